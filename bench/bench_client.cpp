@@ -839,8 +839,8 @@ void BM_ServerItemsAgainstDirectIcons(benchmark::State& kState)
             for (uint16_t i = 0; i < kItems; ++i)
             {
                 std::unique_ptr<CAppItemBase> spItem(CAppItemFactory::GetInstance()->CreateItem(
-                    static_cast<uint16_t>(i + 1), static_cast<uint8_t>(i), i % 2 ? 22 : 0,
-                    static_cast<uint16_t>(i % 4), nullptr, 0, 1 + i % 5, 0));
+                    static_cast<uint16_t>(i + 1), static_cast<uint8_t>(i), i % 2 ? 22 : 0, static_cast<uint16_t>(i % 4),
+                    nullptr, 0, 1 + i % 5, 0));
                 CAppIconData* pkIcon = spItem ? spItem->CreateIcon() : nullptr;
                 if (pkIcon && !kDirect.SetAt(i, pkIcon))
                     delete pkIcon;

@@ -100,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     {
         switch (kIn.U8() % 10)
         {
-        case 0: {
+        case 0:
+        {
             CAppServerItemRecord kRecord;
             kRecord.m_iStorage = kIn.U8() % 4;
             kRecord.m_iSlot = kIn.Slot();
@@ -118,41 +119,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
         case 1:
             pkInventory->RemoveItem(kIn.U8());
             break;
-        case 2: {
+        case 2:
+        {
             const int32_t iStorage = kIn.U8() % 4;
             const uint16_t usSerial = kIn.U8();
             pkInventory->ApplyMoveResult(iStorage, usSerial, kIn.Slot());
             break;
         }
-        case 3: {
+        case 3:
+        {
             const int32_t iReason = kIn.U8() % 40;
             const uint8_t ucIndex = kIn.U8();
             pkInventory->SetItemAmount(iReason, ucIndex, kIn.U8());
             break;
         }
-        case 4: {
+        case 4:
+        {
             const uint8_t ucIndex = kIn.U8();
             pkInventory->SetGoodsAmount(ucIndex, kIn.U8());
             break;
         }
-        case 5: {
+        case 5:
+        {
             const int32_t iSet = kIn.U8() % 4;
             const int32_t iKind = kIn.U8() % 49;
             pkInventory->SetAmmoLink(iSet, iKind, static_cast<int8_t>(kIn.U8()));
             break;
         }
-        case 6: {
+        case 6:
+        {
             const uint8_t ucShell = kIn.U8();
             pkInventory->SetShellLink(ucShell == 0xFF ? CAppInventorySystem::NO_SHELL : ucShell);
             pkInventory->SetCrewItem(static_cast<int8_t>(kIn.U8()));
             break;
         }
-        case 7: {
+        case 7:
+        {
             const int16_t sFrom = static_cast<int16_t>(kIn.Slot());
             pkInventory->MoveBagItem(sFrom, static_cast<int16_t>(kIn.Slot()));
             break;
         }
-        case 8: {
+        case 8:
+        {
             const int32_t iBagSlot = kIn.Slot();
             pkInventory->EquipFromBag(iBagSlot, kIn.Slot());
             pkInventory->ActivateEquipSlot(kIn.U8() % 19);

@@ -42,8 +42,8 @@ CAppItemMsgProtocolManager::EquipPlace ToPlace(const CAppEquipMoveRecord& kRecor
 void LinkButton(UIButton* pkButton, const std::string& kCommand, const std::string& kArgument)
 {
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
-    const int32_t iCommand = pkButton && pkCommands && !kCommand.empty() ? pkCommands->GetCommandID(kCommand.c_str())
-                                                                        : -1;
+    const int32_t iCommand =
+        pkButton && pkCommands && !kCommand.empty() ? pkCommands->GetCommandID(kCommand.c_str()) : -1;
     if (iCommand >= 0)
         pkButton->AddCommandLink(iCommand, kArgument.c_str());
 }

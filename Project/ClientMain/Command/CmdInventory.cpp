@@ -50,8 +50,8 @@ std::int32_t CmdSendDivideItemtoInven::Execute()
 std::int32_t CmdSendDropItemFromInven::Execute()
 {
     std::int32_t iAmount = 0;
-    if (CAppInventorySystem* pkInventory = Inventory(); pkInventory && GetNumber(iAmount) && iAmount > 0 &&
-                                                        iAmount <= 0xFFFF)
+    if (CAppInventorySystem* pkInventory = Inventory();
+        pkInventory && GetNumber(iAmount) && iAmount > 0 && iAmount <= 0xFFFF)
         pkInventory->SendDropPending(static_cast<std::uint16_t>(iAmount));
     return 0;
 }

@@ -36,10 +36,10 @@ class CmdInventoryArgument : public CmdWindowArgument
         public : bool GetPair(std::int32_t& iFirst, std::int32_t& iSecond, std::int32_t iDefault) const;
 };
 
-#define INVENTORY_COMMAND(name)                                                                                      \
-    class name : public CmdInventoryArgument                                                                         \
-    {                                                                                                                \
-        AppDeclareCommand(name, CmdInventoryArgument) public : std::int32_t Execute() override;                     \
+#define INVENTORY_COMMAND(name)                                                                                        \
+    class name : public CmdInventoryArgument                                                                           \
+    {                                                                                                                  \
+        AppDeclareCommand(name, CmdInventoryArgument) public : std::int32_t Execute() override;                        \
     };
 
 INVENTORY_COMMAND(CmdItemSlotChange)

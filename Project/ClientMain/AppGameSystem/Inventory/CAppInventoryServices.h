@@ -46,8 +46,8 @@ public:
 
     // --- Requests (false: nothing went out) ---
     // Item family 75: where an item now lies.
-    virtual bool SendItemPosition(int32_t /*iStorage*/, uint16_t /*usSlot*/, uint8_t /*ucKind*/,
-                                  uint16_t /*usIndex*/, uint16_t /*usSerial*/)
+    virtual bool SendItemPosition(int32_t /*iStorage*/, uint16_t /*usSlot*/, uint8_t /*ucKind*/, uint16_t /*usIndex*/,
+                                  uint16_t /*usSerial*/)
     {
         return false;
     }

@@ -147,9 +147,8 @@ void CAppInventorySystem::RemoveDataItems()
                                     s_apcViewChecks[3],
                                     s_apcViewChecks[4]};
     const CAppDataItem* const apkItems[] = {
-        m_pkMoney,          m_pkBagIcons,       m_pkEquipIcons,     m_pkShellIcon,     m_pkCrewIcon,
-        m_pkUseSlotCount,   m_pkMaxSlotCount,   m_pkTabIndex,       m_pkWeaponSetItem, m_pkGoodsList, m_pkShipList,
-        m_apkViewChecks[0],
+        m_pkMoney,          m_pkBagIcons,       m_pkEquipIcons,     m_pkShellIcon,     m_pkCrewIcon, m_pkUseSlotCount,
+        m_pkMaxSlotCount,   m_pkTabIndex,       m_pkWeaponSetItem,  m_pkGoodsList,     m_pkShipList, m_apkViewChecks[0],
         m_apkViewChecks[1], m_apkViewChecks[2], m_apkViewChecks[3], m_apkViewChecks[4]};
     static_assert(sizeof apcNames / sizeof apcNames[0] == sizeof apkItems / sizeof apkItems[0]);
     AppDataItemUtil::RemoveItems(apcNames, apkItems, static_cast<int>(sizeof apcNames / sizeof apcNames[0]));

@@ -385,8 +385,8 @@ private:
     bool EquipAccessory(int32_t iSlot, CAppItemBase* pkItem);
     void RefreshAccessorySlot(int32_t iSlot);
     void ClearEquipPlace(const CAppItemBase* pkItem);
-    void OpenAmountDialog(const char* pcTitle, const char* pcOk, const char* pcCancel, const char* pcAll,
-                          int32_t iMode, const char* pcPreset = "");
+    void OpenAmountDialog(const char* pcTitle, const char* pcOk, const char* pcCancel, const char* pcAll, int32_t iMode,
+                          const char* pcPreset = "");
     // The amount a service takes, or 0 when the amount dialog opened instead.
     uint16_t ServiceAmount(uint16_t usSlot, const CAppItemBase& kItem, bool bShiftIgnored, const char* pcOk,
                            int32_t iMode);

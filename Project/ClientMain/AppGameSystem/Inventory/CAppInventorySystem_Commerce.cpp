@@ -91,8 +91,7 @@ void CAppInventorySystem::EnableGoodsRows(int32_t iCount)
 
 void CAppInventorySystem::RefreshGoodsRow(int32_t iSlot)
 {
-    CAppStructData* pkRow =
-        m_pkGoodsList && iSlot >= 0 ? m_pkGoodsList->GetAt(static_cast<uint32_t>(iSlot)) : nullptr;
+    CAppStructData* pkRow = m_pkGoodsList && iSlot >= 0 ? m_pkGoodsList->GetAt(static_cast<uint32_t>(iSlot)) : nullptr;
     const CAppItemBase* pkItem = iSlot >= 0 ? GetGoodsItem(static_cast<uint16_t>(iSlot)) : nullptr;
     if (!pkRow)
         return;

@@ -70,8 +70,7 @@ constexpr int32_t s_aiEquipBlockingServices[] = {4, 5, 6, 8, 10, 11};
 
 bool CAppInventorySystem::IsWeaponItemKind(int32_t iKind)
 {
-    return iKind == item_tbl_knife || iKind == item_tbl_gun || iKind == item_tbl_magicball ||
-           iKind == item_tbl_fishing;
+    return iKind == item_tbl_knife || iKind == item_tbl_gun || iKind == item_tbl_magicball || iKind == item_tbl_fishing;
 }
 
 int32_t CAppInventorySystem::WeaponClassOf(const CAppItemBase* pkItem)
@@ -268,11 +267,9 @@ CAppEquipMoveRecord CAppInventorySystem::PlaceRecordOf(int32_t iStorage, int32_t
     return kRecord;
 }
 
-bool CAppInventorySystem::RequestEquipMove(int32_t iFromStorage, int32_t iFromSlot, int32_t iToStorage,
-                                           int32_t iToSlot)
+bool CAppInventorySystem::RequestEquipMove(int32_t iFromStorage, int32_t iFromSlot, int32_t iToStorage, int32_t iToSlot)
 {
-    const CAppItemBase* pkItem =
-        iFromSlot >= 0 ? GetSlotItem(iFromStorage, static_cast<uint16_t>(iFromSlot)) : nullptr;
+    const CAppItemBase* pkItem = iFromSlot >= 0 ? GetSlotItem(iFromStorage, static_cast<uint16_t>(iFromSlot)) : nullptr;
     if (!pkItem || iToSlot == -1)
         return false;
     CAppInventoryServices& kServices = CAppInventoryServices::Get();
@@ -291,8 +288,8 @@ bool CAppInventorySystem::CanEquip(const CAppItemBase* pkItem) const
     if (!pkItem)
         return false;
     CAppInventoryServices& kServices = CAppInventoryServices::Get();
-    if (!pkItem->CanUse(kServices.GetSexType(), kServices.GetClassType(),
-                        static_cast<uint8_t>(kServices.GetLevel(0)), static_cast<uint8_t>(kServices.GetLevel(1))))
+    if (!pkItem->CanUse(kServices.GetSexType(), kServices.GetClassType(), static_cast<uint8_t>(kServices.GetLevel(0)),
+                        static_cast<uint8_t>(kServices.GetLevel(1))))
         return false;
     return !m_ucWeaponSlotsLocked || pkItem->GetParts() < 4 || pkItem->GetParts() > 9;
 }
@@ -370,10 +367,9 @@ bool CAppInventorySystem::UnequipToBag(int32_t iSlot, int32_t iBagSlot)
             bElsewhere = true;
         else if (bAccessories && AccessoryPartOf(pkItem) != AccessoryPartOf(pkBagItem))
             return false;
-        else if (bAccessories &&
-                 !pkBagItem->CanUse(kServices.GetSexType(), kServices.GetClassType(),
-                                    static_cast<uint8_t>(kServices.GetLevel(0)),
-                                    static_cast<uint8_t>(kServices.GetLevel(1))))
+        else if (bAccessories && !pkBagItem->CanUse(kServices.GetSexType(), kServices.GetClassType(),
+                                                    static_cast<uint8_t>(kServices.GetLevel(0)),
+                                                    static_cast<uint8_t>(kServices.GetLevel(1))))
             bElsewhere = true;
         if (bElsewhere)
         {
@@ -402,9 +398,9 @@ bool CAppInventorySystem::SwapWeaponSlots(int32_t iA, int32_t iB)
 void CAppInventorySystem::RequestWeaponSet(int32_t iSet)
 {
     const CAppObjectBase* pkAvatar = GetAvatar();
-    const CAppActorBase* pkActor =
-        pkAvatar && NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkAvatar) ? static_cast<const CAppActorBase*>(pkAvatar)
-                                                                         : nullptr;
+    const CAppActorBase* pkActor = pkAvatar && NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkAvatar)
+                                       ? static_cast<const CAppActorBase*>(pkAvatar)
+                                       : nullptr;
     if (!pkActor)
         return;
     CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance();
@@ -545,9 +541,10 @@ bool CAppInventorySystem::CheckBullets() const
         return false;
     }
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    const CAppTableRecordHead* pkRecord = pkTables && kLink.m_sIndex >= 0
-                                              ? pkTables->GetItemRecord(item_tbl_bullet, static_cast<uint16_t>(kLink.m_sIndex))
-                                              : nullptr;
+    const CAppTableRecordHead* pkRecord =
+        pkTables && kLink.m_sIndex >= 0
+            ? pkTables->GetItemRecord(item_tbl_bullet, static_cast<uint16_t>(kLink.m_sIndex))
+            : nullptr;
     if (GetAmmoWeaponType(item_tbl_bullet, pkRecord) != WeaponClassOf(pkWeapon))
     {
         kServices.ShowMessage("ERR_WRONGBULLETTYPE", {});
@@ -575,7 +572,8 @@ void CAppInventorySystem::GatherBulletIndexes(uint8_t& ucCount, uint8_t* pucList
     {
         if (iSum > iPerShot || ucCount >= ucMax)
             break;
-        if (pkItem && pkItem->GetItemType() == item_tbl_bullet && pkItem->GetItemIndex() == static_cast<uint16_t>(sIndex))
+        if (pkItem && pkItem->GetItemType() == item_tbl_bullet &&
+            pkItem->GetItemIndex() == static_cast<uint16_t>(sIndex))
         {
             pucList[ucCount++] = pkItem->GetInvenIndex();
             iSum += pkItem->GetAmount();
@@ -587,7 +585,8 @@ bool CAppInventorySystem::CheckShells(uint16_t usCount) const
 {
     const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
     const CAppShipData* pkShip = pkFleet ? pkFleet->GetCurrentShip() : nullptr;
-    if (!pkShip || pkShip->GetPartItem(0) == CAppShipData::EMPTY_ITEM || pkShip->GetPartItem(7) == CAppShipData::EMPTY_ITEM)
+    if (!pkShip || pkShip->GetPartItem(0) == CAppShipData::EMPTY_ITEM ||
+        pkShip->GetPartItem(7) == CAppShipData::EMPTY_ITEM)
         return false;
     CAppInventoryServices& kServices = CAppInventoryServices::Get();
     if (m_usShellLink == NO_SHELL)

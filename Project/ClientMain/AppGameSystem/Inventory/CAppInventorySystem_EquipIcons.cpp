@@ -157,8 +157,8 @@ void CAppInventorySystem::RefreshAmmoIcon(int32_t iSet)
     if (kLink.m_iKind != NO_KIND && kLink.m_sIndex >= 0)
     {
         const int32_t iCategory = kLink.m_iKind == item_tbl_bait ? s_iBaitIconCategory : s_iBulletIconCategory;
-        pkIcon = MakeTypeIcon(kLink.m_iKind, kLink.m_sIndex, CountBagConsumable(kLink.m_iKind, kLink.m_sIndex),
-                              iCategory);
+        pkIcon =
+            MakeTypeIcon(kLink.m_iKind, kLink.m_sIndex, CountBagConsumable(kLink.m_iKind, kLink.m_sIndex), iCategory);
     }
     StoreIcon(m_pkEquipIcons, static_cast<uint32_t>(iSlot), pkIcon);
 }

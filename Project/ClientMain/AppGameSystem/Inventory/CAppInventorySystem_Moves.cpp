@@ -20,12 +20,11 @@ constexpr const char* s_pcAllAmountCommand = "CID_SET_ALL_INVEN_ITEM_AMOUNT_TO_C
 
 bool AreMergeable(const CAppItemBase& kA, const CAppItemBase& kB)
 {
-    const bool bConsume = NiIsKindOf(CAppItemConsume::ms_kTypeRecord, &kA) &&
-                          NiIsKindOf(CAppItemConsume::ms_kTypeRecord, &kB);
-    const bool bMaterial = NiIsKindOf(CAppItemMaterial::ms_kTypeRecord, &kA) &&
-                           NiIsKindOf(CAppItemMaterial::ms_kTypeRecord, &kB);
-    return (bConsume || bMaterial) && kA.GetItemType() == kB.GetItemType() &&
-           kA.GetItemIndex() == kB.GetItemIndex();
+    const bool bConsume =
+        NiIsKindOf(CAppItemConsume::ms_kTypeRecord, &kA) && NiIsKindOf(CAppItemConsume::ms_kTypeRecord, &kB);
+    const bool bMaterial =
+        NiIsKindOf(CAppItemMaterial::ms_kTypeRecord, &kA) && NiIsKindOf(CAppItemMaterial::ms_kTypeRecord, &kB);
+    return (bConsume || bMaterial) && kA.GetItemType() == kB.GetItemType() && kA.GetItemIndex() == kB.GetItemIndex();
 }
 } // namespace
 
@@ -158,8 +157,8 @@ bool CAppInventorySystem::SendSplitPending(int32_t iAmount)
         return false;
     }
     const CAppItemBase* pkTarget = m_sDivideTarget >= 0 ? GetBagItem(static_cast<uint16_t>(m_sDivideTarget)) : nullptr;
-    if (pkTarget && !(pkTarget->GetItemType() == pkItem->GetItemType() &&
-                      pkTarget->GetItemIndex() == pkItem->GetItemIndex()))
+    if (pkTarget &&
+        !(pkTarget->GetItemType() == pkItem->GetItemType() && pkTarget->GetItemIndex() == pkItem->GetItemIndex()))
     {
         kServices.ShowMessage("ITEMDIVIDE_FAIL_MSG", {});
         return false;
@@ -301,8 +300,8 @@ bool CAppInventorySystem::AddBagItemToMarket(uint16_t usSlot)
     }
     m_sPendingSlot = static_cast<int16_t>(usSlot);
     if (kServices.IsShiftDown() && pkItem->GetAmount() > 1)
-        OpenAmountDialog("CALCULATE_MSG3", "CID_MARKET_INSERTAMOUNT", "CID_DELETECURSERINVENITEM",
-                         s_pcAllAmountCommand, 0);
+        OpenAmountDialog("CALCULATE_MSG3", "CID_MARKET_INSERTAMOUNT", "CID_DELETECURSERINVENITEM", s_pcAllAmountCommand,
+                         0);
     else
         OpenAmountDialog("GELTRECORD_MSG1", "CID_SENDINVENITEMTOMARKET", "CID_DELETECURSERINVENITEM", "", 0);
     return true;

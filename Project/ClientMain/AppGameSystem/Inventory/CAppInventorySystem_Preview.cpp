@@ -22,10 +22,7 @@ public:
     explicit InventoryPreviewCameraLink(CAppTargetCamera* pkCamera) : m_pkCamera(pkCamera) {}
     void SetYaw(float fRadians) override { m_pkCamera->SetYaw(fRadians); }
     void SetPitch(float fRadians) override { m_pkCamera->SetPitch(fRadians); }
-    void SetTargetOffset(float fX, float fY, float fZ) override
-    {
-        m_pkCamera->SetTargetOffset(NiVector3(fX, fY, fZ));
-    }
+    void SetTargetOffset(float fX, float fY, float fZ) override { m_pkCamera->SetTargetOffset(NiVector3(fX, fY, fZ)); }
     void UpdateOrbit(float fDeltaYaw, float fDeltaPitch, float fZoom, std::int32_t iApply, float, float) override
     {
         m_pkCamera->UpdateOrbit(fDeltaYaw, fDeltaPitch, fZoom, iApply != 0, true, false);

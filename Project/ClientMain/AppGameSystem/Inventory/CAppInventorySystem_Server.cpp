@@ -83,10 +83,9 @@ CAppItemBase* CAppInventorySystem::CreateItemFromServer(const CAppServerItemReco
 {
     if (FindItemBySerial(kRecord.m_usSerial))
         return nullptr;
-    CAppItemBase* pkItem =
-        CAppItemFactory::GetInstance()->CreateItem(kRecord.m_usSerial, kRecord.m_ucInvenIndex, kRecord.m_iKind,
-                                                   kRecord.m_usIndex, kRecord.m_aucUpgrade, kRecord.m_iExpiry,
-                                                   kRecord.m_iAmount, 0);
+    CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
+        kRecord.m_usSerial, kRecord.m_ucInvenIndex, kRecord.m_iKind, kRecord.m_usIndex, kRecord.m_aucUpgrade,
+        kRecord.m_iExpiry, kRecord.m_iAmount, 0);
     if (!pkItem)
         return nullptr;
     // The item holds five seal and ten fusion slots; a larger count from the server is cut to them.
@@ -125,7 +124,8 @@ bool CAppInventorySystem::AddItem(int32_t iStorage, int32_t iSlot, CAppItemBase*
         return false;
     switch (iStorage)
     {
-    case 0: {
+    case 0:
+    {
         const bool bFree = iSlot < 0;
         const uint16_t usSlot = bFree ? FindFreeBagSlot() : static_cast<uint16_t>(iSlot);
         if (usSlot >= BAG_SLOT_CNT || !PlaceNewBagItem(usSlot, pkItem))
@@ -156,7 +156,8 @@ bool CAppInventorySystem::AddItem(int32_t iStorage, int32_t iSlot, CAppItemBase*
             return true;
         }
         return false;
-    case 2: {
+    case 2:
+    {
         if (!NiIsKindOf(CAppItemCommerce::ms_kTypeRecord, pkItem))
             return false;
         const uint16_t usSlot = iSlot < 0 ? FindFreeGoodsSlot() : static_cast<uint16_t>(iSlot);
@@ -178,7 +179,8 @@ bool CAppInventorySystem::EquipAccessory(int32_t iSlot, CAppItemBase* pkItem)
     switch (AccessoryPartOf(pkItem))
     {
     case 0:
-    case 1: {
+    case 1:
+    {
         const int32_t iPartSlot = 14 + AccessoryPartOf(pkItem);
         if (m_apkEquip[iPartSlot])
             return false;

@@ -112,13 +112,13 @@ CAppSelectShipPopup* CAppSelectShipPopup::GetInstance()
 CAppSelectShipPopup::CAppSelectShipPopup()
 {
     ms_pkInstance = this;
-    for (const char* pcName : {"DID_SHIPINFO_NAME", "DID_SHIPINFO_CLASSNAME", "DID_SHIPINFO_CRAWNAME",
-                               "DID_SHIPINFO_CRAWCONDITION"})
+    for (const char* pcName :
+         {"DID_SHIPINFO_NAME", "DID_SHIPINFO_CLASSNAME", "DID_SHIPINFO_CRAWNAME", "DID_SHIPINFO_CRAWCONDITION"})
         m_kItems.Add(pcName, eSTRING, "-");
-    for (const char* pcName : {"DID_SHIPINFO_MAXDURA", "DID_SHIPINFO_DURA", "DID_SHIPINFO_RPDURA",
-                               "DID_SHIPINFO_CURENERGY", "DID_SHIPINFO_MAXENERGY", "DID_SHIPINFO_NEEDLVLAND",
-                               "DID_SHIPINFO_NEEDLVSEA", "DID_SHIPINFO_SHIPCLEWNUMBER", "DID_SHIPINFO_BOMB",
-                               "DID_SHIPINFO_CRASH", "DID_SHIPINFO_PIERCING", "DID_SHIPINFO_DESTROY"})
+    for (const char* pcName :
+         {"DID_SHIPINFO_MAXDURA", "DID_SHIPINFO_DURA", "DID_SHIPINFO_RPDURA", "DID_SHIPINFO_CURENERGY",
+          "DID_SHIPINFO_MAXENERGY", "DID_SHIPINFO_NEEDLVLAND", "DID_SHIPINFO_NEEDLVSEA", "DID_SHIPINFO_SHIPCLEWNUMBER",
+          "DID_SHIPINFO_BOMB", "DID_SHIPINFO_CRASH", "DID_SHIPINFO_PIERCING", "DID_SHIPINFO_DESTROY"})
         m_kItems.Add(pcName, eUINT);
     m_kItems.Add("DID_SHIPINFO_RPRATE", eSTRING, "0%");
     if (auto* pkParts = static_cast<CAppIconListData*>(m_kItems.Add("DID_SHIPINFO_EQUIPPARTSICON", eICONLIST)))
@@ -205,7 +205,8 @@ void CAppSelectShipPopup::ShowShip(uint16_t usHull, int32_t iSlot)
     for (int32_t iKind = item_tbl_ship_body; iKind <= item_tbl_ship_flag; ++iKind)
     {
         const int32_t iPart = GetShipPartSlot(iKind);
-        if (const CAppShipItemRecord* pkPart = iPart < PART_CNT ? ShipRecord(iKind, pkShip->GetPartItem(iPart)) : nullptr)
+        if (const CAppShipItemRecord* pkPart =
+                iPart < PART_CNT ? ShipRecord(iKind, pkShip->GetPartItem(iPart)) : nullptr)
         {
             aiResist[0] += pkPart->m_iExplosionResistance;
             aiResist[1] += pkPart->m_iRammingResistance;
@@ -256,9 +257,9 @@ void CAppSelectShipPopup::ShowShip(uint16_t usHull, int32_t iSlot)
     if (!pkCrewIcons)
         return;
     pkCrewIcons->RemoveAll();
-    const CAppItemResRecord* pkCrewRes =
-        pkTables && pkShip->GetCrewID() != CAppShipData::NO_CREW ? pkTables->GetCrewResRecord(pkShip->GetCrewID())
-                                                                  : nullptr;
+    const CAppItemResRecord* pkCrewRes = pkTables && pkShip->GetCrewID() != CAppShipData::NO_CREW
+                                             ? pkTables->GetCrewResRecord(pkShip->GetCrewID())
+                                             : nullptr;
     if (!pkCrewRes)
         return;
     CAppIconData* pkIcon = new CAppIconData(-1);

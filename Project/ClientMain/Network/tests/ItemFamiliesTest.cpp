@@ -374,10 +374,8 @@ TEST_F(ItemFamiliesTest, EquipMoveCarriesTwelveBytePlacesAndWaitsForItsAnswer)
     CAppItemMsgProtocolManager::EquipPlace kTo;
     kTo.m_iStorage = 1;
     kTo.m_usSlot = 4;
-    const Bytes kMove = PayloadBuilder()
-                            .U32(0).U16(7).U8(5).U8(0).U16(300).U16(41)
-                            .U32(1).U16(4).U8(255).U8(0).U16(0).U16(0)
-                            .Get();
+    const Bytes kMove =
+        PayloadBuilder().U32(0).U16(7).U8(5).U8(0).U16(300).U16(41).U32(1).U16(4).U8(255).U8(0).U16(0).U16(0).Get();
     ASSERT_EQ(kMove.size(), 24u);
     ASSERT_TRUE(pkItem->SendEquipMove(kFrom, kTo));
     Expect(LOGIN_SERVER, 7, 60, kMove);

@@ -35,8 +35,8 @@ TEST_F(InventoryEquipTest, WeaponsGoToTheFirstFreeMainSlotElseReplaceTheCurrentS
         int32_t m_iSet;
         int32_t m_iTarget;
     };
-    const Case akCases[] = {
-        {{}, 0, 4}, {{4}, 0, 6}, {{4, 6}, 2, 8}, {{4, 8}, 0, 6}, {{4, 6, 8}, 1, 6}, {{4, 6, 8}, 2, 8}};
+    const Case akCases[] = {{{}, 0, 4},     {{4}, 0, 6},       {{4, 6}, 2, 8},
+                            {{4, 8}, 0, 6}, {{4, 6, 8}, 1, 6}, {{4, 6, 8}, 2, 8}};
     uint16_t usSerial = 10;
     for (const Case& kCase : akCases)
     {
@@ -97,7 +97,7 @@ TEST_F(InventoryEquipTest, WearSoundsFollowTheItemKind)
         int32_t m_iKind;
         const char* m_pcSound;
     };
-    const Case akCases[] = {{item_tbl_hat, "defenseitemwear"},  {item_tbl_knife, "weaponitemwear"},
+    const Case akCases[] = {{item_tbl_hat, "defenseitemwear"},   {item_tbl_knife, "weaponitemwear"},
                             {item_tbl_gun, "gunitemwear"},       {item_tbl_magicball, "kiriaditemwear"},
                             {item_tbl_shield, "shielditemwear"}, {item_tbl_fishing, nullptr}};
     uint16_t usSerial = 1;
@@ -107,8 +107,7 @@ TEST_F(InventoryEquipTest, WearSoundsFollowTheItemKind)
         Take();
         ASSERT_TRUE(m_pkInven->RequestEquipMove(0, usSerial, 1, 4));
         const Lines kSounds = m_kServices.With("sound");
-        EXPECT_EQ(kSounds, kCase.m_pcSound ? Lines{std::string("sound ") + kCase.m_pcSound} : Lines{})
-            << kCase.m_iKind;
+        EXPECT_EQ(kSounds, kCase.m_pcSound ? Lines{std::string("sound ") + kCase.m_pcSound} : Lines{}) << kCase.m_iKind;
         ++usSerial;
     }
     EXPECT_FALSE(m_pkInven->RequestEquipMove(0, 50, 1, 4)) << "no item at the source";
@@ -123,7 +122,8 @@ TEST_F(InventoryEquipTest, BindOnEquipAsksFirstAndABoundItemEquipsAtOnce)
     EXPECT_TRUE(m_pkInven->EquipFromBag(6, 0));
     const Lines kBox = Take();
     ASSERT_EQ(kBox.size(), 1u);
-    EXPECT_EQ(kBox[0], std::string("box 2, ,bind ") + pkHat->GetName() + "?,CID_ITEM_BIND_OK,6,0,CID_UICLOSEMESSAGEBOX");
+    EXPECT_EQ(kBox[0],
+              std::string("box 2, ,bind ") + pkHat->GetName() + "?,CID_ITEM_BIND_OK,6,0,CID_UICLOSEMESSAGEBOX");
 
     // The server's answer binds it; taken off and put on again it needs no question.
     ASSERT_TRUE(m_pkInven->ApplyMoveResult(1, 1, 0));
@@ -165,7 +165,7 @@ TEST_F(InventoryEquipTest, WeaponSlotSwapsNeedEqualParityAndUnlockedSlots)
         bool m_bLocked;
         bool m_bSent;
     };
-    const Case akCases[] = {{4, 6, false, true}, {5, 9, false, true}, {4, 5, false, false}, {4, 4, false, false},
+    const Case akCases[] = {{4, 6, false, true},  {5, 9, false, true},   {4, 5, false, false}, {4, 4, false, false},
                             {2, 4, false, false}, {8, 10, false, false}, {4, 8, true, false}};
     for (const Case& kCase : akCases)
     {
@@ -269,7 +269,8 @@ TEST_F(InventoryEquipTest, BulletAndShellChecksNameWhatIsMissing)
         int16_t m_sLinked;
         const char* m_pcMessage;
     };
-    const Case akCases[] = {{-1, "msg ERR_NOLINKBULLET"}, {2, "msg ERR_WRONGBULLETTYPE"}, {1, "msg ERR_NOTENOUGHBULLET"}};
+    const Case akCases[] = {
+        {-1, "msg ERR_NOLINKBULLET"}, {2, "msg ERR_WRONGBULLETTYPE"}, {1, "msg ERR_NOTENOUGHBULLET"}};
     for (const Case& kCase : akCases)
     {
         m_pkInven->SetAmmoLink(0, item_tbl_bullet, kCase.m_sLinked);

@@ -22,10 +22,9 @@ protected:
     }
     static void Droppable(int32_t iKind, uint16_t usRow, int32_t iFlag)
     {
-        const uint32_t uiOffset = iKind == item_tbl_quest
-                                      ? offsetof(CAppQuestItemRecord, m_iDiscardable)
-                                      : offsetof(CAppConsumeItemRecord, m_kTrade) + offsetof(CAppItemTradeFlags,
-                                                                                               m_iDiscardable);
+        const uint32_t uiOffset = iKind == item_tbl_quest ? offsetof(CAppQuestItemRecord, m_iDiscardable)
+                                                          : offsetof(CAppConsumeItemRecord, m_kTrade) +
+                                                                offsetof(CAppItemTradeFlags, m_iDiscardable);
         ASSERT_TRUE(ItemTableTree::PutItemI32(iKind, usRow, uiOffset, iFlag));
     }
     static const CAppStructData* Row(const char* pcList, uint32_t uiRow)
@@ -86,7 +85,7 @@ TEST_F(InventoryMovesTest, EqualStacksMergeOnTheServerAndShiftSplitsAStack)
     m_kServices.m_bShift = true;
     EXPECT_TRUE(m_pkInven->MoveBagItem(0, 7));
     EXPECT_EQ(Take(), (Lines{"amount CALCULATE_MSG3,CID_SENDDIVIDEITEMTOINVEN,,CID_SET_ALL_INVEN_ITEM_AMOUNT_TO_"
-                              "CALCULATOR,0,"}));
+                             "CALCULATOR,0,"}));
     EXPECT_EQ(m_pkInven->GetPendingSlot(), 0);
     EXPECT_EQ(m_pkInven->GetDivideTarget(), 7);
     EXPECT_EQ(m_pkInven->GetPendingAmount(), 2);
@@ -120,7 +119,7 @@ TEST_F(InventoryMovesTest, DroppingAsksFirstAndOnlyForItemsThatMayBeDropped)
     EXPECT_EQ(Take(), (Lines{"drop 2,1"}));
     m_pkInven->DropOrDestroyItem(2);
     EXPECT_EQ(Take(), (Lines{"amount CALCULATE_MSG1,CID_SENDDROPITEMFROMINVEN,,CID_SET_ALL_INVEN_ITEM_AMOUNT_TO_"
-                              "CALCULATOR,5,5"}));
+                             "CALCULATOR,5,5"}));
     EXPECT_FALSE(m_pkInven->SendDropPending(0));
     EXPECT_FALSE(m_pkInven->SendDropPending(6));
     EXPECT_TRUE(m_pkInven->SendDropPending(5));
@@ -253,8 +252,8 @@ TEST_F(InventoryMovesTest, AmountChangesTellThePlayerOfPickupsByReason)
 TEST_F(InventoryMovesTest, GoodsListShowsAtLeastThreeRowsAndPortPricesRounded)
 {
     ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadCommerceGroupTables());
-    ASSERT_TRUE(
-        ItemTableTree::PutItemText(item_tbl_commerce, 1, offsetof(CAppCommerceItemRecord, m_acCategoryCode), "gg0001", 12));
+    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_commerce, 1, offsetof(CAppCommerceItemRecord, m_acCategoryCode),
+                                           "gg0001", 12));
     ASSERT_TRUE(
         ItemTableTree::PutItemFloat(item_tbl_commerce, 1, offsetof(CAppCommerceItemRecord, m_fBaseUnitPrice), 5.0f));
     ASSERT_TRUE(

@@ -13,12 +13,12 @@
 #include "ItemTableTree.h"
 #include "NiDX92DBufferData.h"
 #include "NiDX9GLRendererTest.h"
-#include "NiRenderTargetGroup.h"
 #include "NiEngineAlloc.h"
 #include "NiMaterial.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiPixelData.h"
+#include "NiRenderTargetGroup.h"
 #include "NiRenderedTexture.h"
 #include "NiStencilProperty.h"
 #include "NiTriShape.h"
@@ -48,7 +48,7 @@ NiRefPtr<NiNode> ColouredCross(const NiColor& kColour)
             const float fA = 200.0f * s_afCorner[i][0];
             const float fB = 200.0f * s_afCorner[i][1];
             pkColours[i] = NiColorA(kColour.r, kColour.g, kColour.b, 1.0f);
-            pkVertices[i] = iPlane == 0 ? NiVector3(fA, fB, 0.0f)
+            pkVertices[i] = iPlane == 0   ? NiVector3(fA, fB, 0.0f)
                             : iPlane == 1 ? NiVector3(fA, 0.0f, fB)
                                           : NiVector3(0.0f, fA, fB);
         }
@@ -136,9 +136,9 @@ protected:
         IDirect3DSurface9* pkSurface = pkData ? pkData->GetSurface() : nullptr;
         IDirect3DDevice9* pkDevice = m_spRenderer->GetD3DDevice();
         IDirect3DSurface9* pkCopy = nullptr;
-        if (!pkSurface || FAILED(pkDevice->CreateOffscreenPlainSurface(pkBuffer->GetWidth(), pkBuffer->GetHeight(),
-                                                                       D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &pkCopy,
-                                                                       nullptr)))
+        if (!pkSurface ||
+            FAILED(pkDevice->CreateOffscreenPlainSurface(pkBuffer->GetWidth(), pkBuffer->GetHeight(), D3DFMT_A8R8G8B8,
+                                                         D3DPOOL_SYSTEMMEM, &pkCopy, nullptr)))
             return 0xDEADBEEFu;
         uint32_t uiValue = 0xDEADBEEFu;
         D3DLOCKED_RECT kLocked{};

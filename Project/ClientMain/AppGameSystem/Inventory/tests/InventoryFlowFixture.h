@@ -92,13 +92,11 @@ public:
     void PlaySound(const char* pcName) override { Add(std::string("sound ") + pcName); }
     void OpenAmountDialog(const CAppAmountDialog& kDialog) override
     {
-        Add(std::string("amount ") + kDialog.m_pcTitle + "," + kDialog.m_pcOkCommand + "," +
-            kDialog.m_pcCancelCommand + "," + kDialog.m_pcAllCommand + "," + std::to_string(kDialog.m_iMode) + "," +
-            kDialog.m_kPreset);
+        Add(std::string("amount ") + kDialog.m_pcTitle + "," + kDialog.m_pcOkCommand + "," + kDialog.m_pcCancelCommand +
+            "," + kDialog.m_pcAllCommand + "," + std::to_string(kDialog.m_iMode) + "," + kDialog.m_kPreset);
     }
-    int32_t OpenMessageBox(int32_t iType, const std::string& kCaption, const std::string& kText,
-                           const std::string& kOk, const std::string& kOkArgument,
-                           const std::string& kCancel) override
+    int32_t OpenMessageBox(int32_t iType, const std::string& kCaption, const std::string& kText, const std::string& kOk,
+                           const std::string& kOkArgument, const std::string& kCancel) override
     {
         Add("box " + std::to_string(iType) + "," + kCaption + "," + kText + "," + kOk + "," + kOkArgument + "," +
             kCancel);
@@ -171,8 +169,8 @@ protected:
         CAppInventoryServices::Set(&m_kServices);
         m_pkInven = CAppInventorySystem::GetInstance();
         // Every generated equipment row: the warrior (class 0) may wear it, with no level and no binding.
-        for (int32_t iKind : {item_tbl_hat, item_tbl_knife, item_tbl_gun, item_tbl_magicball, item_tbl_shield,
-                              item_tbl_fishing})
+        for (int32_t iKind :
+             {item_tbl_hat, item_tbl_knife, item_tbl_gun, item_tbl_magicball, item_tbl_shield, item_tbl_fishing})
         {
             for (uint16_t usRow = 0; usRow < 4; ++usRow)
             {
@@ -220,13 +218,13 @@ protected:
     // The weapon letter of an equipment row, the usable-weapon letter of an ammunition row.
     static void WeaponLetter(int32_t iKind, uint16_t usRow, const char* pcLetter)
     {
-        ASSERT_TRUE(ItemTableTree::PutItemText(iKind, usRow, offsetof(CAppEquipItemRecord, m_acWeaponType), pcLetter,
-                                               12));
+        ASSERT_TRUE(
+            ItemTableTree::PutItemText(iKind, usRow, offsetof(CAppEquipItemRecord, m_acWeaponType), pcLetter, 12));
     }
     static void AmmoLetter(int32_t iKind, uint16_t usRow, const char* pcLetter)
     {
-        ASSERT_TRUE(ItemTableTree::PutItemText(iKind, usRow, offsetof(CAppAmmoItemRecord, m_acUsableWeapon),
-                                               pcLetter, 12));
+        ASSERT_TRUE(
+            ItemTableTree::PutItemText(iKind, usRow, offsetof(CAppAmmoItemRecord, m_acUsableWeapon), pcLetter, 12));
     }
     // The lines recorded since the last call.
     std::vector<std::string> Take()
