@@ -347,26 +347,28 @@ bool CAppInventorySystem::ApplyMoveResult(int32_t iStorage, uint16_t usSerial, i
     }
     if (bExpiring)
         kServices.LearnExpiry(pkItem->GetStorage(), pkItem->GetSlot(), *pkItem);
-    // The old place empties when it still holds this item.
-    if (iOldStorage == 1 && usOldSlot < EQUIP_SLOT_CNT && m_apkEquip[usOldSlot] == pkItem &&
-        !(iStorage == 1 && usOldSlot == pkItem->GetSlot()))
+    // The old place empties when it still holds this item (a commerce slot too).
+    const bool bMoved = iOldStorage != pkItem->GetStorage() || usOldSlot != pkItem->GetSlot();
+    if (bMoved && iOldStorage == 1 && usOldSlot < EQUIP_SLOT_CNT && m_apkEquip[usOldSlot] == pkItem)
     {
         m_apkEquip[usOldSlot] = nullptr;
         RefreshEquipSlotAndAmmo(usOldSlot);
         RefreshAccessorySlot(usOldSlot);
         if (usOldSlot == PET_SLOT)
             RefreshPetIcon();
-        if (bExpiring)
-            kServices.ForgetExpiry(1, usOldSlot);
     }
-    else if (iOldStorage == 0 && usOldSlot < BAG_SLOT_CNT && m_apkBag[usOldSlot] == pkItem &&
-             !(iStorage == 0 && usOldSlot == pkItem->GetSlot()))
+    else if (bMoved && iOldStorage == 0 && usOldSlot < BAG_SLOT_CNT && m_apkBag[usOldSlot] == pkItem)
     {
         m_apkBag[usOldSlot] = nullptr;
         RefreshBagSlot(usOldSlot);
-        if (bExpiring)
-            kServices.ForgetExpiry(0, usOldSlot);
     }
+    else if (bMoved && iOldStorage == 2 && usOldSlot < GOODS_SLOT_CNT && m_apkGoods[usOldSlot] == pkItem)
+    {
+        m_apkGoods[usOldSlot] = nullptr;
+        RefreshGoodsRow(usOldSlot);
+    }
+    if (bMoved && bExpiring)
+        kServices.ForgetExpiry(iOldStorage, usOldSlot);
     SendPosition(*pkItem);
     return true;
 }

@@ -218,6 +218,14 @@ TEST_F(InventoryMovesTest, MoveResultsPlaceTheItemAndClearItsOldPlace)
     EXPECT_EQ(m_pkInven->GetEquipItem(0), nullptr);
     EXPECT_EQ(m_pkInven->GetSlotIcon(1, 0), nullptr);
     EXPECT_EQ(Take(), (Lines{"75 1,0,0,1,1", "75 0,0,0,1,1"}));
+
+    // Goods the server moves into the bag leave their commerce slot.
+    m_pkInven->SetGoodsSlotCount(2);
+    CAppItemBase* pkGoods = m_pkInven->CreateItemFromServer(Record(2, item_tbl_commerce, 1, 2, 0));
+    ASSERT_NE(pkGoods, nullptr);
+    EXPECT_TRUE(m_pkInven->ApplyMoveResult(0, 2, 3));
+    EXPECT_EQ(m_pkInven->GetGoodsItem(0), nullptr);
+    EXPECT_EQ(m_pkInven->GetBagItem(3), pkGoods);
 }
 
 TEST_F(InventoryMovesTest, AmountChangesTellThePlayerOfPickupsByReason)
