@@ -2,6 +2,7 @@
 // swapping and linking are requests; the server's answers place the items and set the links.
 #include "CAppInventorySystem.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -1,6 +1,7 @@
 // CAppInventorySystem: the equipment, ammunition, shell and crew icons and the avatar's look of the equipment.
 #include "CAppInventorySystem.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "AppGameAccessors.h"
