@@ -63,13 +63,6 @@ std::int32_t CmdSetAllInvenItemAmountToCalculator::Execute()
     return 0;
 }
 
-std::int32_t CmdMoveInvenTabItem::Execute()
-{
-    if (CAppInventorySystem* pkInventory = Inventory())
-        pkInventory->DropOnTabButton(m_kArgument.GetText());
-    return 0;
-}
-
 std::int32_t CmdSendAllClientIndexToServer::Execute()
 {
     if (CAppInventorySystem* pkInventory = Inventory())

@@ -6,7 +6,6 @@
 // CmdSendDivideItemtoInven ("CID_SENDDIVIDEITEMTOINVEN", amount): the split the amount dialog confirmed.
 // CmdSendDropItemFromInven ("CID_SENDDROPITEMFROMINVEN", amount): the drop the dialog or box confirmed.
 // CmdSetAllInvenItemAmountToCalculator ("CID_SET_ALL_INVEN_ITEM_AMOUNT_TO_CALCULATOR"): the dialog's "All".
-// CmdMoveInvenTabItem ("a,b,name"): an item dropped on a view's tab button.
 // CmdSendAllClientIndexToServer ("CID_SENDALLCLIENTINDEX"): every item's position report.
 // CmdUseEquipSlot ("CID_USEEQUIPSLOT", slot): takes the slot's item off.
 // CmdUseUIEquipSlot ("CID_USEUIEQUIPSLOT", slot): the double-click of an equipment icon.
@@ -26,6 +25,7 @@
 
 #include <cstdint>
 
+#include "CmdMoveInvenTabItem.h"
 #include "CmdStatusWindows.h"
 
 // Reads up to two comma-separated numbers of the argument; false when the first is missing.
@@ -47,7 +47,6 @@ INVENTORY_COMMAND(CmdSendItemUnite)
 INVENTORY_COMMAND(CmdSendDivideItemtoInven)
 INVENTORY_COMMAND(CmdSendDropItemFromInven)
 INVENTORY_COMMAND(CmdSetAllInvenItemAmountToCalculator)
-INVENTORY_COMMAND(CmdMoveInvenTabItem)
 INVENTORY_COMMAND(CmdSendAllClientIndexToServer)
 INVENTORY_COMMAND(CmdUseEquipSlot)
 INVENTORY_COMMAND(CmdUseUIEquipSlot)

@@ -10,6 +10,7 @@
 #include "CAppInventoryVisitor.h"
 #include "CAppItemBase.h"
 #include "CAppItemClasses.h"
+#include "CmdMoveInvenTabItem.h"
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
 
@@ -67,6 +68,7 @@ CAppInventorySystem::~CAppInventorySystem()
     ReleasePreviewView();
     ClearAll();
     RemoveDataItems();
+    delete m_pkTabDropCommand;
 }
 
 CAppInventorySystem* CAppInventorySystem::GetInstance()

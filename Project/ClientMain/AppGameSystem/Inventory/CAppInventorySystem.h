@@ -18,6 +18,7 @@
 
 class CAppActorBase;
 class CAppBoolData;
+class CAppCommandBase;
 class CAppDataItem;
 class CAppDataObserver;
 class CAppIconData;
@@ -435,6 +436,8 @@ private:
     int32_t m_iSelectedGoods = -1;
     int32_t m_iGoodsListRows = 0;
     CAppDataObserver* m_pkWeaponSetObserver = nullptr;
+    // The tab buttons' drop command (run directly by the buttons).
+    CAppCommandBase* m_pkTabDropCommand = nullptr;
     CAppStructListData* m_pkGoodsList = nullptr;
     CAppStructListData* m_pkShipList = nullptr;
     uint8_t m_ucPreviewRotation = 0;

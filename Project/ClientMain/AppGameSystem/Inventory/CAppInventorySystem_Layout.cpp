@@ -7,6 +7,8 @@
 #include "CAppPathManager.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppUIManager.h"
+#include "CmdMoveInvenTabItem.h"
+#include "UICheckButton.h"
 #include "UIObjectBase.h"
 
 namespace
@@ -54,6 +56,18 @@ void CAppInventorySystem::InitWindow()
     m_ucCharacterPanel = 0;
     ToggleEquipPanel();
     LoadLayout();
+    // An item dropped on a tab button moves into that view.
+    if (!m_pkTabDropCommand)
+        m_pkTabDropCommand = new CmdMoveInvenTabItem;
+    static const char* const s_apcTabButtonNames[VIEW_CNT] = {"UID_CHARINVEN1_CREATE_BT", "UID_CHARINVEN2_CREATE_BT",
+                                                          "UID_CHARINVEN3_CREATE_BT", "UID_CHARINVEN4_CREATE_BT",
+                                                          "UID_CHARINVEN5_CREATE_BT"};
+    for (const char* pcName : s_apcTabButtonNames)
+    {
+        UIObjectBase* pkButton = pkUI ? pkUI->FindObject(pcName) : nullptr;
+        if (pkButton && NiIsKindOf(UICheckButton::ms_kTypeRecord, pkButton))
+            static_cast<UICheckButton*>(pkButton)->SetDropCommand(m_pkTabDropCommand);
+    }
 }
 
 void CAppInventorySystem::ToggleEquipPanel()

@@ -6,6 +6,7 @@
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppStructData.h"
+#include "CmdMoveInvenTabItem.h"
 #include "InventoryFlowFixture.h"
 
 using Lines = std::vector<std::string>;
@@ -140,7 +141,10 @@ TEST_F(InventoryMovesTest, ATabDropFillsTheFirstUsableCellOfAnOpenView)
     m_pkInven->DropOnTabButton("0,3,UID_CHARINVEN2_CREATE_BT");
     m_pkInven->DropOnTabButton("1,3,UID_NOSUCHBUTTON");
     EXPECT_TRUE(Take().empty()) << "its own view, another drop kind, another button";
-    m_pkInven->DropOnTabButton("1,3,UID_CHARINVEN2_CREATE_BT");
+    // The buttons' drop command carries the drop.
+    CmdMoveInvenTabItem kDrop;
+    ASSERT_TRUE(kDrop.SetArgument("1,3,UID_CHARINVEN2_CREATE_BT"));
+    kDrop.Execute();
     EXPECT_EQ(m_pkInven->GetBagItem(25)->GetSerial(), 1);
     // The view's usable cells are full: the disabled cells beyond the bag's 26 slots take nothing.
     Bag(3, item_tbl_hat, 1, 4);
