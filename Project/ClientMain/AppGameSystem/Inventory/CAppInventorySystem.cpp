@@ -10,9 +10,9 @@
 #include "CAppInventoryVisitor.h"
 #include "CAppItemBase.h"
 #include "CAppItemClasses.h"
-#include "CmdMoveInvenTabItem.h"
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
+#include "CmdMoveInvenTabItem.h"
 
 namespace
 {

@@ -60,8 +60,8 @@ void CAppInventorySystem::InitWindow()
     if (!m_pkTabDropCommand)
         m_pkTabDropCommand = new CmdMoveInvenTabItem;
     static const char* const s_apcTabButtonNames[VIEW_CNT] = {"UID_CHARINVEN1_CREATE_BT", "UID_CHARINVEN2_CREATE_BT",
-                                                          "UID_CHARINVEN3_CREATE_BT", "UID_CHARINVEN4_CREATE_BT",
-                                                          "UID_CHARINVEN5_CREATE_BT"};
+                                                              "UID_CHARINVEN3_CREATE_BT", "UID_CHARINVEN4_CREATE_BT",
+                                                              "UID_CHARINVEN5_CREATE_BT"};
     for (const char* pcName : s_apcTabButtonNames)
     {
         UIObjectBase* pkButton = pkUI ? pkUI->FindObject(pcName) : nullptr;
