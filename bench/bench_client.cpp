@@ -32,6 +32,10 @@
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
 #include "CAppGlobalLock.h"
+#include "CAppIconData.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
 #include "CAppMapViewBase.h"
@@ -40,12 +44,14 @@
 #include "CAppRadarSystem.h"
 #include "CAppScalarData.h"
 #include "CAppScreenSettings.h"
+#include "CAppServerItemRecord.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppWorldMapSystem.h"
 #include "D3D9Backend.h"
 #include "D3D9Recording.h"
 #include "HudShot.h"
+#include "ItemTableTree.h"
 #include "NiColorA.h"
 #include "NiEngineStartup.h"
 #include "NiMBCFont.h"
@@ -788,4 +794,74 @@ void BM_BuffTimeTextsAgainstChangesOnly(benchmark::State& kState)
         DestroyDataRegistries();
 }
 BENCHMARK(BM_BuffTimeTextsAgainstChangesOnly)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The server's item list download: 120 bag items made from their records and placed by the inventory, then the
+// bag's icons refreshed (marks, cooldowns, link marks, highlights), against making the same items with the item
+// factory and filling an icon list with their icons directly.
+void BM_ServerItemsAgainstDirectIcons(benchmark::State& kState)
+{
+    const std::filesystem::path kFolder =
+        std::filesystem::temp_directory_path() / ("bench_items_" + std::to_string(::getpid()));
+    const bool bOwnRegistries = CAppDataRegistry::GetInstancePointer() == nullptr;
+    if (bOwnRegistries)
+        CreateDataRegistries();
+    {
+        ItemTableTree kTables(kFolder.string());
+        if (!kTables.IsLoaded())
+        {
+            kState.SkipWithError("the item tables did not load");
+            return;
+        }
+        constexpr uint16_t kItems = CAppInventorySystem::BAG_SLOT_CNT;
+        CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+        pkInventory->ApplyBagSize(kItems);
+        CAppIconListData kDirect(-1);
+        kDirect.SetSize(kItems);
+        double dInventory = 0.0, dDirect = 0.0;
+        bool bPlaced = true;
+        for (auto _ : kState)
+        {
+            pkInventory->ClearAll();
+            const auto kStart = Clock::now();
+            for (uint16_t i = 0; i < kItems; ++i)
+            {
+                CAppServerItemRecord kRecord;
+                kRecord.m_usSerial = static_cast<uint16_t>(i + 1);
+                kRecord.m_ucInvenIndex = static_cast<uint8_t>(i);
+                kRecord.m_iKind = i % 2 ? 22 : 0;
+                kRecord.m_usIndex = static_cast<uint16_t>(i % 4);
+                kRecord.m_iSlot = i;
+                kRecord.m_iAmount = 1 + i % 5;
+                pkInventory->CreateItemFromServer(kRecord);
+            }
+            pkInventory->RefreshBagSlots();
+            const auto kMiddle = Clock::now();
+            for (uint16_t i = 0; i < kItems; ++i)
+            {
+                std::unique_ptr<CAppItemBase> spItem(CAppItemFactory::GetInstance()->CreateItem(
+                    static_cast<uint16_t>(i + 1), static_cast<uint8_t>(i), i % 2 ? 22 : 0, static_cast<uint16_t>(i % 4),
+                    nullptr, 0, 1 + i % 5, 0));
+                CAppIconData* pkIcon = spItem ? spItem->CreateIcon() : nullptr;
+                if (pkIcon && !kDirect.SetAt(i, pkIcon))
+                    delete pkIcon;
+            }
+            const auto kEnd = Clock::now();
+            dInventory += std::chrono::duration<double>(kMiddle - kStart).count();
+            dDirect += std::chrono::duration<double>(kEnd - kMiddle).count();
+            bPlaced = bPlaced && pkInventory->GetItemCount() == kItems && kDirect.GetUsedCount() == kItems &&
+                      pkInventory->GetSlotIcon(0, kItems - 1) != nullptr;
+        }
+        if (!bPlaced)
+            kState.SkipWithError("the inventory did not place and show every item");
+        kState.counters["ratio"] = dDirect > 0.0 ? dInventory / dDirect : 0.0;
+        kState.SetItemsProcessed(int64_t(kState.iterations()) * kItems);
+        CAppInventorySystem::DestroyInstance();
+        CAppItemFactory::DestroyInstance();
+    }
+    if (bOwnRegistries)
+        DestroyDataRegistries();
+    std::error_code kError;
+    std::filesystem::remove_all(kFolder, kError);
+}
+BENCHMARK(BM_ServerItemsAgainstDirectIcons)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace

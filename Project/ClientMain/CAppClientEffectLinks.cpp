@@ -35,6 +35,7 @@
 #include "CAppItemModelResourceManager.h"
 #include "CAppItemMsgProtocolManager.h"
 #include "CAppLandMarkEffectManager.h"
+#include "CAppLinkMsgProtocolManager.h"
 #include "CAppLootingSystem.h"
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
@@ -96,6 +97,27 @@ void CAppClientEffectLinks::SetPositionSender(PositionSender pfnSender)
 void CAppClientEffectLinks::SendSitState(uint8_t ucSeated)
 {
     s_pfnPositionSender(SIT_STATE, &ucSeated, 1);
+}
+
+void CAppClientEffectLinks::SendWeaponSet(uint8_t ucSlot)
+{
+    if (CAppLinkMsgProtocolManager* pkLinks = CAppLinkMsgProtocolManager::Get())
+        pkLinks->SendLinkAct(ucSlot);
+}
+
+void CAppClientEffectLinks::SetInventoryBusy(bool bBusy)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (!pkInventory)
+        return;
+    if (bBusy)
+    {
+        pkInventory->SetWeaponChangeHeld(true);
+        pkInventory->SetWeaponSlotsLocked(true);
+        return;
+    }
+    pkInventory->SetWeaponSlotsLocked(false);
+    pkInventory->ReleaseWeaponLock();
 }
 
 void CAppClientEffectLinks::SendMove(const float* pfValues)

@@ -148,6 +148,10 @@ public:
     void SendKeyMove(const NiVector3& kPosition, const NiVector3& kSecond, int8_t cHeading, int32_t iValue1,
                      int32_t iValue2) override;
     void SendStopPosition(const NiVector3& kPosition) override;
+    // The gate's weapon-set request: the link family's set change with the set's main-weapon slot.
+    void SendWeaponSet(uint8_t ucSlot) override;
+    // The gate's request lock holds the inventory's weapon changes; its release sends a held set change.
+    void SetInventoryBusy(bool bBusy) override;
     // The stage manager's world type (the scene's question).
     bool IsSeaWorld() const override;
 

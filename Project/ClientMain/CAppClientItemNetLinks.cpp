@@ -5,6 +5,7 @@
 #include "AppGameAccessors.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppChattingSystem.h"
+#include "CAppClientInventoryLinks.h"
 #include "CAppCrewEmploySystem.h"
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
@@ -19,6 +20,7 @@
 #include "CAppMsgReader.h"
 #include "CAppObjectBase.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppServerItemRecord.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillWindow.h"
@@ -78,6 +80,7 @@ void CAppClientItemNetLinks::Install()
     CAppLootingSystem::SetSender(&s_kLootSender);
     CAppLootingSystem::SetMessageFunction(&ShowLootMessage);
     CAppCrewEmploySystem::SetHooks(&s_kCrewHooks);
+    CAppClientInventoryLinks::Install();
 }
 
 void CAppClientItemNetLinks::Uninstall()
@@ -88,6 +91,7 @@ void CAppClientItemNetLinks::Uninstall()
     CAppLootingSystem::SetSender(nullptr);
     CAppLootingSystem::SetMessageFunction(nullptr);
     CAppCrewEmploySystem::SetHooks(nullptr);
+    CAppClientInventoryLinks::Uninstall();
 }
 
 void CAppClientItemNetLinks::ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID)
@@ -218,36 +222,47 @@ void CAppClientItemNetLinks::ClearSlot(std::int32_t iSlot)
 
 bool CAppClientItemNetLinks::AddItem(const CAppNetItem& kItem)
 {
-    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
-    // A known serial is refused before anything is made.
-    if (pkInventory->FindItemBySerial(kItem.m_usSerial))
-        return false;
-    CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
-        kItem.m_usSerial, kItem.m_ucInvenIndex, kItem.m_ucType, kItem.m_usIndex, &kItem.m_usUpgrade,
-        static_cast<std::int32_t>(kItem.m_uiExpiry), kItem.m_usAmount, 0);
-    if (!pkItem)
-        return false;
-    pkItem->SetStateFlag(kItem.m_ucInfoByte);
-    if (!pkInventory->PlaceNewItem(pkItem, kItem.m_ucStorage, kItem.m_usPosition))
-    {
-        delete pkItem;
-        return false;
-    }
-    pkInventory->RefreshAll();
-    return true;
+    CAppServerItemRecord kRecord;
+    kRecord.m_usSerial = kItem.m_usSerial;
+    kRecord.m_ucInvenIndex = kItem.m_ucInvenIndex;
+    kRecord.m_iKind = kItem.m_ucType;
+    kRecord.m_usIndex = kItem.m_usIndex;
+    kRecord.m_iStorage = kItem.m_ucStorage;
+    // A position of 0xFFFF leaves the place to the inventory.
+    kRecord.m_iSlot = kItem.m_usPosition == 0xFFFF ? -1 : kItem.m_usPosition;
+    kRecord.m_aucUpgrade[0] = static_cast<std::uint8_t>(kItem.m_usUpgrade & 0xFF);
+    kRecord.m_aucUpgrade[1] = static_cast<std::uint8_t>(kItem.m_usUpgrade >> 8);
+    kRecord.m_iExpiry = static_cast<std::int32_t>(kItem.m_uiExpiry);
+    kRecord.m_iAmount = kItem.m_usAmount;
+    kRecord.m_ucBound = kItem.m_ucInfoByte;
+    return CAppInventorySystem::GetInstance()->CreateItemFromServer(kRecord) != nullptr;
 }
 
 void CAppClientItemNetLinks::RemoveItem(std::uint16_t usSerial)
 {
-    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
-    if (pkInventory && pkInventory->DeleteItem(usSerial))
-        pkInventory->RefreshAll();
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->RemoveItem(usSerial);
 }
 
-void CAppClientItemNetLinks::SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount, std::uint8_t, std::uint32_t)
+void CAppClientItemNetLinks::UpdateAmount(std::uint32_t uiStorage, std::uint16_t usSerial, std::uint16_t usSlot)
 {
+    // The move answer: the item's new place (slot 0xFFFF: the first free bag slot).
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
-        pkInventory->SetItemAmount(pkInventory->FindItemBySerial(usSerial), usAmount);
+        pkInventory->ApplyMoveResult(static_cast<std::int32_t>(uiStorage), usSerial,
+                                     usSlot == 0xFFFF ? -1 : static_cast<std::int32_t>(usSlot));
+}
+
+void CAppClientItemNetLinks::SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount, std::uint8_t ucStorage,
+                                           std::uint32_t uiReason)
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(usSerial) : nullptr;
+    if (!pkItem)
+        return;
+    if (ucStorage == 2)
+        pkInventory->SetGoodsAmount(pkItem->GetInvenIndex(), usAmount);
+    else
+        pkInventory->SetItemAmount(static_cast<std::int32_t>(uiReason), pkItem->GetInvenIndex(), usAmount);
 }
 
 void CAppClientItemNetLinks::SetExtraSlots(std::int32_t iExtraSlots)
@@ -258,7 +273,9 @@ void CAppClientItemNetLinks::SetExtraSlots(std::int32_t iExtraSlots)
 
 void CAppClientItemNetLinks::SetLayout(std::int32_t iLayout)
 {
-    CAppInventorySystem::GetInstance()->SetWeaponSet(iLayout);
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    pkInventory->SetWeaponSet(iLayout);
+    pkInventory->PlayWeaponChangeSound();
 }
 
 void CAppClientItemNetLinks::RefreshInventory()
@@ -269,27 +286,18 @@ void CAppClientItemNetLinks::RefreshInventory()
 
 void CAppClientItemNetLinks::SetShellLink(std::int16_t sSerial)
 {
-    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
-    pkInventory->SetShellLink(static_cast<std::uint16_t>(sSerial));
-    pkInventory->RefreshBagSlots();
+    CAppInventorySystem::GetInstance()->SetShellLink(static_cast<std::uint16_t>(sSerial));
 }
 
 void CAppClientItemNetLinks::SetIndexedLink(std::uint8_t ucIndex, std::int16_t sSerial, std::uint32_t uiType)
 {
-    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
     // The unlink value names no item: the set links nothing.
-    if (sSerial == -1)
-        pkInventory->UnlinkAmmo(ucIndex);
-    else
-        pkInventory->SetAmmoLink(ucIndex, static_cast<std::int32_t>(uiType), sSerial);
-    pkInventory->RefreshBagSlots();
+    CAppInventorySystem::GetInstance()->SetAmmoLink(ucIndex, static_cast<std::int32_t>(uiType), sSerial);
 }
 
 void CAppClientItemNetLinks::SetConsumableLink(std::uint16_t usValue)
 {
-    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
-    pkInventory->SetCrewItem(static_cast<std::int16_t>(usValue));
-    pkInventory->RefreshBagSlots();
+    CAppInventorySystem::GetInstance()->SetCrewItem(static_cast<std::int16_t>(usValue));
 }
 
 void CAppClientItemNetLinks::SetCoolTime(std::uint8_t ucGroup, std::uint32_t uiMilliseconds)

@@ -63,6 +63,7 @@ public:
     void ClearSlot(std::int32_t iSlot) override;
     bool AddItem(const CAppNetItem& kItem) override;
     void RemoveItem(std::uint16_t usSerial) override;
+    void UpdateAmount(std::uint32_t uiStorage, std::uint16_t usSerial, std::uint16_t usSlot) override;
     void SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount, std::uint8_t ucStorage,
                        std::uint32_t uiReason) override;
     void SetExtraSlots(std::int32_t iExtraSlots) override;

@@ -55,6 +55,7 @@
 #include "CAppReservedTarget.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
+#include "CAppSelectShipPopup.h"
 #include "CAppShadowManager.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipModelCache.h"
@@ -104,6 +105,8 @@ namespace
 constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
 // The inventory's place in that order.
 constexpr int32_t INVENTORY_BIND_STEP = 3;
+// The select-ship popup binds its icon sets after the inventory.
+constexpr int32_t SELECT_SHIP_POPUP_BIND_STEP = 4;
 // Another player's equipment view binds its controls near the end of that order.
 constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
 
@@ -257,6 +260,20 @@ void CreateInventory()
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, [] { CAppInventorySystem::GetInstance()->InitWindow(); });
 }
 
+// The select-ship popup binds its icon sets once the game's layouts are loaded.
+void CreateSelectShipPopup()
+{
+    CAppSelectShipPopup::GetInstance();
+    CAppExitLoginState::SetBindStep(SELECT_SHIP_POPUP_BIND_STEP,
+                                    [] { CAppSelectShipPopup::GetInstance()->BindControls(); });
+}
+
+void DestroySelectShipPopup()
+{
+    CAppExitLoginState::SetBindStep(SELECT_SHIP_POPUP_BIND_STEP, nullptr);
+    CAppSelectShipPopup::DestroyInstance();
+}
+
 void DestroyInventory()
 {
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, nullptr);
@@ -302,7 +319,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
      DestroySingleton<CAppLandMarkEffectManager>},
     {"CAppShipStatusWindow", CreateSingleton<CAppShipStatusWindow>, DestroySingleton<CAppShipStatusWindow>},
-    {"CAppSelectShipPopup", nullptr, nullptr},
+    {"CAppSelectShipPopup", CreateSelectShipPopup, DestroySelectShipPopup},
     {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
     {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
@@ -449,7 +466,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
     {"CAppShipModelCache", CreateShipModelCache, DestroySingleton<CAppShipModelCache>},
-    {"CAppSelectShipPopup", nullptr, nullptr},
+    {"CAppSelectShipPopup", CreateSelectShipPopup, DestroySelectShipPopup},
     {"CAppShipStatusWindow", CreateSingleton<CAppShipStatusWindow>, DestroySingleton<CAppShipStatusWindow>},
     {"CAppLandMarkEffectManager", CreateSingleton<CAppLandMarkEffectManager>,
      DestroySingleton<CAppLandMarkEffectManager>},

@@ -5,6 +5,7 @@
 #include "CmdBackGround.h"
 #include "CmdChangeStage.h"
 #include "CmdClientAction.h"
+#include "CmdInventory.h"
 #include "CmdJobChange.h"
 #include "CmdKeyboardMoveActor.h"
 #include "CmdLogin.h"

@@ -166,6 +166,28 @@ bool CAppItemMsgProtocolManager::SendItemMove(const Location& kFrom, const Locat
     return true;
 }
 
+bool CAppItemMsgProtocolManager::SendEquipMove(const EquipPlace& kFrom, const EquipPlace& kTo)
+{
+    if (s_bItemRequestPending)
+        return false;
+    CAppMsgWriter<2 * EQUIP_PLACE_SIZE> kRecord;
+    const EquipPlace* apkPlaces[2] = {&kFrom, &kTo};
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        const std::uint32_t uiAt = EQUIP_PLACE_SIZE * i;
+        kRecord.U32(uiAt, static_cast<std::uint32_t>(apkPlaces[i]->m_iStorage));
+        kRecord.U16(uiAt + 4, apkPlaces[i]->m_usSlot);
+        kRecord.U8(uiAt + 6, apkPlaces[i]->m_ucKind);
+        kRecord.U8(uiAt + 7, 0);
+        kRecord.U16(uiAt + 8, apkPlaces[i]->m_usIndex);
+        kRecord.U16(uiAt + 10, apkPlaces[i]->m_usSerial);
+    }
+    if (!SendMsg(60, kRecord.Data(), kRecord.Size()))
+        return false;
+    s_bItemRequestPending = true;
+    return true;
+}
+
 bool CAppItemMsgProtocolManager::SendItemSlotPair(std::uint8_t ucA, std::uint8_t ucB)
 {
     const std::uint8_t aucRecord[2] = {ucA, ucB};

@@ -39,6 +39,19 @@ public:
     bool SendItemReq40(std::uint32_t uiA, std::uint32_t uiB);
     // Refused (false, nothing sent) while the item request flag is set; sets it when sent.
     bool SendItemMove(const Location& kFrom, const Location& kTo);
+    // One place of the equipment move: storage, slot, what lies there (kind 255: nothing), as 12 bytes
+    // {i32 storage, u16 slot, u8 kind, one byte 0, u16 index, u16 serial}.
+    struct EquipPlace
+    {
+        std::int32_t m_iStorage = 0;
+        std::uint16_t m_usSlot = 0;
+        std::uint8_t m_ucKind = 255;
+        std::uint16_t m_usIndex = 0;
+        std::uint16_t m_usSerial = 0;
+    };
+    static constexpr std::uint32_t EQUIP_PLACE_SIZE = 12;
+    // Subtype 60 with the source and target places; refused like SendItemMove while a move is unanswered.
+    bool SendEquipMove(const EquipPlace& kFrom, const EquipPlace& kTo);
     bool SendItemSlotPair(std::uint8_t ucA, std::uint8_t ucB);
     bool SendItemDivide(std::uint16_t usA, std::uint16_t usB, std::uint8_t ucC);
     bool SendItemInfo(std::uint32_t uiStorage, std::uint16_t usSlot, std::uint8_t ucType, std::uint16_t usIndex,

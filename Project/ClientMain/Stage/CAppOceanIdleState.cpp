@@ -378,6 +378,11 @@ void CAppOceanIdleState::RunUpdate(float fAccumulateTime, float fDeltaTime)
     }
 }
 
+void CAppOceanIdleState::PreRender(NiRenderer* pkRenderer)
+{
+    CAppTownIdleState::RenderWorldPreviews(pkRenderer);
+}
+
 void CAppOceanIdleState::Render(NiRenderer*)
 {
     CAppTownIdleState::RenderWorld();

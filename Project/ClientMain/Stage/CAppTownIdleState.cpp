@@ -312,6 +312,17 @@ void CAppTownIdleState::SnapAvatarToGround()
     pkAvatar->SetPosition(NiVector3(kPosition.x, kPosition.y, fGround));
 }
 
+void CAppTownIdleState::PreRender(NiRenderer* pkRenderer)
+{
+    RenderWorldPreviews(pkRenderer);
+}
+
+void CAppTownIdleState::RenderWorldPreviews(NiRenderer* pkRenderer)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->RenderShipPreview(pkRenderer);
+}
+
 void CAppTownIdleState::RenderWorld()
 {
     if (CAppSceneBase* pkScene = CurrentScene())

@@ -103,6 +103,24 @@ TEST_F(ClientInventoryLinksTest, ItemAnswersMakeMoveCountAndRemoveInventoryItems
     EXPECT_EQ(m_pkInven->GetSlotIcon(0, 9), nullptr);
 }
 
+TEST_F(ClientInventoryLinksTest, MoveAnswersPlaceTheItemAndEmptyItsOldSlot)
+{
+    using invlinks::Obtained;
+    ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_hat, 1, 1, 0, 2, 50)));
+    // {u16 serial, u32 storage, u16 slot}: worn in slot 0, then back to the first free bag slot.
+    ASSERT_TRUE(Dispatch(7, 100, nettest::PayloadBuilder().U16(50).U32(1).U16(0).Get()));
+    ASSERT_NE(m_pkInven->GetEquipItem(0), nullptr);
+    EXPECT_EQ(m_pkInven->GetEquipItem(0)->GetSerial(), 50);
+    EXPECT_EQ(m_pkInven->GetBagItem(2), nullptr);
+    ASSERT_TRUE(Dispatch(7, 100, nettest::PayloadBuilder().U16(50).U32(0).U16(0xFFFF).Get()));
+    EXPECT_EQ(m_pkInven->GetEquipItem(0), nullptr);
+    ASSERT_NE(m_pkInven->GetBagItem(0), nullptr);
+    EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 50);
+    // An unknown serial changes nothing.
+    ASSERT_TRUE(Dispatch(7, 100, nettest::PayloadBuilder().U16(99).U32(1).U16(0).Get()));
+    EXPECT_EQ(m_pkInven->GetEquipItem(0), nullptr);
+}
+
 TEST_F(ClientInventoryLinksTest, BagSizeLinksAndCooldownsReachTheInventory)
 {
     // 18 + 49: three views, 49 usable slots.

@@ -602,7 +602,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppTimeLimitObjectManager",
                                                        "CAppAreaNameMessage",
                                                        "CAppLootingSystem",
-                                                       "CAppCrewEmploySystem"};
+                                                       "CAppCrewEmploySystem",
+                                                       "CAppSelectShipPopup"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

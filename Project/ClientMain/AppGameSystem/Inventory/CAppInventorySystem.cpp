@@ -1,5 +1,7 @@
 #include "CAppInventorySystem.h"
 
+#include <initializer_list>
+
 #include "AppDataItemUtil.h"
 #include "AppItemKind.h"
 #include "AppItemRules.h"
@@ -8,6 +10,9 @@
 #include "CAppInventoryVisitor.h"
 #include "CAppItemBase.h"
 #include "CAppItemClasses.h"
+#include "CAppScalarData.h"
+#include "CAppStructData.h"
+#include "CmdMoveInvenTabItem.h"
 
 namespace
 {
@@ -15,16 +20,34 @@ const char* const s_apcViewChecks[CAppInventorySystem::VIEW_CNT] = {"DID_INVENUI
                                                                     "DID_INVENUICHECKBTN3", "DID_INVENUICHECKBTN4",
                                                                     "DID_INVENUICHECKBTN5"};
 
-bool IsInventoryWeapon(int32_t iKind)
-{
-    return iKind == item_tbl_knife || iKind == item_tbl_gun || iKind == item_tbl_magicball || iKind == item_tbl_fishing;
-}
-
 bool IsConsumeOf(const CAppItemBase* pkItem, int32_t iKind, int16_t sIndex)
 {
     return pkItem && NiIsKindOf(CAppItemConsume::ms_kTypeRecord, pkItem) && pkItem->GetItemType() == iKind &&
            pkItem->GetItemIndex() == static_cast<uint16_t>(sIndex);
 }
+
+CAppStructListData* MakeStructList(const char* pcName, std::initializer_list<nsDataType> kMembers)
+{
+    auto* pkList = AppDataItemUtil::Make<CAppStructListData>(pcName, eSTRUCTLIST);
+    if (!pkList)
+        return nullptr;
+    CAppStructLayout* pkLayout = new CAppStructLayout;
+    for (nsDataType eType : kMembers)
+        pkLayout->AddMember(eType);
+    pkList->SetLayout(pkLayout);
+    return pkList;
+}
+
+// "DID_INVENWEAPONSET" (the weapon-set radio button) asks for the set it shows.
+class InventoryWeaponSetObserver : public CAppDataObserver
+{
+public:
+    void OnNotify(int32_t, uint32_t, void*) override
+    {
+        if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+            pkInventory->OnWeaponSetChanged();
+    }
+};
 
 void SetUInt(CAppDataItem* pkItem, uint32_t uiValue)
 {
@@ -42,8 +65,10 @@ CAppInventorySystem::CAppInventorySystem()
 CAppInventorySystem::~CAppInventorySystem()
 {
     SaveLayout();
+    ReleasePreviewView();
     ClearAll();
     RemoveDataItems();
+    delete m_pkTabDropCommand;
 }
 
 CAppInventorySystem* CAppInventorySystem::GetInstance()
@@ -51,6 +76,11 @@ CAppInventorySystem* CAppInventorySystem::GetInstance()
     if (!ms_pkInstance)
         new CAppInventorySystem();
     return ms_pkInstance;
+}
+
+uint32_t CAppInventorySystem::UIntOf(const CAppDataItem* pkItem)
+{
+    return pkItem && pkItem->IsDataType(eUINT) ? static_cast<const CAppUIntData*>(pkItem)->GetUInt() : 0;
 }
 
 void CAppInventorySystem::CreateDataItems()
@@ -79,8 +109,18 @@ void CAppInventorySystem::CreateDataItems()
         m_pkShellIcon->SetSize(1);
     if (m_pkCrewIcon)
         m_pkCrewIcon->SetSize(1);
+    m_pkGoodsList = MakeStructList("DID_COMMERCEITEMLIST", {eBOOL, eSTRING, eSTRING, eICON});
+    m_pkShipList =
+        MakeStructList("DID_AVATAR_HAVESHIPLIST", {eBOOL, eICON, eSTRING, eSTRING, eSTRING, eSTRING, eBOOL, eBOOL});
+    for (int32_t i = 0; m_pkShipList && i < 10; ++i)
+        m_pkShipList->AddStruct();
     SetMoney(0.0);
     SetUInt(m_pkUseSlotCount, 0);
+    if (m_pkWeaponSetItem)
+    {
+        m_pkWeaponSetObserver = new InventoryWeaponSetObserver;
+        m_pkWeaponSetItem->AddObserver(m_pkWeaponSetObserver);
+    }
     SetUInt(m_pkMaxSlotCount, m_ucBagSlotCount);
     SetUInt(m_pkTabIndex, 0);
     SetUInt(m_pkWeaponSetItem, 0);
@@ -88,6 +128,10 @@ void CAppInventorySystem::CreateDataItems()
 
 void CAppInventorySystem::RemoveDataItems()
 {
+    if (m_pkWeaponSetItem && m_pkWeaponSetObserver)
+        m_pkWeaponSetItem->RemoveObserver(m_pkWeaponSetObserver);
+    delete m_pkWeaponSetObserver;
+    m_pkWeaponSetObserver = nullptr;
     const char* const apcNames[] = {"DID_MONEY",
                                     "DID_INVENITEMLIST",
                                     "DID_INVENUIEQUIPSLOTLIST",
@@ -97,14 +141,16 @@ void CAppInventorySystem::RemoveDataItems()
                                     "DID_INVENMAXSLOTCOUNT",
                                     "DID_INVEN_UITABINDEX",
                                     "DID_INVENWEAPONSET",
+                                    "DID_COMMERCEITEMLIST",
+                                    "DID_AVATAR_HAVESHIPLIST",
                                     s_apcViewChecks[0],
                                     s_apcViewChecks[1],
                                     s_apcViewChecks[2],
                                     s_apcViewChecks[3],
                                     s_apcViewChecks[4]};
     const CAppDataItem* const apkItems[] = {
-        m_pkMoney,          m_pkBagIcons,       m_pkEquipIcons,     m_pkShellIcon,     m_pkCrewIcon,
-        m_pkUseSlotCount,   m_pkMaxSlotCount,   m_pkTabIndex,       m_pkWeaponSetItem, m_apkViewChecks[0],
+        m_pkMoney,          m_pkBagIcons,       m_pkEquipIcons,     m_pkShellIcon,     m_pkCrewIcon, m_pkUseSlotCount,
+        m_pkMaxSlotCount,   m_pkTabIndex,       m_pkWeaponSetItem,  m_pkGoodsList,     m_pkShipList, m_apkViewChecks[0],
         m_apkViewChecks[1], m_apkViewChecks[2], m_apkViewChecks[3], m_apkViewChecks[4]};
     static_assert(sizeof apcNames / sizeof apcNames[0] == sizeof apkItems / sizeof apkItems[0]);
     AppDataItemUtil::RemoveItems(apcNames, apkItems, static_cast<int>(sizeof apcNames / sizeof apcNames[0]));
@@ -350,7 +396,7 @@ void CAppInventorySystem::PlaceInEquipSlot(int32_t iSlot, CAppItemBase* pkItem, 
     pkItem->SetStorage(1);
     pkItem->SetSlot(static_cast<uint16_t>(iSlot));
     pkItem->SetParts(iSlot);
-    if (!bCheckAmmo || !IsInventoryWeapon(pkItem->GetItemType()) || (iSlot != 4 && iSlot != 6 && iSlot != 8))
+    if (!bCheckAmmo || !IsWeaponItemKind(pkItem->GetItemType()) || (iSlot != 4 && iSlot != 6 && iSlot != 8))
         return;
     const int32_t iSet = (iSlot - 4) / 2;
     const AmmoLink& kLink = m_akAmmoLinks[iSet];
@@ -459,7 +505,11 @@ void CAppInventorySystem::Reset()
         m_pkCrewIcon->RemoveAll();
     m_ucWeaponSlotsLocked = 0;
     ApplyPendingWeaponSet();
+    DestroyPreviewShips();
+    for (int32_t i = 0; i < 10; ++i)
+        ResetShipRow(i);
     m_ucOpenViewCount = 1;
+    m_iSelectedGoods = -1;
     for (UIObjectBase*& pkWindow : m_apkViewWindows)
         pkWindow = nullptr;
     SetUInt(m_pkTabIndex, 0);
@@ -472,19 +522,6 @@ const CAppInventorySystem::AmmoLink& CAppInventorySystem::GetAmmoLink(int32_t iS
 {
     static const AmmoLink s_kNone;
     return iSet >= 0 && iSet < WEAPON_SET_CNT ? m_akAmmoLinks[iSet] : s_kNone;
-}
-
-void CAppInventorySystem::SetAmmoLink(int32_t iSet, int32_t iKind, int16_t sIndex)
-{
-    if (iSet < 0 || iSet >= WEAPON_SET_CNT)
-        return;
-    m_akAmmoLinks[iSet].m_iKind = iKind;
-    m_akAmmoLinks[iSet].m_sIndex = sIndex;
-}
-
-void CAppInventorySystem::UnlinkAmmo(int32_t iSet)
-{
-    SetAmmoLink(iSet, NO_KIND, -1);
 }
 
 void CAppInventorySystem::DetachLinkFromConsumables(CAppLinkObjectBase* pkLink, int32_t iKind, int16_t sIndex)

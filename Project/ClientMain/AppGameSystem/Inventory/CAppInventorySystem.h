@@ -13,18 +13,27 @@
 #include <map>
 
 #include "AppSingletonBase.h"
+#include "CAppInventoryServices.h"
 #include "CAppItemCooldownTable.h"
 
+class CAppActorBase;
 class CAppBoolData;
+class CAppCommandBase;
 class CAppDataItem;
+class CAppDataObserver;
 class CAppIconData;
 class CAppIconListData;
 class CAppInventoryVisitor;
 class CAppItemBase;
 class CAppLinkObjectBase;
 class CAppStringData;
+class CAppStructListData;
 class CAppUIntData;
+class CAppUserShip;
+class NiRenderer;
+class UIDynamicImage;
 class UIObjectBase;
+struct CAppServerItemRecord;
 
 class CAppInventorySystem : public AppSingletonBase<CAppInventorySystem>
 {
@@ -121,6 +130,88 @@ public:
     void SetItemAmount(CAppItemBase* pkItem, uint16_t usAmount);
     // The bag's usable slot count from the server: views open until they hold it, then SetBagSlotCount.
     void ApplyBagSize(uint32_t uiSlots);
+    // A server item: made by the item factory with its options and placed (AddItem), its icons refreshed. Null,
+    // nothing changed, for a held serial, an item the factory refuses or a place that cannot take it. Option
+    // counts beyond the slots an item has are cut to them.
+    CAppItemBase* CreateItemFromServer(const CAppServerItemRecord& kRecord);
+    // Places a new item: storage 0 the bag (-1 the first free slot, then reported), 1 equipment, accessory or
+    // pet, 2 the commerce slots (reported). False for a place that cannot take it.
+    bool AddItem(int32_t iStorage, int32_t iSlot, CAppItemBase* pkItem);
+    // The bag slot takes a new item (false when occupied) and the icons it feeds are refreshed.
+    bool PlaceNewBagItem(uint16_t usSlot, CAppItemBase* pkItem);
+    // The item leaves: its links released when it was the last of its type, its marks cleared, deleted.
+    bool RemoveItem(uint16_t usSerial);
+    // The server's move answer: the item goes to (storage 0 bag / 1 equipment, slot; -1 the first free bag slot).
+    bool ApplyMoveResult(int32_t iStorage, uint16_t usSerial, int32_t iSlot);
+    // A stackable item's new amount by inventory index; reason 10 (pickup) and 37 tell the player.
+    bool SetItemAmount(int32_t iReason, uint8_t ucInvenIndex, uint16_t usAmount);
+    bool SetGoodsAmount(uint8_t ucInvenIndex, uint16_t usAmount);
+    void SetItemExpiryByInvenIndex(uint8_t ucInvenIndex, int32_t iExpiry);
+    // The position report of every held item.
+    void ReportAllItemPositions();
+
+    // --- Player moves (a bag-to-bag move applies at once; the rest wait for the server) ---
+    bool MoveBagItem(int16_t sFrom, int16_t sTo);
+    void MergeBagStacks(uint16_t usFrom, uint16_t usTo);
+    // Asks to drop the bag (or, on the commerce tab, commerce) slot's item: a confirmation or an amount dialog.
+    void DropOrDestroyItem(int32_t iSlot);
+    // The drop the dialog confirmed: the pending slot's item, the amount.
+    bool SendDropPending(uint16_t usAmount);
+    // The split the amount dialog confirmed: the pending bag slot's item to the divide target. An amount outside
+    // 1 .. the stack says "ITEMDIVIDE_WRONG_MSG", a target holding another item "ITEMDIVIDE_FAIL_MSG".
+    bool SendSplitPending(int32_t iAmount);
+    // The amount dialog's "All": the pending slot's whole amount.
+    void SetAllPendingAmount();
+    // An item dropped on a view's tab button: "1,<bag slot>,<button name>".
+    void DropOnTabButton(const char* pcArgument);
+    void SetPendingSlot(int16_t sSlot) { m_sPendingSlot = sSlot; }
+    int16_t GetPendingSlot() const { return m_sPendingSlot; }
+    int16_t GetDivideTarget() const { return m_sDivideTarget; }
+    // The amount of the pending slot's item (for the dialog's "All"), 0 without one.
+    uint16_t GetPendingAmount() const;
+    // Service hand-overs of a bag slot (the last: a commerce slot).
+    bool SellBagItem(uint16_t usSlot);
+    bool SellGoodsItem(uint16_t usSlot);
+    bool AddBagItemToTrade(uint16_t usSlot);
+    bool AddBagItemToMarket(uint16_t usSlot);
+    bool DepositBagItem(uint16_t usSlot);
+    bool MoveBagItemToBank(uint16_t usSlot, int32_t iBankSlot);
+
+    // --- Equipment ---
+    // The slot a double-click equips the item to (18 none).
+    int32_t GetEquipTargetSlot(const CAppItemBase* pkItem) const;
+    bool EquipFromBag(int32_t iBagSlot, int32_t iTarget);
+    bool RequestEquipMove(int32_t iFromStorage, int32_t iFromSlot, int32_t iToStorage, int32_t iToSlot);
+    bool CanEquip(const CAppItemBase* pkItem) const;
+    bool UnequipSlot(int32_t iSlot);
+    bool ActivateEquipSlot(int32_t iSlot);
+    bool UnequipToBag(int32_t iSlot, int32_t iBagSlot);
+    bool SwapWeaponSlots(int32_t iA, int32_t iB);
+    void RequestWeaponSet(int32_t iSet);
+    void ReleaseWeaponLock();
+    void OnWeaponSetChanged();
+    void PlayWeaponChangeSound() const;
+    void SetWeaponChangeHeld(bool bHeld) { m_ucWeaponChangeHeld = bHeld ? 1 : 0; }
+    void SetWeaponSlotsLocked(bool bLocked) { m_ucWeaponSlotsLocked = bLocked ? 1 : 0; }
+    bool AreWeaponSlotsLocked() const { return m_ucWeaponSlotsLocked != 0; }
+    CAppItemBase* GetCurrentWeapon() const;
+    int32_t GetCurrentWeaponClass() const;
+    int32_t GetWeaponClassOfSet(int32_t iSet) const;
+    bool IsGunClassWeapon() const;
+    // The first of 4, 6, 8 holding a weapon of the class; 18 none.
+    int32_t FindWeaponByClass(int32_t iClass) const;
+    int32_t FindFreeWeaponSlot() const;
+    int32_t GetWeaponSlotOfSet() const { return 4 + 2 * m_iWeaponSet; }
+
+    // --- Attack checks ---
+    bool CheckBullets() const;
+    bool HasEnoughBullets(uint16_t usCount) const;
+    void GatherBulletIndexes(uint8_t& ucCount, uint8_t* pucList, uint8_t ucMax) const;
+    bool CheckShellsForVolley(int32_t iWeaponPart) const;
+    bool CheckShells(uint16_t usCount) const;
+    void GatherShellIndexes(int32_t iWeaponPart, uint8_t& ucCount, uint8_t* pucList, uint8_t ucMax) const;
+    uint8_t GetLinkedBaitIndex() const;
+    bool HasLinkedBait() const;
 
     // --- Whole inventory ---
     // Deletes every item, empties the slots and releases the three ammunition links (shell and crew stay).
@@ -128,14 +219,19 @@ public:
     // The log-out reset: layout saved, items cleared, views back to one, weapon set settled, tab index 0.
     void Reset();
 
-    // --- Links ---
+    // --- Links (requests go to the server; only its answers change them) ---
     const AmmoLink& GetAmmoLink(int32_t iSet) const;
+    // The server's link of a set (kind 48 or index -1: none); the set's ammunition icon and the marks follow.
     void SetAmmoLink(int32_t iSet, int32_t iKind, int16_t sIndex);
+    bool LinkAmmo(int32_t iBagSlot, int32_t iTarget);
     void UnlinkAmmo(int32_t iSet);
+    void UnlinkShell();
+    bool IsLinkedAmmo(int32_t iKind, int16_t sIndex) const;
     uint16_t GetShellLink() const { return m_usShellLink; }
-    void SetShellLink(uint16_t usIndex) { m_usShellLink = usIndex; }
+    void SetShellLink(uint16_t usIndex);
     int16_t GetCrewItem() const { return m_sCrewItem; }
-    void SetCrewItem(int16_t sIndex) { m_sCrewItem = sIndex; }
+    void SetCrewItem(int16_t sIndex);
+    void ClearCrewItem() { SetCrewItem(-1); }
     // Every bag consumable of the type drops the link (the link object is going away).
     void DetachLinkFromConsumables(CAppLinkObjectBase* pkLink, int32_t iKind, int16_t sIndex);
 
@@ -149,6 +245,54 @@ public:
     const CAppItemCooldownTable& GetCooldownTable() const { return m_kCooldowns; }
     // Starts the group and shows it on the bag's consumables of that group; a group outside 0-19 starts nothing.
     void StartCooldown(int32_t iGroup, float fDuration);
+
+    // A new icon of an item type from its resource record with the count and icon category; null without one.
+    static CAppIconData* MakeTypeIcon(int32_t iKind, int16_t sIndex, uint32_t uiCount, int32_t iCategory);
+
+    // --- Commerce goods and owned ships ---
+    // n usable commerce slots: the list gets n rows, reset.
+    void SetGoodsSlotCount(int32_t iCount);
+    int32_t GetGoodsSlotCount() const { return m_iGoodsSlotCount; }
+    void EnableGoodsRows(int32_t iCount);
+    void RefreshGoodsRow(int32_t iSlot);
+    void ClearGoodsRow(int32_t iRow);
+    void SetGoodsRowPrice(int32_t iRow, const char* pcText);
+    // The list control shows max(3, n) rows.
+    void SetGoodsListRows(int32_t iCount);
+    int32_t GetGoodsListRows() const { return m_iGoodsListRows; }
+    void ClearGoodsPriceTexts();
+    bool PlaceGoodsIfFree(uint16_t usSlot, CAppItemBase* pkItem);
+    int32_t CountUsedGoodsSlots() const;
+    // The port's price rates, one per commerce goods group: each row's goods priced (rate x base price) and
+    // shown as "<rounded price> <GELT>"; goods of a group without a rate show no price.
+    void RefreshGoodsPrices(const float* pfRates, int32_t iRateCount);
+    void SelectGoodsSlot(int32_t iSlot);
+    int32_t GetSelectedGoodsSlot() const { return m_iSelectedGoods; }
+    // The owned-ship rows ("DID_AVATAR_HAVESHIPLIST", ten rows).
+    void ResetShipRow(int32_t iRow);
+    void ResetShipRows();
+    void FillShipRow(int32_t iShipSlot);
+    void RebuildShipList();
+    void SelectShipRow(int32_t iRow);
+    void RefreshShipListControls();
+    // The preview ships, one per ship slot 0-9, built on first use from the ship's parts.
+    CAppUserShip* BuildPreviewShip(int32_t iSlot);
+    CAppUserShip* GetPreviewShip(int32_t iSlot) const;
+    void SetPreviewShipPart(int32_t iSlot, int32_t iPart, int32_t iIndex);
+    // 255: nothing. The slot's preview ship becomes the preview control's scene, seen by the preview camera.
+    void ShowShipPreview(int32_t iSlot);
+    void DestroyPreviewShip(int32_t iSlot);
+    void DestroyPreviewShips();
+    // The preview control ("UID_PREVIEWSHIP" is looked up when none is given); null forgets it.
+    void SetPreviewControl(UIDynamicImage* pkControl);
+    UIDynamicImage* GetPreviewControl() const;
+    // Draws the shown preview ship into the preview control's own render target.
+    void RenderShipPreview(NiRenderer* pkRenderer);
+    void ToggleShipPreviewRotation() { m_ucPreviewRotation = m_ucPreviewRotation ? 0 : 1; }
+    // The preview camera's turn of a frame while the rotation is on.
+    void UpdatePreviewCamera();
+    // The preview ships and the camera (at shut-down, after the UI is gone).
+    void ReleasePreviewView();
 
     // --- Money and weapon sets ---
     void SetMoney(double dMoney);
@@ -203,6 +347,21 @@ public:
     // Equipment icons 0-17 from the equipment slots.
     void RefreshEquipSlots();
     void RefreshAll();
+    // One equipment slot's icon at the icon index; the avatar's look follows (a posted equip command, or the
+    // part taken off).
+    void RefreshEquipSlot(CAppActorBase* pkAvatar, int32_t iSlot, int32_t iIconIndex);
+    void RefreshEquipIcons();
+    void RefreshEquipSlotAndAmmo(int32_t iSlot);
+    void RefreshPetIcon();
+    void RefreshAccessoryIcons();
+    // Icon 5/7/9 of a set with an empty shield slot: the linked ammunition with its bag total.
+    void RefreshAmmoIcon(int32_t iSet);
+    void RefreshShellIcon();
+    void RefreshCrewHighlights();
+    void RefreshBagHighlights();
+    bool IsCharacterPanelShown() const { return m_ucCharacterPanel != 0; }
+    // The first view shows the character's equipment or the ship's cannon and crew panel.
+    void ToggleEquipPanel();
     // List 0 the bag, 1 the equipment: the icon shown at that index; null otherwise.
     CAppIconData* GetSlotIcon(int32_t iList, uint16_t usIndex) const;
 
@@ -211,6 +370,27 @@ public:
 
 private:
     void CreateDataItems();
+    static bool IsWeaponItemKind(int32_t iKind);
+    // The accessory kind of a record (0 necklace, 1 earring, 2 ring), -1 for none.
+    static int32_t AccessoryPartOf(const CAppItemBase* pkItem);
+    static bool RecordBindsOnEquip(const CAppItemBase* pkItem);
+    // Stores the icon at the index (null removes it); an icon the list does not take is deleted.
+    static void StoreIcon(CAppIconListData* pkList, uint32_t uiIndex, CAppIconData* pkIcon);
+    static uint32_t UIntOf(const CAppDataItem* pkItem);
+    uint32_t GetTabIndex() const { return UIntOf(m_pkTabIndex); }
+    static int32_t WeaponClassOf(const CAppItemBase* pkItem);
+    static int32_t AmmoClassOf(const CAppItemBase* pkItem);
+    // The place record of the equipment move request for (storage, slot).
+    CAppEquipMoveRecord PlaceRecordOf(int32_t iStorage, int32_t iSlot) const;
+    void SendPosition(const CAppItemBase& kItem) const;
+    bool EquipAccessory(int32_t iSlot, CAppItemBase* pkItem);
+    void RefreshAccessorySlot(int32_t iSlot);
+    void ClearEquipPlace(const CAppItemBase* pkItem);
+    void OpenAmountDialog(const char* pcTitle, const char* pcOk, const char* pcCancel, const char* pcAll, int32_t iMode,
+                          const char* pcPreset = "");
+    // The amount a service takes, or 0 when the amount dialog opened instead.
+    uint16_t ServiceAmount(uint16_t usSlot, const CAppItemBase& kItem, bool bShiftIgnored, const char* pcOk,
+                           int32_t iMode);
     void RemoveDataItems();
     void ClearSlotOf(const CAppItemBase* pkItem);
     bool IsLinkedInBag(const CAppItemBase* pkItem) const;
@@ -229,6 +409,10 @@ private:
     int16_t m_sCrewItem = -1;
     uint8_t m_ucOpenMode = 0;
     uint8_t m_ucWeaponSlotsLocked = 0;
+    uint8_t m_ucWeaponChangeHeld = 0;
+    uint8_t m_ucCharacterPanel = 1;
+    int16_t m_sPendingSlot = -1;
+    int16_t m_sDivideTarget = -1;
     int32_t m_iPendingWeaponSet = NO_WEAPON_SET;
     int32_t m_iWeaponSet = 0;
     bool m_abViewChecked[VIEW_CNT] = {true, false, false, false, false};
@@ -248,4 +432,16 @@ private:
     CAppDataItem* m_pkTabIndex = nullptr;
     CAppDataItem* m_pkWeaponSetItem = nullptr;
     CAppDataItem* m_apkViewChecks[VIEW_CNT] = {};
+
+    int32_t m_iSelectedGoods = -1;
+    int32_t m_iGoodsListRows = 0;
+    CAppDataObserver* m_pkWeaponSetObserver = nullptr;
+    // The tab buttons' drop command (run directly by the buttons).
+    CAppCommandBase* m_pkTabDropCommand = nullptr;
+    CAppStructListData* m_pkGoodsList = nullptr;
+    CAppStructListData* m_pkShipList = nullptr;
+    uint8_t m_ucPreviewRotation = 0;
+    CAppUserShip* m_apkPreviewShips[10] = {};
+    struct PreviewView;
+    PreviewView* m_pkPreview = nullptr;
 };

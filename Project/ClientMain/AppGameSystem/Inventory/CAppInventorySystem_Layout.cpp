@@ -5,7 +5,10 @@
 
 #include "AppIniUtil.h"
 #include "CAppPathManager.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppUIManager.h"
+#include "CmdMoveInvenTabItem.h"
+#include "UICheckButton.h"
 #include "UIObjectBase.h"
 
 namespace
@@ -42,9 +45,47 @@ void CAppInventorySystem::InitWindow()
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     for (int32_t i = 0; i < VIEW_CNT; ++i)
         BindViewWindow(i, pkUI ? pkUI->FindObject(s_apcViewWindows[i]) : nullptr);
+    SetGoodsListRows(m_iGoodsSlotCount);
+    if (m_pkWeaponSetItem)
+        m_pkWeaponSetItem->SetIntValue(static_cast<uint32_t>(m_iWeaponSet));
+    const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    CAppInventoryServices::Get().SelectListRow("UID_HAVEASHIP_LIST", 0, pkFleet ? pkFleet->GetShipCount() : 0);
     m_ucOpenMode = 0;
     SelectPage(0);
+    RefreshShipListControls();
+    m_ucCharacterPanel = 0;
+    ToggleEquipPanel();
     LoadLayout();
+    // An item dropped on a tab button moves into that view.
+    if (!m_pkTabDropCommand)
+        m_pkTabDropCommand = new CmdMoveInvenTabItem;
+    static const char* const s_apcTabButtonNames[VIEW_CNT] = {"UID_CHARINVEN1_CREATE_BT", "UID_CHARINVEN2_CREATE_BT",
+                                                              "UID_CHARINVEN3_CREATE_BT", "UID_CHARINVEN4_CREATE_BT",
+                                                              "UID_CHARINVEN5_CREATE_BT"};
+    for (const char* pcName : s_apcTabButtonNames)
+    {
+        UIObjectBase* pkButton = pkUI ? pkUI->FindObject(pcName) : nullptr;
+        if (pkButton && NiIsKindOf(UICheckButton::ms_kTypeRecord, pkButton))
+            static_cast<UICheckButton*>(pkButton)->SetDropCommand(m_pkTabDropCommand);
+    }
+}
+
+void CAppInventorySystem::ToggleEquipPanel()
+{
+    m_ucCharacterPanel = m_ucCharacterPanel ? 0 : 1;
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (!pkUI)
+        return;
+    static const char* const s_apcCharacterPanel[] = {"UID_CHARINVEN_ICONSET_BG", "UID_CHARINVEN_ICONSET",
+                                                      "UID_ARMSTYPE_CHANGE_RBT", "UID_HAT_VIEW", "UID_CLOAK_VIEW"};
+    static const char* const s_apcShipPanel[] = {"UID_SHIPGUN_ICONSET_BG", "UID_SHIPGUN_ICONSET",
+                                                 "UID_CREWITEM_ICONSET"};
+    for (const char* pcName : s_apcCharacterPanel)
+        if (UIObjectBase* pkObject = pkUI->FindObject(pcName))
+            pkObject->SetShow(m_ucCharacterPanel != 0);
+    for (const char* pcName : s_apcShipPanel)
+        if (UIObjectBase* pkObject = pkUI->FindObject(pcName))
+            pkObject->SetShow(m_ucCharacterPanel == 0);
 }
 
 void CAppInventorySystem::BindViewWindow(int32_t iView, UIObjectBase* pkWindow)

@@ -110,31 +110,22 @@ void CAppInventorySystem::RefreshBagSlots()
     }
     if (m_pkUseSlotCount)
         m_pkUseSlotCount->SetIntValue(uiUsed);
+    RefreshBagHighlights();
 }
 
 void CAppInventorySystem::RefreshEquipSlots()
 {
-    if (!m_pkEquipIcons)
-        return;
-    for (uint32_t i = 0; i < EQUIP_SLOT_CNT; ++i)
-    {
-        CAppItemBase* pkItem = m_apkEquip[i];
-        CAppIconData* pkIcon = pkItem ? pkItem->CreateIcon() : nullptr;
-        if (!pkIcon)
-        {
-            m_pkEquipIcons->RemoveAt(i);
-            continue;
-        }
-        pkIcon->SetMaskKind(pkItem->GetExpiryState());
-        if (!m_pkEquipIcons->SetAt(i, pkIcon))
-            delete pkIcon;
-    }
+    RefreshEquipIcons();
+    RefreshAccessoryIcons();
+    RefreshPetIcon();
 }
 
 void CAppInventorySystem::RefreshAll()
 {
-    RefreshEquipSlots();
+    RefreshEquipIcons();
     RefreshBagSlots();
+    RefreshAccessoryIcons();
+    RefreshPetIcon();
 }
 
 CAppIconData* CAppInventorySystem::GetSlotIcon(int32_t iList, uint16_t usIndex) const
@@ -153,6 +144,7 @@ void CAppInventorySystem::Update(float fTime, float fDelta)
         if (pkItem)
             pkItem->Update(fTime, fDelta);
     }
+    UpdatePreviewCamera();
     m_kCooldowns.Advance(fDelta);
     if (m_pkBagIcons)
         m_pkBagIcons->Update(fTime, fDelta);

@@ -187,4 +187,10 @@ public:
     CAppItemCommerce(uint16_t usSerial, uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex,
                      const CAppTableRecordHead* pkItemData, const CAppTableRecordHead* pkClientData, uint16_t usAmount);
     CAppIconData* CreateIcon() override;
+    // The price the port's NPC shop last gave the goods (0 before).
+    void SetSalePrice(float fPrice) { m_fSalePrice = fPrice; }
+    float GetSalePrice() const { return m_fSalePrice; }
+
+private:
+    float m_fSalePrice = 0.0f;
 };

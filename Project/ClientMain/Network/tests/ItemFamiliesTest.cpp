@@ -361,6 +361,33 @@ TEST_F(ItemFamiliesTest, ItemMoveWaitsForItsAnswer)
     ExpectNothingBefore(1);
 }
 
+TEST_F(ItemFamiliesTest, EquipMoveCarriesTwelveBytePlacesAndWaitsForItsAnswer)
+{
+    Connect();
+    CAppItemMsgProtocolManager* pkItem = CAppItemMsgProtocolManager::Get();
+    CAppItemMsgProtocolManager::EquipPlace kFrom;
+    kFrom.m_iStorage = 0;
+    kFrom.m_usSlot = 7;
+    kFrom.m_ucKind = 5;
+    kFrom.m_usIndex = 300;
+    kFrom.m_usSerial = 41;
+    CAppItemMsgProtocolManager::EquipPlace kTo;
+    kTo.m_iStorage = 1;
+    kTo.m_usSlot = 4;
+    const Bytes kMove =
+        PayloadBuilder().U32(0).U16(7).U8(5).U8(0).U16(300).U16(41).U32(1).U16(4).U8(255).U8(0).U16(0).U16(0).Get();
+    ASSERT_EQ(kMove.size(), 24u);
+    ASSERT_TRUE(pkItem->SendEquipMove(kFrom, kTo));
+    Expect(LOGIN_SERVER, 7, 60, kMove);
+    // A second move goes nowhere until the move answer (subtype 100) arrives.
+    EXPECT_FALSE(pkItem->SendEquipMove(kFrom, kTo));
+    EXPECT_FALSE(pkItem->SendItemMove({}, {}));
+    ASSERT_TRUE(Dispatch(7, 100, PayloadBuilder().U16(41).U32(1).U16(4).Get()));
+    ASSERT_TRUE(pkItem->SendEquipMove(kFrom, kTo));
+    Expect(LOGIN_SERVER, 7, 60, kMove);
+    ExpectNothingBefore(1);
+}
+
 TEST_F(ItemFamiliesTest, ItemErrorsAndObtainedReasonsShowTheirMessages)
 {
     struct ErrorCase

@@ -14,6 +14,7 @@
 #include "CAppItemFactory.h"
 #include "CAppItemKindCollector.h"
 #include "CAppScalarData.h"
+#include "InventoryFlowFixture.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
 #include "UIForm.h"
@@ -172,26 +173,34 @@ TEST_F(InventorySystemTest, EquippingAWeaponReleasesABulletLinkOfAnotherClassOnl
     Add(11, item_tbl_bullet, 2, 1, 50);
     CAppItemBase* pkGun = Add(12, item_tbl_gun, 1, CAppInventorySystem::NO_SLOT);
 
+    // The release is a request: the link changes with the server's answer.
+    RecordingInventoryServices kServices;
+    CAppInventoryServices::Set(&kServices);
     struct Case
     {
         int16_t m_sLinked;
         bool m_bCheck;
-        int16_t m_sAfter;
+        bool m_bReleased;
     };
     const Case akCases[] = {
-        {1, true, -1}, // another class: released
-        {2, true, 2},  // same class: kept
-        {3, true, 3},  // no such bullet in the bag: kept
-        {1, false, 1}, // no check asked: kept
+        {1, true, true},   // another class: released
+        {2, true, false},  // same class: kept
+        {3, true, false},  // no such bullet in the bag: kept
+        {1, false, false}, // no check asked: kept
     };
     for (const Case& kCase : akCases)
     {
         m_pkInven->SetAmmoLink(1, item_tbl_bullet, kCase.m_sLinked);
+        kServices.m_kLines.clear();
         m_pkInven->PlaceInEquipSlot(6, pkGun, kCase.m_bCheck);
-        EXPECT_EQ(m_pkInven->GetAmmoLink(1).m_sIndex, kCase.m_sAfter) << kCase.m_sLinked;
+        EXPECT_EQ(kServices.With("link"),
+                  kCase.m_bReleased ? std::vector<std::string>{"link 1,65535,24"} : std::vector<std::string>{})
+            << kCase.m_sLinked;
+        EXPECT_EQ(m_pkInven->GetAmmoLink(1).m_sIndex, kCase.m_sLinked);
         EXPECT_EQ(m_pkInven->GetAmmoLink(0).m_iKind, 48) << "other sets untouched";
         m_pkInven->PlaceInEquipSlot(6, nullptr, false);
     }
+    CAppInventoryServices::Set(nullptr);
 }
 
 TEST_F(InventorySystemTest, ClearAllDeletesItemsAndAmmoLinksButKeepsShellAndCrew)
