@@ -10,6 +10,7 @@
 #include "CAppShipRecords.h"
 
 class CAppObjectBase;
+class CAppShipWeaponShot;
 class NiNode;
 class NiVector3;
 
@@ -84,6 +85,12 @@ public:
     // A player ship's information request (family 7) and its hull change through the equipment appearance.
     virtual void RequestShipInfo(uint32_t /*uiSecondID*/, uint32_t /*uiObjectID*/) {}
     virtual void ChangeHullPart(CAppObjectBase* /*pkShip*/, uint16_t /*usHullCode*/) {}
+    // A flying mine, torpedo or great-cannon shell (CAppShipWeaponShot::Kind) of the owner's special weapon with
+    // the projectile model; the effect system owns it. Null when none is made.
+    virtual CAppShipWeaponShot* CreateWeaponShot(int32_t /*iKind*/, const char* /*pcProjectile*/, uint32_t /*uiOwnerID*/)
+    {
+        return nullptr;
+    }
 };
 
 void SetShipServices(CAppShipServices* pkServices);
