@@ -3,6 +3,7 @@
 // protocol hands it over, of any length. It goes into a user ship with each of the five controllers as a launch,
 // a result and (for the mines) a removal list; the controllers then take a few updates, which drop the mines,
 // launch the torpedoes, run the ram and cool the great cannon down with what was read.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,7 +24,10 @@ namespace
 class FuzzServices : public CAppShipServices
 {
 public:
-    void ApplyResult(const CAppShipResult& kResult) override { m_iSum += kResult.m_iDamage + kResult.m_iTargetID; }
+    void ApplyResult(const CAppShipResult& kResult) override
+    {
+        m_iSum += int64_t(kResult.m_iDamage) + int64_t(kResult.m_iTargetID);
+    }
     CAppShipWeaponShot* CreateWeaponShot(int32_t iKind, const char*, uint32_t) override
     {
         if (!m_bShots)
@@ -94,8 +98,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
                 kServices.m_kMaker.Destroy(kServices.m_kMaker.m_kShots.front().get());
         }
         for (const auto& upShot : kServices.m_kMaker.m_kShots)
-            kServices.m_iSum += static_cast<int64_t>(upShot->m_kEnd.x + upShot->m_fTime) + upShot->m_iSlot;
-        s_iSink = kServices.m_iSum + static_cast<int64_t>(upShip->GetSpeed());
+        {
+            const float fUsed = upShot->m_kEnd.x + upShot->m_kEnd.y + upShot->m_fTime;
+            kServices.m_iSum += (std::isfinite(fUsed) ? static_cast<int64_t>(fUsed > 0.0f) : 2) + upShot->m_iSlot;
+        }
+        s_iSink = kServices.m_iSum + (std::isfinite(upShip->GetSpeed()) && upShip->GetSpeed() > 100.0f ? 1 : 0);
         if (pucData[0] & 0x20)
             kServices.m_kMaker.m_kShots.clear(); // shots go before their controllers
     }

@@ -333,10 +333,14 @@ bool CAppRammerWeaponCtrl::OnLaunch(const uint8_t* pucData, size_t uiSize)
     if (!kRecord.Read(CAppWeaponRecord::RAM_START, pucData, uiSize))
         return false;
     const float fDuration = static_cast<float>(kRecord.m_uiTimeMs) * 0.001f;
-    m_kTarget = NiVector3(kRecord.m_afPoint[0], kRecord.m_afPoint[1], 0.0f);
-    m_kStart = ShipPosition();
-    NiVector3 kDelta = m_kTarget - m_kStart;
+    const NiVector3 kTarget(kRecord.m_afPoint[0], kRecord.m_afPoint[1], 0.0f);
+    NiVector3 kDelta = kTarget - ShipPosition();
     const float fDistance = kDelta.Length();
+    // A target too far for a number is no ram.
+    if (!std::isfinite(fDistance))
+        return false;
+    m_kTarget = kTarget;
+    m_kStart = ShipPosition();
     m_kDirection = fDistance > 0.0f ? kDelta * (1.0f / fDistance) : NiVector3(0.0f, 0.0f, 0.0f);
     m_iSerial = kRecord.m_iValue;
     m_kQueued.clear();

@@ -1,6 +1,7 @@
 #include "CAppWeaponRecords.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace
@@ -121,7 +122,11 @@ bool CAppWeaponRecord::Read(Kind eKind, const uint8_t* pucData, size_t uiSize)
                                pucList[i * 8 + 6], pucList[i * 8 + 7]});
         break;
     }
-    return true;
+    // Positions that are no numbers would carry into ship moves and effect places: such a record is refused.
+    bool bFinite = std::isfinite(m_afPoint[0]) && std::isfinite(m_afPoint[1]) && std::isfinite(m_afPoint[2]);
+    for (const CAppWeaponShotPoint& kShot : m_kShots)
+        bFinite = bFinite && std::isfinite(kShot.m_fX) && std::isfinite(kShot.m_fY);
+    return bFinite;
 }
 
 std::vector<uint8_t> CAppWeaponRecord::Write() const
