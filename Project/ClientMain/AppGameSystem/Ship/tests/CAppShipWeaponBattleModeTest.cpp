@@ -18,7 +18,12 @@
 #include "CAppMonsterShip.h"
 #include "CAppUserShipControl.h"
 #include "ItemTableTree.h"
+#include "NiCamera.h"
+#include "NiDX9GLRendererTest.h"
+#include "NiFrustumCuller.h"
+#include "NiMaterial.h"
 #include "NiTriShape.h"
+#include "NiVisibleArray.h"
 #include "ShipFixture.h"
 #include "TestFolder.h"
 
@@ -302,5 +307,95 @@ TEST_F(WeaponModeTest, TheControlMakesTheModeOfTheClassLetter)
     EXPECT_TRUE(kControl.CreateWeaponMode(m_upShip.get())); // made once
     EXPECT_NE(dynamic_cast<CAppShipTorpedoBattleMode*>(kControl.GetWeaponMode()), nullptr);
     kControl.Release();
+}
+
+constexpr uint32_t REACH_SIZE = 64;
+constexpr float REACH_HALF_VIEW = 2000.0f;
+
+class WeaponReachGLTest : public WeaponModeTest, protected NiDX9GLTestRenderer
+{
+protected:
+    WeaponReachGLTest() : NiDX9GLTestRenderer(true, REACH_SIZE, REACH_SIZE) { m_bLibraryStartup = true; }
+    void SetUp() override
+    {
+        WeaponModeTest::SetUp();
+        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
+            m_kPreviousPrograms = pcFolder;
+        NiMaterial::SetDefaultProgramDirectory(m_kFolder.Path("Programs").c_str());
+        StartRenderer();
+        m_kBackground = NiColor(0.4f, 0.4f, 0.4f); // the sea
+        m_spCamera = new NiCamera;
+        m_spCamera->SetTranslate(NiVector3(0.0f, 0.0f, 1000.0f));
+        const NiVector3 kDir(0.0f, 0.0f, -1.0f), kUp(0.0f, 1.0f, 0.0f), kRight = NiVector3::Cross(kDir, kUp);
+        m_spCamera->SetRotate(NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
+        m_spCamera->SetViewFrustum(
+            NiViewFrustum(-REACH_HALF_VIEW, REACH_HALF_VIEW, REACH_HALF_VIEW, -REACH_HALF_VIEW, 1.0f, 3000.0f, true));
+        m_spCamera->Update(0.0f);
+    }
+    void TearDown() override
+    {
+        m_spCamera = nullptr;
+        StopRenderer();
+        NiMaterial::SetDefaultProgramDirectory(m_kPreviousPrograms.c_str());
+        WeaponModeTest::TearDown();
+    }
+    NiTestPicture Draw(NiNode* pkDisplay)
+    {
+        NiRefPtr<NiNode> spRoot = new NiNode;
+        spRoot->AddChildNode(pkDisplay);
+        spRoot->Update(0.0f);
+        spRoot->RebuildPropertyState();
+        spRoot->RebuildEffectState();
+        NiVisibleArray kVisible(16, 16);
+        NiFrustumCuller kCuller(&kVisible);
+        kCuller.CullScene(m_spCamera, spRoot, nullptr);
+        EXPECT_TRUE(BeginFrame());
+        m_spRenderer->SetCameraData(m_spCamera);
+        for (uint32_t i = 0; i < kVisible.GetCount(); ++i)
+            kVisible.GetAt(i)->DrawNow(m_spRenderer);
+        EndFrame();
+        spRoot->RemoveChildNode(pkDisplay);
+        return Picture();
+    }
+    // 0xRRGGBB of the pixel over a sea point.
+    static uint32_t At(const NiTestPicture& kPicture, const NiVector3& kAt)
+    {
+        const auto uiX = uint32_t((kAt.x + REACH_HALF_VIEW) / (2.0f * REACH_HALF_VIEW) * float(REACH_SIZE));
+        const auto uiY = uint32_t((REACH_HALF_VIEW - kAt.y) / (2.0f * REACH_HALF_VIEW) * float(REACH_SIZE));
+        return kPicture.At(uiX, uiY);
+    }
+
+    TestFolder m_kFolder;
+    NiRefPtr<NiCamera> m_spCamera;
+    std::string m_kPreviousPrograms;
+};
+
+TEST_F(WeaponReachGLTest, TheFrontSectorTintsTheSeaCyanByItsPulsingAlpha)
+{
+    CAppShipTorpedoBattleMode kMode(m_upShip.get());
+    kMode.UpdateDisplay(0.0f, 0.05f);
+    const float fAlpha = kMode.GetPulseAlpha();
+    ASSERT_GE(fAlpha, 0.2f);
+    ASSERT_LE(fAlpha, 0.5f);
+    const NiTestPicture kPicture = Draw(kMode.GetDisplay());
+    // Inside: cyan x alpha + sea x sea = (0.16, alpha + 0.16, alpha + 0.16); outside the sea stays 0.4.
+    const uint32_t uiInside = At(kPicture, P() + F() * 800.0f);
+    EXPECT_NEAR(int(uiInside >> 16 & 0xFF), 41, 3);
+    EXPECT_NEAR(int(uiInside >> 8 & 0xFF), int((fAlpha + 0.16f) * 255.0f), 4);
+    EXPECT_NEAR(int(uiInside & 0xFF), int((fAlpha + 0.16f) * 255.0f), 4);
+    for (const NiVector3& kOutside : {P() - F() * 800.0f, P() + F() * 200.0f, P() + L() * 800.0f})
+        EXPECT_EQ(At(kPicture, kOutside), 0x666666u);
+}
+
+TEST_F(WeaponReachGLTest, TheMineReachBrightensTheSeaBehindAndBesideTheShip)
+{
+    CAppShipMineBattleMode kMode(m_upShip.get());
+    kMode.UpdateDisplay(0.0f, 0.0f);
+    const NiTestPicture kPicture = Draw(kMode.GetDisplay());
+    // Grey 0.55 by source colour over the sea by destination colour: 0.55^2 + 0.4^2 = 0.4625 (118).
+    const float fReach = 0.8f * kMode.GetOuterRadius();
+    for (const NiVector3& kInside : {P() - F() * fReach, P() - L() * fReach, P() + L() * fReach})
+        EXPECT_NEAR(int(At(kPicture, kInside) >> 8 & 0xFF), 118, 3);
+    EXPECT_NEAR(int(At(kPicture, P() + F() * fReach) >> 8 & 0xFF), 102, 2);
 }
 } // namespace
