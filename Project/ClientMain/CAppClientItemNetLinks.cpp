@@ -18,6 +18,7 @@
 #include "CAppMsgReader.h"
 #include "CAppObjectBase.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppOceanSystem.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillWindow.h"
 #include "CAppStringTable.h"
@@ -298,6 +299,8 @@ void CAppClientItemNetLinks::SetShipStat(std::uint32_t uiIndex, std::uint32_t ui
 void CAppClientItemNetLinks::RefreshShipStats()
 {
     CAppShipStatusWindow::GetInstance()->RefreshShipStats();
+    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+        pkOcean->RefreshCannonRange();
 }
 
 void CAppClientItemNetLinks::SetExperience(std::uint32_t uiKind, double dExperience)

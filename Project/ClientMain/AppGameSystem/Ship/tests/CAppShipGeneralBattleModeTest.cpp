@@ -221,6 +221,13 @@ TEST_F(GeneralModeTest, TheControlBuildsTheModeAndTheBackKeyAttacksCloseOnSideOn
     EXPECT_FALSE(pkMode->SetCannonRange(3000.0f));
     EXPECT_TRUE(pkMode->SetCannonRange(4000.0f));
     EXPECT_EQ(pkMode->GetRangeRecord().m_fSideMax, 4000.0f);
+    // New ship statistics move the ranges only while the general mode is in force.
+    m_kServices.m_iCannonStatistic = 4500;
+    CAppOceanSystem::GetInstance()->RefreshCannonRange();
+    EXPECT_EQ(pkMode->GetRangeRecord().m_fFrontMax, 4000.0f);
+    kControl.SetBattleMode(1);
+    CAppOceanSystem::GetInstance()->RefreshCannonRange();
+    EXPECT_EQ(pkMode->GetRangeRecord().m_fFrontMax, 4500.0f);
 
     HWND hWnd = CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
     SetFocus(hWnd);
