@@ -1,7 +1,7 @@
 #include "CAppOceanSystem.h"
 
-#include "CAppShipObjectManager.h"
 #include "CAppShipGeneralBattleMode.h"
+#include "CAppShipObjectManager.h"
 #include "CAppShipServices.h"
 #include "CAppUserShipControl.h"
 #include "NiNode.h"

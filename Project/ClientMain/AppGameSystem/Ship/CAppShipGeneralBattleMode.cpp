@@ -44,7 +44,7 @@ int32_t CAppShipGeneralBattleMode::CannonZone(const NiVector3& kPoint) const
     if (InZoneSector(kPoint, kP - kL * c, fSideNear, fSideFar, kL, fSideArc))
         return 2;
     if (InZoneSector(kPoint, kP - kF * (f / 2.0f), m_kRecord.m_fFrontMin + f, m_kRecord.m_fFrontMax + f, kF,
-                         m_kRecord.m_fFrontArc / 2.0f))
+                     m_kRecord.m_fFrontArc / 2.0f))
         return 0;
     return -1;
 }

@@ -106,7 +106,8 @@ public:
     virtual NiNode* LoadMineInstallMarker() { return nullptr; }
     // A flying mine, torpedo or great-cannon shell (CAppShipWeaponShot::Kind) of the owner's special weapon with
     // the projectile model; the effect system owns it. Null when none is made.
-    virtual CAppShipWeaponShot* CreateWeaponShot(int32_t /*iKind*/, const char* /*pcProjectile*/, uint32_t /*uiOwnerID*/)
+    virtual CAppShipWeaponShot* CreateWeaponShot(int32_t /*iKind*/, const char* /*pcProjectile*/,
+                                                 uint32_t /*uiOwnerID*/)
     {
         return nullptr;
     }

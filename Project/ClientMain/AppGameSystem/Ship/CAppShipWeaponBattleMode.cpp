@@ -29,8 +29,7 @@ constexpr int32_t WEAPON_TARGET_TABLE_TYPE = 1;
 
 // Shared ----------------------------------------------------------------------------------------------------------
 
-CAppShipWeaponBattleMode::CAppShipWeaponBattleMode(CAppAvatarShip* pkShip, int32_t iCursor)
-    : CAppShipBattleMode(pkShip)
+CAppShipWeaponBattleMode::CAppShipWeaponBattleMode(CAppAvatarShip* pkShip, int32_t iCursor) : CAppShipBattleMode(pkShip)
 {
     m_iCursor = iCursor;
     BodySizes(pkShip, m_fBodyA, m_fBodyB);
@@ -260,8 +259,8 @@ CAppShipRammerBattleMode::CAppShipRammerBattleMode(CAppAvatarShip* pkShip) : CAp
 {
     if (!HasWeaponRecords(pkShip))
         return;
-    const int32_t iAngle = GetINI_Int(CAppSpecialWeaponCtrl::SettingsFile().c_str(), "RAMMER_WEAPON", "ANGLE",
-                                      DEFAULT_ANGLE);
+    const int32_t iAngle =
+        GetINI_Int(CAppSpecialWeaponCtrl::SettingsFile().c_str(), "RAMMER_WEAPON", "ANGLE", DEFAULT_ANGLE);
     BuildFrontSector(float(iAngle) * DEGREES, m_fBodyB / 2.0f + WeaponRange(), m_fBodyB / 2.0f);
 }
 

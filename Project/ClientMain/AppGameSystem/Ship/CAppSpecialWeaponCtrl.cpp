@@ -125,7 +125,8 @@ void CAppSpecialWeaponCtrl::ShowResult(const CAppShipResult& kResult) const
     CAppShipServices& kServices = GetShipServices();
     kServices.ApplyResult(kResult);
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    CAppObjectBase* pkTarget = pkRegistry ? pkRegistry->GetObject(static_cast<AppObjectID>(kResult.m_iTargetID)) : nullptr;
+    CAppObjectBase* pkTarget =
+        pkRegistry ? pkRegistry->GetObject(static_cast<AppObjectID>(kResult.m_iTargetID)) : nullptr;
     if (!pkTarget)
         return;
     const NiVector3 kAt = pkTarget->GetNode() ? pkTarget->GetNode()->GetWorldTranslate() : NiVector3(0, 0, 0);
@@ -221,8 +222,8 @@ void CAppMineWeaponCtrl::Update(float fTime, float /*fDelta*/)
         const NiVector3 kStart = pkNode ? pkNode->GetWorldTranslate() : ShipPosition();
         pkShot->SetupMine(kStart, NiVector3(kMine.m_fX, kMine.m_fY, MINE_DEPTH),
                           static_cast<float>(m_kLaunch.m_uiLifetimeMs) * 0.001f + 60.0f,
-                          std::max(0.1f, static_cast<float>(m_kLaunch.m_uiTimeMs) * 0.001f - 1.25f),
-                          m_kLaunch.m_iValue, kMine.m_iID);
+                          std::max(0.1f, static_cast<float>(m_kLaunch.m_uiTimeMs) * 0.001f - 1.25f), m_kLaunch.m_iValue,
+                          kMine.m_iID);
         m_pkOwner->PlaySubAction(m_bRightNext ? 1 : 2);
         PlayFire(pkNode);
         m_fLastDrop = fTime;
@@ -349,9 +350,9 @@ bool CAppRammerWeaponCtrl::OnLaunch(const uint8_t* pucData, size_t uiSize)
     CAppShipServices& kServices = GetShipServices();
     m_pkOwner->SetPlaceEnabled(false);
     m_pkOwner->GetShipMotion()->SetTargetPosition(m_kTarget);
-    const float fHeading = GetAngleFullCircle(1, NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 1.0f, 0.0f),
-                                              -m_kDirection) +
-                           std::numbers::pi_v<float> / 2.0f;
+    const float fHeading =
+        GetAngleFullCircle(1, NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 1.0f, 0.0f), -m_kDirection) +
+        std::numbers::pi_v<float> / 2.0f;
     m_pkOwner->SetMotionHeading(fHeading);
     m_pkOwner->SetDestHeading(fHeading);
     m_fSpeedBefore = m_pkOwner->GetSpeed();

@@ -171,8 +171,8 @@ void CAppUserShip::CreateWeaponCtrl()
     const char cLetter = pkHull->m_acClass[0];
     if (cLetter != 'A' && cLetter != 'G' && cLetter != 'H' && cLetter != 'M' && cLetter != 'R')
         return;
-    if (CAppSpecialWeaponCtrl* pkWeapon = ms_kWeaponFactory ? ms_kWeaponFactory(cLetter, this)
-                                                            : CAppSpecialWeaponCtrl::Create(cLetter, this))
+    if (CAppSpecialWeaponCtrl* pkWeapon =
+            ms_kWeaponFactory ? ms_kWeaponFactory(cLetter, this) : CAppSpecialWeaponCtrl::Create(cLetter, this))
         m_upWeapon.reset(pkWeapon);
 }
 

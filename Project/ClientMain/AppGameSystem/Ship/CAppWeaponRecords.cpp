@@ -82,7 +82,8 @@ bool CAppWeaponRecord::Read(Kind eKind, const uint8_t* pucData, size_t uiSize)
         m_uiTimeMs = WeaponGet<uint32_t>(pucData, 8);
         m_uiLifetimeMs = WeaponGet<uint32_t>(pucData, 12);
         for (size_t i = 0; i < uiCount; i++)
-            m_kShots.push_back({pucList[i * 9], WeaponGet<float>(pucList, i * 9 + 1), WeaponGet<float>(pucList, i * 9 + 5)});
+            m_kShots.push_back(
+                {pucList[i * 9], WeaponGet<float>(pucList, i * 9 + 1), WeaponGet<float>(pucList, i * 9 + 5)});
         break;
     case TORPEDO_LAUNCH:
         m_uiTimeMs = WeaponGet<uint32_t>(pucData, 8);

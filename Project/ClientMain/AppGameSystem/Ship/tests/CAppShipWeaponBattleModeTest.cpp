@@ -90,8 +90,8 @@ protected:
                                               int32_t(BODY_A)));
         ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_ship_body, 0, offsetof(CAppShipItemRecord, m_iHullLength),
                                               int32_t(BODY_B)));
-        ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_ship_cweapon, 0, offsetof(CAppShipItemRecord, m_iENUse),
-                                              ENERGY_COST));
+        ASSERT_TRUE(
+            ItemTableTree::PutItemI32(item_tbl_ship_cweapon, 0, offsetof(CAppShipItemRecord, m_iENUse), ENERGY_COST));
         m_upShip = std::make_unique<CAppAvatarShip>(1);
         m_upShip->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
         m_upShip->PlaceAt(NiVector3(0.0f, 0.0f, 0.0f));
@@ -106,8 +106,8 @@ protected:
     }
     void SetClass(const char* pcClass)
     {
-        ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_ship_body, 0, offsetof(CAppShipItemRecord, m_acClass),
-                                               pcClass, 12));
+        ASSERT_TRUE(
+            ItemTableTree::PutItemText(item_tbl_ship_body, 0, offsetof(CAppShipItemRecord, m_acClass), pcClass, 12));
     }
     NiVector3 F() const { return m_upShip->GetShipForward() * -1.0f; }
     NiVector3 L() const { return m_upShip->GetShipSide(); }
@@ -151,7 +151,7 @@ TEST_F(WeaponModeTest, FrontSectorZoneFollowsTheBodyAndTheWeaponRange)
         float m_fDegrees;  // off the bow
         int32_t m_iZone;
     };
-    const Case akCases[] = {{BODY_B + 401.0f, 0.0f, 0},  {BODY_B + 399.0f, 0.0f, -1}, {BODY_B + 1049.0f, 0.0f, 0},
+    const Case akCases[] = {{BODY_B + 401.0f, 0.0f, 0},   {BODY_B + 399.0f, 0.0f, -1}, {BODY_B + 1049.0f, 0.0f, 0},
                             {BODY_B + 1051.0f, 0.0f, -1}, {800.0f, 9.5f, 0},           {800.0f, -9.5f, 0},
                             {800.0f, 10.5f, -1},          {800.0f, 180.0f, -1}};
     for (const Case& kCase : akCases)

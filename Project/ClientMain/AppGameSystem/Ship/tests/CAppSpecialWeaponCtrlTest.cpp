@@ -19,8 +19,8 @@
 #include "CAppMonsterShip.h"
 #include "CAppUserShip.h"
 #include "ShipFixture.h"
-#include "WeaponShotFakes.h"
 #include "WeaponRecordSeeds.h"
+#include "WeaponShotFakes.h"
 
 namespace
 {

@@ -38,12 +38,12 @@ inline std::vector<std::pair<std::string, std::vector<uint8_t>>> BuildWeaponReco
     kTarget.m_afPoint[0] = 600.0f;
     kTarget.m_afPoint[2] = 10.0f;
     kRecords[CAppWeaponRecord::MINE_CANCEL].m_kSlots = {0, 19, 40};
-    for (CAppWeaponRecord::Kind eKind : {CAppWeaponRecord::MINE_EXPLOSION, CAppWeaponRecord::NEEDLE_FIRE,
-                                         CAppWeaponRecord::RAM_RESULTS, CAppWeaponRecord::TORPEDO_RESULTS,
-                                         CAppWeaponRecord::CANNON_FIRE})
+    for (CAppWeaponRecord::Kind eKind :
+         {CAppWeaponRecord::MINE_EXPLOSION, CAppWeaponRecord::NEEDLE_FIRE, CAppWeaponRecord::RAM_RESULTS,
+          CAppWeaponRecord::TORPEDO_RESULTS, CAppWeaponRecord::CANNON_FIRE})
         kRecords[eKind].m_kHits = kHits;
     const char* const apcNames[CAppWeaponRecord::KIND_COUNT] = {
-        "mine-launch", "mine-explosion", "needle-fire", "ram-start",   "ram-results",
+        "mine-launch",    "mine-explosion",  "needle-fire",   "ram-start",   "ram-results",
         "torpedo-launch", "torpedo-results", "cannon-target", "cannon-fire", "mine-cancel"};
     std::vector<std::pair<std::string, std::vector<uint8_t>>> kSeeds;
     for (const CAppWeaponRecord& kRecord : kRecords)

@@ -74,8 +74,8 @@ public:
     }
     void Destroy(FakeWeaponShot* pkShot)
     {
-        std::erase_if(m_kShots, [pkShot](const std::unique_ptr<FakeWeaponShot>& upShot)
-                      { return upShot.get() == pkShot; });
+        std::erase_if(m_kShots,
+                      [pkShot](const std::unique_ptr<FakeWeaponShot>& upShot) { return upShot.get() == pkShot; });
     }
     std::vector<std::unique_ptr<FakeWeaponShot>> m_kShots;
 };
