@@ -78,6 +78,18 @@ void CAppSpecialWeaponCtrl::ReadName(std::string& kOut, const char* pcFile, cons
     kOut = kValue.GetText();
 }
 
+void CAppSpecialWeaponCtrl::ReadShotNames(const CAppShipItemRecord* pkHull, const char* pcFile, const char* pcSection,
+                                          std::string& kProjectile, std::string* pkExplosionEffect,
+                                          std::string* pkExplosionSound)
+{
+    const char cSize = SizeOf(pkHull);
+    ReadName(kProjectile, pcFile, pcSection, SizedKey("PROJECTILE_", cSize));
+    if (pkExplosionEffect)
+        ReadName(*pkExplosionEffect, pcFile, pcSection, SizedKey("EXPLOSION_EFFECT_", cSize));
+    if (pkExplosionSound)
+        ReadName(*pkExplosionSound, pcFile, pcSection, SizedKey("EXPLOSION_SOUND_", cSize));
+}
+
 void CAppSpecialWeaponCtrl::LoadKeys(const CAppShipItemRecord* pkHull, const char* pcFile, const char* pcSection)
 {
     const char cSize = SizeOf(pkHull);
@@ -175,10 +187,7 @@ CAppMineWeaponCtrl::~CAppMineWeaponCtrl()
 
 void CAppMineWeaponCtrl::LoadKeys(const CAppShipItemRecord* pkHull, const char* pcFile, const char* pcSection)
 {
-    const char cSize = SizeOf(pkHull);
-    ReadName(m_kProjectile, pcFile, pcSection, SizedKey("PROJECTILE_", cSize));
-    ReadName(m_kExplosionEffect, pcFile, pcSection, SizedKey("EXPLOSION_EFFECT_", cSize));
-    ReadName(m_kExplosionSound, pcFile, pcSection, SizedKey("EXPLOSION_SOUND_", cSize));
+    ReadShotNames(pkHull, pcFile, pcSection, m_kProjectile, &m_kExplosionEffect, &m_kExplosionSound);
     CAppSpecialWeaponCtrl::LoadKeys(pkHull, pcFile, pcSection);
 }
 
@@ -435,10 +444,7 @@ CAppTorpedoWeaponCtrl::~CAppTorpedoWeaponCtrl()
 
 void CAppTorpedoWeaponCtrl::LoadKeys(const CAppShipItemRecord* pkHull, const char* pcFile, const char* pcSection)
 {
-    const char cSize = SizeOf(pkHull);
-    ReadName(m_kProjectile, pcFile, pcSection, SizedKey("PROJECTILE_", cSize));
-    ReadName(m_kExplosionEffect, pcFile, pcSection, SizedKey("EXPLOSION_EFFECT_", cSize));
-    ReadName(m_kExplosionSound, pcFile, pcSection, SizedKey("EXPLOSION_SOUND_", cSize));
+    ReadShotNames(pkHull, pcFile, pcSection, m_kProjectile, &m_kExplosionEffect, &m_kExplosionSound);
     CAppSpecialWeaponCtrl::LoadKeys(pkHull, pcFile, pcSection);
 }
 
@@ -538,7 +544,7 @@ CAppYamatoWeaponCtrl::~CAppYamatoWeaponCtrl()
 
 void CAppYamatoWeaponCtrl::LoadKeys(const CAppShipItemRecord* pkHull, const char* pcFile, const char* pcSection)
 {
-    ReadName(m_kProjectile, pcFile, pcSection, SizedKey("PROJECTILE_", SizeOf(pkHull)));
+    ReadShotNames(pkHull, pcFile, pcSection, m_kProjectile, nullptr, nullptr);
     CAppSpecialWeaponCtrl::LoadKeys(pkHull, pcFile, pcSection);
 }
 

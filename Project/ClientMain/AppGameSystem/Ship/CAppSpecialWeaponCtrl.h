@@ -70,6 +70,9 @@ protected:
     static std::string SizedKey(const char* pcKey, char cSize);
     static char SizeOf(const CAppShipItemRecord* pkHull);
     static void ReadName(std::string& kOut, const char* pcFile, const char* pcSection, const std::string& kKey);
+    // PROJECTILE_x and (when asked) EXPLOSION_EFFECT_x and EXPLOSION_SOUND_x of the hull's size letter.
+    static void ReadShotNames(const CAppShipItemRecord* pkHull, const char* pcFile, const char* pcSection,
+                              std::string& kProjectile, std::string* pkExplosionEffect, std::string* pkExplosionSound);
     // The named node of the ship (the ship's scene node when it is missing).
     NiNode* FindNode(const char* pcName) const;
     NiVector3 ShipPosition() const;

@@ -18,12 +18,8 @@
 #include "CAppMonsterShip.h"
 #include "CAppUserShipControl.h"
 #include "ItemTableTree.h"
-#include "NiCamera.h"
-#include "NiDX9GLRendererTest.h"
-#include "NiFrustumCuller.h"
-#include "NiMaterial.h"
 #include "NiTriShape.h"
-#include "NiVisibleArray.h"
+#include "SeaGLView.h"
 #include "ShipFixture.h"
 #include "TestFolder.h"
 
@@ -309,65 +305,28 @@ TEST_F(WeaponModeTest, TheControlMakesTheModeOfTheClassLetter)
     kControl.Release();
 }
 
-constexpr uint32_t REACH_SIZE = 64;
-constexpr float REACH_HALF_VIEW = 2000.0f;
-
-class WeaponReachGLTest : public WeaponModeTest, protected NiDX9GLTestRenderer
+class WeaponReachGLTest : public WeaponModeTest, protected SeaGLView
 {
 protected:
-    WeaponReachGLTest() : NiDX9GLTestRenderer(true, REACH_SIZE, REACH_SIZE) { m_bLibraryStartup = true; }
     void SetUp() override
     {
         WeaponModeTest::SetUp();
-        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
-            m_kPreviousPrograms = pcFolder;
-        NiMaterial::SetDefaultProgramDirectory(m_kFolder.Path("Programs").c_str());
-        StartRenderer();
-        m_kBackground = NiColor(0.4f, 0.4f, 0.4f); // the sea
-        m_spCamera = new NiCamera;
-        m_spCamera->SetTranslate(NiVector3(0.0f, 0.0f, 1000.0f));
-        const NiVector3 kDir(0.0f, 0.0f, -1.0f), kUp(0.0f, 1.0f, 0.0f), kRight = NiVector3::Cross(kDir, kUp);
-        m_spCamera->SetRotate(NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
-        m_spCamera->SetViewFrustum(
-            NiViewFrustum(-REACH_HALF_VIEW, REACH_HALF_VIEW, REACH_HALF_VIEW, -REACH_HALF_VIEW, 1.0f, 3000.0f, true));
-        m_spCamera->Update(0.0f);
+        StartSeaView(m_kFolder.Path("Programs"));
     }
     void TearDown() override
     {
-        m_spCamera = nullptr;
-        StopRenderer();
-        NiMaterial::SetDefaultProgramDirectory(m_kPreviousPrograms.c_str());
+        StopSeaView();
         WeaponModeTest::TearDown();
     }
     NiTestPicture Draw(NiNode* pkDisplay)
     {
         NiRefPtr<NiNode> spRoot = new NiNode;
         spRoot->AddChildNode(pkDisplay);
-        spRoot->Update(0.0f);
-        spRoot->RebuildPropertyState();
-        spRoot->RebuildEffectState();
-        NiVisibleArray kVisible(16, 16);
-        NiFrustumCuller kCuller(&kVisible);
-        kCuller.CullScene(m_spCamera, spRoot, nullptr);
-        EXPECT_TRUE(BeginFrame());
-        m_spRenderer->SetCameraData(m_spCamera);
-        for (uint32_t i = 0; i < kVisible.GetCount(); ++i)
-            kVisible.GetAt(i)->DrawNow(m_spRenderer);
-        EndFrame();
+        const NiTestPicture kPicture = DrawSea(spRoot);
         spRoot->RemoveChildNode(pkDisplay);
-        return Picture();
+        return kPicture;
     }
-    // 0xRRGGBB of the pixel over a sea point.
-    static uint32_t At(const NiTestPicture& kPicture, const NiVector3& kAt)
-    {
-        const auto uiX = uint32_t((kAt.x + REACH_HALF_VIEW) / (2.0f * REACH_HALF_VIEW) * float(REACH_SIZE));
-        const auto uiY = uint32_t((REACH_HALF_VIEW - kAt.y) / (2.0f * REACH_HALF_VIEW) * float(REACH_SIZE));
-        return kPicture.At(uiX, uiY);
-    }
-
-    TestFolder m_kFolder;
-    NiRefPtr<NiCamera> m_spCamera;
-    std::string m_kPreviousPrograms;
+    static uint32_t At(const NiTestPicture& kPicture, const NiVector3& kAt) { return PixelAt(kPicture, kAt); }
 };
 
 TEST_F(WeaponReachGLTest, TheFrontSectorTintsTheSeaCyanByItsPulsingAlpha)
