@@ -16,6 +16,7 @@
 #include "AppItemTables.h"
 #include "CAppAvatarShip.h"
 #include "CAppMonsterShip.h"
+#include "CAppSpecialWeaponCtrl.h"
 #include "CAppUserShipControl.h"
 #include "ItemTableTree.h"
 #include "NiTriShape.h"
@@ -303,6 +304,48 @@ TEST_F(WeaponModeTest, TheControlMakesTheModeOfTheClassLetter)
     EXPECT_TRUE(kControl.CreateWeaponMode(m_upShip.get())); // made once
     EXPECT_NE(dynamic_cast<CAppShipTorpedoBattleMode*>(kControl.GetWeaponMode()), nullptr);
     kControl.Release();
+}
+
+TEST_F(WeaponModeTest, TheHullsClassLetterMakesTheShipsControllerAndRecordsReachIt)
+{
+    // The hull's size letter picks the names; the class letter the controller.
+    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_ship_body, 0, offsetof(CAppShipItemRecord, m_acType), "S", 12));
+    SetClass("Mine");
+    CAppUserShip kShip(5);
+    kShip.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kShip.PlaceAt(NiVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(kShip.AttachPartModel(0, 0, nullptr, MakeHullSet(MakeHull())));
+    ASSERT_NE(dynamic_cast<CAppMineWeaponCtrl*>(kShip.GetWeaponCtrl()), nullptr);
+    CAppWeaponRecord kCancel;
+    kCancel.m_eKind = CAppWeaponRecord::MINE_CANCEL;
+    kCancel.m_kSlots = {1};
+    EXPECT_TRUE(kShip.CancelMines(kCancel.Write().data(), kCancel.Write().size()));
+    CAppWeaponRecord kLaunch;
+    kLaunch.m_eKind = CAppWeaponRecord::MINE_LAUNCH;
+    kLaunch.m_kShots = {{1, 0.0f, 0.0f}};
+    EXPECT_TRUE(kShip.ForwardWeaponLaunch(kLaunch.Write().data(), kLaunch.Write().size()));
+    EXPECT_FALSE(kShip.ForwardWeaponLaunch(kLaunch.Write().data(), 3)); // too short
+    // Entering and leaving the weapon mode plays the mode effects on the hull's centre.
+    m_kWeapons.m_kEffects.clear();
+    kShip.SetWeaponMode(2);
+    kShip.SetWeaponMode(0);
+    ASSERT_EQ(m_kWeapons.m_kEffects.size(), 2u);
+    EXPECT_EQ(m_kWeapons.m_kEffects[0].m_kNode, "center");
+
+    SetClass("Arrow");
+    CAppUserShip kNeedle(6);
+    kNeedle.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kNeedle.PlaceAt(NiVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(kNeedle.AttachPartModel(0, 0, nullptr, MakeHullSet(MakeHull())));
+    ASSERT_NE(dynamic_cast<CAppNiddleWeaponCtrl*>(kNeedle.GetWeaponCtrl()), nullptr);
+    EXPECT_FALSE(kNeedle.CancelMines(kCancel.Write().data(), kCancel.Write().size())); // no mines to cancel
+    SetClass("x-class");
+    CAppUserShip kPlain(7);
+    kPlain.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kPlain.PlaceAt(NiVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_TRUE(kPlain.AttachPartModel(0, 0, nullptr, MakeHullSet(MakeHull())));
+    EXPECT_EQ(kPlain.GetWeaponCtrl(), nullptr);
+    EXPECT_FALSE(kPlain.ForwardWeaponResult(kLaunch.Write().data(), kLaunch.Write().size()));
 }
 
 class WeaponReachGLTest : public WeaponModeTest, protected SeaGLView
