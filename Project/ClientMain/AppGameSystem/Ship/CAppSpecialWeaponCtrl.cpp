@@ -14,6 +14,7 @@
 #include "CAppShipServices.h"
 #include "CAppShipWeaponShot.h"
 #include "CAppUserShip.h"
+#include "NiNode.h"
 #include "NiRefString.h"
 #include "NiUtilFunc.h"
 

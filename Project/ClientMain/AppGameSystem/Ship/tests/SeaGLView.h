@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "NiCamera.h"
 #include "NiDX9GLRendererTest.h"
 #include "NiFrustumCuller.h"
