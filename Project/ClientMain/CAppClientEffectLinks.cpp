@@ -45,7 +45,9 @@
 #include "CAppProjectileEffect.h"
 #include "CAppSceneOcean.h"
 #include "CAppShipBase.h"
+#include "CAppShipData.h"
 #include "CAppShipMsgProtocolManager.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppSkillWindow.h"
@@ -65,6 +67,7 @@
 #include "NiNode.h"
 #include "NiVector3.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -558,6 +561,66 @@ bool CAppClientEffectLinks::GetCannonRecord(float& fRange, float& fHitRadius)
     fRange = float(pkCannon->m_iMaxRange);
     fHitRadius = pkBody && pkBody->m_iBroadsideGuns > 1 ? 300.0f : 100.0f;
     return true;
+}
+
+bool CAppClientEffectLinks::SendWeaponRequest(int32_t iSubtype, const NiVector3& kPoint)
+{
+    CAppActMsgProtocolManager* pkAct = CAppActMsgProtocolManager::Get();
+    if (!pkAct)
+        return false;
+    const float afPoint[3] = {kPoint.x, kPoint.y, kPoint.z};
+    uint8_t aucPoint[12];
+    std::memcpy(aucPoint, afPoint, sizeof(aucPoint));
+    switch (iSubtype)
+    {
+    case 16:
+        return pkAct->SendShipWeaponTarget(0, aucPoint);
+    case 18:
+        return pkAct->SendShipWeapon(aucPoint);
+    case 20:
+        return pkAct->SendShipWeaponPosition(afPoint);
+    case 21:
+        return pkAct->SendShipWeaponEx(aucPoint);
+    default:
+        return false;
+    }
+}
+
+bool CAppClientEffectLinks::SendBarrage(int32_t iSide, const std::vector<std::pair<int32_t, int32_t>>& kPairs)
+{
+    CAppActMsgProtocolManager* pkAct = CAppActMsgProtocolManager::Get();
+    if (!pkAct)
+        return false;
+    // Sequence word (the sender's), the side, the pair count, then (second id, object id) per target.
+    const size_t uiPairs = std::min<size_t>(kPairs.size(), 32);
+    std::vector<uint8_t> kRecord(9 + 8 * uiPairs, 0);
+    std::memcpy(kRecord.data() + 4, &iSide, 4);
+    kRecord[8] = uint8_t(uiPairs);
+    for (size_t i = 0; i < uiPairs; i++)
+    {
+        std::memcpy(kRecord.data() + 9 + 8 * i, &kPairs[i].first, 4);
+        std::memcpy(kRecord.data() + 13 + 8 * i, &kPairs[i].second, 4);
+    }
+    return pkAct->SendShipFire(kRecord);
+}
+
+int32_t CAppClientEffectLinks::GetShipEnergy()
+{
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    const CAppShipData* pkShip = pkFleet ? pkFleet->GetCurrentShip() : nullptr;
+    return pkShip ? pkShip->GetCurEnergy() : -1;
+}
+
+int32_t CAppClientEffectLinks::GetShipStatistic(int32_t iStat)
+{
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    return pkFleet ? pkFleet->GetShipStat(iStat) : 0;
+}
+
+void CAppClientEffectLinks::ShowMineMarker(const NiVector3& kPoint, float, float)
+{
+    if (CAppLandMarkEffectManager* pkMarks = CAppLandMarkEffectManager::GetInstance())
+        pkMarks->ShowLandMark(kPoint);
 }
 
 bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])

@@ -173,6 +173,13 @@ public:
     bool GetAvatarPosition(NiVector3& kPosition) override { return GetPlayerPosition(kPosition); }
     float GetTime() override { return GetGlobalTime(); }
     bool GetShipGunKeys(char cClass, const char* apcOut[4]) override;
+    // The special weapons' requests of the act family (16 torpedo, 18 great cannon, 20 ram, 21 mine, 15 barrage).
+    bool SendWeaponRequest(int32_t iSubtype, const NiVector3& kPoint) override;
+    bool SendBarrage(int32_t iSide, const std::vector<std::pair<int32_t, int32_t>>& kPairs) override;
+    // The selected ship of the ship status window: its current energy and statistics.
+    int32_t GetShipEnergy() override;
+    int32_t GetShipStatistic(int32_t iStat) override;
+    void ShowMineMarker(const NiVector3& kPoint, float fRadius, float fLifetime) override;
 
     // The actors' combat results, stun markers and item-use effects.
     void ApplyAttackResult(const CAppAttackResult& kResult) override;

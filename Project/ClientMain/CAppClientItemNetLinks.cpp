@@ -19,6 +19,7 @@
 #include "CAppMessageArg.h"
 #include "CAppMsgReader.h"
 #include "CAppObjectBase.h"
+#include "CAppOceanSystem.h"
 #include "CAppParamMsgProtocolManager.h"
 #include "CAppServerItemRecord.h"
 #include "CAppShipMsgProtocolManager.h"
@@ -328,6 +329,8 @@ void CAppClientItemNetLinks::SetShipStat(std::uint32_t uiIndex, std::uint32_t ui
 void CAppClientItemNetLinks::RefreshShipStats()
 {
     CAppShipStatusWindow::GetInstance()->RefreshShipStats();
+    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+        pkOcean->RefreshCannonRange();
 }
 
 void CAppClientItemNetLinks::SetExperience(std::uint32_t uiKind, double dExperience)

@@ -172,6 +172,9 @@ public:
     void SetActPosition(const NiVector3& kPoint) { m_kActPosition = kPoint; }
     AppObjectID GetTargetID() const { return m_uiTargetID; }
     void SetTargetID(AppObjectID uiID) { m_uiTargetID = uiID; }
+    // The battle side (0 front, 1 back, 2 left, 3 right, -1 none) on which the player's ship last targeted it.
+    int32_t GetTargetZone() const { return m_iTargetZone; }
+    void SetTargetZone(int32_t iZone) { m_iTargetZone = iZone; }
     CAppObjectBase* GetTargetObject() const;
     AppObjectID GetLootOwner() const { return m_uiLootOwner; }
     void SetLootOwner(AppObjectID uiID) { m_uiLootOwner = uiID; }
@@ -311,6 +314,7 @@ private:
     uint8_t m_ucPoseVariant = 0;
     int32_t m_iWeaponCode = 0;
     AppObjectID m_uiTargetID = 0xFFFFFFFFu;
+    int32_t m_iTargetZone = -1;
     int32_t m_iCampCode = 0;
     int32_t m_iCampID = 0;
     int32_t m_iRecordKind = 0;

@@ -14,28 +14,99 @@
 #include "NiVertexColorProperty.h"
 #include "NiZBufferProperty.h"
 
-namespace
-{
-constexpr int32_t CANNON_RANGE_VERTICES = 2 * CAppCannonRangeDisplay::SEGMENTS;
-
-// A sector strip of the given 40 positions over the shared triangles (the first 38).
-NiTriShape* MakeRangeShape(NiVector3* pkPositions, const char* pcName)
+NiTriShape* CAppCannonRangeDisplay::MakeStrip(NiVector3* pkPositions, int32_t iSegments, const char* pcName)
 {
     // The index list is shared; the data only borrows it.
-    auto* pkData =
-        new NiTriShapeData(uint16_t(CANNON_RANGE_VERTICES), pkPositions, nullptr, nullptr, nullptr, 0, 0,
-                           uint16_t(CANNON_RANGE_VERTICES - 2), CAppCannonRangeDisplay::SharedIndices(), true);
+    auto* pkData = new NiTriShapeData(uint16_t(2 * iSegments), pkPositions, nullptr, nullptr, nullptr, 0, 0,
+                                      uint16_t(2 * iSegments - 2), SharedIndices(), true);
     pkData->SetKeepFlags(uint8_t(pkData->GetKeepFlags() | 1));
     NiTriShape* pkShape = new NiTriShape(pkData);
     pkShape->SetName(pcName);
     return pkShape;
 }
 
-NiVector3* AllocRange()
+NiTriShape* CAppCannonRangeDisplay::MakeFrontSector(const char* pcName, float fB, float fArc, float fOuter,
+                                                    float fInner, int32_t iSegments)
 {
-    return static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * CANNON_RANGE_VERTICES));
+    auto* pkFront = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * size_t(2 * iSegments)));
+    for (int32_t i = 0; i < iSegments; i++)
+    {
+        const float fTheta = fArc / 2.0f + 4.712389f - float(i) * fArc / float(iSegments - 1);
+        const float c = std::cos(fTheta), s = std::sin(fTheta);
+        pkFront[2 * i] = NiVector3(c * (fB + fOuter), s * (fB + fOuter) + fB / 2.0f, 1.0f);
+        pkFront[2 * i + 1] = NiVector3(c * (fB + fInner), s * (fB + fInner) + fB / 2.0f, 1.0f);
+    }
+    return MakeStrip(pkFront, iSegments, pcName);
 }
-} // namespace
+
+NiTriShape* CAppCannonRangeDisplay::MakeSideSector(const char* pcName, float fA, float fB, float fArc, float fOuter,
+                                                   float fInner, int32_t iSegments, float& fApex)
+{
+    const float fHalfArc = fArc / 2.0f;
+    fApex = std::tan(fHalfArc) != 0.0f ? (fB / 2.0f) / std::tan(fHalfArc) : 0.0f;
+    const float fFar = fApex + fOuter + fA / 2.0f;
+    const float fNear = fApex + fInner + fA / 2.0f;
+    auto* pkSide = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * size_t(2 * iSegments)));
+    for (int32_t i = 0; i < iSegments; i++)
+    {
+        const float fTheta = fHalfArc - float(i) * fArc / float(iSegments - 1);
+        const float c = std::cos(fTheta), s = std::sin(fTheta);
+        pkSide[2 * i] = NiVector3(c * fFar - fApex, s * fFar, 1.0f);
+        pkSide[2 * i + 1] = NiVector3(c * fNear - fApex, s * fNear, 1.0f);
+    }
+    return MakeStrip(pkSide, iSegments, pcName);
+}
+
+NiTriShape* CAppCannonRangeDisplay::CopyStrip(NiTriShape* pkShape, const char* pcName)
+{
+    const auto* pkData = static_cast<const NiTriShapeData*>(pkShape->GetModelData());
+    const uint16_t usVertices = pkData->GetVertexCount();
+    auto* pkCopy = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * usVertices));
+    for (uint16_t i = 0; i < usVertices; i++)
+        pkCopy[i] = pkData->GetVertices()[i];
+    return MakeStrip(pkCopy, usVertices / 2, pcName);
+}
+
+void CAppCannonRangeDisplay::SetRangeProperties(NiNode* pkNode, bool bGrey)
+{
+    // Grey brightens the sea (source colour by destination colour of a grey emissive); cyan tints it by alpha.
+    NiAlphaProperty* pkAlpha = static_cast<NiAlphaProperty*>(pkNode->FindProperty(NiProperty::ALPHA));
+    if (!pkAlpha)
+    {
+        pkAlpha = new NiAlphaProperty;
+        pkNode->AddRenderProperty(pkAlpha);
+    }
+    pkAlpha->SetAlphaBlending(true);
+    pkAlpha->SetSrcBlendMode(bGrey ? NiAlphaProperty::ALPHA_SRCCOLOR : NiAlphaProperty::ALPHA_SRCALPHA);
+    pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_DESTCOLOR);
+    NiMaterialProperty* pkMaterial = static_cast<NiMaterialProperty*>(pkNode->FindProperty(NiProperty::MATERIAL));
+    if (!pkMaterial)
+    {
+        pkMaterial = new NiMaterialProperty;
+        pkNode->AddRenderProperty(pkMaterial);
+    }
+    pkMaterial->SetEmittance(bGrey ? NiColor(0.55f, 0.55f, 0.55f) : NiColor(0.0f, 1.0f, 1.0f));
+    pkMaterial->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    pkMaterial->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
+    pkMaterial->SetAlpha(1.0f);
+    if (!pkNode->FindProperty(NiProperty::VERTEX_COLOR))
+    {
+        NiVertexColorProperty* pkColors = new NiVertexColorProperty;
+        pkColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+        pkColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+        pkNode->AddRenderProperty(pkColors);
+    }
+    if (!pkNode->FindProperty(NiProperty::ZBUFFER))
+    {
+        NiZBufferProperty* pkDepth = new NiZBufferProperty;
+        pkDepth->SetZBufferTest(false);
+        pkDepth->SetZBufferWrite(false);
+        pkNode->AddRenderProperty(pkDepth);
+    }
+    pkNode->Update(0.0f);
+    pkNode->RebuildPropertyState();
+    pkNode->RebuildEffectState();
+}
 
 uint16_t* CAppCannonRangeDisplay::SharedIndices()
 {
@@ -65,63 +136,16 @@ CAppCannonRangeDisplay::CAppCannonRangeDisplay(CAppShipBase* pkShip, const CAppS
 
     // Front: opens towards -Y, its apex B / 2 towards +Y.
     m_fFrontApex = fB;
-    NiVector3* pkFront = AllocRange();
-    for (int32_t i = 0; i < SEGMENTS; i++)
-    {
-        const float fTheta =
-            kRecord.m_fFrontArc / 2.0f + 4.712389f - float(i) * kRecord.m_fFrontArc / float(SEGMENTS - 1);
-        const float c = std::cos(fTheta), s = std::sin(fTheta);
-        pkFront[2 * i] = NiVector3(c * (fB + kRecord.m_fFrontMax), s * (fB + kRecord.m_fFrontMax) + fB / 2.0f, 1.0f);
-        pkFront[2 * i + 1] =
-            NiVector3(c * (fB + kRecord.m_fFrontMin), s * (fB + kRecord.m_fFrontMin) + fB / 2.0f, 1.0f);
-    }
-    m_spFront = MakeRangeShape(pkFront, "FrontCannonRange");
+    m_spFront = MakeFrontSector("FrontCannonRange", fB, kRecord.m_fFrontArc, kRecord.m_fFrontMax, kRecord.m_fFrontMin,
+                                SEGMENTS);
     m_spNode->AddChildNode(m_spFront);
-
     // Sides: open towards +X with the apex c towards -X, so the edges pass through the ends of the hull.
-    const float fHalfArc = kRecord.m_fSideArc / 2.0f;
-    m_fSideApex = std::tan(fHalfArc) != 0.0f ? (fB / 2.0f) / std::tan(fHalfArc) : 0.0f;
-    const float fOuter = m_fSideApex + kRecord.m_fSideMax + fA / 2.0f;
-    const float fInner = m_fSideApex + kRecord.m_fSideMin + fA / 2.0f;
-    NiVector3* pkSide = AllocRange();
-    for (int32_t i = 0; i < SEGMENTS; i++)
-    {
-        const float fTheta = fHalfArc - float(i) * kRecord.m_fSideArc / float(SEGMENTS - 1);
-        const float c = std::cos(fTheta), s = std::sin(fTheta);
-        pkSide[2 * i] = NiVector3(c * fOuter - m_fSideApex, s * fOuter, 1.0f);
-        pkSide[2 * i + 1] = NiVector3(c * fInner - m_fSideApex, s * fInner, 1.0f);
-    }
-    m_spLeft = MakeRangeShape(pkSide, "LeftCannonRange");
-    NiVector3* pkRight = AllocRange();
-    for (int32_t i = 0; i < CANNON_RANGE_VERTICES; i++)
-        pkRight[i] = pkSide[i];
-    m_spRight = MakeRangeShape(pkRight, "RightCannonRange");
+    m_spLeft = MakeSideSector("LeftCannonRange", fA, fB, kRecord.m_fSideArc, kRecord.m_fSideMax, kRecord.m_fSideMin,
+                              SEGMENTS, m_fSideApex);
+    m_spRight = CopyStrip(m_spLeft, "RightCannonRange");
     m_spNode->AddChildNode(m_spLeft);
     m_spNode->AddChildNode(m_spRight);
-
-    // Brightens the sea: source colour by destination colour of a grey emissive.
-    NiAlphaProperty* pkAlpha = new NiAlphaProperty;
-    pkAlpha->SetAlphaBlending(true);
-    pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCCOLOR);
-    pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_DESTCOLOR);
-    m_spNode->AddRenderProperty(pkAlpha);
-    NiMaterialProperty* pkMaterial = new NiMaterialProperty;
-    pkMaterial->SetEmittance(NiColor(0.55f, 0.55f, 0.55f));
-    pkMaterial->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkMaterial->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
-    pkMaterial->SetAlpha(1.0f);
-    m_spNode->AddRenderProperty(pkMaterial);
-    NiVertexColorProperty* pkColors = new NiVertexColorProperty;
-    pkColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
-    pkColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
-    m_spNode->AddRenderProperty(pkColors);
-    NiZBufferProperty* pkDepth = new NiZBufferProperty;
-    pkDepth->SetZBufferTest(false);
-    pkDepth->SetZBufferWrite(false);
-    m_spNode->AddRenderProperty(pkDepth);
-    m_spNode->Update(0.0f);
-    m_spNode->RebuildPropertyState();
-    m_spNode->RebuildEffectState();
+    SetRangeProperties(m_spNode, true);
 }
 
 CAppCannonRangeDisplay::~CAppCannonRangeDisplay()

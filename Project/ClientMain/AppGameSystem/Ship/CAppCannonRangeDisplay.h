@@ -11,6 +11,7 @@
 class CAppShipBase;
 class NiNode;
 class NiTriShape;
+class NiVector3;
 
 // The seven values of a general mode's ranges: arcs in radians, ranges in world units.
 struct CAppShipRangeRecord
@@ -46,8 +47,23 @@ public:
 
     // The strip triangles shared by the battle displays: 20 quads over 42 vertices.
     static uint16_t* SharedIndices();
+    // Sector strips of the battle displays at height 1 over the shared triangles (2n vertices, 2n - 2
+    // triangles). A front sector opens towards -Y from its apex B / 2 towards +Y, the band from B + inner to
+    // B + outer; a side sector opens towards +X from its apex c = (B / 2) / tan(arc / 2) towards -X (returned),
+    // the band from c + inner + A / 2 to c + outer + A / 2.
+    static NiTriShape* MakeFrontSector(const char* pcName, float fB, float fArc, float fOuter, float fInner,
+                                       int32_t iSegments);
+    static NiTriShape* MakeSideSector(const char* pcName, float fA, float fB, float fArc, float fOuter, float fInner,
+                                      int32_t iSegments, float& fApex);
+    static NiTriShape* CopyStrip(NiTriShape* pkShape, const char* pcName);
+    // The display properties on the node (existing ones reused): grey brightens the sea by source colour times
+    // destination colour of emissive 0.55, cyan blends emissive (0, 1, 1) by source alpha onto the destination
+    // colour; no depth test or write.
+    static void SetRangeProperties(NiNode* pkNode, bool bGrey);
 
 private:
+    static NiTriShape* MakeStrip(NiVector3* pkPositions, int32_t iSegments, const char* pcName);
+
     CAppShipBase* m_pkShip;
     NiRefPtr<NiNode> m_spNode;
     NiRefPtr<NiTriShape> m_spFront;

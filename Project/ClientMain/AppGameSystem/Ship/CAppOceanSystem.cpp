@@ -1,5 +1,6 @@
 #include "CAppOceanSystem.h"
 
+#include "CAppShipGeneralBattleMode.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipServices.h"
 #include "CAppUserShipControl.h"
@@ -61,4 +62,12 @@ void CAppOceanSystem::Update(float fAccumulateTime, float fDeltaTime)
 bool CAppOceanSystem::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
     return m_upControl->OnMessage(hWnd, uiMsg, wParam, lParam);
+}
+
+void CAppOceanSystem::RefreshCannonRange()
+{
+    if (m_upControl->GetBattleMode() != 1)
+        return;
+    if (auto* pkMode = static_cast<CAppShipGeneralBattleMode*>(m_upControl->GetGeneralMode()))
+        pkMode->SetCannonRange(float(GetShipServices().GetShipStatistic(CANNON_RANGE_STATISTIC)));
 }

@@ -17,6 +17,7 @@ class NiNode;
 class CAppOceanSystem : public AppSingletonBase<CAppOceanSystem>
 {
 public:
+    static constexpr int32_t CANNON_RANGE_STATISTIC = 23;
     CAppOceanSystem();
     ~CAppOceanSystem() override;
     static CAppOceanSystem* GetInstance();
@@ -35,6 +36,8 @@ public:
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
     // With bStop, the click steer ends at full speed and the fan goes.
     void StopSteering(bool bStop);
+    // While the general battle mode is in force, its ranges follow the ship's cannon range (statistic 23).
+    void RefreshCannonRange();
 
 private:
     std::unique_ptr<CAppUserShipControl> m_upControl;

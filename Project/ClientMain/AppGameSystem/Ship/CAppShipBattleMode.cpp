@@ -5,6 +5,9 @@
 #include "CAppShipServices.h"
 #include "CAppUserShipControl.h"
 #include "NiNode.h"
+#include "NiVector3.h"
+
+#include <cmath>
 
 void CAppShipCooldown::Start(uint32_t uiMilliseconds)
 {
@@ -92,4 +95,17 @@ bool CAppShipBattleMode::StartCooldown(const uint8_t* pucRecord, size_t uiSize)
         return false;
     m_kCooldown.Start(uiMilliseconds);
     return true;
+}
+
+bool CAppShipBattleMode::InZoneSector(const NiVector3& kPoint, const NiVector3& kApex, float fNear, float fFar,
+                                      const NiVector3& kDirection, float fHalfArc)
+{
+    const NiVector3 kV = kPoint - kApex;
+    const float fLength = kV.Length();
+    if (!(fLength > fNear && fLength < fFar))
+        return false;
+    // A safe arc cosine: the cosine is clamped to [-1, 1].
+    const float fCos = NiVector3::Dot(kV, kDirection) / fLength;
+    const float fAngle = fCos >= 1.0f ? 0.0f : fCos <= -1.0f ? 3.14159265f : std::acos(fCos);
+    return fAngle < fHalfArc;
 }

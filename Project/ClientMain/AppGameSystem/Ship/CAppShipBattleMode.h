@@ -55,6 +55,7 @@ public:
     // 0.0 (just fired) to 1.0 (ready).
     float GetCoolTimeProgress() const { return m_kCooldown.m_fProgress; }
     CAppShipCooldown& GetCooldown() { return m_kCooldown; }
+    const CAppShipCooldown& GetCooldown() const { return m_kCooldown; }
     CAppAvatarShip* GetShip() const { return m_pkShip; }
     void SetShip(CAppAvatarShip* pkShip)
     {
@@ -68,6 +69,9 @@ public:
     static NiNode* GetModeRoot();
     // The milliseconds of a cooldown record (bytes 1-4, little-endian); false for a record shorter than 5 bytes.
     static bool ReadCooldownRecord(const uint8_t* pucRecord, size_t uiSize, uint32_t& uiMilliseconds);
+    // The point lies in the band (fNear, fFar) from the apex and less than fHalfArc off the unit direction.
+    static bool InZoneSector(const NiVector3& kPoint, const NiVector3& kApex, float fNear, float fFar,
+                             const NiVector3& kDirection, float fHalfArc);
 
 protected:
     NiRefPtr<NiNode> m_spDisplay;

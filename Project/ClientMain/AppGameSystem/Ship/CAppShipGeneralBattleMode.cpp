@@ -15,25 +15,6 @@
 
 namespace
 {
-// The angle between a unit vector and the direction of v (0 when v is a null vector).
-float ShipZoneAngle(const NiVector3& kV, const NiVector3& kUnit)
-{
-    const float fLength = kV.Length();
-    if (fLength <= 0.0f)
-        return 0.0f;
-    const float fCos = NiVector3::Dot(kV, kUnit) / fLength;
-    return fCos >= 1.0f ? 0.0f : fCos <= -1.0f ? 3.14159265f : std::acos(fCos);
-}
-
-// The point lies in the band (fNear, fFar) from the apex and less than fArc off the direction.
-bool InShipZoneSector(const NiVector3& kPoint, const NiVector3& kApex, float fNear, float fFar,
-                      const NiVector3& kDirection, float fArc)
-{
-    const NiVector3 kV = kPoint - kApex;
-    const float fLength = kV.Length();
-    return fLength > fNear && fLength < fFar && ShipZoneAngle(kV, kDirection) < fArc;
-}
-
 constexpr int32_t ZONE_MONSTER_TABLE_TYPE = 1;
 constexpr int32_t GENERAL_MODE_SEA_WORLD = 2;
 } // namespace
@@ -58,12 +39,12 @@ int32_t CAppShipGeneralBattleMode::CannonZone(const NiVector3& kPoint) const
     const float c = m_upDisplay->GetSideApex(), f = m_upDisplay->GetFrontApex();
     const float fSideNear = fA / 2.0f + m_kRecord.m_fSideMin + c, fSideFar = fA / 2.0f + m_kRecord.m_fSideMax + c;
     const float fSideArc = m_kRecord.m_fSideArc / 2.0f;
-    if (InShipZoneSector(kPoint, kP + kL * c, fSideNear, fSideFar, kL * -1.0f, fSideArc))
+    if (InZoneSector(kPoint, kP + kL * c, fSideNear, fSideFar, kL * -1.0f, fSideArc))
         return 3;
-    if (InShipZoneSector(kPoint, kP - kL * c, fSideNear, fSideFar, kL, fSideArc))
+    if (InZoneSector(kPoint, kP - kL * c, fSideNear, fSideFar, kL, fSideArc))
         return 2;
-    if (InShipZoneSector(kPoint, kP - kF * (f / 2.0f), m_kRecord.m_fFrontMin + f, m_kRecord.m_fFrontMax + f, kF,
-                         m_kRecord.m_fFrontArc / 2.0f))
+    if (InZoneSector(kPoint, kP - kF * (f / 2.0f), m_kRecord.m_fFrontMin + f, m_kRecord.m_fFrontMax + f, kF,
+                     m_kRecord.m_fFrontArc / 2.0f))
         return 0;
     return -1;
 }
@@ -77,9 +58,9 @@ int32_t CAppShipGeneralBattleMode::CloseZone(const NiVector3& kPoint) const
     const NiVector3 kL = m_pkShip->GetShipSide();
     const float c = m_upDisplay->GetSideApex();
     const float fNear = m_pkShip->GetSizeA() / 2.0f + c, fFar = fNear + m_kRecord.m_fSideMin;
-    if (InShipZoneSector(kPoint, kP + kL * c, fNear, fFar, kL * -1.0f, CLOSE_ARC))
+    if (InZoneSector(kPoint, kP + kL * c, fNear, fFar, kL * -1.0f, CLOSE_ARC))
         return 3;
-    if (InShipZoneSector(kPoint, kP - kL * c, fNear, fFar, kL, CLOSE_ARC))
+    if (InZoneSector(kPoint, kP - kL * c, fNear, fFar, kL, CLOSE_ARC))
         return 2;
     return -1;
 }

@@ -6,10 +6,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "CAppShipRecords.h"
 
 class CAppObjectBase;
+class CAppShipWeaponShot;
 class NiNode;
 class NiVector3;
 
@@ -84,6 +87,30 @@ public:
     // A player ship's information request (family 7) and its hull change through the equipment appearance.
     virtual void RequestShipInfo(uint32_t /*uiSecondID*/, uint32_t /*uiObjectID*/) {}
     virtual void ChangeHullPart(CAppObjectBase* /*pkShip*/, uint16_t /*usHullCode*/) {}
+    // The special weapon's requests (family 6): subtype 16 torpedo, 18 great cannon, 20 ram, 21 mine, each at a
+    // point; the lock-on barrage (15) from a side at (second id, object id) pairs. False when refused.
+    virtual bool SendWeaponRequest(int32_t /*iSubtype*/, const NiVector3& /*kPoint*/) { return false; }
+    virtual bool SendBarrage(int32_t /*iSide*/, const std::vector<std::pair<int32_t, int32_t>>& /*kPairs*/)
+    {
+        return false;
+    }
+    // The sea tutorial's own barrage from a side.
+    virtual void RunTutorialBarrage(int32_t /*iSide*/) {}
+    // The selected ship's current energy (-1 without a selected ship) and one of its statistics (0 without).
+    virtual int32_t GetShipEnergy() { return -1; }
+    virtual int32_t GetShipStatistic(int32_t /*iStat*/) { return 0; }
+    // The mine marker at an install point with its radius, shown for the lifetime.
+    virtual void ShowMineMarker(const NiVector3& /*kPoint*/, float /*fRadius*/, float /*fLifetime*/) {}
+    // A new instance of the install-range model "mine_installrange.nif" of the effect folder; null when it does
+    // not load.
+    virtual NiNode* LoadMineInstallMarker() { return nullptr; }
+    // A flying mine, torpedo or great-cannon shell (CAppShipWeaponShot::Kind) of the owner's special weapon with
+    // the projectile model; the effect system owns it. Null when none is made.
+    virtual CAppShipWeaponShot* CreateWeaponShot(int32_t /*iKind*/, const char* /*pcProjectile*/,
+                                                 uint32_t /*uiOwnerID*/)
+    {
+        return nullptr;
+    }
 };
 
 void SetShipServices(CAppShipServices* pkServices);

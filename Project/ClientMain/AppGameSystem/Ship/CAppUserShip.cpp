@@ -4,6 +4,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppOceanMoveAgent.h"
 #include "CAppShipServices.h"
+#include "CAppSpecialWeaponCtrl.h"
 #include "NiTypeRecord.h"
 
 #include <cmath>
@@ -165,13 +166,30 @@ void CAppUserShip::SetPvPMark(bool bOn)
 void CAppUserShip::CreateWeaponCtrl()
 {
     const CAppShipItemRecord* pkHull = m_apkPartRows[0];
-    if (!pkHull || !ms_kWeaponFactory)
+    if (!pkHull)
         return;
     const char cLetter = pkHull->m_acClass[0];
     if (cLetter != 'A' && cLetter != 'G' && cLetter != 'H' && cLetter != 'M' && cLetter != 'R')
         return;
-    if (CAppSpecialWeaponCtrl* pkWeapon = ms_kWeaponFactory(cLetter, this))
+    if (CAppSpecialWeaponCtrl* pkWeapon =
+            ms_kWeaponFactory ? ms_kWeaponFactory(cLetter, this) : CAppSpecialWeaponCtrl::Create(cLetter, this))
         m_upWeapon.reset(pkWeapon);
+}
+
+bool CAppUserShip::ForwardWeaponLaunch(const uint8_t* pucData, size_t uiSize)
+{
+    return m_upWeapon && m_upWeapon->OnLaunch(pucData, uiSize);
+}
+
+bool CAppUserShip::ForwardWeaponResult(const uint8_t* pucData, size_t uiSize)
+{
+    return m_upWeapon && m_upWeapon->OnResult(pucData, uiSize);
+}
+
+bool CAppUserShip::CancelMines(const uint8_t* pucData, size_t uiSize)
+{
+    CAppMineWeaponCtrl* pkMines = dynamic_cast<CAppMineWeaponCtrl*>(m_upWeapon.get());
+    return pkMines && pkMines->CancelMines(pucData, uiSize);
 }
 
 void CAppUserShip::SetShipInfo(int16_t sKey, uint16_t usHullCode, int32_t iValueA, int32_t iValueB)
@@ -195,7 +213,7 @@ void CAppUserShip::SetWeaponMode(int32_t iMode)
     else if (iMode == 2)
         SetSubAction(3);
     if (m_upWeapon)
-        m_upWeapon->OnModeChange(iMode);
+        m_upWeapon->PlayModeChange(iMode, m_iWeaponMode);
     m_iWeaponMode = iMode;
 }
 

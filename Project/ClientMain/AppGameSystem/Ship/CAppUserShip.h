@@ -11,14 +11,7 @@
 
 struct CAppShipItemRecord;
 
-// A special weapon of a player ship (made by the weapon controllers' factory).
-class CAppSpecialWeaponCtrl
-{
-public:
-    virtual ~CAppSpecialWeaponCtrl() = default;
-    virtual void Update(float /*fTime*/, float /*fDelta*/) {}
-    virtual void OnModeChange(int32_t /*iMode*/) {}
-};
+class CAppSpecialWeaponCtrl;
 
 class CAppUserShip : public CAppShipBase, public NiActorEventSink
 {
@@ -28,7 +21,8 @@ public:
     static constexpr int32_t PART_SLOTS = 13;
     static constexpr uint16_t NO_PART = 0xFFFF;
     static constexpr float ACTION_RETURN_TIME = 3.0f;
-    // Makes the weapon controller of a weapon letter (A, G, H, M, R); null for any other letter.
+    // Makes the weapon controller of a weapon letter (A, G, H, M, R); null for any other letter. Without one
+    // installed the ship makes the standard controllers.
     using WeaponFactory = std::function<CAppSpecialWeaponCtrl*(char cLetter, CAppUserShip* pkShip)>;
 
     explicit CAppUserShip(AppObjectID uiObjectID);
@@ -63,6 +57,12 @@ public:
     uint16_t GetPartCode(int32_t iSlot) const;
     bool IsPartPresent(int32_t iSlot) const;
     CAppSpecialWeaponCtrl* GetWeaponCtrl() const { return m_upWeapon.get(); }
+    // The sea protocol's special-weapon launch and result records, handed to the weapon controller; false
+    // without one or when it refuses the record.
+    bool ForwardWeaponLaunch(const uint8_t* pucData, size_t uiSize);
+    bool ForwardWeaponResult(const uint8_t* pucData, size_t uiSize);
+    // The server's mine removal, for a mine weapon; false otherwise.
+    bool CancelMines(const uint8_t* pucData, size_t uiSize);
     void SetPartItem(int32_t iSlot, uint16_t usCode);
     // A part's model: slot 0 is the hull's animation set; slots 3-6 bring their masts' sets; the others their
     // scene (pkController null). False without a model root or without the slot's part node.

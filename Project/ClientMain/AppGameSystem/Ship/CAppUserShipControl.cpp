@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "AppItemTables.h"
 #include "AppTextUtil.h"
 #include "CAppAvatarShip.h"
 #include "CAppDataItem.h"
@@ -14,6 +15,7 @@
 #include "CAppShipGeneralBattleMode.h"
 #include "CAppShipMotion.h"
 #include "CAppShipServices.h"
+#include "CAppShipWeaponBattleMode.h"
 #include "CAppSteeringFan.h"
 #include "NiNode.h"
 #include "NiUtilFunc.h"
@@ -301,6 +303,27 @@ bool CAppUserShipControl::CreateGeneralMode(CAppAvatarShip* pkShip)
     return true;
 }
 
+bool CAppUserShipControl::CreateWeaponMode(CAppAvatarShip* pkShip)
+{
+    if (m_upWeaponMode)
+        return true;
+    const CAppShipItemRecord* pkBody = pkShip ? pkShip->GetPartRow(0) : nullptr;
+    if (!pkBody)
+        return false;
+    if (!pkShip->GetPartRow(8))
+    {
+        GetShipServices().ShowMessage("SHIP_CWEAPON_NOT_EQUIPED");
+        return false;
+    }
+    int32_t iWeaponType = 0;
+    std::unique_ptr<CAppShipBattleMode> upMode =
+        CAppShipWeaponBattleMode::Create(pkBody->m_acClass[0], pkShip, iWeaponType);
+    if (!upMode)
+        return false;
+    SetWeaponMode(std::move(upMode), iWeaponType);
+    return true;
+}
+
 void CAppUserShipControl::ToggleShipMode()
 {
     switch (m_iBattleMode)
@@ -322,9 +345,9 @@ void CAppUserShipControl::ToggleBattleMode()
 {
     if (m_iBattleMode == 0)
         ToggleShipMode();
-    else if (m_iBattleMode == 2 && m_upGeneralMode)
+    else if (m_iBattleMode == 2 && CreateGeneralMode(m_pkShip))
         RequestBattleMode(1);
-    else if (m_iBattleMode == 1 && m_upWeaponMode)
+    else if (m_iBattleMode == 1 && CreateWeaponMode(m_pkShip))
         RequestBattleMode(2);
 }
 

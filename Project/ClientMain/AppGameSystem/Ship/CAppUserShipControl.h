@@ -50,6 +50,7 @@ public:
     // The sea point under the cursor; false when nothing is hit (the scene installs it).
     using SeaPickFunction = bool (*)(NiVector3& kPoint);
     static void SetSeaPickFunction(SeaPickFunction pfnPick) { ms_pfnSeaPick = pfnPick; }
+    static bool PickSea(NiVector3& kPoint) { return ms_pfnSeaPick && ms_pfnSeaPick(kPoint); }
     static const char* GetDefaultKeyName(int32_t iSlot);
     static uint32_t GetKeyMapEntry(int32_t iSlot);
 
@@ -68,6 +69,10 @@ public:
     // Builds the general mode once (true when it exists afterwards): in stage state 5 a range of 5000, otherwise
     // the cannon range and hit radius the ship services report for the fitted guns (false without guns).
     bool CreateGeneralMode(CAppAvatarShip* pkShip);
+    // Builds the special-weapon mode once (true when it exists afterwards) from the first letter of the ship
+    // body's class text (G, H, A, M, R; as is, so lower case makes none); without a special weapon fitted the
+    // message "SHIP_CWEAPON_NOT_EQUIPED" and false.
+    bool CreateWeaponMode(CAppAvatarShip* pkShip);
     // Installs a mode object (the control owns it).
     void SetGeneralMode(std::unique_ptr<CAppShipBattleMode> upMode);
     void SetWeaponMode(std::unique_ptr<CAppShipBattleMode> upMode, int32_t iWeaponType);

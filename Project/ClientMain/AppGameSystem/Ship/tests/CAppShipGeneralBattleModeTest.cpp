@@ -11,12 +11,8 @@
 #include "CAppOceanSystem.h"
 #include "CAppShipGeneralBattleMode.h"
 #include "CAppUserShipControl.h"
-#include "NiCamera.h"
-#include "NiDX9GLRendererTest.h"
-#include "NiFrustumCuller.h"
 #include "NiGeometry.h"
-#include "NiMaterial.h"
-#include "NiVisibleArray.h"
+#include "SeaGLView.h"
 #include "ShipFixture.h"
 #include "TestFolder.h"
 #include "Win32WindowDetail.h"
@@ -221,6 +217,13 @@ TEST_F(GeneralModeTest, TheControlBuildsTheModeAndTheBackKeyAttacksCloseOnSideOn
     EXPECT_FALSE(pkMode->SetCannonRange(3000.0f));
     EXPECT_TRUE(pkMode->SetCannonRange(4000.0f));
     EXPECT_EQ(pkMode->GetRangeRecord().m_fSideMax, 4000.0f);
+    // New ship statistics move the ranges only while the general mode is in force.
+    m_kServices.m_iCannonStatistic = 4500;
+    CAppOceanSystem::GetInstance()->RefreshCannonRange();
+    EXPECT_EQ(pkMode->GetRangeRecord().m_fFrontMax, 4000.0f);
+    kControl.SetBattleMode(1);
+    CAppOceanSystem::GetInstance()->RefreshCannonRange();
+    EXPECT_EQ(pkMode->GetRangeRecord().m_fFrontMax, 4500.0f);
 
     HWND hWnd = CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 64, 64, nullptr, nullptr, nullptr, nullptr);
     SetFocus(hWnd);
@@ -234,52 +237,23 @@ TEST_F(GeneralModeTest, TheControlBuildsTheModeAndTheBackKeyAttacksCloseOnSideOn
     DestroyWindow(hWnd);
 }
 
-namespace
-{
-constexpr uint32_t RANGE_WIDTH = 64;
-constexpr uint32_t RANGE_HEIGHT = 64;
-constexpr float RANGE_HALF_VIEW = 2000.0f;
-} // namespace
-
-class CannonRangeGLTest : public GeneralModeTest, protected NiDX9GLTestRenderer
+class CannonRangeGLTest : public GeneralModeTest, protected SeaGLView
 {
 protected:
-    CannonRangeGLTest() : NiDX9GLTestRenderer(true, RANGE_WIDTH, RANGE_HEIGHT) { m_bLibraryStartup = true; }
     void SetUp() override
     {
         GeneralModeTest::SetUp();
-        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
-            m_kPreviousPrograms = pcFolder;
-        NiMaterial::SetDefaultProgramDirectory(m_kFolder.Path("Programs").c_str());
-        StartRenderer();
-        // The sea: a grey of 0.4.
-        m_kBackground = NiColor(0.4f, 0.4f, 0.4f);
-        m_spCamera = new NiCamera;
-        m_spCamera->SetTranslate(NiVector3(0.0f, 0.0f, 1000.0f));
-        const NiVector3 kDir(0.0f, 0.0f, -1.0f), kUp(0.0f, 1.0f, 0.0f), kRight = NiVector3::Cross(kDir, kUp);
-        m_spCamera->SetRotate(NiMatrix3x3(kDir.x, kUp.x, kRight.x, kDir.y, kUp.y, kRight.y, kDir.z, kUp.z, kRight.z));
-        m_spCamera->SetViewFrustum(
-            NiViewFrustum(-RANGE_HALF_VIEW, RANGE_HALF_VIEW, RANGE_HALF_VIEW, -RANGE_HALF_VIEW, 1.0f, 3000.0f, true));
-        m_spCamera->Update(0.0f);
+        StartSeaView(m_kFolder.Path("Programs"));
     }
     void TearDown() override
     {
         m_upMode.reset();
-        m_spCamera = nullptr;
-        StopRenderer();
-        NiMaterial::SetDefaultProgramDirectory(m_kPreviousPrograms.c_str());
+        StopSeaView();
         GeneralModeTest::TearDown();
     }
-    int GreyAt(const NiTestPicture& kPicture, const NiVector3& kAt) const
-    {
-        const auto uiX = uint32_t((kAt.x + RANGE_HALF_VIEW) / (2.0f * RANGE_HALF_VIEW) * float(RANGE_WIDTH));
-        const auto uiY = uint32_t((RANGE_HALF_VIEW - kAt.y) / (2.0f * RANGE_HALF_VIEW) * float(RANGE_HEIGHT));
-        return int(kPicture.At(uiX, uiY) >> 8 & 0xFF);
-    }
+    static int GreyAt(const NiTestPicture& kPicture, const NiVector3& kAt) { return int(PixelAt(kPicture, kAt) >> 8 & 0xFF); }
 
     TestFolder m_kFolder;
-    NiRefPtr<NiCamera> m_spCamera;
-    std::string m_kPreviousPrograms;
 };
 
 TEST_F(CannonRangeGLTest, InsideTheBowSectorTheSeaBrightensBySquares)
@@ -289,18 +263,7 @@ TEST_F(CannonRangeGLTest, InsideTheBowSectorTheSeaBrightensBySquares)
     m_upMode->Show(true);
     ASSERT_TRUE(m_upMode->IsShown());
     m_upMode->UpdateDisplay(0.0f, 0.0f);
-    spRoot->Update(0.0f);
-    spRoot->RebuildPropertyState();
-    spRoot->RebuildEffectState();
-    NiVisibleArray kVisible(16, 16);
-    NiFrustumCuller kCuller(&kVisible);
-    kCuller.CullScene(m_spCamera, spRoot, nullptr);
-    ASSERT_TRUE(BeginFrame());
-    m_spRenderer->SetCameraData(m_spCamera);
-    for (uint32_t i = 0; i < kVisible.GetCount(); ++i)
-        kVisible.GetAt(i)->DrawNow(m_spRenderer);
-    EndFrame();
-    const NiTestPicture kPicture = Picture();
+    const NiTestPicture kPicture = DrawSea(spRoot);
     // Source colour x source colour + destination x destination: 0.55^2 + 0.4^2 = 0.4625 inside, 0.4 outside.
     EXPECT_NEAR(GreyAt(kPicture, m_kBow * 1200.0f), 118, 3);
     EXPECT_NEAR(GreyAt(kPicture, m_kBow * -1200.0f), 102, 2);

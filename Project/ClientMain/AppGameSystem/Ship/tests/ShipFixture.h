@@ -97,6 +97,7 @@ public:
         return m_fCannonRange > 0.0f;
     }
     void ShowMessage(const char* pcKey) override { m_kMessages.push_back(pcKey); }
+    int32_t GetShipStatistic(int32_t iStat) override { return iStat == 23 ? m_iCannonStatistic : 0; }
 
     std::vector<std::string> EffectFiles() const
     {
@@ -132,6 +133,7 @@ public:
     std::vector<std::pair<NiVector3, float>> m_kCannonMarkers;
     std::vector<std::string> m_kMessages;
     float m_fCannonRange = 0.0f;
+    int32_t m_iCannonStatistic = 0;
     int m_iHeartbeats = 0;
     bool m_bShake = true;
     float m_fProjectileDistance = 10000.0f;
