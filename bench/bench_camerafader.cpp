@@ -78,9 +78,15 @@ struct Harness
     NiRefPtr<NiNode> m_spObjects;
 };
 
-void BM_FaderFrame200(benchmark::State& kState)
+Harness& TheHarness()
 {
     static Harness s_kHarness;
+    return s_kHarness;
+}
+
+void BM_FaderFrame200(benchmark::State& kState)
+{
+    Harness& s_kHarness = TheHarness();
     if (s_kHarness.m_pkFader->GetCurrentList().size() != OBJECTS)
     {
         kState.SkipWithError("the tested frame did not fade every wall");
@@ -103,7 +109,7 @@ void BM_FaderFrame200(benchmark::State& kState)
                                       CAppCameraBlockFader::START_ALPHA -
                                           CAppCameraBlockFader::FADE_SPEED * (fTime - 1.0f));
         for (float& fValue : kAlphas)
-            fValue = std::max(fAlpha, std::min(fValue, fAlpha + 0.0f));
+            fValue = std::max(fAlpha, std::min(fValue, fAlpha));
         benchmark::DoNotOptimize(kAlphas.data());
         const auto kEnd = Clock::now();
         dFader += std::chrono::duration<double>(kMiddle - kStart).count();
@@ -120,4 +126,44 @@ void BM_FaderFrame200(benchmark::State& kState)
     kState.counters["vs_loop"] = dLoop > 0.0 ? dFader / dLoop : 0.0;
 }
 BENCHMARK(BM_FaderFrame200);
+
+// The floor of the fader's frame: per faded object, the look-up of its fade record by name and of its material,
+// and the alpha written, for the same 200 objects (floor_vs_loop against the plain loop).
+void BM_FaderFloor200(benchmark::State& kState)
+{
+    Harness& s_kHarness = TheHarness();
+    const std::vector<NiRefPtr<NiAVObject>> kFaded = s_kHarness.m_pkFader->GetCurrentList();
+    if (kFaded.size() != OBJECTS)
+    {
+        kState.SkipWithError("the tested frame did not fade every wall");
+        return;
+    }
+    const NiInternedString kName(CAppCameraBlockFader::RECORD_NAME);
+    std::vector<float> kAlphas(OBJECTS, CAppCameraBlockFader::START_ALPHA);
+    float fAlpha = 0.6f;
+    double dFloor = 0.0;
+    double dLoop = 0.0;
+    for (auto _ : kState)
+    {
+        fAlpha = fAlpha > 0.7f ? 0.6f : fAlpha + 0.001f;
+        const auto kStart = Clock::now();
+        for (const NiRefPtr<NiAVObject>& spObject : kFaded)
+        {
+            benchmark::DoNotOptimize(spObject->FindExtraData(kName));
+            if (auto* pkMaterial = static_cast<NiMaterialProperty*>(spObject->FindProperty(NiProperty::MATERIAL)))
+                pkMaterial->SetAlpha(fAlpha);
+        }
+        const auto kMiddle = Clock::now();
+        for (float& fValue : kAlphas)
+            fValue = std::max(fAlpha, std::min(fValue, fAlpha));
+        benchmark::DoNotOptimize(kAlphas.data());
+        const auto kEnd = Clock::now();
+        dFloor += std::chrono::duration<double>(kMiddle - kStart).count();
+        dLoop += std::chrono::duration<double>(kEnd - kMiddle).count();
+    }
+    const double dFrames = static_cast<double>(kState.iterations());
+    kState.counters["floor_ns"] = dFloor / dFrames * 1e9;
+    kState.counters["floor_vs_loop"] = dLoop > 0.0 ? dFloor / dLoop : 0.0;
+}
+BENCHMARK(BM_FaderFloor200);
 } // namespace

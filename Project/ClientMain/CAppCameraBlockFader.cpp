@@ -308,9 +308,13 @@ void CAppCameraBlockFader::StartFade(NiAVObject* pkObject, float fTime, NiAVObje
 
 void CAppCameraBlockFader::AdvanceFade(NiAVObject* pkObject, float fTime)
 {
-    FadeRecord kRecord;
-    if (!GetRecord(pkObject, kRecord))
+    // The record is found once under the name interned at construction and rewritten in place.
+    NiBinaryExtraData* pkData =
+        pkObject ? NiCastTo<NiBinaryExtraData>(pkObject->FindExtraData(m_kRecordName)) : nullptr;
+    if (!pkData || pkData->GetSize() != sizeof(FadeRecord) || !pkData->GetValue())
         return;
+    FadeRecord kRecord;
+    std::memcpy(&kRecord, pkData->GetValue(), sizeof(FadeRecord));
     const float fElapsed = (fTime - kRecord.m_fStartTime) * FADE_SPEED;
     float fAlpha;
     if (kRecord.m_ucFlags & FLAG_FADING_OUT)
@@ -329,7 +333,7 @@ void CAppCameraBlockFader::AdvanceFade(NiAVObject* pkObject, float fTime)
             pkMaterial->SetAlpha(fAlpha);
         kRecord.m_fLastAlpha = fAlpha;
     }
-    SetRecord(pkObject, kRecord);
+    pkData->SetValue(sizeof(FadeRecord), reinterpret_cast<const uint8_t*>(&kRecord));
 }
 
 void CAppCameraBlockFader::EndFade(NiAVObject* pkObject, float fTime)

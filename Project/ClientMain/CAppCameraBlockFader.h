@@ -10,6 +10,7 @@
 #pragma once
 
 #include "AppSingletonBase.h"
+#include "NiInternedString.h"
 #include "NiMatrix3x3.h"
 #include "NiRefPtr.h"
 #include "NiVector3.h"
@@ -90,4 +91,5 @@ private:
     NiNode* m_pkLastCameraNode = nullptr; // compared only, never followed
     NiVector3 m_kLastPosition = NiVector3::ZERO;
     NiMatrix3x3 m_kLastRotation;
+    NiInternedString m_kRecordName{RECORD_NAME};
 };

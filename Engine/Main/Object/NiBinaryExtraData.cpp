@@ -28,6 +28,12 @@ void NiBinaryExtraData::FreeData()
 
 bool NiBinaryExtraData::SetValue(std::uint32_t uiSize, const std::uint8_t* pucData)
 {
+    // A value of the size held is copied over the held bytes (no new block for the frequent rewrite).
+    if (uiSize != 0 && pucData && m_pucBinaryData && uiSize == m_uiSize)
+    {
+        std::memmove(m_pucBinaryData, pucData, uiSize);
+        return true;
+    }
     FreeData();
     if (uiSize == 0 || !pucData)
         return true;
