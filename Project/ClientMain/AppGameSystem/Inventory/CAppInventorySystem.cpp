@@ -8,6 +8,7 @@
 #include "CAppInventoryVisitor.h"
 #include "CAppItemBase.h"
 #include "CAppItemClasses.h"
+#include "CAppQuickSlotSystem.h"
 
 namespace
 {
@@ -24,6 +25,14 @@ bool IsConsumeOf(const CAppItemBase* pkItem, int32_t iKind, int16_t sIndex)
 {
     return pkItem && NiIsKindOf(CAppItemConsume::ms_kTypeRecord, pkItem) && pkItem->GetItemType() == iKind &&
            pkItem->GetItemIndex() == static_cast<uint16_t>(sIndex);
+}
+
+// The quick slots drop their links to the item before it is deleted.
+void DeleteInventoryItem(CAppItemBase* pkItem)
+{
+    if (CAppQuickSlotSystem* pkQuickSlots = CAppQuickSlotSystem::GetInstancePointer())
+        pkQuickSlots->DropLinksOf(pkItem);
+    delete pkItem;
 }
 
 void SetUInt(CAppDataItem* pkItem, uint32_t uiValue)
@@ -401,7 +410,7 @@ bool CAppInventorySystem::DeleteItem(uint16_t usSerial)
         return false;
     const bool bBag = pkItem->GetStorage() == 0 && pkItem->GetSlot() < BAG_SLOT_CNT;
     const uint16_t usSlot = pkItem->GetSlot();
-    delete pkItem;
+    DeleteInventoryItem(pkItem);
     if (bBag)
     {
         for (auto& aucRow : m_aaucInUse)
@@ -419,7 +428,7 @@ void CAppInventorySystem::RebuildSerialMap()
         if (!kRekeyed.emplace(kEntry.second->GetSerial(), kEntry.second).second)
         {
             ClearSlotOf(kEntry.second);
-            delete kEntry.second;
+            DeleteInventoryItem(kEntry.second);
         }
     }
     m_kItems.swap(kRekeyed);
@@ -430,7 +439,7 @@ void CAppInventorySystem::RebuildSerialMap()
 void CAppInventorySystem::ClearAll()
 {
     for (auto& kEntry : m_kItems)
-        delete kEntry.second;
+        DeleteInventoryItem(kEntry.second);
     m_kItems.clear();
     for (CAppItemBase*& pkSlot : m_apkBag)
         pkSlot = nullptr;

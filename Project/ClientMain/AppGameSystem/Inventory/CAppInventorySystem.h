@@ -203,6 +203,8 @@ public:
     // Equipment icons 0-17 from the equipment slots.
     void RefreshEquipSlots();
     void RefreshAll();
+    // The bag icons of every consumable of the item's type and index flash (event 3 of "DID_INVENITEMLIST").
+    void FlashSameConsumables(const CAppItemBase* pkItem);
     // List 0 the bag, 1 the equipment: the icon shown at that index; null otherwise.
     CAppIconData* GetSlotIcon(int32_t iList, uint16_t usIndex) const;
 
