@@ -21,6 +21,7 @@
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientQuickSlotLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
@@ -36,6 +37,7 @@
 #include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppItemFactory.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppKeyMapTable.h"
@@ -101,6 +103,8 @@ constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
 constexpr int32_t INVENTORY_BIND_STEP = 3;
 // Another player's equipment view binds its controls near the end of that order.
 constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
+// The quick-slot bar sets up its extension rows after the inventory.
+constexpr int32_t QUICK_SLOT_BIND_STEP = 4;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -259,6 +263,21 @@ void DestroyInventory()
     CAppInventorySystem::DestroyInstance();
 }
 
+void CreateQuickSlots()
+{
+    CAppQuickSlotSystem::GetInstance();
+    CAppClientQuickSlotLinks::Install();
+    CAppExitLoginState::SetBindStep(QUICK_SLOT_BIND_STEP,
+                                    [] { CAppQuickSlotSystem::GetInstance()->SetupExtensionForms(); });
+}
+
+void DestroyQuickSlots()
+{
+    CAppExitLoginState::SetBindStep(QUICK_SLOT_BIND_STEP, nullptr);
+    CAppQuickSlotSystem::DestroyInstance();
+    CAppClientQuickSlotLinks::Uninstall();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -284,7 +303,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppPetCommandBar", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
-    {"CAppQuickSlotSystem", nullptr, nullptr},
+    {"CAppQuickSlotSystem", CreateQuickSlots, DestroyQuickSlots},
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
@@ -457,7 +476,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
-    {"CAppQuickSlotSystem", nullptr, nullptr},
+    {"CAppQuickSlotSystem", CreateQuickSlots, DestroyQuickSlots},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppPetCommandBar", nullptr, nullptr},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},

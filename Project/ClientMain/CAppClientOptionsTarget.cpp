@@ -12,6 +12,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppShipBase.h"
 #include "CAppSoundManager.h"
 #include "CAppStringTable.h"
@@ -172,4 +173,10 @@ void CAppClientOptionsServices::StopAct(std::uint32_t uiObjectID)
         pkActor->SetActionFlag(false);
         pkActor->ForceActionState(13, 0, 0);
     }
+}
+
+void CAppClientOptionsTarget::ShowCallTime(bool bShow)
+{
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->ShowCallTime(bShow);
 }

@@ -28,6 +28,7 @@ public:
     void SetEnvironmentVolume(float fVolume) override;
     void SetBgmVolume(float fVolume) override;
     void ShowUIByName(const char* pcName, bool bShow) override;
+    void ShowCallTime(bool bShow) override;
 
 private:
     CAppClientMain* m_pkApp;

@@ -4,9 +4,11 @@
 #include "CAppActionRequestGate.h"
 #include "CAppAvatarActor.h"
 #include "CAppItemSkillServices.h"
+#include "CAppLinkObjectBase.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppStageManager.h"
 #include "CAppTargetInfoSystem.h"
@@ -179,4 +181,25 @@ bool CAppClientSkillLinks::SendCastCancel()
 bool CAppClientSkillLinks::SendToggleOff(uint8_t ucSlot)
 {
     return SendFamily(6, 45, &ucSlot, 1);
+}
+
+int32_t CAppClientSkillLinks::FindQuickSlotOf(const CAppSkillObjectBase* pkSkill)
+{
+    const CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer();
+    const uint16_t usSlot = pkBar ? pkBar->FindSkillSlot(pkSkill) : CAppQuickSlotSystem::NO_SLOT;
+    return usSlot == CAppQuickSlotSystem::NO_SLOT ? NO_QUICK_SLOT : usSlot;
+}
+
+// The skill list takes its links off while it rebuilds a skill and puts them back after: no requests.
+void CAppClientSkillLinks::ClearQuickSlot(int32_t iSlot)
+{
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer(); pkBar && iSlot >= 0)
+        pkBar->SetSlot(static_cast<uint16_t>(iSlot), nullptr);
+}
+
+void CAppClientSkillLinks::LinkQuickSlot(int32_t iSlot, CAppSkillObjectBase* pkSkill)
+{
+    CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer();
+    if (pkBar && pkSkill && iSlot >= 0 && iSlot < CAppQuickSlotSystem::SLOT_CNT)
+        pkBar->SetSlot(static_cast<uint16_t>(iSlot), pkSkill->CreateAndAddLink());
 }

@@ -10,6 +10,7 @@
 #include "CmdLogin.h"
 #include "CmdObject.h"
 #include "CmdOption.h"
+#include "CmdQuickSlot.h"
 #include "CmdRadar.h"
 #include "CmdReleaseFocus.h"
 #include "CmdShip.h"

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "CAppInventorySystem.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppSplashImage.h"
@@ -30,7 +31,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppCharacterStatusWindow", nullptr},
     {"CAppShipStatusWindow", nullptr},
     {"CAppShipStatusWindow", nullptr},
-    {"CAppQuickSlotSystem", nullptr},
+    {"CAppQuickSlotSystem", ResetIfCreated<CAppQuickSlotSystem, &CAppQuickSlotSystem::ClearAll>},
     {"CAppInventorySystem", ResetIfCreated<CAppInventorySystem, &CAppInventorySystem::Reset>},
     {"CAppBankSystem", nullptr},
     {"CAppSkillWindow", nullptr},

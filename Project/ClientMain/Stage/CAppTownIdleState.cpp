@@ -14,6 +14,7 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppInventorySystem.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppLootingSystem.h"
@@ -95,6 +96,12 @@ void UpdateInventory(float fA, float fD)
 {
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
         pkInventory->Update(fA, fD);
+}
+
+void UpdateQuickSlots(float fA, float fD)
+{
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->Update(fA, fD);
 }
 
 void UpdateWorldMap(float fA, float)
@@ -219,7 +226,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppUIManager", UpdateUI},
     {"CAppSkillWindow", UpdateSkillWindow},
     {"CAppInventorySystem", UpdateInventory},
-    {"CAppQuickSlotSystem", nullptr},
+    {"CAppQuickSlotSystem", UpdateQuickSlots},
     {"CAppWorldMapSystem", UpdateWorldMap},
     {"CAppTimeLimitObjectManager", CAppTownIdleState::UpdateTimeLimitObjects},
     {"CAppRadarSystem", UpdateRadar},
@@ -372,6 +379,8 @@ void CAppTownIdleState::EnterState()
     // The skill window uses the list of the world entered.
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->SetListMode(0);
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->SetMode(CAppQuickSlotSystem::MODE_LAND);
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
         pkIme->SetEditBox(nullptr);
     if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
