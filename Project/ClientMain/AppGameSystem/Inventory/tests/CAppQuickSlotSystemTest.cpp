@@ -8,6 +8,7 @@
 
 #include "AppIniUtil.h"
 #include "AppItemKind.h"
+#include "AppObjectDefine.h"
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
@@ -36,6 +37,11 @@ public:
     {
         CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
         return pkInven ? pkInven->FindBagConsumable(iType, static_cast<int16_t>(usIndex)) : nullptr;
+    }
+    void RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, int32_t iType, uint16_t usIndex) override
+    {
+        if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+            pkInven->DetachLinkFromConsumables(pkLink, iType, static_cast<int16_t>(usIndex));
     }
 };
 
