@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "AppSingletonBase.h"
 #include "CAppItemCooldownTable.h"
+#include "CAppItemUseServices.h"
 
 class CAppBoolData;
 class CAppDataItem;
@@ -211,11 +213,38 @@ public:
     // Per frame: the bag items' updates, the cooldown groups advance, the bag icons' cooldowns.
     void Update(float fTime, float fDelta);
 
+    // --- Item activation and use (the world's answers through CAppItemUseServices) ---
+    // The double click of a bag slot: the in-use check, a service window taking the item, the Shift split, then
+    // the item's category. The result tells only whether a service, the split or a learning rule took it.
+    bool ActivateBagItem(int32_t iBagSlot);
+    // The consumable use dispatcher: cooldown, the use kind's rule, then the use request; false on a refusal.
+    bool UseItem(CAppItemBase* pkItem);
+    bool UseHPItem(CAppItemBase* pkItem);
+    bool UseMPItem(CAppItemBase* pkItem);
+    bool UseShipRepairItem(CAppItemBase* pkItem);
+    bool UseShipEnergyItem(CAppItemBase* pkItem);
+    bool UseTravelItem(CAppItemBase* pkItem);
+    // The first bag consumable of the link's type is used; false without one.
+    bool UseConsumableLink(CAppLinkObjectBase* pkLink);
+    // A quick-slot link naming an item: an equipped item's slot is taken off (Ex: activated), a bag item activated.
+    bool ActivateLinkedItem(CAppLinkObjectBase* pkLink);
+    bool ActivateLinkedItemEx(CAppLinkObjectBase* pkLink);
+    // A still open confirmation is cancelled first (its cancel links run); then the new box, whose id is kept.
+    void ShowUseConfirmation(const char* pcKey, const char* pcValue, const char* pcCommand, const std::string& kArgument);
+    int32_t GetConfirmationBox() const { return m_iConfirmBox; }
+    // The new appearance value of an appearance item (use kinds 22, 45-50) from the current one.
+    uint32_t MakeAppearance(int32_t iUseKind, int32_t iUseValue, uint32_t uiCurrent);
+    // The appearance items' generator (null: the inventory's own); not owned.
+    void SetUseRandom(CAppUseRandom* pkRandom) { m_pkRandom = pkRandom ? pkRandom : &m_kOwnRandom; }
+
 private:
     void CreateDataItems();
     void RemoveDataItems();
     void ClearSlotOf(const CAppItemBase* pkItem);
     bool IsLinkedInBag(const CAppItemBase* pkItem) const;
+    bool ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind);
+    bool ActivateByCategory(CAppItemBase* pkItem, uint16_t usSlot);
+    bool ActivateLinked(CAppLinkObjectBase* pkLink, bool bEx);
 
     double m_dMoney = 0.0;
     std::map<uint16_t, CAppItemBase*> m_kItems;
@@ -239,6 +268,9 @@ private:
     int32_t m_iCurrentPage = 0;
     uint8_t m_aucServiceFlags[SERVICE_CNT] = {};
     CAppItemCooldownTable m_kCooldowns;
+    int32_t m_iConfirmBox = -1;
+    CAppUseRandom m_kOwnRandom;
+    CAppUseRandom* m_pkRandom = &m_kOwnRandom;
 
     CAppStringData* m_pkMoney = nullptr;
     CAppIconListData* m_pkBagIcons = nullptr;
