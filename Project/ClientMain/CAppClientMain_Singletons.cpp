@@ -21,6 +21,7 @@
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientItemUseLinks.h"
 #include "CAppClientQuickSlotLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClosestEnemyTargeting.h"
@@ -253,6 +254,7 @@ void CreateInventory()
 {
     CAppInventorySystem::GetInstance();
     CAppClientDownLinks::Install();
+    CAppClientItemUseLinks::Install();
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, [] { CAppInventorySystem::GetInstance()->InitWindow(); });
 }
 
@@ -260,6 +262,7 @@ void DestroyInventory()
 {
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, nullptr);
     CAppClientDownLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
     CAppInventorySystem::DestroyInstance();
 }
 

@@ -1,6 +1,8 @@
 #include "CAppClientQuickSlotLinks.h"
 
+#include "CAppInventorySystem.h"
 #include "CAppItemSkillServices.h"
+#include "CAppItemUseServices.h"
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppSkillList.h"
@@ -128,4 +130,24 @@ uint32_t CAppClientQuickSlotLinks::GetTargetId()
 bool CAppClientQuickSlotLinks::CanUseItem(const CAppItemBase* pkItem)
 {
     return GetItemSkillServices().CanUseItem(pkItem);
+}
+
+bool CAppClientQuickSlotLinks::LinkAmmo(uint16_t usBagSlot, int32_t iTarget)
+{
+    CAppItemUseServices::Get().LinkAmmo(usBagSlot, iTarget);
+    return true;
+}
+
+bool CAppClientQuickSlotLinks::UseConsumableLink(CAppLinkObjectBase* pkLink)
+{
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    return pkInven && pkInven->UseConsumableLink(pkLink);
+}
+
+bool CAppClientQuickSlotLinks::ActivateLinkedItem(CAppLinkObjectBase* pkLink, bool bEx)
+{
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    if (!pkInven)
+        return false;
+    return bEx ? pkInven->ActivateLinkedItemEx(pkLink) : pkInven->ActivateLinkedItem(pkLink);
 }

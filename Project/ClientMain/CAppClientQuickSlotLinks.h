@@ -1,8 +1,8 @@
 // CAppClientQuickSlotLinks: the client's answers to what the quick-slot bar asks (CAppQuickSlotServices): the link
 // family's slot requests, the game messages, the bar's forms and icon arrays in the loaded UI, the tooltip target,
-// the skill window and the target panel. Ammunition links, item use, social actions, the pet command bar and the
-// bonus skill are not built yet and keep the neutral answers. Installed with the game's singletons, removed before
-// they go. Main thread only.
+// the skill window, the target panel and the inventory's item use (ammunition links through the item-use
+// services). Social actions, the pet command bar and the bonus skill are not built yet and keep the neutral
+// answers. Installed with the game's singletons, removed before they go. Main thread only.
 #pragma once
 
 #include "CAppQuickSlotServices.h"
@@ -27,4 +27,7 @@ public:
     void UseSkill(CAppSkillObjectBase* pkSkill, uint32_t uiTargetID) override;
     uint32_t GetTargetId() override;
     bool CanUseItem(const CAppItemBase* pkItem) override;
+    bool LinkAmmo(uint16_t usBagSlot, int32_t iTarget) override;
+    bool UseConsumableLink(CAppLinkObjectBase* pkLink) override;
+    bool ActivateLinkedItem(CAppLinkObjectBase* pkLink, bool bEx) override;
 };

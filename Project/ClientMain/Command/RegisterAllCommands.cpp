@@ -5,6 +5,7 @@
 #include "CmdBackGround.h"
 #include "CmdChangeStage.h"
 #include "CmdClientAction.h"
+#include "CmdItemUse.h"
 #include "CmdJobChange.h"
 #include "CmdKeyboardMoveActor.h"
 #include "CmdLogin.h"
