@@ -598,7 +598,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppCharacterStatusWindow",
                                                        "CAppTimeLimitObjectManager",
                                                        "CAppAreaNameMessage",
-                                                       "CAppLootingSystem"};
+                                                       "CAppLootingSystem",
+                                                       "CAppQuickSlotSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
