@@ -13,6 +13,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppSkillWindow.h"
 #include "CAppShipBase.h"
 #include "CAppSoundManager.h"
 #include "CAppStringTable.h"
@@ -179,4 +180,23 @@ void CAppClientOptionsTarget::ShowCallTime(bool bShow)
 {
     if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
         pkBar->ShowCallTime(bShow);
+}
+
+void CAppClientOptionsServices::SetPetSkillSlot(std::uint8_t ucActType, std::uint8_t ucSlot, std::int16_t sPosition)
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->SetPetSkillSlot(ucActType, ucSlot, sPosition);
+}
+
+void CAppClientOptionsServices::SetPetSkillCooldown(std::uint32_t uiPosition, std::uint32_t uiMilliseconds)
+{
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    if (pkWindow && uiPosition < 0x7FFFFFFFu && uiMilliseconds < 0x7FFFFFFFu)
+        pkWindow->SetPetSkillCooldown(static_cast<std::int32_t>(uiPosition), static_cast<std::int32_t>(uiMilliseconds));
+}
+
+void CAppClientOptionsServices::ClearPetSkillSlot(std::uint8_t ucSlot)
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->ClearPetSkillSlot(ucSlot);
 }

@@ -3,6 +3,7 @@
 #include "AppGameAccessors.h"
 #include "CAppActionRequestGate.h"
 #include "CAppAvatarActor.h"
+#include "CAppInventorySystem.h"
 #include "CAppItemSkillServices.h"
 #include "CAppLinkObjectBase.h"
 #include "CAppNetworkManager.h"
@@ -202,4 +203,30 @@ void CAppClientSkillLinks::LinkQuickSlot(int32_t iSlot, CAppSkillObjectBase* pkS
     CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer();
     if (pkBar && pkSkill && iSlot >= 0 && iSlot < CAppQuickSlotSystem::SLOT_CNT)
         pkBar->SetSlot(static_cast<uint16_t>(iSlot), pkSkill->CreateAndAddLink());
+}
+
+bool CAppClientSkillLinks::SendPetSkillOnTarget(uint32_t uiSecondID, uint8_t ucPosition)
+{
+    uint8_t aucPayload[5];
+    std::memcpy(aucPayload, &uiSecondID, 4);
+    aucPayload[4] = ucPosition;
+    return SendFamily(6, 120, aucPayload, sizeof aucPayload);
+}
+
+bool CAppClientSkillLinks::SendPetSkillAtPosition(float fX, float fY, float fZ, uint8_t ucPosition)
+{
+    uint8_t aucPayload[13];
+    std::memcpy(aucPayload, &fX, 4);
+    std::memcpy(aucPayload + 4, &fY, 4);
+    std::memcpy(aucPayload + 8, &fZ, 4);
+    aucPayload[12] = ucPosition;
+    return SendFamily(6, 121, aucPayload, sizeof aucPayload);
+}
+
+void CAppClientSkillLinks::RefreshInventoryAndQuickSlots()
+{
+    if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+        pkInven->RefreshAll();
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->RefreshSlots();
 }

@@ -47,4 +47,8 @@ public:
     int32_t FindQuickSlotOf(const CAppSkillObjectBase* pkSkill) override;
     void ClearQuickSlot(int32_t iSlot) override;
     void LinkQuickSlot(int32_t iSlot, CAppSkillObjectBase* pkSkill) override;
+
+    bool SendPetSkillOnTarget(uint32_t uiSecondID, uint8_t ucPosition) override;
+    bool SendPetSkillAtPosition(float fX, float fY, float fZ, uint8_t ucPosition) override;
+    void RefreshInventoryAndQuickSlots() override;
 };
