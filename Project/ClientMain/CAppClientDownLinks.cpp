@@ -2,8 +2,8 @@
 
 #include "CAppCharacterStatusWindow.h"
 #include "CAppInventorySystem.h"
-#include "CAppQuickSlotSystem.h"
 #include "CAppItemBase.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppShipStatusWindow.h"
 
 namespace

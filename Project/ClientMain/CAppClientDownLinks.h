@@ -1,7 +1,7 @@
 // CAppClientDownLinks: the client's answers to what the character-data download asks (CAppDownGameServices): the
 // basic record to the character status window (money and weapon set to the inventory), the item list, bag size,
-// serial renumbering and amounts to the inventory, the fleet to the ship status window, the quick-slot entries to the bar.
-// The banks, the cargo hold and the repeat quests are not built yet and keep the neutral answers. Installed while
+// serial renumbering and amounts to the inventory, the fleet to the ship status window, the quick-slot entries to the
+// bar. The banks, the cargo hold and the repeat quests are not built yet and keep the neutral answers. Installed while
 // the game's singletons exist. Main thread only.
 #pragma once
 

@@ -5,9 +5,9 @@
 #include <iterator>
 
 #include "CAppInventorySystem.h"
-#include "CAppQuickSlotSystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppUIManager.h"
 #include "CTimerCommandMgr.h"

@@ -230,7 +230,8 @@ public:
     bool ActivateLinkedItem(CAppLinkObjectBase* pkLink);
     bool ActivateLinkedItemEx(CAppLinkObjectBase* pkLink);
     // A still open confirmation is cancelled first (its cancel links run); then the new box, whose id is kept.
-    void ShowUseConfirmation(const char* pcKey, const char* pcValue, const char* pcCommand, const std::string& kArgument);
+    void ShowUseConfirmation(const char* pcKey, const char* pcValue, const char* pcCommand,
+                             const std::string& kArgument);
     int32_t GetConfirmationBox() const { return m_iConfirmBox; }
     // The new appearance value of an appearance item (use kinds 22, 45-50) from the current one.
     uint32_t MakeAppearance(int32_t iUseKind, int32_t iUseValue, uint32_t uiCurrent);

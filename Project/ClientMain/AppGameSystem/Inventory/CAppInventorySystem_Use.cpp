@@ -24,7 +24,8 @@ constexpr uint32_t USE_TEXT_WIDTH = 12;
 // The quick-slot and equipment target that means "no slot".
 constexpr int32_t NO_TARGET = 18;
 // Maps where the save-point item is not used.
-const char* const s_apcNoSavePointMaps[] = {"sr1", "ai1", "ai2", "sr3", "bi3", "bi1", "ci3", "ci5", "ei1", "sr2", "ei4"};
+const char* const s_apcNoSavePointMaps[] = {"sr1", "ai1", "ai2", "sr3", "bi3", "bi1",
+                                            "ci3", "ci5", "ei1", "sr2", "ei4"};
 
 // Appearance parts: part 0 bits 0-7 (16 values), part 1 bits 8-15 (6), part 2 bits 16-23 (17), part 3 bits 24-31 (6).
 const uint32_t s_auiPartRange[4] = {16, 6, 17, 6};
@@ -105,7 +106,8 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
     CAppItemUseServices& kServices = CAppItemUseServices::Get();
     switch (GetItemCategoryOfKind(pkItem->GetItemType()))
     {
-    case 0: {
+    case 0:
+    {
         // The equipment slot the item goes to; anything outside the body slots is passed as "none".
         const int32_t iTarget = pkItem->GetParts();
         if (iTarget == NO_TARGET)
@@ -116,7 +118,8 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
     case 2:
         UseItem(pkItem);
         break;
-    case 5: {
+    case 5:
+    {
         const int32_t iPart = pkItem->GetParts();
         int32_t iTarget = NO_TARGET;
         if (iPart == 0)
@@ -222,19 +225,23 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
     const std::string kIndex = Number(pkItem->GetInvenIndex());
     const char* pcName = pkItem->GetName() ? pkItem->GetName() : "";
     const int32_t iWorld = kServices.GetWorld();
-    const auto Refuse = [&kServices](const char* pcKey) {
+    const auto Refuse = [&kServices](const char* pcKey)
+    {
         kServices.ShowMessage(pcKey, nullptr);
         return false;
     };
-    const auto Centre = [&kServices](const char* pcKey) {
+    const auto Centre = [&kServices](const char* pcKey)
+    {
         kServices.ShowCenterMessage(pcKey);
         return false;
     };
-    const auto Use = [&kServices, pkItem] {
+    const auto Use = [&kServices, pkItem]
+    {
         kServices.SendUseItem(pkItem->GetInvenIndex());
         return true;
     };
-    const auto Confirm = [this, &kIndex](const char* pcKey, const char* pcValue) {
+    const auto Confirm = [this, &kIndex](const char* pcKey, const char* pcValue)
+    {
         ShowUseConfirmation(pcKey, pcValue, "CID_SENDUSECONSUMEITEM", kIndex);
         return true;
     };
@@ -292,7 +299,8 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
     case 47:
     case 48:
     case 49:
-    case 50: {
+    case 50:
+    {
         const uint32_t uiValue = MakeAppearance(iUseKind, iValue, kServices.GetFeature());
         const std::string kArgument =
             ThreeNumbers(pkItem->GetSerial(), pkItem->GetInvenIndex(), static_cast<int32_t>(uiValue));
@@ -305,7 +313,8 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
     case 23:
         return kServices.OpenSpeakerBox(pkItem->GetInvenIndex());
     case 24:
-    case 26: {
+    case 26:
+    {
         const std::string kMap = kServices.GetMapCode();
         if (kMap.empty())
             return false;
@@ -332,7 +341,8 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
     case 27:
         kServices.OpenNameInput("ITEMSKILL_USEDESC_MSG9", "CID_SENDUSECHANGENAME", kIndex.c_str());
         return true;
-    case 28: {
+    case 28:
+    {
         std::string kMap = pkItem->RowText(USE_TEXT_OFFSET, USE_TEXT_WIDTH);
         for (char& c : kMap)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -372,7 +382,8 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
     case 41:
     case 42:
     case 43:
-    case 44: {
+    case 44:
+    {
         const CAppItemBase* pkPet = GetEquippedPetItem();
         if (!pkPet)
             return Centre("PET_NO_EQUIP_MSG1");
@@ -388,7 +399,8 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
             return Centre("PET_NP_SUMMONS_MSG1");
         kServices.SendPetItemUse(pkItem->GetInvenIndex(), pkItem->GetSerial(), iUseKind);
         return true;
-    case -1: {
+    case -1:
+    {
         const int32_t iActType = GetActTypeByCode(pkItem->RowText(USE_TEXT_OFFSET, USE_TEXT_WIDTH).c_str());
         if ((iActType == 8 && iWorld != CAppItemUseServices::WORLD_SEA) ||
             (iActType == 7 && iWorld != CAppItemUseServices::WORLD_LAND))
@@ -524,7 +536,8 @@ uint32_t CAppInventorySystem::MakeAppearance(int32_t iUseKind, int32_t iUseValue
     CAppUseRandom& kRandom = *m_pkRandom;
     uint32_t uiNew = uiCurrent;
     // The part drawn again until it differs from the current one, at most seven more times.
-    const auto Redraw = [&](int32_t iPart) {
+    const auto Redraw = [&](int32_t iPart)
+    {
         for (int32_t i = 0; i < 7 && GetPart(uiNew, iPart) == GetPart(uiCurrent, iPart); ++i)
             SetPart(uiNew, iPart, DrawPart(kRandom, iPart, true));
     };
@@ -552,7 +565,8 @@ uint32_t CAppInventorySystem::MakeAppearance(int32_t iUseKind, int32_t iUseValue
         break;
     case 48:
     case 49:
-    case 50: {
+    case 50:
+    {
         const int32_t iPart = iUseKind == 48 ? 2 : (iUseKind == 49 ? 0 : 1);
         if (iUseValue != -1)
         {

@@ -27,8 +27,8 @@ const char* const s_pcQuickSlotSection = "QUICKSLOT";
 
 int32_t ClampSet(int32_t iSet)
 {
-    return iSet < 0 ? 0 : (iSet > CAppQuickSlotSystem::MAX_SET ? static_cast<int32_t>(CAppQuickSlotSystem::MAX_SET)
-                                                               : iSet);
+    return iSet < 0 ? 0
+                    : (iSet > CAppQuickSlotSystem::MAX_SET ? static_cast<int32_t>(CAppQuickSlotSystem::MAX_SET) : iSet);
 }
 
 // One of the weapon sets has these bullets linked.
@@ -96,9 +96,8 @@ CAppQuickSlotSystem::~CAppQuickSlotSystem()
     for (CAppIconListData*& pkList : m_apkIconLists)
         if (pkList)
             pkList->RemoveAll();
-    const CAppDataItem* const apkItems[] = {m_pkSetIndex,      m_apkIconLists[0], m_apkIconLists[1],
-                                            m_apkIconLists[2], m_apkIconLists[3], m_apkIconLists[4],
-                                            m_pkModeItem};
+    const CAppDataItem* const apkItems[] = {m_pkSetIndex,      m_apkIconLists[0], m_apkIconLists[1], m_apkIconLists[2],
+                                            m_apkIconLists[3], m_apkIconLists[4], m_pkModeItem};
     const char* const apcNames[] = {"DID_QUICKSLOTSETINDEX", s_apcQuickSlotLists[0], s_apcQuickSlotLists[1],
                                     s_apcQuickSlotLists[2],  s_apcQuickSlotLists[3], s_apcQuickSlotLists[4],
                                     "DID_QUICKSLOTMODE"};
@@ -241,7 +240,8 @@ void CAppQuickSlotSystem::RefreshLinkIcon(CAppGameObjectBase* pkObject, CAppIcon
     case GOK_LINK_EQUIP:
         pkIcon->SetOutline(pkIcon->HasEmptySocket());
         break;
-    case GOK_LINK_CONSUME: {
+    case GOK_LINK_CONSUME:
+    {
         const auto* pkLink = static_cast<const CAppLinkConsumItem*>(pkObject);
         CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
         CAppItemBase* pkItem =
@@ -249,9 +249,9 @@ void CAppQuickSlotSystem::RefreshLinkIcon(CAppGameObjectBase* pkObject, CAppIcon
                     : nullptr;
         if (!pkItem)
             break;
-        const bool bLinked = (pkLink->GetItemType() == item_tbl_shell && pkItem->GetItemIndex() == pkInven->GetShellLink()) ||
-                             (pkLink->GetItemType() == item_tbl_bullet &&
-                              IsLinkedBullet(*pkInven, pkItem->GetItemIndex()));
+        const bool bLinked =
+            (pkLink->GetItemType() == item_tbl_shell && pkItem->GetItemIndex() == pkInven->GetShellLink()) ||
+            (pkLink->GetItemType() == item_tbl_bullet && IsLinkedBullet(*pkInven, pkItem->GetItemIndex()));
         pkIcon->SetMarked(bLinked);
         float fTotal = 0.0f;
         float fElapsed = 0.0f;
@@ -260,7 +260,8 @@ void CAppQuickSlotSystem::RefreshLinkIcon(CAppGameObjectBase* pkObject, CAppIcon
         pkIcon->SetColor(kServices.CanUseItem(pkItem) ? NiColor(1.0f, 1.0f, 1.0f) : NiColor(1.0f, 0.5f, 0.5f));
         break;
     }
-    case GOK_LINK_SKILL: {
+    case GOK_LINK_SKILL:
+    {
         auto* pkLink = static_cast<CAppLinkSkill*>(pkObject);
         CAppSkillObjectBase* pkSkill = kServices.FindSkill(pkLink->GetListIndex());
         if (!pkSkill)
@@ -284,7 +285,8 @@ void CAppQuickSlotSystem::RefreshLinkIcon(CAppGameObjectBase* pkObject, CAppIcon
         pkSkill->SetSecondCooldown(afTotal[1], afElapsed[1]);
         break;
     }
-    case GOK_LINK_NORMAL_ACTION: {
+    case GOK_LINK_NORMAL_ACTION:
+    {
         float fTotal = 0.0f;
         float fElapsed = 0.0f;
         static_cast<CAppLinkNormalAction*>(pkObject)->GetTimers().Get(0, fTotal, fElapsed);

@@ -72,7 +72,8 @@ void CAppQuickSlotSystem::ShowUseFeedback(CAppGameObjectBase* pkObject)
     GetVisibleRange(usFirst, usEnd);
     switch (pkObject->GetObjectKind())
     {
-    case GOK_LINK_CONSUME: {
+    case GOK_LINK_CONSUME:
+    {
         const auto* pkLink = static_cast<const CAppLinkConsumItem*>(pkObject);
         CAppItemBase* pkItem = FirstBagConsumable(pkLink->GetItemType(), pkLink->GetItemIndex());
         if (!pkItem)
@@ -86,7 +87,8 @@ void CAppQuickSlotSystem::ShowUseFeedback(CAppGameObjectBase* pkObject)
         CAppInventorySystem::GetInstancePointer()->FlashSameConsumables(pkItem);
         return;
     }
-    case GOK_LINK_SKILL: {
+    case GOK_LINK_SKILL:
+    {
         const CAppSkillObjectBase* pkSkill = static_cast<const CAppLinkSkill*>(pkObject)->GetSkill();
         for (uint16_t usSlot = usFirst; usSlot < usEnd && usSlot < SLOT_CNT; ++usSlot)
         {
@@ -97,7 +99,8 @@ void CAppQuickSlotSystem::ShowUseFeedback(CAppGameObjectBase* pkObject)
         }
         return;
     }
-    case GOK_LINK_NORMAL_ACTION: {
+    case GOK_LINK_NORMAL_ACTION:
+    {
         const int32_t iCommand = static_cast<const CAppLinkNormalAction*>(pkObject)->GetActionID();
         for (uint16_t usSlot = usFirst; usSlot < usEnd && usSlot < SLOT_CNT; ++usSlot)
         {
@@ -234,8 +237,8 @@ void CAppQuickSlotSystem::RegisterBonusSkill(uint16_t usSlot)
 void CAppQuickSlotSystem::RegisterBagItem(uint16_t usBagSlot, uint16_t usPosition)
 {
     CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
-    CAppItemBase* pkItem = pkInven && usBagSlot < CAppInventorySystem::BAG_SLOT_CNT ? pkInven->GetBagItem(usBagSlot)
-                                                                                   : nullptr;
+    CAppItemBase* pkItem =
+        pkInven && usBagSlot < CAppInventorySystem::BAG_SLOT_CNT ? pkInven->GetBagItem(usBagSlot) : nullptr;
     if (!pkItem)
         return;
     const int32_t iKind = pkItem->GetObjectKind();
@@ -360,7 +363,8 @@ void CAppQuickSlotSystem::RestoreSlots(const std::vector<CAppQuickSlotEntry>& kE
             SetSlotToPetCommand(kEntry.m_usID, usSlot);
             break;
         case PLACE_CONSUMABLE:
-        case PLACE_BULLET: {
+        case PLACE_BULLET:
+        {
             const int32_t iType = kEntry.m_ucKind == PLACE_CONSUMABLE ? item_tbl_consume : item_tbl_bullet;
             if (CAppItemBase* pkItem =
                     pkInven ? pkInven->FindItemByKindAndIndex(iType, static_cast<int16_t>(kEntry.m_usID)) : nullptr)
@@ -453,9 +457,9 @@ void CAppQuickSlotSystem::RefreshItemLinks(CAppItemBase* pkItem)
         CAppGameObjectBase* pkLink = m_apkSlots[usSlot];
         if (IsConsumeLinkOf(pkLink, pkItem->GetItemType(), pkItem->GetItemIndex()))
         {
-            const int32_t iTotal =
-                pkInven ? pkInven->CountBagConsumable(pkItem->GetItemType(), static_cast<int16_t>(pkItem->GetItemIndex()))
-                        : 0;
+            const int32_t iTotal = pkInven ? pkInven->CountBagConsumable(pkItem->GetItemType(),
+                                                                         static_cast<int16_t>(pkItem->GetItemIndex()))
+                                           : 0;
             static_cast<CAppLinkConsumItem*>(pkLink)->OnLinkedObjectChanged(0, iTotal, 0);
         }
         else if (!pkLink || ForwardedObject(pkLink) != pkItem)
@@ -605,9 +609,9 @@ void CAppQuickSlotSystem::RefreshSkillColors()
     {
         const CAppGameObjectBase* pkLink = m_apkSlots[usSlot];
         CAppIconData* pkIcon = GetIcon(GetIconIndex(usSlot));
-        const CAppSkillObjectBase* pkSkill =
-            pkLink && pkLink->GetObjectKind() == GOK_LINK_SKILL ? static_cast<const CAppLinkSkill*>(pkLink)->GetSkill()
-                                                                : nullptr;
+        const CAppSkillObjectBase* pkSkill = pkLink && pkLink->GetObjectKind() == GOK_LINK_SKILL
+                                                 ? static_cast<const CAppLinkSkill*>(pkLink)->GetSkill()
+                                                 : nullptr;
         if (!pkIcon || !pkSkill)
             continue;
         float fR = 1.0f;

@@ -526,15 +526,17 @@ TEST_F(DownloadRecordsTest, TheCargoBlockResizesTheHoldAndAddsOnlyTradeGoodsInIt
 TEST_F(DownloadRecordsTest, TheQuickSlotBlockHandsItsEntriesOverInOrderAndACutListHandsNone)
 {
     // Result, three weapon-set links, two more entries, the count and the 4-byte entries.
-    const auto Block = [](std::uint32_t uiResult, std::uint8_t ucCount, std::uint32_t uiEntries) {
+    const auto Block = [](std::uint32_t uiResult, std::uint8_t ucCount, std::uint32_t uiEntries)
+    {
         PayloadBuilder kBlock;
         kBlock.U32(uiResult);
         for (int i = 0; i < 3; ++i)
             kBlock.U8(255).U16(0xFFFF);
         kBlock.U16(0xFFFF).U16(0xFFFF).U8(ucCount);
         for (std::uint32_t i = 0; i < uiEntries; ++i)
-            kBlock.U8(static_cast<std::uint8_t>(i)).U8(static_cast<std::uint8_t>(10 + i)).U16(
-                static_cast<std::uint16_t>(100 + i));
+            kBlock.U8(static_cast<std::uint8_t>(i))
+                .U8(static_cast<std::uint8_t>(10 + i))
+                .U16(static_cast<std::uint16_t>(100 + i));
         return kBlock.Get();
     };
     using Entries = std::vector<std::array<std::int32_t, 3>>;

@@ -140,9 +140,9 @@ protected:
     {
         EXPECT_TRUE(ItemTableTree::PutSkillText(act_type_skill, usRow, 4, pcCode, 12));
         EXPECT_TRUE(ItemTableTree::PutSkillI32(act_type_skill, usRow, 52, iType));
-        CAppSkillObjectBase* pkSkill = iType == 1
-                                           ? static_cast<CAppSkillObjectBase*>(new CAppPassiveSkillObject(act_type_skill, usRow))
-                                           : new CAppActiveSkillObject(act_type_skill, usRow);
+        CAppSkillObjectBase* pkSkill =
+            iType == 1 ? static_cast<CAppSkillObjectBase*>(new CAppPassiveSkillObject(act_type_skill, usRow))
+                       : new CAppActiveSkillObject(act_type_skill, usRow);
         pkSkill->SetListIndex(ucSlot);
         pkSkill->SetLearnt(true);
         m_kServices.m_kSkills[ucSlot] = pkSkill;
@@ -174,14 +174,15 @@ TEST_F(QuickSlotSystemTest, BarPositionsMapToSlotsByModeAndPage)
         int32_t m_iIcon;
     };
     const Case akCases[] = {
-        {0, 0, 0, 0, 0},     {0, 4, 59, 59, 59},    {0, 4, 60, 0xFFFF, -1}, {1, 2, 3, 87, 3},
-        {1, 0, 0, 60, 0},    {1, 4, 11, 119, 11},   {1, 4, 12, 0xFFFF, -1},
+        {0, 0, 0, 0, 0},  {0, 4, 59, 59, 59},  {0, 4, 60, 0xFFFF, -1}, {1, 2, 3, 87, 3},
+        {1, 0, 0, 60, 0}, {1, 4, 11, 119, 11}, {1, 4, 12, 0xFFFF, -1},
     };
     for (const Case& kCase : akCases)
     {
         pkBar->SetMode(kCase.m_iMode);
         pkBar->SetSet(kCase.m_iSet);
-        EXPECT_EQ(pkBar->GetSlotIndex(kCase.m_usPosition), kCase.m_usSlot) << kCase.m_iMode << "/" << kCase.m_usPosition;
+        EXPECT_EQ(pkBar->GetSlotIndex(kCase.m_usPosition), kCase.m_usSlot)
+            << kCase.m_iMode << "/" << kCase.m_usPosition;
         if (kCase.m_iIcon >= 0)
         {
             EXPECT_EQ(pkBar->GetIconIndex(kCase.m_usSlot), kCase.m_iIcon);
@@ -279,11 +280,7 @@ TEST_F(QuickSlotSystemTest, PlacingItemsSendsTheRequestOfTheirKind)
         Log m_kLog;
     };
     const Case akCases[] = {
-        {4, 0, {"place 4 3 0"}},
-        {5, 1, {}},
-        {6, 2, {"place 5 1 2"}},
-        {7, 13, {"place 0 7 13"}},
-        {8, 3, {}},
+        {4, 0, {"place 4 3 0"}}, {5, 1, {}}, {6, 2, {"place 5 1 2"}}, {7, 13, {"place 0 7 13"}}, {8, 3, {}},
     };
     for (const Case& kCase : akCases)
     {
@@ -407,9 +404,15 @@ TEST_F(QuickSlotSystemTest, TheDownloadedSlotListRestoresWithoutRequests)
     ASSERT_NE(Add(3, item_tbl_bullet, 1, 4), nullptr);
     AddSkill(12, 1, "ck200000", 0);
     const std::vector<CAppQuickSlotEntry> kEntries = {
-        {0, 9, 0},  {4, 3, 1},   {5, 1, 2},    {1, 12, 50},
+        {0, 9, 0},
+        {4, 3, 1},
+        {5, 1, 2},
+        {1, 12, 50},
         // Nothing behind these: an unknown index, kind, skill, and a slot past the bar.
-        {0, 99, 3}, {9, 1, 4},   {1, 40, 5},   {4, 3, 300},
+        {0, 99, 3},
+        {9, 1, 4},
+        {1, 40, 5},
+        {4, 3, 300},
     };
     pkBar->RestoreSlots(kEntries);
     EXPECT_TRUE(m_kServices.Take().empty());
