@@ -24,6 +24,7 @@
 #include "CAppQuickSlotServices.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSkillObjectBase.h"
+#include "InventoryTestItems.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
@@ -34,24 +35,7 @@ namespace
 volatile uint32_t s_uiSink = 0;
 std::unique_ptr<ItemTableTree> s_spTables;
 std::filesystem::path s_kFolder;
-
-// The bag stacks come from the inventory, as in the client.
-struct FuzzItemServices : CAppItemSkillServices
-{
-    int32_t GetBagTotal(int32_t iType, uint16_t usIndex) override
-    {
-        return CAppInventorySystem::GetInstance()->CountBagConsumable(iType, static_cast<int16_t>(usIndex));
-    }
-    CAppItemBase* FindFirstBagStack(int32_t iType, uint16_t usIndex) override
-    {
-        return CAppInventorySystem::GetInstance()->FindBagConsumable(iType, static_cast<int16_t>(usIndex));
-    }
-    void RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, int32_t iType, uint16_t usIndex) override
-    {
-        if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
-            pkInven->DetachLinkFromConsumables(pkLink, iType, static_cast<int16_t>(usIndex));
-    }
-};
+std::unique_ptr<InventoryBagServices> s_spItemServices;
 
 // Three skills by slot number; requests go nowhere.
 struct FuzzQuickSlotServices : CAppQuickSlotServices
@@ -64,13 +48,12 @@ struct FuzzQuickSlotServices : CAppQuickSlotServices
     std::map<uint8_t, std::unique_ptr<CAppSkillObjectBase>> m_kSkills;
 };
 
-FuzzItemServices s_kItemServices;
 FuzzQuickSlotServices s_kQuickSlotServices;
 
 void Stop()
 {
     CAppQuickSlotServices::Set(nullptr);
-    SetItemSkillServices(nullptr);
+    s_spItemServices.reset();
     s_kQuickSlotServices.m_kSkills.clear();
     CAppItemFactory::DestroyInstance();
     DestroyDataRegistries();
@@ -79,19 +62,6 @@ void Stop()
     NiLibraryRegistry::RemoveAll();
     std::error_code kError;
     std::filesystem::remove_all(s_kFolder, kError);
-}
-
-void AddItem(uint16_t usSerial, int32_t iType, uint16_t usIndex, uint16_t usSlot, int32_t iAmount)
-{
-    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
-    CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, static_cast<uint8_t>(usSlot), iType,
-                                                                      usIndex, nullptr, 0, iAmount, 0);
-    if (!pkItem || !pkInven->AddToItemMap(pkItem))
-    {
-        delete pkItem;
-        return;
-    }
-    pkInven->PlaceInBag(usSlot, pkItem);
 }
 
 void ApplyOperation(CAppQuickSlotSystem& kBar, uint8_t ucOperation, uint16_t usArgument)
@@ -162,7 +132,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     if (!s_spTables->IsLoaded())
         std::abort();
     CreateDataRegistries();
-    SetItemSkillServices(&s_kItemServices);
+    s_spItemServices = std::make_unique<InventoryBagServices>();
     CAppQuickSlotServices::Set(&s_kQuickSlotServices);
     for (uint8_t i = 0; i < 3; ++i)
     {
@@ -178,11 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
 {
     if (stSize < 1)
         return 0;
-    AddItem(1, item_tbl_consume, 1, 0, 5);
-    AddItem(2, item_tbl_consume, 1, 1, 3);
-    AddItem(3, item_tbl_shell, 2, 2, 50);
-    AddItem(4, item_tbl_bullet, 1, 3, 80);
-    AddItem(5, item_tbl_hat, 1, 4, 1);
+    AddBagItem(*CAppInventorySystem::GetInstance(), 1, item_tbl_consume, 1, 0, 5);
+    AddBagItem(*CAppInventorySystem::GetInstance(), 2, item_tbl_consume, 1, 1, 3);
+    AddBagItem(*CAppInventorySystem::GetInstance(), 3, item_tbl_shell, 2, 2, 50);
+    AddBagItem(*CAppInventorySystem::GetInstance(), 4, item_tbl_bullet, 1, 3, 80);
+    AddBagItem(*CAppInventorySystem::GetInstance(), 5, item_tbl_hat, 1, 4, 1);
     CAppQuickSlotSystem* pkBar = new CAppQuickSlotSystem("");
 
     size_t stAt = 0;

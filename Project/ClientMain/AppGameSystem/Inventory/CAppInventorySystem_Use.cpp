@@ -62,6 +62,29 @@ std::string ThreeNumbers(int32_t iA, int32_t iB, int32_t iC)
     return acText;
 }
 
+// A recovery item is used only in its world and only while the value is below its maximum; at the maximum the
+// message shows and the result is bFullResult.
+bool UseRecoveryItem(const CAppItemBase& kItem, int32_t iWorld, const char* pcWrongWorld,
+                     void (CAppItemUseServices::*pfnValue)(int32_t&, int32_t&), const char* pcFull, bool bFullResult)
+{
+    CAppItemUseServices& kServices = CAppItemUseServices::Get();
+    if (kServices.GetWorld() != iWorld)
+    {
+        kServices.ShowMessage(pcWrongWorld, nullptr);
+        return false;
+    }
+    int32_t iValue = 0;
+    int32_t iMax = 0;
+    (kServices.*pfnValue)(iValue, iMax);
+    if (iValue >= iMax)
+    {
+        kServices.ShowMessage(pcFull, nullptr);
+        return bFullResult;
+    }
+    kServices.SendUseItem(kItem.GetInvenIndex());
+    return true;
+}
+
 bool IsConsumable(const CAppItemBase* pkItem)
 {
     return pkItem && NiIsKindOf(CAppItemConsume::ms_kTypeRecord, pkItem);
@@ -416,80 +439,26 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
 
 bool CAppInventorySystem::UseHPItem(CAppItemBase* pkItem)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
-    if (kServices.GetWorld() != CAppItemUseServices::WORLD_LAND)
-    {
-        kServices.ShowMessage("ONLYUSEINLANDMODEITEM", nullptr);
-        return false;
-    }
-    int32_t iHP = 0;
-    int32_t iMax = 0;
-    kServices.GetHP(iHP, iMax);
-    if (iHP >= iMax)
-        kServices.ShowMessage("MSG_FULLHP", nullptr);
-    else
-        kServices.SendUseItem(pkItem->GetInvenIndex());
-    return true;
+    return UseRecoveryItem(*pkItem, CAppItemUseServices::WORLD_LAND, "ONLYUSEINLANDMODEITEM",
+                           &CAppItemUseServices::GetHP, "MSG_FULLHP", true);
 }
 
 bool CAppInventorySystem::UseMPItem(CAppItemBase* pkItem)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
-    if (kServices.GetWorld() != CAppItemUseServices::WORLD_LAND)
-    {
-        kServices.ShowMessage("ONLYUSEINLANDMODEITEM", nullptr);
-        return false;
-    }
-    int32_t iACT = 0;
-    int32_t iMax = 0;
-    kServices.GetACT(iACT, iMax);
-    if (iACT < iMax)
-    {
-        kServices.SendUseItem(pkItem->GetInvenIndex());
-        return true;
-    }
-    kServices.ShowMessage("MSG_FULLMP", nullptr);
-    return false;
+    return UseRecoveryItem(*pkItem, CAppItemUseServices::WORLD_LAND, "ONLYUSEINLANDMODEITEM",
+                           &CAppItemUseServices::GetACT, "MSG_FULLMP", false);
 }
 
 bool CAppInventorySystem::UseShipRepairItem(CAppItemBase* pkItem)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
-    if (kServices.GetWorld() != CAppItemUseServices::WORLD_SEA)
-    {
-        kServices.ShowMessage("ONLYUSEINSEAMODEITEM", nullptr);
-        return false;
-    }
-    int32_t iHP = 0;
-    int32_t iMax = 0;
-    kServices.GetShipHP(iHP, iMax);
-    if (iHP >= iMax)
-    {
-        kServices.ShowMessage("MSG_FULLDUR", nullptr);
-        return false;
-    }
-    kServices.SendUseItem(pkItem->GetInvenIndex());
-    return true;
+    return UseRecoveryItem(*pkItem, CAppItemUseServices::WORLD_SEA, "ONLYUSEINSEAMODEITEM",
+                           &CAppItemUseServices::GetShipHP, "MSG_FULLDUR", false);
 }
 
 bool CAppInventorySystem::UseShipEnergyItem(CAppItemBase* pkItem)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
-    if (kServices.GetWorld() != CAppItemUseServices::WORLD_SEA)
-    {
-        kServices.ShowMessage("ONLYUSEINSEAMODEITEM", nullptr);
-        return false;
-    }
-    int32_t iEnergy = 0;
-    int32_t iMax = 0;
-    kServices.GetShipEnergy(iEnergy, iMax);
-    if (iEnergy < iMax)
-    {
-        kServices.SendUseItem(pkItem->GetInvenIndex());
-        return true;
-    }
-    kServices.ShowMessage("MSG_FULLENERGE", nullptr);
-    return false;
+    return UseRecoveryItem(*pkItem, CAppItemUseServices::WORLD_SEA, "ONLYUSEINSEAMODEITEM",
+                           &CAppItemUseServices::GetShipEnergy, "MSG_FULLENERGE", false);
 }
 
 bool CAppInventorySystem::UseTravelItem(CAppItemBase* pkItem)

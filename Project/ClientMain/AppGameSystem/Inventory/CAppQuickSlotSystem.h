@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,8 @@ private:
     void UseSlotObject(CAppGameObjectBase* pkObject);
     void SendPlace(uint8_t ucKind, uint16_t usID, uint16_t usSlot);
     void SaveSettings();
+    // kVisit sees each shown slot's link of the kind with its icon; the entries it answers true for are notified.
+    void ForEachShownLink(int32_t iKind, const std::function<bool(const CAppGameObjectBase&, CAppIconData&)>& kVisit);
 
     CAppGameObjectBase* m_apkSlots[SLOT_CNT] = {};
     int32_t m_iMode = MODE_LAND;

@@ -507,7 +507,8 @@ void CAppQuickSlotSystem::FlashItemIcons(int32_t iItemType, uint16_t usItemIndex
 
 // --- Icon states ---
 
-void CAppQuickSlotSystem::SetItemCooldown(int32_t iGroup, float fTotal)
+void CAppQuickSlotSystem::ForEachShownLink(int32_t iKind,
+                                           const std::function<bool(const CAppGameObjectBase&, CAppIconData&)>& kVisit)
 {
     uint16_t usFirst = 0;
     uint16_t usEnd = 0;
@@ -516,65 +517,55 @@ void CAppQuickSlotSystem::SetItemCooldown(int32_t iGroup, float fTotal)
     {
         const CAppGameObjectBase* pkLink = m_apkSlots[usSlot];
         CAppIconData* pkIcon = GetIcon(GetIconIndex(usSlot));
-        if (pkIcon && pkLink && pkLink->GetObjectKind() == GOK_LINK_CONSUME &&
-            static_cast<const CAppLinkConsumItem*>(pkLink)->GetCooldownGroup() == iGroup)
-        {
-            pkIcon->SetCoolTime(fTotal, 0.0f);
+        if (pkIcon && pkLink && pkLink->GetObjectKind() == iKind && kVisit(*pkLink, *pkIcon))
             NotifyIcon(0, GetIconIndex(usSlot), nullptr);
-        }
     }
+}
+
+void CAppQuickSlotSystem::SetItemCooldown(int32_t iGroup, float fTotal)
+{
+    ForEachShownLink(GOK_LINK_CONSUME,
+                     [&](const CAppGameObjectBase& kLink, CAppIconData& kIcon)
+                     {
+                         if (static_cast<const CAppLinkConsumItem&>(kLink).GetCooldownGroup() != iGroup)
+                             return false;
+                         kIcon.SetCoolTime(fTotal, 0.0f);
+                         return true;
+                     });
 }
 
 void CAppQuickSlotSystem::SetSkillSelected(const CAppSkillObjectBase* pkSkill, bool bSelected)
 {
-    uint16_t usFirst = 0;
-    uint16_t usEnd = 0;
-    GetVisibleRange(usFirst, usEnd);
-    for (uint16_t usSlot = usFirst; usSlot < usEnd && usSlot < SLOT_CNT; ++usSlot)
-    {
-        const CAppGameObjectBase* pkLink = m_apkSlots[usSlot];
-        CAppIconData* pkIcon = GetIcon(GetIconIndex(usSlot));
-        if (!pkIcon || !pkLink || pkLink->GetObjectKind() != GOK_LINK_SKILL)
-            continue;
-        const bool bMine = pkSkill && static_cast<const CAppLinkSkill*>(pkLink)->IsSameSkill(pkSkill);
-        pkIcon->SetSelected(bMine && bSelected);
-        if (bMine)
-            pkIcon->SetCoolTime(0.0f, 0.0f);
-        NotifyIcon(0, GetIconIndex(usSlot), nullptr);
-    }
+    ForEachShownLink(GOK_LINK_SKILL,
+                     [&](const CAppGameObjectBase& kLink, CAppIconData& kIcon)
+                     {
+                         const bool bMine = pkSkill && static_cast<const CAppLinkSkill&>(kLink).IsSameSkill(pkSkill);
+                         kIcon.SetSelected(bMine && bSelected);
+                         if (bMine)
+                             kIcon.SetCoolTime(0.0f, 0.0f);
+                         return true;
+                     });
 }
 
 void CAppQuickSlotSystem::SetSkillToggled(const CAppSkillObjectBase* pkSkill, bool bToggled)
 {
-    uint16_t usFirst = 0;
-    uint16_t usEnd = 0;
-    GetVisibleRange(usFirst, usEnd);
-    for (uint16_t usSlot = usFirst; usSlot < usEnd && usSlot < SLOT_CNT; ++usSlot)
-    {
-        const CAppGameObjectBase* pkLink = m_apkSlots[usSlot];
-        CAppIconData* pkIcon = GetIcon(GetIconIndex(usSlot));
-        if (!pkIcon || !pkLink || pkLink->GetObjectKind() != GOK_LINK_SKILL)
-            continue;
-        pkIcon->SetToggled(bToggled && pkSkill && static_cast<const CAppLinkSkill*>(pkLink)->IsSameSkill(pkSkill));
-        NotifyIcon(0, GetIconIndex(usSlot), nullptr);
-    }
+    ForEachShownLink(GOK_LINK_SKILL,
+                     [&](const CAppGameObjectBase& kLink, CAppIconData& kIcon)
+                     {
+                         kIcon.SetToggled(bToggled && pkSkill &&
+                                          static_cast<const CAppLinkSkill&>(kLink).IsSameSkill(pkSkill));
+                         return true;
+                     });
 }
 
 void CAppQuickSlotSystem::SetSkillCooldownAll(float fTotal)
 {
-    uint16_t usFirst = 0;
-    uint16_t usEnd = 0;
-    GetVisibleRange(usFirst, usEnd);
-    for (uint16_t usSlot = usFirst; usSlot < usEnd && usSlot < SLOT_CNT; ++usSlot)
-    {
-        const CAppGameObjectBase* pkLink = m_apkSlots[usSlot];
-        CAppIconData* pkIcon = GetIcon(GetIconIndex(usSlot));
-        if (pkIcon && pkLink && pkLink->GetObjectKind() == GOK_LINK_SKILL)
-        {
-            pkIcon->SetSecondCoolTime(fTotal, 0.0f);
-            NotifyIcon(0, GetIconIndex(usSlot), nullptr);
-        }
-    }
+    ForEachShownLink(GOK_LINK_SKILL,
+                     [&](const CAppGameObjectBase&, CAppIconData& kIcon)
+                     {
+                         kIcon.SetSecondCoolTime(fTotal, 0.0f);
+                         return true;
+                     });
 }
 
 void CAppQuickSlotSystem::SetSkillCooldown(const CAppSkillObjectBase* pkSkill)
@@ -584,41 +575,29 @@ void CAppQuickSlotSystem::SetSkillCooldown(const CAppSkillObjectBase* pkSkill)
     float fTotal = 0.0f;
     float fElapsed = 0.0f;
     pkSkill->GetCooldown(fTotal, fElapsed);
-    uint16_t usFirst = 0;
-    uint16_t usEnd = 0;
-    GetVisibleRange(usFirst, usEnd);
-    for (uint16_t usSlot = usFirst; usSlot < usEnd && usSlot < SLOT_CNT; ++usSlot)
-    {
-        const CAppGameObjectBase* pkLink = m_apkSlots[usSlot];
-        CAppIconData* pkIcon = GetIcon(GetIconIndex(usSlot));
-        if (pkIcon && pkLink && pkLink->GetObjectKind() == GOK_LINK_SKILL &&
-            static_cast<const CAppLinkSkill*>(pkLink)->IsSameSkill(pkSkill))
-        {
-            pkIcon->SetCoolTime(fTotal, fElapsed);
-            NotifyIcon(0, GetIconIndex(usSlot), nullptr);
-        }
-    }
+    ForEachShownLink(GOK_LINK_SKILL,
+                     [&](const CAppGameObjectBase& kLink, CAppIconData& kIcon)
+                     {
+                         if (!static_cast<const CAppLinkSkill&>(kLink).IsSameSkill(pkSkill))
+                             return false;
+                         kIcon.SetCoolTime(fTotal, fElapsed);
+                         return true;
+                     });
 }
 
 void CAppQuickSlotSystem::RefreshSkillColors()
 {
-    uint16_t usFirst = 0;
-    uint16_t usEnd = 0;
-    GetVisibleRange(usFirst, usEnd);
-    for (uint16_t usSlot = usFirst; usSlot < usEnd && usSlot < SLOT_CNT; ++usSlot)
-    {
-        const CAppGameObjectBase* pkLink = m_apkSlots[usSlot];
-        CAppIconData* pkIcon = GetIcon(GetIconIndex(usSlot));
-        const CAppSkillObjectBase* pkSkill = pkLink && pkLink->GetObjectKind() == GOK_LINK_SKILL
-                                                 ? static_cast<const CAppLinkSkill*>(pkLink)->GetSkill()
-                                                 : nullptr;
-        if (!pkIcon || !pkSkill)
-            continue;
-        float fR = 1.0f;
-        float fG = 1.0f;
-        float fB = 1.0f;
-        pkSkill->GetIconColour(fR, fG, fB);
-        pkIcon->SetColor(NiColor(fR, fG, fB));
-        NotifyIcon(0, GetIconIndex(usSlot), nullptr);
-    }
+    ForEachShownLink(GOK_LINK_SKILL,
+                     [&](const CAppGameObjectBase& kLink, CAppIconData& kIcon)
+                     {
+                         const CAppSkillObjectBase* pkSkill = static_cast<const CAppLinkSkill&>(kLink).GetSkill();
+                         if (!pkSkill)
+                             return false;
+                         float fR = 1.0f;
+                         float fG = 1.0f;
+                         float fB = 1.0f;
+                         pkSkill->GetIconColour(fR, fG, fB);
+                         kIcon.SetColor(NiColor(fR, fG, fB));
+                         return true;
+                     });
 }

@@ -11,6 +11,7 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemUseServices.h"
+#include "InventoryTestItems.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
 
@@ -110,15 +111,8 @@ public:
         EXPECT_TRUE(ItemTableTree::PutItemI32(item_tbl_consume, usRow, 92, iValue));
         EXPECT_TRUE(ItemTableTree::PutItemI32(item_tbl_consume, usRow, 76, 3));
         m_pkInven->DeleteItem(40);
-        CAppItemBase* pkItem =
-            CAppItemFactory::GetInstance()->CreateItem(40, 4, item_tbl_consume, usRow, nullptr, 0, iAmount, 0);
+        CAppItemBase* pkItem = AddBagItem(*m_pkInven, 40, item_tbl_consume, usRow, 4, iAmount);
         EXPECT_NE(pkItem, nullptr);
-        if (!pkItem || !m_pkInven->AddToItemMap(pkItem))
-        {
-            delete pkItem;
-            return nullptr;
-        }
-        m_pkInven->PlaceInBag(4, pkItem);
         return pkItem;
     }
 

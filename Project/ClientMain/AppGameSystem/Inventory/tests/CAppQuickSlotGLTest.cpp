@@ -17,6 +17,7 @@
 #include "CAppQuickSlotServices.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSkillObjectBase.h"
+#include "InventoryTestItems.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
 #include "UICommonUIManager.h"
@@ -55,27 +56,6 @@ std::uint32_t BarCellColour(std::uint32_t uiCell)
     return 0xFF000000u | ((0x40 + uiCell * 0x3B) & 0xFF) << 16 | ((0x90 + uiCell * 0x25) & 0xFF) << 8 | 0x60;
 }
 } // namespace
-
-// The bag stacks come from the inventory, as in the client.
-class BarItemServices : public CAppItemSkillServices
-{
-public:
-    BarItemServices() { SetItemSkillServices(this); }
-    ~BarItemServices() override { SetItemSkillServices(nullptr); }
-    int32_t GetBagTotal(int32_t iType, uint16_t usIndex) override
-    {
-        return CAppInventorySystem::GetInstance()->CountBagConsumable(iType, static_cast<int16_t>(usIndex));
-    }
-    CAppItemBase* FindFirstBagStack(int32_t iType, uint16_t usIndex) override
-    {
-        return CAppInventorySystem::GetInstance()->FindBagConsumable(iType, static_cast<int16_t>(usIndex));
-    }
-    void RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, int32_t iType, uint16_t usIndex) override
-    {
-        if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
-            pkInven->DetachLinkFromConsumables(pkLink, iType, static_cast<int16_t>(usIndex));
-    }
-};
 
 // One skill, slot number 9.
 class BarSkillServices : public CAppQuickSlotServices
@@ -156,15 +136,7 @@ protected:
     }
     CAppItemBase* Add(uint16_t usSerial, int32_t iKind, uint16_t usIndex, uint16_t usSlot, int32_t iAmount)
     {
-        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, static_cast<uint8_t>(usSlot), iKind,
-                                                                          usIndex, nullptr, 0, iAmount, 0);
-        if (!pkItem || !m_pkInven->AddToItemMap(pkItem))
-        {
-            delete pkItem;
-            return nullptr;
-        }
-        m_pkInven->PlaceInBag(usSlot, pkItem);
-        return pkItem;
+        return AddBagItem(*m_pkInven, usSerial, iKind, usIndex, usSlot, iAmount);
     }
     // The bar as the demo shows it: a potion two fifths into its cooldown, linked bullets, a skill.
     void FillBar(CAppQuickSlotSystem& kBar)
@@ -201,7 +173,7 @@ protected:
     IconFolderScope m_kIcons;
     TestFolder m_kFolder;
     ItemTableTree m_kTables{m_kFolder.Path()};
-    BarItemServices m_kItems;
+    InventoryBagServices m_kItems;
     BarSkillServices m_kSkills;
     CAppInventorySystem* m_pkInven = nullptr;
     NiRefPtr<UIIconArray> m_aspRows[3];

@@ -19,31 +19,9 @@
 #include "CAppQuickSlotServices.h"
 #include "CAppScalarData.h"
 #include "CAppSkillObjectBase.h"
+#include "InventoryTestItems.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
-
-// The bag stacks the consumable links look up come from the inventory.
-class QuickSlotItemServices : public CAppItemSkillServices
-{
-public:
-    QuickSlotItemServices() { SetItemSkillServices(this); }
-    ~QuickSlotItemServices() override { SetItemSkillServices(nullptr); }
-    int32_t GetBagTotal(int32_t iType, uint16_t usIndex) override
-    {
-        CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
-        return pkInven ? pkInven->CountBagConsumable(iType, static_cast<int16_t>(usIndex)) : 0;
-    }
-    CAppItemBase* FindFirstBagStack(int32_t iType, uint16_t usIndex) override
-    {
-        CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
-        return pkInven ? pkInven->FindBagConsumable(iType, static_cast<int16_t>(usIndex)) : nullptr;
-    }
-    void RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, int32_t iType, uint16_t usIndex) override
-    {
-        if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
-            pkInven->DetachLinkFromConsumables(pkLink, iType, static_cast<int16_t>(usIndex));
-    }
-};
 
 // Records every request, message and action as a text; skills by slot number.
 class RecordingQuickSlotServices : public CAppQuickSlotServices
@@ -124,15 +102,8 @@ protected:
     }
     CAppItemBase* Add(uint16_t usSerial, int32_t iKind, uint16_t usIndex, uint16_t usSlot, int32_t iAmount = 1)
     {
-        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, static_cast<uint8_t>(usSlot), iKind,
-                                                                          usIndex, nullptr, 0, iAmount, 0);
+        CAppItemBase* pkItem = AddBagItem(*m_pkInven, usSerial, iKind, usIndex, usSlot, iAmount);
         EXPECT_NE(pkItem, nullptr);
-        if (!pkItem || !m_pkInven->AddToItemMap(pkItem))
-        {
-            delete pkItem;
-            return nullptr;
-        }
-        m_pkInven->PlaceInBag(usSlot, pkItem);
         return pkItem;
     }
     // A learnt skill with that slot number whose row carries the code and the skill type.
@@ -156,7 +127,7 @@ protected:
 
     TestFolder m_kFolder;
     ItemTableTree m_kTables{m_kFolder.Path()};
-    QuickSlotItemServices m_kItemServices;
+    InventoryBagServices m_kItemServices;
     RecordingQuickSlotServices m_kServices;
     CAppInventorySystem* m_pkInven = nullptr;
     std::string m_kSettings;
