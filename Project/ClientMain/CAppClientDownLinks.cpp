@@ -3,6 +3,7 @@
 #include "CAppCharacterStatusWindow.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppShipStatusWindow.h"
 
 namespace
@@ -123,4 +124,10 @@ void CAppClientDownLinks::SelectShip(std::uint8_t ucSlot)
         pkFleet->SelectShip(ucSlot);
     else
         pkFleet->ShowFirstShip();
+}
+
+void CAppClientDownLinks::RestoreQuickSlot(std::uint8_t ucKind, std::uint16_t usID, std::uint16_t usSlot)
+{
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->RestoreSlots({{ucKind, usID, usSlot}});
 }

@@ -1,7 +1,7 @@
 // CAppClientDownLinks: the client's answers to what the character-data download asks (CAppDownGameServices): the
 // basic record to the character status window (money and weapon set to the inventory), the item list, bag size,
-// serial renumbering and amounts to the inventory, the fleet to the ship status window.
-// The banks, the cargo hold and the repeat quests are not built yet and keep the neutral answers. Installed while
+// serial renumbering and amounts to the inventory, the fleet to the ship status window, the quick-slot entries to the
+// bar. The banks, the cargo hold and the repeat quests are not built yet and keep the neutral answers. Installed while
 // the game's singletons exist. Main thread only.
 #pragma once
 
@@ -20,6 +20,8 @@ public:
     CAppItemBase* FindItemByInvenIndex(std::uint8_t ucInvenIndex) override;
     void RebuildSerialMap(const std::vector<CAppItemBase*>& kItems) override;
     void UpdateItemAmount(std::int32_t iCode, std::uint8_t ucInvenIndex, std::uint16_t usAmount) override;
+
+    void RestoreQuickSlot(std::uint8_t ucKind, std::uint16_t usID, std::uint16_t usSlot) override;
 
     void ResetShipList(std::uint8_t ucOpenSlots) override;
     CAppShipData* GetShipData(std::uint8_t ucSlot) override;

@@ -22,6 +22,8 @@
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientItemUseLinks.h"
+#include "CAppClientQuickSlotLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
@@ -51,6 +53,7 @@
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppPortalSystem.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneManager.h"
@@ -109,6 +112,8 @@ constexpr int32_t INVENTORY_BIND_STEP = 3;
 constexpr int32_t SELECT_SHIP_POPUP_BIND_STEP = 4;
 // Another player's equipment view binds its controls near the end of that order.
 constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
+// The quick-slot bar sets up its extension rows after the inventory.
+constexpr int32_t QUICK_SLOT_BIND_STEP = 4;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -257,6 +262,7 @@ void CreateInventory()
 {
     CAppInventorySystem::GetInstance();
     CAppClientDownLinks::Install();
+    CAppClientItemUseLinks::Install();
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, [] { CAppInventorySystem::GetInstance()->InitWindow(); });
 }
 
@@ -278,7 +284,23 @@ void DestroyInventory()
 {
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, nullptr);
     CAppClientDownLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
     CAppInventorySystem::DestroyInstance();
+}
+
+void CreateQuickSlots()
+{
+    CAppQuickSlotSystem::GetInstance();
+    CAppClientQuickSlotLinks::Install();
+    CAppExitLoginState::SetBindStep(QUICK_SLOT_BIND_STEP,
+                                    [] { CAppQuickSlotSystem::GetInstance()->SetupExtensionForms(); });
+}
+
+void DestroyQuickSlots()
+{
+    CAppExitLoginState::SetBindStep(QUICK_SLOT_BIND_STEP, nullptr);
+    CAppQuickSlotSystem::DestroyInstance();
+    CAppClientQuickSlotLinks::Uninstall();
 }
 
 void SaveKeyMapTable()
@@ -306,7 +328,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppPetCommandBar", nullptr, nullptr},
     {"CAppSocialActionSystem", nullptr, nullptr},
-    {"CAppQuickSlotSystem", nullptr, nullptr},
+    {"CAppQuickSlotSystem", CreateQuickSlots, DestroyQuickSlots},
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
@@ -479,7 +501,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppActorPool", CreateSingleton<CAppActorPool>, DestroySingleton<CAppActorPool>},
     {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
-    {"CAppQuickSlotSystem", nullptr, nullptr},
+    {"CAppQuickSlotSystem", CreateQuickSlots, DestroyQuickSlots},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppPetCommandBar", nullptr, nullptr},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},

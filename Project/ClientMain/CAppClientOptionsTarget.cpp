@@ -12,7 +12,9 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppShipBase.h"
+#include "CAppSkillWindow.h"
 #include "CAppSoundManager.h"
 #include "CAppStringTable.h"
 #include "CAppUserShip.h"
@@ -172,4 +174,29 @@ void CAppClientOptionsServices::StopAct(std::uint32_t uiObjectID)
         pkActor->SetActionFlag(false);
         pkActor->ForceActionState(13, 0, 0);
     }
+}
+
+void CAppClientOptionsTarget::ShowCallTime(bool bShow)
+{
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->ShowCallTime(bShow);
+}
+
+void CAppClientOptionsServices::SetPetSkillSlot(std::uint8_t ucActType, std::uint8_t ucSlot, std::int16_t sPosition)
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->SetPetSkillSlot(ucActType, ucSlot, sPosition);
+}
+
+void CAppClientOptionsServices::SetPetSkillCooldown(std::uint32_t uiPosition, std::uint32_t uiMilliseconds)
+{
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    if (pkWindow && uiPosition < 0x7FFFFFFFu && uiMilliseconds < 0x7FFFFFFFu)
+        pkWindow->SetPetSkillCooldown(static_cast<std::int32_t>(uiPosition), static_cast<std::int32_t>(uiMilliseconds));
+}
+
+void CAppClientOptionsServices::ClearPetSkillSlot(std::uint8_t ucSlot)
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->ClearPetSkillSlot(ucSlot);
 }

@@ -28,6 +28,7 @@ public:
     void SetEnvironmentVolume(float fVolume) override;
     void SetBgmVolume(float fVolume) override;
     void ShowUIByName(const char* pcName, bool bShow) override;
+    void ShowCallTime(bool bShow) override;
 
 private:
     CAppClientMain* m_pkApp;
@@ -47,4 +48,8 @@ public:
     void OnAttendanceComplete() override;
     const char* GetAvatarName() override;
     void StopAct(std::uint32_t uiObjectID) override;
+    // The pet skill messages go to the skill window.
+    void SetPetSkillSlot(std::uint8_t ucActType, std::uint8_t ucSlot, std::int16_t sPosition) override;
+    void SetPetSkillCooldown(std::uint32_t uiPosition, std::uint32_t uiMilliseconds) override;
+    void ClearPetSkillSlot(std::uint8_t ucSlot) override;
 };

@@ -3,10 +3,13 @@
 #include "AppGameAccessors.h"
 #include "CAppActionRequestGate.h"
 #include "CAppAvatarActor.h"
+#include "CAppInventorySystem.h"
 #include "CAppItemSkillServices.h"
+#include "CAppLinkObjectBase.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppStageManager.h"
 #include "CAppTargetInfoSystem.h"
@@ -179,4 +182,51 @@ bool CAppClientSkillLinks::SendCastCancel()
 bool CAppClientSkillLinks::SendToggleOff(uint8_t ucSlot)
 {
     return SendFamily(6, 45, &ucSlot, 1);
+}
+
+int32_t CAppClientSkillLinks::FindQuickSlotOf(const CAppSkillObjectBase* pkSkill)
+{
+    const CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer();
+    const uint16_t usSlot = pkBar ? pkBar->FindSkillSlot(pkSkill) : CAppQuickSlotSystem::NO_SLOT;
+    return usSlot == CAppQuickSlotSystem::NO_SLOT ? NO_QUICK_SLOT : usSlot;
+}
+
+// The skill list takes its links off while it rebuilds a skill and puts them back after: no requests.
+void CAppClientSkillLinks::ClearQuickSlot(int32_t iSlot)
+{
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer(); pkBar && iSlot >= 0)
+        pkBar->SetSlot(static_cast<uint16_t>(iSlot), nullptr);
+}
+
+void CAppClientSkillLinks::LinkQuickSlot(int32_t iSlot, CAppSkillObjectBase* pkSkill)
+{
+    CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer();
+    if (pkBar && pkSkill && iSlot >= 0 && iSlot < CAppQuickSlotSystem::SLOT_CNT)
+        pkBar->SetSlot(static_cast<uint16_t>(iSlot), pkSkill->CreateAndAddLink());
+}
+
+bool CAppClientSkillLinks::SendPetSkillOnTarget(uint32_t uiSecondID, uint8_t ucPosition)
+{
+    uint8_t aucPayload[5];
+    std::memcpy(aucPayload, &uiSecondID, 4);
+    aucPayload[4] = ucPosition;
+    return SendFamily(6, 120, aucPayload, sizeof aucPayload);
+}
+
+bool CAppClientSkillLinks::SendPetSkillAtPosition(float fX, float fY, float fZ, uint8_t ucPosition)
+{
+    uint8_t aucPayload[13];
+    std::memcpy(aucPayload, &fX, 4);
+    std::memcpy(aucPayload + 4, &fY, 4);
+    std::memcpy(aucPayload + 8, &fZ, 4);
+    aucPayload[12] = ucPosition;
+    return SendFamily(6, 121, aucPayload, sizeof aucPayload);
+}
+
+void CAppClientSkillLinks::RefreshInventoryAndQuickSlots()
+{
+    if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+        pkInven->RefreshAll();
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->RefreshSlots();
 }

@@ -43,4 +43,12 @@ public:
     bool SendSkillReset(uint8_t ucSide) override;
     bool SendCastCancel() override;
     bool SendToggleOff(uint8_t ucSlot) override;
+
+    int32_t FindQuickSlotOf(const CAppSkillObjectBase* pkSkill) override;
+    void ClearQuickSlot(int32_t iSlot) override;
+    void LinkQuickSlot(int32_t iSlot, CAppSkillObjectBase* pkSkill) override;
+
+    bool SendPetSkillOnTarget(uint32_t uiSecondID, uint8_t ucPosition) override;
+    bool SendPetSkillAtPosition(float fX, float fY, float fZ, uint8_t ucPosition) override;
+    void RefreshInventoryAndQuickSlots() override;
 };

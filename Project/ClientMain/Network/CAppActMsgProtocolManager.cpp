@@ -617,7 +617,12 @@ template <std::int32_t SUBTYPE> bool CAppActMsgProtocolManager::RecvPetMessage(c
 
 bool CAppActMsgProtocolManager::RecvPetSkillAdd(const char* pMsg, std::uint32_t uiLength)
 {
-    return TakeSkillAdd(true, pMsg, uiLength);
+    if (!TakeSkillAdd(true, pMsg, uiLength))
+        return false;
+    std::int16_t sPosition = 0;
+    std::memcpy(&sPosition, pMsg + 2, sizeof sPosition);
+    CAppNetGameServices::Get()->SetPetSkillSlot(std::uint8_t(pMsg[0]), std::uint8_t(pMsg[1]), sPosition);
+    return true;
 }
 
 bool CAppActMsgProtocolManager::RecvPetSkillList(const char* pMsg, std::uint32_t uiLength)
@@ -625,10 +630,14 @@ bool CAppActMsgProtocolManager::RecvPetSkillList(const char* pMsg, std::uint32_t
     if (!pMsg || uiLength < 8)
         return false;
     CAppNetGameServices::Get()->UpdateSkillList(true, ReadU32At(pMsg, 4), ReadU32At(pMsg, 0));
+    CAppNetGameServices::Get()->SetPetSkillCooldown(ReadU32At(pMsg, 4), ReadU32At(pMsg, 0));
     return true;
 }
 
 bool CAppActMsgProtocolManager::RecvPetSkillUpdate(const char* pMsg, std::uint32_t uiLength)
 {
-    return TakeSkillListByte(true, pMsg, uiLength);
+    if (!TakeSkillListByte(true, pMsg, uiLength))
+        return false;
+    CAppNetGameServices::Get()->ClearPetSkillSlot(std::uint8_t(pMsg[0]));
+    return true;
 }

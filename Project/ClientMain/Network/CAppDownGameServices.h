@@ -80,6 +80,10 @@ public:
     // holds uiBytes from there.
     virtual void SetRepeatQuests(std::int32_t /*iCount*/, const char* /*pcEntries*/, std::uint32_t /*uiBytes*/) {}
 
+    // --- Quick slots ---
+    // One entry of the server's quick-slot list: the bar links the object of that kind and id at the slot.
+    virtual void RestoreQuickSlot(std::uint8_t /*ucKind*/, std::uint16_t /*usID*/, std::uint16_t /*usSlot*/) {}
+
     // --- Ships ---
     // Empties the ship list and opens that many ship slots.
     virtual void ResetShipList(std::uint8_t /*ucOpenSlots*/) {}

@@ -32,6 +32,8 @@ CAppDownMsgProtocolManager* Down()
 constexpr std::uint8_t s_aucBlockRequests[] = {20, 10, 120, 30, 50, 60, 70, 90, 72, 84, 110, 40, 74, 76, 78, 80, 82};
 // While the family is suspended: items, buffs and quick slots only.
 constexpr std::uint8_t s_aucSuspendedRequests[] = {10, 50, 40};
+// A quick-slot entry of the download: u8 kind, u8 id, u16 slot.
+constexpr std::uint32_t QUICK_SLOT_ENTRY_SIZE = 4;
 
 // A fixed text field: up to its size, cut at the first zero.
 std::string FieldText(const char* pcField, std::size_t stSize)
@@ -188,11 +190,28 @@ bool CAppDownMsgProtocolManager::RecvDownloadCharInfo(const char* pMsg, std::uin
     return true;
 }
 
-bool CAppDownMsgProtocolManager::RecvDownloadQuickSlot(const char*, std::uint32_t)
+bool CAppDownMsgProtocolManager::RecvDownloadQuickSlot(const char* pMsg, std::uint32_t uiLength)
 {
-    // The last block of the download: the character is in the world, also while suspended. The quick-slot
-    // entries go to the quick-slot system once it exists.
+    // The last block of the download: the character is in the world, also while suspended.
     CAppLoginSystem::GetInstance()->SetState(19);
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    if (ms_bSuspended || !kReader.U32(uiResult) || uiResult != 0)
+        return true;
+    // Three weapon-set links and two more inventory entries come first; the quick-slot entries from byte 18:
+    // u8 kind, u8 id, u16 slot each.
+    std::uint8_t ucCount = 0;
+    if (!kReader.Skip(13) || !kReader.U8(ucCount) || !kReader.Holds(ucCount, QUICK_SLOT_ENTRY_SIZE))
+        return false;
+    for (std::uint8_t i = 0; i < ucCount; ++i)
+    {
+        std::uint8_t ucKind = 0;
+        std::uint8_t ucID = 0;
+        std::uint16_t usSlot = 0;
+        if (!kReader.U8(ucKind) || !kReader.U8(ucID) || !kReader.U16(usSlot))
+            return false;
+        CAppDownGameServices::Get()->RestoreQuickSlot(ucKind, ucID, usSlot);
+    }
     return true;
 }
 

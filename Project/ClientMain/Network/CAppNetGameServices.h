@@ -78,6 +78,11 @@ public:
     // two values.
     virtual void AddSkill(bool bPet, std::uint8_t ucKind, std::uint8_t ucLevel, std::int16_t sSkill) {}
     virtual void UpdateSkillList(bool bPet, std::uint32_t uiA, std::uint32_t uiB) {}
+    // The summoned pet's skills: a pet slot takes a pet-list position (122), a cooldown of a position in
+    // milliseconds (123), a pet slot empties (125).
+    virtual void SetPetSkillSlot(std::uint8_t ucActType, std::uint8_t ucSlot, std::int16_t sPosition) {}
+    virtual void SetPetSkillCooldown(std::uint32_t uiPosition, std::uint32_t uiMilliseconds) {}
+    virtual void ClearPetSkillSlot(std::uint8_t ucSlot) {}
     // A user ship whose special weapon is the mine controller takes the payload; false for any other object.
     virtual bool MineAct(std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) { return false; }
     // The bonus-skill quiz takes its start answer.

@@ -7,6 +7,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppUIManager.h"
 #include "CTimerCommandMgr.h"
@@ -30,7 +31,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppCharacterStatusWindow", nullptr},
     {"CAppShipStatusWindow", nullptr},
     {"CAppShipStatusWindow", nullptr},
-    {"CAppQuickSlotSystem", nullptr},
+    {"CAppQuickSlotSystem", ResetIfCreated<CAppQuickSlotSystem, &CAppQuickSlotSystem::ClearAll>},
     {"CAppInventorySystem", ResetIfCreated<CAppInventorySystem, &CAppInventorySystem::Reset>},
     {"CAppBankSystem", nullptr},
     {"CAppSkillWindow", nullptr},

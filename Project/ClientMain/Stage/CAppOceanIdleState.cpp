@@ -22,6 +22,7 @@
 #include "CAppPathManager.h"
 #include "CAppPickManager.h"
 #include "CAppPortalSystem.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
@@ -93,6 +94,12 @@ void OceanUpdateInventory(float fA, float fD)
         pkInventory->Update(fA, fD);
 }
 
+void OceanUpdateQuickSlots(float fA, float fD)
+{
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->Update(fA, fD);
+}
+
 void OceanUpdateShipControl(float, float fD)
 {
     CAppShipControlHud::GetInstance()->Update(fD);
@@ -147,7 +154,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppReservedTarget", nullptr},
     {"CAppSkillWindow", OceanUpdateSkillWindow},
     {"CAppInventorySystem", OceanUpdateInventory},
-    {"CAppQuickSlotSystem", nullptr},
+    {"CAppQuickSlotSystem", OceanUpdateQuickSlots},
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
     {"CAppMainActorHud", OceanUpdateBuffTimes},
     {"CAppOceanSystem", OceanUpdateOceanSystem},
@@ -205,6 +212,8 @@ void CAppOceanIdleState::EnterState()
     // The skill window uses the list of the world entered.
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->SetListMode(1);
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->SetMode(CAppQuickSlotSystem::MODE_SEA);
     if (CAppPortalSystem* pkPortals = CAppPortalSystem::GetInstancePointer())
         pkPortals->Activate();
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())

@@ -21,6 +21,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPickManager.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
@@ -95,6 +96,12 @@ void UpdateInventory(float fA, float fD)
 {
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
         pkInventory->Update(fA, fD);
+}
+
+void UpdateQuickSlots(float fA, float fD)
+{
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->Update(fA, fD);
 }
 
 void UpdateWorldMap(float fA, float)
@@ -219,7 +226,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppUIManager", UpdateUI},
     {"CAppSkillWindow", UpdateSkillWindow},
     {"CAppInventorySystem", UpdateInventory},
-    {"CAppQuickSlotSystem", nullptr},
+    {"CAppQuickSlotSystem", UpdateQuickSlots},
     {"CAppWorldMapSystem", UpdateWorldMap},
     {"CAppTimeLimitObjectManager", CAppTownIdleState::UpdateTimeLimitObjects},
     {"CAppRadarSystem", UpdateRadar},
@@ -383,6 +390,8 @@ void CAppTownIdleState::EnterState()
     // The skill window uses the list of the world entered.
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->SetListMode(0);
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->SetMode(CAppQuickSlotSystem::MODE_LAND);
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
         pkIme->SetEditBox(nullptr);
     if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())

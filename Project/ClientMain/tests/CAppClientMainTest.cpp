@@ -603,7 +603,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppAreaNameMessage",
                                                        "CAppLootingSystem",
                                                        "CAppCrewEmploySystem",
-                                                       "CAppSelectShipPopup"};
+                                                       "CAppSelectShipPopup",
+                                                       "CAppQuickSlotSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -10,6 +10,7 @@
 #include "CAppInventoryVisitor.h"
 #include "CAppItemBase.h"
 #include "CAppItemClasses.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
 #include "CmdMoveInvenTabItem.h"
@@ -48,6 +49,14 @@ public:
             pkInventory->OnWeaponSetChanged();
     }
 };
+
+// The quick slots drop their links to the item before it is deleted.
+void DeleteInventoryItem(CAppItemBase* pkItem)
+{
+    if (CAppQuickSlotSystem* pkQuickSlots = CAppQuickSlotSystem::GetInstancePointer())
+        pkQuickSlots->DropLinksOf(pkItem);
+    delete pkItem;
+}
 
 void SetUInt(CAppDataItem* pkItem, uint32_t uiValue)
 {
@@ -447,7 +456,7 @@ bool CAppInventorySystem::DeleteItem(uint16_t usSerial)
         return false;
     const bool bBag = pkItem->GetStorage() == 0 && pkItem->GetSlot() < BAG_SLOT_CNT;
     const uint16_t usSlot = pkItem->GetSlot();
-    delete pkItem;
+    DeleteInventoryItem(pkItem);
     if (bBag)
     {
         for (auto& aucRow : m_aaucInUse)
@@ -465,7 +474,7 @@ void CAppInventorySystem::RebuildSerialMap()
         if (!kRekeyed.emplace(kEntry.second->GetSerial(), kEntry.second).second)
         {
             ClearSlotOf(kEntry.second);
-            delete kEntry.second;
+            DeleteInventoryItem(kEntry.second);
         }
     }
     m_kItems.swap(kRekeyed);
@@ -476,7 +485,7 @@ void CAppInventorySystem::RebuildSerialMap()
 void CAppInventorySystem::ClearAll()
 {
     for (auto& kEntry : m_kItems)
-        delete kEntry.second;
+        DeleteInventoryItem(kEntry.second);
     m_kItems.clear();
     for (CAppItemBase*& pkSlot : m_apkBag)
         pkSlot = nullptr;

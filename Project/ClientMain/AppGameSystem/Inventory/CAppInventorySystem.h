@@ -11,10 +11,12 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "AppSingletonBase.h"
 #include "CAppInventoryServices.h"
 #include "CAppItemCooldownTable.h"
+#include "CAppItemUseServices.h"
 
 class CAppActorBase;
 class CAppBoolData;
@@ -362,11 +364,38 @@ public:
     bool IsCharacterPanelShown() const { return m_ucCharacterPanel != 0; }
     // The first view shows the character's equipment or the ship's cannon and crew panel.
     void ToggleEquipPanel();
+    // The bag icons of every consumable of the item's type and index flash (event 3 of "DID_INVENITEMLIST").
+    void FlashSameConsumables(const CAppItemBase* pkItem);
     // List 0 the bag, 1 the equipment: the icon shown at that index; null otherwise.
     CAppIconData* GetSlotIcon(int32_t iList, uint16_t usIndex) const;
 
     // Per frame: the bag items' updates, the cooldown groups advance, the bag icons' cooldowns.
     void Update(float fTime, float fDelta);
+
+    // --- Item activation and use (the world's answers through CAppItemUseServices) ---
+    // The double click of a bag slot: the in-use check, a service window taking the item, the Shift split, then
+    // the item's category. The result tells only whether a service, the split or a learning rule took it.
+    bool ActivateBagItem(int32_t iBagSlot);
+    // The consumable use dispatcher: cooldown, the use kind's rule, then the use request; false on a refusal.
+    bool UseItem(CAppItemBase* pkItem);
+    bool UseHPItem(CAppItemBase* pkItem);
+    bool UseMPItem(CAppItemBase* pkItem);
+    bool UseShipRepairItem(CAppItemBase* pkItem);
+    bool UseShipEnergyItem(CAppItemBase* pkItem);
+    bool UseTravelItem(CAppItemBase* pkItem);
+    // The first bag consumable of the link's type is used; false without one.
+    bool UseConsumableLink(CAppLinkObjectBase* pkLink);
+    // A quick-slot link naming an item: an equipped item's slot is taken off (Ex: activated), a bag item activated.
+    bool ActivateLinkedItem(CAppLinkObjectBase* pkLink);
+    bool ActivateLinkedItemEx(CAppLinkObjectBase* pkLink);
+    // A still open confirmation is cancelled first (its cancel links run); then the new box, whose id is kept.
+    void ShowUseConfirmation(const char* pcKey, const char* pcValue, const char* pcCommand,
+                             const std::string& kArgument);
+    int32_t GetConfirmationBox() const { return m_iConfirmBox; }
+    // The new appearance value of an appearance item (use kinds 22, 45-50) from the current one.
+    uint32_t MakeAppearance(int32_t iUseKind, int32_t iUseValue, uint32_t uiCurrent);
+    // The appearance items' generator (null: the inventory's own); not owned.
+    void SetUseRandom(CAppUseRandom* pkRandom) { m_pkRandom = pkRandom ? pkRandom : &m_kOwnRandom; }
 
 private:
     void CreateDataItems();
@@ -394,6 +423,9 @@ private:
     void RemoveDataItems();
     void ClearSlotOf(const CAppItemBase* pkItem);
     bool IsLinkedInBag(const CAppItemBase* pkItem) const;
+    bool ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind);
+    bool ActivateByCategory(CAppItemBase* pkItem, uint16_t usSlot);
+    bool ActivateLinked(CAppLinkObjectBase* pkLink, bool bEx);
 
     double m_dMoney = 0.0;
     std::map<uint16_t, CAppItemBase*> m_kItems;
@@ -421,6 +453,9 @@ private:
     int32_t m_iCurrentPage = 0;
     uint8_t m_aucServiceFlags[SERVICE_CNT] = {};
     CAppItemCooldownTable m_kCooldowns;
+    int32_t m_iConfirmBox = -1;
+    CAppUseRandom m_kOwnRandom;
+    CAppUseRandom* m_pkRandom = &m_kOwnRandom;
 
     CAppStringData* m_pkMoney = nullptr;
     CAppIconListData* m_pkBagIcons = nullptr;

@@ -149,3 +149,16 @@ void CAppInventorySystem::Update(float fTime, float fDelta)
     if (m_pkBagIcons)
         m_pkBagIcons->Update(fTime, fDelta);
 }
+
+void CAppInventorySystem::FlashSameConsumables(const CAppItemBase* pkItem)
+{
+    if (!pkItem || !m_pkBagIcons)
+        return;
+    for (uint16_t i = 0; i < BAG_SLOT_CNT; ++i)
+    {
+        const CAppItemBase* pkBagItem = m_apkBag[i];
+        if (pkBagItem && NiIsKindOf(CAppItemConsume::ms_kTypeRecord, pkBagItem) &&
+            pkBagItem->GetItemType() == pkItem->GetItemType() && pkBagItem->GetItemIndex() == pkItem->GetItemIndex())
+            m_pkBagIcons->Notify(3, i, nullptr);
+    }
+}

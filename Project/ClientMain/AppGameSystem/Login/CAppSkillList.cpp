@@ -31,8 +31,12 @@ CAppSkillList::~CAppSkillList()
 
 void CAppSkillList::Clear()
 {
+    // The quick slots drop their links to a skill before it goes.
+    std::vector<int32_t> kSlots;
     for (CAppSkillObjectBase*& pkSkill : m_apkSkills)
     {
+        if (pkSkill)
+            CollectQuickSlots(pkSkill, kSlots);
         delete pkSkill;
         pkSkill = nullptr;
     }

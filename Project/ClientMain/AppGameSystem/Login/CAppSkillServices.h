@@ -139,4 +139,29 @@ public:
     virtual void ShowMessage(const char* /*pcKey*/) {}
     // The summoned pet's skill in slot 0-4 (0xFFFF empty); false without a pet record.
     virtual bool GetPetSkillSlot(int32_t /*iSlot*/, uint16_t& /*usPosition*/) { return false; }
+
+    // --- The summoned pet's skills (pet system, pet command bar) ---
+    // The summoned pet's record: type, kind and level; false without one.
+    virtual bool GetPetInfo(int32_t& /*iType*/, int32_t& /*iKind*/, int32_t& /*iLevel*/) { return false; }
+    // The record's slot 0-4 takes the pet-list position (0xFFFF empties it).
+    virtual void SetPetSkillSlot(int32_t /*iSlot*/, uint16_t /*usPosition*/) {}
+    // The pet's world object (null when it is not in the world) and its action state (-1 without).
+    virtual CAppObjectBase* GetPetObject() { return nullptr; }
+    virtual int32_t GetPetActionState() { return -1; }
+    // Act family 120 {target's second id, u8 position} and 121 {x, y, z, u8 position}.
+    virtual bool SendPetSkillOnTarget(uint32_t /*uiSecondID*/, uint8_t /*ucPosition*/) { return false; }
+    virtual bool SendPetSkillAtPosition(float /*fX*/, float /*fY*/, float /*fZ*/, uint8_t /*ucPosition*/)
+    {
+        return false;
+    }
+    virtual void SetPetAreaCursor(bool /*bOn*/, float /*fRange*/) {}
+    virtual bool IsPetAreaCursorOn() { return false; }
+    // The pet command bar's selection (iMark 0) or armed (1) mark on the pet slot's icon, 255 for none.
+    virtual void MarkPetCommandBar(int32_t /*iMark*/, uint8_t /*ucSlot*/) {}
+    virtual void SetPetCommandBarCooldown(uint8_t /*ucSlot*/, float /*fTotal*/) {}
+    // The command bar rebuilds its pet-skill icons; the inventory and the quick slots refresh.
+    virtual void RefreshPetCommandBar() {}
+    virtual void RefreshInventoryAndQuickSlots() {}
+    // A confirmation box with the key's text whose OK button runs the command with the argument.
+    virtual void ShowConfirmation(const char* /*pcKey*/, const char* /*pcCommand*/, const char* /*pcArgument*/) {}
 };

@@ -76,9 +76,34 @@ int32_t CAppSkillUseChecker::Check(CAppSkillObjectBase* pkSkill, CAppObjectBase*
     case 4:
     case 5:
         return CheckNavalSkill(pkSkill) ? eUSE : eREFUSE;
+    case 10:
+        return CheckPetSkill(pkSkill, pkTarget);
     default:
         return eREFUSE;
     }
+}
+
+int32_t CAppSkillUseChecker::CheckPetSkill(const CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget)
+{
+    if (!pkSkill)
+        return eREFUSE;
+    CAppSkillServices& kServices = CAppSkillServices::Get();
+    if (pkSkill->GetSkillType() == 1)
+    {
+        kServices.ShowMessage("ERR_PASSIVESKILLCANTUSE");
+        return eREFUSE;
+    }
+    int32_t iType = 0;
+    int32_t iKind = 0;
+    int32_t iLevel = 0;
+    if (!kServices.GetPetInfo(iType, iKind, iLevel) || iType != 1 || iKind != 2 || !pkSkill->IsLearnt())
+        return eREFUSE;
+    if (!CheckCooldown(pkSkill))
+        return eARM;
+    const int32_t iResult = CheckTarget(pkSkill, pkTarget);
+    if (iResult == eREFUSE)
+        kServices.ShowMessage("ERR_WRONGTARGET");
+    return iResult;
 }
 
 int32_t CAppSkillUseChecker::CheckCombatSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget)

@@ -32,6 +32,8 @@ public:
     int32_t CheckCombatSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget);
     bool CheckNavalSkill(CAppSkillObjectBase* pkSkill);
     int32_t CheckTarget(const CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget);
+    // Pet skills (table kind 10): passive refused, the summoned pet's record, cooldown (arm) and target.
+    int32_t CheckPetSkill(const CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget);
 
     bool CheckArea(int32_t iSide);
     int32_t CheckActorState();

@@ -1,4 +1,5 @@
 #include "CAppSkillWindow.h"
+#include "CAppIconData.h"
 
 #include "AppDataItemUtil.h"
 #include "AppSkillTables.h"
@@ -62,6 +63,9 @@ CAppSkillWindow::CAppSkillWindow()
     SetIntItem(m_pkTabIndex, 0);
     m_pkCastingTime = MakeFloat("DID_CASTINGTIME", 0.0f, 0.0f, 100.0f, 1.0f);
     m_afCastAt[0] = m_afCastAt[1] = m_afCastAt[2] = FLT_MAX;
+    m_pkPetIcons = Make<CAppIconListData>("DID_PETSKILL_ICONLIST", eICONLIST);
+    if (m_pkPetIcons)
+        m_pkPetIcons->SetSize(CAppPetSkillList::PET_SLOTS);
 }
 
 CAppSkillWindow::~CAppSkillWindow()
@@ -75,6 +79,7 @@ CAppSkillWindow::~CAppSkillWindow()
         }
         pkRegistry->RemoveNamed("DID_SKILL_UITABINDEX", m_pkTabIndex);
         pkRegistry->RemoveNamed("DID_CASTINGTIME", m_pkCastingTime);
+        pkRegistry->RemoveNamed("DID_PETSKILL_ICONLIST", m_pkPetIcons);
     }
 }
 
@@ -108,6 +113,11 @@ void CAppSkillWindow::Release()
 {
     ClearSelectedSkill();
     DisarmSkill();
+    DisarmPetSkill();
+    m_ucSelectedPetSlot = NO_SLOT;
+    m_pkSelectedPetSkill = nullptr;
+    if (m_pkPetIcons)
+        m_pkPetIcons->RemoveAll();
     m_kCombatList.Clear();
     m_kNavalList.Clear();
     m_kPetList.Clear();

@@ -17,6 +17,8 @@
 #include <cstdint>
 
 class CAppFloatData;
+class CAppIconData;
+class CAppIconListData;
 class CAppIntData;
 class CAppObjectBase;
 class CAppSkillObjectBase;
@@ -99,7 +101,36 @@ public:
     void ResetCastingBar();
     void Update(float fNow, float fDelta);
 
+    // --- Pet skills: requests go straight to the server, mirrored on the pet command bar ---
+    void UsePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget);
+    void ExecutePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ);
+    // The ground click while a pet skill waits for it.
+    void ExecutePetSkillAt(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ);
+    void FireArmedPetSkill(CAppObjectBase* pkTarget);
+    // "CID_USEPETSKILLSLOT": the skill in pet slot 0-4 on the current target.
+    void UsePetSkillSlot(int32_t iSlot, CAppObjectBase* pkTarget);
+    void ArmPetSkill(CAppSkillObjectBase* pkSkill);
+    void DisarmPetSkill();
+    void SelectPetSkill(CAppSkillObjectBase* pkSkill);
+    void ClearPetSkillSelection();
+    CAppSkillObjectBase* GetSelectedPetSkill() const { return m_pkSelectedPetSkill; }
+    uint8_t GetArmedPetSlot() const { return m_ucArmedPetSlot; }
+    // Server: a pet slot takes a pet-list position (act type 10 only, an empty slot only), a slot empties, a
+    // skill's cooldown in milliseconds.
+    void SetPetSkillSlot(int32_t iActType, int32_t iIndex, int32_t iPosition);
+    void ClearPetSkillSlot(int32_t iIndex);
+    void SetPetSkillCooldown(int32_t iPosition, int32_t iMilliseconds);
+    void RefreshPetView();
+    void RefreshPetIcons();
+    void ClearPetView();
+    void ConfirmDropPetSkill(int32_t iValue);
+    // The pet icon of slot 0-4 ("DID_PETSKILL_ICONLIST"), null when empty.
+    CAppIconData* GetPetIcon(int32_t iSlot) const;
+
 private:
+    // The pet slot (0-4) whose position is the skill's, 255 for none.
+    uint8_t PetSlotOf(const CAppSkillObjectBase* pkSkill) const;
+    void SetPetIconsSelected(uint8_t ucSlot);
     CAppSkillList* ListOfActType(int32_t iActType);
 
     CAppCombatSkillList m_kCombatList;
@@ -129,4 +160,8 @@ private:
     uint8_t m_ucCasting = 0;
     uint8_t m_ucDeferredToggleSlot = 0;
     uint8_t m_ucDeferredToggleOn = 0;
+    uint8_t m_ucArmedPetSlot = NO_SLOT;
+    uint8_t m_ucSelectedPetSlot = NO_SLOT;
+    CAppSkillObjectBase* m_pkSelectedPetSkill = nullptr;
+    CAppIconListData* m_pkPetIcons = nullptr;
 };

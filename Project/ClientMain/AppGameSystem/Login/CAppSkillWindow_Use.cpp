@@ -48,10 +48,15 @@ void CAppSkillWindow::UseSkillAtPosition(int32_t iPosition, uint32_t uiTargetID)
 
 void CAppSkillWindow::UseSkill(CAppSkillObjectBase* pkSkill, uint32_t uiTargetID)
 {
-    if (!pkSkill || pkSkill->GetSkillTableKind() == CAppPetSkillList::ACT_TYPE)
+    if (!pkSkill)
         return;
     CAppSkillServices& kServices = CAppSkillServices::Get();
     CAppObjectBase* pkTarget = FindWorldObjectById(uiTargetID);
+    if (pkSkill->GetSkillTableKind() == CAppPetSkillList::ACT_TYPE)
+    {
+        UsePetSkill(pkSkill, pkTarget);
+        return;
+    }
     if (pkSkill->GetListIndex() == m_ucArmedSlot)
         return;
     if (m_pkSelectedSkill)

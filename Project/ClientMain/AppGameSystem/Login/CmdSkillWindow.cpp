@@ -50,3 +50,14 @@ std::int32_t CmdSendSkillInit::Execute()
         CAppSkillWindow::GetInstance()->RequestSkillReset(m_iSide);
     return 0;
 }
+
+bool CmdUsePetSkillSlot::SetArgument(const char* pcArgument)
+{
+    return pcArgument && std::sscanf(pcArgument, "%d", &m_iSlot) == 1;
+}
+
+std::int32_t CmdUsePetSkillSlot::Execute()
+{
+    CAppSkillWindow::GetInstance()->UsePetSkillSlot(m_iSlot, CAppSkillServices::Get().GetCurrentTarget());
+    return 0;
+}

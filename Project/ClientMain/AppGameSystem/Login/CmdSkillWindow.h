@@ -1,6 +1,7 @@
 // The skill window's commands: "CID_USESKILLSLOT" (a position of the current list, used on the current target),
 // "CID_SKILLLEVELUP" ("land" or "sea", a comma and a list position) and "CID_SKILLINITSENDPOINT" ("side,button":
-// button 0 sends the skill reset of that side). Each runs CAppSkillWindow's operation. Main thread only.
+// button 0 sends the skill reset of that side) and "CID_USEPETSKILLSLOT" (a pet slot 0-4, used on the current
+// target). Each runs CAppSkillWindow's operation. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -41,4 +42,15 @@ class CmdSendSkillInit : public CAppCommandBase
 private:
     std::int32_t m_iSide = -1;
     std::int32_t m_iButton = -1;
+};
+
+class CmdUsePetSkillSlot : public CAppCommandBase
+{
+    AppDeclareCommand(CmdUsePetSkillSlot, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    std::int32_t m_iSlot = -1;
 };

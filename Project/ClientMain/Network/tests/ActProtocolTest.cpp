@@ -54,6 +54,15 @@ struct RecordingActServices : CAppNetGameServices
     {
         Log(std::string(bPet ? "pet " : "") + "list " + std::to_string(uiA) + " " + std::to_string(uiB));
     }
+    void SetPetSkillSlot(std::uint8_t ucActType, std::uint8_t ucSlot, std::int16_t sPosition) override
+    {
+        Log("pet slot " + std::to_string(ucActType) + " " + std::to_string(ucSlot) + " " + std::to_string(sPosition));
+    }
+    void SetPetSkillCooldown(std::uint32_t uiPosition, std::uint32_t uiMilliseconds) override
+    {
+        Log("pet cooldown " + std::to_string(uiPosition) + " " + std::to_string(uiMilliseconds));
+    }
+    void ClearPetSkillSlot(std::uint8_t ucSlot) override { Log("pet clear " + std::to_string(ucSlot)); }
     bool MineAct(std::uint32_t uiShipID, const char*, std::uint32_t uiLength) override
     {
         Log("mine " + std::to_string(uiShipID) + " " + std::to_string(uiLength));
@@ -347,8 +356,9 @@ TEST_F(ActProtocolTest, StopsCoolDownsSkillListsAndMines)
     EXPECT_TRUE(Dispatch(6, 32, PayloadBuilder().U32(501).U32(1).Get()));
     EXPECT_FALSE(Dispatch(6, 32, PayloadBuilder().U32(500).U32(1).Get()));
     EXPECT_EQ(m_kServices.m_kLog,
-              (std::vector<std::string>{"stop 88", "skill 1 3 -2", "list 6 0", "pet skill 2 1 77", "pet list 20 10",
-                                        "pet list 5 0", "mine 501 8", "mine 500 8"}));
+              (std::vector<std::string>{"stop 88", "skill 1 3 -2", "list 6 0", "pet skill 2 1 77", "pet slot 2 1 77",
+                                        "pet list 20 10", "pet cooldown 20 10", "pet list 5 0", "pet clear 5",
+                                        "mine 501 8", "mine 500 8"}));
 
     // Short payloads fail and reach nothing.
     m_kServices.m_kLog.clear();

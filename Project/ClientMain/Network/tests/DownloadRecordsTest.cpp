@@ -107,6 +107,10 @@ public:
     }
     void CheckShip(CAppShipData* pkShip) override { m_kChecked.push_back(pkShip); }
     void SelectShip(std::uint8_t ucSlot) override { m_iSelected = ucSlot; }
+    void RestoreQuickSlot(std::uint8_t ucKind, std::uint16_t usID, std::uint16_t usSlot) override
+    {
+        m_kQuickSlots.push_back({ucKind, usID, usSlot});
+    }
     void SetRepeatQuests(std::int32_t iCount, const char*, std::uint32_t uiBytes) override
     {
         m_kRepeatQuests.push_back({iCount, uiBytes});
@@ -136,6 +140,7 @@ public:
     std::vector<std::array<std::int32_t, 3>> m_kAmounts;
     std::vector<CAppItemBase*> m_kWatched;
     std::int32_t m_iCargoCapacity = -1;
+    std::vector<std::array<std::int32_t, 3>> m_kQuickSlots;
 };
 
 Bytes ItemBlock(std::uint32_t uiResult, std::uint8_t ucBagSize, std::uint32_t uiCount,
@@ -516,4 +521,32 @@ TEST_F(DownloadRecordsTest, TheCargoBlockResizesTheHoldAndAddsOnlyTradeGoodsInIt
     EXPECT_EQ(kPlaced[1].m_spItem->GetSerial(), 902);
     EXPECT_EQ(kPlaced[1].m_usPosition, 100);
     EXPECT_EQ(kPlaced[1].m_spItem->GetAmount(), 40);
+}
+
+TEST_F(DownloadRecordsTest, TheQuickSlotBlockHandsItsEntriesOverInOrderAndACutListHandsNone)
+{
+    // Result, three weapon-set links, two more entries, the count and the 4-byte entries.
+    const auto Block = [](std::uint32_t uiResult, std::uint8_t ucCount, std::uint32_t uiEntries)
+    {
+        PayloadBuilder kBlock;
+        kBlock.U32(uiResult);
+        for (int i = 0; i < 3; ++i)
+            kBlock.U8(255).U16(0xFFFF);
+        kBlock.U16(0xFFFF).U16(0xFFFF).U8(ucCount);
+        for (std::uint32_t i = 0; i < uiEntries; ++i)
+            kBlock.U8(static_cast<std::uint8_t>(i))
+                .U8(static_cast<std::uint8_t>(10 + i))
+                .U16(static_cast<std::uint16_t>(100 + i));
+        return kBlock.Get();
+    };
+    using Entries = std::vector<std::array<std::int32_t, 3>>;
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, Block(0, 2, 2)));
+    EXPECT_EQ(m_kServices.m_kQuickSlots, Entries({{0, 10, 100}, {1, 11, 101}}));
+    m_kServices.m_kQuickSlots.clear();
+
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, Block(0, 3, 2)));
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, Block(1, 2, 2)));
+    CAppDownMsgProtocolManager::SetSuspended(true);
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, Block(0, 2, 2)));
+    EXPECT_TRUE(m_kServices.m_kQuickSlots.empty());
 }

@@ -93,6 +93,12 @@ TEST_F(CAppSkillListTest, UnknownGroupsOnlyInTheSkillTools)
     EXPECT_EQ(m_kServices.m_kQuick[0], nullptr);
     EXPECT_EQ(m_kServices.m_kQuick[3], nullptr);
     EXPECT_EQ(kList.RemoveBySlot(3), -1);
+
+    // Clearing the list takes every skill's quick-slot links off before the skills go.
+    m_kServices.m_kQuick[2] = kList.GetAt(0);
+    m_kServices.m_kQuick[1] = kList.GetAt(5);
+    kList.Clear();
+    EXPECT_EQ(m_kServices.m_kQuick, std::vector<const CAppSkillObjectBase*>(4, nullptr));
 }
 
 TEST_F(CAppSkillListTest, UsesBecomeRequestsByKind)

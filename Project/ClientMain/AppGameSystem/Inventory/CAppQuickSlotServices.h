@@ -1,0 +1,72 @@
+// CAppQuickSlotServices: what the quick-slot bar asks of systems outside the inventory: the link family's slot
+// requests, the player's messages, the bar's forms and icon arrays, the skill window, the target panel, the
+// inventory operations of item use and ammunition links, the social actions, the pet command bar and the bonus
+// skill. Neutral answers by default: nothing sent or shown, no skills, actions or commands, every item usable.
+//
+// The client installs its implementation with Set (tests install recording fakes); Get never returns null. The
+// installed object is not owned. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class CAppGameObjectBase;
+class CAppItemBase;
+class CAppLinkObjectBase;
+class CAppSkillObjectBase;
+
+class CAppQuickSlotServices
+{
+public:
+    virtual ~CAppQuickSlotServices();
+    static CAppQuickSlotServices& Get();
+    // Null restores the neutral services.
+    static void Set(CAppQuickSlotServices* pkServices);
+
+    // --- Requests of the link family (16): place {u8 kind, u16 id, u16 slot} and remove {u16 slot} ---
+    virtual void SendPlace(uint8_t /*ucKind*/, uint16_t /*usID*/, uint16_t /*usSlot*/) {}
+    virtual void SendRemove(uint16_t /*usSlot*/) {}
+    // The string table's entry of the key through the game message dispatcher.
+    virtual void ShowMessage(const char* /*pcKey*/) {}
+
+    // --- The bar's controls ---
+    virtual void ShowControl(const char* /*pcName*/, bool /*bShow*/) {}
+    // The tooltip manager's target becomes the named control.
+    virtual void SetTooltipTarget(const char* /*pcName*/) {}
+    // The icon array reports its icon numbers offset by iOffset.
+    virtual void SetIconIndexOffset(const char* /*pcArray*/, int32_t /*iOffset*/) {}
+    // The icon array shows or hides the remaining time of its icons' cooldowns.
+    virtual void SetCallTimeVisible(const char* /*pcArray*/, bool /*bVisible*/) {}
+
+    // --- Skill window and target panel ---
+    // The skill window's skill with that slot number, else null.
+    virtual CAppSkillObjectBase* FindSkill(uint8_t /*ucSlot*/) { return nullptr; }
+    // The skill at a position of the skill window's current list, else null.
+    virtual CAppSkillObjectBase* GetSkillAtListPosition(int32_t /*iPosition*/) { return nullptr; }
+    virtual CAppSkillObjectBase* GetSelectedSkill() { return nullptr; }
+    // The armed skill's slot number, 255 for none.
+    virtual uint8_t GetArmedSkillIndex() { return 255; }
+    virtual void UseSkill(CAppSkillObjectBase* /*pkSkill*/, uint32_t /*uiTargetID*/) {}
+    // The skill window writes the skill's timers onto its links.
+    virtual void RefreshLinkedTimers(CAppSkillObjectBase* /*pkSkill*/) {}
+    // The target panel's target id (0xFFFFFFFF for none).
+    virtual uint32_t GetTargetId() { return 0xFFFFFFFFu; }
+
+    // --- Inventory operations of item use and links ---
+    // The bag slot's ammunition linked to the weapon set (target 18: the current set).
+    virtual bool LinkAmmo(uint16_t /*usBagSlot*/, int32_t /*iTarget*/) { return false; }
+    // Uses the first bag consumable of the link's type.
+    virtual bool UseConsumableLink(CAppLinkObjectBase* /*pkLink*/) { return false; }
+    // Activates the item a link names (bEx: the equipment slot's activation instead of taking it off).
+    virtual bool ActivateLinkedItem(CAppLinkObjectBase* /*pkLink*/, bool /*bEx*/) { return false; }
+    virtual bool CanUseItem(const CAppItemBase* /*pkItem*/) { return true; }
+
+    // --- Social actions, pet commands, bonus skill ---
+    virtual CAppGameObjectBase* GetSocialAction(int32_t /*iIndex*/) { return nullptr; }
+    virtual void MapSocialActionSlot(int32_t /*iIndex*/, uint16_t /*usSlot*/) {}
+    virtual void PerformSocialAction(int32_t /*iIndex*/) {}
+    virtual CAppGameObjectBase* GetPetCommand(int32_t /*iCommand*/) { return nullptr; }
+    virtual void MapPetCommandSlot(int32_t /*iCommand*/, uint16_t /*usSlot*/) {}
+    virtual void PerformPetCommand(int32_t /*iCommand*/) {}
+    // The bonus-skill quiz's skill object, null while it has none.
+    virtual CAppGameObjectBase* GetBonusSkill() { return nullptr; }
+};

@@ -1,0 +1,435 @@
+#include "CAppQuickSlotSystem.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "AppIniUtil.h"
+#include "AppItemKind.h"
+#include "AppObjectDefine.h"
+#include "CAppDataRegistry.h"
+#include "CAppIconData.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
+#include "CAppItemSkillServices.h"
+#include "CAppLinkObjects.h"
+#include "CAppQuickSlotServices.h"
+#include "CAppScalarData.h"
+#include "CAppSkillObjectBase.h"
+#include "InventoryTestItems.h"
+#include "ItemTableTree.h"
+#include "TestFolder.h"
+
+// Records every request, message and action as a text; skills by slot number.
+class RecordingQuickSlotServices : public CAppQuickSlotServices
+{
+public:
+    RecordingQuickSlotServices() { Set(this); }
+    ~RecordingQuickSlotServices() override { Set(nullptr); }
+
+    void SendPlace(uint8_t ucKind, uint16_t usID, uint16_t usSlot) override
+    {
+        Add("place " + std::to_string(ucKind) + " " + std::to_string(usID) + " " + std::to_string(usSlot));
+    }
+    void SendRemove(uint16_t usSlot) override { Add("remove " + std::to_string(usSlot)); }
+    void ShowMessage(const char* pcKey) override { Add(std::string("message ") + pcKey); }
+    void ShowControl(const char* pcName, bool bShow) override { m_kShown[pcName] = bShow; }
+    CAppSkillObjectBase* FindSkill(uint8_t ucSlot) override
+    {
+        auto kIt = m_kSkills.find(ucSlot);
+        return kIt == m_kSkills.end() ? nullptr : kIt->second;
+    }
+    void UseSkill(CAppSkillObjectBase* pkSkill, uint32_t uiTarget) override
+    {
+        Add("use skill " + std::to_string(pkSkill->GetListIndex()) + " on " + std::to_string(uiTarget));
+    }
+    uint32_t GetTargetId() override { return 77; }
+    bool LinkAmmo(uint16_t usBagSlot, int32_t iTarget) override
+    {
+        Add("link ammo " + std::to_string(usBagSlot) + " " + std::to_string(iTarget));
+        return true;
+    }
+    bool UseConsumableLink(CAppLinkObjectBase*) override
+    {
+        Add("use consumable");
+        return true;
+    }
+    bool CanUseItem(const CAppItemBase*) override { return m_bCanUse; }
+
+    void Add(const std::string& kText) { m_kLog.push_back(kText); }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> kLog;
+        kLog.swap(m_kLog);
+        return kLog;
+    }
+
+    std::vector<std::string> m_kLog;
+    std::map<std::string, bool> m_kShown;
+    std::map<uint8_t, CAppSkillObjectBase*> m_kSkills;
+    bool m_bCanUse = true;
+};
+
+using Log = std::vector<std::string>;
+
+class QuickSlotSystemTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_kTables.IsLoaded());
+        CreateDataRegistries();
+        m_pkInven = CAppInventorySystem::GetInstance();
+        m_kSettings = m_kFolder.Path("QuickSlot.ini");
+    }
+    void TearDown() override
+    {
+        CAppQuickSlotSystem::DestroyInstance();
+        for (auto& kEntry : m_kServices.m_kSkills)
+            delete kEntry.second;
+        CAppInventorySystem::DestroyInstance();
+        CAppItemFactory::DestroyInstance();
+        DestroyDataRegistries();
+    }
+    CAppQuickSlotSystem* Bar()
+    {
+        if (!CAppQuickSlotSystem::GetInstancePointer())
+            new CAppQuickSlotSystem(m_kSettings.c_str());
+        return CAppQuickSlotSystem::GetInstancePointer();
+    }
+    CAppItemBase* Add(uint16_t usSerial, int32_t iKind, uint16_t usIndex, uint16_t usSlot, int32_t iAmount = 1)
+    {
+        CAppItemBase* pkItem = AddBagItem(*m_pkInven, usSerial, iKind, usIndex, usSlot, iAmount);
+        EXPECT_NE(pkItem, nullptr);
+        return pkItem;
+    }
+    // A learnt skill with that slot number whose row carries the code and the skill type.
+    CAppSkillObjectBase* AddSkill(uint8_t ucSlot, uint16_t usRow, const char* pcCode, int32_t iType)
+    {
+        EXPECT_TRUE(ItemTableTree::PutSkillText(act_type_skill, usRow, 4, pcCode, 12));
+        EXPECT_TRUE(ItemTableTree::PutSkillI32(act_type_skill, usRow, 52, iType));
+        CAppSkillObjectBase* pkSkill =
+            iType == 1 ? static_cast<CAppSkillObjectBase*>(new CAppPassiveSkillObject(act_type_skill, usRow))
+                       : new CAppActiveSkillObject(act_type_skill, usRow);
+        pkSkill->SetListIndex(ucSlot);
+        pkSkill->SetLearnt(true);
+        m_kServices.m_kSkills[ucSlot] = pkSkill;
+        return pkSkill;
+    }
+    static uint32_t UInt(const char* pcName)
+    {
+        auto* pkItem = static_cast<CAppUIntData*>(CAppDataRegistry::GetInstance()->Find(pcName));
+        return pkItem ? pkItem->GetUInt() : 0xFFFFFFFFu;
+    }
+
+    TestFolder m_kFolder;
+    ItemTableTree m_kTables{m_kFolder.Path()};
+    InventoryBagServices m_kItemServices;
+    RecordingQuickSlotServices m_kServices;
+    CAppInventorySystem* m_pkInven = nullptr;
+    std::string m_kSettings;
+};
+
+TEST_F(QuickSlotSystemTest, BarPositionsMapToSlotsByModeAndPage)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    struct Case
+    {
+        int32_t m_iMode;
+        int32_t m_iSet;
+        uint16_t m_usPosition;
+        uint16_t m_usSlot;
+        int32_t m_iIcon;
+    };
+    const Case akCases[] = {
+        {0, 0, 0, 0, 0},  {0, 4, 59, 59, 59},  {0, 4, 60, 0xFFFF, -1}, {1, 2, 3, 87, 3},
+        {1, 0, 0, 60, 0}, {1, 4, 11, 119, 11}, {1, 4, 12, 0xFFFF, -1},
+    };
+    for (const Case& kCase : akCases)
+    {
+        pkBar->SetMode(kCase.m_iMode);
+        pkBar->SetSet(kCase.m_iSet);
+        EXPECT_EQ(pkBar->GetSlotIndex(kCase.m_usPosition), kCase.m_usSlot)
+            << kCase.m_iMode << "/" << kCase.m_usPosition;
+        if (kCase.m_iIcon >= 0)
+        {
+            EXPECT_EQ(pkBar->GetIconIndex(kCase.m_usSlot), kCase.m_iIcon);
+            EXPECT_TRUE(pkBar->IsVisibleSlot(kCase.m_usSlot));
+        }
+    }
+    // An item on sea page 2 position 3 shows in entry 3 of the main list.
+    ASSERT_NE(Add(1, item_tbl_hat, 1, 0), nullptr);
+    pkBar->SetMode(1);
+    pkBar->SetSet(2);
+    pkBar->RegisterBagItem(0, 3);
+    EXPECT_NE(pkBar->GetSlotObject(87), nullptr);
+    auto* pkMain = static_cast<CAppIconListData*>(CAppDataRegistry::GetInstance()->Find("DID_QUICKSLOTICONLIST"));
+    ASSERT_NE(pkMain, nullptr);
+    EXPECT_NE(pkMain->GetAt(3), nullptr);
+}
+
+TEST_F(QuickSlotSystemTest, SetsWrapAtSeaStopOnLandAndEachSideKeepsItsOwn)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    pkBar->SetMode(1);
+    pkBar->SetSet(4);
+    pkBar->NextSet();
+    EXPECT_EQ(pkBar->GetPage(), 0);
+    EXPECT_EQ(UInt("DID_QUICKSLOTSETINDEX"), 1u);
+    pkBar->PrevSet();
+    EXPECT_EQ(pkBar->GetPage(), 4);
+    EXPECT_EQ(UInt("DID_QUICKSLOTSETINDEX"), 5u);
+    // The command's argument is unchecked: past the last page it stays on the last one.
+    pkBar->SetSet(9);
+    EXPECT_EQ(pkBar->GetPage(), 4);
+    pkBar->SetSet(2);
+
+    pkBar->SetMode(0);
+    EXPECT_EQ(m_kServices.m_kShown["UID_EARTH_CHANGE_BT"], true);
+    EXPECT_EQ(m_kServices.m_kShown["UID_SEA_CHANGE_BT"], false);
+    pkBar->SetSet(4);
+    pkBar->NextSet();
+    EXPECT_EQ(pkBar->GetLandRows(), 4);
+    EXPECT_TRUE(m_kServices.m_kShown["UID_QUICKSLOTFORM4"]);
+    pkBar->SetSet(1);
+    EXPECT_TRUE(m_kServices.m_kShown["UID_QUICKSLOTFORM1"]);
+    EXPECT_FALSE(m_kServices.m_kShown["UID_QUICKSLOTFORM2"]);
+    pkBar->PrevSet();
+    pkBar->PrevSet();
+    EXPECT_EQ(pkBar->GetLandRows(), 0);
+    pkBar->SetSet(3);
+
+    pkBar->SetMode(1);
+    EXPECT_EQ(pkBar->GetPage(), 2);
+    EXPECT_FALSE(m_kServices.m_kShown["UID_QUICKSLOTFORM1"]);
+    pkBar->ToggleMode();
+    EXPECT_EQ(pkBar->GetMode(), 0);
+    EXPECT_EQ(pkBar->GetLandRows(), 3);
+    pkBar->ToggleMode();
+    EXPECT_EQ(pkBar->GetPage(), 2);
+}
+
+TEST_F(QuickSlotSystemTest, SettingsFileIsClampedWhenReadAndWrittenAtTheEnd)
+{
+    struct Case
+    {
+        int32_t m_iLand;
+        int32_t m_iSea;
+        int32_t m_iRows;
+        int32_t m_iPage;
+    };
+    const Case akCases[] = {{7, -2, 4, 0}, {2, 3, 2, 3}, {-1, 9, 0, 4}};
+    for (const Case& kCase : akCases)
+    {
+        SetINI_Int(m_kSettings.c_str(), "QUICKSLOT", "LAND", kCase.m_iLand);
+        SetINI_Int(m_kSettings.c_str(), "QUICKSLOT", "SEA", kCase.m_iSea);
+        CAppQuickSlotSystem* pkBar = Bar();
+        EXPECT_EQ(pkBar->GetLandRows(), kCase.m_iRows) << kCase.m_iLand;
+        pkBar->SetMode(1);
+        EXPECT_EQ(pkBar->GetPage(), kCase.m_iPage) << kCase.m_iSea;
+        CAppQuickSlotSystem::DestroyInstance();
+        EXPECT_EQ(GetINI_Int(m_kSettings.c_str(), "QUICKSLOT", "LAND", -9), kCase.m_iRows);
+        EXPECT_EQ(GetINI_Int(m_kSettings.c_str(), "QUICKSLOT", "SEA", -9), kCase.m_iPage);
+    }
+}
+
+TEST_F(QuickSlotSystemTest, PlacingItemsSendsTheRequestOfTheirKind)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    pkBar->SetSet(1);
+    ASSERT_NE(Add(1, item_tbl_consume, 3, 4), nullptr);
+    ASSERT_NE(Add(2, item_tbl_shell, 2, 5), nullptr);
+    ASSERT_NE(Add(3, item_tbl_bullet, 1, 6), nullptr);
+    ASSERT_NE(Add(4, item_tbl_hat, 1, 7), nullptr);
+    struct Case
+    {
+        uint16_t m_usBagSlot;
+        uint16_t m_usPosition;
+        Log m_kLog;
+    };
+    const Case akCases[] = {
+        {4, 0, {"place 4 3 0"}}, {5, 1, {}}, {6, 2, {"place 5 1 2"}}, {7, 13, {"place 0 7 13"}}, {8, 3, {}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        pkBar->RegisterBagItem(kCase.m_usBagSlot, kCase.m_usPosition);
+        EXPECT_EQ(m_kServices.Take(), kCase.m_kLog) << kCase.m_usBagSlot;
+    }
+    EXPECT_EQ(pkBar->GetSlotObject(0)->GetObjectKind(), GOK_LINK_CONSUME);
+    // A shell is placed without a request.
+    EXPECT_EQ(pkBar->GetSlotObject(1)->GetObjectKind(), GOK_LINK_CONSUME);
+    EXPECT_EQ(pkBar->GetSlotObject(13)->GetObjectKind(), GOK_LINK_EQUIP);
+    EXPECT_EQ(pkBar->GetSlotObject(3), nullptr);
+    EXPECT_NE(pkBar->GetIcon(13), nullptr);
+}
+
+TEST_F(QuickSlotSystemTest, PassiveSkillsStayOffTheBarExceptTheOneCode)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    CAppSkillObjectBase* pkPassive = AddSkill(5, 1, "ck100000", 1);
+    CAppSkillObjectBase* pkAllowed = AddSkill(6, 2, "ck500000", 1);
+    CAppSkillObjectBase* pkActive = AddSkill(7, 3, "ck200000", 0);
+
+    pkBar->RegisterSkill(pkPassive, 0);
+    EXPECT_EQ(m_kServices.Take(), Log({"message QUITSLOT_RECORD_DONOT_MSG"}));
+    EXPECT_EQ(pkBar->GetSlotObject(0), nullptr);
+
+    pkBar->RegisterSkill(pkAllowed, 1);
+    pkBar->RegisterSkill(pkActive, 2);
+    EXPECT_EQ(m_kServices.Take(), Log({"place 1 6 1", "place 1 7 2"}));
+    EXPECT_EQ(pkBar->FindSkillSlot(pkActive), 2);
+
+    pkBar->UseSlot(2);
+    EXPECT_EQ(m_kServices.Take(), Log({"use skill 7 on 77"}));
+    // A skill going away takes its slot with it (the server is told).
+    pkBar->RemoveSkill(pkActive);
+    EXPECT_EQ(m_kServices.Take(), Log({"remove 2"}));
+    EXPECT_EQ(pkBar->GetSlotObject(2), nullptr);
+}
+
+TEST_F(QuickSlotSystemTest, SwappingWithAnEmptySlotMovesTheObject)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    ASSERT_NE(Add(1, item_tbl_hat, 1, 0), nullptr);
+    ASSERT_NE(Add(2, item_tbl_consume, 2, 1), nullptr);
+    pkBar->RegisterBagItem(0, 0);
+    pkBar->RegisterBagItem(1, 1);
+    m_kServices.Take();
+
+    pkBar->SwapSlots(0, 5);
+    EXPECT_EQ(m_kServices.Take(), Log({"remove 0", "remove 5", "place 0 0 5"}));
+    EXPECT_EQ(pkBar->GetSlotObject(0), nullptr);
+    ASSERT_NE(pkBar->GetSlotObject(5), nullptr);
+    EXPECT_EQ(pkBar->GetSlotObject(5)->GetObjectKind(), GOK_LINK_EQUIP);
+
+    pkBar->SwapSlots(5, 1);
+    EXPECT_EQ(m_kServices.Take(), Log({"remove 5", "remove 1", "place 0 0 1", "place 4 2 5"}));
+    EXPECT_EQ(pkBar->GetSlotObject(1)->GetObjectKind(), GOK_LINK_EQUIP);
+    EXPECT_EQ(pkBar->GetSlotObject(5)->GetObjectKind(), GOK_LINK_CONSUME);
+
+    // An empty first slot moves nothing.
+    pkBar->SwapSlots(7, 1);
+    EXPECT_TRUE(m_kServices.Take().empty());
+}
+
+TEST_F(QuickSlotSystemTest, UsingAConsumableLinkLinksAmmunitionAndUsesTheRest)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    ASSERT_NE(Add(1, item_tbl_bullet, 1, 6), nullptr);
+    ASSERT_NE(Add(2, item_tbl_consume, 2, 3), nullptr);
+    pkBar->RegisterBagItem(6, 0);
+    pkBar->RegisterBagItem(3, 1);
+    m_kServices.Take();
+
+    pkBar->UseSlot(0);
+    EXPECT_EQ(m_kServices.Take(), Log({"link ammo 6 18"}));
+    pkBar->UseSlot(1);
+    EXPECT_EQ(m_kServices.Take(), Log({"use consumable"}));
+    pkBar->UseSlot(2);
+    pkBar->UseSlot(200);
+    EXPECT_TRUE(m_kServices.Take().empty());
+}
+
+TEST_F(QuickSlotSystemTest, ConsumableIconsShowTheLinkMarkCooldownAndUsability)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    CAppItemBase* pkBullets = Add(1, item_tbl_bullet, 1, 6, 30);
+    CAppItemBase* pkPotion = Add(2, item_tbl_consume, 2, 3, 5);
+    ASSERT_NE(pkBullets, nullptr);
+    ASSERT_NE(pkPotion, nullptr);
+    m_pkInven->SetAmmoLink(0, item_tbl_bullet, 1);
+    pkPotion->SetCoolTime(10.0f, 4.0f);
+    m_kServices.m_bCanUse = false;
+    pkBar->RegisterBagItem(6, 0);
+    pkBar->RegisterBagItem(3, 1);
+
+    const CAppIconData* pkBulletIcon = pkBar->GetIcon(0);
+    const CAppIconData* pkPotionIcon = pkBar->GetIcon(1);
+    ASSERT_NE(pkBulletIcon, nullptr);
+    ASSERT_NE(pkPotionIcon, nullptr);
+    EXPECT_TRUE(pkBulletIcon->IsMarked());
+    EXPECT_FALSE(pkPotionIcon->IsMarked());
+    float fTotal = 0.0f;
+    float fElapsed = 0.0f;
+    pkPotionIcon->GetCoolTime(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 10.0f);
+    EXPECT_FLOAT_EQ(fElapsed, 4.0f);
+    EXPECT_FLOAT_EQ(pkPotionIcon->GetColor().g, 0.5f);
+
+    // The group's cooldown restarts on the visible links of that group only.
+    pkBar->SetItemCooldown(pkPotion->GetCooldownGroup(), 30.0f);
+    pkBar->GetIcon(1)->GetCoolTime(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 30.0f);
+    EXPECT_FLOAT_EQ(fElapsed, 0.0f);
+}
+
+TEST_F(QuickSlotSystemTest, TheDownloadedSlotListRestoresWithoutRequests)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    pkBar->SetSet(4);
+    ASSERT_NE(Add(1, item_tbl_hat, 1, 9), nullptr);
+    ASSERT_NE(Add(2, item_tbl_consume, 3, 2), nullptr);
+    ASSERT_NE(Add(3, item_tbl_bullet, 1, 4), nullptr);
+    AddSkill(12, 1, "ck200000", 0);
+    const std::vector<CAppQuickSlotEntry> kEntries = {
+        {0, 9, 0},
+        {4, 3, 1},
+        {5, 1, 2},
+        {1, 12, 50},
+        // Nothing behind these: an unknown index, kind, skill, and a slot past the bar.
+        {0, 99, 3},
+        {9, 1, 4},
+        {1, 40, 5},
+        {4, 3, 300},
+    };
+    pkBar->RestoreSlots(kEntries);
+    EXPECT_TRUE(m_kServices.Take().empty());
+    const int32_t aiKinds[] = {GOK_LINK_EQUIP, GOK_LINK_CONSUME, GOK_LINK_CONSUME};
+    for (uint16_t i = 0; i < 3; ++i)
+    {
+        ASSERT_NE(pkBar->GetSlotObject(i), nullptr) << i;
+        EXPECT_EQ(pkBar->GetSlotObject(i)->GetObjectKind(), aiKinds[i]);
+    }
+    ASSERT_NE(pkBar->GetSlotObject(50), nullptr);
+    EXPECT_EQ(pkBar->GetSlotObject(50)->GetObjectKind(), GOK_LINK_SKILL);
+    for (uint16_t i = 3; i < 6; ++i)
+        EXPECT_EQ(pkBar->GetSlotObject(i), nullptr) << i;
+}
+
+TEST_F(QuickSlotSystemTest, ItemChangesFollowTheBagAndDeletedItemsLeaveNoLink)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    CAppItemBase* pkFirst = Add(1, item_tbl_consume, 3, 2, 4);
+    ASSERT_NE(Add(2, item_tbl_consume, 3, 5, 6), nullptr);
+    ASSERT_NE(Add(3, item_tbl_hat, 1, 9), nullptr);
+    ASSERT_NE(pkFirst, nullptr);
+    pkBar->RegisterBagItem(2, 0);
+    pkBar->RegisterBagItem(9, 1);
+    m_kServices.Take();
+    ASSERT_NE(pkBar->GetIcon(0), nullptr);
+    EXPECT_EQ(pkBar->GetIcon(0)->m_uiCount, 10u);
+
+    // One stack goes: the link stays and counts the other.
+    CAppItemBase* pkGone = m_pkInven->DetachItem(1);
+    pkBar->OnItemChanged(3, pkGone);
+    delete pkGone;
+    EXPECT_TRUE(m_kServices.Take().empty());
+    ASSERT_NE(pkBar->GetIcon(0), nullptr);
+    EXPECT_EQ(pkBar->GetIcon(0)->m_uiCount, 6u);
+
+    // The last stack goes: the slot is removed at the server.
+    pkGone = m_pkInven->DetachItem(2);
+    pkBar->OnItemChanged(3, pkGone);
+    delete pkGone;
+    EXPECT_EQ(m_kServices.Take(), Log({"remove 0"}));
+    EXPECT_EQ(pkBar->GetSlotObject(0), nullptr);
+
+    // An equipment item deleted by the inventory takes its link along, without a request.
+    EXPECT_TRUE(m_pkInven->DeleteItem(3));
+    EXPECT_EQ(pkBar->GetSlotObject(1), nullptr);
+    EXPECT_EQ(pkBar->GetIcon(1), nullptr);
+    EXPECT_TRUE(m_kServices.Take().empty());
+}

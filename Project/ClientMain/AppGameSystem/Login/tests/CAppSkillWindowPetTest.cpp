@@ -1,0 +1,180 @@
+// The summoned pet's skills in the skill window: the two-step position skill, the target request, the pet slots
+// the server fills and empties, cooldowns by list position, and the selection on the five pet icons.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CAppDataRegistry.h"
+#include "CAppIconData.h"
+#include "CAppMonsterActor.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPetActor.h"
+#include "CAppSkillUseChecker.h"
+#include "CAppSkillWindow.h"
+#include "SkillTableFixture.h"
+
+// The skill services with a summoned pet of type 1 and kind 2 whose five slots the test sets.
+struct PetSkillServices : public RecordingSkillServices
+{
+    bool GetPetSkillSlot(int32_t iSlot, uint16_t& usPosition) override
+    {
+        if (!m_bPet || iSlot < 0 || iSlot >= 5)
+            return false;
+        usPosition = m_ausSlots[iSlot];
+        return true;
+    }
+    bool GetPetInfo(int32_t& iType, int32_t& iKind, int32_t& iLevel) override
+    {
+        iType = 1;
+        iKind = 2;
+        iLevel = 10;
+        return m_bPet;
+    }
+    void SetPetSkillSlot(int32_t iSlot, uint16_t usPosition) override { m_ausSlots[iSlot] = usPosition; }
+    CAppObjectBase* GetPetObject() override { return m_pkPet; }
+    bool SendPetSkillOnTarget(uint32_t uiSecondID, uint8_t ucPosition) override
+    {
+        m_kCalls.push_back("6/120 " + std::to_string(uiSecondID) + " " + std::to_string(ucPosition));
+        return true;
+    }
+    bool SendPetSkillAtPosition(float fX, float fY, float fZ, uint8_t ucPosition) override
+    {
+        m_kCalls.push_back("6/121 " + std::to_string(int(fX)) + " " + std::to_string(int(fY)) + " " +
+                           std::to_string(int(fZ)) + " " + std::to_string(ucPosition));
+        return true;
+    }
+    void SetPetAreaCursor(bool bOn, float fRange) override
+    {
+        m_kCalls.push_back(std::string("pet-cursor ") + (bOn ? "on " : "off ") + std::to_string(int(fRange)));
+    }
+    void SetMouseCursor(uint32_t uiCursor) override { m_kCalls.push_back("mouse " + std::to_string(uiCursor)); }
+    void MarkPetCommandBar(int32_t iMark, uint8_t ucSlot) override
+    {
+        m_kCalls.push_back("bar mark " + std::to_string(iMark) + " " + std::to_string(ucSlot));
+    }
+    void SetPetCommandBarCooldown(uint8_t ucSlot, float fTotal) override
+    {
+        m_kCalls.push_back("bar cooldown " + std::to_string(ucSlot) + " " + std::to_string(int(fTotal)));
+    }
+    void RefreshInventoryAndQuickSlots() override { m_kCalls.push_back("refresh"); }
+
+    uint16_t m_ausSlots[5] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    CAppObjectBase* m_pkPet = nullptr;
+    bool m_bPet = true;
+};
+
+class CAppSkillWindowPetTest : public SkillTableFixture
+{
+protected:
+    void SetUp() override
+    {
+        SkillTableFixture::SetUp();
+        CreateDataRegistries();
+        CAppSkillServices::Set(&m_kPet);
+        // Pet rows: 0 a target skill, 1 a position skill with an area of 250, 2 a plain one.
+        Row(10, 0, "pt000100", "pt000100", 0, 0);
+        Row(10, 1, "pt000200", "pt000200", 4, 0);
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(10, 1, offsetof(CAppSkillActionRecord, m_iAreaRange), 250));
+        Row(10, 2, "pt000300", "pt000300", 0, 0);
+        m_spPet = std::make_unique<CAppPetActor>(60);
+        m_kPet.m_pkPet = m_spPet.get();
+        m_pkWindow = CAppSkillWindow::GetInstance();
+        m_pkWindow->InitLists(3);
+        m_pkWindow->SetListMode(0);
+    }
+    void TearDown() override
+    {
+        CAppSkillWindow::DestroyInstance();
+        CAppSkillUseChecker::DestroyInstance();
+        CAppObjectRegistry::DestroyInstance();
+        m_spPet.reset();
+        DestroyDataRegistries();
+        SkillTableFixture::TearDown();
+    }
+    // The server fills pet slot i with list position p for each pair.
+    void FillSlots(std::initializer_list<std::pair<int32_t, int32_t>> kSlots)
+    {
+        for (const auto& kSlot : kSlots)
+            m_pkWindow->SetPetSkillSlot(10, kSlot.first, kSlot.second);
+        m_kPet.m_kCalls.clear();
+    }
+
+    PetSkillServices m_kPet;
+    std::unique_ptr<CAppPetActor> m_spPet;
+    CAppSkillWindow* m_pkWindow = nullptr;
+};
+
+TEST_F(CAppSkillWindowPetTest, APositionSkillTakesTwoStepsAndAGroundClick)
+{
+    FillSlots({{0, 1}});
+    CAppSkillObjectBase* pkSkill = m_pkWindow->GetPetList()->GetAt(1);
+    ASSERT_NE(pkSkill, nullptr);
+    m_pkWindow->ExecutePetSkill(pkSkill, nullptr, 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(m_pkWindow->GetSelectedPetSkill(), pkSkill);
+    EXPECT_EQ(m_kPet.m_kCalls, (std::vector<std::string>{"bar mark 0 0", "mouse 7", "pet-cursor on 250"}));
+    m_kPet.m_kCalls.clear();
+
+    m_pkWindow->ExecutePetSkillAt(pkSkill, nullptr, 5.0f, 6.0f, 7.0f);
+    EXPECT_EQ(m_kPet.m_kCalls, (std::vector<std::string>{"bar mark 0 255", "mouse 0", "6/121 5 6 7 1"}));
+    EXPECT_EQ(m_pkWindow->GetSelectedPetSkill(), nullptr);
+
+    // A target skill goes out at once with the target's second id; without a pet nothing goes out.
+    m_kPet.m_kCalls.clear();
+    CAppMonsterActor kMonster(70);
+    CAppSkillObjectBase* pkTargetSkill = m_pkWindow->GetPetList()->GetAt(0);
+    ASSERT_NE(pkTargetSkill, nullptr);
+    m_pkWindow->ExecutePetSkill(pkTargetSkill, &kMonster, 0.0f, 0.0f, 0.0f);
+    m_kPet.m_pkPet = nullptr;
+    m_pkWindow->ExecutePetSkill(pkTargetSkill, &kMonster, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(m_kPet.m_kCalls, (std::vector<std::string>{"6/120 " + std::to_string(kMonster.GetSecondID()) + " 0"}));
+}
+
+TEST_F(CAppSkillWindowPetTest, TheServerFillsOnlyEmptySlotsAndEmptiesFilledOnes)
+{
+    FillSlots({{2, 0}});
+    m_pkWindow->SetPetSkillSlot(10, 2, 1);
+    m_pkWindow->SetPetSkillSlot(3, 1, 1);
+    m_pkWindow->SetPetSkillSlot(10, 7, 1);
+    EXPECT_EQ(m_kPet.m_ausSlots[2], 0) << "a filled slot keeps its skill";
+    EXPECT_EQ(m_kPet.m_ausSlots[1], 0xFFFF) << "another act type fills nothing";
+    EXPECT_TRUE(m_kPet.m_kCalls.empty());
+    EXPECT_NE(m_pkWindow->GetPetIcon(2), nullptr);
+    EXPECT_TRUE(m_pkWindow->GetPetList()->GetAt(0)->IsLearnt());
+
+    m_pkWindow->ClearPetSkillSlot(2);
+    EXPECT_EQ(m_kPet.m_ausSlots[2], 0xFFFF);
+    EXPECT_EQ(m_pkWindow->GetPetIcon(2), nullptr);
+    EXPECT_EQ(m_kPet.m_kCalls, (std::vector<std::string>{"refresh"}));
+    m_pkWindow->ClearPetSkillSlot(2);
+    EXPECT_EQ(m_kPet.m_kCalls.size(), 1u) << "an empty slot stays as it is";
+}
+
+TEST_F(CAppSkillWindowPetTest, CooldownsFollowTheSlotOfTheirPositionAndSelectionClearsThem)
+{
+    FillSlots({{1, 0}, {3, 2}});
+    // Position 1 is in no pet slot: no icon and no command bar icon change.
+    m_pkWindow->SetPetSkillCooldown(1, 4000);
+    EXPECT_EQ(m_kPet.m_kCalls, (std::vector<std::string>{"refresh"}));
+    m_kPet.m_kCalls.clear();
+    m_pkWindow->SetPetSkillCooldown(2, 6000);
+    EXPECT_EQ(m_kPet.m_kCalls, (std::vector<std::string>{"bar cooldown 3 6", "refresh"}));
+    float fTotal = 0.0f;
+    float fElapsed = 0.0f;
+    ASSERT_NE(m_pkWindow->GetPetIcon(3), nullptr);
+    m_pkWindow->GetPetIcon(3)->GetCoolTime(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 6.0f);
+    m_pkWindow->GetPetList()->GetAt(2)->GetCooldown(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 6.0f);
+
+    // Selecting a pet skill clears the cooldown display of all five icons and marks its own.
+    m_pkWindow->SelectPetSkill(m_pkWindow->GetPetList()->GetAt(0));
+    for (int32_t i : {1, 3})
+    {
+        m_pkWindow->GetPetIcon(i)->GetCoolTime(fTotal, fElapsed);
+        EXPECT_FLOAT_EQ(fTotal, 0.0f) << i;
+    }
+    EXPECT_TRUE(m_pkWindow->GetPetIcon(1)->IsSelected());
+    EXPECT_FALSE(m_pkWindow->GetPetIcon(3)->IsSelected());
+}
