@@ -8,6 +8,7 @@
 #include "CmdJobChange.h"
 #include "CmdKeyboardMoveActor.h"
 #include "CmdLogin.h"
+#include "CmdLooting.h"
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdRadar.h"
