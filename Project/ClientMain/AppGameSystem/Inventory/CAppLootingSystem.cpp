@@ -190,7 +190,7 @@ bool CAppLootingSystem::OpenLooting(std::uint32_t uiObjectID)
                 AddLootRow(kEntries[i], static_cast<std::int32_t>(i), MayTake(kEntries[i]));
     }
     if (m_pkLootList)
-        m_pkLootList->Refresh();
+        m_pkLootList->Notify(0, 0, nullptr);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // taking the last entry, take all, reopening another corpse and walking away.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppDataTableManager.h"
+#include "CAppFontManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
 #include "CAppLootingSystem.h"
@@ -24,7 +26,12 @@
 #include "ItemTableTree.h"
 #include "NiNode.h"
 #include "TestFolder.h"
+#include "UICommonUIManager.h"
 #include "UIForm.h"
+#include "UIIconSet.h"
+#include "UIListControl.h"
+#include "UIListItem.h"
+#include "UIStaticText.h"
 #include "UIIDRegistry.h"
 
 class RecordingLootSender : public CAppLootingSystem::Sender
@@ -84,6 +91,9 @@ protected:
         m_spAvatar.reset();
         CAppObjectRegistry::DestroyInstance();
         CAppUIManager::DestroyInstance();
+        // Made by a loaded layout's texts and icons.
+        UICommonUIManager::DestroyInstance();
+        CAppFontManager::DestroyInstance();
         UIIDRegistry::DestroyInstance();
         DestroyDataRegistries();
     }
@@ -413,4 +423,49 @@ TEST_F(CAppLootingSystemTest, AnEntryTakenElsewhereLeavesTheDeadCorpseAndItsRow)
     EXPECT_EQ(m_pkLoot->GetShownEntries(), std::vector<std::uint32_t>{2});
     ASSERT_EQ(LootList()->GetCount(), 1u);
     EXPECT_STREQ(Text(LootList()->GetAt(0)->GetMember(1)), "20 GELT");
+}
+
+TEST_F(CAppLootingSystemTest, TheDemoLootFormListsTheCorpsesRowsUnderItsName)
+{
+    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
+    if (!pcFolder)
+        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    // The demo form takes the place of the fixture's bare one.
+    m_pkForm->SetID(-1);
+    ASSERT_TRUE(
+        CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/GameUIInclude_Top.xml").c_str(), 2));
+    UIObjectBase::SetScreenSize(1024, 768);
+    Drop(Money(1, 1500));
+    CAppDropEntry kTheirs = Money(2, 5);
+    kTheirs.m_ucFreeForAll = 1;
+    kTheirs.m_iOwner = 77;
+    Drop(kTheirs);
+    m_pkLoot->SetPartyID(3); // the second entry is shown but no longer ours to take
+    ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
+
+    UIObjectBase* pkForm = CAppUIManager::GetInstance()->FindObject("UID_ITEMLOOTINGFORM");
+    ASSERT_NE(pkForm, nullptr);
+    EXPECT_TRUE(pkForm->IsShow());
+    EXPECT_EQ(pkForm->GetPos().x, static_cast<std::int16_t>(0.9f * (1024 - 220)));
+    EXPECT_EQ(pkForm->GetPos().y, static_cast<std::int16_t>(0.35f * (768 - 196)));
+    auto* pkName = NiCastTo<UIStaticText>(CAppUIManager::GetInstance()->FindObject("UID_ITEMLOOTING_MOBNAME"));
+    ASSERT_NE(pkName, nullptr);
+    EXPECT_STREQ(pkName->GetText(), "corpse 500");
+    auto* pkList = NiCastTo<UIListControl>(CAppUIManager::GetInstance()->FindObject("UID_ITEMLOOTING_LIST"));
+    ASSERT_NE(pkList, nullptr);
+    ASSERT_GE(pkList->GetRowCount(), 2);
+    const char* const apcTexts[] = {"1500 GELT", "5 GELT"};
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        UIListItem* pkRow = pkList->GetRow(i);
+        ASSERT_NE(pkRow, nullptr);
+        ASSERT_EQ(pkRow->GetColumnCount(), 2u);
+        auto* pkIcons = NiCastTo<UIIconSet>(pkRow->GetColumn(0));
+        ASSERT_NE(pkIcons, nullptr);
+        EXPECT_NE(pkIcons->GetIconAt(0), nullptr) << i;
+        auto* pkText = NiCastTo<UIStaticText>(pkRow->GetColumn(1));
+        ASSERT_NE(pkText, nullptr);
+        EXPECT_STREQ(pkText->GetText(), apcTexts[i]);
+    }
+    UIObjectBase::SetScreenSize(0, 0);
 }
