@@ -76,8 +76,8 @@ TEST(LootFormPixelTest, TheDemoLootFormDrawsTheCorpsesNameAndItsRowsTintedByWhoM
         CAppObjectRegistry::GetInstance()->Register(CORPSE, &kCorpse);
         SetAvatarObjectID(PLAYER);
         SetAvatar(&kAvatar);
-        // The first entry is the player's, for the party the player joins; the second, received while free for all, is no longer takeable once
-        // the player is in a party it does not belong to.
+        // The first entry is the player's, for the party the player joins; the second, received while free for all, is
+        // no longer takeable once the player is in a party it does not belong to.
         for (const CAppDropEntry& kEntry : {Money(1, 1500, PLAYER), Money(2, 5, 77)})
             pkLoot->AddPendingDrop(kEntry);
         pkLoot->ApplyPendingDrops(CORPSE);

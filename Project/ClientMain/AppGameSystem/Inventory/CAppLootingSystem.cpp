@@ -6,9 +6,9 @@
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
+#include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppIconData.h"
-#include "CAppDataRegistry.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppStringTable.h"
@@ -209,30 +209,42 @@ std::int32_t CAppLootingSystem::GetIconCategory(std::int32_t iKind, std::int32_t
         // Consumables by use type 0-28; -1 leaves the category as it is.
         static const std::int8_t s_acByUseType[] = {15, 5,  6,  28, -1, 23, 24, 25, 18, 19, 22, 29, 16, 17, 21,
                                                     20, 26, 30, 31, 32, 33, 34, 35, 36, 37, 38, 37, 39, 40};
-        if (iUseType < 0 || iUseType >= static_cast<std::int32_t>(sizeof s_acByUseType) ||
-            s_acByUseType[iUseType] < 0)
+        if (iUseType < 0 || iUseType >= static_cast<std::int32_t>(sizeof s_acByUseType) || s_acByUseType[iUseType] < 0)
             return iDefault;
         return s_acByUseType[iUseType];
     }
     switch (iKind)
     {
-    case 23: return 56;
-    case 24: return 7;
-    case 25: return 10;
-    case 26: return 11;
+    case 23:
+        return 56;
+    case 24:
+        return 7;
+    case 25:
+        return 10;
+    case 26:
+        return 11;
     case 28:
     case 33:
     case 34:
     case 35:
-    case 40: return 13;
-    case 29: return 4;
-    case 31: return 12;
-    case 32: return 27;
-    case 36: return 42;
-    case 38: return 41;
-    case 39: return 43;
-    case 41: return 64;
-    default: return iDefault;
+    case 40:
+        return 13;
+    case 29:
+        return 4;
+    case 31:
+        return 12;
+    case 32:
+        return 27;
+    case 36:
+        return 42;
+    case 38:
+        return 41;
+    case 39:
+        return 43;
+    case 41:
+        return 64;
+    default:
+        return iDefault;
     }
 }
 

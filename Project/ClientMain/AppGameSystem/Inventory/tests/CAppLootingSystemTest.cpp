@@ -13,9 +13,9 @@
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
+#include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppFontManager.h"
-#include "CAppDataRegistry.h"
 #include "CAppIconData.h"
 #include "CAppLootingSystem.h"
 #include "CAppObjectBase.h"
@@ -28,11 +28,11 @@
 #include "TestFolder.h"
 #include "UICommonUIManager.h"
 #include "UIForm.h"
+#include "UIIDRegistry.h"
 #include "UIIconSet.h"
 #include "UIListControl.h"
 #include "UIListItem.h"
 #include "UIStaticText.h"
-#include "UIIDRegistry.h"
 
 class RecordingLootSender : public CAppLootingSystem::Sender
 {
@@ -393,10 +393,9 @@ TEST_F(CAppLootingSystemTest, IconCategoriesByKindAndConsumableUseType)
     {
         std::int32_t m_iKind, m_iUseType, m_iCategory;
     } akCases[] = {
-        {0, -1, 3},   {9, -1, 3},   {4, -1, 0},   {6, -1, 2},   {10, -1, 47}, {18, -1, 55}, {19, -1, 58},
-        {21, -1, 60}, {22, 0, 15},  {22, 3, 28},  {22, 4, -9},  {22, 17, 30}, {22, 25, 38}, {22, 26, 37},
-        {22, 28, 40}, {22, 29, -9}, {23, -1, 56}, {27, -1, -9}, {35, -1, 13}, {40, -1, 13}, {41, -1, 64},
-        {42, -1, -9},
+        {0, -1, 3},   {9, -1, 3},   {4, -1, 0},   {6, -1, 2},   {10, -1, 47}, {18, -1, 55}, {19, -1, 58}, {21, -1, 60},
+        {22, 0, 15},  {22, 3, 28},  {22, 4, -9},  {22, 17, 30}, {22, 25, 38}, {22, 26, 37}, {22, 28, 40}, {22, 29, -9},
+        {23, -1, 56}, {27, -1, -9}, {35, -1, 13}, {40, -1, 13}, {41, -1, 64}, {42, -1, -9},
     };
     for (const auto& kCase : akCases)
         EXPECT_EQ(CAppLootingSystem::GetIconCategory(kCase.m_iKind, kCase.m_iUseType, -9), kCase.m_iCategory)
