@@ -15,6 +15,9 @@
 #include "CAppStructData.h"
 #include "CAppUIManager.h"
 #include "NiNode.h"
+#include "UIIconSet.h"
+#include "UIListControl.h"
+#include "UIListItem.h"
 #include "UIObjectBase.h"
 
 namespace
@@ -169,6 +172,13 @@ bool CAppLootingSystem::OpenLooting(std::uint32_t uiObjectID)
         m_kReopenTimer.Start(1);
         return true;
     }
+    // The rows' icons carry the loot window's icon-set type, which drag and drop tells apart.
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (auto* pkList = NiCastTo<UIListControl>(pkUI ? pkUI->FindObject("UID_ITEMLOOTING_LIST") : nullptr))
+        for (std::uint32_t uiRow = 0; uiRow < pkList->GetRowItemCount() && uiRow < 4; ++uiRow)
+            if (UIListItem* pkRow = pkList->GetRow(uiRow))
+                if (auto* pkIcons = NiCastTo<UIIconSet>(pkRow->GetColumn(0)))
+                    pkIcons->SetIconSetType(LOOT_ICON_SET_TYPE);
     CAppObjectBase* pkObject = LootObject(uiObjectID);
     if (!GetAvatar() || !pkObject)
         return false;

@@ -33,6 +33,8 @@ public:
     static constexpr float CLOSE_DELAY = 0.3f;
     static constexpr float CLOSE_DISTANCE = 500.0f;
     static constexpr std::uint32_t TAKE_REQUEST_KIND = 7;
+    // The icon-set type of the loot rows' icons.
+    static constexpr std::int32_t LOOT_ICON_SET_TYPE = 32;
 
     // The requests of the loot window (the client installs the network's).
     class Sender

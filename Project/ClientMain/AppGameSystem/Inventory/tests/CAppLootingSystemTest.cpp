@@ -461,6 +461,7 @@ TEST_F(CAppLootingSystemTest, TheDemoLootFormListsTheCorpsesRowsUnderItsName)
         ASSERT_EQ(pkRow->GetColumnCount(), 2u);
         auto* pkIcons = NiCastTo<UIIconSet>(pkRow->GetColumn(0));
         ASSERT_NE(pkIcons, nullptr);
+        EXPECT_EQ(pkIcons->GetIconSetType(), CAppLootingSystem::LOOT_ICON_SET_TYPE);
         EXPECT_NE(pkIcons->GetIconAt(0), nullptr) << i;
         auto* pkText = NiCastTo<UIStaticText>(pkRow->GetColumn(1));
         ASSERT_NE(pkText, nullptr);
