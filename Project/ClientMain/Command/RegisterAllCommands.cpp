@@ -10,6 +10,7 @@
 #include "CmdJobChange.h"
 #include "CmdKeyboardMoveActor.h"
 #include "CmdLogin.h"
+#include "CmdLooting.h"
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdQuickSlot.h"

@@ -1,15 +1,23 @@
 #include "CAppLootingSystem.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "AppGameAccessors.h"
+#include "AppItemKind.h"
+#include "AppItemTables.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
+#include "CAppIconData.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppStringTable.h"
 #include "CAppStructData.h"
 #include "CAppUIManager.h"
 #include "NiNode.h"
+#include "UIIconSet.h"
+#include "UIListControl.h"
+#include "UIListItem.h"
 #include "UIObjectBase.h"
 
 namespace
@@ -164,6 +172,13 @@ bool CAppLootingSystem::OpenLooting(std::uint32_t uiObjectID)
         m_kReopenTimer.Start(1);
         return true;
     }
+    // The rows' icons carry the loot window's icon-set type, which drag and drop tells apart.
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (auto* pkList = NiCastTo<UIListControl>(pkUI ? pkUI->FindObject("UID_ITEMLOOTING_LIST") : nullptr))
+        for (std::uint32_t uiRow = 0; uiRow < pkList->GetRowItemCount() && uiRow < 4; ++uiRow)
+            if (UIListItem* pkRow = pkList->GetRow(uiRow))
+                if (auto* pkIcons = NiCastTo<UIIconSet>(pkRow->GetColumn(0)))
+                    pkIcons->SetIconSetType(LOOT_ICON_SET_TYPE);
     CAppObjectBase* pkObject = LootObject(uiObjectID);
     if (!GetAvatar() || !pkObject)
         return false;
@@ -185,24 +200,123 @@ bool CAppLootingSystem::OpenLooting(std::uint32_t uiObjectID)
                 AddLootRow(kEntries[i], static_cast<std::int32_t>(i), MayTake(kEntries[i]));
     }
     if (m_pkLootList)
-        m_pkLootList->Refresh();
+        m_pkLootList->Notify(0, 0, nullptr);
     return true;
+}
+
+std::int32_t CAppLootingSystem::GetIconCategory(std::int32_t iKind, std::int32_t iUseType, std::int32_t iDefault)
+{
+    if ((iKind >= 0 && iKind <= 3) || (iKind >= 7 && iKind <= 9))
+        return 3;
+    if (iKind >= 4 && iKind <= 6)
+        return iKind - 4;
+    if (iKind >= 10 && iKind <= 18)
+        return 47 + (iKind - 10);
+    if (iKind >= 19 && iKind <= 21)
+        return 58 + (iKind - 19);
+    if (iKind == 22)
+    {
+        // Consumables by use type 0-28; -1 leaves the category as it is.
+        static const std::int8_t s_acByUseType[] = {15, 5,  6,  28, -1, 23, 24, 25, 18, 19, 22, 29, 16, 17, 21,
+                                                    20, 26, 30, 31, 32, 33, 34, 35, 36, 37, 38, 37, 39, 40};
+        if (iUseType < 0 || iUseType >= static_cast<std::int32_t>(sizeof s_acByUseType) || s_acByUseType[iUseType] < 0)
+            return iDefault;
+        return s_acByUseType[iUseType];
+    }
+    switch (iKind)
+    {
+    case 23:
+        return 56;
+    case 24:
+        return 7;
+    case 25:
+        return 10;
+    case 26:
+        return 11;
+    case 28:
+    case 33:
+    case 34:
+    case 35:
+    case 40:
+        return 13;
+    case 29:
+        return 4;
+    case 31:
+        return 12;
+    case 32:
+        return 27;
+    case 36:
+        return 42;
+    case 38:
+        return 41;
+    case 39:
+        return 43;
+    case 41:
+        return 64;
+    default:
+        return iDefault;
+    }
 }
 
 bool CAppLootingSystem::AddLootRow(const CAppDropEntry& kEntry, std::int32_t iRow, bool bMayTake)
 {
-    if (!m_pkLootList || !kEntry.IsMoney())
+    if (!m_pkLootList)
         return false;
+    const NiColor kTint = bMayTake ? NiColor(1.0f, 1.0f, 1.0f) : NiColor(1.0f, 0.5f, 0.5f);
+    const float fGreenBlue = bMayTake ? 1.0f : 0.0f;
+    CAppIconItemInfo kInfo;
+    kInfo.Reset();
+    if (kEntry.IsMoney())
+    {
+        CAppStructData* pkRow = m_pkLootList->AddStruct();
+        if (!pkRow)
+            return false;
+        m_kShownEntries.push_back(kEntry.m_uiEntryID);
+        CAppStringTable* pkStrings = CAppStringTable::Get();
+        char acText[128];
+        std::snprintf(acText, sizeof acText, "%u %s", kEntry.m_uiMoney,
+                      pkStrings ? pkStrings->GetString("GELT") : "GELT");
+        kInfo.m_iKind = 0;
+        kInfo.m_iID = 0;
+        kInfo.m_ausWords[0] = static_cast<std::uint16_t>(kEntry.m_uiMoney & 0xFFFFu);
+        kInfo.m_iValue = 63;
+        pkRow->SetIcon(0, "def004", 1, &kInfo, 0.0f, 0.0f, true);
+        if (auto* pkIcon = static_cast<CAppIconData*>(pkRow->GetMember(0)))
+            pkIcon->SetColor(kTint);
+        pkRow->SetColoredString(1, acText, 1.0f, fGreenBlue, fGreenBlue, 1.0f);
+        pkRow->SetUserData(iRow);
+        return true;
+    }
+    if (kEntry.m_ucItemKind == 255 || kEntry.m_usItemIndex == 0xFFFF)
+        return false;
+    // The item's name and its icon set from the item tables; an item they do not know gets no row.
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const std::int32_t iKind = kEntry.m_ucItemKind;
+    const char* pcName = pkTables ? pkTables->GetItemName(iKind, kEntry.m_usItemIndex) : nullptr;
+    const auto* pkRes =
+        pkTables ? reinterpret_cast<const CAppItemResRecord*>(pkTables->GetItemResRecord(iKind, kEntry.m_usItemIndex))
+                 : nullptr;
+    if (!pcName || !pkRes)
+        return false;
+    char acIcon[9] = {};
+    std::memcpy(acIcon, pkRes->m_acIcon, 8);
+    std::int32_t iUseType = -1;
+    if (iKind == item_tbl_consume)
+        if (const CAppConsumeItemRecord* pkConsume = pkTables->GetConsumeItemRecord(kEntry.m_usItemIndex))
+            iUseType = pkConsume->m_iType;
     CAppStructData* pkRow = m_pkLootList->AddStruct();
     if (!pkRow)
         return false;
     m_kShownEntries.push_back(kEntry.m_uiEntryID);
-    CAppStringTable* pkStrings = CAppStringTable::Get();
-    char acText[128];
-    std::snprintf(acText, sizeof acText, "%u %s", kEntry.m_uiMoney, pkStrings ? pkStrings->GetString("GELT") : "GELT");
-    pkRow->SetIcon(0, "def004", 1, nullptr, 0.0f, 0.0f, true);
-    const float fGreenBlue = bMayTake ? 1.0f : 0.0f;
-    pkRow->SetColoredString(1, acText, 1.0f, fGreenBlue, fGreenBlue, 1.0f);
+    kInfo.m_iKind = iKind >= 10 && iKind <= 21 ? 1 : 0;
+    kInfo.m_iID = iKind;
+    kInfo.m_ausWords[0] = kEntry.m_usItemIndex;
+    kInfo.m_iValue = GetIconCategory(iKind, iUseType, kInfo.m_iValue);
+    kInfo.m_iSocketCount = kEntry.m_ucSockets;
+    pkRow->SetIcon(0, acIcon, kEntry.m_usIconIndex, &kInfo, 0.0f, 0.0f, true);
+    if (auto* pkIcon = static_cast<CAppIconData*>(pkRow->GetMember(0)))
+        pkIcon->SetColor(kTint);
+    pkRow->SetColoredString(1, pcName, 1.0f, fGreenBlue, fGreenBlue, 1.0f);
     pkRow->SetUserData(iRow);
     return true;
 }
@@ -321,6 +435,18 @@ void CAppLootingSystem::Update(float fFrameTime)
         OpenLooting(static_cast<std::uint32_t>(m_iLootedObject));
     if (m_kCloseTimer.Tick(fFrameTime))
         CloseLooting();
+}
+
+void CAppLootingSystem::RemoveEntryEverywhere(std::uint32_t uiEntryID)
+{
+    for (auto& kHeld : m_kDropLists)
+    {
+        const CAppObjectBase* pkObject = LootObject(kHeld.first);
+        if (!pkObject || !CAppObjectBase::IsDead(pkObject) || !kHeld.second.Remove(uiEntryID))
+            continue;
+        RemoveLootRow(uiEntryID);
+        return;
+    }
 }
 
 void CAppLootingSystem::ClearAll()

@@ -33,6 +33,8 @@ public:
     static constexpr float CLOSE_DELAY = 0.3f;
     static constexpr float CLOSE_DISTANCE = 500.0f;
     static constexpr std::uint32_t TAKE_REQUEST_KIND = 7;
+    // The icon-set type of the loot rows' icons.
+    static constexpr std::int32_t LOOT_ICON_SET_TYPE = 32;
 
     // The requests of the loot window (the client installs the network's).
     class Sender
@@ -77,8 +79,12 @@ public:
     void StartTakeAll();
     // False when the form is missing or already shows this object, or the object is no dead monster or guard.
     bool OpenLooting(std::uint32_t uiObjectID);
-    // Money rows only until the item tables give names and icons: false for items.
+    // A money row ("def004" icon 1 and "<amount> GELT") or an item row (the item's icon set and name from the item
+    // tables); false for anything else, or an item the tables do not know. Rows the player may not take are red.
     bool AddLootRow(const CAppDropEntry& kEntry, std::int32_t iRow, bool bMayTake);
+    // The category code of a loot row's icon information by item kind (consumables by their use type); iDefault
+    // for kinds without one.
+    static std::int32_t GetIconCategory(std::int32_t iKind, std::int32_t iUseType, std::int32_t iDefault);
     bool RemoveLootRow(std::uint32_t uiEntryID);
     void PickUp(std::int32_t iRow);
     // The take answer: the entry leaves the corpse and its row; an emptied corpse is left.
@@ -89,6 +95,8 @@ public:
     bool CloseIfFar();
     // The three timers: take all, reopen, close.
     void Update(float fFrameTime);
+    // The entry leaves the first dead object holding it, and its row the window.
+    void RemoveEntryEverywhere(std::uint32_t uiEntryID);
     // The window closes and every pending and held drop goes (the world is left).
     void ClearAll();
 

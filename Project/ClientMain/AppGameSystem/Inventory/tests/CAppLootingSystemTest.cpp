@@ -2,13 +2,20 @@
 // taking the last entry, take all, reopening another corpse and walking away.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <cstddef>
+
 #include "AppGameAccessors.h"
+#include "AppItemKind.h"
+#include "AppItemTables.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
+#include "CAppFontManager.h"
 #include "CAppIconData.h"
 #include "CAppLootingSystem.h"
 #include "CAppObjectBase.h"
@@ -16,9 +23,16 @@
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
 #include "CAppUIManager.h"
+#include "ItemTableTree.h"
 #include "NiNode.h"
+#include "TestFolder.h"
+#include "UICommonUIManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIIconSet.h"
+#include "UIListControl.h"
+#include "UIListItem.h"
+#include "UIStaticText.h"
 
 class RecordingLootSender : public CAppLootingSystem::Sender
 {
@@ -77,6 +91,9 @@ protected:
         m_spAvatar.reset();
         CAppObjectRegistry::DestroyInstance();
         CAppUIManager::DestroyInstance();
+        // Made by a loaded layout's texts and icons.
+        UICommonUIManager::DestroyInstance();
+        CAppFontManager::DestroyInstance();
         UIIDRegistry::DestroyInstance();
         DestroyDataRegistries();
     }
@@ -289,4 +306,166 @@ TEST_F(CAppLootingSystemTest, EntriesThePlayerMayNotTakeAreRefusedWithAMessage)
     m_pkLoot->PickUp(0);
     EXPECT_TRUE(m_kSender.m_kSent.empty());
     EXPECT_EQ(LootMessages(), std::vector<std::string>{"CANNOTPICKUPITEM"});
+}
+
+// Loot rows of items read their names and icon sets from generated item tables.
+class CAppLootingItemRowTest : public CAppLootingSystemTest
+{
+protected:
+    static CAppDropEntry Item(std::uint32_t uiEntry, std::int32_t iKind, std::uint16_t usIndex)
+    {
+        CAppDropEntry kEntry = Money(uiEntry, 0);
+        kEntry.m_ucItemKind = static_cast<std::uint8_t>(iKind);
+        kEntry.m_usItemIndex = usIndex;
+        return kEntry;
+    }
+    static std::string IconCode(const CAppIconData& kIcon)
+    {
+        char acCode[9] = {};
+        std::uint32_t uiIndex = 0;
+        std::int32_t iNumber = 0;
+        kIcon.GetIcon(acCode, uiIndex, iNumber);
+        return acCode + std::string("#") + std::to_string(uiIndex);
+    }
+    static std::string ResIcon(std::int32_t iKind, std::uint16_t usIndex)
+    {
+        const auto* pkRes = reinterpret_cast<const CAppItemResRecord*>(
+            CAppDataTableManager::GetInstance()->GetItemResRecord(iKind, usIndex));
+        return pkRes ? std::string(pkRes->m_acIcon, strnlen(pkRes->m_acIcon, 8)) : std::string();
+    }
+
+    TestFolder m_kFolder;
+    ItemTableTree m_kTables{m_kFolder.Path()};
+};
+
+TEST_F(CAppLootingItemRowTest, ItemRowsShowTheItemsIconAndNameTintedByWhetherTheyMayBeTaken)
+{
+    ASSERT_TRUE(m_kTables.IsLoaded());
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_consume, 2, offsetof(CAppConsumeItemRecord, m_iType), 8));
+    CAppDropEntry kHat = Item(1, item_tbl_hat, 1);
+    kHat.m_usIconIndex = 3;
+    kHat.m_ucSockets = 2;
+    kHat.m_iPartyID = 5;
+    CAppDropEntry kPotion = Item(2, item_tbl_consume, 2);
+    kPotion.m_iOwner = 77;
+    kPotion.m_ucFreeForAll = 1; // received, but taken only once the party rules allow
+    CAppDropEntry kUnknown = Item(3, item_tbl_hat, 900);
+    CAppDropEntry kNothing = Item(4, 255, 1);
+    for (const CAppDropEntry& kEntry : {kHat, kPotion, kUnknown, kNothing})
+        Drop(kEntry);
+    m_pkLoot->SetPartyID(5); // the potion belongs to no party of ours: shown, not takeable
+    ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
+
+    // Entries the tables do not know, and entries that are neither money nor items, get no row.
+    ASSERT_EQ(LootList()->GetCount(), 2u);
+    EXPECT_EQ(m_pkLoot->GetShownEntries(), (std::vector<std::uint32_t>{1, 2}));
+    const struct
+    {
+        std::int32_t m_iKind;
+        std::uint16_t m_usIndex;
+        std::uint32_t m_uiIconIndex;
+        std::int32_t m_iCategory;
+        std::int32_t m_iSockets;
+        float m_fGreenBlue;
+    } akRows[] = {{item_tbl_hat, 1, 3, 3, 2, 1.0f}, {item_tbl_consume, 2, 0, 18, 0, 0.5f}};
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        CAppStructData* pkRow = LootList()->GetAt(i);
+        const auto& kIcon = *static_cast<CAppIconData*>(pkRow->GetMember(0));
+        const auto& kWant = akRows[i];
+        EXPECT_EQ(IconCode(kIcon), ResIcon(kWant.m_iKind, kWant.m_usIndex) + "#" + std::to_string(kWant.m_uiIconIndex));
+        EXPECT_FALSE(ResIcon(kWant.m_iKind, kWant.m_usIndex).empty());
+        EXPECT_STREQ(Text(pkRow->GetMember(1)),
+                     CAppDataTableManager::GetInstance()->GetItemName(kWant.m_iKind, kWant.m_usIndex));
+        EXPECT_EQ(kIcon.GetItemInfo().m_iID, kWant.m_iKind);
+        EXPECT_EQ(kIcon.GetItemInfo().m_ausWords[0], kWant.m_usIndex);
+        EXPECT_EQ(kIcon.GetItemInfo().m_iValue, kWant.m_iCategory);
+        EXPECT_EQ(kIcon.GetItemInfo().m_iSocketCount, kWant.m_iSockets);
+        EXPECT_FLOAT_EQ(kIcon.GetColor().g, kWant.m_fGreenBlue);
+        EXPECT_FLOAT_EQ(kIcon.GetColor().b, kWant.m_fGreenBlue);
+        EXPECT_EQ(pkRow->GetUserData(), static_cast<std::int32_t>(i));
+    }
+}
+
+TEST_F(CAppLootingSystemTest, IconCategoriesByKindAndConsumableUseType)
+{
+    const struct
+    {
+        std::int32_t m_iKind, m_iUseType, m_iCategory;
+    } akCases[] = {
+        {0, -1, 3},   {9, -1, 3},   {4, -1, 0},   {6, -1, 2},   {10, -1, 47}, {18, -1, 55}, {19, -1, 58}, {21, -1, 60},
+        {22, 0, 15},  {22, 3, 28},  {22, 4, -9},  {22, 17, 30}, {22, 25, 38}, {22, 26, 37}, {22, 28, 40}, {22, 29, -9},
+        {23, -1, 56}, {27, -1, -9}, {35, -1, 13}, {40, -1, 13}, {41, -1, 64}, {42, -1, -9},
+    };
+    for (const auto& kCase : akCases)
+        EXPECT_EQ(CAppLootingSystem::GetIconCategory(kCase.m_iKind, kCase.m_iUseType, -9), kCase.m_iCategory)
+            << kCase.m_iKind << "/" << kCase.m_iUseType;
+}
+
+TEST_F(CAppLootingSystemTest, AnEntryTakenElsewhereLeavesTheDeadCorpseAndItsRow)
+{
+    Drop(Money(1, 10));
+    Drop(Money(2, 20));
+    Drop(Money(3, 30, OTHER_CORPSE));
+    ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
+    // A living holder keeps its entries.
+    m_pkLoot->RemoveEntryEverywhere(1);
+    EXPECT_EQ(m_pkLoot->GetDropList(CORPSE)->GetCount(), 2u);
+
+    m_kCorpses[0]->SetStateFlags(OBJ_STATE_DEAD);
+    m_kCorpses[1]->SetStateFlags(OBJ_STATE_DEAD);
+    m_pkLoot->RemoveEntryEverywhere(1);
+    m_pkLoot->RemoveEntryEverywhere(3);
+    m_pkLoot->RemoveEntryEverywhere(99);
+    EXPECT_EQ(m_pkLoot->GetDropList(CORPSE)->GetCount(), 1u);
+    EXPECT_EQ(m_pkLoot->GetDropList(OTHER_CORPSE)->GetCount(), 0u);
+    EXPECT_EQ(m_pkLoot->GetShownEntries(), std::vector<std::uint32_t>{2});
+    ASSERT_EQ(LootList()->GetCount(), 1u);
+    EXPECT_STREQ(Text(LootList()->GetAt(0)->GetMember(1)), "20 GELT");
+}
+
+TEST_F(CAppLootingSystemTest, TheDemoLootFormListsTheCorpsesRowsUnderItsName)
+{
+    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
+    if (!pcFolder)
+        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    // The demo form takes the place of the fixture's bare one.
+    m_pkForm->SetID(-1);
+    ASSERT_TRUE(
+        CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/GameUIInclude_Top.xml").c_str(), 2));
+    UIObjectBase::SetScreenSize(1024, 768);
+    Drop(Money(1, 1500));
+    CAppDropEntry kTheirs = Money(2, 5);
+    kTheirs.m_ucFreeForAll = 1;
+    kTheirs.m_iOwner = 77;
+    Drop(kTheirs);
+    m_pkLoot->SetPartyID(3); // the second entry is shown but no longer ours to take
+    ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
+
+    UIObjectBase* pkForm = CAppUIManager::GetInstance()->FindObject("UID_ITEMLOOTINGFORM");
+    ASSERT_NE(pkForm, nullptr);
+    EXPECT_TRUE(pkForm->IsShow());
+    EXPECT_EQ(pkForm->GetPos().x, static_cast<std::int16_t>(0.9f * (1024 - 220)));
+    EXPECT_EQ(pkForm->GetPos().y, static_cast<std::int16_t>(0.35f * (768 - 196)));
+    auto* pkName = NiCastTo<UIStaticText>(CAppUIManager::GetInstance()->FindObject("UID_ITEMLOOTING_MOBNAME"));
+    ASSERT_NE(pkName, nullptr);
+    EXPECT_STREQ(pkName->GetText(), "corpse 500");
+    auto* pkList = NiCastTo<UIListControl>(CAppUIManager::GetInstance()->FindObject("UID_ITEMLOOTING_LIST"));
+    ASSERT_NE(pkList, nullptr);
+    ASSERT_GE(pkList->GetRowCount(), 2);
+    const char* const apcTexts[] = {"1500 GELT", "5 GELT"};
+    for (std::uint32_t i = 0; i < 2; ++i)
+    {
+        UIListItem* pkRow = pkList->GetRow(i);
+        ASSERT_NE(pkRow, nullptr);
+        ASSERT_EQ(pkRow->GetColumnCount(), 2u);
+        auto* pkIcons = NiCastTo<UIIconSet>(pkRow->GetColumn(0));
+        ASSERT_NE(pkIcons, nullptr);
+        EXPECT_EQ(pkIcons->GetIconSetType(), CAppLootingSystem::LOOT_ICON_SET_TYPE);
+        EXPECT_NE(pkIcons->GetIconAt(0), nullptr) << i;
+        auto* pkText = NiCastTo<UIStaticText>(pkRow->GetColumn(1));
+        ASSERT_NE(pkText, nullptr);
+        EXPECT_STREQ(pkText->GetText(), apcTexts[i]);
+    }
+    UIObjectBase::SetScreenSize(0, 0);
 }
