@@ -172,3 +172,21 @@ void CAppClientItemUseLinks::SendLinkUse(uint8_t ucInvenIndex, int32_t iItemType
     if (CAppLinkMsgProtocolManager* pkLink = Family<CAppLinkMsgProtocolManager>())
         pkLink->SendLinkSlot(ucInvenIndex, static_cast<uint32_t>(iItemType), usItemIndex);
 }
+
+void CAppClientItemUseLinks::EquipFromBag(uint16_t usBagSlot, int32_t iTarget)
+{
+    if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+        pkInven->EquipFromBag(usBagSlot, iTarget);
+}
+
+void CAppClientItemUseLinks::LinkAmmo(uint16_t usBagSlot, int32_t iTarget)
+{
+    if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+        pkInven->LinkAmmo(usBagSlot, iTarget);
+}
+
+void CAppClientItemUseLinks::UnequipSlot(int32_t iEquipSlot, bool /*bActivate*/)
+{
+    if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+        pkInven->UnequipSlot(iEquipSlot);
+}
