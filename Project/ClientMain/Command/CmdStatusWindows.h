@@ -8,6 +8,14 @@
 // CmdStatePoint ("CID_STATUSPOINT"): argument "0" to "5": one stat point for STR, DEX, CON, INT, WIS or VOL.
 // CmdSendInitStatePoint ("CID_STATUSSENDINIT"): argument "0" (the confirming button) asks for the stat reset;
 // any other argument does nothing.
+// CmdUIToggleInventory ("CID_UITOGGLEINVENTORY"): shows or hides the inventory and plays "inventoryopen" or
+// "inventoryclose".
+// CmdToggleInvenEquipUI ("CID_TOGGLEINVENEQUIPUI"): the inventory's character panel <-> ship panel.
+// CmdToggleShipViewCamera ("CID_TOGGLESHIPVIEWCAMERA"): flips the owned-ship preview's rotation.
+// CmdInitStatePoint ("CID_STATUSINIT"): a yes/no box with "STATEPOINT_RESET" whose buttons post
+// "CID_STATUSSENDINIT" with "0" (yes) and "1".
+// CmdSendAddShipSlot ("CID_SENDADDSHIPSLOT"): argument n: the ship window opens slots until n are owned (at most
+// ten); nothing is sent.
 //
 // Main thread only.
 #pragma once
@@ -70,6 +78,41 @@ class CmdStatePoint : public CmdWindowArgument
 class CmdSendInitStatePoint : public CmdWindowArgument
 {
     AppDeclareCommand(CmdSendInitStatePoint, CmdWindowArgument)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdUIToggleInventory : public CAppCommandBase
+{
+    AppDeclareCommand(CmdUIToggleInventory, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdToggleInvenEquipUI : public CAppCommandBase
+{
+    AppDeclareCommand(CmdToggleInvenEquipUI, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdToggleShipViewCamera : public CAppCommandBase
+{
+    AppDeclareCommand(CmdToggleShipViewCamera, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdInitStatePoint : public CAppCommandBase
+{
+    AppDeclareCommand(CmdInitStatePoint, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendAddShipSlot : public CmdWindowArgument
+{
+    AppDeclareCommand(CmdSendAddShipSlot, CmdWindowArgument)
 
         public : std::int32_t Execute() override;
 };

@@ -71,6 +71,7 @@ void CAppInventorySystem::CreateDataItems()
         if (m_apkViewChecks[i])
             m_apkViewChecks[i]->SetBoolValue(m_abViewChecked[i]);
     }
+    AttachViewCheckObservers();
     if (m_pkBagIcons)
         m_pkBagIcons->SetSize(BAG_SLOT_CNT);
     if (m_pkEquipIcons)
@@ -88,6 +89,7 @@ void CAppInventorySystem::CreateDataItems()
 
 void CAppInventorySystem::RemoveDataItems()
 {
+    DeleteViewCheckObservers();
     const char* const apcNames[] = {"DID_MONEY",
                                     "DID_INVENITEMLIST",
                                     "DID_INVENUIEQUIPSLOTLIST",

@@ -24,6 +24,8 @@ class CAppItemBase;
 class CAppLinkObjectBase;
 class CAppStringData;
 class CAppUIntData;
+class UICheckButton;
+class UIIconArray;
 class UIObjectBase;
 
 class CAppInventorySystem : public AppSingletonBase<CAppInventorySystem>
@@ -176,9 +178,35 @@ public:
     void SetViewChecked(int32_t iView, bool bChecked);
 
     // --- Window ---
-    // Binds the five view windows ("UID_CHARINVENVIEW" ... "UID_CHARINVEN5VIEW") found in the UI, then reads the
-    // saved layout.
+    // Binds the five view windows ("UID_CHARINVENVIEW" ... "UID_CHARINVEN5VIEW"), their tab buttons and icon
+    // arrays found in the UI (windows hidden, tabs shown for the open views), shows the character panel, then
+    // reads the saved layout.
     void InitWindow();
+    // Cells of the icon arrays are enabled while their bag slot is usable: in view-window mode (bMulti) the running
+    // slot across the five arrays, in one window the first array's cells of the current page.
+    void EnableBagCells(bool bMulti);
+    // A view's check changed: in view-window mode its window shows or hides; in one window a check selects the
+    // page (an uncheck of the current page keeps it).
+    void OnViewCheckChanged(int32_t iView, bool bChecked);
+    void ShowViewByIndex(int32_t iView, bool bShow);
+    // The view's check goes off and its window hides.
+    void UncheckViewButton(int32_t iView);
+    // The first view's panel switches between the character's equipment (weapon set, hat and cloak switches) and
+    // the ship's shell and crew slots.
+    void ToggleEquipPanel();
+    bool IsCharacterPanelShown() const { return m_bCharacterPanel; }
+    // The owned-ship preview's rotation flag.
+    void ToggleShipPreviewRotation() { m_bShipPreviewRotation = !m_bShipPreviewRotation; }
+    bool IsShipPreviewRotating() const { return m_bShipPreviewRotation; }
+    // Shows or hides the inventory: one window, or in view-window mode the first view with every checked view;
+    // the ship window follows the inventory while it is shown. True when the inventory is now shown; false also
+    // without a bound first view.
+    bool ToggleWindow();
+    bool IsWindowShown() const;
+    UIIconArray* GetIconArray(int32_t iView) const;
+    UIObjectBase* GetViewWindow(int32_t iView) const { return iView >= 0 && iView < VIEW_CNT ? m_apkViewWindows[iView] : nullptr; }
+    // "UID_CHARINVENVIEW" ... "UID_CHARINVEN5VIEW"; null outside 0-4.
+    static const char* GetViewWindowName(int32_t iView);
     // One view window (null unbinds); the window is held, not owned.
     void BindViewWindow(int32_t iView, UIObjectBase* pkWindow);
     // "UI.ini" in the settings folder: per open view its rectangle and whether it was open, and the open mode. A
@@ -213,6 +241,11 @@ private:
     void CreateDataItems();
     void RemoveDataItems();
     void ClearSlotOf(const CAppItemBase* pkItem);
+    class ViewCheckObserver;
+    void ShowPanelControls();
+    // The view check items' observers, attached when the items are made and deleted before them.
+    void AttachViewCheckObservers();
+    void DeleteViewCheckObservers();
     bool IsLinkedInBag(const CAppItemBase* pkItem) const;
 
     double m_dMoney = 0.0;
@@ -234,6 +267,13 @@ private:
     bool m_abViewChecked[VIEW_CNT] = {true, false, false, false, false};
     bool m_abSavedOpen[VIEW_CNT] = {true, false, false, false, false};
     UIObjectBase* m_apkViewWindows[VIEW_CNT] = {};
+    UICheckButton* m_apkTabButtons[VIEW_CNT] = {};
+    UIIconArray* m_apkIconArrays[VIEW_CNT] = {};
+    ViewCheckObserver* m_apkCheckObservers[VIEW_CNT] = {};
+    // Set while the inventory itself writes the check items, so their notifications are not taken as clicks.
+    bool m_bWritingChecks = false;
+    bool m_bCharacterPanel = false;
+    bool m_bShipPreviewRotation = false;
     int32_t m_iCurrentPage = 0;
     uint8_t m_aucServiceFlags[SERVICE_CNT] = {};
     CAppItemCooldownTable m_kCooldowns;

@@ -5,7 +5,6 @@
 
 #include "AppIniUtil.h"
 #include "CAppPathManager.h"
-#include "CAppUIManager.h"
 #include "UIObjectBase.h"
 
 namespace
@@ -37,14 +36,9 @@ UIRect FitOnScreen(int32_t iLeft, int32_t iTop, int32_t iWidth, int32_t iHeight)
 }
 } // namespace
 
-void CAppInventorySystem::InitWindow()
+const char* CAppInventorySystem::GetViewWindowName(int32_t iView)
 {
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    for (int32_t i = 0; i < VIEW_CNT; ++i)
-        BindViewWindow(i, pkUI ? pkUI->FindObject(s_apcViewWindows[i]) : nullptr);
-    m_ucOpenMode = 0;
-    SelectPage(0);
-    LoadLayout();
+    return iView >= 0 && iView < VIEW_CNT ? s_apcViewWindows[iView] : nullptr;
 }
 
 void CAppInventorySystem::BindViewWindow(int32_t iView, UIObjectBase* pkWindow)
@@ -111,7 +105,11 @@ void CAppInventorySystem::ApplyOpenMode(bool bMulti)
         return;
     m_ucOpenMode = 1;
     for (int32_t i = 0; i < VIEW_CNT; ++i)
+    {
         SetViewChecked(i, m_abSavedOpen[i]);
+        ShowViewByIndex(i, m_abSavedOpen[i]);
+    }
+    EnableBagCells(true);
 }
 
 void CAppInventorySystem::ToggleOpenMode()
@@ -124,6 +122,8 @@ void CAppInventorySystem::ToggleOpenMode()
             m_abSavedOpen[i] = m_abViewChecked[i];
             SetViewChecked(i, false);
         }
+        for (int32_t i = 1; i < VIEW_CNT; ++i)
+            ShowViewByIndex(i, false);
         m_ucOpenMode = 0;
         SetViewChecked(m_iCurrentPage, true);
     }
@@ -131,6 +131,10 @@ void CAppInventorySystem::ToggleOpenMode()
     {
         m_ucOpenMode = 1;
         for (int32_t i = 0; i < VIEW_CNT; ++i)
+        {
             SetViewChecked(i, m_abSavedOpen[i]);
+            ShowViewByIndex(i, m_abSavedOpen[i]);
+        }
     }
+    EnableBagCells(m_ucOpenMode != 0);
 }
