@@ -1,7 +1,8 @@
 // The inventory's per-frame update over a full bag of 120 consumables with every cooldown group running, against a
 // plain loop doing the same work in the same run: each bag item's update and the 20 groups' advance ("ratio",
-// target at most 1.3). The inventory's update also advances the bag icons' cooldown display, which the plain loop
-// leaves out. Wall time.
+// target at most 1.3). The inventory's update also advances the bag icons' cooldown display ("DID_INVENITEMLIST"),
+// work the plain loop leaves out: "floor_ratio" is the plain loop with that icon list's update added, the least the
+// inventory's frame must do. Wall time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -12,17 +13,26 @@
 #include <vector>
 
 #include "AppItemKind.h"
+#include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemCooldownTable.h"
 #include "CAppItemFactory.h"
 #include "ItemTableTree.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
 
 namespace
 {
 void BM_InventoryUpdateAgainstPlainLoop(benchmark::State& kState)
 {
+    // The engine starts once per process: here unless another benchmark of the run started it.
+    if (!NiEngineGetInitSettings())
+    {
+        NiMainLibrary::Register();
+        NiEngineStartup();
+    }
     const std::filesystem::path kFolder =
         std::filesystem::temp_directory_path() / ("bench_inventory_" + std::to_string(::getpid()));
     auto spTables = std::make_unique<ItemTableTree>(kFolder.string(), 5);
@@ -56,10 +66,13 @@ void BM_InventoryUpdateAgainstPlainLoop(benchmark::State& kState)
         kPlainGroups.Start(iGroup, 1.0e6f);
     }
     pkInventory->RefreshBagSlots();
+    CAppDataItem* pkBagIcons = CAppDataRegistry::GetInstance()->Find("DID_INVENITEMLIST");
+    if (!pkBagIcons)
+        kState.SkipWithError("the inventory made no bag icon list");
 
     constexpr int FRAMES = 200;
     constexpr float DELTA = 1.0f / 60.0f;
-    double dInventory = 0.0, dPlain = 0.0;
+    double dInventory = 0.0, dPlain = 0.0, dFloor = 0.0;
     float fTime = 0.0f;
     for (auto _ : kState)
     {
@@ -74,6 +87,15 @@ void BM_InventoryUpdateAgainstPlainLoop(benchmark::State& kState)
             kPlainGroups.Advance(DELTA);
         }
         const auto kEnd = std::chrono::steady_clock::now();
+        for (int i = 0; i < FRAMES && pkBagIcons; ++i)
+        {
+            for (CAppItemBase* pkItem : kItems)
+                pkItem->Update(fTime + float(i) * DELTA, DELTA);
+            kPlainGroups.Advance(DELTA);
+            pkBagIcons->Update(fTime + float(i) * DELTA, DELTA);
+        }
+        const auto kFloorEnd = std::chrono::steady_clock::now();
+        dFloor += std::chrono::duration<double>(kFloorEnd - kEnd).count();
         fTime += FRAMES * DELTA;
         dInventory += std::chrono::duration<double>(kMiddle - kStart).count();
         dPlain += std::chrono::duration<double>(kEnd - kMiddle).count();
@@ -84,6 +106,7 @@ void BM_InventoryUpdateAgainstPlainLoop(benchmark::State& kState)
         pkInventory->CountFreeBagSlots() != 0)
         kState.SkipWithError("the inventory's frames did not keep the bag and the cooldowns");
     kState.counters["ratio"] = dPlain > 0.0 ? dInventory / dPlain : 0.0;
+    kState.counters["floor_ratio"] = dPlain > 0.0 ? dFloor / dPlain : 0.0;
     CAppInventorySystem::DestroyInstance();
     CAppItemFactory::DestroyInstance();
     DestroyDataRegistries();
