@@ -99,6 +99,8 @@ namespace
 constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
 // The inventory's place in that order.
 constexpr int32_t INVENTORY_BIND_STEP = 3;
+// The skill window's place in that order.
+constexpr int32_t SKILL_WINDOW_BIND_STEP = 14;
 // Another player's equipment view binds its controls near the end of that order.
 constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
 
@@ -140,10 +142,12 @@ void CreateSkillWindow()
     CAppSkillWindow::GetInstance();
     CAppSkillUseChecker::GetInstance();
     CAppClientSkillLinks::Install();
+    CAppExitLoginState::SetBindStep(SKILL_WINDOW_BIND_STEP, [] { CAppSkillWindow::GetInstance()->Create(); });
 }
 
 void DestroySkillWindow()
 {
+    CAppExitLoginState::SetBindStep(SKILL_WINDOW_BIND_STEP, nullptr);
     CAppClientSkillLinks::Uninstall();
     CAppSkillWindow::DestroyInstance();
     CAppSkillUseChecker::DestroyInstance();
