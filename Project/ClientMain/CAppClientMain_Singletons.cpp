@@ -99,7 +99,8 @@ namespace
 constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
 // The inventory's place in that order.
 constexpr int32_t INVENTORY_BIND_STEP = 3;
-// The skill window's place in that order.
+// The character and skill windows' places in that order.
+constexpr int32_t CHARACTER_WINDOW_BIND_STEP = 13;
 constexpr int32_t SKILL_WINDOW_BIND_STEP = 14;
 // Another player's equipment view binds its controls near the end of that order.
 constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
@@ -263,6 +264,20 @@ void DestroyInventory()
     CAppInventorySystem::DestroyInstance();
 }
 
+// The character window finds its buttons when the game's layouts are bound.
+void CreateCharacterWindow()
+{
+    CAppCharacterStatusWindow::GetInstance();
+    CAppExitLoginState::SetBindStep(CHARACTER_WINDOW_BIND_STEP,
+                                    [] { CAppCharacterStatusWindow::GetInstance()->BindControls(); });
+}
+
+void DestroyCharacterWindow()
+{
+    CAppExitLoginState::SetBindStep(CHARACTER_WINDOW_BIND_STEP, nullptr);
+    CAppCharacterStatusWindow::DestroyInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -272,8 +287,7 @@ void SaveKeyMapTable()
 // The game's managers in creation order.
 const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppKeyMapTable", LoadKeyMapTable, DestroySingleton<CAppKeyMapTable>},
-    {"CAppCharacterStatusWindow", CreateSingleton<CAppCharacterStatusWindow>,
-     DestroySingleton<CAppCharacterStatusWindow>},
+    {"CAppCharacterStatusWindow", CreateCharacterWindow, DestroyCharacterWindow},
     {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
@@ -478,8 +492,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppLootingSystem", CreateSingleton<CAppLootingSystem>, DestroySingleton<CAppLootingSystem>},
-    {"CAppCharacterStatusWindow", CreateSingleton<CAppCharacterStatusWindow>,
-     DestroySingleton<CAppCharacterStatusWindow>},
+    {"CAppCharacterStatusWindow", CreateCharacterWindow, DestroyCharacterWindow},
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
