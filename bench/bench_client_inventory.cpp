@@ -47,8 +47,9 @@ void BM_InventoryUpdateAgainstPlainLoop(benchmark::State& kState)
     std::vector<CAppItemBase*> kItems;
     for (std::uint16_t usSlot = 0; usSlot < CAppInventorySystem::BAG_SLOT_CNT; ++usSlot)
     {
-        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
-            std::uint16_t(usSlot + 1), std::uint8_t(usSlot), item_tbl_consume, std::uint16_t(usSlot % 5), nullptr, 0, 1, 0);
+        CAppItemBase* pkItem =
+            CAppItemFactory::GetInstance()->CreateItem(std::uint16_t(usSlot + 1), std::uint8_t(usSlot),
+                                                       item_tbl_consume, std::uint16_t(usSlot % 5), nullptr, 0, 1, 0);
         if (!pkItem || !pkInventory->PlaceNewItem(pkItem, 0, usSlot))
         {
             delete pkItem;
@@ -102,8 +103,7 @@ void BM_InventoryUpdateAgainstPlainLoop(benchmark::State& kState)
         kState.SetIterationTime(std::chrono::duration<double>(kMiddle - kStart).count());
     }
     // The work must have happened: the groups still run and every slot still shows its item.
-    if (pkInventory->GetCooldownTable().IsReady(0) || kPlainGroups.IsReady(0) ||
-        pkInventory->CountFreeBagSlots() != 0)
+    if (pkInventory->GetCooldownTable().IsReady(0) || kPlainGroups.IsReady(0) || pkInventory->CountFreeBagSlots() != 0)
         kState.SkipWithError("the inventory's frames did not keep the bag and the cooldowns");
     kState.counters["ratio"] = dPlain > 0.0 ? dInventory / dPlain : 0.0;
     kState.counters["floor_ratio"] = dPlain > 0.0 ? dFloor / dPlain : 0.0;

@@ -207,8 +207,8 @@ void ApplyInventory(std::uint8_t ucOp, Reader& kIn, CAppInventorySystem& kInvent
         const std::uint16_t usIndex = kIn.Read<std::uint16_t>();
         const std::uint8_t ucStorage = kIn.Read<std::uint8_t>();
         const std::uint16_t usSlot = kIn.Read<std::uint16_t>();
-        CAppItemBase* pkItem =
-            CAppItemFactory::GetInstance()->CreateItem(usSerial, std::uint8_t(usSlot), ucKind, usIndex, nullptr, 0, 1, 0);
+        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, std::uint8_t(usSlot), ucKind,
+                                                                          usIndex, nullptr, 0, 1, 0);
         if (pkItem && !kInventory.PlaceNewItem(pkItem, ucStorage, usSlot))
             delete pkItem;
         break;

@@ -436,9 +436,9 @@ namespace
 {
 const char* const s_apcWindowLayouts[] = {"CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "TargetInfo.xml",
                                           "SkillView.xml"};
-const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",          "UID_CHARINVEN2VIEW", "UID_CHARINVEN3VIEW",
-                                        "UID_CHARINVEN4VIEW",         "UID_CHARINVEN5VIEW", "UID_CHARINFOACTIONFAMEVIEW",
-                                        "UID_SHIPINFO_VIEW",          "UID_LAND_PCTARGET_VIEW", "UID_SKILLVIEW",
+const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",  "UID_CHARINVEN2VIEW",     "UID_CHARINVEN3VIEW",
+                                        "UID_CHARINVEN4VIEW", "UID_CHARINVEN5VIEW",     "UID_CHARINFOACTIONFAMEVIEW",
+                                        "UID_SHIPINFO_VIEW",  "UID_LAND_PCTARGET_VIEW", "UID_SKILLVIEW",
                                         "UID_CASTINGBAR_VIEW"};
 } // namespace
 

@@ -101,8 +101,8 @@ std::int32_t CmdInitStatePoint::Execute()
 {
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     const char* pcText = pkStrings ? pkStrings->GetString("STATEPOINT_RESET") : nullptr;
-    UIMessageBox* pkBox =
-        UIMessageBoxManager::GetInstance()->ShowMessageBox("", pcText ? pcText : "STATEPOINT_RESET", eMB_OKCANCEL, 1, true);
+    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox("", pcText ? pcText : "STATEPOINT_RESET",
+                                                                             eMB_OKCANCEL, 1, true);
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     const std::int32_t iCommand = pkBox && pkCommands ? pkCommands->GetCommandID("CID_STATUSSENDINIT") : -1;
     if (iCommand < 0)

@@ -224,9 +224,9 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
     ASSERT_NE(mkdtemp(acFolder), nullptr);
     const std::string kCommand = std::string(pcTool) + " --out " + acFolder + " --size 640x480 > /dev/null 2>&1";
     EXPECT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
-    for (const char* pcPicture : {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png",
-                                  "inventory.png", "inventory-views.png", "character.png", "ship.png", "target.png",
-                                  "skills.png"})
+    for (const char* pcPicture :
+         {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
+          "character.png", "ship.png", "target.png", "skills.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -341,7 +341,8 @@ TEST_F(HudShotTest, TheWindowsGaugesFillToTheDemoCharactersValues)
         EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiEmpty, uiY), PackPixel(HudShot::FIELD_COLOR)))
             << kCase.m_pcBar << std::hex << " " << m_kViewer.GetPixel(uiEmpty, uiY);
         // The window's backdrop beside the gauge.
-        EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(std::uint32_t(pkBar->m_sRight + 2), uiY), PackPixel(HudShot::PANEL_COLOR)))
+        EXPECT_TRUE(
+            PixelNear(m_kViewer.GetPixel(std::uint32_t(pkBar->m_sRight + 2), uiY), PackPixel(HudShot::PANEL_COLOR)))
             << kCase.m_pcBar;
     }
 }
@@ -371,18 +372,19 @@ TEST_F(HudShotTest, TheInventoryShowsOneWindowOrItsSeparateViews)
         // The fourth view is open (its tab) but not checked: never drawn.
         const UIRect* pkFourth = ScreenRectOf("UID_CHARINVEN4VIEW");
         ASSERT_NE(pkFourth, nullptr);
-        EXPECT_EQ(m_kViewer.GetPixel(std::uint32_t(pkFourth->m_sLeft + 3), std::uint32_t(pkFourth->m_sBottom - 3)),
-                  0u);
+        EXPECT_EQ(m_kViewer.GetPixel(std::uint32_t(pkFourth->m_sLeft + 3), std::uint32_t(pkFourth->m_sBottom - 3)), 0u);
         // One window turns to its second page: that tab's check box shows its "on" half, the first tab's its "off".
         if (!bViews)
         {
             const UIRect* pkTab1 = ScreenRectOf("UID_CHARINVEN1_CREATE_BT");
             const UIRect* pkTab2 = ScreenRectOf("UID_CHARINVEN2_CREATE_BT");
             ASSERT_TRUE(pkTab1 && pkTab2);
-            EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(std::uint32_t(pkTab1->m_sLeft + 8), std::uint32_t(pkTab1->m_sTop + 8)),
-                                  PackPixel(HudShot::FIELD_COLOR)));
-            EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(std::uint32_t(pkTab2->m_sLeft + 8), std::uint32_t(pkTab2->m_sTop + 8)),
-                                  PackPixel(HudShot::GAUGE_COLOR)));
+            EXPECT_TRUE(
+                PixelNear(m_kViewer.GetPixel(std::uint32_t(pkTab1->m_sLeft + 8), std::uint32_t(pkTab1->m_sTop + 8)),
+                          PackPixel(HudShot::FIELD_COLOR)));
+            EXPECT_TRUE(
+                PixelNear(m_kViewer.GetPixel(std::uint32_t(pkTab2->m_sLeft + 8), std::uint32_t(pkTab2->m_sTop + 8)),
+                          PackPixel(HudShot::GAUGE_COLOR)));
         }
         if (const char* pcShot = std::getenv(bViews ? "HUDSHOT_TEST_INVENTORY_VIEWS" : "HUDSHOT_TEST_INVENTORY"))
             m_kViewer.SaveCapture(pcShot);

@@ -204,7 +204,10 @@ public:
     bool ToggleWindow();
     bool IsWindowShown() const;
     UIIconArray* GetIconArray(int32_t iView) const;
-    UIObjectBase* GetViewWindow(int32_t iView) const { return iView >= 0 && iView < VIEW_CNT ? m_apkViewWindows[iView] : nullptr; }
+    UIObjectBase* GetViewWindow(int32_t iView) const
+    {
+        return iView >= 0 && iView < VIEW_CNT ? m_apkViewWindows[iView] : nullptr;
+    }
     // "UID_CHARINVENVIEW" ... "UID_CHARINVEN5VIEW"; null outside 0-4.
     static const char* GetViewWindowName(int32_t iView);
     // One view window (null unbinds); the window is held, not owned.

@@ -113,7 +113,8 @@ void CAppInventorySystem::EnableBagCells(bool bMulti)
     {
         pkFirst->SetStartIndex(m_iCurrentPage * VIEW_SLOT_CNT);
         for (int32_t iCell = 0; iCell < VIEW_SLOT_CNT; ++iCell)
-            pkFirst->SetSlotEnabled(static_cast<uint32_t>(iCell), iCell < m_ucBagSlotCount - m_iCurrentPage * VIEW_SLOT_CNT);
+            pkFirst->SetSlotEnabled(static_cast<uint32_t>(iCell),
+                                    iCell < m_ucBagSlotCount - m_iCurrentPage * VIEW_SLOT_CNT);
         UIIconArrayDataLink::RefreshArray(*pkFirst, m_pkBagIcons);
     }
 }

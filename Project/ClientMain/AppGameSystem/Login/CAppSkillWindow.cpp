@@ -145,7 +145,8 @@ void CAppSkillWindow::RebuildIconArrays()
         m_pkLandIcons->SetSize(static_cast<uint32_t>(m_kCombatList.GetCount() < 0 ? 0 : m_kCombatList.GetCount()));
     if (m_pkNavalIcons)
         m_pkNavalIcons->SetSize(NAVAL_ICON_COUNT);
-    for (CAppSkillList* pkList : {static_cast<CAppSkillList*>(&m_kCombatList), static_cast<CAppSkillList*>(&m_kNavalList)})
+    for (CAppSkillList* pkList :
+         {static_cast<CAppSkillList*>(&m_kCombatList), static_cast<CAppSkillList*>(&m_kNavalList)})
     {
         CAppIconListData* pkIcons = IconsOfList(pkList);
         for (int32_t i = 0; pkIcons && i < pkList->GetCount(); ++i)
@@ -164,9 +165,9 @@ void CAppSkillWindow::RefreshSkillIcon(CAppSkillObjectBase* pkSkill)
     if (!pkSkill || !pkSkill->IsLearnt())
         return;
     const int32_t iKind = pkSkill->GetSkillTableKind();
-    const CAppSkillList* pkList = iKind == 2 || iKind == 3 ? static_cast<const CAppSkillList*>(&m_kCombatList)
+    const CAppSkillList* pkList = iKind == 2 || iKind == 3   ? static_cast<const CAppSkillList*>(&m_kCombatList)
                                   : iKind == 4 || iKind == 5 ? static_cast<const CAppSkillList*>(&m_kNavalList)
-                                                              : nullptr;
+                                                             : nullptr;
     CAppIconListData* pkIcons = IconsOfList(pkList);
     const int32_t iPosition = pkSkill->GetListPosition();
     if (!pkIcons || iPosition < 0 || static_cast<uint32_t>(iPosition) >= pkIcons->GetSize())

@@ -13,13 +13,13 @@
 #include "CAppFontManager.h"
 #include "CAppScalarData.h"
 #include "CAppUIManager.h"
+#include "ItemTableTree.h"
+#include "TestFolder.h"
 #include "UIDescriptorManager.h"
 #include "UIFocusManager.h"
 #include "UIIDRegistry.h"
 #include "UIMouseOverManager.h"
 #include "UITextureCache.h"
-#include "ItemTableTree.h"
-#include "TestFolder.h"
 
 namespace statuswindowtest
 {
@@ -305,5 +305,4 @@ TEST_F(CharacterStatusWindowTest, TheDemoLayoutsButtonsFollowThePointsAndResets)
     EXPECT_FALSE(pkReset->IsDisable());
     m_pkWindow->SetInitStatusPointValue(0x10000);
     EXPECT_TRUE(pkReset->IsDisable()) << "only the low 16 bits count";
-
 }

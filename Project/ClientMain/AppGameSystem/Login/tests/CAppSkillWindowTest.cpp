@@ -4,9 +4,9 @@
 #include "SkillTableFixture.h"
 
 #include "AppGameAccessors.h"
+#include "CAppAvatarActor.h"
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
-#include "CAppAvatarActor.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
 
