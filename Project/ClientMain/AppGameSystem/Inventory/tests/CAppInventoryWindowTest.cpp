@@ -8,15 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "CAppDataRegistry.h"
-#include "CAppFontManager.h"
 #include "CAppUIManager.h"
 #include "UICheckButton.h"
-#include "UIDescriptorManager.h"
-#include "UIFocusManager.h"
-#include "UIIDRegistry.h"
 #include "UIIconArray.h"
-#include "UIMouseOverManager.h"
-#include "UITextureCache.h"
+#include "UIManagersTeardown.h"
 
 namespace
 {
@@ -38,15 +33,8 @@ protected:
     void TearDown() override
     {
         CAppInventorySystem::DestroyInstance();
-        CAppUIManager::DestroyInstance();
-        UIFocusManager::DestroyInstance();
-        UIMouseOverManager::DestroyInstance();
-        UIIDRegistry::DestroyInstance();
-        CAppFontManager::DestroyInstance();
-        UITextureCache::DestroyInstance();
-        UIDescriptorManager::DestroyInstance();
+        DestroyUIManagers();
         DestroyDataRegistries();
-        UIObjectBase::SetScreenSize(0, 0);
     }
     static UIObjectBase* Find(const char* pcName) { return CAppUIManager::GetInstance()->FindObject(pcName); }
     static bool Shown(const char* pcName)

@@ -10,16 +10,11 @@
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppDataRegistry.h"
-#include "CAppFontManager.h"
 #include "CAppScalarData.h"
 #include "CAppUIManager.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
-#include "UIDescriptorManager.h"
-#include "UIFocusManager.h"
-#include "UIIDRegistry.h"
-#include "UIMouseOverManager.h"
-#include "UITextureCache.h"
+#include "UIManagersTeardown.h"
 
 namespace statuswindowtest
 {
@@ -275,14 +270,7 @@ TEST_F(CharacterStatusWindowTest, TheDemoLayoutsButtonsFollowThePointsAndResets)
         ~UIGuard()
         {
             CAppCharacterStatusWindow::DestroyInstance();
-            CAppUIManager::DestroyInstance();
-            UIFocusManager::DestroyInstance();
-            UIMouseOverManager::DestroyInstance();
-            UIIDRegistry::DestroyInstance();
-            CAppFontManager::DestroyInstance();
-            UITextureCache::DestroyInstance();
-            UIDescriptorManager::DestroyInstance();
-            UIObjectBase::SetScreenSize(0, 0);
+            DestroyUIManagers();
         }
     } kGuard;
     ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/CharInfo.xml").c_str(), 2));
