@@ -4,7 +4,7 @@
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
 # "options-keys"; then the client enters the demo town against demoserver ("entering" and "town"), walks by a ground
 # click ("walk-click") and by holding W ("walk-keys"), attacks the monster nearest to it ("fight"), walks the login screens ("login", "groups", "servers",
-# "characters", "create"), sails the "gm" account's character on the demo sea ("sea") back to a port ("back-to-port") and to the sea again ("port-to-sea"), enters the port and the dock ("port", "dock"), and a run without the server
+# "characters", "create"), opens the status windows in the town ("inventory", "inventory-views", "character"), sails the "gm" account's character on the demo sea ("sea") back to a port ("back-to-port") and to the sea again ("port-to-sea"), enters the port and the dock ("port", "dock"), and a run without the server
 # enters the town's developer state ("testmap").
 # TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
 # draws the demo town through its scene (also through the glow and sepia screen effects), with another player and the local avatar walking by click-to-move on its
@@ -82,6 +82,10 @@ sea_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=5000 T
 # ("dock").
 harbour_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/PortAndDock.txt" ./gameclient.bin "${client_args[@]}")"
+# The status windows in the town: the inventory in one window and as its separate views, the character and skill
+# windows ("inventory", "inventory-views", "character").
+status_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT="$login_port" \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/StatusWindows.txt" ./gameclient.bin "${client_args[@]}")"
 kill "$server_pid" 2>/dev/null || true
 # The walk: where the avatar stood before the click, after it and after W was held ("gameclient: avatar at").
 printf '%s\n' "$world_output" | grep '^gameclient: avatar at' || true
@@ -120,6 +124,14 @@ for name in port dock; do
         exit 1
     fi
     echo "run.sh: $name shot saved to $harbour_shot"
+done
+for name in inventory inventory-views character; do
+    status_shot="$(printf '%s\n' "$status_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
+    if [ -z "$status_shot" ] || [ ! -s "$status_shot" ]; then
+        echo "run.sh: gameclient saved no $name shot" >&2
+        exit 1
+    fi
+    echo "run.sh: $name shot saved to $status_shot"
 done
 
 # The developer state on the entry town without a server: its settings' start position places a substitute

@@ -1,12 +1,15 @@
 // hudshot: draws the game windows headless on the offscreen OpenGL device, with a demo avatar and objects over a
 // generated mini-map, and saves one PNG picture per window:
 //
-//   hudshot [--out FOLDER] [--size WxH]
+//   hudshot [--out FOLDER] [--size WxH] [--layouts FOLDER]
 //
 // Writes FOLDER/radar.png and the world map's pictures worldmap.png (the town with NPC markers, a party member, a
 // mission marker and a tooltip line), worldmap-chart.png (the world chart) and worldmap-sea.png (a sea chart in the
 // area view), areaname.png (an area's name with its discovery line) and countdown.png (the battle-area
-// countdown) (default folder: the current one) and prints each picture's path. Exit code 0 on
+// countdown), and the windows of the demo layouts (FOLDER given by --layouts, default the source tree's data/UI)
+// with the demo character: inventory.png (one window on its second page), inventory-views.png (three bag views),
+// character.png, ship.png, target.png (a wounded monster) and skills.png (the skill window and a half-full casting
+// bar) (default folder: the current one) and prints each picture's path. Exit code 0 on
 // success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
@@ -22,7 +25,9 @@
 
 namespace
 {
-int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight)
+constexpr int WINDOW_SHOT = 100;
+
+int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, const std::string& kLayouts)
 {
     OffscreenViewer kViewer;
     if (!kViewer.Start(uiWidth, uiHeight))
@@ -35,6 +40,8 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight)
     int iResult = 0;
     {
         HudShot kShot;
+        if (!kLayouts.empty())
+            kShot.SetLayoutFolder(kLayouts);
         std::string kError;
         if (!kShot.Start(kScratch.string(), kError))
         {
@@ -44,13 +51,19 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight)
         struct Shot
         {
             const char* m_pcFile;
-            int m_iWorldMap; // -1: the radar, -2 and -3: the area name and the countdown
+            int m_iWorldMap; // -1: the radar, -2 and -3: the area name and the countdown, from WINDOW_SHOT a window
         } const akShots[] = {{"radar.png", -1},
                              {"worldmap.png", HudShot::eTownMap},
                              {"worldmap-chart.png", HudShot::eWorldChart},
                              {"worldmap-sea.png", HudShot::eSeaChart},
                              {"areaname.png", -2},
-                             {"countdown.png", -3}};
+                             {"countdown.png", -3},
+                             {"inventory.png", WINDOW_SHOT + HudShot::eInventory},
+                             {"inventory-views.png", WINDOW_SHOT + HudShot::eInventoryViews},
+                             {"character.png", WINDOW_SHOT + HudShot::eCharacter},
+                             {"ship.png", WINDOW_SHOT + HudShot::eShip},
+                             {"target.png", WINDOW_SHOT + HudShot::eTarget},
+                             {"skills.png", WINDOW_SHOT + HudShot::eSkills}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)
@@ -62,7 +75,9 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight)
                 iResult = 1;
                 break;
             }
-            if (kShotFile.m_iWorldMap == -2 || kShotFile.m_iWorldMap == -3)
+            if (kShotFile.m_iWorldMap >= WINDOW_SHOT)
+                kShot.DrawWindows(kViewer.GetRenderer(), HudShot::WindowShot(kShotFile.m_iWorldMap - WINDOW_SHOT));
+            else if (kShotFile.m_iWorldMap == -2 || kShotFile.m_iWorldMap == -3)
                 kShot.DrawScreenMessage(kViewer.GetRenderer(),
                                         kShotFile.m_iWorldMap == -2 ? HudShot::eAreaName : HudShot::eCountdown);
             else if (kShotFile.m_iWorldMap < 0)
@@ -88,18 +103,21 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight)
 int main(int iArgc, char** ppcArgv)
 {
     std::string kOut = ".";
+    std::string kLayouts;
     std::uint32_t uiWidth = 1024;
     std::uint32_t uiHeight = 768;
     for (int i = 1; i < iArgc; ++i)
     {
         if (i + 1 < iArgc && std::strcmp(ppcArgv[i], "--out") == 0)
             kOut = ppcArgv[++i];
+        else if (i + 1 < iArgc && std::strcmp(ppcArgv[i], "--layouts") == 0)
+            kLayouts = ppcArgv[++i];
         else if (i + 1 < iArgc && std::strcmp(ppcArgv[i], "--size") == 0 &&
                  ParseViewerSize(ppcArgv[i + 1], uiWidth, uiHeight))
             ++i;
         else
         {
-            std::fprintf(stderr, "usage: hudshot [--out FOLDER] [--size WxH]\n");
+            std::fprintf(stderr, "usage: hudshot [--out FOLDER] [--size WxH] [--layouts FOLDER]\n");
             return 2;
         }
     }
@@ -107,7 +125,7 @@ int main(int iArgc, char** ppcArgv)
     std::filesystem::create_directories(kOut, kIgnored);
     NiMainLibrary::Register();
     NiEngineStartup();
-    const int iResult = Run(kOut, uiWidth, uiHeight);
+    const int iResult = Run(kOut, uiWidth, uiHeight, kLayouts);
     NiEngineShutdown();
     NiLibraryRegistry::RemoveAll();
     return iResult;

@@ -108,12 +108,15 @@ namespace
 constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
 // The inventory's place in that order.
 constexpr int32_t INVENTORY_BIND_STEP = 3;
-// The select-ship popup binds its icon sets after the inventory.
-constexpr int32_t SELECT_SHIP_POPUP_BIND_STEP = 4;
+// The select-ship popup binds its icon sets at its place in that order.
+constexpr int32_t SELECT_SHIP_POPUP_BIND_STEP = 23;
+// The character and skill windows' places in that order.
+constexpr int32_t CHARACTER_WINDOW_BIND_STEP = 13;
+constexpr int32_t SKILL_WINDOW_BIND_STEP = 14;
 // Another player's equipment view binds its controls near the end of that order.
 constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
-// The quick-slot bar sets up its extension rows after the inventory.
-constexpr int32_t QUICK_SLOT_BIND_STEP = 4;
+// The quick-slot bar sets up its extension rows at its place in that order.
+constexpr int32_t QUICK_SLOT_BIND_STEP = 33;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -153,10 +156,12 @@ void CreateSkillWindow()
     CAppSkillWindow::GetInstance();
     CAppSkillUseChecker::GetInstance();
     CAppClientSkillLinks::Install();
+    CAppExitLoginState::SetBindStep(SKILL_WINDOW_BIND_STEP, [] { CAppSkillWindow::GetInstance()->Create(); });
 }
 
 void DestroySkillWindow()
 {
+    CAppExitLoginState::SetBindStep(SKILL_WINDOW_BIND_STEP, nullptr);
     CAppClientSkillLinks::Uninstall();
     CAppSkillWindow::DestroyInstance();
     CAppSkillUseChecker::DestroyInstance();
@@ -303,6 +308,20 @@ void DestroyQuickSlots()
     CAppClientQuickSlotLinks::Uninstall();
 }
 
+// The character window finds its buttons when the game's layouts are bound.
+void CreateCharacterWindow()
+{
+    CAppCharacterStatusWindow::GetInstance();
+    CAppExitLoginState::SetBindStep(CHARACTER_WINDOW_BIND_STEP,
+                                    [] { CAppCharacterStatusWindow::GetInstance()->BindControls(); });
+}
+
+void DestroyCharacterWindow()
+{
+    CAppExitLoginState::SetBindStep(CHARACTER_WINDOW_BIND_STEP, nullptr);
+    CAppCharacterStatusWindow::DestroyInstance();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -312,8 +331,7 @@ void SaveKeyMapTable()
 // The game's managers in creation order.
 const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppKeyMapTable", LoadKeyMapTable, DestroySingleton<CAppKeyMapTable>},
-    {"CAppCharacterStatusWindow", CreateSingleton<CAppCharacterStatusWindow>,
-     DestroySingleton<CAppCharacterStatusWindow>},
+    {"CAppCharacterStatusWindow", CreateCharacterWindow, DestroyCharacterWindow},
     {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppSceneManager", CreateSingleton<CAppSceneManager>, DestroySingleton<CAppSceneManager>},
@@ -518,8 +536,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppMapLoader", CreateSingleton<CAppMapLoader>, DestroySingleton<CAppMapLoader>},
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppLootingSystem", CreateSingleton<CAppLootingSystem>, DestroySingleton<CAppLootingSystem>},
-    {"CAppCharacterStatusWindow", CreateSingleton<CAppCharacterStatusWindow>,
-     DestroySingleton<CAppCharacterStatusWindow>},
+    {"CAppCharacterStatusWindow", CreateCharacterWindow, DestroyCharacterWindow},
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},

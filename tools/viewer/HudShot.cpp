@@ -4,16 +4,25 @@
 #include "CAppAreaNameMessage.h"
 #include "CAppBattleStartCountdown.h"
 #include "CAppCameraManager.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppDataRegistry.h"
 #include "CAppFontManager.h"
+#include "CAppInventorySystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapViewBase.h"
+#include "CAppMonsterActor.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
+#include "CAppScalarData.h"
+#include "CAppShipData.h"
+#include "CAppShipStatusWindow.h"
+#include "CAppSkillUseChecker.h"
+#include "CAppSkillWindow.h"
 #include "CAppStringTable.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapHooks.h"
@@ -322,7 +331,8 @@ bool HudShot::Start(const std::string& kFolder, std::string& kError)
     pkRadar->AddObject(m_kObjects[1].get(), false, false);
     pkRadar->ChangeTarget(NPC_ID, true);
     pkRadar->Update(0.0f);
-    return StartWorldMap(kMap, kError) && StartScreenMessages(kError);
+    return StartWorldMap(kMap, kError) && StartScreenMessages(kError) &&
+           StartWindows(kMap.parent_path() / "UI", kError);
 }
 
 bool HudShot::StartScreenMessages(std::string& kError)
@@ -384,6 +394,7 @@ void HudShot::Stop()
     if (!m_bStarted)
         return;
     m_bStarted = false;
+    StopWindows();
     CAppAreaNameMessage::DestroyInstance();
     CAppTimeLimitObjectManager::DestroyInstance();
     CAppAreaNameMessage::SetMusicFunction(nullptr);
@@ -408,4 +419,196 @@ void HudShot::Stop()
         CAppPathManager::Destroy();
     if (m_bOwnRegistries)
         DestroyDataRegistries();
+}
+
+// --- The status, target and skill windows of the demo layouts ---
+
+const char* HudShot::DefaultLayoutFolder()
+{
+#ifdef TALUVESTA_DEMO_LAYOUTS
+    return TALUVESTA_DEMO_LAYOUTS;
+#else
+    return "";
+#endif
+}
+
+namespace
+{
+const char* const s_apcWindowLayouts[] = {"CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "TargetInfo.xml",
+                                          "SkillView.xml"};
+const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",  "UID_CHARINVEN2VIEW",     "UID_CHARINVEN3VIEW",
+                                        "UID_CHARINVEN4VIEW", "UID_CHARINVEN5VIEW",     "UID_CHARINFOACTIONFAMEVIEW",
+                                        "UID_SHIPINFO_VIEW",  "UID_LAND_PCTARGET_VIEW", "UID_SKILLVIEW",
+                                        "UID_CASTINGBAR_VIEW"};
+} // namespace
+
+bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError)
+{
+    // The pictures the demo layouts name, in plain colours; the check box strip is off and on side by side.
+    if (!WriteBlocks(kUI / "LoginPanel.png", 8, 8, {PANEL_COLOR}) ||
+        !WriteBlocks(kUI / "LoginField.png", 8, 8, {FIELD_COLOR}) ||
+        !WriteBlocks(kUI / "LoginHint.png", 8, 8, {GAUGE_COLOR}) ||
+        !WriteBlocks(kUI / "OptionCheck.png", 16, 16, {FIELD_COLOR, GAUGE_COLOR}))
+    {
+        kError = "cannot write the windows' pictures below " + kUI.string();
+        return false;
+    }
+    // The inventory keeps its views' layout in the settings folder: the scratch folder's.
+    m_kSavedSettingPath = g_pkAppPathManager->m_szSettingPath;
+    m_bSettingPathSet = true;
+    std::snprintf(g_pkAppPathManager->m_szSettingPath, sizeof g_pkAppPathManager->m_szSettingPath, "%s/",
+                  m_kFolder.c_str());
+
+    // The systems make their data items before the layouts link to them.
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    CAppCharacterStatusWindow* pkCharacter = CAppCharacterStatusWindow::GetInstance();
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance();
+    CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstance();
+    for (const char* pcLayout : s_apcWindowLayouts)
+    {
+        const std::string kPath = (std::filesystem::path(m_kLayoutFolder) / pcLayout).string();
+        if (!CAppUIManager::GetInstance()->LoadLayout(kPath.c_str(), 2))
+        {
+            kError = "cannot load the layout " + kPath;
+            return false;
+        }
+    }
+    pkInventory->InitWindow();
+    pkTarget->BindControls();
+    if (!pkSkills->Create())
+    {
+        kError = "the skill window found no \"UID_SKILLVIEW\"";
+        return false;
+    }
+
+    // The demo character: its gauges, levels and stats, a bag of 49 slots over three views.
+    pkCharacter->SetName("Rowan");
+    pkCharacter->SetMaxHP(MAX_HP);
+    pkCharacter->SetHP(HP);
+    pkCharacter->SetMaxACT(MAX_ACT);
+    pkCharacter->SetACT(ACT);
+    pkCharacter->SetLevel(0, 12);
+    pkCharacter->SetLevel(1, 4);
+    for (std::int32_t i = 0; i < 6; ++i)
+        pkCharacter->SetStat(i, 10 + 3 * i);
+    pkCharacter->SetStatusPoint(2);
+    pkInventory->SetMoney(12500.0);
+    pkInventory->OpenNextView();
+    pkInventory->OpenNextView();
+    pkInventory->SetBagSlotCount(49);
+
+    // The demo ship in the first of two slots.
+    pkFleet->ResetSlots(2);
+    pkFleet->GetOrCreateShip(0)->SetName("Sea Wren");
+    pkFleet->ShowShip(0);
+    pkFleet->SelectShip(0);
+    pkFleet->SetShownMaxDurability(MAX_HULL);
+    pkFleet->SetDurability(0, HULL);
+    pkFleet->SetMaxEnergy(MAX_ENERGY);
+    pkFleet->SetEnergy(0, ENERGY);
+
+    // A wounded monster as the target.
+    auto spMonster = std::make_unique<CAppMonsterActor>(TARGET_ID);
+    spMonster->SetNode(new NiNode);
+    spMonster->SetName("Reef crab");
+    spMonster->SetMaxHP(TARGET_MAX_HP);
+    CAppHPChange kChange;
+    kChange.m_iNewHP = TARGET_HP;
+    spMonster->ApplyHPChange(kChange);
+    CAppObjectRegistry::GetInstance()->Register(TARGET_ID, spMonster.get());
+    m_spTarget = std::move(spMonster);
+    return true;
+}
+
+void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (!pkUI || !pkInventory || !pkRenderer)
+        return;
+    for (const char* pcForm : s_apcWindowForms)
+    {
+        if (UIObjectBase* pkForm = pkUI->FindObject(pcForm))
+            pkForm->SetShow(false);
+    }
+    std::vector<const char*> kShown;
+    switch (eShot)
+    {
+    case eInventory:
+    case eInventoryViews:
+        // One window on its second page, or the first three views each in its window.
+        if ((pkInventory->GetOpenMode() != 0) != (eShot == eInventoryViews))
+            pkInventory->ToggleOpenMode();
+        if (eShot == eInventory)
+            pkInventory->SelectPage(1);
+        else
+        {
+            for (std::int32_t i = 0; i < 3; ++i)
+                pkInventory->SetViewChecked(i, true);
+        }
+        for (std::int32_t i = 0; i < CAppInventorySystem::VIEW_CNT; ++i)
+            pkInventory->ShowViewByIndex(i, false);
+        pkInventory->ToggleWindow();
+        break;
+    case eCharacter:
+        kShown = {"UID_CHARINFOACTIONFAMEVIEW"};
+        break;
+    case eShip:
+        kShown = {"UID_SHIPINFO_VIEW"};
+        break;
+    case eTarget:
+        if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
+            pkTarget && pkTarget->GetTargetId() != std::int32_t(TARGET_ID))
+        {
+            pkTarget->ApplyTarget(TARGET_ID, 7);
+            pkTarget->Update();
+        }
+        kShown = {"UID_LAND_PCTARGET_VIEW"};
+        break;
+    case eSkills:
+        // A cast in progress: the bar's range is the cast's length, its value the time gone.
+        if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer(); pkSkills && !pkSkills->IsCasting())
+        {
+            pkSkills->SetCasting(true);
+            pkSkills->ExtendCast(CAST_SECONDS * 1000.0f);
+            pkSkills->ShowCastingBar(true);
+        }
+        if (CAppDataItem* pkCast = CAppDataRegistry::GetInstance()->Find("DID_CASTINGTIME"))
+            pkCast->SetIntValue(CAppNumericData::FloatBits(CAST_ELAPSED));
+        kShown = {"UID_SKILLVIEW", "UID_CASTINGBAR_VIEW"};
+        break;
+    }
+    for (const char* pcForm : kShown)
+    {
+        if (UIObjectBase* pkForm = pkUI->FindObject(pcForm))
+            pkForm->SetShow(true);
+    }
+    pkRenderer->SetScreenSpaceCameraData();
+    for (const char* pcForm : s_apcWindowForms)
+    {
+        UIObjectBase* pkForm = pkUI->FindObject(pcForm);
+        if (pkForm && pkForm->IsShow())
+        {
+            pkForm->UpdateRect();
+            pkForm->Draw(pkRenderer);
+        }
+    }
+}
+
+void HudShot::StopWindows()
+{
+    CAppSkillWindow::DestroyInstance();
+    CAppSkillUseChecker::DestroyInstance();
+    CAppTargetInfoSystem::DestroyInstance();
+    CAppShipStatusWindow::DestroyInstance();
+    CAppCharacterStatusWindow::DestroyInstance();
+    CAppInventorySystem::DestroyInstance();
+    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        pkRegistry->Unregister(TARGET_ID);
+    m_spTarget.reset();
+    if (g_pkAppPathManager && m_bSettingPathSet)
+        std::snprintf(g_pkAppPathManager->m_szSettingPath, sizeof g_pkAppPathManager->m_szSettingPath, "%s",
+                      m_kSavedSettingPath.c_str());
+    m_bSettingPathSet = false;
 }

@@ -102,11 +102,47 @@ public:
     // The mini-map picture's colour at texture coordinates (u, v).
     static NiColor MiniMapColor(float fU, float fV);
 
+    // The game windows of the demo layouts ("CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "TargetInfo.xml",
+    // "SkillView.xml" of the layout folder) with the demo character: one window with its bag page, the bag's
+    // separate views, the character window, the ship window, the target panel on a monster and the skill window
+    // with the casting bar half full (the target is applied when its shot is drawn).
+    enum WindowShot
+    {
+        eInventory,
+        eInventoryViews,
+        eCharacter,
+        eShip,
+        eTarget,
+        eSkills
+    };
+    // Shows only that shot's windows and draws them into the open frame.
+    void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
+    // The demo layouts' folder the windows are read from (set before Start; default: the source tree's).
+    void SetLayoutFolder(const std::string& kFolder) { m_kLayoutFolder = kFolder; }
+    static const char* DefaultLayoutFolder();
+    // The windows' pictures: backdrop, gauge field and gauge fill.
+    static inline const NiColor PANEL_COLOR{0.15f, 0.25f, 0.45f};
+    static inline const NiColor FIELD_COLOR{0.05f, 0.05f, 0.05f};
+    static inline const NiColor GAUGE_COLOR{1.0f, 0.6f, 0.1f};
+    // The demo character's and ship's gauges: HP 150 of 200, ACT 30 of 120, hull 60 of 100, energy 20 of 80; the
+    // target's HP 80 of 200; a cast of two seconds one second in.
+    static constexpr std::int32_t HP = 150, MAX_HP = 200, ACT = 30, MAX_ACT = 120;
+    static constexpr std::int32_t HULL = 60, MAX_HULL = 100, ENERGY = 20, MAX_ENERGY = 80;
+    static constexpr std::int32_t TARGET_HP = 80, TARGET_MAX_HP = 200;
+    static constexpr std::uint32_t TARGET_ID = 103;
+    static constexpr float CAST_SECONDS = 2.0f, CAST_ELAPSED = 1.0f;
+
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
+    bool StartWindows(const std::filesystem::path& kUI, std::string& kError);
+    void StopWindows();
     bool StartScreenMessages(std::string& kError);
 
     std::string m_kFolder;
+    std::string m_kLayoutFolder = DefaultLayoutFolder();
+    std::string m_kSavedSettingPath;
+    bool m_bSettingPathSet = false;
+    std::unique_ptr<CAppObjectBase> m_spTarget;
     std::unique_ptr<HudShotMapHooks> m_spMapHooks;
     std::unique_ptr<CAppObjectBase> m_spAvatar;
     std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;

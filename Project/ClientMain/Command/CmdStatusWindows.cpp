@@ -1,8 +1,14 @@
 #include "CmdStatusWindows.h"
 
 #include "CAppCharacterStatusWindow.h"
+#include "CAppCommandManager.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemNetServices.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppStringTable.h"
+#include "UIButton.h"
+#include "UIMessageBox.h"
+#include "UIMessageBoxManager.h"
 
 bool CmdWindowArgument::SetArgument(const char* pcArgument)
 {
@@ -27,7 +33,7 @@ std::int32_t CmdCloseInvenForm::Execute()
     std::int32_t iView = 0;
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     if (pkInventory && GetNumber(iView))
-        pkInventory->SetViewChecked(iView, false);
+        pkInventory->UncheckViewButton(iView);
     return 0;
 }
 
@@ -64,5 +70,48 @@ std::int32_t CmdSendInitStatePoint::Execute()
     CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
     if (pkWindow && GetNumber(iAnswer) && iAnswer == 0)
         pkWindow->RequestStatusReset();
+    return 0;
+}
+
+std::int32_t CmdUIToggleInventory::Execute()
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (!pkInventory || !pkInventory->GetViewWindow(0))
+        return 0;
+    const bool bShown = pkInventory->ToggleWindow();
+    CAppItemNetServices::Get()->PlayEventSound(bShown ? "inventoryopen" : "inventoryclose");
+    return 0;
+}
+
+std::int32_t CmdInitStatePoint::Execute()
+{
+    CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkStrings ? pkStrings->GetString("STATEPOINT_RESET") : nullptr;
+    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox("", pcText ? pcText : "STATEPOINT_RESET",
+                                                                             eMB_OKCANCEL, 1, true);
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    const std::int32_t iCommand = pkBox && pkCommands ? pkCommands->GetCommandID("CID_STATUSSENDINIT") : -1;
+    if (iCommand < 0)
+        return 0;
+    if (pkBox->m_pkLeftButton)
+        pkBox->m_pkLeftButton->AddCommandLink(iCommand, "0");
+    if (pkBox->m_pkRightButton)
+        pkBox->m_pkRightButton->AddCommandLink(iCommand, "1");
+    return 0;
+}
+
+std::int32_t CmdSendAddShipSlot::Execute()
+{
+    std::int32_t iSlots = 0;
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    if (!pkFleet || !GetNumber(iSlots))
+        return 0;
+    // OpenNextSlot stops at ten slots, so the loop ends for any number.
+    while (pkFleet->GetOpenSlotCount() < iSlots)
+    {
+        const std::int32_t iBefore = pkFleet->GetOpenSlotCount();
+        if (pkFleet->OpenNextSlot() == iBefore)
+            break;
+    }
     return 0;
 }

@@ -8,6 +8,14 @@
 // CmdStatePoint ("CID_STATUSPOINT"): argument "0" to "5": one stat point for STR, DEX, CON, INT, WIS or VOL.
 // CmdSendInitStatePoint ("CID_STATUSSENDINIT"): argument "0" (the confirming button) asks for the stat reset;
 // any other argument does nothing.
+// CmdUIToggleInventory ("CID_UITOGGLEINVENTORY"): shows or hides the inventory and plays "inventoryopen" or
+// "inventoryclose".
+// (The panel switch and the preview rotation, "CID_TOGGLEINVENEQUIPUI" and "CID_TOGGLESHIPVIEWCAMERA", are the
+// inventory commands of CmdInventory.h.)
+// CmdInitStatePoint ("CID_STATUSINIT"): a yes/no box with "STATEPOINT_RESET" whose buttons post
+// "CID_STATUSSENDINIT" with "0" (yes) and "1".
+// CmdSendAddShipSlot ("CID_SENDADDSHIPSLOT"): argument n: the ship window opens slots until n are owned (at most
+// ten); nothing is sent.
 //
 // Main thread only.
 #pragma once
@@ -70,6 +78,27 @@ class CmdStatePoint : public CmdWindowArgument
 class CmdSendInitStatePoint : public CmdWindowArgument
 {
     AppDeclareCommand(CmdSendInitStatePoint, CmdWindowArgument)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdUIToggleInventory : public CAppCommandBase
+{
+    AppDeclareCommand(CmdUIToggleInventory, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdInitStatePoint : public CAppCommandBase
+{
+    AppDeclareCommand(CmdInitStatePoint, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendAddShipSlot : public CmdWindowArgument
+{
+    AppDeclareCommand(CmdSendAddShipSlot, CmdWindowArgument)
 
         public : std::int32_t Execute() override;
 };

@@ -8,6 +8,7 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapViewBase.h"
 #include "CAppRadarSystem.h"
+#include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
@@ -214,7 +215,7 @@ TEST_F(HudShotTest, TheSeaChartUsesTheAreaViewAndTheWorldChartDrawsNoMarkers)
     EXPECT_NE(m_kViewer.GetPixel(std::uint32_t(fX + 8), std::uint32_t(fY + 8)), PackPixel(HudShot::NPC_NORMAL_COLOR));
 }
 
-TEST(HudShotProgramTest, HudshotWritesTheRadarAndWorldMapPictures)
+TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
 {
     const char* pcTool = std::getenv("HUDSHOT_PATH");
     if (!pcTool)
@@ -223,7 +224,9 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarAndWorldMapPictures)
     ASSERT_NE(mkdtemp(acFolder), nullptr);
     const std::string kCommand = std::string(pcTool) + " --out " + acFolder + " --size 640x480 > /dev/null 2>&1";
     EXPECT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
-    for (const char* pcPicture : {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png"})
+    for (const char* pcPicture :
+         {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
+          "character.png", "ship.png", "target.png", "skills.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -292,6 +295,99 @@ TEST_F(HudShotTest, ScreenMessagesDrawTheirLinesWhereTheLayoutPutsThem)
         EXPECT_LE(kBands[1].second, kCase.m_iSecondBottom);
         // Centred: the text spans both sides of the middle about equally.
         EXPECT_NEAR((iLeft + iRight) / 2.0, HUD_WIDTH / 2.0, 6.0) << int(kCase.m_eShot);
+    }
+}
+} // namespace
+
+namespace
+{
+// The demo layouts' windows drawn with the demo character: each gauge fills its field to the value's share, the
+// backdrops stand where the layouts put the windows, and the inventory shows one window or its separate views.
+const UIRect* ScreenRectOf(const char* pcName)
+{
+    const UIObjectBase* pkObject = CAppUIManager::GetInstance()->FindObject(pcName);
+    return pkObject ? &pkObject->GetScreenRect() : nullptr;
+}
+
+TEST_F(HudShotTest, TheWindowsGaugesFillToTheDemoCharactersValues)
+{
+    struct Case
+    {
+        HudShot::WindowShot m_eShot;
+        const char* m_pcBar;
+        float m_fShare;
+    } const akCases[] = {
+        {HudShot::eCharacter, "UID_LAND_GAGEBARANIMATION_HP", float(HudShot::HP) / HudShot::MAX_HP},
+        {HudShot::eCharacter, "UID_LAND_GAGEBARANIMATION_MP", float(HudShot::ACT) / HudShot::MAX_ACT},
+        {HudShot::eShip, "UID_SHIPINFO_DURA_BAR", float(HudShot::HULL) / HudShot::MAX_HULL},
+        {HudShot::eShip, "UID_SHIPINFO_ENERGY_BAR", float(HudShot::ENERGY) / HudShot::MAX_ENERGY},
+        {HudShot::eTarget, "UID_TARGETPC_HPBAR", float(HudShot::TARGET_HP) / HudShot::TARGET_MAX_HP},
+        {HudShot::eSkills, "UID_CASTINGBAR", HudShot::CAST_ELAPSED / HudShot::CAST_SECONDS},
+    };
+    for (const Case& kCase : akCases)
+    {
+        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+        m_kShot.DrawWindows(m_kViewer.GetRenderer(), kCase.m_eShot);
+        ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+        const UIRect* pkBar = ScreenRectOf(kCase.m_pcBar);
+        ASSERT_NE(pkBar, nullptr) << kCase.m_pcBar;
+        const float fWidth = float(pkBar->GetWidth());
+        // Sampled at the bar's last row, below the value texts drawn over it.
+        const std::uint32_t uiY = std::uint32_t(pkBar->m_sBottom - 2);
+        const std::uint32_t uiFilled = std::uint32_t(pkBar->m_sLeft + fWidth * kCase.m_fShare - 4.0f);
+        const std::uint32_t uiEmpty = std::uint32_t(pkBar->m_sLeft + fWidth * kCase.m_fShare + 4.0f);
+        EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiFilled, uiY), PackPixel(HudShot::GAUGE_COLOR)))
+            << kCase.m_pcBar << std::hex << " " << m_kViewer.GetPixel(uiFilled, uiY);
+        EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiEmpty, uiY), PackPixel(HudShot::FIELD_COLOR)))
+            << kCase.m_pcBar << std::hex << " " << m_kViewer.GetPixel(uiEmpty, uiY);
+        // The window's backdrop beside the gauge.
+        EXPECT_TRUE(
+            PixelNear(m_kViewer.GetPixel(std::uint32_t(pkBar->m_sRight + 2), uiY), PackPixel(HudShot::PANEL_COLOR)))
+            << kCase.m_pcBar;
+    }
+}
+
+TEST_F(HudShotTest, TheInventoryShowsOneWindowOrItsSeparateViews)
+{
+    // A point on each view's backdrop left of its controls, and the first row below the second view's top that
+    // the third view does not cover.
+    auto Backdrop = [](const char* pcView)
+    {
+        const UIRect* pkRect = ScreenRectOf(pcView);
+        return pkRect ? std::pair{std::uint32_t(pkRect->m_sLeft + 3), std::uint32_t(pkRect->m_sTop + 10)}
+                      : std::pair{0u, 0u};
+    };
+    const NiColor kClear(0.0f, 0.0f, 0.0f);
+    const std::uint32_t uiPanel = PackPixel(HudShot::PANEL_COLOR);
+    for (HudShot::WindowShot eShot : {HudShot::eInventory, HudShot::eInventoryViews})
+    {
+        ASSERT_TRUE(m_kViewer.BeginFrame(kClear));
+        m_kShot.DrawWindows(m_kViewer.GetRenderer(), eShot);
+        ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+        const bool bViews = eShot == HudShot::eInventoryViews;
+        const auto [uiFirstX, uiFirstY] = Backdrop("UID_CHARINVENVIEW");
+        EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiFirstX, uiFirstY), uiPanel)) << bViews;
+        const auto [uiSecondX, uiSecondY] = Backdrop("UID_CHARINVEN2VIEW");
+        EXPECT_EQ(PixelNear(m_kViewer.GetPixel(uiSecondX, uiSecondY), uiPanel), bViews);
+        // The fourth view is open (its tab) but not checked: never drawn.
+        const UIRect* pkFourth = ScreenRectOf("UID_CHARINVEN4VIEW");
+        ASSERT_NE(pkFourth, nullptr);
+        EXPECT_EQ(m_kViewer.GetPixel(std::uint32_t(pkFourth->m_sLeft + 3), std::uint32_t(pkFourth->m_sBottom - 3)), 0u);
+        // One window turns to its second page: that tab's check box shows its "on" half, the first tab's its "off".
+        if (!bViews)
+        {
+            const UIRect* pkTab1 = ScreenRectOf("UID_CHARINVEN1_CREATE_BT");
+            const UIRect* pkTab2 = ScreenRectOf("UID_CHARINVEN2_CREATE_BT");
+            ASSERT_TRUE(pkTab1 && pkTab2);
+            EXPECT_TRUE(
+                PixelNear(m_kViewer.GetPixel(std::uint32_t(pkTab1->m_sLeft + 8), std::uint32_t(pkTab1->m_sTop + 8)),
+                          PackPixel(HudShot::FIELD_COLOR)));
+            EXPECT_TRUE(
+                PixelNear(m_kViewer.GetPixel(std::uint32_t(pkTab2->m_sLeft + 8), std::uint32_t(pkTab2->m_sTop + 8)),
+                          PackPixel(HudShot::GAUGE_COLOR)));
+        }
+        if (const char* pcShot = std::getenv(bViews ? "HUDSHOT_TEST_INVENTORY_VIEWS" : "HUDSHOT_TEST_INVENTORY"))
+            m_kViewer.SaveCapture(pcShot);
     }
 }
 } // namespace

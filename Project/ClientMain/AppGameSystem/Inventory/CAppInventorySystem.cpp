@@ -110,6 +110,7 @@ void CAppInventorySystem::CreateDataItems()
         if (m_apkViewChecks[i])
             m_apkViewChecks[i]->SetBoolValue(m_abViewChecked[i]);
     }
+    AttachViewCheckObservers();
     if (m_pkBagIcons)
         m_pkBagIcons->SetSize(BAG_SLOT_CNT);
     if (m_pkEquipIcons)
@@ -141,6 +142,7 @@ void CAppInventorySystem::RemoveDataItems()
         m_pkWeaponSetItem->RemoveObserver(m_pkWeaponSetObserver);
     delete m_pkWeaponSetObserver;
     m_pkWeaponSetObserver = nullptr;
+    DeleteViewCheckObservers();
     const char* const apcNames[] = {"DID_MONEY",
                                     "DID_INVENITEMLIST",
                                     "DID_INVENUIEQUIPSLOTLIST",

@@ -33,7 +33,9 @@ class CAppStructListData;
 class CAppUIntData;
 class CAppUserShip;
 class NiRenderer;
+class UICheckButton;
 class UIDynamicImage;
+class UIIconArray;
 class UIObjectBase;
 struct CAppServerItemRecord;
 
@@ -322,9 +324,38 @@ public:
     void SetViewChecked(int32_t iView, bool bChecked);
 
     // --- Window ---
-    // Binds the five view windows ("UID_CHARINVENVIEW" ... "UID_CHARINVEN5VIEW") found in the UI, then reads the
-    // saved layout.
+    // Binds the five view windows ("UID_CHARINVENVIEW" ... "UID_CHARINVEN5VIEW"), their tab buttons and icon
+    // arrays found in the UI (windows hidden, tabs shown for the open views), shows the character panel, then
+    // reads the saved layout.
     void InitWindow();
+    // Cells of the icon arrays are enabled while their bag slot is usable: in view-window mode (bMulti) the running
+    // slot across the five arrays, in one window the first array's cells of the current page.
+    void EnableBagCells(bool bMulti);
+    // A view's check changed: in view-window mode its window shows or hides; in one window a check selects the
+    // page (an uncheck of the current page keeps it).
+    void OnViewCheckChanged(int32_t iView, bool bChecked);
+    void ShowViewByIndex(int32_t iView, bool bShow);
+    // The view's check goes off and its window hides.
+    void UncheckViewButton(int32_t iView);
+    // The first view's panel switches between the character's equipment (weapon set, hat and cloak switches) and
+    // the ship's shell and crew slots.
+    void ToggleEquipPanel();
+    bool IsCharacterPanelShown() const { return m_bCharacterPanel; }
+    // The owned-ship preview's rotation flag.
+    void ToggleShipPreviewRotation() { m_bShipPreviewRotation = !m_bShipPreviewRotation; }
+    bool IsShipPreviewRotating() const { return m_bShipPreviewRotation; }
+    // Shows or hides the inventory: one window, or in view-window mode the first view with every checked view;
+    // the ship window follows the inventory while it is shown. True when the inventory is now shown; false also
+    // without a bound first view.
+    bool ToggleWindow();
+    bool IsWindowShown() const;
+    UIIconArray* GetIconArray(int32_t iView) const;
+    UIObjectBase* GetViewWindow(int32_t iView) const
+    {
+        return iView >= 0 && iView < VIEW_CNT ? m_apkViewWindows[iView] : nullptr;
+    }
+    // "UID_CHARINVENVIEW" ... "UID_CHARINVEN5VIEW"; null outside 0-4.
+    static const char* GetViewWindowName(int32_t iView);
     // One view window (null unbinds); the window is held, not owned.
     void BindViewWindow(int32_t iView, UIObjectBase* pkWindow);
     // "UI.ini" in the settings folder: per open view its rectangle and whether it was open, and the open mode. A
@@ -361,9 +392,6 @@ public:
     void RefreshShellIcon();
     void RefreshCrewHighlights();
     void RefreshBagHighlights();
-    bool IsCharacterPanelShown() const { return m_ucCharacterPanel != 0; }
-    // The first view shows the character's equipment or the ship's cannon and crew panel.
-    void ToggleEquipPanel();
     // The bag icons of every consumable of the item's type and index flash (event 3 of "DID_INVENITEMLIST").
     void FlashSameConsumables(const CAppItemBase* pkItem);
     // List 0 the bag, 1 the equipment: the icon shown at that index; null otherwise.
@@ -422,6 +450,11 @@ private:
                            int32_t iMode);
     void RemoveDataItems();
     void ClearSlotOf(const CAppItemBase* pkItem);
+    class ViewCheckObserver;
+    void ShowPanelControls();
+    // The view check items' observers, attached when the items are made and deleted before them.
+    void AttachViewCheckObservers();
+    void DeleteViewCheckObservers();
     bool IsLinkedInBag(const CAppItemBase* pkItem) const;
     bool ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind);
     bool ActivateByCategory(CAppItemBase* pkItem, uint16_t usSlot);
@@ -442,7 +475,6 @@ private:
     uint8_t m_ucOpenMode = 0;
     uint8_t m_ucWeaponSlotsLocked = 0;
     uint8_t m_ucWeaponChangeHeld = 0;
-    uint8_t m_ucCharacterPanel = 1;
     int16_t m_sPendingSlot = -1;
     int16_t m_sDivideTarget = -1;
     int32_t m_iPendingWeaponSet = NO_WEAPON_SET;
@@ -450,6 +482,14 @@ private:
     bool m_abViewChecked[VIEW_CNT] = {true, false, false, false, false};
     bool m_abSavedOpen[VIEW_CNT] = {true, false, false, false, false};
     UIObjectBase* m_apkViewWindows[VIEW_CNT] = {};
+    UICheckButton* m_apkTabButtons[VIEW_CNT] = {};
+    UIIconArray* m_apkIconArrays[VIEW_CNT] = {};
+    ViewCheckObserver* m_apkCheckObservers[VIEW_CNT] = {};
+    // Set while the inventory itself writes the check items, so their notifications are not taken as clicks.
+    bool m_bWritingChecks = false;
+    // The first view shows the character's equipment (the ammunition icons with it) until the panel switches.
+    bool m_bCharacterPanel = true;
+    bool m_bShipPreviewRotation = false;
     int32_t m_iCurrentPage = 0;
     uint8_t m_aucServiceFlags[SERVICE_CNT] = {};
     CAppItemCooldownTable m_kCooldowns;

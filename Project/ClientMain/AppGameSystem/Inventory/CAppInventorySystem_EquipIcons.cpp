@@ -223,7 +223,7 @@ void CAppInventorySystem::SetShellLink(uint16_t usIndex)
     RefreshShellIcon();
     RefreshBagHighlights();
     CAppInventoryServices::Get().RefreshQuickSlots(nullptr);
-    if (usIndex != NO_SHELL && m_ucCharacterPanel)
+    if (usIndex != NO_SHELL && m_bCharacterPanel)
         ToggleEquipPanel();
 }
 
@@ -231,7 +231,7 @@ void CAppInventorySystem::SetCrewItem(int16_t sIndex)
 {
     m_sCrewItem = sIndex;
     RefreshCrewHighlights();
-    if (sIndex >= 0 && m_ucCharacterPanel)
+    if (sIndex >= 0 && m_bCharacterPanel)
         ToggleEquipPanel();
 }
 

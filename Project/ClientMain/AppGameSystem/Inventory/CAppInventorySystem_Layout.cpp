@@ -5,10 +5,6 @@
 
 #include "AppIniUtil.h"
 #include "CAppPathManager.h"
-#include "CAppShipStatusWindow.h"
-#include "CAppUIManager.h"
-#include "CmdMoveInvenTabItem.h"
-#include "UICheckButton.h"
 #include "UIObjectBase.h"
 
 namespace
@@ -40,52 +36,9 @@ UIRect FitOnScreen(int32_t iLeft, int32_t iTop, int32_t iWidth, int32_t iHeight)
 }
 } // namespace
 
-void CAppInventorySystem::InitWindow()
+const char* CAppInventorySystem::GetViewWindowName(int32_t iView)
 {
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    for (int32_t i = 0; i < VIEW_CNT; ++i)
-        BindViewWindow(i, pkUI ? pkUI->FindObject(s_apcViewWindows[i]) : nullptr);
-    SetGoodsListRows(m_iGoodsSlotCount);
-    if (m_pkWeaponSetItem)
-        m_pkWeaponSetItem->SetIntValue(static_cast<uint32_t>(m_iWeaponSet));
-    const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
-    CAppInventoryServices::Get().SelectListRow("UID_HAVEASHIP_LIST", 0, pkFleet ? pkFleet->GetShipCount() : 0);
-    m_ucOpenMode = 0;
-    SelectPage(0);
-    RefreshShipListControls();
-    m_ucCharacterPanel = 0;
-    ToggleEquipPanel();
-    LoadLayout();
-    // An item dropped on a tab button moves into that view.
-    if (!m_pkTabDropCommand)
-        m_pkTabDropCommand = new CmdMoveInvenTabItem;
-    static const char* const s_apcTabButtonNames[VIEW_CNT] = {"UID_CHARINVEN1_CREATE_BT", "UID_CHARINVEN2_CREATE_BT",
-                                                              "UID_CHARINVEN3_CREATE_BT", "UID_CHARINVEN4_CREATE_BT",
-                                                              "UID_CHARINVEN5_CREATE_BT"};
-    for (const char* pcName : s_apcTabButtonNames)
-    {
-        UIObjectBase* pkButton = pkUI ? pkUI->FindObject(pcName) : nullptr;
-        if (pkButton && NiIsKindOf(UICheckButton::ms_kTypeRecord, pkButton))
-            static_cast<UICheckButton*>(pkButton)->SetDropCommand(m_pkTabDropCommand);
-    }
-}
-
-void CAppInventorySystem::ToggleEquipPanel()
-{
-    m_ucCharacterPanel = m_ucCharacterPanel ? 0 : 1;
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    if (!pkUI)
-        return;
-    static const char* const s_apcCharacterPanel[] = {"UID_CHARINVEN_ICONSET_BG", "UID_CHARINVEN_ICONSET",
-                                                      "UID_ARMSTYPE_CHANGE_RBT", "UID_HAT_VIEW", "UID_CLOAK_VIEW"};
-    static const char* const s_apcShipPanel[] = {"UID_SHIPGUN_ICONSET_BG", "UID_SHIPGUN_ICONSET",
-                                                 "UID_CREWITEM_ICONSET"};
-    for (const char* pcName : s_apcCharacterPanel)
-        if (UIObjectBase* pkObject = pkUI->FindObject(pcName))
-            pkObject->SetShow(m_ucCharacterPanel != 0);
-    for (const char* pcName : s_apcShipPanel)
-        if (UIObjectBase* pkObject = pkUI->FindObject(pcName))
-            pkObject->SetShow(m_ucCharacterPanel == 0);
+    return iView >= 0 && iView < VIEW_CNT ? s_apcViewWindows[iView] : nullptr;
 }
 
 void CAppInventorySystem::BindViewWindow(int32_t iView, UIObjectBase* pkWindow)
@@ -152,7 +105,11 @@ void CAppInventorySystem::ApplyOpenMode(bool bMulti)
         return;
     m_ucOpenMode = 1;
     for (int32_t i = 0; i < VIEW_CNT; ++i)
+    {
         SetViewChecked(i, m_abSavedOpen[i]);
+        ShowViewByIndex(i, m_abSavedOpen[i]);
+    }
+    EnableBagCells(true);
 }
 
 void CAppInventorySystem::ToggleOpenMode()
@@ -165,6 +122,8 @@ void CAppInventorySystem::ToggleOpenMode()
             m_abSavedOpen[i] = m_abViewChecked[i];
             SetViewChecked(i, false);
         }
+        for (int32_t i = 1; i < VIEW_CNT; ++i)
+            ShowViewByIndex(i, false);
         m_ucOpenMode = 0;
         SetViewChecked(m_iCurrentPage, true);
     }
@@ -172,6 +131,10 @@ void CAppInventorySystem::ToggleOpenMode()
     {
         m_ucOpenMode = 1;
         for (int32_t i = 0; i < VIEW_CNT; ++i)
+        {
             SetViewChecked(i, m_abSavedOpen[i]);
+            ShowViewByIndex(i, m_abSavedOpen[i]);
+        }
     }
+    EnableBagCells(m_ucOpenMode != 0);
 }

@@ -5,13 +5,19 @@
 #include "CAppIconData.h"
 #include "CAppItemBase.h"
 #include "CAppItemClasses.h"
+#include "UICheckButton.h"
 
 void CAppInventorySystem::OpenNextView()
 {
     if (m_ucOpenViewCount >= VIEW_CNT)
         return;
     ++m_ucOpenViewCount;
-    SetViewChecked(m_ucOpenViewCount - 1, true);
+    const int32_t iView = m_ucOpenViewCount - 1;
+    if (m_apkTabButtons[iView])
+        m_apkTabButtons[iView]->SetShow(true);
+    SetViewChecked(iView, true);
+    if (m_ucOpenMode)
+        ShowViewByIndex(iView, true);
 }
 
 void CAppInventorySystem::SetBagSlotCount(uint8_t ucCount)
@@ -20,6 +26,9 @@ void CAppInventorySystem::SetBagSlotCount(uint8_t ucCount)
     if (m_pkMaxSlotCount)
         m_pkMaxSlotCount->SetIntValue(m_ucBagSlotCount);
     SetViewChecked(m_ucOpenViewCount - 1, true);
+    if (m_ucOpenMode)
+        ShowViewByIndex(m_ucOpenViewCount - 1, true);
+    EnableBagCells(m_ucOpenMode != 0);
 }
 
 bool CAppInventorySystem::IsBagCellEnabled(int32_t iView, int32_t iCell) const
@@ -35,7 +44,14 @@ void CAppInventorySystem::SelectPage(int32_t iPage)
 {
     if (iPage < 0 || iPage >= VIEW_CNT)
         return;
+    if (!m_ucOpenMode && iPage != m_iCurrentPage)
+        SetViewChecked(m_iCurrentPage, false);
     m_iCurrentPage = iPage;
+    if (!m_ucOpenMode)
+    {
+        SetViewChecked(iPage, true);
+        EnableBagCells(false);
+    }
     RefreshBagSlots();
 }
 
@@ -49,8 +65,18 @@ void CAppInventorySystem::SetViewChecked(int32_t iView, bool bChecked)
     if (iView < 0 || iView >= VIEW_CNT)
         return;
     m_abViewChecked[iView] = bChecked;
+    // The observers take only the player's clicks.
+    const bool bWasWriting = m_bWritingChecks;
+    m_bWritingChecks = true;
     if (m_apkViewChecks[iView])
         m_apkViewChecks[iView]->SetBoolValue(bChecked);
+    m_bWritingChecks = bWasWriting;
+}
+
+void CAppInventorySystem::UncheckViewButton(int32_t iView)
+{
+    SetViewChecked(iView, false);
+    ShowViewByIndex(iView, false);
 }
 
 bool CAppInventorySystem::IsLinkedInBag(const CAppItemBase* pkItem) const

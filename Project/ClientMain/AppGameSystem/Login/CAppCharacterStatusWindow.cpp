@@ -12,6 +12,9 @@
 #include "CAppDataTable.h"
 #include "CAppDataTableManager.h"
 #include "CAppStringTable.h"
+#include "CAppUIManager.h"
+#include "UINode.h"
+#include "UIObjectBase.h"
 
 namespace
 {
@@ -335,6 +338,7 @@ void CAppCharacterStatusWindow::RefreshStats()
     DrawPage(0);
     SetMaxHP(m_aiStat[8]);
     SetMaxACT(m_aiStat[9]);
+    RefreshResetButton();
 }
 
 void CAppCharacterStatusWindow::DrawPage(int32_t iSide)
@@ -433,19 +437,62 @@ void CAppCharacterStatusWindow::SetStatusPoint(uint32_t uiPoints)
 {
     m_uiStatusPoints = uiPoints;
     m_kItems.SetUInt("DID_AVATAR_STATUSPOINT", uiPoints);
-    m_bStatButtonsShown = uiPoints != 0;
+    ShowStatButtons(uiPoints != 0);
+}
+
+void CAppCharacterStatusWindow::BindControls()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    UINode* pkForm = pkUI ? NiCastTo<UINode>(pkUI->FindObject("UID_CHARINFOACTIONFAMEVIEW")) : nullptr;
+    if (!pkForm)
+        return;
+    struct Button
+    {
+        const char* m_pcName;
+        int32_t m_iExplainType;
+    };
+    static const Button s_akButtons[6] = {{"UID_STR_INCREASE_BT", 2}, {"UID_DEX_INCREASE_BT", 4},
+                                          {"UID_CON_INCREASE_BT", 6}, {"UID_INT_INCREASE_BT", 3},
+                                          {"UID_WIS_INCREASE_BT", 5}, {"UID_VOL_INCREASE_BT", 7}};
+    for (int32_t i = 0; i < 6; ++i)
+    {
+        m_aspStatButtons[i] = pkForm->FindChildByUID(s_akButtons[i].m_pcName);
+        if (m_aspStatButtons[i])
+            m_aspStatButtons[i]->SetExplainType(s_akButtons[i].m_iExplainType);
+    }
+    m_spResetButton = pkForm->FindChildByUID("UID_STATEINITIALIZE_BT");
+    ShowStatButtons(m_uiStatusPoints != 0);
+    RefreshResetButton();
+}
+
+void CAppCharacterStatusWindow::ShowStatButtons(bool bShow)
+{
+    m_bStatButtonsShown = bShow;
+    for (const NiRefPtr<UIObjectBase>& spButton : m_aspStatButtons)
+    {
+        if (spButton)
+            spButton->SetShow(bShow);
+    }
+}
+
+void CAppCharacterStatusWindow::RefreshResetButton()
+{
+    if (m_spResetButton)
+        m_spResetButton->SetDisable(!IsResetEnabled());
 }
 
 void CAppCharacterStatusWindow::SetInitStatusPoint(uint32_t uiCount)
 {
     m_uiInitStatusPoints = uiCount;
     m_kItems.SetUInt("DID_AVATAR_INITSTATUSPOINT", uiCount);
+    RefreshResetButton();
 }
 
 void CAppCharacterStatusWindow::SetInitStatusPointValue(uint32_t uiCount)
 {
     m_uiInitStatusPoints = uiCount & 0xFFFF;
     m_kItems.SetUInt("DID_AVATAR_INITSTATUSPOINT", m_uiInitStatusPoints);
+    RefreshResetButton();
 }
 
 bool CAppCharacterStatusWindow::IsResetEnabled() const

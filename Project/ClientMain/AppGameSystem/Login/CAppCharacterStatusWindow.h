@@ -14,6 +14,9 @@
 
 #include "AppSingletonBase.h"
 #include "CAppDataItemSet.h"
+#include "NiRefPtr.h"
+
+class UIObjectBase;
 
 class CAppStatusWindowServices
 {
@@ -92,6 +95,10 @@ public:
     uint32_t GetStatusPoint() const { return m_uiStatusPoints; }
     // The six stat buttons are shown while points are left.
     bool AreStatButtonsShown() const { return m_bStatButtonsShown; }
+    // Finds the six increase buttons (with their tooltip types) and the reset button in "UID_CHARINFOACTIONFAMEVIEW";
+    // the buttons show while stat points are left, the reset button is disabled while IsResetEnabled is false.
+    // Nothing without the form.
+    void BindControls();
     void SetInitStatusPoint(uint32_t uiCount);
     // The server's reset count: the low 16 bits are stored, nothing else changes.
     void SetInitStatusPointValue(uint32_t uiCount);
@@ -117,6 +124,8 @@ public:
     void UpdateCombatTimer(float fDelta);
 
 private:
+    void ShowStatButtons(bool bShow);
+    void RefreshResetButton();
     void CreateDataItems();
     void ShowHPGauge();
     void ShowACTGauge();
@@ -138,6 +147,8 @@ private:
     uint32_t m_uiStatusPoints = 0;
     uint32_t m_uiInitStatusPoints = 0;
     bool m_bStatButtonsShown = false;
+    NiRefPtr<UIObjectBase> m_aspStatButtons[6];
+    NiRefPtr<UIObjectBase> m_spResetButton;
     float m_fCombatTimer = 0.0f;
     std::string m_akSaveCode[2];
     std::string m_akSaveMapKey[2];

@@ -5,12 +5,14 @@
 #include "AppSkillTables.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppIconData.h"
 #include "CAppObjectBase.h"
 #include "CAppScalarData.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillServices.h"
 #include "CAppSkillUseChecker.h"
 #include "CAppUIManager.h"
+#include "NiColor.h"
 #include "UIForm.h"
 
 #include <cfloat>
@@ -62,6 +64,10 @@ CAppSkillWindow::CAppSkillWindow()
     m_pkTabIndex = Make<CAppIntData>("DID_SKILL_UITABINDEX", eINT);
     SetIntItem(m_pkTabIndex, 0);
     m_pkCastingTime = MakeFloat("DID_CASTINGTIME", 0.0f, 0.0f, 100.0f, 1.0f);
+    m_pkLandIcons = Make<CAppIconListData>("DID_SKILLICONLISTDATA", eICONLIST);
+    m_pkNavalIcons = Make<CAppIconListData>("DID_SEASKILLICONSET", eICONLIST);
+    if (m_pkNavalIcons)
+        m_pkNavalIcons->SetSize(NAVAL_ICON_COUNT);
     m_afCastAt[0] = m_afCastAt[1] = m_afCastAt[2] = FLT_MAX;
     m_pkPetIcons = Make<CAppIconListData>("DID_PETSKILL_ICONLIST", eICONLIST);
     if (m_pkPetIcons)
@@ -80,6 +86,8 @@ CAppSkillWindow::~CAppSkillWindow()
         pkRegistry->RemoveNamed("DID_SKILL_UITABINDEX", m_pkTabIndex);
         pkRegistry->RemoveNamed("DID_CASTINGTIME", m_pkCastingTime);
         pkRegistry->RemoveNamed("DID_PETSKILL_ICONLIST", m_pkPetIcons);
+        pkRegistry->RemoveNamed("DID_SKILLICONLISTDATA", m_pkLandIcons);
+        pkRegistry->RemoveNamed("DID_SEASKILLICONSET", m_pkNavalIcons);
     }
 }
 
@@ -104,9 +112,93 @@ bool CAppSkillWindow::Create()
         if (m_spCastEnd)
             m_spCastEnd->SetShow(false);
     }
+    RebuildIconArrays();
     SetIntItem(m_pkTabIndex, 0);
     ShowCastingBar(false);
     return true;
+}
+
+CAppIconListData* CAppSkillWindow::IconsOfList(const CAppSkillList* pkList) const
+{
+    if (pkList == &m_kCombatList)
+        return m_pkLandIcons;
+    if (pkList == &m_kNavalList)
+        return m_pkNavalIcons;
+    return nullptr;
+}
+
+void CAppSkillWindow::SetEmptyIcon(CAppIconListData* pkIcons, int32_t iPosition, const CAppSkillObjectBase* pkSkill)
+{
+    if (!pkIcons || iPosition < 0 || static_cast<uint32_t>(iPosition) >= pkIcons->GetSize())
+        return;
+    auto* pkIcon = new CAppIconData(-1);
+    pkIcon->SetIcon("def02", 0, -1, 0);
+    pkIcon->SetBlocked(true);
+    CAppIconItemInfo kInfo;
+    kInfo.Reset();
+    kInfo.m_iKind = 2;
+    kInfo.m_iID = pkSkill ? pkSkill->GetSkillIndex() : -1;
+    kInfo.m_iValue = pkSkill ? pkSkill->GetSkillTableKind() : -1;
+    pkIcon->SetItemInfo(kInfo);
+    if (!pkIcons->SetAt(static_cast<uint32_t>(iPosition), pkIcon))
+        delete pkIcon;
+}
+
+void CAppSkillWindow::RebuildIconArrays()
+{
+    if (m_pkLandIcons)
+        m_pkLandIcons->SetSize(static_cast<uint32_t>(m_kCombatList.GetCount() < 0 ? 0 : m_kCombatList.GetCount()));
+    if (m_pkNavalIcons)
+        m_pkNavalIcons->SetSize(NAVAL_ICON_COUNT);
+    for (CAppSkillList* pkList :
+         {static_cast<CAppSkillList*>(&m_kCombatList), static_cast<CAppSkillList*>(&m_kNavalList)})
+    {
+        CAppIconListData* pkIcons = IconsOfList(pkList);
+        for (int32_t i = 0; pkIcons && i < pkList->GetCount(); ++i)
+        {
+            const CAppSkillObjectBase* pkSkill = pkList->GetAt(i);
+            if (pkSkill && pkSkill->GetSkillData() && pkSkill->GetResData())
+                SetEmptyIcon(pkIcons, i, pkSkill);
+        }
+        for (int32_t i = 0; i < pkList->GetCount(); ++i)
+            RefreshSkillIcon(pkList->GetAt(i));
+    }
+}
+
+void CAppSkillWindow::RefreshSkillIcon(CAppSkillObjectBase* pkSkill)
+{
+    if (!pkSkill || !pkSkill->IsLearnt())
+        return;
+    const int32_t iKind = pkSkill->GetSkillTableKind();
+    const CAppSkillList* pkList = iKind == 2 || iKind == 3   ? static_cast<const CAppSkillList*>(&m_kCombatList)
+                                  : iKind == 4 || iKind == 5 ? static_cast<const CAppSkillList*>(&m_kNavalList)
+                                                             : nullptr;
+    CAppIconListData* pkIcons = IconsOfList(pkList);
+    const int32_t iPosition = pkSkill->GetListPosition();
+    if (!pkIcons || iPosition < 0 || static_cast<uint32_t>(iPosition) >= pkIcons->GetSize())
+        return;
+    const int32_t iLevel = pkSkill->GetLevel();
+    const float fShade = iLevel > 0 ? 1.0f : 0.5f;
+    pkSkill->SetIconColour(fShade, fShade, fShade);
+    auto* pkIcon = new CAppIconData(-1);
+    pkIcon->SetIcon(pkSkill->GetIconName().c_str(), 0, iLevel, 0);
+    pkIcon->SetColor(NiColor(fShade, fShade, fShade));
+    CAppIconItemInfo kInfo;
+    kInfo.Reset();
+    kInfo.m_iKind = 2;
+    kInfo.m_iID = pkSkill->GetSkillIndex();
+    kInfo.m_iValue = iKind;
+    pkIcon->SetItemInfo(kInfo);
+    float fTotal = 0.0f, fElapsed = 0.0f;
+    pkSkill->GetCooldown(fTotal, fElapsed);
+    if (fTotal > 0.0f)
+        pkIcon->SetCoolTime(fTotal, fElapsed);
+    pkIcon->SetBlocked(iLevel == 0);
+    // Passive skills carry the in-use mark, except the one every class group holds.
+    const char* pcCode = pkSkill->GetSkillCode();
+    pkIcon->SetMarked(pkSkill->GetSkillType() == 1 && !(pcCode && std::strncmp(pcCode, "ck500000", 8) == 0));
+    if (!pkIcons->SetAt(static_cast<uint32_t>(iPosition), pkIcon))
+        delete pkIcon;
 }
 
 void CAppSkillWindow::Release()
@@ -279,7 +371,10 @@ void CAppSkillWindow::OnSkillLearnt(int32_t iActType, uint8_t ucSlot, uint16_t u
     if (!pkTables || !pkTables->GetSkillActionRecord(iActType, usRow))
         return;
     if (CAppSkillList* pkList = ListOfActType(iActType))
+    {
         pkList->LearnSkill(iActType, ucSlot, usRow);
+        RefreshSkillIcon(pkList->FindBySlot(ucSlot));
+    }
     if (piPoints)
     {
         SetSkillPoints(0, piPoints[0]);
@@ -289,10 +384,13 @@ void CAppSkillWindow::OnSkillLearnt(int32_t iActType, uint8_t ucSlot, uint16_t u
 
 void CAppSkillWindow::OnSkillLevelUp(uint8_t ucSlot, uint16_t usRow)
 {
-    if (m_kCombatList.FindBySlot(ucSlot))
-        m_kCombatList.LevelUp(ucSlot, usRow);
-    else if (m_kNavalList.FindBySlot(ucSlot))
-        m_kNavalList.LevelUp(ucSlot, usRow);
+    CAppSkillList* pkList = m_kCombatList.FindBySlot(ucSlot)  ? static_cast<CAppSkillList*>(&m_kCombatList)
+                            : m_kNavalList.FindBySlot(ucSlot) ? static_cast<CAppSkillList*>(&m_kNavalList)
+                                                              : nullptr;
+    if (!pkList)
+        return;
+    pkList->LevelUp(ucSlot, usRow);
+    RefreshSkillIcon(pkList->FindBySlot(ucSlot));
 }
 
 void CAppSkillWindow::OnSkillRemoved(uint8_t ucSlot)
@@ -301,8 +399,16 @@ void CAppSkillWindow::OnSkillRemoved(uint8_t ucSlot)
         ClearSelectedSkill();
     if (m_ucArmedSlot == ucSlot)
         DisarmSkill();
-    if (m_kCombatList.RemoveBySlot(ucSlot) == -1)
-        m_kNavalList.RemoveBySlot(ucSlot);
+    // The freed place shows the empty icon again.
+    int32_t iPosition = m_kCombatList.RemoveBySlot(ucSlot);
+    CAppSkillList* pkList = &m_kCombatList;
+    if (iPosition == -1)
+    {
+        iPosition = m_kNavalList.RemoveBySlot(ucSlot);
+        pkList = &m_kNavalList;
+    }
+    if (iPosition != -1)
+        SetEmptyIcon(IconsOfList(pkList), iPosition, pkList->GetAt(iPosition));
 }
 
 void CAppSkillWindow::OnSkillReset(int32_t iSide, int32_t iPoints, uint32_t uiCount, const uint8_t* pucEntries)
@@ -315,7 +421,12 @@ void CAppSkillWindow::OnSkillReset(int32_t iSide, int32_t iPoints, uint32_t uiCo
     ClearSelectedSkill();
     for (uint32_t i = 0; pucEntries && i < uiCount; i++)
         if (CAppSkillObjectBase* pkSkill = pkList->FindBySlot(pucEntries[i * 4 + 3]))
-            pkList->RebuildAt(pkSkill->GetListPosition());
+        {
+            const int32_t iPosition = pkSkill->GetListPosition();
+            pkList->RebuildAt(iPosition);
+            SetEmptyIcon(IconsOfList(pkList), iPosition, pkList->GetAt(iPosition));
+            RefreshSkillIcon(pkList->GetAt(iPosition));
+        }
     pkList->ClearRunning();
 }
 

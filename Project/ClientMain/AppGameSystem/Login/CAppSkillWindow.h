@@ -36,8 +36,20 @@ public:
     ~CAppSkillWindow() override;
     static CAppSkillWindow* GetInstance();
 
-    // Binds the casting bar of the loaded layout; false without the skill view.
+    // The icon lists by list position: land ("DID_SKILLICONLISTDATA", sized to the combat list) and sea
+    // ("DID_SEASKILLICONSET", 44 places).
+    static constexpr uint32_t NAVAL_ICON_COUNT = 44;
+    // Binds the casting bar of the loaded layout and rebuilds the icon lists; false without the skill view.
     bool Create();
+    // Every place of both lists gets the empty "def02" icon (disabled) for a skill with its records, then each
+    // learnt skill its own icon.
+    void RebuildIconArrays();
+    // A learnt skill's icon at its list position: its picture, its level as the number, white from level 1 (grey,
+    // disabled, at 0), its cooldown, the passive mark; the skill takes the icon's colour. Nothing for a skill that
+    // is not learnt or lies outside its list's icons.
+    void RefreshSkillIcon(CAppSkillObjectBase* pkSkill);
+    CAppIconListData* GetLandIcons() const { return m_pkLandIcons; }
+    CAppIconListData* GetNavalIcons() const { return m_pkNavalIcons; }
     void Release();
     void InitLists(int32_t iClassId);
     // 0 land, 1 naval (these also set the checker's side and apply a deferred toggle), 2 and 3 the same lists
@@ -131,6 +143,9 @@ private:
     // The pet slot (0-4) whose position is the skill's, 255 for none.
     uint8_t PetSlotOf(const CAppSkillObjectBase* pkSkill) const;
     void SetPetIconsSelected(uint8_t ucSlot);
+    CAppIconListData* IconsOfList(const CAppSkillList* pkList) const;
+    // The empty place icon of a list position (the skill's records give its row and act type).
+    void SetEmptyIcon(CAppIconListData* pkIcons, int32_t iPosition, const CAppSkillObjectBase* pkSkill);
     CAppSkillList* ListOfActType(int32_t iActType);
 
     CAppCombatSkillList m_kCombatList;
@@ -143,6 +158,8 @@ private:
     CAppIntData* m_apkSkillPointItems[2] = {};
     CAppIntData* m_apkResetPointItems[2] = {};
     CAppIntData* m_pkTabIndex = nullptr;
+    CAppIconListData* m_pkLandIcons = nullptr;
+    CAppIconListData* m_pkNavalIcons = nullptr;
     int32_t m_iActiveTab = 0;
     CAppFloatData* m_pkCastingTime = nullptr;
     NiRefPtr<UIObjectBase> m_spCastingBar;

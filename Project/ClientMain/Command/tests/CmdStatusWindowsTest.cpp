@@ -3,8 +3,14 @@
 
 #include "CAppCharacterStatusWindow.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemNetServices.h"
 #include "CAppShipStatusWindow.h"
+#include "CmdInventory.h"
 #include "CmdStatusWindows.h"
+#include "UIForm.h"
+
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -31,6 +37,13 @@ struct CountingStatusServices : CAppStatusWindowServices
     }
     int32_t m_iResets = 0;
     int32_t m_iLastStat = -1;
+};
+
+// Records the event sounds the commands play.
+struct SoundRecorder : CAppItemNetServices
+{
+    void PlayEventSound(const char* pcName) override { m_kSounds.emplace_back(pcName); }
+    std::vector<std::string> m_kSounds;
 };
 
 class CmdStatusWindowsTest : public ::testing::Test
@@ -80,5 +93,50 @@ TEST_F(CmdStatusWindowsTest, ButtonsDriveTheirWindowsOnlyWhenTheyExist)
     EXPECT_EQ(kServices.m_iResets, 0);
     RunWindowCommand<CmdSendInitStatePoint>("0");
     EXPECT_EQ(kServices.m_iResets, 1);
+}
+} // namespace
+
+namespace
+{
+TEST_F(CmdStatusWindowsTest, TheInventoryToggleShowsTheBoundWindowWithItsSounds)
+{
+    SoundRecorder kSounds;
+    CAppItemNetServices::Set(&kSounds);
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    RunWindowCommand<CmdUIToggleInventory>(nullptr);
+    EXPECT_TRUE(kSounds.m_kSounds.empty()) << "no window bound: nothing to show";
+    NiRefPtr<UIForm> spWindow = new UIForm;
+    spWindow->SetShow(false);
+    pkInventory->BindViewWindow(0, spWindow);
+    RunWindowCommand<CmdUIToggleInventory>(nullptr);
+    EXPECT_TRUE(spWindow->IsShow());
+    RunWindowCommand<CmdUIToggleInventory>(nullptr);
+    EXPECT_FALSE(spWindow->IsShow());
+    EXPECT_EQ(kSounds.m_kSounds, (std::vector<std::string>{"inventoryopen", "inventoryclose"}));
+    pkInventory->BindViewWindow(0, nullptr);
+    CAppItemNetServices::Set(nullptr);
+
+    EXPECT_TRUE(pkInventory->IsCharacterPanelShown() == false);
+    RunWindowCommand<CmdToggleInvenEquipUI>(nullptr);
+    EXPECT_TRUE(pkInventory->IsCharacterPanelShown());
+    RunWindowCommand<CmdToggleShipViewCamera>(nullptr);
+    EXPECT_TRUE(pkInventory->IsShipPreviewRotating());
+}
+
+TEST_F(CmdStatusWindowsTest, AddShipSlotOpensSlotsUpToTheNumberWithinTen)
+{
+    struct Case
+    {
+        int32_t m_iOpen;
+        const char* m_pcArgument;
+        int32_t m_iExpected;
+    } const akCases[] = {{2, "5", 5}, {3, "1", 3}, {3, "3", 3}, {0, "12", 10}, {4, "x", 4}, {4, "-2", 4}};
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    for (const Case& kCase : akCases)
+    {
+        pkFleet->ResetSlots(kCase.m_iOpen);
+        RunWindowCommand<CmdSendAddShipSlot>(kCase.m_pcArgument);
+        EXPECT_EQ(pkFleet->GetOpenSlotCount(), kCase.m_iExpected) << kCase.m_iOpen << " " << kCase.m_pcArgument;
+    }
 }
 } // namespace

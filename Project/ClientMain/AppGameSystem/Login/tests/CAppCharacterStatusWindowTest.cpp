@@ -1,6 +1,7 @@
 #include "CAppCharacterStatusWindow.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "AppItemTables.h"
 #include "CAppDataRegistry.h"
 #include "CAppScalarData.h"
+#include "CAppUIManager.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
+#include "UIManagersTeardown.h"
 
 namespace statuswindowtest
 {
@@ -253,4 +256,41 @@ TEST_F(CharacterStatusWindowTest, ItemRequirementsByCategory)
             << kCase.m_pcCode << " class " << kCase.m_iClass << " levels " << int(kCase.m_ucLand) << "/"
             << int(kCase.m_ucSea);
     }
+}
+
+TEST_F(CharacterStatusWindowTest, TheDemoLayoutsButtonsFollowThePointsAndResets)
+{
+    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
+    if (!pcFolder)
+        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    UIObjectBase::SetScreenSize(1024, 768);
+    // The window (holding the buttons) goes before the UI it was bound to.
+    struct UIGuard
+    {
+        ~UIGuard()
+        {
+            CAppCharacterStatusWindow::DestroyInstance();
+            DestroyUIManagers();
+        }
+    } kGuard;
+    ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/CharInfo.xml").c_str(), 2));
+    m_pkWindow->BindControls();
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    const char* const apcButtons[] = {"UID_STR_INCREASE_BT", "UID_DEX_INCREASE_BT", "UID_CON_INCREASE_BT",
+                                      "UID_INT_INCREASE_BT", "UID_WIS_INCREASE_BT", "UID_VOL_INCREASE_BT"};
+    UIObjectBase* pkReset = pkUI->FindObject("UID_STATEINITIALIZE_BT");
+    ASSERT_NE(pkReset, nullptr);
+    EXPECT_TRUE(pkReset->IsDisable()) << "no resets left";
+    EXPECT_EQ(pkUI->FindObject("UID_STR_INCREASE_BT")->GetExplainType(), 2);
+    EXPECT_EQ(pkUI->FindObject("UID_INT_INCREASE_BT")->GetExplainType(), 3);
+    for (uint32_t uiPoints : {0u, 3u, 0u})
+    {
+        m_pkWindow->SetStatusPoint(uiPoints);
+        for (const char* pcButton : apcButtons)
+            EXPECT_EQ(pkUI->FindObject(pcButton)->IsShow(), uiPoints != 0) << pcButton << " " << uiPoints;
+    }
+    m_pkWindow->SetInitStatusPoint(1);
+    EXPECT_FALSE(pkReset->IsDisable());
+    m_pkWindow->SetInitStatusPointValue(0x10000);
+    EXPECT_TRUE(pkReset->IsDisable()) << "only the low 16 bits count";
 }

@@ -5,6 +5,8 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
+#include "CAppDataRegistry.h"
+#include "CAppIconData.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
 
@@ -318,5 +320,59 @@ TEST_F(CAppSkillWindowTest, LevelUpsResetsAndDeferredToggles)
     m_pkWindow->SetListMode(0);
     EXPECT_FALSE(m_pkWindow->HasDeferredToggle());
     EXPECT_TRUE(m_pkWindow->FindSkill(2)->IsToggled());
+}
+
+int32_t Number(const CAppIconData& kIcon)
+{
+    char acCode[8];
+    uint32_t uiCount = 0;
+    int32_t iNumber = 0;
+    kIcon.GetIcon(acCode, uiCount, iNumber);
+    return iNumber;
+}
+
+TEST_F(CAppSkillWindowTest, IconsFollowLearningLevelsAndRemovals)
+{
+    // The icon lists are data items: the window is made again over a data registry.
+    CAppSkillWindow::DestroyInstance();
+    CreateDataRegistries();
+    m_pkWindow = CAppSkillWindow::GetInstance();
+    struct RegistryGuard
+    {
+        ~RegistryGuard()
+        {
+            CAppSkillWindow::DestroyInstance();
+            DestroyDataRegistries();
+        }
+    } kGuard;
+    CAppSkillObjectBase* pkSkill = Learn(3, 13, 1);
+    ASSERT_NE(pkSkill, nullptr);
+    m_pkWindow->RebuildIconArrays();
+    CAppIconListData* pkIcons = m_pkWindow->GetLandIcons();
+    ASSERT_NE(pkIcons, nullptr);
+    EXPECT_EQ(pkIcons->GetSize(), uint32_t(m_pkWindow->GetCombatList()->GetCount()));
+    EXPECT_EQ(m_pkWindow->GetNavalIcons()->GetSize(), CAppSkillWindow::NAVAL_ICON_COUNT);
+    const uint32_t uiPosition = uint32_t(pkSkill->GetListPosition());
+    const CAppIconData* pkIcon = pkIcons->GetAt(uiPosition);
+    ASSERT_NE(pkIcon, nullptr);
+    EXPECT_EQ(Number(*pkIcon), pkSkill->GetLevel());
+    EXPECT_EQ(pkIcon->IsBlocked(), pkSkill->GetLevel() == 0);
+    EXPECT_EQ(pkIcon->GetItemInfo().m_iKind, 2);
+    EXPECT_EQ(pkIcon->GetItemInfo().m_iID, 13);
+    float fR = 0.0f, fG = 0.0f, fB = 0.0f;
+    pkSkill->GetIconColour(fR, fG, fB);
+    EXPECT_FLOAT_EQ(fR, pkSkill->GetLevel() > 0 ? 1.0f : 0.5f);
+
+    // A level-up shows the new level; a removal puts the empty icon back, disabled.
+    m_pkWindow->OnSkillLevelUp(1, 12);
+    pkSkill = m_pkWindow->FindSkill(1);
+    ASSERT_NE(pkSkill, nullptr);
+    EXPECT_EQ(Number(*pkIcons->GetAt(uiPosition)), pkSkill->GetLevel());
+    m_pkWindow->OnSkillRemoved(1);
+    pkIcon = pkIcons->GetAt(uiPosition);
+    ASSERT_NE(pkIcon, nullptr);
+    EXPECT_TRUE(pkIcon->HasCodePrefix("def02"));
+    EXPECT_TRUE(pkIcon->IsBlocked());
+    EXPECT_EQ(Number(*pkIcon), -1);
 }
 } // namespace
