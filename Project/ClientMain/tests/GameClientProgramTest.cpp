@@ -852,6 +852,10 @@ TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForm
     // far from the water's and the floor's colours.
     ExpectColour(akShots[0], 880, 150, 0x24, 0x36, 0x4F, 18);
     ExpectColour(akShots[0], 600, 740, 0x19, 0x4C, 0x99, 14);
+    // The crew hiring window, opened in the port left of the screen's centre, 230 pixels above the bottom: its slate
+    // panel and, left of the rows' texts, the crew list's dark field.
+    ExpectColour(akShots[0], 176, 282, 0x24, 0x36, 0x4F, 18);
+    ExpectColour(akShots[0], 186, 420, 0x0C, 0x10, 0x18, 14);
     // The dock: its statistics form's panel over the slipway floor.
     ExpectColour(akShots[1], 880, 150, 0x24, 0x36, 0x4F, 18);
     ExpectColour(akShots[1], 600, 740, 0x73, 0x66, 0x52, 14);
