@@ -156,8 +156,8 @@ Picture HudNeedle(std::uint32_t uiSide, std::uint32_t uiRGB)
     return HudPicture(uiSide,
                       [uiRGB](float fX, float fY, float fHalf)
                       {
-                          const bool bIn = fY < 0.0f && -fY < fHalf * 0.9f &&
-                                           std::fabs(fX) <= 3.0f * (1.0f + fY / fHalf) + 1.0f;
+                          const bool bIn =
+                              fY < 0.0f && -fY < fHalf * 0.9f && std::fabs(fX) <= 3.0f * (1.0f + fY / fHalf) + 1.0f;
                           return bIn ? uiRGB : 0u;
                       });
 }
