@@ -9,7 +9,11 @@
 // "OptionBack.png" (the window's half-transparent dark backdrop) and "OptionCheck.png" (two 16 x 16 check-box
 // states side by side: an empty box, and the box with an amber mark), and the login screens' pictures: "LoginPanel.png"
 // (the windows' opaque slate backdrop), "LoginBar.png" (the bottom bar, opaque bronze), "LoginField.png" (the
-// boxes behind texts and list rows, opaque near-black) and "LoginHint.png" (the name hint, opaque amber).
+// boxes behind texts and list rows, opaque near-black) and "LoginHint.png" (the name hint, opaque amber); and the
+// sea HUD's pictures: "ShipHudCompass.png" (a light ring with a red north mark), the needles "ShipHudShip.png"
+// (white), "ShipHudWind.png" (amber) and "ShipHudThrottle.png" (red), each pointing up from the centre of a clear
+// square, "ShipHudBar.png" (the speed bar's opaque green) and "ShipHudStates.png" (two 16 x 16 state lamps side by
+// side: off grey, on red).
 //
 // splashgen --worldmap DATA REGION...: writes the world map window's pictures below DATA: in "Map/" the NPC and
 // party marker strips ("MiniMapNpc.png", "MiniMapParty.png": normal, pushed and hovered states side by side), the
@@ -19,6 +23,7 @@
 // conquest flag.
 #include <png.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +44,8 @@ constexpr std::uint32_t BOX = 0xC0C8D0;
 constexpr std::uint32_t LOGIN_PANEL = 0x283C58;
 constexpr std::uint32_t LOGIN_BAR = 0x805830;
 constexpr std::uint32_t LOGIN_FIELD = 0x0C1018;
+// The sea HUD's compass ring; the sea shot's test looks for it.
+constexpr std::uint32_t HUD_RING = 0xE0E0E0;
 
 struct Picture
 {
@@ -127,6 +134,57 @@ Picture CheckBoxes()
     }
     return kPicture;
 }
+// A square of the side with a pixel function of the offset to its centre (x right, y down); clear where it gives 0.
+template <typename PIXEL> Picture HudPicture(std::uint32_t uiSide, PIXEL kPixel)
+{
+    Picture kPicture(uiSide, uiSide);
+    const float fHalf = uiSide / 2.0f;
+    for (std::uint32_t uiY = 0; uiY < uiSide; ++uiY)
+    {
+        for (std::uint32_t uiX = 0; uiX < uiSide; ++uiX)
+        {
+            const std::uint32_t uiRGB = kPixel(uiX + 0.5f - fHalf, uiY + 0.5f - fHalf, fHalf);
+            kPicture.Set(uiX, uiY, uiRGB, uiRGB ? 255 : 0);
+        }
+    }
+    return kPicture;
+}
+
+// A needle from the centre upwards, narrowing to its tip at nine tenths of the half side.
+Picture HudNeedle(std::uint32_t uiSide, std::uint32_t uiRGB)
+{
+    return HudPicture(uiSide,
+                      [uiRGB](float fX, float fY, float fHalf)
+                      {
+                          const bool bIn =
+                              fY < 0.0f && -fY < fHalf * 0.9f && std::fabs(fX) <= 3.0f * (1.0f + fY / fHalf) + 1.0f;
+                          return bIn ? uiRGB : 0u;
+                      });
+}
+
+// The compass rose: a ring between 0.78 and 0.98 of the half side, whatever it is turned by, and a red north mark.
+Picture HudCompass(std::uint32_t uiSide)
+{
+    return HudPicture(uiSide,
+                      [](float fX, float fY, float fHalf)
+                      {
+                          const float fRadius = std::sqrt(fX * fX + fY * fY);
+                          if (fY < -fHalf * 0.5f && fY > -fHalf * 0.75f && std::fabs(fX) < 3.0f)
+                              return 0xE02020u;
+                          return fRadius > fHalf * 0.78f && fRadius < fHalf * 0.98f ? HUD_RING : 0u;
+                      });
+}
+
+// Two state lamps of 16 x 16 side by side: off (grey) and on (red).
+Picture HudStates()
+{
+    Picture kPicture(32, 16);
+    for (std::uint32_t uiY = 0; uiY < 16; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < 32; ++uiX)
+            kPicture.Set(uiX, uiY, uiX < 16 ? 0x707070u : 0xE02020u);
+    return kPicture;
+}
+
 // Three states of a square marker side by side: the colour, darkened when pushed, lightened when hovered.
 Picture MarkerStrip(std::uint32_t uiSide, std::uint32_t uiRGB)
 {
@@ -211,7 +269,13 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "LoginPanel.png", Plain(8, 8, LOGIN_PANEL, 255)) ||
             !WritePNG(kFolder / "LoginBar.png", Plain(8, 8, LOGIN_BAR, 255)) ||
             !WritePNG(kFolder / "LoginField.png", Plain(8, 8, LOGIN_FIELD, 255)) ||
-            !WritePNG(kFolder / "LoginHint.png", Plain(8, 8, FILL, 255)))
+            !WritePNG(kFolder / "LoginHint.png", Plain(8, 8, FILL, 255)) ||
+            !WritePNG(kFolder / "ShipHudCompass.png", HudCompass(100)) ||
+            !WritePNG(kFolder / "ShipHudShip.png", HudNeedle(100, 0xFFFFFF)) ||
+            !WritePNG(kFolder / "ShipHudWind.png", HudNeedle(100, 0xFFB040)) ||
+            !WritePNG(kFolder / "ShipHudThrottle.png", HudNeedle(100, 0xFF3030)) ||
+            !WritePNG(kFolder / "ShipHudBar.png", Plain(16, 80, 0x40D040, 255)) ||
+            !WritePNG(kFolder / "ShipHudStates.png", HudStates()))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

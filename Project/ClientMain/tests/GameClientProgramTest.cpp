@@ -797,6 +797,18 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     ExpectPanel(100, 40, true);  // the ship's information
     ExpectPanel(512, 700, true); // the ship's control panel
     ExpectPanel(512, 384, false);
+    // The ship control HUD's compass, drawn as a needle about its centre (612, 710) on the panel's right: its light
+    // ring shows at 44 pixels from the centre whichever way the camera turns it (a needle's tip may cover one
+    // point).
+    int iRingPoints = 0;
+    const int aaiRing[4][2] = {{612 + 44, 710}, {612 - 44, 710}, {612, 710 + 44}, {612, 710 - 44}};
+    for (const auto& aiPoint : aaiRing)
+    {
+        const uint8_t* pucPixel = kRgb.data() + (size_t(aiPoint[1]) * uiWidth + aiPoint[0]) * 3;
+        if (pucPixel[0] > 170 && pucPixel[1] > 170 && pucPixel[2] > 170)
+            ++iRingPoints;
+    }
+    EXPECT_GE(iRingPoints, 3);
     // The sea scene draws once its day-night light is bound: its sky, not the clear colour, is behind the forms.
     const uint8_t* pucSky = kRgb.data() + (size_t(100) * uiWidth + 512) * 3;
     EXPECT_GT(pucSky[2], 170);
@@ -860,6 +872,10 @@ TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForm
     // far from the water's and the floor's colours.
     ExpectColour(akShots[0], 880, 150, 0x24, 0x36, 0x4F, 18);
     ExpectColour(akShots[0], 600, 740, 0x19, 0x4C, 0x99, 14);
+    // The crew hiring window, opened in the port left of the screen's centre, 230 pixels above the bottom: its slate
+    // panel and, left of the rows' texts, the crew list's dark field.
+    ExpectColour(akShots[0], 176, 282, 0x24, 0x36, 0x4F, 18);
+    ExpectColour(akShots[0], 186, 420, 0x0C, 0x10, 0x18, 14);
     // The dock: its statistics form's panel over the slipway floor.
     ExpectColour(akShots[1], 880, 150, 0x24, 0x36, 0x4F, 18);
     ExpectColour(akShots[1], 600, 740, 0x73, 0x66, 0x52, 14);
