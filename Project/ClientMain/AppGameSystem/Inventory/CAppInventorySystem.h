@@ -342,8 +342,7 @@ public:
     void ToggleEquipPanel();
     bool IsCharacterPanelShown() const { return m_bCharacterPanel; }
     // The owned-ship preview's rotation flag.
-    void ToggleShipPreviewRotation() { m_bShipPreviewRotation = !m_bShipPreviewRotation; }
-    bool IsShipPreviewRotating() const { return m_bShipPreviewRotation; }
+    bool IsShipPreviewRotating() const { return m_ucPreviewRotation != 0; }
     // Shows or hides the inventory: one window, or in view-window mode the first view with every checked view;
     // the ship window follows the inventory while it is shown. True when the inventory is now shown; false also
     // without a bound first view.
@@ -489,7 +488,6 @@ private:
     bool m_bWritingChecks = false;
     // The first view shows the character's equipment (the ammunition icons with it) until the panel switches.
     bool m_bCharacterPanel = true;
-    bool m_bShipPreviewRotation = false;
     int32_t m_iCurrentPage = 0;
     uint8_t m_aucServiceFlags[SERVICE_CNT] = {};
     CAppItemCooldownTable m_kCooldowns;
