@@ -42,6 +42,7 @@
 #include "CAppWorldStateHooks.h"
 #include "NiNode.h"
 #include "UICalculator.h"
+#include "UIForm.h"
 #include "UIFocusManager.h"
 #include "UIImeManager.h"
 #include "UINode.h"
@@ -260,6 +261,10 @@ void CAppOceanIdleState::EnterState()
         pkSound->SetSeaDistance();
     if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
         pkCalculator->Close();
+    // Clicks over the buff icons reach the sea below them.
+    if (pkUI)
+        if (UIForm* pkBuffs = NiCastTo<UIForm>(pkUI->FindObject("UID_PCBUFFINFO_VIEW")))
+            pkBuffs->SetPassThrough(true);
     CAppTownIdleState::ShowPendingAreaNames();
 }
 
