@@ -1,6 +1,7 @@
 #include "CAppPosMsgProtocolManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "AppGameAccessors.h"
@@ -24,6 +25,7 @@
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppShipBase.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppTownStage.h"
@@ -80,7 +82,7 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {91, &RecvIgnored},      {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
     {253, &RecvEcho},        {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
     {70, &RecvWarpAvatar},   {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced},
-    {150, &RecvMapOutResult}};
+    {150, &RecvMapOutResult}, {81, &RecvMoveShip}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -207,6 +209,55 @@ bool CAppPosMsgProtocolManager::RecvMoveActor(const char* pMsg, std::uint32_t ui
     pkCommand->SetFields(uiObjectID, auiValues, NiVector3(afPosition[0], afPosition[1], afPosition[2]), uiValue,
                          ucFlag);
     PostLow(pkCommand);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvMoveShip(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    float afTarget[2] = {};
+    float fFinalHeading = 0.0f;
+    std::uint32_t uiValue = 0;
+    float fTurnDegrees = 0.0f;
+    if (!kReader.U32(uiObjectID) || !kReader.Skip(12) || !ReadF32(kReader, afTarget[0]) ||
+        !ReadF32(kReader, afTarget[1]) || !kReader.Skip(4) || !ReadF32(kReader, fFinalHeading) ||
+        !kReader.U32(uiValue) || !ReadF32(kReader, fTurnDegrees))
+        return false;
+    // The player's own ship is steered by its control from the keys; the server's course for it is not followed.
+    if (uiObjectID == GetAvatarObjectID() && GetAvatarShip())
+        return true;
+    CAppShipBase* pkShip = nullptr;
+    {
+        CAppGlobalLockGuard kLock;
+        CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+        pkShip = pkRegistry ? NiCastTo<CAppShipBase>(pkRegistry->GetObject(uiObjectID)) : nullptr;
+    }
+    if (!pkShip || !pkShip->GetNode() || !pkShip->GetShipMotion())
+        return true;
+    const NiVector3 kTarget(afTarget[0], afTarget[1], 0.0f);
+    NiVector3 kGap = kTarget - pkShip->GetNode()->GetTranslate();
+    kGap.z = 0.0f;
+    const float fHalf = kGap.Length() * 0.5f;
+    const float fTurnRate = fTurnDegrees * 0.017453292f;
+    CAppShipMotion* pkMotion = pkShip->GetShipMotion();
+    if (fHalf > 1.0f)
+    {
+        // A ship sails along (-sin h, -cos h): the heading that points it at the target.
+        pkShip->SetDestHeading(std::atan2(-kGap.x, -kGap.y));
+        pkMotion->SetTurnRate(std::max(fHalf * 0.003f, fTurnRate));
+        pkShip->SetArrived(false);
+        if (pkMotion->GetSpeed() <= 0.0f)
+            pkShip->SetFullSpeed();
+    }
+    else
+    {
+        pkShip->SetDestHeading(fFinalHeading);
+        pkMotion->SetTurnRate(fTurnRate);
+        pkShip->SetArrived(true);
+    }
+    pkMotion->SetMode(1);
+    pkMotion->SetTargetPosition(kTarget);
     return true;
 }
 

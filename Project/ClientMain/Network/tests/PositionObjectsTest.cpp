@@ -2,6 +2,7 @@
 // and removals become object commands on the loader threads' low lane, and running them builds, moves and removes
 // the actors in the registry.
 #include <bit>
+#include <numbers>
 
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
@@ -9,6 +10,7 @@
 #include "CAppGlobalLock.h"
 #include "CAppMainActorHud.h"
 #include "CAppMonsterActor.h"
+#include "CAppNPCShip.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
@@ -254,4 +256,55 @@ TEST_F(PositionObjectsTest, ResultsAndTheEchoAnswerByTheirValues)
     for (const Case& kCase : akCases)
         EXPECT_EQ(Dispatch(5, kCase.m_iSubtype, kCase.m_kPayload), kCase.m_bTaken) << kCase.m_iSubtype;
 }
+// Another ship's course: far off it turns toward the target at the larger of its half distance times 0.003 and the
+// message's rate, and sails there from a standstill; within two units it takes the final heading and has arrived.
+TEST_F(PositionObjectsTest, AnotherShipsCourseTurnsItTowardTheTargetOrEndsItThere)
+{
+    const auto Course = [](std::uint32_t uiID, float fX, float fY, float fHeading, float fDegrees)
+    {
+        return PayloadBuilder()
+            .U32(uiID)
+            .U32(1)
+            .U32(2)
+            .U32(3)
+            .U32(std::bit_cast<std::uint32_t>(fX))
+            .U32(std::bit_cast<std::uint32_t>(fY))
+            .U32(0)
+            .U32(std::bit_cast<std::uint32_t>(fHeading))
+            .U32(9)
+            .U32(std::bit_cast<std::uint32_t>(fDegrees))
+            .Get();
+    };
+    struct Case
+    {
+        float fX, fY, fDegrees;
+        float fDestHeading, fTurnRate;
+        bool bArrived;
+    } akCases[] = {
+        {1100.0f, 200.0f, 30.0f, -std::numbers::pi_v<float> / 2.0f, 1.5f, false}, // 500 x 0.003 beats 30 degrees
+        {1100.0f, 200.0f, 180.0f, -std::numbers::pi_v<float> / 2.0f, std::numbers::pi_v<float>, false},
+        {100.0f, -800.0f, 30.0f, 0.0f, 1.5f, false}, // south: heading 0 sails along -y
+        {100.5f, 201.0f, 30.0f, 0.75f, 0.5235988f, true},
+    };
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(testing::Message() << kCase.fX << " " << kCase.fY << " " << kCase.fDegrees);
+        CAppNPCShip kShip(6001, 1);
+        kShip.SetupAt(NiVector3(100.0f, 200.0f, 0.0f));
+        CAppObjectRegistry::GetInstance()->Register(6001, &kShip);
+        ASSERT_TRUE(Dispatch(5, 81, Course(6001, kCase.fX, kCase.fY, 0.75f, kCase.fDegrees)));
+        EXPECT_NEAR(kShip.GetDestHeading(), kCase.fDestHeading, 1.0e-5f);
+        EXPECT_NEAR(kShip.GetShipMotion()->GetTurnRate(), kCase.fTurnRate, 1.0e-5f);
+        EXPECT_EQ(kShip.IsArrived(), kCase.bArrived);
+        EXPECT_EQ(kShip.GetShipMotion()->GetTargetPosition(), NiVector3(kCase.fX, kCase.fY, 0.0f));
+        EXPECT_EQ(kShip.GetSpeed() > 0.0f, !kCase.bArrived);
+        CAppObjectRegistry::GetInstance()->Unregister(6001);
+    }
+    // Unknown ships change nothing; a course cut short is refused.
+    EXPECT_TRUE(Dispatch(5, 81, Course(4242, 0.0f, 0.0f, 0.0f, 0.0f)));
+    Bytes kShort = Course(6001, 0.0f, 0.0f, 0.0f, 0.0f);
+    kShort.pop_back();
+    EXPECT_FALSE(Dispatch(5, 81, kShort));
+}
+
 } // namespace positiontest
