@@ -77,11 +77,11 @@ void PostLow(CAppCommandBase* pkCommand)
 } // namespace
 
 const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
-    {5, &RecvMapIn},         {10, &RecvCreateObject}, {40, &RecvRemoveObject},   {80, &RecvMoveActor},
-    {9, &RecvIgnored},       {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
-    {91, &RecvIgnored},      {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
-    {253, &RecvEcho},        {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
-    {70, &RecvWarpAvatar},   {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced},
+    {5, &RecvMapIn},          {10, &RecvCreateObject}, {40, &RecvRemoveObject},   {80, &RecvMoveActor},
+    {9, &RecvIgnored},        {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
+    {91, &RecvIgnored},       {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
+    {253, &RecvEcho},         {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
+    {70, &RecvWarpAvatar},    {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced},
     {150, &RecvMapOutResult}, {81, &RecvMoveShip}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
