@@ -113,3 +113,16 @@ std::int32_t CmdMoveActor::Execute()
         return pkActor->SetupAt(m_kPosition);
     return pkActor->MoveToPoint(m_kPosition, 0) ? 1 : 0;
 }
+
+std::int32_t CmdBreakActor::Execute()
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(m_uiObjectID) : nullptr;
+    if (!pkObject || !NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject))
+        return 0;
+    CAppActorBase* pkActor = static_cast<CAppActorBase*>(pkObject);
+    pkActor->SetStopPoint(m_kPosition);
+    if (!pkActor->HasModel())
+        return pkActor->SetupAt(m_kPosition);
+    return pkActor->MoveToPoint(m_kPosition, static_cast<std::uint8_t>(m_iFlag)) ? 1 : 0;
+}

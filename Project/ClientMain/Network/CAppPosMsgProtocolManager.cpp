@@ -7,6 +7,7 @@
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppAvatarShip.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppChatGameServices.h"
 #include "CAppExitState.h"
@@ -82,7 +83,7 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {91, &RecvIgnored},       {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
     {253, &RecvEcho},         {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
     {70, &RecvWarpAvatar},    {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced},
-    {150, &RecvMapOutResult}, {81, &RecvMoveShip}};
+    {150, &RecvMapOutResult}, {81, &RecvMoveShip}, {76, &RecvShipPosition}, {89, &RecvBreakActor}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -258,6 +259,48 @@ bool CAppPosMsgProtocolManager::RecvMoveShip(const char* pMsg, std::uint32_t uiL
     }
     pkMotion->SetMode(1);
     pkMotion->SetTargetPosition(kTarget);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvShipPosition(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiFlag = 0;
+    float afPosition[3] = {};
+    if (!kReader.U32(uiFlag) || !ReadF32(kReader, afPosition[0]) || !ReadF32(kReader, afPosition[1]) ||
+        !ReadF32(kReader, afPosition[2]))
+        return false;
+    CAppAvatarShip* pkShip = GetAvatarShip();
+    if (uiFlag == 0 || !pkShip)
+        return true;
+    const NiVector3 kPosition(afPosition[0], afPosition[1], afPosition[2]);
+    pkShip->SetPosition(kPosition);
+    if (CAppShipMotion* pkMotion = pkShip->GetShipMotion())
+        pkMotion->SetPosition(kPosition);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvBreakActor(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    float afPosition[3] = {};
+    if (!kReader.U32(uiObjectID) || !ReadF32(kReader, afPosition[0]) || !ReadF32(kReader, afPosition[1]) ||
+        !ReadF32(kReader, afPosition[2]))
+        return false;
+    const NiVector3 kPosition(afPosition[0], afPosition[1], afPosition[2]);
+    if (uiObjectID == GetAvatarObjectID())
+    {
+        if (CAppObjectBase* pkAvatar = GetAvatar())
+        {
+            CAppMainActorHud::SetSavedPosition(kPosition);
+            pkAvatar->SetPosition(kPosition);
+        }
+        return true;
+    }
+    CmdBreakActor* pkCommand = new CmdBreakActor;
+    pkCommand->SetInfo(uiObjectID, kPosition, 1);
+    PostLow(pkCommand);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppAvatarShip.h"
 #include "CAppGlobalLock.h"
 #include "CAppMainActorHud.h"
 #include "CAppMonsterActor.h"
@@ -305,6 +306,54 @@ TEST_F(PositionObjectsTest, AnotherShipsCourseTurnsItTowardTheTargetOrEndsItTher
     Bytes kShort = Course(6001, 0.0f, 0.0f, 0.0f, 0.0f);
     kShort.pop_back();
     EXPECT_FALSE(Dispatch(5, 81, kShort));
+}
+
+// A server stop: the own character stands at the position at once; another actor's stop is posted and puts it
+// there. The avatar ship's placement moves the ship only with a non-zero flag.
+TEST_F(PositionObjectsTest, ServerStopsAndTheShipsPlacementPutObjectsWhereTheServerSays)
+{
+    const auto At = [](std::uint32_t uiWord, float fX, float fY)
+    {
+        return PayloadBuilder()
+            .U32(uiWord)
+            .U32(std::bit_cast<std::uint32_t>(fX))
+            .U32(std::bit_cast<std::uint32_t>(fY))
+            .U32(0)
+            .Get();
+    };
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(2, 5001, 0.0f, 0.0f, 0)));
+    RunQueued();
+    auto* pkMerchant = static_cast<CAppActorBase*>(Object(5001));
+    ASSERT_NE(pkMerchant, nullptr);
+    ASSERT_TRUE(Dispatch(5, 89, At(5001, 70.0f, -30.0f)));
+    EXPECT_EQ(Queued(), 1u);
+    RunQueued();
+    EXPECT_EQ(pkMerchant->GetStopPoint(), NiVector3(70.0f, -30.0f, 0.0f));
+    EXPECT_EQ(pkMerchant->GetNode()->GetTranslate(), NiVector3(70.0f, -30.0f, 0.0f));
+    EXPECT_FALSE(Dispatch(5, 89, PayloadBuilder().U32(5001).U32(0).Get()));
+
+    SetAvatarObjectID(1001);
+    CAppMainActorHud::SetAvatarID(1001);
+    CAppMainActorHud::SetSavedPosition(NiVector3(1.0f, 2.0f, 0.0f));
+    ASSERT_TRUE(Dispatch(5, 89, At(1001, 5.0f, 6.0f))); // no avatar yet: nothing
+    EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(1.0f, 2.0f, 0.0f));
+    ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
+    ASSERT_TRUE(Dispatch(5, 89, At(1001, 5.0f, 6.0f)));
+    EXPECT_EQ(Queued(), 0u);
+    EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(5.0f, 6.0f, 0.0f));
+    CAppMainActorHud::Reset();
+
+    // The ship's placement without a ship, then with one: a zero flag leaves it, another moves it.
+    EXPECT_TRUE(Dispatch(5, 76, At(1, 300.0f, 400.0f)));
+    CAppAvatarShip* pkShip = CAppMainActorHud::CreateAvatarShip();
+    ASSERT_NE(pkShip, nullptr);
+    const NiVector3 kBefore = pkShip->GetNode()->GetTranslate();
+    ASSERT_TRUE(Dispatch(5, 76, At(0, 300.0f, 400.0f)));
+    EXPECT_EQ(pkShip->GetNode()->GetTranslate(), kBefore);
+    ASSERT_TRUE(Dispatch(5, 76, At(1, 300.0f, 400.0f)));
+    EXPECT_EQ(pkShip->GetNode()->GetTranslate(), NiVector3(300.0f, 400.0f, 0.0f));
+    EXPECT_FALSE(Dispatch(5, 76, PayloadBuilder().U32(1).Get()));
+    CAppMainActorHud::Reset();
 }
 
 } // namespace positiontest
