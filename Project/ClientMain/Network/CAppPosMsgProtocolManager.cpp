@@ -7,8 +7,8 @@
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
-#include "CAppAvatarShip.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppAvatarShip.h"
 #include "CAppChatGameServices.h"
 #include "CAppExitState.h"
 #include "CAppGlobalLock.h"
@@ -83,7 +83,7 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {91, &RecvIgnored},       {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
     {253, &RecvEcho},         {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
     {70, &RecvWarpAvatar},    {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced},
-    {150, &RecvMapOutResult}, {81, &RecvMoveShip}, {76, &RecvShipPosition}, {89, &RecvBreakActor}};
+    {150, &RecvMapOutResult}, {81, &RecvMoveShip},     {76, &RecvShipPosition},   {89, &RecvBreakActor}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
