@@ -4,6 +4,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
+#include "CAppActorFactory.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppGroundObjectManager.h"
@@ -12,6 +13,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppShipBase.h"
+#include "CAppStageManager.h"
 #include "CAppUserActor.h"
 
 std::int32_t CmdCreateObject::Execute()
@@ -19,6 +21,10 @@ std::int32_t CmdCreateObject::Execute()
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
     if (m_kInfo.m_uiObjectID == GetAvatarObjectID() || pkRegistry->GetObject(m_kInfo.m_uiObjectID))
         return 0;
+    // At sea the sea factory builds ships and sea monsters from the record.
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    if (pkStages && pkStages->IsSeaWorld())
+        return CAppUserShipFactory::CreateAvatarShip(m_kInfo) ? 1 : 0;
     CAppActorManager* pkActors = CAppActorManager::GetInstance();
     CAppCallbackActor* pkActor = nullptr;
     switch (m_kInfo.m_iTableType)

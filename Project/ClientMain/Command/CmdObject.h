@@ -4,7 +4,7 @@
 // CmdCreateObject: builds the object its creation record describes: another player (type 0) as a user actor, a
 // merchant, guard or citizen (types 2, 4, 5) as an NPC actor, placed at the record's position and heading, handed
 // to the actor manager and registered under its id. An id already registered, the own id and the other types
-// create nothing.
+// create nothing. At sea (world types 2 and 5) the sea factory builds the object instead.
 // CmdRemoveObject: the actor manager removes the object of the id (an unknown id: nothing).
 // CmdMoveActor: the actor of the id walks to the position; one without a model yet (which its updates do not
 // walk) stands there at once. An unknown id or an object that is no actor: nothing.
