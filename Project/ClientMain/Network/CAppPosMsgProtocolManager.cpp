@@ -48,6 +48,13 @@ bool ReadF32(CAppMsgReader& kReader, float& fOut)
     return true;
 }
 
+// A u32 (a flag or an object id) followed by a position, as the placement messages carry them.
+bool ReadWordAndPosition(CAppMsgReader& kReader, std::uint32_t& uiWord, NiVector3& kPosition)
+{
+    return kReader.U32(uiWord) && ReadF32(kReader, kPosition.x) && ReadF32(kReader, kPosition.y) &&
+           ReadF32(kReader, kPosition.z);
+}
+
 // Ground under an object: asked from this far above the map's height.
 constexpr float GROUND_QUERY_ABOVE = 200.0f;
 
@@ -266,14 +273,12 @@ bool CAppPosMsgProtocolManager::RecvShipPosition(const char* pMsg, std::uint32_t
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiFlag = 0;
-    float afPosition[3] = {};
-    if (!kReader.U32(uiFlag) || !ReadF32(kReader, afPosition[0]) || !ReadF32(kReader, afPosition[1]) ||
-        !ReadF32(kReader, afPosition[2]))
+    NiVector3 kPosition(0.0f, 0.0f, 0.0f);
+    if (!ReadWordAndPosition(kReader, uiFlag, kPosition))
         return false;
     CAppAvatarShip* pkShip = GetAvatarShip();
     if (uiFlag == 0 || !pkShip)
         return true;
-    const NiVector3 kPosition(afPosition[0], afPosition[1], afPosition[2]);
     pkShip->SetPosition(kPosition);
     if (CAppShipMotion* pkMotion = pkShip->GetShipMotion())
         pkMotion->SetPosition(kPosition);
@@ -284,11 +289,9 @@ bool CAppPosMsgProtocolManager::RecvBreakActor(const char* pMsg, std::uint32_t u
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiObjectID = 0;
-    float afPosition[3] = {};
-    if (!kReader.U32(uiObjectID) || !ReadF32(kReader, afPosition[0]) || !ReadF32(kReader, afPosition[1]) ||
-        !ReadF32(kReader, afPosition[2]))
+    NiVector3 kPosition(0.0f, 0.0f, 0.0f);
+    if (!ReadWordAndPosition(kReader, uiObjectID, kPosition))
         return false;
-    const NiVector3 kPosition(afPosition[0], afPosition[1], afPosition[2]);
     if (uiObjectID == GetAvatarObjectID())
     {
         if (CAppObjectBase* pkAvatar = GetAvatar())
@@ -421,9 +424,8 @@ bool CAppPosMsgProtocolManager::RecvWarpAvatar(const char* pMsg, std::uint32_t u
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiFlag = 0;
-    float afPosition[3] = {};
-    if (!kReader.U32(uiFlag) || !ReadF32(kReader, afPosition[0]) || !ReadF32(kReader, afPosition[1]) ||
-        !ReadF32(kReader, afPosition[2]))
+    NiVector3 kPosition(0.0f, 0.0f, 0.0f);
+    if (!ReadWordAndPosition(kReader, uiFlag, kPosition))
         return false;
     if (!GetAvatar())
         return false;
@@ -436,7 +438,6 @@ bool CAppPosMsgProtocolManager::RecvWarpAvatar(const char* pMsg, std::uint32_t u
         pkReserved->Clear();
     if (CAppLandMarkEffectManager* pkMarker = CAppLandMarkEffectManager::GetInstancePointer())
         pkMarker->HideLandMark();
-    const NiVector3 kPosition(afPosition[0], afPosition[1], afPosition[2]);
     CAppMainActorHud::SetSavedPosition(kPosition);
     GetAvatar()->SetPosition(kPosition);
     return true;
