@@ -168,9 +168,14 @@ TEST_F(PositionObjectsTest, OnLandNoMorePlayersAreMadeThanTheActorManagerTakes)
 {
     CAppActorManager::GetInstance()->m_uiPlayerCap = 1;
     CAppStageManager* pkStages = CAppStageManager::GetInstance();
-    // At sea there is no cap; on land the second player is not made, an NPC still is.
-    pkStages->SetWorldType(eWorldSea);
+    // The first player is made on land; at sea there is no cap (the sea factory builds ships, which this test has
+    // no tables for); on land the second player is not made, an NPC still is.
+    pkStages->SetWorldType(eWorldLand);
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 0.0f, 0.0f, 0)));
+    RunQueued();
+    ASSERT_NE(Object(6001), nullptr);
+    pkStages->SetWorldType(eWorldSea);
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6003, 0.0f, 0.0f, 0)));
     EXPECT_EQ(Queued(), 1u);
     RunQueued();
     pkStages->SetWorldType(eWorldLand);
