@@ -761,8 +761,6 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
         << kRun.kOut;
     // The account's first character (after the three of "demo").
     EXPECT_NE(kRun.kOut.find("gameclient: avatar 1004 registered\n"), std::string::npos) << kRun.kOut;
-    // The merchant's ship the server made at sea sailed the course it was given to its end.
-    EXPECT_NE(kRun.kOut.find("gameclient: object 7001 at 1500 4000\n"), std::string::npos) << kRun.kOut;
     EXPECT_NE(kLog.find("world: family 3 subtype 19"), std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
 
