@@ -23,6 +23,7 @@
 #include "PFMeshFixtures.h"
 #include "ViewerPNG.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -744,24 +745,34 @@ bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
 
     // The ocean's template: 16 x 16 cells of 500 (a tile of 8000). The client lays out tiles in grid order up to as
     // many as the template has vertices, so the tiles must be large enough that every tile within its view
-    // distance fits (13 x 13 candidates here).
+    // distance fits (13 x 13 candidates here). It reads the cell width from vertices 0 and 1 and the row spacing
+    // from vertices 0 and 3, so the first cell's corners come first, then the other vertices row by row.
     NiNode* pkWater = MakeGroup(spRoot, "water");
     auto* pkOcean = new NiNode;
     pkOcean->SetName("ocean");
     Mesh kGrid;
+    std::uint16_t ausSlot[17 * 17];
+    const int aiFirst[4] = {0, 1, 18, 17};
+    for (int i = 0; i < 4; i++)
+        ausSlot[aiFirst[i]] = static_cast<std::uint16_t>(i);
+    for (int i = 0, iNext = 4; i < 17 * 17; i++)
+        if (std::find(aiFirst, aiFirst + 4, i) == aiFirst + 4)
+            ausSlot[i] = static_cast<std::uint16_t>(iNext++);
+    kGrid.kVertices.resize(17 * 17);
+    kGrid.kSet0.resize(17 * 17);
     for (int iRow = 0; iRow < 17; iRow++)
         for (int iColumn = 0; iColumn < 17; iColumn++)
         {
-            kGrid.kVertices.emplace_back(iColumn * 500.0f, iRow * 500.0f, 0.0f);
-            kGrid.kSet0.emplace_back(iColumn / 17.0f, iRow / 17.0f);
+            const std::uint16_t usSlot = ausSlot[iRow * 17 + iColumn];
+            kGrid.kVertices[usSlot] = NiVector3(iColumn * 500.0f, iRow * 500.0f, 0.0f);
+            kGrid.kSet0[usSlot] = NiVector2(iColumn / 17.0f, iRow / 17.0f);
         }
     for (int iRow = 0; iRow < 16; iRow++)
         for (int iColumn = 0; iColumn < 16; iColumn++)
         {
-            const auto usA = static_cast<std::uint16_t>(iRow * 17 + iColumn);
-            for (std::uint16_t us : {usA, std::uint16_t(usA + 1), std::uint16_t(usA + 17), std::uint16_t(usA + 1),
-                                     std::uint16_t(usA + 18), std::uint16_t(usA + 17)})
-                kGrid.kIndices.push_back(us);
+            const int iA = iRow * 17 + iColumn;
+            for (int i : {iA, iA + 1, iA + 17, iA + 1, iA + 18, iA + 17})
+                kGrid.kIndices.push_back(ausSlot[i]);
         }
     NiTriShape* pkTemplate = kGrid.Build();
     pkTemplate->SetName("ocean_template");

@@ -61,15 +61,37 @@ void CmdMoveActor::SetFields(std::uint32_t uiObjectID, const std::uint32_t auiVa
     m_ucFlag = ucFlag;
 }
 
-std::int32_t CmdMoveActor::Execute()
+namespace
+{
+// The registered actor of the id; null for an unknown id or an object that is no actor.
+CAppActorBase* FindRegisteredActor(std::uint32_t uiObjectID)
 {
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(m_uiObjectID) : nullptr;
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
     if (!pkObject || !NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject))
+        return nullptr;
+    return static_cast<CAppActorBase*>(pkObject);
+}
+} // namespace
+
+std::int32_t CmdMoveActor::Execute()
+{
+    CAppActorBase* pkActor = FindRegisteredActor(m_uiObjectID);
+    if (!pkActor)
         return 0;
-    CAppActorBase* pkActor = static_cast<CAppActorBase*>(pkObject);
     // An actor without a model is not walked by its updates: it stands at the destination at once.
     if (!pkActor->HasModel())
         return pkActor->SetupAt(m_kPosition);
     return pkActor->MoveToPoint(m_kPosition, 0) ? 1 : 0;
+}
+
+std::int32_t CmdBreakActor::Execute()
+{
+    CAppActorBase* pkActor = FindRegisteredActor(m_uiObjectID);
+    if (!pkActor)
+        return 0;
+    pkActor->SetStopPoint(m_kPosition);
+    if (!pkActor->HasModel())
+        return pkActor->SetupAt(m_kPosition);
+    return pkActor->MoveToPoint(m_kPosition, static_cast<std::uint8_t>(m_iFlag)) ? 1 : 0;
 }

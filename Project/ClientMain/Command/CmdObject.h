@@ -7,6 +7,8 @@
 // CmdRemoveObject: the actor manager removes the object of the id (an unknown id: nothing).
 // CmdMoveActor: the actor of the id walks to the position; one without a model yet (which its updates do not
 // walk) stands there at once. An unknown id or an object that is no actor: nothing.
+// CmdBreakActor: the actor of the id stops at the server's position (its stop point), walking there or standing
+// there at once as CmdMoveActor does.
 // Their argument texts are not taken.
 #pragma once
 
@@ -66,4 +68,26 @@ private:
     NiVector3 m_kPosition = NiVector3(0.0f, 0.0f, 0.0f);
     std::uint32_t m_uiValue = 0;
     std::uint8_t m_ucFlag = 0;
+};
+
+// A server-stopped actor: its stop point becomes the position and it goes there and stops (an actor without a
+// model stands there at once).
+class CmdBreakActor : public CAppCommandBase
+{
+    AppDeclareCommand(CmdBreakActor, CAppCommandBase)
+
+        public : void SetInfo(std::uint32_t uiObjectID, const NiVector3& kPosition, std::int32_t iFlag)
+    {
+        m_uiObjectID = uiObjectID;
+        m_kPosition = kPosition;
+        m_iFlag = iFlag;
+    }
+    std::uint32_t GetObjectID() const { return m_uiObjectID; }
+    const NiVector3& GetPosition() const { return m_kPosition; }
+    std::int32_t Execute() override;
+
+private:
+    std::uint32_t m_uiObjectID = 0;
+    NiVector3 m_kPosition = NiVector3(0.0f, 0.0f, 0.0f);
+    std::int32_t m_iFlag = 0;
 };

@@ -1,12 +1,14 @@
 #include "CAppPosMsgProtocolManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppAvatarShip.h"
 #include "CAppChatGameServices.h"
 #include "CAppExitState.h"
 #include "CAppGlobalLock.h"
@@ -24,6 +26,7 @@
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppShipBase.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppTownStage.h"
@@ -43,6 +46,13 @@ bool ReadF32(CAppMsgReader& kReader, float& fOut)
         return false;
     std::memcpy(&fOut, &uiBits, sizeof fOut);
     return true;
+}
+
+// A u32 (a flag or an object id) followed by a position, as the placement messages carry them.
+bool ReadWordAndPosition(CAppMsgReader& kReader, std::uint32_t& uiWord, NiVector3& kPosition)
+{
+    return kReader.U32(uiWord) && ReadF32(kReader, kPosition.x) && ReadF32(kReader, kPosition.y) &&
+           ReadF32(kReader, kPosition.z);
 }
 
 // Ground under an object: asked from this far above the map's height.
@@ -75,12 +85,12 @@ void PostLow(CAppCommandBase* pkCommand)
 } // namespace
 
 const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
-    {5, &RecvMapIn},         {10, &RecvCreateObject}, {40, &RecvRemoveObject},   {80, &RecvMoveActor},
-    {9, &RecvIgnored},       {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
-    {91, &RecvIgnored},      {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
-    {253, &RecvEcho},        {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
-    {70, &RecvWarpAvatar},   {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced},
-    {150, &RecvMapOutResult}};
+    {5, &RecvMapIn},          {10, &RecvCreateObject}, {40, &RecvRemoveObject},   {80, &RecvMoveActor},
+    {9, &RecvIgnored},        {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
+    {91, &RecvIgnored},       {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
+    {253, &RecvEcho},         {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
+    {70, &RecvWarpAvatar},    {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced},
+    {150, &RecvMapOutResult}, {81, &RecvMoveShip},     {76, &RecvShipPosition},   {89, &RecvBreakActor}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -210,6 +220,93 @@ bool CAppPosMsgProtocolManager::RecvMoveActor(const char* pMsg, std::uint32_t ui
     return true;
 }
 
+bool CAppPosMsgProtocolManager::RecvMoveShip(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    float afTarget[2] = {};
+    float fFinalHeading = 0.0f;
+    std::uint32_t uiValue = 0;
+    float fTurnDegrees = 0.0f;
+    if (!kReader.U32(uiObjectID) || !kReader.Skip(12) || !ReadF32(kReader, afTarget[0]) ||
+        !ReadF32(kReader, afTarget[1]) || !kReader.Skip(4) || !ReadF32(kReader, fFinalHeading) ||
+        !kReader.U32(uiValue) || !ReadF32(kReader, fTurnDegrees))
+        return false;
+    // The player's own ship is steered by its control from the keys; the server's course for it is not followed.
+    if (uiObjectID == GetAvatarObjectID() && GetAvatarShip())
+        return true;
+    CAppShipBase* pkShip = nullptr;
+    {
+        CAppGlobalLockGuard kLock;
+        CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+        pkShip = pkRegistry ? NiCastTo<CAppShipBase>(pkRegistry->GetObject(uiObjectID)) : nullptr;
+    }
+    if (!pkShip || !pkShip->GetNode() || !pkShip->GetShipMotion())
+        return true;
+    const NiVector3 kTarget(afTarget[0], afTarget[1], 0.0f);
+    NiVector3 kGap = kTarget - pkShip->GetNode()->GetTranslate();
+    kGap.z = 0.0f;
+    const float fHalf = kGap.Length() * 0.5f;
+    const float fTurnRate = fTurnDegrees * 0.017453292f;
+    CAppShipMotion* pkMotion = pkShip->GetShipMotion();
+    if (fHalf > 1.0f)
+    {
+        // A ship sails along (-sin h, -cos h): the heading that points it at the target.
+        pkShip->SetDestHeading(std::atan2(-kGap.x, -kGap.y));
+        pkMotion->SetTurnRate(std::max(fHalf * 0.003f, fTurnRate));
+        pkShip->SetArrived(false);
+        if (pkMotion->GetSpeed() <= 0.0f)
+            pkShip->SetFullSpeed();
+    }
+    else
+    {
+        pkShip->SetDestHeading(fFinalHeading);
+        pkMotion->SetTurnRate(fTurnRate);
+        pkShip->SetArrived(true);
+    }
+    pkMotion->SetMode(1);
+    pkMotion->SetTargetPosition(kTarget);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvShipPosition(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiFlag = 0;
+    NiVector3 kPosition(0.0f, 0.0f, 0.0f);
+    if (!ReadWordAndPosition(kReader, uiFlag, kPosition))
+        return false;
+    CAppAvatarShip* pkShip = GetAvatarShip();
+    if (uiFlag == 0 || !pkShip)
+        return true;
+    pkShip->SetPosition(kPosition);
+    if (CAppShipMotion* pkMotion = pkShip->GetShipMotion())
+        pkMotion->SetPosition(kPosition);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvBreakActor(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    NiVector3 kPosition(0.0f, 0.0f, 0.0f);
+    if (!ReadWordAndPosition(kReader, uiObjectID, kPosition))
+        return false;
+    if (uiObjectID == GetAvatarObjectID())
+    {
+        if (CAppObjectBase* pkAvatar = GetAvatar())
+        {
+            CAppMainActorHud::SetSavedPosition(kPosition);
+            pkAvatar->SetPosition(kPosition);
+        }
+        return true;
+    }
+    CmdBreakActor* pkCommand = new CmdBreakActor;
+    pkCommand->SetInfo(uiObjectID, kPosition, 1);
+    PostLow(pkCommand);
+    return true;
+}
+
 bool CAppPosMsgProtocolManager::RecvIgnored(const char*, std::uint32_t)
 {
     return true;
@@ -327,9 +424,8 @@ bool CAppPosMsgProtocolManager::RecvWarpAvatar(const char* pMsg, std::uint32_t u
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiFlag = 0;
-    float afPosition[3] = {};
-    if (!kReader.U32(uiFlag) || !ReadF32(kReader, afPosition[0]) || !ReadF32(kReader, afPosition[1]) ||
-        !ReadF32(kReader, afPosition[2]))
+    NiVector3 kPosition(0.0f, 0.0f, 0.0f);
+    if (!ReadWordAndPosition(kReader, uiFlag, kPosition))
         return false;
     if (!GetAvatar())
         return false;
@@ -342,7 +438,6 @@ bool CAppPosMsgProtocolManager::RecvWarpAvatar(const char* pMsg, std::uint32_t u
         pkReserved->Clear();
     if (CAppLandMarkEffectManager* pkMarker = CAppLandMarkEffectManager::GetInstancePointer())
         pkMarker->HideLandMark();
-    const NiVector3 kPosition(afPosition[0], afPosition[1], afPosition[2]);
     CAppMainActorHud::SetSavedPosition(kPosition);
     GetAvatar()->SetPosition(kPosition);
     return true;

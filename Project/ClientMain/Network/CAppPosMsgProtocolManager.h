@@ -3,7 +3,8 @@
 // (40) and walks (80), which become object commands posted to the loader threads' low lane, position results
 // (62, 161), objects' state flags (50), the own character's warp (70), stops (93), the dock entry (102, 103), the
 // echo (253 answered by 254), the target-position request (100), the drops (23) for the looting system and the area
-// entries (172) for the area-name message. Main thread only.
+// entries (172) for the area-name message, other ships' courses (81), the avatar ship's placement (76) and
+// server stops (89). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -65,6 +66,16 @@ public:
     static bool RecvDockEnterFail(const char* pMsg, std::uint32_t uiLength);
     // (5, 150): the 24-byte map-out answer, run through the map-out command (false when shorter).
     static bool RecvMapOutResult(const char* pMsg, std::uint32_t uiLength);
+    // (5, 81): u32 id, the target's x and y at 16 and 20, the final heading (radians) at 28, u32 at 32, the turn
+    // rate in degrees at 36. Another ship more than two units away turns toward the target at the larger of its
+    // half distance times 0.003 and that rate and sails there (at full speed from a standstill); a nearer one
+    // takes the final heading and is marked arrived. The own ship and unknown or unbuilt ships change nothing.
+    static bool RecvMoveShip(const char* pMsg, std::uint32_t uiLength);
+    // (5, 76): u32 flag, position at 4. A non-zero flag places the avatar ship there (nothing without one).
+    static bool RecvShipPosition(const char* pMsg, std::uint32_t uiLength);
+    // (5, 89): u32 id, position at 4. The own character stands there at once (its saved position too); another
+    // actor's CmdBreakActor is posted: it goes there and stops.
+    static bool RecvBreakActor(const char* pMsg, std::uint32_t uiLength);
     // Subtypes taken and ignored.
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
 

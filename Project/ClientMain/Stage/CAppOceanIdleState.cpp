@@ -44,6 +44,7 @@
 #include "NiNode.h"
 #include "UICalculator.h"
 #include "UIFocusManager.h"
+#include "UIForm.h"
 #include "UIImeManager.h"
 #include "UINode.h"
 #include "UIObjectBase.h"
@@ -269,6 +270,10 @@ void CAppOceanIdleState::EnterState()
         pkSound->SetSeaDistance();
     if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
         pkCalculator->Close();
+    // Clicks over the buff icons reach the sea below them.
+    if (pkUI)
+        if (UIForm* pkBuffs = NiCastTo<UIForm>(pkUI->FindObject("UID_PCBUFFINFO_VIEW")))
+            pkBuffs->SetPassThrough(true);
     CAppTownIdleState::ShowPendingAreaNames();
 }
 

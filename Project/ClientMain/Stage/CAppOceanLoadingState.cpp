@@ -3,6 +3,8 @@
 #include "AppGameAccessors.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
+#include "CAppEffectManager.h"
+#include "CAppGameOptions.h"
 #include "CAppHotKeySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapLoader.h"
@@ -93,6 +95,13 @@ void CAppOceanLoadingState::RunStep(float fAccumulateTime)
             pkHud->SetCrewState(iCrew);
         break;
     }
+    case 8:
+        if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+            pkOptions->ApplyViewSettings();
+        // The effects of the ship's weapon join the sea's preload list, and the list is loaded.
+        if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+            pkEffects->PreloadShipEffects();
+        break;
     case 9:
         if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
         {
@@ -107,8 +116,8 @@ void CAppOceanLoadingState::RunStep(float fAccumulateTime)
         CAppTownLoadingState::ReportMapLoaded();
         break;
     default:
-        // Steps 0, 1, 7 and 8 give the loading screen its frames (the quick slots' sea mode, the view settings
-        // and the ship effects' preload join them once those systems exist).
+        // Steps 0, 1 and 7 give the loading screen its frames (the quick slots' sea mode joins them once the
+        // quick-slot bar exists).
         if (m_iStep > NOTIFY_STEP)
             Complete(fAccumulateTime);
         break;

@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 // The platform layer defines INT32 itself.
@@ -769,7 +770,8 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
 
 // The "gm" account's character is saved on the demo sea: the client enters the ocean stage straight from the
 // character selection, the server's placement builds the avatar ship, the wind reaches it, and the "sea" shot
-// shows the sea forms the idle state opened (the ship's information at the top left, its control panel below).
+// shows the sea forms the idle state opened (the ship's information at the top left, its control panel below)
+// over the sea.
 TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
 {
     RunResult kRun;
@@ -809,10 +811,19 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
             ++iRingPoints;
     }
     EXPECT_GE(iRingPoints, 3);
-    // The sea scene draws once its day-night light is bound: its sky, not the clear colour, is behind the forms.
-    const uint8_t* pucSky = kRgb.data() + (size_t(100) * uiWidth + 512) * 3;
+    // The sea scene draws once its day-night light is bound: its sky, not the clear colour, is above the horizon,
+    // and the ocean's tiles (the demo sea's deep blue) reach from the bottom edge to the horizon around the ship.
+    const uint8_t* pucSky = kRgb.data() + (size_t(30) * uiWidth + 512) * 3;
     EXPECT_GT(pucSky[2], 170);
     EXPECT_GT(pucSky[2], pucSky[0] + 60);
+    for (const auto& [uiX, uiY] : {std::pair(512u, 600u), std::pair(200u, 300u), std::pair(900u, 500u),
+                                   std::pair(300u, 740u), std::pair(512u, 90u)})
+    {
+        const uint8_t* pucWater = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
+        EXPECT_NEAR(pucWater[0], 25, 14) << uiX << " " << uiY;
+        EXPECT_NEAR(pucWater[1], 76, 14) << uiX << " " << uiY;
+        EXPECT_NEAR(pucWater[2], 153, 14) << uiX << " " << uiY;
+    }
     // The map's target camera orbits the avatar ship: its brown hull stands in the middle of the picture.
     const uint8_t* pucHull = kRgb.data() + (size_t(440) * uiWidth + 512) * 3;
     EXPECT_GT(pucHull[0], pucHull[2] + 60) << int(pucHull[0]) << " " << int(pucHull[1]) << " " << int(pucHull[2]);

@@ -156,6 +156,9 @@ public:
     void StopMotion() { m_upMotion->SetSpeed(0.0f); }
     float GetSpeed() const { return m_upMotion->GetSpeed(); }
     void SetSpeed(float fSpeed) { m_upMotion->SetSpeed(fSpeed); }
+    // Set when the server's last course for the ship ended where it stands.
+    void SetArrived(bool bArrived) { m_bArrived = bArrived; }
+    bool IsArrived() const { return m_bArrived; }
     int32_t GetShipState() const { return m_iShipState; }
     void SetShipState(int32_t iState) { m_iShipState = iState; }
     // Sequence 40 set to its end without playing it (a ship created sunk).
@@ -192,5 +195,6 @@ private:
     CAppWaveFloat m_kWaveFloat;
     int32_t m_iShipState = 0;
     bool m_bSinkAtEnd = false;
+    bool m_bArrived = false;
     std::unique_ptr<FxSailWake> m_upSailWake;
 };

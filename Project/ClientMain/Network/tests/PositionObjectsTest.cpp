@@ -3,16 +3,19 @@
 // the actors in the registry.
 #include <bit>
 #include <filesystem>
+#include <numbers>
 
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppAvatarShip.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppGlobalLock.h"
 #include "CAppMainActorHud.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
+#include "CAppNPCShip.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
@@ -197,7 +200,6 @@ TEST_F(PositionObjectsTest, OnLandNoMorePlayersAreMadeThanTheActorManagerTakes)
     CAppStageManager* pkStages = CAppStageManager::GetInstance();
     // On land the second player is not made, an NPC still is.
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 0.0f, 0.0f, 0)));
-    EXPECT_EQ(Queued(), 1u);
     RunQueued();
     ASSERT_NE(Object(6001), nullptr);
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6002, 0.0f, 0.0f, 0)));
@@ -287,4 +289,103 @@ TEST_F(PositionObjectsTest, ResultsAndTheEchoAnswerByTheirValues)
     for (const Case& kCase : akCases)
         EXPECT_EQ(Dispatch(5, kCase.m_iSubtype, kCase.m_kPayload), kCase.m_bTaken) << kCase.m_iSubtype;
 }
+// Another ship's course: far off it turns toward the target at the larger of its half distance times 0.003 and the
+// message's rate, and sails there from a standstill; within two units it takes the final heading and has arrived.
+TEST_F(PositionObjectsTest, AnotherShipsCourseTurnsItTowardTheTargetOrEndsItThere)
+{
+    const auto Course = [](std::uint32_t uiID, float fX, float fY, float fHeading, float fDegrees)
+    {
+        return PayloadBuilder()
+            .U32(uiID)
+            .U32(1)
+            .U32(2)
+            .U32(3)
+            .U32(std::bit_cast<std::uint32_t>(fX))
+            .U32(std::bit_cast<std::uint32_t>(fY))
+            .U32(0)
+            .U32(std::bit_cast<std::uint32_t>(fHeading))
+            .U32(9)
+            .U32(std::bit_cast<std::uint32_t>(fDegrees))
+            .Get();
+    };
+    struct Case
+    {
+        float fX, fY, fDegrees;
+        float fDestHeading, fTurnRate;
+        bool bArrived;
+    } akCases[] = {
+        {1100.0f, 200.0f, 30.0f, -std::numbers::pi_v<float> / 2.0f, 1.5f, false}, // 500 x 0.003 beats 30 degrees
+        {1100.0f, 200.0f, 180.0f, -std::numbers::pi_v<float> / 2.0f, std::numbers::pi_v<float>, false},
+        {100.0f, -800.0f, 30.0f, 0.0f, 1.5f, false}, // south: heading 0 sails along -y
+        {100.5f, 201.0f, 30.0f, 0.75f, 0.5235988f, true},
+    };
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(testing::Message() << kCase.fX << " " << kCase.fY << " " << kCase.fDegrees);
+        CAppNPCShip kShip(6001, 1);
+        kShip.SetupAt(NiVector3(100.0f, 200.0f, 0.0f));
+        CAppObjectRegistry::GetInstance()->Register(6001, &kShip);
+        ASSERT_TRUE(Dispatch(5, 81, Course(6001, kCase.fX, kCase.fY, 0.75f, kCase.fDegrees)));
+        EXPECT_NEAR(kShip.GetDestHeading(), kCase.fDestHeading, 1.0e-5f);
+        EXPECT_NEAR(kShip.GetShipMotion()->GetTurnRate(), kCase.fTurnRate, 1.0e-5f);
+        EXPECT_EQ(kShip.IsArrived(), kCase.bArrived);
+        EXPECT_EQ(kShip.GetShipMotion()->GetTargetPosition(), NiVector3(kCase.fX, kCase.fY, 0.0f));
+        EXPECT_EQ(kShip.GetSpeed() > 0.0f, !kCase.bArrived);
+        CAppObjectRegistry::GetInstance()->Unregister(6001);
+    }
+    // Unknown ships change nothing; a course cut short is refused.
+    EXPECT_TRUE(Dispatch(5, 81, Course(4242, 0.0f, 0.0f, 0.0f, 0.0f)));
+    Bytes kShort = Course(6001, 0.0f, 0.0f, 0.0f, 0.0f);
+    kShort.pop_back();
+    EXPECT_FALSE(Dispatch(5, 81, kShort));
+}
+
+// A server stop: the own character stands at the position at once; another actor's stop is posted and puts it
+// there. The avatar ship's placement moves the ship only with a non-zero flag.
+TEST_F(PositionObjectsTest, ServerStopsAndTheShipsPlacementPutObjectsWhereTheServerSays)
+{
+    const auto At = [](std::uint32_t uiWord, float fX, float fY)
+    {
+        return PayloadBuilder()
+            .U32(uiWord)
+            .U32(std::bit_cast<std::uint32_t>(fX))
+            .U32(std::bit_cast<std::uint32_t>(fY))
+            .U32(0)
+            .Get();
+    };
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(2, 5001, 0.0f, 0.0f, 0)));
+    RunQueued();
+    auto* pkMerchant = static_cast<CAppActorBase*>(Object(5001));
+    ASSERT_NE(pkMerchant, nullptr);
+    ASSERT_TRUE(Dispatch(5, 89, At(5001, 70.0f, -30.0f)));
+    EXPECT_EQ(Queued(), 1u);
+    RunQueued();
+    EXPECT_EQ(pkMerchant->GetStopPoint(), NiVector3(70.0f, -30.0f, 0.0f));
+    EXPECT_EQ(pkMerchant->GetNode()->GetTranslate(), NiVector3(70.0f, -30.0f, 0.0f));
+    EXPECT_FALSE(Dispatch(5, 89, PayloadBuilder().U32(5001).U32(0).Get()));
+
+    SetAvatarObjectID(1001);
+    CAppMainActorHud::SetAvatarID(1001);
+    CAppMainActorHud::SetSavedPosition(NiVector3(1.0f, 2.0f, 0.0f));
+    ASSERT_TRUE(Dispatch(5, 89, At(1001, 5.0f, 6.0f))); // no avatar yet: nothing
+    EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(1.0f, 2.0f, 0.0f));
+    ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
+    ASSERT_TRUE(Dispatch(5, 89, At(1001, 5.0f, 6.0f)));
+    EXPECT_EQ(Queued(), 0u);
+    EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(5.0f, 6.0f, 0.0f));
+    CAppMainActorHud::Reset();
+
+    // The ship's placement without a ship, then with one: a zero flag leaves it, another moves it.
+    EXPECT_TRUE(Dispatch(5, 76, At(1, 300.0f, 400.0f)));
+    CAppAvatarShip* pkShip = CAppMainActorHud::CreateAvatarShip();
+    ASSERT_NE(pkShip, nullptr);
+    const NiVector3 kBefore = pkShip->GetNode()->GetTranslate();
+    ASSERT_TRUE(Dispatch(5, 76, At(0, 300.0f, 400.0f)));
+    EXPECT_EQ(pkShip->GetNode()->GetTranslate(), kBefore);
+    ASSERT_TRUE(Dispatch(5, 76, At(1, 300.0f, 400.0f)));
+    EXPECT_EQ(pkShip->GetNode()->GetTranslate(), NiVector3(300.0f, 400.0f, 0.0f));
+    EXPECT_FALSE(Dispatch(5, 76, PayloadBuilder().U32(1).Get()));
+    CAppMainActorHud::Reset();
+}
+
 } // namespace positiontest

@@ -3,6 +3,7 @@
 // the exit state's one post in its second update and its tear-down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,9 +15,11 @@
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
+#include "CAppCombatServices.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
+#include "CAppEffectManager.h"
 #include "CAppFogManager.h"
 #include "CAppHotKeySystem.h"
 #include "CAppLoginSystem.h"
@@ -48,6 +51,7 @@
 #include "NiNode.h"
 #include "NiTriShape.h"
 #include "StageTestSupport.h"
+#include "UIForm.h"
 #include "UIObjectBase.h"
 #include "Win32WindowDetail.h"
 #include "winbase.h"
@@ -69,6 +73,7 @@ const char* const SEA_FORMS_XML = R"(<?xml version="1.0" encoding="euc-kr" ?>
 <class name="UIForm"><BaseInfo id="UID_MINIMAP_SAILDAY1" ltwh="0, 0, 10, 10" show="FALSE" /></class>
 <class name="UIForm"><BaseInfo id="UID_KEYMAP_VIEW" ltwh="0, 0, 10, 10" show="TRUE" /></class>
 <class name="UIForm"><BaseInfo id="UID_GMITEMCALL_VIEW" ltwh="0, 0, 10, 10" show="FALSE" /></class>
+<class name="UIForm"><BaseInfo id="UID_PCBUFFINFO_VIEW" ltwh="0, 0, 10, 10" show="TRUE" /></class>
 )";
 
 // "CID_SENDSEATOPORT", told apart from the form toggles by its class.
@@ -79,6 +84,18 @@ class SeaToPortCommand : public ArgumentCommand
 
 std::vector<std::string> g_kOceanChat;
 int g_iRightButtons = 0;
+
+// Combat services whose ship carries a rammer of size S.
+class ShipLetterServices : public CAppCombatServices
+{
+public:
+    bool GetShipWeaponLetters(char& cKind, char& cSize) override
+    {
+        cKind = 'R';
+        cSize = 'S';
+        return true;
+    }
+};
 
 // A stage whose states are all refused.
 class RefusingOceanStage : public CAppOceanStage
@@ -290,6 +307,17 @@ TEST_F(OceanStatesTest, LoadingFillsTheBarSetsTheSeaZoomAndWaitsForTheAvatarInLo
     CAppStageManager* pkStages = CAppStageManager::GetInstance();
     pkStages->SetEntryMode(0);
 
+    // The ship's rammer of size S names its effects in the developer settings.
+    std::ofstream(g_pkAppPathManager->m_szDevDataSettingFile) << "[RAMMER_EFFECT]\nRAM_EFFECT_S=ram_s.nif\n";
+    ShipLetterServices kServices;
+    SetCombatServices(&kServices);
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstance();
+    const auto HasRamEffect = [&]
+    {
+        const std::vector<std::string>& kSea = pkEffects->GetSeaPreloadList();
+        return std::find(kSea.begin(), kSea.end(), "ram_s.nif") != kSea.end();
+    };
+
     CAppOceanLoadingState kState("map_sea1");
     kState.EnterState();
     EXPECT_EQ(pkStages->GetWorldType(), eWorldSea);
@@ -298,11 +326,14 @@ TEST_F(OceanStatesTest, LoadingFillsTheBarSetsTheSeaZoomAndWaitsForTheAvatarInLo
     for (int i = 0; i < 10; ++i)
     {
         EXPECT_EQ(kState.Update(0.0f, 0.1f), eIdleState);
-        // The ship control HUD is initialised in step 6.
+        // The ship control HUD is initialised in step 6, the ship's effects join the sea's preload list in step 8.
         EXPECT_EQ(CAppShipControlHud::GetInstancePointer() && CAppShipControlHud::GetInstancePointer()->IsInitialised(),
                   i >= 6)
             << i;
+        EXPECT_EQ(HasRamEffect(), i >= 8) << i;
     }
+    SetCombatServices(nullptr);
+    CAppEffectManager::DestroyInstance();
     EXPECT_FLOAT_EQ(pkSplash->GetProgress(), 1.0f);
     float fIn = 0.0f, fOut = 0.0f, fStart = 0.0f;
     pkCameras->GetDefaultSeaZoom(fIn, fOut, fStart);
@@ -416,6 +447,10 @@ TEST_F(OceanStatesTest, IdleEntryReadsTheViewDistanceAndShowsTheSeaForms)
     EXPECT_FALSE(pkUI->FindObject("UID_KEYMAP_VIEW")->IsShow());
     // Without a party the party battle button is hidden.
     EXPECT_FALSE(pkUI->FindObject("UID_SHIP_PARTYBATTLE_CBT")->IsShow());
+    // The buff icons let the messages over them through to the game.
+    auto* pkBuffs = NiCastTo<UIForm>(pkUI->FindObject("UID_PCBUFFINFO_VIEW"));
+    ASSERT_NE(pkBuffs, nullptr);
+    EXPECT_TRUE(pkBuffs->IsPassThrough());
 
     // Leaving the idle state hides the ship control views.
     CAppOceanIdleState kIdle;

@@ -1,6 +1,8 @@
-// The water's extra passes on the OpenGL device: a town with a coast at height 0, a red pillar standing above the
-// water and a green block below it; the reflection image shows the pillar and not the block, the refraction image
-// shows the block, and each image exists only at the levels that draw it.
+// The water on the OpenGL device. The extra passes: a town with a coast at height 0, a red pillar standing above
+// the water and a green block below it; the reflection image shows the pillar and not the block, the refraction
+// image shows the block, and each image exists only at the levels that draw it. The open sea: the ocean's tiles
+// cover the water below the horizon wherever the ship is.
+#include "CAppOceanWater.h"
 #include "CAppSceneBase.h"
 #include "CAppWaterSurface.h"
 #include "NiDX9GLRendererTest.h"
@@ -208,4 +210,47 @@ TEST_F(CAppWaterGLTest, ReflectionShowsWhatStandsAboveAndRefractionWhatLiesBelow
     ASSERT_NO_FATAL_FAILURE(RunPasses(3));
     EXPECT_EQ(pkWater->GetReflectionTarget(), nullptr);
     EXPECT_EQ(pkWater->GetRefractionTarget(), nullptr);
+}
+
+TEST_F(CAppWaterGLTest, TheOceanTilesCoverTheSeaBelowTheHorizonWhereverThePlayerIs)
+{
+    // A green template of 16 x 16 cells of 500, as a sea map holds it.
+    NiTriShape* pkTemplate = MakeOceanTemplate(17, 500.0f, 500.0f);
+    NiRefPtr<NiMaterialProperty> spGreen = new NiMaterialProperty;
+    spGreen->SetAmbientColor(NiColor(0.0f, 0.0f, 0.0f));
+    spGreen->SetDiffuseColor(NiColor(0.0f, 0.0f, 0.0f));
+    spGreen->SetEmittance(NiColor(0.0f, 1.0f, 0.0f));
+    pkTemplate->AddRenderProperty(spGreen);
+    NiRefPtr<NiNode> spWater = MakeWaterGroup("ocean", 0.0f, pkTemplate);
+    spWater->RebuildPropertyState();
+    CAppWaterManager* pkWater = CAppWaterManager::GetInstance();
+    ASSERT_TRUE(pkWater->AttachWaterScene(spWater));
+    auto* pkOcean = static_cast<CAppOceanWater*>(pkWater->GetWater());
+    ASSERT_TRUE(pkOcean->HasMesh());
+
+    TestHooks kHooks;
+    CAppSceneHooks::SetHooks(&kHooks);
+    kHooks.m_bPlayer = true;
+    // At the origin, inside a tile, and far out at sea on the negative side of the grid.
+    for (const NiVector3& kPlace :
+         {NiVector3(0.0f, 0.0f, 0.0f), NiVector3(3700.0f, 5100.0f, 0.0f), NiVector3(-123456.0f, -98765.0f, 0.0f)})
+    {
+        SCOPED_TRACE(testing::Message() << kPlace.x << " " << kPlace.y);
+        kHooks.m_kPlayer = kPlace;
+        m_spCamera->SetTranslate(kPlace + NiVector3(0.0f, 0.0f, 200.0f));
+        m_spCamera->Update(0.0f);
+        pkWater->Update(0.0f, 0.0f);
+        ASSERT_TRUE(BeginFrame());
+        EXPECT_TRUE(pkWater->RenderWater(m_spRenderer, m_spCamera));
+        ASSERT_NO_FATAL_FAILURE(EndFrame());
+        // The camera looks a little upward: every pixel below the horizon (row 32) is water, from the near water
+        // at the bottom to about 1800 away; above it the background.
+        for (uint32_t uiY : {47u, 42u, 37u})
+            for (uint32_t uiX = 0; uiX < 64; uiX += 9)
+                ExpectPixel(uiX, uiY, 0, 255, 0);
+        for (uint32_t uiY : {0u, 24u})
+            for (uint32_t uiX = 0; uiX < 64; uiX += 9)
+                ExpectPixel(uiX, uiY, 0, 0, 64);
+    }
+    CAppSceneHooks::SetHooks(nullptr);
 }

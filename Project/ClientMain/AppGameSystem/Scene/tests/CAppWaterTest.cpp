@@ -13,34 +13,6 @@
 
 namespace
 {
-// A flat grid of side x side vertices dx apart (rows dy apart) at the origin, two triangles a cell.
-NiTriShape* MakeGrid(uint32_t uiSide, float fDX, float fDY)
-{
-    const uint32_t uiVertices = uiSide * uiSide;
-    const uint32_t uiCells = (uiSide - 1) * (uiSide - 1);
-    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * uiVertices));
-    for (uint32_t r = 0; r < uiSide; r++)
-        for (uint32_t c = 0; c < uiSide; c++)
-            pkVertices[r * uiSide + c] = NiVector3(c * fDX, r * fDY, 0.0f);
-    auto* pusList = static_cast<uint16_t*>(NiEngineAlloc(sizeof(uint16_t) * uiCells * 6));
-    uint32_t k = 0;
-    for (uint32_t r = 0; r + 1 < uiSide; r++)
-    {
-        for (uint32_t c = 0; c + 1 < uiSide; c++)
-        {
-            const auto A = static_cast<uint16_t>(r * uiSide + c);
-            const auto B = static_cast<uint16_t>(A + 1), C = static_cast<uint16_t>(A + uiSide),
-                       D = static_cast<uint16_t>(A + uiSide + 1);
-            for (uint16_t v : {A, B, C, B, D, C})
-                pusList[k++] = v;
-        }
-    }
-    auto* pkShape = new NiTriShape(static_cast<uint16_t>(uiVertices), pkVertices, nullptr, nullptr, nullptr, 0, 0,
-                                   static_cast<uint16_t>(uiCells * 2), pusList);
-    pkShape->Update(0.0f);
-    return pkShape;
-}
-
 // A shape of n vertices (all at the origin but vertex 1 at x = 50 and 3 at y = 50) with one triangle.
 NiTriShape* MakeSparseTemplate(uint16_t usVertices)
 {
@@ -56,21 +28,6 @@ NiTriShape* MakeSparseTemplate(uint16_t usVertices)
     auto* pkShape = new NiTriShape(usVertices, pkVertices, nullptr, nullptr, nullptr, 0, 0, 1, pusList);
     pkShape->Update(0.0f);
     return pkShape;
-}
-
-// A water group with one child of that name at height h holding the shape.
-NiNode* MakeWaterGroup(const char* pcName, float fHeight, NiAVObject* pkShape)
-{
-    auto* pkGroup = new NiNode;
-    pkGroup->SetName("root_water");
-    auto* pkWater = new NiNode;
-    pkWater->SetName(pcName);
-    pkWater->SetTranslate(NiVector3(0.0f, 0.0f, fHeight));
-    if (pkShape)
-        pkWater->AddChildNode(pkShape);
-    pkGroup->AddChildNode(pkWater);
-    pkGroup->Update(0.0f);
-    return pkGroup;
 }
 
 template <class T> T* Item(uint32_t uiItem)
@@ -392,7 +349,7 @@ TEST(CAppOceanTiles, SetsByDistanceAndSide)
 
 TEST_F(CAppWaterTest, TheOceanLaysOutVisibleTilesWithinItsBuffers)
 {
-    m_spWaterGroup = MakeWaterGroup("ocean_01", 0.0f, MakeGrid(17, 50.0f, 50.0f));
+    m_spWaterGroup = MakeWaterGroup("ocean_01", 0.0f, MakeOceanTemplate(17, 50.0f, 50.0f));
     ASSERT_TRUE(Water()->AttachWaterScene(m_spWaterGroup));
     auto* pkOcean = static_cast<CAppOceanWater*>(Water()->GetWater());
     ASSERT_TRUE(pkOcean->IsOcean());
@@ -404,6 +361,7 @@ TEST_F(CAppWaterTest, TheOceanLaysOutVisibleTilesWithinItsBuffers)
     EXPECT_FLOAT_EQ(pkOcean->GetTileTexCoords()[2 * 288], 16.0f / 17.0f);
     EXPECT_FLOAT_EQ(pkOcean->GetTileTexCoords()[2 * 288 + 1], 16.0f / 17.0f);
     EXPECT_FLOAT_EQ(pkOcean->GetTileVertices()[288].x, 800.0f);
+    EXPECT_FLOAT_EQ(pkOcean->GetTileVertices()[288].y, 800.0f);
 
     // The camera sees thousands of candidates of the 109 x 109: the list holds 289, the mesh 226 tiles.
     pkOcean->Update(0.0f, 0.0f);

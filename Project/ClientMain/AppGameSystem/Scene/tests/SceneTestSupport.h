@@ -4,6 +4,7 @@
 //                   current in the camera manager, and a temporary map folder; it destroys the scene singletons
 //   TestHooks       scene hooks with a settable player position and a grass option
 //   ProbeTriangle   a triangle shape that runs a probe whenever it draws
+//   MakeOceanTemplate, MakeWaterGroup   an ocean's template grid and a water group holding a water node
 #pragma once
 
 #include "CAppCameraManager.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +63,58 @@ inline NiTriShape* MakeTriangle(const NiVector3& kCenter, float fSize = 1.0f, bo
     pkShape->Update(0.0f);
     pkShape->RebuildPropertyState();
     return pkShape;
+}
+
+// A flat grid of side x side vertices dx apart (rows dy apart) at the origin, two triangles a cell, as an ocean
+// template: the ocean reads the cell width from vertices 0 and 1 and the row spacing from vertices 0 and 3, so the
+// first cell's corners come first ((0, 0), (1, 0), (1, 1), (0, 1) in columns and rows), then the other vertices
+// row by row.
+inline NiTriShape* MakeOceanTemplate(uint32_t uiSide, float fDX, float fDY)
+{
+    const uint32_t uiVertices = uiSide * uiSide;
+    const uint32_t uiCells = (uiSide - 1) * (uiSide - 1);
+    std::vector<uint16_t> kSlotOf(uiVertices);
+    const uint32_t auiFirst[4] = {0, 1, uiSide + 1, uiSide};
+    uint16_t usNext = 4;
+    for (uint32_t i = 0; i < uiVertices; i++)
+    {
+        const uint32_t* puiAt = std::find(auiFirst, auiFirst + 4, i);
+        kSlotOf[i] = puiAt != auiFirst + 4 ? static_cast<uint16_t>(puiAt - auiFirst) : usNext++;
+    }
+    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(sizeof(NiVector3) * uiVertices));
+    for (uint32_t r = 0; r < uiSide; r++)
+        for (uint32_t c = 0; c < uiSide; c++)
+            pkVertices[kSlotOf[r * uiSide + c]] = NiVector3(c * fDX, r * fDY, 0.0f);
+    auto* pusList = static_cast<uint16_t*>(NiEngineAlloc(sizeof(uint16_t) * uiCells * 6));
+    uint32_t k = 0;
+    for (uint32_t r = 0; r + 1 < uiSide; r++)
+    {
+        for (uint32_t c = 0; c + 1 < uiSide; c++)
+        {
+            const uint32_t A = r * uiSide + c, B = A + 1, C = A + uiSide, D = A + uiSide + 1;
+            for (uint32_t v : {A, B, C, B, D, C})
+                pusList[k++] = kSlotOf[v];
+        }
+    }
+    auto* pkShape = new NiTriShape(static_cast<uint16_t>(uiVertices), pkVertices, nullptr, nullptr, nullptr, 0, 0,
+                                   static_cast<uint16_t>(uiCells * 2), pusList);
+    pkShape->Update(0.0f);
+    return pkShape;
+}
+
+// A water group with one child of that name at height h holding the shape.
+inline NiNode* MakeWaterGroup(const char* pcName, float fHeight, NiAVObject* pkShape)
+{
+    auto* pkGroup = new NiNode;
+    pkGroup->SetName("root_water");
+    auto* pkWater = new NiNode;
+    pkWater->SetName(pcName);
+    pkWater->SetTranslate(NiVector3(0.0f, 0.0f, fHeight));
+    if (pkShape)
+        pkWater->AddChildNode(pkShape);
+    pkGroup->AddChildNode(pkWater);
+    pkGroup->Update(0.0f);
+    return pkGroup;
 }
 
 class ProbeTriangle : public NiTriShape
