@@ -355,6 +355,8 @@ public:
     }
     // "UID_CHARINVENVIEW" ... "UID_CHARINVEN5VIEW"; null outside 0-4.
     static const char* GetViewWindowName(int32_t iView);
+    // The tab button of a view ("UID_CHARINVEN1_CREATE_BT" ...), null outside 0-4.
+    static const char* GetTabButtonName(int32_t iView);
     // One view window (null unbinds); the window is held, not owned.
     void BindViewWindow(int32_t iView, UIObjectBase* pkWindow);
     // "UI.ini" in the settings folder: per open view its rectangle and whether it was open, and the open mode. A

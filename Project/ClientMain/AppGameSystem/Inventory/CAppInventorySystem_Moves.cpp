@@ -13,9 +13,6 @@
 
 namespace
 {
-const char* const s_apcTabButtons[CAppInventorySystem::VIEW_CNT] = {
-    "UID_CHARINVEN1_CREATE_BT", "UID_CHARINVEN2_CREATE_BT", "UID_CHARINVEN3_CREATE_BT", "UID_CHARINVEN4_CREATE_BT",
-    "UID_CHARINVEN5_CREATE_BT"};
 constexpr const char* s_pcAllAmountCommand = "CID_SET_ALL_INVEN_ITEM_AMOUNT_TO_CALCULATOR";
 
 bool AreMergeable(const CAppItemBase& kA, const CAppItemBase& kB)
@@ -187,7 +184,7 @@ void CAppInventorySystem::DropOnTabButton(const char* pcArgument)
     int32_t iView = -1;
     for (int32_t i = 0; i < VIEW_CNT; ++i)
     {
-        if (std::strcmp(pcName, s_apcTabButtons[i]) == 0)
+        if (std::strcmp(pcName, GetTabButtonName(i)) == 0)
             iView = i;
     }
     if (iView < 0)

@@ -80,7 +80,7 @@ void CAppInventorySystem::InitWindow()
         BindViewWindow(i, pkUI ? pkUI->FindObject(GetViewWindowName(i)) : nullptr);
         if (m_apkViewWindows[i])
             m_apkViewWindows[i]->SetShow(false);
-        m_apkTabButtons[i] = FindInUI<UICheckButton>(s_apcTabButtons[i]);
+        m_apkTabButtons[i] = FindInUI<UICheckButton>(GetTabButtonName(i));
         if (m_apkTabButtons[i])
             m_apkTabButtons[i]->SetShow(i < m_ucOpenViewCount);
         m_apkIconArrays[i] = FindInUI<UIIconArray>(s_apcIconArrays[i]);
@@ -102,6 +102,11 @@ void CAppInventorySystem::InitWindow()
     for (UICheckButton* pkButton : m_apkTabButtons)
         if (pkButton)
             pkButton->SetDropCommand(m_pkTabDropCommand);
+}
+
+const char* CAppInventorySystem::GetTabButtonName(int32_t iView)
+{
+    return iView >= 0 && iView < VIEW_CNT ? s_apcTabButtons[iView] : nullptr;
 }
 
 UIIconArray* CAppInventorySystem::GetIconArray(int32_t iView) const
