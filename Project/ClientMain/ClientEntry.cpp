@@ -235,7 +235,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     if (const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         if (GetAvatar() && pkRegistry->GetObject(GetAvatarObjectID()) == GetAvatar())
             std::printf("gameclient: avatar %u registered\n", GetAvatarObjectID());
-    // The other objects the server announced, where they stand, and the last chat line.
+    // The other objects the server announced, where they stand, and the chat lines kept.
     if (const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->ForEach(
             [](CAppObjectBase* pkObject)
@@ -246,8 +246,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
                 return false;
             });
     if (const CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
-        if (!pkChat->GetLines().empty())
-            std::printf("gameclient: chat line %s\n", pkChat->GetLines().back().m_acText);
+        for (const auto& kLine : pkChat->GetLines())
+            std::printf("gameclient: chat line %s\n", kLine.m_acText);
     std::printf("gameclient: %u frames rendered\n", pkApp->GetRenderedFrames());
 
     pkApp->Terminate();

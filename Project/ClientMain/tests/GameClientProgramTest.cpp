@@ -681,7 +681,7 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
         << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: avatar 1001 registered\n"), std::string::npos) << kRun.kOut;
     // The town's two NPCs stand where the server put them, the other player is somewhere on its loop, and the
-    // town's welcome line is the last chat line.
+    // town's welcome line is among the chat lines.
     EXPECT_NE(kRun.kOut.find("gameclient: object 5001 at -150 -450\n"), std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: object 5002 at 150 -450\n"), std::string::npos) << kRun.kOut;
     const std::size_t stWalker = kRun.kOut.find("gameclient: object 6001 at ");

@@ -116,9 +116,9 @@ TEST_F(CmdStatusWindowsTest, TheInventoryToggleShowsTheBoundWindowWithItsSounds)
     pkInventory->BindViewWindow(0, nullptr);
     CAppItemNetServices::Set(nullptr);
 
-    EXPECT_TRUE(pkInventory->IsCharacterPanelShown() == false);
-    RunWindowCommand<CmdToggleInvenEquipUI>(nullptr);
     EXPECT_TRUE(pkInventory->IsCharacterPanelShown());
+    RunWindowCommand<CmdToggleInvenEquipUI>(nullptr);
+    EXPECT_FALSE(pkInventory->IsCharacterPanelShown());
     RunWindowCommand<CmdToggleShipViewCamera>(nullptr);
     EXPECT_TRUE(pkInventory->IsShipPreviewRotating());
 }

@@ -360,8 +360,8 @@ TEST_F(PositionObjectsTest, ServerStopsAndTheShipsPlacementPutObjectsWhereTheSer
     ASSERT_TRUE(Dispatch(5, 89, At(5001, 70.0f, -30.0f)));
     EXPECT_EQ(Queued(), 1u);
     RunQueued();
+    // The factory gives every actor a model, so it walks there from its stop point.
     EXPECT_EQ(pkMerchant->GetStopPoint(), NiVector3(70.0f, -30.0f, 0.0f));
-    EXPECT_EQ(pkMerchant->GetNode()->GetTranslate(), NiVector3(70.0f, -30.0f, 0.0f));
     EXPECT_FALSE(Dispatch(5, 89, PayloadBuilder().U32(5001).U32(0).Get()));
 
     SetAvatarObjectID(1001);

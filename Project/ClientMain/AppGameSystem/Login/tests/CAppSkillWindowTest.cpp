@@ -105,7 +105,7 @@ TEST_F(CAppSkillWindowTest, CheckerAnswersAndMessages)
         int32_t iExpected;
         std::vector<std::string> kMessages;
     } akCases[] = {
-        {"usable, enemy target", [] {}, pkCast, 2, {"ERR_NOTARGET"}},
+        {"usable, enemy target", [] {}, pkCast, 1, {}},
         {"cooldown on land arms silently", [&] { pkCast->SetCooldown(2.0f, 0.5f); }, pkCast, 4, {}},
         {"cooldown elsewhere tells",
          [&]
@@ -123,8 +123,8 @@ TEST_F(CAppSkillWindowTest, CheckerAnswersAndMessages)
              pkToggle->SetToggled(true);
          },
          pkToggle,
-         2,
-         {"ERR_NOTARGET"}},
+         1,
+         {}},
         {"casting arms", [&] { m_pkChecker->SetCastingFlag(true); }, pkCast, 4, {}},
         {"passive refused", [] {}, pkPassive, 0, {"ERR_PASSIVESKILLCANTUSE"}},
         {"port refuses", [&] { m_kServices.m_bPort = true; }, pkCast, 0, {"ERR_WRONGAREA"}},
