@@ -340,8 +340,8 @@ TEST_F(PositionObjectsTest, AnotherShipsCourseTurnsItTowardTheTargetOrEndsItTher
     EXPECT_FALSE(Dispatch(5, 81, kShort));
 }
 
-// A server stop: the own character stands at the position at once; another actor's stop is posted and puts it
-// there. The avatar ship's placement moves the ship only with a non-zero flag.
+// A server stop: the own character stands at the position at once; another actor's stop is posted and becomes
+// its stop point. The avatar ship's placement moves the ship only with a non-zero flag.
 TEST_F(PositionObjectsTest, ServerStopsAndTheShipsPlacementPutObjectsWhereTheServerSays)
 {
     const auto At = [](std::uint32_t uiWord, float fX, float fY)
