@@ -162,9 +162,9 @@ build/release/tools/mapview --frames 45 --sepia --out "$sepia"
 echo "run.sh: sepia shot saved to $sepia"
 # A fight in the demo town: the other player attacks a monster through written act records (attack pose, the hit
 # half way with the monster's hit reaction and knock-back) and the monster's buff shows its effect over it.
-fight="$install/Bin/ScreenShot/fight.jpg"
+fight="$install/Bin/ScreenShot/DemoTown-Fight.jpg"
 build/release/tools/mapview --frames 45 --fight --out "$fight"
-echo "run.sh: fight shot saved to $fight"
+echo "run.sh: mapview fight shot saved to $fight"
 
 # The login and barracks maps as the client's map loader loads them, through their scenes' cameras.
 login="$install/Bin/ScreenShot/login.jpg"
