@@ -2,7 +2,7 @@
 //
 //   actorgen DATA   with DATA/DataTable holding the data tables (tabletool skeleton), writes below DATA:
 //                   the actor animation set (the demo figure with its attach dummies, clips named after the
-//                   actions they play and their "TextKeyEvent.xml"), six times the figure's size, as the model of
+//                   actions they play and their "TextKeyEvent.xml"), six times the figure's size and drawn two-sided, as the model of
 //                   every character resource record of the player, monster, merchant, pet, guard and citizen
 //                   tables (Actor/<folder>/<model>/), and the item folder
 //                   (Item/: body parts of every model code, an equipment and a ground model for every item
@@ -55,7 +55,7 @@ bool WriteInstallation(const std::string& kData)
         {
             if (!ActorModelFixtures::Resource(iType, i))
                 continue;
-            bOk = ActorModelFixtures::WriteActorAnimationSet(iType, i, DEMO_FIGURE_SCALE) && bOk;
+            bOk = ActorModelFixtures::WriteActorAnimationSet(iType, i, DEMO_FIGURE_SCALE, true) && bOk;
         }
         if (iCount > 0)
             std::printf("%s\n", ItemModelFixtures::Native(g_pkAppPathManager->GetResourcePath(iType)).c_str());

@@ -16,6 +16,7 @@
 #include "NiAnimationKeys.h"
 #include "NiControllerSequence.h"
 #include "NiNode.h"
+#include "NiStencilProperty.h"
 #include "NiTextKeyExtraData.h"
 #include "NiTransformController.h"
 #include "NiTransformData.h"
@@ -209,8 +210,9 @@ inline std::string ActorActionEventTable()
 
 // The actor animation set in the record's model folder: "Figure.nif" with the dummies, "Actions.kf" with the
 // clips, "<model>.kfm" naming both and "TextKeyEvent.xml". The figure's root takes the scale (the installation's
-// figures stand about as tall as a person of the game's world).
-inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord, float fScale = 1.0f)
+// figures stand about as tall as a person of the game's world); a two-sided figure draws both faces of its flat
+// body, so it shows from behind too.
+inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord, float fScale = 1.0f, bool bTwoSided = false)
 {
     std::string kFolder, kModel;
     if (!MakeModelFolder(iType, iRecord, kFolder, kModel))
@@ -218,6 +220,12 @@ inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord, float fScale 
 
     NiRefPtr<NiNode> spRoot = DemoFigureModel();
     spRoot->SetScale(fScale);
+    if (bTwoSided)
+    {
+        NiStencilProperty* pkBothFaces = new NiStencilProperty;
+        pkBothFaces->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+        spRoot->AddRenderProperty(pkBothFaces);
+    }
     for (size_t i = 0; i < ActorDummyNames().size(); i++)
     {
         NiNode* pkDummy = new NiNode(0);
