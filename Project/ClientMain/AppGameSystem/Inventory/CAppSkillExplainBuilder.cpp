@@ -125,8 +125,7 @@ bool BuildWeaponList(const char* pcWeaponCode, bool bCariad, std::int32_t iClass
 
 bool GetSkillWeaponList(const char* pcWeaponCode, std::string& kText)
 {
-    return SkillExplain::BuildWeaponList(pcWeaponCode, true, CAppExplainServices::Get().GetCurrentWeaponClass(),
-                                         kText);
+    return SkillExplain::BuildWeaponList(pcWeaponCode, true, CAppExplainServices::Get().GetCurrentWeaponClass(), kText);
 }
 
 namespace SkillExplain
@@ -165,25 +164,47 @@ void AddCostLines(UIExplainWindow* pkWindow, UIRect& kRect, const CAppSkillActio
     UIIconExplainHandler::FormatDuration(kRecord.m_iCoolMs, kReuse);
     pkWindow->AddTextLine(kRect, (Format("%s ", Text("DRIVEPOSSIBILITY").c_str()) + kReuse).c_str(), kWhite, true);
 }
+
+// The skill an icon names (act type in the icon's value, record index in its first word) with its name box shown
+// first; false (nothing shown) without an icon, a window, the record or its name.
+struct IconSkill
+{
+    const CAppIconItemInfo* m_pkInfo = nullptr;
+    std::int32_t m_iActType = 0;
+    const CAppSkillActionRecord* m_pkRecord = nullptr;
+    UIRect m_kRect;
+};
+
+bool StartIconSkill(void* pvSource, UIExplainWindow* pkWindow, IconSkill& kSkill)
+{
+    const UIIcon* pkIcon = static_cast<const UIIcon*>(pvSource);
+    if (pkIcon == nullptr || pkWindow == nullptr)
+        return false;
+    kSkill.m_pkInfo = pkIcon->GetIconInfo();
+    kSkill.m_iActType = kSkill.m_pkInfo->m_iValue;
+    CAppDataTableManager* pkTables = CAppDataTableManager::Get();
+    kSkill.m_pkRecord = pkTables->GetSkillActionRecord(kSkill.m_iActType, kSkill.m_pkInfo->m_ausWords[0]);
+    const char* pcName = pkTables->GetSkillActionName(kSkill.m_iActType, kSkill.m_pkInfo->m_ausWords[0]);
+    if (kSkill.m_pkRecord == nullptr || pcName == nullptr)
+        return false;
+    const std::string kName = pcName;
+    kSkill.m_kRect = LayoutRect(pkWindow->GetLoadedWidth(), 26);
+    pkWindow->AddTextBox(kSkill.m_kRect, kName.c_str(), kSkillName, TEXT_BOX_STYLE, true);
+    return true;
+}
 } // namespace SkillExplain
 
 void CAppSkillExplainBuilder::BuildText(void* pvSource, UIExplainWindow* pkWindow, std::int32_t)
 {
-    const UIIcon* pkIcon = static_cast<const UIIcon*>(pvSource);
-    if (pkIcon == nullptr || pkWindow == nullptr)
+    SkillExplain::IconSkill kSkill;
+    if (!SkillExplain::StartIconSkill(pvSource, pkWindow, kSkill))
         return;
-    const CAppIconItemInfo& kInfo = *pkIcon->GetIconInfo();
-    const std::int32_t iActType = kInfo.m_iValue;
+    const CAppIconItemInfo& kInfo = *kSkill.m_pkInfo;
+    const std::int32_t iActType = kSkill.m_iActType;
+    const CAppSkillActionRecord* pkRecord = kSkill.m_pkRecord;
+    UIRect& kRect = kSkill.m_kRect;
     CAppDataTableManager* pkTables = CAppDataTableManager::Get();
-    const CAppSkillActionRecord* pkRecord = pkTables->GetSkillActionRecord(iActType, kInfo.m_ausWords[0]);
-    const char* pcName = pkTables->GetSkillActionName(iActType, kInfo.m_ausWords[0]);
-    if (pkRecord == nullptr || pcName == nullptr)
-        return;
-    const std::string kName = pcName;
     const CAppExplainServices& kServices = CAppExplainServices::Get();
-    UIRect kRect = LayoutRect(pkWindow->GetLoadedWidth(), 26);
-
-    pkWindow->AddTextBox(kRect, kName.c_str(), kSkillName, TEXT_BOX_STYLE, true);
     pkWindow->AddTextLine(
         kRect, Format("%s: %d/%d", Text("SKILLLEVEL").c_str(), pkRecord->m_iLevel, pkRecord->m_iMasterLevel).c_str(),
         kWhite, true);
@@ -239,19 +260,13 @@ void CAppSkillExplainBuilder::BuildText(void* pvSource, UIExplainWindow* pkWindo
 
 void CAppPetSkillExplainBuilder::BuildText(void* pvSource, UIExplainWindow* pkWindow, std::int32_t)
 {
-    const UIIcon* pkIcon = static_cast<const UIIcon*>(pvSource);
-    if (pkIcon == nullptr || pkWindow == nullptr)
+    SkillExplain::IconSkill kSkill;
+    if (!SkillExplain::StartIconSkill(pvSource, pkWindow, kSkill))
         return;
-    const CAppIconItemInfo& kInfo = *pkIcon->GetIconInfo();
-    const std::int32_t iActType = kInfo.m_iValue;
-    CAppDataTableManager* pkTables = CAppDataTableManager::Get();
-    const CAppSkillActionRecord* pkRecord = pkTables->GetSkillActionRecord(iActType, kInfo.m_ausWords[0]);
-    const char* pcName = pkTables->GetSkillActionName(iActType, kInfo.m_ausWords[0]);
-    if (pkRecord == nullptr || pcName == nullptr)
-        return;
-    const std::string kName = pcName;
-    UIRect kRect = LayoutRect(pkWindow->GetLoadedWidth(), 26);
-    pkWindow->AddTextBox(kRect, kName.c_str(), kSkillName, TEXT_BOX_STYLE, true);
+    const CAppIconItemInfo& kInfo = *kSkill.m_pkInfo;
+    const std::int32_t iActType = kSkill.m_iActType;
+    const CAppSkillActionRecord* pkRecord = kSkill.m_pkRecord;
+    UIRect& kRect = kSkill.m_kRect;
     pkWindow->AddTextLine(kRect, Format("%s: %d", Text("SKILLLEVEL").c_str(), pkRecord->m_iLevel).c_str(), kWhite,
                           true);
     pkWindow->AddTextLine(kRect, Text(SkillExplain::GetSkillKindKey(pkRecord->m_iTrigger)).c_str(), kWhite, true);
