@@ -39,13 +39,15 @@ namespace
 {
 constexpr float HEADING_TO_RADIANS = 0.005493248f * 0.017453292f;
 
+// A float of the message; a value that is not a finite number (a position or heading no object can take) refuses
+// the message like a short one.
 bool ReadF32(CAppMsgReader& kReader, float& fOut)
 {
     std::uint32_t uiBits = 0;
     if (!kReader.U32(uiBits))
         return false;
     std::memcpy(&fOut, &uiBits, sizeof fOut);
-    return true;
+    return std::isfinite(fOut);
 }
 
 // A u32 (a flag or an object id) followed by a position, as the placement messages carry them.

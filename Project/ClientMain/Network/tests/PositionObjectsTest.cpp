@@ -3,6 +3,7 @@
 // the actors in the registry.
 #include <bit>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 
 #include "AppGameAccessors.h"
@@ -102,6 +103,19 @@ protected:
     TestFolder m_kFolder;
     std::filesystem::path m_kOldFolder;
 };
+
+// A position that is not a finite number refuses the message: nothing is created, moved or placed there.
+TEST_F(PositionObjectsTest, PositionsThatAreNoNumbersRefuseTheirMessages)
+{
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(Dispatch(5, 10, CreateRecord(0, 6001, fNaN, 0.0f, 0)));
+    EXPECT_FALSE(Dispatch(5, 10, CreateRecord(0, 6001, 0.0f, fInf, 0)));
+    EXPECT_FALSE(Dispatch(5, 80, MoveRecord(6001, fNaN, 0.0f)));
+    EXPECT_FALSE(
+        Dispatch(5, 89, PayloadBuilder().U32(6001).U32(std::bit_cast<std::uint32_t>(fInf)).U32(0).U32(0).Get()));
+    EXPECT_EQ(Queued(), 0u);
+}
 
 TEST_F(PositionObjectsTest, CreationRecordsFillTheCommandsCreateInfo)
 {
