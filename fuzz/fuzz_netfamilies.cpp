@@ -29,6 +29,7 @@
 #include "CAppChattingSystem.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppDockWindows.h"
 #include "CAppDownGameServices.h"
 #include "CAppDownMsgProtocolManager.h"
@@ -47,6 +48,8 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPortalSystem.h"
+#include "CAppQuestSystem.h"
 #include "CAppShipBase.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipData.h"
@@ -54,6 +57,7 @@
 #include "CAppShipStatusWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTimeLimitObjectManager.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
@@ -390,6 +394,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     {
         stSum += pkAreaName->GetNameText().size() + pkAreaName->GetPendingCount();
         CAppAreaNameMessage::DestroyInstance();
+    }
+    // The map's object list, the guards and the tutorial mark the position family filled, and the jumps it
+    // posted to the main queue.
+    if (CAppPortalSystem* pkPortals = CAppPortalSystem::GetInstancePointer())
+    {
+        stSum += pkPortals->GetMapObjectCount();
+        CAppPortalSystem::DestroyInstance();
+    }
+    if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
+    {
+        std::int32_t iGuard = 0;
+        stSum += pkQuests->GetGuardInfo(5001, iGuard) ? static_cast<std::size_t>(iGuard) : 0;
+        CAppQuestSystem::DestroyInstance();
+    }
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+    {
+        stSum += pkTutorial->IsPositionReached() ? 1 : 0;
+        CAppTutorialSystem::DestroyInstance();
+    }
+    if (CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer())
+    {
+        pkQueue->Swap();
+        pkQueue->ExecuteLane0();
+        CAppCommandQueue::DestroyInstance();
     }
     CAppTimeLimitObjectManager::DestroyInstance();
     CAppFontManager::DestroyInstance();

@@ -23,6 +23,9 @@
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
+using nettest::PetLook;
+using nettest::PlayerLook;
+using nettest::ShipLook;
 
 namespace
 {
@@ -135,6 +138,13 @@ Bytes ShipBlock()
     return kShips.Get();
 }
 
+// The message without its last bytes.
+Bytes Cut(Bytes kBytes, std::size_t stCount)
+{
+    kBytes.resize(kBytes.size() - stCount);
+    return kBytes;
+}
+
 bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
 {
     Bytes kBytes = {kSeed.m_ucFamily, kSeed.m_ucSubtype};
@@ -217,6 +227,46 @@ int main(int iArgc, char** ppcArgv)
              .Get()},
         {"stop_actor", 5, 93, PayloadBuilder().U32(6001).U32(0).Get()},
         {"dock_enter_fail", 5, 103, PayloadBuilder().U32(24).Get()},
+        // The looks, steps, places and lists of the position family, whole and cut.
+        {"ship_look", 5, 19, ShipLook(6001, 0xFFFF, 2, "Gulls", 1)},
+        {"ship_look_no_guild", 5, 19, ShipLook(6001, 4, 2, "Gulls", 0)},
+        {"player_look", 5, 20, PlayerLook(6001, "Bob's", 1, "Gulls", 1)},
+        {"player_look_short", 5, 20, Cut(PlayerLook(6001, "Bob", 5, "", 0), 1)},
+        {"drop_look", 5, 21, PayloadBuilder().U32(9001).U8(4).U16(2).U16(0).U16(0).U32(0).Get()},
+        {"npc_look", 5, 25, PayloadBuilder().U32(5001).U32(3).U32(4).Get()},
+        {"guard_look", 5, 27, PayloadBuilder().U32(5001).U32(7).Get()},
+        {"pet_look", 5, 31, PetLook(8001, "Rex", "Bob")},
+        {"pet_look_short", 5, 31, PayloadBuilder().U32(8001).Wide("Rex", 52).U16(1).Get()},
+        {"keyboard_step", 5, 79,
+         PayloadBuilder()
+             .U32(6001)
+             .U32(std::bit_cast<std::uint32_t>(10.0f))
+             .U32(std::bit_cast<std::uint32_t>(20.0f))
+             .U32(0)
+             .U32(std::bit_cast<std::uint32_t>(1.0f))
+             .U32(0)
+             .U32(0)
+             .U32(0)
+             .U8(1)
+             .U8(100)
+             .U8(0)
+             .Get()},
+        {"pooled_place", 5, 90,
+         PayloadBuilder()
+             .U32(6001)
+             .U32(std::bit_cast<std::uint32_t>(5.0f))
+             .U32(std::bit_cast<std::uint32_t>(6.0f))
+             .U32(0)
+             .Get()},
+        {"tutorial_position", 5, 115, {}},
+        {"avatar_ready", 5, 171, {}},
+        {"map_object_add", 5, 173, PayloadBuilder().U32(31).U32(2).Fill(8, 1).Get()},
+        {"map_object_remove", 5, 174, PayloadBuilder().U32(31).Get()},
+        {"map_object_update", 5, 175, PayloadBuilder().U32(31).U32(3).Get()},
+        {"map_object_short", 5, 173, PayloadBuilder().U16(31).Get()},
+        {"save_point", 5, 181, PayloadBuilder().U32(0).Get()},
+        {"object_value", 5, 190, PayloadBuilder().U32(6001).U32(12).Get()},
+        {"map_out_same_map", 5, 150, PayloadBuilder().Text("tn1", 7).Fill(12).U16(16384).U8(6).Fill(2).Get()},
         {"scheduled_notice", 9, 65, ScheduledNotice()},
         {"wind_north", 18, 11, PayloadBuilder().U32(std::bit_cast<std::uint32_t>(0.0f)).Get()},
         {"wind_east", 18, 11, PayloadBuilder().U32(std::bit_cast<std::uint32_t>(1.5707964f)).Get()},

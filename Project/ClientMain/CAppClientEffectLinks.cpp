@@ -1,21 +1,21 @@
 #include "CAppClientEffectLinks.h"
 
+#include <bit>
 #include <cfloat>
 
 #include "AppGameAccessors.h"
 #include "AppItemTables.h"
+#include "AppObjectDefine.h"
 #include "AppSkillTables.h"
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppActorBuff.h"
-#include "AppObjectDefine.h"
 #include "CAppActorManager.h"
-#include "CAppAvatarActor.h"
-#include "CAppReservedTarget.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
+#include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppCharacterStatusWindow.h"
@@ -42,7 +42,9 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
+#include "CAppPosMsgProtocolManager.h"
 #include "CAppProjectileEffect.h"
+#include "CAppReservedTarget.h"
 #include "CAppSceneOcean.h"
 #include "CAppShipBase.h"
 #include "CAppShipData.h"
@@ -535,6 +537,12 @@ void CAppClientEffectLinks::SendBattleMode(uint8_t ucMode)
 {
     if (CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get())
         pkShips->SendBattleMode(ucMode);
+}
+
+void CAppClientEffectLinks::SendSeaMove(const NiVector3& kFrom, const NiVector3& kTo, float fHeading)
+{
+    if (CAppPosMsgProtocolManager* pkPosition = CAppPosMsgProtocolManager::Get())
+        pkPosition->SendSeaMoveRequest(std::bit_cast<uint32_t>(fHeading), kFrom, kTo);
 }
 
 bool CAppClientEffectLinks::SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool, int32_t iTargetID)

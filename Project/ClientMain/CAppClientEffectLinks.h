@@ -163,6 +163,8 @@ public:
     float GetProjectileEffectDistance() override;
     int32_t GetWorldType() override;
     void SendBattleMode(uint8_t ucMode) override;
+    // The avatar ship's course: the position family's sea move request with the destination heading's float bits.
+    void SendSeaMove(const NiVector3& kFrom, const NiVector3& kTo, float fHeading) override;
     // Cannon volleys through the gate's cannon act (the side as the skill, the target's second id as the value),
     // close attacks as ship-skill act 255 with the side as the value.
     bool SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID) override;

@@ -53,6 +53,7 @@
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppPortalSystem.h"
+#include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppReservedTarget.h"
@@ -369,7 +370,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppMailNotifySystem", nullptr, nullptr},
     {"CAppPortraitSystem", nullptr, nullptr},
     {"CAppNPCShopSystem", nullptr, nullptr},
-    {"CAppQuestSystem", nullptr, nullptr},
+    {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"first quest support singleton", nullptr, nullptr},
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
     {"CAppDockShipInfo", CreateSingleton<CAppDockShipInfo>, DestroySingleton<CAppDockShipInfo>},
@@ -496,7 +497,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppDockShipInfo", CreateSingleton<CAppDockShipInfo>, DestroySingleton<CAppDockShipInfo>},
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
     {"first quest support singleton", nullptr, nullptr},
-    {"CAppQuestSystem", nullptr, nullptr},
+    {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"CAppNPCShopSystem", nullptr, nullptr},
     {"CAppPortraitSystem", nullptr, nullptr},
     {"CAppMailNotifySystem", nullptr, nullptr},

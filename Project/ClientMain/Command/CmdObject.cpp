@@ -5,10 +5,13 @@
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppCallbackActor.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppRadarSystem.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
 #include "CAppShipBase.h"
 #include "CAppStageManager.h"
 
@@ -94,4 +97,26 @@ std::int32_t CmdBreakActor::Execute()
     if (!pkActor->HasModel())
         return pkActor->SetupAt(m_kPosition);
     return pkActor->MoveToPoint(m_kPosition, static_cast<std::uint8_t>(m_iFlag)) ? 1 : 0;
+}
+
+std::int32_t CmdTelePortObject::Execute()
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(m_uiObjectID) : nullptr;
+    if (!pkObject)
+        return 0;
+    NiVector3 kPosition = m_kPosition;
+    if (CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject))
+        pkActor->SetStopPoint(kPosition);
+    if (CAppCallbackActor* pkCharacter = NiCastTo<CAppCallbackActor>(pkObject))
+        pkCharacter->ChangeActionState(7, 0, 0);
+    // The jump lands on the ground under the point, asked from above it; without ground the height stays.
+    if (const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer())
+    {
+        const float fGround = pkScenes->GetGroundHeight(kPosition.x, kPosition.y, kPosition.z + 200.0f);
+        if (fGround != CAppSceneBase::NO_GROUND_HEIGHT)
+            kPosition.z = fGround;
+    }
+    pkObject->SetPosition(kPosition);
+    return 1;
 }

@@ -9,6 +9,9 @@
 // walk) stands there at once. An unknown id or an object that is no actor: nothing.
 // CmdBreakActor: the actor of the id stops at the server's position (its stop point), walking there or standing
 // there at once as CmdMoveActor does.
+// CmdTelePortObject: the object of the id jumps to the position on the current map: its server position becomes
+// the point, a character drops its current action (action 7), and it stands on the ground under the point. Posted
+// to lane 0 of the main command queue for the player's own character when a map-out keeps it on its map.
 // Their argument texts are not taken.
 #pragma once
 
@@ -90,4 +93,26 @@ private:
     std::uint32_t m_uiObjectID = 0;
     NiVector3 m_kPosition = NiVector3(0.0f, 0.0f, 0.0f);
     std::int32_t m_iFlag = 0;
+};
+
+class CmdTelePortObject : public CAppCommandBase
+{
+    AppDeclareCommand(CmdTelePortObject, CAppCommandBase)
+
+        public : void SetInfo(std::uint32_t uiObjectID, const NiVector3& kPosition, float fDirection)
+    {
+        m_uiObjectID = uiObjectID;
+        m_kPosition = kPosition;
+        m_fDirection = fDirection;
+    }
+    std::uint32_t GetObjectID() const { return m_uiObjectID; }
+    const NiVector3& GetPosition() const { return m_kPosition; }
+    float GetDirection() const { return m_fDirection; }
+    // 1 when the object was placed, 0 when it does not exist.
+    std::int32_t Execute() override;
+
+private:
+    std::uint32_t m_uiObjectID = 0;
+    NiVector3 m_kPosition = NiVector3(0.0f, 0.0f, 0.0f);
+    float m_fDirection = 0.0f;
 };

@@ -3,14 +3,18 @@
 #include <cstring>
 #include <string>
 
+#include "AppGameAccessors.h"
+#include "CAppCommandQueue.h"
 #include "CAppExitState.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppPosMsgProtocolManager.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppStageStateBase.h"
 #include "CmdChangeStage.h"
+#include "CmdObject.h"
 #include "NiVector3.h"
 
 namespace
@@ -74,11 +78,19 @@ bool CmdRecvMapOutResult::FindTarget(std::int32_t iCurrentStage, std::int32_t iM
 
 std::int32_t CmdRecvMapOutResult::Execute()
 {
-    // The same map: the avatar is moved where it stands; nothing to change here.
+    const NiVector3 kPosition(MapOutFloat(m_aucBody + 7), MapOutFloat(m_aucBody + 11), MapOutFloat(m_aucBody + 15));
+    // The same map: the player's character jumps there on the next frame, and the server hears that the client
+    // waits for the map again.
     if (GetKind() == KIND_SAME_MAP)
+    {
+        auto* pkTeleport = new CmdTelePortObject;
+        pkTeleport->SetInfo(GetAvatarObjectID(), kPosition, GetHeading());
+        CAppCommandQueue::GetInstance()->Post(0, pkTeleport);
+        if (CAppPosMsgProtocolManager* pkPosition = CAppPosMsgProtocolManager::Get())
+            pkPosition->SendStateByte();
         return 1;
-    CAppMainActorHud::SetSavedPosition(
-        NiVector3(MapOutFloat(m_aucBody + 7), MapOutFloat(m_aucBody + 11), MapOutFloat(m_aucBody + 15)));
+    }
+    CAppMainActorHud::SetSavedPosition(kPosition);
     CAppMainActorHud::SetSavedHeading(GetHeading());
 
     CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();

@@ -1,8 +1,10 @@
 // CmdRecvMapOutResult (not registered): the server's map-out answer (the 24-byte body of family 5 subtype 150):
 // the destination map code (zero-terminated in 7 bytes), x, y, z (floats at 7, 11 and 15), the direction (u16 at
-// 19, 65,535 units a turn) and the result kind (u8 at 21; 6 keeps the avatar on its map). Execute remembers the
-// destination as the avatar's saved position and heading, ends the current stage's idle state and hands its exit
-// state the stage change the destination's map kind needs. The position protocol keeps one instance for every
+// 19, 65,535 units a turn) and the result kind (u8 at 21; 6 keeps the avatar on its map). Kind 6 posts a
+// CmdTelePortObject for the player's character to the main queue and sends the position family's state byte
+// (5, 160) with the waiting mark. Any other kind: Execute remembers the destination as the avatar's saved position
+// and heading, ends the current stage's idle state and hands its exit state the stage change the destination's
+// map kind needs. The position protocol keeps one instance for every
 // map-out message and runs it at once. Main thread.
 #pragma once
 

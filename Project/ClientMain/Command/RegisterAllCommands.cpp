@@ -26,6 +26,7 @@
 #include "CmdUISound.h"
 #include "CmdUITarget.h"
 #include "CmdUserEquipInfo.h"
+#include "CmdVisualInfo.h"
 #include "CmdWorldMap.h"
 #include "UIButtonMenuManager.h"
 

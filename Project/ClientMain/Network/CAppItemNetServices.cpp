@@ -1,5 +1,7 @@
 #include "CAppItemNetServices.h"
 
+#include <algorithm>
+
 #include "AppTextUtil.h"
 
 namespace
@@ -24,11 +26,12 @@ void CAppItemNetServices::Set(CAppItemNetServices* pkServices)
     ItemNetServicesSlot(true, pkServices);
 }
 
-std::string ReadWireName(const char* pcField)
+std::string ReadWireName(const char* pcField, std::uint32_t uiUnits)
 {
     constexpr std::uint32_t UNITS = 27;
+    uiUnits = std::min(uiUnits, UNITS);
     WCHAR awcName[UNITS] = {};
-    for (std::uint32_t i = 0; i + 1 < UNITS; ++i)
+    for (std::uint32_t i = 0; i + 1 < uiUnits; ++i)
     {
         const auto* pucUnit = reinterpret_cast<const std::uint8_t*>(pcField + 2 * i);
         awcName[i] = static_cast<WCHAR>(pucUnit[0] | (pucUnit[1] << 8));

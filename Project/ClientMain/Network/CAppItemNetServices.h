@@ -192,6 +192,6 @@ public:
     virtual void OnJobChanged(std::uint32_t uiNewClass) {}
 };
 
-// A name of a 54-byte UTF-16 field (27 units) as multi-byte text, read within the field (an unterminated field
-// ends at its last unit), apostrophes restored.
-std::string ReadWireName(const char* pcField);
+// A name of a UTF-16 field (by default the 54-byte name field of 27 units) as multi-byte text, read within the
+// field (an unterminated field ends before its last unit), apostrophes restored.
+std::string ReadWireName(const char* pcField, std::uint32_t uiUnits = 27);

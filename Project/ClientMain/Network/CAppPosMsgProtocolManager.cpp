@@ -1,20 +1,26 @@
 #include "CAppPosMsgProtocolManager.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppActorPool.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppAvatarShip.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
 #include "CAppExitState.h"
 #include "CAppGlobalLock.h"
+#include "CAppItemNetServices.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
@@ -23,6 +29,7 @@
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectStateFlags.h"
+#include "CAppPortalSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -30,9 +37,12 @@
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppTownStage.h"
+#include "CAppTutorialSystem.h"
 #include "CmdChangeStage.h"
+#include "CmdKeyboardMoveActor.h"
 #include "CmdObject.h"
 #include "CmdRecvMapOutResult.h"
+#include "CmdVisualInfo.h"
 #include "NiNode.h"
 
 namespace
@@ -86,15 +96,83 @@ void PostLow(CAppCommandBase* pkCommand)
 }
 } // namespace
 
-const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
-    {5, &RecvMapIn},          {10, &RecvCreateObject}, {40, &RecvRemoveObject},   {80, &RecvMoveActor},
-    {9, &RecvIgnored},        {28, &RecvIgnored},      {56, &RecvIgnored},        {57, &RecvIgnored},
-    {91, &RecvIgnored},       {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
-    {253, &RecvEcho},         {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
-    {70, &RecvWarpAvatar},    {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced},
-    {150, &RecvMapOutResult}, {81, &RecvMoveShip},     {76, &RecvShipPosition},   {89, &RecvBreakActor}};
+const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {{5, &RecvMapIn},
+                                                                        {10, &RecvCreateObject},
+                                                                        {40, &RecvRemoveObject},
+                                                                        {80, &RecvMoveActor},
+                                                                        {9, &RecvIgnored},
+                                                                        {28, &RecvIgnored},
+                                                                        {56, &RecvIgnored},
+                                                                        {57, &RecvIgnored},
+                                                                        {91, &RecvIgnored},
+                                                                        {62, &RecvPosResult},
+                                                                        {161, &RecvPosResult},
+                                                                        {78, &RecvRefused},
+                                                                        {253, &RecvEcho},
+                                                                        {102, &RecvDockEnter},
+                                                                        {103, &RecvDockEnterFail},
+                                                                        {50, &RecvObjectState},
+                                                                        {70, &RecvWarpAvatar},
+                                                                        {93, &RecvStopActor},
+                                                                        {172, &RecvAreaEntered},
+                                                                        {23, &RecvDropAnnounced},
+                                                                        {150, &RecvMapOutResult},
+                                                                        {81, &RecvMoveShip},
+                                                                        {76, &RecvShipPosition},
+                                                                        {89, &RecvBreakActor},
+                                                                        {19, &RecvShipVisualInfo},
+                                                                        {20, &RecvPlayerVisualInfo},
+                                                                        {21, &RecvDropItemVisualInfo},
+                                                                        {25, &RecvNPCVisualInfo},
+                                                                        {27, &RecvGuardVisualInfo},
+                                                                        {31, &RecvPetVisualInfo},
+                                                                        {79, &RecvKeyboardMoveActor},
+                                                                        {90, &RecvPooledActorPosition},
+                                                                        {115, &RecvTutorialPosition},
+                                                                        {171, &RecvAvatarReady},
+                                                                        {173, &RecvMapObjectAdd},
+                                                                        {174, &RecvMapObjectRemove},
+                                                                        {175, &RecvMapObjectUpdate},
+                                                                        {181, &RecvSavePointResult},
+                                                                        {190, &RecvObjectValue}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
+
+CAppPosMsgProtocolManager* CAppPosMsgProtocolManager::Get()
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork ? static_cast<CAppPosMsgProtocolManager*>(pkNetwork->GetProtocolManager(FAMILY)) : nullptr;
+}
+
+bool CAppPosMsgProtocolManager::SendStateByte()
+{
+    MarkWaiting();
+    return SendMapReady();
+}
+
+bool CAppPosMsgProtocolManager::SendSeaMoveRequest(std::uint32_t uiValue, const NiVector3& kFrom, const NiVector3& kTo)
+{
+    OutputDebugStringA("SendSeaMoveRequest()\n");
+    m_uiSeaMoveTick = GetTickCount();
+    CAppMsgWriter<28> kRecord;
+    kRecord.U32(0, uiValue);
+    const float afValues[6] = {kFrom.x, kFrom.y, kFrom.z, kTo.x, kTo.y, kTo.z};
+    for (std::uint32_t i = 0; i < 6; ++i)
+        kRecord.U32(4 + 4 * i, std::bit_cast<std::uint32_t>(afValues[i]));
+    return SendMsg(75, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppPosMsgProtocolManager::SendSeaMoveStop()
+{
+    CAppMsgWriter<1> kRecord;
+    return SendMsg(77, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppPosMsgProtocolManager::SendDockEnter()
+{
+    CAppMsgWriter<1> kRecord;
+    return SendMsg(101, kRecord.Data(), kRecord.Size());
+}
 
 bool CAppPosMsgProtocolManager::RecvMapOutResult(const char* pMsg, std::uint32_t uiLength)
 {
@@ -491,5 +569,264 @@ bool CAppPosMsgProtocolManager::RecvStopActor(const char* pMsg, std::uint32_t ui
     CAppActorBase* pkActor = NiCastTo<CAppActorBase>(FindServerObject(uiObjectID));
     if (pkActor && pkActor->GetNode())
         pkActor->StopAt(pkActor->GetNode()->GetTranslate(), false);
+    return true;
+}
+
+namespace
+{
+// The name fields of the look messages: 38 bytes (19 units) for ship and guild names, 54 for a character name,
+// 52 for a pet record's name.
+constexpr std::uint32_t LOOK_NAME_BYTES = 38;
+constexpr std::uint32_t CHARACTER_NAME_BYTES = 54;
+constexpr std::uint32_t PET_NAME_BYTES = 52;
+// A look message's guild grade when it names no guild (its flag word is 0).
+constexpr std::uint32_t NO_GUILD_GRADE = 5;
+// The land speed a keyboard step's speed byte of 100 percent stands for, and how far ahead of its position a
+// step aims, in seconds of walking (the player's own steps look as far ahead).
+constexpr float LAND_BASE_SPEED = 400.0f;
+constexpr float KEY_STEP_SECONDS = 2.0f;
+// A map object record begins with its u32 id.
+constexpr std::uint32_t MAP_OBJECT_ID_BYTES = 4;
+
+// A UTF-16 field of the message as text, or false when the message ends inside it.
+bool ReadName(CAppMsgReader& kReader, std::uint32_t uiBytes, std::string& kOut)
+{
+    const char* pcField = kReader.Span(uiBytes);
+    if (!pcField)
+        return false;
+    kOut = ReadWireName(pcField, uiBytes / 2);
+    return true;
+}
+} // namespace
+
+bool CAppPosMsgProtocolManager::RecvShipVisualInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    CmdRecvShipVisualInfo::Info kInfo;
+    std::uint16_t usA = 0;
+    std::uint16_t usB = 0;
+    std::uint32_t auiWords[3] = {};
+    std::uint8_t ucC = 0;
+    std::uint32_t uiGrade = 0;
+    std::uint32_t uiFlag = 0;
+    std::uint8_t aucValues[2] = {};
+    std::uint32_t uiGuildValue = 0;
+    if (!kReader.U32(kInfo.m_uiObjectID) || !kReader.U16(usA) || !kReader.U16(usB) || !kReader.U32(auiWords[0]) ||
+        !kReader.U32(auiWords[1]) || !kReader.U32(auiWords[2]) || !kReader.U8(ucC) || !kReader.Skip(1) ||
+        !kReader.U32(uiGrade) || !ReadName(kReader, LOOK_NAME_BYTES, kInfo.m_kGuildName) || !kReader.U32(uiFlag) ||
+        !kReader.Bytes(aucValues, 2) || !kReader.U32(uiGuildValue))
+        return false;
+    // A hull of -1 is sent on as 0.
+    kInfo.m_sValueA = usA == 0xFFFF ? 0 : static_cast<std::int16_t>(usA);
+    kInfo.m_sValueB = static_cast<std::int16_t>(usB);
+    kInfo.m_iMaxHP = static_cast<std::int32_t>(auiWords[0]);
+    kInfo.m_iMP = static_cast<std::int32_t>(auiWords[1]);
+    kInfo.m_iHP = static_cast<std::int32_t>(auiWords[2]);
+    kInfo.m_iValueC = ucC;
+    kInfo.m_iGrade = static_cast<std::int32_t>(uiFlag == 0 ? NO_GUILD_GRADE : uiGrade);
+    kInfo.m_iValueD = aucValues[1];
+    kInfo.m_iValueE = aucValues[0];
+    kInfo.m_iGuildValue = static_cast<std::int32_t>(uiGuildValue);
+    auto* pkCommand = new CmdRecvShipVisualInfo;
+    pkCommand->SetInfo(kInfo);
+    PostLow(pkCommand);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvPlayerVisualInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint16_t usA = 0;
+    std::uint8_t aucClass[2] = {};
+    std::uint32_t auiLooks[2] = {};
+    std::uint8_t aucValues[2] = {};
+    std::uint32_t uiGrade = 0;
+    std::string kGuildName;
+    std::uint32_t uiFlag = 0;
+    std::uint32_t uiGuildValue = 0;
+    std::string kName;
+    if (!kReader.U32(uiObjectID) || !kReader.U16(usA) || !kReader.Bytes(aucClass, 2) || !kReader.U32(auiLooks[0]) ||
+        !kReader.U32(auiLooks[1]) || !kReader.Bytes(aucValues, 2) || !kReader.U32(uiGrade) ||
+        !ReadName(kReader, LOOK_NAME_BYTES, kGuildName) || !kReader.U32(uiFlag) || !kReader.U32(uiGuildValue) ||
+        !ReadName(kReader, CHARACTER_NAME_BYTES, kName))
+        return false;
+    auto* pkCommand = new CmdRecvPlayerVisualInfo;
+    pkCommand->SetInfo(uiObjectID, static_cast<std::int16_t>(usA), aucClass[0], aucClass[1], aucValues[0], aucValues[1],
+                       static_cast<std::int32_t>(uiFlag == 0 ? NO_GUILD_GRADE : uiGrade), kGuildName.c_str(),
+                       static_cast<std::int32_t>(uiGuildValue), kName.c_str(), auiLooks[0], auiLooks[1]);
+    PostLow(pkCommand);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvDropItemVisualInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint8_t ucKind = 0;
+    std::uint16_t ausValues[3] = {};
+    std::uint32_t uiValue = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U8(ucKind) || !kReader.U16(ausValues[0]) || !kReader.U16(ausValues[1]) ||
+        !kReader.U16(ausValues[2]) || !kReader.U32(uiValue))
+        return false;
+    auto* pkCommand = new CmdRecvDropItemVisualInfo;
+    pkCommand->SetInfo(uiObjectID, ucKind, ausValues[0], static_cast<std::int16_t>(ausValues[1]), ausValues[2],
+                       static_cast<std::int32_t>(uiValue));
+    PostLow(pkCommand);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvNPCVisualInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t auiWords[3] = {};
+    if (!kReader.U32(auiWords[0]) || !kReader.U32(auiWords[1]) || !kReader.U32(auiWords[2]))
+        return false;
+    auto* pkCommand = new CmdRecvNPCVisualInfo;
+    pkCommand->SetInfo(auiWords[0], static_cast<std::int32_t>(auiWords[1]), static_cast<std::uint16_t>(auiWords[2]));
+    PostLow(pkCommand);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvGuardVisualInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t uiValue = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(uiValue))
+        return false;
+    auto* pkCommand = new CmdVisualInfoGuard;
+    pkCommand->SetInfo(uiObjectID, static_cast<std::int32_t>(uiValue));
+    PostLow(pkCommand);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvPetVisualInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::string kPetName;
+    std::uint16_t usPetValue = 0;
+    std::string kOwnerName;
+    std::uint16_t usOwnerValue = 0;
+    if (!kReader.U32(uiObjectID) || !ReadName(kReader, PET_NAME_BYTES, kPetName) || !kReader.U16(usPetValue) ||
+        !ReadName(kReader, PET_NAME_BYTES, kOwnerName) || !kReader.U16(usOwnerValue))
+        return false;
+    auto* pkCommand = new CmdVisualInfoPet;
+    pkCommand->SetInfo(uiObjectID, kPetName.c_str(), usPetValue, kOwnerName.c_str(), usOwnerValue);
+    PostLow(pkCommand);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvKeyboardMoveActor(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    NiVector3 kPosition(0.0f, 0.0f, 0.0f);
+    NiVector3 kDirection(0.0f, 0.0f, 0.0f);
+    std::uint32_t uiValue = 0;
+    std::uint8_t aucBytes[3] = {};
+    if (!ReadWordAndPosition(kReader, uiObjectID, kPosition) || !ReadF32(kReader, kDirection.x) ||
+        !ReadF32(kReader, kDirection.y) || !ReadF32(kReader, kDirection.z) || !kReader.U32(uiValue) ||
+        !kReader.Bytes(aucBytes, 3))
+        return false;
+    if (uiObjectID == GetAvatarObjectID())
+        return true;
+    const float fSpeed = static_cast<float>(aucBytes[1]) * LAND_BASE_SPEED / 100.0f;
+    // The step aims along the direction as far as the player's own steps do.
+    const float fLength = kDirection.Length();
+    const NiVector3 kUnit = fLength > 0.0f ? kDirection * (1.0f / fLength) : NiVector3(0.0f, 0.0f, 0.0f);
+    const NiVector3 kTo = kPosition + kUnit * (fSpeed * KEY_STEP_SECONDS);
+    CmdKeyboardMoveActor kCommand;
+    kCommand.SetFields(uiObjectID, kPosition, kTo, static_cast<float>(uiValue), aucBytes[2], fSpeed, aucBytes[0] != 0,
+                       false);
+    CAppGlobalLockGuard kLock;
+    kCommand.Execute();
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvPooledActorPosition(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    NiVector3 kPosition(0.0f, 0.0f, 0.0f);
+    if (!ReadWordAndPosition(kReader, uiObjectID, kPosition))
+        return false;
+    CAppGlobalLockGuard kLock;
+    if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
+        pkPool->PlaceActor(uiObjectID, kPosition);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvTutorialPosition(const char*, std::uint32_t)
+{
+    CAppTutorialSystem::GetInstance()->SetPositionReached();
+    if (CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer())
+        pkAreaName->ClearShown();
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvAvatarReady(const char*, std::uint32_t)
+{
+    CAppMainActorHud::SetAvatarReady(true);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvMapObjectAdd(const char* pMsg, std::uint32_t uiLength)
+{
+    if (uiLength < MAP_OBJECT_ID_BYTES)
+        return false;
+    CAppPortalSystem::GetInstance()->AddMapObject(pMsg, uiLength);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvMapObjectRemove(const char* pMsg, std::uint32_t uiLength)
+{
+    if (uiLength < MAP_OBJECT_ID_BYTES)
+        return false;
+    CAppPortalSystem::GetInstance()->RemoveMapObject(pMsg, uiLength);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvMapObjectUpdate(const char* pMsg, std::uint32_t uiLength)
+{
+    if (uiLength < MAP_OBJECT_ID_BYTES)
+        return false;
+    CAppPortalSystem::GetInstance()->UpdateMapObject(pMsg, uiLength);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvSavePointResult(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    if (!kReader.U32(uiResult))
+        return false;
+    if (uiResult != 0)
+        return true;
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    const CAppMapInfo* pkMap = pkMaps ? pkMaps->GetCurrentMapInfo() : nullptr;
+    if (!pkMap)
+        return true;
+    const char* pcMapCode = pkMap->GetMapCode();
+    // The area the player stands in names the save point.
+    const CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer();
+    const char* pcArea = pkAreaName ? pkAreaName->GetAreaCodeText() : "";
+    const bool bFirst = std::strncmp(pcMapCode, "as1", 3) == 0;
+    CAppCharacterStatusWindow::GetInstance()->SetSavePoint(bFirst ? 0 : 1, pcArea, pcMapCode);
+    CAppChatGameServices::Get()->ShowMessage(bFirst ? "SAVEPOINT_MSG5" : "SAVEPOINT_MSG2", {});
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvObjectValue(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t uiValue = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(uiValue))
+        return false;
+    CAppGlobalLockGuard kLock;
+    if (CAppObjectBase* pkObject = FindServerObject(uiObjectID))
+        pkObject->SetValueWord(uiValue);
     return true;
 }

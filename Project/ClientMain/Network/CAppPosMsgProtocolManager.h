@@ -3,13 +3,18 @@
 // (40) and walks (80), which become object commands posted to the loader threads' low lane, position results
 // (62, 161), objects' state flags (50), the own character's warp (70), stops (93), the dock entry (102, 103), the
 // echo (253 answered by 254), the target-position request (100), the drops (23) for the looting system and the area
-// entries (172) for the area-name message, other ships' courses (81), the avatar ship's placement (76) and
-// server stops (89). Main thread only.
+// entries (172) for the area-name message, other ships' courses (81), the avatar ship's placement (76),
+// server stops (89), the looks of players, ships, ground items, NPCs, guards and pets (19-31) as object commands,
+// other players' keyboard steps (79), pooled actors' places (90), the tutorial position (115), the avatar's ready
+// report (171), the map's object list (173-175), the save-point answer (181) and objects' value words (190); the
+// sea move requests (75, 77) and the dock request (101). Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "CAppMsgProtocolManager.h"
+
+class NiVector3;
 
 class CAppPosMsgProtocolManager : public CAppMsgProtocolManager
 {
@@ -17,11 +22,25 @@ public:
     static constexpr std::int32_t FAMILY = 5;
 
     CAppPosMsgProtocolManager();
+    // The manager of the client's network manager, or null.
+    static CAppPosMsgProtocolManager* Get();
 
     // (5, 160), one byte: the ready flag as it was before the call; the flag then becomes 1.
     bool SendMapReady();
     void SetMapReadyFlag(std::uint8_t ucFlag) { m_ucMapReady = ucFlag; }
     std::uint8_t GetMapReadyFlag() const { return m_ucMapReady; }
+    // The client waits for its map again (a jump on the same map): the waiting mark is set and (5, 160) sent.
+    void MarkWaiting() { m_bWaiting = true; }
+    bool IsWaiting() const { return m_bWaiting; }
+    bool SendStateByte();
+
+    // (5, 75): u32 value (the destination heading's float bits), the current position, the destination; 28 bytes.
+    // The tick of the send is kept.
+    bool SendSeaMoveRequest(std::uint32_t uiValue, const NiVector3& kFrom, const NiVector3& kTo);
+    std::uint32_t GetSeaMoveTick() const { return m_uiSeaMoveTick; }
+    // (5, 77) and (5, 101): one filler byte each.
+    bool SendSeaMoveStop();
+    bool SendDockEnter();
 
     // (5, 5): u32 value, u32 own object id at 4, position at 8, u16 heading at 20, u32 value at 22. The own id and
     // the placement go to the main-actor HUD; the land avatar is built there when none exists yet, else moved.
@@ -76,10 +95,45 @@ public:
     // (5, 89): u32 id, position at 4. The own character stands there at once (its saved position too); another
     // actor's CmdBreakActor is posted: it goes there and stops.
     static bool RecvBreakActor(const char* pMsg, std::uint32_t uiLength);
+    // (5, 19): a player ship's look (74 bytes; the name field of 38 bytes at 26); posts CmdRecvShipVisualInfo.
+    static bool RecvShipVisualInfo(const char* pMsg, std::uint32_t uiLength);
+    // (5, 20): another player's look (the guild name of 38 bytes at 22, the character's 54-byte name field at 68);
+    // posts CmdRecvPlayerVisualInfo.
+    static bool RecvPlayerVisualInfo(const char* pMsg, std::uint32_t uiLength);
+    // (5, 21): a ground item's look (15 bytes); posts CmdRecvDropItemVisualInfo.
+    static bool RecvDropItemVisualInfo(const char* pMsg, std::uint32_t uiLength);
+    // (5, 25): u32 id and the NPC's two state values; posts CmdRecvNPCVisualInfo.
+    static bool RecvNPCVisualInfo(const char* pMsg, std::uint32_t uiLength);
+    // (5, 27): u32 guard id, u32 value; posts CmdVisualInfoGuard.
+    static bool RecvGuardVisualInfo(const char* pMsg, std::uint32_t uiLength);
+    // (5, 31): u32 pet id and two 54-byte records (a 52-byte UTF-16 name and a u16): the pet's and its owner's;
+    // posts CmdVisualInfoPet.
+    static bool RecvPetVisualInfo(const char* pMsg, std::uint32_t uiLength);
+    // (5, 79): another player's keyboard step: id, position at 4, unit direction at 16, u32 at 28, running byte at
+    // 32, speed percent at 33, direction code at 34. Walks the player at once (the own id: nothing).
+    static bool RecvKeyboardMoveActor(const char* pMsg, std::uint32_t uiLength);
+    // (5, 90): u32 id, position at 4: the actor pool's actor of that id stands there.
+    static bool RecvPooledActorPosition(const char* pMsg, std::uint32_t uiLength);
+    // (5, 115): the tutorial's position is reached; the area-name message's shown mark is cleared.
+    static bool RecvTutorialPosition(const char* pMsg, std::uint32_t uiLength);
+    // (5, 171): the avatar is ready on the map.
+    static bool RecvAvatarReady(const char* pMsg, std::uint32_t uiLength);
+    // (5, 173), (5, 174), (5, 175): a map object record (its u32 id first) added to, removed from or updated in
+    // the current map's object list; false for a record shorter than its id.
+    static bool RecvMapObjectAdd(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvMapObjectRemove(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvMapObjectUpdate(const char* pMsg, std::uint32_t uiLength);
+    // (5, 181): u32 result. On success the map becomes a save point of the character: the first on a map whose
+    // code begins with "as1" ("SAVEPOINT_MSG5"), else the second ("SAVEPOINT_MSG2").
+    static bool RecvSavePointResult(const char* pMsg, std::uint32_t uiLength);
+    // (5, 190): u32 id, u32 value: an existing object keeps the value as its value word.
+    static bool RecvObjectValue(const char* pMsg, std::uint32_t uiLength);
     // Subtypes taken and ignored.
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
 
 private:
     static const CAppMsgHandlerEntry ms_akHandlers[];
     std::uint8_t m_ucMapReady = 0;
+    bool m_bWaiting = false;
+    std::uint32_t m_uiSeaMoveTick = 0;
 };

@@ -166,6 +166,10 @@ public:
     // The length of b's path to a when b walks on the land mesh; else (or without a path) the 2D distance.
     static float PathDistance(const CAppObjectBase* pkA, const CAppObjectBase* pkB);
 
+    // A value of the server's look message (players and ships), kept as sent.
+    int32_t GetVisualValue() const { return m_iVisualValue; }
+    void SetVisualValue(int32_t iValue) { m_iVisualValue = iValue; }
+
     const NiVector3& GetStopPoint() const { return m_kStopPoint; }
     void SetStopPoint(const NiVector3& kPoint) { m_kStopPoint = kPoint; }
     const NiVector3& GetActPosition() const { return m_kActPosition; }
@@ -297,6 +301,7 @@ private:
     TextKeySink m_kTextKeySink{this};
     std::vector<uint32_t> m_kActTargets;
     bool m_bTextKeyHitMode = false;
+    int32_t m_iVisualValue = 0;
     CAppActorModelInstance* m_pkModel = nullptr;
     const CAppCharacterRecord* m_pkCharData = nullptr;
     const CAppSkillRow* m_pkSkillRow = nullptr;

@@ -345,3 +345,14 @@ void RemoveActorWithReason(int32_t iReason, AppObjectID uiObjectID)
     }
     RemoveActor(uiObjectID);
 }
+
+bool CAppActorPool::PlaceActor(AppObjectID uiObjectID, const NiVector3& kPosition)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppActorBase* pkActor = pkRegistry ? NiCastTo<CAppActorBase>(pkRegistry->GetObject(uiObjectID)) : nullptr;
+    if (!pkActor)
+        return false;
+    pkActor->SetStopPoint(kPosition);
+    pkActor->SetPosition(kPosition);
+    return true;
+}

@@ -53,6 +53,10 @@ public:
     // The actor manager's groups in the order pet, monster, NPC, user.
     void Update(float fTime, float fElapsed);
 
+    // The world's actor of that id stands at the position (its stop point too); false for an unknown id or an
+    // object that is no actor.
+    bool PlaceActor(AppObjectID uiObjectID, const NiVector3& kPosition);
+
     void DeleteUserActors();
     // Refreshes the main actor's animation list and deletes every kept pet and monster (a world is left).
     void Clear();

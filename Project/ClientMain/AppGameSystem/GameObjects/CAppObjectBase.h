@@ -184,6 +184,18 @@ public:
     // A ship (CAppShipBase).
     static bool IsShip(const CAppObjectBase* pkObject);
 
+    // The server's value word of the object (position family 190), kept as sent.
+    uint32_t GetValueWord() const { return m_uiValueWord; }
+    void SetValueWord(uint32_t uiValue) { m_uiValueWord = uiValue; }
+    // The NPC state the server sends with an NPC's look (its two values, kept as sent).
+    void SetNPCState(int32_t iState, uint16_t usState)
+    {
+        m_iNPCState = iState;
+        m_usNPCState = usState;
+    }
+    int32_t GetNPCState() const { return m_iNPCState; }
+    uint16_t GetNPCSubState() const { return m_usNPCState; }
+
     // Debug read-back: the number of Update calls.
     uint32_t GetUpdateCount() const { return m_uiUpdateCount; }
 
@@ -218,4 +230,7 @@ private:
     float m_fRemoveHeight = 0.0f;
     std::vector<CAppPendingHPChange> m_kPendingHP;
     uint32_t m_uiUpdateCount = 0;
+    uint32_t m_uiValueWord = 0;
+    int32_t m_iNPCState = 0;
+    uint16_t m_usNPCState = 0;
 };

@@ -20,6 +20,7 @@ float CAppMainActorHud::ms_fSavedHeading = 0.0f;
 NiVector3 CAppMainActorHud::ms_kTargetOffset(0.0f, 0.0f, 0.0f);
 std::uint32_t CAppMainActorHud::ms_uiAvatarID = 0;
 std::uint16_t CAppMainActorHud::ms_usShipRecord = 1;
+bool CAppMainActorHud::ms_bAvatarReady = false;
 
 namespace
 {
@@ -169,4 +170,5 @@ void CAppMainActorHud::Reset()
     ms_kTargetOffset = NiVector3(0.0f, 0.0f, 0.0f);
     ms_uiAvatarID = 0;
     ms_usShipRecord = 1;
+    ms_bAvatarReady = false;
 }

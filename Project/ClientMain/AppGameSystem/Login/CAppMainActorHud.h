@@ -29,6 +29,9 @@ public:
     static void SetTargetOffset(const NiVector3& kOffset) { ms_kTargetOffset = kOffset; }
     static const NiVector3& GetTargetOffset() { return ms_kTargetOffset; }
     static void SetAvatarID(std::uint32_t uiID) { ms_uiAvatarID = uiID; }
+    // Set when the server reports the avatar ready on the map (position family 171); cleared by Reset.
+    static void SetAvatarReady(bool bReady) { ms_bAvatarReady = bReady; }
+    static bool IsAvatarReady() { return ms_bAvatarReady; }
     static std::uint32_t GetAvatarID() { return ms_uiAvatarID; }
 
     // Builds the land avatar under the character's id at the saved position and heading, registers it and makes
@@ -76,4 +79,5 @@ private:
     static NiVector3 ms_kTargetOffset;
     static std::uint32_t ms_uiAvatarID;
     static std::uint16_t ms_usShipRecord;
+    static bool ms_bAvatarReady;
 };

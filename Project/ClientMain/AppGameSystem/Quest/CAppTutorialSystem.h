@@ -27,9 +27,14 @@ public:
     // Activates the tutorials a battle event triggers.
     void OnBattleEvent(int32_t iSubEvent);
 
+    // The server reports the tutorial's position reached.
+    void SetPositionReached() { m_bPositionReached = true; }
+    bool IsPositionReached() const { return m_bPositionReached; }
+
     // The battle events received so far, oldest first.
     const std::vector<int32_t>& GetBattleEvents() const { return m_kBattleEvents; }
 
 private:
     std::vector<int32_t> m_kBattleEvents;
+    bool m_bPositionReached = false;
 };

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CAppCameraShakeInfo.h"
@@ -161,6 +162,16 @@ public:
     bool IsArrived() const { return m_bArrived; }
     int32_t GetShipState() const { return m_iShipState; }
     void SetShipState(int32_t iState) { m_iShipState = iState; }
+    // The guild the server names with the ship's look: grade, name and value, kept for its displays.
+    void SetGuildInfo(int32_t iGrade, const char* pcName, int32_t iValue)
+    {
+        m_iGuildGrade = iGrade;
+        m_kGuildName = pcName ? pcName : "";
+        m_iGuildValue = iValue;
+    }
+    int32_t GetGuildGrade() const { return m_iGuildGrade; }
+    const std::string& GetGuildName() const { return m_kGuildName; }
+    int32_t GetGuildValue() const { return m_iGuildValue; }
     // Sequence 40 set to its end without playing it (a ship created sunk).
     void SetSinkSequenceToEnd() { m_bSinkAtEnd = true; }
     bool IsSinkSequenceAtEnd() const { return m_bSinkAtEnd; }
@@ -196,5 +207,8 @@ private:
     int32_t m_iShipState = 0;
     bool m_bSinkAtEnd = false;
     bool m_bArrived = false;
+    int32_t m_iGuildGrade = 5;
+    std::string m_kGuildName;
+    int32_t m_iGuildValue = 0;
     std::unique_ptr<FxSailWake> m_upSailWake;
 };

@@ -63,6 +63,10 @@ public:
         m_bReady = false;
     }
     void SetNotReady() { m_bReady = false; }
+    // Whether an area was shown since the stage became ready (it picks the second line's texts); a tutorial
+    // position clears it.
+    bool IsShown() const { return m_bEntered; }
+    void ClearShown() { m_bEntered = false; }
     bool IsReady() const { return m_bReady; }
 
     std::int32_t GetAreaType() const { return m_iAreaType; }

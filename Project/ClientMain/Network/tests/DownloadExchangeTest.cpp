@@ -5,6 +5,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
+#include "CAppCommandQueue.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppMainActorHud.h"
@@ -219,4 +220,53 @@ TEST_F(DownloadExchangeTest, TheLevelTrialSendsArrivalAndExitOnlyWhileTakingPart
     EXPECT_FALSE(pkTrial->SendTowerArrived());
     CAppLevelTrialSystem::DestroyInstance();
     EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
+}
+
+// The sea move requests and the dock request go out as their fixed records; the sea move carries the heading's
+// float bits and keeps its send time.
+TEST_F(DownloadExchangeTest, TheSeaMoveAndDockRequestsGoOutAsTheirRecords)
+{
+    StartDownload();
+    CAppPosMsgProtocolManager* pkPos = CAppPosMsgProtocolManager::Get();
+    ASSERT_NE(pkPos, nullptr);
+    ASSERT_TRUE(pkPos->SendSeaMoveRequest(std::bit_cast<std::uint32_t>(1.5f), NiVector3(1.0f, 2.0f, 0.0f),
+                                          NiVector3(-3.0f, 4.0f, 0.0f)));
+    PayloadBuilder kMove;
+    for (float fValue : {1.5f, 1.0f, 2.0f, 0.0f, -3.0f, 4.0f, 0.0f})
+        kMove.U32(std::bit_cast<std::uint32_t>(fValue));
+    Expect(WORLD, 5, 75, kMove.Get());
+    EXPECT_EQ(pkPos->GetSeaMoveTick(), GetTickCount());
+    ASSERT_TRUE(pkPos->SendSeaMoveStop());
+    Expect(WORLD, 5, 77, {0});
+    ASSERT_TRUE(pkPos->SendDockEnter());
+    Expect(WORLD, 5, 101, {0});
+}
+
+// A map-out that keeps the character on its map: the character jumps on the next frame (the main queue's lane
+// 0), onto the point, and the client reports itself waiting with the state byte; no stage changes.
+TEST_F(DownloadExchangeTest, AMapOutOnTheSameMapMovesTheCharacterAndReportsTheStateByte)
+{
+    StartDownload();
+    CAppPosMsgProtocolManager* pkPos = CAppPosMsgProtocolManager::Get();
+    ASSERT_NE(pkPos, nullptr);
+    pkPos->SetMapReadyFlag(1);
+    CAppObjectBase kCharacter(3003, 0);
+    kCharacter.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    CAppObjectRegistry::GetInstance()->Register(3003, &kCharacter);
+    SetAvatarObjectID(3003);
+    PayloadBuilder kBody;
+    kBody.Text("tn1", 7).U32(std::bit_cast<std::uint32_t>(250.0f)).U32(std::bit_cast<std::uint32_t>(-75.0f));
+    EXPECT_TRUE(Dispatch(5, 150, kBody.U32(0).U16(16384).U8(6).U8(0).U8(0).Get()));
+    Expect(WORLD, 5, 160, {1});
+    EXPECT_TRUE(pkPos->IsWaiting());
+    EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(kCharacter.GetNode()->GetTranslate(), NiVector3(0.0f, 0.0f, 0.0f)); // not before the next frame
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    pkQueue->Swap();
+    pkQueue->ExecuteLane0();
+    EXPECT_EQ(kCharacter.GetNode()->GetTranslate(), NiVector3(250.0f, -75.0f, 0.0f));
+    CAppCommandQueue::DestroyInstance();
+    CAppObjectRegistry::GetInstance()->Unregister(3003);
+    CAppObjectRegistry::DestroyInstance();
+    SetAvatarObjectID(static_cast<std::uint32_t>(-1));
 }

@@ -5,25 +5,37 @@
 #include <filesystem>
 #include <limits>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppAvatarShip.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppChatGameServices.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppGlobalLock.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppNPCShip.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppPortalSystem.h"
+#include "CAppQuestSystem.h"
 #include "CAppStageManager.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUserActor.h"
 #include "CStoreMgr.h"
 #include "CmdObject.h"
+#include "CmdVisualInfo.h"
+#include "NetPayloadBuilder.h"
 #include "NetworkTestFixture.h"
 #include "NiNode.h"
 #include "TestFolder.h"
@@ -33,6 +45,14 @@ using nettest::PayloadBuilder;
 
 namespace positiontest
 {
+// The messages shown to the player, the last one kept.
+class SavePointMessages : public CAppChatGameServices
+{
+public:
+    void ShowMessage(const char* pcKey, const std::vector<std::string>&) override { m_kShown = pcKey; }
+    std::string m_kShown;
+};
+
 Bytes CreateRecord(std::uint8_t ucType, std::uint32_t uiID, float fX, float fY, std::uint16_t usHeading)
 {
     PayloadBuilder kRecord;
@@ -79,6 +99,11 @@ protected:
         CAppActorManager::DestroyInstance();
         CAppActorPool::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
+        CAppQuestSystem::DestroyInstance();
+        CAppTutorialSystem::DestroyInstance();
+        CAppPortalSystem::DestroyInstance();
+        CAppAreaNameMessage::DestroyInstance();
+        CAppMainActorHud::Reset();
         SetAvatarObjectID(static_cast<std::uint32_t>(-1));
         NetworkFixture::TearDown();
         DestroyDataTableSingletons();
@@ -400,6 +425,246 @@ TEST_F(PositionObjectsTest, ServerStopsAndTheShipsPlacementPutObjectsWhereTheSer
     EXPECT_EQ(pkShip->GetNode()->GetTranslate(), NiVector3(300.0f, 400.0f, 0.0f));
     EXPECT_FALSE(Dispatch(5, 76, PayloadBuilder().U32(1).Get()));
     CAppMainActorHud::Reset();
+}
+
+// The looks of the position family reach the objects they name when their commands run: another player's name,
+// looks words and guild (a zero flag word means no guild: the old guild stays), an NPC's state, a guard's value,
+// a pet's name (an empty one keeps the old), an object's value word. Ids nobody has change nothing.
+TEST_F(PositionObjectsTest, LooksReachThePlayersNPCsGuardsAndPetsTheyName)
+{
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 0.0f, 0.0f, 0)));
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(2, 5001, 0.0f, 0.0f, 0)));
+    RunQueued();
+    auto* pkPlayer = NiCastTo<CAppUserActor>(Object(6001));
+    CAppObjectBase* pkNpc = Object(5001);
+    ASSERT_NE(pkPlayer, nullptr);
+    ASSERT_NE(pkNpc, nullptr);
+
+    ASSERT_TRUE(Dispatch(5, 20, nettest::PlayerLook(6001, "Bob's", 1, "Gulls", 1)));
+    RunQueued();
+    EXPECT_EQ(pkPlayer->GetName(), "Bob's");
+    EXPECT_EQ(pkPlayer->GetGuildName(), "Gulls");
+    EXPECT_EQ(pkPlayer->GetAppearanceA(), 0x04030201u);
+    EXPECT_EQ(pkPlayer->GetVisualValue(), 5);
+    ASSERT_TRUE(Dispatch(5, 20, nettest::PlayerLook(6001, "Ann", 1, "Crows", 0)));
+    RunQueued();
+    EXPECT_EQ(pkPlayer->GetName(), "Ann");
+    EXPECT_EQ(pkPlayer->GetGuildName(), "Gulls");
+
+    ASSERT_TRUE(Dispatch(5, 25, PayloadBuilder().U32(5001).U32(3).U32(0x10004).Get()));
+    ASSERT_TRUE(Dispatch(5, 27, PayloadBuilder().U32(5001).U32(7).Get()));
+    ASSERT_TRUE(Dispatch(5, 27, PayloadBuilder().U32(0xFFFFFFFF).U32(9).Get()));
+    ASSERT_TRUE(Dispatch(5, 31, nettest::PetLook(6001, "Rex", "Bob")));
+    ASSERT_TRUE(Dispatch(5, 31, nettest::PetLook(6001, "", "Ann")));
+    // Looks of objects that are not there.
+    ASSERT_TRUE(Dispatch(5, 20, nettest::PlayerLook(4242, "Nobody", 5, "", 0)));
+    ASSERT_TRUE(Dispatch(5, 25, PayloadBuilder().U32(4242).U32(3).U32(4).Get()));
+    ASSERT_TRUE(Dispatch(5, 31, nettest::PetLook(4242, "Rex", "Bob")));
+    RunQueued();
+    EXPECT_EQ(pkNpc->GetNPCState(), 3);
+    EXPECT_EQ(pkNpc->GetNPCSubState(), 4);
+    std::int32_t iGuard = 0;
+    ASSERT_TRUE(CAppQuestSystem::GetInstance()->GetGuardInfo(5001, iGuard));
+    EXPECT_EQ(iGuard, 7);
+    EXPECT_FALSE(CAppQuestSystem::GetInstance()->GetGuardInfo(0xFFFFFFFF, iGuard));
+    EXPECT_EQ(pkPlayer->GetName(), "Rex");
+
+    // The value word is stored at once, for the object there.
+    ASSERT_TRUE(Dispatch(5, 190, PayloadBuilder().U32(6001).U32(12).Get()));
+    ASSERT_TRUE(Dispatch(5, 190, PayloadBuilder().U32(4242).U32(13).Get()));
+    EXPECT_EQ(pkPlayer->GetValueWord(), 12u);
+    EXPECT_EQ(Queued(), 0u);
+}
+
+// The ship and ground-item looks as their commands carry them: the hull's -1 becomes 0, a zero flag word makes
+// the guild grade 5, the item look names kind, index and money.
+TEST_F(PositionObjectsTest, ShipAndItemLooksCarryTheirFieldsInTheirCommands)
+{
+    struct Case
+    {
+        std::uint16_t m_usHull;
+        std::uint32_t m_uiFlag;
+        std::int16_t m_sHull;
+        std::int32_t m_iGrade;
+    } akCases[] = {{0xFFFF, 1, 0, 2}, {7, 0, 7, 5}};
+    for (const Case& kCase : akCases)
+    {
+        ASSERT_TRUE(Dispatch(5, 19, nettest::ShipLook(6001, kCase.m_usHull, 2, "Gulls", kCase.m_uiFlag)));
+        ASSERT_EQ(Queued(), 1u);
+        CAppGlobalLockGuard kLock;
+        auto* pkCommand = static_cast<CmdRecvShipVisualInfo*>(CAppObjectCommandQueue::GetInstance()->PeekLow());
+        const CmdRecvShipVisualInfo::Info& kInfo = pkCommand->GetInfo();
+        EXPECT_EQ(kInfo.m_uiObjectID, 6001u);
+        EXPECT_EQ(kInfo.m_sValueA, kCase.m_sHull);
+        EXPECT_EQ(kInfo.m_sValueB, 3);
+        EXPECT_EQ(kInfo.m_iMaxHP, 900);
+        EXPECT_EQ(kInfo.m_iMP, 40);
+        EXPECT_EQ(kInfo.m_iHP, 700);
+        EXPECT_EQ(kInfo.m_iValueC, 2);
+        EXPECT_EQ(kInfo.m_iGrade, kCase.m_iGrade);
+        EXPECT_EQ(kInfo.m_kGuildName, "Gulls");
+        EXPECT_EQ(kInfo.m_iValueD, 9);
+        EXPECT_EQ(kInfo.m_iValueE, 8);
+        EXPECT_EQ(kInfo.m_iGuildValue, 77);
+        while (CAppObjectCommandQueue::GetInstance()->RunOneLow())
+        {
+        }
+    }
+    ASSERT_TRUE(Dispatch(5, 21, PayloadBuilder().U32(9001).U8(4).U16(2).U16(1).U16(0).U32(0).Get()));
+    CAppGlobalLockGuard kLock;
+    auto* pkItem = static_cast<CmdRecvDropItemVisualInfo*>(CAppObjectCommandQueue::GetInstance()->PeekLow());
+    ASSERT_NE(pkItem, nullptr);
+    EXPECT_EQ(pkItem->GetItemKind(), 4);
+    EXPECT_EQ(pkItem->GetItemIndex(), 2);
+    EXPECT_TRUE(pkItem->IsMoney());
+}
+
+// Every message of these kinds cut by a byte is refused and leaves nothing behind.
+TEST_F(PositionObjectsTest, CutLookStepAndValueMessagesAreRefused)
+{
+    const auto Floats = [](std::uint32_t uiID, std::initializer_list<float> kValues)
+    {
+        PayloadBuilder kMessage;
+        kMessage.U32(uiID);
+        for (float fValue : kValues)
+            kMessage.U32(std::bit_cast<std::uint32_t>(fValue));
+        return kMessage;
+    };
+    const struct
+    {
+        int m_iSubtype;
+        Bytes m_kWhole;
+    } akCases[] = {
+        {19, nettest::ShipLook(6001, 1, 2, "Gulls", 1)},
+        {20, nettest::PlayerLook(6001, "Bob", 1, "Gulls", 1)},
+        {21, PayloadBuilder().U32(9001).U8(4).U16(2).U16(1).U16(0).U32(0).Get()},
+        {25, PayloadBuilder().U32(5001).U32(3).U32(4).Get()},
+        {27, PayloadBuilder().U32(5001).U32(7).Get()},
+        {31, nettest::PetLook(6001, "Rex", "Bob")},
+        {79, Floats(6001, {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}).U32(0).U8(1).U8(100).U8(0).Get()},
+        {90, Floats(6001, {1.0f, 2.0f, 0.0f}).Get()},
+        {173, PayloadBuilder().U32(31).Get()},
+        {181, PayloadBuilder().U32(0).Get()},
+        {190, PayloadBuilder().U32(6001).U32(12).Get()},
+    };
+    for (const auto& kCase : akCases)
+    {
+        const Bytes kCut(kCase.m_kWhole.begin(), kCase.m_kWhole.end() - 1);
+        EXPECT_FALSE(Dispatch(5, kCase.m_iSubtype, kCut)) << kCase.m_iSubtype;
+    }
+    // A step or place that is no finite number is refused too.
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(Dispatch(5, 79, Floats(6001, {0.0f, 0.0f, 0.0f, fNaN, 0.0f, 0.0f}).U32(0).U8(1).U8(100).U8(0).Get()));
+    EXPECT_FALSE(Dispatch(5, 90, Floats(6001, {fNaN, 2.0f, 0.0f}).Get()));
+    EXPECT_EQ(Queued(), 0u);
+    EXPECT_EQ(CAppPortalSystem::GetInstancePointer(), nullptr);
+}
+
+// Another player's keyboard step walks it at once from the sent position along the direction, at the speed
+// byte's share of the land speed; the own character's steps are its own. A pooled actor's place puts it there.
+TEST_F(PositionObjectsTest, KeyboardStepsAndPooledPlacesMoveOtherActorsAtOnce)
+{
+    const auto Step = [](std::uint32_t uiID, float fX, float fY, std::uint8_t ucPercent)
+    {
+        PayloadBuilder kStep;
+        kStep.U32(uiID).U32(std::bit_cast<std::uint32_t>(fX)).U32(std::bit_cast<std::uint32_t>(fY)).U32(0);
+        kStep.U32(std::bit_cast<std::uint32_t>(0.0f)).U32(std::bit_cast<std::uint32_t>(2.0f)).U32(0);
+        return kStep.U32(0).U8(1).U8(ucPercent).U8(0).Get();
+    };
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 10.0f, 20.0f, 0)));
+    RunQueued();
+    auto* pkPlayer = static_cast<CAppActorBase*>(Object(6001));
+    ASSERT_NE(pkPlayer, nullptr);
+    // 50 percent of 400 units a second, two seconds ahead along +y.
+    ASSERT_TRUE(Dispatch(5, 79, Step(6001, 10.0f, 20.0f, 50)));
+    EXPECT_EQ(Queued(), 0u);
+    EXPECT_EQ(pkPlayer->GetStopPoint(), NiVector3(10.0f, 420.0f, 0.0f));
+    SetAvatarObjectID(6001);
+    ASSERT_TRUE(Dispatch(5, 79, Step(6001, 10.0f, 20.0f, 100)));
+    EXPECT_EQ(pkPlayer->GetStopPoint(), NiVector3(10.0f, 420.0f, 0.0f));
+    SetAvatarObjectID(1001);
+    EXPECT_TRUE(Dispatch(5, 79, Step(4242, 0.0f, 0.0f, 100)));
+
+    ASSERT_TRUE(Dispatch(5, 90,
+                         PayloadBuilder()
+                             .U32(6001)
+                             .U32(std::bit_cast<std::uint32_t>(-70.0f))
+                             .U32(std::bit_cast<std::uint32_t>(35.0f))
+                             .U32(0)
+                             .Get()));
+    EXPECT_EQ(pkPlayer->GetStopPoint(), NiVector3(-70.0f, 35.0f, 0.0f));
+    EXPECT_EQ(pkPlayer->GetNode()->GetTranslate(), NiVector3(-70.0f, 35.0f, 0.0f));
+    EXPECT_TRUE(Dispatch(5, 90, PayloadBuilder().U32(4242).U32(0).U32(0).U32(0).Get()));
+}
+
+// The tutorial position, the avatar's readiness and the map's object list: add keeps a record by its id (a
+// second add replaces it), update changes only a known record, remove drops it.
+TEST_F(PositionObjectsTest, TutorialPositionAvatarReadinessAndTheMapsObjects)
+{
+    CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstance();
+    pkAreaName->SetReady();
+    ASSERT_TRUE(pkAreaName->IsShown());
+    EXPECT_TRUE(Dispatch(5, 115, {}));
+    EXPECT_TRUE(CAppTutorialSystem::GetInstance()->IsPositionReached());
+    EXPECT_FALSE(pkAreaName->IsShown());
+    EXPECT_FALSE(CAppMainActorHud::IsAvatarReady());
+    EXPECT_TRUE(Dispatch(5, 171, {}));
+    EXPECT_TRUE(CAppMainActorHud::IsAvatarReady());
+
+    const Bytes kFirst = PayloadBuilder().U32(31).U32(1).Get();
+    const Bytes kSecond = PayloadBuilder().U32(31).U32(2).U8(9).Get();
+    EXPECT_TRUE(Dispatch(5, 175, kFirst)); // not listed yet: nothing
+    CAppPortalSystem* pkPortals = CAppPortalSystem::GetInstance();
+    EXPECT_EQ(pkPortals->GetMapObjectCount(), 0u);
+    EXPECT_TRUE(Dispatch(5, 173, kFirst));
+    EXPECT_TRUE(Dispatch(5, 173, PayloadBuilder().U32(32).Get()));
+    EXPECT_TRUE(Dispatch(5, 175, kSecond));
+    ASSERT_NE(pkPortals->FindMapObject(31), nullptr);
+    EXPECT_EQ(*pkPortals->FindMapObject(31), kSecond);
+    EXPECT_EQ(pkPortals->GetMapObjectCount(), 2u);
+    EXPECT_TRUE(Dispatch(5, 174, PayloadBuilder().U32(31).Get()));
+    EXPECT_TRUE(Dispatch(5, 174, PayloadBuilder().U32(77).Get()));
+    EXPECT_EQ(pkPortals->FindMapObject(31), nullptr);
+    EXPECT_EQ(pkPortals->GetMapObjectCount(), 1u);
+    // Another map's portals drop the list.
+    pkPortals->ClearPortals();
+    EXPECT_EQ(pkPortals->GetMapObjectCount(), 0u);
+}
+
+// A save point on the current map: maps whose code begins with "as1" take the first point, others the second;
+// a failed answer changes nothing.
+TEST_F(PositionObjectsTest, ASavedPointGoesToTheCharactersFirstOrSecondSavePointByTheMap)
+{
+    SavePointMessages kMessages;
+    CAppChatGameServices::Set(&kMessages);
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+    pkMaps->AddRecord(new CAppMapInfo(301, 0, "as1"));
+    pkMaps->AddRecord(new CAppMapInfo(302, 0, "tn1"));
+    CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
+    const struct
+    {
+        std::int32_t m_iMap;
+        std::uint32_t m_uiResult;
+        const char* m_pcFirst;
+        const char* m_pcSecond;
+        const char* m_pcShown;
+    } akCases[] = {
+        {302, 3, "", "", ""},
+        {302, 0, "", "tn1", "SAVEPOINT_MSG2"},
+        {301, 0, "as1", "tn1", "SAVEPOINT_MSG5"},
+    };
+    for (const auto& kCase : akCases)
+    {
+        kMessages.m_kShown.clear();
+        pkMaps->SetCurrentMapID(kCase.m_iMap);
+        EXPECT_TRUE(Dispatch(5, 181, PayloadBuilder().U32(kCase.m_uiResult).Get()));
+        EXPECT_STREQ(pkStatus->GetSavePointMapKey(0), kCase.m_pcFirst) << kCase.m_iMap;
+        EXPECT_STREQ(pkStatus->GetSavePointMapKey(1), kCase.m_pcSecond) << kCase.m_iMap;
+        EXPECT_EQ(kMessages.m_kShown, kCase.m_pcShown) << kCase.m_iMap;
+    }
+    CAppChatGameServices::Set(nullptr);
+    CAppCharacterStatusWindow::DestroyInstance();
+    CAppMapInfoTable::DestroyInstance();
 }
 
 } // namespace positiontest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CAppChatGameServices.h"
+#include "CAppCommandQueue.h"
 #include "CAppExitState.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
@@ -52,6 +53,7 @@ protected:
     }
     void TearDown() override
     {
+        CAppCommandQueue::DestroyInstance();
         CAppNetGameServices::Set(nullptr);
         CAppChatGameServices::Set(nullptr);
         NetworkFixture::TearDown();
@@ -168,6 +170,7 @@ TEST_F(PositionRequestsTest, TheMapOutAnswerLeavesTheIdleStateForTheDestinations
     EXPECT_TRUE(Dispatch(5, 150, MapOut("sea1", 1.0f, 2.0f, 0, CmdRecvMapOutResult::KIND_SAME_MAP)));
     EXPECT_EQ(PendingChange(pkTown), nullptr);
     EXPECT_EQ(pkStages->GetEntryMode(), 0);
+    EXPECT_EQ(pkTown->GetCurrentState()->GetUpdateState(), eIdleState);
 
     // To the sea: the ocean stage on the sea's map in mode 2, the destination saved for the loading state.
     EXPECT_TRUE(Dispatch(5, 150, MapOut("sea1", 100.0f, -50.0f, 16384, 3)));

@@ -49,6 +49,15 @@ public:
             m_kBytes[stStart + 2 * i] = static_cast<std::uint8_t>(pc[i]);
         return *this;
     }
+    // An ASCII text as UTF-16LE in a zero-filled field of the size in bytes.
+    PayloadBuilder& Wide(const char* pc, std::size_t stField)
+    {
+        const std::size_t stStart = m_kBytes.size();
+        m_kBytes.resize(stStart + stField, 0);
+        for (std::size_t i = 0; pc[i] && 2 * i + 1 < stField; ++i)
+            m_kBytes[stStart + 2 * i] = static_cast<std::uint8_t>(pc[i]);
+        return *this;
+    }
     PayloadBuilder& Fill(std::size_t stCount, std::uint8_t uc = 0)
     {
         m_kBytes.insert(m_kBytes.end(), stCount, uc);
@@ -69,6 +78,31 @@ private:
 inline Bytes CharacterRecord(std::uint8_t ucSlot, const char* pcName, std::uint32_t uiID)
 {
     return PayloadBuilder().U8(ucSlot).Name(pcName).U32(uiID).Fill(280, ucSlot).Get();
+}
+
+// The position family's look messages: a player ship's (19: id, hull, info key, maximum HP, MP, HP, value C,
+// guild grade and name, its flag, the values E and D, the guild value; 74 bytes), another player's (20: id, value
+// A, class, value B, the looks words, values C and D, guild grade and name, its flag, the guild value, the
+// character's name; 122 bytes) and a pet's (31: id, the pet's and the owner's name records; 112 bytes).
+inline Bytes ShipLook(std::uint32_t uiID, std::uint16_t usHull, std::uint32_t uiGrade, const char* pcGuild,
+                      std::uint32_t uiFlag)
+{
+    PayloadBuilder kLook;
+    kLook.U32(uiID).U16(usHull).U16(3).U32(900).U32(40).U32(700).U8(2).U8(0).U32(uiGrade).Wide(pcGuild, 38);
+    return kLook.U32(uiFlag).U8(8).U8(9).U32(77).Get();
+}
+
+inline Bytes PlayerLook(std::uint32_t uiID, const char* pcName, std::uint32_t uiGrade, const char* pcGuild,
+                        std::uint32_t uiFlag)
+{
+    PayloadBuilder kLook;
+    kLook.U32(uiID).U16(1).U8(2).U8(3).U32(0x04030201).U32(0x08070605).U8(4).U8(5).U32(uiGrade).Wide(pcGuild, 38);
+    return kLook.U32(uiFlag).U32(66).Name(pcName).Get();
+}
+
+inline Bytes PetLook(std::uint32_t uiID, const char* pcPet, const char* pcOwner)
+{
+    return PayloadBuilder().U32(uiID).Wide(pcPet, 52).U16(1).Wide(pcOwner, 52).U16(2).Get();
 }
 
 inline Bytes Concat(std::initializer_list<Bytes> kParts)
