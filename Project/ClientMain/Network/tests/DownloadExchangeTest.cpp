@@ -229,13 +229,15 @@ TEST_F(DownloadExchangeTest, TheSeaMoveAndDockRequestsGoOutAsTheirRecords)
     StartDownload();
     CAppPosMsgProtocolManager* pkPos = CAppPosMsgProtocolManager::Get();
     ASSERT_NE(pkPos, nullptr);
+    const DWORD dwBefore = GetTickCount();
     ASSERT_TRUE(pkPos->SendSeaMoveRequest(std::bit_cast<std::uint32_t>(1.5f), NiVector3(1.0f, 2.0f, 0.0f),
                                           NiVector3(-3.0f, 4.0f, 0.0f)));
+    EXPECT_GE(pkPos->GetSeaMoveTick(), dwBefore);
+    EXPECT_LE(pkPos->GetSeaMoveTick(), GetTickCount());
     PayloadBuilder kMove;
     for (float fValue : {1.5f, 1.0f, 2.0f, 0.0f, -3.0f, 4.0f, 0.0f})
         kMove.U32(std::bit_cast<std::uint32_t>(fValue));
     Expect(WORLD, 5, 75, kMove.Get());
-    EXPECT_EQ(pkPos->GetSeaMoveTick(), GetTickCount());
     ASSERT_TRUE(pkPos->SendSeaMoveStop());
     Expect(WORLD, 5, 77, {0});
     ASSERT_TRUE(pkPos->SendDockEnter());

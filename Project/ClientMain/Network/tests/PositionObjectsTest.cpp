@@ -13,6 +13,7 @@
 #include "CAppActorPool.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppAvatarShip.h"
+#include "CAppCallbackActor.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
 #include "CAppDataTableManager.h"
@@ -103,6 +104,9 @@ protected:
         CAppTutorialSystem::DestroyInstance();
         CAppPortalSystem::DestroyInstance();
         CAppAreaNameMessage::DestroyInstance();
+        CAppCharacterStatusWindow::DestroyInstance();
+        CAppMapInfoTable::DestroyInstance();
+        CAppChatGameServices::Set(nullptr);
         CAppMainActorHud::Reset();
         SetAvatarObjectID(static_cast<std::uint32_t>(-1));
         NetworkFixture::TearDown();
@@ -561,9 +565,31 @@ TEST_F(PositionObjectsTest, CutLookStepAndValueMessagesAreRefused)
 }
 
 // Another player's keyboard step walks it at once from the sent position along the direction, at the speed
-// byte's share of the land speed; the own character's steps are its own. A pooled actor's place puts it there.
+// byte's share of the land speed, two seconds ahead; the own character's steps are its own. A pooled actor's
+// place becomes its stop point.
 TEST_F(PositionObjectsTest, KeyboardStepsAndPooledPlacesMoveOtherActorsAtOnce)
 {
+    // A character that records the walks it is given.
+    class WalkingActor : public CAppCallbackActor
+    {
+    public:
+        using CAppCallbackActor::CAppCallbackActor;
+        bool MoveFromTo(const NiVector3& kStart, const NiVector3& kDestination, float fSpeed, uint8_t ucExtra,
+                        uint8_t) override
+        {
+            m_kFrom = kStart;
+            m_kTo = kDestination;
+            m_fSpeed = fSpeed;
+            m_ucRunning = ucExtra;
+            ++m_iWalks;
+            return true;
+        }
+        NiVector3 m_kFrom{0.0f, 0.0f, 0.0f};
+        NiVector3 m_kTo{0.0f, 0.0f, 0.0f};
+        float m_fSpeed = 0.0f;
+        uint8_t m_ucRunning = 0;
+        int m_iWalks = 0;
+    };
     const auto Step = [](std::uint32_t uiID, float fX, float fY, std::uint8_t ucPercent)
     {
         PayloadBuilder kStep;
@@ -571,17 +597,20 @@ TEST_F(PositionObjectsTest, KeyboardStepsAndPooledPlacesMoveOtherActorsAtOnce)
         kStep.U32(std::bit_cast<std::uint32_t>(0.0f)).U32(std::bit_cast<std::uint32_t>(2.0f)).U32(0);
         return kStep.U32(0).U8(1).U8(ucPercent).U8(0).Get();
     };
-    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 10.0f, 20.0f, 0)));
-    RunQueued();
-    auto* pkPlayer = static_cast<CAppActorBase*>(Object(6001));
-    ASSERT_NE(pkPlayer, nullptr);
-    // 50 percent of 400 units a second, two seconds ahead along +y.
+    WalkingActor kPlayer(6001, 0);
+    CAppObjectRegistry::GetInstance()->Register(6001, &kPlayer);
+    CAppActorPool::GetInstance();
+    // 50 percent of 400 units a second, two seconds ahead along +y, running.
     ASSERT_TRUE(Dispatch(5, 79, Step(6001, 10.0f, 20.0f, 50)));
     EXPECT_EQ(Queued(), 0u);
-    EXPECT_EQ(pkPlayer->GetStopPoint(), NiVector3(10.0f, 420.0f, 0.0f));
+    ASSERT_EQ(kPlayer.m_iWalks, 1);
+    EXPECT_EQ(kPlayer.m_kFrom, NiVector3(10.0f, 20.0f, 0.0f));
+    EXPECT_EQ(kPlayer.m_kTo, NiVector3(10.0f, 420.0f, 0.0f));
+    EXPECT_FLOAT_EQ(kPlayer.m_fSpeed, 200.0f);
+    EXPECT_EQ(kPlayer.m_ucRunning, 1);
     SetAvatarObjectID(6001);
     ASSERT_TRUE(Dispatch(5, 79, Step(6001, 10.0f, 20.0f, 100)));
-    EXPECT_EQ(pkPlayer->GetStopPoint(), NiVector3(10.0f, 420.0f, 0.0f));
+    EXPECT_EQ(kPlayer.m_iWalks, 1);
     SetAvatarObjectID(1001);
     EXPECT_TRUE(Dispatch(5, 79, Step(4242, 0.0f, 0.0f, 100)));
 
@@ -592,9 +621,9 @@ TEST_F(PositionObjectsTest, KeyboardStepsAndPooledPlacesMoveOtherActorsAtOnce)
                              .U32(std::bit_cast<std::uint32_t>(35.0f))
                              .U32(0)
                              .Get()));
-    EXPECT_EQ(pkPlayer->GetStopPoint(), NiVector3(-70.0f, 35.0f, 0.0f));
-    EXPECT_EQ(pkPlayer->GetNode()->GetTranslate(), NiVector3(-70.0f, 35.0f, 0.0f));
+    EXPECT_EQ(kPlayer.GetStopPoint(), NiVector3(-70.0f, 35.0f, 0.0f));
     EXPECT_TRUE(Dispatch(5, 90, PayloadBuilder().U32(4242).U32(0).U32(0).U32(0).Get()));
+    CAppObjectRegistry::GetInstance()->Unregister(6001);
 }
 
 // The tutorial position, the avatar's readiness and the map's object list: add keeps a record by its id (a
@@ -663,8 +692,6 @@ TEST_F(PositionObjectsTest, ASavedPointGoesToTheCharactersFirstOrSecondSavePoint
         EXPECT_EQ(kMessages.m_kShown, kCase.m_pcShown) << kCase.m_iMap;
     }
     CAppChatGameServices::Set(nullptr);
-    CAppCharacterStatusWindow::DestroyInstance();
-    CAppMapInfoTable::DestroyInstance();
 }
 
 } // namespace positiontest

@@ -54,6 +54,8 @@ protected:
     void TearDown() override
     {
         CAppCommandQueue::DestroyInstance();
+        // The map table's items live in the data registries, which the network fixture destroys.
+        CAppMapInfoTable::DestroyInstance();
         CAppNetGameServices::Set(nullptr);
         CAppChatGameServices::Set(nullptr);
         NetworkFixture::TearDown();
