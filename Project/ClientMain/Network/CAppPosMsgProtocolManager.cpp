@@ -92,7 +92,8 @@ const CAppMsgHandlerEntry CAppPosMsgProtocolManager::ms_akHandlers[] = {
     {91, &RecvIgnored},       {62, &RecvPosResult},    {161, &RecvPosResult},     {78, &RecvRefused},
     {253, &RecvEcho},         {102, &RecvDockEnter},   {103, &RecvDockEnterFail}, {50, &RecvObjectState},
     {70, &RecvWarpAvatar},    {93, &RecvStopActor},    {172, &RecvAreaEntered},   {23, &RecvDropAnnounced},
-    {150, &RecvMapOutResult}, {81, &RecvMoveShip},     {76, &RecvShipPosition},   {89, &RecvBreakActor}};
+    {150, &RecvMapOutResult}, {81, &RecvMoveShip},     {76, &RecvShipPosition},   {89, &RecvBreakActor},
+    {21, &RecvDropItemVisualInfo}};
 
 CAppPosMsgProtocolManager::CAppPosMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
 
@@ -456,6 +457,25 @@ bool CAppPosMsgProtocolManager::RecvDropAnnounced(const char* pMsg, std::uint32_
     CAppObjectBase* pkObject = FindServerObject(kEntry.m_uiObjectID);
     if (pkObject && CAppObjectBase::IsDead(pkObject))
         pkLoot->ApplyPendingDrops(kEntry.m_uiObjectID);
+    return true;
+}
+
+bool CAppPosMsgProtocolManager::RecvDropItemVisualInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint8_t ucKind = 0;
+    std::uint16_t usIndex = 0;
+    std::uint16_t usValue = 0;
+    std::uint16_t usIcon = 0;
+    std::uint32_t uiMoney = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U8(ucKind) || !kReader.U16(usIndex) || !kReader.U16(usValue) ||
+        !kReader.U16(usIcon) || !kReader.U32(uiMoney))
+        return false;
+    const std::int16_t sValue = static_cast<std::int16_t>(usValue);
+    CmdRecvDropItemVisualInfo* pkCommand = new CmdRecvDropItemVisualInfo;
+    pkCommand->SetInfo(uiObjectID, ucKind, usIndex, &sValue, usIcon, static_cast<std::int32_t>(uiMoney));
+    PostLow(pkCommand);
     return true;
 }
 

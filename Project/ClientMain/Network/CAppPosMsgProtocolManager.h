@@ -51,6 +51,8 @@ public:
     static bool RecvWarpAvatar(const char* pMsg, std::uint32_t uiLength);
     // (5, 23): a dropped entry (33 bytes) for the looting system; a dead holder takes it at once.
     static bool RecvDropAnnounced(const char* pMsg, std::uint32_t uiLength);
+    // (5, 21): a dropped item's look, posted as CmdRecvDropItemVisualInfo.
+    static bool RecvDropItemVisualInfo(const char* pMsg, std::uint32_t uiLength);
     // (5, 172): u8 discovery flag, u8 area type, area code (at most 12 bytes). A discovered area joins the
     // explored areas (an unknown one ends the handler with false); the area-name message shows the area for
     // five seconds, or queues it during a map change.
