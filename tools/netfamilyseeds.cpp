@@ -226,6 +226,24 @@ int main(int iArgc, char** ppcArgv)
              .U32(0)
              .Get()},
         {"stop_actor", 5, 93, PayloadBuilder().U32(6001).U32(0).Get()},
+        {"drop_announced", 5, 23,
+         PayloadBuilder()
+             .U32(9001)
+             .U8(4)
+             .U16(1)
+             .U16(0)
+             .U16(1)
+             .U8(0)
+             .U32(0)
+             .U32(1001)
+             .U32(0xFFFFFFFFu)
+             .U8(0)
+             .U32(6001)
+             .U32(77)
+             .U8(0)
+             .Get()},
+        {"drop_look", 5, 21, PayloadBuilder().U32(9001).U8(4).U16(1).U16(0).U16(1).U32(0).Get()},
+        {"drop_look_money", 5, 21, PayloadBuilder().U32(9002).U8(255).U16(0xFFFF).U16(0).U16(0).U32(300).Get()},
         {"dock_enter_fail", 5, 103, PayloadBuilder().U32(24).Get()},
         // The looks, steps, places and lists of the position family, whole and cut.
         {"ship_look", 5, 19, ShipLook(6001, 0xFFFF, 2, "Gulls", 1)},

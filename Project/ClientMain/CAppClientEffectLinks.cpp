@@ -216,6 +216,21 @@ float CAppClientEffectLinks::GetActorCullingDistance()
     return CAppObjectServices::GetActorCullingDistance();
 }
 
+void CAppClientEffectLinks::OnObjectDied(CAppObjectBase* pkObject)
+{
+    if (pkObject)
+        CAppLootingSystem::GetInstance()->ApplyPendingDrops(pkObject->GetObjectID());
+}
+
+void CAppClientEffectLinks::OpenLoot(CAppObjectBase* pkObject, bool bAll)
+{
+    if (!pkObject)
+        return;
+    CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstance();
+    if (pkLoot->OpenLooting(pkObject->GetObjectID()) && bAll)
+        pkLoot->StartTakeAll();
+}
+
 bool CAppClientEffectLinks::IsLootableByMe(CAppObjectBase* pkObject)
 {
     return CAppLootingSystem::GetInstance()->IsLootableByMe(pkObject);

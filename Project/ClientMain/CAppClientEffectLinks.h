@@ -44,6 +44,10 @@ public:
     void CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag) override;
     float GetActorCullingDistance() override;
     bool IsLootableByMe(CAppObjectBase* pkObject) override;
+    // A death gives the corpse the drops announced for it while it lived.
+    void OnObjectDied(CAppObjectBase* pkObject) override;
+    // The avatar reached a corpse to loot: its window opens, taking everything when asked.
+    void OpenLoot(CAppObjectBase* pkObject, bool bAll) override;
     // The camp rule (when asked) and the hostility test of the avatar against the target actor.
     bool IsAttackAllowed(CAppObjectBase* pkTarget, bool bCampRule) override;
     // The avatar's combat reservation (CAppReservedTarget) and its attack requests through the action request

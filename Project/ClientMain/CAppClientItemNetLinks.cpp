@@ -21,6 +21,8 @@
 #include "CAppObjectBase.h"
 #include "CAppOceanSystem.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppSceneManager.h"
+#include "CAppSceneOcean.h"
 #include "CAppServerItemRecord.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
@@ -98,6 +100,13 @@ void CAppClientItemNetLinks::Uninstall()
 void CAppClientItemNetLinks::ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID)
 {
     CAppLootingSystem::GetInstance()->OnItemPicked(uiEntryID, static_cast<std::int32_t>(uiObjectID));
+}
+
+void CAppClientItemNetLinks::SetSeaState(std::uint32_t, std::uint8_t ucLevel)
+{
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    if (auto* pkOcean = NiCastTo<CAppSceneOcean>(pkScenes ? pkScenes->GetCurrentScene() : nullptr))
+        pkOcean->ApplySeaLevel(static_cast<float>(ucLevel));
 }
 
 void CAppClientItemNetLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)

@@ -8,6 +8,7 @@
 #include "AppLog.h"
 #include "CAppSoundManager.h"
 #include "CAppActorPool.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppEffectManager.h"
 #include "CAppReservedTarget.h"
 #include "CAppActionRequestGate.h"
@@ -130,6 +131,11 @@ void CAppClientMain::CountFrame()
         {
             CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer();
             return pkLogin ? pkLogin->GetState() : -1;
+        };
+        kHost.m_pfnLevel = []
+        {
+            const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+            return pkStatus ? static_cast<std::uint32_t>(pkStatus->GetLevel(0)) : 0u;
         };
         kHost.m_pfnIsFormShown = [](const char* pcName)
         {

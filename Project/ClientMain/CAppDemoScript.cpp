@@ -56,6 +56,11 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             kStep.m_eKind = StepKind::eWaitState;
             bGood = ReadNumber(kRest, kStep.m_uiNumber);
         }
+        else if (kWord == "wait-level")
+        {
+            kStep.m_eKind = StepKind::eWaitLevel;
+            bGood = ReadNumber(kRest, kStep.m_uiNumber);
+        }
         else if (kWord == "frames")
         {
             kStep.m_eKind = StepKind::eFrames;
@@ -185,6 +190,10 @@ void CAppDemoScript::OnFrame(const Host& kHost)
         {
         case StepKind::eWaitState:
             if (!kHost.m_pfnLoginState || kHost.m_pfnLoginState() != static_cast<std::int32_t>(kStep.m_uiNumber))
+                return;
+            break;
+        case StepKind::eWaitLevel:
+            if (!kHost.m_pfnLevel || kHost.m_pfnLevel() < kStep.m_uiNumber)
                 return;
             break;
         case StepKind::eLayout:

@@ -5,6 +5,7 @@
 //   post CID_NAME[,arg] post a command by name, as a layout's command link would
 //   layout UID_NAME     wait until a form of that name is shown
 //   wait-stage S T      wait until the current stage's class is S and its state's class T (CAppTownStage ...)
+//   wait-level N        wait until the character's combat level is at least N
 //   frames N            wait N frames
 //   shot NAME           save the screen as ScreenShot/NAME.jpg
 //   click X Y           a left click (button down, then up) at the window's client point
@@ -43,7 +44,8 @@ public:
         eChangeStage,
         eWaitStage,
         eHover,
-        eRightClick
+        eRightClick,
+        eWaitLevel
     };
     struct Step
     {
@@ -60,6 +62,8 @@ public:
     struct Host
     {
         std::function<std::int32_t()> m_pfnLoginState;
+        // The character's combat level (0 without a character).
+        std::function<std::uint32_t()> m_pfnLevel;
         std::function<bool(const char*)> m_pfnIsFormShown;
         // The current stage's class name and its state's, separated by a space ("" without a stage).
         std::function<std::string()> m_pfnStage;

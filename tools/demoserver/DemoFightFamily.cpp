@@ -1,7 +1,8 @@
 // The demo monster's fight (family 6): a skill request (4) on the monster beside the entry point, or an attack (10),
 // is answered with the casting result (5) and the act success (23) of one hit; the hit that takes its last HP also
-// brings its death (40), the character's experience (8, 20) and land level-up (8, 30), and the loot on the ground
-// where it fell (5, 21), which a pick-up (12, 170) then puts in the inventory. A skill on anything else, or any
+// brings its death (40), the character's experience (8, 20) and land level-up (8, 30), the loot's drop entry on the
+// corpse (5, 23) and its look on the ground where the monster fell (5, 21); a pick-up (12, 170) then puts it in the
+// inventory. A skill on anything else, or any
 // request on the dead monster, is an act error (37) "cannot target". Each world slot fights its own monster.
 #include <bit>
 #include <cstdio>
@@ -26,8 +27,7 @@ constexpr double KILL_EXPERIENCE = 250.0;
 constexpr std::uint8_t LEVEL_AFTER_KILL = 2;
 constexpr std::uint32_t LEVEL_UP_HP = 180;
 constexpr std::uint32_t LEVEL_UP_ACT = 120;
-constexpr std::uint32_t LOOT_OBJECT_ID = 9001;
-constexpr std::uint16_t LOOT_ITEM_INDEX = 42;
+constexpr std::uint32_t DROP_ENTRY_SIZE = 33;
 
 PayloadBuilder& F32(PayloadBuilder& kOut, float f)
 {
@@ -92,9 +92,33 @@ bool HitMonster(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t 
                      .U32(LEVEL_UP_ACT)
                      .U32(0)
                      .Get());
-    // The loot where the monster fell.
+    // The loot: its entry on the corpse for the character (no party, icon 1, no money), then its look on the ground
+    // where the monster fell.
+    nettest::Bytes kEntry = PayloadBuilder()
+                                .U32(DEMO_LOOT_ID)
+                                .U8(DEMO_LOOT_ITEM_KIND)
+                                .U16(DEMO_LOOT_ITEM_INDEX)
+                                .U16(0)
+                                .U16(1)
+                                .U8(0)
+                                .U32(0)
+                                .U32(pkCharacter->m_uiID)
+                                .U32(0xFFFFFFFFu)
+                                .U8(0)
+                                .U32(DEMO_MONSTER_ID)
+                                .U32(DEMO_LOOT_SECOND_VALUE)
+                                .Get();
+    kEntry.resize(DROP_ENTRY_SIZE, 0);
+    kServer.Push(kRequest, POSITION_FAMILY, 23, kEntry);
     kServer.Push(kRequest, POSITION_FAMILY, 21,
-                 PayloadBuilder().U32(LOOT_OBJECT_ID).U8(1).U16(LOOT_ITEM_INDEX).U16(0).U16(1).U32(0).Get());
+                 PayloadBuilder()
+                     .U32(DEMO_LOOT_ID)
+                     .U8(DEMO_LOOT_ITEM_KIND)
+                     .U16(DEMO_LOOT_ITEM_INDEX)
+                     .U16(0)
+                     .U16(1)
+                     .U32(0)
+                     .Get());
     return true;
 }
 

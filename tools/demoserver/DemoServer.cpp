@@ -143,6 +143,7 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
         m_kWorldSlots.erase(socketIndex);
         m_kTownSlots.erase(socketIndex);
         m_kMonsterHP.erase(socketIndex);
+        m_kLootTaken.erase(socketIndex);
     }
     std::printf("%s: slot %u closed\n", processIndex == LOGIN ? "login" : "world", socketIndex);
     std::fflush(stdout);

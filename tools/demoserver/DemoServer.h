@@ -99,6 +99,8 @@ public:
     std::map<DWORD, std::uint32_t> m_kDownloadRequests;
     // The HP of each town slot's demo monster.
     std::map<DWORD, std::int32_t> m_kMonsterHP;
+    // The town slots whose character has taken the demo monster's loot.
+    std::map<DWORD, bool> m_kLootTaken;
 
     bool OnReceive(DWORD processIndex, DWORD socketIndex, const BYTE* message, const BYTE* payload,
                    DWORD payloadLength) override;
@@ -126,8 +128,10 @@ void RegisterDownloadFamily(DemoServer& kServer);
 // The client's own move requests of family 5 (59 keyboard walk, 60 click walk, 61 stop), logged with their points.
 void RegisterMoveRequests(DemoServer& kServer);
 void RegisterChatFamily(DemoServer& kServer);
-// Pick-up requests answered with the demo's loot.
+// Pick-up requests answered with the demo's loot, which then leaves the ground; corpses left.
 void RegisterGroundFamily(DemoServer& kServer);
+// Equipment moves (7, 60) answered with the item's new place and the character's new look.
+void RegisterItemFamily(DemoServer& kServer);
 // Skill requests on the demo monster answered with its hits, its death, the experience, a level-up and its loot.
 void RegisterFightFamily(DemoServer& kServer);
 // The town's NPCs and other player (5, 10) to the requester's slot, which then sees the other player walk.
@@ -156,3 +160,10 @@ constexpr std::uint32_t DEMO_MONSTER_ID = 7001;
 constexpr float DEMO_MONSTER_X = 120.0f;
 constexpr float DEMO_MONSTER_Y = -520.0f;
 constexpr std::int32_t DEMO_MONSTER_HP = 100;
+// The demo monster's loot, a knife of the demo tables: one drop entry on its corpse for the character that killed
+// it, which is also the item lying on the ground there (one id for both), and its second value, sent back by the
+// pick-up.
+constexpr std::uint32_t DEMO_LOOT_ID = 9001;
+constexpr std::uint8_t DEMO_LOOT_ITEM_KIND = 4;
+constexpr std::uint16_t DEMO_LOOT_ITEM_INDEX = 1;
+constexpr std::uint32_t DEMO_LOOT_SECOND_VALUE = 77;

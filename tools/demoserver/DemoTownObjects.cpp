@@ -60,6 +60,7 @@ void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest)
         kServer.Push(kRequest, townobjects::FAMILY, 10, townobjects::CreateObject(kObject));
     kServer.m_kTownSlots[kRequest.m_dwSlot] = 0;
     kServer.m_kMonsterHP[kRequest.m_dwSlot] = DEMO_MONSTER_HP;
+    kServer.m_kLootTaken[kRequest.m_dwSlot] = false;
 }
 
 void WalkTownObjects(DemoServer& kServer)

@@ -70,6 +70,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterMoveRequests(kServer);
     RegisterChatFamily(kServer);
     RegisterGroundFamily(kServer);
+    RegisterItemFamily(kServer);
     RegisterShipFamily(kServer);
     RegisterFightFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))

@@ -6,7 +6,9 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppCallbackActor.h"
+#include "CAppGroundObject.h"
 #include "CAppGroundObjectManager.h"
+#include "CAppLootingSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppRadarSystem.h"
@@ -14,6 +16,7 @@
 #include "CAppSceneManager.h"
 #include "CAppShipBase.h"
 #include "CAppStageManager.h"
+#include "NiNode.h"
 
 std::int32_t CmdCreateObject::Execute()
 {
@@ -38,8 +41,16 @@ std::int32_t CmdRemoveObject::Execute()
     // Merchants are never removed this way.
     if (!pkObject || pkObject->IsObjectType(obj_tbl_merchant))
         return 0;
+    CAppLootingSystem* pkLooting = CAppLootingSystem::GetInstancePointer();
     if (pkObject->IsObjectType(obj_tbl_dropitem) || pkObject->IsObjectType(obj_tbl_lootitem))
+    {
+        // A ground item shares its id with the drop entry that a corpse may still show.
+        if (pkLooting)
+            pkLooting->RemoveEntryEverywhere(m_uiObjectID);
         return CAppGroundObjectManager::GetInstance()->RemoveObject(m_uiObjectID) ? 1 : 0;
+    }
+    if (pkLooting)
+        pkLooting->ForgetObject(m_uiObjectID);
     CAppObjectServices& kServices = GetObjectServices();
     if (kServices.GetTargetId() == m_uiObjectID)
         kServices.ClearTarget();
@@ -50,6 +61,43 @@ std::int32_t CmdRemoveObject::Execute()
     }
     // The value is the removal mode: 1 sinks a monster first, 20 shows the hit effect first.
     RemoveActorWithReason(static_cast<std::int32_t>(m_uiValue), m_uiObjectID);
+    return 1;
+}
+
+void CmdRecvDropItemVisualInfo::SetInfo(std::uint32_t uiObjectID, std::int32_t iItemKind, std::uint16_t usItemIndex,
+                                        const std::int16_t* psValue, std::uint16_t usIcon, std::int32_t iMoney)
+{
+    m_uiObjectID = uiObjectID;
+    m_iItemKind = iItemKind;
+    m_usItemIndex = usItemIndex;
+    m_sValue = psValue ? *psValue : 0;
+    m_usIcon = usIcon;
+    m_iMoney = iMoney;
+}
+
+std::int32_t CmdRecvDropItemVisualInfo::Execute()
+{
+    CAppGroundObjectManager* pkGround = CAppGroundObjectManager::GetInstance();
+    CAppGroundObject* pkCreated = nullptr;
+    if (!pkGround->Find(m_uiObjectID))
+    {
+        // The drop message carries no place: the item lies where the corpse holding its entry lies.
+        const CAppLootingSystem* pkLooting = CAppLootingSystem::GetInstancePointer();
+        const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+        std::uint32_t uiHolder = 0;
+        const CAppObjectBase* pkHolder = pkLooting && pkRegistry && pkLooting->FindEntryHolder(m_uiObjectID, uiHolder)
+                                             ? pkRegistry->GetObject(uiHolder)
+                                             : nullptr;
+        if (!pkHolder || !pkHolder->GetNode())
+            return 0;
+        pkCreated = pkGround->CreateDropItem(m_uiObjectID, pkHolder->GetNode()->GetTranslate());
+        if (!pkCreated)
+            return 0;
+    }
+    pkGround->ApplyDropItemInfo(m_uiObjectID, m_iItemKind, m_usItemIndex, static_cast<std::uint32_t>(m_iMoney));
+    // The name display needs the item the look gave it.
+    if (pkCreated)
+        pkCreated->CreateHeadInfo();
     return 1;
 }
 

@@ -4,7 +4,11 @@
 // CmdCreateObject: builds the object its creation record describes through the factory of the world: on land the
 // actor factory (players, monsters, pets, NPCs and ground items, from the actor pool), at sea and in the sea
 // tutorial the sea factory; other worlds create nothing. The new object is added to the radar.
-// CmdRemoveObject: the actor manager removes the object of the id (an unknown id: nothing).
+// CmdRemoveObject: the object of the id leaves the world (an unknown id or a merchant: nothing): a ground item
+// leaves every corpse's drop list and the ground-object manager; an actor's drops are forgotten and the actor
+// removed with the message's mode.
+// CmdRecvDropItemVisualInfo: the look of a dropped item; an item the ground-object manager does not hold yet is
+// made where the corpse holding the drop entry of its id lies (without such a corpse it has no place: nothing).
 // CmdMoveActor: the actor of the id walks to the position; one without a model yet (which its updates do not
 // walk) stands there at once. An unknown id or an object that is no actor: nothing.
 // CmdBreakActor: the actor of the id stops at the server's position (its stop point), walking there or standing
@@ -51,6 +55,30 @@ class CmdRemoveObject : public CAppCommandBase
 private:
     std::uint32_t m_uiObjectID = 0;
     std::uint32_t m_uiValue = 0;
+};
+
+class CmdRecvDropItemVisualInfo : public CAppCommandBase
+{
+    AppDeclareCommand(CmdRecvDropItemVisualInfo, CAppCommandBase)
+
+        public :
+        // The message's values in order: the id, the item kind, the item index, the value at 7, the icon index and
+        // the money amount.
+        void SetInfo(std::uint32_t uiObjectID, std::int32_t iItemKind, std::uint16_t usItemIndex,
+                     const std::int16_t* psValue, std::uint16_t usIcon, std::int32_t iMoney);
+    std::uint32_t GetObjectID() const { return m_uiObjectID; }
+    std::int32_t GetItemKind() const { return m_iItemKind; }
+    std::uint16_t GetItemIndex() const { return m_usItemIndex; }
+    std::int32_t GetMoney() const { return m_iMoney; }
+    std::int32_t Execute() override;
+
+private:
+    std::uint32_t m_uiObjectID = 0;
+    std::int32_t m_iItemKind = 0;
+    std::uint16_t m_usItemIndex = 0;
+    std::int16_t m_sValue = 0;
+    std::uint16_t m_usIcon = 0;
+    std::int32_t m_iMoney = 0;
 };
 
 class CmdMoveActor : public CAppCommandBase

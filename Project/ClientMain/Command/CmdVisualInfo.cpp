@@ -2,7 +2,6 @@
 
 #include "CAppActorHeadInfo.h"
 #include "CAppActorManager.h"
-#include "CAppGroundObjectManager.h"
 #include "CAppNameColorTable.h"
 #include "CAppObjectRegistry.h"
 #include "CAppQuestSystem.h"
@@ -94,15 +93,6 @@ std::int32_t CmdRecvNPCVisualInfo::Execute()
     pkNpc->SetNPCState(m_iState, m_usState);
     if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
         pkRadar->AddObject(pkNpc, false, false);
-    return 1;
-}
-
-std::int32_t CmdRecvDropItemVisualInfo::Execute()
-{
-    CAppGroundObjectManager* pkGround = CAppGroundObjectManager::GetInstancePointer();
-    if (!pkGround || !pkGround->Find(m_uiObjectID))
-        return 0;
-    pkGround->UpdateItemVisual(m_uiObjectID, m_iItemKind, m_usItemIndex, m_sMoney != 0);
     return 1;
 }
 

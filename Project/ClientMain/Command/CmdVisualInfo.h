@@ -6,7 +6,6 @@
 // CmdRecvPlayerVisualInfo ("CID_RECVPLAYERVISUALINFO"): another player's looks words, guild line and name.
 // CmdRecvShipVisualInfo: a player ship's HP, MP, hull and parts (through the ship's info) and guild.
 // CmdRecvNPCVisualInfo: an NPC's (on land) or NPC ship's (at sea) two state values; its radar mark is renewed.
-// CmdRecvDropItemVisualInfo: a ground item's model by item kind and index, or money.
 // CmdVisualInfoGuard: the quest system learns a guard's value (id -1: nothing).
 // CmdVisualInfoPet: a pet's name and its owner line ("PET_NAME" with the owner's name) over its head.
 #pragma once
@@ -92,36 +91,6 @@ private:
     std::uint32_t m_uiObjectID = 0;
     std::int32_t m_iState = 0;
     std::uint16_t m_usState = 0;
-};
-
-class CmdRecvDropItemVisualInfo : public CAppCommandBase
-{
-    AppDeclareCommand(CmdRecvDropItemVisualInfo, CAppCommandBase)
-
-        public :
-        // The id, the item kind, the item index, the money flag (non-zero: money) and two values kept as sent.
-        void SetInfo(std::uint32_t uiObjectID, std::int32_t iItemKind, std::uint16_t usItemIndex, std::int16_t sMoney,
-                     std::uint16_t usValue, std::int32_t iValue)
-    {
-        m_uiObjectID = uiObjectID;
-        m_iItemKind = iItemKind;
-        m_usItemIndex = usItemIndex;
-        m_sMoney = sMoney;
-        m_usValue = usValue;
-        m_iValue = iValue;
-    }
-    std::int32_t GetItemKind() const { return m_iItemKind; }
-    std::uint16_t GetItemIndex() const { return m_usItemIndex; }
-    bool IsMoney() const { return m_sMoney != 0; }
-    std::int32_t Execute() override;
-
-private:
-    std::uint32_t m_uiObjectID = 0;
-    std::int32_t m_iItemKind = 0;
-    std::uint16_t m_usItemIndex = 0;
-    std::int16_t m_sMoney = 0;
-    std::uint16_t m_usValue = 0;
-    std::int32_t m_iValue = 0;
 };
 
 class CmdVisualInfoGuard : public CAppCommandBase

@@ -537,6 +537,25 @@ bool CAppPosMsgProtocolManager::RecvDropAnnounced(const char* pMsg, std::uint32_
     return true;
 }
 
+bool CAppPosMsgProtocolManager::RecvDropItemVisualInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint8_t ucKind = 0;
+    std::uint16_t usIndex = 0;
+    std::uint16_t usValue = 0;
+    std::uint16_t usIcon = 0;
+    std::uint32_t uiMoney = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U8(ucKind) || !kReader.U16(usIndex) || !kReader.U16(usValue) ||
+        !kReader.U16(usIcon) || !kReader.U32(uiMoney))
+        return false;
+    const std::int16_t sValue = static_cast<std::int16_t>(usValue);
+    CmdRecvDropItemVisualInfo* pkCommand = new CmdRecvDropItemVisualInfo;
+    pkCommand->SetInfo(uiObjectID, ucKind, usIndex, &sValue, usIcon, static_cast<std::int32_t>(uiMoney));
+    PostLow(pkCommand);
+    return true;
+}
+
 bool CAppPosMsgProtocolManager::RecvAreaEntered(const char* pMsg, std::uint32_t uiLength)
 {
     CAppMsgReader kReader(pMsg, uiLength);
@@ -655,23 +674,6 @@ bool CAppPosMsgProtocolManager::RecvPlayerVisualInfo(const char* pMsg, std::uint
     pkCommand->SetInfo(uiObjectID, static_cast<std::int16_t>(usA), aucClass[0], aucClass[1], aucValues[0], aucValues[1],
                        static_cast<std::int32_t>(uiFlag == 0 ? NO_GUILD_GRADE : uiGrade), kGuildName.c_str(),
                        static_cast<std::int32_t>(uiGuildValue), kName.c_str(), auiLooks[0], auiLooks[1]);
-    PostLow(pkCommand);
-    return true;
-}
-
-bool CAppPosMsgProtocolManager::RecvDropItemVisualInfo(const char* pMsg, std::uint32_t uiLength)
-{
-    CAppMsgReader kReader(pMsg, uiLength);
-    std::uint32_t uiObjectID = 0;
-    std::uint8_t ucKind = 0;
-    std::uint16_t ausValues[3] = {};
-    std::uint32_t uiValue = 0;
-    if (!kReader.U32(uiObjectID) || !kReader.U8(ucKind) || !kReader.U16(ausValues[0]) || !kReader.U16(ausValues[1]) ||
-        !kReader.U16(ausValues[2]) || !kReader.U32(uiValue))
-        return false;
-    auto* pkCommand = new CmdRecvDropItemVisualInfo;
-    pkCommand->SetInfo(uiObjectID, ucKind, ausValues[0], static_cast<std::int16_t>(ausValues[1]), ausValues[2],
-                       static_cast<std::int32_t>(uiValue));
     PostLow(pkCommand);
     return true;
 }

@@ -70,6 +70,8 @@ public:
     static bool RecvWarpAvatar(const char* pMsg, std::uint32_t uiLength);
     // (5, 23): a dropped entry (33 bytes) for the looting system; a dead holder takes it at once.
     static bool RecvDropAnnounced(const char* pMsg, std::uint32_t uiLength);
+    // (5, 21): a dropped item's look, posted as CmdRecvDropItemVisualInfo.
+    static bool RecvDropItemVisualInfo(const char* pMsg, std::uint32_t uiLength);
     // (5, 172): u8 discovery flag, u8 area type, area code (at most 12 bytes). A discovered area joins the
     // explored areas (an unknown one ends the handler with false); the area-name message shows the area for
     // five seconds, or queues it during a map change.
@@ -100,8 +102,6 @@ public:
     // (5, 20): another player's look (the guild name of 38 bytes at 22, the character's 54-byte name field at 68);
     // posts CmdRecvPlayerVisualInfo.
     static bool RecvPlayerVisualInfo(const char* pMsg, std::uint32_t uiLength);
-    // (5, 21): a ground item's look (15 bytes); posts CmdRecvDropItemVisualInfo.
-    static bool RecvDropItemVisualInfo(const char* pMsg, std::uint32_t uiLength);
     // (5, 25): u32 id and the NPC's two state values; posts CmdRecvNPCVisualInfo.
     static bool RecvNPCVisualInfo(const char* pMsg, std::uint32_t uiLength);
     // (5, 27): u32 guard id, u32 value; posts CmdVisualInfoGuard.

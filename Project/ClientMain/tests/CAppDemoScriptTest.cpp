@@ -26,6 +26,8 @@ TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
         {"wait-stage CAppTownStage CAppTownIdleState\nhover 10 20\nright-click 1 2\n", nullptr},
         {"wait-stage CAppTownStage\n", "line 1: wait-stage CAppTownStage"},
         {"wait-stage Town Idle\n", "line 1: wait-stage Town Idle"},
+        {"wait-level 2\n", nullptr},
+        {"wait-level two\n", "line 1: wait-level two"},
         {"right-click 5\n", "line 1: right-click 5"},
     };
     for (const Case& kCase : akCases)
@@ -87,5 +89,23 @@ TEST(CAppDemoScriptTest, StageWaitsAndMouseStepsReachTheWindow)
     kScript.OnFrame(kHost);
     EXPECT_EQ(kMessages, (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
     EXPECT_EQ(kPoints, (std::vector<std::intptr_t>{(20 << 16) | 10, (40 << 16) | 30, (40 << 16) | 30, (40 << 16) | 30}));
+    EXPECT_TRUE(kScript.IsDone());
+}
+
+TEST(CAppDemoScriptTest, ALevelWaitHoldsTheStepsUntilTheLevelIsReached)
+{
+    CAppDemoScript kScript;
+    std::string kError;
+    ASSERT_TRUE(kScript.Parse("wait-level 2\npost CID_A\n", kError));
+    std::uint32_t uiLevel = 1;
+    std::vector<std::string> kPosted;
+    CAppDemoScript::Host kHost;
+    kHost.m_pfnLevel = [&] { return uiLevel; };
+    kHost.m_pfnPost = [&](const std::string& kText) { kPosted.push_back(kText); };
+    kScript.OnFrame(kHost);
+    EXPECT_TRUE(kPosted.empty());
+    uiLevel = 3;
+    kScript.OnFrame(kHost);
+    EXPECT_EQ(kPosted, std::vector<std::string>{"CID_A"});
     EXPECT_TRUE(kScript.IsDone());
 }

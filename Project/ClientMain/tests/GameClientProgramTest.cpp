@@ -766,6 +766,13 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     EXPECT_LT((kPlaces[3] - NiVector3(120.0f, -520.0f, 0.0f)).Length(), 150.0f);
     Picture kFight;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "fight", kFight));
+
+    // The monster's death brought the land level-up the script waited for ("levelup"), and its loot lies on the
+    // ground where it fell: the drop look made the item at the corpse holding its drop entry.
+    Picture kLevelUp;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "levelup", kLevelUp));
+    EXPECT_NE(kLog.find("the monster dies"), std::string::npos) << kLog;
+    EXPECT_NE(kRun.kOut.find("gameclient: object 9001 at 120 -520\n"), std::string::npos) << kRun.kOut;
 }
 
 // The "gm" account's character is saved on the demo sea: the client enters the ocean stage straight from the

@@ -156,6 +156,27 @@ void CAppGroundObjectManager::UpdateItemVisual(AppObjectID uiObjectID, int32_t i
     pkGround->AttachModel(spMoney, iItemKind, usItemIndex);
 }
 
+void CAppGroundObjectManager::ApplyDropItemInfo(AppObjectID uiObjectID, int32_t iItemKind, uint16_t usItemIndex,
+                                                uint32_t uiMoney)
+{
+    UpdateItemVisual(uiObjectID, iItemKind, usItemIndex, iItemKind == CAppGroundObject::NO_ITEM || uiMoney != 0);
+}
+
+CAppGroundObject* CAppGroundObjectManager::CreateDropItem(AppObjectID uiObjectID, const NiVector3& kPosition)
+{
+    if (Find(uiObjectID))
+        return nullptr;
+    auto* pkGround = new CAppGroundObject(uiObjectID, obj_tbl_dropitem);
+    pkGround->SetupAt(kPosition);
+    if (!Add(pkGround))
+    {
+        delete pkGround;
+        return nullptr;
+    }
+    CAppObjectRegistry::GetInstance()->Register(uiObjectID, pkGround);
+    return pkGround;
+}
+
 void CAppGroundObjectManager::AttachPointLight(NiAVObject* pkNode)
 {
     CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();

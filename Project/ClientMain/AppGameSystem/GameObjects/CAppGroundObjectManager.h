@@ -36,6 +36,10 @@ public:
     // The server's look of an item: money attached directly, anything else placed on the dummy. An id not held
     // is ignored.
     void UpdateItemVisual(AppObjectID uiObjectID, int32_t iItemKind, uint16_t usItemIndex, bool bMoney);
+    // The server's drop message: kind 255 (as drop entries mark money) or a money amount shows the money model.
+    void ApplyDropItemInfo(AppObjectID uiObjectID, int32_t iItemKind, uint16_t usItemIndex, uint32_t uiMoney);
+    // A dropped item lying at the position: held, under the root and registered. Null when the id is held already.
+    CAppGroundObject* CreateDropItem(AppObjectID uiObjectID, const NiVector3& kPosition);
     // The item's model turned by the next yaw step, named "GroundModel", mounted on a dummy clone when asked.
     void PlaceItemModel(CAppGroundObject* pkObject, int32_t iItemKind, uint16_t usItemIndex, bool bUseDummy);
     // A dummy clone with the model on the attach node of its item kind; the model itself when there is no dummy or

@@ -449,6 +449,36 @@ void CAppLootingSystem::RemoveEntryEverywhere(std::uint32_t uiEntryID)
     }
 }
 
+bool CAppLootingSystem::FindEntryHolder(std::uint32_t uiEntryID, std::uint32_t& uiObjectID) const
+{
+    for (const auto& kHeld : m_kDropLists)
+        if (kHeld.second.Find(uiEntryID))
+        {
+            uiObjectID = kHeld.first;
+            return true;
+        }
+    for (const auto& kQueue : m_kPending)
+        for (const CAppDropEntry& kEntry : kQueue.second)
+            if (kEntry.m_uiEntryID == uiEntryID)
+            {
+                uiObjectID = kQueue.first;
+                return true;
+            }
+    return false;
+}
+
+void CAppLootingSystem::ForgetObject(std::uint32_t uiObjectID)
+{
+    if (IsLootedObject(static_cast<std::int32_t>(uiObjectID)))
+    {
+        HideLootForm();
+        m_bTakeAll = false;
+        m_iLootedObject = -1;
+    }
+    m_kDropLists.erase(uiObjectID);
+    m_kPending.erase(uiObjectID);
+}
+
 void CAppLootingSystem::ClearAll()
 {
     CloseLooting();

@@ -97,6 +97,10 @@ public:
     void Update(float fFrameTime);
     // The entry leaves the first dead object holding it, and its row the window.
     void RemoveEntryEverywhere(std::uint32_t uiEntryID);
+    // The object holding an entry of the id, on its drop list or waiting for it; false when none does.
+    bool FindEntryHolder(std::uint32_t uiEntryID, std::uint32_t& uiObjectID) const;
+    // An object leaves the world: its window closes when it is looted, and its drop list and waiting entries go.
+    void ForgetObject(std::uint32_t uiObjectID);
     // The window closes and every pending and held drop goes (the world is left).
     void ClearAll();
 

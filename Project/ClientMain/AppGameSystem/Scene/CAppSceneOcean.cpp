@@ -332,3 +332,25 @@ bool CAppSceneOcean::LoadSettings(const CAppMapInfo* pkMapInfo)
         return false;
     return CAppCoastWater::LoadOceanSettings(pkMapInfo);
 }
+
+void CAppSceneOcean::ApplySeaLevel(float fLevel)
+{
+    if (!m_bSeaLevelSet)
+        SetSeaLevel(fLevel);
+    else
+        ChangeSeaLevel(fLevel);
+}
+
+void CAppSceneOcean::SetSeaLevel(float fLevel)
+{
+    m_fSeaLevel = fLevel;
+    m_bSeaLevelSet = true;
+}
+
+bool CAppSceneOcean::ChangeSeaLevel(float fLevel)
+{
+    if (m_bSeaLevelSet && fLevel == m_fSeaLevel)
+        return false;
+    SetSeaLevel(fLevel);
+    return true;
+}

@@ -93,6 +93,14 @@ public:
     uint32_t GetArrowCount() const { return m_kArrows.GetCount(); }
     void RenderRefractableEffects(NiRenderer* pkRenderer, NiCamera* pkCamera, float fDistance);
 
+    // The sea state's level from the server: set directly while none is set, afterwards changed only when it
+    // differs (ApplySeaLevel picks; ChangeSeaLevel answers whether it changed).
+    void ApplySeaLevel(float fLevel);
+    void SetSeaLevel(float fLevel);
+    bool ChangeSeaLevel(float fLevel);
+    bool IsSeaLevelSet() const { return m_bSeaLevelSet; }
+    float GetSeaLevel() const { return m_fSeaLevel; }
+
     // The ship gun names read from [SHIPGUN_EFFECT] ("STRING_DEFAULT" when missing); empty past 15.
     static const char* GetShipGunName(uint32_t uiIndex);
 
@@ -105,4 +113,6 @@ private:
     std::unique_ptr<CAppAvatarPositionObserver> m_pkPositionObserver;
     std::unique_ptr<CAppFogEnableObserver> m_pkFogObserver;
     bool m_bDayNightPending = false;
+    float m_fSeaLevel = 0.0f;
+    bool m_bSeaLevelSet = false;
 };

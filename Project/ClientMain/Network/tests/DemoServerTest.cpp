@@ -10,6 +10,7 @@
 #include <string>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "CAppCommandManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
+#include "CAppItemMsgProtocolManager.h"
 #include "CAppItemNetServices.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppMainActorHud.h"
@@ -259,7 +261,21 @@ struct LootInventory : CAppItemNetServices
         return true;
     }
     void ShowMessage(const char* pcKey, const std::vector<std::string>&) override { m_kMessages.push_back(pcKey); }
-    void ShowLoot(std::uint32_t uiObjectID, std::uint32_t) override { m_kLooted.push_back(uiObjectID); }
+    void ShowLoot(std::uint32_t uiObjectID, std::uint32_t uiCorpse) override
+    {
+        m_kLooted.push_back(uiObjectID);
+        m_kCorpses.push_back(uiCorpse);
+    }
+    void UpdateAmount(std::uint32_t uiStorage, std::uint16_t usSerial, std::uint16_t usSlot) override
+    {
+        m_kMoves.push_back({uiStorage, usSerial, usSlot});
+    }
+    void SetActorEquipValue(std::uint32_t uiObjectID, std::int16_t) override { m_kEquipValues.push_back(uiObjectID); }
+    void RemoveEquipItem(std::uint32_t uiObjectID, std::uint8_t, bool) override { m_kRemoved.push_back(uiObjectID); }
+    std::vector<std::uint32_t> m_kCorpses;
+    std::vector<std::array<std::uint32_t, 3>> m_kMoves;
+    std::vector<std::uint32_t> m_kEquipValues;
+    std::vector<std::uint32_t> m_kRemoved;
     std::vector<std::uint16_t> m_kItems;
     std::vector<std::uint16_t> m_kPositions;
     std::vector<std::string> m_kMessages;
@@ -275,17 +291,68 @@ TEST_F(DemoServerTest, APickUpPutsTheLootInTheInventory)
     if (HasFatalFailure())
         return;
 
+    auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+    ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
     CAppUserActor kAvatar(1001);
     SetAvatar(&kAvatar);
-    ASSERT_TRUE(CAppGroundMsgProtocolManager::Get()->SendPickupItem(9001, 1, 0));
+    // The loot window's take: {7, the entry's second value, the entry id}; the answer names the entry and its corpse.
+    CAppGroundMsgProtocolManager* pkGround = CAppGroundMsgProtocolManager::Get();
+    ASSERT_TRUE(pkGround->SendPickupItem(7, 9001, 77));
     ASSERT_TRUE(nettest::PumpClient([&] { return !kInventory.m_kItems.empty(); }));
     EXPECT_EQ(kInventory.m_kItems, std::vector<std::uint16_t>{501});
     EXPECT_EQ(kInventory.m_kPositions, std::vector<std::uint16_t>{3});
     EXPECT_EQ(kInventory.m_kLooted, std::vector<std::uint32_t>{9001});
+    EXPECT_EQ(kInventory.m_kCorpses, std::vector<std::uint32_t>{7001});
     EXPECT_EQ(kInventory.m_kMessages, std::vector<std::string>{"ITEMPICKUP_MSG2"});
+
+    // The loot is gone: taking it again, or an entry the server never dropped, is refused and gives nothing.
+    ASSERT_TRUE(pkGround->SendPickupItem(7, 9001, 77));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kInventory.m_kMessages.size() == 2; }));
+    ASSERT_TRUE(pkGround->SendPickupItem(7, 9002, 77));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kInventory.m_kMessages.size() == 3; }));
+    EXPECT_EQ(kInventory.m_kMessages,
+              (std::vector<std::string>{"ITEMPICKUP_MSG2", "CANNOTPICKUPITEM", "CANNOTPICKUPITEM"}));
+    EXPECT_EQ(kInventory.m_kItems.size(), 1u);
 
     EXPECT_EQ(m_kServer.Stop(), 0);
     EXPECT_NE(m_kServer.Output().find("pick-up of object 9001"), std::string::npos) << m_kServer.Output();
+}
+
+TEST_F(DemoServerTest, AnEquipMoveAnswersTheNewPlaceAndTheNewLook)
+{
+    nettest::LootInventory kInventory;
+    CAppItemNetServices::Set(&kInventory);
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
+    CAppUserActor kAvatar(1001);
+    SetAvatar(&kAvatar);
+    CAppObjectRegistry::GetInstance()->Register(1001, &kAvatar);
+    auto* pkItems = static_cast<CAppItemMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(7));
+    CAppItemMsgProtocolManager::SetRequestPending(false);
+
+    // A knife (kind 4, index 1, serial 501) from bag slot 3 to the main hand (slot 4), then back to the bag.
+    CAppItemMsgProtocolManager::EquipPlace kBag{0, 3, 4, 1, 501};
+    CAppItemMsgProtocolManager::EquipPlace kHand{1, 4, 255, 0, 0};
+    ASSERT_TRUE(pkItems->SendEquipMove(kBag, kHand));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kInventory.m_kEquipValues.size() == 1; }));
+    EXPECT_FALSE(CAppItemMsgProtocolManager::IsRequestPending());
+    CAppItemMsgProtocolManager::EquipPlace kWorn{1, 4, 4, 1, 501};
+    CAppItemMsgProtocolManager::EquipPlace kFree{0, 3, 255, 0, 0};
+    ASSERT_TRUE(pkItems->SendEquipMove(kWorn, kFree));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kInventory.m_kRemoved.size() == 1; }));
+    // Each answer placed the item (storage, serial, slot) and changed the character's look: the knife went on and
+    // the main hand was emptied.
+    EXPECT_EQ(kInventory.m_kMoves, (std::vector<std::array<std::uint32_t, 3>>{{1, 501, 4}, {0, 501, 3}}));
+    EXPECT_EQ(kInventory.m_kRemoved, std::vector<std::uint32_t>{1001});
+
+    // A move the server does not know (storage 2) is refused as "no such item".
+    CAppItemMsgProtocolManager::EquipPlace kCargo{2, 0, 4, 1, 501};
+    ASSERT_TRUE(pkItems->SendEquipMove(kCargo, kHand));
+    ASSERT_TRUE(nettest::PumpClient([&] { return !kInventory.m_kMessages.empty(); }));
+    EXPECT_EQ(kInventory.m_kMessages, std::vector<std::string>{"NOTEXISTENCE_ITEM"});
+    CAppObjectRegistry::GetInstance()->Unregister(1001);
+    EXPECT_EQ(m_kServer.Stop(), 0);
 }
 
 namespace nettest

@@ -514,13 +514,14 @@ TEST_F(PositionObjectsTest, ShipAndItemLooksCarryTheirFieldsInTheirCommands)
         {
         }
     }
-    ASSERT_TRUE(Dispatch(5, 21, PayloadBuilder().U32(9001).U8(4).U16(2).U16(1).U16(0).U32(0).Get()));
+    ASSERT_TRUE(Dispatch(5, 21, PayloadBuilder().U32(9001).U8(4).U16(2).U16(1).U16(0).U32(500).Get()));
     CAppGlobalLockGuard kLock;
     auto* pkItem = static_cast<CmdRecvDropItemVisualInfo*>(CAppObjectCommandQueue::GetInstance()->PeekLow());
     ASSERT_NE(pkItem, nullptr);
     EXPECT_EQ(pkItem->GetItemKind(), 4);
     EXPECT_EQ(pkItem->GetItemIndex(), 2);
-    EXPECT_TRUE(pkItem->IsMoney());
+    EXPECT_EQ(pkItem->GetObjectID(), 9001U);
+    EXPECT_EQ(pkItem->GetMoney(), 500);
 }
 
 // Every message of these kinds cut by a byte is refused and leaves nothing behind.

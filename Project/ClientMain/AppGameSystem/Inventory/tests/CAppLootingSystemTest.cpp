@@ -424,6 +424,31 @@ TEST_F(CAppLootingSystemTest, AnEntryTakenElsewhereLeavesTheDeadCorpseAndItsRow)
     EXPECT_STREQ(Text(LootList()->GetAt(0)->GetMember(1)), "20 GELT");
 }
 
+// A corpse leaving the world takes its window, its drop list and its waiting entries with it; the other corpse
+// keeps its own, and nothing is sent for a corpse that is gone.
+TEST_F(CAppLootingSystemTest, ACorpseLeavingTheWorldClosesItsWindowAndForgetsItsDrops)
+{
+    m_kCorpses[0]->SetStateFlags(OBJ_STATE_DEAD);
+    Drop(Money(1, 10));
+    m_pkLoot->AddPendingDrop(Money(2, 20));
+    Drop(Money(3, 30, OTHER_CORPSE));
+    ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
+    std::uint32_t uiHolder = 0;
+    ASSERT_TRUE(m_pkLoot->FindEntryHolder(2, uiHolder));
+    EXPECT_EQ(uiHolder, CORPSE);
+
+    m_pkLoot->ForgetObject(CORPSE);
+    EXPECT_FALSE(m_pkForm->IsShow());
+    EXPECT_EQ(m_pkLoot->GetLootedObject(), -1);
+    EXPECT_EQ(LootList()->GetCount(), 0u);
+    EXPECT_EQ(m_pkLoot->GetDropList(CORPSE), nullptr);
+    EXPECT_EQ(m_pkLoot->GetPendingCount(CORPSE), 0u);
+    EXPECT_FALSE(m_pkLoot->FindEntryHolder(1, uiHolder));
+    ASSERT_TRUE(m_pkLoot->FindEntryHolder(3, uiHolder));
+    EXPECT_EQ(uiHolder, OTHER_CORPSE);
+    EXPECT_TRUE(m_kSender.m_kSent.empty());
+}
+
 TEST_F(CAppLootingSystemTest, TheDemoLootFormListsTheCorpsesRowsUnderItsName)
 {
     const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
