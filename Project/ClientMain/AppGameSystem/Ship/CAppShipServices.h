@@ -101,6 +101,9 @@ public:
     virtual int32_t GetShipStatistic(int32_t /*iStat*/) { return 0; }
     // The mine marker at an install point with its radius, shown for the lifetime.
     virtual void ShowMineMarker(const NiVector3& /*kPoint*/, float /*fRadius*/, float /*fLifetime*/) {}
+    // A new instance of the cannon hit-range marker "mouse_cannonhitrange00.nif" of the effect folder with the
+    // hit-range material, its animation started; null when it does not load.
+    virtual NiNode* LoadHitRangeMarker() { return nullptr; }
     // A new instance of the install-range model "mine_installrange.nif" of the effect folder; null when it does
     // not load.
     virtual NiNode* LoadMineInstallMarker() { return nullptr; }

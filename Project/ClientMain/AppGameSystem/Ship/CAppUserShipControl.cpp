@@ -8,6 +8,7 @@
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
+#include "CAppOceanSystem.h"
 #include "CAppScalarData.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -88,6 +89,29 @@ void CAppUserShipControl::LoadKeys()
 void CAppUserShipControl::SetModeRoot(NiNode* pkRoot)
 {
     m_spModeRoot = pkRoot;
+}
+
+NiNode* CAppUserShipControl::FindModeRoot()
+{
+    if (!m_spModeRoot)
+    {
+        // Without a mode root the sea scene's control-interface group takes the battle displays.
+        const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+        const CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+        m_spModeRoot = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_CTRLINTERFACE)) : nullptr;
+    }
+    return m_spModeRoot;
+}
+
+NiNode* CAppUserShipControl::EnsureModeRoot()
+{
+    CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer();
+    return pkOcean ? pkOcean->GetUserShipControl().FindModeRoot() : nullptr;
+}
+
+bool CAppUserShipControl::StartCooldown(const uint8_t* pucRecord, size_t uiSize)
+{
+    return m_pkCurrentMode && m_pkCurrentMode->StartCooldown(pucRecord, uiSize);
 }
 
 void CAppUserShipControl::SetGeneralMode(std::unique_ptr<CAppShipBattleMode> upMode)
@@ -262,12 +286,7 @@ bool CAppUserShipControl::OnLButtonDown()
     if (CAppShipMotion* pkMotion = m_pkShip->GetShipMotion())
         pkMotion->SetDestHeading(1.5707964f + fAngle);
     if (!m_spModeRoot)
-    {
-        // Without a mode root the sea scene's control-interface group takes the fan.
-        const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
-        const CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
-        m_spModeRoot = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_CTRLINTERFACE)) : nullptr;
-    }
+        FindModeRoot();
     if (!m_upFan->IsAttached())
         m_upFan->Attach(m_spModeRoot);
     return true;

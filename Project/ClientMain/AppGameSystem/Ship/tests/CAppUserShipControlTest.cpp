@@ -340,3 +340,18 @@ TEST_F(UserShipControlTest, KeysComeFromTheKeyNamesOrTheirDefaults)
     EXPECT_EQ(m_pkControl->GetKey(CAppUserShipControl::KEY_FRONT_ATTACK), uint32_t(VK_F5));
     EXPECT_EQ(m_pkControl->GetKey(CAppUserShipControl::KEY_BACK_ATTACK), uint32_t(VK_DOWN));
 }
+
+// The server's cooldown record reaches the battle mode in force, and nothing without one.
+TEST_F(UserShipControlTest, CooldownRecordsGoToTheCurrentMode)
+{
+    const uint8_t aucRecord[] = {1, 0xD0, 0x07, 0, 0}; // 2000 ms
+    EXPECT_FALSE(m_pkControl->StartCooldown(aucRecord, sizeof aucRecord));
+    RecordingBattleMode& kMode = EnterGeneralMode();
+    EXPECT_FALSE(m_pkControl->StartCooldown(aucRecord, 4));
+    EXPECT_TRUE(kMode.GetCooldown().IsReady());
+    EXPECT_TRUE(m_pkControl->StartCooldown(aucRecord, sizeof aucRecord));
+    EXPECT_FALSE(kMode.GetCooldown().IsReady());
+    EXPECT_FLOAT_EQ(kMode.GetCooldown().m_fTotal, 2.0f);
+    m_pkControl->SetBattleMode(0);
+    EXPECT_FALSE(m_pkControl->StartCooldown(aucRecord, sizeof aucRecord));
+}
