@@ -183,6 +183,10 @@ public:
     // The general battle mode's hit-range marker and the mine mode's install ring (own copies), and the battle
     // mode's lock-on marks drawn in the sea scene.
     NiNode* LoadHitRangeMarker() override;
+    // The target info panel's selection for the automatic broadsides.
+    CAppObjectBase* GetSelectedTarget() override;
+    void ClearSelectedTarget() override;
+    void SelectTarget(CAppObjectBase* pkObject) override;
     NiNode* LoadMineInstallMarker() override;
     void RenderShipControl(NiCamera* pkCamera) override;
 

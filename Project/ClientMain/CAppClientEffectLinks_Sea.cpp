@@ -11,6 +11,7 @@
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppShipBattleMode.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppUserShipControl.h"
 #include "NiFogProperty.h"
 #include "NiNode.h"
@@ -51,6 +52,24 @@ NiNode* CAppClientEffectLinks::LoadMineInstallMarker()
     spModel->Update(fNow, true);
     spModel->RebuildPropertyState();
     return OwnCopy(spModel);
+}
+
+CAppObjectBase* CAppClientEffectLinks::GetSelectedTarget()
+{
+    CAppTargetInfoSystem* pkTargets = CAppTargetInfoSystem::GetInstancePointer();
+    return pkTargets ? pkTargets->GetTargetObject() : nullptr;
+}
+
+void CAppClientEffectLinks::ClearSelectedTarget()
+{
+    if (CAppTargetInfoSystem* pkTargets = CAppTargetInfoSystem::GetInstancePointer())
+        pkTargets->ClearTarget();
+}
+
+void CAppClientEffectLinks::SelectTarget(CAppObjectBase* pkObject)
+{
+    if (pkObject)
+        CAppTargetInfoSystem::GetInstance()->SelectTarget(pkObject);
 }
 
 void CAppClientEffectLinks::RenderShipControl(NiCamera* pkCamera)

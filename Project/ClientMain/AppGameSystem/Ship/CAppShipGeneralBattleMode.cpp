@@ -120,6 +120,20 @@ void CAppShipGeneralBattleMode::AutoAim(int32_t iSide)
 {
     if (!m_pkShip || !m_pkShip->GetNode())
         return;
+    // The selected target stays while it is alive in the zone; a dead one inside is dropped.
+    CAppShipServices& kServices = GetShipServices();
+    if (CAppObjectBase* pkSelected = kServices.GetSelectedTarget())
+    {
+        if (pkSelected->GetNode() && CannonZone(pkSelected->GetNode()->GetWorldTranslate()) == iSide)
+        {
+            if (!CAppObjectBase::IsDead(pkSelected))
+            {
+                FireAutomatic(pkSelected, iSide);
+                return;
+            }
+            kServices.ClearSelectedTarget();
+        }
+    }
     const NiVector3 kShip = m_pkShip->GetNode()->GetWorldTranslate();
     const AppObjectID uiShipID = m_pkShip->GetObjectID();
     CAppObjectBase* pkNearestAttacker = nullptr;
@@ -155,6 +169,12 @@ void CAppShipGeneralBattleMode::AutoAim(int32_t iSide)
     CAppObjectBase* pkTarget = pkNearestAttacker ? pkNearestAttacker : pkNearest;
     if (!pkTarget)
         return;
+    kServices.SelectTarget(pkTarget);
+    FireAutomatic(pkTarget, iSide);
+}
+
+void CAppShipGeneralBattleMode::FireAutomatic(CAppObjectBase* pkTarget, int32_t iSide)
+{
     // Each automatic shot lands within [-200, 199] of the target on x and y.
     NiVector3 kAim = pkTarget->GetNode()->GetWorldTranslate();
     const RandomFunction pfnRandom = ms_pfnRandom ? ms_pfnRandom : &rand;

@@ -34,7 +34,8 @@ public:
     bool FireAt(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID);
     void SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID);
     bool CloseAttack(int32_t iSide);
-    // Fires at the nearest living monster in the zone of the side (those attacking the player's ship first).
+    // Fires at the selected target while it is alive in the zone of the side, else at the nearest living monster
+    // there (those attacking the player's ship first), which becomes the selected target.
     void AutoAim(int32_t iSide);
     // Rebuilds the range display for a new cannon range; false when the range is unchanged.
     bool SetCannonRange(float fRange);
@@ -68,6 +69,7 @@ public:
 
 private:
     bool IsVolleyInProgress() const;
+    void FireAutomatic(CAppObjectBase* pkTarget, int32_t iSide);
     void HideMarker();
 
     CAppShipRangeRecord m_kRecord;

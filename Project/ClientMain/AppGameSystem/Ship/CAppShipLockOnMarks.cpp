@@ -84,26 +84,24 @@ uint32_t CAppShipLockOnMarks::Draw(NiRenderer* pkRenderer, const NiCamera* pkCam
     const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     m_spClone->RemoveAllScreenRects();
     // Ids whose object went or is no actor leave the list; the others get a mark when they are on the screen.
-    auto itKept = std::remove_if(kIDs.begin(), kIDs.end(),
-                                 [&](int32_t iID)
-                                 {
-                                     CAppObjectBase* pkObject =
-                                         pkRegistry ? pkRegistry->GetObject(AppObjectID(iID)) : nullptr;
-                                     const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
-                                     if (!pkActor)
-                                         return true;
-                                     const NiNode* pkNode = pkActor->GetAttachNode(2);
-                                     if (!pkNode)
-                                         pkNode = pkActor->GetNode();
-                                     float fX = 0.0f, fY = 0.0f;
-                                     if (pkNode && pkCamera->WorldPointToScreen(pkNode->GetWorldTranslate(), fX, fY,
-                                                                                PROJECT_TOLERANCE))
-                                         m_spClone->AddScreenRect(
-                                             int16_t((1.0f - fY) * fH - kMark.m_sPixHeight * 0.5f),
-                                             int16_t(fX * fW - kMark.m_sPixWidth * 0.5f), kMark.m_sPixWidth,
-                                             kMark.m_sPixHeight, kMark.m_sTexTop, kMark.m_sTexLeft, kMark.m_kColor);
-                                     return false;
-                                 });
+    auto itKept = std::remove_if(
+        kIDs.begin(), kIDs.end(),
+        [&](int32_t iID)
+        {
+            CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(AppObjectID(iID)) : nullptr;
+            const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
+            if (!pkActor)
+                return true;
+            const NiNode* pkNode = pkActor->GetAttachNode(2);
+            if (!pkNode)
+                pkNode = pkActor->GetNode();
+            float fX = 0.0f, fY = 0.0f;
+            if (pkNode && pkCamera->WorldPointToScreen(pkNode->GetWorldTranslate(), fX, fY, PROJECT_TOLERANCE))
+                m_spClone->AddScreenRect(int16_t((1.0f - fY) * fH - kMark.m_sPixHeight * 0.5f),
+                                         int16_t(fX * fW - kMark.m_sPixWidth * 0.5f), kMark.m_sPixWidth,
+                                         kMark.m_sPixHeight, kMark.m_sTexTop, kMark.m_sTexLeft, kMark.m_kColor);
+            return false;
+        });
     kIDs.erase(itKept, kIDs.end());
     const uint32_t uiDrawn = m_spClone->GetRectCount();
     if (uiDrawn != 0)

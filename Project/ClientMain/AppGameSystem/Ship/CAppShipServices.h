@@ -80,6 +80,10 @@ public:
     virtual bool GetCannonRecord(float& /*fRange*/, float& /*fHitRadius*/) { return false; }
     // A player-facing message by its string-table key.
     virtual void ShowMessage(const char* /*pcKey*/) {}
+    // The target panel's selected object (null without one), dropping it, and a new selection.
+    virtual CAppObjectBase* GetSelectedTarget() { return nullptr; }
+    virtual void ClearSelectedTarget() {}
+    virtual void SelectTarget(CAppObjectBase* /*pkObject*/) {}
     // The landmark marker of a manual cannon target, shown for the lifetime.
     virtual void ShowCannonTarget(const NiVector3& /*kPoint*/, float /*fRadius*/, float /*fLifetime*/) {}
     virtual void SendSpeed(float /*fSpeed*/) {}

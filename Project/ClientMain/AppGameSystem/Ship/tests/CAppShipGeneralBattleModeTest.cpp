@@ -7,9 +7,9 @@
 #include "CAppAvatarShip.h"
 #include "CAppCannonRangeDisplay.h"
 #include "CAppDataRegistry.h"
+#include "CAppMonsterShip.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
-#include "CAppMonsterShip.h"
 #include "CAppShipGeneralBattleMode.h"
 #include "CAppShipLockOnMarks.h"
 #include "CAppUserShipControl.h"
@@ -206,6 +206,37 @@ TEST_F(GeneralModeTest, AutomaticShotsAimNearTheNearestMonsterInTheSideZone)
         pkRegistry->Unregister(pkObject->GetObjectID());
 }
 
+// The selected target is kept while it is alive in the side's zone, however near another monster is; a dead one
+// there is dropped and the nearest living monster becomes the selection.
+TEST_F(GeneralModeTest, AutomaticShotsKeepTheSelectedTargetUntilItDies)
+{
+    CAppObjectBase kFar(20, 1), kNear(21, 1);
+    kFar.SetupAt(m_kSide * 2000.0f);
+    kNear.SetupAt(m_kSide * 1000.0f);
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    for (CAppObjectBase* pkObject : {&kFar, &kNear})
+    {
+        pkObject->SetSecondID(pkObject->GetObjectID() + 100);
+        pkObject->Update(0.0f, 0.0f);
+        pkRegistry->Register(pkObject->GetObjectID(), pkObject);
+    }
+    g_kRandoms = {200};
+    g_iRandom = 0;
+    m_kServices.m_pkSelected = &kFar;
+    m_upMode->LeftAttack();
+    // Outside the right-hand zone the selection does not count: nothing there.
+    m_upMode->RightAttack();
+    EXPECT_EQ(m_kServices.m_pkSelected, &kFar);
+    kFar.SetStateFlags(2);
+    m_upMode->LeftAttack();
+    ASSERT_EQ(m_kServices.m_kCannonRequests.size(), 2u);
+    EXPECT_EQ(m_kServices.m_kCannonRequests[0].m_iTargetID, 120);
+    EXPECT_EQ(m_kServices.m_kCannonRequests[1].m_iTargetID, 121);
+    EXPECT_EQ(m_kServices.m_pkSelected, &kNear);
+    for (CAppObjectBase* pkObject : {&kFar, &kNear})
+        pkRegistry->Unregister(pkObject->GetObjectID());
+}
+
 TEST_F(GeneralModeTest, TheControlBuildsTheModeAndTheBackKeyAttacksCloseOnSideOne)
 {
     CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
@@ -318,11 +349,11 @@ TEST_F(GeneralModeTest, TheCursorAndTheHitRangeMarkerFollowTheZonesAndTheGuns)
         bool m_bMarker;
     } const akCases[] = {
         {m_kSide * 1000.0f + NiVector3(0.0f, 0.0f, 40.0f), false, 5, true}, // broadside range, guns loaded
-        {m_kSide * 300.0f, false, 4, false},                                 // close zone
-        {m_kBow * 3000.0f, false, 5, true},                                  // bow range
-        {m_kBow * -3000.0f, false, 0, false},                                // astern: no zone
-        {m_kSide * 1000.0f, true, 5, false},                                 // range, guns reloading
-        {m_kSide * 300.0f, true, 0, false},                                  // close zone, guns reloading
+        {m_kSide * 300.0f, false, 4, false},                                // close zone
+        {m_kBow * 3000.0f, false, 5, true},                                 // bow range
+        {m_kBow * -3000.0f, false, 0, false},                               // astern: no zone
+        {m_kSide * 1000.0f, true, 5, false},                                // range, guns reloading
+        {m_kSide * 300.0f, true, 0, false},                                 // close zone, guns reloading
     };
     for (const Case& kCase : akCases)
     {

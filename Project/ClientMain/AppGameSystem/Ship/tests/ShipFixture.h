@@ -90,6 +90,9 @@ public:
     {
         m_kCannonMarkers.push_back({kPoint, fLifetime});
     }
+    CAppObjectBase* GetSelectedTarget() override { return m_pkSelected; }
+    void ClearSelectedTarget() override { m_pkSelected = nullptr; }
+    void SelectTarget(CAppObjectBase* pkObject) override { m_pkSelected = pkObject; }
     // A plain node stands for the hit-range marker model when asked for.
     NiNode* LoadHitRangeMarker() override { return m_bHitRangeModel ? new NiNode : nullptr; }
     bool GetCannonRecord(float& fRange, float& fHitRadius) override
@@ -139,6 +142,7 @@ public:
     int m_iHeartbeats = 0;
     bool m_bShake = true;
     bool m_bHitRangeModel = false;
+    CAppObjectBase* m_pkSelected = nullptr;
     float m_fProjectileDistance = 10000.0f;
     int32_t m_iWorldType = 2;
     bool m_bAvatar = true;
