@@ -8,6 +8,7 @@
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
+#include "CAppMouseState.h"
 #include "CAppOceanSystem.h"
 #include "CAppScalarData.h"
 #include "CAppSceneBase.h"
@@ -18,6 +19,7 @@
 #include "CAppShipServices.h"
 #include "CAppShipWeaponBattleMode.h"
 #include "CAppSteeringFan.h"
+#include "CAppUIManager.h"
 #include "NiNode.h"
 #include "NiUtilFunc.h"
 #include "UIFocusManager.h"
@@ -139,6 +141,16 @@ bool CAppUserShipControl::HasKeyboardFocus()
     return GetFocus() != nullptr;
 }
 
+bool CAppUserShipControl::IsCursorOverUI()
+{
+    const CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (!pkUI)
+        return false;
+    const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
+    int32_t iLayer = 0;
+    return pkMouse && pkUI->FindFormAt(pkMouse->GetPosX(), pkMouse->GetPosY(), iLayer) != nullptr;
+}
+
 bool CAppUserShipControl::IsEditBoxFocused()
 {
     const UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer();
@@ -200,6 +212,18 @@ void CAppUserShipControl::Update(float fTime, float fDeltaTime)
             if (bFired)
                 ms_fAttackTimer = ATTACK_REPEAT;
         }
+    }
+    // Over the UI (outside the sea tutorial) nothing on the sea is aimed at: the plain cursor, the displays only.
+    if (IsCursorOverUI() && GetShipServices().GetWorldType() != SHIP_CONTROL_TUTORIAL_WORLD)
+    {
+        CAppShipBattleMode::SetSysCursor(0);
+        if (m_iBattleMode != 0 && m_pkCurrentMode)
+            m_pkCurrentMode->UpdateDisplay(fTime, fDeltaTime);
+        else if (m_upFan)
+            m_upFan->Update(fDeltaTime);
+        if (m_pkCurrentMode)
+            m_pkCurrentMode->OnCursorOverUI();
+        return;
     }
     // In battle the current mode follows the ship and the cursor.
     if (m_iBattleMode != 0 && m_pkCurrentMode)

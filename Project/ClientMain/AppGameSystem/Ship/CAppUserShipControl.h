@@ -113,6 +113,8 @@ private:
     bool IsKeyHeld(int32_t iSlot) const;
     static bool HasKeyboardFocus();
     static bool IsEditBoxFocused();
+    // The mouse lies on a form of the UI.
+    static bool IsCursorOverUI();
     static float Now();
 
     CAppAvatarShip* m_pkShip = nullptr;
