@@ -186,6 +186,15 @@ public:
     int32_t GetShipEnergy() override;
     int32_t GetShipStatistic(int32_t iStat) override;
     void ShowMineMarker(const NiVector3& kPoint, float fRadius, float fLifetime) override;
+    // The general battle mode's hit-range marker and the mine mode's install ring (own copies), and the battle
+    // mode's lock-on marks drawn in the sea scene.
+    NiNode* LoadHitRangeMarker() override;
+    // The target info panel's selection for the automatic broadsides.
+    CAppObjectBase* GetSelectedTarget() override;
+    void ClearSelectedTarget() override;
+    void SelectTarget(CAppObjectBase* pkObject) override;
+    NiNode* LoadMineInstallMarker() override;
+    void RenderShipControl(NiCamera* pkCamera) override;
 
     // The actors' combat results, stun markers and item-use effects.
     void ApplyAttackResult(const CAppAttackResult& kResult) override;

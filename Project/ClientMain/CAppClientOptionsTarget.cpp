@@ -12,12 +12,14 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppOceanSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppShipBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppSoundManager.h"
 #include "CAppStringTable.h"
 #include "CAppUserShip.h"
+#include "CAppUserShipControl.h"
 #include "NiNode.h"
 
 #include "CAppClientMain.h"
@@ -133,6 +135,41 @@ int CAppClientOptionsServices::ShipKind(std::uint32_t uiObjectID)
     if (NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkObject))
         return 2;
     return NiIsKindOf(CAppShipBase::ms_kTypeRecord, pkObject) ? 1 : 0;
+}
+
+namespace
+{
+CAppUserShip* FindUserShip(std::uint32_t uiShipID)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    return NiCastTo<CAppUserShip>(pkRegistry ? pkRegistry->GetObject(uiShipID) : nullptr);
+}
+} // namespace
+
+void CAppClientOptionsServices::UserShipWeapon(std::uint32_t uiShipID, bool bResult, const char* pMsg,
+                                               std::uint32_t uiLength)
+{
+    CAppUserShip* pkShip = FindUserShip(uiShipID);
+    if (!pkShip || !pMsg)
+        return;
+    const auto* pucData = reinterpret_cast<const std::uint8_t*>(pMsg);
+    if (bResult)
+        pkShip->ForwardWeaponResult(pucData, uiLength);
+    else
+        pkShip->ForwardWeaponLaunch(pucData, uiLength);
+}
+
+bool CAppClientOptionsServices::MineAct(std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength)
+{
+    CAppUserShip* pkShip = FindUserShip(uiShipID);
+    return pkShip && pMsg && pkShip->CancelMines(reinterpret_cast<const std::uint8_t*>(pMsg), uiLength);
+}
+
+void CAppClientOptionsServices::ShipCoolTime(const char* pMsg, std::uint32_t uiLength)
+{
+    if (pMsg && CAppOceanSystem::GetInstancePointer())
+        CAppOceanSystem::GetInstance()->GetUserShipControl().StartCooldown(reinterpret_cast<const std::uint8_t*>(pMsg),
+                                                                           uiLength);
 }
 
 void CAppClientOptionsServices::OnAttendanceComplete()

@@ -48,6 +48,11 @@ public:
     void OnAttendanceComplete() override;
     const char* GetAvatarName() override;
     void StopAct(std::uint32_t uiObjectID) override;
+    // The sea's weapon messages: a user ship's special weapon takes its launches and results, its mine weapon the
+    // mine removals; the ship control's current battle mode takes the cooldown record.
+    void UserShipWeapon(std::uint32_t uiShipID, bool bResult, const char* pMsg, std::uint32_t uiLength) override;
+    bool MineAct(std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) override;
+    void ShipCoolTime(const char* pMsg, std::uint32_t uiLength) override;
     // The pet skill messages go to the skill window.
     void SetPetSkillSlot(std::uint8_t ucActType, std::uint8_t ucSlot, std::int16_t sPosition) override;
     void SetPetSkillCooldown(std::uint32_t uiPosition, std::uint32_t uiMilliseconds) override;

@@ -2,6 +2,7 @@
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "AppItemTables.h"
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
@@ -26,6 +27,7 @@
 #include "CAppShipRecords.h"
 #include "CAppUserShipControl.h"
 #include "CAppWaterManager.h"
+#include "CAppWeaponRecords.h"
 #include "EffectFixtures.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
@@ -239,6 +241,12 @@ bool SeaDemo::Start(const std::string& kScratch, std::string& kError)
     m_pkAvatar->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
     m_pkAvatar->PlaceAt(NiVector3(0.0f, 0.0f, 0.0f));
     m_pkAvatar->AttachPartModel(0, 1, nullptr, spHull);
+    // The demo hull is a mine layer: its special weapon is the mine controller.
+    if (const CAppShipItemRecord* pkHull = m_pkAvatar->GetPartRow(0))
+    {
+        const_cast<CAppShipItemRecord*>(pkHull)->m_acClass[0] = 'M';
+        m_pkAvatar->CreateWeaponCtrl();
+    }
     m_spRoot->AddChildNode(m_pkAvatar->GetNode());
     SetAvatarObjectID(AVATAR_ID);
     SetAvatar(m_pkAvatar);
@@ -342,6 +350,18 @@ void SeaDemo::Run(uint32_t uiFrames)
             const NiVector3 kAt = m_pkAvatar->GetNode()->GetTranslate();
             if (!kControl.GetGeneralMode()->OnClick(kAt + NiVector3(-kBow.y, kBow.x, 0.0f) * 1500.0f))
                 kControl.GetGeneralMode()->OnClick(kAt + NiVector3(kBow.y, -kBow.x, 0.0f) * 1500.0f);
+        }
+        if (i + 8 == uiFrames)
+        {
+            // The server's mine launch: two mines dropped astern, 0.3 s apart, from the right and left racks.
+            const NiVector3 kStern = m_pkAvatar->GetNode()->GetTranslate() + m_pkAvatar->GetShipForward() * 600.0f;
+            CAppWeaponRecord kMines;
+            kMines.m_eKind = CAppWeaponRecord::MINE_LAUNCH;
+            kMines.m_uiTimeMs = 1800;
+            kMines.m_uiLifetimeMs = 20000;
+            kMines.m_kShots = {{0, kStern.x - 120.0f, kStern.y}, {1, kStern.x + 120.0f, kStern.y}};
+            const std::vector<uint8_t> kBytes = kMines.Write();
+            m_pkAvatar->ForwardWeaponLaunch(kBytes.data(), kBytes.size());
         }
         if (i + 15 == uiFrames && pkMonster && !m_pkSkillShot)
         {

@@ -5,8 +5,9 @@
 // steering fan) and then goes into the general battle mode, which shows its cannon ranges. Effects the ships ask for
 // are shown as small coloured markers at their place (yellow fire, white water, orange hits), so that the picture shows
 // where they play. Near the end the avatar fires a manual broadside, which shows the cannon target marker at its aim
-// point, and the monster throws a sea-skill projectile at it on an arc. Drawn from above through a camera over the
-// avatar.
+// point, and the monster throws a sea-skill projectile at it on an arc. The avatar's hull is a mine layer: the
+// server's mine launch reaches its mine controller, which drops its mines astern as the effect system makes them.
+// Drawn from above through a camera over the avatar.
 //
 // Needs the engine started and a renderer current. Owns the singletons it makes and the ship services it
 // installs. Main thread. Failure: Start answers false with a message.

@@ -109,11 +109,11 @@ const CAppMsgHandlerEntry CAppActMsgProtocolManager::ms_akHandlers[] = {{1, &Rec
                                                                         {19, &RecvUserShipAct},
                                                                         {22, &RecvUserShipAct},
                                                                         {31, &RecvUserShipAct},
-                                                                        {26, &RecvUserShipAct},
-                                                                        {27, &RecvUserShipAct},
-                                                                        {28, &RecvUserShipAct},
-                                                                        {29, &RecvUserShipAct},
-                                                                        {30, &RecvUserShipAct},
+                                                                        {26, &RecvUserShipResult},
+                                                                        {27, &RecvUserShipResult},
+                                                                        {28, &RecvUserShipResult},
+                                                                        {29, &RecvUserShipResult},
+                                                                        {30, &RecvUserShipResult},
                                                                         {23, &RecvActSuccess},
                                                                         {33, &RecvItemSuccess},
                                                                         {37, &RecvActError},
@@ -457,7 +457,28 @@ bool CAppActMsgProtocolManager::RecvShipAct(const char* pMsg, std::uint32_t uiLe
 
 bool CAppActMsgProtocolManager::RecvUserShipAct(const char* pMsg, std::uint32_t uiLength)
 {
-    return pMsg && uiLength >= 4 && CAppNetGameServices::Get()->ShipKind(ReadU32At(pMsg, 0)) == 2;
+    if (!pMsg || uiLength < 4)
+        return false;
+    CAppNetGameServices* pkServices = CAppNetGameServices::Get();
+    const std::uint32_t uiShip = ReadU32At(pMsg, 0);
+    if (pkServices->ShipKind(uiShip) != 2)
+        return false;
+    pkServices->UserShipWeapon(uiShip, false, pMsg, uiLength);
+    return true;
+}
+
+bool CAppActMsgProtocolManager::RecvUserShipResult(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 4)
+        return false;
+    CAppNetGameServices* pkServices = CAppNetGameServices::Get();
+    const std::uint32_t uiShip = ReadU32At(pMsg, 0);
+    if (pkServices->ShipKind(uiShip) != 2)
+        return false;
+    if (uiShip == GetAvatarObjectID())
+        pkServices->ClearTargetPending();
+    pkServices->UserShipWeapon(uiShip, true, pMsg, uiLength);
+    return true;
 }
 
 bool CAppActMsgProtocolManager::RecvActError(const char* pMsg, std::uint32_t uiLength)

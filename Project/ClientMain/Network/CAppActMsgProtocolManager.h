@@ -76,9 +76,11 @@ public:
     static bool RecvDie(const char* pMsg, std::uint32_t uiLength);
     static bool RecvPushAfterDamage(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDashAttack(const char* pMsg, std::uint32_t uiLength);
-    // 13, 24, 25: a ship; 17, 19, 22, 31 and 26-30: a user's ship; false when missing or of another class.
+    // 13, 24, 25: a ship; 17, 19, 22, 31 (special weapon launches) and 26-30 (their results): a user's ship,
+    // whose weapon takes the payload; false when missing or of another class.
     static bool RecvShipAct(const char* pMsg, std::uint32_t uiLength);
     static bool RecvUserShipAct(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvUserShipResult(const char* pMsg, std::uint32_t uiLength);
     static bool RecvActError(const char* pMsg, std::uint32_t uiLength);
     static bool RecvAttendance(const char* pMsg, std::uint32_t uiLength);
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);

@@ -40,8 +40,9 @@ void ApplyHitRangeMaterial(NiAVObject* pkObject)
             ApplyHitRangeMaterial(pkNode->GetAt(i));
 }
 
-// A marker model of the effect folder, its controllers waiting to be started, with the marker material.
-NiRefPtr<NiAVObject> LoadMarkerModel(const char* pcFile, bool bResetControllers)
+} // namespace
+
+NiRefPtr<NiAVObject> CAppLandMarkEffectManager::LoadMarkerModel(const char* pcFile, bool bResetControllers)
 {
     const std::string kPath = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szEffectPath : "") + pcFile;
     NiRefPtr<NiAVObject> spModel = CAppEffectManager::LoadEffectFile(kPath.c_str(), false);
@@ -57,7 +58,6 @@ NiRefPtr<NiAVObject> LoadMarkerModel(const char* pcFile, bool bResetControllers)
     spModel->RebuildEffectState();
     return spModel;
 }
-} // namespace
 
 struct CAppLandMarkEffectManager::Marker
 {

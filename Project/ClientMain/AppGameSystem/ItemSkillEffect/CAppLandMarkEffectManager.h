@@ -44,6 +44,9 @@ public:
     };
 
     static CAppLandMarkEffectManager* GetInstance();
+    // A marker model of the effect folder with the marker material, its controllers restarted when asked; null
+    // when the file does not load.
+    static NiRefPtr<NiAVObject> LoadMarkerModel(const char* pcFile, bool bResetControllers);
     ~CAppLandMarkEffectManager() override;
 
     // Loads both models from the effect folder; false when either is missing (what loaded stays usable).

@@ -4,6 +4,7 @@
 #include "CAppOceanSystem.h"
 #include "CAppShipServices.h"
 #include "CAppUserShipControl.h"
+#include "CSysCursor.h"
 #include "NiNode.h"
 #include "NiVector3.h"
 
@@ -46,6 +47,12 @@ NiNode* CAppShipBattleMode::GetModeRoot()
 {
     CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer();
     return pkOcean ? pkOcean->GetUserShipControl().GetModeRoot() : nullptr;
+}
+
+void CAppShipBattleMode::SetSysCursor(int32_t iCursor)
+{
+    if (CSysCursor* pkCursors = CSysCursor::GetInstancePointer())
+        pkCursors->SetCurrentCursor(uint32_t(iCursor));
 }
 
 void CAppShipBattleMode::Update(float, float fDeltaTime)

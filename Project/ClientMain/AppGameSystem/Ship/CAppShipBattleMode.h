@@ -11,7 +11,9 @@
 #include "NiRefPtr.h"
 
 class CAppAvatarShip;
+class NiCamera;
 class NiNode;
+class NiRenderer;
 class NiVector3;
 
 // A countdown: ready until started with a number of milliseconds, then counting down by the frame time.
@@ -47,6 +49,8 @@ public:
     // False for a record shorter than 5 bytes.
     virtual bool StartCooldown(const uint8_t* pucRecord, size_t uiSize);
     virtual int32_t GetZone(const NiVector3& /*kPosition*/) const { return -1; }
+    // The sea scene's draw: lock-on marks over the targeted actors (modes with marks only).
+    virtual void DrawLockOn(NiRenderer* /*pkRenderer*/, const NiCamera* /*pkCamera*/) {}
     virtual void FrontAttack() {}
     virtual void BackAttack() {}
     virtual void RightAttack() {}
@@ -67,6 +71,8 @@ public:
 
     // The node the battle displays hang under (the user ship control's mode root).
     static NiNode* GetModeRoot();
+    // The mouse cursor of the index (the system cursors; nothing before they exist).
+    static void SetSysCursor(int32_t iCursor);
     // The milliseconds of a cooldown record (bytes 1-4, little-endian); false for a record shorter than 5 bytes.
     static bool ReadCooldownRecord(const uint8_t* pucRecord, size_t uiSize, uint32_t& uiMilliseconds);
     // The point lies in the band (fNear, fFar) from the apex and less than fHalfArc off the unit direction.

@@ -10,6 +10,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppShipCannonFxRecord.h"
 #include "CAppShipServices.h"
+#include "CAppUserShipControl.h"
 #include "NiNode.h"
 #include "win32crt.h"
 
@@ -23,9 +24,27 @@ CAppShipGeneralBattleMode::CAppShipGeneralBattleMode(CAppAvatarShip* pkShip, con
     : CAppShipBattleMode(pkShip), m_kRecord(kRecord),
       m_upDisplay(std::make_unique<CAppCannonRangeDisplay>(pkShip, kRecord))
 {
+    m_spMarker = GetShipServices().LoadHitRangeMarker();
+    m_kLockOn.Load("%sLockon2.xml", "UID_LOCKON_02_ANIM");
 }
 
-CAppShipGeneralBattleMode::~CAppShipGeneralBattleMode() = default;
+CAppShipGeneralBattleMode::~CAppShipGeneralBattleMode()
+{
+    HideMarker();
+}
+
+void CAppShipGeneralBattleMode::HideMarker()
+{
+    if (m_bMarkerShown && m_spMarker)
+        if (NiNode* pkParent = m_spMarker->GetParent())
+            pkParent->RemoveChildNode(m_spMarker);
+    m_bMarkerShown = false;
+}
+
+void CAppShipGeneralBattleMode::DrawLockOn(NiRenderer* pkRenderer, const NiCamera* pkCamera)
+{
+    m_kLockOn.Draw(pkRenderer, pkCamera, m_kTargets);
+}
 
 int32_t CAppShipGeneralBattleMode::CannonZone(const NiVector3& kPoint) const
 {
@@ -101,6 +120,20 @@ void CAppShipGeneralBattleMode::AutoAim(int32_t iSide)
 {
     if (!m_pkShip || !m_pkShip->GetNode())
         return;
+    // The selected target stays while it is alive in the zone; a dead one inside is dropped.
+    CAppShipServices& kServices = GetShipServices();
+    if (CAppObjectBase* pkSelected = kServices.GetSelectedTarget())
+    {
+        if (pkSelected->GetNode() && CannonZone(pkSelected->GetNode()->GetWorldTranslate()) == iSide)
+        {
+            if (!CAppObjectBase::IsDead(pkSelected))
+            {
+                FireAutomatic(pkSelected, iSide);
+                return;
+            }
+            kServices.ClearSelectedTarget();
+        }
+    }
     const NiVector3 kShip = m_pkShip->GetNode()->GetWorldTranslate();
     const AppObjectID uiShipID = m_pkShip->GetObjectID();
     CAppObjectBase* pkNearestAttacker = nullptr;
@@ -136,6 +169,12 @@ void CAppShipGeneralBattleMode::AutoAim(int32_t iSide)
     CAppObjectBase* pkTarget = pkNearestAttacker ? pkNearestAttacker : pkNearest;
     if (!pkTarget)
         return;
+    kServices.SelectTarget(pkTarget);
+    FireAutomatic(pkTarget, iSide);
+}
+
+void CAppShipGeneralBattleMode::FireAutomatic(CAppObjectBase* pkTarget, int32_t iSide)
+{
     // Each automatic shot lands within [-200, 199] of the target on x and y.
     NiVector3 kAim = pkTarget->GetNode()->GetWorldTranslate();
     const RandomFunction pfnRandom = ms_pfnRandom ? ms_pfnRandom : &rand;
@@ -176,6 +215,34 @@ void CAppShipGeneralBattleMode::CollectTargets()
 void CAppShipGeneralBattleMode::UpdateWithCursor(float fTime, float fDeltaTime)
 {
     UpdateDisplay(fTime, fDeltaTime);
+    NiVector3 kPoint;
+    if (m_pkShip && CAppUserShipControl::PickSea(kPoint))
+    {
+        kPoint.z = 0.0f;
+        if (CannonZone(kPoint) == -1)
+        {
+            SetSysCursor(CloseZone(kPoint) != -1 && m_kCooldown.IsReady() ? CLOSE_CURSOR : 0);
+            HideMarker();
+        }
+        else
+        {
+            // The hit range under the cursor while the guns are loaded.
+            NiNode* pkRoot = m_kCooldown.IsReady() && m_spMarker ? CAppUserShipControl::EnsureModeRoot() : nullptr;
+            if (pkRoot)
+            {
+                if (!m_bMarkerShown)
+                    pkRoot->AddChildNode(m_spMarker);
+                m_bMarkerShown = true;
+                m_spMarker->SetScale(m_kRecord.m_fHitRadius);
+                m_spMarker->SetRotate(NiMatrix3x3::IDENTITY);
+                m_spMarker->SetTranslate(kPoint);
+                m_spMarker->Update(fTime);
+            }
+            else if (!m_kCooldown.IsReady())
+                HideMarker();
+            SetSysCursor(CANNON_CURSOR);
+        }
+    }
     if (fTime - m_fLastCollection > COLLECT_INTERVAL)
     {
         m_fLastCollection = fTime;
@@ -211,6 +278,11 @@ bool CAppShipGeneralBattleMode::OnClick(const NiVector3& kPosition)
 
 void CAppShipGeneralBattleMode::Show(bool bShow)
 {
+    if (m_bMarkerShown)
+    {
+        HideMarker();
+        SetSysCursor(0);
+    }
     if (m_upDisplay)
     {
         m_upDisplay->Show(bShow);

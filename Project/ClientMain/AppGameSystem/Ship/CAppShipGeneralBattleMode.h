@@ -9,6 +9,7 @@
 
 #include "CAppCannonRangeDisplay.h"
 #include "CAppShipBattleMode.h"
+#include "CAppShipLockOnMarks.h"
 #include "NiVector3.h"
 
 class CAppObjectBase;
@@ -19,6 +20,9 @@ public:
     static constexpr float CLOSE_ARC = 1.0471976f;
     static constexpr float MANUAL_MARKER_SECONDS = 3.0f;
     static constexpr float COLLECT_INTERVAL = 0.5f;
+    // Cursors: over a close zone with the guns ready, inside a cannon range.
+    static constexpr int32_t CLOSE_CURSOR = 4;
+    static constexpr int32_t CANNON_CURSOR = 5;
 
     CAppShipGeneralBattleMode(CAppAvatarShip* pkShip, const CAppShipRangeRecord& kRecord);
     ~CAppShipGeneralBattleMode() override;
@@ -30,7 +34,8 @@ public:
     bool FireAt(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID);
     void SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID);
     bool CloseAttack(int32_t iSide);
-    // Fires at the nearest living monster in the zone of the side (those attacking the player's ship first).
+    // Fires at the selected target while it is alive in the zone of the side, else at the nearest living monster
+    // there (those attacking the player's ship first), which becomes the selected target.
     void AutoAim(int32_t iSide);
     // Rebuilds the range display for a new cannon range; false when the range is unchanged.
     bool SetCannonRange(float fRange);
@@ -40,6 +45,8 @@ public:
     void Update(float fTime, float fDeltaTime) override;
     bool OnClick(const NiVector3& kPosition) override;
     void Show(bool bShow) override;
+    void OnCursorOverUI() override { HideMarker(); }
+    void DrawLockOn(NiRenderer* pkRenderer, const NiCamera* pkCamera) override;
     // Selector 1 the guns, 0 the close range; others change nothing.
     bool StartCooldown(const uint8_t* pucRecord, size_t uiSize) override;
     void FrontAttack() override { AutoAim(0); }
@@ -50,6 +57,9 @@ public:
     const CAppShipRangeRecord& GetRangeRecord() const { return m_kRecord; }
     CAppCannonRangeDisplay* GetRangeDisplay() const { return m_upDisplay.get(); }
     CAppShipCooldown& GetCloseCooldown() { return m_kCloseCooldown; }
+    CAppShipLockOnMarks& GetLockOnMarks() { return m_kLockOn; }
+    NiNode* GetHitRangeMarker() const { return m_spMarker; }
+    bool IsMarkerShown() const { return m_bMarkerShown; }
     // Gathers the living monsters in the close zones (their side kept on them) into the target ids.
     void CollectTargets();
 
@@ -59,10 +69,15 @@ public:
 
 private:
     bool IsVolleyInProgress() const;
+    void FireAutomatic(CAppObjectBase* pkTarget, int32_t iSide);
+    void HideMarker();
 
     CAppShipRangeRecord m_kRecord;
     CAppShipCooldown m_kCloseCooldown;
     std::unique_ptr<CAppCannonRangeDisplay> m_upDisplay;
+    CAppShipLockOnMarks m_kLockOn;
+    NiRefPtr<NiNode> m_spMarker;
+    bool m_bMarkerShown = false;
     NiVector3 m_kLastCannonTarget{0.0f, 0.0f, 0.0f};
     float m_fLastCannonRadius = 0.0f;
     static inline RandomFunction ms_pfnRandom = nullptr;

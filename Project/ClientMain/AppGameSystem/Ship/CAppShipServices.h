@@ -80,6 +80,10 @@ public:
     virtual bool GetCannonRecord(float& /*fRange*/, float& /*fHitRadius*/) { return false; }
     // A player-facing message by its string-table key.
     virtual void ShowMessage(const char* /*pcKey*/) {}
+    // The target panel's selected object (null without one), dropping it, and a new selection.
+    virtual CAppObjectBase* GetSelectedTarget() { return nullptr; }
+    virtual void ClearSelectedTarget() {}
+    virtual void SelectTarget(CAppObjectBase* /*pkObject*/) {}
     // The landmark marker of a manual cannon target, shown for the lifetime.
     virtual void ShowCannonTarget(const NiVector3& /*kPoint*/, float /*fRadius*/, float /*fLifetime*/) {}
     virtual void SendSpeed(float /*fSpeed*/) {}
@@ -101,6 +105,9 @@ public:
     virtual int32_t GetShipStatistic(int32_t /*iStat*/) { return 0; }
     // The mine marker at an install point with its radius, shown for the lifetime.
     virtual void ShowMineMarker(const NiVector3& /*kPoint*/, float /*fRadius*/, float /*fLifetime*/) {}
+    // A new instance of the cannon hit-range marker "mouse_cannonhitrange00.nif" of the effect folder with the
+    // hit-range material, its animation started; null when it does not load.
+    virtual NiNode* LoadHitRangeMarker() { return nullptr; }
     // A new instance of the install-range model "mine_installrange.nif" of the effect folder; null when it does
     // not load.
     virtual NiNode* LoadMineInstallMarker() { return nullptr; }

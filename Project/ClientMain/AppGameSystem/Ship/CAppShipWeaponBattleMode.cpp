@@ -164,6 +164,7 @@ void CAppShipWeaponBattleMode::BuildFrontSector(float fAngle, float fOuter, floa
 void CAppShipWeaponBattleMode::UpdateWithCursor(float fTime, float fDeltaTime)
 {
     m_iCursorShown = CursorFor(*this, m_iCursor);
+    SetSysCursor(m_iCursorShown);
     UpdateDisplay(fTime, fDeltaTime);
 }
 
@@ -361,6 +362,7 @@ void CAppShipMineBattleMode::UpdateWithCursor(float fTime, float fDeltaTime)
             m_iCursorShown = 0;
             HideMarker();
         }
+        SetSysCursor(m_iCursorShown);
     }
     UpdateDisplay(fTime, fDeltaTime);
 }
@@ -428,6 +430,7 @@ void CAppShipMineBattleMode::LeftAttack()
 CAppShipNiddleBattleMode::CAppShipNiddleBattleMode(CAppAvatarShip* pkShip) : CAppShipBattleMode(pkShip)
 {
     m_iCursor = 11;
+    m_kLockOn.Load("%sLockon1.xml", "UID_LOCKON_01_ANIM");
     float fB = 0.0f;
     CAppShipWeaponBattleMode::BodySizes(pkShip, m_fBodyA, fB);
     if (const CAppShipItemRecord* pkWeapon = pkShip ? pkShip->GetPartRow(8) : nullptr)
@@ -446,6 +449,11 @@ CAppShipNiddleBattleMode::CAppShipNiddleBattleMode(CAppAvatarShip* pkShip) : CAp
 }
 
 CAppShipNiddleBattleMode::~CAppShipNiddleBattleMode() = default;
+
+void CAppShipNiddleBattleMode::DrawLockOn(NiRenderer* pkRenderer, const NiCamera* pkCamera)
+{
+    m_kLockOn.Draw(pkRenderer, pkCamera, m_kTargets);
+}
 
 void CAppShipNiddleBattleMode::UpdateDisplay(float fTime, float fDeltaTime)
 {
@@ -478,6 +486,8 @@ void CAppShipNiddleBattleMode::UpdateWithCursor(float fTime, float fDeltaTime)
 {
     UpdateDisplay(fTime, fDeltaTime);
     m_iCursorShown = CAppShipWeaponBattleMode::CursorFor(*this, m_iCursor);
+    SetSysCursor(m_iCursorShown);
+    m_kLockOn.Update(fTime, fDeltaTime);
     if (fTime - m_fLastCollection > COLLECT_INTERVAL)
     {
         m_fLastCollection = fTime;

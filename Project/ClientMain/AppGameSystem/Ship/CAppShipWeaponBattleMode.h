@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CAppShipBattleMode.h"
+#include "CAppShipLockOnMarks.h"
 #include "NiVector3.h"
 
 class CAppObjectBase;
@@ -160,6 +161,8 @@ public:
     // Collects the living actors of table type 1 in the side zones (their side kept on them).
     void CollectTargets();
     bool FireBarrage(int32_t iSide);
+    void DrawLockOn(NiRenderer* pkRenderer, const NiCamera* pkCamera) override;
+    CAppShipLockOnMarks& GetLockOnMarks() { return m_kLockOn; }
     std::vector<int32_t>& GetTargetList() { return m_kTargets; }
     float GetOuterRadius() const { return m_fOuter; }
     float GetSideApex() const { return m_fApex; }
@@ -168,6 +171,7 @@ public:
 private:
     bool AddTarget(CAppObjectBase* pkObject);
 
+    CAppShipLockOnMarks m_kLockOn;
     NiRefPtr<NiTriShape> m_spLeft;
     NiRefPtr<NiTriShape> m_spRight;
     float m_fOuter = 0.0f;

@@ -8,6 +8,8 @@
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
+#include "CAppMouseState.h"
+#include "CAppOceanSystem.h"
 #include "CAppScalarData.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -17,6 +19,7 @@
 #include "CAppShipServices.h"
 #include "CAppShipWeaponBattleMode.h"
 #include "CAppSteeringFan.h"
+#include "CAppUIManager.h"
 #include "NiNode.h"
 #include "NiUtilFunc.h"
 #include "UIFocusManager.h"
@@ -90,6 +93,29 @@ void CAppUserShipControl::SetModeRoot(NiNode* pkRoot)
     m_spModeRoot = pkRoot;
 }
 
+NiNode* CAppUserShipControl::FindModeRoot()
+{
+    if (!m_spModeRoot)
+    {
+        // Without a mode root the sea scene's control-interface group takes the battle displays.
+        const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+        const CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+        m_spModeRoot = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_CTRLINTERFACE)) : nullptr;
+    }
+    return m_spModeRoot;
+}
+
+NiNode* CAppUserShipControl::EnsureModeRoot()
+{
+    CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer();
+    return pkOcean ? pkOcean->GetUserShipControl().FindModeRoot() : nullptr;
+}
+
+bool CAppUserShipControl::StartCooldown(const uint8_t* pucRecord, size_t uiSize)
+{
+    return m_pkCurrentMode && m_pkCurrentMode->StartCooldown(pucRecord, uiSize);
+}
+
 void CAppUserShipControl::SetGeneralMode(std::unique_ptr<CAppShipBattleMode> upMode)
 {
     if (m_pkCurrentMode == m_upGeneralMode.get())
@@ -113,6 +139,16 @@ bool CAppUserShipControl::IsKeyHeld(int32_t iSlot) const
 bool CAppUserShipControl::HasKeyboardFocus()
 {
     return GetFocus() != nullptr;
+}
+
+bool CAppUserShipControl::IsCursorOverUI()
+{
+    const CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (!pkUI)
+        return false;
+    const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
+    int32_t iLayer = 0;
+    return pkMouse && pkUI->FindFormAt(pkMouse->GetPosX(), pkMouse->GetPosY(), iLayer) != nullptr;
 }
 
 bool CAppUserShipControl::IsEditBoxFocused()
@@ -176,6 +212,18 @@ void CAppUserShipControl::Update(float fTime, float fDeltaTime)
             if (bFired)
                 ms_fAttackTimer = ATTACK_REPEAT;
         }
+    }
+    // Over the UI (outside the sea tutorial) nothing on the sea is aimed at: the plain cursor, the displays only.
+    if (IsCursorOverUI() && GetShipServices().GetWorldType() != SHIP_CONTROL_TUTORIAL_WORLD)
+    {
+        CAppShipBattleMode::SetSysCursor(0);
+        if (m_iBattleMode != 0 && m_pkCurrentMode)
+            m_pkCurrentMode->UpdateDisplay(fTime, fDeltaTime);
+        else if (m_upFan)
+            m_upFan->Update(fDeltaTime);
+        if (m_pkCurrentMode)
+            m_pkCurrentMode->OnCursorOverUI();
+        return;
     }
     // In battle the current mode follows the ship and the cursor.
     if (m_iBattleMode != 0 && m_pkCurrentMode)
@@ -262,12 +310,7 @@ bool CAppUserShipControl::OnLButtonDown()
     if (CAppShipMotion* pkMotion = m_pkShip->GetShipMotion())
         pkMotion->SetDestHeading(1.5707964f + fAngle);
     if (!m_spModeRoot)
-    {
-        // Without a mode root the sea scene's control-interface group takes the fan.
-        const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
-        const CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
-        m_spModeRoot = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_CTRLINTERFACE)) : nullptr;
-    }
+        FindModeRoot();
     if (!m_upFan->IsAttached())
         m_upFan->Attach(m_spModeRoot);
     return true;

@@ -5,6 +5,7 @@
 // Main thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -51,6 +52,9 @@ public:
     using SeaPickFunction = bool (*)(NiVector3& kPoint);
     static void SetSeaPickFunction(SeaPickFunction pfnPick) { ms_pfnSeaPick = pfnPick; }
     static bool PickSea(NiVector3& kPoint) { return ms_pfnSeaPick && ms_pfnSeaPick(kPoint); }
+    // The ocean control's mode root; without one the current scene's control-interface group (node 16) becomes
+    // it. Null when neither exists.
+    static NiNode* EnsureModeRoot();
     static const char* GetDefaultKeyName(int32_t iSlot);
     static uint32_t GetKeyMapEntry(int32_t iSlot);
 
@@ -91,6 +95,8 @@ public:
     void ToggleBattleMode();
     // Applies a battle mode the server (or the sea tutorial) put in force: 0 navigation, 1 general, 2 weapon.
     void SetBattleMode(int32_t iMode);
+    // The server's cooldown record for the current battle mode; false without one or for a short record.
+    bool StartCooldown(const uint8_t* pucRecord, size_t uiSize);
     void StopSteering();
     void HideSteeringFan();
     // Leaving the sea: out of battle mode, fan deleted, request cleared, mode root released.
@@ -103,9 +109,12 @@ public:
 
 private:
     void RequestBattleMode(int32_t iMode);
+    NiNode* FindModeRoot();
     bool IsKeyHeld(int32_t iSlot) const;
     static bool HasKeyboardFocus();
     static bool IsEditBoxFocused();
+    // The mouse lies on a form of the UI.
+    static bool IsCursorOverUI();
     static float Now();
 
     CAppAvatarShip* m_pkShip = nullptr;

@@ -63,6 +63,10 @@ struct RecordingActServices : CAppNetGameServices
         Log("pet cooldown " + std::to_string(uiPosition) + " " + std::to_string(uiMilliseconds));
     }
     void ClearPetSkillSlot(std::uint8_t ucSlot) override { Log("pet clear " + std::to_string(ucSlot)); }
+    void UserShipWeapon(std::uint32_t uiShipID, bool bResult, const char*, std::uint32_t uiLength) override
+    {
+        Log("weapon " + std::to_string(uiShipID) + (bResult ? " result " : " launch ") + std::to_string(uiLength));
+    }
     bool MineAct(std::uint32_t uiShipID, const char*, std::uint32_t uiLength) override
     {
         Log("mine " + std::to_string(uiShipID) + " " + std::to_string(uiLength));
@@ -265,6 +269,17 @@ TEST_F(ActProtocolTest, ErrorsAttendanceAndShipMessages)
     EXPECT_FALSE(Dispatch(6, 17, PayloadBuilder().U32(500).Fill(8).Get()));
     EXPECT_TRUE(Dispatch(6, 28, PayloadBuilder().U32(501).Get()));
     EXPECT_FALSE(Dispatch(6, 31, PayloadBuilder().U8(1).Get()));
+    // A user ship's special weapon takes launches (17, 19, 22, 31) and results (26-30) whole, ship id first.
+    m_kServices.m_kLog.clear();
+    for (std::uint8_t ucSubtype : {17, 19, 22, 31, 26, 27, 28, 29, 30})
+        EXPECT_TRUE(Dispatch(6, ucSubtype, PayloadBuilder().U32(501).Fill(ucSubtype).Get())) << int(ucSubtype);
+    EXPECT_EQ(m_kServices.m_kLog,
+              (std::vector<std::string>{"weapon 501 launch 21", "weapon 501 launch 23", "weapon 501 launch 26",
+                                        "weapon 501 launch 35", "weapon 501 result 30", "weapon 501 result 31",
+                                        "weapon 501 result 32", "weapon 501 result 33", "weapon 501 result 34"}));
+    m_kServices.m_kLog.clear();
+    EXPECT_FALSE(Dispatch(6, 26, PayloadBuilder().U32(500).Fill(8).Get()));
+    EXPECT_TRUE(m_kServices.m_kLog.empty());
     EXPECT_TRUE(Dispatch(6, 1, PayloadBuilder().U32(0).Get()));
     EXPECT_FALSE(Dispatch(6, 1, PayloadBuilder().U32(4).Get()));
 }

@@ -212,6 +212,7 @@ const std::vector<DemoEffect>& GetMarkerEffects()
         {"landmark.nif", 20.0f, NiColor(0.0f, 1.0f, 0.0f)},
         {"mouse_cannonhitrange00.nif", 1.0f, NiColor(1.0f, 0.5f, 0.0f)},
         {"mouse_cannonhitrange01.nif", 1.0f, NiColor(1.0f, 0.0f, 0.0f)},
+        {"mine_installrange.nif", 1.0f, NiColor(0.0f, 0.6f, 1.0f)},
     };
     return s_kMarkers;
 }

@@ -7,10 +7,15 @@
 #include "CAppAvatarShip.h"
 #include "CAppCannonRangeDisplay.h"
 #include "CAppDataRegistry.h"
+#include "CAppMonsterShip.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipGeneralBattleMode.h"
+#include "CAppShipLockOnMarks.h"
 #include "CAppUserShipControl.h"
+#include "CSysCursor.h"
+#include "CursorFileWriter.h"
+#include "ImageFixtureWriters.h"
 #include "NiGeometry.h"
 #include "SeaGLView.h"
 #include "ShipFixture.h"
@@ -201,6 +206,37 @@ TEST_F(GeneralModeTest, AutomaticShotsAimNearTheNearestMonsterInTheSideZone)
         pkRegistry->Unregister(pkObject->GetObjectID());
 }
 
+// The selected target is kept while it is alive in the side's zone, however near another monster is; a dead one
+// there is dropped and the nearest living monster becomes the selection.
+TEST_F(GeneralModeTest, AutomaticShotsKeepTheSelectedTargetUntilItDies)
+{
+    CAppObjectBase kFar(20, 1), kNear(21, 1);
+    kFar.SetupAt(m_kSide * 2000.0f);
+    kNear.SetupAt(m_kSide * 1000.0f);
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    for (CAppObjectBase* pkObject : {&kFar, &kNear})
+    {
+        pkObject->SetSecondID(pkObject->GetObjectID() + 100);
+        pkObject->Update(0.0f, 0.0f);
+        pkRegistry->Register(pkObject->GetObjectID(), pkObject);
+    }
+    g_kRandoms = {200};
+    g_iRandom = 0;
+    m_kServices.m_pkSelected = &kFar;
+    m_upMode->LeftAttack();
+    // Outside the right-hand zone the selection does not count: nothing there.
+    m_upMode->RightAttack();
+    EXPECT_EQ(m_kServices.m_pkSelected, &kFar);
+    kFar.SetStateFlags(2);
+    m_upMode->LeftAttack();
+    ASSERT_EQ(m_kServices.m_kCannonRequests.size(), 2u);
+    EXPECT_EQ(m_kServices.m_kCannonRequests[0].m_iTargetID, 120);
+    EXPECT_EQ(m_kServices.m_kCannonRequests[1].m_iTargetID, 121);
+    EXPECT_EQ(m_kServices.m_pkSelected, &kNear);
+    for (CAppObjectBase* pkObject : {&kFar, &kNear})
+        pkRegistry->Unregister(pkObject->GetObjectID());
+}
+
 TEST_F(GeneralModeTest, TheControlBuildsTheModeAndTheBackKeyAttacksCloseOnSideOne)
 {
     CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
@@ -271,4 +307,132 @@ TEST_F(CannonRangeGLTest, InsideTheBowSectorTheSeaBrightensBySquares)
     EXPECT_NEAR(GreyAt(kPicture, TurnedBy(m_kBow, 0.785f) * 1200.0f), 102, 2);
     m_upMode->Show(false);
     EXPECT_EQ(spRoot->GetChildCount(), 0u);
+}
+
+namespace
+{
+NiVector3 g_kPicked;
+bool g_bPicked = false;
+bool PickFixedSea(NiVector3& kPoint)
+{
+    kPoint = g_kPicked;
+    return g_bPicked;
+}
+} // namespace
+
+// Under the cursor: the hit-range marker inside a cannon range while the guns are loaded, the cursors of the
+// ranges and the close zones, and the marker gone when the guns reload or the mode is hidden.
+TEST_F(GeneralModeTest, TheCursorAndTheHitRangeMarkerFollowTheZonesAndTheGuns)
+{
+    TestFolder kFolder;
+    const std::vector<uint32_t> kPixels(4, 0xFF00FF00u);
+    kFolder.WriteFile("arrow.cur", cursorfile::Cursor32(2, 2, kPixels, 0, 0));
+    CSysCursor* pkCursors = CSysCursor::GetInstance();
+    for (int i = 0; i < 6; i++)
+        ASSERT_EQ(pkCursors->AddCursor(kFolder.Path("arrow.cur").c_str()), i);
+    m_kServices.m_bHitRangeModel = true;
+    CAppShipRangeRecord kRecord;
+    kRecord.m_fFrontMax = kRecord.m_fSideMax = 5000.0f;
+    kRecord.m_fHitRadius = 300.0f;
+    m_upMode = std::make_unique<CAppShipGeneralBattleMode>(m_upShip.get(), kRecord);
+    ASSERT_NE(m_upMode->GetHitRangeMarker(), nullptr);
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    CAppOceanSystem::GetInstance()->GetUserShipControl().SetModeRoot(spRoot);
+    CAppUserShipControl::SetSeaPickFunction(&PickFixedSea);
+    g_bPicked = true;
+
+    struct Case
+    {
+        NiVector3 m_kAt;
+        bool m_bReloading;
+        uint8_t m_ucCursor;
+        bool m_bMarker;
+    } const akCases[] = {
+        {m_kSide * 1000.0f + NiVector3(0.0f, 0.0f, 40.0f), false, 5, true}, // broadside range, guns loaded
+        {m_kSide * 300.0f, false, 4, false},                                // close zone
+        {m_kBow * 3000.0f, false, 5, true},                                 // bow range
+        {m_kBow * -3000.0f, false, 0, false},                               // astern: no zone
+        {m_kSide * 1000.0f, true, 5, false},                                // range, guns reloading
+        {m_kSide * 300.0f, true, 0, false},                                 // close zone, guns reloading
+    };
+    for (const Case& kCase : akCases)
+    {
+        g_kPicked = kCase.m_kAt;
+        if (kCase.m_bReloading)
+            m_upMode->GetCooldown().Start(5000);
+        pkCursors->SetCurrentCursor(1);
+        m_upMode->UpdateWithCursor(0.0f, 0.0f);
+        EXPECT_EQ(pkCursors->GetCurrentCursor(), kCase.m_ucCursor) << kCase.m_kAt.x << ", " << kCase.m_kAt.y;
+        EXPECT_EQ(m_upMode->IsMarkerShown(), kCase.m_bMarker) << kCase.m_kAt.x << ", " << kCase.m_kAt.y;
+        EXPECT_EQ(spRoot->GetChildCount(), kCase.m_bMarker ? 1u : 0u);
+        if (kCase.m_bMarker)
+        {
+            // On the water at the point, the size of the hit radius.
+            const NiNode* pkMarker = m_upMode->GetHitRangeMarker();
+            EXPECT_FLOAT_EQ(pkMarker->GetScale(), 300.0f);
+            EXPECT_FLOAT_EQ(pkMarker->GetTranslate().x, kCase.m_kAt.x);
+            EXPECT_FLOAT_EQ(pkMarker->GetTranslate().z, 0.0f);
+        }
+    }
+    // Over the UI, or when the mode is hidden, the marker goes.
+    m_upMode->GetCooldown() = CAppShipCooldown();
+    g_kPicked = m_kBow * 3000.0f;
+    m_upMode->UpdateWithCursor(0.0f, 0.0f);
+    ASSERT_TRUE(m_upMode->IsMarkerShown());
+    m_upMode->OnCursorOverUI();
+    EXPECT_FALSE(m_upMode->IsMarkerShown());
+    m_upMode->UpdateWithCursor(0.0f, 0.0f);
+    m_upMode->Show(false);
+    EXPECT_FALSE(m_upMode->IsMarkerShown());
+    EXPECT_EQ(pkCursors->GetCurrentCursor(), 0u);
+    EXPECT_EQ(spRoot->GetChildCount(), 0u);
+
+    CAppUserShipControl::SetSeaPickFunction(nullptr);
+    m_upMode.reset();
+    CSysCursor::DestroyInstance();
+}
+
+// The lock-on mark of the layout is drawn centred over each collected monster beside the ship; a monster that
+// left the world leaves the list and gets no mark.
+TEST_F(CannonRangeGLTest, LockOnMarksShowOverTheMonstersBesideTheShip)
+{
+    ImageFixtures::PNGSpec kSpec;
+    kSpec.uiWidth = kSpec.uiHeight = 8;
+    kSpec.kRows.assign(8 * 8 * 4, 0xFF);
+    const ImageFixtures::Bytes kPng = ImageFixtures::WritePNG(kSpec);
+    m_kFolder.WriteFile("mark.png", std::string(kPng.begin(), kPng.end()));
+    m_kFolder.WriteFile("Lockon2.xml", "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
+                                       "<class name=\"UIForm\"><BaseInfo id=\"UID_LOCKON_02\" ltwh=\"0, 0, 8, 8\" />"
+                                       "<class name=\"UIStaticImage\"><ImageInfo name=\"" +
+                                           m_kFolder.Path("mark.png") +
+                                           "\" ltwh=\"0, 0, 8, 8\" /><BaseInfo id=\"UID_LOCKON_02_ANIM\" "
+                                           "ltwh=\"0, 0, 8, 8\" /></class></class>\n");
+    CAppShipLockOnMarks& kMarks = m_upMode->GetLockOnMarks();
+    EXPECT_FALSE(kMarks.LoadFile(m_kFolder.Path("Lockon2.xml").c_str(), "UID_NO_SUCH_MARK"));
+    ASSERT_TRUE(kMarks.LoadFile(m_kFolder.Path("Lockon2.xml").c_str(), "UID_LOCKON_02_ANIM"));
+
+    CAppMonsterShip kLeft(40, 1), kRight(41, 1);
+    kLeft.SetupAt(m_kSide * 300.0f);
+    kRight.SetupAt(m_kSide * -300.0f);
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    for (CAppMonsterShip* pkMonster : {&kLeft, &kRight})
+    {
+        pkMonster->GetNode()->SetTranslate(pkMonster == &kLeft ? m_kSide * 300.0f : m_kSide * -300.0f);
+        pkMonster->GetNode()->Update(0.0f);
+        pkRegistry->Register(pkMonster->GetObjectID(), pkMonster);
+    }
+    m_upMode->CollectTargets();
+    ASSERT_EQ(m_upMode->GetTargets().size(), 2u);
+    pkRegistry->Unregister(kRight.GetObjectID());
+
+    ASSERT_TRUE(BeginFrame());
+    m_spRenderer->SetCameraData(m_spSeaCamera);
+    m_upMode->DrawLockOn(m_spRenderer, m_spSeaCamera);
+    EndFrame();
+    const NiTestPicture kPicture = Picture();
+    EXPECT_EQ(m_upMode->GetTargets(), std::vector<int32_t>{40});
+    EXPECT_GE(GreyAt(kPicture, m_kSide * 300.0f), 250);
+    EXPECT_NEAR(GreyAt(kPicture, m_kSide * -300.0f), 102, 2);
+    EXPECT_NEAR(GreyAt(kPicture, m_kBow * 1500.0f), 102, 2);
+    pkRegistry->Unregister(kLeft.GetObjectID());
 }

@@ -8,16 +8,19 @@
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
+#include "CAppMouseState.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipMotion.h"
 #include "CAppSteeringFan.h"
+#include "CAppUIManager.h"
 #include "CAppUserShipControl.h"
 #include "NiTriShape.h"
 #include "NiTriShapeDynamicData.h"
 #include "ShipFixture.h"
 #include "UIEditBox.h"
 #include "UIFocusManager.h"
+#include "UIForm.h"
 #include "Win32WindowDetail.h"
 #include "winuser_msg.h"
 #include "winuser_vk.h"
@@ -39,6 +42,10 @@ public:
         return true;
     }
     void Show(bool bShow) override { m_bShown = bShow; }
+    void UpdateWithCursor(float, float) override { m_kFrames += 'C'; }
+    void UpdateDisplay(float, float) override { m_kFrames += 'D'; }
+    void OnCursorOverUI() override { m_kFrames += 'U'; }
+    std::string m_kFrames;
     std::string m_kAttacks;
     std::vector<NiVector3> m_kClicks;
     bool m_bShown = false;
@@ -339,4 +346,43 @@ TEST_F(UserShipControlTest, KeysComeFromTheKeyNamesOrTheirDefaults)
     CAppUserShipControl::SetKeyNameSource(nullptr);
     EXPECT_EQ(m_pkControl->GetKey(CAppUserShipControl::KEY_FRONT_ATTACK), uint32_t(VK_F5));
     EXPECT_EQ(m_pkControl->GetKey(CAppUserShipControl::KEY_BACK_ATTACK), uint32_t(VK_DOWN));
+}
+
+// The server's cooldown record reaches the battle mode in force, and nothing without one.
+TEST_F(UserShipControlTest, CooldownRecordsGoToTheCurrentMode)
+{
+    const uint8_t aucRecord[] = {1, 0xD0, 0x07, 0, 0}; // 2000 ms
+    EXPECT_FALSE(m_pkControl->StartCooldown(aucRecord, sizeof aucRecord));
+    RecordingBattleMode& kMode = EnterGeneralMode();
+    EXPECT_FALSE(m_pkControl->StartCooldown(aucRecord, 4));
+    EXPECT_TRUE(kMode.GetCooldown().IsReady());
+    EXPECT_TRUE(m_pkControl->StartCooldown(aucRecord, sizeof aucRecord));
+    EXPECT_FALSE(kMode.GetCooldown().IsReady());
+    EXPECT_FLOAT_EQ(kMode.GetCooldown().m_fTotal, 2.0f);
+    m_pkControl->SetBattleMode(0);
+    EXPECT_FALSE(m_pkControl->StartCooldown(aucRecord, sizeof aucRecord));
+}
+
+// With the mouse on a form only the displays follow the ship and the mode hears that the cursor is over the UI;
+// on the sea the mode follows the cursor. The sea tutorial aims through its windows.
+TEST_F(UserShipControlTest, OverTheUIOnlyTheDisplaysFollow)
+{
+    RecordingBattleMode& kMode = EnterGeneralMode();
+    NiRefPtr<UIForm> spForm = new UIForm;
+    UIRect kRect;
+    kRect.Set(0, 0, 100, 100);
+    spForm->SetRect(kRect);
+    ASSERT_TRUE(CAppUIManager::GetInstance()->AddForm(2, spForm));
+    for (int16_t sX : {10, 500})
+    {
+        CAppMouseState::GetInstance()->SetPosition(sX, 10);
+        m_pkControl->Update(0.0f, 0.0f);
+    }
+    m_kServices.m_iWorldType = 5;
+    CAppMouseState::GetInstance()->SetPosition(10, 10);
+    m_pkControl->Update(0.0f, 0.0f);
+    EXPECT_EQ(kMode.m_kFrames, "DUCC");
+    CAppMouseState::GetInstance()->SetPosition(0, 0);
+    CAppUIManager::GetInstance()->RemoveForm(2, spForm);
+    CAppUIManager::DestroyInstance();
 }

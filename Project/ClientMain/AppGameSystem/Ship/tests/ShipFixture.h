@@ -90,6 +90,11 @@ public:
     {
         m_kCannonMarkers.push_back({kPoint, fLifetime});
     }
+    CAppObjectBase* GetSelectedTarget() override { return m_pkSelected; }
+    void ClearSelectedTarget() override { m_pkSelected = nullptr; }
+    void SelectTarget(CAppObjectBase* pkObject) override { m_pkSelected = pkObject; }
+    // A plain node stands for the hit-range marker model when asked for.
+    NiNode* LoadHitRangeMarker() override { return m_bHitRangeModel ? new NiNode : nullptr; }
     bool GetCannonRecord(float& fRange, float& fHitRadius) override
     {
         fRange = m_fCannonRange;
@@ -136,6 +141,8 @@ public:
     int32_t m_iCannonStatistic = 0;
     int m_iHeartbeats = 0;
     bool m_bShake = true;
+    bool m_bHitRangeModel = false;
+    CAppObjectBase* m_pkSelected = nullptr;
     float m_fProjectileDistance = 10000.0f;
     int32_t m_iWorldType = 2;
     bool m_bAvatar = true;
