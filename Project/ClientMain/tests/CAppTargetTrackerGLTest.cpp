@@ -49,9 +49,7 @@ protected:
     }
     void TearDown() override
     {
-        if (CAppTargetTracker* pkTracker = CAppTargetTracker::GetInstancePointer())
-            pkTracker->Clear();
-        CAppTargetTracker::DestroyInstance();
+        CAppTargetTracker::GetInstance()->Clear();
         SetAvatar(nullptr);
         SetAvatarObjectID(0xFFFFFFFFu);
         m_kObjects.Clear();
