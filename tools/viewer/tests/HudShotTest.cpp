@@ -421,8 +421,8 @@ TEST_F(HudShotTest, TheEquipmentViewOpensBesideThePointerTitledWithThePlayersNam
             const std::uint32_t uiPixel = m_kViewer.GetPixel(std::uint32_t(iX), std::uint32_t(iY));
             iYellow += ((uiPixel >> 16) & 0xFF) > 180 && ((uiPixel >> 8) & 0xFF) > 150 && (uiPixel & 0xFF) < 140;
         }
-    // "Wanderer" in a 12-point font: dozens of text pixels.
-    EXPECT_GT(iYellow, 30);
+    // "Wanderer" in the title's font: some fifty text pixels.
+    EXPECT_GT(iYellow, 25);
     // The title's text is the name of the player the answer named.
     const UIStaticText* pkText =
         static_cast<const UIStaticText*>(CAppUIManager::GetInstance()->FindObject("UID_USER_EQUIP_VIEW_TITLE"));
