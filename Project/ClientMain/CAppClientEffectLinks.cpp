@@ -104,6 +104,17 @@ void CAppClientEffectLinks::SendSitState(uint8_t ucSeated)
     s_pfnPositionSender(SIT_STATE, &ucSeated, 1);
 }
 
+// The trade family's cancel: one filler byte.
+bool CAppClientEffectLinks::SendTradeCancel()
+{
+    constexpr BYTE TRADE_FAMILY = 10;
+    constexpr BYTE TRADE_CANCEL = 161;
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    const BYTE aucHeader[2] = {TRADE_FAMILY, TRADE_CANCEL};
+    const uint8_t ucFiller = 0;
+    return pkNetwork && pkNetwork->Send(0, 0, aucHeader, &ucFiller, 1);
+}
+
 void CAppClientEffectLinks::SendWeaponSet(uint8_t ucSlot)
 {
     if (CAppLinkMsgProtocolManager* pkLinks = CAppLinkMsgProtocolManager::Get())

@@ -148,6 +148,7 @@ public:
     void ShowMessage(const char* pcKey) override;
     // The gate's position requests, written to the position family.
     void SendSitState(uint8_t ucSeated) override;
+    bool SendTradeCancel() override;
     void SendMove(const float* pfValues) override;
     void SendKeyMove(const NiVector3& kPosition, const NiVector3& kSecond, int8_t cHeading, int32_t iValue1,
                      int32_t iValue2) override;

@@ -6,18 +6,17 @@
 
 #include "AppGameAccessors.h"
 #include "AppLog.h"
-#include "CAppSoundManager.h"
-#include "CAppActorPool.h"
-#include "CAppCharacterStatusWindow.h"
-#include "CAppEffectManager.h"
-#include "CAppReservedTarget.h"
 #include "CAppActionRequestGate.h"
-#include "CAppDelayedActionList.h"
-#include "CTimerCommandMgr.h"
+#include "CAppActorPool.h"
+#include "CAppCameraBase.h"
+#include "CAppCameraManager.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "CAppDelayedActionList.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppEffectManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
@@ -27,13 +26,18 @@
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppReservedTarget.h"
+#include "CAppScreenSettings.h"
+#include "CAppSoundManager.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppStageStateBase.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "CSysCursor.h"
+#include "CTimerCommandMgr.h"
 #include "CmdChangeStage.h"
+#include "NiCamera.h"
 #include "NiDX92DBufferData.h"
 #include "NiDX9Renderer.h"
 #include "NiGlobalConstantEntry.h"
@@ -174,6 +178,32 @@ void CAppClientMain::CountFrame()
                 const NiVector3& kAt = pkAvatar->GetNode()->GetTranslate();
                 std::printf("gameclient: avatar at %.0f %.0f %.0f\n", kAt.x, kAt.y, kAt.z);
             }
+        };
+        kHost.m_pfnObjectPoint = [](std::uint32_t uiObjectID, std::int32_t& iX, std::int32_t& iY)
+        {
+            const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+            const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+            const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+            const CAppCameraBase* pkCamera = pkCameras ? pkCameras->GetCurrentCamera() : nullptr;
+            const NiCamera* pkNiCamera = pkCamera ? pkCamera->GetNiCamera() : nullptr;
+            const CAppScreenSettings* pkScreen = CAppScreenSettings::GetInstancePointer();
+            float fX = 0.0f;
+            float fY = 0.0f;
+            if (!pkObject || !pkObject->GetNode() || !pkNiCamera || !pkScreen ||
+                !pkNiCamera->WorldPointToScreen(pkObject->GetNode()->GetWorldBound().m_kCenter, fX, fY))
+                return false;
+            iX = static_cast<std::int32_t>(fX * static_cast<float>(pkScreen->m_uiScreenWidth));
+            iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(pkScreen->m_uiScreenHeight));
+            return true;
+        };
+        kHost.m_pfnObject = [](std::uint32_t uiObjectID)
+        {
+            const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+            if (const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr)
+                std::printf("gameclient: object %u hp %d of %d dead %d\n", uiObjectID, pkObject->GetHP(),
+                            pkObject->GetMaxHP(), pkObject->TestFlags(OBJ_STATE_DEAD) ? 1 : 0);
+            else
+                std::printf("gameclient: object %u gone\n", uiObjectID);
         };
         kHost.m_pfnChangeStage = [](const CAppDemoScript::Step& kStep)
         {

@@ -117,6 +117,13 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             kStep.m_iX = static_cast<std::int32_t>(uiX);
             kStep.m_iY = static_cast<std::int32_t>(uiY);
         }
+        else if (kWord == "hover-object" || kWord == "right-click-object" || kWord == "object")
+        {
+            kStep.m_eKind = kWord == "hover-object"         ? StepKind::eHoverObject
+                            : kWord == "right-click-object" ? StepKind::eRightClickObject
+                                                            : StepKind::eObject;
+            bGood = ReadNumber(kRest, kStep.m_uiNumber);
+        }
         else if (kWord == "key-down" || kWord == "key-up")
         {
             kStep.m_eKind = kWord == "key-down" ? StepKind::eKeyDown : StepKind::eKeyUp;
@@ -234,17 +241,29 @@ void CAppDemoScript::OnFrame(const Host& kHost)
             break;
         case StepKind::eHover:
         case StepKind::eRightClick:
+        case StepKind::eHoverObject:
+        case StepKind::eRightClickObject:
+        {
+            std::int32_t iX = kStep.m_iX;
+            std::int32_t iY = kStep.m_iY;
+            const bool bObject =
+                kStep.m_eKind == StepKind::eHoverObject || kStep.m_eKind == StepKind::eRightClickObject;
+            // An object that is not in view is passed over, as any step that cannot act.
+            if (bObject && (!kHost.m_pfnObjectPoint || !kHost.m_pfnObjectPoint(kStep.m_uiNumber, iX, iY) || iX < 0 ||
+                            iY < 0 || iX > 0x7FFF || iY > 0x7FFF))
+                break;
             if (kHost.m_pfnInput)
             {
-                const std::intptr_t lPoint = static_cast<std::intptr_t>((kStep.m_iY << 16) | kStep.m_iX);
+                const std::intptr_t lPoint = static_cast<std::intptr_t>((iY << 16) | iX);
                 kHost.m_pfnInput(WM_MOUSEMOVE, 0, lPoint);
-                if (kStep.m_eKind == StepKind::eRightClick)
+                if (kStep.m_eKind == StepKind::eRightClick || kStep.m_eKind == StepKind::eRightClickObject)
                 {
                     kHost.m_pfnInput(WM_RBUTTONDOWN, MK_RBUTTON, lPoint);
                     kHost.m_pfnInput(WM_RBUTTONUP, 0, lPoint);
                 }
             }
             break;
+        }
         case StepKind::eKeyDown:
         case StepKind::eKeyUp:
             if (kHost.m_pfnInput)
@@ -264,6 +283,10 @@ void CAppDemoScript::OnFrame(const Host& kHost)
         case StepKind::eAvatar:
             if (kHost.m_pfnAvatar)
                 kHost.m_pfnAvatar();
+            break;
+        case StepKind::eObject:
+            if (kHost.m_pfnObject)
+                kHost.m_pfnObject(kStep.m_uiNumber);
             break;
         case StepKind::eChangeStage:
             if (kHost.m_pfnChangeStage)

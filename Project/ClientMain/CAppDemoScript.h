@@ -11,6 +11,10 @@
 //   click X Y           a left click (button down, then up) at the window's client point
 //   hover X Y           the mouse moved to the point
 //   right-click X Y     a right click at the point
+//   hover-object ID     the mouse moved to where the registered object of the id stands on screen (its bound's
+//                       centre through the current camera), so a moving actor is met where it is this frame
+//   right-click-object ID  a right click there
+//   object ID           print the registered object's state ("gameclient: object ID hp H of M dead D")
 //   key-down KEY        a key pressed (a key name: "W", "F1", "PAGE UP", ...)
 //   key-up KEY          that key released
 //   seconds S           wait until S seconds of application time have passed since the step began
@@ -45,7 +49,10 @@ public:
         eWaitStage,
         eHover,
         eRightClick,
-        eWaitLevel
+        eWaitLevel,
+        eHoverObject,
+        eRightClickObject,
+        eObject
     };
     struct Step
     {
@@ -53,7 +60,7 @@ public:
         std::string m_kName;
         std::string m_kValue;
         std::uint32_t m_uiNumber = 0;
-        // Click point; the key's virtual-key code is m_uiNumber; seconds are m_fSeconds.
+        // Click point; the key's virtual-key code and an object's id are m_uiNumber; seconds are m_fSeconds.
         std::int32_t m_iX = 0;
         std::int32_t m_iY = 0;
         float m_fSeconds = 0.0f;
@@ -75,6 +82,9 @@ public:
         std::function<void()> m_pfnAvatar;
         // Stage type (m_uiNumber), state (m_iX) and argument (m_kName).
         std::function<void(const Step&)> m_pfnChangeStage;
+        // The client point where the object of the id is seen; false when it is unknown or out of view.
+        std::function<bool(std::uint32_t uiObjectID, std::int32_t& iX, std::int32_t& iY)> m_pfnObjectPoint;
+        std::function<void(std::uint32_t uiObjectID)> m_pfnObject;
     };
 
     // False with the line's number and text in kError for an unknown step or a malformed number or name.

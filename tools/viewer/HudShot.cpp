@@ -12,6 +12,7 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapViewBase.h"
 #include "CAppMonsterActor.h"
+#include "CAppMouseState.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
@@ -25,8 +26,11 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
 #include "CAppUIManager.h"
+#include "CAppUserActor.h"
+#include "CAppUserEquipViewSystem.h"
 #include "CAppWorldMapHooks.h"
 #include "CAppWorldMapSystem.h"
+#include "EquipViewAnswer.h"
 #include "NiCamera.h"
 #include "NiMatrix3x3.h"
 #include "NiNode.h"
@@ -434,12 +438,12 @@ const char* HudShot::DefaultLayoutFolder()
 
 namespace
 {
-const char* const s_apcWindowLayouts[] = {"CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "TargetInfo.xml",
-                                          "SkillView.xml"};
-const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",  "UID_CHARINVEN2VIEW",     "UID_CHARINVEN3VIEW",
-                                        "UID_CHARINVEN4VIEW", "UID_CHARINVEN5VIEW",     "UID_CHARINFOACTIONFAMEVIEW",
-                                        "UID_SHIPINFO_VIEW",  "UID_LAND_PCTARGET_VIEW", "UID_SKILLVIEW",
-                                        "UID_CASTINGBAR_VIEW"};
+const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",
+                                          "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml"};
+const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",     "UID_CHARINVEN3VIEW",
+                                        "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",     "UID_CHARINFOACTIONFAMEVIEW",
+                                        "UID_SHIPINFO_VIEW",   "UID_LAND_PCTARGET_VIEW", "UID_SKILLVIEW",
+                                        "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW"};
 } // namespace
 
 bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError)
@@ -518,6 +522,14 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     spMonster->ApplyHPChange(kChange);
     CAppObjectRegistry::GetInstance()->Register(TARGET_ID, spMonster.get());
     m_spTarget = std::move(spMonster);
+
+    // The player whose equipment the equipment view's answer names.
+    CAppUserEquipViewSystem::GetInstance()->Bind();
+    auto spPlayer = std::make_unique<CAppUserActor>(EQUIP_PLAYER_ID);
+    spPlayer->SetNode(new NiNode);
+    spPlayer->SetName(EQUIP_PLAYER_NAME);
+    CAppObjectRegistry::GetInstance()->Register(EQUIP_PLAYER_ID, spPlayer.get());
+    m_spEquipPlayer = std::move(spPlayer);
     return true;
 }
 
@@ -578,6 +590,22 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
             pkCast->SetIntValue(CAppNumericData::FloatBits(CAST_ELAPSED));
         kShown = {"UID_SKILLVIEW", "UID_CASTINGBAR_VIEW"};
         break;
+    case eEquipView:
+    {
+        // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.
+        CAppMouseState::GetInstance()->SetPosition(EQUIP_POINTER_X, EQUIP_POINTER_Y);
+        EquipViewAnswer::Entry kSword;
+        kSword.m_iSlot = 0;
+        kSword.m_ucKind = 4;
+        kSword.m_usIndex = 1;
+        EquipViewAnswer::Entry kHat = kSword;
+        kHat.m_iSlot = 5;
+        kHat.m_usIndex = 2;
+        const std::vector<std::uint8_t> kAnswer = EquipViewAnswer::Write(0, EQUIP_PLAYER_ID, 2, {kSword, kHat});
+        CAppUserEquipViewSystem::GetInstance()->Show(reinterpret_cast<const char*>(kAnswer.data()),
+                                                     std::uint32_t(kAnswer.size()));
+        break;
+    }
     }
     for (const char* pcForm : kShown)
     {
@@ -598,6 +626,10 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
 
 void HudShot::StopWindows()
 {
+    CAppUserEquipViewSystem::DestroyInstance();
+    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        pkRegistry->Unregister(EQUIP_PLAYER_ID);
+    m_spEquipPlayer.reset();
     CAppSkillWindow::DestroyInstance();
     CAppSkillUseChecker::DestroyInstance();
     CAppTargetInfoSystem::DestroyInstance();

@@ -103,9 +103,11 @@ public:
     static NiColor MiniMapColor(float fU, float fV);
 
     // The game windows of the demo layouts ("CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "TargetInfo.xml",
-    // "SkillView.xml" of the layout folder) with the demo character: one window with its bag page, the bag's
-    // separate views, the character window, the ship window, the target panel on a monster and the skill window
-    // with the casting bar half full (the target is applied when its shot is drawn).
+    // "SkillView.xml", "UserEquipView.xml" of the layout folder) with the demo character: one window with its bag
+    // page, the bag's separate views, the character window, the ship window, the target panel on a monster, the
+    // skill window with the casting bar half full, and another player's equipment view filled from a written
+    // answer, opened beside the pointer at EQUIP_POINTER (the target and the answer are applied when their shots
+    // are drawn).
     enum WindowShot
     {
         eInventory,
@@ -113,7 +115,8 @@ public:
         eCharacter,
         eShip,
         eTarget,
-        eSkills
+        eSkills,
+        eEquipView
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -130,6 +133,10 @@ public:
     static constexpr std::int32_t HULL = 60, MAX_HULL = 100, ENERGY = 20, MAX_ENERGY = 80;
     static constexpr std::int32_t TARGET_HP = 80, TARGET_MAX_HP = 200;
     static constexpr std::uint32_t TARGET_ID = 103;
+    // The player whose equipment is shown, and where the pointer stands when the answer arrives.
+    static constexpr std::uint32_t EQUIP_PLAYER_ID = 104;
+    static constexpr const char* EQUIP_PLAYER_NAME = "Wanderer";
+    static constexpr std::int32_t EQUIP_POINTER_X = 300, EQUIP_POINTER_Y = 220;
     static constexpr float CAST_SECONDS = 2.0f, CAST_ELAPSED = 1.0f;
 
 private:
@@ -143,6 +150,7 @@ private:
     std::string m_kSavedSettingPath;
     bool m_bSettingPathSet = false;
     std::unique_ptr<CAppObjectBase> m_spTarget;
+    std::unique_ptr<CAppObjectBase> m_spEquipPlayer;
     std::unique_ptr<HudShotMapHooks> m_spMapHooks;
     std::unique_ptr<CAppObjectBase> m_spAvatar;
     std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;

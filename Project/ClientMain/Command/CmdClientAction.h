@@ -1,5 +1,5 @@
 // The hot-key commands that act through client systems above the command library: the nearest-enemy target key,
-// the pick-up key and the context-menu key. The client installs the actions at start-up; without them the
+// the pick-up key and the context-menu key; and the target selection by id that party faces link to. The client installs the actions at start-up; without them the
 // commands do nothing. Main thread only.
 #pragma once
 
@@ -38,6 +38,21 @@ class CmdProcessTargetAct : public CAppCommandBase
     AppDeclareCommand(CmdProcessTargetAct, CAppCommandBase)
 
         public : std::int32_t Execute() override;
+};
+
+// Selects a target: "AVATAR" (the local player's character), "PET" (the summoned pet: none while the pet
+// system is not built) or an object id in decimal. Nothing in a port world, for the current target or for an
+// id the registry does not hold; a null or empty argument is refused.
+class CmdSetTarget : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSetTarget, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+    std::int32_t GetObjectID() const { return m_iObjectID; }
+
+private:
+    std::int32_t m_iObjectID = -1;
 };
 
 // Opens the context menu at the cursor.

@@ -17,6 +17,8 @@
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppStageManager.h"
+#include "CAppTargetInfoSystem.h"
+#include "CAppWorldMapHooks.h"
 #include "CmdClientAction.h"
 #include "NiNode.h"
 #include "RegisteredTestObjects.h"
@@ -186,5 +188,44 @@ TEST_F(EnemyKeysTest, PickUpTakesTheNearestLootableWithinRange)
     // One the looting system refuses is passed over.
     m_kLinks.m_uiRefused = 33;
     EXPECT_EQ(pkPickUp->PickUpNearest(), pkFar);
+}
+
+// The target selection by id: "AVATAR" names the own character, a number any registered object; an unknown id,
+// the pet (no pet system), a port world and a missing argument select nothing.
+class SelectionHooks : public CAppWorldMapHooks
+{
+public:
+    bool SendSelectTarget(std::uint32_t, std::uint32_t uiObjectID) override
+    {
+        m_kSent.push_back(uiObjectID);
+        return true;
+    }
+    std::vector<uint32_t> m_kSent;
+};
+
+TEST_F(EnemyKeysTest, SetTargetSelectsTheNamedObjectOnly)
+{
+    SelectionHooks kHooks;
+    CAppWorldMapHooks::SetHooks(&kHooks);
+    CAppTargetInfoSystem::GetInstance();
+    Monster(12, 1000.0f);
+    const auto Select = [](const char* pcArgument)
+    {
+        CmdSetTarget kCommand;
+        return kCommand.SetArgument(pcArgument) ? kCommand.Execute() : -1;
+    };
+    EXPECT_EQ(Select(nullptr), -1);
+    EXPECT_EQ(Select(""), -1);
+    EXPECT_EQ(Select("99"), 0);
+    EXPECT_EQ(Select("PET"), 0);
+    EXPECT_TRUE(kHooks.m_kSent.empty());
+    EXPECT_EQ(Select("12"), 1);
+    EXPECT_EQ(Select("AVATAR"), 1);
+    EXPECT_EQ(kHooks.m_kSent, (Ids{12, 1}));
+    CAppStageManager::GetInstance()->SetWorldType(eWorldPort);
+    EXPECT_EQ(Select("12"), 0);
+    EXPECT_EQ(kHooks.m_kSent.size(), 2u);
+    CAppTargetInfoSystem::DestroyInstance();
+    CAppWorldMapHooks::SetHooks(nullptr);
 }
 } // namespace

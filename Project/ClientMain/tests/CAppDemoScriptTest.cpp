@@ -29,6 +29,9 @@ TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
         {"wait-level 2\n", nullptr},
         {"wait-level two\n", "line 1: wait-level two"},
         {"right-click 5\n", "line 1: right-click 5"},
+        {"hover-object 7001\nright-click-object 6001\nobject 7001\n", nullptr},
+        {"right-click-object walker\n", "line 1: right-click-object walker"},
+        {"object\n", "line 1: object"},
     };
     for (const Case& kCase : akCases)
     {
@@ -107,5 +110,36 @@ TEST(CAppDemoScriptTest, ALevelWaitHoldsTheStepsUntilTheLevelIsReached)
     uiLevel = 3;
     kScript.OnFrame(kHost);
     EXPECT_EQ(kPosted, std::vector<std::string>{"CID_A"});
+    EXPECT_TRUE(kScript.IsDone());
+}
+
+// Object steps meet the object where the host sees it this frame; one out of view is passed over, and "object"
+// asks the host for the object's state.
+TEST(CAppDemoScriptTest, ObjectStepsClickWhereTheObjectIsSeen)
+{
+    CAppDemoScript kScript;
+    std::string kError;
+    ASSERT_TRUE(
+        kScript.Parse("hover-object 9\nright-click-object 6001\nright-click-object 7001\nobject 7001\n", kError));
+    std::vector<std::uint32_t> kMessages;
+    std::vector<std::intptr_t> kPoints;
+    std::vector<std::uint32_t> kPrinted;
+    CAppDemoScript::Host kHost;
+    kHost.m_pfnObjectPoint = [](std::uint32_t uiObjectID, std::int32_t& iX, std::int32_t& iY)
+    {
+        iX = 300;
+        iY = 200;
+        return uiObjectID == 6001; // 9 unknown, 7001 behind the camera
+    };
+    kHost.m_pfnInput = [&](std::uint32_t uiMessage, std::uintptr_t, std::intptr_t lPoint)
+    {
+        kMessages.push_back(uiMessage);
+        kPoints.push_back(lPoint);
+    };
+    kHost.m_pfnObject = [&](std::uint32_t uiObjectID) { kPrinted.push_back(uiObjectID); };
+    kScript.OnFrame(kHost);
+    EXPECT_EQ(kMessages, (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    EXPECT_EQ(kPoints, (std::vector<std::intptr_t>(3, (200 << 16) | 300)));
+    EXPECT_EQ(kPrinted, std::vector<std::uint32_t>{7001});
     EXPECT_TRUE(kScript.IsDone());
 }

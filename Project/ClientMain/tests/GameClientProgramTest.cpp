@@ -773,6 +773,24 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "levelup", kLevelUp));
     EXPECT_NE(kLog.find("the monster dies"), std::string::npos) << kLog;
     EXPECT_NE(kRun.kOut.find("gameclient: object 9001 at 120 -520\n"), std::string::npos) << kRun.kOut;
+    // The menu: the walking player became the target and a right click on the target panel (at 500, 40) opened
+    // the player's menu there: its entries' white captions run down from the click, where the fight's picture
+    // shows only the panel, the sky and the ground.
+    Picture kMenu;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "menu", kMenu));
+    const auto CaptionPixels = [&](const Picture& kShot)
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = 44; uiY < 216; ++uiY)
+            for (std::uint32_t uiX = 500; uiX < 600; ++uiX)
+            {
+                const uint8_t* pucPixel = Pixel(kShot, uiX, uiY);
+                iCount += pucPixel[0] > 200 && pucPixel[1] > 200 && pucPixel[2] > 200 ? 1 : 0;
+            }
+        return iCount;
+    };
+    EXPECT_GT(CaptionPixels(kMenu), 400);
+    EXPECT_LT(CaptionPixels(kFight), 20);
 }
 
 // The "gm" account's character is saved on the demo sea: the client enters the ocean stage straight from the

@@ -226,7 +226,7 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
     EXPECT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
     for (const char* pcPicture :
          {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
-          "character.png", "ship.png", "target.png", "skills.png"})
+          "character.png", "ship.png", "target.png", "skills.png", "equipview.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -389,5 +389,44 @@ TEST_F(HudShotTest, TheInventoryShowsOneWindowOrItsSeparateViews)
         if (const char* pcShot = std::getenv(bViews ? "HUDSHOT_TEST_INVENTORY_VIEWS" : "HUDSHOT_TEST_INVENTORY"))
             m_kViewer.SaveCapture(pcShot);
     }
+}
+
+// The answer opens the equipment view 4 pixels right of and below the pointer, its backdrop there and beyond; its
+// title, the player's name, drawn in the title's yellow.
+TEST_F(HudShotTest, TheEquipmentViewOpensBesideThePointerTitledWithThePlayersName)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eEquipView);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_EQUIPVIEW"))
+        m_kViewer.SaveCapture(pcShot);
+    const UIRect* pkWindow = ScreenRectOf("UID_USER_EQUIP_VIEW");
+    ASSERT_NE(pkWindow, nullptr);
+    EXPECT_EQ(pkWindow->m_sLeft, HudShot::EQUIP_POINTER_X + 4);
+    EXPECT_EQ(pkWindow->m_sTop, HudShot::EQUIP_POINTER_Y + 4);
+    const std::uint32_t uiPanel = PackPixel(HudShot::PANEL_COLOR);
+    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(std::uint32_t(pkWindow->m_sLeft + 2), std::uint32_t(pkWindow->m_sTop + 2)),
+                          uiPanel));
+    EXPECT_TRUE(PixelNear(
+        m_kViewer.GetPixel(std::uint32_t(pkWindow->m_sRight - 3), std::uint32_t(pkWindow->m_sBottom - 3)), uiPanel));
+    // Outside the window, left of the pointer: the cleared screen.
+    EXPECT_EQ(m_kViewer.GetPixel(std::uint32_t(HudShot::EQUIP_POINTER_X - 10), std::uint32_t(pkWindow->m_sTop + 10)),
+              0u);
+    const UIRect* pkTitle = ScreenRectOf("UID_USER_EQUIP_VIEW_TITLE");
+    ASSERT_NE(pkTitle, nullptr);
+    int iYellow = 0;
+    for (std::int32_t iY = pkTitle->m_sTop; iY < pkTitle->m_sBottom; ++iY)
+        for (std::int32_t iX = pkTitle->m_sLeft; iX < pkTitle->m_sRight; ++iX)
+        {
+            const std::uint32_t uiPixel = m_kViewer.GetPixel(std::uint32_t(iX), std::uint32_t(iY));
+            iYellow += ((uiPixel >> 16) & 0xFF) > 180 && ((uiPixel >> 8) & 0xFF) > 150 && (uiPixel & 0xFF) < 140;
+        }
+    // "Wanderer" in the title's font: some fifty text pixels.
+    EXPECT_GT(iYellow, 25);
+    // The title's text is the name of the player the answer named.
+    const UIStaticText* pkText =
+        static_cast<const UIStaticText*>(CAppUIManager::GetInstance()->FindObject("UID_USER_EQUIP_VIEW_TITLE"));
+    ASSERT_NE(pkText->GetText(), nullptr);
+    EXPECT_STREQ(pkText->GetText(), HudShot::EQUIP_PLAYER_NAME);
 }
 } // namespace

@@ -8,6 +8,7 @@
 #include "AppActRecords.h"
 #include "AppGameAccessors.h"
 #include "CAppActorBuff.h"
+#include "CAppActorPool.h"
 #include "CAppAttackResult.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
@@ -15,7 +16,6 @@
 
 namespace
 {
-constexpr int32_t TRADE_OPEN = 3;
 constexpr int32_t SPLIT_WEAPON_CODE = 5000;
 const char* const STUN_MARKER = "buff_stun00.nif";
 
@@ -120,8 +120,7 @@ void CAppActorBase::OnActSuccess(const uint8_t* pucRecord, uint32_t uiLength)
             FacePoint(pkMain->GetNode()->GetWorldTranslate());
         if (pkMain->GetObjectID() == uiAvatar)
         {
-            if (kServices.GetTradeState() == TRADE_OPEN)
-                kServices.SendTradeCancel();
+            ResolveTradeState(0);
             if (pkMain->TestFlags(OBJ_STATE_SEATED))
                 kServices.SendSitState(0);
         }

@@ -10,6 +10,7 @@
 #include "CAppActorModelInstance.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppLandMoveAgent.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
@@ -355,4 +356,34 @@ bool CAppActorPool::PlaceActor(AppObjectID uiObjectID, const NiVector3& kPositio
     pkActor->SetStopPoint(kPosition);
     pkActor->SetPosition(kPosition);
     return true;
+}
+
+CAppObjectBase* MoveActor(AppObjectID uiObjectID, const NiVector3& kFrom, const NiVector3& kTo, float fSpeed,
+                          uint8_t ucRun)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    if (!pkObject || !NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject))
+        return pkObject;
+    auto* pkActor = static_cast<CAppActorBase*>(pkObject);
+    // The avatar walks by its own requests; only while it cannot act does a local move of the caller take it.
+    if (uiObjectID == GetAvatarObjectID() && !pkActor->CannotAct())
+        return pkObject;
+    pkActor->SetStopPoint(kTo);
+    if (CAppLandMoveAgent* pkAgent = pkActor->GetLandAgent())
+        pkAgent->SetRepeatFlag(0);
+    pkActor->MoveFromTo(kFrom, kTo, fSpeed, ucRun, 1);
+    return pkObject;
+}
+
+int32_t ResolveTradeState(int32_t iValue)
+{
+    constexpr int32_t TRADING = 3;
+    if (iValue != 0 && iValue != 1)
+        return iValue - 1;
+    CAppObjectServices& kServices = GetObjectServices();
+    const int32_t iState = kServices.GetTradeState();
+    if (iState != TRADING)
+        return iState;
+    return kServices.SendTradeCancel() ? 1 : 0;
 }

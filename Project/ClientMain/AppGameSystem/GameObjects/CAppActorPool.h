@@ -22,6 +22,7 @@
 class CAppActorBase;
 class CAppMonsterActor;
 class NiNode;
+class NiVector3;
 class CAppPetActor;
 class CAppUserActor;
 
@@ -86,3 +87,11 @@ bool RemoveActor(AppObjectID uiObjectID);
 bool RemoveMonster(AppObjectID uiObjectID);
 // Reason 1 removes as a monster; reason 20 shows "ES_Bhit000.nif" at the object first; others just remove.
 void RemoveActorWithReason(int32_t iReason, AppObjectID uiObjectID);
+// Moves the registered actor locally from one point to another (its stop point becomes the destination) and
+// returns the registry's object, null for an unknown id. The local avatar moves itself: it is moved only while
+// one of its cannot-act flags is set, else it is returned untouched.
+CAppObjectBase* MoveActor(AppObjectID uiObjectID, const NiVector3& kFrom, const NiVector3& kTo, float fSpeed,
+                          uint8_t ucRun);
+// Values other than 0 and 1 give the value - 1. For 0 and 1 the local player's trade state: while trading (3)
+// the trade is cancelled and the result is whether the cancel went out.
+int32_t ResolveTradeState(int32_t iValue);

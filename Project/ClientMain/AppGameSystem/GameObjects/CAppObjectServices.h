@@ -271,9 +271,9 @@ public:
     virtual void SplitCombatResults(CAppCombatResultList& /*kList*/, int32_t /*iParts*/, int32_t /*iFlag*/) {}
     // The actor's looting-ownership effect goes (its last owned drop was removed).
     virtual void RemoveLootOwnershipEffect(CAppObjectBase* /*pkActor*/) {}
-    // Acts aimed at the local player: the player trade is cancelled (state 3 is open) and a seated player stands
-    // up (the position family's sit state).
-    virtual void SendTradeCancel() {}
+    // Acts aimed at the local player: the player trade is cancelled (state 3 is open; true when the cancel was
+    // sent) and a seated player stands up (the position family's sit state).
+    virtual bool SendTradeCancel() { return false; }
     virtual void SendSitState(uint8_t /*ucSeated*/) {}
     // The world is a sea map (the stage manager's answer).
     virtual bool IsSeaWorldStage() { return false; }

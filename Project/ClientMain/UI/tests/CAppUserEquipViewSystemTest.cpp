@@ -300,8 +300,12 @@ TEST_F(UserEquipViewTest, TheDemoLayoutCarriesTheViewsControls)
     m_spTitle->SetID(-1);
     m_spIcons->SetID(-1);
     m_spExit->SetID(-1);
+    // The view's own layout file, which the game's top layer includes.
+    std::ifstream kTop(std::string(pcFolder) + "/GameUIInclude_Top.xml");
+    const std::string kTopText((std::istreambuf_iterator<char>(kTop)), std::istreambuf_iterator<char>());
+    EXPECT_NE(kTopText.find("<include name=\"UserEquipView.xml\" />"), std::string::npos);
     ASSERT_TRUE(
-        CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/GameUIInclude_Top.xml").c_str(), 2));
+        CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/UserEquipView.xml").c_str(), 2));
     CAppUserEquipViewSystem* pkView = CAppUserEquipViewSystem::GetInstance();
     pkView->Bind();
     ASSERT_NE(pkView->GetWindow(), nullptr);

@@ -112,6 +112,64 @@ TEST_F(ActorPoolTest, RemovalReasonsShowTheHitEffectOrSinkMonsters)
     EXPECT_FALSE(RemoveActor(99));
 }
 
+// Local moves: another actor walks from the start to the destination at the speed and stops there; the avatar,
+// which walks by its own requests, is moved only while it cannot act.
+TEST_F(ActorPoolTest, LocalMovesTakeOtherActorsAndTheAvatarOnlyWhileItCannotAct)
+{
+    CAppActorBase* apkActors[2] = {};
+    RecordingAgent* apkAgents[2] = {};
+    for (uint32_t i = 0; i < 2; ++i)
+    {
+        CAppObjectBase* pkObject = CAppActorFactory::Create(Info(3 + i, 1, 2), false);
+        ASSERT_NE(pkObject, nullptr);
+        apkActors[i] = static_cast<CAppActorBase*>(pkObject);
+        apkAgents[i] = new RecordingAgent(apkActors[i]->GetNode());
+        apkActors[i]->SetMoveAgent(apkAgents[i]);
+    }
+    const NiVector3 kFrom(10.0f, 20.0f, 0.0f);
+    const NiVector3 kTo(300.0f, -40.0f, 0.0f);
+    EXPECT_EQ(MoveActor(3, kFrom, kTo, 250.0f, 1), apkActors[0]);
+    ASSERT_EQ(apkAgents[0]->m_kMoves.size(), 1u);
+    EXPECT_EQ(apkAgents[0]->m_kMoves[0], kTo);
+    EXPECT_FLOAT_EQ(apkAgents[0]->m_fSpeed, 250.0f);
+    EXPECT_EQ(apkActors[0]->GetStopPoint(), kTo);
+    EXPECT_EQ(MoveActor(99, kFrom, kTo, 250.0f, 1), nullptr);
+
+    SetAvatar(apkActors[1]);
+    SetAvatarObjectID(4);
+    EXPECT_EQ(MoveActor(4, kFrom, kTo, 250.0f, 1), apkActors[1]);
+    EXPECT_TRUE(apkAgents[1]->m_kMoves.empty());
+    apkActors[1]->SetCannotAct(1, true);
+    EXPECT_EQ(MoveActor(4, kFrom, kTo, 250.0f, 1), apkActors[1]);
+    EXPECT_EQ(apkAgents[1]->m_kMoves.size(), 1u);
+    SetAvatar(nullptr);
+    SetAvatarObjectID(static_cast<uint32_t>(-1));
+}
+
+// Values past 1 step down by one; 0 and 1 read the trade state, and while trading the cancel goes out.
+TEST_F(ActorPoolTest, TradeStatesResolveAndATradeUnderWayIsCancelled)
+{
+    const struct
+    {
+        int32_t m_iValue;
+        int32_t m_iTradeState;
+        bool m_bSent;
+        int32_t m_iResult;
+        int m_iCancels;
+    } akCases[] = {
+        {5, 3, true, 4, 0}, {-1, 3, true, -2, 0}, {0, 0, true, 0, 0},  {1, 1, true, 1, 0},
+        {0, 4, true, 4, 0}, {0, 3, true, 1, 1},   {1, 3, false, 0, 1},
+    };
+    for (const auto& kCase : akCases)
+    {
+        m_kServices.m_iTradeState = kCase.m_iTradeState;
+        m_kServices.m_bTradeCancelSent = kCase.m_bSent;
+        m_kServices.m_iTradeCancels = 0;
+        EXPECT_EQ(ResolveTradeState(kCase.m_iValue), kCase.m_iResult) << kCase.m_iValue << " " << kCase.m_iTradeState;
+        EXPECT_EQ(m_kServices.m_iTradeCancels, kCase.m_iCancels) << kCase.m_iValue << " " << kCase.m_iTradeState;
+    }
+}
+
 namespace
 {
 // An animation set of the ids 5, 7 and 9 whose manager knows sequences 5 and 9 only.

@@ -115,7 +115,7 @@ public:
         m_kSplitSizes.push_back(kList.GetSize());
     }
     void RemoveLootOwnershipEffect(CAppObjectBase* pkActor) override { m_kLootEffectRemoved.push_back(pkActor); }
-    void SendTradeCancel() override { ++m_iTradeCancels; }
+    bool SendTradeCancel() override { return ++m_iTradeCancels > 0; }
     void SendSitState(uint8_t ucSeated) override { m_kSitStates.push_back(ucSeated); }
     int32_t GetTradeState() override { return m_iTradeState; }
     void ReservationSetPendingObject(int32_t iKind, uint32_t uiObjectID) override

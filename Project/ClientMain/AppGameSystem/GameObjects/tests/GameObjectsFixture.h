@@ -59,6 +59,12 @@ public:
     }
     void ShowRebirthMenu(bool bShow) override { m_kRebirth.push_back(bShow); }
     void CreateEffectAt(const char* pcFile, float, float, float, int32_t) override { m_kEffects.push_back(pcFile); }
+    int32_t GetTradeState() override { return m_iTradeState; }
+    bool SendTradeCancel() override
+    {
+        ++m_iTradeCancels;
+        return m_bTradeCancelSent;
+    }
     NiRefPtr<NiActorManager> CreateShipModel(int32_t, uint16_t) override
     {
         if (!m_bShipModel)
@@ -88,6 +94,9 @@ public:
     std::vector<uint8_t> m_kShipMessages;
     std::vector<bool> m_kRebirth;
     std::vector<std::string> m_kEffects;
+    int32_t m_iTradeState = 0;
+    int m_iTradeCancels = 0;
+    bool m_bTradeCancelSent = true;
 };
 
 class GameObjectsFixture : public ::testing::Test
