@@ -4,18 +4,17 @@
 
 #include "AppGameAccessors.h"
 #include "AppItemTables.h"
+#include "AppObjectDefine.h"
 #include "AppSkillTables.h"
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppActorBuff.h"
-#include "AppObjectDefine.h"
 #include "CAppActorManager.h"
-#include "CAppAvatarActor.h"
-#include "CAppReservedTarget.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
+#include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppCharacterStatusWindow.h"
@@ -43,10 +42,12 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
 #include "CAppProjectileEffect.h"
+#include "CAppReservedTarget.h"
 #include "CAppSceneOcean.h"
 #include "CAppShipBase.h"
 #include "CAppShipData.h"
 #include "CAppShipMsgProtocolManager.h"
+#include "CAppShipShotEffectLink.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillVisualTable.h"
@@ -505,17 +506,14 @@ void CAppClientEffectLinks::PlaySound3D(const char* pcFile, const NiVector3& kPo
 
 void CAppClientEffectLinks::ApplyResult(const CAppShipResult& kResult)
 {
-    CAppAttackResult kApplied;
-    kApplied.m_iAttackerID = kResult.m_iAttackerID;
-    kApplied.m_iTargetID = kResult.m_iTargetID;
-    kApplied.m_iDamage = kResult.m_iDamage;
-    kApplied.m_iPartNumber = kResult.m_iPartNumber;
-    kApplied.m_iDisplayKind = kResult.m_iHitKind;
-    kApplied.m_iResultCode = kResult.m_iResultCode;
-    kApplied.m_iEffectActType = kResult.m_iExtraKind;
-    kApplied.m_usEffectSkillIndex = kResult.m_usExtraValue;
-    kApplied.m_iSecondAmount = kResult.m_iExtraAmount;
-    CAppAttackResult::Apply(kApplied);
+    const std::unique_ptr<CAppAttackResult> spApplied(CAppShipShotEffectLink::ToAttackResult(kResult));
+    CAppAttackResult::Apply(*spApplied);
+}
+
+CAppShipWeaponShot* CAppClientEffectLinks::CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    return pkEffects ? CAppShipShotEffectLink::Create(*pkEffects, iKind, pcProjectile, uiOwnerID) : nullptr;
 }
 
 float CAppClientEffectLinks::GetProjectileEffectDistance()
@@ -1039,6 +1037,12 @@ bool CAppClientEffectLinks::PlayFootstepKey(const char* pcKey, const NiVector3& 
 {
     CAppFootstepSound* pkFootsteps = CAppFootstepSound::GetInstancePointer();
     return pkFootsteps && pkFootsteps->OnTextKey(pcKey, kPosition);
+}
+
+void CAppClientEffectLinks::HideLandMark()
+{
+    if (CAppLandMarkEffectManager* pkMarks = CAppLandMarkEffectManager::GetInstancePointer())
+        pkMarks->HideLandMark();
 }
 
 namespace

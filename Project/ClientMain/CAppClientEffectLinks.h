@@ -180,6 +180,8 @@ public:
     int32_t GetShipEnergy() override;
     int32_t GetShipStatistic(int32_t iStat) override;
     void ShowMineMarker(const NiVector3& kPoint, float fRadius, float fLifetime) override;
+    // The special weapons' mines, torpedoes and shells, shown by the effect manager's shot effects.
+    CAppShipWeaponShot* CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID) override;
 
     // The actors' combat results, stun markers and item-use effects.
     void ApplyAttackResult(const CAppAttackResult& kResult) override;
@@ -217,6 +219,7 @@ public:
                                                  uint8_t ucEffectFlag) override;
     void StartCameraShake(const CAppCameraShakeInfo& kShake, int32_t iKind) override;
     bool PlayFootstepKey(const char* pcKey, const NiVector3& kPosition) override;
+    void HideLandMark() override;
     // After-image tracers on the shared 300-pair index list (a dual one for four fire points).
     bool StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints, const char* const* ppcNames,
                           bool bSecondRibbon, uint32_t uiOwnerID, float fDuration) override;
