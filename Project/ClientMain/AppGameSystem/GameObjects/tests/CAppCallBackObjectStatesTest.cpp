@@ -152,23 +152,27 @@ TEST_F(CallBackStatesTest, DashKeysStepTowardTheActsMovementLinkRecordAndNeverOn
     kActor.ForceActionState(0, 0, 0);
     EXPECT_EQ(X(kActor), 0.0f);
 
-    // With it each key covers the rest of the way divided by the keys left, whatever its own number.
-    kActor.DashAttack(3, 42, NiVector3(400.0f, 0.0f, 0.0f), 0);
-    kActor.DashAttack(5, 43, NiVector3(-400.0f, 0.0f, 0.0f), 0); // another act's record
+    // With it (the server's dash message comes once the attack plays) each key covers the rest of the way divided
+    // by the keys left, whatever its own number.
     Act(kActor, 3, 42, {0});
     ASSERT_TRUE(kActor.ForceActionState(2, 0, 0));
+    kActor.DashAttack(3, 42, NiVector3(400.0f, 0.0f, 0.0f), 0);
+    kActor.DashAttack(5, 43, NiVector3(-400.0f, 0.0f, 0.0f), 0); // another act's record
     for (float fX : {100.0f, 200.0f, 300.0f, 400.0f, 400.0f})
     {
         kActor.OnAnimationKey(110, "dash03");
         EXPECT_NEAR(X(kActor), fX, 1e-3f);
     }
-    // An attack cut short ends at the record all the same.
-    kActor.SetPosition(NiVector3(0.0f, 0.0f, 0.0f));
+    // An attack cut short ends at its record all the same (leaving the earlier attack put the actor at 400).
+    Act(kActor, 3, 44, {0});
     ASSERT_TRUE(kActor.ForceActionState(2, 0, 0));
-    kActor.OnAnimationKey(110, "dash00");
-    EXPECT_NEAR(X(kActor), 100.0f, 1e-3f);
-    kActor.ForceActionState(7, 0, 0);
     EXPECT_NEAR(X(kActor), 400.0f, 1e-3f);
+    kActor.SetPosition(NiVector3(0.0f, 0.0f, 0.0f));
+    kActor.DashAttack(3, 44, NiVector3(800.0f, 0.0f, 0.0f), 0);
+    kActor.OnAnimationKey(110, "dash00");
+    EXPECT_NEAR(X(kActor), 200.0f, 1e-3f);
+    kActor.ForceActionState(7, 0, 0);
+    EXPECT_NEAR(X(kActor), 800.0f, 1e-3f);
 }
 
 TEST_F(CallBackStatesTest, AnImpactKeyLandsTheFirstWaitingHitOnlyInAttacksAndSkills)
