@@ -49,6 +49,7 @@
 #include "CAppShipBase.h"
 #include "CAppShipData.h"
 #include "CAppShipMsgProtocolManager.h"
+#include "CAppShipShotEffectLink.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillVisualTable.h"
@@ -533,17 +534,14 @@ void CAppClientEffectLinks::PlaySound3D(const char* pcFile, const NiVector3& kPo
 
 void CAppClientEffectLinks::ApplyResult(const CAppShipResult& kResult)
 {
-    CAppAttackResult kApplied;
-    kApplied.m_iAttackerID = kResult.m_iAttackerID;
-    kApplied.m_iTargetID = kResult.m_iTargetID;
-    kApplied.m_iDamage = kResult.m_iDamage;
-    kApplied.m_iPartNumber = kResult.m_iPartNumber;
-    kApplied.m_iDisplayKind = kResult.m_iHitKind;
-    kApplied.m_iResultCode = kResult.m_iResultCode;
-    kApplied.m_iEffectActType = kResult.m_iExtraKind;
-    kApplied.m_usEffectSkillIndex = kResult.m_usExtraValue;
-    kApplied.m_iSecondAmount = kResult.m_iExtraAmount;
-    CAppAttackResult::Apply(kApplied);
+    const std::unique_ptr<CAppAttackResult> spApplied(CAppShipShotEffectLink::ToAttackResult(kResult));
+    CAppAttackResult::Apply(*spApplied);
+}
+
+CAppShipWeaponShot* CAppClientEffectLinks::CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    return pkEffects ? CAppShipShotEffectLink::Create(*pkEffects, iKind, pcProjectile, uiOwnerID) : nullptr;
 }
 
 float CAppClientEffectLinks::GetProjectileEffectDistance()
@@ -1073,6 +1071,12 @@ bool CAppClientEffectLinks::PlayFootstepKey(const char* pcKey, const NiVector3& 
 {
     CAppFootstepSound* pkFootsteps = CAppFootstepSound::GetInstancePointer();
     return pkFootsteps && pkFootsteps->OnTextKey(pcKey, kPosition);
+}
+
+void CAppClientEffectLinks::HideLandMark()
+{
+    if (CAppLandMarkEffectManager* pkMarks = CAppLandMarkEffectManager::GetInstancePointer())
+        pkMarks->HideLandMark();
 }
 
 namespace

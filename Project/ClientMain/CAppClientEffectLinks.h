@@ -196,6 +196,8 @@ public:
     void SelectTarget(CAppObjectBase* pkObject) override;
     NiNode* LoadMineInstallMarker() override;
     void RenderShipControl(NiCamera* pkCamera) override;
+    // The special weapons' mines, torpedoes and shells, shown by the effect manager's shot effects.
+    CAppShipWeaponShot* CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID) override;
 
     // The actors' combat results, stun markers and item-use effects.
     void ApplyAttackResult(const CAppAttackResult& kResult) override;
@@ -233,6 +235,7 @@ public:
                                                  uint8_t ucEffectFlag) override;
     void StartCameraShake(const CAppCameraShakeInfo& kShake, int32_t iKind) override;
     bool PlayFootstepKey(const char* pcKey, const NiVector3& kPosition) override;
+    void HideLandMark() override;
     // After-image tracers on the shared 300-pair index list (a dual one for four fire points).
     bool StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints, const char* const* ppcNames,
                           bool bSecondRibbon, uint32_t uiOwnerID, float fDuration) override;

@@ -6,6 +6,7 @@
 #include "AppGameAccessors.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
+#include "CAppCallbackActor.h"
 #include "CAppCommandManager.h"
 #include "CAppDelayedActionList.h"
 #include "CAppGlobalLock.h"
@@ -170,6 +171,17 @@ std::int32_t CmdDie::Execute()
     return 0;
 }
 
+std::int32_t CmdDashAttackAlter::Execute()
+{
+    auto* pkActor = NiCastTo<CAppCallbackActor>(m_uiLength ? FindActActor(WordAt(0)) : nullptr);
+    if (!pkActor)
+        return 0;
+    float afEnd[3] = {};
+    std::memcpy(afEnd, m_aucRecord + 12, sizeof afEnd);
+    pkActor->DashAttack(WordAt(8), WordAt(4), NiVector3(afEnd[0], afEnd[1], afEnd[2]), m_aucRecord[24]);
+    return 0;
+}
+
 void RegisterActCommands()
 {
     RegisterCommand(CmdCastingResult::NAME, new CmdCastingResult);
@@ -180,4 +192,5 @@ void RegisterActCommands()
     RegisterCommand(CmdActMiss::NAME, new CmdActMiss);
     RegisterCommand(CmdStun::NAME, new CmdStun);
     RegisterCommand(CmdDie::NAME, new CmdDie);
+    RegisterCommand(CmdDashAttackAlter::NAME, new CmdDashAttackAlter);
 }

@@ -18,6 +18,9 @@
 // local player killed raises the tutorial's kill event. A death the own character caused for an object not yet
 // created is tried once more from the low lane.
 //
+// CmdDashAttackAlter ("CID_DASHATTACKALTER", 25 bytes packed: actor id, act serial, source id, three floats of the
+// dash's end, u8 flag): a callback actor keeps the dash's end as the act's movement link record.
+//
 // A record shorter than its command's fixed part is refused (SetRecord false); a longer one is cut to the
 // command's room. Argument texts are not taken.
 #pragma once
@@ -145,6 +148,18 @@ protected:
 
 private:
     bool m_bRetry = false;
+};
+
+class CmdDashAttackAlter : public CmdActRecord
+{
+    AppDeclareCommand(CmdDashAttackAlter, CmdActRecord)
+
+        public : static constexpr const char* NAME = "CID_DASHATTACKALTER";
+    std::int32_t Execute() override;
+
+protected:
+    std::uint32_t GetMinLength() const override { return 25; }
+    std::uint32_t GetMaxLength() const override { return 25; }
 };
 
 // Registers the act result commands under their names (the act family's handlers build them by name).

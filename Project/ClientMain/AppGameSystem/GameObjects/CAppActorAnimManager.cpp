@@ -186,6 +186,12 @@ float CAppActorAnimManager::GetSequenceLength(int32_t iSequence) const
     return fRate > 0.0f ? fSpan / fRate : fSpan;
 }
 
+int32_t CAppActorAnimManager::GetCycleType(int32_t iSequence) const
+{
+    const NiControllerSequence* pkSequence = FindSequence(iSequence);
+    return pkSequence ? int32_t(pkSequence->GetCycleType()) : -1;
+}
+
 void CAppActorAnimManager::SetSequenceFrequency(int32_t iSequence, float fFrequency)
 {
     if (NiControllerSequence* pkSequence = FindSequence(iSequence); pkSequence && fFrequency > 0.0f)

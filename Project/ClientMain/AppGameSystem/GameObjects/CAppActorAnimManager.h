@@ -60,6 +60,7 @@ public:
     bool SetTargetSequence(int32_t iSequence) override;
     bool HasSequence(int32_t iSequence) const override;
     float GetSequenceLength(int32_t iSequence) const override;
+    int32_t GetCycleType(int32_t iSequence) const override;
     void SetSequenceFrequency(int32_t iSequence, float fFrequency) override;
     void ResetSequences() override;
     void SetHidden(bool bHidden) override;

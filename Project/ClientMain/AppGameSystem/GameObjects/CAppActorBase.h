@@ -271,6 +271,7 @@ public:
     CAppKnockBack& GetKnockBack() { return m_kKnockBack; }
     // The targets of the last act, in first-insertion order.
     const std::vector<uint32_t>& GetActTargets() const { return m_kActTargets; }
+    void ClearActTargets() { m_kActTargets.clear(); }
     // Text-key hit mode: the act's hits are shown at once (or travel with the attack) instead of waiting in the
     // combat-result list for the animation's hit key.
     bool GetTextKeyHitMode() const { return m_bTextKeyHitMode; }

@@ -28,6 +28,8 @@ public:
     // Seconds; 0 for a sequence it does not have.
     virtual float GetSequenceLength(int32_t iSequence) const = 0;
     virtual void SetSequenceFrequency(int32_t iSequence, float fFrequency) = 0;
+    // The sequence's cycle type (0 loop, 1 reverse, 2 clamp); -1 without the sequence.
+    virtual int32_t GetCycleType(int32_t /*iSequence*/) const { return -1; }
     // Every sequence deactivated, the target dropped, times reset.
     virtual void ResetSequences() = 0;
     virtual void SetHidden(bool bHidden) = 0;

@@ -3,8 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "AppGameAccessors.h"
 #include "CAppActorModelInstance.h"
 #include "CAppCallbackActor.h"
+#include "CAppMoveAgent.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppSequenceEvent.h"
@@ -16,19 +18,29 @@ namespace
 {
 constexpr int32_t CALLBACK_DEATH_SEQUENCE = 40;
 constexpr int32_t CALLBACK_MAX_IDLE_VARIANTS = 254;
-
-// The node an event plays at on an actor: its dummy of the index, for sounds the dummy 0 first.
-NiNode* TextKeyEventNode(const CAppActorBase& kActor, const CAppTextKeyEvent& kEvent)
-{
-    NiNode* pkNode = nullptr;
-    if (kEvent.GetType() == CAppTextKeyEvent::TYPE_SOUND)
-        pkNode = kActor.GetAttachNode(0);
-    return pkNode ? pkNode : kActor.GetAttachNode(kEvent.GetDummy());
-}
+// The weapon code of the weapon whose parts go away during other motions.
+constexpr int32_t CALLBACK_HIDING_WEAPON = 4000;
+// The cycle type that lets a social action end.
+constexpr int32_t CALLBACK_CLAMPED_CYCLE = 2;
+// The two parts of a seated or other two-part social action, and the two parts of a special sequence.
+constexpr int32_t CALLBACK_SOCIAL_FIRST = 50;
+constexpr int32_t CALLBACK_SOCIAL_SECOND = 60;
+constexpr int32_t CALLBACK_SOCIAL_OTHER = 70;
+constexpr int32_t CALLBACK_SPECIAL_FIRST = 10220;
+constexpr int32_t CALLBACK_SPECIAL_SECOND = 10230;
 } // namespace
+
+CAppCallBackObjectSkillCasting::CAppCallBackObjectSkillCasting() = default;
+
+CAppCallBackObjectSkillCasting::~CAppCallBackObjectSkillCasting()
+{
+    DetachRegionEffect();
+    ReleaseFishing();
+}
 
 void CAppCallBackObjectSkillCasting::Reset()
 {
+    ReleaseFishing();
     m_ucForce = 0;
     m_fSpeedFactor = 1.0f;
     m_fStateTimer = 0.0f;
@@ -39,6 +51,7 @@ void CAppCallBackObjectSkillCasting::Reset()
 
 void CAppCallBackObjectSkillCasting::Attach()
 {
+    DetachRegionEffect();
     CAppActorAnimation* pkAnimation = m_pkActor ? m_pkActor->GetActorManager() : nullptr;
     m_kIdleVariants.clear();
     for (int32_t iSequence = 1;
@@ -98,6 +111,19 @@ uint8_t CAppCallBackObjectSkillCasting::NextAttackVariant()
     return ucVariant;
 }
 
+void CAppCallBackObjectSkillCasting::ShowWeaponParts(bool bShow, bool bOnlyHidingWeapon)
+{
+    auto* pkPlayer = NiCastTo<CAppUserActor>(m_pkActor);
+    if (pkPlayer && (!bOnlyHidingWeapon || pkPlayer->GetWeaponCode() == CALLBACK_HIDING_WEAPON))
+        pkPlayer->HideWeaponParts(!bShow);
+}
+
+void CAppCallBackObjectSkillCasting::StopAgent()
+{
+    if (CAppMoveAgent* pkAgent = m_pkActor->GetMoveAgent())
+        pkAgent->Stop();
+}
+
 void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
 {
     CAppCallbackActor* pkActor = m_pkActor;
@@ -114,6 +140,9 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
         if (pkAnimation)
             pkAnimation->SetSequenceFrequency(pkActor->GetCurrentSequence(), m_fSpeedFactor);
     };
+    auto Length = [pkAnimation](int32_t iSequence)
+    { return pkAnimation ? pkAnimation->GetSequenceLength(iSequence) : 0.0f; };
+    const bool bPlayer = NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkActor);
     switch (pkActor->GetActionState())
     {
     case 0:
@@ -125,23 +154,26 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
         break;
     case 2:
     {
+        StopAgent();
         if (iArgument == -1)
             pkActor->SetPose(130, 0);
-        else if (NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkActor))
+        else if (bPlayer)
             pkActor->SetPose(110, NextAttackVariant());
         else
             pkActor->SetPose(110, static_cast<uint8_t>(iArgument));
         Speed(0);
         const int32_t iSequence = pkActor->GetCurrentSequence();
-        m_fActionEnd = fNow + (pkAnimation ? pkAnimation->GetSequenceLength(iSequence) : 0.0f);
-        // An attack with dash keys carries the actor to the act's position in that many steps.
+        m_fActionEnd = fNow + Length(iSequence);
+        // An attack with dash keys carries the actor to the act's movement link record in that many steps.
         const CAppSequenceEventTable* pkEvents = pkAnimation ? pkAnimation->GetSequenceEvents() : nullptr;
         const CAppSequenceEvent* pkEvent = pkEvents ? pkEvents->FindSequence(iSequence) : nullptr;
         m_iDashSteps = pkEvent ? pkEvent->GetDashCount() : 0;
-        m_kDashGoal = pkActor->GetActPosition();
+        m_uiActKey = pkActor->GetCombatResults().GetActSerial();
         break;
     }
     case 3:
+        StopAgent();
+        m_uiActKey = pkActor->GetCombatResults().GetActSerial();
         pkActor->PlaySequence(iArgument);
         Speed(0);
         break;
@@ -152,11 +184,13 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
         pkActor->PlaySequence(140 + iArgument);
         m_fState6Start = fNow;
         m_fStateTimer = 2.0f;
+        ShowWeaponParts(false, true);
         break;
     case 6:
         pkActor->PlaySequence(150);
         m_fState6Start = fNow;
         m_fStateTimer = 2.0f;
+        ShowWeaponParts(false, true);
         break;
     case 7:
         m_fState7Timer = 0.0f;
@@ -167,32 +201,145 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
     {
         pkActor->CAppActorBase::SetStunned(false);
         m_fState8Start = fNow;
-        const float fLength = pkAnimation ? pkAnimation->GetSequenceLength(CALLBACK_DEATH_SEQUENCE) : 0.0f;
+        const float fLength = Length(CALLBACK_DEATH_SEQUENCE);
         m_fDeathDuration = fLength > 0.0f ? fLength : 1.0f;
         m_bDeathCountdown = false;
         pkActor->SetPose(40, 0);
+        if (bPlayer)
+        {
+            StopAgent();
+            ShowWeaponParts(false, true);
+        }
         break;
     }
     case 9:
         pkActor->SetPose(40, 0);
         break;
     case 11:
-        pkActor->PlaySequence(iArgument > 0xFFFF ? iArgument - 0x10000 : iArgument);
+    {
+        const int32_t iSequence = iArgument > 0xFFFF ? iArgument - 0x10000 : iArgument;
+        pkActor->PlaySequence(iSequence);
+        m_fActionEnd = fNow + Length(iSequence);
+        m_iSocialCycle = pkAnimation ? pkAnimation->GetCycleType(iSequence) : -1;
+        if (iSequence != CALLBACK_SOCIAL_FIRST && iSequence != CALLBACK_SOCIAL_SECOND &&
+            iSequence != CALLBACK_SOCIAL_OTHER)
+            ShowWeaponParts(false, false);
         break;
+    }
     case 12:
-    case 14:
+        StopAgent();
         pkActor->PlaySequence(iArgument);
         break;
     case 13:
         pkActor->SetPose(160, 0);
         m_fStateTimer = 0.0f;
+        ShowWeaponParts(false, true);
+        break;
+    case 14:
+        pkActor->PlaySequence(iArgument);
+        ShowWeaponParts(false, false);
         break;
     case 16:
-        pkActor->PlaySequence(40000);
+        EnterFishing(iArgument);
         break;
     default:
         break;
     }
+}
+
+void CAppCallBackObjectSkillCasting::LeaveState(int32_t /*iArgument*/)
+{
+    CAppCallbackActor* pkActor = m_pkActor;
+    if (!pkActor)
+        return;
+    switch (pkActor->GetActionState())
+    {
+    case 1:
+        if (pkActor->GetObjectID() == GetAvatarObjectID())
+            GetObjectServices().HideLandMark();
+        break;
+    case 2:
+        MoveToActLink();
+        break;
+    case 3:
+        // The skill is over: its release effects go; what its own act still has waiting is shown and its targets
+        // are forgotten. A new act that interrupts it keeps its results and targets for its own motion.
+        pkActor->GetSkillController().StopRelease();
+        if (pkActor->GetCombatResults().GetActSerial() == m_uiActKey)
+        {
+            pkActor->ClearCombatResults();
+            pkActor->ClearActTargets();
+        }
+        ShowWeaponParts(true, true);
+        MoveToActLink();
+        break;
+    case 5:
+    case 6:
+    case 9:
+    case 13:
+        ShowWeaponParts(true, true);
+        break;
+    case 11:
+    case 14:
+        ShowWeaponParts(true, false);
+        break;
+    case 12:
+        ShowWeaponParts(true, true);
+        pkActor->GetSkillController().CancelCasting();
+        break;
+    case 16:
+        LeaveFishing();
+        break;
+    default:
+        break;
+    }
+}
+
+void CAppCallBackObjectSkillCasting::UpdateRegionEffect()
+{
+    NiNode* pkNode = m_pkActor ? m_pkActor->GetNode() : nullptr;
+    if (!pkNode)
+        return;
+    const NiVector3 kAt = pkNode->GetTranslate();
+    if (m_kRegionAt.x != REGION_UNSET && NiVector3::Distance(kAt, m_kRegionAt) < REGION_STEP)
+        return;
+    m_kRegionAt = kAt;
+    NiRefPtr<NiNode> spEffect = GetObjectServices().GetRegionEffectAt(kAt);
+    if (spEffect == m_spRegionEffect)
+        return;
+    DetachRegionEffect();
+    m_spRegionEffect = spEffect;
+    if (m_spRegionEffect)
+        pkNode->AddChildNode(m_spRegionEffect);
+    pkNode->Update(0.0f, true);
+}
+
+void CAppCallBackObjectSkillCasting::DetachRegionEffect()
+{
+    if (!m_spRegionEffect)
+        return;
+    if (NiNode* pkParent = m_spRegionEffect->GetParent())
+        pkParent->RemoveChildNode(m_spRegionEffect);
+    m_spRegionEffect = nullptr;
+}
+
+void CAppCallBackObjectSkillCasting::MoveToActLink()
+{
+    // An attack that dashed ends where the server put the actor, whether or not every dash key was passed.
+    if (const CAppCallbackActor::KnockBackEntry* pkLink = m_pkActor->FindKnockBackB(m_uiActKey))
+        m_pkActor->SetPosition(pkLink->m_kTarget);
+}
+
+void CAppCallBackObjectSkillCasting::EndSocialAction()
+{
+    if (m_pkActor->GetCurrentSequence() == CALLBACK_SOCIAL_FIRST)
+    {
+        // The first part of a two-part action leads into its second.
+        m_pkActor->SetPose(CALLBACK_SOCIAL_SECOND, 0);
+        m_iSocialCycle = 0;
+    }
+    else
+        ChangeAction(0);
 }
 
 void CAppCallBackObjectSkillCasting::Update(float fTime, float fElapsed)
@@ -202,6 +349,10 @@ void CAppCallBackObjectSkillCasting::Update(float fTime, float fElapsed)
         return;
     switch (pkActor->GetActionState())
     {
+    case 1:
+        if (GetObjectServices().SceneHasRegionEffects() && pkActor->GetNode() && !pkActor->GetNode()->GetAppCulled())
+            UpdateRegionEffect();
+        break;
     case 6:
         if (fTime - m_fState6Start > KNOCKED_DOWN_SECONDS)
         {
@@ -233,6 +384,10 @@ void CAppCallBackObjectSkillCasting::Update(float fTime, float fElapsed)
             }
         }
         break;
+    case 11:
+        if (m_iSocialCycle == CALLBACK_CLAMPED_CYCLE && fTime > m_fActionEnd)
+            EndSocialAction();
+        break;
     case 13:
     {
         m_fStateTimer += fElapsed;
@@ -241,90 +396,12 @@ void CAppCallBackObjectSkillCasting::Update(float fTime, float fElapsed)
             ChangeAction(7);
         break;
     }
+    case 16:
+        UpdateFishing(fElapsed);
+        break;
     default:
         break;
     }
-}
-
-void CAppCallBackObjectSkillCasting::OnSequenceActivated(int32_t iSequence)
-{
-    CAppActorAnimation* pkAnimation = m_pkActor ? m_pkActor->GetActorManager() : nullptr;
-    const CAppSequenceEventTable* pkEvents = pkAnimation ? pkAnimation->GetSequenceEvents() : nullptr;
-    const CAppSequenceEvent* pkEvent = pkEvents ? pkEvents->FindSequence(iSequence) : nullptr;
-    // Keys at the very start of the sequence are passed before the engine can report them.
-    for (int32_t i = 0; pkEvent && i < pkEvent->GetEarlyKeyCount(); i++)
-        if (const char* pcKey = pkEvent->GetEarlyKey(i))
-            OnTextKey(iSequence, pcKey);
-    m_bSequenceEnded = false;
-}
-
-void CAppCallBackObjectSkillCasting::OnTextKey(int32_t iSequence, const char* pcKey)
-{
-    CAppActorAnimation* pkAnimation = m_pkActor ? m_pkActor->GetActorManager() : nullptr;
-    const CAppSequenceEventTable* pkEvents = pkAnimation ? pkAnimation->GetSequenceEvents() : nullptr;
-    if (!pcKey || !pkEvents || !pkEvents->FindSequence(iSequence))
-        return;
-    PlayTextKeyEvents(iSequence, pcKey);
-    HandleStateTextKey(iSequence, pcKey);
-}
-
-void CAppCallBackObjectSkillCasting::PlayTextKeyEvents(int32_t iSequence, const char* pcKey)
-{
-    CAppActorAnimation* pkAnimation = m_pkActor ? m_pkActor->GetActorManager() : nullptr;
-    const CAppSequenceEventTable* pkEvents = pkAnimation ? pkAnimation->GetSequenceEvents() : nullptr;
-    const CAppTextKeyEventList* pkList = pkEvents && pcKey ? pkEvents->FindTextKey(iSequence, pcKey) : nullptr;
-    if (!pkList)
-        return;
-    CAppObjectServices& kServices = GetObjectServices();
-    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    std::vector<NiNode*> kNodes;
-    for (int32_t i = 0; i < pkList->GetEventCount(); i++)
-    {
-        const CAppTextKeyEvent* pkEvent = pkList->GetEvent(i);
-        if (!pkEvent || pkEvent->GetType() == CAppTextKeyEvent::TYPE_ACTION)
-            continue;
-        // Each event plays at the nodes it gathers itself.
-        kNodes.clear();
-        if (pkEvent->GetTarget() == CAppTextKeyEvent::TARGET_SELF)
-            kNodes.push_back(TextKeyEventNode(*m_pkActor, *pkEvent));
-        else if (pkEvent->GetTarget() == CAppTextKeyEvent::TARGET_OTHER)
-            for (uint32_t uiTarget : m_pkActor->GetActTargets())
-            {
-                auto* pkTarget = NiCastTo<CAppActorBase>(pkRegistry ? pkRegistry->GetObject(uiTarget) : nullptr);
-                NiNode* pkNode = pkTarget ? TextKeyEventNode(*pkTarget, *pkEvent) : nullptr;
-                kNodes.push_back(pkNode ? pkNode : m_pkActor->GetAttachNode(pkEvent->GetDummy()));
-            }
-        const char* pcId = pkEvent->GetId();
-        for (NiNode* pkNode : kNodes)
-        {
-            if (!pkNode || !pcId || !pcId[0])
-                continue;
-            const NiVector3 kAt = pkNode->GetWorldTranslate();
-            if (pkEvent->GetType() == CAppTextKeyEvent::TYPE_SOUND)
-                kServices.PlaySoundAt(pcId, kAt);
-            else
-                kServices.CreateEffectAt(pcId, kAt.x, kAt.y, kAt.z, 0);
-        }
-    }
-}
-
-void CAppCallBackObjectSkillCasting::HandleStateTextKey(int32_t /*iSequence*/, const char* pcKey)
-{
-    if (!m_pkActor || !pcKey)
-        return;
-    const int32_t iState = m_pkActor->GetActionState();
-    if (iState != 2 && iState != 3)
-        return;
-    // A dash key ("dash" and a two-character number) covers the rest of the way divided by the steps left; the
-    // last one reaches the goal.
-    const std::size_t uiLength = std::strlen(pcKey);
-    if (uiLength != 6 || std::strncmp(pcKey, "dash", 4) != 0 || m_iDashSteps <= 0 || !m_pkActor->GetNode())
-        return;
-    const NiVector3 kFrom = m_pkActor->GetNode()->GetTranslate();
-    const NiVector3 kTo =
-        m_iDashSteps == 1 ? m_kDashGoal : kFrom + (m_kDashGoal - kFrom) * (1.0f / float(m_iDashSteps));
-    --m_iDashSteps;
-    m_pkActor->SetPosition(kTo);
 }
 
 void CAppCallBackObjectSkillCasting::OnEndOfSequence(int32_t iSequence, float fTime)
@@ -345,11 +422,18 @@ void CAppCallBackObjectSkillCasting::OnEndOfSequence(int32_t iSequence, float fT
     case 13:
         ChangeAction(7);
         break;
+    case 11:
+        if (m_iSocialCycle == CALLBACK_CLAMPED_CYCLE)
+            EndSocialAction();
+        break;
     case 14:
-        if (iSequence == 10220)
-            pkActor->PlaySequence(10230);
-        else if (iSequence != 10230)
+        if (iSequence == CALLBACK_SPECIAL_FIRST)
+            pkActor->PlaySequence(CALLBACK_SPECIAL_SECOND);
+        else if (iSequence != CALLBACK_SPECIAL_SECOND)
             ChangeAction(0);
+        break;
+    case 16:
+        EndFishingSequence();
         break;
     default:
         break;

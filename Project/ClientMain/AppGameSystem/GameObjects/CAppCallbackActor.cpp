@@ -463,7 +463,9 @@ void CAppCallbackActor::BindStateCallback()
 
 void CAppCallbackActor::OnAnimationKey(int32_t iSequence, const char* pcName)
 {
-    CAppActorBase::OnAnimationKey(iSequence, pcName);
+    // Footsteps are the state callback's (the local player's, while moving).
+    if (pcName)
+        GetSkillController().OnTextKey(pcName);
     m_kStateCallback.OnTextKey(iSequence, pcName);
 }
 

@@ -67,8 +67,8 @@ public:
     void PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDelay) override;
     NiNode* GetAttachNode(int32_t iIndex) const override;
     NiNode* GetMarkerNode(int32_t iKind) const override;
-    // The key's footstep and skill work, then the state callback's text-key events; starts and ends of sequences
-    // go to the state callback.
+    // The key's skill work, then the state callback's text-key events and state work; starts and ends of
+    // sequences go to the state callback.
     void OnAnimationKey(int32_t iSequence, const char* pcName) override;
     void OnAnimationStarted(int32_t iSequence) override;
     void OnAnimationEnded(int32_t iSequence, float fTime) override;
@@ -126,6 +126,12 @@ public:
     void RemoveKnockBackA(uint32_t uiIndex);
     void RemoveKnockBackB(uint32_t uiIndex);
     void ClearKnockBack();
+    // The server's dash of an attack: the act's movement link record (a B entry) that the attack's dash keys step
+    // the actor to.
+    void DashAttack(uint32_t uiSourceID, uint32_t uiActSerial, const NiVector3& kTarget, uint8_t ucFlag)
+    {
+        SetKnockBackB(uiSourceID, uiActSerial, kTarget, ucFlag);
+    }
 
     void SetCharacterRecord(const CAppCharacterRecord* pkRecord) { SetCharData(pkRecord); }
     const CAppCharacterRecord* GetCharacterRecord() const { return GetCharData(); }

@@ -90,6 +90,22 @@ public:
     virtual bool IsFishingActive() { return false; }
     virtual void RemoveFishingLine(uint32_t /*uiObjectID*/) {}
     virtual void RemoveFishingFloat(uint32_t /*uiObjectID*/) {}
+    // The fishing system's float of the kind (0 waiting, 1 hauling) for the actor at the spot, its line from the rod
+    // to the end (made on first use, then moved), one of its three catch models, and its end call after a catch.
+    // Null or nothing while there is no fishing system.
+    virtual NiNode* CreateFishingFloat(int32_t /*iKind*/, uint32_t /*uiObjectID*/, const NiVector3& /*kSpot*/)
+    {
+        return nullptr;
+    }
+    virtual void SetFishingLine(uint32_t /*uiObjectID*/, const NiVector3& /*kRod*/, const NiVector3& /*kEnd*/) {}
+    virtual NiAVObject* LoadFishingCatch(int32_t /*iModel*/) { return nullptr; }
+    virtual void EndFishing() {}
+    // The local player's walk marker on the ground goes.
+    virtual void HideLandMark() {}
+    // Whether the current scene shows region effects on moving actors, and its region effect at a position (a
+    // node of the caller's, null for none).
+    virtual bool SceneHasRegionEffects() { return false; }
+    virtual NiRefPtr<NiNode> GetRegionEffectAt(const NiVector3& /*kPosition*/) { return nullptr; }
     // Pets.
     virtual uint32_t GetMyPetId() { return 0xFFFFFFFFu; }
     virtual void OnOwnPetAppeared() {}

@@ -6,6 +6,7 @@
 #include "CAppAttackResult.h"
 #include "CAppObjectServices.h"
 #include "CAppProjectileEffect.h"
+#include "CAppShipWeaponShot.h"
 
 CAppCannonShellEffect::CAppCannonShellEffect(uint32_t uiOwnerID, NiAVObject* pkModel)
     : m_spRoot(new NiNode(0)), m_uiOwnerID(uiOwnerID)
@@ -52,6 +53,8 @@ CAppAttackResult* CAppCannonShellEffect::GetResult(std::size_t uiIndex) const
 
 bool CAppCannonShellEffect::Update(float fTime, float fDeltaTime)
 {
+    if (m_bCancelled)
+        return false;
     if (!m_bActive)
         return true;
     m_fRemaining = std::max(m_fRemaining - fDeltaTime, 0.0f);
@@ -93,4 +96,9 @@ bool CAppCannonShellEffect::Update(float fTime, float fDeltaTime)
     if (CAppProjectileEffect::FindObject(int32_t(m_uiOwnerID)))
         kServices.ReleaseWeaponShot(m_uiOwnerID, CAppObjectServices::WEAPON_SHOT_CANNON, m_iArgument);
     return false;
+}
+
+void CAppCannonShellEffect::SetShipShot(std::unique_ptr<CAppShipWeaponShot> spShot)
+{
+    m_spShipShot = std::move(spShot);
 }

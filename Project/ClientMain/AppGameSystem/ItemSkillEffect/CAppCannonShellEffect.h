@@ -20,6 +20,7 @@
 #include "NiVector3.h"
 
 class CAppAttackResult;
+class CAppShipWeaponShot;
 class NiAVObject;
 
 class CAppCannonShellEffect : public CAppEffectBase
@@ -34,6 +35,10 @@ public:
     void Setup(const NiVector3& kStart, const NiVector3& kEnd, float fSpeed, int32_t iArgument);
     void AddResult(CAppAttackResult* pkResult);
     CAppAttackResult* GetResult(std::size_t uiIndex) const;
+    // The shell ends at its next update without hitting anything more.
+    void SetCancelled() { m_bCancelled = true; }
+    // The ship weapon's shot shown by this effect; it is deleted with the effect.
+    void SetShipShot(std::unique_ptr<CAppShipWeaponShot> spShot);
 
     NiNode* GetRoot() override { return m_spRoot; }
     const char* GetName() const override { return m_kName.c_str(); }
@@ -58,4 +63,6 @@ private:
     uint32_t m_uiOwnerID;
     int32_t m_iArgument = 0;
     bool m_bActive = false;
+    bool m_bCancelled = false;
+    std::unique_ptr<CAppShipWeaponShot> m_spShipShot;
 };

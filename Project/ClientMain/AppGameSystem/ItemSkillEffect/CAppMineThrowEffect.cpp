@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CAppObjectServices.h"
+#include "CAppShipWeaponShot.h"
 #include "NiMatrix3x3.h"
 
 CAppMineThrowEffect::CAppMineThrowEffect(uint32_t uiOwnerID, NiAVObject* pkModel)
@@ -37,9 +38,11 @@ void CAppMineThrowEffect::Setup(const NiVector3& kStart, const NiVector3& kTarge
 
 bool CAppMineThrowEffect::Update(float fTime, float fDeltaTime)
 {
+    if (m_bCancelled)
+        return false;
     if (!m_bMineStarted)
         return true;
-    if (fTime > m_fMineEnd || m_bCancelled)
+    if (fTime > m_fMineEnd)
         return false;
     NiVector3 kPosition = m_kPrevious;
     if (m_bInFlight)
@@ -64,4 +67,9 @@ bool CAppMineThrowEffect::Update(float fTime, float fDeltaTime)
     m_spRoot->SetTranslate(kPosition);
     m_spRoot->Update(fTime, true);
     return true;
+}
+
+void CAppMineThrowEffect::SetShipShot(std::unique_ptr<CAppShipWeaponShot> spShot)
+{
+    m_spShipShot = std::move(spShot);
 }

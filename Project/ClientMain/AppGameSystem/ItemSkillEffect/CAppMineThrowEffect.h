@@ -7,8 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "CAppProjectileEffect.h"
+
+class CAppShipWeaponShot;
 
 class CAppMineThrowEffect : public CAppProjectileEffect
 {
@@ -24,6 +27,8 @@ public:
     void Setup(const NiVector3& kStart, const NiVector3& kTarget, float fLifetime, float fFlightTime, int32_t iShotKey,
                int32_t iSlot);
     void SetCancelled(bool bCancelled) { m_bCancelled = bCancelled; }
+    // The ship weapon's shot shown by this effect; it is deleted with the effect.
+    void SetShipShot(std::unique_ptr<CAppShipWeaponShot> spShot);
 
     bool Update(float fTime, float fDeltaTime) override;
 
@@ -37,4 +42,5 @@ private:
     bool m_bMineStarted = false;
     bool m_bInFlight = true;
     bool m_bCancelled = false;
+    std::unique_ptr<CAppShipWeaponShot> m_spShipShot;
 };

@@ -7,6 +7,7 @@
 #include "CAppObjectServices.h"
 #include "CAppOceanMonster.h"
 #include "CAppProjectileEffect.h"
+#include "CAppShipWeaponShot.h"
 
 namespace
 {
@@ -76,10 +77,10 @@ bool CAppTorpedoShotEffect::HasPassed(const NiVector3& kPoint) const
 
 bool CAppTorpedoShotEffect::Update(float fTime, float /*fDeltaTime*/)
 {
-    if (!m_bStarted || fTime == m_fStartTime)
-        return true;
     if (m_bStop)
         return false;
+    if (!m_bStarted || fTime == m_fStartTime)
+        return true;
     // A run without a duration is over at once.
     const float fShare = m_fDuration > 0.0f ? (fTime - m_fStartTime) / m_fDuration : 1.0f;
     NiVector3 kPosition = m_kStart + m_kTravel * fShare;
@@ -140,4 +141,9 @@ void CAppTorpedoShotEffect::ShowHit(const NiVector3& kPosition)
         if (spResult->GetResult() == 1 && NiIsKindOf(CAppOceanMonster::ms_kTypeRecord, pkTarget))
             kServices.PlaySoundAt(TORPEDO_SCREAM, kAt);
     }
+}
+
+void CAppTorpedoShotEffect::SetShipShot(std::unique_ptr<CAppShipWeaponShot> spShot)
+{
+    m_spShipShot = std::move(spShot);
 }

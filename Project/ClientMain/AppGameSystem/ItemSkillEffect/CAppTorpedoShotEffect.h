@@ -20,6 +20,7 @@
 #include "NiVector3.h"
 
 class CAppAttackResult;
+class CAppShipWeaponShot;
 class NiAVObject;
 
 class CAppTorpedoShotEffect : public CAppEffectBase
@@ -45,6 +46,8 @@ public:
     // The controller's key of this shot; the controller forgets it when the torpedo goes.
     void SetShotKey(int32_t iKey);
     void SetStop(bool bStop) { m_bStop = bStop; }
+    // The ship weapon's shot shown by this effect; it is deleted with the effect.
+    void SetShipShot(std::unique_ptr<CAppShipWeaponShot> spShot);
 
     NiNode* GetRoot() override { return m_spRoot; }
     const char* GetName() const override { return m_kName.c_str(); }
@@ -76,4 +79,5 @@ private:
     bool m_bHasShot = false;
     bool m_bStarted = false;
     bool m_bStop = false;
+    std::unique_ptr<CAppShipWeaponShot> m_spShipShot;
 };

@@ -37,7 +37,8 @@ TEST_F(RegisterAllCommandsTest, TheTableGivesTheIds)
                                    "CID_ITEMSUCCESS",
                                    "CID_ACTMISS",
                                    "CID_STUN",
-                                   "CID_DIE"};
+                                   "CID_DIE",
+                                   "CID_DASHATTACKALTER"};
     EXPECT_EQ(602u + std::size(apcActs), m_pkManager->GetPrototypeCount());
     std::set<std::string> kNames;
     for (std::int32_t i = 0; i < 602; i++)

@@ -14,6 +14,7 @@
 #include "CAppAvatarActor.h"
 #include "CAppCommandManager.h"
 #include "CAppGlobalLock.h"
+#include "CAppMonsterActor.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
@@ -297,5 +298,39 @@ TEST_F(ActResultsTest, DeathsMarkTheActorAndTheOwnKillOfAMissingObjectIsTriedOnc
     ASSERT_TRUE(Dispatch(6, 40, PayloadBuilder().U32(500).U32(OWN).U32(0).Get()));
     EXPECT_EQ(RunLow(), 1u);
     SetAvatar(nullptr);
+}
+TEST_F(ActResultsTest, ADashMessageGivesTheActorTheMovementLinkRecordOfItsAct)
+{
+    CAppMonsterActor kDasher(88);
+    kDasher.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    CAppObjectRegistry::GetInstance()->Register(88, &kDasher);
+    auto Bits = [](float f)
+    {
+        std::uint32_t ui = 0;
+        std::memcpy(&ui, &f, sizeof ui);
+        return ui;
+    };
+    // Actor 88, act serial 12, source 99, the dash's end (250, -40, 5), flag 1, padded to 28 bytes.
+    const Bytes kDash = PayloadBuilder()
+                            .U32(88)
+                            .U32(12)
+                            .U32(99)
+                            .U32(Bits(250.0f))
+                            .U32(Bits(-40.0f))
+                            .U32(Bits(5.0f))
+                            .U8(1)
+                            .Fill(3)
+                            .Get();
+    ASSERT_TRUE(Dispatch(6, 62, kDash));
+    EXPECT_EQ(kDasher.FindKnockBackB(12), nullptr);
+    EXPECT_EQ(RunLow(), 1u);
+    const CAppCallbackActor::KnockBackEntry* pkLink = kDasher.FindKnockBackB(12);
+    ASSERT_NE(pkLink, nullptr);
+    EXPECT_EQ(pkLink->m_uiSourceID, 99u);
+    EXPECT_TRUE(pkLink->m_kTarget == NiVector3(250.0f, -40.0f, 5.0f));
+    EXPECT_EQ(pkLink->m_ucFlag, 1);
+    // A record too short for the dash is refused.
+    EXPECT_FALSE(Dispatch(6, 62, Bytes(kDash.begin(), kDash.begin() + 24)));
+    CAppObjectRegistry::GetInstance()->Unregister(88);
 }
 } // namespace actresults

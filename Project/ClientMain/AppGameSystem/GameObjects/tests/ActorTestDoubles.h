@@ -31,6 +31,11 @@ public:
         return kIt == m_kLengths.end() ? 0.0f : kIt->second;
     }
     void SetSequenceFrequency(int32_t iSequence, float fFrequency) override { m_kFrequency[iSequence] = fFrequency; }
+    int32_t GetCycleType(int32_t iSequence) const override
+    {
+        const auto kIt = m_kCycles.find(iSequence);
+        return kIt != m_kCycles.end() ? kIt->second : HasSequence(iSequence) ? 0 : -1;
+    }
     void ResetSequences() override { ++m_iResets; }
     void SetHidden(bool bHidden) override { m_bHidden = bHidden; }
     void RegisterTextKeyEvents(int32_t) override {}
@@ -46,6 +51,7 @@ public:
     std::vector<std::string>* m_pkTrace;
     std::map<int32_t, float> m_kLengths{{0, 1.0f}};
     std::map<int32_t, float> m_kFrequency;
+    std::map<int32_t, int32_t> m_kCycles;
     std::vector<int32_t> m_kPlayed;
     int m_iResets = 0;
     bool m_bHidden = false;

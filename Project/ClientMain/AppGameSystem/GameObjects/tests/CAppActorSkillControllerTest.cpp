@@ -17,6 +17,7 @@
 #include "CAppAttackEventTarget.h"
 #include "CAppCameraShakeInfo.h"
 #include "CAppMonsterActor.h"
+#include "CAppSequenceEvent.h"
 #include "CAppSkillVisualView.h"
 #include "CAppUserActor.h"
 #include "CombatServices.h"
@@ -398,12 +399,20 @@ TEST_F(SkillControllerTest, ThePlayingAnimationsTextKeysReachTheActor)
     NiNode* pkRoot = NiCastTo<NiNode>(spManager->GetModelRoot());
     ASSERT_NE(pkRoot, nullptr);
     CAppActorAnimManager* pkManager = spManager.release();
+    // The model's event table, completed from its animations as the resource data does.
+    CAppSequenceEventTable kTable;
+    kTable.CreateFromActor(pkManager);
+    pkManager->SetSequenceEvents(&kTable);
     CAppMonsterActor kMonster(1);
     kMonster.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
     kMonster.CreateModel(new CAppActorModelInstance(pkRoot, pkManager), nullptr);
+    // Footsteps are the local player's, while it moves.
+    SetAvatarObjectID(1);
+    kMonster.SetActionState(1);
     ASSERT_TRUE(pkManager->SetTargetSequence(111));
     for (float fTime : {0.0f, 0.05f, 0.2f, 0.3f})
         pkManager->Update(fTime);
     EXPECT_EQ(m_kSkill.m_kKeys, (std::vector<std::string>{"foot01"}));
+    SetAvatarObjectID(0xFFFFFFFFu);
 }
 } // namespace

@@ -1,6 +1,6 @@
 // The actor state callback driven through its states with a recording animation: the model's text-key events on
-// the actor and its targets, the end of a sequence, the hit, dying and getting-up timers, dash steps and the
-// idle variants chosen by the actor's id.
+// the actor and its targets, the end of a sequence, the hit, dying and getting-up timers and the idle variants
+// chosen by the actor's id.
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,32 +156,6 @@ TEST_F(CallBackObjectTest, ADyingActorLiesDeadOnlyAfterItsDeathLengthHasPassedAn
     EXPECT_EQ(kCallback.GetDeathDuration(), 0.0f);
     // The dead actor was the current target: it is released.
     EXPECT_EQ(m_kSounds.m_iReleaseTarget, 1);
-}
-
-TEST_F(CallBackObjectTest, EachDashKeyCoversTheRestOfTheWayDividedByTheStepsLeft)
-{
-    CAppMonsterActor kActor(1);
-    kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
-    RecordingAnimation* pkAnimation = Equip(kActor, {110});
-    CAppSequenceEventTable kTable;
-    for (const char* pcKey : {"dash00", "dash01", "dash02", "dash03"})
-        AddKey(kTable, 110, pcKey, {});
-    pkAnimation->m_pkEvents = &kTable;
-    AppActSuccess kAct;
-    kAct.m_uiCasterID = 1;
-    kAct.m_afActPosition[0] = 400.0f;
-    const std::vector<uint8_t> kRecord = WriteActSuccess(kAct);
-    kActor.OnActSuccess(kRecord.data(), uint32_t(kRecord.size()));
-    ASSERT_TRUE(kActor.ForceActionState(2, 0, 0));
-    const float afExpected[] = {100.0f, 200.0f, 300.0f, 400.0f};
-    for (float fX : afExpected)
-    {
-        // The key's own number does not matter: each step takes one of the steps left.
-        kActor.OnAnimationKey(110, "dash03");
-        EXPECT_NEAR(kActor.GetNode()->GetTranslate().x, fX, 1e-3f);
-    }
-    kActor.OnAnimationKey(110, "dash03"); // no steps left
-    EXPECT_NEAR(kActor.GetNode()->GetTranslate().x, 400.0f, 1e-3f);
 }
 
 TEST_F(CallBackObjectTest, AnActorsIdChoosesTheSameIdleVariantEveryTimeAndNoVariantsPlayThePlainIdle)

@@ -1,0 +1,232 @@
+// CAppCallBackObjectSkillCasting's text keys: the model's sound and effect events, and what a key does in the
+// actor's current state (footsteps, hits, dashes, shots).
+#include "CAppCallBackObjectSkillCasting.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "AppCharacterTables.h"
+#include "AppGameAccessors.h"
+#include "CAppActorModelInstance.h"
+#include "CAppAttackEvent.h"
+#include "CAppAttackEventTarget.h"
+#include "CAppAttackResult.h"
+#include "CAppCallbackActor.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
+#include "CAppSequenceEvent.h"
+#include "CAppUserActor.h"
+#include "NiNode.h"
+
+namespace
+{
+constexpr int32_t DAMAGE_DUMMY = 2;
+// A monster's projectile leaves from this node of its model.
+constexpr const char* MONSTER_FIRE_NODE = "proj";
+// A table name that stands for no projectile.
+constexpr const char* NO_PROJECTILE = "temp";
+
+bool KeyHas(const char* pcKey, const char* pcWord)
+{
+    return std::strstr(pcKey, pcWord) != nullptr;
+}
+
+// The node an event plays at on an actor: its dummy of the index, for sounds the dummy 0 first.
+NiNode* TextKeyEventNode(const CAppActorBase& kActor, const CAppTextKeyEvent& kEvent)
+{
+    NiNode* pkNode = nullptr;
+    if (kEvent.GetType() == CAppTextKeyEvent::TYPE_SOUND)
+        pkNode = kActor.GetAttachNode(0);
+    return pkNode ? pkNode : kActor.GetAttachNode(kEvent.GetDummy());
+}
+
+CAppActorBase* FindActor(int32_t iID)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    return NiCastTo<CAppActorBase>(pkRegistry ? pkRegistry->GetObject(AppObjectID(iID)) : nullptr);
+}
+} // namespace
+
+void CAppCallBackObjectSkillCasting::OnSequenceActivated(int32_t iSequence)
+{
+    CAppActorAnimation* pkAnimation = m_pkActor ? m_pkActor->GetActorManager() : nullptr;
+    const CAppSequenceEventTable* pkEvents = pkAnimation ? pkAnimation->GetSequenceEvents() : nullptr;
+    const CAppSequenceEvent* pkEvent = pkEvents ? pkEvents->FindSequence(iSequence) : nullptr;
+    // Keys at the very start of the sequence are passed before the engine can report them.
+    for (int32_t i = 0; pkEvent && i < pkEvent->GetEarlyKeyCount(); i++)
+        if (const char* pcKey = pkEvent->GetEarlyKey(i))
+            OnTextKey(iSequence, pcKey);
+    m_bSequenceEnded = false;
+}
+
+void CAppCallBackObjectSkillCasting::OnTextKey(int32_t iSequence, const char* pcKey)
+{
+    CAppActorAnimation* pkAnimation = m_pkActor ? m_pkActor->GetActorManager() : nullptr;
+    const CAppSequenceEventTable* pkEvents = pkAnimation ? pkAnimation->GetSequenceEvents() : nullptr;
+    if (!pcKey || !pkEvents || !pkEvents->FindSequence(iSequence))
+        return;
+    PlayTextKeyEvents(iSequence, pcKey);
+    HandleStateTextKey(iSequence, pcKey);
+}
+
+void CAppCallBackObjectSkillCasting::PlayTextKeyEvents(int32_t iSequence, const char* pcKey)
+{
+    CAppActorAnimation* pkAnimation = m_pkActor ? m_pkActor->GetActorManager() : nullptr;
+    const CAppSequenceEventTable* pkEvents = pkAnimation ? pkAnimation->GetSequenceEvents() : nullptr;
+    const CAppTextKeyEventList* pkList = pkEvents && pcKey ? pkEvents->FindTextKey(iSequence, pcKey) : nullptr;
+    if (!pkList)
+        return;
+    CAppObjectServices& kServices = GetObjectServices();
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    std::vector<NiNode*> kNodes;
+    for (int32_t i = 0; i < pkList->GetEventCount(); i++)
+    {
+        const CAppTextKeyEvent* pkEvent = pkList->GetEvent(i);
+        if (!pkEvent || pkEvent->GetType() == CAppTextKeyEvent::TYPE_ACTION)
+            continue;
+        // Each event plays at the nodes it gathers itself.
+        kNodes.clear();
+        if (pkEvent->GetTarget() == CAppTextKeyEvent::TARGET_SELF)
+            kNodes.push_back(TextKeyEventNode(*m_pkActor, *pkEvent));
+        else if (pkEvent->GetTarget() == CAppTextKeyEvent::TARGET_OTHER)
+            for (uint32_t uiTarget : m_pkActor->GetActTargets())
+            {
+                auto* pkTarget = NiCastTo<CAppActorBase>(pkRegistry ? pkRegistry->GetObject(uiTarget) : nullptr);
+                NiNode* pkNode = pkTarget ? TextKeyEventNode(*pkTarget, *pkEvent) : nullptr;
+                kNodes.push_back(pkNode ? pkNode : m_pkActor->GetAttachNode(pkEvent->GetDummy()));
+            }
+        const char* pcId = pkEvent->GetId();
+        for (NiNode* pkNode : kNodes)
+        {
+            if (!pkNode || !pcId || !pcId[0])
+                continue;
+            const NiVector3 kAt = pkNode->GetWorldTranslate();
+            if (pkEvent->GetType() == CAppTextKeyEvent::TYPE_SOUND)
+                kServices.PlaySoundAt(pcId, kAt);
+            else
+                kServices.CreateEffectAt(pcId, kAt.x, kAt.y, kAt.z, 0);
+        }
+    }
+}
+
+void CAppCallBackObjectSkillCasting::HandleStateTextKey(int32_t iSequence, const char* pcKey)
+{
+    CAppCallbackActor* pkActor = m_pkActor;
+    if (!pkActor || !pcKey)
+        return;
+    const bool bAvatar = pkActor->GetObjectID() == GetAvatarObjectID();
+    switch (pkActor->GetActionState())
+    {
+    case 1:
+        // Only the local player's steps are heard, at its feet.
+        if (bAvatar && KeyHas(pcKey, "foot"))
+        {
+            NiNode* pkFeet = pkActor->GetAttachNode(0) ? pkActor->GetAttachNode(0) : pkActor->GetNode();
+            if (pkFeet)
+                GetObjectServices().PlayFootstepKey(pcKey, pkFeet->GetWorldTranslate());
+        }
+        break;
+    case 2:
+        if (KeyHas(pcKey, "impact"))
+            ApplyFirstResult();
+        StepDash(pcKey);
+        // Players' ranged weapons shoot through their weapon's data; other actors shoot their table's projectile
+        // and play a hand's hit events once more.
+        if (!NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkActor))
+        {
+            if (KeyHas(pcKey, "shot"))
+                LaunchMonsterShot();
+            if (KeyHas(pcKey, "l_impact") || KeyHas(pcKey, "r_impact"))
+                PlayTextKeyEvents(iSequence, pcKey);
+        }
+        break;
+    case 3:
+        if (KeyHas(pcKey, "impact"))
+            ApplyFirstResult();
+        StepDash(pcKey);
+        break;
+    default:
+        break;
+    }
+}
+
+void CAppCallBackObjectSkillCasting::ApplyFirstResult()
+{
+    // The hit lands on the key: the first result that waited for it is shown and goes.
+    std::unique_ptr<CAppAttackResult> spResult(m_pkActor->GetCombatResults().TakeFirst());
+    if (spResult)
+        GetObjectServices().ApplyAttackResult(*spResult);
+}
+
+void CAppCallBackObjectSkillCasting::StepDash(const char* pcKey)
+{
+    // A dash key is "dash" and a two-character number.
+    const std::size_t uiLength = std::strlen(pcKey);
+    if (uiLength != 6 || std::strncmp(pcKey, "dash", 4) != 0 || m_iDashSteps <= 0 || !m_pkActor->GetNode())
+        return;
+    const int32_t iSteps = m_iDashSteps--;
+    // The dash goes to the act's movement link record that the server sent; without one the actor stays.
+    const CAppCallbackActor::KnockBackEntry* pkLink = m_pkActor->FindKnockBackB(m_uiActKey);
+    if (!pkLink)
+        return;
+    const NiVector3 kFrom = m_pkActor->GetNode()->GetTranslate();
+    const NiVector3& kGoal = pkLink->m_kTarget;
+    m_pkActor->SetPosition(iSteps == 1 ? kGoal : kFrom + (kGoal - kFrom) * (1.0f / float(iSteps)));
+}
+
+void CAppCallBackObjectSkillCasting::LaunchMonsterShot()
+{
+    CAppCallbackActor* pkActor = m_pkActor;
+    const CAppCharacterResRecord* pkRecord = pkActor->GetCharacterResRecord();
+    if (!pkRecord || !pkRecord->m_acProjectileModel[0] ||
+        std::strncmp(pkRecord->m_acProjectileModel, NO_PROJECTILE, sizeof pkRecord->m_acProjectileModel) == 0)
+        return;
+    NiNode* pkRoot = pkActor->GetNode();
+    NiAVObject* pkFire = pkRoot ? pkRoot->FindObjectNamed(MONSTER_FIRE_NODE) : nullptr;
+    if (!pkFire)
+        return;
+    // The table's names are fixed-size fields: copied so that each ends.
+    char aacNames[6][sizeof pkRecord->m_acProjectileModel + 1] = {};
+    const char* apcSources[6] = {pkRecord->m_acProjectileModel,       pkRecord->m_acProjectileEffect,
+                                 pkRecord->m_acProjectileSound,       pkRecord->m_acProjectileDamageEffect,
+                                 pkRecord->m_acProjectileDamageSound, pkRecord->m_acProjectileDamageDummy};
+    for (int i = 0; i < 6; i++)
+        std::strncpy(aacNames[i], apcSources[i], sizeof pkRecord->m_acProjectileModel);
+    CAppAttackEvent::Names kNames;
+    kNames.m_pcProjectile = aacNames[0];
+    kNames.m_pcShotEffect = aacNames[1];
+    kNames.m_pcShotSound = aacNames[2];
+    kNames.m_pcDefaultResultEffect = aacNames[3];
+    kNames.m_pcDefaultResultSound = aacNames[4];
+    kNames.m_pcTargetResultEffect = aacNames[3];
+    kNames.m_pcTargetResultSound = aacNames[4];
+    kNames.m_pcTargetResultNode = aacNames[5];
+    CAppCombatResultList& kResults = pkActor->GetCombatResults();
+    NiRefPtr<CAppAttackEvent> spEvent = new CAppAttackEvent(pkActor, int32_t(kResults.GetActSerial()), false, 0,
+                                                            pkRecord->m_fProjectileSpeed, 0, kNames);
+    // Results whose target is there with a "damage" node fly with the projectile; the others are dropped.
+    int32_t iSlot = 0;
+    while (CAppAttackResult* pkTaken = kResults.TakeFirst())
+    {
+        std::unique_ptr<CAppAttackResult> spResult(pkTaken);
+        CAppActorBase* pkTarget = FindActor(spResult->GetTargetID());
+        NiNode* pkHit = pkTarget ? pkTarget->GetAttachNode(DAMAGE_DUMMY) : nullptr;
+        if (!pkHit)
+            continue;
+        if (CAppAttackEventTarget* pkSlot = spEvent->AddActorTarget(pkFire, spResult->GetTargetID(), pkHit, iSlot))
+        {
+            pkSlot->AddResult(spResult.release());
+            ++iSlot;
+        }
+    }
+    // The local player's shot without results still flies at its target.
+    if (iSlot == 0 && pkActor->GetObjectID() == GetAvatarObjectID())
+    {
+        CAppActorBase* pkTarget = FindActor(int32_t(pkActor->GetTargetID()));
+        if (NiNode* pkHit = pkTarget ? pkTarget->GetAttachNode(DAMAGE_DUMMY) : nullptr)
+            spEvent->AddActorTarget(pkFire, int32_t(pkActor->GetTargetID()), pkHit, iSlot++);
+    }
+    if (iSlot > 0)
+        pkActor->GetAttackEvents().Register(spEvent);
+}
