@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
-#include "CAppAvatarActor.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppEffectManager.h"
