@@ -4,18 +4,17 @@
 
 #include "AppGameAccessors.h"
 #include "AppItemTables.h"
+#include "AppObjectDefine.h"
 #include "AppSkillTables.h"
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppActorBuff.h"
-#include "AppObjectDefine.h"
 #include "CAppActorManager.h"
-#include "CAppAvatarActor.h"
-#include "CAppReservedTarget.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAttackResult.h"
+#include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppCharacterStatusWindow.h"
@@ -41,8 +40,10 @@
 #include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOceanSystem.h"
 #include "CAppPathEngine.h"
 #include "CAppProjectileEffect.h"
+#include "CAppReservedTarget.h"
 #include "CAppSceneOcean.h"
 #include "CAppShipBase.h"
 #include "CAppShipData.h"
@@ -61,6 +62,7 @@
 #include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUserShip.h"
+#include "CAppUserShipControl.h"
 #include "CAppWaterManager.h"
 #include "CmdBackGround.h"
 #include "NiCamera.h"
@@ -346,6 +348,16 @@ void CAppClientEffectLinks::AttachActorGroups(NiAVObject* pkActorGroup)
         return;
     CAppActorManager::GetInstance()->AttachGroups(pkGroup);
     CAppGroundObjectManager::GetInstance()->AttachToScene(pkGroup);
+}
+
+void CAppClientEffectLinks::AttachShips(NiAVObject* pkActorGroup, NiAVObject* pkControlGroup)
+{
+    // The ships the sea factory makes hang under the actor group, so every ship in sight draws; the ship
+    // control's battle-mode markers under the control group.
+    CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstance();
+    if (NiNode* pkGroup = NiCastTo<NiNode>(pkActorGroup))
+        pkOcean->AttachShipRoots(pkGroup);
+    pkOcean->GetUserShipControl().SetModeRoot(NiCastTo<NiNode>(pkControlGroup));
 }
 
 void CAppClientEffectLinks::AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup)
