@@ -41,6 +41,7 @@
 #include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOceanSystem.h"
 #include "CAppPathEngine.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppProjectileEffect.h"
@@ -64,6 +65,7 @@
 #include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUserShip.h"
+#include "CAppUserShipControl.h"
 #include "CAppWaterManager.h"
 #include "CmdBackGround.h"
 #include "NiCamera.h"
@@ -375,6 +377,16 @@ void CAppClientEffectLinks::AttachActorGroups(NiAVObject* pkActorGroup)
         return;
     CAppActorManager::GetInstance()->AttachGroups(pkGroup);
     CAppGroundObjectManager::GetInstance()->AttachToScene(pkGroup);
+}
+
+void CAppClientEffectLinks::AttachShips(NiAVObject* pkActorGroup, NiAVObject* pkControlGroup)
+{
+    // The ships the sea factory makes hang under the actor group, so every ship in sight draws; the ship
+    // control's battle-mode markers under the control group.
+    CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstance();
+    if (NiNode* pkGroup = NiCastTo<NiNode>(pkActorGroup))
+        pkOcean->AttachShipRoots(pkGroup);
+    pkOcean->GetUserShipControl().SetModeRoot(NiCastTo<NiNode>(pkControlGroup));
 }
 
 void CAppClientEffectLinks::AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup)

@@ -122,6 +122,7 @@ public:
 
     // The actor manager's four group roots and the ground items' root join the scene's actor group.
     void AttachActorGroups(NiAVObject* pkActorGroup) override;
+    void AttachShips(NiAVObject* pkActorGroup, NiAVObject* pkControlGroup) override;
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
     void ReleaseLandmarkEffects() override;

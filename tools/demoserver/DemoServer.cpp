@@ -52,6 +52,7 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
     {
         OnLoop();
         WalkTownObjects(*this);
+        SailSeaObjects(*this);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -142,6 +143,7 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
     {
         m_kWorldSlots.erase(socketIndex);
         m_kTownSlots.erase(socketIndex);
+        m_kSeaSlots.erase(socketIndex);
         m_kMonsterHP.erase(socketIndex);
         m_kLootTaken.erase(socketIndex);
     }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -95,6 +96,8 @@ public:
     std::map<DWORD, std::string> m_kWorldSlots;
     // The world slots whose character is in the town, with the walker's current waypoint.
     std::map<DWORD, std::size_t> m_kTownSlots;
+    // The world slots at sea, with the time their merchant ship's course goes out next.
+    std::map<DWORD, std::chrono::steady_clock::time_point> m_kSeaSlots;
     // The block requests of the download each world slot has made so far.
     std::map<DWORD, std::uint32_t> m_kDownloadRequests;
     // The HP of each town slot's demo monster.
@@ -138,6 +141,8 @@ void RegisterFightFamily(DemoServer& kServer);
 void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest);
 // One step of the other player's loop (5, 80) to every slot in the town, at most every 1.5 s.
 void WalkTownObjects(DemoServer& kServer);
+// The merchant ship of each sea slot gets its course, once a second.
+void SailSeaObjects(DemoServer& kServer);
 // The ship family: land to port, ship selection, sailing, going ashore and repairs.
 void RegisterShipFamily(DemoServer& kServer);
 // The demo fleet's one ship (14, 10) to the requester's slot: slot 0, a hull, the name "Gull".

@@ -28,8 +28,11 @@ void OnLandToPort(DemoServer& kServer, const DemoRequest& kRequest)
 
 void OnSeaToPort(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    if (DemoSelectedCharacter(kServer, kRequest))
-        kServer.Reply(kRequest, 100, PayloadBuilder().U8(0).U8(1).Get());
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    // The sea's merchant ship stays behind.
+    kServer.m_kSeaSlots.erase(kRequest.m_dwSlot);
+    kServer.Reply(kRequest, 100, PayloadBuilder().U8(0).U8(1).Get());
 }
 
 void OnSelectShip(DemoServer& kServer, const DemoRequest& kRequest)

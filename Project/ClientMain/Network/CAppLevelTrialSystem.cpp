@@ -3,6 +3,20 @@
 #include <cstring>
 
 #include "CAppNetworkManager.h"
+#include "CAppUIManager.h"
+#include "CTimerCommandMgr.h"
+#include "UIObjectBase.h"
+
+namespace
+{
+// The button that reserves the return to the character selection shows while the player takes part.
+void ShowReserveLobby(bool bShow)
+{
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        if (UIObjectBase* pkButton = pkUI->FindObject(CAppLevelTrialSystem::RESERVE_LOBBY_UI))
+            pkButton->SetShow(bShow);
+}
+} // namespace
 
 CAppLevelTrialSystem* CAppLevelTrialSystem::GetInstance()
 {
@@ -30,6 +44,7 @@ bool CAppLevelTrialSystem::SendTowerEnter()
     const bool bSent = Send(10, 1);
     m_bTrialMode = true;
     m_iLastTowerState = -1;
+    ShowReserveLobby(true);
     return bSent;
 }
 
@@ -45,5 +60,10 @@ bool CAppLevelTrialSystem::SendTowerExit()
 
 void CAppLevelTrialSystem::EndTrial()
 {
+    if (!m_bTrialMode)
+        return;
     m_bTrialMode = false;
+    if (CTimerCommandMgr* pkTimers = CTimerCommandMgr::GetInstancePointer())
+        pkTimers->Remove(EXIT_TIMER);
+    ShowReserveLobby(false);
 }

@@ -5,6 +5,7 @@
 #include "AppLog.h"
 #include "AppTextUtil.h"
 #include "CAppActorManager.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppCommandBase.h"
@@ -213,8 +214,6 @@ void CAppOceanIdleState::EnterState()
     // The skill window uses the list of the world entered.
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->SetListMode(1);
-    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
-        pkBar->SetMode(CAppQuickSlotSystem::MODE_SEA);
     if (CAppPortalSystem* pkPortals = CAppPortalSystem::GetInstancePointer())
         pkPortals->Activate();
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
@@ -274,6 +273,8 @@ void CAppOceanIdleState::EnterState()
     if (pkUI)
         if (UIForm* pkBuffs = NiCastTo<UIForm>(pkUI->FindObject("UID_PCBUFFINFO_VIEW")))
             pkBuffs->SetPassThrough(true);
+    // The sea's loading arms no area names: the message is armed here, then what queued is shown.
+    CAppAreaNameMessage::GetInstance()->SetReady();
     CAppTownIdleState::ShowPendingAreaNames();
 }
 
@@ -390,11 +391,6 @@ void CAppOceanIdleState::RunUpdate(float fAccumulateTime, float fDeltaTime)
         if (ms_akUpdateSteps[i].m_pfnRun)
             ms_akUpdateSteps[i].m_pfnRun(fAccumulateTime, fDeltaTime);
     }
-}
-
-void CAppOceanIdleState::PreRender(NiRenderer* pkRenderer)
-{
-    CAppTownIdleState::RenderWorldPreviews(pkRenderer);
 }
 
 void CAppOceanIdleState::Render(NiRenderer*)

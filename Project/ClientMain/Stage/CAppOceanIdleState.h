@@ -42,7 +42,6 @@ public:
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
     eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
     // The inventory's ship preview draws into its own target before the frame's.
-    void PreRender(NiRenderer* pkRenderer) override;
     void Render(NiRenderer* pkRenderer) override;
     void RenderUI(NiRenderer* pkRenderer) override;
     void EnterState() override;

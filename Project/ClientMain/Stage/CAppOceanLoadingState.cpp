@@ -11,6 +11,7 @@
 #include "CAppNetMessageBox.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppShipControlHud.h"
@@ -95,6 +96,10 @@ void CAppOceanLoadingState::RunStep(float fAccumulateTime)
             pkHud->SetCrewState(iCrew);
         break;
     }
+    case 7:
+        if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+            pkBar->SetMode(CAppQuickSlotSystem::MODE_SEA);
+        break;
     case 8:
         if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
             pkOptions->ApplyViewSettings();
@@ -116,8 +121,7 @@ void CAppOceanLoadingState::RunStep(float fAccumulateTime)
         CAppTownLoadingState::ReportMapLoaded();
         break;
     default:
-        // Steps 0, 1 and 7 give the loading screen its frames (the quick slots' sea mode joins them once the
-        // quick-slot bar exists).
+        // Steps 0 and 1 give the loading screen its frames.
         if (m_iStep > NOTIFY_STEP)
             Complete(fAccumulateTime);
         break;

@@ -7,6 +7,7 @@
 #include "CAppOceanLoadingState.h"
 #include "CAppSailSprayEffect.h"
 #include "CAppShipBase.h"
+#include "CAppTownIdleState.h"
 #include "FxSailFoam.h"
 #include "FxSailSpray2.h"
 
@@ -55,7 +56,8 @@ bool CAppOceanStage::CreateStates()
 
 void CAppOceanStage::PreRender(NiRenderer* pkRenderer)
 {
-    // The inventory's preview figure renders here once the inventory window exists.
+    // The inventory window's preview, into its own picture, before the frame begins.
+    CAppTownIdleState::RenderWorldPreviews(pkRenderer);
     CAppStageBase::PreRender(pkRenderer);
 }
 

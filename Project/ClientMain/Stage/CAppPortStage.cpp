@@ -3,6 +3,7 @@
 #include "CAppPortExitState.h"
 #include "CAppPortIdleState.h"
 #include "CAppPortLoadingState.h"
+#include "CAppTownIdleState.h"
 
 CAppPortStage::CAppPortStage(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
 {
@@ -35,6 +36,7 @@ bool CAppPortStage::CreateStates()
 
 void CAppPortStage::PreRender(NiRenderer* pkRenderer)
 {
-    // The inventory's preview figure renders here once the inventory window exists.
+    // The inventory window's preview, into its own picture, before the frame begins.
+    CAppTownIdleState::RenderWorldPreviews(pkRenderer);
     CAppStageBase::PreRender(pkRenderer);
 }

@@ -319,9 +319,9 @@ void CAppTownIdleState::SnapAvatarToGround()
     pkAvatar->SetPosition(NiVector3(kPosition.x, kPosition.y, fGround));
 }
 
-void CAppTownIdleState::PreRender(NiRenderer* pkRenderer)
+void CAppTownIdleState::PreRender(NiRenderer*)
 {
-    RenderWorldPreviews(pkRenderer);
+    // The shadow pass runs here once the shadow manager casts shadows; the inventory's preview is the stage's.
 }
 
 void CAppTownIdleState::RenderWorldPreviews(NiRenderer* pkRenderer)
@@ -363,9 +363,7 @@ void CAppTownIdleState::UpdateLooting(float, float fDeltaTime)
 
 void CAppTownIdleState::ShowPendingAreaNames()
 {
-    CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstance();
-    pkAreaName->SetReady();
-    pkAreaName->FlushPending();
+    CAppAreaNameMessage::GetInstance()->FlushPending();
 }
 
 void CAppTownIdleState::ClearScreenMessages()
@@ -390,8 +388,6 @@ void CAppTownIdleState::EnterState()
     // The skill window uses the list of the world entered.
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->SetListMode(0);
-    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
-        pkBar->SetMode(CAppQuickSlotSystem::MODE_LAND);
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
         pkIme->SetEditBox(nullptr);
     if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())

@@ -54,6 +54,7 @@ public:
     // The avatar stands on the scene's ground, searched from GROUND_SEARCH_HEIGHT above it.
     static void SnapAvatarToGround();
     static void RenderWorld();
+    // The inventory window's preview, drawn by the world stages before each frame while the window shows.
     static void RenderWorldPreviews(NiRenderer* pkRenderer);
     static void RenderWorldUI(NiRenderer* pkRenderer);
     // Hands the "cheat failure" line to the chat.
@@ -77,7 +78,8 @@ public:
     static void UpdateTimeLimitObjects(float fAccumulateTime, float fDeltaTime);
     // The loot window's timers run and the window closes when the player walked away.
     static void UpdateLooting(float fAccumulateTime, float fDeltaTime);
-    // The area-name message becomes ready and shows what queued during the stage change.
+    // The area names queued during the stage change are shown and the message becomes ready (the loading state
+    // armed it).
     static void ShowPendingAreaNames();
     // The stage is left: the area-name message queues again, the short-lived screen objects and the drops go.
     static void ClearScreenMessages();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
@@ -17,6 +18,7 @@
 #include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppStageBase.h"
@@ -108,6 +110,14 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
     case 4:
         if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
             pkWorldMap->Create();
+        break;
+    case 5:
+        // Area names that arrive from here on show at once; those queued show when the idle state begins.
+        CAppAreaNameMessage::GetInstance()->SetReady();
+        break;
+    case 6:
+        if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+            pkBar->SetMode(CAppQuickSlotSystem::MODE_LAND);
         break;
     case 7:
         if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())

@@ -23,6 +23,7 @@ bool CAppTownStage::CreateStates()
 
 void CAppTownStage::PreRender(NiRenderer* pkRenderer)
 {
-    // The inventory's preview figure renders here once the inventory window exists.
+    // The inventory window's preview, into its own picture, before the frame begins.
+    CAppTownIdleState::RenderWorldPreviews(pkRenderer);
     CAppStageBase::PreRender(pkRenderer);
 }

@@ -806,6 +806,8 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
         << kRun.kOut;
     // The account's first character (after the three of "demo").
     EXPECT_NE(kRun.kOut.find("gameclient: avatar 1004 registered\n"), std::string::npos) << kRun.kOut;
+    // The merchant's ship the server made at sea, ahead of the avatar's, sailed the course it was given to its end.
+    EXPECT_NE(kRun.kOut.find("gameclient: object 7001 at -400 -1500\n"), std::string::npos) << kRun.kOut;
     EXPECT_NE(kLog.find("world: family 3 subtype 19"), std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
 
@@ -853,6 +855,17 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     const uint8_t* pucHull = kRgb.data() + (size_t(440) * uiWidth + 512) * 3;
     EXPECT_GT(pucHull[0], pucHull[2] + 60) << int(pucHull[0]) << " " << int(pucHull[1]) << " " << int(pucHull[2]);
     EXPECT_GT(pucHull[1], pucHull[2] + 20);
+    // The merchant's ship crosses the bow on the water far ahead (between the forms at the top and the avatar's
+    // hull): wherever it is on its course, its model covers a patch of the band that is water otherwise.
+    int iShipPixels = 0;
+    for (std::uint32_t uiY = 200; uiY < 340; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
+        {
+            const uint8_t* pucPixel = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
+            if (std::abs(pucPixel[0] - 25) + std::abs(pucPixel[1] - 76) + std::abs(pucPixel[2] - 153) > 60)
+                ++iShipPixels;
+        }
+    EXPECT_GE(iShipPixels, 40);
 }
 
 // From the sea, the game master's Ctrl+F5 asks for the port "ac1"; the server's port entry changes to the harbour

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AppGameAccessors.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppEffectManager.h"
@@ -22,9 +23,10 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
-#include "CAppSoundManager.h"
 #include "CAppSceneManager.h"
+#include "CAppSoundManager.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
@@ -32,6 +34,7 @@
 #include "CAppTownLoadingState.h"
 #include "CAppTownStage.h"
 #include "CAppUIManager.h"
+#include "CTimerCommandMgr.h"
 #include "CmdChangeStage.h"
 #include "NetworkTestSupport.h"
 #include "NiNode.h"
@@ -286,6 +289,28 @@ TEST_F(EnterWorldStatesTest, TownLoadingFillsTheBarReportsByEntryModeAndEndsWith
     }
 }
 
+TEST_F(EnterWorldStatesTest, TownLoadingArmsTheAreaNamesInStepFiveAndTurnsTheBarToLandInStepSix)
+{
+    // Landing from the sea: the area-name message was cleared when the sea was left, the bar shows its sea page.
+    CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstance();
+    pkAreaName->ClearFlags();
+    CAppQuickSlotSystem* pkBar = new CAppQuickSlotSystem((m_kRoot / "QuickSlot.ini").string().c_str());
+    pkBar->SetMode(CAppQuickSlotSystem::MODE_SEA);
+    CAppStageManager::GetInstance()->SetEntryMode(0);
+    CAppTownLoadingState kState("map_tn0");
+    kState.EnterState();
+    for (int i = 0; i < 10; ++i)
+    {
+        kState.Update(0.0f, 0.1f);
+        // Armed, an area name shows at once instead of waiting for the idle state.
+        EXPECT_EQ(pkAreaName->IsReady(), i >= 5) << i;
+        EXPECT_EQ(pkBar->GetMode(), i >= 6 ? CAppQuickSlotSystem::MODE_LAND : CAppQuickSlotSystem::MODE_SEA) << i;
+    }
+    kState.ExitState();
+    CAppQuickSlotSystem::DestroyInstance();
+    CAppAreaNameMessage::DestroyInstance();
+}
+
 TEST_F(EnterWorldStatesTest, EnteringTheWorldQueuesTheCharactersMapSound)
 {
     CAppSoundManager* pkSound = CAppSoundManager::GetInstance();
@@ -340,6 +365,54 @@ TEST_F(EnterWorldStatesTest, TownLoadingDropsTheSeasEffectsKeepsTheLandsAndEndsT
     }
     CAppLevelTrialSystem::DestroyInstance();
     CAppEffectManager::DestroyInstance();
+}
+
+TEST_F(EnterWorldStatesTest, TheLobbyReservationShowsWhileTakingPartAndLeavingTheTowerStopsTheExitCountdown)
+{
+    ASSERT_NE(CAppNetworkManager::Create(), nullptr);
+    std::ofstream(m_kRoot / "Xml" / "Reserve.xml")
+        << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<class name=\"UIForm\"><BaseInfo "
+           "id=\"UID_RESERVELOBBY\" ltwh=\"0, 0, 10, 10\" show=\"FALSE\" /></class>\n";
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    ASSERT_TRUE(pkUI->LoadLayout((m_kRoot / "Xml" / "Reserve.xml").string().c_str(), 0));
+    UIObjectBase* pkReserve = pkUI->FindObject("UID_RESERVELOBBY");
+    ASSERT_NE(pkReserve, nullptr);
+    CTimerCommandMgr* pkTimers = CTimerCommandMgr::GetInstance();
+    const auto Running = [&](const char* pcName)
+    {
+        const std::int32_t iID = pkTimers->FindTimerID(pcName);
+        for (std::int32_t i = 0; i < pkTimers->GetCount(); ++i)
+            if (pkTimers->GetAt(i) && pkTimers->GetAt(i)->GetTimerID() == iID)
+                return true;
+        return false;
+    };
+    pkTimers->Add(new CTimerCommand, "TCID_ACCEPT", 0.0f, 90.0f);
+    pkTimers->Add(new CTimerCommand, "TCID_EXIT", 0.0f, 300.0f);
+
+    // Outside the trial, ending it touches neither the countdown nor the button.
+    CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
+    pkReserve->SetShow(true);
+    pkTrial->EndTrial();
+    EXPECT_TRUE(Running("TCID_EXIT"));
+    EXPECT_TRUE(pkReserve->IsShow());
+    pkReserve->SetShow(false);
+
+    pkTrial->SendTowerEnter();
+    EXPECT_TRUE(pkReserve->IsShow());
+    CAppStageManager::GetInstance()->SetEntryMode(2);
+    // The next floor keeps the trial; a map off the tower ends it.
+    for (const char* pcMap : {"map_at02", "map_tn0"})
+    {
+        CAppTownLoadingState kState(pcMap);
+        kState.EnterState();
+        kState.ExitState();
+    }
+    EXPECT_FALSE(pkTrial->IsTrialMode());
+    EXPECT_FALSE(pkReserve->IsShow());
+    EXPECT_FALSE(Running("TCID_EXIT"));
+    EXPECT_TRUE(Running("TCID_ACCEPT"));
+    CTimerCommandMgr::DestroyInstance();
+    CAppLevelTrialSystem::DestroyInstance();
 }
 
 TEST_F(EnterWorldStatesTest, TheTownStageHasItsFourStatesAndTheTowerTestLooksAtTheStartOnly)

@@ -34,6 +34,7 @@
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSailSprayEffect.h"
 #include "CAppShipControlHud.h"
@@ -318,6 +319,10 @@ TEST_F(OceanStatesTest, LoadingFillsTheBarSetsTheSeaZoomAndWaitsForTheAvatarInLo
         return std::find(kSea.begin(), kSea.end(), "ram_s.nif") != kSea.end();
     };
 
+    // The quick-slot bar comes from land.
+    CAppQuickSlotSystem* pkBar = new CAppQuickSlotSystem((m_kRoot / "QuickSlot.ini").string().c_str());
+    ASSERT_EQ(pkBar->GetMode(), CAppQuickSlotSystem::MODE_LAND);
+
     CAppOceanLoadingState kState("map_sea1");
     kState.EnterState();
     EXPECT_EQ(pkStages->GetWorldType(), eWorldSea);
@@ -326,12 +331,15 @@ TEST_F(OceanStatesTest, LoadingFillsTheBarSetsTheSeaZoomAndWaitsForTheAvatarInLo
     for (int i = 0; i < 10; ++i)
     {
         EXPECT_EQ(kState.Update(0.0f, 0.1f), eIdleState);
-        // The ship control HUD is initialised in step 6, the ship's effects join the sea's preload list in step 8.
+        // The ship control HUD is initialised in step 6, the bar turns to its sea page in step 7, the ship's
+        // effects join the sea's preload list in step 8.
         EXPECT_EQ(CAppShipControlHud::GetInstancePointer() && CAppShipControlHud::GetInstancePointer()->IsInitialised(),
                   i >= 6)
             << i;
+        EXPECT_EQ(pkBar->GetMode(), i >= 7 ? CAppQuickSlotSystem::MODE_SEA : CAppQuickSlotSystem::MODE_LAND) << i;
         EXPECT_EQ(HasRamEffect(), i >= 8) << i;
     }
+    CAppQuickSlotSystem::DestroyInstance();
     SetCombatServices(nullptr);
     CAppEffectManager::DestroyInstance();
     EXPECT_FLOAT_EQ(pkSplash->GetProgress(), 1.0f);
