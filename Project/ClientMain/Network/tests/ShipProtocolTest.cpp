@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CAppDockWindows.h"
+#include "CAppDockShipInfo.h"
+#include "CAppDockSystem.h"
+#include "CAppPortShipDisplay.h"
 #include "CAppPortStage.h"
 #include "CAppShipGameServices.h"
 #include "CAppShipMsgProtocolManager.h"
