@@ -16,6 +16,7 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppLootingSystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppMessageArg.h"
 #include "CAppMsgReader.h"
 #include "CAppObjectBase.h"
@@ -26,6 +27,7 @@
 #include "CAppServerItemRecord.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppShipWindowHooks.h"
 #include "CAppSkillWindow.h"
 #include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
@@ -74,6 +76,39 @@ public:
     void ShowMessage(const char* pcKey) override { s_kItemNetLinks.ShowMessage(pcKey, {}); }
 };
 CrewNetHooks s_kCrewHooks;
+
+// The port and dock ship windows: the ship family's requests, the inventory's money and the main-actor HUD's
+// avatar ship.
+class ShipWindowNetHooks : public CAppShipWindowHooks
+{
+public:
+    bool SendSelectShip(std::uint8_t ucSlot) override
+    {
+        CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
+        return pkShips && pkShips->SendSelectShip(ucSlot);
+    }
+    bool SendDestroyShip(std::uint8_t ucSlot, const std::uint16_t ausKeys[PART_COUNT]) override
+    {
+        CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
+        return pkShips && pkShips->SendDockShipParts(ucSlot, ausKeys);
+    }
+    double GetMoney() override
+    {
+        CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+        return pkInventory ? pkInventory->GetMoney() : 0.0;
+    }
+    CAppAvatarShip* CreateAvatarShipAt(const NiVector3& kPosition) override
+    {
+        const CAppShipData* pkShip = CAppShipStatusWindow::GetInstance()->GetCurrentShip();
+        if (!pkShip)
+            return nullptr;
+        CAppMainActorHud::SetShipRecord(pkShip->GetPartItem(0));
+        CAppMainActorHud::SetSavedPosition(kPosition);
+        CAppMainActorHud::SetSavedHeading(0.0f);
+        return CAppMainActorHud::CreateAvatarShip();
+    }
+};
+ShipWindowNetHooks s_kShipWindowHooks;
 } // namespace
 
 void CAppClientItemNetLinks::Install()
@@ -83,6 +118,7 @@ void CAppClientItemNetLinks::Install()
     CAppLootingSystem::SetSender(&s_kLootSender);
     CAppLootingSystem::SetMessageFunction(&ShowLootMessage);
     CAppCrewEmploySystem::SetHooks(&s_kCrewHooks);
+    CAppShipWindowHooks::SetHooks(&s_kShipWindowHooks);
     CAppClientInventoryLinks::Install();
 }
 
@@ -94,6 +130,7 @@ void CAppClientItemNetLinks::Uninstall()
     CAppLootingSystem::SetSender(nullptr);
     CAppLootingSystem::SetMessageFunction(nullptr);
     CAppCrewEmploySystem::SetHooks(nullptr);
+    CAppShipWindowHooks::SetHooks(nullptr);
     CAppClientInventoryLinks::Uninstall();
 }
 

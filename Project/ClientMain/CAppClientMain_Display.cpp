@@ -13,6 +13,7 @@
 #include "CAppLoginStage.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppScreenSettings.h"
+#include "CAppShipControlHud.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "NiDX9Renderer.h"
@@ -143,9 +144,11 @@ void CAppClientMain::OnDisplayResized()
     // The screen effects' full-screen textures follow the new back buffer.
     if (CAppScreenEffectManager* pkEffects = CAppScreenEffectManager::GetInstancePointer())
         pkEffects->ResizeEffects(uiWidth, uiHeight);
+    // The ship control HUD, when the sea has built it, lays its needles and speed bar out for the new size.
+    if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer(); pkHud && pkHud->IsInitialised())
+        pkHud->Reinit(static_cast<int32_t>(uiWidth), static_cast<int32_t>(uiHeight));
     // The cameras follow here once they take a new size (a pending step), and in a world stage the radar, the
-    // ship control, the world map, the screen effects, the NPC portrait, the chat window height and the
-    // experience bar.
+    // world map, the screen effects, the NPC portrait, the chat window height and the experience bar.
     if (UICenterMultiLineSysMsgManager* pkTickers = UICenterMultiLineSysMsgManager::GetInstancePointer())
         pkTickers->OnScreenResized();
     if (CAppUIManager::GetInstancePointer())

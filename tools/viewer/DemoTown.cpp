@@ -635,6 +635,12 @@ bool DemoTown::WriteDemoHarbours(const char* pcMapFolder, std::string& kError)
     pkPier->AddChildNode(MakeBox(NiVector3(-900.0f, 2400.0f, 0.0f), 500.0f, 600.0f, HOUSE_COLOR));
     MakeGroup(spHarbour, "actor");
     MakeShipPlace(spHarbour, "main ship", HARBOUR_SHIP);
+    // The moorings of the other ships, along the pier (the port marks them and leaves them empty).
+    for (int32_t i = 1; i <= 5; ++i)
+    {
+        const std::string kSpot = "sub ship-0" + std::to_string(i);
+        MakePoint(spHarbour, kSpot.c_str(), HARBOUR_SHIP + NiVector3(0.0f, 900.0f * float(i), 0.0f));
+    }
     spHarbour->AddChildNode(MakeCamera("main Camera", NiVector3(1800.0f, -1500.0f, 900.0f), HARBOUR_SHIP));
     if (!SaveScene(spHarbour, (kMap / HARBOUR_RES_NAME / HARBOUR_RES_NAME).string() + ".nif", kError))
         return false;

@@ -118,7 +118,7 @@ const NiVector3 SEA_PORT(6000.0f, 2000.0f, 0.0f);
 bool WriteDemoSea(const char* pcMapFolder, std::string& kError);
 
 // The harbour and the dock, in the form of the login maps: map_xc0_dk (water, a pier, the player's ship on its
-// place "main ship" and the harbour's "main Camera") and map_dock (a slipway floor, the ship on its place
+// place "main ship", the empty moorings "sub ship-01" to "sub ship-05" and the harbour's "main Camera") and map_dock (a slipway floor, the ship on its place
 // "ship_dummy", "main Camera" and the orbit camera "dock_Camera" looking along HARBOUR_DOCK_VIEW).
 constexpr const char* HARBOUR_RES_NAME = "map_xc0_dk";
 constexpr const char* DOCK_RES_NAME = "map_dock";

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "CAppCrewEmploySystem.h"
-#include "CAppDockWindows.h"
+#include "CAppDockShipInfo.h"
 
 std::int32_t CmdOpenCrewEmployUI::Execute()
 {
@@ -34,7 +34,10 @@ std::int32_t CmdCloseCrewRepairUI::Execute()
 std::int32_t CmdCrewSelect::Execute()
 {
     if (CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer())
+    {
         pkCrew->SelectCrew(GetSelectedIndex());
+        pkCrew->ShowCrewSpeech(GetSelectedIndex());
+    }
     return 0;
 }
 
@@ -68,6 +71,13 @@ std::int32_t CmdCrewDismiss::Execute()
 {
     if (CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer())
         pkCrew->Dismiss();
+    return 0;
+}
+
+std::int32_t CmdSendDestroyShip::Execute()
+{
+    if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer())
+        pkInfo->SendDestroySelectedShip();
     return 0;
 }
 

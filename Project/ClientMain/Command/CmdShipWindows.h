@@ -9,6 +9,7 @@
 // argument that is not two numbers in range sends nothing.
 // CmdCrewDismiss ("CID_CREWDISMISS"): the dismissal of the current ship's crew.
 // CmdDockChangeComboBt ("CID_DOCKCHANGECOMBOBT"): the dock panel's next combo mode, when the panel exists.
+// CmdSendDestroyShip ("CID_DESTROYSHIP"): the dock panel's selected ship is broken up (the destroy request).
 //
 // Main thread only.
 #pragma once
@@ -75,6 +76,13 @@ class CmdCrewDismiss : public CAppCommandBase
 class CmdDockChangeComboBt : public CAppCommandBase
 {
     AppDeclareCommand(CmdDockChangeComboBt, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendDestroyShip : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSendDestroyShip, CAppCommandBase)
 
         public : std::int32_t Execute() override;
 };

@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "CAppCameraManager.h"
-#include "CAppDockWindows.h"
+#include "CAppDockShipInfo.h"
 #include "CAppObjectServices.h"
 #include "CAppSceneBase.h"
 #include "CAppTownIdleState.h"

@@ -4,7 +4,7 @@
 
 #include "CAppCameraBase.h"
 #include "CAppCameraManager.h"
-#include "CAppDockWindows.h"
+#include "CAppDockSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppOceanSystem.h"
 #include "CAppPortLoadingState.h"

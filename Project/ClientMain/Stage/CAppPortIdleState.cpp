@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "CAppCameraManager.h"
+#include "CAppCrewEmploySystem.h"
 #include "CAppEffectManager.h"
 #include "CAppEscapeKeyChain.h"
 #include "CAppObjectServices.h"
@@ -70,6 +71,7 @@ void CAppPortIdleState::ExitState()
 
 eUpdateState CAppPortIdleState::Update(float fAccumulateTime, float fDeltaTime)
 {
+    m_fLastDelta = fDeltaTime;
     CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
     if (pkScene)
         pkScene->Update(fAccumulateTime, fDeltaTime);
@@ -113,4 +115,6 @@ void CAppPortIdleState::RenderUI(NiRenderer* pkRenderer)
     // The crew-hire window draws itself after the layers once it exists.
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->Render(pkRenderer);
+    if (CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstancePointer())
+        pkCrew->UpdateSpeech(pkRenderer, m_fLastDelta);
 }

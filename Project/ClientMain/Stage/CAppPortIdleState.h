@@ -50,4 +50,8 @@ public:
     static void RemoveHarbourEffects();
     // WM_KEYDOWN of Escape runs the escape key chain (true); message 0x403 is the input method's notice (true).
     static bool HandleHarbourKeys(UINT uiMsg, WPARAM wParam);
+
+private:
+    // The last frame's time, for the crew window's speech balloon drawn after the UI.
+    float m_fLastDelta = 0.0f;
 };

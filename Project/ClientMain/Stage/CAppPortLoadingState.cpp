@@ -4,7 +4,7 @@
 
 #include "AppLog.h"
 #include "CAppCameraManager.h"
-#include "CAppDockWindows.h"
+#include "CAppPortShipDisplay.h"
 #include "CAppHotKeySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapLoader.h"

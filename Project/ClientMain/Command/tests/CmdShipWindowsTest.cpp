@@ -7,7 +7,7 @@
 
 #include "CAppCrewEmploySystem.h"
 #include "CAppDataRegistry.h"
-#include "CAppDockWindows.h"
+#include "CAppDockShipInfo.h"
 #include "CmdShipWindows.h"
 
 namespace

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "CAppDockWindows.h"
+#include "CAppDockShipInfo.h"
+#include "CAppDockSystem.h"
+#include "CAppPortShipDisplay.h"
 #include "CAppPortStage.h"
 #include "CAppShipGameServices.h"
 #include "CAppShipMsgProtocolManager.h"
@@ -81,6 +83,9 @@ protected:
     static CAppShipData* AddShip(std::uint8_t ucSlot, std::uint16_t usBody, std::uint16_t usMast = 0xFFFF)
     {
         CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+        // The slot is owned, as the fleet download opens it.
+        while (pkFleet->GetOpenSlotCount() <= ucSlot && pkFleet->GetOpenSlotCount() < CAppShipStatusWindow::SLOT_COUNT)
+            pkFleet->OpenNextSlot();
         CAppShipData* pkShip = pkFleet->GetOrCreateShip(ucSlot);
         for (std::int32_t i = 0; i < CAppShipData::SLOT_CNT; ++i)
             pkShip->SetPartItem(i, 0xFFFF);

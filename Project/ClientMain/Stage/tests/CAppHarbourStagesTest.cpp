@@ -14,7 +14,9 @@
 #include "CAppDockIdleState.h"
 #include "CAppDockLoadingState.h"
 #include "CAppDockStage.h"
-#include "CAppDockWindows.h"
+#include "CAppDockShipInfo.h"
+#include "CAppDockSystem.h"
+#include "CAppPortShipDisplay.h"
 #include "CAppHotKeySystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
@@ -359,6 +361,8 @@ TEST_F(HarbourStagesTest, AnyDockLoadsTheDockSceneHidesThePetViewAndItsIdleWheel
     // The loading state's end emptied the layer: load it again for the idle state.
     CAppDockLoadingState kLoading("map_ac1_dock");
     LoadToEnd(kLoading);
+    // Three owned slots, a ship in the third: the panel shows its preview.
+    CAppShipStatusWindow::GetInstance()->ResetSlots(3);
     CAppShipStatusWindow::GetInstance()->GetOrCreateShip(2);
     CAppShipStatusWindow::GetInstance()->ShowShip(2);
     CAppShipStatusWindow::GetInstance()->SelectShip(2);
@@ -368,6 +372,7 @@ TEST_F(HarbourStagesTest, AnyDockLoadsTheDockSceneHidesThePetViewAndItsIdleWheel
         EXPECT_EQ(Shown(kForm.m_pcForm), kForm.m_bShown) << kForm.m_pcForm;
     CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstance();
     EXPECT_EQ(pkInfo->GetShownSlot(), 2);
+    ASSERT_NE(pkInfo->GetPreviewShip(), nullptr);
     kIdle.Update(0.0f, 0.1f);
     EXPECT_GT(pkInfo->GetHeading(), 0.0f); // the shown ship turns
 

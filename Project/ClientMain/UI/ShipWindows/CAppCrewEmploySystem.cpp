@@ -7,6 +7,7 @@
 
 #include "AppCharacterTables.h"
 #include "AppDescriptionTables.h"
+#include "CAppActorHeadInfo.h"
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
@@ -18,6 +19,7 @@
 #include "CAppUIManager.h"
 #include "UIButton.h"
 #include "UIListControl.h"
+#include "UIListItem.h"
 #include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
 
@@ -205,6 +207,46 @@ void CAppCrewEmploySystem::Close()
 {
     ShowCrewForm("UID_CREWEMPLOY_VIEW", false);
     ShowCrewForm("UID_CHARINFOACTIONFAMEVIEW", false);
+    m_upBalloon.reset();
+    m_iBalloonCrew = -1;
+}
+
+void CAppCrewEmploySystem::ShowCrewSpeech(std::int32_t iIndex)
+{
+    m_upBalloon.reset();
+    m_iBalloonCrew = -1;
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppCrewRecord* pkCrew = pkTables && iIndex >= 0 && iIndex < NO_SELECTION
+                                       ? pkTables->GetCrewRecord(static_cast<std::uint16_t>(iIndex))
+                                       : nullptr;
+    if (!pkCrew)
+        return;
+    const std::string kCode(pkCrew->m_kHead.m_acCode, strnlen(pkCrew->m_kHead.m_acCode, sizeof pkCrew->m_kHead.m_acCode));
+    const char* pcLine = CAppCrewDescTable::GetInstance()->GetScript(kCode.c_str());
+    // The table answers a blank for a crew without a line.
+    if (!pcLine || !*pcLine || std::strcmp(pcLine, " ") == 0)
+        return;
+    m_upBalloon = std::make_unique<CAppActorHeadInfo>();
+    m_upBalloon->Create(nullptr);
+    m_upBalloon->SetChatText(pcLine, false);
+    m_iBalloonCrew = iIndex;
+}
+
+void CAppCrewEmploySystem::UpdateSpeech(NiRenderer* pkRenderer, float fFrameTime)
+{
+    if (!m_upBalloon)
+        return;
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    UIListControl* pkList = pkUI ? NiCastTo<UIListControl>(pkUI->FindObject("UID_CREWEMPLOY_LISTCONTROL")) : nullptr;
+    // The balloon stands at its crew's row while that row is in the list's window.
+    const std::int32_t iRow = pkList ? m_iBalloonCrew - pkList->GetTopIndex() : -1;
+    const UIListItem* pkRow = iRow >= 0 && iRow < pkList->GetRowCount() ? pkList->GetRow(static_cast<std::uint32_t>(iRow))
+                                                                          : nullptr;
+    if (!pkRow)
+        return;
+    const UIPoint kAt = pkRow->GetScreenPos();
+    m_upBalloon->Update2D(fFrameTime, static_cast<std::int16_t>(kAt.x + 16), static_cast<std::int16_t>(kAt.y + 30));
+    m_upBalloon->Render(pkRenderer);
 }
 
 void CAppCrewEmploySystem::ShowRecoveryView(bool bShow)

@@ -10,12 +10,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "AppSingletonBase.h"
 #include "CAppDataItemSet.h"
 
+class CAppActorHeadInfo;
 class CAppStructListData;
+class NiRenderer;
 
 class CAppCrewEmployHooks
 {
@@ -56,6 +59,14 @@ public:
     bool Employ(bool bConfirmed);
     // Dismisses the current ship's crew; false without a ship.
     bool Dismiss();
+    // The crew says its line in a speech balloon (a head display without owner) beside its row of the list; a crew
+    // without record or line shows none. Close deletes the balloon.
+    void ShowCrewSpeech(std::int32_t iIndex);
+    // With a balloon: it follows its crew's row of "UID_CREWEMPLOY_LISTCONTROL" (moved by (16, 30)) and is drawn;
+    // the port stage calls it after drawing its UI.
+    void UpdateSpeech(NiRenderer* pkRenderer, float fFrameTime);
+    CAppActorHeadInfo* GetSpeechBalloon() const { return m_upBalloon.get(); }
+    std::int32_t GetSpeechCrew() const { return m_iBalloonCrew; }
     // The hire request the hire question's command carries ("crew,slot").
     bool SendHire(std::uint16_t usCrew, std::uint8_t ucSlot);
 
@@ -76,4 +87,6 @@ private:
     std::string m_kDescription;
     CAppDataItemSet m_kItems;
     CAppStructListData* m_pkList = nullptr;
+    std::unique_ptr<CAppActorHeadInfo> m_upBalloon;
+    std::int32_t m_iBalloonCrew = -1;
 };

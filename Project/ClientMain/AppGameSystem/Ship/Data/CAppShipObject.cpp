@@ -20,6 +20,12 @@ CAppShipData* CAppShipObject::GetShipData()
     return m_spData;
 }
 
+void CAppShipObject::SetShipData(CAppShipData* pkData)
+{
+    m_ucLocked = 0;
+    m_spData = pkData ? pkData : new CAppShipData;
+}
+
 void CAppShipObject::GetShipData(CAppShipDataPtr& spData)
 {
     spData = GetShipData();

@@ -25,6 +25,8 @@ public:
     // The record, made empty when missing.
     void GetShipData(CAppShipDataPtr& spData);
     CAppShipData* GetShipData();
+    // Shares the record (null: a new empty one) and opens the slot.
+    void SetShipData(CAppShipData* pkData);
     void Lock() { m_ucLocked = 1; }
     bool IsLocked() const { return m_ucLocked != 0; }
     // Opens the slot and empties the record.

@@ -1,5 +1,7 @@
 #include "CAppShipStatusWindow.h"
 
+#include "CAppShipObject.h"
+
 namespace
 {
 bool IsShipSlot(int32_t iSlot)
@@ -145,4 +147,12 @@ void CAppShipStatusWindow::DisjointPart(int32_t iSlot, uint16_t, uint16_t, uint1
         pkShip->SetPartItem(iPartSlot, CAppShipData::EMPTY_ITEM);
         pkShip->SetPartKey(iPartSlot, CAppShipData::EMPTY_ITEM);
     }
+}
+
+CAppIconData* CAppShipStatusWindow::CreateSlotIcon(int32_t iSlot) const
+{
+    CAppShipObject kSlot;
+    if (iSlot >= 0 && iSlot < m_iOpenSlots)
+        kSlot.SetShipData(IsSlotWithoutShip(iSlot) ? nullptr : GetShip(iSlot));
+    return kSlot.CreateIcon();
 }

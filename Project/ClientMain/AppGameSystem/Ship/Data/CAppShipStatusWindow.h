@@ -17,6 +17,8 @@
 #include "CAppShipData.h"
 #include "NiRefPtr.h"
 
+class CAppIconData;
+
 class CAppShipStatusWindow : public AppSingletonBase<CAppShipStatusWindow>
 {
 public:
@@ -67,6 +69,9 @@ public:
     uint8_t GetFirstShipSlot() const;
     // A slot outside 0-9, not owned, or owned without a ship.
     bool IsSlotWithoutShip(int32_t iSlot) const;
+    // The icon the ship lists show for the slot: locked while not owned, empty, or the ship's hull (the caller
+    // owns it).
+    CAppIconData* CreateSlotIcon(int32_t iSlot) const;
 
     // The current ship's crew and its condition (6, no crew, without a ship or crew).
     void SetCrew(uint16_t usCrew);

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "AppCharacterTables.h"
+#include "AppDescriptionTables.h"
+#include "CAppDataTableSkeleton.h"
+#include "CAppActorHeadInfo.h"
 #include "CAppCrewEmploySystem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
@@ -168,5 +171,35 @@ TEST_F(CAppCrewEmploySystemTest, ADismissalConfirmedByTheServerHiresWithoutAskin
     ASSERT_EQ(pkShip->GetCrewID(), CAppShipData::NO_CREW);
     ASSERT_TRUE(pkCrew->Employ(true));
     EXPECT_EQ(m_kHooks.Take(), std::vector<std::string>{"hire 1 1"});
+}
+
+TEST_F(CAppCrewEmploySystemTest, TheSelectedCrewSaysItsLineUntilTheWindowCloses)
+{
+    CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstance();
+    // The tables again, now with the description files: each crew's line is "<code>@En".
+    CAppDataTableSkeleton::Options kOptions;
+    kOptions.m_uiRecords = 4;
+    ASSERT_TRUE(CAppDataTableSkeleton::Write((m_kFolder.Path() + "/Data/DataTable").c_str(), kOptions));
+    CAppCrewDescTable::DestroyInstance();
+    pkCrew->ShowCrewSpeech(1);
+    ASSERT_NE(pkCrew->GetSpeechBalloon(), nullptr);
+    EXPECT_EQ(pkCrew->GetSpeechCrew(), 1);
+    // Without the list control the balloon has no row to stand at: nothing is drawn, nothing breaks.
+    pkCrew->UpdateSpeech(nullptr, 0.1f);
+
+    // Another crew replaces the balloon; a crew without record takes it away.
+    pkCrew->ShowCrewSpeech(0);
+    EXPECT_EQ(pkCrew->GetSpeechCrew(), 0);
+    EXPECT_NE(pkCrew->GetSpeechBalloon(), nullptr);
+    for (std::int32_t iMissing : {-1, 0xFFFF, 100000})
+    {
+        pkCrew->ShowCrewSpeech(0);
+        pkCrew->ShowCrewSpeech(iMissing);
+        EXPECT_EQ(pkCrew->GetSpeechBalloon(), nullptr) << iMissing;
+        EXPECT_EQ(pkCrew->GetSpeechCrew(), -1) << iMissing;
+    }
+    pkCrew->ShowCrewSpeech(1);
+    pkCrew->Close();
+    EXPECT_EQ(pkCrew->GetSpeechBalloon(), nullptr);
 }
 } // namespace

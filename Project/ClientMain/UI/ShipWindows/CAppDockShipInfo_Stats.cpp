@@ -1,6 +1,6 @@
 // The dock's ship statistics panel: its data items, the ship figures summed over the parts, the combo block and the
 // money of a rebuild.
-#include "CAppDockWindows.h"
+#include "CAppDockShipInfo.h"
 
 #include <algorithm>
 #include <cmath>

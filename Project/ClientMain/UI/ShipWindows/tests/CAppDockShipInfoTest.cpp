@@ -1,21 +1,50 @@
 // The dock's ship statistics panel on generated part records: the reload, range and balance texts, the combo
 // block's four modes, the money of fitting and removing a part, and a fleet without ships.
-#include "CAppDockWindows.h"
+#include "CAppDockShipInfo.h"
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppDataRegistry.h"
+#include "CAppDockSystem.h"
+#include "CAppIconData.h"
+#include "CAppShipWindowHooks.h"
+#include "CAppUserShip.h"
+#include "NiNode.h"
 #include "CAppShipStatusWindow.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
 
 namespace
 {
+// Records the requests byte for byte as the ship family lays them out.
+struct RecordingShipHooks : CAppShipWindowHooks
+{
+    bool SendSelectShip(std::uint8_t ucSlot) override
+    {
+        m_kSelects.push_back(ucSlot);
+        return true;
+    }
+    bool SendDestroyShip(std::uint8_t ucSlot, const std::uint16_t ausKeys[PART_COUNT]) override
+    {
+        m_kDestroy.assign(1, ucSlot);
+        for (int32_t i = 0; i < PART_COUNT; ++i)
+        {
+            m_kDestroy.push_back(static_cast<std::uint8_t>(ausKeys[i] & 0xFF));
+            m_kDestroy.push_back(static_cast<std::uint8_t>(ausKeys[i] >> 8));
+        }
+        return true;
+    }
+    double GetMoney() override { return 4321.0; }
+    std::vector<std::uint8_t> m_kSelects;
+    std::vector<std::uint8_t> m_kDestroy;
+};
+
 class DockShipInfoTest : public ::testing::Test
 {
 protected:
@@ -23,6 +52,7 @@ protected:
     {
         ASSERT_TRUE(m_kTables.IsLoaded());
         CreateDataRegistries();
+        CAppShipWindowHooks::SetHooks(&m_kHooks);
         // Row 0 of both weapon kinds: attack 30, reload 2500 ms, range 4500 tenths, critical 5.
         for (int32_t iKind : {item_tbl_ship_nweapon, item_tbl_ship_cweapon})
         {
@@ -35,6 +65,8 @@ protected:
     void TearDown() override
     {
         CAppDockShipInfo::DestroyInstance();
+        CAppDockSystem::DestroyInstance();
+        CAppShipWindowHooks::SetHooks(nullptr);
         CAppShipStatusWindow::DestroyInstance();
         DestroyDataRegistries();
     }
@@ -79,6 +111,7 @@ protected:
 
     TestFolder m_kFolder;
     ItemTableTree m_kTables{m_kFolder.Path()};
+    RecordingShipHooks m_kHooks;
 };
 
 TEST_F(DockShipInfoTest, ReloadRangeAndSumTexts)
@@ -165,5 +198,131 @@ TEST_F(DockShipInfoTest, WithoutShipsNothingIsSelectedAndEveryFigureShowsItsZero
     EXPECT_EQ(Text("DID_DOCK_LEFT_MONEY"), "0");
     EXPECT_EQ(Text("DID_DOCK_SHIP_NAME"), "");
     EXPECT_EQ(Combo("DATA", 1), "");
+}
+
+TEST_F(DockShipInfoTest, SelectingAShipShowsItsOwnPreviewAtTenTimesItsSizeAndTurnsIt)
+{
+    ShipInSlotTwo(0, 0);
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    CAppShipData* pkOther = pkFleet->GetOrCreateShip(0);
+    pkOther->SetPartItem(0, 0);
+    pkFleet->ShowShip(0);
+    pkFleet->SelectShip(2);
+    CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstance();
+    pkInfo->Open();
+    ASSERT_EQ(pkInfo->GetSelectedSlot(), 2); // the fleet's current ship before the lowest one
+    CAppUserShip* pkTwo = pkInfo->GetPreviewShip();
+    ASSERT_NE(pkTwo, nullptr);
+    EXPECT_EQ(pkInfo->GetPreviewShip(2), pkTwo);
+    EXPECT_FLOAT_EQ(pkTwo->GetNode()->GetScale(), CAppDockShipInfo::PREVIEW_SCALE);
+    EXPECT_FALSE(pkTwo->GetWaveFloat().IsEnabled());
+    // A new preview starts a rebuild: nothing spent, the player's money left.
+    EXPECT_EQ(pkInfo->GetLeftMoney(), 4321.0);
+    EXPECT_EQ(Text("DID_DOCK_LEFT_MONEY"), "4,321");
+    // The dock window works on the slot's record, and the preview carries its parts.
+    EXPECT_EQ(CAppDockSystem::GetInstance()->GetWorkingShip(), pkFleet->GetShip(2));
+    EXPECT_EQ(pkTwo->GetPartCode(7), 0);
+    EXPECT_EQ(pkTwo->GetPartCode(3), CAppShipData::EMPTY_ITEM);
+
+    for (int32_t i = 0; i < 10; ++i)
+        pkInfo->Update(0.1f * i, 0.1f);
+    EXPECT_GT(pkInfo->GetHeading(), 0.0f);
+
+    // Another slot hides this preview and makes its own; coming back shows the same one again.
+    pkInfo->SelectShip(0);
+    CAppUserShip* pkZero = pkInfo->GetPreviewShip();
+    ASSERT_NE(pkZero, nullptr);
+    EXPECT_NE(pkZero, pkTwo);
+    EXPECT_TRUE(pkTwo->GetNode()->GetAppCulled());
+    pkInfo->SelectShip(2);
+    EXPECT_EQ(pkInfo->GetPreviewShip(), pkTwo);
+    EXPECT_FALSE(pkTwo->GetNode()->GetAppCulled());
+    // An empty or locked slot keeps the selection.
+    pkInfo->SelectShip(1);
+    pkInfo->SelectShip(7);
+    EXPECT_EQ(pkInfo->GetSelectedSlot(), 2);
+
+    pkInfo->Close();
+    EXPECT_EQ(pkInfo->GetPreviewShip(), nullptr);
+    EXPECT_EQ(pkInfo->GetPreviewShip(2), nullptr);
+    EXPECT_EQ(pkInfo->GetSelectedSlot(), CAppDockShipInfo::NO_SLOT);
+}
+
+TEST_F(DockShipInfoTest, TheIconListShowsTheTenSlots)
+{
+    ShipInSlotTwo(0, 0);
+    CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstance();
+    pkInfo->Open();
+    const CAppIconListData* pkList = pkInfo->GetIconList();
+    ASSERT_NE(pkList, nullptr);
+    EXPECT_EQ(CAppDataRegistry::GetInstance()->Find("DID_DOCKSHIPSLOTICONLISTDATA"), pkList);
+    ASSERT_EQ(pkList->GetSize(), 10u);
+    // 45 empty, 46 locked, 47 a ship.
+    const int32_t aiExpected[10] = {45, 45, 47, 46, 46, 46, 46, 46, 46, 46};
+    for (uint32_t i = 0; i < 10; ++i)
+    {
+        const CAppIconData* pkIcon = pkList->GetAt(i);
+        EXPECT_EQ(pkIcon ? pkIcon->GetItemInfo().m_iValue : -1, aiExpected[i]) << i;
+    }
+}
+
+TEST_F(DockShipInfoTest, DestroyRequestCarriesTheSlotAndItsThirteenPartKeys)
+{
+    ShipInSlotTwo(0, 0);
+    CAppShipData* pkShip = CAppShipStatusWindow::GetInstance()->GetShip(2);
+    pkShip->SetPartKey(0, 0x1234);
+    pkShip->SetPartKey(7, 0x0A0B);
+    CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstance();
+    // Without a preview of the slot nothing is sent.
+    EXPECT_FALSE(pkInfo->SendDestroyShip(2));
+    EXPECT_TRUE(m_kHooks.m_kDestroy.empty());
+
+    pkInfo->Open();
+    ASSERT_TRUE(pkInfo->SendDestroySelectedShip());
+    std::vector<std::uint8_t> kExpected = {2, 0x34, 0x12};
+    for (int32_t i = 1; i < 13; ++i)
+    {
+        const std::uint16_t usKey = pkShip->GetPartKey(i);
+        kExpected.push_back(static_cast<std::uint8_t>(usKey & 0xFF));
+        kExpected.push_back(static_cast<std::uint8_t>(usKey >> 8));
+    }
+    EXPECT_EQ(m_kHooks.m_kDestroy.size(), 27u);
+    EXPECT_EQ(m_kHooks.m_kDestroy, kExpected);
+    EXPECT_EQ(m_kHooks.m_kDestroy[15], 0x0B);
+    EXPECT_EQ(m_kHooks.m_kDestroy[16], 0x0A);
+    EXPECT_FALSE(pkInfo->SendDestroyShip(1)); // an empty slot
+    EXPECT_FALSE(pkInfo->SendDestroyShip(-1));
+}
+
+TEST_F(DockShipInfoTest, AfterADestroyTheNextShipIsAskedForOrTheSelectionEnds)
+{
+    ShipInSlotTwo(0, 0);
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    pkFleet->GetOrCreateShip(0)->SetPartItem(0, 0);
+    pkFleet->ShowShip(0);
+    pkFleet->SelectShip(2);
+    CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstance();
+    pkInfo->Open();
+    ASSERT_NE(pkInfo->GetPreviewShip(2), nullptr);
+
+    // The server takes slot 2's ship: its preview goes and slot 0 is asked for as the current ship.
+    pkFleet->RemoveShip(2);
+    pkInfo->OnShipDestroyed(2);
+    EXPECT_EQ(pkInfo->GetPreviewShip(2), nullptr);
+    EXPECT_EQ(pkInfo->GetPreviewShip(), nullptr);
+    EXPECT_EQ(pkInfo->GetSelectedSlot(), CAppDockShipInfo::NO_SLOT);
+    EXPECT_EQ(m_kHooks.m_kSelects, std::vector<std::uint8_t>{0});
+    EXPECT_EQ(CAppDockSystem::GetInstance()->GetWorkingShip()->GetSlotIndex(), CAppShipData::EMPTY_SLOT_INDEX);
+    EXPECT_EQ(pkInfo->GetIconList()->GetAt(2)->GetItemInfo().m_iValue, 45);
+
+    // The last ship goes: nothing more is asked for.
+    pkInfo->SelectShip(0);
+    pkFleet->RemoveShip(0);
+    pkInfo->OnShipDestroyed(0);
+    EXPECT_EQ(m_kHooks.m_kSelects.size(), 1u);
+    EXPECT_EQ(pkInfo->GetSelectedSlot(), CAppDockShipInfo::NO_SLOT);
+    // Out-of-range slots from a message are ignored.
+    pkInfo->OnShipDestroyed(200);
+    pkInfo->OnShipDestroyed(-3);
 }
 } // namespace
