@@ -13,7 +13,10 @@
 // sea HUD's pictures: "ShipHudCompass.png" (a light ring with a red north mark), the needles "ShipHudShip.png"
 // (white), "ShipHudWind.png" (amber) and "ShipHudThrottle.png" (red), each pointing up from the centre of a clear
 // square, "ShipHudBar.png" (the speed bar's opaque green) and "ShipHudStates.png" (two 16 x 16 state lamps side by
-// side: off grey, on red).
+// side: off grey, on red); and the inventory's pictures: "inven.png" (clear but for the 34 x 34 disabled bag cell
+// at (106, 696): a dark cell with a grey diagonal cross) and "shipinfo_silhouette.png" (the ship popup's thirteen
+// 36 x 36 part cells, 0-6 in the first row and 7-12 in the second: a pale ship on a dark cell, each cell with a
+// 6 x 6 corner mark of its own colour, SilhouetteMark, so a wrong cut shows).
 //
 // splashgen --worldmap DATA REGION...: writes the world map window's pictures below DATA: in "Map/" the NPC and
 // party marker strips ("MiniMapNpc.png", "MiniMapParty.png": normal, pushed and hovered states side by side), the
@@ -185,6 +188,59 @@ Picture HudStates()
     return kPicture;
 }
 
+constexpr std::uint32_t CELL_BACK = 0x1C2430;
+constexpr std::uint32_t CELL_EDGE = 0x5A6470;
+constexpr std::uint32_t SILHOUETTE = 0xB8C0C8;
+
+// The corner mark of silhouette cell 0-12; the popup's pixel test reads the same table.
+std::uint32_t SilhouetteMark(std::uint32_t uiCell)
+{
+    return ((0x30 + uiCell * 0x4B) & 0xFF) << 16 | ((0xE0 - uiCell * 0x11) & 0xFF) << 8 |
+           ((0x50 + uiCell * 0x29) & 0xFF);
+}
+
+// The inventory picture: only the disabled bag cell is drawn.
+Picture InventoryPicture()
+{
+    constexpr std::uint32_t LEFT = 106, TOP = 696, SIDE = 34;
+    Picture kPicture(LEFT + SIDE, TOP + SIDE);
+    for (std::uint32_t uiY = 0; uiY < SIDE; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < SIDE; ++uiX)
+        {
+            const bool bCross = uiX == uiY || uiX + 1 == uiY || uiX + uiY == SIDE - 1 || uiX + uiY == SIDE;
+            const bool bEdge = uiX == 0 || uiY == 0 || uiX == SIDE - 1 || uiY == SIDE - 1;
+            kPicture.Set(LEFT + uiX, TOP + uiY, bEdge ? CELL_EDGE : bCross ? 0x606468 : CELL_BACK, 230);
+        }
+    return kPicture;
+}
+
+// Thirteen 36 x 36 cells: a hull, a mast and a sail in pale grey on a dark cell, the cell's mark in its top-left
+// corner inside the edge.
+Picture ShipSilhouettes()
+{
+    constexpr std::uint32_t SIDE = 36;
+    Picture kPicture(SIDE * 7, SIDE * 2);
+    for (std::uint32_t uiCell = 0; uiCell < 13; ++uiCell)
+    {
+        const std::uint32_t uiLeft = SIDE * (uiCell < 7 ? uiCell : uiCell - 7);
+        const std::uint32_t uiTop = uiCell < 7 ? 0 : SIDE;
+        for (std::uint32_t uiY = 0; uiY < SIDE; ++uiY)
+            for (std::uint32_t uiX = 0; uiX < SIDE; ++uiX)
+            {
+                const bool bEdge = uiX == 0 || uiY == 0 || uiX == SIDE - 1 || uiY == SIDE - 1;
+                const bool bMark = uiX >= 1 && uiX <= 6 && uiY >= 1 && uiY <= 6;
+                const bool bHull = uiY >= 24 && uiY <= 29 && uiX + 24 >= 4 + uiY && uiX + uiY <= 31 + 24;
+                const bool bMast = uiY >= 6 && uiY < 24 && (uiX == 17 || uiX == 18);
+                const bool bSail = uiY >= 8 && uiY <= 21 && uiX >= 20 && uiX <= 20 + (uiY - 8) / 2;
+                std::uint32_t uiRGB = bEdge ? CELL_EDGE : bMark ? SilhouetteMark(uiCell) : CELL_BACK;
+                if (!bEdge && !bMark && (bHull || bMast || bSail))
+                    uiRGB = SILHOUETTE;
+                kPicture.Set(uiLeft + uiX, uiTop + uiY, uiRGB);
+            }
+    }
+    return kPicture;
+}
+
 // Three states of a square marker side by side: the colour, darkened when pushed, lightened when hovered.
 Picture MarkerStrip(std::uint32_t uiSide, std::uint32_t uiRGB)
 {
@@ -275,7 +331,9 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "ShipHudWind.png", HudNeedle(100, 0xFFB040)) ||
             !WritePNG(kFolder / "ShipHudThrottle.png", HudNeedle(100, 0xFF3030)) ||
             !WritePNG(kFolder / "ShipHudBar.png", Plain(16, 80, 0x40D040, 255)) ||
-            !WritePNG(kFolder / "ShipHudStates.png", HudStates()))
+            !WritePNG(kFolder / "ShipHudStates.png", HudStates()) ||
+            !WritePNG(kFolder / "inven.png", InventoryPicture()) ||
+            !WritePNG(kFolder / "shipinfo_silhouette.png", ShipSilhouettes()))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

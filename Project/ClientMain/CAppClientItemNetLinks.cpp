@@ -29,6 +29,7 @@
 #include "CAppShipStatusWindow.h"
 #include "CAppShipWindowHooks.h"
 #include "CAppSkillWindow.h"
+#include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
 #include "NiNode.h"
@@ -470,6 +471,12 @@ bool CAppClientItemNetLinks::SendStatReset()
     // {u8 1, i32 8}: the reset request's fixed payload.
     CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
     return pkParam && pkParam->SendStatIncrease(1, 8);
+}
+
+std::int32_t CAppClientItemNetLinks::GetWorldType()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    return pkStages ? pkStages->GetWorldType() : 0;
 }
 
 bool CAppClientItemNetLinks::SendStatPoint(std::uint8_t ucStat)

@@ -37,6 +37,7 @@ public:
     void OnLevelChanged(std::int32_t iKind, const char* pcEffectFile) override;
     bool SendStatReset() override;
     bool SendStatPoint(std::uint8_t ucStat) override;
+    std::int32_t GetWorldType() override;
     void ShowSystemLine(const char* pcKey, bool bSecondFlag) override;
     void PlayEventSound(const char* pcName) override;
     void OnJobChanged(std::uint32_t uiNewClass) override;

@@ -24,7 +24,10 @@ bool CmdWindowArgument::GetNumber(std::int32_t& iValue) const
 std::int32_t CmdToggleInvenOpenMode::Execute()
 {
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+    {
+        CAppInventorySystem::PostModeButtonToggles();
         pkInventory->ToggleOpenMode();
+    }
     return 0;
 }
 

@@ -68,6 +68,18 @@ std::int32_t CmdUIHide::Execute()
     return 0;
 }
 
+std::int32_t CmdUIToggleVisible::Execute()
+{
+    UIObjectBase* pkObject = FindTarget();
+    if (!pkObject)
+        return 0;
+    const bool bShow = !UICommandTarget::Get()->IsShown(pkObject);
+    UICommandTarget::Get()->SetShow(pkObject, bShow);
+    if (bShow)
+        UICommandTarget::Get()->BringToTop(pkObject);
+    return 0;
+}
+
 std::int32_t CmdUISetFocus::Execute()
 {
     if (UIObjectBase* pkObject = FindTarget())

@@ -1,5 +1,6 @@
-// The generic UI commands that act on one control: show, hide and focus it, scroll it, step a state image, toggle a
-// check box, set a scroll position and reset an edit box.
+// The generic UI commands that act on one control: show, hide, toggle ("CID_UITOGGLEVISIBLE": a hidden control
+// shows and is raised in its layer, a shown one hides) and focus it, scroll it, step a state image, toggle a check
+// box, set a scroll position and reset an edit box.
 //
 // A target argument is a UI id number or a "UID_" name (looked up through the UI name registry; unknown: -1); the
 // object itself is looked up when the command runs, so a missing object or one of the wrong class makes Execute
@@ -43,6 +44,7 @@ DECLARE_UI_TARGET_COMMAND(CmdUINextStateImg)
 DECLARE_UI_TARGET_COMMAND(CmdUIPrevStateImg)
 DECLARE_UI_TARGET_COMMAND(CmdUIShow)
 DECLARE_UI_TARGET_COMMAND(CmdUIHide)
+DECLARE_UI_TARGET_COMMAND(CmdUIToggleVisible)
 DECLARE_UI_TARGET_COMMAND(CmdUISetFocus)
 
 #undef DECLARE_UI_TARGET_COMMAND

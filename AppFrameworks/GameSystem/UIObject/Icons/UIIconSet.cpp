@@ -41,11 +41,15 @@ void UIIconSet::Draw(NiRenderer* pkRenderer)
             m_kIcons[ui]->Draw(pkRenderer);
             continue;
         }
-        if (m_kEnabled[ui] == 0 || ui >= m_kSlotRects.size())
+        if (ui >= m_kSlotRects.size())
             continue;
-        NiRefPtr<UIObjectBase> spImage = m_spEmptySlotImage;
-        if (!spImage)
-            spImage = GetSlotImage(static_cast<std::uint32_t>(ui));
+        NiRefPtr<UIObjectBase> spImage = m_spDisabledSlotImage;
+        if (m_kEnabled[ui] != 0)
+        {
+            spImage = m_spEmptySlotImage;
+            if (!spImage)
+                spImage = GetSlotImage(static_cast<std::uint32_t>(ui));
+        }
         if (!spImage)
             continue;
         // An image wider than an icon is grown around the slot so that it frames it.
@@ -408,7 +412,15 @@ void UIIconSet::Clear()
     m_kEnabled.clear();
     m_kIcons.clear();
     m_spEmptySlotImage = nullptr;
+    m_spDisabledSlotImage = nullptr;
     m_kSlotImages.clear();
+}
+
+void UIIconSet::SetDisabledSlotImage(UIObjectBase* pkImage)
+{
+    m_spDisabledSlotImage = pkImage;
+    if (pkImage != nullptr)
+        pkImage->SetParent(this);
 }
 
 void UIIconSet::SetEmptySlotImage(UIObjectBase* pkImage)

@@ -1,8 +1,9 @@
 // UIIconSet: a window area holding icons in fixed slots (bag, equipment, quick slots, shop and trade panels). The
-// slots are rectangles relative to the set; each holds at most one icon. The set draws its icons and the images of
-// its enabled empty slots, outlines the slot under the mouse and shows the item information window for it, starts
-// a drag when an icon is pressed, turns a drop on a slot into "CID_DROPICON" ("<source type>,<source index>,<type>,
-// <slot>"), fires its command links with the slot of a right click, and fills its slots from an icon list item.
+// slots are rectangles relative to the set; each holds at most one icon. The set draws its icons, the images of its
+// enabled empty slots and the disabled-slot image on its disabled empty slots, outlines the slot under the mouse and
+// shows the item information window for it, starts a drag when an icon is pressed, turns a drop on a slot into
+// "CID_DROPICON" ("<source type>,<source index>,<type>,<slot>"), fires its command links with the slot of a right
+// click, and fills its slots from an icon list item.
 //
 // The set is a form by derivation but behaves as one leaf control: its children are neither drawn, updated nor
 // hit. Its icons are not children; they live in the slot table with the set as parent. The icon capacity (the
@@ -43,7 +44,8 @@ public:
     UIIconSet();
     ~UIIconSet() override;
 
-    // Icons, then the empty-slot images of enabled empty slots that have a rectangle, then the hover outline.
+    // Icons, then the empty-slot images of enabled empty slots and the disabled-slot image of disabled empty slots
+    // that have a rectangle, then the hover outline.
     void Draw(NiRenderer* pkRenderer) override;
     // The icons' updates, in slot order.
     void Update(float fTime, float fDelta) override;
@@ -90,7 +92,7 @@ public:
     // Null past the slots.
     const UIRect* GetSlotRect(std::uint32_t uiSlot) const;
     void DeleteSlotRects() { m_kSlotRects.clear(); }
-    // Slot rectangles, icons, enable bytes, empty-slot and slot images.
+    // Slot rectangles, icons, enable bytes, empty-slot, disabled-slot and slot images.
     void Clear();
 
     void SetIconSetType(std::int32_t iType) { m_iSetType = iType; }
@@ -106,6 +108,9 @@ public:
     // Null is ignored.
     void SetEmptySlotImage(UIObjectBase* pkImage);
     UIObjectBase* GetEmptySlotImage() const { return m_spEmptySlotImage; }
+    // The picture drawn on every disabled empty slot (null: nothing is drawn there); the set becomes its parent.
+    void SetDisabledSlotImage(UIObjectBase* pkImage);
+    UIObjectBase* GetDisabledSlotImage() const { return m_spDisabledSlotImage; }
     void SetSlotImage(std::uint32_t uiSlot, UIObjectBase* pkImage);
     NiRefPtr<UIObjectBase> GetSlotImage(std::uint32_t uiSlot) const;
 
@@ -141,6 +146,7 @@ private:
     bool m_bSlotHighlight = true;
     std::int32_t m_iIconSize = 32;
     NiRefPtr<UIObjectBase> m_spEmptySlotImage;
+    NiRefPtr<UIObjectBase> m_spDisabledSlotImage;
     std::map<std::uint32_t, NiRefPtr<UIObjectBase>> m_kSlotImages;
 };
 

@@ -367,10 +367,32 @@ public:
     // Only when the file exists: the views' positions and open flags, then ApplyOpenMode of the saved mode.
     void LoadLayout();
     void LoadLayout(const char* pcFile);
-    // View-window mode: every view's check takes its saved open flag.
+    // View-window mode: every view's check takes its saved open flag and the two mode buttons swap; from the
+    // second call on (a false argument counts as a call) the view windows are hidden again.
     void ApplyOpenMode(bool bMulti);
     // Switches between one window with pages and separate view windows, keeping the views that were open.
     void ToggleOpenMode();
+    // Posts "CID_UITOGGLEVISIBLE" for the two mode buttons ("UID_INVENOPTION1_BT", "UID_INVENOPTION2_BT") to lane
+    // 0, so the button of the other mode shows.
+    static void PostModeButtonToggles();
+
+    // --- Beside the service windows (shop, trade, bank, personal market, item services) ---
+    // false: keeps the first view's screen position, visibility, open mode and tab index. true: the first view goes
+    // back to the kept position and open mode and the kept tab index; a changed visibility posts
+    // "CID_UITOGGLEINVENTORY" "0".
+    void SaveOrRestoreWindow(bool bRestore);
+    // Saves the window, switches to one window and places it at the bottom centre.
+    void OpenForService();
+    void OpenWithMarket();
+    void OpenWithMarketList();
+    // The first view at (W / 2 - w, H - h - 230) of the screen (W, H) for its size (w, h), shown.
+    void PlaceWindowBottomCentre();
+    // The first view at (W / 2, H - h - 230), "UID_PCFREEMARKET_VIEW" left of the centre at H - h - 220; both shown.
+    void PlaceWindowWithMarket();
+    // The first view at (W / 2 + 140, H - h - 230), "UID_PCFREEMARKET_LIST_VIEW" ending at W / 2 + 165; both shown.
+    void PlaceWindowWithMarketList();
+    // "DID_INVEN_UITABINDEX" (0 the bag, 1 the commerce goods).
+    void SetTabIndex(uint32_t uiValue);
 
     // --- Display ---
     // The bag slot's icon rebuilt from its item (in-use mark, cooldown, outline, link and expiry marks), or
@@ -453,6 +475,12 @@ private:
     void ClearSlotOf(const CAppItemBase* pkItem);
     class ViewCheckObserver;
     void ShowPanelControls();
+    // The disabled cells' picture: the 34 x 34 cell at (106, 696) of the localized "inven.png", one clone per
+    // icon array; nothing when the picture cannot be read.
+    void GiveDisabledCellImage();
+    static constexpr int16_t DISABLED_CELL_LEFT = 106;
+    static constexpr int16_t DISABLED_CELL_TOP = 696;
+    static constexpr int16_t DISABLED_CELL_SIZE = 34;
     // The view check items' observers, attached when the items are made and deleted before them.
     void AttachViewCheckObservers();
     void DeleteViewCheckObservers();
@@ -517,6 +545,18 @@ private:
     CAppStructListData* m_pkShipList = nullptr;
     uint8_t m_ucPreviewRotation = 0;
     CAppUserShip* m_apkPreviewShips[10] = {};
+    // The first view as a service window found it (SaveOrRestoreWindow).
+    struct SavedWindow
+    {
+        uint8_t m_ucVisible = 0;
+        uint8_t m_ucOpenMode = 0;
+        int16_t m_sX = 0;
+        int16_t m_sY = 0;
+        int32_t m_iTabIndex = 0;
+    };
+    SavedWindow m_kSavedWindow;
+    // Set by the first ApplyOpenMode: later calls hide the view windows they open.
+    bool m_bOpenModeApplied = false;
     struct PreviewView;
     PreviewView* m_pkPreview = nullptr;
 };

@@ -5,6 +5,7 @@
 
 #include "AppIniUtil.h"
 #include "CAppPathManager.h"
+#include "CAppUIManager.h"
 #include "UIObjectBase.h"
 
 namespace
@@ -101,15 +102,27 @@ void CAppInventorySystem::LoadLayout(const char* pcFile)
 
 void CAppInventorySystem::ApplyOpenMode(bool bMulti)
 {
+    const bool bFirst = !m_bOpenModeApplied;
+    m_bOpenModeApplied = true;
     if (!bMulti)
         return;
     m_ucOpenMode = 1;
     for (int32_t i = 0; i < VIEW_CNT; ++i)
     {
         SetViewChecked(i, m_abSavedOpen[i]);
-        ShowViewByIndex(i, m_abSavedOpen[i]);
+        ShowViewByIndex(i, m_abSavedOpen[i] && bFirst);
     }
+    PostModeButtonToggles();
     EnableBagCells(true);
+}
+
+void CAppInventorySystem::PostModeButtonToggles()
+{
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+    {
+        pkUI->ToggleVisible("UID_INVENOPTION2_BT");
+        pkUI->ToggleVisible("UID_INVENOPTION1_BT");
+    }
 }
 
 void CAppInventorySystem::ToggleOpenMode()

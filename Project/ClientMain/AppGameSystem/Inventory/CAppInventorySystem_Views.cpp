@@ -8,13 +8,16 @@
 
 #include "CAppDataItem.h"
 #include "CAppIconData.h"
+#include "CAppPathManager.h"
 #include "CAppScalarData.h"
 #include "CAppUIManager.h"
+#include "NiRefString.h"
 #include "UICheckButton.h"
 #include "UIForm.h"
 #include "UIIconArray.h"
 #include "UILayer.h"
 #include "UIObjectBase.h"
+#include "UIStaticImage.h"
 
 namespace
 {
@@ -85,6 +88,7 @@ void CAppInventorySystem::InitWindow()
             m_apkTabButtons[i]->SetShow(i < m_ucOpenViewCount);
         m_apkIconArrays[i] = FindInUI<UIIconArray>(s_apcIconArrays[i]);
     }
+    GiveDisabledCellImage();
     SetGoodsListRows(m_iGoodsSlotCount);
     if (m_pkWeaponSetItem)
         m_pkWeaponSetItem->SetIntValue(static_cast<uint32_t>(m_iWeaponSet));
@@ -102,6 +106,25 @@ void CAppInventorySystem::InitWindow()
     for (UICheckButton* pkButton : m_apkTabButtons)
         if (pkButton)
             pkButton->SetDropCommand(m_pkTabDropCommand);
+}
+
+void CAppInventorySystem::GiveDisabledCellImage()
+{
+    NiRefString kPath("inven.png");
+    if (g_pkAppPathManager)
+        g_pkAppPathManager->GetLocalizedImagePath("inven.png", kPath);
+    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
+    if (!spImage->SetImageFile(kPath.GetText(), DISABLED_CELL_LEFT, DISABLED_CELL_TOP, DISABLED_CELL_SIZE,
+                               DISABLED_CELL_SIZE))
+        return;
+    for (UIIconArray* pkArray : m_apkIconArrays)
+    {
+        if (!pkArray)
+            continue;
+        NiRefPtr<UIObjectBase> spClone;
+        spImage->Clone(spClone);
+        pkArray->SetDisabledSlotImage(spClone);
+    }
 }
 
 const char* CAppInventorySystem::GetTabButtonName(int32_t iView)
@@ -197,13 +220,24 @@ bool CAppInventorySystem::ToggleWindow()
     if (!pkFirst)
         return false;
     const bool bShow = !pkFirst->IsShow();
-    // The ship window follows the inventory while it is open.
-    if (UIObjectBase* pkShip = FindInUI<UIObjectBase>("UID_SHIPINFO_VIEW"); pkShip && pkShip->IsShow())
-        pkShip->SetShow(bShow);
+    // The cash list and the ship window follow the inventory while they are open.
+    for (const char* pcFollower : {"UID_CASHLIST_VIEW", "UID_SHIPINFO_VIEW"})
+    {
+        if (UIObjectBase* pkFollower = FindInUI<UIObjectBase>(pcFollower); pkFollower && pkFollower->IsShow())
+            pkFollower->SetShow(bShow);
+    }
+    // The ship details open only with a usable ship.
+    if (UIObjectBase* pkDetails = FindInUI<UIObjectBase>("UID_SHIPDETAILINFO_SHOW_BT"))
+    {
+        const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+        pkDetails->SetDisable(!pkFleet || pkFleet->GetUsableShipCount() == 0);
+    }
     RefreshBagSlots();
     if (!m_ucOpenMode)
     {
         pkFirst->SetShow(bShow);
+        if (UIObjectBase* pkPreview = FindInUI<UIObjectBase>("UID_PREVIEWSHIP"))
+            pkPreview->SetShow(bShow);
         return bShow;
     }
     pkFirst->SetShow(bShow);

@@ -9,12 +9,16 @@
 #include "AppItemKind.h"
 #include "AppItemRules.h"
 #include "AppObjectDefine.h"
+#include "CAppDataItem.h"
 #include "CAppDataTable.h"
 #include "CAppDataTableManager.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "UINode.h"
 #include "UIObjectBase.h"
+#include "UIStateImage.h"
 
 namespace
 {
@@ -109,13 +113,33 @@ double LevelEnd(int32_t iKind, int32_t iLevel)
 }
 } // namespace
 
+// A level change stops the gauge animations.
+class CAppCharacterStatusWindow::LevelObserver : public CAppDataObserver
+{
+public:
+    explicit LevelObserver(CAppCharacterStatusWindow& kWindow) : m_kWindow(kWindow) {}
+    void OnNotify(int32_t, uint32_t, void*) override { m_kWindow.StopGaugeAnimations(); }
+
+private:
+    CAppCharacterStatusWindow& m_kWindow;
+};
+
 CAppCharacterStatusWindow::CAppCharacterStatusWindow()
 {
     ms_pkInstance = this;
     CreateDataItems();
+    m_pkLevelObserver = std::make_unique<LevelObserver>(*this);
+    for (const char* pcLevel : {"DID_AVATAR_COMBATLEVEL", "DID_AVATAR_NAVALCOMBATLEVEL"})
+    {
+        if (CAppDataItem* pkItem = m_kItems.Find(pcLevel))
+            pkItem->AddObserver(m_pkLevelObserver.get());
+    }
 }
 
-CAppCharacterStatusWindow::~CAppCharacterStatusWindow() = default;
+CAppCharacterStatusWindow::~CAppCharacterStatusWindow()
+{
+    m_pkLevelObserver.reset();
+}
 
 CAppCharacterStatusWindow* CAppCharacterStatusWindow::GetInstance()
 {
@@ -463,6 +487,8 @@ void CAppCharacterStatusWindow::BindControls()
     m_spResetButton = pkForm->FindChildByUID("UID_STATEINITIALIZE_BT");
     ShowStatButtons(m_uiStatusPoints != 0);
     RefreshResetButton();
+    // The experience bars that fit the screen show, without a penalty.
+    SetExperienceBars(false, UIObjectBase::GetScreenWidth(), true);
 }
 
 void CAppCharacterStatusWindow::ShowStatButtons(bool bShow)
@@ -596,4 +622,84 @@ const char* CAppCharacterStatusWindow::GetSavePointCode(int32_t iPoint) const
 const char* CAppCharacterStatusWindow::GetSavePointMapKey(int32_t iPoint) const
 {
     return iPoint == 0 || iPoint == 1 ? m_akSaveMapKey[iPoint].c_str() : "";
+}
+
+std::string CAppCharacterStatusWindow::GetSavePointMapName(int32_t iPoint) const
+{
+    const char* pcKey = GetSavePointMapKey(iPoint);
+    const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    const CAppMapInfo* pkMap = nullptr;
+    if (pkMaps && pcKey && *pcKey)
+    {
+        pkMap = pkMaps->FindByName(pcKey);
+        if (!pkMap)
+            pkMap = pkMaps->FindByCode(pcKey);
+    }
+    if (pkMap)
+        return pkMap->GetDisplayName();
+    CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkStrings ? pkStrings->GetString("SAVEPOINT_MSG3") : nullptr;
+    return pcText ? pcText : "SAVEPOINT_MSG3";
+}
+
+// --- Gauges and experience bars ---
+
+void CAppCharacterStatusWindow::StopGaugeAnimations()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (!pkUI)
+        return;
+    static const char* const s_apcPairs[2][2] = {{"UID_LAND_GAGEBARANIMATION_HP", "UID_LAND_GAGEBARANIMATION_MP"},
+                                                 {"UID_SEA_GAGEBARANIMATION_HP", "UID_SEA_GAGEBARANIMATION_MP"}};
+    for (const auto& apcPair : s_apcPairs)
+    {
+        UIAniStateImage* pkHP = NiCastTo<UIAniStateImage>(pkUI->FindObject(apcPair[0]));
+        UIAniStateImage* pkMP = NiCastTo<UIAniStateImage>(pkUI->FindObject(apcPair[1]));
+        if (!pkHP || !pkMP)
+            continue;
+        for (UIAniStateImage* pkGauge : {pkHP, pkMP})
+        {
+            pkGauge->Stop();
+            pkGauge->SetShow(false);
+        }
+    }
+}
+
+void CAppCharacterStatusWindow::SetExperienceBars(bool bPenalty, int32_t iScreenWidth, bool bForLand)
+{
+    if (!CAppUIManager::GetInstancePointer())
+        return;
+    const int32_t iWorld = s_pkStatusServices->GetWorldType();
+    const bool abPenalty[2] = {bPenalty && iWorld == 0 && bForLand, bPenalty && iWorld == 2 && !bForLand};
+    struct Bars
+    {
+        const char* m_apcWide[2];
+        const char* m_apcMiddle[2];
+        const char* m_apcPlain[2];
+        const char* m_apcLevel[2];
+    };
+    // Land, then sea; each pair is the normal bar and the penalty bar.
+    static const Bars s_akBars[2] = {{{"UID_LANDEXP_1600_PROGRESSBAR", "UID_LANDEXP_PENALTY_1600_PROGRESSBAR"},
+                                      {"UID_LANDEXP_1280_PROGRESSBAR", "UID_LANDEXP_PENALTY_1280_PROGRESSBAR"},
+                                      {"UID_LANDEXP_PROGRESSBAR", "UID_LANDEXP_PENALTY_PROGRESSBAR"},
+                                      {"UID_COMBATEXP_BAR", "UID_COMBATEXP_PENALTY_BAR"}},
+                                     {{"UID_SEAEXP_1600_PROGRESSBAR", "UID_SEAEXP_PENALTY_1600_PROGRESSBAR"},
+                                      {"UID_SEAEXP_1280_PROGRESSBAR", "UID_SEAEXP_PENALTY_1280_PROGRESSBAR"},
+                                      {"UID_SEAEXP_PROGRESSBAR", "UID_SEADEXP_PENALTY_PROGRESSBAR"},
+                                      {"UID_NAVALCOMBATEXP_BAR", "UID_NAVALCOMBATEXP_PENALTY_BAR"}}};
+    for (int32_t iSide = 0; iSide < 2; ++iSide)
+    {
+        const Bars& kBars = s_akBars[iSide];
+        const char* const* ppcPair = iScreenWidth >= 1600   ? kBars.m_apcWide
+                                     : iScreenWidth >= 1280 ? kBars.m_apcMiddle
+                                     : iScreenWidth >= 1024 ? kBars.m_apcPlain
+                                                            : nullptr;
+        for (const char* const* ppcBars : {ppcPair, static_cast<const char* const*>(kBars.m_apcLevel)})
+        {
+            if (!ppcBars)
+                continue;
+            ShowUIByName(ppcBars[0], !abPenalty[iSide]);
+            ShowUIByName(ppcBars[1], abPenalty[iSide]);
+        }
+    }
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "AppSingletonBase.h"
@@ -31,6 +32,8 @@ public:
     // The stat requests of the parameter family: 31 the stat reset, 34 one stat point.
     virtual bool SendStatReset() { return false; }
     virtual bool SendStatPoint(uint8_t /*ucStat*/) { return false; }
+    // The current world type (0 land, 2 sea, ...).
+    virtual int32_t GetWorldType() { return 0; }
 };
 
 class CAppCharacterStatusWindow : public AppSingletonBase<CAppCharacterStatusWindow>
@@ -96,8 +99,8 @@ public:
     // The six stat buttons are shown while points are left.
     bool AreStatButtonsShown() const { return m_bStatButtonsShown; }
     // Finds the six increase buttons (with their tooltip types) and the reset button in "UID_CHARINFOACTIONFAMEVIEW";
-    // the buttons show while stat points are left, the reset button is disabled while IsResetEnabled is false.
-    // Nothing without the form.
+    // the buttons show while stat points are left, the reset button is disabled while IsResetEnabled is false; the
+    // experience bars of the screen width show. Nothing without the form.
     void BindControls();
     void SetInitStatusPoint(uint32_t uiCount);
     // The server's reset count: the low 16 bits are stored, nothing else changes.
@@ -118,6 +121,17 @@ public:
     void SetSavePoint(int32_t iPoint, const char* pcCode, const char* pcMapKey);
     const char* GetSavePointCode(int32_t iPoint) const;
     const char* GetSavePointMapKey(int32_t iPoint) const;
+    // The display name of save point 0 or 1's map (by resource name, else area code), or the text of
+    // "SAVEPOINT_MSG3" when no map has that key.
+    std::string GetSavePointMapName(int32_t iPoint) const;
+
+    // The land and sea gauge animations ("UID_LAND_GAGEBARANIMATION_HP"/"_MP", "UID_SEA_GAGEBARANIMATION_HP"/
+    // "_MP") stop and hide, each pair only when both are animated images. Every level change runs it.
+    void StopGaugeAnimations();
+    // The experience bars of the screen width (1600, 1280 or 1024 and wider; none below) and the combat and naval
+    // bars: each side shows its penalty bar while the penalty applies to it (land in a land world with forLand,
+    // sea in a sea world without it), else its normal bar.
+    void SetExperienceBars(bool bPenalty, int32_t iScreenWidth, bool bForLand);
 
     void StartCombatTimer() { m_fCombatTimer = COMBAT_TIME; }
     bool IsInCombat() const { return m_fCombatTimer != 0.0f; }
@@ -152,4 +166,7 @@ private:
     float m_fCombatTimer = 0.0f;
     std::string m_akSaveCode[2];
     std::string m_akSaveMapKey[2];
+    // Watches both level items; made after them and deleted before them.
+    class LevelObserver;
+    std::unique_ptr<LevelObserver> m_pkLevelObserver;
 };

@@ -203,6 +203,18 @@ TEST_F(CmdUITest, ShowHideRaiseAndScroll)
     EXPECT_EQ((Texts{"top 10", "top 10", "up 11", "down 11", "pos 11 0.500000", "pos 11 0.000000"}), m_kUI.m_kCalls);
 }
 
+TEST_F(CmdUITest, ToggleVisibleShowsAndRaisesAHiddenControlAndHidesAShownOne)
+{
+    UIDoubleObject* pkForm = m_kUI.Add(10, UIDoubleObject::FORM, "UID_FORM");
+    Run<CmdUIToggleVisible>("UID_FORM");
+    EXPECT_TRUE(pkForm->m_bShown);
+    Run<CmdUIToggleVisible>("10");
+    EXPECT_FALSE(pkForm->m_bShown);
+    Run<CmdUIToggleVisible>("UID_UNKNOWN");
+    EXPECT_FALSE(pkForm->m_bShown);
+    EXPECT_EQ((Texts{"top 10"}), m_kUI.m_kCalls) << "only the opening raises";
+}
+
 TEST_F(CmdUITest, StateImagesStepWithinTheirStates)
 {
     UIDoubleObject* pkImage = m_kUI.Add(5, UIDoubleObject::STATE_IMAGE);

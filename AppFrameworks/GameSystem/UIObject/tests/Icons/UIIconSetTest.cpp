@@ -247,6 +247,43 @@ TEST_F(UIIconSetTest, WideEmptySlotImagesAreGrownAroundEnabledEmptySlotsOnly)
     EXPECT_EQ(pkSlotImage->GetRect(), kSlot3);
 }
 
+namespace
+{
+// A picture that keeps the left edge of every place it is drawn at.
+class DrawnPicture : public UITestControl
+{
+public:
+    void Draw(NiRenderer*) override { m_kLefts.push_back(GetRect().m_sLeft); }
+    std::vector<std::int32_t> m_kLefts;
+};
+} // namespace
+
+TEST_F(UIIconSetTest, TheDisabledSlotImageCoversDisabledEmptySlotsOnly)
+{
+    NiRefPtr<UIIconSet> spSet = MakeSet();
+    NiRefPtr<DrawnPicture> spEmpty = new DrawnPicture;
+    NiRefPtr<DrawnPicture> spDisabled = new DrawnPicture;
+    spSet->SetEmptySlotImage(spEmpty);
+    spSet->SetDisabledSlotImage(spDisabled);
+    UIIconSet* pkSet = spSet;
+    EXPECT_EQ(spDisabled->GetParent(), pkSet);
+    // Slot 0 holds an icon and is disabled: the icon shows, not the picture.
+    spSet->SetIconAt(0, MakeIcon());
+    for (std::uint32_t ui : {0u, 3u, 4u})
+        spSet->SetSlotEnabled(ui, false);
+    spSet->Draw(nullptr);
+    EXPECT_EQ(spDisabled->m_kLefts, (std::vector<std::int32_t>{120, 160}));
+    EXPECT_EQ(spEmpty->m_kLefts, (std::vector<std::int32_t>{40, 80, 200}));
+    // Without a disabled-slot image the disabled slots stay bare; Clear forgets it.
+    spSet->SetDisabledSlotImage(nullptr);
+    spEmpty->m_kLefts.clear();
+    spSet->Draw(nullptr);
+    EXPECT_EQ(spEmpty->m_kLefts.size(), 3u);
+    spSet->SetDisabledSlotImage(spDisabled);
+    spSet->Clear();
+    EXPECT_EQ(spSet->GetDisabledSlotImage(), nullptr);
+}
+
 TEST_F(UIIconSetTest, CapacityBoundsSlotsAndRefusesZero)
 {
     NiRefPtr<UIIconSet> spSet = MakeSet();

@@ -1,5 +1,6 @@
 #include "CAppCharacterStatusWindow.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <string>
@@ -10,11 +11,15 @@
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppDataRegistry.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppScalarData.h"
+#include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
 #include "UIManagersTeardown.h"
+#include "UIStateImage.h"
 
 namespace statuswindowtest
 {
@@ -40,7 +45,9 @@ struct RecordingStatusServices : CAppStatusWindowServices
         m_kSent.push_back(340 + ucStat);
         return true;
     }
+    int32_t GetWorldType() override { return m_iWorldType; }
     bool m_bShowExp = true;
+    int32_t m_iWorldType = 0;
     std::vector<std::string> m_kMessages;
     std::vector<std::string> m_kLevels;
     std::vector<int32_t> m_kSent;
@@ -293,4 +300,164 @@ TEST_F(CharacterStatusWindowTest, TheDemoLayoutsButtonsFollowThePointsAndResets)
     EXPECT_FALSE(pkReset->IsDisable());
     m_pkWindow->SetInitStatusPointValue(0x10000);
     EXPECT_TRUE(pkReset->IsDisable()) << "only the low 16 bits count";
+}
+
+namespace
+{
+// A layout of the given elements inside one form, loaded into layer 2 of the UI manager.
+void LoadElements(const TestFolder& kFolder, const std::string& kElements)
+{
+    kFolder.WriteFile("Bars.xml", "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<class name=\"UIForm\"><BaseInfo "
+                                  "id=\"UID_TEST_HUD\" ltwh=\"0, 0, 400, 300\" />" +
+                                      kElements + "</class>\n");
+    ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout(kFolder.Path("Bars.xml").c_str(), 2));
+}
+std::string Element(const char* pcClass, const char* pcName)
+{
+    return std::string("<class name=\"") + pcClass + "\"><BaseInfo id=\"" + pcName +
+           "\" ltwh=\"0, 0, 20, 10\" show=\"FALSE\" /></class>";
+}
+} // namespace
+
+TEST_F(CharacterStatusWindowTest, ALevelChangeStopsAndHidesTheGaugeAnimationsOfACompletePair)
+{
+    struct UIGuard
+    {
+        ~UIGuard() { DestroyUIManagers(); }
+    } kGuard;
+    TestFolder kFolder;
+    // The sea pair's second control is no animation: that pair is left alone.
+    LoadElements(kFolder, Element("UIAniStateImage", "UID_LAND_GAGEBARANIMATION_HP") +
+                              Element("UIAniStateImage", "UID_LAND_GAGEBARANIMATION_MP") +
+                              Element("UIAniStateImage", "UID_SEA_GAGEBARANIMATION_HP") +
+                              Element("UIForm", "UID_SEA_GAGEBARANIMATION_MP"));
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    UIAniStateImage* apkGauges[3] = {};
+    const char* const apcGauges[3] = {"UID_LAND_GAGEBARANIMATION_HP", "UID_LAND_GAGEBARANIMATION_MP",
+                                      "UID_SEA_GAGEBARANIMATION_HP"};
+    for (int i = 0; i < 3; ++i)
+    {
+        apkGauges[i] = NiCastTo<UIAniStateImage>(pkUI->FindObject(apcGauges[i]));
+        ASSERT_NE(apkGauges[i], nullptr) << apcGauges[i];
+        apkGauges[i]->SetPlayState(UIAniStateImage::PLAYING);
+        apkGauges[i]->SetShow(true);
+    }
+    for (int32_t iKind : {1, 0})
+    {
+        m_pkWindow->SetLevel(iKind, 7);
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(apkGauges[i]->GetPlayState(), UIAniStateImage::STOPPED) << apcGauges[i] << " kind " << iKind;
+            EXPECT_FALSE(apkGauges[i]->IsShow()) << apcGauges[i];
+            apkGauges[i]->SetPlayState(UIAniStateImage::PLAYING);
+            apkGauges[i]->SetShow(true);
+        }
+        EXPECT_EQ(apkGauges[2]->GetPlayState(), UIAniStateImage::PLAYING);
+        EXPECT_TRUE(apkGauges[2]->IsShow());
+    }
+}
+
+TEST_F(CharacterStatusWindowTest, ExperienceBarsFollowTheScreenWidthAndTheSideOfThePenalty)
+{
+    struct UIGuard
+    {
+        ~UIGuard() { DestroyUIManagers(); }
+    } kGuard;
+    const std::vector<std::string> kBars = {"UID_LANDEXP_1600_PROGRESSBAR",
+                                            "UID_LANDEXP_PENALTY_1600_PROGRESSBAR",
+                                            "UID_SEAEXP_1600_PROGRESSBAR",
+                                            "UID_SEAEXP_PENALTY_1600_PROGRESSBAR",
+                                            "UID_LANDEXP_1280_PROGRESSBAR",
+                                            "UID_LANDEXP_PENALTY_1280_PROGRESSBAR",
+                                            "UID_SEAEXP_1280_PROGRESSBAR",
+                                            "UID_SEAEXP_PENALTY_1280_PROGRESSBAR",
+                                            "UID_LANDEXP_PROGRESSBAR",
+                                            "UID_LANDEXP_PENALTY_PROGRESSBAR",
+                                            "UID_SEAEXP_PROGRESSBAR",
+                                            "UID_SEADEXP_PENALTY_PROGRESSBAR",
+                                            "UID_COMBATEXP_BAR",
+                                            "UID_COMBATEXP_PENALTY_BAR",
+                                            "UID_NAVALCOMBATEXP_BAR",
+                                            "UID_NAVALCOMBATEXP_PENALTY_BAR"};
+    TestFolder kFolder;
+    std::string kElements;
+    for (const std::string& kBar : kBars)
+        kElements += Element("UIForm", kBar.c_str());
+    LoadElements(kFolder, kElements);
+    struct Case
+    {
+        bool m_bPenalty;
+        int32_t m_iWidth;
+        bool m_bForLand;
+        int32_t m_iWorld;
+        std::vector<std::string> m_kShown;
+    } const akCases[] = {
+        {false,
+         1280,
+         true,
+         0,
+         {"UID_LANDEXP_1280_PROGRESSBAR", "UID_SEAEXP_1280_PROGRESSBAR", "UID_COMBATEXP_BAR",
+          "UID_NAVALCOMBATEXP_BAR"}},
+        {true,
+         1024,
+         true,
+         0,
+         {"UID_LANDEXP_PENALTY_PROGRESSBAR", "UID_SEAEXP_PROGRESSBAR", "UID_COMBATEXP_PENALTY_BAR",
+          "UID_NAVALCOMBATEXP_BAR"}},
+        // A land penalty does not apply at sea, a sea one does.
+        {true,
+         1600,
+         true,
+         2,
+         {"UID_LANDEXP_1600_PROGRESSBAR", "UID_SEAEXP_1600_PROGRESSBAR", "UID_COMBATEXP_BAR",
+          "UID_NAVALCOMBATEXP_BAR"}},
+        {true,
+         1600,
+         false,
+         2,
+         {"UID_LANDEXP_1600_PROGRESSBAR", "UID_SEAEXP_PENALTY_1600_PROGRESSBAR", "UID_COMBATEXP_BAR",
+          "UID_NAVALCOMBATEXP_PENALTY_BAR"}},
+        {true,
+         1279,
+         false,
+         0,
+         {"UID_LANDEXP_PROGRESSBAR", "UID_SEAEXP_PROGRESSBAR", "UID_COMBATEXP_BAR", "UID_NAVALCOMBATEXP_BAR"}},
+        // Narrower than 1024: only the level bars.
+        {false, 1023, true, 0, {"UID_COMBATEXP_BAR", "UID_NAVALCOMBATEXP_BAR"}},
+    };
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    for (const Case& kCase : akCases)
+    {
+        for (const std::string& kBar : kBars)
+            pkUI->FindObject(kBar.c_str())->SetShow(false);
+        m_kServices.m_iWorldType = kCase.m_iWorld;
+        m_pkWindow->SetExperienceBars(kCase.m_bPenalty, kCase.m_iWidth, kCase.m_bForLand);
+        std::vector<std::string> kShown;
+        for (const std::string& kBar : kBars)
+            if (pkUI->FindObject(kBar.c_str())->IsShow())
+                kShown.push_back(kBar);
+        std::vector<std::string> kExpected = kCase.m_kShown;
+        std::sort(kExpected.begin(), kExpected.end());
+        std::sort(kShown.begin(), kShown.end());
+        EXPECT_EQ(kShown, kExpected) << kCase.m_iWidth << " penalty " << kCase.m_bPenalty << " land "
+                                     << kCase.m_bForLand << " world " << kCase.m_iWorld;
+    }
+}
+
+TEST_F(CharacterStatusWindowTest, ASavePointNamesItsMapOrTheUnknownPlaceText)
+{
+    std::vector<std::uint8_t> kImage;
+    ASSERT_TRUE(CAppStringTable::BuildFileImage("1\tNORMAL\tSAVEPOINT_MSG3\tNowhere\r\n__END\r\n", kImage));
+    ASSERT_TRUE(
+        CAppStringTable::GetInstance()->LoadFromMemory(kImage.data(), static_cast<std::uint32_t>(kImage.size())));
+    CAppMapInfo* pkTown = new CAppMapInfo(1, 0, "tn1");
+    pkTown->SetDisplayName("Harbour Town");
+    CAppMapInfoTable::GetInstance()->AddRecord(pkTown);
+    m_pkWindow->SetSavePoint(0, "sp1", "map_tn1");
+    m_pkWindow->SetSavePoint(1, "sp2", "map_zz9");
+    EXPECT_EQ(m_pkWindow->GetSavePointMapName(0), "Harbour Town");
+    EXPECT_EQ(m_pkWindow->GetSavePointMapName(1), "Nowhere");
+    EXPECT_EQ(m_pkWindow->GetSavePointMapName(5), "Nowhere");
+    CAppMapInfoTable::DestroyInstance();
+    CAppStringTable::DestroyInstance();
 }
