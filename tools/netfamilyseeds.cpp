@@ -250,7 +250,6 @@ int main(int iArgc, char** ppcArgv)
         {"ship_look_no_guild", 5, 19, ShipLook(6001, 4, 2, "Gulls", 0)},
         {"player_look", 5, 20, PlayerLook(6001, "Bob's", 1, "Gulls", 1)},
         {"player_look_short", 5, 20, Cut(PlayerLook(6001, "Bob", 5, "", 0), 1)},
-        {"drop_look", 5, 21, PayloadBuilder().U32(9001).U8(4).U16(2).U16(0).U16(0).U32(0).Get()},
         {"npc_look", 5, 25, PayloadBuilder().U32(5001).U32(3).U32(4).Get()},
         {"guard_look", 5, 27, PayloadBuilder().U32(5001).U32(7).Get()},
         {"pet_look", 5, 31, PetLook(8001, "Rex", "Bob")},

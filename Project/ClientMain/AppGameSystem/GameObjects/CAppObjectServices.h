@@ -15,6 +15,7 @@
 #include <string>
 
 #include "NiAVObject.h"
+#include "NiNode.h"
 #include "NiRefPtr.h"
 
 class CAppActorBase;

@@ -89,7 +89,7 @@ TEST_F(RegisterAllCommandsTest, BuiltClassesAreRegisteredAndTheRestStandIn)
     EXPECT_STREQ("CmdReserveLobby", pkPlaceholder->GetClassName());
     EXPECT_FALSE(pkPlaceholder->SetArgument("x"));
     EXPECT_EQ(0, pkPlaceholder->Execute());
-    EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(610));
+    EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(100000)); // past every registered name
 }
 
 TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamilies)

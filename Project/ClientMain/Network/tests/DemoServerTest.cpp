@@ -426,7 +426,7 @@ TEST_F(DemoServerTest, TwoSkillHitsKillTheDemoMonsterAndLevelTheCharacterUp)
     ASSERT_TRUE(pkAct->SendSkillToTarget(0, 3, 0, 7001, 0, 0, 0));
     ASSERT_TRUE(pkAct->SendSkillToTarget(0, 3, 0, 7001, 0, 0, 0));
     ASSERT_TRUE(nettest::PumpClient([&] { return kParameters.m_iLevel != 0; }));
-    ASSERT_EQ(nettest::g_kFightRuns.size(), 4u);
+    ASSERT_EQ(nettest::g_kFightRuns.size(), 5u);
     for (std::size_t st : {0, 2})
     {
         EXPECT_EQ(nettest::g_kFightRuns[st].m_kName, CAppActMsgProtocolManager::CASTING_RESULT);
@@ -436,10 +436,12 @@ TEST_F(DemoServerTest, TwoSkillHitsKillTheDemoMonsterAndLevelTheCharacterUp)
         EXPECT_EQ(nettest::g_kFightRuns[st + 1].m_auiWords[0], 1001u);
         EXPECT_EQ(nettest::g_kFightRuns[st + 1].m_auiWords[1], 7001u);
     }
-    // The monster's death is another object's: posted to the low lane (behind the town's objects), not run.
+    // The death record names the monster and then its killer; the own character's kill runs at once.
+    EXPECT_EQ(nettest::g_kFightRuns[4].m_kName, CAppActMsgProtocolManager::DIE);
+    EXPECT_EQ(nettest::g_kFightRuns[4].m_auiWords[0], 7001u);
+    EXPECT_EQ(nettest::g_kFightRuns[4].m_auiWords[1], 1001u);
     {
         CAppGlobalLockGuard kLock;
-        EXPECT_GE(CAppObjectCommandQueue::GetInstance()->GetLowCount(), 1u);
         CAppObjectCommandQueue::DestroyInstance();
     }
     CAppCommandManager::DestroyInstance();
