@@ -1,6 +1,7 @@
 #include "CmdAct.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "AppGameAccessors.h"
@@ -169,6 +170,15 @@ std::int32_t CmdDie::Execute()
         if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
             pkTutorial->OnBattleEvent(BATTLE_EVENT_KILL_MONSTER);
     return 0;
+}
+
+bool CmdDashAttackAlter::SetRecord(const void* pvData, std::uint32_t uiSize)
+{
+    if (!CmdActRecord::SetRecord(pvData, uiSize))
+        return false;
+    float afEnd[3] = {};
+    std::memcpy(afEnd, m_aucRecord + 12, sizeof afEnd);
+    return std::isfinite(afEnd[0]) && std::isfinite(afEnd[1]) && std::isfinite(afEnd[2]);
 }
 
 std::int32_t CmdDashAttackAlter::Execute()

@@ -155,6 +155,8 @@ class CmdDashAttackAlter : public CmdActRecord
     AppDeclareCommand(CmdDashAttackAlter, CmdActRecord)
 
         public : static constexpr const char* NAME = "CID_DASHATTACKALTER";
+    // Refuses a record whose dash end is no finite position, as the position family refuses one.
+    bool SetRecord(const void* pvData, std::uint32_t uiSize) override;
     std::int32_t Execute() override;
 
 protected:

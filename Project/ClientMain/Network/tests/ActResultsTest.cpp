@@ -331,6 +331,14 @@ TEST_F(ActResultsTest, ADashMessageGivesTheActorTheMovementLinkRecordOfItsAct)
     EXPECT_EQ(pkLink->m_ucFlag, 1);
     // A record too short for the dash is refused.
     EXPECT_FALSE(Dispatch(6, 62, Bytes(kDash.begin(), kDash.begin() + 24)));
+    // A dash (of act serial 13) whose end is no finite position leaves no record.
+    Bytes kNaN = kDash;
+    const std::uint32_t auiPatch[2] = {13u, 0x7FC00000u};
+    std::memcpy(kNaN.data() + 4, &auiPatch[0], sizeof auiPatch[0]);
+    std::memcpy(kNaN.data() + 16, &auiPatch[1], sizeof auiPatch[1]);
+    Dispatch(6, 62, kNaN);
+    RunLow();
+    EXPECT_EQ(kDasher.FindKnockBackB(13), nullptr);
     CAppObjectRegistry::GetInstance()->Unregister(88);
 }
 } // namespace actresults
