@@ -461,9 +461,9 @@ void CAppClientItemNetLinks::OnLevelChanged(std::int32_t, const char* pcEffectFi
     if (pkAvatar && pkAvatar->GetNode() && pkEffects)
         pkEffects->CreateEffectOnNode(pcEffectFile, pkAvatar->GetNode(), true, pkAvatar->GetObjectID(), false, false,
                                       false);
-    // The bag's icons follow the level rules.
+    // The bag's icons follow the level rules from the next frame on (several level changes refresh once).
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
-        pkInventory->RefreshBagSlots();
+        pkInventory->RequestRefreshAll();
 }
 
 bool CAppClientItemNetLinks::SendStatReset()

@@ -225,8 +225,9 @@ bool CAppClientSkillLinks::SendPetSkillAtPosition(float fX, float fY, float fZ, 
 
 void CAppClientSkillLinks::RefreshInventoryAndQuickSlots()
 {
+    // The inventory refreshes once at the next frame however many skills a message batch teaches.
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
-        pkInven->RefreshAll();
+        pkInven->RequestRefreshAll();
     if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
         pkBar->RefreshSlots();
 }

@@ -344,9 +344,12 @@ public:
     // The owned-ship preview's rotation flag.
     bool IsShipPreviewRotating() const { return m_ucPreviewRotation != 0; }
     // Shows or hides the inventory: one window, or in view-window mode the first view with every checked view;
-    // the ship window follows the inventory while it is shown. True when the inventory is now shown; false also
-    // without a bound first view.
+    // the ship popup follows the inventory while it is shown; in view-window mode the open views' tabs show. True when
+    // the inventory is now shown; false also without a bound first view.
     bool ToggleWindow();
+    // View-window mode (bMulti): the tab buttons of the open views are shown and enabled, the others hidden. One
+    // window changes nothing.
+    void ShowViewTabs(bool bMulti);
     bool IsWindowShown() const;
     UIIconArray* GetIconArray(int32_t iView) const;
     UIObjectBase* GetViewWindow(int32_t iView) const
@@ -403,6 +406,10 @@ public:
     // Equipment icons 0-17 from the equipment slots.
     void RefreshEquipSlots();
     void RefreshAll();
+    // Asks for RefreshAll at the next Update: the requests of one frame (skills learnt, levels gained) make one
+    // notification pass of the icon lists instead of one each.
+    void RequestRefreshAll() { m_bRefreshAllPending = true; }
+    bool IsRefreshAllPending() const { return m_bRefreshAllPending; }
     // One equipment slot's icon at the icon index; the avatar's look follows (a posted equip command, or the
     // part taken off).
     void RefreshEquipSlot(CAppActorBase* pkAvatar, int32_t iSlot, int32_t iIconIndex);
@@ -420,7 +427,8 @@ public:
     // List 0 the bag, 1 the equipment: the icon shown at that index; null otherwise.
     CAppIconData* GetSlotIcon(int32_t iList, uint16_t usIndex) const;
 
-    // Per frame: the bag items' updates, the cooldown groups advance, the bag icons' cooldowns.
+    // Per frame: a requested RefreshAll first, then the bag items' updates, the cooldown groups advance, the bag
+    // icons' cooldowns.
     void Update(float fTime, float fDelta);
 
     // --- Item activation and use (the world's answers through CAppItemUseServices) ---
@@ -557,6 +565,8 @@ private:
     SavedWindow m_kSavedWindow;
     // Set by the first ApplyOpenMode: later calls hide the view windows they open.
     bool m_bOpenModeApplied = false;
+    // RequestRefreshAll was called since the last Update.
+    bool m_bRefreshAllPending = false;
     struct PreviewView;
     PreviewView* m_pkPreview = nullptr;
 };

@@ -220,7 +220,7 @@ bool CAppInventorySystem::ToggleWindow()
     if (!pkFirst)
         return false;
     const bool bShow = !pkFirst->IsShow();
-    // The cash list and the ship window follow the inventory while they are open.
+    // The cash list and the ship popup follow the inventory while they are open.
     for (const char* pcFollower : {"UID_CASHLIST_VIEW", "UID_SHIPINFO_VIEW"})
     {
         if (UIObjectBase* pkFollower = FindInUI<UIObjectBase>(pcFollower); pkFollower && pkFollower->IsShow())
@@ -247,5 +247,20 @@ bool CAppInventorySystem::ToggleWindow()
     UILayer* pkLayer = pkUI ? pkUI->GetLayer(2) : nullptr;
     if (bShow && pkLayer && NiCastTo<UIForm>(pkFirst))
         pkLayer->BringToTop(NiCastTo<UIForm>(pkFirst));
+    ShowViewTabs(true);
     return bShow;
+}
+
+void CAppInventorySystem::ShowViewTabs(bool bMulti)
+{
+    if (!bMulti)
+        return;
+    for (int32_t i = 0; i < VIEW_CNT; ++i)
+    {
+        if (UICheckButton* pkTab = m_apkTabButtons[i])
+        {
+            pkTab->SetShow(i < m_ucOpenViewCount);
+            pkTab->SetDisable(i >= m_ucOpenViewCount);
+        }
+    }
 }

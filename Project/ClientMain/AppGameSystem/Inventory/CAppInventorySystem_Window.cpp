@@ -165,6 +165,11 @@ CAppIconData* CAppInventorySystem::GetSlotIcon(int32_t iList, uint16_t usIndex) 
 
 void CAppInventorySystem::Update(float fTime, float fDelta)
 {
+    if (m_bRefreshAllPending)
+    {
+        m_bRefreshAllPending = false;
+        RefreshAll();
+    }
     for (CAppItemBase* pkItem : m_apkBag)
     {
         if (pkItem)

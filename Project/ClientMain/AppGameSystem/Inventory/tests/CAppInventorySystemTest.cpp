@@ -402,3 +402,52 @@ TEST_F(InventoryLayoutTest, ViewModeRestoresExactlyTheViewsThatWereOpen)
     for (int32_t i = 0; i < CAppInventorySystem::VIEW_CNT; ++i)
         EXPECT_EQ(m_pkInven->IsViewChecked(i), abExpected[i]) << i;
 }
+
+namespace
+{
+// Counts the notifications of the icon lists it watches.
+class NotifyCounter : public CAppDataObserver
+{
+public:
+    void OnNotify(int32_t, uint32_t, void*) override { ++m_iCount; }
+    int m_iCount = 0;
+};
+} // namespace
+
+// Requests of one frame wait for the next update and then make one refresh: the icons appear only then, with as
+// many notifications as a single RefreshAll sends, and a later frame sends none.
+TEST_F(InventorySystemTest, RefreshRequestsOfAFrameMakeOneRefreshAtTheNextUpdate)
+{
+    m_pkInven->RefreshAll();
+    Add(1, item_tbl_consume, 1, 0, 3);
+    Add(2, item_tbl_consume, 2, 5, 1);
+    CAppDataItem* apkLists[] = {CAppDataRegistry::GetInstance()->Find("DID_INVENITEMLIST"),
+                                CAppDataRegistry::GetInstance()->Find("DID_INVENUIEQUIPSLOTLIST")};
+    NotifyCounter kCounter;
+    for (CAppDataItem* pkList : apkLists)
+    {
+        ASSERT_NE(pkList, nullptr);
+        pkList->AddObserver(&kCounter);
+    }
+    for (int i = 0; i < 10; ++i)
+        m_pkInven->RequestRefreshAll();
+    EXPECT_TRUE(m_pkInven->IsRefreshAllPending());
+    EXPECT_EQ(kCounter.m_iCount, 0);
+    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 0), nullptr);
+
+    m_pkInven->Update(0.0f, 0.0f);
+    EXPECT_FALSE(m_pkInven->IsRefreshAllPending());
+    EXPECT_NE(m_pkInven->GetSlotIcon(0, 0), nullptr);
+    EXPECT_NE(m_pkInven->GetSlotIcon(0, 5), nullptr);
+    EXPECT_EQ(UInt("DID_INVENUSESLOTCOUNT"), 2u);
+    const int iCoalesced = kCounter.m_iCount;
+    EXPECT_GT(iCoalesced, 0);
+
+    kCounter.m_iCount = 0;
+    m_pkInven->Update(0.0f, 0.0f);
+    EXPECT_EQ(kCounter.m_iCount, 0) << "a frame without requests refreshes nothing";
+    m_pkInven->RefreshAll();
+    EXPECT_EQ(kCounter.m_iCount, iCoalesced) << "ten requests notify as one RefreshAll does";
+    for (CAppDataItem* pkList : apkLists)
+        pkList->RemoveObserver(&kCounter);
+}
