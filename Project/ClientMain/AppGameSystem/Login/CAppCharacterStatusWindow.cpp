@@ -14,6 +14,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppScalarData.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "UINode.h"
@@ -640,6 +641,30 @@ std::string CAppCharacterStatusWindow::GetSavePointMapName(int32_t iPoint) const
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     const char* pcText = pkStrings ? pkStrings->GetString("SAVEPOINT_MSG3") : nullptr;
     return pcText ? pcText : "SAVEPOINT_MSG3";
+}
+
+// --- Window state ---
+
+void CAppCharacterStatusWindow::SaveOrRestoreWindowState(bool bRestore)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    UIObjectBase* pkForm = pkUI ? pkUI->FindObject("UID_CHARINFOACTIONFAMEVIEW") : nullptr;
+    if (!pkForm)
+        return;
+    CAppDataItem* pkTab = m_kItems.Find("DID_AVATAR_UITABINDEX");
+    if (!bRestore)
+    {
+        m_kSavedWindow.m_sX = pkForm->GetScreenRect().m_sLeft;
+        m_kSavedWindow.m_sY = pkForm->GetScreenRect().m_sTop;
+        m_kSavedWindow.m_ucShown = pkForm->IsShow() ? 1 : 0;
+        m_kSavedWindow.m_iTabIndex = pkTab ? static_cast<int32_t>(static_cast<CAppUIntData*>(pkTab)->GetUInt()) : 0;
+        return;
+    }
+    pkForm->SetPos(m_kSavedWindow.m_sX, m_kSavedWindow.m_sY);
+    if (pkForm->IsShow() != (m_kSavedWindow.m_ucShown != 0))
+        pkForm->SetShow(true);
+    if (pkTab)
+        pkTab->SetIntValue(static_cast<uint32_t>(m_kSavedWindow.m_iTabIndex));
 }
 
 // --- Gauges and experience bars ---

@@ -133,6 +133,12 @@ public:
     // sea in a sea world without it), else its normal bar.
     void SetExperienceBars(bool bPenalty, int32_t iScreenWidth, bool bForLand);
 
+    // false keeps where "UID_CHARINFOACTIONFAMEVIEW" stands on the screen, whether it is shown and the tab index
+    // ("DID_AVATAR_UITABINDEX"); true puts the form back there, shows it again when it was shown (it is never hidden
+    // here) and sets the tab index back. Windows that borrow the form (the crew window) call both. Nothing without
+    // the form.
+    void SaveOrRestoreWindowState(bool bRestore);
+
     void StartCombatTimer() { m_fCombatTimer = COMBAT_TIME; }
     bool IsInCombat() const { return m_fCombatTimer != 0.0f; }
     void UpdateCombatTimer(float fDelta);
@@ -164,6 +170,15 @@ private:
     NiRefPtr<UIObjectBase> m_aspStatButtons[6];
     NiRefPtr<UIObjectBase> m_spResetButton;
     float m_fCombatTimer = 0.0f;
+    // The form as SaveOrRestoreWindowState(false) found it.
+    struct SavedWindow
+    {
+        int16_t m_sX = 0;
+        int16_t m_sY = 0;
+        uint8_t m_ucShown = 0;
+        int32_t m_iTabIndex = 0;
+    };
+    SavedWindow m_kSavedWindow;
     std::string m_akSaveCode[2];
     std::string m_akSaveMapKey[2];
     // Watches both level items; made after them and deleted before them.

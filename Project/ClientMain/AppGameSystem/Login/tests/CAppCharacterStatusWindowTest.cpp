@@ -461,3 +461,51 @@ TEST_F(CharacterStatusWindowTest, ASavePointNamesItsMapOrTheUnknownPlaceText)
     CAppMapInfoTable::DestroyInstance();
     CAppStringTable::DestroyInstance();
 }
+
+// A borrowing window moves the form and changes the tab; the restore puts both back and shows a form that was
+// shown, but never hides one the borrower left shown.
+TEST_F(CharacterStatusWindowTest, TheWindowStateComesBackAfterAnotherWindowBorrowedTheForm)
+{
+    struct UIGuard
+    {
+        ~UIGuard() { DestroyUIManagers(); }
+    } kGuard;
+    // Without the form nothing is kept or changed.
+    m_pkWindow->SaveOrRestoreWindowState(false);
+    m_pkWindow->SaveOrRestoreWindowState(true);
+
+    TestFolder kFolder;
+    kFolder.WriteFile("Form.xml", "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<class name=\"UIForm\"><BaseInfo "
+                                  "id=\"UID_CHARINFOACTIONFAMEVIEW\" ltwh=\"120, 90, 200, 150\" /></class>\n");
+    ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout(kFolder.Path("Form.xml").c_str(), 2));
+    UIObjectBase* pkForm = CAppUIManager::GetInstance()->FindObject("UID_CHARINFOACTIONFAMEVIEW");
+    ASSERT_NE(pkForm, nullptr);
+    CAppDataItem* pkTab = CAppDataRegistry::GetInstance()->Find("DID_AVATAR_UITABINDEX");
+    ASSERT_NE(pkTab, nullptr);
+    const struct
+    {
+        bool m_bShownBefore, m_bShownByBorrower, m_bShownAfter;
+    } akCases[] = {
+        {true, false, true},   // hidden by the borrower: shown again
+        {false, true, true},   // shown by the borrower: left shown
+        {false, false, false}, // hidden throughout
+    };
+    for (const auto& kCase : akCases)
+    {
+        pkForm->SetPos(120, 90);
+        pkForm->UpdateRect();
+        pkForm->SetShow(kCase.m_bShownBefore);
+        pkTab->SetIntValue(2);
+        m_pkWindow->SaveOrRestoreWindowState(false);
+        pkForm->SetPos(512, 400);
+        pkForm->UpdateRect();
+        pkForm->SetShow(kCase.m_bShownByBorrower);
+        pkTab->SetIntValue(1);
+        m_pkWindow->SaveOrRestoreWindowState(true);
+        pkForm->UpdateRect();
+        EXPECT_EQ(pkForm->GetScreenRect().m_sLeft, 120) << kCase.m_bShownBefore << kCase.m_bShownByBorrower;
+        EXPECT_EQ(pkForm->GetScreenRect().m_sTop, 90);
+        EXPECT_EQ(pkForm->IsShow(), kCase.m_bShownAfter) << kCase.m_bShownBefore << kCase.m_bShownByBorrower;
+        EXPECT_EQ(static_cast<CAppUIntData*>(pkTab)->GetUInt(), 2u);
+    }
+}
