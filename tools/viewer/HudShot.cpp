@@ -18,6 +18,7 @@
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppScalarData.h"
+#include "CAppSelectShipPopup.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillUseChecker.h"
@@ -38,6 +39,7 @@
 #include "NiRenderer.h"
 #include "UICheckButton.h"
 #include "UIComboBox.h"
+#include "UICommonUIManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 #include "UIListControl.h"
@@ -417,6 +419,8 @@ void HudShot::Stop()
     CAppCameraManager::DestroyInstance();
     m_spCamera = nullptr;
     CAppUIManager::DestroyInstance();
+    // Made by the first icon the windows showed.
+    UICommonUIManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();
     CAppMapInfoTable::DestroyInstance();
     if (m_bOwnPathManager)
@@ -438,12 +442,12 @@ const char* HudShot::DefaultLayoutFolder()
 
 namespace
 {
-const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",
+const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",     "SelectShipPopup.xml",
                                           "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml"};
-const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",     "UID_CHARINVEN3VIEW",
-                                        "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",     "UID_CHARINFOACTIONFAMEVIEW",
-                                        "UID_SHIPINFO_VIEW",   "UID_LAND_PCTARGET_VIEW", "UID_SKILLVIEW",
-                                        "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW"};
+const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",  "UID_CHARINVEN3VIEW",
+                                        "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",  "UID_CHARINFOACTIONFAMEVIEW",
+                                        "UID_SHIPSTATUS_VIEW", "UID_SHIPINFO_VIEW",   "UID_LAND_PCTARGET_VIEW",
+                                        "UID_SKILLVIEW",       "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW"};
 } // namespace
 
 bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError)
@@ -530,7 +534,7 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     spPlayer->SetName(EQUIP_PLAYER_NAME);
     CAppObjectRegistry::GetInstance()->Register(EQUIP_PLAYER_ID, spPlayer.get());
     m_spEquipPlayer = std::move(spPlayer);
-    return true;
+    return StartItems(kUI, kError);
 }
 
 void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
@@ -567,6 +571,9 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
         kShown = {"UID_CHARINFOACTIONFAMEVIEW"};
         break;
     case eShip:
+        kShown = {"UID_SHIPSTATUS_VIEW"};
+        break;
+    case eShipPopup:
         kShown = {"UID_SHIPINFO_VIEW"};
         break;
     case eTarget:
@@ -626,6 +633,8 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
 
 void HudShot::StopWindows()
 {
+    // The popup and the inventory's items go before the tables they were made from.
+    CAppSelectShipPopup::DestroyInstance();
     CAppUserEquipViewSystem::DestroyInstance();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->Unregister(EQUIP_PLAYER_ID);
@@ -636,6 +645,7 @@ void HudShot::StopWindows()
     CAppShipStatusWindow::DestroyInstance();
     CAppCharacterStatusWindow::DestroyInstance();
     CAppInventorySystem::DestroyInstance();
+    StopItems();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->Unregister(TARGET_ID);
     m_spTarget.reset();

@@ -102,12 +102,15 @@ public:
     // The mini-map picture's colour at texture coordinates (u, v).
     static NiColor MiniMapColor(float fU, float fV);
 
-    // The game windows of the demo layouts ("CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "TargetInfo.xml",
-    // "SkillView.xml", "UserEquipView.xml" of the layout folder) with the demo character: one window with its bag
-    // page, the bag's separate views, the character window, the ship window, the target panel on a monster, the
-    // skill window with the casting bar half full, and another player's equipment view filled from a written
-    // answer, opened beside the pointer at EQUIP_POINTER (the target and the answer are applied when their shots
-    // are drawn).
+    // The game windows of the demo layouts ("CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "SelectShipPopup.xml",
+    // "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml" of the layout folder) with the demo character: one
+    // window with its bag page, the bag's separate views, the character window, the ship window, the target panel
+    // on a monster, the skill window with the casting bar half full, and another player's equipment view filled
+    // from a written answer, opened beside the pointer at EQUIP_POINTER (the target and the answer are applied when
+    // their shots are drawn); then the ship popup of the demo ship (its hull over the silhouette's cells). The demo
+    // character's items (a gun, bullets linked to weapon set 0, two commerce goods priced at a port) and the ship's
+    // hull come from tables the table skeleton writes into the scratch folder; every item icon is a solid
+    // ICON_COLOR square, every silhouette cell a SILHOUETTE_COLOR one.
     enum WindowShot
     {
         eInventory,
@@ -116,7 +119,8 @@ public:
         eShip,
         eTarget,
         eSkills,
-        eEquipView
+        eEquipView,
+        eShipPopup
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -138,12 +142,25 @@ public:
     static constexpr const char* EQUIP_PLAYER_NAME = "Wanderer";
     static constexpr std::int32_t EQUIP_POINTER_X = 300, EQUIP_POINTER_Y = 220;
     static constexpr float CAST_SECONDS = 2.0f, CAST_ELAPSED = 1.0f;
+    // Item icons and the silhouette's cells.
+    static inline const NiColor ICON_COLOR{0.2f, 0.85f, 0.3f};
+    static inline const NiColor SILHOUETTE_COLOR{0.7f, 0.75f, 0.8f};
+    // The port's commerce slots (the list shows three rows), the goods' base price and the port's rate: 5 x 2.5
+    // shows "13".
+    static constexpr std::int32_t GOODS_SLOTS = 2;
+    static constexpr float GOODS_BASE_PRICE = 5.0f, GOODS_RATE = 2.5f;
+    // The item rows the demo character's things are made from; the bullets' stack.
+    static constexpr std::uint16_t GUN_ROW = 1, BULLET_ROW = 1, GOODS_ROW = 1, HULL_ROW = 1;
+    static constexpr std::int32_t BULLET_COUNT = 40;
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
     bool StartWindows(const std::filesystem::path& kUI, std::string& kError);
     void StopWindows();
     bool StartScreenMessages(std::string& kError);
+    // The generated item tables and the demo character's gun, bullets, goods and hull, with icon sheets for them.
+    bool StartItems(const std::filesystem::path& kUI, std::string& kError);
+    void StopItems();
 
     std::string m_kFolder;
     std::string m_kLayoutFolder = DefaultLayoutFolder();
@@ -159,4 +176,5 @@ private:
     bool m_bOwnRegistries = false;
     bool m_bOwnPathManager = false;
     bool m_bOwnStrings = false;
+    bool m_bOwnTables = false;
 };

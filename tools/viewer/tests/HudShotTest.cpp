@@ -226,7 +226,7 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
     EXPECT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
     for (const char* pcPicture :
          {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
-          "character.png", "ship.png", "target.png", "skills.png", "equipview.png"})
+          "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -428,5 +428,35 @@ TEST_F(HudShotTest, TheEquipmentViewOpensBesideThePointerTitledWithThePlayersNam
         static_cast<const UIStaticText*>(CAppUIManager::GetInstance()->FindObject("UID_USER_EQUIP_VIEW_TITLE"));
     ASSERT_NE(pkText->GetText(), nullptr);
     EXPECT_STREQ(pkText->GetText(), HudShot::EQUIP_PLAYER_NAME);
+}
+} // namespace
+
+namespace
+{
+// The pixel at (x, y) of an object's screen rectangle.
+std::uint32_t PixelIn(const OffscreenViewer& kViewer, const char* pcName, std::int32_t iX, std::int32_t iY)
+{
+    const UIRect* pkRect = ScreenRectOf(pcName);
+    return pkRect ? kViewer.GetPixel(std::uint32_t(pkRect->m_sLeft + iX), std::uint32_t(pkRect->m_sTop + iY)) : 0xDEADu;
+}
+
+// The popup of the owned ship: the hull's icon in part position 12 over its silhouette cell, the other positions
+// showing their empty cells.
+TEST_F(HudShotTest, TheShipPopupShowsTheHullOverTheSilhouetteCells)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eShipPopup);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_POPUP"))
+        m_kViewer.SaveCapture(pcShot);
+    for (std::int32_t i = 0; i < 13; ++i)
+    {
+        const std::uint32_t uiPixel =
+            PixelIn(m_kViewer, "UID_SELECTSHIP_PARTITEM_ICONSET", 2 + 38 * (i % 7) + 5, 2 + 38 * (i / 7) + 5);
+        EXPECT_TRUE(PixelNear(uiPixel, PackPixel(i == 12 ? HudShot::ICON_COLOR : HudShot::SILHOUETTE_COLOR)))
+            << i << std::hex << " " << uiPixel;
+    }
+    // The popup stands where its layout puts it, on its backdrop.
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_SHIPINFO_VIEW", 3, 3), PackPixel(HudShot::PANEL_COLOR)));
 }
 } // namespace

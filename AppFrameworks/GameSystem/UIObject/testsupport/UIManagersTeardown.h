@@ -4,6 +4,7 @@
 
 #include "CAppFontManager.h"
 #include "CAppUIManager.h"
+#include "UICommonUIManager.h"
 #include "UIDescriptorManager.h"
 #include "UIFocusManager.h"
 #include "UIIDRegistry.h"
@@ -14,6 +15,8 @@
 inline void DestroyUIManagers()
 {
     CAppUIManager::DestroyInstance();
+    // Made by the first icon a layout's list or icon set shows.
+    UICommonUIManager::DestroyInstance();
     UIFocusManager::DestroyInstance();
     UIMouseOverManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();

@@ -59,7 +59,8 @@ protected:
         RegisterCommand("CID_UITOGGLEINVENTORY", new PostedCommand);
         m_pkInven = CAppInventorySystem::GetInstance();
         ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/CharInven.xml").c_str(), 2));
-        ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/ShipInfo.xml").c_str(), 2));
+        ASSERT_TRUE(
+            CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/SelectShipPopup.xml").c_str(), 2));
         m_pkInven->InitWindow();
     }
     void TearDown() override
@@ -215,7 +216,7 @@ TEST_F(InventoryWindowTest, TheEquipPanelSwitchesBetweenCharacterAndShip)
     }
 }
 
-TEST_F(InventoryWindowTest, TheToggleShowsTheInventoryAndTheOpenShipWindowFollows)
+TEST_F(InventoryWindowTest, TheToggleShowsTheInventoryAndTheOpenShipPopupFollows)
 {
     UIObjectBase* pkShip = Find("UID_SHIPINFO_VIEW");
     ASSERT_NE(pkShip, nullptr);
@@ -239,6 +240,35 @@ TEST_F(InventoryWindowTest, TheToggleShowsTheInventoryAndTheOpenShipWindowFollow
     EXPECT_FALSE(m_pkInven->ToggleWindow());
     EXPECT_FALSE(m_pkInven->GetViewWindow(2)->IsShow());
 }
+// In view-window mode the toggle gives every open view its tab back, shown and usable; views not open keep none.
+TEST_F(InventoryWindowTest, TheToggleInViewWindowModeShowsAndEnablesTheOpenViewsTabs)
+{
+    m_pkInven->OpenNextView();
+    m_pkInven->OpenNextView();
+    m_pkInven->ToggleOpenMode();
+    auto* pkSecond = static_cast<UICheckButton*>(Find("UID_CHARINVEN2_CREATE_BT"));
+    auto* pkThird = static_cast<UICheckButton*>(Find("UID_CHARINVEN3_CREATE_BT"));
+    ASSERT_TRUE(pkSecond && pkThird);
+    pkSecond->SetDisable(true);
+    pkThird->SetShow(false);
+    for (int i = 0; i < CAppInventorySystem::VIEW_CNT; ++i)
+        m_pkInven->ShowViewByIndex(i, false);
+    EXPECT_TRUE(m_pkInven->ToggleWindow());
+    for (int i = 0; i < CAppInventorySystem::VIEW_CNT; ++i)
+    {
+        const UIObjectBase* pkTab = Find(CAppInventorySystem::GetTabButtonName(i));
+        ASSERT_NE(pkTab, nullptr);
+        EXPECT_EQ(pkTab->IsShow(), i < 3) << i;
+        EXPECT_EQ(pkTab->IsDisable(), i >= 3) << i;
+    }
+    // One window leaves the tabs as they are.
+    m_pkInven->ToggleOpenMode();
+    pkSecond->SetDisable(true);
+    m_pkInven->ToggleWindow();
+    m_pkInven->ToggleWindow();
+    EXPECT_TRUE(pkSecond->IsDisable());
+}
+
 TEST_F(InventoryWindowTest, TheSavedViewModeOpensItsViewsOnceAndSwapsTheModeButtons)
 {
     m_pkInven->ApplyBagSize(72);
@@ -278,10 +308,10 @@ TEST_F(InventoryWindowTest, AServiceWindowTakesTheInventoryAsOneWindowAndGivesIt
     m_pkInven->SetTabIndex(1);
     TakePosted();
 
-    // The window is 232 x 476 on a 1024 x 768 screen.
+    // The window is 460 x 476 on a 1024 x 768 screen.
     m_pkInven->OpenForService();
     EXPECT_EQ(m_pkInven->GetOpenMode(), 0);
-    EXPECT_EQ(Place("UID_CHARINVENVIEW"), UIPoint(512 - 232, 768 - 476 - 230));
+    EXPECT_EQ(Place("UID_CHARINVENVIEW"), UIPoint(512 - 460, 768 - 476 - 230));
     EXPECT_TRUE(pkForm->IsShow());
     EXPECT_EQ(TakePosted(), (Texts{"UID_INVENOPTION2_BT", "UID_INVENOPTION1_BT"}));
 
