@@ -18,16 +18,16 @@
 namespace
 {
 // The pet table of the character tables.
-constexpr int32_t PET_TABLE = 3;
+constexpr int32_t PET_CHARACTER_TABLE = 3;
 
-const CAppPetItemRecord* EquippedPetRecord()
+const CAppPetItemRecord* EquippedPetItemRecord()
 {
     const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
     const CAppItemBase* pkPet = pkInven ? pkInven->GetEquippedPetItem() : nullptr;
     return pkPet ? reinterpret_cast<const CAppPetItemRecord*>(pkPet->GetItemData()) : nullptr;
 }
 
-UIObjectBase* FindControl(const char* pcName)
+UIObjectBase* FindPetViewControl(const char* pcName)
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     return pkUI ? pkUI->FindObject(pcName) : nullptr;
@@ -46,15 +46,15 @@ bool CAppClientSkillLinks::GetPetItemName(std::string& kName)
 
 int32_t CAppClientSkillLinks::GetPetFaceName(std::string& kFace)
 {
-    const CAppPetItemRecord* pkRecord = EquippedPetRecord();
+    const CAppPetItemRecord* pkRecord = EquippedPetItemRecord();
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     if (!pkRecord || !pkTables)
         return -1;
     char acCode[sizeof(pkRecord->m_aacResource[0]) + 1] = {};
     std::memcpy(acCode, pkRecord->m_aacResource[0], sizeof(pkRecord->m_aacResource[0]));
-    if (!pkTables->FindCharacterRecord(PET_TABLE, acCode))
+    if (!pkTables->FindCharacterRecord(PET_CHARACTER_TABLE, acCode))
         return -1;
-    const CAppCharacterResRecord* pkRes = pkTables->FindCharacterResRecord(PET_TABLE, acCode);
+    const CAppCharacterResRecord* pkRes = pkTables->FindCharacterResRecord(PET_CHARACTER_TABLE, acCode);
     if (!pkRes)
         return 0;
     kFace.assign(pkRes->m_acModel, strnlen(pkRes->m_acModel, sizeof(pkRes->m_acModel)));
@@ -64,7 +64,7 @@ int32_t CAppClientSkillLinks::GetPetFaceName(std::string& kFace)
 std::string CAppClientSkillLinks::GetPetImageFolder()
 {
     const CAppPathManager* pkPaths = g_pkAppPathManager;
-    const char* pcFolder = pkPaths ? pkPaths->GetResourcePath(PET_TABLE) : nullptr;
+    const char* pcFolder = pkPaths ? pkPaths->GetResourcePath(PET_CHARACTER_TABLE) : nullptr;
     return pcFolder ? pcFolder : "";
 }
 
@@ -75,7 +75,7 @@ bool CAppClientSkillLinks::FileExists(const char* pcPath)
 
 void CAppClientSkillLinks::ShowPetFace(const char* pcFile)
 {
-    UIObjectBase* pkObject = FindControl("UID_SKILLVIEW_PETFACE");
+    UIObjectBase* pkObject = FindPetViewControl("UID_SKILLVIEW_PETFACE");
     if (!pkObject || !NiIsKindOf(UIStaticImage::ms_kTypeRecord, pkObject))
         return;
     auto* pkFace = static_cast<UIStaticImage*>(pkObject);
@@ -92,7 +92,7 @@ void CAppClientSkillLinks::ShowPetFace(const char* pcFile)
 void CAppClientSkillLinks::ShowPetSlotButton(int32_t iSlot, bool bShow)
 {
     const std::string kName = "UID_SKILLVIEW_PETSLOT" + std::to_string(iSlot);
-    if (UIObjectBase* pkButton = FindControl(kName.c_str()))
+    if (UIObjectBase* pkButton = FindPetViewControl(kName.c_str()))
         pkButton->SetShow(bShow);
 }
 
