@@ -485,3 +485,9 @@ bool CAppClientItemNetLinks::SendStatPoint(std::uint8_t ucStat)
     CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
     return pkParam && pkParam->SendClassInit(ucStat);
 }
+
+void CAppClientItemNetLinks::RefreshPetSkills()
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->RefreshPetSlotButtons();
+}

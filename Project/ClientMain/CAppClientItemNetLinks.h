@@ -76,6 +76,8 @@ public:
     void SetCoolTime(std::uint8_t ucGroup, std::uint32_t uiMilliseconds) override;
     // The take answer (entry id, corpse id) reaches the looting system.
     void ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID) override;
+    // The skill window's pet slot buttons follow a pet skill slot's seal or unseal.
+    void RefreshPetSkills() override;
     // The sea state's level reaches the current scene when it is the sea's.
     void SetSeaState(std::uint32_t uiState, std::uint8_t ucLevel) override;
 };

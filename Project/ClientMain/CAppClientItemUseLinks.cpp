@@ -1,22 +1,31 @@
 #include "CAppClientItemUseLinks.h"
 
+#include <cstring>
 #include <string>
 
+#include "AppSkillTables.h"
+#include "AppTextUtil.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppCommandManager.h"
 #include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppItemMsgProtocolManager.h"
 #include "CAppItemSkillServices.h"
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppNetworkManager.h"
+#include "CAppParamMsgProtocolManager.h"
+#include "CAppSkillList.h"
+#include "CAppSkillUseChecker.h"
 #include "CAppSkillWindow.h"
 #include "CAppStringEntry.h"
 #include "CAppStringTable.h"
 #include "CAppUseMsgProtocolManager.h"
+#include "CAppWordFilter.h"
 #include "UIButton.h"
 #include "UICenterSysMsgManager.h"
+#include "UIEditMessageBox.h"
 #include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
 #include "windows.h"
@@ -189,4 +198,135 @@ void CAppClientItemUseLinks::UnequipSlot(int32_t iEquipSlot, bool /*bActivate*/)
 {
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
         pkInven->UnequipSlot(iEquipSlot);
+}
+
+std::string CAppClientItemUseLinks::GetText(const char* pcKey)
+{
+    return KeyText(pcKey, nullptr);
+}
+
+void CAppClientItemUseLinks::OpenNameInput(const char* pcKey, const char* pcCommand, const char* pcArgument)
+{
+    CloseNameInput();
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance();
+    UIEditMessageBox* pkBox =
+        pkBoxes ? pkBoxes->ShowEditMessageBox(KeyText(pcKey, nullptr).c_str(), BOX_OK_CANCEL, BOX_CENTRED, false)
+                : nullptr;
+    if (!pkBox)
+        return;
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    const std::int32_t iOk = pcCommand && pkCommands ? pkCommands->GetCommandID(pcCommand) : -1;
+    if (iOk >= 0 && pkBox->m_pkLeftButton)
+        pkBox->m_pkLeftButton->AddCommandLink(iOk, pcArgument ? pcArgument : "");
+    // Both buttons then get the box's close command with its id, after the OK command.
+    pkBox->SetupButtons();
+    m_iNameBox = pkBox->GetID();
+    m_pkNameBox = pkBox;
+}
+
+bool CAppClientItemUseLinks::GetNameInputText(std::string& kText)
+{
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstancePointer();
+    if (!pkBoxes || m_iNameBox < 0 || pkBoxes->GetMessageBox(m_iNameBox) != m_pkNameBox || !m_pkNameBox)
+        return false;
+    kText = m_pkNameBox->GetEditText().GetText();
+    return true;
+}
+
+void CAppClientItemUseLinks::CloseNameInput()
+{
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstancePointer();
+    if (pkBoxes && m_iNameBox >= 0 && pkBoxes->GetMessageBox(m_iNameBox) == m_pkNameBox)
+        pkBoxes->CloseMessageBox(m_iNameBox);
+    m_iNameBox = -1;
+    m_pkNameBox = nullptr;
+}
+
+bool CAppClientItemUseLinks::IsFilteredText(const std::string& kText)
+{
+    const CAppWordFilter* pkFilter = CAppWordFilter::GetInstancePointer();
+    if (!pkFilter)
+        return false;
+    std::u16string kWide;
+    for (const WCHAR* pwc = ConvertToWide(kText.c_str(), false); pwc && *pwc; ++pwc)
+        kWide.push_back(static_cast<char16_t>(*pwc));
+    return pkFilter->ContainsForbiddenWord(kWide) || pkFilter->ReplaceForbiddenWords(kWide) != kWide;
+}
+
+int32_t CAppClientItemUseLinks::GetLevel(int32_t iKind)
+{
+    const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
+    return pkWindow ? pkWindow->GetLevel(iKind) : 0;
+}
+
+int32_t CAppClientItemUseLinks::CheckSkillParent(int32_t iActType, const CAppSkillActionRecord* pkParent)
+{
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    const bool bLand = iActType == 2 || iActType == 3;
+    if (!pkWindow || !pkParent || (!bLand && iActType != 4 && iActType != 5))
+        return -1;
+    CAppSkillList* pkList = bLand ? static_cast<CAppSkillList*>(pkWindow->GetCombatList())
+                                  : static_cast<CAppSkillList*>(pkWindow->GetNavalList());
+    char acCode[sizeof(pkParent->m_acPrototypeCode) + 1] = {};
+    std::memcpy(acCode, pkParent->m_acPrototypeCode, sizeof(pkParent->m_acPrototypeCode));
+    const std::int32_t iIndex = pkList->FindIndexByGroupCode(acCode);
+    const CAppSkillObjectBase* pkSkill = iIndex >= 0 ? pkList->GetAt(iIndex) : nullptr;
+    if (!pkSkill)
+        return 0;
+    return CAppSkillUseChecker::GetInstance()->CheckParentsLearnt(pkSkill, pkList) ? 1 : 0;
+}
+
+void CAppClientItemUseLinks::SendLearnSkillBook(uint16_t usSerial, uint16_t usSkillIndex, uint8_t ucActType)
+{
+    if (CAppParamMsgProtocolManager* pkParam = Family<CAppParamMsgProtocolManager>())
+        pkParam->SendSkillBookLearn(usSerial, usSkillIndex, ucActType);
+}
+
+void CAppClientItemUseLinks::SendPetSkillStone(uint16_t usSerial, uint16_t usSkillIndex, uint8_t ucActType)
+{
+    if (CAppParamMsgProtocolManager* pkParam = Family<CAppParamMsgProtocolManager>())
+        pkParam->SendSkillBookLearnB(usSerial, usSkillIndex, ucActType);
+}
+
+void CAppClientItemUseLinks::SendClassInit(uint16_t usValue)
+{
+    if (CAppParamMsgProtocolManager* pkParam = Family<CAppParamMsgProtocolManager>())
+        pkParam->SendParam162(usValue);
+}
+
+void CAppClientItemUseLinks::SendCharRename(uint8_t ucInvenIndex, uint16_t usSerial, const char* pcName)
+{
+    if (CAppUseMsgProtocolManager* pkUse = Family<CAppUseMsgProtocolManager>())
+        pkUse->SendCharRename(ucInvenIndex, usSerial, pcName);
+}
+
+void CAppClientItemUseLinks::SendPetRename(uint8_t ucInvenIndex, uint16_t usSerial, const char* pcName)
+{
+    if (CAppUseMsgProtocolManager* pkUse = Family<CAppUseMsgProtocolManager>())
+        pkUse->SendPetRename(ucInvenIndex, usSerial, pcName);
+}
+
+void CAppClientItemUseLinks::SendOpenRandombox(const CAppItemBase& kItem)
+{
+    if (CAppItemMsgProtocolManager* pkItems = Family<CAppItemMsgProtocolManager>())
+        pkItems->SendItemReq150(static_cast<uint32_t>(kItem.GetItemType()), kItem.GetItemIndex(), kItem.GetSerial(),
+                                kItem.GetInvenIndex());
+}
+
+void CAppClientItemUseLinks::SendUseRecipe(uint16_t usSerial, uint8_t ucInvenIndex)
+{
+    if (CAppUseMsgProtocolManager* pkUse = Family<CAppUseMsgProtocolManager>())
+        pkUse->SendUseCommand30(usSerial, ucInvenIndex);
+}
+
+void CAppClientItemUseLinks::SendChangeSex(uint16_t usSerial, uint8_t ucInvenIndex, uint32_t uiValue)
+{
+    if (CAppUseMsgProtocolManager* pkUse = Family<CAppUseMsgProtocolManager>())
+        pkUse->SendUseCommand22(ucInvenIndex, usSerial, uiValue);
+}
+
+void CAppClientItemUseLinks::SendChangeFace(uint16_t usSerial, uint8_t ucInvenIndex, uint32_t uiValue)
+{
+    if (CAppUseMsgProtocolManager* pkUse = Family<CAppUseMsgProtocolManager>())
+        pkUse->SendUseCommand53(usSerial, ucInvenIndex, uiValue);
 }

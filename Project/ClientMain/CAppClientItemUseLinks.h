@@ -1,11 +1,16 @@
 // CAppClientItemUseLinks: the client's answers to what the inventory's item use asks (CAppItemUseServices): the
 // game messages, the centre line, message boxes and confirmations, the event sounds, the world and map of the
 // stage, the character status window's values, the use requests of the item-use and link families, and the
-// inventory's own equipment moves and ammunition links. The service windows, the split dialog, pets, banks,
-// markets, the speaker box and the name input are not built yet and keep the neutral answers. Installed with the game's singletons. Main thread only.
+// inventory's own equipment moves and ammunition links, the name-input box of the rename items (the edit variant
+// of the message boxes), the keyword filter, the skill window's prerequisite check of skill books, and the
+// requests of skill books, pet skill stones, class resets, renames and random boxes. The service windows, the
+// split dialog, pets, banks, markets, NPC dialogs, quest scrolls and the speaker box are not built yet and keep
+// the neutral answers. Installed with the game's singletons. Main thread only.
 #pragma once
 
 #include "CAppItemUseServices.h"
+
+class UIEditMessageBox;
 
 class CAppClientItemUseLinks : public CAppItemUseServices
 {
@@ -20,6 +25,22 @@ public:
                              const char* pcArgument) override;
     void CancelBox(int32_t iBox) override;
     void PlaySound(const char* pcName) override;
+    std::string GetText(const char* pcKey) override;
+    void OpenNameInput(const char* pcKey, const char* pcCommand, const char* pcArgument) override;
+    bool GetNameInputText(std::string& kText) override;
+    void CloseNameInput() override;
+    bool IsFilteredText(const std::string& kText) override;
+    int32_t GetLevel(int32_t iKind) override;
+    int32_t CheckSkillParent(int32_t iActType, const CAppSkillActionRecord* pkParent) override;
+    void SendLearnSkillBook(uint16_t usSerial, uint16_t usSkillIndex, uint8_t ucActType) override;
+    void SendPetSkillStone(uint16_t usSerial, uint16_t usSkillIndex, uint8_t ucActType) override;
+    void SendClassInit(uint16_t usValue) override;
+    void SendCharRename(uint8_t ucInvenIndex, uint16_t usSerial, const char* pcName) override;
+    void SendPetRename(uint8_t ucInvenIndex, uint16_t usSerial, const char* pcName) override;
+    void SendUseRecipe(uint16_t usSerial, uint8_t ucInvenIndex) override;
+    void SendChangeSex(uint16_t usSerial, uint8_t ucInvenIndex, uint32_t uiValue) override;
+    void SendChangeFace(uint16_t usSerial, uint8_t ucInvenIndex, uint32_t uiValue) override;
+    void SendOpenRandombox(const CAppItemBase& kItem) override;
     int32_t GetWorld() override;
     std::string GetMapCode() override;
     int32_t GetMapType() override;
@@ -33,4 +54,9 @@ public:
     void EquipFromBag(uint16_t usBagSlot, int32_t iTarget) override;
     void LinkAmmo(uint16_t usBagSlot, int32_t iTarget) override;
     void UnequipSlot(int32_t iEquipSlot, bool bActivate) override;
+
+private:
+    // The open name-input box (its id and the box, so that a reused id is not taken for it).
+    int32_t m_iNameBox = -1;
+    UIEditMessageBox* m_pkNameBox = nullptr;
 };

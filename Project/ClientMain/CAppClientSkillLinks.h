@@ -51,4 +51,16 @@ public:
     bool SendPetSkillOnTarget(uint32_t uiSecondID, uint8_t ucPosition) override;
     bool SendPetSkillAtPosition(float fX, float fY, float fZ, uint8_t ucPosition) override;
     void RefreshInventoryAndQuickSlots() override;
+
+    // The pet part of the skill view (CAppClientSkillLinks_Pet.cpp): the inventory's equipped pet item, its
+    // record's first resource code in the pet table, the pet folder of the path layout and the view's controls
+    // "UID_SKILLVIEW_PETFACE" and "UID_SKILLVIEW_PETSLOT1" to "...5". Pet records' slot rules come with the pet
+    // system and keep the neutral answer.
+    bool GetPetItemName(std::string& kName) override;
+    int32_t GetPetFaceName(std::string& kFace) override;
+    std::string GetPetImageFolder() override;
+    bool FileExists(const char* pcPath) override;
+    void ShowPetFace(const char* pcFile) override;
+    void ShowPetSlotButton(int32_t iSlot, bool bShow) override;
+    void ShowErrorBox(const char* pcText, const char* pcCaption) override;
 };

@@ -3,6 +3,14 @@
 // CmdUseInvenSlot ("CID_USEINVENSLOT"): a bag slot, activated (the double click of a bag icon).
 // CmdSendUseConsumeItem ("CID_SENDUSECONSUMEITEM"): an inventory index (the OK of a use confirmation): the item with
 // that index is sent to the server's use; nothing when there is no such item.
+// CmdSendUseChangeName ("CID_SENDUSECHANGENAME"), CmdSendUseChangePetName ("CID_SENDUSECHANGEPETNAME") and
+// CmdSpeaker_OK ("CID_OK_SPEAKER_ITEM"): an inventory index (the OK of the rename and speaker boxes): the typed
+// text is checked and sent (CAppInventorySystem::ConfirmCharacterName, ConfirmPetName, ConfirmSpeakerText).
+// CmdSendUseClassInit ("CID_SENDUSECLASSINIT"): a value (the item's serial), sent as the class reset request.
+// CmdSendOpenRandombox ("CID_SENDOPENRANDOMBOX"): an inventory index; the random box of that index is opened.
+// CmdSendUseRecipe ("CID_SENDUSERECIPE", "serial,inventory index"), CmdSendUseChangeSex ("CID_SENDUSECHANGESEX") and
+// CmdSendUseChangeFace ("CID_SENDUSECHANGEFACE", "serial,inventory index,value"): the confirmed requests; the random
+// appearance is refused with "CASHITEM_NOTUSE_MSG1" while equipment slot 0 or 11 holds an item.
 //
 // Main thread only.
 #pragma once
@@ -32,6 +40,75 @@ class CmdUseInvenSlot : public CmdInvenNumber
 class CmdSendUseConsumeItem : public CmdInvenNumber
 {
     AppDeclareCommand(CmdSendUseConsumeItem, CmdInvenNumber)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendUseChangeName : public CmdInvenNumber
+{
+    AppDeclareCommand(CmdSendUseChangeName, CmdInvenNumber)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendUseChangePetName : public CmdInvenNumber
+{
+    AppDeclareCommand(CmdSendUseChangePetName, CmdInvenNumber)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSpeaker_OK : public CmdInvenNumber
+{
+    AppDeclareCommand(CmdSpeaker_OK, CmdInvenNumber)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendUseClassInit : public CmdInvenNumber
+{
+    AppDeclareCommand(CmdSendUseClassInit, CmdInvenNumber)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendOpenRandombox : public CmdInvenNumber
+{
+    AppDeclareCommand(CmdSendOpenRandombox, CmdInvenNumber)
+
+        public : std::int32_t Execute() override;
+};
+
+// Up to three comma-separated numbers.
+class CmdInvenNumbers : public CAppCommandBase
+{
+    AppDeclareCommand(CmdInvenNumbers, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override { return 0; }
+
+protected:
+    std::int32_t m_aiValues[3] = {-1, -1, -1};
+    std::int32_t m_iCount = 0;
+};
+
+class CmdSendUseRecipe : public CmdInvenNumbers
+{
+    AppDeclareCommand(CmdSendUseRecipe, CmdInvenNumbers)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendUseChangeSex : public CmdInvenNumbers
+{
+    AppDeclareCommand(CmdSendUseChangeSex, CmdInvenNumbers)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdSendUseChangeFace : public CmdInvenNumbers
+{
+    AppDeclareCommand(CmdSendUseChangeFace, CmdInvenNumbers)
 
         public : std::int32_t Execute() override;
 };

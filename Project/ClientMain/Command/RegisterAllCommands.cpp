@@ -5,6 +5,7 @@
 #include "CmdBackGround.h"
 #include "CmdChangeStage.h"
 #include "CmdClientAction.h"
+#include "CmdDropIcon.h"
 #include "CmdInventory.h"
 #include "CmdItemUse.h"
 #include "CmdJobChange.h"

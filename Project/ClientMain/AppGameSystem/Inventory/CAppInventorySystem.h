@@ -455,6 +455,20 @@ public:
     uint32_t MakeAppearance(int32_t iUseKind, int32_t iUseValue, uint32_t uiCurrent);
     // The appearance items' generator (null: the inventory's own); not owned.
     void SetUseRandom(CAppUseRandom* pkRandom) { m_pkRandom = pkRandom ? pkRandom : &m_kOwnRandom; }
+    // A skill book's learning in the land or sea world: its prerequisites must be learnt (the request of the
+    // parameter family, else "LEARN_SKILL_FAIL_BY_PARENT"); true once either happened.
+    bool LearnSkillBook(CAppItemBase* pkItem);
+    // A recipe whose materials are all in the bag is confirmed; each missing material is reported by name.
+    bool ConfirmRecipe(CAppItemBase* pkItem);
+    // A pet skill stone taught to the equipped, summoned pet; true when the request went out.
+    bool UsePetSkillStone(CAppItemBase* pkItem);
+    // The OK of the rename boxes and of the speaker box for the consumable of the inventory index: the first line
+    // of the typed text, checked (blanks in names, the keyword filter), then the request or the speaker send.
+    void ConfirmCharacterName(uint8_t ucInvenIndex);
+    void ConfirmPetName(uint8_t ucInvenIndex);
+    void ConfirmSpeakerText(uint8_t ucInvenIndex);
+    // The class reset request with the value (a u16).
+    void RequestClassInit(int32_t iValue);
 
 private:
     void CreateDataItems();
@@ -496,6 +510,7 @@ private:
     bool ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind);
     bool ActivateByCategory(CAppItemBase* pkItem, uint16_t usSlot);
     bool ActivateLinked(CAppLinkObjectBase* pkLink, bool bEx);
+    void ConfirmName(uint8_t ucInvenIndex, bool bPet);
 
     double m_dMoney = 0.0;
     std::map<uint16_t, CAppItemBase*> m_kItems;

@@ -23,6 +23,10 @@ constexpr uint32_t USE_TEXT_OFFSET = 96;
 constexpr uint32_t USE_TEXT_WIDTH = 12;
 // The quick-slot and equipment target that means "no slot".
 constexpr int32_t NO_TARGET = 18;
+// Random-box records: the land and sea levels the box needs; fuse-help records: the type code.
+constexpr uint32_t RANDOMBOX_LAND_LEVEL_OFFSET = 1312;
+constexpr uint32_t RANDOMBOX_SEA_LEVEL_OFFSET = 1316;
+constexpr uint32_t FUSEHELP_TYPE_OFFSET = 48;
 // Maps where the save-point item is not used.
 const char* const s_apcNoSavePointMaps[] = {"sr1", "ai1", "ai2", "sr3", "bi3", "bi1",
                                             "ci3", "ci5", "ei1", "sr2", "ei4"};
@@ -154,12 +158,43 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
         kServices.EquipFromBag(usSlot, iTarget);
         break;
     }
+    case 3:
+    {
+        const int32_t iWorld = kServices.GetWorld();
+        if (NiIsKindOf(CAppItemSkillBook::ms_kTypeRecord, pkItem))
+        {
+            if (iWorld == CAppItemUseServices::WORLD_LAND || iWorld == CAppItemUseServices::WORLD_SEA)
+                return LearnSkillBook(pkItem);
+        }
+        else if (NiIsKindOf(CAppItemScrollQuest::ms_kTypeRecord, pkItem))
+            kServices.OpenQuestScroll(usSlot);
+        break;
+    }
     case 8:
         kServices.LinkAmmo(usSlot, NO_TARGET);
+        break;
+    case 9:
+        // Random boxes open only for a character of both levels the record asks.
+        if (NiIsKindOf(CAppItemRandombox::ms_kTypeRecord, pkItem) &&
+            pkItem->RowI32(RANDOMBOX_LAND_LEVEL_OFFSET) <= kServices.GetLevel(0) &&
+            pkItem->RowI32(RANDOMBOX_SEA_LEVEL_OFFSET) <= kServices.GetLevel(1))
+            ShowUseConfirmation("RANDOMITEM_USE_MSG1", nullptr, "CID_STARTOPENRANDOMITEMUI",
+                                Number(pkItem->GetInvenIndex()));
+        break;
+    case 11:
+        ConfirmRecipe(pkItem);
+        break;
+    case 15:
+        if (kServices.IsNpcDialogOpen())
+            kServices.ShowMessage("UI_CLOSE_MSG1", kServices.GetText("NPC_COMMUNITION").c_str());
+        else if (pkItem->RowI32(FUSEHELP_TYPE_OFFSET) == 2)
+            kServices.OpenFusionExtension(usSlot);
         break;
     case 16:
         kServices.EquipFromBag(usSlot, PET_SLOT);
         break;
+    case 18:
+        return UsePetSkillStone(pkItem);
     default:
         break;
     }

@@ -14,6 +14,7 @@
 #include <string>
 
 class CAppItemBase;
+struct CAppSkillActionRecord;
 
 class CAppItemUseServices
 {
@@ -51,6 +52,23 @@ public:
     // The speaker box takes the item's inventory index and the focus; false when the box does not exist.
     virtual bool OpenSpeakerBox(uint8_t /*ucInvenIndex*/) { return false; }
     virtual void PlaySound(const char* /*pcName*/) {}
+    // The key's text from the string table (the key itself where there is no table).
+    virtual std::string GetText(const char* pcKey) { return pcKey ? pcKey : ""; }
+
+    // --- Name input and speaker boxes ---
+    // The open name-input box's text; false when no name-input box is open.
+    virtual bool GetNameInputText(std::string& /*kText*/) { return false; }
+    virtual void CloseNameInput() {}
+    // The speaker box's text; false when the chatting system has no speaker box.
+    virtual bool GetSpeakerText(std::string& /*kText*/) { return false; }
+    // Hides the speaker box, its text cleared when asked.
+    virtual void HideSpeakerBox(bool /*bClearText*/) {}
+    // The keyword filter changes the text (its UTF-16 form with forbidden words starred differs).
+    virtual bool IsFilteredText(const std::string& /*kText*/) { return false; }
+    // The chat input's mode (12 while a speaker text goes out, 1 the normal input).
+    virtual void SetChatInputMode(int32_t /*iMode*/) {}
+    // The chatting system's speaker send of the text with the item; false when it refuses.
+    virtual bool SendSpeaker(const char* /*pcText*/, uint8_t /*ucInvenIndex*/) { return false; }
 
     // --- World, map and character ---
     virtual int32_t GetWorld() { return WORLD_LAND; }
@@ -78,6 +96,13 @@ public:
     virtual int32_t GetMarketSlotCount() { return 0; }
     virtual int32_t GetBankBagSlotCount() { return 0; }
     virtual uint32_t GetTickCount() { return 0; }
+    // The character's land (0) or sea (1) level.
+    virtual int32_t GetLevel(int32_t /*iKind*/) { return 0; }
+    // An NPC dialog is open.
+    virtual bool IsNpcDialogOpen() { return false; }
+    // Skill books: -1 when the skill window has no list for the act type (2, 3 combat; 4, 5 naval); 0 when its list
+    // holds no skill of the parent record's group code; else 1 when that skill's own parents are learnt, 0 not.
+    virtual int32_t CheckSkillParent(int32_t /*iActType*/, const CAppSkillActionRecord* /*pkParent*/) { return -1; }
 
     // --- Pets ---
     virtual bool HasSummonedPet() { return false; }
@@ -96,6 +121,10 @@ public:
     virtual void EquipFromBag(uint16_t /*usBagSlot*/, int32_t /*iTarget*/) {}
     virtual void LinkAmmo(uint16_t /*usBagSlot*/, int32_t /*iTarget*/) {}
     virtual void UnequipSlot(int32_t /*iEquipSlot*/, bool /*bActivate*/) {}
+    // The quest system opens a quest scroll of the bag.
+    virtual void OpenQuestScroll(uint16_t /*usBagSlot*/) {}
+    // The fusion extension window opens with a fuse-help item of the bag.
+    virtual void OpenFusionExtension(uint16_t /*usBagSlot*/) {}
 
     // --- Requests ---
     // Item-use family 15 subtype 1.
@@ -104,6 +133,20 @@ public:
     virtual void SendLinkUse(uint8_t /*ucInvenIndex*/, int32_t /*iItemType*/, uint16_t /*usItemIndex*/) {}
     // Item-use family 15 subtype 44.
     virtual void SendPetItemUse(uint8_t /*ucInvenIndex*/, uint16_t /*usSerial*/, int32_t /*iUseKind*/) {}
+    // Parameter family 8: subtype 39 (skill book), 45 (pet skill stone), 162 (class reset).
+    virtual void SendLearnSkillBook(uint16_t /*usSerial*/, uint16_t /*usSkillIndex*/, uint8_t /*ucActType*/) {}
+    virtual void SendPetSkillStone(uint16_t /*usSerial*/, uint16_t /*usSkillIndex*/, uint8_t /*ucActType*/) {}
+    virtual void SendClassInit(uint16_t /*usValue*/) {}
+    // Item-use family 15: the rename requests (the senders check the name rule).
+    virtual void SendCharRename(uint8_t /*ucInvenIndex*/, uint16_t /*usSerial*/, const char* /*pcName*/) {}
+    virtual void SendPetRename(uint8_t /*ucInvenIndex*/, uint16_t /*usSerial*/, const char* /*pcName*/) {}
+    // Item-use family 15: a recipe made (30), the random appearance (22) and the appearance change (53) with the
+    // new appearance value, for the item of the serial and inventory index.
+    virtual void SendUseRecipe(uint16_t /*usSerial*/, uint8_t /*ucInvenIndex*/) {}
+    virtual void SendChangeSex(uint16_t /*usSerial*/, uint8_t /*ucInvenIndex*/, uint32_t /*uiValue*/) {}
+    virtual void SendChangeFace(uint16_t /*usSerial*/, uint8_t /*ucInvenIndex*/, uint32_t /*uiValue*/) {}
+    // Item family 7 subtype 150: open a random box.
+    virtual void SendOpenRandombox(const CAppItemBase& /*kItem*/) {}
 };
 
 class CAppUseRandom

@@ -1,6 +1,7 @@
 // CAppQuickSlotSystem: slots, icons, modes, sets and the settings file.
 #include "CAppQuickSlotSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "AppDataItemUtil.h"
@@ -9,6 +10,7 @@
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppItemClasses.h"
 #include "CAppLinkObjects.h"
 #include "CAppPathManager.h"
 #include "CAppQuickSlotServices.h"
@@ -244,9 +246,7 @@ void CAppQuickSlotSystem::RefreshLinkIcon(CAppGameObjectBase* pkObject, CAppIcon
     {
         const auto* pkLink = static_cast<const CAppLinkConsumItem*>(pkObject);
         CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
-        CAppItemBase* pkItem =
-            pkInven ? pkInven->FindBagConsumable(pkLink->GetItemType(), static_cast<int16_t>(pkLink->GetItemIndex()))
-                    : nullptr;
+        CAppItemBase* pkItem = pkInven ? FindBagConsumable(pkLink->GetItemType(), pkLink->GetItemIndex()) : nullptr;
         if (!pkItem)
             break;
         const bool bLinked =
@@ -298,13 +298,57 @@ void CAppQuickSlotSystem::RefreshLinkIcon(CAppGameObjectBase* pkObject, CAppIcon
     }
 }
 
+namespace
+{
+uint32_t ConsumableKey(int32_t iItemType, uint16_t usItemIndex)
+{
+    return (static_cast<uint32_t>(iItemType) << 16) | usItemIndex;
+}
+
+bool KeyLess(const std::pair<uint32_t, CAppItemBase*>& kEntry, uint32_t uiKey)
+{
+    return kEntry.first < uiKey;
+}
+} // namespace
+
+void CAppQuickSlotSystem::IndexBagConsumables()
+{
+    m_kBagConsumables.clear();
+    const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    for (uint16_t usSlot = 0; pkInven && usSlot < CAppInventorySystem::BAG_SLOT_CNT; ++usSlot)
+    {
+        CAppItemBase* pkItem = pkInven->GetBagItem(usSlot);
+        if (pkItem && NiIsKindOf(CAppItemConsume::ms_kTypeRecord, pkItem))
+            m_kBagConsumables.emplace_back(ConsumableKey(pkItem->GetItemType(), pkItem->GetItemIndex()), pkItem);
+    }
+    // Equal keys keep their bag order, so the first of each key is the first bag consumable of that type.
+    std::stable_sort(m_kBagConsumables.begin(), m_kBagConsumables.end(),
+                     [](const auto& kA, const auto& kB) { return kA.first < kB.first; });
+    m_bBagIndexed = true;
+}
+
+CAppItemBase* CAppQuickSlotSystem::FindBagConsumable(int32_t iItemType, uint16_t usItemIndex) const
+{
+    if (!m_bBagIndexed)
+    {
+        const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+        return pkInven ? pkInven->FindBagConsumable(iItemType, static_cast<int16_t>(usItemIndex)) : nullptr;
+    }
+    const uint32_t uiKey = ConsumableKey(iItemType, usItemIndex);
+    const auto kAt = std::lower_bound(m_kBagConsumables.begin(), m_kBagConsumables.end(), uiKey, KeyLess);
+    return kAt != m_kBagConsumables.end() && kAt->first == uiKey ? kAt->second : nullptr;
+}
+
 void CAppQuickSlotSystem::RefreshSlots()
 {
     uint16_t usFirst = 0;
     uint16_t usEnd = 0;
     GetVisibleRange(usFirst, usEnd);
+    // Nothing a slot's refresh does changes the bag, so one index serves the whole pass.
+    IndexBagConsumables();
     for (uint16_t usSlot = usFirst; usSlot < usEnd && usSlot < SLOT_CNT; ++usSlot)
         RefreshSlot(usSlot);
+    m_bBagIndexed = false;
 }
 
 void CAppQuickSlotSystem::ClearSlot(uint16_t usSlot)

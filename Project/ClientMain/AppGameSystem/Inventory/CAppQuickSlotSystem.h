@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppSingletonBase.h"
@@ -165,6 +166,10 @@ private:
     void ShowExtensionForms(int32_t iRows);
     CAppIconListData* ListOfIcon(int32_t iIcon, uint32_t& uiEntry) const;
     void RefreshLinkIcon(CAppGameObjectBase* pkObject, CAppIconData* pkIcon);
+    // The first bag consumable of each (item type, index), by bag order, in one pass over the bag: RefreshSlots
+    // builds it so that its consumable links do not each scan the bag. Sorted by key.
+    void IndexBagConsumables();
+    CAppItemBase* FindBagConsumable(int32_t iItemType, uint16_t usItemIndex) const;
     void ShowUseFeedback(CAppGameObjectBase* pkObject);
     void UseSlotObject(CAppGameObjectBase* pkObject);
     void SendPlace(uint8_t ucKind, uint16_t usID, uint16_t usSlot);
@@ -182,4 +187,7 @@ private:
     CAppDataItem* m_pkModeItem = nullptr;
     std::string m_kSettingsFile;
     bool m_bSaveFailed = false;
+    // Valid only while RefreshSlots runs.
+    std::vector<std::pair<uint32_t, CAppItemBase*>> m_kBagConsumables;
+    bool m_bBagIndexed = false;
 };

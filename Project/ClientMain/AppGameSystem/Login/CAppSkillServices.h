@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CAppObjectBase;
@@ -164,4 +165,22 @@ public:
     virtual void RefreshInventoryAndQuickSlots() {}
     // A confirmation box with the key's text whose OK button runs the command with the argument.
     virtual void ShowConfirmation(const char* /*pcKey*/, const char* /*pcCommand*/, const char* /*pcArgument*/) {}
+
+    // --- The pet part of the skill view ---
+    // The equipped pet item's name; false without an equipped pet item.
+    virtual bool GetPetItemName(std::string& /*kName*/) { return false; }
+    // The equipped pet's face name from its resource record: 1 with a face name, 0 when the pet's table row has no
+    // resource record, -1 when the pet has no table row.
+    virtual int32_t GetPetFaceName(std::string& /*kFace*/) { return -1; }
+    // The pet image folder of the path layout (ends with a separator).
+    virtual std::string GetPetImageFolder() { return std::string(); }
+    virtual bool FileExists(const char* /*pcPath*/) { return false; }
+    // The face control shows the image file at the control's size; "" clears it.
+    virtual void ShowPetFace(const char* /*pcFile*/) {}
+    // The pet record's slot k (1-5): the pet level it needs and its open flag; false without a pet record.
+    virtual bool GetPetSlotRule(int32_t /*iSlot*/, int32_t& /*iLevel*/, int32_t& /*iOpen*/) { return false; }
+    // Slot button k (1-5) of the pet part shown or hidden.
+    virtual void ShowPetSlotButton(int32_t /*iSlot*/, bool /*bShow*/) {}
+    // An OK message box with the literal text and caption.
+    virtual void ShowErrorBox(const char* /*pcText*/, const char* /*pcCaption*/) {}
 };

@@ -72,6 +72,7 @@ CAppSkillWindow::CAppSkillWindow()
     m_pkPetIcons = Make<CAppIconListData>("DID_PETSKILL_ICONLIST", eICONLIST);
     if (m_pkPetIcons)
         m_pkPetIcons->SetSize(CAppPetSkillList::PET_SLOTS);
+    m_pkPetItemName = Make<CAppStringData>("DID_PET_SKILL_ITEMNAME", eSTRING);
 }
 
 CAppSkillWindow::~CAppSkillWindow()
@@ -86,6 +87,7 @@ CAppSkillWindow::~CAppSkillWindow()
         pkRegistry->RemoveNamed("DID_SKILL_UITABINDEX", m_pkTabIndex);
         pkRegistry->RemoveNamed("DID_CASTINGTIME", m_pkCastingTime);
         pkRegistry->RemoveNamed("DID_PETSKILL_ICONLIST", m_pkPetIcons);
+        pkRegistry->RemoveNamed("DID_PET_SKILL_ITEMNAME", m_pkPetItemName);
         pkRegistry->RemoveNamed("DID_SKILLICONLISTDATA", m_pkLandIcons);
         pkRegistry->RemoveNamed("DID_SEASKILLICONSET", m_pkNavalIcons);
     }

@@ -18,6 +18,7 @@
 
 class CAppFloatData;
 class CAppIconData;
+class CAppDataItem;
 class CAppIconListData;
 class CAppIntData;
 class CAppObjectBase;
@@ -134,6 +135,10 @@ public:
     void SetPetSkillCooldown(int32_t iPosition, int32_t iMilliseconds);
     void RefreshPetView();
     void RefreshPetIcons();
+    // The pet part: the equipped pet item's name ("DID_PET_SKILL_ITEMNAME") and face image, and the slot buttons
+    // 1-5 a combat pet (record kind 2) has opened and reached the level of.
+    void UpdatePetFace();
+    void RefreshPetSlotButtons();
     void ClearPetView();
     void ConfirmDropPetSkill(int32_t iValue);
     // The pet icon of slot 0-4 ("DID_PETSKILL_ICONLIST"), null when empty.
@@ -181,4 +186,5 @@ private:
     uint8_t m_ucSelectedPetSlot = NO_SLOT;
     CAppSkillObjectBase* m_pkSelectedPetSkill = nullptr;
     CAppIconListData* m_pkPetIcons = nullptr;
+    CAppDataItem* m_pkPetItemName = nullptr;
 };

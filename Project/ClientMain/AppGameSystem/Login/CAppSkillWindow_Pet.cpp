@@ -6,6 +6,7 @@
 #include <string>
 
 #include "AppSkillTables.h"
+#include "CAppDataItem.h"
 #include "CAppIconData.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectBase.h"
@@ -293,8 +294,50 @@ void CAppSkillWindow::RefreshPetView()
 {
     m_kPetList.ResetLearnt();
     m_kPetList.ApplyPetSlots();
+    UpdatePetFace();
+    RefreshPetSlotButtons();
     RefreshPetIcons();
     CAppSkillServices::Get().RefreshPetCommandBar();
+}
+
+void CAppSkillWindow::UpdatePetFace()
+{
+    CAppSkillServices& kServices = CAppSkillServices::Get();
+    std::string kName;
+    if (!kServices.GetPetItemName(kName))
+        return;
+    if (m_pkPetItemName)
+        m_pkPetItemName->SetText(kName.c_str());
+    std::string kFace;
+    const int32_t iFace = kServices.GetPetFaceName(kFace);
+    if (iFace == 0)
+    {
+        kServices.ShowErrorBox("CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!", "ERROR");
+        return;
+    }
+    if (iFace < 0 || kFace.empty())
+        return;
+    // "<pet image folder><face>\<face>.png", shown only when the file is there.
+    const std::string kFile = kServices.GetPetImageFolder() + kFace + "\\" + kFace + ".png";
+    if (kServices.FileExists(kFile.c_str()))
+        kServices.ShowPetFace(kFile.c_str());
+}
+
+void CAppSkillWindow::RefreshPetSlotButtons()
+{
+    int32_t iType = 0;
+    int32_t iKind = 0;
+    int32_t iLevel = 0;
+    CAppSkillServices& kServices = CAppSkillServices::Get();
+    if (!kServices.GetPetInfo(iType, iKind, iLevel) || iKind != 2)
+        return;
+    for (int32_t iSlot = 1; iSlot <= CAppPetSkillList::PET_SLOTS; ++iSlot)
+    {
+        int32_t iNeed = 0;
+        int32_t iOpen = 0;
+        const bool bRule = kServices.GetPetSlotRule(iSlot, iNeed, iOpen);
+        kServices.ShowPetSlotButton(iSlot, bRule && iLevel >= iNeed && iOpen == 1);
+    }
 }
 
 void CAppSkillWindow::RefreshPetIcons()
@@ -323,8 +366,15 @@ void CAppSkillWindow::RefreshPetIcons()
 
 void CAppSkillWindow::ClearPetView()
 {
+    CAppSkillServices& kServices = CAppSkillServices::Get();
+    kServices.ShowPetFace("");
     for (int32_t i = 0; i < CAppPetSkillList::PET_SLOTS; ++i)
-        CAppSkillServices::Get().SetPetCommandBarCooldown(static_cast<uint8_t>(i), 0.0f);
+    {
+        kServices.ShowPetSlotButton(i + 1, false);
+        kServices.SetPetCommandBarCooldown(static_cast<uint8_t>(i), 0.0f);
+    }
+    if (m_pkPetItemName)
+        m_pkPetItemName->SetText("");
     if (m_pkPetIcons)
         m_pkPetIcons->RemoveAll();
     m_kPetList.ResetLearnt();

@@ -1,4 +1,5 @@
 // Item activation and the consumables' use rules against a recording fake of the world and a fixed generator.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -6,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "AppItemKind.h"
+#include "AppSkillTables.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
@@ -56,6 +59,54 @@ public:
         Add("link use " + std::to_string(ucIndex) + " " + std::to_string(iType) + " " + std::to_string(usIndex));
     }
 
+    std::string GetText(const char* pcKey) override { return std::string("text of ") + pcKey; }
+    int32_t GetLevel(int32_t iKind) override { return m_aiLevel[iKind & 1]; }
+    bool IsNpcDialogOpen() override { return m_bNpcDialog; }
+    int32_t CheckSkillParent(int32_t iActType, const CAppSkillActionRecord* pkParent) override
+    {
+        Add("parent " + std::to_string(iActType) + " " + std::string(pkParent->m_kHead.m_acCode, 6));
+        return m_iParent;
+    }
+    void OpenFusionExtension(uint16_t usSlot) override { Add("fusion extension " + std::to_string(usSlot)); }
+    void OpenQuestScroll(uint16_t usSlot) override { Add("quest scroll " + std::to_string(usSlot)); }
+    int32_t GetPetOutFlag(const CAppItemBase*) override { return m_iPetOut; }
+    void SendLearnSkillBook(uint16_t usSerial, uint16_t usIndex, uint8_t ucActType) override
+    {
+        Add("learn " + std::to_string(usSerial) + " " + std::to_string(usIndex) + " " + std::to_string(ucActType));
+    }
+    void SendPetSkillStone(uint16_t usSerial, uint16_t usIndex, uint8_t ucActType) override
+    {
+        Add("stone " + std::to_string(usSerial) + " " + std::to_string(usIndex) + " " + std::to_string(ucActType));
+    }
+    bool GetNameInputText(std::string& kText) override
+    {
+        kText = m_kTyped;
+        return m_bNameBox;
+    }
+    void CloseNameInput() override { Add("close name box"); }
+    bool GetSpeakerText(std::string& kText) override
+    {
+        kText = m_kTyped;
+        return m_bSpeakerBox;
+    }
+    void HideSpeakerBox(bool bClear) override { Add(bClear ? "hide speaker cleared" : "hide speaker"); }
+    bool IsFilteredText(const std::string& kText) override { return kText.find("bad") != std::string::npos; }
+    void SetChatInputMode(int32_t iMode) override { Add("chat mode " + std::to_string(iMode)); }
+    bool SendSpeaker(const char* pcText, uint8_t ucIndex) override
+    {
+        Add(std::string("speaker ") + pcText + " " + std::to_string(ucIndex));
+        return m_bSpeakerSent;
+    }
+    void SendCharRename(uint8_t ucIndex, uint16_t usSerial, const char* pcName) override
+    {
+        Add("rename " + std::to_string(ucIndex) + " " + std::to_string(usSerial) + " " + pcName);
+    }
+    void SendPetRename(uint8_t ucIndex, uint16_t usSerial, const char* pcName) override
+    {
+        Add("pet rename " + std::to_string(ucIndex) + " " + std::to_string(usSerial) + " " + pcName);
+    }
+    void SendClassInit(uint16_t usValue) override { Add("class init " + std::to_string(usValue)); }
+
     void Add(const std::string& kText) { m_kLog.push_back(kText); }
     std::vector<std::string> Take()
     {
@@ -72,6 +123,14 @@ public:
     int32_t m_iHP = 50;
     bool m_bShift = false;
     bool m_bNpcTarget = false;
+    int32_t m_aiLevel[2] = {10, 10};
+    bool m_bNpcDialog = false;
+    int32_t m_iParent = 1;
+    int32_t m_iPetOut = 1;
+    std::string m_kTyped;
+    bool m_bNameBox = true;
+    bool m_bSpeakerBox = true;
+    bool m_bSpeakerSent = true;
 };
 
 // Hands out the given values in order, then zeros; remembers its seed.
@@ -306,4 +365,163 @@ TEST_F(ItemUseTest, AppearanceItemsDrawTheirPartsInOrder)
     ASSERT_EQ(kLog.size(), 1u);
     EXPECT_EQ(kLog[0].rfind("confirm PCFREEMARKET_LICENSEUSE [", 0), 0u) << kLog[0];
     EXPECT_NE(kLog[0].find("] CID_SENDUSECHANGEFACE 40,4,7"), std::string::npos) << kLog[0];
+}
+
+// Skill books, recipes, random boxes, fuse helps and pet skill stones, activated from bag slot 6.
+TEST_F(ItemUseTest, TeachingAndMakingItemsCheckWhatTheyNeedFirst)
+{
+    // The book teaches "ck0001" (act type 2), whose first prerequisite is "ck0000".
+    const uint32_t uiParents = offsetof(CAppSkillActionRecord, m_aacRequiredSkills);
+    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_skillbook, 0, 48, "ck0001", 12));
+    ASSERT_TRUE(ItemTableTree::PutSkillText(2, 1, uiParents, "ck0000", 12));
+    ASSERT_TRUE(ItemTableTree::PutSkillText(2, 1, uiParents + 12, "*", 12));
+    // The recipe needs three of consumable row 2 and one of a code no table holds.
+    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_recipe, 0, 80, "ci0002", 12));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_recipe, 0, 92, 3));
+    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_recipe, 0, 96, "#", 12));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_randombox, 0, 1312, 5));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_randombox, 0, 1316, -1));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_fusehelp, 0, 48, 2));
+    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_pet_skillstone, 0, 52, "pk0001", 12));
+    const std::string kMaterial = CAppDataTableManager::GetInstance()->GetItemName(item_tbl_consume, 2);
+
+    struct Case
+    {
+        const char* m_pcName;
+        int32_t m_iKind;
+        std::function<void(ItemUseTest&)> m_kSetUp;
+        bool m_bResult;
+        UseLog m_kLog;
+    };
+    const auto None = [](ItemUseTest&) {};
+    const auto Pet = [](ItemUseTest& t)
+    {
+        CAppItemBase* pkPet = CAppItemFactory::GetInstance()->CreateItem(90, 255, item_tbl_pet, 0, nullptr, 0, 1, 0);
+        ASSERT_TRUE(pkPet && t.m_pkInven->AddToItemMap(pkPet));
+        t.m_pkInven->PlaceInEquipSlot(CAppInventorySystem::PET_SLOT, pkPet, false);
+    };
+    const Case akCases[] = {
+        {"book with its parent learnt", item_tbl_skillbook, None, true, {"parent 2 ck0000", "learn 60 #SKILL 2"}},
+        {"book with its parent not learnt",
+         item_tbl_skillbook,
+         [](ItemUseTest& t) { t.m_kServices.m_iParent = 0; },
+         true,
+         {"parent 2 ck0000", "message LEARN_SKILL_FAIL_BY_PARENT"}},
+        {"book without the skill window's list",
+         item_tbl_skillbook,
+         [](ItemUseTest& t) { t.m_kServices.m_iParent = -1; },
+         false,
+         {"parent 2 ck0000"}},
+        {"book in a port",
+         item_tbl_skillbook,
+         [](ItemUseTest& t) { t.m_kServices.m_iWorld = CAppItemUseServices::WORLD_PORT; },
+         false,
+         {}},
+        {"recipe short of material",
+         item_tbl_recipe,
+         [](ItemUseTest& t) { AddBagItem(*t.m_pkInven, 70, item_tbl_consume, 2, 8, 2); },
+         false,
+         {"message RECIPEMSG_NOTENOUGHMATERIAL " + kMaterial}},
+        {"recipe with its materials",
+         item_tbl_recipe,
+         [](ItemUseTest& t)
+         {
+             AddBagItem(*t.m_pkInven, 70, item_tbl_consume, 2, 8, 2);
+             AddBagItem(*t.m_pkInven, 71, item_tbl_consume, 2, 9, 1);
+         },
+         false,
+         {"confirm RECIPEITEM_USE_MSG [] CID_SENDUSERECIPE 60,6"}},
+        {"random box below its land level",
+         item_tbl_randombox,
+         [](ItemUseTest& t) { t.m_kServices.m_aiLevel[0] = 4; },
+         false,
+         {}},
+        {"random box", item_tbl_randombox, None, false, {"confirm RANDOMITEM_USE_MSG1 [] CID_STARTOPENRANDOMITEMUI 6"}},
+        {"fuse help in an NPC dialog",
+         item_tbl_fusehelp,
+         [](ItemUseTest& t) { t.m_kServices.m_bNpcDialog = true; },
+         false,
+         {"message UI_CLOSE_MSG1 text of NPC_COMMUNITION"}},
+        {"fuse help", item_tbl_fusehelp, None, false, {"fusion extension 6"}},
+        {"stone without a pet", item_tbl_pet_skillstone, None, false, {"centre PET_NO_EQUIP_MSG1"}},
+        {"stone with a pet at home",
+         item_tbl_pet_skillstone,
+         [Pet](ItemUseTest& t)
+         {
+             Pet(t);
+             t.m_kServices.m_iPetOut = 0;
+         },
+         false,
+         {"centre PET_NP_SUMMONS_MSG1"}},
+        {"stone with a summoned pet", item_tbl_pet_skillstone, Pet, true, {"stone 60 #SKILL 10"}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        CAppInventorySystem::DestroyInstance();
+        m_pkInven = CAppInventorySystem::GetInstance();
+        m_kServices = RecordingUseServices();
+        CAppItemUseServices::Set(&m_kServices);
+        CAppItemBase* pkItem = AddBagItem(*m_pkInven, 60, kCase.m_iKind, 0, 6, 1);
+        ASSERT_NE(pkItem, nullptr) << kCase.m_pcName;
+        kCase.m_kSetUp(*this);
+        UseLog kExpected = kCase.m_kLog;
+        for (std::string& kLine : kExpected)
+            if (const size_t uiAt = kLine.find("#SKILL"); uiAt != std::string::npos)
+                kLine.replace(uiAt, 6, std::to_string(pkItem->GetSkillIndex()));
+        EXPECT_EQ(m_pkInven->ActivateBagItem(6), kCase.m_bResult) << kCase.m_pcName;
+        EXPECT_EQ(m_kServices.Take(), kExpected) << kCase.m_pcName;
+    }
+}
+
+// The OK of the rename and speaker boxes for the consumable at inventory index 4 (serial 40).
+TEST_F(ItemUseTest, RenameAndSpeakerTextsAreCheckedBeforeTheyGoOut)
+{
+    struct Case
+    {
+        const char* m_pcName;
+        int32_t m_iWhich; // 0 character, 1 pet, 2 speaker
+        const char* m_pcTyped;
+        std::function<void(ItemUseTest&)> m_kSetUp;
+        UseLog m_kLog;
+    };
+    const auto None = [](ItemUseTest&) {};
+    const Case akCases[] = {
+        {"name", 0, "Sailor\rrest", None, {"close name box", "rename 4 40 Sailor"}},
+        {"pet name", 1, "Fin", None, {"close name box", "pet rename 4 40 Fin"}},
+        {"name with a blank", 0, "Old Salt", None, {"message CHATTING_MSG_FILTERING"}},
+        {"filtered name", 1, "badname", None, {"message CHATTING_MSG_FILTERING"}},
+        {"empty first line", 0, "\rSailor", None, {"close name box"}},
+        {"nothing typed", 0, "", None, {}},
+        {"no name box", 0, "Sailor", [](ItemUseTest& t) { t.m_kServices.m_bNameBox = false; }, {}},
+        {"speaker", 2, "Ahoy all", None, {"hide speaker cleared", "chat mode 12", "speaker Ahoy all 4"}},
+        {"speaker refused",
+         2,
+         "Ahoy",
+         [](ItemUseTest& t) { t.m_kServices.m_bSpeakerSent = false; },
+         {"hide speaker cleared", "chat mode 12", "speaker Ahoy 4", "chat mode 1"}},
+        {"filtered speaker text", 2, "bad words", None, {"message CHATTING_MSG_FILTERING"}},
+        {"speaker empty first line", 2, "\r", None, {"hide speaker"}},
+        {"no speaker box", 2, "Ahoy", [](ItemUseTest& t) { t.m_kServices.m_bSpeakerBox = false; }, {}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_kServices = RecordingUseServices();
+        CAppItemUseServices::Set(&m_kServices);
+        ASSERT_NE(Consumable(27), nullptr);
+        m_kServices.m_kTyped = kCase.m_pcTyped;
+        kCase.m_kSetUp(*this);
+        if (kCase.m_iWhich == 0)
+            m_pkInven->ConfirmCharacterName(4);
+        else if (kCase.m_iWhich == 1)
+            m_pkInven->ConfirmPetName(4);
+        else
+            m_pkInven->ConfirmSpeakerText(4);
+        EXPECT_EQ(m_kServices.Take(), kCase.m_kLog) << kCase.m_pcName;
+    }
+    // Only a consumable of that index answers.
+    AddBagItem(*m_pkInven, 50, item_tbl_recipe, 0, 7, 1);
+    m_kServices.m_kTyped = "Sailor";
+    m_pkInven->ConfirmCharacterName(7);
+    m_pkInven->ConfirmSpeakerText(9);
+    EXPECT_EQ(m_kServices.Take(), UseLog());
 }

@@ -1,5 +1,7 @@
 // The summoned pet's skills in the skill window: the two-step position skill, the target request, the pet slots
 // the server fills and empties, cooldowns by list position, and the selection on the five pet icons.
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPetActor.h"
+#include "CAppScalarData.h"
 #include "CAppSkillUseChecker.h"
 #include "CAppSkillWindow.h"
 #include "SkillTableFixture.h"
@@ -177,4 +180,111 @@ TEST_F(CAppSkillWindowPetTest, CooldownsFollowTheSlotOfTheirPositionAndSelection
     }
     EXPECT_TRUE(m_pkWindow->GetPetIcon(1)->IsSelected());
     EXPECT_FALSE(m_pkWindow->GetPetIcon(3)->IsSelected());
+}
+
+// The pet part of the view: the equipped pet item's name and face, and the slot buttons a combat pet has opened.
+struct PetViewServices : public PetSkillServices
+{
+    bool GetPetInfo(int32_t& iType, int32_t& iKind, int32_t& iLevel) override
+    {
+        iType = 1;
+        iKind = m_iKind;
+        iLevel = 10;
+        return m_bPet;
+    }
+    bool GetPetItemName(std::string& kName) override
+    {
+        kName = "Parrot";
+        return m_bPetItem;
+    }
+    int32_t GetPetFaceName(std::string& kFace) override
+    {
+        kFace = "pet_parrot";
+        return m_iFace;
+    }
+    std::string GetPetImageFolder() override { return "Data\\Pet\\"; }
+    bool FileExists(const char* pcPath) override { return m_bFile && pcPath; }
+    void ShowPetFace(const char* pcFile) override { m_kCalls.push_back(std::string("face ") + pcFile); }
+    // Slot k needs level 5 k - 5 (1: 0, ..., 5: 20); slot 4 is not open.
+    bool GetPetSlotRule(int32_t iSlot, int32_t& iLevel, int32_t& iOpen) override
+    {
+        iLevel = 5 * iSlot - 5;
+        iOpen = iSlot == 4 ? 0 : 1;
+        return true;
+    }
+    void ShowPetSlotButton(int32_t iSlot, bool bShow) override
+    {
+        m_kCalls.push_back("button " + std::to_string(iSlot) + (bShow ? " shown" : " hidden"));
+    }
+    void ShowErrorBox(const char* pcText, const char* pcCaption) override
+    {
+        m_kCalls.push_back(std::string("box ") + pcCaption + " " + pcText);
+    }
+    int32_t m_iKind = 2;
+    bool m_bPetItem = true;
+    int32_t m_iFace = 1;
+    bool m_bFile = true;
+};
+
+TEST_F(CAppSkillWindowPetTest, ThePetPartShowsTheItemsFaceAndTheOpenedSlotButtons)
+{
+    PetViewServices kView;
+    CAppSkillServices::Set(&kView);
+    const auto Name = []
+    {
+        const auto* pkItem =
+            static_cast<const CAppStringData*>(CAppDataRegistry::GetInstance()->Find("DID_PET_SKILL_ITEMNAME"));
+        return std::string(pkItem ? pkItem->GetText() : "<none>");
+    };
+    using Calls = std::vector<std::string>;
+    // Level 10 reaches slots 1-3 (levels 0, 5, 10); slot 4 is closed, slot 5 needs 20.
+    const Calls kButtons = {"button 1 shown", "button 2 shown", "button 3 shown", "button 4 hidden", "button 5 hidden"};
+    m_pkWindow->RefreshPetView();
+    Calls kExpected = {"face Data\\Pet\\pet_parrot\\pet_parrot.png"};
+    kExpected.insert(kExpected.end(), kButtons.begin(), kButtons.end());
+    EXPECT_EQ(kView.m_kCalls, kExpected);
+    EXPECT_EQ(Name(), "Parrot");
+
+    struct Case
+    {
+        const char* m_pcName;
+        std::function<void(PetViewServices&)> m_kSetUp;
+        Calls m_kFace;
+        Calls m_kButtons;
+    };
+    const Case akCases[] = {
+        {"no face file", [](PetViewServices& k) { k.m_bFile = false; }, {}, kButtons},
+        {"no resource record",
+         [](PetViewServices& k) { k.m_iFace = 0; },
+         {"box ERROR CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!"},
+         kButtons},
+        {"no table row", [](PetViewServices& k) { k.m_iFace = -1; }, {}, kButtons},
+        {"no pet item", [](PetViewServices& k) { k.m_bPetItem = false; }, {}, kButtons},
+        {"not a combat pet",
+         [](PetViewServices& k) { k.m_iKind = 1; },
+         {"face Data\\Pet\\pet_parrot\\pet_parrot.png"},
+         {}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        kView.m_kCalls.clear();
+        kView.m_iKind = 2;
+        kView.m_bPetItem = true;
+        kView.m_iFace = 1;
+        kView.m_bFile = true;
+        kCase.m_kSetUp(kView);
+        m_pkWindow->UpdatePetFace();
+        EXPECT_EQ(kView.m_kCalls, kCase.m_kFace) << kCase.m_pcName;
+        kView.m_kCalls.clear();
+        m_pkWindow->RefreshPetSlotButtons();
+        EXPECT_EQ(kView.m_kCalls, kCase.m_kButtons) << kCase.m_pcName;
+    }
+
+    // Clearing the view empties the face, the buttons and the name.
+    kView.m_kCalls.clear();
+    m_pkWindow->ClearPetView();
+    EXPECT_EQ(kView.m_kCalls[0], "face ");
+    EXPECT_EQ(std::count(kView.m_kCalls.begin(), kView.m_kCalls.end(), "button 3 hidden"), 1);
+    EXPECT_EQ(Name(), "");
+    CAppSkillServices::Set(&m_kPet);
 }

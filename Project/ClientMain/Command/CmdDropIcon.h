@@ -1,0 +1,39 @@
+// CmdDropIcon ("CID_DROPICON"): a dragged icon dropped, "source kind,source slot,target kind,target slot" (the slot
+// kinds of the icon containers: 0 the world, 1 the bag, 2 the equipment, 3 the linked shell, 4 the quick-slot bar,
+// 5 the skill window, 16 the bonus skill, 36 the pet skills). This form performs the drops that reach the quick-slot
+// bar or leave it: bag, equipped, shell, skill and bonus-skill icons linked into it, bar icons swapped or unlinked
+// onto the world, and a pet skill dropped onto the world asked to be thrown away. Other pairs do nothing here.
+// Returns 0. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "CAppCommandBase.h"
+
+class CmdDropIcon : public CAppCommandBase
+{
+    AppDeclareCommand(CmdDropIcon, CAppCommandBase)
+
+        public :
+        // Four comma-separated numbers; missing ones stay -1. Only a null text is refused.
+        bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+    enum SlotKind : std::int32_t
+    {
+        KIND_WORLD = 0,
+        KIND_BAG = 1,
+        KIND_EQUIP = 2,
+        KIND_SHELL = 3,
+        KIND_QUICKSLOT = 4,
+        KIND_SKILL = 5,
+        KIND_BONUS_SKILL = 16,
+        KIND_PET_SKILL = 36
+    };
+
+private:
+    std::int32_t m_iSourceKind = -1;
+    std::int32_t m_iSourceSlot = -1;
+    std::int32_t m_iTargetKind = -1;
+    std::int32_t m_iTargetSlot = -1;
+};
