@@ -11,6 +11,8 @@ class CAppClientSkillLinks : public CAppSkillServices
 public:
     static void Install();
     static void Uninstall();
+    // The class name of the current ship's hull ("" without a ship or hull record).
+    static std::string CurrentShipClassName();
 
     bool HasAvatar() override;
     bool RequestAvatarAction(CAppObjectBase* pkTarget, int32_t iActType, CAppSkillObjectBase* pkSkill, float fX,
@@ -51,4 +53,7 @@ public:
     bool SendPetSkillOnTarget(uint32_t uiSecondID, uint8_t ucPosition) override;
     bool SendPetSkillAtPosition(float fX, float fY, float fZ, uint8_t ucPosition) override;
     void RefreshInventoryAndQuickSlots() override;
+    void RefreshQuickSlotTints() override;
+    int32_t GetCharacterClass() override;
+    std::string GetCurrentShipClassName() override;
 };
