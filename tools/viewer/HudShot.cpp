@@ -31,6 +31,7 @@
 #include "CAppWorldMapHooks.h"
 #include "CAppWorldMapSystem.h"
 #include "EquipViewAnswer.h"
+#include "ItemTableTree.h"
 #include "NiCamera.h"
 #include "NiMatrix3x3.h"
 #include "NiNode.h"
@@ -40,6 +41,7 @@
 #include "UIComboBox.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIIcon.h"
 #include "UIListControl.h"
 #include "UIStaticImage.h"
 #include "ViewerPNG.h"
@@ -530,7 +532,7 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     spPlayer->SetName(EQUIP_PLAYER_NAME);
     CAppObjectRegistry::GetInstance()->Register(EQUIP_PLAYER_ID, spPlayer.get());
     m_spEquipPlayer = std::move(spPlayer);
-    return true;
+    return StartTooltips(kUI, kError);
 }
 
 void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
@@ -590,6 +592,8 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
             pkCast->SetIntValue(CAppNumericData::FloatBits(CAST_ELAPSED));
         kShown = {"UID_SKILLVIEW", "UID_CASTINGBAR_VIEW"};
         break;
+    case eItemTooltip:
+        break;
     case eEquipView:
     {
         // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.
@@ -622,10 +626,13 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
             pkForm->Draw(pkRenderer);
         }
     }
+    if (eShot == eItemTooltip)
+        DrawTooltip(pkRenderer);
 }
 
 void HudShot::StopWindows()
 {
+    StopTooltips();
     CAppUserEquipViewSystem::DestroyInstance();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->Unregister(EQUIP_PLAYER_ID);

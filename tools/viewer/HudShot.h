@@ -25,9 +25,12 @@
 
 class CAppObjectBase;
 class HudShotMapHooks;
+class ItemTableTree;
 class NiCamera;
 class NiRenderer;
+class UIExplainWindow;
 class UIForm;
+class UIIcon;
 
 class HudShot
 {
@@ -116,7 +119,8 @@ public:
         eShip,
         eTarget,
         eSkills,
-        eEquipView
+        eEquipView,
+        eItemTooltip
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -138,11 +142,22 @@ public:
     static constexpr const char* EQUIP_PLAYER_NAME = "Wanderer";
     static constexpr std::int32_t EQUIP_POINTER_X = 300, EQUIP_POINTER_Y = 220;
     static constexpr float CAST_SECONDS = 2.0f, CAST_ELAPSED = 1.0f;
+    // The item tooltip shot: a +3 knife with seal and fusion options whose 32-pixel icon stands at TIP_ICON, its
+    // information window in the demo layouts' frame (a gold edge of TIP_EDGE_SIZE pixels around a dark middle).
+    static constexpr std::int16_t TIP_ICON_X = 960, TIP_ICON_Y = 200;
+    static constexpr std::uint32_t TIP_EDGE_SIZE = 6;
+    static inline const NiColor TIP_EDGE_COLOR{0.75f, 0.6f, 0.25f};
+    static inline const NiColor TIP_MIDDLE_COLOR{0.08f, 0.1f, 0.2f};
+    // The information window the last item tooltip shot opened, null before one.
+    UIExplainWindow* GetTooltipWindow() const;
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
     bool StartWindows(const std::filesystem::path& kUI, std::string& kError);
     void StopWindows();
+    bool StartTooltips(const std::filesystem::path& kUI, std::string& kError);
+    void StopTooltips();
+    void DrawTooltip(NiRenderer* pkRenderer);
     bool StartScreenMessages(std::string& kError);
 
     std::string m_kFolder;
@@ -151,6 +166,9 @@ private:
     bool m_bSettingPathSet = false;
     std::unique_ptr<CAppObjectBase> m_spTarget;
     std::unique_ptr<CAppObjectBase> m_spEquipPlayer;
+    std::unique_ptr<ItemTableTree> m_upItemTables;
+    NiRefPtr<UIIcon> m_spTipIcon;
+    std::string m_kSavedUIXmlPath;
     std::unique_ptr<HudShotMapHooks> m_spMapHooks;
     std::unique_ptr<CAppObjectBase> m_spAvatar;
     std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;
