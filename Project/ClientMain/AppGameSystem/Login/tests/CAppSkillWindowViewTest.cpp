@@ -64,6 +64,8 @@ protected:
         m_pkWindow->SetListMode(0);
         m_pkWindow->OnSkillLearnt(3, 1, 13, nullptr); // at its maximum level
         m_pkWindow->OnSkillLearnt(3, 2, 10, nullptr); // level 0 of 1
+        ASSERT_NE(m_pkWindow->FindSkill(1), nullptr);
+        ASSERT_NE(m_pkWindow->FindSkill(2), nullptr);
         ASSERT_TRUE(m_pkWindow->Create());
     }
     void TearDown() override
@@ -110,7 +112,8 @@ TEST_F(CAppSkillWindowViewTest, TheClassTreeGetsAClonedButtonBesideEverySkill)
         EXPECT_EQ(m_pkWindow->GetLevelUpButton(0, i) != nullptr, pkList->GetAt(i) != nullptr) << i;
         iSkills += pkList->GetAt(i) != nullptr;
     }
-    EXPECT_EQ(iSkills, 3);
+    // The three "cp" skills of the rows above and the fishing skill every group but 1 holds.
+    EXPECT_EQ(iSkills, 4);
 
     const int32_t iPosition = PositionOf(2);
     UIObjectBase* pkButton = m_pkWindow->GetLevelUpButton(0, iPosition);
@@ -136,7 +139,7 @@ TEST_F(CAppSkillWindowViewTest, TheClassTreeGetsAClonedButtonBesideEverySkill)
     UIForm* pkTree = static_cast<UIForm*>(m_pkWindow->GetLandTree());
     const uint32_t uiChildren = pkTree->GetChildCount();
     m_pkWindow->Release();
-    EXPECT_EQ(pkTree->GetChildCount(), uiChildren - 3);
+    EXPECT_EQ(pkTree->GetChildCount(), uiChildren - std::uint32_t(iSkills));
     EXPECT_EQ(m_pkWindow->GetLevelUpButton(0, iPosition), nullptr);
 }
 
@@ -174,6 +177,7 @@ TEST_F(CAppSkillWindowViewTest, LevelUpButtonsFollowPointsLevelsAndLearning)
 
     // The sea tree's buttons come from the layout: shown with sea points beside a learnt skill.
     m_pkWindow->OnSkillLearnt(4, 7, 0, nullptr);
+    ASSERT_NE(m_pkWindow->FindSkill(7), nullptr);
     const int32_t iSea = m_pkWindow->FindSkill(7)->GetListPosition();
     ASSERT_TRUE(m_pkWindow->Create());
     UIObjectBase* pkSeaButton = m_pkWindow->GetLevelUpButton(1, iSea);
@@ -207,12 +211,14 @@ TEST_F(CAppSkillWindowViewTest, IconsTakeTheShipClassAndUsableTints)
     // The sea skill (level 0) names ship class "A": light red until the current ship is of that class, then grey.
     m_pkWindow->OnSkillLearnt(4, 7, 0, nullptr);
     const CAppSkillObjectBase* pkSea = m_pkWindow->FindSkill(7);
+    ASSERT_NE(pkSea, nullptr);
     const auto Colour = [](const CAppIconListData* pkIcons, int32_t iPosition)
     { return pkIcons->GetAt(static_cast<uint32_t>(iPosition))->GetColor(); };
     EXPECT_EQ(Colour(m_pkWindow->GetNavalIcons(), pkSea->GetListPosition()), NiColor(1.0f, 0.5f, 0.5f));
     m_kShipServices.m_kShipClass = GetShipClassName("A");
     m_pkWindow->OnSkillLevelUp(7, 0);
     pkSea = m_pkWindow->FindSkill(7);
+    ASSERT_NE(pkSea, nullptr);
     EXPECT_EQ(Colour(m_pkWindow->GetNavalIcons(), pkSea->GetListPosition()), NiColor(0.5f, 0.5f, 0.5f));
 
     // A land skill with a level: white while the weapon fits, red for a weapon its letters do not name.
