@@ -141,7 +141,7 @@ Bytes ShipBlock()
 // The message without its last bytes.
 Bytes Cut(Bytes kBytes, std::size_t stCount)
 {
-    kBytes.resize(kBytes.size() - stCount);
+    kBytes.resize(stCount < kBytes.size() ? kBytes.size() - stCount : 0);
     return kBytes;
 }
 

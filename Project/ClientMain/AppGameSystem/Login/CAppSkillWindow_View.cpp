@@ -197,12 +197,14 @@ void CAppSkillWindow::IconShade(const CAppSkillObjectBase* pkSkill, float& fR, f
     const CAppSkillActionRecord* pkRecord = pkSkill->GetSkillData();
     if (!pkRecord)
         return;
-    // A skill of another ship class than the current ship's shows light red.
+    // A skill of another ship class than the current ship's shows light red; a record whose text names no ship
+    // class (empty, "#" for any, or no class letter) is not tinted.
     const std::string kShipType = FieldText(pkRecord->m_acShipType, sizeof pkRecord->m_acShipType);
     if (kShipType.empty())
         return;
     const char* pcClass = GetShipClassName(kShipType.c_str());
-    if (pcClass && *pcClass && CAppSkillServices::Get().GetCurrentShipClassName() != pcClass)
+    if (pcClass && *pcClass && std::strcmp(pcClass, GetShipClassName(nullptr)) != 0 &&
+        CAppSkillServices::Get().GetCurrentShipClassName() != pcClass)
     {
         fR = 1.0f;
         fG = fB = 0.5f;

@@ -56,6 +56,7 @@ protected:
         UIObjectBase::SetScreenSize(1024, 768);
         CreateDataRegistries();
         m_bStarted = true;
+        CAppCommandManager::Create();
         RegisterCommand("CID_SKILLLEVELUP", new CmdSkillUpgrade);
         RegisterCommand("CID_SKILLINITSENDPOINT", new CmdSendSkillInit);
         ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout(m_kLayout.c_str(), 2));
