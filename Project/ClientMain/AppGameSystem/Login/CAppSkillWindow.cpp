@@ -160,6 +160,9 @@ void CAppSkillWindow::RefreshSkillIcon(CAppSkillObjectBase* pkSkill)
 {
     if (!pkSkill || !pkSkill->IsLearnt())
         return;
+    // The skill's level is its record's.
+    if (const CAppSkillActionRecord* pkRecord = pkSkill->GetSkillData())
+        pkSkill->SetLevel(pkRecord->m_iLevel);
     const int32_t iKind = pkSkill->GetSkillTableKind();
     const CAppSkillList* pkList = iKind == 2 || iKind == 3   ? static_cast<const CAppSkillList*>(&m_kCombatList)
                                   : iKind == 4 || iKind == 5 ? static_cast<const CAppSkillList*>(&m_kNavalList)
