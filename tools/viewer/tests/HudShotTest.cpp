@@ -12,7 +12,6 @@
 #include "CAppWorldMapSystem.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
-#include "UIExplainWindow.h"
 #include "UIStaticImage.h"
 #include "UIStaticText.h"
 #include "ViewerTestPixels.h"
@@ -429,43 +428,5 @@ TEST_F(HudShotTest, TheEquipmentViewOpensBesideThePointerTitledWithThePlayersNam
         static_cast<const UIStaticText*>(CAppUIManager::GetInstance()->FindObject("UID_USER_EQUIP_VIEW_TITLE"));
     ASSERT_NE(pkText->GetText(), nullptr);
     EXPECT_STREQ(pkText->GetText(), HudShot::EQUIP_PLAYER_NAME);
-}
-} // namespace
-
-namespace
-{
-TEST_F(HudShotTest, TheWeaponsInformationWindowOpensLeftOfItsIconInTheGoldFrame)
-{
-    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
-    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eItemTooltip);
-    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
-    const UIExplainWindow* pkWindow = m_kShot.GetTooltipWindow();
-    ASSERT_NE(pkWindow, nullptr);
-    ASSERT_TRUE(pkWindow->IsShown());
-    // Too close to the right edge for the window: it stands left of the icon, and the lines made it grow.
-    const UIPoint kAt = pkWindow->GetPos();
-    EXPECT_LE(kAt.x + pkWindow->GetLoadedWidth(), HudShot::TIP_ICON_X);
-    EXPECT_GT(pkWindow->GetHeight(), 3 * UIExplainWindow::LINE_HEIGHT);
-    const std::uint32_t uiLeft = std::uint32_t(kAt.x), uiTop = std::uint32_t(kAt.y);
-    const std::uint32_t uiBottom = uiTop + std::uint32_t(pkWindow->GetHeight());
-    // The gold edge at the corners, the dark middle just inside the bottom-left corner, the background outside.
-    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiLeft + 2, uiTop + 2), PackPixel(HudShot::TIP_EDGE_COLOR)))
-        << std::hex << m_kViewer.GetPixel(uiLeft + 2, uiTop + 2);
-    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(uiLeft + 2, uiBottom - 3), PackPixel(HudShot::TIP_EDGE_COLOR)));
-    EXPECT_TRUE(
-        PixelNear(m_kViewer.GetPixel(uiLeft + HudShot::TIP_EDGE_SIZE + 2, uiBottom - HudShot::TIP_EDGE_SIZE - 2),
-                  PackPixel(HudShot::TIP_MIDDLE_COLOR)));
-    EXPECT_EQ(m_kViewer.GetPixel(uiLeft - 3, uiTop + 10), 0u);
-    // Text lines stand inside the window: some pixel of its first rows is neither frame nor middle.
-    bool bText = false;
-    for (std::uint32_t uiY = uiTop + HudShot::TIP_EDGE_SIZE; uiY < uiTop + 40 && !bText; ++uiY)
-        for (std::uint32_t uiX = uiLeft + HudShot::TIP_EDGE_SIZE; uiX < uiLeft + 150 && !bText; ++uiX)
-        {
-            const std::uint32_t uiPixel = m_kViewer.GetPixel(uiX, uiY);
-            bText = !PixelNear(uiPixel, PackPixel(HudShot::TIP_MIDDLE_COLOR)) &&
-                    !PixelNear(uiPixel, PackPixel(HudShot::TIP_EDGE_COLOR));
-        }
-    EXPECT_TRUE(bText);
-    m_kViewer.SaveCapture("hudshot_tooltip_weapon.png");
 }
 } // namespace

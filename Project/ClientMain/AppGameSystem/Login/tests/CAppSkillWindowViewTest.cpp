@@ -11,6 +11,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
 #include "UICommandLink.h"
+#include "UICommonUIManager.h"
 #include "UIForm.h"
 #include "UIIconSet.h"
 #include "UIManagersTeardown.h"
@@ -76,6 +77,8 @@ protected:
         CAppSkillUseChecker::DestroyInstance();
         if (m_bStarted)
         {
+            // The disabled icons' lock masks come from the common UI resources.
+            UICommonUIManager::DestroyInstance();
             DestroyUIManagers();
             CAppCommandManager::DestroyInstance();
             DestroyDataRegistries();
