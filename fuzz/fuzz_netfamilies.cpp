@@ -1,8 +1,8 @@
 // Fuzzes the handlers of the world's message families through the network manager's handler table, then uses
 // what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines, the
 // objects the position family's commands built, the drops and area names it handed on, the records the act
-// family's commands were given, the wind the notice family set, the items and ships the download's blocks filled
-// in, and the fleet, dock and removed parts of the ship family.
+// family's commands were given, the wind the notice family set, the items, ships, skills, skill points and
+// cooldowns the download's blocks handed on, and the fleet, dock and removed parts of the ship family.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
 // parameter, 12 ground item, 15 item use, 16 item link, any other value: a family without handlers; bit 7 sets the
@@ -199,6 +199,20 @@ public:
         m_stSum += std::strlen(pkShip->GetName()) + static_cast<std::size_t>(pkShip->GetMaxDurability());
         for (std::int32_t iSlot = 0; iSlot < CAppShipData::SLOT_CNT; ++iSlot)
             m_stSum += pkShip->GetPartItem(iSlot) + static_cast<std::size_t>(pkShip->GetPartFusionValue(9, iSlot));
+    }
+
+    void LearnSkill(std::int32_t iActType, std::uint8_t ucSlot, std::uint16_t usRow) override
+    {
+        m_stSum += static_cast<std::size_t>(iActType) + ucSlot + usRow;
+    }
+    void SetSkillPoints(const std::int32_t* piPoints, const std::uint8_t* pucResetPoints) override
+    {
+        m_stSum += static_cast<std::size_t>(piPoints[0]) + static_cast<std::size_t>(piPoints[1]) + pucResetPoints[0] +
+                   pucResetPoints[1];
+    }
+    void ApplySkillCooldown(std::uint8_t ucKey, std::uint32_t uiRemainingMs) override
+    {
+        m_stSum += ucKey + static_cast<std::size_t>(uiRemainingMs);
     }
 
     // Uses every item the input left and empties the holders for the next one.

@@ -141,7 +141,7 @@ Bytes ShipBlock()
 // The message without its last bytes.
 Bytes Cut(Bytes kBytes, std::size_t stCount)
 {
-    kBytes.resize(kBytes.size() - stCount);
+    kBytes.resize(stCount < kBytes.size() ? kBytes.size() - stCount : 0);
     return kBytes;
 }
 
@@ -187,6 +187,10 @@ int main(int iArgc, char** ppcArgv)
         {"bank_block", 17, 121, BankBlock(false)},
         {"shared_bank_block", 17, 123, BankBlock(true)},
         {"ship_block", 17, 21, ShipBlock()},
+        {"skill_block", 17, 31,
+         PayloadBuilder().U32(0).U32(3).U32(1).U8(1).U8(0).U8(2).U8(2).U8(4).U16(13).U8(4).U8(7).U16(0).Get()},
+        {"skill_block_cut", 17, 31, PayloadBuilder().U32(0).U32(3).U32(1).U8(1).U8(0).U8(3).U8(2).U8(4).U16(13).Get()},
+        {"skill_cooldowns", 17, 32, PayloadBuilder().U8(2).U8(4).U32(1500).U8(7).U32(0xFFFFFFFFu).Get()},
         {"item_upgrades", 17, 12, PayloadBuilder().U16(2).U8(0).U8(0).U8(3).U8(2).U8(0).U8(5).Get()},
         {"cargo_block", 17, 17,
          PayloadBuilder().U32(0).U16(12).U16(1).U8(41).U16(1).U8(2).U16(7).U8(9).U16(21).U16(30).Get()},

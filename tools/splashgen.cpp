@@ -14,7 +14,8 @@
 // (white), "ShipHudWind.png" (amber) and "ShipHudThrottle.png" (red), each pointing up from the centre of a clear
 // square, "ShipHudBar.png" (the speed bar's opaque green) and "ShipHudStates.png" (two 16 x 16 state lamps side by
 // side: off grey, on red); and the inventory's pictures: "inven.png" (clear but for the 34 x 34 disabled bag cell
-// at (106, 696): a dark cell with a grey diagonal cross) and "shipinfo_silhouette.png" (the ship popup's thirteen
+// at (106, 696): a dark cell with a grey diagonal cross), "TipInfoFrame.png" (the information windows' frame: a gold
+// edge around a dark blue middle) and "shipinfo_silhouette.png" (the ship popup's thirteen
 // 36 x 36 part cells, 0-6 in the first row and 7-12 in the second: a pale ship on a dark cell, each cell with a
 // 6 x 6 corner mark of its own colour, SilhouetteMark, so a wrong cut shows).
 //
@@ -47,6 +48,9 @@ constexpr std::uint32_t BOX = 0xC0C8D0;
 constexpr std::uint32_t LOGIN_PANEL = 0x283C58;
 constexpr std::uint32_t LOGIN_BAR = 0x805830;
 constexpr std::uint32_t LOGIN_FIELD = 0x0C1018;
+// The information windows' frame edge and middle; the tooltip shots' test looks for them.
+constexpr std::uint32_t TIP_EDGE = 0xBF9940;
+constexpr std::uint32_t TIP_MIDDLE = 0x141A33;
 // The sea HUD's compass ring; the sea shot's test looks for it.
 constexpr std::uint32_t HUD_RING = 0xE0E0E0;
 
@@ -135,6 +139,18 @@ Picture CheckBoxes()
             kPicture.Set(uiX, uiY, bFrame ? BOX : bMark ? FILL : BACKDROP);
         }
     }
+    return kPicture;
+}
+// The information windows' frame: a 32 x 32 square with a 6-pixel gold edge around a dark blue middle.
+Picture TipFrame()
+{
+    Picture kPicture(32, 32);
+    for (std::uint32_t uiY = 0; uiY < 32; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < 32; ++uiX)
+        {
+            const bool bEdge = uiX < 6 || uiX >= 26 || uiY < 6 || uiY >= 26;
+            kPicture.Set(uiX, uiY, bEdge ? TIP_EDGE : TIP_MIDDLE);
+        }
     return kPicture;
 }
 // A square of the side with a pixel function of the offset to its centre (x right, y down); clear where it gives 0.
@@ -333,6 +349,7 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "ShipHudBar.png", Plain(16, 80, 0x40D040, 255)) ||
             !WritePNG(kFolder / "ShipHudStates.png", HudStates()) ||
             !WritePNG(kFolder / "inven.png", InventoryPicture()) ||
+            !WritePNG(kFolder / "TipInfoFrame.png", TipFrame()) ||
             !WritePNG(kFolder / "shipinfo_silhouette.png", ShipSilhouettes()))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());

@@ -5,6 +5,10 @@
 #include "CAppItemBase.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppSkillWindow.h"
+
+#include <cstdint>
+#include <limits>
 
 namespace
 {
@@ -66,6 +70,30 @@ void CAppClientDownLinks::SetCharacterInfo(const CAppDownCharacterInfo& kInfo)
         pkInventory->SetWeaponSet(kInfo.m_iWeaponSet);
     for (int32_t i = 0; i < 2; ++i)
         pkWindow->SetSavePoint(i, kInfo.m_akSaveCode[i].c_str(), kInfo.m_akSaveMap[i].c_str());
+    // The skill lists of the character's class, which the skill list block then fills.
+    CAppSkillWindow::GetInstance()->InitLists(kInfo.m_ucClass);
+}
+
+void CAppClientDownLinks::LearnSkill(std::int32_t iActType, std::uint8_t ucSlot, std::uint16_t usRow)
+{
+    CAppSkillWindow::GetInstance()->OnSkillLearnt(iActType, ucSlot, usRow, nullptr);
+}
+
+void CAppClientDownLinks::SetSkillPoints(const std::int32_t* piPoints, const std::uint8_t* pucResetPoints)
+{
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstance();
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        pkWindow->SetSkillPoints(i, piPoints[i]);
+        pkWindow->SetResetPoints(i, pucResetPoints[i]);
+    }
+}
+
+void CAppClientDownLinks::ApplySkillCooldown(std::uint8_t ucKey, std::uint32_t uiRemainingMs)
+{
+    const std::uint32_t uiMax = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    CAppSkillWindow::GetInstance()->ApplyCooldown(
+        ucKey, static_cast<std::int32_t>(uiRemainingMs < uiMax ? uiRemainingMs : uiMax));
 }
 
 CAppItemHolder& CAppClientDownLinks::GetInventory()

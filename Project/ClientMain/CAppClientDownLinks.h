@@ -1,5 +1,6 @@
 // CAppClientDownLinks: the client's answers to what the character-data download asks (CAppDownGameServices): the
-// basic record to the character status window (money and weapon set to the inventory), the item list, bag size,
+// basic record to the character status window (money and weapon set to the inventory, the class to the skill
+// window's lists), the skills, their points and cooldowns to the skill window, the item list, bag size,
 // serial renumbering and amounts to the inventory, the fleet to the ship status window, the quick-slot entries to the
 // bar. The banks, the cargo hold and the repeat quests are not built yet and keep the neutral answers. Installed while
 // the game's singletons exist. Main thread only.
@@ -20,6 +21,10 @@ public:
     CAppItemBase* FindItemByInvenIndex(std::uint8_t ucInvenIndex) override;
     void RebuildSerialMap(const std::vector<CAppItemBase*>& kItems) override;
     void UpdateItemAmount(std::int32_t iCode, std::uint8_t ucInvenIndex, std::uint16_t usAmount) override;
+
+    void LearnSkill(std::int32_t iActType, std::uint8_t ucSlot, std::uint16_t usRow) override;
+    void SetSkillPoints(const std::int32_t* piPoints, const std::uint8_t* pucResetPoints) override;
+    void ApplySkillCooldown(std::uint8_t ucKey, std::uint32_t uiRemainingMs) override;
 
     void RestoreQuickSlot(std::uint8_t ucKind, std::uint16_t usID, std::uint16_t usSlot) override;
 

@@ -1,10 +1,13 @@
 #include "CAppClientExplainLinks.h"
+#include "CAppClientSkillLinks.h"
 
 #include "AppItemRules.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppShipData.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppSkillList.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
@@ -50,6 +53,26 @@ std::int32_t CAppClientExplainLinks::GetCurrentWeaponClass() const
         return -1;
     const CAppItemBase* pkWeapon = pkInventory->GetEquipItem(4 + 2 * pkInventory->GetWeaponSet());
     return pkWeapon != nullptr ? GetItemWeaponType(pkWeapon->GetItemType(), pkWeapon->GetItemData()) : -1;
+}
+
+std::string CAppClientExplainLinks::GetCurrentShipClassName() const
+{
+    return CAppClientSkillLinks::CurrentShipClassName();
+}
+
+CAppExplainCrewCondition CAppClientExplainLinks::GetCrewCondition() const
+{
+    CAppExplainCrewCondition kCondition;
+    const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    const CAppShipData* pkShip = pkFleet ? pkFleet->GetCurrentShip() : nullptr;
+    // No crew, or no condition byte (0xFF reads outside the states), is no condition.
+    if (!pkShip || pkShip->GetCrewID() == CAppShipData::NO_CREW || pkShip->GetCrewState() < 0 ||
+        pkShip->GetCrewState() >= CAppShipData::CREW_STATE_NONE)
+        return kCondition;
+    kCondition.m_bPresent = true;
+    kCondition.m_kName = pkShip->GetCrewStateText();
+    kCondition.m_iSpeedModifier = pkShip->GetCrewStateModifier();
+    return kCondition;
 }
 
 bool CAppClientExplainLinks::GetEquipSlotIcon(std::int32_t iSlot, CAppIconItemInfo& kOut) const

@@ -1,8 +1,9 @@
 // CAppClientExplainLinks: the client's answers to what the tooltip builders read of the live game
 // (CAppExplainServices): the player's levels, class and gender from the character status window, the equipped
 // items' information records and the weapon set from the inventory, the current weapon's class, the fishing skill
-// and the skills of the skill window's current list. What the client does not keep yet (shops, trade, market
-// prices, quest scrolls, the pet, crew conditions) keeps the neutral answers. Installed when the UI managers get their builders, removed before they go. Main thread only.
+// and the skills of the skill window's current list, the current ship's class and crew condition. What the client does
+// not keep yet (shops, trade, market prices, quest scrolls, the pet) keeps the neutral answers. Installed when
+// the UI managers get their builders, removed before they go. Main thread only.
 #pragma once
 
 #include "CAppExplainServices.h"
@@ -17,6 +18,8 @@ public:
     std::int32_t GetClassType() const override;
     std::int32_t GetGender() const override;
     std::int32_t GetCurrentWeaponClass() const override;
+    std::string GetCurrentShipClassName() const override;
+    CAppExplainCrewCondition GetCrewCondition() const override;
     bool GetEquipSlotIcon(std::int32_t iSlot, CAppIconItemInfo& kOut) const override;
     std::int32_t GetCurrentWeaponSet() const override;
     std::int32_t GetFishingSkillLevel() const override;

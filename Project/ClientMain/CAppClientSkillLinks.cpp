@@ -1,8 +1,11 @@
 #include "CAppClientSkillLinks.h"
 
+#include "AppClassRules.h"
 #include "AppGameAccessors.h"
+#include "AppItemTables.h"
 #include "CAppActionRequestGate.h"
 #include "CAppAvatarActor.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemSkillServices.h"
 #include "CAppLinkObjectBase.h"
@@ -10,6 +13,8 @@
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppShipData.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppStageManager.h"
 #include "CAppTargetInfoSystem.h"
@@ -230,4 +235,33 @@ void CAppClientSkillLinks::RefreshInventoryAndQuickSlots()
         pkInven->RequestRefreshAll();
     if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
         pkBar->RefreshSlots();
+}
+
+void CAppClientSkillLinks::RefreshQuickSlotTints()
+{
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->RefreshSkillColors();
+}
+
+int32_t CAppClientSkillLinks::GetCharacterClass()
+{
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    return pkStatus ? pkStatus->GetClassType() : -1;
+}
+
+std::string CAppClientSkillLinks::GetCurrentShipClassName()
+{
+    return CurrentShipClassName();
+}
+
+std::string CAppClientSkillLinks::CurrentShipClassName()
+{
+    const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    const CAppShipData* pkShip = pkFleet ? pkFleet->GetCurrentShip() : nullptr;
+    // Part slot 0 holds the hull, whose record names the ship class.
+    const CAppShipItemRecord* pkHull = pkShip ? pkShip->GetPartRecord(0) : nullptr;
+    if (!pkHull)
+        return std::string();
+    const std::string kClass(pkHull->m_acClass, strnlen(pkHull->m_acClass, sizeof pkHull->m_acClass));
+    return GetShipClassName(kClass.c_str());
 }

@@ -11,6 +11,8 @@ class CAppClientSkillLinks : public CAppSkillServices
 public:
     static void Install();
     static void Uninstall();
+    // The class name of the current ship's hull ("" without a ship or hull record).
+    static std::string CurrentShipClassName();
 
     bool HasAvatar() override;
     bool RequestAvatarAction(CAppObjectBase* pkTarget, int32_t iActType, CAppSkillObjectBase* pkSkill, float fX,
@@ -63,4 +65,7 @@ public:
     void ShowPetFace(const char* pcFile) override;
     void ShowPetSlotButton(int32_t iSlot, bool bShow) override;
     void ShowErrorBox(const char* pcText, const char* pcCaption) override;
+    void RefreshQuickSlotTints() override;
+    int32_t GetCharacterClass() override;
+    std::string GetCurrentShipClassName() override;
 };

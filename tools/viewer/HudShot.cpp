@@ -42,6 +42,7 @@
 #include "UICommonUIManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIIcon.h"
 #include "UIListControl.h"
 #include "UIStaticImage.h"
 #include "ViewerPNG.h"
@@ -534,7 +535,7 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     spPlayer->SetName(EQUIP_PLAYER_NAME);
     CAppObjectRegistry::GetInstance()->Register(EQUIP_PLAYER_ID, spPlayer.get());
     m_spEquipPlayer = std::move(spPlayer);
-    return StartItems(kUI, kError);
+    return StartItems(kUI, kError) && StartTooltips(kUI, kError);
 }
 
 void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
@@ -597,6 +598,8 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
             pkCast->SetIntValue(CAppNumericData::FloatBits(CAST_ELAPSED));
         kShown = {"UID_SKILLVIEW", "UID_CASTINGBAR_VIEW"};
         break;
+    case eItemTooltip:
+        break;
     case eEquipView:
     {
         // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.
@@ -629,12 +632,15 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
             pkForm->Draw(pkRenderer);
         }
     }
+    if (eShot == eItemTooltip)
+        DrawTooltip(pkRenderer);
 }
 
 void HudShot::StopWindows()
 {
     // The popup and the inventory's items go before the tables they were made from.
     CAppSelectShipPopup::DestroyInstance();
+    StopTooltips();
     CAppUserEquipViewSystem::DestroyInstance();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->Unregister(EQUIP_PLAYER_ID);

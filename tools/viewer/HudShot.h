@@ -27,7 +27,9 @@ class CAppObjectBase;
 class HudShotMapHooks;
 class NiCamera;
 class NiRenderer;
+class UIExplainWindow;
 class UIForm;
+class UIIcon;
 
 class HudShot
 {
@@ -120,7 +122,8 @@ public:
         eTarget,
         eSkills,
         eEquipView,
-        eShipPopup
+        eShipPopup,
+        eItemTooltip
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -152,11 +155,22 @@ public:
     // The item rows the demo character's things are made from; the bullets' stack.
     static constexpr std::uint16_t GUN_ROW = 1, BULLET_ROW = 1, GOODS_ROW = 1, HULL_ROW = 1;
     static constexpr std::int32_t BULLET_COUNT = 40;
+    // The item tooltip shot: a +3 knife with seal and fusion options whose 32-pixel icon stands at TIP_ICON, its
+    // information window in the demo layouts' frame (a gold edge of TIP_EDGE_SIZE pixels around a dark middle).
+    static constexpr std::int16_t TIP_ICON_X = 960, TIP_ICON_Y = 200;
+    static constexpr std::uint32_t TIP_EDGE_SIZE = 6;
+    static inline const NiColor TIP_EDGE_COLOR{0.75f, 0.6f, 0.25f};
+    static inline const NiColor TIP_MIDDLE_COLOR{0.08f, 0.1f, 0.2f};
+    // The information window the last item tooltip shot opened, null before one.
+    UIExplainWindow* GetTooltipWindow() const;
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
     bool StartWindows(const std::filesystem::path& kUI, std::string& kError);
     void StopWindows();
+    bool StartTooltips(const std::filesystem::path& kUI, std::string& kError);
+    void StopTooltips();
+    void DrawTooltip(NiRenderer* pkRenderer);
     bool StartScreenMessages(std::string& kError);
     // The generated item tables and the demo character's gun, bullets, goods and hull, with icon sheets for them.
     bool StartItems(const std::filesystem::path& kUI, std::string& kError);
@@ -168,6 +182,8 @@ private:
     bool m_bSettingPathSet = false;
     std::unique_ptr<CAppObjectBase> m_spTarget;
     std::unique_ptr<CAppObjectBase> m_spEquipPlayer;
+    NiRefPtr<UIIcon> m_spTipIcon;
+    std::string m_kSavedUIXmlPath;
     std::unique_ptr<HudShotMapHooks> m_spMapHooks;
     std::unique_ptr<CAppObjectBase> m_spAvatar;
     std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;

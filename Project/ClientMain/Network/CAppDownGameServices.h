@@ -80,6 +80,14 @@ public:
     // holds uiBytes from there.
     virtual void SetRepeatQuests(std::int32_t /*iCount*/, const char* /*pcEntries*/, std::uint32_t /*uiBytes*/) {}
 
+    // --- Skills ---
+    // One learnt skill of the skill list: its act type (2 and 3 land, 4 and 5 sea), slot number and record row.
+    virtual void LearnSkill(std::int32_t /*iActType*/, std::uint8_t /*ucSlot*/, std::uint16_t /*usRow*/) {}
+    // The land and sea skill points and reset points, after the skills.
+    virtual void SetSkillPoints(const std::int32_t* /*piPoints*/, const std::uint8_t* /*pucResetPoints*/) {}
+    // The remaining cooldown, in milliseconds, of the skills under a cooldown key.
+    virtual void ApplySkillCooldown(std::uint8_t /*ucKey*/, std::uint32_t /*uiRemainingMs*/) {}
+
     // --- Quick slots ---
     // One entry of the server's quick-slot list: the bar links the object of that kind and id at the slot.
     virtual void RestoreQuickSlot(std::uint8_t /*ucKind*/, std::uint16_t /*usID*/, std::uint16_t /*usSlot*/) {}

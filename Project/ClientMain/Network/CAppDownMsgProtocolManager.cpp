@@ -110,8 +110,8 @@ const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
     {16, &RecvDownloadItemSeal},
     {17, &RecvDownloadCargo},
     {21, &RecvDownloadShipInfo},
-    {31, &RecvIgnored},
-    {32, &RecvIgnored},
+    {31, &RecvDownloadSkillInfo},
+    {32, &RecvDownloadSkillCoolTime},
     {51, &RecvIgnored},
     {61, &RecvIgnored},
     {71, &RecvIgnored},
@@ -211,6 +211,56 @@ bool CAppDownMsgProtocolManager::RecvDownloadQuickSlot(const char* pMsg, std::ui
         if (!kReader.U8(ucKind) || !kReader.U8(ucID) || !kReader.U16(usSlot))
             return false;
         CAppDownGameServices::Get()->RestoreQuickSlot(ucKind, ucID, usSlot);
+    }
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadSkillInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    if (ms_bSuspended)
+        return true;
+    if (!kReader.U32(uiResult))
+        return false;
+    if (uiResult != 0)
+        return true;
+    std::uint32_t auiPoints[2] = {};
+    std::uint8_t aucResetPoints[2] = {};
+    std::uint8_t ucCount = 0;
+    if (!kReader.U32(auiPoints[0]) || !kReader.U32(auiPoints[1]) || !kReader.U8(aucResetPoints[0]) ||
+        !kReader.U8(aucResetPoints[1]) || !kReader.U8(ucCount) || !kReader.Holds(ucCount, SKILL_ENTRY_SIZE))
+        return false;
+    CAppDownGameServices* pkServices = CAppDownGameServices::Get();
+    for (std::uint8_t i = 0; i < ucCount; ++i)
+    {
+        std::uint8_t ucActType = 0;
+        std::uint8_t ucSlot = 0;
+        std::uint16_t usRow = 0;
+        if (!kReader.U8(ucActType) || !kReader.U8(ucSlot) || !kReader.U16(usRow))
+            return false;
+        pkServices->LearnSkill(ucActType, ucSlot, usRow);
+    }
+    const std::int32_t aiPoints[2] = {static_cast<std::int32_t>(auiPoints[0]), static_cast<std::int32_t>(auiPoints[1])};
+    pkServices->SetSkillPoints(aiPoints, aucResetPoints);
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadSkillCoolTime(const char* pMsg, std::uint32_t uiLength)
+{
+    if (ms_bSuspended)
+        return true;
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint8_t ucCount = 0;
+    if (!kReader.U8(ucCount) || !kReader.Holds(ucCount, SKILL_COOLDOWN_ENTRY_SIZE))
+        return false;
+    for (std::uint8_t i = 0; i < ucCount; ++i)
+    {
+        std::uint8_t ucKey = 0;
+        std::uint32_t uiRemaining = 0;
+        if (!kReader.U8(ucKey) || !kReader.U32(uiRemaining))
+            return false;
+        CAppDownGameServices::Get()->ApplySkillCooldown(ucKey, uiRemaining);
     }
     return true;
 }

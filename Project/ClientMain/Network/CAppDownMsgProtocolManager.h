@@ -25,6 +25,8 @@ public:
     static constexpr std::int32_t BAG_PAGE_SLOTS = 24;
     static constexpr std::int32_t BANK_PAGE_SLOTS = 28;
     static constexpr std::int32_t MAX_REPEAT_QUESTS = 20;
+    static constexpr std::uint32_t SKILL_ENTRY_SIZE = 4;
+    static constexpr std::uint32_t SKILL_COOLDOWN_ENTRY_SIZE = 5;
 
     CAppDownMsgProtocolManager();
 
@@ -51,6 +53,12 @@ public:
     static bool RecvDownloadShipInfo(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadBank(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadSharedBank(const char* pMsg, std::uint32_t uiLength);
+    // (17, 31): u32 result, i32 land and sea skill points at 4, u8 land and sea reset points at 12, u8 count at 14,
+    // 4-byte entries from 15 (u8 act type, u8 slot number, i16 record row); each skill is learnt, then the points
+    // are set. A non-zero result is taken and ignored.
+    static bool RecvDownloadSkillInfo(const char* pMsg, std::uint32_t uiLength);
+    // (17, 32): u8 count, 5-byte entries from 1 (u8 cooldown key, u32 remaining milliseconds).
+    static bool RecvDownloadSkillCoolTime(const char* pMsg, std::uint32_t uiLength);
     // (17, 73): u32 result, u32 count, 12-byte map codes from 8, each added to the map table's explored areas; an
     // unknown code ends it with false.
     static bool RecvDownloadMapList(const char* pMsg, std::uint32_t uiLength);

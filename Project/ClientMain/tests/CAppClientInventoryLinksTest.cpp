@@ -16,6 +16,7 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppSkillWindow.h"
 #include "ItemTableTree.h"
 #include "NetPayloadBuilder.h"
 #include "NetworkTestFixture.h"
@@ -59,6 +60,7 @@ protected:
     {
         CAppClientDownLinks::Uninstall();
         CAppClientItemNetLinks::Uninstall();
+        CAppSkillWindow::DestroyInstance();
         CAppInventorySystem::DestroyInstance();
         CAppShipStatusWindow::DestroyInstance();
         CAppCharacterStatusWindow::DestroyInstance();
@@ -232,6 +234,28 @@ TEST_F(ClientInventoryLinksTest, DownloadedBasicRecordFillsTheStatusWindowAndMon
     EXPECT_EQ(m_pkInven->GetWeaponSet(), 2);
 }
 
+TEST_F(ClientInventoryLinksTest, TheDownloadsSkillBlocksReachTheSkillWindow)
+{
+    // The basic record's class (byte 71) picks the land list's class group and tree.
+    nettest::Bytes kRecord(210, 0);
+    kRecord[71] = 3;
+    ASSERT_TRUE(Dispatch(17, 2, kRecord));
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    ASSERT_NE(pkWindow, nullptr);
+    EXPECT_EQ(pkWindow->GetCombatList()->GetClassGroup(), 3);
+    EXPECT_STREQ(pkWindow->GetCombatList()->GetTreeName(), "UID_NOBILLITY_COMBATSKILL_TREE");
+    EXPECT_EQ(pkWindow->GetNavalList()->GetCount(), 44);
+
+    // The skill list block: no skills, then the land and sea points and reset points.
+    nettest::PayloadBuilder kSkills;
+    kSkills.U32(0).U32(7).U32(2).U8(1).U8(4).U8(0);
+    ASSERT_TRUE(Dispatch(17, 31, kSkills.Get()));
+    EXPECT_EQ(pkWindow->GetSkillPoints(0), 7);
+    EXPECT_EQ(pkWindow->GetSkillPoints(1), 2);
+    EXPECT_EQ(pkWindow->GetResetPoints(0), 1);
+    EXPECT_EQ(pkWindow->GetResetPoints(1), 4);
+}
+
 TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheWornItemsAndTheirWeaponClass)
 {
     CAppClientExplainLinks::Install();
@@ -250,4 +274,33 @@ TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheWornItemsAndTheirWeaponCla
     EXPECT_EQ(kServices.GetCurrentWeaponClass(), 4);
     CAppClientExplainLinks::Uninstall();
     EXPECT_EQ(CAppExplainServices::Get().GetCurrentWeaponClass(), -1);
+}
+
+TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheCurrentShipsCrewConditionAndClass)
+{
+    CAppClientExplainLinks::Install();
+    const CAppExplainServices& kServices = CAppExplainServices::Get();
+    EXPECT_FALSE(kServices.GetCrewCondition().m_bPresent) << "no ship";
+    EXPECT_EQ(kServices.GetCurrentShipClassName(), "");
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    pkFleet->ResetSlots(1);
+    CAppShipData* pkShip = pkFleet->GetOrCreateShip(0);
+    pkFleet->SelectShip(0);
+    struct Case
+    {
+        std::uint16_t m_usCrew;
+        std::int32_t m_iState;
+        bool m_bPresent;
+        std::int32_t m_iSpeed;
+    };
+    for (const Case& kCase : {Case{CAppShipData::NO_CREW, 3, false, 0}, Case{4, 3, true, -10}, Case{4, 0, true, 10},
+                              Case{4, CAppShipData::CREW_STATE_NONE, false, 0}, Case{4, 0xFF, false, 0}})
+    {
+        pkShip->SetCrew(kCase.m_usCrew);
+        pkShip->SetCrewState(kCase.m_iState);
+        const CAppExplainCrewCondition kCondition = kServices.GetCrewCondition();
+        EXPECT_EQ(kCondition.m_bPresent, kCase.m_bPresent) << kCase.m_usCrew << " " << kCase.m_iState;
+        EXPECT_EQ(kCondition.m_iSpeedModifier, kCase.m_iSpeed) << kCase.m_usCrew << " " << kCase.m_iState;
+    }
+    CAppClientExplainLinks::Uninstall();
 }

@@ -226,7 +226,8 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
     EXPECT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
     for (const char* pcPicture :
          {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
-          "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png"})
+          "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png",
+          "tooltip-weapon.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;

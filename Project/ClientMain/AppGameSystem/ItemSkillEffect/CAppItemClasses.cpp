@@ -26,9 +26,15 @@ bool ItemLevelsReached(uint8_t ucCombat, uint8_t ucNaval, int32_t iCombatNeed, i
 }
 
 // The item-icon record of an equipment item from its code and upgrade state, with the item's options.
+// The upgrade state is the icon's count word; its first byte, the upgrade level, also goes into the information
+// record's level byte, where the item tooltip reads it. The picture is the item's first, as for other items.
 CAppIconData* CreateEquipIcon(const CAppItemBase& kItem)
 {
-    return CreateItemIconData(kItem.GetItemCode(), 1, kItem.GetUpgradeWord(), nullptr);
+    const uint16_t usUpgrade = kItem.GetUpgradeWord();
+    CAppIconData* pkIcon = CreateItemIconData(kItem.GetItemCode(), usUpgrade, 1, nullptr);
+    if (pkIcon)
+        pkIcon->SetInfoWord(usUpgrade);
+    return pkIcon;
 }
 } // namespace
 

@@ -107,6 +107,9 @@ public:
     virtual bool IsShipClassOk(const CAppSkillObjectBase* /*pkSkill*/) { return true; }
     // The avatar's combat level.
     virtual int32_t GetCombatLevel() { return 0; }
+    // The character's class (-1 unknown) and the class name of the current ship ("" without one).
+    virtual int32_t GetCharacterClass() { return -1; }
+    virtual std::string GetCurrentShipClassName() { return std::string(); }
     // The cast-time modifiers of the character (addend ms, factor).
     virtual void GetCastModifiers(float& fAddend, float& fFactor) { fAddend = fFactor = 0.0f; }
 
@@ -163,6 +166,8 @@ public:
     // The command bar rebuilds its pet-skill icons; the inventory and the quick slots refresh.
     virtual void RefreshPetCommandBar() {}
     virtual void RefreshInventoryAndQuickSlots() {}
+    // The quick-slot bar takes the skills' tints again.
+    virtual void RefreshQuickSlotTints() {}
     // A confirmation box with the key's text whose OK button runs the command with the argument.
     virtual void ShowConfirmation(const char* /*pcKey*/, const char* /*pcCommand*/, const char* /*pcArgument*/) {}
 

@@ -23,6 +23,9 @@ namespace
 {
 const char* const s_apcPointItems[2] = {"DID_LANDSKILLPOINT", "DID_SEASKILLPOINT"};
 const char* const s_apcResetItems[2] = {"DID_LANDINITSKILLPOINT", "DID_SEAINITSKILLPOINT"};
+const char* const s_apcGroupIconItems[CAppCombatSkillList::GROUP_COUNT] = {
+    "DID_WARRIORSKILLICONSET", "DID_PIRATESKILLICONSET", "DID_EXPLORERSKILLICONSET", "DID_NOBILLITYSKILLICONSET",
+    "DID_SOULARCHSKILLICONSET"};
 
 // The tree words of "CID_SKILLLEVELUP" are told apart by this hash.
 uint32_t TreeWordHash(const char* pcWord)
@@ -69,6 +72,12 @@ CAppSkillWindow::CAppSkillWindow()
     if (m_pkNavalIcons)
         m_pkNavalIcons->SetSize(NAVAL_ICON_COUNT);
     m_afCastAt[0] = m_afCastAt[1] = m_afCastAt[2] = FLT_MAX;
+    for (int32_t i = 0; i < CAppCombatSkillList::GROUP_COUNT; ++i)
+    {
+        m_apkGroupIcons[i] = Make<CAppIconListData>(s_apcGroupIconItems[i], eICONLIST);
+        if (m_apkGroupIcons[i])
+            m_apkGroupIcons[i]->SetSize(static_cast<uint32_t>(CAppCombatSkillList::GetGroupSkillCount(i)));
+    }
     m_pkPetIcons = Make<CAppIconListData>("DID_PETSKILL_ICONLIST", eICONLIST);
     if (m_pkPetIcons)
         m_pkPetIcons->SetSize(CAppPetSkillList::PET_SLOTS);
@@ -84,6 +93,8 @@ CAppSkillWindow::~CAppSkillWindow()
             pkRegistry->RemoveNamed(s_apcPointItems[i], m_apkSkillPointItems[i]);
             pkRegistry->RemoveNamed(s_apcResetItems[i], m_apkResetPointItems[i]);
         }
+        for (int32_t i = 0; i < CAppCombatSkillList::GROUP_COUNT; ++i)
+            pkRegistry->RemoveNamed(s_apcGroupIconItems[i], m_apkGroupIcons[i]);
         pkRegistry->RemoveNamed("DID_SKILL_UITABINDEX", m_pkTabIndex);
         pkRegistry->RemoveNamed("DID_CASTINGTIME", m_pkCastingTime);
         pkRegistry->RemoveNamed("DID_PETSKILL_ICONLIST", m_pkPetIcons);
@@ -98,26 +109,6 @@ CAppSkillWindow* CAppSkillWindow::GetInstance()
     if (ms_pkInstance == nullptr)
         ms_pkInstance = new CAppSkillWindow;
     return ms_pkInstance;
-}
-
-bool CAppSkillWindow::Create()
-{
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    UIForm* pkView = pkUI ? pkUI->FindForm("UID_SKILLVIEW") : nullptr;
-    if (!pkView)
-        return false;
-    m_spCastingBar = pkUI->FindObject("UID_CASTINGBAR_VIEW");
-    if (m_spCastingBar)
-    {
-        m_spCastingBar->SetShow(false);
-        m_spCastEnd = pkUI->FindObject("UID_CASTEND_ANI");
-        if (m_spCastEnd)
-            m_spCastEnd->SetShow(false);
-    }
-    RebuildIconArrays();
-    SetIntItem(m_pkTabIndex, 0);
-    ShowCastingBar(false);
-    return true;
 }
 
 CAppIconListData* CAppSkillWindow::IconsOfList(const CAppSkillList* pkList) const
@@ -171,6 +162,9 @@ void CAppSkillWindow::RefreshSkillIcon(CAppSkillObjectBase* pkSkill)
 {
     if (!pkSkill || !pkSkill->IsLearnt())
         return;
+    // The skill's level is its record's.
+    if (const CAppSkillActionRecord* pkRecord = pkSkill->GetSkillData())
+        pkSkill->SetLevel(pkRecord->m_iLevel);
     const int32_t iKind = pkSkill->GetSkillTableKind();
     const CAppSkillList* pkList = iKind == 2 || iKind == 3   ? static_cast<const CAppSkillList*>(&m_kCombatList)
                                   : iKind == 4 || iKind == 5 ? static_cast<const CAppSkillList*>(&m_kNavalList)
@@ -180,11 +174,14 @@ void CAppSkillWindow::RefreshSkillIcon(CAppSkillObjectBase* pkSkill)
     if (!pkIcons || iPosition < 0 || static_cast<uint32_t>(iPosition) >= pkIcons->GetSize())
         return;
     const int32_t iLevel = pkSkill->GetLevel();
-    const float fShade = iLevel > 0 ? 1.0f : 0.5f;
-    pkSkill->SetIconColour(fShade, fShade, fShade);
+    if (pkList == &m_kCombatList && iPosition < MAX_BUTTONS && m_aspLandButtons[iPosition])
+        m_aspLandButtons[iPosition]->SetShow(true);
+    float fR = 1.0f, fG = 1.0f, fB = 1.0f;
+    IconShade(pkSkill, fR, fG, fB);
+    pkSkill->SetIconColour(fR, fG, fB);
     auto* pkIcon = new CAppIconData(-1);
     pkIcon->SetIcon(pkSkill->GetIconName().c_str(), 0, iLevel, 0);
-    pkIcon->SetColor(NiColor(fShade, fShade, fShade));
+    pkIcon->SetColor(NiColor(fR, fG, fB));
     CAppIconItemInfo kInfo;
     kInfo.Reset();
     kInfo.m_iKind = 2;
@@ -212,6 +209,15 @@ void CAppSkillWindow::Release()
     m_pkSelectedPetSkill = nullptr;
     if (m_pkPetIcons)
         m_pkPetIcons->RemoveAll();
+    ReleaseButtons();
+    if (m_pkLandIcons)
+        m_pkLandIcons->RemoveAll();
+    m_spLandTree = nullptr;
+    m_spNavalTree = nullptr;
+    m_spLandReset = nullptr;
+    m_spNavalReset = nullptr;
+    m_spLevelUpTemplate = nullptr;
+    m_spView = nullptr;
     m_kCombatList.Clear();
     m_kNavalList.Clear();
     m_kPetList.Clear();
@@ -252,6 +258,8 @@ void CAppSkillWindow::SetListMode(int32_t iMode)
     if (iMode > 1)
         return;
     pkChecker->SetWorldSide(iMode);
+    if (iMode == 0)
+        RefreshUsableTint();
     if (m_ucDeferredToggleOn)
     {
         SetToggleState(m_ucDeferredToggleSlot, m_ucDeferredToggleOn != 0);
@@ -312,6 +320,7 @@ void CAppSkillWindow::SetSkillPoints(int32_t iSide, int32_t iValue)
         return;
     m_aiSkillPoints[iSide] = iValue;
     SetIntItem(m_apkSkillPointItems[iSide], iValue);
+    RefreshLevelUpButtons();
 }
 
 void CAppSkillWindow::SetResetPoints(int32_t iSide, int32_t iValue)
@@ -320,6 +329,7 @@ void CAppSkillWindow::SetResetPoints(int32_t iSide, int32_t iValue)
         return;
     m_aiResetPoints[iSide] = iValue;
     SetIntItem(m_apkResetPointItems[iSide], iValue);
+    RefreshResetButtons();
 }
 
 void CAppSkillWindow::RequestLevelUp(const char* pcTreeWord, int32_t iPosition)
@@ -382,6 +392,10 @@ void CAppSkillWindow::OnSkillLearnt(int32_t iActType, uint8_t ucSlot, uint16_t u
         SetSkillPoints(0, piPoints[0]);
         SetSkillPoints(1, piPoints[1]);
     }
+    RefreshResetButtons();
+    RefreshLevelUpButtons();
+    RefreshUsableTint();
+    CAppSkillServices::Get().RefreshInventoryAndQuickSlots();
 }
 
 void CAppSkillWindow::OnSkillLevelUp(uint8_t ucSlot, uint16_t usRow)
@@ -393,6 +407,10 @@ void CAppSkillWindow::OnSkillLevelUp(uint8_t ucSlot, uint16_t usRow)
         return;
     pkList->LevelUp(ucSlot, usRow);
     RefreshSkillIcon(pkList->FindBySlot(ucSlot));
+    CAppSkillServices::Get().RefreshInventoryAndQuickSlots();
+    RefreshResetButtons();
+    RefreshLevelUpButtons();
+    RefreshUsableTint();
 }
 
 void CAppSkillWindow::OnSkillRemoved(uint8_t ucSlot)
@@ -409,8 +427,14 @@ void CAppSkillWindow::OnSkillRemoved(uint8_t ucSlot)
         iPosition = m_kNavalList.RemoveBySlot(ucSlot);
         pkList = &m_kNavalList;
     }
-    if (iPosition != -1)
-        SetEmptyIcon(IconsOfList(pkList), iPosition, pkList->GetAt(iPosition));
+    if (iPosition == -1)
+        return;
+    if (pkList == &m_kCombatList && iPosition < MAX_BUTTONS && m_aspLandButtons[iPosition])
+        m_aspLandButtons[iPosition]->SetShow(false);
+    SetEmptyIcon(IconsOfList(pkList), iPosition, pkList->GetAt(iPosition));
+    RefreshResetButtons();
+    RefreshLevelUpButtons();
+    RefreshUsableTint();
 }
 
 void CAppSkillWindow::OnSkillReset(int32_t iSide, int32_t iPoints, uint32_t uiCount, const uint8_t* pucEntries)
@@ -430,6 +454,9 @@ void CAppSkillWindow::OnSkillReset(int32_t iSide, int32_t iPoints, uint32_t uiCo
             RefreshSkillIcon(pkList->GetAt(iPosition));
         }
     pkList->ClearRunning();
+    RefreshResetButtons();
+    RefreshLevelUpButtons();
+    RefreshUsableTint();
 }
 
 void CAppSkillWindow::StartCooldownBySlot(uint8_t ucSlot, int32_t iMilliseconds)

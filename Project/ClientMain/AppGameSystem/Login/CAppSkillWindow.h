@@ -24,6 +24,7 @@ class CAppIntData;
 class CAppObjectBase;
 class CAppSkillObjectBase;
 struct CAppSkillActionRecord;
+class UIForm;
 class UIObjectBase;
 
 class CAppSkillWindow : public AppSingletonBase<CAppSkillWindow>
@@ -40,7 +41,11 @@ public:
     // The icon lists by list position: land ("DID_SKILLICONLISTDATA", sized to the combat list) and sea
     // ("DID_SEASKILLICONSET", 44 places).
     static constexpr uint32_t NAVAL_ICON_COUNT = 44;
-    // Binds the casting bar of the loaded layout and rebuilds the icon lists; false without the skill view.
+    // Level-up buttons by list position, per side.
+    static constexpr int32_t MAX_BUTTONS = 64;
+    // Binds the skill view of the loaded layout: shows the class group's land tree and the sea tree, clones a
+    // level-up button beside every land skill, takes the sea tree's own buttons, binds the reset buttons and the
+    // casting bar, rebuilds the icon lists and refreshes buttons and tints; false without the skill view.
     bool Create();
     // Every place of both lists gets the empty "def02" icon (disabled) for a skill with its records, then each
     // learnt skill its own icon.
@@ -49,6 +54,18 @@ public:
     // disabled, at 0), its cooldown, the passive mark; the skill takes the icon's colour. Nothing for a skill that
     // is not learnt or lies outside its list's icons.
     void RefreshSkillIcon(CAppSkillObjectBase* pkSkill);
+    // Each combat icon of a learnt skill with a level: white when the avatar's weapon and class admit it, else
+    // red. Land list mode with an avatar only.
+    void RefreshUsableTint();
+    // Per side: with points, the buttons beside learnt skills below their maximum level show; otherwise none.
+    void RefreshLevelUpButtons();
+    // A reset button is disabled while its side has no learnt skill with a level or no reset points.
+    void RefreshResetButtons();
+    UIObjectBase* GetLevelUpButton(int32_t iSide, int32_t iPosition) const;
+    UIForm* GetLandTree() const { return m_spLandTree; }
+    UIForm* GetNavalTree() const { return m_spNavalTree; }
+    // The class groups' icon lists ("DID_WARRIORSKILLICONSET" ...), sized to the groups' skill counts.
+    CAppIconListData* GetGroupIcons(int32_t iGroup) const;
     CAppIconListData* GetLandIcons() const { return m_pkLandIcons; }
     CAppIconListData* GetNavalIcons() const { return m_pkNavalIcons; }
     void Release();
@@ -73,6 +90,7 @@ public:
     void SetSkillPoints(int32_t iSide, int32_t iValue);
     int32_t GetSkillPoints(int32_t iSide) const { return iSide == 0 ? m_aiSkillPoints[0] : m_aiSkillPoints[1]; }
     void SetResetPoints(int32_t iSide, int32_t iValue);
+    int32_t GetResetPoints(int32_t iSide) const { return iSide == 0 ? m_aiResetPoints[0] : m_aiResetPoints[1]; }
     // "land" or "sea" and a list position; the level-up request when the parents are learnt and points suffice.
     void RequestLevelUp(const char* pcTreeWord, int32_t iPosition);
     void RequestSkillReset(int32_t iSide);
@@ -145,6 +163,13 @@ public:
     CAppIconData* GetPetIcon(int32_t iSlot) const;
 
 private:
+    void BindTrees(UIForm* pkView);
+    // Clones the template beside every land skill's cell that has no button yet.
+    void BuildLandButtons();
+    void BindNavalButtons();
+    void ReleaseButtons();
+    // The icon colour of a skill's record: white, grey at level 0, light red for another ship class.
+    void IconShade(const CAppSkillObjectBase* pkSkill, float& fR, float& fG, float& fB) const;
     // The pet slot (0-4) whose position is the skill's, 255 for none.
     uint8_t PetSlotOf(const CAppSkillObjectBase* pkSkill) const;
     void SetPetIconsSelected(uint8_t ucSlot);
@@ -156,6 +181,15 @@ private:
     CAppCombatSkillList m_kCombatList;
     CAppNavalSkillList m_kNavalList;
     CAppPetSkillList m_kPetList;
+    NiRefPtr<UIForm> m_spView;
+    NiRefPtr<UIForm> m_spLandTree;
+    NiRefPtr<UIForm> m_spNavalTree;
+    NiRefPtr<UIObjectBase> m_spLevelUpTemplate;
+    NiRefPtr<UIObjectBase> m_spLandReset;
+    NiRefPtr<UIObjectBase> m_spNavalReset;
+    NiRefPtr<UIObjectBase> m_aspLandButtons[MAX_BUTTONS];
+    NiRefPtr<UIObjectBase> m_aspNavalButtons[MAX_BUTTONS];
+    CAppIconListData* m_apkGroupIcons[CAppCombatSkillList::GROUP_COUNT] = {};
     CAppSkillList* m_pkCurrentList = nullptr;
     int32_t m_iListMode = -1;
     int32_t m_aiSkillPoints[2] = {};

@@ -1,8 +1,13 @@
 #include "CmdSkillWindow.h"
 
+#include "CAppCommandManager.h"
 #include "CAppObjectBase.h"
 #include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
+#include "CAppStringTable.h"
+#include "UIButton.h"
+#include "UIMessageBox.h"
+#include "UIMessageBoxManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,6 +41,34 @@ bool CmdSkillUpgrade::SetArgument(const char* pcArgument)
 std::int32_t CmdSkillUpgrade::Execute()
 {
     CAppSkillWindow::GetInstance()->RequestLevelUp(m_kTreeWord.c_str(), m_iPosition);
+    return 0;
+}
+
+bool CmdSkillInit::SetArgument(const char* pcArgument)
+{
+    return pcArgument && std::sscanf(pcArgument, "%d", &m_iSide) == 1;
+}
+
+std::int32_t CmdSkillInit::Execute()
+{
+    if (m_iSide != 0 && m_iSide != 1)
+        return 0;
+    CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkStrings ? pkStrings->GetString("SKILLPOINT_RESET") : nullptr;
+    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox("", pcText ? pcText : "SKILLPOINT_RESET",
+                                                                             eMB_OKCANCEL, 1, true);
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
+    const std::int32_t iCommand = pkBox && pkCommands ? pkCommands->GetCommandID("CID_SKILLINITSENDPOINT") : -1;
+    if (iCommand < 0)
+        return 0;
+    char acArgument[24];
+    for (std::int32_t iButton = 0; iButton < 2; ++iButton)
+    {
+        UIButton* pkButton = iButton == 0 ? pkBox->m_pkLeftButton : pkBox->m_pkRightButton;
+        std::snprintf(acArgument, sizeof acArgument, "%d,%d", m_iSide, iButton);
+        if (pkButton)
+            pkButton->AddCommandLink(iCommand, acArgument);
+    }
     return 0;
 }
 

@@ -111,6 +111,18 @@ public:
     {
         m_kQuickSlots.push_back({ucKind, usID, usSlot});
     }
+    void LearnSkill(std::int32_t iActType, std::uint8_t ucSlot, std::uint16_t usRow) override
+    {
+        m_kSkills.push_back({iActType, ucSlot, usRow});
+    }
+    void SetSkillPoints(const std::int32_t* piPoints, const std::uint8_t* pucResetPoints) override
+    {
+        m_kPoints.push_back({piPoints[0], piPoints[1], pucResetPoints[0], pucResetPoints[1]});
+    }
+    void ApplySkillCooldown(std::uint8_t ucKey, std::uint32_t uiRemainingMs) override
+    {
+        m_kCooldowns.push_back({ucKey, uiRemainingMs});
+    }
     void SetRepeatQuests(std::int32_t iCount, const char*, std::uint32_t uiBytes) override
     {
         m_kRepeatQuests.push_back({iCount, uiBytes});
@@ -141,6 +153,9 @@ public:
     std::vector<CAppItemBase*> m_kWatched;
     std::int32_t m_iCargoCapacity = -1;
     std::vector<std::array<std::int32_t, 3>> m_kQuickSlots;
+    std::vector<std::array<std::int32_t, 3>> m_kSkills;
+    std::vector<std::array<std::int32_t, 4>> m_kPoints;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> m_kCooldowns;
 };
 
 Bytes ItemBlock(std::uint32_t uiResult, std::uint8_t ucBagSize, std::uint32_t uiCount,
@@ -549,4 +564,47 @@ TEST_F(DownloadRecordsTest, TheQuickSlotBlockHandsItsEntriesOverInOrderAndACutLi
     CAppDownMsgProtocolManager::SetSuspended(true);
     EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, Block(0, 2, 2)));
     EXPECT_TRUE(m_kServices.m_kQuickSlots.empty());
+}
+
+TEST_F(DownloadRecordsTest, TheSkillBlocksLearnEverySkillThenSetThePointsAndRefuseACutList)
+{
+    // Result, land and sea points, land and sea reset points, the count and the 4-byte entries.
+    const auto Skills = [](std::uint32_t uiResult, std::uint8_t ucCount, std::uint32_t uiEntries)
+    {
+        PayloadBuilder kBlock;
+        kBlock.U32(uiResult).U32(7).U32(0xFFFFFFFEu).U8(2).U8(1).U8(ucCount);
+        for (std::uint32_t i = 0; i < uiEntries; ++i)
+            kBlock.U8(static_cast<std::uint8_t>(2 + 2 * i))
+                .U8(static_cast<std::uint8_t>(5 + i))
+                .U16(static_cast<std::uint16_t>(300 + i));
+        return kBlock.Get();
+    };
+    using Entries = std::vector<std::array<std::int32_t, 3>>;
+    using Points = std::vector<std::array<std::int32_t, 4>>;
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadSkillInfo, Skills(0, 2, 2)));
+    EXPECT_EQ(m_kServices.m_kSkills, Entries({{2, 5, 300}, {4, 6, 301}}));
+    EXPECT_EQ(m_kServices.m_kPoints, Points({{7, -2, 2, 1}}));
+
+    // A count past the payload, a short head, a failed result and the suspended download change nothing.
+    m_kServices.m_kSkills.clear();
+    m_kServices.m_kPoints.clear();
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadSkillInfo, Skills(0, 3, 2)));
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadSkillInfo, Bytes(10, 0)));
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadSkillInfo, Skills(1, 2, 2)));
+    CAppDownMsgProtocolManager::SetSuspended(true);
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadSkillInfo, Skills(0, 2, 2)));
+    EXPECT_TRUE(m_kServices.m_kSkills.empty());
+    EXPECT_TRUE(m_kServices.m_kPoints.empty());
+    CAppDownMsgProtocolManager::SetSuspended(false);
+
+    // The cooldown block: u8 count, then the key and the remaining milliseconds of each.
+    PayloadBuilder kCool;
+    kCool.U8(2).U8(5).U32(1500).U8(9).U32(0xFFFFFFFFu);
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadSkillCoolTime, kCool.Get()));
+    using Cooldowns = std::vector<std::pair<std::int32_t, std::uint32_t>>;
+    EXPECT_EQ(m_kServices.m_kCooldowns, Cooldowns({{5, 1500u}, {9, 0xFFFFFFFFu}}));
+    PayloadBuilder kCut;
+    kCut.U8(2).U8(5).U32(1500).U8(9);
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadSkillCoolTime, kCut.Get()));
+    EXPECT_EQ(m_kServices.m_kCooldowns.size(), 2u);
 }

@@ -297,6 +297,20 @@ TEST_F(ItemFactoryTest, IconsCarryInformationKindTintOptionsAndExpiry)
     EXPECT_EQ(spIcon->GetItemInfo().m_iValue, 56);
 }
 
+TEST_F(ItemFactoryTest, EquipmentIconsCarryTheUpgradeLevelAndTheFirstPicture)
+{
+    // Make gives every item the upgrade state 0x0305: level 5 in its first byte.
+    for (const int32_t iType : {int32_t(item_tbl_hat), int32_t(item_tbl_ship_body)})
+    {
+        std::unique_ptr<CAppItemBase> spItem = Make(iType);
+        ASSERT_NE(spItem, nullptr) << iType;
+        std::unique_ptr<CAppIconData> spIcon(spItem->CreateIcon());
+        ASSERT_NE(spIcon, nullptr) << iType;
+        EXPECT_EQ(static_cast<int8_t>(spIcon->GetItemInfo().m_aucInfo[0]), 5) << iType;
+        EXPECT_EQ(spIcon->m_uiCount, 1u) << "the picture does not follow the upgrade state, " << iType;
+    }
+}
+
 TEST_F(ItemFactoryTest, PetRecordIsPresetCopiedAndShown)
 {
     std::unique_ptr<CAppItemBase> spPet = Make(item_tbl_pet, 1, 9);

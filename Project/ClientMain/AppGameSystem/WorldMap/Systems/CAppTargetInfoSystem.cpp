@@ -2,11 +2,13 @@
 
 #include "AppCharacterTables.h"
 #include "AppDataItemUtil.h"
+#include "AppIniUtil.h"
 #include "CAppActorBase.h"
 #include "CAppActorBuff.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppIconData.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
@@ -162,6 +164,33 @@ CAppTargetInfoSystem::CAppTargetInfoSystem()
         m_pkBuffIcons->SetSize(BUFF_SLOTS);
     if (m_pkDebuffIcons)
         m_pkDebuffIcons->SetSize(DEBUFF_SLOTS);
+    AddDeveloperGroup();
+}
+
+void CAppTargetInfoSystem::AddDeveloperGroup()
+{
+    if (!g_pkAppPathManager ||
+        !GetINI_Bool(g_pkAppPathManager->m_szDevDataSettingFile, "DevData", "TARGET_INFO", false))
+        return;
+    // The group and its labels are the developers' own texts in the client's code page.
+    static const char* const s_pcGroup = "\xc5\xb8\xb0\xd9\xc1\xa4\xba\xb8";
+    CAppDevDataControlManager* pkPanel = CAppDevDataControlManager::GetInstance();
+    if (!pkPanel->FindGroup(s_pcGroup))
+        pkPanel->AddGroup(s_pcGroup);
+    CAppDevDataGroup* pkGroup = pkPanel->FindGroup(s_pcGroup);
+    if (!pkGroup)
+        return;
+    const std::pair<CAppDataItem*, const char*> akLines[] = {
+        {m_pkTargeting, "\xc5\xb8\xb0\xd9\xc6\xc3"},
+        {m_pkName, "\xc5\xb8\xb0\xd9 \xc0\xcc\xb8\xa7"},
+        {m_pkHP, "\xc5\xb8\xb0\xd9 HP"},
+        {m_pkSerial, "\xc5\xb8\xb0\xd9 \xbd\xc3\xb8\xae\xbe\xf3"},
+        {m_pkLevel, "\xc5\xb8\xb0\xd9 \xb7\xb9\xba\xa7"},
+        {m_pkDurability, "\xc5\xb8\xb0\xd9 \xc6\xc4\xbc\xd5\xb3\xbb\xb1\xb8\xb5\xb5"},
+        {m_pkPosition, "\xc5\xb8\xb0\xd9 \xc1\xc2\xc7\xa5"}};
+    for (const auto& kLine : akLines)
+        if (kLine.first)
+            pkGroup->AddItem(kLine.first, kLine.second);
 }
 
 CAppTargetInfoSystem::~CAppTargetInfoSystem()

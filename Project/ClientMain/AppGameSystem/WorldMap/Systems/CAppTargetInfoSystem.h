@@ -111,6 +111,8 @@ public:
     UIStaticImage* GetPortrait() const { return m_spPortrait; }
 
 private:
+    // The "TARGET_INFO" developer group over the seven items, when the developer settings ask for it.
+    void AddDeveloperGroup();
     void BindGauges(CAppObjectBase* pkObject, int32_t iType);
     void RefreshGauges(CAppObjectBase* pkObject);
     void SetGauge(CAppFloatData* pkItem, float fMax, float fValue);

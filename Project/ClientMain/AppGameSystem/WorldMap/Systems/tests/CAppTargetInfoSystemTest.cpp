@@ -1,9 +1,11 @@
 #include "WorldMapFixture.h"
 
 #include "CAppDataRegistry.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppFontManager.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppScalarData.h"
 #include "CAppTargetInfoSystem.h"
@@ -280,5 +282,39 @@ TEST(CAppTargetPortraitName, FileFormsByLetterAndVariant)
             CAppTargetInfoSystem::BuildPortraitName("P/", "wolf", "m01", kCase.cLetter, kCase.bPlayer, kCase.bVariant),
             kCase.pcExpected)
             << kCase.cLetter << kCase.bPlayer << kCase.bVariant;
+}
+} // namespace
+
+namespace
+{
+TEST_F(CAppTargetInfoSystemTest, DeveloperGroupListsTheSevenItemsOnlyWhenAskedFor)
+{
+    // The developer group's name in the client's code page.
+    const char* const pcGroup = "\xc5\xb8\xb0\xd9\xc1\xa4\xba\xb8";
+    const std::string kIni = m_kRoot + "/DevDataSetting.ini";
+    std::snprintf(g_pkAppPathManager->m_szDevDataSettingFile, sizeof g_pkAppPathManager->m_szDevDataSettingFile, "%s",
+                  kIni.c_str());
+    for (const bool bOn : {false, true})
+    {
+        WriteFile("DevDataSetting.ini", std::string("[DevData]\nTARGET_INFO=") + (bOn ? "true" : "false") + "\n");
+        CAppTargetInfoSystem::DestroyInstance();
+        m_pkPanel = CAppTargetInfoSystem::GetInstance();
+        CAppDevDataGroup* pkGroup = CAppDevDataControlManager::GetInstance()->FindGroup(pcGroup);
+        if (!bOn)
+        {
+            EXPECT_EQ(pkGroup, nullptr);
+            continue;
+        }
+        ASSERT_NE(pkGroup, nullptr);
+        const char* const apcItems[] = {"DID_TARGETING",    "DID_TARGETNAME",     "DID_TARGETHP",
+                                        "DID_TARGETSERIAL", "DID_TARGETSTRLEVEL", "DID_TARGETSHIP_RPDURA",
+                                        "DID_TARGETPOS"};
+        ASSERT_EQ(pkGroup->GetControlCount(), 7u);
+        for (std::uint32_t i = 0; i < 7; ++i)
+            EXPECT_EQ(pkGroup->GetControl(i)->GetItem(), CAppDataRegistry::GetInstance()->Find(apcItems[i])) << i;
+        EXPECT_STREQ(pkGroup->GetControl(2)->GetLabel(), "\xc5\xb8\xb0\xd9 HP");
+    }
+    // The lines hold the panel's items: the panel goes after them.
+    CAppDevDataControlManager::DestroyInstance();
 }
 } // namespace
