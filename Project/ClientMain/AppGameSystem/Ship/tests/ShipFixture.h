@@ -76,9 +76,24 @@ public:
     void SendSpeed(float fSpeed) override { m_kSpeeds.push_back(fSpeed); }
     void SendBlocked(const NiVector3&, bool bStuck) override { m_kBlocked.push_back(bStuck); }
     void SendBattleMode(uint8_t ucMode) override { m_kBattleModes.push_back(ucMode); }
-    bool SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID) override
+    bool SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID,
+                           const std::vector<uint8_t>& kBalls) override
     {
-        m_kCannonRequests.push_back({kPoint, iSide, bAutomatic, iTargetID});
+        m_kCannonRequests.push_back({kPoint, iSide, bAutomatic, iTargetID, kBalls});
+        return true;
+    }
+    bool GetCannonBalls(int32_t iSide, std::vector<uint8_t>& kBalls) override
+    {
+        m_kBallChecks.push_back(iSide);
+        kBalls = m_kBalls;
+        return m_bBallsPass;
+    }
+    bool IsCastingLocked() override { return m_bCastingLocked; }
+    bool UseSelectedGroundSkill(const NiVector3& kPoint) override
+    {
+        if (!m_bGroundSkill)
+            return false;
+        m_kGroundSkillPoints.push_back(kPoint);
         return true;
     }
     bool SendCloseAttack(int32_t iSide) override
@@ -132,8 +147,16 @@ public:
         int32_t m_iSide;
         bool m_bAutomatic;
         int32_t m_iTargetID;
+        std::vector<uint8_t> m_kBalls;
     };
     std::vector<CannonRequest> m_kCannonRequests;
+    // The cannon-ball check: the sides asked, its answer and data; the skill window's lock and ground skill.
+    std::vector<int32_t> m_kBallChecks;
+    std::vector<uint8_t> m_kBalls;
+    bool m_bBallsPass = true;
+    bool m_bCastingLocked = false;
+    bool m_bGroundSkill = false;
+    std::vector<NiVector3> m_kGroundSkillPoints;
     std::vector<int32_t> m_kCloseAttacks;
     std::vector<std::pair<NiVector3, float>> m_kCannonMarkers;
     std::vector<std::string> m_kMessages;
