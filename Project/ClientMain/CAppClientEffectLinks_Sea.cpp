@@ -118,7 +118,8 @@ void CAppClientEffectLinks::HighlightObject(CAppObjectBase* pkObject)
 bool CAppClientEffectLinks::HasLoot(CAppObjectBase* pkObject)
 {
     CAppLootingSystem* pkLooting = CAppLootingSystem::GetInstancePointer();
-    const CAppCorpseDropList* pkDrops = pkLooting && pkObject ? pkLooting->GetDropList(pkObject->GetObjectID()) : nullptr;
+    const CAppCorpseDropList* pkDrops =
+        pkLooting && pkObject ? pkLooting->GetDropList(pkObject->GetObjectID()) : nullptr;
     return pkDrops && !pkDrops->IsEmpty();
 }
 

@@ -127,8 +127,8 @@ public:
     // The target tracker's highlight of the hovered object (null: none).
     virtual void HighlightObject(CAppObjectBase* /*pkObject*/) {}
     // Looting, trade and talk go through the object services (IsLootableByMe, OpenLoot, GetTradeState,
-    // OpenNpcDialog). The looting system reports loot left on the object; the ship may attack the object (the ship's camp against
-    // its camp, the area, its PvP state, party and pet); the NPC portrait dialog is open.
+    // OpenNpcDialog). The looting system reports loot left on the object; the ship may attack the object (the ship's
+    // camp against its camp, the area, its PvP state, party and pet); the NPC portrait dialog is open.
     virtual bool HasLoot(CAppObjectBase* /*pkObject*/) { return false; }
     // The options' automatic acquisition at sea.
     virtual bool IsAutoAcquisitionOn() { return false; }

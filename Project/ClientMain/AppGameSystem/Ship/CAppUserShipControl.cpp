@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "AppItemTables.h"
-#include "CAppActorBase.h"
 #include "AppTextUtil.h"
+#include "CAppActorBase.h"
 #include "CAppAvatarShip.h"
-#include "CAppDataItem.h"
 #include "CAppCameraManager.h"
+#include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
 #include "CAppMouseState.h"
@@ -414,8 +414,8 @@ bool CAppUserShipControl::OnRButtonUp()
         if (DistanceToShip(pkObject, false) >= LOOT_DISTANCE)
             kServices.ShowMessage("ERR_SHIPLOOTINGDISTANCE");
         else
-            kObjects.OpenLoot(pkObject, (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0 ||
-                                            kServices.IsAutoAcquisitionOn());
+            kObjects.OpenLoot(pkObject,
+                              (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0 || kServices.IsAutoAcquisitionOn());
         return true;
     }
     kServices.SelectTarget(pkObject);

@@ -31,13 +31,13 @@ struct FittingPosition
     int32_t m_iSlot;
 };
 constexpr FittingPosition s_akPositions[CAppDockSystem::POSITION_COUNT] = {
-    {item_tbl_ship_front, 1},      {item_tbl_ship_headmast, 5},  {item_tbl_ship_mainmast, 3},
-    {item_tbl_ship_figure, 10},    {item_tbl_ship_magicstone, 9}, {item_tbl_ship_nweapon, 7},
-    {item_tbl_ship_rear, 2},       {item_tbl_ship_tailmast, 6},  {item_tbl_ship_mainmast, 4},
-    {item_tbl_ship_flag, 12},      {item_tbl_ship_anchor, 11},   {item_tbl_ship_cweapon, 8}};
+    {item_tbl_ship_front, 1},   {item_tbl_ship_headmast, 5},   {item_tbl_ship_mainmast, 3},
+    {item_tbl_ship_figure, 10}, {item_tbl_ship_magicstone, 9}, {item_tbl_ship_nweapon, 7},
+    {item_tbl_ship_rear, 2},    {item_tbl_ship_tailmast, 6},   {item_tbl_ship_mainmast, 4},
+    {item_tbl_ship_flag, 12},   {item_tbl_ship_anchor, 11},    {item_tbl_ship_cweapon, 8}};
 
-constexpr const char* CHANGE_CONTROLS[] = {"UID_DOCK_DOCKSLOTBUY_BT",     "UID_DOCK_SHIPDESTROY_BT",
-                                           "UID_DOCK_TAKEPARTS_BT",       "UID_SHIPPART_BUY_BT",
+constexpr const char* CHANGE_CONTROLS[] = {"UID_DOCK_DOCKSLOTBUY_BT",        "UID_DOCK_SHIPDESTROY_BT",
+                                           "UID_DOCK_TAKEPARTS_BT",          "UID_SHIPPART_BUY_BT",
                                            "UID_SHIPPART_INITIALIZATION_BT", "UID_DOCKMODE_SHIPREPAIR_BT"};
 
 UIObjectBase* FindControl(const char* pcName)
@@ -171,8 +171,8 @@ bool CAppDockSystem::BindControls()
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     m_bBound = pkUI && pkUI->FindObject("UID_DOCK_HAVESHIPSLOT_VIEW");
-    for (const char* pcName : {"UID_DOCK_DOCKSLOTBUY_BT", "UID_DOCK_SHIPDESTROY_BT", "UID_DOCK_TAKEPARTS_BT",
-                               "UID_DOCKMODE_SHIPREPAIR_BT"})
+    for (const char* pcName :
+         {"UID_DOCK_DOCKSLOTBUY_BT", "UID_DOCK_SHIPDESTROY_BT", "UID_DOCK_TAKEPARTS_BT", "UID_DOCKMODE_SHIPREPAIR_BT"})
         EnableControl(pcName, false);
     return m_bBound;
 }
@@ -359,8 +359,8 @@ bool CAppDockSystem::CanWear(const CAppUserShip* pkPreview, const CAppItemBase* 
     const bool bClassMatch = iKind == item_tbl_ship_front || iKind == item_tbl_ship_rear ||
                              iKind == item_tbl_ship_headmast || iKind == item_tbl_ship_tailmast ||
                              iKind == item_tbl_ship_mainmast || iKind == item_tbl_ship_cweapon;
-    const bool bSizeMatch = (iKind >= item_tbl_ship_front && iKind <= item_tbl_ship_mainmast) ||
-                            iKind == item_tbl_ship_figure;
+    const bool bSizeMatch =
+        (iKind >= item_tbl_ship_front && iKind <= item_tbl_ship_mainmast) || iKind == item_tbl_ship_figure;
     if ((bClassMatch || bSizeMatch || iKind == item_tbl_ship_nweapon) && !pkHull)
         return false;
     const std::string kClass = RecordText(pkRecord->m_acClass, sizeof(pkRecord->m_acClass));

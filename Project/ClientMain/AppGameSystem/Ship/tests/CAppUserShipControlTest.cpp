@@ -12,20 +12,20 @@
 #include "CAppMonsterShip.h"
 #include "CAppMouseState.h"
 #include "CAppObjectServices.h"
-#include "CAppShipObjectManager.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipMotion.h"
+#include "CAppShipObjectManager.h"
 #include "CAppSteeringFan.h"
 #include "CAppTargetCamera.h"
-#include "CSysCursor.h"
-#include "CursorFileWriter.h"
 #include "CAppUIManager.h"
 #include "CAppUserShipControl.h"
+#include "CSysCursor.h"
+#include "CursorFileWriter.h"
 #include "NiTriShape.h"
-#include "TestFolder.h"
 #include "NiTriShapeDynamicData.h"
 #include "ShipFixture.h"
+#include "TestFolder.h"
 #include "UIEditBox.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
@@ -65,7 +65,10 @@ struct SeaObjectServices : CAppObjectServices
 {
     bool IsLootableByMe(CAppObjectBase* pkObject) override { return pkObject && pkObject == m_pkLootable; }
     void OpenLoot(CAppObjectBase* pkObject, bool bAll) override { m_kLoots.push_back({pkObject, bAll}); }
-    bool IsLootSource(uint32_t uiObjectID) override { return m_pkLootable && m_pkLootable->GetObjectID() == uiObjectID; }
+    bool IsLootSource(uint32_t uiObjectID) override
+    {
+        return m_pkLootable && m_pkLootable->GetObjectID() == uiObjectID;
+    }
     void CloseLooting() override { ++m_iClosed; }
     int32_t GetTradeState() override { return m_iTradeState; }
     void OpenNpcDialog(uint32_t uiObjectID) override { m_kTalks.push_back(uiObjectID); }
@@ -470,8 +473,8 @@ TEST_F(UserShipControlTest, RightClicksLootWithinReachAndTalkToNpcsNearEnough)
         detail::InjectKeyEvent(nullptr, VK_CONTROL, kCase.m_bCtrl);
         EXPECT_EQ(m_pkControl->OnMessage(m_hWnd, WM_RBUTTONUP, 0, 0), kCase.m_bHandled) << kWhat;
         detail::InjectKeyEvent(nullptr, VK_CONTROL, false);
-        EXPECT_EQ(m_kServices.m_kMessages, kCase.m_pcMessage[0] ? std::vector<std::string>{kCase.m_pcMessage}
-                                                                : std::vector<std::string>{})
+        EXPECT_EQ(m_kServices.m_kMessages,
+                  kCase.m_pcMessage[0] ? std::vector<std::string>{kCase.m_pcMessage} : std::vector<std::string>{})
             << kWhat;
         ASSERT_EQ(kObjects.m_kLoots.size(), kCase.m_iLoot < 0 ? 0u : 1u) << kWhat;
         if (kCase.m_iLoot >= 0)
@@ -521,7 +524,7 @@ TEST_F(UserShipControlTest, TheCursorShowsPortAndLootAndOtherActorsAreHighlighte
         CAppObjectBase* m_pkHighlight;
     };
     const Case akCases[] = {
-        {true, &kMonster, 0.0f, false, 6, true, nullptr},   {false, &kWreck, 2999.0f, true, 3, false, nullptr},
+        {true, &kMonster, 0.0f, false, 6, true, nullptr},     {false, &kWreck, 2999.0f, true, 3, false, nullptr},
         {false, &kWreck, 2999.0f, false, 10, false, nullptr}, {false, &kWreck, 3000.0f, true, 1, false, nullptr},
         {false, &kMonster, 0.0f, false, 1, true, &kMonster},  {false, &kPlain, 0.0f, false, 1, true, nullptr},
         {false, nullptr, 0.0f, false, 1, true, nullptr},
@@ -536,9 +539,8 @@ TEST_F(UserShipControlTest, TheCursorShowsPortAndLootAndOtherActorsAreHighlighte
         pkCursors->SetCurrentCursor(1);
         m_pkControl->Update(0.0f, 0.0f);
         EXPECT_EQ(pkCursors->GetCurrentCursor(), kCase.m_ucCursor) << (kCase.m_pkPicked ? 1 : 0) << kCase.m_fWreckAt;
-        EXPECT_EQ(m_kServices.m_kHighlighted, kCase.m_bHighlighted
-                                                  ? std::vector<CAppObjectBase*>{kCase.m_pkHighlight}
-                                                  : std::vector<CAppObjectBase*>{});
+        EXPECT_EQ(m_kServices.m_kHighlighted, kCase.m_bHighlighted ? std::vector<CAppObjectBase*>{kCase.m_pkHighlight}
+                                                                   : std::vector<CAppObjectBase*>{});
     }
 
     RecordingBattleMode& kMode = EnterGeneralMode();
@@ -563,8 +565,7 @@ TEST_F(UserShipControlTest, CastingBarTutorialEventsAndBrakeIndicatorFollowTheMo
         bool m_bPortrait;
         bool m_bShown;
     };
-    for (const Step& kStep : {Step{1, false, true}, Step{0, false, false}, Step{2, false, true},
-                              Step{1, true, false}})
+    for (const Step& kStep : {Step{1, false, true}, Step{0, false, false}, Step{2, false, true}, Step{1, true, false}})
     {
         spBar->SetShow(!kStep.m_bShown);
         m_kServices.m_bPortraitOpen = kStep.m_bPortrait;

@@ -119,8 +119,8 @@ protected:
         for (int32_t iKind = item_tbl_ship_body; iKind <= item_tbl_ship_flag; ++iKind)
             for (uint16_t usRow = 0; usRow < 4; ++usRow)
             {
-                const char* pcClass = usRow == 1 ? "SLOOP" : (usRow == 2 && iKind == item_tbl_ship_nweapon ? "LEO"
-                                                                                                        : "GALLEON");
+                const char* pcClass =
+                    usRow == 1 ? "SLOOP" : (usRow == 2 && iKind == item_tbl_ship_nweapon ? "LEO" : "GALLEON");
                 ASSERT_TRUE(Text(iKind, usRow, offsetof(CAppShipItemRecord, m_acClass), pcClass, 12));
                 ASSERT_TRUE(Text(iKind, usRow, offsetof(CAppShipItemRecord, m_acType), "S", 12));
                 ASSERT_TRUE(ItemTableTree::PutItemI32(iKind, usRow, offsetof(CAppShipItemRecord, m_iSeaLevel),
@@ -149,8 +149,8 @@ protected:
     // A part in the bag: its key, bag slot and inventory index all the same number.
     static CAppItemBase* AddPart(int32_t iKind, uint16_t usRow, uint16_t usKey)
     {
-        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usKey, uint8_t(usKey), iKind, usRow,
-                                                                          nullptr, 0, 1, 0);
+        CAppItemBase* pkItem =
+            CAppItemFactory::GetInstance()->CreateItem(usKey, uint8_t(usKey), iKind, usRow, nullptr, 0, 1, 0);
         EXPECT_NE(pkItem, nullptr);
         if (pkItem && !CAppInventorySystem::GetInstance()->PlaceNewBagItem(usKey, pkItem))
         {
@@ -423,8 +423,7 @@ TEST_F(DockSystemTest, ShipStateTextFollowsPartsAndDurability)
             ASSERT_TRUE(pkDock->TakeOffPart(2));
         }
         pkDock->UpdateShipState();
-        EXPECT_EQ(CAppDockShipInfo::GetInstance()->GetText("DID_DOCK_SHIP_STATE"), kCase.m_pcState)
-            << kCase.m_iCurrent;
+        EXPECT_EQ(CAppDockShipInfo::GetInstance()->GetText("DID_DOCK_SHIP_STATE"), kCase.m_pcState) << kCase.m_iCurrent;
         CAppDockShipInfo::DestroyInstance();
         CAppDockSystem::DestroyInstance();
     }
