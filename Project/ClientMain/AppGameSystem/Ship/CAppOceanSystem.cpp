@@ -1,5 +1,6 @@
 #include "CAppOceanSystem.h"
 
+#include "CAppAvatarShip.h"
 #include "CAppMonsterShip.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
@@ -82,6 +83,9 @@ bool CAppOceanSystem::OnRemoveObject(uint32_t uiKind, uint32_t uiObjectID)
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
     CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstance();
+    // The controlled ship stays while the control holds it (its owner releases it).
+    if (pkObject && pkObject == static_cast<CAppObjectBase*>(m_upControl->GetShip()))
+        return false;
     if (uiKind == 1)
     {
         if (!pkObject)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_set>
 
 #include "AppItemKind.h"
 #include "AppItemTables.h"
@@ -12,6 +13,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
+#include "CAppInventoryVisitor.h"
 #include "CAppItemKindCollector.h"
 #include "CAppItemSkillServices.h"
 #include "CAppShipStatusWindow.h"
@@ -245,6 +247,37 @@ void CAppDockSystem::ReloadInventory()
     SetView(m_iView);
 }
 
+void CAppDockSystem::PruneLists()
+{
+    // The lists hold the inventory's items by pointer: one the inventory has let go of since (sold, used, moved
+    // away by the server) leaves the lists and the fitting slots before anything reads it. Only addresses are
+    // compared here.
+    std::unordered_set<const CAppItemBase*> kLive;
+    struct Gather : CAppInventoryVisitor
+    {
+        explicit Gather(std::unordered_set<const CAppItemBase*>& kSet) : m_kSet(kSet) {}
+        bool Test(CAppItemBase* pkItem) override
+        {
+            m_kSet.insert(pkItem);
+            return false;
+        }
+        std::unordered_set<const CAppItemBase*>& m_kSet;
+    } kGather(kLive);
+    if (const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->ForEachBagItem(kGather);
+    for (const CAppItemBase* pkOwned : m_apkOwned)
+        if (pkOwned)
+            kLive.insert(pkOwned);
+    for (auto& akPair : m_akLists)
+        for (List& kList : akPair)
+            for (int32_t i = kList.m_iCount - 1; i >= 0; --i)
+                if (!kLive.count(kList.m_apkItems[i]))
+                    Erase(kList, kList.m_apkItems[i]);
+    for (int32_t i = 0; i < PART_COUNT; ++i)
+        if (m_apkFitted[i] && !kLive.count(m_apkFitted[i]))
+            SetFitted(i, nullptr);
+}
+
 void CAppDockSystem::RefreshPartLists()
 {
     ++m_iPartListRefreshes;
@@ -310,6 +343,7 @@ void CAppDockSystem::DrawView()
 
 void CAppDockSystem::SetView(int32_t iView)
 {
+    PruneLists();
     if (iView < 0 || iView >= VIEW_COUNT)
         return;
     m_iView = iView;
@@ -323,6 +357,7 @@ void CAppDockSystem::SetView(int32_t iView)
 
 void CAppDockSystem::SetWearableOnly(bool bOn)
 {
+    PruneLists();
     m_bWearableOnly = bOn;
     if (bOn)
         RebuildWearableLists();
@@ -337,6 +372,7 @@ void CAppDockSystem::ToggleWearableOnly()
 
 bool CAppDockSystem::SwapInvenSlots(int32_t iFirst, int32_t iSecond)
 {
+    PruneLists();
     List& kList = GetList(m_iView, false);
     if (iFirst < 0 || iSecond < 0 || iFirst >= kList.m_iCount || iSecond >= kList.m_iCount)
         return false;
@@ -400,6 +436,7 @@ bool CAppDockSystem::HasChanges() const
 
 void CAppDockSystem::UpdateButtons()
 {
+    PruneLists();
     bool bParts = false;
     for (int32_t i = 1; i < PART_COUNT; ++i)
         bParts = bParts || m_apkFitted[i];
@@ -416,6 +453,7 @@ void CAppDockSystem::UpdateButtons()
 
 void CAppDockSystem::UpdateShipState()
 {
+    PruneLists();
     const char* pcKey = "SHIPSTATE_NOTENOUGHPARTS";
     if (IsComplete() && m_spWorkingShip->GetSlotIndex() != CAppShipData::EMPTY_SLOT_INDEX)
     {
@@ -499,6 +537,7 @@ void CAppDockSystem::LoadShip(CAppUserShip* pkPreview, CAppShipData* pkData)
 
 void CAppDockSystem::UseInvenSlot(int32_t iIndex)
 {
+    PruneLists();
     CAppItemBase* pkItem = GetShownItem(iIndex);
     if (!pkItem || !CanWear(GetPreview(), pkItem))
         return;
@@ -592,6 +631,7 @@ void CAppDockSystem::TakeOffSlot(int32_t iSlot)
 
 bool CAppDockSystem::TakeOffPart(int32_t iPosition)
 {
+    PruneLists();
     const int32_t iSlot = PartSlotOfPosition(iPosition);
     if (iSlot < 0 || !GetPreview() || !m_apkFitted[iSlot])
         return false;
@@ -618,6 +658,7 @@ void CAppDockSystem::TakeOffAll()
 
 void CAppDockSystem::RestoreShip()
 {
+    PruneLists();
     if (m_spWorkingShip->GetSlotIndex() == CAppShipData::EMPTY_SLOT_INDEX)
         return;
     for (int32_t iSlot = 1; iSlot < PART_COUNT; ++iSlot)
@@ -647,6 +688,7 @@ void CAppDockSystem::RestoreShip()
 
 bool CAppDockSystem::SendBuild()
 {
+    PruneLists();
     CAppDockShipInfo* pkPanel = Panel();
     const uint8_t ucSlot = pkPanel ? pkPanel->GetSelectedSlot() : NO_SLOT;
     uint8_t aucIndex[PART_COUNT];
@@ -724,6 +766,7 @@ void CAppDockSystem::OnShipRegistered(uint8_t ucSlot, uint16_t usKey)
 
 void CAppDockSystem::Leave()
 {
+    PruneLists();
     CAppShipWindowHooks::Get().PostCommand(HasChanges() ? "CID_MBOXBUILDSHIPBEFORELEAVEDOCK" : "CID_SENDDOCKTOTOWN");
     SetView(0);
 }

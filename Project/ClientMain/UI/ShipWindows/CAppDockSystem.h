@@ -131,6 +131,9 @@ private:
     void AddToLists(CAppItemBase* pkItem);
     void RemoveFromLists(const CAppItemBase* pkItem);
     void RebuildWearableLists();
+    // Drops from the lists and the fitting slots every item the inventory no longer holds (the window's own part
+    // objects stay).
+    void PruneLists();
     void DrawView();
     void ClearFitting();
     void SetFitted(int32_t iSlot, CAppItemBase* pkItem);

@@ -652,6 +652,10 @@ TEST_F(UserShipControlTest, RemovalKindsSinkMonsterShipsFirstAndRemoveOthersAtOn
     EXPECT_EQ(pkShips->FindShip(50), nullptr);
     EXPECT_TRUE(pkOcean->OnRemoveObject(3, 51));
     EXPECT_EQ(pkShips->FindShip(51), nullptr);
+    // The controlled ship is never taken from under the control.
+    pkRegistry->Register(m_upShip->GetObjectID(), m_upShip.get());
+    EXPECT_FALSE(pkOcean->OnRemoveObject(2, m_upShip->GetObjectID()));
+    pkRegistry->Unregister(m_upShip->GetObjectID());
     CAppShipObjectManager::DestroyInstance();
     SetObjectServices(nullptr);
 }

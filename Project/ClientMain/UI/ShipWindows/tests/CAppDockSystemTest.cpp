@@ -429,4 +429,26 @@ TEST_F(DockSystemTest, ShipStateTextFollowsPartsAndDurability)
     }
 }
 
+
+// Parts the inventory lets go of (sold, used, taken by the server) leave the lists and the fitting slots before
+// the window reads them again.
+TEST_F(DockSystemTest, PartsTheInventoryLetsGoLeaveTheListsAndTheSlots)
+{
+    CAppItemBase* pkFront = AddPart(item_tbl_ship_front, 0, 30);
+    AddPart(item_tbl_ship_magicstone, 0, 31);
+    OpenDockOnShip();
+    CAppDockSystem* pkDock = CAppDockSystem::GetInstance();
+    pkDock->UseInvenSlot(ShownIndexOf(pkFront));
+    ASSERT_EQ(pkDock->GetFitted(1), pkFront);
+    ASSERT_TRUE(CAppInventorySystem::GetInstance()->RemoveItem(30));
+    ASSERT_TRUE(CAppInventorySystem::GetInstance()->RemoveItem(31));
+    pkDock->SetView(0);
+    for (int32_t i = 0; i < CAppDockSystem::LIST_SIZE; ++i)
+        EXPECT_EQ(pkDock->GetShownItem(i), nullptr) << i;
+    EXPECT_EQ(pkDock->GetFitted(1), nullptr);
+    EXPECT_NE(pkDock->GetFitted(3), nullptr); // the ship's own mast stays
+    ASSERT_TRUE(pkDock->SendBuild());
+    EXPECT_EQ(m_kHooks.m_kBuild[1 + 3], 255);
+    EXPECT_EQ(m_kHooks.m_kBuild[2 + 3], 0xFF);
+}
 } // namespace
