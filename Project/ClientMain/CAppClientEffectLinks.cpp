@@ -581,10 +581,40 @@ void CAppClientEffectLinks::SendSeaMove(const NiVector3& kFrom, const NiVector3&
         pkPosition->SendSeaMoveRequest(std::bit_cast<uint32_t>(fHeading), kFrom, kTo);
 }
 
-bool CAppClientEffectLinks::SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool, int32_t iTargetID)
+bool CAppClientEffectLinks::SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool, int32_t iTargetID,
+                                              const std::vector<uint8_t>& kBalls)
 {
     CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance();
-    return pkGate && pkGate->RequestCannon(iSide, nullptr, kPoint, iTargetID);
+    return pkGate && pkGate->RequestCannon(iSide, nullptr, kPoint, iTargetID, kBalls);
+}
+
+bool CAppClientEffectLinks::GetCannonBalls(int32_t iSide, std::vector<uint8_t>& kBalls)
+{
+    // The inventory refuses with its own messages: no linked cannon ball, or fewer than the side's guns.
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (!pkInventory || !pkInventory->CheckShellsForVolley(iSide))
+        return false;
+    uint8_t aucList[255];
+    uint8_t ucCount = 0;
+    pkInventory->GatherShellIndexes(iSide, ucCount, aucList, sizeof(aucList));
+    kBalls.assign(aucList, aucList + ucCount);
+    return true;
+}
+
+bool CAppClientEffectLinks::IsCastingLocked()
+{
+    const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    return pkWindow && pkWindow->IsCasting();
+}
+
+bool CAppClientEffectLinks::UseSelectedGroundSkill(const NiVector3& kPoint)
+{
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    CAppSkillObjectBase* pkSkill = pkWindow ? pkWindow->GetSelectedSkill() : nullptr;
+    if (!pkSkill)
+        return false;
+    pkWindow->ExecuteSkill(pkSkill, nullptr, kPoint.x, kPoint.y, kPoint.z, 3, 0);
+    return true;
 }
 
 bool CAppClientEffectLinks::SendCloseAttack(int32_t iSide)
@@ -661,10 +691,14 @@ int32_t CAppClientEffectLinks::GetShipStatistic(int32_t iStat)
     return pkFleet ? pkFleet->GetShipStat(iStat) : 0;
 }
 
-void CAppClientEffectLinks::ShowMineMarker(const NiVector3& kPoint, float, float)
+void CAppClientEffectLinks::ShowMineMarker(const NiVector3& kPoint, float fRadius, float fLifetime)
 {
-    if (CAppLandMarkEffectManager* pkMarks = CAppLandMarkEffectManager::GetInstance())
-        pkMarks->ShowLandMark(kPoint);
+    CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstance();
+    if (!pkMarkers)
+        return;
+    const CAppLandMarkEffectManager::Position kAt{kPoint.x, kPoint.y, kPoint.z, fRadius};
+    pkMarkers->ShowHitRange(CAppLandMarkEffectManager::KIND_MINE, kAt, fRadius);
+    pkMarkers->SetHitRangeTime(CAppLandMarkEffectManager::KIND_MINE, fLifetime);
 }
 
 bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])
@@ -924,7 +958,7 @@ void CAppClientEffectLinks::SendActRequest(int32_t iSubtype, const CAppActReques
         break;
     }
     case 12:
-        pkAct->SendActToTargets(uiSkill, kRequest.m_ucSlot, auiValues, {});
+        pkAct->SendActToTargets(uiSkill, kRequest.m_ucSlot, auiValues, kRequest.m_kTrailing);
         break;
     case 14:
         pkAct->SendAct(uiSkill, kRequest.m_ucSlot, auiValues[0], auiValues[1]);

@@ -173,7 +173,13 @@ public:
     void SendSeaMove(const NiVector3& kFrom, const NiVector3& kTo, float fHeading) override;
     // Cannon volleys through the gate's cannon act (the side as the skill, the target's second id as the value),
     // close attacks as ship-skill act 255 with the side as the value.
-    bool SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID) override;
+    bool SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID,
+                           const std::vector<uint8_t>& kBalls) override;
+    // The inventory's cannon-ball check and data for a side's guns; the skill window casting; its selected skill
+    // used at a sea point.
+    bool GetCannonBalls(int32_t iSide, std::vector<uint8_t>& kBalls) override;
+    bool IsCastingLocked() override;
+    bool UseSelectedGroundSkill(const NiVector3& kPoint) override;
     bool SendCloseAttack(int32_t iSide) override;
     // The avatar ship's fitted cannon: its maximum range; hit radius 300 for a body with more than one broadside
     // gun, else 100.
@@ -197,6 +203,17 @@ public:
     void SelectTarget(CAppObjectBase* pkObject) override;
     NiNode* LoadMineInstallMarker() override;
     void RenderShipControl(NiCamera* pkCamera) override;
+    // The sea control's surroundings: the ocean scene's near port under the mouse and the sea-to-port request,
+    // the sea pick's object, the target tracker's hover, the loot left on a corpse, the automatic acquisition
+    // option, the ship's hostility by camps and the ship HUD's brake image.
+    bool IsCursorOverPortEntrance() override;
+    void SendSeaToPort() override;
+    CAppObjectBase* PickObjectUnderCursor(NiVector3& kPoint) override;
+    void HighlightObject(CAppObjectBase* pkObject) override;
+    bool HasLoot(CAppObjectBase* pkObject) override;
+    bool IsAutoAcquisitionOn() override;
+    bool IsHostileTo(CAppObjectBase* pkObject) override;
+    void SetBrakeIndicator(int32_t iImage) override;
     // The special weapons' mines, torpedoes and shells, shown by the effect manager's shot effects.
     CAppShipWeaponShot* CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID) override;
 

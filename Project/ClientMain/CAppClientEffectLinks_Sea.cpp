@@ -4,14 +4,26 @@
 
 #include <string>
 
+#include "AppGameAccessors.h"
+#include "AppObjectDefine.h"
+#include "CAppActorBase.h"
+#include "CAppAvatarShip.h"
+#include "CAppCollisionMesh.h"
+#include "CAppCorpseDropList.h"
 #include "CAppEffectInstance.h"
 #include "CAppEffectManager.h"
 #include "CAppFrameTimer.h"
+#include "CAppGameOptions.h"
+#include "CAppItemSkillServices.h"
 #include "CAppLandMarkEffectManager.h"
+#include "CAppLootingSystem.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
+#include "CAppPortShipDisplay.h"
 #include "CAppShipBattleMode.h"
+#include "CAppShipControlHud.h"
 #include "CAppTargetInfoSystem.h"
+#include "CAppTargetTracker.h"
 #include "CAppUserShipControl.h"
 #include "NiFogProperty.h"
 #include "NiNode.h"
@@ -78,4 +90,59 @@ void CAppClientEffectLinks::RenderShipControl(NiCamera* pkCamera)
     CAppShipBattleMode* pkMode = pkOcean ? pkOcean->GetUserShipControl().GetCurrentMode() : nullptr;
     if (pkMode)
         pkMode->DrawLockOn(NiRenderer::GetRenderer(), pkCamera);
+}
+
+bool CAppClientEffectLinks::IsCursorOverPortEntrance()
+{
+    return CAppCollisionMesh::GetInstance()->IsOverPortEntrance();
+}
+
+void CAppClientEffectLinks::SendSeaToPort()
+{
+    CAppPortShipDisplay::GetInstance()->SendSeaToPort();
+}
+
+CAppObjectBase* CAppClientEffectLinks::PickObjectUnderCursor(NiVector3& kPoint)
+{
+    CAppObjectBase* pkObject = nullptr;
+    if (CAppCollisionMesh::GetInstance()->PickSea(kPoint, pkObject) != CAppCollisionMesh::ePickObject)
+        return nullptr;
+    return pkObject;
+}
+
+void CAppClientEffectLinks::HighlightObject(CAppObjectBase* pkObject)
+{
+    CAppTargetTracker::GetInstance()->SetHovered(pkObject);
+}
+
+bool CAppClientEffectLinks::HasLoot(CAppObjectBase* pkObject)
+{
+    CAppLootingSystem* pkLooting = CAppLootingSystem::GetInstancePointer();
+    const CAppCorpseDropList* pkDrops =
+        pkLooting && pkObject ? pkLooting->GetDropList(pkObject->GetObjectID()) : nullptr;
+    return pkDrops && !pkDrops->IsEmpty();
+}
+
+bool CAppClientEffectLinks::IsAutoAcquisitionOn()
+{
+    const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->IsOceanAutoAcquisitionOn();
+}
+
+bool CAppClientEffectLinks::IsHostileTo(CAppObjectBase* pkObject)
+{
+    const CAppAvatarShip* pkShip = GetAvatarShip();
+    const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
+    if (!pkShip || !pkActor)
+        return false;
+    CAppItemSkillServices& kSkills = GetItemSkillServices();
+    return IsHostile(pkShip->GetCampCode(), pkShip->GetCampID(), pkActor->GetCampCode(), pkActor->GetCampID(),
+                     kSkills.GetAreaType(), pkActor->GetPvPState(), kSkills.IsPartyMember(pkActor),
+                     kSkills.IsMyPet(pkActor), false);
+}
+
+void CAppClientEffectLinks::SetBrakeIndicator(int32_t iImage)
+{
+    if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
+        pkHud->SetBrakeState(iImage);
 }

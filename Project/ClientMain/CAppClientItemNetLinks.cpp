@@ -8,6 +8,7 @@
 #include "CAppClientInventoryLinks.h"
 #include "CAppCrewEmploySystem.h"
 #include "CAppEffectManager.h"
+#include "CAppEquipAppearanceManager.h"
 #include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
@@ -15,16 +16,21 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
+#include "CAppItemSkillServices.h"
 #include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMessageArg.h"
 #include "CAppMsgReader.h"
 #include "CAppObjectBase.h"
 #include "CAppOceanSystem.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppPosMsgProtocolManager.h"
 #include "CAppSceneManager.h"
 #include "CAppSceneOcean.h"
 #include "CAppServerItemRecord.h"
+#include "CAppShipGameServices.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppShipWindowHooks.h"
@@ -92,6 +98,47 @@ public:
     {
         CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
         return pkShips && pkShips->SendDockShipParts(ucSlot, ausKeys);
+    }
+    bool SendRegisterShip(std::uint8_t ucSlot, std::uint8_t ucIndex, std::uint16_t usKey) override
+    {
+        CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
+        return pkShips && pkShips->SendRegistDockShip(ucSlot, ucIndex, usKey);
+    }
+    bool SendBuildShip(std::uint8_t ucSlot, const std::uint8_t aucIndex[PART_COUNT],
+                       const std::uint16_t ausKeys[PART_COUNT], const CAppShipData* pkFormer) override
+    {
+        CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
+        if (!pkShips)
+            return false;
+        CAppShipMsgProtocolManager::TuningRecord kRecord;
+        kRecord.m_ucDockSlot = ucSlot;
+        for (std::int32_t i = 0; i < PART_COUNT; ++i)
+            kRecord.m_akParts[i] = {aucIndex[i], ausKeys[i]};
+        return pkShips->SendShipTuning(kRecord, pkFormer);
+    }
+    bool SendDockToTown() override
+    {
+        CAppPosMsgProtocolManager* pkPosition = CAppPosMsgProtocolManager::Get();
+        return pkPosition && pkPosition->SendDockEnter();
+    }
+    bool FitPartModel(CAppUserShip* pkShip, std::int32_t iSlot, std::uint16_t usItem) override
+    {
+        return CAppEquipAppearanceManager::GetInstance()->ChangePart(pkShip, iSlot, usItem);
+    }
+    bool RemovePartModel(CAppUserShip* pkShip, std::int32_t iSlot) override
+    {
+        return CAppEquipAppearanceManager::GetInstance()->ResetShipPart(pkShip, iSlot);
+    }
+    void OnTutorialEvent(std::int32_t iEvent) override { CAppShipGameServices::Get()->OnTutorialShipEvent(iEvent); }
+    const char* GetMapResourceName() override
+    {
+        const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+        const CAppMapInfo* pkMap = pkMaps ? pkMaps->FindByCode(GetItemSkillServices().GetCurrentMapCode()) : nullptr;
+        return pkMap ? pkMap->GetResName() : "";
+    }
+    void SetInventoryShipSlot(std::uint8_t ucSlot) override
+    {
+        CAppShipGameServices::Get()->SetInventoryShipSlot(ucSlot);
     }
     double GetMoney() override
     {

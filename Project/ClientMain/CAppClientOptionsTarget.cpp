@@ -213,6 +213,12 @@ void CAppClientOptionsServices::StopAct(std::uint32_t uiObjectID)
     }
 }
 
+void CAppClientOptionsTarget::ReloadSteerKeys()
+{
+    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+        pkOcean->GetUserShipControl().LoadKeys();
+}
+
 void CAppClientOptionsTarget::ShowCallTime(bool bShow)
 {
     if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())

@@ -29,6 +29,8 @@ public:
     void SetBgmVolume(float fVolume) override;
     void ShowUIByName(const char* pcName, bool bShow) override;
     void ShowCallTime(bool bShow) override;
+    // The sea control reads its thirteen keys again from the new key map.
+    void ReloadSteerKeys() override;
 
 private:
     CAppClientMain* m_pkApp;

@@ -70,6 +70,8 @@ public:
     // The current scene's ground point under the mouse; false without a scene or ground there.
     bool GetGroundPoint(NiVector3& kPoint);
 
+    // Sea stages: the mouse ray meets the sea scene's near port (its entrance).
+    bool IsOverPortEntrance();
     // Sea stages: the current sea scene's surface node when the mouse ray hits it, else null.
     NiAVObject* PickSeaSurface();
     // Sea stages: ePickObject (an object nearer the avatar than the sea surface, or off the sea a player, monster,

@@ -134,6 +134,21 @@ NiAVObject* CAppCollisionMesh::PickSeaSurface()
     return FirstHitUnder(pkSurface, kOrigin, kDirection, kHit) > 0.0f ? pkSurface : nullptr;
 }
 
+bool CAppCollisionMesh::IsOverPortEntrance()
+{
+    CAppSceneBase* pkScene = CurrentPickScene();
+    auto* pkOcean = pkScene && NiIsKindOf(CAppSceneOcean::ms_kTypeRecord, pkScene)
+                        ? static_cast<CAppSceneOcean*>(pkScene)
+                        : nullptr;
+    NiAVObject* pkPort = pkOcean ? pkOcean->GetNearPort() : nullptr;
+    NiVector3 kOrigin;
+    NiVector3 kDirection;
+    if (!pkPort || m_ucPickBlocked || !MouseRay(kOrigin, kDirection))
+        return false;
+    NiVector3 kHit;
+    return FirstHitUnder(pkPort, kOrigin, kDirection, kHit) > 0.0f;
+}
+
 int32_t CAppCollisionMesh::PickSea(NiVector3& kPoint, CAppObjectBase*& pkObject)
 {
     pkObject = nullptr;

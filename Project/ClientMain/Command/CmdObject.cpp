@@ -11,6 +11,7 @@
 #include "CAppLootingSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppOceanSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -54,11 +55,9 @@ std::int32_t CmdRemoveObject::Execute()
     CAppObjectServices& kServices = GetObjectServices();
     if (kServices.GetTargetId() == m_uiObjectID)
         kServices.ClearTarget();
+    // Ships leave through the sea control (a monster ship sinks first).
     if (NiIsKindOf(CAppShipBase::ms_kTypeRecord, pkObject))
-    {
-        CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
-        return pkActors && pkActors->RemoveActorById(m_uiObjectID) ? 1 : 0;
-    }
+        return CAppOceanSystem::GetInstance()->OnRemoveObject(m_uiValue, m_uiObjectID) ? 1 : 0;
     // The value is the removal mode: 1 sinks a monster first, 20 shows the hit effect first.
     RemoveActorWithReason(static_cast<std::int32_t>(m_uiValue), m_uiObjectID);
     return 1;

@@ -4,6 +4,7 @@
 
 #include "CAppCrewEmploySystem.h"
 #include "CAppDockShipInfo.h"
+#include "CAppDockSystem.h"
 
 std::int32_t CmdOpenCrewEmployUI::Execute()
 {
@@ -85,5 +86,80 @@ std::int32_t CmdDockChangeComboBt::Execute()
 {
     if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer())
         pkInfo->NextCombo();
+    return 0;
+}
+
+std::int32_t CmdUseDockInvenSlot::Execute()
+{
+    std::int32_t iIndex = 0;
+    if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer(); pkDock && GetNumber(iIndex))
+        pkDock->UseInvenSlot(iIndex);
+    return 0;
+}
+
+std::int32_t CmdUseDockEquipSlot::Execute()
+{
+    std::int32_t iPosition = 0;
+    if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer(); pkDock && GetNumber(iPosition))
+        pkDock->TakeOffPart(iPosition);
+    return 0;
+}
+
+std::int32_t CmdSendDisjointShip::Execute()
+{
+    if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer())
+        pkDock->TakeOffAll();
+    return 0;
+}
+
+std::int32_t CmdInitializeDockShip::Execute()
+{
+    if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer())
+        pkDock->RestoreShip();
+    return 0;
+}
+
+std::int32_t CmdSendDockBuildShip::Execute()
+{
+    if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer())
+        pkDock->SendBuild();
+    return 0;
+}
+
+std::int32_t CmdSendDockBuildShipAndLeaveDock::Execute()
+{
+    if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer())
+    {
+        pkDock->SendBuild();
+        pkDock->DockToTown();
+    }
+    return 0;
+}
+
+std::int32_t CmdRegistDockShip::Execute()
+{
+    if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer())
+        pkDock->SendRegister();
+    return 0;
+}
+
+std::int32_t CmdLeaveDock::Execute()
+{
+    if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer())
+        pkDock->Leave();
+    return 0;
+}
+
+std::int32_t CmdSendDockToTown::Execute()
+{
+    if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer())
+        pkDock->DockToTown();
+    return 0;
+}
+
+std::int32_t CmdDockWearPossibleBt::Execute()
+{
+    if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer())
+        pkDock->ToggleWearableOnly();
     return 0;
 }

@@ -11,6 +11,15 @@
 // CmdDockChangeComboBt ("CID_DOCKCHANGECOMBOBT"): the dock panel's next combo mode, when the panel exists.
 // CmdSendDestroyShip ("CID_DESTROYSHIP"): the dock panel's selected ship is broken up (the destroy request).
 //
+// The dock window's commands act on CAppDockSystem when it exists and return 0:
+// CmdUseDockInvenSlot ("CID_USEDOCKINVENSLOT", index) and CmdUseDockEquipSlot ("CID_USEDOCKEQUIPSLOT", position):
+// an inventory icon used, a fitted part taken off. CmdSendDisjointShip ("CID_SENDDISJOINTSHIP"): every part off.
+// CmdInitializeDockShip ("CID_INITDOCKSHIP"): the ship as it was. CmdSendDockBuildShip ("CID_SENDDOCKBUILDSHIP"):
+// the build request; CmdSendDockBuildShipAndLeaveDock ("CID_SENDDOCKBUILDSHIPANDLEAVEDOCK") the build request and
+// the way to town. CmdRegistDockShip ("CID_REGISTDOCKSHIP"): the pending registration sent. CmdLeaveDock
+// ("CID_LEAVEDOCK"): leaving, asking to build first when parts changed. CmdSendDockToTown ("CID_SENDDOCKTOTOWN"):
+// the way to town. CmdDockWearPossibleBt ("CID_DOCKINVENWEARPOSSIBLE"): the wearable-only filter follows its box.
+//
 // Main thread only.
 #pragma once
 
@@ -86,3 +95,22 @@ class CmdSendDestroyShip : public CAppCommandBase
 
         public : std::int32_t Execute() override;
 };
+
+#define DOCK_COMMAND(name)                                                                                             \
+    class name : public CmdWindowArgument                                                                              \
+    {                                                                                                                  \
+        AppDeclareCommand(name, CmdWindowArgument) public : std::int32_t Execute() override;                           \
+    };
+
+DOCK_COMMAND(CmdUseDockInvenSlot)
+DOCK_COMMAND(CmdUseDockEquipSlot)
+DOCK_COMMAND(CmdSendDisjointShip)
+DOCK_COMMAND(CmdInitializeDockShip)
+DOCK_COMMAND(CmdSendDockBuildShip)
+DOCK_COMMAND(CmdSendDockBuildShipAndLeaveDock)
+DOCK_COMMAND(CmdRegistDockShip)
+DOCK_COMMAND(CmdLeaveDock)
+DOCK_COMMAND(CmdSendDockToTown)
+DOCK_COMMAND(CmdDockWearPossibleBt)
+
+#undef DOCK_COMMAND

@@ -267,10 +267,10 @@ bool CAppShipMsgProtocolManager::SendRegistDockShip(std::uint8_t ucDockSlot, std
     return SendMsg(180, kRecord.Data(), kRecord.Size());
 }
 
-bool CAppShipMsgProtocolManager::SendShipTuning(const TuningRecord& kTuning)
+bool CAppShipMsgProtocolManager::SendShipTuning(const TuningRecord& kTuning, const CAppShipData* pkFormer)
 {
     m_kRemovedParts.clear();
-    if (const CAppShipData* pkShip = ShipFleet().GetCurrentShip())
+    if (const CAppShipData* pkShip = pkFormer ? pkFormer : ShipFleet().GetCurrentShip())
         for (std::int32_t iSlot = 0; iSlot < PART_COUNT; ++iSlot)
         {
             if (pkShip->GetPartItem(iSlot) == CAppShipData::EMPTY_ITEM)
@@ -726,7 +726,7 @@ bool CAppShipMsgProtocolManager::RecvRegistDockShip(const char* pMsg, std::uint3
     std::uint16_t usSerial = 0;
     if (!kReader.U8(ucSlot) || !kReader.U16(usSerial))
         return false;
-    CAppDockSystem::GetInstance()->BuildShip(ucSlot, usSerial);
+    CAppDockSystem::GetInstance()->OnShipRegistered(ucSlot, usSerial);
     if (CAppShipMsgProtocolManager* pkManager = Get())
         pkManager->SendSelectShip(ucSlot);
     ShipServices().OnTutorialShipEvent(0);

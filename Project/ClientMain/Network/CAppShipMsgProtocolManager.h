@@ -15,6 +15,8 @@
 
 #include "CAppMsgProtocolManager.h"
 
+class CAppShipData;
+
 class CAppShipMsgProtocolManager : public CAppMsgProtocolManager
 {
 public:
@@ -69,7 +71,8 @@ public:
     bool SendCrewRecovery(std::uint8_t ucSlot);
     bool SendRegistDockShip(std::uint8_t ucDockSlot, std::uint8_t ucInventoryIndex, std::uint16_t usSerial);
     // Fills the removed-parts map with the current ship's parts first.
-    bool SendShipTuning(const TuningRecord& kRecord);
+    // The former ship's parts (the fleet's current ship when null) are remembered first.
+    bool SendShipTuning(const TuningRecord& kRecord, const CAppShipData* pkFormer = nullptr);
     bool SendDockShipParts(std::uint8_t ucSlot, const std::uint16_t ausSerials[PART_COUNT]);
     bool SendLandToOceanTutorial();
     bool SendOceanTutorialToLand(std::uint8_t ucValue);

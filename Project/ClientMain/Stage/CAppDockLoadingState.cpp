@@ -57,7 +57,7 @@ void CAppDockLoadingState::RunStep()
         CAppPortLoadingState::LoadHarbourLayout("%sGameUIInclude_Dock.xml");
         break;
     case 2:
-        CAppDockSystem::GetInstance()->BindViews();
+        CAppDockSystem::GetInstance()->BindControls();
         break;
     case 3:
         CAppPortLoadingState::StartMapSound(SCENE_MAP);

@@ -64,7 +64,8 @@ void CAppActionRequestGate::Update(float fNow)
 }
 
 bool CAppActionRequestGate::SendAct(int32_t iSubtype, int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget,
-                                    const NiVector3& kPosition, int32_t iValue1, int32_t iValue2, int32_t iValue3)
+                                    const NiVector3& kPosition, int32_t iValue1, int32_t iValue2, int32_t iValue3,
+                                    const std::vector<uint8_t>& kTrailing)
 {
     if (IsRequestPending())
         return false;
@@ -79,6 +80,7 @@ bool CAppActionRequestGate::SendAct(int32_t iSubtype, int32_t iSkill, uint8_t uc
     kRequest.m_aiValues[0] = iValue1;
     kRequest.m_aiValues[1] = iValue2;
     kRequest.m_aiValues[2] = iValue3;
+    kRequest.m_kTrailing = kTrailing;
     GetItemSkillServices().SendActRequest(iSubtype, kRequest);
     SetActPending(true);
     return true;
@@ -121,9 +123,9 @@ bool CAppActionRequestGate::RequestAreaSkill(int32_t iSkill, uint8_t ucSlot, con
 }
 
 bool CAppActionRequestGate::RequestCannon(int32_t iSkill, const CAppObjectBase* pkTarget, const NiVector3& kPosition,
-                                          int32_t iValue)
+                                          int32_t iValue, const std::vector<uint8_t>& kBalls)
 {
-    return SendAct(ACT_CANNON, iSkill, 255, pkTarget, kPosition, iValue, 0, 0);
+    return SendAct(ACT_CANNON, iSkill, 255, pkTarget, kPosition, iValue, 0, 0, kBalls);
 }
 
 bool CAppActionRequestGate::RequestCannonSlot(int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget,

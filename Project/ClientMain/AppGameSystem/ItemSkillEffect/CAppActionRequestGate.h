@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "AppSingletonBase.h"
 #include "NiVector3.h"
@@ -57,7 +58,9 @@ public:
     bool RequestSkillAt(int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget, const NiVector3& kPosition,
                         int32_t iValue);
     bool RequestAreaSkill(int32_t iSkill, uint8_t ucSlot, const NiVector3& kPosition, int32_t iValue);
-    bool RequestCannon(int32_t iSkill, const CAppObjectBase* pkTarget, const NiVector3& kPosition, int32_t iValue);
+    // The cannon-ball data goes after the values.
+    bool RequestCannon(int32_t iSkill, const CAppObjectBase* pkTarget, const NiVector3& kPosition, int32_t iValue,
+                       const std::vector<uint8_t>& kBalls = {});
     bool RequestCannonSlot(int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget, const NiVector3& kPosition);
     bool RequestShipSkill(int32_t iSkill, const CAppObjectBase* pkTarget, const NiVector3& kPosition);
     bool RequestShipSkillSlot(int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget,
@@ -90,7 +93,8 @@ private:
     CAppActionRequestGate();
     // Sends an act request unless one is pending, then marks it pending.
     bool SendAct(int32_t iSubtype, int32_t iSkill, uint8_t ucSlot, const CAppObjectBase* pkTarget,
-                 const NiVector3& kPosition, int32_t iValue1, int32_t iValue2, int32_t iValue3);
+                 const NiVector3& kPosition, int32_t iValue1, int32_t iValue2, int32_t iValue3,
+                 const std::vector<uint8_t>& kTrailing = {});
 
     uint8_t m_ucBusy = 0;
     float m_fActRequestTime = 0.0f;

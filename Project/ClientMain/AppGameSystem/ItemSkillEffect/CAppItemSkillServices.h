@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CAppItemBase;
 class CAppLinkObjectBase;
@@ -38,6 +39,8 @@ struct CAppActRequest
     int32_t m_iTargetSubID = -1;
     float m_afPosition[3] = {0.0f, 0.0f, 0.0f};
     int32_t m_aiValues[3] = {0, 0, 0};
+    // The bytes after the values (a cannon volley's cannon-ball data), sent with their count.
+    std::vector<uint8_t> m_kTrailing;
 };
 
 class CAppItemSkillServices

@@ -1,5 +1,9 @@
 #include "CAppOceanSystem.h"
 
+#include "CAppAvatarShip.h"
+#include "CAppMonsterShip.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
 #include "CAppShipGeneralBattleMode.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipServices.h"
@@ -70,4 +74,35 @@ void CAppOceanSystem::RefreshCannonRange()
         return;
     if (auto* pkMode = static_cast<CAppShipGeneralBattleMode*>(m_upControl->GetGeneralMode()))
         pkMode->SetCannonRange(float(GetShipServices().GetShipStatistic(CANNON_RANGE_STATISTIC)));
+}
+
+bool CAppOceanSystem::OnRemoveObject(uint32_t uiKind, uint32_t uiObjectID)
+{
+    if (uiKind > 8 || uiKind == 6)
+        return false;
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstance();
+    // The controlled ship stays while the control holds it (its owner releases it).
+    if (pkObject && pkObject == static_cast<CAppObjectBase*>(m_upControl->GetShip()))
+        return false;
+    if (uiKind == 1)
+    {
+        if (!pkObject)
+            return false;
+        if (!NiIsKindOf(CAppMonsterShip::ms_kTypeRecord, pkObject))
+            return pkShips->RemoveShip(pkObject);
+        CAppObjectServices& kObjects = GetObjectServices();
+        if (kObjects.IsLootSource(pkObject->GetObjectID()))
+            kObjects.CloseLooting();
+        // A sunk ship goes now; otherwise it sinks first and its own removal comes back here.
+        if (pkObject->IsRemoved())
+            pkShips->RemoveShip(pkObject);
+        else
+            pkObject->BeginRemove();
+        return true;
+    }
+    if (!pkObject)
+        return true;
+    return NiIsKindOf(CAppShipBase::ms_kTypeRecord, pkObject) && pkShips->RemoveShip(pkObject);
 }

@@ -5,6 +5,7 @@
 // Created on first use. Main thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "AppSingletonBase.h"
@@ -36,6 +37,11 @@ public:
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
     // With bStop, the click steer ends at full speed and the fan goes.
     void StopSteering(bool bStop);
+    // The removal of a sea object by its removal kind: kind 1 sinks a monster ship for 2 s first (its loot window
+    // closed) and removes it once sunk; other kinds remove a ship at once. False for kind 6 or above 8, an unknown
+    // id of kind 1, objects that are not ships and the controlled ship; an unknown id of another kind counts as
+    // removed.
+    bool OnRemoveObject(uint32_t uiKind, uint32_t uiObjectID);
     // While the general battle mode is in force, its ranges follow the ship's cannon range (statistic 23).
     void RefreshCannonRange();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "CAppActorBase.h"
 #include "CAppAvatarShip.h"
@@ -13,6 +14,7 @@
 #include "CAppUserShipControl.h"
 #include "NiNode.h"
 #include "win32crt.h"
+#include "winuser_wnd.h"
 
 namespace
 {
@@ -91,8 +93,14 @@ bool CAppShipGeneralBattleMode::IsVolleyInProgress() const
 
 bool CAppShipGeneralBattleMode::FireAt(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID)
 {
-    if (iSide == -1 || !m_kCooldown.IsReady())
+    if (iSide == -1)
         return false;
+    // A ground-targeted ship skill waiting for its point takes the shot.
+    if (GetShipServices().UseSelectedGroundSkill(kPoint))
+        return true;
+    if (!m_kCooldown.IsReady())
+        return false;
+    SetCursor(nullptr);
     m_kLastCannonTarget = kPoint;
     m_fLastCannonRadius = m_kRecord.m_fHitRadius;
     SendCannonRequest(kPoint, iSide, bAutomatic, iTargetID);
@@ -102,16 +110,20 @@ bool CAppShipGeneralBattleMode::FireAt(const NiVector3& kPoint, int32_t iSide, b
 void CAppShipGeneralBattleMode::SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic,
                                                   int32_t iTargetID)
 {
-    if (IsVolleyInProgress())
+    CAppShipServices& kServices = GetShipServices();
+    if (IsVolleyInProgress() || kServices.IsCastingLocked())
+        return;
+    std::vector<uint8_t> kBalls;
+    if (!kServices.GetCannonBalls(iSide, kBalls))
         return;
     if (!bAutomatic)
-        GetShipServices().ShowCannonTarget(m_kLastCannonTarget, m_fLastCannonRadius, MANUAL_MARKER_SECONDS);
-    GetShipServices().SendCannonRequest(kPoint, iSide, bAutomatic, iTargetID);
+        kServices.ShowCannonTarget(m_kLastCannonTarget, m_fLastCannonRadius, MANUAL_MARKER_SECONDS);
+    kServices.SendCannonRequest(kPoint, iSide, bAutomatic, iTargetID, kBalls);
 }
 
 bool CAppShipGeneralBattleMode::CloseAttack(int32_t iSide)
 {
-    if (!m_kCloseCooldown.IsReady() || IsVolleyInProgress())
+    if (!m_kCloseCooldown.IsReady() || GetShipServices().IsCastingLocked() || IsVolleyInProgress())
         return false;
     return GetShipServices().SendCloseAttack(iSide);
 }

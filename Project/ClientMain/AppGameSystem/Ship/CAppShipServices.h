@@ -70,10 +70,17 @@ public:
     // side (automatic shots name their target's second id, manual ones -1) and a close attack from a side; false
     // when refused.
     virtual bool SendCannonRequest(const NiVector3& /*kPoint*/, int32_t /*iSide*/, bool /*bAutomatic*/,
-                                   int32_t /*iTargetID*/)
+                                   int32_t /*iTargetID*/, const std::vector<uint8_t>& /*kBalls*/)
     {
         return false;
     }
+    // The inventory's check of the cannon balls for a side's guns (false, with its own messages, when none are
+    // linked or too few are left) and their data for the request; passes with no data by default.
+    virtual bool GetCannonBalls(int32_t /*iSide*/, std::vector<uint8_t>& /*kBalls*/) { return true; }
+    // The skill window is casting with its cast locked: no cannon request then.
+    virtual bool IsCastingLocked() { return false; }
+    // The skill window's selected ground-targeted skill used at the sea point; false without one.
+    virtual bool UseSelectedGroundSkill(const NiVector3& /*kPoint*/) { return false; }
     virtual bool SendCloseAttack(int32_t /*iSide*/) { return false; }
     // The fitted cannon's range and the hit radius of its shots (300 with more than one broadside gun, else 100);
     // false without a cannon.
@@ -111,6 +118,26 @@ public:
     // A new instance of the install-range model "mine_installrange.nif" of the effect folder; null when it does
     // not load.
     virtual NiNode* LoadMineInstallMarker() { return nullptr; }
+    // The sea control's surroundings. The cursor lies on the sea map's port entrance (the scene's port pick); the
+    // sea-to-port request with the current scene's name.
+    virtual bool IsCursorOverPortEntrance() { return false; }
+    virtual void SendSeaToPort() {}
+    // The object under the cursor (the collision mesh's object pick) with the point hit; null when none.
+    virtual CAppObjectBase* PickObjectUnderCursor(NiVector3& /*kPoint*/) { return nullptr; }
+    // The target tracker's highlight of the hovered object (null: none).
+    virtual void HighlightObject(CAppObjectBase* /*pkObject*/) {}
+    // Looting, trade and talk go through the object services (IsLootableByMe, OpenLoot, GetTradeState,
+    // OpenNpcDialog). The looting system reports loot left on the object; the ship may attack the object (the ship's
+    // camp against its camp, the area, its PvP state, party and pet); the NPC portrait dialog is open.
+    virtual bool HasLoot(CAppObjectBase* /*pkObject*/) { return false; }
+    // The options' automatic acquisition at sea.
+    virtual bool IsAutoAcquisitionOn() { return false; }
+    virtual bool IsHostileTo(CAppObjectBase* /*pkObject*/) { return false; }
+    virtual bool IsPortraitOpen() { return false; }
+    // The ship HUD's brake indicator image (0 off, 1 on) and the tutorial's battle events (4 battle mode, 6
+    // special-weapon mode).
+    virtual void SetBrakeIndicator(int32_t /*iImage*/) {}
+    virtual void OnTutorialBattleEvent(int32_t /*iEvent*/) {}
     // A flying mine, torpedo or great-cannon shell (CAppShipWeaponShot::Kind) of the owner's special weapon with
     // the projectile model; the effect system owns it. Null when none is made.
     virtual CAppShipWeaponShot* CreateWeaponShot(int32_t /*iKind*/, const char* /*pcProjectile*/,

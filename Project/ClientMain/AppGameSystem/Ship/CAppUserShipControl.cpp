@@ -4,11 +4,14 @@
 
 #include "AppItemTables.h"
 #include "AppTextUtil.h"
+#include "CAppActorBase.h"
 #include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
 #include "CAppMouseState.h"
+#include "CAppObjectServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppScalarData.h"
 #include "CAppSceneBase.h"
@@ -19,11 +22,14 @@
 #include "CAppShipServices.h"
 #include "CAppShipWeaponBattleMode.h"
 #include "CAppSteeringFan.h"
+#include "CAppTargetCamera.h"
 #include "CAppUIManager.h"
 #include "NiNode.h"
 #include "NiUtilFunc.h"
 #include "UIFocusManager.h"
+#include "UIObjectBase.h"
 #include "winuser_msg.h"
+#include "winuser_vk.h"
 #include "winuser_wnd.h"
 
 namespace
@@ -181,6 +187,7 @@ void CAppUserShipControl::Update(float fTime, float fDeltaTime)
         }
         m_bBrake = IsKeyHeld(KEY_BRAKE);
         m_pkShip->SetHeartbeatOff(m_bBrake ? 0 : 1);
+        GetShipServices().SetBrakeIndicator(m_bBrake ? 1 : 0);
     }
     if (bEditBox)
         m_pkShip->SetTurnState(2);
@@ -194,6 +201,12 @@ void CAppUserShipControl::Update(float fTime, float fDeltaTime)
 
     if (bKeys)
     {
+        CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+        CAppTargetCamera* pkCamera = pkCameras ? pkCameras->GetTargetCamera() : nullptr;
+        if (pkCamera && IsKeyHeld(KEY_LEFT_STEP))
+            pkCamera->UpdateOrbit(-STEP_YAW * fDeltaTime, 0.0f, 1.0f, false, true, false);
+        else if (pkCamera && IsKeyHeld(KEY_RIGHT_STEP))
+            pkCamera->UpdateOrbit(STEP_YAW * fDeltaTime, 0.0f, 1.0f, false, true, false);
         // One attack-key action per 0.5 s: a held key repeats, the first press after a pause acts at once.
         ms_fAttackTimer -= fDeltaTime;
         if (ms_fAttackTimer <= 0.0f && m_pkCurrentMode)
@@ -228,8 +241,47 @@ void CAppUserShipControl::Update(float fTime, float fDeltaTime)
     // In battle the current mode follows the ship and the cursor.
     if (m_iBattleMode != 0 && m_pkCurrentMode)
         m_pkCurrentMode->UpdateWithCursor(fTime, fDeltaTime);
+    UpdateHover();
     if (m_upFan)
         m_upFan->Update(fDeltaTime);
+}
+
+void CAppUserShipControl::UpdateHover()
+{
+    CAppShipServices& kServices = GetShipServices();
+    CAppObjectBase* pkHovered = nullptr;
+    if (kServices.IsCursorOverPortEntrance())
+    {
+        CAppShipBattleMode::SetSysCursor(CURSOR_PORT);
+    }
+    else
+    {
+        NiVector3 kAt;
+        CAppObjectBase* pkObject = kServices.PickObjectUnderCursor(kAt);
+        const bool bActor = pkObject && NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject);
+        if (bActor && GetObjectServices().IsLootableByMe(pkObject))
+        {
+            // Lootable objects are never highlighted; near ones show whether loot is left.
+            if (DistanceToShip(pkObject, false) < LOOT_DISTANCE)
+                CAppShipBattleMode::SetSysCursor(kServices.HasLoot(pkObject) ? CURSOR_LOOT : CURSOR_LOOTABLE);
+            return;
+        }
+        if (bActor)
+            pkHovered = pkObject;
+    }
+    kServices.HighlightObject(pkHovered);
+}
+
+float CAppUserShipControl::DistanceToShip(const CAppObjectBase* pkObject, bool bHorizontal) const
+{
+    const NiNode* pkNode = pkObject ? pkObject->GetNode() : nullptr;
+    const NiNode* pkShipNode = m_pkShip ? m_pkShip->GetNode() : nullptr;
+    if (!pkNode || !pkShipNode)
+        return 1e30f;
+    NiVector3 kDelta = pkNode->GetWorldTranslate() - pkShipNode->GetWorldTranslate();
+    if (bHorizontal)
+        kDelta.z = 0.0f;
+    return kDelta.Length();
 }
 
 bool CAppUserShipControl::OnMessage(HWND, UINT uiMsg, WPARAM wParam, LPARAM)
@@ -240,7 +292,18 @@ bool CAppUserShipControl::OnMessage(HWND, UINT uiMsg, WPARAM wParam, LPARAM)
     switch (uiMsg)
     {
     case WM_KEYDOWN:
-        if (uiKey == m_auiKeys[KEY_FORWARD])
+        if (IsKeyHeld(KEY_ZOOM_IN) || IsKeyHeld(KEY_ZOOM_OUT))
+        {
+            const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+            if (CAppCameraBase* pkCamera = pkCameras ? pkCameras->GetCurrentCamera() : nullptr)
+            {
+                if (IsKeyHeld(KEY_ZOOM_IN))
+                    pkCamera->ZoomIn();
+                else
+                    pkCamera->ZoomOut();
+            }
+        }
+        else if (uiKey == m_auiKeys[KEY_FORWARD])
             m_pkShip->SetThrottleState(0);
         else if (uiKey == m_auiKeys[KEY_BACKWARD])
             m_pkShip->SetThrottleState(1);
@@ -267,6 +330,11 @@ bool CAppUserShipControl::OnMessage(HWND, UINT uiMsg, WPARAM wParam, LPARAM)
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         return OnLButtonDown();
+    case WM_RBUTTONDOWN:
+        OnRButtonDown();
+        return false;
+    case WM_RBUTTONUP:
+        return OnRButtonUp();
     case WM_MBUTTONDOWN:
         ToggleBattleMode();
         return true;
@@ -283,6 +351,12 @@ bool CAppUserShipControl::OnLButtonDown()
     m_fLastClick = fNow;
     if (!m_pkShip)
         return false;
+    // The port entrance takes the click before the sea, in battle too.
+    if (GetShipServices().IsCursorOverPortEntrance())
+    {
+        GetShipServices().SendSeaToPort();
+        return true;
+    }
     NiVector3 kPoint;
     if (!ms_pfnSeaPick || !ms_pfnSeaPick(kPoint))
         return false;
@@ -316,6 +390,63 @@ bool CAppUserShipControl::OnLButtonDown()
     return true;
 }
 
+bool CAppUserShipControl::OnRButtonDown()
+{
+    return GetShipServices().PickObjectUnderCursor(m_kRightDown) != nullptr;
+}
+
+bool CAppUserShipControl::OnRButtonUp()
+{
+    if (!m_pkShip)
+        return true;
+    ReleaseCapture();
+    CAppShipServices& kServices = GetShipServices();
+    if (const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        if (CAppTargetCamera* pkCamera = pkCameras->GetTargetCamera())
+            pkCamera->SetMouseRotating(false);
+    NiVector3 kAt;
+    CAppObjectBase* pkObject = kServices.PickObjectUnderCursor(kAt);
+    if (!pkObject || (kAt - m_kRightDown).Length() >= DRAG_DISTANCE)
+        return false;
+    CAppObjectServices& kObjects = GetObjectServices();
+    if (kObjects.IsLootableByMe(pkObject))
+    {
+        if (DistanceToShip(pkObject, false) >= LOOT_DISTANCE)
+            kServices.ShowMessage("ERR_SHIPLOOTINGDISTANCE");
+        else
+            kObjects.OpenLoot(pkObject,
+                              (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0 || kServices.IsAutoAcquisitionOn());
+        return true;
+    }
+    kServices.SelectTarget(pkObject);
+    switch (pkObject->GetObjectTableType())
+    {
+    case 2: // merchant
+    case 4: // guard
+    case 5: // citizen
+    case 9: // guild war object
+        if (DistanceToShip(pkObject, true) > TALK_DISTANCE)
+            kServices.ShowMessage("BANK_SYSTEM_NO_NPC_AROUND_U_");
+        else if (kServices.IsHostileTo(pkObject))
+            break;
+        else if (kObjects.GetTradeState() != 0)
+            kServices.ShowMessage("PORTRAITERROR_NOWTRADE");
+        else
+            kObjects.OpenNpcDialog(pkObject->GetObjectID());
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void CAppUserShipControl::ShowCastingBar(bool bShow)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (UIObjectBase* pkBar = pkUI ? pkUI->FindObject("UID_SHIPWEAPON_CASTINGBAR") : nullptr)
+        pkBar->SetShow(bShow);
+}
+
 bool CAppUserShipControl::CreateGeneralMode(CAppAvatarShip* pkShip)
 {
     if (m_upGeneralMode)
@@ -332,6 +463,7 @@ bool CAppUserShipControl::CreateGeneralMode(CAppAvatarShip* pkShip)
     kRecord.m_fFrontMax = kRecord.m_fSideMax = fRange;
     kRecord.m_fHitRadius = fHitRadius;
     m_upGeneralMode = std::make_unique<CAppShipGeneralBattleMode>(pkShip, kRecord);
+    ShowCastingBar(false);
     if (m_pkProgress)
     {
         m_pkProgress->SetRange(CAppNumericData::FloatBits(0.0f), CAppNumericData::FloatBits(1.0f),
@@ -421,20 +553,25 @@ void CAppUserShipControl::SetBattleMode(int32_t iMode)
             m_pkWeaponType->SetIntValue(uint32_t(m_iWeaponType));
         if (m_upGeneralMode)
             m_upGeneralMode->Show(false);
+        ShowCastingBar(true);
         if (m_upWeaponMode)
             m_upWeaponMode->Show(true);
         m_pkCurrentMode = m_upWeaponMode.get();
+        GetShipServices().OnTutorialBattleEvent(6);
         break;
     case 1:
         if (m_pkWeaponType)
             m_pkWeaponType->SetIntValue(0);
         if (m_upGeneralMode)
             m_upGeneralMode->Show(true);
+        ShowCastingBar(true);
         if (m_upWeaponMode)
             m_upWeaponMode->Show(false);
         m_pkCurrentMode = m_upGeneralMode.get();
+        GetShipServices().OnTutorialBattleEvent(4);
         break;
     case 0:
+        ShowCastingBar(false);
         if (m_upGeneralMode)
             m_upGeneralMode->Show(false);
         if (m_upWeaponMode)
@@ -444,6 +581,9 @@ void CAppUserShipControl::SetBattleMode(int32_t iMode)
     default:
         break;
     }
+    // The NPC portrait dialog keeps the bar hidden while it is open.
+    if (GetShipServices().IsPortraitOpen())
+        ShowCastingBar(false);
     m_iBattleMode = iMode;
 }
 
@@ -470,6 +610,7 @@ void CAppUserShipControl::Reset()
             m_pkCurrentMode->Show(false);
     }
     m_upFan.reset();
+    ShowCastingBar(false);
     m_iRequestedMode = 0;
     m_spModeRoot = nullptr;
 }

@@ -1,8 +1,10 @@
 // CAppUserShipControl: the control of the local player's ship at sea. It turns the assigned keys into turn,
-// throttle and brake states of the avatar ship, fires the current battle mode's attacks (at most every 0.5 s),
-// steers the ship towards a clicked sea point (showing the steering fan) and requests battle-mode changes from the
-// server (0.5 s apart while unanswered). The ocean system embeds it; the mode objects and the fan are owned here.
-// Main thread only.
+// throttle and brake states of the avatar ship and camera steps and zooms, fires the current battle mode's attacks
+// (at most every 0.5 s), steers the ship towards a clicked sea point (showing the steering fan), enters the port
+// on a click on its entrance, sets the cursor by what lies under it (port entrance 6, loot 3, lootable 10) and
+// highlights hovered actors, opens loot and NPC talk on a right click, shows the weapon casting bar in battle and
+// requests battle-mode changes from the server (0.5 s apart while unanswered). The ocean system embeds it; the
+// mode objects and the fan are owned here. Main thread only.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +17,7 @@
 
 class CAppAvatarShip;
 class CAppDataItem;
+class CAppObjectBase;
 class CAppShipBattleMode;
 class CAppSteeringFan;
 class NiNode;
@@ -44,6 +47,17 @@ public:
     static constexpr float CLICK_INTERVAL = 1.0f;
     static constexpr float MODE_REQUEST_INTERVAL = 0.5f;
     static constexpr uint32_t MODE_LOCK_FLAG = 0x40;
+    static constexpr float LOOT_DISTANCE = 3000.0f;
+    static constexpr float TALK_DISTANCE = 4000.0f;
+    // A right button released this far from where it went down is a drag.
+    static constexpr float DRAG_DISTANCE = 100.0f;
+    static constexpr float STEP_YAW = 30.0f;
+    enum Cursor : int32_t
+    {
+        CURSOR_LOOT = 3,
+        CURSOR_PORT = 6,
+        CURSOR_LOOTABLE = 10
+    };
 
     // The key name of a key-map entry (the key map installs it; without one the default names are used).
     using KeyNameSource = const char* (*)(uint32_t uiEntry);
@@ -91,6 +105,14 @@ public:
     virtual void Update(float fTime, float fDeltaTime);
     bool OnMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
     virtual bool OnLButtonDown();
+    // Keeps the point under the cursor; the release compares with it.
+    bool OnRButtonDown();
+    // A click (not a drag) on a lootable object opens its loot within 3000 (everything at once with Ctrl or the
+    // automatic acquisition), on another object selects it and talks to an NPC within 4000 that is not hostile.
+    // False without an object under the cursor or for a drag.
+    bool OnRButtonUp();
+    // The weapon casting bar "UID_SHIPWEAPON_CASTINGBAR", when the layout has it.
+    void ShowCastingBar(bool bShow);
     void ToggleShipMode();
     void ToggleBattleMode();
     // Applies a battle mode the server (or the sea tutorial) put in force: 0 navigation, 1 general, 2 weapon.
@@ -110,6 +132,10 @@ public:
 private:
     void RequestBattleMode(int32_t iMode);
     NiNode* FindModeRoot();
+    // The cursor and highlight of what lies under the cursor (frame steps after the battle mode).
+    void UpdateHover();
+    // The object's distance to the ship's position (heights left out when horizontal); huge without nodes.
+    float DistanceToShip(const CAppObjectBase* pkObject, bool bHorizontal) const;
     bool IsKeyHeld(int32_t iSlot) const;
     static bool HasKeyboardFocus();
     static bool IsEditBoxFocused();
@@ -132,6 +158,7 @@ private:
     CAppDataItem* m_pkWeaponType = nullptr;
     int32_t m_iWeaponType = 0;
     uint32_t m_auiKeys[KEY_COUNT] = {};
+    NiVector3 m_kRightDown = NiVector3(0.0f, 0.0f, 0.0f);
 
     static inline KeyNameSource ms_pfnKeyNames = nullptr;
     static inline SeaPickFunction ms_pfnSeaPick = nullptr;

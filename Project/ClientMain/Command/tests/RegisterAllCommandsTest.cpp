@@ -101,10 +101,11 @@ TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamili
     std::unique_ptr<CAppCommandBase> spChange(m_pkManager->CreateCommand("CID_CHANGESTAGE"));
     EXPECT_TRUE(NiIsExactKindOf(CmdChangeStage::ms_kTypeRecord, spChange.get()));
 
-    // The ship family's zone requests are built; the dock ones go out through the position family, which this
-    // client does not send yet: they stand in, under their names.
+    // The ship family's zone requests and the dock window's commands are built; the way into the dock stands in,
+    // under its name.
     for (const char* pcName : {"CID_SENDLANDTOPORT", "CID_SENDPORTTOSEA", "CID_SENDPORTTOLAND", "CID_SENDSEATOPORT",
-                               "CID_SENDSELECTSHIP", "CID_SENDLANDTOOCEANTUTORIAL", "CID_SENDOCEANTUTORIALTOLAND"})
+                               "CID_SENDSELECTSHIP", "CID_SENDLANDTOOCEANTUTORIAL", "CID_SENDOCEANTUTORIALTOLAND",
+                               "CID_SENDDOCKTOTOWN", "CID_LEAVEDOCK", "CID_USEDOCKINVENSLOT", "CID_REGISTDOCKSHIP"})
     {
         std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(pcName));
         EXPECT_EQ(nullptr, NiCastTo<CmdNotBuilt>(spCommand.get())) << pcName;
@@ -114,8 +115,7 @@ TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamili
         const char* pcName;
         const char* pcClass;
     };
-    for (const Case& c :
-         {Case{"CID_SENDTOWNTODOCK", "CmdSendTownToDock"}, Case{"CID_SENDDOCKTOTOWN", "CmdSendDockToTown"}})
+    for (const Case& c : {Case{"CID_SENDTOWNTODOCK", "CmdSendTownToDock"}})
     {
         std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(c.pcName));
         auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spCommand.get());

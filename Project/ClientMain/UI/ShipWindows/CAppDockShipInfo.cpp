@@ -114,12 +114,14 @@ void CAppDockShipInfo::DeletePreviews()
 void CAppDockShipInfo::FillIcons()
 {
     CAppShipIconArray::FillList(GetIconList());
+    CAppDockSystem::GetInstance()->ReloadInventory();
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
     uint8_t ucSlot = pkFleet->GetSelectedSlot();
     if (ucSlot == CAppShipStatusWindow::NO_SLOT || pkFleet->IsSlotWithoutShip(ucSlot))
         ucSlot = pkFleet->GetFirstShipSlot();
     m_iShownSlot = ucSlot == CAppShipStatusWindow::NO_SLOT ? -1 : ucSlot;
     SelectShip(m_iShownSlot);
+    CAppDockSystem::GetInstance()->UpdateButtons();
 }
 
 void CAppDockShipInfo::RefreshSlot(int32_t iSlot)
@@ -197,6 +199,8 @@ void CAppDockShipInfo::SelectShip(int32_t iSlot)
     if (!pkData || pkData->GetSlotIndex() == CAppShipData::EMPTY_SLOT_INDEX)
         return;
 
+    // Unsent changes of the ship shown so far are undone first.
+    CAppDockSystem::GetInstance()->RestoreShip();
     if (m_pkPreview && m_pkPreview->GetNode())
         m_pkPreview->GetNode()->SetAppCulled(true);
     CAppUserShip* pkPreview = m_apkPreviews[iSlot];
@@ -216,6 +220,8 @@ void CAppDockShipInfo::SelectShip(int32_t iSlot)
     m_iShownSlot = iSlot;
     CAppDockSystem::GetInstance()->LoadShip(pkPreview, pkData);
     ShowShipStats(iSlot);
+    CAppDockSystem::GetInstance()->UpdateShipState();
+    CAppDockSystem::GetInstance()->UpdateButtons();
 }
 
 void CAppDockShipInfo::RotatePreview(float fAccumulateTime, float fDeltaTime)

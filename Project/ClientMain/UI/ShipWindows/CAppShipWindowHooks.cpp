@@ -1,5 +1,12 @@
 #include "CAppShipWindowHooks.h"
 
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppUserShip.h"
+#include "UIMessageBox.h"
+#include "UIMessageBoxManager.h"
+
 namespace
 {
 CAppShipWindowHooks s_kDefaultHooks;
@@ -14,4 +21,37 @@ void CAppShipWindowHooks::SetHooks(CAppShipWindowHooks* pkHooks)
 CAppShipWindowHooks& CAppShipWindowHooks::Get()
 {
     return *s_pkHooks;
+}
+
+bool CAppShipWindowHooks::FitPartModel(CAppUserShip* pkShip, std::int32_t iSlot, std::uint16_t usItem)
+{
+    if (!pkShip || iSlot < 0 || iSlot >= PART_COUNT)
+        return false;
+    pkShip->SetPartItem(iSlot, usItem);
+    return true;
+}
+
+bool CAppShipWindowHooks::RemovePartModel(CAppUserShip* pkShip, std::int32_t iSlot)
+{
+    return pkShip && pkShip->DetachPart(iSlot);
+}
+
+void CAppShipWindowHooks::ShowBox(const char* pcText, std::int32_t iKind, const char* pcCommand)
+{
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstancePointer();
+    UIMessageBox* pkBox = pkBoxes ? pkBoxes->ShowMessageBox(" ", pcText ? pcText : "", iKind, 1, true) : nullptr;
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
+    const std::int32_t iCommand = pkCommands && pcCommand ? pkCommands->GetCommandID(pcCommand) : -1;
+    if (pkBox && pkBox->m_pkLeftButton && iCommand >= 0)
+        pkBox->m_pkLeftButton->AddCommandLink(iCommand, "");
+}
+
+void CAppShipWindowHooks::PostCommand(const char* pcCommand)
+{
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer();
+    if (!pkCommands || !pkQueue || !pcCommand)
+        return;
+    if (CAppCommandBase* pkCommand = pkCommands->CreateCommand(pcCommand))
+        pkQueue->Post(0, pkCommand);
 }

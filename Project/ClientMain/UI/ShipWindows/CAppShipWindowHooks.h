@@ -1,6 +1,9 @@
 // CAppShipWindowHooks: what the port and dock ship windows need from the layers above them: the ship family's
-// requests (family 14), the player's money and the avatar ship that the main-actor HUD builds for the current ship.
-// The client installs the network's (SetHooks); the default sends nothing, has no money and builds no ship.
+// requests (family 14) and the dock's way to town (family 5), the player's money, the avatar ship that the
+// main-actor HUD builds for the current ship, part models on a preview ship, message boxes, posted commands, the
+// tutorial's dock events and the current map's name. The client installs the network's (SetHooks); the default
+// sends nothing, has no money, builds no ship, fits a part by its code only (no model), opens its boxes through
+// the message box manager and posts to lane 0 of the command queue.
 //
 // Not owned; main thread.
 #pragma once
@@ -8,6 +11,8 @@
 #include <cstdint>
 
 class CAppAvatarShip;
+class CAppShipData;
+class CAppUserShip;
 class NiVector3;
 
 class CAppShipWindowHooks
@@ -24,6 +29,30 @@ public:
     // parts' inventory keys (193).
     virtual bool SendSelectShip(std::uint8_t) { return false; }
     virtual bool SendDestroyShip(std::uint8_t, const std::uint16_t[PART_COUNT]) { return false; }
+    // Family 14: a new ship registered in the free slot from the hull item (180); the dock's part list of the
+    // working ship (186: the slot, then per part slot the item's inventory index, 255 none, and key, 0xFFFF none),
+    // the former ship's parts remembered first. Family 5, subtype 101: the way back to town.
+    virtual bool SendRegisterShip(std::uint8_t, std::uint8_t, std::uint16_t) { return false; }
+    virtual bool SendBuildShip(std::uint8_t, const std::uint8_t[PART_COUNT], const std::uint16_t[PART_COUNT],
+                               const CAppShipData*)
+    {
+        return false;
+    }
+    virtual bool SendDockToTown() { return false; }
+    // The item's part model fitted to a part slot of the preview ship (false, the ship unchanged, when it does not
+    // load), and the slot's model taken off.
+    virtual bool FitPartModel(CAppUserShip* pkShip, std::int32_t iSlot, std::uint16_t usItem);
+    virtual bool RemovePartModel(CAppUserShip* pkShip, std::int32_t iSlot);
+    // A box with the text: kind 0 a notice, kind 1 a question whose confirmation runs the command (null: none).
+    virtual void ShowBox(const char* pcText, std::int32_t iKind, const char* pcCommand);
+    // The command of the name, without argument, to lane 0 of the command queue.
+    virtual void PostCommand(const char* pcCommand);
+    // The tutorial's dock event (3: a part fitted or taken off).
+    virtual void OnTutorialEvent(std::int32_t) {}
+    // The current map's resource name ("" without a map).
+    virtual const char* GetMapResourceName() { return ""; }
+    // The inventory learns the ship slot a hull became.
+    virtual void SetInventoryShipSlot(std::uint8_t) {}
     // The player's money.
     virtual double GetMoney() { return 0.0; }
     // The avatar ship of the current ship slot built at the position with heading 0 (the existing one when there

@@ -172,6 +172,39 @@ TEST_F(GeneralModeTest, ClicksFireInsideARangeOrAttackCloseAndManualShotsKeepThe
     EXPECT_EQ(m_kServices.m_kCannonRequests.size(), 1u);
 }
 
+// A volley needs the inventory's cannon balls for the side (their data goes with the request, no marker without
+// them) and no locked cast; a ground skill waiting for its point takes the click instead of the guns.
+TEST_F(GeneralModeTest, CannonRequestsCarryTheSidesCannonBallsAndWaitForSkills)
+{
+    m_kServices.m_iWorldType = 2;
+    m_kServices.m_kBalls = {7, 9};
+    ASSERT_TRUE(m_upMode->FireAt(m_kSide * 1000.0f, 2, false, -1));
+    ASSERT_EQ(m_kServices.m_kCannonRequests.size(), 1u);
+    EXPECT_EQ(m_kServices.m_kCannonRequests[0].m_kBalls, (std::vector<uint8_t>{7, 9}));
+    EXPECT_EQ(m_kServices.m_kBallChecks, std::vector<int32_t>{2});
+
+    m_kServices.m_bBallsPass = false;
+    m_upMode->FireAt(m_kBow * 1000.0f, 0, false, -1);
+    EXPECT_EQ(m_kServices.m_kCannonRequests.size(), 1u);
+    EXPECT_EQ(m_kServices.m_kCannonMarkers.size(), 1u);
+    m_kServices.m_bBallsPass = true;
+
+    m_kServices.m_bCastingLocked = true;
+    m_upMode->FireAt(m_kBow * 1000.0f, 0, false, -1);
+    EXPECT_FALSE(m_upMode->CloseAttack(2));
+    EXPECT_EQ(m_kServices.m_kCannonRequests.size(), 1u);
+    EXPECT_TRUE(m_kServices.m_kCloseAttacks.empty());
+    m_kServices.m_bCastingLocked = false;
+
+    // The skill is used even while the guns reload.
+    const uint8_t aucGuns[5] = {1, 0xD0, 0x07, 0, 0};
+    ASSERT_TRUE(m_upMode->StartCooldown(aucGuns, 5));
+    m_kServices.m_bGroundSkill = true;
+    EXPECT_TRUE(m_upMode->FireAt(m_kBow * 1000.0f, 0, false, -1));
+    EXPECT_EQ(m_kServices.m_kGroundSkillPoints, std::vector<NiVector3>{m_kBow * 1000.0f});
+    EXPECT_EQ(m_kServices.m_kCannonRequests.size(), 1u);
+}
+
 TEST_F(GeneralModeTest, AutomaticShotsAimNearTheNearestMonsterInTheSideZone)
 {
     CAppObjectBase kFar(20, 1), kNear(21, 1), kBehind(22, 1);

@@ -5,22 +5,31 @@
 #include <vector>
 
 #include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
+#include "CAppMonsterShip.h"
 #include "CAppMouseState.h"
+#include "CAppObjectServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipMotion.h"
+#include "CAppShipObjectManager.h"
 #include "CAppSteeringFan.h"
+#include "CAppTargetCamera.h"
 #include "CAppUIManager.h"
 #include "CAppUserShipControl.h"
+#include "CSysCursor.h"
+#include "CursorFileWriter.h"
 #include "NiTriShape.h"
 #include "NiTriShapeDynamicData.h"
 #include "ShipFixture.h"
+#include "TestFolder.h"
 #include "UIEditBox.h"
 #include "UIFocusManager.h"
 #include "UIForm.h"
+#include "UIIDRegistry.h"
 #include "Win32WindowDetail.h"
 #include "winuser_msg.h"
 #include "winuser_vk.h"
@@ -50,6 +59,35 @@ public:
     std::vector<NiVector3> m_kClicks;
     bool m_bShown = false;
 };
+
+// What the object services answer the sea control: one lootable object, trades, and what was opened.
+struct SeaObjectServices : CAppObjectServices
+{
+    bool IsLootableByMe(CAppObjectBase* pkObject) override { return pkObject && pkObject == m_pkLootable; }
+    void OpenLoot(CAppObjectBase* pkObject, bool bAll) override { m_kLoots.push_back({pkObject, bAll}); }
+    bool IsLootSource(uint32_t uiObjectID) override
+    {
+        return m_pkLootable && m_pkLootable->GetObjectID() == uiObjectID;
+    }
+    void CloseLooting() override { ++m_iClosed; }
+    int32_t GetTradeState() override { return m_iTradeState; }
+    void OpenNpcDialog(uint32_t uiObjectID) override { m_kTalks.push_back(uiObjectID); }
+    float GetGlobalTime() override { return m_fTime; }
+    CAppObjectBase* m_pkLootable = nullptr;
+    float m_fTime = 10.0f;
+    std::vector<std::pair<CAppObjectBase*, bool>> m_kLoots;
+    std::vector<uint32_t> m_kTalks;
+    int32_t m_iClosed = 0;
+    int32_t m_iTradeState = 0;
+};
+
+// An object at a place, its world transform updated.
+void PlaceObject(CAppObjectBase& kObject, const NiVector3& kAt)
+{
+    kObject.SetupAt(kAt);
+    kObject.GetNode()->SetTranslate(kAt);
+    kObject.GetNode()->Update(0.0f);
+}
 
 NiVector3 g_kPickPoint;
 bool g_bPickHit = true;
@@ -385,4 +423,239 @@ TEST_F(UserShipControlTest, OverTheUIOnlyTheDisplaysFollow)
     CAppMouseState::GetInstance()->SetPosition(0, 0);
     CAppUIManager::GetInstance()->RemoveForm(2, spForm);
     CAppUIManager::DestroyInstance();
+}
+
+// A right click (down and up within 100) on a lootable object within 3000 opens its loot, everything at once with
+// Ctrl or the automatic acquisition; on an NPC within 4000 (heights left out) it talks unless hostile or trading.
+TEST_F(UserShipControlTest, RightClicksLootWithinReachAndTalkToNpcsNearEnough)
+{
+    SeaObjectServices kObjects;
+    SetObjectServices(&kObjects);
+    m_upShip->GetNode()->Update(0.0f);
+    CAppMonsterShip kWreck(30, 1), kMerchant(31, 2);
+    kObjects.m_pkLootable = &kWreck;
+    struct Case
+    {
+        CAppObjectBase* m_pkObject;
+        NiVector3 m_kAt;
+        float m_fDrag;
+        bool m_bCtrl;
+        bool m_bHostile;
+        int32_t m_iTrade;
+        bool m_bHandled;
+        const char* m_pcMessage; // "" none
+        int32_t m_iLoot;         // -1 none, 0 opened, 1 everything taken
+        bool m_bTalk;
+    };
+    const Case akCases[] = {
+        {&kWreck, {2999.0f, 0.0f, 0.0f}, 99.0f, false, false, 0, true, "", 0, false},
+        {&kWreck, {2999.0f, 0.0f, 0.0f}, 100.0f, false, false, 0, false, "", -1, false},
+        {&kWreck, {2999.0f, 0.0f, 0.0f}, 0.0f, true, false, 0, true, "", 1, false},
+        {&kWreck, {0.0f, 3000.0f, 0.0f}, 0.0f, false, false, 0, true, "ERR_SHIPLOOTINGDISTANCE", -1, false},
+        {&kMerchant, {4000.0f, 0.0f, 900.0f}, 0.0f, false, false, 0, true, "", -1, true},
+        {&kMerchant, {4000.5f, 0.0f, 0.0f}, 0.0f, false, false, 0, true, "BANK_SYSTEM_NO_NPC_AROUND_U_", -1, false},
+        {&kMerchant, {1000.0f, 0.0f, 0.0f}, 0.0f, false, true, 0, true, "", -1, false},
+        {&kMerchant, {1000.0f, 0.0f, 0.0f}, 0.0f, false, false, 1, true, "PORTRAITERROR_NOWTRADE", -1, false},
+    };
+    for (const Case& kCase : akCases)
+    {
+        const std::string kWhat = std::to_string(kCase.m_kAt.x) + " drag " + std::to_string(kCase.m_fDrag);
+        PlaceObject(*kCase.m_pkObject, kCase.m_kAt);
+        kObjects.m_kLoots.clear();
+        kObjects.m_kTalks.clear();
+        kObjects.m_iTradeState = kCase.m_iTrade;
+        m_kServices.m_kMessages.clear();
+        m_kServices.m_bHostile = kCase.m_bHostile;
+        m_kServices.m_pkPicked = kCase.m_pkObject;
+        m_kServices.m_kPickedAt = kCase.m_kAt;
+        EXPECT_FALSE(m_pkControl->OnMessage(m_hWnd, WM_RBUTTONDOWN, 0, 0));
+        m_kServices.m_kPickedAt = kCase.m_kAt + NiVector3(0.0f, kCase.m_fDrag, 0.0f);
+        detail::InjectKeyEvent(nullptr, VK_CONTROL, kCase.m_bCtrl);
+        EXPECT_EQ(m_pkControl->OnMessage(m_hWnd, WM_RBUTTONUP, 0, 0), kCase.m_bHandled) << kWhat;
+        detail::InjectKeyEvent(nullptr, VK_CONTROL, false);
+        EXPECT_EQ(m_kServices.m_kMessages,
+                  kCase.m_pcMessage[0] ? std::vector<std::string>{kCase.m_pcMessage} : std::vector<std::string>{})
+            << kWhat;
+        ASSERT_EQ(kObjects.m_kLoots.size(), kCase.m_iLoot < 0 ? 0u : 1u) << kWhat;
+        if (kCase.m_iLoot >= 0)
+        {
+            EXPECT_EQ(kObjects.m_kLoots[0].second, kCase.m_iLoot == 1) << kWhat;
+        }
+        EXPECT_EQ(kObjects.m_kTalks, kCase.m_bTalk ? std::vector<uint32_t>{31} : std::vector<uint32_t>{}) << kWhat;
+    }
+    // A merchant that was clicked is the selected target; the automatic acquisition takes everything too.
+    EXPECT_EQ(m_kServices.m_pkSelected, &kMerchant);
+    m_kServices.m_bAutoAcquire = true;
+    m_kServices.m_pkPicked = &kWreck;
+    m_kServices.m_kPickedAt = NiVector3(10.0f, 0.0f, 0.0f);
+    PlaceObject(kWreck, m_kServices.m_kPickedAt);
+    m_pkControl->OnRButtonDown();
+    ASSERT_TRUE(m_pkControl->OnRButtonUp());
+    ASSERT_EQ(kObjects.m_kLoots.size(), 1u);
+    EXPECT_TRUE(kObjects.m_kLoots[0].second);
+    SetObjectServices(nullptr);
+}
+
+// Under the cursor: the port entrance (cursor 6), a lootable actor within 3000 (3 with loot left, 10 without; never
+// highlighted), any other actor highlighted; a click on the port entrance asks for the port even in battle.
+TEST_F(UserShipControlTest, TheCursorShowsPortAndLootAndOtherActorsAreHighlighted)
+{
+    TestFolder kFolder;
+    kFolder.WriteFile("arrow.cur", cursorfile::Cursor32(2, 2, std::vector<uint32_t>(4, 0xFF00FF00u), 0, 0));
+    CSysCursor* pkCursors = CSysCursor::GetInstance();
+    for (int i = 0; i < 11; i++)
+        ASSERT_EQ(pkCursors->AddCursor(kFolder.Path("arrow.cur").c_str()), i);
+    SeaObjectServices kObjects;
+    SetObjectServices(&kObjects);
+    m_upShip->GetNode()->Update(0.0f);
+    CAppMonsterShip kWreck(30, 1), kMonster(32, 1);
+    CAppObjectBase kPlain(33, 1);
+    kObjects.m_pkLootable = &kWreck;
+    PlaceObject(kMonster, NiVector3(500.0f, 0.0f, 0.0f));
+    PlaceObject(kPlain, NiVector3(600.0f, 0.0f, 0.0f));
+    struct Case
+    {
+        bool m_bPort;
+        CAppObjectBase* m_pkPicked;
+        float m_fWreckAt;
+        bool m_bHasLoot;
+        uint8_t m_ucCursor;
+        bool m_bHighlighted;
+        CAppObjectBase* m_pkHighlight;
+    };
+    const Case akCases[] = {
+        {true, &kMonster, 0.0f, false, 6, true, nullptr},     {false, &kWreck, 2999.0f, true, 3, false, nullptr},
+        {false, &kWreck, 2999.0f, false, 10, false, nullptr}, {false, &kWreck, 3000.0f, true, 1, false, nullptr},
+        {false, &kMonster, 0.0f, false, 1, true, &kMonster},  {false, &kPlain, 0.0f, false, 1, true, nullptr},
+        {false, nullptr, 0.0f, false, 1, true, nullptr},
+    };
+    for (const Case& kCase : akCases)
+    {
+        PlaceObject(kWreck, NiVector3(0.0f, kCase.m_fWreckAt, 0.0f));
+        m_kServices.m_bOverPort = kCase.m_bPort;
+        m_kServices.m_pkPicked = kCase.m_pkPicked;
+        m_kServices.m_bHasLoot = kCase.m_bHasLoot;
+        m_kServices.m_kHighlighted.clear();
+        pkCursors->SetCurrentCursor(1);
+        m_pkControl->Update(0.0f, 0.0f);
+        EXPECT_EQ(pkCursors->GetCurrentCursor(), kCase.m_ucCursor) << (kCase.m_pkPicked ? 1 : 0) << kCase.m_fWreckAt;
+        EXPECT_EQ(m_kServices.m_kHighlighted, kCase.m_bHighlighted ? std::vector<CAppObjectBase*>{kCase.m_pkHighlight}
+                                                                   : std::vector<CAppObjectBase*>{});
+    }
+
+    RecordingBattleMode& kMode = EnterGeneralMode();
+    m_kServices.m_bOverPort = true;
+    ASSERT_TRUE(m_pkControl->OnLButtonDown());
+    EXPECT_EQ(m_kServices.m_iSeaToPort, 1);
+    EXPECT_TRUE(kMode.m_kClicks.empty());
+    SetObjectServices(nullptr);
+    CSysCursor::DestroyInstance();
+}
+
+// Battle modes show the weapon casting bar and raise the tutorial's battle events; navigation and an open NPC
+// portrait hide it. The brake key lights the HUD's brake image.
+TEST_F(UserShipControlTest, CastingBarTutorialEventsAndBrakeIndicatorFollowTheModes)
+{
+    NiRefPtr<UIForm> spBar = new UIForm;
+    spBar->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_SHIPWEAPON_CASTINGBAR"));
+    ASSERT_TRUE(CAppUIManager::GetInstance()->AddForm(2, spBar));
+    struct Step
+    {
+        int32_t m_iMode;
+        bool m_bPortrait;
+        bool m_bShown;
+    };
+    for (const Step& kStep : {Step{1, false, true}, Step{0, false, false}, Step{2, false, true}, Step{1, true, false}})
+    {
+        spBar->SetShow(!kStep.m_bShown);
+        m_kServices.m_bPortraitOpen = kStep.m_bPortrait;
+        m_pkControl->SetBattleMode(kStep.m_iMode);
+        EXPECT_EQ(spBar->IsShow(), kStep.m_bShown) << kStep.m_iMode << kStep.m_bPortrait;
+    }
+    EXPECT_EQ(m_kServices.m_kTutorialEvents, (std::vector<int32_t>{4, 6, 4}));
+    m_kServices.m_bPortraitOpen = false;
+    m_pkControl->Reset();
+    EXPECT_FALSE(spBar->IsShow());
+
+    detail::InjectKeyEvent(nullptr, VK_SHIFT, true);
+    m_pkControl->Update(0.0f, 0.1f);
+    detail::InjectKeyEvent(nullptr, VK_SHIFT, false);
+    m_pkControl->Update(0.0f, 0.1f);
+    EXPECT_EQ(m_kServices.m_kBrakeImages, (std::vector<int32_t>{1, 0}));
+    CAppUIManager::GetInstance()->RemoveForm(2, spBar);
+    CAppUIManager::DestroyInstance();
+}
+
+// The step keys turn the target camera by 30 x frame time steps (pi/64 each) and the zoom keys move it in or out.
+TEST_F(UserShipControlTest, StepKeysTurnTheCameraAndZoomKeysMoveIt)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    pkCameras->SetAutoRevert(false);
+    pkCameras->AddTargetCamera(m_upShip->GetNode(), false);
+    CAppTargetCamera* pkCamera = pkCameras->GetTargetCamera();
+    ASSERT_NE(pkCamera, nullptr);
+    const float fYaw = pkCamera->m_fYaw;
+    detail::InjectKeyEvent(nullptr, 'Q', true);
+    m_pkControl->Update(0.0f, 0.5f);
+    detail::InjectKeyEvent(nullptr, 'Q', false);
+    EXPECT_NEAR(pkCamera->m_fYaw, fYaw - 15.0f * 3.1415927f / 64.0f, 1e-4f);
+    detail::InjectKeyEvent(nullptr, 'E', true);
+    m_pkControl->Update(0.0f, 0.25f);
+    detail::InjectKeyEvent(nullptr, 'E', false);
+    EXPECT_NEAR(pkCamera->m_fYaw, fYaw - 7.5f * 3.1415927f / 64.0f, 1e-4f);
+
+    const float fDistance = pkCamera->m_fDesiredDistance;
+    detail::InjectKeyEvent(nullptr, VK_PRIOR, true);
+    EXPECT_TRUE(m_pkControl->OnMessage(m_hWnd, WM_KEYDOWN, VK_PRIOR, 0));
+    detail::InjectKeyEvent(nullptr, VK_PRIOR, false);
+    EXPECT_LT(pkCamera->m_fDesiredDistance, fDistance);
+    detail::InjectKeyEvent(nullptr, VK_NEXT, true);
+    // The zoom keys win over the key code of the message.
+    EXPECT_TRUE(m_pkControl->OnMessage(m_hWnd, WM_KEYDOWN, 'W', 0));
+    detail::InjectKeyEvent(nullptr, VK_NEXT, false);
+    EXPECT_GT(pkCamera->m_fDesiredDistance, fDistance);
+    EXPECT_EQ(m_upShip->GetThrottleState(), 2);
+    CAppCameraManager::DestroyInstance();
+}
+
+// Removal kinds: kind 1 sinks a monster ship first (its loot window closed) and removes it once sunk; other kinds
+// remove a ship at once; kind 6 and kinds above 8 remove nothing.
+TEST_F(UserShipControlTest, RemovalKindsSinkMonsterShipsFirstAndRemoveOthersAtOnce)
+{
+    SeaObjectServices kObjects;
+    SetObjectServices(&kObjects);
+    CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstance();
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    auto* pkMonster = new CAppMonsterShip(50, 1);
+    auto* pkOther = new CAppMonsterShip(51, 1);
+    PlaceObject(*pkMonster, NiVector3(100.0f, 0.0f, 0.0f));
+    PlaceObject(*pkOther, NiVector3(200.0f, 0.0f, 0.0f));
+    for (CAppMonsterShip* pkShip : {pkMonster, pkOther})
+    {
+        ASSERT_TRUE(pkShips->AddMonsterShip(pkShip));
+        pkRegistry->Register(pkShip->GetObjectID(), pkShip);
+    }
+    kObjects.m_pkLootable = pkMonster;
+    CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstance();
+    EXPECT_FALSE(pkOcean->OnRemoveObject(6, 50));
+    EXPECT_FALSE(pkOcean->OnRemoveObject(9, 50));
+    EXPECT_FALSE(pkOcean->OnRemoveObject(1, 99));
+    EXPECT_TRUE(pkOcean->OnRemoveObject(2, 99));
+    EXPECT_TRUE(pkOcean->OnRemoveObject(1, 50));
+    EXPECT_EQ(kObjects.m_iClosed, 1);
+    EXPECT_EQ(pkShips->FindShip(50), pkMonster);
+    EXPECT_FLOAT_EQ(pkMonster->GetRemoveStartTime(), 10.0f);
+    // Sunk after 2 s: the removal its sinking asks for takes it.
+    pkMonster->Update(12.5f, 2.5f);
+    ASSERT_TRUE(pkMonster->IsRemoved());
+    EXPECT_TRUE(pkOcean->OnRemoveObject(1, 50));
+    EXPECT_EQ(pkShips->FindShip(50), nullptr);
+    EXPECT_TRUE(pkOcean->OnRemoveObject(3, 51));
+    EXPECT_EQ(pkShips->FindShip(51), nullptr);
+    // The controlled ship is never taken from under the control.
+    pkRegistry->Register(m_upShip->GetObjectID(), m_upShip.get());
+    EXPECT_FALSE(pkOcean->OnRemoveObject(2, m_upShip->GetObjectID()));
+    pkRegistry->Unregister(m_upShip->GetObjectID());
+    CAppShipObjectManager::DestroyInstance();
+    SetObjectServices(nullptr);
 }

@@ -76,9 +76,38 @@ public:
     void SendSpeed(float fSpeed) override { m_kSpeeds.push_back(fSpeed); }
     void SendBlocked(const NiVector3&, bool bStuck) override { m_kBlocked.push_back(bStuck); }
     void SendBattleMode(uint8_t ucMode) override { m_kBattleModes.push_back(ucMode); }
-    bool SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID) override
+    bool SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID,
+                           const std::vector<uint8_t>& kBalls) override
     {
-        m_kCannonRequests.push_back({kPoint, iSide, bAutomatic, iTargetID});
+        m_kCannonRequests.push_back({kPoint, iSide, bAutomatic, iTargetID, kBalls});
+        return true;
+    }
+    bool GetCannonBalls(int32_t iSide, std::vector<uint8_t>& kBalls) override
+    {
+        m_kBallChecks.push_back(iSide);
+        kBalls = m_kBalls;
+        return m_bBallsPass;
+    }
+    bool IsCastingLocked() override { return m_bCastingLocked; }
+    bool IsCursorOverPortEntrance() override { return m_bOverPort; }
+    void SendSeaToPort() override { ++m_iSeaToPort; }
+    CAppObjectBase* PickObjectUnderCursor(NiVector3& kPoint) override
+    {
+        kPoint = m_kPickedAt;
+        return m_pkPicked;
+    }
+    void HighlightObject(CAppObjectBase* pkObject) override { m_kHighlighted.push_back(pkObject); }
+    bool HasLoot(CAppObjectBase*) override { return m_bHasLoot; }
+    bool IsAutoAcquisitionOn() override { return m_bAutoAcquire; }
+    bool IsHostileTo(CAppObjectBase*) override { return m_bHostile; }
+    bool IsPortraitOpen() override { return m_bPortraitOpen; }
+    void SetBrakeIndicator(int32_t iImage) override { m_kBrakeImages.push_back(iImage); }
+    void OnTutorialBattleEvent(int32_t iEvent) override { m_kTutorialEvents.push_back(iEvent); }
+    bool UseSelectedGroundSkill(const NiVector3& kPoint) override
+    {
+        if (!m_bGroundSkill)
+            return false;
+        m_kGroundSkillPoints.push_back(kPoint);
         return true;
     }
     bool SendCloseAttack(int32_t iSide) override
@@ -132,8 +161,29 @@ public:
         int32_t m_iSide;
         bool m_bAutomatic;
         int32_t m_iTargetID;
+        std::vector<uint8_t> m_kBalls;
     };
     std::vector<CannonRequest> m_kCannonRequests;
+    // The cannon-ball check: the sides asked, its answer and data; the skill window's lock and ground skill.
+    std::vector<int32_t> m_kBallChecks;
+    std::vector<uint8_t> m_kBalls;
+    bool m_bBallsPass = true;
+    bool m_bCastingLocked = false;
+    bool m_bGroundSkill = false;
+    std::vector<NiVector3> m_kGroundSkillPoints;
+    // The sea control's surroundings: the port entrance and its requests, the object under the cursor and the
+    // point picked with it, the highlights, the loot and talk answers, brake images and tutorial events.
+    bool m_bOverPort = false;
+    int32_t m_iSeaToPort = 0;
+    CAppObjectBase* m_pkPicked = nullptr;
+    NiVector3 m_kPickedAt = NiVector3(0.0f, 0.0f, 0.0f);
+    std::vector<CAppObjectBase*> m_kHighlighted;
+    bool m_bHasLoot = false;
+    bool m_bAutoAcquire = false;
+    bool m_bHostile = false;
+    bool m_bPortraitOpen = false;
+    std::vector<int32_t> m_kBrakeImages;
+    std::vector<int32_t> m_kTutorialEvents;
     std::vector<int32_t> m_kCloseAttacks;
     std::vector<std::pair<NiVector3, float>> m_kCannonMarkers;
     std::vector<std::string> m_kMessages;
