@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "AppItemKind.h"
 #include "AppItemTables.h"
@@ -11,10 +13,13 @@
 #include "CAppClientDownLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppGameMessageDispatcher.h"
+#include "CAppGameMessageOutput.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
+#include "CAppLevelTrialSystem.h"
 #include "CAppShipStatusWindow.h"
 #include "ItemTableTree.h"
 #include "NetPayloadBuilder.h"
@@ -42,6 +47,18 @@ nettest::Bytes Obtained(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_
     kBytes.resize(516, 0);
     return kBytes;
 }
+
+// The chat lines the game message dispatcher hands out.
+class RecordingChatOutput : public CAppGameMessageOutput
+{
+public:
+    void AddChatLine(int32_t, const char* pcText) override { m_kLines.push_back(pcText); }
+    void AddCenterMessage(const char*) override {}
+    bool IsTalking() const override { return false; }
+    void SetPortraitScript(const char*) override {}
+    void ShowMessageBox(const char*, const char*, int32_t, int32_t, bool) override {}
+    std::vector<std::string> m_kLines;
+};
 } // namespace invlinks
 
 class ClientInventoryLinksTest : public NetworkFixture
@@ -63,6 +80,7 @@ protected:
         CAppShipStatusWindow::DestroyInstance();
         CAppCharacterStatusWindow::DestroyInstance();
         CAppItemFactory::DestroyInstance();
+        CAppLevelTrialSystem::DestroyInstance();
         NetworkFixture::TearDown();
     }
 
@@ -250,4 +268,17 @@ TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheWornItemsAndTheirWeaponCla
     EXPECT_EQ(kServices.GetCurrentWeaponClass(), 4);
     CAppClientExplainLinks::Uninstall();
     EXPECT_EQ(CAppExplainServices::Get().GetCurrentWeaponClass(), -1);
+}
+
+// The game messages of the level trial and position families (the reservation, the dock's level refusal) reach the
+// game message dispatcher through the client's links.
+TEST_F(ClientInventoryLinksTest, LevelTrialAndPositionMessagesReachTheDispatcher)
+{
+    LoadStrings({"SUCCESS_RESERVATION\tbooked", "IMPOSSIBLELEVEL_MSG2\tlevel &<n>\tn=%s"});
+    invlinks::RecordingChatOutput kOutput;
+    CAppGameMessageDispatcher::GetInstance()->SetOutput(&kOutput);
+    ASSERT_TRUE(Dispatch(33, 2, nettest::PayloadBuilder().U32(0).Get()));
+    ASSERT_TRUE(Dispatch(5, 103, nettest::PayloadBuilder().U32(24).Get()));
+    CAppGameMessageDispatcher::GetInstance()->SetOutput(nullptr);
+    EXPECT_EQ(kOutput.m_kLines, (std::vector<std::string>{"booked", "level 5"}));
 }
