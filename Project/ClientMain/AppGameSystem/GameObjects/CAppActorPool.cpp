@@ -349,8 +349,9 @@ void RemoveActorWithReason(int32_t iReason, AppObjectID uiObjectID)
 
 int32_t BreakActor(AppObjectID uiObjectID, const NiVector3& kPosition)
 {
-    CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
-    CAppActorBase* pkActor = pkActors ? pkActors->GetActor(uiObjectID, true) : nullptr;
+    // The actor manager's look-up of any actor, the local avatar included: the registry's object when it is one.
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppActorBase* pkActor = pkRegistry ? NiCastTo<CAppActorBase>(pkRegistry->GetObject(uiObjectID)) : nullptr;
     return pkActor ? pkActor->SetDestination(kPosition, 0) : 0;
 }
 
