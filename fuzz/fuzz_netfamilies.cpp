@@ -5,11 +5,11 @@
 // cooldowns the download's blocks handed on, and the fleet, dock and removed parts of the ship family.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
-// parameter, 12 ground item, 15 item use, 16 item link, any other value: a family without handlers; bit 7 sets the
-// download's, the chat's and the ship's suspension flags), byte 1 the subtype; the rest is the payload. Ship inputs
-// run in the world type of the subtype's low two bits (land, port, sea, dock), with the dock's slot 0 current, so
-// the dock and port branches run too. The item families' game systems are a sink that uses every value and record
-// they are given.
+// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, any other value: a family without handlers;
+// bit 7 sets the download's, the chat's, the ship's and the level trial's suspension flags), byte 1 the subtype;
+// the rest is the payload. Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock),
+// with the dock's slot 0 current, so the dock and port branches run too. The item families' game systems are a sink
+// that uses every value and record they are given.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -32,7 +32,6 @@
 #include "CAppCommandQueue.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
-#include "CAppPortShipDisplay.h"
 #include "CAppDownGameServices.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppFontManager.h"
@@ -42,6 +41,8 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemNetServices.h"
+#include "CAppLevelTrialMsgProtocolManager.h"
+#include "CAppLevelTrialSystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
@@ -50,6 +51,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPortShipDisplay.h"
 #include "CAppPortalSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppShipBase.h"
@@ -61,6 +63,7 @@
 #include "CAppTimeLimitObjectManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUseMsgProtocolManager.h"
+#include "CTimerCommandMgr.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -332,11 +335,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
     const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
                           ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14 ||
-                          ucFamily == 6;
+                          ucFamily == 6 || ucFamily == 33;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppShipMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    CAppLevelTrialMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     if (iFamily == 14)
     {
         static const std::int32_t s_aiWorlds[4] = {eWorldLand, eWorldPort, eWorldSea, eWorldDock};
@@ -446,6 +450,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
                          static_cast<std::size_t>(pkShip->GetCurDurability()) + pkShip->GetCrewID();
         stSum += pkFleet->GetFittedSerials().size() + static_cast<std::size_t>(pkFleet->GetCrewCondition());
         CAppShipStatusWindow::DestroyInstance();
+    }
+    // The level trial's countdowns run out, then what the family stored is used.
+    if (CTimerCommandMgr* pkTimers = CTimerCommandMgr::GetInstancePointer())
+    {
+        pkTimers->Update(1.0e9f);
+        CTimerCommandMgr::DestroyInstance();
+    }
+    if (CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstancePointer())
+    {
+        stSum += static_cast<std::size_t>(pkTrial->GetLastTowerState() + pkTrial->GetFloor()) +
+                 pkTrial->GetRanking()[CAppLevelTrialSystem::RANKING_SIZE - 1] +
+                 pkTrial->GetResult()[CAppLevelTrialSystem::RESULT_SIZE - 1] +
+                 static_cast<std::size_t>(pkTrial->GetRemainingSeconds() > 0.0f);
+        CAppLevelTrialSystem::DestroyInstance();
     }
     if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer())
         stSum += static_cast<std::size_t>(pkInfo->GetShownSlot() + pkInfo->GetRefreshes());

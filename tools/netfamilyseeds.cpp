@@ -8,7 +8,8 @@
 // the item obtained), equipment, buffs, links and renames with their count and slot edges; the ship family's demo
 // answers (the ship's information, the port entry, the selection and repair results) and its records at their edge
 // lengths (an unterminated ship name, a damage record, tuning and removed-parts lists at and past their counts, a
-// suspended sea shake): a family byte (bit 7 sets the suspension flags), the subtype, then the payload.
+// suspended sea shake), a player's look with a class, and the level trial's answers at their edges: a family byte
+// (bit 7 sets the suspension flags), the subtype, then the payload.
 //
 //   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
 //
@@ -45,6 +46,21 @@ Bytes BasicRecord()
     kRecord.U8(1).U8(1).Fill(32).U32(100).U32(100).U16(16384).U8(4).U16(0).Fill(4).U8(0).Fill(32);
     kRecord.Text("tn1", 7).Text("", 10).Text("tn1", 7).Text("", 1);
     return kRecord.Get();
+}
+
+// Another player's look with the class index at 6 and the sex at 7.
+Bytes PlayerClassLook(std::uint8_t ucClass, std::uint8_t ucSex)
+{
+    Bytes kLook = PlayerLook(6001, "Bob", 5, "", 0);
+    kLook[6] = static_cast<Bytes::value_type>(ucClass);
+    kLook[7] = static_cast<Bytes::value_type>(ucSex);
+    return kLook;
+}
+
+// The level trial's tower state: state, a byte not read, remaining milliseconds, floor, number of floors.
+Bytes TowerState(std::uint8_t ucState, std::uint32_t uiMs, std::uint8_t ucFloor, std::uint8_t ucCount)
+{
+    return PayloadBuilder().U8(ucState).U8(0).U32(uiMs).U8(ucFloor).U8(ucCount).Get();
 }
 
 // The demo server's welcome line.
@@ -355,6 +371,31 @@ int main(int iArgc, char** ppcArgv)
         {"bonus_start", 6, 82, PayloadBuilder().U8(10).Get()},
         {"pet_summon", 6, 101, PayloadBuilder().U32(1).Fill(20).Get()},
         {"pet_skill_list", 6, 123, PayloadBuilder().U32(10).U32(20).Get()},
+        // A player's look with a class and sex of the tables (the hunter line, male): its class and body change.
+        {"player_look_class", 5, 20, PlayerClassLook(8, 0)},
+        // The level trial: a stay's tower states (the counted ones restart the exit countdown), a state past the
+        // table and one a byte short, the reservation results, the waiting place, the offer to enter, the ranking
+        // and the party's result whole and a byte short, the empty subtype and a suspended state.
+        {"tower_inside", 33, 5, TowerState(1, 120000, 0, 5)},
+        {"tower_waiting", 33, 5, TowerState(0, 59999, 0, 5)},
+        {"tower_ready", 33, 5, TowerState(2, 50000, 1, 5)},
+        {"tower_hunt", 33, 5, TowerState(3, 40000, 1, 5)},
+        {"tower_next_floor", 33, 5, TowerState(4, 30000, 2, 5)},
+        {"tower_state_unknown", 33, 5, TowerState(9, 0xFFFFFFFF, 255, 255)},
+        {"tower_state_short", 33, 5, Cut(TowerState(0, 1000, 0, 1), 1)},
+        {"tower_request_ok", 33, 2, PayloadBuilder().U32(0).Get()},
+        {"tower_request_boss", 33, 2, PayloadBuilder().U32(2).Get()},
+        {"tower_request_cancelled", 33, 2, PayloadBuilder().U32(4).Get()},
+        {"tower_wait_order", 33, 3, PayloadBuilder().U32(3).Get()},
+        {"tower_enter_ask", 33, 4, PayloadBuilder().U32(75).Get()},
+        {"tower_enter_ask_negative", 33, 4, PayloadBuilder().U32(0xFFFFFFF0).Get()},
+        {"tower_ranking", 33, 8, PayloadBuilder().U8(3).Fill(12, 1).U8(4).U32(600).Wide("Ann", 54).Fill(288).Get()},
+        {"tower_ranking_short", 33, 8, PayloadBuilder().Fill(359).Get()},
+        {"tower_result", 33, 9,
+         PayloadBuilder().U8(1).U8(1).U8(0).U8(20).U8(5).Wide("Ann", 54).Fill(290).U8(3).U32(700).U16(0).Get()},
+        {"tower_result_short", 33, 9, PayloadBuilder().Fill(355).Get()},
+        {"tower_noop", 33, 11, PayloadBuilder().U8(0).Get()},
+        {"tower_suspended", 33 | 0x80, 5, TowerState(0, 30000, 0, 5)},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

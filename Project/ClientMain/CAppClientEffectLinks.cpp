@@ -43,6 +43,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathEngine.h"
+#include "CAppPetSystem.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppProjectileEffect.h"
 #include "CAppReservedTarget.h"
@@ -742,6 +743,12 @@ void CAppClientEffectLinks::ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHu
 {
     if (pkShip && NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkShip))
         CAppEquipAppearanceManager::GetInstance()->ChangePart(static_cast<CAppUserShip*>(pkShip), 0, usHullCode);
+}
+
+uint32_t CAppClientEffectLinks::GetMyPetId()
+{
+    const CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer();
+    return pkPets ? pkPets->GetPetID() : CAppPetSystem::NO_PET;
 }
 
 void CAppClientEffectLinks::RequestEquipView(uint32_t uiSecondID, uint32_t uiObjectID)

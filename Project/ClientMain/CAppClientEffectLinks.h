@@ -96,6 +96,8 @@ public:
     void ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode) override;
     // The equipment view's request of another player's equipment: item family, subtype 191.
     void RequestEquipView(uint32_t uiSecondID, uint32_t uiObjectID) override;
+    // The summoned pet of the pet system (none without one).
+    uint32_t GetMyPetId() override;
     // The action request gate's act requests go to the act family: 4 a skill on a target, 10 and 11 a skill on
     // targets or an area, 12 an act on targets, 14 an act.
     void SendActRequest(int32_t iSubtype, const CAppActRequest& kRequest) override;

@@ -4,6 +4,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppChangeJobSystem.h"
+#include "CAppChatGameServices.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientInventoryLinks.h"
 #include "CAppCrewEmploySystem.h"
@@ -157,6 +158,18 @@ public:
     }
 };
 ShipWindowNetHooks s_kShipWindowHooks;
+
+// The game messages of the chat and level trial families go to the game message dispatcher as the item families'
+// do; the chat family's other services keep their neutral answers until their systems come.
+class ChatMessageLinks : public CAppChatGameServices
+{
+public:
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
+    {
+        s_kItemNetLinks.ShowMessage(pcKey, kArgs);
+    }
+};
+ChatMessageLinks s_kChatMessageLinks;
 } // namespace
 
 void CAppClientItemNetLinks::Install()
@@ -168,6 +181,7 @@ void CAppClientItemNetLinks::Install()
     CAppCrewEmploySystem::SetHooks(&s_kCrewHooks);
     CAppShipWindowHooks::SetHooks(&s_kShipWindowHooks);
     CAppClientInventoryLinks::Install();
+    CAppChatGameServices::Set(&s_kChatMessageLinks);
 }
 
 void CAppClientItemNetLinks::Uninstall()
@@ -180,6 +194,8 @@ void CAppClientItemNetLinks::Uninstall()
     CAppCrewEmploySystem::SetHooks(nullptr);
     CAppShipWindowHooks::SetHooks(nullptr);
     CAppClientInventoryLinks::Uninstall();
+    if (CAppChatGameServices::Get() == &s_kChatMessageLinks)
+        CAppChatGameServices::Set(nullptr);
 }
 
 void CAppClientItemNetLinks::ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID)

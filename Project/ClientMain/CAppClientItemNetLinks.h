@@ -4,8 +4,9 @@
 // job change system, the items, slots, links, bag size and cooldowns to the inventory, the ship's energy and
 // statistics to the ship status window, the avatar's status to the character status window (whose messages,
 // level-up effect and stat requests it carries out). The windows and the pet system
-// those families also feed are not built yet, so those questions keep the neutral answers. Installed while the game's
-// singletons exist. Main thread only.
+// those families also feed are not built yet, so those questions keep the neutral answers. The game messages of the
+// chat and level trial families (CAppChatGameServices) take the same way. Installed while the game's singletons
+// exist. Main thread only.
 #pragma once
 
 #include "CAppCharacterStatusWindow.h"

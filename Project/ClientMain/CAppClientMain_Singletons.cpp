@@ -32,7 +32,6 @@
 #include "CAppDelayedActionList.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
-#include "CAppPortShipDisplay.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
 #include "CAppEquipAppearanceManager.h"
@@ -54,6 +53,8 @@
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
+#include "CAppPetSystem.h"
+#include "CAppPortShipDisplay.h"
 #include "CAppPortalSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
@@ -432,7 +433,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppCashItemExpirySystem", nullptr, nullptr},
     {"CAppOceanTutorialSystem", nullptr, nullptr},
     {"CAppFuseOptionSystem", nullptr, nullptr},
-    {"CAppPetSystem", nullptr, nullptr},
+    {"CAppPetSystem", CreateSingleton<CAppPetSystem>, DestroySingleton<CAppPetSystem>},
     {"CAppGuildWarSystem", nullptr, nullptr},
     {"CAppAreaNavigator", CreateSingleton<CAppAreaNavigator>, DestroySingleton<CAppAreaNavigator>},
     {"avatar appearance tables", nullptr, nullptr},
@@ -550,7 +551,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"hot-key file write-back", SaveKeyMapTable, SaveKeyMapTable},
     {"CAppKeyMapTable", CreateSingleton<CAppKeyMapTable>, DestroySingleton<CAppKeyMapTable>},
     {"avatar appearance tables", nullptr, nullptr},
-    {"CAppPetSystem", nullptr, nullptr},
+    {"CAppPetSystem", CreateSingleton<CAppPetSystem>, DestroySingleton<CAppPetSystem>},
     {"CAppAreaNavigator", CreateSingleton<CAppAreaNavigator>, DestroySingleton<CAppAreaNavigator>},
 };
 

@@ -140,10 +140,7 @@ std::int32_t CmdBreakActor::Execute()
     CAppActorBase* pkActor = FindRegisteredActor(m_uiObjectID);
     if (!pkActor)
         return 0;
-    pkActor->SetStopPoint(m_kPosition);
-    if (!pkActor->HasModel())
-        return pkActor->SetupAt(m_kPosition);
-    return pkActor->MoveToPoint(m_kPosition, static_cast<std::uint8_t>(m_iFlag)) ? 1 : 0;
+    return pkActor->SetDestination(m_kPosition, static_cast<std::uint8_t>(m_iFlag));
 }
 
 std::int32_t CmdTelePortObject::Execute()

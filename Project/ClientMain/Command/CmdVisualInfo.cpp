@@ -4,6 +4,7 @@
 #include "CAppActorManager.h"
 #include "CAppNameColorTable.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPetSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppShipObjectManager.h"
@@ -45,8 +46,10 @@ std::int32_t CmdRecvPlayerVisualInfo::Execute()
     if (!pkUser)
         return 0;
     pkUser->SetVisualValue(m_iValueD);
-    // The looks words carry the face, hair and colour choices, one per byte.
-    pkUser->SetAppearance(m_uiLooks1, m_uiLooks2);
+    // Class and body first (value A the weapon set, B the sex, C the body value; the equipment is asked for), then
+    // the looks words' face, hair and colour choices, one per byte, on that body.
+    pkUser->ApplyClass(m_sValueA, m_iClass, static_cast<std::uint32_t>(m_iValueB), m_iValueC, 1);
+    pkUser->SetLooks(m_uiLooks1, m_uiLooks2);
     if (m_iGrade != VISUAL_NO_GUILD)
         pkUser->SetGuild(m_iGuildValue, m_kGuildName.c_str(), 0, 0);
     // The name also recolours by the alignment points.
@@ -123,6 +126,12 @@ std::int32_t CmdVisualInfoPet::Execute()
     // An empty name keeps the pet's own.
     if (!m_kPetName.empty())
         pkPet->SetName(m_kPetName.c_str());
+    // The player's own summoned pet: its window shows the name and kind again.
+    if (CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer(); pkPets && pkPets->GetPetID() == m_uiObjectID)
+    {
+        pkPets->UpdatePetNameUI();
+        pkPets->UpdatePetKindUI();
+    }
     if (CAppActorHeadInfo* pkHead = pkPet->GetHeadInfo())
     {
         const char* pcLine = CAppStringTable::Get()->FormatString("PET_NAME", m_kOwnerName);

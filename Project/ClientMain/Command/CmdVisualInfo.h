@@ -3,7 +3,8 @@
 // low-priority lane of the loader threads' queue, where it runs under the global lock. An object that is not
 // there (not yet made, or gone) makes a command do nothing (Execute 0). Argument texts are not taken.
 //
-// CmdRecvPlayerVisualInfo ("CID_RECVPLAYERVISUALINFO"): another player's looks words, guild line and name.
+// CmdRecvPlayerVisualInfo ("CID_RECVPLAYERVISUALINFO"): another player's class and body (rebuilt when they
+// change), the face, hair and colours of its looks words, its guild line and name.
 // CmdRecvShipVisualInfo: a player ship's HP, MP, hull and parts (through the ship's info) and guild.
 // CmdRecvNPCVisualInfo: an NPC's (on land) or NPC ship's (at sea) two state values; its radar mark is renewed.
 // CmdVisualInfoGuard: the quest system learns a guard's value (id -1: nothing).

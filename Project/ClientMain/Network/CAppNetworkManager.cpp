@@ -11,6 +11,7 @@
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
+#include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
@@ -112,6 +113,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 16:
             pkManager = new CAppLinkMsgProtocolManager;
+            break;
+        case 33:
+            pkManager = new CAppLevelTrialMsgProtocolManager;
             break;
         case 80:
             pkManager = new CAppGuildWarMsgProtocolManager;

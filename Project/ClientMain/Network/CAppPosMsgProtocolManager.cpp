@@ -755,8 +755,7 @@ bool CAppPosMsgProtocolManager::RecvPooledActorPosition(const char* pMsg, std::u
     if (!ReadWordAndPosition(kReader, uiObjectID, kPosition))
         return false;
     CAppGlobalLockGuard kLock;
-    if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
-        pkPool->PlaceActor(uiObjectID, kPosition);
+    BreakActor(uiObjectID, kPosition);
     return true;
 }
 

@@ -112,7 +112,7 @@ public:
     // (5, 79): another player's keyboard step: id, position at 4, unit direction at 16, u32 at 28, running byte at
     // 32, speed percent at 33, direction code at 34. Walks the player at once (the own id: nothing).
     static bool RecvKeyboardMoveActor(const char* pMsg, std::uint32_t uiLength);
-    // (5, 90): u32 id, position at 4: the actor pool's actor of that id stands there.
+    // (5, 90): u32 id, position at 4: a server stop (BreakActor): the actor of that id stops there.
     static bool RecvPooledActorPosition(const char* pMsg, std::uint32_t uiLength);
     // (5, 115): the tutorial's position is reached; the area-name message's shown mark is cleared.
     static bool RecvTutorialPosition(const char* pMsg, std::uint32_t uiLength);

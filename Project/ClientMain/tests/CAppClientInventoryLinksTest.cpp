@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "AppItemKind.h"
 #include "AppItemTables.h"
@@ -11,10 +13,13 @@
 #include "CAppClientDownLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppGameMessageDispatcher.h"
+#include "CAppGameMessageOutput.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
+#include "CAppLevelTrialSystem.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillWindow.h"
 #include "ItemTableTree.h"
@@ -43,6 +48,18 @@ nettest::Bytes Obtained(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_
     kBytes.resize(516, 0);
     return kBytes;
 }
+
+// The chat lines the game message dispatcher hands out.
+class RecordingChatOutput : public CAppGameMessageOutput
+{
+public:
+    void AddChatLine(int32_t, const char* pcText) override { m_kLines.push_back(pcText); }
+    void AddCenterMessage(const char*) override {}
+    bool IsTalking() const override { return false; }
+    void SetPortraitScript(const char*) override {}
+    void ShowMessageBox(const char*, const char*, int32_t, int32_t, bool) override {}
+    std::vector<std::string> m_kLines;
+};
 } // namespace invlinks
 
 class ClientInventoryLinksTest : public NetworkFixture
@@ -65,6 +82,7 @@ protected:
         CAppShipStatusWindow::DestroyInstance();
         CAppCharacterStatusWindow::DestroyInstance();
         CAppItemFactory::DestroyInstance();
+        CAppLevelTrialSystem::DestroyInstance();
         NetworkFixture::TearDown();
     }
 
@@ -303,4 +321,17 @@ TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheCurrentShipsCrewConditionA
         EXPECT_EQ(kCondition.m_iSpeedModifier, kCase.m_iSpeed) << kCase.m_usCrew << " " << kCase.m_iState;
     }
     CAppClientExplainLinks::Uninstall();
+}
+
+// The game messages of the level trial and position families (the reservation, the dock's level refusal) reach the
+// game message dispatcher through the client's links.
+TEST_F(ClientInventoryLinksTest, LevelTrialAndPositionMessagesReachTheDispatcher)
+{
+    LoadStrings({"SUCCESS_RESERVATION\tbooked", "IMPOSSIBLELEVEL_MSG2\tlevel &<n>\tn=%s"});
+    invlinks::RecordingChatOutput kOutput;
+    CAppGameMessageDispatcher::GetInstance()->SetOutput(&kOutput);
+    ASSERT_TRUE(Dispatch(33, 2, nettest::PayloadBuilder().U32(0).Get()));
+    ASSERT_TRUE(Dispatch(5, 103, nettest::PayloadBuilder().U32(24).Get()));
+    CAppGameMessageDispatcher::GetInstance()->SetOutput(nullptr);
+    EXPECT_EQ(kOutput.m_kLines, (std::vector<std::string>{"booked", "level 5"}));
 }

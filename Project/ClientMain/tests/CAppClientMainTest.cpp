@@ -593,6 +593,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppChangeJobSystem",
                                                        "CAppEventSound",
                                                        "CAppLevelTrialSystem",
+                                                       "CAppPetSystem",
                                                        "CAppShipStatusWindow",
                                                        "port ship display",
                                                        "CAppDockShipInfo",

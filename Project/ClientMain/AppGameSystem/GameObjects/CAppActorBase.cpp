@@ -188,6 +188,14 @@ bool CAppActorBase::StopAt(const NiVector3& kPosition, bool bForce)
     return m_pkAgent && m_pkAgent->SyncPosition(kPosition, bForce);
 }
 
+int32_t CAppActorBase::SetDestination(const NiVector3& kPosition, uint8_t ucFlag)
+{
+    m_kStopPoint = kPosition;
+    if (!HasModel())
+        return SetupAt(kPosition);
+    return MoveToPoint(kPosition, ucFlag) ? 1 : 0;
+}
+
 void CAppActorBase::SetAgentFlag(uint8_t ucFlag)
 {
     if (m_pkAgent)

@@ -89,6 +89,10 @@ public:
     virtual bool MoveFromTo(const NiVector3& kStart, const NiVector3& kDestination, float fSpeed, uint8_t ucExtra,
                             uint8_t ucFlag);
     virtual bool StopAt(const NiVector3& kPosition, bool bForce);
+    // The server's stop position: it becomes the stop point and the actor walks there (the flag goes to the
+    // agent); an actor without a model, which its updates do not walk, stands there at once. 1 when it goes or
+    // stands there, 0 when the agent refuses.
+    int32_t SetDestination(const NiVector3& kPosition, uint8_t ucFlag);
     void SetAgentFlag(uint8_t ucFlag);
     uint8_t GetAgentFlag() const;
     // Heading in radians: the agent's, or without one the node's rotation.

@@ -347,15 +347,12 @@ void RemoveActorWithReason(int32_t iReason, AppObjectID uiObjectID)
     RemoveActor(uiObjectID);
 }
 
-bool CAppActorPool::PlaceActor(AppObjectID uiObjectID, const NiVector3& kPosition)
+int32_t BreakActor(AppObjectID uiObjectID, const NiVector3& kPosition)
 {
+    // The actor manager's look-up of any actor, the local avatar included: the registry's object when it is one.
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     CAppActorBase* pkActor = pkRegistry ? NiCastTo<CAppActorBase>(pkRegistry->GetObject(uiObjectID)) : nullptr;
-    if (!pkActor)
-        return false;
-    pkActor->SetStopPoint(kPosition);
-    pkActor->SetPosition(kPosition);
-    return true;
+    return pkActor ? pkActor->SetDestination(kPosition, 0) : 0;
 }
 
 CAppObjectBase* MoveActor(AppObjectID uiObjectID, const NiVector3& kFrom, const NiVector3& kTo, float fSpeed,

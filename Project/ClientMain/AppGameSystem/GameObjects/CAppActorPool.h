@@ -54,10 +54,6 @@ public:
     // The actor manager's groups in the order pet, monster, NPC, user.
     void Update(float fTime, float fElapsed);
 
-    // The world's actor of that id stands at the position (its stop point too); false for an unknown id or an
-    // object that is no actor.
-    bool PlaceActor(AppObjectID uiObjectID, const NiVector3& kPosition);
-
     void DeleteUserActors();
     // Refreshes the main actor's animation list and deletes every kept pet and monster (a world is left).
     void Clear();
@@ -87,6 +83,10 @@ bool RemoveActor(AppObjectID uiObjectID);
 bool RemoveMonster(AppObjectID uiObjectID);
 // Reason 1 removes as a monster; reason 20 shows "ES_Bhit000.nif" at the object first; others just remove.
 void RemoveActorWithReason(int32_t iReason, AppObjectID uiObjectID);
+// A server stop of an actor the actor manager knows (the local avatar too): it stops at the position, walking there
+// or, without a model, standing there at once (CAppActorBase::SetDestination with flag 0). Its result, 0 for an
+// unknown id or an object that is no actor.
+int32_t BreakActor(AppObjectID uiObjectID, const NiVector3& kPosition);
 // Moves the registered actor locally from one point to another (its stop point becomes the destination) and
 // returns the registry's object, null for an unknown id. The local avatar moves itself: it is moved only while
 // one of its cannot-act flags is set, else it is returned untouched.

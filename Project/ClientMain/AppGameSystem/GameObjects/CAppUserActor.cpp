@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "AppObjectDefine.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppActorModelInstance.h"
 #include "CAppAvatarActor.h"
+#include "CAppDataTableManager.h"
 #include "CAppEquipAppearance.h"
 #include "CAppFishingState.h"
 #include "CAppLandMoveAgent.h"
@@ -280,6 +283,46 @@ bool CAppUserActor::BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, 
         return false;
     CreateModel(pkBody, nullptr, iWeaponSet, iRequest);
     return true;
+}
+
+bool CAppUserActor::ApplyClass(int32_t iWeaponSet, int32_t iClass, uint32_t uiSex, int32_t iValue, int32_t iRequest)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkTables || iClass < 0 || iClass >= CLASS_CNT || uiSex > 1)
+        return false;
+    const int32_t iRoot = g_akClassInfo[iClass].m_iRoot;
+    const uint16_t usRoot = static_cast<uint16_t>(iRoot);
+    const CAppCharacterResRecord* pkResource = pkTables->GetPlayerResRecord(usRoot);
+    const CAppCharacterRecord* pkCharacter = pkTables->GetPlayerRecord(usRoot);
+    const CAppClassRecord* pkClass = pkTables->GetClassRecord(usRoot);
+    if (!pkResource || !pkCharacter || !pkClass)
+        return false;
+    const int32_t iSex = static_cast<int32_t>(uiSex);
+    const bool bSameBody = HasModel() && GetTableRecord() == usRoot && GetSex() == iSex;
+    SetTableRecord(usRoot);
+    SetCharacterRecord(pkCharacter);
+    SetClassRecord(pkClass);
+    SetCharacterResRecord(pkResource);
+    m_kClassInfo.m_auiWords[3] = static_cast<uint32_t>(iRoot);
+    m_kClassInfo.m_auiWords[4] = static_cast<uint32_t>(iRoot);
+    if (!bSameBody)
+        return BuildBody(iWeaponSet, iSex, iValue, iRequest);
+    SelectWeaponSet(iWeaponSet);
+    SetWeaponSet(static_cast<int16_t>(iWeaponSet));
+    return true;
+}
+
+void CAppUserActor::SetLooks(std::uint32_t uiLooks, std::uint32_t uiSecond)
+{
+    SetAppearance(uiLooks, uiSecond);
+    if (!m_pkAppearance)
+        return;
+    const int32_t iClass = GetClassInfo().GetClassCode();
+    const int32_t iSex = GetSex();
+    m_pkAppearance->SetFace(iClass, iSex, static_cast<int32_t>((uiLooks >> 24) & 0xFFu));
+    m_pkAppearance->SetHairStyle(iClass, iSex, static_cast<int32_t>((uiLooks >> 8) & 0xFFu));
+    m_pkAppearance->SetHairColor(iClass, iSex, static_cast<int32_t>((uiLooks >> 16) & 0xFFu));
+    m_pkAppearance->SetEyeColor(iClass, iSex, static_cast<int32_t>(uiLooks & 0xFFu));
 }
 
 void CAppUserActor::SetGuild(int32_t iID, const char* pcName, uint8_t ucMark, int16_t sMark)

@@ -85,6 +85,15 @@ public:
     // resource data, then the model with the weapon set (iRequest asks for the equipment); a body the resource
     // data cannot give leaves the model as it was (false).
     bool BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, int32_t iRequest);
+    // The class and model of a player's look message: the class index (0-20 of the class definitions) gives the
+    // class line's first class, whose player, resource and class records the actor takes; the body of that record
+    // and the sex is built with the weapon set (BuildBody with the value and the equipment request) unless the
+    // actor shows that body already, when only the weapon set is selected. A class or sex outside the tables, or a
+    // record the data tables lack, changes nothing (false).
+    bool ApplyClass(int32_t iWeaponSet, int32_t iClass, uint32_t uiSex, int32_t iValue, int32_t iRequest);
+    // Stores both looks words; with an appearance the face (byte 3), hair style (byte 1), hair colour (byte 2) and
+    // eye colour (byte 0) are put on. A face or style the tables do not hold keeps the one shown.
+    void SetLooks(std::uint32_t uiLooks, std::uint32_t uiSecond);
     int32_t GetGuildID() const { return m_iGuildID; }
     const std::string& GetGuildName() const { return m_kGuildName; }
     CAppEquipAppearance* GetEquipAppearance() const { return m_pkAppearance; }

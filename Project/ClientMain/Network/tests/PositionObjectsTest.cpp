@@ -27,9 +27,12 @@
 #include "CAppNPCShip.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
 #include "CAppPathManager.h"
+#include "CAppPetSystem.h"
 #include "CAppPortalSystem.h"
 #include "CAppQuestSystem.h"
+#include "CAppScalarData.h"
 #include "CAppStageManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUserActor.h"
@@ -101,6 +104,7 @@ protected:
         CAppActorPool::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppQuestSystem::DestroyInstance();
+        CAppPetSystem::DestroyInstance();
         CAppTutorialSystem::DestroyInstance();
         CAppPortalSystem::DestroyInstance();
         CAppAreaNameMessage::DestroyInstance();
@@ -478,6 +482,110 @@ TEST_F(PositionObjectsTest, LooksReachThePlayersNPCsGuardsAndPetsTheyName)
     ASSERT_TRUE(Dispatch(5, 190, PayloadBuilder().U32(4242).U32(13).Get()));
     EXPECT_EQ(pkPlayer->GetValueWord(), 12u);
     EXPECT_EQ(Queued(), 0u);
+}
+
+// A pet's look message refreshes the pet window's name and kind texts when the pet is the player's own summoned
+// pet: the name the player gave it, else its table name; another pet's look leaves them alone.
+TEST_F(PositionObjectsTest, TheOwnPetsLookRefreshesThePetWindowsTexts)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
+    CAppPetSystem* pkPets = CAppPetSystem::GetInstance();
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(3, 8001, 0.0f, 0.0f, 0)));
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(3, 8002, 50.0f, 0.0f, 0)));
+    RunQueued();
+    ASSERT_NE(Object(8001), nullptr);
+    ASSERT_NE(Object(8002), nullptr);
+    const char* pcTableName = CAppDataTableManager::GetInstance()->GetCharacterName(3, 3);
+    ASSERT_NE(pcTableName, nullptr);
+    const std::string kTableName = pcTableName;
+    ASSERT_FALSE(kTableName.empty());
+    const auto Text = [&](const char* pcItem)
+    { return std::string(static_cast<CAppStringData*>(pkRegistry->Find(pcItem))->GetText()); };
+
+    struct Case
+    {
+        const char* m_pcGivenName;
+        std::uint32_t m_uiLookID;
+        std::string m_kName; // expected afterwards
+        std::string m_kClass;
+    };
+    const Case akCases[] = {
+        {"", 8001, kTableName, kTableName},
+        {"Rexy", 8001, "Rexy", kTableName},
+        {"Other", 8002, "Rexy", kTableName}, // not the summoned pet
+    };
+    for (const Case& kCase : akCases)
+    {
+        pkPets->SetPet(8001, 3, kCase.m_pcGivenName);
+        ASSERT_TRUE(Dispatch(5, 31, nettest::PetLook(kCase.m_uiLookID, "Rex", "Bob")));
+        RunQueued();
+        EXPECT_EQ(Text(CAppPetSystem::NAME_ITEM), kCase.m_kName) << kCase.m_pcGivenName;
+        EXPECT_EQ(Text(CAppPetSystem::CLASS_ITEM), kCase.m_kClass) << kCase.m_pcGivenName;
+    }
+}
+
+// A player's look message gives it the class line's first class and the body of that class and sex (value A the
+// weapon set, the byte at 7 the sex); the same class and sex again keeps the body it shows. A class or sex the
+// tables do not have changes nothing.
+TEST_F(PositionObjectsTest, APlayersLookGivesItItsClassAndBody)
+{
+    // Bodies exist for the male player records 0-4 (record = sex x 5 + class line): the female player created
+    // first has none.
+    struct BodyServices : CAppObjectServices
+    {
+        NiRefPtr<NiNode> CloneActorModel(std::int32_t iType, std::uint16_t usRecord) override
+        {
+            return iType == 0 && usRecord < 5 ? NiRefPtr<NiNode>(new NiNode(0)) : NiRefPtr<NiNode>();
+        }
+    } kBodies;
+    SetObjectServices(&kBodies);
+    ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 0.0f, 0.0f, 0)));
+    RunQueued();
+    auto* pkPlayer = NiCastTo<CAppUserActor>(Object(6001));
+    ASSERT_NE(pkPlayer, nullptr);
+    ASSERT_EQ(pkPlayer->GetTableRecord(), 3);
+    ASSERT_EQ(pkPlayer->GetSex(), 1);
+    const auto Look = [](std::uint8_t ucClass, std::uint8_t ucSex)
+    {
+        Bytes kLook = nettest::PlayerLook(6001, "Bob", 5, "", 0);
+        kLook[6] = static_cast<Bytes::value_type>(ucClass);
+        kLook[7] = static_cast<Bytes::value_type>(ucSex);
+        return kLook;
+    };
+    struct Case
+    {
+        std::uint8_t m_ucClass;
+        std::uint8_t m_ucSex;
+        std::uint16_t m_usRecord; // expected afterwards
+        std::int32_t m_iSex;
+        bool m_bNewBody;
+    };
+    const Case akCases[] = {
+        {3, 0, 3, 0, true},   // the same class, another sex
+        {3, 0, 3, 0, false},  // what it is already
+        {9, 0, 3, 0, false},  // MAGE: a class of the same line, same body
+        {8, 0, 2, 0, true},   // HUNTER: the explorer line
+        {1, 0, 1, 0, true},   // PIRATE
+        {21, 0, 1, 0, false}, // no such class
+        {0, 2, 1, 0, false},  // no such sex
+    };
+    for (const Case& kCase : akCases)
+    {
+        const NiNode* pkBody = pkPlayer->GetModelRoot();
+        ASSERT_TRUE(Dispatch(5, 20, Look(kCase.m_ucClass, kCase.m_ucSex)));
+        RunQueued();
+        const int iClass = kCase.m_ucClass;
+        EXPECT_EQ(pkPlayer->GetTableRecord(), kCase.m_usRecord) << iClass;
+        EXPECT_EQ(pkPlayer->GetClassInfo().GetClassCode(), kCase.m_usRecord) << iClass;
+        EXPECT_EQ(pkPlayer->GetSex(), kCase.m_iSex) << iClass;
+        EXPECT_NE(pkPlayer->GetModelRoot(), nullptr) << iClass;
+        EXPECT_EQ(pkPlayer->GetModelRoot() != pkBody, kCase.m_bNewBody) << iClass;
+        // Value A is the weapon set the body shows.
+        EXPECT_EQ(pkPlayer->GetWeaponSet(), 1) << iClass;
+        EXPECT_EQ(pkPlayer->GetAppearanceA(), 0x04030201u) << iClass;
+    }
+    CAppActorManager::GetInstance()->RemoveAllActors();
+    SetObjectServices(nullptr);
 }
 
 // The ship and ground-item looks as their commands carry them: the hull's -1 becomes 0, a zero flag word makes

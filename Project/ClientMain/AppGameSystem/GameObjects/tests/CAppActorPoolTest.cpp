@@ -146,6 +146,35 @@ TEST_F(ActorPoolTest, LocalMovesTakeOtherActorsAndTheAvatarOnlyWhileItCannotAct)
     SetAvatarObjectID(static_cast<uint32_t>(-1));
 }
 
+// A server stop: an actor with a model walks to the position, which becomes its stop point; one without a model
+// (the avatar here) stands there at once; an unknown id is no stop.
+TEST_F(ActorPoolTest, ServerStopsWalkActorsToThePositionOrPlaceThemThere)
+{
+    CAppObjectBase* pkObject = CAppActorFactory::Create(Info(3, 1, 2), false);
+    ASSERT_NE(pkObject, nullptr);
+    auto* pkMonster = static_cast<CAppActorBase*>(pkObject);
+    ASSERT_TRUE(pkMonster->HasModel());
+    auto* pkAgent = new RecordingAgent(pkMonster->GetNode());
+    pkMonster->SetMoveAgent(pkAgent);
+    const NiVector3 kStop(120.0f, -60.0f, 0.0f);
+    EXPECT_EQ(BreakActor(3, kStop), 1);
+    ASSERT_EQ(pkAgent->m_kMoves.size(), 1u);
+    EXPECT_EQ(pkAgent->m_kMoves[0], kStop);
+    EXPECT_EQ(pkMonster->GetStopPoint(), kStop);
+
+    CAppAvatarActor* pkAvatar = new CAppAvatarActor(8);
+    Registry().Register(8, pkAvatar);
+    const NiVector3 kAt(15.0f, 25.0f, 0.0f);
+    EXPECT_EQ(BreakActor(8, kAt), 1);
+    EXPECT_EQ(pkAvatar->GetStopPoint(), kAt);
+    ASSERT_NE(pkAvatar->GetNode(), nullptr);
+    EXPECT_EQ(pkAvatar->GetNode()->GetTranslate(), kAt);
+    Registry().Unregister(8);
+    delete pkAvatar;
+
+    EXPECT_EQ(BreakActor(99, kStop), 0);
+}
+
 // Values past 1 step down by one; 0 and 1 read the trade state, and while trading the cancel goes out.
 TEST_F(ActorPoolTest, TradeStatesResolveAndATradeUnderWayIsCancelled)
 {
