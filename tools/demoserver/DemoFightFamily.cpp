@@ -71,15 +71,18 @@ bool HitMonster(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t 
     std::printf("  skill %u on the monster, serial %u\n", unsigned(usSkill), uiSerial);
     std::fflush(stdout);
     kServer.Reply(kRequest, 5, CastingResult(pkCharacter->m_uiID, usSkill));
-    // The monster's new HP comes first, as a delayed damage from the character (kind 5): the hit shows it.
+    // The monster's new HP comes first, as a delayed damage from the character (kind 5) of the HP it lost: the
+    // hit shows it.
+    const std::int32_t iBefore = kHP->second;
     kHP->second -= HIT_DAMAGE;
+    const std::int32_t iAfter = std::max(kHP->second, 0);
     kServer.Push(kRequest, PARAM_FAMILY, 10,
                  PayloadBuilder()
-                     .U32(std::uint32_t(std::max(kHP->second, 0)))
+                     .U32(std::uint32_t(iAfter))
                      .U32(DEMO_MONSTER_ID)
                      .U32(HP_CHANGE_DAMAGE)
                      .U32(pkCharacter->m_uiID)
-                     .U32(std::uint32_t(-HIT_DAMAGE))
+                     .U32(std::uint32_t(iAfter - iBefore))
                      .Get());
     kServer.Reply(kRequest, 23, ActSuccess(pkCharacter->m_uiID, uiSerial, usSkill));
     if (kHP->second > 0)

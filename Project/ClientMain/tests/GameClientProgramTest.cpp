@@ -801,7 +801,7 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     EXPECT_GT(CaptionPixels(kMenu), 400);
     EXPECT_LT(CaptionPixels(kFight), 20);
     // The panel shows the player the server's answer named, with its level (the preview shows none).
-    const std::size_t stMenu = kRun.kOut.find("gameclient: shot menu ");
+    const std::size_t stMenu = kRun.kOut.find("gameclient: item DID_TARGETHP ");
     for (const char* pcItem : {"gameclient: item DID_TARGETSERIAL 6001\n", "gameclient: item DID_TARGETSTRLEVEL 12\n"})
         EXPECT_NE(kRun.kOut.find(pcItem, stMenu), std::string::npos) << pcItem << kRun.kOut;
 }

@@ -442,7 +442,7 @@ TEST_F(DemoServerTest, TwoSkillHitsKillTheDemoMonsterAndLevelTheCharacterUp)
     EXPECT_EQ(nettest::g_kFightRuns[4].m_auiWords[0], 7001u);
     EXPECT_EQ(nettest::g_kFightRuns[4].m_auiWords[1], 1001u);
     // Each hit's HP record came before it: the monster's new HP (40, then 0), a delayed damage (kind 5) from the
-    // character, the change -60; the monster is not the own character, so its records were posted to the low lane.
+    // character, the HP lost; the monster is not the own character, so its records were posted to the low lane.
     {
         CAppGlobalLockGuard kLock;
         while (CAppObjectCommandQueue::GetInstance()->RunOneLow())
@@ -451,13 +451,15 @@ TEST_F(DemoServerTest, TwoSkillHitsKillTheDemoMonsterAndLevelTheCharacterUp)
         CAppObjectCommandQueue::DestroyInstance();
     }
     ASSERT_EQ(nettest::g_kFightRuns.size(), 7u);
+    // The second hit's change is the 40 HP the monster had left.
     const std::uint32_t auiNewHP[2] = {40, 0};
+    const std::int32_t aiChange[2] = {-60, -40};
     for (std::size_t st : {0, 1})
     {
         const nettest::FightRun& kHP = nettest::g_kFightRuns[5 + st];
         EXPECT_EQ(kHP.m_kName, CAppParamMsgProtocolManager::HP_COMMAND);
         EXPECT_EQ(kHP.m_uiSize, CAppParamMsgProtocolManager::HP_RECORD_SIZE);
-        const std::uint32_t auiExpected[5] = {auiNewHP[st], 7001u, 5u, 1001u, std::uint32_t(-60)};
+        const std::uint32_t auiExpected[5] = {auiNewHP[st], 7001u, 5u, 1001u, std::uint32_t(aiChange[st])};
         for (int i = 0; i < 5; ++i)
             EXPECT_EQ(kHP.m_auiWords[i], auiExpected[i]) << st << " " << i;
     }
