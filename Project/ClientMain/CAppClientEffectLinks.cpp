@@ -490,6 +490,13 @@ bool CAppClientEffectLinks::IsShowHPBarOn()
     return pkOptions && pkOptions->GetBool(CAppGameOptions::eShowHpMpBar);
 }
 
+void CAppClientEffectLinks::ApplyPendingDamage(CAppObjectBase* pkObject, int32_t iFromID, int32_t iPart)
+{
+    // The hit shows its share of the HP change the server announced for it.
+    if (pkObject)
+        pkObject->ApplyPendingHPPart(static_cast<uint32_t>(iFromID), iPart);
+}
+
 bool CAppClientEffectLinks::IsCameraShakeOn()
 {
     CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();

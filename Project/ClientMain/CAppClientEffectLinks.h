@@ -143,6 +143,7 @@ public:
 
     bool IsSeaWorld() override;
     bool IsShowHPBarOn() override;
+    void ApplyPendingDamage(CAppObjectBase* pkObject, int32_t iFromID, int32_t iPart) override;
     bool IsCameraShakeOn() override;
     void OnTutorialBattleEvent(int32_t iSubEvent) override;
     bool IsLandWorld() override;

@@ -196,6 +196,7 @@ void CAppClientMain::CountFrame()
             iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(pkScreen->m_uiScreenHeight));
             return true;
         };
+        kHost.m_pfnPrint = [](const std::string& kLine) { std::printf("gameclient: %s\n", kLine.c_str()); };
         kHost.m_pfnObject = [](std::uint32_t uiObjectID)
         {
             const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();

@@ -1,10 +1,12 @@
 #include "CAppDemoScript.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "AppTextUtil.h"
 #include "CAppDataRegistry.h"
+#include "CAppScalarData.h"
 #include "NiEngineFile.h"
 #include "winuser_msg.h"
 
@@ -73,6 +75,12 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             kStep.m_kName = kRest.substr(0, stValue);
             kStep.m_kValue = stValue == std::string::npos ? std::string() : kRest.substr(stValue + 1);
             bGood = IsName(kStep.m_kName, "DID_");
+        }
+        else if (kWord == "item")
+        {
+            kStep.m_eKind = StepKind::eItem;
+            kStep.m_kName = kRest;
+            bGood = IsName(kRest, "DID_");
         }
         else if (kWord == "post")
         {
@@ -288,6 +296,13 @@ void CAppDemoScript::OnFrame(const Host& kHost)
             if (kHost.m_pfnObject)
                 kHost.m_pfnObject(kStep.m_uiNumber);
             break;
+        case StepKind::eItem:
+        {
+            std::string kValue;
+            if (kHost.m_pfnPrint && DataItemToText(kStep.m_kName.c_str(), kValue))
+                kHost.m_pfnPrint("item " + kStep.m_kName + " " + kValue);
+            break;
+        }
         case StepKind::eChangeStage:
             if (kHost.m_pfnChangeStage)
                 kHost.m_pfnChangeStage(kStep);
@@ -320,4 +335,44 @@ bool SetDataItemFromText(const char* pcName, const char* pcValue)
         return false;
     }
     return true;
+}
+
+bool DataItemToText(const char* pcName, std::string& kText)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    const CAppDataItem* pkItem = pkRegistry && pcName ? pkRegistry->Find(pcName) : nullptr;
+    if (!pkItem)
+        return false;
+    switch (pkItem->GetDataType())
+    {
+    case eSTRING:
+        kText = static_cast<const CAppStringData*>(pkItem)->GetText();
+        return true;
+    case eBOOL:
+        kText = static_cast<const CAppBoolData*>(pkItem)->GetValue() ? "true" : "false";
+        return true;
+    case eINT:
+        kText = std::to_string(static_cast<const CAppNumericData*>(pkItem)->GetInt());
+        return true;
+    case eUINT:
+        kText = std::to_string(static_cast<const CAppNumericData*>(pkItem)->GetUInt());
+        return true;
+    case eFLOAT:
+    {
+        const auto* pkGauge = static_cast<const CAppNumericData*>(pkItem);
+        std::uint32_t uiMin = 0;
+        std::uint32_t uiMax = 0;
+        std::uint32_t uiStep = 0;
+        pkGauge->GetRange(uiMin, uiMax, uiStep);
+        float fMax = 0.0f;
+        std::memcpy(&fMax, &uiMax, sizeof fMax);
+        char acText[64];
+        std::snprintf(acText, sizeof acText, "%g of %g", static_cast<double>(pkGauge->GetFloat()),
+                      static_cast<double>(fMax));
+        kText = acText;
+        return true;
+    }
+    default:
+        return false;
+    }
 }

@@ -15,6 +15,8 @@
 //                       centre through the current camera), so a moving actor is met where it is this frame
 //   right-click-object ID  a right click there
 //   object ID           print the registered object's state ("gameclient: object ID hp H of M dead D")
+//   item DID_NAME       print a data item's value as the UI shows it ("gameclient: item DID_NAME VALUE"; a gauge's
+//                       value and its maximum as "V of M")
 //   key-down KEY        a key pressed (a key name: "W", "F1", "PAGE UP", ...)
 //   key-up KEY          that key released
 //   seconds S           wait until S seconds of application time have passed since the step began
@@ -52,7 +54,8 @@ public:
         eWaitLevel,
         eHoverObject,
         eRightClickObject,
-        eObject
+        eObject,
+        eItem
     };
     struct Step
     {
@@ -85,6 +88,7 @@ public:
         // The client point where the object of the id is seen; false when it is unknown or out of view.
         std::function<bool(std::uint32_t uiObjectID, std::int32_t& iX, std::int32_t& iY)> m_pfnObjectPoint;
         std::function<void(std::uint32_t uiObjectID)> m_pfnObject;
+        std::function<void(const std::string& kLine)> m_pfnPrint;
     };
 
     // False with the line's number and text in kError for an unknown step or a malformed number or name.
@@ -108,3 +112,6 @@ private:
 
 // Sets the data item of the name from a text by the item's kind; false when there is no such item.
 bool SetDataItemFromText(const char* pcName, const char* pcValue);
+// The data item's value as text: a text, "true"/"false", a whole number, or a float gauge's value and maximum
+// ("40 of 100"); false when there is no such item or its kind has no such value.
+bool DataItemToText(const char* pcName, std::string& kText);

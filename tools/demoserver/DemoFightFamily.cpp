@@ -1,9 +1,10 @@
 // The demo monster's fight (family 6): a skill request (4) on the monster beside the entry point, or an attack (10),
-// is answered with the casting result (5) and the act success (23) of one hit; the hit that takes its last HP also
-// brings its death (40), the character's experience (8, 20) and land level-up (8, 30), the loot's drop entry on the
-// corpse (5, 23) and its look on the ground where the monster fell (5, 21); a pick-up (12, 170) then puts it in the
-// inventory. A skill on anything else, or any
-// request on the dead monster, is an act error (37) "cannot target". Each world slot fights its own monster.
+// is answered with the casting result (5), the monster's new HP (8, 10) and the act success (23) of one hit; the
+// hit that takes its last HP also brings its death (40), the character's experience (8, 20) and land level-up
+// (8, 30), the loot's drop entry on the corpse (5, 23) and its look on the ground where the monster fell (5, 21); a
+// pick-up (12, 170) then puts it in the inventory. A skill on anything else, or any request on the dead monster,
+// is an act error (37) "cannot target". Each world slot fights its own monster.
+#include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,8 @@ constexpr std::uint32_t ACT_SUCCESS_SIZE = 624;
 constexpr std::uint32_t CASTING_RESULT_SIZE = 31;
 constexpr std::uint32_t ACT_CAN_NOT_TARGET = 3;
 constexpr std::int32_t HIT_DAMAGE = 60;
+// The HP record's kind of a damage that waits for the hit showing it.
+constexpr std::uint32_t HP_CHANGE_DAMAGE = 5;
 constexpr double KILL_EXPERIENCE = 250.0;
 // The level-up's new level and maxima (land kind 0: HP and ACT).
 constexpr std::uint8_t LEVEL_AFTER_KILL = 2;
@@ -68,8 +71,20 @@ bool HitMonster(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t 
     std::printf("  skill %u on the monster, serial %u\n", unsigned(usSkill), uiSerial);
     std::fflush(stdout);
     kServer.Reply(kRequest, 5, CastingResult(pkCharacter->m_uiID, usSkill));
-    kServer.Reply(kRequest, 23, ActSuccess(pkCharacter->m_uiID, uiSerial, usSkill));
+    // The monster's new HP comes first, as a delayed damage from the character (kind 5) of the HP it lost: the
+    // hit shows it.
+    const std::int32_t iBefore = kHP->second;
     kHP->second -= HIT_DAMAGE;
+    const std::int32_t iAfter = std::max(kHP->second, 0);
+    kServer.Push(kRequest, PARAM_FAMILY, 10,
+                 PayloadBuilder()
+                     .U32(std::uint32_t(iAfter))
+                     .U32(DEMO_MONSTER_ID)
+                     .U32(HP_CHANGE_DAMAGE)
+                     .U32(pkCharacter->m_uiID)
+                     .U32(std::uint32_t(iAfter - iBefore))
+                     .Get());
+    kServer.Reply(kRequest, 23, ActSuccess(pkCharacter->m_uiID, uiSerial, usSkill));
     if (kHP->second > 0)
         return true;
 
@@ -146,10 +161,49 @@ void OnSkillToTargets(DemoServer& kServer, const DemoRequest& kRequest)
         kServer.Reply(kRequest, 37, PayloadBuilder().U32(0).U32(ACT_CAN_NOT_TARGET).Get());
 }
 
+// The town's objects a character can select, with the level the target panel shows for each.
+struct TargetLevel
+{
+    std::uint32_t m_uiID;
+    std::uint32_t m_uiLevel;
+};
+constexpr TargetLevel TARGET_LEVELS[] = {{DEMO_MERCHANT_ID, 30},
+                                         {DEMO_CITIZEN_ID, 1},
+                                         {DEMO_WALKER_ID, DEMO_WALKER_LEVEL},
+                                         {DEMO_MONSTER_ID, DEMO_MONSTER_LEVEL}};
+constexpr std::uint32_t TARGET_REFUSED = 1;
+
+// A target selection (8, 120: second id, object id) is answered with the target (8, 121: result, id, level); an
+// object the town does not have is refused, and the client then clears its target.
+void OnSelectTarget(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const std::uint32_t uiObjectID = ReadWord(kRequest, 4);
+    const bool bInTown = kServer.m_kTownSlots.count(kRequest.m_dwSlot) != 0;
+    for (const TargetLevel& kTarget : TARGET_LEVELS)
+        if (bInTown && kTarget.m_uiID == uiObjectID)
+        {
+            std::printf("  target %u selected\n", unsigned(uiObjectID));
+            std::fflush(stdout);
+            kServer.Push(kRequest, PARAM_FAMILY, 121,
+                         PayloadBuilder().U32(0).U32(uiObjectID).U32(kTarget.m_uiLevel).Get());
+            return;
+        }
+    kServer.Push(kRequest, PARAM_FAMILY, 121, PayloadBuilder().U32(TARGET_REFUSED).U32(uiObjectID).U32(0).Get());
+}
+
+// A target release (8, 125) is confirmed (8, 126).
+void OnReleaseTarget(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    kServer.Push(kRequest, PARAM_FAMILY, 126, PayloadBuilder().U32(0).Get());
+}
+
 const DemoHandler s_akHandlers[] = {{4, 32, OnSkillToTarget}, {10, 30, OnSkillToTargets}};
+const DemoHandler s_akTargetHandlers[] = {{120, 8, OnSelectTarget}, {125, 1, OnReleaseTarget}};
 } // namespace demofight
 
 void RegisterFightFamily(DemoServer& kServer)
 {
     kServer.RegisterFamily(demofight::ACT_FAMILY, demofight::s_akHandlers, std::size(demofight::s_akHandlers));
+    kServer.AddHandlers(demofight::PARAM_FAMILY, demofight::s_akTargetHandlers,
+                        std::size(demofight::s_akTargetHandlers));
 }

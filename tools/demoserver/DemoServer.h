@@ -165,6 +165,13 @@ constexpr std::uint32_t DEMO_MONSTER_ID = 7001;
 constexpr float DEMO_MONSTER_X = 120.0f;
 constexpr float DEMO_MONSTER_Y = -520.0f;
 constexpr std::int32_t DEMO_MONSTER_HP = 100;
+// The levels the target panel shows for the monster and for the town's walking player (whose id the town's object
+// list gives it), and the ids of the merchant and the citizen beside the entry point.
+constexpr std::uint32_t DEMO_MONSTER_LEVEL = 7;
+constexpr std::uint32_t DEMO_WALKER_ID = 6001;
+constexpr std::uint32_t DEMO_WALKER_LEVEL = 12;
+constexpr std::uint32_t DEMO_MERCHANT_ID = 5001;
+constexpr std::uint32_t DEMO_CITIZEN_ID = 5002;
 // The demo monster's loot, a knife of the demo tables: one drop entry on its corpse for the character that killed
 // it, which is also the item lying on the ground there (one id for both), and its second value, sent back by the
 // pick-up.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "AppActorCombatText.h"
 #include "AppGameAccessors.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
@@ -26,6 +27,9 @@ constexpr std::uint32_t ACT_INDEX_OFFSET = 27;
 // The tutorial's battle event of a monster the player killed.
 constexpr std::int32_t BATTLE_EVENT_KILL_MONSTER = 1;
 constexpr std::uint32_t DEATH_REASON = 8;
+const char* const POTION_EFFECT = "item_potion_c0000.nif";
+const char* const POTION_SOUND = "hcc_skill_9003.mp3";
+const char* const DAMAGE_CIRCLE_EFFECT = "hmt_skill_0079_damagecircle.nif";
 
 CAppActorBase* FindActActor(std::uint32_t uiID)
 {
@@ -172,6 +176,82 @@ std::int32_t CmdDie::Execute()
     return 0;
 }
 
+bool CmdHP::SetRecord(const void* pvData, std::uint32_t uiSize)
+{
+    if (!CmdActRecord::SetRecord(pvData, uiSize))
+        return false;
+    // Only the own character's changes are tried again for an object that is not there yet.
+    m_bRetry = WordAt(4) == GetAvatarObjectID();
+    return true;
+}
+
+std::int32_t CmdHP::Execute()
+{
+    CAppGlobalLockGuard kLock;
+    if (!m_uiLength)
+        return 0;
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(AppObjectID(WordAt(4))) : nullptr;
+    if (!pkObject)
+    {
+        if (m_bRetry)
+        {
+            CmdHP* pkCopy = new CmdHP;
+            pkCopy->CmdActRecord::SetRecord(m_aucRecord, m_uiLength);
+            CAppObjectCommandQueue::GetInstance()->PostLow(pkCopy);
+        }
+        return 0;
+    }
+    CAppHPChange kChange;
+    kChange.m_iNewHP = std::int32_t(WordAt(0));
+    kChange.m_iKind = std::int32_t(WordAt(8));
+    kChange.m_iValue = -1;
+    kChange.m_ucDelayed = 1;
+    kChange.m_uiSourceID = WordAt(12);
+    kChange.m_iDelta = std::int32_t(WordAt(16));
+    const std::int32_t iAmount = kChange.m_iDelta < 0 ? -kChange.m_iDelta : kChange.m_iDelta;
+    const bool bSea = GetAvatarShip() != nullptr;
+    auto* pkActor = NiCastTo<CAppCallbackActor>(pkObject);
+    CAppObjectServices& kServices = GetObjectServices();
+    switch (kChange.m_iKind)
+    {
+    case 2:
+        pkObject->ApplyHPChange(kChange);
+        if (NiNode* pkNode = pkActor ? pkActor->GetAttachNode(4) : nullptr)
+        {
+            kServices.CreateEffectOnNode(POTION_EFFECT, pkNode, pkObject->GetObjectID());
+            if (pkObject->GetNode())
+                kServices.PlaySoundAt(POTION_SOUND, pkObject->GetNode()->GetWorldTranslate());
+        }
+        break;
+    case 3:
+    case 7:
+    case 15:
+        ShowActorDamageNumber(pkObject, iAmount, 2, false, bSea);
+        pkObject->ApplyHPChange(kChange);
+        break;
+    case 4:
+    case 12:
+    case 17:
+        ShowActorDamageNumber(pkObject, iAmount, 0, false, bSea);
+        pkObject->ApplyHPChange(kChange);
+        if (kChange.m_iKind == 17)
+            if (NiNode* pkNode = pkActor ? pkActor->GetAttachNode(2) : nullptr)
+                kServices.CreateEffectOnNode(DAMAGE_CIRCLE_EFFECT, pkNode, pkObject->GetObjectID());
+        break;
+    case 5:
+    case 11:
+        if (!pkRegistry->GetObject(AppObjectID(kChange.m_uiSourceID)))
+            kChange.m_iKind = 0;
+        pkObject->ApplyHPChange(kChange);
+        break;
+    default:
+        pkObject->ApplyHPChange(kChange);
+        break;
+    }
+    return 0;
+}
+
 bool CmdDashAttackAlter::SetRecord(const void* pvData, std::uint32_t uiSize)
 {
     if (!CmdActRecord::SetRecord(pvData, uiSize))
@@ -202,5 +282,6 @@ void RegisterActCommands()
     RegisterCommand(CmdActMiss::NAME, new CmdActMiss);
     RegisterCommand(CmdStun::NAME, new CmdStun);
     RegisterCommand(CmdDie::NAME, new CmdDie);
+    RegisterCommand(CmdHP::NAME, new CmdHP);
     RegisterCommand(CmdDashAttackAlter::NAME, new CmdDashAttackAlter);
 }

@@ -18,6 +18,12 @@
 // local player killed raises the tutorial's kill event. A death the own character caused for an object not yet
 // created is tried once more from the low lane.
 //
+// CmdHP ("CID_HP", 20 bytes: i32 new HP, u32 object id, i32 kind, u32 source id, i32 change): under the global lock
+// the object takes the HP change (delayed, so a damage of kind 5 or 11 waits for the hit that shows it; kind 0
+// when its source is gone); kinds 3, 7 and 15 show the amount as a heal number, 4, 12 and 17 as a damage number,
+// 2 (a potion) and 17 play their effects on the actor. The own character's change for an object not yet created
+// is tried once more from the low lane.
+//
 // CmdDashAttackAlter ("CID_DASHATTACKALTER", 25 bytes packed: actor id, act serial, source id, three floats of the
 // dash's end, u8 flag): a callback actor keeps the dash's end as the act's movement link record.
 //
@@ -145,6 +151,24 @@ class CmdDie : public CmdActRecord
 protected:
     std::uint32_t GetMinLength() const override { return 12; }
     std::uint32_t GetMaxLength() const override { return 12; }
+
+private:
+    bool m_bRetry = false;
+};
+
+class CmdHP : public CmdActRecord
+{
+    AppDeclareCommand(CmdHP, CmdActRecord)
+
+        public : static constexpr const char* NAME = "CID_HP";
+    static constexpr std::uint32_t RECORD_SIZE = 20;
+    bool SetRecord(const void* pvData, std::uint32_t uiSize) override;
+    std::int32_t Execute() override;
+    bool GetRetry() const { return m_bRetry; }
+
+protected:
+    std::uint32_t GetMinLength() const override { return RECORD_SIZE; }
+    std::uint32_t GetMaxLength() const override { return RECORD_SIZE; }
 
 private:
     bool m_bRetry = false;

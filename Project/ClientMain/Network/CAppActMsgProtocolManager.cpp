@@ -3,15 +3,11 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
-#include "CAppCommandBase.h"
-#include "CAppCommandManager.h"
-#include "CAppGlobalLock.h"
 #include "CAppItemNetServices.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetGameServices.h"
 #include "CAppNetworkManager.h"
-#include "CAppObjectCommandQueue.h"
 #include "CAppStageManager.h"
 
 namespace
@@ -29,29 +25,6 @@ std::uint32_t ReadU32At(const char* pMsg, std::uint32_t uiOffset)
     return uiValue;
 }
 
-// Builds the named command with a copy of the record (no record when uiSize is 0) and runs it at once, or posts
-// it to the low lane. A name the registry does not know builds nothing.
-void IssueActCommand(const char* pcCommand, const void* pvRecord, std::uint32_t uiSize, bool bRunNow)
-{
-    const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
-    CAppCommandBase* pkCommand = pkCommands ? pkCommands->CreateCommand(pcCommand) : nullptr;
-    if (!pkCommand)
-        return;
-    if (uiSize != 0 && !pkCommand->SetRecord(pvRecord, uiSize))
-    {
-        delete pkCommand;
-        return;
-    }
-    if (bRunNow)
-    {
-        pkCommand->Execute();
-        delete pkCommand;
-        return;
-    }
-    CAppGlobalLockGuard kLock;
-    CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
-}
-
 // The own character's command runs at once, another's is posted to the low lane. A payload shorter than the
 // record fails; the command handlers take every whole record.
 bool RunRecordCommand(const char* pcCommand, const char* pMsg, std::uint32_t uiLength, std::uint32_t uiRecordSize,
@@ -62,7 +35,7 @@ bool RunRecordCommand(const char* pcCommand, const char* pMsg, std::uint32_t uiL
     const bool bOwn = ReadU32At(pMsg, uiIdOffset) == GetAvatarObjectID();
     if (bOwn)
         CAppNetGameServices::Get()->ClearTargetPending();
-    IssueActCommand(pcCommand, pMsg, uiRecordSize, bOwn);
+    CAppMsgProtocolManager::IssueObjectCommand(pcCommand, pMsg, uiRecordSize, bOwn);
     return true;
 }
 
@@ -567,7 +540,7 @@ bool CAppActMsgProtocolManager::RecvExploMine(const char* pMsg, std::uint32_t ui
 {
     if (!pMsg || uiLength < 12)
         return false;
-    IssueActCommand(EXPLO_MINE, pMsg, 12, false);
+    CAppMsgProtocolManager::IssueObjectCommand(EXPLO_MINE, pMsg, 12, false);
     return true;
 }
 
@@ -585,7 +558,7 @@ bool CAppActMsgProtocolManager::RecvStun(const char* pMsg, std::uint32_t uiLengt
 {
     if (!pMsg || uiLength < 5)
         return false;
-    IssueActCommand(STUN, pMsg, 5, false);
+    CAppMsgProtocolManager::IssueObjectCommand(STUN, pMsg, 5, false);
     return true;
 }
 
@@ -602,7 +575,7 @@ bool CAppActMsgProtocolManager::RecvBonusGameStartResult(const char* pMsg, std::
     kStart.m_pcBlock = pMsg + 8;
     kStart.m_uiBlockSize = uiLength - 8;
     CAppNetGameServices::Get()->BonusQuizStart(kStart);
-    IssueActCommand(BONUS_GAME_START_RESULT, nullptr, 0, true);
+    CAppMsgProtocolManager::IssueObjectCommand(BONUS_GAME_START_RESULT, nullptr, 0, true);
     return true;
 }
 
@@ -615,7 +588,7 @@ bool CAppActMsgProtocolManager::RecvBonusSkill(const char* pMsg, std::uint32_t u
     std::memcpy(aucRecord, pMsg, 3);
     const float fTime = float(std::uint8_t(pMsg[3]));
     std::memcpy(aucRecord + 3, &fTime, sizeof fTime);
-    IssueActCommand(SUCCESS_BONUS_SKILL, aucRecord, sizeof aucRecord, true);
+    CAppMsgProtocolManager::IssueObjectCommand(SUCCESS_BONUS_SKILL, aucRecord, sizeof aucRecord, true);
     return true;
 }
 
@@ -624,7 +597,7 @@ bool CAppActMsgProtocolManager::RecvBonusGameStart(const char* pMsg, std::uint32
     if (!pMsg || uiLength < 1)
         return false;
     const float fTime = float(std::uint8_t(pMsg[0]));
-    IssueActCommand(BONUS_GAME_START, &fTime, sizeof fTime, true);
+    CAppMsgProtocolManager::IssueObjectCommand(BONUS_GAME_START, &fTime, sizeof fTime, true);
     return true;
 }
 

@@ -65,7 +65,6 @@ public:
     virtual void PlayEventSound(const char* pcName) {}
 
     // Objects: own-or-other commands. bOwn: the player's own character (run at once), else posted.
-    virtual void ApplyHP(const char* pcRecord, std::uint32_t uiSize, std::uint32_t uiObjectID, bool bOwn) {}
     virtual void AddBuff(const CAppBuffArgs& kBuff, bool bOwn) {}
     virtual void RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucA, std::uint8_t ucB,
                             std::uint8_t ucC, bool bOwn)

@@ -35,6 +35,10 @@ public:
     virtual void RegisterAll();
 
     std::int32_t GetFamily() const { return m_iFamily; }
+    // Builds the registered command of that name with a copy of the record (no record when uiSize is 0) and runs
+    // it at once (the own character's object), or posts it to the low lane of the object command queue. A name
+    // the registry does not know, or a record the command refuses, builds nothing.
+    static void IssueObjectCommand(const char* pcCommand, const void* pvRecord, std::uint32_t uiSize, bool bRunNow);
 
 protected:
     // Sends one message of this family through the network manager (process 0, socket 0); false when it was

@@ -346,11 +346,12 @@ bool CAppParamMsgProtocolManager::SendParam162(std::uint16_t usValue)
 
 bool CAppParamMsgProtocolManager::RecvHP(const char* pMsg, std::uint32_t uiLength)
 {
+    // The object that takes the change decides: the own character's runs at once, another's is posted low.
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiObjectID = 0;
-    if (!kReader.Skip(12) || !kReader.U32(uiObjectID))
+    if (uiLength < HP_RECORD_SIZE || !kReader.Skip(4) || !kReader.U32(uiObjectID))
         return false;
-    ParamServices()->ApplyHP(pMsg, uiLength, uiObjectID, IsOwnParamID(uiObjectID));
+    IssueObjectCommand(HP_COMMAND, pMsg, HP_RECORD_SIZE, IsOwnParamID(uiObjectID));
     return true;
 }
 

@@ -41,6 +41,10 @@ public:
     bool SendReleaseTarget();
     bool SendParam162(std::uint16_t usValue);
 
+    // The HP record's command and its size (new HP, object id, kind, source id, change).
+    static constexpr const char* HP_COMMAND = "CID_HP";
+    static constexpr std::uint32_t HP_RECORD_SIZE = 20;
+
     static bool RecvHP(const char* pMsg, std::uint32_t uiLength);
     static bool RecvHPChange(const char* pMsg, std::uint32_t uiLength);
     static bool RecvShipHP(const char* pMsg, std::uint32_t uiLength);

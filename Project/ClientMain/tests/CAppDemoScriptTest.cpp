@@ -1,7 +1,9 @@
 // The demo script: its lines, its refusals and the order in which steps wait and run.
 #include <gtest/gtest.h>
 
+#include "CAppDataRegistry.h"
 #include "CAppDemoScript.h"
+#include "CAppScalarData.h"
 #include "winuser_msg.h"
 
 TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
@@ -32,6 +34,9 @@ TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
         {"hover-object 7001\nright-click-object 6001\nobject 7001\n", nullptr},
         {"right-click-object walker\n", "line 1: right-click-object walker"},
         {"object\n", "line 1: object"},
+        {"item DID_TARGETSTRLEVEL\n", nullptr},
+        {"item UID_TARGET\n", "line 1: item UID_TARGET"},
+        {"item\n", "line 1: item"},
     };
     for (const Case& kCase : akCases)
     {
@@ -142,4 +147,33 @@ TEST(CAppDemoScriptTest, ObjectStepsClickWhereTheObjectIsSeen)
     EXPECT_EQ(kPoints, (std::vector<std::intptr_t>(3, (200 << 16) | 300)));
     EXPECT_EQ(kPrinted, std::vector<std::uint32_t>{7001});
     EXPECT_TRUE(kScript.IsDone());
+}
+
+// "item" prints a data item's value as the UI reads it, by the item's kind; an unknown item prints nothing.
+TEST(CAppDemoScriptTest, ItemStepsPrintTheValueByKind)
+{
+    CreateDataRegistries();
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
+    pkRegistry->GetOrCreate("DID_T_TEXT", eSTRING)->SetText("12");
+    pkRegistry->GetOrCreate("DID_T_FLAG", eBOOL)->SetBoolValue(true);
+    pkRegistry->GetOrCreate("DID_T_ID", eUINT)->SetIntValue(6001);
+    pkRegistry->GetOrCreate("DID_T_INT", eINT)->SetIntValue(static_cast<std::uint32_t>(-5));
+    CAppDataItem* pkGauge = pkRegistry->GetOrCreate("DID_T_GAUGE", eFLOAT);
+    pkGauge->SetRange(CAppNumericData::FloatBits(0.0f), CAppNumericData::FloatBits(100.0f),
+                      CAppNumericData::FloatBits(0.1f));
+    pkGauge->SetIntValue(CAppNumericData::FloatBits(40.0f));
+
+    CAppDemoScript kScript;
+    std::string kError;
+    ASSERT_TRUE(kScript.Parse("item DID_T_TEXT\nitem DID_T_FLAG\nitem DID_T_ID\nitem DID_T_INT\nitem DID_T_GAUGE\n"
+                              "item DID_T_MISSING\n",
+                              kError));
+    std::vector<std::string> kLines;
+    CAppDemoScript::Host kHost;
+    kHost.m_pfnPrint = [&](const std::string& kLine) { kLines.push_back(kLine); };
+    kScript.OnFrame(kHost);
+    EXPECT_EQ(kLines, (std::vector<std::string>{"item DID_T_TEXT 12", "item DID_T_FLAG true", "item DID_T_ID 6001",
+                                                "item DID_T_INT -5", "item DID_T_GAUGE 40 of 100"}));
+    EXPECT_TRUE(kScript.IsDone());
+    DestroyDataRegistries();
 }

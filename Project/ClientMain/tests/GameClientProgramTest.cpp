@@ -760,10 +760,20 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     EXPECT_GT(iFigure, 40);
 
     // The fight: the nearest enemy became the target and the avatar, having walked up to it, attacked it (the
-    // act family's attack on the server's monster); "fight" was saved.
+    // act family's attack request); the hits took the monster's HP on the client, from full before the fight to
+    // none, and it lies dead; the target panel shows it with the level the server's answer to the selection gave
+    // and its emptied HP gauge; "fight" was saved.
     EXPECT_NE(kLog.find("world: family 6 subtype 10"), std::string::npos) << kLog;
-    EXPECT_NE(kLog.find("on the monster"), std::string::npos) << kLog;
     EXPECT_LT((kPlaces[3] - NiVector3(120.0f, -520.0f, 0.0f)).Length(), 150.0f);
+    const std::size_t stBefore = kRun.kOut.find("gameclient: object 7001 hp ");
+    ASSERT_NE(stBefore, std::string::npos) << kRun.kOut;
+    EXPECT_EQ(kRun.kOut.compare(stBefore, 45, "gameclient: object 7001 hp 100 of 100 dead 0\n"), 0) << kRun.kOut;
+    const std::size_t stAfter = kRun.kOut.find("gameclient: object 7001 hp ", stBefore + 1);
+    ASSERT_NE(stAfter, std::string::npos) << kRun.kOut;
+    EXPECT_EQ(kRun.kOut.compare(stAfter, 43, "gameclient: object 7001 hp 0 of 100 dead 1\n"), 0) << kRun.kOut;
+    for (const char* pcItem : {"gameclient: item DID_TARGETSERIAL 7001\n", "gameclient: item DID_TARGETSTRLEVEL 7\n",
+                               "gameclient: item DID_TARGETHP 0 of 100\n"})
+        EXPECT_NE(kRun.kOut.find(pcItem, stAfter), std::string::npos) << pcItem << kRun.kOut;
     Picture kFight;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "fight", kFight));
 
@@ -771,7 +781,6 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     // ground where it fell: the drop look made the item at the corpse holding its drop entry.
     Picture kLevelUp;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "levelup", kLevelUp));
-    EXPECT_NE(kLog.find("the monster dies"), std::string::npos) << kLog;
     EXPECT_NE(kRun.kOut.find("gameclient: object 9001 at 120 -520\n"), std::string::npos) << kRun.kOut;
     // The menu: the walking player became the target and a right click on the target panel (at 500, 40) opened
     // the player's menu there: its entries' white captions run down from the click, where the fight's picture
@@ -791,6 +800,10 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     };
     EXPECT_GT(CaptionPixels(kMenu), 400);
     EXPECT_LT(CaptionPixels(kFight), 20);
+    // The panel shows the player the server's answer named, with its level (the preview shows none).
+    const std::size_t stMenu = kRun.kOut.find("gameclient: item DID_TARGETHP ");
+    for (const char* pcItem : {"gameclient: item DID_TARGETSERIAL 6001\n", "gameclient: item DID_TARGETSTRLEVEL 12\n"})
+        EXPECT_NE(kRun.kOut.find(pcItem, stMenu), std::string::npos) << pcItem << kRun.kOut;
 }
 
 // The "gm" account's character is saved on the demo sea: the client enters the ocean stage straight from the

@@ -38,6 +38,7 @@ TEST_F(RegisterAllCommandsTest, TheTableGivesTheIds)
                                    "CID_ACTMISS",
                                    "CID_STUN",
                                    "CID_DIE",
+                                   "CID_HP",
                                    "CID_DASHATTACKALTER"};
     EXPECT_EQ(602u + std::size(apcActs), m_pkManager->GetPrototypeCount());
     std::set<std::string> kNames;

@@ -341,4 +341,69 @@ TEST_F(ActResultsTest, ADashMessageGivesTheActorTheMovementLinkRecordOfItsAct)
     EXPECT_EQ(kDasher.FindKnockBackB(13), nullptr);
     CAppObjectRegistry::GetInstance()->Unregister(88);
 }
+// The HP record (8, 10): the object that takes the change decides the lane; a damage from a present source waits
+// for the hit that shows it, one whose source is gone (kind 0) and other kinds apply at once; the own character's
+// record for an object not there yet is tried once more.
+TEST_F(ActResultsTest, HPRecordsChangeTheObjectAndADamageWaitsForItsHit)
+{
+    CastingActor* pkOwn = Actor(OWN);
+    CastingActor* pkMonster = Actor(88);
+    for (CastingActor* pkActor : {pkOwn, pkMonster})
+    {
+        pkActor->SetMaxHP(100);
+        CAppHPChange kFull;
+        kFull.m_iNewHP = 100;
+        pkActor->ApplyHPChange(kFull);
+    }
+    auto HP =
+        [](std::int32_t iNewHP, std::uint32_t uiID, std::uint32_t uiKind, std::uint32_t uiSource, std::int32_t iChange)
+    {
+        return PayloadBuilder()
+            .U32(std::uint32_t(iNewHP))
+            .U32(uiID)
+            .U32(uiKind)
+            .U32(uiSource)
+            .U32(std::uint32_t(iChange))
+            .Get();
+    };
+
+    // The own character's hit on the monster: posted (the monster is another's), queued as pending damage, shown
+    // by the hit's share.
+    ASSERT_TRUE(Dispatch(8, 10, HP(40, 88, 5, OWN, -60)));
+    EXPECT_EQ(pkMonster->GetHP(), 100);
+    EXPECT_EQ(RunLow(), 1u);
+    EXPECT_EQ(pkMonster->GetHP(), 100);
+    ASSERT_EQ(pkMonster->GetPendingHPChanges().size(), 1u);
+    pkMonster->ApplyPendingHPPart(OWN, 1);
+    EXPECT_EQ(pkMonster->GetHP(), 40);
+    EXPECT_TRUE(pkMonster->GetPendingHPChanges().empty());
+
+    // The own character's change runs at once; a damage whose source is gone, or a kind that never waits, sets
+    // the new HP.
+    struct Case
+    {
+        std::uint32_t m_uiKind;
+        std::uint32_t m_uiSource;
+        std::int32_t m_iNewHP;
+    } const akCases[] = {{5, 4000, 70}, {11, 4000, 60}, {1, OWN, 55}, {3, 88, 90}, {2, OWN, 95}};
+    for (const Case& kCase : akCases)
+    {
+        ASSERT_TRUE(Dispatch(8, 10, HP(kCase.m_iNewHP, OWN, kCase.m_uiKind, kCase.m_uiSource, 0)));
+        EXPECT_EQ(pkOwn->GetHP(), kCase.m_iNewHP) << kCase.m_uiKind;
+        EXPECT_TRUE(pkOwn->GetPendingHPChanges().empty()) << kCase.m_uiKind;
+    }
+    EXPECT_EQ(RunLow(), 0u);
+
+    // A record for a missing object: another's is dropped, the own character's posted once more.
+    ASSERT_TRUE(Dispatch(8, 10, HP(10, 500, 5, OWN, -5)));
+    EXPECT_EQ(RunLow(), 1u);
+    CAppObjectRegistry::GetInstance()->Unregister(OWN);
+    m_kActors.erase(m_kActors.begin());
+    ASSERT_TRUE(Dispatch(8, 10, HP(10, OWN, 5, 88, -5)));
+    EXPECT_EQ(RunLow(), 1u);
+    EXPECT_EQ(RunLow(), 0u);
+    // A record shorter than its 20 bytes fails.
+    EXPECT_FALSE(Dispatch(8, 10, Bytes(19, 0)));
+}
+
 } // namespace actresults

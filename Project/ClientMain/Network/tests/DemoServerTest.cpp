@@ -28,6 +28,7 @@
 #include "CAppMainActorHud.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppParamMsgProtocolManager.h"
 #include "CAppUserActor.h"
 #include "NetworkTestFixture.h"
 
@@ -357,12 +358,12 @@ TEST_F(DemoServerTest, AnEquipMoveAnswersTheNewPlaceAndTheNewLook)
 
 namespace nettest
 {
-// Stands in for the act result commands: keeps the name it was registered under and the record's first two words.
+// Stands in for the act result commands: keeps the name it was registered under and the record's first five words.
 struct FightRun
 {
     std::string m_kName;
     std::uint32_t m_uiSize;
-    std::uint32_t m_auiWords[2];
+    std::uint32_t m_auiWords[5];
 };
 std::vector<FightRun> g_kFightRuns;
 
@@ -379,7 +380,7 @@ public:
     std::int32_t Execute() override
     {
         FightRun kRun = {m_kName, std::uint32_t(m_kRecord.size()), {}};
-        std::memcpy(kRun.m_auiWords, m_kRecord.data(), std::min<std::size_t>(8, m_kRecord.size()));
+        std::memcpy(kRun.m_auiWords, m_kRecord.data(), std::min<std::size_t>(20, m_kRecord.size()));
         g_kFightRuns.push_back(kRun);
         return 0;
     }
@@ -406,7 +407,7 @@ TEST_F(DemoServerTest, TwoSkillHitsKillTheDemoMonsterAndLevelTheCharacterUp)
     nettest::g_kFightRuns.clear();
     CAppCommandManager* pkCommands = CAppCommandManager::Create();
     for (const char* pcName : {CAppActMsgProtocolManager::CASTING_RESULT, CAppActMsgProtocolManager::ACT_SUCCESS,
-                               CAppActMsgProtocolManager::DIE})
+                               CAppActMsgProtocolManager::DIE, CAppParamMsgProtocolManager::HP_COMMAND})
         pkCommands->Register(pcName, new nettest::CmdFightRecord(pcName));
     nettest::FightParameters kParameters;
     CAppItemNetServices::Set(&kParameters);
@@ -440,9 +441,27 @@ TEST_F(DemoServerTest, TwoSkillHitsKillTheDemoMonsterAndLevelTheCharacterUp)
     EXPECT_EQ(nettest::g_kFightRuns[4].m_kName, CAppActMsgProtocolManager::DIE);
     EXPECT_EQ(nettest::g_kFightRuns[4].m_auiWords[0], 7001u);
     EXPECT_EQ(nettest::g_kFightRuns[4].m_auiWords[1], 1001u);
+    // Each hit's HP record came before it: the monster's new HP (40, then 0), a delayed damage (kind 5) from the
+    // character, the HP lost; the monster is not the own character, so its records were posted to the low lane.
     {
         CAppGlobalLockGuard kLock;
+        while (CAppObjectCommandQueue::GetInstance()->RunOneLow())
+        {
+        }
         CAppObjectCommandQueue::DestroyInstance();
+    }
+    ASSERT_EQ(nettest::g_kFightRuns.size(), 7u);
+    // The second hit's change is the 40 HP the monster had left.
+    const std::uint32_t auiNewHP[2] = {40, 0};
+    const std::int32_t aiChange[2] = {-60, -40};
+    for (std::size_t st : {0, 1})
+    {
+        const nettest::FightRun& kHP = nettest::g_kFightRuns[5 + st];
+        EXPECT_EQ(kHP.m_kName, CAppParamMsgProtocolManager::HP_COMMAND);
+        EXPECT_EQ(kHP.m_uiSize, CAppParamMsgProtocolManager::HP_RECORD_SIZE);
+        const std::uint32_t auiExpected[5] = {auiNewHP[st], 7001u, 5u, 1001u, std::uint32_t(aiChange[st])};
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(kHP.m_auiWords[i], auiExpected[i]) << st << " " << i;
     }
     CAppCommandManager::DestroyInstance();
     EXPECT_EQ(kParameters.m_dExperience, 250.0);
@@ -454,4 +473,47 @@ TEST_F(DemoServerTest, TwoSkillHitsKillTheDemoMonsterAndLevelTheCharacterUp)
     const std::string kOutput = m_kServer.Output();
     EXPECT_NE(kOutput.find("skill 3 on the monster, serial 3"), std::string::npos) << kOutput;
     EXPECT_NE(kOutput.find("the monster dies"), std::string::npos) << kOutput;
+}
+
+namespace nettest
+{
+// The target panel's side of the parameter family: the selections it took and how often it was cleared.
+struct TargetPanel : CAppItemNetServices
+{
+    void SetPanelTarget(std::uint32_t uiObjectID, std::uint32_t uiLevel) override
+    {
+        m_kTargets.push_back({uiObjectID, uiLevel});
+    }
+    void ClearPanelTarget() override { ++m_iCleared; }
+    void ConfirmPanelTarget() override { ++m_iConfirmed; }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_kTargets;
+    int m_iCleared = 0;
+    int m_iConfirmed = 0;
+};
+} // namespace nettest
+
+// A target selection in the town is answered with the object and the level the panel shows; an object the town
+// does not have is refused (the panel clears), and a release is confirmed.
+TEST_F(DemoServerTest, TargetSelectionsAreAnsweredWithTheLevelOrRefused)
+{
+    nettest::TargetPanel kPanel;
+    CAppItemNetServices::Set(&kPanel);
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
+    auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+    ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
+    CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
+    ASSERT_TRUE(pkParam->SendSelectTarget(0, 6001));
+    ASSERT_TRUE(pkParam->SendSelectTarget(0, 7001));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kPanel.m_kTargets.size() == 2; }));
+    EXPECT_EQ(kPanel.m_kTargets, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{6001, 12}, {7001, 7}}));
+    ASSERT_TRUE(pkParam->SendSelectTarget(0, 4242));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kPanel.m_iCleared == 1; }));
+    ASSERT_TRUE(pkParam->SendReleaseTarget());
+    ASSERT_TRUE(nettest::PumpClient([&] { return kPanel.m_iConfirmed == 1; }));
+    EXPECT_EQ(kPanel.m_kTargets.size(), 2u);
+    CAppItemNetServices::Set(nullptr);
+    EXPECT_EQ(m_kServer.Stop(), 0);
+    EXPECT_NE(m_kServer.Output().find("target 6001 selected"), std::string::npos) << m_kServer.Output();
 }
