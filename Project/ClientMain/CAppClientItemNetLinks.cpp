@@ -4,6 +4,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppChangeJobSystem.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientInventoryLinks.h"
@@ -82,6 +83,11 @@ public:
         return pkShips && pkShips->SendCrewRecovery(ucSlot);
     }
     void ShowMessage(const char* pcKey) override { s_kItemNetLinks.ShowMessage(pcKey, {}); }
+    void KeepCharacterWindowState(bool bRestore) override
+    {
+        if (CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer())
+            pkWindow->SaveOrRestoreWindowState(bRestore);
+    }
 };
 CrewNetHooks s_kCrewHooks;
 

@@ -189,6 +189,7 @@ void CAppCrewEmploySystem::Open()
     // Made before the data tables were loaded, the list is filled when the window first opens.
     if (m_pkList && m_pkList->GetCount() == 0)
         FillList();
+    s_pkCrewHooks->KeepCharacterWindowState(false);
     const std::int32_t iWidth = UIObjectBase::GetScreenWidth();
     const std::int32_t iHeight = UIObjectBase::GetScreenHeight();
     ShowCrewFormAt("UID_CREWEMPLOY_VIEW", iWidth / 2, iHeight - 230, true);
@@ -209,6 +210,7 @@ void CAppCrewEmploySystem::Close()
     ShowCrewForm("UID_CHARINFOACTIONFAMEVIEW", false);
     m_upBalloon.reset();
     m_iBalloonCrew = -1;
+    s_pkCrewHooks->KeepCharacterWindowState(true);
 }
 
 void CAppCrewEmploySystem::ShowCrewSpeech(std::int32_t iIndex)

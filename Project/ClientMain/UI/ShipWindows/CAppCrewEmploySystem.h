@@ -32,6 +32,9 @@ public:
     // A box with the string-table text of the key: a notice (no command), or a question whose confirmation posts
     // the command with the argument (empty for none).
     virtual void ShowBox(const char* pcTextKey, const char* pcCommand, const char* pcArgument);
+    // The character window's form, which the crew window shows as its fame panel: its place, shown flag and tab
+    // kept when the crew window opens (false) and brought back when it closes (true).
+    virtual void KeepCharacterWindowState(bool bRestore) {}
 };
 
 class CAppCrewEmploySystem : public AppSingletonBase<CAppCrewEmploySystem>

@@ -35,6 +35,10 @@ struct RecordingCrewHooks : CAppCrewEmployHooks
         return true;
     }
     void ShowMessage(const char* pcKey) override { m_kLog.push_back(std::string("message ") + pcKey); }
+    void KeepCharacterWindowState(bool bRestore) override
+    {
+        m_kLog.push_back(bRestore ? "restore character window" : "keep character window");
+    }
     void ShowBox(const char* pcTextKey, const char* pcCommand, const char* pcArgument) override
     {
         m_kLog.push_back(std::string("box ") + pcTextKey + (pcCommand ? std::string(" ") + pcCommand : "") +
@@ -201,5 +205,17 @@ TEST_F(CAppCrewEmploySystemTest, TheSelectedCrewSaysItsLineUntilTheWindowCloses)
     pkCrew->ShowCrewSpeech(1);
     pkCrew->Close();
     EXPECT_EQ(pkCrew->GetSpeechBalloon(), nullptr);
+}
+
+// The crew window borrows the character window's fame panel: its state is kept before the window opens and brought
+// back after it closes.
+TEST_F(CAppCrewEmploySystemTest, TheCharacterWindowsStateIsKeptWhileTheCrewWindowIsOpen)
+{
+    CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstance();
+    m_kHooks.m_kLog.clear();
+    pkCrew->Open();
+    EXPECT_EQ(m_kHooks.m_kLog, (std::vector<std::string>{"keep character window"}));
+    pkCrew->Close();
+    EXPECT_EQ(m_kHooks.m_kLog, (std::vector<std::string>{"keep character window", "restore character window"}));
 }
 } // namespace
