@@ -77,5 +77,5 @@ public:
     // The take answer (entry id, corpse id) reaches the looting system.
     void ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID) override;
     // The sea state's level reaches the current scene when it is the sea's.
-    void SetSeaState(std::uint32_t uiState, std::uint8_t ucLevel) override;
+    void SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime) override;
 };

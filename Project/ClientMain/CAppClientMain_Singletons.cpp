@@ -48,6 +48,7 @@
 #include "CAppKeyMapTable.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLevelTrialSystem.h"
+#include "CAppFishingSystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
@@ -417,7 +418,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppRandomBoxSystem", nullptr, nullptr},
-    {"CAppFishingSystem", nullptr, nullptr},
+    {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppCashListSystem", nullptr, nullptr},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemSealSystem", nullptr, nullptr},
@@ -456,7 +457,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemResealSystem", nullptr, nullptr},
     {"CAppCashListSystem", nullptr, nullptr},
-    {"CAppFishingSystem", nullptr, nullptr},
+    {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppRandomBoxSystem", nullptr, nullptr},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
