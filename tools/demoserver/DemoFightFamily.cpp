@@ -1,5 +1,6 @@
 // The demo monster's fight (family 6): a skill request (4) on the monster beside the entry point, or an attack (10),
-// is answered with the casting result (5) and the act success (23) of one hit; the hit that takes its last HP also
+// is answered with the casting result (5), the act success (23) of one hit and the monster's HP after it (8, 11);
+// the hit that takes its last HP also
 // brings its death (40), the character's experience (8, 20) and land level-up (8, 30), the loot's drop entry on the
 // corpse (5, 23) and its look on the ground where the monster fell (5, 21); a pick-up (12, 170) then puts it in the
 // inventory. A skill on anything else, or any
@@ -70,6 +71,10 @@ bool HitMonster(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t 
     kServer.Reply(kRequest, 5, CastingResult(pkCharacter->m_uiID, usSkill));
     kServer.Reply(kRequest, 23, ActSuccess(pkCharacter->m_uiID, uiSerial, usSkill));
     kHP->second -= HIT_DAMAGE;
+    // The monster's HP after the hit (8, 11: {HP, object, cause 0}), so that the client knows it dead before the
+    // death record comes.
+    kServer.Push(kRequest, PARAM_FAMILY, 11,
+                 PayloadBuilder().U32(std::uint32_t(kHP->second > 0 ? kHP->second : 0)).U32(DEMO_MONSTER_ID).U32(0).Get());
     if (kHP->second > 0)
         return true;
 

@@ -153,7 +153,7 @@ protected:
     NiRefPtr<NiCamera> m_spCamera;
     std::string m_kFolder;
     std::string m_kPreviousProgramFolder;
-    CAppMapInfo m_kInfo{3, 0, "S1"};
+    CAppMapInfo m_kInfo{1, 3, "S1"};
 };
 
 TEST_F(CAppSceneOceanGLTest, TheServersDayTimeBindsTheSeasLightAtItsPhase)
