@@ -1,8 +1,9 @@
 // Fuzzes the HUD's server messages: the input is a run of records, each a kind byte and a payload. Kind 0 is a
 // dropped entry (33 bytes) announced for one of two demo corpses, kind 1 a take answer (entry id, corpse), kind 2
 // an area entry (discovery flag, type, area code), kind 3 a fishing catch (10-byte code, u16 number). The looting
-// system, the fishing system and the area-name message take them as the handlers do, and every record is followed by what the player does with them: opening the corpse, taking rows,
-// frames of the timers and of the short-lived screen objects, and reading the rows and texts back.
+// system, the fishing system and the area-name message take them as the handlers do, and every record is followed by
+// what the player does with them: opening the corpse, taking rows, frames of the timers and of the short-lived screen
+// objects, and reading the rows and texts back.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

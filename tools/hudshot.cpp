@@ -10,7 +10,7 @@
 // with the demo character: inventory.png (one window on its second page), inventory-views.png (three bag views),
 // character.png, ship.png, target.png (a wounded monster), skills.png (the skill window and a half-full casting
 // bar), equipview.png (another player's equipment view opened beside the pointer) and loot.png (a fallen monster's
-// loot window with its money and a sword) (default folder: the current one) and prints each picture's path. Exit
+// loot window with its money) (default folder: the current one) and prints each picture's path. Exit
 // code 0 on success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"

@@ -73,8 +73,9 @@ bool HitMonster(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t 
     kHP->second -= HIT_DAMAGE;
     // The monster's HP after the hit (8, 11: {HP, object, cause 0}), so that the client knows it dead before the
     // death record comes.
-    kServer.Push(kRequest, PARAM_FAMILY, 11,
-                 PayloadBuilder().U32(std::uint32_t(kHP->second > 0 ? kHP->second : 0)).U32(DEMO_MONSTER_ID).U32(0).Get());
+    kServer.Push(
+        kRequest, PARAM_FAMILY, 11,
+        PayloadBuilder().U32(std::uint32_t(kHP->second > 0 ? kHP->second : 0)).U32(DEMO_MONSTER_ID).U32(0).Get());
     if (kHP->second > 0)
         return true;
 

@@ -439,22 +439,20 @@ const char* HudShot::DefaultLayoutFolder()
 
 namespace
 {
-const char* const s_apcWindowLayouts[] = {"CharInven.xml", "CharInfo.xml",      "ShipInfo.xml",
-                                          "TargetInfo.xml", "SkillView.xml",    "UserEquipView.xml",
+const char* const s_apcWindowLayouts[] = {"CharInven.xml",        "CharInfo.xml",  "ShipInfo.xml",
+                                          "TargetInfo.xml",       "SkillView.xml", "UserEquipView.xml",
                                           "GameUIInclude_Top.xml"};
 const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",     "UID_CHARINVEN3VIEW",
                                         "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",     "UID_CHARINFOACTIONFAMEVIEW",
                                         "UID_SHIPINFO_VIEW",   "UID_LAND_PCTARGET_VIEW", "UID_SKILLVIEW",
                                         "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW",    "UID_ITEMLOOTINGFORM"};
 
-// A loot entry on the demo corpse that the demo character may take: money when the amount is not 0, else the item.
-CAppDropEntry LootEntry(std::uint32_t uiEntry, std::uint32_t uiMoney, std::uint8_t ucKind, std::uint16_t usIndex)
+// Money on the demo corpse that the demo character may take.
+CAppDropEntry LootMoney(std::uint32_t uiEntry, std::uint32_t uiMoney)
 {
     CAppDropEntry kEntry;
     kEntry.m_uiEntryID = uiEntry;
     kEntry.m_uiMoney = uiMoney;
-    kEntry.m_ucItemKind = uiMoney != 0 ? 255 : ucKind;
-    kEntry.m_usItemIndex = uiMoney != 0 ? 0xFFFF : usIndex;
     kEntry.m_iOwner = static_cast<std::int32_t>(GetAvatarObjectID());
     kEntry.m_ucFreeForAll = 1;
     kEntry.m_uiObjectID = HudShot::LOOT_CORPSE_ID;
@@ -540,14 +538,13 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     CAppObjectRegistry::GetInstance()->Register(TARGET_ID, spMonster.get());
     m_spTarget = std::move(spMonster);
 
-    // The fallen monster whose loot window shows its money and a sword.
+    // The fallen monster whose loot window shows its money (hudshot loads no item tables, so no item row).
     auto spCorpse = std::make_unique<CAppMonsterActor>(LOOT_CORPSE_ID);
     spCorpse->SetNode(new NiNode);
     spCorpse->SetName(LOOT_CORPSE_NAME);
     CAppObjectRegistry::GetInstance()->Register(LOOT_CORPSE_ID, spCorpse.get());
     m_spCorpse = std::move(spCorpse);
-    pkLoot->AddPendingDrop(LootEntry(1, LOOT_MONEY, 0, 0));
-    pkLoot->AddPendingDrop(LootEntry(2, 0, 4, 1));
+    pkLoot->AddPendingDrop(LootMoney(1, LOOT_MONEY));
     pkLoot->ApplyPendingDrops(LOOT_CORPSE_ID);
 
     // The player whose equipment the equipment view's answer names.

@@ -107,8 +107,8 @@ public:
     // the demo character: one window with its bag page, the bag's separate views, the character window, the ship
     // window, the target panel on a monster, the skill window with the casting bar half full, another player's
     // equipment view filled from a written answer, opened beside the pointer at EQUIP_POINTER, and the loot window
-    // of a fallen monster with its money and a sword (the target, the answer and the loot are applied when their
-    // shots are drawn).
+    // of a fallen monster with its money (the target, the answer and the loot are applied when their shots are
+    // drawn).
     enum WindowShot
     {
         eInventory,
@@ -140,7 +140,7 @@ public:
     static constexpr const char* EQUIP_PLAYER_NAME = "Wanderer";
     static constexpr std::int32_t EQUIP_POINTER_X = 300, EQUIP_POINTER_Y = 220;
     static constexpr float CAST_SECONDS = 2.0f, CAST_ELAPSED = 1.0f;
-    // The fallen monster of the loot window ("GameUIInclude_Top.xml"), its money and its sword (item kind 4, 1).
+    // The fallen monster of the loot window ("GameUIInclude_Top.xml") and its money.
     static constexpr std::uint32_t LOOT_CORPSE_ID = 105;
     static constexpr const char* LOOT_CORPSE_NAME = "Reef crab";
     static constexpr std::uint32_t LOOT_MONEY = 1500;

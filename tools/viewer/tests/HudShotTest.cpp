@@ -433,9 +433,9 @@ TEST_F(HudShotTest, TheEquipmentViewOpensBesideThePointerTitledWithThePlayersNam
     ASSERT_NE(pkText->GetText(), nullptr);
     EXPECT_STREQ(pkText->GetText(), HudShot::EQUIP_PLAYER_NAME);
 }
-TEST_F(HudShotTest, TheLootWindowListsTheCorpsesMoneyAndSwordUnderItsName)
+TEST_F(HudShotTest, TheLootWindowListsTheCorpsesMoneyUnderItsName)
 {
-    // Drawn twice: a second opening shows the same two rows, not four.
+    // Drawn twice: a second opening shows the same row, not two.
     for (int iPass = 0; iPass < 2; ++iPass)
     {
         ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
@@ -449,10 +449,10 @@ TEST_F(HudShotTest, TheLootWindowListsTheCorpsesMoneyAndSwordUnderItsName)
     // Placed at 90 % of the free width and 35 % of the free height, on the panel picture.
     EXPECT_EQ(pkWindow->m_sLeft, std::int16_t(0.9f * float(HUD_WIDTH - pkWindow->GetWidth())));
     EXPECT_EQ(pkWindow->m_sTop, std::int16_t(0.35f * float(HUD_HEIGHT - pkWindow->GetHeight())));
-    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(std::uint32_t(pkWindow->m_sRight - 3), std::uint32_t(pkWindow->m_sBottom - 3)),
-                          PackPixel(HudShot::PANEL_COLOR)));
-    // The rows' texts: "1500 GELT" and the sword's name (white, or its grade's colour) in the two first rows; the
-    // third and fourth rows stay empty.
+    EXPECT_TRUE(
+        PixelNear(m_kViewer.GetPixel(std::uint32_t(pkWindow->m_sRight - 3), std::uint32_t(pkWindow->m_sBottom - 3)),
+                  PackPixel(HudShot::PANEL_COLOR)));
+    // The money row "1500 GELT" in white in the first row; the other three rows stay empty.
     const std::vector<std::string> kTexts = []
     {
         std::vector<std::string> kRows;
@@ -461,7 +461,7 @@ TEST_F(HudShotTest, TheLootWindowListsTheCorpsesMoneyAndSwordUnderItsName)
             kRows.push_back(static_cast<CAppStringData*>(pkList->GetAt(i)->GetMember(1))->GetText());
         return kRows;
     }();
-    ASSERT_EQ(kTexts.size(), 2u);
+    ASSERT_EQ(kTexts.size(), 1u);
     EXPECT_EQ(kTexts[0].rfind("1500 ", 0), 0u) << kTexts[0];
     for (int iRow = 0; iRow < 4; ++iRow)
     {
@@ -473,7 +473,7 @@ TEST_F(HudShotTest, TheLootWindowListsTheCorpsesMoneyAndSwordUnderItsName)
                 const std::uint32_t ui = m_kViewer.GetPixel(std::uint32_t(iX), std::uint32_t(iY));
                 iLight += std::max({(ui >> 16) & 0xFF, (ui >> 8) & 0xFF, ui & 0xFF}) > 140 ? 1 : 0;
             }
-        if (iRow < 2)
+        if (iRow < 1)
             EXPECT_GT(iLight, 20) << iRow;
         else
             EXPECT_EQ(iLight, 0) << iRow;

@@ -11,8 +11,8 @@
 #include "CAppDataTable.h"
 #include "CAppDataTableManager.h"
 #include "CAppFishingSystem.h"
-#include "CAppInventorySystem.h"
 #include "CAppIconData.h"
+#include "CAppInventorySystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppStringTable.h"
@@ -426,7 +426,8 @@ bool CAppLootingSystem::HideLootForm()
 
 bool CAppLootingSystem::CloseLooting()
 {
-    if (CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer(); pkFishing && pkFishing->IsLootingCatch())
+    if (CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer();
+        pkFishing && pkFishing->IsLootingCatch())
     {
         CloseFishingCatch(false);
         return true;
@@ -464,7 +465,8 @@ bool CAppLootingSystem::ShowFishingCatch(const char* pcCode, std::uint16_t usIco
     std::int32_t iKind = -1;
     const CAppTableRecordHead* pkRecord = pkTables && pcCode ? pkTables->FindItemRecordByCode(pcCode, iKind) : nullptr;
     const CAppDataTable* pkResTable = pkRecord ? pkTables->GetItemResTable(iKind) : nullptr;
-    const auto* pkRes = pkResTable ? reinterpret_cast<const CAppItemResRecord*>(pkResTable->FindRecord(pcCode)) : nullptr;
+    const auto* pkRes =
+        pkResTable ? reinterpret_cast<const CAppItemResRecord*>(pkResTable->FindRecord(pcCode)) : nullptr;
     const char* pcName = pkRecord ? pkTables->GetItemNameByCode(pcCode) : nullptr;
     if (pkRes && pcName)
     {

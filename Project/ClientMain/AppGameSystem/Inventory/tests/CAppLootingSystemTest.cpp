@@ -17,8 +17,8 @@
 #include "CAppDataTableManager.h"
 #include "CAppFishingSystem.h"
 #include "CAppFontManager.h"
-#include "CAppInventorySystem.h"
 #include "CAppIconData.h"
+#include "CAppInventorySystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -52,7 +52,8 @@ public:
     }
     bool SendFishingLoot(bool bTake, const char* pcCode, std::uint16_t usNumber) override
     {
-        m_kSent.push_back(std::string(bTake ? "catch take " : "catch leave ") + pcCode + " " + std::to_string(usNumber));
+        m_kSent.push_back(std::string(bTake ? "catch take " : "catch leave ") + pcCode + " " +
+                          std::to_string(usNumber));
         return true;
     }
     std::vector<std::string> m_kSent;
@@ -383,11 +384,12 @@ TEST_F(CAppLootingItemRowTest, ItemRowsShowTheItemsIconAndNameTintedByWhetherThe
         std::int32_t m_iSockets;
         float m_fGreenBlue;
         NiColorA m_kText;
+        std::int32_t m_iDropIndex; // the row's id: the entry's place on the corpse's drop list
     } akRows[] = {
-        {item_tbl_hat, 1, 3, 3, 2, 1.0f, NiColorA(0.9f, 0.8f, 0.6f, 1.0f)},     // grade 2
-        {item_tbl_consume, 2, 0, 18, 0, 0.5f, NiColorA(1.0f, 0.0f, 0.0f, 1.0f)}, // not takeable, no grade
-        {item_tbl_hat, 2, 0, 3, 0, 0.5f, NiColorA(1.0f, 0.74f, 0.56f, 1.0f)},    // grade 3 outranks the red
-        {item_tbl_hat, 3, 0, 3, 0, 1.0f, NiColorA(1.0f, 1.0f, 1.0f, 1.0f)},      // grade 4 keeps the white
+        {item_tbl_hat, 1, 3, 3, 2, 1.0f, NiColorA(0.9f, 0.8f, 0.6f, 1.0f), 0},      // grade 2
+        {item_tbl_consume, 2, 0, 18, 0, 0.5f, NiColorA(1.0f, 0.0f, 0.0f, 1.0f), 1}, // not takeable, no grade
+        {item_tbl_hat, 2, 0, 3, 0, 0.5f, NiColorA(1.0f, 0.74f, 0.56f, 1.0f), 4},    // grade 3 outranks the red
+        {item_tbl_hat, 3, 0, 3, 0, 1.0f, NiColorA(1.0f, 1.0f, 1.0f, 1.0f), 5},      // grade 4 keeps the white
     };
     for (std::uint32_t i = 0; i < 4; ++i)
     {
@@ -410,7 +412,7 @@ TEST_F(CAppLootingItemRowTest, ItemRowsShowTheItemsIconAndNameTintedByWhetherThe
         EXPECT_FLOAT_EQ(kText.g, kWant.m_kText.g);
         EXPECT_FLOAT_EQ(kText.b, kWant.m_kText.b);
         EXPECT_FLOAT_EQ(kText.a, kWant.m_kText.a);
-        EXPECT_EQ(pkRow->GetUserData(), static_cast<std::int32_t>(i));
+        EXPECT_EQ(pkRow->GetUserData(), kWant.m_iDropIndex);
     }
 }
 
@@ -426,7 +428,8 @@ TEST_F(CAppLootingItemRowTest, AFishingCatchIsOfferedInTheLootWindowTakenWithRoo
     ASSERT_EQ(LootList()->GetCount(), 1u);
     const auto& kIcon = *static_cast<CAppIconData*>(LootList()->GetAt(0)->GetMember(0));
     EXPECT_EQ(IconCode(kIcon), ResIcon(item_tbl_hat, 1) + "#7");
-    EXPECT_STREQ(Text(LootList()->GetAt(0)->GetMember(1)), CAppDataTableManager::GetInstance()->GetItemName(item_tbl_hat, 1));
+    EXPECT_STREQ(Text(LootList()->GetAt(0)->GetMember(1)),
+                 CAppDataTableManager::GetInstance()->GetItemName(item_tbl_hat, 1));
 
     // No bag, or a full one: the catch stays on offer with the message; a free slot sends the take.
     m_pkLoot->PickUp(0);
