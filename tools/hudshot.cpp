@@ -9,9 +9,9 @@
 // countdown), and the windows of the demo layouts (FOLDER given by --layouts, default the source tree's data/UI)
 // with the demo character: inventory.png (one window on its second page), inventory-views.png (three bag views),
 // character.png, ship.png, target.png (a wounded monster), skills.png (the skill window and a half-full casting
-// bar), equipview.png (another player's equipment view opened beside the pointer) and loot.png (a fallen monster's
-// loot window with its money) (default folder: the current one) and prints each picture's path. Exit
-// code 0 on success, 1 when a window cannot be drawn or a picture written, 2 on usage.
+// bar) and equipview.png (another player's equipment view opened beside the pointer) (default folder: the current
+// one) and prints each picture's path. Exit code 0 on success, 1 when a window cannot be drawn or a picture written, 2
+// on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
@@ -65,8 +65,7 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"ship.png", WINDOW_SHOT + HudShot::eShip},
                              {"target.png", WINDOW_SHOT + HudShot::eTarget},
                              {"skills.png", WINDOW_SHOT + HudShot::eSkills},
-                             {"equipview.png", WINDOW_SHOT + HudShot::eEquipView},
-                             {"loot.png", WINDOW_SHOT + HudShot::eLoot}};
+                             {"equipview.png", WINDOW_SHOT + HudShot::eEquipView}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)

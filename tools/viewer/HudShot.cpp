@@ -8,7 +8,6 @@
 #include "CAppDataRegistry.h"
 #include "CAppFontManager.h"
 #include "CAppInventorySystem.h"
-#include "CAppLootingSystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapViewBase.h"
@@ -439,25 +438,12 @@ const char* HudShot::DefaultLayoutFolder()
 
 namespace
 {
-const char* const s_apcWindowLayouts[] = {"CharInven.xml",        "CharInfo.xml",  "ShipInfo.xml",
-                                          "TargetInfo.xml",       "SkillView.xml", "UserEquipView.xml",
-                                          "GameUIInclude_Top.xml"};
+const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",
+                                          "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml"};
 const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",     "UID_CHARINVEN3VIEW",
                                         "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",     "UID_CHARINFOACTIONFAMEVIEW",
                                         "UID_SHIPINFO_VIEW",   "UID_LAND_PCTARGET_VIEW", "UID_SKILLVIEW",
-                                        "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW",    "UID_ITEMLOOTINGFORM"};
-
-// Money on the demo corpse that the demo character may take.
-CAppDropEntry LootMoney(std::uint32_t uiEntry, std::uint32_t uiMoney)
-{
-    CAppDropEntry kEntry;
-    kEntry.m_uiEntryID = uiEntry;
-    kEntry.m_uiMoney = uiMoney;
-    kEntry.m_iOwner = static_cast<std::int32_t>(GetAvatarObjectID());
-    kEntry.m_ucFreeForAll = 1;
-    kEntry.m_uiObjectID = HudShot::LOOT_CORPSE_ID;
-    return kEntry;
-}
+                                        "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW"};
 } // namespace
 
 bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError)
@@ -483,7 +469,6 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
     CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance();
     CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstance();
-    CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstance();
     for (const char* pcLayout : s_apcWindowLayouts)
     {
         const std::string kPath = (std::filesystem::path(m_kLayoutFolder) / pcLayout).string();
@@ -537,15 +522,6 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     spMonster->ApplyHPChange(kChange);
     CAppObjectRegistry::GetInstance()->Register(TARGET_ID, spMonster.get());
     m_spTarget = std::move(spMonster);
-
-    // The fallen monster whose loot window shows its money (hudshot loads no item tables, so no item row).
-    auto spCorpse = std::make_unique<CAppMonsterActor>(LOOT_CORPSE_ID);
-    spCorpse->SetNode(new NiNode);
-    spCorpse->SetName(LOOT_CORPSE_NAME);
-    CAppObjectRegistry::GetInstance()->Register(LOOT_CORPSE_ID, spCorpse.get());
-    m_spCorpse = std::move(spCorpse);
-    pkLoot->AddPendingDrop(LootMoney(1, LOOT_MONEY));
-    pkLoot->ApplyPendingDrops(LOOT_CORPSE_ID);
 
     // The player whose equipment the equipment view's answer names.
     CAppUserEquipViewSystem::GetInstance()->Bind();
@@ -614,17 +590,6 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
             pkCast->SetIntValue(CAppNumericData::FloatBits(CAST_ELAPSED));
         kShown = {"UID_SKILLVIEW", "UID_CASTINGBAR_VIEW"};
         break;
-    case eLoot:
-        // The window as the corpse's opening fills it (its rows made afresh), placed by the looting system.
-        if (CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer())
-        {
-            if (UIObjectBase* pkForm = pkUI->FindObject("UID_ITEMLOOTINGFORM"))
-                pkForm->SetShow(true);
-            pkLoot->HideLootForm();
-            pkLoot->OpenLooting(LOOT_CORPSE_ID);
-            pkUI->Update(0.0f, 0.0f);
-        }
-        break;
     case eEquipView:
     {
         // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.
@@ -661,10 +626,6 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
 
 void HudShot::StopWindows()
 {
-    CAppLootingSystem::DestroyInstance();
-    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
-        pkRegistry->Unregister(LOOT_CORPSE_ID);
-    m_spCorpse.reset();
     CAppUserEquipViewSystem::DestroyInstance();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->Unregister(EQUIP_PLAYER_ID);

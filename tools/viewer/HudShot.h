@@ -103,12 +103,11 @@ public:
     static NiColor MiniMapColor(float fU, float fV);
 
     // The game windows of the demo layouts ("CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "TargetInfo.xml",
-    // "SkillView.xml", "UserEquipView.xml", and the loot form of "GameUIInclude_Top.xml" of the layout folder) with
-    // the demo character: one window with its bag page, the bag's separate views, the character window, the ship
-    // window, the target panel on a monster, the skill window with the casting bar half full, another player's
-    // equipment view filled from a written answer, opened beside the pointer at EQUIP_POINTER, and the loot window
-    // of a fallen monster with its money (the target, the answer and the loot are applied when their shots are
-    // drawn).
+    // "SkillView.xml", "UserEquipView.xml" of the layout folder) with the demo character: one window with its bag
+    // page, the bag's separate views, the character window, the ship window, the target panel on a monster, the
+    // skill window with the casting bar half full, and another player's equipment view filled from a written
+    // answer, opened beside the pointer at EQUIP_POINTER (the target and the answer are applied when their shots
+    // are drawn).
     enum WindowShot
     {
         eInventory,
@@ -117,8 +116,7 @@ public:
         eShip,
         eTarget,
         eSkills,
-        eEquipView,
-        eLoot
+        eEquipView
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -140,10 +138,6 @@ public:
     static constexpr const char* EQUIP_PLAYER_NAME = "Wanderer";
     static constexpr std::int32_t EQUIP_POINTER_X = 300, EQUIP_POINTER_Y = 220;
     static constexpr float CAST_SECONDS = 2.0f, CAST_ELAPSED = 1.0f;
-    // The fallen monster of the loot window ("GameUIInclude_Top.xml") and its money.
-    static constexpr std::uint32_t LOOT_CORPSE_ID = 105;
-    static constexpr const char* LOOT_CORPSE_NAME = "Reef crab";
-    static constexpr std::uint32_t LOOT_MONEY = 1500;
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
@@ -157,7 +151,6 @@ private:
     bool m_bSettingPathSet = false;
     std::unique_ptr<CAppObjectBase> m_spTarget;
     std::unique_ptr<CAppObjectBase> m_spEquipPlayer;
-    std::unique_ptr<CAppObjectBase> m_spCorpse;
     std::unique_ptr<HudShotMapHooks> m_spMapHooks;
     std::unique_ptr<CAppObjectBase> m_spAvatar;
     std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;

@@ -5,12 +5,9 @@
 #include "HudShot.h"
 #include "CAppAreaMapView.h"
 #include "CAppCameraManager.h"
-#include "CAppDataRegistry.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapViewBase.h"
 #include "CAppRadarSystem.h"
-#include "CAppScalarData.h"
-#include "CAppStructData.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "NiCamera.h"
@@ -25,7 +22,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -230,7 +226,7 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
     EXPECT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
     for (const char* pcPicture :
          {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
-          "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "loot.png"})
+          "character.png", "ship.png", "target.png", "skills.png", "equipview.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -432,51 +428,5 @@ TEST_F(HudShotTest, TheEquipmentViewOpensBesideThePointerTitledWithThePlayersNam
         static_cast<const UIStaticText*>(CAppUIManager::GetInstance()->FindObject("UID_USER_EQUIP_VIEW_TITLE"));
     ASSERT_NE(pkText->GetText(), nullptr);
     EXPECT_STREQ(pkText->GetText(), HudShot::EQUIP_PLAYER_NAME);
-}
-TEST_F(HudShotTest, TheLootWindowListsTheCorpsesMoneyUnderItsName)
-{
-    // Drawn twice: a second opening shows the same row, not two.
-    for (int iPass = 0; iPass < 2; ++iPass)
-    {
-        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
-        m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eLoot);
-        ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
-    }
-    if (const char* pcShot = std::getenv("HUDSHOT_TEST_LOOT"))
-        m_kViewer.SaveCapture(pcShot);
-    const UIRect* pkWindow = ScreenRectOf("UID_ITEMLOOTINGFORM");
-    ASSERT_NE(pkWindow, nullptr);
-    // Placed at 90 % of the free width and 35 % of the free height, on the panel picture.
-    EXPECT_EQ(pkWindow->m_sLeft, std::int16_t(0.9f * float(HUD_WIDTH - pkWindow->GetWidth())));
-    EXPECT_EQ(pkWindow->m_sTop, std::int16_t(0.35f * float(HUD_HEIGHT - pkWindow->GetHeight())));
-    EXPECT_TRUE(
-        PixelNear(m_kViewer.GetPixel(std::uint32_t(pkWindow->m_sRight - 3), std::uint32_t(pkWindow->m_sBottom - 3)),
-                  PackPixel(HudShot::PANEL_COLOR)));
-    // The money row "1500 GELT" in white in the first row; the other three rows stay empty.
-    const std::vector<std::string> kTexts = []
-    {
-        std::vector<std::string> kRows;
-        auto* pkList = static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_LOOTINGLIST"));
-        for (std::uint32_t i = 0; pkList && i < pkList->GetCount(); ++i)
-            kRows.push_back(static_cast<CAppStringData*>(pkList->GetAt(i)->GetMember(1))->GetText());
-        return kRows;
-    }();
-    ASSERT_EQ(kTexts.size(), 1u);
-    EXPECT_EQ(kTexts[0].rfind("1500 ", 0), 0u) << kTexts[0];
-    for (int iRow = 0; iRow < 4; ++iRow)
-    {
-        const int iTop = pkWindow->m_sTop + 32 + 39 * iRow;
-        int iLight = 0;
-        for (int iY = iTop; iY < iTop + 36; ++iY)
-            for (int iX = pkWindow->m_sLeft + 48; iX < pkWindow->m_sRight - 4; ++iX)
-            {
-                const std::uint32_t ui = m_kViewer.GetPixel(std::uint32_t(iX), std::uint32_t(iY));
-                iLight += std::max({(ui >> 16) & 0xFF, (ui >> 8) & 0xFF, ui & 0xFF}) > 140 ? 1 : 0;
-            }
-        if (iRow < 1)
-            EXPECT_GT(iLight, 20) << iRow;
-        else
-            EXPECT_EQ(iLight, 0) << iRow;
-    }
 }
 } // namespace
