@@ -1,8 +1,9 @@
 // Fuzzes the HUD's server messages: the input is a run of records, each a kind byte and a payload. Kind 0 is a
 // dropped entry (33 bytes) announced for one of two demo corpses, kind 1 a take answer (entry id, corpse), kind 2
-// an area entry (discovery flag, type, area code). The looting system and the area-name message take them as the
-// handlers do, and every record is followed by what the player does with them: opening the corpse, taking rows,
-// frames of the timers and of the short-lived screen objects, and reading the rows and texts back.
+// an area entry (discovery flag, type, area code), kind 3 a fishing catch (10-byte code, u16 number). The looting
+// system, the fishing system and the area-name message take them as the handlers do, and every record is followed by
+// what the player does with them: opening the corpse, taking rows, frames of the timers and of the short-lived screen
+// objects, and reading the rows and texts back.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "AppGameAccessors.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppDataRegistry.h"
+#include "CAppFishingSystem.h"
 #include "CAppFontManager.h"
 #include "CAppLootingSystem.h"
 #include "CAppMapInfo.h"
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     std::size_t stSum = 0;
     while (stPos < stSize)
     {
-        const std::uint8_t ucKind = pucData[stPos++] % 3;
+        const std::uint8_t ucKind = pucData[stPos++] % 4;
         const char* pRecord = reinterpret_cast<const char*>(pucData + stPos);
         const std::size_t stLeft = stSize - stPos;
         if (ucKind == 0)
@@ -95,6 +97,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
             std::memcpy(&iObject, pRecord + 4, 4);
             stPos += 8;
             pkLoot->OnItemPicked(uiEntry, iObject);
+        }
+        else if (ucKind == 3)
+        {
+            if (stLeft < 12)
+                break;
+            char acCode[CAppFishingSystem::CATCH_CODE_SIZE] = {};
+            std::memcpy(acCode, pRecord, sizeof acCode - 1);
+            std::uint16_t usNumber = 0;
+            std::memcpy(&usNumber, pRecord + 10, 2);
+            stPos += 12;
+            CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstance();
+            pkFishing->KeepCatch(acCode, usNumber);
+            pkLoot->ShowFishingCatch(acCode, usNumber);
+            pkFishing->SetLootingCatch(true);
+            pkFishing->SetState(usNumber & 1);
+            pkLoot->PickUp(0);
+            if (usNumber & 2)
+                pkLoot->CloseLooting();
         }
         else
         {
@@ -126,6 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
 
     pkLoot->ClearAll();
     CAppLootingSystem::DestroyInstance();
+    CAppFishingSystem::DestroyInstance();
     CAppAreaNameMessage::DestroyInstance();
     CAppTimeLimitObjectManager::DestroyInstance();
     CAppMapInfoTable::DestroyInstance();

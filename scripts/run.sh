@@ -4,7 +4,8 @@
 # saved JPEG is printed; then two short runs open the options window and keep its pages as the shots "options" and
 # "options-keys"; then the client enters the demo town against demoserver ("entering" and "town"), walks by a ground
 # click ("walk-click") and by holding W ("walk-keys"), attacks the monster nearest to it ("fight"), levels up by its
-# death ("levelup"), opens the other player's menu from the target panel ("menu"), walks the login screens ("login", "groups", "servers",
+# death ("levelup"), opens the other player's menu from the target panel ("menu"), opens the fallen monster's loot
+# window by the loot key and takes its knife ("loot"), walks the login screens ("login", "groups", "servers",
 # "characters", "create"), opens the status windows in the town ("inventory", "inventory-views", "character"), sails the "gm" account's character on the demo sea ("sea") back to a port ("back-to-port") and to the sea again ("port-to-sea"), enters the port and the dock ("port", "dock"), and a run without the server
 # enters the town's developer state ("testmap").
 # TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
@@ -98,7 +99,7 @@ for name in login groups servers characters create; do
     fi
     echo "run.sh: $name shot saved to $screen_shot"
 done
-for name in entering town walk-click walk-keys fight levelup menu; do
+for name in entering town walk-click walk-keys fight levelup menu loot; do
     world_shot="$(printf '%s\n' "$world_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
     if [ -z "$world_shot" ] || [ ! -s "$world_shot" ]; then
         echo "run.sh: gameclient saved no $name shot" >&2

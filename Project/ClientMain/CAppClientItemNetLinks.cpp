@@ -12,6 +12,8 @@
 #include "CAppEffectManager.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppEventSound.h"
+#include "CAppFishingMsgProtocolManager.h"
+#include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundMsgProtocolManager.h"
@@ -46,7 +48,7 @@ namespace
 {
 CAppClientItemNetLinks s_kItemNetLinks;
 
-// The loot window's requests go out through the ground family.
+// The loot window's requests go out through the ground family, a catch's through the fishing family.
 class LootNetSender : public CAppLootingSystem::Sender
 {
 public:
@@ -59,6 +61,11 @@ public:
     {
         CAppGroundMsgProtocolManager* pkGround = CAppGroundMsgProtocolManager::Get();
         return pkGround && pkGround->SendGroundObjectInfo(uiObjectID, uiSecondID);
+    }
+    bool SendFishingLoot(bool bTake, const char* pcCode, std::uint16_t usNumber) override
+    {
+        CAppFishingMsgProtocolManager* pkFishing = CAppFishingMsgProtocolManager::Get();
+        return pkFishing && pkFishing->SendFishingLoot(bTake, pcCode, usNumber);
     }
 };
 LootNetSender s_kLootSender;
@@ -209,11 +216,14 @@ void CAppClientItemNetLinks::ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiO
     CAppLootingSystem::GetInstance()->OnItemPicked(uiEntryID, static_cast<std::int32_t>(uiObjectID));
 }
 
-void CAppClientItemNetLinks::SetSeaState(std::uint32_t, std::uint8_t ucLevel)
+void CAppClientItemNetLinks::SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime)
 {
+    // The day time is kept with its arrival as the base an ocean entered later starts its light from.
+    CAppSceneOcean::SetDayTimeBase(ucDayTime, CAppFrameTimer::GetGlobal().GetAccumTime());
+    CAppShipStatusWindow::GetInstance()->SetSailDays(static_cast<std::int32_t>(uiState));
     CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
     if (auto* pkOcean = NiCastTo<CAppSceneOcean>(pkScenes ? pkScenes->GetCurrentScene() : nullptr))
-        pkOcean->ApplySeaLevel(static_cast<float>(ucLevel));
+        pkOcean->ApplyDayTime(ucDayTime);
 }
 
 void CAppClientItemNetLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)

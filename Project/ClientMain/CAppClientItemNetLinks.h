@@ -80,5 +80,5 @@ public:
     // The skill window's pet slot buttons follow a pet skill slot's seal or unseal.
     void RefreshPetSkills() override;
     // The sea state's level reaches the current scene when it is the sea's.
-    void SetSeaState(std::uint32_t uiState, std::uint8_t ucLevel) override;
+    void SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime) override;
 };

@@ -37,6 +37,7 @@
 #include "CAppEquipAppearanceManager.h"
 #include "CAppEventSound.h"
 #include "CAppExitLoginState.h"
+#include "CAppFishingSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
@@ -418,7 +419,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppRandomBoxSystem", nullptr, nullptr},
-    {"CAppFishingSystem", nullptr, nullptr},
+    {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppCashListSystem", nullptr, nullptr},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemSealSystem", nullptr, nullptr},
@@ -457,7 +458,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemResealSystem", nullptr, nullptr},
     {"CAppCashListSystem", nullptr, nullptr},
-    {"CAppFishingSystem", nullptr, nullptr},
+    {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppRandomBoxSystem", nullptr, nullptr},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},

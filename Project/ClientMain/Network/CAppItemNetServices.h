@@ -107,7 +107,8 @@ public:
     virtual void SetShipLevel(std::int32_t iSlot, std::uint32_t uiValue) {}
     virtual void SetShipStat(std::uint32_t uiIndex, std::uint32_t uiValue) {}
     virtual void RefreshShipStats() {}
-    virtual void SetSeaState(std::uint32_t uiState, std::uint8_t ucLevel) {}
+    // At sea: the sea state ((day-time byte << 16) | value) and its day-time byte.
+    virtual void SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime) {}
 
     // The skill window.
     virtual void SkillWindowEvent(std::int32_t iSubtype, std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC,

@@ -8,6 +8,7 @@
 #include "CAppActMsgProtocolManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppFishingMsgProtocolManager.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
@@ -113,6 +114,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 16:
             pkManager = new CAppLinkMsgProtocolManager;
+            break;
+        case 29:
+            pkManager = new CAppFishingMsgProtocolManager;
             break;
         case 33:
             pkManager = new CAppLevelTrialMsgProtocolManager;

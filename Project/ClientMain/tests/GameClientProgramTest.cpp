@@ -777,11 +777,61 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     Picture kFight;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "fight", kFight));
 
-    // The monster's death brought the land level-up the script waited for ("levelup"), and its loot lies on the
-    // ground where it fell: the drop look made the item at the corpse holding its drop entry.
+    // The monster's death brought the land level-up the script waited for ("levelup").
     Picture kLevelUp;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "levelup", kLevelUp));
-    EXPECT_NE(kRun.kOut.find("gameclient: object 9001 at 120 -520\n"), std::string::npos) << kRun.kOut;
+    // The level-up's glow (the demo effect's green) stands at the avatar in "levelup" and nowhere in the town before.
+    const auto GlowPixels = [&](const Picture& kShot)
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = 0; uiY < kShot.uiHeight; ++uiY)
+            for (std::uint32_t uiX = 0; uiX < kShot.uiWidth; ++uiX)
+            {
+                const uint8_t* pucPixel = Pixel(kShot, uiX, uiY);
+                iCount += pucPixel[1] > 200 && pucPixel[0] < 90 && pucPixel[2] > 70 && pucPixel[2] < 190 ? 1 : 0;
+            }
+        return iCount;
+    };
+    EXPECT_GT(GlowPixels(kLevelUp), 300);
+    EXPECT_EQ(GlowPixels(akShots[1]), 0);
+    // The dead monster's loot: the loot key walked the avatar to the corpse and its loot window opened (the script
+    // waited for the form before "loot"): the window's slate blue panel stands where the looting system places it, at
+    // 90 % of the free width and 35 % of the free height, with the knife's name in white on its first row. The
+    // row's command took the knife: the server saw the take.
+    Picture kLoot;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "loot", kLoot));
+    const auto PanelPixels = [&](const Picture& kShot)
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = 280; uiY < 390; ++uiY)
+            for (std::uint32_t uiX = 730; uiX < 936; ++uiX)
+            {
+                const uint8_t* pucPixel = Pixel(kShot, uiX, uiY);
+                iCount += std::abs(pucPixel[0] - 40) < 14 && std::abs(pucPixel[1] - 60) < 14 &&
+                                  std::abs(pucPixel[2] - 87) < 14
+                              ? 1
+                              : 0;
+            }
+        return iCount;
+    };
+    const auto WhiteTextPixels = [&](const Picture& kShot)
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = 236; uiY < 262; ++uiY)
+            for (std::uint32_t uiX = 770; uiX < 936; ++uiX)
+            {
+                const uint8_t* pucPixel = Pixel(kShot, uiX, uiY);
+                iCount += pucPixel[0] > 200 && pucPixel[1] > 200 && pucPixel[2] > 200 ? 1 : 0;
+            }
+        return iCount;
+    };
+    EXPECT_GT(PanelPixels(kLoot), 15000);
+    EXPECT_EQ(PanelPixels(kFight), 0);
+    EXPECT_GT(WhiteTextPixels(kLoot), 20);
+    EXPECT_NE(kLog.find("world: family 12 subtype 170"), std::string::npos) << kLog;
+    // Its look had lain on the ground where the monster fell (the drop look made it at the corpse holding its drop
+    // entry); the take removed it, so no ground item is left at the end of the run.
+    EXPECT_EQ(kRun.kOut.find("gameclient: object 9001 at"), std::string::npos) << kRun.kOut;
     // The menu: the walking player became the target and a right click on the target panel (at 500, 40) opened
     // the player's menu there: its entries' white captions run down from the click, where the fight's picture
     // shows only the panel, the sky and the ground.

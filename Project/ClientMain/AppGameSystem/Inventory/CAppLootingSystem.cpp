@@ -5,10 +5,14 @@
 
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
+#include "AppItemRules.h"
 #include "AppItemTables.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTable.h"
 #include "CAppDataTableManager.h"
+#include "CAppFishingSystem.h"
 #include "CAppIconData.h"
+#include "CAppInventorySystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppStringTable.h"
@@ -316,8 +320,21 @@ bool CAppLootingSystem::AddLootRow(const CAppDropEntry& kEntry, std::int32_t iRo
     pkRow->SetIcon(0, acIcon, kEntry.m_usIconIndex, &kInfo, 0.0f, 0.0f, true);
     if (auto* pkIcon = static_cast<CAppIconData*>(pkRow->GetMember(0)))
         pkIcon->SetColor(kTint);
-    pkRow->SetColoredString(1, pcName, 1.0f, fGreenBlue, fGreenBlue, 1.0f);
+    // Graded items name themselves in their grade's colour, whether the player may take them or not.
+    float afText[4] = {1.0f, fGreenBlue, fGreenBlue, 1.0f};
+    GetGradeTextColour(GetItemValue(iKind, pkTables->GetItemRecord(iKind, kEntry.m_usItemIndex)), afText);
+    pkRow->SetColoredString(1, pcName, afText[0], afText[1], afText[2], afText[3]);
     pkRow->SetUserData(iRow);
+    return true;
+}
+
+bool CAppLootingSystem::GetGradeTextColour(std::int32_t iGrade, float (&afColour)[4])
+{
+    static constexpr float s_aafGrades[3][4] = {
+        {0.6f, 0.9f, 0.5f, 1.0f}, {0.9f, 0.8f, 0.6f, 1.0f}, {1.0f, 0.74f, 0.56f, 1.0f}};
+    if (iGrade < 1 || iGrade > 3)
+        return false;
+    std::memcpy(afColour, s_aafGrades[iGrade - 1], sizeof afColour);
     return true;
 }
 
@@ -337,6 +354,17 @@ bool CAppLootingSystem::RemoveLootRow(std::uint32_t uiEntryID)
 
 void CAppLootingSystem::PickUp(std::int32_t iRow)
 {
+    // A catch on offer is taken from its one row, while the bag has room for it.
+    CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer();
+    if (pkFishing && pkFishing->IsLootingCatch() && iRow == 0)
+    {
+        const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+        if (pkInventory && pkInventory->FindFreeBagSlot() != CAppInventorySystem::NO_SLOT)
+            SendFishingLoot(true);
+        else
+            ShowLootMessage("INVENFULL_COMMON_MSG1");
+        return;
+    }
     if (iRow < 0 || !m_pkLootList || iRow >= m_pkLootList->GetCount())
         return;
     CAppObjectBase* pkObject = LootObject(m_iLootedObject);
@@ -398,6 +426,12 @@ bool CAppLootingSystem::HideLootForm()
 
 bool CAppLootingSystem::CloseLooting()
 {
+    if (CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer();
+        pkFishing && pkFishing->IsLootingCatch())
+    {
+        CloseFishingCatch(false);
+        return true;
+    }
     if (!HideLootForm())
         return false;
     if (CAppObjectBase* pkObject = LootObject(m_iLootedObject))
@@ -412,6 +446,65 @@ bool CAppLootingSystem::CloseLooting()
     m_bTakeAll = false;
     m_iLootedObject = -1;
     return true;
+}
+
+bool CAppLootingSystem::ShowFishingCatch(const char* pcCode, std::uint16_t usIconIndex)
+{
+    UIObjectBase* pkForm = LootForm();
+    if (!pkForm || !m_pkLootList)
+        return false;
+    HideLootForm();
+    pkForm->SetShow(true);
+    const UIPoint kSize = pkForm->GetSize();
+    pkForm->SetPos(static_cast<std::int16_t>(0.9f * (UIObjectBase::GetScreenWidth() - kSize.x)),
+                   static_cast<std::int16_t>(0.35f * (UIObjectBase::GetScreenHeight() - kSize.y)));
+    if (m_pkCorpseName)
+        m_pkCorpseName->SetText("");
+    // The caught item's icon set and name by its code; without both the window stays empty.
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    std::int32_t iKind = -1;
+    const CAppTableRecordHead* pkRecord = pkTables && pcCode ? pkTables->FindItemRecordByCode(pcCode, iKind) : nullptr;
+    const CAppDataTable* pkResTable = pkRecord ? pkTables->GetItemResTable(iKind) : nullptr;
+    const auto* pkRes =
+        pkResTable ? reinterpret_cast<const CAppItemResRecord*>(pkResTable->FindRecord(pcCode)) : nullptr;
+    const char* pcName = pkRecord ? pkTables->GetItemNameByCode(pcCode) : nullptr;
+    if (pkRes && pcName)
+    {
+        if (CAppStructData* pkRow = m_pkLootList->AddStruct())
+        {
+            char acIcon[9] = {};
+            std::memcpy(acIcon, pkRes->m_acIcon, 8);
+            CAppIconItemInfo kInfo;
+            kInfo.Reset();
+            kInfo.m_iKind = iKind >= 10 && iKind <= 21 ? 1 : 0;
+            kInfo.m_iID = iKind;
+            pkRow->SetIcon(0, acIcon, usIconIndex, &kInfo, 0.0f, 0.0f, true);
+            pkRow->SetColoredString(1, pcName, 1.0f, 1.0f, 1.0f, 1.0f);
+            pkRow->SetUserData(0);
+        }
+    }
+    m_pkLootList->Notify(0, 0, nullptr);
+    return true;
+}
+
+bool CAppLootingSystem::CloseFishingCatch(bool bQuietly)
+{
+    CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer();
+    if (pkFishing)
+        pkFishing->SetLootingCatch(false);
+    if (!HideLootForm())
+        return false;
+    if (!bQuietly)
+        SendFishingLoot(false);
+    return true;
+}
+
+bool CAppLootingSystem::SendFishingLoot(bool bTake)
+{
+    const CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer();
+    if (!s_pkLootSender || !pkFishing || pkFishing->GetState() == 1)
+        return false;
+    return s_pkLootSender->SendFishingLoot(bTake, pkFishing->GetCatchCode().c_str(), pkFishing->GetCatchNumber());
 }
 
 bool CAppLootingSystem::CloseIfFar()

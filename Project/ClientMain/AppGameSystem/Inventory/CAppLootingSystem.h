@@ -45,6 +45,8 @@ public:
         virtual bool SendTake(std::uint32_t uiKind, std::uint32_t uiSecondValue, std::uint32_t uiEntryID) = 0;
         // (12, 161): the corpse is left.
         virtual bool SendLeave(std::uint32_t uiObjectID, std::uint32_t uiSecondID) = 0;
+        // (29, 10): the offered catch (its code and number) taken or let go.
+        virtual bool SendFishingLoot(bool bTake, const char* pcCode, std::uint16_t usNumber) { return false; }
     };
     using MessageFunction = void (*)(const char* pcKey);
 
@@ -80,8 +82,11 @@ public:
     // False when the form is missing or already shows this object, or the object is no dead monster or guard.
     bool OpenLooting(std::uint32_t uiObjectID);
     // A money row ("def004" icon 1 and "<amount> GELT") or an item row (the item's icon set and name from the item
-    // tables); false for anything else, or an item the tables do not know. Rows the player may not take are red.
+    // tables); false for anything else, or an item the tables do not know. Rows the player may not take are red,
+    // except the names of graded items, which take their grade's colour.
     bool AddLootRow(const CAppDropEntry& kEntry, std::int32_t iRow, bool bMayTake);
+    // The text colour of a loot row's item of grades 1-3 (RGBA); false, and the colour left, for other grades.
+    static bool GetGradeTextColour(std::int32_t iGrade, float (&afColour)[4]);
     // The category code of a loot row's icon information by item kind (consumables by their use type); iDefault
     // for kinds without one.
     static std::int32_t GetIconCategory(std::int32_t iKind, std::int32_t iUseType, std::int32_t iDefault);
@@ -91,7 +96,14 @@ public:
     void OnItemPicked(std::uint32_t uiEntryID, std::int32_t iObjectID);
     void TakeNext(std::uint32_t uiObjectID);
     bool HideLootForm();
+    // While a catch is on offer (the fishing system says so) the window closes by letting it go.
     bool CloseLooting();
+    // The fishing catch: the window shows one row, the item of the code with its icon set at the icon index and its
+    // name (no row for a code the tables do not know). A click on that row takes it while the bag has a free slot
+    // (else "INVENFULL_COMMON_MSG1"). CloseFishingCatch hides it (false when it was not shown) and, unless quiet,
+    // lets the catch go. Nothing is sent while the own player fishes (the fishing state word 1).
+    bool ShowFishingCatch(const char* pcCode, std::uint16_t usIconIndex);
+    bool CloseFishingCatch(bool bQuietly);
     bool CloseIfFar();
     // The three timers: take all, reopen, close.
     void Update(float fFrameTime);
@@ -105,6 +117,8 @@ public:
     void ClearAll();
 
 private:
+    bool SendFishingLoot(bool bTake);
+
     CAppStructListData* m_pkLootList = nullptr;
     CAppDataItem* m_pkCorpseName = nullptr;
     std::vector<std::uint32_t> m_kShownEntries;

@@ -333,24 +333,9 @@ bool CAppSceneOcean::LoadSettings(const CAppMapInfo* pkMapInfo)
     return CAppCoastWater::LoadOceanSettings(pkMapInfo);
 }
 
-void CAppSceneOcean::ApplySeaLevel(float fLevel)
+bool CAppSceneOcean::ApplyDayTime(uint32_t uiDayTime)
 {
-    if (!m_bSeaLevelSet)
-        SetSeaLevel(fLevel);
-    else
-        ChangeSeaLevel(fLevel);
-}
-
-void CAppSceneOcean::SetSeaLevel(float fLevel)
-{
-    m_fSeaLevel = fLevel;
-    m_bSeaLevelSet = true;
-}
-
-bool CAppSceneOcean::ChangeSeaLevel(float fLevel)
-{
-    if (m_bSeaLevelSet && fLevel == m_fSeaLevel)
-        return false;
-    SetSeaLevel(fLevel);
-    return true;
+    if (!IsDayNightBound())
+        return InitDayNightLight(uiDayTime);
+    return IsDayNightPending(uiDayTime) && SetDayNightTime(uiDayTime);
 }

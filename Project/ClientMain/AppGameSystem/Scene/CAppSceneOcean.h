@@ -93,13 +93,10 @@ public:
     uint32_t GetArrowCount() const { return m_kArrows.GetCount(); }
     void RenderRefractableEffects(NiRenderer* pkRenderer, NiCamera* pkCamera, float fDistance);
 
-    // The sea state's level from the server: set directly while none is set, afterwards changed only when it
-    // differs (ApplySeaLevel picks; ChangeSeaLevel answers whether it changed).
-    void ApplySeaLevel(float fLevel);
-    void SetSeaLevel(float fLevel);
-    bool ChangeSeaLevel(float fLevel);
-    bool IsSeaLevelSet() const { return m_bSeaLevelSet; }
-    float GetSeaLevel() const { return m_fSeaLevel; }
+    // The server's day time (the sea state's byte): binds the day-night light at that phase while it is not bound
+    // (the sea is drawn from then on), afterwards restarts it at that phase only while the phase is pending. False
+    // when nothing changed.
+    bool ApplyDayTime(uint32_t uiDayTime);
 
     // The ship gun names read from [SHIPGUN_EFFECT] ("STRING_DEFAULT" when missing); empty past 15.
     static const char* GetShipGunName(uint32_t uiIndex);
@@ -113,6 +110,4 @@ private:
     std::unique_ptr<CAppAvatarPositionObserver> m_pkPositionObserver;
     std::unique_ptr<CAppFogEnableObserver> m_pkFogObserver;
     bool m_bDayNightPending = false;
-    float m_fSeaLevel = 0.0f;
-    bool m_bSeaLevelSet = false;
 };

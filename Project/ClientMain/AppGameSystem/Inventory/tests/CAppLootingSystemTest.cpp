@@ -15,8 +15,10 @@
 #include "AppItemTables.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppFishingSystem.h"
 #include "CAppFontManager.h"
 #include "CAppIconData.h"
+#include "CAppInventorySystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -46,6 +48,12 @@ public:
     bool SendLeave(std::uint32_t uiObject, std::uint32_t uiSecond) override
     {
         m_kSent.push_back("leave " + std::to_string(uiObject) + " " + std::to_string(uiSecond));
+        return true;
+    }
+    bool SendFishingLoot(bool bTake, const char* pcCode, std::uint16_t usNumber) override
+    {
+        m_kSent.push_back(std::string(bTake ? "catch take " : "catch leave ") + pcCode + " " +
+                          std::to_string(usNumber));
         return true;
     }
     std::vector<std::string> m_kSent;
@@ -342,6 +350,9 @@ TEST_F(CAppLootingItemRowTest, ItemRowsShowTheItemsIconAndNameTintedByWhetherThe
 {
     ASSERT_TRUE(m_kTables.IsLoaded());
     ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_consume, 2, offsetof(CAppConsumeItemRecord, m_iType), 8));
+    // Grades: the first hat 2, the second 3, the third 4 (no colour of its own).
+    for (std::uint16_t usRow : {1, 2, 3})
+        ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_hat, usRow, offsetof(CAppEquipItemRecord, m_iValue), usRow + 1));
     CAppDropEntry kHat = Item(1, item_tbl_hat, 1);
     kHat.m_usIconIndex = 3;
     kHat.m_ucSockets = 2;
@@ -351,14 +362,19 @@ TEST_F(CAppLootingItemRowTest, ItemRowsShowTheItemsIconAndNameTintedByWhetherThe
     kPotion.m_ucFreeForAll = 1; // received, but taken only once the party rules allow
     CAppDropEntry kUnknown = Item(3, item_tbl_hat, 900);
     CAppDropEntry kNothing = Item(4, 255, 1);
-    for (const CAppDropEntry& kEntry : {kHat, kPotion, kUnknown, kNothing})
+    CAppDropEntry kGradedNotMine = Item(5, item_tbl_hat, 2);
+    kGradedNotMine.m_iOwner = 77;
+    kGradedNotMine.m_ucFreeForAll = 1;
+    CAppDropEntry kUngraded = Item(6, item_tbl_hat, 3);
+    kUngraded.m_iPartyID = 5;
+    for (const CAppDropEntry& kEntry : {kHat, kPotion, kUnknown, kNothing, kGradedNotMine, kUngraded})
         Drop(kEntry);
     m_pkLoot->SetPartyID(5); // the potion belongs to no party of ours: shown, not takeable
     ASSERT_TRUE(m_pkLoot->OpenLooting(CORPSE));
 
     // Entries the tables do not know, and entries that are neither money nor items, get no row.
-    ASSERT_EQ(LootList()->GetCount(), 2u);
-    EXPECT_EQ(m_pkLoot->GetShownEntries(), (std::vector<std::uint32_t>{1, 2}));
+    ASSERT_EQ(LootList()->GetCount(), 4u);
+    EXPECT_EQ(m_pkLoot->GetShownEntries(), (std::vector<std::uint32_t>{1, 2, 5, 6}));
     const struct
     {
         std::int32_t m_iKind;
@@ -367,9 +383,17 @@ TEST_F(CAppLootingItemRowTest, ItemRowsShowTheItemsIconAndNameTintedByWhetherThe
         std::int32_t m_iCategory;
         std::int32_t m_iSockets;
         float m_fGreenBlue;
-    } akRows[] = {{item_tbl_hat, 1, 3, 3, 2, 1.0f}, {item_tbl_consume, 2, 0, 18, 0, 0.5f}};
-    for (std::uint32_t i = 0; i < 2; ++i)
+        NiColorA m_kText;
+        std::int32_t m_iDropIndex; // the row's id: the entry's place on the corpse's drop list
+    } akRows[] = {
+        {item_tbl_hat, 1, 3, 3, 2, 1.0f, NiColorA(0.9f, 0.8f, 0.6f, 1.0f), 0},      // grade 2
+        {item_tbl_consume, 2, 0, 18, 0, 0.5f, NiColorA(1.0f, 0.0f, 0.0f, 1.0f), 1}, // not takeable, no grade
+        {item_tbl_hat, 2, 0, 3, 0, 0.5f, NiColorA(1.0f, 0.74f, 0.56f, 1.0f), 4},    // grade 3 outranks the red
+        {item_tbl_hat, 3, 0, 3, 0, 1.0f, NiColorA(1.0f, 1.0f, 1.0f, 1.0f), 5},      // grade 4 keeps the white
+    };
+    for (std::uint32_t i = 0; i < 4; ++i)
     {
+        SCOPED_TRACE(i);
         CAppStructData* pkRow = LootList()->GetAt(i);
         const auto& kIcon = *static_cast<CAppIconData*>(pkRow->GetMember(0));
         const auto& kWant = akRows[i];
@@ -383,8 +407,55 @@ TEST_F(CAppLootingItemRowTest, ItemRowsShowTheItemsIconAndNameTintedByWhetherThe
         EXPECT_EQ(kIcon.GetItemInfo().m_iSocketCount, kWant.m_iSockets);
         EXPECT_FLOAT_EQ(kIcon.GetColor().g, kWant.m_fGreenBlue);
         EXPECT_FLOAT_EQ(kIcon.GetColor().b, kWant.m_fGreenBlue);
-        EXPECT_EQ(pkRow->GetUserData(), static_cast<std::int32_t>(i));
+        const NiColorA& kText = static_cast<const CAppStringData*>(pkRow->GetMember(1))->m_kColor;
+        EXPECT_FLOAT_EQ(kText.r, kWant.m_kText.r);
+        EXPECT_FLOAT_EQ(kText.g, kWant.m_kText.g);
+        EXPECT_FLOAT_EQ(kText.b, kWant.m_kText.b);
+        EXPECT_FLOAT_EQ(kText.a, kWant.m_kText.a);
+        EXPECT_EQ(pkRow->GetUserData(), kWant.m_iDropIndex);
     }
+}
+
+TEST_F(CAppLootingItemRowTest, AFishingCatchIsOfferedInTheLootWindowTakenWithRoomAndOtherwiseLetGo)
+{
+    ASSERT_TRUE(m_kTables.IsLoaded());
+    const char* pcHat = CAppDataTableManager::GetInstance()->GetItemRecord(item_tbl_hat, 1)->m_acCode;
+    CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstance();
+    pkFishing->KeepCatch(pcHat, 7);
+    pkFishing->SetLootingCatch(true);
+    ASSERT_TRUE(m_pkLoot->ShowFishingCatch(pcHat, 7));
+    EXPECT_TRUE(m_pkForm->IsShow());
+    ASSERT_EQ(LootList()->GetCount(), 1u);
+    const auto& kIcon = *static_cast<CAppIconData*>(LootList()->GetAt(0)->GetMember(0));
+    EXPECT_EQ(IconCode(kIcon), ResIcon(item_tbl_hat, 1) + "#7");
+    EXPECT_STREQ(Text(LootList()->GetAt(0)->GetMember(1)),
+                 CAppDataTableManager::GetInstance()->GetItemName(item_tbl_hat, 1));
+
+    // No bag, or a full one: the catch stays on offer with the message; a free slot sends the take.
+    m_pkLoot->PickUp(0);
+    EXPECT_EQ(LootMessages(), (std::vector<std::string>{"INVENFULL_COMMON_MSG1"}));
+    CAppInventorySystem::GetInstance()->SetBagSlotCount(18);
+    m_pkLoot->PickUp(0);
+    // While the player fishes nothing is asked of the catch.
+    pkFishing->SetState(1);
+    m_pkLoot->PickUp(0);
+    pkFishing->SetState(0);
+    EXPECT_EQ(m_kSender.m_kSent, (std::vector<std::string>{std::string("catch take ") + pcHat + " 7"}));
+
+    // Closing the window lets the catch go; a quiet close (the server's answer) sends nothing, and a second close
+    // finds nothing shown.
+    EXPECT_TRUE(m_pkLoot->CloseLooting());
+    EXPECT_FALSE(pkFishing->IsLootingCatch());
+    EXPECT_FALSE(m_pkForm->IsShow());
+    EXPECT_EQ(m_kSender.m_kSent.back(), std::string("catch leave ") + pcHat + " 7");
+    pkFishing->SetLootingCatch(true);
+    ASSERT_TRUE(m_pkLoot->ShowFishingCatch("NOSUCHFISH", 1));
+    EXPECT_EQ(LootList()->GetCount(), 0u); // a code the tables do not know: an empty window
+    EXPECT_TRUE(m_pkLoot->CloseFishingCatch(true));
+    EXPECT_FALSE(m_pkLoot->CloseFishingCatch(true));
+    EXPECT_EQ(m_kSender.m_kSent.size(), 2u);
+    CAppInventorySystem::DestroyInstance();
+    CAppFishingSystem::DestroyInstance();
 }
 
 TEST_F(CAppLootingSystemTest, IconCategoriesByKindAndConsumableUseType)

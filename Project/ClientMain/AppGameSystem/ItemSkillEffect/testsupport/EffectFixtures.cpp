@@ -378,7 +378,9 @@ bool WriteEffectFolder(const std::string& kDataFolder)
     bool bOk = true;
     for (const DemoEffect& kDemo : GetDemoEffects())
     {
-        NiRefPtr<NiNode> spModel = MakeEffectModel(kDemo.m_fAnimLength, kDemo.m_kColor);
+        // The level-up glow stands around the character, big enough to be seen in the demo town.
+        const float fHalfSize = std::strcmp(kDemo.m_pcName, "levelup_com.nif") == 0 ? LEVEL_UP_HALF_SIZE : 2.0f;
+        NiRefPtr<NiNode> spModel = MakeEffectModel(kDemo.m_fAnimLength, kDemo.m_kColor, fHalfSize);
         bOk = WriteModel(kEffect + kDemo.m_pcName, spModel) && bOk;
     }
     for (const DemoEffect& kMarker : GetMarkerEffects())

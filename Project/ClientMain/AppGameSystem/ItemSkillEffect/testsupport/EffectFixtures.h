@@ -49,6 +49,8 @@ struct DemoEffect
     NiColor m_kColor;
 };
 const std::vector<DemoEffect>& GetDemoEffects();
+// The half size of the level-up glow's quad (the other demo effects' quads are 2).
+constexpr float LEVEL_UP_HALF_SIZE = 60.0f;
 // The ground markers (the length is their half size) and the sea hit, sea-skill projectile and naval shot models.
 const std::vector<DemoEffect>& GetMarkerEffects();
 const std::vector<DemoEffect>& GetShotEffects();

@@ -105,6 +105,9 @@ public:
     // The selected ship's durability and energy displays cleared.
     void ClearGauges();
 
+    // The sea's day time as the server's sea state gives it ((day-time byte << 16) | value): "DID_SHIP_SAILDAYS".
+    void SetSailDays(int32_t iDays) const { SetUInt("DID_SHIP_SAILDAYS", static_cast<uint32_t>(iDays)); }
+
     // The inventory item of the serial fitted to the slot's ship: noted here until the inventory places it.
     void EquipPart(int32_t iSlot, uint16_t usSerial);
     const std::vector<uint16_t>& GetFittedSerials() const { return m_kFittedSerials; }

@@ -22,6 +22,7 @@ struct ShipItemName
 const ShipItemName s_akShipItems[] = {
     {"DID_CURSELECTSHIP", eUINT, nullptr},
     {"DID_SHIPSLOTCOUNT", eUINT, nullptr},
+    {"DID_SHIP_SAILDAYS", eUINT, nullptr},
     {"DID_SHIPNAME", eSTRING, "-"},
     {"DID_SHIPCLASS", eSTRING, "-"},
     {"DID_CRAWNAME", eSTRING, "-"},
