@@ -32,12 +32,12 @@
 #include "CAppDelayedActionList.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
-#include "CAppPortShipDisplay.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppEventSound.h"
 #include "CAppExitLoginState.h"
+#include "CAppFishingSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
@@ -54,6 +54,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
+#include "CAppPortShipDisplay.h"
 #include "CAppPortalSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
@@ -417,7 +418,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppRandomBoxSystem", nullptr, nullptr},
-    {"CAppFishingSystem", nullptr, nullptr},
+    {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppCashListSystem", nullptr, nullptr},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemSealSystem", nullptr, nullptr},
@@ -456,7 +457,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemResealSystem", nullptr, nullptr},
     {"CAppCashListSystem", nullptr, nullptr},
-    {"CAppFishingSystem", nullptr, nullptr},
+    {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppRandomBoxSystem", nullptr, nullptr},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},

@@ -1,0 +1,81 @@
+// CAppFishingSystem: the fishing singleton's visual side shared by every fishing player and the local player's
+// fishing flag. It loads the five fishing models of the item folder ("item_not\fishing_float.nif",
+// "fishing_float_pull.nif", "fishing_fish.nif", "fishing_float_idle.nif", "fishing_box.nif") and hands out clones,
+// keeps one line per fishing actor and the floats on the water, all under the current scene's "FishingRoot" (a
+// child of its effect group), and lets the floats ride the water every frame. The actors' fishing animation events
+// create and move the line, float and catch through it. A model that does not load stays empty and what needs it
+// is skipped; without a scene or its "FishingRoot" nothing is shown.
+//
+// Owns its lines; the floats are shared references. Main thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "AppSingletonBase.h"
+#include "NiNode.h"
+#include "NiRefPtr.h"
+
+class CAppFishingLine;
+class NiAVObject;
+class NiVector3;
+
+class CAppFishingSystem : public AppSingletonBase<CAppFishingSystem>
+{
+public:
+    enum eModel
+    {
+        MODEL_FLOAT,
+        MODEL_FLOAT_PULL,
+        MODEL_FISH,
+        MODEL_FLOAT_IDLE,
+        MODEL_BOX,
+        MODEL_COUNT
+    };
+
+    // The system, created on first use (the models load then).
+    static CAppFishingSystem* GetInstance();
+
+    CAppFishingSystem();
+    ~CAppFishingSystem() override;
+
+    // A fresh clone of a model; null when it did not load.
+    NiRefPtr<NiAVObject> CloneModel(int32_t iModel) const;
+    NiRefPtr<NiAVObject> CloneFloatModel() const { return CloneModel(MODEL_FLOAT); }
+    NiRefPtr<NiAVObject> CloneFloatPullModel() const { return CloneModel(MODEL_FLOAT_PULL); }
+    NiRefPtr<NiAVObject> CloneFishModel() const { return CloneModel(MODEL_FISH); }
+    NiRefPtr<NiAVObject> CloneFloatIdleModel() const { return CloneModel(MODEL_FLOAT_IDLE); }
+    NiRefPtr<NiAVObject> CloneBoxModel() const { return CloneModel(MODEL_BOX); }
+
+    // The actor's line from the start to the end (an existing one is returned as it is); null without
+    // "FishingRoot".
+    CAppFishingLine* CreateLine(uint32_t uiObjectID, const NiVector3& kStart, const NiVector3& kEnd);
+    CAppFishingLine* FindLine(uint32_t uiObjectID) const;
+    void DeleteLine(uint32_t uiObjectID);
+    // The node becomes the actor's float at the point (its previous float goes); null without "FishingRoot".
+    NiNode* AttachFloat(uint32_t uiObjectID, NiNode* pkNode, float fX, float fY, float fZ);
+    NiNode* FindFloat(uint32_t uiObjectID) const;
+    void RemoveFloat(uint32_t uiObjectID);
+    // Every float takes the water height at its point at the time.
+    void UpdateFloats(float fTime);
+    // Fishing flag off, every line and float gone (the stage ends or the scene is released).
+    void Clear();
+
+    void SetFishing(bool bFishing) { m_bFishing = bFishing; }
+    bool IsFishing() const { return m_bFishing; }
+    void SetCatchLootOpen(bool bOpen) { m_bCatchLootOpen = bOpen; }
+    bool IsCatchLootOpen() const { return m_bCatchLootOpen; }
+
+    // The current scene's "FishingRoot"; null without one.
+    static NiNode* GetFishingRoot();
+
+private:
+    void LoadModels();
+
+    bool m_bFishing = false;
+    bool m_bCatchLootOpen = false;
+    NiRefPtr<NiAVObject> m_aspModels[MODEL_COUNT];
+    std::unordered_map<uint32_t, std::unique_ptr<CAppFishingLine>> m_kLines;
+    std::unordered_map<uint32_t, NiRefPtr<NiNode>> m_kFloats;
+};
