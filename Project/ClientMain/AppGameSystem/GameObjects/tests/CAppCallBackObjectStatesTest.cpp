@@ -1,8 +1,9 @@
 // What the actor state callback does at text keys and on entering and leaving states, driven through its state
 // tables with recording animations: a dash goes to the server's movement link record of the act (never to the
 // target's spot), the first waiting hit lands at an impact key, only the local player's steps are heard and only
-// while moving, two-part actions, weapon parts around skills and social actions, a monster's projectile, and the
-// fishing steps.
+// while moving, two-part actions, weapon parts around skills and social actions, a monster's projectile, the
+// fishing steps, players' shots and firearm hits from their weapon's item data, the hit-key flag, the swing's
+// after-image, the move poses and the agent's stop, the reservation on dying, the skill-end request and a rod's idle.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -21,6 +22,7 @@
 #include "CAppAttackEventTarget.h"
 #include "CAppAttackResult.h"
 #include "CAppCallBackObjectSkillCasting.h"
+#include "CAppFirePoints.h"
 #include "CAppFishingState.h"
 #include "CAppMonsterActor.h"
 #include "CAppSequenceEvent.h"
@@ -489,8 +491,9 @@ TEST_F(CallBackStatesTest, APlayersShotFliesWithItsWeaponsDataAndCarriesTheHitsO
 {
     CAppUserActor kActor(1);
     kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    // Each weapon's idle is there too: a missing pose falls back to the bare hands.
+    RecordingAnimation* pkAnimation = Equip(kActor, {4000, 4110});
     kActor.SetWeaponCode(4000);
-    RecordingAnimation* pkAnimation = Equip(kActor, {4110});
     CAppSequenceEventTable kTable;
     AddKeys(kTable, 4110, {"shot00"});
     pkAnimation->m_pkEvents = &kTable;
@@ -533,7 +536,7 @@ TEST_F(CallBackStatesTest, FirearmImpactsShowTheWeaponsHitAtTheFiringHandAndOnly
 {
     CAppUserActor kActor(1);
     kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
-    RecordingAnimation* pkAnimation = Equip(kActor, {2110, 4110, 5110, 6110, 7110});
+    RecordingAnimation* pkAnimation = Equip(kActor, {2000, 2110, 4000, 4110, 5000, 5110, 6000, 6110, 7000, 7110});
     CAppSequenceEventTable kTable;
     for (int32_t iSequence : {2110, 4110, 5110, 6110, 7110})
         AddKeys(kTable, iSequence, {"l_impact00", "r_impact00", "impact00", "swing00"});
@@ -602,6 +605,8 @@ TEST_F(CallBackStatesTest, AnAttacksSwingKeyStartsTheAfterImageForTheSequencesLe
         kActor.GetModelRoot()->AddChildNode(pkPoint);
     }
     kActor.GetNode()->Update(0.0f, true);
+    // The model's fire points are found again now that it has them.
+    kActor.GetFirePoints()->Find(kActor.GetModelRoot());
 
     ASSERT_TRUE(kActor.ForceActionState(0, 0, 0));
     kActor.OnAnimationKey(0, "r_ton00");
