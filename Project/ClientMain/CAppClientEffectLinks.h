@@ -128,6 +128,21 @@ public:
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
     void ReleaseLandmarkEffects() override;
+    // The fishing system: its flag, floats, lines and catch models; cleared with the scene.
+    bool IsFishingActive() override;
+    void ClearFishingFlag() override;
+    void RemoveFishingLine(uint32_t uiObjectID) override;
+    void RemoveFishingFloat(uint32_t uiObjectID) override;
+    NiNode* CreateFishingFloat(int32_t iKind, uint32_t uiObjectID, const NiVector3& kSpot) override;
+    void SetFishingLine(uint32_t uiObjectID, const NiVector3& kRod, const NiVector3& kEnd) override;
+    NiRefPtr<NiAVObject> LoadFishingCatch(int32_t iModel) override;
+    void EndFishing() override;
+    void ResetFishing() override;
+    // The current scene's region effects; every callback actor lets its own go when the scene does.
+    bool SceneHasRegionEffects() override;
+    NiRefPtr<NiNode> GetRegionEffectAt(const NiVector3& kPosition) override;
+    void DetachRegionEffects() override;
+    bool SendSkillEnd(bool bPet, uint16_t usSkillID) override;
     // The cached character and item models leave the going dungeon's point-light shaders.
     void RemovePointLightsFromModels(CAppSceneBase* pkScene) override;
     bool GetPlayerPosition(NiVector3& kPosition) const override;

@@ -344,6 +344,11 @@ bool CAppActMsgProtocolManager::SendPetSkill(std::uint32_t uiValue)
     return SendMsg(107, &uiValue, 4);
 }
 
+bool CAppActMsgProtocolManager::SendSkillEnd(bool bPet, std::uint16_t usSkillID)
+{
+    return SendMsg(bPet ? 124 : 46, &usSkillID, 2);
+}
+
 bool CAppActMsgProtocolManager::SendPetValue(std::uint32_t uiValue)
 {
     return SendMsg(110, &uiValue, 4);

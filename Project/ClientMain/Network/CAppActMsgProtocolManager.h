@@ -60,6 +60,8 @@ public:
     bool SendPetOrderB();
     bool SendPetAct(std::uint32_t uiValue);
     bool SendPetSkill(std::uint32_t uiValue);
+    // A skill that ended: subtype 46 for the player's own skill, 124 for its pet's, with the skill's 16-bit id.
+    bool SendSkillEnd(bool bPet, std::uint16_t usSkillID);
     bool SendPetValue(std::uint32_t uiValue);
     // The skill window: a skill learnt (120) and a skill's level (121).
     bool SendSkillLearn(std::uint8_t ucB, std::uint32_t uiA);

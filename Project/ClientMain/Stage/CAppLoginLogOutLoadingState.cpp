@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "CAppFishingSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppNetMessageBox.h"
@@ -50,7 +51,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppChattingSystem", nullptr},
     {"CAppTutorialSystem", nullptr},
     {"CAppGuildSystem", nullptr},
-    {"CAppFishingSystem", nullptr},
+    {"CAppFishingSystem", ResetIfCreated<CAppFishingSystem, &CAppFishingSystem::Clear>},
     {"CAppCashMallSystem", nullptr},
     {"CAppBalloonBoardSystem", nullptr},
     {"CAppHeadNoticeBoardSystem", nullptr},

@@ -13,6 +13,7 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "CAppFishingSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
@@ -61,6 +62,13 @@ void UpdateScene(float fA, float fD)
 {
     if (CAppSceneBase* pkScene = CurrentScene())
         pkScene->Update(fA, fD);
+}
+
+// The floats ride the water.
+void UpdateFishing(float fA, float /*fD*/)
+{
+    if (CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer())
+        pkFishing->UpdateFloats(fA);
 }
 
 void UpdateLandMark(float fA, float fD)
@@ -237,7 +245,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     // The registered world objects advance (the actor pool's groups and the effects run in the client's frame).
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
     {"CAppEffectManager", nullptr},
-    {"CAppFishingSystem", nullptr},
+    {"CAppFishingSystem", UpdateFishing},
     {"CAppGroundObjectManager", nullptr},
     {"CAppReservedTarget", nullptr},
     {"CAppActionRequestGate", nullptr},

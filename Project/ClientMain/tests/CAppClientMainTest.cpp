@@ -553,6 +553,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppEventSound",
                                                        "CAppClosestEnemyTargeting",
                                                        "CAppTutorialSystem",
+                                                       "CAppFishingSystem",
                                                        "CAppQuestSystem",
                                                        "CTimerCommandMgr",
                                                        "CAppObjectRegistry",

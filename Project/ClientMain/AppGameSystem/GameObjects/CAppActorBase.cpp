@@ -273,6 +273,7 @@ void CAppActorBase::UpdateHeadHeight()
 bool CAppActorBase::SelectSkillRow(int32_t iActKind, int32_t iSkillCode)
 {
     m_pkSkillRow = GetObjectServices().FindSkillRow(iActKind, iSkillCode);
+    m_usSkillCode = static_cast<uint16_t>(iSkillCode);
     m_kSkillController.Prepare(m_pkSkillRow);
     return m_pkSkillRow != nullptr;
 }

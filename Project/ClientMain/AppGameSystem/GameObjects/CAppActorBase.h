@@ -80,6 +80,10 @@ public:
     class CAppLandMoveAgent* GetLandAgent() const;
     int32_t GetAgentState() const { return m_iAgentState; }
     void SetAgentState(int32_t iState) { m_iAgentState = iState; }
+    // Set when the local player's attack or skill passed its hit ("impact" or "shot") key; cleared when the next
+    // attack or skill motion starts.
+    bool GetHitKeyFlag() const { return m_bHitKey; }
+    void SetHitKeyFlag(bool bPassed) { m_bHitKey = bPassed; }
 
     virtual bool PlaySequence(int32_t iSequence);
     virtual void StopMove();
@@ -155,6 +159,8 @@ public:
     // The skill-action row of (act kind, code) becomes the current skill row; false when the tables have none.
     bool SelectSkillRow(int32_t iActKind, int32_t iSkillCode);
     const CAppSkillRow* GetCurrentSkillRow() const { return m_pkSkillRow; }
+    // The code of the skill last selected (its 16-bit id).
+    uint16_t GetCurrentSkillCode() const { return m_usSkillCode; }
 
     // Turns the agent toward the point (land agents only).
     void FacePoint(const NiVector3& kPoint);
@@ -310,6 +316,8 @@ private:
     CAppActorModelInstance* m_pkModel = nullptr;
     const CAppCharacterRecord* m_pkCharData = nullptr;
     const CAppSkillRow* m_pkSkillRow = nullptr;
+    uint16_t m_usSkillCode = 0;
+    bool m_bHitKey = false;
     NiVector3 m_kStopPoint{0.0f, 0.0f, 0.0f};
     NiVector3 m_kActPosition{0.0f, 0.0f, 0.0f};
     int32_t m_iCollisionRadius = 0;

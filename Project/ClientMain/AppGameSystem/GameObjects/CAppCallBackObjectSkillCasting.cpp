@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AppGameAccessors.h"
+#include "AppItemKind.h"
 #include "CAppActorModelInstance.h"
 #include "CAppCallbackActor.h"
 #include "CAppMoveAgent.h"
@@ -11,6 +12,7 @@
 #include "CAppObjectServices.h"
 #include "CAppSequenceEvent.h"
 #include "CAppUserActor.h"
+#include "CAppWeaponItemServices.h"
 #include "NiNode.h"
 #include "win32crt.h"
 
@@ -28,6 +30,18 @@ constexpr int32_t CALLBACK_SOCIAL_SECOND = 60;
 constexpr int32_t CALLBACK_SOCIAL_OTHER = 70;
 constexpr int32_t CALLBACK_SPECIAL_FIRST = 10220;
 constexpr int32_t CALLBACK_SPECIAL_SECOND = 10230;
+// The pose of a backward step while moving.
+constexpr int32_t CALLBACK_BACKSTEP_POSE = 170;
+// The movement agent's update result while it walks.
+constexpr int32_t CALLBACK_AGENT_MOVING = 1;
+// The skill-end request goes for skills with one of these action codes (codes 0-51 are checked).
+constexpr int32_t CALLBACK_MAX_ACTION_CODE = 51;
+bool EndsWithRequest(int32_t iCode)
+{
+    if (iCode < 0 || iCode > CALLBACK_MAX_ACTION_CODE)
+        return false;
+    return iCode == 6 || iCode == 8 || iCode == 22 || (iCode >= 28 && iCode <= 33) || iCode == 50 || iCode == 51;
+}
 } // namespace
 
 CAppCallBackObjectSkillCasting::CAppCallBackObjectSkillCasting() = default;
@@ -149,12 +163,23 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
         pkActor->SetPose(0, 0);
         break;
     case 1:
-        pkActor->SetPose(iArgument == 1 ? 20 : 10, 0);
-        Speed(1);
+        // A backward step has its own pose; a run plays at the movement speed factor, and so does every move pose.
+        if (pkActor->GetHeadTurn().IsBackward())
+            pkActor->SetPose(CALLBACK_BACKSTEP_POSE, 0);
+        else if (iArgument == 1)
+        {
+            pkActor->SetPose(20, 0);
+            m_fSpeedFactor = pkActor->GetSpeedFactor(1);
+        }
+        else
+            pkActor->SetPose(10, 0);
+        if (pkAnimation)
+            pkAnimation->SetSequenceFrequency(pkActor->GetCurrentSequence(), m_fSpeedFactor);
         break;
     case 2:
     {
         StopAgent();
+        pkActor->SetHitKeyFlag(false);
         if (iArgument == -1)
             pkActor->SetPose(130, 0);
         else if (bPlayer)
@@ -173,6 +198,7 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
     }
     case 3:
         StopAgent();
+        pkActor->SetHitKeyFlag(false);
         m_uiActKey = pkActor->GetCombatResults().GetActSerial();
         pkActor->PlaySequence(iArgument);
         Speed(0);
@@ -200,6 +226,9 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
     case 10:
     {
         pkActor->CAppActorBase::SetStunned(false);
+        // The local player's reserved attack, skill or walk dies with it.
+        if (pkActor->GetObjectID() == GetAvatarObjectID())
+            GetObjectServices().ReservationClear();
         m_fState8Start = fNow;
         const float fLength = Length(CALLBACK_DEATH_SEQUENCE);
         m_fDeathDuration = fLength > 0.0f ? fLength : 1.0f;
@@ -262,6 +291,7 @@ void CAppCallBackObjectSkillCasting::LeaveState(int32_t /*iArgument*/)
         MoveToActLink();
         break;
     case 3:
+        SendSkillEnd();
         // The skill is over: its release effects go; what its own act still has waiting is shown and its targets
         // are forgotten. A new act that interrupts it keeps its results and targets for its own motion.
         pkActor->GetSkillController().StopRelease();
@@ -352,6 +382,9 @@ void CAppCallBackObjectSkillCasting::Update(float fTime, float fElapsed)
     case 1:
         if (GetObjectServices().SceneHasRegionEffects() && pkActor->GetNode() && !pkActor->GetNode()->GetAppCulled())
             UpdateRegionEffect();
+        // The agent stopped or arrived: the walk is over.
+        if (pkActor->GetMoveAgent() && pkActor->GetAgentState() != CALLBACK_AGENT_MOVING)
+            ChangeAction(0);
         break;
     case 6:
         if (fTime - m_fState6Start > KNOCKED_DOWN_SECONDS)
@@ -414,7 +447,11 @@ void CAppCallBackObjectSkillCasting::OnEndOfSequence(int32_t iSequence, float fT
     switch (pkActor->GetActionState())
     {
     case 0:
-        PlayIdle();
+        // A player holding a fishing rod keeps its plain stance; others change between their idle variants.
+        if (HoldsFishingItem())
+            pkActor->SetPose(0, 0);
+        else
+            PlayIdle();
         break;
     case 2:
     case 3:
@@ -438,4 +475,25 @@ void CAppCallBackObjectSkillCasting::OnEndOfSequence(int32_t iSequence, float fT
     default:
         break;
     }
+}
+
+void CAppCallBackObjectSkillCasting::SendSkillEnd()
+{
+    CAppObjectServices& kServices = GetObjectServices();
+    const uint32_t uiID = m_pkActor->GetObjectID();
+    const bool bAvatar = uiID == GetAvatarObjectID();
+    const bool bPet = !bAvatar && uiID == kServices.GetMyPetId();
+    const CAppSkillRow* pkRow = m_pkActor->GetCurrentSkillRow();
+    if ((!bAvatar && !bPet) || !pkRow)
+        return;
+    if (EndsWithRequest(pkRow->m_aiActionCodes[0]) || EndsWithRequest(pkRow->m_aiActionCodes[1]))
+        kServices.SendSkillEnd(bPet, m_pkActor->GetCurrentSkillCode());
+}
+
+bool CAppCallBackObjectSkillCasting::HoldsFishingItem() const
+{
+    auto* pkPlayer = NiCastTo<CAppUserActor>(m_pkActor);
+    CAppWeaponItemData kWeapon;
+    return pkPlayer && GetWeaponItemServices().GetEquippedWeapon(*pkPlayer, kWeapon) &&
+           kWeapon.m_iItemKind == item_tbl_fishing;
 }

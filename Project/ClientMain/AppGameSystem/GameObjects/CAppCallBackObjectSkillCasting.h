@@ -8,7 +8,9 @@
 // sequence it moves the actor on (attacks and hits back to idle through the hit pose state 7, idle to another
 // idle variant, two-part actions to their second part). At a text key it plays the key's sound and effect
 // events of the model's "TextKeyEvent.xml" on the actor or its targets, then what the key does in the state: the
-// local player's footsteps, the first waiting hit at an impact, a dash step, a monster's projectile.
+// local player's footsteps and hit-key flag, the first waiting hit at an impact, a player's shot or firearm hit
+// (from its weapon's item data, CAppWeaponItemServices), the weapon's after-image, a dash step, a monster's
+// projectile.
 //
 // Held by value by its actor, bound to it with Bind. The force flag lets the next state change pass the
 // transition rules; the change clears it. The fishing float and haul sound are the callback's own references.
@@ -97,10 +99,18 @@ private:
     // A player's weapon parts (only for the weapon that hides them, when asked).
     void ShowWeaponParts(bool bShow, bool bOnlyHidingWeapon);
     void StopAgent();
-    // Text keys: the first pending combat result applied, one dash step, a monster's projectile.
+    // Text keys: the first pending combat result applied, one dash step, a monster's projectile, a player's shot
+    // (weapon 4000), a firearm's hit effect and sound (weapons 5000-7000), the after-image of the swing.
     void ApplyFirstResult();
     void StepDash(const char* pcKey);
     void LaunchMonsterShot();
+    void LaunchPlayerShot();
+    void PlayWeaponHit(const char* pcKey);
+    void StartAfterImage();
+    // Leaving a skill: the local player's and its pet's skills of some action codes tell the server they ended.
+    void SendSkillEnd();
+    // A player holding a fishing item in its weapon hand.
+    bool HoldsFishingItem() const;
     // The actor stands at its act's movement link record, when there is one.
     void MoveToActLink();
     // A two-part social action goes on to its second part, another ends into idle.
@@ -113,7 +123,7 @@ private:
     void ReleaseFishing();
     void CastFloat(int32_t iKind);
     void MoveFishingLine();
-    void ShowCatch(NiAVObject* pkCatch);
+    void ShowCatch(const NiRefPtr<NiAVObject>& spCatch);
     void ResetCatch();
     NiVector3 FishingSpot() const;
 

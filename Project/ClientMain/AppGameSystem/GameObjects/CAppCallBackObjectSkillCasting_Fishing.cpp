@@ -149,8 +149,9 @@ void CAppCallBackObjectSkillCasting::UpdateFishing(float fElapsed)
     }
 }
 
-void CAppCallBackObjectSkillCasting::ShowCatch(NiAVObject* pkCatch)
+void CAppCallBackObjectSkillCasting::ShowCatch(const NiRefPtr<NiAVObject>& spCatch)
 {
+    NiAVObject* pkCatch = spCatch;
     NiNode* pkRoot = m_pkActor->GetNode();
     auto* pkHand = NiCastTo<NiNode>(pkRoot ? pkRoot->FindObjectNamed(CATCH_HAND) : nullptr);
     if (!pkCatch || !pkHand)

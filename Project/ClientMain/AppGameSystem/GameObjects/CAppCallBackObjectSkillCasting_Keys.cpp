@@ -8,6 +8,7 @@
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "AppItemKind.h"
 #include "CAppActorModelInstance.h"
 #include "CAppAttackEvent.h"
 #include "CAppAttackEventTarget.h"
@@ -17,6 +18,7 @@
 #include "CAppObjectServices.h"
 #include "CAppSequenceEvent.h"
 #include "CAppUserActor.h"
+#include "CAppWeaponItemServices.h"
 #include "NiNode.h"
 
 namespace
@@ -26,6 +28,21 @@ constexpr int32_t DAMAGE_DUMMY = 2;
 constexpr const char* MONSTER_FIRE_NODE = "proj";
 // A table name that stands for no projectile.
 constexpr const char* NO_PROJECTILE = "temp";
+constexpr const char* NO_EFFECT = "empty.nif";
+constexpr const char* NO_SOUND = "empty.wav";
+// The weapon whose "shot" key fires a projectile, and the firearms whose impacts show the weapon's hit.
+constexpr int32_t PLAYER_SHOT_WEAPON = 4000;
+constexpr int32_t FIRST_FIREARM_WEAPON = 5000;
+constexpr int32_t LAST_FIREARM_WEAPON = 7000;
+// The fire points of the right (and two-handed) and left weapon.
+constexpr int32_t PLAYER_FIRE_DUMMY = 8;
+constexpr int32_t LEFT_FIRE_DUMMY = 9;
+// A player's shot: its flight, cast and damage effects.
+constexpr const char* PLAYER_SHOT_FLIGHT = "Proj_Cariad_Fly.nif";
+constexpr const char* PLAYER_SHOT_CAST = "Proj_Cariad_Cast.nif";
+constexpr const char* PLAYER_SHOT_DAMAGE = "Proj_Cariad_Damage.nif";
+constexpr const char* AFTER_IMAGE_SHADER = "FxAfterImageTracer";
+constexpr const char* AFTER_IMAGE_TEXTURE = "swoosh.tga";
 
 bool KeyHas(const char* pcKey, const char* pcWord)
 {
@@ -45,6 +62,38 @@ CAppActorBase* FindActor(int32_t iID)
 {
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     return NiCastTo<CAppActorBase>(pkRegistry ? pkRegistry->GetObject(AppObjectID(iID)) : nullptr);
+}
+
+// A projectile of the actor's act from the fire node: every waiting result whose target is there with a "damage"
+// node flies with it (the others are dropped); the local player's shot without results still flies at its target.
+// It joins the actor's attack objects when it has a target.
+void LaunchShot(CAppCallbackActor& kActor, NiAVObject* pkFire, float fSpeed, const CAppAttackEvent::Names& kNames)
+{
+    CAppCombatResultList& kResults = kActor.GetCombatResults();
+    NiRefPtr<CAppAttackEvent> spEvent =
+        new CAppAttackEvent(&kActor, int32_t(kResults.GetActSerial()), false, 0, fSpeed, 0, kNames);
+    int32_t iSlot = 0;
+    while (CAppAttackResult* pkTaken = kResults.TakeFirst())
+    {
+        std::unique_ptr<CAppAttackResult> spResult(pkTaken);
+        CAppActorBase* pkTarget = FindActor(spResult->GetTargetID());
+        NiNode* pkHit = pkTarget ? pkTarget->GetAttachNode(DAMAGE_DUMMY) : nullptr;
+        if (!pkHit)
+            continue;
+        if (CAppAttackEventTarget* pkSlot = spEvent->AddActorTarget(pkFire, spResult->GetTargetID(), pkHit, iSlot))
+        {
+            pkSlot->AddResult(spResult.release());
+            ++iSlot;
+        }
+    }
+    if (iSlot == 0 && kActor.GetObjectID() == GetAvatarObjectID())
+    {
+        CAppActorBase* pkTarget = FindActor(int32_t(kActor.GetTargetID()));
+        if (NiNode* pkHit = pkTarget ? pkTarget->GetAttachNode(DAMAGE_DUMMY) : nullptr)
+            spEvent->AddActorTarget(pkFire, int32_t(kActor.GetTargetID()), pkHit, iSlot++);
+    }
+    if (iSlot > 0)
+        kActor.GetAttackEvents().Register(spEvent);
 }
 } // namespace
 
@@ -116,7 +165,12 @@ void CAppCallBackObjectSkillCasting::HandleStateTextKey(int32_t iSequence, const
     if (!pkActor || !pcKey)
         return;
     const bool bAvatar = pkActor->GetObjectID() == GetAvatarObjectID();
-    switch (pkActor->GetActionState())
+    const bool bPlayer = NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkActor);
+    const int32_t iState = pkActor->GetActionState();
+    // The local player's attack or skill reached its hit moment.
+    if ((iState == 2 || iState == 3) && bAvatar && (KeyHas(pcKey, "impact") || KeyHas(pcKey, "shot")))
+        pkActor->SetHitKeyFlag(true);
+    switch (iState)
     {
     case 1:
         // Only the local player's steps are heard, at its feet.
@@ -128,12 +182,24 @@ void CAppCallBackObjectSkillCasting::HandleStateTextKey(int32_t iSequence, const
         }
         break;
     case 2:
+        // Players' ranged and firearm weapons act through their weapon's item data.
+        if (bPlayer)
+        {
+            const int32_t iWeapon = pkActor->GetWeaponCode();
+            if (iWeapon == PLAYER_SHOT_WEAPON && KeyHas(pcKey, "shot"))
+                LaunchPlayerShot();
+            else if (iWeapon >= FIRST_FIREARM_WEAPON && iWeapon <= LAST_FIREARM_WEAPON)
+                PlayWeaponHit(pcKey);
+        }
         if (KeyHas(pcKey, "impact"))
             ApplyFirstResult();
+        if (KeyHas(pcKey, "r_ton") || KeyHas(pcKey, "l_ton"))
+            StartAfterImage();
+        else if (KeyHas(pcKey, "r_toff") || KeyHas(pcKey, "l_toff"))
+            pkActor->StopTrail();
         StepDash(pcKey);
-        // Players' ranged weapons shoot through their weapon's data; other actors shoot their table's projectile
-        // and play a hand's hit events once more.
-        if (!NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkActor))
+        // Other actors shoot their table's projectile and play a hand's hit events once more.
+        if (!bPlayer)
         {
             if (KeyHas(pcKey, "shot"))
                 LaunchMonsterShot();
@@ -202,31 +268,64 @@ void CAppCallBackObjectSkillCasting::LaunchMonsterShot()
     kNames.m_pcTargetResultEffect = aacNames[3];
     kNames.m_pcTargetResultSound = aacNames[4];
     kNames.m_pcTargetResultNode = aacNames[5];
-    CAppCombatResultList& kResults = pkActor->GetCombatResults();
-    NiRefPtr<CAppAttackEvent> spEvent = new CAppAttackEvent(pkActor, int32_t(kResults.GetActSerial()), false, 0,
-                                                            pkRecord->m_fProjectileSpeed, 0, kNames);
-    // Results whose target is there with a "damage" node fly with the projectile; the others are dropped.
-    int32_t iSlot = 0;
-    while (CAppAttackResult* pkTaken = kResults.TakeFirst())
-    {
-        std::unique_ptr<CAppAttackResult> spResult(pkTaken);
-        CAppActorBase* pkTarget = FindActor(spResult->GetTargetID());
-        NiNode* pkHit = pkTarget ? pkTarget->GetAttachNode(DAMAGE_DUMMY) : nullptr;
-        if (!pkHit)
-            continue;
-        if (CAppAttackEventTarget* pkSlot = spEvent->AddActorTarget(pkFire, spResult->GetTargetID(), pkHit, iSlot))
-        {
-            pkSlot->AddResult(spResult.release());
-            ++iSlot;
-        }
-    }
-    // The local player's shot without results still flies at its target.
-    if (iSlot == 0 && pkActor->GetObjectID() == GetAvatarObjectID())
-    {
-        CAppActorBase* pkTarget = FindActor(int32_t(pkActor->GetTargetID()));
-        if (NiNode* pkHit = pkTarget ? pkTarget->GetAttachNode(DAMAGE_DUMMY) : nullptr)
-            spEvent->AddActorTarget(pkFire, int32_t(pkActor->GetTargetID()), pkHit, iSlot++);
-    }
-    if (iSlot > 0)
-        pkActor->GetAttackEvents().Register(spEvent);
+    LaunchShot(*pkActor, pkFire, pkRecord->m_fProjectileSpeed, kNames);
+}
+
+void CAppCallBackObjectSkillCasting::LaunchPlayerShot()
+{
+    CAppCallbackActor* pkActor = m_pkActor;
+    auto* pkPlayer = NiCastTo<CAppUserActor>(pkActor);
+    CAppWeaponItemData kWeapon;
+    if (!pkPlayer || !GetWeaponItemServices().GetEquippedWeapon(*pkPlayer, kWeapon) ||
+        std::strcmp(kWeapon.m_acProjectile, NO_PROJECTILE) == 0)
+        return;
+    // The shot leaves from the weapon's fire point, else from the player.
+    NiAVObject* pkFire = pkActor->GetAttachNode(PLAYER_FIRE_DUMMY);
+    if (!pkFire)
+        pkFire = pkActor->GetNode();
+    if (!pkFire)
+        return;
+    CAppAttackEvent::Names kNames;
+    kNames.m_pcProjectile = PLAYER_SHOT_FLIGHT;
+    kNames.m_pcShotEffect = PLAYER_SHOT_CAST;
+    kNames.m_pcShotSound = NO_SOUND;
+    kNames.m_pcDefaultResultEffect = PLAYER_SHOT_DAMAGE;
+    kNames.m_pcDefaultResultSound = NO_SOUND;
+    kNames.m_pcTargetResultEffect = NO_EFFECT;
+    kNames.m_pcTargetResultSound = NO_SOUND;
+    LaunchShot(*pkActor, pkFire, kWeapon.m_fProjectileSpeed, kNames);
+}
+
+void CAppCallBackObjectSkillCasting::PlayWeaponHit(const char* pcKey)
+{
+    // The left hand's key hits at the left fire point, any other impact at the right one.
+    int32_t iDummy = -1;
+    if (KeyHas(pcKey, "l_impact"))
+        iDummy = LEFT_FIRE_DUMMY;
+    else if (KeyHas(pcKey, "r_impact") || KeyHas(pcKey, "impact"))
+        iDummy = PLAYER_FIRE_DUMMY;
+    NiNode* pkNode = iDummy >= 0 ? m_pkActor->GetAttachNode(iDummy) : nullptr;
+    auto* pkPlayer = NiCastTo<CAppUserActor>(m_pkActor);
+    CAppWeaponItemData kWeapon;
+    if (!pkNode || !pkPlayer || !GetWeaponItemServices().GetEquippedWeapon(*pkPlayer, kWeapon) ||
+        kWeapon.m_iItemKind != item_tbl_gun)
+        return;
+    CAppObjectServices& kServices = GetObjectServices();
+    const NiVector3 kAt = pkNode->GetWorldTranslate();
+    if (kWeapon.m_acHitEffect[0])
+        kServices.CreateEffectAt(kWeapon.m_acHitEffect, kAt.x, kAt.y, kAt.z, 0);
+    NiNode* pkSoundNode = m_pkActor->GetAttachNode(0) ? m_pkActor->GetAttachNode(0) : m_pkActor->GetNode();
+    if (kWeapon.m_acHitSound[0] && pkSoundNode)
+        kServices.PlaySoundAt(kWeapon.m_acHitSound, pkSoundNode->GetWorldTranslate());
+}
+
+void CAppCallBackObjectSkillCasting::StartAfterImage()
+{
+    CAppActorAnimation* pkAnimation = m_pkActor->GetActorManager();
+    const int32_t iSequence = m_pkActor->GetCurrentSequence();
+    if (!pkAnimation || !pkAnimation->HasSequence(iSequence))
+        return;
+    // Texture, shader and base map of one ribbon; the second ribbon stays empty.
+    const char* const apcNames[6] = {AFTER_IMAGE_TEXTURE, AFTER_IMAGE_SHADER, "", "", "", ""};
+    m_pkActor->CreateTrail(apcNames, pkAnimation->GetSequenceLength(iSequence));
 }

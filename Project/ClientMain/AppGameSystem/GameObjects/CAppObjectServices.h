@@ -62,6 +62,8 @@ struct CAppSkillRow
     int32_t m_iReleaseSequence = -1;
     // Hits of one use (a count above 1 splits its results into that many parts).
     int32_t m_iHitCount = 1;
+    // The skill's first and second action codes (-1 none); some tell the server when the skill ends.
+    int32_t m_aiActionCodes[2] = {-1, -1};
 };
 
 class CAppObjectServices
@@ -92,14 +94,14 @@ public:
     virtual void RemoveFishingLine(uint32_t /*uiObjectID*/) {}
     virtual void RemoveFishingFloat(uint32_t /*uiObjectID*/) {}
     // The fishing system's float of the kind (0 waiting, 1 hauling) for the actor at the spot, its line from the rod
-    // to the end (made on first use, then moved), one of its three catch models, and its end call after a catch.
-    // Null or nothing while there is no fishing system.
+    // to the end (made on first use, then moved), one of its three catch models (0 a fish, 1 another catch, 2 the
+    // empty hook of a failure), and its end call after a catch. Null or nothing while there is no fishing system.
     virtual NiNode* CreateFishingFloat(int32_t /*iKind*/, uint32_t /*uiObjectID*/, const NiVector3& /*kSpot*/)
     {
         return nullptr;
     }
     virtual void SetFishingLine(uint32_t /*uiObjectID*/, const NiVector3& /*kRod*/, const NiVector3& /*kEnd*/) {}
-    virtual NiAVObject* LoadFishingCatch(int32_t /*iModel*/) { return nullptr; }
+    virtual NiRefPtr<NiAVObject> LoadFishingCatch(int32_t /*iModel*/) { return nullptr; }
     virtual void EndFishing() {}
     // The local player's walk marker on the ground goes.
     virtual void HideLandMark() {}
@@ -225,6 +227,9 @@ public:
     virtual int32_t GetEquippedWeaponKind() { return -1; }
     virtual bool HasAmmunition() { return false; }
     virtual void ToggleFishing() {}
+    // The act family's skill-end request (subtype 46 for the local player, 124 for its pet) with the skill's id;
+    // false when nothing was sent.
+    virtual bool SendSkillEnd(bool /*bPet*/, uint16_t /*usSkillID*/) { return false; }
     virtual int32_t GetTradeState() { return 0; }
     virtual void OpenNpcDialog(uint32_t /*uiObjectID*/) {}
     // The camp and hostility rules for an attack on the target.

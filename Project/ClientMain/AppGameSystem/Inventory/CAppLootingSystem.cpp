@@ -502,7 +502,7 @@ bool CAppLootingSystem::CloseFishingCatch(bool bQuietly)
 bool CAppLootingSystem::SendFishingLoot(bool bTake)
 {
     const CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer();
-    if (!s_pkLootSender || !pkFishing || pkFishing->GetState() == 1)
+    if (!s_pkLootSender || !pkFishing || pkFishing->IsFishing())
         return false;
     return s_pkLootSender->SendFishingLoot(bTake, pkFishing->GetCatchCode().c_str(), pkFishing->GetCatchNumber());
 }

@@ -1,43 +1,92 @@
-// CAppFishingSystem: the fishing singleton. Here it keeps what the loot window needs of a catch: whether a catch
-// is on offer (the loot window then shows it instead of a corpse's drops), the offered catch's item code (at most
-// nine characters) and number, which the take and let-go requests send back, and the fishing state word (1 while
-// the own player fishes; nothing is asked of the catch then).
+// CAppFishingSystem: the fishing singleton's visual side shared by every fishing player and the local player's
+// fishing flag, and the catch the server offers. It loads the five fishing models of the item folder ("item_not\fishing_float.nif",
+// "fishing_float_pull.nif", "fishing_fish.nif", "fishing_float_idle.nif", "fishing_box.nif") and hands out clones,
+// keeps one line per fishing actor and the floats on the water, all under the current scene's "FishingRoot" (a
+// child of its effect group), and lets the floats ride the water every frame. The actors' fishing animation events
+// create and move the line, float and catch through it. A model that does not load stays empty and what needs it
+// is skipped; without a scene or its "FishingRoot" nothing is shown. The offered catch is what the loot window
+// needs: whether one is on offer (the window then shows it instead of a corpse's drops) and its item code (at most
+// nine characters) and number, which the take and let-go requests send back.
 //
-// Created on first use; main thread only.
+// Owns its lines; the floats are shared references. Main thread.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "AppSingletonBase.h"
+#include "NiNode.h"
+#include "NiRefPtr.h"
+
+class CAppFishingLine;
+class NiAVObject;
+class NiVector3;
 
 class CAppFishingSystem : public AppSingletonBase<CAppFishingSystem>
 {
 public:
     static constexpr std::size_t CATCH_CODE_SIZE = 10;
 
+    enum eModel
+    {
+        MODEL_FLOAT,
+        MODEL_FLOAT_PULL,
+        MODEL_FISH,
+        MODEL_FLOAT_IDLE,
+        MODEL_BOX,
+        MODEL_COUNT
+    };
+
+    // The system, created on first use (the models load then).
     static CAppFishingSystem* GetInstance();
 
     CAppFishingSystem();
     ~CAppFishingSystem() override;
 
+    // A fresh clone of a model; null when it did not load.
+    NiRefPtr<NiAVObject> CloneModel(int32_t iModel) const;
+    NiRefPtr<NiAVObject> CloneFloatModel() const { return CloneModel(MODEL_FLOAT); }
+    NiRefPtr<NiAVObject> CloneFloatPullModel() const { return CloneModel(MODEL_FLOAT_PULL); }
+    NiRefPtr<NiAVObject> CloneFishModel() const { return CloneModel(MODEL_FISH); }
+    NiRefPtr<NiAVObject> CloneFloatIdleModel() const { return CloneModel(MODEL_FLOAT_IDLE); }
+    NiRefPtr<NiAVObject> CloneBoxModel() const { return CloneModel(MODEL_BOX); }
+
+    // The actor's line from the start to the end (an existing one is returned as it is); null without
+    // "FishingRoot".
+    CAppFishingLine* CreateLine(uint32_t uiObjectID, const NiVector3& kStart, const NiVector3& kEnd);
+    CAppFishingLine* FindLine(uint32_t uiObjectID) const;
+    void DeleteLine(uint32_t uiObjectID);
+    // The node becomes the actor's float at the point (its previous float goes); null without "FishingRoot".
+    NiNode* AttachFloat(uint32_t uiObjectID, NiNode* pkNode, float fX, float fY, float fZ);
+    NiNode* FindFloat(uint32_t uiObjectID) const;
+    void RemoveFloat(uint32_t uiObjectID);
+    // Every float takes the water height at its point at the time.
+    void UpdateFloats(float fTime);
+    // Fishing flag off, no catch on offer, every line and float gone (the stage ends or the scene is released).
+    void Clear();
+
+    void SetFishing(bool bFishing) { m_bFishing = bFishing; }
+    bool IsFishing() const { return m_bFishing; }
     // The offered catch: the code is cut to nine characters, the field it travels in holding a terminator.
     void KeepCatch(const char* pcCode, std::uint16_t usNumber);
     const std::string& GetCatchCode() const { return m_kCatchCode; }
     std::uint16_t GetCatchNumber() const { return m_usCatchNumber; }
-
     void SetLootingCatch(bool bLooting) { m_bLootingCatch = bLooting; }
     bool IsLootingCatch() const { return m_bLootingCatch; }
 
-    void SetState(std::int32_t iState) { m_iState = iState; }
-    std::int32_t GetState() const { return m_iState; }
-
-    // The log-out: no catch, not fishing.
-    void Reset();
+    // The current scene's "FishingRoot"; null without one.
+    static NiNode* GetFishingRoot();
 
 private:
+    void LoadModels();
+
+    bool m_bFishing = false;
+    bool m_bLootingCatch = false;
     std::string m_kCatchCode;
     std::uint16_t m_usCatchNumber = 0;
-    bool m_bLootingCatch = false;
-    std::int32_t m_iState = 0;
+    NiRefPtr<NiAVObject> m_aspModels[MODEL_COUNT];
+    std::unordered_map<uint32_t, std::unique_ptr<CAppFishingLine>> m_kLines;
+    std::unordered_map<uint32_t, NiRefPtr<NiNode>> m_kFloats;
 };

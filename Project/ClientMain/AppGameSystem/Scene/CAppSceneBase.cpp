@@ -641,3 +641,13 @@ NiRenderer* CAppSceneBase::GetRenderer() const
 {
     return m_pkRenderer ? m_pkRenderer : NiRenderer::GetRenderer();
 }
+
+bool CAppSceneBase::HasRegionEffects() const
+{
+    return m_pkMapInfo && (m_pkMapInfo->GetType() == 2 || m_pkMapInfo->GetType() == 7);
+}
+
+NiRefPtr<NiNode> CAppSceneBase::GetRegionEffectAt(const NiVector3& /*kPosition*/) const
+{
+    return nullptr;
+}

@@ -179,6 +179,10 @@ public:
     void GetCullingPlanes(NiPlane3* pkPlanes, uint32_t& uiMask, int32_t iGroup) const;
 
     const CAppMapInfo* GetMapInfo() const { return m_pkMapInfo; }
+    // Region effects follow moving actors only on maps of kinds 2 and 7. The region effect at a position is null
+    // where no region names one (no map data defines regions yet, so it is null everywhere).
+    bool HasRegionEffects() const;
+    NiRefPtr<NiNode> GetRegionEffectAt(const NiVector3& kPosition) const;
     NiVisibleArray* GetVisibleList(uint32_t uiIndex);
     CAppSceneCuller* GetCuller() const { return m_pkCuller.get(); }
     CAppSceneBatchRenderer* GetBatchRenderer() const;

@@ -55,6 +55,8 @@ public:
     // Removes every live effect and resets fishing when a scene is released.
     virtual void RemoveAllEffects() {}
     virtual void ResetFishing() {}
+    // The moving actors' region effects leave them before the scene that made them goes.
+    virtual void DetachRegionEffects() {}
     // Landmark effects are released before a scene goes.
     virtual void ReleaseLandmarkEffects() {}
     // Town destruction: the actor pool, actors, ground objects and object registry are emptied.

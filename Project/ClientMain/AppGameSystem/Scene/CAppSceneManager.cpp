@@ -88,7 +88,10 @@ CAppSceneManager* CAppSceneManager::GetInstance()
 void CAppSceneManager::SetScene(CAppSceneBase* pkScene)
 {
     if (m_pkScene && m_pkScene != pkScene)
+    {
+        CAppSceneHooks::Get().DetachRegionEffects();
         delete m_pkScene;
+    }
     m_pkScene = pkScene;
 }
 
@@ -96,6 +99,7 @@ void CAppSceneManager::ReleaseScene()
 {
     CAppSceneHooks::Get().RemoveAllEffects();
     CAppSceneHooks::Get().ResetFishing();
+    CAppSceneHooks::Get().DetachRegionEffects();
     delete m_pkScene;
     m_pkScene = nullptr;
 }

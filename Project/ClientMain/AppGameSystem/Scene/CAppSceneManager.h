@@ -28,7 +28,8 @@ public:
     // Deletes the current scene (when it is another one) and keeps the given one.
     void SetScene(CAppSceneBase* pkScene);
     CAppSceneBase* GetCurrentScene() const { return m_pkScene; }
-    // Removes the live effects, resets fishing, deletes the scene and forgets it.
+    // Removes the live effects, resets fishing, takes the actors' region effects off, deletes the scene and forgets
+    // it.
     void ReleaseScene();
     // The current scene's ground height; NO_GROUND_HEIGHT without a scene.
     float GetGroundHeight(float fX, float fY, float fZ) const;

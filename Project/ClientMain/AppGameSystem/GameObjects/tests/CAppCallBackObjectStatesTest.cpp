@@ -1,11 +1,14 @@
 // What the actor state callback does at text keys and on entering and leaving states, driven through its state
 // tables with recording animations: a dash goes to the server's movement link record of the act (never to the
 // target's spot), the first waiting hit lands at an impact key, only the local player's steps are heard and only
-// while moving, two-part actions, weapon parts around skills and social actions, a monster's projectile, and the
-// fishing steps.
+// while moving, two-part actions, weapon parts around skills and social actions, a monster's projectile, the
+// fishing steps, players' shots and firearm hits from their weapon's item data, the hit-key flag, the swing's
+// after-image, the move poses and the agent's stop, the reservation on dying, the skill-end request and a rod's idle.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -14,14 +17,17 @@
 #include "AppActRecords.h"
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "AppItemKind.h"
 #include "CAppAttackEvent.h"
 #include "CAppAttackEventTarget.h"
 #include "CAppAttackResult.h"
 #include "CAppCallBackObjectSkillCasting.h"
+#include "CAppFirePoints.h"
 #include "CAppFishingState.h"
 #include "CAppMonsterActor.h"
 #include "CAppSequenceEvent.h"
 #include "CAppUserActor.h"
+#include "CAppWeaponItemServices.h"
 
 namespace callbackstates
 {
@@ -29,7 +35,29 @@ class StateServices : public ActorServices
 {
 public:
     void PlaySoundAt(const char* pcFile, const NiVector3&) override { m_kSounds.push_back(pcFile); }
-    void CreateEffectAt(const char* pcFile, float, float, float, int32_t) override { m_kEffects.push_back(pcFile); }
+    void CreateEffectAt(const char* pcFile, float fX, float, float, int32_t) override
+    {
+        m_kEffects.push_back(pcFile);
+        m_kEffectX.push_back(fX);
+    }
+    bool GetCameraPosition(NiVector3& kPosition) override
+    {
+        kPosition = NiVector3(0.0f, 0.0f, 0.0f);
+        return true;
+    }
+    bool StartWeaponTrail(const CAppFirePoints*, bool, const char* const* ppcNames, bool, uint32_t,
+                          float fDuration) override
+    {
+        m_kTrails.push_back(std::string(ppcNames[0]) + "|" + ppcNames[1]);
+        m_kTrailLengths.push_back(fDuration);
+        return true;
+    }
+    uint32_t GetMyPetId() override { return m_uiPet; }
+    bool SendSkillEnd(bool bPet, uint16_t usSkill) override
+    {
+        m_kSkillEnds.push_back({bPet, usSkill});
+        return true;
+    }
     void ApplyAttackResult(const CAppAttackResult& kResult) override { m_kApplied.push_back(kResult.GetDamage()); }
     bool PlayFootstepKey(const char* pcKey, const NiVector3&) override
     {
@@ -47,7 +75,7 @@ public:
     }
     void SetFishingLine(uint32_t, const NiVector3&, const NiVector3& kEnd) override { m_kLineEnds.push_back(kEnd); }
     void RemoveFishingLine(uint32_t) override { ++m_iLinesRemoved; }
-    NiAVObject* LoadFishingCatch(int32_t iModel) override
+    NiRefPtr<NiAVObject> LoadFishingCatch(int32_t iModel) override
     {
         auto* pkCatch = new NiNode;
         pkCatch->SetName(("catch" + std::to_string(iModel)).c_str());
@@ -70,7 +98,10 @@ public:
         return m_kRegions[pcName];
     }
 
-    std::vector<std::string> m_kSounds, m_kEffects, m_kSteps;
+    std::vector<std::string> m_kSounds, m_kEffects, m_kSteps, m_kTrails;
+    std::vector<float> m_kEffectX, m_kTrailLengths;
+    std::vector<std::pair<bool, uint16_t>> m_kSkillEnds;
+    uint32_t m_uiPet = 0xFFFFFFFFu;
     std::vector<int32_t> m_kApplied;
     std::vector<NiVector3> m_kLineEnds;
     int m_iLandMarkHidden = 0;
@@ -81,6 +112,30 @@ public:
     std::map<std::string, NiRefPtr<NiNode>> m_kRegions;
 };
 
+// The weapon a player wears, as its item data gives it.
+class WeaponData : public CAppWeaponItemServices
+{
+public:
+    bool GetEquippedWeapon(const CAppUserActor&, CAppWeaponItemData& kOut) override
+    {
+        kOut = m_kData;
+        return m_bWorn;
+    }
+    void Set(int32_t iKind, const char* pcProjectile, const char* pcHitEffect = "", const char* pcHitSound = "")
+    {
+        m_bWorn = true;
+        m_kData = CAppWeaponItemData();
+        m_kData.m_iItemKind = iKind;
+        std::strcpy(m_kData.m_acProjectile, pcProjectile);
+        std::strcpy(m_kData.m_acHitEffect, pcHitEffect);
+        std::strcpy(m_kData.m_acHitSound, pcHitSound);
+        m_kData.m_fProjectileSpeed = 1200.0f;
+    }
+
+    bool m_bWorn = false;
+    CAppWeaponItemData m_kData;
+};
+
 class CallBackStatesTest : public ActorFixture
 {
 protected:
@@ -88,9 +143,11 @@ protected:
     {
         ActorFixture::SetUp();
         SetObjectServices(&m_kStates);
+        SetWeaponItemServices(&m_kWeapon);
     }
     void TearDown() override
     {
+        SetWeaponItemServices(nullptr);
         CAppObjectRegistry::GetInstance()->Clear();
         ActorFixture::TearDown();
     }
@@ -132,6 +189,7 @@ protected:
     static float X(const CAppActorBase& kActor) { return kActor.GetNode()->GetTranslate().x; }
 
     StateServices m_kStates;
+    WeaponData m_kWeapon;
 };
 
 TEST_F(CallBackStatesTest, DashKeysStepTowardTheActsMovementLinkRecordAndNeverOntoTheTarget)
@@ -395,6 +453,7 @@ TEST_F(CallBackStatesTest, AMovingActorTakesTheRegionEffectOfWhereItIsEverySixty
     kActor.SetupAt(NiVector3(-100.0f, 0.0f, 0.0f));
     Equip(kActor, {10});
     ASSERT_TRUE(kActor.ForceActionState(1, 0, 0));
+    kActor.SetAgentState(1);
     CAppCallBackObjectSkillCasting& kCallback = kActor.GetStateCallback();
     const auto Walk = [&](float fX)
     {
@@ -426,5 +485,243 @@ TEST_F(CallBackStatesTest, AMovingActorTakesTheRegionEffectOfWhereItIsEverySixty
     kCallback.DetachRegionEffect();
     EXPECT_EQ(kCallback.GetRegionEffect(), nullptr);
     EXPECT_EQ(pkEast->GetParent(), nullptr);
+}
+
+TEST_F(CallBackStatesTest, APlayersShotFliesWithItsWeaponsDataAndCarriesTheHitsOfTargetsWithADamageNode)
+{
+    CAppUserActor kActor(1);
+    kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    // Each weapon's idle is there too: a missing pose falls back to the bare hands.
+    RecordingAnimation* pkAnimation = Equip(kActor, {4000, 4110});
+    kActor.SetWeaponCode(4000);
+    CAppSequenceEventTable kTable;
+    AddKeys(kTable, 4110, {"shot00"});
+    pkAnimation->m_pkEvents = &kTable;
+    kActor.SetAttachNode(8, Child(kActor, "fire1"));
+    CAppMonsterActor kTarget(3);
+    kTarget.SetupAt(NiVector3(500.0f, 0.0f, 0.0f));
+    Equip(kTarget, {});
+    kTarget.SetAttachNode(2, Child(kTarget, "damage"));
+    CAppObjectRegistry::GetInstance()->Register(3, &kTarget);
+    SetAvatarObjectID(1);
+
+    // No weapon worn, or one whose projectile is "temp": nothing flies and the hit waits on.
+    Act(kActor, 3, 9, {25});
+    ASSERT_TRUE(kActor.ForceActionState(2, 0, 0));
+    EXPECT_FALSE(kActor.GetHitKeyFlag());
+    kActor.OnAnimationKey(4110, "shot00");
+    m_kWeapon.Set(item_tbl_magicball, "temp");
+    kActor.OnAnimationKey(4110, "shot00");
+    EXPECT_EQ(kActor.GetAttackEvents().GetFirstPending(), nullptr);
+    EXPECT_EQ(kActor.GetCombatResults().GetSize(), 1u);
+    // The local player's shot key marks its hit moment all the same.
+    EXPECT_TRUE(kActor.GetHitKeyFlag());
+
+    m_kWeapon.Set(item_tbl_magicball, "orb");
+    kActor.OnAnimationKey(4110, "shot00");
+    CAppAttackEvent* pkShot = kActor.GetAttackEvents().GetFirstPending();
+    ASSERT_NE(pkShot, nullptr);
+    EXPECT_STREQ(pkShot->GetProjectileName(), "Proj_Cariad_Fly.nif");
+    ASSERT_EQ(pkShot->GetTargetCount(), 1);
+    ASSERT_EQ(pkShot->GetTarget(0)->GetResultCount(), 1);
+    EXPECT_EQ(pkShot->GetTarget(0)->GetResult(0)->GetDamage(), 25);
+    EXPECT_TRUE(kActor.GetCombatResults().IsEmpty());
+    // A new attack starts without the mark.
+    kActor.ForceActionState(0, 0, 0);
+    ASSERT_TRUE(kActor.ForceActionState(2, 0, 0));
+    EXPECT_FALSE(kActor.GetHitKeyFlag());
+}
+
+TEST_F(CallBackStatesTest, FirearmImpactsShowTheWeaponsHitAtTheFiringHandAndOnlyForGuns)
+{
+    CAppUserActor kActor(1);
+    kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    RecordingAnimation* pkAnimation = Equip(kActor, {2000, 2110, 4000, 4110, 5000, 5110, 6000, 6110, 7000, 7110});
+    CAppSequenceEventTable kTable;
+    for (int32_t iSequence : {2110, 4110, 5110, 6110, 7110})
+        AddKeys(kTable, iSequence, {"l_impact00", "r_impact00", "impact00", "swing00"});
+    pkAnimation->m_pkEvents = &kTable;
+    NiNode* pkRight = Child(kActor, "fire1");
+    pkRight->SetTranslate(NiVector3(10.0f, 0.0f, 0.0f));
+    NiNode* pkLeft = Child(kActor, "fire1_l");
+    pkLeft->SetTranslate(NiVector3(-10.0f, 0.0f, 0.0f));
+    kActor.GetNode()->Update(0.0f, true);
+    kActor.SetAttachNode(8, pkRight);
+    kActor.SetAttachNode(9, pkLeft);
+    kActor.SetAttachNode(0, Child(kActor, "head"));
+
+    struct Case
+    {
+        int32_t m_iWeapon;
+        const char* m_pcKey;
+        int32_t m_iItemKind;
+        bool m_bShown;
+        float m_fX;
+    };
+    const Case akCases[] = {
+        {5000, "l_impact00", item_tbl_gun, true, -10.0f}, {6000, "r_impact00", item_tbl_gun, true, 10.0f},
+        {7000, "impact00", item_tbl_gun, true, 10.0f},    {5000, "swing00", item_tbl_gun, false, 0.0f},
+        {6000, "impact00", item_tbl_knife, false, 0.0f},  {2000, "impact00", item_tbl_gun, false, 0.0f},
+        {4000, "impact00", item_tbl_gun, false, 0.0f},
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_kStates.m_kEffects.clear();
+        m_kStates.m_kEffectX.clear();
+        m_kStates.m_kSounds.clear();
+        m_kWeapon.Set(kCase.m_iItemKind, "temp", "gun_hit.nif", "gun_hit.wav");
+        kActor.SetWeaponCode(kCase.m_iWeapon);
+        kActor.ForceActionState(0, 0, 0);
+        ASSERT_TRUE(kActor.ForceActionState(2, 0, 0));
+        kActor.OnAnimationKey(kActor.GetCurrentSequence(), kCase.m_pcKey);
+        const std::string kLabel = std::to_string(kCase.m_iWeapon) + " " + kCase.m_pcKey;
+        if (!kCase.m_bShown)
+        {
+            EXPECT_TRUE(m_kStates.m_kEffects.empty()) << kLabel;
+            EXPECT_TRUE(m_kStates.m_kSounds.empty()) << kLabel;
+            continue;
+        }
+        ASSERT_EQ(m_kStates.m_kEffects, std::vector<std::string>{"gun_hit.nif"}) << kLabel;
+        EXPECT_FLOAT_EQ(m_kStates.m_kEffectX[0], kCase.m_fX) << kLabel;
+        EXPECT_EQ(m_kStates.m_kSounds, std::vector<std::string>{"gun_hit.wav"}) << kLabel;
+    }
+}
+
+TEST_F(CallBackStatesTest, AnAttacksSwingKeyStartsTheAfterImageForTheSequencesLength)
+{
+    CAppMonsterActor kActor(1);
+    kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    RecordingAnimation* pkAnimation = Equip(kActor, {110});
+    pkAnimation->m_kLengths[110] = 0.75f;
+    pkAnimation->m_kLengths[0] = 2.0f;
+    CAppSequenceEventTable kTable;
+    AddKeys(kTable, 110, {"r_ton00", "l_ton00", "r_toff00"});
+    AddKeys(kTable, 0, {"r_ton00"});
+    pkAnimation->m_pkEvents = &kTable;
+    for (const char* pcName : {"fire1", "fire2"})
+    {
+        auto* pkPoint = new NiNode(0);
+        pkPoint->SetName(pcName);
+        kActor.GetModelRoot()->AddChildNode(pkPoint);
+    }
+    kActor.GetNode()->Update(0.0f, true);
+    // The model's fire points are found again now that it has them.
+    kActor.GetFirePoints()->Find(kActor.GetModelRoot());
+
+    ASSERT_TRUE(kActor.ForceActionState(0, 0, 0));
+    kActor.OnAnimationKey(0, "r_ton00");
+    EXPECT_TRUE(m_kStates.m_kTrails.empty());
+    ASSERT_TRUE(kActor.ForceActionState(2, 0, 0));
+    for (const char* pcKey : {"r_ton00", "r_toff00", "l_ton00"})
+        kActor.OnAnimationKey(110, pcKey);
+    EXPECT_EQ(m_kStates.m_kTrails,
+              (std::vector<std::string>{"swoosh.tga|FxAfterImageTracer", "swoosh.tga|FxAfterImageTracer"}));
+    EXPECT_EQ(m_kStates.m_kTrailLengths, (std::vector<float>{0.75f, 0.75f}));
+}
+
+TEST_F(CallBackStatesTest, MovingPlaysBackStepRunOrWalkAndEndsWhenTheAgentStops)
+{
+    CAppMonsterActor kActor(1);
+    kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    Equip(kActor, {10, 20, 170});
+    const std::tuple<int32_t, int32_t, int32_t> kCases[] = {{0, 1, 20}, {0, 0, 10}, {5, 1, 170}, {8, 0, 170}};
+    for (const auto& [iTurn, iArgument, iSequence] : kCases)
+    {
+        kActor.ForceActionState(0, 0, 0);
+        kActor.GetHeadTurn().SetKind(iTurn);
+        ASSERT_TRUE(kActor.ForceActionState(1, iArgument, 0));
+        EXPECT_EQ(kActor.GetCurrentSequence(), iSequence) << iTurn << " " << iArgument;
+    }
+    // While the agent walks the actor stays moving; once it stops or arrives the actor stands.
+    CAppCallBackObjectSkillCasting& kCallback = kActor.GetStateCallback();
+    for (int32_t iResult : {0, 2})
+    {
+        kActor.ForceActionState(1, 0, 0);
+        kActor.SetAgentState(1);
+        kCallback.Update(1.0f, 0.1f);
+        EXPECT_EQ(kActor.GetActionState(), 1);
+        kActor.SetAgentState(iResult);
+        kCallback.Update(1.1f, 0.1f);
+        EXPECT_EQ(kActor.GetActionState(), 0) << iResult;
+    }
+}
+
+TEST_F(CallBackStatesTest, DyingClearsOnlyTheLocalPlayersReservation)
+{
+    CAppMonsterActor kAvatar(1);
+    CAppMonsterActor kOther(2);
+    for (CAppMonsterActor* pkActor : {&kAvatar, &kOther})
+    {
+        pkActor->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+        Equip(*pkActor, {40});
+    }
+    SetAvatarObjectID(1);
+    const auto Clears = [this]
+    { return std::count(m_kStates.m_kCalls.begin(), m_kStates.m_kCalls.end(), std::string("clear")); };
+    const auto iBefore = Clears();
+    ASSERT_TRUE(kOther.ForceActionState(8, 0, 0));
+    EXPECT_EQ(Clears(), iBefore);
+    ASSERT_TRUE(kAvatar.ForceActionState(10, 0, 0));
+    EXPECT_EQ(Clears(), iBefore + 1);
+}
+
+TEST_F(CallBackStatesTest, LeavingASkillTellsTheServerForTheLocalPlayerAndItsPetByActionCode)
+{
+    CAppMonsterActor kAvatar(1);
+    CAppMonsterActor kPet(2);
+    CAppMonsterActor kOther(3);
+    for (CAppMonsterActor* pkActor : {&kAvatar, &kPet, &kOther})
+    {
+        pkActor->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+        Equip(*pkActor, {300});
+    }
+    SetAvatarObjectID(1);
+    m_kStates.m_uiPet = 2;
+    // Codes 6, 8, 22, 28-33, 50 and 51 in either slot end with the request; others and codes past 51 do not.
+    const std::tuple<int32_t, int32_t, bool> kRows[] = {{29, -1, true}, {-1, 51, true}, {7, 34, false},
+                                                        {52, 5, false}, {8, 0, true},   {27, 49, false}};
+    uint16_t usCode = 700;
+    for (const auto& [iFirst, iSecond, bSent] : kRows)
+    {
+        CAppSkillRow kRow;
+        kRow.m_aiActionCodes[0] = iFirst;
+        kRow.m_aiActionCodes[1] = iSecond;
+        m_kStates.m_kSkills[++usCode] = kRow;
+        for (CAppMonsterActor* pkActor : {&kAvatar, &kPet, &kOther})
+        {
+            m_kStates.m_kSkillEnds.clear();
+            ASSERT_TRUE(pkActor->SelectSkillRow(1, usCode));
+            ASSERT_TRUE(pkActor->ForceActionState(3, 300, 0));
+            pkActor->ForceActionState(0, 0, 0);
+            std::vector<std::pair<bool, uint16_t>> kExpected;
+            if (bSent && pkActor != &kOther)
+                kExpected.push_back({pkActor == &kPet, usCode});
+            EXPECT_EQ(m_kStates.m_kSkillEnds, kExpected) << iFirst << " " << iSecond << " " << pkActor->GetObjectID();
+        }
+    }
+}
+
+TEST_F(CallBackStatesTest, AnIdlePlayerHoldingAFishingRodKeepsItsPlainStance)
+{
+    CAppUserActor kActor(1);
+    kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    Equip(kActor, {1, 2, 3});
+    kActor.GetStateCallback().SetIdleVariants({1, 2, 3});
+    ASSERT_TRUE(kActor.ForceActionState(0, 0, 0));
+    m_kWeapon.Set(item_tbl_fishing, "temp");
+    for (int i = 0; i < 5; i++)
+    {
+        kActor.OnAnimationEnded(kActor.GetCurrentSequence(), 2.0f + float(i));
+        EXPECT_EQ(kActor.GetCurrentSequence(), 0);
+    }
+    // With another weapon the idle changes between its variants.
+    m_kWeapon.Set(item_tbl_knife, "temp");
+    std::set<int32_t> kPlayed;
+    for (int i = 0; i < 20; i++)
+    {
+        kActor.OnAnimationEnded(kActor.GetCurrentSequence(), 10.0f + float(i));
+        kPlayed.insert(kActor.GetCurrentSequence());
+    }
+    EXPECT_EQ(kPlayed, (std::set<int32_t>{1, 2, 3}));
 }
 } // namespace callbackstates

@@ -437,9 +437,9 @@ TEST_F(CAppLootingItemRowTest, AFishingCatchIsOfferedInTheLootWindowTakenWithRoo
     CAppInventorySystem::GetInstance()->SetBagSlotCount(18);
     m_pkLoot->PickUp(0);
     // While the player fishes nothing is asked of the catch.
-    pkFishing->SetState(1);
+    pkFishing->SetFishing(true);
     m_pkLoot->PickUp(0);
-    pkFishing->SetState(0);
+    pkFishing->SetFishing(false);
     EXPECT_EQ(m_kSender.m_kSent, (std::vector<std::string>{std::string("catch take ") + pcHat + " 7"}));
 
     // Closing the window lets the catch go; a quiet close (the server's answer) sends nothing, and a second close

@@ -1,4 +1,7 @@
 #include "CAppSceneManager.h"
+
+#include <memory>
+
 #include "CAppScalarData.h"
 #include "CAppSceneBase.h"
 #include "NiFakeShaderRegistry.h"
@@ -81,4 +84,30 @@ TEST_F(CAppSceneManagerTest, ReleasingTwiceDeletesTheSceneOnce)
     pkManager->ReleaseScene();
     EXPECT_EQ(pkManager->GetCurrentScene(), nullptr);
     EXPECT_FLOAT_EQ(pkManager->GetGroundHeight(0.0f, 0.0f, 0.0f), CAppSceneBase::NO_GROUND_HEIGHT);
+}
+
+TEST_F(CAppSceneManagerTest, RegionEffectsBelongToMapKindsTwoAndSevenAndLeaveTheActorsWithTheirScene)
+{
+    for (int32_t iType : {0, 1, 2, 3, 7})
+    {
+        CAppMapInfo kInfo = MakeMapInfo(iType);
+        NiRefPtr<NiNode> spRoot = new NiNode;
+        std::unique_ptr<CAppSceneBase> spScene(CAppSceneBase::Create(&kInfo, spRoot));
+        ASSERT_NE(spScene, nullptr);
+        EXPECT_EQ(spScene->HasRegionEffects(), iType == 2 || iType == 7) << iType;
+        EXPECT_EQ(spScene->GetRegionEffectAt(NiVector3(0.0f, 0.0f, 0.0f)), nullptr);
+    }
+    // A scene that goes, released or replaced, first takes the actors' region effects off.
+    CAppSceneManager* pkManager = CAppSceneManager::GetInstance();
+    CAppMapInfo kInfo = MakeMapInfo(2);
+    NiRefPtr<NiNode> spFirst = new NiNode;
+    NiRefPtr<NiNode> spSecond = new NiNode;
+    CAppSceneBase* pkScene = CAppSceneBase::Create(&kInfo, spFirst);
+    pkManager->SetScene(pkScene);
+    pkManager->SetScene(pkScene);
+    EXPECT_EQ(m_kHooks.m_iRegionDetaches, 0);
+    pkManager->SetScene(CAppSceneBase::Create(&kInfo, spSecond));
+    EXPECT_EQ(m_kHooks.m_iRegionDetaches, 1);
+    pkManager->ReleaseScene();
+    EXPECT_EQ(m_kHooks.m_iRegionDetaches, 2);
 }

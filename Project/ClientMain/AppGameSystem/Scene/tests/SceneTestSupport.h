@@ -150,6 +150,7 @@ public:
     }
     bool HasGlowEffect() const override { return m_bHasGlow; }
     void SetGlowEffect(bool bOn) override { m_iGlow = bOn ? 1 : 0; }
+    void DetachRegionEffects() override { ++m_iRegionDetaches; }
 
     // The view-distance levels handed over: (group, or -1 for the tree switch; level 2; level 1; base).
     std::vector<std::array<float, 4>> m_kViewDistances;
@@ -158,6 +159,7 @@ public:
     bool m_bPlayer = false;
     NiVector3 m_kPlayer{0.0f, 0.0f, 0.0f};
     bool m_bGrass = true;
+    int m_iRegionDetaches = 0;
 };
 
 // The scene's singletons, in the order the client destroys them.
