@@ -9,14 +9,10 @@
 // countdown), and the windows of the demo layouts (FOLDER given by --layouts, default the source tree's data/UI)
 // with the demo character: inventory.png (one window on its second page), inventory-views.png (three bag views),
 // character.png, ship.png, target.png (a wounded monster), skills.png (the skill window and a half-full casting
-// bar), equipview.png (another player's equipment view opened beside the pointer) and shippopup.png (the demo
-// ship's popup, its hull over the silhouette's cells) (default folder: the current one) and prints each picture's
-// path. Exit code 0 on success, 1 when a window cannot be drawn or a picture written, 2
-// on usage.
-// bar), equipview.png (another player's equipment view opened beside the pointer) and tooltip-weapon.png (the
-// information window of a +3 knife with seal and fusion options, left of its icon at the screen's right edge)
-// (default folder: the current one) and prints each picture's path. Exit code 0 on success, 1 when a window cannot be
-// drawn or a picture written, 2 on usage.
+// bar), equipview.png (another player's equipment view opened beside the pointer), shippopup.png (the demo ship's
+// popup, its hull over the silhouette's cells) and tooltip-weapon.png (the information window of a +3 knife with seal
+// and fusion options, left of its icon at the screen's right edge) (default folder: the current one) and prints each
+// picture's path. Exit code 0 on success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
@@ -71,7 +67,7 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"target.png", WINDOW_SHOT + HudShot::eTarget},
                              {"skills.png", WINDOW_SHOT + HudShot::eSkills},
                              {"equipview.png", WINDOW_SHOT + HudShot::eEquipView},
-                             {"shippopup.png", WINDOW_SHOT + HudShot::eShipPopup}};
+                             {"shippopup.png", WINDOW_SHOT + HudShot::eShipPopup},
                              {"tooltip-weapon.png", WINDOW_SHOT + HudShot::eItemTooltip}};
         for (const Shot& kShotFile : akShots)
         {
