@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
             pkFishing->KeepCatch(acCode, usNumber);
             pkLoot->ShowFishingCatch(acCode, usNumber);
             pkFishing->SetLootingCatch(true);
-            pkFishing->SetState(usNumber & 1);
+            pkFishing->SetFishing((usNumber & 1) != 0);
             pkLoot->PickUp(0);
             if (usNumber & 2)
                 pkLoot->CloseLooting();

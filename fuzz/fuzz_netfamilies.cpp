@@ -100,11 +100,6 @@ public:
     }
     void ShowSystemLine(const char* pcKey, bool) override { m_stSum += std::strlen(pcKey); }
     void PlayEventSound(const char* pcName) override { m_stSum += std::strlen(pcName); }
-    void ApplyHP(const char* pcRecord, std::uint32_t uiSize, std::uint32_t uiObjectID, bool) override
-    {
-        Use(pcRecord, uiSize);
-        m_stSum += uiObjectID;
-    }
     void AddBuff(const CAppBuffArgs& kBuff, bool) override
     {
         m_stSum += kBuff.m_uiObjectID + kBuff.m_usValue + static_cast<std::size_t>(kBuff.m_iCaster);

@@ -4,6 +4,7 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppUserShip.h"
+#include "UIButton.h"
 #include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
 
