@@ -193,8 +193,12 @@ void BM_CoalescedRefreshAgainstSingleRefresh(benchmark::State& kState)
     if (!bSameWork || pkInventory->IsRefreshAllPending())
         kState.SkipWithError("the requested refresh did not do what a single refresh does");
     kState.counters["ratio"] = dSingle > 0.0 ? dCoalesced / dSingle : 0.0;
+    // Removal does not tell the observer: it forgets the list itself, which the registries destroy below.
     if (pkBagIcons)
+    {
         pkBagIcons->RemoveObserver(&kCounter);
+        kCounter.OnDetach(pkBagIcons);
+    }
     CAppInventorySystem::DestroyInstance();
     CAppItemFactory::DestroyInstance();
     DestroyDataRegistries();

@@ -164,6 +164,8 @@ void BM_ProjectilesWithTails(benchmark::State& kState)
                                                       1000.0f, nullptr, CAppProjectileEffect::TYPE_CURVE, true);
             kTails[std::size_t(i)] = std::make_unique<CAppProjectileTail>(
                 kShots[std::size_t(i)]->GetRoot(), &TracerIndexList::GetShared(), "", TAIL_PAIRS, TAIL_WIDTH);
+            // As the shot's own tail: it lasts the flight (here the whole run) and a second more.
+            kTails[std::size_t(i)]->SetEndTime(float(FRAMES) * FRAME);
             kTails[std::size_t(i)]->Start();
         }
         for (int f = 1; f <= FRAMES; f++)
@@ -172,9 +174,14 @@ void BM_ProjectilesWithTails(benchmark::State& kState)
             kBench.kServices.m_fTime = fTime;
             for (int i = 0; i < SHOTS; i++)
             {
-                if (!kShots[std::size_t(i)]->Update(fTime, FRAME) || !kTails[std::size_t(i)]->Update(fTime, FRAME))
+                if (!kShots[std::size_t(i)]->Update(fTime, FRAME))
                 {
-                    kState.SkipWithError("a projectile or its tail ended in flight");
+                    kState.SkipWithError("a projectile ended in flight");
+                    return;
+                }
+                if (!kTails[std::size_t(i)]->Update(fTime, FRAME))
+                {
+                    kState.SkipWithError("a projectile's tail ended in flight");
                     return;
                 }
             }

@@ -206,6 +206,12 @@ void CAppClientMain::CountFrame()
             else
                 std::printf("gameclient: object %u gone\n", uiObjectID);
         };
+        kHost.m_pfnIsObjectDead = [](std::uint32_t uiObjectID)
+        {
+            const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+            const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+            return !pkObject || pkObject->TestFlags(OBJ_STATE_DEAD);
+        };
         kHost.m_pfnChangeStage = [](const CAppDemoScript::Step& kStep)
         {
             CmdChangeStage* pkCommand = new CmdChangeStage;

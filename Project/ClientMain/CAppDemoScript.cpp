@@ -63,6 +63,11 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             kStep.m_eKind = StepKind::eWaitLevel;
             bGood = ReadNumber(kRest, kStep.m_uiNumber);
         }
+        else if (kWord == "wait-dead")
+        {
+            kStep.m_eKind = StepKind::eWaitDead;
+            bGood = ReadNumber(kRest, kStep.m_uiNumber);
+        }
         else if (kWord == "frames")
         {
             kStep.m_eKind = StepKind::eFrames;
@@ -209,6 +214,10 @@ void CAppDemoScript::OnFrame(const Host& kHost)
             break;
         case StepKind::eWaitLevel:
             if (!kHost.m_pfnLevel || kHost.m_pfnLevel() < kStep.m_uiNumber)
+                return;
+            break;
+        case StepKind::eWaitDead:
+            if (!kHost.m_pfnIsObjectDead || !kHost.m_pfnIsObjectDead(kStep.m_uiNumber))
                 return;
             break;
         case StepKind::eLayout:

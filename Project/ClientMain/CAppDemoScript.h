@@ -55,7 +55,8 @@ public:
         eHoverObject,
         eRightClickObject,
         eObject,
-        eItem
+        eItem,
+        eWaitDead
     };
     struct Step
     {
@@ -88,6 +89,8 @@ public:
         // The client point where the object of the id is seen; false when it is unknown or out of view.
         std::function<bool(std::uint32_t uiObjectID, std::int32_t& iX, std::int32_t& iY)> m_pfnObjectPoint;
         std::function<void(std::uint32_t uiObjectID)> m_pfnObject;
+        // True once the object of the id lies dead on the client (or has left the world).
+        std::function<bool(std::uint32_t uiObjectID)> m_pfnIsObjectDead;
         std::function<void(const std::string& kLine)> m_pfnPrint;
     };
 

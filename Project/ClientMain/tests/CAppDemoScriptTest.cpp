@@ -100,22 +100,40 @@ TEST(CAppDemoScriptTest, StageWaitsAndMouseStepsReachTheWindow)
     EXPECT_TRUE(kScript.IsDone());
 }
 
-TEST(CAppDemoScriptTest, ALevelWaitHoldsTheStepsUntilTheLevelIsReached)
+TEST(CAppDemoScriptTest, LevelAndDeathWaitsHoldTheStepsUntilTheyAreMet)
 {
     CAppDemoScript kScript;
     std::string kError;
-    ASSERT_TRUE(kScript.Parse("wait-level 2\npost CID_A\n", kError));
+    ASSERT_TRUE(kScript.Parse("wait-level 2\npost CID_A\nwait-dead 7001\npost CID_B\n", kError));
     std::uint32_t uiLevel = 1;
+    bool bDead = false;
+    std::vector<std::uint32_t> kAsked;
     std::vector<std::string> kPosted;
     CAppDemoScript::Host kHost;
     kHost.m_pfnLevel = [&] { return uiLevel; };
+    kHost.m_pfnIsObjectDead = [&](std::uint32_t uiObjectID)
+    {
+        kAsked.push_back(uiObjectID);
+        return bDead;
+    };
     kHost.m_pfnPost = [&](const std::string& kText) { kPosted.push_back(kText); };
     kScript.OnFrame(kHost);
     EXPECT_TRUE(kPosted.empty());
     uiLevel = 3;
     kScript.OnFrame(kHost);
+    kScript.OnFrame(kHost);
     EXPECT_EQ(kPosted, std::vector<std::string>{"CID_A"});
+    bDead = true;
+    kScript.OnFrame(kHost);
+    EXPECT_EQ(kPosted, (std::vector<std::string>{"CID_A", "CID_B"}));
+    EXPECT_EQ(kAsked, (std::vector<std::uint32_t>{7001, 7001, 7001}));
     EXPECT_TRUE(kScript.IsDone());
+    // Without a host that answers, a death wait holds for good; a malformed id is refused.
+    CAppDemoScript kBare;
+    ASSERT_TRUE(kBare.Parse("wait-dead 5\n", kError));
+    kBare.OnFrame(CAppDemoScript::Host());
+    EXPECT_FALSE(kBare.IsDone());
+    EXPECT_FALSE(kBare.Parse("wait-dead x\n", kError));
 }
 
 // Object steps meet the object where the host sees it this frame; one out of view is passed over, and "object"

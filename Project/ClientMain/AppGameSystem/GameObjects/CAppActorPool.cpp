@@ -152,23 +152,15 @@ int32_t CAppActorPool::GetRecordGroup(int32_t iRecord)
 
 bool CAppActorPool::CreateUserActor(int32_t iRecord, int32_t iSex)
 {
-    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     const int32_t iGroup = GetRecordGroup(iRecord);
-    if (!pkTables || iGroup < 0 || iSex < 0 || iSex > 1)
-        return false;
-    const uint16_t usRecord = static_cast<uint16_t>(iRecord);
-    const CAppCharacterResRecord* pkResource = pkTables->GetPlayerResRecord(usRecord);
-    const CAppCharacterRecord* pkCharacter = pkTables->GetPlayerRecord(usRecord);
-    const CAppClassRecord* pkClass = pkTables->GetClassRecord(usRecord);
-    if (!pkResource || !pkCharacter || !pkClass)
+    if (iGroup < 0 || iSex < 0 || iSex > 1)
         return false;
     auto* pkUser = new CAppUserActor(0xFFFFFFFFu);
-    pkUser->SetTableRecord(usRecord);
-    pkUser->SetCharacterRecord(pkCharacter);
-    pkUser->SetClassRecord(pkClass);
-    pkUser->SetCharacterResRecord(pkResource);
-    pkUser->GetClassInfo().m_auiWords[3] = static_cast<uint32_t>(iRecord);
-    pkUser->GetClassInfo().m_auiWords[4] = static_cast<uint32_t>(iRecord);
+    if (!pkUser->TakeTableRecords(static_cast<uint16_t>(iRecord)))
+    {
+        delete pkUser;
+        return false;
+    }
     pkUser->BuildBody(0, iSex, iRecord, 0);
     m_akQueues[iGroup][iSex].push_back(pkUser);
     return true;

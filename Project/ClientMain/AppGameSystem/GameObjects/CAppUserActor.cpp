@@ -285,26 +285,32 @@ bool CAppUserActor::BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, 
     return true;
 }
 
-bool CAppUserActor::ApplyClass(int32_t iWeaponSet, int32_t iClass, uint32_t uiSex, int32_t iValue, int32_t iRequest)
+bool CAppUserActor::TakeTableRecords(uint16_t usRecord)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    if (!pkTables || iClass < 0 || iClass >= CLASS_CNT || uiSex > 1)
-        return false;
-    const int32_t iRoot = g_akClassInfo[iClass].m_iRoot;
-    const uint16_t usRoot = static_cast<uint16_t>(iRoot);
-    const CAppCharacterResRecord* pkResource = pkTables->GetPlayerResRecord(usRoot);
-    const CAppCharacterRecord* pkCharacter = pkTables->GetPlayerRecord(usRoot);
-    const CAppClassRecord* pkClass = pkTables->GetClassRecord(usRoot);
+    const CAppCharacterResRecord* pkResource = pkTables ? pkTables->GetPlayerResRecord(usRecord) : nullptr;
+    const CAppCharacterRecord* pkCharacter = pkTables ? pkTables->GetPlayerRecord(usRecord) : nullptr;
+    const CAppClassRecord* pkClass = pkTables ? pkTables->GetClassRecord(usRecord) : nullptr;
     if (!pkResource || !pkCharacter || !pkClass)
         return false;
-    const int32_t iSex = static_cast<int32_t>(uiSex);
-    const bool bSameBody = HasModel() && GetTableRecord() == usRoot && GetSex() == iSex;
-    SetTableRecord(usRoot);
+    SetTableRecord(usRecord);
     SetCharacterRecord(pkCharacter);
     SetClassRecord(pkClass);
     SetCharacterResRecord(pkResource);
-    m_kClassInfo.m_auiWords[3] = static_cast<uint32_t>(iRoot);
-    m_kClassInfo.m_auiWords[4] = static_cast<uint32_t>(iRoot);
+    m_kClassInfo.m_auiWords[3] = usRecord;
+    m_kClassInfo.m_auiWords[4] = usRecord;
+    return true;
+}
+
+bool CAppUserActor::ApplyClass(int32_t iWeaponSet, int32_t iClass, uint32_t uiSex, int32_t iValue, int32_t iRequest)
+{
+    if (iClass < 0 || iClass >= CLASS_CNT || uiSex > 1)
+        return false;
+    const uint16_t usRoot = static_cast<uint16_t>(g_akClassInfo[iClass].m_iRoot);
+    const int32_t iSex = static_cast<int32_t>(uiSex);
+    const bool bSameBody = HasModel() && GetTableRecord() == usRoot && GetSex() == iSex;
+    if (!TakeTableRecords(usRoot))
+        return false;
     if (!bSameBody)
         return BuildBody(iWeaponSet, iSex, iValue, iRequest);
     SelectWeaponSet(iWeaponSet);

@@ -85,6 +85,9 @@ public:
     // resource data, then the model with the weapon set (iRequest asks for the equipment); a body the resource
     // data cannot give leaves the model as it was (false).
     bool BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, int32_t iRequest);
+    // Takes the player, resource and class records of the table record and makes it the class line's root and
+    // current class; a record the data tables lack in any of the three changes nothing (false).
+    bool TakeTableRecords(uint16_t usRecord);
     // The class and model of a player's look message: the class index (0-20 of the class definitions) gives the
     // class line's first class, whose player, resource and class records the actor takes; the body of that record
     // and the sex is built with the weapon set (BuildBody with the value and the equipment request) unless the
