@@ -106,7 +106,8 @@ TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamili
     // under its name.
     for (const char* pcName : {"CID_SENDLANDTOPORT", "CID_SENDPORTTOSEA", "CID_SENDPORTTOLAND", "CID_SENDSEATOPORT",
                                "CID_SENDSELECTSHIP", "CID_SENDLANDTOOCEANTUTORIAL", "CID_SENDOCEANTUTORIALTOLAND",
-                               "CID_SENDDOCKTOTOWN", "CID_LEAVEDOCK", "CID_USEDOCKINVENSLOT", "CID_REGISTDOCKSHIP"})
+                               "CID_SENDDOCKTOTOWN", "CID_LEAVEDOCK", "CID_USEDOCKINVENSLOT", "CID_REGISTDOCKSHIP",
+                               "CID_SELECTDOCKSHIP"})
     {
         std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(pcName));
         EXPECT_EQ(nullptr, NiCastTo<CmdNotBuilt>(spCommand.get())) << pcName;
