@@ -435,7 +435,6 @@ TEST_F(DockSystemTest, ShipStateTextFollowsPartsAndDurability)
     }
 }
 
-
 // Inventory icons dragged onto each other swap places; one dragged onto a fitting position is fitted there when the
 // position takes its kind, and a hull is refused with its message.
 TEST_F(DockSystemTest, DropsSwapInventoryIconsAndFitPartsOnlyAtTheirOwnPositions)
@@ -459,10 +458,9 @@ TEST_F(DockSystemTest, DropsSwapInventoryIconsAndFitPartsOnlyAtTheirOwnPositions
         bool m_bFitted;
         const char* m_pcWhy;
     };
-    for (const Case& kCase : {Case{pkFront, 6, false, "a front on the rear's position"},
-                              Case{pkFront, -1, false, "no position"},
-                              Case{pkHull, 0, false, "a hull"},
-                              Case{pkFront, 0, true, "a front on its own position"}})
+    for (const Case& kCase :
+         {Case{pkFront, 6, false, "a front on the rear's position"}, Case{pkFront, -1, false, "no position"},
+          Case{pkHull, 0, false, "a hull"}, Case{pkFront, 0, true, "a front on its own position"}})
     {
         EXPECT_EQ(pkDock->DropOnPartSlot(ShownIndexOf(kCase.m_pkItem), kCase.m_iPosition), kCase.m_bFitted)
             << kCase.m_pcWhy;
