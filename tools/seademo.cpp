@@ -1,6 +1,6 @@
 // seademo: ships at sea, drawn headless on the offscreen OpenGL device and saved as a PNG picture:
 //
-//   seademo [--out FOLDER] [--size WxH] [--frames N]
+//   seademo [--out FOLDER] [--size WxH] [--frames N] [--scene sea|port|dock]
 //
 // Builds a generated installation in a scratch folder, creates the local player's ship, an NPC ship and a monster
 // ship, sails and turns the player's ship for N frames (default 120), lets the monster fire a broadside at it
@@ -8,6 +8,10 @@
 // shows in the lower right corner over the sea: the ship's heading, the wind and the compass needles, the throttle
 // needle at 60 percent and the speed bar at 70 percent, from a form built here with generated pictures. Exit code
 // 0 on success, 1 when the demo cannot be set up or the picture written, 2 on usage.
+//
+// --scene port draws the harbour instead (FOLDER/SeaDemoPort.png): the port ship display moors the player's ship on
+// the scene's "main ship" spot at 2.5 times its size, seen through the harbour's "main Camera". --scene dock draws
+// the dock (FOLDER/SeaDemoDock.png): the dock panel's preview of the ship at "ship_dummy", ten times its size.
 #include "SeaDemo.h"
 #include "AppGameAccessors.h"
 #include "CAppAvatarShip.h"
@@ -134,7 +138,8 @@ void DrawShipHud(NiRenderer* pkRenderer, CAppAvatarShip* pkShip, std::uint32_t u
     UIObjectBase::SetScreenSize(0, 0);
 }
 
-int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiFrames)
+int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiFrames,
+        const std::string& kScene)
 {
     OffscreenViewer kViewer;
     if (!kViewer.Start(uiWidth, uiHeight))
@@ -153,8 +158,32 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
             std::fprintf(stderr, "seademo: %s\n", kError.c_str());
             iResult = 1;
         }
-        const std::string kPicture = (std::filesystem::path(kOut) / "SeaDemo.png").string();
-        if (iResult == 0)
+        const bool bHarbour = kScene != "sea";
+        const std::string kName = kScene == "port"   ? "SeaDemoPort.png"
+                                  : kScene == "dock" ? "SeaDemoDock.png"
+                                                     : "SeaDemo.png";
+        const std::string kPicture = (std::filesystem::path(kOut) / kName).string();
+        if (iResult == 0 && bHarbour && !kDemo.StartHarbour(kScene == "dock", kScratch.string(), kError))
+        {
+            std::fprintf(stderr, "seademo: %s\n", kError.c_str());
+            iResult = 1;
+        }
+        if (iResult == 0 && bHarbour)
+        {
+            const bool bDrawn = kViewer.BeginFrame(NiColor(0.5f, 0.7f, 0.9f));
+            if (bDrawn)
+                kDemo.DrawHarbour(kViewer.GetRenderer(), static_cast<float>(uiWidth) / static_cast<float>(uiHeight));
+            if (!bDrawn || !kViewer.EndFrame() || !kViewer.SaveCapture(kPicture.c_str()))
+            {
+                std::fprintf(stderr, "seademo: cannot write %s (%s)\n", kPicture.c_str(), kViewer.GetError().c_str());
+                iResult = 1;
+            }
+            else
+            {
+                std::printf("seademo: %s\n", std::filesystem::absolute(kPicture).c_str());
+            }
+        }
+        else if (iResult == 0)
         {
             kDemo.Run(uiFrames);
             const NiVector3 kOver = kDemo.GetAvatar()->GetNode()->GetTranslate();
@@ -188,6 +217,7 @@ int main(int iArgc, char** ppcArgv)
     std::uint32_t uiWidth = 1024;
     std::uint32_t uiHeight = 768;
     std::uint32_t uiFrames = 120;
+    std::string kScene = "sea";
     for (int i = 1; i < iArgc; ++i)
     {
         if (i + 1 < iArgc && std::strcmp(ppcArgv[i], "--out") == 0)
@@ -197,9 +227,13 @@ int main(int iArgc, char** ppcArgv)
             ++i;
         else if (i + 1 < iArgc && std::strcmp(ppcArgv[i], "--frames") == 0 && std::atoi(ppcArgv[i + 1]) > 0)
             uiFrames = static_cast<std::uint32_t>(std::atoi(ppcArgv[++i]));
+        else if (i + 1 < iArgc && std::strcmp(ppcArgv[i], "--scene") == 0 &&
+                 (std::strcmp(ppcArgv[i + 1], "sea") == 0 || std::strcmp(ppcArgv[i + 1], "port") == 0 ||
+                  std::strcmp(ppcArgv[i + 1], "dock") == 0))
+            kScene = ppcArgv[++i];
         else
         {
-            std::fprintf(stderr, "usage: seademo [--out FOLDER] [--size WxH] [--frames N]\n");
+            std::fprintf(stderr, "usage: seademo [--out FOLDER] [--size WxH] [--frames N] [--scene sea|port|dock]\n");
             return 2;
         }
     }
@@ -208,7 +242,7 @@ int main(int iArgc, char** ppcArgv)
     NiMainLibrary::Register();
     NiAnimationLibrary::Register();
     NiEngineStartup();
-    const int iResult = Run(kOut, uiWidth, uiHeight, uiFrames);
+    const int iResult = Run(kOut, uiWidth, uiHeight, uiFrames, kScene);
     NiEngineShutdown();
     NiLibraryRegistry::RemoveAll();
     return iResult;

@@ -17,7 +17,8 @@
 // at (106, 696): a dark cell with a grey diagonal cross), "TipInfoFrame.png" (the information windows' frame: a gold
 // edge around a dark blue middle) and "shipinfo_silhouette.png" (the ship popup's thirteen
 // 36 x 36 part cells, 0-6 in the first row and 7-12 in the second: a pale ship on a dark cell, each cell with a
-// 6 x 6 corner mark of its own colour, SilhouetteMark, so a wrong cut shows).
+// 6 x 6 corner mark of its own colour, SilhouetteMark, so a wrong cut shows), and "dock_silhouette.png" (the dock's
+// twelve 34 x 34 fitting cells in two rows of six, drawn and marked the same way).
 //
 // splashgen --worldmap DATA REGION...: writes the world map window's pictures below DATA: in "Map/" the NPC and
 // party marker strips ("MiniMapNpc.png", "MiniMapParty.png": normal, pushed and hovered states side by side), the
@@ -230,20 +231,21 @@ Picture InventoryPicture()
     return kPicture;
 }
 
-// Thirteen 36 x 36 cells: a hull, a mast and a sail in pale grey on a dark cell, the cell's mark in its top-left
-// corner inside the edge.
-Picture ShipSilhouettes()
+// Silhouette cells of SIDE pixels, PER_ROW to a row: a hull, a mast and a sail in pale grey on a dark cell, the
+// cell's mark in its top-left corner inside the edge. The ship popup's picture has thirteen 36-pixel cells, seven to
+// a row; the dock's twelve 34-pixel cells, six to a row.
+Picture Silhouettes(std::uint32_t uiSide, std::uint32_t uiPerRow, std::uint32_t uiCount)
 {
-    constexpr std::uint32_t SIDE = 36;
-    Picture kPicture(SIDE * 7, SIDE * 2);
-    for (std::uint32_t uiCell = 0; uiCell < 13; ++uiCell)
+    const std::uint32_t uiRows = (uiCount + uiPerRow - 1) / uiPerRow;
+    Picture kPicture(uiSide * uiPerRow, uiSide * uiRows);
+    for (std::uint32_t uiCell = 0; uiCell < uiCount; ++uiCell)
     {
-        const std::uint32_t uiLeft = SIDE * (uiCell < 7 ? uiCell : uiCell - 7);
-        const std::uint32_t uiTop = uiCell < 7 ? 0 : SIDE;
-        for (std::uint32_t uiY = 0; uiY < SIDE; ++uiY)
-            for (std::uint32_t uiX = 0; uiX < SIDE; ++uiX)
+        const std::uint32_t uiLeft = uiSide * (uiCell % uiPerRow);
+        const std::uint32_t uiTop = uiSide * (uiCell / uiPerRow);
+        for (std::uint32_t uiY = 0; uiY < uiSide; ++uiY)
+            for (std::uint32_t uiX = 0; uiX < uiSide; ++uiX)
             {
-                const bool bEdge = uiX == 0 || uiY == 0 || uiX == SIDE - 1 || uiY == SIDE - 1;
+                const bool bEdge = uiX == 0 || uiY == 0 || uiX == uiSide - 1 || uiY == uiSide - 1;
                 const bool bMark = uiX >= 1 && uiX <= 6 && uiY >= 1 && uiY <= 6;
                 const bool bHull = uiY >= 24 && uiY <= 29 && uiX + 24 >= 4 + uiY && uiX + uiY <= 31 + 24;
                 const bool bMast = uiY >= 6 && uiY < 24 && (uiX == 17 || uiX == 18);
@@ -350,7 +352,8 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "ShipHudStates.png", HudStates()) ||
             !WritePNG(kFolder / "inven.png", InventoryPicture()) ||
             !WritePNG(kFolder / "TipInfoFrame.png", TipFrame()) ||
-            !WritePNG(kFolder / "shipinfo_silhouette.png", ShipSilhouettes()))
+            !WritePNG(kFolder / "shipinfo_silhouette.png", Silhouettes(36, 7, 13)) ||
+            !WritePNG(kFolder / "dock_silhouette.png", Silhouettes(34, 6, 12)))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

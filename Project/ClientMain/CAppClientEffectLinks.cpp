@@ -386,7 +386,7 @@ void CAppClientEffectLinks::AttachShips(NiAVObject* pkActorGroup, NiAVObject* pk
     // control's battle-mode markers under the control group.
     CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstance();
     if (NiNode* pkGroup = NiCastTo<NiNode>(pkActorGroup))
-        pkOcean->AttachShipRoots(pkGroup);
+        pkOcean->AttachShipGroups(pkGroup);
     pkOcean->GetUserShipControl().SetModeRoot(NiCastTo<NiNode>(pkControlGroup));
 }
 

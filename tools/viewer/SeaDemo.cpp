@@ -1,4 +1,5 @@
 #include "SeaDemo.h"
+#include "CAppShipWindowHooks.h"
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
@@ -124,6 +125,7 @@ SeaDemo::~SeaDemo()
 {
     if (!m_bStarted)
         return;
+    ReleaseHarbour();
     SetAvatar(nullptr);
     delete m_pkAvatar;
     CAppOceanSystem::DestroyInstance();

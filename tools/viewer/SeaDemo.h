@@ -9,6 +9,11 @@
 // server's mine launch reaches its mine controller, which drops its mines astern as the effect system makes them.
 // Drawn from above through a camera over the avatar.
 //
+// The harbour scenes (StartHarbour) show the player's ship as the port and the dock show it, on the installation's
+// harbour and dock scenes seen through their "main Camera": in the port the port ship display moors it on the
+// "main ship" spot at 2.5 times its size, in the dock the stats panel's preview of ship slot 0 stands at
+// "ship_dummy" at ten times its size.
+//
 // Needs the engine started and a renderer current. Owns the singletons it makes and the ship services it
 // installs. Main thread. Failure: Start answers false with a message.
 #pragma once
@@ -23,6 +28,7 @@
 
 class CAppAvatarShip;
 class CAppShipBase;
+class CAppShipWindowHooks;
 class NiCamera;
 class NiNode;
 class NiRenderer;
@@ -49,6 +55,15 @@ public:
     void Run(uint32_t uiFrames);
     // Draws the scene from a camera fHeight above the point, looking down (+x right, +y up in the picture).
     void Draw(NiRenderer* pkRenderer, const NiVector3& kOver, float fHeight, float fAspect);
+    // After Start: the fleet's ship in slot 0 (the avatar's hull) and the harbour (bDock false) or the dock scene
+    // with the ship as those stages show it; false with a message.
+    bool StartHarbour(bool bDock, const std::string& kScratch, std::string& kError);
+    // Draws the harbour scene through its own camera.
+    void DrawHarbour(NiRenderer* pkRenderer, float fAspect);
+    // The ship the harbour scene shows (the moored avatar or the dock's preview); null before StartHarbour.
+    CAppShipBase* GetHarbourShip() const { return m_pkHarbourShip; }
+    NiNode* GetHarbourRoot() const { return m_spHarbour; }
+
     // The attack and hit records the monster's broadside is made of (also the fuzzer's seeds).
     static std::vector<std::vector<uint8_t>> BroadsideRecords(const NiVector3& kTarget, int32_t iTimeMs);
 
@@ -83,6 +98,8 @@ public:
 
 private:
     void AddMarker(const char* pcFile, const NiVector3& kAt);
+    // The harbour scene's windows and ship let go of; the avatar back at sea.
+    void ReleaseHarbour();
 
     NiRefPtr<NiNode> m_spRoot;
     NiRefPtr<NiNode> m_spMarkers;
@@ -90,6 +107,10 @@ private:
     NiRefPtr<NiNode> m_spLandmarkGroup;
     class CAppProjectileEffect* m_pkSkillShot = nullptr;
     std::unique_ptr<SceneView> m_upView;
+    std::unique_ptr<SceneView> m_upHarbourView;
+    NiRefPtr<NiNode> m_spHarbour;
+    CAppShipBase* m_pkHarbourShip = nullptr;
+    std::unique_ptr<CAppShipWindowHooks> m_upHarbourHooks;
     CAppAvatarShip* m_pkAvatar = nullptr;
     std::vector<Marker> m_kMarkers;
     float m_fTime = 0.0f;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "AppItemKind.h"
+#include "CAppDockSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppQuickSlotSystem.h"
@@ -49,6 +50,17 @@ std::int32_t CmdDropIcon::Execute()
     {
         if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
             pkWindow->ConfirmDropPetSkill(m_iSourceSlot);
+        return 0;
+    }
+    if (m_iSourceKind == KIND_DOCK_INVEN)
+    {
+        if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer())
+        {
+            if (m_iTargetKind == KIND_DOCK_INVEN)
+                pkDock->SwapInvenSlots(m_iSourceSlot, m_iTargetSlot);
+            else if (m_iTargetKind == KIND_DOCK_EQUIP)
+                pkDock->DropOnPartSlot(m_iSourceSlot, m_iTargetSlot);
+        }
         return 0;
     }
     if (!pkBar)

@@ -163,3 +163,12 @@ std::int32_t CmdDockWearPossibleBt::Execute()
         pkDock->ToggleWearableOnly();
     return 0;
 }
+
+std::int32_t CmdSelectDockShip::Execute()
+{
+    std::int32_t iSlot = 0;
+    if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer();
+        pkInfo && GetNumber(iSlot) && iSlot >= 0 && iSlot < CAppDockShipInfo::SLOT_COUNT)
+        pkInfo->SelectShip(iSlot);
+    return 0;
+}

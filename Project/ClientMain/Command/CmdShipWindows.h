@@ -19,6 +19,8 @@
 // the way to town. CmdRegistDockShip ("CID_REGISTDOCKSHIP"): the pending registration sent. CmdLeaveDock
 // ("CID_LEAVEDOCK"): leaving, asking to build first when parts changed. CmdSendDockToTown ("CID_SENDDOCKTOTOWN"):
 // the way to town. CmdDockWearPossibleBt ("CID_DOCKINVENWEARPOSSIBLE"): the wearable-only filter follows its box.
+// CmdSelectDockShip ("CID_SELECTDOCKSHIP", ship slot): the owned-ship icon chosen shows that ship on the dock panel
+// (a slot outside 0-9 does nothing).
 //
 // Main thread only.
 #pragma once
@@ -112,5 +114,6 @@ DOCK_COMMAND(CmdRegistDockShip)
 DOCK_COMMAND(CmdLeaveDock)
 DOCK_COMMAND(CmdSendDockToTown)
 DOCK_COMMAND(CmdDockWearPossibleBt)
+DOCK_COMMAND(CmdSelectDockShip)
 
 #undef DOCK_COMMAND

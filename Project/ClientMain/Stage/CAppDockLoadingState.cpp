@@ -105,7 +105,7 @@ void CAppDockLoadingState::PlaceDockCamera()
             pkTarget->SetDistance(MAX_DISTANCE);
         }
     }
-    CAppOceanSystem::GetInstance()->AttachShipRoots(spShipGroup);
+    CAppOceanSystem::GetInstance()->AttachShipGroups(spShipGroup);
 }
 
 bool CAppDockLoadingState::WndProc(HWND, UINT, WPARAM, LPARAM)

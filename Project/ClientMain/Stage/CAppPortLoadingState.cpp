@@ -119,7 +119,7 @@ void CAppPortLoadingState::RunStep()
     case 5:
     {
         CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
-        CAppOceanSystem::GetInstance()->AttachShipRoots(SceneShipGroup());
+        CAppOceanSystem::GetInstance()->AttachShipGroups(SceneShipGroup());
         CAppPortShipDisplay::GetInstance()->Setup(pkScene ? pkScene->GetSceneRoot() : nullptr);
         break;
     }

@@ -991,6 +991,18 @@ TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForm
     // The dock: its statistics form's panel over the slipway floor.
     ExpectColour(akShots[1], 880, 150, 0x24, 0x36, 0x4F, 18);
     ExpectColour(akShots[1], 600, 740, 0x73, 0x66, 0x52, 14);
+    // The fitting position of the anchor (position 10, a slot every hull has, empty on the demo ship) shows its
+    // silhouette tile cut from the generated picture: the tile's blue corner mark and the pale ship on it. The
+    // form's fade may leave the colours dimmed, so the checks are of their shape.
+    const auto Pixel = [&](std::uint32_t uiX, std::uint32_t uiY)
+    { return akShots[1].kRgb.data() + (size_t(uiY) * akShots[1].uiWidth + uiX) * 3; };
+    const uint8_t* pucMark = Pixel(189, 693);
+    EXPECT_GT(pucMark[2], 0xA0);
+    EXPECT_LT(pucMark[0], 0x40);
+    const uint8_t* pucShip = Pixel(202, 716);
+    EXPECT_GT(pucShip[0], 0x80);
+    EXPECT_GT(pucShip[1], 0x80);
+    EXPECT_GT(pucShip[2], 0x80);
 }
 
 // The four login screens as installed, walked by the demo script against demoserver: each shot shows its screen's

@@ -176,6 +176,69 @@ TEST_F(SeaDemoTest, AManualBroadsideShowsItsTargetMarkerAndTheMonstersSkillShotA
     EXPECT_TRUE(IsColour(pkShot->GetPosition(), false));
 }
 
+// The harbour scenes through their own cameras: the ship shown (its red bow counted in the picture) stands on the
+// scene's spot at the size the port and the dock give it, and shrinks by the square of that size at its plain scale.
+TEST_F(SeaDemoTest, ThePortMoorsTheShipAtTwoAndAHalfTimesItsSizeAndTheDockShowsItsPreviewAtTen)
+{
+    struct Case
+    {
+        bool m_bDock;
+        float m_fScale;
+        const char* m_pcSpot;
+        double m_dMinRatio;
+    };
+    for (const Case& kCase : {Case{false, 2.5f, "main ship", 4.0}, Case{true, 10.0f, "ship_dummy", 30.0}})
+    {
+        SCOPED_TRACE(kCase.m_pcSpot);
+        if (kCase.m_bDock)
+        {
+            // A demo of its own for the dock.
+            m_upDemo = std::make_unique<SeaDemo>();
+            std::string kStartError;
+            ASSERT_TRUE(m_upDemo->Start(m_kFolder, kStartError)) << kStartError;
+        }
+        std::string kError;
+        ASSERT_TRUE(m_upDemo->StartHarbour(kCase.m_bDock, m_kFolder, kError)) << kError;
+        CAppShipBase* pkShip = m_upDemo->GetHarbourShip();
+        ASSERT_NE(pkShip, nullptr);
+        NiNode* pkNode = pkShip->GetNode();
+        EXPECT_FLOAT_EQ(pkNode->GetScale(), kCase.m_fScale);
+        EXPECT_FALSE(pkShip->GetWaveFloat().IsEnabled());
+        // The spot's place in the scene: the harbour's "main ship" at (0, 1200), the dock's "ship_dummy" at the
+        // origin.
+        const NiVector3 kSpot = kCase.m_bDock ? NiVector3(0.0f, 0.0f, 0.0f) : NiVector3(0.0f, 1200.0f, 0.0f);
+        EXPECT_NEAR(pkNode->GetWorldTranslate().x, kSpot.x, 1.0f);
+        EXPECT_NEAR(pkNode->GetWorldTranslate().y, kSpot.y, 1.0f);
+        // The scene's own model on the spot is hidden, so that only the ship shown counts.
+        NiAVObject* pkPlace = m_upDemo->GetHarbourRoot()->FindObjectNamed(kCase.m_pcSpot);
+        ASSERT_NE(pkPlace, nullptr);
+        pkPlace->SetAppCulled(true);
+
+        const auto CountBow = [this]()
+        {
+            int iCount = 0;
+            for (std::uint32_t y = 0; y < SEA_HEIGHT; ++y)
+                for (std::uint32_t x = 0; x < SEA_WIDTH; ++x)
+                    iCount += PixelNear(m_kViewer.GetPixel(x, y), 0xFF0000) ? 1 : 0;
+            return iCount;
+        };
+        const auto DrawHarbour = [this]()
+        {
+            ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+            m_upDemo->DrawHarbour(m_kViewer.GetRenderer(), float(SEA_WIDTH) / float(SEA_HEIGHT));
+            ASSERT_TRUE(m_kViewer.EndFrame());
+        };
+        ASSERT_NO_FATAL_FAILURE(DrawHarbour());
+        const int iShown = CountBow();
+        pkNode->SetScale(1.0f);
+        m_upDemo->GetHarbourRoot()->Update(0.0f);
+        ASSERT_NO_FATAL_FAILURE(DrawHarbour());
+        const int iPlain = CountBow();
+        EXPECT_GT(iPlain, 0);
+        EXPECT_GT(double(iShown), kCase.m_dMinRatio * double(iPlain)) << iShown << " " << iPlain;
+    }
+}
+
 TEST(SeaDemoProgramTest, SeademoWritesItsPictureOfTheShips)
 {
     const char* pcTool = std::getenv("SEADEMO_PATH");
@@ -189,6 +252,19 @@ TEST(SeaDemoProgramTest, SeademoWritesItsPictureOfTheShips)
     const std::filesystem::path kPicture = std::filesystem::path(acFolder) / "SeaDemo.png";
     ASSERT_TRUE(std::filesystem::exists(kPicture));
     EXPECT_GT(std::filesystem::file_size(kPicture), 100u);
+    // The port and the dock scenes, each in a picture of its own.
+    for (const char* pcScene : {"port", "dock"})
+    {
+        const std::string kScene = std::string(pcTool) + " --out " + acFolder + " --size 320x240 --scene " + pcScene +
+                                   " >> " + acFolder + "/out.txt 2>&1";
+        EXPECT_EQ(std::system(kScene.c_str()), 0) << kScene;
+    }
+    for (const char* pcName : {"SeaDemoPort.png", "SeaDemoDock.png"})
+    {
+        const std::filesystem::path kScenePicture = std::filesystem::path(acFolder) / pcName;
+        ASSERT_TRUE(std::filesystem::exists(kScenePicture)) << pcName;
+        EXPECT_GT(std::filesystem::file_size(kScenePicture), 100u) << pcName;
+    }
     std::error_code kError;
     std::filesystem::remove_all(acFolder, kError);
 }

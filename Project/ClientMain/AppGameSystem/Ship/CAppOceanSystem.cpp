@@ -44,7 +44,7 @@ void CAppOceanSystem::StopSteering(bool bStop)
         m_upControl->StopSteering();
 }
 
-void CAppOceanSystem::AttachShipRoots(NiNode* pkNode)
+void CAppOceanSystem::AttachShipGroups(NiNode* pkNode)
 {
     CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstance();
     for (CAppShipObjectManager::Kind eKind :

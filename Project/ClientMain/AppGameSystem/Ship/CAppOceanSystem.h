@@ -28,7 +28,7 @@ public:
     void Reset();
     // The three ship groups' roots leave their parent and go under the node (a scene's ship group); null only
     // detaches them.
-    void AttachShipRoots(NiNode* pkNode);
+    void AttachShipGroups(NiNode* pkNode);
     // The control of the player's ship takes the ship (null is ignored).
     void SetUserShip(CAppAvatarShip* pkShip);
     // At sea (world types 2 and 5) the user ship control's frame.

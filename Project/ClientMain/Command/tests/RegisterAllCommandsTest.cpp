@@ -104,9 +104,10 @@ TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamili
 
     // The ship family's zone requests and the dock window's commands are built; the way into the dock stands in,
     // under its name.
-    for (const char* pcName : {"CID_SENDLANDTOPORT", "CID_SENDPORTTOSEA", "CID_SENDPORTTOLAND", "CID_SENDSEATOPORT",
-                               "CID_SENDSELECTSHIP", "CID_SENDLANDTOOCEANTUTORIAL", "CID_SENDOCEANTUTORIALTOLAND",
-                               "CID_SENDDOCKTOTOWN", "CID_LEAVEDOCK", "CID_USEDOCKINVENSLOT", "CID_REGISTDOCKSHIP"})
+    for (const char* pcName :
+         {"CID_SENDLANDTOPORT", "CID_SENDPORTTOSEA", "CID_SENDPORTTOLAND", "CID_SENDSEATOPORT", "CID_SENDSELECTSHIP",
+          "CID_SENDLANDTOOCEANTUTORIAL", "CID_SENDOCEANTUTORIALTOLAND", "CID_SENDDOCKTOTOWN", "CID_LEAVEDOCK",
+          "CID_USEDOCKINVENSLOT", "CID_REGISTDOCKSHIP", "CID_SELECTDOCKSHIP"})
     {
         std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(pcName));
         EXPECT_EQ(nullptr, NiCastTo<CmdNotBuilt>(spCommand.get())) << pcName;

@@ -11,11 +11,13 @@
 #include "CAppDockShipInfo.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
+#include "CAppInventoryVisitor.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
-#include "CAppInventoryVisitor.h"
 #include "CAppItemKindCollector.h"
 #include "CAppItemSkillServices.h"
+#include "CAppPathManager.h"
+#include "CAppScalarData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppShipWindowHooks.h"
 #include "CAppStringTable.h"
@@ -23,6 +25,8 @@
 #include "CAppUserShip.h"
 #include "NiNode.h"
 #include "UICheckButton.h"
+#include "UIIconArray.h"
+#include "UIStaticImage.h"
 
 namespace
 {
@@ -86,6 +90,41 @@ CAppDockShipInfo* Panel()
 {
     return CAppDockShipInfo::GetInstancePointer();
 }
+
+UIIconSet* PartWearSet()
+{
+    return NiCastTo<UIIconSet>(FindControl(CAppDockSystem::PART_WEAR_SET));
+}
+
+// The view item's changes switch the dock's view.
+class ViewObserver : public CAppDataObserver
+{
+public:
+    void OnNotify(int32_t, uint32_t, void*) override
+    {
+        const CAppDataItem* pkItem = GetSubject(0);
+        CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer();
+        if (!pkItem || !pkDock || !pkItem->IsDataType(eINT))
+            return;
+        const int32_t iView = static_cast<int32_t>(static_cast<const CAppIntData*>(pkItem)->m_uiValue);
+        if (iView != pkDock->GetView())
+            pkDock->SetView(iView);
+    }
+};
+
+// The start-index item's changes scroll the inventory icon array.
+class StartIndexObserver : public CAppDataObserver
+{
+public:
+    void OnNotify(int32_t, uint32_t, void*) override
+    {
+        const CAppDataItem* pkItem = GetSubject(0);
+        if (!pkItem || !pkItem->IsDataType(eINT))
+            return;
+        if (auto* pkArray = NiCastTo<UIIconArray>(FindControl(CAppDockSystem::INVENTORY_ARRAY)))
+            pkArray->SetStartIndex(static_cast<int32_t>(static_cast<const CAppIntData*>(pkItem)->m_uiValue));
+    }
+};
 } // namespace
 
 CAppDockSystem::CAppDockSystem() : m_spWorkingShip(new CAppShipData)
@@ -95,14 +134,25 @@ CAppDockSystem::CAppDockSystem() : m_spWorkingShip(new CAppShipData)
         static_cast<CAppIconListData*>(pkItem)->SetSize(LIST_SIZE);
     if (CAppDataItem* pkItem = m_kItems.Add("DID_DOCKEQUIPICONLIST", eICONLIST))
         static_cast<CAppIconListData*>(pkItem)->SetSize(PART_COUNT);
-    m_kItems.Add("DID_DOCKINVENCATEGORY", eINT);
+    if (CAppDataItem* pkCategory = m_kItems.Add("DID_DOCKINVENCATEGORY", eINT))
+    {
+        m_pkViewObserver = new ViewObserver;
+        pkCategory->AddObserver(m_pkViewObserver);
+    }
     if (CAppDataItem* pkStart = m_kItems.Add("DID_DOCKINVENARRAYSTARTINDEX", eINT))
+    {
         pkStart->SetRange(0, LIST_SIZE, 4);
+        m_pkStartObserver = new StartIndexObserver;
+        pkStart->AddObserver(m_pkStartObserver);
+    }
 }
 
 CAppDockSystem::~CAppDockSystem()
 {
     ClearFitting();
+    // An observer leaves its items as it goes.
+    delete m_pkViewObserver;
+    delete m_pkStartObserver;
 }
 
 CAppDockSystem* CAppDockSystem::GetInstance()
@@ -151,6 +201,16 @@ int32_t CAppDockSystem::PartSlotOfPosition(int32_t iPosition)
     return iPosition >= 0 && iPosition < POSITION_COUNT ? s_akPositions[iPosition].m_iSlot : -1;
 }
 
+int32_t CAppDockSystem::PositionOfPartSlot(int32_t iSlot)
+{
+    if (iSlot == 0)
+        return HULL_POSITION;
+    for (int32_t i = 0; i < POSITION_COUNT; ++i)
+        if (s_akPositions[i].m_iSlot == iSlot)
+            return i;
+    return -1;
+}
+
 CAppIconListData* CAppDockSystem::GetItemIcons() const
 {
     CAppDataItem* pkItem = m_kItems.Find("DID_DOCKITEMICONLIST");
@@ -176,7 +236,37 @@ bool CAppDockSystem::BindControls()
     for (const char* pcName :
          {"UID_DOCK_DOCKSLOTBUY_BT", "UID_DOCK_SHIPDESTROY_BT", "UID_DOCK_TAKEPARTS_BT", "UID_DOCKMODE_SHIPREPAIR_BT"})
         EnableControl(pcName, false);
+    BuildSilhouettes();
     return m_bBound;
+}
+
+void CAppDockSystem::BuildSilhouettes()
+{
+    UIIconSet* pkSet = PartWearSet();
+    if (!pkSet)
+        return;
+    // Drops on the set are drops on the fitting positions.
+    pkSet->SetIconSetType(PART_SET_TYPE);
+    NiRefString kPath(SILHOUETTE_PICTURE);
+    if (g_pkAppPathManager)
+        g_pkAppPathManager->GetLocalizedImagePath(SILHOUETTE_PICTURE, kPath);
+    // Position p shows tile p % 6 of row p / 6.
+    for (int32_t i = 0; i < POSITION_COUNT; ++i)
+    {
+        NiRefPtr<UIStaticImage> spTile = new UIStaticImage;
+        if (spTile->SetImageFile(kPath.GetText(), static_cast<int16_t>(SILHOUETTE_TILE * (i % 6)),
+                                 static_cast<int16_t>(SILHOUETTE_TILE * (i / 6)), SILHOUETTE_TILE, SILHOUETTE_TILE))
+            pkSet->SetSlotImage(static_cast<uint32_t>(i), spTile);
+    }
+}
+
+void CAppDockSystem::EnableSilhouettes()
+{
+    UIIconSet* pkSet = PartWearSet();
+    if (!pkSet)
+        return;
+    for (int32_t i = 0; i < POSITION_COUNT; ++i)
+        pkSet->SetSlotEnabled(static_cast<uint32_t>(i), m_spWorkingShip->HasSlot(PartSlotOfPosition(i)));
 }
 
 bool CAppDockSystem::Append(List& kList, CAppItemBase* pkItem)
@@ -381,6 +471,23 @@ bool CAppDockSystem::SwapInvenSlots(int32_t iFirst, int32_t iSecond)
     return true;
 }
 
+bool CAppDockSystem::DropOnPartSlot(int32_t iIndex, int32_t iPosition)
+{
+    PruneLists();
+    CAppItemBase* pkItem = GetShownItem(iIndex);
+    if (!pkItem || !CanWear(GetPreview(), pkItem))
+        return false;
+    // A hull meets its refusal in FitPart; any other part only fits a position of its own kind.
+    if (pkItem->GetItemType() != item_tbl_ship_body &&
+        (iPosition < 0 || iPosition >= POSITION_COUNT || s_akPositions[iPosition].m_iKind != pkItem->GetItemType()))
+        return false;
+    const bool bFitted = FitPart(pkItem, iPosition);
+    if (CAppDockShipInfo* pkPanel = Panel())
+        pkPanel->ShowShipStats(pkPanel->GetShownSlot());
+    UpdateShipState();
+    return bFitted;
+}
+
 bool CAppDockSystem::CanWear(const CAppUserShip* pkPreview, const CAppItemBase* pkItem) const
 {
     const CAppShipItemRecord* pkRecord = ShipItemRecord(pkItem);
@@ -472,13 +579,14 @@ void CAppDockSystem::SetFitted(int32_t iSlot, CAppItemBase* pkItem)
 {
     m_apkFitted[iSlot] = pkItem;
     CAppIconListData* pkIcons = GetEquipIcons();
-    if (!pkIcons)
+    const int32_t iPosition = PositionOfPartSlot(iSlot);
+    if (!pkIcons || iPosition < 0)
         return;
     CAppIconData* pkIcon = pkItem ? pkItem->CreateIcon() : nullptr;
     if (pkIcon)
-        pkIcons->SetAt(static_cast<uint32_t>(iSlot), pkIcon);
+        pkIcons->SetAt(static_cast<uint32_t>(iPosition), pkIcon);
     else
-        pkIcons->RemoveAt(static_cast<uint32_t>(iSlot));
+        pkIcons->RemoveAt(static_cast<uint32_t>(iPosition));
 }
 
 void CAppDockSystem::ClearFitting()
@@ -531,6 +639,7 @@ void CAppDockSystem::LoadShip(CAppUserShip* pkPreview, CAppShipData* pkData)
             SetFitted(iSlot, pkPart);
         }
     }
+    EnableSilhouettes();
     UpdateButtons();
     SetView(m_iView);
 }

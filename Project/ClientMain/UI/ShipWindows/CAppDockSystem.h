@@ -17,6 +17,7 @@
 #include "CAppDataItemSet.h"
 #include "CAppShipData.h"
 
+class CAppDataObserver;
 class CAppIconListData;
 class CAppItemBase;
 class CAppUserShip;
@@ -29,6 +30,15 @@ public:
     static constexpr int32_t PART_COUNT = CAppShipData::SLOT_CNT;
     // The twelve fitting positions of the non-hull part slots.
     static constexpr int32_t POSITION_COUNT = 12;
+    // The equipment icon list shows position p at entry p and the hull at entry 12.
+    static constexpr int32_t HULL_POSITION = 12;
+    // The silhouette set's picture: 34 x 34 tiles, six to a row, position p at tile (p % 6, p / 6).
+    static constexpr const char* SILHOUETTE_PICTURE = "dock_silhouette.png";
+    static constexpr int16_t SILHOUETTE_TILE = 34;
+    static constexpr const char* PART_WEAR_SET = "UID_DOCK_PARTWEAR_ICONSET";
+    // The icon set type of the fitting positions, which drops onto them carry.
+    static constexpr int32_t PART_SET_TYPE = 14;
+    static constexpr const char* INVENTORY_ARRAY = "UID_DOCKINVEN_ICONARRAY";
     static constexpr uint8_t NO_SLOT = 255;
     static constexpr uint8_t NO_INDEX = 255;
     static constexpr uint16_t NO_KEY = 0xFFFF;
@@ -40,7 +50,8 @@ public:
     static CAppDockSystem* GetInstance();
 
     // The dock's controls once its layout has loaded: true when the dock's main form ("UID_DOCK_HAVESHIPSLOT_VIEW")
-    // was found. The slot-buy, destroy, take-parts and repair buttons start disabled.
+    // was found. The slot-buy, destroy, take-parts and repair buttons start disabled; the part set gets its twelve
+    // silhouette tiles.
     bool BindControls();
     bool IsBound() const { return m_bBound; }
     void SetCurrentSlot(uint8_t ucSlot) { m_ucCurrentSlot = ucSlot; }
@@ -53,12 +64,15 @@ public:
     // a position (-1 outside 0-11).
     static int32_t PositionOfKind(int32_t iKind);
     static int32_t PartSlotOfPosition(int32_t iPosition);
+    // The position (equipment icon entry) of a part slot: HULL_POSITION for slot 0, -1 outside 0-12.
+    static int32_t PositionOfPartSlot(int32_t iSlot);
 
     // Every list emptied and filled again from the inventory's ship parts (at most 120 per list), the change
     // buttons disabled, then the current view drawn.
     void ReloadInventory();
     // The record becomes the working ship (null: a new empty one) and its slot the current slot; its parts go onto
-    // the preview, each as an item object the window owns. Without a preview only the record is taken.
+    // the preview, each as an item object the window owns. Without a preview only the record is taken. The
+    // silhouette tiles of the part slots the hull lacks are disabled.
     void LoadShip(CAppUserShip* pkPreview, CAppShipData* pkData);
     CAppShipData* GetWorkingShip() const { return m_spWorkingShip; }
 
@@ -92,6 +106,9 @@ public:
     bool IsWearableOnly() const { return m_bWearableOnly; }
     // Swaps two entries of the current view's list; false for an index outside it.
     bool SwapInvenSlots(int32_t iFirst, int32_t iSecond);
+    // An inventory icon dropped on a fitting position: fitted as when used, when the position takes the item's
+    // kind (a hull is refused with its message); false when nothing was fitted.
+    bool DropOnPartSlot(int32_t iIndex, int32_t iPosition);
 
     // The item may go onto the preview ship: level, hull class and size, part node.
     bool CanWear(const CAppUserShip* pkPreview, const CAppItemBase* pkItem) const;
@@ -141,6 +158,8 @@ private:
     void TakeOffSlot(int32_t iSlot);
     void ClearPendingRegistration();
     CAppUserShip* GetPreview() const;
+    void BuildSilhouettes();
+    void EnableSilhouettes();
 
     bool m_bBound = false;
     uint8_t m_ucCurrentSlot = NO_SLOT;
@@ -157,4 +176,6 @@ private:
     int32_t m_iShipListRefreshes = 0;
     int32_t m_iPartListRefreshes = 0;
     CAppDataItemSet m_kItems;
+    CAppDataObserver* m_pkViewObserver = nullptr;
+    CAppDataObserver* m_pkStartObserver = nullptr;
 };

@@ -269,6 +269,11 @@ TEST_F(DockSystemTest, TakingOffTheMainMastTakesTheFlagAndRefundsBoth)
     pkDock->UseInvenSlot(ShownIndexOf(pkFlag));
     ASSERT_EQ(pkDock->GetFitted(12), pkFlag);
     EXPECT_EQ(ShownIndexOf(pkMast), -1);
+    // The equipment icons stand at the fitting positions (main mast 2, flag 9), the hull at 12.
+    EXPECT_NE(pkDock->GetEquipIcons()->GetAt(2), nullptr);
+    EXPECT_NE(pkDock->GetEquipIcons()->GetAt(9), nullptr);
+    EXPECT_NE(pkDock->GetEquipIcons()->GetAt(CAppDockSystem::HULL_POSITION), nullptr);
+    EXPECT_EQ(pkDock->GetEquipIcons()->GetAt(3), nullptr);
     EXPECT_DOUBLE_EQ(pkPanel->GetBuildMoney(), 120.0 + 100.0 + 100.0);
     EXPECT_DOUBLE_EQ(pkPanel->GetLeftMoney(), dLeft - 320.0);
     EXPECT_EQ(m_kHooks.m_kTutorial, (std::vector<int32_t>{3, 3}));
@@ -276,7 +281,8 @@ TEST_F(DockSystemTest, TakingOffTheMainMastTakesTheFlagAndRefundsBoth)
     ASSERT_TRUE(pkDock->TakeOffPart(2)); // position 2: the main mast
     EXPECT_EQ(pkDock->GetFitted(3), nullptr);
     EXPECT_EQ(pkDock->GetFitted(12), nullptr);
-    EXPECT_EQ(pkDock->GetEquipIcons()->GetAt(3), nullptr);
+    EXPECT_EQ(pkDock->GetEquipIcons()->GetAt(2), nullptr);
+    EXPECT_EQ(pkDock->GetEquipIcons()->GetAt(9), nullptr);
     EXPECT_GE(ShownIndexOf(pkMast), 0);
     EXPECT_GE(ShownIndexOf(pkFlag), 0);
     // Both bought parts are refunded; the ship's own mast stays off (its price given back).
@@ -429,6 +435,43 @@ TEST_F(DockSystemTest, ShipStateTextFollowsPartsAndDurability)
     }
 }
 
+// Inventory icons dragged onto each other swap places; one dragged onto a fitting position is fitted there when the
+// position takes its kind, and a hull is refused with its message.
+TEST_F(DockSystemTest, DropsSwapInventoryIconsAndFitPartsOnlyAtTheirOwnPositions)
+{
+    CAppItemBase* pkFront = AddPart(item_tbl_ship_front, 0, 30);
+    CAppItemBase* pkStone = AddPart(item_tbl_ship_magicstone, 0, 31);
+    CAppItemBase* pkHull = AddPart(item_tbl_ship_body, 0, 32);
+    OpenDockOnShip();
+    CAppDockSystem* pkDock = CAppDockSystem::GetInstance();
+    const int32_t iFront = ShownIndexOf(pkFront);
+    const int32_t iStone = ShownIndexOf(pkStone);
+    ASSERT_TRUE(pkDock->SwapInvenSlots(iFront, iStone));
+    EXPECT_EQ(pkDock->GetShownItem(iFront), pkStone);
+    EXPECT_EQ(pkDock->GetShownItem(iStone), pkFront);
+    EXPECT_FALSE(pkDock->SwapInvenSlots(iFront, CAppDockSystem::LIST_SIZE));
+
+    struct Case
+    {
+        CAppItemBase* m_pkItem;
+        int32_t m_iPosition;
+        bool m_bFitted;
+        const char* m_pcWhy;
+    };
+    for (const Case& kCase :
+         {Case{pkFront, 6, false, "a front on the rear's position"}, Case{pkFront, -1, false, "no position"},
+          Case{pkHull, 0, false, "a hull"}, Case{pkFront, 0, true, "a front on its own position"}})
+    {
+        EXPECT_EQ(pkDock->DropOnPartSlot(ShownIndexOf(kCase.m_pkItem), kCase.m_iPosition), kCase.m_bFitted)
+            << kCase.m_pcWhy;
+    }
+    EXPECT_EQ(pkDock->GetFitted(1), pkFront);
+    EXPECT_EQ(pkDock->GetFitted(2), nullptr);
+    EXPECT_NE(pkDock->GetEquipIcons()->GetAt(0), nullptr);
+    ASSERT_EQ(m_kHooks.m_kBoxes.size(), 1u);
+    EXPECT_EQ(m_kHooks.m_kBoxes[0].substr(0, 6), "MSG : ");
+    EXPECT_EQ(pkDock->GetPendingSlot(), CAppDockSystem::NO_SLOT);
+}
 
 // Parts the inventory lets go of (sold, used, taken by the server) leave the lists and the fitting slots before
 // the window reads them again.
