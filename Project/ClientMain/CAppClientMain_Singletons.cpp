@@ -18,6 +18,7 @@
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "CAppClientChatLinks.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
@@ -59,6 +60,7 @@
 #include "CAppPortalSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneManager.h"
@@ -122,6 +124,9 @@ constexpr int32_t SKILL_WINDOW_BIND_STEP = 14;
 constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
 // The quick-slot bar sets up its extension rows at its place in that order.
 constexpr int32_t QUICK_SLOT_BIND_STEP = 33;
+// The chat binds its windows (here its speaker box) and the random box window its controls at their places.
+constexpr int32_t CHAT_WINDOWS_BIND_STEP = 2;
+constexpr int32_t RANDOM_BOX_BIND_STEP = 30;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -298,6 +303,33 @@ void DestroyInventory()
     CAppInventorySystem::DestroyInstance();
 }
 
+// The chat sends through the chat family and makes its speaker box when the game's layouts are bound.
+void CreateChattingSystem()
+{
+    CAppClientChatLinks::Install();
+    CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP,
+                                    [] { CAppChattingSystem::GetInstance()->BindSpeakerInput(); });
+}
+
+void DestroyChattingSystem()
+{
+    CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP, nullptr);
+    CAppClientChatLinks::Uninstall();
+    CAppChattingSystem::DestroyInstance();
+}
+
+void CreateRandomBoxSystem()
+{
+    CAppRandomBoxSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(RANDOM_BOX_BIND_STEP, [] { CAppRandomBoxSystem::GetInstance()->BindControls(); });
+}
+
+void DestroyRandomBoxSystem()
+{
+    CAppExitLoginState::SetBindStep(RANDOM_BOX_BIND_STEP, nullptr);
+    CAppRandomBoxSystem::DestroyInstance();
+}
+
 void CreateQuickSlots()
 {
     CAppQuickSlotSystem::GetInstance();
@@ -409,7 +441,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
-    {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
+    {"CAppChattingSystem", CreateChattingSystem, DestroyChattingSystem},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
     {"CAppFreeMarketSystem", nullptr, nullptr},
@@ -418,7 +450,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppGuildSystem", nullptr, nullptr},
-    {"CAppRandomBoxSystem", nullptr, nullptr},
+    {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppCashListSystem", nullptr, nullptr},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
@@ -459,7 +491,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppItemResealSystem", nullptr, nullptr},
     {"CAppCashListSystem", nullptr, nullptr},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
-    {"CAppRandomBoxSystem", nullptr, nullptr},
+    {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
@@ -467,7 +499,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSkillUseChecker", nullptr, nullptr},
     {"CAppFreeMarketSystem", nullptr, nullptr},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
-    {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
+    {"CAppChattingSystem", CreateChattingSystem, DestroyChattingSystem},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},

@@ -170,7 +170,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppQuestSystem", nullptr},
     {"CAppPartySystem", nullptr},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
-    {"CAppRandomBoxSystem", nullptr},
+    {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
     {"CAppCashListSystem", nullptr},
     {"CAppPortraitSystem", nullptr},
     {"CAppCharacterStatusWindow", nullptr},

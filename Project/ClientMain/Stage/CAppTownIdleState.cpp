@@ -23,6 +23,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPickManager.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
@@ -253,7 +254,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppQuestSystem", nullptr},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppFreeMarketSystem", nullptr},
-    {"CAppRandomBoxSystem", nullptr},
+    {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
     {"CAppItemUpgradeSystem", nullptr},
     {"CAppItemSealSystem", nullptr},
     {"CAppCashListSystem", nullptr},
@@ -367,6 +368,12 @@ void CAppTownIdleState::UpdateLooting(float, float fDeltaTime)
         return;
     pkLoot->Update(fDeltaTime);
     pkLoot->CloseIfFar();
+}
+
+void CAppTownIdleState::UpdateRandomBox(float, float fDeltaTime)
+{
+    if (CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstancePointer())
+        pkBox->Update(fDeltaTime);
 }
 
 void CAppTownIdleState::ShowPendingAreaNames()

@@ -78,6 +78,8 @@ public:
     static void UpdateTimeLimitObjects(float fAccumulateTime, float fDeltaTime);
     // The loot window's timers run and the window closes when the player walked away.
     static void UpdateLooting(float fAccumulateTime, float fDeltaTime);
+    // The random box window's opening (also the sea's step).
+    static void UpdateRandomBox(float fAccumulateTime, float fDeltaTime);
     // The area names queued during the stage change are shown and the message becomes ready (the loading state
     // armed it).
     static void ShowPendingAreaNames();
