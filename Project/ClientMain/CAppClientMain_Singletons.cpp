@@ -24,6 +24,7 @@
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
+#include "CAppClientPetLinks.h"
 #include "CAppClientQuickSlotLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClosestEnemyTargeting.h"
@@ -55,13 +56,14 @@
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
+#include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
 #include "CAppPortShipDisplay.h"
 #include "CAppPortalSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
-#include "CAppRandomBoxSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
@@ -127,6 +129,8 @@ constexpr int32_t QUICK_SLOT_BIND_STEP = 33;
 // The chat binds its windows (here its speaker box) and the random box window its controls at their places.
 constexpr int32_t CHAT_WINDOWS_BIND_STEP = 2;
 constexpr int32_t RANDOM_BOX_BIND_STEP = 30;
+// The pet command bar makes its actions and fills its quick slots at its place in that order.
+constexpr int32_t PET_COMMAND_BAR_BIND_STEP = 7;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -330,6 +334,21 @@ void DestroyRandomBoxSystem()
     CAppRandomBoxSystem::DestroyInstance();
 }
 
+// The pet command bar and the pet system reach the rest of the client through the pet links.
+void CreatePetCommandBar()
+{
+    CAppPetCommandBar::GetInstance();
+    CAppClientPetLinks::Install();
+    CAppExitLoginState::SetBindStep(PET_COMMAND_BAR_BIND_STEP, [] { CAppPetCommandBar::GetInstance()->BindUI(); });
+}
+
+void DestroyPetCommandBar()
+{
+    CAppExitLoginState::SetBindStep(PET_COMMAND_BAR_BIND_STEP, nullptr);
+    CAppPetCommandBar::DestroyInstance();
+    CAppClientPetLinks::Uninstall();
+}
+
 void CreateQuickSlots()
 {
     CAppQuickSlotSystem::GetInstance();
@@ -381,7 +400,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppInventorySystem", CreateInventory, DestroyInventory},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
-    {"CAppPetCommandBar", nullptr, nullptr},
+    {"CAppPetCommandBar", CreatePetCommandBar, DestroyPetCommandBar},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppQuickSlotSystem", CreateQuickSlots, DestroyQuickSlots},
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
@@ -558,7 +577,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppQuickSlotSystem", CreateQuickSlots, DestroyQuickSlots},
     {"CAppSocialActionSystem", nullptr, nullptr},
-    {"CAppPetCommandBar", nullptr, nullptr},
+    {"CAppPetCommandBar", CreatePetCommandBar, DestroyPetCommandBar},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppBonusSkillQuizSystem", nullptr, nullptr},
     {"CAppInventorySystem", CreateInventory, DestroyInventory},

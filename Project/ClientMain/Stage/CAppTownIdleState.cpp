@@ -21,10 +21,12 @@
 #include "CAppMainActorHud.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPetCommandBar.h"
+#include "CAppPetSystem.h"
 #include "CAppPickManager.h"
 #include "CAppQuickSlotSystem.h"
-#include "CAppRandomBoxSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -262,8 +264,8 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppScheduledNoticeSystem", nullptr},
     {"CAppCashMallSystem", nullptr},
     {"CAppItemChangeSystem", nullptr},
-    {"CAppPetSystem", nullptr},
-    {"CAppPetCommandBar", nullptr},
+    {"CAppPetSystem", CAppTownIdleState::UpdatePetSystem},
+    {"CAppPetCommandBar", CAppTownIdleState::UpdatePetCommandBar},
     {"CAppItemResealSystem", nullptr},
     {"CAppPCTradeSystem", nullptr},
     {"CAppPortraitSystem", nullptr},
@@ -374,6 +376,18 @@ void CAppTownIdleState::UpdateRandomBox(float, float fDeltaTime)
 {
     if (CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstancePointer())
         pkBox->Update(fDeltaTime);
+}
+
+void CAppTownIdleState::UpdatePetSystem(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppPetSystem* pkPet = CAppPetSystem::GetInstancePointer())
+        pkPet->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdatePetCommandBar(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+        pkCommands->Update(fAccumulateTime, fDeltaTime);
 }
 
 void CAppTownIdleState::ShowPendingAreaNames()

@@ -36,8 +36,8 @@ protected:
         std::vector<std::uint8_t> kImage;
         ASSERT_TRUE(CAppStringTable::BuildFileImage("1\tNORMAL\tSPEAKER_MSG00\tShout to the world\r\n", kImage));
         ASSERT_TRUE(CAppStringTable::Get()->LoadFromMemory(kImage.data(), static_cast<std::uint32_t>(kImage.size())));
-        m_pkCommands = new RecordingCommands({CAppChattingSystem::SPEAKER_OK_COMMAND,
-                                              CAppChattingSystem::SPEAKER_CANCEL_COMMAND});
+        m_pkCommands =
+            new RecordingCommands({CAppChattingSystem::SPEAKER_OK_COMMAND, CAppChattingSystem::SPEAKER_CANCEL_COMMAND});
         UIMessageBoxManager::GetInstance()->SetTemplates(nullptr, EditTemplate());
         m_pkChat = CAppChattingSystem::GetInstance();
         m_pkChat->SetSender(&m_kSender);
