@@ -68,7 +68,9 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"skills.png", WINDOW_SHOT + HudShot::eSkills},
                              {"equipview.png", WINDOW_SHOT + HudShot::eEquipView},
                              {"shippopup.png", WINDOW_SHOT + HudShot::eShipPopup},
-                             {"tooltip-weapon.png", WINDOW_SHOT + HudShot::eItemTooltip}};
+                             {"tooltip-weapon.png", WINDOW_SHOT + HudShot::eItemTooltip},
+                             {"quickslot-land.png", WINDOW_SHOT + HudShot::eQuickSlotLand},
+                             {"quickslot-sea.png", WINDOW_SHOT + HudShot::eQuickSlotSea}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)

@@ -6,6 +6,7 @@
 #include "AppSkillTables.h"
 #include "AppTextUtil.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppChattingSystem.h"
 #include "CAppCommandManager.h"
 #include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
@@ -251,6 +252,36 @@ bool CAppClientItemUseLinks::IsFilteredText(const std::string& kText)
     for (const WCHAR* pwc = ConvertToWide(kText.c_str(), false); pwc && *pwc; ++pwc)
         kWide.push_back(static_cast<char16_t>(*pwc));
     return pkFilter->ContainsForbiddenWord(kWide) || pkFilter->ReplaceForbiddenWords(kWide) != kWide;
+}
+
+bool CAppClientItemUseLinks::OpenSpeakerBox(uint8_t ucInvenIndex)
+{
+    CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer();
+    return pkChat && pkChat->ShowSpeakerInput(ucInvenIndex);
+}
+
+bool CAppClientItemUseLinks::GetSpeakerText(std::string& kText)
+{
+    CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer();
+    return pkChat && pkChat->GetSpeakerText(kText);
+}
+
+void CAppClientItemUseLinks::HideSpeakerBox(bool bClearText)
+{
+    if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+        pkChat->HideSpeakerInput(!bClearText);
+}
+
+void CAppClientItemUseLinks::SetChatInputMode(int32_t iMode)
+{
+    if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+        pkChat->SetInputMode(iMode, false);
+}
+
+bool CAppClientItemUseLinks::SendSpeaker(const char* pcText, uint8_t ucInvenIndex)
+{
+    CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer();
+    return pkChat && pkChat->SendChatMessage(pcText, ucInvenIndex);
 }
 
 int32_t CAppClientItemUseLinks::GetLevel(int32_t iKind)

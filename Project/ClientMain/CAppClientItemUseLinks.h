@@ -3,9 +3,9 @@
 // stage, the character status window's values, the use requests of the item-use and link families, and the
 // inventory's own equipment moves and ammunition links, the name-input box of the rename items (the edit variant
 // of the message boxes), the keyword filter, the skill window's prerequisite check of skill books, and the
-// requests of skill books, pet skill stones, class resets, renames and random boxes. The service windows, the
-// split dialog, pets, banks, markets, NPC dialogs, quest scrolls and the speaker box are not built yet and keep
-// the neutral answers. Installed with the game's singletons. Main thread only.
+// requests of skill books, pet skill stones, class resets, renames and random boxes, and the chatting system's
+// speaker box and speaker send. The service windows, the split dialog, pets, banks, markets, NPC dialogs and quest
+// scrolls are not built yet and keep the neutral answers. Installed with the game's singletons. Main thread only.
 #pragma once
 
 #include "CAppItemUseServices.h"
@@ -30,6 +30,11 @@ public:
     bool GetNameInputText(std::string& kText) override;
     void CloseNameInput() override;
     bool IsFilteredText(const std::string& kText) override;
+    bool OpenSpeakerBox(uint8_t ucInvenIndex) override;
+    bool GetSpeakerText(std::string& kText) override;
+    void HideSpeakerBox(bool bClearText) override;
+    void SetChatInputMode(int32_t iMode) override;
+    bool SendSpeaker(const char* pcText, uint8_t ucInvenIndex) override;
     int32_t GetLevel(int32_t iKind) override;
     int32_t CheckSkillParent(int32_t iActType, const CAppSkillActionRecord* pkParent) override;
     void SendLearnSkillBook(uint16_t usSerial, uint16_t usSkillIndex, uint8_t ucActType) override;

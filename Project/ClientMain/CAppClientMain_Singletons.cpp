@@ -18,11 +18,13 @@
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "CAppClientChatLinks.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
+#include "CAppClientPetLinks.h"
 #include "CAppClientQuickSlotLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClosestEnemyTargeting.h"
@@ -54,12 +56,14 @@
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
+#include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
 #include "CAppPortShipDisplay.h"
 #include "CAppPortalSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
@@ -122,6 +126,11 @@ constexpr int32_t SKILL_WINDOW_BIND_STEP = 14;
 constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
 // The quick-slot bar sets up its extension rows at its place in that order.
 constexpr int32_t QUICK_SLOT_BIND_STEP = 33;
+// The chat binds its windows (here its speaker box) and the random box window its controls at their places.
+constexpr int32_t CHAT_WINDOWS_BIND_STEP = 2;
+constexpr int32_t RANDOM_BOX_BIND_STEP = 30;
+// The pet command bar makes its actions and fills its quick slots at its place in that order.
+constexpr int32_t PET_COMMAND_BAR_BIND_STEP = 7;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -298,6 +307,48 @@ void DestroyInventory()
     CAppInventorySystem::DestroyInstance();
 }
 
+// The chat sends through the chat family and makes its speaker box when the game's layouts are bound.
+void CreateChattingSystem()
+{
+    CAppClientChatLinks::Install();
+    CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP,
+                                    [] { CAppChattingSystem::GetInstance()->BindSpeakerInput(); });
+}
+
+void DestroyChattingSystem()
+{
+    CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP, nullptr);
+    CAppClientChatLinks::Uninstall();
+    CAppChattingSystem::DestroyInstance();
+}
+
+void CreateRandomBoxSystem()
+{
+    CAppRandomBoxSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(RANDOM_BOX_BIND_STEP, [] { CAppRandomBoxSystem::GetInstance()->BindControls(); });
+}
+
+void DestroyRandomBoxSystem()
+{
+    CAppExitLoginState::SetBindStep(RANDOM_BOX_BIND_STEP, nullptr);
+    CAppRandomBoxSystem::DestroyInstance();
+}
+
+// The pet command bar and the pet system reach the rest of the client through the pet links.
+void CreatePetCommandBar()
+{
+    CAppPetCommandBar::GetInstance();
+    CAppClientPetLinks::Install();
+    CAppExitLoginState::SetBindStep(PET_COMMAND_BAR_BIND_STEP, [] { CAppPetCommandBar::GetInstance()->BindUI(); });
+}
+
+void DestroyPetCommandBar()
+{
+    CAppExitLoginState::SetBindStep(PET_COMMAND_BAR_BIND_STEP, nullptr);
+    CAppPetCommandBar::DestroyInstance();
+    CAppClientPetLinks::Uninstall();
+}
+
 void CreateQuickSlots()
 {
     CAppQuickSlotSystem::GetInstance();
@@ -349,7 +400,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppInventorySystem", CreateInventory, DestroyInventory},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
-    {"CAppPetCommandBar", nullptr, nullptr},
+    {"CAppPetCommandBar", CreatePetCommandBar, DestroyPetCommandBar},
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppQuickSlotSystem", CreateQuickSlots, DestroyQuickSlots},
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
@@ -409,7 +460,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
-    {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
+    {"CAppChattingSystem", CreateChattingSystem, DestroyChattingSystem},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
     {"CAppFreeMarketSystem", nullptr, nullptr},
@@ -418,7 +469,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppGuildSystem", nullptr, nullptr},
-    {"CAppRandomBoxSystem", nullptr, nullptr},
+    {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppCashListSystem", nullptr, nullptr},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
@@ -459,7 +510,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppItemResealSystem", nullptr, nullptr},
     {"CAppCashListSystem", nullptr, nullptr},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
-    {"CAppRandomBoxSystem", nullptr, nullptr},
+    {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
@@ -467,7 +518,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSkillUseChecker", nullptr, nullptr},
     {"CAppFreeMarketSystem", nullptr, nullptr},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
-    {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
+    {"CAppChattingSystem", CreateChattingSystem, DestroyChattingSystem},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppShadowManager", CreateSingleton<CAppShadowManager>, DestroySingleton<CAppShadowManager>},
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
@@ -526,7 +577,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppQuickSlotSystem", CreateQuickSlots, DestroyQuickSlots},
     {"CAppSocialActionSystem", nullptr, nullptr},
-    {"CAppPetCommandBar", nullptr, nullptr},
+    {"CAppPetCommandBar", CreatePetCommandBar, DestroyPetCommandBar},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppBonusSkillQuizSystem", nullptr, nullptr},
     {"CAppInventorySystem", CreateInventory, DestroyInventory},

@@ -1,5 +1,8 @@
 #include "CAppClientQuickSlotLinks.h"
 
+#include "CAppActionObjects.h"
+#include "CAppPetCommandBar.h"
+
 #include "CAppInventorySystem.h"
 #include "CAppItemSkillServices.h"
 #include "CAppItemUseServices.h"
@@ -88,6 +91,23 @@ void CAppClientQuickSlotLinks::SetCallTimeVisible(const char* pcArray, bool bVis
 {
     if (UIIconSet* pkSet = FindIconSet(pcArray))
         pkSet->SetCoolTimeVisible(bVisible);
+}
+
+CAppGameObjectBase* CAppClientQuickSlotLinks::GetPetCommand(int32_t iCommand)
+{
+    const CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer();
+    return pkCommands ? pkCommands->GetAction(iCommand) : nullptr;
+}
+
+void CAppClientQuickSlotLinks::MapPetCommandSlot(int32_t iCommand, uint16_t usSlot)
+{
+    CAppPetCommandBar::GetInstance()->RememberQuickSlot(iCommand, usSlot);
+}
+
+void CAppClientQuickSlotLinks::PerformPetCommand(int32_t iCommand)
+{
+    if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+        pkCommands->UseAction(iCommand);
 }
 
 CAppSkillObjectBase* CAppClientQuickSlotLinks::FindSkill(uint8_t ucSlot)

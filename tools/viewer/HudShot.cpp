@@ -457,7 +457,7 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     if (!WriteBlocks(kUI / "LoginPanel.png", 8, 8, {PANEL_COLOR}) ||
         !WriteBlocks(kUI / "LoginField.png", 8, 8, {FIELD_COLOR}) ||
         !WriteBlocks(kUI / "LoginHint.png", 8, 8, {GAUGE_COLOR}) ||
-        !WriteBlocks(kUI / "OptionCheck.png", 16, 16, {FIELD_COLOR, GAUGE_COLOR}))
+        !WriteBlocks(kUI / "OptionCheck.png", 16, 16, {FIELD_COLOR, GAUGE_COLOR}) || !WriteBarPictures(kUI, kError))
     {
         kError = "cannot write the windows' pictures below " + kUI.string();
         return false;
@@ -535,7 +535,7 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     spPlayer->SetName(EQUIP_PLAYER_NAME);
     CAppObjectRegistry::GetInstance()->Register(EQUIP_PLAYER_ID, spPlayer.get());
     m_spEquipPlayer = std::move(spPlayer);
-    return StartItems(kUI, kError) && StartTooltips(kUI, kError);
+    return StartItems(kUI, kError) && StartTooltips(kUI, kError) && StartQuickSlots(kError);
 }
 
 void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
@@ -544,6 +544,11 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     if (!pkUI || !pkInventory || !pkRenderer)
         return;
+    if (eShot == eQuickSlotLand || eShot == eQuickSlotSea)
+    {
+        DrawQuickSlots(pkRenderer, eShot == eQuickSlotSea);
+        return;
+    }
     for (const char* pcForm : s_apcWindowForms)
     {
         if (UIObjectBase* pkForm = pkUI->FindObject(pcForm))
@@ -599,6 +604,8 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
         kShown = {"UID_SKILLVIEW", "UID_CASTINGBAR_VIEW"};
         break;
     case eItemTooltip:
+    case eQuickSlotLand:
+    case eQuickSlotSea:
         break;
     case eEquipView:
     {
@@ -640,6 +647,7 @@ void HudShot::StopWindows()
 {
     // The popup and the inventory's items go before the tables they were made from.
     CAppSelectShipPopup::DestroyInstance();
+    StopQuickSlots();
     StopTooltips();
     CAppUserEquipViewSystem::DestroyInstance();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())

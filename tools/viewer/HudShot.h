@@ -24,6 +24,7 @@
 #include <vector>
 
 class CAppObjectBase;
+class HudShotBarServices;
 class HudShotMapHooks;
 class NiCamera;
 class NiRenderer;
@@ -123,7 +124,9 @@ public:
         eSkills,
         eEquipView,
         eShipPopup,
-        eItemTooltip
+        eItemTooltip,
+        eQuickSlotLand,
+        eQuickSlotSea
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -163,6 +166,17 @@ public:
     static inline const NiColor TIP_MIDDLE_COLOR{0.08f, 0.1f, 0.2f};
     // The information window the last item tooltip shot opened, null before one.
     UIExplainWindow* GetTooltipWindow() const;
+    // The quick-slot bar shots ("GameUIInclude_Bottom.xml"): on land three rows (a potion in its cooldown at
+    // position 0, the linked bullets at 13, a skill of slot number BAR_SKILL_SLOT at 26), at sea page 2 (the potion
+    // at position 3, the skill at 5). Item icons are ICON_COLOR, the skill's BAR_SKILL_COLOR, the link's corner
+    // mark BAR_MARK_COLOR.
+    static constexpr std::uint16_t BAR_POTION_SERIAL = 5, BAR_POTION_BAG_SLOT = 0, BAR_BULLET_BAG_SLOT = 3;
+    static constexpr std::uint8_t BAR_SKILL_SLOT = 9;
+    static constexpr float BAR_COOLDOWN_TOTAL = 10.0f, BAR_COOLDOWN_ELAPSED = 4.0f;
+    static inline const NiColor BAR_SKILL_COLOR{0.9f, 0.3f, 0.8f};
+    static inline const NiColor BAR_MARK_COLOR{1.0f, 1.0f, 0.0f};
+    // The top-left pixel of a bar cell: row 0 the main row, 1-4 the extension rows above it; position 0-11.
+    static void GetBarCell(std::int32_t iRow, std::int32_t iPosition, std::int32_t& iX, std::int32_t& iY);
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
@@ -175,6 +189,12 @@ private:
     // The generated item tables and the demo character's gun, bullets, goods and hull, with icon sheets for them.
     bool StartItems(const std::filesystem::path& kUI, std::string& kError);
     void StopItems();
+    // The cooldown sweep and the link's corner mark, written before the first icon reads the shared overlays.
+    bool WriteBarPictures(const std::filesystem::path& kUI, std::string& kError);
+    bool StartQuickSlots(std::string& kError);
+    void StopQuickSlots();
+    bool FillQuickSlots();
+    void DrawQuickSlots(NiRenderer* pkRenderer, bool bSea);
 
     std::string m_kFolder;
     std::string m_kLayoutFolder = DefaultLayoutFolder();
@@ -185,6 +205,12 @@ private:
     NiRefPtr<UIIcon> m_spTipIcon;
     std::string m_kSavedUIXmlPath;
     std::unique_ptr<HudShotMapHooks> m_spMapHooks;
+    // Deleted where the services' class is complete (HudShot_QuickSlots.cpp).
+    struct BarServicesDeleter
+    {
+        void operator()(HudShotBarServices* pkServices) const;
+    };
+    std::unique_ptr<HudShotBarServices, BarServicesDeleter> m_spBarServices;
     std::unique_ptr<CAppObjectBase> m_spAvatar;
     std::vector<std::unique_ptr<CAppObjectBase>> m_kObjects;
     NiRefPtr<NiCamera> m_spCamera;

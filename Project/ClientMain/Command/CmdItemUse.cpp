@@ -2,9 +2,12 @@
 
 #include <cstdio>
 
+#include "CAppChattingSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppItemClasses.h"
 #include "CAppItemUseServices.h"
+#include "CAppRandomBoxSystem.h"
 
 bool CmdInvenNumber::SetArgument(const char* pcArgument)
 {
@@ -60,6 +63,20 @@ std::int32_t CmdSpeaker_OK::Execute()
     return 0;
 }
 
+std::int32_t CmdSpeaker_CANCEL::Execute()
+{
+    if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+        pkChat->HideSpeakerInput(false);
+    return 0;
+}
+
+std::int32_t CmdStartOpenRandomitemUI::Execute()
+{
+    if (InventoryFor(m_iValue))
+        CAppRandomBoxSystem::GetInstance()->Start(OPENING_SECONDS, static_cast<std::uint8_t>(m_iValue));
+    return 0;
+}
+
 std::int32_t CmdSendUseClassInit::Execute()
 {
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
@@ -70,8 +87,8 @@ std::int32_t CmdSendUseClassInit::Execute()
 std::int32_t CmdSendOpenRandombox::Execute()
 {
     CAppInventorySystem* pkInven = InventoryFor(m_iValue);
-    if (const CAppItemBase* pkItem =
-            pkInven ? pkInven->FindItemByInvenIndex(static_cast<std::uint8_t>(m_iValue)) : nullptr)
+    const CAppItemBase* pkItem = pkInven ? pkInven->FindItemByInvenIndex(static_cast<std::uint8_t>(m_iValue)) : nullptr;
+    if (pkItem && NiIsKindOf(CAppItemRandombox::ms_kTypeRecord, pkItem))
         CAppItemUseServices::Get().SendOpenRandombox(*pkItem);
     return 0;
 }

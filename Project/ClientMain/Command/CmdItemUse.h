@@ -7,7 +7,10 @@
 // CmdSpeaker_OK ("CID_OK_SPEAKER_ITEM"): an inventory index (the OK of the rename and speaker boxes): the typed
 // text is checked and sent (CAppInventorySystem::ConfirmCharacterName, ConfirmPetName, ConfirmSpeakerText).
 // CmdSendUseClassInit ("CID_SENDUSECLASSINIT"): a value (the item's serial), sent as the class reset request.
+// CmdSpeaker_CANCEL ("CID_CANCEL_SPEAKER_ITEM"): any argument (the box id); the speaker box is hidden and emptied.
 // CmdSendOpenRandombox ("CID_SENDOPENRANDOMBOX"): an inventory index; the random box of that index is opened.
+// CmdStartOpenRandomitemUI ("CID_STARTOPENRANDOMITEMUI"): an inventory index (the OK of the random box's
+// confirmation); the random box window plays its 1.5-second opening and then opens the box.
 // CmdSendUseRecipe ("CID_SENDUSERECIPE", "serial,inventory index"), CmdSendUseChangeSex ("CID_SENDUSECHANGESEX") and
 // CmdSendUseChangeFace ("CID_SENDUSECHANGEFACE", "serial,inventory index,value"): the confirmed requests; the random
 // appearance is refused with "CASHITEM_NOTUSE_MSG1" while equipment slot 0 or 11 holds an item.
@@ -63,6 +66,25 @@ class CmdSpeaker_OK : public CmdInvenNumber
     AppDeclareCommand(CmdSpeaker_OK, CmdInvenNumber)
 
         public : std::int32_t Execute() override;
+};
+
+class CmdSpeaker_CANCEL : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSpeaker_CANCEL, CAppCommandBase)
+
+        public : bool SetArgument(const char*) override
+    {
+        return true;
+    }
+    std::int32_t Execute() override;
+};
+
+class CmdStartOpenRandomitemUI : public CmdInvenNumber
+{
+    AppDeclareCommand(CmdStartOpenRandomitemUI, CmdInvenNumber)
+
+        public : static constexpr float OPENING_SECONDS = 1.5f;
+    std::int32_t Execute() override;
 };
 
 class CmdSendUseClassInit : public CmdInvenNumber

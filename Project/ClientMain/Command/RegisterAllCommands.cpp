@@ -14,6 +14,7 @@
 #include "CmdLooting.h"
 #include "CmdObject.h"
 #include "CmdOption.h"
+#include "CmdPetCommandBar.h"
 #include "CmdQuickSlot.h"
 #include "CmdRadar.h"
 #include "CmdReleaseFocus.h"

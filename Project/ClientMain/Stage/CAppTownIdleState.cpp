@@ -21,9 +21,12 @@
 #include "CAppMainActorHud.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPetCommandBar.h"
+#include "CAppPetSystem.h"
 #include "CAppPickManager.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -253,7 +256,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppQuestSystem", nullptr},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppFreeMarketSystem", nullptr},
-    {"CAppRandomBoxSystem", nullptr},
+    {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
     {"CAppItemUpgradeSystem", nullptr},
     {"CAppItemSealSystem", nullptr},
     {"CAppCashListSystem", nullptr},
@@ -261,8 +264,8 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppScheduledNoticeSystem", nullptr},
     {"CAppCashMallSystem", nullptr},
     {"CAppItemChangeSystem", nullptr},
-    {"CAppPetSystem", nullptr},
-    {"CAppPetCommandBar", nullptr},
+    {"CAppPetSystem", CAppTownIdleState::UpdatePetSystem},
+    {"CAppPetCommandBar", CAppTownIdleState::UpdatePetCommandBar},
     {"CAppItemResealSystem", nullptr},
     {"CAppPCTradeSystem", nullptr},
     {"CAppPortraitSystem", nullptr},
@@ -367,6 +370,24 @@ void CAppTownIdleState::UpdateLooting(float, float fDeltaTime)
         return;
     pkLoot->Update(fDeltaTime);
     pkLoot->CloseIfFar();
+}
+
+void CAppTownIdleState::UpdateRandomBox(float, float fDeltaTime)
+{
+    if (CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstancePointer())
+        pkBox->Update(fDeltaTime);
+}
+
+void CAppTownIdleState::UpdatePetSystem(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppPetSystem* pkPet = CAppPetSystem::GetInstancePointer())
+        pkPet->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdatePetCommandBar(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+        pkCommands->Update(fAccumulateTime, fDeltaTime);
 }
 
 void CAppTownIdleState::ShowPendingAreaNames()

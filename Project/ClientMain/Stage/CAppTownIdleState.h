@@ -78,6 +78,11 @@ public:
     static void UpdateTimeLimitObjects(float fAccumulateTime, float fDeltaTime);
     // The loot window's timers run and the window closes when the player walked away.
     static void UpdateLooting(float fAccumulateTime, float fDeltaTime);
+    // The random box window's opening (also the sea's step).
+    static void UpdateRandomBox(float fAccumulateTime, float fDeltaTime);
+    // The pet's summon cooldown and the pet command bar's action timers (also the sea's steps).
+    static void UpdatePetSystem(float fAccumulateTime, float fDeltaTime);
+    static void UpdatePetCommandBar(float fAccumulateTime, float fDeltaTime);
     // The area names queued during the stage change are shown and the message becomes ready (the loading state
     // armed it).
     static void ShowPendingAreaNames();

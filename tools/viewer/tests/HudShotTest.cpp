@@ -227,7 +227,7 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
     for (const char* pcPicture :
          {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
           "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png",
-          "tooltip-weapon.png"})
+          "tooltip-weapon.png", "quickslot-land.png", "quickslot-sea.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -459,5 +459,55 @@ TEST_F(HudShotTest, TheShipPopupShowsTheHullOverTheSilhouetteCells)
     }
     // The popup stands where its layout puts it, on its backdrop.
     EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_SHIPINFO_VIEW", 3, 3), PackPixel(HudShot::PANEL_COLOR)));
+}
+
+// The quick-slot bar's cells by row and position: the pixel a few pixels into the cell from its corner.
+std::uint32_t BarPixel(const OffscreenViewer& kViewer, std::int32_t iRow, std::int32_t iPosition, std::int32_t iX,
+                       std::int32_t iY)
+{
+    std::int32_t iLeft = 0, iTop = 0;
+    HudShot::GetBarCell(iRow, iPosition, iLeft, iTop);
+    return kViewer.GetPixel(std::uint32_t(iLeft + iX), std::uint32_t(iTop + iY));
+}
+
+bool CellHas(const OffscreenViewer& kViewer, std::int32_t iRow, std::int32_t iPosition, const NiColor& kColor)
+{
+    for (std::int32_t iY = 0; iY < 32; ++iY)
+        for (std::int32_t iX = 0; iX < 32; ++iX)
+            if (PixelNear(BarPixel(kViewer, iRow, iPosition, iX, iY), PackPixel(kColor)))
+                return true;
+    return false;
+}
+
+TEST_F(HudShotTest, TheQuickSlotBarShowsThreeLandRowsAndTheSeaPage)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eQuickSlotLand);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_QUICKSLOT_LAND"))
+        m_kViewer.SaveCapture(pcShot);
+    // The potion: its bottom shows the icon, its top is darkened by the cooldown sweep.
+    EXPECT_TRUE(PixelNear(BarPixel(m_kViewer, 0, 0, 16, 28), PackPixel(HudShot::ICON_COLOR)));
+    EXPECT_FALSE(PixelNear(BarPixel(m_kViewer, 0, 0, 16, 2), PackPixel(HudShot::ICON_COLOR)));
+    // The bullets on row 1 carry the link's corner mark; the potion does not.
+    EXPECT_TRUE(CellHas(m_kViewer, 1, 1, HudShot::ICON_COLOR));
+    EXPECT_TRUE(CellHas(m_kViewer, 1, 1, HudShot::BAR_MARK_COLOR));
+    EXPECT_FALSE(CellHas(m_kViewer, 0, 0, HudShot::BAR_MARK_COLOR));
+    // The skill on row 2; the cell beside it is empty; a fourth row is not shown.
+    EXPECT_TRUE(PixelNear(BarPixel(m_kViewer, 2, 2, 16, 16), PackPixel(HudShot::BAR_SKILL_COLOR)));
+    EXPECT_FALSE(CellHas(m_kViewer, 2, 3, HudShot::BAR_SKILL_COLOR));
+    EXPECT_FALSE(CellHas(m_kViewer, 2, 3, HudShot::ICON_COLOR));
+
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eQuickSlotSea);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_QUICKSLOT_SEA"))
+        m_kViewer.SaveCapture(pcShot);
+    // Page 2 in the main row: the potion at position 3, the skill at 5, nothing at 0; no extension rows at sea.
+    EXPECT_TRUE(PixelNear(BarPixel(m_kViewer, 0, 3, 16, 28), PackPixel(HudShot::ICON_COLOR)));
+    EXPECT_TRUE(PixelNear(BarPixel(m_kViewer, 0, 5, 16, 16), PackPixel(HudShot::BAR_SKILL_COLOR)));
+    EXPECT_FALSE(CellHas(m_kViewer, 0, 0, HudShot::ICON_COLOR));
+    EXPECT_FALSE(CellHas(m_kViewer, 1, 1, HudShot::ICON_COLOR));
+    EXPECT_FALSE(CellHas(m_kViewer, 2, 2, HudShot::BAR_SKILL_COLOR));
 }
 } // namespace

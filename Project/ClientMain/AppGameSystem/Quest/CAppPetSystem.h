@@ -1,8 +1,10 @@
 // CAppPetSystem: the player's own pet. This client keeps which world object is the summoned pet (its object id, -1
 // when none, its pet table code and the name the player gave it) and fills the pet window's name and kind texts,
 // the data items "DID_PET_NAME" (the given name, or the pet's table name when none was given) and "DID_PET_CLASS"
-// (the table name). The pet requests, the record, the stats and the rest of the pet window come with the pet
-// protocol.
+// (the table name). The pet command bar's pet actions end here (ExecuteCommand): summon and unsummon behind the
+// summon cooldown, attack, stand-by, pull-out, the AI modes and the five skill slots, checked against the equipped
+// pet item's record and sent through CAppPetServices. The server's pet messages, the stats and the rest of the
+// pet window come with the pet protocol.
 //
 // An AppSingletonBase singleton created by the client's start-up (or on first use); its data items live as long
 // as it does. Main thread, or a loader thread under the global lock.
@@ -36,6 +38,27 @@ public:
     // The pet window's kind text: the pet's table name ("" without a pet).
     void UpdatePetKindUI();
 
+    // --- Commands (the pet command bar's actions 8-22) ---
+    // The record's fields this system reads.
+    static constexpr std::uint32_t RECORD_OBEDIENCE = 76, RECORD_FORM = 80, RECORD_CONDITION = 88,
+                                   RECORD_SKILL_SLOTS = 152;
+    static constexpr std::int32_t SKILL_SLOT_CNT = 5;
+    // Action 8 attack, 9 stand by, 10 pull out, 11-15 skill slots 0-4, 16-20 AI modes 2, 4, 3, 0, 1, 21 summon, 22
+    // unsummon; nothing without an avatar or for other ids.
+    void ExecuteCommand(std::int32_t iAction);
+    void RequestSummon();
+    void RequestSeal();
+    void OrderAttack();
+    void SendStandBy();
+    void SendPullOut();
+    void ChangeAIMode(std::int32_t iMode);
+    void UseSkillSlot(std::int32_t iSlot);
+    // The summon cooldown the server gives after a summon or a cancel; it gates both requests.
+    void StartSummonCooldown(std::uint32_t uiMilliseconds);
+    bool IsSummonCooldownRunning() const { return m_fCooldownLeft > 0.0f; }
+    // Every frame of the world stages: the summon cooldown runs down.
+    void Update(float fTime, float fDelta);
+
 private:
     CAppPetSystem();
     const char* TableName() const;
@@ -43,4 +66,5 @@ private:
     std::uint32_t m_uiPetID = NO_PET;
     std::uint16_t m_usPetCode = NO_CODE;
     std::string m_kGivenName;
+    float m_fCooldownLeft = 0.0f;
 };

@@ -9,6 +9,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemFactory.h"
 #include "CAppItemUseServices.h"
+#include "CAppRandomBoxSystem.h"
 #include "CmdItemUse.h"
 #include "InventoryTestItems.h"
 #include "ItemTableTree.h"
@@ -34,6 +35,10 @@ struct UseRecorder : CAppItemUseServices
                          std::to_string(uiValue));
     }
     void SendClassInit(uint16_t usValue) override { m_kLog.push_back("8/162 " + std::to_string(usValue)); }
+    void SendOpenRandombox(const CAppItemBase& kItem) override
+    {
+        m_kLog.push_back("7/150 " + std::to_string(kItem.GetInvenIndex()));
+    }
     std::vector<std::string> m_kLog;
 };
 
@@ -76,6 +81,44 @@ TEST(CmdItemUseTest, ConfirmedRequestsCarryTheirNumbersAndTheAppearanceWaitsForB
     RunItemCommand<CmdSendUseChangeSex>("40,6,7");
     EXPECT_EQ(kRecorder.m_kLog, std::vector<std::string>({"message CASHITEM_NOTUSE_MSG1"}));
 
+    CAppInventorySystem::DestroyInstance();
+    CAppItemFactory::DestroyInstance();
+    CAppItemUseServices::Set(nullptr);
+    DestroyDataRegistries();
+}
+
+TEST(CmdItemUseTest, TheRandomBoxCommandsOpenOnlyARandomBoxOfTheBag)
+{
+    TestFolder kFolder;
+    ItemTableTree kTables(kFolder.Path());
+    ASSERT_TRUE(kTables.IsLoaded());
+    CreateDataRegistries();
+    UseRecorder kRecorder;
+    CAppItemUseServices::Set(&kRecorder);
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
+    ASSERT_NE(AddBagItem(*pkInven, 50, item_tbl_randombox, 0, 6, 1), nullptr);
+    ASSERT_NE(AddBagItem(*pkInven, 51, item_tbl_consume, 0, 4, 1), nullptr);
+
+    // The confirmation's command plays the window's opening first; the request follows half a second after it.
+    for (const char* pcRefused : {"65535", "x", "-1", "255"})
+        RunItemCommand<CmdStartOpenRandomitemUI>(pcRefused);
+    CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstance();
+    EXPECT_FALSE(pkBox->IsOpening());
+    RunItemCommand<CmdStartOpenRandomitemUI>("6");
+    EXPECT_TRUE(pkBox->IsOpening());
+    for (int32_t i = 0; i < 33; ++i)
+        pkBox->Update(0.0625f);
+    EXPECT_FALSE(pkBox->IsOpening());
+    EXPECT_EQ(kRecorder.m_kLog, std::vector<std::string>({"7/150 6"}));
+
+    // The direct open request refuses what is no random box.
+    kRecorder.m_kLog.clear();
+    RunItemCommand<CmdSendOpenRandombox>("4");
+    RunItemCommand<CmdSendOpenRandombox>("9");
+    RunItemCommand<CmdSendOpenRandombox>("6");
+    EXPECT_EQ(kRecorder.m_kLog, std::vector<std::string>({"7/150 6"}));
+
+    CAppRandomBoxSystem::DestroyInstance();
     CAppInventorySystem::DestroyInstance();
     CAppItemFactory::DestroyInstance();
     CAppItemUseServices::Set(nullptr);

@@ -14,6 +14,7 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemUseServices.h"
+#include "CAppRandomBoxSystem.h"
 #include "InventoryTestItems.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
@@ -106,6 +107,10 @@ public:
         Add("pet rename " + std::to_string(ucIndex) + " " + std::to_string(usSerial) + " " + pcName);
     }
     void SendClassInit(uint16_t usValue) override { Add("class init " + std::to_string(usValue)); }
+    void SendOpenRandombox(const CAppItemBase& kItem) override
+    {
+        Add("open box " + std::to_string(kItem.GetInvenIndex()));
+    }
 
     void Add(const std::string& kText) { m_kLog.push_back(kText); }
     std::vector<std::string> Take()
@@ -524,4 +529,47 @@ TEST_F(ItemUseTest, RenameAndSpeakerTextsAreCheckedBeforeTheyGoOut)
     m_pkInven->ConfirmCharacterName(7);
     m_pkInven->ConfirmSpeakerText(9);
     EXPECT_EQ(m_kServices.Take(), UseLog());
+}
+
+TEST_F(ItemUseTest, TheRandomBoxWindowOpensTheBoxAfterItsEightFrames)
+{
+    ASSERT_NE(AddBagItem(*m_pkInven, 50, item_tbl_randombox, 0, 6, 1), nullptr);
+    ASSERT_NE(Consumable(1), nullptr);
+    CAppRandomBoxSystem* pkWindow = CAppRandomBoxSystem::GetInstance();
+    // Steps of 1/16 s: with 1.5 s a frame every 0.1875 s, the eighth at 1.5 s, the request just after 2.0 s.
+    const auto Run = [&](int32_t iSteps)
+    {
+        for (int32_t i = 0; i < iSteps; ++i)
+            pkWindow->Update(0.0625f);
+    };
+    const UseLog kFrames(CAppRandomBoxSystem::FRAME_CNT, "sound changegemitem");
+    struct Case
+    {
+        const char* m_pcName;
+        uint8_t m_ucIndex;
+        bool m_bRemoveBox;
+        UseLog m_kAfter;
+    } const akCases[] = {
+        {"a box", 6, false, {"open box 6"}},
+        {"a potion plays the opening and sends nothing", 4, false, {}},
+        {"a box that left the bag meanwhile", 6, true, {}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        pkWindow->Start(1.5f, kCase.m_ucIndex);
+        Run(23);
+        EXPECT_EQ(pkWindow->GetShownFrames(), 7) << kCase.m_pcName;
+        Run(1);
+        EXPECT_EQ(m_kServices.Take(), kFrames) << kCase.m_pcName;
+        if (kCase.m_bRemoveBox)
+            m_pkInven->DeleteItem(50);
+        Run(8);
+        EXPECT_TRUE(pkWindow->IsOpening()) << kCase.m_pcName;
+        EXPECT_EQ(m_kServices.Take(), UseLog()) << kCase.m_pcName;
+        Run(1);
+        EXPECT_FALSE(pkWindow->IsOpening()) << kCase.m_pcName;
+        Run(40);
+        EXPECT_EQ(m_kServices.Take(), kCase.m_kAfter) << kCase.m_pcName;
+    }
+    CAppRandomBoxSystem::DestroyInstance();
 }

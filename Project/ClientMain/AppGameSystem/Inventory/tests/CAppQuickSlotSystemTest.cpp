@@ -1,4 +1,8 @@
 #include "CAppQuickSlotSystem.h"
+#include "CAppActionObjects.h"
+#include "CAppPetCommandBar.h"
+#include "CAppPetServices.h"
+#include "CAppPetSystem.h"
 
 #include <map>
 #include <string>
@@ -58,6 +62,16 @@ public:
         return true;
     }
     bool CanUseItem(const CAppItemBase*) override { return m_bCanUse; }
+    CAppGameObjectBase* GetPetCommand(int32_t iCommand) override
+    {
+        const CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer();
+        return pkCommands ? pkCommands->GetAction(iCommand) : nullptr;
+    }
+    void MapPetCommandSlot(int32_t iCommand, uint16_t usSlot) override
+    {
+        CAppPetCommandBar::GetInstance()->RememberQuickSlot(iCommand, usSlot);
+    }
+    void PerformPetCommand(int32_t iCommand) override { CAppPetCommandBar::GetInstance()->UseAction(iCommand); }
 
     void Add(const std::string& kText) { m_kLog.push_back(kText); }
     std::vector<std::string> Take()
@@ -432,4 +446,65 @@ TEST_F(QuickSlotSystemTest, ItemChangesFollowTheBagAndDeletedItemsLeaveNoLink)
     EXPECT_EQ(pkBar->GetSlotObject(1), nullptr);
     EXPECT_EQ(pkBar->GetIcon(1), nullptr);
     EXPECT_TRUE(m_kServices.Take().empty());
+}
+
+// The world, the commands posted by name and the pet system's messages and requests, as text.
+class RecordingBarPetServices : public CAppPetServices
+{
+public:
+    RecordingBarPetServices() { Set(this); }
+    ~RecordingBarPetServices() override { Set(nullptr); }
+    bool HasAvatar() override { return true; }
+    std::int32_t GetWorldType() override { return m_iWorld; }
+    void ShowCenterMessage(const char* pcKey) override { m_pkLog->push_back(std::string("centre ") + pcKey); }
+    void PostCommand(const char* pcName) override { m_pkLog->push_back(std::string("post ") + pcName); }
+    void RequestWeaponSet(std::int32_t iSet) override { m_pkLog->push_back("weapon set " + std::to_string(iSet)); }
+    std::int32_t m_iWorld = 0;
+    std::vector<std::string>* m_pkLog = nullptr;
+};
+
+TEST_F(QuickSlotSystemTest, PetCommandSlotsFollowTheCommandBarsActions)
+{
+    RecordingBarPetServices kPet;
+    kPet.m_pkLog = &m_kServices.m_kLog;
+    CAppQuickSlotSystem* pkBar = Bar();
+    CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstance();
+    // The download comes before the stage binds its UI: the slots wait for the actions, and nothing is sent.
+    pkBar->RestoreSlots({{CAppQuickSlotSystem::PLACE_PET_COMMAND, 21, 5},
+                         {CAppQuickSlotSystem::PLACE_PET_COMMAND, 5, 7},
+                         {CAppQuickSlotSystem::PLACE_PET_COMMAND, 23, 8}});
+    EXPECT_EQ(pkBar->GetSlotObject(5), nullptr);
+    pkCommands->BindUI();
+    ASSERT_NE(pkBar->GetSlotObject(5), nullptr);
+    EXPECT_NE(pkBar->GetSlotObject(7), nullptr);
+    EXPECT_EQ(pkBar->GetSlotObject(8), nullptr);
+    EXPECT_EQ(pkBar->GetLinkedObject(pkBar->GetSlotObject(5)),
+              static_cast<CAppGameObjectBase*>(pkCommands->GetAction(21)));
+    EXPECT_EQ(m_kServices.Take(), Log());
+
+    // On land the summon goes to the pet system, the weapon set to its request; at sea only the pick-up runs.
+    pkBar->UseSlot(5);
+    pkBar->UseSlot(7);
+    kPet.m_iWorld = 2;
+    pkBar->UseSlot(5);
+    for (std::int32_t iAction : {0, 2, 8, 23, -1})
+        pkCommands->UseAction(iAction);
+    EXPECT_EQ(m_kServices.Take(), Log({"centre PET_NO_EQUIP_MSG1", "weapon set 1", "post CID_AUTOPICKUPITEM"}));
+
+    // A drop on sea page 2 lands in the page's absolute slot, replacing what was there.
+    pkBar->SetMode(CAppQuickSlotSystem::MODE_SEA);
+    pkBar->SetSet(2);
+    pkCommands->PlaceInQuickSlot(21, 3);
+    pkCommands->PlaceInQuickSlot(22, 3);
+    EXPECT_EQ(m_kServices.Take(), Log({"place 3 21 87", "remove 87", "place 3 22 87"}));
+
+    // The stage's end takes the actions and their links with them.
+    pkCommands->Clear();
+    EXPECT_EQ(pkBar->GetSlotObject(5), nullptr);
+    EXPECT_EQ(pkBar->GetSlotObject(87), nullptr);
+    EXPECT_EQ(pkCommands->GetAction(21), static_cast<CAppNormalActionObject*>(nullptr));
+    pkCommands->BindUI();
+    EXPECT_EQ(pkBar->GetSlotObject(5), nullptr);
+    CAppPetCommandBar::DestroyInstance();
+    CAppPetSystem::DestroyInstance();
 }

@@ -1,0 +1,113 @@
+#include "CAppRandomBoxSystem.h"
+
+#include <cstdio>
+
+#include "CAppInventorySystem.h"
+#include "CAppItemClasses.h"
+#include "CAppItemUseServices.h"
+#include "CAppUIManager.h"
+#include "UIForm.h"
+#include "UIObjectBase.h"
+#include "UIStateImage.h"
+
+namespace
+{
+UIObjectBase* FindControl(const char* pcName)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI ? pkUI->FindObject(pcName) : nullptr;
+}
+
+// The inventory's random box of that index, null for anything else.
+const CAppItemBase* FindBox(std::uint8_t ucInvenIndex)
+{
+    const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    const CAppItemBase* pkItem = pkInven ? pkInven->FindItemByInvenIndex(ucInvenIndex) : nullptr;
+    return pkItem && NiIsKindOf(CAppItemRandombox::ms_kTypeRecord, pkItem) ? pkItem : nullptr;
+}
+} // namespace
+
+CAppRandomBoxSystem* CAppRandomBoxSystem::GetInstance()
+{
+    if (!ms_pkInstance)
+        ms_pkInstance = new CAppRandomBoxSystem;
+    return ms_pkInstance;
+}
+
+CAppRandomBoxSystem::~CAppRandomBoxSystem() = default;
+
+void CAppRandomBoxSystem::BindControls()
+{
+    m_pkForm = NiCastTo<UIForm>(FindControl(FORM_NAME));
+    m_pkConfirm = m_pkForm ? FindControl(CONFIRM_NAME) : nullptr;
+    for (std::int32_t i = 0; i < FRAME_CNT; ++i)
+    {
+        char acName[32];
+        std::snprintf(acName, sizeof acName, FRAME_NAME_FORMAT, i);
+        m_apkFrames[i] = m_pkForm ? NiCastTo<UIAniStateImage>(FindControl(acName)) : nullptr;
+        if (m_apkFrames[i])
+            m_apkFrames[i]->SetShow(false);
+    }
+}
+
+void CAppRandomBoxSystem::Start(float fSeconds, std::uint8_t ucInvenIndex)
+{
+    if (m_pkForm)
+    {
+        const UIPoint kSize = m_pkForm->GetSize();
+        m_pkForm->SetPos(static_cast<std::int16_t>(UIObjectBase::GetScreenWidth() / 2 - kSize.x / 2),
+                         static_cast<std::int16_t>(UIObjectBase::GetScreenHeight() / 2 - kSize.y / 2));
+        ShowUIByName(FORM_NAME, true);
+    }
+    if (m_pkConfirm)
+        m_pkConfirm->SetDisable(true);
+    m_fDuration = fSeconds;
+    m_fElapsed = m_fSinceFrame = 0.0f;
+    m_iNextFrame = 0;
+    m_fInterval = fSeconds / FRAME_CNT;
+    m_ucBox = FindBox(ucInvenIndex) ? ucInvenIndex : NO_BOX;
+    for (UIAniStateImage* pkFrame : m_apkFrames)
+        if (pkFrame)
+            pkFrame->SetShow(false);
+}
+
+void CAppRandomBoxSystem::Update(float fDelta)
+{
+    if (m_fDuration <= 0.0f)
+        return;
+    m_fElapsed += fDelta;
+    m_fSinceFrame += fDelta;
+    if (m_fInterval <= m_fSinceFrame)
+    {
+        m_fSinceFrame = 0.0f;
+        if (m_iNextFrame < FRAME_CNT)
+        {
+            // Shown frames stay: the opening builds up.
+            if (UIAniStateImage* pkFrame = m_apkFrames[m_iNextFrame])
+            {
+                pkFrame->SetShow(true);
+                pkFrame->Play(0.0f);
+            }
+            ++m_iNextFrame;
+            CAppItemUseServices::Get().PlaySound("changegemitem");
+        }
+    }
+    if (m_fDuration + SEND_DELAY < m_fElapsed)
+    {
+        m_fDuration = m_fElapsed = 0.0f;
+        SendOpenRequest();
+    }
+}
+
+void CAppRandomBoxSystem::SendOpenRequest()
+{
+    const std::uint8_t ucBox = m_ucBox;
+    m_ucBox = NO_BOX;
+    if (const CAppItemBase* pkBox = ucBox != NO_BOX ? FindBox(ucBox) : nullptr)
+        CAppItemUseServices::Get().SendOpenRandombox(*pkBox);
+}
+
+void CAppRandomBoxSystem::Hide()
+{
+    ShowUIByName(FORM_NAME, false);
+}

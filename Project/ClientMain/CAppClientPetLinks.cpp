@@ -1,0 +1,158 @@
+#include "CAppClientPetLinks.h"
+
+#include "AppGameAccessors.h"
+#include "CAppActMsgProtocolManager.h"
+#include "CAppActionRequestGate.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppNetworkManager.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectServices.h"
+#include "CAppSkillList.h"
+#include "CAppSkillWindow.h"
+#include "CAppStageManager.h"
+#include "CAppStringTable.h"
+#include "CAppTargetInfoSystem.h"
+#include "CAppUIManager.h"
+#include "UICenterSysMsgManager.h"
+#include "UIStateImage.h"
+
+namespace
+{
+CAppClientPetLinks s_kPetLinks;
+
+CAppActMsgProtocolManager* ActFamily()
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork ? static_cast<CAppActMsgProtocolManager*>(
+                           pkNetwork->GetProtocolManager(CAppActMsgProtocolManager::FAMILY))
+                     : nullptr;
+}
+} // namespace
+
+void CAppClientPetLinks::Install()
+{
+    CAppPetServices::Set(&s_kPetLinks);
+}
+
+void CAppClientPetLinks::Uninstall()
+{
+    if (&CAppPetServices::Get() == &s_kPetLinks)
+        CAppPetServices::Set(nullptr);
+}
+
+bool CAppClientPetLinks::HasAvatar()
+{
+    return GetAvatar() != nullptr;
+}
+
+const std::uint8_t* CAppClientPetLinks::GetEquippedPetRecord()
+{
+    const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    const CAppItemBase* pkPet = pkInven ? pkInven->GetEquippedPetItem() : nullptr;
+    return pkPet ? pkPet->GetPetRecord() : nullptr;
+}
+
+bool CAppClientPetLinks::GetTarget(std::int32_t& iTableType, std::uint32_t& uiSecondID, bool& bSelf)
+{
+    const CAppTargetInfoSystem* pkTargets = CAppTargetInfoSystem::GetInstancePointer();
+    const CAppObjectBase* pkTarget = pkTargets ? pkTargets->GetTargetObject() : nullptr;
+    if (!pkTarget)
+        return false;
+    iTableType = pkTarget->GetObjectTableType();
+    uiSecondID = pkTarget->GetSecondID();
+    bSelf = pkTarget == GetAvatar();
+    return true;
+}
+
+std::int32_t CAppClientPetLinks::GetWorldType()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    return pkStages ? pkStages->GetWorldType() : -1;
+}
+
+void CAppClientPetLinks::ShowCenterMessage(const char* pcKey)
+{
+    CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
+    UICenterSysMsgManager* pkCentre = UICenterSysMsgManager::GetInstancePointer();
+    const char* pcText = pkStrings ? pkStrings->GetString(pcKey) : pcKey;
+    if (pkCentre)
+        pkCentre->AddMessage(pcText ? pcText : "");
+}
+
+void CAppClientPetLinks::SetModeImage(const char* /*pcTextKey*/, std::int32_t iState)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (UIStateImage* pkImage = pkUI ? NiCastTo<UIStateImage>(pkUI->FindObject("UID_PET_MV_STATE")) : nullptr)
+        pkImage->SetState(static_cast<std::uint32_t>(iState));
+}
+
+void CAppClientPetLinks::UsePetSkill(std::int32_t iListPosition)
+{
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    CAppSkillObjectBase* pkSkill = pkWindow ? pkWindow->GetPetList()->GetAt(iListPosition) : nullptr;
+    const CAppTargetInfoSystem* pkTargets = CAppTargetInfoSystem::GetInstancePointer();
+    if (pkSkill)
+        pkWindow->UsePetSkill(pkSkill, pkTargets ? pkTargets->GetTargetObject() : nullptr);
+}
+
+void CAppClientPetLinks::PostCommand(const char* pcName)
+{
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
+    CAppCommandBase* pkCommand = pkCommands ? pkCommands->CreateCommand(pcName) : nullptr;
+    if (!pkCommand)
+        return;
+    pkCommand->SetArgument("0");
+    CAppCommandQueue::GetInstance()->Post(0, pkCommand);
+}
+
+void CAppClientPetLinks::RequestWeaponSet(std::int32_t iSet)
+{
+    const CAppObjectBase* pkAvatar = GetAvatar();
+    if (pkAvatar && !CAppObjectBase::IsDead(pkAvatar))
+        CAppActionRequestGate::GetInstance()->RequestWeaponSet(iSet);
+}
+
+void CAppClientPetLinks::ToggleFishing()
+{
+    GetObjectServices().ToggleFishing();
+}
+
+void CAppClientPetLinks::SendSummon()
+{
+    if (CAppActMsgProtocolManager* pkAct = ActFamily())
+        pkAct->SendPetSummon();
+}
+
+void CAppClientPetLinks::SendSeal()
+{
+    if (CAppActMsgProtocolManager* pkAct = ActFamily())
+        pkAct->SendPetUnsummon();
+}
+
+void CAppClientPetLinks::SendAttack(std::uint32_t uiSecondID)
+{
+    if (CAppActMsgProtocolManager* pkAct = ActFamily())
+        pkAct->SendPetAct(uiSecondID);
+}
+
+void CAppClientPetLinks::SendStandBy()
+{
+    if (CAppActMsgProtocolManager* pkAct = ActFamily())
+        pkAct->SendPetOrderA();
+}
+
+void CAppClientPetLinks::SendPullOut()
+{
+    if (CAppActMsgProtocolManager* pkAct = ActFamily())
+        pkAct->SendPetOrderB();
+}
+
+void CAppClientPetLinks::SendAIMode(std::int32_t iMode)
+{
+    if (CAppActMsgProtocolManager* pkAct = ActFamily())
+        pkAct->SendPetSkill(static_cast<std::uint32_t>(iMode));
+}

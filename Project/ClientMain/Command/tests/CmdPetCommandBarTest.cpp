@@ -1,0 +1,63 @@
+// The pet command bar's icon commands keep to their icon array's range and do nothing at sea.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CAppPetCommandBar.h"
+#include "CAppPetServices.h"
+#include "CAppPetSystem.h"
+#include "CAppQuickSlotSystem.h"
+#include "CmdPetCommandBar.h"
+
+namespace
+{
+struct PetCommandRecorder : CAppPetServices
+{
+    bool HasAvatar() override { return true; }
+    std::int32_t GetWorldType() override { return m_iWorld; }
+    void ShowCenterMessage(const char* pcKey) override { m_kLog.push_back(std::string("centre ") + pcKey); }
+    void PostCommand(const char* pcName) override { m_kLog.push_back(std::string("post ") + pcName); }
+    void RequestWeaponSet(std::int32_t iSet) override { m_kLog.push_back("weapon set " + std::to_string(iSet)); }
+    std::int32_t m_iWorld = 0;
+    std::vector<std::string> m_kLog;
+};
+
+template <class T> void RunSlot(const char* pcArgument)
+{
+    T kCommand;
+    kCommand.SetArgument(pcArgument);
+    kCommand.Execute();
+}
+} // namespace
+
+TEST(CmdPetCommandBarTest, EachArrayRunsOnlyItsOwnActionsAndNothingAtSea)
+{
+    PetCommandRecorder kRecorder;
+    CAppPetServices::Set(&kRecorder);
+    new CAppQuickSlotSystem("");
+    CAppPetCommandBar::GetInstance()->BindUI();
+
+    RunSlot<CmdUseNormalActionSlot>("2");
+    RunSlot<CmdUseNormalActionSlot>("5");
+    RunSlot<CmdUsePetActCmdSlot>("8");
+    // Another array's number, a malformed one and none stay unused.
+    RunSlot<CmdUseNormalActionSlot>("8");
+    RunSlot<CmdUsePetAICmdSlot>("19");
+    RunSlot<CmdUsePetMgrCmdSlot>("20");
+    RunSlot<CmdUsePetActCmdSlot>("9x");
+    RunSlot<CmdUsePetMgrCmdSlot>(nullptr);
+    EXPECT_EQ(kRecorder.m_kLog,
+              std::vector<std::string>({"post CID_AUTOPICKUPITEM", "weapon set 1", "centre PET_NO_ATTACK_TARGET"}));
+
+    kRecorder.m_kLog.clear();
+    kRecorder.m_iWorld = 2;
+    RunSlot<CmdUseNormalActionSlot>("2");
+    RunSlot<CmdUsePetMgrCmdSlot>("21");
+    EXPECT_EQ(kRecorder.m_kLog, std::vector<std::string>());
+
+    CAppPetCommandBar::DestroyInstance();
+    CAppQuickSlotSystem::DestroyInstance();
+    CAppPetSystem::DestroyInstance();
+    CAppPetServices::Set(nullptr);
+}
