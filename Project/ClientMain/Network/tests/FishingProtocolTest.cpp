@@ -18,6 +18,7 @@
 #include "CAppLootingSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
+#include "LoginExchangeFixture.h"
 #include "NetworkTestFixture.h"
 
 using nettest::Bytes;
@@ -236,5 +237,28 @@ TEST_F(FishingFishersTest, CutOrNonFiniteRecordsAreRefusedAndPostNothing)
     EXPECT_FALSE(Dispatch(29, 4, Action(OWN, 1.0f, fInf)));
     EXPECT_EQ(CAppCommandQueue::GetInstance()->GetQueue(CAppCommandQueue::GetInstance()->GetWriteIndex(), 0).GetSize(),
               0u);
+}
+
+class FishingRequestsTest : public LoginExchangeFixture
+{
+};
+
+TEST_F(FishingRequestsTest, TheCastAndTheCancelTravelInWireOrder)
+{
+    ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+    WaitState(2);
+    CAppFishingMsgProtocolManager* pkFishing = CAppFishingMsgProtocolManager::Get();
+    ASSERT_NE(pkFishing, nullptr);
+    ASSERT_TRUE(pkFishing->SendFishingStart(300.5f, -40.0f, 3, 12));
+    Expect(0, 29, 1,
+           PayloadBuilder()
+               .U32(1000)
+               .U32(std::bit_cast<std::uint32_t>(300.5f))
+               .U32(std::bit_cast<std::uint32_t>(-40.0f))
+               .U32(3)
+               .U8(12)
+               .Get());
+    ASSERT_TRUE(pkFishing->SendFishingCancel());
+    Expect(0, 29, 6, {0});
 }
 } // namespace
