@@ -2,10 +2,12 @@
 // what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines, the
 // objects the position family's commands built, the drops and area names it handed on, the records the act
 // family's commands were given, the wind the notice family set, the items, ships, skills, skill points and
-// cooldowns the download's blocks handed on, and the fleet, dock and removed parts of the ship family.
+// cooldowns the download's blocks handed on, the fleet, dock and removed parts of the ship family, and the fishing
+// flag and kept catch.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
-// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, any other value: a family without handlers;
+// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, any other value: a family
+// without handlers;
 // bit 7 sets the download's, the chat's, the ship's and the level trial's suspension flags), byte 1 the subtype;
 // the rest is the payload. Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock),
 // with the dock's slot 0 current, so the dock and port branches run too. The item families' game systems are a sink
@@ -34,6 +36,7 @@
 #include "CAppDockSystem.h"
 #include "CAppDownGameServices.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppFishingSystem.h"
 #include "CAppFontManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
@@ -330,7 +333,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
     const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
                           ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14 ||
-                          ucFamily == 6 || ucFamily == 33;
+                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
@@ -433,6 +436,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         pkQueue->Swap();
         pkQueue->ExecuteLane0();
         CAppCommandQueue::DestroyInstance();
+    }
+    // The fishing flag and the kept catch of the fishing family.
+    if (CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer())
+    {
+        stSum += pkFishing->GetCatchCode().size() + pkFishing->GetCatchNumber() + (pkFishing->IsFishing() ? 1 : 0);
+        CAppFishingSystem::DestroyInstance();
     }
     CAppTimeLimitObjectManager::DestroyInstance();
     CAppFontManager::DestroyInstance();

@@ -221,6 +221,25 @@ int main(int iArgc, char** ppcArgv)
              .U32(0)
              .Get()},
         {"no_handler", 9, 200, PayloadBuilder().U32(1).U32(2).Get()},
+        {"fishing_cast", 29, 3,
+         PayloadBuilder()
+             .U32(1)
+             .U32(1001)
+             .U32(std::bit_cast<std::uint32_t>(300.0f))
+             .U32(std::bit_cast<std::uint32_t>(-40.0f))
+             .Get()},
+        {"fishing_result", 29, 5,
+         PayloadBuilder()
+             .U32(1)
+             .U32(1001)
+             .U8(0)
+             .U32(std::bit_cast<std::uint32_t>(300.0f))
+             .U32(std::bit_cast<std::uint32_t>(-40.0f))
+             .U8(37)
+             .U16(4)
+             .Get()},
+        {"fishing_refused", 29, 2, PayloadBuilder().U32(5).Get()},
+        {"fishing_catch", 29, 9, PayloadBuilder().Text("fi0001", 10).U16(3).Get()},
         {"chat_welcome", 9, 50, ChatLine()},
         {"cheat_echo", 9, 35, PayloadBuilder().U32(0).U8(0).Text("solocheck, >> OK", 17).Get()},
         {"party_board", 9, 7, PartyBoard()},

@@ -1,4 +1,5 @@
 #include "CAppClientEffectLinks.h"
+#include "CAppClientFishingLinks.h"
 
 #include <bit>
 #include <cfloat>
@@ -179,6 +180,7 @@ void CAppClientEffectLinks::Install()
     SetCombatServices(&s_kLinks);
     SetItemSkillServices(&s_kLinks);
     SetShipServices(&s_kLinks);
+    CAppClientFishingLinks::Install();
 }
 
 void CAppClientEffectLinks::Uninstall()
@@ -188,6 +190,7 @@ void CAppClientEffectLinks::Uninstall()
     SetCombatServices(nullptr);
     SetItemSkillServices(nullptr);
     SetShipServices(nullptr);
+    CAppClientFishingLinks::Uninstall();
 }
 
 void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag)

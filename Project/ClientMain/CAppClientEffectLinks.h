@@ -131,6 +131,9 @@ public:
     // The fishing system: its flag, floats, lines and catch models; cleared with the scene.
     bool IsFishingActive() override;
     void ClearFishingFlag() override;
+    void ToggleFishing() override;
+    // The input controller's pet area-skill cursor goes when it is shown.
+    void EndPetPointerMode() override;
     void RemoveFishingLine(uint32_t uiObjectID) override;
     void RemoveFishingFloat(uint32_t uiObjectID) override;
     NiNode* CreateFishingFloat(int32_t iKind, uint32_t uiObjectID, const NiVector3& kSpot) override;

@@ -1,6 +1,6 @@
 // CAppClientEffectLinks' fishing, region-effect and skill-end answers: the fishing system's floats, lines, catch
-// models and flag for the actors' fishing steps, the current scene's region effects for moving actors, and the act
-// family's skill-end request.
+// models, flag and toggle for the actors' fishing steps, the current scene's region effects for moving actors, and the
+// act family's skill-end request with the pet's area-skill cursor.
 #include "CAppClientEffectLinks.h"
 
 #include "AppGameAccessors.h"
@@ -10,6 +10,7 @@
 #include "CAppFishingLine.h"
 #include "CAppFishingState.h"
 #include "CAppFishingSystem.h"
+#include "CAppInputController.h"
 #include "CAppObjectRegistry.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -36,6 +37,18 @@ void CAppClientEffectLinks::ClearFishingFlag()
 {
     if (CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer())
         pkFishing->SetFishing(false);
+}
+
+void CAppClientEffectLinks::ToggleFishing()
+{
+    CAppFishingSystem::GetInstance()->ToggleFishing();
+}
+
+void CAppClientEffectLinks::EndPetPointerMode()
+{
+    CAppInputController* pkInput = CAppInputController::GetInstancePointer();
+    if (pkInput && pkInput->IsPetAreaSkillTargeting())
+        pkInput->SetPetAreaSkillTargeting(false, 1.0f);
 }
 
 void CAppClientEffectLinks::RemoveFishingLine(uint32_t uiObjectID)

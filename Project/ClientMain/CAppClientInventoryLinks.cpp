@@ -7,6 +7,7 @@
 #include "CAppCommandManager.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppEventSound.h"
+#include "CAppFishingSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppItemBase.h"
@@ -216,6 +217,22 @@ int32_t CAppClientInventoryLinks::GetClassType()
 {
     const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
     return pkWindow ? pkWindow->GetClassType() : 0;
+}
+
+bool CAppClientInventoryLinks::IsFishing()
+{
+    const CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer();
+    return pkFishing && pkFishing->IsFishing();
+}
+
+void CAppClientInventoryLinks::ToggleFishing()
+{
+    CAppFishingSystem::GetInstance()->ToggleFishing();
+}
+
+void CAppClientInventoryLinks::StopFishing()
+{
+    CAppFishingSystem::GetInstance()->CancelFishing();
 }
 
 int32_t CAppClientInventoryLinks::GetLevel(int32_t iKind)

@@ -40,6 +40,10 @@ public:
     int32_t GetSexType() override;
     int32_t GetClassType() override;
     int32_t GetLevel(int32_t iKind) override;
+    // The fishing system's flag, toggle and cancel.
+    bool IsFishing() override;
+    void ToggleFishing() override;
+    void StopFishing() override;
     bool IsDockWorld() override;
     int32_t GetWorldType() override;
     bool PutShipPart(CAppUserShip& kShip, int32_t iSlot, uint16_t usIndex) override;

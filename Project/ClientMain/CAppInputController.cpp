@@ -170,6 +170,13 @@ void CAppInputController::Reset()
     ClearKeyFlags();
 }
 
+void CAppInputController::ResetMoveInput()
+{
+    m_bAutoRun = false;
+    Reset();
+    UpdateMoveDirection();
+}
+
 void CAppInputController::ReloadKeyBindings()
 {
     CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer();

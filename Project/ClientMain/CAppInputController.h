@@ -77,6 +77,9 @@ public:
     int32_t GetMode() const { return m_iMode; }
     // Mode 0, the axes 0, direction 14 and every key flag off, with no other effect.
     void Reset();
+    // The movement input cleared (every key flag, auto-run) and applied: the requested direction becomes standing
+    // (before a cast, which must not walk on).
+    void ResetMoveInput();
     void ReloadKeyBindings();
     int32_t GetKeyCode(int32_t iSlot) const { return iSlot >= 0 && iSlot < KEY_COUNT ? m_aiKeyCodes[iSlot] : 0; }
     // The avatar exists and is free; a busy avatar loses every key flag.

@@ -94,6 +94,11 @@ bool CAppEscapeKeySystems::IsFishing()
     return GetObjectServices().IsFishingActive();
 }
 
+void CAppEscapeKeySystems::ToggleFishing()
+{
+    GetObjectServices().ToggleFishing();
+}
+
 void CAppEscapeKeySystems::CloseLooting()
 {
     GetObjectServices().CloseLooting();

@@ -61,7 +61,7 @@ public:
     virtual void ClearPetSkillOrder() {}
     // Fishing, trade and quests.
     virtual bool IsFishing();
-    virtual void ToggleFishing() {}
+    virtual void ToggleFishing();
     virtual int32_t GetTradeState() { return 0; }
     virtual int32_t GetQuestState() { return 0; }
     virtual void CloseLooting();

@@ -486,8 +486,11 @@ void CAppCallBackObjectSkillCasting::SendSkillEnd()
     const CAppSkillRow* pkRow = m_pkActor->GetCurrentSkillRow();
     if ((!bAvatar && !bPet) || !pkRow)
         return;
-    if (EndsWithRequest(pkRow->m_aiActionCodes[0]) || EndsWithRequest(pkRow->m_aiActionCodes[1]))
-        kServices.SendSkillEnd(bPet, m_pkActor->GetCurrentSkillCode());
+    if (!EndsWithRequest(pkRow->m_aiActionCodes[0]) && !EndsWithRequest(pkRow->m_aiActionCodes[1]))
+        return;
+    kServices.SendSkillEnd(bPet, m_pkActor->GetCurrentSkillCode());
+    if (bPet)
+        kServices.EndPetPointerMode();
 }
 
 bool CAppCallBackObjectSkillCasting::HoldsFishingItem() const

@@ -5,11 +5,11 @@
 #include "CAppWaterManager.h"
 #include "NiNode.h"
 
-void CAppFishingState::SetFishing(bool bOn)
+void CAppFishingState::SetFishing(int32_t iState)
 {
-    m_bFishing = bOn;
+    m_iFishing = iState;
     if (m_pkOwner)
-        m_pkOwner->ForceActionState(bOn ? 16 : 0, 0, 0);
+        m_pkOwner->ForceActionState(iState != 0 ? 16 : 0, iState, 0);
 }
 
 const NiVector3& CAppFishingState::GetPoint()

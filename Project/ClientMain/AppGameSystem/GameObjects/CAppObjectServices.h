@@ -227,6 +227,8 @@ public:
     virtual int32_t GetEquippedWeaponKind() { return -1; }
     virtual bool HasAmmunition() { return false; }
     virtual void ToggleFishing() {}
+    // The pet's area-skill cursor (the input controller's pointer mode) is switched off when it is on.
+    virtual void EndPetPointerMode() {}
     // The act family's skill-end request (subtype 46 for the local player, 124 for its pet) with the skill's id;
     // false when nothing was sent.
     virtual bool SendSkillEnd(bool /*bPet*/, uint16_t /*usSkillID*/) { return false; }

@@ -3,8 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "CAppDataRegistry.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppFishingLine.h"
+#include "CAppFrameTimer.h"
 #include "CAppPathManager.h"
+#include "CAppScalarData.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppWaterManager.h"
@@ -13,6 +17,8 @@
 #include "NiObjectStream.h"
 #include "NiVector3.h"
 
+#include <cmath>
+
 namespace
 {
 constexpr const char* FISHING_ROOT = "FishingRoot";
@@ -20,6 +26,12 @@ constexpr const char* MODEL_FILES[CAppFishingSystem::MODEL_COUNT] = {
     "item_not\\fishing_float.nif", "item_not\\fishing_float_pull.nif", "item_not\\fishing_fish.nif",
     "item_not\\fishing_float_idle.nif", "item_not\\fishing_box.nif"};
 constexpr uint32_t CLONE_BUCKETS = 37;
+constexpr const char* FISHING_SKILL_MISSING = "FISHINGMSG_NOLEARNEDSKILL";
+constexpr const char* FISHING_WRONG_ITEM = "FISHINGMSG_WRONGITEM";
+constexpr const char* FISHING_NO_WATER = "FISHINGMSG002";
+
+CAppFishingSystem::Services s_kNeutralServices;
+CAppFishingSystem::Services* s_pkServices = nullptr;
 
 void Detach(NiAVObject* pkObject)
 {
@@ -35,9 +47,114 @@ CAppFishingSystem* CAppFishingSystem::GetInstance()
     return ms_pkInstance;
 }
 
+float CAppFishingSystem::Services::GetWaterHeight(const NiVector3& kPoint)
+{
+    const CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer();
+    return pkWater ? pkWater->GetWaterHeight(kPoint, CAppFrameTimer::GetGlobal().GetAccumTime()) : kPoint.z;
+}
+
+void CAppFishingSystem::SetServices(Services* pkServices)
+{
+    s_pkServices = pkServices;
+}
+
+CAppFishingSystem::Services& CAppFishingSystem::GetServices()
+{
+    return s_pkServices ? *s_pkServices : s_kNeutralServices;
+}
+
 CAppFishingSystem::CAppFishingSystem()
 {
     LoadModels();
+    RegisterCreateLineItem();
+}
+
+void CAppFishingSystem::RegisterCreateLineItem()
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(CREATE_LINE_ITEM, eBOOL) : nullptr;
+    if (!pkItem)
+        return;
+    pkItem->SetBoolValue(true);
+    CAppDevDataControlManager* pkPanel = CAppDevDataControlManager::GetInstancePointer();
+    if (!pkPanel)
+        return;
+    if (!pkPanel->FindGroup("Fish"))
+        pkPanel->AddGroup("Fish");
+    if (CAppDevDataGroup* pkGroup = pkPanel->FindGroup("Fish"))
+        pkGroup->AddItem(pkItem, "CreateLine");
+}
+
+bool CAppFishingSystem::IsLineCreationOn() const
+{
+    // Looked up by name: the registry owns the item and may go first at shut-down.
+    const CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    const CAppDataItem* pkItem = pkRegistry ? pkRegistry->Find(CREATE_LINE_ITEM) : nullptr;
+    return !pkItem || !pkItem->IsDataType(eBOOL) || static_cast<const CAppBoolData*>(pkItem)->GetValue();
+}
+
+void CAppFishingSystem::ToggleFishing()
+{
+    Services& kServices = GetServices();
+    if (m_bFishing)
+    {
+        CancelFishing();
+        return;
+    }
+    const int32_t iSkill = kServices.GetFishingSkillPosition();
+    if (iSkill < 0 || iSkill >= SKILL_POSITIONS)
+    {
+        kServices.ShowMessage(FISHING_SKILL_MISSING, nullptr);
+        return;
+    }
+    const uint8_t ucBait = kServices.GetBaitSlot();
+    if (ucBait == NO_BAIT)
+    {
+        kServices.ShowMessage(FISHING_WRONG_ITEM, nullptr);
+        return;
+    }
+    NiVector3 kPosition(0.0f, 0.0f, 0.0f);
+    NiVector3 kFacing(0.0f, 1.0f, 0.0f);
+    if (!kServices.StopAvatar(kPosition, kFacing))
+        return;
+    NiVector3 kPoint(0.0f, 0.0f, 0.0f);
+    if (!FindWaterPoint(kPosition, kFacing, kPoint))
+    {
+        kServices.ShowMessage(FISHING_NO_WATER, nullptr);
+        return;
+    }
+    m_bFishing = true;
+    kServices.SendStart(kPoint.x, kPoint.y, iSkill, ucBait);
+}
+
+void CAppFishingSystem::CancelFishing()
+{
+    Services& kServices = GetServices();
+    kServices.SetAvatarFishing(0);
+    m_bFishing = false;
+    kServices.SendCancel();
+}
+
+bool CAppFishingSystem::FindWaterPoint(const NiVector3& kPosition, const NiVector3& kDirection, NiVector3& kPoint)
+{
+    Services& kServices = GetServices();
+    NiVector3 kTarget = kPosition + kDirection * CAST_REACH;
+    kTarget.z = kServices.GetWaterHeight(kTarget);
+    const NiVector3 kOrigin(kPosition.x, kPosition.y, kPosition.z + CAST_RAISE);
+    NiVector3 kRay = kTarget - kOrigin;
+    const float fLength = kRay.Length();
+    if (!(fLength > 0.0f))
+        return false;
+    kRay = kRay * (1.0f / fLength);
+    const float fCos = std::cos(CAST_TURN);
+    const float fSin = std::sin(CAST_TURN);
+    for (int32_t i = 0; i < CAST_TRIES; i++)
+    {
+        if (kServices.PickWaterSurface(kOrigin, kRay, kPoint))
+            return true;
+        kRay = NiVector3(kRay.x * fCos - kRay.y * fSin, kRay.x * fSin + kRay.y * fCos, kRay.z);
+    }
+    return false;
 }
 
 CAppFishingSystem::~CAppFishingSystem()
@@ -79,6 +196,8 @@ CAppFishingLine* CAppFishingSystem::CreateLine(uint32_t uiObjectID, const NiVect
 {
     if (CAppFishingLine* pkLine = FindLine(uiObjectID))
         return pkLine;
+    if (!IsLineCreationOn())
+        return nullptr;
     NiNode* pkRoot = GetFishingRoot();
     if (!pkRoot)
         return nullptr;

@@ -85,8 +85,8 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
                   {17, 12},  {17, 13},  {17, 14},  {17, 15},  {17, 16},  {17, 17},  {17, 21},  {17, 31},  {17, 32},
                   {17, 41},  {17, 51},  {17, 61},  {17, 71},  {17, 73},  {17, 75},  {17, 77},  {17, 79},  {17, 81},
                   {17, 83},  {17, 85},  {17, 87},  {17, 89},  {17, 91},  {17, 101}, {17, 111}, {17, 121}, {17, 123},
-                  {18, 1},   {18, 10},  {18, 11},  {29, 9},   {29, 11},  {33, 2},   {33, 3},   {33, 4},   {33, 5},   {33, 8},   {33, 9},
-                  {33, 11}}));
+                  {18, 1},   {18, 10},  {18, 11},  {29, 2},   {29, 3},   {29, 4},   {29, 5},   {29, 7},   {29, 8},
+                  {29, 9},   {29, 11},  {33, 2},   {33, 3},   {33, 4},   {33, 5},   {33, 8},   {33, 9},   {33, 11}}));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 100, 0, &CAppLobbyMsgProtocolManager::RecvIgnored));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 1, 256, &CAppLobbyMsgProtocolManager::RecvIgnored));
 

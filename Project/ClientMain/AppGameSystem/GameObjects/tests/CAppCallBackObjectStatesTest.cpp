@@ -58,6 +58,7 @@ public:
         m_kSkillEnds.push_back({bPet, usSkill});
         return true;
     }
+    void EndPetPointerMode() override { ++m_iPointerModeEnds; }
     void ApplyAttackResult(const CAppAttackResult& kResult) override { m_kApplied.push_back(kResult.GetDamage()); }
     bool PlayFootstepKey(const char* pcKey, const NiVector3&) override
     {
@@ -105,6 +106,7 @@ public:
     std::vector<int32_t> m_kApplied;
     std::vector<NiVector3> m_kLineEnds;
     int m_iLandMarkHidden = 0;
+    int m_iPointerModeEnds = 0;
     int m_iLinesRemoved = 0;
     int m_iFishingEnds = 0;
     bool m_bRegions = true;
@@ -665,7 +667,7 @@ TEST_F(CallBackStatesTest, DyingClearsOnlyTheLocalPlayersReservation)
     EXPECT_EQ(Clears(), iBefore + 1);
 }
 
-TEST_F(CallBackStatesTest, LeavingASkillTellsTheServerForTheLocalPlayerAndItsPetByActionCode)
+TEST_F(CallBackStatesTest, LeavingASkillTellsTheServerForTheLocalPlayerAndItsPetByActionCodeAndEndsThePetsPointer)
 {
     CAppMonsterActor kAvatar(1);
     CAppMonsterActor kPet(2);
@@ -690,6 +692,7 @@ TEST_F(CallBackStatesTest, LeavingASkillTellsTheServerForTheLocalPlayerAndItsPet
         for (CAppMonsterActor* pkActor : {&kAvatar, &kPet, &kOther})
         {
             m_kStates.m_kSkillEnds.clear();
+            m_kStates.m_iPointerModeEnds = 0;
             ASSERT_TRUE(pkActor->SelectSkillRow(1, usCode));
             ASSERT_TRUE(pkActor->ForceActionState(3, 300, 0));
             pkActor->ForceActionState(0, 0, 0);
@@ -697,6 +700,8 @@ TEST_F(CallBackStatesTest, LeavingASkillTellsTheServerForTheLocalPlayerAndItsPet
             if (bSent && pkActor != &kOther)
                 kExpected.push_back({pkActor == &kPet, usCode});
             EXPECT_EQ(m_kStates.m_kSkillEnds, kExpected) << iFirst << " " << iSecond << " " << pkActor->GetObjectID();
+            // The pet's area-skill cursor goes with its request only.
+            EXPECT_EQ(m_kStates.m_iPointerModeEnds, bSent && pkActor == &kPet ? 1 : 0) << iFirst << " " << iSecond;
         }
     }
 }

@@ -220,11 +220,65 @@ const std::vector<DemoEffect>& GetMarkerEffects()
 const std::vector<DemoEffect>& GetShotEffects()
 {
     static const std::vector<DemoEffect> s_kShots = {
-        {"ES_Nhit000.nif", 1.0f, NiColor(1.0f, 1.0f, 0.5f)},     {"ES_Nhit001.nif", 1.0f, NiColor(1.0f, 0.5f, 0.5f)},
-        {"proj_seaskill.nif", 10.0f, NiColor(1.0f, 0.0f, 1.0f)}, {"torpedo.nif", 10.0f, NiColor(0.2f, 0.2f, 0.2f)},
-        {"yamato_shell.nif", 10.0f, NiColor(0.3f, 0.3f, 0.3f)},  {"mine.nif", 10.0f, NiColor(0.1f, 0.1f, 0.1f)},
+        {"ES_Nhit000.nif", 1.0f, NiColor(1.0f, 1.0f, 0.5f)},
+        {"ES_Nhit001.nif", 1.0f, NiColor(1.0f, 0.5f, 0.5f)},
+        {"proj_seaskill.nif", 10.0f, NiColor(1.0f, 0.0f, 1.0f)},
+        {"torpedo.nif", 10.0f, NiColor(0.2f, 0.2f, 0.2f)},
+        {"yamato_shell.nif", 10.0f, NiColor(0.3f, 0.3f, 0.3f)},
+        {"mine.nif", 10.0f, NiColor(0.1f, 0.1f, 0.1f)},
+        {"Proj_Cariad_Fly.nif", 10.0f, NiColor(1.0f, 0.9f, 0.3f)},
+        {"Proj_Cariad_Cast.nif", 0.5f, NiColor(1.0f, 0.6f, 0.1f)},
+        {"Proj_Cariad_Damage.nif", 0.5f, NiColor(1.0f, 0.2f, 0.1f)},
     };
     return s_kShots;
+}
+
+const std::vector<DemoEffect>& GetFishingEffects()
+{
+    static const std::vector<DemoEffect> s_kEffects = {
+        {"fishing_start.nif", 1.0f, NiColor(0.6f, 0.8f, 1.0f)},
+        {"fishing_end.nif", 1.0f, NiColor(0.8f, 0.9f, 1.0f)},
+    };
+    return s_kEffects;
+}
+
+const std::vector<DemoEffect>& GetFishingModels()
+{
+    static const std::vector<DemoEffect> s_kModels = {
+        {"fishing_float.nif", 6.0f, NiColor(1.0f, 0.1f, 0.1f)},
+        {"fishing_float_pull.nif", 6.0f, NiColor(1.0f, 0.5f, 0.1f)},
+        // The catches hang from the hand, which scales them by 30.
+        {"fishing_fish.nif", 1.0f, NiColor(0.3f, 0.6f, 0.9f)},
+        {"fishing_float_idle.nif", 0.5f, NiColor(1.0f, 1.0f, 1.0f)},
+        {"fishing_box.nif", 1.0f, NiColor(0.6f, 0.4f, 0.2f)},
+    };
+    return s_kModels;
+}
+
+NiRefPtr<NiNode> MakeFishingModel(const NiColor& kColor, float fHalfSize)
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("fishing");
+    NiTriShape* pkQuad = MakeQuad(kColor, fHalfSize, false);
+    NiMatrix3x3 kFlat;
+    kFlat.MakeYRotation(1.5707964f);
+    pkQuad->SetRotate(kFlat);
+    spRoot->AddChildNode(pkQuad);
+    NiNode* pkHook = new NiNode;
+    pkHook->SetName("Dummy01");
+    pkHook->SetTranslate(NiVector3(0.0f, 0.0f, -fHalfSize));
+    spRoot->AddChildNode(pkHook);
+    return spRoot;
+}
+
+bool WriteFishingModels(const std::string& kItemFolder)
+{
+    bool bOk = true;
+    for (const DemoEffect& kModel : GetFishingModels())
+        bOk = WriteModel(Slash(kItemFolder) + "item_not/" + kModel.m_pcName,
+                         MakeFishingModel(kModel.m_kColor, kModel.m_fAnimLength)) &&
+              bOk;
+    return bOk;
 }
 
 std::string EffectDataTableXml()
@@ -387,6 +441,9 @@ bool WriteEffectFolder(const std::string& kDataFolder)
         bOk = WriteModel(kEffect + kMarker.m_pcName, MakeMarkerModel(kMarker.m_kColor, kMarker.m_fAnimLength)) && bOk;
     for (const DemoEffect& kShot : GetShotEffects())
         bOk = WriteModel(kEffect + kShot.m_pcName, MakeEffectModel(kShot.m_fAnimLength, kShot.m_kColor, 6.0f)) && bOk;
+    for (const DemoEffect& kSplash : GetFishingEffects())
+        bOk = WriteModel(kEffect + kSplash.m_pcName, MakeMarkerModel(kSplash.m_kColor, 20.0f)) && bOk;
+    bOk = WriteFishingModels(Slash(kDataFolder) + "Actor/User/Item/") && bOk;
     bOk = WriteModel(kEffect + "SailSpray.nif", MakeSailSprayModel(81, NiColor(1.0f, 1.0f, 1.0f))) && bOk;
     bOk = WriteText(kEffect + "EffectDataTable.xml", EffectDataTableXml()) && bOk;
     bOk = WriteText(kEffect + "LandSkillEffect.xml", LandSkillEffectXml()) && bOk;

@@ -51,9 +51,20 @@ struct DemoEffect
 const std::vector<DemoEffect>& GetDemoEffects();
 // The half size of the level-up glow's quad (the other demo effects' quads are 2).
 constexpr float LEVEL_UP_HALF_SIZE = 60.0f;
-// The ground markers (the length is their half size) and the sea hit, sea-skill projectile and naval shot models.
+// The ground markers (the length is their half size) and the sea hit, sea-skill projectile, naval shot and the
+// player's gun shot (flight, muzzle and hit) models.
 const std::vector<DemoEffect>& GetMarkerEffects();
 const std::vector<DemoEffect>& GetShotEffects();
+// The fishing splashes of the cast and the end.
+const std::vector<DemoEffect>& GetFishingEffects();
+
+// The fishing models of the item folder ("item_not/..."): file, colour and half size (the length field).
+const std::vector<DemoEffect>& GetFishingModels();
+// A fishing model: a still node holding a two-sided quad laid flat (2 x fHalfSize wide) and the hook dummy
+// "Dummy01" fHalfSize below it, where a hauled line ends.
+NiRefPtr<NiNode> MakeFishingModel(const NiColor& kColor, float fHalfSize);
+// Writes the fishing models below an item folder ("<item>/item_not/"); false when a file cannot be written.
+bool WriteFishingModels(const std::string& kItemFolder);
 
 // The texts of the tables and of the ground-effect file.
 std::string EffectDataTableXml();
@@ -64,8 +75,8 @@ std::string GroundEffectText();
 
 // Writes the effect folder below a data folder ("<data>/Effect/" with the demo effects, the 81-row white wake
 // prototype "SailSpray.nif", the tables, the ground-
-// effect file "GroundEffect.txt" and "Font/" with the 43 font models) and "<data>/Actor/Damage.xml". False when a
-// file cannot be written.
+// effect file "GroundEffect.txt" and "Font/" with the 43 font models), "<data>/Actor/Damage.xml" and the fishing
+// models of the item folder "<data>/Actor/User/Item/". False when a file cannot be written.
 bool WriteEffectFolder(const std::string& kDataFolder);
 // The demo skills' skill visual files (code, text): every element and attribute, and one that does not parse.
 std::vector<std::pair<std::string, std::string>> SkillVisualFiles();
