@@ -38,6 +38,7 @@
 #include "CAppEventSound.h"
 #include "CAppExitLoginState.h"
 #include "CAppFishingSystem.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
@@ -51,8 +52,10 @@
 #include "CAppLootingSystem.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
+#include "CAppNPCShopSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
+#include "CAppPCTradeSystem.h"
 #include "CAppPathManager.h"
 #include "CAppPetSystem.h"
 #include "CAppPortShipDisplay.h"
@@ -373,7 +376,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppPartySystem", nullptr, nullptr},
     {"CAppMailNotifySystem", nullptr, nullptr},
     {"CAppPortraitSystem", nullptr, nullptr},
-    {"CAppNPCShopSystem", nullptr, nullptr},
+    {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"first quest support singleton", nullptr, nullptr},
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
@@ -381,7 +384,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppHotKeySystem", nullptr, nullptr},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"map-object manager", nullptr, nullptr},
-    {"CAppPCTradeSystem", nullptr, nullptr},
+    {"CAppPCTradeSystem", CreateSingleton<CAppPCTradeSystem>, DestroySingleton<CAppPCTradeSystem>},
     {"CAppTimeLimitObjectManager", CreateSingleton<CAppTimeLimitObjectManager>,
      DestroySingleton<CAppTimeLimitObjectManager>},
     {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},
@@ -412,7 +415,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
-    {"CAppFreeMarketSystem", nullptr, nullptr},
+    {"CAppFreeMarketSystem", CreateSingleton<CAppFreeMarketSystem>, DestroySingleton<CAppFreeMarketSystem>},
     {"CAppSkillUseChecker", nullptr, nullptr},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
@@ -465,7 +468,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppSkillUseChecker", nullptr, nullptr},
-    {"CAppFreeMarketSystem", nullptr, nullptr},
+    {"CAppFreeMarketSystem", CreateSingleton<CAppFreeMarketSystem>, DestroySingleton<CAppFreeMarketSystem>},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
     {"CAppChattingSystem", CreateSingleton<CAppChattingSystem>, DestroySingleton<CAppChattingSystem>},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
@@ -494,7 +497,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},
     {"CAppTimeLimitObjectManager", CreateSingleton<CAppTimeLimitObjectManager>,
      DestroySingleton<CAppTimeLimitObjectManager>},
-    {"CAppPCTradeSystem", nullptr, nullptr},
+    {"CAppPCTradeSystem", CreateSingleton<CAppPCTradeSystem>, DestroySingleton<CAppPCTradeSystem>},
     {"map-object manager", nullptr, nullptr},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"CAppHotKeySystem", nullptr, nullptr},
@@ -502,7 +505,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
     {"first quest support singleton", nullptr, nullptr},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
-    {"CAppNPCShopSystem", nullptr, nullptr},
+    {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppPortraitSystem", nullptr, nullptr},
     {"CAppMailNotifySystem", nullptr, nullptr},
     {"CAppPartySystem", nullptr, nullptr},
