@@ -156,21 +156,21 @@ TEST_F(ClientInventoryLinksTest, MoveSetAndPetAnswersOfAFrameRefreshTheIconsAtTh
     CAppIconData* pkIconAt0 = m_pkInven->GetSlotIcon(0, 0);
     ASSERT_NE(pkIconAt3, nullptr);
     ASSERT_NE(pkIconAt0, nullptr);
-    const std::int32_t iIdAt3 = pkIconAt3->GetItemInfo().m_iID;
-    const std::int32_t iIdAt0 = pkIconAt0->GetItemInfo().m_iID;
-    ASSERT_NE(iIdAt3, iIdAt0);
+    const std::uint16_t usIndexAt3 = pkIconAt3->GetItemInfo().m_ausWords[0];
+    const std::uint16_t usIndexAt0 = pkIconAt0->GetItemInfo().m_ausWords[0];
+    ASSERT_NE(usIndexAt3, usIndexAt0);
 
     ASSERT_TRUE(Dispatch(7, 63, nettest::PayloadBuilder().U16(40).U8(3).U16(41).U8(0).Get()));
     ASSERT_TRUE(Dispatch(16, 11, nettest::PayloadBuilder().U32(0).U32(6).Get()));
     ASSERT_TRUE(Dispatch(8, 24, nettest::PayloadBuilder().U32(0).Get()));
     EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 40) << "the model moves at once";
     EXPECT_TRUE(m_pkInven->IsRefreshAllPending());
-    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 3)->GetItemInfo().m_iID, iIdAt3);
+    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 3)->GetItemInfo().m_ausWords[0], usIndexAt3);
 
     m_pkInven->Update(0.0f, 0.0f);
     EXPECT_FALSE(m_pkInven->IsRefreshAllPending());
-    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 0)->GetItemInfo().m_iID, iIdAt3);
-    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 3)->GetItemInfo().m_iID, iIdAt0);
+    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 0)->GetItemInfo().m_ausWords[0], usIndexAt3);
+    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 3)->GetItemInfo().m_ausWords[0], usIndexAt0);
 }
 
 TEST_F(ClientInventoryLinksTest, BagSizeLinksAndCooldownsReachTheInventory)

@@ -480,7 +480,7 @@ std::uint32_t PixelInRow(const OffscreenViewer& kViewer, const char* pcList, std
                             std::uint32_t(kList.m_sTop + pkRow->m_sTop + iY));
 }
 
-// Pixels of the goods price text's yellow in the price column of a goods row.
+// Light text pixels (the rows' texts are drawn white) in the price column of a goods row.
 int PriceTextPixels(const OffscreenViewer& kViewer, std::uint32_t uiRow)
 {
     int iCount = 0;
@@ -488,7 +488,7 @@ int PriceTextPixels(const OffscreenViewer& kViewer, std::uint32_t uiRow)
         for (std::int32_t iX = 140; iX < 214; ++iX)
         {
             const std::uint32_t ui = PixelInRow(kViewer, "UID_COMMERCEITEMLIST", uiRow, iX, iY);
-            iCount += ((ui >> 16) & 0xFF) > 180 && ((ui >> 8) & 0xFF) > 150 && (ui & 0xFF) < 140;
+            iCount += ((ui >> 16) & 0xFF) > 200 && ((ui >> 8) & 0xFF) > 200 && (ui & 0xFF) > 200;
         }
     return iCount;
 }
