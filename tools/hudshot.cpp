@@ -11,8 +11,10 @@
 // character.png, ship.png, target.png (a wounded monster), skills.png (the skill window and a half-full casting
 // bar), equipview.png (another player's equipment view opened beside the pointer), shippopup.png (the demo ship's
 // popup, its hull over the silhouette's cells) and tooltip-weapon.png (the information window of a +3 knife with seal
-// and fusion options, left of its icon at the screen's right edge) (default folder: the current one) and prints each
-// picture's path. Exit code 0 on success, 1 when a window cannot be drawn or a picture written, 2 on usage.
+// and fusion options, left of its icon at the screen's right edge), inventory-equipment.png (the first view with the
+// character panel's gun and linked bullets, the goods list and the owned ship) and inventory-commerce.png (the same
+// with the port's goods prices) (default folder: the current one) and prints each picture's path. Exit code 0 on
+// success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
@@ -70,7 +72,9 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"shippopup.png", WINDOW_SHOT + HudShot::eShipPopup},
                              {"tooltip-weapon.png", WINDOW_SHOT + HudShot::eItemTooltip},
                              {"quickslot-land.png", WINDOW_SHOT + HudShot::eQuickSlotLand},
-                             {"quickslot-sea.png", WINDOW_SHOT + HudShot::eQuickSlotSea}};
+                             {"quickslot-sea.png", WINDOW_SHOT + HudShot::eQuickSlotSea},
+                             {"inventory-equipment.png", WINDOW_SHOT + HudShot::eEquipPanel},
+                             {"inventory-commerce.png", WINDOW_SHOT + HudShot::eCommercePrices}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)

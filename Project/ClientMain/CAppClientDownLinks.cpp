@@ -25,7 +25,8 @@ public:
         CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
         if (!pkInventory->PlaceNewItem(pkItem, ucStorage, usPosition))
             return false;
-        pkInventory->RefreshAll();
+        // The whole list refreshes the icons once, at the inventory's next update.
+        pkInventory->RequestRefreshAll();
         return true;
     }
 };

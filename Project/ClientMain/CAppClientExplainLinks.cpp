@@ -3,14 +3,19 @@
 
 #include "AppItemRules.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppItemSkillServices.h"
+#include "CAppNPCShopSystem.h"
+#include "CAppPCTradeSystem.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillList.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
+#include "UIIconExplainManager.h"
 
 namespace
 {
@@ -113,4 +118,54 @@ bool CAppClientExplainLinks::GetSkillAtTab(std::int32_t iPosition, std::int32_t&
     iActType = pkSkill->GetSkillTableKind();
     usIndex = static_cast<std::uint16_t>(pkSkill->GetSkillIndex());
     return true;
+}
+
+bool CAppClientExplainLinks::IsShopBuyOpen() const
+{
+    const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
+    return pkShop && pkShop->IsBuyWindowOpen();
+}
+
+bool CAppClientExplainLinks::IsShopSellOpen() const
+{
+    const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
+    return pkShop && pkShop->IsSellMode();
+}
+
+std::int32_t CAppClientExplainLinks::GetShopMode() const
+{
+    // The shop's window state: 2, the price board, shows buy prices.
+    const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
+    return pkShop ? pkShop->GetWindowState() : CAppNPCShopSystem::STATE_CLOSED;
+}
+
+float CAppClientExplainLinks::GetShopRate() const
+{
+    const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
+    return pkShop ? pkShop->GetTaxFraction() : 0.0f;
+}
+
+bool CAppClientExplainLinks::GetTradeGoodPrices(const char* pcCode, float& fBuy, float& fSell) const
+{
+    fBuy = fSell = 0.0f;
+    const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
+    return pkShop && pkShop->GetTradeGoodPrices(GetItemSkillServices().GetCurrentMapCode(), pcCode, fBuy, fSell);
+}
+
+std::int32_t CAppClientExplainLinks::GetTradeState() const
+{
+    const CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer();
+    return pkTrade ? pkTrade->GetTradeState() : 0;
+}
+
+std::int64_t CAppClientExplainLinks::GetMarketEntryPrice(std::int32_t iEntry) const
+{
+    const CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstancePointer();
+    return pkMarket ? pkMarket->GetEntryPrice(GetListLocation(), iEntry) : -1;
+}
+
+std::int32_t CAppClientExplainLinks::GetListLocation() const
+{
+    const UIIconExplainManager* pkManager = UIIconExplainManager::GetInstancePointer();
+    return pkManager ? pkManager->GetSourceKind() : 0;
 }

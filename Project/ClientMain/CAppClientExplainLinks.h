@@ -1,9 +1,10 @@
 // CAppClientExplainLinks: the client's answers to what the tooltip builders read of the live game
 // (CAppExplainServices): the player's levels, class and gender from the character status window, the equipped
 // items' information records and the weapon set from the inventory, the current weapon's class, the fishing skill
-// and the skills of the skill window's current list, the current ship's class and crew condition. What the client does
-// not keep yet (shops, trade, market prices, quest scrolls, the pet) keeps the neutral answers. Installed when
-// the UI managers get their builders, removed before they go. Main thread only.
+// and the skills of the skill window's current list, the current ship's class and crew condition, the NPC shop's
+// windows, tax and trade-good prices at the current map, the player trade's state, the personal shops' list prices
+// and the icon manager's list location. What the client does not keep yet (quest scrolls, the pet) keeps the neutral
+// answers. Installed when the UI managers get their builders, removed before they go. Main thread only.
 #pragma once
 
 #include "CAppExplainServices.h"
@@ -24,4 +25,12 @@ public:
     std::int32_t GetCurrentWeaponSet() const override;
     std::int32_t GetFishingSkillLevel() const override;
     bool GetSkillAtTab(std::int32_t iPosition, std::int32_t& iActType, std::uint16_t& usIndex) const override;
+    bool IsShopBuyOpen() const override;
+    bool IsShopSellOpen() const override;
+    std::int32_t GetShopMode() const override;
+    float GetShopRate() const override;
+    bool GetTradeGoodPrices(const char* pcCode, float& fBuy, float& fSell) const override;
+    std::int32_t GetTradeState() const override;
+    std::int64_t GetMarketEntryPrice(std::int32_t iEntry) const override;
+    std::int32_t GetListLocation() const override;
 };

@@ -407,8 +407,9 @@ void CAppClientItemNetLinks::SetLayout(std::int32_t iLayout)
 
 void CAppClientItemNetLinks::RefreshInventory()
 {
+    // Move, pet and link answers of one frame refresh the icons once, at the inventory's next update.
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
-        pkInventory->RefreshAll();
+        pkInventory->RequestRefreshAll();
 }
 
 void CAppClientItemNetLinks::SetShellLink(std::int16_t sSerial)

@@ -40,6 +40,7 @@
 #include "CAppEventSound.h"
 #include "CAppExitLoginState.h"
 #include "CAppFishingSystem.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppInputController.h"
@@ -53,8 +54,10 @@
 #include "CAppLootingSystem.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
+#include "CAppNPCShopSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
+#include "CAppPCTradeSystem.h"
 #include "CAppPathManager.h"
 #include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
@@ -424,7 +427,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppPartySystem", nullptr, nullptr},
     {"CAppMailNotifySystem", nullptr, nullptr},
     {"CAppPortraitSystem", nullptr, nullptr},
-    {"CAppNPCShopSystem", nullptr, nullptr},
+    {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"first quest support singleton", nullptr, nullptr},
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
@@ -432,7 +435,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppHotKeySystem", nullptr, nullptr},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"map-object manager", nullptr, nullptr},
-    {"CAppPCTradeSystem", nullptr, nullptr},
+    {"CAppPCTradeSystem", CreateSingleton<CAppPCTradeSystem>, DestroySingleton<CAppPCTradeSystem>},
     {"CAppTimeLimitObjectManager", CreateSingleton<CAppTimeLimitObjectManager>,
      DestroySingleton<CAppTimeLimitObjectManager>},
     {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},
@@ -463,7 +466,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppChattingSystem", CreateChattingSystem, DestroyChattingSystem},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
-    {"CAppFreeMarketSystem", nullptr, nullptr},
+    {"CAppFreeMarketSystem", CreateSingleton<CAppFreeMarketSystem>, DestroySingleton<CAppFreeMarketSystem>},
     {"CAppSkillUseChecker", nullptr, nullptr},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
@@ -516,7 +519,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppSkillUseChecker", nullptr, nullptr},
-    {"CAppFreeMarketSystem", nullptr, nullptr},
+    {"CAppFreeMarketSystem", CreateSingleton<CAppFreeMarketSystem>, DestroySingleton<CAppFreeMarketSystem>},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
     {"CAppChattingSystem", CreateChattingSystem, DestroyChattingSystem},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
@@ -545,7 +548,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppAreaNameMessage", CreateSingleton<CAppAreaNameMessage>, DestroySingleton<CAppAreaNameMessage>},
     {"CAppTimeLimitObjectManager", CreateSingleton<CAppTimeLimitObjectManager>,
      DestroySingleton<CAppTimeLimitObjectManager>},
-    {"CAppPCTradeSystem", nullptr, nullptr},
+    {"CAppPCTradeSystem", CreateSingleton<CAppPCTradeSystem>, DestroySingleton<CAppPCTradeSystem>},
     {"map-object manager", nullptr, nullptr},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"CAppHotKeySystem", nullptr, nullptr},
@@ -553,7 +556,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
     {"first quest support singleton", nullptr, nullptr},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
-    {"CAppNPCShopSystem", nullptr, nullptr},
+    {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppPortraitSystem", nullptr, nullptr},
     {"CAppMailNotifySystem", nullptr, nullptr},
     {"CAppPartySystem", nullptr, nullptr},

@@ -607,6 +607,21 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
     case eQuickSlotLand:
     case eQuickSlotSea:
         break;
+    case eEquipPanel:
+    case eCommercePrices:
+        if (pkInventory->GetOpenMode() != 0)
+            pkInventory->ToggleOpenMode();
+        pkInventory->SelectPage(0);
+        if (eShot == eCommercePrices)
+        {
+            // The NPC shop of the port hands over its price rates.
+            const float afRates[] = {GOODS_RATE};
+            pkInventory->RefreshGoodsPrices(afRates, 1);
+        }
+        for (std::int32_t i = 0; i < CAppInventorySystem::VIEW_CNT; ++i)
+            pkInventory->ShowViewByIndex(i, false);
+        pkInventory->ToggleWindow();
+        break;
     case eEquipView:
     {
         // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.

@@ -126,7 +126,11 @@ public:
         eShipPopup,
         eItemTooltip,
         eQuickSlotLand,
-        eQuickSlotSea
+        eQuickSlotSea,
+        // The first view on its first page: the character panel with the gun and the linked bullets, the goods
+        // list and the owned-ship row; then the same window once the port's prices reached the goods.
+        eEquipPanel,
+        eCommercePrices
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);

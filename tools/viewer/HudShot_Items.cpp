@@ -100,7 +100,7 @@ bool HudShot::StartItems(const std::filesystem::path& kUI, std::string& kError)
     pkTables->LoadNameTables();
     // The goods belong to the port's first price group.
     if (!ItemTableTree::PutItemText(item_tbl_commerce, GOODS_ROW, offsetof(CAppCommerceItemRecord, m_acCategoryCode),
-                                    "gg0001", 12) ||
+                                    "gg0000", 12) ||
         !ItemTableTree::PutItemFloat(item_tbl_commerce, GOODS_ROW, offsetof(CAppCommerceItemRecord, m_fBaseUnitPrice),
                                      GOODS_BASE_PRICE))
     {
@@ -124,10 +124,12 @@ bool HudShot::StartItems(const std::filesystem::path& kUI, std::string& kError)
             return false;
         }
     }
+    // The items' icons were made before their sheets existed: they are made again from the sheets.
+    pkInventory->RefreshAll();
+    for (std::int32_t i = 0; i < GOODS_SLOTS; ++i)
+        pkInventory->RefreshGoodsRow(i);
     // The server links the bullets to weapon set 0: its empty shield slot shows them.
     pkInventory->SetAmmoLink(0, item_tbl_bullet, std::int16_t(BULLET_ROW));
-    const float afRates[] = {GOODS_RATE};
-    pkInventory->RefreshGoodsPrices(afRates, 1);
 
     // The demo ship's hull: the owned-ship row, its icon, and the popup of that ship.
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();

@@ -7,7 +7,9 @@
 #include "CAppFishingSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
+#include "CAppNPCShopSystem.h"
 #include "CAppNetMessageBox.h"
+#include "CAppPCTradeSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppUIManager.h"
@@ -43,9 +45,9 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppMailNotifySystem", nullptr},
     {"UIMessageBoxManager", ResetIfCreated<UIMessageBoxManager, &UIMessageBoxManager::CloseAll>},
     {"UIFocusManager", ResetIfCreated<UIFocusManager, &UIFocusManager::Clear>},
-    {"CAppPCTradeSystem", nullptr},
+    {"CAppPCTradeSystem", ResetIfCreated<CAppPCTradeSystem, &CAppPCTradeSystem::Reset>},
     {"CAppPartySystem", nullptr},
-    {"CAppNPCShopSystem", nullptr},
+    {"CAppNPCShopSystem", ResetIfCreated<CAppNPCShopSystem, &CAppNPCShopSystem::Reset>},
     {"CAppBonusSkillQuizSystem", nullptr},
     {"CAppTutorialSystem", nullptr},
     {"CAppChattingSystem", nullptr},

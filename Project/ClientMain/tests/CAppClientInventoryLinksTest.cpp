@@ -13,6 +13,7 @@
 #include "CAppClientDownLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
 #include "CAppIconData.h"
@@ -20,6 +21,8 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppLevelTrialSystem.h"
+#include "CAppNPCShopSystem.h"
+#include "CAppPCTradeSystem.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillWindow.h"
 #include "ItemTableTree.h"
@@ -139,6 +142,35 @@ TEST_F(ClientInventoryLinksTest, MoveAnswersPlaceTheItemAndEmptyItsOldSlot)
     // An unknown serial changes nothing.
     ASSERT_TRUE(Dispatch(7, 100, nettest::PayloadBuilder().U16(99).U32(1).U16(0).Get()));
     EXPECT_EQ(m_pkInven->GetEquipItem(0), nullptr);
+}
+
+// A swap answer, a weapon-set answer and a pet answer of one frame ask for one refresh: the icons keep their old
+// places until the inventory's next update, which shows both stacks in their new slots.
+TEST_F(ClientInventoryLinksTest, MoveSetAndPetAnswersOfAFrameRefreshTheIconsAtTheNextUpdate)
+{
+    using invlinks::Obtained;
+    ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_consume, 1, 5, 0, 3, 40)));
+    ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_consume, 2, 2, 0, 0, 41)));
+    m_pkInven->Update(0.0f, 0.0f);
+    CAppIconData* pkIconAt3 = m_pkInven->GetSlotIcon(0, 3);
+    CAppIconData* pkIconAt0 = m_pkInven->GetSlotIcon(0, 0);
+    ASSERT_NE(pkIconAt3, nullptr);
+    ASSERT_NE(pkIconAt0, nullptr);
+    const std::uint16_t usIndexAt3 = pkIconAt3->GetItemInfo().m_ausWords[0];
+    const std::uint16_t usIndexAt0 = pkIconAt0->GetItemInfo().m_ausWords[0];
+    ASSERT_NE(usIndexAt3, usIndexAt0);
+
+    ASSERT_TRUE(Dispatch(7, 63, nettest::PayloadBuilder().U16(40).U8(3).U16(41).U8(0).Get()));
+    ASSERT_TRUE(Dispatch(16, 11, nettest::PayloadBuilder().U32(0).U32(6).Get()));
+    ASSERT_TRUE(Dispatch(8, 24, nettest::PayloadBuilder().U32(0).Get()));
+    EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 40) << "the model moves at once";
+    EXPECT_TRUE(m_pkInven->IsRefreshAllPending());
+    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 3)->GetItemInfo().m_ausWords[0], usIndexAt3);
+
+    m_pkInven->Update(0.0f, 0.0f);
+    EXPECT_FALSE(m_pkInven->IsRefreshAllPending());
+    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 0)->GetItemInfo().m_ausWords[0], usIndexAt3);
+    EXPECT_EQ(m_pkInven->GetSlotIcon(0, 3)->GetItemInfo().m_ausWords[0], usIndexAt0);
 }
 
 TEST_F(ClientInventoryLinksTest, BagSizeLinksAndCooldownsReachTheInventory)
@@ -292,6 +324,43 @@ TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheWornItemsAndTheirWeaponCla
     EXPECT_EQ(kServices.GetCurrentWeaponClass(), 4);
     CAppClientExplainLinks::Uninstall();
     EXPECT_EQ(CAppExplainServices::Get().GetCurrentWeaponClass(), -1);
+}
+
+// The tooltips read the NPC shop's windows, tax and window state, the player trade's state and the personal shops'
+// list prices through the links; without those systems the answers are neutral.
+TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheShopTradeAndMarket)
+{
+    CAppClientExplainLinks::Install();
+    const CAppExplainServices& kServices = CAppExplainServices::Get();
+    EXPECT_FALSE(kServices.IsShopBuyOpen());
+    EXPECT_FALSE(kServices.IsShopSellOpen());
+    EXPECT_EQ(kServices.GetTradeState(), 0);
+    EXPECT_EQ(kServices.GetMarketEntryPrice(0), -1);
+
+    CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstance();
+    pkShop->SetWindowState(CAppNPCShopSystem::STATE_BUY);
+    pkShop->OpenBuyWindow();
+    pkShop->SetTaxFraction(0.05f);
+    EXPECT_TRUE(kServices.IsShopBuyOpen());
+    EXPECT_FLOAT_EQ(kServices.GetShopRate(), 0.05f);
+    pkShop->SetWindowState(CAppNPCShopSystem::STATE_SELL);
+    m_pkInven->SetServiceFlag(0, 1);
+    EXPECT_FALSE(kServices.IsShopBuyOpen());
+    EXPECT_TRUE(kServices.IsShopSellOpen());
+    pkShop->SetWindowState(2);
+    EXPECT_EQ(kServices.GetShopMode(), 2) << "the price board shows buy prices";
+
+    CAppPCTradeSystem::GetInstance()->SetTradeState(2);
+    EXPECT_EQ(kServices.GetTradeState(), 2);
+    // Outside the personal-shop lists the icon manager's location is 0: the shop list shown.
+    CAppFreeMarketSystem::GetInstance()->SetShopListPrices({120});
+    EXPECT_EQ(kServices.GetMarketEntryPrice(0), 120);
+    EXPECT_EQ(kServices.GetMarketEntryPrice(1), -1);
+
+    CAppClientExplainLinks::Uninstall();
+    CAppNPCShopSystem::DestroyInstance();
+    CAppPCTradeSystem::DestroyInstance();
+    CAppFreeMarketSystem::DestroyInstance();
 }
 
 TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheCurrentShipsCrewConditionAndClass)

@@ -12,6 +12,9 @@
 #include "CAppWorldMapSystem.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
+#include "UICombinationForm.h"
+#include "UIExplainWindow.h"
+#include "UIListControl.h"
 #include "UIStaticImage.h"
 #include "UIStaticText.h"
 #include "ViewerTestPixels.h"
@@ -227,7 +230,8 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
     for (const char* pcPicture :
          {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
           "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png",
-          "tooltip-weapon.png", "quickslot-land.png", "quickslot-sea.png"})
+          "tooltip-weapon.png", "quickslot-land.png", "quickslot-sea.png", "inventory-equipment.png",
+          "inventory-commerce.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -509,5 +513,98 @@ TEST_F(HudShotTest, TheQuickSlotBarShowsThreeLandRowsAndTheSeaPage)
     EXPECT_FALSE(CellHas(m_kViewer, 0, 0, HudShot::ICON_COLOR));
     EXPECT_FALSE(CellHas(m_kViewer, 1, 1, HudShot::ICON_COLOR));
     EXPECT_FALSE(CellHas(m_kViewer, 2, 2, HudShot::BAR_SKILL_COLOR));
+}
+} // namespace
+
+namespace
+{
+// The pixel at (x, y) of a list row's rectangle.
+std::uint32_t PixelInRow(const OffscreenViewer& kViewer, const char* pcList, std::uint32_t uiRow, std::int32_t iX,
+                         std::int32_t iY)
+{
+    const auto* pkList = NiCastTo<UIListControl>(CAppUIManager::GetInstance()->FindObject(pcList));
+    const UIRect* pkRow = pkList ? pkList->GetRowRect(uiRow) : nullptr;
+    if (!pkRow)
+        return 0xDEADu;
+    const UIRect& kList = pkList->GetScreenRect();
+    return kViewer.GetPixel(std::uint32_t(kList.m_sLeft + pkRow->m_sLeft + iX),
+                            std::uint32_t(kList.m_sTop + pkRow->m_sTop + iY));
+}
+
+// Light text pixels (the rows' texts are drawn white) in the price column of a goods row.
+int PriceTextPixels(const OffscreenViewer& kViewer, std::uint32_t uiRow)
+{
+    int iCount = 0;
+    for (std::int32_t iY = 2; iY < 20; ++iY)
+        for (std::int32_t iX = 140; iX < 214; ++iX)
+        {
+            const std::uint32_t ui = PixelInRow(kViewer, "UID_COMMERCEITEMLIST", uiRow, iX, iY);
+            iCount += ((ui >> 16) & 0xFF) > 200 && ((ui >> 8) & 0xFF) > 200 && (ui & 0xFF) > 200;
+        }
+    return iCount;
+}
+
+// The first view on its first page: the gun worn in slot 4 and the bullets linked to set 0 in its empty slot 5,
+// both goods with their icons in the two usable rows of the goods list (the third row empty), and the owned ship's
+// hull in the first ship row. The port's prices appear in the goods rows once the shop hands them over.
+TEST_F(HudShotTest, TheFirstViewShowsTheGunLinkedBulletsGoodsAndShipThenThePortsPrices)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eEquipPanel);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_EQUIPMENT"))
+        m_kViewer.SaveCapture(pcShot);
+    const std::uint32_t uiIcon = PackPixel(HudShot::ICON_COLOR);
+    const std::uint32_t uiField = PackPixel(HudShot::FIELD_COLOR);
+    // Equipment cells: slot 4 at (148, 4), slot 5 at (184, 4), the empty slot 6 at (4, 40).
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_CHARINVEN_ICONSET", 148 + 8, 4 + 8), uiIcon));
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_CHARINVEN_ICONSET", 184 + 8, 4 + 8), uiIcon));
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_CHARINVEN_ICONSET", 4 + 8, 40 + 8), uiField));
+    // Goods rows: the icon cell at (2, 1) of the two usable rows; the third row holds no good.
+    for (std::uint32_t uiRow = 0; uiRow < 2; ++uiRow)
+    {
+        EXPECT_TRUE(PixelNear(PixelInRow(m_kViewer, "UID_COMMERCEITEMLIST", uiRow, 2 + 6, 1 + 6), uiIcon)) << uiRow;
+        EXPECT_TRUE(PixelNear(PixelInRow(m_kViewer, "UID_COMMERCEITEMLIST", uiRow, 26, 20), uiField)) << uiRow;
+        EXPECT_EQ(PriceTextPixels(m_kViewer, uiRow), 0) << "no port prices yet";
+    }
+    EXPECT_FALSE(PixelNear(PixelInRow(m_kViewer, "UID_COMMERCEITEMLIST", 2, 2 + 6, 1 + 6), uiIcon)) << "no third good";
+    // The ship row: its hull's icon at (6, 3) on the row's backdrop.
+    EXPECT_TRUE(PixelNear(PixelInRow(m_kViewer, "UID_HAVEASHIP_LIST", 0, 6 + 8, 3 + 8), uiIcon));
+    EXPECT_TRUE(PixelNear(PixelInRow(m_kViewer, "UID_HAVEASHIP_LIST", 0, 40, 36), uiField));
+
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eCommercePrices);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_COMMERCE"))
+        m_kViewer.SaveCapture(pcShot);
+    for (std::uint32_t uiRow = 0; uiRow < 2; ++uiRow)
+        EXPECT_GT(PriceTextPixels(m_kViewer, uiRow), 10) << uiRow;
+    EXPECT_EQ(PriceTextPixels(m_kViewer, 2), 0);
+}
+
+// The weapon's information window stands in its frame picture: the gold edge at its corner, the dark middle
+// inside, never the missing picture's colour.
+TEST_F(HudShotTest, TheWeaponTooltipStandsInItsGoldFrame)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eItemTooltip);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_TOOLTIP"))
+        m_kViewer.SaveCapture(pcShot);
+    UIExplainWindow* pkWindow = m_kShot.GetTooltipWindow();
+    ASSERT_NE(pkWindow, nullptr);
+    ASSERT_NE(pkWindow->GetForm(), nullptr);
+    const UIRect& kRect = pkWindow->GetForm()->GetScreenRect();
+    ASSERT_GT(kRect.GetWidth(), 2 * std::int32_t(HudShot::TIP_EDGE_SIZE));
+    // Left of the icon at the screen's right edge.
+    EXPECT_LE(kRect.m_sRight, HudShot::TIP_ICON_X);
+    const std::uint32_t uiEdge = PackPixel(HudShot::TIP_EDGE_COLOR);
+    const std::uint32_t uiMiddle = PackPixel(HudShot::TIP_MIDDLE_COLOR);
+    for (const auto& [iX, iY] : {std::pair{2, 2}, std::pair{kRect.GetWidth() - 3, kRect.GetHeight() - 3}})
+        EXPECT_TRUE(
+            PixelNear(m_kViewer.GetPixel(std::uint32_t(kRect.m_sLeft + iX), std::uint32_t(kRect.m_sTop + iY)), uiEdge))
+            << iX << "," << iY;
+    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(std::uint32_t(kRect.m_sRight - 10), std::uint32_t(kRect.m_sBottom - 10)),
+                          uiMiddle));
 }
 } // namespace

@@ -121,7 +121,7 @@ bool UIListControl::OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM l
     m_iSelectedIndex = UIIconEntry::Clamp(static_cast<std::int64_t>(GetTopIndex()) + iRow);
     if (GetSelectionImage() != nullptr)
         SelectRow(iOld, iRow);
-    if (m_bLeftClickFires)
+    if (m_bRowClickLinks)
         FireIndex();
     FocusList();
     return spRow->OnLButtonDown(hWnd, uiMsg, wParam, lParam);

@@ -122,8 +122,11 @@ public:
     void DeleteRowRects() { m_kWindow.ClearRowRects(); }
     const UIRect* GetRowRect(std::uint32_t uiRow) const { return m_kWindow.GetRowRect(uiRow); }
 
-    // Game code clears it on lists whose left press must only select.
-    bool m_bLeftClickFires = true;
+    // Row-click links (on by default): a left press on a row runs the command links with the row's data index.
+    // Game code switches them off on lists whose left press must only select; the right button and the double
+    // click fire either way.
+    void SetRowClickLinks(bool bOn) { m_bRowClickLinks = bOn; }
+    bool HasRowClickLinks() const { return m_bRowClickLinks; }
 
 private:
     bool IsRow(std::int32_t iRow) const { return m_kWindow.IsRow(iRow); }
@@ -147,4 +150,5 @@ private:
     bool m_bChatting = false;
     std::int32_t m_iHoveredIndex = -1;
     UIObjectHandle m_kScrollBar;
+    bool m_bRowClickLinks = true;
 };

@@ -51,6 +51,14 @@ void SetEmptyIcon(CAppStructData* pkRow, uint32_t uiMember)
     pkRow->SetIcon(uiMember, s_pcEmptyIcon, 0, &kInfo, 0.0f, 0.0f, true);
 }
 
+// A list control shows a struct list's rows as they are when the list notifies: rows added or changed reach it
+// only through the list's own notification.
+void NotifyRows(CAppStructListData* pkList)
+{
+    pkList->Refresh();
+    pkList->Notify(0, 0, nullptr);
+}
+
 std::string KeyValueText(const std::string& kKey, const std::string& kValue)
 {
     return kKey + ":" + kValue;
@@ -68,6 +76,7 @@ void CAppInventorySystem::SetGoodsSlotCount(int32_t iCount)
         m_pkGoodsList->AddStruct();
         ClearGoodsRow(i);
     }
+    NotifyRows(m_pkGoodsList);
     SetGoodsListRows(m_iGoodsSlotCount);
 }
 
@@ -80,7 +89,7 @@ void CAppInventorySystem::ClearGoodsRow(int32_t iRow)
     pkRow->SetString(GOODS_NAME, "");
     pkRow->SetString(GOODS_PRICE, "");
     SetEmptyIcon(pkRow, GOODS_ICON);
-    m_pkGoodsList->Refresh();
+    NotifyRows(m_pkGoodsList);
 }
 
 void CAppInventorySystem::EnableGoodsRows(int32_t iCount)
@@ -109,7 +118,7 @@ void CAppInventorySystem::RefreshGoodsRow(int32_t iSlot)
     pkRow->SetIcon(GOODS_ICON, pkItem->GetIconName().c_str(), pkItem->GetAmount(), &kInfo, 0.0f, 0.0f, true);
     const char* pcName = pkItem->GetName();
     pkRow->SetString(GOODS_NAME, pcName ? pcName : "");
-    m_pkGoodsList->Refresh();
+    NotifyRows(m_pkGoodsList);
 }
 
 void CAppInventorySystem::SetGoodsRowPrice(int32_t iRow, const char* pcText)
@@ -129,6 +138,8 @@ void CAppInventorySystem::ClearGoodsPriceTexts()
 {
     for (int32_t i = 0; m_pkGoodsList && i < m_pkGoodsList->GetCount(); ++i)
         SetGoodsRowPrice(i, "");
+    if (m_pkGoodsList)
+        NotifyRows(m_pkGoodsList);
 }
 
 bool CAppInventorySystem::PlaceGoodsIfFree(uint16_t usSlot, CAppItemBase* pkItem)
@@ -172,6 +183,8 @@ void CAppInventorySystem::RefreshGoodsPrices(const float* pfRates, int32_t iRate
         std::snprintf(acText, sizeof acText, "%d %s", static_cast<int32_t>(fPrice + 0.5f), kCurrency.c_str());
         SetGoodsRowPrice(i, acText);
     }
+    if (m_pkGoodsList)
+        NotifyRows(m_pkGoodsList);
 }
 
 void CAppInventorySystem::SelectGoodsSlot(int32_t iSlot)
@@ -194,7 +207,7 @@ void CAppInventorySystem::ResetShipRow(int32_t iRow)
         pkRow->SetString(uiMember, "");
     pkRow->SetBool(SHIP_SELECTED, false);
     pkRow->SetBool(SHIP_SECOND, false);
-    m_pkShipList->Refresh();
+    NotifyRows(m_pkShipList);
     RefreshShipListControls();
 }
 
@@ -254,7 +267,7 @@ void CAppInventorySystem::FillShipRow(int32_t iShipSlot)
     pkRow->SetString(SHIP_ITEMCLASS, KeyValueText(kServices.GetText("ITEMCLASS"), kClasses).c_str());
     pkRow->SetBool(SHIP_SELECTED, iShipSlot == pkFleet->GetSelectedSlot());
     pkRow->SetBool(SHIP_SECOND, false);
-    m_pkShipList->Refresh();
+    NotifyRows(m_pkShipList);
     RefreshShipListControls();
 }
 
@@ -285,5 +298,5 @@ void CAppInventorySystem::SelectShipRow(int32_t iRow)
 void CAppInventorySystem::RefreshShipListControls()
 {
     if (m_pkShipList)
-        m_pkShipList->Refresh();
+        NotifyRows(m_pkShipList);
 }

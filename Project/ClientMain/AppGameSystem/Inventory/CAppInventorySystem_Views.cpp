@@ -16,6 +16,7 @@
 #include "UIForm.h"
 #include "UIIconArray.h"
 #include "UILayer.h"
+#include "UIListControl.h"
 #include "UIObjectBase.h"
 #include "UIStaticImage.h"
 
@@ -89,6 +90,9 @@ void CAppInventorySystem::InitWindow()
         m_apkIconArrays[i] = FindInUI<UIIconArray>(s_apcIconArrays[i]);
     }
     GiveDisabledCellImage();
+    // A left press on a goods row only selects it; the right button and the double click still run its command.
+    if (UIListControl* pkGoodsList = FindInUI<UIListControl>("UID_COMMERCEITEMLIST"))
+        pkGoodsList->SetRowClickLinks(false);
     SetGoodsListRows(m_iGoodsSlotCount);
     if (m_pkWeaponSetItem)
         m_pkWeaponSetItem->SetIntValue(static_cast<uint32_t>(m_iWeaponSet));

@@ -234,7 +234,7 @@ TEST_F(UIListControlTest, ClicksFireTheSelectedRecord)
     EXPECT_TRUE(m_spList->IsFocused());
 
     // A list that only selects on a left press still fires on the right button and the double click.
-    m_spList->m_bLeftClickFires = false;
+    m_spList->SetRowClickLinks(false);
     m_spList->OnLButtonDown(nullptr, WM_LBUTTONDOWN, 0, Row(4));
     EXPECT_EQ(m_spList->GetSelectedIndex(), 9);
     EXPECT_TRUE(kCommands.Run().empty());

@@ -24,7 +24,9 @@
 #include "UICheckButton.h"
 #include "UIIconArray.h"
 #include "UIIconTestSupport.h"
+#include "UIListControl.h"
 #include "UIManagersTeardown.h"
+#include "winuser.h"
 
 namespace
 {
@@ -57,6 +59,7 @@ protected:
         CAppCommandManager::Create();
         RegisterCommand("CID_UITOGGLEVISIBLE", new PostedCommand);
         RegisterCommand("CID_UITOGGLEINVENTORY", new PostedCommand);
+        RegisterCommand("CID_CURCOMMERCEINVEN", new PostedCommand);
         m_pkInven = CAppInventorySystem::GetInstance();
         ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/CharInven.xml").c_str(), 2));
         ASSERT_TRUE(
@@ -150,6 +153,39 @@ TEST_F(InventoryWindowTest, TheDemoLayoutBindsViewsTabsAndArraysHidden)
     m_pkInven->OpenNextView();
     EXPECT_TRUE(Shown("UID_CHARINVEN2_CREATE_BT"));
     EXPECT_FALSE(m_pkInven->GetViewWindow(1)->IsShow()) << "one window: the view is a page";
+}
+
+// The goods list keeps its layout's command, but a left press on a row only selects it; the right button still
+// runs the command.
+TEST_F(InventoryWindowTest, ALeftPressOnAGoodsRowOnlySelectsIt)
+{
+    auto* pkList = NiCastTo<UIListControl>(Find("UID_COMMERCEITEMLIST"));
+    ASSERT_NE(pkList, nullptr);
+    EXPECT_FALSE(pkList->HasRowClickLinks());
+    m_pkInven->ToggleWindow();
+    pkList->UpdateRect();
+    const UIRect* pkRow = pkList->GetRowRect(1);
+    ASSERT_NE(pkRow, nullptr);
+    const UIRect& kList = pkList->GetScreenRect();
+    const LPARAM lRow = MAKELPARAM(kList.m_sLeft + pkRow->m_sLeft + 4, kList.m_sTop + pkRow->m_sTop + 4);
+    TakePosted();
+    pkList->OnLButtonDown(nullptr, WM_LBUTTONDOWN, 0, lRow);
+    EXPECT_EQ(pkList->GetSelectedIndex(), 1);
+    EXPECT_TRUE(TakePosted().empty());
+    pkList->OnRButtonDown(nullptr, WM_RBUTTONDOWN, 0, lRow);
+    EXPECT_EQ(TakePosted().size(), 1u) << "the goods list's command";
+}
+
+// The goods list control follows a new slot count at once: its rows show that many goods rows.
+TEST_F(InventoryWindowTest, TheGoodsListFollowsANewSlotCountAtOnce)
+{
+    auto* pkList = NiCastTo<UIListControl>(Find("UID_COMMERCEITEMLIST"));
+    ASSERT_NE(pkList, nullptr);
+    m_pkInven->SetGoodsSlotCount(2);
+    EXPECT_EQ(pkList->GetTopIndex(), 0);
+    EXPECT_EQ(pkList->GetBottomIndex(), 1);
+    m_pkInven->SetGoodsSlotCount(1);
+    EXPECT_EQ(pkList->GetBottomIndex(), 0);
 }
 
 TEST_F(InventoryWindowTest, OneWindowPagesFollowTheTabsAndTheSlotCount)
