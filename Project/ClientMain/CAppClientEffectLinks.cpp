@@ -41,6 +41,7 @@
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
+#include "CAppQuestSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathEngine.h"
@@ -753,6 +754,21 @@ void CAppClientEffectLinks::ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHu
 {
     if (pkShip && NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkShip))
         CAppEquipAppearanceManager::GetInstance()->ChangePart(static_cast<CAppUserShip*>(pkShip), 0, usHullCode);
+}
+
+void CAppClientEffectLinks::RegisterMerchantNpc(uint32_t uiObjectID)
+{
+    CAppQuestSystem::GetInstance()->RefreshNpcMarkById(uiObjectID);
+}
+
+void CAppClientEffectLinks::RegisterGuardNpc(uint32_t uiObjectID)
+{
+    CAppQuestSystem::GetInstance()->RefreshNpcMarkById(uiObjectID);
+}
+
+void CAppClientEffectLinks::RefreshNpcMarks()
+{
+    CAppQuestSystem::GetInstance()->RefreshAllNpcMarks();
 }
 
 uint32_t CAppClientEffectLinks::GetMyPetId()

@@ -98,6 +98,10 @@ public:
     void RequestEquipView(uint32_t uiSecondID, uint32_t uiObjectID) override;
     // The summoned pet of the pet system (none without one).
     uint32_t GetMyPetId() override;
+    // A merchant or guard that appears, and the map's NPC list, refresh the NPCs' quest marks.
+    void RegisterMerchantNpc(uint32_t uiObjectID) override;
+    void RegisterGuardNpc(uint32_t uiObjectID) override;
+    void RefreshNpcMarks() override;
     // The action request gate's act requests go to the act family: 4 a skill on a target, 10 and 11 a skill on
     // targets or an area, 12 an act on targets, 14 an act.
     void SendActRequest(int32_t iSubtype, const CAppActRequest& kRequest) override;

@@ -13,6 +13,7 @@
 #include "CAppEquipAppearanceManager.h"
 #include "CAppEventSound.h"
 #include "CAppFishingMsgProtocolManager.h"
+#include "CAppClientQuestLinks.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
@@ -30,6 +31,7 @@
 #include "CAppObjectBase.h"
 #include "CAppOceanSystem.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppQuestSystem.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppSceneManager.h"
 #include "CAppSceneOcean.h"
@@ -194,6 +196,7 @@ void CAppClientItemNetLinks::Install()
     CAppCrewEmploySystem::SetHooks(&s_kCrewHooks);
     CAppShipWindowHooks::SetHooks(&s_kShipWindowHooks);
     CAppClientInventoryLinks::Install();
+    CAppClientQuestLinks::Install();
     CAppChatGameServices::Set(&s_kChatMessageLinks);
 }
 
@@ -207,6 +210,7 @@ void CAppClientItemNetLinks::Uninstall()
     CAppCrewEmploySystem::SetHooks(nullptr);
     CAppShipWindowHooks::SetHooks(nullptr);
     CAppClientInventoryLinks::Uninstall();
+    CAppClientQuestLinks::Uninstall();
     if (CAppChatGameServices::Get() == &s_kChatMessageLinks)
         CAppChatGameServices::Set(nullptr);
 }
@@ -544,6 +548,9 @@ void CAppClientItemNetLinks::OnLevelChanged(std::int32_t, const char* pcEffectFi
     // The bag's icons follow the level rules from the next frame on (several level changes refresh once).
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
         pkInventory->RequestRefreshAll();
+    // A level decides which quests and class changes the NPCs offer.
+    if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
+        pkQuests->RefreshAllNpcMarks();
 }
 
 bool CAppClientItemNetLinks::SendStatReset()

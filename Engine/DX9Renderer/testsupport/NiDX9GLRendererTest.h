@@ -46,6 +46,9 @@ protected:
         for (D3DFORMAT e : {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_X1R5G5B5, D3DFMT_R5G6B5})
             NiDX9AdapterCatalog::AddDisplayFormat(e);
         m_spPreviousTranscoder = NiImageTranscoder::GetImageTranscoder();
+        // The factories are process-wide: what a client or library start-up installed before is put back at the
+        // stop, so later renderers of the process still make their texture and draw data.
+        m_kPreviousFactories = NiDX9Renderer::GetFactories();
         // The image readers the application installs, PNG included.
         NiExtendedImageTranscoder* pkTranscoder = new NiExtendedImageTranscoder;
         pkTranscoder->RegisterReader(new NiPNGFileReader);
@@ -79,7 +82,8 @@ protected:
         m_spRenderer = nullptr;
         if (m_bLibraryStartup)
             NiDX9RendererLibrary::Shutdown();
-        NiDX9Renderer::SetFactories({});
+        NiDX9Renderer::SetFactories(m_kPreviousFactories);
+        m_kPreviousFactories = {};
         NiDX9Renderer::ReleaseDirect3D9();
         NiDX9AdapterCatalog::ReleaseCatalog();
         detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
@@ -135,6 +139,7 @@ protected:
     NiRefPtr<NiDX9Renderer> m_spRenderer;
     NiRefPtr<NiPixelData> m_spCapture;
     NiRefPtr<NiImageTranscoder> m_spPreviousTranscoder;
+    NiDX9RendererFactories m_kPreviousFactories;
 
     NiColor m_kBackground = NiColor(0.0f, 0.0f, 0.25f);
     // Set before StartRenderer: the renderer library's own start-up installs everything, as in the programs

@@ -38,7 +38,7 @@ bool CAppLevelTrialMsgProtocolManager::RecvTowerEnterAsk(const char* pMsg, std::
     std::uint32_t uiSeconds = 0;
     if (!kReader.U32(uiSeconds))
         return false;
-    CAppLevelTrialSystem::GetInstance()->OnEnterAsk(static_cast<std::int32_t>(uiSeconds));
+    CAppLevelTrialSystem::GetInstance()->OnEnterAccept(static_cast<std::int32_t>(uiSeconds));
     return true;
 }
 
@@ -49,7 +49,7 @@ bool CAppLevelTrialMsgProtocolManager::RecvTowerState(const char* pMsg, std::uin
     if (!kReader.U8(kState.m_ucState) || !kReader.Skip(1) || !kReader.U32(kState.m_uiRemainingMs) ||
         !kReader.U8(kState.m_ucFloor) || !kReader.U8(kState.m_ucFloorCount))
         return false;
-    CAppLevelTrialSystem::GetInstance()->OnTowerState(kState);
+    CAppLevelTrialSystem::GetInstance()->OnTowerMessage(kState);
     return true;
 }
 
@@ -57,7 +57,7 @@ bool CAppLevelTrialMsgProtocolManager::RecvTowerRanking(const char* pMsg, std::u
 {
     if (!pMsg || uiLength < CAppLevelTrialSystem::RANKING_SIZE)
         return false;
-    CAppLevelTrialSystem::GetInstance()->OnRanking(reinterpret_cast<const std::uint8_t*>(pMsg));
+    CAppLevelTrialSystem::GetInstance()->OnRankData(reinterpret_cast<const std::uint8_t*>(pMsg));
     return true;
 }
 
@@ -65,7 +65,7 @@ bool CAppLevelTrialMsgProtocolManager::RecvTowerResult(const char* pMsg, std::ui
 {
     if (!pMsg || uiLength < CAppLevelTrialSystem::RESULT_SIZE)
         return false;
-    CAppLevelTrialSystem::GetInstance()->OnResult(reinterpret_cast<const std::uint8_t*>(pMsg));
+    CAppLevelTrialSystem::GetInstance()->OnTowerOut(reinterpret_cast<const std::uint8_t*>(pMsg));
     return true;
 }
 

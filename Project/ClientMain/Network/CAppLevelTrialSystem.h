@@ -1,21 +1,24 @@
-// CAppLevelTrialSystem: the level trial, a tower a party climbs floor by floor against time. This client sends the
-// family-33 requests of entering, arriving on a tower floor and leaving (arrival and exit only in the trial mode:
-// set by entering, cleared by EndTrial) and takes the family's answers: the reservation result (a game message or
-// a box), the place in the waiting queue (the wait window), the offer to enter (the entry window with a 90-second
-// countdown, the timed command "TCID_ACCEPT"), the tower's state (centre-screen messages, the floor on the radar
-// and the countdown to the tower's exit, the timed command "TCID_EXIT", in the entry window), the ranking and the
-// party's own result (both stored whole; leaving keeps the time and 300 seconds as the countdown to the exit).
-// While the player takes part the lobby reservation button "UID_RESERVELOBBY" shows; ending the trial hides it and
-// stops the exit countdown. The windows are the forms "UID_LEVEL_TRIAL_WAIT", "UID_LEVEL_TRIAL_ENTER_ACCEPT",
-// "UID_LEVEL_TRIAL_CLEAR" and "UID_LEVEL_TRIAL_INFO_VIEW", loaded from their layouts in the UI folder on first
-// need; a window that does not load stays closed and its texts are left alone.
+// CAppLevelTrialSystem: the level trial, a tower a party climbs floor by floor against time. The client asks for a
+// place (family 33, subtype 1), shows the place in the waiting queue (the wait window), offers the entry with a
+// 90-second countdown (the entry window, timed command "TCID_ACCEPT"), confirms the entry in a box (subtype 10;
+// the player is then reserved and the lobby reservation button "UID_RESERVELOBBY" shows), relays the tower's
+// state (centre-screen messages, the floor on the radar, the countdown to the tower's exit "TCID_EXIT" in the
+// entry window, whose button asks to leave) and on leaving shows the party's result beside the best parties (the
+// result window). Leaving (subtype 6) and changing to a tower floor (subtype 12) are sent only while reserved.
+// The windows are the forms "UID_LEVEL_TRIAL_WAIT", "UID_LEVEL_TRIAL_ENTER_ACCEPT", "UID_LEVEL_TRIAL_CLEAR" and
+// "UID_LEVEL_TRIAL_INFO_VIEW", loaded into UI layer 0 from their layouts in the UI folder on first need and
+// released with their data items on closing; a window that does not load stays closed and its texts are left
+// alone. The nine commands of the trial ("CID_OPENTOWER_REQUEST", "CID_LEVELTRIAL_*", CmdLevelTrial.h) are
+// registered when the system is made.
 //
 // An AppSingletonBase singleton created by the client's start-up (or on first use). Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "AppSingletonBase.h"
+#include "CAppDataItemSet.h"
 
 class UIObjectBase;
 
@@ -49,44 +52,69 @@ public:
     static CAppLevelTrialSystem* GetInstance();
     ~CAppLevelTrialSystem() override;
 
-    // (33, 10) with 1; then the mode is set, the entry offer is over, the last tower state is -1 and the lobby
-    // reservation button shows.
-    bool SendTowerEnter();
-    // (33, 12) and (33, 6), one byte each; false without sending outside the mode.
-    bool SendTowerArrived();
-    bool SendTowerExit();
-    // When the mode is set: clears it, stops the exit countdown and hides the lobby reservation button.
-    void EndTrial();
+    // (33, 1): the request for a place.
+    bool SendRequest();
+    // (33, 10) with 1; when not reserved yet, the player becomes reserved, the entry offer is over, the last
+    // tower state is -1 and the lobby reservation button shows.
+    bool SendEnter();
+    // (33, 12) and (33, 6), one byte each; false without sending when not reserved.
+    bool SendLeaveOnMapChange();
+    bool SendLeave();
+    // Only while reserved: both flags cleared, "TCID_EXIT" removed, every window closed, the lobby reservation
+    // button hidden.
+    void CloseReserve();
+    // Only while an entry is pending: both flags cleared, "TCID_EXIT" removed, every window closed.
+    void CancelAccept();
+
+    // The boxes. A notice box (one button, modal, centred) whose button also returns the NPC dialog to its first
+    // page; the parameter, when given, is put into the text's "%s".
+    void ShowNoticeBox(const char* pcTitleKey, const char* pcTextKey, const char* pcParameter = nullptr);
+    // The entry and exit confirmations (two buttons, modal, counting down the seconds left and then cancelling)
+    // and the exit notice (not modal, its right button leaves). The confirmation is remembered until a command
+    // forgets it.
+    void ShowEnterConfirm();
+    void ShowExitConfirm();
+    void ShowExitNotice();
+    void ForgetConfirmBox() { m_iConfirmBox = -1; }
+    std::int32_t GetConfirmBox() const { return m_iConfirmBox; }
+    // The result window filled from the kept result and ranking blocks.
+    void ShowResultView();
 
     // The family's answers.
-    // 0: "SUCCESS_RESERVATION" as a game message; 1, 2: the level trial's failure box; 3, 4: a "FAILURE" box (4
-    // also closes the wait and entry windows); other codes nothing.
+    // 0: "SUCCESS_RESERVATION" as a game message; 1, 2: the notice box; 3, 4: a "FAILURE" box (4 also closes the
+    // wait and entry windows); other codes nothing.
     void OnRequestResult(std::uint32_t uiCode);
     // The wait window shows the place in the queue.
     void OnWaitOrder(std::int32_t iPlace);
-    // Below the level the level box; else the entry window with the offer's minutes and seconds, the wait window
-    // closed and "TCID_ACCEPT" restarted with 90 seconds.
-    void OnEnterAsk(std::int32_t iSeconds);
+    // Below the level the level notice box; else the entry window with the offer's minutes and seconds, the wait
+    // window closed and "TCID_ACCEPT" restarted with 90 seconds.
+    void OnEnterAccept(std::int32_t iSeconds);
     // Centre messages by state, the exit countdown (states 0, 2, 3, 4 and the first 1 of a stay), the floor on the
     // radar; the state and floor are kept.
-    void OnTowerState(const TowerState& kState);
-    void OnRanking(const std::uint8_t* pucRanking);
-    // The result is kept with the time and 300 seconds of exit countdown, the result window shows, "TOWER_OUT".
-    void OnResult(const std::uint8_t* pucResult);
+    void OnTowerMessage(const TowerState& kState);
+    void OnRankData(const std::uint8_t* pucRanking);
+    // The result is kept with the time and 300 seconds of exit countdown, the result window shows filled,
+    // "TOWER_OUT".
+    void OnTowerOut(const std::uint8_t* pucResult);
 
     // The entry window as the countdown to the tower's exit: "TOWER_REMAIN_TIME", the minutes and seconds, an
     // "EXIT" button running "CID_LEVELTRIAL_EXIT"; "TCID_EXIT" restarted with the seconds.
     void ShowExitCountdown(std::int32_t iSeconds);
     // The countdown's minutes and seconds in the entry window (two digits at least; red in the last ten seconds).
     void UpdateCountdownText(std::int32_t iMinutes, std::int32_t iSeconds);
-    // A countdown ran out: the entry window closes.
+    // A countdown ran out: the confirmation is forgotten and the entry window closes.
     void OnCountdownFinished();
     void SetRemainingSeconds(float fSeconds) { m_fRemaining = fSeconds; }
 
     // Minutes and seconds of a time in seconds (a negative time counts as 0).
     static void SplitSeconds(std::int32_t iTime, std::int32_t& iMinutes, std::int32_t& iSeconds);
+    // Hours, minutes and seconds of a time in milliseconds.
+    static void SplitMilliseconds(std::uint32_t uiTime, std::uint32_t& uiHours, std::uint32_t& uiMinutes,
+                                  std::uint32_t& uiSeconds);
+    // "ccf%d" with 4 x class + 2 x gender.
+    static std::string GetFaceIconName(std::uint8_t ucClass, std::uint8_t ucGender);
 
-    bool IsTrialMode() const { return m_bTrialMode; }
+    bool IsReserved() const { return m_bTrialMode; }
     bool IsEntryPending() const { return m_bEntryPending; }
     std::int32_t GetLastTowerState() const { return m_iLastTowerState; }
     std::uint8_t GetFloor() const { return m_ucFloor; }
@@ -99,12 +127,31 @@ public:
     static bool IsTowerMap(const char* pcMapName);
 
 private:
-    CAppLevelTrialSystem() = default;
+    enum Window : std::uint8_t
+    {
+        RESULT_WINDOW,
+        WAIT_WINDOW,
+        ENTRY_WINDOW,
+        CLEAR_WINDOW,
+        WINDOW_COUNT
+    };
+
+    CAppLevelTrialSystem();
     bool Send(std::uint8_t ucSubtype, std::uint8_t ucValue);
     // The form, loaded from its layout on first need, placed (unless the position is negative) and shown; null
     // when it cannot be had.
-    UIObjectBase* OpenWindow(const char* pcForm, const char* pcLayout, std::int16_t sX, std::int16_t sY);
-    static void CloseWindow(const char* pcForm);
+    UIObjectBase* OpenWindow(Window eWindow, std::int16_t sX, std::int16_t sY);
+    // The form hidden, taken out of layer 0 and released; its data items removed (lists emptied first).
+    void CloseWindow(Window eWindow);
+    void CloseAllWindows();
+    // The window's data item of the name and kind, made on first use and removed when the window closes.
+    CAppDataItem* WindowItem(Window eWindow, const char* pcName, nsDataType eType);
+    void SetWindowText(Window eWindow, const char* pcName, const char* pcText);
+    void SetWindowUInt(Window eWindow, const char* pcName, std::uint32_t uiValue);
+    // Both confirmation boxes: two buttons, modal, the countdown of the seconds left.
+    void ShowConfirmBox(const char* pcTitleKey, const char* pcTextKey, const char* pcOK, const char* pcOKCaption,
+                        const char* pcCancel, const char* pcCancelCaption);
+    void FillResultView();
     // The named countdown timer restarted with the seconds from now.
     void RestartCountdown(const char* pcTimer, float fSeconds);
 
@@ -116,4 +163,6 @@ private:
     float m_fRemaining = 0.0f;
     std::uint8_t m_aucRanking[RANKING_SIZE] = {};
     std::uint8_t m_aucResult[RESULT_SIZE] = {};
+    std::int32_t m_iConfirmBox = -1;
+    CAppDataItemSet m_akItems[WINDOW_COUNT];
 };

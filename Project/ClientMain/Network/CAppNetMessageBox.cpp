@@ -43,6 +43,36 @@ std::int32_t CAppNetMessageBox::Show(const char* pcTitle, const char* pcText, st
     return pkBox->GetID();
 }
 
+std::int32_t CAppNetMessageBox::ShowSpec(const CAppNetBoxSpec& kSpec)
+{
+    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox(
+        kSpec.m_kTitle.c_str(), kSpec.m_kText.c_str(), kSpec.m_iKind, kSpec.m_iPosition, kSpec.m_bModal);
+    if (!pkBox)
+        return -1;
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    const auto Link = [pkCommands](UIButton* pkButton, const std::vector<std::pair<std::string, std::string>>& kLinks,
+                                   const std::string& kCaption) {
+        if (!pkButton)
+            return;
+        if (!kCaption.empty())
+            pkButton->SetText(kCaption.c_str());
+        for (const auto& kLink : kLinks)
+        {
+            const std::int32_t iCommand = pkCommands ? pkCommands->GetCommandID(kLink.first.c_str()) : -1;
+            if (iCommand >= 0)
+                pkButton->AddCommandLink(iCommand, kLink.second.c_str());
+        }
+    };
+    Link(pkBox->m_pkLeftButton, kSpec.m_kLeftLinks, kSpec.m_kLeftCaption);
+    Link(pkBox->m_pkRightButton, kSpec.m_kRightLinks, kSpec.m_kRightCaption);
+    if (kSpec.m_fCountDown > 0.0f)
+    {
+        pkBox->m_bMinSec = true;
+        pkBox->SetCountDown(true, kSpec.m_fCountDown);
+    }
+    return pkBox->GetID();
+}
+
 void CAppNetMessageBox::Close(std::int32_t iID)
 {
     if (UIMessageBoxManager* pkManager = UIMessageBoxManager::GetInstancePointer())

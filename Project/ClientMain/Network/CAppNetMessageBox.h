@@ -5,6 +5,26 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A box with its buttons spelled out: kind, position and modality of UIMessageBoxManager, the command links of
+// each button (name, argument; an unregistered name is left out), optional button captions (already looked up)
+// and a count-down that fires the right button when it runs out (0: none).
+struct CAppNetBoxSpec
+{
+    std::string m_kTitle;
+    std::string m_kText;
+    std::int32_t m_iKind = 0;
+    std::int32_t m_iPosition = 1;
+    bool m_bModal = true;
+    std::vector<std::pair<std::string, std::string>> m_kLeftLinks;
+    std::vector<std::pair<std::string, std::string>> m_kRightLinks;
+    std::string m_kLeftCaption;
+    std::string m_kRightCaption;
+    float m_fCountDown = 0.0f;
+};
 
 class CAppNetMessageBox
 {
@@ -19,6 +39,8 @@ public:
     // The box's id, or -1 when no box was opened (the same text is open already, or there is no box template).
     virtual std::int32_t Show(const char* pcTitle, const char* pcText, std::int32_t iKind, bool bModal,
                               const char* pcCommand, bool bBothButtons);
+    // The box of the spec; its id, or -1 when none opened.
+    virtual std::int32_t ShowSpec(const CAppNetBoxSpec& kSpec);
     virtual void Close(std::int32_t iID);
     // Whether the box of the id is open.
     virtual bool IsOpen(std::int32_t iID);

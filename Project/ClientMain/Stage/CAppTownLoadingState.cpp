@@ -145,7 +145,7 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
         ReportMapLoaded();
         if (CAppStageManager::GetInstance()->GetEntryMode() == 2 && CAppLevelTrialSystem::IsTowerMap(GetMapName()))
             if (CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstancePointer())
-                pkTrial->SendTowerArrived();
+                pkTrial->SendLeaveOnMapChange();
         break;
     default:
         if (m_iStep > NOTIFY_STEP)
@@ -248,7 +248,7 @@ void CAppTownLoadingState::ExitState()
     // Any map but a tower floor ends the level trial.
     if (!CAppLevelTrialSystem::IsTowerMap(GetMapName()))
         if (CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstancePointer())
-            pkTrial->EndTrial();
+            pkTrial->CloseReserve();
     CloseMapLoadingScreen();
 }
 

@@ -1,27 +1,84 @@
-// CAppQuestSystem: the quest system singleton. Here it keeps what the server says of the guard NPCs that escort
-// quests follow: the last value sent for each guard id.
+// CAppQuestSystem: the quest system singleton. What it holds so far: the last value the server sent for each guard
+// NPC that escort quests follow, and the marks and speech of the NPCs. An NPC's mark is computed when it appears
+// (merchants and guards), when the map's NPC list arrives and after a level change; computing it first clears the
+// NPC's speech balloon and, where the player may change class at that NPC, lets the NPC say the class change's
+// balloon text. Without quest records the mark is "nothing" (4); the quest records' marks join here.
 //
-// Created on first use; main thread, or a loader-thread command under the global lock.
+// The world is reached through CAppQuestNpcWorld (NPCs by code and id, their balloons and marks, the class-change
+// balloon), whose default finds nothing; the client installs its own. Created on first use; main thread, or a
+// loader-thread command under the global lock.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <string>
 
 #include "AppSingletonBase.h"
+
+class CAppQuestNpcWorld
+{
+public:
+    virtual ~CAppQuestNpcWorld() = default;
+
+    // The object id of the NPC of that code in the current world (land NPCs, or NPC ships at sea); false when none.
+    virtual bool FindQuestNpc(const char* pcCode, std::uint32_t& uiObjectID) { return false; }
+    // The code of an object's data record and its object-table type; false for an unknown object.
+    virtual bool GetObjectCode(std::uint32_t uiObjectID, std::string& kCode, std::int32_t& iTableType)
+    {
+        return false;
+    }
+    // Every NPC of the current world.
+    virtual void ForEachNpc(const std::function<void(std::uint32_t)>& kVisit) {}
+    // The NPC's head balloon: cleared, or showing the text (false when the NPC has none).
+    virtual void ClearNpcBalloon(std::uint32_t uiObjectID) {}
+    virtual bool ShowNpcBalloon(std::uint32_t uiObjectID, const char* pcText) { return false; }
+    virtual void SetNpcQuestMark(std::uint32_t uiObjectID, std::int32_t iMark) {}
+    // The class-change balloon text when the player may change class at that NPC, else empty.
+    virtual std::string GetClassChangeBalloon(std::uint32_t uiObjectID) { return {}; }
+};
 
 class CAppQuestSystem : public AppSingletonBase<CAppQuestSystem>
 {
 public:
+    // Marks: 0 a quest to take, 1 one within ten levels, 2 a quest to report, 3 one in progress, 4 nothing.
+    static constexpr std::int32_t MARK_NONE = 4;
+    static constexpr float SPEECH_SECONDS = 10.0f;
+
     static CAppQuestSystem* GetInstance();
 
     CAppQuestSystem();
     ~CAppQuestSystem() override;
+
+    // The world (not owned); null restores the default, which finds nothing.
+    static void SetWorld(CAppQuestNpcWorld* pkWorld);
 
     // The guard of that id takes the value (a later value replaces it).
     void SetGuardInfo(std::uint32_t uiGuardID, std::int32_t iValue);
     // False when the server has named no such guard.
     bool GetGuardInfo(std::uint32_t uiGuardID, std::int32_t& iValue) const;
 
+    // The mark of the NPC of a code (its object id, or -1): the NPC's balloon is cleared first and, at a
+    // class-change NPC for the player, the NPC says the class change's balloon.
+    std::int32_t ComputeNpcMark(const char* pcCode, std::int64_t iObjectID);
+    // Kept for the code and shown on the NPC when it is in the world.
+    void SetNpcMark(const char* pcCode, std::int32_t iMark);
+    // The mark of an object (by its data record's code) computed and set; RefreshNpcMarkById only for merchants
+    // (table type 2) and guards (4).
+    void RefreshNpcMark(std::uint32_t uiObjectID);
+    void RefreshNpcMarkById(std::uint32_t uiObjectID);
+    // Every NPC of the world.
+    void RefreshAllNpcMarks();
+    // The NPC says the text in its balloon for ten seconds; refused (false) for a null or empty text or one that
+    // starts with a full stop or a space.
+    bool ShowNpcSpeech(std::uint32_t uiObjectID, const char* pcText);
+
+    // -1 when no mark is kept for the code.
+    std::int32_t GetNpcMark(const char* pcCode) const;
+    float GetSpeechTime() const { return m_fSpeechTime; }
+
 private:
     std::map<std::uint32_t, std::int32_t> m_kGuards;
+    std::map<std::string, std::int32_t> m_kNpcMarks;
+    float m_fSpeechTime = 0.0f;
 };

@@ -5,6 +5,9 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppLevelTrialSystem.h"
@@ -12,6 +15,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppStageManager.h"
+#include "CAppStringTable.h"
 #include "LoginExchangeFixture.h"
 #include "NetPayloadWriters.h"
 #include "NiNode.h"
@@ -206,19 +210,53 @@ TEST_F(DownloadExchangeTest, TheLevelTrialSendsArrivalAndExitOnlyWhileTakingPart
 {
     StartDownload();
     CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
-    EXPECT_FALSE(pkTrial->SendTowerArrived());
-    EXPECT_FALSE(pkTrial->SendTowerExit());
-    EXPECT_TRUE(pkTrial->SendTowerEnter());
-    EXPECT_TRUE(pkTrial->IsTrialMode());
+    EXPECT_FALSE(pkTrial->SendLeaveOnMapChange());
+    EXPECT_FALSE(pkTrial->SendLeave());
+    EXPECT_TRUE(pkTrial->SendEnter());
+    EXPECT_TRUE(pkTrial->IsReserved());
     EXPECT_EQ(pkTrial->GetLastTowerState(), -1);
-    EXPECT_TRUE(pkTrial->SendTowerArrived());
-    EXPECT_TRUE(pkTrial->SendTowerExit());
+    EXPECT_TRUE(pkTrial->SendLeaveOnMapChange());
+    EXPECT_TRUE(pkTrial->SendLeave());
     Expect(WORLD, 33, 10, {1});
     Expect(WORLD, 33, 12, {0});
     Expect(WORLD, 33, 6, {0});
-    pkTrial->EndTrial();
-    EXPECT_FALSE(pkTrial->SendTowerArrived());
+    pkTrial->CloseReserve();
+    EXPECT_FALSE(pkTrial->SendLeaveOnMapChange());
     CAppLevelTrialSystem::DestroyInstance();
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
+}
+
+// The trial's commands, registered by the system: the request needs combat level 15 (else the level notice box);
+// closing the ranking or leaving sends the leave only while reserved and then closes the reservation.
+TEST_F(DownloadExchangeTest, TheLevelTrialCommandsRequestEnterAndLeave)
+{
+    StartDownload();
+    CAppCommandManager::Create();
+    CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
+    const auto Run = [](const char* pcName) {
+        CAppCommandBase* pkCommand = CAppCommandManager::GetInstance()->CreateCommand(pcName);
+        ASSERT_NE(pkCommand, nullptr) << pcName;
+        pkCommand->Execute();
+        delete pkCommand;
+    };
+    CAppCharacterStatusWindow::GetInstance()->SetLevel(0, 14);
+    Run("CID_OPENTOWER_REQUEST");
+    ASSERT_EQ(m_kBoxes.m_kSpecs.size(), 1u);
+    EXPECT_EQ(m_kBoxes.m_kSpecs[0].m_kText, CAppStringTable::Get()->GetString("TOWER_REQUEST_LEVEL_NOT_REACHED"));
+    CAppCharacterStatusWindow::GetInstance()->SetLevel(0, 15);
+    Run("CID_OPENTOWER_REQUEST");
+    Expect(WORLD, 33, 1, {0});
+    Run("CID_LEVELTRIAL_CLOSE_RANK"); // not reserved: nothing
+    Run("CID_LEVELTRIAL_ENTER");
+    Expect(WORLD, 33, 10, {1});
+    EXPECT_TRUE(pkTrial->IsReserved());
+    Run("CID_LEVELTRIAL_EXIT_RUN");
+    Expect(WORLD, 33, 6, {0});
+    EXPECT_FALSE(pkTrial->IsReserved());
+    Run("CID_LEVELTRIAL_CLOSE_RANK");
+    CAppLevelTrialSystem::DestroyInstance();
+    CAppCharacterStatusWindow::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
     EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }
 

@@ -8,6 +8,8 @@
 
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppFontManager.h"
 #include "CAppFrameTimer.h"
@@ -16,6 +18,7 @@
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppScalarData.h"
+#include "CAppStructData.h"
 #include "CAppUIManager.h"
 #include "CTimerCommandMgr.h"
 #include "NetPayloadBuilder.h"
@@ -44,6 +47,15 @@ std::string Form(const char* pcID, const std::string& kChildren = "")
     return std::string(XML_HEAD) + "<class name=\"UIForm\"><BaseInfo id=\"" + pcID +
            "\" ltwh=\"0, 0, 200, 100\" show=\"FALSE\" />" + kChildren + "</class>\n";
 }
+
+// A command that does nothing, registered under the name of one that is not built here.
+class NoCommand : public CAppCommandBase
+{
+    AppDeclareCommand(NoCommand, CAppCommandBase)
+
+public:
+    std::int32_t Execute() override { return 0; }
+};
 
 Bytes State(std::uint8_t ucState, std::uint32_t uiMs, std::uint8_t ucFloor, std::uint8_t ucCount)
 {
@@ -174,7 +186,7 @@ TEST_F(LevelTrialProtocolTest, TowerStatesShowTheirMessagesAndRestartTheExitCoun
         {7, 5000, {}, -1.0f, false},
     };
     CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
-    pkTrial->SendTowerEnter();
+    pkTrial->SendEnter();
     std::uint8_t ucFloor = 0;
     for (const Step& kStep : akSteps)
     {
@@ -212,7 +224,7 @@ TEST_F(LevelTrialProtocolTest, TowerStatesShowTheirMessagesAndRestartTheExitCoun
     EXPECT_FALSE(Shown(CAppLevelTrialSystem::ENTRY_FORM));
     ASSERT_TRUE(Dispatch(33, 5, leveltrialtest::State(3, 60000, 0, 5)));
     ASSERT_NE(Timer(CAppLevelTrialSystem::EXIT_TIMER), nullptr);
-    pkTrial->EndTrial();
+    pkTrial->CloseReserve();
     EXPECT_EQ(Timer(CAppLevelTrialSystem::EXIT_TIMER), nullptr);
 
     // Short states are refused; with the family suspended a state is taken and changes nothing.
@@ -251,9 +263,9 @@ TEST_F(LevelTrialProtocolTest, AnOfferToEnterNeedsTheLevelAndCountsNinetySeconds
     EXPECT_FLOAT_EQ(pkAccept->GetDuration(), 90.0f);
     CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
     EXPECT_TRUE(pkTrial->IsEntryPending());
-    pkTrial->SendTowerEnter();
+    pkTrial->SendEnter();
     EXPECT_FALSE(pkTrial->IsEntryPending());
-    EXPECT_TRUE(pkTrial->IsTrialMode());
+    EXPECT_TRUE(pkTrial->IsReserved());
     EXPECT_FALSE(Dispatch(33, 4, PayloadBuilder().U16(1).Get()));
 }
 
@@ -292,4 +304,144 @@ TEST_F(LevelTrialProtocolTest, ResultsRankingsAndLeavingTheTower)
     EXPECT_EQ(Centre(), std::vector<std::string>{"out"});
     EXPECT_FALSE(Shown(CAppLevelTrialSystem::RESULT_FORM));
     EXPECT_TRUE(Dispatch(33, 11, {}));
+}
+
+// The boxes: the notice box's button also returns the NPC dialog to its first page ("CID_CLOSETOWER_REQUEST" is
+// registered by nobody and left out); the confirmations have two captioned buttons that post the trial's commands
+// and count down what is left of the running countdown; the exit notice is not modal and leaves from its right
+// button. The confirmation is remembered until the exit is cancelled.
+TEST_F(LevelTrialProtocolTest, BoxesCarryTheTrialsCommandsAndCountDown)
+{
+    CAppCommandManager::Create();
+    RegisterCommand("CID_PORTRAIT_CHANGESTATE", new leveltrialtest::NoCommand);
+    LoadStrings({"TOWER_REQUEST_FAIL_TITLE\tfail", "TOWER_REQUEST_FAIL_MSG_IN\tin use", "EXIT\tExit", "ENTER\tEnter",
+                 "CANCEL\tCancel", "TOWER_BUTTON_ENTER_LATER\tLater", "TOWER_ENTER_CONFIRM\tenter?",
+                 "TOWER_ENTER_CONFIRM_MSG\tsure?", "TOWER_EXIT_CONFIRM_MSG\tleave?"});
+    CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
+    ASSERT_TRUE(Dispatch(33, 2, PayloadBuilder().U32(1).Get()));
+    ASSERT_EQ(m_kBoxes.m_kSpecs.size(), 1u);
+    const CAppNetBoxSpec& kNotice = m_kBoxes.m_kSpecs[0];
+    EXPECT_EQ(kNotice.m_kText, "in use");
+    EXPECT_EQ(kNotice.m_iKind, 0);
+    EXPECT_EQ(kNotice.m_iPosition, 1);
+    EXPECT_TRUE(kNotice.m_bModal);
+    using Links = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(kNotice.m_kLeftLinks, (Links{{"CID_PORTRAIT_CHANGESTATE", "0"}, {"CID_CLOSETOWER_REQUEST", "0"}}));
+
+    pkTrial->SetRemainingSeconds(42.0f);
+    const auto Run = [](const char* pcName) {
+        CAppCommandBase* pkCommand = CAppCommandManager::GetInstance()->CreateCommand(pcName);
+        ASSERT_NE(pkCommand, nullptr) << pcName;
+        pkCommand->Execute();
+        delete pkCommand;
+    };
+    struct Case
+    {
+        const char* m_pcCommand;
+        const char* m_pcTitle;
+        const char* m_pcOK;
+        const char* m_pcOKCaption;
+        const char* m_pcCancel;
+        const char* m_pcCancelCaption;
+    };
+    const Case akCases[] = {
+        {"CID_LEVELTRIAL_ACCEPT", "enter?", "CID_LEVELTRIAL_ENTER", "Enter", "CID_LEVELTRIAL_REFUSE", "Later"},
+        {"CID_LEVELTRIAL_EXIT", "Exit", "CID_LEVELTRIAL_EXIT_RUN", "Exit", "CID_LEVELTRIAL_EXIT_CANCEL", "Cancel"},
+    };
+    for (const Case& kCase : akCases)
+    {
+        Run(kCase.m_pcCommand);
+        const CAppNetBoxSpec& kBox = m_kBoxes.m_kSpecs.back();
+        EXPECT_EQ(kBox.m_kTitle, kCase.m_pcTitle);
+        EXPECT_EQ(kBox.m_iKind, 1);
+        EXPECT_TRUE(kBox.m_bModal);
+        EXPECT_EQ(kBox.m_kLeftLinks, (Links{{kCase.m_pcOK, ""}}));
+        EXPECT_EQ(kBox.m_kLeftCaption, kCase.m_pcOKCaption);
+        EXPECT_EQ(kBox.m_kRightLinks, (Links{{kCase.m_pcCancel, ""}}));
+        EXPECT_EQ(kBox.m_kRightCaption, kCase.m_pcCancelCaption);
+        EXPECT_FLOAT_EQ(kBox.m_fCountDown, 42.0f);
+        EXPECT_EQ(pkTrial->GetConfirmBox(), m_kBoxes.m_iNextID - 1);
+    }
+    Run("CID_LEVELTRIAL_EXIT_CANCEL");
+    EXPECT_EQ(pkTrial->GetConfirmBox(), -1);
+    pkTrial->ShowExitNotice();
+    EXPECT_FALSE(m_kBoxes.m_kSpecs.back().m_bModal);
+    EXPECT_EQ(m_kBoxes.m_kSpecs.back().m_kRightLinks, (Links{{"CID_LEVELTRIAL_EXIT_RUN", ""}}));
+    CAppLevelTrialSystem::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
+}
+
+// Leaving the tower fills the result window: the own party's floor, time and members (face icons "ccf" 4 x class
+// + 2 x gender), the best party's leader, floor and time, and one row per other party up to the first without
+// members. Closing the reservation releases every window and removes its data items.
+TEST_F(LevelTrialProtocolTest, TheResultWindowShowsTheOwnAndTheBestPartiesAndClosingReleasesIt)
+{
+    m_kFolder.WriteFile("Xml/tower_rank.xml",
+                        leveltrialtest::Form("UID_LEVEL_TRIAL_INFO_VIEW",
+                                             "<class name=\"UIForm\"><BaseInfo id=\"UID_RANKER_MEMBER_LIST\" "
+                                             "ltwh=\"0, 0, 10, 10\" show=\"FALSE\" /></class>"));
+    LoadStrings({"FLOOR\tF", "TOWER_OUT\tout"});
+    const auto Name = [](Bytes& kData, std::size_t stAt, const char* pcName) {
+        for (std::size_t i = 0; pcName[i]; ++i)
+            kData[stAt + 2 * i] = static_cast<std::uint8_t>(pcName[i]);
+    };
+    const auto Time = [](Bytes& kData, std::size_t stAt, std::uint32_t uiMs) {
+        for (int i = 0; i < 4; ++i)
+            kData[stAt + i] = static_cast<std::uint8_t>(uiMs >> (8 * i));
+    };
+    Bytes kRanking(CAppLevelTrialSystem::RANKING_SIZE, 0);
+    kRanking[0] = 4;              // the best party
+    kRanking[13] = 6;             // floor 7
+    Time(kRanking, 14, 3725000);  // 1:02:05
+    Name(kRanking, 18, "Boss");
+    kRanking[72] = 2;             // a second party of two
+    kRanking[73] = 1;             // class 1, gender 1: "ccf6"
+    kRanking[74] = 1;
+    kRanking[72 + 13] = 2;
+    Name(kRanking, 72 + 18, "Lead");
+    // the third party has no members: the rows stop there although the fourth has some
+    kRanking[216] = 3;
+    ASSERT_TRUE(Dispatch(33, 8, kRanking));
+
+    CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
+    pkTrial->SendEnter();
+    Bytes kResult(CAppLevelTrialSystem::RESULT_SIZE, 0);
+    kResult[0] = 2;
+    kResult[1] = 2; // class 2, gender 0: "ccf8"
+    kResult[3] = 31;
+    Name(kResult, 5, "Me");
+    kResult[349] = 4;
+    Time(kResult, 350, 65000);
+    ASSERT_TRUE(Dispatch(33, 9, kResult));
+    EXPECT_TRUE(Shown(CAppLevelTrialSystem::RESULT_FORM));
+    EXPECT_TRUE(CAppUIManager::GetInstance()->FindObject("UID_RANKER_MEMBER_LIST")->IsShow());
+    CAppDataRegistry* pkItems = CAppDataRegistry::GetInstance();
+    const auto UInt = [pkItems](const char* pcName) {
+        const auto* pkItem = static_cast<const CAppUIntData*>(pkItems->Find(pcName));
+        return pkItem ? pkItem->GetUInt() : 9999u;
+    };
+    EXPECT_EQ(UInt("DID_LAST_STAGE"), 5u);
+    EXPECT_EQ(UInt("DID_LAST_MINUTES"), 1u);
+    EXPECT_EQ(UInt("DID_LAST_SECONDS"), 5u);
+    EXPECT_EQ(ItemText("DID_TOP_RANKER_LEADER_NAME"), "Boss");
+    EXPECT_EQ(ItemText("DID_TOP_RANKER_LAST_STAGE"), "7");
+    EXPECT_EQ(UInt("DID_TOP_RANKER_LAST_HOURS"), 1u);
+    EXPECT_EQ(UInt("DID_TOP_RANKER_LAST_MINUTES"), 2u);
+    EXPECT_EQ(UInt("DID_TOP_RANKER_LAST_SECONDS"), 5u);
+    const auto* pkOurs = static_cast<const CAppStructListData*>(pkItems->Find("DID_OUR_MEMBER_LIST"));
+    ASSERT_NE(pkOurs, nullptr);
+    ASSERT_EQ(pkOurs->GetCount(), 2u);
+    EXPECT_EQ(static_cast<const CAppStringData*>(pkOurs->GetAt(0)->GetMember(4))->GetText(), std::string("31"));
+    EXPECT_EQ(static_cast<const CAppStringData*>(pkOurs->GetAt(0)->GetMember(7))->GetText(), std::string("Me"));
+    const auto* pkOthers = static_cast<const CAppStructListData*>(pkItems->Find("DID_RANKER_MEMBER_LIST"));
+    ASSERT_NE(pkOthers, nullptr);
+    ASSERT_EQ(pkOthers->GetCount(), 1u);
+    EXPECT_EQ(static_cast<const CAppStringData*>(pkOthers->GetAt(0)->GetMember(7))->GetText(), std::string("3"));
+    EXPECT_EQ(CAppLevelTrialSystem::GetFaceIconName(1, 1), "ccf6");
+    EXPECT_EQ(CAppLevelTrialSystem::GetFaceIconName(2, 0), "ccf8");
+
+    pkTrial->CloseReserve();
+    EXPECT_EQ(CAppUIManager::GetInstance()->FindForm(CAppLevelTrialSystem::RESULT_FORM), nullptr);
+    EXPECT_EQ(pkItems->Find("DID_OUR_MEMBER_LIST"), nullptr);
+    EXPECT_EQ(pkItems->Find("DID_TOP_RANKER_LEADER_NAME"), nullptr);
 }

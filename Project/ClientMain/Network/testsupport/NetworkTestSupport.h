@@ -44,6 +44,15 @@ public:
         m_kShown.push_back({pcTitle, pcText, iKind, bModal, pcCommand ? pcCommand : "", bBothButtons});
         return m_iNextID++;
     }
+    std::int32_t ShowSpec(const CAppNetBoxSpec& kSpec) override
+    {
+        m_kSpecs.push_back(kSpec);
+        std::string kCommands;
+        for (const auto& kLink : kSpec.m_kLeftLinks)
+            kCommands += (kCommands.empty() ? "" : " ") + kLink.first;
+        m_kShown.push_back({kSpec.m_kTitle, kSpec.m_kText, kSpec.m_iKind, kSpec.m_bModal, kCommands, false});
+        return m_iNextID++;
+    }
     void Close(std::int32_t iID) override { m_kClosed.push_back(iID); }
     // Shown and not closed since.
     bool IsOpen(std::int32_t iID) override
@@ -71,6 +80,8 @@ public:
     }
 
     std::vector<ShownBox> m_kShown;
+    // The boxes shown through ShowSpec, also listed in m_kShown.
+    std::vector<CAppNetBoxSpec> m_kSpecs;
     std::vector<std::int32_t> m_kClosed;
     std::vector<std::string> m_kSystem;
     std::int32_t m_iNextID = 1;

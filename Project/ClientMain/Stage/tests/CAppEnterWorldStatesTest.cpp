@@ -350,7 +350,7 @@ TEST_F(EnterWorldStatesTest, TownLoadingDropsTheSeasEffectsKeepsTheLandsAndEndsT
         pkEffects->AddModel("cannon_sea.nif", new NiNode);
         pkStages->SetWorldType(kCase.m_iWorldFrom);
         if (kCase.m_bTrialBefore)
-            pkTrial->SendTowerEnter();
+            pkTrial->SendEnter();
         CAppTownLoadingState kState(kCase.m_pcMap);
         kState.EnterState();
         EXPECT_EQ(pkEffects->GetModelCount(), kCase.m_stModelsAfterEnter) << kCase.m_pcMap;
@@ -360,8 +360,8 @@ TEST_F(EnterWorldStatesTest, TownLoadingDropsTheSeasEffectsKeepsTheLandsAndEndsT
             kState.Update(0.0f, 0.1f);
         EXPECT_EQ(pkEffects->GetModelCount(), 0u) << kCase.m_pcMap;
         kState.ExitState();
-        EXPECT_EQ(pkTrial->IsTrialMode(), kCase.m_bTrialAfter) << kCase.m_pcMap;
-        pkTrial->EndTrial();
+        EXPECT_EQ(pkTrial->IsReserved(), kCase.m_bTrialAfter) << kCase.m_pcMap;
+        pkTrial->CloseReserve();
     }
     CAppLevelTrialSystem::DestroyInstance();
     CAppEffectManager::DestroyInstance();
@@ -392,12 +392,12 @@ TEST_F(EnterWorldStatesTest, TheLobbyReservationShowsWhileTakingPartAndLeavingTh
     // Outside the trial, ending it touches neither the countdown nor the button.
     CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
     pkReserve->SetShow(true);
-    pkTrial->EndTrial();
+    pkTrial->CloseReserve();
     EXPECT_TRUE(Running("TCID_EXIT"));
     EXPECT_TRUE(pkReserve->IsShow());
     pkReserve->SetShow(false);
 
-    pkTrial->SendTowerEnter();
+    pkTrial->SendEnter();
     EXPECT_TRUE(pkReserve->IsShow());
     CAppStageManager::GetInstance()->SetEntryMode(2);
     // The next floor keeps the trial; a map off the tower ends it.
@@ -407,7 +407,7 @@ TEST_F(EnterWorldStatesTest, TheLobbyReservationShowsWhileTakingPartAndLeavingTh
         kState.EnterState();
         kState.ExitState();
     }
-    EXPECT_FALSE(pkTrial->IsTrialMode());
+    EXPECT_FALSE(pkTrial->IsReserved());
     EXPECT_FALSE(pkReserve->IsShow());
     EXPECT_FALSE(Running("TCID_EXIT"));
     EXPECT_TRUE(Running("TCID_ACCEPT"));

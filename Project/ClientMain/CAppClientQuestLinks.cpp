@@ -1,0 +1,155 @@
+#include "CAppClientQuestLinks.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "AppCharacterTables.h"
+#include "CAppActorHeadInfo.h"
+#include "CAppActorManager.h"
+#include "CAppChangeJobSystem.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppNPCActor.h"
+#include "CAppObjectRegistry.h"
+#include "CAppQuestSystem.h"
+#include "CAppStageManager.h"
+
+namespace
+{
+// The NPC actor of an id, or null.
+CAppNPCActor* FindNpcActor(std::uint32_t uiObjectID)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    return pkObject ? NiCastTo<CAppNPCActor>(pkObject) : nullptr;
+}
+
+std::string RecordCode(const CAppCharacterRecord* pkRecord)
+{
+    return pkRecord ? std::string(pkRecord->m_kHead.m_acCode,
+                                  strnlen(pkRecord->m_kHead.m_acCode, sizeof pkRecord->m_kHead.m_acCode))
+                    : std::string();
+}
+
+class QuestNpcWorld : public CAppQuestNpcWorld
+{
+public:
+    // Land NPCs only: the NPC ships at sea carry no marks yet.
+    bool FindQuestNpc(const char* pcCode, std::uint32_t& uiObjectID) override
+    {
+        CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+        CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+        if (!pcCode || !pkActors || (pkStages && pkStages->GetWorldType() != 0))
+            return false;
+        // The walk stops when the visit answers true.
+        bool bFound = false;
+        pkActors->ForEachNpc(
+            [&](CAppObjectBase* pkObject)
+            {
+                const auto* pkNpc = NiCastTo<CAppNPCActor>(pkObject);
+                if (!pkNpc || RecordCode(pkNpc->GetCharData()) != pcCode)
+                    return false;
+                uiObjectID = pkNpc->GetObjectID();
+                bFound = true;
+                return true;
+            });
+        return bFound;
+    }
+    bool GetObjectCode(std::uint32_t uiObjectID, std::string& kCode, std::int32_t& iTableType) override
+    {
+        const CAppNPCActor* pkNpc = FindNpcActor(uiObjectID);
+        if (!pkNpc || !pkNpc->GetCharData())
+            return false;
+        kCode = RecordCode(pkNpc->GetCharData());
+        iTableType = pkNpc->GetObjectTableType();
+        return true;
+    }
+    void ForEachNpc(const std::function<void(std::uint32_t)>& kVisit) override
+    {
+        CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+        if (!pkActors)
+            return;
+        // The ids first: a visit may change the group.
+        std::vector<std::uint32_t> kIDs;
+        pkActors->ForEachNpc(
+            [&kIDs](CAppObjectBase* pkObject)
+            {
+                kIDs.push_back(pkObject->GetObjectID());
+                return false;
+            });
+        for (std::uint32_t uiID : kIDs)
+            kVisit(uiID);
+    }
+    void ClearNpcBalloon(std::uint32_t uiObjectID) override
+    {
+        CAppNPCActor* pkNpc = FindNpcActor(uiObjectID);
+        if (CAppActorHeadInfo* pkHead = pkNpc ? pkNpc->GetHeadInfo() : nullptr)
+        {
+            pkHead->ClearChat();
+            pkHead->ShowChatBalloon(false);
+        }
+    }
+    bool ShowNpcBalloon(std::uint32_t uiObjectID, const char* pcText) override
+    {
+        CAppNPCActor* pkNpc = FindNpcActor(uiObjectID);
+        CAppActorHeadInfo* pkHead = pkNpc ? pkNpc->GetHeadInfo() : nullptr;
+        if (!pkHead)
+            return false;
+        pkHead->SetChatText(pcText, true);
+        pkHead->ShowChatBalloon(true);
+        return true;
+    }
+    void SetNpcQuestMark(std::uint32_t uiObjectID, std::int32_t iMark) override
+    {
+        if (CAppNPCActor* pkNpc = FindNpcActor(uiObjectID))
+            pkNpc->SetQuestMark(iMark);
+    }
+    // The NPC's kind is its character row's NPC job (26-29 are the job-change NPCs).
+    std::string GetClassChangeBalloon(std::uint32_t uiObjectID) override
+    {
+        const CAppNPCActor* pkNpc = FindNpcActor(uiObjectID);
+        const CAppCharacterRecord* pkRecord = pkNpc ? pkNpc->GetCharData() : nullptr;
+        CAppChangeJobSystem* pkJobs = CAppChangeJobSystem::GetInstance();
+        if (!pkRecord || !pkJobs->CanChangeJob(pkRecord->m_iNpcJob))
+            return {};
+        return pkJobs->GetBalloonText(pkRecord->m_iNpcJob);
+    }
+};
+
+// The job change reads the character status window.
+class JobChangeLinks : public CAppChangeJobServices
+{
+public:
+    bool HasStatusWindow() override { return CAppCharacterStatusWindow::GetInstancePointer() != nullptr; }
+    std::int32_t GetLevel() override
+    {
+        const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+        return pkStatus ? pkStatus->GetLevel(0) : 0;
+    }
+    std::int32_t GetOriginClass() override
+    {
+        const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+        return pkStatus ? pkStatus->GetOriginClassType() : -1;
+    }
+    std::int32_t GetClassType() override
+    {
+        const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+        return pkStatus ? pkStatus->GetClassType() : -1;
+    }
+};
+
+QuestNpcWorld s_kQuestNpcWorld;
+JobChangeLinks s_kJobChangeLinks;
+} // namespace
+
+void CAppClientQuestLinks::Install()
+{
+    CAppQuestSystem::SetWorld(&s_kQuestNpcWorld);
+    CAppChangeJobSystem::SetServices(&s_kJobChangeLinks);
+}
+
+void CAppClientQuestLinks::Uninstall()
+{
+    CAppQuestSystem::SetWorld(nullptr);
+    CAppChangeJobSystem::SetServices(nullptr);
+}
