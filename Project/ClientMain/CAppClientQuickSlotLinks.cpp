@@ -5,6 +5,7 @@
 #include "CAppItemUseServices.h"
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppNetworkManager.h"
+#include "CAppSkillObjectBase.h"
 #include "CAppSkillList.h"
 #include "CAppSkillWindow.h"
 #include "CAppTargetInfoSystem.h"
@@ -94,6 +95,12 @@ CAppSkillObjectBase* CAppClientQuickSlotLinks::FindSkill(uint8_t ucSlot)
 {
     CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
     return pkWindow ? pkWindow->FindSkill(ucSlot) : nullptr;
+}
+
+void CAppClientQuickSlotLinks::RefreshLinkedTimers(CAppSkillObjectBase* pkSkill)
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer(); pkWindow && pkSkill)
+        pkWindow->RefreshLinkedTimers(static_cast<uint8_t>(pkSkill->GetListIndex()));
 }
 
 CAppSkillObjectBase* CAppClientQuickSlotLinks::GetSkillAtListPosition(int32_t iPosition)

@@ -22,6 +22,7 @@ public:
     void SetCallTimeVisible(const char* pcArray, bool bVisible) override;
     CAppSkillObjectBase* FindSkill(uint8_t ucSlot) override;
     CAppSkillObjectBase* GetSkillAtListPosition(int32_t iPosition) override;
+    void RefreshLinkedTimers(CAppSkillObjectBase* pkSkill) override;
     CAppSkillObjectBase* GetSelectedSkill() override;
     uint8_t GetArmedSkillIndex() override;
     void UseSkill(CAppSkillObjectBase* pkSkill, uint32_t uiTargetID) override;

@@ -175,6 +175,9 @@ private:
     // The generated item tables and the demo character's gun, bullets, goods and hull, with icon sheets for them.
     bool StartItems(const std::filesystem::path& kUI, std::string& kError);
     void StopItems();
+    // The demo skill icons and the demo character's learnt skills bound to the skill view (the demo skill tables
+    // are written with the item tables and loaded with the tooltips').
+    bool StartSkills(const std::filesystem::path& kUI, std::string& kError);
 
     std::string m_kFolder;
     std::string m_kLayoutFolder = DefaultLayoutFolder();

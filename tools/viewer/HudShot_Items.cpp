@@ -2,6 +2,7 @@
 // tables written by the table skeleton into the scratch folder, the items made from them as the server's item
 // records would make them, and solid icon sheets for their icons.
 #include "HudShot.h"
+#include "DemoSkillTables.h"
 
 #include "AppItemKind.h"
 #include "AppItemTables.h"
@@ -90,10 +91,11 @@ bool HudShot::StartItems(const std::filesystem::path& kUI, std::string& kError)
     kOptions.m_uiRecords = 4;
     kOptions.m_bDescriptions = false;
     CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
-    if (!CAppDataTableSkeleton::Write(kTables.string().c_str(), kOptions) || !pkTables->LoadItemTables() ||
+    if (!CAppDataTableSkeleton::Write(kTables.string().c_str(), kOptions) || !DemoSkillTables::Write(kTables.string()) ||
+        !pkTables->LoadItemTables() ||
         !pkTables->LoadItemResTables() || !pkTables->LoadCommerceGroupTables())
     {
-        kError = "cannot write or load the item tables below " + kTables.string();
+        kError = "cannot write or load the item tables (or write the skill tables) below " + kTables.string();
         return false;
     }
     // Item names when the skeleton's name tables read; the pictures do without them otherwise.

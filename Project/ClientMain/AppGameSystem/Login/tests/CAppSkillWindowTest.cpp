@@ -7,6 +7,8 @@
 #include "CAppAvatarActor.h"
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
+#include "CAppLinkObjects.h"
+#include "CAppSkillObjectBase.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
 
@@ -374,5 +376,45 @@ TEST_F(CAppSkillWindowTest, IconsFollowLearningLevelsAndRemovals)
     EXPECT_TRUE(pkIcon->HasCodePrefix("def02"));
     EXPECT_TRUE(pkIcon->IsBlocked());
     EXPECT_EQ(Number(*pkIcon), -1);
+}
+
+// A quick slot restored after the cooldown download links a skill whose timers were set before the link existed:
+// RefreshLinkedTimers writes the combat skill's cooldown and toggle timer, and the naval skill's cooldown, into the
+// links; an unknown slot number does nothing.
+TEST_F(CAppSkillWindowTest, RefreshLinkedTimersShowsEarlierTimersOnNewLinks)
+{
+    CAppSkillObjectBase* pkCombat = Learn(3, 13, 1);
+    m_pkWindow->OnSkillLearnt(4, 2, 1, nullptr);
+    CAppSkillObjectBase* pkNaval = m_pkWindow->FindSkill(2);
+    ASSERT_TRUE(pkCombat && pkNaval);
+    ASSERT_EQ(pkNaval, m_pkWindow->GetNavalList()->FindBySlot(2));
+    pkCombat->SetCooldown(4.0f, 1.0f);
+    pkCombat->SetRepeatTimer(2.0f, 0.5f);
+    pkNaval->SetCooldown(6.0f, 2.0f);
+    auto* pkCombatLink = NiCastTo<CAppLinkSkill>(pkCombat->CreateAndAddLink());
+    auto* pkNavalLink = NiCastTo<CAppLinkSkill>(pkNaval->CreateAndAddLink());
+    ASSERT_TRUE(pkCombatLink && pkNavalLink);
+    float fTotal = -1.0f, fElapsed = -1.0f;
+    pkCombatLink->GetTimers().Get(0, fTotal, fElapsed);
+    ASSERT_EQ(fTotal, 0.0f);
+
+    m_pkWindow->RefreshLinkedTimers(7);
+    m_pkWindow->RefreshLinkedTimers(1);
+    m_pkWindow->RefreshLinkedTimers(2);
+    pkCombatLink->GetTimers().Get(0, fTotal, fElapsed);
+    EXPECT_EQ(fTotal, 4.0f);
+    EXPECT_EQ(fElapsed, 1.0f);
+    pkCombatLink->GetTimers().Get(2, fTotal, fElapsed);
+    EXPECT_EQ(fTotal, 2.0f);
+    EXPECT_EQ(fElapsed, 0.5f);
+    pkNavalLink->GetTimers().Get(0, fTotal, fElapsed);
+    EXPECT_EQ(fTotal, 6.0f);
+    EXPECT_EQ(fElapsed, 2.0f);
+    // Both joined their lists' running skills: a frame moves their cooldowns on.
+    m_pkWindow->Update(10.0f, 0.5f);
+    pkCombat->GetCooldown(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fElapsed, 1.5f);
+    pkNaval->GetCooldown(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fElapsed, 2.5f);
 }
 } // namespace
