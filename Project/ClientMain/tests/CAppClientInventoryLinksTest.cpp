@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientDownLinks.h"
+#include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientOptionsTarget.h"
@@ -29,6 +31,7 @@
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
+#include "CAppUserActor.h"
 #include "DemoSkillTables.h"
 #include "ItemTableTree.h"
 #include "NetPayloadBuilder.h"
@@ -394,9 +397,15 @@ TEST_F(ClientInventoryLinksTest, TheActFamilysSkillMessagesReachTheSkillWindow)
     pkIcon->GetCoolTime(fTotal, fElapsed);
     EXPECT_FLOAT_EQ(fTotal, 4.0f);
 
+    // The act error resets the avatar and, through the client's object services, ends the cast.
+    CAppUserActor kAvatar(1001);
+    SetAvatar(&kAvatar);
+    CAppClientEffectLinks::Install();
     pkWindow->SetCasting(true);
     ASSERT_TRUE(Dispatch(6, 37, nettest::PayloadBuilder().U32(0).U32(0).Get()));
     EXPECT_FALSE(pkWindow->IsCasting());
+    CAppClientEffectLinks::Uninstall();
+    SetAvatar(nullptr);
 
     ASSERT_TRUE(Dispatch(6, 53, nettest::PayloadBuilder().U8(9).Get()));
     EXPECT_EQ(pkWindow->FindSkill(9), nullptr);
