@@ -42,7 +42,7 @@ struct DemoSkill
     int32_t m_iCodeIndex;
     int32_t m_iLevel;
 };
-constexpr DemoSkill DEMO_SKILLS[] = {{2, 0, 1}, {2, 1, 2}, {2, 2, MAX_LEVEL}, {2, 3, 1}, {2, 6, 1},
+constexpr DemoSkill DEMO_SKILLS[] = {{2, 0, 1},  {2, 1, 2}, {2, 2, MAX_LEVEL}, {2, 3, 1}, {2, 6, 1},
                                      {2, 20, 1}, {4, 0, 1}, {4, 1, 2},         {4, 5, 1}};
 // Skill points and reset points (land, sea) the demo character has.
 constexpr int32_t DEMO_SKILL_POINTS[] = {3, 2};

@@ -381,8 +381,8 @@ bool DataItemToText(const char* pcName, std::string& kText)
         for (std::uint32_t i = 0; i < pkIcons->GetSize(); ++i)
             if (const CAppIconData* pkIcon = pkIcons->GetAt(i); pkIcon && !pkIcon->IsBlocked())
                 ++uiEnabled;
-        kText = std::to_string(pkIcons->GetSize()) + " places " + std::to_string(pkIcons->GetUsedCount()) +
-                " icons " + std::to_string(uiEnabled) + " enabled";
+        kText = std::to_string(pkIcons->GetSize()) + " places " + std::to_string(pkIcons->GetUsedCount()) + " icons " +
+                std::to_string(uiEnabled) + " enabled";
         return true;
     }
     default:

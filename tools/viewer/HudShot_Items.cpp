@@ -2,7 +2,6 @@
 // tables written by the table skeleton into the scratch folder, the items made from them as the server's item
 // records would make them, and solid icon sheets for their icons.
 #include "HudShot.h"
-#include "DemoSkillTables.h"
 
 #include "AppItemKind.h"
 #include "AppItemTables.h"
@@ -17,6 +16,7 @@
 #include "CAppServerItemRecord.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
+#include "DemoSkillTables.h"
 #include "ItemTableTree.h"
 #include "ViewerPNG.h"
 
@@ -91,9 +91,9 @@ bool HudShot::StartItems(const std::filesystem::path& kUI, std::string& kError)
     kOptions.m_uiRecords = 4;
     kOptions.m_bDescriptions = false;
     CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
-    if (!CAppDataTableSkeleton::Write(kTables.string().c_str(), kOptions) || !DemoSkillTables::Write(kTables.string()) ||
-        !pkTables->LoadItemTables() ||
-        !pkTables->LoadItemResTables() || !pkTables->LoadCommerceGroupTables())
+    if (!CAppDataTableSkeleton::Write(kTables.string().c_str(), kOptions) ||
+        !DemoSkillTables::Write(kTables.string()) || !pkTables->LoadItemTables() || !pkTables->LoadItemResTables() ||
+        !pkTables->LoadCommerceGroupTables())
     {
         kError = "cannot write or load the item tables (or write the skill tables) below " + kTables.string();
         return false;

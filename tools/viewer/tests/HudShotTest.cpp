@@ -10,11 +10,11 @@
 #include "CAppRadarSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
+#include "DemoSkillTables.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
 #include "UIStaticImage.h"
 #include "UIStaticText.h"
-#include "DemoSkillTables.h"
 #include "ViewerTestPixels.h"
 
 #include <gtest/gtest.h>
@@ -507,15 +507,16 @@ TEST_F(HudShotTest, TheSkillWindowShowsTheDemoCharactersLearntSkillsAndTheirLeve
         std::int32_t m_iPosition;
         std::uint8_t m_ucTable; // 255: not learnt
     } const akCells[] = {
-        {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 0, 0}, {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 2, 0},
-        {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 20, 0}, {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 4, 255},
+        {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 0, 0},    {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 2, 0},
+        {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 20, 0},   {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 4, 255},
         {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 29, 255}, {"UID_SEA_COMBATSKILL_ICONSET", 8, 0, 2},
-        {"UID_SEA_COMBATSKILL_ICONSET", 8, 5, 2},      {"UID_SEA_COMBATSKILL_ICONSET", 8, 2, 255},
+        {"UID_SEA_COMBATSKILL_ICONSET", 8, 5, 2},        {"UID_SEA_COMBATSKILL_ICONSET", 8, 2, 255},
     };
     for (const Cell& kCell : akCells)
     {
-        const std::uint32_t uiPixel = PixelIn(m_kViewer, kCell.m_pcIconSet, 50 * (kCell.m_iPosition % kCell.m_iColumns) + 16,
-                                              36 * (kCell.m_iPosition / kCell.m_iColumns) + 16);
+        const std::uint32_t uiPixel =
+            PixelIn(m_kViewer, kCell.m_pcIconSet, 50 * (kCell.m_iPosition % kCell.m_iColumns) + 16,
+                    36 * (kCell.m_iPosition / kCell.m_iColumns) + 16);
         if (kCell.m_ucTable == 255)
         {
             for (std::uint8_t ucTable = 0; ucTable < 3; ++ucTable)
@@ -527,7 +528,8 @@ TEST_F(HudShotTest, TheSkillWindowShowsTheDemoCharactersLearntSkillsAndTheirLeve
                 << kCell.m_pcIconSet << " " << kCell.m_iPosition << std::hex << " " << uiPixel;
     }
     // The passive skill every class group holds (position 20) carries no in-use mark in its corner.
-    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_WARRIOR_COMBATSKILL_ICONSET", 100 + 3, 3 * 36 + 3), SkillIconPixel(0)));
+    EXPECT_TRUE(
+        PixelNear(PixelIn(m_kViewer, "UID_WARRIOR_COMBATSKILL_ICONSET", 100 + 3, 3 * 36 + 3), SkillIconPixel(0)));
     // Land: position 0 at level 1 and 1 at level 2 can rise, 2 is at its maximum, 4 is not learnt.
     EXPECT_GT(YellowPixelsIn(m_kViewer, "UID_SKILLUPBTN_NEW_0"), 3);
     EXPECT_GT(YellowPixelsIn(m_kViewer, "UID_SKILLUPBTN_NEW_1"), 3);

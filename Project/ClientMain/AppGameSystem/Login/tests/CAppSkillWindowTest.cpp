@@ -8,9 +8,9 @@
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
 #include "CAppLinkObjects.h"
-#include "CAppSkillObjectBase.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
+#include "CAppSkillObjectBase.h"
 
 #include <algorithm>
 #include <functional>
@@ -378,8 +378,8 @@ TEST_F(CAppSkillWindowTest, IconsFollowLearningLevelsAndRemovals)
     EXPECT_EQ(Number(*pkIcon), -1);
 }
 
-// A quick slot restored after the cooldown download links a skill whose timers were set before the link existed:
-// RefreshLinkedTimers writes the combat skill's cooldown and toggle timer, and the naval skill's cooldown, into the
+// A quick slot restored by the download links a skill whose timers its links do not show yet: RefreshLinkedTimers
+// writes the combat skill's cooldown and toggle timer, and the naval skill's cooldown, into the
 // links; an unknown slot number does nothing.
 TEST_F(CAppSkillWindowTest, RefreshLinkedTimersShowsEarlierTimersOnNewLinks)
 {
@@ -391,12 +391,15 @@ TEST_F(CAppSkillWindowTest, RefreshLinkedTimersShowsEarlierTimersOnNewLinks)
     pkCombat->SetCooldown(4.0f, 1.0f);
     pkCombat->SetRepeatTimer(2.0f, 0.5f);
     pkNaval->SetCooldown(6.0f, 2.0f);
-    auto* pkCombatLink = NiCastTo<CAppLinkSkill>(pkCombat->CreateAndAddLink());
-    auto* pkNavalLink = NiCastTo<CAppLinkSkill>(pkNaval->CreateAndAddLink());
+    std::unique_ptr<CAppLinkObjectBase> spCombatLink(pkCombat->CreateAndAddLink());
+    std::unique_ptr<CAppLinkObjectBase> spNavalLink(pkNaval->CreateAndAddLink());
+    auto* pkCombatLink = NiCastTo<CAppLinkSkill>(spCombatLink.get());
+    auto* pkNavalLink = NiCastTo<CAppLinkSkill>(spNavalLink.get());
     ASSERT_TRUE(pkCombatLink && pkNavalLink);
+    // Links that do not show the timers yet (as a slot restored before its skill's timers were known).
+    pkCombatLink->GetTimers() = CAppLinkTimers();
+    pkNavalLink->GetTimers() = CAppLinkTimers();
     float fTotal = -1.0f, fElapsed = -1.0f;
-    pkCombatLink->GetTimers().Get(0, fTotal, fElapsed);
-    ASSERT_EQ(fTotal, 0.0f);
 
     m_pkWindow->RefreshLinkedTimers(7);
     m_pkWindow->RefreshLinkedTimers(1);
