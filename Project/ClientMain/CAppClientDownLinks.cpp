@@ -153,6 +153,8 @@ void CAppClientDownLinks::SelectShip(std::uint8_t ucSlot)
         pkFleet->SelectShip(ucSlot);
     else
         pkFleet->ShowFirstShip();
+    // The naval icons' ship-class tint follows the current ship.
+    CAppSkillWindow::GetInstance()->RefreshNavalIcons();
 }
 
 void CAppClientDownLinks::RestoreQuickSlot(std::uint8_t ucKind, std::uint16_t usID, std::uint16_t usSlot)

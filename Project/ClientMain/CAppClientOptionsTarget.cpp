@@ -28,7 +28,10 @@
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "UIForm.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 std::int32_t CAppClientOptionsTarget::GetWorldType() const
@@ -163,6 +166,26 @@ bool CAppClientOptionsServices::MineAct(std::uint32_t uiShipID, const char* pMsg
 {
     CAppUserShip* pkShip = FindUserShip(uiShipID);
     return pkShip && pMsg && pkShip->CancelMines(reinterpret_cast<const std::uint8_t*>(pMsg), uiLength);
+}
+
+void CAppClientOptionsServices::StartCoolTime(std::uint8_t ucKey, std::uint32_t uiValue)
+{
+    // Milliseconds past the signed range are held at its top.
+    const std::uint32_t uiMax = static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max());
+    CAppSkillWindow::GetInstance()->StartCooldownBySlot(ucKey, static_cast<std::int32_t>(std::min(uiValue, uiMax)));
+}
+
+void CAppClientOptionsServices::AddSkill(bool bPet, std::uint8_t ucKind, std::uint8_t ucLevel, std::int16_t sSkill)
+{
+    // The byte after the act type is the skill's slot number, the word its row.
+    if (!bPet)
+        CAppSkillWindow::GetInstance()->OnSkillLearnt(ucKind, ucLevel, static_cast<std::uint16_t>(sSkill), nullptr);
+}
+
+void CAppClientOptionsServices::UpdateSkillList(bool bPet, std::uint32_t uiA, std::uint32_t)
+{
+    if (!bPet)
+        CAppSkillWindow::GetInstance()->OnSkillRemoved(static_cast<std::uint8_t>(uiA));
 }
 
 void CAppClientOptionsServices::ShipCoolTime(const char* pMsg, std::uint32_t uiLength)

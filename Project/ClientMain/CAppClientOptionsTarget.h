@@ -55,6 +55,11 @@ public:
     void UserShipWeapon(std::uint32_t uiShipID, bool bResult, const char* pMsg, std::uint32_t uiLength) override;
     bool MineAct(std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) override;
     void ShipCoolTime(const char* pMsg, std::uint32_t uiLength) override;
+    // The skill messages of the act family reach the skill window: a cooldown by slot number, a skill learnt
+    // (act type, slot number, row), a skill removed by slot number. The pet's go through the pet slots below.
+    void StartCoolTime(std::uint8_t ucKey, std::uint32_t uiValue) override;
+    void AddSkill(bool bPet, std::uint8_t ucKind, std::uint8_t ucLevel, std::int16_t sSkill) override;
+    void UpdateSkillList(bool bPet, std::uint32_t uiA, std::uint32_t uiB) override;
     // The pet skill messages go to the skill window.
     void SetPetSkillSlot(std::uint8_t ucActType, std::uint8_t ucSlot, std::int16_t sPosition) override;
     void SetPetSkillCooldown(std::uint32_t uiPosition, std::uint32_t uiMilliseconds) override;

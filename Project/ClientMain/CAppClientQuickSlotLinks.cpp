@@ -9,6 +9,7 @@
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppSkillList.h"
+#include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppUIManager.h"
@@ -114,6 +115,12 @@ CAppSkillObjectBase* CAppClientQuickSlotLinks::FindSkill(uint8_t ucSlot)
 {
     CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
     return pkWindow ? pkWindow->FindSkill(ucSlot) : nullptr;
+}
+
+void CAppClientQuickSlotLinks::RefreshLinkedTimers(CAppSkillObjectBase* pkSkill)
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer(); pkWindow && pkSkill)
+        pkWindow->RefreshLinkedTimers(static_cast<uint8_t>(pkSkill->GetListIndex()));
 }
 
 CAppSkillObjectBase* CAppClientQuickSlotLinks::GetSkillAtListPosition(int32_t iPosition)

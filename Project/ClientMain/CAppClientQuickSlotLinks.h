@@ -25,6 +25,7 @@ public:
     void MapPetCommandSlot(int32_t iCommand, uint16_t usSlot) override;
     void PerformPetCommand(int32_t iCommand) override;
     CAppSkillObjectBase* GetSkillAtListPosition(int32_t iPosition) override;
+    void RefreshLinkedTimers(CAppSkillObjectBase* pkSkill) override;
     CAppSkillObjectBase* GetSelectedSkill() override;
     uint8_t GetArmedSkillIndex() override;
     void UseSkill(CAppSkillObjectBase* pkSkill, uint32_t uiTargetID) override;

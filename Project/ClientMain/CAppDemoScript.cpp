@@ -6,6 +6,7 @@
 
 #include "AppTextUtil.h"
 #include "CAppDataRegistry.h"
+#include "CAppIconData.h"
 #include "CAppScalarData.h"
 #include "NiEngineFile.h"
 #include "winuser_msg.h"
@@ -379,6 +380,18 @@ bool DataItemToText(const char* pcName, std::string& kText)
         std::snprintf(acText, sizeof acText, "%g of %g", static_cast<double>(pkGauge->GetFloat()),
                       static_cast<double>(fMax));
         kText = acText;
+        return true;
+    }
+    case eICONLIST:
+    {
+        // An icon grid: its places, the icons in them and those not disabled.
+        const auto* pkIcons = static_cast<const CAppIconListData*>(pkItem);
+        std::uint32_t uiEnabled = 0;
+        for (std::uint32_t i = 0; i < pkIcons->GetSize(); ++i)
+            if (const CAppIconData* pkIcon = pkIcons->GetAt(i); pkIcon && !pkIcon->IsBlocked())
+                ++uiEnabled;
+        kText = std::to_string(pkIcons->GetSize()) + " places " + std::to_string(pkIcons->GetUsedCount()) + " icons " +
+                std::to_string(uiEnabled) + " enabled";
         return true;
     }
     default:

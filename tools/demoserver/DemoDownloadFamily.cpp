@@ -1,5 +1,6 @@
 // Family 17 of the demo server: the download of the selected character. The basic record places the character on
-// the demo town (the "gm" account's on the demo sea); the item block carries a few consumables in the bag, every
+// the demo town (the "gm" account's on the demo sea); the item block carries a few consumables in the bag, the skill
+// block a few of the class's land skills and naval skills of the demo skill tables with points to spend, every
 // other block request is answered with an empty block of its answer subtype (the personal bank's answer brings the
 // shared bank's request, answered empty too), and the quick-slot block, which completes the download on the client,
 // goes out last, once every block was
@@ -9,6 +10,7 @@
 #include <iterator>
 
 #include "DemoServer.h"
+#include "DemoSkillTables.h"
 #include "NetPayloadWriters.h"
 
 using nettest::PayloadBuilder;
@@ -21,6 +23,21 @@ constexpr std::uint8_t BLOCKS[] = {20, 10, 120, 30, 50, 60, 70, 90, 72, 84, 110,
 constexpr std::uint32_t ALL_BLOCKS = (1u << std::size(BLOCKS)) - 1;
 // The item table type of consumables.
 constexpr std::uint8_t CONSUME_ITEM_TYPE = 22;
+
+// The skill block: result, points, reset points, count and {act type, slot number, row} per skill; slot numbers
+// start at 1 and differ from the list positions.
+nettest::Bytes SkillBlock()
+{
+    PayloadBuilder kBlock;
+    using namespace DemoSkillTables;
+    kBlock.U32(0).U32(std::uint32_t(DEMO_SKILL_POINTS[0])).U32(std::uint32_t(DEMO_SKILL_POINTS[1]));
+    kBlock.U8(std::uint8_t(DEMO_RESET_POINTS[0])).U8(std::uint8_t(DEMO_RESET_POINTS[1]));
+    kBlock.U8(static_cast<std::uint8_t>(std::size(DEMO_SKILLS)));
+    std::uint8_t ucSlot = 1;
+    for (const DemoSkill& kSkill : DEMO_SKILLS)
+        kBlock.U8(kSkill.m_ucActType).U8(ucSlot++).U16(DemoSkillTables::RowOf(kSkill.m_iCodeIndex, kSkill.m_iLevel));
+    return kBlock.Get();
+}
 
 PayloadBuilder& F32(PayloadBuilder& kBuilder, float f)
 {
@@ -37,7 +54,7 @@ void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
     const char* pcMap = pkAccount ? pkAccount->m_kMapCode.c_str() : DEMO_MAP_CODE;
     PayloadBuilder kRecord;
     kRecord.U32(0).U32(pkCharacter->m_uiID).Name(pkCharacter->m_kName.c_str());
-    kRecord.U32(0).U32(0).U8(0).U8(0).U8(0); // feature, equipment look, race, class, sex
+    kRecord.U32(0).U32(0).U8(0).U8(std::uint8_t(DemoSkillTables::DEMO_CLASS)).U8(0); // feature, look, race, class, sex
     kRecord.Text(pcMap, 7);
     F32(F32(F32(kRecord, DEMO_START_X), DEMO_START_Y), 0.0f);
     kRecord.U8(1).U8(1).Fill(8).Fill(8).Fill(8).Fill(8); // levels, experience, unread bytes, money
@@ -63,6 +80,8 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
                                                 {{CONSUME_ITEM_TYPE, 0, 0, 0, 0, 1, 0},
                                                  {CONSUME_ITEM_TYPE, 1, 0, 1, 1, 2, 0},
                                                  {CONSUME_ITEM_TYPE, 2, 0, 0xFFFF, 2, 3, 0}}));
+    else if (kRequest.m_ucSubtype == 30)
+        kServer.Reply(kRequest, 31, SkillBlock());
     // An empty block: result 0 and zero sizes and counts.
     else if (kRequest.m_ucSubtype != 40)
         kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1),

@@ -6,6 +6,7 @@
 #include "CAppCameraManager.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
 #include "CAppFontManager.h"
 #include "CAppInventorySystem.h"
 #include "CAppMapInfo.h"
@@ -31,6 +32,7 @@
 #include "CAppUserEquipViewSystem.h"
 #include "CAppWorldMapHooks.h"
 #include "CAppWorldMapSystem.h"
+#include "DemoSkillTables.h"
 #include "EquipViewAnswer.h"
 #include "NiCamera.h"
 #include "NiMatrix3x3.h"
@@ -472,7 +474,7 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
     CAppCharacterStatusWindow* pkCharacter = CAppCharacterStatusWindow::GetInstance();
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
-    CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance();
+    CAppSkillWindow::GetInstance();
     CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstance();
     for (const char* pcLayout : s_apcWindowLayouts)
     {
@@ -485,11 +487,6 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     }
     pkInventory->InitWindow();
     pkTarget->BindControls();
-    if (!pkSkills->Create())
-    {
-        kError = "the skill window found no \"UID_SKILLVIEW\"";
-        return false;
-    }
 
     // The demo character: its gauges, levels and stats, a bag of 49 slots over three views.
     pkCharacter->SetName("Rowan");
@@ -535,7 +532,37 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     spPlayer->SetName(EQUIP_PLAYER_NAME);
     CAppObjectRegistry::GetInstance()->Register(EQUIP_PLAYER_ID, spPlayer.get());
     m_spEquipPlayer = std::move(spPlayer);
-    return StartItems(kUI, kError) && StartTooltips(kUI, kError) && StartQuickSlots(kError);
+    return StartItems(kUI, kError) && StartTooltips(kUI, kError) && StartQuickSlots(kError) && StartSkills(kUI, kError);
+}
+
+bool HudShot::StartSkills(const std::filesystem::path& kUI, std::string& kError)
+{
+    // The demo skill tables were written with the item tables and loaded with the tooltips'; their icons.
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkTables || !pkTables->GetSkillActionRecord(2, 0) || !DemoSkillTables::WriteIcons((kUI / "Icon").string()))
+    {
+        kError = "the demo skill tables are not loaded or their icons cannot be written below " + kUI.string();
+        return false;
+    }
+    // The demo character's class and skills as the download brings them, before the view is bound.
+    CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance();
+    pkSkills->InitLists(DemoSkillTables::DEMO_CLASS);
+    std::uint8_t ucSlot = 1;
+    for (const DemoSkillTables::DemoSkill& kSkill : DemoSkillTables::DEMO_SKILLS)
+        pkSkills->OnSkillLearnt(kSkill.m_ucActType, ucSlot++,
+                                DemoSkillTables::RowOf(kSkill.m_iCodeIndex, kSkill.m_iLevel), nullptr);
+    for (std::int32_t iSide = 0; iSide < 2; ++iSide)
+    {
+        pkSkills->SetSkillPoints(iSide, DemoSkillTables::DEMO_SKILL_POINTS[iSide]);
+        pkSkills->SetResetPoints(iSide, DemoSkillTables::DEMO_RESET_POINTS[iSide]);
+    }
+    if (!pkSkills->Create())
+    {
+        kError = "the skill window found no \"UID_SKILLVIEW\"";
+        return false;
+    }
+    pkSkills->SetListMode(0);
+    return true;
 }
 
 void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)

@@ -199,6 +199,9 @@ private:
     void StopQuickSlots();
     bool FillQuickSlots();
     void DrawQuickSlots(NiRenderer* pkRenderer, bool bSea);
+    // The demo skill icons and the demo character's learnt skills bound to the skill view (the demo skill tables
+    // are written with the item tables and loaded with the tooltips').
+    bool StartSkills(const std::filesystem::path& kUI, std::string& kError);
 
     std::string m_kFolder;
     std::string m_kLayoutFolder = DefaultLayoutFolder();

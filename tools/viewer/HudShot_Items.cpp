@@ -16,6 +16,7 @@
 #include "CAppServerItemRecord.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
+#include "DemoSkillTables.h"
 #include "ItemTableTree.h"
 #include "ViewerPNG.h"
 
@@ -90,10 +91,11 @@ bool HudShot::StartItems(const std::filesystem::path& kUI, std::string& kError)
     kOptions.m_uiRecords = 4;
     kOptions.m_bDescriptions = false;
     CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
-    if (!CAppDataTableSkeleton::Write(kTables.string().c_str(), kOptions) || !pkTables->LoadItemTables() ||
-        !pkTables->LoadItemResTables() || !pkTables->LoadCommerceGroupTables())
+    if (!CAppDataTableSkeleton::Write(kTables.string().c_str(), kOptions) ||
+        !DemoSkillTables::Write(kTables.string()) || !pkTables->LoadItemTables() || !pkTables->LoadItemResTables() ||
+        !pkTables->LoadCommerceGroupTables())
     {
-        kError = "cannot write or load the item tables below " + kTables.string();
+        kError = "cannot write or load the item tables (or write the skill tables) below " + kTables.string();
         return false;
     }
     // Item names when the skeleton's name tables read; the pictures do without them otherwise.

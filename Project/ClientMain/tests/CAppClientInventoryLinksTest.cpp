@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientDownLinks.h"
+#include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientOptionsTarget.h"
+#include "CAppDataTableManager.h"
+#include "CAppDataTableSkeleton.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
@@ -23,8 +29,13 @@
 #include "CAppLevelTrialSystem.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppPathManager.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
+#include "CAppStageManager.h"
+#include "CAppUserActor.h"
+#include "DemoSkillTables.h"
 #include "ItemTableTree.h"
 #include "NetPayloadBuilder.h"
 #include "NetworkTestFixture.h"
@@ -403,4 +414,73 @@ TEST_F(ClientInventoryLinksTest, LevelTrialAndPositionMessagesReachTheDispatcher
     ASSERT_TRUE(Dispatch(5, 103, nettest::PayloadBuilder().U32(24).Get()));
     CAppGameMessageDispatcher::GetInstance()->SetOutput(nullptr);
     EXPECT_EQ(kOutput.m_kLines, (std::vector<std::string>{"booked", "level 5"}));
+}
+
+// The act family's skill messages reach the skill window through the client's services, over the demo skill
+// tables: 6/52 learns (act type, slot number, row), 6/3 starts that skill's cooldown by slot number on land and its
+// icon shows it, 6/37 ends a cast in progress, 6/53 removes the skill by slot number and its place shows the empty
+// icon again.
+TEST_F(ClientInventoryLinksTest, TheActFamilysSkillMessagesReachTheSkillWindow)
+{
+    // Tables load once: the manager is made again over a folder of its own with the demo skill tables.
+    TestFolder kSkillFolder;
+    const std::string kTablesPath = kSkillFolder.Path() + "/DataTable";
+    CAppDataTableSkeleton::Options kOptions;
+    kOptions.m_bDescriptions = false;
+    ASSERT_TRUE(CAppDataTableSkeleton::Write(kTablesPath.c_str(), kOptions));
+    ASSERT_TRUE(DemoSkillTables::Write(kTablesPath));
+    const std::string kSavedPath = g_pkAppPathManager->m_szDataTablePath;
+    std::snprintf(g_pkAppPathManager->m_szDataTablePath, sizeof g_pkAppPathManager->m_szDataTablePath, "%s/",
+                  kTablesPath.c_str());
+    CAppDataTableManager::DestroyInstance();
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
+    const bool bLoaded = pkTables->LoadSkillActionTables() && pkTables->LoadSkillActionResTables();
+    std::snprintf(g_pkAppPathManager->m_szDataTablePath, sizeof g_pkAppPathManager->m_szDataTablePath, "%s",
+                  kSavedPath.c_str());
+    ASSERT_TRUE(bLoaded);
+    CAppClientOptionsServices kServices;
+    CAppNetGameServices::Set(&kServices);
+    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstance();
+    pkWindow->InitLists(DemoSkillTables::DEMO_CLASS);
+    pkWindow->RebuildIconArrays();
+    pkWindow->SetListMode(0);
+
+    // Position 1 of the class's list at level 2, under slot number 9.
+    const std::uint16_t usRow = DemoSkillTables::RowOf(1, 2);
+    ASSERT_TRUE(Dispatch(6, 52, nettest::PayloadBuilder().U8(2).U8(9).U16(usRow).Get()));
+    CAppSkillObjectBase* pkSkill = pkWindow->FindSkill(9);
+    ASSERT_NE(pkSkill, nullptr);
+    EXPECT_EQ(pkSkill, pkWindow->GetCombatList()->GetAt(1));
+    EXPECT_TRUE(pkSkill->IsLearnt());
+    EXPECT_EQ(pkSkill->GetLevel(), 2);
+    ASSERT_NE(pkWindow->GetLandIcons()->GetAt(1), nullptr);
+    EXPECT_FALSE(pkWindow->GetLandIcons()->GetAt(1)->IsBlocked());
+
+    ASSERT_TRUE(Dispatch(6, 3, nettest::PayloadBuilder().U8(9).U32(4000).Get()));
+    float fTotal = 0.0f, fElapsed = 0.0f;
+    pkSkill->GetCooldown(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 4.0f);
+    const CAppIconData* pkIcon = pkWindow->GetLandIcons()->GetAt(1);
+    ASSERT_NE(pkIcon, nullptr);
+    pkIcon->GetCoolTime(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 4.0f);
+
+    // The act error resets the avatar and, through the client's object services, ends the cast.
+    CAppUserActor kAvatar(1001);
+    SetAvatar(&kAvatar);
+    CAppClientEffectLinks::Install();
+    pkWindow->SetCasting(true);
+    ASSERT_TRUE(Dispatch(6, 37, nettest::PayloadBuilder().U32(0).U32(0).Get()));
+    EXPECT_FALSE(pkWindow->IsCasting());
+    CAppClientEffectLinks::Uninstall();
+    SetAvatar(nullptr);
+
+    ASSERT_TRUE(Dispatch(6, 53, nettest::PayloadBuilder().U8(9).Get()));
+    EXPECT_EQ(pkWindow->FindSkill(9), nullptr);
+    pkIcon = pkWindow->GetLandIcons()->GetAt(1);
+    ASSERT_NE(pkIcon, nullptr);
+    EXPECT_TRUE(pkIcon->IsBlocked());
+    CAppStageManager::DestroyInstance();
+    CAppNetGameServices::Set(nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "CAppDataRegistry.h"
 #include "CAppDemoScript.h"
+#include "CAppIconData.h"
 #include "CAppScalarData.h"
 #include "winuser_msg.h"
 
@@ -180,18 +181,26 @@ TEST(CAppDemoScriptTest, ItemStepsPrintTheValueByKind)
     pkGauge->SetRange(CAppNumericData::FloatBits(0.0f), CAppNumericData::FloatBits(100.0f),
                       CAppNumericData::FloatBits(0.1f));
     pkGauge->SetIntValue(CAppNumericData::FloatBits(40.0f));
+    // A grid of four places: an enabled icon, a disabled one, two empty places.
+    auto* pkIcons = static_cast<CAppIconListData*>(pkRegistry->GetOrCreate("DID_T_ICONS", eICONLIST));
+    pkIcons->SetSize(4);
+    pkIcons->SetAt(0, new CAppIconData(-1));
+    auto* pkBlocked = new CAppIconData(-1);
+    pkBlocked->SetBlocked(true);
+    pkIcons->SetAt(2, pkBlocked);
 
     CAppDemoScript kScript;
     std::string kError;
     ASSERT_TRUE(kScript.Parse("item DID_T_TEXT\nitem DID_T_FLAG\nitem DID_T_ID\nitem DID_T_INT\nitem DID_T_GAUGE\n"
-                              "item DID_T_MISSING\n",
+                              "item DID_T_ICONS\nitem DID_T_MISSING\n",
                               kError));
     std::vector<std::string> kLines;
     CAppDemoScript::Host kHost;
     kHost.m_pfnPrint = [&](const std::string& kLine) { kLines.push_back(kLine); };
     kScript.OnFrame(kHost);
     EXPECT_EQ(kLines, (std::vector<std::string>{"item DID_T_TEXT 12", "item DID_T_FLAG true", "item DID_T_ID 6001",
-                                                "item DID_T_INT -5", "item DID_T_GAUGE 40 of 100"}));
+                                                "item DID_T_INT -5", "item DID_T_GAUGE 40 of 100",
+                                                "item DID_T_ICONS 4 places 2 icons 1 enabled"}));
     EXPECT_TRUE(kScript.IsDone());
     DestroyDataRegistries();
 }

@@ -697,6 +697,12 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     EXPECT_NE(kLog.find("world: family 17 subtype 82"), std::string::npos) << kLog;
     EXPECT_NE(kLog.find("world: family 3 subtype 19"), std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+    // The download's skill block over the installation's skill tables: the class's 30 land places and the 44 sea
+    // places hold their skills' icons, the learnt ones (six land, three sea) enabled, with the points to spend.
+    for (const char* pcItem : {"gameclient: item DID_LANDSKILLPOINT 3\n", "gameclient: item DID_SEASKILLPOINT 2\n",
+                               "gameclient: item DID_SKILLICONLISTDATA 30 places 30 icons 6 enabled\n",
+                               "gameclient: item DID_SEASKILLICONSET 44 places 44 icons 3 enabled\n"})
+        EXPECT_NE(kRun.kOut.find(pcItem), std::string::npos) << pcItem << kRun.kOut;
 
     Picture akShots[2];
     const auto Pixel = [](const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY)

@@ -10,6 +10,7 @@
 #include "CAppRadarSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
+#include "DemoSkillTables.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
 #include "UICombinationForm.h"
@@ -606,5 +607,83 @@ TEST_F(HudShotTest, TheWeaponTooltipStandsInItsGoldFrame)
             << iX << "," << iY;
     EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(std::uint32_t(kRect.m_sRight - 10), std::uint32_t(kRect.m_sBottom - 10)),
                           uiMiddle));
+}
+} // namespace
+
+namespace
+{
+std::uint32_t SkillIconPixel(std::uint8_t ucTable)
+{
+    const std::uint8_t* pucColour = DemoSkillTables::ICON_COLOURS[ucTable];
+    return (std::uint32_t(pucColour[0]) << 16) | (std::uint32_t(pucColour[1]) << 8) | pucColour[2];
+}
+
+// The "+" text's yellow pixels inside an object's rectangle (0 when it does not exist).
+int YellowPixelsIn(const OffscreenViewer& kViewer, const char* pcName)
+{
+    const UIRect* pkRect = ScreenRectOf(pcName);
+    if (!pkRect)
+        return 0;
+    int iYellow = 0;
+    for (std::int32_t iY = pkRect->m_sTop; iY < pkRect->m_sBottom; ++iY)
+        for (std::int32_t iX = pkRect->m_sLeft; iX < pkRect->m_sRight; ++iX)
+        {
+            const std::uint32_t uiPixel = kViewer.GetPixel(std::uint32_t(iX), std::uint32_t(iY));
+            iYellow += ((uiPixel >> 16) & 0xFF) > 180 && ((uiPixel >> 8) & 0xFF) > 150 && (uiPixel & 0xFF) < 140;
+        }
+    return iYellow;
+}
+
+// The demo character's skill window: the warrior tree and the sea tree show the learnt skills' icons in the
+// tables' colours (white tint) where their list positions put them and nothing of them elsewhere, the shared
+// passive skill without the in-use mark; a "+" stands
+// beside a learnt land skill below its maximum level, none beside the skill at its maximum or an unlearnt one; the
+// sea tree's own buttons follow the same rule.
+TEST_F(HudShotTest, TheSkillWindowShowsTheDemoCharactersLearntSkillsAndTheirLevelUpButtons)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eSkills);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_SKILLS"))
+        m_kViewer.SaveCapture(pcShot);
+    ASSERT_TRUE(CAppUIManager::GetInstance()->FindObject("UID_WARRIOR_COMBATSKILL_TREE")->IsShow());
+    struct Cell
+    {
+        const char* m_pcIconSet;
+        std::int32_t m_iColumns;
+        std::int32_t m_iPosition;
+        std::uint8_t m_ucTable; // 255: not learnt
+    } const akCells[] = {
+        {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 0, 0},    {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 2, 0},
+        {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 20, 0},   {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 4, 255},
+        {"UID_WARRIOR_COMBATSKILL_ICONSET", 6, 29, 255}, {"UID_SEA_COMBATSKILL_ICONSET", 8, 0, 2},
+        {"UID_SEA_COMBATSKILL_ICONSET", 8, 5, 2},        {"UID_SEA_COMBATSKILL_ICONSET", 8, 2, 255},
+    };
+    for (const Cell& kCell : akCells)
+    {
+        const std::uint32_t uiPixel =
+            PixelIn(m_kViewer, kCell.m_pcIconSet, 50 * (kCell.m_iPosition % kCell.m_iColumns) + 16,
+                    36 * (kCell.m_iPosition / kCell.m_iColumns) + 16);
+        if (kCell.m_ucTable == 255)
+        {
+            for (std::uint8_t ucTable = 0; ucTable < 3; ++ucTable)
+                EXPECT_FALSE(PixelNear(uiPixel, SkillIconPixel(ucTable)))
+                    << kCell.m_pcIconSet << " " << kCell.m_iPosition << std::hex << " " << uiPixel;
+        }
+        else
+            EXPECT_TRUE(PixelNear(uiPixel, SkillIconPixel(kCell.m_ucTable)))
+                << kCell.m_pcIconSet << " " << kCell.m_iPosition << std::hex << " " << uiPixel;
+    }
+    // The passive skill every class group holds (position 20) carries no in-use mark in its corner.
+    EXPECT_TRUE(
+        PixelNear(PixelIn(m_kViewer, "UID_WARRIOR_COMBATSKILL_ICONSET", 100 + 3, 3 * 36 + 3), SkillIconPixel(0)));
+    // Land: position 0 at level 1 and 1 at level 2 can rise, 2 is at its maximum, 4 is not learnt.
+    EXPECT_GT(YellowPixelsIn(m_kViewer, "UID_SKILLUPBTN_NEW_0"), 3);
+    EXPECT_GT(YellowPixelsIn(m_kViewer, "UID_SKILLUPBTN_NEW_1"), 3);
+    EXPECT_EQ(YellowPixelsIn(m_kViewer, "UID_SKILLUPBTN_NEW_2"), 0);
+    EXPECT_EQ(YellowPixelsIn(m_kViewer, "UID_SKILLUPBTN_NEW_4"), 0);
+    // Sea: position 0 learnt, 2 not.
+    EXPECT_GT(YellowPixelsIn(m_kViewer, "UID_SKILLUPBTN_0"), 3);
+    EXPECT_EQ(YellowPixelsIn(m_kViewer, "UID_SKILLUPBTN_2"), 0);
 }
 } // namespace

@@ -193,9 +193,9 @@ void CAppSkillWindow::RefreshSkillIcon(CAppSkillObjectBase* pkSkill)
     if (fTotal > 0.0f)
         pkIcon->SetCoolTime(fTotal, fElapsed);
     pkIcon->SetBlocked(iLevel == 0);
-    // Passive skills carry the in-use mark, except the one every class group holds.
-    const char* pcCode = pkSkill->GetSkillCode();
-    pkIcon->SetMarked(pkSkill->GetSkillType() == 1 && !(pcCode && std::strncmp(pcCode, "ck500000", 8) == 0));
+    // Passive skills carry the in-use mark, except the one every class group holds (at any of its levels).
+    const CAppSkillActionRecord* pkRecord = pkSkill->GetSkillData();
+    pkIcon->SetMarked(pkSkill->GetSkillType() == 1 && !(pkRecord && IsGroup(pkRecord, "ck500000")));
     if (!pkIcons->SetAt(static_cast<uint32_t>(iPosition), pkIcon))
         delete pkIcon;
 }
@@ -260,6 +260,8 @@ void CAppSkillWindow::SetListMode(int32_t iMode)
     pkChecker->SetWorldSide(iMode);
     if (iMode == 0)
         RefreshUsableTint();
+    else
+        RefreshNavalIcons(); // at sea the current ship's class tints the naval icons
     if (m_ucDeferredToggleOn)
     {
         SetToggleState(m_ucDeferredToggleSlot, m_ucDeferredToggleOn != 0);
@@ -466,12 +468,40 @@ void CAppSkillWindow::StartCooldownBySlot(uint8_t ucSlot, int32_t iMilliseconds)
         return;
     pkSkill->SetCooldown(static_cast<float>(iMilliseconds) / 1000.0f, 0.0f);
     m_pkCurrentList->AddRunning(pkSkill);
+    // Only the modes with icons show it.
+    if (m_iListMode == 0 || m_iListMode == 1)
+        RefreshSkillIcon(pkSkill);
 }
 
 void CAppSkillWindow::ApplyCooldown(uint8_t ucSlot, int32_t iRemainingMs)
 {
     m_kCombatList.StartCooldown(ucSlot, iRemainingMs);
     m_kNavalList.StartCooldown(ucSlot, iRemainingMs);
+    RefreshSkillIcon(m_kCombatList.FindBySlot(ucSlot));
+    RefreshSkillIcon(m_kNavalList.FindBySlot(ucSlot));
+}
+
+void CAppSkillWindow::RefreshLinkedTimers(uint8_t ucSlot)
+{
+    CAppSkillList* pkList = &m_kCombatList;
+    CAppSkillObjectBase* pkSkill = m_kCombatList.FindBySlot(ucSlot);
+    if (!pkSkill)
+    {
+        pkList = &m_kNavalList;
+        pkSkill = m_kNavalList.FindBySlot(ucSlot);
+    }
+    if (!pkSkill)
+        return;
+    // Setting a timer pushes it into the skill's links.
+    float fTotal = 0.0f, fElapsed = 0.0f;
+    pkSkill->GetCooldown(fTotal, fElapsed);
+    pkSkill->SetCooldown(fTotal, fElapsed);
+    if (pkList == &m_kCombatList)
+    {
+        pkSkill->GetRepeatTimer(fTotal, fElapsed);
+        pkSkill->SetRepeatTimer(fTotal, fElapsed);
+    }
+    pkList->AddRunning(pkSkill);
 }
 
 void CAppSkillWindow::StartGlobalCooldown()

@@ -54,6 +54,8 @@ public:
     // disabled, at 0), its cooldown, the passive mark; the skill takes the icon's colour. Nothing for a skill that
     // is not learnt or lies outside its list's icons.
     void RefreshSkillIcon(CAppSkillObjectBase* pkSkill);
+    // Every learnt naval skill's icon again (the ship-class tint follows the current ship).
+    void RefreshNavalIcons();
     // Each combat icon of a learnt skill with a level: white when the avatar's weapon and class admit it, else
     // red. Land list mode with an avatar only.
     void RefreshUsableTint();
@@ -101,6 +103,9 @@ public:
     void OnSkillReset(int32_t iSide, int32_t iPoints, uint32_t uiCount, const uint8_t* pucEntries);
     void StartCooldownBySlot(uint8_t ucSlot, int32_t iMilliseconds);
     void ApplyCooldown(uint8_t ucSlot, int32_t iRemainingMs);
+    // The skill with that slot number (combat list first) writes its timers back to itself so that its links
+    // (quick slots) show them, and joins its list's running skills.
+    void RefreshLinkedTimers(uint8_t ucSlot);
     void StartGlobalCooldown();
     void SetToggleState(uint8_t ucSlot, bool bOn);
     void SetToggleFromServer(int32_t iActType, uint16_t usRow, bool bOn);

@@ -211,6 +211,12 @@ void CAppSkillWindow::IconShade(const CAppSkillObjectBase* pkSkill, float& fR, f
     }
 }
 
+void CAppSkillWindow::RefreshNavalIcons()
+{
+    for (int32_t i = 0; i < m_kNavalList.GetCount(); ++i)
+        RefreshSkillIcon(m_kNavalList.GetAt(i));
+}
+
 void CAppSkillWindow::RefreshUsableTint()
 {
     CAppSkillServices& kServices = CAppSkillServices::Get();

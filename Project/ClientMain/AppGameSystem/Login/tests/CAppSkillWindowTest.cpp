@@ -7,8 +7,10 @@
 #include "CAppAvatarActor.h"
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
+#include "CAppLinkObjects.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
+#include "CAppSkillObjectBase.h"
 
 #include <algorithm>
 #include <functional>
@@ -374,5 +376,48 @@ TEST_F(CAppSkillWindowTest, IconsFollowLearningLevelsAndRemovals)
     EXPECT_TRUE(pkIcon->HasCodePrefix("def02"));
     EXPECT_TRUE(pkIcon->IsBlocked());
     EXPECT_EQ(Number(*pkIcon), -1);
+}
+
+// A quick slot restored by the download links a skill whose timers its links do not show yet: RefreshLinkedTimers
+// writes the combat skill's cooldown and toggle timer, and the naval skill's cooldown, into the
+// links; an unknown slot number does nothing.
+TEST_F(CAppSkillWindowTest, RefreshLinkedTimersShowsEarlierTimersOnNewLinks)
+{
+    CAppSkillObjectBase* pkCombat = Learn(3, 13, 1);
+    m_pkWindow->OnSkillLearnt(4, 2, 1, nullptr);
+    CAppSkillObjectBase* pkNaval = m_pkWindow->FindSkill(2);
+    ASSERT_TRUE(pkCombat && pkNaval);
+    ASSERT_EQ(pkNaval, m_pkWindow->GetNavalList()->FindBySlot(2));
+    pkCombat->SetCooldown(4.0f, 1.0f);
+    pkCombat->SetRepeatTimer(2.0f, 0.5f);
+    pkNaval->SetCooldown(6.0f, 2.0f);
+    std::unique_ptr<CAppLinkObjectBase> spCombatLink(pkCombat->CreateAndAddLink());
+    std::unique_ptr<CAppLinkObjectBase> spNavalLink(pkNaval->CreateAndAddLink());
+    auto* pkCombatLink = NiCastTo<CAppLinkSkill>(spCombatLink.get());
+    auto* pkNavalLink = NiCastTo<CAppLinkSkill>(spNavalLink.get());
+    ASSERT_TRUE(pkCombatLink && pkNavalLink);
+    // Links that do not show the timers yet (as a slot restored before its skill's timers were known).
+    pkCombatLink->GetTimers() = CAppLinkTimers();
+    pkNavalLink->GetTimers() = CAppLinkTimers();
+    float fTotal = -1.0f, fElapsed = -1.0f;
+
+    m_pkWindow->RefreshLinkedTimers(7);
+    m_pkWindow->RefreshLinkedTimers(1);
+    m_pkWindow->RefreshLinkedTimers(2);
+    pkCombatLink->GetTimers().Get(0, fTotal, fElapsed);
+    EXPECT_EQ(fTotal, 4.0f);
+    EXPECT_EQ(fElapsed, 1.0f);
+    pkCombatLink->GetTimers().Get(2, fTotal, fElapsed);
+    EXPECT_EQ(fTotal, 2.0f);
+    EXPECT_EQ(fElapsed, 0.5f);
+    pkNavalLink->GetTimers().Get(0, fTotal, fElapsed);
+    EXPECT_EQ(fTotal, 6.0f);
+    EXPECT_EQ(fElapsed, 2.0f);
+    // Both joined their lists' running skills: a frame moves their cooldowns on.
+    m_pkWindow->Update(10.0f, 0.5f);
+    pkCombat->GetCooldown(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fElapsed, 1.5f);
+    pkNaval->GetCooldown(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fElapsed, 2.5f);
 }
 } // namespace

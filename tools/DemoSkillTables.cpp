@@ -1,0 +1,187 @@
+#include "DemoSkillTables.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "AppClassSkillCodes.h"
+#include "AppDataTableFiles.h"
+#include "AppSkillTables.h"
+#include "CAppNavalSkillList.h"
+#include "CAppTableColumnSpecList.h"
+#include "CAppTableFile.h"
+#include "ViewerPNG.h"
+
+namespace
+{
+constexpr int32_t TABLE_COUNT = DemoSkillTables::LAST_ACT_TYPE - DemoSkillTables::FIRST_ACT_TYPE + 1;
+
+// The codes of each table in row order: the class groups' codes by their two-letter kind (each once, in the
+// groups' order), the naval list's.
+const std::vector<std::string>& Codes(int32_t iActType)
+{
+    static const std::vector<std::vector<std::string>> s_kTables = []
+    {
+        std::vector<std::vector<std::string>> kTables(TABLE_COUNT);
+        for (int32_t iGroup = 0; iGroup < AppClassSkillCodes::ROW_COUNT; ++iGroup)
+            for (int32_t i = 0; i < AppClassSkillCodes::GetCount(iGroup); ++i)
+            {
+                const std::string kCode = AppClassSkillCodes::GetCode(iGroup, i);
+                std::vector<std::string>& kTable = kTables[kCode.compare(0, 2, "cp") == 0 ? 1 : 0];
+                if (std::find(kTable.begin(), kTable.end(), kCode) == kTable.end())
+                    kTable.push_back(kCode);
+            }
+        for (int32_t i = 0; i < CAppNavalSkillList::CAPACITY; ++i)
+            kTables[2].push_back(CAppNavalSkillList::GetSkillCode(i));
+        return kTables;
+    }();
+    static const std::vector<std::string> s_kNone;
+    const int32_t iTable = iActType - DemoSkillTables::FIRST_ACT_TYPE;
+    return iTable >= 0 && iTable < TABLE_COUNT ? s_kTables[size_t(iTable)] : s_kNone;
+}
+
+// The code of a level: the group code's last two digits replaced by the level.
+std::string LevelCode(const std::string& kGroup, int32_t iLevel)
+{
+    char acLevel[8];
+    std::snprintf(acLevel, sizeof acLevel, "%02d", iLevel);
+    return kGroup.substr(0, kGroup.size() >= 2 ? kGroup.size() - 2 : 0) + acLevel;
+}
+
+void PutText(char* pcField, size_t uiWidth, const std::string& kText)
+{
+    std::memcpy(pcField, kText.data(), std::min(kText.size(), uiWidth - 1));
+}
+
+std::vector<uint8_t> ActionRecord(int32_t iRow, const std::string& kGroup, int32_t iLevel)
+{
+    CAppSkillActionRecord kRecord = {};
+    kRecord.m_kHead.m_iNumber = iRow + 1;
+    const std::string kCode = LevelCode(kGroup, iLevel);
+    PutText(kRecord.m_kHead.m_acCode, sizeof kRecord.m_kHead.m_acCode, kCode);
+    PutText(kRecord.m_acName, sizeof kRecord.m_acName, kCode);
+    PutText(kRecord.m_acPrototypeCode, sizeof kRecord.m_acPrototypeCode, kGroup);
+    // The one skill every group shares is passive; the rest are active.
+    kRecord.m_iTrigger = kGroup == "ck500000" ? 1 : 0;
+    kRecord.m_iLevel = iLevel;
+    kRecord.m_iMasterLevel = DemoSkillTables::MAX_LEVEL;
+    PutText(kRecord.m_aacJobs[0], sizeof kRecord.m_aacJobs[0], "#");
+    kRecord.m_iLearnLandLevel = 1;
+    kRecord.m_iLearnSeaLevel = 1;
+    kRecord.m_iLearnSP = 1;
+    PutText(kRecord.m_acTarget, sizeof kRecord.m_acTarget, "M");
+    PutText(kRecord.m_acWeaponType, sizeof kRecord.m_acWeaponType, "X");
+    kRecord.m_iCastMaxRange = 300;
+    kRecord.m_iCoolMs = 3000 + 1000 * iLevel;
+    kRecord.m_iCastMs = 1000;
+    kRecord.m_iMotionMs = 500;
+    kRecord.m_iShots = 1;
+    kRecord.m_iAttackMotions = 1;
+    kRecord.m_iHitRate = 100;
+    kRecord.m_iTargeting = 1;
+    kRecord.m_iTargetLimit = 1;
+    std::vector<uint8_t> kBytes(sizeof kRecord);
+    std::memcpy(kBytes.data(), &kRecord, sizeof kRecord);
+    return kBytes;
+}
+
+std::vector<uint8_t> ResRecord(int32_t iRow, const std::string& kGroup, int32_t iLevel, const std::string& kIcon)
+{
+    CAppSkillActionResRecord kRecord = {};
+    kRecord.m_kHead.m_iNumber = iRow + 1;
+    const std::string kCode = LevelCode(kGroup, iLevel);
+    PutText(kRecord.m_kHead.m_acCode, sizeof kRecord.m_kHead.m_acCode, kCode);
+    PutText(kRecord.m_acName, sizeof kRecord.m_acName, kCode);
+    PutText(kRecord.m_acIconCode, sizeof kRecord.m_acIconCode, kIcon);
+    std::vector<uint8_t> kBytes(sizeof kRecord);
+    std::memcpy(kBytes.data(), &kRecord, sizeof kRecord);
+    return kBytes;
+}
+
+bool WriteTable(const std::string& kFolder, const char* pcRelative, const CAppTableColumnSpecList& kList,
+                const std::vector<std::vector<uint8_t>>& kRecords)
+{
+    std::vector<CAppTableColumn> kColumns;
+    for (int32_t j = 0; j < kList.GetCount(); ++j)
+        kColumns.push_back(CAppTableFile::MakeColumn(kList.Get()[j].m_pcName, kList.Get()[j].m_iType));
+    std::vector<uint8_t> kImage;
+    std::string kPath = kFolder + "/" + pcRelative;
+    std::replace(kPath.begin(), kPath.end(), '\\', '/');
+    return CAppTableFile::Build(kColumns, int32_t(kList.GetRecordSize()), kRecords, kImage) &&
+           CAppTableFile::WriteFile(kPath.c_str(), kImage.data(), kImage.size());
+}
+
+static_assert(sizeof(CAppSkillActionRecord) % 4 == 0 && sizeof(CAppSkillActionResRecord) % 4 == 0);
+} // namespace
+
+int32_t DemoSkillTables::GetCodeCount(int32_t iActType)
+{
+    return int32_t(Codes(iActType).size());
+}
+
+const char* DemoSkillTables::GetCode(int32_t iActType, int32_t iIndex)
+{
+    const std::vector<std::string>& kCodes = Codes(iActType);
+    return iIndex >= 0 && size_t(iIndex) < kCodes.size() ? kCodes[size_t(iIndex)].c_str() : nullptr;
+}
+
+int32_t DemoSkillTables::CodeIndexOf(int32_t iActType, const char* pcCode)
+{
+    const std::vector<std::string>& kCodes = Codes(iActType);
+    const auto kFound = pcCode ? std::find(kCodes.begin(), kCodes.end(), pcCode) : kCodes.end();
+    return kFound == kCodes.end() ? -1 : int32_t(kFound - kCodes.begin());
+}
+
+bool DemoSkillTables::Write(const std::string& kDataTableFolder)
+{
+    using namespace AppDataTableFiles;
+    if (GetSkillActionColumns().GetRecordSize() != sizeof(CAppSkillActionRecord) ||
+        GetSkillActionResColumns().GetRecordSize() != sizeof(CAppSkillActionResRecord))
+        return false;
+    bool bOk = true;
+    for (int32_t iActType = FIRST_ACT_TYPE; iActType <= LAST_ACT_TYPE; ++iActType)
+    {
+        const int32_t iTable = iActType - ACT_TYPE_FIRST_TABLE;
+        const std::vector<std::string>& kCodes = Codes(iActType);
+        std::vector<std::vector<uint8_t>> kActions, kResources;
+        for (size_t i = 0; i < kCodes.size(); ++i)
+        {
+            const std::string kIcon = ICON_PREFIXES[iActType - FIRST_ACT_TYPE] + std::to_string(i);
+            for (int32_t iLevel = 0; iLevel < LEVELS; ++iLevel)
+            {
+                const int32_t iRow = RowOf(int32_t(i), iLevel);
+                kActions.push_back(ActionRecord(iRow, kCodes[i], iLevel));
+                kResources.push_back(ResRecord(iRow, kCodes[i], iLevel, kIcon));
+            }
+        }
+        bOk &= WriteTable(kDataTableFolder, g_apcSkillActionTables[iTable], GetSkillActionColumns(), kActions);
+        bOk &= WriteTable(kDataTableFolder, g_apcSkillActionResTables[iTable], GetSkillActionResColumns(), kResources);
+    }
+    return bOk;
+}
+
+bool DemoSkillTables::WriteIcons(const std::string& kIconFolder)
+{
+    bool bOk = true;
+    for (int32_t iActType = FIRST_ACT_TYPE; iActType <= LAST_ACT_TYPE; ++iActType)
+    {
+        const int32_t iTable = iActType - FIRST_ACT_TYPE;
+        const uint32_t uiRows = (uint32_t(GetCodeCount(iActType)) + 15) / 16;
+        for (uint32_t uiSize : {ICON_SIZE, 20u})
+        {
+            const uint32_t uiWidth = 16 * uiSize, uiHeight = std::max(1u, uiRows) * uiSize;
+            std::vector<uint8_t> kPixels(size_t(uiWidth) * uiHeight * 4);
+            for (size_t i = 0; i < kPixels.size(); i += 4)
+            {
+                std::memcpy(&kPixels[i], ICON_COLOURS[iTable], 3);
+                kPixels[i + 3] = 255;
+            }
+            std::string kPath = kIconFolder + "/" + ICON_PREFIXES[iTable];
+            if (uiSize != ICON_SIZE)
+                kPath += std::to_string(uiSize);
+            bOk &= WriteRGBAPNG((kPath + ".png").c_str(), uiWidth, uiHeight, kPixels.data(), uiWidth * 4);
+        }
+    }
+    return bOk;
+}

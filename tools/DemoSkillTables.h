@@ -1,0 +1,61 @@
+// DemoSkillTables: the skill tables of the demo installation, written over a data-table folder the table skeleton
+// wrote: the character skill table holds every "ck" code of the five class groups, the character spell table every
+// "cp" code, the ship skill table the naval list's 44 codes, each code at levels 0 to MAX_LEVEL in consecutive rows
+// (level 0 carries the group code itself, level n the code with its last two digits replaced by n), with a
+// resource row of the same code and an icon per code. Every skill is active, admits any class ("#") and weapon
+// ("X"), targets monsters, needs one skill point per level and no parent; "ck500000" is passive. The icons are cut
+// from one solid-colour sheet per table.
+//
+// demoserver uses only the header's constant part (the demo character's skills and RowOf), so the skill list it
+// sends names the rows the client loads. Writers report failure through their bool result. Main thread; not
+// thread-safe (writes files).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace DemoSkillTables
+{
+constexpr int32_t LEVELS = 4;
+constexpr int32_t MAX_LEVEL = LEVELS - 1;
+// The skill table kinds written: land skills, land spells, ship skills.
+constexpr int32_t FIRST_ACT_TYPE = 2;
+constexpr int32_t LAST_ACT_TYPE = 4;
+// The icon sheets' prefixes by act type (2, 3, 4) and their colours (red, green, blue, 0-255).
+constexpr const char* ICON_PREFIXES[] = {"skc", "skp", "skn"};
+constexpr uint8_t ICON_COLOURS[][3] = {{220, 170, 40}, {150, 70, 200}, {40, 150, 230}};
+constexpr uint32_t ICON_SIZE = 32;
+
+// The row of a code's level in its table.
+constexpr uint16_t RowOf(int32_t iCodeIndex, int32_t iLevel)
+{
+    return static_cast<uint16_t>(iCodeIndex * LEVELS + iLevel);
+}
+
+// The demo character's class (its group's land codes lead the character skill table, in the group's order) and
+// the skills it has learnt: act type, the code's index in its table, level. The demo server sends them as the
+// download's skill block (slot numbers from 1 in this order); hudshot learns the same.
+constexpr int32_t DEMO_CLASS = 0;
+struct DemoSkill
+{
+    uint8_t m_ucActType;
+    int32_t m_iCodeIndex;
+    int32_t m_iLevel;
+};
+constexpr DemoSkill DEMO_SKILLS[] = {{2, 0, 1},  {2, 1, 2}, {2, 2, MAX_LEVEL}, {2, 3, 1}, {2, 6, 1},
+                                     {2, 20, 1}, {4, 0, 1}, {4, 1, 2},         {4, 5, 1}};
+// Skill points and reset points (land, sea) the demo character has.
+constexpr int32_t DEMO_SKILL_POINTS[] = {3, 2};
+constexpr int32_t DEMO_RESET_POINTS[] = {1, 1};
+
+// The codes of an act type's table in row order (empty for other act types).
+int32_t GetCodeCount(int32_t iActType);
+const char* GetCode(int32_t iActType, int32_t iIndex);
+// The index of a code in its table, -1 when the table does not hold it.
+int32_t CodeIndexOf(int32_t iActType, const char* pcCode);
+
+// Writes the three skill tables and their resource tables into the data-table folder (which the skeleton wrote).
+bool Write(const std::string& kDataTableFolder);
+// Writes the icon sheets into the icon folder, at the icon size and at 20 pixels.
+bool WriteIcons(const std::string& kIconFolder);
+} // namespace DemoSkillTables

@@ -1,0 +1,29 @@
+// skillgen: writes the demo installation's skill tables and skill icons:
+//
+//   skillgen DATATABLE ICONS    the character skill, spell and ship skill tables and their resource tables in the
+//                               data-table folder (which the table skeleton wrote), the icon sheets in ICONS
+//
+// Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
+#include "DemoSkillTables.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+int main(int argc, char** argv)
+{
+    if (argc != 3)
+    {
+        std::fprintf(stderr, "usage: skillgen DATATABLE ICONS\n");
+        return 2;
+    }
+    std::error_code kError;
+    std::filesystem::create_directories(argv[2], kError);
+    if (!DemoSkillTables::Write(argv[1]) || !DemoSkillTables::WriteIcons(argv[2]))
+    {
+        std::fprintf(stderr, "skillgen: cannot write the skill tables below %s or the icons below %s\n", argv[1],
+                     argv[2]);
+        return 1;
+    }
+    return 0;
+}
