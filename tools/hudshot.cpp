@@ -11,7 +11,8 @@
 // character.png, ship.png, target.png (a wounded monster), skills.png (the skill window and a half-full casting
 // bar), equipview.png (another player's equipment view opened beside the pointer), shippopup.png (the demo ship's
 // popup, its hull over the silhouette's cells) and tooltip-weapon.png (the information window of a +3 knife with seal
-// and fusion options, left of its icon at the screen's right edge) (default folder: the current one) and prints each
+// and fusion options, left of its icon at the screen's right edge) and loot.png (the loot window of a dead crab
+// with 1500 money, a gun and bullets) (default folder: the current one) and prints each
 // picture's path. Exit code 0 on success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
@@ -68,7 +69,8 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"skills.png", WINDOW_SHOT + HudShot::eSkills},
                              {"equipview.png", WINDOW_SHOT + HudShot::eEquipView},
                              {"shippopup.png", WINDOW_SHOT + HudShot::eShipPopup},
-                             {"tooltip-weapon.png", WINDOW_SHOT + HudShot::eItemTooltip}};
+                             {"tooltip-weapon.png", WINDOW_SHOT + HudShot::eItemTooltip},
+                             {"loot.png", WINDOW_SHOT + HudShot::eLoot}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)

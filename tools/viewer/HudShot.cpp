@@ -443,12 +443,11 @@ const char* HudShot::DefaultLayoutFolder()
 
 namespace
 {
-const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",     "SelectShipPopup.xml",
-                                          "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml"};
 const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",  "UID_CHARINVEN3VIEW",
                                         "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",  "UID_CHARINFOACTIONFAMEVIEW",
                                         "UID_SHIPSTATUS_VIEW", "UID_SHIPINFO_VIEW",   "UID_LAND_PCTARGET_VIEW",
-                                        "UID_SKILLVIEW",       "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW"};
+                                        "UID_SKILLVIEW",       "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW",
+                                        "UID_ITEMLOOTINGFORM"};
 } // namespace
 
 bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError)
@@ -474,14 +473,17 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
     CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance();
     CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstance();
-    for (const char* pcLayout : s_apcWindowLayouts)
+    // The game's top layer as the client loads it: the windows' layouts are its includes, named relative to the UI
+    // folder (the demo layouts' folder here).
+    m_kSavedUIXmlPath = g_pkAppPathManager->m_szUIXmlPath;
+    m_bUIXmlPathSet = true;
+    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, sizeof g_pkAppPathManager->m_szUIXmlPath, "%s/",
+                  m_kLayoutFolder.c_str());
+    const std::string kTop = (std::filesystem::path(m_kLayoutFolder) / "GameUIInclude_Top.xml").string();
+    if (!CAppUIManager::GetInstance()->LoadLayout(kTop.c_str(), 2))
     {
-        const std::string kPath = (std::filesystem::path(m_kLayoutFolder) / pcLayout).string();
-        if (!CAppUIManager::GetInstance()->LoadLayout(kPath.c_str(), 2))
-        {
-            kError = "cannot load the layout " + kPath;
-            return false;
-        }
+        kError = "cannot load the layout " + kTop;
+        return false;
     }
     pkInventory->InitWindow();
     pkTarget->BindControls();
@@ -600,6 +602,9 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
         break;
     case eItemTooltip:
         break;
+    case eLoot:
+        ShowLoot();
+        break;
     case eEquipView:
     {
         // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.
@@ -640,6 +645,7 @@ void HudShot::StopWindows()
 {
     // The popup and the inventory's items go before the tables they were made from.
     CAppSelectShipPopup::DestroyInstance();
+    StopLoot();
     StopTooltips();
     CAppUserEquipViewSystem::DestroyInstance();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
@@ -659,4 +665,8 @@ void HudShot::StopWindows()
         std::snprintf(g_pkAppPathManager->m_szSettingPath, sizeof g_pkAppPathManager->m_szSettingPath, "%s",
                       m_kSavedSettingPath.c_str());
     m_bSettingPathSet = false;
+    if (g_pkAppPathManager && m_bUIXmlPathSet)
+        std::snprintf(g_pkAppPathManager->m_szUIXmlPath, sizeof g_pkAppPathManager->m_szUIXmlPath, "%s",
+                      m_kSavedUIXmlPath.c_str());
+    m_bUIXmlPathSet = false;
 }

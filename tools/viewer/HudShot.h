@@ -105,7 +105,8 @@ public:
     static NiColor MiniMapColor(float fU, float fV);
 
     // The game windows of the demo layouts ("CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "SelectShipPopup.xml",
-    // "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml" of the layout folder) with the demo character: one
+    // "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml" of the layout folder, loaded as the includes of its
+    // "GameUIInclude_Top.xml") with the demo character: one
     // window with its bag page, the bag's separate views, the character window, the ship window, the target panel
     // on a monster, the skill window with the casting bar half full, and another player's equipment view filled
     // from a written answer, opened beside the pointer at EQUIP_POINTER (the target and the answer are applied when
@@ -123,7 +124,8 @@ public:
         eSkills,
         eEquipView,
         eShipPopup,
-        eItemTooltip
+        eItemTooltip,
+        eLoot
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -163,6 +165,11 @@ public:
     static inline const NiColor TIP_MIDDLE_COLOR{0.08f, 0.1f, 0.2f};
     // The information window the last item tooltip shot opened, null before one.
     UIExplainWindow* GetTooltipWindow() const;
+    // The loot shot: a dead reef crab LOOT_CORPSE_ID beside the avatar dropped LOOT_MONEY money, the demo gun and
+    // the bullets, all the player's to take; its loot window "UID_ITEMLOOTINGFORM" (the form of
+    // "GameUIInclude_Top.xml", the game's top layer the windows are loaded from) opens on it.
+    static constexpr std::uint32_t LOOT_CORPSE_ID = 105;
+    static constexpr std::uint32_t LOOT_MONEY = 1500;
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
@@ -175,6 +182,12 @@ private:
     // The generated item tables and the demo character's gun, bullets, goods and hull, with icon sheets for them.
     bool StartItems(const std::filesystem::path& kUI, std::string& kError);
     void StopItems();
+    // Opens the loot window on the dead crab (made on the first call); StopLoot lets the looting system and the crab
+    // go.
+    void ShowLoot();
+    void StopLoot();
+    std::unique_ptr<CAppObjectBase> m_spLootCorpse;
+    bool m_bUIXmlPathSet = false;
 
     std::string m_kFolder;
     std::string m_kLayoutFolder = DefaultLayoutFolder();

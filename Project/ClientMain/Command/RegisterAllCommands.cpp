@@ -3,6 +3,7 @@
 #include "CAppCommandManager.h"
 #include "CmdAct.h"
 #include "CmdBackGround.h"
+#include "CmdBonusSkillQuiz.h"
 #include "CmdChangeStage.h"
 #include "CmdClientAction.h"
 #include "CmdDropIcon.h"

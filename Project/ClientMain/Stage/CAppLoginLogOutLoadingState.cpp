@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "CAppBonusSkillQuizSystem.h"
 #include "CAppFishingSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
@@ -46,7 +47,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppPCTradeSystem", nullptr},
     {"CAppPartySystem", nullptr},
     {"CAppNPCShopSystem", nullptr},
-    {"CAppBonusSkillQuizSystem", nullptr},
+    {"CAppBonusSkillQuizSystem", ResetIfCreated<CAppBonusSkillQuizSystem, &CAppBonusSkillQuizSystem::ResetControls>},
     {"CAppTutorialSystem", nullptr},
     {"CAppChattingSystem", nullptr},
     {"CAppTutorialSystem", nullptr},

@@ -9,6 +9,7 @@
 #include "CAppAreaNameMessage.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAvatarActor.h"
+#include "CAppBonusSkillQuizSystem.h"
 #include "CAppCameraManager.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -270,6 +271,8 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppFusionExtensionSystem", nullptr},
     {"CAppGuildWarSystem", nullptr},
     {"CAppPartySystem::UpdateMemberViews", nullptr},
+    // The bonus-skill quiz's timers, lit icon and result banners.
+    {"CAppBonusSkillQuizSystem", CAppTownIdleState::UpdateBonusQuiz},
     {"UpdateAvatarGlobals", nullptr},
 };
 
@@ -367,6 +370,12 @@ void CAppTownIdleState::UpdateLooting(float, float fDeltaTime)
         return;
     pkLoot->Update(fDeltaTime);
     pkLoot->CloseIfFar();
+}
+
+void CAppTownIdleState::UpdateBonusQuiz(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppBonusSkillQuizSystem* pkQuiz = CAppBonusSkillQuizSystem::GetInstancePointer())
+        pkQuiz->Update(fAccumulateTime, fDeltaTime);
 }
 
 void CAppTownIdleState::ShowPendingAreaNames()
