@@ -443,6 +443,8 @@ const char* HudShot::DefaultLayoutFolder()
 
 namespace
 {
+const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",      "SelectShipPopup.xml",
+                                          "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml", "ItemLooting.xml"};
 const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",  "UID_CHARINVEN3VIEW",
                                         "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",  "UID_CHARINFOACTIONFAMEVIEW",
                                         "UID_SHIPSTATUS_VIEW", "UID_SHIPINFO_VIEW",   "UID_LAND_PCTARGET_VIEW",
@@ -473,17 +475,20 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
     CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance();
     CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstance();
-    // The game's top layer as the client loads it: the windows' layouts are its includes, named relative to the UI
-    // folder (the demo layouts' folder here).
+    // The windows' layouts, the includes of the game's top layer "GameUIInclude_Top.xml" (whose world map window
+    // the world map shots set up themselves); includes are named relative to the UI folder, the layouts' folder here.
     m_kSavedUIXmlPath = g_pkAppPathManager->m_szUIXmlPath;
     m_bUIXmlPathSet = true;
     std::snprintf(g_pkAppPathManager->m_szUIXmlPath, sizeof g_pkAppPathManager->m_szUIXmlPath, "%s/",
                   m_kLayoutFolder.c_str());
-    const std::string kTop = (std::filesystem::path(m_kLayoutFolder) / "GameUIInclude_Top.xml").string();
-    if (!CAppUIManager::GetInstance()->LoadLayout(kTop.c_str(), 2))
+    for (const char* pcLayout : s_apcWindowLayouts)
     {
-        kError = "cannot load the layout " + kTop;
-        return false;
+        const std::string kPath = (std::filesystem::path(m_kLayoutFolder) / pcLayout).string();
+        if (!CAppUIManager::GetInstance()->LoadLayout(kPath.c_str(), 2))
+        {
+            kError = "cannot load the layout " + kPath;
+            return false;
+        }
     }
     pkInventory->InitWindow();
     pkTarget->BindControls();

@@ -105,8 +105,7 @@ public:
     static NiColor MiniMapColor(float fU, float fV);
 
     // The game windows of the demo layouts ("CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "SelectShipPopup.xml",
-    // "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml" of the layout folder, loaded as the includes of its
-    // "GameUIInclude_Top.xml") with the demo character: one
+    // "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml", "ItemLooting.xml" of the layout folder) with the demo character: one
     // window with its bag page, the bag's separate views, the character window, the ship window, the target panel
     // on a monster, the skill window with the casting bar half full, and another player's equipment view filled
     // from a written answer, opened beside the pointer at EQUIP_POINTER (the target and the answer are applied when
@@ -166,8 +165,8 @@ public:
     // The information window the last item tooltip shot opened, null before one.
     UIExplainWindow* GetTooltipWindow() const;
     // The loot shot: a dead reef crab LOOT_CORPSE_ID beside the avatar dropped LOOT_MONEY money, the demo gun and
-    // the bullets, all the player's to take; its loot window "UID_ITEMLOOTINGFORM" (the form of
-    // "GameUIInclude_Top.xml", the game's top layer the windows are loaded from) opens on it.
+    // the bullets, all the player's to take; its loot window "UID_ITEMLOOTINGFORM" (of "ItemLooting.xml")
+    // opens on it.
     static constexpr std::uint32_t LOOT_CORPSE_ID = 105;
     static constexpr std::uint32_t LOOT_MONEY = 1500;
 

@@ -74,6 +74,10 @@ void RegisterAllCommands()
 #undef COMMAND_TABLE_ENTRY
     // The act family's result commands, built by name by its handlers, after the table so its ids stay.
     RegisterActCommands();
+    // The bonus-skill quiz's commands, built by name by the act family's handlers, likewise after the table.
+    RegisterCommand("CID_BONUSGAMESTART", new CmdBonusGameStart);
+    RegisterCommand("CID_BONUSGAMESTARTRESULT", new CmdBonusGameStartResult);
+    RegisterCommand("CID_SUCCESSBONUSSKILL", new CmdSuccessBonusSkill);
     // The button menu registers its exit command itself when it is made.
     UIButtonMenuManager::SetExitCommandFactory(&MakeButtonMenuExit);
 }
