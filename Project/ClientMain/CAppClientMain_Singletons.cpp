@@ -14,6 +14,7 @@
 #include "CAppAreaNameMessage.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAutoPickUp.h"
+#include "CAppBonusSkillQuizSystem.h"
 #include "CAppCameraBlockFader.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
@@ -125,6 +126,8 @@ constexpr int32_t SELECT_SHIP_POPUP_BIND_STEP = 23;
 // The character and skill windows' places in that order.
 constexpr int32_t CHARACTER_WINDOW_BIND_STEP = 13;
 constexpr int32_t SKILL_WINDOW_BIND_STEP = 14;
+// The bonus-skill quiz finds its controls right after the skill window.
+constexpr int32_t BONUS_QUIZ_BIND_STEP = 15;
 // Another player's equipment view binds its controls near the end of that order.
 constexpr int32_t USER_EQUIP_VIEW_BIND_STEP = 38;
 // The quick-slot bar sets up its extension rows at its place in that order.
@@ -182,6 +185,19 @@ void DestroySkillWindow()
     CAppClientSkillLinks::Uninstall();
     CAppSkillWindow::DestroyInstance();
     CAppSkillUseChecker::DestroyInstance();
+}
+
+// The bonus-skill quiz finds its controls when the game's layouts are bound.
+void CreateBonusQuiz()
+{
+    CAppBonusSkillQuizSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(BONUS_QUIZ_BIND_STEP, [] { CAppBonusSkillQuizSystem::GetInstance()->Create(); });
+}
+
+void DestroyBonusQuiz()
+{
+    CAppExitLoginState::SetBindStep(BONUS_QUIZ_BIND_STEP, nullptr);
+    CAppBonusSkillQuizSystem::DestroyInstance();
 }
 
 void DestroyEffectManager()
@@ -452,7 +468,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppCommunitySystem", nullptr, nullptr},
-    {"CAppBonusSkillQuizSystem", nullptr, nullptr},
+    {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},
     {"CAppGMCallSystem", nullptr, nullptr},
     {"CAppConditionCheatSystem", nullptr, nullptr},
     {"CAppMoveCheatSystem", nullptr, nullptr},
@@ -582,7 +598,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSocialActionSystem", nullptr, nullptr},
     {"CAppPetCommandBar", CreatePetCommandBar, DestroyPetCommandBar},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
-    {"CAppBonusSkillQuizSystem", nullptr, nullptr},
+    {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},
     {"CAppInventorySystem", CreateInventory, DestroyInventory},
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},

@@ -2,6 +2,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
+#include "CAppBonusSkillQuizSystem.h"
 #include "CAppCallbackActor.h"
 #include "CAppChattingSystem.h"
 #include "CAppEffectManager.h"
@@ -265,4 +266,11 @@ void CAppClientOptionsServices::ClearPetSkillSlot(std::uint8_t ucSlot)
 {
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->ClearPetSkillSlot(ucSlot);
+}
+
+void CAppClientOptionsServices::BonusQuizStart(const CAppBonusQuizStart& kStart)
+{
+    CAppBonusSkillQuizSystem::GetInstance()->StartQuiz(
+        kStart.m_fTime, kStart.m_ucA, static_cast<std::uint16_t>(kStart.m_sB), static_cast<std::int32_t>(kStart.m_ucD),
+        reinterpret_cast<const std::uint8_t*>(kStart.m_pcBlock), kStart.m_uiBlockSize, kStart.m_aucBytes);
 }

@@ -64,4 +64,6 @@ public:
     void SetPetSkillSlot(std::uint8_t ucActType, std::uint8_t ucSlot, std::int16_t sPosition) override;
     void SetPetSkillCooldown(std::uint32_t uiPosition, std::uint32_t uiMilliseconds) override;
     void ClearPetSkillSlot(std::uint8_t ucSlot) override;
+    // The bonus-skill quiz's start answer: the quiz is built (a refused start leaves no quiz to show).
+    void BonusQuizStart(const CAppBonusQuizStart& kStart) override;
 };

@@ -189,6 +189,23 @@ bool CAppClientSkillLinks::SendToggleOff(uint8_t ucSlot)
     return SendFamily(6, 45, &ucSlot, 1);
 }
 
+bool CAppClientSkillLinks::SendBonusAnswers(uint8_t ucAnswered, const uint8_t* pucFaces, uint32_t uiCount)
+{
+    uint8_t aucPayload[2 + 6] = {ucAnswered, 0};
+    if (uiCount > 6 || (uiCount && !pucFaces))
+        return false;
+    aucPayload[1] = uint8_t(uiCount);
+    if (uiCount)
+        std::memcpy(aucPayload + 2, pucFaces, uiCount);
+    return SendFamily(6, 78, aucPayload, uint16_t(2 + uiCount));
+}
+
+bool CAppClientSkillLinks::SendBonusCancel()
+{
+    const uint8_t ucZero = 0;
+    return SendFamily(6, 80, &ucZero, 1);
+}
+
 int32_t CAppClientSkillLinks::FindQuickSlotOf(const CAppSkillObjectBase* pkSkill)
 {
     const CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer();

@@ -45,6 +45,8 @@ public:
     bool SendSkillReset(uint8_t ucSide) override;
     bool SendCastCancel() override;
     bool SendToggleOff(uint8_t ucSlot) override;
+    bool SendBonusAnswers(uint8_t ucAnswered, const uint8_t* pucFaces, uint32_t uiCount) override;
+    bool SendBonusCancel() override;
 
     int32_t FindQuickSlotOf(const CAppSkillObjectBase* pkSkill) override;
     void ClearQuickSlot(int32_t iSlot) override;

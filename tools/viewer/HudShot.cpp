@@ -445,12 +445,13 @@ const char* HudShot::DefaultLayoutFolder()
 
 namespace
 {
-const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",     "SelectShipPopup.xml",
-                                          "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml"};
+const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",      "SelectShipPopup.xml",
+                                          "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml", "ItemLooting.xml"};
 const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",  "UID_CHARINVEN3VIEW",
                                         "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",  "UID_CHARINFOACTIONFAMEVIEW",
                                         "UID_SHIPSTATUS_VIEW", "UID_SHIPINFO_VIEW",   "UID_LAND_PCTARGET_VIEW",
-                                        "UID_SKILLVIEW",       "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW"};
+                                        "UID_SKILLVIEW",       "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW",
+                                        "UID_ITEMLOOTINGFORM"};
 } // namespace
 
 bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError)
@@ -476,6 +477,12 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
     CAppSkillWindow::GetInstance();
     CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstance();
+    // The windows' layouts, the includes of the game's top layer "GameUIInclude_Top.xml" (whose world map window
+    // the world map shots set up themselves); includes are named relative to the UI folder, the layouts' folder here.
+    m_kSavedUIXmlPath = g_pkAppPathManager->m_szUIXmlPath;
+    m_bUIXmlPathSet = true;
+    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, sizeof g_pkAppPathManager->m_szUIXmlPath, "%s/",
+                  m_kLayoutFolder.c_str());
     for (const char* pcLayout : s_apcWindowLayouts)
     {
         const std::string kPath = (std::filesystem::path(m_kLayoutFolder) / pcLayout).string();
@@ -649,6 +656,9 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
             pkInventory->ShowViewByIndex(i, false);
         pkInventory->ToggleWindow();
         break;
+    case eLoot:
+        ShowLoot();
+        break;
     case eEquipView:
     {
         // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.
@@ -690,6 +700,7 @@ void HudShot::StopWindows()
     // The popup and the inventory's items go before the tables they were made from.
     CAppSelectShipPopup::DestroyInstance();
     StopQuickSlots();
+    StopLoot();
     StopTooltips();
     CAppUserEquipViewSystem::DestroyInstance();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
@@ -709,4 +720,8 @@ void HudShot::StopWindows()
         std::snprintf(g_pkAppPathManager->m_szSettingPath, sizeof g_pkAppPathManager->m_szSettingPath, "%s",
                       m_kSavedSettingPath.c_str());
     m_bSettingPathSet = false;
+    if (g_pkAppPathManager && m_bUIXmlPathSet)
+        std::snprintf(g_pkAppPathManager->m_szUIXmlPath, sizeof g_pkAppPathManager->m_szUIXmlPath, "%s",
+                      m_kSavedUIXmlPath.c_str());
+    m_bUIXmlPathSet = false;
 }

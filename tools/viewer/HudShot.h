@@ -106,7 +106,7 @@ public:
     static NiColor MiniMapColor(float fU, float fV);
 
     // The game windows of the demo layouts ("CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "SelectShipPopup.xml",
-    // "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml" of the layout folder) with the demo character: one
+    // "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml", "ItemLooting.xml" of the layout folder) with the demo character: one
     // window with its bag page, the bag's separate views, the character window, the ship window, the target panel
     // on a monster, the skill window with the casting bar half full, and another player's equipment view filled
     // from a written answer, opened beside the pointer at EQUIP_POINTER (the target and the answer are applied when
@@ -130,7 +130,8 @@ public:
         // The first view on its first page: the character panel with the gun and the linked bullets, the goods
         // list and the owned-ship row; then the same window once the port's prices reached the goods.
         eEquipPanel,
-        eCommercePrices
+        eCommercePrices,
+        eLoot
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -181,6 +182,11 @@ public:
     static inline const NiColor BAR_MARK_COLOR{1.0f, 1.0f, 0.0f};
     // The top-left pixel of a bar cell: row 0 the main row, 1-4 the extension rows above it; position 0-11.
     static void GetBarCell(std::int32_t iRow, std::int32_t iPosition, std::int32_t& iX, std::int32_t& iY);
+    // The loot shot: a dead reef crab LOOT_CORPSE_ID beside the avatar dropped LOOT_MONEY money, the demo gun and
+    // the bullets, all the player's to take; its loot window "UID_ITEMLOOTINGFORM" (of "ItemLooting.xml")
+    // opens on it.
+    static constexpr std::uint32_t LOOT_CORPSE_ID = 105;
+    static constexpr std::uint32_t LOOT_MONEY = 1500;
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
@@ -202,6 +208,12 @@ private:
     // The demo skill icons and the demo character's learnt skills bound to the skill view (the demo skill tables
     // are written with the item tables and loaded with the tooltips').
     bool StartSkills(const std::filesystem::path& kUI, std::string& kError);
+    // Opens the loot window on the dead crab (made on the first call); StopLoot lets the looting system and the crab
+    // go.
+    void ShowLoot();
+    void StopLoot();
+    std::unique_ptr<CAppObjectBase> m_spLootCorpse;
+    bool m_bUIXmlPathSet = false;
 
     std::string m_kFolder;
     std::string m_kLayoutFolder = DefaultLayoutFolder();

@@ -52,10 +52,8 @@ bool HudShot::StartTooltips(const std::filesystem::path& kUI, std::string& kErro
         kError = "cannot load the skill tables below " + m_kFolder;
         return false;
     }
-    // The information windows read their layouts from the UI folder: the demo layouts' folder here.
-    m_kSavedUIXmlPath = g_pkAppPathManager->m_szUIXmlPath;
-    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, sizeof g_pkAppPathManager->m_szUIXmlPath, "%s/",
-                  m_kLayoutFolder.c_str());
+    // The information windows read their layouts from the UI folder, the demo layouts' folder since the windows'
+    // layouts were loaded.
     UIIconExplainManager* pkManager = UIIconExplainManager::GetInstance();
     if (!pkManager->GetWindow(UIIconExplainManager::WND_MAIN) ||
         pkManager->GetWindow(UIIconExplainManager::WND_MAIN)->GetLoadedWidth() <= 0)
@@ -93,10 +91,6 @@ void HudShot::StopTooltips()
 {
     m_spTipIcon = nullptr;
     UIIconExplainManager::DestroyInstance();
-    if (g_pkAppPathManager && !m_kSavedUIXmlPath.empty())
-        std::snprintf(g_pkAppPathManager->m_szUIXmlPath, sizeof g_pkAppPathManager->m_szUIXmlPath, "%s",
-                      m_kSavedUIXmlPath.c_str());
-    m_kSavedUIXmlPath.clear();
 }
 
 void HudShot::DrawTooltip(NiRenderer* pkRenderer)

@@ -3,6 +3,7 @@
 #include "CAppCommandManager.h"
 #include "CmdAct.h"
 #include "CmdBackGround.h"
+#include "CmdBonusSkillQuiz.h"
 #include "CmdChangeStage.h"
 #include "CmdClientAction.h"
 #include "CmdDropIcon.h"
@@ -74,6 +75,10 @@ void RegisterAllCommands()
 #undef COMMAND_TABLE_ENTRY
     // The act family's result commands, built by name by its handlers, after the table so its ids stay.
     RegisterActCommands();
+    // The bonus-skill quiz's commands, built by name by the act family's handlers, likewise after the table.
+    RegisterCommand("CID_BONUSGAMESTART", new CmdBonusGameStart);
+    RegisterCommand("CID_BONUSGAMESTARTRESULT", new CmdBonusGameStartResult);
+    RegisterCommand("CID_SUCCESSBONUSSKILL", new CmdSuccessBonusSkill);
     // The button menu registers its exit command itself when it is made.
     UIButtonMenuManager::SetExitCommandFactory(&MakeButtonMenuExit);
 }

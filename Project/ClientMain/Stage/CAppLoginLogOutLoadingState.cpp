@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "CAppBonusSkillQuizSystem.h"
 #include "CAppFishingSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
@@ -48,7 +49,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppPCTradeSystem", ResetIfCreated<CAppPCTradeSystem, &CAppPCTradeSystem::Reset>},
     {"CAppPartySystem", nullptr},
     {"CAppNPCShopSystem", ResetIfCreated<CAppNPCShopSystem, &CAppNPCShopSystem::Reset>},
-    {"CAppBonusSkillQuizSystem", nullptr},
+    {"CAppBonusSkillQuizSystem", ResetIfCreated<CAppBonusSkillQuizSystem, &CAppBonusSkillQuizSystem::ResetControls>},
     {"CAppTutorialSystem", nullptr},
     {"CAppChattingSystem", nullptr},
     {"CAppTutorialSystem", nullptr},

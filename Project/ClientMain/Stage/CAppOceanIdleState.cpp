@@ -182,6 +182,8 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppPetCommandBar", CAppTownIdleState::UpdatePetCommandBar},
     {"CAppFogManager", OceanUpdateFog},
     {"CAppPCTradeSystem", nullptr},
+    // The bonus-skill quiz's timers, lit icon and result banners.
+    {"CAppBonusSkillQuizSystem", CAppTownIdleState::UpdateBonusQuiz},
     {"UpdateAvatarGlobals", nullptr},
 };
 

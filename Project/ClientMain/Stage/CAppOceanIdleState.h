@@ -24,7 +24,7 @@ class CAppOceanIdleState : public CAppStageStateBase
 
 public:
     static constexpr int32_t STATE_ID = 1;
-    static constexpr int32_t UPDATE_STEP_COUNT = 35;
+    static constexpr int32_t UPDATE_STEP_COUNT = 36;
     static constexpr int32_t DEFAULT_ACTOR_DISTANCE = 40000;
 
     struct UpdateStep

@@ -9,6 +9,7 @@
 #include "CAppAreaNameMessage.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAvatarActor.h"
+#include "CAppBonusSkillQuizSystem.h"
 #include "CAppCameraManager.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -273,6 +274,8 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppFusionExtensionSystem", nullptr},
     {"CAppGuildWarSystem", nullptr},
     {"CAppPartySystem::UpdateMemberViews", nullptr},
+    // The bonus-skill quiz's timers, lit icon and result banners.
+    {"CAppBonusSkillQuizSystem", CAppTownIdleState::UpdateBonusQuiz},
     {"UpdateAvatarGlobals", nullptr},
 };
 
@@ -388,6 +391,12 @@ void CAppTownIdleState::UpdatePetCommandBar(float fAccumulateTime, float fDeltaT
 {
     if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
         pkCommands->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateBonusQuiz(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppBonusSkillQuizSystem* pkQuiz = CAppBonusSkillQuizSystem::GetInstancePointer())
+        pkQuiz->Update(fAccumulateTime, fDeltaTime);
 }
 
 void CAppTownIdleState::ShowPendingAreaNames()

@@ -21,7 +21,7 @@ class CAppTownIdleState : public CAppStageStateBase
 
 public:
     static constexpr int32_t STATE_ID = 1;
-    static constexpr int32_t UPDATE_STEP_COUNT = 43;
+    static constexpr int32_t UPDATE_STEP_COUNT = 44;
     // The chat kind of the refusal of a game-master key.
     static constexpr int32_t CHEAT_FAILURE_CHAT_KIND = 8;
     static constexpr float GROUND_SEARCH_HEIGHT = 500.0f;
@@ -83,6 +83,7 @@ public:
     // The pet's summon cooldown and the pet command bar's action timers (also the sea's steps).
     static void UpdatePetSystem(float fAccumulateTime, float fDeltaTime);
     static void UpdatePetCommandBar(float fAccumulateTime, float fDeltaTime);
+    static void UpdateBonusQuiz(float fAccumulateTime, float fDeltaTime);
     // The area names queued during the stage change are shown and the message becomes ready (the loading state
     // armed it).
     static void ShowPendingAreaNames();

@@ -232,7 +232,7 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
          {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
           "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png",
           "tooltip-weapon.png", "quickslot-land.png", "quickslot-sea.png", "inventory-equipment.png",
-          "inventory-commerce.png"})
+          "inventory-commerce.png", "loot.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -685,5 +685,39 @@ TEST_F(HudShotTest, TheSkillWindowShowsTheDemoCharactersLearntSkillsAndTheirLeve
     // Sea: position 0 learnt, 2 not.
     EXPECT_GT(YellowPixelsIn(m_kViewer, "UID_SKILLUPBTN_0"), 3);
     EXPECT_EQ(YellowPixelsIn(m_kViewer, "UID_SKILLUPBTN_2"), 0);
+}
+} // namespace
+
+namespace
+{
+// The corpse's loot window from the game's top layer: the money row's text and the two item rows' icons in their
+// rows, on the form's backdrop; nothing else of the top layer is drawn.
+TEST_F(HudShotTest, TheLootWindowShowsTheMoneyRowAndTheItemRowsIcons)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eLoot);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_LOOT"))
+        m_kViewer.SaveCapture(pcShot);
+    const UIRect* pkList = ScreenRectOf("UID_ITEMLOOTING_LIST");
+    ASSERT_NE(pkList, nullptr);
+    // Rows of 39 pixels: the icon in the row's first 32 pixels, the text from 40 on.
+    int iMoneyText = 0;
+    for (std::int32_t iY = 0; iY < 36; ++iY)
+        for (std::int32_t iX = 40; iX < 200; ++iX)
+            iMoneyText += PixelNear(PixelIn(m_kViewer, "UID_ITEMLOOTING_LIST", iX, iY), 0xFFFFFFu, 40) ? 1 : 0;
+    EXPECT_GT(iMoneyText, 20);
+    for (std::int32_t iRow = 1; iRow < 3; ++iRow)
+        EXPECT_TRUE(
+            PixelNear(PixelIn(m_kViewer, "UID_ITEMLOOTING_LIST", 16, 39 * iRow + 16), PackPixel(HudShot::ICON_COLOR)))
+            << iRow;
+    // The fourth row is empty: the backdrop shows.
+    EXPECT_TRUE(
+        PixelNear(PixelIn(m_kViewer, "UID_ITEMLOOTING_LIST", 16, 39 * 3 + 16), PackPixel(HudShot::PANEL_COLOR)));
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_ITEMLOOTINGFORM", 3, 3), PackPixel(HudShot::PANEL_COLOR)));
+    // The windows of the other shots stay hidden: the screen's left half is the cleared black.
+    for (std::uint32_t uiY = 0; uiY < HUD_HEIGHT; uiY += 16)
+        for (std::uint32_t uiX = 0; uiX < HUD_WIDTH / 2; uiX += 16)
+            ASSERT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), 0u)) << uiX << "," << uiY;
 }
 } // namespace

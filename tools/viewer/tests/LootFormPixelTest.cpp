@@ -63,7 +63,7 @@ TEST(LootFormPixelTest, TheDemoLootFormDrawsTheCorpsesNameAndItsRowsTintedByWhoM
         LayoutView kView;
         CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstance();
         std::string kError;
-        ASSERT_TRUE(kView.Load(TALUVESTA_DEMO_UI "/GameUIInclude_Top.xml", SCREEN_W, SCREEN_H, kError)) << kError;
+        ASSERT_TRUE(kView.Load(TALUVESTA_DEMO_UI "/ItemLooting.xml", SCREEN_W, SCREEN_H, kError)) << kError;
         // Only the loot window is drawn: every demo form starts hidden, as in the game.
         CAppUIManager::GetInstance()->HideLayer(LayoutView::LAYOUT_LAYER);
 

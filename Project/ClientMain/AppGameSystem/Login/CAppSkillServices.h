@@ -119,6 +119,13 @@ public:
     virtual bool SendSkillReset(uint8_t /*ucSide*/) { return false; }
     virtual bool SendCastCancel() { return false; }
     virtual bool SendToggleOff(uint8_t /*ucSlot*/) { return false; }
+    // The bonus-skill quiz: the answers (6, 78: answered 1 or timed out 0, the count, the faces) and the cancel (6,
+    // 80).
+    virtual bool SendBonusAnswers(uint8_t /*ucAnswered*/, const uint8_t* /*pucFaces*/, uint32_t /*uiCount*/)
+    {
+        return false;
+    }
+    virtual bool SendBonusCancel() { return false; }
     // The avatar's cast action, its skill start, its skill position and its waiting byte and target list.
     virtual void StartAvatarCast(int32_t /*iActType*/, int32_t /*iRow*/, float /*fCastMs*/, int32_t /*iTargetID*/,
                                  float /*fX*/, float /*fY*/, float /*fZ*/)

@@ -39,7 +39,11 @@ TEST_F(RegisterAllCommandsTest, TheTableGivesTheIds)
                                    "CID_STUN",
                                    "CID_DIE",
                                    "CID_HP",
-                                   "CID_DASHATTACKALTER"};
+                                   "CID_DASHATTACKALTER",
+                                   // The bonus-skill quiz's commands follow the act family's.
+                                   "CID_BONUSGAMESTART",
+                                   "CID_BONUSGAMESTARTRESULT",
+                                   "CID_SUCCESSBONUSSKILL"};
     EXPECT_EQ(602u + std::size(apcActs), m_pkManager->GetPrototypeCount());
     std::set<std::string> kNames;
     for (std::int32_t i = 0; i < 602; i++)

@@ -111,6 +111,19 @@ struct RecordingSkillServices : public CAppSkillServices
         m_kCalls.push_back(std::string("area-cursor ") + (bOn ? "on " : "off ") + std::to_string(int(fRange)));
     }
     float GetGlobalTime() override { return m_fTime; }
+    bool SendBonusAnswers(uint8_t ucAnswered, const uint8_t* pucFaces, uint32_t uiCount) override
+    {
+        std::string kCall = "6/78 " + std::to_string(ucAnswered) + " " + std::to_string(uiCount);
+        for (uint32_t i = 0; i < uiCount; ++i)
+            kCall += " " + std::to_string(pucFaces[i]);
+        m_kCalls.push_back(kCall);
+        return true;
+    }
+    bool SendBonusCancel() override
+    {
+        m_kCalls.push_back("6/80");
+        return true;
+    }
 
     std::vector<std::string> m_kCalls;
     CAppObjectBase* m_pkAvatar = nullptr;
