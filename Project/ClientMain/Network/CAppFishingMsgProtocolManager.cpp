@@ -16,16 +16,6 @@
 
 namespace
 {
-// A finite float: a point the server names is placed in the scene and turned toward.
-bool ReadF32(CAppMsgReader& kReader, float& fOut)
-{
-    std::uint32_t uiBits = 0;
-    if (!kReader.U32(uiBits))
-        return false;
-    std::memcpy(&fOut, &uiBits, sizeof fOut);
-    return std::isfinite(fOut);
-}
-
 std::uint32_t FloatBits(float fValue)
 {
     std::uint32_t uiBits = 0;
@@ -41,7 +31,7 @@ template <class T> bool PostAction(const char* pMsg, std::uint32_t uiLength)
     std::uint32_t uiObjectID = 0;
     float fX = 0.0f;
     float fY = 0.0f;
-    if (!kReader.U32(uiSecondID) || !kReader.U32(uiObjectID) || !ReadF32(kReader, fX) || !ReadF32(kReader, fY))
+    if (!kReader.U32(uiSecondID) || !kReader.U32(uiObjectID) || !kReader.FiniteF32(fX) || !kReader.FiniteF32(fY))
         return false;
     T* pkCommand = new T;
     pkCommand->SetFields(uiSecondID, uiObjectID, NiVector3(fX, fY, 0.0f));
@@ -150,8 +140,8 @@ bool CAppFishingMsgProtocolManager::RecvFishingResult(const char* pMsg, std::uin
     float fY = 0.0f;
     std::uint8_t ucKind = 0;
     std::uint16_t usIndex = 0;
-    if (!kReader.U32(uiSecondID) || !kReader.U32(uiObjectID) || !kReader.U8(ucCaught) || !ReadF32(kReader, fX) ||
-        !ReadF32(kReader, fY) || !kReader.U8(ucKind) || !kReader.U16(usIndex))
+    if (!kReader.U32(uiSecondID) || !kReader.U32(uiObjectID) || !kReader.U8(ucCaught) || !kReader.FiniteF32(fX) ||
+        !kReader.FiniteF32(fY) || !kReader.U8(ucKind) || !kReader.U16(usIndex))
         return false;
     auto* pkCommand = new CmdFishingResult;
     pkCommand->SetFields(uiSecondID, uiObjectID, NiVector3(fX, fY, 0.0f));

@@ -4,6 +4,7 @@
 // short or lying message is refused instead of read beyond its end. No allocation; any thread.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -57,6 +58,16 @@ public:
         uiOut = static_cast<std::uint32_t>(a[0]) | (static_cast<std::uint32_t>(a[1]) << 8) |
                 (static_cast<std::uint32_t>(a[2]) << 16) | (static_cast<std::uint32_t>(a[3]) << 24);
         return true;
+    }
+    // A float that is a finite number: a position or heading no object can take (NaN, infinity) fails like a
+    // short read, except that the reader is not poisoned.
+    bool FiniteF32(float& fOut)
+    {
+        std::uint32_t uiBits = 0;
+        if (!U32(uiBits))
+            return false;
+        std::memcpy(&fOut, &uiBits, sizeof fOut);
+        return std::isfinite(fOut);
     }
 
     // The rest of the payload holds ullCount records of uiSize bytes (a count from the message, checked before

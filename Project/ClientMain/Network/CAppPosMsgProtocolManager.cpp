@@ -49,22 +49,11 @@ namespace
 {
 constexpr float HEADING_TO_RADIANS = 0.005493248f * 0.017453292f;
 
-// A float of the message; a value that is not a finite number (a position or heading no object can take) refuses
-// the message like a short one.
-bool ReadF32(CAppMsgReader& kReader, float& fOut)
-{
-    std::uint32_t uiBits = 0;
-    if (!kReader.U32(uiBits))
-        return false;
-    std::memcpy(&fOut, &uiBits, sizeof fOut);
-    return std::isfinite(fOut);
-}
-
 // A u32 (a flag or an object id) followed by a position, as the placement messages carry them.
 bool ReadWordAndPosition(CAppMsgReader& kReader, std::uint32_t& uiWord, NiVector3& kPosition)
 {
-    return kReader.U32(uiWord) && ReadF32(kReader, kPosition.x) && ReadF32(kReader, kPosition.y) &&
-           ReadF32(kReader, kPosition.z);
+    return kReader.U32(uiWord) && kReader.FiniteF32(kPosition.x) && kReader.FiniteF32(kPosition.y) &&
+           kReader.FiniteF32(kPosition.z);
 }
 
 // Ground under an object: asked from this far above the map's height.
@@ -199,8 +188,8 @@ bool CAppPosMsgProtocolManager::RecvMapIn(const char* pMsg, std::uint32_t uiLeng
     std::uint32_t uiOwnID = 0;
     float afPosition[3] = {};
     std::uint16_t usHeading = 0;
-    if (!kReader.U32(uiValue) || !kReader.U32(uiOwnID) || !ReadF32(kReader, afPosition[0]) ||
-        !ReadF32(kReader, afPosition[1]) || !ReadF32(kReader, afPosition[2]) || !kReader.U16(usHeading))
+    if (!kReader.U32(uiValue) || !kReader.U32(uiOwnID) || !kReader.FiniteF32(afPosition[0]) ||
+        !kReader.FiniteF32(afPosition[1]) || !kReader.FiniteF32(afPosition[2]) || !kReader.U16(usHeading))
         return false;
     SetAvatarObjectID(uiOwnID);
     CAppMainActorHud::SetAvatarID(uiOwnID);
@@ -234,7 +223,7 @@ bool CAppPosMsgProtocolManager::RecvCreateObject(const char* pMsg, std::uint32_t
     float fX = 0.0f;
     float fY = 0.0f;
     if (!kReader.U32(uiInfoWord) || !kReader.U8(ucType) || !kReader.U16(usRecord) || !kReader.U32(kInfo.m_uiObjectID) ||
-        !kReader.U32(kInfo.m_uiSecondID) || !kReader.U32(uiValue) || !ReadF32(kReader, fX) || !ReadF32(kReader, fY) ||
+        !kReader.U32(kInfo.m_uiSecondID) || !kReader.U32(uiValue) || !kReader.FiniteF32(fX) || !kReader.FiniteF32(fY) ||
         !kReader.Skip(4) || !kReader.U16(usHeading) || !kReader.Skip(1) || !kReader.U32(uiPvP) ||
         !kReader.U32(uiAlignment) || !kReader.Bytes(aucBytes, 2) || !kReader.U32(auiWords[0]) ||
         !kReader.U32(auiWords[1]) || !kReader.U32(auiWords[2]) || !kReader.U32(auiWords[3]) || !kReader.U8(ucLast))
@@ -288,8 +277,8 @@ bool CAppPosMsgProtocolManager::RecvMoveActor(const char* pMsg, std::uint32_t ui
     std::uint32_t uiValue = 0;
     std::uint8_t ucFlag = 0;
     if (!kReader.U32(uiObjectID) || !kReader.U32(auiValues[0]) || !kReader.U32(auiValues[1]) ||
-        !kReader.U32(auiValues[2]) || !ReadF32(kReader, afPosition[0]) || !ReadF32(kReader, afPosition[1]) ||
-        !ReadF32(kReader, afPosition[2]) || !kReader.U32(uiValue) || !kReader.U8(ucFlag))
+        !kReader.U32(auiValues[2]) || !kReader.FiniteF32(afPosition[0]) || !kReader.FiniteF32(afPosition[1]) ||
+        !kReader.FiniteF32(afPosition[2]) || !kReader.U32(uiValue) || !kReader.U8(ucFlag))
         return false;
     if (uiObjectID == GetAvatarObjectID())
         return true;
@@ -308,9 +297,9 @@ bool CAppPosMsgProtocolManager::RecvMoveShip(const char* pMsg, std::uint32_t uiL
     float fFinalHeading = 0.0f;
     std::uint32_t uiValue = 0;
     float fTurnDegrees = 0.0f;
-    if (!kReader.U32(uiObjectID) || !kReader.Skip(12) || !ReadF32(kReader, afTarget[0]) ||
-        !ReadF32(kReader, afTarget[1]) || !kReader.Skip(4) || !ReadF32(kReader, fFinalHeading) ||
-        !kReader.U32(uiValue) || !ReadF32(kReader, fTurnDegrees))
+    if (!kReader.U32(uiObjectID) || !kReader.Skip(12) || !kReader.FiniteF32(afTarget[0]) ||
+        !kReader.FiniteF32(afTarget[1]) || !kReader.Skip(4) || !kReader.FiniteF32(fFinalHeading) ||
+        !kReader.U32(uiValue) || !kReader.FiniteF32(fTurnDegrees))
         return false;
     // The player's own ship is steered by its control from the keys; the server's course for it is not followed.
     if (uiObjectID == GetAvatarObjectID() && GetAvatarShip())
@@ -728,8 +717,8 @@ bool CAppPosMsgProtocolManager::RecvKeyboardMoveActor(const char* pMsg, std::uin
     NiVector3 kDirection(0.0f, 0.0f, 0.0f);
     std::uint32_t uiValue = 0;
     std::uint8_t aucBytes[3] = {};
-    if (!ReadWordAndPosition(kReader, uiObjectID, kPosition) || !ReadF32(kReader, kDirection.x) ||
-        !ReadF32(kReader, kDirection.y) || !ReadF32(kReader, kDirection.z) || !kReader.U32(uiValue) ||
+    if (!ReadWordAndPosition(kReader, uiObjectID, kPosition) || !kReader.FiniteF32(kDirection.x) ||
+        !kReader.FiniteF32(kDirection.y) || !kReader.FiniteF32(kDirection.z) || !kReader.U32(uiValue) ||
         !kReader.Bytes(aucBytes, 3))
         return false;
     if (uiObjectID == GetAvatarObjectID())

@@ -525,10 +525,9 @@ TEST_F(CAppLootingSystemTest, TheDemoLootFormListsTheCorpsesRowsUnderItsName)
     const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
     if (!pcFolder)
         GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
-    // The demo form takes the place of the fixture's bare one.
+    // The demo form (the top layer includes it) takes the place of the fixture's bare one.
     m_pkForm->SetID(-1);
-    ASSERT_TRUE(
-        CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/GameUIInclude_Top.xml").c_str(), 2));
+    ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/ItemLooting.xml").c_str(), 2));
     UIObjectBase::SetScreenSize(1024, 768);
     Drop(Money(1, 1500));
     CAppDropEntry kTheirs = Money(2, 5);
