@@ -800,6 +800,12 @@ BENCHMARK(BM_BuffTimeTextsAgainstChangesOnly)->UseRealTime()->Unit(benchmark::kM
 // factory and filling an icon list with their icons directly.
 void BM_ServerItemsAgainstDirectIcons(benchmark::State& kState)
 {
+    // The tables' objects come from the engine's heap: run alone, the benchmark starts the engine itself.
+    if (!NiEngineGetInitSettings())
+    {
+        NiMainLibrary::Register();
+        NiEngineStartup();
+    }
     const std::filesystem::path kFolder =
         std::filesystem::temp_directory_path() / ("bench_items_" + std::to_string(::getpid()));
     const bool bOwnRegistries = CAppDataRegistry::GetInstancePointer() == nullptr;

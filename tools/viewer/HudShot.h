@@ -13,6 +13,7 @@
 // they exist. Stop undoes everything Start made. Main thread.
 #pragma once
 
+#include "DemoSkillTables.h"
 #include "NiColor.h"
 #include "NiRefPtr.h"
 #include "NiVector3.h"
@@ -178,7 +179,10 @@ public:
     static constexpr std::uint16_t BAR_POTION_SERIAL = 5, BAR_POTION_BAG_SLOT = 0, BAR_BULLET_BAG_SLOT = 3;
     static constexpr std::uint8_t BAR_SKILL_SLOT = 9;
     static constexpr float BAR_COOLDOWN_TOTAL = 10.0f, BAR_COOLDOWN_ELAPSED = 4.0f;
-    static inline const NiColor BAR_SKILL_COLOR{0.9f, 0.3f, 0.8f};
+    // The skill's icon is the demo skill tables' sheet of its act type (the skill window shows the same sheet).
+    static inline const NiColor BAR_SKILL_COLOR{DemoSkillTables::ICON_COLOURS[0][0] / 255.0f,
+                                                DemoSkillTables::ICON_COLOURS[0][1] / 255.0f,
+                                                DemoSkillTables::ICON_COLOURS[0][2] / 255.0f};
     static inline const NiColor BAR_MARK_COLOR{1.0f, 1.0f, 0.0f};
     // The top-left pixel of a bar cell: row 0 the main row, 1-4 the extension rows above it; position 0-11.
     static void GetBarCell(std::int32_t iRow, std::int32_t iPosition, std::int32_t& iX, std::int32_t& iY);

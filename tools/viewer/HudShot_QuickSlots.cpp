@@ -213,9 +213,8 @@ bool HudShot::FillQuickSlots()
     m_spBarServices->m_spSkill = std::make_unique<CAppActiveSkillObject>(act_type_skill, 1);
     m_spBarServices->m_spSkill->SetListIndex(BAR_SKILL_SLOT);
     m_spBarServices->m_spSkill->SetLearnt(true);
-    // The icon arrays read the sheets as soon as the slots are placed.
-    if (!WriteBarIconSheets(pkPotion->GetIconName().c_str(), ICON_COLOR) ||
-        !WriteBarIconSheets(m_spBarServices->m_spSkill->GetIconName().c_str(), BAR_SKILL_COLOR))
+    // The icon arrays read the sheets as soon as the slots are placed; the skill's sheet is the demo skill tables'.
+    if (!WriteBarIconSheets(pkPotion->GetIconName().c_str(), ICON_COLOR))
         return false;
 
     pkBar->SetMode(CAppQuickSlotSystem::MODE_LAND);

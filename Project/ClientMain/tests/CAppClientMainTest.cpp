@@ -607,7 +607,13 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppLootingSystem",
                                                        "CAppCrewEmploySystem",
                                                        "CAppSelectShipPopup",
-                                                       "CAppQuickSlotSystem"};
+                                                       "CAppQuickSlotSystem",
+                                                       "CAppPetCommandBar",
+                                                       "CAppRandomBoxSystem",
+                                                       "CAppBonusSkillQuizSystem",
+                                                       "CAppNPCShopSystem",
+                                                       "CAppPCTradeSystem",
+                                                       "CAppFreeMarketSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
