@@ -16,8 +16,8 @@
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppStringTable.h"
-#include "CAppUIManager.h"
 #include "CAppStructData.h"
+#include "CAppUIManager.h"
 #include "CTimerCommandMgr.h"
 #include "CmdLevelTrial.h"
 #include "NiEngineFile.h"
@@ -212,8 +212,8 @@ void CAppLevelTrialSystem::CancelAccept()
 
 void CAppLevelTrialSystem::ShowNoticeBox(const char* pcTitleKey, const char* pcTextKey, const char* pcParameter)
 {
-    CAppNetBoxSpec kSpec;
-    kSpec.m_kTitle = TrialText(pcTitleKey);
+    CAppNetBoxLayout kLayout;
+    kLayout.m_kTitle = TrialText(pcTitleKey);
     std::string kText = TrialText(pcTextKey);
     if (pcParameter)
     {
@@ -221,31 +221,31 @@ void CAppLevelTrialSystem::ShowNoticeBox(const char* pcTitleKey, const char* pcT
         if (stAt != std::string::npos)
             kText.replace(stAt, 2, pcParameter);
     }
-    kSpec.m_kText = kText;
-    kSpec.m_iKind = 0;
-    kSpec.m_iPosition = 1;
-    kSpec.m_bModal = true;
+    kLayout.m_kText = kText;
+    kLayout.m_iKind = 0;
+    kLayout.m_iPosition = 1;
+    kLayout.m_bModal = true;
     // The button also takes the NPC dialog back to its first page.
-    kSpec.m_kLeftLinks = {{"CID_PORTRAIT_CHANGESTATE", "0"}, {"CID_CLOSETOWER_REQUEST", "0"}};
-    CAppNetMessageBox::Get()->ShowSpec(kSpec);
+    kLayout.m_kLeftLinks = {{"CID_PORTRAIT_CHANGESTATE", "0"}, {"CID_CLOSETOWER_REQUEST", "0"}};
+    CAppNetMessageBox::Get()->ShowLayout(kLayout);
 }
 
 void CAppLevelTrialSystem::ShowConfirmBox(const char* pcTitleKey, const char* pcTextKey, const char* pcOK,
                                           const char* pcOKCaption, const char* pcCancel, const char* pcCancelCaption)
 {
-    CAppNetBoxSpec kSpec;
-    kSpec.m_kTitle = TrialText(pcTitleKey);
-    kSpec.m_kText = TrialText(pcTextKey);
-    kSpec.m_iKind = 1;
-    kSpec.m_iPosition = 1;
-    kSpec.m_bModal = true;
-    kSpec.m_kLeftLinks = {{pcOK, ""}};
-    kSpec.m_kLeftCaption = TrialText(pcOKCaption);
-    kSpec.m_kRightLinks = {{pcCancel, ""}};
-    kSpec.m_kRightCaption = TrialText(pcCancelCaption);
+    CAppNetBoxLayout kLayout;
+    kLayout.m_kTitle = TrialText(pcTitleKey);
+    kLayout.m_kText = TrialText(pcTextKey);
+    kLayout.m_iKind = 1;
+    kLayout.m_iPosition = 1;
+    kLayout.m_bModal = true;
+    kLayout.m_kLeftLinks = {{pcOK, ""}};
+    kLayout.m_kLeftCaption = TrialText(pcOKCaption);
+    kLayout.m_kRightLinks = {{pcCancel, ""}};
+    kLayout.m_kRightCaption = TrialText(pcCancelCaption);
     // The box counts down what is left of the running countdown and then cancels.
-    kSpec.m_fCountDown = m_fRemaining > 0.0f ? m_fRemaining : 0.0f;
-    m_iConfirmBox = CAppNetMessageBox::Get()->ShowSpec(kSpec);
+    kLayout.m_fCountDown = m_fRemaining > 0.0f ? m_fRemaining : 0.0f;
+    m_iConfirmBox = CAppNetMessageBox::Get()->ShowLayout(kLayout);
 }
 
 void CAppLevelTrialSystem::ShowEnterConfirm()
@@ -262,16 +262,16 @@ void CAppLevelTrialSystem::ShowExitConfirm()
 
 void CAppLevelTrialSystem::ShowExitNotice()
 {
-    CAppNetBoxSpec kSpec;
-    kSpec.m_kTitle = TrialText("EXIT");
-    kSpec.m_kText = TrialText("TOWER_EXIT_CONFIRM_MSG");
-    kSpec.m_iKind = 0;
-    kSpec.m_iPosition = 1;
-    kSpec.m_bModal = false;
-    kSpec.m_kRightLinks = {{"CID_LEVELTRIAL_EXIT_RUN", ""}};
-    kSpec.m_kRightCaption = TrialText("EXIT");
-    kSpec.m_fCountDown = m_fRemaining > 0.0f ? m_fRemaining : 0.0f;
-    CAppNetMessageBox::Get()->ShowSpec(kSpec);
+    CAppNetBoxLayout kLayout;
+    kLayout.m_kTitle = TrialText("EXIT");
+    kLayout.m_kText = TrialText("TOWER_EXIT_CONFIRM_MSG");
+    kLayout.m_iKind = 0;
+    kLayout.m_iPosition = 1;
+    kLayout.m_bModal = false;
+    kLayout.m_kRightLinks = {{"CID_LEVELTRIAL_EXIT_RUN", ""}};
+    kLayout.m_kRightCaption = TrialText("EXIT");
+    kLayout.m_fCountDown = m_fRemaining > 0.0f ? m_fRemaining : 0.0f;
+    CAppNetMessageBox::Get()->ShowLayout(kLayout);
 }
 
 UIObjectBase* CAppLevelTrialSystem::OpenWindow(Window eWindow, std::int16_t sX, std::int16_t sY)
@@ -544,7 +544,8 @@ void CAppLevelTrialSystem::FillResultView()
     constexpr std::size_t PARTY_SIZE = 72;
     constexpr std::size_t PARTY_COUNT = RANKING_SIZE / PARTY_SIZE;
     constexpr std::size_t PLACES = 6;
-    const auto MakeList = [this](const char* pcName, std::uint16_t usIcons, std::uint16_t usStrings) {
+    const auto MakeList = [this](const char* pcName, std::uint16_t usIcons, std::uint16_t usStrings)
+    {
         auto* pkList = static_cast<CAppStructListData*>(WindowItem(RESULT_WINDOW, pcName, eSTRUCTLIST));
         if (pkList && !pkList->GetLayout())
         {

@@ -43,15 +43,16 @@ std::int32_t CAppNetMessageBox::Show(const char* pcTitle, const char* pcText, st
     return pkBox->GetID();
 }
 
-std::int32_t CAppNetMessageBox::ShowSpec(const CAppNetBoxSpec& kSpec)
+std::int32_t CAppNetMessageBox::ShowLayout(const CAppNetBoxLayout& kLayout)
 {
     UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox(
-        kSpec.m_kTitle.c_str(), kSpec.m_kText.c_str(), kSpec.m_iKind, kSpec.m_iPosition, kSpec.m_bModal);
+        kLayout.m_kTitle.c_str(), kLayout.m_kText.c_str(), kLayout.m_iKind, kLayout.m_iPosition, kLayout.m_bModal);
     if (!pkBox)
         return -1;
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     const auto Link = [pkCommands](UIButton* pkButton, const std::vector<std::pair<std::string, std::string>>& kLinks,
-                                   const std::string& kCaption) {
+                                   const std::string& kCaption)
+    {
         if (!pkButton)
             return;
         if (!kCaption.empty())
@@ -63,12 +64,12 @@ std::int32_t CAppNetMessageBox::ShowSpec(const CAppNetBoxSpec& kSpec)
                 pkButton->AddCommandLink(iCommand, kLink.second.c_str());
         }
     };
-    Link(pkBox->m_pkLeftButton, kSpec.m_kLeftLinks, kSpec.m_kLeftCaption);
-    Link(pkBox->m_pkRightButton, kSpec.m_kRightLinks, kSpec.m_kRightCaption);
-    if (kSpec.m_fCountDown > 0.0f)
+    Link(pkBox->m_pkLeftButton, kLayout.m_kLeftLinks, kLayout.m_kLeftCaption);
+    Link(pkBox->m_pkRightButton, kLayout.m_kRightLinks, kLayout.m_kRightCaption);
+    if (kLayout.m_fCountDown > 0.0f)
     {
         pkBox->m_bMinSec = true;
-        pkBox->SetCountDown(true, kSpec.m_fCountDown);
+        pkBox->SetCountDown(true, kLayout.m_fCountDown);
     }
     return pkBox->GetID();
 }

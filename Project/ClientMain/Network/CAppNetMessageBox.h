@@ -12,7 +12,7 @@
 // A box with its buttons spelled out: kind, position and modality of UIMessageBoxManager, the command links of
 // each button (name, argument; an unregistered name is left out), optional button captions (already looked up)
 // and a count-down that fires the right button when it runs out (0: none).
-struct CAppNetBoxSpec
+struct CAppNetBoxLayout
 {
     std::string m_kTitle;
     std::string m_kText;
@@ -39,8 +39,9 @@ public:
     // The box's id, or -1 when no box was opened (the same text is open already, or there is no box template).
     virtual std::int32_t Show(const char* pcTitle, const char* pcText, std::int32_t iKind, bool bModal,
                               const char* pcCommand, bool bBothButtons);
-    // The box of the spec; its id, or -1 when none opened.
-    virtual std::int32_t ShowSpec(const CAppNetBoxSpec& kSpec);
+    // A box as the layout describes it (kind, place, buttons with their links and captions, countdown); its id, or
+    // -1 when none opened.
+    virtual std::int32_t ShowLayout(const CAppNetBoxLayout& kLayout);
     virtual void Close(std::int32_t iID);
     // Whether the box of the id is open.
     virtual bool IsOpen(std::int32_t iID);

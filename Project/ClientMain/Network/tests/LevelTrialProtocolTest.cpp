@@ -53,8 +53,10 @@ class NoCommand : public CAppCommandBase
 {
     AppDeclareCommand(NoCommand, CAppCommandBase)
 
-public:
-    std::int32_t Execute() override { return 0; }
+        public : std::int32_t Execute() override
+    {
+        return 0;
+    }
 };
 
 Bytes State(std::uint8_t ucState, std::uint32_t uiMs, std::uint8_t ucFloor, std::uint8_t ucCount)
@@ -320,7 +322,7 @@ TEST_F(LevelTrialProtocolTest, BoxesCarryTheTrialsCommandsAndCountDown)
     CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
     ASSERT_TRUE(Dispatch(33, 2, PayloadBuilder().U32(1).Get()));
     ASSERT_EQ(m_kBoxes.m_kSpecs.size(), 1u);
-    const CAppNetBoxSpec& kNotice = m_kBoxes.m_kSpecs[0];
+    const CAppNetBoxLayout& kNotice = m_kBoxes.m_kSpecs[0];
     EXPECT_EQ(kNotice.m_kText, "in use");
     EXPECT_EQ(kNotice.m_iKind, 0);
     EXPECT_EQ(kNotice.m_iPosition, 1);
@@ -329,7 +331,8 @@ TEST_F(LevelTrialProtocolTest, BoxesCarryTheTrialsCommandsAndCountDown)
     EXPECT_EQ(kNotice.m_kLeftLinks, (Links{{"CID_PORTRAIT_CHANGESTATE", "0"}, {"CID_CLOSETOWER_REQUEST", "0"}}));
 
     pkTrial->SetRemainingSeconds(42.0f);
-    const auto Run = [](const char* pcName) {
+    const auto Run = [](const char* pcName)
+    {
         CAppCommandBase* pkCommand = CAppCommandManager::GetInstance()->CreateCommand(pcName);
         ASSERT_NE(pkCommand, nullptr) << pcName;
         pkCommand->Execute();
@@ -351,7 +354,7 @@ TEST_F(LevelTrialProtocolTest, BoxesCarryTheTrialsCommandsAndCountDown)
     for (const Case& kCase : akCases)
     {
         Run(kCase.m_pcCommand);
-        const CAppNetBoxSpec& kBox = m_kBoxes.m_kSpecs.back();
+        const CAppNetBoxLayout& kBox = m_kBoxes.m_kSpecs.back();
         EXPECT_EQ(kBox.m_kTitle, kCase.m_pcTitle);
         EXPECT_EQ(kBox.m_iKind, 1);
         EXPECT_TRUE(kBox.m_bModal);
@@ -381,21 +384,23 @@ TEST_F(LevelTrialProtocolTest, TheResultWindowShowsTheOwnAndTheBestPartiesAndClo
                                              "<class name=\"UIForm\"><BaseInfo id=\"UID_RANKER_MEMBER_LIST\" "
                                              "ltwh=\"0, 0, 10, 10\" show=\"FALSE\" /></class>"));
     LoadStrings({"FLOOR\tF", "TOWER_OUT\tout"});
-    const auto Name = [](Bytes& kData, std::size_t stAt, const char* pcName) {
+    const auto Name = [](Bytes& kData, std::size_t stAt, const char* pcName)
+    {
         for (std::size_t i = 0; pcName[i]; ++i)
             kData[stAt + 2 * i] = static_cast<std::uint8_t>(pcName[i]);
     };
-    const auto Time = [](Bytes& kData, std::size_t stAt, std::uint32_t uiMs) {
+    const auto Time = [](Bytes& kData, std::size_t stAt, std::uint32_t uiMs)
+    {
         for (int i = 0; i < 4; ++i)
             kData[stAt + i] = static_cast<std::uint8_t>(uiMs >> (8 * i));
     };
     Bytes kRanking(CAppLevelTrialSystem::RANKING_SIZE, 0);
-    kRanking[0] = 4;              // the best party
-    kRanking[13] = 6;             // floor 7
-    Time(kRanking, 14, 3725000);  // 1:02:05
+    kRanking[0] = 4;             // the best party
+    kRanking[13] = 6;            // floor 7
+    Time(kRanking, 14, 3725000); // 1:02:05
     Name(kRanking, 18, "Boss");
-    kRanking[72] = 2;             // a second party of two
-    kRanking[73] = 1;             // class 1, gender 1: "ccf6"
+    kRanking[72] = 2; // a second party of two
+    kRanking[73] = 1; // class 1, gender 1: "ccf6"
     kRanking[74] = 1;
     kRanking[72 + 13] = 2;
     Name(kRanking, 72 + 18, "Lead");
@@ -416,7 +421,8 @@ TEST_F(LevelTrialProtocolTest, TheResultWindowShowsTheOwnAndTheBestPartiesAndClo
     EXPECT_TRUE(Shown(CAppLevelTrialSystem::RESULT_FORM));
     EXPECT_TRUE(CAppUIManager::GetInstance()->FindObject("UID_RANKER_MEMBER_LIST")->IsShow());
     CAppDataRegistry* pkItems = CAppDataRegistry::GetInstance();
-    const auto UInt = [pkItems](const char* pcName) {
+    const auto UInt = [pkItems](const char* pcName)
+    {
         const auto* pkItem = static_cast<const CAppUIntData*>(pkItems->Find(pcName));
         return pkItem ? pkItem->GetUInt() : 9999u;
     };

@@ -44,13 +44,13 @@ public:
         m_kShown.push_back({pcTitle, pcText, iKind, bModal, pcCommand ? pcCommand : "", bBothButtons});
         return m_iNextID++;
     }
-    std::int32_t ShowSpec(const CAppNetBoxSpec& kSpec) override
+    std::int32_t ShowLayout(const CAppNetBoxLayout& kLayout) override
     {
-        m_kSpecs.push_back(kSpec);
+        m_kSpecs.push_back(kLayout);
         std::string kCommands;
-        for (const auto& kLink : kSpec.m_kLeftLinks)
+        for (const auto& kLink : kLayout.m_kLeftLinks)
             kCommands += (kCommands.empty() ? "" : " ") + kLink.first;
-        m_kShown.push_back({kSpec.m_kTitle, kSpec.m_kText, kSpec.m_iKind, kSpec.m_bModal, kCommands, false});
+        m_kShown.push_back({kLayout.m_kTitle, kLayout.m_kText, kLayout.m_iKind, kLayout.m_bModal, kCommands, false});
         return m_iNextID++;
     }
     void Close(std::int32_t iID) override { m_kClosed.push_back(iID); }
@@ -80,8 +80,8 @@ public:
     }
 
     std::vector<ShownBox> m_kShown;
-    // The boxes shown through ShowSpec, also listed in m_kShown.
-    std::vector<CAppNetBoxSpec> m_kSpecs;
+    // The boxes shown through ShowLayout, also listed in m_kShown.
+    std::vector<CAppNetBoxLayout> m_kSpecs;
     std::vector<std::int32_t> m_kClosed;
     std::vector<std::string> m_kSystem;
     std::int32_t m_iNextID = 1;

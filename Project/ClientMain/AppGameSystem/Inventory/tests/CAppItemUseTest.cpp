@@ -344,9 +344,9 @@ TEST_F(ItemUseTest, AppearanceItemsDrawTheirPartsInOrder)
         // Byte draws: part 3 (6), part 1 (6), part 2 (17), part 0 (low four bits).
         {45, 0, {0x105, 0x203, 0x314, 0x7A}, 0x0503030Au, true},
         {22, 0, {0x1, 0x4, 0x10, 0xFF}, 0x0110040Fu, true},
-        // Part 1 drawn equal to the current one is drawn again.
+        // A part 1 drawn equal to the current one is drawn again.
         {46, 0, {2, 20, 8, 5}, 0x04030503u, true},
-        // Part 3 drawn equal and never different: the last of seven more draws stands.
+        // A part 3 drawn equal and never different: the last of seven more draws stands.
         {47, 0, {4, 0x13, 4, 4, 4, 4, 4, 4, 4}, 0x04090203u, true},
         {49, 7, {}, 0x04090207u, false},
         {50, -1, {2, 8, 11}, 0x04090503u, false},
