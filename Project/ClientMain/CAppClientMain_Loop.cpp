@@ -212,6 +212,16 @@ void CAppClientMain::CountFrame()
             const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
             return !pkObject || pkObject->TestFlags(OBJ_STATE_DEAD);
         };
+        kHost.m_pfnObjectPlace = [](std::uint32_t uiObjectID, float& fX, float& fY)
+        {
+            const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+            const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+            if (!pkObject || !pkObject->GetNode())
+                return false;
+            fX = pkObject->GetNode()->GetTranslate().x;
+            fY = pkObject->GetNode()->GetTranslate().y;
+            return true;
+        };
         kHost.m_pfnChangeStage = [](const CAppDemoScript::Step& kStep)
         {
             CmdChangeStage* pkCommand = new CmdChangeStage;

@@ -1,5 +1,6 @@
 #include "CAppDemoScript.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,17 @@ bool ReadNumber(const std::string& kText, std::uint32_t& uiOut)
     if (kText.empty() || kText.size() > 9 || kText.find_first_not_of("0123456789") != std::string::npos)
         return false;
     uiOut = static_cast<std::uint32_t>(std::strtoul(kText.c_str(), nullptr, 10));
+    return true;
+}
+
+// A whole number with an optional leading minus, within +-1000000.
+bool ReadSigned(const std::string& kText, std::int32_t& iOut)
+{
+    const bool bMinus = !kText.empty() && kText[0] == '-';
+    std::uint32_t uiValue = 0;
+    if (!ReadNumber(bMinus ? kText.substr(1) : kText, uiValue) || uiValue > 1000000)
+        return false;
+    iOut = bMinus ? -static_cast<std::int32_t>(uiValue) : static_cast<std::int32_t>(uiValue);
     return true;
 }
 
@@ -68,6 +80,15 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
         {
             kStep.m_eKind = StepKind::eWaitDead;
             bGood = ReadNumber(kRest, kStep.m_uiNumber);
+        }
+        else if (kWord == "wait-at")
+        {
+            kStep.m_eKind = StepKind::eWaitAt;
+            const std::size_t stX = kRest.find(' ');
+            const std::size_t stY = stX == std::string::npos ? stX : kRest.find(' ', stX + 1);
+            bGood = stY != std::string::npos && ReadNumber(kRest.substr(0, stX), kStep.m_uiNumber) &&
+                    ReadSigned(kRest.substr(stX + 1, stY - stX - 1), kStep.m_iX) &&
+                    ReadSigned(kRest.substr(stY + 1), kStep.m_iY);
         }
         else if (kWord == "frames")
         {
@@ -221,6 +242,16 @@ void CAppDemoScript::OnFrame(const Host& kHost)
             if (!kHost.m_pfnIsObjectDead || !kHost.m_pfnIsObjectDead(kStep.m_uiNumber))
                 return;
             break;
+        case StepKind::eWaitAt:
+        {
+            float fX = 0.0f;
+            float fY = 0.0f;
+            if (!kHost.m_pfnObjectPlace || !kHost.m_pfnObjectPlace(kStep.m_uiNumber, fX, fY) ||
+                std::fabs(fX - static_cast<float>(kStep.m_iX)) > 1.0f ||
+                std::fabs(fY - static_cast<float>(kStep.m_iY)) > 1.0f)
+                return;
+            break;
+        }
         case StepKind::eLayout:
             if (!kHost.m_pfnIsFormShown || !kHost.m_pfnIsFormShown(kStep.m_kName.c_str()))
                 return;

@@ -14,6 +14,7 @@
 //   hover-object ID     the mouse moved to where the registered object of the id stands on screen (its bound's
 //                       centre through the current camera), so a moving actor is met where it is this frame
 //   right-click-object ID  a right click there
+//   wait-at ID X Y      wait until the registered object of the id stands within a unit of the world point (X, Y)
 //   object ID           print the registered object's state ("gameclient: object ID hp H of M dead D")
 //   item DID_NAME       print a data item's value as the UI shows it ("gameclient: item DID_NAME VALUE"; a gauge's
 //                       value and its maximum as "V of M")
@@ -56,7 +57,8 @@ public:
         eRightClickObject,
         eObject,
         eItem,
-        eWaitDead
+        eWaitDead,
+        eWaitAt
     };
     struct Step
     {
@@ -64,7 +66,8 @@ public:
         std::string m_kName;
         std::string m_kValue;
         std::uint32_t m_uiNumber = 0;
-        // Click point; the key's virtual-key code and an object's id are m_uiNumber; seconds are m_fSeconds.
+        // Click point (a world point's for wait-at); the key's virtual-key code and an object's id are m_uiNumber;
+        // seconds are m_fSeconds.
         std::int32_t m_iX = 0;
         std::int32_t m_iY = 0;
         float m_fSeconds = 0.0f;
@@ -91,6 +94,8 @@ public:
         std::function<void(std::uint32_t uiObjectID)> m_pfnObject;
         // True once the object of the id lies dead on the client (or has left the world).
         std::function<bool(std::uint32_t uiObjectID)> m_pfnIsObjectDead;
+        // Where the registered object of the id stands in the world; false when it is unknown.
+        std::function<bool(std::uint32_t uiObjectID, float& fX, float& fY)> m_pfnObjectPlace;
         std::function<void(const std::string& kLine)> m_pfnPrint;
     };
 

@@ -28,13 +28,13 @@ nettest::Bytes MerchantShip()
 }
 
 // The course: the target at 16 and 20, the final heading (radians) at 28, a value at 32, the turn rate in degrees
-// at 36.
+// at 36. Moored, the ship turns to heading 0, its sails' full width towards the character's ship.
 nettest::Bytes MerchantCourse()
 {
     PayloadBuilder kCourse;
     kCourse.U32(MERCHANT_SHIP_ID).U32(0).U32(0).U32(0);
     kCourse.U32(std::bit_cast<std::uint32_t>(MERCHANT_TARGET_X)).U32(std::bit_cast<std::uint32_t>(MERCHANT_Y)).U32(0);
-    return kCourse.U32(std::bit_cast<std::uint32_t>(3.1415927f)).U32(0).U32(std::bit_cast<std::uint32_t>(30.0f)).Get();
+    return kCourse.U32(std::bit_cast<std::uint32_t>(0.0f)).U32(0).U32(std::bit_cast<std::uint32_t>(30.0f)).Get();
 }
 } // namespace seaarrival
 

@@ -818,7 +818,9 @@ bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
             kError = "cannot write " + kBase + ".ini";
             return false;
         }
-        std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[OCEAN_RENDERING]\nSHADER_TYPE=0\nFREQ=0.002\nAMP=60\n"
+        // A gentle swell: ships float on the waves while the water is drawn flat, so a swell higher than the demo
+        // hulls would sink them under it.
+        std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[OCEAN_RENDERING]\nSHADER_TYPE=0\nFREQ=0.002\nAMP=10\n"
                              "FOG_DEPTH=1600\nFOG_COLOR_R=32\nFOG_COLOR_G=64\nFOG_COLOR_B=84\n");
         std::fclose(pkFile);
     }

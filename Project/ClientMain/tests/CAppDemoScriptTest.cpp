@@ -38,6 +38,11 @@ TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
         {"item DID_TARGETSTRLEVEL\n", nullptr},
         {"item UID_TARGET\n", "line 1: item UID_TARGET"},
         {"item\n", "line 1: item"},
+        {"wait-at 7001 -400 -1500\nwait-at 7001 0 25\n", nullptr},
+        {"wait-at 7001 -400\n", "line 1: wait-at 7001 -400"},
+        {"wait-at 7001 - 5\n", "line 1: wait-at 7001 - 5"},
+        {"wait-at -1 0 0\n", "line 1: wait-at -1 0 0"},
+        {"wait-at 1 2000000 0\n", "line 1: wait-at 1 2000000 0"},
     };
     for (const Case& kCase : akCases)
     {
@@ -135,6 +140,39 @@ TEST(CAppDemoScriptTest, LevelAndDeathWaitsHoldTheStepsUntilTheyAreMet)
     kBare.OnFrame(CAppDemoScript::Host());
     EXPECT_FALSE(kBare.IsDone());
     EXPECT_FALSE(kBare.Parse("wait-dead x\n", kError));
+}
+
+// A place wait holds until the object stands within a unit of the point, and for good without a host that knows the
+// object.
+TEST(CAppDemoScriptTest, APlaceWaitHoldsUntilTheObjectStandsThere)
+{
+    CAppDemoScript kScript;
+    std::string kError;
+    ASSERT_TRUE(kScript.Parse("wait-at 7001 -400 -1500\npost CID_A\n", kError));
+    bool bKnown = false;
+    float fX = 600.0f;
+    std::vector<std::string> kPosted;
+    CAppDemoScript::Host kHost;
+    kHost.m_pfnObjectPlace = [&](std::uint32_t uiObjectID, float& fOutX, float& fOutY)
+    {
+        fOutX = fX;
+        fOutY = -1500.4f;
+        return bKnown && uiObjectID == 7001;
+    };
+    kHost.m_pfnPost = [&](const std::string& kText) { kPosted.push_back(kText); };
+    kScript.OnFrame(kHost);
+    bKnown = true;
+    kScript.OnFrame(kHost);
+    fX = -398.5f;
+    kScript.OnFrame(kHost);
+    EXPECT_TRUE(kPosted.empty());
+    fX = -399.2f;
+    kScript.OnFrame(kHost);
+    EXPECT_EQ(kPosted, std::vector<std::string>{"CID_A"});
+    CAppDemoScript kBare;
+    ASSERT_TRUE(kBare.Parse("wait-at 5 0 0\n", kError));
+    kBare.OnFrame(CAppDemoScript::Host());
+    EXPECT_FALSE(kBare.IsDone());
 }
 
 // Object steps meet the object where the host sees it this frame; one out of view is passed over, and "object"

@@ -920,12 +920,14 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
         EXPECT_NEAR(pucWater[1], 76, 14) << uiX << " " << uiY;
         EXPECT_NEAR(pucWater[2], 153, 14) << uiX << " " << uiY;
     }
-    // The map's target camera orbits the avatar ship: its brown hull stands in the middle of the picture.
+    // The map's target camera orbits the avatar ship: its brown hull stands in the middle of the picture: the
+    // demo sea's gentle swell never sinks it under the water, which is drawn flat.
     const uint8_t* pucHull = kRgb.data() + (size_t(440) * uiWidth + 512) * 3;
     EXPECT_GT(pucHull[0], pucHull[2] + 60) << int(pucHull[0]) << " " << int(pucHull[1]) << " " << int(pucHull[2]);
     EXPECT_GT(pucHull[1], pucHull[2] + 20);
-    // The merchant's ship crosses the bow on the water far ahead (between the forms at the top and the avatar's
-    // hull): wherever it is on its course, its model covers a patch of the band that is water otherwise.
+    // The merchant's ship, moored far ahead at the end of its course across the bow (the shot waits for it), has
+    // turned its sails towards the avatar's ship: between the forms at the top and the avatar's hull, its model
+    // covers a patch of the band that is water otherwise.
     int iShipPixels = 0;
     for (std::uint32_t uiY = 200; uiY < 340; ++uiY)
         for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
