@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -823,7 +824,13 @@ void BM_ServerItemsAgainstDirectIcons(benchmark::State& kState)
         pkInventory->ApplyBagSize(kItems);
         CAppIconListData kDirect(-1);
         kDirect.SetSize(kItems);
-        double dInventory = 0.0, dDirect = 0.0;
+        // The least work the download must do: each item made, mapped by serial and its icon built and stored as
+        // it is placed; then every icon built and stored again by the bag's refresh, and the highlight pass storing
+        // each once more (every store notifies the list).
+        CAppIconListData kFloor(-1);
+        kFloor.SetSize(kItems);
+        std::map<uint16_t, std::unique_ptr<CAppItemBase>> kFloorItems;
+        double dInventory = 0.0, dDirect = 0.0, dFloor = 0.0;
         bool bPlaced = true;
         for (auto _ : kState)
         {
@@ -852,15 +859,46 @@ void BM_ServerItemsAgainstDirectIcons(benchmark::State& kState)
                     delete pkIcon;
             }
             const auto kEnd = Clock::now();
+            kFloorItems.clear();
+            const auto kFloorStart = Clock::now();
+            for (uint16_t i = 0; i < kItems; ++i)
+            {
+                CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
+                    static_cast<uint16_t>(i + 1), static_cast<uint8_t>(i), i % 2 ? 22 : 0, static_cast<uint16_t>(i % 4),
+                    nullptr, 0, 1 + i % 5, 0);
+                if (!pkItem)
+                    continue;
+                kFloorItems.emplace(pkItem->GetSerial(), std::unique_ptr<CAppItemBase>(pkItem));
+                CAppIconData* pkIcon = pkItem->CreateIcon();
+                if (pkIcon && !kFloor.SetAt(i, pkIcon))
+                    delete pkIcon;
+            }
+            for (auto& [usSerial, spItem] : kFloorItems)
+            {
+                CAppIconData* pkIcon = spItem->CreateIcon();
+                if (pkIcon && !kFloor.SetAt(static_cast<uint16_t>(usSerial - 1), pkIcon))
+                    delete pkIcon;
+            }
+            for (uint16_t i = 0; i < kItems; ++i)
+            {
+                if (CAppIconData* pkIcon = kFloor.GetAt(i))
+                    kFloor.SetAt(i, pkIcon);
+            }
+            const auto kFloorEnd = Clock::now();
             dInventory += std::chrono::duration<double>(kMiddle - kStart).count();
             dDirect += std::chrono::duration<double>(kEnd - kMiddle).count();
+            dFloor += std::chrono::duration<double>(kFloorEnd - kFloorStart).count();
             bPlaced = bPlaced && pkInventory->GetItemCount() == kItems && kDirect.GetUsedCount() == kItems &&
-                      pkInventory->GetSlotIcon(0, kItems - 1) != nullptr;
+                      kFloor.GetUsedCount() == kItems && pkInventory->GetSlotIcon(0, kItems - 1) != nullptr;
         }
         if (!bPlaced)
             kState.SkipWithError("the inventory did not place and show every item");
         kState.counters["ratio"] = dDirect > 0.0 ? dInventory / dDirect : 0.0;
+        // The required work against the direct reference, and the inventory against that floor.
+        kState.counters["floor"] = dDirect > 0.0 ? dFloor / dDirect : 0.0;
+        kState.counters["over_floor"] = dFloor > 0.0 ? dInventory / dFloor : 0.0;
         kState.SetItemsProcessed(int64_t(kState.iterations()) * kItems);
+        kFloorItems.clear();
         CAppInventorySystem::DestroyInstance();
         CAppItemFactory::DestroyInstance();
     }

@@ -10,6 +10,7 @@
 #include "CAppItemSkillServices.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppPetSystem.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillList.h"
@@ -104,6 +105,12 @@ std::int32_t CAppClientExplainLinks::GetFishingSkillLevel() const
     const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
     const CAppSkillObjectBase* pkSkill = pkWindow != nullptr ? pkWindow->FindLearntSkill("ck500000") : nullptr;
     return pkSkill != nullptr ? pkSkill->GetSkillLevelValue() : -1;
+}
+
+std::int32_t CAppClientExplainLinks::GetSummonedPetLevel() const
+{
+    const CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer();
+    return pkPets ? pkPets->GetSummonedLevel() : -1;
 }
 
 bool CAppClientExplainLinks::GetSkillAtTab(std::int32_t iPosition, std::int32_t& iActType,

@@ -638,6 +638,10 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
         kShown = {"UID_SKILLVIEW", "UID_CASTINGBAR_VIEW"};
         break;
     case eItemTooltip:
+    case eRingTooltip:
+    case eShellTooltip:
+    case ePetTooltip:
+    case eSkillTooltip:
     case eQuickSlotLand:
     case eQuickSlotSea:
         break;
@@ -691,8 +695,7 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
             pkForm->Draw(pkRenderer);
         }
     }
-    if (eShot == eItemTooltip)
-        DrawTooltip(pkRenderer);
+    DrawTooltip(pkRenderer, eShot);
 }
 
 void HudShot::StopWindows()

@@ -26,6 +26,7 @@
 
 class CAppObjectBase;
 class HudShotBarServices;
+class HudShotExplainServices;
 class HudShotMapHooks;
 class NiCamera;
 class NiRenderer;
@@ -132,7 +133,14 @@ public:
         // list and the owned-ship row; then the same window once the port's prices reached the goods.
         eEquipPanel,
         eCommercePrices,
-        eLoot
+        eLoot,
+        // The information windows beside a bag icon at TIP_ICON: a ring with the two worn rings compared to its
+        // left, a shell bundle while an NPC shop's buy window is open (its bundle price line), a dead combat pet
+        // (its state line red) and a character skill whose swords the player does not hold (the weapon line red).
+        eRingTooltip,
+        eShellTooltip,
+        ePetTooltip,
+        eSkillTooltip
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -170,8 +178,23 @@ public:
     static constexpr std::uint32_t TIP_EDGE_SIZE = 6;
     static inline const NiColor TIP_EDGE_COLOR{0.75f, 0.6f, 0.25f};
     static inline const NiColor TIP_MIDDLE_COLOR{0.08f, 0.1f, 0.2f};
-    // The information window the last item tooltip shot opened, null before one.
-    UIExplainWindow* GetTooltipWindow() const;
+    // The information window the last item tooltip shot opened, null before one; iWindow names the manager's
+    // window (0 the main one, 1 and 2 the comparison windows).
+    UIExplainWindow* GetTooltipWindow(std::int32_t iWindow = 0) const;
+    // The ring shot: the hovered ring is row TIP_RING_ROW of the accessory table, the worn rings the next two rows.
+    static constexpr std::uint16_t TIP_RING_ROW = 1;
+    // The shell shot: a bundle of TIP_SHELL_BUNDLE shells at TIP_SHELL_PRICE each, bought at the shop's tax rate
+    // TIP_SHOP_RATE (20 x 3 + 30: "90"). Whether the shop's buy window is open while the shot is drawn (default
+    // open).
+    static constexpr std::int32_t TIP_SHELL_BUNDLE = 20;
+    static constexpr float TIP_SHELL_PRICE = 3.0f, TIP_SHOP_RATE = 0.5f;
+    void SetTooltipShopOpen(bool bOpen) { m_bTipShopOpen = bOpen; }
+    // The pet shot: a combat pet of level TIP_PET_LEVEL, dead. The skill shot: the first demo land skill at level 2
+    // (a row the generated name table names), which needs swords.
+    static constexpr std::uint8_t TIP_PET_LEVEL = 20;
+    static constexpr std::uint16_t TIP_SKILL_ROW = DemoSkillTables::RowOf(0, 2);
+    // Requirement lines the player does not meet.
+    static inline const NiColor TIP_RED_COLOR{1.0f, 0.0f, 0.0f};
     // The quick-slot bar shots ("GameUIInclude_Bottom.xml"): on land three rows (a potion in its cooldown at
     // position 0, the linked bullets at 13, a skill of slot number BAR_SKILL_SLOT at 26), at sea page 2 (the potion
     // at position 3, the skill at 5). Item icons are ICON_COLOR, the skill's BAR_SKILL_COLOR, the link's corner
@@ -198,7 +221,8 @@ private:
     void StopWindows();
     bool StartTooltips(const std::filesystem::path& kUI, std::string& kError);
     void StopTooltips();
-    void DrawTooltip(NiRenderer* pkRenderer);
+    // Opens the shot's information window (and the ring's comparison windows) beside TIP_ICON and draws them.
+    void DrawTooltip(NiRenderer* pkRenderer, WindowShot eShot);
     bool StartScreenMessages(std::string& kError);
     // The generated item tables and the demo character's gun, bullets, goods and hull, with icon sheets for them.
     bool StartItems(const std::filesystem::path& kUI, std::string& kError);
@@ -226,6 +250,13 @@ private:
     std::unique_ptr<CAppObjectBase> m_spTarget;
     std::unique_ptr<CAppObjectBase> m_spEquipPlayer;
     NiRefPtr<UIIcon> m_spTipIcon;
+    bool m_bTipShopOpen = true;
+    // The answers the tooltip builders read of the demo character (HudShot_Tooltip.cpp).
+    struct TipServicesDeleter
+    {
+        void operator()(HudShotExplainServices* pkServices) const;
+    };
+    std::unique_ptr<HudShotExplainServices, TipServicesDeleter> m_spTipServices;
     std::string m_kSavedUIXmlPath;
     std::unique_ptr<HudShotMapHooks> m_spMapHooks;
     // Deleted where the services' class is complete (HudShot_QuickSlots.cpp).

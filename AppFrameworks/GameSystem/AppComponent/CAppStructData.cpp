@@ -171,6 +171,7 @@ void CAppStructListData::Update(float fTime, float fFrameTime)
     }
 }
 
+// Passes the hook on to the rows only: code that changes rows notifies the list's observers itself.
 void CAppStructListData::Refresh()
 {
     for (uint16_t i = 0; i < m_kRows.GetSize(); ++i)

@@ -16,6 +16,7 @@
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientPetLinks.h"
 #include "CAppClientOptionsTarget.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
@@ -30,6 +31,8 @@
 #include "CAppNPCShopSystem.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppPathManager.h"
+#include "CAppPetSystem.h"
+#include "CAppServerItemRecord.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
@@ -372,6 +375,41 @@ TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheShopTradeAndMarket)
     CAppNPCShopSystem::DestroyInstance();
     CAppPCTradeSystem::DestroyInstance();
     CAppFreeMarketSystem::DestroyInstance();
+}
+
+// A pet skill stone's tooltip compares its level with the pet that is out: the equipped pet item's record gives it
+// while its condition says the pet is out.
+TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheLevelOfThePetThatIsOut)
+{
+    CAppClientExplainLinks::Install();
+    CAppClientPetLinks::Install();
+    const CAppExplainServices& kServices = CAppExplainServices::Get();
+    EXPECT_EQ(kServices.GetSummonedPetLevel(), -1) << "no pet system";
+    CAppPetSystem::GetInstance();
+    EXPECT_EQ(kServices.GetSummonedPetLevel(), -1) << "no pet item";
+
+    std::uint8_t aucPet[208] = {};
+    aucPet[CAppPetSystem::RECORD_LEVEL] = 23;
+    const std::int32_t iOut = 1;
+    std::memcpy(aucPet + CAppPetSystem::RECORD_CONDITION, &iOut, sizeof iOut);
+    CAppServerItemRecord kRecord;
+    kRecord.m_usSerial = 70;
+    kRecord.m_iKind = item_tbl_pet;
+    kRecord.m_usIndex = 1;
+    kRecord.m_iStorage = 1;
+    kRecord.m_iSlot = CAppInventorySystem::PET_SLOT;
+    kRecord.m_pucPetRecord = aucPet;
+    CAppItemBase* pkPet = m_pkInven->CreateItemFromServer(kRecord);
+    ASSERT_NE(pkPet, nullptr);
+    EXPECT_EQ(kServices.GetSummonedPetLevel(), 23);
+    const std::int32_t iSealed = 3;
+    std::memcpy(aucPet + CAppPetSystem::RECORD_CONDITION, &iSealed, sizeof iSealed);
+    pkPet->SetPetRecord(aucPet);
+    EXPECT_EQ(kServices.GetSummonedPetLevel(), -1) << "a sealed pet is not out";
+
+    CAppPetSystem::DestroyInstance();
+    CAppClientPetLinks::Uninstall();
+    CAppClientExplainLinks::Uninstall();
 }
 
 TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheCurrentShipsCrewConditionAndClass)

@@ -232,7 +232,8 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
          {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
           "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png",
           "tooltip-weapon.png", "quickslot-land.png", "quickslot-sea.png", "inventory-equipment.png",
-          "inventory-commerce.png", "loot.png"})
+          "inventory-commerce.png", "loot.png", "tooltip-ring.png", "tooltip-shell.png", "tooltip-pet.png",
+          "tooltip-skill.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -607,6 +608,104 @@ TEST_F(HudShotTest, TheWeaponTooltipStandsInItsGoldFrame)
             << iX << "," << iY;
     EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(std::uint32_t(kRect.m_sRight - 10), std::uint32_t(kRect.m_sBottom - 10)),
                           uiMiddle));
+}
+
+// The information window's gold edge at its top-left and bottom-right corners.
+void ExpectGoldFramed(const OffscreenViewer& kViewer, const UIRect& kRect, const char* pcWhich)
+{
+    const std::uint32_t uiEdge = PackPixel(HudShot::TIP_EDGE_COLOR);
+    for (const auto& [iX, iY] : {std::pair{2, 2}, std::pair{kRect.GetWidth() - 3, kRect.GetHeight() - 3}})
+        EXPECT_TRUE(
+            PixelNear(kViewer.GetPixel(std::uint32_t(kRect.m_sLeft + iX), std::uint32_t(kRect.m_sTop + iY)), uiEdge))
+            << pcWhich << " " << iX << "," << iY;
+}
+
+// Pixels of a red text line inside a rectangle.
+int RedPixelsIn(const OffscreenViewer& kViewer, const UIRect& kRect)
+{
+    int iRed = 0;
+    for (std::int32_t iY = kRect.m_sTop; iY < kRect.m_sBottom; ++iY)
+        for (std::int32_t iX = kRect.m_sLeft; iX < kRect.m_sRight; ++iX)
+        {
+            const std::uint32_t uiPixel = kViewer.GetPixel(std::uint32_t(iX), std::uint32_t(iY));
+            iRed += ((uiPixel >> 16) & 0xFF) > 180 && ((uiPixel >> 8) & 0xFF) < 70 && (uiPixel & 0xFF) < 70;
+        }
+    return iRed;
+}
+
+// A ring hovered at the screen's right edge: its window and the two worn rings' windows stand side by side left
+// of the icon, each in its frame.
+TEST_F(HudShotTest, TheRingTooltipShowsBothWornRingsBesideIt)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eRingTooltip);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_RING"))
+        m_kViewer.SaveCapture(pcShot);
+    std::vector<UIRect> kRects;
+    for (std::int32_t iWindow = 0; iWindow < 3; ++iWindow)
+    {
+        UIExplainWindow* pkWindow = m_kShot.GetTooltipWindow(iWindow);
+        ASSERT_TRUE(pkWindow && pkWindow->IsShown() && pkWindow->GetForm()) << iWindow;
+        kRects.push_back(pkWindow->GetForm()->GetScreenRect());
+        ASSERT_GT(kRects.back().GetWidth(), 2 * std::int32_t(HudShot::TIP_EDGE_SIZE)) << iWindow;
+        EXPECT_LE(kRects.back().m_sRight, HudShot::TIP_ICON_X) << iWindow;
+        ExpectGoldFramed(m_kViewer, kRects.back(), iWindow == 0 ? "ring" : "worn ring");
+    }
+    // Side by side: the worn rings further left than the hovered one, none over another.
+    EXPECT_LE(kRects[2].m_sRight, kRects[0].m_sLeft);
+    EXPECT_LE(kRects[1].m_sRight, kRects[2].m_sLeft);
+
+    // The knife afterwards compares with nothing: the worn rings' windows are gone.
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eItemTooltip);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    EXPECT_FALSE(m_kShot.GetTooltipWindow(1)->IsShown());
+    EXPECT_FALSE(m_kShot.GetTooltipWindow(2)->IsShown());
+}
+
+// The shell bundle's window grows by its price line while the shop's buy window is open.
+TEST_F(HudShotTest, TheShellTooltipShowsTheBundlePriceOnlyWhileTheShopSells)
+{
+    std::int32_t aiHeights[2] = {};
+    for (const bool bOpen : {true, false})
+    {
+        m_kShot.SetTooltipShopOpen(bOpen);
+        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+        m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eShellTooltip);
+        ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+        if (const char* pcShot = std::getenv("HUDSHOT_TEST_SHELL"); pcShot && bOpen)
+            m_kViewer.SaveCapture(pcShot);
+        UIExplainWindow* pkWindow = m_kShot.GetTooltipWindow();
+        ASSERT_TRUE(pkWindow && pkWindow->IsShown() && pkWindow->GetForm());
+        const UIRect& kRect = pkWindow->GetForm()->GetScreenRect();
+        ExpectGoldFramed(m_kViewer, kRect, bOpen ? "shop open" : "shop closed");
+        aiHeights[bOpen ? 0 : 1] = kRect.GetHeight();
+    }
+    EXPECT_GE(aiHeights[0] - aiHeights[1], 12) << "the price line";
+}
+
+// What the player lacks shows red: the dead pet's state line; the skill's swords while a gun is held (and its ship
+// class on land).
+TEST_F(HudShotTest, ThePetAndSkillTooltipsShowWhatIsNotMetInRed)
+{
+    for (const auto& [eShot, pcVariable] :
+         {std::pair{HudShot::ePetTooltip, "HUDSHOT_TEST_PET"}, std::pair{HudShot::eSkillTooltip, "HUDSHOT_TEST_SKILL"}})
+    {
+        ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+        m_kShot.DrawWindows(m_kViewer.GetRenderer(), eShot);
+        ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+        if (const char* pcShot = std::getenv(pcVariable))
+            m_kViewer.SaveCapture(pcShot);
+        UIExplainWindow* pkWindow = m_kShot.GetTooltipWindow();
+        ASSERT_TRUE(pkWindow && pkWindow->IsShown() && pkWindow->GetForm()) << pcVariable;
+        const UIRect& kRect = pkWindow->GetForm()->GetScreenRect();
+        // More than the name line: the builder wrote the body.
+        EXPECT_GT(kRect.GetHeight(), 60) << pcVariable;
+        EXPECT_LE(kRect.m_sRight, HudShot::TIP_ICON_X) << pcVariable;
+        ExpectGoldFramed(m_kViewer, kRect, pcVariable);
+        EXPECT_GT(RedPixelsIn(m_kViewer, kRect), 10) << pcVariable;
+    }
 }
 } // namespace
 

@@ -13,6 +13,17 @@ CAppStructLayout* MakeLayout(std::initializer_list<nsDataType> kTypes)
         pkLayout->AddMember(eType);
     return pkLayout;
 }
+
+// A member that counts the Refresh calls that reach it.
+class RefreshCounter : public CAppDataItem
+{
+public:
+    explicit RefreshCounter(int* piCount) : CAppDataItem(eINT, 0), m_piCount(piCount) {}
+    void Refresh() override { ++*m_piCount; }
+
+private:
+    int* m_piCount;
+};
 } // namespace
 
 TEST(CAppStructDataTest, RowsTakeSerialIdsThatNeverReset)
@@ -87,6 +98,31 @@ TEST(CAppStructDataTest, TypedSettersCheckTheMemberKind)
     kBad.AddMember(eEVENT);
     EXPECT_EQ(nullptr, kBad.CreateStruct());
     EXPECT_EQ(nullptr, CAppStructLayout().CreateStruct());
+}
+
+// Refresh is a hook passed down to the members; telling the list's observers stays with the code that changed the
+// rows, so a Refresh followed by that code's own notification reaches a list control once.
+TEST(CAppStructDataTest, RefreshReachesEveryRowsMembersAndLeavesTheListsObserversAlone)
+{
+    CAppStructListData kList(-1);
+    kList.SetLayout(MakeLayout({eSTRING, eINT}));
+    int iRefreshed = 0;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(kList.AddStruct()->ReplaceMember(1, new RefreshCounter(&iRefreshed)));
+    RecordingObserver kListObserver;
+    RecordingObserver kMemberObserver;
+    kList.AddObserver(&kListObserver);
+    kList.GetAt(0)->GetMember(0)->AddObserver(&kMemberObserver);
+
+    kList.Refresh();
+    EXPECT_EQ(3, iRefreshed);
+    EXPECT_TRUE(kListObserver.m_kHeard.empty());
+    EXPECT_TRUE(kMemberObserver.m_kHeard.empty());
+
+    kList.RemoveAt(1);
+    kList.Refresh();
+    EXPECT_EQ(5, iRefreshed);
+    EXPECT_EQ((std::vector<RecordedNotify>{{2, 1}}), kListObserver.m_kHeard);
 }
 
 TEST(CAppTreeDataTest, NodesCopyTheLayoutAndCountTheirLines)

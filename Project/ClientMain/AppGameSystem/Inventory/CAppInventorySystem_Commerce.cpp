@@ -52,10 +52,9 @@ void SetEmptyIcon(CAppStructData* pkRow, uint32_t uiMember)
 }
 
 // A list control shows a struct list's rows as they are when the list notifies: rows added or changed reach it
-// only through the list's own notification.
+// only through the list's own notification (the list's Refresh only passes its hook on to the rows).
 void NotifyRows(CAppStructListData* pkList)
 {
-    pkList->Refresh();
     pkList->Notify(0, 0, nullptr);
 }
 

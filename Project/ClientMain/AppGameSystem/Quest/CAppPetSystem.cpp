@@ -98,6 +98,12 @@ constexpr AIModeText s_akAIModes[] = {
 };
 } // namespace
 
+std::int32_t CAppPetSystem::GetSummonedLevel() const
+{
+    const std::uint8_t* pucRecord = CAppPetServices::Get().GetEquippedPetRecord();
+    return pucRecord && RecordWord(pucRecord, RECORD_CONDITION) == 1 ? pucRecord[RECORD_LEVEL] : -1;
+}
+
 void CAppPetSystem::ExecuteCommand(std::int32_t iAction)
 {
     CAppPetServices& kServices = CAppPetServices::Get();

@@ -192,3 +192,18 @@ TEST_F(PetSystemTest, OrdersAndAIModesAreCheckedAgainstTheTargetAndThePet)
     }
     CAppPetServices::Set(&m_kServices);
 }
+
+// The level the tooltips compare a pet skill stone with: the record's level while the pet is out, -1 otherwise.
+TEST_F(PetSystemTest, TheSummonedLevelIsThePetRecordsLevelWhileThePetIsOut)
+{
+    m_kServices.m_aucRecord[CAppPetSystem::RECORD_LEVEL] = 17;
+    EXPECT_EQ(m_pkPet->GetSummonedLevel(), 17);
+    for (const std::int32_t iCondition : {0, 2, 3})
+    {
+        m_kServices.SetWord(CAppPetSystem::RECORD_CONDITION, iCondition);
+        EXPECT_EQ(m_pkPet->GetSummonedLevel(), -1) << iCondition;
+    }
+    m_kServices.SetWord(CAppPetSystem::RECORD_CONDITION, 1);
+    m_kServices.m_bPetItem = false;
+    EXPECT_EQ(m_pkPet->GetSummonedLevel(), -1);
+}
