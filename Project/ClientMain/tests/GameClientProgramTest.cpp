@@ -975,8 +975,7 @@ TEST(GameClientProgramTest, ADisplayModeSwitchAtSeaLaysTheShipHudOutForTheNewScr
     RunResult kRun;
     std::string kLog;
     ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_seadisplaymode", "SEADISPLAYMODE_SCRIPT_PATH", 450, kRun, kLog));
-    EXPECT_NE(kRun.kOut.find("gameclient: item DID_OT_RESOLUTION 1280 * 1024 * 32\n"), std::string::npos)
-        << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_OT_RESOLUTION 1280 * 1024 * 32\n"), std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppOceanStage state CAppOceanIdleState\n"), std::string::npos)
         << kRun.kOut;
     Picture kBefore;
