@@ -239,6 +239,7 @@ public:
     bool IsAutoAcquisitionOn() override;
     bool IsHostileTo(CAppObjectBase* pkObject) override;
     void SetBrakeIndicator(int32_t iImage) override;
+    void SetThrottleIndicator(float fFraction) override;
     // The special weapons' mines, torpedoes and shells, shown by the effect manager's shot effects.
     CAppShipWeaponShot* CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID) override;
 

@@ -146,3 +146,9 @@ void CAppClientEffectLinks::SetBrakeIndicator(int32_t iImage)
     if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
         pkHud->SetBrakeState(iImage);
 }
+
+void CAppClientEffectLinks::SetThrottleIndicator(float fFraction)
+{
+    if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
+        pkHud->SetThrottle(fFraction);
+}

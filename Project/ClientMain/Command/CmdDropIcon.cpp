@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "AppItemKind.h"
+#include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
@@ -61,6 +62,12 @@ std::int32_t CmdDropIcon::Execute()
             else if (m_iTargetKind == KIND_DOCK_EQUIP)
                 pkDock->DropOnPartSlot(m_iSourceSlot, m_iTargetSlot);
         }
+        return 0;
+    }
+    if (m_iSourceKind == KIND_DOCK_SHIP)
+    {
+        if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer(); pkInfo && m_iTargetKind == KIND_WORLD)
+            pkInfo->RemoveSlotItem(m_iSourceSlot);
         return 0;
     }
     if (!pkBar)

@@ -1,10 +1,12 @@
 // CmdDropIcon ("CID_DROPICON"): a dragged icon dropped, "source kind,source slot,target kind,target slot" (the slot
 // kinds of the icon containers: 0 the world, 1 the bag, 2 the equipment, 3 the linked shell, 4 the quick-slot bar,
-// 5 the skill window, 13 the dock inventory, 14 the dock's fitting positions, 16 the bonus skill, 36 the pet skills).
+// 5 the skill window, 13 the dock inventory, 14 the dock's fitting positions, 15 the dock's owned ships, 16 the
+// bonus skill, 36 the pet skills).
 // This form performs the drops that reach the quick-slot bar or leave it: bag, equipped, shell, skill and
 // bonus-skill icons linked into it, bar icons swapped or unlinked onto the world, a pet skill dropped onto the world
 // asked to be thrown away; and the dock's: two inventory icons swapped, an inventory part dropped on a fitting
-// position fitted. Other pairs do nothing here.
+// position fitted, an owned ship's icon dropped onto the world taking its preview off the slipway. Other pairs do
+// nothing here.
 // Returns 0. Main thread only.
 #pragma once
 
@@ -31,6 +33,7 @@ class CmdDropIcon : public CAppCommandBase
         KIND_SKILL = 5,
         KIND_DOCK_INVEN = 13,
         KIND_DOCK_EQUIP = 14,
+        KIND_DOCK_SHIP = 15,
         KIND_BONUS_SKILL = 16,
         KIND_PET_SKILL = 36
     };

@@ -939,6 +939,84 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     EXPECT_GE(iShipPixels, 40);
 }
 
+// The installed settings folder as it is now; the destructor writes every file back and removes the files the
+// run added, so an option the run saved (the resolution of an applied display mode) does not reach later runs.
+class SettingFolderGuard
+{
+public:
+    explicit SettingFolderGuard(const fs::path& kFolder) : m_kFolder(kFolder)
+    {
+        for (const fs::directory_entry& kEntry : fs::recursive_directory_iterator(kFolder))
+            if (kEntry.is_regular_file())
+                m_kFiles[kEntry.path()] = ReadFile(kEntry.path());
+    }
+    ~SettingFolderGuard()
+    {
+        std::vector<fs::path> kAdded;
+        for (const fs::directory_entry& kEntry : fs::recursive_directory_iterator(m_kFolder))
+            if (kEntry.is_regular_file() && !m_kFiles.count(kEntry.path()))
+                kAdded.push_back(kEntry.path());
+        for (const fs::path& kPath : kAdded)
+            fs::remove(kPath);
+        for (const auto& [kPath, kBytes] : m_kFiles)
+            std::ofstream(kPath, std::ios::binary) << kBytes;
+    }
+
+private:
+    fs::path m_kFolder;
+    std::map<fs::path, std::string> m_kFiles;
+};
+
+// At sea the options take another resolution and are applied as the option window's apply button does: the device
+// switches to 1280 x 1024, the ship control form stays centred at the bottom of the larger screen, and the HUD lays
+// its needles out about the form's new place for the new aspect (its compass ring is round about the compass's new
+// centre), and nothing of the form is left where it stood before.
+TEST(GameClientProgramTest, ADisplayModeSwitchAtSeaLaysTheShipHudOutForTheNewScreen)
+{
+    const SettingFolderGuard kSettings(fs::path(TestPath("GAMECLIENT_PATH")).parent_path() / "Setting");
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_seadisplaymode", "SEADISPLAYMODE_SCRIPT_PATH", 450, kRun, kLog));
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_OT_RESOLUTION 1280 * 1024 * 32\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppOceanStage state CAppOceanIdleState\n"), std::string::npos)
+        << kRun.kOut;
+    Picture kBefore;
+    Picture kAfter;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "sea-before", kBefore));
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "sea-after", kAfter));
+    ASSERT_EQ(kBefore.uiWidth, 1024u);
+    ASSERT_EQ(kBefore.uiHeight, 768u);
+    ASSERT_EQ(kAfter.uiWidth, 1280u);
+    ASSERT_EQ(kAfter.uiHeight, 1024u);
+
+    const auto IsPanel = [](const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY)
+    {
+        const uint8_t* pucPixel = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
+        return std::abs(pucPixel[0] - 40) < 14 && std::abs(pucPixel[1] - 60) < 14 && std::abs(pucPixel[2] - 87) < 14;
+    };
+    // The compass ring's light points 44 pixels from the compass centre (a needle's tip may cover one).
+    const auto RingPoints = [](const Picture& kShot, int iX, int iY)
+    {
+        int iPoints = 0;
+        const int aaiRing[4][2] = {{iX + 44, iY}, {iX - 44, iY}, {iX, iY + 44}, {iX, iY - 44}};
+        for (const auto& aiPoint : aaiRing)
+        {
+            const uint8_t* pucPixel = kShot.kRgb.data() + (size_t(aiPoint[1]) * kShot.uiWidth + aiPoint[0]) * 3;
+            iPoints += pucPixel[0] > 170 && pucPixel[1] > 170 && pucPixel[2] > 170 ? 1 : 0;
+        }
+        return iPoints;
+    };
+    // Before: the form (300 x 100) at (362, 660), its panel on the left, the compass centred at (612, 710).
+    EXPECT_TRUE(IsPanel(kBefore, 450, 700));
+    EXPECT_GE(RingPoints(kBefore, 612, 710), 3);
+    // After: the form at ((1280 - 300) / 2, 1024 - 100 - 8) = (490, 916), the compass centred at (740, 966).
+    EXPECT_TRUE(IsPanel(kAfter, 578, 956));
+    EXPECT_FALSE(IsPanel(kAfter, 450, 700));
+    // Needles left at the old screen's fractions and aspect would stand about (765, 946) as an ellipse, which
+    // leaves these points dark.
+    EXPECT_GE(RingPoints(kAfter, 740, 966), 3);
+}
+
 // From the sea, the game master's Ctrl+F5 asks for the port "ac1"; the server's port entry changes to the harbour
 // stage, whose forms the "back-to-port" shot shows; sailing from there returns to the sea.
 TEST(GameClientProgramTest, TheGameMastersShipSailsBackFromTheSeaToAPort)

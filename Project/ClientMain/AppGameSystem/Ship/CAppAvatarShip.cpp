@@ -142,6 +142,7 @@ void CAppAvatarShip::SailManually(float fDelta)
         m_fDesiredSpeed = std::min(m_fDesiredSpeed + fDelta * THROTTLE_RATE, MAX_SPEED);
     else if (m_iThrottleState == 1)
         m_fDesiredSpeed = std::max(m_fDesiredSpeed - fDelta * THROTTLE_RATE, 0.0f);
+    GetShipServices().SetThrottleIndicator(m_fDesiredSpeed / MAX_SPEED);
     SendSpeedOnTimer();
     ReportStuck(0.0f);
 }
@@ -185,6 +186,7 @@ void CAppAvatarShip::Follow(float fDelta)
                                std::numbers::pi_v<float> / 2.0f);
         SendMoveOnTimer(kPoint);
         m_fDesiredSpeed = fLength < 2.0f ? 0.0f : std::clamp(fLength / 2.0f, 0.0f, MAX_SPEED);
+        GetShipServices().SetThrottleIndicator(m_fDesiredSpeed / MAX_SPEED);
         SendSpeedOnTimer();
     }
     else if (s_kReports.m_fMoveTimer >= m_fMoveInterval && kMotion.GetSpeed() > 0.0f)
@@ -206,6 +208,7 @@ void CAppAvatarShip::SimulateTutorial(float fDelta)
         m_fDesiredSpeed = std::min(m_fDesiredSpeed + fDelta * TUTORIAL_MAX_SPEED * 0.5f, TUTORIAL_MAX_SPEED);
     else if (m_iThrottleState == 1)
         m_fDesiredSpeed = std::max(m_fDesiredSpeed - fDelta * TUTORIAL_MAX_SPEED * 0.5f, 0.0f);
+    GetShipServices().SetThrottleIndicator(m_fDesiredSpeed / TUTORIAL_MAX_SPEED);
     float fSpeed = kMotion.GetSpeed();
     if (m_bBrake)
         fSpeed -= fDelta * 0.4f * 200.0f;

@@ -134,9 +134,10 @@ public:
     virtual bool IsAutoAcquisitionOn() { return false; }
     virtual bool IsHostileTo(CAppObjectBase* /*pkObject*/) { return false; }
     virtual bool IsPortraitOpen() { return false; }
-    // The ship HUD's brake indicator image (0 off, 1 on) and the tutorial's battle events (4 battle mode, 6
-    // special-weapon mode).
+    // The ship HUD's brake indicator image (0 off, 1 on), its throttle needle (the desired speed as a fraction of
+    // the top speed, 0 to 1) and the tutorial's battle events (4 battle mode, 6 special-weapon mode).
     virtual void SetBrakeIndicator(int32_t /*iImage*/) {}
+    virtual void SetThrottleIndicator(float /*fFraction*/) {}
     virtual void OnTutorialBattleEvent(int32_t /*iEvent*/) {}
     // A flying mine, torpedo or great-cannon shell (CAppShipWeaponShot::Kind) of the owner's special weapon with
     // the projectile model; the effect system owns it. Null when none is made.

@@ -232,6 +232,33 @@ void CAppDockShipInfo::RotatePreview(float fAccumulateTime, float fDeltaTime)
     m_pkPreview->Update(fAccumulateTime, fDeltaTime);
 }
 
+void CAppDockShipInfo::RemoveSlotItem(int32_t iSlot)
+{
+    if (!IsSlot(iSlot) || !m_apkPreviews[iSlot])
+        return;
+    CAppUserShip* pkShip = m_apkPreviews[iSlot];
+    if (m_pkPreview == pkShip)
+    {
+        CAppDockSystem* pkDock = CAppDockSystem::GetInstance();
+        // The fitted parts that came from the inventory go back before the record the preview carried is let go.
+        pkDock->RestoreShip();
+        pkDock->LoadShip(nullptr, nullptr);
+        m_pkPreview = nullptr;
+        m_iShownSlot = -1;
+        CAppShipIconArray::ClearSelection(CAppShipIconArray::Find(DOCK_ICON_ARRAY));
+        const double dLeftMoney = m_dLeftMoney;
+        ResetFigures();
+        SetLeftMoney(dLeftMoney);
+        pkDock->UpdateShipState();
+        pkDock->UpdateButtons();
+    }
+    if (NiNode* pkNode = pkShip->GetNode())
+        if (NiNode* pkParent = pkNode->GetParent())
+            pkParent->RemoveChildNode(pkNode);
+    delete pkShip;
+    m_apkPreviews[iSlot] = nullptr;
+}
+
 bool CAppDockShipInfo::SendDestroyShip(int32_t iSlot)
 {
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();

@@ -54,6 +54,11 @@ public:
     // lowest open slot holding a ship is asked for as the current ship; without one the mark is cleared.
     void OnShipDestroyed(int32_t iSlot);
     void RemoveShip(int32_t iSlot) { OnShipDestroyed(iSlot); }
+    // The slot's ship icon dragged out onto the world takes its preview off the slipway: the preview is deleted
+    // (the ship stays owned, its icon stays, and selecting it again builds a new preview). When it was the shown
+    // one, the dock window first undoes its unsent changes, then works on an empty record, and the panel shows
+    // no ship (the money left is kept). Nothing for a slot without a preview.
+    void RemoveSlotItem(int32_t iSlot);
     // Family 14, subtype 193 for a slot with a preview and a ship: the slot and its 13 part keys (0xFFFF empty).
     bool SendDestroyShip(int32_t iSlot);
     bool SendDestroySelectedShip() { return SendDestroyShip(m_iShownSlot); }

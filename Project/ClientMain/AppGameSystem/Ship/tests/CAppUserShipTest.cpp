@@ -138,19 +138,28 @@ TEST_F(UserShipTest, AnActionOlderThanThreeSecondsReturnsToFiftyOnce)
     EXPECT_EQ(upShip->GetAction(), 2);
 }
 
+// The HUD's throttle needle follows the desired speed as a fraction of the world's top speed.
 TEST_F(UserShipTest, TheThrottleReachesAndKeepsItsTopSpeed)
 {
     for (int32_t iWorld : {2, 5})
     {
         m_kMarkerServices.m_iWorldType = iWorld;
+        m_kMarkerServices.m_kThrottles.clear();
+        const float fTop = iWorld == 2 ? 2000.0f : 500.0f;
         auto upShip = Make<CAppAvatarShip>();
         upShip->SetThrottleState(0);
-        for (int i = 0; i < 40; i++)
+        upShip->Update(0.0f, 0.1f);
+        ASSERT_FALSE(m_kMarkerServices.m_kThrottles.empty()) << iWorld;
+        EXPECT_FLOAT_EQ(m_kMarkerServices.m_kThrottles.back(), upShip->GetDesiredSpeed() / fTop) << iWorld;
+        EXPECT_GT(m_kMarkerServices.m_kThrottles.back(), 0.0f) << iWorld;
+        for (int i = 1; i < 40; i++)
             upShip->Update(0.1f * static_cast<float>(i), 0.1f);
-        EXPECT_FLOAT_EQ(upShip->GetDesiredSpeed(), iWorld == 2 ? 2000.0f : 500.0f) << iWorld;
+        EXPECT_FLOAT_EQ(upShip->GetDesiredSpeed(), fTop) << iWorld;
+        EXPECT_FLOAT_EQ(m_kMarkerServices.m_kThrottles.back(), 1.0f) << iWorld;
         upShip->SetThrottleState(1);
         upShip->Update(5.0f, 0.1f);
-        EXPECT_LT(upShip->GetDesiredSpeed(), iWorld == 2 ? 2000.0f : 500.0f);
+        EXPECT_LT(upShip->GetDesiredSpeed(), fTop);
+        EXPECT_LT(m_kMarkerServices.m_kThrottles.back(), 1.0f) << iWorld;
     }
 }
 

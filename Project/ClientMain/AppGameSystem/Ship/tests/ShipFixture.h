@@ -102,6 +102,7 @@ public:
     bool IsHostileTo(CAppObjectBase*) override { return m_bHostile; }
     bool IsPortraitOpen() override { return m_bPortraitOpen; }
     void SetBrakeIndicator(int32_t iImage) override { m_kBrakeImages.push_back(iImage); }
+    void SetThrottleIndicator(float fFraction) override { m_kThrottles.push_back(fFraction); }
     void OnTutorialBattleEvent(int32_t iEvent) override { m_kTutorialEvents.push_back(iEvent); }
     bool UseSelectedGroundSkill(const NiVector3& kPoint) override
     {
@@ -183,6 +184,7 @@ public:
     bool m_bHostile = false;
     bool m_bPortraitOpen = false;
     std::vector<int32_t> m_kBrakeImages;
+    std::vector<float> m_kThrottles;
     std::vector<int32_t> m_kTutorialEvents;
     std::vector<int32_t> m_kCloseAttacks;
     std::vector<std::pair<NiVector3, float>> m_kCannonMarkers;

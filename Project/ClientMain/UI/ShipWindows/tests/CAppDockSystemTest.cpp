@@ -473,6 +473,47 @@ TEST_F(DockSystemTest, DropsSwapInventoryIconsAndFitPartsOnlyAtTheirOwnPositions
     EXPECT_EQ(pkDock->GetPendingSlot(), CAppDockSystem::NO_SLOT);
 }
 
+// The shown ship's icon dropped onto the world takes its preview off the slipway: the inventory part fitted to it
+// goes back into the lists with its price, the window works on an empty record and the panel shows no ship; the
+// ship keeps its icon, nothing is sent, and selecting it again builds a new preview on the fleet's record.
+TEST_F(DockSystemTest, AShipIconDroppedOntoTheWorldTakesItsPreviewOffTheSlipway)
+{
+    CAppItemBase* pkFlag = AddPart(item_tbl_ship_flag, 0, 21);
+    OpenDockOnShip();
+    CAppDockSystem* pkDock = CAppDockSystem::GetInstance();
+    CAppDockShipInfo* pkPanel = CAppDockShipInfo::GetInstance();
+    const double dLeft = pkPanel->GetLeftMoney();
+    pkDock->UseInvenSlot(ShownIndexOf(pkFlag));
+    ASSERT_EQ(pkDock->GetFitted(12), pkFlag);
+    ASSERT_EQ(pkPanel->GetText("DID_DOCK_SHIP_LOST_DURA_RATE"), "20");
+    CAppUserShip* pkPreview = pkPanel->GetPreviewShip();
+    const std::size_t stSent = m_kHooks.m_kSent.size();
+
+    // Slots without a preview (an empty one, none at all) change nothing.
+    for (int32_t iSlot : {1, -1, 10})
+        pkPanel->RemoveSlotItem(iSlot);
+    EXPECT_EQ(pkPanel->GetPreviewShip(), pkPreview);
+    EXPECT_EQ(pkDock->GetFitted(12), pkFlag);
+
+    pkPanel->RemoveSlotItem(0);
+    EXPECT_EQ(pkPanel->GetPreviewShip(), nullptr);
+    EXPECT_EQ(pkPanel->GetPreviewShip(0), nullptr);
+    EXPECT_EQ(pkPanel->GetSelectedSlot(), CAppDockShipInfo::NO_SLOT);
+    EXPECT_EQ(pkDock->GetFitted(12), nullptr);
+    EXPECT_GE(ShownIndexOf(pkFlag), 0);
+    EXPECT_DOUBLE_EQ(pkPanel->GetBuildMoney(), 0.0);
+    EXPECT_DOUBLE_EQ(pkPanel->GetLeftMoney(), dLeft);
+    EXPECT_EQ(pkDock->GetWorkingShip()->GetSlotIndex(), CAppShipData::EMPTY_SLOT_INDEX);
+    EXPECT_EQ(pkPanel->GetText("DID_DOCK_SHIP_LOST_DURA_RATE"), "0");
+    EXPECT_EQ(pkPanel->GetIconList()->GetAt(0)->GetItemInfo().m_iValue, 47); // still a ship's icon
+    EXPECT_EQ(m_kHooks.m_kSent.size(), stSent);
+
+    pkPanel->SelectShip(0);
+    ASSERT_NE(pkPanel->GetPreviewShip(), nullptr);
+    EXPECT_EQ(pkDock->GetWorkingShip(), CAppShipStatusWindow::GetInstance()->GetShip(0));
+    EXPECT_EQ(pkPanel->GetText("DID_DOCK_SHIP_LOST_DURA_RATE"), "20");
+}
+
 // Parts the inventory lets go of (sold, used, taken by the server) leave the lists and the fitting slots before
 // the window reads them again.
 TEST_F(DockSystemTest, PartsTheInventoryLetsGoLeaveTheListsAndTheSlots)
