@@ -49,13 +49,15 @@
 #include "CAppLoginSystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
+#include "CAppMapMarkerStore.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPortShipDisplay.h"
-#include "CAppPortalSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppShipBase.h"
 #include "CAppShipControlHud.h"
@@ -352,6 +354,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         if (CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get())
             pkShips->SendShipTuning(CAppShipMsgProtocolManager::TuningRecord());
     }
+    // The map marker lists are kept under the current map's name.
+    if (iFamily == 5 && pucData[1] >= 173 && pucData[1] <= 175)
+    {
+        CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+        pkMaps->AddRecord(new CAppMapInfo(1, 0, "fz1"));
+        pkMaps->SetCurrentMapID(1);
+    }
     const bool bTaken = s_kHarness.m_pkNetwork->DispatchMessage(
         0, 0, iFamily, pucData[1], reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
 
@@ -413,13 +422,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         stSum += pkAreaName->GetNameText().size() + pkAreaName->GetPendingCount();
         CAppAreaNameMessage::DestroyInstance();
     }
-    // The map's object list, the guards and the tutorial mark the position family filled, and the jumps it
+    // The map's marker lists, the guards and the tutorial mark the position family filled, and the jumps it
     // posted to the main queue.
-    if (CAppPortalSystem* pkPortals = CAppPortalSystem::GetInstancePointer())
+    if (CAppMapMarkerStore* pkMarkers = CAppMapMarkerStore::GetInstancePointer())
     {
-        stSum += pkPortals->GetMapObjectCount();
-        CAppPortalSystem::DestroyInstance();
+        for (std::int32_t iList = 0; iList < CAppMapMarkerStore::LIST_COUNT; ++iList)
+        {
+            const std::uint8_t* pucRecord = pkMarkers->Get(iList, "map_fz1");
+            CAppMapMarkerEntry kEntry{};
+            for (std::uint32_t i = 0; CAppMapMarkerStore::GetEntry(pucRecord, i, kEntry); ++i)
+                stSum += static_cast<std::uint32_t>(kEntry.m_iX) + static_cast<std::uint8_t>(kEntry.m_acCode[0]);
+        }
+        CAppMapMarkerStore::DestroyInstance();
     }
+    CAppMapInfoTable::DestroyInstance();
     if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
     {
         std::int32_t iGuard = 0;
