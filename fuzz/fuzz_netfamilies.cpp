@@ -2,11 +2,11 @@
 // what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines, the
 // objects the position family's commands built, the drops and area names it handed on, the records the act
 // family's commands were given, the wind the notice family set, the items, ships, skills, skill points and
-// cooldowns the download's blocks handed on, the fleet, dock and removed parts of the ship family, and the fishing
-// flag and kept catch.
+// cooldowns the download's blocks handed on, the fleet, dock and removed parts of the ship family, the fishing
+// flag and kept catch, the map's marker lists and the party's members.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
-// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, any other value: a family
+// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, any other value: a family
 // without handlers;
 // bit 7 sets the download's, the chat's, the ship's and the level trial's suspension flags), byte 1 the subtype;
 // the rest is the payload. Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock),
@@ -57,6 +57,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPartySystem.h"
 #include "CAppPortShipDisplay.h"
 #include "CAppQuestSystem.h"
 #include "CAppShipBase.h"
@@ -335,7 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
     const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
                           ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14 ||
-                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29;
+                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29 || ucFamily == 11;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
@@ -476,6 +477,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     {
         pkTimers->Update(1.0e9f);
         CTimerCommandMgr::DestroyInstance();
+    }
+    // The party the party family kept.
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+    {
+        stSum += static_cast<std::uint32_t>(pkParty->GetPartyID() + pkParty->GetLeaderID());
+        for (const auto& [uiID, kMember] : pkParty->GetMembers())
+            stSum += uiID + kMember.m_kName.size() + kMember.m_aucRecord[CAppPartySystem::MEMBER_RECORD_SIZE - 1];
+        CAppPartySystem::DestroyInstance();
     }
     if (CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstancePointer())
     {

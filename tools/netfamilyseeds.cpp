@@ -176,6 +176,22 @@ bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
     return true;
 }
 
+// A party member record (68 bytes): id, offline flag, name, class, face, two bytes, ready flag.
+Bytes PartyMember(std::uint32_t uiID, const char* pcName)
+{
+    return PayloadBuilder().U32(uiID).U8(0).Name(pcName).Fill(4).U8(1).U8(2).Fill(2).U8(1).Get();
+}
+
+// The party's list: loot mode, party id, leader, the claimed count and that many records present.
+Bytes PartyList(std::uint8_t ucCount, std::uint32_t uiPresent)
+{
+    PayloadBuilder kList;
+    kList.U32(0).U32(1).U32(55).U32(1001).U8(ucCount);
+    for (std::uint32_t i = 0; i < uiPresent; ++i)
+        kList.Append(PartyMember(6001 + i, "Ann"));
+    return kList.Get();
+}
+
 // A map marker record (1281 bytes): the count byte, then 64 entries of 20 bytes (x, y, a code text, two values),
 // the first of them filled.
 Bytes MarkerRecord(std::uint8_t ucCount, std::uint32_t uiFilled)
@@ -332,6 +348,11 @@ int main(int iArgc, char** ppcArgv)
              .Get()},
         {"tutorial_position", 5, 115, {}},
         {"avatar_ready", 5, 171, {}},
+        {"party_list", 11, 20, PartyList(2, 2)},
+        {"party_list_overcount", 11, 20, PartyList(9, 1)},
+        {"party_member_added", 11, 21, PartyMember(6002, "Cid")},
+        {"party_member_left", 11, 90, PayloadBuilder().U32(6001).U32(1).Get()},
+        {"party_disbanded", 11, 134, {}},
         {"map_npc_list", 5, 173, MarkerRecord(2, 2)},
         {"map_marker_list2", 5, 174, MarkerRecord(1, 1)},
         {"map_marker_list3_overcount", 5, 175, MarkerRecord(255, 64)},
