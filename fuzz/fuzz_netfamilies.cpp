@@ -2,11 +2,11 @@
 // what they stored: the main-actor HUD's map, placement and avatar, the login flow's state, the chat lines, the
 // objects the position family's commands built, the drops and area names it handed on, the records the act
 // family's commands were given, the wind the notice family set, the items, ships, skills, skill points and
-// cooldowns the download's blocks handed on, the fleet, dock and removed parts of the ship family, and the fishing
-// flag and kept catch.
+// cooldowns the download's blocks handed on, the fleet, dock and removed parts of the ship family, the fishing
+// flag and kept catch, the map's marker lists and the party's members.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
-// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, any other value: a family
+// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, any other value: a family
 // without handlers;
 // bit 7 sets the download's, the chat's, the ship's and the level trial's suspension flags), byte 1 the subtype;
 // the rest is the payload. Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock),
@@ -49,13 +49,16 @@
 #include "CAppLoginSystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
+#include "CAppMapMarkerStore.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPartySystem.h"
 #include "CAppPortShipDisplay.h"
-#include "CAppPortalSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppShipBase.h"
 #include "CAppShipControlHud.h"
@@ -333,7 +336,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
     const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
                           ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14 ||
-                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29;
+                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29 || ucFamily == 11;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
@@ -351,6 +354,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         CAppShipStatusWindow::GetInstance()->SelectShip(0);
         if (CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get())
             pkShips->SendShipTuning(CAppShipMsgProtocolManager::TuningRecord());
+    }
+    // The map marker lists are kept under the current map's name.
+    if (iFamily == 5 && pucData[1] >= 173 && pucData[1] <= 175)
+    {
+        CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+        pkMaps->AddRecord(new CAppMapInfo(1, 0, "fz1"));
+        pkMaps->SetCurrentMapID(1);
     }
     const bool bTaken = s_kHarness.m_pkNetwork->DispatchMessage(
         0, 0, iFamily, pucData[1], reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
@@ -413,13 +423,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         stSum += pkAreaName->GetNameText().size() + pkAreaName->GetPendingCount();
         CAppAreaNameMessage::DestroyInstance();
     }
-    // The map's object list, the guards and the tutorial mark the position family filled, and the jumps it
+    // The map's marker lists, the guards and the tutorial mark the position family filled, and the jumps it
     // posted to the main queue.
-    if (CAppPortalSystem* pkPortals = CAppPortalSystem::GetInstancePointer())
+    if (CAppMapMarkerStore* pkMarkers = CAppMapMarkerStore::GetInstancePointer())
     {
-        stSum += pkPortals->GetMapObjectCount();
-        CAppPortalSystem::DestroyInstance();
+        for (std::int32_t iList = 0; iList < CAppMapMarkerStore::LIST_COUNT; ++iList)
+        {
+            const std::uint8_t* pucRecord = pkMarkers->Get(iList, "map_fz1");
+            CAppMapMarkerEntry kEntry{};
+            for (std::uint32_t i = 0; CAppMapMarkerStore::GetEntry(pucRecord, i, kEntry); ++i)
+                stSum += static_cast<std::uint32_t>(kEntry.m_iX) + static_cast<std::uint8_t>(kEntry.m_acCode[0]);
+        }
+        CAppMapMarkerStore::DestroyInstance();
     }
+    CAppMapInfoTable::DestroyInstance();
     if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
     {
         std::int32_t iGuard = 0;
@@ -460,6 +477,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     {
         pkTimers->Update(1.0e9f);
         CTimerCommandMgr::DestroyInstance();
+    }
+    // The party the party family kept.
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+    {
+        stSum += static_cast<std::uint32_t>(pkParty->GetPartyID() + pkParty->GetLeaderID());
+        for (const auto& [uiID, kMember] : pkParty->GetMembers())
+            stSum += uiID + kMember.m_kName.size() + kMember.m_aucRecord[CAppPartySystem::MEMBER_RECORD_SIZE - 1];
+        CAppPartySystem::DestroyInstance();
     }
     if (CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstancePointer())
     {

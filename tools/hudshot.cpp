@@ -13,11 +13,11 @@
 // popup, its hull over the silhouette's cells) and tooltip-weapon.png (the information window of a +3 knife with seal
 // and fusion options, left of its icon at the screen's right edge), inventory-equipment.png (the first view with the
 // character panel's gun and linked bullets, the goods list and the owned ship) and inventory-commerce.png (the same
-// with the port's goods prices) and loot.png (the loot window of a dead crab
-// with 1500 money, a gun and bullets), and the information windows tooltip-ring.png (a ring with the two worn rings
-// compared), tooltip-shell.png (a shell bundle's price in an open shop), tooltip-pet.png (a dead combat pet) and
-// tooltip-skill.png (a skill needing swords the character does not hold) (default folder: the current one) and
-// prints each picture's path. Exit code 0 on
+// with the port's goods prices), loot.png (the loot window of a dead crab with 1500 money, a gun and bullets), the
+// information windows tooltip-ring.png (a ring with the two worn rings compared), tooltip-shell.png (a shell bundle's
+// price in an open shop), tooltip-pet.png (a dead combat pet) and tooltip-skill.png (a skill needing swords the
+// character does not hold), and leveltrial-result.png (the level trial's result window with the best party's
+// pictures) (default folder: the current one) and prints each picture's path. Exit code 0 on
 // success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
@@ -83,7 +83,8 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"tooltip-ring.png", WINDOW_SHOT + HudShot::eRingTooltip},
                              {"tooltip-shell.png", WINDOW_SHOT + HudShot::eShellTooltip},
                              {"tooltip-pet.png", WINDOW_SHOT + HudShot::ePetTooltip},
-                             {"tooltip-skill.png", WINDOW_SHOT + HudShot::eSkillTooltip}};
+                             {"tooltip-skill.png", WINDOW_SHOT + HudShot::eSkillTooltip},
+                             {"leveltrial-result.png", WINDOW_SHOT + HudShot::eLevelTrialResult}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)

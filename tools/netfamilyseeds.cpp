@@ -175,6 +175,38 @@ bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
     }
     return true;
 }
+
+// A party member record (68 bytes): id, offline flag, name, class, face, two bytes, ready flag.
+Bytes PartyMember(std::uint32_t uiID, const char* pcName)
+{
+    return PayloadBuilder().U32(uiID).U8(0).Name(pcName).Fill(4).U8(1).U8(2).Fill(2).U8(1).Get();
+}
+
+// The party's list: loot mode, party id, leader, the claimed count and that many records present.
+Bytes PartyList(std::uint8_t ucCount, std::uint32_t uiPresent)
+{
+    PayloadBuilder kList;
+    kList.U32(0).U32(1).U32(55).U32(1001).U8(ucCount);
+    for (std::uint32_t i = 0; i < uiPresent; ++i)
+        kList.Append(PartyMember(6001 + i, "Ann"));
+    return kList.Get();
+}
+
+// A map marker record (1281 bytes): the count byte, then 64 entries of 20 bytes (x, y, a code text, two values),
+// the first of them filled.
+Bytes MarkerRecord(std::uint8_t ucCount, std::uint32_t uiFilled)
+{
+    PayloadBuilder kRecord;
+    kRecord.U8(ucCount);
+    for (std::uint32_t i = 0; i < 64; ++i)
+    {
+        if (i < uiFilled)
+            kRecord.U32(100 * i).U32(200 * i).Text("n1", 4).U32(i).U32(1);
+        else
+            kRecord.Fill(20);
+    }
+    return kRecord.Get();
+}
 } // namespace
 
 int main(int iArgc, char** ppcArgv)
@@ -316,10 +348,15 @@ int main(int iArgc, char** ppcArgv)
              .Get()},
         {"tutorial_position", 5, 115, {}},
         {"avatar_ready", 5, 171, {}},
-        {"map_object_add", 5, 173, PayloadBuilder().U32(31).U32(2).Fill(8, 1).Get()},
-        {"map_object_remove", 5, 174, PayloadBuilder().U32(31).Get()},
-        {"map_object_update", 5, 175, PayloadBuilder().U32(31).U32(3).Get()},
-        {"map_object_short", 5, 173, PayloadBuilder().U16(31).Get()},
+        {"party_list", 11, 20, PartyList(2, 2)},
+        {"party_list_overcount", 11, 20, PartyList(9, 1)},
+        {"party_member_added", 11, 21, PartyMember(6002, "Cid")},
+        {"party_member_left", 11, 90, PayloadBuilder().U32(6001).U32(1).Get()},
+        {"party_disbanded", 11, 134, {}},
+        {"map_npc_list", 5, 173, MarkerRecord(2, 2)},
+        {"map_marker_list2", 5, 174, MarkerRecord(1, 1)},
+        {"map_marker_list3_overcount", 5, 175, MarkerRecord(255, 64)},
+        {"map_marker_short", 5, 173, PayloadBuilder().U8(1).Fill(1279).Get()},
         {"save_point", 5, 181, PayloadBuilder().U32(0).Get()},
         {"object_value", 5, 190, PayloadBuilder().U32(6001).U32(12).Get()},
         {"map_out_same_map", 5, 150, PayloadBuilder().Text("tn1", 7).Fill(12).U16(16384).U8(6).Fill(2).Get()},

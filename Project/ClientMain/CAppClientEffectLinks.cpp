@@ -41,13 +41,14 @@
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
-#include "CAppQuestSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
+#include "CAppPartySystem.h"
 #include "CAppPathEngine.h"
 #include "CAppPetSystem.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppProjectileEffect.h"
+#include "CAppQuestSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneOcean.h"
 #include "CAppShipBase.h"
@@ -769,6 +770,51 @@ void CAppClientEffectLinks::RegisterGuardNpc(uint32_t uiObjectID)
 void CAppClientEffectLinks::RefreshNpcMarks()
 {
     CAppQuestSystem::GetInstance()->RefreshAllNpcMarks();
+}
+
+bool CAppClientEffectLinks::PartyHasMembers()
+{
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->HasMembers();
+}
+
+uint32_t CAppClientEffectLinks::PartyGetMenuTargetId()
+{
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty ? static_cast<uint32_t>(pkParty->GetSelectedMember()) : 0xFFFFFFFFu;
+}
+
+void CAppClientEffectLinks::PartySetMenuTargetId(uint32_t uiObjectID)
+{
+    CAppPartySystem::GetInstance()->SelectMember(static_cast<int32_t>(uiObjectID));
+}
+
+bool CAppClientEffectLinks::PartyIsLeader()
+{
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->IsLeader();
+}
+
+bool CAppClientEffectLinks::PartyIsMember(uint32_t uiObjectID)
+{
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->IsMember(uiObjectID);
+}
+
+bool CAppClientEffectLinks::PartyFindMemberName(uint32_t uiObjectID, std::string& kName)
+{
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    const CAppPartySystem::Member* pkMember = pkParty ? pkParty->FindMember(uiObjectID) : nullptr;
+    if (!pkMember)
+        return false;
+    kName = pkMember->m_kName;
+    return true;
+}
+
+int32_t CAppClientEffectLinks::PartyGetLootDivision()
+{
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty ? pkParty->GetLootMode() : 0;
 }
 
 uint32_t CAppClientEffectLinks::GetMyPetId()

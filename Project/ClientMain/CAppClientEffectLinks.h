@@ -102,6 +102,14 @@ public:
     void RegisterMerchantNpc(uint32_t uiObjectID) override;
     void RegisterGuardNpc(uint32_t uiObjectID) override;
     void RefreshNpcMarks() override;
+    // The party system's members, leader and loot division; the context menus' member is its selected member.
+    bool PartyHasMembers() override;
+    uint32_t PartyGetMenuTargetId() override;
+    void PartySetMenuTargetId(uint32_t uiObjectID) override;
+    bool PartyIsLeader() override;
+    bool PartyIsMember(uint32_t uiObjectID) override;
+    bool PartyFindMemberName(uint32_t uiObjectID, std::string& kName) override;
+    int32_t PartyGetLootDivision() override;
     // The action request gate's act requests go to the act family: 4 a skill on a target, 10 and 11 a skill on
     // targets or an area, 12 an act on targets, 14 an act.
     void SendActRequest(int32_t iSubtype, const CAppActRequest& kRequest) override;

@@ -1,7 +1,7 @@
 // The client's map steps: the loading state's barracks sound, login map and main camera, and the world-map
 // systems' hooks into the network layer (the portal request), the window mode (the radar's tooltip zones), the
-// effect manager (ground effects), the actor resource data (the map's monsters) and the model caches (the
-// scene's shaders).
+// effect manager (ground effects), the map marker store (the NPC lists), the actor resource data (the map's
+// monsters) and the model caches (the scene's shaders).
 #include "CAppClientMain.h"
 
 #include <cstdint>
@@ -16,6 +16,8 @@
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppMapLoader.h"
+#include "CAppMapMarkerStore.h"
+#include "CAppMapViewBase.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppParamMsgProtocolManager.h"
@@ -107,6 +109,18 @@ public:
     bool IsTrackedObject(std::uint32_t uiObjectID) const override
     {
         return CAppTargetTracker::GetInstance()->GetHoveredId() == static_cast<std::int32_t>(uiObjectID);
+    }
+    // The map's three marker lists as the server sent them on entering it (empty when a list never came).
+    void GetNpcLists(const char* pcResName, std::vector<CAppMapNpcEntry> (&akLists)[3]) const override
+    {
+        const CAppMapMarkerStore* pkMarkers = CAppMapMarkerStore::GetInstancePointer();
+        for (std::int32_t i = 0; i < 3; ++i)
+        {
+            akLists[i].clear();
+            const std::uint8_t* pucRecord = pkMarkers ? pkMarkers->Get(i, pcResName) : nullptr;
+            if (pucRecord)
+                ParseNpcEntries(pucRecord, CAppMapMarkerStore::RECORD_SIZE, akLists[i]);
+        }
     }
 };
 

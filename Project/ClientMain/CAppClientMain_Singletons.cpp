@@ -55,10 +55,12 @@
 #include "CAppLootingSystem.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
+#include "CAppMapMarkerStore.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppPartySystem.h"
 #include "CAppPathManager.h"
 #include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
@@ -440,7 +442,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppShipControlHud", CreateSingleton<CAppShipControlHud>, DestroySingleton<CAppShipControlHud>},
     {"CAppMainActorHud", nullptr, nullptr},
-    {"CAppPartySystem", nullptr, nullptr},
+    {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
     {"CAppMailNotifySystem", nullptr, nullptr},
     {"CAppPortraitSystem", nullptr, nullptr},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
@@ -450,7 +452,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppDockShipInfo", CreateSingleton<CAppDockShipInfo>, DestroySingleton<CAppDockShipInfo>},
     {"CAppHotKeySystem", nullptr, nullptr},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
-    {"map-object manager", nullptr, nullptr},
+    {"map-object manager", CreateSingleton<CAppMapMarkerStore>, DestroySingleton<CAppMapMarkerStore>},
     {"CAppPCTradeSystem", CreateSingleton<CAppPCTradeSystem>, DestroySingleton<CAppPCTradeSystem>},
     {"CAppTimeLimitObjectManager", CreateSingleton<CAppTimeLimitObjectManager>,
      DestroySingleton<CAppTimeLimitObjectManager>},
@@ -565,7 +567,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppTimeLimitObjectManager", CreateSingleton<CAppTimeLimitObjectManager>,
      DestroySingleton<CAppTimeLimitObjectManager>},
     {"CAppPCTradeSystem", CreateSingleton<CAppPCTradeSystem>, DestroySingleton<CAppPCTradeSystem>},
-    {"map-object manager", nullptr, nullptr},
+    {"map-object manager", CreateSingleton<CAppMapMarkerStore>, DestroySingleton<CAppMapMarkerStore>},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"CAppHotKeySystem", nullptr, nullptr},
     {"CAppDockShipInfo", CreateSingleton<CAppDockShipInfo>, DestroySingleton<CAppDockShipInfo>},
@@ -575,7 +577,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppPortraitSystem", nullptr, nullptr},
     {"CAppMailNotifySystem", nullptr, nullptr},
-    {"CAppPartySystem", nullptr, nullptr},
+    {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
     {"CAppMainActorHud", nullptr, nullptr},
     {"CAppShipControlHud", CreateSingleton<CAppShipControlHud>, DestroySingleton<CAppShipControlHud>},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},

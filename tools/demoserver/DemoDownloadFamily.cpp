@@ -57,7 +57,7 @@ void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
     kRecord.U32(0).U32(0).U8(0).U8(std::uint8_t(DemoSkillTables::DEMO_CLASS)).U8(0); // feature, look, race, class, sex
     kRecord.Text(pcMap, 7);
     F32(F32(F32(kRecord, DEMO_START_X), DEMO_START_Y), 0.0f);
-    kRecord.U8(1).U8(1).Fill(8).Fill(8).Fill(8).Fill(8); // levels, experience, unread bytes, money
+    kRecord.U8(pkCharacter->m_ucLandLevel).U8(1).Fill(8).Fill(8).Fill(8).Fill(8); // levels, experience, unread, money
     kRecord.U32(100).U32(100).U16(DEMO_START_HEADING).U8(4).U16(0).Fill(4).U8(0).Fill(32);
     kRecord.Text(pcMap, 7).Text("", 10).Text(pcMap, 7).Text("", 1);
     kServer.Reply(kRequest, 2, kRecord.Get());

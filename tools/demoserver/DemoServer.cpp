@@ -182,6 +182,8 @@ void AddDemoAccounts(DemoServer& kServer)
         }
         pkAccount->m_uiLastUsedID = pkAccount->m_akSlots[0].m_uiID;
     }
+    // The demo account's third character has the level the level trial asks for.
+    kServer.FindAccount("demo")->m_akSlots[4].m_ucLandLevel = 15;
     // The game master's characters sail the demo sea.
     kServer.FindAccount("gm")->m_kMapCode = DEMO_SEA_MAP_CODE;
 }

@@ -44,6 +44,8 @@ struct DemoCharacter
     std::uint32_t m_uiID = 0;
     std::string m_kName;
     nettest::Bytes m_kRecord;
+    // The land level the character's basic record gives.
+    std::uint8_t m_ucLandLevel = 1;
 };
 
 struct DemoAccount
@@ -117,7 +119,8 @@ private:
     std::uint64_t m_ullKeyState;
 };
 
-// The demo accounts "demo" (authority 0) and "gm" (authority 4), each with three characters in slots 0, 2 and 4.
+// The demo accounts "demo" (authority 0) and "gm" (authority 4), each with three characters in slots 0, 2 and 4;
+// the "demo" account's character in slot 4 is of land level 15 (the level trial's), the others of level 1.
 void AddDemoAccounts(DemoServer& kServer);
 // A character record for the slot, with the demo summary bytes.
 nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID);
@@ -137,6 +140,9 @@ void RegisterGroundFamily(DemoServer& kServer);
 void RegisterItemFamily(DemoServer& kServer);
 // Skill requests on the demo monster answered with its hits, its death, the experience, a level-up and its loot.
 void RegisterFightFamily(DemoServer& kServer);
+// The level trial: a request answered with a reservation and the offer to enter, the entry with the tower's first
+// floor, leaving with the ranking and the party's result.
+void RegisterLevelTrialFamily(DemoServer& kServer);
 // The town's NPCs and other player (5, 10) to the requester's slot, which then sees the other player walk.
 void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest);
 // One step of the other player's loop (5, 80) to every slot in the town, at most every 1.5 s.

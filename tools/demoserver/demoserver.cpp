@@ -73,6 +73,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterItemFamily(kServer);
     RegisterShipFamily(kServer);
     RegisterFightFamily(kServer);
+    RegisterLevelTrialFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

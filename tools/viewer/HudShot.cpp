@@ -447,11 +447,11 @@ namespace
 {
 const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",      "SelectShipPopup.xml",
                                           "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml", "ItemLooting.xml"};
-const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",  "UID_CHARINVEN3VIEW",
-                                        "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",  "UID_CHARINFOACTIONFAMEVIEW",
-                                        "UID_SHIPSTATUS_VIEW", "UID_SHIPINFO_VIEW",   "UID_LAND_PCTARGET_VIEW",
-                                        "UID_SKILLVIEW",       "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW",
-                                        "UID_ITEMLOOTINGFORM"};
+const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",       "UID_CHARINVEN3VIEW",
+                                        "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",       "UID_CHARINFOACTIONFAMEVIEW",
+                                        "UID_SHIPSTATUS_VIEW", "UID_SHIPINFO_VIEW",        "UID_LAND_PCTARGET_VIEW",
+                                        "UID_SKILLVIEW",       "UID_CASTINGBAR_VIEW",      "UID_USER_EQUIP_VIEW",
+                                        "UID_ITEMLOOTINGFORM", "UID_LEVEL_TRIAL_INFO_VIEW"};
 } // namespace
 
 bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError)
@@ -663,6 +663,9 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
     case eLoot:
         ShowLoot();
         break;
+    case eLevelTrialResult:
+        ShowLevelTrialResult();
+        break;
     case eEquipView:
     {
         // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.
@@ -704,6 +707,7 @@ void HudShot::StopWindows()
     CAppSelectShipPopup::DestroyInstance();
     StopQuickSlots();
     StopLoot();
+    StopLevelTrial();
     StopTooltips();
     CAppUserEquipViewSystem::DestroyInstance();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())

@@ -140,7 +140,10 @@ public:
         eRingTooltip,
         eShellTooltip,
         ePetTooltip,
-        eSkillTooltip
+        eSkillTooltip,
+        // The level trial's result window ("tower_rank.xml") after leaving the tower: the best party's members as
+        // their party pictures (TRIAL_FACE_COLORS, one per member), the own party's and the other parties' rows.
+        eLevelTrialResult
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -214,6 +217,14 @@ public:
     // opens on it.
     static constexpr std::uint32_t LOOT_CORPSE_ID = 105;
     static constexpr std::uint32_t LOOT_MONEY = 1500;
+    // The level trial's best party: TRIAL_BEST_MEMBERS members of the classes and genders below, each with a party
+    // picture of its colour in its character's folder; the pictures' size.
+    static constexpr std::uint32_t TRIAL_BEST_MEMBERS = 3;
+    static constexpr std::uint8_t TRIAL_CLASSES[TRIAL_BEST_MEMBERS] = {0, 1, 2};
+    static constexpr std::uint8_t TRIAL_GENDERS[TRIAL_BEST_MEMBERS] = {0, 0, 0};
+    static inline const NiColor TRIAL_FACE_COLORS[TRIAL_BEST_MEMBERS] = {
+        {0.9f, 0.2f, 0.2f}, {0.2f, 0.9f, 0.2f}, {0.2f, 0.3f, 0.95f}};
+    static constexpr std::uint32_t TRIAL_FACE_SIZE = 64;
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
@@ -240,6 +251,12 @@ private:
     // go.
     void ShowLoot();
     void StopLoot();
+    // Writes the best party's pictures (the user actor folder moved into the scratch folder) and leaves the tower
+    // with a written ranking and result, which opens the result window; StopLevelTrial lets the trial go.
+    void ShowLevelTrialResult();
+    void StopLevelTrial();
+    std::string m_kSavedUserPath;
+    bool m_bUserPathSet = false;
     std::unique_ptr<CAppObjectBase> m_spLootCorpse;
     bool m_bUIXmlPathSet = false;
 

@@ -15,6 +15,7 @@
 #include "CmdLooting.h"
 #include "CmdObject.h"
 #include "CmdOption.h"
+#include "CmdParty.h"
 #include "CmdPetCommandBar.h"
 #include "CmdQuickSlot.h"
 #include "CmdRadar.h"

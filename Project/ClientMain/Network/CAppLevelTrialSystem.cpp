@@ -4,11 +4,13 @@
 #include <cstring>
 #include <string>
 
+#include "AppCharacterTables.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
 #include "CAppCommandManager.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppItemNetServices.h"
 #include "CAppNetMessageBox.h"
@@ -24,6 +26,7 @@
 #include "UICenterSysMsgManager.h"
 #include "UIForm.h"
 #include "UIObjectBase.h"
+#include "UIStaticImage.h"
 
 namespace
 {
@@ -538,6 +541,43 @@ void CAppLevelTrialSystem::ShowResultView()
     FillResultView();
 }
 
+std::string CAppLevelTrialSystem::GetPartyFaceFile(std::uint8_t ucClass, std::uint8_t ucGender)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppCharacterResRecord* pkRecord =
+        pkTables ? pkTables->GetPlayerResRecord(static_cast<std::uint16_t>(ucClass + 5 * ucGender)) : nullptr;
+    if (!pkRecord || !g_pkAppPathManager)
+        return std::string();
+    const std::string kName(pkRecord->m_acName, strnlen(pkRecord->m_acName, sizeof pkRecord->m_acName));
+    if (kName.empty())
+        return std::string();
+    char acFile[CAppPathManager::PATH_SIZE + 64];
+    std::snprintf(acFile, sizeof acFile, "%s%s\\partyface.png", g_pkAppPathManager->GetResourcePath(0), kName.c_str());
+    return acFile;
+}
+
+void CAppLevelTrialSystem::ShowBestPartyFaces(const std::uint8_t* pucBest)
+{
+    constexpr std::size_t PLACES = 6;
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (!pkUI)
+        return;
+    const std::size_t stMembers = pucBest[0] < PLACES ? pucBest[0] : PLACES;
+    for (std::size_t i = 0; i < stMembers; ++i)
+    {
+        char acName[32];
+        std::snprintf(acName, sizeof acName, "UID_TOP_RANKER_ICON%d", static_cast<int>(i));
+        auto* pkIcon = NiCastTo<UIStaticImage>(pkUI->FindObject(acName));
+        const std::string kFile = GetPartyFaceFile(pucBest[1 + 2 * i], pucBest[2 + 2 * i]);
+        if (!pkIcon || kFile.empty() || !NiEngineFile::Exists(kFile.c_str()))
+            continue;
+        const UIRect kRect = pkIcon->GetRect();
+        pkIcon->SetImageFile(kFile.c_str(), 0, 0, kRect.GetWidth(), kRect.GetHeight());
+        pkIcon->SetRect(kRect);
+        pkIcon->SetShow(true);
+    }
+}
+
 void CAppLevelTrialSystem::FillResultView()
 {
     constexpr std::size_t MEMBER_SIZE = 58;
@@ -601,6 +641,7 @@ void CAppLevelTrialSystem::FillResultView()
     SetWindowUInt(RESULT_WINDOW, "DID_TOP_RANKER_LAST_HOURS", uiHours);
     SetWindowUInt(RESULT_WINDOW, "DID_TOP_RANKER_LAST_MINUTES", uiMinutes);
     SetWindowUInt(RESULT_WINDOW, "DID_TOP_RANKER_LAST_SECONDS", uiSeconds);
+    ShowBestPartyFaces(pucBest);
 
     // The other parties, up to the first without members.
     CAppStructListData* pkOthers = MakeList("DID_RANKER_MEMBER_LIST", 6, 8);

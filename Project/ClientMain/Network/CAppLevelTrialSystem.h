@@ -113,6 +113,9 @@ public:
                                   std::uint32_t& uiSeconds);
     // "ccf%d" with 4 x class + 2 x gender.
     static std::string GetFaceIconName(std::uint8_t ucClass, std::uint8_t ucGender);
+    // The party picture of a class and gender: "<user actor folder><name>\partyface.png" with the name of the
+    // player character resource record class + 5 x gender; empty without that record.
+    static std::string GetPartyFaceFile(std::uint8_t ucClass, std::uint8_t ucGender);
 
     bool IsReserved() const { return m_bTrialMode; }
     bool IsEntryPending() const { return m_bEntryPending; }
@@ -152,6 +155,9 @@ private:
     void ShowConfirmBox(const char* pcTitleKey, const char* pcTextKey, const char* pcOK, const char* pcOKCaption,
                         const char* pcCancel, const char* pcCancelCaption);
     void FillResultView();
+    // The best party's members as their party pictures on "UID_TOP_RANKER_ICON0" to 5, each over its control's
+    // width and height; a picture that is not there leaves its control as it is.
+    void ShowBestPartyFaces(const std::uint8_t* pucBest);
     // The named countdown timer restarted with the seconds from now.
     void RestartCountdown(const char* pcTimer, float fSeconds);
 

@@ -20,6 +20,7 @@
 #include "CAppNetMessageBox.h"
 #include "CAppNoticeMsgProtocolManager.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppPartyMsgProtocolManager.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppShipMsgProtocolManager.h"
@@ -105,6 +106,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 8:
             pkManager = new CAppParamMsgProtocolManager;
+            break;
+        case 11:
+            pkManager = new CAppPartyMsgProtocolManager;
             break;
         case 12:
             pkManager = new CAppGroundMsgProtocolManager;

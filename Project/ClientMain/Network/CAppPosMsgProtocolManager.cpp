@@ -22,6 +22,7 @@
 #include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMapMarkerStore.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetGameServices.h"
@@ -29,7 +30,6 @@
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectStateFlags.h"
-#include "CAppPortalSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -593,8 +593,15 @@ constexpr std::uint32_t NO_GUILD_GRADE = 5;
 // step aims, in seconds of walking (the player's own steps look as far ahead).
 constexpr float LAND_BASE_SPEED = 400.0f;
 constexpr float KEY_STEP_SECONDS = 2.0f;
-// A map object record begins with its u32 id.
-constexpr std::uint32_t MAP_OBJECT_ID_BYTES = 4;
+// A marker record of the current map goes to its list of the marker store (kept once per map and list); a
+// record shorter than its 1281 bytes is refused.
+bool StoreMapMarkers(std::int32_t iList, const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < CAppMapMarkerStore::RECORD_SIZE)
+        return false;
+    CAppMapMarkerStore::GetInstance()->Store(iList, reinterpret_cast<const std::uint8_t*>(pMsg), uiLength);
+    return true;
+}
 
 // A UTF-16 field of the message as text, or false when the message ends inside it.
 bool ReadName(CAppMsgReader& kReader, std::uint32_t uiBytes, std::string& kOut)
@@ -764,26 +771,17 @@ bool CAppPosMsgProtocolManager::RecvAvatarReady(const char*, std::uint32_t)
 
 bool CAppPosMsgProtocolManager::RecvMapObjectAdd(const char* pMsg, std::uint32_t uiLength)
 {
-    if (uiLength < MAP_OBJECT_ID_BYTES)
-        return false;
-    CAppPortalSystem::GetInstance()->AddMapObject(pMsg, uiLength);
-    return true;
+    return StoreMapMarkers(CAppMapMarkerStore::LIST_NPC, pMsg, uiLength);
 }
 
 bool CAppPosMsgProtocolManager::RecvMapObjectRemove(const char* pMsg, std::uint32_t uiLength)
 {
-    if (uiLength < MAP_OBJECT_ID_BYTES)
-        return false;
-    CAppPortalSystem::GetInstance()->RemoveMapObject(pMsg, uiLength);
-    return true;
+    return StoreMapMarkers(CAppMapMarkerStore::LIST_2, pMsg, uiLength);
 }
 
 bool CAppPosMsgProtocolManager::RecvMapObjectUpdate(const char* pMsg, std::uint32_t uiLength)
 {
-    if (uiLength < MAP_OBJECT_ID_BYTES)
-        return false;
-    CAppPortalSystem::GetInstance()->UpdateMapObject(pMsg, uiLength);
-    return true;
+    return StoreMapMarkers(CAppMapMarkerStore::LIST_3, pMsg, uiLength);
 }
 
 bool CAppPosMsgProtocolManager::RecvSavePointResult(const char* pMsg, std::uint32_t uiLength)

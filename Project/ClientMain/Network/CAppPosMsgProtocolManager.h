@@ -6,7 +6,7 @@
 // entries (172) for the area-name message, other ships' courses (81), the avatar ship's placement (76),
 // server stops (89), the looks of players, ships, ground items, NPCs, guards and pets (19-31) as object commands,
 // other players' keyboard steps (79), pooled actors' places (90), the tutorial position (115), the avatar's ready
-// report (171), the map's object list (173-175), the save-point answer (181) and objects' value words (190); the
+// report (171), the map's three marker lists (173-175), the save-point answer (181) and objects' value words (190); the
 // sea move requests (75, 77) and the dock request (101). Main thread only.
 #pragma once
 
@@ -118,8 +118,9 @@ public:
     static bool RecvTutorialPosition(const char* pMsg, std::uint32_t uiLength);
     // (5, 171): the avatar is ready on the map.
     static bool RecvAvatarReady(const char* pMsg, std::uint32_t uiLength);
-    // (5, 173), (5, 174), (5, 175): a map object record (its u32 id first) added to, removed from or updated in
-    // the current map's object list; false for a record shorter than its id.
+    // (5, 173), (5, 174), (5, 175): the current map's marker record (1281 bytes: a count, then 64 entries of 20
+    // bytes) for the marker store's NPC list, second or third list, kept only when that map has none in the list
+    // yet (a new NPC list refreshes the quest marks); false for a record shorter than 1281 bytes.
     static bool RecvMapObjectAdd(const char* pMsg, std::uint32_t uiLength);
     static bool RecvMapObjectRemove(const char* pMsg, std::uint32_t uiLength);
     static bool RecvMapObjectUpdate(const char* pMsg, std::uint32_t uiLength);

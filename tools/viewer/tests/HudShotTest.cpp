@@ -233,7 +233,7 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
           "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png",
           "tooltip-weapon.png", "quickslot-land.png", "quickslot-sea.png", "inventory-equipment.png",
           "inventory-commerce.png", "loot.png", "tooltip-ring.png", "tooltip-shell.png", "tooltip-pet.png",
-          "tooltip-skill.png"})
+          "tooltip-skill.png", "leveltrial-result.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -818,5 +818,33 @@ TEST_F(HudShotTest, TheLootWindowShowsTheMoneyRowAndTheItemRowsIcons)
     for (std::uint32_t uiY = 0; uiY < HUD_HEIGHT; uiY += 16)
         for (std::uint32_t uiX = 0; uiX < HUD_WIDTH / 2; uiX += 16)
             ASSERT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), 0u)) << uiX << "," << uiY;
+}
+} // namespace
+
+namespace
+{
+// The level trial's result window: each of the best party's members shows its character's party picture over the
+// whole of its picture control; the places past the party's size stay hidden, the window's backdrop shows there.
+TEST_F(HudShotTest, TheTrialsResultWindowShowsTheBestPartysPictures)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eLevelTrialResult);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_TRIAL"))
+        m_kViewer.SaveCapture(pcShot);
+    for (std::uint32_t i = 0; i < HudShot::TRIAL_BEST_MEMBERS; ++i)
+    {
+        const std::string kIcon = "UID_TOP_RANKER_ICON" + std::to_string(i);
+        const UIRect* pkRect = ScreenRectOf(kIcon.c_str());
+        ASSERT_NE(pkRect, nullptr) << kIcon;
+        const std::int32_t iW = pkRect->GetWidth();
+        const std::int32_t iH = pkRect->GetHeight();
+        for (const auto& [iX, iY] : {std::pair{1, 1}, std::pair{iW / 2, iH / 2}, std::pair{iW - 2, iH - 2}})
+            EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, kIcon.c_str(), iX, iY), PackPixel(HudShot::TRIAL_FACE_COLORS[i])))
+                << kIcon << " at " << iX << "," << iY;
+    }
+    const std::string kEmpty = "UID_TOP_RANKER_ICON" + std::to_string(HudShot::TRIAL_BEST_MEMBERS);
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, kEmpty.c_str(), 22, 22), PackPixel(HudShot::PANEL_COLOR)));
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_LEVEL_TRIAL_INFO_VIEW", 3, 3), PackPixel(HudShot::PANEL_COLOR)));
 }
 } // namespace

@@ -2,6 +2,9 @@
 // the main-actor HUD and asks for every block in its order, the quick-slot block completes the download, and the
 // map-in builds the land avatar at the placement it carries.
 #include <bit>
+#include <memory>
+#include <tuple>
+#include <vector>
 
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
@@ -12,10 +15,13 @@
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPartySystem.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CmdParty.h"
 #include "LoginExchangeFixture.h"
 #include "NetPayloadWriters.h"
 #include "NiNode.h"
@@ -46,6 +52,8 @@ protected:
     void TearDown() override
     {
         CAppMainActorHud::Reset();
+        CAppPartySystem::DestroyInstance();
+        CAppLevelTrialSystem::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppDownMsgProtocolManager::SetSuspended(false);
         LoginExchangeFixture::TearDown();
@@ -223,6 +231,7 @@ TEST_F(DownloadExchangeTest, TheLevelTrialSendsArrivalAndExitOnlyWhileTakingPart
     pkTrial->CloseReserve();
     EXPECT_FALSE(pkTrial->SendLeaveOnMapChange());
     CAppLevelTrialSystem::DestroyInstance();
+    SetAvatarObjectID(static_cast<std::uint32_t>(-1));
     EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }
 
@@ -257,6 +266,81 @@ TEST_F(DownloadExchangeTest, TheLevelTrialCommandsRequestEnterAndLeave)
     CAppLevelTrialSystem::DestroyInstance();
     CAppCharacterStatusWindow::DestroyInstance();
     CAppCommandManager::DestroyInstance();
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
+}
+
+// The party's requests as the party commands send them: outside a party an invitation makes one (10), inside one
+// it invites (60); a player marked unfit is refused with its name; dismissing the selected member (80) and an
+// invitation are refused with the trial's notice box while the level trial holds a reservation; leaving (70).
+// The party's list keeps the other members only.
+TEST_F(DownloadExchangeTest, PartyRequestsGoOutAndWaitWhileTheTrialHoldsAReservation)
+{
+    StartDownload();
+    SetAvatarObjectID(2002);
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    std::vector<std::unique_ptr<CAppObjectBase>> kObjects;
+    for (const auto& [uiID, pcName, uiFlags] :
+         {std::tuple{6001u, "Ann", 0u}, std::tuple{6002u, "Cid", 0x20u}, std::tuple{6003u, "Dee", 0u}})
+    {
+        kObjects.push_back(std::make_unique<CAppObjectBase>(uiID, 0));
+        kObjects.back()->SetName(pcName);
+        kObjects.back()->SetSecondID(uiID + 1000);
+        kObjects.back()->SetStateFlags(uiFlags);
+        pkRegistry->Register(uiID, kObjects.back().get());
+    }
+    const auto Invite = [](const char* pcArgument)
+    {
+        CmdPartyInvite kInvite;
+        kInvite.SetArgument(pcArgument);
+        kInvite.Execute();
+    };
+    Invite("6002"); // unfit: nothing sent
+    Invite("6001");
+    Expect(WORLD, 11, 10, PayloadBuilder().U32(7001).U32(6001).U8(0).Get());
+
+    CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
+    const auto Member = [](std::uint32_t uiID, const char* pcName)
+    { return PayloadBuilder().U32(uiID).U8(0).Name(pcName).Fill(4).U8(2).U8(1).Fill(2).U8(1).Get(); };
+    PayloadBuilder kList;
+    kList.U32(0).U32(2).U32(55).U32(2002).U8(2);
+    for (const Bytes& kMember : {Member(2002, "Bob"), Member(6001, "Ann")})
+        kList.Append(kMember);
+    Reply(WORLD, 11, 20, kList.Get());
+    ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return pkParty->GetPartyID() == 55; }));
+    EXPECT_TRUE(pkParty->IsLeader());
+    EXPECT_EQ(pkParty->GetLootMode(), 2);
+    ASSERT_EQ(pkParty->GetMembers().size(), 1u);
+    EXPECT_EQ(pkParty->FindMember(6001)->m_kName, "Ann");
+    Invite("6003");
+    Expect(WORLD, 11, 60, PayloadBuilder().U32(7003).U32(6003).Get());
+
+    // While reserved: the notice box, nothing sent.
+    CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
+    pkTrial->SendEnter();
+    Expect(WORLD, 33, 10, {1});
+    pkParty->SelectMember(6001);
+    const std::size_t stBoxes = m_kBoxes.m_kSpecs.size();
+    Invite("6003");
+    CmdPartyDismiss().Execute();
+    ASSERT_EQ(m_kBoxes.m_kSpecs.size(), stBoxes + 2);
+    for (std::size_t i = stBoxes; i < m_kBoxes.m_kSpecs.size(); ++i)
+    {
+        EXPECT_EQ(m_kBoxes.m_kSpecs[i].m_kTitle, CAppStringTable::Get()->GetString("TOWER_INFO"));
+        EXPECT_EQ(m_kBoxes.m_kSpecs[i].m_kText, CAppStringTable::Get()->GetString("TOWER_CANT_DO"));
+    }
+    pkTrial->CloseReserve();
+    CmdPartyDismiss().Execute();
+    Expect(WORLD, 11, 80, PayloadBuilder().U32(6001).Get());
+    pkParty->SelectMember(-1);
+    CmdPartyDismiss().Execute(); // no selection: nothing
+    CmdPartyLeave().Execute();
+    Expect(WORLD, 11, 70, {0});
+
+    for (const auto& kObject : kObjects)
+        pkRegistry->Unregister(kObject->GetObjectID());
+    CAppPartySystem::DestroyInstance();
+    CAppLevelTrialSystem::DestroyInstance();
+    SetAvatarObjectID(static_cast<std::uint32_t>(-1));
     EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AppGameAccessors.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
 #include "CAppCommandBase.h"
@@ -15,6 +16,7 @@
 #include "CAppFrameTimer.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppLevelTrialSystem.h"
+#include "CAppPartySystem.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppScalarData.h"
@@ -108,6 +110,8 @@ protected:
         CAppChatGameServices::Set(nullptr);
         CTimerCommandMgr::DestroyInstance();
         CAppLevelTrialSystem::DestroyInstance();
+        CAppPartySystem::DestroyInstance();
+        SetAvatarObjectID(static_cast<std::uint32_t>(-1));
         CAppCharacterStatusWindow::DestroyInstance();
         CAppRadarSystem::DestroyInstance();
         UICenterSysMsgManager::DestroyInstance();
@@ -269,6 +273,60 @@ TEST_F(LevelTrialProtocolTest, AnOfferToEnterNeedsTheLevelAndCountsNinetySeconds
     EXPECT_FALSE(pkTrial->IsEntryPending());
     EXPECT_TRUE(pkTrial->IsReserved());
     EXPECT_FALSE(Dispatch(33, 4, PayloadBuilder().U16(1).Get()));
+}
+
+// A pending entry ends with the player's party: the party family's news that the player left (or was dismissed)
+// or that the party ended closes the entry window and clears the offer; another member leaving does not. Short
+// party messages are refused.
+TEST_F(LevelTrialProtocolTest, LeavingThePartyOrItsEndCancelsAPendingEntry)
+{
+    SetAvatarObjectID(2002);
+    CAppCharacterStatusWindow::GetInstance()->SetLevel(0, 15);
+    CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstance();
+    const auto Member = [](std::uint32_t uiID)
+    { return PayloadBuilder().U32(uiID).U8(0).Name("Ann").Fill(4).U8(1).U8(0).Fill(2).U8(0).Get(); };
+    const struct
+    {
+        const char* m_pcCase;
+        int m_iSubtype;
+        Bytes m_kPayload;
+        const char* m_pcShown;
+    } akCases[] = {
+        {"the player left", 90, PayloadBuilder().U32(2002).U32(0).Get(), "PARTY_LEAVE12"},
+        {"the player was dismissed", 90, PayloadBuilder().U32(2002).U32(1).Get(), "PURGE_SUCCESSMSG3"},
+        {"the party ended", 134, {}, nullptr},
+    };
+    for (const auto& kCase : akCases)
+    {
+        ASSERT_TRUE(
+            Dispatch(11, 20, PayloadBuilder().U32(0).U32(0).U32(55).U32(2002).U8(1).Append(Member(6001)).Get()));
+        ASSERT_TRUE(Dispatch(33, 4, PayloadBuilder().U32(75).Get()));
+        ASSERT_TRUE(pkTrial->IsEntryPending()) << kCase.m_pcCase;
+        m_kMessages.m_kShown.clear();
+        ASSERT_TRUE(Dispatch(11, 90, PayloadBuilder().U32(6001).U32(1).Get())); // a member dismissed
+        EXPECT_EQ(m_kMessages.m_kShown, std::vector<std::string>{"PURGE_SUCCESSMSG1"}) << kCase.m_pcCase;
+        EXPECT_FALSE(CAppPartySystem::GetInstance()->HasMembers());
+        EXPECT_TRUE(pkTrial->IsEntryPending()) << kCase.m_pcCase;
+
+        ASSERT_TRUE(
+            Dispatch(11, 20, PayloadBuilder().U32(0).U32(0).U32(55).U32(2002).U8(1).Append(Member(6001)).Get()));
+        m_kMessages.m_kShown.clear();
+        ASSERT_TRUE(Dispatch(11, kCase.m_iSubtype, kCase.m_kPayload));
+        EXPECT_FALSE(pkTrial->IsEntryPending()) << kCase.m_pcCase;
+        EXPECT_FALSE(Shown(CAppLevelTrialSystem::ENTRY_FORM)) << kCase.m_pcCase;
+        EXPECT_EQ(CAppPartySystem::GetInstance()->GetPartyID(), -1) << kCase.m_pcCase;
+        EXPECT_FALSE(CAppPartySystem::GetInstance()->HasMembers()) << kCase.m_pcCase;
+        EXPECT_EQ(m_kMessages.m_kShown,
+                  kCase.m_pcShown ? std::vector<std::string>{kCase.m_pcShown} : std::vector<std::string>{})
+            << kCase.m_pcCase;
+    }
+    // A list whose count runs past its end and short member messages are refused and change nothing.
+    EXPECT_FALSE(Dispatch(11, 20, PayloadBuilder().U32(0).U32(0).U32(56).U32(1).U8(2).Append(Member(6001)).Get()));
+    const Bytes kMember = Member(6001);
+    EXPECT_FALSE(Dispatch(11, 21, Bytes(kMember.begin(), kMember.end() - 1)));
+    EXPECT_FALSE(Dispatch(11, 90, PayloadBuilder().U32(2002).Get()));
+    EXPECT_EQ(CAppPartySystem::GetInstance()->GetPartyID(), -1);
+    EXPECT_FALSE(CAppPartySystem::GetInstance()->HasMembers());
 }
 
 // Reservation results: 0 a game message, 1-4 their boxes (4 also closes the wait and entry windows), others

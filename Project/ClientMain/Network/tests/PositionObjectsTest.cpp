@@ -22,6 +22,7 @@
 #include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMapMarkerStore.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppNPCShip.h"
@@ -66,6 +67,19 @@ Bytes CreateRecord(std::uint8_t ucType, std::uint32_t uiID, float fX, float fY, 
     return kRecord.U32(100).U32(90).U32(50).U32(40).U8(11).Get();
 }
 
+// A map marker record: the count byte, then 64 entries of 20 bytes; entry i has x = base + 10 i, code "n<i>".
+Bytes MarkerRecord(std::uint8_t ucCount, std::int32_t iXBase)
+{
+    PayloadBuilder kRecord;
+    kRecord.U8(ucCount);
+    for (std::int32_t i = 0; i < 64; ++i)
+    {
+        const std::string kCode = "n" + std::to_string(i);
+        kRecord.U32(static_cast<std::uint32_t>(iXBase + 10 * i)).U32(0).Text(kCode.c_str(), 4).U32(0).U32(0);
+    }
+    return kRecord.Get();
+}
+
 Bytes MoveRecord(std::uint32_t uiID, float fX, float fY)
 {
     PayloadBuilder kMove;
@@ -107,6 +121,7 @@ protected:
         CAppPetSystem::DestroyInstance();
         CAppTutorialSystem::DestroyInstance();
         CAppPortalSystem::DestroyInstance();
+        CAppMapMarkerStore::DestroyInstance();
         CAppAreaNameMessage::DestroyInstance();
         CAppCharacterStatusWindow::DestroyInstance();
         CAppMapInfoTable::DestroyInstance();
@@ -119,6 +134,7 @@ protected:
         CAppPathManager::Destroy();
         std::filesystem::current_path(m_kOldFolder);
     }
+    void RunMarkerLists(const int& iNpcRefreshes);
     std::size_t Queued()
     {
         CAppGlobalLockGuard kLock;
@@ -656,7 +672,9 @@ TEST_F(PositionObjectsTest, CutLookStepAndValueMessagesAreRefused)
         {31, nettest::PetLook(6001, "Rex", "Bob")},
         {79, Floats(6001, {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f}).U32(0).U8(1).U8(100).U8(0).Get()},
         {90, Floats(6001, {1.0f, 2.0f, 0.0f}).Get()},
-        {173, PayloadBuilder().U32(31).Get()},
+        {173, MarkerRecord(1, 11)},
+        {174, MarkerRecord(1, 12)},
+        {175, MarkerRecord(1, 13)},
         {181, PayloadBuilder().U32(0).Get()},
         {190, PayloadBuilder().U32(6001).U32(12).Get()},
     };
@@ -670,7 +688,7 @@ TEST_F(PositionObjectsTest, CutLookStepAndValueMessagesAreRefused)
     EXPECT_FALSE(Dispatch(5, 79, Floats(6001, {0.0f, 0.0f, 0.0f, fNaN, 0.0f, 0.0f}).U32(0).U8(1).U8(100).U8(0).Get()));
     EXPECT_FALSE(Dispatch(5, 90, Floats(6001, {fNaN, 2.0f, 0.0f}).Get()));
     EXPECT_EQ(Queued(), 0u);
-    EXPECT_EQ(CAppPortalSystem::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppMapMarkerStore::GetInstancePointer(), nullptr);
 }
 
 // Another player's keyboard step walks it at once from the sent position along the direction, at the speed
@@ -735,9 +753,8 @@ TEST_F(PositionObjectsTest, KeyboardStepsAndPooledPlacesMoveOtherActorsAtOnce)
     CAppObjectRegistry::GetInstance()->Unregister(6001);
 }
 
-// The tutorial position, the avatar's readiness and the map's object list: add keeps a record by its id (a
-// second add replaces it), update changes only a known record, remove drops it.
-TEST_F(PositionObjectsTest, TutorialPositionAvatarReadinessAndTheMapsObjects)
+// The tutorial position clears the area name's shown mark; the avatar's readiness is kept.
+TEST_F(PositionObjectsTest, TutorialPositionAndAvatarReadiness)
 {
     CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstance();
     pkAreaName->SetReady();
@@ -748,25 +765,62 @@ TEST_F(PositionObjectsTest, TutorialPositionAvatarReadinessAndTheMapsObjects)
     EXPECT_FALSE(CAppMainActorHud::IsAvatarReady());
     EXPECT_TRUE(Dispatch(5, 171, {}));
     EXPECT_TRUE(CAppMainActorHud::IsAvatarReady());
+}
 
-    const Bytes kFirst = PayloadBuilder().U32(31).U32(1).Get();
-    const Bytes kSecond = PayloadBuilder().U32(31).U32(2).U8(9).Get();
-    EXPECT_TRUE(Dispatch(5, 175, kFirst)); // not listed yet: nothing
-    CAppPortalSystem* pkPortals = CAppPortalSystem::GetInstance();
-    EXPECT_EQ(pkPortals->GetMapObjectCount(), 0u);
-    EXPECT_TRUE(Dispatch(5, 173, kFirst));
-    EXPECT_TRUE(Dispatch(5, 173, PayloadBuilder().U32(32).Get()));
-    EXPECT_TRUE(Dispatch(5, 175, kSecond));
-    ASSERT_NE(pkPortals->FindMapObject(31), nullptr);
-    EXPECT_EQ(*pkPortals->FindMapObject(31), kSecond);
-    EXPECT_EQ(pkPortals->GetMapObjectCount(), 2u);
-    EXPECT_TRUE(Dispatch(5, 174, PayloadBuilder().U32(31).Get()));
-    EXPECT_TRUE(Dispatch(5, 174, PayloadBuilder().U32(77).Get()));
-    EXPECT_EQ(pkPortals->FindMapObject(31), nullptr);
-    EXPECT_EQ(pkPortals->GetMapObjectCount(), 1u);
-    // Another map's portals drop the list.
-    pkPortals->ClearPortals();
-    EXPECT_EQ(pkPortals->GetMapObjectCount(), 0u);
+// The three marker lists of a map arrive once per map: 173 the NPC list, 174 the second, 175 the third list, each
+// kept under the current map's resource name. A later record for the same map and list keeps the first visit's;
+// another map gets its own; without a current map nothing is kept.
+TEST_F(PositionObjectsTest, TheMapsMarkerListsAreKeptOncePerMapAndList)
+{
+    struct NpcMarkServices : CAppObjectServices
+    {
+        void RefreshNpcMarks() override { ++m_iNpcRefreshes; }
+        int m_iNpcRefreshes = 0;
+    } kObjects;
+    SetObjectServices(&kObjects);
+    RunMarkerLists(kObjects.m_iNpcRefreshes);
+    SetObjectServices(nullptr);
+}
+
+void PositionObjectsTest::RunMarkerLists(const int& iNpcRefreshes)
+{
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+    pkMaps->AddRecord(new CAppMapInfo(302, 0, "tn1"));
+    pkMaps->AddRecord(new CAppMapInfo(303, 0, "tn2"));
+    EXPECT_TRUE(Dispatch(5, 173, MarkerRecord(1, 5))); // no current map: taken, nothing kept
+    ASSERT_NE(CAppMapMarkerStore::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppMapMarkerStore::GetInstancePointer()->GetNpcList("map_tn1"), nullptr);
+
+    pkMaps->SetCurrentMapID(302);
+    const struct
+    {
+        int m_iSubtype;
+        std::int32_t m_iList;
+    } akLists[] = {
+        {173, CAppMapMarkerStore::LIST_NPC}, {174, CAppMapMarkerStore::LIST_2}, {175, CAppMapMarkerStore::LIST_3}};
+    for (const auto& kList : akLists)
+    {
+        const Bytes kFirst = MarkerRecord(2, static_cast<std::int32_t>(kList.m_iSubtype));
+        EXPECT_TRUE(Dispatch(5, kList.m_iSubtype, kFirst));
+        EXPECT_TRUE(Dispatch(5, kList.m_iSubtype, MarkerRecord(3, 900)));
+        const std::uint8_t* pucKept = CAppMapMarkerStore::GetInstance()->Get(kList.m_iList, "map_tn1");
+        ASSERT_NE(pucKept, nullptr) << kList.m_iSubtype;
+        EXPECT_TRUE(std::equal(kFirst.begin(), kFirst.end(), pucKept)) << kList.m_iSubtype;
+        CAppMapMarkerEntry kEntry{};
+        ASSERT_TRUE(CAppMapMarkerStore::GetEntry(pucKept, 1, kEntry));
+        EXPECT_EQ(kEntry.m_iX, kList.m_iSubtype + 10);
+        EXPECT_FALSE(CAppMapMarkerStore::GetEntry(pucKept, 2, kEntry));
+        EXPECT_EQ(CAppMapMarkerStore::GetInstance()->Get(kList.m_iList, "map_tn2"), nullptr);
+    }
+    // Only the NPC list refreshes the quest marks, once per kept record.
+    EXPECT_EQ(iNpcRefreshes, 1);
+
+    pkMaps->SetCurrentMapID(303);
+    EXPECT_TRUE(Dispatch(5, 173, MarkerRecord(1, 40)));
+    CAppMapMarkerEntry kNpc{};
+    ASSERT_TRUE(CAppMapMarkerStore::FindNpc(CAppMapMarkerStore::GetInstance()->GetNpcList("map_tn2"), "N0", kNpc));
+    EXPECT_EQ(kNpc.m_iX, 40);
+    EXPECT_EQ(iNpcRefreshes, 2);
 }
 
 // A save point on the current map: maps whose code begins with "as1" take the first point, others the second;

@@ -167,54 +167,6 @@ void CAppPortalSystem::ClearPortals()
     m_pkCurrent = nullptr;
     m_kPortals.clear();
     m_kRows.clear();
-    m_kMapObjects.clear();
-}
-
-namespace
-{
-// The leading u32 of a map-object record, its id; false when the record is shorter.
-bool MapObjectID(const char* pcRecord, std::uint32_t uiLength, std::uint32_t& uiID)
-{
-    if (!pcRecord || uiLength < sizeof(uiID))
-        return false;
-    const auto* pucRecord = reinterpret_cast<const std::uint8_t*>(pcRecord);
-    uiID = static_cast<std::uint32_t>(pucRecord[0]) | (static_cast<std::uint32_t>(pucRecord[1]) << 8) |
-           (static_cast<std::uint32_t>(pucRecord[2]) << 16) | (static_cast<std::uint32_t>(pucRecord[3]) << 24);
-    return true;
-}
-} // namespace
-
-bool CAppPortalSystem::AddMapObject(const char* pcRecord, std::uint32_t uiLength)
-{
-    std::uint32_t uiID = 0;
-    if (!MapObjectID(pcRecord, uiLength, uiID))
-        return false;
-    m_kMapObjects[uiID].assign(pcRecord, pcRecord + uiLength);
-    return true;
-}
-
-bool CAppPortalSystem::RemoveMapObject(const char* pcRecord, std::uint32_t uiLength)
-{
-    std::uint32_t uiID = 0;
-    return MapObjectID(pcRecord, uiLength, uiID) && m_kMapObjects.erase(uiID) != 0;
-}
-
-bool CAppPortalSystem::UpdateMapObject(const char* pcRecord, std::uint32_t uiLength)
-{
-    std::uint32_t uiID = 0;
-    if (!MapObjectID(pcRecord, uiLength, uiID))
-        return false;
-    const auto kFound = m_kMapObjects.find(uiID);
-    if (kFound == m_kMapObjects.end())
-        return false;
-    kFound->second.assign(pcRecord, pcRecord + uiLength);
-    return true;
-}
-
-const std::vector<std::uint8_t>* CAppPortalSystem::FindMapObject(std::uint32_t uiID) const
-{
-    const auto kFound = m_kMapObjects.find(uiID);
-    return kFound == m_kMapObjects.end() ? nullptr : &kFound->second;
 }
 
 bool CAppPortalSystem::LoadPortals(const char* pcResName)

@@ -13,7 +13,6 @@
 #include "NiRefPtr.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,17 +84,6 @@ public:
     }
     std::uint32_t GetRowCount() const { return static_cast<std::uint32_t>(m_kRows.size()); }
 
-    // The map objects the server lists on the current map: records kept as sent, keyed by their leading u32 id.
-    // Add keeps a new record or replaces one of the same id; remove drops the id's record; update replaces a
-    // known record only. False for a record too short to hold its id, for an unknown id on remove and update.
-    // Loading another map's portals drops them.
-    bool AddMapObject(const char* pcRecord, std::uint32_t uiLength);
-    bool RemoveMapObject(const char* pcRecord, std::uint32_t uiLength);
-    bool UpdateMapObject(const char* pcRecord, std::uint32_t uiLength);
-    std::uint32_t GetMapObjectCount() const { return static_cast<std::uint32_t>(m_kMapObjects.size()); }
-    // The record of that id, or null.
-    const std::vector<std::uint8_t>* FindMapObject(std::uint32_t uiID) const;
-
     // Where the portal table's rows come from (null: the data-table manager's portal table).
     static void SetRowSource(RowSource pfnSource);
 
@@ -108,5 +96,4 @@ private:
     std::vector<const CAppTravelRecord*> m_kRows;
     CAppPortal* m_pkCurrent = nullptr;
     std::unique_ptr<PositionLink> m_pkLink;
-    std::map<std::uint32_t, std::vector<std::uint8_t>> m_kMapObjects;
 };
