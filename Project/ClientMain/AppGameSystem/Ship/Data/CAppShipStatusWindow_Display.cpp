@@ -1,6 +1,7 @@
 // CAppShipStatusWindow: the selected ship's values as the ship information window shows them.
 #include "CAppShipStatusWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "CAppScalarData.h"
@@ -201,13 +202,15 @@ void CAppShipStatusWindow::ShowDurabilityGauge(const CAppShipData& kShip)
 void CAppShipStatusWindow::ShowDamageText(const CAppShipData& kShip)
 {
     const int32_t iMax = kShip.GetMaxDurability();
-    // Without a maximum the damage is 0 (the share would divide by zero).
-    const float fPercent =
-        iMax == 0 ? 0.0f : static_cast<float>(iMax - kShip.GetRPDurability()) / static_cast<float>(iMax) * 100.0f;
-    const bool bCapped = fPercent >= 50.0f;
+    // Without a maximum the damage is 0 (the share would divide by zero); the difference is taken in 64 bits and a
+    // repair point above the maximum shows no damage, so server values at the ends of the range stay in bounds.
+    const double dPercent =
+        iMax == 0 ? 0.0
+                  : static_cast<double>(static_cast<int64_t>(iMax) - kShip.GetRPDurability()) / iMax * 100.0;
+    const bool bCapped = dPercent >= 50.0;
     char acText[96];
     std::snprintf(acText, sizeof acText, "%s %d%%", StringOf("DESTROYPERCENT"),
-                  bCapped ? 50 : static_cast<int32_t>(fPercent));
+                  bCapped ? 50 : static_cast<int32_t>(std::max(dPercent, 0.0)));
     SetColoredText("DID_SHIP_RPRATE", acText, bCapped ? s_kRed : s_kWhite);
 }
 

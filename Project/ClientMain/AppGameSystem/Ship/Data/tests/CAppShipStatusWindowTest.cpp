@@ -105,6 +105,14 @@ TEST_F(ShipStatusWindowTest, DamageTextIsCappedAtFiftyPercentInRed)
     // A maximum of 0 shows no damage instead of dividing by it.
     m_pkFleet->SetShownMaxDurability(0);
     EXPECT_STREQ(Text("DID_SHIP_RPRATE")->GetText(), "DESTROYPERCENT 0%");
+    // Server values at the ends of the range: repair points far above the maximum show no damage, far below it the
+    // capped 50 percent.
+    m_pkFleet->SetShownMaxDurability(1);
+    m_pkFleet->SetRepairPoints(0, INT32_MAX);
+    EXPECT_STREQ(Text("DID_SHIP_RPRATE")->GetText(), "DESTROYPERCENT 0%");
+    m_pkFleet->SetShownMaxDurability(INT32_MAX);
+    m_pkFleet->SetRepairPoints(0, INT32_MIN);
+    EXPECT_STREQ(Text("DID_SHIP_RPRATE")->GetText(), "DESTROYPERCENT 50%");
 }
 
 TEST_F(ShipStatusWindowTest, StatisticsShowSpeedsResistancesAndComboPages)
