@@ -13,8 +13,9 @@
 // popup, its hull over the silhouette's cells) and tooltip-weapon.png (the information window of a +3 knife with seal
 // and fusion options, left of its icon at the screen's right edge), inventory-equipment.png (the first view with the
 // character panel's gun and linked bullets, the goods list and the owned ship) and inventory-commerce.png (the same
-// with the port's goods prices) and loot.png (the loot window of a dead crab
-// with 1500 money, a gun and bullets) (default folder: the current one) and prints each picture's path. Exit code 0 on
+// with the port's goods prices), loot.png (the loot window of a dead crab
+// with 1500 money, a gun and bullets) and randombox.png (the random box window after its opening, showing the gun it
+// gave) (default folder: the current one) and prints each picture's path. Exit code 0 on
 // success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
@@ -76,7 +77,8 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"quickslot-sea.png", WINDOW_SHOT + HudShot::eQuickSlotSea},
                              {"inventory-equipment.png", WINDOW_SHOT + HudShot::eEquipPanel},
                              {"inventory-commerce.png", WINDOW_SHOT + HudShot::eCommercePrices},
-                             {"loot.png", WINDOW_SHOT + HudShot::eLoot}};
+                             {"loot.png", WINDOW_SHOT + HudShot::eLoot},
+                             {"randombox.png", WINDOW_SHOT + HudShot::eRandomBox}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)

@@ -609,6 +609,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppSelectShipPopup",
                                                        "CAppQuickSlotSystem",
                                                        "CAppPetCommandBar",
+                                                       "CAppSocialActionSystem",
                                                        "CAppRandomBoxSystem",
                                                        "CAppBonusSkillQuizSystem",
                                                        "CAppNPCShopSystem",
