@@ -24,6 +24,7 @@
 #include "CAppQuickSlotServices.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSkillObjectBase.h"
+#include "CAppSocialActionSystem.h"
 #include "InventoryTestItems.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
@@ -162,6 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
         kEntries.push_back({pucData[stAt], static_cast<uint16_t>(pucData[stAt + 1] | (pucData[stAt + 2] << 8)),
                             static_cast<uint16_t>(pucData[stAt + 3] | (pucData[stAt + 4] << 8))});
     pkBar->RestoreSlots(kEntries);
+    // The social actions come after the download, as on entering the world: their remembered slots get links.
+    CAppSocialActionSystem::GetInstance()->BuildActionList();
 
     uint32_t uiSum = 0;
     for (; stAt + 3 <= stSize; stAt += 3)
@@ -174,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
             uiSum += pkBar->GetLinkedObject(pkBar->GetSlotObject(usSlot)) != nullptr;
     }
     s_uiSink = uiSum;
+    CAppSocialActionSystem::DestroyInstance();
     CAppQuickSlotSystem::DestroyInstance();
     CAppInventorySystem::DestroyInstance();
     return 0;

@@ -16,8 +16,9 @@
 // with the port's goods prices), loot.png (the loot window of a dead crab with 1500 money, a gun and bullets), the
 // information windows tooltip-ring.png (a ring with the two worn rings compared), tooltip-shell.png (a shell bundle's
 // price in an open shop), tooltip-pet.png (a dead combat pet) and tooltip-skill.png (a skill needing swords the
-// character does not hold), and leveltrial-result.png (the level trial's result window with the best party's
-// pictures) (default folder: the current one) and prints each picture's path. Exit code 0 on
+// character does not hold), leveltrial-result.png (the level trial's result window with the best party's pictures)
+// and randombox.png (the random box window after its opening, showing the gun it gave) (default folder: the current
+// one) and prints each picture's path. Exit code 0 on
 // success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
@@ -84,7 +85,8 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"tooltip-shell.png", WINDOW_SHOT + HudShot::eShellTooltip},
                              {"tooltip-pet.png", WINDOW_SHOT + HudShot::ePetTooltip},
                              {"tooltip-skill.png", WINDOW_SHOT + HudShot::eSkillTooltip},
-                             {"leveltrial-result.png", WINDOW_SHOT + HudShot::eLevelTrialResult}};
+                             {"leveltrial-result.png", WINDOW_SHOT + HudShot::eLevelTrialResult},
+                             {"randombox.png", WINDOW_SHOT + HudShot::eRandomBox}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)

@@ -1,19 +1,24 @@
 #include "CAppClientItemNetLinks.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "CAppCallbackActor.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientInventoryLinks.h"
+#include "CAppClientQuestLinks.h"
 #include "CAppCrewEmploySystem.h"
+#include "CAppDataTableManager.h"
 #include "CAppEffectManager.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppEventSound.h"
 #include "CAppFishingMsgProtocolManager.h"
-#include "CAppClientQuestLinks.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
@@ -29,10 +34,13 @@
 #include "CAppMessageArg.h"
 #include "CAppMsgReader.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppParamMsgProtocolManager.h"
-#include "CAppQuestSystem.h"
+#include "CAppPetSystem.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppQuestSystem.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppSceneManager.h"
 #include "CAppSceneOcean.h"
 #include "CAppServerItemRecord.h"
@@ -41,6 +49,7 @@
 #include "CAppShipStatusWindow.h"
 #include "CAppShipWindowHooks.h"
 #include "CAppSkillWindow.h"
+#include "CAppSocialActionSystem.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
@@ -183,6 +192,16 @@ public:
     {
         s_kItemNetLinks.ShowMessage(pcKey, kArgs);
     }
+    // Another player's social action plays on land only.
+    void PlaySocialAction(std::uint32_t uiObjectID, std::uint16_t usAction) override
+    {
+        const CAppObjectRegistry* pkObjects = CAppObjectRegistry::GetInstancePointer();
+        CAppObjectBase* pkObject = pkObjects ? pkObjects->GetObject(uiObjectID) : nullptr;
+        if (!pkObject || !GetItemSkillServices().IsLandWorld() ||
+            !NiIsKindOf(CAppCallbackActor::ms_kTypeRecord, pkObject))
+            return;
+        static_cast<CAppCallbackActor*>(pkObject)->StartSocialAction(usAction);
+    }
 };
 ChatMessageLinks s_kChatMessageLinks;
 } // namespace
@@ -213,6 +232,41 @@ void CAppClientItemNetLinks::Uninstall()
     CAppClientQuestLinks::Uninstall();
     if (CAppChatGameServices::Get() == &s_kChatMessageLinks)
         CAppChatGameServices::Set(nullptr);
+}
+
+std::string CAppClientItemNetLinks::GetItemName(std::uint8_t ucType, std::uint16_t usIndex)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const char* pcName = pkTables ? pkTables->GetItemName(ucType, usIndex) : nullptr;
+    return pcName ? pcName : std::string();
+}
+
+void CAppClientItemNetLinks::ShowRandomBoxItem(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_t usAmount)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppTableRecordHead* pkRecord = pkTables ? pkTables->GetItemRecord(ucType, usIndex) : nullptr;
+    if (!pkRecord)
+        return;
+    const std::string kCode(pkRecord->m_acCode, strnlen(pkRecord->m_acCode, sizeof pkRecord->m_acCode));
+    CAppRandomBoxSystem::GetInstance()->ShowItemResult(kCode.c_str(), usAmount);
+}
+
+void CAppClientItemNetLinks::HideRandomBox()
+{
+    if (CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstancePointer())
+        pkBox->Hide();
+}
+
+void CAppClientItemNetLinks::PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg,
+                                      std::uint32_t uiLength)
+{
+    CAppPetSystem::GetInstance()->OnServerMessage(iFamily, iSubtype, pcMsg, uiLength);
+}
+
+void CAppClientItemNetLinks::ShowRandomSocialAction(std::int32_t iAction)
+{
+    if (CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstancePointer())
+        pkActions->PerformAction(iAction);
 }
 
 void CAppClientItemNetLinks::ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID)

@@ -42,6 +42,15 @@ public:
     void ShowSystemLine(const char* pcKey, bool bSecondFlag) override;
     void PlayEventSound(const char* pcName) override;
     void OnJobChanged(std::uint32_t uiNewClass) override;
+    // The item table's name of the item.
+    std::string GetItemName(std::uint8_t ucType, std::uint16_t usIndex) override;
+    // The random box window shows the item the box gave, or hides on an error answer.
+    void ShowRandomBoxItem(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_t usAmount) override;
+    void HideRandomBox() override;
+    // The pet messages of the act and parameter families reach the pet system.
+    void PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) override;
+    // The class change's social action on the own character.
+    void ShowRandomSocialAction(std::int32_t iAction) override;
     // The parameter family's skill messages reach the skill window.
     void SkillWindowEvent(std::int32_t iSubtype, std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC,
                           const char* pcBlock, std::uint32_t uiBlockSize) override;

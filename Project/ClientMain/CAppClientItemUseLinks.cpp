@@ -3,9 +3,12 @@
 #include <cstring>
 #include <string>
 
+#include "AppGameAccessors.h"
 #include "AppSkillTables.h"
 #include "AppTextUtil.h"
+#include "CAppAvatarActor.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppCommandManager.h"
 #include "CAppEventSound.h"
@@ -342,6 +345,24 @@ void CAppClientItemUseLinks::SendOpenRandombox(const CAppItemBase& kItem)
     if (CAppItemMsgProtocolManager* pkItems = Family<CAppItemMsgProtocolManager>())
         pkItems->SendItemReq150(static_cast<uint32_t>(kItem.GetItemType()), kItem.GetItemIndex(), kItem.GetSerial(),
                                 kItem.GetInvenIndex());
+}
+
+bool CAppClientItemUseLinks::CanUseItemCode(const char* pcItemCode)
+{
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    return !pkStatus || pkStatus->CanUseItemCode(pcItemCode);
+}
+
+void CAppClientItemUseLinks::SendSocialAction(uint16_t usAction)
+{
+    if (CAppChatMsgProtocolManager* pkChat = Family<CAppChatMsgProtocolManager>())
+        pkChat->SendSocialAction(usAction);
+}
+
+void CAppClientItemUseLinks::PlayAvatarSocialAction(uint16_t usAction)
+{
+    if (CAppAvatarActor* pkAvatar = GetAvatarActor())
+        pkAvatar->StartSocialAction(usAction);
 }
 
 void CAppClientItemUseLinks::SendUseRecipe(uint16_t usSerial, uint8_t ucInvenIndex)

@@ -46,6 +46,9 @@ public:
     void SendChangeSex(uint16_t usSerial, uint8_t ucInvenIndex, uint32_t uiValue) override;
     void SendChangeFace(uint16_t usSerial, uint8_t ucInvenIndex, uint32_t uiValue) override;
     void SendOpenRandombox(const CAppItemBase& kItem) override;
+    bool CanUseItemCode(const char* pcItemCode) override;
+    void SendSocialAction(uint16_t usAction) override;
+    void PlayAvatarSocialAction(uint16_t usAction) override;
     int32_t GetWorld() override;
     std::string GetMapCode() override;
     int32_t GetMapType() override;

@@ -84,6 +84,7 @@
 #include "CAppSkillVisualTable.h"
 #include "CAppSkillWindow.h"
 #include "CAppSmallExplainBuilders.h"
+#include "CAppSocialActionSystem.h"
 #include "CAppSoundOptions.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
@@ -137,8 +138,10 @@ constexpr int32_t QUICK_SLOT_BIND_STEP = 33;
 // The chat binds its windows (here its speaker box) and the random box window its controls at their places.
 constexpr int32_t CHAT_WINDOWS_BIND_STEP = 2;
 constexpr int32_t RANDOM_BOX_BIND_STEP = 30;
-// The pet command bar makes its actions and fills its quick slots at its place in that order.
+// The pet command bar makes its actions and fills its quick slots at its place in that order; the social actions
+// do the same one place before it.
 constexpr int32_t PET_COMMAND_BAR_BIND_STEP = 7;
+constexpr int32_t SOCIAL_ACTION_BIND_STEP = 6;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -370,6 +373,19 @@ void DestroyPetCommandBar()
     CAppClientPetLinks::Uninstall();
 }
 
+void CreateSocialActions()
+{
+    CAppSocialActionSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(SOCIAL_ACTION_BIND_STEP,
+                                    [] { CAppSocialActionSystem::GetInstance()->BuildActionList(); });
+}
+
+void DestroySocialActions()
+{
+    CAppExitLoginState::SetBindStep(SOCIAL_ACTION_BIND_STEP, nullptr);
+    CAppSocialActionSystem::DestroyInstance();
+}
+
 void CreateQuickSlots()
 {
     CAppQuickSlotSystem::GetInstance();
@@ -422,7 +438,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppBankSystem", nullptr, nullptr},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppPetCommandBar", CreatePetCommandBar, DestroyPetCommandBar},
-    {"CAppSocialActionSystem", nullptr, nullptr},
+    {"CAppSocialActionSystem", CreateSocialActions, DestroySocialActions},
     {"CAppQuickSlotSystem", CreateQuickSlots, DestroyQuickSlots},
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},
@@ -597,7 +613,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppWorldMapSystem", CreateSingleton<CAppWorldMapSystem>, DestroySingleton<CAppWorldMapSystem>},
     {"CAppRadarSystem", CreateSingleton<CAppRadarSystem>, DestroySingleton<CAppRadarSystem>},
     {"CAppQuickSlotSystem", CreateQuickSlots, DestroyQuickSlots},
-    {"CAppSocialActionSystem", nullptr, nullptr},
+    {"CAppSocialActionSystem", CreateSocialActions, DestroySocialActions},
     {"CAppPetCommandBar", CreatePetCommandBar, DestroyPetCommandBar},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},

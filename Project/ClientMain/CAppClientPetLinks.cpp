@@ -1,16 +1,25 @@
 #include "CAppClientPetLinks.h"
 
+#include "UIIconArray.h"
+
+#include <cstring>
+
 #include "AppGameAccessors.h"
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActionRequestGate.h"
+#include "CAppCallbackActor.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "CAppGameMessageDispatcher.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppMessageArg.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppPetCommandBar.h"
 #include "CAppSkillList.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
@@ -23,6 +32,8 @@
 namespace
 {
 CAppClientPetLinks s_kPetLinks;
+// The motion of the pet's own social action.
+constexpr std::uint32_t PET_ACTION_MOTION = 80;
 
 CAppActMsgProtocolManager* ActFamily()
 {
@@ -88,6 +99,76 @@ void CAppClientPetLinks::SetModeImage(const char* /*pcTextKey*/, std::int32_t iS
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     if (UIStateImage* pkImage = pkUI ? NiCastTo<UIStateImage>(pkUI->FindObject("UID_PET_MV_STATE")) : nullptr)
         pkImage->SetState(static_cast<std::uint32_t>(iState));
+}
+
+void CAppClientPetLinks::SetIconArrayStart(const char* pcArray, std::int32_t iFirst)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (auto* pkArray = pkUI ? NiCastTo<UIIconArray>(pkUI->FindObject(pcArray)) : nullptr)
+        pkArray->SetStartIndex(iFirst);
+}
+
+bool CAppClientPetLinks::WriteEquippedPetRecord(std::uint32_t uiOffset, const void* pvData, std::uint32_t uiSize)
+{
+    const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    CAppItemBase* pkPet = pkInven ? pkInven->GetEquippedPetItem() : nullptr;
+    const std::uint8_t* pucRecord = pkPet ? pkPet->GetPetRecord() : nullptr;
+    if (!pucRecord || !pvData || uiOffset > CAppItemBase::PET_RECORD_SIZE ||
+        uiSize > CAppItemBase::PET_RECORD_SIZE - uiOffset)
+        return false;
+    std::uint8_t aucRecord[CAppItemBase::PET_RECORD_SIZE];
+    std::memcpy(aucRecord, pucRecord, sizeof aucRecord);
+    std::memcpy(aucRecord + uiOffset, pvData, uiSize);
+    pkPet->SetPetRecord(aucRecord);
+    return true;
+}
+
+void CAppClientPetLinks::RefreshPetItem()
+{
+    if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+        pkInven->RefreshEquipSlots();
+}
+
+void CAppClientPetLinks::RefreshPetSkills()
+{
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+    {
+        pkWindow->RefreshPetIcons();
+        pkWindow->RefreshPetSlotButtons();
+    }
+    if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+        pkCommands->RefreshSkillIcons();
+}
+
+void CAppClientPetLinks::ShowMiniView(bool bShow)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (UIObjectBase* pkForm = pkUI ? pkUI->FindObject("UID_PET_MINIVIEW_FORM") : nullptr)
+        pkForm->SetShow(bShow);
+}
+
+void CAppClientPetLinks::SetCommandBarCooldown(std::uint32_t uiMilliseconds)
+{
+    if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+        pkCommands->SetManagerCooldown(uiMilliseconds);
+}
+
+void CAppClientPetLinks::PlayPetAction(std::uint32_t uiObjectID)
+{
+    const CAppObjectRegistry* pkObjects = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkObjects ? pkObjects->GetObject(uiObjectID) : nullptr;
+    if (pkObject && NiIsKindOf(CAppCallbackActor::ms_kTypeRecord, pkObject))
+        static_cast<CAppCallbackActor*>(pkObject)->StartSocialAction(PET_ACTION_MOTION);
+}
+
+void CAppClientPetLinks::DispatchMessage(const char* pcKey, const char* pcArgument)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    if (!pkTable || !pcKey)
+        return;
+    CAppMessageArg kArg(pcArgument ? pcArgument : "");
+    CAppGameMessageDispatcher::GetInstance()->Dispatch(pcArgument ? pkTable->FormatEntryArgs(pcKey, &kArg, 1)
+                                                                  : pkTable->GetEntry(pcKey));
 }
 
 void CAppClientPetLinks::UsePetSkill(std::int32_t iListPosition)

@@ -19,6 +19,14 @@ public:
     std::int32_t GetWorldType() override;
     void ShowCenterMessage(const char* pcKey) override;
     void SetModeImage(const char* pcTextKey, std::int32_t iState) override;
+    void SetIconArrayStart(const char* pcArray, std::int32_t iFirst) override;
+    bool WriteEquippedPetRecord(std::uint32_t uiOffset, const void* pvData, std::uint32_t uiSize) override;
+    void RefreshPetItem() override;
+    void RefreshPetSkills() override;
+    void ShowMiniView(bool bShow) override;
+    void SetCommandBarCooldown(std::uint32_t uiMilliseconds) override;
+    void PlayPetAction(std::uint32_t uiObjectID) override;
+    void DispatchMessage(const char* pcKey, const char* pcArgument) override;
     void UsePetSkill(std::int32_t iListPosition) override;
     void PostCommand(const char* pcName) override;
     void RequestWeaponSet(std::int32_t iSet) override;

@@ -1,6 +1,7 @@
 #include "CAppClientQuickSlotLinks.h"
 
 #include "CAppActionObjects.h"
+#include "CAppBonusSkillQuizSystem.h"
 #include "CAppPetCommandBar.h"
 
 #include "CAppInventorySystem.h"
@@ -109,6 +110,12 @@ void CAppClientQuickSlotLinks::PerformPetCommand(int32_t iCommand)
 {
     if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
         pkCommands->UseAction(iCommand);
+}
+
+CAppGameObjectBase* CAppClientQuickSlotLinks::GetBonusSkill()
+{
+    const CAppBonusSkillQuizSystem* pkQuiz = CAppBonusSkillQuizSystem::GetInstancePointer();
+    return pkQuiz ? pkQuiz->GetBonusSkillObject() : nullptr;
 }
 
 CAppSkillObjectBase* CAppClientQuickSlotLinks::FindSkill(uint8_t ucSlot)

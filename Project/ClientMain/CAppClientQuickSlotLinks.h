@@ -1,8 +1,8 @@
 // CAppClientQuickSlotLinks: the client's answers to what the quick-slot bar asks (CAppQuickSlotServices): the link
 // family's slot requests, the game messages, the bar's forms and icon arrays in the loaded UI, the tooltip target,
 // the skill window, the target panel and the inventory's item use (ammunition links through the item-use
-// services) and the pet command bar's actions. Social actions and the bonus skill are not built yet and keep the
-// neutral answers. Installed with the game's singletons, removed before they go. Main thread only.
+// services), the pet command bar's actions and the bonus-skill quiz's skill object. Installed with the game's
+// singletons, removed before they go. Main thread only.
 #pragma once
 
 #include "CAppQuickSlotServices.h"
@@ -24,6 +24,7 @@ public:
     CAppGameObjectBase* GetPetCommand(int32_t iCommand) override;
     void MapPetCommandSlot(int32_t iCommand, uint16_t usSlot) override;
     void PerformPetCommand(int32_t iCommand) override;
+    CAppGameObjectBase* GetBonusSkill() override;
     CAppSkillObjectBase* GetSkillAtListPosition(int32_t iPosition) override;
     void RefreshLinkedTimers(CAppSkillObjectBase* pkSkill) override;
     CAppSkillObjectBase* GetSelectedSkill() override;

@@ -66,6 +66,10 @@ public:
     bool FileExists(const char* pcPath) override;
     void ShowPetFace(const char* pcFile) override;
     void ShowPetSlotButton(int32_t iSlot, bool bShow) override;
+    // The pet command bar's pet-skill icons: their marks, cooldowns and fresh icons.
+    void MarkPetCommandBar(int32_t iMark, uint8_t ucSlot) override;
+    void SetPetCommandBarCooldown(uint8_t ucSlot, float fTotal) override;
+    void RefreshPetCommandBar() override;
     void ShowErrorBox(const char* pcText, const char* pcCaption) override;
     void RefreshQuickSlotTints() override;
     int32_t GetCharacterClass() override;

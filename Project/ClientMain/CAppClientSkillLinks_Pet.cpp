@@ -1,5 +1,7 @@
 #include "CAppClientSkillLinks.h"
 
+#include "CAppPetCommandBar.h"
+
 #include <cstring>
 #include <string>
 
@@ -100,4 +102,22 @@ void CAppClientSkillLinks::ShowErrorBox(const char* pcText, const char* pcCaptio
 {
     if (UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance())
         pkBoxes->ShowMessageBox(pcCaption ? pcCaption : "", pcText ? pcText : "", 0, 1, false);
+}
+
+void CAppClientSkillLinks::MarkPetCommandBar(int32_t iMark, uint8_t ucSlot)
+{
+    if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+        pkCommands->MarkSkillSlot(iMark, ucSlot);
+}
+
+void CAppClientSkillLinks::SetPetCommandBarCooldown(uint8_t ucSlot, float fTotal)
+{
+    if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+        pkCommands->SetSkillSlotCooldown(ucSlot, fTotal);
+}
+
+void CAppClientSkillLinks::RefreshPetCommandBar()
+{
+    if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+        pkCommands->RefreshSkillIcons();
 }

@@ -18,6 +18,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppScalarData.h"
 #include "CAppSelectShipPopup.h"
 #include "CAppShipData.h"
@@ -445,13 +446,14 @@ const char* HudShot::DefaultLayoutFolder()
 
 namespace
 {
-const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",      "SelectShipPopup.xml",
-                                          "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml", "ItemLooting.xml"};
+const char* const s_apcWindowLayouts[] = {"CharInven.xml",       "CharInfo.xml",    "ShipInfo.xml",
+                                          "SelectShipPopup.xml", "TargetInfo.xml",  "SkillView.xml",
+                                          "UserEquipView.xml",   "ItemLooting.xml", "RandomItem.xml"};
 const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",       "UID_CHARINVEN3VIEW",
                                         "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",       "UID_CHARINFOACTIONFAMEVIEW",
                                         "UID_SHIPSTATUS_VIEW", "UID_SHIPINFO_VIEW",        "UID_LAND_PCTARGET_VIEW",
                                         "UID_SKILLVIEW",       "UID_CASTINGBAR_VIEW",      "UID_USER_EQUIP_VIEW",
-                                        "UID_ITEMLOOTINGFORM", "UID_LEVEL_TRIAL_INFO_VIEW"};
+                                        "UID_ITEMLOOTINGFORM", "UID_LEVEL_TRIAL_INFO_VIEW", "UID_RANDOMITEM_VIEW"};
 } // namespace
 
 bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError)
@@ -477,6 +479,7 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
     CAppSkillWindow::GetInstance();
     CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstance();
+    CAppRandomBoxSystem* pkRandomBox = CAppRandomBoxSystem::GetInstance();
     // The windows' layouts, the includes of the game's top layer "GameUIInclude_Top.xml" (whose world map window
     // the world map shots set up themselves); includes are named relative to the UI folder, the layouts' folder here.
     m_kSavedUIXmlPath = g_pkAppPathManager->m_szUIXmlPath;
@@ -494,6 +497,7 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
     }
     pkInventory->InitWindow();
     pkTarget->BindControls();
+    pkRandomBox->BindControls();
 
     // The demo character: its gauges, levels and stats, a bag of 49 slots over three views.
     pkCharacter->SetName("Rowan");
@@ -666,6 +670,9 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
     case eLevelTrialResult:
         ShowLevelTrialResult();
         break;
+    case eRandomBox:
+        ShowRandomBox();
+        break;
     case eEquipView:
     {
         // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.
@@ -708,6 +715,7 @@ void HudShot::StopWindows()
     StopQuickSlots();
     StopLoot();
     StopLevelTrial();
+    CAppRandomBoxSystem::DestroyInstance();
     StopTooltips();
     CAppUserEquipViewSystem::DestroyInstance();
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())

@@ -108,14 +108,14 @@ public:
     static NiColor MiniMapColor(float fU, float fV);
 
     // The game windows of the demo layouts ("CharInven.xml", "CharInfo.xml", "ShipInfo.xml", "SelectShipPopup.xml",
-    // "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml", "ItemLooting.xml" of the layout folder) with the demo character: one
-    // window with its bag page, the bag's separate views, the character window, the ship window, the target panel
-    // on a monster, the skill window with the casting bar half full, and another player's equipment view filled
-    // from a written answer, opened beside the pointer at EQUIP_POINTER (the target and the answer are applied when
-    // their shots are drawn); then the ship popup of the demo ship (its hull over the silhouette's cells). The demo
-    // character's items (a gun, bullets linked to weapon set 0, two commerce goods priced at a port) and the ship's
-    // hull come from tables the table skeleton writes into the scratch folder; every item icon is a solid
-    // ICON_COLOR square, every silhouette cell a SILHOUETTE_COLOR one.
+    // "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml", "ItemLooting.xml", "RandomItem.xml" of the layout folder)
+    // with the demo character: one window with its bag page, the bag's separate views, the character window, the ship
+    // window, the target panel on a monster, the skill window with the casting bar half full, and another player's
+    // equipment view filled from a written answer, opened beside the pointer at EQUIP_POINTER (the target and the
+    // answer are applied when their shots are drawn); then the ship popup of the demo ship (its hull over the
+    // silhouette's cells). The demo character's items (a gun, bullets linked to weapon set 0, two commerce goods priced
+    // at a port) and the ship's hull come from tables the table skeleton writes into the scratch folder; every item
+    // icon is a solid ICON_COLOR square, every silhouette cell a SILHOUETTE_COLOR one.
     enum WindowShot
     {
         eInventory,
@@ -143,7 +143,10 @@ public:
         eSkillTooltip,
         // The level trial's result window ("tower_rank.xml") after leaving the tower: the best party's members as
         // their party pictures (TRIAL_FACE_COLORS, one per member), the own party's and the other parties' rows.
-        eLevelTrialResult
+        eLevelTrialResult,
+        // The random box window in the middle of the screen after its opening: the eight frames shown, the demo
+        // gun as what the box gave.
+        eRandomBox
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -257,6 +260,8 @@ private:
     void StopLevelTrial();
     std::string m_kSavedUserPath;
     bool m_bUserPathSet = false;
+    // Opens the random box window and plays its opening to the end, then shows the demo gun as its result.
+    void ShowRandomBox();
     std::unique_ptr<CAppObjectBase> m_spLootCorpse;
     bool m_bUIXmlPathSet = false;
 

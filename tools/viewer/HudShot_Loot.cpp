@@ -1,16 +1,23 @@
 // HudShot: the loot window shot: a dead crab beside the avatar holding money, the demo gun and the bullets, opened
-// through the looting system as the game opens a corpse.
+// through the looting system as the game opens a corpse; and the random box shot: the box window after its
+// opening, the demo gun as what the box gave.
 #include "HudShot.h"
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
+#include "CAppDataTableManager.h"
 #include "CAppDropEntry.h"
 #include "CAppLootingSystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppUIManager.h"
 #include "NiNode.h"
+
 #include "UIObjectBase.h"
+#include <cstring>
+#include <string>
 
 void HudShot::ShowLoot()
 {
@@ -69,4 +76,21 @@ void HudShot::StopLoot()
             pkRegistry->Unregister(LOOT_CORPSE_ID);
         m_spLootCorpse.reset();
     }
+}
+
+void HudShot::ShowRandomBox()
+{
+    CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstancePointer();
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppTableRecordHead* pkGun = pkTables ? pkTables->GetItemRecord(item_tbl_gun, GUN_ROW) : nullptr;
+    if (!pkBox || !pkGun)
+        return;
+    // No box of the bag is named, so the opening sends nothing; steps of 1/16 s reach the eighth frame at 1.5 s.
+    pkBox->Start(1.5f, CAppRandomBoxSystem::NO_BOX);
+    for (std::int32_t i = 0; i < 25; ++i)
+        pkBox->Update(0.0625f);
+    const std::string kCode(pkGun->m_acCode, strnlen(pkGun->m_acCode, sizeof pkGun->m_acCode));
+    pkBox->ShowItemResult(kCode.c_str(), 1);
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->Update(0.0f, 0.0f);
 }

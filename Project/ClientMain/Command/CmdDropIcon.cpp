@@ -7,9 +7,11 @@
 #include "CAppDockSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppPetCommandBar.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSkillList.h"
 #include "CAppSkillWindow.h"
+#include "CAppSocialActionSystem.h"
 
 namespace
 {
@@ -106,6 +108,19 @@ std::int32_t CmdDropIcon::Execute()
     }
     case KIND_BONUS_SKILL:
         pkBar->RegisterBonusSkill(pkBar->GetSlotIndex(usTarget));
+        break;
+    case KIND_SOCIAL_ACTION:
+        if (CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstancePointer())
+            pkActions->AssignToQuickSlot(m_iSourceSlot, usTarget);
+        break;
+    case KIND_COMMAND_BAR:
+    case KIND_PET_SKILL:
+        // A pet skill slot 0-4 is the command bar's action 11-15.
+        if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+            pkCommands->PlaceInQuickSlot(m_iSourceKind == KIND_PET_SKILL && m_iSourceSlot >= 0 && m_iSourceSlot <= 4
+                                             ? m_iSourceSlot + 11
+                                             : m_iSourceSlot,
+                                         usTarget);
         break;
     default:
         break;

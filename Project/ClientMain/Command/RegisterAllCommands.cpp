@@ -23,6 +23,7 @@
 #include "CmdShip.h"
 #include "CmdShipWindows.h"
 #include "CmdSkillWindow.h"
+#include "CmdSocialAction.h"
 #include "CmdStatusWindows.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"

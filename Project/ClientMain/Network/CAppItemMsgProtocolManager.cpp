@@ -59,6 +59,9 @@ void PostEquip(CAppUserActor* pkActor, std::uint32_t uiObjectID, std::int32_t iK
     RunOrPostItemCommand(pkCommand, uiObjectID == GetAvatarObjectID());
 }
 
+// The reason of an item the opened random box gave.
+constexpr std::uint32_t RANDOM_BOX_REASON = 32;
+
 const char* ObtainedMessageKey(std::uint32_t uiReason)
 {
     switch (uiReason)
@@ -458,6 +461,8 @@ bool CAppItemMsgProtocolManager::RecvItemObtained(const char* pMsg, std::uint32_
         return false;
     if (kItem.m_uiExpiry != 0)
         pkServices->RegisterExpiry(kItem);
+    if (uiReason == RANDOM_BOX_REASON)
+        pkServices->ShowRandomBoxItem(kItem.m_ucType, kItem.m_usIndex, kItem.m_usAmount);
     if (const char* pcKey = ObtainedMessageKey(uiReason))
         pkServices->ShowMessage(
             pcKey, {pkServices->GetItemName(kItem.m_ucType, kItem.m_usIndex), std::to_string(kItem.m_usAmount)});
@@ -519,7 +524,10 @@ bool CAppItemMsgProtocolManager::RecvItemUseResult(const char* pMsg, std::uint32
     if (uiCode == 30 || uiCode == 31)
         pkServices->ShowMessage("IMPOSSIBLELEVEL_MSG1", {});
     if (uiCode != 0)
+    {
+        pkServices->HideRandomBox();
         pkServices->ServiceAnswer(FAMILY, 151, pMsg, kReader.Position());
+    }
     return true;
 }
 

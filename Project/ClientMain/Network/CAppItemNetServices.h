@@ -188,6 +188,10 @@ public:
         return true;
     }
 
+    // The random box window: the item the box gave (its kind, table index and amount); an error answer hides it.
+    virtual void ShowRandomBoxItem(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_t usAmount) {}
+    virtual void HideRandomBox() {}
+
     // The job change system takes a successful job change.
     virtual void OnJobChanged(std::uint32_t uiNewClass) {}
 };

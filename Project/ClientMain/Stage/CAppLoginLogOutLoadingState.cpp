@@ -12,6 +12,7 @@
 #include "CAppNetMessageBox.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppSocialActionSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppUIManager.h"
 #include "CTimerCommandMgr.h"
@@ -39,7 +40,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppInventorySystem", ResetIfCreated<CAppInventorySystem, &CAppInventorySystem::Reset>},
     {"CAppBankSystem", nullptr},
     {"CAppSkillWindow", nullptr},
-    {"CAppSocialActionSystem", nullptr},
+    {"CAppSocialActionSystem", ResetIfCreated<CAppSocialActionSystem, &CAppSocialActionSystem::ClearActions>},
     {"CAppPetCommandBar", nullptr},
     {"CAppQuestSystem", nullptr},
     {"UIQuestMiniViewManager", ResetIfCreated<UIQuestMiniViewManager, &UIQuestMiniViewManager::Clear>},

@@ -611,6 +611,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppSelectShipPopup",
                                                        "CAppQuickSlotSystem",
                                                        "CAppPetCommandBar",
+                                                       "CAppSocialActionSystem",
                                                        "CAppRandomBoxSystem",
                                                        "CAppBonusSkillQuizSystem",
                                                        "CAppNPCShopSystem",

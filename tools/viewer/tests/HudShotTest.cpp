@@ -8,6 +8,7 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapViewBase.h"
 #include "CAppRadarSystem.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "DemoSkillTables.h"
@@ -16,6 +17,7 @@
 #include "UICombinationForm.h"
 #include "UIExplainWindow.h"
 #include "UIListControl.h"
+#include "UIObjectBase.h"
 #include "UIStaticImage.h"
 #include "UIStaticText.h"
 #include "ViewerTestPixels.h"
@@ -233,7 +235,7 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
           "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png",
           "tooltip-weapon.png", "quickslot-land.png", "quickslot-sea.png", "inventory-equipment.png",
           "inventory-commerce.png", "loot.png", "tooltip-ring.png", "tooltip-shell.png", "tooltip-pet.png",
-          "tooltip-skill.png", "leveltrial-result.png"})
+          "tooltip-skill.png", "leveltrial-result.png", "randombox.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -846,5 +848,33 @@ TEST_F(HudShotTest, TheTrialsResultWindowShowsTheBestPartysPictures)
     const std::string kEmpty = "UID_TOP_RANKER_ICON" + std::to_string(HudShot::TRIAL_BEST_MEMBERS);
     EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, kEmpty.c_str(), 22, 22), PackPixel(HudShot::PANEL_COLOR)));
     EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_LEVEL_TRIAL_INFO_VIEW", 3, 3), PackPixel(HudShot::PANEL_COLOR)));
+}
+
+// The random box window after its opening: centred on the screen, the eight frames shown in a row, the gun the box
+// gave as the result icon (white tint: the demo character may use it), the confirm button enabled.
+TEST_F(HudShotTest, TheRandomBoxWindowShowsItsFramesAndTheItemInTheMiddle)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eRandomBox);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_RANDOMBOX"))
+        m_kViewer.SaveCapture(pcShot);
+    const UIRect* pkForm = ScreenRectOf("UID_RANDOMITEM_VIEW");
+    ASSERT_NE(pkForm, nullptr);
+    EXPECT_EQ(pkForm->m_sLeft, std::int16_t(HUD_WIDTH / 2 - 120));
+    EXPECT_EQ(pkForm->m_sTop, std::int16_t(HUD_HEIGHT / 2 - 100));
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_RANDOMITEM_VIEW", 3, 3), PackPixel(HudShot::PANEL_COLOR)));
+    for (std::int32_t i = 0; i < CAppRandomBoxSystem::FRAME_CNT; ++i)
+        EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_RANDOMITEM_VIEW", 12 + 27 * i + 12, 36 + 16),
+                              PackPixel(HudShot::GAUGE_COLOR)))
+            << i;
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_RANDOMITEM_ICONSET", 20, 20), PackPixel(HudShot::ICON_COLOR)));
+    const UIObjectBase* pkConfirm = CAppUIManager::GetInstance()->FindObject("UID_RANDOM_COMPENSATION_OK");
+    ASSERT_NE(pkConfirm, nullptr);
+    EXPECT_FALSE(pkConfirm->IsDisable());
+    // Nothing else of the top layer is drawn: the screen's left quarter is the cleared black.
+    for (std::uint32_t uiY = 0; uiY < HUD_HEIGHT; uiY += 16)
+        for (std::uint32_t uiX = 0; uiX < HUD_WIDTH / 4; uiX += 16)
+            ASSERT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), 0u)) << uiX << "," << uiY;
 }
 } // namespace

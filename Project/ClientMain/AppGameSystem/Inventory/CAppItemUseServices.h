@@ -147,6 +147,14 @@ public:
     virtual void SendChangeFace(uint16_t /*usSerial*/, uint8_t /*ucInvenIndex*/, uint32_t /*uiValue*/) {}
     // Item family 7 subtype 150: open a random box.
     virtual void SendOpenRandombox(const CAppItemBase& /*kItem*/) {}
+    // The character can use the item of that table code (class, level, sex).
+    virtual bool CanUseItemCode(const char* /*pcItemCode*/) { return true; }
+
+    // --- Social actions ---
+    // Chat family 9 subtype 60 with the action number.
+    virtual void SendSocialAction(uint16_t /*usAction*/) {}
+    // The local avatar, when it exists, starts the action (or tells the player it cannot while it moves).
+    virtual void PlayAvatarSocialAction(uint16_t /*usAction*/) {}
 };
 
 class CAppUseRandom

@@ -1,7 +1,8 @@
 // CAppQuickSlotServices: what the quick-slot bar asks of systems outside the inventory: the link family's slot
 // requests, the player's messages, the bar's forms and icon arrays, the skill window, the target panel, the
-// inventory operations of item use and ammunition links, the social actions, the pet command bar and the bonus
-// skill. Neutral answers by default: nothing sent or shown, no skills, actions or commands, every item usable.
+// inventory operations of item use and ammunition links, the pet command bar and the bonus skill (the social
+// actions are CAppSocialActionSystem's, beside the bar). Neutral answers by default: nothing sent or shown, no
+// skills, actions or commands, every item usable.
 //
 // The client installs its implementation with Set (tests install recording fakes); Get never returns null. The
 // installed object is not owned. Main thread only.
@@ -60,10 +61,7 @@ public:
     virtual bool ActivateLinkedItem(CAppLinkObjectBase* /*pkLink*/, bool /*bEx*/) { return false; }
     virtual bool CanUseItem(const CAppItemBase* /*pkItem*/) { return true; }
 
-    // --- Social actions, pet commands, bonus skill ---
-    virtual CAppGameObjectBase* GetSocialAction(int32_t /*iIndex*/) { return nullptr; }
-    virtual void MapSocialActionSlot(int32_t /*iIndex*/, uint16_t /*usSlot*/) {}
-    virtual void PerformSocialAction(int32_t /*iIndex*/) {}
+    // --- Pet commands, bonus skill ---
     virtual CAppGameObjectBase* GetPetCommand(int32_t /*iCommand*/) { return nullptr; }
     virtual void MapPetCommandSlot(int32_t /*iCommand*/, uint16_t /*usSlot*/) {}
     virtual void PerformPetCommand(int32_t /*iCommand*/) {}

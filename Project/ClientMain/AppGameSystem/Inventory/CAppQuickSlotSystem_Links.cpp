@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AppItemKind.h"
+#include "AppSkillTables.h"
 #include "CAppActionObjects.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
@@ -12,6 +13,7 @@
 #include "CAppLinkObjects.h"
 #include "CAppQuickSlotServices.h"
 #include "CAppSkillObjectBase.h"
+#include "CAppSocialActionSystem.h"
 #include "NiColor.h"
 
 namespace
@@ -47,10 +49,14 @@ CAppItemBase* FirstBagConsumable(int32_t iType, uint16_t usIndex)
     return pkInven ? pkInven->FindBagConsumable(iType, static_cast<int16_t>(usIndex)) : nullptr;
 }
 
+// Passive skills stay off the bar, except the one every class group holds: its group code is compared, so every
+// level of it passes (each level has a code of its own).
 bool IsPassiveSkillRefused(const CAppSkillObjectBase* pkSkill)
 {
-    const char* pcCode = pkSkill->GetSkillCode();
-    return pkSkill->GetSkillType() == 1 && !(pcCode && std::strcmp(pcCode, "ck500000") == 0);
+    const CAppSkillActionRecord* pkRecord = pkSkill->GetSkillData();
+    const bool bSharedGroup =
+        pkRecord && std::strncmp(pkRecord->m_acPrototypeCode, "ck500000", sizeof pkRecord->m_acPrototypeCode) == 0;
+    return pkSkill->GetSkillType() == 1 && !bSharedGroup;
 }
 } // namespace
 
@@ -135,7 +141,8 @@ void CAppQuickSlotSystem::UseSlotObject(CAppGameObjectBase* pkObject)
             kServices.UseSkill(pkSkill, kServices.GetTargetId());
         break;
     case GOK_LINK_SOCIAL_ACTION:
-        kServices.PerformSocialAction(static_cast<CAppLinkSocialAction*>(pkObject)->GetSlot());
+        if (CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstancePointer())
+            pkActions->PerformAction(static_cast<CAppLinkSocialAction*>(pkObject)->GetSlot());
         break;
     case GOK_LINK_NORMAL_ACTION:
         kServices.PerformPetCommand(static_cast<CAppLinkNormalAction*>(pkObject)->GetActionID());
@@ -306,7 +313,8 @@ void CAppQuickSlotSystem::SetSlotToSkill(int32_t iListIndex, uint16_t usSlot)
 
 void CAppQuickSlotSystem::SetSlotToSocialAction(int32_t iIndex, uint16_t usSlot)
 {
-    CAppGameObjectBase* pkAction = CAppQuickSlotServices::Get().GetSocialAction(iIndex);
+    const CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstancePointer();
+    CAppGameObjectBase* pkAction = pkActions ? pkActions->GetAction(iIndex) : nullptr;
     if (!pkAction || usSlot >= SLOT_CNT)
         return;
     if (CAppLinkObjectBase* pkLink = pkAction->CreateAndAddLink())
@@ -355,7 +363,7 @@ void CAppQuickSlotSystem::RestoreSlots(const std::vector<CAppQuickSlotEntry>& kE
                     kServices.RefreshLinkedTimers(pkSkill);
             break;
         case PLACE_SOCIAL_ACTION:
-            kServices.MapSocialActionSlot(kEntry.m_usID, usSlot);
+            CAppSocialActionSystem::GetInstance()->SetQuickSlotLink(kEntry.m_usID, usSlot);
             SetSlotToSocialAction(kEntry.m_usID, usSlot);
             break;
         case PLACE_PET_COMMAND:

@@ -1,11 +1,15 @@
 #include "CAppRandomBoxSystem.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "AppItemIcon.h"
+#include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemClasses.h"
 #include "CAppItemUseServices.h"
 #include "CAppUIManager.h"
+#include "NiColor.h"
 #include "UIForm.h"
 #include "UIObjectBase.h"
 #include "UIStateImage.h"
@@ -32,6 +36,15 @@ CAppRandomBoxSystem* CAppRandomBoxSystem::GetInstance()
     if (!ms_pkInstance)
         ms_pkInstance = new CAppRandomBoxSystem;
     return ms_pkInstance;
+}
+
+CAppRandomBoxSystem::CAppRandomBoxSystem()
+{
+    if (CAppDataItem* pkItem = m_kItems.Add(RESULT_LIST, eICONLIST))
+    {
+        m_pkResult = static_cast<CAppIconListData*>(pkItem);
+        m_pkResult->SetSize(1);
+    }
 }
 
 CAppRandomBoxSystem::~CAppRandomBoxSystem() = default;
@@ -61,6 +74,9 @@ void CAppRandomBoxSystem::Start(float fSeconds, std::uint8_t ucInvenIndex)
     }
     if (m_pkConfirm)
         m_pkConfirm->SetDisable(true);
+    // The last opening's result goes (the list notifies its removal).
+    if (m_pkResult)
+        m_pkResult->RemoveAt(0);
     m_fDuration = fSeconds;
     m_fElapsed = m_fSinceFrame = 0.0f;
     m_iNextFrame = 0;
@@ -105,6 +121,59 @@ void CAppRandomBoxSystem::SendOpenRequest()
     m_ucBox = NO_BOX;
     if (const CAppItemBase* pkBox = ucBox != NO_BOX ? FindBox(ucBox) : nullptr)
         CAppItemUseServices::Get().SendOpenRandombox(*pkBox);
+}
+
+void CAppRandomBoxSystem::ShowItemResult(const char* pcItemCode, std::int32_t iAmount)
+{
+    CAppIconData* pkIcon = pcItemCode ? CreateItemIconData(pcItemCode, iAmount, 0) : nullptr;
+    if (!pkIcon)
+        return;
+    pkIcon->SetColor(CAppItemUseServices::Get().CanUseItemCode(pcItemCode) ? NiColor(1.0f, 1.0f, 1.0f)
+                                                                           : NiColor(1.0f, 0.5f, 0.5f));
+    if (!m_pkResult || !m_pkResult->SetAt(0, pkIcon))
+        delete pkIcon;
+    CompleteResult();
+}
+
+void CAppRandomBoxSystem::ShowGeltResult(std::int32_t iAmount)
+{
+    if (!m_pkResult)
+        return;
+    CAppIconData* pkIcon = m_pkResult->GetAt(0);
+    if (!pkIcon)
+    {
+        pkIcon = new CAppIconData(-1);
+        if (!m_pkResult->SetAt(0, pkIcon))
+        {
+            delete pkIcon;
+            return;
+        }
+    }
+    // Icon codes are read as eight bytes.
+    char acIcon[8] = {};
+    std::snprintf(acIcon, sizeof acIcon, "%s", GELT_ICON);
+    pkIcon->SetIcon(acIcon, 0, 1, 0);
+    pkIcon->SetColor(NiColor(1.0f, 1.0f, 1.0f));
+    CAppIconItemInfo kInfo;
+    kInfo.Reset();
+    kInfo.m_iKind = 0;
+    // The word an item's table index takes holds the amount (kept within the word rather than wrapped).
+    kInfo.m_ausWords[0] = static_cast<std::uint16_t>(std::clamp<std::int32_t>(iAmount, 0, 0xFFFF));
+    kInfo.m_ausWords[1] = GELT_INFO_MARK;
+    pkIcon->SetItemInfo(kInfo);
+    CompleteResult();
+}
+
+void CAppRandomBoxSystem::CompleteResult()
+{
+    if (m_pkResult)
+        m_pkResult->Notify(3, 0, nullptr);
+    if (m_pkConfirm)
+        m_pkConfirm->SetDisable(false);
+    for (UIAniStateImage* pkFrame : m_apkFrames)
+        if (pkFrame)
+            pkFrame->Stop();
+    CAppItemUseServices::Get().PlaySound("randomitemcomplete");
 }
 
 void CAppRandomBoxSystem::Hide()

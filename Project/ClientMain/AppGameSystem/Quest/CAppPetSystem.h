@@ -3,8 +3,10 @@
 // the data items "DID_PET_NAME" (the given name, or the pet's table name when none was given) and "DID_PET_CLASS"
 // (the table name). The pet command bar's pet actions end here (ExecuteCommand): summon and unsummon behind the
 // summon cooldown, attack, stand-by, pull-out, the AI modes and the five skill slots, checked against the equipped
-// pet item's record and sent through CAppPetServices. The server's pet messages, the stats and the rest of the
-// pet window come with the pet protocol.
+// pet item's record and sent through CAppPetServices. The server's pet messages reach OnServerMessage: the summon
+// result and its cancel (the record's condition, skill slots and values, the pet, the summon cooldown), the pet's
+// action, the answers to orders, the satisfaction grade and the combat experience. The pet's stats block and the
+// rest of the pet window are not kept yet.
 //
 // An AppSingletonBase singleton created by the client's start-up (or on first use); its data items live as long
 // as it does. Main thread, or a loader thread under the global lock.
@@ -62,6 +64,24 @@ public:
     // Every frame of the world stages: the summon cooldown runs down.
     void Update(float fTime, float fDelta);
 
+    // --- The server's pet messages ---
+    static constexpr std::uint32_t RECORD_LEVEL = 54, RECORD_EXP = 56, RECORD_ATTACK_KIND = 84,
+                                   RECORD_SKILL_VALUES = 164, RECORD_SKILL_VALUES2 = 184;
+    // The summon result's body: result, object id, table code, cooldown, AI mode, the skill slots and the two
+    // per-skill value arrays.
+    static constexpr std::uint32_t SUMMON_RESULT_SIZE = 76;
+    // A pet message of the act (6) or parameter (8) family, whole: 6/101 summon result, 6/103 cancel, 6/109 the
+    // pet's action, 6/113 an order's answer, 8/21 combat experience, 8/23 satisfaction. Others, and bodies too
+    // short for what they carry, change nothing (false).
+    bool OnServerMessage(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength);
+    void OnSummonResult(const char* pcBody, std::uint32_t uiLength);
+    void OnSummonCancelled(std::uint32_t uiCooldownMs);
+    void OnActionOrderResult(char cCode);
+    void OnSatisfaction(std::int32_t iGrade);
+    void OnCombatExp(double dExperience);
+    // 0-4, 5 before the server told one.
+    std::int32_t GetSatisfaction() const { return m_iSatisfaction; }
+
 private:
     CAppPetSystem();
     const char* TableName() const;
@@ -70,4 +90,5 @@ private:
     std::uint16_t m_usPetCode = NO_CODE;
     std::string m_kGivenName;
     float m_fCooldownLeft = 0.0f;
+    std::int32_t m_iSatisfaction = 5;
 };

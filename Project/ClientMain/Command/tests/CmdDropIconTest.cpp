@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include "AppItemKind.h"
+#include "CAppActionObjects.h"
 #include "CAppDataRegistry.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemFactory.h"
+#include "CAppPetCommandBar.h"
+#include "CAppPetSystem.h"
 #include "CAppQuickSlotServices.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
+#include "CAppSocialActionSystem.h"
 #include "CmdDropIcon.h"
 #include "InventoryTestItems.h"
 #include "ItemTableTree.h"
@@ -62,6 +66,8 @@ TEST(CmdDropIconTest, DropsReachTheBarsOperationsByTheirSlotKinds)
 
     CAppQuickSlotSystem* pkBar = new CAppQuickSlotSystem((kFolder.Path() + "/QuickSlot.ini").c_str());
     CAppSkillWindow::GetInstance();
+    CAppSocialActionSystem::GetInstance()->BuildActionList();
+    CAppPetCommandBar::GetInstance()->BindUI();
     struct Case
     {
         const char* m_pcArgument;
@@ -79,6 +85,12 @@ TEST(CmdDropIconTest, DropsReachTheBarsOperationsByTheirSlotKinds)
         {"1,4,1,9", {}},
         {"5,40,4,3", {}},
         {"36,2,0,0", {"confirm ITEMDESTROY CID_SENDDROPPETSKILL 2"}},
+        // A social action (link kind 2), a command bar action and a pet skill slot (its action 11-15, kind 3).
+        {"6,3,4,1", {"place 2 3 1"}},
+        {"6,14,4,1", {}},
+        {"7,21,4,6", {"place 3 21 6"}},
+        {"36,1,4,7", {"place 3 12 7"}},
+        {"7,23,4,8", {}},
     };
     for (const Case& kCase : akCases)
     {
@@ -88,7 +100,13 @@ TEST(CmdDropIconTest, DropsReachTheBarsOperationsByTheirSlotKinds)
     }
     EXPECT_EQ(pkBar->GetSlotObject(5), nullptr);
     EXPECT_EQ(pkBar->GetSlotObject(2), nullptr);
+    EXPECT_EQ(pkBar->GetLinkedObject(pkBar->GetSlotObject(1)),
+              static_cast<CAppGameObjectBase*>(CAppSocialActionSystem::GetInstance()->GetAction(3)));
 
+    CAppSocialActionSystem::DestroyInstance();
+    CAppPetCommandBar::DestroyInstance();
+    CAppPetSystem::DestroyInstance();
+    EXPECT_EQ(pkBar->GetSlotObject(1), nullptr);
     CAppSkillWindow::DestroyInstance();
     CAppQuickSlotSystem::DestroyInstance();
     CAppInventorySystem::DestroyInstance();

@@ -1,14 +1,18 @@
-// The pet command bar's icon commands keep to their icon array's range and do nothing at sea.
+// The pet command bar's icon commands keep to their icon array's range and do nothing at sea; the social action
+// icon's command likewise.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "CAppItemUseServices.h"
 #include "CAppPetCommandBar.h"
 #include "CAppPetServices.h"
 #include "CAppPetSystem.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppSocialActionSystem.h"
 #include "CmdPetCommandBar.h"
+#include "CmdSocialAction.h"
 
 namespace
 {
@@ -60,4 +64,36 @@ TEST(CmdPetCommandBarTest, EachArrayRunsOnlyItsOwnActionsAndNothingAtSea)
     CAppQuickSlotSystem::DestroyInstance();
     CAppPetSystem::DestroyInstance();
     CAppPetServices::Set(nullptr);
+}
+
+namespace
+{
+struct SocialActionRecorder : CAppItemUseServices
+{
+    int32_t GetWorld() override { return m_iWorld; }
+    void SendSocialAction(uint16_t usAction) override { m_kLog.push_back("social " + std::to_string(usAction)); }
+    int32_t m_iWorld = WORLD_LAND;
+    std::vector<std::string> m_kLog;
+};
+} // namespace
+
+// The social action icon performs its action on land only; a number of no action or no number does nothing.
+TEST(CmdPetCommandBarTest, TheSocialActionIconPerformsItsActionOnLand)
+{
+    SocialActionRecorder kRecorder;
+    CAppItemUseServices::Set(&kRecorder);
+    CAppSocialActionSystem::GetInstance();
+    for (const char* pcArgument : {"12", "14", "-1", "3x", static_cast<const char*>(nullptr)})
+    {
+        CmdUseSocialActionSlot kCommand;
+        EXPECT_FALSE(kCommand.SetArgument(pcArgument));
+        EXPECT_EQ(kCommand.Execute(), 0);
+    }
+    kRecorder.m_iWorld = CAppItemUseServices::WORLD_SEA;
+    CmdUseSocialActionSlot kAtSea;
+    kAtSea.SetArgument("12");
+    kAtSea.Execute();
+    EXPECT_EQ(kRecorder.m_kLog, std::vector<std::string>{"social 12"});
+    CAppSocialActionSystem::DestroyInstance();
+    CAppItemUseServices::Set(nullptr);
 }

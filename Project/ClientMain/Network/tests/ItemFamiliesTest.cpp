@@ -59,6 +59,12 @@ struct RecordingItemServices : CAppItemNetServices
         m_kMessages.push_back(std::string("line ") + pcKey + (bSecond ? " 2" : ""));
     }
     void PlayEventSound(const char* pcName) override { m_kSounds.push_back(pcName); }
+    void ShowRandomBoxItem(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_t usAmount) override
+    {
+        m_kMessages.push_back("box shows " + std::to_string(ucType) + " " + std::to_string(usIndex) + " " +
+                              std::to_string(usAmount));
+    }
+    void HideRandomBox() override { m_kMessages.push_back("box hidden"); }
     void AddBuff(const CAppBuffArgs& kBuff, bool bOwn) override { m_kBuffs.push_back({kBuff, bOwn}); }
     void SetStat(std::uint32_t uiIndex, std::uint32_t uiValue) override { m_kStats[uiIndex] = uiValue; }
     void SetCurrentHP(std::int32_t iHP) override { Log("hp " + std::to_string(iHP)); }
@@ -412,9 +418,9 @@ TEST_F(ItemFamiliesTest, ItemErrorsAndObtainedReasonsShowTheirMessages)
         std::uint32_t m_uiReason;
         const char* m_pcShown; // null: nothing
     };
-    const ReasonCase akReasons[] = {
-        {0, "ITEM_BUY_MSG1"},    {17, "ITEM_BUY_MSG1"},   {2, "ITEMPICKUP_MSG2"}, {4, "ITEMPICKUP_MSG2"},
-        {10, "ITEMPICKUP_MSG2"}, {37, "ITEMPICKUP_MSG3"}, {1, nullptr},           {99, nullptr}};
+    const ReasonCase akReasons[] = {{0, "ITEM_BUY_MSG1"},   {17, "ITEM_BUY_MSG1"},   {2, "ITEMPICKUP_MSG2"},
+                                    {4, "ITEMPICKUP_MSG2"}, {10, "ITEMPICKUP_MSG2"}, {37, "ITEMPICKUP_MSG3"},
+                                    {1, nullptr},           {99, nullptr},           {32, "RANDOMITEM_COMPENSATION"}};
     std::uint16_t usSerial = 100;
     for (const ReasonCase& kCase : akReasons)
     {
@@ -425,14 +431,40 @@ TEST_F(ItemFamiliesTest, ItemErrorsAndObtainedReasonsShowTheirMessages)
         ASSERT_TRUE(Dispatch(7, 80, kRecord));
         EXPECT_EQ(m_kServices.m_kSlots[usSerial], 9);
         EXPECT_EQ(m_kServices.m_kAmounts[usSerial], 3);
-        const std::vector<std::string> kExpected =
-            kCase.m_pcShown ? std::vector<std::string>{std::string(kCase.m_pcShown) + "|item42|3"}
-                            : std::vector<std::string>{};
+        std::vector<std::string> kExpected = kCase.m_pcShown
+                                                 ? std::vector<std::string>{std::string(kCase.m_pcShown) + "|item42|3"}
+                                                 : std::vector<std::string>{};
+        // What the random box gave goes to its window before the message.
+        if (kCase.m_uiReason == 32)
+            kExpected.insert(kExpected.begin(), "box shows 1 42 3");
         EXPECT_EQ(m_kServices.m_kMessages, kExpected) << kCase.m_uiReason;
         // One byte short of the record: refused, nothing added.
         kRecord.pop_back();
         EXPECT_FALSE(Dispatch(7, 80, kRecord));
     }
+}
+
+// The answer to a random box's open request: codes 30 and 31 tell the level is too low, and every error hides the
+// window; 0 leaves it to the result.
+TEST_F(ItemFamiliesTest, TheRandomBoxAnswerHidesTheWindowOnEveryError)
+{
+    struct Case
+    {
+        std::uint32_t m_uiCode;
+        std::vector<std::string> m_kShown;
+    } const akCases[] = {{0, {}},
+                         {30, {"IMPOSSIBLELEVEL_MSG1", "box hidden"}},
+                         {31, {"IMPOSSIBLELEVEL_MSG1", "box hidden"}},
+                         {5, {"box hidden"}}};
+    for (const Case& kCase : akCases)
+    {
+        m_kServices.m_kMessages.clear();
+        ASSERT_TRUE(Dispatch(7, 151, PayloadBuilder().U32(kCase.m_uiCode).Get()));
+        EXPECT_EQ(m_kServices.m_kMessages, kCase.m_kShown) << kCase.m_uiCode;
+    }
+    m_kServices.m_kMessages.clear();
+    EXPECT_FALSE(Dispatch(7, 151, PayloadBuilder().U16(5).Get()));
+    EXPECT_TRUE(m_kServices.m_kMessages.empty());
 }
 
 TEST_F(ItemFamiliesTest, SwapsAndBagSizes)

@@ -1,15 +1,18 @@
 // Item activation and the consumables' use rules against a recording fake of the world and a fixed generator.
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "AppCharacterTables.h"
 #include "AppItemKind.h"
 #include "AppSkillTables.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
@@ -111,6 +114,7 @@ public:
     {
         Add("open box " + std::to_string(kItem.GetInvenIndex()));
     }
+    bool CanUseItemCode(const char* pcCode) override { return m_kUnusable != pcCode; }
 
     void Add(const std::string& kText) { m_kLog.push_back(kText); }
     std::vector<std::string> Take()
@@ -136,6 +140,7 @@ public:
     bool m_bNameBox = true;
     bool m_bSpeakerBox = true;
     bool m_bSpeakerSent = true;
+    std::string m_kUnusable;
 };
 
 // Hands out the given values in order, then zeros; remembers its seed.
@@ -571,5 +576,67 @@ TEST_F(ItemUseTest, TheRandomBoxWindowOpensTheBoxAfterItsEightFrames)
         Run(40);
         EXPECT_EQ(m_kServices.Take(), kCase.m_kAfter) << kCase.m_pcName;
     }
+    CAppRandomBoxSystem::DestroyInstance();
+}
+
+// What the box gave: an item's icon (red when the character cannot use it) or the gelt icon with the amount in its
+// item information, then "randomitemcomplete"; the next opening clears the shown result, and a code of no item
+// shows nothing and completes nothing.
+TEST_F(ItemUseTest, TheRandomBoxWindowShowsTheItemOrTheGeltItGave)
+{
+    const CAppTableRecordHead* pkRecord = CAppDataTableManager::Get()->GetItemRecord(item_tbl_consume, 2);
+    ASSERT_NE(pkRecord, nullptr);
+    const std::string kCode(pkRecord->m_acCode, strnlen(pkRecord->m_acCode, sizeof pkRecord->m_acCode));
+    CAppRandomBoxSystem* pkWindow = CAppRandomBoxSystem::GetInstance();
+    CAppIconListData* pkList = pkWindow->GetResultList();
+    ASSERT_NE(pkList, nullptr);
+    ASSERT_EQ(pkList->GetSize(), 1u);
+
+    struct Case
+    {
+        const char* m_pcName;
+        bool m_bUsable;
+        float m_fGreen;
+    } const akCases[] = {{"usable", true, 1.0f}, {"not usable", false, 0.5f}};
+    for (const Case& kCase : akCases)
+    {
+        pkWindow->Start(1.5f, 4);
+        EXPECT_EQ(pkList->GetAt(0), nullptr) << kCase.m_pcName;
+        m_kServices.m_kUnusable = kCase.m_bUsable ? std::string() : kCode;
+        pkWindow->ShowItemResult(kCode.c_str(), 3);
+        const CAppIconData* pkIcon = pkList->GetAt(0);
+        ASSERT_NE(pkIcon, nullptr) << kCase.m_pcName;
+        EXPECT_EQ(pkIcon->GetItemInfo().m_iID, item_tbl_consume) << kCase.m_pcName;
+        EXPECT_EQ(pkIcon->GetItemInfo().m_ausWords[1], 3) << kCase.m_pcName;
+        EXPECT_FLOAT_EQ(pkIcon->GetColor().r, 1.0f) << kCase.m_pcName;
+        EXPECT_FLOAT_EQ(pkIcon->GetColor().g, kCase.m_fGreen) << kCase.m_pcName;
+        EXPECT_EQ(m_kServices.Take(), UseLog({"sound randomitemcomplete"})) << kCase.m_pcName;
+    }
+
+    // Gelt takes the icon in place.
+    pkWindow->ShowGeltResult(1234);
+    const CAppIconData* pkGelt = pkList->GetAt(0);
+    ASSERT_NE(pkGelt, nullptr);
+    char acIcon[8] = {};
+    uint32_t uiIndex = 0;
+    int32_t iNumber = 0;
+    pkGelt->GetIcon(acIcon, uiIndex, iNumber);
+    EXPECT_EQ(std::string(acIcon, strnlen(acIcon, sizeof acIcon)), "def004");
+    EXPECT_EQ(iNumber, 1);
+    EXPECT_FLOAT_EQ(pkGelt->GetColor().g, 1.0f);
+    EXPECT_EQ(pkGelt->GetItemInfo().m_iKind, 0);
+    EXPECT_EQ(pkGelt->GetItemInfo().m_ausWords[0], 1234);
+    EXPECT_EQ(pkGelt->GetItemInfo().m_ausWords[1], CAppRandomBoxSystem::GELT_INFO_MARK);
+    // An amount past the word is kept at its largest value rather than wrapped.
+    pkWindow->ShowGeltResult(70000);
+    EXPECT_EQ(pkList->GetAt(0)->GetItemInfo().m_ausWords[0], 0xFFFF);
+    EXPECT_EQ(m_kServices.Take(), UseLog(2, "sound randomitemcomplete"));
+
+    // A new opening clears it; a code of no item shows and completes nothing.
+    pkWindow->Start(1.5f, 4);
+    pkWindow->ShowItemResult("zz999999", 1);
+    pkWindow->ShowItemResult(nullptr, 1);
+    EXPECT_EQ(pkList->GetAt(0), nullptr);
+    EXPECT_EQ(m_kServices.Take(), UseLog());
     CAppRandomBoxSystem::DestroyInstance();
 }

@@ -4,6 +4,7 @@
 #include "CAppPetServices.h"
 #include "CAppPetSystem.h"
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,16 +14,19 @@
 #include "AppIniUtil.h"
 #include "AppItemKind.h"
 #include "AppObjectDefine.h"
+#include "AppSkillTables.h"
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemSkillServices.h"
+#include "CAppItemUseServices.h"
 #include "CAppLinkObjects.h"
 #include "CAppQuickSlotServices.h"
 #include "CAppScalarData.h"
 #include "CAppSkillObjectBase.h"
+#include "CAppSocialActionSystem.h"
 #include "InventoryTestItems.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
@@ -120,10 +124,19 @@ protected:
         EXPECT_NE(pkItem, nullptr);
         return pkItem;
     }
-    // A learnt skill with that slot number whose row carries the code and the skill type.
-    CAppSkillObjectBase* AddSkill(uint8_t ucSlot, uint16_t usRow, const char* pcCode, int32_t iType)
+    // A learnt skill with that slot number whose row carries the group code, the level code (by default the
+    // group's code with level 1 in its last two digits) and the skill type.
+    CAppSkillObjectBase* AddSkill(uint8_t ucSlot, uint16_t usRow, const char* pcGroup, int32_t iType,
+                                  const char* pcLevelCode = nullptr)
     {
-        EXPECT_TRUE(ItemTableTree::PutSkillText(act_type_skill, usRow, 4, pcCode, 12));
+        std::string kLevel(pcGroup);
+        kLevel.replace(kLevel.size() - 2, 2, "01");
+        if (pcLevelCode)
+            kLevel = pcLevelCode;
+        EXPECT_TRUE(ItemTableTree::PutSkillText(act_type_skill, usRow,
+                                                offsetof(CAppSkillActionRecord, m_kHead.m_acCode), kLevel.c_str(), 12));
+        EXPECT_TRUE(ItemTableTree::PutSkillText(act_type_skill, usRow,
+                                                offsetof(CAppSkillActionRecord, m_acPrototypeCode), pcGroup, 12));
         EXPECT_TRUE(ItemTableTree::PutSkillI32(act_type_skill, usRow, 52, iType));
         CAppSkillObjectBase* pkSkill =
             iType == 1 ? static_cast<CAppSkillObjectBase*>(new CAppPassiveSkillObject(act_type_skill, usRow))
@@ -280,15 +293,20 @@ TEST_F(QuickSlotSystemTest, PlacingItemsSendsTheRequestOfTheirKind)
     EXPECT_NE(pkBar->GetIcon(13), nullptr);
 }
 
-TEST_F(QuickSlotSystemTest, PassiveSkillsStayOffTheBarExceptTheOneCode)
+// The one passive skill the bar takes is known by its group: at level 3 its own code is "ck500003".
+TEST_F(QuickSlotSystemTest, PassiveSkillsStayOffTheBarExceptTheOneGroup)
 {
     CAppQuickSlotSystem* pkBar = Bar();
     CAppSkillObjectBase* pkPassive = AddSkill(5, 1, "ck100000", 1);
-    CAppSkillObjectBase* pkAllowed = AddSkill(6, 2, "ck500000", 1);
+    CAppSkillObjectBase* pkAllowed = AddSkill(6, 2, "ck500000", 1, "ck500003");
     CAppSkillObjectBase* pkActive = AddSkill(7, 3, "ck200000", 0);
+    // Another group whose level code happens to read as the shared group's code.
+    CAppSkillObjectBase* pkLevelCodeOnly = AddSkill(8, 0, "ck100000", 1, "ck500000");
+    ASSERT_STREQ(pkAllowed->GetSkillCode(), "ck500003");
 
     pkBar->RegisterSkill(pkPassive, 0);
-    EXPECT_EQ(m_kServices.Take(), Log({"message QUITSLOT_RECORD_DONOT_MSG"}));
+    pkBar->RegisterSkill(pkLevelCodeOnly, 0);
+    EXPECT_EQ(m_kServices.Take(), Log({"message QUITSLOT_RECORD_DONOT_MSG", "message QUITSLOT_RECORD_DONOT_MSG"}));
     EXPECT_EQ(pkBar->GetSlotObject(0), nullptr);
 
     pkBar->RegisterSkill(pkAllowed, 1);
@@ -507,4 +525,207 @@ TEST_F(QuickSlotSystemTest, PetCommandSlotsFollowTheCommandBarsActions)
     EXPECT_EQ(pkBar->GetSlotObject(5), nullptr);
     CAppPetCommandBar::DestroyInstance();
     CAppPetSystem::DestroyInstance();
+}
+
+namespace
+{
+// The world and the social-action requests of the item-use road, recorded into the bar test's log.
+class SocialActionUseServices : public CAppItemUseServices
+{
+public:
+    explicit SocialActionUseServices(RecordingQuickSlotServices& kLog) : m_kLog(kLog) { Set(this); }
+    ~SocialActionUseServices() override { Set(nullptr); }
+    int32_t GetWorld() override { return m_iWorld; }
+    void SendSocialAction(uint16_t usAction) override { m_kLog.Add("social " + std::to_string(usAction)); }
+    void PlayAvatarSocialAction(uint16_t usAction) override { m_kLog.Add("avatar plays " + std::to_string(usAction)); }
+
+    RecordingQuickSlotServices& m_kLog;
+    int32_t m_iWorld = WORLD_LAND;
+};
+} // namespace
+
+// Performing an action tells the server and plays it on the avatar, on land only; numbers outside 0-13 do nothing;
+// the action command does nothing at sea either way.
+TEST_F(QuickSlotSystemTest, SocialActionsArePerformedOnLandOnly)
+{
+    SocialActionUseServices kUse(m_kServices);
+    CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstance();
+    struct Case
+    {
+        int32_t m_iWorld;
+        int32_t m_iAction;
+        Log m_kLog;
+    } const akCases[] = {
+        {CAppItemUseServices::WORLD_LAND, 13, {"social 13", "avatar plays 13"}},
+        {CAppItemUseServices::WORLD_LAND, 0, {"social 0", "avatar plays 0"}},
+        {CAppItemUseServices::WORLD_LAND, 14, {}},
+        {CAppItemUseServices::WORLD_LAND, -1, {}},
+        {CAppItemUseServices::WORLD_SEA, 13, {}},
+        {CAppItemUseServices::WORLD_PORT, 13, {}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        kUse.m_iWorld = kCase.m_iWorld;
+        EXPECT_EQ(pkActions->PerformAction(kCase.m_iAction), !kCase.m_kLog.empty());
+        EXPECT_EQ(m_kServices.Take(), kCase.m_kLog) << kCase.m_iWorld << "/" << kCase.m_iAction;
+    }
+    CAppSocialActionSystem::DestroyInstance();
+}
+
+// A slot the download links to an action is remembered while the actions do not exist and linked when they are
+// made; using it performs the action. Leaving the world drops the links with the objects (the bar keeps no
+// dangling link) and forgets the slots, so the next entry starts empty. A drop on the sea page sends kind 2 for the
+// page's absolute slot.
+TEST_F(QuickSlotSystemTest, SocialActionLinksSurviveTheBuildAndGoWithTheActions)
+{
+    SocialActionUseServices kUse(m_kServices);
+    CAppQuickSlotSystem* pkBar = Bar();
+    CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstance();
+    auto* pkIcons = static_cast<CAppIconListData*>(CAppDataRegistry::GetInstance()->Find("DID_SOCIALACTIONLIST"));
+    ASSERT_EQ(pkIcons, pkActions->GetIconList());
+    ASSERT_EQ(pkIcons->GetSize(), 14u);
+
+    pkBar->RestoreSlots({{2, 11, 5}, {2, 14, 6}, {2, 3, 200}});
+    EXPECT_EQ(pkBar->GetSlotObject(5), nullptr);
+    EXPECT_EQ(pkActions->GetQuickSlotLinks(), (std::map<uint16_t, int32_t>{{5, 11}}));
+    // Dropping an action before the objects exist does nothing.
+    pkActions->AssignToQuickSlot(1, 2);
+    EXPECT_EQ(m_kServices.Take(), Log());
+
+    pkActions->BuildActionList();
+    EXPECT_EQ(pkIcons->GetUsedCount(), 14u);
+    EXPECT_EQ(pkActions->GetAction(14), nullptr);
+    const CAppGameObjectBase* pkLink = pkBar->GetSlotObject(5);
+    ASSERT_NE(pkLink, nullptr);
+    EXPECT_EQ(pkLink->GetObjectKind(), GOK_LINK_SOCIAL_ACTION);
+    EXPECT_EQ(pkBar->GetLinkedObject(pkLink), pkActions->GetAction(11));
+    EXPECT_EQ(m_kServices.Take(), Log());
+    pkBar->UseSlot(5);
+    EXPECT_EQ(m_kServices.Take(), Log({"social 11", "avatar plays 11"}));
+
+    pkBar->SetMode(1);
+    pkBar->SetSet(2);
+    pkActions->AssignToQuickSlot(4, 3);
+    pkActions->AssignToQuickSlot(4, 12);
+    EXPECT_EQ(m_kServices.Take(), Log({"place 2 4 87"}));
+    EXPECT_EQ(pkBar->GetLinkedObject(pkBar->GetSlotObject(87)), pkActions->GetAction(4));
+
+    pkActions->ClearActions();
+    EXPECT_EQ(pkBar->GetSlotObject(5), nullptr);
+    EXPECT_EQ(pkBar->GetSlotObject(87), nullptr);
+    EXPECT_TRUE(pkActions->GetQuickSlotLinks().empty());
+    pkActions->BuildActionList();
+    EXPECT_EQ(pkBar->GetSlotObject(5), nullptr);
+    CAppSocialActionSystem::DestroyInstance();
+    EXPECT_EQ(CAppDataRegistry::GetInstance()->Find("DID_SOCIALACTIONLIST"), nullptr);
+}
+
+namespace
+{
+// Every notification of one icon list as "event index".
+class ListWatcher : public CAppDataObserver
+{
+public:
+    explicit ListWatcher(const char* pcList) : m_pkList(CAppDataRegistry::GetInstance()->Find(pcList))
+    {
+        if (m_pkList)
+            m_pkList->AddObserver(this);
+    }
+    // The base detaches from the list, and the list from the watcher when it goes first.
+    void OnNotify(int32_t iEvent, uint32_t uiIndex, void*) override
+    {
+        m_kLog.push_back(std::to_string(iEvent) + " " + std::to_string(uiIndex));
+    }
+    Log Take()
+    {
+        Log kLog;
+        kLog.swap(m_kLog);
+        return kLog;
+    }
+    CAppDataItem* m_pkList;
+    Log m_kLog;
+};
+
+class ArrayStartServices : public RecordingBarPetServices
+{
+public:
+    void SetIconArrayStart(const char* pcArray, std::int32_t iFirst) override
+    {
+        m_pkLog->push_back(std::string("start ") + pcArray + " " + std::to_string(iFirst));
+    }
+};
+} // namespace
+
+// Binding sets the three arrays' first indices and puts each action's icon at its id in its list (19 and 20 in
+// none); a use flashes the icon in its list (event 3) even where the world lets the action do nothing, an id
+// without an object flashes nothing; the pet-skill marks move between icons 11-15; the end of the stage empties
+// the lists.
+TEST_F(QuickSlotSystemTest, CommandBarIconsSitInTheirListsAndFlashOnUse)
+{
+    ArrayStartServices kPet;
+    kPet.m_pkLog = &m_kServices.m_kLog;
+    CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstance();
+    ListWatcher kNormal(CAppPetCommandBar::NORMAL_LIST);
+    ListWatcher kAct(CAppPetCommandBar::PET_ACT_LIST);
+    ListWatcher kAI(CAppPetCommandBar::PET_AI_LIST);
+    ListWatcher kMgr(CAppPetCommandBar::PET_MGR_LIST);
+    ASSERT_TRUE(kNormal.m_pkList && kAct.m_pkList && kAI.m_pkList && kMgr.m_pkList);
+    pkCommands->UseAction(2);
+    EXPECT_TRUE(kNormal.Take().empty());
+
+    pkCommands->BindUI();
+    EXPECT_EQ(m_kServices.Take(), Log({"start UID_PETACTCMD_ICONARRAY 8", "start UID_PETAICMD_ICONARRAY 16",
+                                       "start UID_PETMGRCMD_ICONARRAY 21"}));
+    const auto Used = [](const ListWatcher& kWatcher)
+    {
+        std::vector<int32_t> kSlots;
+        const auto* pkList = static_cast<const CAppIconListData*>(kWatcher.m_pkList);
+        for (uint32_t i = 0; i < pkList->GetSize(); ++i)
+            if (pkList->GetAt(i))
+                kSlots.push_back(static_cast<int32_t>(i));
+        return kSlots;
+    };
+    EXPECT_EQ(Used(kNormal), (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Used(kAct), (std::vector<int32_t>{8, 9, 10, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(Used(kAI), (std::vector<int32_t>{16, 17, 18}));
+    EXPECT_EQ(Used(kMgr), (std::vector<int32_t>{21, 22}));
+    kNormal.Take(), kAct.Take(), kAI.Take(), kMgr.Take();
+
+    kPet.m_iWorld = 2;
+    for (std::int32_t iAction : {0, 2, 9, 20, 22, 23})
+        pkCommands->UseAction(iAction);
+    EXPECT_EQ(kNormal.Take(), Log({"3 0", "3 2"}));
+    EXPECT_EQ(kAct.Take(), Log({"3 9"}));
+    EXPECT_EQ(kAI.Take(), Log({"3 20"}));
+    EXPECT_EQ(kMgr.Take(), Log({"3 22"}));
+    EXPECT_EQ(m_kServices.Take(), Log({"post CID_AUTOPICKUPITEM"}));
+
+    const auto Marks = [&](bool bToggled)
+    {
+        std::vector<int32_t> kOn;
+        for (uint32_t i = 11; i <= 15; ++i)
+        {
+            const CAppIconData* pkIcon = static_cast<const CAppIconListData*>(kAct.m_pkList)->GetAt(i);
+            if (pkIcon && (bToggled ? pkIcon->IsToggled() : pkIcon->IsSelected()))
+                kOn.push_back(static_cast<int32_t>(i));
+        }
+        return kOn;
+    };
+    pkCommands->MarkSkillSlot(0, 1);
+    pkCommands->MarkSkillSlot(1, 4);
+    EXPECT_EQ(Marks(false), std::vector<int32_t>{12});
+    EXPECT_EQ(Marks(true), std::vector<int32_t>{15});
+    pkCommands->MarkSkillSlot(0, 255);
+    EXPECT_TRUE(Marks(false).empty());
+    EXPECT_EQ(Marks(true), std::vector<int32_t>{15});
+
+    pkCommands->Clear();
+    EXPECT_TRUE(Used(kNormal).empty());
+    EXPECT_TRUE(Used(kMgr).empty());
+    // The refresh skips the missing objects.
+    pkCommands->RefreshSkillIcons();
+    EXPECT_TRUE(Used(kAct).empty());
+    CAppPetCommandBar::DestroyInstance();
+    CAppPetSystem::DestroyInstance();
+    EXPECT_EQ(CAppDataRegistry::GetInstance()->Find(CAppPetCommandBar::PET_ACT_LIST), nullptr);
 }

@@ -42,6 +42,38 @@ public:
     void SendStandBy() override { m_kLog.push_back("6/105"); }
     void SendPullOut() override { m_kLog.push_back("6/106"); }
     void SendAIMode(std::int32_t iMode) override { m_kLog.push_back("6/107 " + std::to_string(iMode)); }
+    bool WriteEquippedPetRecord(std::uint32_t uiOffset, const void* pvData, std::uint32_t uiSize) override
+    {
+        if (!m_bPetItem || uiOffset + uiSize > RECORD_SIZE)
+            return false;
+        std::memcpy(m_aucRecord + uiOffset, pvData, uiSize);
+        return true;
+    }
+    bool GetEquippedPetKind(std::int32_t& iForm, std::int32_t& iAttackKind) override
+    {
+        iForm = m_iRowForm;
+        iAttackKind = 1;
+        return m_bPetItem;
+    }
+    void RefreshPetItem() override { m_kLog.push_back("refresh item"); }
+    void RefreshPetSkills() override { m_kLog.push_back("refresh skills"); }
+    void ShowMiniView(bool bShow) override { m_kLog.push_back(bShow ? "mini view" : "no mini view"); }
+    void SetCommandBarCooldown(std::uint32_t uiMs) override
+    {
+        m_kLog.push_back("bar cooldown " + std::to_string(uiMs));
+    }
+    void PlayPetAction(std::uint32_t uiID) override { m_kLog.push_back("pet action " + std::to_string(uiID)); }
+    void DispatchMessage(const char* pcKey, const char* pcArg) override
+    {
+        m_kLog.push_back(std::string("dispatch ") + pcKey + (pcArg ? std::string(" ") + pcArg : std::string()));
+    }
+    void CancelAreaCursor() override { m_kLog.push_back("cursor off"); }
+    std::int32_t Word(std::uint32_t uiOffset) const
+    {
+        std::int32_t iValue = 0;
+        std::memcpy(&iValue, m_aucRecord + uiOffset, 4);
+        return iValue;
+    }
 
     void SetWord(std::uint32_t uiOffset, std::int32_t iValue) { std::memcpy(m_aucRecord + uiOffset, &iValue, 4); }
     std::vector<std::string> Take()
@@ -56,6 +88,7 @@ public:
     bool m_bTarget = true;
     bool m_bTargetSelf = false;
     std::int32_t m_iTargetType = obj_tbl_monster;
+    std::int32_t m_iRowForm = 2;
     std::uint8_t m_aucRecord[RECORD_SIZE] = {};
     std::vector<std::string> m_kLog;
 };
@@ -206,4 +239,161 @@ TEST_F(PetSystemTest, TheSummonedLevelIsThePetRecordsLevelWhileThePetIsOut)
     m_kServices.SetWord(CAppPetSystem::RECORD_CONDITION, 1);
     m_kServices.m_bPetItem = false;
     EXPECT_EQ(m_pkPet->GetSummonedLevel(), -1);
+
+namespace
+{
+// A summon result body: result, pet id 900, table code 7, cooldown 3000 ms, AI mode, skill slots 2, 5, -1, -1, -1
+// and the values 1-5 and 11-15.
+std::vector<char> SummonResult(std::int32_t iResult, std::int32_t iMode = 4)
+{
+    std::vector<char> kBody(CAppPetSystem::SUMMON_RESULT_SIZE, 0);
+    const auto Put = [&kBody](std::size_t uiAt, const auto& tValue)
+    { std::memcpy(&kBody[uiAt], &tValue, sizeof tValue); };
+    Put(0, iResult);
+    Put(4, std::uint32_t(900));
+    Put(8, std::uint16_t(7));
+    Put(10, std::uint32_t(3000));
+    Put(22, iMode);
+    const std::int16_t asSlots[5] = {2, 5, -1, -1, -1};
+    Put(26, asSlots);
+    for (std::int32_t i = 0; i < 5; ++i)
+    {
+        Put(36 + 4 * i, std::int32_t(1 + i));
+        Put(56 + 4 * i, std::int32_t(11 + i));
+    }
+    return kBody;
+}
+} // namespace
+
+// The summon result: a success sets the record (the row's form and attack kind, summoned, the slots and values),
+// the mode picture, the pet, its displays and the cooldown on both the system and the command bar, and shows the
+// mini view for a combat pet; a failure only tells why (level too low also marks the pet not summoned); a success
+// cut short changes nothing. The cancel undoes the pet and starts the new cooldown.
+TEST_F(PetSystemTest, TheSummonResultAndItsCancelSetThePetTheRecordAndTheCooldown)
+{
+    m_kServices.SetWord(CAppPetSystem::RECORD_CONDITION, 0);
+    struct Case
+    {
+        std::int32_t m_iResult;
+        PetLog m_kLog;
+        std::int32_t m_iCondition;
+    } const akFailures[] = {
+        {1, {"PET_NO_EQUIP_MSG1"}, 9},
+        {2, {"PET_PCLV_LOW_MSG1", "refresh item"}, 0},
+        {3, {"PET_SUMMONS_MSG1"}, 9},
+        {4, {"PET_SUMMONS_SEAL_MSG1"}, 9},
+        {5, {}, 9},
+        {6, {"PET_PVP_NOSUMMONED"}, 9},
+        {7, {"PET_PCDIE_MSG1"}, 9},
+    };
+    for (const Case& kCase : akFailures)
+    {
+        m_kServices.SetWord(CAppPetSystem::RECORD_CONDITION, 9);
+        const std::vector<char> kBody = SummonResult(kCase.m_iResult);
+        EXPECT_TRUE(m_pkPet->OnServerMessage(6, 101, kBody.data(), 4));
+        EXPECT_EQ(m_kServices.Take(), kCase.m_kLog) << kCase.m_iResult;
+        EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_CONDITION), kCase.m_iCondition) << kCase.m_iResult;
+        EXPECT_EQ(m_pkPet->GetPetID(), CAppPetSystem::NO_PET);
+    }
+    const std::vector<char> kBody = SummonResult(0);
+    EXPECT_TRUE(m_pkPet->OnServerMessage(6, 101, kBody.data(), CAppPetSystem::SUMMON_RESULT_SIZE - 1));
+    EXPECT_EQ(m_kServices.Take(), PetLog());
+    EXPECT_FALSE(m_pkPet->OnServerMessage(6, 101, kBody.data(), 3));
+
+    m_kServices.SetWord(CAppPetSystem::RECORD_FORM, 0);
+    EXPECT_TRUE(m_pkPet->OnServerMessage(6, 101, kBody.data(), std::uint32_t(kBody.size())));
+    EXPECT_EQ(m_kServices.Take(), PetLog({"PET_SUMMONS", "image PET_AI_AGGRESSIVE 0", "refresh item", "refresh skills",
+                                          "mini view", "bar cooldown 3000"}));
+    EXPECT_EQ(m_pkPet->GetPetID(), 900u);
+    EXPECT_EQ(m_pkPet->GetPetCode(), 7);
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_FORM), 2);
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_ATTACK_KIND), 1);
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_CONDITION), 1);
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_SKILL_VALUES + 16), 5);
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_SKILL_VALUES2), 11);
+    std::int16_t sSecondSlot = 0;
+    std::memcpy(&sSecondSlot, m_kServices.m_aucRecord + CAppPetSystem::RECORD_SKILL_SLOTS + 2, 2);
+    EXPECT_EQ(sSecondSlot, 5);
+    EXPECT_TRUE(m_pkPet->IsSummonCooldownRunning());
+    // The cooldown gates a second summon.
+    m_pkPet->ExecuteCommand(21);
+    EXPECT_EQ(m_kServices.Take(), PetLog({"PET_NO_SUMMONS_MSG1"}));
+
+    // A soul pet's row shows no mini view; a mode outside 0-4 sets no picture.
+    m_pkPet->Update(0.0f, 5.0f);
+    m_kServices.m_iRowForm = 0;
+    const std::vector<char> kSoul = SummonResult(0, 9);
+    EXPECT_TRUE(m_pkPet->OnServerMessage(6, 101, kSoul.data(), std::uint32_t(kSoul.size())));
+    EXPECT_EQ(m_kServices.Take(), PetLog({"PET_SUMMONS", "refresh item", "refresh skills", "bar cooldown 3000"}));
+
+    const std::uint32_t uiCooldown = 1500;
+    EXPECT_TRUE(m_pkPet->OnServerMessage(6, 103, reinterpret_cast<const char*>(&uiCooldown), 4));
+    EXPECT_EQ(m_kServices.Take(),
+              PetLog({"PET_SUMMONS_CANCEL", "refresh item", "no mini view", "refresh skills", "bar cooldown 1500"}));
+    EXPECT_EQ(m_pkPet->GetPetID(), CAppPetSystem::NO_PET);
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_CONDITION), 0);
+}
+
+// The order answers by their character, the pet's action, the satisfaction grades and the combat experience (a
+// level-0 pet takes none; only a gain is announced, as a whole number).
+TEST_F(PetSystemTest, OrderAnswersSatisfactionAndExperienceTellThePlayer)
+{
+    struct Case
+    {
+        std::int32_t m_iFamily;
+        std::int32_t m_iSubtype;
+        std::vector<char> m_kBody;
+        PetLog m_kLog;
+    };
+    const auto Int = [](std::int32_t iValue)
+    {
+        std::vector<char> kBody(4);
+        std::memcpy(kBody.data(), &iValue, 4);
+        return kBody;
+    };
+    const Case akCases[] = {
+        {6, 113, {'/'}, {"PET_UI_ACTION_ORDER_ATTACK_MSG1"}},
+        {6, 113, {'0'}, {"PET_UI_ACTION_ORDER_PULL_OUT"}},
+        {6, 113, {'1'}, {"PET_UI_ACTION_ORDER_STANDBY"}},
+        {6, 113, {'2'}, {"PET_SOUL_PET_NO_ACTION_ORDER"}},
+        {6, 113, {'3'}, {"PET_AUTO_LOOTING_NO_ACTION_ORDER"}},
+        {6, 113, {'4'}, {"PET_AI_AUTO_LOOTING_MSG2"}},
+        {6, 113, {'5'}, {"PET_VERY_BAD_MSG1", "cursor off"}},
+        {6, 113, {'9'}, {}},
+        {6, 109, Int(900), {"pet action 900"}},
+        {8, 23, Int(0), {"PET_SATISFACTION_VERY_BAD", "PET_VERY_BAD_MSG1"}},
+        {8, 23, Int(3), {"PET_SATISFACTION_GOOD"}},
+        {8, 23, Int(7), {}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        EXPECT_TRUE(m_pkPet->OnServerMessage(kCase.m_iFamily, kCase.m_iSubtype, kCase.m_kBody.data(),
+                                             std::uint32_t(kCase.m_kBody.size())));
+        EXPECT_EQ(m_kServices.Take(), kCase.m_kLog) << kCase.m_iFamily << "/" << kCase.m_iSubtype;
+    }
+    EXPECT_EQ(m_pkPet->GetSatisfaction(), 7);
+    EXPECT_FALSE(m_pkPet->OnServerMessage(6, 113, "", 0));
+    EXPECT_FALSE(m_pkPet->OnServerMessage(8, 23, "ab", 2));
+    EXPECT_FALSE(m_pkPet->OnServerMessage(6, 111, "abcd", 4));
+
+    const auto Experience = [&](double dValue)
+    {
+        std::vector<char> kBody(8);
+        std::memcpy(kBody.data(), &dValue, 8);
+        return m_pkPet->OnServerMessage(8, 21, kBody.data(), 8);
+    };
+    const auto Stored = [&]
+    {
+        double dValue = 0.0;
+        std::memcpy(&dValue, m_kServices.m_aucRecord + CAppPetSystem::RECORD_EXP, 8);
+        return dValue;
+    };
+    Experience(50.0);
+    EXPECT_EQ(m_kServices.Take(), PetLog());
+    EXPECT_EQ(Stored(), 0.0);
+    m_kServices.m_aucRecord[CAppPetSystem::RECORD_LEVEL] = 3;
+    Experience(120.75);
+    Experience(100.0);
+    EXPECT_EQ(m_kServices.Take(), PetLog({"dispatch PET_COMBATEXP_UP_MSG1 120", "refresh item", "refresh item"}));
+    EXPECT_EQ(Stored(), 100.0);
 }
