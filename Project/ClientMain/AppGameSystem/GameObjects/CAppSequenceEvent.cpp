@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <tinyxml.h>
 
@@ -218,13 +219,34 @@ CAppTextKeyEventList* CAppSequenceEvent::FindTextKey(const char* pcName) const
 {
     if (!pcName)
         return nullptr;
-    auto kAt = m_kTextKeys.find(pcName);
+    auto kAt = m_kTextKeys.find(std::string_view(pcName));
     return kAt == m_kTextKeys.end() ? nullptr : kAt->second.get();
 }
 
 const char* CAppSequenceEvent::GetEarlyKey(int32_t iIndex) const
 {
     return iIndex >= 0 && iIndex < GetEarlyKeyCount() ? m_kEarlyKeys[static_cast<size_t>(iIndex)].GetString() : nullptr;
+}
+
+bool CAppSequenceEvent::KeyHas(const char* pcKey, const char* pcWord)
+{
+    if (!pcKey || !pcWord)
+        return false;
+    // Text-key names are a few characters long: the plain search beats the library's vectorised one.
+    for (const char* pcStart = pcKey;; ++pcStart)
+    {
+        const char* pcA = pcStart;
+        const char* pcB = pcWord;
+        while (*pcB && *pcA == *pcB)
+        {
+            ++pcA;
+            ++pcB;
+        }
+        if (!*pcB)
+            return true;
+        if (!*pcStart)
+            return false;
+    }
 }
 
 bool CAppSequenceEvent::IsImpactKey(const std::string& kPrefix)
