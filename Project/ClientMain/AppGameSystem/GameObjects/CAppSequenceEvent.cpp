@@ -228,27 +228,6 @@ const char* CAppSequenceEvent::GetEarlyKey(int32_t iIndex) const
     return iIndex >= 0 && iIndex < GetEarlyKeyCount() ? m_kEarlyKeys[static_cast<size_t>(iIndex)].GetString() : nullptr;
 }
 
-bool CAppSequenceEvent::KeyHas(const char* pcKey, const char* pcWord)
-{
-    if (!pcKey || !pcWord)
-        return false;
-    // Text-key names are a few characters long: the plain search beats the library's vectorised one.
-    for (const char* pcStart = pcKey;; ++pcStart)
-    {
-        const char* pcA = pcStart;
-        const char* pcB = pcWord;
-        while (*pcB && *pcA == *pcB)
-        {
-            ++pcA;
-            ++pcB;
-        }
-        if (!*pcB)
-            return true;
-        if (!*pcStart)
-            return false;
-    }
-}
-
 bool CAppSequenceEvent::IsImpactKey(const std::string& kPrefix)
 {
     return kPrefix == "impact" || kPrefix == "r_impact" || kPrefix == "l_impact";

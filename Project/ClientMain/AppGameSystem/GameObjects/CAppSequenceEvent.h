@@ -132,8 +132,27 @@ public:
     // events and the sequence for the started, end-key and stopped events.
     void RegisterAllCallBackTextKey(NiActorManager* pkActor);
 
-    // Whether a text key's name contains the word (as strstr tells, without its set-up cost on these short names).
-    static bool KeyHas(const char* pcKey, const char* pcWord);
+    // Whether a text key's name contains the word (as strstr tells, without its set-up cost on these short names;
+    // inline, so that a literal word is compared as constants).
+    static bool KeyHas(const char* pcKey, const char* pcWord)
+    {
+        if (!pcKey || !pcWord)
+            return false;
+        for (const char* pcStart = pcKey;; ++pcStart)
+        {
+            const char* pcA = pcStart;
+            const char* pcB = pcWord;
+            while (*pcB && *pcA == *pcB)
+            {
+                ++pcA;
+                ++pcB;
+            }
+            if (!*pcB)
+                return true;
+            if (!*pcStart)
+                return false;
+        }
+    }
     // Name prefixes (the name without its last two characters).
     static bool IsImpactKey(const std::string& kPrefix);
     static bool IsDashKey(const std::string& kPrefix);
