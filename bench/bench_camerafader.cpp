@@ -15,6 +15,7 @@
 #include "CAppSceneManager.h"
 #include "CAppSceneTown.h"
 #include "CAppTargetCamera.h"
+#include "NiBinaryExtraData.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiMaterialProperty.h"
@@ -127,8 +128,10 @@ void BM_FaderFrame200(benchmark::State& kState)
 }
 BENCHMARK(BM_FaderFrame200);
 
-// The floor of the fader's frame: per faded object, the look-up of its fade record by name and of its material,
-// and the alpha written, for the same 200 objects (floor_vs_loop against the plain loop).
+// The floor of the fader's frame: per faded object, the look-up of its fade record by name with the check of its
+// kind and size, the record's start time, flags and alpha read and its alpha written back, the look-up of its
+// material and the alpha written, for the same 200 objects (floor_vs_loop against the plain loop; the frame's
+// fader_ns over this floor_ns is what the frame adds to the work it must do).
 void BM_FaderFloor200(benchmark::State& kState)
 {
     Harness& s_kHarness = TheHarness();
@@ -149,7 +152,17 @@ void BM_FaderFloor200(benchmark::State& kState)
         const auto kStart = Clock::now();
         for (const NiRefPtr<NiAVObject>& spObject : kFaded)
         {
-            benchmark::DoNotOptimize(spObject->FindExtraData(kName));
+            auto* pkData = NiCastTo<NiBinaryExtraData>(spObject->FindExtraData(kName));
+            if (!pkData || pkData->GetSize() != sizeof(CAppCameraBlockFader::FadeRecord))
+            {
+                kState.SkipWithError("a faded wall lost its fade record");
+                return;
+            }
+            auto* pkRecord = reinterpret_cast<CAppCameraBlockFader::FadeRecord*>(pkData->GetWritableValue());
+            benchmark::DoNotOptimize(pkRecord->m_fStartTime);
+            benchmark::DoNotOptimize(pkRecord->m_ucFlags);
+            benchmark::DoNotOptimize(pkRecord->m_fInAlpha);
+            pkRecord->m_fOutAlpha = fAlpha;
             if (auto* pkMaterial = static_cast<NiMaterialProperty*>(spObject->FindProperty(NiProperty::MATERIAL)))
                 pkMaterial->SetAlpha(fAlpha);
         }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace
@@ -144,10 +145,9 @@ void CAppCameraBlockFader::Update(float fTime)
         fRatio = TestScene(fTime);
     }
     // While the camera is pulled in or easing back out it holds the distance found (it must not ease out through
-    // the obstacle between tests). Advancing may not add to the list it walks.
-    const std::vector<NiRefPtr<NiAVObject>> kFading = m_kCurrent;
-    for (const NiRefPtr<NiAVObject>& spObject : kFading)
-        AdvanceFade(spObject, fTime);
+    // the obstacle between tests). Advancing neither adds to nor removes from the list, so it is walked as it is.
+    for (std::size_t i = 0; i < m_kCurrent.size(); ++i)
+        AdvanceFade(m_kCurrent[i], fTime);
 
     if (CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr)
         pkTarget->UpdateOrbitScaled(fRatio, fRatio != 1.0f || m_fBlockedTime != 0.0f, pkCameras->GetSmoothUpDown());
@@ -306,34 +306,50 @@ void CAppCameraBlockFader::StartFade(NiAVObject* pkObject, float fTime, NiAVObje
     }
 }
 
+namespace
+{
+// One field of a fade record held as bytes, read or written where it lies (the bytes may be unaligned).
+template <class T> T ReadField(const uint8_t* pucRecord, std::size_t uiOffset)
+{
+    T tValue;
+    std::memcpy(&tValue, pucRecord + uiOffset, sizeof(T));
+    return tValue;
+}
+template <class T> void WriteField(uint8_t* pucRecord, std::size_t uiOffset, T tValue)
+{
+    std::memcpy(pucRecord + uiOffset, &tValue, sizeof(T));
+}
+} // namespace
+
 void CAppCameraBlockFader::AdvanceFade(NiAVObject* pkObject, float fTime)
 {
-    // The record is found once under the name interned at construction and rewritten in place.
+    // The record is found once under the name interned at construction; only the fields the step changes are
+    // rewritten in place.
     NiBinaryExtraData* pkData =
         pkObject ? NiCastTo<NiBinaryExtraData>(pkObject->FindExtraData(m_kRecordName)) : nullptr;
-    if (!pkData || pkData->GetSize() != sizeof(FadeRecord) || !pkData->GetValue())
+    uint8_t* pucRecord = pkData && pkData->GetSize() == sizeof(FadeRecord) ? pkData->GetWritableValue() : nullptr;
+    if (!pucRecord)
         return;
-    FadeRecord kRecord;
-    std::memcpy(&kRecord, pkData->GetValue(), sizeof(FadeRecord));
-    const float fElapsed = (fTime - kRecord.m_fStartTime) * FADE_SPEED;
+    const float fElapsed = (fTime - ReadField<float>(pucRecord, offsetof(FadeRecord, m_fStartTime))) * FADE_SPEED;
     float fAlpha;
-    if (kRecord.m_ucFlags & FLAG_FADING_OUT)
+    if (ReadField<uint8_t>(pucRecord, offsetof(FadeRecord, m_ucFlags)) & FLAG_FADING_OUT)
     {
-        fAlpha = std::fmax(kRecord.m_fInAlpha - fElapsed, MIN_ALPHA);
-        kRecord.m_fOutAlpha = fAlpha;
+        // A NaN time gives the floor, as fmax does.
+        fAlpha = std::max(MIN_ALPHA, ReadField<float>(pucRecord, offsetof(FadeRecord, m_fInAlpha)) - fElapsed);
+        WriteField(pucRecord, offsetof(FadeRecord, m_fOutAlpha), fAlpha);
     }
     else
     {
-        fAlpha = std::fmin(kRecord.m_fBaseAlpha, kRecord.m_fOutAlpha + fElapsed);
-        kRecord.m_fInAlpha = fAlpha;
+        fAlpha = std::min(ReadField<float>(pucRecord, offsetof(FadeRecord, m_fBaseAlpha)),
+                          ReadField<float>(pucRecord, offsetof(FadeRecord, m_fOutAlpha)) + fElapsed);
+        WriteField(pucRecord, offsetof(FadeRecord, m_fInAlpha), fAlpha);
     }
-    if (fAlpha != kRecord.m_fLastAlpha)
+    if (fAlpha != ReadField<float>(pucRecord, offsetof(FadeRecord, m_fLastAlpha)))
     {
         if (NiMaterialProperty* pkMaterial = OwnedProperty<NiMaterialProperty>(pkObject, NiProperty::MATERIAL))
             pkMaterial->SetAlpha(fAlpha);
-        kRecord.m_fLastAlpha = fAlpha;
+        WriteField(pucRecord, offsetof(FadeRecord, m_fLastAlpha), fAlpha);
     }
-    pkData->SetValue(sizeof(FadeRecord), reinterpret_cast<const uint8_t*>(&kRecord));
 }
 
 void CAppCameraBlockFader::EndFade(NiAVObject* pkObject, float fTime)

@@ -20,6 +20,8 @@ public:
 
     std::uint32_t GetSize() const { return m_uiSize; }
     const std::uint8_t* GetValue() const { return m_pucBinaryData; }
+    // The held bytes for rewriting in place (GetSize of them); null when empty.
+    std::uint8_t* GetWritableValue() { return m_pucBinaryData; }
     // Copies uiSize bytes; false (the datum left empty) without memory.
     bool SetValue(std::uint32_t uiSize, const std::uint8_t* pucData);
 

@@ -14,6 +14,7 @@
 #include "CAppCameraShakeInfo.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppSequenceEvent.h"
 #include "CAppSkillVisualView.h"
 #include "NiNode.h"
 #include "NiRefPtr.h"
@@ -31,7 +32,7 @@ bool IsFirearmClass(int32_t iClass)
 
 bool NameHas(const char* pcName, const char* pcPart)
 {
-    return pcName && std::strstr(pcName, pcPart) != nullptr;
+    return CAppSequenceEvent::KeyHas(pcName, pcPart);
 }
 
 NiAVObject* FindNamedNode(const CAppObjectBase* pkObject, const char* pcName)

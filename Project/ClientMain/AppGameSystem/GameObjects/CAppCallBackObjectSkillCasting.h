@@ -27,6 +27,7 @@
 
 class CAppCallbackActor;
 class CAppLoopSound;
+class CAppTextKeyEventList;
 
 class CAppCallBackObjectSkillCasting
 {
@@ -66,6 +67,8 @@ public:
     void OnEndOfSequence(int32_t iSequence, float fTime);
     // The sound and effect events of the key in the model's text-key table, on the actor or on its targets.
     void PlayTextKeyEvents(int32_t iSequence, const char* pcKey);
+    // The same for a key's event list already found (null plays nothing).
+    void PlayTextKeyEvents(const CAppTextKeyEventList* pkList);
     // What the key does in the current state.
     void HandleStateTextKey(int32_t iSequence, const char* pcKey);
 

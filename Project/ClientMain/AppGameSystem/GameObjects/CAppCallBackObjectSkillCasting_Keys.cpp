@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
@@ -46,7 +45,20 @@ constexpr const char* AFTER_IMAGE_TEXTURE = "swoosh.tga";
 
 bool KeyHas(const char* pcKey, const char* pcWord)
 {
-    return std::strstr(pcKey, pcWord) != nullptr;
+    return CAppSequenceEvent::KeyHas(pcKey, pcWord);
+}
+
+// Plays one sound or effect event at a node; nothing without a node or a name.
+void PlayEventAt(CAppObjectServices& kServices, const CAppTextKeyEvent& kEvent, const NiNode* pkNode)
+{
+    const char* pcId = kEvent.GetId();
+    if (!pkNode || !pcId || !pcId[0])
+        return;
+    const NiVector3 kAt = pkNode->GetWorldTranslate();
+    if (kEvent.GetType() == CAppTextKeyEvent::TYPE_SOUND)
+        kServices.PlaySoundAt(pcId, kAt);
+    else
+        kServices.CreateEffectAt(pcId, kAt.x, kAt.y, kAt.z, 0);
 }
 
 // The node an event plays at on an actor: its dummy of the index, for sounds the dummy 0 first.
@@ -113,9 +125,10 @@ void CAppCallBackObjectSkillCasting::OnTextKey(int32_t iSequence, const char* pc
 {
     CAppActorAnimation* pkAnimation = m_pkActor ? m_pkActor->GetActorManager() : nullptr;
     const CAppSequenceEventTable* pkEvents = pkAnimation ? pkAnimation->GetSequenceEvents() : nullptr;
-    if (!pcKey || !pkEvents || !pkEvents->FindSequence(iSequence))
+    const CAppSequenceEvent* pkSequence = pkEvents && pcKey ? pkEvents->FindSequence(iSequence) : nullptr;
+    if (!pkSequence)
         return;
-    PlayTextKeyEvents(iSequence, pcKey);
+    PlayTextKeyEvents(pkSequence->FindTextKey(pcKey));
     HandleStateTextKey(iSequence, pcKey);
 }
 
@@ -123,39 +136,31 @@ void CAppCallBackObjectSkillCasting::PlayTextKeyEvents(int32_t iSequence, const 
 {
     CAppActorAnimation* pkAnimation = m_pkActor ? m_pkActor->GetActorManager() : nullptr;
     const CAppSequenceEventTable* pkEvents = pkAnimation ? pkAnimation->GetSequenceEvents() : nullptr;
-    const CAppTextKeyEventList* pkList = pkEvents && pcKey ? pkEvents->FindTextKey(iSequence, pcKey) : nullptr;
-    if (!pkList)
+    PlayTextKeyEvents(pkEvents && pcKey ? pkEvents->FindTextKey(iSequence, pcKey) : nullptr);
+}
+
+void CAppCallBackObjectSkillCasting::PlayTextKeyEvents(const CAppTextKeyEventList* pkList)
+{
+    if (!pkList || !m_pkActor)
         return;
     CAppObjectServices& kServices = GetObjectServices();
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    std::vector<NiNode*> kNodes;
     for (int32_t i = 0; i < pkList->GetEventCount(); i++)
     {
         const CAppTextKeyEvent* pkEvent = pkList->GetEvent(i);
         if (!pkEvent || pkEvent->GetType() == CAppTextKeyEvent::TYPE_ACTION)
             continue;
-        // Each event plays at the nodes it gathers itself.
-        kNodes.clear();
+        // Each event plays at its own nodes: the actor's, or each act target's (the actor's dummy for a target
+        // that is gone or has none).
         if (pkEvent->GetTarget() == CAppTextKeyEvent::TARGET_SELF)
-            kNodes.push_back(TextKeyEventNode(*m_pkActor, *pkEvent));
+            PlayEventAt(kServices, *pkEvent, TextKeyEventNode(*m_pkActor, *pkEvent));
         else if (pkEvent->GetTarget() == CAppTextKeyEvent::TARGET_OTHER)
             for (uint32_t uiTarget : m_pkActor->GetActTargets())
             {
                 auto* pkTarget = NiCastTo<CAppActorBase>(pkRegistry ? pkRegistry->GetObject(uiTarget) : nullptr);
                 NiNode* pkNode = pkTarget ? TextKeyEventNode(*pkTarget, *pkEvent) : nullptr;
-                kNodes.push_back(pkNode ? pkNode : m_pkActor->GetAttachNode(pkEvent->GetDummy()));
+                PlayEventAt(kServices, *pkEvent, pkNode ? pkNode : m_pkActor->GetAttachNode(pkEvent->GetDummy()));
             }
-        const char* pcId = pkEvent->GetId();
-        for (NiNode* pkNode : kNodes)
-        {
-            if (!pkNode || !pcId || !pcId[0])
-                continue;
-            const NiVector3 kAt = pkNode->GetWorldTranslate();
-            if (pkEvent->GetType() == CAppTextKeyEvent::TYPE_SOUND)
-                kServices.PlaySoundAt(pcId, kAt);
-            else
-                kServices.CreateEffectAt(pcId, kAt.x, kAt.y, kAt.z, 0);
-        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <tinyxml.h>
 
@@ -218,7 +219,7 @@ CAppTextKeyEventList* CAppSequenceEvent::FindTextKey(const char* pcName) const
 {
     if (!pcName)
         return nullptr;
-    auto kAt = m_kTextKeys.find(pcName);
+    auto kAt = m_kTextKeys.find(std::string_view(pcName));
     return kAt == m_kTextKeys.end() ? nullptr : kAt->second.get();
 }
 

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -116,7 +117,9 @@ public:
     // Keeps an existing entry of the name and deletes the new list; false then.
     bool AddTextKey(const char* pcName, std::unique_ptr<CAppTextKeyEventList> spList);
     CAppTextKeyEventList* FindTextKey(const char* pcName) const;
-    const std::map<std::string, std::unique_ptr<CAppTextKeyEventList>>& GetTextKeys() const { return m_kTextKeys; }
+    // Keyed by name; looked up by a plain string without making a copy of it (transparent order).
+    using TextKeyMap = std::map<std::string, std::unique_ptr<CAppTextKeyEventList>, std::less<>>;
+    const TextKeyMap& GetTextKeys() const { return m_kTextKeys; }
 
     int32_t GetEarlyKeyCount() const { return static_cast<int32_t>(m_kEarlyKeys.size()); }
     // Null out of range.
@@ -129,6 +132,27 @@ public:
     // events and the sequence for the started, end-key and stopped events.
     void RegisterAllCallBackTextKey(NiActorManager* pkActor);
 
+    // Whether a text key's name contains the word (as strstr tells, without its set-up cost on these short names;
+    // inline, so that a literal word is compared as constants).
+    static bool KeyHas(const char* pcKey, const char* pcWord)
+    {
+        if (!pcKey || !pcWord)
+            return false;
+        for (const char* pcStart = pcKey;; ++pcStart)
+        {
+            const char* pcA = pcStart;
+            const char* pcB = pcWord;
+            while (*pcB && *pcA == *pcB)
+            {
+                ++pcA;
+                ++pcB;
+            }
+            if (!*pcB)
+                return true;
+            if (!*pcStart)
+                return false;
+        }
+    }
     // Name prefixes (the name without its last two characters).
     static bool IsImpactKey(const std::string& kPrefix);
     static bool IsDashKey(const std::string& kPrefix);
@@ -144,7 +168,7 @@ private:
     int32_t m_iReserved = 0;
     int32_t m_iSequenceId;
     NiInternedString m_kName;
-    std::map<std::string, std::unique_ptr<CAppTextKeyEventList>> m_kTextKeys;
+    TextKeyMap m_kTextKeys;
 };
 
 class CAppSequenceEventTable

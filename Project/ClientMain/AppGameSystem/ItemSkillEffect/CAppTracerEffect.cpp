@@ -210,10 +210,11 @@ void CAppTracerEffect::CommitStrip(Strip& kStrip, int32_t iVertices, float fTime
     if (iVertices > 0)
     {
         const NiVector3 kCenter = (kMin + kMax) * 0.5f;
-        float fRadius = 0.0f;
+        // The farthest vertex by squared distance, one root at the end (the same radius: the root is monotonic).
+        float fSquared = 0.0f;
         for (int32_t i = 0; i < iVertices; i++)
-            fRadius = std::max(fRadius, NiVector3::Distance(kStrip.m_pkPositions[i], kCenter));
-        kBound = NiBoundSphere(kCenter, fRadius);
+            fSquared = std::max(fSquared, (kStrip.m_pkPositions[i] - kCenter).SqrLength());
+        kBound = NiBoundSphere(kCenter, std::sqrt(fSquared));
     }
     kStrip.m_spData->SetBound(kBound);
     kStrip.m_spData->MarkAsChanged(0x01 | 0x04 | 0x08);
@@ -724,33 +725,44 @@ bool CAppProjectileTail::Update(float fTime, float /*fDeltaTime*/)
         WritePair(kPoint, fTime);
         Widen();
     }
+    // The first strip's colours and texture coordinates are computed; the other strip gets the same values.
     const int32_t iPairs = m_iVertexCount / 2;
     bool bAllFaded = true;
+    NiColorA* pkColors = m_kStrips[0].m_pkColors;
+    NiVector2* pkTexCoords = m_kStrips[0].m_pkTexCoords;
+    const float* pfTimes = m_kPairTimes.data();
+    const float fRate = m_fFadeRate;
     for (int32_t i = 0; i < iPairs; i++)
     {
-        const float fAlpha = 1.0f - std::min(1.0f, (fTime - m_kPairTimes[std::size_t(i)]) * m_fFadeRate);
+        const float fAlpha = 1.0f - std::min(1.0f, (fTime - pfTimes[i]) * fRate);
         const float fU = float(iPairs - i) / float(iPairs);
-        for (Strip& kStrip : m_kStrips)
-        {
-            kStrip.m_pkColors[2 * i] = kStrip.m_pkColors[2 * i + 1] = NiColorA(1.0f, 1.0f, 1.0f, fAlpha);
-            kStrip.m_pkTexCoords[2 * i] = NiVector2(fU, 0.0f);
-            kStrip.m_pkTexCoords[2 * i + 1] = NiVector2(fU, 1.0f);
-        }
+        pkColors[2 * i] = pkColors[2 * i + 1] = NiColorA(1.0f, 1.0f, 1.0f, fAlpha);
+        pkTexCoords[2 * i] = NiVector2(fU, 0.0f);
+        pkTexCoords[2 * i + 1] = NiVector2(fU, 1.0f);
         bAllFaded = bAllFaded && fAlpha < TAIL_FADED_ALPHA;
+    }
+    for (std::size_t s = 1; s < m_kStrips.size(); s++)
+    {
+        std::copy(pkColors, pkColors + 2 * iPairs, m_kStrips[s].m_pkColors);
+        std::copy(pkTexCoords, pkTexCoords + 2 * iPairs, m_kStrips[s].m_pkTexCoords);
     }
     if ((m_bStopped && bAllFaded) || fTime > m_fEndTime)
         return false;
     if (m_iVertexCount > 4)
     {
+        // Each shape is updated once at time 0 (committing a strip updates its shape).
         for (Strip& kStrip : m_kStrips)
         {
             if (!m_bStopped)
                 CommitStrip(kStrip, m_iVertexCount, 0.0f);
             else
+            {
                 kStrip.m_spData->MarkAsChanged(0x04 | 0x08);
-            kStrip.m_spShape->Update(0.0f, true);
-            kStrip.m_spShape->RebuildPropertyState();
+                kStrip.m_spShape->Update(0.0f, true);
+            }
         }
+        // Both shapes hang under the root alone: one gathering of the states above serves both rebuilds.
+        m_spRoot->RebuildPropertyState();
     }
     return true;
 }
