@@ -226,20 +226,6 @@ TEST_F(PetSystemTest, OrdersAndAIModesAreCheckedAgainstTheTargetAndThePet)
     CAppPetServices::Set(&m_kServices);
 }
 
-// The level the tooltips compare a pet skill stone with: the record's level while the pet is out, -1 otherwise.
-TEST_F(PetSystemTest, TheSummonedLevelIsThePetRecordsLevelWhileThePetIsOut)
-{
-    m_kServices.m_aucRecord[CAppPetSystem::RECORD_LEVEL] = 17;
-    EXPECT_EQ(m_pkPet->GetSummonedLevel(), 17);
-    for (const std::int32_t iCondition : {0, 2, 3})
-    {
-        m_kServices.SetWord(CAppPetSystem::RECORD_CONDITION, iCondition);
-        EXPECT_EQ(m_pkPet->GetSummonedLevel(), -1) << iCondition;
-    }
-    m_kServices.SetWord(CAppPetSystem::RECORD_CONDITION, 1);
-    m_kServices.m_bPetItem = false;
-    EXPECT_EQ(m_pkPet->GetSummonedLevel(), -1);
-
 namespace
 {
 // A summon result body: result, pet id 900, table code 7, cooldown 3000 ms, AI mode, skill slots 2, 5, -1, -1, -1
@@ -396,4 +382,19 @@ TEST_F(PetSystemTest, OrderAnswersSatisfactionAndExperienceTellThePlayer)
     Experience(100.0);
     EXPECT_EQ(m_kServices.Take(), PetLog({"dispatch PET_COMBATEXP_UP_MSG1 120", "refresh item", "refresh item"}));
     EXPECT_EQ(Stored(), 100.0);
+}
+
+// The level the tooltips compare a pet skill stone with: the record's level while the pet is out, -1 otherwise.
+TEST_F(PetSystemTest, TheSummonedLevelIsThePetRecordsLevelWhileThePetIsOut)
+{
+    m_kServices.m_aucRecord[CAppPetSystem::RECORD_LEVEL] = 17;
+    EXPECT_EQ(m_pkPet->GetSummonedLevel(), 17);
+    for (const std::int32_t iCondition : {0, 2, 3})
+    {
+        m_kServices.SetWord(CAppPetSystem::RECORD_CONDITION, iCondition);
+        EXPECT_EQ(m_pkPet->GetSummonedLevel(), -1) << iCondition;
+    }
+    m_kServices.SetWord(CAppPetSystem::RECORD_CONDITION, 1);
+    m_kServices.m_bPetItem = false;
+    EXPECT_EQ(m_pkPet->GetSummonedLevel(), -1);
 }
