@@ -45,7 +45,7 @@ public:
 
     // --- Commands (the pet command bar's actions 8-22) ---
     // The record's fields this system reads.
-    static constexpr std::uint32_t RECORD_LEVEL = 0, RECORD_OBEDIENCE = 76, RECORD_FORM = 80, RECORD_CONDITION = 88,
+    static constexpr std::uint32_t RECORD_OBEDIENCE = 76, RECORD_FORM = 80, RECORD_CONDITION = 88,
                                    RECORD_SKILL_SLOTS = 152;
     static constexpr std::int32_t SKILL_SLOT_CNT = 5;
     // Action 8 attack, 9 stand by, 10 pull out, 11-15 skill slots 0-4, 16-20 AI modes 2, 4, 3, 0, 1, 21 summon, 22
