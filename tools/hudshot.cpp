@@ -13,8 +13,9 @@
 // popup, its hull over the silhouette's cells) and tooltip-weapon.png (the information window of a +3 knife with seal
 // and fusion options, left of its icon at the screen's right edge), inventory-equipment.png (the first view with the
 // character panel's gun and linked bullets, the goods list and the owned ship) and inventory-commerce.png (the same
-// with the port's goods prices) and loot.png (the loot window of a dead crab
-// with 1500 money, a gun and bullets) (default folder: the current one) and prints each picture's path. Exit code 0 on
+// with the port's goods prices), loot.png (the loot window of a dead crab with 1500 money, a gun and bullets),
+// banner-win.png (the win banner), buffs.png (the own buff and debuff rows with their times) and quiz.png (the
+// bonus-skill quiz on three cards) (default folder: the current one) and prints each picture's path. Exit code 0 on
 // success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
@@ -76,7 +77,10 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"quickslot-sea.png", WINDOW_SHOT + HudShot::eQuickSlotSea},
                              {"inventory-equipment.png", WINDOW_SHOT + HudShot::eEquipPanel},
                              {"inventory-commerce.png", WINDOW_SHOT + HudShot::eCommercePrices},
-                             {"loot.png", WINDOW_SHOT + HudShot::eLoot}};
+                             {"loot.png", WINDOW_SHOT + HudShot::eLoot},
+                             {"banner-win.png", -4},
+                             {"buffs.png", WINDOW_SHOT + HudShot::eBuffRows},
+                             {"quiz.png", WINDOW_SHOT + HudShot::eQuiz}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)
@@ -90,9 +94,11 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
             }
             if (kShotFile.m_iWorldMap >= WINDOW_SHOT)
                 kShot.DrawWindows(kViewer.GetRenderer(), HudShot::WindowShot(kShotFile.m_iWorldMap - WINDOW_SHOT));
-            else if (kShotFile.m_iWorldMap == -2 || kShotFile.m_iWorldMap == -3)
+            else if (kShotFile.m_iWorldMap <= -2)
                 kShot.DrawScreenMessage(kViewer.GetRenderer(),
-                                        kShotFile.m_iWorldMap == -2 ? HudShot::eAreaName : HudShot::eCountdown);
+                                        kShotFile.m_iWorldMap == -2   ? HudShot::eAreaName
+                                        : kShotFile.m_iWorldMap == -3 ? HudShot::eCountdown
+                                                                      : HudShot::eWinBanner);
             else if (kShotFile.m_iWorldMap < 0)
                 kShot.DrawRadar(kViewer.GetRenderer());
             else
