@@ -95,10 +95,9 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
             if (kShotFile.m_iWorldMap >= WINDOW_SHOT)
                 kShot.DrawWindows(kViewer.GetRenderer(), HudShot::WindowShot(kShotFile.m_iWorldMap - WINDOW_SHOT));
             else if (kShotFile.m_iWorldMap <= -2)
-                kShot.DrawScreenMessage(kViewer.GetRenderer(),
-                                        kShotFile.m_iWorldMap == -2   ? HudShot::eAreaName
-                                        : kShotFile.m_iWorldMap == -3 ? HudShot::eCountdown
-                                                                      : HudShot::eWinBanner);
+                kShot.DrawScreenMessage(kViewer.GetRenderer(), kShotFile.m_iWorldMap == -2   ? HudShot::eAreaName
+                                                               : kShotFile.m_iWorldMap == -3 ? HudShot::eCountdown
+                                                                                             : HudShot::eWinBanner);
             else if (kShotFile.m_iWorldMap < 0)
                 kShot.DrawRadar(kViewer.GetRenderer());
             else

@@ -456,14 +456,24 @@ const char* HudShot::DefaultLayoutFolder()
 
 namespace
 {
-const char* const s_apcWindowLayouts[] = {"CharInven.xml",  "CharInfo.xml",  "ShipInfo.xml",      "SelectShipPopup.xml",
-                                          "TargetInfo.xml", "SkillView.xml", "UserEquipView.xml", "ItemLooting.xml",
-                                          "BattleMessages.xml", "BonusSkillQuiz.xml"};
-const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",  "UID_CHARINVEN3VIEW",
-                                        "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",  "UID_CHARINFOACTIONFAMEVIEW",
-                                        "UID_SHIPSTATUS_VIEW", "UID_SHIPINFO_VIEW",   "UID_LAND_PCTARGET_VIEW",
-                                        "UID_SKILLVIEW",       "UID_CASTINGBAR_VIEW", "UID_USER_EQUIP_VIEW",
-                                        "UID_ITEMLOOTINGFORM", "UID_BUFF",            "UID_DEBUFF",
+const char* const s_apcWindowLayouts[] = {
+    "CharInven.xml", "CharInfo.xml",      "ShipInfo.xml",    "SelectShipPopup.xml", "TargetInfo.xml",
+    "SkillView.xml", "UserEquipView.xml", "ItemLooting.xml", "BattleMessages.xml",  "BonusSkillQuiz.xml"};
+const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",
+                                        "UID_CHARINVEN2VIEW",
+                                        "UID_CHARINVEN3VIEW",
+                                        "UID_CHARINVEN4VIEW",
+                                        "UID_CHARINVEN5VIEW",
+                                        "UID_CHARINFOACTIONFAMEVIEW",
+                                        "UID_SHIPSTATUS_VIEW",
+                                        "UID_SHIPINFO_VIEW",
+                                        "UID_LAND_PCTARGET_VIEW",
+                                        "UID_SKILLVIEW",
+                                        "UID_CASTINGBAR_VIEW",
+                                        "UID_USER_EQUIP_VIEW",
+                                        "UID_ITEMLOOTINGFORM",
+                                        "UID_BUFF",
+                                        "UID_DEBUFF",
                                         "UID_BONUSQUIZ_FORM"};
 } // namespace
 

@@ -228,11 +228,27 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
     ASSERT_NE(mkdtemp(acFolder), nullptr);
     const std::string kCommand = std::string(pcTool) + " --out " + acFolder + " --size 640x480 > /dev/null 2>&1";
     EXPECT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
-    for (const char* pcPicture :
-         {"radar.png", "worldmap.png", "worldmap-chart.png", "worldmap-sea.png", "inventory.png", "inventory-views.png",
-          "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png",
-          "tooltip-weapon.png", "quickslot-land.png", "quickslot-sea.png", "inventory-equipment.png",
-          "inventory-commerce.png", "loot.png", "banner-win.png", "buffs.png", "quiz.png"})
+    for (const char* pcPicture : {"radar.png",
+                                  "worldmap.png",
+                                  "worldmap-chart.png",
+                                  "worldmap-sea.png",
+                                  "inventory.png",
+                                  "inventory-views.png",
+                                  "character.png",
+                                  "ship.png",
+                                  "target.png",
+                                  "skills.png",
+                                  "equipview.png",
+                                  "shippopup.png",
+                                  "tooltip-weapon.png",
+                                  "quickslot-land.png",
+                                  "quickslot-sea.png",
+                                  "inventory-equipment.png",
+                                  "inventory-commerce.png",
+                                  "loot.png",
+                                  "banner-win.png",
+                                  "buffs.png",
+                                  "quiz.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -800,8 +816,8 @@ TEST_F(HudShotTest, TheQuizShowsItsCardsAndKeysFaces)
     for (int i = 0; i < 3; ++i)
     {
         const std::string kCard = "UID_QUESTIONCARD3_" + std::to_string(i);
-        EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, kCard.c_str(), 32, 20),
-                              PackPixel(HudShot::QUIZ_FACE_COLORS[aucShown[i]])))
+        EXPECT_TRUE(
+            PixelNear(PixelIn(m_kViewer, kCard.c_str(), 32, 20), PackPixel(HudShot::QUIZ_FACE_COLORS[aucShown[i]])))
             << i;
     }
     // The keys: the three given faces, then face 3.
@@ -814,6 +830,7 @@ TEST_F(HudShotTest, TheQuizShowsItsCardsAndKeysFaces)
             << i;
     }
     // The four-card row stays hidden: the backdrop shows where its fourth card would be.
-    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_BONUSQUIZ_FORM", 20 + 270 + 32, 20 + 20), PackPixel(HudShot::PANEL_COLOR)));
+    EXPECT_TRUE(
+        PixelNear(PixelIn(m_kViewer, "UID_BONUSQUIZ_FORM", 20 + 270 + 32, 20 + 20), PackPixel(HudShot::PANEL_COLOR)));
 }
 } // namespace
