@@ -1,9 +1,11 @@
 // Fuzzes the HUD's server messages: the input is a run of records, each a kind byte and a payload. Kind 0 is a
 // dropped entry (33 bytes) announced for one of two demo corpses, kind 1 a take answer (entry id, corpse), kind 2
-// an area entry (discovery flag, type, area code), kind 3 a fishing catch (10-byte code, u16 number). The looting
-// system, the fishing system and the area-name message take them as the handlers do, and every record is followed by
-// what the player does with them: opening the corpse, taking rows, frames of the timers and of the short-lived screen
-// objects, and reading the rows and texts back.
+// an area entry (discovery flag, type, area code), kind 3 a fishing catch (10-byte code, u16 number); a kind byte
+// of 0xF0 and above is a quiz start (the 8-byte head of the start message, a block size byte, the cards' block,
+// an answer count byte and the keys pressed). The looting system, the fishing system, the area-name message and
+// the bonus-skill quiz take them as the handlers do, and every record is followed by what the player does with
+// them: opening the corpse, taking rows, answering, frames of the timers and of the short-lived screen objects,
+// and reading the rows and texts back.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +14,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppBonusSkillQuizSystem.h"
 #include "CAppDataRegistry.h"
 #include "CAppFishingSystem.h"
 #include "CAppFontManager.h"
@@ -32,6 +35,7 @@
 namespace
 {
 volatile std::size_t s_stSink = 0;
+constexpr std::uint8_t QUIZ_KIND = 0xF0;
 
 void NoAreaMusic(const char*) {}
 } // namespace
@@ -65,15 +69,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstance();
     CAppAreaNameMessage* pkArea = CAppAreaNameMessage::GetInstance();
     CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstance();
+    CAppBonusSkillQuizSystem* pkQuiz = CAppBonusSkillQuizSystem::GetInstance();
+    pkQuiz->Create();
 
     std::size_t stPos = 0;
     std::size_t stSum = 0;
     while (stPos < stSize)
     {
-        const std::uint8_t ucKind = pucData[stPos++] % 4;
+        const std::uint8_t ucRaw = pucData[stPos++];
+        const std::uint8_t ucKind = ucRaw >= QUIZ_KIND ? 4 : ucRaw % 4;
         const char* pRecord = reinterpret_cast<const char*>(pucData + stPos);
         const std::size_t stLeft = stSize - stPos;
-        if (ucKind == 0)
+        if (ucKind == 4)
+        {
+            // The start message's head as the act family reads it, then the cards' block.
+            if (stLeft < 9)
+                break;
+            const auto* pucHead = reinterpret_cast<const std::uint8_t*>(pRecord);
+            std::int16_t sRow = 0;
+            std::memcpy(&sRow, pucHead + 2, sizeof sRow);
+            const std::uint8_t aucKeys[3] = {pucHead[4], pucHead[5], pucHead[6]};
+            const std::size_t stBlock = std::min<std::size_t>(pucHead[8], stLeft - 9);
+            stPos += 9 + stBlock;
+            pkQuiz->StartQuiz(float(pucHead[0]), pucHead[1], static_cast<std::uint16_t>(sRow), pucHead[7], pucHead + 9,
+                              static_cast<std::uint32_t>(stBlock), aucKeys);
+            pkQuiz->ShowQuiz(true);
+            const std::size_t stAnswers =
+                stPos < stSize ? std::min<std::size_t>(pucData[stPos++] % 8, stSize - stPos) : 0;
+            for (std::size_t i = 0; i < stAnswers; ++i)
+            {
+                pkQuiz->Answer(pucData[stPos++] % 5);
+                pkQuiz->Update(float(stPos), 0.5f);
+            }
+            if (stAnswers == 0)
+                pkQuiz->Cancel();
+            stSum += pkQuiz->IsQuizShown() + pkQuiz->IsResultViewShown();
+        }
+        else if (ucKind == 0)
         {
             CAppDropEntry kEntry;
             if (!kEntry.Decode(pRecord, static_cast<std::uint32_t>(stLeft)))
@@ -137,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
         pkLoot->Update(0.2f);
         pkLoot->CloseIfFar();
         pkTimeLimit->Update(float(stPos), 1.0f);
+        pkQuiz->Update(float(stPos) + 100.0f, 1.0f);
         if (auto* pkList = static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_LOOTINGLIST")))
             for (std::uint16_t i = 0; i < pkList->GetCount(); ++i)
                 stSum += pkList->GetAt(i)->GetUserData();
@@ -145,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     s_stSink = stSum;
 
     pkLoot->ClearAll();
+    CAppBonusSkillQuizSystem::DestroyInstance();
     CAppLootingSystem::DestroyInstance();
     CAppFishingSystem::DestroyInstance();
     CAppAreaNameMessage::DestroyInstance();

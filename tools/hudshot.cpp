@@ -16,9 +16,10 @@
 // with the port's goods prices), loot.png (the loot window of a dead crab with 1500 money, a gun and bullets), the
 // information windows tooltip-ring.png (a ring with the two worn rings compared), tooltip-shell.png (a shell bundle's
 // price in an open shop), tooltip-pet.png (a dead combat pet) and tooltip-skill.png (a skill needing swords the
-// character does not hold), leveltrial-result.png (the level trial's result window with the best party's pictures)
-// and randombox.png (the random box window after its opening, showing the gun it gave) (default folder: the current
-// one) and prints each picture's path. Exit code 0 on
+// character does not hold), leveltrial-result.png (the level trial's result window with the best party's pictures),
+// randombox.png (the random box window after its opening, showing the gun it gave), banner-win.png (the win
+// banner), buffs.png (the own buff and debuff rows with their times) and quiz.png (the bonus-skill quiz on three
+// cards) (default folder: the current one) and prints each picture's path. Exit code 0 on
 // success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
@@ -86,7 +87,10 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"tooltip-pet.png", WINDOW_SHOT + HudShot::ePetTooltip},
                              {"tooltip-skill.png", WINDOW_SHOT + HudShot::eSkillTooltip},
                              {"leveltrial-result.png", WINDOW_SHOT + HudShot::eLevelTrialResult},
-                             {"randombox.png", WINDOW_SHOT + HudShot::eRandomBox}};
+                             {"randombox.png", WINDOW_SHOT + HudShot::eRandomBox},
+                             {"banner-win.png", -4},
+                             {"buffs.png", WINDOW_SHOT + HudShot::eBuffRows},
+                             {"quiz.png", WINDOW_SHOT + HudShot::eQuiz}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)
@@ -100,9 +104,10 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
             }
             if (kShotFile.m_iWorldMap >= WINDOW_SHOT)
                 kShot.DrawWindows(kViewer.GetRenderer(), HudShot::WindowShot(kShotFile.m_iWorldMap - WINDOW_SHOT));
-            else if (kShotFile.m_iWorldMap == -2 || kShotFile.m_iWorldMap == -3)
-                kShot.DrawScreenMessage(kViewer.GetRenderer(),
-                                        kShotFile.m_iWorldMap == -2 ? HudShot::eAreaName : HudShot::eCountdown);
+            else if (kShotFile.m_iWorldMap <= -2)
+                kShot.DrawScreenMessage(kViewer.GetRenderer(), kShotFile.m_iWorldMap == -2   ? HudShot::eAreaName
+                                                               : kShotFile.m_iWorldMap == -3 ? HudShot::eCountdown
+                                                                                             : HudShot::eWinBanner);
             else if (kShotFile.m_iWorldMap < 0)
                 kShot.DrawRadar(kViewer.GetRenderer());
             else

@@ -38,6 +38,7 @@
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppLootingSystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
@@ -221,6 +222,37 @@ void CAppClientEffectLinks::RequestStop(const NiVector3& kAt)
 int32_t CAppClientEffectLinks::GetAvatarStat(int32_t iStat)
 {
     return iStat == 30 ? LAND_RUN_SPEED : 0;
+}
+
+void CAppClientEffectLinks::HudSetHP(int32_t iHP, int32_t /*iMaxHP*/)
+{
+    CAppMainActorHud::OnHPChanged(iHP);
+}
+
+void CAppClientEffectLinks::HudSetMaxHP(int32_t iMaxHP)
+{
+    CAppMainActorHud::OnMaxHPChanged(iMaxHP);
+}
+
+void CAppClientEffectLinks::HudSetMP(int32_t iMP)
+{
+    CAppMainActorHud::OnMPChanged(iMP);
+}
+
+void CAppClientEffectLinks::HudSetMaxMP(int32_t iMaxMP)
+{
+    CAppMainActorHud::OnMaxMPChanged(iMaxMP);
+}
+
+void CAppClientEffectLinks::HudSetStunned(bool bStunned)
+{
+    // The actor has shown or hidden its marker already; the HUD keeps the figure for the next avatar.
+    CAppMainActorHud::SetFigure(bStunned);
+}
+
+bool CAppClientEffectLinks::HudIsStunned(bool /*bOwn*/)
+{
+    return CAppMainActorHud::IsFigure();
 }
 
 bool CAppClientEffectLinks::FindOrLoadActorResource(int32_t iType, uint16_t usRecord)

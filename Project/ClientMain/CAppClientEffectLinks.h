@@ -78,6 +78,14 @@ public:
     void RequestStop(const NiVector3& kAt) override;
     // Stat 30 (the run speed) is the land run speed until the character status window holds the stats.
     int32_t GetAvatarStat(int32_t iStat) override;
+    // The local actor's HP and mana go to the main actor HUD (character window on land, ship window at sea); its
+    // stun flag is the HUD's figure.
+    void HudSetHP(int32_t iHP, int32_t iMaxHP) override;
+    void HudSetMaxHP(int32_t iMaxHP) override;
+    void HudSetMP(int32_t iMP) override;
+    void HudSetMaxMP(int32_t iMaxMP) override;
+    void HudSetStunned(bool bStunned) override;
+    bool HudIsStunned(bool bOwn) override;
     // The actor resource data manager's entry, loaded when not held.
     bool FindOrLoadActorResource(int32_t iType, uint16_t usRecord) override;
     // The effect manager's node effect.

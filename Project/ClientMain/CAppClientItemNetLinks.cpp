@@ -6,6 +6,7 @@
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "CAppActorBase.h"
 #include "CAppCallbackActor.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
@@ -526,6 +527,44 @@ void CAppClientItemNetLinks::SetExperience(std::uint32_t uiKind, double dExperie
 void CAppClientItemNetLinks::OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel)
 {
     CAppCharacterStatusWindow::GetInstance()->SetLevel(ucKind, ucLevel);
+}
+
+namespace
+{
+CAppActorBase* FindBuffActor(std::uint32_t uiObjectID)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    return pkObject ? NiCastTo<CAppActorBase>(pkObject) : nullptr;
+}
+
+void RefreshTargetBuffs(std::uint32_t uiObjectID)
+{
+    CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
+    if (pkTarget && pkTarget->GetTargetId() == static_cast<std::int32_t>(uiObjectID))
+        pkTarget->RefreshBuffIcons(uiObjectID);
+}
+} // namespace
+
+void CAppClientItemNetLinks::AddBuff(const CAppBuffArgs& kBuff, bool bOwn)
+{
+    const auto iBuffID = static_cast<std::int32_t>(kBuff.m_usValue);
+    const auto usIndex = static_cast<std::uint16_t>(kBuff.m_sBuffID);
+    if (bOwn)
+        CAppMainActorHud::AddBuff(iBuffID, usIndex, kBuff.m_ucKind, kBuff.m_fTime, kBuff.m_ucExtra, kBuff.m_iCaster);
+    else if (CAppActorBase* pkActor = FindBuffActor(kBuff.m_uiObjectID))
+        pkActor->AddBuff(iBuffID, usIndex, kBuff.m_ucKind, kBuff.m_fTime, kBuff.m_ucExtra, kBuff.m_iCaster);
+    RefreshTargetBuffs(kBuff.m_uiObjectID);
+}
+
+void CAppClientItemNetLinks::RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t /*ucA*/,
+                                        std::uint8_t /*ucB*/, std::uint8_t /*ucC*/, bool bOwn)
+{
+    if (bOwn)
+        CAppMainActorHud::RemoveBuff(static_cast<std::int32_t>(uiValue));
+    else if (CAppActorBase* pkActor = FindBuffActor(uiObjectID))
+        pkActor->RemoveBuff(static_cast<std::int32_t>(uiValue));
+    RefreshTargetBuffs(uiObjectID);
 }
 
 void CAppClientItemNetLinks::SetCurrentHP(std::int32_t iHP)

@@ -19,6 +19,11 @@ public:
     static void Uninstall();
 
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
+    // Buffs: the local player's go through the main actor HUD (its icon rows follow), another actor's to its own
+    // list; the target panel's rows follow when the actor is the current target. A missing actor does nothing.
+    void AddBuff(const CAppBuffArgs& kBuff, bool bOwn) override;
+    void RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucA, std::uint8_t ucB,
+                    std::uint8_t ucC, bool bOwn) override;
 
     // The character status window.
     void SetExperience(std::uint32_t uiKind, double dExperience) override;

@@ -352,6 +352,7 @@ bool HudShot::StartScreenMessages(std::string& kError)
     if (!CAppStringTable::BuildFileImage("1\tNORMAL\tDISCOVERYMSG2\tYou have entered &<n>\tn=%s\r\n"
                                          "1\tNORMAL\tBATTLEAREAOVER\tYou are leaving the battle area\r\n"
                                          "1\tNORMAL\tBATTLESTART_INAREA\tReturn within &<n> seconds\tn=%d\r\n"
+                                         "1\tNORMAL\tSECOND\ts\r\n1\tNORMAL\tMINUTE\tm\r\n"
                                          "__END\r\n",
                                          kImage) ||
         !CAppStringTable::GetInstance()->LoadFromMemory(kImage.data(), static_cast<std::uint32_t>(kImage.size())))
@@ -379,15 +380,25 @@ void HudShot::DrawScreenMessage(NiRenderer* pkRenderer, ScreenMessageShot eShot)
         std::snprintf(kEntry.m_acCode, sizeof kEntry.m_acCode, "%s", AREA_CODE);
         pkMessage->OnAreaEntered(kEntry, CAppAreaNameMessage::SHOW_SECONDS);
     }
-    else
+    else if (eShot == eCountdown)
     {
         auto* pkCountdown = new CAppBattleStartCountdown;
         pkCountdown->Start(3.0f, 1);
         pkManager->Add(pkCountdown, CAppBattleStartCountdown::REGISTRY_NAME, 2, true);
     }
+    else
+        ShowWinBanner();
     if (pkRenderer)
         pkRenderer->SetScreenSpaceCameraData();
     pkManager->DrawAll(pkRenderer);
+    // The banner is a control of the loaded layouts: the UI draws it.
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    UIObjectBase* pkBanner = pkUI && eShot == eWinBanner ? pkUI->FindObject("UID_WINTEXT_ANI") : nullptr;
+    if (pkBanner && pkBanner->IsShow() && pkRenderer)
+    {
+        pkBanner->UpdateRect();
+        pkBanner->Draw(pkRenderer);
+    }
 }
 
 void HudShot::DrawRadar(NiRenderer* pkRenderer)
@@ -446,14 +457,28 @@ const char* HudShot::DefaultLayoutFolder()
 
 namespace
 {
-const char* const s_apcWindowLayouts[] = {"CharInven.xml",       "CharInfo.xml",    "ShipInfo.xml",
-                                          "SelectShipPopup.xml", "TargetInfo.xml",  "SkillView.xml",
-                                          "UserEquipView.xml",   "ItemLooting.xml", "RandomItem.xml"};
-const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",   "UID_CHARINVEN2VIEW",       "UID_CHARINVEN3VIEW",
-                                        "UID_CHARINVEN4VIEW",  "UID_CHARINVEN5VIEW",       "UID_CHARINFOACTIONFAMEVIEW",
-                                        "UID_SHIPSTATUS_VIEW", "UID_SHIPINFO_VIEW",        "UID_LAND_PCTARGET_VIEW",
-                                        "UID_SKILLVIEW",       "UID_CASTINGBAR_VIEW",      "UID_USER_EQUIP_VIEW",
-                                        "UID_ITEMLOOTINGFORM", "UID_LEVEL_TRIAL_INFO_VIEW", "UID_RANDOMITEM_VIEW"};
+const char* const s_apcWindowLayouts[] = {"CharInven.xml",       "CharInfo.xml",      "ShipInfo.xml",
+                                          "SelectShipPopup.xml", "TargetInfo.xml",    "SkillView.xml",
+                                          "UserEquipView.xml",   "ItemLooting.xml",   "RandomItem.xml",
+                                          "BattleMessages.xml",  "BonusSkillQuiz.xml"};
+const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",
+                                        "UID_CHARINVEN2VIEW",
+                                        "UID_CHARINVEN3VIEW",
+                                        "UID_CHARINVEN4VIEW",
+                                        "UID_CHARINVEN5VIEW",
+                                        "UID_CHARINFOACTIONFAMEVIEW",
+                                        "UID_SHIPSTATUS_VIEW",
+                                        "UID_SHIPINFO_VIEW",
+                                        "UID_LAND_PCTARGET_VIEW",
+                                        "UID_SKILLVIEW",
+                                        "UID_CASTINGBAR_VIEW",
+                                        "UID_USER_EQUIP_VIEW",
+                                        "UID_ITEMLOOTINGFORM",
+                                        "UID_LEVEL_TRIAL_INFO_VIEW",
+                                        "UID_RANDOMITEM_VIEW",
+                                        "UID_BUFF",
+                                        "UID_DEBUFF",
+                                        "UID_BONUSQUIZ_FORM"};
 } // namespace
 
 bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError)
@@ -467,6 +492,8 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
         kError = "cannot write the windows' pictures below " + kUI.string();
         return false;
     }
+    if (!WriteBattlePictures(kUI, kError))
+        return false;
     // The inventory keeps its views' layout in the settings folder: the scratch folder's.
     m_kSavedSettingPath = g_pkAppPathManager->m_szSettingPath;
     m_bSettingPathSet = true;
@@ -673,6 +700,14 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
     case eRandomBox:
         ShowRandomBox();
         break;
+    case eBuffRows:
+        ShowBuffRows();
+        kShown = {"UID_BUFF", "UID_DEBUFF"};
+        break;
+    case eQuiz:
+        ShowQuiz();
+        kShown = {"UID_BONUSQUIZ_FORM"};
+        break;
     case eEquipView:
     {
         // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.
@@ -712,6 +747,7 @@ void HudShot::StopWindows()
 {
     // The popup and the inventory's items go before the tables they were made from.
     CAppSelectShipPopup::DestroyInstance();
+    StopBattle();
     StopQuickSlots();
     StopLoot();
     StopLevelTrial();

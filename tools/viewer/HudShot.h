@@ -81,7 +81,9 @@ public:
     enum ScreenMessageShot
     {
         eAreaName,
-        eCountdown
+        eCountdown,
+        // The win banner of "BattleMessages.xml" shown by a battle result text in the registry.
+        eWinBanner
     };
     // Registers the message with the time-limited object registry and draws the registry into the open frame.
     void DrawScreenMessage(NiRenderer* pkRenderer, ScreenMessageShot eShot);
@@ -146,7 +148,14 @@ public:
         eLevelTrialResult,
         // The random box window in the middle of the screen after its opening: the eight frames shown, the demo
         // gun as what the box gave.
-        eRandomBox
+        eRandomBox,
+        // The own buff and debuff rows ("UID_BUFF", "UID_DEBUFF" of "BattleMessages.xml") with BUFF_ICONS buffs
+        // and DEBUFF_ICONS debuffs, the first buff's time BUFF_SECONDS (white), the first debuff's DEBUFF_SECONDS
+        // (red).
+        eBuffRows,
+        // The bonus-skill quiz ("BonusSkillQuiz.xml") opened with three cards of the faces QUIZ_CARDS (the last
+        // card shows face 3, the server's secret) and the keys' faces QUIZ_KEYS (the fourth key face 3).
+        eQuiz
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -228,6 +237,18 @@ public:
     static inline const NiColor TRIAL_FACE_COLORS[TRIAL_BEST_MEMBERS] = {
         {0.9f, 0.2f, 0.2f}, {0.2f, 0.9f, 0.2f}, {0.2f, 0.3f, 0.95f}};
     static constexpr std::uint32_t TRIAL_FACE_SIZE = 64;
+    // The buff rows shot: icons are solid BUFF_COLOR or DEBUFF_COLOR squares.
+    static constexpr std::uint32_t BUFF_ICONS = 3, DEBUFF_ICONS = 2;
+    static constexpr float BUFF_SECONDS = 125.0f, DEBUFF_SECONDS = 8.0f;
+    static inline const NiColor BUFF_COLOR{0.3f, 0.6f, 1.0f};
+    static inline const NiColor DEBUFF_COLOR{0.8f, 0.2f, 0.6f};
+    // The win banner's backdrop is the panel colour (the layout's "LoginPanel.png").
+    // The quiz shot: the card faces' colours (face 0-3; wrong answers 4-7 darker, answered 8 white), the cards'
+    // and keys' faces.
+    static inline const NiColor QUIZ_FACE_COLORS[4] = {
+        {0.9f, 0.2f, 0.2f}, {0.2f, 0.8f, 0.3f}, {0.2f, 0.3f, 0.9f}, {0.95f, 0.85f, 0.2f}};
+    static constexpr std::uint8_t QUIZ_CARDS[3] = {1, 2, 0};
+    static constexpr std::uint8_t QUIZ_KEYS[3] = {2, 0, 1};
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
@@ -262,6 +283,13 @@ private:
     bool m_bUserPathSet = false;
     // Opens the random box window and plays its opening to the end, then shows the demo gun as its result.
     void ShowRandomBox();
+    // The battle layouts' pictures (quiz cards, keys, numbers, buff icon sheets); the buff rows filled; the quiz
+    // opened on its cards; the win banner registered. StopBattle lets the quiz and the banner go.
+    bool WriteBattlePictures(const std::filesystem::path& kUI, std::string& kError);
+    void ShowBuffRows();
+    void ShowQuiz();
+    void ShowWinBanner();
+    void StopBattle();
     std::unique_ptr<CAppObjectBase> m_spLootCorpse;
     bool m_bUIXmlPathSet = false;
 

@@ -235,7 +235,8 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
           "character.png", "ship.png", "target.png", "skills.png", "equipview.png", "shippopup.png",
           "tooltip-weapon.png", "quickslot-land.png", "quickslot-sea.png", "inventory-equipment.png",
           "inventory-commerce.png", "loot.png", "tooltip-ring.png", "tooltip-shell.png", "tooltip-pet.png",
-          "tooltip-skill.png", "leveltrial-result.png", "randombox.png"})
+          "tooltip-skill.png", "leveltrial-result.png", "randombox.png",
+          "banner-win.png", "buffs.png", "quiz.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -876,5 +877,99 @@ TEST_F(HudShotTest, TheRandomBoxWindowShowsItsFramesAndTheItemInTheMiddle)
     for (std::uint32_t uiY = 0; uiY < HUD_HEIGHT; uiY += 16)
         for (std::uint32_t uiX = 0; uiX < HUD_WIDTH / 4; uiX += 16)
             ASSERT_TRUE(PixelNear(m_kViewer.GetPixel(uiX, uiY), 0u)) << uiX << "," << uiY;
+}
+
+// The battle pictures: the win banner over the screen, the own buff rows with their icons and times, and the quiz's
+// cards and keys in the faces it was opened with.
+int CountPixels(const OffscreenViewer& kViewer, int iX0, int iY0, int iX1, int iY1, bool (*pfnTest)(std::uint32_t))
+{
+    int iCount = 0;
+    for (int y = iY0; y < iY1; ++y)
+        for (int x = iX0; x < iX1; ++x)
+            iCount += pfnTest(kViewer.GetPixel(std::uint32_t(x), std::uint32_t(y))) ? 1 : 0;
+    return iCount;
+}
+
+TEST_F(HudShotTest, TheWinBannerShowsItsTextOverItsBackdrop)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawScreenMessage(m_kViewer.GetRenderer(), HudShot::eWinBanner);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    const UIRect* pkBanner = ScreenRectOf("UID_WINTEXT_ANI");
+    ASSERT_NE(pkBanner, nullptr);
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_WINTEXT_ANI", 4, 4), PackPixel(HudShot::PANEL_COLOR)));
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_WINTEXT_ANI", 295, 75), PackPixel(HudShot::PANEL_COLOR)));
+    // "WIN" in gold on the text row (the dark blue backdrop has little red).
+    const int iGold =
+        CountPixels(m_kViewer, pkBanner->m_sLeft, pkBanner->m_sTop + 28, pkBanner->m_sLeft + 300, pkBanner->m_sTop + 52,
+                    [](std::uint32_t ui) { return ((ui >> 16) & 0xFF) > 150 && ((ui >> 8) & 0xFF) > 120; });
+    EXPECT_GT(iGold, 10);
+    // Nothing outside the banner; the other banners stay hidden.
+    EXPECT_EQ(m_kViewer.GetPixel(std::uint32_t(pkBanner->m_sLeft - 4), std::uint32_t(pkBanner->m_sTop + 40)), 0u);
+    EXPECT_EQ(m_kViewer.GetPixel(std::uint32_t(pkBanner->m_sLeft + 150), std::uint32_t(pkBanner->m_sTop + 90)), 0u);
+}
+
+TEST_F(HudShotTest, TheBuffRowsShowTheirIconsAndTimes)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eBuffRows);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    // Icons of 24 pixels every 26 from x 2; the slots after the last icon are empty.
+    for (std::uint32_t i = 0; i < 4; ++i)
+    {
+        const std::int32_t iX = 2 + 26 * std::int32_t(i) + 12;
+        EXPECT_EQ(PixelNear(PixelIn(m_kViewer, "UID_BUFF", iX, 12), PackPixel(HudShot::BUFF_COLOR)),
+                  i < HudShot::BUFF_ICONS)
+            << i;
+        EXPECT_EQ(PixelNear(PixelIn(m_kViewer, "UID_DEBUFF", iX, 12), PackPixel(HudShot::DEBUFF_COLOR)),
+                  i < HudShot::DEBUFF_ICONS)
+            << i;
+    }
+    // The first buff's time in white under its icon, the first debuff's in red; the permanent second ones none.
+    const UIRect* pkBuffs = ScreenRectOf("UID_BUFF");
+    const UIRect* pkDebuffs = ScreenRectOf("UID_DEBUFF");
+    ASSERT_TRUE(pkBuffs && pkDebuffs);
+    auto White = [](std::uint32_t ui)
+    { return ((ui >> 16) & 0xFF) > 200 && ((ui >> 8) & 0xFF) > 200 && (ui & 0xFF) > 200; };
+    auto Red = [](std::uint32_t ui) { return ((ui >> 16) & 0xFF) > 200 && ((ui >> 8) & 0xFF) < 60; };
+    EXPECT_GT(CountPixels(m_kViewer, pkBuffs->m_sLeft, pkBuffs->m_sTop + 24, pkBuffs->m_sLeft + 26,
+                          pkBuffs->m_sTop + 38, White),
+              3);
+    EXPECT_EQ(CountPixels(m_kViewer, pkBuffs->m_sLeft + 26, pkBuffs->m_sTop + 24, pkBuffs->m_sLeft + 52,
+                          pkBuffs->m_sTop + 38, White),
+              0);
+    EXPECT_GT(CountPixels(m_kViewer, pkDebuffs->m_sLeft, pkDebuffs->m_sTop + 24, pkDebuffs->m_sLeft + 26,
+                          pkDebuffs->m_sTop + 38, Red),
+              3);
+}
+
+TEST_F(HudShotTest, TheQuizShowsItsCardsAndKeysFaces)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eQuiz);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_QUIZ"))
+        m_kViewer.SaveCapture(pcShot);
+    // Three cards: the first two show their faces, the last the hidden face 3.
+    const std::uint8_t aucShown[3] = {HudShot::QUIZ_CARDS[0], HudShot::QUIZ_CARDS[1], 3};
+    for (int i = 0; i < 3; ++i)
+    {
+        const std::string kCard = "UID_QUESTIONCARD3_" + std::to_string(i);
+        EXPECT_TRUE(
+            PixelNear(PixelIn(m_kViewer, kCard.c_str(), 32, 20), PackPixel(HudShot::QUIZ_FACE_COLORS[aucShown[i]])))
+            << i;
+    }
+    // The keys: the three given faces, then face 3.
+    const std::uint8_t aucKeys[4] = {HudShot::QUIZ_KEYS[0], HudShot::QUIZ_KEYS[1], HudShot::QUIZ_KEYS[2], 3};
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string kKey = "UID_BONUSQUIZ_SLOT_" + std::to_string(i);
+        EXPECT_TRUE(
+            PixelNear(PixelIn(m_kViewer, kKey.c_str(), 24, 24), PackPixel(HudShot::QUIZ_FACE_COLORS[aucKeys[i]])))
+            << i;
+    }
+    // The four-card row stays hidden: the backdrop shows where its fourth card would be.
+    EXPECT_TRUE(
+        PixelNear(PixelIn(m_kViewer, "UID_BONUSQUIZ_FORM", 20 + 270 + 32, 20 + 20), PackPixel(HudShot::PANEL_COLOR)));
 }
 } // namespace

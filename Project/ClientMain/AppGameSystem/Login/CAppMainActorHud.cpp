@@ -97,6 +97,13 @@ CAppAvatarActor* CAppMainActorHud::CreateLandAvatar()
     BuildAvatarBody(pkAvatar);
     if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
         pkPool->SetMainActor(pkAvatar);
+    BindDataItems();
+    SendEquipVisibility();
+    // The stun figure kept from the last avatar.
+    if (ms_bFigure)
+        pkAvatar->SetStunned(true);
+    RefreshBuffIcons();
+    ShowLandPortrait();
     return pkAvatar;
 }
 
@@ -129,6 +136,12 @@ CAppAvatarShip* CAppMainActorHud::CreateAvatarShip()
     CAppObjectRegistry::GetInstance()->Register(ms_uiAvatarID, pkShip);
     SetAvatarObjectID(ms_uiAvatarID);
     SetAvatar(pkShip);
+    BindDataItems();
+    ShowShipPortrait();
+    // The sea PvP mark kept from the last ship.
+    if (ms_bPvp && !pkShip->GetPvPMark())
+        pkShip->SetPvPMark(true);
+    RefreshBuffIcons();
     return pkShip;
 }
 
@@ -171,4 +184,6 @@ void CAppMainActorHud::Reset()
     ms_uiAvatarID = 0;
     ms_usShipRecord = 1;
     ms_bAvatarReady = false;
+    ms_bFigure = false;
+    ms_bPvp = false;
 }

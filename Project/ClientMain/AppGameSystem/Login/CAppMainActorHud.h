@@ -1,10 +1,14 @@
 // CAppMainActorHud: the local player's head-up data that outlives the avatar object: the map the character is on
 // (without the "map_" prefix), the saved position and heading the avatar is placed at when a world is entered,
 // and the target camera's offset. The character data download fills it; the world stages' loading states build
-// the land avatar from it.
+// the land avatar from it. It is also the model of the HUD's own-character elements: the buff and debuff rows
+// ("DID_AVATAR_BUFICONARRAY", "DID_AVATAR_DEBUFICONARRAY", 16 icons each, with their time texts), the stun figure
+// and the sea PvP mark it keeps for the next avatar, the class portraits of the character and ship views, the HP
+// and mana routing to the character window (land) or the ship window (sea), the hat and cloak visibility
+// requests and the developer move-speed value "DID_MAINACTORMOVESPEED".
 //
 // Static state, main thread only. The avatar it creates is owned by the object registry's user (the world stage
-// clears it through ReleaseAvatar when the world is left).
+// clears it through ReleaseAvatar when the world is left). Missing forms, controls and records are skipped.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +76,53 @@ public:
     // The avatar's character (or, at sea, ship) buff and debuff groups through UpdateBuffTimeTexts.
     static void UpdateAvatarBuffTimes(bool bSea);
 
+    // Buffs of the local player: AddBuff gives the entry to the avatar's buff list (nothing without an avatar or
+    // the skill's effect record) and shows the icon rows again; RemoveBuff takes every entry of the id away.
+    static void AddBuff(std::int32_t iBuffID, std::uint16_t usIndex, std::int32_t iActType, float fSeconds,
+                        std::uint8_t ucExtra, std::int32_t iCaster);
+    static void RemoveBuff(std::int32_t iBuffID);
+    // Both icon rows emptied, then filled from the avatar's character groups (land avatar) or ship groups (ship),
+    // at most BUFF_SLOTS each in list order; a second buff of one skill keeps the first one's slot.
+    static void RefreshBuffIcons();
+    // Both icon rows and the 32 time texts empty.
+    static void ClearBuffDisplays();
+
+    // The stun figure: kept for the next avatar, shown on the current one.
+    static void SetFigure(bool bOn);
+    static bool IsFigure() { return ms_bFigure; }
+    // The sea PvP mark ("pvp_se_sur.nif" on the avatar ship), kept for the next ship.
+    static void SetPvp(bool bOn);
+    static bool IsPvp() { return ms_bPvp; }
+
+    // The class portrait in "AVATARFACE" of "UID_CHARINFOVIEW" (land) or "SHIPFACE" of "UID_SHIPINFOVIEW":
+    // "<folder><N>\\<N>_<L>.png" (N the character resource's model name, L the class letter; without "_<L>" for
+    // '#'). False when the control, the records or the file are missing (the portrait stays as it was).
+    static bool ShowLandPortrait();
+    static bool ShowShipPortrait();
+    static std::string BuildPortraitFile(const char* pcFolder, const char* pcModel, char cClassLetter);
+
+    // The local actor's HP and mana: on land to the character window, at sea to the ship window's durability
+    // and energy of the selected ship.
+    static void OnHPChanged(std::int32_t iHP);
+    static void OnMaxHPChanged(std::int32_t iMax);
+    static void OnMPChanged(std::int32_t iMP);
+    static void OnMaxMPChanged(std::int32_t iMax);
+
+    // Where the HUD's requests go (the protocol managers by default; null restores them).
+    using Sender = bool (*)(std::uint8_t ucFamily, std::uint8_t ucSubtype, const void* pvPayload,
+                            std::uint16_t usLength);
+    static void SetSender(Sender pfnSender);
+    // Family 16 subtype 20 twice (i32 avatar id, i32 equipment slot, u8 shown): slot 0 with the hat option, then
+    // slot 11 with the cloak option. False when a send failed.
+    static bool SendEquipVisibility();
+
+    // "DID_MAINACTORMOVESPEED" (1 to 10000, step 10, 460 at first) with its observer and the developer groups;
+    // made once per data registry.
+    static void BindDataItems();
+    // The move-speed observer's work: the avatar ship in the developer ship-test state takes the value as its
+    // speed (and reports it). False when nothing took it.
+    static bool ApplyMoveSpeed();
+
 private:
     static std::string ms_kMapName;
     static NiVector3 ms_kSavedPosition;
@@ -80,4 +131,6 @@ private:
     static std::uint32_t ms_uiAvatarID;
     static std::uint16_t ms_usShipRecord;
     static bool ms_bAvatarReady;
+    static bool ms_bFigure;
+    static bool ms_bPvp;
 };

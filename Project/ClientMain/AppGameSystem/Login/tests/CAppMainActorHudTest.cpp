@@ -1,0 +1,246 @@
+// The main actor HUD's own-character elements: the buff and debuff icon rows of the land avatar and the ship, the
+// HP and mana routing by world, the hat and cloak visibility requests, and the stun figure kept for the next
+// avatar.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "AppGameAccessors.h"
+#include "CAppActorBase.h"
+#include "CAppActorBuff.h"
+#include "CAppAvatarActor.h"
+#include "CAppAvatarShip.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppDataRegistry.h"
+#include "CAppDisplayModeList.h"
+#include "CAppGameOptions.h"
+#include "CAppIconData.h"
+#include "CAppKeyMapTable.h"
+#include "CAppMainActorHud.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
+#include "CAppOptionsFatal.h"
+#include "CAppShipData.h"
+#include "CAppShipStatusWindow.h"
+#include "CAppSkillServices.h"
+
+namespace hudtest
+{
+// Buff data for act types 2 (character) and 4 (ship): index 1-9 buffs, 10 and up debuffs; the skill code and the
+// icon value are the index, so that two entries of one index are one skill.
+class BuffDataServices : public CAppObjectServices
+{
+public:
+    bool FindBuffData(int32_t iActType, uint16_t usIndex, bool bCondition, CAppBuffData& kOut) override
+    {
+        if (bCondition || (iActType != 2 && iActType != 4) || usIndex == 0)
+            return false;
+        kOut = CAppBuffData();
+        std::snprintf(kOut.m_acCode, sizeof kOut.m_acCode, "SK%u", usIndex);
+        std::snprintf(kOut.m_acIconSet, sizeof kOut.m_acIconSet, "buff_icons");
+        kOut.m_iIconValue = usIndex;
+        kOut.m_iBenefit = usIndex < 10 ? 2 : 0;
+        kOut.m_iDurationMs = 30000;
+        return true;
+    }
+};
+
+class WorldServices : public CAppSkillServices
+{
+public:
+    bool IsLandWorld() override { return m_bLand; }
+    bool m_bLand = true;
+};
+
+struct SentMessage
+{
+    std::uint8_t m_ucFamily;
+    std::uint8_t m_ucSubtype;
+    std::vector<std::uint8_t> m_kPayload;
+};
+std::vector<SentMessage> s_kSent;
+
+bool RecordSend(std::uint8_t ucFamily, std::uint8_t ucSubtype, const void* pvPayload, std::uint16_t usLength)
+{
+    const auto* pucBytes = static_cast<const std::uint8_t*>(pvPayload);
+    s_kSent.push_back({ucFamily, ucSubtype, std::vector<std::uint8_t>(pucBytes, pucBytes + usLength)});
+    return true;
+}
+} // namespace hudtest
+
+using namespace hudtest;
+
+class CAppMainActorHudTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CreateDataRegistries();
+        SetObjectServices(&m_kBuffData);
+        CAppSkillServices::Set(&m_kWorld);
+        CAppMainActorHud::SetSender(&RecordSend);
+        s_kSent.clear();
+        SetAvatarObjectID(1001);
+        CAppMainActorHud::SetAvatarID(1001);
+    }
+    void TearDown() override
+    {
+        CAppMainActorHud::Reset();
+        CAppMainActorHud::SetSender(nullptr);
+        CAppSkillServices::Set(nullptr);
+        SetObjectServices(nullptr);
+        CAppObjectRegistry::DestroyInstance();
+        CAppCharacterStatusWindow::DestroyInstance();
+        CAppShipStatusWindow::DestroyInstance();
+        // The options make the key map table and may read the display modes.
+        CAppGameOptions::DestroyInstance();
+        CAppKeyMapTable::DestroyInstance();
+        CAppDisplayModeList::DestroyInstance();
+        DestroyDataRegistries();
+    }
+
+    // The icon value of each slot of a row (0 for an empty slot).
+    static std::vector<int> Row(const char* pcName)
+    {
+        auto* pkList = static_cast<CAppIconListData*>(CAppDataRegistry::GetInstance()->Find(pcName));
+        std::vector<int> kValues;
+        if (!pkList)
+            return kValues;
+        for (std::uint32_t i = 0; i < pkList->GetSize(); ++i)
+        {
+            CAppIconData* pkIcon = pkList->GetAt(i);
+            kValues.push_back(pkIcon ? pkIcon->GetItemInfo().m_ausWords[0] : 0);
+        }
+        return kValues;
+    }
+    static std::vector<int> Expected(std::initializer_list<int> kFirst)
+    {
+        std::vector<int> kValues(kFirst);
+        kValues.resize(CAppMainActorHud::BUFF_SLOTS, 0);
+        return kValues;
+    }
+
+    BuffDataServices m_kBuffData;
+    WorldServices m_kWorld;
+};
+
+TEST_F(CAppMainActorHudTest, BuffRowsFollowTheAvatarsList)
+{
+    // Without an avatar nothing is kept.
+    CAppMainActorHud::AddBuff(1, 3, 2, -1.0f, 0, -1);
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), std::vector<int>());
+
+    ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({}));
+    CAppMainActorHud::AddBuff(1, 3, 2, -1.0f, 0, -1);
+    CAppMainActorHud::AddBuff(2, 5, 2, 20.0f, 0, -1);
+    CAppMainActorHud::AddBuff(3, 12, 2, -1.0f, 0, -1);
+    CAppMainActorHud::AddBuff(4, 7, 4, -1.0f, 0, -1);  // a ship buff: not on the land row
+    CAppMainActorHud::AddBuff(5, 99, 9, -1.0f, 0, -1); // no data: nothing
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({3, 5}));
+    EXPECT_EQ(Row("DID_AVATAR_DEBUFICONARRAY"), Expected({12}));
+
+    // A second buff of skill 3 keeps the first one's slot.
+    CAppMainActorHud::AddBuff(6, 3, 2, 40.0f, 0, -1);
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({3, 5}));
+    auto* pkActor = NiCastTo<CAppActorBase>(GetAvatar());
+    ASSERT_NE(pkActor, nullptr);
+    EXPECT_EQ(pkActor->GetBuffList().GetAt(CAppActorBuffList::BUFFS, 0)->GetBuffID(), 6);
+
+    CAppMainActorHud::RemoveBuff(6);
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({5}));
+    CAppMainActorHud::RemoveBuff(3);
+    EXPECT_EQ(Row("DID_AVATAR_DEBUFICONARRAY"), Expected({}));
+}
+
+TEST_F(CAppMainActorHudTest, ShipShowsItsOwnGroupsAndExtraBuffsGetNoIcon)
+{
+    ASSERT_NE(CAppMainActorHud::CreateAvatarShip(), nullptr);
+    CAppMainActorHud::AddBuff(1, 2, 2, -1.0f, 0, -1); // a character buff: not on the ship's row
+    for (int i = 0; i < 20; ++i)
+        CAppMainActorHud::AddBuff(10 + i, static_cast<std::uint16_t>(10 + i), 4, -1.0f, 0, -1);
+    CAppMainActorHud::AddBuff(40, 4, 4, -1.0f, 0, -1);
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({4}));
+    const std::vector<int> kDebuffs = Row("DID_AVATAR_DEBUFICONARRAY");
+    ASSERT_EQ(kDebuffs.size(), CAppMainActorHud::BUFF_SLOTS);
+    for (int iValue : kDebuffs)
+        EXPECT_NE(iValue, 0);
+    // Leaving the world empties the rows.
+    CAppMainActorHud::ReleaseAvatar();
+    CAppMainActorHud::RefreshBuffIcons();
+    EXPECT_EQ(Row("DID_AVATAR_DEBUFICONARRAY"), Expected({}));
+}
+
+TEST_F(CAppMainActorHudTest, HPAndManaGoToTheWindowOfTheWorld)
+{
+    CAppShipStatusWindow* pkShips = CAppShipStatusWindow::GetInstance();
+    pkShips->ResetSlots(1);
+    CAppShipData* pkShip = pkShips->GetOrCreateShip(0);
+    ASSERT_NE(pkShip, nullptr);
+    pkShips->SelectShip(0);
+    CAppCharacterStatusWindow* pkCharacter = CAppCharacterStatusWindow::GetInstance();
+
+    m_kWorld.m_bLand = true;
+    CAppMainActorHud::OnMaxHPChanged(500);
+    CAppMainActorHud::OnHPChanged(320);
+    CAppMainActorHud::OnMaxMPChanged(90);
+    CAppMainActorHud::OnMPChanged(40);
+    EXPECT_EQ(pkCharacter->GetHP(), 320);
+    EXPECT_EQ(pkCharacter->GetACT(), 40);
+    EXPECT_EQ(pkShip->GetCurDurability(), 0);
+    EXPECT_EQ(pkShip->GetCurEnergy(), 0);
+
+    m_kWorld.m_bLand = false;
+    CAppMainActorHud::OnMaxHPChanged(800);
+    CAppMainActorHud::OnHPChanged(700);
+    CAppMainActorHud::OnMaxMPChanged(60);
+    CAppMainActorHud::OnMPChanged(25);
+    EXPECT_EQ(pkShip->GetMaxDurability(), 800);
+    EXPECT_EQ(pkShip->GetCurDurability(), 700);
+    EXPECT_EQ(pkShip->GetMaxEnergy(), 60);
+    EXPECT_EQ(pkShip->GetCurEnergy(), 25);
+    EXPECT_EQ(pkCharacter->GetHP(), 320);
+    EXPECT_EQ(pkCharacter->GetACT(), 40);
+}
+
+TEST_F(CAppMainActorHudTest, LandAvatarSendsHatThenCloakVisibility)
+{
+    // No options file here: the options start from their initial values.
+    SetOptionsFatalHook([](const char*, const char*) {});
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstance();
+    SetOptionsFatalHook(nullptr);
+    pkOptions->SetBool(CAppGameOptions::eShowHat, false);
+    pkOptions->SetBool(CAppGameOptions::eShowCloak, true);
+    ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
+    ASSERT_EQ(s_kSent.size(), 2u);
+    const std::vector<std::uint8_t> kHat = {0xE9, 0x03, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<std::uint8_t> kCloak = {0xE9, 0x03, 0, 0, 11, 0, 0, 0, 1};
+    EXPECT_EQ(s_kSent[0].m_ucFamily, 16);
+    EXPECT_EQ(s_kSent[0].m_ucSubtype, 20);
+    EXPECT_EQ(s_kSent[0].m_kPayload, kHat);
+    EXPECT_EQ(s_kSent[1].m_ucFamily, 16);
+    EXPECT_EQ(s_kSent[1].m_ucSubtype, 20);
+    EXPECT_EQ(s_kSent[1].m_kPayload, kCloak);
+}
+
+TEST_F(CAppMainActorHudTest, StunFigureIsKeptForTheNextAvatar)
+{
+    CAppMainActorHud::SetFigure(true);
+    CAppAvatarActor* pkAvatar = CAppMainActorHud::CreateLandAvatar();
+    ASSERT_NE(pkAvatar, nullptr);
+    EXPECT_TRUE(pkAvatar->IsStunned());
+    CAppMainActorHud::SetFigure(false);
+    EXPECT_FALSE(pkAvatar->IsStunned());
+    // Returning to the lobby forgets it.
+    CAppMainActorHud::SetFigure(true);
+    CAppMainActorHud::Reset();
+    EXPECT_FALSE(CAppMainActorHud::IsFigure());
+}
+
+TEST(CAppMainActorHudPortraitTest, FileNameTakesTheClassLetterUnlessItIsHash)
+{
+    EXPECT_EQ(CAppMainActorHud::BuildPortraitFile("Actor\\User\\", "pc_m", 'W'), "Actor\\User\\pc_m\\pc_m_W.png");
+    EXPECT_EQ(CAppMainActorHud::BuildPortraitFile("Actor\\User\\", "pc_m", '#'), "Actor\\User\\pc_m\\pc_m.png");
+}
