@@ -88,26 +88,6 @@ bool WriteMiniMap(const std::filesystem::path& kPath)
     return WriteRGBAPNG(kPath.string().c_str(), MINIMAP_SIDE, MINIMAP_SIDE, kPixels.data(), MINIMAP_SIDE * 4);
 }
 
-// A picture of side-by-side solid blocks, one colour per block.
-bool WriteBlocks(const std::filesystem::path& kPath, std::uint32_t uiBlockWidth, std::uint32_t uiHeight,
-                 const std::vector<NiColor>& kColors)
-{
-    std::filesystem::create_directories(kPath.parent_path());
-    const std::uint32_t uiWidth = uiBlockWidth * std::uint32_t(kColors.size());
-    std::vector<std::uint8_t> kPixels(std::size_t(uiWidth) * uiHeight * 4);
-    for (std::uint32_t uiY = 0; uiY < uiHeight; ++uiY)
-        for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
-        {
-            const NiColor& kColor = kColors[uiX / uiBlockWidth];
-            std::uint8_t* puc = &kPixels[(std::size_t(uiY) * uiWidth + uiX) * 4];
-            puc[0] = std::uint8_t(kColor.r * 255.0f + 0.5f);
-            puc[1] = std::uint8_t(kColor.g * 255.0f + 0.5f);
-            puc[2] = std::uint8_t(kColor.b * 255.0f + 0.5f);
-            puc[3] = 255;
-        }
-    return WriteRGBAPNG(kPath.string().c_str(), uiWidth, uiHeight, kPixels.data(), uiWidth * 4);
-}
-
 // A solid picture of the size; the cone's and the ring's are hollow-free but half transparent at their edges so
 // that blending shows.
 UIStaticImage* AddImage(UIForm* pkForm, const char* pcUID, std::int32_t iWidth, std::int32_t iHeight,
@@ -481,13 +461,33 @@ const char* const s_apcWindowForms[] = {"UID_CHARINVENVIEW",
                                         "UID_BONUSQUIZ_FORM"};
 } // namespace
 
+bool HudShot::WriteBlocks(const std::filesystem::path& kPath, std::uint32_t uiBlockWidth, std::uint32_t uiHeight,
+                          const std::vector<NiColor>& kColors)
+{
+    std::filesystem::create_directories(kPath.parent_path());
+    const std::uint32_t uiWidth = uiBlockWidth * std::uint32_t(kColors.size());
+    std::vector<std::uint8_t> kPixels(std::size_t(uiWidth) * uiHeight * 4);
+    for (std::uint32_t uiY = 0; uiY < uiHeight; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
+        {
+            const NiColor& kColor = kColors[uiX / uiBlockWidth];
+            std::uint8_t* puc = &kPixels[(std::size_t(uiY) * uiWidth + uiX) * 4];
+            puc[0] = std::uint8_t(kColor.r * 255.0f + 0.5f);
+            puc[1] = std::uint8_t(kColor.g * 255.0f + 0.5f);
+            puc[2] = std::uint8_t(kColor.b * 255.0f + 0.5f);
+            puc[3] = 255;
+        }
+    return WriteRGBAPNG(kPath.string().c_str(), uiWidth, uiHeight, kPixels.data(), uiWidth * 4);
+}
+
 bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError)
 {
     // The pictures the demo layouts name, in plain colours; the check box strip is off and on side by side.
     if (!WriteBlocks(kUI / "LoginPanel.png", 8, 8, {PANEL_COLOR}) ||
         !WriteBlocks(kUI / "LoginField.png", 8, 8, {FIELD_COLOR}) ||
         !WriteBlocks(kUI / "LoginHint.png", 8, 8, {GAUGE_COLOR}) ||
-        !WriteBlocks(kUI / "OptionCheck.png", 16, 16, {FIELD_COLOR, GAUGE_COLOR}) || !WriteBarPictures(kUI, kError))
+        !WriteBlocks(kUI / "OptionCheck.png", 16, 16, {FIELD_COLOR, GAUGE_COLOR}) ||
+        !WriteBarPictures(kUI, kError))
     {
         kError = "cannot write the windows' pictures below " + kUI.string();
         return false;

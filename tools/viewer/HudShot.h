@@ -159,6 +159,9 @@ public:
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
+    // Writes a PNG picture of side-by-side solid blocks of the size, one colour per block (its folder made).
+    static bool WriteBlocks(const std::filesystem::path& kPath, std::uint32_t uiBlockWidth, std::uint32_t uiHeight,
+                            const std::vector<NiColor>& kColors);
     // The demo layouts' folder the windows are read from (set before Start; default: the source tree's).
     void SetLayoutFolder(const std::string& kFolder) { m_kLayoutFolder = kFolder; }
     static const char* DefaultLayoutFolder();

@@ -22,25 +22,6 @@ namespace
 constexpr const char* BUFF_SHEET = "BFI";
 constexpr const char* DEBUFF_SHEET = "DBI";
 
-// Blocks of the size side by side, one per colour.
-bool WriteStrip(const std::filesystem::path& kPath, std::uint32_t uiBlockWidth, std::uint32_t uiHeight,
-                const std::vector<NiColor>& kColors)
-{
-    const std::uint32_t uiWidth = uiBlockWidth * std::uint32_t(kColors.size());
-    std::vector<std::uint8_t> kPixels(std::size_t(uiWidth) * uiHeight * 4);
-    for (std::uint32_t uiY = 0; uiY < uiHeight; ++uiY)
-        for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
-        {
-            const NiColor& kColor = kColors[uiX / uiBlockWidth];
-            std::uint8_t* puc = &kPixels[(std::size_t(uiY) * uiWidth + uiX) * 4];
-            puc[0] = std::uint8_t(kColor.r * 255.0f + 0.5f);
-            puc[1] = std::uint8_t(kColor.g * 255.0f + 0.5f);
-            puc[2] = std::uint8_t(kColor.b * 255.0f + 0.5f);
-            puc[3] = 255;
-        }
-    return WriteRGBAPNG(kPath.string().c_str(), uiWidth, uiHeight, kPixels.data(), uiWidth * 4);
-}
-
 NiColor Darker(const NiColor& kColor)
 {
     return NiColor(kColor.r * 0.4f, kColor.g * 0.4f, kColor.b * 0.4f);
@@ -82,15 +63,15 @@ bool HudShot::WriteBattlePictures(const std::filesystem::path& kUI, std::string&
     // icon folder the items' sheets go to.
     std::filesystem::create_directories(kUI / "Icon");
     const std::string kIcons = (kUI / "Icon").string() + "/";
-    if (!WriteStrip(kUI / "BonusQuizCards.png", 64, 88, kCards) ||
-        !WriteStrip(kUI / "BonusQuizFlash.png", 64, 88, std::vector<NiColor>(3, NiColor(1.0f, 1.0f, 1.0f))) ||
-        !WriteStrip(kUI / "BonusQuizKeys.png", 48, 48, kCards) ||
-        !WriteStrip(kUI / "BonusQuizNumbers.png", 24, 24, kNumbers) ||
-        !WriteStrip(kUI / "BonusQuizTotals.png", 48, 48, kNumbers) ||
-        !WriteStrip(kIcons + BUFF_SHEET + "24.png", 24, 24, std::vector<NiColor>(16, BUFF_COLOR)) ||
-        !WriteStrip(kIcons + BUFF_SHEET + ".png", 32, 32, std::vector<NiColor>(16, BUFF_COLOR)) ||
-        !WriteStrip(kIcons + DEBUFF_SHEET + "24.png", 24, 24, std::vector<NiColor>(16, DEBUFF_COLOR)) ||
-        !WriteStrip(kIcons + DEBUFF_SHEET + ".png", 32, 32, std::vector<NiColor>(16, DEBUFF_COLOR)))
+    if (!WriteBlocks(kUI / "BonusQuizCards.png", 64, 88, kCards) ||
+        !WriteBlocks(kUI / "BonusQuizFlash.png", 64, 88, std::vector<NiColor>(3, NiColor(1.0f, 1.0f, 1.0f))) ||
+        !WriteBlocks(kUI / "BonusQuizKeys.png", 48, 48, kCards) ||
+        !WriteBlocks(kUI / "BonusQuizNumbers.png", 24, 24, kNumbers) ||
+        !WriteBlocks(kUI / "BonusQuizTotals.png", 48, 48, kNumbers) ||
+        !WriteBlocks(kIcons + BUFF_SHEET + "24.png", 24, 24, std::vector<NiColor>(16, BUFF_COLOR)) ||
+        !WriteBlocks(kIcons + BUFF_SHEET + ".png", 32, 32, std::vector<NiColor>(16, BUFF_COLOR)) ||
+        !WriteBlocks(kIcons + DEBUFF_SHEET + "24.png", 24, 24, std::vector<NiColor>(16, DEBUFF_COLOR)) ||
+        !WriteBlocks(kIcons + DEBUFF_SHEET + ".png", 32, 32, std::vector<NiColor>(16, DEBUFF_COLOR)))
     {
         kError = "cannot write the battle layouts' pictures below " + kUI.string();
         return false;
