@@ -6,7 +6,10 @@
 //                   every character resource record of the player, monster, merchant, pet, guard and citizen
 //                   tables (Actor/<folder>/<model>/), and the item folder
 //                   (Item/: body parts of every model code, an equipment and a ground model for every item
-//                   resource record of the wearable kinds, "ground/g_default.nif" and "ground/g_money.nif").
+//                   resource record of the wearable kinds, "ground/g_default.nif" and "ground/g_money.nif"),
+//                   and the party picture of every player character resource record, "partyface.png" in the
+//                   folder named after the record below the player characters' folder (Actor/<folder>/<name>/:
+//                   a 44 x 44 head and shoulders over a backdrop of the record's own colour, PartyFaceBackdrop).
 //                   Each written folder is listed on stdout.
 //
 //   actorgen --seeds FOLDER
@@ -16,6 +19,7 @@
 //                   of the demo tables, and one cut off).
 //
 // Exit status 0 on success, 1 when the tables do not load or a file cannot be written, 2 for a usage error.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -31,11 +35,76 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "ViewerPNG.h"
 
 namespace
 {
 // The figure is 24 units tall; the world's people stand about 140.
 constexpr float DEMO_FIGURE_SCALE = 6.0f;
+
+// The party pictures: as large as the result window's and the party panels' picture controls, which show the
+// picture's top-left corner at their own size.
+constexpr uint32_t PARTY_FACE_SIZE = 44;
+constexpr uint32_t PARTY_FACE_SKIN = 0xE8B888;
+
+// The backdrop of a record's party picture: a hue of its own, so neighbouring records differ.
+uint32_t PartyFaceBackdrop(uint32_t uiRecord)
+{
+    static constexpr uint32_t auiColors[] = {0x3060C0, 0xC04030, 0x30A050, 0xA040B0, 0xD09020, 0x208C9C};
+    return auiColors[uiRecord % (sizeof auiColors / sizeof auiColors[0])];
+}
+
+bool WritePartyFace(const std::string& kFile, uint32_t uiBackdrop)
+{
+    constexpr int32_t SIZE = PARTY_FACE_SIZE;
+    std::vector<uint8_t> kPixels(std::size_t(SIZE) * SIZE * 4);
+    for (int32_t iY = 0; iY < SIZE; iY++)
+    {
+        for (int32_t iX = 0; iX < SIZE; iX++)
+        {
+            // A head disc over the shoulders' half ellipse, the shoulders a darker shade of the backdrop.
+            const int32_t iHeadX = iX - SIZE / 2, iHeadY = iY - SIZE * 2 / 5;
+            const int32_t iBodyX = iX - SIZE / 2, iBodyY = iY - SIZE;
+            uint32_t uiColor = uiBackdrop;
+            if (iBodyX * iBodyX * 4 + iBodyY * iBodyY * 9 <= SIZE * SIZE * 4)
+                uiColor = (uiBackdrop >> 1) & 0x7F7F7F;
+            if (iHeadX * iHeadX + iHeadY * iHeadY <= (SIZE / 4) * (SIZE / 4))
+                uiColor = PARTY_FACE_SKIN;
+            uint8_t* pucPixel = kPixels.data() + (std::size_t(iY) * SIZE + iX) * 4;
+            pucPixel[0] = uint8_t(uiColor >> 16);
+            pucPixel[1] = uint8_t(uiColor >> 8);
+            pucPixel[2] = uint8_t(uiColor);
+            pucPixel[3] = 255;
+        }
+    }
+    std::error_code kError;
+    std::filesystem::create_directories(std::filesystem::path(kFile).parent_path(), kError);
+    return WriteRGBAPNG(kFile.c_str(), SIZE, SIZE, kPixels.data(), std::size_t(SIZE) * 4);
+}
+
+// Every player character resource record with a name gets its party picture.
+bool WritePartyFaces()
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
+    const std::string kFolder = g_pkAppPathManager->GetResourcePath(0);
+    bool bOk = true;
+    for (uint32_t i = 0; i <= 0xFFFF; i++)
+    {
+        const CAppCharacterResRecord* pkRecord = pkTables->GetPlayerResRecord(static_cast<uint16_t>(i));
+        if (!pkRecord)
+            break;
+        const std::string kName = ItemModelFixtures::FieldText(pkRecord->m_acName, sizeof(pkRecord->m_acName));
+        if (kName.empty())
+            continue;
+        const std::string kFile = ItemModelFixtures::Native(kFolder + kName + "/partyface.png");
+        if (!WritePartyFace(kFile, PartyFaceBackdrop(i)))
+        {
+            std::fprintf(stderr, "actorgen: cannot write %s\n", kFile.c_str());
+            bOk = false;
+        }
+    }
+    return bOk;
+}
 
 bool WriteInstallation(const std::string& kData)
 {
@@ -60,6 +129,8 @@ bool WriteInstallation(const std::string& kData)
         if (iCount > 0)
             std::printf("%s\n", ItemModelFixtures::Native(g_pkAppPathManager->GetResourcePath(iType)).c_str());
     }
+    if (bOk)
+        bOk = WritePartyFaces();
     if (bOk)
     {
         bOk = ItemModelFixtures::WriteItemFolder();

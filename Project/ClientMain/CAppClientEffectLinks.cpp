@@ -833,6 +833,11 @@ bool CAppClientEffectLinks::PartyIsMember(uint32_t uiObjectID)
     return pkParty && pkParty->IsMember(uiObjectID);
 }
 
+bool CAppClientEffectLinks::IsPartyMember(const CAppObjectBase* pkObject)
+{
+    return pkObject && PartyIsMember(pkObject->GetObjectID());
+}
+
 bool CAppClientEffectLinks::PartyFindMemberName(uint32_t uiObjectID, std::string& kName)
 {
     const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();

@@ -118,6 +118,8 @@ public:
     bool PartyIsMember(uint32_t uiObjectID) override;
     bool PartyFindMemberName(uint32_t uiObjectID, std::string& kName) override;
     int32_t PartyGetLootDivision() override;
+    // The skills' and attacks' hostility test spares the party system's members.
+    bool IsPartyMember(const CAppObjectBase* pkObject) override;
     // The action request gate's act requests go to the act family: 4 a skill on a target, 10 and 11 a skill on
     // targets or an area, 12 an act on targets, 14 an act.
     void SendActRequest(int32_t iSubtype, const CAppActRequest& kRequest) override;

@@ -1,11 +1,12 @@
 // The client's map steps: the loading state's barracks sound, login map and main camera, and the world-map
 // systems' hooks into the network layer (the portal request), the window mode (the radar's tooltip zones), the
-// effect manager (ground effects), the map marker store (the NPC lists), the actor resource data (the map's
-// monsters) and the model caches (the scene's shaders).
+// effect manager (ground effects), the map marker store (the NPC lists), the party system (the members the radar
+// marks), the actor resource data (the map's monsters) and the model caches (the scene's shaders).
 #include "CAppClientMain.h"
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "CAppActorResourceData.h"
 #include "CAppCollisionMesh.h"
@@ -21,6 +22,7 @@
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppPartySystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppSelectCharacterState.h"
@@ -109,6 +111,24 @@ public:
     bool IsTrackedObject(std::uint32_t uiObjectID) const override
     {
         return CAppTargetTracker::GetInstance()->GetHoveredId() == static_cast<std::int32_t>(uiObjectID);
+    }
+    // The party the party system keeps: its id (-1 outside a party) and the other members' object ids.
+    std::int32_t GetPartyID() const override
+    {
+        const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+        return pkParty ? pkParty->GetPartyID() : -1;
+    }
+    void GetPartyMembers(std::vector<std::uint32_t>& kMembers) const override
+    {
+        kMembers.clear();
+        if (const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+            for (const auto& kMember : pkParty->GetMembers())
+                kMembers.push_back(kMember.first);
+    }
+    bool IsPartyMember(std::uint32_t uiObjectID) const override
+    {
+        const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+        return pkParty && pkParty->IsMember(uiObjectID);
     }
     // The map's three marker lists as the server sent them on entering it (empty when a list never came).
     void GetNpcLists(const char* pcResName, std::vector<CAppMapNpcEntry> (&akLists)[3]) const override

@@ -1,7 +1,8 @@
 #!/bin/sh
 # actorgen's output read back by sceneinfo: the fuzz seeds it writes match the committed ones, and in an
 # installation laid out from the skeleton tables every player model's animation set lists the clips named after
-# their actions with their text keys, and its model the attach dummies.
+# their actions with their text keys, its model the attach dummies, and the player records' party pictures are
+# 44 x 44 PNG files.
 set -eu
 actorgen="$1"
 tabletool="$2"
@@ -30,4 +31,11 @@ for dummy in head camera damage buff center; do
     echo "$model" | grep -q "\"$dummy\"" || { echo "the model has no $dummy dummy"; exit 1; }
 done
 [ -f "$(dirname "$kf")/TextKeyEvent.xml" ] || { echo "no TextKeyEvent.xml beside the model"; exit 1; }
+faces=$(find "$dir/Data/Actor/User" -name partyface.png)
+[ -n "$faces" ] || { echo "no party picture was written"; exit 1; }
+for face in $faces; do
+    # The signature, then the header chunk's width and height.
+    header=$(od -An -tx1 -N24 "$face" | tr -d ' \n')
+    [ "$header" = "89504e470d0a1a0a0000000d494844520000002c0000002c" ] || { echo "$face is no 44 x 44 PNG"; exit 1; }
+done
 echo "ok"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AppGameAccessors.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
@@ -31,12 +32,16 @@
 #include "CAppItemExplainBuilder.h"
 #include "CAppItemSkillServices.h"
 #include "CAppKeyMapTable.h"
+#include "CAppLevelTrialSystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMonsterActor.h"
 #include "CAppNetGameServices.h"
+#include "CAppNetworkManager.h"
+#include "CAppObjectBase.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPartySystem.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
@@ -54,13 +59,16 @@
 #include "CAppTableFile.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "CAppWorldMapHooks.h"
 #include "CTimerCommandMgr.h"
 #include "ClientMainTestWindow.h"
 #include "D3D9Backend.h"
+#include "NetPayloadBuilder.h"
 #include "NiCamera.h"
 #include "NiD3DShaderProgramFactory.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9Renderer.h"
+#include "NiEngineFile.h"
 #include "NiFakeShaderRegistry.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
@@ -1194,4 +1202,116 @@ TEST_F(CAppClientMainTest, DelayedActionsRunAfterTheCommandsAndBeforeTheStage)
     SetItemSkillServices(nullptr);
     CAppDelayedActionList::DestroyInstance();
     EXPECT_EQ(g_kTrace, (std::vector<std::string>{"stage", "command", "delayed", "stage"}));
+}
+
+// The party the party family reports is the one the client answers the world map's radar and the skills' and
+// attacks' hostility test with: the list's other members (never the local player), a member leaving, the end.
+TEST_F(CAppClientMainTest, ThePartyListAnswersTheWorldMapAndTheSkillChecks)
+{
+    MakeInstallation(fs::current_path() / "client_install_party");
+    MakeClient();
+    ASSERT_TRUE(m_pkApp->Initialize("GERMAN"));
+    CAppFrameTimer::GetGlobal().Init(60);
+    for (int i = 0; i < 5; ++i) // the loading state creates the game's singletons and links on its way
+    {
+        m_pkApp->OnIdle();
+        m_pkApp->Render();
+    }
+    ASSERT_NE(CAppPartySystem::GetInstancePointer(), nullptr);
+    SetAvatarObjectID(2002);
+    CAppObjectBase kAnn(6001, 0), kCid(6002, 0), kStranger(7000, 0), kSelf(2002, 0);
+    const CAppWorldMapHooks& kMap = CAppWorldMapHooks::Get();
+    CAppItemSkillServices& kSkills = GetItemSkillServices();
+    const auto Members = [&]
+    {
+        std::vector<std::uint32_t> kIDs = {1};
+        kMap.GetPartyMembers(kIDs);
+        std::sort(kIDs.begin(), kIDs.end());
+        return kIDs;
+    };
+    const auto Dispatch = [](std::int32_t iSubtype, const std::vector<std::uint8_t>& kPayload)
+    {
+        return CAppNetworkManager::GetInstance()->DispatchMessage(
+            0, 0, 11, iSubtype, reinterpret_cast<const char*>(kPayload.data()),
+            static_cast<std::uint32_t>(kPayload.size()));
+    };
+    EXPECT_EQ(kMap.GetPartyID(), -1);
+    EXPECT_TRUE(Members().empty());
+    EXPECT_FALSE(kSkills.IsPartyMember(&kAnn));
+
+    // The list: loot mode 2, party 55, led by the local player, who is listed with Ann and Cid.
+    const auto Member = [](std::uint32_t uiID, const char* pcName)
+    { return nettest::PayloadBuilder().U32(uiID).U8(0).Name(pcName).Fill(4).U8(2).U8(1).Fill(2).U8(1).Get(); };
+    nettest::PayloadBuilder kList;
+    kList.U32(0).U32(2).U32(55).U32(2002).U8(3);
+    for (const nettest::Bytes& kMember : {Member(2002, "Bob"), Member(6001, "Ann"), Member(6002, "Cid")})
+        kList.Append(kMember);
+    ASSERT_TRUE(Dispatch(20, kList.Get()));
+    EXPECT_EQ(kMap.GetPartyID(), 55);
+    EXPECT_EQ(Members(), (std::vector<std::uint32_t>{6001, 6002}));
+    for (const auto& [pkObject, bMember] : {std::pair{&kAnn, true}, std::pair{&kCid, true},
+                                            std::pair{&kStranger, false}, std::pair{&kSelf, false}})
+    {
+        EXPECT_EQ(kMap.IsPartyMember(pkObject->GetObjectID()), bMember) << pkObject->GetObjectID();
+        EXPECT_EQ(kSkills.IsPartyMember(pkObject), bMember) << pkObject->GetObjectID();
+    }
+    EXPECT_FALSE(kSkills.IsPartyMember(nullptr));
+
+    // Cid leaves; then the party ends.
+    ASSERT_TRUE(Dispatch(90, nettest::PayloadBuilder().U32(6002).U32(0).Get()));
+    EXPECT_EQ(Members(), (std::vector<std::uint32_t>{6001}));
+    EXPECT_FALSE(kMap.IsPartyMember(6002));
+    EXPECT_FALSE(kSkills.IsPartyMember(&kCid));
+    EXPECT_TRUE(kSkills.IsPartyMember(&kAnn));
+    ASSERT_TRUE(Dispatch(134, {}));
+    EXPECT_EQ(kMap.GetPartyID(), -1);
+    EXPECT_TRUE(Members().empty());
+    EXPECT_FALSE(kMap.IsPartyMember(6001));
+    EXPECT_FALSE(kSkills.IsPartyMember(&kAnn));
+    SetAvatarObjectID(static_cast<std::uint32_t>(-1));
+    m_pkApp->Terminate();
+}
+
+// The demo installation holds, for every player character record, the party picture that the level trial's
+// result window reads from the user actor folder (the best party of the demo server is of classes 0-2), at least
+// as large as the window's picture controls.
+TEST(ClientInstallationTest, EveryPlayerCharacterHasThePartyPictureTheResultWindowReads)
+{
+    CAppPathManager::Create();
+    g_pkAppPathManager->m_iRegion = 2;
+    g_pkAppPathManager->BuildFromModuleFileName(TestPath("GAMECLIENT_PATH").c_str());
+    CreateDataRegistries();
+    ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadCharacterResTables());
+    std::vector<std::uint32_t> kRecords;
+    for (std::uint8_t ucGender = 0; ucGender < 2; ++ucGender)
+    {
+        for (std::uint8_t ucClass = 0; ucClass < 5; ++ucClass)
+        {
+            const std::uint32_t uiRecord = ucClass + 5u * ucGender;
+            if (!CAppDataTableManager::GetInstance()->GetPlayerResRecord(static_cast<std::uint16_t>(uiRecord)))
+                continue;
+            kRecords.push_back(uiRecord);
+            std::string kFile = CAppLevelTrialSystem::GetPartyFaceFile(ucClass, ucGender);
+            ASSERT_FALSE(kFile.empty()) << uiRecord;
+            EXPECT_TRUE(NiEngineFile::Exists(kFile.c_str())) << kFile;
+            // The PNG signature, then the header chunk's width and height (big-endian).
+            std::replace(kFile.begin(), kFile.end(), '\\', '/');
+            std::ifstream kStream(kFile, std::ios::binary);
+            std::uint8_t aucHeader[24] = {};
+            kStream.read(reinterpret_cast<char*>(aucHeader), sizeof aucHeader);
+            ASSERT_EQ(std::memcmp(aucHeader, "\x89PNG\r\n\x1a\n", 8), 0) << kFile;
+            const auto BigEndian = [&](std::size_t stAt)
+            {
+                return std::uint32_t(aucHeader[stAt]) << 24 | std::uint32_t(aucHeader[stAt + 1]) << 16 |
+                       std::uint32_t(aucHeader[stAt + 2]) << 8 | aucHeader[stAt + 3];
+            };
+            EXPECT_GE(BigEndian(16), 44u) << kFile;
+            EXPECT_GE(BigEndian(20), 44u) << kFile;
+        }
+    }
+    for (std::uint32_t uiRecord : {0u, 1u, 2u})
+        EXPECT_NE(std::find(kRecords.begin(), kRecords.end(), uiRecord), kRecords.end()) << uiRecord;
+    DestroyDataTableSingletons();
+    DestroyDataRegistries();
+    CAppPathManager::Destroy();
 }
