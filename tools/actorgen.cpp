@@ -2,15 +2,14 @@
 //
 //   actorgen DATA   with DATA/DataTable holding the data tables (tabletool skeleton), writes below DATA:
 //                   the actor animation set (the demo figure with its attach dummies, clips named after the
-//                   actions they play and their "TextKeyEvent.xml"), six times the figure's size and drawn two-sided, as the model of
-//                   every character resource record of the player, monster, merchant, pet, guard and citizen
-//                   tables (Actor/<folder>/<model>/), and the item folder
-//                   (Item/: body parts of every model code, an equipment and a ground model for every item
-//                   resource record of the wearable kinds, "ground/g_default.nif" and "ground/g_money.nif"),
-//                   and the party picture of every player character resource record, "partyface.png" in the
-//                   folder named after the record below the player characters' folder (Actor/<folder>/<name>/:
-//                   a 44 x 44 head and shoulders over a backdrop of the record's own colour, PartyFaceBackdrop).
-//                   Each written folder is listed on stdout.
+//                   actions they play and their "TextKeyEvent.xml"), six times the figure's size and drawn two-sided,
+//                   as the model of every character resource record of the player, monster, merchant, pet, guard and
+//                   citizen tables (Actor/<folder>/<model>/), and the item folder (Item/: body parts of every model
+//                   code, an equipment and a ground model for every item resource record of the wearable kinds,
+//                   "ground/g_default.nif" and "ground/g_money.nif"), and the party picture of every player character
+//                   resource record, "partyface.png" in the folder named after the record below the player characters'
+//                   folder (Actor/<folder>/<name>/: a 44 x 44 head and shoulders over a backdrop of the record's own
+//                   colour, PartyFaceBackdrop). Each written folder is listed on stdout.
 //
 //   actorgen --seeds FOLDER
 //                   writes the seeds of fuzz_actorxml into FOLDER: a selector byte (0 "TextKeyEvent.xml", 1

@@ -1231,9 +1231,9 @@ TEST_F(CAppClientMainTest, ThePartyListAnswersTheWorldMapAndTheSkillChecks)
     };
     const auto Dispatch = [](std::int32_t iSubtype, const std::vector<std::uint8_t>& kPayload)
     {
-        return CAppNetworkManager::GetInstance()->DispatchMessage(
-            0, 0, 11, iSubtype, reinterpret_cast<const char*>(kPayload.data()),
-            static_cast<std::uint32_t>(kPayload.size()));
+        return CAppNetworkManager::GetInstance()->DispatchMessage(0, 0, 11, iSubtype,
+                                                                  reinterpret_cast<const char*>(kPayload.data()),
+                                                                  static_cast<std::uint32_t>(kPayload.size()));
     };
     EXPECT_EQ(kMap.GetPartyID(), -1);
     EXPECT_TRUE(Members().empty());
@@ -1249,8 +1249,8 @@ TEST_F(CAppClientMainTest, ThePartyListAnswersTheWorldMapAndTheSkillChecks)
     ASSERT_TRUE(Dispatch(20, kList.Get()));
     EXPECT_EQ(kMap.GetPartyID(), 55);
     EXPECT_EQ(Members(), (std::vector<std::uint32_t>{6001, 6002}));
-    for (const auto& [pkObject, bMember] : {std::pair{&kAnn, true}, std::pair{&kCid, true},
-                                            std::pair{&kStranger, false}, std::pair{&kSelf, false}})
+    for (const auto& [pkObject, bMember] :
+         {std::pair{&kAnn, true}, std::pair{&kCid, true}, std::pair{&kStranger, false}, std::pair{&kSelf, false}})
     {
         EXPECT_EQ(kMap.IsPartyMember(pkObject->GetObjectID()), bMember) << pkObject->GetObjectID();
         EXPECT_EQ(kSkills.IsPartyMember(pkObject), bMember) << pkObject->GetObjectID();
