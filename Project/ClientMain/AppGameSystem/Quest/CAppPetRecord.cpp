@@ -4,7 +4,7 @@
 
 namespace
 {
-template <class T> void Get(const std::uint8_t* pucRecord, std::uint32_t uiOffset, T& tValue)
+template <class T> void ReadField(const std::uint8_t* pucRecord, std::uint32_t uiOffset, T& tValue)
 {
     std::memcpy(&tValue, pucRecord + uiOffset, sizeof tValue);
 }
@@ -13,13 +13,13 @@ template <class T> void Get(const std::uint8_t* pucRecord, std::uint32_t uiOffse
 CAppPetRecord CAppPetRecord::Read(const std::uint8_t* pucRecord)
 {
     CAppPetRecord kRecord;
-    Get(pucRecord, LEVEL, kRecord.m_ucLevel);
-    Get(pucRecord, EXPERIENCE, kRecord.m_dExperience);
-    Get(pucRecord, FORM, kRecord.m_iForm);
-    Get(pucRecord, CONDITION, kRecord.m_iCondition);
-    Get(pucRecord, GRADE, kRecord.m_iGrade);
-    Get(pucRecord, TRAIT_GRADES, kRecord.m_aiTraitGrades);
-    Get(pucRecord, TERM_END, kRecord.m_uiTermEnd);
-    Get(pucRecord, SKILL_SLOTS, kRecord.m_ausSkillSlots);
+    ReadField(pucRecord, LEVEL, kRecord.m_ucLevel);
+    ReadField(pucRecord, EXPERIENCE, kRecord.m_dExperience);
+    ReadField(pucRecord, FORM, kRecord.m_iForm);
+    ReadField(pucRecord, CONDITION, kRecord.m_iCondition);
+    ReadField(pucRecord, GRADE, kRecord.m_iGrade);
+    ReadField(pucRecord, TRAIT_GRADES, kRecord.m_aiTraitGrades);
+    ReadField(pucRecord, TERM_END, kRecord.m_uiTermEnd);
+    ReadField(pucRecord, SKILL_SLOTS, kRecord.m_ausSkillSlots);
     return kRecord;
 }
