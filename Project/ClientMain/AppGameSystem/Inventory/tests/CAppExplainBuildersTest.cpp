@@ -656,10 +656,7 @@ TEST_F(ItemExplainTest, ComparisonPicksTheEquippedCounterpart)
         }
     }
 }
-} // namespace
 
-namespace
-{
 std::string RecordCode(std::int32_t iKind, std::uint16_t usRow)
 {
     const CAppTableRecordHead* pkRecord = CAppDataTableManager::Get()->GetItemRecord(iKind, usRow);
@@ -681,7 +678,6 @@ std::vector<std::string> PiecesFrom(const std::vector<std::string>& kPieces, con
     }
     return kOut;
 }
-} // namespace
 
 // A quest scroll shows the quest it starts: its level window white while the player's level of the quest's kind
 // lies in it and red outside, the missions, the reward and the cool-down, closed by the shop list's price (shown
@@ -850,3 +846,4 @@ TEST_F(ItemExplainTest, PetTooltipReadsThePetRecordThePetSystemKeeps)
             << kCase.m_iCondition;
     }
 }
+} // namespace
