@@ -11,6 +11,7 @@
 #include "CAppExplainServices.h"
 #include "CAppItemExplainBuilder.h"
 #include "CAppPathManager.h"
+#include "CAppPetRecord.h"
 #include "CAppSmallExplainBuilders.h"
 #include "CAppStringTable.h"
 #include "ItemTableTree.h"
@@ -133,10 +134,10 @@ CAppIconItemInfo TipInfo(HudShot::WindowShot eShot)
     case HudShot::ePetTooltip:
     {
         CAppIconItemInfo kInfo = BagInfo(item_tbl_pet, 1, 66);
-        kInfo.m_kDetail.m_aucData[PetDetail::LEVEL] = HudShot::TIP_PET_LEVEL;
+        kInfo.m_kDetail.m_aucData[CAppPetRecord::LEVEL] = HudShot::TIP_PET_LEVEL;
         const std::int32_t iDead = 2;
-        std::memcpy(kInfo.m_kDetail.m_aucData + PetDetail::STATE, &iDead, sizeof iDead);
-        std::memset(kInfo.m_kDetail.m_aucData + PetDetail::SKILLS, 0xFF, 10);
+        std::memcpy(kInfo.m_kDetail.m_aucData + CAppPetRecord::CONDITION, &iDead, sizeof iDead);
+        std::memset(kInfo.m_kDetail.m_aucData + CAppPetRecord::SKILL_SLOTS, 0xFF, 10);
         return kInfo;
     }
     case HudShot::eSkillTooltip:

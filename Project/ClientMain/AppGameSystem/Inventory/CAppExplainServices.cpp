@@ -78,7 +78,6 @@ std::int32_t CAppExplainServices::GetListLocation() const
 {
     return 0;
 }
-void CAppExplainServices::AddQuestScrollLines(UIExplainWindow*, UIRect&, const CAppIconItemInfo&) const {}
 std::string CAppExplainServices::GetActionName(std::int32_t) const
 {
     return std::string();

@@ -1,6 +1,6 @@
 // CAppExplainServices: what the tooltip builders read of the live game: the player's levels, class and gender,
 // the current weapon and ship, the equipped items' information records, the pet, the NPC shop, the trade state,
-// market entry prices, quest scroll lines, the skill window and the clock. The builders only read; the client
+// market entry prices, the skill window and the clock. The builders only read; the client
 // installs one implementation at start-up and tests install fakes. Without one, neutral answers stand (level 0,
 // no class, nothing equipped, no shop, the system clock). Main thread only.
 #pragma once
@@ -9,8 +9,6 @@
 #include <string>
 
 struct CAppIconItemInfo;
-class UIExplainWindow;
-class UIRect;
 
 // A crew condition of the ship shown in the ship status window.
 struct CAppExplainCrewCondition
@@ -57,8 +55,6 @@ public:
     // The list location the icon manager keeps (17-19: shop and personal-shop lists).
     virtual std::int32_t GetListLocation() const;
 
-    // The quest system writes a quest scroll's lines.
-    virtual void AddQuestScrollLines(UIExplainWindow* pkWindow, UIRect& kCursor, const CAppIconItemInfo& kInfo) const;
     // The display name of a normal action.
     virtual std::string GetActionName(std::int32_t iIndex) const;
     // The crew condition of the ship in the ship status window's selected slot.

@@ -12,6 +12,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppExplainServices.h"
 #include "CAppExplainText.h"
+#include "CAppQuestSystem.h"
 #include "CAppSkillExplainBuilder.h"
 #include "UIExplainWindow.h"
 #include "UIIcon.h"
@@ -250,8 +251,16 @@ void CAppItemExplainBuilder::BuildText(void* pvSource, UIExplainWindow* pkWindow
             pkWindow->AddIcon(kRect, Field(pkRes->m_acIcon, sizeof(pkRes->m_acIcon)).c_str(), true);
     }
 
+    // A quest scroll's lines carry the list price themselves.
+    bool bScrollLines = false;
     if (iCategory == 10)
-        CAppExplainServices::Get().AddQuestScrollLines(pkWindow, kRect, kInfo);
+    {
+        const CAppExplainServices& kLevels = CAppExplainServices::Get();
+        const std::string kCode =
+            pkRecord != nullptr ? Field(pkRecord->m_acCode, sizeof(pkRecord->m_acCode)) : std::string();
+        bScrollLines = CAppQuestSystem::GetInstance()->BuildScrollTooltip(
+            pkWindow, kRect, kCode.c_str(), kLevels.GetLevel(0), kLevels.GetLevel(1), GetListEntryPrice(iExtra));
+    }
     else if (iCategory == 63)
         pkWindow->AddTextBox(kRect, Text("GELT").c_str(), kLightBlue, TEXT_BOX_STYLE, true);
     else if (const char* pcName = pkTables->GetItemName(iKind, kInfo.m_ausWords[0]))
@@ -268,7 +277,8 @@ void CAppItemExplainBuilder::BuildText(void* pvSource, UIExplainWindow* pkWindow
     const CAppExplainServices& kServices = CAppExplainServices::Get();
     AddPriceLines(pkWindow, kRect, kInfo, pkRecord, kServices.IsShopBuyOpen(), kServices.IsShopSellOpen());
     AddDurationLines(pkWindow, kRect, kInfo);
-    AddListPriceLine(pkWindow, kRect, iKind, iExtra);
+    if (!bScrollLines)
+        AddListPriceLine(pkWindow, kRect, iKind, iExtra);
 
     // The comparison windows are chosen by the main window's build only.
     UIIconExplainManager* pkManager = UIIconExplainManager::GetInstancePointer();

@@ -12,7 +12,7 @@
 // option count, per fusion slot m_aiOption[i] the 64-bit key (low, high; present when not negative),
 // m_aiOptionValue2 the option id, m_aiOptionValue3 the mode (0 plain, 1 rate), m_auiOptionValue4 the float
 // value's bits, m_aiOptionExtra[0] the fusion reset time, m_ucInfoFlag the trade lock, m_iTail1 the amount,
-// m_iTail3 the expiry time, and the pet values in the detail block (PetDetail). Main thread only.
+// m_iTail3 the expiry time, and a pet item's pet record in the detail block (CAppPetRecord). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -25,18 +25,6 @@
 struct CAppTableRecordHead;
 class UIIcon;
 class UIRect;
-
-// Offsets of the pet values in the detail block of a pet's information record.
-namespace PetDetail
-{
-constexpr std::uint32_t LEVEL = 0;       // u8
-constexpr std::uint32_t EXPERIENCE = 8;  // double
-constexpr std::uint32_t STATE = 16;      // i32: 0 not summoned, 1 summoned, 2 dead, 3 sealed
-constexpr std::uint32_t GRADE = 20;      // i32: 0-4
-constexpr std::uint32_t SUB_GRADES = 24; // 3 x i32: 0-3
-constexpr std::uint32_t TERM_END = 148;  // u32: 0 or 0xFFFFFFFF none
-constexpr std::uint32_t SKILLS = 152;    // 5 x u16: 0xFFFF none
-} // namespace PetDetail
 
 class CAppItemExplainBuilder : public UIIconExplainHandler
 {

@@ -18,6 +18,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppExplainServices.h"
 #include "CAppExplainText.h"
+#include "CAppPetRecord.h"
 #include "CAppSkillExplainBuilder.h"
 #include "UIExplainWindow.h"
 
@@ -25,12 +26,11 @@ using namespace ExplainText;
 
 namespace
 {
-template <class T> T DetailValue(const CAppIconItemInfo& kInfo, std::uint32_t uiOffset)
+// A pet item's detail block holds the item's pet record.
+CAppPetRecord PetRecordOf(const CAppIconItemInfo& kInfo)
 {
-    T value{};
-    static_assert(sizeof(CAppItemDetailInfo) >= PetDetail::SKILLS + 10, "the pet values fit the detail block");
-    std::memcpy(&value, kInfo.m_kDetail.m_aucData + uiOffset, sizeof(T));
-    return value;
+    static_assert(sizeof(kInfo.m_kDetail.m_aucData) >= CAppPetRecord::SIZE, "the pet record fits the detail block");
+    return CAppPetRecord::Read(kInfo.m_kDetail.m_aucData);
 }
 
 const CAppShipItemRecord* ShipRecord(const CAppTableRecordHead* pkRecord, std::int32_t iKind)
@@ -393,18 +393,19 @@ void CAppItemExplainBuilder::AddPetBody(UIExplainWindow* pkWindow, UIRect& kRect
         pkWindow->AddTextLine(kRect, Text(kForms[iForm]).c_str(), kWhite, true);
     static const char* const kStates[] = {"PET_NO_SUMMONS", "PET_CONDITION_SUMMONS", "PET_CONDITION_DIE",
                                           "PET_CONDITION_SEAL"};
-    const std::int32_t iState = DetailValue<std::int32_t>(kInfo, PetDetail::STATE);
+    const CAppPetRecord kPet = PetRecordOf(kInfo);
+    const std::int32_t iState = kPet.m_iCondition;
     if (iState >= 0 && iState < 4)
         pkWindow->AddTextLine(kRect, Format("%s: %s", Text("STATE").c_str(), Text(kStates[iState]).c_str()).c_str(),
                               iState >= 2 ? kRed : kWhite, true);
     if (iForm == 2)
     {
-        const std::int32_t iLevel = DetailValue<std::uint8_t>(kInfo, PetDetail::LEVEL);
+        const std::int32_t iLevel = kPet.m_ucLevel;
         if (iLevel > 0 && iLevel < 100)
         {
             pkWindow->AddTextLine(kRect, Format("%s: %d", "LV", iLevel).c_str(), kWhite, true);
             // 0 when the two level records are missing or equal, rather than a division by zero.
-            const double dExp = DetailValue<double>(kInfo, PetDetail::EXPERIENCE);
+            const double dExp = kPet.m_dExperience;
             double dThis = 0.0;
             double dPrevious = 0.0;
             double dPercent = 0.0;
@@ -416,19 +417,19 @@ void CAppItemExplainBuilder::AddPetBody(UIExplainWindow* pkWindow, UIRect& kRect
         static const char* const kSubKeys[] = {"PET_GRADE1", "PET_GRADE2", "PET_GRADE3"};
         for (std::uint32_t i = 0; i < 3; ++i)
         {
-            const std::int32_t iSub = DetailValue<std::int32_t>(kInfo, PetDetail::SUB_GRADES + 4 * i);
+            const std::int32_t iSub = kPet.m_aiTraitGrades[i];
             pkWindow->AddTextLine(
                 kRect, Format("%s %s", Text(kSubKeys[i]).c_str(), KeyText(SubGradeKey(iSub)).c_str()).c_str(), kWhite,
                 true);
         }
-        const std::int32_t iGrade = DetailValue<std::int32_t>(kInfo, PetDetail::GRADE);
+        const std::int32_t iGrade = kPet.m_iGrade;
         pkWindow->AddTextLine(
             kRect, Format("%s %s", Text("PET_GRADE").c_str(), KeyText(GradeKey(iGrade)).c_str()).c_str(), kWhite, true);
         bool bIcons = false;
         CAppDataTableManager* pkTables = CAppDataTableManager::Get();
         for (std::uint32_t i = 0; i < 5; ++i)
         {
-            const std::uint16_t usSkill = DetailValue<std::uint16_t>(kInfo, PetDetail::SKILLS + 2 * i);
+            const std::uint16_t usSkill = kPet.m_ausSkillSlots[i];
             if (usSkill == 0xFFFF)
                 continue;
             const CAppSkillActionResRecord* pkRes = pkTables->GetSkillActionResRecord(10, usSkill);
@@ -443,7 +444,7 @@ void CAppItemExplainBuilder::AddPetBody(UIExplainWindow* pkWindow, UIRect& kRect
             pkWindow->AddSpace(UIExplainWindow::ICON_SIZE, kRect);
         }
     }
-    AddPetTermLines(pkWindow, kRect, DetailValue<std::uint32_t>(kInfo, PetDetail::TERM_END));
+    AddPetTermLines(pkWindow, kRect, kPet.m_uiTermEnd);
 }
 
 void CAppItemExplainBuilder::AddItemBody(UIExplainWindow* pkWindow, UIRect& kRect, const CAppIconItemInfo& kInfo,

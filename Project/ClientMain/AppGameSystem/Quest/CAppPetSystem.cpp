@@ -101,7 +101,10 @@ constexpr AIModeText s_akAIModes[] = {
 std::int32_t CAppPetSystem::GetSummonedLevel() const
 {
     const std::uint8_t* pucRecord = CAppPetServices::Get().GetEquippedPetRecord();
-    return pucRecord && RecordWord(pucRecord, RECORD_CONDITION) == 1 ? pucRecord[RECORD_LEVEL] : -1;
+    if (pucRecord == nullptr)
+        return -1;
+    const CAppPetRecord kRecord = CAppPetRecord::Read(pucRecord);
+    return kRecord.m_iCondition == CAppPetRecord::CONDITION_SUMMONED ? kRecord.m_ucLevel : -1;
 }
 
 void CAppPetSystem::ExecuteCommand(std::int32_t iAction)

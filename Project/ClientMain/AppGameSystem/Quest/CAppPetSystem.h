@@ -16,6 +16,7 @@
 #include <string>
 
 #include "AppSingletonBase.h"
+#include "CAppPetRecord.h"
 
 class CAppPetSystem : public AppSingletonBase<CAppPetSystem>
 {
@@ -34,8 +35,8 @@ public:
     void ClearPet();
     std::uint32_t GetPetID() const { return m_uiPetID; }
     std::uint16_t GetPetCode() const { return m_usPetCode; }
-    // The level of the pet that is out (byte RECORD_LEVEL of the equipped pet item's record, whose condition word 1
-    // says it is out); -1 without a pet item or while its pet is not out.
+    // The level of the pet that is out (the equipped pet item's record, whose condition 1 says it is out); -1
+    // without a pet item or while its pet is not out.
     std::int32_t GetSummonedLevel() const;
 
     // The pet window's name text: the given name, else the pet's table name ("" without a pet).
@@ -45,9 +46,10 @@ public:
 
     // --- Commands (the pet command bar's actions 8-22) ---
     // The record's fields this system reads.
-    static constexpr std::uint32_t RECORD_OBEDIENCE = 76, RECORD_FORM = 80, RECORD_CONDITION = 88,
-                                   RECORD_SKILL_SLOTS = 152;
-    static constexpr std::int32_t SKILL_SLOT_CNT = 5;
+    static constexpr std::uint32_t RECORD_OBEDIENCE = CAppPetRecord::OBEDIENCE, RECORD_FORM = CAppPetRecord::FORM,
+                                   RECORD_CONDITION = CAppPetRecord::CONDITION,
+                                   RECORD_SKILL_SLOTS = CAppPetRecord::SKILL_SLOTS;
+    static constexpr std::int32_t SKILL_SLOT_CNT = CAppPetRecord::SKILL_SLOT_CNT;
     // Action 8 attack, 9 stand by, 10 pull out, 11-15 skill slots 0-4, 16-20 AI modes 2, 4, 3, 0, 1, 21 summon, 22
     // unsummon; nothing without an avatar or for other ids.
     void ExecuteCommand(std::int32_t iAction);
@@ -65,8 +67,10 @@ public:
     void Update(float fTime, float fDelta);
 
     // --- The server's pet messages ---
-    static constexpr std::uint32_t RECORD_LEVEL = 54, RECORD_EXP = 56, RECORD_ATTACK_KIND = 84,
-                                   RECORD_SKILL_VALUES = 164, RECORD_SKILL_VALUES2 = 184;
+    static constexpr std::uint32_t RECORD_LEVEL = CAppPetRecord::LEVEL, RECORD_EXP = CAppPetRecord::EXPERIENCE,
+                                   RECORD_ATTACK_KIND = CAppPetRecord::ATTACK_KIND,
+                                   RECORD_SKILL_VALUES = CAppPetRecord::SKILL_VALUES,
+                                   RECORD_SKILL_VALUES2 = CAppPetRecord::SKILL_VALUES2;
     // The summon result's body: result, object id, table code, cooldown, AI mode, the skill slots and the two
     // per-skill value arrays.
     static constexpr std::uint32_t SUMMON_RESULT_SIZE = 76;

@@ -4,6 +4,9 @@
 // NPC's speech balloon and, where the player may change class at that NPC, lets the NPC say the class change's
 // balloon text. Without quest records the mark is "nothing" (4); the quest records' marks join here.
 //
+// The quest records are its quest store (CQuestInfoMgr): it answers whether the player's levels lie in a quest's
+// level window and writes a quest scroll's information lines into an item tooltip.
+//
 // The world is reached through CAppQuestNpcWorld (NPCs by code and id, their balloons and marks, the class-change
 // balloon), whose default finds nothing; the client installs its own. Created on first use; main thread, or a
 // loader-thread command under the global lock.
@@ -15,6 +18,10 @@
 #include <string>
 
 #include "AppSingletonBase.h"
+#include "CQuestInfoMgr.h"
+
+class UIExplainWindow;
+class UIRect;
 
 class CAppQuestNpcWorld
 {
@@ -38,7 +45,7 @@ public:
     virtual std::string GetClassChangeBalloon(std::uint32_t uiObjectID) { return {}; }
 };
 
-class CAppQuestSystem : public AppSingletonBase<CAppQuestSystem>
+class CAppQuestSystem : public AppSingletonBase<CAppQuestSystem>, public CQuestInfoMgr
 {
 public:
     // Marks: 0 a quest to take, 1 one within ten levels, 2 a quest to report, 3 one in progress, 4 nothing.
@@ -76,6 +83,17 @@ public:
     // -1 when no mark is kept for the code.
     std::int32_t GetNpcMark(const char* pcCode) const;
     float GetSpeechTime() const { return m_fSpeechTime; }
+
+    // The quest's level window: the sea level counts for a quest of level kind 1, else the land level; below
+    // level-limit kind 2 the level lies in [level, level limit], otherwise it is at least the level. False for an
+    // unknown code.
+    bool IsLevelInRange(std::int32_t iLandLevel, std::int32_t iSeaLevel, const char* pcCode) const;
+    // A quest scroll's lines for the quest that the scroll of that item code starts, written at the cursor: the
+    // title and "QUESTSHELL", the level window (red when the levels are outside it), the missions, the reward,
+    // the scroll's description, the cool-down and, when not empty, the price text the item tooltip gives. False,
+    // and nothing written, when no quest starts with that item.
+    bool BuildScrollTooltip(UIExplainWindow* pkWindow, UIRect& kCursor, const char* pcItemCode,
+                            std::int32_t iLandLevel, std::int32_t iSeaLevel, const std::string& kPriceText) const;
 
 private:
     std::map<std::uint32_t, std::int32_t> m_kGuards;

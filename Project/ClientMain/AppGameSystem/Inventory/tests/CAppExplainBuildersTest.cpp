@@ -16,6 +16,8 @@
 #include "CAppDataTableManager.h"
 #include "CAppExplainServices.h"
 #include "CAppItemExplainBuilder.h"
+#include "CAppPetRecord.h"
+#include "CAppQuestSystem.h"
 #include "CAppSkillExplainBuilder.h"
 #include "CAppSmallExplainBuilders.h"
 #include "CAppStringTable.h"
@@ -37,7 +39,8 @@ std::string ColourName(const NiColorA& k)
                    {"met", {0.77f, 0.93f, 0.69f, 1.0f}},    {"bonus", {0.6f, 0.8f, 0.0f, 1.0f}},
                    {"orange", {1.0f, 0.5f, 0.0f, 1.0f}},    {"gold", {1.0f, 0.79f, 0.05f, 1.0f}},
                    {"skill", {0.5f, 1.0f, 0.4f, 1.0f}},     {"grade3", {1.0f, 0.74f, 0.56f, 1.0f}},
-                   {"expiry", {0.92f, 0.75f, 0.75f, 1.0f}}, {"expirynote", {0.82f, 0.65f, 0.65f, 1.0f}}};
+                   {"expiry", {0.92f, 0.75f, 0.75f, 1.0f}}, {"expirynote", {0.82f, 0.65f, 0.65f, 1.0f}},
+                   {"work", {1.0f, 0.78f, 0.3f, 1.0f}}};
     for (const auto& kName : akNames)
         if (kName.m_kColour.r == k.r && kName.m_kColour.g == k.g && kName.m_kColour.b == k.b &&
             kName.m_kColour.a == k.a)
@@ -117,6 +120,8 @@ public:
         return true;
     }
     std::int64_t GetCurrentTime() const override { return m_iNow; }
+    std::int32_t GetListLocation() const override { return m_iListLocation; }
+    std::int64_t GetMarketEntryPrice(std::int32_t iEntry) const override { return iEntry == 4 ? 1500 : -1; }
 
     std::int32_t m_iLand = 50;
     std::int32_t m_iSea = 50;
@@ -131,6 +136,7 @@ public:
     CAppExplainCrewCondition m_kCrew;
     std::int32_t m_iTabSkill = -1;
     std::int64_t m_iNow = 1000000;
+    std::int32_t m_iListLocation = -1;
 };
 
 const char* const kStringTable = "1\tNORMAL\tSPEEDDECREASE\tslower &<v>\tv=%d\r\n"
@@ -139,6 +145,11 @@ const char* const kStringTable = "1\tNORMAL\tSPEEDDECREASE\tslower &<v>\tv=%d\r\
                                  "1\tNORMAL\tSPPOINTUSE\tsp &<n>\tn=%d\r\n"
                                  "1\tNORMAL\tITEMSEAL_PLUS\tup\r\n"
                                  "1\tNORMAL\tPET_COMBINEITEM_USETYPE\t&<g> x&<n>\tg=%s n=%d\r\n"
+                                 "1\tNORMAL\tCOMBATEXPGET_DB\texp &<n>\tn=%d\r\n"
+                                 "1\tNORMAL\tNAVALCOMBATGET_DB\tsea exp &<n>\tn=%d\r\n"
+                                 "1\tNORMAL\tMONEYGET_DB\tmoney &<n>\tn=%d\r\n"
+                                 "1\tNORMAL\tSELECT_COUNT\tpick &<n>\tn=%d\r\n"
+                                 "1\tNORMAL\tONE_GELT\t&<p> each\tp=%s\r\n"
                                  "__END\r\n";
 
 class ExplainBuilderTest : public ::testing::Test
@@ -159,6 +170,7 @@ protected:
     {
         m_spIcon = nullptr;
         CAppExplainServices::Install(nullptr);
+        CAppQuestSystem::DestroyInstance();
         CAppSkillActionDescTable::DestroyInstance();
         CAppCrewDescTable::DestroyInstance();
         CAppUpgradeItemDescTable::DestroyInstance();
@@ -590,10 +602,10 @@ TEST_F(ItemExplainTest, CombatPetShowsLevelAndExperienceOnlyBelowLevelOneHundred
     {
         m_kWindow.m_kPieces.clear();
         CAppIconItemInfo& kInfo = Info(item_tbl_pet, 1, 66);
-        kInfo.m_kDetail.m_aucData[PetDetail::LEVEL] = ucLevel;
+        kInfo.m_kDetail.m_aucData[CAppPetRecord::LEVEL] = ucLevel;
         const std::int32_t iState = 2;
-        std::memcpy(kInfo.m_kDetail.m_aucData + PetDetail::STATE, &iState, sizeof(iState));
-        std::memset(kInfo.m_kDetail.m_aucData + PetDetail::SKILLS, 0xFF, 10);
+        std::memcpy(kInfo.m_kDetail.m_aucData + CAppPetRecord::CONDITION, &iState, sizeof(iState));
+        std::memset(kInfo.m_kDetail.m_aucData + CAppPetRecord::SKILL_SLOTS, 0xFF, 10);
         kBuilder.BuildText(m_spIcon, &m_kWindow, -1);
         EXPECT_EQ(m_kWindow.With("STATE"), (std::vector<std::string>{"line:STATE: PET_CONDITION_DIE:red"}));
         EXPECT_EQ(m_kWindow.With("LV:").size(), ucLevel < 100 ? 1u : 0u);
@@ -642,6 +654,196 @@ TEST_F(ItemExplainTest, ComparisonPicksTheEquippedCounterpart)
         {
             EXPECT_EQ(akOut[0].m_ausWords[0], kCase.m_iFirstSlot) << kCase.m_iKind;
         }
+    }
+}
+
+std::string RecordCode(std::int32_t iKind, std::uint16_t usRow)
+{
+    const CAppTableRecordHead* pkRecord = CAppDataTableManager::Get()->GetItemRecord(iKind, usRow);
+    return pkRecord != nullptr ? std::string(pkRecord->m_acCode, strnlen(pkRecord->m_acCode, sizeof(pkRecord->m_acCode)))
+                               : std::string();
+}
+
+// The pieces from the first one equal to the start, at most uiCount of them.
+std::vector<std::string> PiecesFrom(const std::vector<std::string>& kPieces, const std::string& kStart,
+                                    std::size_t uiCount)
+{
+    std::vector<std::string> kOut;
+    bool bIn = false;
+    for (const std::string& kPiece : kPieces)
+    {
+        bIn = bIn || kPiece == kStart;
+        if (bIn && kOut.size() < uiCount)
+            kOut.push_back(kPiece);
+    }
+    return kOut;
+}
+
+// A quest scroll shows the quest it starts: its level window white while the player's level of the quest's kind
+// lies in it and red outside, the missions, the reward and the cool-down, closed by the shop list's price (shown
+// once); a scroll that starts no quest shows none of these lines and keeps the plain list price.
+TEST_F(ItemExplainTest, QuestScrollShowsTheQuestItStartsWithItsLevelWindow)
+{
+    CAppDataTableManager* pkTables = CAppDataTableManager::Get();
+    const std::string kLandScroll = RecordCode(item_tbl_questscroll, 1);
+    const std::string kSeaScroll = RecordCode(item_tbl_questscroll, 2);
+    ASSERT_FALSE(kLandScroll.empty());
+    ASSERT_FALSE(kSeaScroll.empty());
+    ASSERT_NE(pkTables->GetItemName(item_tbl_questscroll, 3), nullptr);
+    ASSERT_NE(pkTables->GetItemName(item_tbl_consume, 1), nullptr);
+    const std::string kReward1 = pkTables->GetItemName(item_tbl_questscroll, 3);
+    const std::string kReward2 = pkTables->GetItemName(item_tbl_consume, 1);
+
+    CQuestInfo kLand;
+    kLand.m_kCode = "qtides01";
+    kLand.m_iSourceType = CQuestInfo::SOURCE_ITEM;
+    kLand.m_kSourceObject = kLandScroll;
+    kLand.m_kTitle = "Tides";
+    kLand.m_iLevelKind = CQuestInfo::LEVEL_LAND;
+    kLand.m_usLevel = 40;
+    kLand.m_iLevelLimitKind = CQuestInfo::LEVEL_LAND;
+    kLand.m_usLevelLimit = 60;
+    kLand.m_iCoolTimeMinutes = 30;
+    kLand.m_iRewardExpKind = CQuestInfo::LEVEL_LAND;
+    kLand.m_iRewardExp = 1200;
+    kLand.m_iRewardMoney = 500;
+    kLand.m_kRewardItems = {{item_tbl_questscroll, RecordCode(item_tbl_questscroll, 3), 1},
+                            {item_tbl_consume, RecordCode(item_tbl_consume, 1), 2}};
+    kLand.m_ucSelectableCount = 1;
+    kLand.m_kWorks = {{0, 3, "Bring three shells"}, {1, 1, "Meet the keeper"}};
+    CQuestInfo kSea;
+    kSea.m_kCode = "qtides02";
+    kSea.m_iSourceType = CQuestInfo::SOURCE_ITEM;
+    kSea.m_kSourceObject = kSeaScroll;
+    kSea.m_kTitle = "Deep water";
+    kSea.m_iLevelKind = CQuestInfo::LEVEL_SEA;
+    kSea.m_usLevel = 20;
+    kSea.m_iRewardExpKind = CQuestInfo::LEVEL_SEA;
+    kSea.m_iRewardExp = 300;
+    kSea.m_kWorks = {{2, 5, "Sink five raiders"}};
+    ASSERT_TRUE(CAppQuestSystem::GetInstance()->AddQuestInfo(kLand));
+    ASSERT_TRUE(CAppQuestSystem::GetInstance()->AddQuestInfo(kSea));
+
+    // The shop list's entry 4 costs 1500.
+    m_kServices.m_iListLocation = 17;
+    const std::string kPrice = "line:1,500 each:white";
+    CAppItemExplainBuilder kBuilder;
+
+    Info(item_tbl_questscroll, 1, 10);
+    m_kServices.m_iLand = 50;
+    kBuilder.BuildText(m_spIcon, &m_kWindow, 4);
+    EXPECT_EQ(PiecesFrom(m_kWindow.m_kPieces, "line:Tides:lightblue", 21),
+              (std::vector<std::string>{"line:Tides:lightblue",
+                                        "line:QUESTSHELL:white",
+                                        "box:POSSIBLELEVEL :COMBATLEVEL 40~60:white",
+                                        "gap:7",
+                                        "line:QUESTOBJECT:white",
+                                        "box:Bring three shells:work",
+                                        "box:Meet the keeper:work",
+                                        "gap:7",
+                                        "line:[COMPENSATION]:white",
+                                        "line:exp 1200:white",
+                                        "line:money 500:white",
+                                        "line:" + kReward1 + ":white",
+                                        "line:" + kReward2 + ":white",
+                                        "line:pick 1:white",
+                                        "gap:7",
+                                        "box:DESCQUESTSCROLL:white",
+                                        "gap:7",
+                                        "line:DRIVEPOSSIBILITY : 30MINUTE:white",
+                                        "gap:3",
+                                        "gap:7",
+                                        kPrice}));
+    EXPECT_EQ(m_kWindow.With(" each"), (std::vector<std::string>{kPrice})) << "the price is shown once";
+
+    m_kWindow.m_kPieces.clear();
+    Info(item_tbl_questscroll, 2, 10);
+    m_kServices.m_iLand = 1;
+    m_kServices.m_iSea = 25;
+    kBuilder.BuildText(m_spIcon, &m_kWindow, -1);
+    EXPECT_EQ(PiecesFrom(m_kWindow.m_kPieces, "line:Deep water:lightblue", 15),
+              (std::vector<std::string>{"line:Deep water:lightblue", "line:QUESTSHELL:white",
+                                        "box:POSSIBLELEVEL :NAVALCOMBATLEVEL 20:white", "gap:7",
+                                        "line:QUESTOBJECT:white", "box:Sink five raiders:work", "gap:7",
+                                        "line:[COMPENSATION]:white", "line:sea exp 300:white", "gap:7",
+                                        "box:DESCQUESTSCROLL:white", "gap:7", "line:DRIVEPOSSIBILITY : NONE1:white",
+                                        "gap:3"}));
+
+    // The level line by the player's levels: the land level for a land quest, the sea level for a sea quest.
+    const struct
+    {
+        std::uint16_t m_usRow;
+        std::int32_t m_iLand;
+        std::int32_t m_iSea;
+        const char* m_pcLine;
+    } akCases[] = {{1, 40, 0, "box:POSSIBLELEVEL :COMBATLEVEL 40~60:white"},
+                   {1, 60, 0, "box:POSSIBLELEVEL :COMBATLEVEL 40~60:white"},
+                   {1, 39, 99, "box:POSSIBLELEVEL :COMBATLEVEL 40~60:red"},
+                   {1, 61, 50, "box:POSSIBLELEVEL :COMBATLEVEL 40~60:red"},
+                   {2, 1, 200, "box:POSSIBLELEVEL :NAVALCOMBATLEVEL 20:white"},
+                   {2, 99, 19, "box:POSSIBLELEVEL :NAVALCOMBATLEVEL 20:red"}};
+    for (const auto& kCase : akCases)
+    {
+        m_kWindow.m_kPieces.clear();
+        Info(item_tbl_questscroll, kCase.m_usRow, 10);
+        m_kServices.m_iLand = kCase.m_iLand;
+        m_kServices.m_iSea = kCase.m_iSea;
+        kBuilder.BuildText(m_spIcon, &m_kWindow, -1);
+        EXPECT_EQ(m_kWindow.With("POSSIBLELEVEL"), (std::vector<std::string>{kCase.m_pcLine}))
+            << kCase.m_usRow << " land " << kCase.m_iLand << " sea " << kCase.m_iSea;
+    }
+
+    // Row 0 starts no quest.
+    m_kWindow.m_kPieces.clear();
+    Info(item_tbl_questscroll, 0, 10);
+    kBuilder.BuildText(m_spIcon, &m_kWindow, 4);
+    EXPECT_TRUE(m_kWindow.With("QUESTSHELL").empty());
+    EXPECT_TRUE(m_kWindow.With("POSSIBLELEVEL").empty());
+    EXPECT_TRUE(m_kWindow.With("COMPENSATION").empty());
+    EXPECT_EQ(m_kWindow.With(" each"), (std::vector<std::string>{kPrice}));
+}
+
+// A pet item's detail block is the pet record the server sent with the item and the pet system keeps: the given
+// name first, the level at byte 54, the condition at 88, the grade at 96, the trait grades from 112. The tooltip
+// reads those fields, not the name's bytes.
+TEST_F(ItemExplainTest, PetTooltipReadsThePetRecordThePetSystemKeeps)
+{
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_pet, 1, offsetof(CAppPetItemRecord, m_iType), 2));
+    std::uint8_t aucRecord[208] = {};
+    const char16_t acName[] = u"Rex";
+    std::memcpy(aucRecord, acName, sizeof acName);
+    const auto Put = [&aucRecord](std::uint32_t uiOffset, std::int32_t iValue)
+    { std::memcpy(aucRecord + uiOffset, &iValue, sizeof iValue); };
+    aucRecord[54] = 7;
+    Put(96, 3);
+    Put(112, 0);
+    Put(116, 1);
+    Put(120, 4);
+    std::memset(aucRecord + 152, 0xFF, 10);
+
+    const struct
+    {
+        std::int32_t m_iCondition;
+        const char* m_pcState;
+    } akCases[] = {{0, "line:STATE: PET_NO_SUMMONS:white"},
+                   {1, "line:STATE: PET_CONDITION_SUMMONS:white"},
+                   {2, "line:STATE: PET_CONDITION_DIE:red"},
+                   {3, "line:STATE: PET_CONDITION_SEAL:red"}};
+    CAppItemExplainBuilder kBuilder;
+    for (const auto& kCase : akCases)
+    {
+        Put(88, kCase.m_iCondition);
+        m_kWindow.m_kPieces.clear();
+        CAppIconItemInfo& kInfo = Info(item_tbl_pet, 1, 66);
+        std::memcpy(kInfo.m_kDetail.m_aucData, aucRecord, sizeof aucRecord);
+        kBuilder.BuildText(m_spIcon, &m_kWindow, -1);
+        EXPECT_EQ(PiecesFrom(m_kWindow.m_kPieces, "line:PET_INFORMATION:white", 9),
+                  (std::vector<std::string>{"line:PET_INFORMATION:white", "line:PET_FORM_COMBAT:white", kCase.m_pcState,
+                                            "line:LV: 7:white", "line:EXP: 0.00%:white",
+                                            "line:PET_GRADE1 PET_GRADE_MSG2:white",
+                                            "line:PET_GRADE2 PET_GRADE_MSG3:white", "line:PET_GRADE3 :white",
+                                            "line:PET_GRADE PET_GRADE_MSG2:white"}))
+            << kCase.m_iCondition;
     }
 }
 } // namespace

@@ -127,3 +127,40 @@ TEST_F(CAppQuestSystemTest, SpeechRefusesEmptyAndMarkedTexts)
     EXPECT_FALSE(pkQuests->ShowNpcSpeech(10, "Hello"));
     EXPECT_EQ(pkQuests->ComputeNpcMark("warmaster", -1), CAppQuestSystem::MARK_NONE);
 }
+
+// The level window: the sea level for a sea quest, the land level otherwise; a limit kind below 2 bounds the level
+// from above, kind 2 leaves it open; an unknown code is never in range.
+TEST_F(CAppQuestSystemTest, LevelWindowUsesTheQuestsLevelKindAndItsLimit)
+{
+    CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstance();
+    const auto Add = [pkQuests](const char* pcCode, std::int32_t iKind, std::uint16_t usLevel, std::int32_t iLimitKind,
+                                std::uint16_t usLimit)
+    {
+        CQuestInfo kInfo;
+        kInfo.m_kCode = pcCode;
+        kInfo.m_iSourceType = CQuestInfo::SOURCE_NPC;
+        kInfo.m_iLevelKind = iKind;
+        kInfo.m_usLevel = usLevel;
+        kInfo.m_iLevelLimitKind = iLimitKind;
+        kInfo.m_usLevelLimit = usLimit;
+        ASSERT_TRUE(pkQuests->AddQuestInfo(kInfo));
+    };
+    Add("land", 0, 10, 0, 20);
+    Add("sea", 1, 10, 1, 20);
+    Add("open", 0, 10, 2, 5);
+    Add("nolevel", 2, 0, 2, 0);
+    const struct
+    {
+        const char* m_pcCode;
+        std::int32_t m_iLand;
+        std::int32_t m_iSea;
+        bool m_bInRange;
+    } akCases[] = {{"land", 10, 0, true},   {"land", 20, 0, true},     {"land", 9, 15, false},
+                   {"land", 21, 15, false}, {"sea", 0, 10, true},      {"sea", 15, 21, false},
+                   {"sea", 15, 9, false},   {"open", 10, 0, true},     {"open", 99, 0, true},
+                   {"open", 9, 50, false},  {"nolevel", 0, 0, true},   {"missing", 50, 50, false}};
+    for (const auto& kCase : akCases)
+        EXPECT_EQ(pkQuests->IsLevelInRange(kCase.m_iLand, kCase.m_iSea, kCase.m_pcCode), kCase.m_bInRange)
+            << kCase.m_pcCode << " " << kCase.m_iLand << "/" << kCase.m_iSea;
+    EXPECT_FALSE(pkQuests->IsLevelInRange(50, 50, nullptr));
+}
