@@ -24,7 +24,9 @@ namespace
 class CameraBlockFaderGLTest : public NiDX9GLRendererTest
 {
 protected:
-    CameraBlockFaderGLTest() : NiDX9GLRendererTest(true, 64, 48) {}
+    // The renderer library's own start-up, as the programs make it: without the standard material's program caches
+    // every object would draw with the error shader's random colour and no blending.
+    CameraBlockFaderGLTest() : NiDX9GLRendererTest(true, 64, 48) { m_bLibraryStartup = true; }
     void SetUp() override
     {
         NiDX9GLRendererTest::SetUp();
@@ -130,10 +132,14 @@ TEST_F(CameraBlockFaderGLTest, FadedRoofLetsTheAvatarShowThrough)
         CAppCameraManager::GetInstance()->Update(1.0f + 0.1f * float(i), 0.1f);
     }
     const NiColor kFaded = Draw();
-    // The solid roof hides the red avatar; through the faded one the avatar's red shows and the roof's own green
-    // weakens.
-    EXPECT_GT(kFaded.r - kFaded.g, kSolid.r - kSolid.g + 40.0f) << kSolid.r << " " << kSolid.g << " " << kFaded.r
-                                                                << " " << kFaded.g;
-    EXPECT_LT(kFaded.g, kSolid.g - 40.0f);
+    // The solid white roof hides the red avatar; the roof at half alpha over it gives half white plus half red.
+    auto ExpectColor = [](const NiColor& kSeen, float fR, float fG, float fB)
+    {
+        EXPECT_NEAR(kSeen.r, fR, 3.0f);
+        EXPECT_NEAR(kSeen.g, fG, 3.0f);
+        EXPECT_NEAR(kSeen.b, fB, 3.0f);
+    };
+    ExpectColor(kSolid, 255.0f, 255.0f, 255.0f);
+    ExpectColor(kFaded, 255.0f, 128.0f, 128.0f);
 }
 } // namespace
