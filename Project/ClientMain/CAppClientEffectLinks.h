@@ -258,6 +258,8 @@ public:
     bool IsHostileTo(CAppObjectBase* pkObject) override;
     void SetBrakeIndicator(int32_t iImage) override;
     void SetThrottleIndicator(float fFraction) override;
+    void SetSpeedScale(float fTopSpeed) override;
+    void ShowShipSpeed(float fSpeed) override;
     // The special weapons' mines, torpedoes and shells, shown by the effect manager's shot effects.
     CAppShipWeaponShot* CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID) override;
 

@@ -22,6 +22,7 @@
 #include "CAppPortShipDisplay.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipControlHud.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTargetTracker.h"
 #include "CAppUserShipControl.h"
@@ -151,4 +152,14 @@ void CAppClientEffectLinks::SetThrottleIndicator(float fFraction)
 {
     if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
         pkHud->SetThrottle(fFraction);
+}
+
+void CAppClientEffectLinks::SetSpeedScale(float fTopSpeed)
+{
+    CAppShipStatusWindow::GetInstance()->SetMaxSpeed(fTopSpeed);
+}
+
+void CAppClientEffectLinks::ShowShipSpeed(float fSpeed)
+{
+    CAppShipStatusWindow::GetInstance()->SetCurrentSpeed(fSpeed);
 }

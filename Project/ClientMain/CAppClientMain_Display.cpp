@@ -141,14 +141,17 @@ void CAppClientMain::OnDisplayResized()
     }
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->OnResize(static_cast<int32_t>(uiWidth), static_cast<int32_t>(uiHeight));
+    // The current camera's frustum takes the new aspect, so the scene is not stretched on the new screen.
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->UpdateAspect(uiWidth, uiHeight);
     // The screen effects' full-screen textures follow the new back buffer.
     if (CAppScreenEffectManager* pkEffects = CAppScreenEffectManager::GetInstancePointer())
         pkEffects->ResizeEffects(uiWidth, uiHeight);
     // The ship control HUD, when the sea has built it, lays its needles and speed bar out for the new size.
     if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer(); pkHud && pkHud->IsInitialised())
         pkHud->Reinit(static_cast<int32_t>(uiWidth), static_cast<int32_t>(uiHeight));
-    // The cameras follow here once they take a new size (a pending step), and in a world stage the radar, the
-    // world map, the screen effects, the NPC portrait, the chat window height and the experience bar.
+    // In a world stage the radar, the world map, the screen effects, the NPC portrait, the chat window height and
+    // the experience bar follow here once they take a new size.
     if (UICenterMultiLineSysMsgManager* pkTickers = UICenterMultiLineSysMsgManager::GetInstancePointer())
         pkTickers->OnScreenResized();
     if (CAppUIManager::GetInstancePointer())

@@ -34,6 +34,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppShipBase.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppTownStage.h"
@@ -301,9 +302,14 @@ bool CAppPosMsgProtocolManager::RecvMoveShip(const char* pMsg, std::uint32_t uiL
         !kReader.FiniteF32(afTarget[1]) || !kReader.Skip(4) || !kReader.FiniteF32(fFinalHeading) ||
         !kReader.U32(uiValue) || !kReader.FiniteF32(fTurnDegrees))
         return false;
-    // The player's own ship is steered by its control from the keys; the server's course for it is not followed.
+    // The player's own ship is steered by its control from the keys; the server's course for it is not followed,
+    // but its speed (the word at 32) is the ship's current speed, which the ship status window and the ship
+    // control HUD's speed bar show.
     if (uiObjectID == GetAvatarObjectID() && GetAvatarShip())
+    {
+        CAppShipStatusWindow::GetInstance()->SetCurrentSpeed(static_cast<float>(uiValue));
         return true;
+    }
     CAppShipBase* pkShip = nullptr;
     {
         CAppGlobalLockGuard kLock;

@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
 
+#include "CAppCameraManager.h"
 #include "CAppClientMain.h"
+#include "CAppDataRegistry.h"
 #include "CAppScreenSettings.h"
 #include "ClientMainTestWindow.h"
 #include "D3D9Backend.h"
@@ -18,7 +21,9 @@
 #include "NiColor.h"
 #include "NiDX9AdapterCatalog.h"
 #include "NiDX9Renderer.h"
+#include "NiCamera.h"
 #include "NiDX9TextureDataBase.h"
+#include "NiNode.h"
 #include "NiPixelData.h"
 #include "NiRenderTargetGroup.h"
 #include "NiSourceTexture.h"
@@ -34,6 +39,11 @@ protected:
     {
         DestroyClientAndWindowClass(m_pkApp);
         CAppScreenSettings::DestroyInstance();
+        if (m_bCameras)
+        {
+            CAppCameraManager::DestroyInstance();
+            DestroyDataRegistries();
+        }
         if (m_bGL)
         {
             NiDX9Renderer::ReleaseDirect3D9();
@@ -61,6 +71,7 @@ protected:
 
     CAppClientMain* m_pkApp = nullptr;
     bool m_bGL = false;
+    bool m_bCameras = false;
 };
 
 namespace
@@ -164,6 +175,43 @@ TEST_F(ClientDisplayTest, SwitchesRecreateTheDeviceOnceAndARefusedModeKeepsTheOl
     ASSERT_NO_FATAL_FAILURE(DrawFrame(pkRenderer, uiWidth, uiHeight, uiCentre));
     EXPECT_EQ(uiWidth, 800u);
     EXPECT_EQ(uiHeight, 600u);
+}
+
+// A display switch gives the current camera the new screen's aspect: a 5:4 screen keeps the field of view across
+// and sees more above and below than the 4:3 start; a wide screen widens the view across and keeps the vertical
+// view close to that of 4:3.
+TEST_F(ClientDisplayTest, ASwitchGivesTheCurrentCameraTheNewScreensAspect)
+{
+    NiDX9Renderer* pkRenderer = MakeClient(true);
+    ASSERT_NE(pkRenderer, nullptr) << NiDX9Renderer::GetLastErrorString();
+    m_bCameras = true;
+    CreateDataRegistries();
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    NiRefPtr<NiNode> spShip = new NiNode;
+    pkCameras->AddTargetCamera(spShip, false);
+    NiCamera* pkCamera = pkCameras->GetCurrentNiCamera();
+    ASSERT_NE(pkCamera, nullptr);
+    const float fDegree = 3.14159265f / 180.0f;
+    const float fHalf = std::tan(32.5f * fDegree); // half of the 65 degree field of view
+    EXPECT_NEAR(pkCamera->GetViewFrustum().m_fTop, fHalf * 0.75f, 1e-5f);
+
+    struct Switch
+    {
+        uint32_t uiWidth;
+        uint32_t uiHeight;
+        float fRight;
+    };
+    const float fWide = std::tan(32.5f * (1280.0f / 720.0f) / (4.0f / 3.0f) * fDegree);
+    for (const Switch& kSwitch : {Switch{1280, 1024, fHalf}, Switch{1280, 720, fWide}, Switch{1024, 768, fHalf}})
+    {
+        ASSERT_TRUE(m_pkApp->ChangeDisplayMode(kSwitch.uiWidth, kSwitch.uiHeight, false, false)) << kSwitch.uiWidth;
+        const float fAspect = float(kSwitch.uiWidth) / float(kSwitch.uiHeight);
+        const NiViewFrustum& kFrustum = pkCamera->GetViewFrustum();
+        EXPECT_NEAR(kFrustum.m_fRight, kSwitch.fRight, 1e-4f) << kSwitch.uiHeight;
+        EXPECT_NEAR(kFrustum.m_fLeft, -kSwitch.fRight, 1e-4f) << kSwitch.uiHeight;
+        EXPECT_NEAR(kFrustum.m_fTop, kSwitch.fRight / fAspect, 1e-4f) << kSwitch.uiHeight;
+        EXPECT_NEAR(kFrustum.m_fBottom, -kSwitch.fRight / fAspect, 1e-4f) << kSwitch.uiHeight;
+    }
 }
 
 TEST_F(ClientDisplayTest, SkipLevelRebuildsTexturesUnderTexturesAlsoUnderTheSameName)

@@ -970,7 +970,7 @@ private:
 // At sea the options take another resolution and are applied as the option window's apply button does: the device
 // switches to 1280 x 1024, the ship control form stays centred at the bottom of the larger screen, and the HUD lays
 // its needles out about the form's new place for the new aspect (its compass ring is round about the compass's new
-// centre), and nothing of the form is left where it stood before.
+// centre), and nothing of the form is left where it stood before; the camera's frustum takes the new aspect.
 TEST(GameClientProgramTest, ADisplayModeSwitchAtSeaLaysTheShipHudOutForTheNewScreen)
 {
     const SettingFolderGuard kSettings(fs::path(TestPath("GAMECLIENT_PATH")).parent_path() / "Setting");
@@ -1015,6 +1015,25 @@ TEST(GameClientProgramTest, ADisplayModeSwitchAtSeaLaysTheShipHudOutForTheNewScr
     // Needles left at the old screen's fractions and aspect would stand about (765, 946) as an ellipse, which
     // leaves these points dark.
     EXPECT_GE(RingPoints(kAfter, 740, 966), 3);
+
+    // The camera follows the new screen. The horizon, where the sky meets the sea above the ship the camera looks
+    // down at, lies as many pixels from the picture's centre as the camera's pitch and its frustum's height make:
+    // with the new aspect it stands 1280 / 1024 times as far as before (the view across is the same, drawn over more
+    // pixels); a frustum left at the old 4:3 aspect stretches the view upright and puts it 4/3 times as far.
+    const auto HorizonOffset = [](const Picture& kShot)
+    {
+        const std::uint32_t uiX = kShot.uiWidth / 2;
+        for (std::uint32_t uiY = 0; uiY < kShot.uiHeight / 2; ++uiY)
+        {
+            const uint8_t* pucPixel = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
+            if (pucPixel[0] < 60 && pucPixel[2] > 120)
+                return float(kShot.uiHeight) / 2.0f - float(uiY);
+        }
+        return 0.0f;
+    };
+    const float fBefore = HorizonOffset(kBefore);
+    ASSERT_GT(fBefore, 100.0f);
+    EXPECT_NEAR(HorizonOffset(kAfter) / fBefore, 1.25f, 0.03f) << fBefore << " " << HorizonOffset(kAfter);
 }
 
 // From the sea, the game master's Ctrl+F5 asks for the port "ac1"; the server's port entry changes to the harbour

@@ -79,6 +79,8 @@ void CAppAvatarShip::Update(float fTime, float fElapsed)
     {
         if (!IsPlaceEnabled() || TestFlags(0x40))
             return;
+        // The server's course reports bring the current speed; the speed bar measures it against this top speed.
+        GetShipServices().SetSpeedScale(MAX_SPEED);
         if (m_iFollowTarget == -1)
             SailManually(fElapsed);
         else
@@ -219,6 +221,8 @@ void CAppAvatarShip::SimulateTutorial(float fDelta)
     fSpeed = std::min(std::clamp(fSpeed, 0.0f, m_fDesiredSpeed), TUTORIAL_MAX_SPEED);
     const NiVector3 kAt = GetNode()->GetTranslate();
     PlaceShip(kAt - GetShipForward() * fSpeed, kAt, kMotion.GetHeading(), fSpeed, 1.0f);
+    GetShipServices().SetSpeedScale(TUTORIAL_MAX_SPEED);
+    GetShipServices().ShowShipSpeed(fSpeed);
 }
 
 void CAppAvatarShip::SetDesiredSpeed(float fSpeed)

@@ -138,6 +138,10 @@ public:
     // the top speed, 0 to 1) and the tutorial's battle events (4 battle mode, 6 special-weapon mode).
     virtual void SetBrakeIndicator(int32_t /*iImage*/) {}
     virtual void SetThrottleIndicator(float /*fFraction*/) {}
+    // The ship status window's speed scale (the world's top speed: 2000 at sea, 500 in the sea tutorial) and the
+    // ship's current speed, which it shows and the HUD's speed bar draws as a fraction of that scale.
+    virtual void SetSpeedScale(float /*fTopSpeed*/) {}
+    virtual void ShowShipSpeed(float /*fSpeed*/) {}
     virtual void OnTutorialBattleEvent(int32_t /*iEvent*/) {}
     // A flying mine, torpedo or great-cannon shell (CAppShipWeaponShot::Kind) of the owner's special weapon with
     // the projectile model; the effect system owns it. Null when none is made.

@@ -13,6 +13,7 @@
 #include "CAppActorPool.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppAvatarShip.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppCallbackActor.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
@@ -401,6 +402,36 @@ TEST_F(PositionObjectsTest, AnotherShipsCourseTurnsItTowardTheTargetOrEndsItTher
     Bytes kShort = Course(6001, 0.0f, 0.0f, 0.0f, 0.0f);
     kShort.pop_back();
     EXPECT_FALSE(Dispatch(5, 81, kShort));
+}
+
+// The own ship's course report steers nothing (the keys do), but its word at 32 is the ship's current speed, which
+// the ship status window takes for the HUD's speed bar.
+TEST_F(PositionObjectsTest, TheOwnShipsCourseReportBringsItsSpeedOnly)
+{
+    SetAvatarObjectID(1001);
+    CAppMainActorHud::SetAvatarID(1001);
+    CAppAvatarShip* pkShip = CAppMainActorHud::CreateAvatarShip();
+    ASSERT_NE(pkShip, nullptr);
+    const NiVector3 kTarget = pkShip->GetShipMotion()->GetTargetPosition();
+    const float fHeading = pkShip->GetDestHeading();
+    const Bytes kCourse = PayloadBuilder()
+                              .U32(1001)
+                              .U32(0)
+                              .U32(0)
+                              .U32(0)
+                              .U32(std::bit_cast<std::uint32_t>(900.0f))
+                              .U32(std::bit_cast<std::uint32_t>(-700.0f))
+                              .U32(0)
+                              .U32(std::bit_cast<std::uint32_t>(1.25f))
+                              .U32(640)
+                              .U32(std::bit_cast<std::uint32_t>(30.0f))
+                              .Get();
+    ASSERT_TRUE(Dispatch(5, 81, kCourse));
+    EXPECT_FLOAT_EQ(CAppShipStatusWindow::GetInstance()->GetCurrentSpeed(), 640.0f);
+    EXPECT_EQ(pkShip->GetShipMotion()->GetTargetPosition(), kTarget);
+    EXPECT_EQ(pkShip->GetDestHeading(), fHeading);
+    CAppMainActorHud::Reset();
+    CAppShipStatusWindow::DestroyInstance();
 }
 
 // A server stop: the own character stands at the position at once; another actor's stop is posted and becomes

@@ -118,12 +118,11 @@ void CAppCrewEmploySystem::SetHooks(CAppCrewEmployHooks* pkHooks)
 void CAppCrewEmploySystem::FillList()
 {
     SelectCrew(-1);
-    if (m_pkList)
-        m_pkList->RemoveAll();
-    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    if (!pkTables || !m_pkList)
+    if (!m_pkList)
         return;
-    const std::int32_t iCount = std::min<std::int32_t>(pkTables->GetCrewCount(), NO_SELECTION);
+    m_pkList->RemoveAll();
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const std::int32_t iCount = pkTables ? std::min<std::int32_t>(pkTables->GetCrewCount(), NO_SELECTION) : 0;
     for (std::int32_t i = 0; i < iCount; ++i)
     {
         const auto usCrew = static_cast<std::uint16_t>(i);
@@ -142,6 +141,8 @@ void CAppCrewEmploySystem::FillList()
         kInfo.m_iID = i;
         pkRow->SetIcon(2, pkRes ? pkRes->m_acIcon : "", 1, &kInfo, 0.0f, 0.0f, true);
     }
+    // The list control bound to the item redraws its rows from the new records.
+    m_pkList->Notify(0, 0, nullptr);
     SelectCrew(0);
 }
 

@@ -105,6 +105,14 @@ public:
     // The selected ship's durability and energy displays cleared.
     void ClearGauges();
 
+    // The speed block: the top speed of the sailing world ("DID_SHIPMAXSPEED"; the avatar ship sets 2000 at sea and
+    // 500 in the sea tutorial) and the ship's current speed ("DID_SHIPCURRSPEED"), which the ship control HUD's speed
+    // bar shows as a fraction of the top speed (empty while the top speed is not positive).
+    void SetMaxSpeed(float fSpeed);
+    void SetCurrentSpeed(float fSpeed);
+    float GetMaxSpeed() const { return m_fMaxSpeed; }
+    float GetCurrentSpeed() const { return m_fCurrentSpeed; }
+
     // The sea's day time as the server's sea state gives it ((day-time byte << 16) | value): "DID_SHIP_SAILDAYS".
     void SetSailDays(int32_t iDays) const { SetUInt("DID_SHIP_SAILDAYS", static_cast<uint32_t>(iDays)); }
 
@@ -133,5 +141,7 @@ private:
     int32_t m_aiShipStat[STAT_COUNT] = {};
     int32_t m_aiPage[2] = {-1, 0};
     int32_t m_iLastDurability = 0;
+    float m_fMaxSpeed = 0.0f;
+    float m_fCurrentSpeed = 0.0f;
     CAppDataItemSet m_kItems;
 };

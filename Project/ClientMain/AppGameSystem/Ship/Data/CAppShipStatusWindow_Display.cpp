@@ -67,6 +67,8 @@ const ShipItemName s_akShipItems[] = {
     {"DID_SHIP_COMBO_RDATA2", eSTRING, "0"},
     {"DID_SHIP_COMBO_RDATA3", eSTRING, "0"},
     {"DID_SHIP_COMBO_RDATA4", eSTRING, "0"},
+    {"DID_SHIPCURRSPEED", eFLOAT, nullptr},
+    {"DID_SHIPMAXSPEED", eFLOAT, nullptr},
 };
 
 // The combo pages: title key and label keys.
@@ -184,6 +186,23 @@ void CAppShipStatusWindow::SetCrewCondition(int32_t iCondition)
     pkShip->SetCrewState(iCondition);
     if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
         pkHud->SetCrewState(iCondition);
+}
+
+void CAppShipStatusWindow::SetMaxSpeed(float fSpeed)
+{
+    // The avatar ship sets it every frame: the item changes only when the world's top speed does.
+    if (fSpeed == m_fMaxSpeed)
+        return;
+    m_fMaxSpeed = fSpeed;
+    SetUInt("DID_SHIPMAXSPEED", CAppNumericData::FloatBits(fSpeed));
+}
+
+void CAppShipStatusWindow::SetCurrentSpeed(float fSpeed)
+{
+    m_fCurrentSpeed = fSpeed;
+    SetUInt("DID_SHIPCURRSPEED", CAppNumericData::FloatBits(fSpeed));
+    if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
+        pkHud->SetSpeedTarget(m_fMaxSpeed > 0.0f ? fSpeed / m_fMaxSpeed : 0.0f);
 }
 
 int32_t CAppShipStatusWindow::GetCrewCondition() const

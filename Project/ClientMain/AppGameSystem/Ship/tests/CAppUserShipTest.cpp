@@ -163,6 +163,43 @@ TEST_F(UserShipTest, TheThrottleReachesAndKeepsItsTopSpeed)
     }
 }
 
+// The HUD's speed bar measures the ship's speed against the world's top speed through the ship status window: at
+// sea the scale is 2000 and the speed comes with the server's course reports; the sea tutorial, sailing without a
+// server, scales by 500 and shows the speed it simulated each frame, a speed that lags behind the throttle.
+TEST_F(UserShipTest, TheSpeedBarsScaleIsTheWorldsTopSpeedAndTheTutorialShowsItsOwnSpeed)
+{
+    for (int32_t iWorld : {2, 5})
+    {
+        m_kMarkerServices.m_iWorldType = iWorld;
+        m_kMarkerServices.m_kSpeedScales.clear();
+        m_kMarkerServices.m_kShownSpeeds.clear();
+        auto upShip = Make<CAppAvatarShip>();
+        upShip->SetThrottleState(0);
+        for (int i = 0; i < 30; i++)
+        {
+            upShip->Update(0.1f * static_cast<float>(i), 0.1f);
+            ASSERT_EQ(m_kMarkerServices.m_kSpeedScales.size(), size_t(i + 1)) << iWorld;
+            EXPECT_FLOAT_EQ(m_kMarkerServices.m_kSpeedScales.back(), iWorld == 2 ? 2000.0f : 500.0f) << iWorld;
+            if (iWorld == 2)
+                continue;
+            ASSERT_EQ(m_kMarkerServices.m_kShownSpeeds.size(), size_t(i + 1));
+            EXPECT_FLOAT_EQ(m_kMarkerServices.m_kShownSpeeds.back(), upShip->GetShipMotion()->GetSpeed()) << i;
+        }
+        if (iWorld == 2)
+        {
+            EXPECT_TRUE(m_kMarkerServices.m_kShownSpeeds.empty());
+            continue;
+        }
+        // Three seconds of throttle: 4 units a frame, well under the desired speed the needle already shows.
+        EXPECT_NEAR(m_kMarkerServices.m_kShownSpeeds.back(), 120.0f, 1.0f);
+        EXPECT_LT(m_kMarkerServices.m_kShownSpeeds.back(), upShip->GetDesiredSpeed());
+        // The brake slows the shown speed down again.
+        upShip->SetBrake(true);
+        upShip->Update(3.0f, 0.1f);
+        EXPECT_NEAR(m_kMarkerServices.m_kShownSpeeds.back(), 112.0f, 1.0f);
+    }
+}
+
 TEST_F(UserShipTest, MoveRequestsGoOnlyForAMovingOrTurningShipOncePerInterval)
 {
     m_kMarkerServices.m_iWorldType = 2;

@@ -103,6 +103,8 @@ public:
     bool IsPortraitOpen() override { return m_bPortraitOpen; }
     void SetBrakeIndicator(int32_t iImage) override { m_kBrakeImages.push_back(iImage); }
     void SetThrottleIndicator(float fFraction) override { m_kThrottles.push_back(fFraction); }
+    void SetSpeedScale(float fTopSpeed) override { m_kSpeedScales.push_back(fTopSpeed); }
+    void ShowShipSpeed(float fSpeed) override { m_kShownSpeeds.push_back(fSpeed); }
     void OnTutorialBattleEvent(int32_t iEvent) override { m_kTutorialEvents.push_back(iEvent); }
     bool UseSelectedGroundSkill(const NiVector3& kPoint) override
     {
@@ -185,6 +187,8 @@ public:
     bool m_bPortraitOpen = false;
     std::vector<int32_t> m_kBrakeImages;
     std::vector<float> m_kThrottles;
+    std::vector<float> m_kSpeedScales;
+    std::vector<float> m_kShownSpeeds;
     std::vector<int32_t> m_kTutorialEvents;
     std::vector<int32_t> m_kCloseAttacks;
     std::vector<std::pair<NiVector3, float>> m_kCannonMarkers;

@@ -2,6 +2,7 @@
 // already aboard), the questions and the requests as a recording stand-in for the network receives them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,9 +20,26 @@
 #include "CAppStructData.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
+#include "UIListControl.h"
+#include "UIListItem.h"
 
 namespace
 {
+// A list column that keeps the text of the record member it was given (empty for none).
+class CrewTextColumn : public UIObjectBase
+{
+    NiDeclareTypeRecord(CrewTextColumn, UIObjectBase)
+
+public:
+    void CreateObject(NiRefPtr<UIObjectBase>& spOut) override { spOut = new CrewTextColumn; }
+    bool OnDataChanged(CAppDataItem* pkItem) override
+    {
+        m_kShown = pkItem && pkItem->GetDataType() == eSTRING ? static_cast<CAppStringData*>(pkItem)->GetText() : "";
+        return true;
+    }
+    std::string m_kShown;
+};
+
 struct RecordingCrewHooks : CAppCrewEmployHooks
 {
     bool SendHire(std::uint16_t usCrew, std::uint8_t ucSlot) override
@@ -217,5 +235,44 @@ TEST_F(CAppCrewEmploySystemTest, TheCharacterWindowsStateIsKeptWhileTheCrewWindo
     EXPECT_EQ(m_kHooks.m_kLog, (std::vector<std::string>{"keep character window"}));
     pkCrew->Close();
     EXPECT_EQ(m_kHooks.m_kLog, (std::vector<std::string>{"keep character window", "restore character window"}));
+}
+// The window's list control, bound to "DID_CREWLISTDATA" as the layout binds it, shows the crews' names and pays as
+// soon as the list is filled, and again after every new fill, without being scrolled.
+TEST_F(CAppCrewEmploySystemTest, TheListControlShowsTheRowsOfEveryFill)
+{
+    CAppCrewEmploySystem* pkCrew = CAppCrewEmploySystem::GetInstance();
+    NiRefPtr<UIListControl> spList = new UIListControl;
+    NiRefPtr<UIListItem> spTemplate = new UIListItem;
+    UIRect kRow;
+    kRow.Set(0, 0, 316, 20);
+    spTemplate->SetRect(kRow);
+    spTemplate->AddColumn(new CrewTextColumn);
+    spTemplate->AddColumn(new CrewTextColumn);
+    spList->SetItemGap(20);
+    spList->SetRowTemplate(spTemplate);
+    spList->SetRowCount(3);
+    auto* pkLink = new UIListControlDataLink;
+    spList->SetDataLink(pkLink);
+    pkCrew->GetList()->AddObserver(pkLink);
+    const auto Shown = [&](std::uint32_t uiRow, std::uint32_t uiColumn)
+    { return static_cast<CrewTextColumn*>(spList->GetRow(uiRow)->GetColumn(uiColumn))->m_kShown; };
+    ASSERT_EQ(spList->GetRowItemCount(), 3u);
+    EXPECT_EQ(Shown(0, 0), "");
+
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
+    const std::uint32_t uiShown = std::min<std::uint32_t>(3, static_cast<std::uint32_t>(pkTables->GetCrewCount()));
+    pkCrew->FillList();
+    for (std::uint32_t ui = 0; ui < uiShown; ++ui)
+    {
+        EXPECT_EQ(Shown(ui, 0), pkTables->GetCrewName(static_cast<std::uint16_t>(ui))) << ui;
+        EXPECT_FALSE(Shown(ui, 1).empty()) << ui;
+    }
+    EXPECT_EQ(Shown(0, 1).rfind("120 ", 0), 0u) << Shown(0, 1);
+
+    // A new pay reaches the shown row with the next fill.
+    const_cast<CAppCrewRecord*>(pkTables->GetCrewRecord(0))->m_fHireCost = 99.9f;
+    pkCrew->FillList();
+    EXPECT_EQ(Shown(0, 1).rfind("99 ", 0), 0u) << Shown(0, 1);
+    spList = nullptr;
 }
 } // namespace

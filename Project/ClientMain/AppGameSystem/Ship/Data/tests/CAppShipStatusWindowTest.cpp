@@ -6,6 +6,7 @@
 
 #include "CAppDataRegistry.h"
 #include "CAppScalarData.h"
+#include "CAppShipControlHud.h"
 
 class ShipStatusWindowTest : public ::testing::Test
 {
@@ -167,6 +168,33 @@ TEST_F(ShipStatusWindowTest, CrewWithoutReferenceHasConditionSix)
     EXPECT_EQ(m_pkFleet->GetCrewCondition(), 3);
     m_pkFleet->SetCrew(0xFFFF);
     EXPECT_EQ(m_pkFleet->GetCrewCondition(), 6);
+}
+
+// The current speed shows in "DID_SHIPCURRSPEED" and fills the ship control HUD's speed bar as a fraction of the
+// top speed; while the top speed is not positive the bar's target is empty, and the HUD keeps it within 0 to 1.
+TEST_F(ShipStatusWindowTest, TheCurrentSpeedFillsTheHudsSpeedBarAgainstTheTopSpeed)
+{
+    CAppShipControlHud* pkHud = CAppShipControlHud::GetInstance();
+    struct Case
+    {
+        float m_fTop;
+        float m_fSpeed;
+        float m_fTarget;
+    };
+    for (const Case& kCase : {Case{2000.0f, 500.0f, 0.25f}, Case{500.0f, 500.0f, 1.0f}, Case{0.0f, 300.0f, 0.0f},
+                              Case{-5.0f, 300.0f, 0.0f}, Case{2000.0f, 4000.0f, 1.0f}, Case{2000.0f, 0.0f, 0.0f}})
+    {
+        pkHud->SetSpeedTarget(0.5f);
+        m_pkFleet->SetMaxSpeed(kCase.m_fTop);
+        m_pkFleet->SetCurrentSpeed(kCase.m_fSpeed);
+        EXPECT_FLOAT_EQ(pkHud->GetSpeedTarget(), kCase.m_fTarget) << kCase.m_fTop << " " << kCase.m_fSpeed;
+        EXPECT_FLOAT_EQ(Number("DID_SHIPCURRSPEED")->GetFloat(), kCase.m_fSpeed);
+        EXPECT_FLOAT_EQ(Number("DID_SHIPMAXSPEED")->GetFloat(), kCase.m_fTop);
+    }
+    CAppShipControlHud::DestroyInstance();
+    // Without the HUD the window still keeps the speed.
+    m_pkFleet->SetCurrentSpeed(70.0f);
+    EXPECT_FLOAT_EQ(m_pkFleet->GetCurrentSpeed(), 70.0f);
 }
 
 TEST_F(ShipStatusWindowTest, EnergyWarnsAtTenPercent)
