@@ -1098,11 +1098,12 @@ TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForm
 }
 
 // The level trial as its demo script walks it against demoserver with the "demo" account's character of the tower's
-// level: the request command gets a place and the offer to enter, shown in the entry window ("trial-offer"); its
-// button and the confirmation enter the tower's first floor, where the window counts down to the tower's exit and the
-// radar names the floor ("trial-floor"); leaving through the same button and confirmation closes the entry window and
-// the server's ranking and result fill the result window ("trial-result"). The run is bounded by its frames and by a
-// time limit, so a trial that stops half way fails instead of waiting.
+// level: the request command gets a place and the offer to enter, shown in the entry window ("trial-offer"); the
+// entry confirmation's command enters the tower's first floor, where the window counts down to the tower's exit and
+// the radar's area names the floor ("trial-floor"); the exit confirmation's command closes the entry window and the
+// server's ranking and result fill the result window ("trial-result"), whose close button hides it ("trial-closed").
+// The run ends at the script's last step and is bounded by its frames and by a time limit, so a trial that stops
+// half way fails instead of waiting.
 TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRankingOnLeaving)
 {
     RunResult kRun;
@@ -1129,7 +1130,7 @@ TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRan
     EXPECT_TRUE(bTenMinutes || bNineMinutes) << kRun.kOut;
 
     std::map<std::string, Picture> kShots;
-    for (const char* pcName : {"trial-town", "trial-offer", "trial-floor", "trial-result"})
+    for (const char* pcName : {"trial-town", "trial-offer", "trial-floor", "trial-result", "trial-closed"})
     {
         ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, pcName, kShots[pcName]));
         ASSERT_EQ(kShots[pcName].uiWidth, 1024u);
@@ -1195,6 +1196,10 @@ TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRan
     EXPECT_GT(LightPixels("trial-result", 250, 156, 400, 172), 20);
     EXPECT_GT(LightPixels("trial-result", 518, 128, 560, 143), 8);
     EXPECT_GT(LightPixels("trial-result", 380, 324, 750, 340), 20);
+    // Its close button hides it again, the entry window staying closed.
+    EXPECT_FALSE(IsPanel("trial-closed", 220, 530));
+    EXPECT_FALSE(IsPanel("trial-closed", 800, 200));
+    EXPECT_FALSE(IsPanel("trial-closed", 230, 50));
 }
 
 // The four login screens as installed, walked by the demo script against demoserver: each shot shows its screen's
