@@ -1,6 +1,6 @@
 // Fuzzes the demo script reader: any bytes parse or are refused with a line, and a parsed script runs against a
 // host whose login state always meets the step waiting for it, whose forms are all shown and whose clock runs half
-// a second a frame, taking its clicks, keys, avatar lines and stage changes (a bounded number of frames).
+// a second a frame, taking its clicks, keys, avatar lines, stage changes and quits (a bounded number of frames).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     kHost.m_pfnTime = [&] { return fTime; };
     kHost.m_pfnAvatar = [&] { ++stDone; };
     kHost.m_pfnChangeStage = [&](const CAppDemoScript::Step& kStep) { stDone += kStep.m_kName.size(); };
+    kHost.m_pfnQuit = [&] { ++stDone; };
     for (std::size_t i = 0; i < 4096 && !kScript.IsDone(); ++i, fTime += 0.5f)
     {
         const CAppDemoScript::Step& kNext = kScript.GetSteps()[kScript.GetNextStep()];

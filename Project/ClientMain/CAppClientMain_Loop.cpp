@@ -229,6 +229,13 @@ void CAppClientMain::CountFrame()
                                  NiRefString(kStep.m_kName.c_str()));
             CAppCommandQueue::GetInstance()->Post(0, pkCommand);
         };
+        kHost.m_pfnQuit = [this]
+        {
+            if (m_bQuitRequested)
+                return;
+            m_bQuitRequested = true;
+            RequestQuit();
+        };
         m_kDemoScript.OnFrame(kHost);
     }
     if (m_uiFrameLimit == 0 || m_uiRenderedFrames < m_uiFrameLimit || m_bQuitRequested)

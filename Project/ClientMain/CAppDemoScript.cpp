@@ -188,9 +188,9 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             bGood = bGood && !kStep.m_kName.empty() && kStep.m_kName.size() <= 64 &&
                     kStep.m_kName.find_first_of(" \t") == std::string::npos;
         }
-        else if (kWord == "avatar")
+        else if (kWord == "avatar" || kWord == "quit")
         {
-            kStep.m_eKind = StepKind::eAvatar;
+            kStep.m_eKind = kWord == "avatar" ? StepKind::eAvatar : StepKind::eQuit;
             bGood = kRest.empty();
         }
         if (!bGood)
@@ -347,6 +347,10 @@ void CAppDemoScript::OnFrame(const Host& kHost)
         case StepKind::eChangeStage:
             if (kHost.m_pfnChangeStage)
                 kHost.m_pfnChangeStage(kStep);
+            break;
+        case StepKind::eQuit:
+            if (kHost.m_pfnQuit)
+                kHost.m_pfnQuit();
             break;
         }
         ++m_stNext;

@@ -23,6 +23,7 @@
 //   seconds S           wait until S seconds of application time have passed since the step began
 //   avatar              print the avatar's position ("gameclient: avatar at X Y Z")
 //   change-stage T S M  change to stage type T in state S with the argument M (a map's resource name)
+//   quit                end the run (as the frame limit does), so a script's last shot ends it
 // Parsing is checked (a bad line refuses the whole script, with its line number); running never fails: a step
 // that cannot act is passed over. Main thread.
 #pragma once
@@ -58,7 +59,8 @@ public:
         eObject,
         eItem,
         eWaitDead,
-        eWaitAt
+        eWaitAt,
+        eQuit
     };
     struct Step
     {
@@ -97,6 +99,8 @@ public:
         // Where the registered object of the id stands in the world; false when it is unknown.
         std::function<bool(std::uint32_t uiObjectID, float& fX, float& fY)> m_pfnObjectPlace;
         std::function<void(const std::string& kLine)> m_pfnPrint;
+        // Ends the run.
+        std::function<void()> m_pfnQuit;
     };
 
     // False with the line's number and text in kError for an unknown step or a malformed number or name.

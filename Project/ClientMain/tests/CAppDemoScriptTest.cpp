@@ -43,6 +43,8 @@ TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
         {"wait-at 7001 - 5\n", "line 1: wait-at 7001 - 5"},
         {"wait-at -1 0 0\n", "line 1: wait-at -1 0 0"},
         {"wait-at 1 2000000 0\n", "line 1: wait-at 1 2000000 0"},
+        {"shot last\nquit\n", nullptr},
+        {"quit now\n", "line 1: quit now"},
     };
     for (const Case& kCase : akCases)
     {
@@ -80,6 +82,32 @@ TEST(CAppDemoScriptTest, StepsWaitForTheirConditions)
     kScript.OnFrame(kHost);
     EXPECT_EQ(kDone, (std::vector<std::string>{"post CID_A", "post CID_B,x", "shot s"}));
     EXPECT_TRUE(kScript.IsDone());
+}
+
+// The quit step ends the run once the steps before it have run, and only then.
+TEST(CAppDemoScriptTest, QuitEndsTheRunAfterTheStepsBeforeIt)
+{
+    CAppDemoScript kScript;
+    std::string kError;
+    ASSERT_TRUE(kScript.Parse("layout UID_F\nshot last\nquit\n", kError));
+    bool bShown = false;
+    std::vector<std::string> kDone;
+    CAppDemoScript::Host kHost;
+    kHost.m_pfnIsFormShown = [&](const char*) { return bShown; };
+    kHost.m_pfnShot = [&](const std::string& kName) { kDone.push_back("shot " + kName); };
+    kHost.m_pfnQuit = [&] { kDone.push_back("quit"); };
+    kScript.OnFrame(kHost);
+    kScript.OnFrame(kHost);
+    EXPECT_TRUE(kDone.empty());
+    bShown = true;
+    kScript.OnFrame(kHost);
+    EXPECT_EQ(kDone, (std::vector<std::string>{"shot last", "quit"}));
+    EXPECT_TRUE(kScript.IsDone());
+    // Without a host that can end the run the step is passed over.
+    CAppDemoScript kBare;
+    ASSERT_TRUE(kBare.Parse("quit\n", kError));
+    kBare.OnFrame(CAppDemoScript::Host());
+    EXPECT_TRUE(kBare.IsDone());
 }
 
 TEST(CAppDemoScriptTest, StageWaitsAndMouseStepsReachTheWindow)

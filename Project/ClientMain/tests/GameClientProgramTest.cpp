@@ -59,13 +59,17 @@ std::string ReadFile(const fs::path& kPath)
 }
 
 // Runs the program with the environment assignments, in its own scratch folder as the current folder; headless
-// unless the assignments say otherwise.
+// unless the assignments say otherwise. With a time limit the program is stopped once it has run that many seconds
+// (its exit code is then 124, or 137 when it had to be killed).
 RunResult RunProgram(const fs::path& kProgram, const std::string& kEnvironment, const std::string& kArguments,
-                     const fs::path& kScratch)
+                     const fs::path& kScratch, int iTimeLimitSeconds = 0)
 {
     fs::create_directories(kScratch);
-    const std::string kCommand = "cd '" + kScratch.string() + "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 " +
-                                 kEnvironment + " '" + kProgram.string() + "' " + kArguments + " >out.txt 2>err.txt";
+    const std::string kLimit =
+        iTimeLimitSeconds > 0 ? "timeout -k 5 " + std::to_string(iTimeLimitSeconds) + " " : std::string();
+    const std::string kCommand = "cd '" + kScratch.string() + "' && " + kLimit +
+                                 "env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 " + kEnvironment + " '" +
+                                 kProgram.string() + "' " + kArguments + " >out.txt 2>err.txt";
     RunResult kResult;
     const int iStatus = std::system(kCommand.c_str());
     kResult.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
@@ -640,9 +644,11 @@ void ReadNamedShot(const std::string& kOut, const char* pcName, Picture& kShot)
     fs::remove(kFile);
 }
 
-// Runs the client against a demo server of its own with the demo script the variable names, for the frames, in a
-// fresh scratch folder; the server's log is read before the server stops.
-void RunDemoScript(const char* pcScratch, const char* pcScriptVariable, int iFrames, RunResult& kRun, std::string& kLog)
+// Runs the client against a demo server of its own with the demo script the variable names, for the frames (and
+// at most the seconds of the time limit, when one is given), in a fresh scratch folder; the server's log is read
+// before the server stops.
+void RunDemoScript(const char* pcScratch, const char* pcScriptVariable, int iFrames, RunResult& kRun, std::string& kLog,
+                   int iTimeLimitSeconds = 0)
 {
     const fs::path kScratch = fs::current_path() / pcScratch;
     fs::remove_all(kScratch);
@@ -654,8 +660,8 @@ void RunDemoScript(const char* pcScratch, const char* pcScriptVariable, int iFra
                    "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=" + std::to_string(iFrames) +
                        " TALUVESTA_LOGIN_PORT=" + kServer.m_kLoginPort + " TALUVESTA_DEMO_SCRIPT='" +
                        TestPath(pcScriptVariable) + "'",
-                   "", kScratch);
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+                   "", kScratch, iTimeLimitSeconds);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr << kRun.kOut;
     kLog = ReadFile(kScratch / "server.txt");
 }
 } // namespace
@@ -1108,6 +1114,111 @@ TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForm
     EXPECT_GT(pucShip[0], 0x80);
     EXPECT_GT(pucShip[1], 0x80);
     EXPECT_GT(pucShip[2], 0x80);
+}
+
+// The level trial as its demo script walks it against demoserver with the "demo" account's character of the tower's
+// level: the request command gets a place and the offer to enter, shown in the entry window ("trial-offer"); the
+// entry confirmation's command enters the tower's first floor, where the window counts down to the tower's exit and
+// the radar's area names the floor ("trial-floor"); the exit confirmation's command closes the entry window and the
+// server's ranking and result fill the result window ("trial-result"), whose close button hides it ("trial-closed").
+// The run ends at the script's last step and is bounded by its frames and by a time limit, so a trial that stops
+// half way fails instead of waiting.
+TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRankingOnLeaving)
+{
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_leveltrial", "LEVELTRIAL_SCRIPT_PATH", 600, kRun, kLog, 85));
+    // The server saw the request, the entry and the leaving, in that order, and refused nothing.
+    const std::size_t stRequest = kLog.find("world: family 33 subtype 1 ");
+    ASSERT_NE(stRequest, std::string::npos) << kLog;
+    const std::size_t stEnter = kLog.find("world: family 33 subtype 10 ", stRequest);
+    ASSERT_NE(stEnter, std::string::npos) << kLog;
+    EXPECT_NE(kLog.find("world: family 33 subtype 6 ", stEnter), std::string::npos) << kLog;
+    EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+    // The windows' items as the UI shows them: the offer, then the exit countdown of the ten-minute stay and the
+    // first of five floors, then the result of the second floor beside the best party's fifth.
+    for (const char* pcItem :
+         {"gameclient: item DID_LEVEL_TRIAL_ENTER_ACCEPT_TITLE The tower awaits your party\n",
+          "gameclient: item DID_LEVEL_TRIAL_ENTER_MINUTES 01\n",
+          "gameclient: item DID_LEVEL_TRIAL_ENTER_ACCEPT_TITLE Time left in the tower\n",
+          "gameclient: item DID_RADAR_AREA 1 F / 5 F\n", "gameclient: item DID_LAST_STAGE 2\n",
+          "gameclient: item DID_TOP_RANKER_LEADER_NAME Rowan\n", "gameclient: item DID_TOP_RANKER_LAST_STAGE 5\n"})
+        EXPECT_NE(kRun.kOut.find(pcItem), std::string::npos) << pcItem << kRun.kOut;
+    const bool bTenMinutes = kRun.kOut.find("gameclient: item DID_LEVEL_TRIAL_ENTER_MINUTES 10\n") != std::string::npos;
+    const bool bNineMinutes = kRun.kOut.find("gameclient: item DID_LEVEL_TRIAL_ENTER_MINUTES 09\n") != std::string::npos;
+    EXPECT_TRUE(bTenMinutes || bNineMinutes) << kRun.kOut;
+
+    std::map<std::string, Picture> kShots;
+    for (const char* pcName : {"trial-town", "trial-offer", "trial-floor", "trial-result", "trial-closed"})
+    {
+        ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, pcName, kShots[pcName]));
+        ASSERT_EQ(kShots[pcName].uiWidth, 1024u);
+        ASSERT_EQ(kShots[pcName].uiHeight, 768u);
+    }
+    const auto Pixel = [&](const char* pcShot, std::uint32_t uiX, std::uint32_t uiY)
+    { return kShots[pcShot].kRgb.data() + (size_t(uiY) * kShots[pcShot].uiWidth + uiX) * 3; };
+    // The windows' slate panel.
+    const auto IsPanel = [&](const char* pcShot, std::uint32_t uiX, std::uint32_t uiY)
+    {
+        const uint8_t* pucPixel = Pixel(pcShot, uiX, uiY);
+        return std::abs(pucPixel[0] - 40) < 14 && std::abs(pucPixel[1] - 60) < 14 && std::abs(pucPixel[2] - 87) < 14;
+    };
+    // Text drawn in a box: its light pixels.
+    const auto LightPixels = [&](const char* pcShot, std::uint32_t uiX0, std::uint32_t uiY0, std::uint32_t uiX1,
+                                 std::uint32_t uiY1)
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = uiY0; uiY < uiY1; ++uiY)
+            for (std::uint32_t uiX = uiX0; uiX < uiX1; ++uiX)
+            {
+                const uint8_t* pucPixel = Pixel(pcShot, uiX, uiY);
+                iCount += pucPixel[0] > 160 && pucPixel[1] > 160 && pucPixel[2] > 160;
+            }
+        return iCount;
+    };
+    // Pixels that differ clearly between two shots in a box.
+    const auto ChangedPixels = [&](const char* pcA, const char* pcB, std::uint32_t uiX0, std::uint32_t uiY0,
+                                   std::uint32_t uiX1, std::uint32_t uiY1)
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = uiY0; uiY < uiY1; ++uiY)
+            for (std::uint32_t uiX = uiX0; uiX < uiX1; ++uiX)
+            {
+                const uint8_t* pucA = Pixel(pcA, uiX, uiY);
+                const uint8_t* pucB = Pixel(pcB, uiX, uiY);
+                iCount += std::abs(pucA[0] - pucB[0]) + std::abs(pucA[1] - pucB[1]) + std::abs(pucA[2] - pucB[2]) > 120;
+            }
+        return iCount;
+    };
+    // The entry window (at 220, 0, 260 x 96) is not there before the request, shows the offer's title, countdown and
+    // button text, stays for the tower's countdown with another title and button text, and is gone after leaving.
+    for (const auto& [pcShot, bShown] : {std::pair<const char*, bool>{"trial-town", false}, {"trial-offer", true},
+                                         {"trial-floor", true}, {"trial-result", false}})
+    {
+        EXPECT_EQ(IsPanel(pcShot, 230, 50), bShown) << pcShot;
+        EXPECT_EQ(IsPanel(pcShot, 470, 90), bShown) << pcShot;
+    }
+    for (const char* pcShot : {"trial-offer", "trial-floor"})
+    {
+        EXPECT_GT(LightPixels(pcShot, 228, 8, 400, 24), 20) << pcShot;  // the title
+        EXPECT_GT(LightPixels(pcShot, 305, 34, 370, 50), 8) << pcShot;  // minutes and seconds
+        EXPECT_GT(LightPixels(pcShot, 300, 64, 345, 80), 8) << pcShot;  // the button's text
+    }
+    EXPECT_GT(ChangedPixels("trial-offer", "trial-floor", 228, 8, 400, 24), 20);
+    EXPECT_GT(ChangedPixels("trial-offer", "trial-floor", 300, 64, 345, 80), 8);
+    // The result window (at 212, 120, 600 x 420) only after leaving: the party's row (level and name), the best
+    // party's leader and the other ranked party's row.
+    for (const char* pcShot : {"trial-town", "trial-offer", "trial-floor"})
+        EXPECT_FALSE(IsPanel(pcShot, 220, 530)) << pcShot;
+    EXPECT_TRUE(IsPanel("trial-result", 220, 530));
+    EXPECT_TRUE(IsPanel("trial-result", 800, 200));
+    EXPECT_GT(LightPixels("trial-result", 250, 156, 400, 172), 20);
+    EXPECT_GT(LightPixels("trial-result", 518, 128, 560, 143), 8);
+    EXPECT_GT(LightPixels("trial-result", 380, 324, 750, 340), 20);
+    // Its close button hides it again, the entry window staying closed.
+    EXPECT_FALSE(IsPanel("trial-closed", 220, 530));
+    EXPECT_FALSE(IsPanel("trial-closed", 800, 200));
+    EXPECT_FALSE(IsPanel("trial-closed", 230, 50));
 }
 
 // The four login screens as installed, walked by the demo script against demoserver: each shot shows its screen's
