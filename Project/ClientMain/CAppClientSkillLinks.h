@@ -43,6 +43,9 @@ public:
 
     bool SendLevelUp(uint8_t ucSlot, uint8_t ucActType, uint16_t usRow) override;
     bool SendSkillReset(uint8_t ucSide) override;
+    bool SendDropPetSkill(uint8_t ucSlot, uint16_t usPosition) override;
+    // An OK and cancel box with the key's text whose OK button carries the command with the argument.
+    void ShowConfirmation(const char* pcKey, const char* pcCommand, const char* pcArgument) override;
     bool SendCastCancel() override;
     bool SendToggleOff(uint8_t ucSlot) override;
     bool SendBonusAnswers(uint8_t ucAnswered, const uint8_t* pucFaces, uint32_t uiCount) override;

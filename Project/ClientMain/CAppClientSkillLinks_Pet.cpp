@@ -8,6 +8,7 @@
 #include "AppCharacterTables.h"
 #include "AppItemTables.h"
 #include "CAppActorBase.h"
+#include "CAppCommandManager.h"
 #include "CAppDataTableManager.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
@@ -15,7 +16,10 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppPetSystem.h"
+#include "CAppStringTable.h"
 #include "CAppUIManager.h"
+#include "UIButton.h"
+#include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
 #include "UIObjectBase.h"
 #include "UIStaticImage.h"
@@ -113,6 +117,19 @@ void CAppClientSkillLinks::ShowPetSlotButton(int32_t iSlot, bool bShow)
     const std::string kName = "UID_SKILLVIEW_PETSLOT" + std::to_string(iSlot);
     if (UIObjectBase* pkButton = FindPetViewControl(kName.c_str()))
         pkButton->SetShow(bShow);
+}
+
+void CAppClientSkillLinks::ShowConfirmation(const char* pcKey, const char* pcCommand, const char* pcArgument)
+{
+    CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkStrings && pcKey ? pkStrings->GetString(pcKey) : pcKey;
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance();
+    // Kind 1 (OK and cancel), centred.
+    UIMessageBox* pkBox = pkBoxes ? pkBoxes->ShowMessageBox("", pcText ? pcText : "", 1, 1, false) : nullptr;
+    CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
+    const int32_t iCommand = pkBox && pcCommand && pkCommands ? pkCommands->GetCommandID(pcCommand) : -1;
+    if (iCommand >= 0 && pkBox->m_pkLeftButton)
+        pkBox->m_pkLeftButton->AddCommandLink(iCommand, pcArgument ? pcArgument : "");
 }
 
 void CAppClientSkillLinks::ShowErrorBox(const char* pcText, const char* pcCaption)
