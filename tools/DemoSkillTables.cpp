@@ -7,6 +7,7 @@
 
 #include "AppClassSkillCodes.h"
 #include "AppDataTableFiles.h"
+#include "AppObjectDefine.h"
 #include "AppSkillTables.h"
 #include "CAppNavalSkillList.h"
 #include "CAppTableColumnSpecList.h"
@@ -112,6 +113,37 @@ bool WriteTable(const std::string& kFolder, const char* pcRelative, const CAppTa
            CAppTableFile::WriteFile(kPath.c_str(), kImage.data(), kImage.size());
 }
 
+// The pet skill table: each code once, at level 1, active and aimed at a monster.
+bool WritePetTables(const std::string& kFolder)
+{
+    using namespace AppDataTableFiles;
+    const int32_t iTable = DemoSkillTables::PET_ACT_TYPE - ACT_TYPE_FIRST_TABLE;
+    std::vector<std::vector<uint8_t>> kActions, kResources;
+    for (int32_t i = 0; i < DemoSkillTables::PET_SKILL_COUNT; ++i)
+    {
+        // The group code "pk1NN000"; the row is its level-1 code "pk1NN001".
+        char acGroup[16];
+        std::snprintf(acGroup, sizeof acGroup, "%s1%02d000", GetActTypePrefix(DemoSkillTables::PET_ACT_TYPE), i);
+        const std::string kIcon = DemoSkillTables::PET_ICON_PREFIX + std::to_string(i);
+        const std::string kGroup = acGroup;
+        kActions.push_back(ActionRecord(i, kGroup, 1));
+        kResources.push_back(ResRecord(i, kGroup, 1, kIcon));
+    }
+    return WriteTable(kFolder, g_apcSkillActionTables[iTable], GetSkillActionColumns(), kActions) &&
+           WriteTable(kFolder, g_apcSkillActionResTables[iTable], GetSkillActionResColumns(), kResources);
+}
+
+bool WriteSheet(const std::string& kPath, uint32_t uiWidth, uint32_t uiHeight, const uint8_t* pucColour)
+{
+    std::vector<uint8_t> kPixels(size_t(uiWidth) * uiHeight * 4);
+    for (size_t i = 0; i < kPixels.size(); i += 4)
+    {
+        std::memcpy(&kPixels[i], pucColour, 3);
+        kPixels[i + 3] = 255;
+    }
+    return WriteRGBAPNG(kPath.c_str(), uiWidth, uiHeight, kPixels.data(), uiWidth * 4);
+}
+
 static_assert(sizeof(CAppSkillActionRecord) % 4 == 0 && sizeof(CAppSkillActionResRecord) % 4 == 0);
 } // namespace
 
@@ -158,7 +190,7 @@ bool DemoSkillTables::Write(const std::string& kDataTableFolder)
         bOk &= WriteTable(kDataTableFolder, g_apcSkillActionTables[iTable], GetSkillActionColumns(), kActions);
         bOk &= WriteTable(kDataTableFolder, g_apcSkillActionResTables[iTable], GetSkillActionResColumns(), kResources);
     }
-    return bOk;
+    return WritePetTables(kDataTableFolder) && bOk;
 }
 
 bool DemoSkillTables::WriteIcons(const std::string& kIconFolder)
@@ -170,18 +202,18 @@ bool DemoSkillTables::WriteIcons(const std::string& kIconFolder)
         const uint32_t uiRows = (uint32_t(GetCodeCount(iActType)) + 15) / 16;
         for (uint32_t uiSize : {ICON_SIZE, 20u})
         {
-            const uint32_t uiWidth = 16 * uiSize, uiHeight = std::max(1u, uiRows) * uiSize;
-            std::vector<uint8_t> kPixels(size_t(uiWidth) * uiHeight * 4);
-            for (size_t i = 0; i < kPixels.size(); i += 4)
-            {
-                std::memcpy(&kPixels[i], ICON_COLOURS[iTable], 3);
-                kPixels[i + 3] = 255;
-            }
             std::string kPath = kIconFolder + "/" + ICON_PREFIXES[iTable];
             if (uiSize != ICON_SIZE)
                 kPath += std::to_string(uiSize);
-            bOk &= WriteRGBAPNG((kPath + ".png").c_str(), uiWidth, uiHeight, kPixels.data(), uiWidth * 4);
+            bOk &= WriteSheet(kPath + ".png", 16 * uiSize, std::max(1u, uiRows) * uiSize, ICON_COLOURS[iTable]);
         }
+    }
+    for (uint32_t uiSize : {ICON_SIZE, 20u})
+    {
+        std::string kPath = kIconFolder + "/" + PET_ICON_PREFIX;
+        if (uiSize != ICON_SIZE)
+            kPath += std::to_string(uiSize);
+        bOk &= WriteSheet(kPath + ".png", 16 * uiSize, uiSize, PET_ICON_COLOUR);
     }
     return bOk;
 }

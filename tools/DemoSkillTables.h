@@ -48,14 +48,22 @@ constexpr DemoSkill DEMO_SKILLS[] = {{2, 0, 1},  {2, 1, 2}, {2, 2, MAX_LEVEL}, {
 constexpr int32_t DEMO_SKILL_POINTS[] = {3, 2};
 constexpr int32_t DEMO_RESET_POINTS[] = {1, 1};
 
+// The pet skill table (act type 10): PET_SKILL_COUNT active pet skills "pk1NN001", one row each at level 1, with
+// a resource row and an icon cut from one sheet of PET_ICON_COLOUR.
+constexpr int32_t PET_ACT_TYPE = 10;
+constexpr int32_t PET_SKILL_COUNT = 3;
+constexpr const char* PET_ICON_PREFIX = "skt";
+constexpr uint8_t PET_ICON_COLOUR[3] = {60, 200, 120};
+
 // The codes of an act type's table in row order (empty for other act types).
 int32_t GetCodeCount(int32_t iActType);
 const char* GetCode(int32_t iActType, int32_t iIndex);
 // The index of a code in its table, -1 when the table does not hold it.
 int32_t CodeIndexOf(int32_t iActType, const char* pcCode);
 
-// Writes the three skill tables and their resource tables into the data-table folder (which the skeleton wrote).
+// Writes the three skill tables, the pet skill table and their resource tables into the data-table folder (which
+// the skeleton wrote).
 bool Write(const std::string& kDataTableFolder);
-// Writes the icon sheets into the icon folder, at the icon size and at 20 pixels.
+// Writes the icon sheets (the pet skills' too) into the icon folder, at the icon size and at 20 pixels.
 bool WriteIcons(const std::string& kIconFolder);
 } // namespace DemoSkillTables

@@ -18,8 +18,9 @@
 // price in an open shop), tooltip-pet.png (a dead combat pet) and tooltip-skill.png (a skill needing swords the
 // character does not hold), leveltrial-result.png (the level trial's result window with the best party's pictures),
 // randombox.png (the random box window after its opening, showing the gun it gave), banner-win.png (the win
-// banner), buffs.png (the own buff and debuff rows with their times) and quiz.png (the bonus-skill quiz on three
-// cards) (default folder: the current one) and prints each picture's path. Exit code 0 on
+// banner), buffs.png (the own buff and debuff rows with their times), quiz.png (the bonus-skill quiz on three
+// cards) and skills-pet.png (the skill window's pet part: a summoned pet's face, name, skills and opened slots)
+// (default folder: the current one) and prints each picture's path. Exit code 0 on
 // success, 1 when a window cannot be drawn or a picture written, 2 on usage.
 #include "HudShot.h"
 #include "NiEngineStartup.h"
@@ -90,7 +91,8 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
                              {"randombox.png", WINDOW_SHOT + HudShot::eRandomBox},
                              {"banner-win.png", -4},
                              {"buffs.png", WINDOW_SHOT + HudShot::eBuffRows},
-                             {"quiz.png", WINDOW_SHOT + HudShot::eQuiz}};
+                             {"quiz.png", WINDOW_SHOT + HudShot::eQuiz},
+                             {"skills-pet.png", WINDOW_SHOT + HudShot::eSkillPet}};
         for (const Shot& kShotFile : akShots)
         {
             if (iResult != 0)

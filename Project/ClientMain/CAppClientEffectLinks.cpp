@@ -33,6 +33,7 @@
 #include "CAppHitShake.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppItemMsgProtocolManager.h"
 #include "CAppLandMarkEffectManager.h"
@@ -1184,6 +1185,28 @@ CAppSkillObjectBase* CAppClientEffectLinks::FindLearntSkill(const char* pcCode)
 {
     const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
     return pkWindow ? pkWindow->FindLearntSkill(pcCode) : nullptr;
+}
+
+CAppSkillObjectBase* CAppClientEffectLinks::GetPetSkill(uint16_t usSkillID)
+{
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    return pkWindow && usSkillID != 0xFFFF ? pkWindow->GetPetList()->GetAt(usSkillID) : nullptr;
+}
+
+bool CAppClientEffectLinks::GetSummonedPetSkill(int32_t iSlot, uint16_t& usSkillID)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    const CAppItemBase* pkPet = pkInventory ? pkInventory->GetEquippedPetItem() : nullptr;
+    const uint8_t* pucRecord = pkPet ? pkPet->GetPetRecord() : nullptr;
+    int32_t iCondition = 0;
+    if (pucRecord)
+        std::memcpy(&iCondition, pucRecord + CAppPetSystem::RECORD_CONDITION, sizeof iCondition);
+    if (!pucRecord || iCondition != 1 || iSlot < 0 || iSlot >= CAppPetSystem::SKILL_SLOT_CNT)
+        return false;
+    int16_t sPosition = -1;
+    std::memcpy(&sPosition, pucRecord + CAppPetSystem::RECORD_SKILL_SLOTS + 2 * iSlot, sizeof sPosition);
+    usSkillID = sPosition < 0 ? 0xFFFF : static_cast<uint16_t>(sPosition);
+    return true;
 }
 
 void CAppClientEffectLinks::SetSkillCasting(bool bCasting)

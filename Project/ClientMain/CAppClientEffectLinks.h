@@ -140,6 +140,10 @@ public:
     void SkillWindowChangeCastingTime(int32_t iValue) override;
     void SkillWindowUseSkill(uint32_t uiTargetID, int32_t iSkill, float fX, float fY, float fZ) override;
     CAppSkillObjectBase* FindLearntSkill(const char* pcCode) override;
+    // The pet command bar's pet-skill icons: a skill id is a position of the skill window's pet list; the equipped
+    // pet item's record names one per slot while its pet is out (condition 1).
+    CAppSkillObjectBase* GetPetSkill(uint16_t usSkillID) override;
+    bool GetSummonedPetSkill(int32_t iSlot, uint16_t& usSkillID) override;
     void SetSkillCasting(bool bCasting) override;
     // The hovered-object tracker forgets an object the registry lost.
     void ForgetHoveredObject(uint32_t uiObjectID) override;

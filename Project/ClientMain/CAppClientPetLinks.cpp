@@ -131,12 +131,11 @@ void CAppClientPetLinks::RefreshPetItem()
 
 void CAppClientPetLinks::RefreshPetSkills()
 {
+    // The skill window's pet part takes the record's slots (the pet list learns them), the face, the slot buttons
+    // and the icons, and has the command bar rebuild its pet-skill icons from the same list.
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
-    {
-        pkWindow->RefreshPetIcons();
-        pkWindow->RefreshPetSlotButtons();
-    }
-    if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+        pkWindow->RefreshPetView();
+    else if (CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
         pkCommands->RefreshSkillIcons();
 }
 

@@ -173,6 +173,13 @@ bool CAppClientSkillLinks::SendLevelUp(uint8_t ucSlot, uint8_t ucActType, uint16
     return SendFamily(8, 41, aucPayload, sizeof aucPayload);
 }
 
+bool CAppClientSkillLinks::SendDropPetSkill(uint8_t ucSlot, uint16_t usPosition)
+{
+    uint8_t aucPayload[3] = {ucSlot, 0, 0};
+    std::memcpy(aucPayload + 1, &usPosition, sizeof usPosition);
+    return SendFamily(8, 46, aucPayload, sizeof aucPayload);
+}
+
 bool CAppClientSkillLinks::SendSkillReset(uint8_t ucSide)
 {
     return SendFamily(8, 36, &ucSide, 1);

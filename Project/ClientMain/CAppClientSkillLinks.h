@@ -43,6 +43,9 @@ public:
 
     bool SendLevelUp(uint8_t ucSlot, uint8_t ucActType, uint16_t usRow) override;
     bool SendSkillReset(uint8_t ucSide) override;
+    bool SendDropPetSkill(uint8_t ucSlot, uint16_t usPosition) override;
+    // An OK and cancel box with the key's text whose OK button carries the command with the argument.
+    void ShowConfirmation(const char* pcKey, const char* pcCommand, const char* pcArgument) override;
     bool SendCastCancel() override;
     bool SendToggleOff(uint8_t ucSlot) override;
     bool SendBonusAnswers(uint8_t ucAnswered, const uint8_t* pucFaces, uint32_t uiCount) override;
@@ -66,6 +69,17 @@ public:
     bool FileExists(const char* pcPath) override;
     void ShowPetFace(const char* pcFile) override;
     void ShowPetSlotButton(int32_t iSlot, bool bShow) override;
+    // The summoned pet's answers from the equipped pet item's record (CAppPetSystem's offsets): its condition as the
+    // type (1 summoned), its form as the kind (2 combat), its level, and the five skill slots of pet-list positions
+    // (-1 in the record, 0xFFFF here); the pet's world object and action state by the pet system's object id.
+    bool GetPetSkillSlot(int32_t iSlot, uint16_t& usPosition) override;
+    bool GetPetInfo(int32_t& iType, int32_t& iKind, int32_t& iLevel) override;
+    void SetPetSkillSlot(int32_t iSlot, uint16_t usPosition) override;
+    CAppObjectBase* GetPetObject() override;
+    int32_t GetPetActionState() override;
+    // The input controller's area cursor of a pet skill waiting for its ground click.
+    void SetPetAreaCursor(bool bOn, float fRange) override;
+    bool IsPetAreaCursorOn() override;
     // The pet command bar's pet-skill icons: their marks, cooldowns and fresh icons.
     void MarkPetCommandBar(int32_t iMark, uint8_t ucSlot) override;
     void SetPetCommandBarCooldown(uint8_t ucSlot, float fTotal) override;

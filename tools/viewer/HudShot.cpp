@@ -708,6 +708,10 @@ void HudShot::DrawWindows(NiRenderer* pkRenderer, WindowShot eShot)
         ShowQuiz();
         kShown = {"UID_BONUSQUIZ_FORM"};
         break;
+    case eSkillPet:
+        ShowPetPart();
+        kShown = {"UID_SKILLVIEW"};
+        break;
     case eEquipView:
     {
         // The server's answer for the player, two worn items in it, with the pointer where a menu was clicked.
@@ -757,6 +761,7 @@ void HudShot::StopWindows()
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->Unregister(EQUIP_PLAYER_ID);
     m_spEquipPlayer.reset();
+    StopPet();
     CAppSkillWindow::DestroyInstance();
     CAppSkillUseChecker::DestroyInstance();
     CAppTargetInfoSystem::DestroyInstance();

@@ -28,6 +28,7 @@ class CAppObjectBase;
 class HudShotBarServices;
 class HudShotExplainServices;
 class HudShotMapHooks;
+class HudShotPetServices;
 class NiCamera;
 class NiRenderer;
 class UIExplainWindow;
@@ -155,7 +156,11 @@ public:
         eBuffRows,
         // The bonus-skill quiz ("BonusSkillQuiz.xml") opened with three cards of the faces QUIZ_CARDS (the last
         // card shows face 3, the server's secret) and the keys' faces QUIZ_KEYS (the fourth key face 3).
-        eQuiz
+        eQuiz,
+        // The skill window's pet part: a summoned combat pet of level PET_LEVEL named PET_ITEM_NAME, its face
+        // picture (PET_FACE_COLOR), the demo pet skills of its slots PET_SKILL_SLOTS (icons of the demo pet skill
+        // sheet's colour) and the slot buttons its record opens at its level (PET_SLOT_LEVELS, PET_SLOT_OPEN).
+        eSkillPet
     };
     // Shows only that shot's windows and draws them into the open frame.
     void DrawWindows(NiRenderer* pkRenderer, WindowShot eShot);
@@ -252,6 +257,16 @@ public:
         {0.9f, 0.2f, 0.2f}, {0.2f, 0.8f, 0.3f}, {0.2f, 0.3f, 0.9f}, {0.95f, 0.85f, 0.2f}};
     static constexpr std::uint8_t QUIZ_CARDS[3] = {1, 2, 0};
     static constexpr std::uint8_t QUIZ_KEYS[3] = {2, 0, 1};
+    // The pet part shot: pet-list positions in the five slots (0xFFFF empty), the slots' level needs and open
+    // flags (buttons 1 and 2 show, 3 needs a higher level, 4 and 5 are closed), the item's name and the face.
+    static constexpr std::uint16_t PET_SKILL_SLOTS[5] = {2, 0xFFFF, 0, 0xFFFF, 0xFFFF};
+    static constexpr std::int32_t PET_LEVEL = 20;
+    static constexpr std::int32_t PET_SLOT_LEVELS[5] = {1, 10, 30, 1, 1};
+    static constexpr std::int32_t PET_SLOT_OPEN[5] = {1, 1, 1, 0, 0};
+    static constexpr const char* PET_ITEM_NAME = "Sea Hawk";
+    static constexpr const char* PET_FACE = "hudpet";
+    static constexpr std::uint32_t PET_FACE_SIZE = 48;
+    static inline const NiColor PET_FACE_COLOR{0.85f, 0.45f, 0.15f};
 
 private:
     bool StartWorldMap(const std::filesystem::path& kMap, std::string& kError);
@@ -293,6 +308,15 @@ private:
     void ShowQuiz();
     void ShowWinBanner();
     void StopBattle();
+    // Installs the pet's answers (and writes its face picture) on the first call, then refreshes the skill
+    // window's pet part; StopPet removes the answers.
+    void ShowPetPart();
+    void StopPet();
+    struct PetServicesDeleter
+    {
+        void operator()(HudShotPetServices* pkServices) const;
+    };
+    std::unique_ptr<HudShotPetServices, PetServicesDeleter> m_spPetServices;
     std::unique_ptr<CAppObjectBase> m_spLootCorpse;
     bool m_bUIXmlPathSet = false;
 

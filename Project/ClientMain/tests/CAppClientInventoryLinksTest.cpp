@@ -16,8 +16,10 @@
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
-#include "CAppClientPetLinks.h"
 #include "CAppClientOptionsTarget.h"
+#include "CAppClientPetLinks.h"
+#include "CAppClientSkillLinks.h"
+#include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppFreeMarketSystem.h"
@@ -31,7 +33,9 @@
 #include "CAppNPCShopSystem.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppPathManager.h"
+#include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppServerItemRecord.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
@@ -519,6 +523,143 @@ TEST_F(ClientInventoryLinksTest, TheActFamilysSkillMessagesReachTheSkillWindow)
     pkIcon = pkWindow->GetLandIcons()->GetAt(1);
     ASSERT_NE(pkIcon, nullptr);
     EXPECT_TRUE(pkIcon->IsBlocked());
+    CAppStageManager::DestroyInstance();
+    CAppNetGameServices::Set(nullptr);
+}
+
+// The summoned pet's skills reach the skill window's pet part and the pet command bar through the client's links,
+// over the demo pet skill table: the summon answer (6/101) writes the record's slots and both show the skills of
+// the filled slots; 6/122 fills an empty slot of the record; arming and selecting a pet skill in the window mark
+// the bar's icon of its slot; 6/123 runs the cooldown on both icons; after the cancel (6/103) the bar's slots no
+// longer show pet skills.
+TEST_F(ClientInventoryLinksTest, TheSummonedPetsSkillsShowInTheSkillWindowAndOnTheCommandBar)
+{
+    TestFolder kSkillFolder;
+    const std::string kTablesPath = kSkillFolder.Path() + "/DataTable";
+    CAppDataTableSkeleton::Options kOptions;
+    kOptions.m_bDescriptions = false;
+    ASSERT_TRUE(CAppDataTableSkeleton::Write(kTablesPath.c_str(), kOptions));
+    ASSERT_TRUE(DemoSkillTables::Write(kTablesPath));
+    const std::string kSavedPath = g_pkAppPathManager->m_szDataTablePath;
+    std::snprintf(g_pkAppPathManager->m_szDataTablePath, sizeof g_pkAppPathManager->m_szDataTablePath, "%s/",
+                  kTablesPath.c_str());
+    CAppDataTableManager::DestroyInstance();
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
+    const bool bLoaded = pkTables->LoadItemTables() && pkTables->LoadItemResTables() &&
+                         pkTables->LoadSkillActionTables() && pkTables->LoadSkillActionResTables();
+    std::snprintf(g_pkAppPathManager->m_szDataTablePath, sizeof g_pkAppPathManager->m_szDataTablePath, "%s",
+                  kSavedPath.c_str());
+    ASSERT_TRUE(bLoaded);
+    CAppClientOptionsServices kServices;
+    CAppNetGameServices::Set(&kServices);
+    CAppClientSkillLinks::Install();
+    CAppClientPetLinks::Install();
+    CAppClientEffectLinks::Install();
+    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    CAppPetSystem::GetInstance();
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstance();
+    pkWindow->InitLists(DemoSkillTables::DEMO_CLASS);
+    ASSERT_EQ(pkWindow->GetPetList()->GetLoadedCount(), DemoSkillTables::PET_SKILL_COUNT);
+    CAppPetCommandBar* pkBar = CAppPetCommandBar::GetInstance();
+    pkBar->BindUI();
+    const auto* pkBarIcons =
+        static_cast<const CAppIconListData*>(CAppDataRegistry::GetInstance()->Find(CAppPetCommandBar::PET_ACT_LIST));
+    ASSERT_NE(pkBarIcons, nullptr);
+
+    // An equipped combat pet (form 2) of level 20, not out, with no skill in its slots.
+    std::uint8_t aucPet[208] = {};
+    aucPet[CAppPetSystem::RECORD_LEVEL] = 20;
+    const std::int32_t iCombat = 2;
+    std::memcpy(aucPet + CAppPetSystem::RECORD_FORM, &iCombat, sizeof iCombat);
+    std::memset(aucPet + CAppPetSystem::RECORD_SKILL_SLOTS, 0xFF, 10);
+    CAppServerItemRecord kRecord;
+    kRecord.m_usSerial = 71;
+    kRecord.m_iKind = item_tbl_pet;
+    kRecord.m_usIndex = 1;
+    kRecord.m_iStorage = 1;
+    kRecord.m_iSlot = CAppInventorySystem::PET_SLOT;
+    kRecord.m_pucPetRecord = aucPet;
+    ASSERT_NE(m_pkInven->CreateItemFromServer(kRecord), nullptr);
+
+    // Which of the five slots show a pet skill: in the window, and on the bar (icons 11-15 of item kind 8).
+    const auto WindowSlots = [&]
+    {
+        std::vector<int> kSlots;
+        for (int i = 0; i < 5; ++i)
+            if (pkWindow->GetPetIcon(i))
+                kSlots.push_back(i);
+        return kSlots;
+    };
+    const auto BarSlots = [&]
+    {
+        std::vector<int> kSlots;
+        for (std::uint32_t i = 0; i < 5; ++i)
+            if (const CAppIconData* pkIcon = pkBarIcons->GetAt(11 + i); pkIcon && pkIcon->GetItemInfo().m_iKind == 8)
+                kSlots.push_back(int(i));
+        return kSlots;
+    };
+    const auto BarMarks = [&](bool bToggled)
+    {
+        std::vector<int> kSlots;
+        for (std::uint32_t i = 0; i < 5; ++i)
+            if (const CAppIconData* pkIcon = pkBarIcons->GetAt(11 + i);
+                pkIcon && (bToggled ? pkIcon->IsToggled() : pkIcon->IsSelected()))
+                kSlots.push_back(int(i));
+        return kSlots;
+    };
+    EXPECT_TRUE(WindowSlots().empty());
+    EXPECT_TRUE(BarSlots().empty());
+
+    // Summoned: slot 0 holds pet-list position 2, slot 2 position 0.
+    nettest::Bytes kSummon(CAppPetSystem::SUMMON_RESULT_SIZE, 0);
+    const std::uint32_t uiPetID = 900;
+    std::memcpy(kSummon.data() + 4, &uiPetID, sizeof uiPetID);
+    const std::int16_t asSlots[5] = {2, -1, 0, -1, -1};
+    std::memcpy(kSummon.data() + 26, asSlots, sizeof asSlots);
+    ASSERT_TRUE(Dispatch(6, 101, kSummon));
+    EXPECT_EQ(WindowSlots(), (std::vector<int>{0, 2}));
+    EXPECT_EQ(BarSlots(), (std::vector<int>{0, 2}));
+    CAppPetSkillList* pkPets = pkWindow->GetPetList();
+    EXPECT_TRUE(pkPets->GetAt(2)->IsLearnt());
+    EXPECT_FALSE(pkPets->GetAt(1)->IsLearnt());
+
+    // The server puts position 1 into the empty slot 1: the record keeps it and both show it.
+    ASSERT_TRUE(Dispatch(6, 122, nettest::PayloadBuilder().U8(10).U8(1).U16(1).Get()));
+    std::int16_t sSlot1 = -1;
+    std::memcpy(&sSlot1, m_pkInven->GetEquippedPetItem()->GetPetRecord() + CAppPetSystem::RECORD_SKILL_SLOTS + 2,
+                sizeof sSlot1);
+    EXPECT_EQ(sSlot1, 1);
+    EXPECT_EQ(WindowSlots(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(BarSlots(), (std::vector<int>{0, 1, 2}));
+
+    // Arming the skill of slot 0 and selecting the one of slot 2 mark the bar's icons of those slots.
+    pkWindow->ArmPetSkill(pkPets->GetAt(2));
+    pkWindow->SelectPetSkill(pkPets->GetAt(0));
+    EXPECT_EQ(BarMarks(true), std::vector<int>{0});
+    EXPECT_EQ(BarMarks(false), std::vector<int>{2});
+    pkWindow->DisarmPetSkill();
+    pkWindow->ClearPetSkillSelection();
+    EXPECT_TRUE(BarMarks(true).empty());
+    EXPECT_TRUE(BarMarks(false).empty());
+
+    // Five seconds of cooldown for position 2 show on slot 0's icons.
+    ASSERT_TRUE(Dispatch(6, 123, nettest::PayloadBuilder().U32(5000).U32(2).Get()));
+    float fTotal = 0.0f, fElapsed = 0.0f;
+    pkWindow->GetPetIcon(0)->GetCoolTime(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 5.0f);
+    fTotal = 0.0f;
+    pkBarIcons->GetAt(11)->GetCoolTime(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 5.0f);
+
+    ASSERT_TRUE(Dispatch(6, 103, nettest::PayloadBuilder().U32(0).Get()));
+    EXPECT_TRUE(BarSlots().empty());
+
+    CAppPetCommandBar::DestroyInstance();
+    CAppQuickSlotSystem::DestroyInstance();
+    CAppPetSystem::DestroyInstance();
+    CAppClientEffectLinks::Uninstall();
+    CAppClientPetLinks::Uninstall();
+    CAppClientSkillLinks::Uninstall();
     CAppStageManager::DestroyInstance();
     CAppNetGameServices::Set(nullptr);
 }

@@ -236,7 +236,7 @@ TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
           "tooltip-weapon.png", "quickslot-land.png", "quickslot-sea.png", "inventory-equipment.png",
           "inventory-commerce.png", "loot.png", "tooltip-ring.png", "tooltip-shell.png", "tooltip-pet.png",
           "tooltip-skill.png", "leveltrial-result.png", "randombox.png",
-          "banner-win.png", "buffs.png", "quiz.png"})
+          "banner-win.png", "buffs.png", "quiz.png", "skills-pet.png"})
     {
         const std::filesystem::path kPicture = std::filesystem::path(acFolder) / pcPicture;
         ASSERT_TRUE(std::filesystem::exists(kPicture)) << pcPicture;
@@ -971,5 +971,41 @@ TEST_F(HudShotTest, TheQuizShowsItsCardsAndKeysFaces)
     // The four-card row stays hidden: the backdrop shows where its fourth card would be.
     EXPECT_TRUE(
         PixelNear(PixelIn(m_kViewer, "UID_BONUSQUIZ_FORM", 20 + 270 + 32, 20 + 20), PackPixel(HudShot::PANEL_COLOR)));
+}
+
+// The skill window's pet part: the face picture, the item's name, the icons of the demo pet skills in the slots the
+// record fills (slots 0 and 2) and nothing in the empty ones, and the slot buttons the record opens at the pet's
+// level (1 and 2; 3 needs a higher level, 4 and 5 are closed).
+TEST_F(HudShotTest, TheSkillWindowsPetPartShowsTheFaceNameSkillsAndOpenedSlots)
+{
+    ASSERT_TRUE(m_kViewer.BeginFrame(NiColor(0.0f, 0.0f, 0.0f)));
+    m_kShot.DrawWindows(m_kViewer.GetRenderer(), HudShot::eSkillPet);
+    ASSERT_TRUE(m_kViewer.EndFrame()) << m_kViewer.GetError();
+    if (const char* pcShot = std::getenv("HUDSHOT_TEST_PET"))
+        m_kViewer.SaveCapture(pcShot);
+    EXPECT_TRUE(PixelNear(PixelIn(m_kViewer, "UID_SKILLVIEW_PETFACE", 24, 24), PackPixel(HudShot::PET_FACE_COLOR)));
+    const std::uint8_t* pucPet = DemoSkillTables::PET_ICON_COLOUR;
+    const std::uint32_t uiPetIcon = (std::uint32_t(pucPet[0]) << 16) | (std::uint32_t(pucPet[1]) << 8) | pucPet[2];
+    for (std::int32_t iSlot = 0; iSlot < 5; ++iSlot)
+    {
+        const std::uint32_t uiPixel = PixelIn(m_kViewer, "UID_PETSKILL_SLOT_ICONSET", 36 * iSlot + 16, 16);
+        EXPECT_EQ(PixelNear(uiPixel, uiPetIcon), HudShot::PET_SKILL_SLOTS[iSlot] != 0xFFFF)
+            << iSlot << std::hex << " " << uiPixel;
+    }
+    for (std::int32_t iButton = 1; iButton <= 5; ++iButton)
+    {
+        const std::string kButton = "UID_SKILLVIEW_PETSLOT" + std::to_string(iButton);
+        const UIObjectBase* pkButton = CAppUIManager::GetInstance()->FindObject(kButton.c_str());
+        ASSERT_NE(pkButton, nullptr) << kButton;
+        EXPECT_EQ(pkButton->IsShow(), iButton <= 2) << kButton;
+    }
+    // The item's name in the text above the icons: its light yellow pixels.
+    const UIRect* pkIcons = ScreenRectOf("UID_PETSKILL_SLOT_ICONSET");
+    ASSERT_NE(pkIcons, nullptr);
+    EXPECT_GT(CountPixels(m_kViewer, pkIcons->m_sLeft, pkIcons->m_sTop - 22, pkIcons->m_sLeft + 120,
+                          pkIcons->m_sTop - 2,
+                          [](std::uint32_t uiPixel)
+                          { return ((uiPixel >> 16) & 0xFF) > 180 && ((uiPixel >> 8) & 0xFF) > 150; }),
+              10);
 }
 } // namespace

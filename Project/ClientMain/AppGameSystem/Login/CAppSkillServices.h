@@ -175,6 +175,8 @@ public:
     virtual void RefreshInventoryAndQuickSlots() {}
     // The quick-slot bar takes the skills' tints again.
     virtual void RefreshQuickSlotTints() {}
+    // Parameter family 46 {u8 pet slot, u16 the skill position that slot holds}: the pet forgets that skill.
+    virtual bool SendDropPetSkill(uint8_t /*ucSlot*/, uint16_t /*usPosition*/) { return false; }
     // A confirmation box with the key's text whose OK button runs the command with the argument.
     virtual void ShowConfirmation(const char* /*pcKey*/, const char* /*pcCommand*/, const char* /*pcArgument*/) {}
 

@@ -67,6 +67,8 @@ bool CAppSkillWindow::Create()
     m_spLandReset = pkView->FindChildByUID("UID_COMBATRESET_BT");
     m_spNavalReset = pkView->FindChildByUID("UID_NAVALCOMBATRESET_BT");
     BindTrees(pkView);
+    // The pet part starts empty; the pet's slots fill it when they change.
+    ClearPetView();
 
     m_spCastingBar = pkUI->FindObject("UID_CASTINGBAR_VIEW");
     if (m_spCastingBar)

@@ -94,3 +94,18 @@ std::int32_t CmdUsePetSkillSlot::Execute()
     CAppSkillWindow::GetInstance()->UsePetSkillSlot(m_iSlot, CAppSkillServices::Get().GetCurrentTarget());
     return 0;
 }
+
+bool CmdSendDropPetSkill::SetArgument(const char* pcArgument)
+{
+    return pcArgument && std::sscanf(pcArgument, "%d", &m_iSlot) == 1;
+}
+
+std::int32_t CmdSendDropPetSkill::Execute()
+{
+    // Without a pet record (or for a slot outside 0-4) there is nothing to forget.
+    CAppSkillServices& kServices = CAppSkillServices::Get();
+    std::uint16_t usPosition = 0xFFFF;
+    if (kServices.GetPetSkillSlot(m_iSlot, usPosition))
+        kServices.SendDropPetSkill(static_cast<std::uint8_t>(m_iSlot), usPosition);
+    return 0;
+}

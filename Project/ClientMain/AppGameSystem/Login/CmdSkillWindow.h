@@ -1,7 +1,8 @@
 // The skill window's commands: "CID_USESKILLSLOT" (a position of the current list, used on the current target),
 // "CID_SKILLLEVELUP" ("land" or "sea", a comma and a list position), "CID_SKILLINITPOINT" (the reset confirmation
 // box of a side), "CID_SKILLINITSENDPOINT" ("side,button": button 0 sends the skill reset of that side) and
-// "CID_USEPETSKILLSLOT" (a pet slot 0-4, used on the current target). Each runs CAppSkillWindow's operation. Main
+// "CID_USEPETSKILLSLOT" (a pet slot 0-4, used on the current target) and "CID_SENDDROPPETSKILL" (a pet slot whose
+// skill the pet forgets, sent only with a pet record). Each runs CAppSkillWindow's operation or request. Main
 // thread only.
 #pragma once
 
@@ -61,6 +62,17 @@ private:
 class CmdUsePetSkillSlot : public CAppCommandBase
 {
     AppDeclareCommand(CmdUsePetSkillSlot, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    std::int32_t m_iSlot = -1;
+};
+
+class CmdSendDropPetSkill : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSendDropPetSkill, CAppCommandBase)
 
         public : bool SetArgument(const char* pcArgument) override;
     std::int32_t Execute() override;

@@ -16,6 +16,7 @@
 #include "CAppScalarData.h"
 #include "CAppSkillUseChecker.h"
 #include "CAppSkillWindow.h"
+#include "CmdSkillWindow.h"
 #include "SkillTableFixture.h"
 
 // The skill services with a summoned pet of type 1 and kind 2 whose five slots the test sets.
@@ -62,6 +63,15 @@ struct PetSkillServices : public RecordingSkillServices
         m_kCalls.push_back("bar cooldown " + std::to_string(ucSlot) + " " + std::to_string(int(fTotal)));
     }
     void RefreshInventoryAndQuickSlots() override { m_kCalls.push_back("refresh"); }
+    bool SendDropPetSkill(uint8_t ucSlot, uint16_t usPosition) override
+    {
+        m_kCalls.push_back("8/46 " + std::to_string(ucSlot) + " " + std::to_string(usPosition));
+        return true;
+    }
+    void ShowConfirmation(const char* pcKey, const char* pcCommand, const char* pcArgument) override
+    {
+        m_kCalls.push_back(std::string("box ") + pcKey + " " + pcCommand + " " + pcArgument);
+    }
 
     uint16_t m_ausSlots[5] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     CAppObjectBase* m_pkPet = nullptr;
@@ -287,4 +297,38 @@ TEST_F(CAppSkillWindowPetTest, ThePetPartShowsTheItemsFaceAndTheOpenedSlotButton
     EXPECT_EQ(std::count(kView.m_kCalls.begin(), kView.m_kCalls.end(), "button 3 hidden"), 1);
     EXPECT_EQ(Name(), "");
     CAppSkillServices::Set(&m_kPet);
+}
+
+// Dropping a pet skill asks first: the box carries "CID_SENDDROPPETSKILL" with the pet slot, and that command
+// tells the server the slot and the skill position it holds, only while the pet has a record and for slots 0-4.
+TEST_F(CAppSkillWindowPetTest, DroppingAPetSkillAsksAndTheCommandSendsTheSlotsSkill)
+{
+    FillSlots({{1, 2}});
+    m_pkWindow->ConfirmDropPetSkill(1);
+    EXPECT_EQ(m_kPet.m_kCalls, std::vector<std::string>{"box ITEMDESTROY CID_SENDDROPPETSKILL 1"});
+    struct Case
+    {
+        const char* m_pcArgument;
+        bool m_bPet;
+        std::vector<std::string> m_kCalls;
+    } const akCases[] = {
+        {"1", true, {"8/46 1 2"}},
+        {"1", false, {}},
+        {"5", true, {}},
+        {"-1", true, {}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_kPet.m_kCalls.clear();
+        m_kPet.m_bPet = kCase.m_bPet;
+        CmdSendDropPetSkill kDrop;
+        ASSERT_TRUE(kDrop.SetArgument(kCase.m_pcArgument));
+        kDrop.Execute();
+        EXPECT_EQ(m_kPet.m_kCalls, kCase.m_kCalls) << kCase.m_pcArgument << " " << kCase.m_bPet;
+    }
+    CmdSendDropPetSkill kUnset;
+    EXPECT_FALSE(kUnset.SetArgument("x"));
+    m_kPet.m_kCalls.clear();
+    kUnset.Execute();
+    EXPECT_TRUE(m_kPet.m_kCalls.empty());
 }
