@@ -137,7 +137,7 @@ TEST_F(CAppMainActorHudTest, BuffRowsFollowTheAvatarsList)
 {
     // A buff that comes before the avatar (the character download) is kept and shown once the avatar exists.
     CAppMainActorHud::AddBuff(1, 3, 2, -1.0f, 0, -1);
-    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), std::vector<int>());
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({}));
     ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
     EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({3}));
 
