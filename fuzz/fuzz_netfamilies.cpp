@@ -115,7 +115,10 @@ public:
     {
         m_stSum += uiObjectID + uiValue + ucSecond + ucActType + usActIndex;
     }
-    void SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool) override { m_stSum += uiObjectID ^ uiValue; }
+    void SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool) override
+    {
+        m_stSum += uiObjectID ^ uiValue;
+    }
     void SetStat(std::uint32_t uiIndex, std::uint32_t uiValue) override { m_stSum += uiIndex ^ uiValue; }
     void SetCharStats(const char* pcRecord, std::uint32_t uiSize) override { Use(pcRecord, uiSize); }
     void SkillWindowEvent(std::int32_t, std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC, const char* pcBlock,
