@@ -21,6 +21,7 @@
 #include "CAppIconData.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPathManager.h"
 #include "CAppUserActor.h"
 #include "EffectFixtures.h"
 #include "ItemTableTree.h"
@@ -212,8 +213,11 @@ TEST_F(ClientMainActorHudLinksTest, KeptValuesCampAndPvpFlagFollowTheMessagesAnd
 TEST_F(ClientMainActorHudLinksTest, AttackAllMessageShowsItsEffectInFrontOfTheCamera)
 {
     ASSERT_TRUE(EffectFixtures::WriteEffectFolder(m_kFolder.Path("Data")));
+    // A still model: this program's tests start no animation library.
     ASSERT_TRUE(EffectFixtures::WriteModel(m_kFolder.Path("Data/Effect/buff_allatk.nif"),
-                                           EffectFixtures::MakeEffectModel(1.0f, NiColor(1, 1, 1))));
+                                           EffectFixtures::MakeFishingModel(NiColor(1, 1, 1), 2.0f)));
+    // The effect folder as the program finds it beside its binary (the tables are loaded already).
+    g_pkAppPathManager->BuildFromModuleFileName(m_kFolder.ProgramPath("Bin\\gameclient.bin").c_str());
     CAppEffectDataTable::GetInstance();
     // Without a camera there is no place for it.
     ASSERT_TRUE(Dispatch(14, 207, {}));
