@@ -3,11 +3,11 @@
 // objects the position family's commands built, the drops and area names it handed on, the records the act
 // family's commands were given, the wind the notice family set, the items, ships, skills, skill points and
 // cooldowns the download's blocks handed on, the fleet, dock and removed parts of the ship family, the fishing
-// flag and kept catch, the map's marker lists and the party's members.
+// flag and kept catch, the map's marker lists, the party's members and the main-actor HUD's kept values.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
-// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, any other value: a family
-// without handlers;
+// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, 25 war, any other value:
+// a family without handlers;
 // bit 7 sets the download's, the chat's, the ship's and the level trial's suspension flags), byte 1 the subtype;
 // the rest is the payload. Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock),
 // with the dock's slot 0 current, so the dock and port branches run too. The item families' game systems are a sink
@@ -109,6 +109,15 @@ public:
     void AddBuff(const CAppBuffArgs& kBuff, bool) override
     {
         m_stSum += kBuff.m_uiObjectID + kBuff.m_usValue + static_cast<std::size_t>(kBuff.m_iCaster);
+    }
+    void RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucSecond, std::uint8_t ucActType,
+                    std::uint16_t usActIndex, bool) override
+    {
+        m_stSum += uiObjectID + uiValue + ucSecond + ucActType + usActIndex;
+    }
+    void SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool) override
+    {
+        m_stSum += uiObjectID ^ uiValue;
     }
     void SetStat(std::uint32_t uiIndex, std::uint32_t uiValue) override { m_stSum += uiIndex ^ uiValue; }
     void SetCharStats(const char* pcRecord, std::uint32_t uiSize) override { Use(pcRecord, uiSize); }
@@ -336,7 +345,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
     const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
                           ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14 ||
-                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29 || ucFamily == 11;
+                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29 || ucFamily == 11 || ucFamily == 25;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
@@ -368,6 +377,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // Use everything the handler may have stored.
     std::size_t stSum = bTaken ? 1 : 0;
     stSum += std::strlen(CAppMainActorHud::GetMapName()) + CAppMainActorHud::GetAvatarID();
+    stSum += static_cast<std::size_t>(CAppMainActorHud::GetPendingValue()) +
+             static_cast<std::size_t>(CAppMainActorHud::GetPendingCampCode()) +
+             static_cast<std::size_t>(CAppMainActorHud::GetPendingCampID());
     const NiVector3& kSaved = CAppMainActorHud::GetSavedPosition();
     stSum +=
         static_cast<std::size_t>(kSaved.x != kSaved.x) + static_cast<std::size_t>(CAppMainActorHud::GetSavedHeading());

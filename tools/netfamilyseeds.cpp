@@ -452,6 +452,14 @@ int main(int iArgc, char** ppcArgv)
         {"tower_result_short", 33, 9, PayloadBuilder().Fill(355).Get()},
         {"tower_noop", 33, 11, PayloadBuilder().U8(0).Get()},
         {"tower_suspended", 33 | 0x80, 5, TowerState(0, 30000, 0, 5)},
+        // The local player's buff removal with its skill's act type and index, its kept value, the camp values of
+        // the war family (own, another's, short), and the attack-all effect.
+        {"del_buff_own", 8, 150, PayloadBuilder().U32(1001).U32(77).U8(3).U8(2).U16(300).Get()},
+        {"object_value_own", 8, 180, PayloadBuilder().U32(1001).U32(42).Get()},
+        {"camp_own", 25, 1, PayloadBuilder().U32(1001).U32(3).U32(77).Get()},
+        {"camp_other", 25, 1, PayloadBuilder().U32(6001).U32(2).U32(5).Get()},
+        {"camp_short", 25, 1, PayloadBuilder().U32(1001).U32(3).Get()},
+        {"attack_all_effect", 14, 207, PayloadBuilder().Get()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

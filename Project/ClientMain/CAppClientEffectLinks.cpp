@@ -256,6 +256,32 @@ bool CAppClientEffectLinks::HudIsStunned(bool /*bOwn*/)
     return CAppMainActorHud::IsFigure();
 }
 
+void CAppClientEffectLinks::HudSetReflectPose(bool bOn)
+{
+    CAppMainActorHud::SetPvp(bOn);
+}
+
+void CAppClientEffectLinks::HudSetCamp(int32_t iCode, int32_t iID)
+{
+    CAppMainActorHud::SetPendingWarState(iCode, iID);
+}
+
+bool CAppClientEffectLinks::HudGetReflectPose(bool /*bOwn*/)
+{
+    return CAppMainActorHud::IsPvp();
+}
+
+bool CAppClientEffectLinks::HudSetPvpMark(bool bOn)
+{
+    CAppMainActorHud::SetPvp(bOn);
+    return true;
+}
+
+CAppActorBuffList* CAppClientEffectLinks::GetAvatarBuffList()
+{
+    return &CAppMainActorHud::GetEffectSet();
+}
+
 bool CAppClientEffectLinks::FindOrLoadActorResource(int32_t iType, uint16_t usRecord)
 {
     CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstance();

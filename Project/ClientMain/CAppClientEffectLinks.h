@@ -86,6 +86,14 @@ public:
     void HudSetMaxMP(int32_t iMaxMP) override;
     void HudSetStunned(bool bStunned) override;
     bool HudIsStunned(bool bOwn) override;
+    // The avatar's reflect pose and the avatar ship's PvP mark are the HUD's PvP flag; the avatar's buffs live in
+    // the HUD's list.
+    void HudSetReflectPose(bool bOn) override;
+    // The avatar's camp values are kept by the HUD for the next avatar.
+    void HudSetCamp(int32_t iCode, int32_t iID) override;
+    bool HudGetReflectPose(bool bOwn) override;
+    bool HudSetPvpMark(bool bOn) override;
+    CAppActorBuffList* GetAvatarBuffList() override;
     // The actor resource data manager's entry, loaded when not held.
     bool FindOrLoadActorResource(int32_t iType, uint16_t usRecord) override;
     // The effect manager's node effect.

@@ -557,14 +557,49 @@ void CAppClientItemNetLinks::AddBuff(const CAppBuffArgs& kBuff, bool bOwn)
     RefreshTargetBuffs(kBuff.m_uiObjectID);
 }
 
-void CAppClientItemNetLinks::RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t /*ucA*/,
-                                        std::uint8_t /*ucB*/, std::uint8_t /*ucC*/, bool bOwn)
+void CAppClientItemNetLinks::RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t /*ucSecond*/,
+                                        std::uint8_t ucActType, std::uint16_t usActIndex, bool bOwn)
 {
     if (bOwn)
+    {
         CAppMainActorHud::RemoveBuff(static_cast<std::int32_t>(uiValue));
+        if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
+            pkSkills->SetToggleFromServer(ucActType, usActIndex, false);
+    }
     else if (CAppActorBase* pkActor = FindBuffActor(uiObjectID))
         pkActor->RemoveBuff(static_cast<std::int32_t>(uiValue));
     RefreshTargetBuffs(uiObjectID);
+}
+
+void CAppClientItemNetLinks::AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID,
+                                     std::int32_t /*iLast*/, bool bOwn)
+{
+    const auto usIndex = static_cast<std::uint16_t>(sID);
+    if (bOwn)
+        CAppMainActorHud::AddSkillStateEntry(ucKind, usIndex);
+    else if (CAppActorBase* pkActor = FindBuffActor(uiObjectID))
+        pkActor->AddCondition(ucKind, usIndex);
+}
+
+void CAppClientItemNetLinks::RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID, bool bOwn)
+{
+    if (bOwn)
+        CAppMainActorHud::RemoveSkillStateEntry(ucKind, usID);
+    else if (CAppActorBase* pkActor = FindBuffActor(uiObjectID))
+        pkActor->RemoveCondition(ucKind, usID);
+}
+
+void CAppClientItemNetLinks::SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn)
+{
+    const auto iValue = static_cast<std::int32_t>(uiValue);
+    if (bOwn)
+    {
+        CAppMainActorHud::SetPendingValue(iValue);
+        if (CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(GetAvatar()))
+            pkAvatar->SetVisualValue(iValue);
+    }
+    else if (CAppActorBase* pkActor = FindBuffActor(uiObjectID))
+        pkActor->SetVisualValue(iValue);
 }
 
 void CAppClientItemNetLinks::SetCurrentHP(std::int32_t iHP)

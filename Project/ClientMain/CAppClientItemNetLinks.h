@@ -22,8 +22,16 @@ public:
     // Buffs: the local player's go through the main actor HUD (its icon rows follow), another actor's to its own
     // list; the target panel's rows follow when the actor is the current target. A missing actor does nothing.
     void AddBuff(const CAppBuffArgs& kBuff, bool bOwn) override;
-    void RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucA, std::uint8_t ucB,
-                    std::uint8_t ucC, bool bOwn) override;
+    // The local player's removal also switches the skill of (act type, act index) off in the skill window.
+    void RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucSecond, std::uint8_t ucActType,
+                    std::uint16_t usActIndex, bool bOwn) override;
+    // Skill states: the local player's are entries of the HUD's skill-state groups, another actor's conditions
+    // of its own list.
+    void AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID, std::int32_t iLast,
+                 bool bOwn) override;
+    void RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID, bool bOwn) override;
+    // The local player's value goes to the HUD (for the next avatar) and to the avatar; another actor takes it.
+    void SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn) override;
 
     // The character status window.
     void SetExperience(std::uint32_t uiKind, double dExperience) override;

@@ -66,16 +66,19 @@ public:
 
     // Objects: own-or-other commands. bOwn: the player's own character (run at once), else posted.
     virtual void AddBuff(const CAppBuffArgs& kBuff, bool bOwn) {}
-    virtual void RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucA, std::uint8_t ucB,
-                            std::uint8_t ucC, bool bOwn)
+    // A buff removed: its value, the second value, and the act type and act index of the skill it came from.
+    virtual void RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucSecond,
+                            std::uint8_t ucActType, std::uint16_t usActIndex, bool bOwn)
     {
     }
+    // A skill state (act type, index) of an object added or removed; iLast: 1 when it came with a list.
     virtual void AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID, std::int32_t iLast, bool bOwn)
     {
     }
     virtual void RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID, bool bOwn) {}
     // An object's land (kind 0) or sea (kind 1) level.
     virtual void SetObjectLevel(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint8_t ucLevel) {}
+    // The parameter family's value of an object (subtype 180): the local player's is kept for its next avatar.
     virtual void SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn) {}
     virtual void SetPetActorValue(std::uint32_t uiObjectID, std::uint32_t uiValue) {}
     // The HP-change potion effect of cause 2 on a callback actor.

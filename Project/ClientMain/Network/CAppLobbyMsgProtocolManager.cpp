@@ -8,6 +8,7 @@
 #include "CAppExitState.h"
 #include "CAppLobbyCharacter.h"
 #include "CAppLoginSystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetGameServices.h"
@@ -332,6 +333,9 @@ bool CAppLobbyMsgProtocolManager::RecvLobbyStart(const char* pMsg, std::uint32_t
     CmdChangeStage* pkCommand = new CmdChangeStage;
     pkCommand->SetTarget(eStageLogin, LOBBY_STAGE_STATE, NiRefString("map_barrack"));
     pkExit->SetPendingCommand(pkCommand);
+    // The character leaves the world: the main actor is released (its buffs stay until the login stage clears
+    // them), and the HUD's target display is cleared.
+    CAppMainActorHud::ReleaseMainActor();
     CAppNetGameServices::Get()->ClearHudTarget();
     return true;
 }

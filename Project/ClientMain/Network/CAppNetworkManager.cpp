@@ -25,6 +25,7 @@
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppUseMsgProtocolManager.h"
+#include "CAppWarMsgProtocolManager.h"
 #include "NetUtil.h"
 
 namespace
@@ -118,6 +119,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 16:
             pkManager = new CAppLinkMsgProtocolManager;
+            break;
+        case 25:
+            pkManager = new CAppWarMsgProtocolManager;
             break;
         case 29:
             pkManager = new CAppFishingMsgProtocolManager;

@@ -697,12 +697,16 @@ bool CAppParamMsgProtocolManager::RecvAddBuf(const char* pMsg, std::uint32_t uiL
 bool CAppParamMsgProtocolManager::RecvDelBuf(const char* pMsg, std::uint32_t uiLength)
 {
     CAppMsgReader kReader(pMsg, uiLength);
+    // u32 object id, u32 buff value, u8 second value, u8 act type, u16 act index.
     std::uint32_t uiObjectID = 0;
     std::uint32_t uiValue = 0;
-    std::uint8_t aucBytes[3] = {};
-    if (!kReader.U32(uiObjectID) || !kReader.U32(uiValue) || !kReader.Bytes(aucBytes, 3))
+    std::uint8_t ucSecond = 0;
+    std::uint8_t ucActType = 0;
+    std::uint16_t usActIndex = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(uiValue) || !kReader.U8(ucSecond) || !kReader.U8(ucActType) ||
+        !kReader.U16(usActIndex))
         return false;
-    ParamServices()->RemoveBuff(uiObjectID, uiValue, aucBytes[0], aucBytes[2], aucBytes[1], IsOwnParamID(uiObjectID));
+    ParamServices()->RemoveBuff(uiObjectID, uiValue, ucSecond, ucActType, usActIndex, IsOwnParamID(uiObjectID));
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "AppActorCombatText.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppChatGameServices.h"
+#include "CAppMainActorHud.h"
 #include "CAppNetMessageBox.h"
 
 namespace
@@ -31,6 +32,11 @@ void CAppShipGameServices::ResetAreaName()
 {
     if (CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer())
         pkAreaName->SetNotReady();
+}
+
+void CAppShipGameServices::ShowAttackBuffEffect()
+{
+    CAppMainActorHud::ShowAllAttackEffect();
 }
 
 void CAppShipGameServices::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)

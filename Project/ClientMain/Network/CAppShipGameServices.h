@@ -48,7 +48,8 @@ public:
     virtual void StartSeaShake(std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC) {}
     // A fog of the value, then the target cleared.
     virtual void StartSeaFog(float fValue) {}
-    virtual void ShowAttackBuffEffect() {}
+    // The main actor HUD's attack-all effect in front of the camera.
+    virtual void ShowAttackBuffEffect();
     virtual void SetShipBattleMode(CAppObjectBase* pkShip, std::uint8_t ucMode) {}
     // A damage number over the object.
     virtual void ShowDamageNumber(CAppObjectBase* pkObject, std::int32_t iAmount, std::int32_t iKind);

@@ -8,6 +8,7 @@
 #include "CAppFishingSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppPCTradeSystem.h"
@@ -30,9 +31,16 @@ template <class T, void (T::*Reset)()> void ResetIfCreated()
         (pkSystem->*Reset)();
 }
 
+// The character left the world: no main actor, no kept flags or values, no buffs.
+void ResetMainActorHud()
+{
+    CAppMainActorHud::ReleaseMainActor();
+    CAppMainActorHud::ClearBuffList();
+}
+
 CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"UICenterSysMsgManager", ResetIfCreated<UICenterSysMsgManager, &UICenterSysMsgManager::Reset>},
-    {"CAppMainActorHud", nullptr},
+    {"CAppMainActorHud", ResetMainActorHud},
     {"CAppCharacterStatusWindow", nullptr},
     {"CAppShipStatusWindow", nullptr},
     {"CAppShipStatusWindow", nullptr},

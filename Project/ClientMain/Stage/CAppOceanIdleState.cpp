@@ -139,9 +139,9 @@ void OceanUpdateFog(float fA, float fD)
 }
 
 // The buff rows' remaining times of the avatar ship.
-void OceanUpdateBuffTimes(float, float)
+void OceanUpdateBuffTimes(float fA, float)
 {
-    CAppMainActorHud::UpdateAvatarBuffTimes(true);
+    CAppMainActorHud::UpdateAvatarBuffTimes(true, fA);
 }
 } // namespace
 

@@ -138,9 +138,9 @@ void UpdateCameras(float fA, float fD)
 }
 
 // The buff rows' remaining times of the land avatar.
-void UpdateLandBuffTimes(float, float)
+void UpdateLandBuffTimes(float fA, float)
 {
-    CAppMainActorHud::UpdateAvatarBuffTimes(false);
+    CAppMainActorHud::UpdateAvatarBuffTimes(false, fA);
 }
 
 void ToggleUIByName(const char* pcForm)

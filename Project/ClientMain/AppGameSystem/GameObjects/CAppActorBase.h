@@ -236,7 +236,14 @@ public:
     virtual void AddBuff(int32_t iBuffID, uint16_t usIndex, int32_t iActType, float fDuration, uint8_t ucSingleSlot,
                          int32_t iCasterID);
     virtual void RemoveBuff(int32_t iBuffID);
-    CAppActorBuffList& GetBuffList() { return m_kBuffList; }
+    // The same work on a given list: the record is made for the owner (null: none yet) and the owner's cannot-act
+    // flags follow it when there is one. False when the tables have no data for (act type, index).
+    static bool AddBuffTo(CAppActorBuffList& kList, CAppActorBase* pkOwner, int32_t iBuffID, uint16_t usIndex,
+                          int32_t iActType, float fDuration, uint8_t ucSingleSlot, int32_t iCasterID);
+    static void RemoveBuffFrom(CAppActorBuffList& kList, CAppActorBase* pkOwner, int32_t iBuffID);
+    // The list the actor's buffs and conditions live in: its own; the local player's avatar keeps its buffs in
+    // the main-actor HUD's list, so that they outlive the swap between land avatar and ship.
+    virtual CAppActorBuffList& GetBuffList() { return m_kBuffList; }
     CAppActorSkillController& GetSkillController() { return m_kSkillController; }
 
     // A text key of the playing animation: a "foot" key plays a footstep at the actor, and the skill controller

@@ -256,35 +256,49 @@ void CollectLocks(const CAppBuffData& kData, bool abLocks[2])
 void CAppActorBase::AddBuff(int32_t iBuffID, uint16_t usIndex, int32_t iActType, float fDuration, uint8_t ucSingleSlot,
                             int32_t iCasterID)
 {
+    AddBuffTo(GetBuffList(), this, iBuffID, usIndex, iActType, fDuration, ucSingleSlot, iCasterID);
+}
+
+bool CAppActorBase::AddBuffTo(CAppActorBuffList& kList, CAppActorBase* pkOwner, int32_t iBuffID, uint16_t usIndex,
+                              int32_t iActType, float fDuration, uint8_t ucSingleSlot, int32_t iCasterID)
+{
     CAppBuffData kData;
     if (!GetObjectServices().FindBuffData(iActType, usIndex, false, kData))
-        return;
+        return false;
     bool abLocks[2] = {false, false};
     CollectLocks(kData, abLocks);
     for (int i = 0; i < 2; i++)
-        if (abLocks[i])
-            SetCannotAct(i, true);
+        if (abLocks[i] && pkOwner)
+            pkOwner->SetCannotAct(i, true);
     if (kData.m_iDurationKind == 2)
         fDuration = -1.0f;
     else if (fDuration == -1.0f)
         fDuration = float(kData.m_iDurationMs) / 1000.0f;
-    auto* pkBuff = new CAppActorBuff(this);
+    auto* pkBuff = new CAppActorBuff(pkOwner);
     const int32_t iPolarity = kData.m_iBenefit != 2 ? 1 : 0;
     if (!pkBuff->SetBuff(iCasterID, iBuffID, iPolarity, ucSingleSlot, fDuration, iActType, usIndex))
     {
         delete pkBuff;
-        return;
+        return false;
     }
-    m_kBuffList.AddBuff(pkBuff);
+    kList.AddBuff(pkBuff);
+    return true;
 }
 
 void CAppActorBase::RemoveBuff(int32_t iBuffID)
 {
-    m_kBuffList.RemoveBuff(iBuffID);
+    RemoveBuffFrom(GetBuffList(), this, iBuffID);
+}
+
+void CAppActorBase::RemoveBuffFrom(CAppActorBuffList& kList, CAppActorBase* pkOwner, int32_t iBuffID)
+{
+    kList.RemoveBuff(iBuffID);
+    if (!pkOwner)
+        return;
     bool abLocks[2] = {false, false};
-    m_kBuffList.ForEachRecord([&](CAppActorBuff* pkBuff) { CollectLocks(pkBuff->GetData(), abLocks); });
+    kList.ForEachRecord([&](CAppActorBuff* pkBuff) { CollectLocks(pkBuff->GetData(), abLocks); });
     for (int i = 0; i < 2; i++)
-        SetCannotAct(i, abLocks[i]);
+        pkOwner->SetCannotAct(i, abLocks[i]);
 }
 
 void CAppActorBase::AddCondition(int32_t iActType, uint16_t usIndex)
@@ -295,12 +309,12 @@ void CAppActorBase::AddCondition(int32_t iActType, uint16_t usIndex)
         delete pkCondition;
         return;
     }
-    m_kBuffList.AddCondition(pkCondition);
+    GetBuffList().AddCondition(pkCondition);
 }
 
 bool CAppActorBase::RemoveCondition(int32_t iActType, uint16_t usIndex)
 {
-    return m_kBuffList.RemoveCondition(iActType, usIndex);
+    return GetBuffList().RemoveCondition(iActType, usIndex);
 }
 
 void CAppActorBase::SetStunned(bool bStunned)

@@ -207,6 +207,18 @@ void CAppActorBuffList::SetOwner(CAppActorBase* pkOwner)
     ForEachRecord([&](CAppActorBuff* pkBuff) { pkBuff->SetOwner(pkOwner); });
 }
 
+void CAppActorBuffList::ForgetOwner(const CAppActorBase* pkOwner)
+{
+    ForEachRecord(
+        [&](CAppActorBuff* pkBuff)
+        {
+            if (pkBuff->GetOwner() != pkOwner)
+                return;
+            pkBuff->DetachEffects();
+            pkBuff->SetOwner(nullptr);
+        });
+}
+
 void CAppActorBuffList::Clear()
 {
     for (std::vector<CAppActorBuff*>& kList : m_akDisplay)

@@ -51,6 +51,8 @@ public:
     void DetachConditionEffects();
     void SetEffectsHidden(bool bHidden);
     void SetOwner(CAppActorBase* pkOwner);
+    // The records of that owner lose their effects and their owner (the actor goes while the list stays).
+    void ForgetOwner(const CAppActorBase* pkOwner);
     void Clear();
 
     std::size_t GetCount(Group eGroup) const { return m_akGroups[eGroup].size(); }

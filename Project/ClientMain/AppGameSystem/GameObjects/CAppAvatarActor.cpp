@@ -24,6 +24,18 @@ bool HasLetter(const CAppSkillRow* pkRow, const char* pcLetters)
 
 CAppAvatarActor::CAppAvatarActor(AppObjectID uiObjectID) : CAppUserActor(uiObjectID) {}
 
+CAppAvatarActor::~CAppAvatarActor()
+{
+    if (CAppActorBuffList* pkShared = GetObjectServices().GetAvatarBuffList())
+        pkShared->ForgetOwner(this);
+}
+
+CAppActorBuffList& CAppAvatarActor::GetBuffList()
+{
+    CAppActorBuffList* pkShared = GetObjectServices().GetAvatarBuffList();
+    return pkShared ? *pkShared : CAppUserActor::GetBuffList();
+}
+
 bool CAppAvatarActor::MoveToPosition(const NiVector3& kPosition)
 {
     CAppObjectServices& kServices = GetObjectServices();

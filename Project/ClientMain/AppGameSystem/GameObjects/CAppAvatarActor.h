@@ -24,6 +24,11 @@ public:
     static constexpr const char* DASH_SKILL = "cp006400";
 
     explicit CAppAvatarActor(AppObjectID uiObjectID);
+    // Its records in the HUD's list lose their effects and their owner.
+    ~CAppAvatarActor() override;
+
+    // The HUD's list when there is a HUD (see CAppObjectServices::GetAvatarBuffList).
+    CAppActorBuffList& GetBuffList() override;
 
     using CAppUserActor::MoveTo;
     // By action state: idle, hit and fishing move (a selected skill swallows the click), moving and seated move,

@@ -25,6 +25,7 @@ class CAppSkillVisualView;
 class CAppCommandBase;
 class CAppAttackEventQueue;
 struct CAppBuffData;
+class CAppActorBuffList;
 struct CAppHitShakeDefinition;
 class CAppFirePoints;
 class CAppAttackProjectile;
@@ -242,8 +243,14 @@ public:
     virtual void HudSetStunned(bool /*bStunned*/) {}
     virtual bool HudIsStunned(bool bOwn) { return bOwn; }
     virtual void HudSetCamp(int32_t /*iCode*/, int32_t /*iID*/) {}
+    // The reflect pose of the land avatar and the PvP mark of the avatar ship are the HUD's one sea PvP flag.
     virtual void HudSetReflectPose(bool /*bOn*/) {}
     virtual bool HudGetReflectPose(bool bOwn) { return bOwn; }
+    // The avatar ship's PvP mark set or cleared: true when the HUD took it (and shows the mark itself).
+    virtual bool HudSetPvpMark(bool /*bOn*/) { return false; }
+    // The HUD's buff list, which the local player's avatar (land or ship) keeps its buffs and conditions in;
+    // null: the avatar keeps its own.
+    virtual CAppActorBuffList* GetAvatarBuffList() { return nullptr; }
     // The skill window's casting bar and skill selection after a cancel; a changed casting time.
     virtual void SkillWindowOnCastCancelled() {}
     virtual void SkillWindowChangeCastingTime(int32_t /*iValue*/) {}

@@ -4,12 +4,15 @@
 
 #include "AppGameAccessors.h"
 #include "AppLog.h"
+#include "CAppActorBuffList.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppIconData.h"
 #include "CAppObjectRegistry.h"
 #include "CAppShipModelCache.h"
 #include "NiActorManager.h"
@@ -21,6 +24,9 @@ NiVector3 CAppMainActorHud::ms_kTargetOffset(0.0f, 0.0f, 0.0f);
 std::uint32_t CAppMainActorHud::ms_uiAvatarID = 0;
 std::uint16_t CAppMainActorHud::ms_usShipRecord = 1;
 bool CAppMainActorHud::ms_bAvatarReady = false;
+std::int32_t CAppMainActorHud::ms_iPendingValue = 0;
+// The camp code of a player (actor category of kind 0) in no camp.
+std::int32_t CAppMainActorHud::ms_aiPendingWarState[2] = {1, 0};
 
 namespace
 {
@@ -28,9 +34,11 @@ namespace
 CAppAvatarActor* s_pkOwnedAvatar = nullptr;
 CAppAvatarShip* s_pkOwnedShip = nullptr;
 
-// Out of the registry and no longer the avatar, then deleted.
-void DeleteOwnedAvatar(CAppObjectBase* pkAvatar)
+// Out of the registry and no longer the avatar, then deleted. Its records in the HUD's buff list stay without
+// their effects and their owner.
+void DeleteOwnedAvatar(CAppActorBase* pkAvatar)
 {
+    CAppMainActorHud::GetEffectSet().ForgetOwner(pkAvatar);
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         if (pkRegistry->GetObject(pkAvatar->GetObjectID()) == pkAvatar)
             pkRegistry->Unregister(pkAvatar->GetObjectID());
@@ -99,9 +107,15 @@ CAppAvatarActor* CAppMainActorHud::CreateLandAvatar()
         pkPool->SetMainActor(pkAvatar);
     BindDataItems();
     SendEquipVisibility();
+    // The kept server values, then the buffs of the list with their effects on the new body.
+    pkAvatar->SetVisualValue(ms_iPendingValue);
+    CAppActorBuffList& kBuffs = GetEffectSet();
+    kBuffs.SetOwner(pkAvatar);
+    kBuffs.RefreshEffects(false);
     // The stun figure kept from the last avatar.
     if (ms_bFigure)
         pkAvatar->SetStunned(true);
+    pkAvatar->SetCampValues(ms_aiPendingWarState[0], ms_aiPendingWarState[1]);
     RefreshBuffIcons();
     ShowLandPortrait();
     return pkAvatar;
@@ -133,14 +147,19 @@ CAppAvatarShip* CAppMainActorHud::CreateAvatarShip()
     pkShip->SetPosition(ms_kSavedPosition);
     pkShip->SetMotionHeading(ms_fSavedHeading);
     pkShip->SetDestHeading(ms_fSavedHeading);
+    pkShip->SetCamp(ms_aiPendingWarState[0], ms_aiPendingWarState[1]);
+    pkShip->SetVisualValue(ms_iPendingValue);
     CAppObjectRegistry::GetInstance()->Register(ms_uiAvatarID, pkShip);
     SetAvatarObjectID(ms_uiAvatarID);
     SetAvatar(pkShip);
     BindDataItems();
     ShowShipPortrait();
+    CAppActorBuffList& kBuffs = GetEffectSet();
+    kBuffs.SetOwner(pkShip);
+    kBuffs.RefreshEffects(true);
     // The sea PvP mark kept from the last ship.
-    if (ms_bPvp && !pkShip->GetPvPMark())
-        pkShip->SetPvPMark(true);
+    if (ms_bPvp)
+        SetPvp(true);
     RefreshBuffIcons();
     return pkShip;
 }
@@ -166,6 +185,28 @@ void CAppMainActorHud::ReleaseAvatar()
         s_pkOwnedShip = nullptr;
         DeleteOwnedAvatar(pkShip);
     }
+    for (const char* pcRow : {"DID_AVATAR_BUFICONARRAY", "DID_AVATAR_DEBUFICONARRAY"})
+        if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
+            if (auto* pkList = static_cast<CAppIconListData*>(pkRegistry->Find(pcRow)))
+                pkList->RemoveAll();
+}
+
+void CAppMainActorHud::ReleaseMainActor()
+{
+    if (ms_bFigure)
+        SetFigure(false);
+    if (ms_bPvp)
+        SetPvp(false);
+    ms_iPendingValue = 0;
+    ReleaseAvatar();
+    ms_uiAvatarID = static_cast<std::uint32_t>(-1);
+    SetAvatarObjectID(static_cast<std::uint32_t>(-1));
+}
+
+void CAppMainActorHud::SetPendingWarState(std::int32_t iCampCode, std::int32_t iCampID)
+{
+    ms_aiPendingWarState[0] = iCampCode;
+    ms_aiPendingWarState[1] = iCampID;
 }
 
 void CAppMainActorHud::ReleaseAvatarAgent()
@@ -186,4 +227,8 @@ void CAppMainActorHud::Reset()
     ms_bAvatarReady = false;
     ms_bFigure = false;
     ms_bPvp = false;
+    ms_iPendingValue = 0;
+    ms_aiPendingWarState[0] = 1;
+    ms_aiPendingWarState[1] = 0;
+    ClearBuffList();
 }

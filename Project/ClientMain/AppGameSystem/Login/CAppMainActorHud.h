@@ -16,6 +16,7 @@
 
 #include "NiVector3.h"
 
+class CAppActorBuffList;
 class CAppAvatarActor;
 class CAppAvatarShip;
 
@@ -52,8 +53,12 @@ public:
     // The avatar (if it is a land avatar) takes the saved position and heading.
     static void PlaceAvatar();
     // Unregisters and deletes the land avatar and the avatar ship this class created (the world is left);
-    // nothing without them.
+    // nothing without them. The buff list stays (its records lose their effects and their owner); both icon rows
+    // are emptied in every case.
     static void ReleaseAvatar();
+    // Back to the lobby: the stun figure and the PvP flag are cleared, the kept value is forgotten, the avatar is
+    // released and the player's object id becomes -1. The buff list stays until ClearBuffList.
+    static void ReleaseMainActor();
     // The avatar loses its movement agent before a map is loaded under it.
     static void ReleaseAvatarAgent();
     // Everything back to the start-up values (the avatar is released first).
@@ -73,14 +78,26 @@ public:
     // The 32 time texts empty; their data items are looked up again (call it when the data registries were made
     // again).
     static void ClearBuffTimeTexts();
-    // The avatar's character (or, at sea, ship) buff and debuff groups through UpdateBuffTimeTexts.
-    static void UpdateAvatarBuffTimes(bool bSea);
+    // Per frame of the world: the buff list's timers advance to the time, then the avatar's character (or, at sea,
+    // ship) buff and debuff groups go through UpdateBuffTimeTexts.
+    static void UpdateAvatarBuffTimes(bool bSea, float fTime);
 
-    // Buffs of the local player: AddBuff gives the entry to the avatar's buff list (nothing without an avatar or
-    // the skill's effect record) and shows the icon rows again; RemoveBuff takes every entry of the id away.
+    // The local player's buff list. It lives here, not in the avatar: the land avatar and the avatar ship both keep
+    // their buffs in it, so the buffs survive the swap between them and the world loads; the current avatar owns
+    // its records (their effects sit on its model).
+    static CAppActorBuffList& GetEffectSet();
+    // Every entry of every group deleted (the login stage, the log-out, Reset).
+    static void ClearBuffList();
+    // Buffs of the local player: AddBuff puts the entry into the list (nothing without the skill's effect record;
+    // kept without an avatar until one is created) and shows the icon rows again; a permanent buff switches its
+    // skill on in the skill window. RemoveBuff takes every entry of the id away.
     static void AddBuff(std::int32_t iBuffID, std::uint16_t usIndex, std::int32_t iActType, float fSeconds,
                         std::uint8_t ucExtra, std::int32_t iCaster);
     static void RemoveBuff(std::int32_t iBuffID);
+    // A skill state of the local player: an entry of the land or sea skill-state group (by the act type's world),
+    // without icons; nothing without the action's record or its state. Remove: false when none was held.
+    static void AddSkillStateEntry(std::int32_t iActType, std::uint16_t usIndex);
+    static bool RemoveSkillStateEntry(std::int32_t iActType, std::uint16_t usIndex);
     // Both icon rows emptied, then filled from the avatar's character groups (land avatar) or ship groups (ship),
     // at most BUFF_SLOTS each in list order; a second buff of one skill keeps the first one's slot.
     static void RefreshBuffIcons();
@@ -90,9 +107,22 @@ public:
     // The stun figure: kept for the next avatar, shown on the current one.
     static void SetFigure(bool bOn);
     static bool IsFigure() { return ms_bFigure; }
-    // The sea PvP mark ("pvp_se_sur.nif" on the avatar ship), kept for the next ship.
+    // The sea PvP mark ("pvp_se_sur.nif" on the avatar ship, once), kept for the next ship. The land avatar's
+    // reflect pose and the avatar ship's own mark setter (its state flags at model time) set it.
     static void SetPvp(bool bOn);
     static bool IsPvp() { return ms_bPvp; }
+
+    // The local player's server values while the avatar may not exist: the value of the parameter family's
+    // subtype 180 and the camp code and id of the war family's subtype 1. Each is given to the avatar when it
+    // exists and to every avatar created later.
+    static void SetPendingValue(std::int32_t iValue) { ms_iPendingValue = iValue; }
+    static std::int32_t GetPendingValue() { return ms_iPendingValue; }
+    static void SetPendingWarState(std::int32_t iCampCode, std::int32_t iCampID);
+    static std::int32_t GetPendingCampCode() { return ms_aiPendingWarState[0]; }
+    static std::int32_t GetPendingCampID() { return ms_aiPendingWarState[1]; }
+
+    // "buff_allatk.nif" 100 units in front of the current camera (the ship family's attack-all message).
+    static bool ShowAllAttackEffect();
 
     // The class portrait in "AVATARFACE" of "UID_CHARINFOVIEW" (land) or "SHIPFACE" of "UID_SHIPINFOVIEW":
     // "<folder><N>\\<N>_<L>.png" (N the character resource's model name, L the class letter; without "_<L>" for
@@ -133,4 +163,6 @@ private:
     static bool ms_bAvatarReady;
     static bool ms_bFigure;
     static bool ms_bPvp;
+    static std::int32_t ms_iPendingValue;
+    static std::int32_t ms_aiPendingWarState[2];
 };

@@ -133,15 +133,15 @@ void CAppMainActorHud::ClearBuffTimeTexts()
         }
 }
 
-void CAppMainActorHud::UpdateAvatarBuffTimes(bool bSea)
+void CAppMainActorHud::UpdateAvatarBuffTimes(bool bSea, float fTime)
 {
-    CAppActorBase* pkActor = NiCastTo<CAppActorBase>(GetAvatar());
-    if (!pkActor)
+    if (!NiCastTo<CAppActorBase>(GetAvatar()))
     {
         UpdateBuffTimeTexts(nullptr, 0, nullptr, 0);
         return;
     }
-    const CAppActorBuffList& kList = pkActor->GetBuffList();
+    CAppActorBuffList& kList = GetEffectSet();
+    kList.Update(fTime);
     float afTimes[2][BUFF_SLOTS];
     std::uint32_t auiCounts[2] = {};
     const CAppActorBuffList::Group aeGroups[2] = {bSea ? CAppActorBuffList::SHIP_BUFFS : CAppActorBuffList::BUFFS,

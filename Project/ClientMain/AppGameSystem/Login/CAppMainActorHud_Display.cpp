@@ -11,10 +11,12 @@
 #include "CAppActorBuffList.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
 #include "CAppCharacterCreateSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppDataTableManager.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppEffectManager.h"
 #include "CAppGameOptions.h"
 #include "CAppIconData.h"
 #include "CAppLinkMsgProtocolManager.h"
@@ -25,6 +27,7 @@
 #include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
 #include "CAppUIManager.h"
+#include "NiCamera.h"
 #include "NiEngineFile.h"
 #include "UIForm.h"
 #include "UIStaticImage.h"
@@ -111,17 +114,29 @@ bool ShowPortrait(const char* pcForm, const char* pcControl)
 }
 } // namespace
 
+CAppActorBuffList& CAppMainActorHud::GetEffectSet()
+{
+    // Made once and kept for the program (its records go through ClearBuffList, never at exit, when the effect
+    // system may be gone already).
+    static CAppActorBuffList* s_pkList = new CAppActorBuffList;
+    return *s_pkList;
+}
+
+void CAppMainActorHud::ClearBuffList()
+{
+    GetEffectSet().Clear();
+}
+
 void CAppMainActorHud::AddBuff(std::int32_t iBuffID, std::uint16_t usIndex, std::int32_t iActType, float fSeconds,
                                std::uint8_t ucExtra, std::int32_t iCaster)
 {
-    CAppActorBase* pkActor = AvatarActor();
-    if (!pkActor)
+    CAppActorBuffList& kBuffs = GetEffectSet();
+    if (!CAppActorBase::AddBuffTo(kBuffs, AvatarActor(), iBuffID, usIndex, iActType, fSeconds, ucExtra, iCaster))
         return;
-    pkActor->AddBuff(iBuffID, usIndex, iActType, fSeconds, ucExtra, iCaster);
     RefreshBuffIcons();
     // A permanent buff switches its skill on in the skill window.
     bool bPermanent = false;
-    pkActor->GetBuffList().ForEachRecord(
+    kBuffs.ForEachRecord(
         [&](CAppActorBuff* pkBuff)
         {
             if (pkBuff->GetBuffID() == iBuffID && pkBuff->GetActType() == iActType &&
@@ -135,10 +150,25 @@ void CAppMainActorHud::AddBuff(std::int32_t iBuffID, std::uint16_t usIndex, std:
 
 void CAppMainActorHud::RemoveBuff(std::int32_t iBuffID)
 {
-    if (CAppActorBase* pkActor = AvatarActor())
-        pkActor->RemoveBuff(iBuffID);
+    CAppActorBase::RemoveBuffFrom(GetEffectSet(), AvatarActor(), iBuffID);
     RefreshBuffIcons();
     ClearBuffTimeTexts();
+}
+
+void CAppMainActorHud::AddSkillStateEntry(std::int32_t iActType, std::uint16_t usIndex)
+{
+    auto* pkEntry = new CAppActorBuff(AvatarActor());
+    if (!pkEntry->SetCondition(iActType, usIndex) || pkEntry->GetData().m_iCondition == -1)
+    {
+        delete pkEntry;
+        return;
+    }
+    GetEffectSet().AddCondition(pkEntry);
+}
+
+bool CAppMainActorHud::RemoveSkillStateEntry(std::int32_t iActType, std::uint16_t usIndex)
+{
+    return GetEffectSet().RemoveCondition(iActType, usIndex);
 }
 
 void CAppMainActorHud::ClearBuffDisplays()
@@ -152,11 +182,10 @@ void CAppMainActorHud::ClearBuffDisplays()
 void CAppMainActorHud::RefreshBuffIcons()
 {
     ClearBuffDisplays();
-    CAppActorBase* pkActor = AvatarActor();
-    if (!pkActor)
+    if (!AvatarActor())
         return;
     const bool bSea = GetAvatarShip() != nullptr;
-    CAppActorBuffList& kBuffs = pkActor->GetBuffList();
+    CAppActorBuffList& kBuffs = GetEffectSet();
     auto Fill = [&kBuffs](const char* pcRow, CAppActorBuffList::Group eGroup)
     {
         CAppIconListData* pkList = IconRow(pcRow);
@@ -188,9 +217,21 @@ void CAppMainActorHud::SetFigure(bool bOn)
 void CAppMainActorHud::SetPvp(bool bOn)
 {
     ms_bPvp = bOn;
+    // The user ship's own setter shows or removes the mark (the avatar ship's override reports here); once.
     if (CAppAvatarShip* pkShip = GetAvatarShip())
-        if (pkShip->GetPvPMark() != bOn)
-            pkShip->SetPvPMark(bOn);
+        if (pkShip->CAppUserShip::GetPvPMark() != bOn)
+            pkShip->CAppUserShip::SetPvPMark(bOn);
+}
+
+bool CAppMainActorHud::ShowAllAttackEffect()
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    const NiCamera* pkCamera = pkCameras ? pkCameras->GetCurrentNiCamera() : nullptr;
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (!pkCamera || !pkEffects)
+        return false;
+    const NiVector3 kAt = pkCamera->GetWorldTranslate() + pkCamera->GetWorldDirection() * 100.0f;
+    return pkEffects->CreateEffectAt("buff_allatk.nif", kAt, false) != nullptr;
 }
 
 std::string CAppMainActorHud::BuildPortraitFile(const char* pcFolder, const char* pcModel, char cClassLetter)

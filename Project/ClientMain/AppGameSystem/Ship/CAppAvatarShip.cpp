@@ -1,6 +1,7 @@
 #include "CAppAvatarShip.h"
 
 #include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipServices.h"
 #include "CAppUserShipControl.h"
@@ -43,10 +44,30 @@ CAppAvatarShip::CAppAvatarShip(AppObjectID uiObjectID) : CAppUserShip(uiObjectID
 
 CAppAvatarShip::~CAppAvatarShip()
 {
+    if (CAppActorBuffList* pkShared = GetObjectServices().GetAvatarBuffList())
+        pkShared->ForgetOwner(this);
     // The user ship control must not keep a deleted ship.
     if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
         if (pkOcean->GetUserShipControl().GetShip() == this)
             pkOcean->GetUserShipControl().SetShip(nullptr);
+}
+
+CAppActorBuffList& CAppAvatarShip::GetBuffList()
+{
+    CAppActorBuffList* pkShared = GetObjectServices().GetAvatarBuffList();
+    return pkShared ? *pkShared : CAppUserShip::GetBuffList();
+}
+
+void CAppAvatarShip::SetPvPMark(bool bOn)
+{
+    // The HUD keeps the flag and shows or removes the mark on this ship itself; without one the ship does.
+    if (!GetObjectServices().HudSetPvpMark(bOn))
+        CAppUserShip::SetPvPMark(bOn);
+}
+
+bool CAppAvatarShip::GetPvPMark() const
+{
+    return GetObjectServices().HudGetReflectPose(CAppUserShip::GetPvPMark());
 }
 
 void CAppAvatarShip::SetWeaponMode(int32_t iMode)

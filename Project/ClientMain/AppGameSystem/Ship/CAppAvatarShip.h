@@ -22,6 +22,11 @@ public:
     ~CAppAvatarShip() override;
 
     void Update(float fTime, float fElapsed) override;
+    // The buffs and the PvP mark are the main-actor HUD's when there is one: the list it keeps across the swap
+    // between land avatar and ship, and its sea PvP flag (which shows the mark on this ship).
+    CAppActorBuffList& GetBuffList() override;
+    void SetPvPMark(bool bOn) override;
+    bool GetPvPMark() const override;
     void SetFullSpeed() override {}
     // Also puts the mode in force in the user ship control that steers this ship.
     void SetWeaponMode(int32_t iMode) override;

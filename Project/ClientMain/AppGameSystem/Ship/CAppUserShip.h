@@ -41,8 +41,9 @@ public:
     float GetSizeA() const override;
     float GetSizeB() const override;
     char GetSizeClass() const override;
-    void SetPvPMark(bool bOn);
-    bool GetPvPMark() const { return m_bPvPMark; }
+    // The PvP mark "pvp_se_sur.nif" on the "head" node (attached at every set; removed when cleared).
+    virtual void SetPvPMark(bool bOn);
+    virtual bool GetPvPMark() const { return m_bPvPMark; }
 
     virtual void CreateWeaponCtrl();
     // Stores the values; while no info was received yet, asks for it; an unchanged key stops there.

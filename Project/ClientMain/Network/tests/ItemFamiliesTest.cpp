@@ -66,6 +66,16 @@ struct RecordingItemServices : CAppItemNetServices
     }
     void HideRandomBox() override { m_kMessages.push_back("box hidden"); }
     void AddBuff(const CAppBuffArgs& kBuff, bool bOwn) override { m_kBuffs.push_back({kBuff, bOwn}); }
+    void RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucSecond, std::uint8_t ucActType,
+                    std::uint16_t usActIndex, bool bOwn) override
+    {
+        Log("remove " + std::to_string(uiObjectID) + " " + std::to_string(uiValue) + " " + std::to_string(ucSecond) +
+            " " + std::to_string(ucActType) + " " + std::to_string(usActIndex) + (bOwn ? " own" : ""));
+    }
+    void SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn) override
+    {
+        Log("value " + std::to_string(uiObjectID) + " " + std::to_string(uiValue) + (bOwn ? " own" : ""));
+    }
     void SetStat(std::uint32_t uiIndex, std::uint32_t uiValue) override { m_kStats[uiIndex] = uiValue; }
     void SetCurrentHP(std::int32_t iHP) override { Log("hp " + std::to_string(iHP)); }
     void SetCurrentACT(std::int32_t iACT) override { Log("act " + std::to_string(iACT)); }
@@ -325,6 +335,20 @@ TEST_F(ItemFamiliesTest, BuffCasterAndStatModifiers)
     EXPECT_FLOAT_EQ(m_kServices.m_kBonuses[3], 0.0f);
     ASSERT_TRUE(Dispatch(8, 102, PayloadBuilder().U8(2).U16(7).Get()));
     EXPECT_FLOAT_EQ(m_kServices.m_kBonuses[3], 0.0f);
+}
+
+TEST_F(ItemFamiliesTest, BuffRemovalCarriesTheSkillsActTypeAndWholeActIndex)
+{
+    SetAvatarObjectID(OWN_ID);
+    // {u32 object, u32 buff value, u8 second value, u8 act type, u16 act index}: an index above 255 stays whole.
+    ASSERT_TRUE(Dispatch(8, 150, PayloadBuilder().U32(OWN_ID).U32(77).U8(3).U8(2).U16(300).Get()));
+    ASSERT_TRUE(Dispatch(8, 150, PayloadBuilder().U32(PLAYER_ID).U32(78).U8(0).U8(4).U16(5).Get()));
+    EXPECT_FALSE(Dispatch(8, 150, PayloadBuilder().U32(OWN_ID).U32(79).U8(3).U8(2).U8(1).Get()));
+    // The parameter value of subtype 180, own or another's.
+    ASSERT_TRUE(Dispatch(8, 180, PayloadBuilder().U32(OWN_ID).U32(9).Get()));
+    ASSERT_TRUE(Dispatch(8, 180, PayloadBuilder().U32(PLAYER_ID).U32(4).Get()));
+    EXPECT_EQ(m_kServices.m_kLog, (std::vector<std::string>{"remove 1001 77 3 2 300 own", "remove 6001 78 0 4 5",
+                                                            "value 1001 9 own", "value 6001 4"}));
 }
 
 TEST_F(ItemFamiliesTest, StatBlocksAndListsAreCheckedAgainstThePayload)

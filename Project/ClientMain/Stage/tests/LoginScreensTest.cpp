@@ -19,6 +19,7 @@
 #include "CAppLoginStage.h"
 #include "CAppLoginState.h"
 #include "CAppLoginSystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
@@ -321,10 +322,19 @@ TEST_F(LoginScreensTest, TheLogOutResetRunsInItsOrderAndHidesTheGameLayers)
     m_pkUI->AddForm(2, aspForms[1]);
     m_pkUI->AddForm(1, aspForms[2]);
 
+    // What the main actor HUD kept of the character that left.
+    CAppMainActorHud::SetFigure(true);
+    CAppMainActorHud::SetPendingValue(7);
+    CAppMainActorHud::SetAvatarID(1001);
+
     CAppLoginStage kStage("map_barrack");
     CAppLoginLogOutLoadingState* pkState = new CAppLoginLogOutLoadingState;
     ASSERT_TRUE(kStage.AddState(pkState));
     ASSERT_TRUE(kStage.ChangeState(8));
+    EXPECT_FALSE(CAppMainActorHud::IsFigure());
+    EXPECT_EQ(CAppMainActorHud::GetPendingValue(), 0);
+    EXPECT_EQ(CAppMainActorHud::GetAvatarID(), 0xFFFFFFFFu);
+    CAppMainActorHud::Reset();
     EXPECT_FALSE(aspForms[0]->IsShow());
     EXPECT_FALSE(aspForms[1]->IsShow());
     EXPECT_FALSE(aspForms[2]->IsShow());

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "AppGameAccessors.h"
@@ -22,6 +23,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppOptionsFatal.h"
+#include "CAppScalarData.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillServices.h"
@@ -29,13 +31,14 @@
 namespace hudtest
 {
 // Buff data for act types 2 (character) and 4 (ship): index 1-9 buffs, 10 and up debuffs; the skill code and the
-// icon value are the index, so that two entries of one index are one skill.
+// icon value are the index, so that two entries of one index are one skill. Indexes from 50 carry a skill state.
+// As in the program, the avatar keeps its buffs in the HUD's list.
 class BuffDataServices : public CAppObjectServices
 {
 public:
-    bool FindBuffData(int32_t iActType, uint16_t usIndex, bool bCondition, CAppBuffData& kOut) override
+    bool FindBuffData(int32_t iActType, uint16_t usIndex, bool, CAppBuffData& kOut) override
     {
-        if (bCondition || (iActType != 2 && iActType != 4) || usIndex == 0)
+        if ((iActType != 2 && iActType != 4) || usIndex == 0)
             return false;
         kOut = CAppBuffData();
         std::snprintf(kOut.m_acCode, sizeof kOut.m_acCode, "SK%u", usIndex);
@@ -43,8 +46,12 @@ public:
         kOut.m_iIconValue = usIndex;
         kOut.m_iBenefit = usIndex < 10 ? 2 : 0;
         kOut.m_iDurationMs = 30000;
+        kOut.m_iCondition = usIndex >= 50 ? 3 : -1;
         return true;
     }
+    CAppActorBuffList* GetAvatarBuffList() override { return &CAppMainActorHud::GetEffectSet(); }
+    // Buffs start at this time.
+    float GetGlobalTime() override { return 100.0f; }
 };
 
 class WorldServices : public CAppSkillServices
@@ -128,13 +135,12 @@ protected:
 
 TEST_F(CAppMainActorHudTest, BuffRowsFollowTheAvatarsList)
 {
-    // Without an avatar nothing is kept.
+    // A buff that comes before the avatar (the character download) is kept and shown once the avatar exists.
     CAppMainActorHud::AddBuff(1, 3, 2, -1.0f, 0, -1);
-    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), std::vector<int>());
-
-    ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
     EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({}));
-    CAppMainActorHud::AddBuff(1, 3, 2, -1.0f, 0, -1);
+    ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({3}));
+
     CAppMainActorHud::AddBuff(2, 5, 2, 20.0f, 0, -1);
     CAppMainActorHud::AddBuff(3, 12, 2, -1.0f, 0, -1);
     CAppMainActorHud::AddBuff(4, 7, 4, -1.0f, 0, -1);  // a ship buff: not on the land row
@@ -171,6 +177,109 @@ TEST_F(CAppMainActorHudTest, ShipShowsItsOwnGroupsAndExtraBuffsGetNoIcon)
     CAppMainActorHud::ReleaseAvatar();
     CAppMainActorHud::RefreshBuffIcons();
     EXPECT_EQ(Row("DID_AVATAR_DEBUFICONARRAY"), Expected({}));
+}
+
+TEST_F(CAppMainActorHudTest, BuffsAndTheirRowsSurviveTheSwapBetweenLandAvatarAndShip)
+{
+    CAppAvatarActor* pkLand = CAppMainActorHud::CreateLandAvatar();
+    ASSERT_NE(pkLand, nullptr);
+    // The avatar asks the HUD: its list is the HUD's, and its own buff calls land there.
+    ASSERT_EQ(&pkLand->GetBuffList(), &CAppMainActorHud::GetEffectSet());
+    pkLand->AddBuff(1, 3, 2, 25.0f, 0, -1);
+    CAppMainActorHud::AddBuff(2, 12, 2, 8.0f, 0, -1);
+    CAppMainActorHud::AddBuff(3, 7, 4, -1.0f, 0, -1);
+    CAppMainActorHud::RefreshBuffIcons();
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({3}));
+    EXPECT_EQ(Row("DID_AVATAR_DEBUFICONARRAY"), Expected({12}));
+
+    // Land -> ship: the land avatar goes, the list stays and shows its sea half; no record keeps the old owner.
+    CAppAvatarShip* pkShip = CAppMainActorHud::CreateAvatarShip();
+    ASSERT_NE(pkShip, nullptr);
+    EXPECT_EQ(GetAvatarActor(), nullptr);
+    ASSERT_EQ(&pkShip->GetBuffList(), &CAppMainActorHud::GetEffectSet());
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({7}));
+    EXPECT_EQ(Row("DID_AVATAR_DEBUFICONARRAY"), Expected({}));
+    CAppMainActorHud::GetEffectSet().ForEachRecord([&](CAppActorBuff* pkBuff)
+                                                   { EXPECT_EQ(pkBuff->GetOwner(), pkShip); });
+    // A buff removed at sea by the ship's own call goes from the one list.
+    pkShip->RemoveBuff(3);
+    CAppMainActorHud::RefreshBuffIcons();
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({}));
+
+    // Ship -> land: the land buffs are back with their rows, and their time texts run on.
+    CAppMainActorHud::ReleaseAvatar();
+    CAppAvatarActor* pkBack = CAppMainActorHud::CreateLandAvatar();
+    ASSERT_NE(pkBack, nullptr);
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({3}));
+    EXPECT_EQ(Row("DID_AVATAR_DEBUFICONARRAY"), Expected({12}));
+    CAppMainActorHud::GetEffectSet().ForEachRecord([&](CAppActorBuff* pkBuff)
+                                                   { EXPECT_EQ(pkBuff->GetOwner(), pkBack); });
+    const float fStart = CAppMainActorHud::GetEffectSet().GetAt(CAppActorBuffList::BUFFS, 0)->GetStartTime();
+    EXPECT_FLOAT_EQ(fStart, 100.0f);
+    CAppMainActorHud::UpdateAvatarBuffTimes(false, fStart + 5.5f);
+    auto* pkText = static_cast<CAppStringData*>(CAppDataRegistry::GetInstance()->Find("DID_AVATAR_LEFTBUFTIME1"));
+    ASSERT_NE(pkText, nullptr);
+    EXPECT_EQ(std::string(pkText->GetText()).substr(0, 2), "19");
+    EXPECT_FLOAT_EQ(CAppMainActorHud::GetEffectSet().GetAt(CAppActorBuffList::DEBUFFS, 0)->GetRemaining(), 2.5f);
+
+    // Back to the lobby keeps the list; the login stage clears it.
+    CAppMainActorHud::ReleaseMainActor();
+    EXPECT_EQ(CAppMainActorHud::GetEffectSet().GetBuffCount(), 1u);
+    CAppMainActorHud::ClearBuffList();
+    EXPECT_EQ(CAppMainActorHud::GetEffectSet().GetBuffCount(), 0u);
+}
+
+TEST_F(CAppMainActorHudTest, SkillStateEntriesGoToTheGroupOfTheirWorldWithoutIcons)
+{
+    CAppActorBuffList& kList = CAppMainActorHud::GetEffectSet();
+    // Kept without an avatar, by the act type's world; an act without a state or without data is nothing.
+    CAppMainActorHud::AddSkillStateEntry(2, 50);
+    CAppMainActorHud::AddSkillStateEntry(4, 51);
+    CAppMainActorHud::AddSkillStateEntry(2, 50);
+    CAppMainActorHud::AddSkillStateEntry(2, 3);
+    CAppMainActorHud::AddSkillStateEntry(9, 50);
+    EXPECT_EQ(kList.GetCount(CAppActorBuffList::CONDITIONS), 1u);
+    EXPECT_EQ(kList.GetCount(CAppActorBuffList::SHIP_CONDITIONS), 1u);
+    ASSERT_NE(CAppMainActorHud::CreateLandAvatar(), nullptr);
+    EXPECT_EQ(Row("DID_AVATAR_BUFICONARRAY"), Expected({}));
+    EXPECT_EQ(Row("DID_AVATAR_DEBUFICONARRAY"), Expected({}));
+    EXPECT_EQ(kList.GetAt(CAppActorBuffList::CONDITIONS, 0)->GetOwner(), GetAvatarActor());
+
+    EXPECT_TRUE(CAppMainActorHud::RemoveSkillStateEntry(2, 50));
+    EXPECT_FALSE(CAppMainActorHud::RemoveSkillStateEntry(2, 50));
+    EXPECT_TRUE(CAppMainActorHud::RemoveSkillStateEntry(4, 51));
+    EXPECT_EQ(kList.GetCount(CAppActorBuffList::CONDITIONS) + kList.GetCount(CAppActorBuffList::SHIP_CONDITIONS), 0u);
+}
+
+TEST_F(CAppMainActorHudTest, KeptValuesReachEveryNewAvatarAndTheLobbyForgetsThem)
+{
+    // The parameter value and the camp values before any avatar exists.
+    CAppMainActorHud::SetPendingValue(42);
+    CAppMainActorHud::SetPendingWarState(3, 77);
+    CAppMainActorHud::SetPvp(true);
+    CAppAvatarActor* pkLand = CAppMainActorHud::CreateLandAvatar();
+    ASSERT_NE(pkLand, nullptr);
+    EXPECT_EQ(pkLand->GetVisualValue(), 42);
+    EXPECT_EQ(pkLand->GetCampCode(), 3);
+    EXPECT_EQ(pkLand->GetCampID(), 77);
+    CAppAvatarShip* pkShip = CAppMainActorHud::CreateAvatarShip();
+    ASSERT_NE(pkShip, nullptr);
+    EXPECT_EQ(pkShip->GetVisualValue(), 42);
+    EXPECT_EQ(pkShip->GetCampCode(), 3);
+    EXPECT_EQ(pkShip->GetCampID(), 77);
+    // The ship carries the kept PvP mark (its own flag, which the HUD set without asking itself again).
+    EXPECT_TRUE(pkShip->CAppUserShip::GetPvPMark());
+
+    // The lobby entry: flags and the value go, the avatar is released, the player has no object id.
+    CAppMainActorHud::SetFigure(true);
+    CAppMainActorHud::ReleaseMainActor();
+    EXPECT_EQ(GetAvatar(), nullptr);
+    EXPECT_FALSE(CAppMainActorHud::IsFigure());
+    EXPECT_FALSE(CAppMainActorHud::IsPvp());
+    EXPECT_EQ(CAppMainActorHud::GetPendingValue(), 0);
+    EXPECT_EQ(GetAvatarObjectID(), 0xFFFFFFFFu);
+    CAppMainActorHud::SetAvatarID(1001);
+    EXPECT_EQ(CAppMainActorHud::CreateLandAvatar()->GetVisualValue(), 0);
 }
 
 TEST_F(CAppMainActorHudTest, HPAndManaGoToTheWindowOfTheWorld)

@@ -1,0 +1,237 @@
+// The server's messages about the local player reach the main actor HUD through the handlers and the client's
+// links: its buffs and skill states (parameter family), its kept value (parameter family 180) and camp values (war
+// family 1), the attack-all effect (ship family 207) and the lobby entry (lobby family 24); the HUD keeps the buffs
+// across the swap between the land avatar and the ship, and its PvP flag follows the avatars' own setters.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+
+#include "AppGameAccessors.h"
+#include "AppSkillTables.h"
+#include "CAppActorBuffList.h"
+#include "CAppAvatarActor.h"
+#include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
+#include "CAppClientEffectLinks.h"
+#include "CAppClientItemNetLinks.h"
+#include "CAppEffectBase.h"
+#include "CAppEffectDataTable.h"
+#include "CAppEffectManager.h"
+#include "CAppExitState.h"
+#include "CAppIconData.h"
+#include "CAppMainActorHud.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPathManager.h"
+#include "CAppUserActor.h"
+#include "EffectFixtures.h"
+#include "ItemTableTree.h"
+#include "NetPayloadBuilder.h"
+#include "NetworkTestFixture.h"
+#include "NiCamera.h"
+#include "NiNode.h"
+#include "TestFolder.h"
+
+namespace hudlinks
+{
+constexpr std::uint32_t OWN_ID = 1001;
+constexpr std::uint32_t OTHER_ID = 6001;
+
+bool NoSend(std::uint8_t, std::uint8_t, const void*, std::uint16_t)
+{
+    return true;
+}
+
+// A buff message (family 8 subtype 149) without caster.
+nettest::Bytes AddBuf(std::uint32_t uiObject, std::uint16_t usIndex, std::uint16_t usValue)
+{
+    return nettest::PayloadBuilder().U32(uiObject).U8(2).U16(usIndex).U16(usValue).Fill(2).U8(0).U32(0).Get();
+}
+
+// The icon of the first slot of a HUD row (null when the slot is empty or the row does not exist).
+CAppIconData* FirstIcon(const char* pcRow)
+{
+    auto* pkList = static_cast<CAppIconListData*>(CAppDataRegistry::GetInstance()->Find(pcRow));
+    return pkList && pkList->GetSize() ? pkList->GetAt(0) : nullptr;
+}
+} // namespace hudlinks
+
+using namespace hudlinks;
+
+class ClientMainActorHudLinksTest : public NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        ASSERT_TRUE(m_kTables.IsLoaded());
+        CreateDataRegistries();
+        CAppClientEffectLinks::Install();
+        CAppClientItemNetLinks::Install();
+        CAppMainActorHud::SetSender(&NoSend);
+        SetAvatarObjectID(OWN_ID);
+        CAppMainActorHud::SetAvatarID(OWN_ID);
+        // Act type 2: row 0 a timed buff, row 1 a permanent debuff that is also a skill state.
+        Columns(0, 2, 0, -1, 30000);
+        Columns(1, 1, 2, 7, 4000);
+    }
+    void TearDown() override
+    {
+        CAppMainActorHud::Reset();
+        CAppMainActorHud::SetSender(nullptr);
+        if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+            pkRegistry->Unregister(OTHER_ID);
+        CAppEffectManager::DestroyInstance();
+        CAppEffectDataTable::DestroyInstance();
+        CAppCameraManager::DestroyInstance();
+        CAppClientItemNetLinks::Uninstall();
+        CAppClientEffectLinks::Uninstall();
+        CAppObjectRegistry::DestroyInstance();
+        NetworkFixture::TearDown();
+    }
+    static void Columns(uint16_t usRow, int32_t iCategory, int32_t iTrigger, int32_t iResponse, int32_t iMs)
+    {
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(2, usRow, offsetof(CAppSkillActionRecord, m_iUICategory), iCategory));
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(2, usRow, offsetof(CAppSkillActionRecord, m_iTrigger), iTrigger));
+        ASSERT_TRUE(
+            ItemTableTree::PutSkillI32(2, usRow, offsetof(CAppSkillActionRecord, m_iResponseLastingCode), iResponse));
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(2, usRow, offsetof(CAppSkillActionRecord, m_iDurationMs), iMs));
+    }
+
+    TestFolder m_kFolder;
+    ItemTableTree m_kTables{m_kFolder.Path()};
+    CAppUserActor m_kOther{OTHER_ID};
+};
+
+TEST_F(ClientMainActorHudLinksTest, OwnBuffsAndSkillStatesLiveInTheHudAcrossTheSwapOfAvatars)
+{
+    CAppActorBuffList& kList = CAppMainActorHud::GetEffectSet();
+    // Before the avatar exists (the character data comes first): kept by the HUD.
+    ASSERT_TRUE(Dispatch(8, 149, AddBuf(OWN_ID, 0, 11)));
+    ASSERT_TRUE(Dispatch(8, 104, nettest::PayloadBuilder().U32(OWN_ID).U8(2).U16(1).Get()));
+    EXPECT_EQ(kList.GetBuffCount(), 1u);
+    EXPECT_EQ(kList.GetCount(CAppActorBuffList::CONDITIONS), 1u);
+
+    CAppAvatarActor* pkLand = CAppMainActorHud::CreateLandAvatar();
+    ASSERT_NE(pkLand, nullptr);
+    EXPECT_EQ(&pkLand->GetBuffList(), &kList);
+    ASSERT_TRUE(Dispatch(8, 149, AddBuf(OWN_ID, 1, 12)));
+    EXPECT_EQ(kList.GetDebuffCount(), 1u);
+    EXPECT_NE(FirstIcon("DID_AVATAR_BUFICONARRAY"), nullptr);
+    EXPECT_NE(FirstIcon("DID_AVATAR_DEBUFICONARRAY"), nullptr);
+
+    // Land -> ship -> land: the ship shows none of the land buffs, the land avatar after it shows them again.
+    ASSERT_NE(CAppMainActorHud::CreateAvatarShip(), nullptr);
+    EXPECT_EQ(&GetAvatarShip()->GetBuffList(), &kList);
+    EXPECT_EQ(FirstIcon("DID_AVATAR_BUFICONARRAY"), nullptr);
+    CAppMainActorHud::ReleaseAvatar();
+    pkLand = CAppMainActorHud::CreateLandAvatar();
+    ASSERT_NE(pkLand, nullptr);
+    EXPECT_EQ(kList.GetBuffCount(), 1u);
+    EXPECT_EQ(kList.GetDebuffCount(), 1u);
+    EXPECT_EQ(kList.GetCount(CAppActorBuffList::CONDITIONS), 1u);
+    EXPECT_NE(FirstIcon("DID_AVATAR_BUFICONARRAY"), nullptr);
+    EXPECT_NE(FirstIcon("DID_AVATAR_DEBUFICONARRAY"), nullptr);
+
+    // Removals: the debuff by its value (with its skill's act type and index), the skill state by its act.
+    ASSERT_TRUE(Dispatch(8, 150, nettest::PayloadBuilder().U32(OWN_ID).U32(12).U8(0).U8(2).U16(1).Get()));
+    EXPECT_EQ(kList.GetDebuffCount(), 0u);
+    EXPECT_EQ(FirstIcon("DID_AVATAR_DEBUFICONARRAY"), nullptr);
+    EXPECT_NE(FirstIcon("DID_AVATAR_BUFICONARRAY"), nullptr);
+    ASSERT_TRUE(Dispatch(8, 105, nettest::PayloadBuilder().U32(OWN_ID).U8(2).U16(1).Get()));
+    EXPECT_EQ(kList.GetCount(CAppActorBuffList::CONDITIONS), 0u);
+
+    // Another player's skill states and buffs stay its own.
+    CAppObjectRegistry::GetInstance()->Register(OTHER_ID, &m_kOther);
+    ASSERT_TRUE(Dispatch(8, 104, nettest::PayloadBuilder().U32(OTHER_ID).U8(2).U16(1).Get()));
+    ASSERT_TRUE(Dispatch(8, 149, AddBuf(OTHER_ID, 1, 13)));
+    EXPECT_EQ(m_kOther.GetBuffList().GetCount(CAppActorBuffList::CONDITIONS), 1u);
+    EXPECT_EQ(m_kOther.GetBuffList().GetDebuffCount(), 1u);
+    EXPECT_EQ(kList.GetCount(CAppActorBuffList::CONDITIONS), 0u);
+    EXPECT_EQ(kList.GetDebuffCount(), 0u);
+    ASSERT_TRUE(Dispatch(8, 105, nettest::PayloadBuilder().U32(OTHER_ID).U8(2).U16(1).Get()));
+    EXPECT_EQ(m_kOther.GetBuffList().GetCount(CAppActorBuffList::CONDITIONS), 0u);
+}
+
+TEST_F(ClientMainActorHudLinksTest, KeptValuesCampAndPvpFlagFollowTheMessagesAndTheAvatarsSetters)
+{
+    // The parameter value and the camp values before the avatar: the next avatar takes them.
+    ASSERT_TRUE(Dispatch(8, 180, nettest::PayloadBuilder().U32(OWN_ID).U32(42).Get()));
+    ASSERT_TRUE(Dispatch(25, 1, nettest::PayloadBuilder().U32(OWN_ID).U32(3).U32(77).Get()));
+    EXPECT_FALSE(Dispatch(25, 1, nettest::PayloadBuilder().U32(OWN_ID).U32(3).Get()));
+    CAppAvatarActor* pkLand = CAppMainActorHud::CreateLandAvatar();
+    ASSERT_NE(pkLand, nullptr);
+    EXPECT_EQ(pkLand->GetVisualValue(), 42);
+    EXPECT_EQ(pkLand->GetCampCode(), 3);
+    EXPECT_EQ(pkLand->GetCampID(), 77);
+
+    // With the avatar there: it takes them at once, and the ship built after it too.
+    ASSERT_TRUE(Dispatch(8, 180, nettest::PayloadBuilder().U32(OWN_ID).U32(43).Get()));
+    ASSERT_TRUE(Dispatch(25, 1, nettest::PayloadBuilder().U32(OWN_ID).U32(4).U32(5).Get()));
+    EXPECT_EQ(pkLand->GetVisualValue(), 43);
+    EXPECT_EQ(pkLand->GetCampCode(), 4);
+    EXPECT_EQ(pkLand->GetCampID(), 5);
+
+    // Another actor's values are its own.
+    CAppObjectRegistry::GetInstance()->Register(OTHER_ID, &m_kOther);
+    ASSERT_TRUE(Dispatch(8, 180, nettest::PayloadBuilder().U32(OTHER_ID).U32(9).Get()));
+    ASSERT_TRUE(Dispatch(25, 1, nettest::PayloadBuilder().U32(OTHER_ID).U32(6).U32(8).Get()));
+    EXPECT_EQ(m_kOther.GetVisualValue(), 9);
+    EXPECT_EQ(m_kOther.GetCampCode(), 6);
+    EXPECT_EQ(CAppMainActorHud::GetPendingValue(), 43);
+    EXPECT_EQ(CAppMainActorHud::GetPendingCampCode(), 4);
+
+    // The land avatar's reflect pose sets the HUD's PvP flag; the ship made later wears the mark.
+    pkLand->SetReflectPose(true);
+    EXPECT_TRUE(CAppMainActorHud::IsPvp());
+    CAppMainActorHud::ReleaseAvatar();
+    CAppAvatarShip* pkShip = CAppMainActorHud::CreateAvatarShip();
+    ASSERT_NE(pkShip, nullptr);
+    EXPECT_EQ(pkShip->GetVisualValue(), 43);
+    EXPECT_EQ(pkShip->GetCampCode(), 4);
+    EXPECT_TRUE(pkShip->CAppUserShip::GetPvPMark());
+    // The ship's own setter (its state flags at model time) goes through the HUD too.
+    pkShip->SetPvPMark(false);
+    EXPECT_FALSE(CAppMainActorHud::IsPvp());
+    EXPECT_FALSE(pkShip->CAppUserShip::GetPvPMark());
+    pkShip->SetPvPMark(true);
+    EXPECT_TRUE(CAppMainActorHud::IsPvp());
+    EXPECT_TRUE(pkShip->GetPvPMark());
+
+    // The lobby entry releases the main actor: no avatar, no flags, no kept value.
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    ASSERT_TRUE(pkStages->SetStage(nettest::MakeWorldStage()));
+    ASSERT_TRUE(pkStages->ChangeState(CAppStageBase::eIdle));
+    CAppMainActorHud::SetFigure(true);
+    ASSERT_TRUE(Dispatch(3, 24, nettest::PayloadBuilder().U32(0).Get()));
+    EXPECT_EQ(GetAvatar(), nullptr);
+    EXPECT_FALSE(CAppMainActorHud::IsPvp());
+    EXPECT_FALSE(CAppMainActorHud::IsFigure());
+    EXPECT_EQ(CAppMainActorHud::GetPendingValue(), 0);
+    EXPECT_EQ(GetAvatarObjectID(), 0xFFFFFFFFu);
+}
+
+TEST_F(ClientMainActorHudLinksTest, AttackAllMessageShowsItsEffectInFrontOfTheCamera)
+{
+    ASSERT_TRUE(EffectFixtures::WriteEffectFolder(m_kFolder.Path("Data")));
+    // A still model: this program's tests start no animation library.
+    ASSERT_TRUE(EffectFixtures::WriteModel(m_kFolder.Path("Data/Effect/buff_allatk.nif"),
+                                           EffectFixtures::MakeFishingModel(NiColor(1, 1, 1), 2.0f)));
+    // The effect folder as the program finds it beside its binary (the tables are loaded already).
+    g_pkAppPathManager->BuildFromModuleFileName(m_kFolder.ProgramPath("Bin\\gameclient.bin").c_str());
+    CAppEffectDataTable::GetInstance();
+    // Without a camera there is no place for it.
+    ASSERT_TRUE(Dispatch(14, 207, {}));
+    EXPECT_EQ(CAppEffectManager::GetInstance()->GetEffectCount(), 0u);
+
+    // A camera at (10, 20, 30) looking along +x.
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    spCamera->SetViewFrustum(NiViewFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 5000.0f, false));
+    spCamera->SetTranslate(NiVector3(10.0f, 20.0f, 30.0f));
+    spCamera->Update(0.0f);
+    CAppCameraManager::GetInstance()->SetCurrentNiCamera(spCamera);
+    ASSERT_TRUE(Dispatch(14, 207, {}));
+    ASSERT_EQ(CAppEffectManager::GetInstance()->GetEffectCount(), 1u);
+    NiNode* pkRoot = CAppEffectManager::GetInstance()->GetEffectAt(0)->GetRoot();
+    ASSERT_NE(pkRoot, nullptr);
+    EXPECT_EQ(pkRoot->GetTranslate(), NiVector3(110.0f, 20.0f, 30.0f));
+}
