@@ -15,6 +15,7 @@
 #include "CAppItemBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppPetRecord.h"
 #include "CAppPetSystem.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
@@ -41,13 +42,6 @@ CAppItemBase* EquippedPetItem()
 {
     CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
     return pkInven ? pkInven->GetEquippedPetItem() : nullptr;
-}
-
-std::int32_t RecordWord(const std::uint8_t* pucRecord, std::uint32_t uiOffset)
-{
-    std::int32_t iValue = 0;
-    std::memcpy(&iValue, pucRecord + uiOffset, sizeof iValue);
-    return iValue;
 }
 
 UIObjectBase* FindPetViewControl(const char* pcName)
@@ -144,8 +138,7 @@ bool CAppClientSkillLinks::GetPetSkillSlot(int32_t iSlot, uint16_t& usPosition)
     const std::uint8_t* pucRecord = pkPet ? pkPet->GetPetRecord() : nullptr;
     if (!pucRecord || iSlot < 0 || iSlot >= CAppPetSystem::SKILL_SLOT_CNT)
         return false;
-    std::int16_t sPosition = -1;
-    std::memcpy(&sPosition, pucRecord + CAppPetSystem::RECORD_SKILL_SLOTS + 2 * iSlot, sizeof sPosition);
+    const auto sPosition = static_cast<std::int16_t>(CAppPetRecord::Read(pucRecord).m_ausSkillSlots[iSlot]);
     // Any negative position is an empty slot.
     usPosition = sPosition < 0 ? 0xFFFF : static_cast<uint16_t>(sPosition);
     return true;
@@ -157,9 +150,10 @@ bool CAppClientSkillLinks::GetPetInfo(int32_t& iType, int32_t& iKind, int32_t& i
     const std::uint8_t* pucRecord = pkPet ? pkPet->GetPetRecord() : nullptr;
     if (!pucRecord)
         return false;
-    iType = RecordWord(pucRecord, CAppPetSystem::RECORD_CONDITION);
-    iKind = RecordWord(pucRecord, CAppPetSystem::RECORD_FORM);
-    iLevel = pucRecord[CAppPetSystem::RECORD_LEVEL];
+    const CAppPetRecord kRecord = CAppPetRecord::Read(pucRecord);
+    iType = kRecord.m_iCondition;
+    iKind = kRecord.m_iForm;
+    iLevel = kRecord.m_ucLevel;
     return true;
 }
 
