@@ -17,13 +17,11 @@
 #include "CAppPathManager.h"
 #include "CAppPetRecord.h"
 #include "CAppPetSystem.h"
+#include "CAppSkillWindow.h"
 #include "CAppStringTable.h"
-#include "CAppUIManager.h"
 #include "UIButton.h"
 #include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
-#include "UIObjectBase.h"
-#include "UIStaticImage.h"
 #include "windows.h"
 
 namespace
@@ -42,12 +40,6 @@ CAppItemBase* EquippedPetItem()
 {
     CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
     return pkInven ? pkInven->GetEquippedPetItem() : nullptr;
-}
-
-UIObjectBase* FindPetViewControl(const char* pcName)
-{
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    return pkUI ? pkUI->FindObject(pcName) : nullptr;
 }
 } // namespace
 
@@ -92,25 +84,12 @@ bool CAppClientSkillLinks::FileExists(const char* pcPath)
 
 void CAppClientSkillLinks::ShowPetFace(const char* pcFile)
 {
-    UIObjectBase* pkObject = FindPetViewControl("UID_SKILLVIEW_PETFACE");
-    if (!pkObject || !NiIsKindOf(UIStaticImage::ms_kTypeRecord, pkObject))
-        return;
-    auto* pkFace = static_cast<UIStaticImage*>(pkObject);
-    if (!pcFile || !*pcFile)
-    {
-        pkFace->ClearImage();
-        return;
-    }
-    const UIRect& kRect = pkFace->GetRect();
-    pkFace->SetImageFile(pcFile, 0, 0, static_cast<std::int16_t>(kRect.GetWidth()),
-                         static_cast<std::int16_t>(kRect.GetHeight()));
+    CAppSkillWindow::ShowPetFaceControl(pcFile);
 }
 
 void CAppClientSkillLinks::ShowPetSlotButton(int32_t iSlot, bool bShow)
 {
-    const std::string kName = "UID_SKILLVIEW_PETSLOT" + std::to_string(iSlot);
-    if (UIObjectBase* pkButton = FindPetViewControl(kName.c_str()))
-        pkButton->SetShow(bShow);
+    CAppSkillWindow::ShowPetSlotControl(iSlot, bShow);
 }
 
 void CAppClientSkillLinks::ShowConfirmation(const char* pcKey, const char* pcCommand, const char* pcArgument)

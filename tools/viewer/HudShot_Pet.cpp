@@ -5,8 +5,6 @@
 
 #include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
-#include "CAppUIManager.h"
-#include "UIStaticImage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -55,19 +53,7 @@ public:
     bool FileExists(const char* pcPath) override { return pcPath && std::filesystem::exists(Slashed(pcPath)); }
     void ShowPetFace(const char* pcFile) override
     {
-        CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-        UIObjectBase* pkObject = pkUI ? pkUI->FindObject("UID_SKILLVIEW_PETFACE") : nullptr;
-        if (!pkObject || !NiIsKindOf(UIStaticImage::ms_kTypeRecord, pkObject))
-            return;
-        auto* pkFace = static_cast<UIStaticImage*>(pkObject);
-        if (!pcFile || !*pcFile)
-        {
-            pkFace->ClearImage();
-            return;
-        }
-        const UIRect& kRect = pkFace->GetRect();
-        pkFace->SetImageFile(Slashed(pcFile).c_str(), 0, 0, std::int16_t(kRect.GetWidth()),
-                             std::int16_t(kRect.GetHeight()));
+        CAppSkillWindow::ShowPetFaceControl(pcFile ? Slashed(pcFile).c_str() : nullptr);
     }
     bool GetPetSlotRule(int32_t iSlot, int32_t& iLevel, int32_t& iOpen) override
     {
@@ -77,13 +63,7 @@ public:
         iOpen = HudShot::PET_SLOT_OPEN[iSlot - 1];
         return true;
     }
-    void ShowPetSlotButton(int32_t iSlot, bool bShow) override
-    {
-        CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-        const std::string kName = "UID_SKILLVIEW_PETSLOT" + std::to_string(iSlot);
-        if (UIObjectBase* pkButton = pkUI ? pkUI->FindObject(kName.c_str()) : nullptr)
-            pkButton->SetShow(bShow);
-    }
+    void ShowPetSlotButton(int32_t iSlot, bool bShow) override { CAppSkillWindow::ShowPetSlotControl(iSlot, bShow); }
 
 private:
     static std::string Slashed(std::string kPath)

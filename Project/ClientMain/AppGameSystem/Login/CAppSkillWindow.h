@@ -163,6 +163,10 @@ public:
     void UpdatePetFace();
     void RefreshPetSlotButtons();
     void ClearPetView();
+    // The game layout's pet controls the services show: the face image "UID_SKILLVIEW_PETFACE" sized to its
+    // control ("" or null clears it) and the slot buttons "UID_SKILLVIEW_PETSLOT1" to "...5".
+    static void ShowPetFaceControl(const char* pcFile);
+    static void ShowPetSlotControl(int32_t iSlot, bool bShow);
     void ConfirmDropPetSkill(int32_t iValue);
     // The pet icon of slot 0-4 ("DID_PETSKILL_ICONLIST"), null when empty.
     CAppIconData* GetPetIcon(int32_t iSlot) const;

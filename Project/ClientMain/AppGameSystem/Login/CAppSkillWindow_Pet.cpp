@@ -14,7 +14,9 @@
 #include "CAppSkillServices.h"
 #include "CAppSkillUseChecker.h"
 #include "CAppSkillWindow.h"
+#include "CAppUIManager.h"
 #include "NiNode.h"
+#include "UIStaticImage.h"
 
 namespace
 {
@@ -321,6 +323,31 @@ void CAppSkillWindow::UpdatePetFace()
     const std::string kFile = kServices.GetPetImageFolder() + kFace + "\\" + kFace + ".png";
     if (kServices.FileExists(kFile.c_str()))
         kServices.ShowPetFace(kFile.c_str());
+}
+
+void CAppSkillWindow::ShowPetFaceControl(const char* pcFile)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    UIObjectBase* pkObject = pkUI ? pkUI->FindObject("UID_SKILLVIEW_PETFACE") : nullptr;
+    if (!pkObject || !NiIsKindOf(UIStaticImage::ms_kTypeRecord, pkObject))
+        return;
+    auto* pkFace = static_cast<UIStaticImage*>(pkObject);
+    if (!pcFile || !*pcFile)
+    {
+        pkFace->ClearImage();
+        return;
+    }
+    const UIRect& kRect = pkFace->GetRect();
+    pkFace->SetImageFile(pcFile, 0, 0, static_cast<std::int16_t>(kRect.GetWidth()),
+                         static_cast<std::int16_t>(kRect.GetHeight()));
+}
+
+void CAppSkillWindow::ShowPetSlotControl(int32_t iSlot, bool bShow)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    const std::string kName = "UID_SKILLVIEW_PETSLOT" + std::to_string(iSlot);
+    if (UIObjectBase* pkButton = pkUI ? pkUI->FindObject(kName.c_str()) : nullptr)
+        pkButton->SetShow(bShow);
 }
 
 void CAppSkillWindow::RefreshPetSlotButtons()
