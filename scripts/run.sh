@@ -8,7 +8,7 @@
 # window by the loot key and takes its knife ("loot"), walks the login screens ("login", "groups", "servers",
 # "characters", "create"), opens the status windows in the town ("inventory", "inventory-views", "character"), sails the "gm" account's character on the demo sea ("sea") back to a port ("back-to-port") and to the sea again ("port-to-sea"), enters the port and the dock ("port", "dock"), and a run without the server
 # enters the town's developer state ("testmap"); the level trial's run shows its entry offer ("trial-offer"), the
-# tower's first floor ("trial-floor") and the result window ("trial-result").
+# confirmation box ("trial-confirm"), the tower's first floor ("trial-floor") and the result window ("trial-result").
 # TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
 # draws the demo town through its scene (also through the glow and sepia screen effects), with another player and the local avatar walking by click-to-move on its
 # streets, and the login and barracks maps through the map loader, hudshot draws the
@@ -89,8 +89,9 @@ harbour_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=40
 # windows ("inventory", "inventory-views", "character").
 status_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/StatusWindows.txt" ./gameclient.bin "${client_args[@]}")"
-# The level trial: the character of the trial's level asks for a place, enters the tower's first floor and leaves it
-# ("trial-offer", "trial-floor", "trial-result"); the script quits after its last shot.
+# The level trial: the character of the trial's level asks for a place, enters the tower's first floor through the
+# confirmation box and leaves it ("trial-offer", "trial-confirm", "trial-floor", "trial-result"); the script quits
+# after its last shot.
 trial_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=600 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/LevelTrial.txt" ./gameclient.bin "${client_args[@]}")"
 kill "$server_pid" 2>/dev/null || true
@@ -140,7 +141,7 @@ for name in inventory inventory-views character; do
     fi
     echo "run.sh: $name shot saved to $status_shot"
 done
-for name in trial-offer trial-floor trial-result; do
+for name in trial-offer trial-confirm trial-floor trial-result; do
     trial_shot="$(printf '%s\n' "$trial_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
     if [ -z "$trial_shot" ] || [ ! -s "$trial_shot" ]; then
         echo "run.sh: gameclient saved no $name shot" >&2

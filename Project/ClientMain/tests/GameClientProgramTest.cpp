@@ -1117,10 +1117,11 @@ TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForm
 }
 
 // The level trial as its demo script walks it against demoserver with the "demo" account's character of the tower's
-// level: the request command gets a place and the offer to enter, shown in the entry window ("trial-offer"); the
-// entry confirmation's command enters the tower's first floor, where the window counts down to the tower's exit and
-// the radar's area names the floor ("trial-floor"); the exit confirmation's command closes the entry window and the
-// server's ranking and result fill the result window ("trial-result"), whose close button hides it ("trial-closed").
+// level: the request command gets a place and the offer to enter, shown in the entry window ("trial-offer"); its
+// button asks for a confirmation ("trial-confirm"), whose left button enters the tower's first floor, where the
+// window counts down to the tower's exit and the radar's area names the floor ("trial-floor"); the same button then
+// asks whether to leave ("trial-exit-confirm"), and leaving closes the entry window and the server's ranking and
+// result fill the result window ("trial-result"), whose close button hides it ("trial-closed").
 // The run ends at the script's last step and is bounded by its frames and by a time limit, so a trial that stops
 // half way fails instead of waiting.
 TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRankingOnLeaving)
@@ -1149,7 +1150,8 @@ TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRan
     EXPECT_TRUE(bTenMinutes || bNineMinutes) << kRun.kOut;
 
     std::map<std::string, Picture> kShots;
-    for (const char* pcName : {"trial-town", "trial-offer", "trial-floor", "trial-result", "trial-closed"})
+    for (const char* pcName : {"trial-town", "trial-offer", "trial-confirm", "trial-floor", "trial-exit-confirm",
+                               "trial-result", "trial-closed"})
     {
         ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, pcName, kShots[pcName]));
         ASSERT_EQ(kShots[pcName].uiWidth, 1024u);
@@ -1206,6 +1208,39 @@ TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRan
     }
     EXPECT_GT(ChangedPixels("trial-offer", "trial-floor", 228, 8, 400, 24), 20);
     EXPECT_GT(ChangedPixels("trial-offer", "trial-floor", 300, 64, 345, 80), 8);
+    // The entry window's button opened the confirmation in the middle of the screen, one cascade step (10) below and
+    // right of the centre because the chat's speaker box waits hidden there: the 320 x 150 box from the installed
+    // template at 362, 319 with its title, question, count-down and the bronze Enter and Later buttons. Its left
+    // button entered and closed it; inside, the same button asked whether to leave in the same place.
+    const auto IsButton = [&](const char* pcShot, std::uint32_t uiX, std::uint32_t uiY)
+    {
+        const uint8_t* pucPixel = Pixel(pcShot, uiX, uiY);
+        return std::abs(pucPixel[0] - 128) < 14 && std::abs(pucPixel[1] - 88) < 14 && std::abs(pucPixel[2] - 48) < 14;
+    };
+    for (const char* pcShot : {"trial-confirm", "trial-exit-confirm"})
+    {
+        EXPECT_TRUE(IsPanel(pcShot, 366, 323)) << pcShot;
+        EXPECT_TRUE(IsPanel(pcShot, 678, 465)) << pcShot;
+        int iTitle = 0; // the title's amber text
+        for (std::uint32_t uiY = 327; uiY < 343; ++uiY)
+            for (std::uint32_t uiX = 374; uiX < 560; ++uiX)
+            {
+                const uint8_t* pucPixel = Pixel(pcShot, uiX, uiY);
+                iTitle += pucPixel[0] > 110 && pucPixel[2] + 30 < pucPixel[0];
+            }
+        EXPECT_GT(iTitle, 20) << pcShot;
+        EXPECT_GT(LightPixels(pcShot, 374, 353, 640, 369), 20) << pcShot;  // the question
+        EXPECT_GT(LightPixels(pcShot, 374, 409, 520, 425), 8) << pcShot;   // the count-down
+        EXPECT_TRUE(IsButton(pcShot, 412, 436)) << pcShot;
+        EXPECT_TRUE(IsButton(pcShot, 630, 456)) << pcShot;
+        EXPECT_GT(LightPixels(pcShot, 420, 437, 500, 453), 8) << pcShot;   // the left button's caption
+    }
+    EXPECT_GT(ChangedPixels("trial-confirm", "trial-exit-confirm", 374, 353, 640, 369), 20);
+    for (const char* pcShot : {"trial-offer", "trial-floor"})
+    {
+        EXPECT_FALSE(IsPanel(pcShot, 366, 323)) << pcShot;
+        EXPECT_FALSE(IsButton(pcShot, 412, 436)) << pcShot;
+    }
     // The result window (at 212, 120, 600 x 420) only after leaving: the party's row (level and name), the best
     // party's leader and the other ranked party's row.
     for (const char* pcShot : {"trial-town", "trial-offer", "trial-floor"})
