@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "CAppStringTable.h"
 
 namespace ExplainText
 {
@@ -22,12 +21,6 @@ const NiColorA kPetTerm(0.75f, 0.92f, 0.92f, 1.0f);
 const NiColorA kPetTermNote(0.65f, 0.82f, 0.82f, 1.0f);
 const NiColorA kSkillName(0.5f, 1.0f, 0.4f, 1.0f);
 const NiColorA kDeletableNote(1.0f, 1.0f, 0.1f, 1.0f);
-
-std::string Text(const char* pcKey)
-{
-    const char* pcText = CAppStringTable::Get()->GetString(pcKey);
-    return pcText != nullptr ? pcText : std::string(pcKey);
-}
 
 UIRect LayoutRect(std::int32_t iWindowWidth, std::int32_t iInset, std::int32_t iHeight)
 {

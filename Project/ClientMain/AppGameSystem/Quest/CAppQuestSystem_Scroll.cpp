@@ -1,10 +1,9 @@
 // The quest system's answers for quest scrolls: the level window of a quest and a scroll's tooltip lines.
-#include <cstdio>
 #include <string>
 
+#include "AppStringText.h"
 #include "CAppDataTableManager.h"
 #include "CAppQuestSystem.h"
-#include "CAppStringTable.h"
 #include "NiColorA.h"
 #include "UIExplainWindow.h"
 #include "UIRect.h"
@@ -18,28 +17,6 @@ const NiColorA kWorkColour(1.0f, 0.78f, 0.3f, 1.0f);
 // Wrapped text boxes keep a line gap of 3; a separator between the blocks is a gap of 7.
 constexpr std::int32_t TEXT_BOX_STYLE = 3;
 constexpr std::int32_t SEPARATOR = 7;
-
-std::string Text(const char* pcKey)
-{
-    const char* pcText = CAppStringTable::Get()->GetString(pcKey);
-    return pcText != nullptr ? pcText : pcKey;
-}
-
-// The key's text with its declared values; a missing key shows as the key.
-template <class... T> std::string FormatKey(const char* pcKey, const T&... kValues)
-{
-    const char* pcText = CAppStringTable::Get()->FormatString(pcKey, kValues...);
-    if (pcText == pcKey || pcText == nullptr)
-        return Text(pcKey);
-    return pcText;
-}
-
-template <class... Args> std::string Format(const char* pcFormat, Args... args)
-{
-    char acBuffer[1024];
-    std::snprintf(acBuffer, sizeof(acBuffer), pcFormat, args...);
-    return acBuffer;
-}
 
 std::int32_t LevelOfKind(const CQuestInfo& kInfo, std::int32_t iLandLevel, std::int32_t iSeaLevel)
 {
@@ -68,31 +45,35 @@ bool CAppQuestSystem::BuildScrollTooltip(UIExplainWindow* pkWindow, UIRect& kCur
     const CQuestInfo& kInfo = *pkInfo;
 
     pkWindow->AddTextLine(kCursor, kInfo.m_kTitle.c_str(), kTitle, true);
-    pkWindow->AddTextLine(kCursor, Text("QUESTSHELL").c_str(), kWhite, true);
+    pkWindow->AddTextLine(kCursor, AppStringText::Text("QUESTSHELL").c_str(), kWhite, true);
 
-    const std::string kPossible = Text("POSSIBLELEVEL");
-    const std::string kKind = Text(kInfo.m_iLevelKind == CQuestInfo::LEVEL_SEA ? "NAVALCOMBATLEVEL" : "COMBATLEVEL");
+    const std::string kPossible = AppStringText::Text("POSSIBLELEVEL");
+    const std::string kKind =
+        AppStringText::Text(kInfo.m_iLevelKind == CQuestInfo::LEVEL_SEA ? "NAVALCOMBATLEVEL" : "COMBATLEVEL");
     const std::string kLevel =
         kInfo.m_usLevelLimit != 0
-            ? Format("%s :%s %d~%d", kPossible.c_str(), kKind.c_str(), int(kInfo.m_usLevel), int(kInfo.m_usLevelLimit))
-            : Format("%s :%s %d", kPossible.c_str(), kKind.c_str(), int(kInfo.m_usLevel));
+            ? AppStringText::Format("%s :%s %d~%d", kPossible.c_str(), kKind.c_str(), int(kInfo.m_usLevel),
+                                    int(kInfo.m_usLevelLimit))
+            : AppStringText::Format("%s :%s %d", kPossible.c_str(), kKind.c_str(), int(kInfo.m_usLevel));
     const bool bInRange = IsLevelInRange(iLandLevel, iSeaLevel, kInfo.m_kCode.c_str());
     pkWindow->AddTextBox(kCursor, kLevel.c_str(), bInRange ? kWhite : kRed, TEXT_BOX_STYLE, true);
 
     pkWindow->AddSpace(SEPARATOR, kCursor);
-    pkWindow->AddTextLine(kCursor, Text("QUESTOBJECT").c_str(), kWhite, true);
+    pkWindow->AddTextLine(kCursor, AppStringText::Text("QUESTOBJECT").c_str(), kWhite, true);
     for (const CQuestWork& kWork : kInfo.m_kWorks)
         pkWindow->AddTextBox(kCursor, kWork.m_kText.c_str(), kWorkColour, TEXT_BOX_STYLE, true);
 
     pkWindow->AddSpace(SEPARATOR, kCursor);
-    pkWindow->AddTextLine(kCursor, Format("[%s]", Text("COMPENSATION").c_str()).c_str(), kWhite, true);
+    pkWindow->AddTextLine(kCursor, AppStringText::Format("[%s]", AppStringText::Text("COMPENSATION").c_str()).c_str(),
+                          kWhite, true);
     if (kInfo.m_iRewardExp != 0)
     {
         const char* pcKey = kInfo.m_iRewardExpKind == CQuestInfo::LEVEL_SEA ? "NAVALCOMBATGET_DB" : "COMBATEXPGET_DB";
-        pkWindow->AddTextLine(kCursor, FormatKey(pcKey, kInfo.m_iRewardExp).c_str(), kWhite, true);
+        pkWindow->AddTextLine(kCursor, AppStringText::FormatKey(pcKey, kInfo.m_iRewardExp).c_str(), kWhite, true);
     }
     if (kInfo.m_iRewardMoney != 0)
-        pkWindow->AddTextLine(kCursor, FormatKey("MONEYGET_DB", kInfo.m_iRewardMoney).c_str(), kWhite, true);
+        pkWindow->AddTextLine(kCursor, AppStringText::FormatKey("MONEYGET_DB", kInfo.m_iRewardMoney).c_str(), kWhite,
+                              true);
     const CAppDataTableManager* pkTables = CAppDataTableManager::Get();
     for (const CQuestItemEntry& kItem : kInfo.m_kRewardItems)
     {
@@ -100,18 +81,20 @@ bool CAppQuestSystem::BuildScrollTooltip(UIExplainWindow* pkWindow, UIRect& kCur
         pkWindow->AddTextLine(kCursor, pcName != nullptr ? pcName : kItem.m_kItemCode.c_str(), kWhite, true);
     }
     if (!kInfo.m_kRewardItems.empty() && kInfo.m_ucSelectableCount != kInfo.m_kRewardItems.size())
-        pkWindow->AddTextLine(kCursor, FormatKey("SELECT_COUNT", std::int32_t(kInfo.m_ucSelectableCount)).c_str(),
+        pkWindow->AddTextLine(kCursor,
+                              AppStringText::FormatKey("SELECT_COUNT", std::int32_t(kInfo.m_ucSelectableCount)).c_str(),
                               kWhite, true);
 
     pkWindow->AddSpace(SEPARATOR, kCursor);
-    pkWindow->AddTextBox(kCursor, Text("DESCQUESTSCROLL").c_str(), kWhite, TEXT_BOX_STYLE, true);
+    pkWindow->AddTextBox(kCursor, AppStringText::Text("DESCQUESTSCROLL").c_str(), kWhite, TEXT_BOX_STYLE, true);
     pkWindow->AddSpace(SEPARATOR, kCursor);
 
-    const std::string kDrive = Text("DRIVEPOSSIBILITY");
+    const std::string kDrive = AppStringText::Text("DRIVEPOSSIBILITY");
     const std::string kCoolTime =
         kInfo.m_iCoolTimeMinutes != 0
-            ? Format("%s : %d%s", kDrive.c_str(), int(kInfo.m_iCoolTimeMinutes), Text("MINUTE").c_str())
-            : Format("%s : %s", kDrive.c_str(), Text("NONE1").c_str());
+            ? AppStringText::Format("%s : %d%s", kDrive.c_str(), int(kInfo.m_iCoolTimeMinutes),
+                                    AppStringText::Text("MINUTE").c_str())
+            : AppStringText::Format("%s : %s", kDrive.c_str(), AppStringText::Text("NONE1").c_str());
     pkWindow->AddTextLine(kCursor, kCoolTime.c_str(), kWhite, true);
 
     pkWindow->AddSpace(3, kCursor);
