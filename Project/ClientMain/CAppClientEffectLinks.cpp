@@ -47,6 +47,7 @@
 #include "CAppOceanSystem.h"
 #include "CAppPartySystem.h"
 #include "CAppPathEngine.h"
+#include "CAppPetRecord.h"
 #include "CAppPetSystem.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppProjectileEffect.h"
@@ -1224,13 +1225,12 @@ bool CAppClientEffectLinks::GetSummonedPetSkill(int32_t iSlot, uint16_t& usSkill
     const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     const CAppItemBase* pkPet = pkInventory ? pkInventory->GetEquippedPetItem() : nullptr;
     const uint8_t* pucRecord = pkPet ? pkPet->GetPetRecord() : nullptr;
-    int32_t iCondition = 0;
-    if (pucRecord)
-        std::memcpy(&iCondition, pucRecord + CAppPetSystem::RECORD_CONDITION, sizeof iCondition);
-    if (!pucRecord || iCondition != 1 || iSlot < 0 || iSlot >= CAppPetSystem::SKILL_SLOT_CNT)
+    if (!pucRecord || iSlot < 0 || iSlot >= CAppPetRecord::SKILL_SLOT_CNT)
         return false;
-    int16_t sPosition = -1;
-    std::memcpy(&sPosition, pucRecord + CAppPetSystem::RECORD_SKILL_SLOTS + 2 * iSlot, sizeof sPosition);
+    const CAppPetRecord kRecord = CAppPetRecord::Read(pucRecord);
+    if (kRecord.m_iCondition != CAppPetRecord::CONDITION_SUMMONED)
+        return false;
+    const auto sPosition = static_cast<int16_t>(kRecord.m_ausSkillSlots[iSlot]);
     usSkillID = sPosition < 0 ? 0xFFFF : static_cast<uint16_t>(sPosition);
     return true;
 }
