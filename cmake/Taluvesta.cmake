@@ -137,7 +137,7 @@ function(taluvesta_library name)
         set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
     endif()
 
-    if(TALUVESTA_TESTS AND NOT TALUVESTA_FUZZ AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    if(TALUVESTA_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
         set(_test_globs ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
         foreach(_topic IN LISTS ARG_TOPICS)
             list(APPEND _test_globs ${CMAKE_CURRENT_SOURCE_DIR}/tests/${_topic}/*.cpp)
