@@ -1,0 +1,26 @@
+# cmake -DFROM=<installation> -DTO=<folder> -P CopyInstallation.cmake
+# Lays out a copy of the demo installation for one group of program tests: the data and settings copied, the
+# programs (Bin/*.bin) hard-linked (they are only read, and large in instrumented builds), and an empty private run-time
+# folder beside it for the programs' single-instance locks.
+if(NOT FROM OR NOT TO OR NOT IS_DIRECTORY "${FROM}")
+    message(FATAL_ERROR "CopyInstallation: usage: cmake -DFROM=<installation> -DTO=<folder> -P CopyInstallation.cmake")
+endif()
+file(REMOVE_RECURSE "${TO}")
+file(MAKE_DIRECTORY "${TO}")
+file(GLOB _entries RELATIVE "${FROM}" "${FROM}/*")
+foreach(_entry IN LISTS _entries)
+    if(NOT _entry STREQUAL "Bin")
+        file(COPY "${FROM}/${_entry}" DESTINATION "${TO}")
+    endif()
+endforeach()
+file(MAKE_DIRECTORY "${TO}/Bin")
+file(GLOB _bin RELATIVE "${FROM}/Bin" "${FROM}/Bin/*")
+foreach(_entry IN LISTS _bin)
+    if(_entry MATCHES "\\.bin$" AND NOT IS_DIRECTORY "${FROM}/Bin/${_entry}")
+        file(CREATE_LINK "${FROM}/Bin/${_entry}" "${TO}/Bin/${_entry}" COPY_ON_ERROR)
+    else()
+        file(COPY "${FROM}/Bin/${_entry}" DESTINATION "${TO}/Bin")
+    endif()
+endforeach()
+file(MAKE_DIRECTORY "${TO}-run")
+file(CHMOD "${TO}-run" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
