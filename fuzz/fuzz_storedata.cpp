@@ -10,7 +10,7 @@
 #include <tinyxml.h>
 
 #include "AppItemKind.h"
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppFlatXmlDocument.h"

@@ -34,6 +34,11 @@ fi
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
 ctest --preset ci -j "$jobs"
+# GoogleTest's skips do not reach ctest's summary: name them here, so that no test is skipped without saying so.
+skipped="$(grep -hE '^\[  SKIPPED \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/]+' build/ci/Testing/Temporary/LastTest.log | sort -u || true)"
+if [ -n "$skipped" ]; then
+    printf 'Tests that skipped themselves (their reasons are in build/ci/Testing/Temporary/LastTest.log):\n%s\n' "$skipped"
+fi
 
 # Every file compiled on its own, without the precompiled header, optimised: a file that leans on what a unity
 # neighbour or the precompiled header included fails here. The crash-guard tests run in this optimised build too,

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <tinyxml.h>
 
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 #include "CAppPathEngine.h"
 #include "CAppTableFile.h"
 #include "winbase.h"

@@ -1,6 +1,6 @@
 #include "NiMBCLinkString2D.h"
 
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"

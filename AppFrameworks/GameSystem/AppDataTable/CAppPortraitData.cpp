@@ -6,7 +6,7 @@
 
 #include <tinyxml.h>
 
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 #include "CAppPortraitScriptTable.h"
 #include "CAppStringTable.h"
 #include "NiEngineFile.h"

@@ -10,7 +10,7 @@
 #include "AppItemKind.h"
 #include "AppItemRules.h"
 #include "AppTextUtil.h"
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 #include "CAppDataTableManager.h"
 #include "CAppFlatXmlDocument.h"
 #include "NiEngineFile.h"

@@ -3,6 +3,7 @@
 // where the placement puts them, the arrow covers the centre and the cone turns with the camera. hudshot as a
 // built program writes the same picture.
 #include "HudShot.h"
+#include "TestPaths.h"
 #include "CAppAreaMapView.h"
 #include "CAppCameraManager.h"
 #include "CAppMapInfoTable.h"
@@ -223,9 +224,8 @@ TEST_F(HudShotTest, TheSeaChartUsesTheAreaViewAndTheWorldChartDrawsNoMarkers)
 
 TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
 {
-    const char* pcTool = std::getenv("HUDSHOT_PATH");
-    if (!pcTool)
-        GTEST_SKIP() << "HUDSHOT_PATH is not set: run this test program through ctest";
+    const std::string kTool = TestPath("HUDSHOT_PATH", "build:tools/hudshot");
+    const char* pcTool = kTool.c_str();
     char acFolder[] = "/tmp/hudshotoutXXXXXX";
     ASSERT_NE(mkdtemp(acFolder), nullptr);
     const std::string kCommand = std::string(pcTool) + " --out " + acFolder + " --size 640x480 > /dev/null 2>&1";

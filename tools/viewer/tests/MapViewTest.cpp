@@ -4,6 +4,7 @@
 // streets, the avatar walking by click-to-move. mapview as a built
 // program draws the same town into a JPEG, offscreen and in a window of its own, and refuses a missing map.
 #include "MapView.h"
+#include "TestPaths.h"
 #include "CAppAniCamera.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
@@ -316,9 +317,8 @@ TEST_F(MapViewTest, TheDemoDungeonIsLitByItsOmniLights)
 
 TEST_F(MapViewTest, MapviewSavesTheTownAsJPEGAndRefusesAMissingMap)
 {
-    const char* pcTool = std::getenv("MAPVIEW_PATH");
-    if (!pcTool)
-        GTEST_SKIP() << "MAPVIEW_PATH is not set: run this test program through ctest";
+    const std::string kTool = TestPath("MAPVIEW_PATH", "build:tools/mapview");
+    const char* pcTool = kTool.c_str();
     const std::string kShot = m_kFolder + "shot.jpg";
     for (const char* pcMode : {"", " --window"})
     {

@@ -2,6 +2,7 @@
 // convention puts it, the muzzle fire of a right volley shows at "rcannon00", and seademo as a built program
 // writes its picture of the ships at sea.
 #include "SeaDemo.h"
+#include "TestPaths.h"
 #include "CAppAvatarShip.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppProjectileEffect.h"
@@ -241,9 +242,8 @@ TEST_F(SeaDemoTest, ThePortMoorsTheShipAtTwoAndAHalfTimesItsSizeAndTheDockShowsI
 
 TEST(SeaDemoProgramTest, SeademoWritesItsPictureOfTheShips)
 {
-    const char* pcTool = std::getenv("SEADEMO_PATH");
-    if (!pcTool)
-        GTEST_SKIP() << "SEADEMO_PATH is not set: run this test program through ctest";
+    const std::string kTool = TestPath("SEADEMO_PATH", "build:tools/seademo");
+    const char* pcTool = kTool.c_str();
     char acFolder[] = "/tmp/seademooutXXXXXX";
     ASSERT_NE(mkdtemp(acFolder), nullptr);
     const std::string kCommand =

@@ -5,7 +5,7 @@
 #include <memory>
 #include <tinyxml.h>
 
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 #include "CAppPathManager.h"
 #include "NiEngineFile.h"
 #include "UIClassDescriptor.h"

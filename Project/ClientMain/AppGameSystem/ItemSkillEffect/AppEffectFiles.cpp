@@ -5,7 +5,7 @@
 #include <memory>
 #include <tinyxml.h>
 
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 #include "NiEngineFile.h"
 
 bool ReadEffectFolderFile(const char* pcPath, std::string& kText)

@@ -8,7 +8,7 @@
 #include <tinyxml.h>
 
 #include "AppEffectFiles.h"
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 #include "CAppPathManager.h"
 
 namespace

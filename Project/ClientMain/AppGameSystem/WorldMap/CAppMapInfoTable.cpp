@@ -10,7 +10,7 @@
 #include "CAppEnvironmentSoundManager.h"
 #include "AppIniUtil.h"
 #include "CAppSoundManager.h"
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppMapInfo.h"

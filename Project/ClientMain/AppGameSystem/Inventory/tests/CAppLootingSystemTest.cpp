@@ -35,6 +35,7 @@
 #include "UIListControl.h"
 #include "UIListItem.h"
 #include "UIStaticText.h"
+#include "TestPaths.h"
 
 class RecordingLootSender : public CAppLootingSystem::Sender
 {
@@ -522,9 +523,8 @@ TEST_F(CAppLootingSystemTest, ACorpseLeavingTheWorldClosesItsWindowAndForgetsIts
 
 TEST_F(CAppLootingSystemTest, TheDemoLootFormListsTheCorpsesRowsUnderItsName)
 {
-    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
-    if (!pcFolder)
-        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    const std::string kFolderPath = TestPath("TALUVESTA_DEMO_UI", "source:data/UI");
+    const char* pcFolder = kFolderPath.c_str();
     // The demo form (the top layer includes it) takes the place of the fixture's bare one.
     m_pkForm->SetID(-1);
     ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/ItemLooting.xml").c_str(), 2));
