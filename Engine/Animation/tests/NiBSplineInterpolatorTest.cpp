@@ -424,7 +424,8 @@ TEST(NiBSplineInterpolatorTest, OnePoseChannelsAndNonFiniteTimesGiveAnEndPoint)
         }
     }
 
-    NiRefPtr<NiBSplineFloatInterpolator> spFloat = new NiBSplineFloatInterpolator(spData, 49, new NiBSplineBasisData(7));
+    NiRefPtr<NiBSplineFloatInterpolator> spFloat =
+        new NiBSplineFloatInterpolator(spData, 49, new NiBSplineBasisData(7));
     spFloat->SetTimeRange(1.0f, 3.0f);
     struct Case
     {

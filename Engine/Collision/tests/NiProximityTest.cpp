@@ -1,10 +1,10 @@
 // The distance routines against a double-precision constrained minimiser: a dense grid over the parameter domain,
 // then the exact minimum on every face of the domain. Each routine's parameters must also rebuild points at
 // the distance it reports.
+#include "NiProximity.h"
 #include "NiCollisionLibrary.h"
 #include "NiCollisionVolume.h"
 #include "NiMatrix3x3.h"
-#include "NiProximity.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -527,8 +527,8 @@ TEST(NiProximityTest, TrianglesWithoutAreaAreMeasuredByTheirEdges)
             o1[c] = o[c] + e0[c];
             e2[c] = e1[c] - e0[c];
         }
-        const double fExpect = std::min({SegmentDistanceDouble(p, o, e0), SegmentDistanceDouble(p, o, e1),
-                                         SegmentDistanceDouble(p, o1, e2)});
+        const double fExpect = std::min(
+            {SegmentDistanceDouble(p, o, e0), SegmentDistanceDouble(p, o, e1), SegmentDistanceDouble(p, o1, e2)});
         EXPECT_NEAR(fSqr, fExpect, 1e-5 * (1.0 + fExpect)) << kCase.pcName;
 
         EXPECT_GE(a, 0.0f) << kCase.pcName;
@@ -552,8 +552,8 @@ TEST(NiProximityTest, ASphereMeetsATriangleWithoutAreaAtItsNearestPoint)
     const NiVector3 akV[3] = {NiVector3(0, 0, 0), NiVector3(1, 0, 0), NiVector3(2, 0, 0)};
     float fTime = -1.0f;
     NiVector3 kPoint(9, 9, 9), kNormalA, kNormalB;
-    ASSERT_TRUE(NiVolumeTriFind(1.0f, &kSphere, &NiVector3::ZERO, &akV[0], &akV[1], &akV[2], &NiVector3::ZERO,
-                                &fTime, &kPoint, false, &kNormalA, &kNormalB));
+    ASSERT_TRUE(NiVolumeTriFind(1.0f, &kSphere, &NiVector3::ZERO, &akV[0], &akV[1], &akV[2], &NiVector3::ZERO, &fTime,
+                                &kPoint, false, &kNormalA, &kNormalB));
     EXPECT_EQ(fTime, 0.0f);
     EXPECT_NEAR(kPoint.x, 0.5f, 1e-6f);
     EXPECT_NEAR(kPoint.y, 0.0f, 1e-6f);

@@ -771,13 +771,7 @@ TEST_F(D3D9FixedFunctionTest, TextureTransformsPadProjectAndGenerateAsDirect3D)
         // 0xFFFFFFFF holds no valid COUNT (255): Direct3D 9 counts the three components, through the matrix, and
         // projects them, as COUNT3 | PROJECTED: (1.2, 0.2, 2 * 2) / 4 = (0.3, 0.05), red; dividing by a padded
         // fourth component (0) would draw black, and leaving out the matrix (1.2, 0.2) / 2 green.
-        {"0xFFFFFFFF, 3 components",
-         D3DFVF_TEXCOORDSIZE3(0),
-         {1.2f, 0.2f, 2.0f, 0},
-         0xFFFFFFFFu,
-         0,
-         2,
-         {255, 0, 0}},
+        {"0xFFFFFFFF, 3 components", D3DFVF_TEXCOORDSIZE3(0), {1.2f, 0.2f, 2.0f, 0}, 0xFFFFFFFFu, 0, 2, {255, 0, 0}},
         // (0.6, 0.2) pads to (0.6, 0.2, 1, 0); _33 = 2 makes the third 2: (0.3, 0.1), red.
         {"COUNT3 projected, 2 components",
          D3DFVF_TEXCOORDSIZE2(0),

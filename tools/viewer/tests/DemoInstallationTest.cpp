@@ -91,8 +91,7 @@ std::string CheckImage(const fs::path& kPath)
 std::string CheckKfm(const fs::path& kPath)
 {
     NiRefPtr<NiKfmDefinition> spKfm = new NiKfmDefinition;
-    return spKfm->LoadFromFile(kPath.string().c_str()) == KFM_OK ? std::string()
-                                                                               : "the KFM reader refuses it";
+    return spKfm->LoadFromFile(kPath.string().c_str()) == KFM_OK ? std::string() : "the KFM reader refuses it";
 }
 
 std::string CheckPak(const fs::path& kPath)
@@ -112,7 +111,7 @@ std::string CheckBinaryShader(const fs::path& kPath)
 // sources and programs through the shader libraries): each must at least be a readable, non-empty file.
 const std::set<std::string>& PlainKinds()
 {
-    static const std::set<std::string> s_kKinds = {".ini", ".txt", ".dat", ".wav", ".mp3", ".nsf", ".fx", ".fxo",
+    static const std::set<std::string> s_kKinds = {".ini", ".txt",  ".dat", ".wav", ".mp3", ".nsf", ".fx",  ".fxo",
                                                    ".fxl", ".hlsl", ".vsh", ".psh", ".bin", ".tbl", ".lua", ".csv"};
     return s_kKinds;
 }
@@ -123,8 +122,8 @@ TEST(DemoInstallationTest, EveryFileLoadsThroughTheClientsReader)
     const fs::path kRoot = ViewerDemoInstallFolder();
     ASSERT_TRUE(fs::is_directory(kRoot / "Data")) << kRoot << ": the build lays the demo installation out";
     const std::map<std::string, std::string (*)(const fs::path&)> kReaders = {
-        {".xml", &CheckXml},   {".nif", &CheckScene}, {".kf", &CheckScene},         {".kfm", &CheckKfm},
-        {".dds", &CheckImage}, {".tga", &CheckImage}, {".bmp", &CheckImage},        {".png", &CheckImage},
+        {".xml", &CheckXml},   {".nif", &CheckScene},        {".kf", &CheckScene},  {".kfm", &CheckKfm},
+        {".dds", &CheckImage}, {".tga", &CheckImage},        {".bmp", &CheckImage}, {".png", &CheckImage},
         {".pak", &CheckPak},   {".nsb", &CheckBinaryShader},
     };
     std::map<std::string, int> kChecked;

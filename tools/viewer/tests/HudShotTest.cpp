@@ -3,7 +3,6 @@
 // where the placement puts them, the arrow covers the centre and the cone turns with the camera. hudshot as a
 // built program writes the same picture.
 #include "HudShot.h"
-#include "TestPaths.h"
 #include "CAppAreaMapView.h"
 #include "CAppCameraManager.h"
 #include "CAppMapInfoTable.h"
@@ -15,6 +14,7 @@
 #include "DemoSkillTables.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
+#include "TestPaths.h"
 #include "UICombinationForm.h"
 #include "UIExplainWindow.h"
 #include "UIListControl.h"

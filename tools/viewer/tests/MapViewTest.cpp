@@ -4,7 +4,6 @@
 // streets, the avatar walking by click-to-move. mapview as a built
 // program draws the same town into a JPEG, offscreen and in a window of its own, and refuses a missing map.
 #include "MapView.h"
-#include "TestPaths.h"
 #include "CAppAniCamera.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
@@ -28,6 +27,7 @@
 #include "NiNode.h"
 #include "NiPointLight.h"
 #include "OffscreenViewer.h"
+#include "TestPaths.h"
 #include "ViewerTestPixels.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 // convention puts it, the muzzle fire of a right volley shows at "rcannon00", and seademo as a built program
 // writes its picture of the ships at sea.
 #include "SeaDemo.h"
-#include "TestPaths.h"
 #include "CAppAvatarShip.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppProjectileEffect.h"
@@ -10,6 +9,7 @@
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
 #include "ShipModels.h"
+#include "TestPaths.h"
 #include "ViewerTestPixels.h"
 
 #include <gtest/gtest.h>

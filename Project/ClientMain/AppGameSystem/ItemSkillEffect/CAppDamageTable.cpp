@@ -8,8 +8,8 @@
 #include <tinyxml.h>
 
 #include "AppEffectFiles.h"
-#include "XmlNesting.h"
 #include "CAppPathManager.h"
+#include "XmlNesting.h"
 
 namespace
 {

@@ -58,8 +58,8 @@ void SetIntItem(CAppIntData* pkItem, int32_t iValue)
 CAppSkillWindow::CAppSkillWindow()
 {
     // A skill object that one of the lists frees takes the selection and the armed slot naming it along.
-    for (CAppSkillList* pkList : {static_cast<CAppSkillList*>(&m_kCombatList), static_cast<CAppSkillList*>(&m_kNavalList),
-                                  static_cast<CAppSkillList*>(&m_kPetList)})
+    for (CAppSkillList* pkList : {static_cast<CAppSkillList*>(&m_kCombatList),
+                                  static_cast<CAppSkillList*>(&m_kNavalList), static_cast<CAppSkillList*>(&m_kPetList)})
         pkList->SetRemovalHook(&CAppSkillWindow::OnListFreesSkill, this);
     using namespace AppDataItemUtil;
     for (int32_t i = 0; i < 2; i++)

@@ -14,6 +14,7 @@
 #include "CAppUserEquipViewSystem.h"
 #include "EquipViewAnswer.h"
 #include "FactoryFixture.h"
+#include "TestPaths.h"
 #include "UIButton.h"
 #include "UIDescriptorManager.h"
 #include "UIFocusManager.h"
@@ -24,7 +25,6 @@
 #include "UIMouseOverManager.h"
 #include "UIStaticText.h"
 #include "UITextureCache.h"
-#include "TestPaths.h"
 
 namespace equipview
 {

@@ -9,9 +9,9 @@
 #include <sys/wait.h>
 
 #include "CAppPathManager.h"
-#include "TestPaths.h"
 #include "CAppUIManager.h"
 #include "NiScreenTexture.h"
+#include "TestPaths.h"
 #include "UIFrameImage.h"
 #include "UILayer.h"
 #include "UILayoutTestSupport.h"

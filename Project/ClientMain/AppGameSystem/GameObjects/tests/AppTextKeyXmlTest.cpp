@@ -9,8 +9,8 @@
 #include <tinyxml.h>
 
 #include "AppTextKeyXml.h"
-#include "TextKeySeeds.h"
 #include "TestPaths.h"
+#include "TextKeySeeds.h"
 
 namespace AppTextKeyXml
 {

@@ -28,6 +28,7 @@
 #include "ItemTableTree.h"
 #include "NiNode.h"
 #include "TestFolder.h"
+#include "TestPaths.h"
 #include "UICommonUIManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -35,7 +36,6 @@
 #include "UIListControl.h"
 #include "UIListItem.h"
 #include "UIStaticText.h"
-#include "TestPaths.h"
 
 class RecordingLootSender : public CAppLootingSystem::Sender
 {

@@ -65,9 +65,9 @@ TEST_F(EffectDataTableTest, NonFiniteAndOutOfRangeValuesRefuseTheirRecordByName)
         const char* pcAttribute;
     };
     const Case akCases[] = {
-        {"nanx.nif", "x=\"nan\""},         {"infy.nif", "y=\"inf\""},          {"bigz.nif", "z=\"-1e39\""},
-        {"farx.nif", "x=\"40000\""},       {"huge.nif", "scale=\"1e39\""},     {"zero.nif", "scale=\"0\""},
-        {"neg.nif", "scale=\"-2\""},       {"nanscale.nif", "scale=\"NaN\""}, {"over.nif", "scale=\"1001\""},
+        {"nanx.nif", "x=\"nan\""},   {"infy.nif", "y=\"inf\""},         {"bigz.nif", "z=\"-1e39\""},
+        {"farx.nif", "x=\"40000\""}, {"huge.nif", "scale=\"1e39\""},    {"zero.nif", "scale=\"0\""},
+        {"neg.nif", "scale=\"-2\""}, {"nanscale.nif", "scale=\"NaN\""}, {"over.nif", "scale=\"1001\""},
     };
     std::string kText = "<EffectInfo name=\"good.nif\" x=\"-90\" scale=\"1000\" />";
     for (const Case& kCase : akCases)
@@ -92,7 +92,8 @@ TEST_F(EffectDataTableTest, NonFiniteAndOutOfRangeValuesRefuseTheirRecordByName)
     {
         EXPECT_EQ(Table().Find(kCase.pcName), nullptr) << kCase.pcName;
         EXPECT_NE(kLog.find(std::string("\"") + kCase.pcName + "\" refused: " + kCase.pcAttribute), std::string::npos)
-            << kCase.pcName << "\n" << kLog;
+            << kCase.pcName << "\n"
+            << kLog;
     }
 }
 

@@ -1,5 +1,5 @@
-#include "WorldMapFixture.h"
 #include "AppTextUtil.h"
+#include "WorldMapFixture.h"
 
 #include "CAppEnvironmentSoundManager.h"
 #include "CAppFreeCamera.h"

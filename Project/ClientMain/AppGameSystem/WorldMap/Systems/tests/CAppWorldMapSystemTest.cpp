@@ -1,8 +1,8 @@
 // The world map window and its two views on a small installation: the open and close commands, the zoom
 // transition, the alpha toggle, conquest marks, the ordinary transform, NPC, party, war-map and mission markers,
 // tooltip lines, the click-to-move and the chart view at sea.
-#include "WorldMapFixture.h"
 #include "TestPaths.h"
+#include "WorldMapFixture.h"
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
