@@ -34,11 +34,11 @@ void AppendArgument(std::string& kLine, const std::string& kArgument)
     kLine += '"';
 }
 // The number of an attribute as the table reads it: text that is no number is 0; false when the value is not a
-// finite number within [fLow, fHigh] (fLow itself excluded with bLowOpen).
-bool ReadBoundedNumber(const char* pcValue, float fLow, float fHigh, bool bLowOpen, float& fOut)
+// finite number within +-fLimit, or is 0 where bNonZero asks for a size.
+bool ReadBoundedNumber(const char* pcValue, float fLimit, bool bNonZero, float& fOut)
 {
     const double dValue = std::strtod(pcValue, nullptr);
-    if (!std::isfinite(dValue) || dValue > fHigh || dValue < fLow || (bLowOpen && dValue == fLow))
+    if (!std::isfinite(dValue) || std::fabs(dValue) > fLimit || (bNonZero && dValue == 0.0))
         return false;
     fOut = float(dValue);
     return true;
@@ -121,13 +121,13 @@ bool CAppEffectDataTable::LoadText(const char* pcText, std::size_t uiSize)
             else if (std::strcmp(pcKey, "rotationuse") == 0)
                 kData.m_bRotationUse = std::strcmp(pcValue, "Yes") == 0;
             else if (std::strcmp(pcKey, "x") == 0)
-                bInRange = ReadBoundedNumber(pcValue, -MAX_ANGLE, MAX_ANGLE, false, kData.m_fX);
+                bInRange = ReadBoundedNumber(pcValue, MAX_ANGLE, false, kData.m_fX);
             else if (std::strcmp(pcKey, "y") == 0)
-                bInRange = ReadBoundedNumber(pcValue, -MAX_ANGLE, MAX_ANGLE, false, kData.m_fY);
+                bInRange = ReadBoundedNumber(pcValue, MAX_ANGLE, false, kData.m_fY);
             else if (std::strcmp(pcKey, "z") == 0)
-                bInRange = ReadBoundedNumber(pcValue, -MAX_ANGLE, MAX_ANGLE, false, kData.m_fZ);
+                bInRange = ReadBoundedNumber(pcValue, MAX_ANGLE, false, kData.m_fZ);
             else if (std::strcmp(pcKey, "scale") == 0)
-                bInRange = ReadBoundedNumber(pcValue, 0.0f, MAX_SCALE, true, kData.m_fScale);
+                bInRange = ReadBoundedNumber(pcValue, MAX_SCALE, true, kData.m_fScale);
             if (!bInRange && kRefused.empty())
                 kRefused = std::string(pcKey) + "=\"" + pcValue + "\"";
         }

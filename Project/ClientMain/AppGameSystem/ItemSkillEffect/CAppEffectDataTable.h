@@ -30,7 +30,8 @@ public:
     {
         MAX_SKILL_NAME = 259 // characters kept of a skill effect name
     };
-    // The values a record may hold: angles within +-MAX_ANGLE degrees, a scale above 0 and at most MAX_SCALE.
+    // The values a record may hold: angles within +-MAX_ANGLE degrees, a scale other than 0 within +-MAX_SCALE (the
+    // effect manager takes its magnitude).
     static constexpr float MAX_ANGLE = 36000.0f;
     static constexpr float MAX_SCALE = 1000.0f;
 

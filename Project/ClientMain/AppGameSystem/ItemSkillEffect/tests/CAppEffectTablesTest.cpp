@@ -67,9 +67,10 @@ TEST_F(EffectDataTableTest, NonFiniteAndOutOfRangeValuesRefuseTheirRecordByName)
     const Case akCases[] = {
         {"nanx.nif", "x=\"nan\""},   {"infy.nif", "y=\"inf\""},         {"bigz.nif", "z=\"-1e39\""},
         {"farx.nif", "x=\"40000\""}, {"huge.nif", "scale=\"1e39\""},    {"zero.nif", "scale=\"0\""},
-        {"neg.nif", "scale=\"-2\""}, {"nanscale.nif", "scale=\"NaN\""}, {"over.nif", "scale=\"1001\""},
+        {"neg.nif", "scale=\"-1001\""}, {"nanscale.nif", "scale=\"NaN\""}, {"over.nif", "scale=\"1001\""},
     };
-    std::string kText = "<EffectInfo name=\"good.nif\" x=\"-90\" scale=\"1000\" />";
+    std::string kText = "<EffectInfo name=\"good.nif\" x=\"-90\" scale=\"1000\" />"
+                        "<EffectInfo name=\"mirror.nif\" scale=\"-2\" />";
     for (const Case& kCase : akCases)
         kText += std::string("<EffectInfo ") + kCase.pcAttribute + " name=\"" + kCase.pcName + "\" />";
 
@@ -80,7 +81,9 @@ TEST_F(EffectDataTableTest, NonFiniteAndOutOfRangeValuesRefuseTheirRecordByName)
     detail::SetOutputDebugStringHook(pfnOld);
     ASSERT_TRUE(bLoaded);
 
-    EXPECT_EQ(Table().GetCount(), 1u);
+    EXPECT_EQ(Table().GetCount(), 2u);
+    ASSERT_NE(Table().Find("mirror.nif"), nullptr);
+    EXPECT_EQ(Table().Find("mirror.nif")->m_fScale, -2.0f);
     const CAppEffectData* pkGood = Table().Find("good.nif");
     ASSERT_NE(pkGood, nullptr);
     EXPECT_EQ(pkGood->m_fX, -90.0f);
