@@ -5,13 +5,13 @@
 
 namespace
 {
-std::atomic<bool> s_bCountAllocations{false};
-std::atomic<std::int64_t> s_iAllocations{0};
+std::atomic<bool> s_bCounting{false};
+std::atomic<std::int64_t> s_iCounted{0};
 
 void* CountedAllocate(std::size_t stSize)
 {
-    if (s_bCountAllocations.load(std::memory_order_relaxed))
-        s_iAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (s_bCounting.load(std::memory_order_relaxed))
+        s_iCounted.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(stSize == 0 ? 1 : stSize);
 }
 
@@ -69,10 +69,10 @@ void operator delete[](void* pv, const std::nothrow_t&) noexcept
 
 std::atomic<bool>& BenchAllocationCounting()
 {
-    return s_bCountAllocations;
+    return s_bCounting;
 }
 
 std::atomic<std::int64_t>& BenchAllocations()
 {
-    return s_iAllocations;
+    return s_iCounted;
 }

@@ -21,7 +21,10 @@
 #include <unistd.h>
 #include <vector>
 
+// Nested, so that the file's helpers keep their names beside the other bench_scene files in a unity build.
 namespace
+{
+namespace lights
 {
 constexpr std::uint32_t LIGHT_GROUPS = 50;
 constexpr std::uint32_t LIGHTS_PER_GROUP = 8;
@@ -210,4 +213,5 @@ void BM_SceneFindPointLight(benchmark::State& kState)
     kState.counters["vs_plain"] = dPlain > 0.0 ? dFind / dPlain : 0.0;
 }
 BENCHMARK(BM_SceneFindPointLight)->UseManualTime()->Unit(benchmark::kMicrosecond);
+} // namespace lights
 } // namespace

@@ -19,7 +19,10 @@
 #include <cstring>
 #include <vector>
 
+// Nested, so that the file's helpers keep their names beside the other bench_scene files in a unity build.
 namespace
+{
+namespace ocean
 {
 constexpr std::uint32_t SIDE = 17;
 constexpr std::uint32_t TILES = 226;
@@ -134,4 +137,5 @@ void BM_OceanTileFill(benchmark::State& kState)
         DestroyDataRegistries();
 }
 BENCHMARK(BM_OceanTileFill)->UseManualTime()->Unit(benchmark::kMicrosecond);
+} // namespace ocean
 } // namespace

@@ -34,7 +34,10 @@
 #include <unistd.h>
 #include <vector>
 
+// Nested, so that the file's helpers keep their names beside the other bench_scene files in a unity build.
 namespace
+{
+namespace shadows
 {
 constexpr std::uint32_t CASTERS = 200;
 
@@ -191,4 +194,5 @@ void BM_SceneShadowMapPass(benchmark::State& kState)
     kState.counters["vs_plain"] = dPlain > 0.0 ? dPass / dPlain : 0.0;
 }
 BENCHMARK(BM_SceneShadowMapPass)->UseManualTime()->Unit(benchmark::kMicrosecond);
+} // namespace shadows
 } // namespace

@@ -37,7 +37,10 @@
 #include <cmath>
 #include <vector>
 
+// Nested, so that the file's helpers keep their names beside the other bench_scene files in a unity build.
 namespace
+{
+namespace world
 {
 constexpr std::uint32_t CULL_NODES = 100;
 constexpr std::uint32_t CULL_PER_NODE = 200;
@@ -353,4 +356,5 @@ void BM_SceneMergeGrass(benchmark::State& kState)
     kState.counters["vs_plain"] = dPlain > 0.0 ? dMerge / dPlain : 0.0;
 }
 BENCHMARK(BM_SceneMergeGrass)->UseManualTime()->Unit(benchmark::kMicrosecond);
+} // namespace world
 } // namespace

@@ -493,7 +493,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // The party the party family kept.
     if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
     {
-        stSum += static_cast<std::uint32_t>(pkParty->GetPartyID() + pkParty->GetLeaderID());
+        // Summed as unsigned: two ids from a message may overflow an int.
+        stSum += static_cast<std::uint32_t>(pkParty->GetPartyID()) + static_cast<std::uint32_t>(pkParty->GetLeaderID());
         for (const auto& [uiID, kMember] : pkParty->GetMembers())
             stSum += uiID + kMember.m_kName.size() + kMember.m_aucRecord[CAppPartySystem::MEMBER_RECORD_SIZE - 1];
         CAppPartySystem::DestroyInstance();

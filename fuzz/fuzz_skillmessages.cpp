@@ -37,6 +37,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
 {
-    s_spDriver->Run(pucData, uiSize);
+    // The window must never keep a skill its lists freed.
+    if (!s_spDriver->Run(pucData, uiSize))
+        std::abort();
     return 0;
 }

@@ -10,7 +10,6 @@
 #include <tinyxml.h>
 
 #include "AppItemKind.h"
-#include "AppXmlNesting.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppFlatXmlDocument.h"
@@ -18,6 +17,7 @@
 #include "CStoreMgr.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "XmlNesting.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

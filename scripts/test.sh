@@ -76,6 +76,11 @@ grep -v '^$' "$fuzzers" | xargs -P "$jobs" -I{} bash -c 'replay "$1"' _ {}
 
 phase "tests"
 ctest --preset ci -j "$jobs"
+# GoogleTest's skips do not reach ctest's summary: name them here, so that no test is skipped without saying so.
+skipped="$(grep -hE '^\[  SKIPPED \] [A-Za-z0-9_/]+\.[A-Za-z0-9_/]+' build/ci/Testing/Temporary/LastTest.log | sort -u || true)"
+if [ -n "$skipped" ]; then
+    printf 'Tests that skipped themselves (their reasons are in build/ci/Testing/Temporary/LastTest.log):\n%s\n' "$skipped"
+fi
 
 phase "g++ check: every file on its own, warnings as errors"
 cmake --preset nounity >/dev/null

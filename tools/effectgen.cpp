@@ -39,7 +39,9 @@ bool WriteSeeds(const std::string& kCorpus)
     bOk = WriteText(kXml + "damage_stop.bin",
                     Seed(3, "<class name=\"DamageBoneInfo\"><class Code=\"a\"/></class><class Code=\"b\"/>")) &&
           bOk;
-    for (const auto& [kCode, kText] : SkillVisualFiles())
+    auto kSkillFiles = SkillVisualFiles();
+    kSkillFiles.push_back(BrokenSkillVisualFile());
+    for (const auto& [kCode, kText] : kSkillFiles)
         bOk = WriteText(kCorpus + "/fuzz_skillvisual/" + kCode + ".xml", kText) && bOk;
     bOk = WriteText(kGround + "pack.bin", Seed(0, GroundEffectText())) && bOk;
     bOk = WriteText(kGround + "text.bin", Seed(1, GroundEffectText())) && bOk;

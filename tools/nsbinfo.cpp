@@ -9,6 +9,7 @@
 #include "NSFTextShaderParser.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "Win32Detail.h"
 
 #include <cstdio>
 #include <cstring>
@@ -128,8 +129,12 @@ int main(int iArgc, char** ppcArgv)
         if (!kFolder.empty() && kFolder.back() != '/' && kFolder.back() != '\\')
             kFolder += '\\';
         const std::uint32_t uiWritten = NSFTextShaderParser::RunParser(kFolder.c_str(), true);
+        // The parser names the files as the program spells paths ('\\'); the terminal gets the native path.
         for (const std::string& kPath : NSFTextShaderParser::GetWrittenFiles())
-            std::printf("wrote %s\n", kPath.c_str());
+        {
+            std::string kNative;
+            std::printf("wrote %s\n", detail::PathAsWritten(kPath.c_str(), kNative) ? kNative.c_str() : kPath.c_str());
+        }
         std::printf("%u binary shader files written\n", uiWritten);
         NiEngineShutdown();
         return uiWritten > 0 ? 0 : 1;

@@ -4,6 +4,8 @@
 #include "NiObjectStream.h"
 #include "NiTArray.h"
 
+#include <cmath>
+
 void NiBSplineInterpolator::SetTimeRange(float fStart, float fEnd)
 {
     m_fStartTime = fStart;
@@ -43,6 +45,19 @@ void NiBSplineInterpolator::ComputeTimeSpan(float& fBegin, float& fEnd) const
 NiRefPtr<NiInterpolator> NiBSplineInterpolator::MakeSubrangeCopy(float, float)
 {
     return nullptr;
+}
+
+float NiBSplineInterpolator::NormalizedTime(float fTime) const
+{
+    const float fSpan = m_fEndTime - m_fStartTime;
+    if (fSpan == 0.0f)
+        return 0.0f;
+    const float fT = (fTime - m_fStartTime) / fSpan;
+    if (std::isnan(fT))
+        return 0.0f;
+    if (std::isinf(fT))
+        return fT > 0.0f ? 1.0f : 0.0f;
+    return fT;
 }
 
 bool NiBSplineInterpolator::ComputeChannel(std::uint16_t, std::uint32_t uiHandle, std::uint32_t uiDimension, float fT,

@@ -61,8 +61,10 @@ protected:
     NiBSplineInterpolator() = default;
     NiBSplineInterpolator(NiBSplineData* pkData, NiBSplineBasisData* pkBasis) : m_spData(pkData), m_spBasis(pkBasis) {}
 
-    // The basis parameter of a time.
-    float NormalizedTime(float fTime) const { return (fTime - m_fStartTime) / (m_fEndTime - m_fStartTime); }
+    // The basis parameter of a time: 0 at the start, 1 at the end; finite times outside the range extend the end
+    // segments. A channel whose start and end times are equal (one pose) answers 0, its first control point; a NaN
+    // time or a parameter that comes out NaN answers 0 too, and an infinite one clamps to 0 or 1.
+    float NormalizedTime(float fTime) const;
     // Fills pfOut with the channel's uiDimension floats at fT; false when the channel has no usable control points.
     // The plain kinds read the float array; the compact kinds override this to decode their 16-bit values.
     virtual bool ComputeChannel(std::uint16_t usChannel, std::uint32_t uiHandle, std::uint32_t uiDimension, float fT,

@@ -7,7 +7,8 @@ using namespace NiKeyRows;
 namespace
 {
 // Finds the segment of fTime from the hint on: true with (uiHint, uiNext, fU) for EvalSegment; false when the time
-// lies past the last key (uiHint is then the last key). Equal key times give u = 1 (the later key).
+// lies past the last key (uiHint is then the last key). At a time that several keys share, the last of them
+// stands (the segment ending at it, u = 1), wherever the hint pointed before.
 bool ScanKeys(float fTime, NiTimedKey* pkKeys, std::uint32_t uiCount, std::uint32_t& uiHint, std::uint8_t ucKeySize,
               std::uint32_t& uiNext, float& fU)
 {
@@ -23,6 +24,16 @@ bool ScanKeys(float fTime, NiTimedKey* pkKeys, std::uint32_t uiCount, std::uint3
             break;
         h = i;
         fT0 = fTi;
+    }
+    if (i < uiCount && fTime == NiKeyAt(pkKeys, i, ucKeySize)->m_fKeyTime)
+    {
+        while (i + 1 < uiCount && NiKeyAt(pkKeys, i + 1, ucKeySize)->m_fKeyTime == fTime)
+            i++;
+        if (i > h + 1)
+        {
+            h = i - 1;
+            fT0 = fTime;
+        }
     }
     uiHint = h;
     if (i >= uiCount)

@@ -533,26 +533,31 @@ float NiProximity::PointTriangle(const NiVector3& kPoint, const NiEdgeTriangle& 
     const float Cc = NiVector3::Dot(E1, E1);
     const float d = NiVector3::Dot(E0, w);
     const float e = NiVector3::Dot(E1, w);
-    const float f = NiVector3::Dot(w, w);
-    const float fDet = std::fabs(A * Cc - B * B);
+    // The determinant A Cc - B^2 and the unconstrained parameters through the normal N = E0 x E1 (Lagrange's
+    // identity): |N|^2, N . (E1 x w) and N . (w x E0) lose far less to cancellation than the dot products'
+    // differences when the edges are nearly parallel.
+    const NiVector3 kN = NiVector3::Cross(E0, E1);
+    const float fDet = NiVector3::Dot(kN, kN);
 
-    // A triangle without area: the nearest of its three edges.
-    if (fDet == 0.0f)
+    // A triangle without area, or so thin that its width is lost in single precision (the sine of the angle
+    // between the edges below 1e-5): the nearest of its three edges.
+    if (!(fDet > 1e-10f * A * Cc))
     {
         Best kBest;
         float u = 0.0f;
-        kBest.Offer(PointSegment(kPoint, NiLineSegment{kTriangle.m_kOrigin, E0}, u), u, 0.0f, 0.0f);
-        kBest.Offer(PointSegment(kPoint, NiLineSegment{kTriangle.m_kOrigin, E1}, u), 0.0f, u, 0.0f);
-        kBest.Offer(PointSegment(kPoint, NiLineSegment{kTriangle.m_kOrigin + E0, E1 - E0}, u), 1.0f - u, u, 0.0f);
+        float fSqr = PointSegment(kPoint, NiLineSegment{kTriangle.m_kOrigin, E0}, u);
+        kBest.Offer(fSqr, u, 0.0f, 0.0f);
+        fSqr = PointSegment(kPoint, NiLineSegment{kTriangle.m_kOrigin, E1}, u);
+        kBest.Offer(fSqr, 0.0f, u, 0.0f);
+        fSqr = PointSegment(kPoint, NiLineSegment{kTriangle.m_kOrigin + E0, E1 - E0}, u);
+        kBest.Offer(fSqr, 1.0f - u, u, 0.0f);
         fA = kBest.afParam[0];
         fB = kBest.afParam[1];
         return kBest.fSqrDist;
     }
 
-    const float s = B * e - Cc * d;
-    const float t = B * d - A * e;
-    const auto Q = [&](float a, float b)
-    { return std::fabs(f + a * (A * a + B * b + 2.0f * d) + b * (B * a + Cc * b + 2.0f * e)); };
+    const float s = NiVector3::Dot(kN, NiVector3::Cross(E1, w));
+    const float t = NiVector3::Dot(kN, NiVector3::Cross(w, E0));
     float a = 0.0f;
     float b = 0.0f;
     const auto AlongE0 = [&]
@@ -617,7 +622,9 @@ float NiProximity::PointTriangle(const NiVector3& kPoint, const NiEdgeTriangle& 
     }
     fA = a;
     fB = b;
-    return Q(a, b);
+    // The distance of the point the parameters rebuild.
+    const NiVector3 kDiff = w + E0 * a + E1 * b;
+    return NiVector3::Dot(kDiff, kDiff);
 }
 
 float NiProximity::PointParallelogram(const NiVector3& kPoint, const NiEdgeParallelogram& kShape, float& fA, float& fB)

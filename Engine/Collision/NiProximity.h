@@ -3,9 +3,10 @@
 // Every routine returns the smallest squared distance and writes the parameters through which the caller rebuilds
 // the closest points: box coordinates (s0, s1, s2) along the box axes, segment parameters in [0, 1], triangle
 // parameters (a, b) along its edges, parallelogram parameters along its two edges. Single precision; no state, no
-// allocation, no square roots outside the parallel tests of the three-parameter routines. Degenerate shapes
-// (a zero-area triangle, a zero-length segment against a segment or a plane shape) give an unspecified but finite
-// or infinite value; nothing crashes. Any thread.
+// allocation, no square roots outside the parallel tests of the three-parameter routines. A point against a
+// triangle without area (or too thin for single precision) is measured against its three edges. Other degenerate
+// shapes (a zero-length segment against a segment or a plane shape) give an unspecified but finite or infinite
+// value; nothing crashes. Any thread.
 #pragma once
 
 #include "NiCollisionShapes.h"

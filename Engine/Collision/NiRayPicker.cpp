@@ -8,6 +8,7 @@
 #include "NiVector2.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 void NiRayPickHit::SetObject(NiAVObject* pkObject)
@@ -284,10 +285,17 @@ bool NiRayTriangleTest(const NiVector3& kOrigin, const NiVector3& kDirection, co
     }
     else
         return false;
+    // A ray or triangle that is not finite (a NaN or infinite origin, say) passes none of the comparisons above
+    // as a miss would, and ends here with a parameter that is not finite: no hit.
     const float fK = 1.0f / fDet;
-    fB1 = u * fK;
-    fB2 = v * fK;
-    fT = t * fK;
+    const float fB1Hit = u * fK;
+    const float fB2Hit = v * fK;
+    const float fTHit = t * fK;
+    if (!std::isfinite(fTHit) || !std::isfinite(fB1Hit) || !std::isfinite(fB2Hit))
+        return false;
+    fB1 = fB1Hit;
+    fB2 = fB2Hit;
+    fT = fTHit;
     kPoint = kOrigin + kDirection * fT;
     return true;
 }

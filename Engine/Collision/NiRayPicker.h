@@ -127,8 +127,9 @@ private:
 bool NiRayHitsBound(const NiAVObject* pkObject, const NiVector3& kOrigin, const NiVector3& kDirection);
 
 // Ray O + t D (t >= 0) against triangle V0 V1 V2. Front faces (the ray against the normal (V1-V0) x (V2-V0)) are
-// always tested, back faces only when bFrontFacesOnly is false; a ray along the plane misses. On a hit: the point,
-// t, and the weights b1 of V1 and b2 of V2.
+// always tested, back faces only when bFrontFacesOnly is false; a ray along the plane misses, and so does a ray or
+// triangle with a NaN or infinite component. On a hit: the point, t, and the weights b1 of V1 and b2 of V2 (all
+// finite); on a miss the outputs keep their values.
 bool NiRayTriangleTest(const NiVector3& kOrigin, const NiVector3& kDirection, const NiVector3& kV0,
                        const NiVector3& kV1, const NiVector3& kV2, bool bFrontFacesOnly, NiVector3& kPoint, float& fT,
                        float& fB1, float& fB2);

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 namespace detail
 {
@@ -78,14 +79,18 @@ bool PFMesh::GeneratePathfindPreprocessFor(IPFShape* pkShape, const char* const*
     if (!pkShape)
         return false;
     ReleaseNavMesh();
+    PFSetLastError(std::string());
     const float fClearance = pkShape->GetClearance();
 
     PFRecastInput kInput;
     kInput.kVertices.resize(m_kVertices.size());
     const int32_t iVertexCount = static_cast<int32_t>(m_kVertices.size() / 3);
+    // Recast marks a surface by the top of the height cell above it (at least one cell above the cell's floor), so
+    // the ground goes in one cell lower: a surface a whole number of cells above the lowest vertex then reads its
+    // own height, and no surface reads higher than it lies.
     for (int32_t i = 0; i < iVertexCount; ++i)
-        ToRecast(m_kVertices[size_t(i) * 3], m_kVertices[size_t(i) * 3 + 1], m_kVertices[size_t(i) * 3 + 2],
-                 &kInput.kVertices[size_t(i) * 3]);
+        ToRecast(m_kVertices[size_t(i) * 3], m_kVertices[size_t(i) * 3 + 1],
+                 m_kVertices[size_t(i) * 3 + 2] - PF_CELL_HEIGHT, &kInput.kVertices[size_t(i) * 3]);
     kInput.kIndices.reserve(m_kTriangles.size() * 3);
     for (const PFTriangle& kTriangle : m_kTriangles)
         kInput.kIndices.insert(kInput.kIndices.end(), {kTriangle.a, kTriangle.b, kTriangle.c});
@@ -104,7 +109,13 @@ bool PFMesh::GeneratePathfindPreprocessFor(IPFShape* pkShape, const char* const*
     const double dHeight = (double(kConfig.bmax[2]) - kConfig.bmin[2]) / kConfig.cs;
     const double dLayers = (double(kConfig.bmax[1]) - kConfig.bmin[1]) / kConfig.ch;
     if (dWidth > PF_MAX_TILED_GRID_CELLS || dHeight > PF_MAX_TILED_GRID_CELLS || dLayers > MAX_HEIGHT_CELLS)
+    {
+        PFSetLastError("the mesh spans " + std::to_string(int64_t(dWidth)) + " x " + std::to_string(int64_t(dHeight)) +
+                       " cells and " + std::to_string(int64_t(dLayers)) + " height cells, beyond " +
+                       std::to_string(PF_MAX_TILED_GRID_CELLS) + " x " + std::to_string(PF_MAX_TILED_GRID_CELLS) +
+                       " and " + std::to_string(MAX_HEIGHT_CELLS));
         return false;
+    }
 
     rcContext kContext(false);
     kInput.kAreas.assign(size_t(iTriangleCount), 0);
@@ -122,6 +133,8 @@ bool PFMesh::GeneratePathfindPreprocessFor(IPFShape* pkShape, const char* const*
     m_pkQuery = bBuilt ? dtAllocNavMeshQuery() : nullptr;
     if (!m_pkQuery || dtStatusFailed(m_pkQuery->init(m_pkNavMesh, MAX_PATH_POLYS)))
     {
+        if (!*PFGetLastError())
+            PFSetLastError("no navigation mesh could be built from the ground (nothing walkable)");
         ReleaseNavMesh();
         return false;
     }
@@ -131,6 +144,8 @@ bool PFMesh::GeneratePathfindPreprocessFor(IPFShape* pkShape, const char* const*
 
 bool PFMesh::BuildSingleNavMesh(const PFRecastInput& kInput, rcConfig kConfig, float fClearance)
 {
+    // One grid is at most PF_MAX_GRID_CELLS square, within the build budget.
+    static_assert(uint64_t(PF_MAX_GRID_CELLS) * PF_MAX_GRID_CELLS <= PF_MAX_BUILD_CELLS);
     rcCalcGridSize(kConfig.bmin, kConfig.bmax, kConfig.cs, &kConfig.width, &kConfig.height);
     std::vector<int32_t> kAll(kInput.kAreas.size());
     for (size_t i = 0; i < kAll.size(); ++i)

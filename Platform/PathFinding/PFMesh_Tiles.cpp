@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <string>
 
 namespace detail
 {
@@ -192,12 +193,28 @@ bool PFMesh::BuildTiledNavMesh(const PFRecastInput& kInput, const rcConfig& kMap
         const int iY0 = Tile(afMin[1] - fBorderWorld, 2, iTilesY), iY1 = Tile(afMax[1] + fBorderWorld, 2, iTilesY);
         uiEntries += size_t(iX1 - iX0 + 1) * size_t(iY1 - iY0 + 1);
         if (uiEntries > MAX_TILE_TRIANGLE_ENTRIES)
+        {
+            PFSetLastError("the triangles reach more than " + std::to_string(MAX_TILE_TRIANGLE_ENTRIES) +
+                           " tiles in all");
             return false;
+        }
         for (int iY = iY0; iY <= iY1; ++iY)
         {
             for (int iX = iX0; iX <= iX1; ++iX)
                 kTileTriangles[size_t(iY) * size_t(iTilesX) + size_t(iX)].push_back(int32_t(t));
         }
+    }
+
+    // The build budget, before anything is built: every tile that holds a triangle is rasterised with its border.
+    const uint64_t uiTileCells = uint64_t(kConfig.width) * uint64_t(kConfig.height);
+    const auto uiUsedTiles = uint64_t(std::count_if(kTileTriangles.begin(), kTileTriangles.end(),
+                                                    [](const std::vector<int32_t>& kList) { return !kList.empty(); }));
+    if (uiUsedTiles * uiTileCells > PF_MAX_BUILD_CELLS)
+    {
+        PFSetLastError("the mesh needs " + std::to_string(uiUsedTiles * uiTileCells) + " cells in " +
+                       std::to_string(uiUsedTiles) + " tiles, beyond the build budget of " +
+                       std::to_string(PF_MAX_BUILD_CELLS));
+        return false;
     }
 
     std::vector<PFNavData> kTiles;
@@ -215,7 +232,10 @@ bool PFMesh::BuildTiledNavMesh(const PFRecastInput& kInput, const rcConfig& kMap
             kConfig.bmax[2] = kMapConfig.bmin[2] + float(iY + 1) * fTileWorld + fBorderWorld;
             PFNavData kData;
             if (!PFBuildNavData(kInput, kList, kConfig, fClearance, iX, iY, kData))
+            {
+                PFSetLastError("Recast failed on tile " + std::to_string(iX) + ", " + std::to_string(iY));
                 return false;
+            }
             if (!kData.pucData)
                 continue;
             iMaxPolys = std::max(iMaxPolys, kData.iPolyCount);
@@ -227,7 +247,11 @@ bool PFMesh::BuildTiledNavMesh(const PFRecastInput& kInput, const rcConfig& kMap
     const uint32_t uiTileBits = BitsFor(uint32_t(iTilesX * iTilesY));
     const uint32_t uiPolyBits = BitsFor(uint32_t(iMaxPolys));
     if (uiTileBits + uiPolyBits > MAX_TILE_AND_POLY_BITS)
+    {
+        PFSetLastError("a tile holds " + std::to_string(iMaxPolys) + " polygons, more than " +
+                       std::to_string(iTilesX * iTilesY) + " tiles leave room for in a cell number");
         return false;
+    }
 
     dtNavMeshParams kParams{};
     rcVcopy(kParams.orig, kMapConfig.bmin);

@@ -7,6 +7,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 struct rcConfig;
@@ -167,7 +168,12 @@ private:
     PFPosition m_kPosition;
 };
 
-// The mesh XML format: <mesh><v x= y= z=/>... <t a= b= c= value=/>...</mesh>. Null when invalid.
+// The mesh XML format: <mesh><v x= y= z=/>... <t a= b= c= value=/>...</mesh>, two levels of elements. Null when
+// invalid, with the reason left for PFGetLastError().
+constexpr uint32_t PF_MESH_XML_DEPTH = 2;
 PFMesh* ParseMeshXml(const char* pcData, uint32_t uiSize);
+
+// Sets what PFGetLastError() answers.
+void PFSetLastError(const std::string& kReason);
 
 } // namespace detail

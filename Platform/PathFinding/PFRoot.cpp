@@ -1,5 +1,6 @@
 // The root of the pathfinding layer, shapes, paths, collisions, agents and the mesh XML reader.
 #include "PFRecastObjects.h"
+#include "XmlNesting.h"
 
 #include <tinyxml.h>
 
@@ -9,6 +10,16 @@
 
 namespace detail
 {
+
+namespace
+{
+std::string s_kLastError;
+} // namespace
+
+void PFSetLastError(const std::string& kReason)
+{
+    s_kLastError = kReason;
+}
 
 PFShape::PFShape(std::vector<int32_t> kCoordinates) : m_kCoordinates(std::move(kCoordinates))
 {
@@ -97,59 +108,73 @@ bool ReadInt(const TiXmlElement* pkElement, const char* pcName, int32_t& iValue,
 
 PFMesh* ParseMeshXml(const char* pcData, uint32_t uiSize)
 {
-    if (!pcData || uiSize == 0)
+    const auto Refuse = [](const std::string& kReason) -> PFMesh*
+    {
+        PFSetLastError(kReason);
         return nullptr;
+    };
+    if (!pcData || uiSize == 0)
+        return Refuse("the mesh is empty");
+    // A mesh nests its vertices and triangles one level below the root; the parser recurses once per level, so a
+    // deeper document is refused before it is parsed.
+    if (!IsXmlNestingWithin(pcData, uiSize, PF_MESH_XML_DEPTH))
+        return Refuse("the mesh nests elements deeper than " + std::to_string(PF_MESH_XML_DEPTH) + " levels");
     const std::string kText(pcData, uiSize);
     TiXmlDocument kDocument;
     kDocument.Parse(kText.c_str(), nullptr, TIXML_ENCODING_LEGACY);
     if (kDocument.Error())
-        return nullptr;
+        return Refuse(std::string("the mesh is not XML: ") + kDocument.ErrorDesc());
     const TiXmlElement* pkRoot = kDocument.RootElement();
     if (!pkRoot || std::strcmp(pkRoot->Value(), "mesh") != 0)
-        return nullptr;
+        return Refuse("the root element is not <mesh>");
 
     std::vector<float> kVertices;
     std::vector<PFTriangle> kTriangles;
     for (const TiXmlElement* pkChild = pkRoot->FirstChildElement(); pkChild; pkChild = pkChild->NextSiblingElement())
     {
+        const std::string kWhere = " (row " + std::to_string(pkChild->Row()) + ")";
         if (std::strcmp(pkChild->Value(), "v") == 0)
         {
             int32_t aiXYZ[3] = {};
-            if (kVertices.size() / 3 >= PF_MAX_VERTICES || !ReadInt(pkChild, "x", aiXYZ[0], true) ||
-                !ReadInt(pkChild, "y", aiXYZ[1], true) || !ReadInt(pkChild, "z", aiXYZ[2], true))
-                return nullptr;
+            if (kVertices.size() / 3 >= PF_MAX_VERTICES)
+                return Refuse("more than " + std::to_string(PF_MAX_VERTICES) + " vertices");
+            if (!ReadInt(pkChild, "x", aiXYZ[0], true) || !ReadInt(pkChild, "y", aiXYZ[1], true) ||
+                !ReadInt(pkChild, "z", aiXYZ[2], true))
+                return Refuse("a vertex without integer x, y and z" + kWhere);
             for (int32_t iValue : aiXYZ)
             {
                 if (iValue < -PF_MAX_COORDINATE || iValue > PF_MAX_COORDINATE)
-                    return nullptr;
+                    return Refuse("a coordinate beyond +-" + std::to_string(PF_MAX_COORDINATE) + kWhere);
                 kVertices.push_back(static_cast<float>(iValue));
             }
         }
         else if (std::strcmp(pkChild->Value(), "t") == 0)
         {
             PFTriangle kTriangle{0, 0, 0, 0};
-            if (kTriangles.size() >= PF_MAX_TRIANGLES || !ReadInt(pkChild, "a", kTriangle.a, true) ||
-                !ReadInt(pkChild, "b", kTriangle.b, true) || !ReadInt(pkChild, "c", kTriangle.c, true) ||
-                !ReadInt(pkChild, "value", kTriangle.value, false))
-                return nullptr;
+            if (kTriangles.size() >= PF_MAX_TRIANGLES)
+                return Refuse("more than " + std::to_string(PF_MAX_TRIANGLES) + " triangles");
+            if (!ReadInt(pkChild, "a", kTriangle.a, true) || !ReadInt(pkChild, "b", kTriangle.b, true) ||
+                !ReadInt(pkChild, "c", kTriangle.c, true) || !ReadInt(pkChild, "value", kTriangle.value, false))
+                return Refuse("a triangle without integer a, b and c" + kWhere);
             if (kTriangle.value < 0 || kTriangle.value > PF_MAX_SURFACE_TYPE)
-                return nullptr;
+                return Refuse("a triangle value outside 0.." + std::to_string(PF_MAX_SURFACE_TYPE) + kWhere);
             kTriangles.push_back(kTriangle);
         }
         else
         {
-            return nullptr;
+            return Refuse(std::string("an unknown element <") + pkChild->Value() + ">" + kWhere);
         }
     }
     const int32_t iVertexCount = static_cast<int32_t>(kVertices.size() / 3);
     if (kTriangles.empty())
-        return nullptr;
+        return Refuse("the mesh has no triangles");
     for (PFTriangle& kTriangle : kTriangles)
     {
         for (int32_t iIndex : {kTriangle.a, kTriangle.b, kTriangle.c})
         {
             if (iIndex < 0 || iIndex >= iVertexCount)
-                return nullptr;
+                return Refuse("a triangle's vertex index " + std::to_string(iIndex) + " outside 0.." +
+                              std::to_string(iVertexCount - 1));
         }
         // Ground triangles face up whichever way they were wound.
         const float* pfA = &kVertices[size_t(kTriangle.a) * 3];
@@ -160,6 +185,7 @@ PFMesh* ParseMeshXml(const char* pcData, uint32_t uiSize)
         if (dNormalZ < 0.0)
             std::swap(kTriangle.b, kTriangle.c);
     }
+    PFSetLastError(std::string());
     return new PFMesh(std::move(kVertices), std::move(kTriangles));
 }
 
@@ -179,7 +205,10 @@ public:
     IPFMesh* LoadMeshFromBuffer(const char* pcFormat, const char* pcData, uint32_t uiSize, const char* const*) override
     {
         if (!pcFormat || std::strcmp(pcFormat, "xml") != 0)
+        {
+            PFSetLastError("the mesh format is not \"xml\"");
             return nullptr;
+        }
         return ParseMeshXml(pcData, uiSize);
     }
 
@@ -194,4 +223,9 @@ IPFRoot* PFGetRoot()
 {
     static detail::PFRoot s_kRoot;
     return &s_kRoot;
+}
+
+const char* PFGetLastError()
+{
+    return detail::s_kLastError.c_str();
 }

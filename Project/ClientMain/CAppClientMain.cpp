@@ -48,7 +48,6 @@ void (*s_pfnStepTrace)(const char*) = nullptr;
 
 // The steps of the start-up and shut-down whose systems this build does not have yet, with what fills them.
 const CAppPendingStep s_akPendingSteps[] = {
-    {"SetUpShaderLibraries", "the effect shader library (CAppShaderSetup::CreateEffectLibrary creates none)"},
     {"ApplyPackMode", "the pack-archive flag of the XML file loader and of the effect manager's reader"},
     {"LoadLanguageData", "the word filters of names and chat (CAppWordFilter)"},
     {"FrameworkSingletons", "the memory text reader"},

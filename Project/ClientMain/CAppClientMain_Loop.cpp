@@ -6,6 +6,7 @@
 
 #include "AppGameAccessors.h"
 #include "AppLog.h"
+#include "AppTextUtil.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorPool.h"
 #include "CAppCameraBase.h"
@@ -196,7 +197,9 @@ void CAppClientMain::CountFrame()
             iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(pkScreen->m_uiScreenHeight));
             return true;
         };
-        kHost.m_pfnPrint = [](const std::string& kLine) { std::printf("gameclient: %s\n", kLine.c_str()); };
+        // The script's lines carry game text (a data item's value) in the code page: the terminal gets UTF-8.
+        kHost.m_pfnPrint = [](const std::string& kLine)
+        { std::printf("gameclient: %s\n", SystemTextToUtf8(kLine.c_str()).c_str()); };
         kHost.m_pfnObject = [](std::uint32_t uiObjectID)
         {
             const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();

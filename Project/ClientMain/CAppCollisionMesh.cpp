@@ -9,9 +9,9 @@
 #include <cstring>
 #include <tinyxml.h>
 
-#include "AppXmlNesting.h"
 #include "CAppPathEngine.h"
 #include "CAppTableFile.h"
+#include "XmlNesting.h"
 #include "winbase.h"
 
 namespace

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "AppGameAccessors.h"
+#include "AppTextUtil.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientMain.h"
 #include "CAppDataTableManager.h"
@@ -208,21 +209,22 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
         std::string kPath = pkApp->GetLastScreenshotPath();
         for (char& c : kPath)
             c = c == '\\' ? '/' : c;
-        std::printf("gameclient: screenshot %s\n", kPath.c_str());
+        std::printf("gameclient: screenshot %s\n", SystemTextToUtf8(kPath.c_str()).c_str());
     }
     for (const auto& kShot : pkApp->GetNamedShots())
     {
         std::string kPath = kShot.second;
         for (char& c : kPath)
             c = c == '\\' ? '/' : c;
-        std::printf("gameclient: shot %s %s\n", kShot.first.c_str(), kPath.c_str());
+        std::printf("gameclient: shot %s %s\n", kShot.first.c_str(), SystemTextToUtf8(kPath.c_str()).c_str());
     }
-    // What the newest centre line shows, for the demo run's output.
+    // What the newest centre line shows, for the demo run's output. Game text is kept in the code page; the terminal
+    // gets UTF-8, as every line the programs print.
     if (const UICenterSysMsgManager* pkLines = UICenterSysMsgManager::GetInstancePointer())
     {
         const UIStaticText* pkText = pkLines->GetLine(0).GetTarget();
         if (pkLines->GetLine(0).IsShown() && pkText && pkText->GetText())
-            std::printf("gameclient: centre message %s\n", pkText->GetText());
+            std::printf("gameclient: centre message %s\n", SystemTextToUtf8(pkText->GetText()).c_str());
     }
     // Where the run ended: the stage, its state and the avatar, when one is registered.
     if (const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
@@ -247,7 +249,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
             });
     if (const CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
         for (const auto& kLine : pkChat->GetLines())
-            std::printf("gameclient: chat line %s\n", kLine.m_acText);
+            std::printf("gameclient: chat line %s\n", SystemTextToUtf8(kLine.m_acText).c_str());
     std::printf("gameclient: %u frames rendered\n", pkApp->GetRenderedFrames());
 
     pkApp->Terminate();

@@ -10,9 +10,11 @@ trap 'rm -rf "$dir"' EXIT
 
 cp "$sources"/*.nsf "$dir"/
 "$nsbinfo" compile "$dir" >"$dir/out.txt" 2>&1 || { echo "compile wrote nothing"; cat "$dir/out.txt"; exit 1; }
-for line in "Sample.NSB" "Second.NSB" "binary shader files written"; do
+for line in "wrote $dir/Sample.NSB" "wrote $dir/Second.NSB" "binary shader files written"; do
     grep -qF "$line" "$dir/out.txt" || { echo "missing: $line"; cat "$dir/out.txt"; exit 1; }
 done
+# Paths go out as the system spells them: no backslashes.
+if grep -q '\\' "$dir/out.txt"; then echo "a backslash in the output"; cat "$dir/out.txt"; exit 1; fi
 "$nsbinfo" "$dir/Sample.NSB" >"$dir/info.txt" 2>&1 || { echo "a written file did not load"; exit 1; }
 grep -qF "shader Sample" "$dir/info.txt" || { echo "written shader not listed"; cat "$dir/info.txt"; exit 1; }
 echo ok

@@ -1,9 +1,9 @@
 #include "NiMBCLinkString2D.h"
 
-#include "AppXmlNesting.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "XmlNesting.h"
 #include "winnls.h"
 
 #include <tinyxml.h>

@@ -313,3 +313,21 @@ std::string Utf8ToSystemText(const char* pcUtf8)
     WideCharToMultiByte(CP_ACP, 0, kWide.data(), iWide, kOut.data(), iBytes, nullptr, nullptr);
     return kOut;
 }
+
+std::string SystemTextToUtf8(const char* pcText)
+{
+    if (!pcText || !*pcText)
+        return std::string();
+    const int iLength = static_cast<int>(std::strlen(pcText));
+    const int iWide = MultiByteToWideChar(CP_ACP, 0, pcText, iLength, nullptr, 0);
+    if (iWide <= 0)
+        return std::string();
+    std::vector<WCHAR> kWide(static_cast<size_t>(iWide));
+    MultiByteToWideChar(CP_ACP, 0, pcText, iLength, kWide.data(), iWide);
+    const int iBytes = WideCharToMultiByte(CP_UTF8, 0, kWide.data(), iWide, nullptr, 0, nullptr, nullptr);
+    if (iBytes <= 0)
+        return std::string();
+    std::string kOut(size_t(iBytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, kWide.data(), iWide, kOut.data(), iBytes, nullptr, nullptr);
+    return kOut;
+}

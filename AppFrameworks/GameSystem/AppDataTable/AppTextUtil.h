@@ -56,3 +56,5 @@ bool IsKeyDown(int32_t iVirtualKey);
 // A UTF-8 text of the source code in the system code page. The program keeps its Korean texts (column names,
 // error texts) in UTF-8 in the source and converts each once on first use.
 std::string Utf8ToSystemText(const char* pcUtf8);
+// The other way: code-page text (a data item's value, a name from a table) as UTF-8, for the terminal.
+std::string SystemTextToUtf8(const char* pcText);

@@ -6,10 +6,10 @@
 
 #include <tinyxml.h>
 
-#include "AppXmlNesting.h"
 #include "CAppPortraitScriptTable.h"
 #include "CAppStringTable.h"
 #include "NiEngineFile.h"
+#include "XmlNesting.h"
 
 CAppPortraitMenu::CAppPortraitMenu(const char* pcTitleKey) : m_kTitleKey(pcTitleKey ? pcTitleKey : "")
 {

@@ -10,10 +10,10 @@
 #include "AppItemKind.h"
 #include "AppItemRules.h"
 #include "AppTextUtil.h"
-#include "AppXmlNesting.h"
 #include "CAppDataTableManager.h"
 #include "CAppFlatXmlDocument.h"
 #include "NiEngineFile.h"
+#include "XmlNesting.h"
 
 CStoreMgr g_StoreMgr;
 

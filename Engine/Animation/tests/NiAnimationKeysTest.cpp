@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace
@@ -109,13 +110,44 @@ TEST(NiAnimationKeysTest, ScanWithHintAndClampedForms)
     std::uint32_t uiHint = 0;
     EXPECT_FLOAT_EQ(NiEvalFloatKeys(-4.0f, kKeys.m_pkKeys, LINKEY, 1, uiHint, kKeys.m_ucSize), 0.0f);
 
-    // Equal key times: the later key, never a division by zero.
-    FloatKeys kTwins(HOLDKEY, {{0.0f, 1.0f}, {1.0f, 5.0f}, {1.0f, 7.0f}, {2.0f, 9.0f}});
-    uiHint = 1;
-    EXPECT_EQ(NiEvalFloatKeys(1.0f, kTwins.m_pkKeys, HOLDKEY, 4, uiHint, kTwins.m_ucSize), 7.0f);
-    FloatKeys kLinTwins(LINKEY, {{1.0f, 5.0f}, {1.0f, 7.0f}});
-    uiHint = 0;
-    EXPECT_EQ(NiEvalFloatKeys(1.0f, kLinTwins.m_pkKeys, LINKEY, 2, uiHint, kLinTwins.m_ucSize), 7.0f);
+    // Keys sharing a time: the last of them at that time, whatever lookup came before (every hint, and the hint
+    // that each earlier time leaves), in the middle, at the start and at the end of the array; never a division by
+    // zero.
+    struct TwinCase
+    {
+        std::uint32_t uiKind;
+        std::vector<std::pair<float, float>> kKeys;
+        float fTime;
+        float fValue;
+    };
+    const TwinCase akTwins[] = {
+        {HOLDKEY, {{0.0f, 1.0f}, {1.0f, 5.0f}, {1.0f, 7.0f}, {2.0f, 9.0f}}, 1.0f, 7.0f},
+        {LINKEY, {{0.0f, 1.0f}, {1.0f, 5.0f}, {1.0f, 7.0f}, {2.0f, 9.0f}}, 1.0f, 7.0f},
+        {LINKEY, {{0.0f, 1.0f}, {1.0f, 5.0f}, {1.0f, 6.0f}, {1.0f, 7.0f}, {2.0f, 9.0f}}, 1.0f, 7.0f},
+        {LINKEY, {{1.0f, 5.0f}, {1.0f, 7.0f}, {2.0f, 9.0f}}, 1.0f, 7.0f},
+        {LINKEY, {{0.0f, 1.0f}, {1.0f, 5.0f}, {1.0f, 7.0f}}, 1.0f, 7.0f},
+        {LINKEY, {{1.0f, 5.0f}, {1.0f, 7.0f}}, 1.0f, 7.0f},
+    };
+    for (const TwinCase& kCase : akTwins)
+    {
+        FloatKeys kTwins(kCase.uiKind, kCase.kKeys);
+        const auto uiCount = static_cast<std::uint32_t>(kCase.kKeys.size());
+        for (std::uint32_t uiStart = 0; uiStart <= uiCount; uiStart++)
+        {
+            uiHint = uiStart;
+            EXPECT_EQ(NiEvalFloatKeys(kCase.fTime, kTwins.m_pkKeys, kCase.uiKind, uiCount, uiHint, kTwins.m_ucSize),
+                      kCase.fValue)
+                << "hint " << uiStart << " keys " << uiCount;
+        }
+        for (float fBefore : {-1.0f, 0.0f, 0.5f, 1.0f, 1.5f, 2.0f, 3.0f})
+        {
+            uiHint = 0;
+            NiEvalFloatKeys(fBefore, kTwins.m_pkKeys, kCase.uiKind, uiCount, uiHint, kTwins.m_ucSize);
+            EXPECT_EQ(NiEvalFloatKeys(kCase.fTime, kTwins.m_pkKeys, kCase.uiKind, uiCount, uiHint, kTwins.m_ucSize),
+                      kCase.fValue)
+                << "after " << fBefore << " keys " << uiCount;
+        }
+    }
 
     // Count 0: the defaults.
     NiVector3 kPoint(9, 9, 9);

@@ -11,6 +11,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -392,5 +393,49 @@ TEST(NiBSplineInterpolatorTest, HostileFilesLoadAndKeepTheirPoses)
         EXPECT_EQ(kStream.Load(kFixture.kFile.data(), static_cast<std::uint32_t>(kFixture.kFile.size())),
                   kFixture.bLoads)
             << kFixture.kName;
+    }
+}
+
+TEST(NiBSplineInterpolatorTest, OnePoseChannelsAndNonFiniteTimesGiveAnEndPoint)
+{
+    // Equal start and end times (a one-pose channel), from a file as from code: the first control point at every
+    // time. Over a real range, a NaN time gives the first point, and infinite times the end points.
+    NiRefPtr<NiBSplineData> spData = FixtureData();
+    NiRefPtr<NiBSplineTransformInterpolator> spOnePose =
+        new NiBSplineTransformInterpolator(spData, 0, 21, 49, new NiBSplineBasisData(7));
+    spOnePose->SetTimeRange(2.0f, 2.0f);
+    std::vector<NiRefPtr<NiObject>> kLoaded = LoadAll(SaveSceneObjects({spOnePose.Get()}));
+    ASSERT_EQ(kLoaded.size(), 1u);
+    auto* pkLoaded = NiCastTo<NiBSplineTransformInterpolator>(kLoaded[0].Get());
+    ASSERT_NE(pkLoaded, nullptr);
+    EXPECT_EQ(pkLoaded->GetStartTime(), pkLoaded->GetEndTime());
+
+    const float fInf = std::numeric_limits<float>::infinity();
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    for (NiBSplineTransformInterpolator* pkInterp : {spOnePose.Get(), pkLoaded})
+    {
+        for (float fTime : {2.0f, 0.0f, 7.5f, fNaN, fInf, -fInf})
+        {
+            NiQuatTransform kOut;
+            ASSERT_TRUE(pkInterp->EvaluateTransform(fTime, nullptr, kOut)) << fTime;
+            EXPECT_EQ(kOut.m_kTranslate.x, BSplineFixturePoint(0, 0)) << fTime;
+            EXPECT_EQ(kOut.m_kTranslate.z, BSplineFixturePoint(0, 2)) << fTime;
+            EXPECT_EQ(kOut.m_fScale, BSplineFixturePoint(0, 0)) << fTime;
+        }
+    }
+
+    NiRefPtr<NiBSplineFloatInterpolator> spFloat =
+        new NiBSplineFloatInterpolator(spData, 49, new NiBSplineBasisData(7));
+    spFloat->SetTimeRange(1.0f, 3.0f);
+    struct Case
+    {
+        float fTime;
+        std::uint32_t uiPoint;
+    };
+    for (const Case& kCase : {Case{fNaN, 0}, Case{-fInf, 0}, Case{fInf, 6}})
+    {
+        float fValue = -1.0f;
+        ASSERT_TRUE(spFloat->EvaluateFloat(kCase.fTime, nullptr, fValue)) << kCase.fTime;
+        EXPECT_EQ(fValue, BSplineFixturePoint(kCase.uiPoint, 0)) << kCase.fTime;
     }
 }

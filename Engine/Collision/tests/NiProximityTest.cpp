@@ -1,8 +1,10 @@
 // The distance routines against a double-precision constrained minimiser: a dense grid over the parameter domain,
 // then the exact minimum on every face of the domain. Each routine's parameters must also rebuild points at
 // the distance it reports.
-#include "NiMatrix3x3.h"
 #include "NiProximity.h"
+#include "NiCollisionLibrary.h"
+#include "NiCollisionVolume.h"
+#include "NiMatrix3x3.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -460,9 +462,100 @@ TEST(NiProximityTest, TriangleAndParallelogramRoutinesMatchTheMinimiser)
     EXPECT_FLOAT_EQ(a, 0.25f);
     EXPECT_FLOAT_EQ(b, 0.25f);
 
-    // A triangle without area is measured by its edges instead of dividing by zero.
     const NiEdgeTriangle kFlat{NiVector3::ZERO, NiVector3(2, 0, 0), NiVector3(4, 0, 0)};
-    EXPECT_FLOAT_EQ(NiProximity::PointTriangle(NiVector3(3, 1, 0), kFlat, a, b), 1.0f);
     EXPECT_EQ(NiEdgeTriangle(kFlat).GetUnitNormal(), NiVector3::ZERO);
     EXPECT_EQ(kTri.GetUnitNormal(), NiVector3::UNIT_Z);
+}
+
+namespace
+{
+// The squared distance from p to the segment o + u d, 0 <= u <= 1, in double.
+double SegmentDistanceDouble(const Vec& p, const Vec& o, const Vec& d)
+{
+    Vec w{};
+    double fWD = 0.0, fDD = 0.0;
+    for (int c = 0; c < 3; c++)
+    {
+        w[c] = p[c] - o[c];
+        fWD += w[c] * d[c];
+        fDD += d[c] * d[c];
+    }
+    const double u = fDD > 0.0 ? std::clamp(fWD / fDD, 0.0, 1.0) : 0.0;
+    double fSqr = 0.0;
+    for (int c = 0; c < 3; c++)
+        fSqr += (w[c] - u * d[c]) * (w[c] - u * d[c]);
+    return fSqr;
+}
+} // namespace
+
+TEST(NiProximityTest, TrianglesWithoutAreaAreMeasuredByTheirEdges)
+{
+    // A triangle without area is the longest of its three edges, so its exact distance is the smallest of the
+    // three segment distances, computed here in double from the same float inputs. The routine's parameters must
+    // lie on the triangle and rebuild the distance it returns, for zero edges, edges that are float multiples of
+    // one another (whose determinant rounds to a tiny non-zero value) and collinear vertices far from the origin.
+    const NiVector3 kSlant(0.3f, 0.7f, -0.2f);
+    struct Case
+    {
+        const char* pcName;
+        NiVector3 kPoint;
+        NiEdgeTriangle kTriangle;
+    };
+    const Case akCases[] = {
+        {"second edge zero", NiVector3(5, 1, 0), {NiVector3::ZERO, NiVector3(1, 0, 0), NiVector3::ZERO}},
+        {"first edge zero", NiVector3(-3, 2, 1), {NiVector3::ZERO, NiVector3::ZERO, NiVector3(0, 2, 0)}},
+        {"a point", NiVector3(1, 2, 2), {NiVector3(1, 1, 1), NiVector3::ZERO, NiVector3::ZERO}},
+        {"edges along x", NiVector3(3, 1, 0), {NiVector3::ZERO, NiVector3(2, 0, 0), NiVector3(4, 0, 0)}},
+        {"opposite edges", NiVector3(-1.5f, 0.5f, 0), {NiVector3::ZERO, NiVector3(1, 0, 0), NiVector3(-2, 0, 0)}},
+        {"slant times 3.3", NiVector3(4, -2, 5), {NiVector3(0.1f, 0.2f, 0.3f), kSlant, kSlant * 3.3f}},
+        {"slant times 0.37", NiVector3(-1, 6, 2), {NiVector3(0.1f, 0.2f, 0.3f), kSlant * 7.1f, kSlant * 0.37f}},
+        {"slant times -2.9", NiVector3(2, 2, 2), {NiVector3(-1, 0.5f, 0), kSlant * 1.9f, kSlant * -2.9f}},
+        {"far collinear", NiVector3(1003, 1001, 999), {NiVector3(1000, 1000, 1000), kSlant * 11.0f, kSlant * 3.7f}},
+        {"beyond the far end", NiVector3(40, 90, -20), {NiVector3::ZERO, kSlant * 0.77f, kSlant * 13.1f}},
+        {"beside the middle", NiVector3(1, 3, 4), {NiVector3::ZERO, kSlant * 5.0f, kSlant * 10.0f}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        const NiEdgeTriangle& kT = kCase.kTriangle;
+        float a = -1.0f, b = -1.0f;
+        const float fSqr = NiProximity::PointTriangle(kCase.kPoint, kT, a, b);
+
+        const Vec p = ToVec(kCase.kPoint), o = ToVec(kT.m_kOrigin), e0 = ToVec(kT.m_kEdge0), e1 = ToVec(kT.m_kEdge1);
+        Vec o1{}, e2{};
+        for (int c = 0; c < 3; c++)
+        {
+            o1[c] = o[c] + e0[c];
+            e2[c] = e1[c] - e0[c];
+        }
+        const double fExpect = std::min(
+            {SegmentDistanceDouble(p, o, e0), SegmentDistanceDouble(p, o, e1), SegmentDistanceDouble(p, o1, e2)});
+        EXPECT_NEAR(fSqr, fExpect, 1e-5 * (1.0 + fExpect)) << kCase.pcName;
+
+        EXPECT_GE(a, 0.0f) << kCase.pcName;
+        EXPECT_GE(b, 0.0f) << kCase.pcName;
+        EXPECT_LE(a + b, 1.0f + 1e-6f) << kCase.pcName;
+        double fRebuilt = 0.0;
+        for (int c = 0; c < 3; c++)
+        {
+            const double fDiff = p[c] - (o[c] + a * e0[c] + b * e1[c]);
+            fRebuilt += fDiff * fDiff;
+        }
+        EXPECT_NEAR(fRebuilt, fSqr, 1e-5 * (1.0 + fSqr)) << kCase.pcName << " a " << a << " b " << b;
+    }
+}
+
+TEST(NiProximityTest, ASphereMeetsATriangleWithoutAreaAtItsNearestPoint)
+{
+    // A unit sphere resting at (0.5, 0.5, 0) against the collinear vertices (0,0,0), (1,0,0), (2,0,0) touches at
+    // (0.5, 0, 0).
+    const NiSphereVolume kSphere(NiVector3(0.5f, 0.5f, 0), 1.0f);
+    const NiVector3 akV[3] = {NiVector3(0, 0, 0), NiVector3(1, 0, 0), NiVector3(2, 0, 0)};
+    float fTime = -1.0f;
+    NiVector3 kPoint(9, 9, 9), kNormalA, kNormalB;
+    ASSERT_TRUE(NiVolumeTriFind(1.0f, &kSphere, &NiVector3::ZERO, &akV[0], &akV[1], &akV[2], &NiVector3::ZERO, &fTime,
+                                &kPoint, false, &kNormalA, &kNormalB));
+    EXPECT_EQ(fTime, 0.0f);
+    EXPECT_NEAR(kPoint.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(kPoint.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(kPoint.z, 0.0f, 1e-6f);
 }

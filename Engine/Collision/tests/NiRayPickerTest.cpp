@@ -5,6 +5,8 @@
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <limits>
 #include <random>
 
 namespace
@@ -263,4 +265,45 @@ TEST(NiRayPickerTest, RayTriangleTestMatchesADoubleBarycentricSolve)
         }
     }
     EXPECT_GT(iHits, 50);
+}
+
+TEST(NiRayPickerTest, RaysAndTrianglesThatAreNotFiniteHitNothing)
+{
+    // Each case replaces one component of a ray that hits (down onto the front face at (0.2, 0)) with NaN or an
+    // infinity; with front faces only and with both sides, nothing is hit and the outputs are left alone.
+    const float fNaN = std::numeric_limits<float>::quiet_NaN();
+    const float fInf = std::numeric_limits<float>::infinity();
+    const NiVector3 kV0(-1, -1, 0), kV1(1, -1, 0), kV2(0, 1, 0);
+    struct Case
+    {
+        NiVector3 kOrigin, kDirection, kV0;
+    };
+    const Case akCases[] = {
+        {NiVector3(fNaN, 0, 3), s_kDown, kV0},
+        {NiVector3(0.2f, fNaN, 3), s_kDown, kV0},
+        {NiVector3(0.2f, 0, fNaN), s_kDown, kV0},
+        {NiVector3(fNaN, fNaN, fNaN), s_kDown, kV0},
+        {NiVector3(0.2f, 0, fInf), s_kDown, kV0},
+        {NiVector3(fInf, 0, 3), s_kDown, kV0},
+        {NiVector3(0.2f, 0, 3), NiVector3(0, 0, -fInf), kV0},
+        {NiVector3(0.2f, 0, 3), NiVector3(fNaN, 0, -1), kV0},
+        {NiVector3(0.2f, 0, 3), s_kDown, NiVector3(fNaN, -1, 0)},
+        {NiVector3(0.2f, 0, 3), s_kDown, NiVector3(-1, -1, fInf)},
+    };
+    NiVector3 kPoint;
+    float fT, fB1, fB2;
+    ASSERT_TRUE(NiRayTriangleTest(NiVector3(0.2f, 0, 3), s_kDown, kV0, kV1, kV2, true, kPoint, fT, fB1, fB2));
+    for (std::size_t i = 0; i < std::size(akCases); i++)
+    {
+        for (bool bFrontOnly : {true, false})
+        {
+            NiVector3 kOutPoint(7, 7, 7);
+            float fOutT = 7.0f, fOutB1 = 7.0f, fOutB2 = 7.0f;
+            EXPECT_FALSE(NiRayTriangleTest(akCases[i].kOrigin, akCases[i].kDirection, akCases[i].kV0, kV1, kV2,
+                                           bFrontOnly, kOutPoint, fOutT, fOutB1, fOutB2))
+                << "case " << i << " front only " << bFrontOnly;
+            EXPECT_EQ(fOutT, 7.0f) << "case " << i;
+            EXPECT_EQ(kOutPoint, NiVector3(7, 7, 7)) << "case " << i;
+        }
+    }
 }

@@ -144,7 +144,9 @@ std::array<D3D9StateCoverage, D3D_MAXTEXTURESTAGESTATES> BuildStageStates()
                 "D3DTSS_TCI_SPHEREMAP takes the camera-space reflection vector's x and y, halved and offset by 0.5");
     Set(D3DTSS_BUMPENVLSCALE, FloatBits(0.0f), C::Implemented);
     Set(D3DTSS_BUMPENVLOFFSET, FloatBits(0.0f), C::Implemented);
-    // PROJECTED divides by the last component the COUNT gives, or without a COUNT by the coordinates' last.
+    // PROJECTED divides by the last component the COUNT gives, or without a COUNT by the coordinates' last. A COUNT
+    // above 4 (0xFFFFFFFF) counts the coordinates' own components through the matrix, as Direct3D 9 does:
+    // 0xFFFFFFFF on three components draws as COUNT3 | PROJECTED (pinned in D3D9CoverageTest).
     Set(D3DTSS_TEXTURETRANSFORMFLAGS, D3DTTFF_DISABLE, C::Implemented);
     Approximate(D3DTSS_COLORARG0, D3DTA_CURRENT, kNoSpecularArgument);
     Approximate(D3DTSS_ALPHAARG0, D3DTA_CURRENT, kNoSpecularArgument);

@@ -830,15 +830,18 @@ HRESULT Direct3DDevice9Base::Clear(DWORD Count, const D3DRECT* pRects, DWORD Fla
 {
     Lock kLock = LockDevice();
     D3D9_RECORD("Clear", Count, RecArg(pRects), Flags, Color, RecArg(Z), Stencil);
-    if ((Count && !pRects) || (Flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) || Flags == 0)
+    if ((Flags & ~(D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) || Flags == 0)
         return D3DERR_INVALIDCALL;
     if ((Flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) && !m_kShadow.pkDepthStencil)
         return D3DERR_INVALIDCALL;
     if ((Flags & D3DCLEAR_STENCIL) && !D3D9Surface::From(m_kShadow.pkDepthStencil)->HasStencil())
         return D3DERR_INVALIDCALL;
-    // A rectangle list of none clears none of the target; only a null list means the whole viewport.
+    // A rectangle list of none clears none of the target; a null list means the whole viewport, whatever the count
+    // says (Direct3D 9 ignores the count without rectangles: Clear(1, nullptr, ...) succeeds and clears it all).
     if (Count == 0 && pRects)
         return D3D_OK;
+    if (!pRects)
+        Count = 0;
     return BackendClear(Count, pRects, Flags, Color, Z, Stencil);
 }
 

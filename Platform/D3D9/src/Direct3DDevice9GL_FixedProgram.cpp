@@ -28,7 +28,7 @@ uniform ivec4 d3d_FogMode;            // source (1 specular alpha, 2 vertex, 3 p
 uniform vec4 d3d_Fog;                 // start, end, density
 uniform vec4 d3d_Point;               // size, minimum, maximum, viewport height (0: not scaled)
 uniform vec4 d3d_PointScale;          // A, B, C
-uniform ivec4 d3d_TexMode[8];         // generation, COUNT (0: no matrix), projected
+uniform ivec4 d3d_TexMode[8];         // generation, COUNT (0: no matrix, 5: the coordinates' own), projected
 uniform mat4 d3d_TexMatrix[8];        // rows as columns: M * v is the row vector v times Direct3D's matrix
 
 vec4 Source(int iSource, vec4 kMaterial)
@@ -66,8 +66,10 @@ vec4 TexCoord(int iUnit, vec4 kIn, vec3 P, vec3 N)
         c = iInput <= 1 ? vec4(kIn.x, 1.0, 0.0, 0.0)
           : iInput == 2 ? vec4(kIn.xy, 1.0, 0.0)
           : iInput == 3 ? vec4(kIn.xyz, 1.0) : kIn;
-    // PROJECTED without a COUNT divides by the last component the coordinates have (generated ones have three).
-    int iCount = kMode.y != 0 || kMode.z == 0 ? kMode.y : kMode.x != 0 ? 3 : iInput;
+    // PROJECTED without a COUNT divides by the last component the coordinates have (generated ones have three);
+    // a COUNT beyond 4 counts those components too, through the matrix.
+    int iOwn = kMode.x != 0 ? 3 : iInput;
+    int iCount = kMode.y > 4 ? iOwn : kMode.y != 0 || kMode.z == 0 ? kMode.y : iOwn;
     if (iCount == 0)
         return vec4(c.xyz, 1.0);
     vec4 t = kMode.y != 0 ? d3d_TexMatrix[iUnit] * c : c;

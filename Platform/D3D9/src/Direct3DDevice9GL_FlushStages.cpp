@@ -335,11 +335,13 @@ void Direct3DDevice9GL::BuildCombine(UINT uiStage, int iAlpha, GLStageState& kNo
 }
 
 // The texture transform of a stage for the vertex program: Direct3D's matrix as given (none for pre-transformed
-// vertices, which keep their coordinates), its COUNT and whether it is projected.
+// vertices, which keep their coordinates), its COUNT and whether it is projected. A COUNT above 4 (0xFFFFFFFF
+// has 255) is not one of Direct3D's values; Direct3D 9 then transforms and counts the coordinates' own
+// components, so that 0xFFFFFFFF on three components acts as COUNT3 | PROJECTED: the program is given 5 for it.
 void Direct3DDevice9GL::BuildTexMatrix(UINT uiStage, GLStageState& kNow) const
 {
     DWORD uiFlags = m_kShadow.aauiStage[uiStage][D3DTSS_TEXTURETRANSFORMFLAGS];
-    DWORD uiCount = std::min<DWORD>(uiFlags & 0xFF, 4);
+    DWORD uiCount = std::min<DWORD>(uiFlags & 0xFF, 5);
     D3DMATRIX kM{};
     kM._11 = kM._22 = kM._33 = kM._44 = 1.0f;
     if (uiCount != D3DTTFF_DISABLE && !m_bLastPretransformed)

@@ -161,7 +161,7 @@ void GLContextSDL::GetDrawableSize(int& iWidth, int& iHeight) const
 void GLContextSDL::SetSize(int iWidth, int iHeight)
 {
     // The window layer sizes a window it shows; the frames are stretched to it, as a windowed device's are.
-    if (m_hShownWindow)
+    if (m_hShownWindow || IsDisplayLost())
         return;
     SDL_SetWindowSize(static_cast<SDL_Window*>(m_pvWindow), iWidth, iHeight);
 }

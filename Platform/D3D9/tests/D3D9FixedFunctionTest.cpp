@@ -230,7 +230,8 @@ TEST_F(D3D9FixedFunctionTest, ClearHonoursTheScissorRectangle)
 }
 
 // A rectangle count of 0 with a rectangle list clears nothing (the list is empty), where a null list clears the
-// whole viewport.
+// whole viewport whatever the count: Direct3D 9 ignores the count without rectangles, so Clear(1, nullptr, ...)
+// succeeds.
 TEST_F(D3D9FixedFunctionTest, ClearWithAnEmptyRectangleListClearsNothing)
 {
     Clear(D3DCOLOR_XRGB(0, 0, 255));
@@ -240,6 +241,17 @@ TEST_F(D3D9FixedFunctionTest, ClearWithAnEmptyRectangleListClearsNothing)
     for (const POINT& kAt : {POINT{0, 0}, POINT{16, 16}, POINT{39, 39}, POINT{63, 63}})
         ExpectPixel(kAt.x, kAt.y, {0, 0, 255}, 0);
     WriteOnFailure("ClearWithAnEmptyRectangleListClearsNothing");
+
+    for (DWORD uiCount : {1u, 7u})
+    {
+        SCOPED_TRACE(uiCount);
+        Clear(D3DCOLOR_XRGB(0, 0, 255));
+        ASSERT_EQ(m_pkDevice->Clear(uiCount, nullptr, D3DCLEAR_TARGET, D3DCOLOR_XRGB(0, 255, 0), 1.0f, 0), D3D_OK);
+        Capture();
+        for (const POINT& kAt : {POINT{0, 0}, POINT{16, 16}, POINT{39, 39}, POINT{63, 63}})
+            ExpectPixel(kAt.x, kAt.y, {0, 255, 0}, 0);
+    }
+    WriteOnFailure("ClearWithANullListAndACountClearsEverything");
 }
 
 // Pre-transformed vertices: texture matrices do not apply to them, and their z is clamped to 0..1 rather than
@@ -756,6 +768,10 @@ TEST_F(D3D9FixedFunctionTest, TextureTransformsPadProjectAndGenerateAsDirect3D)
          0,
          1,
          {255, 0, 0}},
+        // 0xFFFFFFFF holds no valid COUNT (255): Direct3D 9 counts the three components, through the matrix, and
+        // projects them, as COUNT3 | PROJECTED: (1.2, 0.2, 2 * 2) / 4 = (0.3, 0.05), red; dividing by a padded
+        // fourth component (0) would draw black, and leaving out the matrix (1.2, 0.2) / 2 green.
+        {"0xFFFFFFFF, 3 components", D3DFVF_TEXCOORDSIZE3(0), {1.2f, 0.2f, 2.0f, 0}, 0xFFFFFFFFu, 0, 2, {255, 0, 0}},
         // (0.6, 0.2) pads to (0.6, 0.2, 1, 0); _33 = 2 makes the third 2: (0.3, 0.1), red.
         {"COUNT3 projected, 2 components",
          D3DFVF_TEXCOORDSIZE2(0),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -86,6 +87,37 @@ TEST_F(PathFindingTest, RefusesBrokenAndOversizedMeshes)
     pkHuge->Release();
 }
 
+// Hostile files are refused quickly and say why: a deep document before the parser recurses into it, a mesh of two
+// triangles spanning the largest tiled grid before any tile is rasterised.
+TEST_F(PathFindingTest, DeepAndWideMeshesAreRefusedWithinASecond)
+{
+    std::string kDeep = "<mesh>";
+    for (int i = 0; i < 60000; ++i)
+        kDeep += "<v>";
+    for (int i = 0; i < 60000; ++i)
+        kDeep += "</v>";
+    kDeep += "</mesh>";
+    const std::string kWide = "<mesh><v x=\"0\" y=\"0\" z=\"0\"/><v x=\"81880\" y=\"0\" z=\"0\"/>"
+                              "<v x=\"81880\" y=\"81880\" z=\"0\"/><v x=\"0\" y=\"81880\" z=\"0\"/>"
+                              "<t a=\"0\" b=\"1\" c=\"2\"/><t a=\"0\" b=\"2\" c=\"3\"/></mesh>";
+
+    const auto kStart = std::chrono::steady_clock::now();
+    EXPECT_EQ(PFGetRoot()->LoadMeshFromBuffer("xml", kDeep.data(), uint32_t(kDeep.size()), nullptr), nullptr);
+    EXPECT_NE(std::string(PFGetLastError()).find("nests elements deeper"), std::string::npos) << PFGetLastError();
+    IPFMesh* pkWide = PFGetRoot()->LoadMeshFromBuffer("xml", kWide.data(), uint32_t(kWide.size()), nullptr);
+    ASSERT_NE(pkWide, nullptr);
+    EXPECT_STREQ(PFGetLastError(), "");
+    EXPECT_TRUE(pkWide->GenerateCollisionPreprocessFor(m_pkShape, nullptr));
+    EXPECT_FALSE(pkWide->GeneratePathfindPreprocessFor(m_pkShape, nullptr));
+    EXPECT_NE(std::string(PFGetLastError()).find("beyond the build budget"), std::string::npos) << PFGetLastError();
+    pkWide->Release();
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count(), 1.0);
+
+    // A mesh within the budget builds and clears the reason.
+    EXPECT_TRUE(Load(PFFixtureXml("widemap"), m_pkShape));
+    EXPECT_STREQ(PFGetLastError(), "");
+}
+
 TEST_F(PathFindingTest, PositionsHeightsAndValues)
 {
     MeshPtr pkSquare = Load(PFFixtureXml("square"), m_pkShape);
@@ -110,8 +142,19 @@ TEST_F(PathFindingTest, PositionsHeightsAndValues)
     ASSERT_TRUE(pkBridge);
     const int32_t aiNearBridge[3] = {1000, 1000, 250};
     const int32_t aiNearFloor[3] = {1000, 1000, 60};
-    EXPECT_NEAR(pkBridge->HeightAtPosition(pkBridge->PositionNear(aiNearBridge, 0, 400)), 300.0f, 6.0f);
-    EXPECT_NEAR(pkBridge->HeightAtPosition(pkBridge->PositionNear(aiNearFloor, 0, 400)), 0.0f, 6.0f);
+    // Floors a whole number of height cells above the lowest vertex read their own heights, not a cell above.
+    EXPECT_NEAR(pkBridge->HeightAtPosition(pkBridge->PositionNear(aiNearBridge, 0, 400)), 300.0f, 0.01f);
+    EXPECT_NEAR(pkBridge->HeightAtPosition(pkBridge->PositionNear(aiNearFloor, 0, 400)), 0.0f, 0.01f);
+    const int32_t aiTownCentre[3] = {3000, 3000, 0};
+    MeshPtr pkTown = Load(PFFixtureXml("town"), m_pkShape);
+    ASSERT_TRUE(pkTown);
+    const PFPosition kOnTown = pkTown->PositionNear(aiTownCentre, 200, 300);
+    ASSERT_NE(kOnTown.cell, -1);
+    EXPECT_NEAR(pkTown->HeightAtPosition(kOnTown), 0.0f, 0.01f);
+    MeshPtr pkRaised = Load(PFFixtureXml("floor500"), m_pkShape);
+    ASSERT_TRUE(pkRaised);
+    const int32_t aiOnRaised[3] = {1000, 1000, 500};
+    EXPECT_NEAR(pkRaised->HeightAtPosition(pkRaised->PositionNear(aiOnRaised, 0, 300)), 500.0f, 0.01f);
 
     MeshPtr pkValues = Load(PFFixtureXml("values"), m_pkShape);
     ASSERT_TRUE(pkValues);

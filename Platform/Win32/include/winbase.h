@@ -366,7 +366,8 @@ extern "C"
     void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime);
     void WINAPI GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime);
 
-    // Debug output: goes to the hook installed with detail::SetOutputDebugStringHook (stderr by default).
+    // Debug output (text in the process code page): goes to the hook installed with
+    // detail::SetOutputDebugStringHook (by default to stderr, converted to UTF-8).
     void WINAPI OutputDebugStringA(LPCSTR lpOutputString);
 
 } // extern "C"

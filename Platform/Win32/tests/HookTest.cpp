@@ -43,3 +43,22 @@ TEST(HookTest, DebugOutputAndMessageBoxesGoToTheirHooks)
     EXPECT_NE(err.find("Data file missing"), std::string::npos);
     EXPECT_NE(err.find("debug line"), std::string::npos);
 }
+
+// The defaults take code-page text (949 here, as the game's) and write UTF-8: a Korean line kept as code-page
+// text reads on the terminal like one printed from UTF-8, and ASCII passes unchanged.
+TEST(HookTest, TheDefaultsWriteCodePageTextAsUtf8)
+{
+    const UINT uiOld = detail::GetProcessCodePage();
+    ASSERT_TRUE(detail::SetProcessCodePage(949));
+    const std::string kUtf8 = "GetINI_RGB() : Key \xEA\xB0\x92\xEC\x9D\xB4 missing"; // "값이"
+    std::string kCodePage;
+    ASSERT_TRUE(detail::FromUtf8(CP_ACP, kUtf8, kCodePage));
+    ASSERT_NE(kCodePage, kUtf8);
+    testing::internal::CaptureStderr();
+    OutputDebugStringA((kCodePage + "\n").c_str());
+    EXPECT_EQ(MessageBoxA(nullptr, kCodePage.c_str(), kCodePage.c_str(), MB_OK), IDOK);
+    OutputDebugStringA("plain ASCII\n");
+    const std::string kErr = testing::internal::GetCapturedStderr();
+    detail::SetProcessCodePage(uiOld);
+    EXPECT_EQ(kErr, kUtf8 + "\n[" + kUtf8 + "] " + kUtf8 + "\nplain ASCII\n");
+}

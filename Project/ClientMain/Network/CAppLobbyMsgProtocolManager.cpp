@@ -261,11 +261,11 @@ bool CAppLobbyMsgProtocolManager::RecvSelectCharacterResult(const char* pMsg, st
     CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
     if (uiResult == 0)
     {
-        OutputDebugStringA("케릭터 선택 성공\n");
+        OutputDebugStringA(Utf8ToSystemText("케릭터 선택 성공\n").c_str());
         pkLogin->OnCharacterSelected();
         return true;
     }
-    OutputDebugStringA("케릭터 선택 실패\n");
+    OutputDebugStringA(Utf8ToSystemText("케릭터 선택 실패\n").c_str());
     pkLogin->CloseMessageBox();
     CAppStringTable* pkTable = CAppStringTable::Get();
     const std::string kTitle(pkTable->GetString(" "));

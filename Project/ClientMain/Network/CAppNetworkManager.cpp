@@ -1,4 +1,5 @@
 #include "CAppNetworkManager.h"
+#include "AppTextUtil.h"
 
 #include <winsock2.h>
 
@@ -225,12 +226,12 @@ void CAppNetworkManager::AcceptClientCheck(DWORD processIndex, DWORD, DWORD)
     m_bWatchConnection = true;
     if (m_iServerKind == eServerLogin)
     {
-        OutputDebugStringA("AcceptClientCheck : 로그인 서버 접속 요청 결과 : 완료\n");
+        OutputDebugStringA(Utf8ToSystemText("AcceptClientCheck : 로그인 서버 접속 요청 결과 : 완료\n").c_str());
         CAppLoginSystem::GetInstance()->OnLoginServerConnected();
     }
     else if (m_iServerKind == eServerWorld)
     {
-        OutputDebugStringA("AcceptClientCheck : 월드 서버 접속 요청 결과 : 완료\n");
+        OutputDebugStringA(Utf8ToSystemText("AcceptClientCheck : 월드 서버 접속 요청 결과 : 완료\n").c_str());
         CAppLoginSystem::GetInstance()->OnWorldServerConnected();
     }
 }

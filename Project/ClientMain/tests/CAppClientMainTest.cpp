@@ -660,8 +660,9 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         EXPECT_GT(std::strlen(pkSteps[i].pcSubject), 0u) << pkSteps[i].pcStep;
         kPending.push_back(pkSteps[i].pcStep);
     }
-    EXPECT_EQ(kPending, (std::vector<std::string>{"SetUpShaderLibraries", "ApplyPackMode", "LoadLanguageData",
-                                                  "FrameworkSingletons", "OnDisplayResized", "DestroyBaseSingletons"}));
+    // The shader set-up is whole (the binary and the effect shader libraries are both created): not pending.
+    EXPECT_EQ(kPending, (std::vector<std::string>{"ApplyPackMode", "LoadLanguageData", "FrameworkSingletons",
+                                                  "OnDisplayResized", "DestroyBaseSingletons"}));
 }
 
 TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem)
@@ -1142,14 +1143,33 @@ TEST_F(CAppClientMainTest, FaultInTheLoopIsLoggedEndsTheLoopAndFreesTheGlobalLoc
 
 TEST_F(CAppClientMainTest, ScreenshotsOfOneSecondGetTheirOwnFiles)
 {
+    // On the offscreen GL device: the recording device keeps no pixels, so it saves no shot (the test used to skip
+    // itself there, in every run).
+    detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
+    NiDX9Renderer::ReleaseDirect3D9();
+    struct RecordingAgain
+    {
+        RecordingClient*& rpkApp;
+        ~RecordingAgain()
+        {
+            if (rpkApp)
+            {
+                rpkApp->Terminate();
+                DestroyClientAndWindowClass(rpkApp);
+            }
+            NiDX9Renderer::ReleaseDirect3D9();
+            NiDX9AdapterCatalog::ReleaseCatalog();
+            detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+        }
+    } kRecordingAgain{m_pkApp};
+    MakeInstallation(fs::current_path() / "client_install_shots");
     MakeClient();
     ASSERT_TRUE(m_pkApp->CreateRenderer());
     m_pkApp->TakeScreenshot();
     const std::string kFirst = m_pkApp->GetLastScreenshotPath();
     m_pkApp->TakeScreenshot();
     const std::string kSecond = m_pkApp->GetLastScreenshotPath();
-    if (kFirst.empty())
-        GTEST_SKIP() << "the recording device keeps no pixels to save";
+    ASSERT_FALSE(kFirst.empty());
     ASSERT_FALSE(kSecond.empty());
     EXPECT_NE(kFirst, kSecond);
     const std::string kBase = kFirst.substr(0, kFirst.size() - 4);

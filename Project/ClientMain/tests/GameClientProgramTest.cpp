@@ -525,6 +525,11 @@ struct EndCase
     bool bWindowed;
     int iSignal;          // 0: the X display is stopped instead
     const char* pcNotice; // what the window layer says when it closes the windows
+    // Where the run is when the request comes: a demo script (empty: none) and the line its output shows once there
+    // (empty: three seconds after the window layer is up); TALUVESTA_DEMO=loading keeps the loading screen.
+    const char* pcScript = "";
+    const char* pcReady = "";
+    bool bKeepLoading = false;
 };
 
 class GameClientEndTest : public testing::TestWithParam<EndCase>
@@ -553,12 +558,30 @@ TEST_P(GameClientEndTest, EndsNormallyWithinFiveSeconds)
     }
     else
         kEnvironment.push_back("TALUVESTA_HEADLESS=1");
+    if (kCase.bKeepLoading)
+        kEnvironment.push_back("TALUVESTA_DEMO=loading");
+    if (*kCase.pcScript)
+    {
+        std::ofstream(kScratch / "script.txt") << kCase.pcScript;
+        kEnvironment.push_back("TALUVESTA_DEMO_SCRIPT=" + (kScratch / "script.txt").string());
+    }
     const fs::path kOutput = kScratch / "output.txt";
     ProgramRun kRun;
     ASSERT_TRUE(kRun.Start(TestPath("GAMECLIENT_PATH"), {"GERMAN"}, kEnvironment, kScratch.string(), kOutput.string()));
-    // Its window layer is up once it catches SIGTERM; then it runs its loop for a while.
+    // Its window layer is up once it catches SIGTERM; then it runs its loop for a while, or until its script has
+    // brought it where the case asks.
     ASSERT_TRUE(kRun.AwaitHandler(SIGTERM, std::chrono::seconds(60))) << ReadFile(kOutput);
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    if (*kCase.pcReady)
+    {
+        const auto kGiveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (ReadFile(kOutput).find(kCase.pcReady) == std::string::npos && kRun.IsRunning() &&
+               std::chrono::steady_clock::now() < kGiveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_NE(ReadFile(kOutput).find(kCase.pcReady), std::string::npos) << ReadFile(kOutput);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    else
+        std::this_thread::sleep_for(std::chrono::seconds(3));
     ASSERT_TRUE(kRun.IsRunning());
 
     const double dCpuBefore = kRun.CpuSeconds();
@@ -589,8 +612,16 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"HeadlessSigint", false, SIGINT, "windows: SIGINT received, closing the windows"},
                     EndCase{"WindowedSigterm", true, SIGTERM, "windows: asked to quit, closing the windows"},
                     EndCase{"WindowedSigint", true, SIGINT, "windows: asked to quit, closing the windows"},
-                    EndCase{"WindowedDisplayGone", true, 0,
-                            "windows: the connection to the display was lost, closing the windows"}),
+                    // The X server stops under the loading screen, the login screen and the town (the
+                    // developer state on the entry town, which needs no server).
+                    EndCase{"WindowedDisplayGoneLoading", true, 0,
+                            "windows: the connection to the display was lost, closing the windows", "", "", true},
+                    EndCase{"WindowedDisplayGoneLogin", true, 0,
+                            "windows: the connection to the display was lost, closing the windows",
+                            "frames 40\nitem DID_ACCOUNTID\n", "gameclient: item DID_ACCOUNTID"},
+                    EndCase{"WindowedDisplayGoneTown", true, 0,
+                            "windows: the connection to the display was lost, closing the windows",
+                            "frames 15\nchange-stage 1 3 map_tn1\nframes 30\navatar\n", "gameclient: avatar at "}),
     [](const testing::TestParamInfo<EndCase>& kInfo) { return std::string(kInfo.param.pcName); });
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "DemoSkillTables.h"
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
+#include "TestPaths.h"
 #include "UICombinationForm.h"
 #include "UIExplainWindow.h"
 #include "UIListControl.h"
@@ -223,9 +224,8 @@ TEST_F(HudShotTest, TheSeaChartUsesTheAreaViewAndTheWorldChartDrawsNoMarkers)
 
 TEST(HudShotProgramTest, HudshotWritesTheRadarWorldMapAndWindowPictures)
 {
-    const char* pcTool = std::getenv("HUDSHOT_PATH");
-    if (!pcTool)
-        GTEST_SKIP() << "HUDSHOT_PATH is not set: run this test program through ctest";
+    const std::string kTool = TestPath("HUDSHOT_PATH", "build:tools/hudshot");
+    const char* pcTool = kTool.c_str();
     char acFolder[] = "/tmp/hudshotoutXXXXXX";
     ASSERT_NE(mkdtemp(acFolder), nullptr);
     const std::string kCommand = std::string(pcTool) + " --out " + acFolder + " --size 640x480 > /dev/null 2>&1";

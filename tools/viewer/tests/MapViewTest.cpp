@@ -27,6 +27,7 @@
 #include "NiNode.h"
 #include "NiPointLight.h"
 #include "OffscreenViewer.h"
+#include "TestPaths.h"
 #include "ViewerTestPixels.h"
 
 #include <algorithm>
@@ -316,9 +317,8 @@ TEST_F(MapViewTest, TheDemoDungeonIsLitByItsOmniLights)
 
 TEST_F(MapViewTest, MapviewSavesTheTownAsJPEGAndRefusesAMissingMap)
 {
-    const char* pcTool = std::getenv("MAPVIEW_PATH");
-    if (!pcTool)
-        GTEST_SKIP() << "MAPVIEW_PATH is not set: run this test program through ctest";
+    const std::string kTool = TestPath("MAPVIEW_PATH", "build:tools/mapview");
+    const char* pcTool = kTool.c_str();
     const std::string kShot = m_kFolder + "shot.jpg";
     for (const char* pcMode : {"", " --window"})
     {

@@ -9,6 +9,7 @@
 #include "NiCamera.h"
 #include "OffscreenViewer.h"
 #include "ShipModels.h"
+#include "TestPaths.h"
 #include "ViewerTestPixels.h"
 
 #include <gtest/gtest.h>
@@ -241,9 +242,8 @@ TEST_F(SeaDemoTest, ThePortMoorsTheShipAtTwoAndAHalfTimesItsSizeAndTheDockShowsI
 
 TEST(SeaDemoProgramTest, SeademoWritesItsPictureOfTheShips)
 {
-    const char* pcTool = std::getenv("SEADEMO_PATH");
-    if (!pcTool)
-        GTEST_SKIP() << "SEADEMO_PATH is not set: run this test program through ctest";
+    const std::string kTool = TestPath("SEADEMO_PATH", "build:tools/seademo");
+    const char* pcTool = kTool.c_str();
     char acFolder[] = "/tmp/seademooutXXXXXX";
     ASSERT_NE(mkdtemp(acFolder), nullptr);
     const std::string kCommand =

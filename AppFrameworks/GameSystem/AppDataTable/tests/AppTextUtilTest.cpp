@@ -55,6 +55,11 @@ TEST(AppTextUtilTest, ConversionsRotateThroughFiveBuffers)
 TEST(AppTextUtilTest, ApostropheEscapeAndKoreanRoundTrip)
 {
     const std::string kKorean = Utf8ToSystemText("검 'Sword'");
+    // Code-page text goes to the terminal as the UTF-8 it came from; empty and null give empty text.
+    EXPECT_NE(kKorean, "검 'Sword'");
+    EXPECT_EQ(SystemTextToUtf8(kKorean.c_str()), "검 'Sword'");
+    EXPECT_EQ(SystemTextToUtf8(""), "");
+    EXPECT_EQ(SystemTextToUtf8(nullptr), "");
     const WCHAR* pwcEscaped = ConvertToWide(kKorean.c_str(), true);
     EXPECT_EQ(Wide(pwcEscaped), std::u16string(u"검 \xFEFESword\xFEFE"));
     EXPECT_EQ(std::string(ConvertToMultiByte(pwcEscaped, true)), kKorean);

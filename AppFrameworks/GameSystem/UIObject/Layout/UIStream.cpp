@@ -5,7 +5,6 @@
 #include <memory>
 #include <tinyxml.h>
 
-#include "AppXmlNesting.h"
 #include "CAppPathManager.h"
 #include "NiEngineFile.h"
 #include "UIClassDescriptor.h"
@@ -16,6 +15,7 @@
 #include "UILayoutPrinter.h"
 #include "UILoadBudget.h"
 #include "UIObjectBase.h"
+#include "XmlNesting.h"
 #include "winbase.h"
 
 namespace

@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <new>
+#include <string>
 
 #include <Win32Detail.h>
 #include <win32crt.h>
+#include <winbase.h>
 
 #include "CAppPakArchive.h"
 #include "NiVector3.h"
@@ -132,18 +134,28 @@ bool CAppPathEngine::LoadMesh(const char* pcFileName)
     char* pcData = ReadWholeFile(pcFileName, m_bPackMode, uiSize);
     if (!pcData)
         return false;
+    const auto Refuse = [pcFileName]
+    {
+        std::string kLine = "Navigation mesh refused: ";
+        kLine += pcFileName;
+        kLine += ": ";
+        kLine += PFGetLastError();
+        kLine += "\n";
+        OutputDebugStringA(kLine.c_str());
+        return false;
+    };
     m_pkMesh = m_pkRoot->LoadMeshFromBuffer("xml", pcData, uiSize, nullptr);
     delete[] pcData;
     if (!m_pkMesh)
-        return false;
+        return Refuse();
     m_pkFirstContext = m_pkMesh->NewContext();
     m_pkSecondContext = m_pkMesh->NewContext();
-    // A mesh that cannot be prepared for the shape (beyond the layer's limits) is not kept.
+    // A mesh that cannot be prepared for the shape (beyond the layer's limits or its build budget) is not kept.
     if (!m_pkMesh->GenerateCollisionPreprocessFor(m_pkShape, nullptr) ||
         !m_pkMesh->GeneratePathfindPreprocessFor(m_pkShape, nullptr))
     {
         ReleaseMesh();
-        return false;
+        return Refuse();
     }
     if (m_pkFirstContext)
         m_pkFirstContext->SetSurfaceTypeTraverseCost(1, -1.0f);

@@ -5,8 +5,8 @@
 #include <memory>
 #include <tinyxml.h>
 
-#include "AppXmlNesting.h"
 #include "NiEngineFile.h"
+#include "XmlNesting.h"
 
 bool ReadEffectFolderFile(const char* pcPath, std::string& kText)
 {

@@ -8,8 +8,8 @@
 #include <tinyxml.h>
 
 #include "AppEffectFiles.h"
-#include "AppXmlNesting.h"
 #include "CAppPathManager.h"
+#include "XmlNesting.h"
 
 namespace
 {

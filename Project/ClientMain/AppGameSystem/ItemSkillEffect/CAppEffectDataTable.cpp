@@ -1,5 +1,6 @@
 #include "CAppEffectDataTable.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <tinyxml.h>
@@ -31,6 +32,16 @@ void AppendArgument(std::string& kLine, const std::string& kArgument)
     }
     kLine.append(uiSlashes * 2, '\\');
     kLine += '"';
+}
+// The number of an attribute as the table reads it: text that is no number is 0; false when the value is not a
+// finite number within +-fLimit, or is 0 where bNonZero asks for a size.
+bool ReadBoundedNumber(const char* pcValue, float fLimit, bool bNonZero, float& fOut)
+{
+    const double dValue = std::strtod(pcValue, nullptr);
+    if (!std::isfinite(dValue) || std::fabs(dValue) > fLimit || (bNonZero && dValue == 0.0))
+        return false;
+    fOut = float(dValue);
+    return true;
 }
 } // namespace
 
@@ -97,28 +108,40 @@ bool CAppEffectDataTable::LoadText(const char* pcText, std::size_t uiSize)
         if (std::strcmp(pkElement->Value(), "EffectInfo") != 0)
             continue;
         const char* pcName = nullptr;
+        std::string kRefused; // the first value out of range as written: scale="1e39", say
         CAppEffectData kData;
         for (const TiXmlAttribute* pkAttribute = pkElement->FirstAttribute(); pkAttribute;
              pkAttribute = pkAttribute->Next())
         {
             const char* pcKey = pkAttribute->Name();
             const char* pcValue = pkAttribute->Value();
+            bool bInRange = true;
             if (std::strcmp(pcKey, "name") == 0)
                 pcName = pcValue;
             else if (std::strcmp(pcKey, "rotationuse") == 0)
                 kData.m_bRotationUse = std::strcmp(pcValue, "Yes") == 0;
             else if (std::strcmp(pcKey, "x") == 0)
-                kData.m_fX = float(std::atof(pcValue));
+                bInRange = ReadBoundedNumber(pcValue, MAX_ANGLE, false, kData.m_fX);
             else if (std::strcmp(pcKey, "y") == 0)
-                kData.m_fY = float(std::atof(pcValue));
+                bInRange = ReadBoundedNumber(pcValue, MAX_ANGLE, false, kData.m_fY);
             else if (std::strcmp(pcKey, "z") == 0)
-                kData.m_fZ = float(std::atof(pcValue));
+                bInRange = ReadBoundedNumber(pcValue, MAX_ANGLE, false, kData.m_fZ);
             else if (std::strcmp(pcKey, "scale") == 0)
-                kData.m_fScale = float(std::atof(pcValue));
+                bInRange = ReadBoundedNumber(pcValue, MAX_SCALE, true, kData.m_fScale);
+            if (!bInRange && kRefused.empty())
+                kRefused = std::string(pcKey) + "=\"" + pcValue + "\"";
         }
         // A record without a name adjusts nothing and is not kept; the first record of a name wins.
-        if (pcName)
-            m_kRecords.emplace(MakeKey(pcName), kData);
+        if (!pcName)
+            continue;
+        if (!kRefused.empty())
+        {
+            OutputDebugStringA(("Effect data record \"" + std::string(pcName) + "\" refused: " + kRefused +
+                                " is not a finite number in range\n")
+                                   .c_str());
+            continue;
+        }
+        m_kRecords.emplace(MakeKey(pcName), kData);
     }
     return true;
 }

@@ -30,6 +30,10 @@ public:
     {
         MAX_SKILL_NAME = 259 // characters kept of a skill effect name
     };
+    // The values a record may hold: angles within +-MAX_ANGLE degrees, a scale other than 0 within +-MAX_SCALE (the
+    // effect manager takes its magnitude).
+    static constexpr float MAX_ANGLE = 36000.0f;
+    static constexpr float MAX_SCALE = 1000.0f;
 
     CAppEffectDataTable();
     ~CAppEffectDataTable() override;
@@ -39,7 +43,9 @@ public:
     // Empties the table and reads the effect data file of the effect folder again; false when it cannot be read
     // or parsed. The skill effect names are not read again.
     bool Load();
-    // The same from a file or from text in memory.
+    // The same from a file or from text in memory. A number that is not finite or lies outside the record's range
+    // ("nan", "1e39", a scale of 0) refuses its record, which is logged with its name and not kept (the effect
+    // then loads without adjustments); text that is no number reads as 0, as before.
     bool LoadFile(const char* pcPath);
     bool LoadText(const char* pcText, std::size_t uiSize);
     // Adds the "name" of every top-level element named pcElement ("LandSkill", "SeaSkill") of a skill effect file;

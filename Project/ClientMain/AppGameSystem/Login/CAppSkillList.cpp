@@ -37,7 +37,7 @@ void CAppSkillList::Clear()
     {
         if (pkSkill)
             CollectQuickSlots(pkSkill, kSlots);
-        delete pkSkill;
+        DestroySkill(pkSkill);
         pkSkill = nullptr;
     }
     m_kRunning.clear();
@@ -141,7 +141,8 @@ bool CAppSkillList::Place(int32_t iIndex, CAppSkillObjectBase* pkSkill)
 {
     if (iIndex < 0 || iIndex >= MAX_SKILLS)
         return false;
-    delete m_apkSkills[iIndex];
+    if (m_apkSkills[iIndex] != pkSkill)
+        DestroySkill(m_apkSkills[iIndex]);
     m_apkSkills[iIndex] = pkSkill;
     if (pkSkill)
         pkSkill->SetListPosition(iIndex);
@@ -238,8 +239,7 @@ CAppSkillObjectBase* CAppSkillList::LearnSkill(int32_t iActType, uint8_t ucSlot,
     }
     else
     {
-        ForgetRunning(pkHeld);
-        delete pkHeld;
+        DestroySkill(pkHeld);
         m_apkSkills[iIndex] = nullptr;
     }
     char acCode[13] = {};
@@ -280,6 +280,16 @@ void CAppSkillList::ForgetRunning(const CAppSkillObjectBase* pkSkill)
         m_kRunning.erase(std::remove(m_kRunning.begin(), m_kRunning.end(), pkSkill), m_kRunning.end());
 }
 
+void CAppSkillList::DestroySkill(CAppSkillObjectBase* pkSkill)
+{
+    if (!pkSkill)
+        return;
+    ForgetRunning(pkSkill);
+    if (m_pfnRemovalHook)
+        m_pfnRemovalHook(m_pvRemovalOwner, pkSkill);
+    delete pkSkill;
+}
+
 int32_t CAppSkillList::RemoveBySlot(uint8_t ucSlot)
 {
     CAppSkillObjectBase* pkSkill = FindBySlot(ucSlot);
@@ -287,12 +297,12 @@ int32_t CAppSkillList::RemoveBySlot(uint8_t ucSlot)
         return -1;
     std::vector<int32_t> kSlots;
     CollectQuickSlots(pkSkill, kSlots);
-    const CAppSkillActionRecord* pkRecord = pkSkill->GetSkillData();
-    const int32_t iIndex = pkRecord ? FindIndexByGroupCode(pkRecord->m_acPrototypeCode) : pkSkill->GetListPosition();
-    if (iIndex < 0 || iIndex >= MAX_SKILLS)
+    // The position that holds this very object (its group's position in a fixed list, a tool's appended one).
+    const int32_t iIndex =
+        static_cast<int32_t>(std::find(m_apkSkills, m_apkSkills + MAX_SKILLS, pkSkill) - m_apkSkills);
+    if (iIndex >= MAX_SKILLS)
         return -1;
-    ForgetRunning(m_apkSkills[iIndex]);
-    delete m_apkSkills[iIndex];
+    DestroySkill(m_apkSkills[iIndex]);
     m_apkSkills[iIndex] = nullptr;
     m_iCount--;
     return iIndex;

@@ -65,6 +65,15 @@ public:
     CAppSkillObjectBase* RebuildAt(int32_t iIndex);
     CAppSkillObjectBase* LevelUp(uint8_t ucSlot, uint16_t usRow);
 
+    // Called with each skill object the list is about to free (cleared, replaced, removed, rebuilt), while it is
+    // still whole, so that whoever points at it (the skill window's selection) lets go first. Null for none.
+    using RemovalHook = void (*)(void* pvOwner, const CAppSkillObjectBase* pkSkill);
+    void SetRemovalHook(RemovalHook pfnHook, void* pvOwner)
+    {
+        m_pfnRemovalHook = pfnHook;
+        m_pvRemovalOwner = pvOwner;
+    }
+
     void AddRunning(CAppSkillObjectBase* pkSkill);
     void AddRunningBySlot(uint8_t ucSlot);
     void StartCooldown(uint8_t ucSlot, int32_t iRemainingMs);
@@ -77,8 +86,12 @@ protected:
     void CollectQuickSlots(const CAppSkillObjectBase* pkSkill, std::vector<int32_t>& kSlots);
     void Relink(const std::vector<int32_t>& kSlots, CAppSkillObjectBase* pkSkill);
     void ForgetRunning(const CAppSkillObjectBase* pkSkill);
+    // Every skill object of the list is freed here: off the running list, the removal hook told, deleted.
+    void DestroySkill(CAppSkillObjectBase* pkSkill);
 
     int32_t m_iCount = 0;
     CAppSkillObjectBase* m_apkSkills[MAX_SKILLS] = {};
     std::vector<CAppSkillObjectBase*> m_kRunning;
+    RemovalHook m_pfnRemovalHook = nullptr;
+    void* m_pvRemovalOwner = nullptr;
 };

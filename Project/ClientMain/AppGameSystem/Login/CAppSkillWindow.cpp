@@ -57,6 +57,10 @@ void SetIntItem(CAppIntData* pkItem, int32_t iValue)
 
 CAppSkillWindow::CAppSkillWindow()
 {
+    // A skill object that one of the lists frees takes the selection and the armed slot naming it along.
+    for (CAppSkillList* pkList : {static_cast<CAppSkillList*>(&m_kCombatList),
+                                  static_cast<CAppSkillList*>(&m_kNavalList), static_cast<CAppSkillList*>(&m_kPetList)})
+        pkList->SetRemovalHook(&CAppSkillWindow::OnListFreesSkill, this);
     using namespace AppDataItemUtil;
     for (int32_t i = 0; i < 2; i++)
     {
@@ -86,6 +90,10 @@ CAppSkillWindow::CAppSkillWindow()
 
 CAppSkillWindow::~CAppSkillWindow()
 {
+    // The lists outlive this body (members): what they free from here on has no selection to clear.
+    m_kCombatList.SetRemovalHook(nullptr, nullptr);
+    m_kNavalList.SetRemovalHook(nullptr, nullptr);
+    m_kPetList.SetRemovalHook(nullptr, nullptr);
     if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
     {
         for (int32_t i = 0; i < 2; i++)
@@ -413,6 +421,17 @@ void CAppSkillWindow::OnSkillLevelUp(uint8_t ucSlot, uint16_t usRow)
     RefreshResetButtons();
     RefreshLevelUpButtons();
     RefreshUsableTint();
+}
+
+void CAppSkillWindow::OnListFreesSkill(void* pvWindow, const CAppSkillObjectBase* pkSkill)
+{
+    auto* pkWindow = static_cast<CAppSkillWindow*>(pvWindow);
+    if (pkSkill == pkWindow->m_pkSelectedSkill)
+        pkWindow->ClearSelectedSkill();
+    if (pkWindow->m_ucArmedSlot != NO_SLOT && pkSkill->GetListIndex() == pkWindow->m_ucArmedSlot)
+        pkWindow->DisarmSkill();
+    if (pkSkill == pkWindow->m_pkSelectedPetSkill)
+        pkWindow->ClearPetSkillSelection();
 }
 
 void CAppSkillWindow::OnSkillRemoved(uint8_t ucSlot)

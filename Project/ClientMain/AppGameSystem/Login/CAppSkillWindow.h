@@ -98,6 +98,8 @@ public:
     void RequestSkillReset(int32_t iSide);
     void OnSkillLearnt(int32_t iActType, uint8_t ucSlot, uint16_t usRow, const int32_t* piPoints);
     void OnSkillLevelUp(uint8_t ucSlot, uint16_t usRow);
+    // The skill of the slot goes; a selection or armed slot naming it goes first (as it does whenever a list frees
+    // a skill object: level-ups, resets, replacements, clearing).
     void OnSkillRemoved(uint8_t ucSlot);
     // Entries are 4 bytes each; the fourth byte is the slot number of a skill to rebuild.
     void OnSkillReset(int32_t iSide, int32_t iPoints, uint32_t uiCount, const uint8_t* pucEntries);
@@ -172,6 +174,8 @@ public:
     CAppIconData* GetPetIcon(int32_t iSlot) const;
 
 private:
+    // The lists' removal hook.
+    static void OnListFreesSkill(void* pvWindow, const CAppSkillObjectBase* pkSkill);
     void BindTrees(UIForm* pkView);
     // Clones the template beside every land skill's cell that has no button yet.
     void BuildLandButtons();

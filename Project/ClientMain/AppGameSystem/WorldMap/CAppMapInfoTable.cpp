@@ -7,18 +7,18 @@
 
 #include <tinyxml.h>
 
-#include "CAppEnvironmentSoundManager.h"
 #include "AppIniUtil.h"
-#include "CAppSoundManager.h"
-#include "AppXmlNesting.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "CAppMapInfo.h"
 #include "CAppPathManager.h"
+#include "CAppSoundManager.h"
 #include "CAppStructData.h"
 #include "NiAudioSystem.h"
 #include "NiEngineFile.h"
 #include "NiRefString.h"
+#include "XmlNesting.h"
 
 namespace
 {

@@ -14,6 +14,7 @@
 #include "CAppUserEquipViewSystem.h"
 #include "EquipViewAnswer.h"
 #include "FactoryFixture.h"
+#include "TestPaths.h"
 #include "UIButton.h"
 #include "UIDescriptorManager.h"
 #include "UIFocusManager.h"
@@ -292,9 +293,8 @@ TEST_F(UserEquipViewTest, RequestsGoOutOnlyForRegisteredObjects)
 
 TEST_F(UserEquipViewTest, TheDemoLayoutCarriesTheViewsControls)
 {
-    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
-    if (!pcFolder)
-        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    const std::string kFolderPath = TestPath("TALUVESTA_DEMO_UI", "source:data/UI");
+    const char* pcFolder = kFolderPath.c_str();
     ASSERT_TRUE(CAppUIManager::GetInstance()->RemoveForm(2, m_spWindow));
     m_spWindow->SetID(-1);
     m_spTitle->SetID(-1);
@@ -323,9 +323,8 @@ TEST_F(UserEquipViewTest, TheDemoLayoutCarriesTheViewsControls)
 // The fuzz target's seeds are these answers, byte for byte.
 TEST(UserEquipViewSeeds, TheCorpusHoldsTheWrittenAnswers)
 {
-    const char* pcDir = std::getenv("TALUVESTA_EQUIPVIEW_SEEDS");
-    if (!pcDir)
-        GTEST_SKIP() << "TALUVESTA_EQUIPVIEW_SEEDS names the seed folder";
+    const std::string kDirPath = TestPath("TALUVESTA_EQUIPVIEW_SEEDS", "source:fuzz/corpus/fuzz_equipview");
+    const char* pcDir = kDirPath.c_str();
     Entry kSword = Item(3, 0);
     kSword.m_usValue = 7;
     kSword.m_ucSockets = 1;

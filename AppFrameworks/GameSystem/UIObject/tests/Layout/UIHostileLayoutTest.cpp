@@ -11,6 +11,7 @@
 #include "CAppPathManager.h"
 #include "CAppUIManager.h"
 #include "NiScreenTexture.h"
+#include "TestPaths.h"
 #include "UIFrameImage.h"
 #include "UILayer.h"
 #include "UILayoutTestSupport.h"
@@ -199,7 +200,8 @@ protected:
 
 TEST_F(UIHostileLayoutTest, EachFileLoadsWithinTheBudgetOrIsRefused)
 {
-    const char* pcTool = std::getenv("TALUVESTA_LAYOUTINFO");
+    const std::string kTool = TestPath("TALUVESTA_LAYOUTINFO", "build:tools/layoutinfo");
+    const char* pcTool = kTool.c_str();
     for (const HostileCase& kCase : HostileCases())
     {
         SCOPED_TRACE(kCase.m_pcName);
@@ -226,8 +228,6 @@ TEST_F(UIHostileLayoutTest, EachFileLoadsWithinTheBudgetOrIsRefused)
         UIIDRegistry::DestroyInstance();
 
         // Through the tool, as a user runs it.
-        if (!pcTool)
-            continue;
         std::string kOutput;
         const int iStatus = RunTool(pcTool, kLayout, kOutput);
         if (bLoads)
@@ -245,8 +245,6 @@ TEST_F(UIHostileLayoutTest, EachFileLoadsWithinTheBudgetOrIsRefused)
                 << kOutput;
         }
     }
-    if (!pcTool)
-        GTEST_SKIP() << "TALUVESTA_LAYOUTINFO names no layoutinfo program: only LoadLayout was run";
 }
 
 TEST_F(UIHostileLayoutTest, FormsOfIncludesOutsideTheFolderAndHugeTileImagesStayOut)

@@ -9,6 +9,7 @@
 #include <tinyxml.h>
 
 #include "AppTextKeyXml.h"
+#include "TestPaths.h"
 #include "TextKeySeeds.h"
 
 namespace AppTextKeyXml
@@ -164,8 +165,8 @@ TEST(TextKeyXml, BindingsCopyIndependentListsAndCutLongNames)
 // back the same text after a round trip.
 TEST(TextKeyXml, CorpusMatchesTheSeedFixtureAndEachSeedRoundTrips)
 {
-    const char* pcDir = std::getenv("TALUVESTA_TEXTKEY_SEEDS");
-    ASSERT_NE(pcDir, nullptr);
+    const std::string kDirPath = TestPath("TALUVESTA_TEXTKEY_SEEDS", "source:fuzz/corpus/fuzz_textkeyxml");
+    const char* pcDir = kDirPath.c_str();
     for (const auto& kSeed : BuildTextKeySeeds())
     {
         std::ifstream kFile(std::string(pcDir) + "/" + kSeed.first, std::ios::binary);

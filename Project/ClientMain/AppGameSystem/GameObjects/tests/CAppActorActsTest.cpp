@@ -9,6 +9,7 @@
 #include "AppActRecords.h"
 #include "CombatServices.h"
 #include "NiNode.h"
+#include "TestPaths.h"
 
 namespace
 {
@@ -482,8 +483,8 @@ TEST_F(ActorActsTest, AttachedEffectsHandBackFinishedOnesAndEverythingAtTheEnd)
 // The committed seeds of fuzz_actrecords are the writers' output.
 TEST(ActRecordSeeds, CorpusMatchesTheRecordWriters)
 {
-    const char* pcDir = std::getenv("TALUVESTA_ACT_SEEDS");
-    ASSERT_NE(pcDir, nullptr);
+    const std::string kDirPath = TestPath("TALUVESTA_ACT_SEEDS", "source:fuzz/corpus/fuzz_actrecords");
+    const char* pcDir = kDirPath.c_str();
     for (const auto& kSeed : BuildActRecordSeeds())
     {
         std::ifstream kFile(std::string(pcDir) + "/" + kSeed.first, std::ios::binary);

@@ -8,6 +8,7 @@
 #include "CAppMapInfoTable.h"
 #include "CAppObjectServices.h"
 #include "MarkerRecordWriter.h"
+#include "TestPaths.h"
 
 namespace
 {
@@ -102,8 +103,8 @@ TEST_F(MapMarkerStoreTest, NpcCodesAreFoundIgnoringCase)
 // The committed seeds of fuzz_markerstore are the writer's output (0, 1 and 64 entries).
 TEST(MapMarkerSeeds, CorpusMatchesTheRecordWriter)
 {
-    const char* pcDir = std::getenv("TALUVESTA_MARKER_SEEDS");
-    ASSERT_NE(pcDir, nullptr);
+    const std::string kDirPath = TestPath("TALUVESTA_MARKER_SEEDS", "source:fuzz/corpus/fuzz_markerstore");
+    const char* pcDir = kDirPath.c_str();
     const struct
     {
         const char* m_pcName;

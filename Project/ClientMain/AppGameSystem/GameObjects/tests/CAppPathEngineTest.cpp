@@ -223,6 +223,19 @@ TEST_F(PathEngineTest, FailureValuesWithoutMeshOrFile)
     EXPECT_FALSE(m_upEngine->LoadMesh(kHuge.c_str()));
     EXPECT_EQ(m_upEngine->GetMesh(), nullptr);
     EXPECT_EQ(m_upEngine->GetFirstContext(), nullptr);
+    // A file of 60,000 nested elements is refused before the XML parser recurses into it.
+    const std::string kDeep = m_kFolder.Path("deep.xml");
+    {
+        std::ofstream kOut(kDeep);
+        kOut << "<mesh>";
+        for (int i = 0; i < 60000; ++i)
+            kOut << "<t>";
+        for (int i = 0; i < 60000; ++i)
+            kOut << "</t>";
+        kOut << "</mesh>";
+    }
+    EXPECT_FALSE(m_upEngine->LoadMesh(kDeep.c_str()));
+    EXPECT_EQ(m_upEngine->GetMesh(), nullptr);
 
     // In pack mode a mesh that exists only as a loose file is not found.
     const std::string kLoose = WriteFixture("square");

@@ -2,6 +2,7 @@
 // modes, the two panels of the first view, the inventory toggle, the saved layout's views and mode buttons, and
 // the places beside the service windows.
 #include "CAppInventorySystem.h"
+#include "TestPaths.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -51,9 +52,8 @@ class InventoryWindowTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
-        if (!pcFolder)
-            GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+        const std::string kFolderPath = TestPath("TALUVESTA_DEMO_UI", "source:data/UI");
+        const char* pcFolder = kFolderPath.c_str();
         UIObjectBase::SetScreenSize(1024, 768);
         CreateDataRegistries();
         CAppCommandManager::Create();

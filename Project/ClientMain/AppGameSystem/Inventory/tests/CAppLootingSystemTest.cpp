@@ -28,6 +28,7 @@
 #include "ItemTableTree.h"
 #include "NiNode.h"
 #include "TestFolder.h"
+#include "TestPaths.h"
 #include "UICommonUIManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -522,9 +523,8 @@ TEST_F(CAppLootingSystemTest, ACorpseLeavingTheWorldClosesItsWindowAndForgetsIts
 
 TEST_F(CAppLootingSystemTest, TheDemoLootFormListsTheCorpsesRowsUnderItsName)
 {
-    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
-    if (!pcFolder)
-        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    const std::string kFolderPath = TestPath("TALUVESTA_DEMO_UI", "source:data/UI");
+    const char* pcFolder = kFolderPath.c_str();
     // The demo form (the top layer includes it) takes the place of the fixture's bare one.
     m_pkForm->SetID(-1);
     ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout((std::string(pcFolder) + "/ItemLooting.xml").c_str(), 2));

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "EffectTestFixture.h"
 #include "NiRunSwitches.h"
+#include "Win32Detail.h"
 
 namespace
 {
@@ -45,6 +47,57 @@ TEST_F(EffectDataTableTest, ReadsTopLevelRecordsFirstNameWins)
     for (const char* pcMissing : {"nested.nif", "lower.nif", "", "other.nif"})
         EXPECT_EQ(Table().Find(pcMissing), nullptr) << pcMissing;
     EXPECT_EQ(Table().Find(nullptr), nullptr);
+}
+
+std::vector<std::string>& CapturedDebugLines()
+{
+    static std::vector<std::string> s_kLines;
+    return s_kLines;
+}
+
+TEST_F(EffectDataTableTest, NonFiniteAndOutOfRangeValuesRefuseTheirRecordByName)
+{
+    // Each record holds one value that would hide or break the effect; it is refused and logged with its name,
+    // and the good record beside them stays.
+    struct Case
+    {
+        const char* pcName;
+        const char* pcAttribute;
+    };
+    const Case akCases[] = {
+        {"nanx.nif", "x=\"nan\""},   {"infy.nif", "y=\"inf\""},         {"bigz.nif", "z=\"-1e39\""},
+        {"farx.nif", "x=\"40000\""}, {"huge.nif", "scale=\"1e39\""},    {"zero.nif", "scale=\"0\""},
+        {"neg.nif", "scale=\"-1001\""}, {"nanscale.nif", "scale=\"NaN\""}, {"over.nif", "scale=\"1001\""},
+    };
+    std::string kText = "<EffectInfo name=\"good.nif\" x=\"-90\" scale=\"1000\" />"
+                        "<EffectInfo name=\"mirror.nif\" scale=\"-2\" />";
+    for (const Case& kCase : akCases)
+        kText += std::string("<EffectInfo ") + kCase.pcAttribute + " name=\"" + kCase.pcName + "\" />";
+
+    CapturedDebugLines().clear();
+    const detail::OutputDebugStringHook pfnOld =
+        detail::SetOutputDebugStringHook([](const char* pcText) { CapturedDebugLines().emplace_back(pcText); });
+    const bool bLoaded = Load(kText);
+    detail::SetOutputDebugStringHook(pfnOld);
+    ASSERT_TRUE(bLoaded);
+
+    EXPECT_EQ(Table().GetCount(), 2u);
+    ASSERT_NE(Table().Find("mirror.nif"), nullptr);
+    EXPECT_EQ(Table().Find("mirror.nif")->m_fScale, -2.0f);
+    const CAppEffectData* pkGood = Table().Find("good.nif");
+    ASSERT_NE(pkGood, nullptr);
+    EXPECT_EQ(pkGood->m_fX, -90.0f);
+    EXPECT_EQ(pkGood->m_fScale, 1000.0f);
+    std::string kLog;
+    for (const std::string& kLine : CapturedDebugLines())
+        kLog += kLine;
+    for (const Case& kCase : akCases)
+    {
+        EXPECT_EQ(Table().Find(kCase.pcName), nullptr) << kCase.pcName;
+        EXPECT_NE(kLog.find(std::string("\"") + kCase.pcName + "\" refused: " + kCase.pcAttribute), std::string::npos)
+            << kCase.pcName << "\n"
+            << kLog;
+    }
 }
 
 TEST_F(EffectDataTableTest, AReloadEmptiesTheTableAndABadFileLeavesItEmpty)

@@ -153,17 +153,17 @@ TEST(SkillVisualTest, SaveWritesABackupAndRoundTrips)
 
 TEST(SkillVisualTest, DemoSkillFilesRoundTripAndTheBrokenOneIsRefused)
 {
+    const auto [kBrokenCode, kBrokenText] = EffectFixtures::BrokenSkillVisualFile();
+    std::vector<std::string> kBrokenNames;
+    EXPECT_FALSE(ParseText(kBrokenText, &kBrokenNames)) << kBrokenCode;
+    EXPECT_TRUE(kBrokenNames.empty());
+
     std::size_t uiLoaded = 0;
     for (const auto& [kCode, kText] : EffectFixtures::SkillVisualFiles())
     {
         std::vector<std::string> kNames;
         const auto spVisual = ParseText(kText, &kNames);
-        if (!spVisual)
-        {
-            EXPECT_EQ(kCode, "ck001700");
-            EXPECT_TRUE(kNames.empty());
-            continue;
-        }
+        ASSERT_NE(spVisual, nullptr) << kCode;
         uiLoaded++;
         EXPECT_STREQ(spVisual->GetCode(), kCode.c_str());
         const std::string kWritten = spVisual->Write();

@@ -391,8 +391,13 @@ std::vector<std::pair<std::string, std::string>> SkillVisualFiles()
                          "DefaultResultSound=\"hit.wav\" TargetResultEffect=\"Mon_Damage_MeleeCri.nif\" "
                          "TargetResultSound=\"hit.wav\" TargetResultDummy=\"dummy_head\"/></Projectile>\n"
                          "</Skill>\n"},
-        {"ck001700", kHead + "<Skill Code=\"ck001700\"><SkillInfo class=\"Casting\"><Animation>\n"},
     };
+}
+
+std::pair<std::string, std::string> BrokenSkillVisualFile()
+{
+    return {"ck001700", "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
+                        "<Skill Code=\"ck001700\"><SkillInfo class=\"Casting\"><Animation>\n"};
 }
 
 bool WriteSkillVisualFolder(const std::string& kDataFolder)

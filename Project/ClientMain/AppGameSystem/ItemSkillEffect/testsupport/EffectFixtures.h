@@ -78,9 +78,12 @@ std::string GroundEffectText();
 // effect file "GroundEffect.txt" and "Font/" with the 43 font models), "<data>/Actor/Damage.xml" and the fishing
 // models of the item folder "<data>/Actor/User/Item/". False when a file cannot be written.
 bool WriteEffectFolder(const std::string& kDataFolder);
-// The demo skills' skill visual files (code, text): every element and attribute, and one that does not parse.
+// The demo skills' skill visual files (code, text): every element and attribute; each parses.
 std::vector<std::pair<std::string, std::string>> SkillVisualFiles();
-// Writes them into DATA/DataTable/SkillTableClient/.
+// A skill visual file that does not parse ("ck001700", cut short): for the tests and the fuzzer's seeds, never
+// written into the demo installation (whose every file loads).
+std::pair<std::string, std::string> BrokenSkillVisualFile();
+// Writes the demo skills' files into DATA/DataTable/SkillTableClient/.
 bool WriteSkillVisualFolder(const std::string& kDataFolder);
 
 // A camera at (0, 0, fHeight) looking down -z with +y up, orthographic over +-fHalfSize, updated.

@@ -4,6 +4,7 @@
 #include "CAppBonusSkillQuizSystem.h"
 #include "CmdBonusSkillQuiz.h"
 #include "SkillTableFixture.h"
+#include "TestPaths.h"
 
 #include "CAppBattleResultText.h"
 #include "CAppDataRegistry.h"
@@ -32,9 +33,8 @@ protected:
     void SetUp() override
     {
         SkillTableFixture::SetUp();
-        const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
-        if (!pcFolder)
-            GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+        const std::string kFolderPath = TestPath("TALUVESTA_DEMO_UI", "source:data/UI");
+        const char* pcFolder = kFolderPath.c_str();
         // The settings folder the quiz reads its times from: a scratch folder.
         char acFolder[] = "/tmp/bonusquizXXXXXX";
         ASSERT_NE(mkdtemp(acFolder), nullptr);

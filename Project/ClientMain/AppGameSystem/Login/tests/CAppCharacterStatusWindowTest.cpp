@@ -1,4 +1,5 @@
 #include "CAppCharacterStatusWindow.h"
+#include "TestPaths.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -267,9 +268,8 @@ TEST_F(CharacterStatusWindowTest, ItemRequirementsByCategory)
 
 TEST_F(CharacterStatusWindowTest, TheDemoLayoutsButtonsFollowThePointsAndResets)
 {
-    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
-    if (!pcFolder)
-        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    const std::string kFolderPath = TestPath("TALUVESTA_DEMO_UI", "source:data/UI");
+    const char* pcFolder = kFolderPath.c_str();
     UIObjectBase::SetScreenSize(1024, 768);
     // The window (holding the buttons) goes before the UI it was bound to.
     struct UIGuard

@@ -2,6 +2,7 @@
 // its generator, cut into the thirteen cells of the part icon set (0-6 from the first row, 7-12 from the second),
 // each drawn on its empty slot and none on a slot the ship does not allow.
 #include "CAppSelectShipPopup.h"
+#include "TestPaths.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -57,9 +58,8 @@ protected:
     void SetUp() override
     {
         UIGLTest::SetUp();
-        const char* pcGenerator = std::getenv("TALUVESTA_SPLASHGEN");
-        if (!pcGenerator)
-            GTEST_SKIP() << "TALUVESTA_SPLASHGEN names the demo pictures' generator";
+        const std::string kGeneratorPath = TestPath("TALUVESTA_SPLASHGEN", "build:tools/splashgen");
+        const char* pcGenerator = kGeneratorPath.c_str();
         const std::string kCommand = std::string(pcGenerator) + " --ui '" + m_kFolder.Path("Texture") + "'";
         ASSERT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
         m_kFolder.WriteFile("Popup.xml", PartSetLayout());

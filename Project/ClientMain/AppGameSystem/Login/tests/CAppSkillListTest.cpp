@@ -58,10 +58,14 @@ TEST_F(CAppSkillListTest, InitFillsTheGroupUnlearntAndLearningKeepsOrReplaces)
     EXPECT_TRUE(pkFirst->IsLearnt());
     EXPECT_EQ(kList.FindBySlot(9), pkFirst);
 
-    // A level-up replaces the object and moves the quick slot's link to it.
+    // A level-up replaces the object (the old one is freed, so only what the new one holds is compared: the
+    // allocator may hand out the old block again) and moves the quick slot's link to it.
+    const std::string kFirstCode = pkFirst->GetSkillData()->m_kHead.m_acCode;
     CAppSkillObjectBase* pkNext = kList.LevelUp(9, 1);
+    pkFirst = nullptr;
     ASSERT_NE(pkNext, nullptr);
-    EXPECT_NE(pkNext, pkFirst);
+    EXPECT_NE(pkNext->GetSkillData()->m_kHead.m_acCode, kFirstCode);
+    EXPECT_TRUE(pkNext->IsLearnt());
     EXPECT_EQ(kList.GetAt(0), pkNext);
     EXPECT_EQ(pkNext->GetListIndex(), 9);
     EXPECT_EQ(m_kServices.m_kQuick[1], pkNext);

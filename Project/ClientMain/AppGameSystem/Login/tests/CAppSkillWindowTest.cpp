@@ -378,6 +378,44 @@ TEST_F(CAppSkillWindowTest, IconsFollowLearningLevelsAndRemovals)
     EXPECT_EQ(Number(*pkIcon), -1);
 }
 
+// A selection or armed slot never outlives the skill object it names: a level-up replaces the object, a reset
+// rebuilds it, a removal and new lists free it; each lets the selection and the armed slot go first. (Before,
+// the window kept the freed object and a later removal read it: fuzz_skillmessages' selected_skill_freed seed.)
+TEST_F(CAppSkillWindowTest, FreedSkillsTakeTheSelectionAndTheArmedSlotAlong)
+{
+    struct Step
+    {
+        const char* pcName;
+        void (*pfnFree)(CAppSkillWindow* pkWindow);
+    };
+    const Step akSteps[] = {
+        {"level-up", [](CAppSkillWindow* pkWindow) { pkWindow->OnSkillLevelUp(1, 12); }},
+        {"removal", [](CAppSkillWindow* pkWindow) { pkWindow->OnSkillRemoved(1); }},
+        {"new lists", [](CAppSkillWindow* pkWindow) { pkWindow->InitLists(3); }},
+    };
+    for (const Step& kStep : akSteps)
+    {
+        SCOPED_TRACE(kStep.pcName);
+        CAppSkillObjectBase* pkSkill = Learn(3, 13, 1);
+        ASSERT_NE(pkSkill, nullptr);
+        m_pkWindow->SelectSkill(pkSkill);
+        m_pkWindow->ArmSkill(pkSkill);
+        ASSERT_EQ(m_pkWindow->GetSelectedSkill(), pkSkill);
+        ASSERT_EQ(m_pkWindow->GetArmedSkillIndex(), 1);
+        kStep.pfnFree(m_pkWindow);
+        EXPECT_EQ(m_pkWindow->GetSelectedSkill(), nullptr);
+        EXPECT_EQ(m_pkWindow->GetArmedSkillIndex(), CAppSkillWindow::NO_SLOT);
+        // The slot's removal after the object went reads nothing freed (ASan watches).
+        m_pkWindow->OnSkillRemoved(1);
+    }
+    // Another skill's removal leaves the selection alone.
+    CAppSkillObjectBase* pkKept = Learn(3, 13, 1);
+    ASSERT_NE(pkKept, nullptr);
+    m_pkWindow->SelectSkill(pkKept);
+    m_pkWindow->OnSkillRemoved(7);
+    EXPECT_EQ(m_pkWindow->GetSelectedSkill(), pkKept);
+}
+
 // A quick slot restored by the download links a skill whose timers its links do not show yet: RefreshLinkedTimers
 // writes the combat skill's cooldown and toggle timer, and the naval skill's cooldown, into the
 // links; an unknown slot number does nothing.

@@ -5,6 +5,7 @@
 #include "CAppSkillWindow.h"
 #include "CmdSkillWindow.h"
 #include "SkillTableFixture.h"
+#include "TestPaths.h"
 
 #include "AppClassRules.h"
 #include "CAppCommandManager.h"
@@ -37,9 +38,8 @@ protected:
     void SetUp() override
     {
         SkillTableFixture::SetUp();
-        const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
-        if (!pcFolder)
-            GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+        const std::string kFolderPath = TestPath("TALUVESTA_DEMO_UI", "source:data/UI");
+        const char* pcFolder = kFolderPath.c_str();
         m_kLayout = std::string(pcFolder) + "/SkillView.xml";
         CAppSkillServices::Set(&m_kShipServices);
         // Class 3's tree holds "cp006400" (rows 10 and 11) and "cp007000" (rows 12 and 13), both of maximum

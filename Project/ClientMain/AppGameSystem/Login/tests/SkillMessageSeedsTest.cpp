@@ -1,4 +1,5 @@
 #include "SkillMessageDriver.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,12 @@
 
 namespace
 {
-// Every committed seed of fuzz_skillmessages runs through the window without a fault (ASan and UBSan watch).
+// Every committed seed of fuzz_skillmessages runs through the window without a fault (ASan and UBSan watch), and
+// the window never names a skill its lists freed.
 TEST(SkillMessageSeeds, EverySeedRunsThroughTheWindow)
 {
-    const char* pcDir = std::getenv("TALUVESTA_SKILLMSG_SEEDS");
-    ASSERT_NE(pcDir, nullptr);
+    const std::string kDirPath = TestPath("TALUVESTA_SKILLMSG_SEEDS", "source:fuzz/corpus/fuzz_skillmessages");
+    const char* pcDir = kDirPath.c_str();
     SkillMessageDriver kDriver;
     ASSERT_TRUE(kDriver.IsReady());
     int iSeeds = 0;
@@ -22,7 +24,7 @@ TEST(SkillMessageSeeds, EverySeedRunsThroughTheWindow)
     {
         std::ifstream kFile(kEntry.path(), std::ios::binary);
         const std::vector<uint8_t> kBytes{std::istreambuf_iterator<char>(kFile), std::istreambuf_iterator<char>()};
-        kDriver.Run(kBytes.data(), kBytes.size());
+        EXPECT_TRUE(kDriver.Run(kBytes.data(), kBytes.size())) << kEntry.path();
         ++iSeeds;
     }
     EXPECT_GT(iSeeds, 0);

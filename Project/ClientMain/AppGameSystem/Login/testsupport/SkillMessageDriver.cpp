@@ -74,10 +74,37 @@ SkillMessageDriver::SkillMessageDriver()
 
 SkillMessageDriver::~SkillMessageDriver() = default;
 
-void SkillMessageDriver::Run(const uint8_t* pucData, std::size_t uiSize)
+namespace
+{
+// Whether one of the window's lists holds the object (a live one: the lists free what they drop).
+bool IsHeld(CAppSkillWindow* pkWindow, const CAppSkillObjectBase* pkSkill)
+{
+    for (const CAppSkillList* pkList : {static_cast<const CAppSkillList*>(pkWindow->GetCombatList()),
+                                        static_cast<const CAppSkillList*>(pkWindow->GetNavalList()),
+                                        static_cast<const CAppSkillList*>(pkWindow->GetPetList())})
+        for (int32_t i = 0; i < CAppSkillList::MAX_SKILLS; i++)
+            if (pkList->GetAt(i) == pkSkill)
+                return true;
+    return false;
+}
+
+// The window names no skill its lists freed.
+bool NamesOnlyHeldSkills(CAppSkillWindow* pkWindow)
+{
+    const CAppSkillObjectBase* pkSelected = pkWindow->GetSelectedSkill();
+    const CAppSkillObjectBase* pkPet = pkWindow->GetSelectedPetSkill();
+    const uint8_t ucArmed = pkWindow->GetArmedSkillIndex();
+    return (!pkSelected || IsHeld(pkWindow, pkSelected)) && (!pkPet || IsHeld(pkWindow, pkPet)) &&
+           (ucArmed == CAppSkillWindow::NO_SLOT || pkWindow->GetCombatList()->FindBySlot(ucArmed) ||
+            pkWindow->GetNavalList()->FindBySlot(ucArmed) || pkWindow->GetPetList()->FindBySlot(ucArmed));
+}
+} // namespace
+
+bool SkillMessageDriver::Run(const uint8_t* pucData, std::size_t uiSize)
 {
     if (!m_bReady)
-        return;
+        return true;
+    bool bSound = true;
     ByteReader kIn(pucData, uiSize);
     CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstance();
     pkWindow->InitLists(kIn.U8() % 16);
@@ -159,7 +186,9 @@ void SkillMessageDriver::Run(const uint8_t* pucData, std::size_t uiSize)
             pkWindow->Update(fNow, 0.1f);
             break;
         }
+        bSound = bSound && NamesOnlyHeldSkills(pkWindow);
     }
     CAppSkillWindow::DestroyInstance();
     CAppSkillUseChecker::DestroyInstance();
+    return bSound;
 }

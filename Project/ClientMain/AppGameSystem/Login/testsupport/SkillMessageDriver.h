@@ -20,8 +20,10 @@ public:
     SkillMessageDriver& operator=(const SkillMessageDriver&) = delete;
 
     bool IsReady() const { return m_bReady; }
-    // One run: a fresh window, the input's messages in order, then the window goes.
-    void Run(const uint8_t* pucData, std::size_t uiSize);
+    // One run: a fresh window, the input's messages in order, then the window goes. False when after some
+    // message the window still named a skill its lists had freed (a selection that is none of their objects, an
+    // armed slot no list holds).
+    bool Run(const uint8_t* pucData, std::size_t uiSize);
 
 private:
     std::unique_ptr<TestFolder> m_spFolder;

@@ -2,6 +2,7 @@
 // results shown at once or carried by the torpedo, the ram's end by time or by reaching its target, the needle's
 // side effects, the great cannon's shell and cooldown, and the names read from the settings.
 #include "CAppSpecialWeaponCtrl.h"
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -404,8 +405,8 @@ TEST_F(WeaponCtrlTest, NamesComeFromTheHullSizeKeysAndModeChangesPlayThem)
 // The committed seeds of fuzz_weaponrecords are the record writer's output.
 TEST(WeaponRecordSeeds, CorpusMatchesTheRecordWriter)
 {
-    const char* pcDir = std::getenv("TALUVESTA_WEAPON_SEEDS");
-    ASSERT_NE(pcDir, nullptr);
+    const std::string kDirPath = TestPath("TALUVESTA_WEAPON_SEEDS", "source:fuzz/corpus/fuzz_weaponrecords");
+    const char* pcDir = kDirPath.c_str();
     for (const auto& [kName, kBytes] : BuildWeaponRecordSeeds())
     {
         std::ifstream kFile(std::string(pcDir) + "/" + kName, std::ios::binary);

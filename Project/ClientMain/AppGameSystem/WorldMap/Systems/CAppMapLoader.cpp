@@ -1,4 +1,5 @@
 #include "CAppMapLoader.h"
+#include "AppTextUtil.h"
 
 #include <chrono>
 #include <cstdio>
@@ -237,8 +238,9 @@ std::string CAppMapLoader::GetMapResourceFile(const CAppMapInfo* pkRecord, const
 
 void CAppMapLoader::ShowError(const char* pcFormat, const char* pcName) const
 {
+    // The formats are UTF-8 text of the source; the message box takes code-page text, as the name is.
     char acText[512];
-    std::snprintf(acText, sizeof acText, pcFormat, pcName);
+    std::snprintf(acText, sizeof acText, Utf8ToSystemText(pcFormat).c_str(), pcName);
     MessageBoxA(nullptr, acText, "ERROR", MB_OK);
 }
 

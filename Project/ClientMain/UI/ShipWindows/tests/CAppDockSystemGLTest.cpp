@@ -3,6 +3,7 @@
 // drawn on its empty position, none on a position whose part slot the hull lacks. Also the two observed items: the
 // view item switches the view, the start-index item scrolls the inventory array.
 #include "CAppDockSystem.h"
+#include "TestPaths.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -65,9 +66,8 @@ protected:
     void SetUp() override
     {
         UIGLTest::SetUp();
-        const char* pcGenerator = std::getenv("TALUVESTA_SPLASHGEN");
-        if (!pcGenerator)
-            GTEST_SKIP() << "TALUVESTA_SPLASHGEN names the demo pictures' generator";
+        const std::string kGeneratorPath = TestPath("TALUVESTA_SPLASHGEN", "build:tools/splashgen");
+        const char* pcGenerator = kGeneratorPath.c_str();
         const std::string kCommand = std::string(pcGenerator) + " --ui '" + m_kFolder.Path("Texture") + "'";
         ASSERT_EQ(std::system(kCommand.c_str()), 0) << kCommand;
         m_kFolder.WriteFile("Dock.xml", DockLayout());

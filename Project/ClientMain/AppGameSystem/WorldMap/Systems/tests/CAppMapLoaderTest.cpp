@@ -1,3 +1,4 @@
+#include "AppTextUtil.h"
 #include "WorldMapFixture.h"
 
 #include "CAppEnvironmentSoundManager.h"
@@ -179,7 +180,8 @@ TEST_F(CAppMapLoaderTest, FailuresAnswerFalseAndLeaveTheTextureLockFree)
 
     EXPECT_FALSE(pkLoader->LoadMap("map_unknown", false));
     ASSERT_EQ(s_kBoxes.size(), 1u);
-    EXPECT_EQ(s_kBoxes[0], "ERROR: map_unknown 의 맵정보가 없습니다.");
+    // The box takes code-page text, as every caller of MessageBoxA gives it.
+    EXPECT_EQ(s_kBoxes[0], "ERROR: " + Utf8ToSystemText("map_unknown 의 맵정보가 없습니다."));
     for (const char* pcName : {"map_noscene", "map_nomesh", "map_noportals", "map_nosettings"})
     {
         EXPECT_FALSE(pkLoader->LoadMap(pcName, false)) << pcName;
@@ -318,7 +320,7 @@ TEST_F(CAppMapLoaderTest, BackgroundLoadBuildsTheMapWhenThePollFindsItRead)
 
     EXPECT_FALSE(pkLoader->PrepareMap("map_nomesh"));
     ASSERT_EQ(s_kBoxes.size(), 1u);
-    EXPECT_EQ(s_kBoxes[0], "ERROR: map_nomesh 의 네비게이션 메쉬가 없습니다.");
+    EXPECT_EQ(s_kBoxes[0], "ERROR: " + Utf8ToSystemText("map_nomesh 의 네비게이션 메쉬가 없습니다."));
     EXPECT_FALSE(pkLoader->IsBackgroundLoading());
 
     ASSERT_TRUE(pkLoader->PrepareMap("map_bg"));

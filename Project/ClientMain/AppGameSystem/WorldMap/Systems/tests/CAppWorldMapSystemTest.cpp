@@ -1,6 +1,7 @@
 // The world map window and its two views on a small installation: the open and close commands, the zoom
 // transition, the alpha toggle, conquest marks, the ordinary transform, NPC, party, war-map and mission markers,
 // tooltip lines, the click-to-move and the chart view at sea.
+#include "TestPaths.h"
 #include "WorldMapFixture.h"
 
 #include "AppGameAccessors.h"
@@ -770,9 +771,8 @@ TEST_F(CAppWorldMapSystemTest, AreaLabelsNameTheExploredLabelledChildrenAtTheirT
 }
 TEST_F(CAppWorldMapSystemTest, TheDemoLayoutHoldsEveryControlTheWindowIsBuiltFrom)
 {
-    const char* pcFolder = std::getenv("TALUVESTA_DEMO_UI");
-    if (!pcFolder)
-        GTEST_SKIP() << "TALUVESTA_DEMO_UI names the demo layouts' folder";
+    const std::string kFolderPath = TestPath("TALUVESTA_DEMO_UI", "source:data/UI");
+    const char* pcFolder = kFolderPath.c_str();
     // The demo's top layer in place of the fixture's form.
     ASSERT_TRUE(CAppUIManager::GetInstance()->RemoveForm(2, m_pkForm));
     ASSERT_TRUE(

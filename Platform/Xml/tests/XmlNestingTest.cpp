@@ -1,4 +1,4 @@
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ std::string Nested(std::uint32_t uiLevels)
 }
 } // namespace
 
-TEST(AppXmlNestingTest, CountsElementsAsTheParserReadsThem)
+TEST(XmlNestingTest, CountsElementsAsTheParserReadsThem)
 {
     struct Case
     {

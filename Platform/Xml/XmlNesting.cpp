@@ -1,4 +1,4 @@
-#include "AppXmlNesting.h"
+#include "XmlNesting.h"
 
 #include <cstring>
 
