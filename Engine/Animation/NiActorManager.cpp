@@ -527,6 +527,44 @@ void NiActorManager::SwitchAtOnce(NiControllerSequence* pkDest)
         pkDest->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
 }
 
+bool NiActorManager::CompleteRefusedTransition(float fTime, bool bRestart)
+{
+    NiControllerSequence* pkNext = m_pkNext;
+    if (!pkNext)
+        return false;
+    const std::int32_t iNext = m_iNextId;
+    if (bRestart)
+        RetargetWithoutLookup(iNext);
+    if (m_pkCurrent && m_pkCurrent != pkNext && m_pkCurrent->GetActivity() != SEQ_IDLE)
+        m_pkCurrent->StopPlaying(0.0f, false);
+    // Full weight, also for a destination the refusal found already playing (at some other weight).
+    if (pkNext->GetActivity() != SEQ_IDLE && pkNext->GetPlayWeight() != 1.0f)
+        pkNext->StopPlaying(0.0f, false);
+    if (pkNext->GetActivity() == SEQ_IDLE)
+        pkNext->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
+    m_pkCurrent = pkNext;
+    m_iCurrentId = iNext;
+    m_pkNext = nullptr;
+    m_iNextId = ACT_NO_SEQUENCE;
+    m_eTransition = TRANS_NONE;
+    m_bBlendPending = false;
+    m_fTransStart = FLT_MAX;
+    m_fTransEnd = -FLT_MAX;
+    m_bEventsDirty = true;
+    if (m_spControllerMgr)
+        m_spControllerMgr->Update(fTime);
+    return true;
+}
+
+void NiActorManager::RetargetWithoutLookup(std::int32_t iId)
+{
+    const float fNow = m_fNow;
+    ResetPlayback();
+    m_fNow = fNow;
+    m_iTargetId = iId;
+    m_bEventsDirty = true;
+}
+
 bool NiActorManager::BeginTransition(std::int32_t iWanted, float fTime)
 {
     NiKfmTransitionSpec* pkSpec = FindTransitionSpec(m_iCurrentId, iWanted);

@@ -169,6 +169,16 @@ protected:
     bool BeginTransition(std::int32_t iWanted, float fTime);
     // Called when the controller manager refuses a transition; the destination plays alone from now on.
     virtual void SwitchAtOnce(NiControllerSequence* pkDest);
+    // Settles a transition the controller manager refused in the last update, for kinds that must not wait it
+    // out: the next sequence becomes current at once at full weight (the current one stopped), the transition is
+    // cleared, events are predicted again and the controllers are updated at fTime. bRestart (a cross-fade begun
+    // from rest) starts the playback over first, with the clock kept and the next sequence as the target. False,
+    // changing nothing, when no next sequence waits.
+    bool CompleteRefusedTransition(float fTime, bool bRestart);
+    // A new target without the sequence lookup of SetTargetSequence: the playback starts over with the clock kept,
+    // the id becomes the target and events are predicted again.
+    void RetargetWithoutLookup(std::int32_t iId);
+    bool IsCumulative() const { return m_bCumulative; }
     void ScheduleEvent(std::uint32_t uiType, std::int32_t iId, NiActorKeyMatcher* pkMatcher);
     float PredictTime(std::uint32_t uiType, std::int32_t iId, NiActorKeyMatcher* pkMatcher);
     void SendEvent(const NiActorEvent& kEvent);

@@ -10,6 +10,7 @@
 #include "AppFrameworkSingletons.h"
 #include "AppIniUtil.h"
 #include "CAppSoundManager.h"
+#include "CAppClientNetGameLinks.h"
 #include "CAppClientOptionsTarget.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
@@ -28,12 +29,14 @@
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppScreenModeObserver.h"
+#include "CAppSceneHooks.h"
 #include "CAppScreenSettings.h"
 #include "CAppScriptBinding.h"
 #include "CAppShaderSetup.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTableFile.h"
+#include "CAppUnansweredServices.h"
 #include "NiCloningProcess.h"
 #include "NiDX9Renderer.h"
 #include "NiEngineFile.h"
@@ -104,9 +107,9 @@ CAppClientMain::~CAppClientMain()
     if (CAppGameOptions::GetTarget() == m_pkOptionsTarget)
         CAppGameOptions::SetTarget(nullptr);
     delete m_pkOptionsTarget;
-    if (CAppNetGameServices::Get() == m_pkOptionsServices)
+    if (CAppNetGameServices::Get() == m_pkNetGameLinks)
         CAppNetGameServices::Set(nullptr);
-    delete m_pkOptionsServices;
+    delete m_pkNetGameLinks;
     delete m_pkShaderSetup;
     m_pkShaderSetup = nullptr;
 }
@@ -114,6 +117,8 @@ CAppClientMain::~CAppClientMain()
 bool CAppClientMain::Initialize(const char* pcCommandLine)
 {
     Trace("CommandLine");
+    // The scene hooks' count of early calls starts with this run (CheckClientServices).
+    CAppSceneHooks::ResetUnhookedCalls();
     m_kCommandLine = pcCommandLine ? pcCommandLine : "";
 
     Trace("LoaderThreads");
@@ -164,9 +169,11 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     // No connection is opened here: the login command connects.
     CAppNetworkManager::Create();
     // The login request hands the account's name to the options.
-    if (!m_pkOptionsServices)
-        m_pkOptionsServices = new CAppClientOptionsServices;
-    CAppNetGameServices::Set(m_pkOptionsServices);
+    if (!m_pkNetGameLinks)
+        m_pkNetGameLinks = new CAppClientNetGameLinks;
+    CAppNetGameServices::Set(m_pkNetGameLinks);
+    // What this build leaves unanswered, once, at the top of the run's log.
+    LogUnansweredServices();
     Trace("LoginSystem");
     CAppLoginSystem::GetInstance();
 
@@ -245,7 +252,7 @@ void CAppClientMain::Terminate()
     CAppGameOptions::SetTarget(nullptr);
     CAppGameOptions::DestroyInstance();
     CAppDisplayModeList::DestroyInstance();
-    if (CAppNetGameServices::Get() == m_pkOptionsServices)
+    if (CAppNetGameServices::Get() == m_pkNetGameLinks)
         CAppNetGameServices::Set(nullptr);
     CAppDataNameMap::DestroyInstance();
     CAppDataIDRegistry::DestroyInstance();

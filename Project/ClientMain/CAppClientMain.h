@@ -25,7 +25,7 @@
 #include "NiInternedString.h"
 #include "NiRefString.h"
 
-class CAppClientOptionsServices;
+class CAppClientNetGameLinks;
 class CAppClientOptionsTarget;
 class CAppDataItem;
 class CAppScreenModeObserver;
@@ -44,6 +44,13 @@ struct CAppSingletonSlot
 };
 
 // A step of the start-up or shut-down whose system this build does not have yet, and what fills it.
+// A singleton slot named by what it holds, and its class (null: no class named for it yet).
+struct CAppSlotClass
+{
+    const char* pcSlot;
+    const char* pcClass;
+};
+
 struct CAppPendingStep
 {
     const char* pcStep;
@@ -117,8 +124,17 @@ public:
     // The information handlers in registration order: the item-information ones (bIcon) or the control ones.
     static const CAppExplainHandlerSlot* GetExplainHandlerTable(bool bIcon, uint32_t& uiCount);
 
+    // The class a singleton slot holds: the slot's name, or for a slot named by what it holds its class (null when
+    // no class is named for it yet).
+    static const char* GetSlotClass(const char* pcSlot);
     // The steps (or the parts of steps) that wait for systems not built yet.
     static const CAppPendingStep* GetPendingSteps(uint32_t& uiCount);
+
+    // The start-up check of what the game libraries reach through installed services, run once the game's
+    // singletons exist: the network handlers' services and the scene hooks are the client's, and no scene asked
+    // for its hooks before they were installed. Each fault goes to the debug log (or one line saying all is in
+    // place); the faults, none when sound.
+    static std::vector<std::string> CheckClientServices();
 
     // Debug read-back: called with the name of every step of Initialize and Terminate as it runs, and of every
     // singleton and handler the tables create or delete (null: none).
@@ -131,7 +147,8 @@ public:
 
     // Saves the back buffer as "ScreenShot\ScreenShot[y_m_d_h_m_s].jpg" beside the executable ("_1", "_2"...
     // appended when a shot of the same second exists) and shows "MSG_TAKESCREENSHOT". Silent on failure.
-    // With a name, the file is "ScreenShot\<name>.jpg" and the shot is listed in GetNamedShots.
+    // With a name (the demo script's shots), the file is "ScreenShot\<name>.jpg", the shot is listed in
+    // GetNamedShots and no message is shown.
     void TakeScreenshot(const std::string& kName = std::string());
     // The file of the last successful screenshot ("" before one).
     const std::string& GetLastScreenshotPath() const { return m_kLastScreenshot; }
@@ -196,7 +213,7 @@ private:
     int32_t m_iHeight = 0;
     CAppScreenModeObserver* m_pkScreenModeObserver = nullptr;
     CAppClientOptionsTarget* m_pkOptionsTarget = nullptr;
-    CAppClientOptionsServices* m_pkOptionsServices = nullptr;
+    CAppClientNetGameLinks* m_pkNetGameLinks = nullptr;
     CAppShaderSetup* m_pkShaderSetup = nullptr;
     CAppDataItem* m_pkScreenModeItem = nullptr;
     CAppDataItem* m_pkResolutionItem = nullptr;

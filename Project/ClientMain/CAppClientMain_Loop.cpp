@@ -424,6 +424,10 @@ void CAppClientMain::TakeScreenshot(const std::string& kShotName)
     m_kLastScreenshot = kFile;
     if (!kShotName.empty())
         m_kNamedShots.emplace_back(kShotName, kFile);
+    // The player's Print Screen tells the player; a named shot (the demo script's) leaves the screen as it is, so
+    // the message does not show in the next shots.
+    if (!kShotName.empty())
+        return;
     if (CAppStringTable* pkTable = CAppStringTable::GetInstancePointer())
         CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry("MSG_TAKESCREENSHOT"));
 }

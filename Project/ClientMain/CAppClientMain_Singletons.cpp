@@ -1,12 +1,16 @@
 // The fixed tables of the game's manager singletons and the UI managers. The order is fixed because many
 // constructors reach for other singletons; an entry whose class this build does not have yet is an empty slot
-// (null functions), so the order of the others never changes.
+// (null functions), so the order of the others never changes. Each slot is named by its class (or, for a few, by
+// what it holds, with the class in s_akSlotClasses); a slot whose class exists is filled.
 #include "CAppClientMain.h"
 
+#include <cstring>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "AppIniUtil.h"
+#include "AppLog.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
@@ -44,6 +48,7 @@
 #include "CAppFreeMarketSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
+#include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemExplainBuilder.h"
@@ -53,9 +58,11 @@
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppLootingSystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppMapMarkerStore.h"
+#include "CAppNetGameServices.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
@@ -71,6 +78,7 @@
 #include "CAppRadarSystem.h"
 #include "CAppRandomBoxSystem.h"
 #include "CAppReservedTarget.h"
+#include "CAppSceneHooks.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppSelectShipPopup.h"
@@ -415,6 +423,13 @@ void DestroyCharacterWindow()
     CAppCharacterStatusWindow::DestroyInstance();
 }
 
+// The main HUD keeps its state in static members: it starts from the start-up values and, at shut-down, lets the
+// avatar and the buff records go while the object registry and the effects still exist.
+void ResetMainActorHud()
+{
+    CAppMainActorHud::Reset();
+}
+
 void SaveKeyMapTable()
 {
     if (CAppKeyMapTable* pkTable = CAppKeyMapTable::GetInstancePointer())
@@ -457,7 +472,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppShipControlHud", CreateSingleton<CAppShipControlHud>, DestroySingleton<CAppShipControlHud>},
-    {"CAppMainActorHud", nullptr, nullptr},
+    {"CAppMainActorHud", ResetMainActorHud, ResetMainActorHud},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
     {"CAppMailNotifySystem", nullptr, nullptr},
     {"CAppPortraitSystem", nullptr, nullptr},
@@ -466,7 +481,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"first quest support singleton", nullptr, nullptr},
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
     {"CAppDockShipInfo", CreateSingleton<CAppDockShipInfo>, DestroySingleton<CAppDockShipInfo>},
-    {"CAppHotKeySystem", nullptr, nullptr},
+    {"CAppHotKeySystem", CreateSingleton<CAppHotKeySystem>, DestroySingleton<CAppHotKeySystem>},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
     {"map-object manager", CreateSingleton<CAppMapMarkerStore>, DestroySingleton<CAppMapMarkerStore>},
     {"CAppPCTradeSystem", CreateSingleton<CAppPCTradeSystem>, DestroySingleton<CAppPCTradeSystem>},
@@ -501,7 +516,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
     {"CAppFreeMarketSystem", CreateSingleton<CAppFreeMarketSystem>, DestroySingleton<CAppFreeMarketSystem>},
-    {"CAppSkillUseChecker", nullptr, nullptr},
+    {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
@@ -552,7 +567,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
-    {"CAppSkillUseChecker", nullptr, nullptr},
+    {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
     {"CAppFreeMarketSystem", CreateSingleton<CAppFreeMarketSystem>, DestroySingleton<CAppFreeMarketSystem>},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
     {"CAppChattingSystem", CreateChattingSystem, DestroyChattingSystem},
@@ -585,7 +600,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppPCTradeSystem", CreateSingleton<CAppPCTradeSystem>, DestroySingleton<CAppPCTradeSystem>},
     {"map-object manager", CreateSingleton<CAppMapMarkerStore>, DestroySingleton<CAppMapMarkerStore>},
     {"CAppPortalSystem", CreateSingleton<CAppPortalSystem>, DestroySingleton<CAppPortalSystem>},
-    {"CAppHotKeySystem", nullptr, nullptr},
+    {"CAppHotKeySystem", CreateSingleton<CAppHotKeySystem>, DestroySingleton<CAppHotKeySystem>},
     {"CAppDockShipInfo", CreateSingleton<CAppDockShipInfo>, DestroySingleton<CAppDockShipInfo>},
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
     {"first quest support singleton", nullptr, nullptr},
@@ -594,7 +609,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppPortraitSystem", nullptr, nullptr},
     {"CAppMailNotifySystem", nullptr, nullptr},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
-    {"CAppMainActorHud", nullptr, nullptr},
+    {"CAppMainActorHud", ResetMainActorHud, ResetMainActorHud},
     {"CAppShipControlHud", CreateSingleton<CAppShipControlHud>, DestroySingleton<CAppShipControlHud>},
     {"CAppShipObjectManager", CreateSingleton<CAppShipObjectManager>, DestroySingleton<CAppShipObjectManager>},
     {"CAppOceanSystem", CreateSingleton<CAppOceanSystem>, DestroySingleton<CAppOceanSystem>},
@@ -805,6 +820,22 @@ template <size_t N> constexpr SlotTable MakeTable(const CAppSingletonSlot (&akSl
     return SlotTable{akSlots, static_cast<uint32_t>(N)};
 }
 
+// The classes of the slots named by what they hold; null where no class is named for it yet (the issue that
+// builds it names it). Every other slot is named by its class.
+const CAppSlotClass s_akSlotClasses[] = {
+    {"port ship display", "CAppPortShipDisplay"},
+    {"map-object manager", "CAppMapMarkerStore"},
+    {"delayed-action pools", "CAppDelayedActionList"},
+    {"hot-key file write-back", "CAppKeyMapTable"},
+    {"first quest support singleton", nullptr},
+    {"second quest support singleton", nullptr},
+    {"developer item-scale panel", nullptr},
+    {"developer actor-list panel", nullptr},
+    {"developer NPC batch panel", nullptr},
+    {"battle message box", nullptr},
+    {"avatar appearance tables", nullptr},
+};
+
 const SlotTable s_akTables[CAppClientMain::eSingletonTableCount] = {
     MakeTable(s_akCreateGame), MakeTable(s_akDestroyGame), MakeTable(s_akCreateUI), MakeTable(s_akDestroyUI)};
 
@@ -834,11 +865,39 @@ const CAppSingletonSlot* CAppClientMain::GetSingletonTable(SingletonTable eTable
     return s_akTables[eTable].pkSlots;
 }
 
+const char* CAppClientMain::GetSlotClass(const char* pcSlot)
+{
+    if (!pcSlot)
+        return nullptr;
+    for (const CAppSlotClass& kClass : s_akSlotClasses)
+        if (std::strcmp(kClass.pcSlot, pcSlot) == 0)
+            return kClass.pcClass;
+    return pcSlot;
+}
+
 void CAppClientMain::CreateGameSingletons()
 {
     RunTable(eCreateGameSingletons, true);
     // The equipment view is made on first use; its controls are found whenever the game's layouts are bound.
     CAppExitLoginState::SetBindStep(USER_EQUIP_VIEW_BIND_STEP, [] { CAppUserEquipViewSystem::GetInstance()->Bind(); });
+    CheckClientServices();
+}
+
+std::vector<std::string> CAppClientMain::CheckClientServices()
+{
+    std::vector<std::string> kFaults;
+    if (!CAppNetGameServices::IsInstalled())
+        kFaults.emplace_back("the network handlers' services (CAppNetGameServices) are not installed");
+    if (!CAppSceneHooks::IsInstalled())
+        kFaults.emplace_back("the scene hooks (CAppSceneHooks) are not installed");
+    if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
+        kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
+                             " times before they were installed");
+    for (const std::string& kFault : kFaults)
+        WriteLog(("start-up check: " + kFault).c_str());
+    if (kFaults.empty())
+        WriteLog("start-up check: the client's services are installed");
+    return kFaults;
 }
 
 void CAppClientMain::DestroyGameSingletons()

@@ -7,6 +7,7 @@
 #include "NiAVObject.h"
 #include "NiControllerManager.h"
 #include "NiKfmDefinition.h"
+#include "NiObjectStream.h"
 
 #include <gtest/gtest.h>
 
@@ -405,6 +406,54 @@ TEST_F(NiActorManagerTest, UnplayableTransitionsLeaveTheTargetPending)
     EXPECT_FLOAT_EQ(Now(), m_spActor->GetTransitionStart());
     RunUntil(1.5f);
     EXPECT_EQ(WAVE, m_spActor->GetCurrentId());
+}
+
+// The entry points through which the game's kinds of the manager settle the playback.
+class SettlingActor : public NiActorManager
+{
+public:
+    using NiActorManager::NiActorManager;
+    using NiActorManager::CompleteRefusedTransition;
+    using NiActorManager::RetargetWithoutLookup;
+};
+
+// A transition completed at once, as a kind does when the controller manager refused it: the next sequence is
+// current at full weight and the transition is over; with nothing waiting nothing changes. A target set without
+// the lookup starts the playback over and waits as the target.
+TEST_F(NiActorManagerTest, KindsCompleteARefusedTransitionAndRetargetWithoutTheLookup)
+{
+    NiRefPtr<NiKfmDefinition> spKfm = new NiKfmDefinition;
+    ASSERT_EQ(KFM_OK, spKfm->LoadFromFile("C:\\Demo\\Chars\\Figure.kfm"));
+    spKfm->SetBaseFolder("C:\\Demo\\Chars\\");
+    NiRefPtr<SettlingActor> spActor = new SettlingActor(spKfm, false);
+    NiObjectStream kStream;
+    ASSERT_TRUE(spActor->LoadFiles(kStream));
+    EXPECT_FALSE(spActor->CompleteRefusedTransition(0.0f, false));
+    EXPECT_EQ(NiActorManager::ACT_NO_SEQUENCE, spActor->GetCurrentId());
+
+    ASSERT_TRUE(spActor->SetTargetSequence(WALK));
+    RunUntil(0.3f, spActor);
+    ASSERT_TRUE(spActor->SetTargetSequence(IDLE));
+    RunUntil(Now() + FRAME, spActor);
+    ASSERT_EQ(2u, spActor->GetTransitionState()); // the morph into idle is under way
+    NiControllerSequence* pkIdle = spActor->FindSequence(IDLE);
+    EXPECT_TRUE(spActor->CompleteRefusedTransition(Now(), false));
+    EXPECT_EQ(IDLE, spActor->GetCurrentId());
+    EXPECT_EQ(pkIdle, spActor->GetCurrentSequence());
+    EXPECT_EQ(nullptr, spActor->GetNextSequence());
+    EXPECT_EQ(NiActorManager::ACT_NO_SEQUENCE, spActor->GetNextId());
+    EXPECT_EQ(0u, spActor->GetTransitionState());
+    EXPECT_FALSE(spActor->IsBlendPending());
+    EXPECT_NE(SEQ_IDLE, pkIdle->GetActivity());
+    EXPECT_FLOAT_EQ(1.0f, pkIdle->GetPlayWeight());
+    RunUntil(Now() + 0.5f, spActor);
+    EXPECT_EQ(IDLE, spActor->GetCurrentId());
+
+    spActor->RetargetWithoutLookup(9); // an id the definition does not have
+    EXPECT_EQ(9, spActor->GetTargetId());
+    EXPECT_EQ(NiActorManager::ACT_NO_SEQUENCE, spActor->GetCurrentId());
+    EXPECT_EQ(nullptr, spActor->GetCurrentSequence());
+    EXPECT_EQ(SEQ_IDLE, pkIdle->GetActivity());
 }
 
 TEST_F(NiActorManagerTest, HostileDefinitionsLoadAndPlaySafely)

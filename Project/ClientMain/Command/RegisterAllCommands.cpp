@@ -1,5 +1,6 @@
 #include "RegisterAllCommands.h"
 
+#include "AppLog.h"
 #include "CAppCommandManager.h"
 #include "CmdAct.h"
 #include "CmdBackGround.h"
@@ -35,6 +36,8 @@
 #include "CmdWorldMap.h"
 #include "UIButtonMenuManager.h"
 
+#include <set>
+#include <string>
 #include <type_traits>
 
 // Every class of the table is declared; the ones whose headers are included above are complete here.
@@ -51,12 +54,12 @@ template <class T> struct IsBuilt<T, std::void_t<decltype(sizeof(T))>> : std::is
 {
 };
 
-template <class T> CAppCommandBase* MakePrototype(const char* pcClassName)
+template <class T> CAppCommandBase* MakePrototype(const char* pcCommandName, const char* pcClassName)
 {
     if constexpr (IsBuilt<T>::value)
         return new T;
     else
-        return new CmdNotBuilt(pcClassName);
+        return new CmdNotBuilt(pcCommandName, pcClassName);
 }
 
 CAppCommandBase* MakeButtonMenuExit()
@@ -65,6 +68,19 @@ CAppCommandBase* MakeButtonMenuExit()
 }
 } // namespace
 
+std::int32_t CmdNotBuilt::Execute()
+{
+    // Once per command name for the whole run: a placeholder bound to a key or a button may run every frame.
+    static std::set<std::string> s_kReported;
+    const char* pcName = m_pcCommandName ? m_pcCommandName : "";
+    if (s_kReported.insert(pcName).second)
+    {
+        const std::string kLine = std::string("command ") + pcName + " is not built";
+        WriteLog(kLine.c_str());
+    }
+    return 0;
+}
+
 std::uint32_t GetCommandTableSize()
 {
     return COMMAND_TABLE_SIZE;
@@ -72,7 +88,7 @@ std::uint32_t GetCommandTableSize()
 
 void RegisterAllCommands()
 {
-#define COMMAND_TABLE_ENTRY(name, classname) RegisterCommand(name, MakePrototype<classname>(#classname));
+#define COMMAND_TABLE_ENTRY(name, classname) RegisterCommand(name, MakePrototype<classname>(name, #classname));
 #include "CommandTable.inc"
 #undef COMMAND_TABLE_ENTRY
     // The act family's result commands, built by name by its handlers, after the table so its ids stay.

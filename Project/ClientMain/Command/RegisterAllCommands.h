@@ -12,18 +12,24 @@
 std::uint32_t GetCommandTableSize();
 void RegisterAllCommands();
 
-// Stands in for a command class that is not built yet: it keeps its class name, takes no argument and does
-// nothing.
+// Stands in for a command class that is not built yet: it keeps its command and class names (both static texts)
+// and takes no argument. Running it does nothing but say so: the first run of each command name writes "command
+// NAME is not built" to the debug log, later runs of that name write nothing.
 class CmdNotBuilt : public CAppCommandBase
 {
     NiDeclareTypeRecord(CmdNotBuilt, CAppCommandBase)
 
 public:
-    explicit CmdNotBuilt(const char* pcClassName) : m_pcClassName(pcClassName) {}
-    CAppCommandBase* Clone() const override { return new CmdNotBuilt(m_pcClassName); }
-    std::int32_t Execute() override { return 0; }
+    CmdNotBuilt(const char* pcCommandName, const char* pcClassName)
+        : m_pcCommandName(pcCommandName), m_pcClassName(pcClassName)
+    {
+    }
+    CAppCommandBase* Clone() const override { return new CmdNotBuilt(m_pcCommandName, m_pcClassName); }
+    std::int32_t Execute() override;
+    const char* GetCommandName() const { return m_pcCommandName; }
     const char* GetClassName() const { return m_pcClassName; }
 
 private:
+    const char* m_pcCommandName;
     const char* m_pcClassName;
 };

@@ -16,7 +16,7 @@
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
-#include "CAppClientOptionsTarget.h"
+#include "CAppClientNetGameLinks.h"
 #include "CAppClientPetLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppDataRegistry.h"
@@ -480,7 +480,7 @@ TEST_F(ClientInventoryLinksTest, TheActFamilysSkillMessagesReachTheSkillWindow)
     std::snprintf(g_pkAppPathManager->m_szDataTablePath, sizeof g_pkAppPathManager->m_szDataTablePath, "%s",
                   kSavedPath.c_str());
     ASSERT_TRUE(bLoaded);
-    CAppClientOptionsServices kServices;
+    CAppClientNetGameLinks kServices;
     CAppNetGameServices::Set(&kServices);
     CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
     CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstance();
@@ -550,7 +550,7 @@ TEST_F(ClientInventoryLinksTest, TheSummonedPetsSkillsShowInTheSkillWindowAndOnT
     std::snprintf(g_pkAppPathManager->m_szDataTablePath, sizeof g_pkAppPathManager->m_szDataTablePath, "%s",
                   kSavedPath.c_str());
     ASSERT_TRUE(bLoaded);
-    CAppClientOptionsServices kServices;
+    CAppClientNetGameLinks kServices;
     CAppNetGameServices::Set(&kServices);
     CAppClientSkillLinks::Install();
     CAppClientPetLinks::Install();

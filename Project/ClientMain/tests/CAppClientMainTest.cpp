@@ -27,6 +27,7 @@
 #include "CAppEnvironmentSoundManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
+#include "CAppGameMessageOutput.h"
 #include "CAppGameOptions.h"
 #include "CAppGlobalLock.h"
 #include "CAppItemExplainBuilder.h"
@@ -624,7 +625,10 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppBonusSkillQuizSystem",
                                                        "CAppNPCShopSystem",
                                                        "CAppPCTradeSystem",
-                                                       "CAppFreeMarketSystem"};
+                                                       "CAppFreeMarketSystem",
+                                                       "CAppMainActorHud",
+                                                       "CAppHotKeySystem",
+                                                       "CAppSkillUseChecker"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
@@ -986,6 +990,56 @@ TEST_F(CAppClientMainTest, TheScreenshotMessageIsDrawnInTheCentreLine)
     std::string kShot = m_pkApp->GetLastScreenshotPath();
     std::replace(kShot.begin(), kShot.end(), '\\', '/');
     fs::remove(kShot);
+    m_pkApp->Terminate();
+    DestroyClientAndWindowClass(m_pkApp);
+    NiDX9Renderer::ReleaseDirect3D9();
+    NiDX9AdapterCatalog::ReleaseCatalog();
+    detail::SetD3D9Backend(detail::D3D9BackendKind::Recording);
+}
+
+namespace
+{
+// Counts what the game message dispatcher shows.
+class CountingMessageOutput : public CAppGameMessageOutput
+{
+public:
+    void AddChatLine(int32_t, const char*) override { ++m_iShown; }
+    void AddCenterMessage(const char*) override { ++m_iShown; }
+    void ShowMessageBox(const char*, const char*, int32_t, int32_t, bool) override { ++m_iShown; }
+    int m_iShown = 0;
+};
+} // namespace
+
+// The demo script's shot saves its picture and shows nothing, so the next shots do not carry the message; the
+// player's Print Screen still tells the player.
+TEST_F(CAppClientMainTest, ADemoShotSavesItsPictureWithoutTheScreenshotMessage)
+{
+    detail::SetD3D9Backend(detail::D3D9BackendKind::GL);
+    NiDX9Renderer::ReleaseDirect3D9();
+    MakeInstallation(fs::current_path() / "client_install_shot");
+    MakeClient();
+    ASSERT_TRUE(m_pkApp->Initialize(""));
+    CountingMessageOutput kOutput;
+    CAppGameMessageDispatcher* pkDispatcher = CAppGameMessageDispatcher::GetInstance();
+    CAppGameMessageOutput* pkOldOutput = pkDispatcher->GetOutput();
+    pkDispatcher->SetOutput(&kOutput);
+
+    m_pkApp->TakeScreenshot("demo-shot");
+    std::string kNamed = m_pkApp->GetLastScreenshotPath();
+    EXPECT_NE(kNamed.find("demo-shot.jpg"), std::string::npos) << kNamed;
+    std::replace(kNamed.begin(), kNamed.end(), '\\', '/');
+    EXPECT_TRUE(fs::exists(kNamed)) << kNamed;
+    EXPECT_EQ(kOutput.m_iShown, 0);
+
+    m_pkApp->TakeScreenshot();
+    std::string kPlain = m_pkApp->GetLastScreenshotPath();
+    EXPECT_EQ(kPlain.find("demo-shot"), std::string::npos) << kPlain;
+    EXPECT_EQ(kOutput.m_iShown, 1);
+
+    pkDispatcher->SetOutput(pkOldOutput);
+    std::replace(kPlain.begin(), kPlain.end(), '\\', '/');
+    fs::remove(kNamed);
+    fs::remove(kPlain);
     m_pkApp->Terminate();
     DestroyClientAndWindowClass(m_pkApp);
     NiDX9Renderer::ReleaseDirect3D9();

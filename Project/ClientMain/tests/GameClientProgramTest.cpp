@@ -346,6 +346,32 @@ TEST(GameClientProgramTest, StartUpParsesAndLoadsTheDemoShaders)
     EXPECT_EQ(kLog.find("FX shader library failed to load any shaders!"), std::string::npos) << kLog;
 }
 
+// The running client writes, once at start-up, the services it leaves unanswered with the issues that build them,
+// and its start-up check finds every service it installs in place (nothing asked for before it was installed).
+TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServicesInstalled)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_unanswered";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const RunResult kRun = RunProgram(
+        kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=120", "GERMAN", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
+    const std::size_t stHead = kLog.find("unanswered services: 3\r\n");
+    ASSERT_NE(stHead, std::string::npos) << kLog;
+    EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
+    for (const char* pcService : {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
+                                  "CAppNetGameServices::OnWorldLoaded"})
+        EXPECT_NE(kLog.find(std::string("  ") + pcService + " is not built yet: ", stHead), std::string::npos)
+            << pcService;
+    // The login loading state made the game's singletons, and the check that runs there found nothing missing.
+    const std::size_t stCheck = kLog.find("start-up check: ");
+    ASSERT_NE(stCheck, std::string::npos) << kLog;
+    EXPECT_EQ(kLog.substr(stCheck, 53), "start-up check: the client's services are installed\r\n") << kLog;
+    EXPECT_EQ(kLog.find("start-up check: ", stCheck + 1), std::string::npos) << kLog;
+}
+
 TEST(GameClientProgramTest, StartUpLoadsTheGeneratedEffectFolder)
 {
     const fs::path kProgram = TestPath("GAMECLIENT_PATH");

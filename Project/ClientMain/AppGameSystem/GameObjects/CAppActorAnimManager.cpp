@@ -10,7 +10,6 @@
 #include "NiPathParts.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -90,7 +89,7 @@ void CAppActorAnimManager::RenumberByNames()
 CAppActorAnimManager* CAppActorAnimManager::Clone()
 {
     NiCloningProcess kCloning(37);
-    auto spClone = std::make_unique<CAppActorAnimManager>(m_spKfm, m_bCumulative);
+    auto spClone = std::make_unique<CAppActorAnimManager>(GetKfm(), IsCumulative());
     if (!CloneInto(*spClone, &kCloning))
         return nullptr;
     spClone->m_pkEvents = m_pkEvents;
@@ -101,13 +100,8 @@ bool CAppActorAnimManager::SetTargetAnimation(int32_t iSequence)
 {
     if (!m_bSelfUpdate)
         return NiActorManager::SetTargetSequence(iSequence);
-    if (iSequence == m_iTargetId)
-        return true;
-    const float fNow = m_fNow;
-    ResetPlayback();
-    m_iTargetId = iSequence;
-    m_bEventsDirty = true;
-    m_fNow = fNow;
+    if (iSequence != GetTargetId())
+        RetargetWithoutLookup(iSequence);
     return true;
 }
 
@@ -124,45 +118,16 @@ void CAppActorAnimManager::SwitchAtOnce(NiControllerSequence* pkDest)
 
 void CAppActorAnimManager::Update(float fTime)
 {
-    const uint32_t uiBefore = m_eTransition;
+    const uint32_t uiBefore = GetTransitionState();
     m_bSwitched = false;
     NiActorManager::UpdateActor(fTime);
-    if (m_bSwitched && m_pkNext)
-    {
-        // The controller manager refused the blend or cross-fade: the requested sequence is current at once
-        // instead of waiting out a transition that never runs.
-        const bool bCrossFade = uiBefore == TRANS_NONE && m_eTransition == TRANS_CROSSFADE;
-        NiControllerSequence* pkNext = m_pkNext;
-        const int32_t iNext = m_iNextId;
-        if (bCrossFade)
-        {
-            const float fNow = m_fNow;
-            ResetPlayback();
-            m_fNow = fNow;
-            m_iTargetId = iNext;
-        }
-        if (m_pkCurrent && m_pkCurrent != pkNext && m_pkCurrent->GetActivity() != SEQ_IDLE)
-            m_pkCurrent->StopPlaying(0.0f, false);
-        // Full weight, also for a destination the refusal found already playing (at some other weight).
-        if (pkNext->GetActivity() != SEQ_IDLE && pkNext->GetPlayWeight() != 1.0f)
-            pkNext->StopPlaying(0.0f, false);
-        if (pkNext->GetActivity() == SEQ_IDLE)
-            pkNext->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
-        m_pkCurrent = pkNext;
-        m_iCurrentId = iNext;
-        m_pkNext = nullptr;
-        m_iNextId = ACT_NO_SEQUENCE;
-        m_eTransition = TRANS_NONE;
-        m_bBlendPending = false;
-        m_fTransStart = FLT_MAX;
-        m_fTransEnd = -FLT_MAX;
-        m_bEventsDirty = true;
-        if (m_spControllerMgr)
-            m_spControllerMgr->Update(fTime);
-    }
+    // The controller manager refused the blend or cross-fade: the requested sequence is current at once instead of
+    // waiting out a transition that never runs; a cross-fade begun from rest starts the playback over.
+    if (m_bSwitched)
+        CompleteRefusedTransition(fTime, uiBefore == TRANS_NONE && GetTransitionState() == TRANS_CROSSFADE);
     m_bSwitched = false;
-    if (m_bSelfUpdate && m_spModelRoot)
-        m_spModelRoot->Update(fTime, true);
+    if (m_bSelfUpdate && GetModelRoot())
+        GetModelRoot()->Update(fTime, true);
 }
 
 void CAppActorAnimManager::AdoptSequenceEvents(std::shared_ptr<CAppSequenceEventTable> spTable)

@@ -7,13 +7,32 @@ namespace
 {
 CAppSceneHooks s_kDefaults;
 CAppSceneHooks* s_pkHooks = nullptr;
+uint32_t s_uiUnhookedCalls = 0;
 } // namespace
 
 CAppSceneHooks::~CAppSceneHooks() = default;
 
 CAppSceneHooks& CAppSceneHooks::Get()
 {
-    return s_pkHooks ? *s_pkHooks : s_kDefaults;
+    if (s_pkHooks)
+        return *s_pkHooks;
+    ++s_uiUnhookedCalls;
+    return s_kDefaults;
+}
+
+bool CAppSceneHooks::IsInstalled()
+{
+    return s_pkHooks != nullptr;
+}
+
+uint32_t CAppSceneHooks::GetUnhookedCalls()
+{
+    return s_uiUnhookedCalls;
+}
+
+void CAppSceneHooks::ResetUnhookedCalls()
+{
+    s_uiUnhookedCalls = 0;
 }
 
 void CAppSceneHooks::SetHooks(CAppSceneHooks* pkHooks)

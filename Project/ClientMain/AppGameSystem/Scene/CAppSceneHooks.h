@@ -2,6 +2,10 @@
 // effect roots, the player input controller's roots, the collision mesh and its edges, fishing, landmark effects,
 // the camera-obstacle fader, the grass option, the sea-side ship control). Each operation has a neutral default
 // here; a system installs its own implementation with SetHooks when it exists. Not owned; main thread.
+//
+// A scene made before the client's hooks are installed would be built with the defaults (no actor groups, no
+// collision mesh) and stay so: every call of Get while nothing is installed is counted, and the client's start-up
+// check fails when its hooks are missing or were asked for before they were installed.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +26,10 @@ public:
     static CAppSceneHooks& Get();
     // Installs hooks (null: the defaults again).
     static void SetHooks(CAppSceneHooks* pkHooks);
+    static bool IsInstalled();
+    // The calls of Get answered by the defaults since the last reset.
+    static uint32_t GetUnhookedCalls();
+    static void ResetUnhookedCalls();
 
     // The local player's world position; false without a player.
     virtual bool GetPlayerPosition(NiVector3& kPosition) const { return false; }

@@ -25,7 +25,7 @@ namespace acttest
 {
 constexpr DWORD LOGIN_SERVER = 0;
 
-struct RecordingActServices : CAppNetGameServices
+struct RecordingActServices : CAppNetGameServicesAbsent
 {
     int SkillUsability(std::int32_t iSkill) override { return iSkill == m_iUnusable ? 0 : 1; }
     void DispatchMessage(const char* pcKey) override { m_kMessages.push_back(pcKey); }

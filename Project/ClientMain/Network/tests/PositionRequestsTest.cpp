@@ -23,7 +23,7 @@ using nettest::PayloadBuilder;
 
 namespace positionrequests
 {
-class MapServices : public CAppNetGameServices
+class MapServices : public CAppNetGameServicesAbsent
 {
 public:
     bool IsCurrentMapKnown() override { return m_bKnown; }

@@ -1,0 +1,42 @@
+// CAppUnansweredServices: the one list of what the running client leaves unanswered. Each entry names a service
+// (an operation of an interface a game library calls) whose system does not exist in this build, what the
+// service would do, and the subject of the issue that builds it. The client's link for that interface answers
+// the operation with ReportNotBuilt, which writes one line to the debug log the first time the service is asked
+// in a run; the client's start-up writes the whole list to the debug log once (LogUnansweredServices). An entry
+// goes when its system lands and its link answers it.
+//
+// Main thread.
+#pragma once
+
+#include <cstdint>
+
+enum class CAppUnanswered : std::uint32_t
+{
+    // CAppNetGameServices::ClearTargetPending: the target panel's pending-selection flag.
+    eTargetPanelPending,
+    // CAppNetGameServices::ClearHudTarget: the main HUD's target displays.
+    eHudTarget,
+    // CAppNetGameServices::OnWorldLoaded, its tutorial part: the tutorials told the avatar's levels.
+    eTutorialLevels,
+    eCount
+};
+
+struct CAppUnansweredService
+{
+    const char* pcService;  // interface and operation
+    const char* pcWhat;     // what the answer would do
+    const char* pcFilledBy; // the subject of the issue that builds it
+};
+
+// Every entry, in the order of CAppUnanswered.
+const CAppUnansweredService* GetUnansweredServices(std::uint32_t& uiCount);
+const CAppUnansweredService& GetUnansweredService(CAppUnanswered eService);
+
+// The stand-in of an unanswered service: the first call for each entry in the run writes "service SERVICE is not
+// built yet: WHAT (comes with: SUBJECT)" to the debug log; later calls write nothing.
+void ReportNotBuilt(CAppUnanswered eService);
+// Debug read-back: how often the service was asked in this run.
+std::uint32_t GetNotBuiltCallCount(CAppUnanswered eService);
+
+// Writes "unanswered services: N" and one line per entry to the debug log; the client's start-up calls it once.
+void LogUnansweredServices();

@@ -1,0 +1,139 @@
+// What the running client leaves unanswered: the one list of services whose systems are not built, what asking
+// one of them writes to the log, the client's answers to the network handlers, and the start-up check of the
+// installed services.
+#include "AppLog.h"
+#include "CAppClientMain.h"
+#include "CAppClientNetGameLinks.h"
+#include "CAppNetGameServices.h"
+#include "CAppSceneHooks.h"
+#include "CAppTutorialSystem.h"
+#include "CAppUnansweredServices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string ReadDebugLog()
+{
+    // The debug log is under the current folder.
+    FlushLog();
+    std::ifstream kFile("Logs/Log.txt", std::ios::binary);
+    std::stringstream kText;
+    kText << kFile.rdbuf();
+    return kText.str();
+}
+
+std::size_t CountOf(const std::string& kText, const std::string& kPart)
+{
+    std::size_t stCount = 0;
+    for (std::size_t stAt = kText.find(kPart); stAt != std::string::npos; stAt = kText.find(kPart, stAt + 1))
+        ++stCount;
+    return stCount;
+}
+
+TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswered)
+{
+    // Today's list; an entry goes when the issue named with it builds its system and the link answers it.
+    const std::vector<std::string> kExpected = {
+        "CAppNetGameServices::ClearTargetPending",
+        "CAppNetGameServices::ClearHudTarget",
+        "CAppNetGameServices::OnWorldLoaded",
+    };
+    uint32_t uiCount = 0;
+    const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
+    std::vector<std::string> kNames;
+    std::printf("%u services unanswered:\n", uiCount);
+    for (uint32_t i = 0; i < uiCount; ++i)
+    {
+        std::printf("  %s: %s (comes with: %s)\n", pkServices[i].pcService, pkServices[i].pcWhat,
+                    pkServices[i].pcFilledBy);
+        EXPECT_GT(std::string(pkServices[i].pcWhat).size(), 0u) << pkServices[i].pcService;
+        EXPECT_GT(std::string(pkServices[i].pcFilledBy).size(), 0u) << pkServices[i].pcService;
+        EXPECT_EQ(&pkServices[i], &GetUnansweredService(CAppUnanswered(i)));
+        kNames.emplace_back(pkServices[i].pcService);
+    }
+    EXPECT_EQ(kNames, kExpected);
+
+    // The start-up writes the same list to the log.
+    LogUnansweredServices();
+    const std::string kLog = ReadDebugLog();
+    EXPECT_NE(kLog.find("unanswered services: " + std::to_string(uiCount) + "\r\n"), std::string::npos);
+    for (const std::string& kName : kExpected)
+        EXPECT_NE(kLog.find("  " + kName + " is not built yet: "), std::string::npos) << kName;
+}
+
+TEST(CAppUnansweredServicesTest, TheClientsStandInsSayOnceThatTheyAreNotBuilt)
+{
+    CAppClientNetGameLinks kLinks;
+    const uint32_t uiPending = GetNotBuiltCallCount(CAppUnanswered::eTargetPanelPending);
+    const uint32_t uiHud = GetNotBuiltCallCount(CAppUnanswered::eHudTarget);
+    kLinks.ClearTargetPending();
+    kLinks.ClearTargetPending();
+    kLinks.ClearHudTarget();
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eTargetPanelPending), uiPending + 2);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eHudTarget), uiHud + 1);
+    const std::string kLog = ReadDebugLog();
+    EXPECT_EQ(CountOf(kLog, "service CAppNetGameServices::ClearTargetPending is not built yet: "), 1u);
+    EXPECT_EQ(CountOf(kLog, "service CAppNetGameServices::ClearHudTarget is not built yet: "), 1u);
+}
+
+TEST(CAppUnansweredServicesTest, TheClientAnswersTheHandlersFromTheSystemsThatExist)
+{
+    CAppClientNetGameLinks kLinks;
+    // Without a map table, a skill window or an avatar: the current map is unknown, the skill too.
+    EXPECT_FALSE(kLinks.IsCurrentMapKnown());
+    EXPECT_EQ(kLinks.SkillUsability(3), -1);
+    EXPECT_EQ(kLinks.GetAvatarName(), nullptr);
+    kLinks.HideLandMark(); // no landmark manager: nothing to hide
+
+    // The tutorial hears the battle events of the act requests.
+    CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();
+    const std::size_t stBefore = pkTutorial->GetBattleEvents().size();
+    kLinks.TutorialEvent(5);
+    kLinks.TutorialEvent(7);
+    ASSERT_EQ(pkTutorial->GetBattleEvents().size(), stBefore + 2);
+    EXPECT_EQ(pkTutorial->GetBattleEvents()[stBefore], 5);
+    EXPECT_EQ(pkTutorial->GetBattleEvents()[stBefore + 1], 7);
+    CAppTutorialSystem::DestroyInstance();
+}
+
+class TestSceneHooks : public CAppSceneHooks
+{
+};
+
+TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTooEarly)
+{
+    CAppClientNetGameLinks kLinks;
+    TestSceneHooks kHooks;
+    CAppNetGameServices::Set(nullptr);
+    CAppSceneHooks::SetHooks(nullptr);
+    CAppSceneHooks::ResetUnhookedCalls();
+    EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
+
+    // A scene that asks for its hooks before they are installed is found.
+    CAppSceneHooks::Get();
+    CAppNetGameServices::Set(&kLinks);
+    CAppSceneHooks::SetHooks(&kHooks);
+    const std::vector<std::string> kFaults = CAppClientMain::CheckClientServices();
+    ASSERT_EQ(kFaults.size(), 1u);
+    EXPECT_EQ(kFaults[0], "the scene asked for its hooks 1 times before they were installed");
+    EXPECT_NE(ReadDebugLog().find("start-up check: " + kFaults[0] + "\r\n"), std::string::npos);
+
+    // Installed in order: sound.
+    CAppSceneHooks::ResetUnhookedCalls();
+    CAppSceneHooks::Get();
+    EXPECT_TRUE(CAppClientMain::CheckClientServices().empty());
+    EXPECT_EQ(CAppNetGameServices::Get(), &kLinks);
+
+    CAppNetGameServices::Set(nullptr);
+    CAppSceneHooks::SetHooks(nullptr);
+    CAppSceneHooks::ResetUnhookedCalls();
+}
+
+} // namespace
