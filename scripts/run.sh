@@ -79,7 +79,7 @@ run_step() {
     mapfile -t words < <(xargs -r -n 1 printf '%s\n' <<<"${3:-}")
     case "$kind" in
         build)
-            scripts/deps.sh && cmake --preset release && cmake --build --preset release -j "$jobs" || return 1
+            cmake --preset release && cmake --build --preset release -j "$jobs" || return 1
             ;;
         client)
             frames="${words[0]}"
@@ -123,6 +123,8 @@ plural() {
     if [ "$1" = 1 ]; then echo "1 $2"; else echo "$1 $2s"; fi
 }
 
+# Missing packages are installed before the steps, in sight: the installation may ask for a password.
+scripts/deps.sh
 mkdir -p "$logs"
 count=${#step_heads[@]}
 started=$SECONDS
