@@ -167,6 +167,7 @@ done
 scripts/shot-page.sh write "$steps_file" "$shots"
 scripts/shot-page.sh check "$shots/index.html"
 total=$((SECONDS - started))
-echo "done: $(plural "$count" step), $(plural "$shot_total" shot) in $((total / 60)) min $((total % 60)) s"
+if [ "$total" -ge 60 ]; then took="$((total / 60)) min $((total % 60)) s"; else took="$total s"; fi
+echo "done: $(plural "$count" step), $(plural "$shot_total" shot) in $took"
 echo "the shots: $root/$shots/index.html"
 echo "the logs: $root/$logs/"
