@@ -29,42 +29,34 @@ records() {
         }' "$1"
 }
 
-escape() {
-    sed -e 's/&/\&amp;/g' -e 's/</\&lt;/g' -e 's/>/\&gt;/g' -e 's/"/\&quot;/g' <<<"$1"
-}
-
 write_page() {
-    local steps="$1" folder="$2" kind first second title="" shown=0 step=0
-    {
-        cat <<'EOF'
-<!DOCTYPE html>
-<html><head><meta charset="utf-8"><title>Demo run</title>
-<style>
-body { font-family: sans-serif; margin: 1em 2em; background: #f4f4f0; }
-h2 { margin: 1.2em 0 0.4em; font-size: 1.1em; }
-figure { display: inline-block; vertical-align: top; margin: 0 1em 1em 0; width: 420px; }
-img { max-width: 420px; border: 1px solid #999; }
-figcaption { font-size: 0.9em; }
-</style></head><body>
-<h1>Demo run</h1>
-EOF
-        while IFS=$'\t' read -r kind first second; do
-            if [ "$kind" = step ]; then
-                step=$((step + 1))
-                title="$first"
-                shown=0
-                continue
-            fi
-            if [ "$shown" = 0 ]; then
-                printf '<h2>%d. %s</h2>\n' "$step" "$(escape "$title")"
-                shown=1
-            fi
-            printf '<figure><a href="%s"><img src="%s" alt="%s"></a><figcaption><b>%s</b>: %s</figcaption></figure>\n' \
-                "$(escape "$first")" "$(escape "$first")" "$(escape "$first")" "$(escape "${first%.*}")" \
-                "$(escape "$second")"
-        done < <(records "$steps")
-        echo '</body></html>'
-    } >"$folder/index.html.new"
+    local steps="$1" folder="$2"
+    records "$steps" | awk -F'\t' '
+        function escape(text) {
+            gsub(/&/, "\\&amp;", text); gsub(/</, "\\&lt;", text); gsub(/>/, "\\&gt;", text)
+            gsub(/"/, "\\&quot;", text)
+            return text
+        }
+        BEGIN {
+            print "<!DOCTYPE html>"
+            print "<html><head><meta charset=\"utf-8\"><title>Demo run</title>"
+            print "<style>"
+            print "body { font-family: sans-serif; margin: 1em 2em; background: #f4f4f0; }"
+            print "h2 { margin: 1.2em 0 0.4em; font-size: 1.1em; }"
+            print "figure { display: inline-block; vertical-align: top; margin: 0 1em 1em 0; width: 420px; }"
+            print "img { max-width: 420px; border: 1px solid #999; }"
+            print "figcaption { font-size: 0.9em; }"
+            print "</style></head><body>"
+            print "<h1>Demo run</h1>"
+        }
+        $1 == "step" { step++; title = $2; shown = 0; next }
+        $1 == "shot" {
+            if (!shown) { printf "<h2>%d. %s</h2>\n", step, escape(title); shown = 1 }
+            file = escape($2); name = $2; sub(/\.[^.]*$/, "", name)
+            printf "<figure><a href=\"%s\"><img src=\"%s\" alt=\"%s\"></a>", file, file, file
+            printf "<figcaption><b>%s</b>: %s</figcaption></figure>\n", escape(name), escape($3)
+        }
+        END { print "</body></html>" }' >"$folder/index.html.new" || return 1
     mv "$folder/index.html.new" "$folder/index.html"
 }
 
@@ -74,12 +66,12 @@ check_page() {
     folder="$(dirname "$page")"
     while IFS= read -r picture; do
         count=$((count + 1))
-        picture="$(sed -e 's/&quot;/"/g' -e 's/&lt;/</g' -e 's/&gt;/>/g' -e 's/&amp;/\&/g' <<<"$picture")"
         if [ ! -s "$folder/$picture" ]; then
             echo "shot-page.sh: $page names $picture, which does not exist" >&2
             status=1
         fi
-    done < <(grep -o '<img src="[^"]*"' "$page" | sed 's/^<img src="//; s/"$//')
+    done < <(grep -o '<img src="[^"]*"' "$page" |
+        sed -e 's/^<img src="//; s/"$//' -e 's/&quot;/"/g; s/&lt;/</g; s/&gt;/>/g; s/&amp;/\&/g')
     [ "$count" -gt 0 ] || { echo "shot-page.sh: $page names no picture" >&2; return 1; }
     return "$status"
 }
