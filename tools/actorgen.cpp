@@ -18,6 +18,7 @@
 //                   of the demo tables, and one cut off).
 //
 // Exit status 0 on success, 1 when the tables do not load or a file cannot be written, 2 for a usage error.
+#include "ToolUsage.h"
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -35,6 +36,14 @@
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
 #include "ViewerPNG.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: actorgen DATA\n"
+    "       actorgen --seeds FOLDER\n"
+    "Writes the generated character and item models, their animation set and the party pictures below a data folder.\n"
+    "  DATA             a data folder whose DataTable/ holds the data tables (tabletool skeleton)\n"
+    "  --seeds FOLDER   write the seeds of fuzz_actorxml into FOLDER instead\n";
 
 namespace
 {
@@ -171,11 +180,13 @@ bool WriteSeeds(const std::filesystem::path& kFolder)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--seeds"}); iExit >= 0)
+        return iExit;
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--seeds")
         return WriteSeeds(ppcArgv[2]) ? 0 : 1;
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
-        std::fprintf(stderr, "usage: actorgen DATA | --seeds FOLDER\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     NiMainLibrary::Register();

@@ -5,6 +5,7 @@
 //   collisionmeshseeds FOLDER      e.g. collisionmeshseeds fuzz/corpus/fuzz_collisionmesh
 //
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
+#include "ToolUsage.h"
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,13 +13,20 @@
 
 #include "CollisionMeshFixtures.h"
 
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: collisionmeshseeds FOLDER\n"
+                              "Writes the seed inputs of the collision-mesh fuzzer into FOLDER.\n"
+                              "No options.\n";
+
 using namespace CollisionMeshFixtures;
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
-        std::fprintf(stderr, "usage: collisionmeshseeds FOLDER\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const std::string kFolder = ppcArgv[1];

@@ -2,11 +2,17 @@
 // demo installation ("arrow.cur", a 32-bit cursor; "hand.cur", a 1-bit cursor with its mask; "wait.ani", an
 // animation of two frames).
 #include "CursorFileWriter.h"
+#include "ToolUsage.h"
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: cursorgen FOLDER\n"
+                              "Writes the cursor fuzzer's seeds and the demo installation's cursors into FOLDER.\n"
+                              "No options.\n";
 
 namespace
 {
@@ -29,9 +35,11 @@ bool Write(const std::string& kPath, const std::string& kBytes)
 
 int main(int argc, char** argv)
 {
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE); iExit >= 0)
+        return iExit;
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: cursorgen FOLDER\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const std::string kFolder = argv[1];

@@ -9,6 +9,7 @@
 //
 // The models are the ones the tests load (EffectFixtures). Exit status 0 on success, 1 when a file cannot be
 // written, 2 for a usage error.
+#include "ToolUsage.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -19,6 +20,14 @@
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: effectgen DATA\n"
+    "       effectgen --seeds CORPUS\n"
+    "Writes the generated effect files of a data folder, or the effect fuzzers' seeds.\n"
+    "  DATA              the data folder that receives Effect/, Actor/Damage.xml and the skill visual files\n"
+    "  --seeds CORPUS    write the seeds of the effect fuzzers below CORPUS instead\n";
 
 namespace
 {
@@ -52,10 +61,12 @@ bool WriteSeeds(const std::string& kCorpus)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--seeds"}); iExit >= 0)
+        return iExit;
     const bool bSeeds = iArgc == 3 && std::strcmp(ppcArgv[1], "--seeds") == 0;
     if (!bSeeds && (iArgc != 2 || ppcArgv[1][0] == '-'))
     {
-        std::fprintf(stderr, "usage: effectgen DATA | effectgen --seeds CORPUS\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     NiMainLibrary::Register();

@@ -1,6 +1,7 @@
 // engineselfcheck: starts the engine, exercises its memory, interned strings and object model, reports what it
 // saw and shuts the engine down. A quick way to see that a build of the engine core works on this machine.
-// Exit code 0 when every check held, 1 otherwise.
+// Exit code 0 when every check held, 1 otherwise, 2 on usage (it takes no arguments).
+#include "ToolUsage.h"
 #include <cstdio>
 
 #include "NiDebugLines.h"
@@ -12,6 +13,12 @@
 #include "NiMainLibrary.h"
 #include "NiObject.h"
 #include "NiRefPtr.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: engineselfcheck\n"
+    "Starts the engine, checks its memory, interned strings and object model, and shuts it down.\n"
+    "No options.\n";
 
 namespace
 {
@@ -25,8 +32,12 @@ void Check(bool bHeld, const char* pcWhat)
 }
 } // namespace
 
-int main()
+int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
+    if (iArgc > 1)
+        return ToolUsage::Error(USAGE);
     std::printf("engineselfcheck: starting the engine\n");
     NiMainLibrary::Register();
     NiEngineStartup();

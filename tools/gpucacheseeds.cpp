@@ -1,6 +1,7 @@
 // gpucacheseeds: writes the seed inputs of the program-cache fuzzer into a folder: cache files written by Save
 // on the recording device, a vertex cache (vs_3_0) and a pixel cache (ps_3_0) of two generated programs each.
 //   gpucacheseeds <folder>
+#include "ToolUsage.h"
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,11 @@
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiMaterialResource.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: gpucacheseeds FOLDER\n"
+                              "Writes the seed inputs of the program-cache fuzzer into FOLDER.\n"
+                              "No options.\n";
 
 namespace
 {
@@ -53,9 +59,11 @@ bool WriteSeed(const std::string& kFolder, std::uint32_t uiType, const char* pcT
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc != 2)
     {
-        std::fprintf(stderr, "usage: gpucacheseeds <folder>\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const std::string kFolder = std::filesystem::absolute(ppcArgv[1]).string();

@@ -27,12 +27,21 @@
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
 #include "OffscreenViewer.h"
+#include "ToolUsage.h"
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: hudshot [--out FOLDER] [--size WxH] [--layouts FOLDER]\n"
+    "Draws the game windows headless with a demo character and saves one PNG picture per window.\n"
+    "  --out FOLDER       where the pictures go (default: the current folder)\n"
+    "  --size WxH         the screen size the windows are laid out on\n"
+    "  --layouts FOLDER   the UI layouts (default: the source tree's data/UI)\n";
 
 namespace
 {
@@ -132,6 +141,8 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--out", "--size", "--layouts"}); iExit >= 0)
+        return iExit;
     std::string kOut = ".";
     std::string kLayouts;
     std::uint32_t uiWidth = 1024;
@@ -147,7 +158,7 @@ int main(int iArgc, char** ppcArgv)
             ++i;
         else
         {
-            std::fprintf(stderr, "usage: hudshot [--out FOLDER] [--size WxH] [--layouts FOLDER]\n");
+            std::fputs(USAGE, stderr);
             return 2;
         }
     }

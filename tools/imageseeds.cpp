@@ -7,6 +7,7 @@
 // Every seed is read back with its reader or loader before it is written, so a corpus never holds a file they
 // refuse by mistake. Exit code 0 on success, 1 when a seed is refused or cannot be written, 2 on usage.
 #include "ImageFixtureWriters.h"
+#include "ToolUsage.h"
 
 #include "NiBMPFileReader.h"
 #include "NiDDSFileReader.h"
@@ -25,6 +26,11 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: imageseeds ROOT\n"
+                              "Writes the seed corpora of the image reader fuzz targets below ROOT.\n"
+                              "No options.\n";
 
 using namespace ImageFixtures;
 
@@ -262,9 +268,11 @@ void WriteSeeds(const std::string& kRoot)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
-        std::fprintf(stderr, "usage: imageseeds ROOT\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     NiMainLibrary::Register();

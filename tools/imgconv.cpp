@@ -15,6 +15,7 @@
 #include "NiPNGFileReader.h"
 #include "NiPixelData.h"
 #include "NiTexelFormat.h"
+#include "ToolUsage.h"
 #include "ViewerPNG.h"
 
 #include <cstdio>
@@ -22,6 +23,15 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: imgconv IN OUT.png [--all-levels] [--face N]\n"
+    "       imgconv --info IN\n"
+    "Decodes an image file through the engine's image readers and writes it as PNG, or describes it.\n"
+    "  --all-levels   write every level as OUT_0.png, OUT_1.png, ...\n"
+    "  --face N       take face N (0 to 5) of a cube map\n"
+    "  --info IN      print the format, size, levels and faces of IN\n";
 
 namespace
 {
@@ -137,6 +147,8 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--all-levels", "--face", "--info"}); iExit >= 0)
+        return iExit;
     NiMainLibrary::Register();
     NiEngineStartup();
     const int iResult = Run(argc, argv);
@@ -144,6 +156,6 @@ int main(int argc, char** argv)
     NiEngineShutdown();
     NiLibraryRegistry::RemoveAll();
     if (iResult == 2)
-        std::fprintf(stderr, "usage: imgconv IN OUT.png [--all-levels] [--face N]\n       imgconv --info IN\n");
+        std::fputs(USAGE, stderr);
     return iResult;
 }

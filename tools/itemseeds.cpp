@@ -1,6 +1,7 @@
 // Writes the item-factory fuzzer's seeds into the given folder: item records of each item family (equipment with
 // seal and fusion options, a stack of consumables, a pet with its record, a material, a ship part), one with
 // option counts past their records, and one of a type no table holds.
+#include "ToolUsage.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,11 @@
 
 #include "AppItemKind.h"
 #include "ItemTableTree.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: itemseeds FOLDER\n"
+                              "Writes the item-factory fuzzer's seeds into FOLDER.\n"
+                              "No options.\n";
 
 namespace
 {
@@ -42,9 +48,11 @@ bool Write(const std::string& kFolder, const char* pcName, const ItemFuzzRecord&
 
 int main(int argc, char** argv)
 {
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE); iExit >= 0)
+        return iExit;
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: itemseeds <folder>\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const std::string kFolder = argv[1];

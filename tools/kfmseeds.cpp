@@ -1,16 +1,24 @@
 // kfmseeds FOLDER: writes the animation-set fuzzer's seeds: every form and version of the fixture writer's files
 // (the sample is the demo character's set) and the malformed ones.
 #include "KfmFileWriter.h"
+#include "ToolUsage.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: kfmseeds FOLDER\n"
+                              "Writes the animation-set fuzzer's seeds into FOLDER.\n"
+                              "No options.\n";
+
 int main(int argc, char** argv)
 {
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE); iExit >= 0)
+        return iExit;
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: kfmseeds FOLDER\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::filesystem::create_directories(argv[1]);

@@ -14,6 +14,7 @@
 #include "NiEngineStartup.h"
 #include "NiKfmDefinition.h"
 #include "NiMainLibrary.h"
+#include "ToolUsage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,17 @@
 #include <set>
 #include <string>
 #include <vector>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: kfmtool dump FILE.kfm\n"
+    "       kfmtool demo FOLDER\n"
+    "       kfmtool play FILE.kfm ID... [--seconds S]\n"
+    "Dumps, writes and plays animation-set (.kfm) files.\n"
+    "  dump          print the model, root, sequences, transitions and layer groups of the file\n"
+    "  demo          write the demo character (Figure.nif, .kf, .kfm and FigureBinary.kfm) into FOLDER\n"
+    "  play          run an actor manager headless through the sequence ids, printing every event\n"
+    "  --seconds S   seconds per target when playing (default 2)\n";
 
 namespace
 {
@@ -222,13 +234,15 @@ int Play(const char* pcPath, const std::vector<std::int32_t>& kTargets, float fS
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: kfmtool dump FILE.kfm | demo FOLDER | play FILE.kfm ID... [--seconds S]\n");
+    std::fputs(USAGE, stderr);
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--seconds"}); iExit >= 0)
+        return iExit;
     if (argc < 3)
         return Usage();
     const std::string kCommand = argv[1];

@@ -7,8 +7,9 @@
 // Includes are looked up beside the layout file (names leaving that folder are skipped, as in the client).
 // Commands are known by the client's start-up command table. Every class is read by the client's own descriptor
 // table (the 33 layout classes); a class it does not know fails the load as it would in the client, and so does a
-// layout past the client's load budget (the limit passed is printed). Exit status 0 on success, 1 on a usage
-// error or a file that cannot be read or written.
+// layout past the client's load budget (the limit passed is printed). Exit status 0 on success, 1 on a file that
+// cannot be read or written, 2 on a usage error.
+#include "ToolUsage.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -30,6 +31,12 @@
 #include "UIStream.h"
 #include "UIValueText.h"
 #include "ViewerUIServices.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: layoutinfo LAYOUT.xml [-o OUT.xml]\n"
+    "Prints the object tree of a UI layout file, or writes the loaded objects back as a layout file.\n"
+    "  -o OUT.xml   write the loaded objects to OUT.xml instead of printing the tree\n";
 
 namespace
 {
@@ -121,8 +128,8 @@ int Run(int iArgc, char** ppcArgv)
     }
     if (!pcIn)
     {
-        std::fprintf(stderr, "usage: layoutinfo LAYOUT.xml [-o OUT.xml]\n");
-        return 1;
+        std::fputs(USAGE, stderr);
+        return 2;
     }
 
     // Includes are named relative to the layout's own folder.
@@ -166,6 +173,8 @@ int Run(int iArgc, char** ppcArgv)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"-o"}); iExit >= 0)
+        return iExit;
     NiMainLibrary::Register();
     NiEngineStartup();
     CAppPathManager::Create();

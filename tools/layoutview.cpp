@@ -10,6 +10,7 @@
 // Exit code 0 on success, 1 when the layout is refused or the picture cannot be made or written, 2 on usage.
 #include "LayoutView.h"
 #include "OffscreenViewer.h"
+#include "ToolUsage.h"
 #include "ViewerFolders.h"
 
 #include "NiEngineStartup.h"
@@ -19,6 +20,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: layoutview LAYOUT.xml [--out IMAGE.png] [--size WxH] [--data FOLDER] [--list]\n"
+    "Draws a UI layout offscreen as the client's UI draws it and saves the picture as PNG.\n"
+    "  --out IMAGE.png   the picture (default: the layout's name with .png)\n"
+    "  --size WxH        the UI screen's size (default 1024x768)\n"
+    "  --data FOLDER     the fonts and UI pictures of FOLDER instead of the demo installation's\n"
+    "  --list            print every object with whether it drew, and the missing image files\n";
 
 namespace
 {
@@ -121,10 +131,12 @@ int Run(const Options& kOptions)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--out", "--size", "--data", "--list"}); iExit >= 0)
+        return iExit;
     Options kOptions;
     if (!ParseOptions(iArgc, ppcArgv, kOptions))
     {
-        std::fprintf(stderr, "usage: layoutview LAYOUT.xml [--out IMAGE.png] [--size WxH] [--data FOLDER] [--list]\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     NiMainLibrary::Register();

@@ -8,11 +8,17 @@
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
 #include "NetPayloadBuilder.h"
 #include "NetPayloadWriters.h"
+#include "ToolUsage.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: loginlobbyseeds FOLDER\n"
+                              "Writes the seed inputs of the login and lobby fuzzer into FOLDER.\n"
+                              "No options.\n";
 
 using nettest::Bytes;
 using nettest::CharacterRecord;
@@ -49,9 +55,11 @@ bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
-        std::fprintf(stderr, "usage: loginlobbyseeds FOLDER\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const std::string kFolder = ppcArgv[1];

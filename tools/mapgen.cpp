@@ -9,6 +9,7 @@
 // dock in the login maps' form; map_sea1/ the demo sea as the client's map "sea1". Exit code 0 on success, 1 when a file cannot
 // be written, 2 on usage.
 #include "DemoTown.h"
+#include "ToolUsage.h"
 
 #include "NiAnimationLibrary.h"
 #include "NiEngineStartup.h"
@@ -18,11 +19,19 @@
 #include <cstdio>
 #include <string>
 
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: mapgen MAPFOLDER\n"
+    "Writes the generated demo maps (town, login, barracks, dungeon, sea, harbour and dock) into a Map folder.\n"
+    "No options.\n";
+
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc != 2)
     {
-        std::fprintf(stderr, "usage: mapgen MAPFOLDER\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     NiMainLibrary::Register();

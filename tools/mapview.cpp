@@ -44,6 +44,7 @@
 #include "NiRenderTargetGroup.h"
 #include "NiRenderer.h"
 #include "OffscreenViewer.h"
+#include "ToolUsage.h"
 #include "ViewerFolders.h"
 #include "d3dx9tex.h"
 #include "windows.h"
@@ -53,6 +54,25 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] [--frames N]\n"
+    "               [--size WxH] [--out SHOT.jpg] [--shaders FOLDER] [--window] [--glow | --sepia] [--fight]\n"
+    "       mapview --loader RESNAME [--camera NAME] [--map MAPFOLDER] [--frames N] [--size WxH] [--out SHOT.jpg]\n"
+    "               [--window]\n"
+    "Loads a map as the client's map loader does and saves what its scene draws as a JPEG picture.\n"
+    "  --map MAPFOLDER    the Map folder (default: the demo installation's Data/Map/)\n"
+    "  --folder, --file, --res, --type   the map's folder, scene file, resource name and type (default: the demo "
+    "town)\n"
+    "  --frames N         frames to run (default 3); --size WxH the picture (default 640x480)\n"
+    "  --out SHOT.jpg     the picture (default mapview.jpg); each other camera's beside it as SHOT-<camera>.jpg\n"
+    "  --shaders FOLDER   the shader folder (default: the demo installation's Data/Shader/)\n"
+    "  --window           show the frames in a window\n"
+    "  --glow, --sepia    draw through the glow, or the glow and the sepia colour filter\n"
+    "  --fight            the other player attacks a monster (demo town only)\n"
+    "  --loader RESNAME   load the map of the map table's resource name through the map loader\n"
+    "  --camera NAME      the scene's camera to look through with --loader (default \"main Camera\")\n";
 
 namespace
 {
@@ -326,12 +346,16 @@ int Run(const Options& kOptions)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit =
+            ToolUsage::Check(iArgc, ppcArgv, USAGE,
+                             {"--map", "--folder", "--file", "--res", "--type", "--frames", "--size", "--out",
+                              "--shaders", "--window", "--glow", "--sepia", "--fight", "--loader", "--camera"});
+        iExit >= 0)
+        return iExit;
     Options kOptions;
     if (!ParseOptions(iArgc, ppcArgv, kOptions))
     {
-        std::fprintf(stderr, "usage: mapview [--map MAPFOLDER] [--folder NAME] [--file NAME] [--res NAME] [--type N] "
-                             "[--frames N] [--size WxH] [--out SHOT.jpg] [--shaders FOLDER] [--window] "
-                             "[--glow | --sepia] [--fight]\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     NiMainLibrary::Register();

@@ -1,6 +1,7 @@
 // navmeshgen: writes the generated ground meshes (the tests' fixtures, the demo town, the sea island) as
 // "<name>.xml" into a folder.
 //   navmeshgen FOLDER [NAME...]     every mesh, or the named ones
+#include "ToolUsage.h"
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,11 +9,19 @@
 
 #include "PFMeshFixtures.h"
 
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: navmeshgen FOLDER [NAME...]\n"
+                              "Writes the generated ground meshes (the tests' fixtures, the demo town, the sea island) "
+                              "as XML files into FOLDER.\n"
+                              "  NAME   write only the named meshes\n";
+
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc < 2)
     {
-        std::fprintf(stderr, "usage: navmeshgen FOLDER [NAME...]\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const std::filesystem::path kFolder = ppcArgv[1];

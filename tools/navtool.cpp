@@ -2,6 +2,7 @@
 //   navtool path MESH X0 Y0 Z0 X1 Y1 Z1         the path between two points and its length
 //   navtool near MESH X Y Z [RANGE]             the mesh position, height and value near a point
 //   navtool walk MESH X0 Y0 X1 Y1 [SPEED [FPS]] a land movement agent walking there, one line per frame
+#include "ToolUsage.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,14 +15,21 @@
 #include "NiNode.h"
 #include "NiRefPtr.h"
 
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: navtool path MESH X0 Y0 Z0 X1 Y1 Z1\n"
+                              "       navtool near MESH X Y Z [RANGE]\n"
+                              "       navtool walk MESH X0 Y0 X1 Y1 [SPEED [FPS]]\n"
+                              "Queries a ground mesh through the client's pathfinding wrapper.\n"
+                              "  path   the path between two points and its length\n"
+                              "  near   the mesh position, height and value near a point\n"
+                              "  walk   a land movement agent walking between two points, one line per frame\n";
+
 namespace
 {
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: navtool path MESH X0 Y0 Z0 X1 Y1 Z1\n"
-                         "       navtool near MESH X Y Z [RANGE]\n"
-                         "       navtool walk MESH X0 Y0 X1 Y1 [SPEED [FPS]]\n");
+    std::fputs(USAGE, stderr);
     return 2;
 }
 
@@ -112,6 +120,8 @@ int Walk(const float* pfArgs, float fSpeed, float fFps)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc < 3)
         return Usage();
     const std::string kMode = ppcArgv[1];

@@ -15,12 +15,18 @@
 //
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
 #include "NetPayloadWriters.h"
+#include "ToolUsage.h"
 
 #include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
+                              "Writes the seed inputs of the world message-family fuzzer into FOLDER.\n"
+                              "No options.\n";
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -211,9 +217,11 @@ Bytes MarkerRecord(std::uint8_t ucCount, std::uint32_t uiFilled)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
-        std::fprintf(stderr, "usage: netfamilyseeds FOLDER\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const std::string kFolder = ppcArgv[1];

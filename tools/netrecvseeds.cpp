@@ -7,11 +7,17 @@
 // Every frame is checked to carry its own length before anything is written. The block time of the frames is a
 // fixed moment, so the files come out the same on every run. Exit code 0 on success, 1 on failure, 2 on usage.
 #include "NetCrypt.h"
+#include "ToolUsage.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: netrecvseeds FOLDER\n"
+                              "Writes the seed inputs of the network receive-path fuzzer into FOLDER.\n"
+                              "No options.\n";
 
 namespace
 {
@@ -101,9 +107,11 @@ bool WriteSeed(const std::string& kPath, const Seed& kSeed)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
-        std::fprintf(stderr, "usage: netrecvseeds FOLDER\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const std::vector<Seed> kSeeds = Seeds();

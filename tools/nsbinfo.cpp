@@ -9,11 +9,19 @@
 #include "NSFTextShaderParser.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "ToolUsage.h"
 #include "Win32Detail.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: nsbinfo FILE.nsb...\n"
+    "       nsbinfo compile FOLDER\n"
+    "Prints what binary shader files hold, or compiles a folder's text shader files into binary ones.\n"
+    "  compile   turn FOLDER's text shader files (sub-folders included) into binary shader files\n";
 
 namespace
 {
@@ -114,9 +122,11 @@ void PrintShader(NSBShader& kShader)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc < 2)
     {
-        std::fprintf(stderr, "usage: nsbinfo <file.nsb>...\n       nsbinfo compile <folder>\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     NiMainLibrary::Register();

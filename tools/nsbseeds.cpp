@@ -7,16 +7,25 @@
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiMemStream.h"
+#include "ToolUsage.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: nsbseeds FOLDER [--written]\n"
+    "Writes binary shader files made by the byte builder into FOLDER (the shader fuzzer's seeds).\n"
+    "  --written   also write the sample as the shader library itself saves it\n";
+
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--written"}); iExit >= 0)
+        return iExit;
     if (iArgc < 2)
     {
-        std::fprintf(stderr, "usage: nsbseeds <folder> [--written]\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::string kFolder = ppcArgv[1];

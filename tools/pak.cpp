@@ -8,6 +8,7 @@
 // Exit status 0 on success, 1 on failure (with a message on stderr), 2 for a usage error. Entry names come from
 // the archive, which is outside input: extract writes only plain names (no separators, no "." or "..") and only
 // into DIR itself, never through a symbolic link.
+#include "ToolUsage.h"
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +24,17 @@
 
 #include "CAppPakArchive.h"
 #include "CAppPakEntryAttributes.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: pak list A.pak\n"
+                              "       pak extract A.pak DIR\n"
+                              "       pak create A.pak FILES...\n"
+                              "       pak verify A.pak\n"
+                              "Lists, extracts, creates and verifies pack archives.\n"
+                              "  list      one line per entry: index, offset, size, name\n"
+                              "  extract   write every entry into DIR (created when missing)\n"
+                              "  create    pack the files under their bare names (the archive must not exist)\n"
+                              "  verify    check the index, the names and that every entry's data can be read\n";
 
 namespace
 {
@@ -209,16 +221,15 @@ int Verify(const char* pcArchive)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: pak list A.pak\n"
-                         "       pak extract A.pak DIR\n"
-                         "       pak create A.pak FILES...\n"
-                         "       pak verify A.pak\n");
+    std::fputs(USAGE, stderr);
     return 2;
 }
 } // namespace
 
 int main(int iArgc, char** apcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, apcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc < 3)
         return Usage();
     std::string kCommand = apcArgv[1];

@@ -8,6 +8,7 @@
 // Objects of classes this tool does not know are listed from the tables; a file whose unknown classes cannot be
 // skipped stops after the tables with the stream's message. Exit code 0 on success, 1 on failure, 2 on usage.
 #include "SceneDemo.h"
+#include "ToolUsage.h"
 
 #include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
@@ -27,6 +28,14 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: sceneinfo FILE\n"
+                              "       sceneinfo --make-demo FILE [NODES]\n"
+                              "       sceneinfo --make-seeds FOLDER\n"
+                              "Prints a scene file's header, tables and object tree, or writes demo scene files.\n"
+                              "  --make-demo FILE [NODES]   write a demo scene of NODES nodes (default 40)\n"
+                              "  --make-seeds FOLDER       write the scene fuzzer's seed files into FOLDER\n";
 
 namespace
 {
@@ -265,9 +274,11 @@ int MakeSeeds(const char* pcFolder)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--make-demo", "--make-seeds"}); iExit >= 0)
+        return iExit;
     if (iArgc < 2)
     {
-        std::fprintf(stderr, "usage: sceneinfo FILE | --make-demo FILE [NODES] | --make-seeds FOLDER\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
 
@@ -290,7 +301,7 @@ int main(int iArgc, char** ppcArgv)
     else if (ppcArgv[1][0] != '-')
         iResult = Describe(ppcArgv[1]);
     else
-        std::fprintf(stderr, "usage: sceneinfo FILE | --make-demo FILE [NODES] | --make-seeds FOLDER\n");
+        std::fputs(USAGE, stderr);
 
     NiEngineShutdown();
     NiLibraryRegistry::RemoveAll();

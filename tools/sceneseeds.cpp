@@ -19,6 +19,7 @@
 #include "SceneDemoParticles.h"
 #include "ScreenGeometryFileWriter.h"
 #include "SkinFixture.h"
+#include "ToolUsage.h"
 
 #include "NiAVObject.h"
 #include "NiAdditionalGeometryData.h"
@@ -58,6 +59,11 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: sceneseeds FOLDER\n"
+                              "Writes the scene fuzzer's seed files into FOLDER.\n"
+                              "No options.\n";
 
 namespace
 {
@@ -480,9 +486,11 @@ int WriteSeeds(const char* pcFolder)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
-        std::fprintf(stderr, "usage: sceneseeds FOLDER\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     StartLibraries();

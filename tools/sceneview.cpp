@@ -12,6 +12,7 @@
 // usage.
 #include "SceneView.h"
 #include "OffscreenViewer.h"
+#include "ToolUsage.h"
 
 #include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
@@ -29,6 +30,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: sceneview FILE [--out IMAGE.png] [--size WxH] [--camera NAME | --auto] [--time SECONDS]\n"
+    "                 [--background RRGGBB]\n"
+    "Draws a scene file offscreen through the Direct3D 9 renderer and saves the picture as PNG.\n"
+    "  --out IMAGE.png        the picture (default: the file's name with .png)\n"
+    "  --size WxH             the picture's size (default 640x480)\n"
+    "  --camera NAME          the scene's camera to look through (default: its first camera)\n"
+    "  --auto                 a camera framing the whole scene\n"
+    "  --time SECONDS         the time the scene's controllers are updated to (default 0)\n"
+    "  --background RRGGBB    the background colour (default dark grey)\n";
 
 namespace
 {
@@ -154,11 +167,14 @@ int Run(const Options& kOptions)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE,
+                                           {"--out", "--size", "--camera", "--auto", "--time", "--background"});
+        iExit >= 0)
+        return iExit;
     Options kOptions;
     if (!ParseOptions(iArgc, ppcArgv, kOptions))
     {
-        std::fprintf(stderr, "usage: sceneview FILE [--out IMAGE.png] [--size WxH] [--camera NAME | --auto] "
-                             "[--time SECONDS] [--background RRGGBB]\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     NiMainLibrary::Register();

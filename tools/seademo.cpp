@@ -24,6 +24,7 @@
 #include "NiPixelData.h"
 #include "NiRenderer.h"
 #include "OffscreenViewer.h"
+#include "ToolUsage.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 #include "UIProgressBar.h"
@@ -38,6 +39,15 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: seademo [--out FOLDER] [--size WxH] [--frames N] [--scene sea|port|dock]\n"
+    "Draws ships at sea, in the harbour or in the dock headless and saves the picture as PNG.\n"
+    "  --out FOLDER       where SeaDemo.png (SeaDemoPort.png, SeaDemoDock.png) goes (default: the current folder)\n"
+    "  --size WxH         the picture's size\n"
+    "  --frames N         frames to sail (default 120)\n"
+    "  --scene NAME       sea (default), port or dock\n";
 
 namespace
 {
@@ -213,6 +223,9 @@ int Run(const std::string& kOut, std::uint32_t uiWidth, std::uint32_t uiHeight, 
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--out", "--size", "--frames", "--scene"});
+        iExit >= 0)
+        return iExit;
     std::string kOut = ".";
     std::uint32_t uiWidth = 1024;
     std::uint32_t uiHeight = 768;
@@ -233,7 +246,7 @@ int main(int iArgc, char** ppcArgv)
             kScene = ppcArgv[++i];
         else
         {
-            std::fprintf(stderr, "usage: seademo [--out FOLDER] [--size WxH] [--frames N] [--scene sea|port|dock]\n");
+            std::fputs(USAGE, stderr);
             return 2;
         }
     }

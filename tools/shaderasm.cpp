@@ -4,6 +4,7 @@
 //   shaderasm --check IN.vso     check and translate byte code; prints the GLSL
 //   shaderasm fx IN.fx OUT.fxo   compile an effect file (macros "_DX9" and "KORVINTH_USE_D3DX_FALLBACKS" defined
 //                                as the effect library defines them) into its compiled form
+#include "ToolUsage.h"
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,15 @@
 
 #include "D3D9ByteCode.h"
 #include "d3dx9.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: shaderasm IN.vsh OUT.vso\n"
+    "       shaderasm --check IN.vso\n"
+    "       shaderasm fx IN.fx OUT.fxo\n"
+    "Assembles shader text into Direct3D byte code, checks byte code files and compiles effect files.\n"
+    "  --check   check and translate byte code; prints the GLSL\n"
+    "  fx        compile an effect file into its compiled form\n";
 
 static int Check(const char* pcPath)
 {
@@ -61,14 +71,15 @@ static int CompileEffect(const char* pcIn, const char* pcOut)
 
 int main(int argc, char** argv)
 {
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--check"}); iExit >= 0)
+        return iExit;
     if (argc == 3 && std::strcmp(argv[1], "--check") == 0)
         return Check(argv[2]);
     if (argc == 4 && std::strcmp(argv[1], "fx") == 0)
         return CompileEffect(argv[2], argv[3]);
     if (argc != 3)
     {
-        std::fprintf(stderr,
-                     "usage: shaderasm IN.vsh OUT.vso | shaderasm --check IN.vso | shaderasm fx IN.fx OUT.fxo\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     ID3DXBuffer* pkCode = nullptr;

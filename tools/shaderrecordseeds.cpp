@@ -1,6 +1,7 @@
 // shaderrecordseeds: writes the seed inputs of the shader-record fuzzer into a folder: sequences of (string
 // record, buffer record, u32 type, u32 stride) as the shader utilities write them, one file per case.
 //   shaderrecordseeds <folder>
+#include "ToolUsage.h"
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -10,6 +11,11 @@
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiMemStream.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: shaderrecordseeds FOLDER\n"
+                              "Writes the seed inputs of the shader-record fuzzer into FOLDER.\n"
+                              "No options.\n";
 
 namespace
 {
@@ -42,9 +48,11 @@ bool WriteSeed(const std::string& kPath, const std::vector<Record>& kRecords)
 
 int main(int iArgs, char** ppcArgs)
 {
+    if (const int iExit = ToolUsage::Check(iArgs, ppcArgs, USAGE); iExit >= 0)
+        return iExit;
     if (iArgs != 2)
     {
-        std::fprintf(stderr, "usage: shaderrecordseeds <folder>\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     NiMainLibrary::Register();

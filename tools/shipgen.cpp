@@ -11,6 +11,7 @@
 #include "NiMainLibrary.h"
 #include "SeaDemo.h"
 #include "ShipModels.h"
+#include "ToolUsage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,11 +19,20 @@
 #include <filesystem>
 #include <string>
 
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: shipgen hull FOLDER NAME\n"
+                              "       shipgen part SLOT FOLDER NAME\n"
+                              "       shipgen seeds FOLDER\n"
+                              "Writes the generated demo ship models and the seeds of fuzz_shiprecords.\n"
+                              "  hull    FOLDER/NAME/NAME.nif, .kf and .kfm: a hull with its nodes and sequences\n"
+                              "  part    FOLDER/NAME.nif: the part scene of slot SLOT (0-12)\n"
+                              "  seeds   the demo broadside's attack and hit records\n";
+
 namespace
 {
 int Usage()
 {
-    std::fprintf(stderr, "usage: shipgen hull FOLDER NAME | shipgen part SLOT FOLDER NAME | shipgen seeds FOLDER\n");
+    std::fputs(USAGE, stderr);
     return 2;
 }
 
@@ -56,6 +66,8 @@ bool WriteSeeds(const std::string& kFolder)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+        return iExit;
     if (iArgc < 3)
         return Usage();
     NiMainLibrary::Register();

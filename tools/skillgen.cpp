@@ -5,16 +5,25 @@
 //
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
 #include "DemoSkillTables.h"
+#include "ToolUsage.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: skillgen DATATABLE ICONS\n"
+    "Writes the demo installation's skill tables into DATATABLE and the skill icon sheets into ICONS.\n"
+    "No options.\n";
+
 int main(int argc, char** argv)
 {
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE); iExit >= 0)
+        return iExit;
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: skillgen DATATABLE ICONS\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     std::error_code kError;

@@ -26,6 +26,7 @@
 // "Map/MiniMap/R/as1_R.png" (sea with four islands) and the entry town's "Map/MiniMap/R/tn1mini_R.png" (streets
 // on sand), and the tooltip box "UI/Texture/R/tooltip_notitle_R.png"; and "UI/Texture/worldmap_conquest.png", the
 // conquest flag.
+#include "ToolUsage.h"
 #include <png.h>
 
 #include <cmath>
@@ -34,6 +35,15 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE = "usage: splashgen FOLDER\n"
+                              "       splashgen --ui FOLDER\n"
+                              "       splashgen --worldmap DATA REGION...\n"
+                              "Writes the demo installation's loading-screen, UI and world-map pictures.\n"
+                              "  FOLDER                   the loading-screen pictures (the UI folder's SplashImage)\n"
+                              "  --ui FOLDER              the options, login, sea HUD and inventory pictures\n"
+                              "  --worldmap DATA REGION   the world map's pictures of each region\n";
 
 namespace
 {
@@ -333,6 +343,8 @@ bool WriteWorldMapPictures(const std::filesystem::path& kData, const std::vector
 
 int main(int argc, char** argv)
 {
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--ui", "--worldmap"}); iExit >= 0)
+        return iExit;
     if (argc == 3 && std::string(argv[1]) == "--ui")
     {
         const std::filesystem::path kFolder = argv[2];
@@ -371,7 +383,7 @@ int main(int argc, char** argv)
     }
     if (argc != 2)
     {
-        std::fprintf(stderr, "usage: splashgen FOLDER | splashgen --ui FOLDER | splashgen --worldmap DATA REGION...\n");
+        std::fputs(USAGE, stderr);
         return 2;
     }
     const std::filesystem::path kCommon = std::filesystem::path(argv[1]) / "Common";

@@ -15,6 +15,7 @@
 //   R <tab> code <tab> v1 ...    a record: its code, then one value per column after the code column
 // A string-table description is the table text itself in UTF-8 (tab-separated lines); it is written in the
 // game's form: the system code page's characters as UTF-16LE with the byte-order mark and CR LF line ends.
+#include "ToolUsage.h"
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,6 +46,24 @@
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
 #include "NiSafeFormat.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: tabletool dump TABLE.bin [--csv]\n"
+    "       tabletool strings KEYWORD.dat\n"
+    "       tabletool write-table DESC.txt OUT.bin\n"
+    "       tabletool write-strings DESC.txt OUT.dat\n"
+    "       tabletool names FILE.dat [REGION]\n"
+    "       tabletool check DATATABLE\n"
+    "       tabletool skeleton FOLDER [RECORDS] [--pack]\n"
+    "Dumps game table files and string tables, and writes small ones from text descriptions.\n"
+    "  dump            columns, types and records (--csv: as comma-separated values)\n"
+    "  strings         every entry of a string table in load order\n"
+    "  write-table     a table file from a description\n"
+    "  write-strings   a string table from a description\n"
+    "  names           a name file's codes and texts of a region's column (0-10)\n"
+    "  check           loads every table of a folder as the client does\n"
+    "  skeleton        writes a complete generated data-table tree (--pack: and its archives)\n";
 
 namespace
 {
@@ -438,19 +457,15 @@ int WriteSkeleton(int argc, char** argv)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: tabletool dump <table.bin> [--csv]\n"
-                         "       tabletool strings <Keyword_xx.dat>\n"
-                         "       tabletool write-table <description.txt> <out.bin>\n"
-                         "       tabletool write-strings <description.txt> <out.dat>\n"
-                         "       tabletool names <file.dat> [region]\n"
-                         "       tabletool check <DataTable folder>\n"
-                         "       tabletool skeleton <folder> [records] [--pack]\n");
+    std::fputs(USAGE, stderr);
     return 2;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--csv", "--pack"}); iExit >= 0)
+        return iExit;
     if (argc < 3)
         return Usage();
     const std::string kCommand = argv[1];

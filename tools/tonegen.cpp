@@ -8,6 +8,7 @@
 //   tonegen --demo <folder>           writes the demo installation's sounds (its Data/Sound folder): click.wav,
 //                                     the UI's click, event.wav, the event sounds' chime, and stone_03.wav, the
 //                                     footstep
+#include "ToolUsage.h"
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -21,6 +22,16 @@
 #include "NiMilesAudioSystem.h"
 #include "NiMilesSource.h"
 #include "NiObjectStream.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: tonegen FOLDER\n"
+    "       tonegen --scene-seeds FOLDER\n"
+    "       tonegen --demo FOLDER\n"
+    "Writes sine-tone sound files for fixtures and fuzz seeds, audio scene files, or the demo installation's sounds.\n"
+    "  FOLDER                 the tone files (PCM WAV, IMA ADPCM WAV, MP3)\n"
+    "  --scene-seeds FOLDER   scene files holding the audio classes' records\n"
+    "  --demo FOLDER          the demo installation's sounds\n";
 
 namespace
 {
@@ -145,12 +156,14 @@ int WriteSceneSeeds(const std::string& folder)
 
 int main(int argc, char** argv)
 {
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--scene-seeds", "--demo"}); iExit >= 0)
+        return iExit;
     if (argc == 2 && argv[1][0] != '-')
         return WriteTones(argv[1]);
     if (argc == 3 && std::strcmp(argv[1], "--scene-seeds") == 0)
         return WriteSceneSeeds(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--demo") == 0)
         return WriteDemoSounds(argv[2]);
-    std::fprintf(stderr, "usage: tonegen <folder> | tonegen --scene-seeds <folder> | tonegen --demo <folder>\n");
+    std::fputs(USAGE, stderr);
     return 2;
 }

@@ -7,6 +7,7 @@
 // Port 0 (the default for the world, 3724 for the login server) picks a free port. It prints "login port N" and
 // "world port N" once both listen, then one line per message; SIGTERM or SIGINT ends it with code 0.
 // Exit code 1 when a port cannot be opened, 2 on usage.
+#include "../ToolUsage.h"
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +17,14 @@
 #include <string>
 
 #include "DemoServer.h"
+
+// The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
+constexpr const char* USAGE =
+    "usage: demoserver [--login-port N] [--world-port N] [--log-folder DIR]\n"
+    "Runs a login and a world server on loopback ports for trying the client and for its tests.\n"
+    "  --login-port N     the login server's port (default 3724; 0 picks a free port)\n"
+    "  --world-port N     the world server's port (default 0: a free port)\n"
+    "  --log-folder DIR   where the servers write their logs\n";
 
 namespace
 {
@@ -39,6 +48,9 @@ bool ReadPort(const char* pc, WORD& usPort)
 
 int main(int iArgc, char** ppcArgv)
 {
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--login-port", "--world-port", "--log-folder"});
+        iExit >= 0)
+        return iExit;
     WORD usLoginPort = 3724;
     WORD usWorldPort = 0;
     std::string kLogFolder = (std::filesystem::temp_directory_path() / "demoserver-logs").string();
@@ -53,7 +65,7 @@ int main(int iArgc, char** ppcArgv)
             kLogFolder = ppcArgv[++i];
         else
         {
-            std::fprintf(stderr, "usage: demoserver [--login-port N] [--world-port N] [--log-folder DIR]\n");
+            std::fputs(USAGE, stderr);
             return 2;
         }
     }
