@@ -150,6 +150,27 @@ CAppUserShip* FindUserShip(std::uint32_t uiShipID)
 }
 } // namespace
 
+bool CAppClientOptionsServices::ShipAct(std::uint8_t ucSubtype, std::uint32_t uiShipID, const char* pMsg,
+                                        std::uint32_t uiLength)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppShipBase* pkShip = NiCastTo<CAppShipBase>(pkRegistry ? pkRegistry->GetObject(uiShipID) : nullptr);
+    if (!pkShip || !pMsg)
+        return false;
+    const auto* pucData = reinterpret_cast<const std::uint8_t*>(pMsg);
+    switch (ucSubtype)
+    {
+    case 13:
+        return pkShip->OnShipAttackBytes(pucData, uiLength);
+    case 24:
+        return pkShip->OnShipHitBytes(pucData, uiLength);
+    case 25:
+        return pkShip->OnCannonFxBytes(pucData, uiLength);
+    default:
+        return false;
+    }
+}
+
 void CAppClientOptionsServices::UserShipWeapon(std::uint32_t uiShipID, bool bResult, const char* pMsg,
                                                std::uint32_t uiLength)
 {

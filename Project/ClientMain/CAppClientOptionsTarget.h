@@ -47,6 +47,8 @@ public:
     void ShowChatSystemLine(const char* pcKey, const char* pcArg1, std::uint32_t uiArg2, std::uint32_t uiArg3) override;
     bool OnActError() override;
     int ShipKind(std::uint32_t uiObjectID) override;
+    // The ship's attack (13), hit (24) and broadside (25) records.
+    bool ShipAct(std::uint8_t ucSubtype, std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) override;
     void OnAttendanceComplete() override;
     const char* GetAvatarName() override;
     void StopAct(std::uint32_t uiObjectID) override;

@@ -83,6 +83,12 @@ public:
     virtual void SetPetSkillSlot(std::uint8_t ucActType, std::uint8_t ucSlot, std::int16_t sPosition) {}
     virtual void SetPetSkillCooldown(std::uint32_t uiPosition, std::uint32_t uiMilliseconds) {}
     virtual void ClearPetSkillSlot(std::uint8_t ucSlot) {}
+    // A ship's attack (subtype 13), hit (24) or broadside (25) record of the act family, ship id first: the ship
+    // shows it. False when no ship has the id or the record does not read.
+    virtual bool ShipAct(std::uint8_t ucSubtype, std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength)
+    {
+        return false;
+    }
     // A user ship's special weapon takes a launch (bResult false) or result payload, ship id first.
     virtual void UserShipWeapon(std::uint32_t uiShipID, bool bResult, const char* pMsg, std::uint32_t uiLength) {}
     // A user ship whose special weapon is the mine controller takes the payload; false for any other object.
