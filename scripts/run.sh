@@ -6,7 +6,7 @@
 # click ("walk-click") and by holding W ("walk-keys"), attacks the monster nearest to it ("fight"), levels up by its
 # death ("levelup"), opens the other player's menu from the target panel ("menu"), opens the fallen monster's loot
 # window by the loot key and takes its knife ("loot"), walks the login screens ("login", "groups", "servers",
-# "characters", "create"), opens the status windows in the town ("inventory", "inventory-views", "character"), sails the "gm" account's character on the demo sea ("sea") back to a port ("back-to-port") and to the sea again ("port-to-sea"), enters the port and the dock ("port", "dock"), and a run without the server
+# "characters", "create"), opens the status windows in the town ("inventory", "inventory-views", "character"), sails the "gm" account's character on the demo sea ("sea", and under sail after a turn, "sail") back to a port ("back-to-port") and to the sea again ("port-to-sea"), enters the port and the dock ("port", "dock"), and a run without the server
 # enters the town's developer state ("testmap"); the level trial's run shows its entry offer ("trial-offer"), the
 # confirmation box ("trial-confirm"), the tower's first floor ("trial-floor") and the result window ("trial-result").
 # TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
@@ -81,6 +81,9 @@ screens_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=20
 # the game master's Ctrl+F5 returns to a port ("back-to-port") and sailing from there back to the sea ("port-to-sea").
 sea_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=5000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/SailBackToPort.txt" ./gameclient.bin "${client_args[@]}")"
+# Under sail: the same character holds W for 3 s and A for 2 s; "sail" shows its ship after the turn.
+sail_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT="$login_port" \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/SailShip.txt" ./gameclient.bin "${client_args[@]}")"
 # The port and the dock: the same server; the town's "CID_SENDLANDTOPORT" enters the port ("port"), then the dock
 # ("dock").
 harbour_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=4000 TALUVESTA_LOGIN_PORT="$login_port" \
@@ -123,6 +126,16 @@ for name in sea back-to-port port-to-sea; do
     fi
     echo "run.sh: $name shot saved to $sea_shot"
 done
+
+# Under sail: where the ship was before, after the throttle and after the turn, and the shot.
+printf '%s\n' "$sail_output" | grep '^gameclient: avatar at' || true
+sail_shot="$(printf '%s\n' "$sail_output" | sed -n "s/^gameclient: shot sail //p" | tail -n 1)"
+if [ -z "$sail_shot" ] || [ ! -s "$sail_shot" ]; then
+    echo "run.sh: gameclient saved no sail shot" >&2
+    printf '%s\n' "$sail_output" | grep '^gameclient: stage' >&2 || true
+    exit 1
+fi
+echo "run.sh: sail shot saved to $sail_shot"
 
 for name in port dock; do
     harbour_shot="$(printf '%s\n' "$harbour_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
