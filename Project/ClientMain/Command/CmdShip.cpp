@@ -1,7 +1,7 @@
 #include "CmdShip.h"
 
 #include <cstring>
-#include <strings.h>
+#include <cctype>
 
 #include "CAppOceanSystem.h"
 #include "CAppShipMsgProtocolManager.h"
@@ -84,9 +84,12 @@ bool CmdShipMove::SetArgument(const char* pcArgument)
     // "true" or "false" by their first four letters, in any case.
     if (!pcArgument || std::strlen(pcArgument) < 4)
         return false;
-    if (strncasecmp(pcArgument, "true", 4) == 0)
+    char acHead[5] = {};
+    for (int i = 0; i < 4; ++i)
+        acHead[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(pcArgument[i])));
+    if (std::strcmp(acHead, "true") == 0)
         m_bStop = true;
-    else if (strncasecmp(pcArgument, "fals", 4) == 0)
+    else if (std::strcmp(acHead, "fals") == 0)
         m_bStop = false;
     else
         return false;
