@@ -86,6 +86,10 @@ CAppShipBase* CAppOceanSystem::MoveShip(uint32_t uiObjectID, const NiVector3& kT
         CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstancePointer();
         pkShip = pkShips ? NiCastTo<CAppShipBase>(pkShips->FindShip(uiObjectID)) : nullptr;
     }
+    // A ship registered outside the ship groups (a sea object of another owner) is found in the registry.
+    if (!pkShip)
+        if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+            pkShip = NiCastTo<CAppShipBase>(pkRegistry->GetObject(uiObjectID));
     if (!pkShip)
         return nullptr;
     pkShip->PlaceShip(kTarget, kPosition, fHeading, fSpeed, fTurnRate);
