@@ -605,10 +605,18 @@ void CAppClientEffectLinks::AttachEffect(const char* pcFile, NiNode* pkNode, uin
         pkEffects->CreateEffectOnNode(pcFile, pkNode, true, uiOwnerID, false, false, false);
 }
 
-void CAppClientEffectLinks::RemoveEffect(const char* pcFile, NiNode* /*pkNode*/)
+void CAppClientEffectLinks::AttachMark(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID)
 {
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (pkEffects && pkNode)
+        pkEffects->CreateEffectOnNode(pcFile, pkNode, true, uiOwnerID, true, false, false);
+}
+
+void CAppClientEffectLinks::RemoveEffect(const char* pcFile, NiNode* pkNode)
+{
+    // Only the node's own: another ship's mark of the same name stays.
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
-        pkEffects->RemoveEffectsByName(pcFile);
+        pkEffects->RemoveEffectsOnNode(pcFile, pkNode);
 }
 
 void CAppClientEffectLinks::PlaySound3D(const char* pcFile, const NiVector3& kPosition)

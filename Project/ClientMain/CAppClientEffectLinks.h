@@ -218,6 +218,8 @@ public:
 
     void CreateEffectAt(const char* pcFile, const NiVector3& kPosition) override;
     void AttachEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
+    // A mark loops on its node.
+    void AttachMark(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
     void RemoveEffect(const char* pcFile, NiNode* pkNode) override;
     void PlaySound3D(const char* pcFile, const NiVector3& kPosition) override;
     void ApplyResult(const CAppShipResult& kResult) override;
@@ -272,6 +274,18 @@ public:
     void SetThrottleIndicator(float fFraction) override;
     void SetSpeedScale(float fTopSpeed) override;
     void ShowShipSpeed(float fSpeed) override;
+    // The avatar ship's reports to the ship family: its desired speed (3), the sailing heartbeat (70 with the value
+    // 3) and the blocked report (4: 1 free, 0 blocked, with the position); a player ship's information request goes
+    // to the item family.
+    void SendSpeed(float fSpeed) override;
+    void SendHeartbeat() override;
+    void SendBlocked(const NiVector3& kPosition, bool bStuck) override;
+    void RequestShipInfo(uint32_t uiSecondID, uint32_t uiObjectID) override;
+    // The stop marker "ES_shipstop.nif" of the effect folder (an own copy, its controllers cycling once, no fog);
+    // the current stage state's id; an NPC job's title from the string table.
+    NiNode* LoadStopMarker() override;
+    bool IsStageState(int32_t iState) override;
+    const char* GetClassTitle(int32_t iClass) override;
     // The special weapons' mines, torpedoes and shells, shown by the effect manager's shot effects.
     CAppShipWeaponShot* CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID) override;
 

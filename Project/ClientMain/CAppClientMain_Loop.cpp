@@ -178,6 +178,9 @@ void CAppClientMain::CountFrame()
             {
                 const NiVector3& kAt = pkAvatar->GetNode()->GetTranslate();
                 std::printf("gameclient: avatar at %.0f %.0f %.0f\n", kAt.x, kAt.y, kAt.z);
+                // Where its node faces: the second column of its rotation, on the ground plane.
+                const NiVector3 kFacing = pkAvatar->GetNode()->GetRotate().GetColumn(1);
+                std::printf("gameclient: avatar facing %.2f %.2f\n", kFacing.x, kFacing.y);
             }
         };
         kHost.m_pfnObjectPoint = [](std::uint32_t uiObjectID, std::int32_t& iX, std::int32_t& iY)

@@ -108,6 +108,27 @@ void CAppClientNetGameLinks::UserShipWeapon(std::uint32_t uiShipID, bool bResult
         pkShip->ForwardWeaponLaunch(pucData, uiLength);
 }
 
+bool CAppClientNetGameLinks::ShipAct(std::uint8_t ucSubtype, std::uint32_t uiShipID, const char* pMsg,
+                                     std::uint32_t uiLength)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppShipBase* pkShip = NiCastTo<CAppShipBase>(pkRegistry ? pkRegistry->GetObject(uiShipID) : nullptr);
+    if (!pkShip || !pMsg)
+        return false;
+    const auto* pucData = reinterpret_cast<const std::uint8_t*>(pMsg);
+    switch (ucSubtype)
+    {
+    case 13:
+        return pkShip->OnShipAttackBytes(pucData, uiLength);
+    case 24:
+        return pkShip->OnShipHitBytes(pucData, uiLength);
+    case 25:
+        return pkShip->OnCannonFxBytes(pucData, uiLength);
+    default:
+        return false;
+    }
+}
+
 bool CAppClientNetGameLinks::MineAct(std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength)
 {
     CAppUserShip* pkShip = FindUserShip(uiShipID);

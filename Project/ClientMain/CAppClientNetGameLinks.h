@@ -42,6 +42,8 @@ public:
     // mine removals; the ship control's current battle mode takes the cooldown record.
     void UserShipWeapon(std::uint32_t uiShipID, bool bResult, const char* pMsg, std::uint32_t uiLength) override;
     bool MineAct(std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) override;
+    // The ship's attack (13), hit (24) and broadside (25) records.
+    bool ShipAct(std::uint8_t ucSubtype, std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) override;
     void ShipCoolTime(const char* pMsg, std::uint32_t uiLength) override;
     // The skill messages of the act family reach the skill window: a cooldown by slot number, a skill learnt
     // (act type, slot number, row), a skill removed by slot number. The pet's go through the pet slots below.

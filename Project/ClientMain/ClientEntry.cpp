@@ -177,6 +177,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     RegisterClassA(&kClass);
 
     const HWND hWnd = pkApp->CreateMainWindow(iShowCommand, nullptr);
+    // The shown main window takes the keyboard as an activated window does: the controls that poll keys (the ship
+    // control) ask whether the client has the focus.
+    SetFocus(hWnd);
     DragAcceptFiles(hWnd, TRUE);
     CoInitialize(nullptr);
 

@@ -1,10 +1,9 @@
 // Family 17 of the demo server: the download of the selected character. The basic record places the character on
 // the demo town (the "gm" account's on the demo sea); the item block carries a few consumables in the bag, the skill
-// block a few of the class's land skills and naval skills of the demo skill tables with points to spend, every
-// other block request is answered with an empty block of its answer subtype (the personal bank's answer brings the
-// shared bank's request, answered empty too), and the quick-slot block, which completes the download on the client,
-// goes out last, once every block was
-// asked for.
+// block a few of the class's land skills and naval skills of the demo skill tables with points to spend, the fleet
+// block one open ship slot, every other block request is answered with an empty block of its answer subtype (the
+// personal bank's answer brings the shared bank's request, answered empty too), and the quick-slot block, which
+// completes the download on the client, goes out last, once every block was asked for.
 #include <bit>
 #include <cstdio>
 #include <iterator>
@@ -82,6 +81,9 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
                                                  {CONSUME_ITEM_TYPE, 2, 0, 0xFFFF, 2, 3, 0}}));
     else if (kRequest.m_ucSubtype == 30)
         kServer.Reply(kRequest, 31, SkillBlock());
+    // The fleet block: one ship slot open, slot 0 current, no ship records (the demo ship arrives as 14, 10).
+    else if (kRequest.m_ucSubtype == 20)
+        kServer.Reply(kRequest, 21, PayloadBuilder().U32(0).U8(1).U8(0).U8(0).Fill(9).Get());
     // An empty block: result 0 and zero sizes and counts.
     else if (kRequest.m_ucSubtype != 40)
         kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1),

@@ -2,9 +2,12 @@
 // wind blows from the south-west, and the fleet arrives (its ship sails again from a port). A merchant's ship is made
 // ahead of it (5, 10) and sails across the bow to its mooring (5, 81). The course goes out once a second while the
 // character is at sea: the ship is made on the client's loader thread, so a course that arrives before it exists
-// is dropped, and a course repeated after the ship has arrived only keeps its final heading.
+// is dropped, and a course repeated after the ship has arrived only keeps its final heading. A monster's ship
+// (5, 10) lies off the starting point; a while after the arrival it fires one broadside at the character's ship
+// (6, 13), its shots hit (6, 24) and the ship's durability falls (14, 154).
 #include <bit>
 #include <chrono>
+#include <cstdio>
 
 #include "DemoServer.h"
 
@@ -17,6 +20,16 @@ constexpr float MERCHANT_X = 600.0f;
 constexpr float MERCHANT_Y = -1500.0f;
 constexpr float MERCHANT_TARGET_X = -400.0f;
 constexpr auto COURSE_INTERVAL = std::chrono::milliseconds(1000);
+constexpr std::uint32_t MONSTER_SHIP_ID = 7002;
+constexpr float MONSTER_X = -900.0f;
+constexpr float MONSTER_Y = 300.0f;
+constexpr std::uint32_t MONSTER_SHIP_HP = 300;
+constexpr auto BROADSIDE_DELAY = std::chrono::milliseconds(5000);
+// The broadside: its volley, four shots landing in 1.2 s, 25 damage each; the demo ship's durability before it.
+constexpr std::int32_t BROADSIDE_VOLLEY = 1;
+constexpr std::uint8_t BROADSIDE_SHOTS = 4;
+constexpr std::int16_t SHOT_DAMAGE = 25;
+constexpr std::uint32_t DEMO_SHIP_DURABILITY = 1000;
 
 nettest::Bytes MerchantShip()
 {
@@ -25,6 +38,39 @@ nettest::Bytes MerchantShip()
     kRecord.U32(std::bit_cast<std::uint32_t>(MERCHANT_X)).U32(std::bit_cast<std::uint32_t>(MERCHANT_Y)).U32(0);
     kRecord.U16(0).U8(0).U32(0).U32(0).U8(0).U8(0);
     return kRecord.U32(DEMO_MONSTER_HP).U32(DEMO_MONSTER_HP).U32(100).U32(100).U8(0).Get();
+}
+
+nettest::Bytes MonsterShip()
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(0).U8(1).U16(1).U32(MONSTER_SHIP_ID).U32(0).U32(0);
+    kRecord.U32(std::bit_cast<std::uint32_t>(MONSTER_X)).U32(std::bit_cast<std::uint32_t>(MONSTER_Y)).U32(0);
+    kRecord.U16(0).U8(0).U32(0).U32(0).U8(0).U8(0);
+    return kRecord.U32(MONSTER_SHIP_HP).U32(MONSTER_SHIP_HP).U32(100).U32(100).U8(0).Get();
+}
+
+// The attack record (6, 13): the ship, the volley, kind 0 (cannons), no skill, the flight time, fired from its
+// sides, and the shots' landing points on the ground plane.
+nettest::Bytes BroadsideAttack(float fX, float fY)
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(MONSTER_SHIP_ID).U32(std::uint32_t(BROADSIDE_VOLLEY)).U32(0).U16(0).U32(1200).U8(1).Fill(12);
+    kRecord.U8(BROADSIDE_SHOTS);
+    for (std::uint8_t i = 0; i < BROADSIDE_SHOTS; ++i)
+        kRecord.U32(std::bit_cast<std::uint32_t>(fX + 40.0f * (i - 1.5f))).U32(std::bit_cast<std::uint32_t>(fY));
+    return kRecord.Get();
+}
+
+// The hit record (6, 24): the volley, shot key 0, kind 0, then one entry per shot on the character's ship (hit
+// kind 1, the damage, the target, no extra result).
+nettest::Bytes BroadsideHits(std::uint32_t uiTargetID)
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(MONSTER_SHIP_ID).U32(std::uint32_t(BROADSIDE_VOLLEY)).U8(0).U8(0).U16(0).Fill(13);
+    kRecord.U8(BROADSIDE_SHOTS);
+    for (std::uint8_t i = 0; i < BROADSIDE_SHOTS; ++i)
+        kRecord.U8(1).U8(0).U16(std::uint16_t(SHOT_DAMAGE)).U32(uiTargetID).U8(255).U16(0).U32(0);
+    return kRecord.Get();
 }
 
 // The course: the target at 16 and 20, the final heading (radians) at 28, a value at 32, the turn rate in degrees
@@ -46,7 +92,10 @@ void PushSeaArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint3
     kServer.Push(kRequest, 18, 11, PayloadBuilder().U32(std::bit_cast<std::uint32_t>(DEMO_SEA_WIND)).Get());
     PushDemoFleet(kServer, kRequest);
     kServer.Push(kRequest, 5, 10, seaarrival::MerchantShip());
-    kServer.m_kSeaSlots[kRequest.m_dwSlot] = std::chrono::steady_clock::now() + seaarrival::COURSE_INTERVAL;
+    kServer.Push(kRequest, 5, 10, seaarrival::MonsterShip());
+    const auto kNow = std::chrono::steady_clock::now();
+    kServer.m_kSeaSlots[kRequest.m_dwSlot] = kNow + seaarrival::COURSE_INTERVAL;
+    kServer.m_kBroadsides[kRequest.m_dwSlot] = kNow + seaarrival::BROADSIDE_DELAY;
 }
 
 void SailSeaObjects(DemoServer& kServer)
@@ -59,5 +108,31 @@ void SailSeaObjects(DemoServer& kServer)
         const DemoRequest kTo = {DemoServer::WORLD, dwSlot, 5, 81, nullptr, 0};
         kServer.Push(kTo, 5, 81, seaarrival::MerchantCourse());
         kNext = kNow + seaarrival::COURSE_INTERVAL;
+    }
+    for (auto kIt = kServer.m_kBroadsides.begin(); kIt != kServer.m_kBroadsides.end();)
+    {
+        if (kNow < kIt->second)
+        {
+            ++kIt;
+            continue;
+        }
+        const DemoRequest kTo = {DemoServer::WORLD, kIt->first, 6, 13, nullptr, 0};
+        kIt = kServer.m_kBroadsides.erase(kIt);
+        const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kTo);
+        if (!pkCharacter)
+            continue;
+        // The shots land where the character's ship last reported itself.
+        const DemoServer::Sailing& kSailing = kServer.m_kSailing[kTo.m_dwSlot];
+        kServer.Push(kTo, 6, 13, seaarrival::BroadsideAttack(kSailing.m_afFrom[0], kSailing.m_afFrom[1]));
+        kServer.Push(kTo, 6, 24, seaarrival::BroadsideHits(pkCharacter->m_uiID));
+        // The own ship's durability after the hits: slot 0, the new value, change kind 3 (a damage number), the
+        // attacker and the amount.
+        const std::int32_t iDamage = seaarrival::SHOT_DAMAGE * seaarrival::BROADSIDE_SHOTS;
+        PayloadBuilder kDurability;
+        kDurability.U8(0).U32(seaarrival::DEMO_SHIP_DURABILITY - std::uint32_t(iDamage)).U8(3);
+        kDurability.U32(seaarrival::MONSTER_SHIP_ID).U32(std::uint32_t(-iDamage));
+        kServer.Push(kTo, 14, 154, kDurability.Get());
+        std::printf("  monster ship %u fires a broadside at %u\n", seaarrival::MONSTER_SHIP_ID, pkCharacter->m_uiID);
+        std::fflush(stdout);
     }
 }

@@ -144,6 +144,8 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
         m_kWorldSlots.erase(socketIndex);
         m_kTownSlots.erase(socketIndex);
         m_kSeaSlots.erase(socketIndex);
+        m_kSailing.erase(socketIndex);
+        m_kBroadsides.erase(socketIndex);
         m_kMonsterHP.erase(socketIndex);
         m_kLootTaken.erase(socketIndex);
     }

@@ -100,6 +100,17 @@ public:
     std::map<DWORD, std::size_t> m_kTownSlots;
     // The world slots at sea, with the time their merchant ship's course goes out next.
     std::map<DWORD, std::chrono::steady_clock::time_point> m_kSeaSlots;
+    // The sailing of each world slot's ship at sea: the speed it asked for and where its last course led.
+    struct Sailing
+    {
+        float m_fSpeed = 0.0f;
+        float m_afFrom[3] = {};
+        float m_afTarget[3] = {};
+        float m_fHeading = 0.0f;
+    };
+    std::map<DWORD, Sailing> m_kSailing;
+    // The world slots at sea whose monster ship fires its one broadside at this time.
+    std::map<DWORD, std::chrono::steady_clock::time_point> m_kBroadsides;
     // The block requests of the download each world slot has made so far.
     std::map<DWORD, std::uint32_t> m_kDownloadRequests;
     // The HP of each town slot's demo monster.
@@ -138,6 +149,9 @@ void RegisterChatFamily(DemoServer& kServer);
 void RegisterGroundFamily(DemoServer& kServer);
 // Equipment moves (7, 60) answered with the item's new place and the character's new look.
 void RegisterItemFamily(DemoServer& kServer);
+// The avatar ship's reports at sea: its speed (14, 3) and its course (5, 75) are answered with its course (5, 81) at
+// that speed; the heartbeat (14, 70) and the blocked report (14, 4) are logged. Registered after the ship family.
+void RegisterSeaSailing(DemoServer& kServer);
 // Skill requests on the demo monster answered with its hits, its death, the experience, a level-up and its loot.
 void RegisterFightFamily(DemoServer& kServer);
 // The level trial: a request answered with a reservation and the offer to enter, the entry with the tower's first

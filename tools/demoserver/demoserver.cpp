@@ -84,6 +84,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterGroundFamily(kServer);
     RegisterItemFamily(kServer);
     RegisterShipFamily(kServer);
+    RegisterSeaSailing(kServer);
     RegisterFightFamily(kServer);
     RegisterLevelTrialFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))

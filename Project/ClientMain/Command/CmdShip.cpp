@@ -1,9 +1,12 @@
 #include "CmdShip.h"
 
 #include <cstring>
+#include <cctype>
 
+#include "CAppOceanSystem.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppUserShipControl.h"
 
 namespace
 {
@@ -73,5 +76,40 @@ std::int32_t CmdSendOceanTutorialToLand::Execute()
 {
     if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
         pkShips->SendOceanTutorialToLand(static_cast<std::uint8_t>(GetNumber()));
+    return 0;
+}
+
+bool CmdShipMove::SetArgument(const char* pcArgument)
+{
+    // "true" or "false" by their first four letters, in any case.
+    if (!pcArgument || std::strlen(pcArgument) < 4)
+        return false;
+    char acHead[5] = {};
+    for (int i = 0; i < 4; ++i)
+        acHead[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(pcArgument[i])));
+    if (std::strcmp(acHead, "true") == 0)
+        m_bStop = true;
+    else if (std::strcmp(acHead, "fals") == 0)
+        m_bStop = false;
+    else
+        return false;
+    return true;
+}
+
+std::int32_t CmdShipMove::Execute()
+{
+    CAppOceanSystem::GetInstance()->StopSteering(m_bStop);
+    return 0;
+}
+
+std::int32_t CmdShipToggleShipMode::Execute()
+{
+    CAppOceanSystem::GetInstance()->GetUserShipControl().ToggleShipMode();
+    return 0;
+}
+
+std::int32_t CmdShipToggleBattleMode::Execute()
+{
+    CAppOceanSystem::GetInstance()->GetUserShipControl().ToggleBattleMode();
     return 0;
 }

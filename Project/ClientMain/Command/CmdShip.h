@@ -10,6 +10,13 @@
 // CmdSendLandToOceanTutorial ("CID_SENDLANDTOOCEANTUTORIAL") and CmdSendOceanTutorialToLand
 // ("CID_SENDOCEANTUTORIALTOLAND", argument: the value) enter and leave the sea tutorial.
 //
+// The sea control's commands, which send nothing themselves:
+// CmdShipMove ("CID_SHIPMOVE"): argument "true" or "false" (the first four letters, any case; anything else,
+// null included, is refused); with true the click steer ends (CAppOceanSystem::StopSteering).
+// CmdShipToggleShipMode ("CID_SHIPTOGGLESHIPMODE"): sailing and battle alternate (CAppUserShipControl::ToggleShipMode).
+// CmdShipToggleBattleMode ("CID_SHIPTOGGLEBATTLEMODE"): from sailing into battle, then the general and the special
+// weapon mode alternate (CAppUserShipControl::ToggleBattleMode).
+//
 // Main thread only.
 #pragma once
 
@@ -82,6 +89,31 @@ class CmdSendLandToOceanTutorial : public CAppCommandBase
 class CmdSendOceanTutorialToLand : public CmdShipArgument
 {
     AppDeclareCommand(CmdSendOceanTutorialToLand, CmdShipArgument)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdShipMove : public CAppCommandBase
+{
+    AppDeclareCommand(CmdShipMove, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    bool m_bStop = false;
+};
+
+class CmdShipToggleShipMode : public CAppCommandBase
+{
+    AppDeclareCommand(CmdShipToggleShipMode, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdShipToggleBattleMode : public CAppCommandBase
+{
+    AppDeclareCommand(CmdShipToggleBattleMode, CAppCommandBase)
 
         public : std::int32_t Execute() override;
 };

@@ -76,8 +76,8 @@ const CAppMsgHandlerEntry CAppActMsgProtocolManager::ms_akHandlers[] = {{1, &Rec
                                                                         {5, &RecvCastingResult},
                                                                         {7, &RecvCastingCancel},
                                                                         {13, &RecvShipAct},
-                                                                        {24, &RecvShipAct},
-                                                                        {25, &RecvShipAct},
+                                                                        {24, &RecvShipActB},
+                                                                        {25, &RecvShipActC},
                                                                         {17, &RecvUserShipAct},
                                                                         {19, &RecvUserShipAct},
                                                                         {22, &RecvUserShipAct},
@@ -428,9 +428,32 @@ bool CAppActMsgProtocolManager::RecvDashAttack(const char* pMsg, std::uint32_t u
     return RunRecordCommand(DASH_ATTACK, pMsg, uiLength, 28, 0);
 }
 
+bool CAppActMsgProtocolManager::ShipActTo(std::uint8_t ucSubtype, const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 4)
+        return false;
+    CAppNetGameServices* pkServices = CAppNetGameServices::Get();
+    const std::uint32_t uiShip = ReadU32At(pMsg, 0);
+    if (pkServices->ShipKind(uiShip) == 0)
+        return false;
+    if (ucSubtype != 24 && uiShip == GetAvatarObjectID())
+        pkServices->ClearTargetPending();
+    return pkServices->ShipAct(ucSubtype, uiShip, pMsg, uiLength);
+}
+
 bool CAppActMsgProtocolManager::RecvShipAct(const char* pMsg, std::uint32_t uiLength)
 {
-    return pMsg && uiLength >= 4 && CAppNetGameServices::Get()->ShipKind(ReadU32At(pMsg, 0)) != 0;
+    return ShipActTo(13, pMsg, uiLength);
+}
+
+bool CAppActMsgProtocolManager::RecvShipActB(const char* pMsg, std::uint32_t uiLength)
+{
+    return ShipActTo(24, pMsg, uiLength);
+}
+
+bool CAppActMsgProtocolManager::RecvShipActC(const char* pMsg, std::uint32_t uiLength)
+{
+    return ShipActTo(25, pMsg, uiLength);
 }
 
 bool CAppActMsgProtocolManager::RecvUserShipAct(const char* pMsg, std::uint32_t uiLength)

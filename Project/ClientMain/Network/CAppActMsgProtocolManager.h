@@ -80,7 +80,12 @@ public:
     static bool RecvDashAttack(const char* pMsg, std::uint32_t uiLength);
     // 13, 24, 25: a ship; 17, 19, 22, 31 (special weapon launches) and 26-30 (their results): a user's ship,
     // whose weapon takes the payload; false when missing or of another class.
+    // A ship's attack (13), hit (24) and broadside (25) records go to the ship; an own attack or broadside
+    // clears the target panel's pending flag.
     static bool RecvShipAct(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvShipActB(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvShipActC(const char* pMsg, std::uint32_t uiLength);
+    static bool ShipActTo(std::uint8_t ucSubtype, const char* pMsg, std::uint32_t uiLength);
     static bool RecvUserShipAct(const char* pMsg, std::uint32_t uiLength);
     static bool RecvUserShipResult(const char* pMsg, std::uint32_t uiLength);
     static bool RecvActError(const char* pMsg, std::uint32_t uiLength);

@@ -192,6 +192,12 @@ bool CAppNetGameServicesAbsent::MineAct(std::uint32_t, const char*, std::uint32_
     return false;
 }
 
+bool CAppNetGameServicesAbsent::ShipAct(std::uint8_t, std::uint32_t, const char*, std::uint32_t)
+{
+    ReportAbsent("ShipAct");
+    return false;
+}
+
 void CAppNetGameServicesAbsent::BonusQuizStart(const CAppBonusQuizStart&)
 {
     ReportAbsent("BonusQuizStart");

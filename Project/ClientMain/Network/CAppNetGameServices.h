@@ -90,6 +90,9 @@ public:
     virtual void UserShipWeapon(std::uint32_t uiShipID, bool bResult, const char* pMsg, std::uint32_t uiLength) = 0;
     // A user ship whose special weapon is the mine controller takes the payload; false for any other object.
     virtual bool MineAct(std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) = 0;
+    // A ship's attack (subtype 13), hit (24) or broadside (25) record of the act family, ship id first: the ship
+    // shows it. False when no ship has the id or the record does not read.
+    virtual bool ShipAct(std::uint8_t ucSubtype, std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) = 0;
     // The bonus-skill quiz takes its start answer.
     virtual void BonusQuizStart(const CAppBonusQuizStart& kStart) = 0;
     // The tutorial hears one of its battle events (5 before an act on targets, 7 before a ship weapon request).
@@ -104,7 +107,7 @@ public:
 
 // The stand-in while no implementation is installed: IsCurrentMapKnown answers true, OnWorldLoaded sends the guild
 // war's requests (from the character selection), OnCreateCharacterResult tells the creation system, SkillUsability
-// answers -1, OnActError, MineAct false, ShipKind 0, GetAvatarName null; nothing else happens. Each operation
+// answers -1, OnActError, MineAct and ShipAct false, ShipKind 0, GetAvatarName null; nothing else happens. Each operation
 // writes "CAppNetGameServices::NAME asked with no client services installed" to the debug log the first time.
 // Tests derive their recording services from it.
 class CAppNetGameServicesAbsent : public CAppNetGameServices
@@ -136,6 +139,7 @@ public:
     void ClearPetSkillSlot(std::uint8_t ucSlot) override;
     void UserShipWeapon(std::uint32_t uiShipID, bool bResult, const char* pMsg, std::uint32_t uiLength) override;
     bool MineAct(std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) override;
+    bool ShipAct(std::uint8_t ucSubtype, std::uint32_t uiShipID, const char* pMsg, std::uint32_t uiLength) override;
     void BonusQuizStart(const CAppBonusQuizStart& kStart) override;
     void TutorialEvent(std::int32_t iEvent) override;
 };

@@ -30,10 +30,12 @@
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectStateFlags.h"
+#include "CAppOceanSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppShipBase.h"
+#include "CAppShipMotion.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
@@ -292,6 +294,8 @@ bool CAppPosMsgProtocolManager::RecvMoveActor(const char* pMsg, std::uint32_t ui
 
 bool CAppPosMsgProtocolManager::RecvMoveShip(const char* pMsg, std::uint32_t uiLength)
 {
+    // The own ship's speed from a course is at most the sea's top speed.
+    constexpr std::uint32_t MAX_SHIP_SPEED = static_cast<std::uint32_t>(CAppAvatarShip::MAX_SPEED);
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiObjectID = 0;
     float afTarget[2] = {};
@@ -302,12 +306,22 @@ bool CAppPosMsgProtocolManager::RecvMoveShip(const char* pMsg, std::uint32_t uiL
         !kReader.FiniteF32(afTarget[1]) || !kReader.Skip(4) || !kReader.FiniteF32(fFinalHeading) ||
         !kReader.U32(uiValue) || !kReader.FiniteF32(fTurnDegrees))
         return false;
-    // The player's own ship is steered by its control from the keys; the server's course for it is not followed,
-    // but its speed (the word at 32) is the ship's current speed, which the ship status window and the ship
-    // control HUD's speed bar show.
-    if (uiObjectID == GetAvatarObjectID() && GetAvatarShip())
+    const float fTurnRate = fTurnDegrees * 0.017453292f;
+    const NiVector3 kTarget(afTarget[0], afTarget[1], 0.0f);
+    CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstance();
+    // The player's own ship keeps the course its control steers from the keys; the server's course brings its
+    // speed (the word at 32), at which it sails on from where its hull is, and its turn rate. The ship status window
+    // and the ship control HUD's speed bar show that speed.
+    if (uiObjectID == GetAvatarObjectID())
     {
-        CAppShipStatusWindow::GetInstance()->SetCurrentSpeed(static_cast<float>(uiValue));
+        CAppAvatarShip* pkOwn = GetAvatarShip();
+        CAppShipMotion* pkOwnMotion = pkOwn ? pkOwn->GetShipMotion() : nullptr;
+        if (!pkOwnMotion || !pkOwn->GetNode())
+            return true;
+        const float fSpeed = static_cast<float>(std::min<std::uint32_t>(uiValue, MAX_SHIP_SPEED));
+        pkOcean->MoveShip(uiObjectID, kTarget, pkOwn->GetNode()->GetTranslate(), pkOwnMotion->GetHeading(), fSpeed,
+                          fTurnRate > 0.0f ? fTurnRate : pkOwnMotion->GetTurnRate());
+        CAppShipStatusWindow::GetInstance()->SetCurrentSpeed(fSpeed);
         return true;
     }
     CAppShipBase* pkShip = nullptr;
@@ -318,29 +332,33 @@ bool CAppPosMsgProtocolManager::RecvMoveShip(const char* pMsg, std::uint32_t uiL
     }
     if (!pkShip || !pkShip->GetNode() || !pkShip->GetShipMotion())
         return true;
-    const NiVector3 kTarget(afTarget[0], afTarget[1], 0.0f);
     NiVector3 kGap = kTarget - pkShip->GetNode()->GetTranslate();
     kGap.z = 0.0f;
     const float fHalf = kGap.Length() * 0.5f;
-    const float fTurnRate = fTurnDegrees * 0.017453292f;
     CAppShipMotion* pkMotion = pkShip->GetShipMotion();
+    float fSteering = fTurnRate;
+    float fSpeed = pkMotion->GetSpeed();
     if (fHalf > 1.0f)
     {
         // A ship sails along (-sin h, -cos h): the heading that points it at the target.
         pkShip->SetDestHeading(std::atan2(-kGap.x, -kGap.y));
-        pkMotion->SetTurnRate(std::max(fHalf * 0.003f, fTurnRate));
+        fSteering = std::max(fHalf * 0.003f, fTurnRate);
         pkShip->SetArrived(false);
-        if (pkMotion->GetSpeed() <= 0.0f)
+        if (fSpeed <= 0.0f)
+        {
             pkShip->SetFullSpeed();
+            fSpeed = pkMotion->GetSpeed();
+        }
     }
     else
     {
         pkShip->SetDestHeading(fFinalHeading);
-        pkMotion->SetTurnRate(fTurnRate);
         pkShip->SetArrived(true);
     }
     pkMotion->SetMode(1);
-    pkMotion->SetTargetPosition(kTarget);
+    // The sea control steers it from where its hull is towards the target.
+    pkOcean->MoveShip(uiObjectID, kTarget, pkShip->GetNode()->GetTranslate(), pkMotion->GetHeading(), fSpeed,
+                      fSteering);
     return true;
 }
 

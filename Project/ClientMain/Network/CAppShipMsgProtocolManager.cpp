@@ -12,14 +12,15 @@
 #include "CAppDataTableManager.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
-#include "CAppPortShipDisplay.h"
 #include "CAppExitState.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPortShipDisplay.h"
 #include "CAppPortStage.h"
+#include "CAppShipBase.h"
 #include "CAppShipGameServices.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipStatusWindow.h"
@@ -654,7 +655,10 @@ bool CAppShipMsgProtocolManager::RecvShipRPDurability(const char* pMsg, std::uin
     else if (iWorld == eWorldSea || iWorld == eWorldSeaTutorial)
     {
         if (CAppAvatarShip* pkAvatarShip = GetAvatarShip())
+        {
+            pkAvatarShip->SetRPDurability(static_cast<std::int32_t>(uiRP), ucSlot);
             pkAvatarShip->SetMaxHP(static_cast<std::int32_t>(uiMax));
+        }
     }
     return true;
 }
@@ -701,6 +705,17 @@ bool CAppShipMsgProtocolManager::RecvShipDamage(const char* pMsg, std::uint32_t 
     }
     if (bApply)
         ApplyShipHPChange(pkShip, iValueB, iChangeKind, -1, uiAttacker, iAmount);
+    // Every kind that changes the HP but the plain damage number (3) also brings the RP durability after the hit;
+    // the own ship's fleet window shows it for the selected ship.
+    if (bApply && uiKind != 3)
+        if (CAppShipBase* pkShipBase = NiCastTo<CAppShipBase>(pkShip))
+        {
+            const std::int32_t iRP = static_cast<std::int32_t>(auiRecord[2]);
+            pkShipBase->SetRPDurability(iRP, -1);
+            CAppShipStatusWindow& kFleet = ShipFleet();
+            if (pkShipBase == GetAvatarShip() && kFleet.GetSelectedSlot() != CAppShipStatusWindow::NO_SLOT)
+                kFleet.SetRPDurability(kFleet.GetSelectedSlot(), iRP);
+        }
     if (ShipInDock())
         CAppDockSystem::GetInstance()->RefreshShipLists();
     return true;

@@ -2,6 +2,7 @@
 // effect (Start), updates it once a frame until Update answers false, and then destroys it (Destroy). Main thread.
 #pragma once
 
+class NiAVObject;
 class NiNode;
 
 class CAppEffectBase
@@ -21,4 +22,6 @@ public:
     virtual void Destroy() = 0;
     // True exempts the effect from the manager's distance culling.
     virtual bool IsCullExempt() const { return false; }
+    // The scene node the effect follows; null for an effect that follows none.
+    virtual const NiAVObject* GetFollowedNode() const { return nullptr; }
 };

@@ -213,6 +213,21 @@ void CAppEffectManager::RemoveEffectsByName(const char* pcName)
         Compact(m_kEffects);
 }
 
+void CAppEffectManager::RemoveEffectsOnNode(const char* pcName, const NiAVObject* pkNode)
+{
+    if (!pcName || !pkNode)
+        return;
+    for (std::size_t i = 0; i < m_kEffects.size(); i++)
+    {
+        const CAppEffectBase* pkEffect = m_kEffects[i];
+        const char* pcEffectName = pkEffect ? pkEffect->GetName() : nullptr;
+        if (pcEffectName && std::strcmp(pcEffectName, pcName) == 0 && pkEffect->GetFollowedNode() == pkNode)
+            RemoveAt(m_kEffects, m_spEffectRoot, i);
+    }
+    if (!m_bUpdating)
+        Compact(m_kEffects);
+}
+
 void CAppEffectManager::RemoveActorEffect(CAppEffectBase* pkEffect)
 {
     if (!pkEffect)

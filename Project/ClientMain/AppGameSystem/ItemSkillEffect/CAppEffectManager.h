@@ -133,6 +133,8 @@ public:
     void RemoveEffect(CAppEffectBase* pkEffect);
     // Every listed effect whose root carries exactly this name.
     void RemoveEffectsByName(const char* pcName);
+    // Every listed effect of this name that follows the node (the same mark on another node stays).
+    void RemoveEffectsOnNode(const char* pcName, const NiAVObject* pkNode);
     // Detaches and destroys a caller-owned actor effect (also one whose root RemoveAllEffects already detached).
     void RemoveActorEffect(CAppEffectBase* pkEffect);
     // Every listed effect and every child of EffectRoot, ActorEffectRoot and ActorNodeEffectRoot; the ground

@@ -27,6 +27,7 @@ public:
     bool Update(float fTime, float fDeltaTime) override;
 
     NiAVObject* GetNode() const { return m_spNode; }
+    const NiAVObject* GetFollowedNode() const override { return m_spNode; }
     uint32_t GetOwnerID() const { return m_uiOwnerID; }
     bool HasNoOwner() const { return m_bNoOwner; }
 

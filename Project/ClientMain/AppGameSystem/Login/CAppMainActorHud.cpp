@@ -14,6 +14,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppIconData.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOceanSystem.h"
 #include "CAppShipModelCache.h"
 #include "NiActorManager.h"
 
@@ -152,6 +153,8 @@ CAppAvatarShip* CAppMainActorHud::CreateAvatarShip()
     CAppObjectRegistry::GetInstance()->Register(ms_uiAvatarID, pkShip);
     SetAvatarObjectID(ms_uiAvatarID);
     SetAvatar(pkShip);
+    // The sea control steers this ship; the listener and the camera follow it.
+    CAppOceanSystem::GetInstance()->SetUserShip(pkShip);
     BindDataItems();
     ShowShipPortrait();
     CAppActorBuffList& kBuffs = GetEffectSet();

@@ -41,7 +41,7 @@ void CAppNPCShip::SetQuestMark(int32_t iKind)
     NiNode* pkHead = GetAttachNode(0);
     if (!pcFile || !*pcFile || !pkHead)
         return;
-    kServices.AttachEffect(pcFile, pkHead, GetObjectID());
+    kServices.AttachMark(pcFile, pkHead, GetObjectID());
     m_kQuestMark = pcFile;
 }
 

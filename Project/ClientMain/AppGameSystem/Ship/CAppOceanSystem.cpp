@@ -1,13 +1,21 @@
 #include "CAppOceanSystem.h"
 
+#include <cmath>
+
 #include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
+#include "CAppFrameTimer.h"
 #include "CAppMonsterShip.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppShipGeneralBattleMode.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipServices.h"
+#include "CAppSoundManager.h"
+#include "CAppTargetCamera.h"
 #include "CAppUserShipControl.h"
+#include "NiAudioListener.h"
+#include "NiMatrix3x3.h"
 #include "NiNode.h"
 
 CAppOceanSystem::CAppOceanSystem() : m_upControl(std::make_unique<CAppUserShipControl>())
@@ -18,6 +26,8 @@ CAppOceanSystem::CAppOceanSystem() : m_upControl(std::make_unique<CAppUserShipCo
 CAppOceanSystem::~CAppOceanSystem()
 {
     m_upControl.reset();
+    if (m_spListenerPivot && m_spListenerPivot->GetParent())
+        m_spListenerPivot->GetParent()->RemoveChildNode(m_spListenerPivot);
 }
 
 CAppOceanSystem* CAppOceanSystem::GetInstance()
@@ -34,8 +44,56 @@ void CAppOceanSystem::Reset()
 
 void CAppOceanSystem::SetUserShip(CAppAvatarShip* pkShip)
 {
-    if (pkShip)
-        m_upControl->SetShip(pkShip);
+    if (!pkShip)
+        return;
+    m_upControl->SetShip(pkShip);
+    NiNode* pkNode = pkShip->GetNode();
+    if (!pkNode)
+        return;
+    // The sound listener rides on the ship, facing backwards: half a turn about the vertical. An earlier pivot
+    // leaves its ship, so repeated calls leave no empty nodes behind.
+    if (m_spListenerPivot && m_spListenerPivot->GetParent())
+        m_spListenerPivot->GetParent()->RemoveChildNode(m_spListenerPivot);
+    m_spListenerPivot = new NiNode(0);
+    const float fAngle = 3.1415927f;
+    m_spListenerPivot->SetRotate(NiMatrix3x3(std::cos(fAngle), std::sin(fAngle), 0.0f, -std::sin(fAngle),
+                                             std::cos(fAngle), 0.0f, 0.0f, 0.0f, 1.0f));
+    pkNode->AddChildNode(m_spListenerPivot);
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        if (NiAudioListener* pkListener = pkSound->GetListener())
+        {
+            if (NiNode* pkOld = pkListener->GetParent())
+                pkOld->RemoveChildNode(pkListener);
+            m_spListenerPivot->AddChildNode(pkListener);
+        }
+    pkNode->Update(CAppFrameTimer::GetGlobal().GetAccumTime());
+    // The target camera follows the ship's camera attachment, keeping its own heading except at sea.
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
+        {
+            NiNode* pkAttach = pkShip->GetAttachNode(1);
+            pkTarget->SetTarget(pkAttach ? pkAttach : pkNode, GetShipServices().GetWorldType() != 2);
+        }
+}
+
+CAppShipBase* CAppOceanSystem::MoveShip(uint32_t uiObjectID, const NiVector3& kTarget, const NiVector3& kPosition,
+                                        float fHeading, float fSpeed, float fTurnRate)
+{
+    // The controlled ship is the player's own; the others are the ship object manager's.
+    CAppShipBase* pkShip = m_upControl->GetShip();
+    if (!pkShip || pkShip->GetObjectID() != uiObjectID)
+    {
+        CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstancePointer();
+        pkShip = pkShips ? NiCastTo<CAppShipBase>(pkShips->FindShip(uiObjectID)) : nullptr;
+    }
+    // A ship registered outside the ship groups (a sea object of another owner) is found in the registry.
+    if (!pkShip)
+        if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+            pkShip = NiCastTo<CAppShipBase>(pkRegistry->GetObject(uiObjectID));
+    if (!pkShip)
+        return nullptr;
+    pkShip->PlaceShip(kTarget, kPosition, fHeading, fSpeed, fTurnRate);
+    return pkShip;
 }
 
 void CAppOceanSystem::StopSteering(bool bStop)

@@ -9,11 +9,14 @@
 #include <memory>
 
 #include "AppSingletonBase.h"
+#include "NiRefPtr.h"
 #include "windef.h"
 
 class CAppAvatarShip;
+class CAppShipBase;
 class CAppUserShipControl;
 class NiNode;
+class NiVector3;
 
 class CAppOceanSystem : public AppSingletonBase<CAppOceanSystem>
 {
@@ -29,8 +32,13 @@ public:
     // The three ship groups' roots leave their parent and go under the node (a scene's ship group); null only
     // detaches them.
     void AttachShipGroups(NiNode* pkNode);
-    // The control of the player's ship takes the ship (null is ignored).
+    // The control of the player's ship takes the ship (null is ignored); the sound listener hangs under it, facing
+    // backwards, and the target camera follows it.
     void SetUserShip(CAppAvatarShip* pkShip);
+    // A server course: the ship of the id is placed (CAppShipBase::PlaceShip) with the arguments; null when no ship
+    // has the id.
+    CAppShipBase* MoveShip(uint32_t uiObjectID, const NiVector3& kTarget, const NiVector3& kPosition, float fHeading,
+                           float fSpeed, float fTurnRate);
     // At sea (world types 2 and 5) the user ship control's frame.
     void Update(float fAccumulateTime, float fDeltaTime);
     // The user ship control's message handling; true when it took the message.
@@ -47,4 +55,6 @@ public:
 
 private:
     std::unique_ptr<CAppUserShipControl> m_upControl;
+    // The sound listener's pivot under the user ship.
+    NiRefPtr<NiNode> m_spListenerPivot;
 };

@@ -62,6 +62,13 @@ void CAppShipBase::CreateSailWake()
     m_upSailWake.reset(ms_pfnSailWakeFactory(pkNode, GetSizeA() / 4.0f));
 }
 
+void CAppShipBase::CreateWake()
+{
+    const int32_t iWorld = GetShipServices().GetWorldType();
+    if (iWorld == 2 || iWorld == 5)
+        CreateSailWake();
+}
+
 void CAppShipBase::RemoveSailWake()
 {
     if (m_upSailWake)

@@ -82,7 +82,9 @@ public:
     // Installs the loaded model: its animation set plays sequence 0, the hull nodes are found and the wake made.
     virtual void SetModel(NiActorManager* pkController);
     NiActorManager* GetController() const { return m_spController; }
-    virtual void CreateWake() {}
+    // At sea and in the sea tutorial (world types 2 and 5) every ship makes its wake (CreateSailWake); other worlds
+    // make none.
+    virtual void CreateWake();
     // Without a wake yet, the installed maker makes one on the hull's "center" node (the model node without it),
     // a quarter of size A wide at its start (none without a maker, a node or when the maker gives null). The ship
     // owns the wake.
@@ -147,6 +149,15 @@ public:
     void SetPlaceEnabled(bool bOn) { m_bPlaceEnabled = bOn; }
     bool IsPlaceEnabled() const { return m_bPlaceEnabled; }
     int32_t GetLastTargetId() const { return m_iLastTargetId; }
+    // The recoverable share of the durability the server last reported for the ship, and its fleet slot (-1 for a
+    // report that names none); the own ship's fleet window keeps its own copy.
+    void SetRPDurability(int32_t iValue, int32_t iSlot)
+    {
+        m_iRPDurability = iValue;
+        m_iRPSlot = iSlot;
+    }
+    int32_t GetRPDurability() const { return m_iRPDurability; }
+    int32_t GetRPSlot() const { return m_iRPSlot; }
     int32_t GetVolleyID() const { return m_iVolleyID; }
     // The size class letter of the hull (S, M, B or G) the broadside keys are read by; 0 without one.
     virtual char GetSizeClass() const { return 0; }
@@ -200,6 +211,8 @@ private:
     CAppShipCannonFxRecord m_kLeftFx;
     bool m_bPlaceEnabled = true;
     int32_t m_iLastTargetId = -1;
+    int32_t m_iRPDurability = 0;
+    int32_t m_iRPSlot = -1;
     int32_t m_iVolleyID = 0;
     int32_t m_iAction = -1;
     NiRefPtr<NiActorManager> m_spController;

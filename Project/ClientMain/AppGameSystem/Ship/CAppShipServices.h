@@ -40,6 +40,13 @@ public:
     // Effects and sounds.
     virtual void CreateEffectAt(const char* /*pcFile*/, const NiVector3& /*kPosition*/) {}
     virtual void AttachEffect(const char* /*pcFile*/, NiNode* /*pkNode*/, uint32_t /*uiOwnerID*/) {}
+    // A mark (the PvP mark, a quest mark) that plays in a loop on the node until it is removed; a plain attached
+    // effect unless the client answers it.
+    virtual void AttachMark(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID)
+    {
+        AttachEffect(pcFile, pkNode, uiOwnerID);
+    }
+    // The effects of the name on that node only.
     virtual void RemoveEffect(const char* /*pcFile*/, NiNode* /*pkNode*/) {}
     virtual void PlaySound3D(const char* /*pcFile*/, const NiVector3& /*kPosition*/) {}
     // An attack result shown and applied (damage numbers, reactions).

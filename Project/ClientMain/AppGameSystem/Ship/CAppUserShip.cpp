@@ -30,8 +30,8 @@ CAppUserShip::~CAppUserShip()
     if (NiActorManager* pkController = GetController(); pkController && pkController->GetEventSink() == this)
         pkController->SetEventSink(nullptr);
     m_upWeapon.reset();
-    if (m_bPvPMark)
-        GetShipServices().RemoveEffect("pvp_se_sur.nif", GetAttachNode(0));
+    if (m_spPvPMarkNode)
+        GetShipServices().RemoveEffect("pvp_se_sur.nif", m_spPvPMarkNode);
     for (int32_t i = 3; i >= 0; i--)
         m_aspMasts[i] = nullptr;
 }
@@ -157,10 +157,17 @@ void CAppUserShip::SetPvPMark(bool bOn)
 {
     m_bPvPMark = bOn;
     NiNode* pkHead = CAppShipCannonNodes::Find(GetNode(), "head");
-    if (bOn && pkHead)
-        GetShipServices().AttachEffect("pvp_se_sur.nif", pkHead, GetObjectID());
-    else if (!bOn)
-        GetShipServices().RemoveEffect("pvp_se_sur.nif", pkHead);
+    // One mark at most: a second "on" keeps the one shown.
+    if (bOn && pkHead && !m_spPvPMarkNode)
+    {
+        GetShipServices().AttachMark("pvp_se_sur.nif", pkHead, GetObjectID());
+        m_spPvPMarkNode = pkHead;
+    }
+    else if (!bOn && m_spPvPMarkNode)
+    {
+        GetShipServices().RemoveEffect("pvp_se_sur.nif", m_spPvPMarkNode);
+        m_spPvPMarkNode = nullptr;
+    }
 }
 
 void CAppUserShip::CreateWeaponCtrl()

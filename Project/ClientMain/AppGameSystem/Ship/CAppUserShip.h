@@ -105,6 +105,8 @@ private:
     int32_t m_iWeaponMode = 0;
     float m_fActionTime = 0.0f;
     bool m_bPvPMark = false;
+    // The node the shown PvP mark follows (a node of this ship's scene); null while none is shown.
+    NiRefPtr<NiNode> m_spPvPMarkNode;
     int32_t m_iShipValueA = 0;
     int32_t m_iShipValueB = 0;
     int16_t m_sInfoKey = -1;

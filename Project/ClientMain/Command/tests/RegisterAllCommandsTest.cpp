@@ -1,6 +1,7 @@
 #include "RegisterAllCommands.h"
 
 #include "CAppCommandManager.h"
+#include "CAppOceanSystem.h"
 #include "CmdChangeStage.h"
 #include "CmdLogin.h"
 #include "CmdUITarget.h"
@@ -11,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -128,6 +130,31 @@ TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamili
         ASSERT_NE(nullptr, pkPlaceholder) << c.pcName;
         EXPECT_STREQ(c.pcClass, pkPlaceholder->GetClassName());
     }
+}
+
+// The sea control's three commands are built: the steering stop takes "true" or "false" by their first four letters
+// and refuses anything else; the two mode switches take no argument and run without a ship at sea.
+TEST_F(RegisterAllCommandsTest, TheSeaControlsCommandsAreBuilt)
+{
+    for (const char* pcName : {"CID_SHIPMOVE", "CID_SHIPTOGGLESHIPMODE", "CID_SHIPTOGGLEBATTLEMODE"})
+    {
+        std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(pcName));
+        ASSERT_NE(nullptr, spCommand) << pcName;
+        EXPECT_EQ(nullptr, NiCastTo<CmdNotBuilt>(spCommand.get())) << pcName;
+        EXPECT_EQ(0, spCommand->Execute()) << pcName;
+    }
+    std::unique_ptr<CAppCommandBase> spMove(m_pkManager->CreateCommand("CID_SHIPMOVE"));
+    for (const auto& [pcArgument, bAccepted] : {std::pair<const char*, bool>{"true", true},
+                                                {"TRUE", true},
+                                                {"false", true},
+                                                {"Falsehood", true},
+                                                {"tru", false},
+                                                {"yes!", false},
+                                                {"", false},
+                                                {nullptr, false}})
+        EXPECT_EQ(spMove->SetArgument(pcArgument), bAccepted) << (pcArgument ? pcArgument : "null");
+    EXPECT_EQ(0, spMove->Execute());
+    CAppOceanSystem::DestroyInstance();
 }
 
 } // namespace

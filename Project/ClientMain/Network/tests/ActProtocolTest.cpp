@@ -39,6 +39,11 @@ struct RecordingActServices : CAppNetGameServicesAbsent
         return true;
     }
     int ShipKind(std::uint32_t uiObjectID) override { return uiObjectID == 500 ? 1 : uiObjectID == 501 ? 2 : 0; }
+    bool ShipAct(std::uint8_t ucSubtype, std::uint32_t uiShipID, const char*, std::uint32_t uiLength) override
+    {
+        Log("ship act " + std::to_string(ucSubtype) + " " + std::to_string(uiShipID) + " " + std::to_string(uiLength));
+        return true;
+    }
     void StopAct(std::uint32_t uiObjectID) override { Log("stop " + std::to_string(uiObjectID)); }
     void StartCoolTime(std::uint8_t ucKey, std::uint32_t uiValue) override
     {
@@ -263,8 +268,13 @@ TEST_F(ActProtocolTest, ErrorsAttendanceAndShipMessages)
     EXPECT_TRUE(Dispatch(6, 136, PayloadBuilder().U32(2).U32(0).U32(0).Get()));
     EXPECT_EQ(m_kServices.m_kMessages, (std::vector<std::string>{"chat:ATTEND_CHECK_PASS_MSG00"}));
 
-    // Ship messages: a missing object or one of the wrong class fails.
-    EXPECT_TRUE(Dispatch(6, 13, PayloadBuilder().U32(500).Fill(8).Get()));
+    // Ship messages: a missing object or one of the wrong class fails; a ship's attack (13), hit (24) and broadside
+    // (25) records go to the ship whole.
+    m_kServices.m_kLog.clear();
+    for (std::uint8_t ucSubtype : {13, 24, 25})
+        EXPECT_TRUE(Dispatch(6, ucSubtype, PayloadBuilder().U32(500).Fill(8).Get())) << int(ucSubtype);
+    EXPECT_EQ(m_kServices.m_kLog,
+              (std::vector<std::string>{"ship act 13 500 12", "ship act 24 500 12", "ship act 25 500 12"}));
     EXPECT_FALSE(Dispatch(6, 13, PayloadBuilder().U32(499).Fill(8).Get()));
     EXPECT_FALSE(Dispatch(6, 17, PayloadBuilder().U32(500).Fill(8).Get()));
     EXPECT_TRUE(Dispatch(6, 28, PayloadBuilder().U32(501).Get()));

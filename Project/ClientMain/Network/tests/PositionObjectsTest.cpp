@@ -406,7 +406,7 @@ TEST_F(PositionObjectsTest, AnotherShipsCourseTurnsItTowardTheTargetOrEndsItTher
 
 // The own ship's course report steers nothing (the keys do), but its word at 32 is the ship's current speed, which
 // the ship status window takes for the HUD's speed bar.
-TEST_F(PositionObjectsTest, TheOwnShipsCourseReportBringsItsSpeedOnly)
+TEST_F(PositionObjectsTest, TheOwnShipsCourseBringsItsSpeedAndTurnRateButNotItsHeading)
 {
     SetAvatarObjectID(1001);
     CAppMainActorHud::SetAvatarID(1001);
@@ -427,8 +427,12 @@ TEST_F(PositionObjectsTest, TheOwnShipsCourseReportBringsItsSpeedOnly)
                               .U32(std::bit_cast<std::uint32_t>(30.0f))
                               .Get();
     ASSERT_TRUE(Dispatch(5, 81, kCourse));
+    // The ship sails on at the course's speed and turn rate, keeping the heading its control steers.
     EXPECT_FLOAT_EQ(CAppShipStatusWindow::GetInstance()->GetCurrentSpeed(), 640.0f);
-    EXPECT_EQ(pkShip->GetShipMotion()->GetTargetPosition(), kTarget);
+    EXPECT_FLOAT_EQ(pkShip->GetShipMotion()->GetSpeed(), 640.0f);
+    EXPECT_NEAR(pkShip->GetShipMotion()->GetTurnRate(), 30.0f * 0.017453292f, 1e-5f);
+    EXPECT_EQ(pkShip->GetShipMotion()->GetTargetPosition(), NiVector3(900.0f, -700.0f, 0.0f));
+    EXPECT_NE(pkShip->GetShipMotion()->GetTargetPosition(), kTarget);
     EXPECT_EQ(pkShip->GetDestHeading(), fHeading);
     CAppMainActorHud::Reset();
     CAppShipStatusWindow::DestroyInstance();

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "CAppCameraManager.h"
 #include "CAppEffectBase.h"
@@ -265,6 +266,32 @@ TEST_F(EffectManagerTest, EffectsBeyondTheCullingDistanceAreHiddenButKeepPlaying
     Manager().Update(2.0f, 0.1f);
     EXPECT_FALSE(pkFar->GetRoot()->GetAppCulled());
     EXPECT_EQ(Manager().GetEffectCount(), 2u);
+}
+
+// Two ships carry the same mark on their own nodes: removing it from one node leaves the other's, and the name
+// must match too.
+TEST_F(EffectManagerTest, RemovalOnANodeLeavesTheSameEffectOnAnotherNode)
+{
+    NiRefPtr<NiNode> spFirst = new NiNode(0);
+    NiRefPtr<NiNode> spSecond = new NiNode(0);
+    ASSERT_NE(Manager().CreateEffectOnNode("fire.nif", spFirst, false, 1, true, false, false), nullptr);
+    ASSERT_NE(Manager().CreateEffectOnNode("fire.nif", spSecond, false, 2, true, false, false), nullptr);
+    ASSERT_NE(Manager().CreateEffectOnNode("spark.nif", spFirst, false, 1, true, false, false), nullptr);
+    ASSERT_NE(Manager().CreateEffectAtAlways("fire.nif", NiVector3(0, 0, 0), true), nullptr);
+
+    Manager().RemoveEffectsOnNode("fire.nif", spFirst);
+    Manager().RemoveEffectsOnNode(nullptr, spSecond);
+    Manager().RemoveEffectsOnNode("fire.nif", nullptr);
+    ASSERT_EQ(Manager().GetEffectCount(), 3u);
+    int iOnSecond = 0;
+    for (std::size_t i = 0; i < Manager().GetEffectCount(); i++)
+    {
+        const CAppEffectBase* pkEffect = Manager().GetEffectAt(i);
+        EXPECT_FALSE(pkEffect->GetFollowedNode() == spFirst && std::string(pkEffect->GetName()) == "fire.nif");
+        iOnSecond += pkEffect->GetFollowedNode() == spSecond ? 1 : 0;
+    }
+    EXPECT_EQ(iOnSecond, 1);
+    Manager().RemoveAllEffects();
 }
 
 TEST_F(EffectManagerTest, RemovalByNameSkipsUnnamedRoots)

@@ -315,6 +315,27 @@ TEST_F(UserShipTest, NpcShipTitlesAndQuestMarks)
         EXPECT_EQ(m_kMarkerServices.m_kRemoved, std::vector<std::string>{"Potential.nif"});
     }
 }
+
+// The PvP mark hangs once on the ship's head whatever the number of "on" calls, and only a shown mark is removed.
+TEST_F(UserShipTest, PvPMarkIsAttachedOnceAndRemovedOnce)
+{
+    CAppUserShip kShip(6);
+    kShip.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kShip.SetModel(MakeHullSet(MakeHull()));
+    m_kMarkerServices.m_kEffects.clear();
+    kShip.SetPvPMark(false);
+    EXPECT_TRUE(m_kMarkerServices.m_kRemoved.empty());
+    kShip.SetPvPMark(true);
+    kShip.SetPvPMark(true);
+    ASSERT_EQ(m_kMarkerServices.m_kEffects.size(), 1u);
+    EXPECT_EQ(m_kMarkerServices.m_kEffects[0].m_kFile, "pvp_se_sur.nif");
+    EXPECT_EQ(m_kMarkerServices.m_kEffects[0].m_kNode, "head");
+    EXPECT_TRUE(kShip.GetPvPMark());
+    kShip.SetPvPMark(false);
+    kShip.SetPvPMark(false);
+    EXPECT_EQ(m_kMarkerServices.m_kRemoved, std::vector<std::string>{"pvp_se_sur.nif"});
+    EXPECT_FALSE(kShip.GetPvPMark());
+}
 } // namespace
 
 namespace
