@@ -6,7 +6,7 @@
 # click ("walk-click") and by holding W ("walk-keys"), attacks the monster nearest to it ("fight"), levels up by its
 # death ("levelup"), opens the other player's menu from the target panel ("menu"), opens the fallen monster's loot
 # window by the loot key and takes its knife ("loot"), walks the login screens ("login", "groups", "servers",
-# "characters", "create"), opens the status windows in the town ("inventory", "inventory-views", "character"), sails the "gm" account's character on the demo sea ("sea") back to a port ("back-to-port") and to the sea again ("port-to-sea"), enters the port and the dock ("port", "dock"), and a run without the server
+# "characters", "barracks", "create"), returns from the town to the character selection ("back-to-lobby"), opens the status windows in the town ("inventory", "inventory-views", "character"), sails the "gm" account's character on the demo sea ("sea") back to a port ("back-to-port") and to the sea again ("port-to-sea"), enters the port and the dock ("port", "dock"), and a run without the server
 # enters the town's developer state ("testmap"); the level trial's run shows its entry offer ("trial-offer"), the
 # confirmation box ("trial-confirm"), the tower's first floor ("trial-floor") and the result window ("trial-result").
 # TALUVESTA_HEADLESS=0 shows the window; TALUVESTA_FRAMES sets the number of frames. Last, mapview
@@ -94,10 +94,14 @@ status_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=300
 # after its last shot.
 trial_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=600 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/LevelTrial.txt" ./gameclient.bin "${client_args[@]}")"
+# The way back to the lobby: the same server; from the town "CID_RESERVELOBBY" leads back to the character
+# selection with the server's list ("back-to-lobby"), and the second character enters the town.
+lobby_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=8000 TALUVESTA_LOGIN_PORT="$login_port" \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/BackToLobby.txt" ./gameclient.bin "${client_args[@]}")"
 kill "$server_pid" 2>/dev/null || true
 # The walk: where the avatar stood before the click, after it and after W was held ("gameclient: avatar at").
 printf '%s\n' "$world_output" | grep '^gameclient: avatar at' || true
-for name in login groups servers characters create; do
+for name in login groups servers characters barracks create; do
     screen_shot="$(printf '%s\n' "$screens_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
     if [ -z "$screen_shot" ] || [ ! -s "$screen_shot" ]; then
         echo "run.sh: gameclient saved no $name shot" >&2
@@ -149,6 +153,14 @@ for name in trial-offer trial-confirm trial-floor trial-result; do
     fi
     echo "run.sh: $name shot saved to $trial_shot"
 done
+
+lobby_shot="$(printf '%s\n' "$lobby_output" | sed -n 's/^gameclient: shot back-to-lobby //p' | tail -n 1)"
+if [ -z "$lobby_shot" ] || [ ! -s "$lobby_shot" ]; then
+    echo "run.sh: gameclient saved no back-to-lobby shot" >&2
+    printf '%s\n' "$lobby_output" | grep '^gameclient: stage' >&2 || true
+    exit 1
+fi
+echo "run.sh: back-to-lobby shot saved to $lobby_shot"
 
 # The developer state on the entry town without a server: its settings' start position places a substitute
 # avatar ("testmap").

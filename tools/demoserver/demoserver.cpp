@@ -2,7 +2,10 @@
 // families from one table of handlers per family, with the accounts "demo" and "gm" (passwords as the names;
 // authority 0 and 4), two worlds of three and two servers, and three characters per account in slots 0, 2 and 4.
 //
-//   demoserver [--login-port N] [--world-port N] [--log-folder DIR]
+//   demoserver [--login-port N] [--world-port N] [--log-folder DIR] [--hostile worlds|characters]
+//
+// --hostile makes it a server the client must not trust: "worlds" answers the world list with a count of 65,535
+// worlds and two entries, "characters" cuts the character list's last record short.
 //
 // Port 0 (the default for the world, 3724 for the login server) picks a free port. It prints "login port N" and
 // "world port N" once both listen, then one line per message; SIGTERM or SIGINT ends it with code 0.
@@ -42,6 +45,7 @@ int main(int iArgc, char** ppcArgv)
     WORD usLoginPort = 3724;
     WORD usWorldPort = 0;
     std::string kLogFolder = (std::filesystem::temp_directory_path() / "demoserver-logs").string();
+    std::string kHostile;
     for (int i = 1; i < iArgc; ++i)
     {
         const bool bValue = i + 1 < iArgc;
@@ -51,9 +55,13 @@ int main(int iArgc, char** ppcArgv)
             ++i;
         else if (bValue && !std::strcmp(ppcArgv[i], "--log-folder"))
             kLogFolder = ppcArgv[++i];
+        else if (bValue && !std::strcmp(ppcArgv[i], "--hostile") &&
+                 (!std::strcmp(ppcArgv[i + 1], "worlds") || !std::strcmp(ppcArgv[i + 1], "characters")))
+            kHostile = ppcArgv[++i];
         else
         {
-            std::fprintf(stderr, "usage: demoserver [--login-port N] [--world-port N] [--log-folder DIR]\n");
+            std::fprintf(stderr, "usage: demoserver [--login-port N] [--world-port N] [--log-folder DIR] "
+                                 "[--hostile worlds|characters]\n");
             return 2;
         }
     }
@@ -63,6 +71,7 @@ int main(int iArgc, char** ppcArgv)
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     DemoServer kServer;
+    kServer.m_kHostile = kHostile;
     AddDemoAccounts(kServer);
     RegisterLoginFamily(kServer);
     RegisterLobbyFamily(kServer);
