@@ -227,7 +227,8 @@ TEST(GameClientLobbyProgramTest, TheLobbyLeadsBackToTheSelectionAndIntoTheTownAg
     // Back in the selection the server's summary of the character used last is shown; slot 2 then is Brisa.
     const std::size_t stName = kRun.kOut.find("gameclient: item DID_LOBBYCHARNAME ");
     ASSERT_NE(stName, std::string::npos) << kRun.kOut;
-    EXPECT_EQ(kRun.kOut.compare(stName, 42, "gameclient: item DID_LOBBYCHARNAME Arden\n"), 0) << kRun.kOut;
+    const std::string kFirstName = "gameclient: item DID_LOBBYCHARNAME Arden\n";
+    EXPECT_EQ(kRun.kOut.compare(stName, kFirstName.size(), kFirstName), 0) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_LOBBYCHARWARRIORLEVEL 1\n"), std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_LOBBYCHARNAME Brisa\n", stName), std::string::npos) << kRun.kOut;
 

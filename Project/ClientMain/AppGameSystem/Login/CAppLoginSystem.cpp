@@ -354,8 +354,9 @@ void CAppLoginSystem::RecvWorldList(const char* pcEntries, std::uint16_t usServe
         const char* pcEntry = pcEntries + static_cast<std::size_t>(i) * ENTRY_SIZE;
         auto pkEntry = std::make_unique<CAppServerEntry>();
         char acName[CAppServerEntry::NAME_SIZE + 1];
-        // A group's name ends where its server count starts; a server's name has the field up to its flags.
-        FieldText(acName, pcEntry, i < usGroups ? GROUP_WORLDS_OFFSET : WORLD_OPEN_OFFSET);
+        // A group's name has up to 33 characters before its server count, a server's up to 35 before its flags
+        // (each field keeps a byte for the terminator).
+        FieldText(acName, pcEntry, (i < usGroups ? GROUP_WORLDS_OFFSET : WORLD_OPEN_OFFSET) - 1);
         FieldText(pkEntry->m_acName, MapServerName(acName), std::strlen(MapServerName(acName)));
         if (i < usGroups)
         {
