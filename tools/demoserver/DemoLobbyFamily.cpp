@@ -1,6 +1,7 @@
 // Family 3 of the demo server: the world server's entry, the character list, creation, deletion and selection,
 // the world-loaded report and the three steps of the return to the lobby.
 #include <bit>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -77,7 +78,14 @@ void OnCharacterList(DemoServer& kServer, const DemoRequest& kRequest)
     for (const DemoCharacter& kCharacter : pkAccount->m_akSlots)
         if (kCharacter.m_uiID)
             kRecords.push_back(kCharacter.m_kRecord);
-    kServer.Reply(kRequest, 12, nettest::CharacterListPayload(pkAccount->m_uiLastUsedID, kRecords));
+    nettest::Bytes kList = nettest::CharacterListPayload(pkAccount->m_uiLastUsedID, kRecords);
+    if (kServer.m_kHostile == "characters" && kList.size() > 100)
+    {
+        // The last record cut short.
+        std::printf("  hostile character list\n");
+        kList.resize(kList.size() - 100);
+    }
+    kServer.Reply(kRequest, 12, kList);
 }
 
 bool NameTaken(const DemoAccount& kAccount, const std::string& kName)
@@ -110,7 +118,8 @@ void OnCreate(DemoServer& kServer, const DemoRequest& kRequest)
     DemoCharacter& kCharacter = pkAccount->m_akSlots[ucSlot];
     kCharacter.m_uiID = kServer.NewCharacterID();
     kCharacter.m_kName = kName;
-    kCharacter.m_kRecord = DemoCharacterRecord(ucSlot, kName, kCharacter.m_uiID);
+    kCharacter.m_kRecord =
+        DemoCharacterRecord(ucSlot, kName, kCharacter.m_uiID, kCharacter.m_ucLandLevel, pkAccount->m_kMapCode);
     nettest::Bytes kAnswer = PayloadBuilder().U32(LOBBY_SUCCESS).Get();
     kAnswer.insert(kAnswer.end(), kCharacter.m_kRecord.begin(), kCharacter.m_kRecord.end());
     kServer.Reply(kRequest, 14, kAnswer);
@@ -158,9 +167,14 @@ void OnSelect(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.Reply(kRequest, 18, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
 }
 
-// The world-loaded report and the lobby steps: success answers for an entered slot.
+// The lobby steps: success answers for an entered slot. Their payloads hold no secret and are printed whole, so
+// a test sees the requests byte for byte.
 template <std::uint8_t ANSWER> void OnSimple(DemoServer& kServer, const DemoRequest& kRequest)
 {
+    std::printf("  lobby request %u:", kRequest.m_ucSubtype);
+    for (std::uint32_t i = 0; i < kRequest.m_uiLength; ++i)
+        std::printf(" %02X", kRequest.m_pucPayload[i]);
+    std::printf("\n");
     if (EnteredAccount(kServer, kRequest))
         kServer.Reply(kRequest, ANSWER, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
 }

@@ -1,4 +1,5 @@
 // Family 2 of the demo server: the account login, the world list and the world server's address.
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -63,6 +64,13 @@ void OnWorldList(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!LoggedIn(kServer, kRequest))
         return;
+    if (kServer.m_kHostile == "worlds")
+    {
+        // 65,535 worlds claimed, two entries sent.
+        std::printf("  hostile world list\n");
+        kServer.Reply(kRequest, 4, nettest::PayloadBuilder().U32(0).U16(0).U16(65535).Fill(84).Get());
+        return;
+    }
     kServer.Reply(kRequest, 4, nettest::WorldListPayload(nettest::SampleWorlds()));
 }
 

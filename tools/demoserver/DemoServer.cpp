@@ -1,5 +1,7 @@
 #include "DemoServer.h"
 
+#include "DemoSkillTables.h"
+
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -153,9 +155,18 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
     std::fflush(stdout);
 }
 
-nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID)
+nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID,
+                                   std::uint8_t ucLandLevel, const std::string& kMapCode)
 {
-    return nettest::PayloadBuilder().U8(ucSlot).Name(kName.c_str()).U32(uiID).Fill(280).Get();
+    nettest::PayloadBuilder kRecord;
+    kRecord.U8(ucSlot).Name(kName.c_str()).U32(uiID);
+    // Land and sea level, a byte the client skips, the class the download gives, sex, the two appearance words.
+    kRecord.U8(ucLandLevel).U8(1).U8(0).U32(std::uint32_t(DemoSkillTables::DEMO_CLASS)).U32(0).U32(0).U32(0);
+    kRecord.Text(kMapCode.c_str(), 13);
+    // Eighteen empty equipment entries (slot 255), appearance value C, the unread tail and the alignment.
+    for (int i = 0; i < 18; ++i)
+        kRecord.U8(255).Fill(11);
+    return kRecord.U32(4).Fill(24).U32(0).Get();
 }
 
 void AddDemoAccounts(DemoServer& kServer)
@@ -174,20 +185,23 @@ void AddDemoAccounts(DemoServer& kServer)
     {
         kServer.AddAccount(kSeed.m_pcName, kSeed.m_pcPassword, kSeed.m_uiAuthority);
         DemoAccount* pkAccount = kServer.FindAccount(kSeed.m_pcName);
+        // The game master's characters sail the demo sea.
+        if (kSeed.m_uiAuthority != 0)
+            pkAccount->m_kMapCode = DEMO_SEA_MAP_CODE;
         for (std::uint8_t i = 0; i < 3; ++i)
         {
             const std::uint8_t ucSlot = static_cast<std::uint8_t>(2 * i);
             DemoCharacter& kCharacter = pkAccount->m_akSlots[ucSlot];
             kCharacter.m_uiID = kServer.NewCharacterID();
             kCharacter.m_kName = kSeed.m_apcCharacters[i];
-            kCharacter.m_kRecord = DemoCharacterRecord(ucSlot, kCharacter.m_kName, kCharacter.m_uiID);
+            // The demo account's third character has the level the level trial asks for.
+            if (kSeed.m_uiAuthority == 0 && ucSlot == 4)
+                kCharacter.m_ucLandLevel = 15;
+            kCharacter.m_kRecord = DemoCharacterRecord(ucSlot, kCharacter.m_kName, kCharacter.m_uiID,
+                                                       kCharacter.m_ucLandLevel, pkAccount->m_kMapCode);
         }
         pkAccount->m_uiLastUsedID = pkAccount->m_akSlots[0].m_uiID;
     }
-    // The demo account's third character has the level the level trial asks for.
-    kServer.FindAccount("demo")->m_akSlots[4].m_ucLandLevel = 15;
-    // The game master's characters sail the demo sea.
-    kServer.FindAccount("gm")->m_kMapCode = DEMO_SEA_MAP_CODE;
 }
 
 const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest)

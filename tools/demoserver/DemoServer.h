@@ -113,6 +113,8 @@ public:
     std::map<DWORD, std::chrono::steady_clock::time_point> m_kBroadsides;
     // The block requests of the download each world slot has made so far.
     std::map<DWORD, std::uint32_t> m_kDownloadRequests;
+    // The list this server spoils ("worlds", "characters"), or "" for none.
+    std::string m_kHostile;
     // The HP of each town slot's demo monster.
     std::map<DWORD, std::int32_t> m_kMonsterHP;
     // The town slots whose character has taken the demo monster's loot.
@@ -133,8 +135,10 @@ private:
 // The demo accounts "demo" (authority 0) and "gm" (authority 4), each with three characters in slots 0, 2 and 4;
 // the "demo" account's character in slot 4 is of land level 15 (the level trial's), the others of level 1.
 void AddDemoAccounts(DemoServer& kServer);
-// A character record for the slot, with the demo summary bytes.
-nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID);
+// A character record for the slot: its summary carries the land level (sea level 1), the demo class, the map
+// code it is saved on and no equipment.
+nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID,
+                                   std::uint8_t ucLandLevel, const std::string& kMapCode);
 
 // The selected character of an entered world slot, or null (then nothing is answered).
 const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest);

@@ -2,7 +2,10 @@
 // families from one table of handlers per family, with the accounts "demo" and "gm" (passwords as the names;
 // authority 0 and 4), two worlds of three and two servers, and three characters per account in slots 0, 2 and 4.
 //
-//   demoserver [--login-port N] [--world-port N] [--log-folder DIR]
+//   demoserver [--login-port N] [--world-port N] [--log-folder DIR] [--hostile worlds|characters]
+//
+// --hostile makes it a server the client must not trust: "worlds" answers the world list with a count of 65,535
+// worlds and two entries, "characters" cuts the character list's last record short.
 //
 // Port 0 (the default for the world, 3724 for the login server) picks a free port. It prints "login port N" and
 // "world port N" once both listen, then one line per message; SIGTERM or SIGINT ends it with code 0.
@@ -20,11 +23,13 @@
 
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE =
-    "usage: demoserver [--login-port N] [--world-port N] [--log-folder DIR]\n"
+    "usage: demoserver [--login-port N] [--world-port N] [--log-folder DIR] [--hostile worlds|characters]\n"
     "Runs a login and a world server on loopback ports for trying the client and for its tests.\n"
     "  --login-port N     the login server's port (default 3724; 0 picks a free port)\n"
     "  --world-port N     the world server's port (default 0: a free port)\n"
-    "  --log-folder DIR   where the servers write their logs\n";
+    "  --log-folder DIR   where the servers write their logs\n"
+    "  --hostile KIND     a server the client must not trust: \"worlds\" claims 65,535 worlds, \"characters\" cuts\n"
+    "                     the character list's last record short\n";
 
 namespace
 {
@@ -48,12 +53,13 @@ bool ReadPort(const char* pc, WORD& usPort)
 
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--login-port", "--world-port", "--log-folder"});
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--login-port", "--world-port", "--log-folder", "--hostile"});
         iExit >= 0)
         return iExit;
     WORD usLoginPort = 3724;
     WORD usWorldPort = 0;
     std::string kLogFolder = (std::filesystem::temp_directory_path() / "demoserver-logs").string();
+    std::string kHostile;
     for (int i = 1; i < iArgc; ++i)
     {
         const bool bValue = i + 1 < iArgc;
@@ -63,6 +69,9 @@ int main(int iArgc, char** ppcArgv)
             ++i;
         else if (bValue && !std::strcmp(ppcArgv[i], "--log-folder"))
             kLogFolder = ppcArgv[++i];
+        else if (bValue && !std::strcmp(ppcArgv[i], "--hostile") &&
+                 (!std::strcmp(ppcArgv[i + 1], "worlds") || !std::strcmp(ppcArgv[i + 1], "characters")))
+            kHostile = ppcArgv[++i];
         else
         {
             std::fputs(USAGE, stderr);
@@ -75,6 +84,7 @@ int main(int iArgc, char** ppcArgv)
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     DemoServer kServer;
+    kServer.m_kHostile = kHostile;
     AddDemoAccounts(kServer);
     RegisterLoginFamily(kServer);
     RegisterLobbyFamily(kServer);

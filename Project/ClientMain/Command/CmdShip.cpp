@@ -1,11 +1,18 @@
 #include "CmdShip.h"
 
-#include <cstring>
 #include <cctype>
+#include <cstring>
+#include <string>
 
+#include "CAppDockShipInfo.h"
+#include "CAppNetMessageBox.h"
+#include "CAppObjectBase.h"
 #include "CAppOceanSystem.h"
+#include "CAppPosMsgProtocolManager.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppStageManager.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppUserShipControl.h"
 
 namespace
@@ -31,6 +38,12 @@ std::int32_t CmdSendLandToPort::Execute()
 
 std::int32_t CmdSendPortToSea::Execute()
 {
+    const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    if (!pkFleet || pkFleet->GetUsableShipCount() == 0)
+    {
+        ShowNetBox(" ", "NOSHIP_LEAVEPORT_ERR_MSG");
+        return 0;
+    }
     if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
         pkShips->SendPortToSea();
     return 0;
@@ -43,6 +56,16 @@ std::int32_t CmdSendPortToLand::Execute()
     return 0;
 }
 
+bool CmdSendSeaToPort::SetArgument(const char* pcArgument)
+{
+    if (!pcArgument)
+        return false;
+    std::string kCode(pcArgument);
+    for (char& c : kCode)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return CmdShipArgument::SetArgument(kCode.c_str());
+}
+
 std::int32_t CmdSendSeaToPort::Execute()
 {
     const char* pcCode = GetArgument();
@@ -52,16 +75,45 @@ std::int32_t CmdSendSeaToPort::Execute()
     return 0;
 }
 
+bool CmdSendSelectShip::SetArgument(const char* pcArgument)
+{
+    if (!pcArgument)
+        return false;
+    CmdShipArgument::SetArgument(pcArgument);
+    // A slot without a usable ship is no choice.
+    const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    m_bValid = pkFleet && !pkFleet->IsSlotWithoutShip(GetNumber());
+    return true;
+}
+
 std::int32_t CmdSendSelectShip::Execute()
 {
     const std::int32_t iSlot = GetNumber();
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
-    CAppShipMsgProtocolManager* pkShips = ShipProtocol();
-    if (!pkShips || !pkFleet || iSlot < 0 || iSlot >= CAppShipStatusWindow::SLOT_COUNT)
+    if (!m_bValid || !pkFleet || iSlot < 0 || iSlot >= CAppShipStatusWindow::SLOT_COUNT)
         return 0;
     const std::uint8_t ucSelected = pkFleet->GetSelectedSlot();
-    if (ucSelected != CAppShipStatusWindow::NO_SLOT && ucSelected != iSlot)
+    if (ucSelected == iSlot)
+    {
+        // The selected ship again: in the dock its panel shows it.
+        const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+        if (pkStages && pkStages->GetWorldType() == eWorldDock)
+            CAppDockShipInfo::GetInstance()->SelectShip(iSlot);
+        return 0;
+    }
+    CAppShipMsgProtocolManager* pkShips = ShipProtocol();
+    if (pkShips && ucSelected != CAppShipStatusWindow::NO_SLOT)
         pkShips->SendSelectShip(static_cast<std::uint8_t>(iSlot));
+    return 0;
+}
+
+std::int32_t CmdSendTownToDock::Execute()
+{
+    const CAppTargetInfoSystem* pkTargets = CAppTargetInfoSystem::GetInstancePointer();
+    const CAppObjectBase* pkTarget = pkTargets ? pkTargets->GetTargetObject() : nullptr;
+    CAppPosMsgProtocolManager* pkPositions = CAppPosMsgProtocolManager::Get();
+    if (pkTarget && pkPositions)
+        pkPositions->SendTownToDock(pkTargets->GetTargetSecondId(), static_cast<std::int32_t>(pkTarget->GetObjectID()));
     return 0;
 }
 

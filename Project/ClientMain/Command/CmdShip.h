@@ -2,11 +2,16 @@
 // (family 14) and returns 0.
 //
 // CmdSendLandToPort ("CID_SENDLANDTOPORT"): asks to go from land into the port.
-// CmdSendPortToSea ("CID_SENDPORTTOSEA"): asks to sail (refused locally without a ship that has a hull).
+// CmdSendPortToSea ("CID_SENDPORTTOSEA"): asks to sail; without a usable ship the crew's "NOSHIP_LEAVEPORT_ERR_MSG"
+// shows instead.
 // CmdSendPortToLand ("CID_SENDPORTTOLAND"): asks to go ashore; argument: a number sent as the request's value.
-// CmdSendSeaToPort ("CID_SENDSEATOPORT"): asks to enter a port; argument: its 3-character map code ("ac1").
-// CmdSendSelectShip ("CID_SENDSELECTSHIP"): argument: a ship slot 0-9, sent when a ship is selected and the slot
-// differs from the selected one.
+// CmdSendSeaToPort ("CID_SENDSEATOPORT"): asks to enter a port; argument: its map code, kept in lower case ("AC1"
+// asks for "ac1"); a code of another length than 3 sends nothing.
+// CmdSendSelectShip ("CID_SENDSELECTSHIP"): argument: a ship slot 0-9; a slot without a usable ship makes the
+// command invalid (it sends nothing). Another slot than the selected one is sent when a ship is selected; the
+// selected one in the dock shows that ship in the dock's panel.
+// CmdSendTownToDock ("CID_SENDTOWNTODOCK"): with a current target (the dock's keeper), asks the position family to
+// go from the town into the dock; without a target nothing is sent.
 // CmdSendLandToOceanTutorial ("CID_SENDLANDTOOCEANTUTORIAL") and CmdSendOceanTutorialToLand
 // ("CID_SENDOCEANTUTORIALTOLAND", argument: the value) enter and leave the sea tutorial.
 //
@@ -69,12 +74,24 @@ class CmdSendSeaToPort : public CmdShipArgument
 {
     AppDeclareCommand(CmdSendSeaToPort, CmdShipArgument)
 
-        public : std::int32_t Execute() override;
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
 };
 
 class CmdSendSelectShip : public CmdShipArgument
 {
     AppDeclareCommand(CmdSendSelectShip, CmdShipArgument)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    bool m_bValid = false;
+};
+
+class CmdSendTownToDock : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSendTownToDock, CAppCommandBase)
 
         public : std::int32_t Execute() override;
 };

@@ -172,7 +172,10 @@ bool CAppLobbyMsgProtocolManager::RecvRegisterdChar(const char* pMsg, std::uint3
                        CAppMsgReader kReader(pMsg, uiLength);
                        std::uint32_t uiResult = 0;
                        if (!kReader.U32(uiResult))
+                       {
+                           CAppLoginSystem::GetInstance()->RefuseList();
                            return;
+                       }
                        if (uiResult != 0)
                        {
                            WriteLogLiteral("로비입장에 실패");
@@ -181,13 +184,16 @@ bool CAppLobbyMsgProtocolManager::RecvRegisterdChar(const char* pMsg, std::uint3
                        }
                        std::uint32_t uiLastUsedID = 0;
                        std::uint8_t ucCount = 0;
-                       if (!kReader.U32(uiLastUsedID) || !kReader.U8(ucCount))
-                           return;
-                       // Every record must be there before the list is touched.
-                       const char* pcRecords =
-                           kReader.Span(static_cast<std::uint32_t>(ucCount) * CHARACTER_RECORD_SIZE);
+                       // Every record must be there before the list is touched; a short list is refused with a
+                       // box that returns to the login screen.
+                       const char* pcRecords = nullptr;
+                       if (kReader.U32(uiLastUsedID) && kReader.U8(ucCount))
+                           pcRecords = kReader.Span(static_cast<std::uint32_t>(ucCount) * CHARACTER_RECORD_SIZE);
                        if (!pcRecords)
+                       {
+                           CAppLoginSystem::GetInstance()->RefuseList();
                            return;
+                       }
 
                        CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
                        pkLogin->Reset();

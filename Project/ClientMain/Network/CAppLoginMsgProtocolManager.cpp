@@ -130,23 +130,33 @@ bool CAppLoginMsgProtocolManager::RecvWorldList(const char* pMsg, std::uint32_t 
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiResult = 0;
     if (!kReader.U32(uiResult))
+    {
+        CAppLoginSystem::GetInstance()->RefuseList();
         return false;
+    }
     if (uiResult != 0)
     {
         CAppLoginSystem::GetInstance()->SetState(7);
         return false;
     }
-    std::uint16_t usWorlds = 0;
-    std::uint16_t usGroups = 0;
-    if (!kReader.U16(usWorlds) || !kReader.U16(usGroups))
+    // S server entries follow the W world entries; a list that is not all there is refused with a box.
+    std::uint16_t usServerCount = 0;
+    std::uint16_t usWorldCount = 0;
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    if (!kReader.U16(usServerCount) || !kReader.U16(usWorldCount))
+    {
+        pkLogin->RefuseList();
         return false;
-    const std::uint32_t uiEntries = (static_cast<std::uint32_t>(usWorlds) + usGroups) * LIST_ENTRY_SIZE;
+    }
+    const std::uint32_t uiEntries = (static_cast<std::uint32_t>(usServerCount) + usWorldCount) * LIST_ENTRY_SIZE;
     const char* pcEntries = kReader.Span(uiEntries);
     if (!pcEntries)
+    {
+        pkLogin->RefuseList();
         return false;
-    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
-    pkLogin->SetWorldTotal(usWorlds);
-    pkLogin->RecvWorldList(pcEntries, usWorlds, usGroups);
+    }
+    pkLogin->SetWorldTotal(usServerCount);
+    pkLogin->RecvWorldList(pcEntries, usServerCount, usWorldCount);
     return true;
 }
 

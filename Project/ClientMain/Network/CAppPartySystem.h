@@ -69,11 +69,11 @@ public:
     void OnDisbanded();
     // Every member removed; party id, leader and loot mode stay (leaving the world).
     void Reset();
+    // Party id -1, leader 0, no members, no selection (also when the character leaves for the lobby).
+    void EndParty();
 
 private:
     CAppPartySystem();
-    // Party id -1, leader 0, no members, no selection.
-    void EndParty();
     // The trial's notice box while it holds a reservation; true when the request is refused.
     static bool RefusedByLevelTrial();
 

@@ -166,6 +166,14 @@ bool CAppPosMsgProtocolManager::SendDockEnter()
     return SendMsg(101, kRecord.Data(), kRecord.Size());
 }
 
+bool CAppPosMsgProtocolManager::SendTownToDock(std::int32_t iSecondID, std::int32_t iObjectID)
+{
+    CAppMsgWriter<8> kRecord;
+    kRecord.U32(0, static_cast<std::uint32_t>(iSecondID));
+    kRecord.U32(4, static_cast<std::uint32_t>(iObjectID));
+    return SendMsg(100, kRecord.Data(), kRecord.Size());
+}
+
 bool CAppPosMsgProtocolManager::RecvMapOutResult(const char* pMsg, std::uint32_t uiLength)
 {
     // One command for every map-out answer, run at once outside the queue.

@@ -41,6 +41,8 @@ public:
     // (5, 77) and (5, 101): one filler byte each.
     bool SendSeaMoveStop();
     bool SendDockEnter();
+    // (5, 100): from the town into the dock through the dock's keeper, named by its second id and object id.
+    bool SendTownToDock(std::int32_t iSecondID, std::int32_t iObjectID);
 
     // (5, 5): u32 value, u32 own object id at 4, position at 8, u16 heading at 20, u32 value at 22. The own id and
     // the placement go to the main-actor HUD; the land avatar is built there when none exists yet, else moved.

@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "CAppBonusSkillQuizSystem.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppChattingSystem.h"
 #include "CAppFishingSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
@@ -12,10 +14,17 @@
 #include "CAppNPCShopSystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppPartySystem.h"
+#include "CAppPetCommandBar.h"
+#include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppShipStatusWindow.h"
+#include "CAppSkillWindow.h"
 #include "CAppSocialActionSystem.h"
 #include "CAppSplashImage.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "CAppWorldMapSystem.h"
 #include "CTimerCommandMgr.h"
 #include "LoginScreens.h"
 #include "UICenterSysMsgManager.h"
@@ -38,39 +47,46 @@ void ResetMainActorHud()
     CAppMainActorHud::ClearBuffList();
 }
 
+// The fleet is forgotten: no ship, no selection, no open slot until the next download opens them.
+void ResetFleet()
+{
+    if (CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer())
+        pkFleet->ResetSlots(0);
+}
+
 CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"UICenterSysMsgManager", ResetIfCreated<UICenterSysMsgManager, &UICenterSysMsgManager::Reset>},
     {"CAppMainActorHud", ResetMainActorHud},
-    {"CAppCharacterStatusWindow", nullptr},
-    {"CAppShipStatusWindow", nullptr},
-    {"CAppShipStatusWindow", nullptr},
+    {"CAppCharacterStatusWindow", ResetIfCreated<CAppCharacterStatusWindow, &CAppCharacterStatusWindow::Reset>},
+    {"CAppShipStatusWindow", ResetFleet},
+    {"CAppShipStatusWindow", ResetIfCreated<CAppShipStatusWindow, &CAppShipStatusWindow::ResetWindow>},
     {"CAppQuickSlotSystem", ResetIfCreated<CAppQuickSlotSystem, &CAppQuickSlotSystem::ClearAll>},
     {"CAppInventorySystem", ResetIfCreated<CAppInventorySystem, &CAppInventorySystem::Reset>},
     {"CAppBankSystem", nullptr},
-    {"CAppSkillWindow", nullptr},
+    {"CAppSkillWindow", ResetIfCreated<CAppSkillWindow, &CAppSkillWindow::Release>},
     {"CAppSocialActionSystem", ResetIfCreated<CAppSocialActionSystem, &CAppSocialActionSystem::ClearActions>},
-    {"CAppPetCommandBar", nullptr},
-    {"CAppQuestSystem", nullptr},
+    {"CAppPetCommandBar", ResetIfCreated<CAppPetCommandBar, &CAppPetCommandBar::Clear>},
+    {"CAppQuestSystem", ResetIfCreated<CAppQuestSystem, &CAppQuestSystem::Reset>},
     {"UIQuestMiniViewManager", ResetIfCreated<UIQuestMiniViewManager, &UIQuestMiniViewManager::Clear>},
     {"CAppMailNotifySystem", nullptr},
     {"UIMessageBoxManager", ResetIfCreated<UIMessageBoxManager, &UIMessageBoxManager::CloseAll>},
     {"UIFocusManager", ResetIfCreated<UIFocusManager, &UIFocusManager::Clear>},
     {"CAppPCTradeSystem", ResetIfCreated<CAppPCTradeSystem, &CAppPCTradeSystem::Reset>},
-    {"CAppPartySystem", nullptr},
+    {"CAppPartySystem", ResetIfCreated<CAppPartySystem, &CAppPartySystem::EndParty>},
     {"CAppNPCShopSystem", ResetIfCreated<CAppNPCShopSystem, &CAppNPCShopSystem::Reset>},
     {"CAppBonusSkillQuizSystem", ResetIfCreated<CAppBonusSkillQuizSystem, &CAppBonusSkillQuizSystem::ResetControls>},
-    {"CAppTutorialSystem", nullptr},
-    {"CAppChattingSystem", nullptr},
-    {"CAppTutorialSystem", nullptr},
+    {"CAppTutorialSystem", ResetIfCreated<CAppTutorialSystem, &CAppTutorialSystem::Reset>},
+    {"CAppChattingSystem", ResetIfCreated<CAppChattingSystem, &CAppChattingSystem::ClearLines>},
+    {"CAppTutorialSystem", ResetIfCreated<CAppTutorialSystem, &CAppTutorialSystem::Reset>},
     {"CAppGuildSystem", nullptr},
     {"CAppFishingSystem", ResetIfCreated<CAppFishingSystem, &CAppFishingSystem::Clear>},
     {"CAppCashMallSystem", nullptr},
     {"CAppBalloonBoardSystem", nullptr},
     {"CAppHeadNoticeBoardSystem", nullptr},
-    {"BattleMessageBox", nullptr},
+    {"CAppBattleMsgBox", nullptr},
     {"CAppCommunitySystem", nullptr},
     {"CTimerCommandMgr", ResetIfCreated<CTimerCommandMgr, &CTimerCommandMgr::RemoveAll>},
-    {"CAppWorldMapSystem", nullptr},
+    {"CAppWorldMapSystem", ResetIfCreated<CAppWorldMapSystem, &CAppWorldMapSystem::Close>},
     {"CAppFuseOptionSystem", nullptr},
     {"CAppFusionExtensionSystem", nullptr},
     {"CAppGuildWarSystem", nullptr},
@@ -123,6 +139,8 @@ void CAppLoginLogOutLoadingState::ResetGameSystems()
         pkUI->HideLayer(0);
     }
     CAppExpBarView::GetInstance()->HideAll();
+    if (CAppQuickSlotSystem* pkQuickSlots = CAppQuickSlotSystem::GetInstancePointer())
+        pkQuickSlots->ShowQuickSlotForms(false);
     ShowForm("UID_CENTERSYSTEMMULTILINEMSG", true);
     ShowForm("UID_CENTERSYSTEMMSG", true);
     ShowForm("UID_USER_EQUIP_VIEW", false);

@@ -78,6 +78,9 @@ void CAppLoginState::EnterState()
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->SetModalForm(nullptr);
 
+    // Back from the barracks the login map comes again.
+    LoginScreens::EnsureLoginMap();
+
     m_pkLoginButton = LoginScreens::Find("UID_LOGIN_LOGIN_BUTTON");
     m_pkAccountID = FindText("DID_ACCOUNTID");
     m_pkAccountPW = FindText("DID_ACCOUNTPW");
@@ -86,6 +89,7 @@ void CAppLoginState::EnterState()
 
 eUpdateState CAppLoginState::Update(float fAccumulateTime, float fDeltaTime)
 {
+    LoginScreens::UpdateScene(fAccumulateTime, fDeltaTime, true);
     LoginScreens::UpdateUI(fAccumulateTime, fDeltaTime);
 
     // The items are kept from EnterState; a registry made later (or reset) is looked up again.
@@ -121,7 +125,10 @@ bool CAppLoginState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam
     return LoginScreens::UIWndProc(hWnd, uiMsg, wParam, lParam);
 }
 
-void CAppLoginState::Render(NiRenderer*) {}
+void CAppLoginState::Render(NiRenderer*)
+{
+    LoginScreens::RenderScene();
+}
 
 void CAppLoginState::RenderUI(NiRenderer* pkRenderer)
 {

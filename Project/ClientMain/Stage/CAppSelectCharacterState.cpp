@@ -17,6 +17,8 @@
 #include "CAppShadowManager.h"
 #include "CAppSoundManager.h"
 #include "CAppSplashImage.h"
+#include "CAppTargetInfoSystem.h"
+#include "CAppTutorialSystem.h"
 #include "LoginScreens.h"
 #include "NiNode.h"
 #include "UICenterMultiLineSysMsgManager.h"
@@ -59,6 +61,11 @@ void CAppSelectCharacterState::EnterState()
     else
         CAppActorResourceDataManager::GetInstance()->LoadAllPlayerResources();
     CAppLoginSystem::GetInstance()->PlaceBarrackCharacters();
+    // Nothing of a visit to the world stays selected: no target, no tutorial progress, no centre lines.
+    if (CAppTargetInfoSystem* pkTargets = CAppTargetInfoSystem::GetInstancePointer())
+        pkTargets->ClearTarget();
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        pkTutorial->Reset();
     if (UICenterMultiLineSysMsgManager* pkLines = UICenterMultiLineSysMsgManager::GetInstancePointer())
         pkLines->Clear();
     m_iSelectedCharacter = -1;

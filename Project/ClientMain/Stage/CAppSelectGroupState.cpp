@@ -64,6 +64,7 @@ void CAppSelectGroupState::SelectRow()
 
 eUpdateState CAppSelectGroupState::Update(float fAccumulateTime, float fDeltaTime)
 {
+    LoginScreens::UpdateScene(fAccumulateTime, fDeltaTime, false);
     LoginScreens::UpdateUI(fAccumulateTime, fDeltaTime);
     if (CAppLoginSystem::GetInstance()->IsState(7))
     {
@@ -79,7 +80,10 @@ bool CAppSelectGroupState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM 
     return LoginScreens::UIWndProc(hWnd, uiMsg, wParam, lParam);
 }
 
-void CAppSelectGroupState::Render(NiRenderer*) {}
+void CAppSelectGroupState::Render(NiRenderer*)
+{
+    LoginScreens::RenderScene();
+}
 
 void CAppSelectGroupState::RenderUI(NiRenderer* pkRenderer)
 {

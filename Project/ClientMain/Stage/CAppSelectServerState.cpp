@@ -28,6 +28,7 @@ void CAppSelectServerState::EnterState()
 
 eUpdateState CAppSelectServerState::Update(float fAccumulateTime, float fDeltaTime)
 {
+    LoginScreens::UpdateScene(fAccumulateTime, fDeltaTime, false);
     LoginScreens::UpdateUI(fAccumulateTime, fDeltaTime);
     CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
     if (pkLogin->IsState(14))
@@ -55,7 +56,10 @@ bool CAppSelectServerState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM
     return LoginScreens::UIWndProc(hWnd, uiMsg, wParam, lParam);
 }
 
-void CAppSelectServerState::Render(NiRenderer*) {}
+void CAppSelectServerState::Render(NiRenderer*)
+{
+    LoginScreens::RenderScene();
+}
 
 void CAppSelectServerState::RenderUI(NiRenderer* pkRenderer)
 {

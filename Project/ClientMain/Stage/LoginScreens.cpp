@@ -4,11 +4,15 @@
 #include <cstring>
 #include <string>
 
+#include "CAppCameraManager.h"
 #include "CAppLoginStage.h"
+#include "CAppMapInfo.h"
+#include "CAppMapLoader.h"
 #include "CAppPathManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppStageManager.h"
+#include "CAppWaterManager.h"
 #include "NiNode.h"
 #include "UIFocusManager.h"
 #include "UIImeManager.h"
@@ -17,6 +21,11 @@
 
 namespace LoginScreens
 {
+namespace
+{
+constexpr const char* LOGIN_MAP = "map_login";
+} // namespace
+
 void ResetInteraction()
 {
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
@@ -75,6 +84,36 @@ CAppSceneBase* CurrentScene()
 {
     CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
     return pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+}
+
+void UpdateScene(float fAccumulateTime, float fDeltaTime, bool bCameras)
+{
+    if (bCameras)
+        if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+            pkCameras->Update(fAccumulateTime, fDeltaTime);
+    if (CAppSceneBase* pkScene = CurrentScene())
+    {
+        pkScene->Update(fAccumulateTime, fDeltaTime);
+        pkScene->UpdateSceneGraph(fAccumulateTime);
+    }
+}
+
+void RenderScene()
+{
+    if (CAppSceneBase* pkScene = CurrentScene())
+        pkScene->Render();
+}
+
+void EnsureLoginMap()
+{
+    CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer();
+    const CAppMapInfo* pkCurrent = pkLoader ? pkLoader->GetCurrentRecord() : nullptr;
+    if (!pkLoader || (pkCurrent && std::strcmp(pkCurrent->GetResName(), LOGIN_MAP) == 0))
+        return;
+    if (CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer())
+        pkWater->ReleaseWater();
+    pkLoader->LoadMap(LOGIN_MAP, false);
+    CAppMapLoader::SelectSceneCamera("main Camera");
 }
 
 NiAVObject* FindSceneObject(const char* pcName)

@@ -29,6 +29,14 @@ bool LoadScreenLayout(const char* pcFormat);
 void ClearScreenLayout();
 // The scene manager's current scene, or null.
 CAppSceneBase* CurrentScene();
+// The login screens' scene (the login map, or the barracks when the player came back from the selection): the
+// camera manager's update when asked, then the current scene's update and its scene graph's; nothing without one.
+void UpdateScene(float fAccumulateTime, float fDeltaTime, bool bCameras);
+// The current scene's render operation, when a scene exists.
+void RenderScene();
+// The login map ("map_login") becomes the current map unless it is already: the water is reset, the map loaded
+// and its "main Camera" made current. Nothing without a map loader.
+void EnsureLoginMap();
 // The object of the name in the current scene (depth first from its world root, at most 64 levels), or null.
 NiAVObject* FindSceneObject(const char* pcName);
 // The bar's frame child follows the bar's width (anchors 0, 0, 1, 0) and the bar becomes as wide as the screen.

@@ -1352,7 +1352,8 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
         PANEL = 0x283C58, // the windows' backdrop
         FIELD = 0x0C1018, // boxes and lists
         BAR = 0x805830,   // the bottom bar
-        CLEAR = 0x1C3C70, // the screen behind the windows
+        LOGIN_SKY = 0x72A6F2, // the login scene's sky behind the windows
+        LOGIN_SEA = 0x194D99, // the login scene's sea
         SKY = 0x72A6F2,   // the barracks' background
         FLOOR = 0x5A4033  // the barracks' floor
     };
@@ -1387,12 +1388,12 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
         {"login", 640, 478, FIELD, "account box"},
         {"login", 0, 740, BAR, "bar's first column"},
         {"login", 1023, 740, BAR, "bar's last column"},
-        {"login", 200, 300, CLEAR, "beside the window"},
+        {"login", 200, 300, LOGIN_SKY, "the login scene beside the window"},
         // Groups: the group window with its list, no login window any more, no server window yet.
         {"groups", 120, 480, PANEL, "group window"},
         {"groups", 300, 400, FIELD, "group list"},
-        {"groups", 650, 560, CLEAR, "where the login window was"},
-        {"groups", 700, 300, CLEAR, "where the server window goes"},
+        {"groups", 650, 560, LOGIN_SEA, "the login scene where the login window was"},
+        {"groups", 700, 300, LOGIN_SKY, "the login scene where the server window goes"},
         {"groups", 1023, 740, BAR, "bar's last column"},
         // Servers: the server window beside the group window.
         {"servers", 900, 480, PANEL, "server window"},
@@ -1437,6 +1438,20 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
         EXPECT_GT(BrightPixels("characters", 762, 84 + uiRow * 33, 900, 104 + uiRow * 33), 8) << uiRow;
     EXPECT_GT(BrightPixels("characters", 834, 260, 990, 276), 8); // the selected character's name
     EXPECT_GT(BrightPixels("create", 30, 80, 200, 96), 8);        // the class
+
+    // "barracks": the first slot's character stands on its pad, a grey figure where the floor and the horizon
+    // would be without it.
+    Picture kBarracks;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "barracks", kBarracks));
+    int iFigure = 0;
+    for (std::uint32_t uiY = 300; uiY < 400; ++uiY)
+        for (std::uint32_t uiX = 260; uiX < 400; ++uiX)
+        {
+            const uint8_t* pucPixel = kBarracks.kRgb.data() + (size_t(uiY) * kBarracks.uiWidth + uiX) * 3;
+            const int iR = pucPixel[0], iG = pucPixel[1], iB = pucPixel[2];
+            iFigure += std::abs(iR - iG) < 20 && std::abs(iG - iB) < 20 ? 1 : 0;
+        }
+    EXPECT_GT(iFigure, 100);
 }
 
 TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWithoutAServer)

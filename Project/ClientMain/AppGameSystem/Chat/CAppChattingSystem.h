@@ -79,6 +79,13 @@ public:
 
     const std::deque<CAppChatLineInfo>& GetLines() const { return m_kLines; }
     const std::deque<ObjectLine>& GetObjectLines() const { return m_kObjectLines; }
+    // The character left the world: no chat lines, no speech, no whisper target.
+    void ClearLines()
+    {
+        m_kLines.clear();
+        m_kObjectLines.clear();
+        m_kWhisperTarget.clear();
+    }
     void SetWhisperTarget(const char* pcName) { m_kWhisperTarget = pcName ? pcName : ""; }
     const char* GetWhisperTarget() const { return m_kWhisperTarget.c_str(); }
 

@@ -276,7 +276,8 @@ void CAppCharacterCreateSystem::ShowPreview(std::uint32_t uiClass, std::uint32_t
     kInfo.m_fHeading = 180.0f;
     kInfo.m_iMaxHP = kInfo.m_iHP = kInfo.m_iMaxMP = 100;
     kInfo.m_iSex = static_cast<std::int32_t>(uiSex);
-    CAppObjectBase* pkCreated = CAppActorFactory::Create(kInfo, false);
+    // From the actor pool, which builds the class's model; an actor made outside it has none.
+    CAppObjectBase* pkCreated = CAppActorFactory::Create(kInfo, true);
     if (CAppUserActor* pkPreview = pkCreated ? NiCastTo<CAppUserActor>(pkCreated) : nullptr)
     {
         pkPreview->SetBody(uiSex, uiClass, 4);

@@ -280,6 +280,32 @@ void CAppCharacterStatusWindow::SetLevel(int32_t iKind, uint8_t ucLevel)
     s_pkStatusServices->OnLevelChanged(iKind, iKind == 0 ? "levelup_com.nif" : "levelup_seacomland.nif");
 }
 
+void CAppCharacterStatusWindow::Reset()
+{
+    SetName("");
+    for (int32_t iKind = 0; iKind < 2; ++iKind)
+    {
+        m_aucLevel[iKind] = 0;
+        m_auiExperience[iKind] = 0;
+    }
+    for (const char* pcItem :
+         {"DID_AVATAR_COMBATLEVEL", "DID_AVATAR_NAVALCOMBATLEVEL", "DID_AVATAR_COMBATEXP", "DID_AVATAR_NAVALCOMBATEXP"})
+        m_kItems.SetUInt(pcItem, 0);
+    for (int32_t& iStat : m_aiStat)
+        iStat = 0;
+    m_iClassType = 0;
+    m_iOriginClass = 0;
+    m_iSexType = 0;
+    m_iLastHP = 0;
+    m_iHP = 0;
+    m_iMaxHP = 0;
+    m_iACT = 0;
+    m_iMaxACT = 0;
+    m_uiInitStatusPoints = 0;
+    SetStatusPoint(0);
+    m_fCombatTimer = 0.0f;
+}
+
 uint8_t CAppCharacterStatusWindow::GetLevel(int32_t iKind) const
 {
     return iKind == 0 || iKind == 1 ? m_aucLevel[iKind] : 255;

@@ -139,6 +139,10 @@ public:
     // the form.
     void SaveOrRestoreWindowState(bool bRestore);
 
+    // The character left the world: name, levels, experience, HP, ACT, stats and points back to none, without
+    // the level-change effects or messages, and no combat; the bound controls stay.
+    void Reset();
+
     void StartCombatTimer() { m_fCombatTimer = COMBAT_TIME; }
     bool IsInCombat() const { return m_fCombatTimer != 0.0f; }
     void UpdateCombatTimer(float fDelta);

@@ -338,8 +338,11 @@ CAppServerEntry* CAppLoginSystem::GetServerEntry(std::uint32_t uiIndex) const
     return uiIndex < m_kServerList.size() ? m_kServerList[uiIndex].get() : nullptr;
 }
 
-void CAppLoginSystem::RecvWorldList(const char* pcEntries, std::uint16_t usWorlds, std::uint16_t usGroups)
+void CAppLoginSystem::RecvWorldList(const char* pcEntries, std::uint16_t usServerEntries, std::uint16_t usWorldEntries)
 {
+    // The answer's worlds are the screens' groups, its servers the screens' worlds (channels).
+    const std::uint16_t usGroups = usWorldEntries;
+    const std::uint16_t usWorlds = usServerEntries;
     ClearServerList();
     m_usGroupCount = usGroups;
     m_usWorldCount = usWorlds;
@@ -351,7 +354,9 @@ void CAppLoginSystem::RecvWorldList(const char* pcEntries, std::uint16_t usWorld
         const char* pcEntry = pcEntries + static_cast<std::size_t>(i) * ENTRY_SIZE;
         auto pkEntry = std::make_unique<CAppServerEntry>();
         char acName[CAppServerEntry::NAME_SIZE + 1];
-        FieldText(acName, pcEntry, CAppServerEntry::NAME_SIZE);
+        // A group's name has up to 33 characters before its server count, a server's up to 35 before its flags
+        // (each field keeps a byte for the terminator).
+        FieldText(acName, pcEntry, (i < usGroups ? GROUP_WORLDS_OFFSET : WORLD_OPEN_OFFSET) - 1);
         FieldText(pkEntry->m_acName, MapServerName(acName), std::strlen(MapServerName(acName)));
         if (i < usGroups)
         {
@@ -552,6 +557,15 @@ void CAppLoginSystem::GoToLogin()
     if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
         pkNetwork->Disconnect(CAppNetworkManager::eServerNone);
     ShowProgressBox("MSG_GOTOLOGIN");
+}
+
+void CAppLoginSystem::RefuseList()
+{
+    CloseMessageBox();
+    m_iState = 0;
+    if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
+        pkNetwork->Disconnect(CAppNetworkManager::eServerNone);
+    m_iMessageBoxID = ShowNetBox(" ", "SERVER_FAIL_RECV", "CID_GOTOLOGINSTATE");
 }
 
 void CAppLoginSystem::CloseMessageBox()

@@ -81,10 +81,15 @@ public:
 
     // State 4, the list cleared and requested, the wait box "RECVWORLDLIST".
     void RequestWorldList();
-    void SetWorldTotal(std::uint16_t usCount) { m_usWorldTotal = usCount; }
-    // usGroups group entries, then usWorlds world entries of 42 bytes each (the caller checked they are all
-    // there): the server list and the group rows; state 5, the open box closed.
-    void RecvWorldList(const char* pcEntries, std::uint16_t usWorlds, std::uint16_t usGroups);
+    // The answer's server count.
+    void SetWorldTotal(std::uint16_t usServerCount) { m_usWorldTotal = usServerCount; }
+    // The answer's usWorldEntries world entries (the screens' groups), then its usServerEntries server entries (the
+    // screens' worlds), 42 bytes each (the caller checked they are all there): the server list and the group rows;
+    // state 5, the open box closed.
+    void RecvWorldList(const char* pcEntries, std::uint16_t usServerEntries, std::uint16_t usWorldEntries);
+    // A world, server or character list the reader refused: the wait box closes, the connection closes (state 0)
+    // and a box with OK says so; its OK returns to the login screen ("CID_GOTOLOGINSTATE").
+    void RefuseList();
     // No bounds test beyond the list: null past its end.
     CAppServerEntry* GetServerEntry(std::uint32_t uiIndex) const;
     std::uint32_t GetServerListSize() const { return static_cast<std::uint32_t>(m_kServerList.size()); }

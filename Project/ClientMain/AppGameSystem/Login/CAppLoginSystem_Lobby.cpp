@@ -283,7 +283,8 @@ void CAppLoginSystem::PlaceBarrackCharacters()
         kInfo.m_afPosition[2] = kPosition.z;
         kInfo.m_fHeading = 180.0f;
         kInfo.m_iSex = static_cast<std::int32_t>(pkRecord->m_uiSex);
-        CAppObjectBase* pkCreated = CAppActorFactory::Create(kInfo, false);
+        // From the actor pool: a user actor made outside it has no model, and nothing would be drawn.
+        CAppObjectBase* pkCreated = CAppActorFactory::Create(kInfo, true);
         CAppUserActor* pkActor = pkCreated ? NiCastTo<CAppUserActor>(pkCreated) : nullptr;
         if (!pkActor)
             continue;

@@ -7,7 +7,8 @@
 class CAppServerEntry
 {
 public:
-    static constexpr std::uint32_t NAME_SIZE = 34;
+    // A server's name fills up to 36 bytes of its entry (35 characters), a group's up to 34; the longer fits both.
+    static constexpr std::uint32_t NAME_SIZE = 36;
 
     // The display name: the server-list file's name for the key as sent, else the name as sent; zero-terminated.
     char m_acName[NAME_SIZE] = {};

@@ -18,6 +18,14 @@ CAppQuestSystem* CAppQuestSystem::GetInstance()
 
 CAppQuestSystem::CAppQuestSystem() = default;
 
+void CAppQuestSystem::Reset()
+{
+    ClearQuestInfos();
+    m_kGuards.clear();
+    m_kNpcMarks.clear();
+    m_fSpeechTime = 0.0f;
+}
+
 CAppQuestSystem::~CAppQuestSystem() = default;
 
 void CAppQuestSystem::SetWorld(CAppQuestNpcWorld* pkWorld)

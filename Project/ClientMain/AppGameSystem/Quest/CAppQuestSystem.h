@@ -53,6 +53,8 @@ public:
     static constexpr float SPEECH_SECONDS = 10.0f;
 
     static CAppQuestSystem* GetInstance();
+    // The character left the world: its quests, the guards' values and the NPC marks forgotten.
+    void Reset();
 
     CAppQuestSystem();
     ~CAppQuestSystem() override;

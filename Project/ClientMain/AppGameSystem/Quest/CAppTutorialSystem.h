@@ -31,6 +31,13 @@ public:
     void SetPositionReached() { m_bPositionReached = true; }
     bool IsPositionReached() const { return m_bPositionReached; }
 
+    // The character left the world: no battle events, the position not reached.
+    void Reset()
+    {
+        m_kBattleEvents.clear();
+        m_bPositionReached = false;
+    }
+
     // The battle events received so far, oldest first.
     const std::vector<int32_t>& GetBattleEvents() const { return m_kBattleEvents; }
 

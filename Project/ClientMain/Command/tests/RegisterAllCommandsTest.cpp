@@ -3,6 +3,7 @@
 #include "CAppCommandManager.h"
 #include "CAppOceanSystem.h"
 #include "CmdChangeStage.h"
+#include "CmdExitClient.h"
 #include "CmdLogin.h"
 #include "CmdUITarget.h"
 
@@ -90,10 +91,18 @@ TEST_F(RegisterAllCommandsTest, BuiltClassesAreRegisteredAndTheRestStandIn)
 
     std::unique_ptr<CAppCommandBase> spLogin(m_pkManager->CreateCommandByID(8));
     EXPECT_TRUE(NiIsExactKindOf(CmdLogin::ms_kTypeRecord, spLogin.get()));
-    std::unique_ptr<CAppCommandBase> spReserve(m_pkManager->CreateCommandByID(23));
-    auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spReserve.get());
+    // The lobby's and the quit's commands are built.
+    for (std::int32_t iID : {23, 24, 25})
+    {
+        std::unique_ptr<CAppCommandBase> spLobby(m_pkManager->CreateCommandByID(iID));
+        EXPECT_EQ(nullptr, NiCastTo<CmdNotBuilt>(spLobby.get())) << iID;
+    }
+    std::unique_ptr<CAppCommandBase> spExit(m_pkManager->CreateCommand("CID_EXITCLIENT"));
+    EXPECT_TRUE(NiIsExactKindOf(CmdExitClient::ms_kTypeRecord, spExit.get()));
+    std::unique_ptr<CAppCommandBase> spHomepage(m_pkManager->CreateCommandByID(26));
+    auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spHomepage.get());
     ASSERT_NE(nullptr, pkPlaceholder);
-    EXPECT_STREQ("CmdReserveLobby", pkPlaceholder->GetClassName());
+    EXPECT_STREQ("CmdHomepage", pkPlaceholder->GetClassName());
     EXPECT_FALSE(pkPlaceholder->SetArgument("x"));
     EXPECT_EQ(0, pkPlaceholder->Execute());
     EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(100000)); // past every registered name
@@ -108,28 +117,22 @@ TEST_F(RegisterAllCommandsTest, StageCommandsAreBuiltOrWaitForTheirMessageFamili
     std::unique_ptr<CAppCommandBase> spChange(m_pkManager->CreateCommand("CID_CHANGESTAGE"));
     EXPECT_TRUE(NiIsExactKindOf(CmdChangeStage::ms_kTypeRecord, spChange.get()));
 
-    // The ship family's zone requests and the dock window's commands are built; the way into the dock stands in,
-    // under its name.
+    // The ship family's zone requests, the way into the dock and the dock window's commands are built.
     for (const char* pcName :
          {"CID_SENDLANDTOPORT", "CID_SENDPORTTOSEA", "CID_SENDPORTTOLAND", "CID_SENDSEATOPORT", "CID_SENDSELECTSHIP",
           "CID_SENDLANDTOOCEANTUTORIAL", "CID_SENDOCEANTUTORIALTOLAND", "CID_SENDDOCKTOTOWN", "CID_LEAVEDOCK",
-          "CID_USEDOCKINVENSLOT", "CID_REGISTDOCKSHIP", "CID_SELECTDOCKSHIP"})
+          "CID_USEDOCKINVENSLOT", "CID_REGISTDOCKSHIP", "CID_SELECTDOCKSHIP", "CID_SENDTOWNTODOCK"})
     {
         std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(pcName));
         EXPECT_EQ(nullptr, NiCastTo<CmdNotBuilt>(spCommand.get())) << pcName;
     }
-    struct Case
-    {
-        const char* pcName;
-        const char* pcClass;
-    };
-    for (const Case& c : {Case{"CID_SENDTOWNTODOCK", "CmdSendTownToDock"}})
-    {
-        std::unique_ptr<CAppCommandBase> spCommand(m_pkManager->CreateCommand(c.pcName));
-        auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spCommand.get());
-        ASSERT_NE(nullptr, pkPlaceholder) << c.pcName;
-        EXPECT_STREQ(c.pcClass, pkPlaceholder->GetClassName());
-    }
+    // The sea-to-port request keeps its code in lower case; a slot without a ship is no ship choice.
+    std::unique_ptr<CAppCommandBase> spSeaToPort(m_pkManager->CreateCommand("CID_SENDSEATOPORT"));
+    EXPECT_FALSE(spSeaToPort->SetArgument(nullptr));
+    ASSERT_TRUE(spSeaToPort->SetArgument("AC1"));
+    EXPECT_STREQ(spSeaToPort->GetArgument(), "ac1");
+    std::unique_ptr<CAppCommandBase> spSelect(m_pkManager->CreateCommand("CID_SENDSELECTSHIP"));
+    EXPECT_FALSE(spSelect->SetArgument(nullptr));
 }
 
 // The sea control's three commands are built: the steering stop takes "true" or "false" by their first four letters

@@ -82,16 +82,10 @@ TEST_F(LoginLobbyHandlersTest, ShortAndOverlongMessagesAreRefusedWithNothingChan
     const Case akCases[] = {
         {2, 2, {}},
         {2, 2, PayloadBuilder().U32(0).U32(7).Get()}, // success without its value
-        {2, 4, PayloadBuilder().U32(0).U16(1).Get()},
-        // Counts that run past the end: one world and one server announced, only the world there.
-        {2, 4, Concat({PayloadBuilder().U32(0).U16(1).U16(1).Get(), kWorld})},
-        {2, 4, Concat({PayloadBuilder().U32(0).U16(0xFFFF).U16(0xFFFF).Get(), kWorld, kServer})},
         {2, 6, PayloadBuilder().U32(0).U32(0x0100007F).U16(80).Get()},
         {2, 7, PayloadBuilder().U32(1).U16(0).Get()},
         {2, 9, {1, 2}},
         {3, 2, {0}},
-        {3, 12, PayloadBuilder().U32(0).U32(5).Get()},
-        {3, 12, Concat({PayloadBuilder().U32(0).U32(5).U8(2).Get(), CharacterRecord(0, "A", 5)})},
         {3, 14, PayloadBuilder().U32(0).Fill(338).Get()},
         {3, 16, PayloadBuilder().U32(0).U16(1).Get()},
         {3, 18, {}},
@@ -111,6 +105,50 @@ TEST_F(LoginLobbyHandlersTest, ShortAndOverlongMessagesAreRefusedWithNothingChan
     // A refused world list: state 7 and false, no box.
     EXPECT_FALSE(Dispatch(2, 4, PayloadBuilder().U32(3).Get()));
     EXPECT_EQ(m_pkLogin->GetState(), 7);
+}
+
+// A world, server or character list the reader refuses closes the wait box and the connection and shows a box
+// whose OK goes back to the login screen; nothing of the list is kept.
+TEST_F(LoginLobbyHandlersTest, RefusedListsCloseTheConnectionAndOfferTheLoginScreen)
+{
+    const Bytes kWorld = PayloadBuilder().Text("W", 34).U16(1).Fill(6).Get();
+    const Bytes kServer = PayloadBuilder().Text("S", 36).U8(1).U8(1).U32(0).Get();
+    struct Case
+    {
+        int m_iSubtype;
+        int m_iWaitingState;
+        Bytes m_kPayload;
+    };
+    const Case akCases[] = {
+        {4, 4, {}},
+        {4, 4, PayloadBuilder().U32(0).U16(1).Get()},
+        // Counts that run past the end: one world and one server announced, only the world there; 65,535 of each.
+        {4, 4, Concat({PayloadBuilder().U32(0).U16(1).U16(1).Get(), kWorld})},
+        {4, 4, Concat({PayloadBuilder().U32(0).U16(0xFFFF).U16(0xFFFF).Get(), kWorld, kServer})},
+        {4, 4, Concat({PayloadBuilder().U32(0).U16(0).U16(0xFFFF).Get(), kWorld, kWorld})},
+        {12, 13, {}},
+        {12, 13, PayloadBuilder().U32(0).U32(5).Get()},
+        // Two records announced, one there; one record cut short.
+        {12, 13, Concat({PayloadBuilder().U32(0).U32(5).U8(2).Get(), CharacterRecord(0, "A", 5)})},
+        {12, 13, Concat({PayloadBuilder().U32(0).U32(5).U8(1).Get(), PayloadBuilder().U8(0).Fill(100).Get()})},
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_kBoxes.m_kShown.clear();
+        m_pkLogin->SetState(kCase.m_iWaitingState);
+        m_pkLogin->ShowProgressBox("RECVWORLDLIST");
+        const std::size_t stClosedBefore = m_kBoxes.m_kClosed.size();
+        const int iFamily = kCase.m_iSubtype == 4 ? 2 : 3;
+        EXPECT_FALSE(Dispatch(iFamily, kCase.m_iSubtype, kCase.m_kPayload)) << kCase.m_kPayload.size();
+        EXPECT_EQ(m_pkLogin->GetState(), 0);
+        EXPECT_GT(m_kBoxes.m_kClosed.size(), stClosedBefore) << "the wait box stays up";
+        ASSERT_EQ(m_kBoxes.m_kShown.size(), 2u);
+        EXPECT_EQ(m_kBoxes.m_kShown[1].m_kText, "SERVER_FAIL_RECV");
+        EXPECT_EQ(m_kBoxes.m_kShown[1].m_kCommand, "CID_GOTOLOGINSTATE");
+        EXPECT_EQ(m_kBoxes.m_kShown[1].m_iKind, 0);
+        EXPECT_EQ(m_pkLogin->GetServerListSize(), 0u);
+        EXPECT_EQ(m_pkLogin->GetCharacterCount(), 0u);
+    }
 }
 
 TEST_F(LoginLobbyHandlersTest, WorldServerAddressAndForcedClose)
@@ -173,11 +211,11 @@ TEST_F(LoginLobbyHandlersTest, WorldListEntriesBecomeTheServerList)
     ASSERT_EQ(m_pkLogin->GetGroupCount(), 1u);
     ASSERT_EQ(m_pkLogin->GetServerListSize(), 3u);
     EXPECT_EQ(m_pkLogin->GetWorldTotal(), 2u);
-    // Names are cut at the entry's 34 bytes, terminator included.
+    // Names are cut at their fields, terminator included: a group's 34 bytes, a server's 36.
     EXPECT_EQ(std::string(m_pkLogin->GetServerEntry(0)->m_acName), kGroupName.substr(0, 33));
     EXPECT_EQ(m_pkLogin->GetServerEntry(0)->m_usWorldCount, 2);
     EXPECT_EQ(std::string(m_pkLogin->GetServerEntry(1)->m_acName), "Shut");
-    EXPECT_EQ(std::string(m_pkLogin->GetServerEntry(2)->m_acName), kWorldName.substr(0, 33));
+    EXPECT_EQ(std::string(m_pkLogin->GetServerEntry(2)->m_acName), kWorldName.substr(0, 35));
     EXPECT_EQ(m_pkLogin->GetServerEntry(2)->m_uiLoad, 0x01020304u);
     EXPECT_EQ(m_pkLogin->GetServerEntry(2)->m_uiIndex, 1u);
     EXPECT_EQ(m_pkLogin->GetServerEntry(3), nullptr);

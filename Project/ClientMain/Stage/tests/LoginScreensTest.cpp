@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "CAppActorPool.h"
 #include "CAppCameraManager.h"
 #include "CAppCharacterCreateSystem.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppChattingSystem.h"
 #include "CAppCreateCharacterState.h"
 #include "CAppDataRegistry.h"
 #include "CAppHotKeySystem.h"
@@ -23,15 +26,19 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPartySystem.h"
 #include "CAppPathManager.h"
+#include "CAppQuestSystem.h"
 #include "CAppRegistry.h"
 #include "CAppScalarData.h"
 #include "CAppSceneManager.h"
 #include "CAppSelectCharacterState.h"
 #include "CAppSelectGroupState.h"
 #include "CAppSelectServerState.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "LoginScreens.h"
 #include "NetPayloadWriters.h"
@@ -353,6 +360,78 @@ TEST_F(LoginScreensTest, TheLogOutResetRunsInItsOrderAndHidesTheGameLayers)
     m_pkLogin->SetState(14);
     EXPECT_EQ(pkState->Update(0.0f, 0.0f), eChangeState);
     EXPECT_EQ(pkState->GetNextStateID(), 6);
+}
+
+// Every slot of the log-out reset whose class this build has resets it; an empty slot names a class that no
+// source defines yet (a class added later must fill its slot).
+TEST_F(LoginScreensTest, EveryLogOutResetSlotWhoseClassExistsIsFilled)
+{
+    std::set<std::string> kHeaders;
+    for (const char* pcTop : {"Project", "AppFrameworks"})
+        for (const fs::directory_entry& kEntry :
+             fs::recursive_directory_iterator(fs::path(TALUVESTA_SOURCE_ROOT) / pcTop))
+            if (kEntry.is_regular_file() && kEntry.path().extension() == ".h")
+                kHeaders.insert(kEntry.path().stem().string());
+    ASSERT_TRUE(kHeaders.count("CAppLoginLogOutLoadingState"));
+    std::size_t stCount = 0;
+    const CAppLoginLogOutLoadingState::ResetEntry* pkTable = CAppLoginLogOutLoadingState::GetResetTable(stCount);
+    for (std::size_t i = 0; i < stCount; ++i)
+    {
+        const bool bExists = kHeaders.count(pkTable[i].m_pcSystem) != 0;
+        EXPECT_EQ(pkTable[i].m_pfnReset != nullptr, bExists) << i << " " << pkTable[i].m_pcSystem;
+    }
+}
+
+// What the systems held of the character that left is gone after the reset: levels, party, quests, chat lines,
+// the fleet, tutorial events.
+TEST_F(LoginScreensTest, TheLogOutResetForgetsTheCharacterThatLeft)
+{
+    CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
+    pkStatus->SetName("Arden");
+    pkStatus->SetLevel(0, 12);
+    pkStatus->SetStat(3, 40);
+    pkStatus->SetMaxHP(100);
+    pkStatus->SetHP(80);
+    CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
+    pkParty->OnPartyInfo(1, 1001, 77);
+    pkParty->SelectMember(5);
+    CAppChattingSystem* pkChat = CAppChattingSystem::GetInstance();
+    CAppChatLineInfo kLine;
+    pkChat->RecvChat(kLine);
+    pkChat->SetWhisperTarget("Brisa");
+    CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstance();
+    CQuestInfo kQuest;
+    kQuest.m_kCode = "q001";
+    kQuest.m_iSourceType = CQuestInfo::SOURCE_NPC;
+    ASSERT_TRUE(pkQuests->AddQuestInfo(kQuest));
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    pkFleet->ResetSlots(3);
+    ASSERT_NE(pkFleet->GetOrCreateShip(0), nullptr);
+    CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();
+    pkTutorial->OnBattleEvent(CAppTutorialSystem::BATTLE_EVENT_DIE);
+    pkTutorial->SetPositionReached();
+
+    CAppLoginLogOutLoadingState::ResetGameSystems();
+    EXPECT_EQ(pkStatus->GetLevel(0), 0);
+    EXPECT_EQ(pkStatus->GetStat(3), 0);
+    EXPECT_EQ(pkStatus->GetHP(), 0);
+    EXPECT_EQ(pkParty->GetPartyID(), -1);
+    EXPECT_FALSE(pkParty->HasMembers());
+    EXPECT_EQ(pkParty->GetSelectedMember(), -1);
+    EXPECT_TRUE(pkChat->GetLines().empty());
+    EXPECT_STREQ(pkChat->GetWhisperTarget(), "");
+    EXPECT_EQ(pkQuests->GetQuestInfoCount(), 0);
+    EXPECT_EQ(pkFleet->GetOpenSlotCount(), 0);
+    EXPECT_EQ(pkFleet->GetShip(0), nullptr);
+    EXPECT_TRUE(pkTutorial->GetBattleEvents().empty());
+    EXPECT_FALSE(pkTutorial->IsPositionReached());
+
+    CAppTutorialSystem::DestroyInstance();
+    CAppShipStatusWindow::DestroyInstance();
+    CAppQuestSystem::DestroyInstance();
+    CAppChattingSystem::DestroyInstance();
+    CAppPartySystem::DestroyInstance();
+    CAppCharacterStatusWindow::DestroyInstance();
 }
 
 TEST_F(LoginScreensTest, TheSelectionFollowsTheCharacterCountAndTheFlow)
