@@ -6,10 +6,8 @@
 #include <new>
 #include <string>
 
-#include "CAppEnvironmentSoundManager.h"
 #include "AppFrameworkSingletons.h"
 #include "AppIniUtil.h"
-#include "CAppSoundManager.h"
 #include "CAppClientNetGameLinks.h"
 #include "CAppClientOptionsTarget.h"
 #include "CAppDataItem.h"
@@ -17,6 +15,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppDisplayModeList.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppHighBackgroundProc.h"
@@ -28,11 +27,12 @@
 #include "CAppNetworkManager.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
-#include "CAppScreenModeObserver.h"
 #include "CAppSceneHooks.h"
+#include "CAppScreenModeObserver.h"
 #include "CAppScreenSettings.h"
 #include "CAppScriptBinding.h"
 #include "CAppShaderSetup.h"
+#include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTableFile.h"

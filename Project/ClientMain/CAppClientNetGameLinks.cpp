@@ -46,7 +46,7 @@ void CAppClientNetGameLinks::DispatchMessage(const char* pcKey)
 }
 
 void CAppClientNetGameLinks::ShowChatSystemLine(const char* pcKey, const char* pcArg1, std::uint32_t uiArg2,
-                                                   std::uint32_t uiArg3)
+                                                std::uint32_t uiArg3)
 {
     CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
     const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
@@ -96,7 +96,7 @@ CAppUserShip* FindUserShip(std::uint32_t uiShipID)
 } // namespace
 
 void CAppClientNetGameLinks::UserShipWeapon(std::uint32_t uiShipID, bool bResult, const char* pMsg,
-                                               std::uint32_t uiLength)
+                                            std::uint32_t uiLength)
 {
     CAppUserShip* pkShip = FindUserShip(uiShipID);
     if (!pkShip || !pMsg)

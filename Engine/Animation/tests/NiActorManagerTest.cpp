@@ -412,8 +412,8 @@ TEST_F(NiActorManagerTest, UnplayableTransitionsLeaveTheTargetPending)
 class SettlingActor : public NiActorManager
 {
 public:
-    using NiActorManager::NiActorManager;
     using NiActorManager::CompleteRefusedTransition;
+    using NiActorManager::NiActorManager;
     using NiActorManager::RetargetWithoutLookup;
 };
 

@@ -122,8 +122,7 @@ public:
     int SkillUsability(std::int32_t iSkill) override;
     void HideLandMark() override;
     void DispatchMessage(const char* pcKey) override;
-    void ShowChatSystemLine(const char* pcKey, const char* pcArg1, std::uint32_t uiArg2,
-                            std::uint32_t uiArg3) override;
+    void ShowChatSystemLine(const char* pcKey, const char* pcArg1, std::uint32_t uiArg2, std::uint32_t uiArg3) override;
     bool OnActError() override;
     void ClearTargetPending() override;
     int ShipKind(std::uint32_t uiObjectID) override;

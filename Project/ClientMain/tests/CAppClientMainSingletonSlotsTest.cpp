@@ -61,12 +61,13 @@ TEST(CAppClientMainSingletonSlotsTest, ASlotWhoseClassExistsIsFilled)
                 kWaiting.insert(pcClass);
         }
     }
-    EXPECT_TRUE(kEmptyButBuilt.empty()) << "classes that exist with empty slots: " << ::testing::PrintToString(kEmptyButBuilt);
+    EXPECT_TRUE(kEmptyButBuilt.empty()) << "classes that exist with empty slots: "
+                                        << ::testing::PrintToString(kEmptyButBuilt);
     // The slots no class is named for yet; their issues name the classes.
-    EXPECT_EQ(kUnnamed, (std::set<std::string>{"avatar appearance tables", "battle message box",
-                                               "developer NPC batch panel", "developer actor-list panel",
-                                               "developer item-scale panel", "first quest support singleton",
-                                               "second quest support singleton"}));
+    EXPECT_EQ(kUnnamed,
+              (std::set<std::string>{"avatar appearance tables", "battle message box", "developer NPC batch panel",
+                                     "developer actor-list panel", "developer item-scale panel",
+                                     "first quest support singleton", "second quest support singleton"}));
     std::printf("%zu empty slots wait for their classes:", kWaiting.size());
     for (const std::string& kName : kWaiting)
         std::printf(" %s", kName.c_str());

@@ -1,13 +1,13 @@
 // What the running client leaves unanswered: the one list of services whose systems are not built, what asking
 // one of them writes to the log, the client's answers to the network handlers, and the start-up check of the
 // installed services.
+#include "CAppUnansweredServices.h"
 #include "AppLog.h"
 #include "CAppClientMain.h"
 #include "CAppClientNetGameLinks.h"
 #include "CAppNetGameServices.h"
 #include "CAppSceneHooks.h"
 #include "CAppTutorialSystem.h"
-#include "CAppUnansweredServices.h"
 
 #include <gtest/gtest.h>
 

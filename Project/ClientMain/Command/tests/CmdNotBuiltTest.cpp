@@ -70,7 +70,8 @@ TEST_F(CmdNotBuiltTest, ThePlaceholdersAreListed)
     for (const std::string& kName : kActual)
         if (!kExpectedSet.count(kName))
             kBack += " " + kName;
-    ADD_FAILURE() << "built now, remove from CmdNotBuiltList.inc:" << kBuilt << "\nplaceholders not in the list:" << kBack;
+    ADD_FAILURE() << "built now, remove from CmdNotBuiltList.inc:" << kBuilt
+                  << "\nplaceholders not in the list:" << kBack;
 }
 
 TEST_F(CmdNotBuiltTest, RunningOneSaysSoOncePerName)
