@@ -175,7 +175,7 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     BindScreenMode();
 
     Trace("StageManager");
-    CAppStageManager::GetInstance();
+    CAppStageManager::GetInstance()->SetOverlayStep(&CAppClientMain::RenderOverlay);
 
     // The game's messages go to the centre lines and the message boxes from now on.
     CAppGameMessageDispatcher::GetInstance()->SetOutput(&m_kMessageOutput);

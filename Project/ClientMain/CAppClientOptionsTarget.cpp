@@ -10,6 +10,7 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppNameColorTable.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
@@ -241,6 +242,13 @@ void CAppClientOptionsTarget::ReloadSteerKeys()
 {
     if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
         pkOcean->GetUserShipControl().LoadKeys();
+}
+
+void CAppClientOptionsTarget::RefreshNameColors()
+{
+    // The name and guild lines of every object as the options now say.
+    if (CAppObjectRegistry::GetInstancePointer())
+        ApplyNameOptionsToAllObjects();
 }
 
 void CAppClientOptionsTarget::ShowCallTime(bool bShow)

@@ -1414,3 +1414,67 @@ TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWit
     EXPECT_NEAR(pucGround[1], 115, 14);
     EXPECT_NEAR(pucGround[2], 77, 14);
 }
+
+// The head displays draw inside the frame: in the walk shot the targeted player shows its name over its HP and MP
+// bars where its head point projects; once the options switch player names off, the name is gone and the bars
+// (shown because it is the target) stay.
+TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
+{
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_townheads", "TOWNHEADS_SCRIPT_PATH", 3000, kRun, kLog));
+    // Each shot's head point: the "object 6001 head at" line printed in the frame of the shot.
+    const auto HeadBefore = [&](const char* pcShot, int& iX, int& iY)
+    {
+        const size_t stShot = kRun.kOut.find(std::string("gameclient: shot ") + pcShot + " ");
+        const size_t stHead = stShot == std::string::npos ? stShot : kRun.kOut.rfind("gameclient: object 6001 head at ", stShot);
+        return stHead != std::string::npos &&
+               std::sscanf(kRun.kOut.c_str() + stHead, "gameclient: object 6001 head at %d %d", &iX, &iY) == 2;
+    };
+    struct Counts
+    {
+        int iName = 0;
+        int iHP = 0;
+        int iMP = 0;
+    };
+    const auto CountAt = [](const Picture& kShot, int iHeadX, int iHeadY)
+    {
+        Counts kCounts;
+        const auto Each = [&](int iLeft, int iTop, int iRight, int iBottom, auto kTest)
+        {
+            int iCount = 0;
+            for (int iY = std::max(iTop, 0); iY < std::min(iBottom, int(kShot.uiHeight)); ++iY)
+                for (int iX = std::max(iLeft, 0); iX < std::min(iRight, int(kShot.uiWidth)); ++iX)
+                {
+                    const uint8_t* puc = kShot.kRgb.data() + (size_t(iY) * kShot.uiWidth + size_t(iX)) * 3;
+                    iCount += kTest(int(puc[0]), int(puc[1]), int(puc[2])) ? 1 : 0;
+                }
+            return iCount;
+        };
+        // The white name line above the bars; the red HP bar and the green MP bar just above the head point.
+        kCounts.iName = Each(iHeadX - 75, iHeadY - 60, iHeadX + 75, iHeadY - 14,
+                             [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+        kCounts.iHP = Each(iHeadX - 30, iHeadY - 16, iHeadX + 30, iHeadY - 4,
+                           [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; });
+        kCounts.iMP = Each(iHeadX - 30, iHeadY - 9, iHeadX + 30, iHeadY + 2,
+                           [](int r, int g, int b) { return g > 150 && r < 120 && b < 120; });
+        return kCounts;
+    };
+    Picture kNames;
+    Picture kNoNames;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "walk-names", kNames));
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "walk-nonames", kNoNames));
+    int aiHead[4] = {};
+    ASSERT_TRUE(HeadBefore("walk-names", aiHead[0], aiHead[1])) << kRun.kOut;
+    ASSERT_TRUE(HeadBefore("walk-nonames", aiHead[2], aiHead[3])) << kRun.kOut;
+    const Counts kOn = CountAt(kNames, aiHead[0], aiHead[1]);
+    const Counts kOff = CountAt(kNoNames, aiHead[2], aiHead[3]);
+    EXPECT_GT(kOn.iName, 30) << aiHead[0] << " " << aiHead[1];
+    EXPECT_LT(kOff.iName, kOn.iName / 4) << aiHead[2] << " " << aiHead[3];
+    for (const Counts& kCounts : {kOn, kOff})
+    {
+        EXPECT_GT(kCounts.iHP, 60);
+        EXPECT_GT(kCounts.iMP, 40);
+    }
+    EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+}
