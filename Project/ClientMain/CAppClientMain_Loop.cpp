@@ -361,9 +361,11 @@ void CAppClientMain::Render()
 
 void CAppClientMain::RenderOverlay(NiRenderer* pkRenderer)
 {
-    // The head displays over the world and under the windows, farthest first.
-    if (CAppObjectRegistry::GetInstancePointer())
-        CAppNameColorTable::GetInstance().UpdateAllHeads(pkRenderer);
+    // The head displays over the world and under the windows, farthest first, in screen space.
+    if (!CAppObjectRegistry::GetInstancePointer() || !pkRenderer)
+        return;
+    pkRenderer->SetScreenSpaceCameraData();
+    CAppNameColorTable::GetInstance().UpdateAllHeads(pkRenderer);
 }
 
 bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
