@@ -159,6 +159,7 @@ TEST(NiControllerSequenceTest, TimeMapping)
     ASSERT_TRUE(spEnd->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false));
     spEnd->Advance(50.0f, true);
     EXPECT_FLOAT_EQ(spEnd->GetLastFrame(), 2.0f);
+    ASSERT_TRUE(spEnd->StopPlaying(0.0f, false));
     spEnd->SetStartOffset(0.5f);
     ASSERT_TRUE(spEnd->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false));
     spEnd->Advance(60.0f, true);

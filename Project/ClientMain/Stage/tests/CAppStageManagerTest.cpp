@@ -171,6 +171,7 @@ TEST_F(CAppStageManagerTest, TheOverlayStepDrawsInsideTheFramesGroupBetweenTheWo
     pkManager->Render();
     EXPECT_FALSE(spRenderer->IsRenderTargetGroupInUse());
     spRenderer->EndFrame();
+    spRenderer->DisplayFrame();
     EXPECT_EQ(g_kStageTrace, (Trace{"render1", "overlay in group", "ui1"}));
 
     // Without a step the stage draws as before.
@@ -179,6 +180,7 @@ TEST_F(CAppStageManagerTest, TheOverlayStepDrawsInsideTheFramesGroupBetweenTheWo
     ASSERT_TRUE(spRenderer->BeginFrame());
     pkManager->Render();
     spRenderer->EndFrame();
+    spRenderer->DisplayFrame();
     EXPECT_EQ(g_kStageTrace, (Trace{"render1", "ui1"}));
     CAppStageManager::DestroyInstance();
     spGroup = nullptr;

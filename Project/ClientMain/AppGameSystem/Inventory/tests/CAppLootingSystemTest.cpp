@@ -543,9 +543,12 @@ TEST_F(CAppLootingSystemTest, ACorpseHoldingDropsShowsTheDropModelUntilItsLastEn
     EXPECT_EQ(pkCorpse->GetChildCount(), 1u);
     pkCorpse->Update(0.0f);
     EXPECT_FLOAT_EQ(pkShown->GetWorldScale(), CAppLootingSystem::LAND_DROP_SCALE);
-    NiAVObject* pkPlane = pkShown->FindObjectNamed(NiInternedString("Plane"));
-    ASSERT_NE(pkPlane, nullptr);
-    EXPECT_TRUE(pkPlane->GetAppCulled());
+    // The model's third child is its "Plane".
+    NiNode* pkShownNode = NiCastTo<NiNode>(pkShown);
+    ASSERT_NE(pkShownNode, nullptr);
+    ASSERT_EQ(pkShownNode->GetArrayCount(), 3u);
+    EXPECT_TRUE(pkShownNode->GetAt(2)->GetAppCulled());
+    EXPECT_FALSE(pkShownNode->GetAt(0)->GetAppCulled());
     // Entries the player may not receive show nothing.
     CAppDropEntry kOthers = Money(3, 30, OTHER_CORPSE);
     kOthers.m_iOwner = 77;
