@@ -1415,7 +1415,6 @@ TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWit
     EXPECT_NEAR(pucGround[2], 77, 14);
 }
 
-
 // Land actors stand on the scene's ground: the click walks the avatar from the street (height 0) onto the entry
 // town's raised square (centre -450, -800, 150 to each side, 40 high), where it stands at the square's height.
 TEST(GameClientProgramTest, TheAvatarStandsOnTheRaisedSquaresTop)

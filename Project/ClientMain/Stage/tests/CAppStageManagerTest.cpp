@@ -36,7 +36,7 @@ CAppStageBase* CreateTraceStage(const char*)
 void TraceOverlay(NiRenderer* pkRenderer)
 {
     g_kStageTrace.push_back(pkRenderer && pkRenderer->IsRenderTargetGroupInUse() ? "overlay in group"
-                                                                                  : "overlay outside");
+                                                                                 : "overlay outside");
 }
 
 const char* TextOf(CAppDataItem* pkItem)
