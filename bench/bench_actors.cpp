@@ -50,6 +50,7 @@ public:
     bool HasSequence(int32_t) const override { return true; }
     float GetSequenceLength(int32_t) const override { return 1.0f; }
     void SetSequenceFrequency(int32_t, float) override {}
+    void SetSequenceStartOffset(int32_t, float) override {}
     void ResetSequences() override {}
     void SetHidden(bool) override {}
     void RegisterTextKeyEvents(int32_t) override {}

@@ -776,7 +776,7 @@ void NiControllerSequence::Advance(float fTime, bool bApplyToBlenders)
     if (m_eActivity == SEQ_IDLE)
         return;
     if (m_fTimeShift == -FLT_MAX)
-        m_fTimeShift = -fTime;
+        m_fTimeShift = m_fStartOffset - fTime;
     if (m_fFadeBegin == -FLT_MAX)
     {
         m_fFadeBegin = fTime;

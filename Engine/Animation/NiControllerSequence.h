@@ -149,6 +149,10 @@ public:
     float GetLastFrame() const { return m_fPrevFrame; }
     float GetLastScaledTime() const { return m_fPrevScaledTime; }
     float GetTimeShift() const { return m_fTimeShift; }
+    // Where a start from the beginning (a restart, or a blend's destination) begins on the sequence's timeline,
+    // in seconds of input time; 0 plays from the first key, the length starts at the end.
+    float GetStartOffset() const { return m_fStartOffset; }
+    void SetStartOffset(float fOffset) { m_fStartOffset = fOffset; }
     float GetHoldTime() const { return m_fHoldTime; }
     NiControllerManager* GetOwner() const { return m_pkManager; }
     // Set by the manager that holds the sequence, cleared when it lets it go.
@@ -213,6 +217,7 @@ private:
     float m_fFadeBegin;
     float m_fFadeEnd;
     float m_fHoldTime;
+    float m_fStartOffset = 0.0f;
     NiRefPtr<NiControllerSequence> m_spSyncPartner;
     NiInternedString m_kAccumNodeName;
     NiAVObject* m_pkAccumNode = nullptr;

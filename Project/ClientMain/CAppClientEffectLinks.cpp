@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cfloat>
+#include <string_view>
 
 #include "AppGameAccessors.h"
 #include "AppItemTables.h"
@@ -294,6 +295,25 @@ float CAppClientEffectLinks::GetActorCullingDistance()
     if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
         return pkOptions->GetActorCullingDistance();
     return CAppObjectServices::GetActorCullingDistance();
+}
+
+bool CAppClientEffectLinks::GetNameOption(const char* pcName)
+{
+    const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    if (!pkOptions || !pcName)
+        return true;
+    const std::string_view kName(pcName);
+    if (kName == "SHOWPLAYERNAME")
+        return pkOptions->IsPlayerNameShown();
+    if (kName == "SHOWGUILDNAME")
+        return pkOptions->IsGuildNameShown();
+    if (kName == "SHOWNPCNAME")
+        return pkOptions->IsNpcNameShown();
+    if (kName == "SHOWMONSTERNAME")
+        return pkOptions->IsMonsterNameShown();
+    if (kName == "SHOWGUILDEMBLEM")
+        return pkOptions->IsGuildEmblemShown();
+    return true;
 }
 
 void CAppClientEffectLinks::OnObjectDied(CAppObjectBase* pkObject)

@@ -43,6 +43,7 @@ public:
 
     void CreateEffectAt(const char* pcFile, float fX, float fY, float fZ, int32_t iFlag) override;
     float GetActorCullingDistance() override;
+    bool GetNameOption(const char* pcName) override;
     bool IsLootableByMe(CAppObjectBase* pkObject) override;
     // A death gives the corpse the drops announced for it while it lived.
     void OnObjectDied(CAppObjectBase* pkObject) override;

@@ -20,6 +20,7 @@
 #include "CAppGameOptions.h"
 #include "CAppHighBackgroundProc.h"
 #include "CAppHotKeySystem.h"
+#include "CAppLandMoveAgent.h"
 #include "CAppLoginLoadingState.h"
 #include "CAppLoginSystem.h"
 #include "CAppLowBackgroundProc.h"
@@ -27,7 +28,9 @@
 #include "CAppNetworkManager.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
+#include "CAppSceneBase.h"
 #include "CAppSceneHooks.h"
+#include "CAppSceneManager.h"
 #include "CAppScreenModeObserver.h"
 #include "CAppScreenSettings.h"
 #include "CAppScriptBinding.h"
@@ -72,6 +75,14 @@ const CAppPendingStep s_akPendingSteps[] = {
 void LoadDataTables()
 {
     CAppDataTableManager::LoadDataTable();
+}
+
+// The land movement agents' ground: the current scene's highest height-node surface below the point, none (so
+// the agent keeps its mesh height) without a scene.
+float SceneGroundHeight(float fX, float fY, float fZ)
+{
+    const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    return pkScenes ? pkScenes->GetGroundHeight(fX, fY, fZ) : CAppSceneBase::NO_GROUND_HEIGHT;
 }
 } // namespace
 
@@ -181,7 +192,9 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     BindScreenMode();
 
     Trace("StageManager");
-    CAppStageManager::GetInstance();
+    CAppStageManager::GetInstance()->SetOverlayStep(&CAppClientMain::RenderOverlay);
+    // Land actors stand on the current scene's ground (its height nodes picked from above).
+    CAppLandMoveAgent::SetGroundHeightFunction(&SceneGroundHeight);
 
     // The game's messages go to the centre lines and the message boxes from now on.
     CAppGameMessageDispatcher::GetInstance()->SetOutput(&m_kMessageOutput);
@@ -217,6 +230,7 @@ void CAppClientMain::Terminate()
 
     Trace("StageManager");
     CAppStageManager::DestroyInstance();
+    CAppLandMoveAgent::SetGroundHeightFunction(nullptr);
     // Nothing shows a message once the UI goes.
     if (CAppGameMessageDispatcher::GetInstance()->GetOutput() == &m_kMessageOutput)
         CAppGameMessageDispatcher::GetInstance()->SetOutput(nullptr);

@@ -30,6 +30,7 @@ class CAppClientOptionsTarget;
 class CAppDataItem;
 class CAppScreenModeObserver;
 class CAppShaderSetup;
+class NiRenderer;
 class NiThread;
 class NiGlobalConstantEntry;
 class CAppLowBackgroundProc;
@@ -92,6 +93,8 @@ public:
     // effects.
     static void UpdateWorldObjects(float fTime, float fDeltaTime);
     void Render() override;
+    // The stage manager's overlay step: the head displays, drawn inside the frame's render-target group.
+    static void RenderOverlay(NiRenderer* pkRenderer);
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
 
     // The steps of Initialize.

@@ -52,6 +52,25 @@
 #include "d3dx9tex.h"
 #include "windows.h"
 
+namespace
+{
+// The screen point of a world point through the current camera, in the screen's pixels; false when it cannot be seen.
+bool ProjectToScreen(const NiVector3& kPoint, std::int32_t& iX, std::int32_t& iY)
+{
+    const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    const CAppCameraBase* pkCamera = pkCameras ? pkCameras->GetCurrentCamera() : nullptr;
+    const NiCamera* pkNiCamera = pkCamera ? pkCamera->GetNiCamera() : nullptr;
+    const CAppScreenSettings* pkScreen = CAppScreenSettings::GetInstancePointer();
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (!pkNiCamera || !pkScreen || !pkNiCamera->WorldPointToScreen(kPoint, fX, fY))
+        return false;
+    iX = static_cast<std::int32_t>(fX * static_cast<float>(pkScreen->m_uiScreenWidth));
+    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(pkScreen->m_uiScreenHeight));
+    return true;
+}
+} // namespace
+
 void CAppClientMain::MainLoop()
 {
     const bool bEnded = AppGuardedCall("void CAppClientMain::MainLoop()\n", "ClientMain/CAppClientMain_Loop", __LINE__,
@@ -187,18 +206,8 @@ void CAppClientMain::CountFrame()
         {
             const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
             const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
-            const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-            const CAppCameraBase* pkCamera = pkCameras ? pkCameras->GetCurrentCamera() : nullptr;
-            const NiCamera* pkNiCamera = pkCamera ? pkCamera->GetNiCamera() : nullptr;
-            const CAppScreenSettings* pkScreen = CAppScreenSettings::GetInstancePointer();
-            float fX = 0.0f;
-            float fY = 0.0f;
-            if (!pkObject || !pkObject->GetNode() || !pkNiCamera || !pkScreen ||
-                !pkNiCamera->WorldPointToScreen(pkObject->GetNode()->GetWorldBound().m_kCenter, fX, fY))
-                return false;
-            iX = static_cast<std::int32_t>(fX * static_cast<float>(pkScreen->m_uiScreenWidth));
-            iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(pkScreen->m_uiScreenHeight));
-            return true;
+            return pkObject && pkObject->GetNode() &&
+                   ProjectToScreen(pkObject->GetNode()->GetWorldBound().m_kCenter, iX, iY);
         };
         // The script's lines carry game text (a data item's value) in the code page: the terminal gets UTF-8.
         kHost.m_pfnPrint = [](const std::string& kLine)
@@ -207,8 +216,15 @@ void CAppClientMain::CountFrame()
         {
             const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
             if (const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr)
+            {
                 std::printf("gameclient: object %u hp %d of %d dead %d\n", uiObjectID, pkObject->GetHP(),
                             pkObject->GetMaxHP(), pkObject->TestFlags(OBJ_STATE_DEAD) ? 1 : 0);
+                // Where its head display stands: its head point seen through the current camera.
+                std::int32_t iX = 0;
+                std::int32_t iY = 0;
+                if (ProjectToScreen(pkObject->GetHeadPosition(), iX, iY))
+                    std::printf("gameclient: object %u head at %d %d\n", uiObjectID, iX, iY);
+            }
             else
                 std::printf("gameclient: object %u gone\n", uiObjectID);
         };
@@ -344,11 +360,18 @@ void CAppClientMain::UpdateWorldObjects(float fTime, float fDeltaTime)
 
 void CAppClientMain::Render()
 {
+    // The stage manager's frame scope holds every draw of the frame, the head displays among them.
     if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
         pkStages->Render();
-    // The head displays over the scene, farthest first.
-    if (CAppObjectRegistry::GetInstancePointer())
-        CAppNameColorTable::GetInstance().UpdateAllHeads(NiRenderer::GetRenderer());
+}
+
+void CAppClientMain::RenderOverlay(NiRenderer* pkRenderer)
+{
+    // The head displays over the world and under the windows, farthest first, in screen space.
+    if (!CAppObjectRegistry::GetInstancePointer() || !pkRenderer)
+        return;
+    pkRenderer->SetScreenSpaceCameraData();
+    CAppNameColorTable::GetInstance().UpdateAllHeads(pkRenderer);
 }
 
 bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)

@@ -1,6 +1,8 @@
 #include "CAppClientOptionsTarget.h"
 
 #include "CAppClientMain.h"
+#include "CAppNameColorTable.h"
+#include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppScreenSettings.h"
@@ -68,6 +70,13 @@ void CAppClientOptionsTarget::ReloadSteerKeys()
 {
     if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
         pkOcean->GetUserShipControl().LoadKeys();
+}
+
+void CAppClientOptionsTarget::RefreshNameColors()
+{
+    // The name and guild lines of every object as the options now say.
+    if (CAppObjectRegistry::GetInstancePointer())
+        ApplyNameOptionsToAllObjects();
 }
 
 void CAppClientOptionsTarget::ShowCallTime(bool bShow)

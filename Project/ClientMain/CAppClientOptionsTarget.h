@@ -26,6 +26,7 @@ public:
     void SetEnvironmentVolume(float fVolume) override;
     void SetBgmVolume(float fVolume) override;
     void ShowUIByName(const char* pcName, bool bShow) override;
+    void RefreshNameColors() override;
     void ShowCallTime(bool bShow) override;
     // The sea control reads its thirteen keys again from the new key map.
     void ReloadSteerKeys() override;

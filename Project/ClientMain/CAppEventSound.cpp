@@ -1,9 +1,12 @@
 #include "CAppEventSound.h"
 
 #include "AppIniUtil.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppPathManager.h"
 #include "CAppSoundManager.h"
 #include "CAppSoundOptions.h"
+#include "CMapCodeData.h"
 #include "NiRefString.h"
 #include "NiVector3.h"
 
@@ -13,6 +16,8 @@ namespace
 {
 const char* const EVENT_SECTION = "EventSound";
 const char* const NO_SOUND = "DEFAULT";
+// The eight ground types of the sound options.
+constexpr int32_t GROUND_TYPES = 8;
 } // namespace
 
 CAppEventSound* CAppEventSound::GetInstance()
@@ -47,9 +52,41 @@ CAppFootstepSound* CAppFootstepSound::GetInstance()
     return ms_pkInstance;
 }
 
+CAppFootstepSound::CAppFootstepSound() = default;
+
+CAppFootstepSound::~CAppFootstepSound() = default;
+
+bool CAppFootstepSound::CreateRaster(const char* pcMapName)
+{
+    m_spRaster.reset();
+    m_kRasterMap = pcMapName ? pcMapName : "";
+    if (m_kRasterMap.empty() || !g_pkAppPathManager)
+        return false;
+    char acError[128] = {};
+    m_spRaster.reset(CMapCodeData::Create(pcMapName, acError, sizeof acError, g_pkAppPathManager->m_szMapPath,
+                                          "FootPrintSettingFile.ini", "fpSoundtype"));
+    return m_spRaster != nullptr;
+}
+
+int32_t CAppFootstepSound::GetGroundType(float fX, float fY)
+{
+    // A step on another map makes that map's raster first.
+    const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    const CAppMapInfo* pkMap = pkMaps ? pkMaps->GetCurrentMapInfo() : nullptr;
+    if (pkMap && m_kRasterMap != pkMap->GetResName())
+        CreateRaster(pkMap->GetResName());
+    if (!m_spRaster)
+        return 0;
+    m_spRaster->WorldToCell(fX, fY);
+    return m_spRaster->GetCellValue(static_cast<int32_t>(fX), static_cast<int32_t>(fY));
+}
+
 void CAppFootstepSound::PlayFootstep(const NiVector3& kPosition)
 {
-    const std::string kFile = CAppSoundOptions::GetInstance()->GetGroundSound(0);
+    const int32_t iType = GetGroundType(kPosition.x, kPosition.y);
+    if (iType >= GROUND_TYPES)
+        return;
+    const std::string kFile = CAppSoundOptions::GetInstance()->GetGroundSound(static_cast<std::uint32_t>(iType));
     if (!kFile.empty())
         PlayAt(kFile.c_str(), kPosition);
 }

@@ -2,8 +2,10 @@
 // section [EventSound], maps each event name to a sound file; the file is read on every call, so a changed file
 // changes the next sound. The value "DEFAULT" (also the answer for a missing file or key) plays nothing.
 //
-// CAppFootstepSound: positional sounds in the world: the footstep of ground type 0 when an animation's text key
-// holds "foot", and named effect sounds at a point.
+// CAppFootstepSound: positional sounds in the world: the footstep of the ground type under the foot when an
+// animation's text key holds "foot" (the current map's footstep raster, "<map>fpSoundtype" over the map folder's
+// "FootPrintSettingFile.ini", made when a step first falls on a new map; type 0 without one), and named effect
+// sounds at a point.
 //
 // Both are singletons created on first use and destroyed with the game singletons. Main thread only; failures
 // are silent (nothing plays).
@@ -11,8 +13,11 @@
 
 #include "AppSingletonBase.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+class CMapCodeData;
 class NiVector3;
 
 class CAppEventSound : public AppSingletonBase<CAppEventSound>
@@ -33,13 +38,23 @@ class CAppFootstepSound : public AppSingletonBase<CAppFootstepSound>
 {
 public:
     static CAppFootstepSound* GetInstance();
+    ~CAppFootstepSound() override;
 
-    // The sound options' footstep sound of ground type 0 at the position.
+    // The sound options' footstep sound of the ground type under the position; types above 7 are silent.
     void PlayFootstep(const NiVector3& kPosition);
+    // The ground type under a world point: the current map's raster cell, 0 without a raster.
+    int32_t GetGroundType(float fX, float fY);
+    // Makes the footstep raster of the map (a map folder name such as "map_tn1"); false, and type 0 everywhere,
+    // when its files are missing or broken.
+    bool CreateRaster(const char* pcMapName);
     void PlayAt(const char* pcFile, const NiVector3& kPosition);
     // An animation text key: a footstep at the position when its text holds "foot"; true when one played.
     bool OnTextKey(const char* pcKey, const NiVector3& kPosition);
 
 private:
-    CAppFootstepSound() = default;
+    CAppFootstepSound();
+
+    std::unique_ptr<CMapCodeData> m_spRaster;
+    // The map the raster was made for (made or not): a new map makes it again.
+    std::string m_kRasterMap;
 };

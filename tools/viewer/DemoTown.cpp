@@ -570,6 +570,9 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
         const float fY = (i / 2 ? 1.0f : -1.0f) * 900.0f - 600.0f;
         pkHouses->AddChildNode(MakeBox(NiVector3(fX, fY, 0.0f), 250.0f, 450.0f, ENTRY_TOWN_HOUSE_COLOR));
     }
+    // The raised square west of the start point: a stone platform whose top the actors stand on.
+    pkHouses->AddChildNode(MakeBox(NiVector3(ENTRY_TOWN_SQUARE.x, ENTRY_TOWN_SQUARE.y, 0.0f), ENTRY_TOWN_SQUARE_HALF,
+                                   ENTRY_TOWN_SQUARE.z, ENTRY_TOWN_SQUARE_COLOR));
     spTown->AddChildNode(
         MakeCamera("main Camera", NiVector3(0.0f, -2200.0f, 900.0f), NiVector3(0.0f, -600.0f, 100.0f)));
     if (!SaveScene(spTown, (kMap / ENTRY_TOWN_RES_NAME / ENTRY_TOWN_RES_NAME).string() + ".nif", kError))
@@ -603,10 +606,31 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
         return false;
     }
 
+    // The entry town's footstep raster: the raised square is paved (ground type 1, "ROAD"), the rest type 0.
+    std::string kRaster(std::size_t(512) * 512, '\0');
+    for (int iRow = 0; iRow < 512; ++iRow)
+        for (int iColumn = 0; iColumn < 512; ++iColumn)
+        {
+            // Cell centres over the rectangle LEFT -3000, TOP 3000, 6000 square; row 0 is the northern edge.
+            const float fX = -3000.0f + (float(iColumn) + 0.5f) * 6000.0f / 512.0f;
+            const float fY = 3000.0f - (float(iRow) + 0.5f) * 6000.0f / 512.0f;
+            if (std::fabs(fX - ENTRY_TOWN_SQUARE.x) <= ENTRY_TOWN_SQUARE_HALF &&
+                std::fabs(fY - ENTRY_TOWN_SQUARE.y) <= ENTRY_TOWN_SQUARE_HALF)
+                kRaster[std::size_t(iRow) * 512 + std::size_t(iColumn)] = 1;
+        }
+    const std::string kTownBase = (kMap / ENTRY_TOWN_RES_NAME / ENTRY_TOWN_RES_NAME).string();
+    if (!WriteText(kTownBase + "fpSoundtype.ini",
+                   "[MAP_ATTIBUTE]\nAREA_COUNT=2\n[AREA_ATTIBUTE]\nINDEX_0=0\nINDEX_0_CODE=SAND\nINDEX_1=1\n"
+                   "INDEX_1_CODE=ROAD\n",
+                   kError) ||
+        !WriteText(kTownBase + "fpSoundtype.raw", kRaster, kError))
+        return false;
+
     // The footstep raster's shared settings: each map's rectangle.
     return WriteText(kMap / "FootPrintSettingFile.ini",
                      "[map_login]\nLEFT=-20000\nTOP=20000\nWIDTH=40000\nHEIGHT=40000\n"
-                     "[map_barrack]\nLEFT=-3000\nTOP=3000\nWIDTH=6000\nHEIGHT=6000\n",
+                     "[map_barrack]\nLEFT=-3000\nTOP=3000\nWIDTH=6000\nHEIGHT=6000\n"
+                     "[map_tn1]\nLEFT=-3000\nTOP=3000\nWIDTH=6000\nHEIGHT=6000\n",
                      kError);
 }
 

@@ -69,6 +69,11 @@ const NiColor ENTRY_TOWN_GROUND_COLOR(0.55f, 0.45f, 0.3f);
 const NiColor ENTRY_TOWN_HOUSE_COLOR(0.7f, 0.3f, 0.2f);
 // The entry town's start point, its settings' "START_POS".
 const NiVector3 ENTRY_TOWN_START(0.0f, -600.0f, 0.0f);
+// The entry town's raised square: its centre (x, y) and height (z), half width and colour; its footstep raster
+// cells are of ground type 1.
+const NiVector3 ENTRY_TOWN_SQUARE(-450.0f, -800.0f, 40.0f);
+constexpr float ENTRY_TOWN_SQUARE_HALF = 150.0f;
+const NiColor ENTRY_TOWN_SQUARE_COLOR(0.75f, 0.66f, 0.5f);
 // The login map's camera and the barracks' selection camera with the points they look at.
 const NiVector3 LOGIN_CAMERA(0.0f, -1500.0f, 400.0f);
 const NiVector3 LOGIN_LOOK_AT(0.0f, 1000.0f, 200.0f);
@@ -99,7 +104,8 @@ bool WriteDemoTown(const char* pcMapFolder, std::string& kError);
 // "cha_create01" to "cha_create05" with their cameras) as map_<name>/map_<name>.nif, .ini, .xml (navigation
 // mesh), _portal.ini and the footstep raster's files (FootPrintSettingFile.ini, <map>fpSoundtype.ini/.raw), and
 // the radar's common mini-map picture MiniMap/common/Default_MiniMap.png; and the entry town map_tn1 (a square of
-// houses around the start point (0, -600) and its "main Camera") in the same form.
+// houses around the start point (0, -600), the raised square west of it, paved in the footstep raster, and its
+// "main Camera") in the same form.
 bool WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError);
 
 // The demo dungeon: map_dungeon/dungeon.nif (a floor and walls in the room group), dungeon.ini (point-light radius

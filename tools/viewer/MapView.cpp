@@ -142,6 +142,7 @@ public:
     bool HasSequence(int32_t iSequence) const override { return iSequence == 0 || iSequence == 10 || iSequence == 20; }
     float GetSequenceLength(int32_t iSequence) const override { return HasSequence(iSequence) ? 1.0f : 0.0f; }
     void SetSequenceFrequency(int32_t, float) override {}
+    void SetSequenceStartOffset(int32_t, float) override {}
     void ResetSequences() override {}
     void SetHidden(bool) override {}
     void RegisterTextKeyEvents(int32_t) override {}

@@ -152,6 +152,20 @@ TEST(NiControllerSequenceTest, TimeMapping)
     spPlay->Advance(103.0f, true);
     EXPECT_FLOAT_EQ(spPlay->GetLastFrame(), 3.0f);
 
+    // A start offset places a start from the beginning: at the length a clamped clip starts on its last frame, and
+    // a restart begins there again.
+    NiRefPtr<NiControllerSequence> spEnd = TimedSequence(NiTimeController::CLAMP, 0.0f, 2.0f);
+    spEnd->SetStartOffset(2.0f);
+    ASSERT_TRUE(spEnd->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false));
+    spEnd->Advance(50.0f, true);
+    EXPECT_FLOAT_EQ(spEnd->GetLastFrame(), 2.0f);
+    ASSERT_TRUE(spEnd->StopPlaying(0.0f, false));
+    spEnd->SetStartOffset(0.5f);
+    ASSERT_TRUE(spEnd->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false));
+    spEnd->Advance(60.0f, true);
+    spEnd->Advance(60.25f, true);
+    EXPECT_FLOAT_EQ(spEnd->GetLastFrame(), 0.75f);
+
     // The next key time: a loop wraps to the next cycle, a clamp keeps the first reach of its first key time.
     const std::vector<NiTextKey> kKeys = {{0.5f, "hit"}, {1.5f, "other"}};
     NiRefPtr<NiControllerSequence> spWrap = TimedSequence(NiTimeController::LOOP, 0.0f, 2.0f, kKeys);

@@ -201,6 +201,8 @@ void CAppStageManager::Render()
     if (!pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL))
         return;
     m_pkCurrentStage->Render(pkRenderer);
+    if (m_pfnOverlay)
+        m_pfnOverlay(pkRenderer);
     m_pkCurrentStage->RenderUI(pkRenderer);
     // The shadow technique's end-of-frame step joins here once the shadow manager exists.
     if (CAppDevDataControlManager* pkPanel = CAppDevDataControlManager::GetInstancePointer())

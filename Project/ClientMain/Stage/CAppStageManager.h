@@ -85,8 +85,15 @@ public:
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
     int32_t Update(float fAccumulateTime, float fDeltaTime);
     // PreRender, then (inside a frame, with no target group in use) the default group cleared, the stage's
-    // Render and RenderUI, the developer panels, and the group ended.
+    // Render, the overlay step, the stage's RenderUI, the developer panels, and the group ended. Every draw of a
+    // frame happens in here: nothing can be drawn after the group has closed.
     void Render();
+
+    // The client's drawing over the stage's world (the head displays), run by Render inside the frame's group
+    // between the stage's Render and its RenderUI, so windows cover it; null draws nothing over the world.
+    using OverlayStep = void (*)(NiRenderer* pkRenderer);
+    void SetOverlayStep(OverlayStep pfnStep) { m_pfnOverlay = pfnStep; }
+    OverlayStep GetOverlayStep() const { return m_pfnOverlay; }
 
     // The factory of a stage type (stage classes register themselves as they are built); null removes it.
     static void SetStageFactory(uint32_t uiStageType, StageFactory pfnFactory);
@@ -98,6 +105,7 @@ private:
     CAppStageManager();
 
     CAppStageBase* m_pkCurrentStage = nullptr;
+    OverlayStep m_pfnOverlay = nullptr;
     CAppDataItem* m_pkStageName = nullptr;
     CAppDataItem* m_pkStateName = nullptr;
     int32_t m_iEntryMode = 0;

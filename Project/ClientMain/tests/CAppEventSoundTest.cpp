@@ -16,6 +16,7 @@
 #include "MilesDetail.h"
 #include "MilesTestTones.h"
 #include "NiAudioLibrary.h"
+#include "NiAudioSource.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 
@@ -110,6 +111,57 @@ TEST_F(EventSoundTest, FootKeysPlayFootstepsAtTheActor)
     EXPECT_EQ(pkEffects->GetAt(0)->GetTranslate(), kFirst);
     EXPECT_EQ(pkEffects->GetAt(1)->GetTranslate(), kSecond);
 }
+TEST_F(EventSoundTest, FootstepsPlayTheSoundOfTheGroundTypeTheMapsRasterHoldsUnderTheFoot)
+{
+    // A map 6000 units square around the origin: type 1 (road) east of x = 0, type 9 in the north-west corner cell
+    // (no sound has that type), type 0 elsewhere; the road sounds "close", the default ground "open".
+    ASSERT_TRUE(milestest::WriteFile(m_kDir.Child("Data/Map/FootPrintSettingFile.ini"),
+                                     "[map_t]\nLEFT=-3000\nTOP=3000\nWIDTH=6000\nHEIGHT=6000\n"));
+    ASSERT_TRUE(milestest::WriteFile(m_kDir.Child("Data/Map/map_t/map_tfpSoundtype.ini"),
+                                     "[MAP_ATTIBUTE]\nAREA_COUNT=2\n[AREA_ATTIBUTE]\nINDEX_0=0\nINDEX_0_CODE=GROUND\n"
+                                     "INDEX_1=1\nINDEX_1_CODE=ROAD\n"));
+    std::string kRaster(std::size_t(512) * 512, '\0');
+    for (std::size_t stRow = 0; stRow < 512; ++stRow)
+        for (std::size_t stColumn = 256; stColumn < 512; ++stColumn)
+            kRaster[stRow * 512 + stColumn] = 1;
+    kRaster[0] = 9;
+    ASSERT_TRUE(milestest::WriteFile(m_kDir.Child("Data/Map/map_t/map_tfpSoundtype.raw"), kRaster));
+    ASSERT_TRUE(milestest::WriteFile(m_kDir.Child("Bin/Setting/SoundOption.ini"),
+                                     "[SoundLandTypeSound]\nDEFUALT=open.wav\nROAD=close.wav\n"));
+
+    CAppFootstepSound* pkSteps = CAppFootstepSound::GetInstance();
+    // Without a raster every step is of type 0.
+    EXPECT_FALSE(pkSteps->CreateRaster("map_missing"));
+    EXPECT_EQ(pkSteps->GetGroundType(1000.0f, 0.0f), 0);
+    ASSERT_TRUE(pkSteps->CreateRaster("map_t"));
+    struct Case
+    {
+        float m_fX, m_fY;
+        int32_t m_iType;
+        const char* m_pcSound; // null: silent
+    } const akCases[] = {{1000.0f, 0.0f, 1, "close.wav"},
+                         {-1000.0f, 0.0f, 0, "open.wav"},
+                         {-2999.0f, 2999.0f, 9, nullptr},
+                         {9000.0f, -9000.0f, 1, "close.wav"}}; // outside the rectangle: the nearest edge cell
+    NiNode* pkEffects = m_pkSounds->GetEffectGroup();
+    for (const Case& kCase : akCases)
+    {
+        EXPECT_EQ(pkSteps->GetGroundType(kCase.m_fX, kCase.m_fY), kCase.m_iType) << kCase.m_fX;
+        const uint32_t uiBefore = pkEffects->GetChildCount();
+        EXPECT_TRUE(pkSteps->OnTextKey("foot_L", NiVector3(kCase.m_fX, kCase.m_fY, 0.0f)));
+        if (!kCase.m_pcSound)
+        {
+            EXPECT_EQ(pkEffects->GetChildCount(), uiBefore) << kCase.m_fX;
+            continue;
+        }
+        ASSERT_EQ(pkEffects->GetChildCount(), uiBefore + 1) << kCase.m_fX;
+        const auto* pkSource = static_cast<const NiAudioSource*>(pkEffects->GetAt(uiBefore));
+        ASSERT_NE(pkSource->GetFileName(), nullptr);
+        EXPECT_NE(std::string(pkSource->GetFileName()).find(kCase.m_pcSound), std::string::npos)
+            << pkSource->GetFileName();
+    }
+}
+
 TEST_F(EventSoundTest, SkillLoopsPlayAtTheirPlaceMuteAndGoBackToTheManagerWhenDeleted)
 {
     CAppClientEffectLinks kLinks;

@@ -1486,3 +1486,27 @@ TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWit
     EXPECT_NEAR(pucGround[1], 115, 14);
     EXPECT_NEAR(pucGround[2], 77, 14);
 }
+
+// Land actors stand on the scene's ground: the click walks the avatar from the street (height 0) onto the entry
+// town's raised square (centre -450, -800, 150 to each side, 40 high), where it stands at the square's height.
+TEST(GameClientProgramTest, TheAvatarStandsOnTheRaisedSquaresTop)
+{
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_townsquare", "TOWNSQUARE_SCRIPT_PATH", 3000, kRun, kLog));
+    std::vector<NiVector3> kPlaces;
+    for (size_t stAt = kRun.kOut.find("gameclient: avatar at "); stAt != std::string::npos;
+         stAt = kRun.kOut.find("gameclient: avatar at ", stAt + 1))
+    {
+        NiVector3 kAt(0.0f, 0.0f, 0.0f);
+        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAt, "gameclient: avatar at %f %f %f", &kAt.x, &kAt.y, &kAt.z), 3);
+        kPlaces.push_back(kAt);
+    }
+    ASSERT_EQ(kPlaces.size(), 2u) << kRun.kOut;
+    EXPECT_NEAR(kPlaces[0].z, 0.0f, 0.5f);
+    EXPECT_LE(std::fabs(kPlaces[1].x + 450.0f), 150.0f) << kPlaces[1].x;
+    EXPECT_LE(std::fabs(kPlaces[1].y + 800.0f), 150.0f) << kPlaces[1].y;
+    EXPECT_NEAR(kPlaces[1].z, 40.0f, 0.5f);
+    Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "square", kShot));
+}

@@ -163,6 +163,12 @@ void CAppActorAnimManager::SetSequenceFrequency(int32_t iSequence, float fFreque
         pkSequence->SetPlayRate(fFrequency);
 }
 
+void CAppActorAnimManager::SetSequenceStartOffset(int32_t iSequence, float fOffset)
+{
+    if (NiControllerSequence* pkSequence = FindSequence(iSequence))
+        pkSequence->SetStartOffset(fOffset);
+}
+
 void CAppActorAnimManager::ResetSequences()
 {
     ResetPlayback();

@@ -62,6 +62,7 @@ public:
     float GetSequenceLength(int32_t iSequence) const override;
     int32_t GetCycleType(int32_t iSequence) const override;
     void SetSequenceFrequency(int32_t iSequence, float fFrequency) override;
+    void SetSequenceStartOffset(int32_t iSequence, float fOffset) override;
     void ResetSequences() override;
     void SetHidden(bool bHidden) override;
     void RegisterTextKeyEvents(int32_t iSequence) override;

@@ -28,6 +28,8 @@ public:
     // Seconds; 0 for a sequence it does not have.
     virtual float GetSequenceLength(int32_t iSequence) const = 0;
     virtual void SetSequenceFrequency(int32_t iSequence, float fFrequency) = 0;
+    // Where the sequence's next start from the beginning begins, in seconds (0 its first key, its length its end).
+    virtual void SetSequenceStartOffset(int32_t iSequence, float fOffset) = 0;
     // The sequence's cycle type (0 loop, 1 reverse, 2 clamp); -1 without the sequence.
     virtual int32_t GetCycleType(int32_t /*iSequence*/) const { return -1; }
     // Every sequence deactivated, the target dropped, times reset.

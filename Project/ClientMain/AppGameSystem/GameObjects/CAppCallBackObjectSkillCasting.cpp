@@ -230,6 +230,9 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
         if (pkActor->GetObjectID() == GetAvatarObjectID())
             GetObjectServices().ReservationClear();
         m_fState8Start = fNow;
+        // The fall plays from its start.
+        if (pkAnimation)
+            pkAnimation->SetSequenceStartOffset(CALLBACK_DEATH_SEQUENCE, 0.0f);
         const float fLength = Length(CALLBACK_DEATH_SEQUENCE);
         m_fDeathDuration = fLength > 0.0f ? fLength : 1.0f;
         m_bDeathCountdown = false;
@@ -243,6 +246,9 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
     }
     case 9:
         pkActor->SetPose(40, 0);
+        // Already dead (created so, or the fall is over): the body lies at the fall's end.
+        if (pkAnimation)
+            pkAnimation->SetSequenceStartOffset(CALLBACK_DEATH_SEQUENCE, Length(CALLBACK_DEATH_SEQUENCE));
         break;
     case 11:
     {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
@@ -15,10 +16,14 @@
 #include "CAppInventorySystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPathManager.h"
 #include "CAppStringTable.h"
 #include "CAppStructData.h"
 #include "CAppUIManager.h"
+#include "NiAVObject.h"
+#include "NiInternedString.h"
 #include "NiNode.h"
+#include "NiObjectStream.h"
 #include "UIIconSet.h"
 #include "UIListControl.h"
 #include "UIListItem.h"
@@ -80,12 +85,84 @@ CAppLootingSystem::CAppLootingSystem()
         m_pkLootList->SetLayout(pkLayout);
     }
     m_pkCorpseName = pkRegistry->GetOrCreate("DID_LOOTINGMOBNAME", eSTRING);
+    if (g_pkAppPathManager)
+        LoadDropModels((std::string(g_pkAppPathManager->m_szEffectPath) + DROP_MODEL_FILE).c_str());
 }
 
 CAppLootingSystem::~CAppLootingSystem()
 {
+    for (auto& kShown : m_kShownDrops)
+        if (NiNode* pkParent = kShown.second->GetParent())
+            pkParent->RemoveChildNode(kShown.second);
     if (m_pkLootList)
         m_pkLootList->RemoveAll();
+}
+
+bool CAppLootingSystem::LoadDropModels(const char* pcFile)
+{
+    m_spLandDrop = m_spSeaDrop = nullptr;
+    for (NiRefPtr<NiAVObject>* pspModel : {&m_spLandDrop, &m_spSeaDrop})
+    {
+        NiObjectStream kStream;
+        if (!pcFile || !kStream.Load(pcFile) || kStream.GetObjectCount() == 0)
+            return false;
+        NiAVObject* pkModel = NiCastTo<NiAVObject>(kStream.GetObjectAt(0));
+        if (!pkModel)
+            return false;
+        *pspModel = pkModel;
+    }
+    m_spLandDrop->SetScale(LAND_DROP_SCALE);
+    m_spSeaDrop->SetScale(SEA_DROP_SCALE);
+    for (NiAVObject* pkModel : {m_spLandDrop.Get(), m_spSeaDrop.Get()})
+    {
+        // The model's "Plane" is culled by the application; each copy is prepared once.
+        if (NiAVObject* pkPlane = pkModel->FindObjectNamed(NiInternedString("Plane")))
+            pkPlane->SetAppCulled(true);
+        pkModel->Update(0.0f);
+        pkModel->RebuildPropertyState();
+        pkModel->RebuildEffectState();
+    }
+    return true;
+}
+
+NiAVObject* CAppLootingSystem::GetShownDropModel(std::uint32_t uiObjectID) const
+{
+    auto kFound = m_kShownDrops.find(uiObjectID);
+    return kFound == m_kShownDrops.end() ? nullptr : kFound->second.Get();
+}
+
+void CAppLootingSystem::RefreshDropModel(std::uint32_t uiObjectID)
+{
+    const CAppCorpseDropList* pkList = GetDropList(uiObjectID);
+    if (!pkList || pkList->IsEmpty())
+    {
+        HideDropModel(uiObjectID);
+        return;
+    }
+    CAppObjectBase* pkObject = LootObject(uiObjectID);
+    NiNode* pkNode = pkObject ? pkObject->GetNode() : nullptr;
+    // A corpse at sea is a sunk ship: the larger copy.
+    NiAVObject* pkModel = GetAvatarShip() ? m_spSeaDrop.Get() : m_spLandDrop.Get();
+    if (!pkNode || !pkModel || m_kShownDrops.count(uiObjectID))
+        return;
+    NiRefPtr<NiAVObject> spShown = static_cast<NiAVObject*>(pkModel->Clone());
+    // The node's own scale (a model drawn larger than its file) does not grow the drop model.
+    const float fNodeScale = pkNode->GetScale();
+    if (fNodeScale > 0.0f)
+        spShown->SetScale(pkModel->GetScale() / fNodeScale);
+    pkNode->AddChildNode(spShown);
+    spShown->Update(0.0f);
+    m_kShownDrops[uiObjectID] = spShown;
+}
+
+void CAppLootingSystem::HideDropModel(std::uint32_t uiObjectID)
+{
+    auto kFound = m_kShownDrops.find(uiObjectID);
+    if (kFound == m_kShownDrops.end())
+        return;
+    if (NiNode* pkParent = kFound->second->GetParent())
+        pkParent->RemoveChildNode(kFound->second);
+    m_kShownDrops.erase(kFound);
 }
 
 void CAppLootingSystem::SetSender(Sender* pkSender)
@@ -141,6 +218,7 @@ void CAppLootingSystem::ApplyPendingDrops(std::uint32_t uiObjectID)
         kList.SetOwner(static_cast<std::int32_t>(GetAvatarObjectID()));
         kList.Add(kEntry);
     }
+    RefreshDropModel(uiObjectID);
 }
 
 CAppCorpseDropList* CAppLootingSystem::GetDropList(std::uint32_t uiObjectID)
@@ -388,6 +466,7 @@ void CAppLootingSystem::OnItemPicked(std::uint32_t uiEntryID, std::int32_t iObje
     CAppCorpseDropList* pkList = GetDropList(pkObject->GetObjectID());
     if (pkList)
         pkList->Remove(uiEntryID);
+    RefreshDropModel(pkObject->GetObjectID());
     RemoveLootRow(uiEntryID);
     if (pkList && (!pkList->IsEmpty() || pkList->IsOpen()))
     {
@@ -537,6 +616,7 @@ void CAppLootingSystem::RemoveEntryEverywhere(std::uint32_t uiEntryID)
         const CAppObjectBase* pkObject = LootObject(kHeld.first);
         if (!pkObject || !CAppObjectBase::IsDead(pkObject) || !kHeld.second.Remove(uiEntryID))
             continue;
+        RefreshDropModel(kHeld.first);
         RemoveLootRow(uiEntryID);
         return;
     }
@@ -568,6 +648,7 @@ void CAppLootingSystem::ForgetObject(std::uint32_t uiObjectID)
         m_bTakeAll = false;
         m_iLootedObject = -1;
     }
+    HideDropModel(uiObjectID);
     m_kDropLists.erase(uiObjectID);
     m_kPending.erase(uiObjectID);
 }
@@ -575,6 +656,8 @@ void CAppLootingSystem::ForgetObject(std::uint32_t uiObjectID)
 void CAppLootingSystem::ClearAll()
 {
     CloseLooting();
+    while (!m_kShownDrops.empty())
+        HideDropModel(m_kShownDrops.begin()->first);
     m_kPending.clear();
     m_kDropLists.clear();
     m_kTakeAllTimer.Stop();

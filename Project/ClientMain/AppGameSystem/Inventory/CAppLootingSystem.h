@@ -6,6 +6,9 @@
 // while one is open closes the first and opens the new one 0.3 s later; the window closes when the player walks
 // more than 500 units away.
 //
+// A corpse holding drops shows the drop model "Mon_itemdrop00.nif" of the effect folder on its node (loaded at
+// construction, scaled 2.5 on land and 5.5 at sea); it goes with the last entry or the corpse.
+//
 // The drop lists are kept here by object id until the objects carry their own. Requests go through the installed
 // sender (none: nothing is sent), refusals through the message function. An AppSingletonBase singleton, main
 // thread only.
@@ -20,8 +23,10 @@
 #include "CAppCorpseDropList.h"
 #include "CAppDropEntry.h"
 #include "CAppLootTimer.h"
+#include "NiRefPtr.h"
 
 class CAppDataItem;
+class NiAVObject;
 class CAppObjectBase;
 class CAppStructListData;
 
@@ -35,6 +40,10 @@ public:
     static constexpr std::uint32_t TAKE_REQUEST_KIND = 7;
     // The icon-set type of the loot rows' icons.
     static constexpr std::int32_t LOOT_ICON_SET_TYPE = 32;
+    // The drop model shown on a corpse holding drops, and its scale on land and at sea.
+    static constexpr const char* DROP_MODEL_FILE = "Mon_itemdrop00.nif";
+    static constexpr float LAND_DROP_SCALE = 2.5f;
+    static constexpr float SEA_DROP_SCALE = 5.5f;
 
     // The requests of the loot window (the client installs the network's).
     class Sender
@@ -116,8 +125,17 @@ public:
     // The window closes and every pending and held drop goes (the world is left).
     void ClearAll();
 
+    // Loads the two drop models from the file (the constructor loads the effect folder's); false, and none shown,
+    // when it does not load.
+    bool LoadDropModels(const char* pcFile);
+    // The drop model shown on the object's node; null when none is.
+    NiAVObject* GetShownDropModel(std::uint32_t uiObjectID) const;
+
 private:
     bool SendFishingLoot(bool bTake);
+    // Shows the drop model on the object while its drop list holds entries, and takes it off otherwise.
+    void RefreshDropModel(std::uint32_t uiObjectID);
+    void HideDropModel(std::uint32_t uiObjectID);
 
     CAppStructListData* m_pkLootList = nullptr;
     CAppDataItem* m_pkCorpseName = nullptr;
@@ -130,4 +148,7 @@ private:
     CAppLootTimer m_kCloseTimer{CLOSE_DELAY};
     bool m_bTakeAll = false;
     std::int32_t m_iPartyID = -1;
+    NiRefPtr<NiAVObject> m_spLandDrop;
+    NiRefPtr<NiAVObject> m_spSeaDrop;
+    std::map<std::uint32_t, NiRefPtr<NiAVObject>> m_kShownDrops;
 };

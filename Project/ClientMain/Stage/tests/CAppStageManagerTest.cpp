@@ -18,6 +18,9 @@
 #include "CAppScreenSettings.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
+#include "Ni2DBuffer.h"
+#include "NiRecordingRenderer.h"
+#include "NiRenderTargetGroup.h"
 #include "StageTestSupport.h"
 
 using Trace = std::vector<std::string>;
@@ -27,6 +30,13 @@ namespace
 CAppStageBase* CreateTraceStage(const char*)
 {
     return new TraceStage;
+}
+
+// The overlay step of the frame test: traces itself and whether the frame's group was open while it drew.
+void TraceOverlay(NiRenderer* pkRenderer)
+{
+    g_kStageTrace.push_back(pkRenderer && pkRenderer->IsRenderTargetGroupInUse() ? "overlay in group"
+                                                                                 : "overlay outside");
 }
 
 const char* TextOf(CAppDataItem* pkItem)
@@ -138,4 +148,41 @@ TEST_F(CAppStageManagerTest, LoginStageShowsItsNamesInTheStageInfoGroup)
             << i;
     }
     EXPECT_EQ(pkManager->GetCurrentStage()->GetCurrentState()->GetStateID(), 3);
+}
+
+TEST_F(CAppStageManagerTest, TheOverlayStepDrawsInsideTheFramesGroupBetweenTheWorldAndTheWindows)
+{
+    NiRefPtr<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
+    NiRefPtr<NiRenderTargetGroup> spGroup =
+        NiRenderTargetGroup::Create(Ni2DBuffer::Create(64, 64), spRenderer, nullptr);
+    spRenderer->SetDefaultRenderTargetGroup(spGroup);
+    CAppStageManager* pkManager = CAppStageManager::GetInstance();
+    pkManager->SetOverlayStep(&TraceOverlay);
+    CAppStageManager::SetStageFactory(eStageTown, &CreateTraceStage);
+    ASSERT_TRUE(pkManager->ChangeStage(eStageTown, 1, "map_town"));
+
+    // Outside a frame nothing draws, the overlay neither.
+    g_kStageTrace.clear();
+    pkManager->Render();
+    EXPECT_TRUE(g_kStageTrace.empty());
+
+    // Inside one: the world, the overlay in the open group, then the windows; the group is closed afterwards.
+    ASSERT_TRUE(spRenderer->BeginFrame());
+    pkManager->Render();
+    EXPECT_FALSE(spRenderer->IsRenderTargetGroupInUse());
+    spRenderer->EndFrame();
+    spRenderer->DisplayFrame();
+    EXPECT_EQ(g_kStageTrace, (Trace{"render1", "overlay in group", "ui1"}));
+
+    // Without a step the stage draws as before.
+    pkManager->SetOverlayStep(nullptr);
+    g_kStageTrace.clear();
+    ASSERT_TRUE(spRenderer->BeginFrame());
+    pkManager->Render();
+    spRenderer->EndFrame();
+    spRenderer->DisplayFrame();
+    EXPECT_EQ(g_kStageTrace, (Trace{"render1", "ui1"}));
+    CAppStageManager::DestroyInstance();
+    spGroup = nullptr;
+    spRenderer = nullptr;
 }

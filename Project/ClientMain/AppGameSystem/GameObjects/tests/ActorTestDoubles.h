@@ -31,6 +31,7 @@ public:
         return kIt == m_kLengths.end() ? 0.0f : kIt->second;
     }
     void SetSequenceFrequency(int32_t iSequence, float fFrequency) override { m_kFrequency[iSequence] = fFrequency; }
+    void SetSequenceStartOffset(int32_t iSequence, float fOffset) override { m_kStartOffset[iSequence] = fOffset; }
     int32_t GetCycleType(int32_t iSequence) const override
     {
         const auto kIt = m_kCycles.find(iSequence);
@@ -51,6 +52,7 @@ public:
     std::vector<std::string>* m_pkTrace;
     std::map<int32_t, float> m_kLengths{{0, 1.0f}};
     std::map<int32_t, float> m_kFrequency;
+    std::map<int32_t, float> m_kStartOffset;
     std::map<int32_t, int32_t> m_kCycles;
     std::vector<int32_t> m_kPlayed;
     int m_iResets = 0;

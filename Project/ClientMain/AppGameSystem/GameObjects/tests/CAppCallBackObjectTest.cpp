@@ -1,6 +1,7 @@
 // The actor state callback driven through its states with a recording animation: the model's text-key events on
 // the actor and its targets, the end of a sequence, the hit, dying and getting-up timers and the idle variants
 // chosen by the actor's id.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,6 +143,8 @@ TEST_F(CallBackObjectTest, ADyingActorLiesDeadOnlyAfterItsDeathLengthHasPassedAn
     ASSERT_TRUE(kActor.ForceActionState(8, 0, 0));
     CAppCallBackObjectSkillCasting& kCallback = kActor.GetStateCallback();
     EXPECT_FLOAT_EQ(kCallback.GetDeathDuration(), 1.0f);
+    // The fall plays from its start.
+    EXPECT_EQ(pkAnimation->m_kStartOffset, (std::map<int32_t, float>{{40, 0.0f}}));
     float fTime = 5.0f;
     int iFrames = 0;
     while (kActor.GetActionState() == 8 && iFrames < 100)
@@ -156,6 +159,9 @@ TEST_F(CallBackObjectTest, ADyingActorLiesDeadOnlyAfterItsDeathLengthHasPassedAn
     EXPECT_EQ(kCallback.GetDeathDuration(), 0.0f);
     // The dead actor was the current target: it is released.
     EXPECT_EQ(m_kSounds.m_iReleaseTarget, 1);
+    // Lying dead, the death sequence starts at its end: an actor created dead lies at once.
+    EXPECT_EQ(kActor.GetCurrentSequence(), 40);
+    EXPECT_FLOAT_EQ(pkAnimation->m_kStartOffset[40], 1.0f);
 }
 
 TEST_F(CallBackObjectTest, AnActorsIdChoosesTheSameIdleVariantEveryTimeAndNoVariantsPlayThePlainIdle)

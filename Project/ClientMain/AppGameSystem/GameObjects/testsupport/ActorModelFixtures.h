@@ -145,11 +145,44 @@ inline const std::vector<NiVector3>& ActorDummyPlaces()
     return s_kPlaces;
 }
 
-// One looping clip of one second turning "Spine" about y, with its text keys.
+// The death clip's fall: "Pelvis" (the root bone, 10 above the feet) turns a quarter about y and drops to 3 above
+// the ground, so the figure ends lying on its side.
+constexpr int32_t ACTOR_DEATH_CLIP = 40;
+constexpr float ACTOR_LYING_HEIGHT = 3.0f;
+
+inline NiRefPtr<NiTransformController> ActorFallController()
+{
+    const NiKeyRoutines* pkTurnRow = NiKeyRow(PAYLOAD_ROTATION, LINKEY);
+    NiTimedKey* pkTurns = pkTurnRow->AllocKeys(2);
+    const NiKeyRoutines* pkDropRow = NiKeyRow(PAYLOAD_POINT3, LINKEY);
+    NiTimedKey* pkDrops = pkDropRow->AllocKeys(2);
+    for (uint32_t k = 0; k < 2; k++)
+    {
+        auto* pkTurn = reinterpret_cast<NiTimedQuat*>(NiKeyAt(pkTurns, k, pkTurnRow->KeyStride));
+        pkTurn->m_fKeyTime = float(k);
+        const float fHalf = 0.25f * 3.14159265f * float(k);
+        pkTurn->m_kQuat = NiQuat(std::cos(fHalf), 0.0f, std::sin(fHalf), 0.0f);
+        auto* pkDrop = reinterpret_cast<NiTimedPoint3*>(NiKeyAt(pkDrops, k, pkDropRow->KeyStride));
+        pkDrop->m_fKeyTime = float(k);
+        pkDrop->m_kPoint = NiVector3(0.0f, 0.0f, k == 0 ? 10.0f : ACTOR_LYING_HEIGHT);
+    }
+    for (const auto& [pkRow, pkKeys] : {std::pair{pkTurnRow, pkTurns}, std::pair{pkDropRow, pkDrops}})
+        if (pkRow->PrepareDerived)
+            pkRow->PrepareDerived(pkKeys, 2, pkRow->KeyStride);
+    NiRefPtr<NiTransformData> spData = new NiTransformData;
+    spData->ReplaceRotKeys(pkTurns, 2, LINKEY);
+    spData->ReplacePosKeys(pkDrops, 2, LINKEY);
+    NiRefPtr<NiTransformController> spController = new NiTransformController;
+    spController->SetInterpolator(new NiTransformInterpolator(spData));
+    return spController;
+}
+
+// One clip of one second with its text keys: the death clip falls and holds its end; the others loop turning
+// "Spine" about y.
 inline NiRefPtr<NiControllerSequence> ActorActionSequence(const ActorActionClip& kClip, float fAngle)
 {
     NiRefPtr<NiControllerSequence> spClip = new NiControllerSequence(kClip.m_pcName, 1, 4);
-    spClip->SetCycleType(NiTimeController::LOOP);
+    spClip->SetCycleType(kClip.m_iId == ACTOR_DEATH_CLIP ? NiTimeController::CLAMP : NiTimeController::LOOP);
     spClip->SetKeyTimes(0.0f, 1.0f);
     std::vector<NiTextKey> kKeys = {{0.0f, "start"}};
     for (const auto& [pcName, fTime] : kClip.m_kKeys)
@@ -158,6 +191,11 @@ inline NiRefPtr<NiControllerSequence> ActorActionSequence(const ActorActionClip&
     NiRefPtr<NiTextKeyExtraData> spKeys = new NiTextKeyExtraData;
     spKeys->SetKeys(kKeys.data(), static_cast<uint32_t>(kKeys.size()));
     spClip->SetTextKeys(spKeys);
+    if (kClip.m_iId == ACTOR_DEATH_CLIP)
+    {
+        spClip->AddController("Pelvis", ActorFallController());
+        return spClip;
+    }
     const NiKeyRoutines* pkRow = NiKeyRow(PAYLOAD_ROTATION, LINKEY);
     NiTimedKey* pkRotations = pkRow->AllocKeys(2);
     for (uint32_t k = 0; k < 2; k++)

@@ -25,6 +25,7 @@
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
 #include "CAppUIManager.h"
+#include "EffectFixtures.h"
 #include "ItemTableTree.h"
 #include "NiNode.h"
 #include "TestFolder.h"
@@ -519,6 +520,58 @@ TEST_F(CAppLootingSystemTest, ACorpseLeavingTheWorldClosesItsWindowAndForgetsIts
     ASSERT_TRUE(m_pkLoot->FindEntryHolder(3, uiHolder));
     EXPECT_EQ(uiHolder, OTHER_CORPSE);
     EXPECT_TRUE(m_kSender.m_kSent.empty());
+}
+
+TEST_F(CAppLootingSystemTest, ACorpseHoldingDropsShowsTheDropModelUntilItsLastEntryOrTheCorpseGoes)
+{
+    TestFolder kFolder;
+    const std::string kFile = kFolder.Path("Mon_itemdrop00.nif");
+    ASSERT_TRUE(EffectFixtures::WriteModel(kFile, EffectFixtures::MakeDropModel()));
+    EXPECT_FALSE(m_pkLoot->LoadDropModels(kFolder.Path("missing.nif").c_str()));
+    Drop(Money(9, 10, OTHER_CORPSE));
+    EXPECT_EQ(m_pkLoot->GetShownDropModel(OTHER_CORPSE), nullptr); // nothing loaded: nothing shown
+    m_pkLoot->ForgetObject(OTHER_CORPSE);
+    ASSERT_TRUE(m_pkLoot->LoadDropModels(kFile.c_str()));
+
+    // A corpse drawn at twice its file's size: the model stands on it at the land scale, its "Plane" culled.
+    NiNode* pkCorpse = m_kCorpses[0]->GetNode();
+    pkCorpse->SetScale(2.0f);
+    Drop(Money(1, 10));
+    Drop(Money(2, 20));
+    NiAVObject* pkShown = m_pkLoot->GetShownDropModel(CORPSE);
+    ASSERT_NE(pkShown, nullptr);
+    EXPECT_EQ(pkShown->GetParent(), pkCorpse);
+    EXPECT_EQ(pkCorpse->GetChildCount(), 1u);
+    pkCorpse->Update(0.0f);
+    EXPECT_FLOAT_EQ(pkShown->GetWorldScale(), CAppLootingSystem::LAND_DROP_SCALE);
+    // The model's third child is its "Plane".
+    NiNode* pkShownNode = NiCastTo<NiNode>(pkShown);
+    ASSERT_NE(pkShownNode, nullptr);
+    ASSERT_EQ(pkShownNode->GetArrayCount(), 3u);
+    EXPECT_TRUE(pkShownNode->GetAt(2)->GetAppCulled());
+    EXPECT_FALSE(pkShownNode->GetAt(0)->GetAppCulled());
+    // Entries the player may not receive show nothing.
+    CAppDropEntry kOthers = Money(3, 30, OTHER_CORPSE);
+    kOthers.m_iOwner = 77;
+    Drop(kOthers);
+    EXPECT_EQ(m_pkLoot->GetShownDropModel(OTHER_CORPSE), nullptr);
+
+    // Taking the first entry keeps it, the last takes it off.
+    m_pkLoot->OnItemPicked(1, CORPSE);
+    EXPECT_EQ(m_pkLoot->GetShownDropModel(CORPSE), pkShown);
+    m_pkLoot->OnItemPicked(2, CORPSE);
+    EXPECT_EQ(m_pkLoot->GetShownDropModel(CORPSE), nullptr);
+    EXPECT_EQ(pkCorpse->GetChildCount(), 0u);
+
+    // A corpse leaving the world, or the world left, takes it off too.
+    Drop(Money(4, 40));
+    Drop(Money(5, 50, OTHER_CORPSE));
+    ASSERT_NE(m_pkLoot->GetShownDropModel(CORPSE), nullptr);
+    m_pkLoot->ForgetObject(CORPSE);
+    EXPECT_EQ(pkCorpse->GetChildCount(), 0u);
+    ASSERT_NE(m_pkLoot->GetShownDropModel(OTHER_CORPSE), nullptr);
+    m_pkLoot->ClearAll();
+    EXPECT_EQ(m_kCorpses[1]->GetNode()->GetChildCount(), 0u);
 }
 
 TEST_F(CAppLootingSystemTest, TheDemoLootFormListsTheCorpsesRowsUnderItsName)

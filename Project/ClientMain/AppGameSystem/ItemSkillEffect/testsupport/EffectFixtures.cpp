@@ -95,6 +95,30 @@ NiRefPtr<NiNode> MakeMarkerModel(const NiColor& kColor, float fHalfSize)
     return spRoot;
 }
 
+NiRefPtr<NiNode> MakeDropModel()
+{
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("itemdrop");
+    for (int i = 0; i < 2; i++)
+    {
+        NiTriShape* pkQuad = MakeQuad(DROP_MODEL_COLOR, DROP_MODEL_HALF_SIZE, false);
+        NiMatrix3x3 kTurn;
+        kTurn.MakeZRotation(1.5707964f * float(i));
+        pkQuad->SetRotate(kTurn);
+        pkQuad->SetTranslate(NiVector3(0.0f, 0.0f, DROP_MODEL_HALF_SIZE));
+        spRoot->AddChildNode(pkQuad);
+    }
+    NiNode* pkPlane = new NiNode;
+    pkPlane->SetName("Plane");
+    NiTriShape* pkGround = MakeQuad(NiColor(0.2f, 0.2f, 0.2f), 2.0f * DROP_MODEL_HALF_SIZE, false);
+    NiMatrix3x3 kFlat;
+    kFlat.MakeYRotation(1.5707964f);
+    pkGround->SetRotate(kFlat);
+    pkPlane->AddChildNode(pkGround);
+    spRoot->AddChildNode(pkPlane);
+    return spRoot;
+}
+
 NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize)
 {
     NiRefPtr<NiNode> spRoot = new NiNode;
@@ -450,6 +474,7 @@ bool WriteEffectFolder(const std::string& kDataFolder)
         bOk = WriteModel(kEffect + kSplash.m_pcName, MakeMarkerModel(kSplash.m_kColor, 20.0f)) && bOk;
     bOk = WriteFishingModels(Slash(kDataFolder) + "Actor/User/Item/") && bOk;
     bOk = WriteModel(kEffect + "SailSpray.nif", MakeSailSprayModel(81, NiColor(1.0f, 1.0f, 1.0f))) && bOk;
+    bOk = WriteModel(kEffect + "Mon_itemdrop00.nif", MakeDropModel()) && bOk;
     bOk = WriteText(kEffect + "EffectDataTable.xml", EffectDataTableXml()) && bOk;
     bOk = WriteText(kEffect + "LandSkillEffect.xml", LandSkillEffectXml()) && bOk;
     bOk = WriteText(kEffect + "SeaSkillEffect.xml", SeaSkillEffectXml()) && bOk;

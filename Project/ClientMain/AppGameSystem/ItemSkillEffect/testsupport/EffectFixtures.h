@@ -25,6 +25,11 @@ NiRefPtr<NiNode> MakeEffectModel(float fAnimLength, const NiColor& kColor, float
 // A ground marker: the effect model's quad laid flat in the plane z = 0 (2 x fHalfSize wide), with a controller
 // ending at 1 s.
 NiRefPtr<NiNode> MakeMarkerModel(const NiColor& kColor, float fHalfSize);
+// The loot drop model "Mon_itemdrop00.nif": two crossed upright gold quads (2 x DROP_MODEL_HALF_SIZE wide, their
+// bottom on z = 0) and the ground quad under the node "Plane", which the looting system culls.
+constexpr float DROP_MODEL_HALF_SIZE = 6.0f;
+const NiColor DROP_MODEL_COLOR(1.0f, 0.8f, 0.1f);
+NiRefPtr<NiNode> MakeDropModel();
 // A glyph model: a quad of the colour 2 x fHalfSize wide in the plane y = 0 (facing the camera once the glyph is
 // turned a quarter about x under a billboard node).
 NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize);
