@@ -7,8 +7,10 @@
 //   tabletool write-strings <desc.txt> <out.dat>
 //   tabletool names <file.dat> [region]       a unicode name file: code and text of the region's column (0-10)
 //   tabletool check <DataTable folder>        loads every table as the client does: counts, skipped and failed files
-//   tabletool skeleton <folder> [records] [--pack]
-//                                             writes a complete generated data-table tree (and its archives)
+//   tabletool skeleton <folder> [records] [--pack] [--names <names.txt>]
+//                                             writes a complete generated data-table tree (and its archives);
+//                                             a names file (UTF-8, "code <tab> text" a line, '#' lines ignored)
+//                                             gives those codes their texts in the name files
 //
 // A table description (UTF-8) has one item per line, fields separated by tabs, '#' lines ignored:
 //   C <tab> name <tab> type      a column, in file order; the first is the code column ("코드", type 3)
@@ -21,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -421,10 +424,31 @@ int WriteSkeleton(int argc, char** argv)
 {
     CAppDataTableSkeleton::Options kOptions;
     bool bPack = false;
+    std::map<std::string, std::string> kNames;
     for (int i = 3; i < argc; i++)
     {
         if (std::strcmp(argv[i], "--pack") == 0)
             bPack = true;
+        else if (std::strcmp(argv[i], "--names") == 0 && i + 1 < argc)
+        {
+            std::ifstream kFile(argv[++i]);
+            if (!kFile)
+            {
+                std::fprintf(stderr, "tabletool: cannot read %s\n", argv[i]);
+                return 1;
+            }
+            std::string kLine;
+            while (std::getline(kFile, kLine))
+            {
+                if (!kLine.empty() && kLine.back() == '\r')
+                    kLine.pop_back();
+                const size_t uiTab = kLine.find('\t');
+                if (kLine.empty() || kLine[0] == '#' || uiTab == std::string::npos || uiTab == 0)
+                    continue;
+                kNames[kLine.substr(0, uiTab)] = kLine.substr(uiTab + 1);
+            }
+            kOptions.m_pkNames = &kNames;
+        }
         else
             kOptions.m_uiRecords = uint32_t(std::strtoul(argv[i], nullptr, 10));
     }
@@ -444,7 +468,7 @@ int Usage()
                          "       tabletool write-strings <description.txt> <out.dat>\n"
                          "       tabletool names <file.dat> [region]\n"
                          "       tabletool check <DataTable folder>\n"
-                         "       tabletool skeleton <folder> [records] [--pack]\n");
+                         "       tabletool skeleton <folder> [records] [--pack] [--names <names.txt>]\n");
     return 2;
 }
 } // namespace

@@ -34,6 +34,7 @@
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTableFile.h"
+#include "CmdSendCheatMsg.h"
 #include "NiCloningProcess.h"
 #include "NiDX9Renderer.h"
 #include "NiEngineFile.h"
@@ -154,6 +155,7 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
 
     Trace("RegisterAllCommands");
     RegisterAllCommands();
+    RegisterCheatCommand();
 
     Trace("FrameworkSingletons");
     CreateFrameworkSingletons();
