@@ -89,6 +89,10 @@ harbour_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=40
 # windows ("inventory", "inventory-views", "character").
 status_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/StatusWindows.txt" ./gameclient.bin "${client_args[@]}")"
+# The HUD windows in the town: the radar, the world map's lists, the ring-out countdown and the player's menu
+# ("radar", "worldmap", "countdown", "menu"); the script quits after its last shot.
+hud_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT="$login_port" \
+    TALUVESTA_DEMO_SCRIPT="$root/data/Demo/HudWindows.txt" ./gameclient.bin "${client_args[@]}")"
 # The level trial: the character of the trial's level asks for a place, enters the tower's first floor through the
 # confirmation box and leaves it ("trial-offer", "trial-confirm", "trial-floor", "trial-result"); the script quits
 # after its last shot.
@@ -133,13 +137,21 @@ for name in port dock; do
     fi
     echo "run.sh: $name shot saved to $harbour_shot"
 done
-for name in inventory inventory-views character; do
+for name in inventory tooltip inventory-views character; do
     status_shot="$(printf '%s\n' "$status_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
     if [ -z "$status_shot" ] || [ ! -s "$status_shot" ]; then
         echo "run.sh: gameclient saved no $name shot" >&2
         exit 1
     fi
     echo "run.sh: $name shot saved to $status_shot"
+done
+for name in radar worldmap countdown menu; do
+    hud_shot="$(printf '%s\n' "$hud_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
+    if [ -z "$hud_shot" ] || [ ! -s "$hud_shot" ]; then
+        echo "run.sh: gameclient saved no HUD $name shot" >&2
+        exit 1
+    fi
+    echo "run.sh: HUD $name shot saved to $hud_shot"
 done
 for name in trial-offer trial-confirm trial-floor trial-result; do
     trial_shot="$(printf '%s\n' "$trial_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
