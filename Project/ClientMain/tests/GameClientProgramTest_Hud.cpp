@@ -255,7 +255,7 @@ TEST(GameClientProgramTest, TheTownShowsTheRadarTheWorldMapListsTheCountdownAndT
 
     // The player's menu opened at the click in its gold frame, its entries named by their texts.
     hudprogram::Picture kMenu;
-    ASSERT_NO_FATAL_FAILURE(hudprogram::ReadShot(kRun.kOut, "menu", kMenu));
+    ASSERT_NO_FATAL_FAILURE(hudprogram::ReadShot(kRun.kOut, "player-menu", kMenu));
     EXPECT_GT(kMenu.Count(490, 30, 640, 330, hudprogram::IsFrameGold), 300);
     EXPECT_LT(kRadar.Count(490, 30, 640, 330, hudprogram::IsFrameGold), 30);
 
