@@ -89,8 +89,8 @@ harbour_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=40
 # windows ("inventory", "inventory-views", "character").
 status_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/StatusWindows.txt" ./gameclient.bin "${client_args[@]}")"
-# The HUD windows in the town: the radar, the world map's lists, the ring-out countdown and the player's menu
-# ("radar", "worldmap", "countdown", "player-menu"); the script quits after its last shot.
+# The HUD windows in the town: the radar, the world map's lists and the player's menu ("radar", "worldmap",
+# "player-menu"); the script quits after its last shot.
 hud_output="$(cd "$install/Bin" && env -u TALUVESTA_DEMO TALUVESTA_FRAMES=3000 TALUVESTA_LOGIN_PORT="$login_port" \
     TALUVESTA_DEMO_SCRIPT="$root/data/Demo/HudWindows.txt" ./gameclient.bin "${client_args[@]}")"
 # The level trial: the character of the trial's level asks for a place, enters the tower's first floor through the
@@ -145,7 +145,7 @@ for name in inventory tooltip inventory-views character; do
     fi
     echo "run.sh: $name shot saved to $status_shot"
 done
-for name in radar worldmap countdown player-menu; do
+for name in radar worldmap player-menu; do
     hud_shot="$(printf '%s\n' "$hud_output" | sed -n "s/^gameclient: shot $name //p" | tail -n 1)"
     if [ -z "$hud_shot" ] || [ ! -s "$hud_shot" ]; then
         echo "run.sh: gameclient saved no HUD $name shot" >&2

@@ -34,7 +34,6 @@
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTableFile.h"
-#include "CmdSendCheatMsg.h"
 #include "NiCloningProcess.h"
 #include "NiDX9Renderer.h"
 #include "NiEngineFile.h"
@@ -155,7 +154,6 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
 
     Trace("RegisterAllCommands");
     RegisterAllCommands();
-    RegisterCheatCommand();
 
     Trace("FrameworkSingletons");
     CreateFrameworkSingletons();

@@ -1,8 +1,8 @@
 // The installed client against demoserver, for the HUD windows: the status windows' run shows the money and the
 // consumables the server's download sent in the inventory, and the first bag item's information window when the
 // mouse rests on it, whatever window layout an earlier run saved in the installation's settings; the HUD run shows
-// the radar in the town, fills the world map's area list for the island chosen in its island list, starts the
-// battle countdown from the server's ring-out notice and opens the player's menu in its frame. Neither run asks the
+// the radar in the town, fills the world map's area list for the island chosen in its island list and opens the
+// player's menu in its frame. Neither run asks the
 // string table for a text it lacks.
 #include <gtest/gtest.h>
 
@@ -214,8 +214,8 @@ TEST(GameClientProgramTest, TheStatusWindowsShowTheServersItemsAndTheirInformati
     EXPECT_TRUE(hudprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
 
-// The HUD script: the radar in the upper right corner, the world map's lists, the countdown and the menu.
-TEST(GameClientProgramTest, TheTownShowsTheRadarTheWorldMapListsTheCountdownAndTheMenu)
+// The HUD script: the radar in the upper right corner, the world map's lists and the menu.
+TEST(GameClientProgramTest, TheTownShowsTheRadarTheWorldMapListsAndThePlayersMenu)
 {
     hudprogram::ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(hudprogram::RunScript("gameclient_hudwindows", "HUDWINDOWS_SCRIPT_PATH", 3000, kRun));
@@ -242,16 +242,6 @@ TEST(GameClientProgramTest, TheTownShowsTheRadarTheWorldMapListsTheCountdownAndT
     ASSERT_NE(stWorldMap, std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_WORLDMAP_ISLANDLIST 4 rows: "), std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find(kAreas + "Coral Bay | Lantern Cove\n"), std::string::npos) << kRun.kOut;
-
-    // The ring-out notice the cheat line asked for reached the client: its countdown's warning line stands at
-    // 30 % of the screen height, centred.
-    EXPECT_NE(kRun.kServerLog.find("ring-out countdown of 5 seconds"), std::string::npos) << kRun.kServerLog;
-    hudprogram::Picture kCountdown;
-    ASSERT_NO_FATAL_FAILURE(hudprogram::ReadShot(kRun.kOut, "countdown", kCountdown));
-    const auto TextPixels = [](const hudprogram::Picture& kShot) {
-        return kShot.Count(312, 220, 712, 290, [](int iR, int iG, int iB) { return iR > 225 && iG > 225 && iB > 225; });
-    };
-    EXPECT_GT(TextPixels(kCountdown), TextPixels(kRadar) + 60);
 
     // The player's menu opened at the click in its gold frame, its entries named by their texts.
     hudprogram::Picture kMenu;
