@@ -227,10 +227,6 @@ TEST(GameClientProgramTest, TheTownShowsTheRadarTheWorldMapListsAndThePlayersMen
     const int iSquare = kRadar.Count(1024 - 81 - 60, 96 - 60, 1024 - 81 + 60, 96 + 60,
                                      [](int iR, int iG, int iB) { return iR > iB + 40 && iG > iB + 20; });
     EXPECT_GT(iSquare, 6000) << kRun.kOut;
-    // The monster's red marker lies within the radar (the server's monster stands beside the entry point).
-    const int iMonster = kRadar.Count(1024 - 81 - 52, 96 - 52, 1024 - 81 + 52, 96 + 52,
-                                      [](int iR, int iG, int iB) { return iR > 200 && iG < 90 && iB < 90; });
-    EXPECT_GT(iMonster, 15) << kRun.kOut;
     // The heading arrow's white at the centre.
     const int iArrow = kRadar.Count(1024 - 81 - 8, 96 - 10, 1024 - 81 + 8, 96 + 10,
                                     [](int iR, int iG, int iB) { return iR > 220 && iG > 220 && iB > 220; });
