@@ -18,7 +18,11 @@
 // edge around a dark blue middle) and "shipinfo_silhouette.png" (the ship popup's thirteen
 // 36 x 36 part cells, 0-6 in the first row and 7-12 in the second: a pale ship on a dark cell, each cell with a
 // 6 x 6 corner mark of its own colour, SilhouetteMark, so a wrong cut shows), and "dock_silhouette.png" (the dock's
-// twelve 34 x 34 fitting cells in two rows of six, drawn and marked the same way).
+// twelve 34 x 34 fitting cells in two rows of six, drawn and marked the same way), and the radar's "RadarMarks.png"
+// (64 x 64, clear but for its cut-outs: the heading arrow at (0, 0, 10, 18), white pointing up; the camera cone at
+// (16, 0, 24, 40), pale and half transparent, widening upwards; the target ring at (40, 0, 16, 16), red; the 8 x 8
+// markers at y 48: party (0) green, NPC (8) yellow, monster (16) red, other player (24) magenta; the zoom buttons'
+// two 12 x 12 states at (40, 20) grey and (52, 20) amber).
 //
 // splashgen --worldmap DATA REGION...: writes the world map window's pictures below DATA: in "Map/" the NPC and
 // party marker strips ("MiniMapNpc.png", "MiniMapParty.png": normal, pushed and hovered states side by side), the
@@ -215,6 +219,36 @@ Picture HudStates()
     return kPicture;
 }
 
+// The radar's marks, cut out by the demo layout's images (see the file comment for the places).
+Picture RadarMarks()
+{
+    Picture kPicture(64, 64);
+    for (std::uint32_t uiY = 0; uiY < 18; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < 10; ++uiX)
+            if (std::fabs(uiX + 0.5f - 5.0f) <= 5.0f * uiY / 18.0f)
+                kPicture.Set(uiX, uiY, 0xFFFFFF);
+    for (std::uint32_t uiY = 0; uiY < 40; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < 24; ++uiX)
+            if (std::fabs(uiX + 0.5f - 12.0f) <= 12.0f * (40 - uiY) / 40.0f)
+                kPicture.Set(16 + uiX, uiY, 0xE0F0FF, 96);
+    for (std::uint32_t uiY = 0; uiY < 16; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < 16; ++uiX)
+        {
+            const float fR = std::hypot(uiX + 0.5f - 8.0f, uiY + 0.5f - 8.0f);
+            if (fR >= 5.5f && fR <= 8.0f)
+                kPicture.Set(40 + uiX, uiY, 0xFF2020);
+        }
+    const std::uint32_t auiMarks[] = {0x30E040, 0xF0D020, 0xFF3030, 0xF040F0};
+    for (std::uint32_t i = 0; i < 4; ++i)
+        for (std::uint32_t uiY = 0; uiY < 8; ++uiY)
+            for (std::uint32_t uiX = 0; uiX < 8; ++uiX)
+                kPicture.Set(i * 8 + uiX, 48 + uiY, auiMarks[i]);
+    for (std::uint32_t uiY = 0; uiY < 12; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < 24; ++uiX)
+            kPicture.Set(40 + uiX, 20 + uiY, uiX < 12 ? 0x808890u : 0xF0B040u);
+    return kPicture;
+}
+
 constexpr std::uint32_t CELL_BACK = 0x1C2430;
 constexpr std::uint32_t CELL_EDGE = 0x5A6470;
 constexpr std::uint32_t SILHOUETTE = 0xB8C0C8;
@@ -364,6 +398,7 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "ShipHudStates.png", HudStates()) ||
             !WritePNG(kFolder / "inven.png", InventoryPicture()) ||
             !WritePNG(kFolder / "TipInfoFrame.png", TipFrame()) ||
+            !WritePNG(kFolder / "RadarMarks.png", RadarMarks()) ||
             !WritePNG(kFolder / "shipinfo_silhouette.png", Silhouettes(36, 7, 13)) ||
             !WritePNG(kFolder / "dock_silhouette.png", Silhouettes(34, 6, 12)))
         {

@@ -7,8 +7,10 @@
 //   tabletool write-strings <desc.txt> <out.dat>
 //   tabletool names <file.dat> [region]       a unicode name file: code and text of the region's column (0-10)
 //   tabletool check <DataTable folder>        loads every table as the client does: counts, skipped and failed files
-//   tabletool skeleton <folder> [records] [--pack]
-//                                             writes a complete generated data-table tree (and its archives)
+//   tabletool skeleton <folder> [records] [--pack] [--names <names.txt>]
+//                                             writes a complete generated data-table tree (and its archives);
+//                                             a names file (UTF-8, "code <tab> text" a line, '#' lines ignored)
+//                                             gives those codes their texts in the name files
 //
 // A table description (UTF-8) has one item per line, fields separated by tabs, '#' lines ignored:
 //   C <tab> name <tab> type      a column, in file order; the first is the code column ("코드", type 3)
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -55,7 +58,7 @@ constexpr const char* USAGE =
     "       tabletool write-strings DESC.txt OUT.dat\n"
     "       tabletool names FILE.dat [REGION]\n"
     "       tabletool check DATATABLE\n"
-    "       tabletool skeleton FOLDER [RECORDS] [--pack]\n"
+    "       tabletool skeleton FOLDER [RECORDS] [--pack] [--names NAMES.txt]\n"
     "Dumps game table files and string tables, and writes small ones from text descriptions.\n"
     "  dump            columns, types and records (--csv: as comma-separated values)\n"
     "  strings         every entry of a string table in load order\n"
@@ -63,7 +66,8 @@ constexpr const char* USAGE =
     "  write-strings   a string table from a description\n"
     "  names           a name file's codes and texts of a region's column (0-10)\n"
     "  check           loads every table of a folder as the client does\n"
-    "  skeleton        writes a complete generated data-table tree (--pack: and its archives)\n";
+    "  skeleton        writes a complete generated data-table tree (--pack: and its archives; --names: the codes'\n"
+    "                  texts from a names file)\n";
 
 namespace
 {
@@ -440,10 +444,31 @@ int WriteSkeleton(int argc, char** argv)
 {
     CAppDataTableSkeleton::Options kOptions;
     bool bPack = false;
+    std::map<std::string, std::string> kNames;
     for (int i = 3; i < argc; i++)
     {
         if (std::strcmp(argv[i], "--pack") == 0)
             bPack = true;
+        else if (std::strcmp(argv[i], "--names") == 0 && i + 1 < argc)
+        {
+            std::ifstream kFile(argv[++i]);
+            if (!kFile)
+            {
+                std::fprintf(stderr, "tabletool: cannot read %s\n", argv[i]);
+                return 1;
+            }
+            std::string kLine;
+            while (std::getline(kFile, kLine))
+            {
+                if (!kLine.empty() && kLine.back() == '\r')
+                    kLine.pop_back();
+                const size_t uiTab = kLine.find('\t');
+                if (kLine.empty() || kLine[0] == '#' || uiTab == std::string::npos || uiTab == 0)
+                    continue;
+                kNames[kLine.substr(0, uiTab)] = kLine.substr(uiTab + 1);
+            }
+            kOptions.m_pkNames = &kNames;
+        }
         else
             kOptions.m_uiRecords = uint32_t(std::strtoul(argv[i], nullptr, 10));
     }
@@ -464,7 +489,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--csv", "--pack"}); iExit >= 0)
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--csv", "--pack", "--names"}); iExit >= 0)
         return iExit;
     if (argc < 3)
         return Usage();

@@ -406,6 +406,48 @@ void CAppClientItemNetLinks::ClearSlot(std::int32_t iSlot)
         pkInventory->PlaceInBag(static_cast<std::uint16_t>(iSlot), nullptr);
 }
 
+namespace
+{
+// Where the obtained-item record keeps the seal and fusion options.
+constexpr std::uint32_t SEAL_COUNT_AT = 25;
+constexpr std::uint32_t SEALS_AT = 26;
+constexpr std::uint32_t FUSION_COUNT_AT = 66;
+constexpr std::uint32_t FUSION_PAIRS_AT = 67;
+constexpr std::uint32_t FUSION_VALUES_AT = 147;
+constexpr std::uint32_t OPTIONS_END = 307;
+
+std::int32_t RecordI32(const char* pcRecord, std::uint32_t uiAt)
+{
+    std::uint32_t ui = 0;
+    for (std::uint32_t i = 0; i < 4; ++i)
+        ui |= std::uint32_t(static_cast<std::uint8_t>(pcRecord[uiAt + i])) << (8 * i);
+    return static_cast<std::int32_t>(ui);
+}
+} // namespace
+
+void CAppClientItemNetLinks::CopyItemOptions(const CAppNetItem& kItem, CAppServerItemRecord& kRecord)
+{
+    // A record too short for its options leaves the item without them; the counts are bounded by the inventory.
+    const char* pcRecord = kItem.m_pcRecord;
+    if (!pcRecord || kItem.m_uiRecordSize < OPTIONS_END)
+        return;
+    kRecord.m_iSealCount = static_cast<std::uint8_t>(pcRecord[SEAL_COUNT_AT]);
+    for (std::uint32_t i = 0; i < CAppServerItemRecord::SEAL_CNT; ++i)
+        std::memcpy(kRecord.m_aaucSeals[i], pcRecord + SEALS_AT + i * 8, 8);
+    kRecord.m_iFusionCount = static_cast<std::uint8_t>(pcRecord[FUSION_COUNT_AT]);
+    constexpr std::uint32_t FUSIONS = CAppServerItemRecord::FUSION_CNT;
+    for (std::uint32_t i = 0; i < FUSIONS; ++i)
+    {
+        kRecord.m_aaiFusionPairs[i][0] = RecordI32(pcRecord, FUSION_PAIRS_AT + i * 8);
+        kRecord.m_aaiFusionPairs[i][1] = RecordI32(pcRecord, FUSION_PAIRS_AT + i * 8 + 4);
+        kRecord.m_aiFusionValue1[i] = RecordI32(pcRecord, FUSION_VALUES_AT + i * 4);
+        kRecord.m_aiFusionValue2[i] = RecordI32(pcRecord, FUSION_VALUES_AT + (FUSIONS + i) * 4);
+        kRecord.m_auiFusionValue3[i] =
+            static_cast<std::uint32_t>(RecordI32(pcRecord, FUSION_VALUES_AT + (2 * FUSIONS + i) * 4));
+        kRecord.m_aiFusionExtra[i] = RecordI32(pcRecord, FUSION_VALUES_AT + (3 * FUSIONS + i) * 4);
+    }
+}
+
 bool CAppClientItemNetLinks::AddItem(const CAppNetItem& kItem)
 {
     CAppServerItemRecord kRecord;
@@ -421,6 +463,7 @@ bool CAppClientItemNetLinks::AddItem(const CAppNetItem& kItem)
     kRecord.m_iExpiry = static_cast<std::int32_t>(kItem.m_uiExpiry);
     kRecord.m_iAmount = kItem.m_usAmount;
     kRecord.m_ucBound = kItem.m_ucInfoByte;
+    CopyItemOptions(kItem, kRecord);
     return CAppInventorySystem::GetInstance()->CreateItemFromServer(kRecord) != nullptr;
 }
 

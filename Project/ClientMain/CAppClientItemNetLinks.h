@@ -12,11 +12,16 @@
 #include "CAppCharacterStatusWindow.h"
 #include "CAppItemNetServices.h"
 
+struct CAppServerItemRecord;
+
 class CAppClientItemNetLinks : public CAppItemNetServices, public CAppStatusWindowServices
 {
 public:
     static void Install();
     static void Uninstall();
+    // The seal and fusion options of an obtained item's wire record (family 7, subtype 80) into the inventory's
+    // record; nothing for a record too short to hold them.
+    static void CopyItemOptions(const CAppNetItem& kItem, CAppServerItemRecord& kRecord);
 
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
     // Buffs: the local player's go through the main actor HUD (its icon rows follow), another actor's to its own

@@ -9,6 +9,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
 #include "CAppScalarData.h"
+#include "CAppStructData.h"
 #include "NiEngineFile.h"
 #include "winuser_msg.h"
 
@@ -427,6 +428,21 @@ bool DataItemToText(const char* pcName, std::string& kText)
                 ++uiEnabled;
         kText = std::to_string(pkIcons->GetSize()) + " places " + std::to_string(pkIcons->GetUsedCount()) + " icons " +
                 std::to_string(uiEnabled) + " enabled";
+        return true;
+    }
+    case eSTRUCTLIST:
+    {
+        // A list: its rows and, for each, its first text member.
+        const auto* pkList = static_cast<const CAppStructListData*>(pkItem);
+        kText = std::to_string(pkList->GetCount()) + " rows";
+        for (std::uint32_t i = 0; i < pkList->GetCount(); ++i)
+        {
+            const CAppStructData* pkRow = pkList->GetAt(i);
+            const CAppDataItem* pkMember = pkRow && pkRow->GetMemberCount() > 0 ? pkRow->GetMember(0) : nullptr;
+            kText += i == 0 ? ": " : " | ";
+            if (pkMember && pkMember->GetDataType() == eSTRING)
+                kText += static_cast<const CAppStringData*>(pkMember)->GetText();
+        }
         return true;
     }
     default:

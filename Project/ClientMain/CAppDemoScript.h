@@ -17,7 +17,7 @@
 //   wait-at ID X Y      wait until the registered object of the id stands within a unit of the world point (X, Y)
 //   object ID           print the registered object's state ("gameclient: object ID hp H of M dead D")
 //   item DID_NAME       print a data item's value as the UI shows it ("gameclient: item DID_NAME VALUE"; a gauge's
-//                       value and its maximum as "V of M")
+//                       value and its maximum as "V of M"; a list as "N rows: first | second ...")
 //   key-down KEY        a key pressed (a key name: "W", "F1", "PAGE UP", ...)
 //   key-up KEY          that key released
 //   seconds S           wait until S seconds of application time have passed since the step began
@@ -124,6 +124,7 @@ private:
 
 // Sets the data item of the name from a text by the item's kind; false when there is no such item.
 bool SetDataItemFromText(const char* pcName, const char* pcValue);
-// The data item's value as text: a text, "true"/"false", a whole number, or a float gauge's value and maximum
-// ("40 of 100"); false when there is no such item or its kind has no such value.
+// The data item's value as text: a text, "true"/"false", a whole number, a float gauge's value and maximum
+// ("40 of 100"), an icon grid's counts or a list's rows by their first texts ("2 rows: North | South"); false when
+// there is no such item or its kind has no such value.
 bool DataItemToText(const char* pcName, std::string& kText);

@@ -19,6 +19,7 @@
 #include "CAppObjectServices.h"
 #include "CAppPathEngine.h"
 #include "CAppPathQuery.h"
+#include "CAppSkillWindow.h"
 #include "CAppTargetCamera.h"
 #include "NiNode.h"
 #include "NiUtilFunc.h"
@@ -556,6 +557,13 @@ bool CAppInputController::OnLeftClick(HWND, WPARAM, LPARAM)
 
     if (iKind == CAppCollisionMesh::ePickGround)
     {
+        // A pet's area skill waiting for its point takes the click: the skill goes out at the point (6/121).
+        if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer();
+            pkSkills && pkSkills->GetSelectedPetSkill())
+        {
+            pkSkills->ExecutePetSkillAt(pkSkills->GetSelectedPetSkill(), nullptr, kPoint.x, kPoint.y, kPoint.z);
+            return true;
+        }
         if (GetObjectServices().SkillWindowHasSelectedSkill())
         {
             GetObjectServices().SkillWindowDisarmSkill();

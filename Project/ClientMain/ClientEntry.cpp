@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "AppGameAccessors.h"
 #include "AppTextUtil.h"
@@ -20,6 +21,7 @@
 #include "CAppSingleInstance.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
+#include "CAppStringTableMissingKeys.h"
 #include "CrashReport.h"
 #include "NiAnimationLibrary.h"
 #include "NiAudioLibrary.h"
@@ -55,6 +57,91 @@ uint32_t EnvironmentNumber(const char* pcName)
 {
     const char* pcValue = NiRunSwitches::GetText(pcName);
     return pcValue ? static_cast<uint32_t>(std::strtoul(pcValue, nullptr, 10)) : 0;
+}
+
+// Removes a folder (given with its trailing separator) with everything in it.
+void RemoveFolderTree(const std::string& kFolder)
+{
+    WIN32_FIND_DATAA kFound = {};
+    const HANDLE hFind = FindFirstFileA((kFolder + "*").c_str(), &kFound);
+    if (hFind != INVALID_HANDLE_VALUE)
+    {
+        do
+        {
+            const std::string kName = kFound.cFileName;
+            if (kName == "." || kName == "..")
+                continue;
+            if (kFound.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveFolderTree(kFolder + kName + "\\");
+            else
+                DeleteFileA((kFolder + kName).c_str());
+        } while (FindNextFileA(hFind, &kFound));
+        FindClose(hFind);
+    }
+    RemoveDirectoryA(kFolder.c_str());
+}
+
+// Copies the files and folders of one folder into a new folder (both with their trailing separator), leaving out
+// the files named in the null-terminated skip list.
+bool CopyFolderTree(const std::string& kFrom, const std::string& kTo, const char* const* ppcSkip, int iDepth)
+{
+    // The settings folder is shallow; a deeper tree (a link loop) is not followed.
+    if (iDepth > 8 || !CreateDirectoryA(kTo.c_str(), nullptr))
+        return false;
+    WIN32_FIND_DATAA kFound = {};
+    const HANDLE hFind = FindFirstFileA((kFrom + "*").c_str(), &kFound);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return true;
+    bool bOk = true;
+    do
+    {
+        const std::string kName = kFound.cFileName;
+        if (kName == "." || kName == "..")
+            continue;
+        if (kFound.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        {
+            bOk &= CopyFolderTree(kFrom + kName + "\\", kTo + kName + "\\", ppcSkip, iDepth + 1);
+            continue;
+        }
+        bool bSkip = false;
+        for (const char* const* pp = ppcSkip; *pp && !bSkip; ++pp)
+            bSkip = _stricmp(kName.c_str(), *pp) == 0;
+        if (!bSkip)
+            bOk &= CopyFileA((kFrom + kName).c_str(), (kTo + kName).c_str(), FALSE) != FALSE;
+    } while (FindNextFileA(hFind, &kFound));
+    FindClose(hFind);
+    return bOk;
+}
+
+// A demo script runs on a fresh copy of the settings folder, "DemoSetting\\" in the current folder, without the
+// windows' saved layout ("UI.ini"), so that what an earlier run saved cannot move the windows the script clicks and
+// what this run saves stays out of the installation's settings.
+void UseDemoSettingFolder()
+{
+    char acCurrent[CAppPathManager::PATH_SIZE] = {};
+    const DWORD dwLength = GetCurrentDirectoryA(sizeof(acCurrent), acCurrent);
+    if (dwLength == 0 || dwLength >= sizeof(acCurrent))
+        return;
+    std::string kFolder = acCurrent;
+    if (kFolder.back() != '\\' && kFolder.back() != '/')
+        kFolder += '\\';
+    kFolder += "DemoSetting\\";
+    static const char* const s_apcSkip[] = {"UI.ini", nullptr};
+    RemoveFolderTree(kFolder);
+    if (!CopyFolderTree(g_pkAppPathManager->m_szSettingPath, kFolder, s_apcSkip, 0))
+    {
+        std::fprintf(stderr, "gameclient: cannot copy the settings folder to %s\n", kFolder.c_str());
+        return;
+    }
+    // The settings folder and the setting files named after it.
+    CAppPathManager& kPaths = *g_pkAppPathManager;
+    const size_t uiSize = CAppPathManager::PATH_SIZE;
+    std::snprintf(kPaths.m_szSettingPath, uiSize, "%s", kFolder.c_str());
+    std::snprintf(kPaths.m_szWindowSettingFile, uiSize, "%sWindowSetting.ini", kFolder.c_str());
+    std::snprintf(kPaths.m_szCameraSettingFile, uiSize, "%sCameraSetting.ini", kFolder.c_str());
+    std::snprintf(kPaths.m_szDevDataSettingFile, uiSize, "%sDevDataSetting.ini", kFolder.c_str());
+    std::snprintf(kPaths.m_szNetworkSettingFile, uiSize, "%sNetworkSetting.ini", kFolder.c_str());
+    std::snprintf(kPaths.m_szRegionSettingPath, uiSize, "%s%s\\", kFolder.c_str(), kPaths.GetRegionCode());
 }
 
 void ShutDownEngine()
@@ -154,6 +241,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     CAppPathManager::Create();
     g_pkAppPathManager->m_iRegion = iRegion;
     g_pkAppPathManager->Build();
+    if (const char* pcScript = NiRunSwitches::GetText("TALUVESTA_DEMO_SCRIPT"); pcScript && *pcScript)
+        UseDemoSettingFolder();
     CAppDataTableManager::Get()->CheckActorPak();
 
     CAppClientMain* pkApp = CreateClientApplication();
@@ -229,6 +318,9 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
         if (pkLines->GetLine(0).IsShown() && pkText && pkText->GetText())
             std::printf("gameclient: centre message %s\n", SystemTextToUtf8(pkText->GetText()).c_str());
     }
+    // The texts the run asked the string table for and it lacks, so that a demo run shows what its tables miss.
+    for (const std::string& kKey : GetMissingStringKeys())
+        std::printf("gameclient: missing text %s\n", kKey.c_str());
     // Where the run ended: the stage, its state and the avatar, when one is registered.
     if (const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
         if (const CAppStageBase* pkStage = pkStages->GetCurrentStage())

@@ -1,5 +1,7 @@
 // Family 9 of the demo server: the town's welcome line, chat lines echoed to their sender as received lines, and
-// cheat commands answered as accepted.
+// cheat commands answered as accepted; the cheat "ringout N" also sends the duel's ring-out notice (family 25,
+// subtype 30) with N seconds, which starts the client's on-screen battle countdown.
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -13,6 +15,7 @@ namespace chatfamily
 {
 constexpr std::uint8_t FAMILY = 9;
 constexpr std::uint8_t KIND_SYSTEM = 11;
+constexpr std::uint8_t WAR_FAMILY = 25;
 constexpr const char* WELCOME = "Welcome to the demo town!";
 
 // The text behind its one-byte length at the offset, when the message holds it and its terminator.
@@ -62,6 +65,12 @@ void OnCheat(DemoServer& kServer, const DemoRequest& kRequest)
     }
     const std::string kEcho = kText + " >> OK";
     kServer.Reply(kRequest, 35, PayloadBuilder().U32(0).U8(0).Text(kEcho.c_str(), kEcho.size() + 1).Get());
+    unsigned uiSeconds = 0;
+    if (std::sscanf(kText.c_str(), "ringout %u", &uiSeconds) == 1 && uiSeconds <= 600)
+    {
+        std::printf("  ring-out countdown of %u seconds\n", uiSeconds);
+        kServer.Push(kRequest, WAR_FAMILY, 30, PayloadBuilder().U8(1).U32(uiSeconds * 1000).Get());
+    }
 }
 
 const DemoHandler s_akHandlers[] = {

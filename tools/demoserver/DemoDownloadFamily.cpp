@@ -1,10 +1,11 @@
 // Family 17 of the demo server: the download of the selected character. The basic record places the character on
-// the demo town (the "gm" account's on the demo sea); the item block carries a few consumables in the bag, the skill
-// block a few of the class's land skills and naval skills of the demo skill tables with points to spend, the fleet
-// block one open ship slot, every other block request is answered with an empty block of its answer subtype (the
-// personal bank's answer brings the shared bank's request, answered empty too), and the quick-slot block, which
+// the demo town (the "gm" account's on the demo sea) with 12345 gelt; the item block carries a few consumables in the
+// bag, the skill block a few of the class's land skills and naval skills of the demo skill tables with points to spend,
+// the fleet block one open ship slot, every other block request is answered with an empty block of its answer subtype
+// (the personal bank's answer brings the shared bank's request, answered empty too), and the quick-slot block, which
 // completes the download on the client, goes out last, once every block was asked for.
 #include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <iterator>
 
@@ -22,6 +23,8 @@ constexpr std::uint8_t BLOCKS[] = {20, 10, 120, 30, 50, 60, 70, 90, 72, 84, 110,
 constexpr std::uint32_t ALL_BLOCKS = (1u << std::size(BLOCKS)) - 1;
 // The item table type of consumables.
 constexpr std::uint8_t CONSUME_ITEM_TYPE = 22;
+// The money of every character (gelt).
+constexpr double DEMO_MONEY = 12345.0;
 
 // The skill block: result, points, reset points, count and {act type, slot number, row} per skill; slot numbers
 // start at 1 and differ from the list positions.
@@ -56,7 +59,9 @@ void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
     kRecord.U32(0).U32(0).U8(0).U8(std::uint8_t(DemoSkillTables::DEMO_CLASS)).U8(0); // feature, look, race, class, sex
     kRecord.Text(pcMap, 7);
     F32(F32(F32(kRecord, DEMO_START_X), DEMO_START_Y), 0.0f);
-    kRecord.U8(pkCharacter->m_ucLandLevel).U8(1).Fill(8).Fill(8).Fill(8).Fill(8); // levels, experience, unread, money
+    kRecord.U8(pkCharacter->m_ucLandLevel).U8(1).Fill(8).Fill(8).Fill(8); // levels, experience, unread
+    const std::uint64_t ulMoney = std::bit_cast<std::uint64_t>(DEMO_MONEY);
+    kRecord.U32(std::uint32_t(ulMoney)).U32(std::uint32_t(ulMoney >> 32));
     kRecord.U32(100).U32(100).U16(DEMO_START_HEADING).U8(4).U16(0).Fill(4).U8(0).Fill(32);
     kRecord.Text(pcMap, 7).Text("", 10).Text(pcMap, 7).Text("", 1);
     kServer.Reply(kRequest, 2, kRecord.Get());

@@ -38,7 +38,6 @@
 #include "NiCamera.h"
 #include "NiMatrix3x3.h"
 #include "NiNode.h"
-#include "NiPixelData.h"
 #include "NiRenderer.h"
 #include "UICheckButton.h"
 #include "UIComboBox.h"
@@ -90,23 +89,33 @@ bool WriteMiniMap(const std::filesystem::path& kPath)
 
 // A solid picture of the size; the cone's and the ring's are hollow-free but half transparent at their edges so
 // that blending shows.
-UIStaticImage* AddImage(UIForm* pkForm, const char* pcUID, std::int32_t iWidth, std::int32_t iHeight,
-                        const NiColor& kColor)
+// The radar's marks at the places the demo layout's radar form cuts them out of "RadarMarks.png" (see splashgen), in
+// the shot's plain colours: arrow, cone, target ring, party, NPC, monster, other player and the zoom buttons.
+bool WriteRadarMarks(const std::filesystem::path& kPath)
 {
-    NiRefPtr<NiPixelData> spPixels = new NiPixelData(iWidth, iHeight, NiTexelFormat::RGBA32);
-    for (std::int32_t i = 0; i < iWidth * iHeight; ++i)
+    struct Mark
     {
-        std::uint8_t* puc = spPixels->GetPixels() + i * 4;
-        puc[0] = std::uint8_t(kColor.r * 255.0f);
-        puc[1] = std::uint8_t(kColor.g * 255.0f);
-        puc[2] = std::uint8_t(kColor.b * 255.0f);
-        puc[3] = 255;
-    }
-    auto* pkImage = new UIStaticImage;
-    pkImage->SetID(UIIDRegistry::GetInstance()->RegisterID(pcUID));
-    pkImage->SetImageFromPixelData(spPixels, iWidth, iHeight);
-    pkForm->AddChildNode(pkImage);
-    return pkImage;
+        std::uint32_t uiLeft, uiTop, uiWidth, uiHeight;
+        NiColor kColor;
+    };
+    const Mark akMarks[] = {{0, 0, 10, 18, HudShot::ARROW_COLOR},      {16, 0, 24, 40, HudShot::CONE_COLOR},
+                            {40, 0, 16, 16, HudShot::RING_COLOR},      {0, 48, 8, 8, NiColor(0.0f, 1.0f, 0.0f)},
+                            {8, 48, 8, 8, HudShot::NPC_COLOR},         {16, 48, 8, 8, HudShot::MONSTER_COLOR},
+                            {24, 48, 8, 8, NiColor(1.0f, 0.0f, 1.0f)}, {40, 20, 24, 12, NiColor(0.5f, 0.5f, 0.5f)}};
+    constexpr std::uint32_t SIDE = 64;
+    std::vector<std::uint8_t> kPixels(std::size_t(SIDE) * SIDE * 4, 0);
+    for (const Mark& kMark : akMarks)
+        for (std::uint32_t uiY = kMark.uiTop; uiY < kMark.uiTop + kMark.uiHeight; ++uiY)
+            for (std::uint32_t uiX = kMark.uiLeft; uiX < kMark.uiLeft + kMark.uiWidth; ++uiX)
+            {
+                std::uint8_t* puc = &kPixels[(std::size_t(uiY) * SIDE + uiX) * 4];
+                puc[0] = std::uint8_t(kMark.kColor.r * 255.0f + 0.5f);
+                puc[1] = std::uint8_t(kMark.kColor.g * 255.0f + 0.5f);
+                puc[2] = std::uint8_t(kMark.kColor.b * 255.0f + 0.5f);
+                puc[3] = 255;
+            }
+    std::filesystem::create_directories(kPath.parent_path());
+    return WriteRGBAPNG(kPath.string().c_str(), SIDE, SIDE, kPixels.data(), SIDE * 4);
 }
 } // namespace
 
@@ -280,17 +289,6 @@ bool HudShot::Start(const std::string& kFolder, std::string& kError)
     std::snprintf(g_pkAppPathManager->m_szMiniMapValue, sizeof g_pkAppPathManager->m_szMiniMapValue, "En");
     CAppMapInfoTable::GetInstance()->SetCurrentMap("map_hud");
 
-    auto* pkForm = new UIForm;
-    pkForm->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_RADARVIEW"));
-    AddImage(pkForm, "UID_IMAGE_ARROW", 10, 18, ARROW_COLOR);
-    AddImage(pkForm, "UID_IMAGE_CAMERA", 24, 40, CONE_COLOR);
-    AddImage(pkForm, "UID_IMAGE_TARGET", 16, 16, RING_COLOR);
-    AddImage(pkForm, "UID_IMAGE_PARTY", 8, 8, NiColor(0.0f, 1.0f, 0.0f));
-    AddImage(pkForm, "UID_IMAGE_NPC", 8, 8, NPC_COLOR);
-    AddImage(pkForm, "UID_IMAGE_MONSTER", 8, 8, MONSTER_COLOR);
-    AddImage(pkForm, "UID_IMAGE_CHAR", 8, 8, NiColor(1.0f, 0.0f, 1.0f));
-    CAppUIManager::GetInstance()->AddForm(2, pkForm);
-
     auto MakeObject = [](std::uint32_t uiID, std::int32_t iType, const NiVector3& kAt, const char* pcName)
     {
         auto spObject = std::make_unique<CAppObjectBase>(uiID, iType);
@@ -315,14 +313,26 @@ bool HudShot::Start(const std::string& kFolder, std::string& kError)
     m_spCamera->Update(0.0f);
     CAppCameraManager::GetInstance()->SetCurrentNiCamera(m_spCamera);
 
+    return StartWorldMap(kMap, kError) && StartScreenMessages(kError) &&
+           StartWindows(kMap.parent_path() / "UI", kError) && StartRadar(kError);
+}
+
+bool HudShot::StartRadar(std::string& kError)
+{
+    // The radar's form comes from the demo layouts' bottom layer, loaded with the quick-slot bar.
+    if (!CAppUIManager::GetInstance()->FindObject("UID_RADARVIEW"))
+    {
+        kError = "the demo layouts have no \"UID_RADARVIEW\"";
+        return false;
+    }
+    CAppMapInfoTable::GetInstance()->SetCurrentMap("map_hud");
     CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstance();
     pkRadar->Create();
     pkRadar->AddObject(m_kObjects[0].get(), false, false);
     pkRadar->AddObject(m_kObjects[1].get(), false, false);
     pkRadar->ChangeTarget(NPC_ID, true);
     pkRadar->Update(0.0f);
-    return StartWorldMap(kMap, kError) && StartScreenMessages(kError) &&
-           StartWindows(kMap.parent_path() / "UI", kError);
+    return true;
 }
 
 bool HudShot::StartScreenMessages(std::string& kError)
@@ -487,7 +497,7 @@ bool HudShot::StartWindows(const std::filesystem::path& kUI, std::string& kError
         !WriteBlocks(kUI / "LoginField.png", 8, 8, {FIELD_COLOR}) ||
         !WriteBlocks(kUI / "LoginHint.png", 8, 8, {GAUGE_COLOR}) ||
         !WriteBlocks(kUI / "OptionCheck.png", 16, 16, {FIELD_COLOR, GAUGE_COLOR}) ||
-        !WriteBarPictures(kUI, kError))
+        !WriteRadarMarks(kUI / "RadarMarks.png") || !WriteBarPictures(kUI, kError))
     {
         kError = "cannot write the windows' pictures below " + kUI.string();
         return false;

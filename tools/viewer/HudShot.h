@@ -1,12 +1,12 @@
 // HudShot: the game windows drawn headless for pictures: a scratch installation with a generated mini-map
 // picture (a colour ramp, u to red and v to green, with a grid) and its map record, a demo avatar and tracked
-// objects in the object registry, a camera, and the radar's form "UID_RADARVIEW" with solid-colour pictures for
-// the arrow, cone, target ring and markers. The world map window "UID_WORLDMAP_FORM" shows the same town with two
-// NPC markers (one under the mouse, with its tooltip line), a party member and a mission marker, the world chart
-// "map_as1" and the sea chart "map_sea" in the area view; its pictures (NPC and party strips, the player point,
-// the marks) are generated solid colours. The area-name message shows "Harbour Square" with its discovery line and
-// the battle-area countdown its warning, from a small string table. Each window is drawn into the viewer's open
-// frame.
+// objects in the object registry, a camera, and the radar on the demo layouts' form "UID_RADARVIEW" (the bottom
+// layer's), its "RadarMarks.png" written with solid-colour cut-outs for the arrow, cone, target ring and markers. The
+// world map window "UID_WORLDMAP_FORM" shows the same town with two NPC markers (one under the mouse, with its tooltip
+// line), a party member and a mission marker, the world chart "map_as1" and the sea chart "map_sea" in the area view;
+// its pictures (NPC and party strips, the player point, the marks) are generated solid colours. The area-name message
+// shows "Harbour Square" with its discovery line and the battle-area countdown its warning, from a small string table.
+// Each window is drawn into the viewer's open frame.
 //
 // The positions and colours the pictures are checked at are public below. Needs the engine started and an
 // OffscreenViewer started (the current renderer) before Start; the data registries and the path object are made unless
@@ -283,6 +283,7 @@ private:
     // The cooldown sweep and the link's corner mark, written before the first icon reads the shared overlays.
     bool WriteBarPictures(const std::filesystem::path& kUI, std::string& kError);
     bool StartQuickSlots(std::string& kError);
+    bool StartRadar(std::string& kError);
     void StopQuickSlots();
     bool FillQuickSlots();
     void DrawQuickSlots(NiRenderer* pkRenderer, bool bSea);

@@ -188,7 +188,7 @@ bool WriteTable(const std::string& kFolder, const TableFile& kFile, uint32_t uiR
 }
 
 bool WriteNames(const std::string& kFolder, const char* pcFile, const char* pcPrefix, uint32_t uiRecords,
-                bool bNameColumn)
+                bool bNameColumn, const std::map<std::string, std::string>* pkNames = nullptr)
 {
     std::vector<CAppUnicodeStringTable::Line> kLines;
     for (uint32_t k = 0; k < uiRecords; k++)
@@ -196,8 +196,11 @@ bool WriteNames(const std::string& kFolder, const char* pcFile, const char* pcPr
         CAppUnicodeStringTable::Line kLine;
         kLine.m_kCode = CAppDataTableSkeleton::MakeCode(pcPrefix, k);
         kLine.m_kName = "name " + kLine.m_kCode;
+        const auto kGiven =
+            pkNames ? pkNames->find(kLine.m_kCode) : std::map<std::string, std::string>::const_iterator();
         for (const char* pcRegion : s_apcSkeletonRegions)
-            kLine.m_kTexts.push_back(kLine.m_kCode + "@" + pcRegion);
+            kLine.m_kTexts.push_back(pkNames && kGiven != pkNames->end() ? kGiven->second
+                                                                         : kLine.m_kCode + "@" + pcRegion);
         kLines.push_back(std::move(kLine));
     }
     std::vector<uint8_t> kImage;
@@ -205,20 +208,21 @@ bool WriteNames(const std::string& kFolder, const char* pcFile, const char* pcPr
     return WriteBytes(kFolder + "/StringTable/" + pcFile, kImage.data(), kImage.size());
 }
 
-bool WriteAllNames(const std::string& kFolder, uint32_t uiRecords, bool bDescriptions)
+bool WriteAllNames(const std::string& kFolder, uint32_t uiRecords, bool bDescriptions,
+                   const std::map<std::string, std::string>* pkNames)
 {
     static const char* const s_apcObjPrefixes[OBJ_TBL_CNT] = {"pl", "mt",    "me",    "pe", "gu",
                                                               "cz", nullptr, nullptr, "sk", "gw"};
     bool bOk = true;
     for (int32_t t = 0; t < OBJ_TBL_CNT; t++)
         if (g_apcCharacterNames[t])
-            bOk &= WriteNames(kFolder, g_apcCharacterNames[t], s_apcObjPrefixes[t], uiRecords, t == 0);
+            bOk &= WriteNames(kFolder, g_apcCharacterNames[t], s_apcObjPrefixes[t], uiRecords, t == 0, pkNames);
     for (int32_t k = 0; k < ITEM_TBL_CNT; k++)
-        bOk &= WriteNames(kFolder, g_apcItemNames[k], GetItemKindPrefix(k), uiRecords, false);
+        bOk &= WriteNames(kFolder, g_apcItemNames[k], GetItemKindPrefix(k), uiRecords, false, pkNames);
     for (int32_t a = 0; a < ACT_TYPE_TABLE_CNT; a++)
-        bOk &= WriteNames(kFolder, g_apcSkillActionNames[a], GetActTypePrefix(a + 2), uiRecords, false);
-    bOk &= WriteNames(kFolder, g_pcAreaNames, "wa", uiRecords, false);
-    bOk &= WriteNames(kFolder, g_pcCrewNames, "cw", uiRecords, false);
+        bOk &= WriteNames(kFolder, g_apcSkillActionNames[a], GetActTypePrefix(a + 2), uiRecords, false, pkNames);
+    bOk &= WriteNames(kFolder, g_pcAreaNames, "wa", uiRecords, false, pkNames);
+    bOk &= WriteNames(kFolder, g_pcCrewNames, "cw", uiRecords, false, pkNames);
     if (!bDescriptions)
         return bOk;
     static const char* const s_apcSkillDescs[ACT_TYPE_TABLE_CNT] = {
@@ -350,7 +354,7 @@ bool CAppDataTableSkeleton::Write(const char* pcFolder, const Options& kOptions)
     bool bOk = true;
     for (const TableFile& kFile : GetTableFiles())
         bOk &= WriteTable(kFolder, kFile, kOptions.m_uiRecords);
-    bOk &= WriteAllNames(kFolder, kOptions.m_uiRecords, kOptions.m_bDescriptions);
+    bOk &= WriteAllNames(kFolder, kOptions.m_uiRecords, kOptions.m_bDescriptions, kOptions.m_pkNames);
     bOk &= WriteStoreData(kFolder, kOptions.m_uiRecords);
     bOk &= WritePortraits(kFolder, kOptions.m_uiRecords);
     return bOk;

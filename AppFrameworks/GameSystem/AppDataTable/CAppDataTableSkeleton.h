@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 class CAppDataTableSkeleton
@@ -20,6 +21,9 @@ public:
     {
         uint32_t m_uiRecords = 4;    // records per table (at most 10000)
         bool m_bDescriptions = true; // the description files of the six description tables
+        // Texts given to codes in the name files (every language), in place of the generated ones; the
+        // description files keep theirs. Not owned; null for none.
+        const std::map<std::string, std::string>* m_pkNames = nullptr;
     };
 
     // Writes the tree into pcFolder (the data-table folder; created when missing).

@@ -1,4 +1,5 @@
 #include "CAppStringTable.h"
+#include "CAppStringTableMissingKeys.h"
 
 #include <algorithm>
 #include <cstring>
@@ -36,7 +37,32 @@ CAppStringTable::CAppStringTable()
 {
 }
 
-CAppStringTable::~CAppStringTable() = default;
+namespace
+{
+std::set<std::string>& MissingKeys()
+{
+    static std::set<std::string> s_kKeys;
+    return s_kKeys;
+}
+
+// The game's lookups remember a key the table lacks.
+template <class SLOT> SLOT* Remembered(SLOT* pkSlot, const char* pcKey)
+{
+    if (!pkSlot && pcKey && *pcKey)
+        MissingKeys().emplace(pcKey);
+    return pkSlot;
+}
+} // namespace
+
+const std::set<std::string>& GetMissingStringKeys()
+{
+    return MissingKeys();
+}
+
+CAppStringTable::~CAppStringTable()
+{
+    MissingKeys().clear();
+}
 
 CAppStringTable::Slot* CAppStringTable::Find(const char* pcKey)
 {
@@ -128,13 +154,13 @@ bool CAppStringTable::LoadFromMemory(const void* pvData, uint32_t uiSize)
 
 const char* CAppStringTable::GetString(const char* pcKey)
 {
-    const Slot* pkSlot = Find(pcKey);
+    const Slot* pkSlot = Remembered(Find(pcKey), pcKey);
     return pkSlot ? pkSlot->m_pkEntry->GetDisplayText() : pcKey;
 }
 
 CAppStringEntry* CAppStringTable::GetEntry(const char* pcKey)
 {
-    if (Slot* pkSlot = Find(pcKey))
+    if (Slot* pkSlot = Remembered(Find(pcKey), pcKey))
         return pkSlot->m_pkEntry.get();
     if (m_pkDefaultEntry->GetDisplayText() != pcKey)
         m_pkDefaultEntry->SetDisplayText(pcKey);
@@ -143,7 +169,7 @@ CAppStringEntry* CAppStringTable::GetEntry(const char* pcKey)
 
 const char* CAppStringTable::FormatStringArgs(const char* pcKey, const CAppMessageArg* pkArgs, size_t uiCount)
 {
-    const Slot* pkSlot = Find(pcKey);
+    const Slot* pkSlot = Remembered(Find(pcKey), pcKey);
     if (!pkSlot || !pkSlot->m_pkParams)
         return pcKey;
     m_kScratch = pkSlot->m_pkEntry->GetDisplayText();

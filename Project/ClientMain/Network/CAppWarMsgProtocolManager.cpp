@@ -2,12 +2,16 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
+#include "CAppCommandQueue.h"
 #include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
 #include "CAppObjectRegistry.h"
+#include "CAppStageManager.h"
+#include "CmdWarPvpRingOut.h"
 
 const CAppMsgHandlerEntry CAppWarMsgProtocolManager::ms_akHandlers[] = {
     {1, &RecvAlterCampCode},
+    {30, &RecvWarPvpRingOut},
 };
 
 CAppWarMsgProtocolManager::CAppWarMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
@@ -34,5 +38,25 @@ bool CAppWarMsgProtocolManager::RecvAlterCampCode(const char* pMsg, std::uint32_
     CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
     if (CAppActorBase* pkActor = pkObject ? NiCastTo<CAppActorBase>(pkObject) : nullptr)
         pkActor->SetCamp(iCode, iID);
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarPvpRingOut(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint8_t ucFlag = 0;
+    std::uint32_t uiMilliseconds = 0;
+    if (!kReader.U8(ucFlag) || !kReader.U32(uiMilliseconds))
+        return false;
+    auto* pkCommand = new CmdWarPvpRingOut;
+    pkCommand->SetRingOut(ucFlag != 0, uiMilliseconds);
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    if (pkStages && pkStages->IsSeaWorld())
+    {
+        pkCommand->Execute();
+        delete pkCommand;
+        return true;
+    }
+    CAppCommandQueue::GetInstance()->Post(1, pkCommand);
     return true;
 }

@@ -354,6 +354,9 @@ void CAppTownIdleState::RenderWorldUI(NiRenderer* pkRenderer)
 {
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->Render(pkRenderer);
+    // The radar's screen polygons, then the world map window over them.
+    if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
+        pkRadar->Draw(pkRenderer);
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->Draw(pkRenderer);
     if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
@@ -520,6 +523,10 @@ bool CAppTownIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
 
 bool CAppTownIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
+    // The radar's tooltips come first: a marker under the mouse takes the move.
+    if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer();
+        pkRadar && pkRadar->OnWindowMessage(hWnd, uiMsg, wParam, lParam))
+        return true;
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->OnWindowMessage(hWnd, uiMsg, wParam, lParam);
     bool bHandled = false;

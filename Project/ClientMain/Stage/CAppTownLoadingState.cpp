@@ -103,8 +103,7 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
             pkHotKeys->BuildLandMap();
         break;
     case 3:
-        if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
-            pkRadar->Create();
+        CAppRadarSystem::GetInstance()->Create();
         CAppTargetInfoSystem::GetInstance()->BindControls();
         break;
     case 4:

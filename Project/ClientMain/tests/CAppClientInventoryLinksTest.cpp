@@ -144,6 +144,53 @@ TEST_F(ClientInventoryLinksTest, ItemAnswersMakeMoveCountAndRemoveInventoryItems
     EXPECT_EQ(m_pkInven->GetSlotIcon(0, 9), nullptr);
 }
 
+// An obtained item keeps the seal and fusion options of its wire record; a count beyond the record's entries keeps
+// only those the record holds.
+TEST_F(ClientInventoryLinksTest, ObtainedItemsKeepTheirSealAndFusionOptions)
+{
+    nettest::Bytes kRecord = invlinks::Obtained(item_tbl_hat, 1, 1, 0, 2, 50);
+    kRecord[25] = 2;
+    for (std::uint8_t i = 0; i < 8; ++i)
+    {
+        kRecord[26 + i] = std::uint8_t(0x10 + i);
+        kRecord[34 + i] = std::uint8_t(0x20 + i);
+    }
+    kRecord[66] = 200;
+    const auto PutI32 = [&](std::size_t stAt, std::int32_t iValue)
+    {
+        for (std::size_t i = 0; i < 4; ++i)
+            kRecord[stAt + i] = std::uint8_t(std::uint32_t(iValue) >> (8 * i));
+    };
+    for (std::int32_t i = 0; i < 10; ++i)
+    {
+        PutI32(67 + 8 * i, 100 + i);
+        PutI32(71 + 8 * i, -(200 + i));
+        PutI32(147 + 4 * i, 300 + i);
+        PutI32(187 + 4 * i, 400 + i);
+        PutI32(227 + 4 * i, 500 + i);
+        PutI32(267 + 4 * i, 600 + i);
+    }
+    ASSERT_TRUE(Dispatch(7, 80, kRecord));
+    const CAppItemBase* pkItem = m_pkInven->FindItemBySerial(50);
+    ASSERT_NE(pkItem, nullptr);
+    ASSERT_EQ(pkItem->GetSealOptionCount(), 2);
+    EXPECT_EQ(pkItem->GetSealOption(0)[0], 0x10);
+    EXPECT_EQ(pkItem->GetSealOption(1)[7], 0x27);
+    EXPECT_EQ(pkItem->GetFusionOptionCount(), 10);
+    for (std::int32_t i : {0, 9})
+    {
+        std::int32_t iFirst = 0, iSecond = 0, iValue1 = 0, iValue2 = 0;
+        std::uint32_t uiValue3 = 0;
+        ASSERT_TRUE(pkItem->GetFusionOption(i, iFirst, iSecond, iValue1, iValue2, uiValue3));
+        EXPECT_EQ(iFirst, 100 + i);
+        EXPECT_EQ(iSecond, -(200 + i));
+        EXPECT_EQ(iValue1, 300 + i);
+        EXPECT_EQ(iValue2, 400 + i);
+        EXPECT_EQ(uiValue3, std::uint32_t(500 + i));
+        EXPECT_EQ(pkItem->GetFusionOptionValue(i), 600 + i);
+    }
+}
+
 TEST_F(ClientInventoryLinksTest, MoveAnswersPlaceTheItemAndEmptyItsOldSlot)
 {
     using invlinks::Obtained;

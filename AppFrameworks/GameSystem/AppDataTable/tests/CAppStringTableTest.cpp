@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include <Win32Detail.h>
@@ -10,6 +11,7 @@
 
 #include "AppTextUtil.h"
 #include "CAppStringParamList.h"
+#include "CAppStringTableMissingKeys.h"
 #include "TestFolder.h"
 
 namespace
@@ -120,6 +122,8 @@ TEST_F(CAppStringTableTest, MissingKeysGiveTheKeyOrTheSharedDefaultEntry)
     EXPECT_STREQ(m_pkTable->FormatString("NOPE", 1), "NOPE");
     EXPECT_EQ(m_pkTable->FormatEntry("PLAIN", 1), nullptr);
     EXPECT_EQ(m_pkTable->FormatEntry("NOPE", 1), m_pkTable->GetDefaultEntry());
+    // Every lookup of a missing key is remembered once; found keys and the table's own loading are not.
+    EXPECT_EQ(GetMissingStringKeys(), (std::set<std::string>{"MISSING_1", "MISSING_2", "NOPE"}));
 }
 
 TEST_F(CAppStringTableTest, ParametersFollowTheDefinitionsNotThePlaceholders)
