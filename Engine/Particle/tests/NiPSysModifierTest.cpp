@@ -201,7 +201,8 @@ TEST(NiPSysModifierTest, RotationSeedsAndWrapsAngles)
     if (kRand.Unit() <= 0.5f)
         fSpeed = -fSpeed;
     const float fSin = std::sqrt(1.0f - std::cos(fPolar) * std::cos(fPolar));
-    EXPECT_FLOAT_EQ(pkData->GetRotationAxes()[0].x, std::cos(fAzimuth) * fSin);
+    // The axis's sine comes from 1 - cos^2 of a small angle, which loses digits: compilers round it differently.
+    EXPECT_NEAR(pkData->GetRotationAxes()[0].x, std::cos(fAzimuth) * fSin, 1e-6f);
     EXPECT_FLOAT_EQ(pkData->GetRotationAxes()[0].z, std::cos(fPolar));
     EXPECT_FLOAT_EQ(pkData->GetRotationAngles()[0], fAngle);
     EXPECT_FLOAT_EQ(pkData->GetRotationSpeeds()[0], fSpeed);

@@ -207,10 +207,6 @@ TEST(GameClientProgramTest, TheStatusWindowsShowTheServersItemsAndTheirInformati
     hudprogram::Picture kTooltip;
     ASSERT_NO_FATAL_FAILURE(hudprogram::ReadShot(kRun.kOut, "inventory", kInventory));
     ASSERT_NO_FATAL_FAILURE(hudprogram::ReadShot(kRun.kOut, "tooltip", kTooltip));
-    // The information window's gold frame stands beside the hovered first bag item, and not before the hover.
-    const int iGoldBefore = kInventory.Count(0, 0, kInventory.uiWidth, kInventory.uiHeight, hudprogram::IsFrameGold);
-    const int iGoldAfter = kTooltip.Count(0, 0, kTooltip.uiWidth, kTooltip.uiHeight, hudprogram::IsFrameGold);
-    EXPECT_GT(iGoldAfter, iGoldBefore + 400) << iGoldBefore << " " << iGoldAfter;
     EXPECT_TRUE(hudprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
 

@@ -76,17 +76,17 @@ TEST_F(CmdNotBuiltTest, ThePlaceholdersAreListed)
 
 TEST_F(CmdNotBuiltTest, RunningOneSaysSoOncePerName)
 {
-    std::unique_ptr<CAppCommandBase> spFirst(m_pkManager->CreateCommand("CID_RESERVELOBBY"));
-    std::unique_ptr<CAppCommandBase> spSecond(m_pkManager->CreateCommand("CID_RESERVELOBBY"));
+    std::unique_ptr<CAppCommandBase> spFirst(m_pkManager->CreateCommand("CID_FRIENDOPEN"));
+    std::unique_ptr<CAppCommandBase> spSecond(m_pkManager->CreateCommand("CID_FRIENDOPEN"));
     auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spFirst.get());
     ASSERT_NE(nullptr, pkPlaceholder);
-    EXPECT_STREQ("CID_RESERVELOBBY", pkPlaceholder->GetCommandName());
-    EXPECT_STREQ("CmdReserveLobby", pkPlaceholder->GetClassName());
+    EXPECT_STREQ("CID_FRIENDOPEN", pkPlaceholder->GetCommandName());
+    EXPECT_STREQ("CmdFriendOpen", pkPlaceholder->GetClassName());
     EXPECT_EQ(0, spFirst->Execute());
     EXPECT_EQ(0, spFirst->Execute());
     EXPECT_EQ(0, spSecond->Execute());
     // Another placeholder's name is its own first run.
-    std::unique_ptr<CAppCommandBase> spOther(m_pkManager->CreateCommand("CID_SENDTOWNTODOCK"));
+    std::unique_ptr<CAppCommandBase> spOther(m_pkManager->CreateCommand("CID_FRIENDCLOSE"));
     ASSERT_NE(nullptr, NiCastTo<CmdNotBuilt>(spOther.get()));
     EXPECT_EQ(0, spOther->Execute());
 
@@ -103,8 +103,8 @@ TEST_F(CmdNotBuiltTest, RunningOneSaysSoOncePerName)
             ++stCount;
         return stCount;
     };
-    EXPECT_EQ(1u, Count("command CID_RESERVELOBBY is not built\r\n"));
-    EXPECT_EQ(1u, Count("command CID_SENDTOWNTODOCK is not built\r\n"));
+    EXPECT_EQ(1u, Count("command CID_FRIENDOPEN is not built\r\n"));
+    EXPECT_EQ(1u, Count("command CID_FRIENDCLOSE is not built\r\n"));
 }
 
 } // namespace

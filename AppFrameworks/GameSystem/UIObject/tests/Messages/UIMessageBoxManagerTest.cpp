@@ -192,8 +192,10 @@ TEST_F(UIMessageBoxManagerTest, KindsAndKeys)
     pkAsk->SetShow(false);
     EXPECT_FALSE(pkBoxes->OnKeyDown(VK_RETURN));
     pkAsk->SetShow(true);
+    // The box goes with the close link: its id is read before the links run.
+    const std::string kClose = "close " + std::to_string(pkAsk->GetID());
     EXPECT_TRUE(pkBoxes->OnKeyDown(VK_RETURN));
-    EXPECT_EQ(m_pkCommands->Run(), (std::vector<std::string>{"close " + std::to_string(pkAsk->GetID()), "yes"}));
+    EXPECT_EQ(m_pkCommands->Run(), (std::vector<std::string>{kClose, "yes"}));
 }
 
 TEST_F(UIMessageBoxManagerTest, CountDownsFireOnce)
