@@ -38,7 +38,7 @@ TEST(CAppClientMainSingletonSlotsTest, ASlotWhoseClassExistsIsFilled)
     std::set<std::string> kUnnamed;
     std::vector<std::string> kEmptyButBuilt;
     std::set<std::string> kWaiting;
-    for (int32_t iTable = 0; iTable < CAppClientMain::eSingletonTableCount; ++iTable)
+    for (int32_t iTable = 0; iTable < int32_t(CAppClientMain::eSingletonTableCount); ++iTable)
     {
         uint32_t uiCount = 0;
         const CAppSingletonSlot* pkSlots =
