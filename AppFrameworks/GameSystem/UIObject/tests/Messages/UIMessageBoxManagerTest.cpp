@@ -210,7 +210,8 @@ TEST_F(UIMessageBoxManagerTest, CountDownsFireOnce)
     for (int i = 0; i < 5; i++)
         pkBoxes->Update(5.0f);
     EXPECT_EQ(pkBox->GetCountDownTotal(), 0.0f);
-    EXPECT_EQ(m_pkCommands->Run(), (std::vector<std::string>{"close " + std::to_string(pkBox->GetID()), "no"}));
+    const std::string kClose = "close " + std::to_string(pkBox->GetID()); // the box goes with its close link
+    EXPECT_EQ(m_pkCommands->Run(), (std::vector<std::string>{kClose, "no"}));
     EXPECT_EQ(pkBoxes->GetCount(), 0);
 
     UIMessageBox* pkLong = pkBoxes->ShowMessageBox(" ", "long", 1, 0, false);
