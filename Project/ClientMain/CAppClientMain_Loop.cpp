@@ -178,6 +178,7 @@ void CAppClientMain::CountFrame()
             {
                 const NiVector3& kAt = pkAvatar->GetNode()->GetTranslate();
                 std::printf("gameclient: avatar at %.0f %.0f %.0f\n", kAt.x, kAt.y, kAt.z);
+                std::fflush(stdout);
             }
         };
         kHost.m_pfnObjectPoint = [](std::uint32_t uiObjectID, std::int32_t& iX, std::int32_t& iY)
@@ -197,9 +198,13 @@ void CAppClientMain::CountFrame()
             iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(pkScreen->m_uiScreenHeight));
             return true;
         };
-        // The script's lines carry game text (a data item's value) in the code page: the terminal gets UTF-8.
+        // The script's lines carry game text (a data item's value) in the code page: the terminal gets UTF-8. Each
+        // line goes out at once, so that whoever watches a run (a file, a pipe) sees where the script has got to.
         kHost.m_pfnPrint = [](const std::string& kLine)
-        { std::printf("gameclient: %s\n", SystemTextToUtf8(kLine.c_str()).c_str()); };
+        {
+            std::printf("gameclient: %s\n", SystemTextToUtf8(kLine.c_str()).c_str());
+            std::fflush(stdout);
+        };
         kHost.m_pfnObject = [](std::uint32_t uiObjectID)
         {
             const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();

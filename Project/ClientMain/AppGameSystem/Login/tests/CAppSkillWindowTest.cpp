@@ -396,6 +396,8 @@ TEST_F(CAppSkillWindowTest, FreedSkillsTakeTheSelectionAndTheArmedSlotAlong)
     for (const Step& kStep : akSteps)
     {
         SCOPED_TRACE(kStep.pcName);
+        m_pkWindow->InitLists(3);
+        m_pkWindow->SetListMode(0);
         CAppSkillObjectBase* pkSkill = Learn(3, 13, 1);
         ASSERT_NE(pkSkill, nullptr);
         m_pkWindow->SelectSkill(pkSkill);
@@ -409,6 +411,7 @@ TEST_F(CAppSkillWindowTest, FreedSkillsTakeTheSelectionAndTheArmedSlotAlong)
         m_pkWindow->OnSkillRemoved(1);
     }
     // Another skill's removal leaves the selection alone.
+    m_pkWindow->InitLists(3);
     CAppSkillObjectBase* pkKept = Learn(3, 13, 1);
     ASSERT_NE(pkKept, nullptr);
     m_pkWindow->SelectSkill(pkKept);
