@@ -200,6 +200,7 @@ void CAppClientMain::CountFrame()
                 // Where its node faces: the second column of its rotation, on the ground plane.
                 const NiVector3 kFacing = pkAvatar->GetNode()->GetRotate().GetColumn(1);
                 std::printf("gameclient: avatar facing %.2f %.2f\n", kFacing.x, kFacing.y);
+                std::fflush(stdout);
             }
         };
         kHost.m_pfnObjectPoint = [](std::uint32_t uiObjectID, std::int32_t& iX, std::int32_t& iY)
@@ -209,9 +210,13 @@ void CAppClientMain::CountFrame()
             return pkObject && pkObject->GetNode() &&
                    ProjectToScreen(pkObject->GetNode()->GetWorldBound().m_kCenter, iX, iY);
         };
-        // The script's lines carry game text (a data item's value) in the code page: the terminal gets UTF-8.
+        // The script's lines carry game text (a data item's value) in the code page: the terminal gets UTF-8. Each
+        // line goes out at once, so that whoever watches a run (a file, a pipe) sees where the script has got to.
         kHost.m_pfnPrint = [](const std::string& kLine)
-        { std::printf("gameclient: %s\n", SystemTextToUtf8(kLine.c_str()).c_str()); };
+        {
+            std::printf("gameclient: %s\n", SystemTextToUtf8(kLine.c_str()).c_str());
+            std::fflush(stdout);
+        };
         kHost.m_pfnObject = [](std::uint32_t uiObjectID)
         {
             const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();

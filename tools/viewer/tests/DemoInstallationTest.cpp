@@ -79,13 +79,9 @@ std::string CheckScene(const fs::path& kPath)
 std::string CheckImage(const fs::path& kPath)
 {
     // The client's transcoder: the extended one with the PNG reader (NiApplication).
-    static NiRefPtr<NiExtendedImageTranscoder> s_spTranscoder = []
-    {
-        NiRefPtr<NiExtendedImageTranscoder> spTranscoder = new NiExtendedImageTranscoder;
-        spTranscoder->RegisterReader(new NiPNGFileReader);
-        return spTranscoder;
-    }();
-    return s_spTranscoder->LoadImage(kPath.string().c_str(), nullptr) ? std::string() : "the image readers refuse it";
+    NiRefPtr<NiExtendedImageTranscoder> spTranscoder = new NiExtendedImageTranscoder;
+    spTranscoder->RegisterReader(new NiPNGFileReader);
+    return spTranscoder->LoadImage(kPath.string().c_str(), nullptr) ? std::string() : "the image readers refuse it";
 }
 
 std::string CheckKfm(const fs::path& kPath)
@@ -106,13 +102,13 @@ std::string CheckBinaryShader(const fs::path& kPath)
     return spShader->Load(kPath.string().c_str()) ? std::string() : "the binary shader reader refuses it";
 }
 
-// Kinds the client reads as text or bytes without a format of their own to refuse (settings through the profile
-// functions, tables and placements through their own size-checked readers, sounds through the sound layer, shader
-// sources and programs through the shader libraries): each must at least be a readable, non-empty file.
+// Kinds this test reads only as bytes (settings through the profile functions, table files and placements through
+// their own size-checked readers, the maps' footstep sound grids, sounds through the sound layer, shader sources
+// and programs through the shader libraries): each must at least be a readable, non-empty file.
 const std::set<std::string>& PlainKinds()
 {
-    static const std::set<std::string> s_kKinds = {".ini", ".txt",  ".dat", ".wav", ".mp3", ".nsf", ".fx",  ".fxo",
-                                                   ".fxl", ".hlsl", ".vsh", ".psh", ".bin", ".tbl", ".lua", ".csv"};
+    static const std::set<std::string> s_kKinds = {".ini", ".txt", ".dat", ".bin", ".raw",
+                                                   ".wav", ".nsf", ".fx",  ".fxo", ".hlsl"};
     return s_kKinds;
 }
 } // namespace
