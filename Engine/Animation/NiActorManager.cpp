@@ -408,14 +408,7 @@ void NiActorManager::UpdateActor(float fTime)
             m_bBlendPending = false;
         }
         if (fTime > m_fTransEnd)
-        {
-            m_eTransition = TRANS_NONE;
-            m_iCurrentId = m_iNextId;
-            m_pkCurrent = m_pkNext;
-            m_iNextId = ACT_NO_SEQUENCE;
-            m_pkNext = nullptr;
-            m_bEventsDirty = true;
-        }
+            EndTransitionAt(m_pkNext, m_iNextId);
         return;
     }
 
@@ -542,18 +535,23 @@ bool NiActorManager::CompleteRefusedTransition(float fTime, bool bRestart)
         pkNext->StopPlaying(0.0f, false);
     if (pkNext->GetActivity() == SEQ_IDLE)
         pkNext->StartPlaying(0, true, 1.0f, 0.0f, nullptr, false);
-    m_pkCurrent = pkNext;
-    m_iCurrentId = iNext;
-    m_pkNext = nullptr;
-    m_iNextId = ACT_NO_SEQUENCE;
-    m_eTransition = TRANS_NONE;
+    EndTransitionAt(pkNext, iNext);
     m_bBlendPending = false;
     m_fTransStart = FLT_MAX;
     m_fTransEnd = -FLT_MAX;
-    m_bEventsDirty = true;
     if (m_spControllerMgr)
         m_spControllerMgr->Update(fTime);
     return true;
+}
+
+void NiActorManager::EndTransitionAt(NiControllerSequence* pkDest, std::int32_t iDest)
+{
+    m_eTransition = TRANS_NONE;
+    m_pkCurrent = pkDest;
+    m_iCurrentId = iDest;
+    m_pkNext = nullptr;
+    m_iNextId = ACT_NO_SEQUENCE;
+    m_bEventsDirty = true;
 }
 
 void NiActorManager::RetargetWithoutLookup(std::int32_t iId)

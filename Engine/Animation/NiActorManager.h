@@ -178,6 +178,8 @@ protected:
     // A new target without the sequence lookup of SetTargetSequence: the playback starts over with the clock kept,
     // the id becomes the target and events are predicted again.
     void RetargetWithoutLookup(std::int32_t iId);
+    // Ends the transition: pkDest (id iDest) becomes current, nothing waits next, events are predicted again.
+    void EndTransitionAt(NiControllerSequence* pkDest, std::int32_t iDest);
     bool IsCumulative() const { return m_bCumulative; }
     void ScheduleEvent(std::uint32_t uiType, std::int32_t iId, NiActorKeyMatcher* pkMatcher);
     float PredictTime(std::uint32_t uiType, std::int32_t iId, NiActorKeyMatcher* pkMatcher);

@@ -296,38 +296,34 @@ bool IsKeyDown(int32_t iVirtualKey)
     return (static_cast<uint16_t>(GetAsyncKeyState(iVirtualKey)) & 0x8000u) != 0;
 }
 
-std::string Utf8ToSystemText(const char* pcUtf8)
+namespace
 {
-    if (!pcUtf8 || !*pcUtf8)
-        return std::string();
-    const int iLength = static_cast<int>(std::strlen(pcUtf8));
-    const int iWide = MultiByteToWideChar(CP_UTF8, 0, pcUtf8, iLength, nullptr, 0);
-    if (iWide <= 0)
-        return std::string();
-    std::vector<WCHAR> kWide(static_cast<size_t>(iWide));
-    MultiByteToWideChar(CP_UTF8, 0, pcUtf8, iLength, kWide.data(), iWide);
-    const int iBytes = WideCharToMultiByte(CP_ACP, 0, kWide.data(), iWide, nullptr, 0, nullptr, nullptr);
-    if (iBytes <= 0)
-        return std::string();
-    std::string kOut(size_t(iBytes), '\0');
-    WideCharToMultiByte(CP_ACP, 0, kWide.data(), iWide, kOut.data(), iBytes, nullptr, nullptr);
-    return kOut;
-}
-
-std::string SystemTextToUtf8(const char* pcText)
+// Re-encodes a NUL-terminated text from one code page to another through UTF-16; empty when it cannot.
+std::string Recode(const char* pcText, UINT uiFrom, UINT uiTo)
 {
     if (!pcText || !*pcText)
         return std::string();
     const int iLength = static_cast<int>(std::strlen(pcText));
-    const int iWide = MultiByteToWideChar(CP_ACP, 0, pcText, iLength, nullptr, 0);
+    const int iWide = MultiByteToWideChar(uiFrom, 0, pcText, iLength, nullptr, 0);
     if (iWide <= 0)
         return std::string();
     std::vector<WCHAR> kWide(static_cast<size_t>(iWide));
-    MultiByteToWideChar(CP_ACP, 0, pcText, iLength, kWide.data(), iWide);
-    const int iBytes = WideCharToMultiByte(CP_UTF8, 0, kWide.data(), iWide, nullptr, 0, nullptr, nullptr);
+    MultiByteToWideChar(uiFrom, 0, pcText, iLength, kWide.data(), iWide);
+    const int iBytes = WideCharToMultiByte(uiTo, 0, kWide.data(), iWide, nullptr, 0, nullptr, nullptr);
     if (iBytes <= 0)
         return std::string();
     std::string kOut(size_t(iBytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, kWide.data(), iWide, kOut.data(), iBytes, nullptr, nullptr);
+    WideCharToMultiByte(uiTo, 0, kWide.data(), iWide, kOut.data(), iBytes, nullptr, nullptr);
     return kOut;
+}
+} // namespace
+
+std::string Utf8ToSystemText(const char* pcUtf8)
+{
+    return Recode(pcUtf8, CP_UTF8, CP_ACP);
+}
+
+std::string SystemTextToUtf8(const char* pcText)
+{
+    return Recode(pcText, CP_ACP, CP_UTF8);
 }
