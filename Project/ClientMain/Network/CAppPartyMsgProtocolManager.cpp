@@ -9,7 +9,7 @@
 #include "CAppPartySystem.h"
 #include "CAppWireText.h"
 
-namespace
+namespace partywire
 {
 constexpr std::uint32_t NAME_BYTES = 2 * CAppPartyMsgProtocolManager::NAME_UNITS;
 
@@ -52,7 +52,9 @@ std::string ReadCode(const char* pcField, std::uint32_t uiSize)
         ++uiLength;
     return std::string(pcField, uiLength);
 }
-} // namespace
+} // namespace partywire
+
+using namespace partywire;
 
 const CAppMsgHandlerEntry CAppPartyMsgProtocolManager::ms_akHandlers[] = {
     {11, &RecvPartyMakeRequest},  {62, &RecvPartyJoinRequest},  {12, &RecvPartyMakeResult},

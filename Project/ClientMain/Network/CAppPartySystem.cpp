@@ -28,7 +28,7 @@ void Show(const char* pcKey, const std::string* pkName = nullptr)
         CAppChatGameServices::Get()->ShowMessage(pcKey, {});
 }
 
-CAppPartyNetServices* s_pkServices = nullptr;
+CAppPartyNetServices* s_pkPartyServices = nullptr;
 
 CAppObjectBase* FindObject(std::uint32_t uiID)
 {
@@ -39,12 +39,12 @@ CAppObjectBase* FindObject(std::uint32_t uiID)
 
 CAppPartyNetServices* CAppPartyNetServices::Get()
 {
-    return s_pkServices;
+    return s_pkPartyServices;
 }
 
 void CAppPartyNetServices::Set(CAppPartyNetServices* pkServices)
 {
-    s_pkServices = pkServices;
+    s_pkPartyServices = pkServices;
 }
 
 CAppPartySystem::CAppPartySystem()
