@@ -1,6 +1,7 @@
 #include "CAppClientPartyLinks.h"
 
 #include "CAppDataTableManager.h"
+#include "CAppGameOptions.h"
 #include "CAppUnansweredServices.h"
 
 namespace
@@ -51,4 +52,16 @@ std::string CAppClientPartyLinks::GetItemName(std::uint8_t ucKind, std::uint16_t
 void CAppClientPartyLinks::OnJoinedParty()
 {
     ReportNotBuilt(CAppUnanswered::ePartyTutorialEvent);
+}
+
+bool CAppClientPartyLinks::IsPartyRefused()
+{
+    const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->IsPartyRefused();
+}
+
+bool CAppClientPartyLinks::IsPickUpShown()
+{
+    const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->IsItemLootingShown();
 }

@@ -1,5 +1,5 @@
 // CAppClientPartyLinks: the client's answers to what the party system asks (CAppPartyNetServices): item names from
-// the data tables; the request notice, the loot window and the tutorial's join-party event are not built yet and
+// the data tables, the refusing and pick-up options from the game options; the request notice, the loot window and the tutorial's join-party event are not built yet and
 // are reported once (CAppUnansweredServices). Installed while the game's singletons exist. Main thread only.
 #pragma once
 
@@ -16,5 +16,7 @@ public:
     void HideLootDice() override;
     std::string GetItemNameByCode(const char* pcCode) override;
     std::string GetItemName(std::uint8_t ucKind, std::uint16_t usIndex) override;
+    bool IsPartyRefused() override;
+    bool IsPickUpShown() override;
     void OnJoinedParty() override;
 };

@@ -1,6 +1,6 @@
 // CAppPartyNetServices: what the party system asks of the client beyond its own state and the game messages: the
-// request notice that carries an invitation to the player, the loot window of a dice roll, item names by code
-// and the tutorial's join-party event. Every operation is answered by the client's party link (Links/); tests
+// request notice that carries an invitation to the player, the loot window of a dice roll, item names, the
+// game options it obeys and the tutorial's join-party event. Every operation is answered by the client's party link (Links/); tests
 // install a recording fake. Not owned; main thread only.
 #pragma once
 
@@ -40,6 +40,9 @@ public:
     virtual std::string GetItemNameByCode(const char* pcCode) = 0;
     // The item table's name of an item by its kind and table index; empty for an unknown item.
     virtual std::string GetItemName(std::uint8_t ucKind, std::uint16_t usIndex) = 0;
+    // The game options that refuse party requests and that show what party members pick up.
+    virtual bool IsPartyRefused() = 0;
+    virtual bool IsPickUpShown() = 0;
     // The tutorial's community event of joining a party.
     virtual void OnJoinedParty() = 0;
 };

@@ -7,7 +7,6 @@
 #include "CAppItemNetServices.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppObjectBase.h"
-#include "CAppGameOptions.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartyMsgProtocolManager.h"
 #include "CAppPartyNetServices.h"
@@ -175,8 +174,10 @@ CAppPartySystem::Member* CAppPartySystem::FindMemberToChange(std::uint32_t uiID)
 
 void CAppPartySystem::OnRequest(const CAppPartyRequest& kRequest)
 {
-    const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
-    if (pkOptions && pkOptions->IsPartyRefused())
+    CAppPartyNetServices* pkServices = CAppPartyNetServices::Get();
+    if (!pkServices)
+        return;
+    if (pkServices->IsPartyRefused())
     {
         const CAppPartyMsgProtocolManager* pkProtocol = CAppPartyMsgProtocolManager::Get();
         if (!pkProtocol)
@@ -187,8 +188,7 @@ void CAppPartySystem::OnRequest(const CAppPartyRequest& kRequest)
             pkProtocol->SendPartyInviteAnswer(1, kRequest.m_uiA, kRequest.m_uiB);
         return;
     }
-    if (CAppPartyNetServices* pkServices = CAppPartyNetServices::Get())
-        pkServices->OpenRequestNotice(kRequest);
+    pkServices->OpenRequestNotice(kRequest);
 }
 
 void CAppPartySystem::ShowResult(std::uint32_t uiResult, std::uint32_t uiObjectID)
@@ -380,9 +380,9 @@ void CAppPartySystem::SetMemberLevel(std::uint32_t uiID, std::uint32_t uiLevel)
 void CAppPartySystem::ShowMemberPickUp(std::uint32_t uiID, std::uint8_t, const std::string& kItemName,
                                        std::uint16_t usCount)
 {
-    const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    CAppPartyNetServices* pkServices = CAppPartyNetServices::Get();
     const Member* pkMember = FindMember(uiID);
-    if (!pkMember || !pkOptions || !pkOptions->IsItemLootingShown())
+    if (!pkMember || !pkServices || !pkServices->IsPickUpShown())
         return;
     CAppChatGameServices::Get()->ShowMessage("ITEMPICKUP_MSG1",
                                              {pkMember->m_kName, kItemName, std::to_string(usCount)});
