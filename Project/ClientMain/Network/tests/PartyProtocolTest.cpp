@@ -9,7 +9,7 @@
 using nettest::Bytes;
 using nettest::PayloadBuilder;
 
-namespace
+namespace partytest
 {
 constexpr std::uint32_t OWN = 2002;
 constexpr std::uint32_t BOB = 6001;
@@ -235,4 +235,4 @@ TEST_F(PartyProtocolTest, MemberStatesAreKeptByThePartySystem)
     EXPECT_FALSE(Dispatch(11, 152, PayloadBuilder().U32(7001).Text("T_002", 7).Get()));
     EXPECT_EQ(pkCid->m_kMapCode, "T_001");
 }
-} // namespace
+} // namespace partytest
