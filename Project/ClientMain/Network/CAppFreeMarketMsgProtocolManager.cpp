@@ -16,8 +16,9 @@ CAppFreeMarketNetServices* s_pkMarketServices = nullptr;
 // A name from a byte offset to the end of the payload, at most a name field's units.
 std::string ReadTailName(CAppMsgReader& kReader)
 {
-    const std::uint32_t uiUnits = std::min(kReader.Remaining() / 2, MARKET_NAME_UNITS);
-    return ReadWireText(kReader.Span(2 * uiUnits), uiUnits);
+    // The name runs to the payload's end (no terminator needed), at most a name field's 26 characters.
+    const std::uint32_t uiUnits = std::min(kReader.Remaining() / 2, MARKET_NAME_UNITS - 1);
+    return ReadWireText(kReader.Span(2 * uiUnits), uiUnits + 1);
 }
 } // namespace marketwire
 

@@ -82,8 +82,9 @@ bool ReadContent(const char* pMsg, std::uint32_t uiLength, std::int32_t iBox)
             return false;
         kSlot.m_kItemCode.assign(pcCode, strnlen(pcCode, 10));
     }
-    const std::uint32_t uiUnits = std::min(kReader.Remaining() / 2, Self::MAX_TEXT_UNITS + 1);
-    const std::string kText = ReadWireText(kReader.Span(2 * uiUnits), uiUnits);
+    // The text runs to the payload's end (its terminator may be missing), at most 300 code units.
+    const std::uint32_t uiUnits = std::min(kReader.Remaining() / 2, Self::MAX_TEXT_UNITS);
+    const std::string kText = ReadWireText(kReader.Span(2 * uiUnits), uiUnits + 1);
     s_pkMailServices->SetMailContent(iBox, uiID, kText, dMoney, akSlots);
     return true;
 }

@@ -11,7 +11,8 @@ std::string ReadWireText(const char* pcField, std::uint32_t uiUnits)
         return {};
     std::vector<WCHAR> kUnits;
     kUnits.reserve(uiUnits + 1);
-    for (std::uint32_t i = 0; i < uiUnits; ++i)
+    // The last unit of a field is its terminator, whatever it holds.
+    for (std::uint32_t i = 0; i + 1 < uiUnits; ++i)
     {
         const auto* pucUnit = reinterpret_cast<const std::uint8_t*>(pcField + 2 * i);
         const WCHAR wcUnit = static_cast<WCHAR>(pucUnit[0] | (pucUnit[1] << 8));

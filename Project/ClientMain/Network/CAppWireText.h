@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-// The text of a field of uiUnits code units as multi-byte text: read up to the first zero unit or the field's end,
-// apostrophes restored. A null field reads as empty.
+// The text of a field of uiUnits code units as multi-byte text: read up to the first zero unit, at most
+// uiUnits - 1 units (the field's last unit is its terminator), apostrophes restored. A null field reads as empty.
 std::string ReadWireText(const char* pcField, std::uint32_t uiUnits);
 // The text as UTF-16 code units with apostrophes escaped, without a terminator.
 std::u16string ToWireUnits(const char* pcText);
