@@ -9,9 +9,10 @@
 // parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, 25 war, any other value:
 // a family without handlers;
 // bit 7 sets the download's, the chat's, the ship's and the level trial's suspension flags), byte 1 the subtype;
-// the rest is the payload. Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock),
-// with the dock's slot 0 current, so the dock and port branches run too. The item families' game systems are a sink
-// that uses every value and record they are given.
+// the rest is the payload. Families 10 trade, 13 quest, 24 mail, 26 friend and 28 free market reach one sink of
+// their services (bit 7 also sets the quest family's suspension flag). Ship inputs run in the world type of the
+// subtype's low two bits (land, port, sea, dock), with the dock's slot 0 current, so the dock and port branches
+// run too. The item families' game systems are a sink that uses every value and record they are given.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -37,6 +38,8 @@
 #include "CAppDownGameServices.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppFishingSystem.h"
+#include "CAppFreeMarketMsgProtocolManager.h"
+#include "CAppFriendMsgProtocolManager.h"
 #include "CAppFontManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
@@ -48,6 +51,7 @@
 #include "CAppLevelTrialSystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppLootingSystem.h"
+#include "CAppMailMsgProtocolManager.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
@@ -59,6 +63,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
 #include "CAppPortShipDisplay.h"
+#include "CAppQuestMsgProtocolManager.h"
 #include "CAppQuestSystem.h"
 #include "CAppShipBase.h"
 #include "CAppShipControlHud.h"
@@ -67,6 +72,7 @@
 #include "CAppShipStatusWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTimeLimitObjectManager.h"
+#include "CAppTradeMsgProtocolManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "CTimerCommandMgr.h"
@@ -74,6 +80,7 @@
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
+#include "SocialServicesFuzz.h"
 
 namespace
 {
@@ -345,12 +352,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
     const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
                           ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14 ||
-                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29 || ucFamily == 11 || ucFamily == 25;
+                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29 || ucFamily == 11 || ucFamily == 25 ||
+                          ucFamily == 10 || ucFamily == 13 || ucFamily == 24 || ucFamily == 26 || ucFamily == 28;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppShipMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppLevelTrialMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    CAppQuestMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    // The social and trade families' services: one sink that uses what they are handed.
+    static SocialServicesSink s_kSocial;
+    CAppPartyNetServices::Set(&s_kSocial);
+    CAppTradeMsgProtocolManager::SetServices(&s_kSocial);
+    CAppQuestMsgProtocolManager::SetServices(&s_kSocial);
+    CAppFriendMsgProtocolManager::SetServices(&s_kSocial);
+    CAppMailMsgProtocolManager::SetServices(&s_kSocial);
+    CAppFreeMarketMsgProtocolManager::SetServices(&s_kSocial);
     if (iFamily == 14)
     {
         static const std::int32_t s_aiWorlds[4] = {eWorldLand, eWorldPort, eWorldSea, eWorldDock};
@@ -496,7 +513,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         // Summed as unsigned: two ids from a message may overflow an int.
         stSum += static_cast<std::uint32_t>(pkParty->GetPartyID()) + static_cast<std::uint32_t>(pkParty->GetLeaderID());
         for (const auto& [uiID, kMember] : pkParty->GetMembers())
+        {
             stSum += uiID + kMember.m_kName.size() + kMember.m_aucRecord[CAppPartySystem::MEMBER_RECORD_SIZE - 1];
+            stSum += kMember.m_kBuffs.size() + kMember.m_kPosition.size() + kMember.m_kData.size() +
+                     kMember.m_kMapCode.size() + kMember.m_uiLevel + static_cast<std::size_t>(kMember.m_fHPRate);
+        }
         CAppPartySystem::DestroyInstance();
     }
     if (CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstancePointer())
@@ -512,6 +533,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // The next input starts without an avatar.
     CAppMainActorHud::Reset();
     CAppLoginSystem::GetInstance()->SetState(0);
-    g_stSink = g_stSink + stSum + s_kHarness.m_kBoxes.m_stBytes + s_kHarness.m_kItems.m_stSum + g_stActBytes;
+    g_stSink = g_stSink + stSum + s_kHarness.m_kBoxes.m_stBytes + s_kHarness.m_kItems.m_stSum + g_stActBytes +
+               s_kSocial.m_stSum;
     return 0;
 }

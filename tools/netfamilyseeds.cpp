@@ -213,6 +213,68 @@ Bytes MarkerRecord(std::uint8_t ucCount, std::uint32_t uiFilled)
     }
     return kRecord.Get();
 }
+
+// The social and trade families' records at their count edges: a party request, a price board and a trade item
+// with the claimed and present counts, a received mail entry and a market list entry.
+Bytes PartyRequest()
+{
+    return PayloadBuilder().U32(1).U32(2).Name("Ann").U8(1).U32(30000).U32(3).U32(4).U8(5).U8(6).Get();
+}
+
+Bytes PriceBoard(std::uint16_t usCount, std::uint32_t uiPresent)
+{
+    PayloadBuilder kBoard;
+    kBoard.U16(3).U16(4).U16(usCount);
+    for (std::uint32_t i = 0; i < uiPresent; ++i)
+        kBoard.U8(static_cast<std::uint8_t>(i)).U32(i).U32(1000 + i);
+    return kBoard.Get();
+}
+
+Bytes TradeItem(std::uint8_t ucPairs, std::uint32_t uiPresent)
+{
+    PayloadBuilder kItem;
+    kItem.U32(1001).U16(3).U8(1).U16(44).U16(0).U16(0).U32(0).Fill(208, 7).U8(ucPairs).U8(0).Fill(240);
+    for (std::uint32_t i = 0; i < uiPresent; ++i)
+        kItem.U32(i).U32(100 + i);
+    return kItem.Get();
+}
+
+Bytes MailEntry(std::uint32_t uiID)
+{
+    return PayloadBuilder()
+        .U32(uiID)
+        .U32(0)
+        .U8(0)
+        .U8(0)
+        .Name("Ann")
+        .Wide("Hello", 58)
+        .U16(2026)
+        .U8(12)
+        .U8(17)
+        .Fill(2)
+        .U8(0)
+        .U8(1)
+        .U32(0)
+        .Get();
+}
+
+Bytes MailList(std::uint8_t ucCount, std::uint32_t uiPresent)
+{
+    PayloadBuilder kList;
+    kList.U32(0).U8(0).U8(1).U8(ucCount);
+    for (std::uint32_t i = 0; i < uiPresent; ++i)
+        kList.Append(MailEntry(11 + i));
+    return kList.Get();
+}
+
+Bytes MarketList(std::uint16_t usCount, std::uint32_t uiPresent)
+{
+    PayloadBuilder kList;
+    kList.U32(0).U32(0).U32(4).U32(5).U16(usCount);
+    for (std::uint32_t i = 0; i < uiPresent; ++i)
+        kList.U32(1).U32(7001 + i).Name("Eve").U16(3);
+    return kList.Get();
+}
 } // namespace
 
 int main(int iArgc, char** ppcArgv)
@@ -468,6 +530,68 @@ int main(int iArgc, char** ppcArgv)
         {"camp_other", 25, 1, PayloadBuilder().U32(6001).U32(2).U32(5).Get()},
         {"camp_short", 25, 1, PayloadBuilder().U32(1001).U32(3).Get()},
         {"attack_all_effect", 14, 207, PayloadBuilder().Get()},
+        // The party's other messages: a request, results, outcomes, member states, the loot roll and its events.
+        {"party_make_request", 11, 11, PartyRequest()},
+        {"party_join_request", 11, 62, PayloadBuilder().U32(0).Append(PartyRequest()).Get()},
+        {"party_result", 11, 81, PayloadBuilder().U32(5).U32(6001).Get()},
+        {"party_invite_outcome", 11, 15, PayloadBuilder().U8(0).U32(0).U32(0).Name("Ann").Get()},
+        {"party_member_info", 11, 150,
+         PayloadBuilder()
+             .U32(6001)
+             .U32(0x42C80000)
+             .U32(12)
+             .Text("tn1", 7)
+             .Fill(12)
+             .U8(4)
+             .U8(5)
+             .U8(1)
+             .U8(2)
+             .Fill(12)
+             .Get()},
+        {"party_member_moved", 11, 152, PayloadBuilder().U32(6001).Text("tn1", 7).Fill(12).U8(1).Get()},
+        {"party_member_gauge", 11, 154, PayloadBuilder().U32(6001).U32(1).U8(40).Get()},
+        {"party_leader", 11, 105, PayloadBuilder().U32(1001).Get()},
+        {"party_loot_dice", 11, 161, PayloadBuilder().Fill(24, 1).Get()},
+        {"party_dice_result", 11, 163, PayloadBuilder().Text("Ann", 27).Text("it01", 10).U32(6).U32(2).Get()},
+        // The trade family: shop results, the price board at and past its 50 entries and past its payload, a trade
+        // item with 5 and with 9 counted pairs, a request, the end and a payment.
+        {"shop_buy_result", 10, 40, PayloadBuilder().U32(3).Get()},
+        {"price_board_50", 10, 72, PriceBoard(50, 50)},
+        {"price_board_60", 10, 72, PriceBoard(60, 60)},
+        {"price_board_overcount", 10, 72, PriceBoard(61, 60)},
+        {"trade_item_pairs5", 10, 122, TradeItem(5, 5)},
+        {"trade_item_pairs9", 10, 122, TradeItem(9, 9)},
+        {"trade_item_short", 10, 122, TradeItem(3, 2)},
+        {"trade_request", 10, 102, PayloadBuilder().U32(1).U32(2).Name("Bob").U32(15000).Get()},
+        {"trade_end", 10, 160, PayloadBuilder().U32(3).U32(1001).Get()},
+        {"commerce_pay", 10, 200, PayloadBuilder().U32(14).Fill(8).U32(0).U32(0x40590000).Get()},
+        // The quest family: a new quest, the states at and past their count, an end, a reward and a suspended one.
+        {"quest_add", 13, 100, PayloadBuilder().U16(12).U8(1).Get()},
+        {"quest_states", 13, 146, PayloadBuilder().U8(2).U16(40).U8(2).U16(41).U8(1).Get()},
+        {"quest_states_overcount", 13, 146, PayloadBuilder().U8(9).U16(40).U8(2).Get()},
+        {"quest_end", 13, 40, PayloadBuilder().U8(1).U32(2).Get()},
+        {"quest_reward_result", 13, 131, PayloadBuilder().U32(4).U8(1).Get()},
+        {"quest_suspended", 13 | 0x80, 100, PayloadBuilder().U16(12).U8(1).Get()},
+        // The friend family: a request, a friend added and an answer.
+        {"friend_request", 26, 3, PayloadBuilder().U32(1).U32(2).Name("Ann").Get()},
+        {"friend_added", 26, 5,
+         PayloadBuilder().U32(0).U32(0).U8(4).Name("Ann").U32(5).U8(1).U8(2).U8(3).U32(6).U32(7).Get()},
+        {"friend_response", 26, 14,
+         PayloadBuilder().U32(0).U8(4).Name("Ann").U32(5).U8(1).U8(2).U8(3).U32(6).U32(7).Get()},
+        // The mail family: the list with its entries, past its payload, the kept list, a content and a send result.
+        {"mail_list", 24, 2, MailList(2, 2)},
+        {"mail_list_overcount", 24, 2, MailList(3, 2)},
+        {"mail_kept_list", 24, 15, PayloadBuilder().U32(0).U8(1).Append(MailEntry(21)).Get()},
+        {"mail_content", 24, 7,
+         PayloadBuilder().U32(0).U32(11).Fill(8).Text("it01", 10).U16(1).U16(2).Fill(42).Wide("see you", 16).Get()},
+        {"mail_send_result", 24, 4, PayloadBuilder().U32(7).U32(1).Name("Bob").Wide("Hi", 58).U32(0).Get()},
+        // The free market family: a market, the list within and past its payload, results, a buy and a sale.
+        {"market_content", 28, 1, PayloadBuilder().U32(0).U32(1).U32(2).U8(1).Fill(40).Get()},
+        {"market_list", 28, 5, MarketList(2, 2)},
+        {"market_list_overcount", 28, 5, MarketList(300, 2)},
+        {"market_register_result", 28, 11, PayloadBuilder().U32(0).Fill(20).Get()},
+        {"market_buy_result", 28, 61, PayloadBuilder().U32(0).U32(3).U32(9).U16(1).U16(2).Get()},
+        {"market_item_sold", 28, 62, PayloadBuilder().U32(1).U16(2).U16(3).Wide("Eve", 8).Get()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

@@ -11,6 +11,12 @@
 
 #include "AppIniUtil.h"
 #include "AppLog.h"
+#include "CAppClientFreeMarketLinks.h"
+#include "CAppClientFriendLinks.h"
+#include "CAppClientMailLinks.h"
+#include "CAppClientPartyLinks.h"
+#include "CAppClientQuestNetLinks.h"
+#include "CAppClientTradeLinks.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
@@ -354,6 +360,29 @@ void DestroyChattingSystem()
     CAppChattingSystem::DestroyInstance();
 }
 
+// The free market system, with the links of the party, trade, quest, friend, mail and free market families.
+void CreateSocialTradeSystems()
+{
+    CAppFreeMarketSystem::GetInstance();
+    CAppClientPartyLinks::Install();
+    CAppClientTradeLinks::Install();
+    CAppClientQuestNetLinks::Install();
+    CAppClientFriendLinks::Install();
+    CAppClientMailLinks::Install();
+    CAppClientFreeMarketLinks::Install();
+}
+
+void DestroySocialTradeSystems()
+{
+    CAppClientFreeMarketLinks::Uninstall();
+    CAppClientMailLinks::Uninstall();
+    CAppClientFriendLinks::Uninstall();
+    CAppClientQuestNetLinks::Uninstall();
+    CAppClientTradeLinks::Uninstall();
+    CAppClientPartyLinks::Uninstall();
+    CAppFreeMarketSystem::DestroyInstance();
+}
+
 void CreateRandomBoxSystem()
 {
     CAppRandomBoxSystem::GetInstance();
@@ -515,7 +544,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppChattingSystem", CreateChattingSystem, DestroyChattingSystem},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
-    {"CAppFreeMarketSystem", CreateSingleton<CAppFreeMarketSystem>, DestroySingleton<CAppFreeMarketSystem>},
+    {"CAppFreeMarketSystem", CreateSocialTradeSystems, DestroySocialTradeSystems},
     {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
@@ -568,7 +597,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
-    {"CAppFreeMarketSystem", CreateSingleton<CAppFreeMarketSystem>, DestroySingleton<CAppFreeMarketSystem>},
+    {"CAppFreeMarketSystem", CreateSocialTradeSystems, DestroySocialTradeSystems},
     {"CAppCameraBlockFader", CreateSingleton<CAppCameraBlockFader>, DestroySingleton<CAppCameraBlockFader>},
     {"CAppChattingSystem", CreateChattingSystem, DestroyChattingSystem},
     {"CAppReservedTarget", CreateSingleton<CAppReservedTarget>, DestroySingleton<CAppReservedTarget>},

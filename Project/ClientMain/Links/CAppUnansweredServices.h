@@ -18,6 +18,24 @@ enum class CAppUnanswered : std::uint32_t
     eHudTarget,
     // CAppNetGameServices::OnWorldLoaded, its tutorial part: the tutorials told the avatar's levels.
     eTutorialLevels,
+    // CAppPartyNetServices: the party request notice, the loot window, the tutorial's join-party event.
+    ePartyRequestNotice,
+    ePartyLootWindow,
+    ePartyTutorialEvent,
+    // CAppTradeNetServices: the NPC shop's purchase, sale and price board; the player trade's notice and window;
+    // the random box's compensation.
+    eShopWindow,
+    eTradeRequestNotice,
+    eTradeWindow,
+    eRandomBoxCompensation,
+    // CAppQuestNetServices: the quest runtime (slots, works, rewards, history, joint and party quests, timers).
+    eQuestRuntime,
+    // CAppFriendNetServices: the community window's friend and refuse lists.
+    eCommunityLists,
+    // CAppMailNetServices: the note system's mail boxes.
+    eMailBoxes,
+    // CAppFreeMarketNetServices: the free-market system's shown market, list and own market.
+    eFreeMarket,
     eCount
 };
 

@@ -28,6 +28,11 @@
 #include "CAppUseMsgProtocolManager.h"
 #include "CAppWarMsgProtocolManager.h"
 #include "NetUtil.h"
+#include "CAppTradeMsgProtocolManager.h"
+#include "CAppQuestMsgProtocolManager.h"
+#include "CAppMailMsgProtocolManager.h"
+#include "CAppFriendMsgProtocolManager.h"
+#include "CAppFreeMarketMsgProtocolManager.h"
 
 namespace
 {
@@ -132,6 +137,21 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 80:
             pkManager = new CAppGuildWarMsgProtocolManager;
+            break;
+        case 10:
+            pkManager = new CAppTradeMsgProtocolManager;
+            break;
+        case 13:
+            pkManager = new CAppQuestMsgProtocolManager;
+            break;
+        case 24:
+            pkManager = new CAppMailMsgProtocolManager;
+            break;
+        case 26:
+            pkManager = new CAppFriendMsgProtocolManager;
+            break;
+        case 28:
+            pkManager = new CAppFreeMarketMsgProtocolManager;
             break;
         default:
             pkManager = new CAppEmptyMsgProtocolManager(iFamily);

@@ -44,6 +44,17 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppNetGameServices::ClearTargetPending",
         "CAppNetGameServices::ClearHudTarget",
         "CAppNetGameServices::OnWorldLoaded",
+        "CAppPartyNetServices::OpenRequestNotice",
+        "CAppPartyNetServices::OpenLootDice",
+        "CAppPartyNetServices::OnJoinedParty",
+        "CAppTradeNetServices::OnBuyDone",
+        "CAppTradeNetServices::OnRequest",
+        "CAppTradeNetServices::StartTrade",
+        "CAppTradeNetServices::SetRandomBoxCompensation",
+        "CAppQuestNetServices::AddQuest",
+        "CAppFriendNetServices::AddFriend",
+        "CAppMailNetServices::AddMail",
+        "CAppFreeMarketNetServices::SetMarket",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

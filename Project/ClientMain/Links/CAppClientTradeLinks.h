@@ -1,0 +1,51 @@
+// CAppClientTradeLinks: the client's answers to what the trade family asks (CAppTradeNetServices): the game
+// messages and boxes, world object names from the registry, the inventory's money, the money-message option, the
+// shop's commerce mode and the player trade's state (CAppNPCShopSystem, CAppPCTradeSystem). The shop's basket and
+// price board, the trade request notice and window and the random box's compensation are not built yet and are
+// reported once (CAppUnansweredServices); the trade state still follows the trade's steps. Installed while the
+// game's singletons exist. Main thread only.
+#pragma once
+
+#include "CAppTradeNetServices.h"
+
+class CAppClientTradeLinks : public CAppTradeNetServices
+{
+public:
+    static void Install();
+    static void Uninstall();
+
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
+    void ShowBox(const char* pcKey) override;
+    bool GetObjectName(std::uint32_t uiObjectID, std::string& kName) override;
+    double GetMoney() override;
+    void SetMoney(double dMoney) override;
+    bool IsMoneyMessageOn() override;
+    void SetRandomBoxCompensation(double dAmount) override;
+    void OnBuyDone() override;
+    void OnSellDone() override;
+    bool IsCommerceMode() override;
+    void RequestPrices(std::int32_t iIndex) override;
+    void SetPriceBoardValue(std::int32_t iValue) override;
+    void SetPriceBoardReady(bool bReady) override;
+    bool SetPriceBoard(std::uint16_t usIndex, std::uint16_t usValue,
+                       const std::vector<CAppPriceBoardEntry>& kEntries) override;
+    std::int32_t GetTradeState() override;
+    void SetTradeState(std::int32_t iState) override;
+    bool IsOwnReady() override;
+    void OnRequestSent() override;
+    void OnRequest(std::uint32_t uiA, std::uint32_t uiB, const std::string& kName, float fSeconds) override;
+    void OnAnswerResult(std::uint32_t uiA, std::uint32_t uiB) override;
+    void OnAnswered(std::uint32_t uiA, std::uint32_t uiB) override;
+    void StartTrade(std::uint32_t uiA, std::uint32_t uiB, const std::string& kName) override;
+    void AddTradeItem(const CAppTradeItemRecord& kItem) override;
+    void RemoveTradeItem(std::uint32_t uiOwner, std::uint32_t uiCell) override;
+    void SetOwnMoney(double dAmount) override;
+    void SetPartnerMoney(std::uint32_t uiObjectID, double dAmount) override;
+    void OnConfirmed(std::uint32_t uiObjectID) override;
+    void SetReady(std::uint32_t uiObjectID, std::uint32_t uiFlag) override;
+    void EndTrade() override;
+    void OnCancelled(std::uint8_t ucKind, std::uint8_t ucValue, std::uint32_t uiValue) override;
+
+private:
+    bool m_bOwnReady = false;
+};
