@@ -11,6 +11,7 @@
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppFishingMsgProtocolManager.h"
 #include "CAppGroundMsgProtocolManager.h"
+#include "CAppGuildMsgProtocolManager.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
@@ -132,6 +133,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 80:
             pkManager = new CAppGuildWarMsgProtocolManager;
+            break;
+        case 27:
+            pkManager = new CAppGuildMsgProtocolManager;
             break;
         default:
             pkManager = new CAppEmptyMsgProtocolManager(iFamily);
