@@ -390,6 +390,9 @@ bool CAppGuildWarMsgProtocolManager::RecvTerritoryList(const char* pMsg, std::ui
 
 bool CAppGuildWarMsgProtocolManager::RecvTaxRateChangeResult(const char* pMsg, std::uint32_t uiLength)
 {
+    // A territory outside the four changes nothing.
+    if (pMsg && uiLength >= 12 && U32At(pMsg, 0) >= TERRITORY_CNT)
+        return true;
     return Pass(pMsg, uiLength, 12, &CAppGuildWarServices::OnTaxRateChanged);
 }
 
@@ -400,6 +403,9 @@ bool CAppGuildWarMsgProtocolManager::RecvTaxInfo(const char* pMsg, std::uint32_t
 
 bool CAppGuildWarMsgProtocolManager::RecvTaxDrawoutResult(const char* pMsg, std::uint32_t uiLength)
 {
+    // A territory outside the four changes nothing.
+    if (pMsg && uiLength >= 12 && U32At(pMsg, 0) >= TERRITORY_CNT)
+        return true;
     return Pass(pMsg, uiLength, 12, &CAppGuildWarServices::OnTaxDrawout);
 }
 
