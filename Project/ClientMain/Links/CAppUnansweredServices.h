@@ -18,6 +18,15 @@ enum class CAppUnanswered : std::uint32_t
     eHudTarget,
     // CAppNetGameServices::OnWorldLoaded, its tutorial part: the tutorials told the avatar's levels.
     eTutorialLevels,
+    // CAppGuildServices: the guild window, the guild list, the member and applicant lists, the NPC dialog's guild
+    // steps.
+    eGuildSystems,
+    // CAppGuildWarServices: the guild-war system's answers, the way home, the dead battle server.
+    eGuildWarSystem,
+    // CAppBattleServices::AddRequestNotice: the duel and team battle request notices.
+    eBattleNotices,
+    // CAppBattleServices::OnBattleInform: the battle system the duel and team battle commands drive.
+    eBattleCommands,
     eCount
 };
 

@@ -44,6 +44,10 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppNetGameServices::ClearTargetPending",
         "CAppNetGameServices::ClearHudTarget",
         "CAppNetGameServices::OnWorldLoaded",
+        "CAppGuildServices",
+        "CAppGuildWarServices",
+        "CAppBattleServices::AddRequestNotice",
+        "CAppBattleServices::OnBattleInform",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
