@@ -7,13 +7,11 @@
 // guild's data, what the guild, guild-war and battle systems were handed and the battle commands of lane 1.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
-// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, 25 war, 27 guild, 80 guild
-// war, any other value:
-// a family without handlers;
-// bit 7 sets the download's, the chat's, the ship's and the level trial's suspension flags), byte 1 the subtype;
-// the rest is the payload. Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock),
-// with the dock's slot 0 current, so the dock and port branches run too. The item families' game systems are a sink
-// that uses every value and record they are given.
+// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, 25 war, 27 guild, 80
+// guild war, any other value: a family without handlers; bit 7 sets the download's, the chat's, the ship's and the
+// level trial's suspension flags), byte 1 the subtype; the rest is the payload. Ship inputs run in the world type of
+// the subtype's low two bits (land, port, sea, dock), with the dock's slot 0 current, so the dock and port branches run
+// too. The item families' game systems are a sink that uses every value and record they are given.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +27,7 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppBattleServices.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppCommandBase.h"
@@ -46,8 +45,6 @@
 #include "CAppGuildInfo.h"
 #include "CAppGuildServices.h"
 #include "CAppGuildWarServices.h"
-#include "CAppBattleServices.h"
-#include "CmdBattleInform.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemNetServices.h"
@@ -77,6 +74,7 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "CTimerCommandMgr.h"
+#include "CmdBattleInform.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -293,7 +291,10 @@ public:
     {
         m_stSum += uiFirst + uiSecond + Text(kInviter) + Text(kGuild);
     }
-    void OnInviteResult(std::uint32_t uiResult, const std::string& kName) override { m_stSum += uiResult + Text(kName); }
+    void OnInviteResult(std::uint32_t uiResult, const std::string& kName) override
+    {
+        m_stSum += uiResult + Text(kName);
+    }
     void ShowTransferAsk(const std::string& kName) override { m_stSum += Text(kName); }
     void ShowGuildIntroduce(std::uint32_t uiID, const std::string& kText) override { m_stSum += uiID + Text(kText); }
     void RefreshGuildView() override { ++m_stSum; }
@@ -378,9 +379,18 @@ public:
     FUZZ_GUILD_WAR_SINK(OnReservationState)
     FUZZ_GUILD_WAR_SINK(OnHomeServer)
 #undef FUZZ_GUILD_WAR_SINK
-    void WarpHome() override { ++m_stSum; }
-    void OnBattleServerDead() override { ++m_stSum; }
-    void ClearAreaName() override { ++m_stSum; }
+    void WarpHome() override
+    {
+        ++m_stSum;
+    }
+    void OnBattleServerDead() override
+    {
+        ++m_stSum;
+    }
+    void ClearAreaName() override
+    {
+        ++m_stSum;
+    }
     std::size_t m_stSum = 0;
 };
 

@@ -470,7 +470,8 @@ int main(int iArgc, char** ppcArgv)
         {"attack_all_effect", 14, 207, PayloadBuilder().Get()},
         // The guild family: the demo's guild shown over the other player, the list with more pages, a count past
         // the payload, names filling their fields, the answers that change the own guild and its members.
-        {"guild_object_info", 27, 68, PayloadBuilder().U32(0).U32(6001).Wide("Tide", 38).U32(2).U32(12).U32(0x00030001).Get()},
+        {"guild_object_info", 27, 68,
+         PayloadBuilder().U32(0).U32(6001).Wide("Tide", 38).U32(2).U32(12).U32(0x00030001).Get()},
         {"guild_object_info_none", 27, 68, PayloadBuilder().U32(0).U32(1001).Wide("", 38).U32(3).U32(0).U32(0).Get()},
         {"guild_list", 27, 6,
          PayloadBuilder().U32(0).U16(1).U16(1).U32(12).Wide("abcdefghijklmnopqrs", 38).U32(2).Name("Ann").Get()},
@@ -498,7 +499,8 @@ int main(int iArgc, char** ppcArgv)
         {"gw_force_join", 80, 21, PayloadBuilder().U32(2).Get()},
         {"gw_reservation", 80, 2, PayloadBuilder().U32(0).U32(1).U16(3).U16(4).Get()},
         {"gw_reservate_info", 80, 12, PayloadBuilder().U32(1).U32(0).Fill(40, 's').Fill(24).Get()},
-        {"gw_territory_info", 80, 14, PayloadBuilder().U32(0).U32(2).U32(5).U32(24).U32(1800).Wide("Tide", 40).U32(3).Get()},
+        {"gw_territory_info", 80, 14,
+         PayloadBuilder().U32(0).U32(2).U32(5).U32(24).U32(1800).Wide("Tide", 40).U32(3).Get()},
         {"gw_tax_info", 80, 55, PayloadBuilder().U32(1).Wide("Tide", 40).U32(0).U32(0).U32(10).U32(500).U32(30).Get()},
         {"gw_tax_no_territory", 80, 53, PayloadBuilder().U32(4).U32(0).U32(20).Get()},
         {"gw_territory_list", 80, 51, PayloadBuilder().U32(1).Fill(440, 't').Fill(120, 1).U32(10).Get()},
@@ -507,7 +509,8 @@ int main(int iArgc, char** ppcArgv)
          PayloadBuilder().U32(1).Fill(808, 'r').U32(24).U32(100).Fill(808, 'q').U32(3).U32(50).Get()},
         {"gw_war_result_overcount", 80, 40,
          PayloadBuilder().U32(1).Fill(808, 'r').U32(25).U32(100).Fill(808, 'q').U32(3).U32(50).Get()},
-        {"gw_war_die", 80, 37, PayloadBuilder().U32(1001).Fill(56, 'n').U32(10).U32(20).U32(0).U32(0).U32(0).U32(30).Get()},
+        {"gw_war_die", 80, 37,
+         PayloadBuilder().U32(1001).Fill(56, 'n').U32(10).U32(20).U32(0).U32(0).U32(0).U32(30).Get()},
         // The duel and team battle family: the demo's duel (ask, start, ring-out, finish), a team's members past
         // the kept six and past the payload, result codes.
         {"duel_ask", 25, 12, PayloadBuilder().U32(7).U32(6001).U32(15000).U32(0x3D4CCCCD).Get()},
@@ -517,10 +520,10 @@ int main(int iArgc, char** ppcArgv)
         {"duel_finish", 25, 21, PayloadBuilder().U32(1001).U32(1).Get()},
         {"duel_request_refused", 25, 11, PayloadBuilder().U32(21).Get()},
         {"team_cancel_result", 25, 60, PayloadBuilder().U32(2).Get()},
-        {"team_members", 25, 58,
-         PayloadBuilder().U32(1).U8(0).U8(7).Fill(7 * 62, 'm').Get()},
+        {"team_members", 25, 58, PayloadBuilder().U32(1).U8(0).U8(7).Fill(7 * 62, 'm').Get()},
         {"team_members_overcount", 25, 58, PayloadBuilder().U32(1).U8(0).U8(200).Fill(62, 'm').Get()},
-        {"team_start", 25, 56, PayloadBuilder().U32(1).U32(2).U16(3).U8(4).Fill(12).U32(5).U32(6).U32(0x3F000000).Get()},
+        {"team_start", 25, 56,
+         PayloadBuilder().U32(1).U32(2).U16(3).U8(4).Fill(12).U32(5).U32(6).U32(0x3F000000).Get()},
         {"war_finish_skip", 25, 3, PayloadBuilder().U32(1001).U8(1).U8(1).Get()},
     };
     bool bFailed = false;

@@ -17,15 +17,18 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the main HUD's target displays"},
     {"CAppNetGameServices::OnWorldLoaded", "the tutorials told the avatar's combat and naval levels",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppGuildServices", "the guild window, the guild list, the member and applicant lists and the NPC dialog's guild "
+    {"CAppGuildServices",
+     "the guild window, the guild list, the member and applicant lists and the NPC dialog's guild "
      "steps take the guild family's answers",
      "Guild data, guild window and membership, members and member info, applicants and guild list, guild emblems"},
-    {"CAppGuildWarServices", "the guild-war system takes the reservation, territory, tax, battle and result records, "
+    {"CAppGuildWarServices",
+     "the guild-war system takes the reservation, territory, tax, battle and result records, "
      "sends the player home and ends a reservation whose battle server died",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
     {"CAppBattleServices::AddRequestNotice", "a duel or team battle challenge becomes a request notice to answer",
      "Request notices and notice icons, battle stake box"},
-    {"CAppBattleServices::OnBattleInform", "the battle system takes a duel or team battle's start, answers, members, "
+    {"CAppBattleServices::OnBattleInform",
+     "the battle system takes a duel or team battle's start, answers, members, "
      "ring-offs and finish",
      "the duel and team battle commands"},
 };

@@ -127,8 +127,9 @@ void TakeSummary(const GuildSummary& kSummary)
 bool ReadListEntry(CAppMsgReader& kReader, CAppGuildListEntry& kOut)
 {
     std::uint32_t uiGrade = 0;
-    if (!kReader.U32(kOut.m_uiGuildID) || !ReadWide(kReader, CAppGuildMsgProtocolManager::GUILD_NAME_UNITS, kOut.m_kName) ||
-        !kReader.U32(uiGrade) || !ReadWide(kReader, CAppGuildMsgProtocolManager::NAME_UNITS, kOut.m_kMaster))
+    if (!kReader.U32(kOut.m_uiGuildID) ||
+        !ReadWide(kReader, CAppGuildMsgProtocolManager::GUILD_NAME_UNITS, kOut.m_kName) || !kReader.U32(uiGrade) ||
+        !ReadWide(kReader, CAppGuildMsgProtocolManager::NAME_UNITS, kOut.m_kMaster))
         return false;
     kOut.m_iGrade = static_cast<std::int32_t>(uiGrade);
     return true;
@@ -244,8 +245,8 @@ const char* CAppGuildMsgProtocolManager::MemberGradeKey(std::int32_t iGrade)
 
 const char* CAppGuildMsgProtocolManager::ClassKey(std::uint32_t uiClass)
 {
-    static const char* const s_apcClasses[] = {"WARRIOR",  "PIRATE",   "EXPLORER", "NOBILITY", "SOULARCH",   "GUARDIAN",
-                                               "DEPENDER", "BLASTER",  "HUNTER",   "MAGE",     "SOLEKNIGHT", "PRIEST"};
+    static const char* const s_apcClasses[] = {"WARRIOR",  "PIRATE",  "EXPLORER", "NOBILITY", "SOULARCH",   "GUARDIAN",
+                                               "DEPENDER", "BLASTER", "HUNTER",   "MAGE",     "SOLEKNIGHT", "PRIEST"};
     return uiClass < std::size(s_apcClasses) ? s_apcClasses[uiClass] : nullptr;
 }
 
@@ -948,8 +949,8 @@ bool CAppGuildMsgProtocolManager::RecvGuildMemberGradeChanged(const char* pMsg, 
     CAppGuildInfo* pkInfo = CAppGuildInfo::GetInstance();
     if (uiGrade == 5)
     {
-        CAppNetMessageBox::Get()->Show(" ", CAppStringTable::Get()->FormatString("GUILDLEADERTRUST_MSG5", kName.c_str()),
-                                       0, true, nullptr, false);
+        CAppNetMessageBox::Get()->Show(
+            " ", CAppStringTable::Get()->FormatString("GUILDLEADERTRUST_MSG5", kName.c_str()), 0, true, nullptr, false);
         pkInfo->SetMasterName(kName);
     }
     pkMember->m_iGrade = static_cast<std::int32_t>(uiGrade);

@@ -24,8 +24,8 @@ public:
     static constexpr std::uint32_t LIST_ENTRY_SIZE = 100;
     static constexpr std::uint32_t MEMBER_SIZE = 81;
     static constexpr std::uint32_t CANDIDATE_SIZE = 64;
-    static constexpr std::uint32_t MAX_TEXT = 128;         // notice, application and own introduction
-    static constexpr std::uint32_t MAX_INTRODUCTION = 64;  // the guild's introduction
+    static constexpr std::uint32_t MAX_TEXT = 128;        // notice, application and own introduction
+    static constexpr std::uint32_t MAX_INTRODUCTION = 64; // the guild's introduction
 
     CAppGuildMsgProtocolManager();
 

@@ -16,30 +16,30 @@ public:
     static void Set(CAppGuildWarServices* pkServices);
 
     // The handler of each answer passes its payload and returns what the operation returns.
-    virtual bool OnReservationResult(const char* pMsg, std::uint32_t uiLength) = 0;       // 12 bytes
-    virtual bool OnReservationCancelResult(const char* pMsg, std::uint32_t uiLength) = 0; // 4
+    virtual bool OnReservationResult(const char* pMsg, std::uint32_t uiLength) = 0;           // 12 bytes
+    virtual bool OnReservationCancelResult(const char* pMsg, std::uint32_t uiLength) = 0;     // 4
     virtual bool OnInstanceServerReservateInfo(const char* pMsg, std::uint32_t uiLength) = 0; // 72
-    virtual bool OnTerritoryInfo(const char* pMsg, std::uint32_t uiLength) = 0;           // 64
-    virtual bool OnWarPhaseSync(const char* pMsg, std::uint32_t uiLength) = 0;            // 20
-    virtual bool OnWarPhase(const char* pMsg, std::uint32_t uiLength) = 0;                // 16
-    virtual bool OnWarEntrance(const char* pMsg, std::uint32_t uiLength) = 0;             // 48
-    virtual bool OnRebirth(const char* pMsg, std::uint32_t uiLength) = 0;                 // 16
-    virtual bool OnResurrect(const char* pMsg, std::uint32_t uiLength) = 0;               // 12
-    virtual bool OnPointEffect(const char* pMsg, std::uint32_t uiLength) = 0;             // 8
-    virtual bool PrintMessage_ObtainScoreBy(const char* pMsg, std::uint32_t uiLength) = 0; // 40
-    virtual bool CallChangePointOwnerShip(const char* pMsg, std::uint32_t uiLength) = 0;  // 32
-    virtual bool CallDie(const char* pMsg, std::uint32_t uiLength) = 0;                   // 84
-    virtual bool OnWarGuilds(const char* pMsg, std::uint32_t uiLength) = 0;               // 88
+    virtual bool OnTerritoryInfo(const char* pMsg, std::uint32_t uiLength) = 0;               // 64
+    virtual bool OnWarPhaseSync(const char* pMsg, std::uint32_t uiLength) = 0;                // 20
+    virtual bool OnWarPhase(const char* pMsg, std::uint32_t uiLength) = 0;                    // 16
+    virtual bool OnWarEntrance(const char* pMsg, std::uint32_t uiLength) = 0;                 // 48
+    virtual bool OnRebirth(const char* pMsg, std::uint32_t uiLength) = 0;                     // 16
+    virtual bool OnResurrect(const char* pMsg, std::uint32_t uiLength) = 0;                   // 12
+    virtual bool OnPointEffect(const char* pMsg, std::uint32_t uiLength) = 0;                 // 8
+    virtual bool PrintMessage_ObtainScoreBy(const char* pMsg, std::uint32_t uiLength) = 0;    // 40
+    virtual bool CallChangePointOwnerShip(const char* pMsg, std::uint32_t uiLength) = 0;      // 32
+    virtual bool CallDie(const char* pMsg, std::uint32_t uiLength) = 0;                       // 84
+    virtual bool OnWarGuilds(const char* pMsg, std::uint32_t uiLength) = 0;                   // 88
     // 1636 bytes; both sides' member counts at most 24.
     virtual bool OnWarResult(const char* pMsg, std::uint32_t uiLength) = 0;
     // 568 bytes; the count at most 10.
     virtual bool OnTerritoryList(const char* pMsg, std::uint32_t uiLength) = 0;
-    virtual bool OnTaxRateChanged(const char* pMsg, std::uint32_t uiLength) = 0; // 12
-    virtual bool OnTaxInfo(const char* pMsg, std::uint32_t uiLength) = 0;        // 64
-    virtual bool OnTaxDrawout(const char* pMsg, std::uint32_t uiLength) = 0;     // 12
-    virtual bool OnTaxRates(const char* pMsg, std::uint32_t uiLength) = 0;       // 16
+    virtual bool OnTaxRateChanged(const char* pMsg, std::uint32_t uiLength) = 0;   // 12
+    virtual bool OnTaxInfo(const char* pMsg, std::uint32_t uiLength) = 0;          // 64
+    virtual bool OnTaxDrawout(const char* pMsg, std::uint32_t uiLength) = 0;       // 12
+    virtual bool OnTaxRates(const char* pMsg, std::uint32_t uiLength) = 0;         // 16
     virtual bool OnReservationState(const char* pMsg, std::uint32_t uiLength) = 0; // 8
-    virtual bool OnHomeServer(const char* pMsg, std::uint32_t uiLength) = 0;     // 20
+    virtual bool OnHomeServer(const char* pMsg, std::uint32_t uiLength) = 0;       // 20
 
     // The player is sent home from the war field.
     virtual void WarpHome() = 0;

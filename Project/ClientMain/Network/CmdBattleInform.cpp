@@ -5,9 +5,9 @@
 const char* CmdBattleInform::GetName(Kind eKind)
 {
     static const char* const s_apcNames[eKindCount] = {
-        "CmdWarDieInform",       "CmdWarFinishInform",      "CmdWarPvpAskInform",   "CmdWarPvpStartInform",
-        "CmdWarPvpFinishInform", "CmdWarTvtAnswerInform",   "CmdWarTvtStartInform", "CmdWarTvtMemberInform",
-        "CmdTvtFinishInform",    "CmdTvtMemberOutInform",   "CmdTvtRingOffInform",  "CmdTvtCountLiveMemberInform"};
+        "CmdWarDieInform",       "CmdWarFinishInform",    "CmdWarPvpAskInform",   "CmdWarPvpStartInform",
+        "CmdWarPvpFinishInform", "CmdWarTvtAnswerInform", "CmdWarTvtStartInform", "CmdWarTvtMemberInform",
+        "CmdTvtFinishInform",    "CmdTvtMemberOutInform", "CmdTvtRingOffInform",  "CmdTvtCountLiveMemberInform"};
     return eKind < eKindCount ? s_apcNames[eKind] : "";
 }
 

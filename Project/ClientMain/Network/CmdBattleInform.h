@@ -27,21 +27,22 @@ class CmdBattleInform : public CAppCommandBase
 {
     AppDeclareCommand(CmdBattleInform, CAppCommandBase)
 
-        public : enum Kind : std::uint8_t {
-            eWarDieInform,
-            eWarFinishInform,
-            eWarPvpAskInform,
-            eWarPvpStartInform,
-            eWarPvpFinishInform,
-            eWarTvtAnswerInform,
-            eWarTvtStartInform,
-            eWarTvtMemberInform,
-            eTvtFinishInform,
-            eTvtMemberOutInform,
-            eTvtRingOffInform,
-            eTvtCountLiveMemberInform,
-            eKindCount
-        };
+        public : enum Kind : std::uint8_t
+    {
+        eWarDieInform,
+        eWarFinishInform,
+        eWarPvpAskInform,
+        eWarPvpStartInform,
+        eWarPvpFinishInform,
+        eWarTvtAnswerInform,
+        eWarTvtStartInform,
+        eWarTvtMemberInform,
+        eTvtFinishInform,
+        eTvtMemberOutInform,
+        eTvtRingOffInform,
+        eTvtCountLiveMemberInform,
+        eKindCount
+    };
     static constexpr std::uint32_t VALUE_CNT = 10;
     static constexpr std::size_t MAX_MEMBERS = 6;
 

@@ -201,7 +201,7 @@ TEST_F(GuildProtocolTest, NamesAndTextsAreRefusedPastTheirLimits)
     ExpectNothingBefore(1);
 
     EXPECT_EQ(m_kLog, (nettest::CallLog{"msg:GUILD_NAMELENGTH_MSG1", "msg:CHARCREATE_NAME_LENGTH_MSG",
-                                         "msg:GUILD_INVITE_CHARNAME_MSG"}));
+                                        "msg:GUILD_INVITE_CHARNAME_MSG"}));
 }
 
 TEST_F(GuildProtocolTest, AnswersCarryThePendingAskAndTheRefusalMessage)
@@ -219,7 +219,7 @@ TEST_F(GuildProtocolTest, AnswersCarryThePendingAskAndTheRefusalMessage)
     ASSERT_TRUE(m_pkGuild->SendAnswerGuildInvite(7, 8, 0, "Tide"));
     Expect(0, 27, 41, PayloadBuilder().U32(7).U32(8).U8(0).Get());
     EXPECT_EQ(m_kLog, (nettest::CallLog{"ShowTransferAsk|Ann", "msg:GUILD_RECVREFUSEGUILDTRANSFER|Ann",
-                                         "msg:JOINGUILD_FAIL_MSG2|Tide"}));
+                                        "msg:JOINGUILD_FAIL_MSG2|Tide"}));
 }
 
 TEST_F(GuildProtocolTest, TheGuildListPagesOnAndRefusesCountsPastItsPayload)
@@ -252,8 +252,7 @@ TEST_F(GuildProtocolTest, TheGuildListPagesOnAndRefusesCountsPastItsPayload)
 
 TEST_F(GuildProtocolTest, AnAcceptedInvitationTakesTheGuildOnlyWithoutOne)
 {
-    const Bytes kAccepted =
-        Join(PayloadBuilder().U8(0).U32(0).Get(), Summary(31, 1, "Reef", 3, "Cora", 900));
+    const Bytes kAccepted = Join(PayloadBuilder().U8(0).U32(0).Get(), Summary(31, 1, "Reef", 3, "Cora", 900));
     // Already in a guild: nothing changes.
     JoinOwnGuild();
     ASSERT_TRUE(Dispatch(27, 43, kAccepted));
@@ -292,7 +291,7 @@ TEST_F(GuildProtocolTest, ExpellingThePlayerNamesTheGuildBeforeItsDataIsCleared)
 
     ASSERT_TRUE(Dispatch(27, 29, PayloadBuilder().U32(1).U32(OWN_ID).Get()));
     EXPECT_EQ(m_kLog, (nettest::CallLog{"HideGuildDisplay|77", "msg:CHAR_GUILD_PURGE_MSG3|Tide", "ClearMembers",
-                                         "ClearCandidates", "RefreshGuildView"}));
+                                        "ClearCandidates", "RefreshGuildView"}));
     EXPECT_FALSE(CAppGuildInfo::GetInstance()->HasGuild());
     EXPECT_EQ(m_kGuild.FindMember(501), nullptr);
 }
@@ -312,7 +311,7 @@ TEST_F(GuildProtocolTest, MembersLeaveJoinAndChangeByTheirIds)
     m_kGuild.m_uiShownMember = 600;
     ASSERT_TRUE(Dispatch(27, 29, PayloadBuilder().U32(1).U32(600).Get()));
     EXPECT_EQ(m_kLog, (nettest::CallLog{"CloseMemberWindows", "msg:CHAR_GUILD_PURGE_MSG2|Eve", "RemoveMember|600",
-                                         "HideGuildDisplay|600", "RemoveCandidate|600"}));
+                                        "HideGuildDisplay|600", "RemoveCandidate|600"}));
     // Unlisted ids: grade, class and value changes are refused.
     EXPECT_FALSE(Dispatch(27, 53, PayloadBuilder().U32(3).U32(600).Get()));
     EXPECT_FALSE(Dispatch(27, 156, PayloadBuilder().U32(600).U32(4).Get()));
@@ -365,9 +364,8 @@ TEST_F(GuildProtocolTest, ObjectGuildInfoWithoutAGuildShowsGradeFiveAndNoName)
 {
     CAppUserActor* pkActor = new CAppUserActor(3001);
     CAppObjectRegistry::GetInstance()->Register(3001, pkActor);
-    auto Info = [](std::uint32_t uiObject, const char* pcName, std::uint32_t uiGrade, std::uint32_t uiGuild) {
-        return PayloadBuilder().U32(0).U32(uiObject).Wide(pcName, 38).U32(uiGrade).U32(uiGuild).U32(0x00030001).Get();
-    };
+    auto Info = [](std::uint32_t uiObject, const char* pcName, std::uint32_t uiGrade, std::uint32_t uiGuild)
+    { return PayloadBuilder().U32(0).U32(uiObject).Wide(pcName, 38).U32(uiGrade).U32(uiGuild).U32(0x00030001).Get(); };
     ASSERT_TRUE(Dispatch(27, 68, Info(3001, "Tide", 2, OWN_GUILD)));
     EXPECT_EQ(pkActor->GetGuildName(), "Tide");
     EXPECT_EQ(pkActor->GetGuildID(), 2);

@@ -61,17 +61,23 @@ TEST_F(WarProtocolTest, EachResultHandlerShowsOnlyItsCodes)
     };
     const std::map<std::uint32_t, std::string> kCommon = {
         {2, "IDO_BATTLENOW"}, {4, "TARGETPC_BATTLENOW"}, {5, "TARGETPC_FAR_FROMPC_MSG1"}};
-    auto With = [&](std::map<std::uint32_t, std::string> kMore) {
+    auto With = [&](std::map<std::uint32_t, std::string> kMore)
+    {
         kMore.insert(kCommon.begin(), kCommon.end());
         return kMore;
     };
-    const std::map<std::uint32_t, std::string> kTeamAsk =
-        With({{6, "BATTLEERRORDISTDIE1"}, {8, "BATTLEERRORDISTDIE2"}, {10, "BATTLEERRORDISTLOGOFF"},
-              {15, "BATTLEERRORDISTNOEEROR"}, {16, "BATTLEERRORDISTSTART"}, {19, "BATTLEERRORDISTNOREADY"},
-              {20, "BATTLEERRORNOPVP"}});
+    const std::map<std::uint32_t, std::string> kTeamAsk = With({{6, "BATTLEERRORDISTDIE1"},
+                                                                {8, "BATTLEERRORDISTDIE2"},
+                                                                {10, "BATTLEERRORDISTLOGOFF"},
+                                                                {15, "BATTLEERRORDISTNOEEROR"},
+                                                                {16, "BATTLEERRORDISTSTART"},
+                                                                {19, "BATTLEERRORDISTNOREADY"},
+                                                                {20, "BATTLEERRORNOPVP"}});
     const Case akCases[] = {
         {11,
-         With({{20, "BATTLEERRORNOPVP"}, {21, "PVPREQUESTREFUSE"}, {23, "BATTLEERRORENOUGHEXP"},
+         With({{20, "BATTLEERRORNOPVP"},
+               {21, "PVPREQUESTREFUSE"},
+               {23, "BATTLEERRORENOUGHEXP"},
                {24, "BATTLELEVELGAP"}}),
          true},
         {14, With({{20, "BATTLEERRORNOPVP"}, {26, "BATTLEERRORNOPVP"}}), true},
@@ -99,10 +105,10 @@ TEST_F(WarProtocolTest, EachResultHandlerShowsOnlyItsCodes)
 
 TEST_F(WarProtocolTest, ChallengesBecomeRequestNoticesWithSecondsAndPercent)
 {
-    ASSERT_TRUE(Dispatch(25, 12,
-                         PayloadBuilder().U32(7).U32(8).U32(15000).U32(std::bit_cast<std::uint32_t>(0.05f)).Get()));
-    ASSERT_TRUE(Dispatch(25, 52,
-                         PayloadBuilder().U32(1).U32(2).U32(3).U32(30000).U32(std::bit_cast<std::uint32_t>(0.0f)).Get()));
+    ASSERT_TRUE(
+        Dispatch(25, 12, PayloadBuilder().U32(7).U32(8).U32(15000).U32(std::bit_cast<std::uint32_t>(0.05f)).Get()));
+    ASSERT_TRUE(Dispatch(
+        25, 52, PayloadBuilder().U32(1).U32(2).U32(3).U32(30000).U32(std::bit_cast<std::uint32_t>(0.0f)).Get()));
     ASSERT_EQ(m_kBattle.m_kNotices.size(), 2u);
     const CAppBattleNotice& kDuel = m_kBattle.m_kNotices[0];
     EXPECT_FALSE(kDuel.m_bTeam);
@@ -139,7 +145,7 @@ TEST_F(WarProtocolTest, FinishesRunAtOnceAtSeaAndWaitForLaneOneOnLand)
     ASSERT_TRUE(Dispatch(25, 70, PayloadBuilder().U8(1).U32(9000).Get()));
     EXPECT_EQ(Lane1(), 0u);
     EXPECT_EQ(m_kLog, (nettest::CallLog{"CmdWarPvpFinishInform|41|6|0", "CmdTvtMemberOutInform|1|2|3",
-                                         "CmdTvtRingOffInform|1|9000|0"}));
+                                        "CmdTvtRingOffInform|1|9000|0"}));
 
     // A finish with its skip byte set builds nothing; without it the flag goes with the object.
     m_kLog.clear();
@@ -164,7 +170,7 @@ TEST_F(WarProtocolTest, FinishesRunAtOnceAtSeaAndWaitForLaneOneOnLand)
     EXPECT_EQ(Lane1(), 4u);
     RunLane1();
     EXPECT_EQ(m_kLog, (nettest::CallLog{"CmdWarFinishInform|40|1|0", "CmdWarPvpAskInform|0|40|0",
-                                         "CmdWarPvpStartInform|40|1|60000", "CmdTvtCountLiveMemberInform|5|4|0"}));
+                                        "CmdWarPvpStartInform|40|1|60000", "CmdTvtCountLiveMemberInform|5|4|0"}));
     EXPECT_FLOAT_EQ(m_kBattle.m_kLastFloats[0], 0.0f);
     // A start at no finite place is refused.
     EXPECT_FALSE(Dispatch(25, 20, PayloadBuilder().U32(40).U32(0x7F800000).U32(0).U32(0).U32(1).U32(1).Get()));
@@ -172,9 +178,19 @@ TEST_F(WarProtocolTest, FinishesRunAtOnceAtSeaAndWaitForLaneOneOnLand)
 
 TEST_F(WarProtocolTest, TeamMemberReportsKeepSixEntriesAndNeverReadPastThePayload)
 {
-    auto Entry = [](std::uint8_t ucIndex) {
+    auto Entry = [](std::uint8_t ucIndex)
+    {
         // A name filling its 24 bytes without a terminator.
-        return PayloadBuilder().U8(ucIndex).U8(1).U16(2).Text("abcdefghijklmnopqrstuvwx", 24).U16(3).U8(4).Fill(27).U32(5).Get();
+        return PayloadBuilder()
+            .U8(ucIndex)
+            .U8(1)
+            .U16(2)
+            .Text("abcdefghijklmnopqrstuvwx", 24)
+            .U16(3)
+            .U8(4)
+            .Fill(27)
+            .U32(5)
+            .Get();
     };
     PayloadBuilder kEight;
     kEight.U32(9).U8(1).U8(8);

@@ -29,7 +29,10 @@ public:
             kLine += "|" + kArg;
         m_kLog.push_back(kLine);
     }
-    bool IsFilteredWhisper(const char* pcText) override { return std::string(pcText).find("curse") != std::string::npos; }
+    bool IsFilteredWhisper(const char* pcText) override
+    {
+        return std::string(pcText).find("curse") != std::string::npos;
+    }
     CallLog& m_kLog;
 };
 
@@ -46,8 +49,8 @@ public:
     void ShowInviteAsk(std::uint32_t uiFirst, std::uint32_t uiSecond, const std::string& kInviter,
                        const std::string& kGuild) override
     {
-        m_kLog.push_back("ShowInviteAsk|" + std::to_string(uiFirst) + "|" + std::to_string(uiSecond) + "|" +
-                         kInviter + "|" + kGuild);
+        m_kLog.push_back("ShowInviteAsk|" + std::to_string(uiFirst) + "|" + std::to_string(uiSecond) + "|" + kInviter +
+                         "|" + kGuild);
     }
     void OnInviteResult(std::uint32_t uiResult, const std::string& kName) override
     {
@@ -134,7 +137,10 @@ public:
 
 private:
     void Log(const char* pcName) { m_kLog.emplace_back(pcName); }
-    void Log(const char* pcName, std::uint64_t ullValue) { m_kLog.push_back(std::string(pcName) + "|" + std::to_string(ullValue)); }
+    void Log(const char* pcName, std::uint64_t ullValue)
+    {
+        m_kLog.push_back(std::string(pcName) + "|" + std::to_string(ullValue));
+    }
 };
 
 class RecordingGuildWarServices : public CAppGuildWarServices
@@ -171,9 +177,18 @@ public:
     TALUVESTA_RECORD_PASS(OnReservationState)
     TALUVESTA_RECORD_PASS(OnHomeServer)
 #undef TALUVESTA_RECORD_PASS
-    void WarpHome() override { m_kLog.emplace_back("WarpHome"); }
-    void OnBattleServerDead() override { m_kLog.emplace_back("OnBattleServerDead"); }
-    void ClearAreaName() override { m_kLog.emplace_back("ClearAreaName"); }
+    void WarpHome() override
+    {
+        m_kLog.emplace_back("WarpHome");
+    }
+    void OnBattleServerDead() override
+    {
+        m_kLog.emplace_back("OnBattleServerDead");
+    }
+    void ClearAreaName() override
+    {
+        m_kLog.emplace_back("ClearAreaName");
+    }
 
     CallLog& m_kLog;
     bool m_bAnswer = true;

@@ -20,8 +20,8 @@ TEST_F(CAppGuildInfoTest, GuildGradesShowTheirRankAndAllowTheirMembers)
         const char* pcShown;
         std::int32_t iMembers;
     };
-    const Case akCases[] = {{0, "5", 40}, {1, "4", 60},  {2, "3", 80}, {3, "2", 100},
-                            {4, "1", 120}, {5, " ", 0}, {7, " ", 0}, {-1, " ", 0}};
+    const Case akCases[] = {{0, "5", 40},  {1, "4", 60}, {2, "3", 80}, {3, "2", 100},
+                            {4, "1", 120}, {5, " ", 0},  {7, " ", 0},  {-1, " ", 0}};
     CAppGuildInfo* pkInfo = CAppGuildInfo::GetInstance();
     for (const Case& kCase : akCases)
     {
