@@ -3,16 +3,17 @@
 // objects the position family's commands built, the drops and area names it handed on, the records the act
 // family's commands were given, the wind the notice family set, the items, ships, skills, skill points and
 // cooldowns the download's blocks handed on, the fleet, dock and removed parts of the ship family, the fishing
-// flag and kept catch, the map's marker lists, the party's members and the main-actor HUD's kept values.
+// flag and kept catch, the map's marker lists, the party's members and the main-actor HUD's kept values, the own
+// guild's data, what the guild, guild-war and battle systems were handed and the battle commands of lane 1.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
-// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, 25 war, any other value:
-// a family without handlers;
-// bit 7 sets the download's, the chat's, the ship's and the level trial's suspension flags), byte 1 the subtype;
-// the rest is the payload. Families 10 trade, 13 quest, 24 mail, 26 friend and 28 free market reach one sink of
-// their services (bit 7 also sets the quest family's suspension flag). Ship inputs run in the world type of the
-// subtype's low two bits (land, port, sea, dock), with the dock's slot 0 current, so the dock and port branches
-// run too. The item families' game systems are a sink that uses every value and record they are given.
+// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, 25 war, 27 guild, 80
+// guild war, any other value: a family without handlers; bit 7 sets the download's, the chat's, the ship's and the
+// level trial's suspension flags), byte 1 the subtype; the rest is the payload. Families 10 trade, 13 quest, 24 mail,
+// 26 friend and 28 free market reach one sink of their services (bit 7 also sets the quest family's suspension flag).
+// Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock), with the dock's slot 0
+// current, so the dock and port branches run too. The item families' game systems are a sink that uses every value
+// and record they are given.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +29,7 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppBattleServices.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppCommandBase.h"
@@ -44,6 +46,9 @@
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppGroundObjectManager.h"
+#include "CAppGuildInfo.h"
+#include "CAppGuildServices.h"
+#include "CAppGuildWarServices.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemNetServices.h"
@@ -76,6 +81,7 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "CTimerCommandMgr.h"
+#include "CmdBattleInform.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -279,6 +285,141 @@ private:
     std::vector<std::uint8_t> m_kRecord;
 };
 
+// The guild systems: every text and value they are handed is used; they keep one member and one applicant.
+class SinkGuildServices : public CAppGuildServices
+{
+public:
+    void OnCreateGuildResult(const char* pMsg, std::uint32_t uiLength) override { Bytes(pMsg, uiLength); }
+    void ResetGuild() override { ++m_stSum; }
+    void SetLeaveLock(bool bLocked) override { m_stSum += bLocked; }
+    void ApplySelectedEmblem() override { ++m_stSum; }
+    void OnJoinAskSent() override { ++m_stSum; }
+    void ShowInviteAsk(std::uint32_t uiFirst, std::uint32_t uiSecond, const std::string& kInviter,
+                       const std::string& kGuild) override
+    {
+        m_stSum += uiFirst + uiSecond + Text(kInviter) + Text(kGuild);
+    }
+    void OnInviteResult(std::uint32_t uiResult, const std::string& kName) override
+    {
+        m_stSum += uiResult + Text(kName);
+    }
+    void ShowTransferAsk(const std::string& kName) override { m_stSum += Text(kName); }
+    void ShowGuildIntroduce(std::uint32_t uiID, const std::string& kText) override { m_stSum += uiID + Text(kText); }
+    void RefreshGuildView() override { ++m_stSum; }
+    void ShowGuildView(bool bShow) override { m_stSum += bShow; }
+    void ReleaseAll() override { ++m_stSum; }
+    void OnUpgraded() override { ++m_stSum; }
+    bool IsNpcDialogOpen() override { return true; }
+    void SetNpcDialogScript(std::int32_t iStage, const char* pcKey) override
+    {
+        m_stSum += static_cast<std::uint32_t>(iStage) + std::strlen(pcKey);
+    }
+    void AddListEntry(const CAppGuildListEntry& kEntry) override
+    {
+        m_stSum += kEntry.m_uiGuildID + Text(kEntry.m_kName) + Text(kEntry.m_kMaster);
+    }
+    void RemoveListEntry(std::uint32_t uiID) override { m_stSum += uiID; }
+    CAppGuildMember* FindMember(std::uint32_t uiID) override { return uiID == m_kMember.m_uiID ? &m_kMember : nullptr; }
+    void AddMember(const CAppGuildMember& kMember) override { m_kMember = kMember; }
+    void RemoveMember(std::uint32_t uiID) override { m_stSum += uiID; }
+    void ClearMembers() override { ++m_stSum; }
+    void RefreshMemberList() override { m_stSum += Text(m_kMember.m_kName) + m_kMember.m_uiClass; }
+    void RequestMemberList() override { ++m_stSum; }
+    void CloseMemberWindows() override { ++m_stSum; }
+    bool IsMemberShown(std::uint32_t uiID) override { return uiID == m_kMember.m_uiID; }
+    void ShowMemberInfo(std::uint32_t uiID, const std::string& kText) override { m_stSum += uiID + Text(kText); }
+    void ShowChannelError() override { ++m_stSum; }
+    CAppGuildCandidate* FindCandidate(std::uint32_t uiID) override
+    {
+        return uiID == m_kCandidate.m_uiID ? &m_kCandidate : nullptr;
+    }
+    void AddCandidate(const CAppGuildCandidate& kCandidate) override { m_kCandidate = kCandidate; }
+    void RemoveCandidate(std::uint32_t uiID) override { m_stSum += uiID; }
+    void ClearCandidates() override { ++m_stSum; }
+    void RequestCandidateList() override { ++m_stSum; }
+    void ShowCandidateText(std::uint32_t uiID, const std::string& kText) override { m_stSum += uiID + Text(kText); }
+    void HideGuildDisplay(std::uint32_t uiID) override { m_stSum += uiID; }
+
+    std::size_t m_stSum = 0;
+    CAppGuildMember m_kMember;
+    CAppGuildCandidate m_kCandidate;
+
+private:
+    void Bytes(const char* pc, std::uint32_t uiLength)
+    {
+        for (std::uint32_t i = 0; i < uiLength; ++i)
+            m_stSum += static_cast<std::uint8_t>(pc[i]);
+    }
+    static std::size_t Text(const std::string& kText) { return kText.size() + (kText.empty() ? 0 : kText.back()); }
+};
+
+// The guild-war system: reads every byte of each checked record it is handed, as it would.
+class SinkGuildWarServices : public CAppGuildWarServices
+{
+public:
+#define FUZZ_GUILD_WAR_SINK(name)                                                                                      \
+    bool name(const char* pMsg, std::uint32_t uiLength) override                                                       \
+    {                                                                                                                  \
+        for (std::uint32_t i = 0; i < uiLength; ++i)                                                                   \
+            m_stSum += static_cast<std::uint8_t>(pMsg[i]);                                                             \
+        return true;                                                                                                   \
+    }
+    FUZZ_GUILD_WAR_SINK(OnReservationResult)
+    FUZZ_GUILD_WAR_SINK(OnReservationCancelResult)
+    FUZZ_GUILD_WAR_SINK(OnInstanceServerReservateInfo)
+    FUZZ_GUILD_WAR_SINK(OnTerritoryInfo)
+    FUZZ_GUILD_WAR_SINK(OnWarPhaseSync)
+    FUZZ_GUILD_WAR_SINK(OnWarPhase)
+    FUZZ_GUILD_WAR_SINK(OnWarEntrance)
+    FUZZ_GUILD_WAR_SINK(OnRebirth)
+    FUZZ_GUILD_WAR_SINK(OnResurrect)
+    FUZZ_GUILD_WAR_SINK(OnPointEffect)
+    FUZZ_GUILD_WAR_SINK(PrintMessage_ObtainScoreBy)
+    FUZZ_GUILD_WAR_SINK(CallChangePointOwnerShip)
+    FUZZ_GUILD_WAR_SINK(CallDie)
+    FUZZ_GUILD_WAR_SINK(OnWarGuilds)
+    FUZZ_GUILD_WAR_SINK(OnWarResult)
+    FUZZ_GUILD_WAR_SINK(OnTerritoryList)
+    FUZZ_GUILD_WAR_SINK(OnTaxRateChanged)
+    FUZZ_GUILD_WAR_SINK(OnTaxInfo)
+    FUZZ_GUILD_WAR_SINK(OnTaxDrawout)
+    FUZZ_GUILD_WAR_SINK(OnTaxRates)
+    FUZZ_GUILD_WAR_SINK(OnReservationState)
+    FUZZ_GUILD_WAR_SINK(OnHomeServer)
+#undef FUZZ_GUILD_WAR_SINK
+    void WarpHome() override
+    {
+        ++m_stSum;
+    }
+    void OnBattleServerDead() override
+    {
+        ++m_stSum;
+    }
+    void ClearAreaName() override
+    {
+        ++m_stSum;
+    }
+    std::size_t m_stSum = 0;
+};
+
+// The request notices and the battle system: every value and member entry of the commands.
+class SinkBattleServices : public CAppBattleServices
+{
+public:
+    void AddRequestNotice(const CAppBattleNotice& kNotice) override
+    {
+        m_stSum += kNotice.m_auiValues[0] + kNotice.m_auiValues[2] + static_cast<std::size_t>(kNotice.m_fRate != 0.0f);
+    }
+    void OnBattleInform(const CmdBattleInform& kCommand) override
+    {
+        for (std::uint32_t i = 0; i < CmdBattleInform::VALUE_CNT; ++i)
+            m_stSum += kCommand.GetValue(i);
+        for (const CAppTvtMemberEntry& kMember : kCommand.GetMembers())
+            m_stSum += std::strlen(kMember.m_acName) + kMember.m_uiF;
+    }
+    std::size_t m_stSum = 0;
+};
+
 struct Harness
 {
     Harness()
@@ -287,6 +428,9 @@ struct Harness
         NiEngineStartup();
         CAppNetMessageBox::Set(&m_kBoxes);
         CAppItemNetServices::Set(&m_kItems);
+        CAppGuildServices::Set(&m_kGuild);
+        CAppGuildWarServices::Set(&m_kGuildWar);
+        CAppBattleServices::Set(&m_kBattle);
         m_pkNetwork = CAppNetworkManager::Create();
         m_kTableFolder = std::filesystem::temp_directory_path() / ("netfamilies_" + std::to_string(::getpid()));
         m_spTables = std::make_unique<ItemTableTree>(m_kTableFolder.string());
@@ -332,9 +476,15 @@ struct Harness
         CAppCommandManager::DestroyInstance();
         CAppNetMessageBox::Set(nullptr);
         CAppItemNetServices::Set(nullptr);
+        CAppGuildServices::Set(nullptr);
+        CAppGuildWarServices::Set(nullptr);
+        CAppBattleServices::Set(nullptr);
     }
     CountingBoxes m_kBoxes;
     SinkItemServices m_kItems;
+    SinkGuildServices m_kGuild;
+    SinkGuildWarServices m_kGuildWar;
+    SinkBattleServices m_kBattle;
     CAppNetworkManager* m_pkNetwork = nullptr;
     std::filesystem::path m_kTableFolder;
     std::unique_ptr<ItemTableTree> m_spTables;
@@ -353,7 +503,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
                           ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14 ||
                           ucFamily == 6 || ucFamily == 33 || ucFamily == 29 || ucFamily == 11 || ucFamily == 25 ||
-                          ucFamily == 10 || ucFamily == 13 || ucFamily == 24 || ucFamily == 26 || ucFamily == 28;
+                          ucFamily == 10 || ucFamily == 13 || ucFamily == 24 || ucFamily == 26 || ucFamily == 28 ||
+                          ucFamily == 27 || ucFamily == 80;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
@@ -481,6 +632,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     {
         pkQueue->Swap();
         pkQueue->ExecuteLane0();
+        pkQueue->ExecuteLane1();
         CAppCommandQueue::DestroyInstance();
     }
     // The fishing flag and the kept catch of the fishing family.
@@ -530,6 +682,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     }
     if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer())
         stSum += static_cast<std::size_t>(pkInfo->GetShownSlot() + pkInfo->GetRefreshes());
+    // The own guild's data the guild family kept.
+    if (CAppGuildInfo* pkGuild = CAppGuildInfo::GetInstancePointer())
+    {
+        stSum += pkGuild->GetGuildName().size() + pkGuild->GetMasterName().size() + pkGuild->GetNotice().size() +
+                 pkGuild->GetIntroduction().size() + pkGuild->GetGuildGradeText().size() + pkGuild->GetEmblemSecond();
+        CAppGuildInfo::DestroyInstance();
+    }
+    stSum += s_kHarness.m_kGuild.m_stSum + s_kHarness.m_kGuildWar.m_stSum + s_kHarness.m_kBattle.m_stSum;
     // The next input starts without an avatar.
     CAppMainActorHud::Reset();
     CAppLoginSystem::GetInstance()->SetState(0);

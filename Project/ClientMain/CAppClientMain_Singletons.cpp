@@ -29,10 +29,13 @@
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "CAppClientBattleLinks.h"
 #include "CAppClientChatLinks.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
+#include "CAppClientGuildLinks.h"
+#include "CAppClientGuildWarLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientPetLinks.h"
@@ -54,6 +57,7 @@
 #include "CAppFreeMarketSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
+#include "CAppGuildInfo.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
@@ -345,10 +349,14 @@ void DestroyInventory()
     CAppInventorySystem::DestroyInstance();
 }
 
-// The chat sends through the chat family and makes its speaker box when the game's layouts are bound.
+// The chat sends through the chat family and makes its speaker box when the game's layouts are bound. The other
+// social families' links (guild, guild war, duels and team battles) come and go with it.
 void CreateChattingSystem()
 {
     CAppClientChatLinks::Install();
+    CAppClientGuildLinks::Install();
+    CAppClientGuildWarLinks::Install();
+    CAppClientBattleLinks::Install();
     CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP,
                                     [] { CAppChattingSystem::GetInstance()->BindSpeakerInput(); });
 }
@@ -357,6 +365,10 @@ void DestroyChattingSystem()
 {
     CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP, nullptr);
     CAppClientChatLinks::Uninstall();
+    CAppClientGuildLinks::Uninstall();
+    CAppClientGuildWarLinks::Uninstall();
+    CAppClientBattleLinks::Uninstall();
+    CAppGuildInfo::DestroyInstance();
     CAppChattingSystem::DestroyInstance();
 }
 

@@ -40,6 +40,20 @@ const CAppUnansweredService s_akServices[] = {
      "the new-mail notice", "Mail records, lists and window"},
     {"CAppFreeMarketNetServices::SetMarket", "the free-market system's shown market, the market list and the own "
      "market's items", "Bank, personal shop list and buying, own personal shop"},
+    {"CAppGuildServices",
+     "the guild window, the guild list, the member and applicant lists and the NPC dialog's guild "
+     "steps take the guild family's answers",
+     "Guild data, guild window and membership, members and member info, applicants and guild list, guild emblems"},
+    {"CAppGuildWarServices",
+     "the guild-war system takes the reservation, territory, tax, battle and result records, "
+     "sends the player home and ends a reservation whose battle server died",
+     "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
+    {"CAppBattleServices::AddRequestNotice", "a duel or team battle challenge becomes a request notice to answer",
+     "Request notices and notice icons, battle stake box"},
+    {"CAppBattleServices::OnBattleInform",
+     "the battle system takes a duel or team battle's start, answers, members, "
+     "ring-offs and finish",
+     "the duel and team battle commands"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -36,6 +36,15 @@ enum class CAppUnanswered : std::uint32_t
     eMailBoxes,
     // CAppFreeMarketNetServices: the free-market system's shown market, list and own market.
     eFreeMarket,
+    // CAppGuildServices: the guild window, the guild list, the member and applicant lists, the NPC dialog's guild
+    // steps.
+    eGuildSystems,
+    // CAppGuildWarServices: the guild-war system's answers, the way home, the dead battle server.
+    eGuildWarSystem,
+    // CAppBattleServices::AddRequestNotice: the duel and team battle request notices.
+    eBattleNotices,
+    // CAppBattleServices::OnBattleInform: the battle system the duel and team battle commands drive.
+    eBattleCommands,
     eCount
 };
 

@@ -11,6 +11,7 @@
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppFishingMsgProtocolManager.h"
 #include "CAppGroundMsgProtocolManager.h"
+#include "CAppGuildMsgProtocolManager.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
@@ -152,6 +153,9 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 28:
             pkManager = new CAppFreeMarketMsgProtocolManager;
+            break;
+        case 27:
+            pkManager = new CAppGuildMsgProtocolManager;
             break;
         default:
             pkManager = new CAppEmptyMsgProtocolManager(iFamily);

@@ -1,20 +1,249 @@
 #include "CAppWarMsgProtocolManager.h"
 
+#include <cstring>
+
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
+#include "CAppBattleServices.h"
+#include "CAppChatGameServices.h"
 #include "CAppCommandQueue.h"
 #include "CAppMainActorHud.h"
 #include "CAppMsgReader.h"
+#include "CAppMsgWriter.h"
+#include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppStageManager.h"
+#include "CmdBattleInform.h"
 #include "CmdWarPvpRingOut.h"
 
+namespace
+{
+std::uint32_t FloatBits(float fValue)
+{
+    std::uint32_t uiBits = 0;
+    std::memcpy(&uiBits, &fValue, sizeof uiBits);
+    return uiBits;
+}
+
+float BitsFloat(std::uint32_t uiBits)
+{
+    float fValue = 0.0f;
+    std::memcpy(&fValue, &uiBits, sizeof fValue);
+    return fValue;
+}
+
+// Shows the message of the result when the code is one of the handler's.
+void ShowResult(std::uint32_t uiResult, std::initializer_list<std::uint32_t> kCodes)
+{
+    for (std::uint32_t uiCode : kCodes)
+    {
+        if (uiCode != uiResult)
+            continue;
+        const char* pcKey = CAppWarMsgProtocolManager::ResultKey(uiResult);
+        if (pcKey)
+            CAppChatGameServices::Get()->ShowMessage(pcKey, {});
+        return;
+    }
+}
+
+bool ReadResult(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiResult)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    return kReader.U32(uiResult);
+}
+
+// Lane 1 of the command queue; the queue owns the command.
+void Post(CAppCommandBase* pkCommand)
+{
+    CAppCommandQueue::GetInstance()->Post(1, pkCommand);
+}
+
+// At sea the command runs at once (a sea stage may end the fight before lane 1 runs); elsewhere it is posted.
+void PostAtSeaAtOnce(CAppCommandBase* pkCommand)
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    if (pkStages && pkStages->IsSeaWorld())
+    {
+        pkCommand->Execute();
+        delete pkCommand;
+        return;
+    }
+    Post(pkCommand);
+}
+
+// A command of the kind carrying the leading u32 values of the payload.
+bool PostValues(const char* pMsg, std::uint32_t uiLength, CmdBattleInform::Kind eKind, std::uint32_t uiCount,
+                bool bAtSea)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t auiValues[4] = {};
+    for (std::uint32_t i = 0; i < uiCount; ++i)
+        if (!kReader.U32(auiValues[i]))
+            return false;
+    auto* pkCommand = new CmdBattleInform(eKind);
+    for (std::uint32_t i = 0; i < uiCount; ++i)
+        pkCommand->SetValue(i, auiValues[i]);
+    if (bAtSea)
+        PostAtSeaAtOnce(pkCommand);
+    else
+        Post(pkCommand);
+    return true;
+}
+
+// A u8 flag and a u32 length in milliseconds.
+bool PostFlagTime(const char* pMsg, std::uint32_t uiLength, CmdBattleInform::Kind eKind)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint8_t ucFlag = 0;
+    std::uint32_t uiMilliseconds = 0;
+    if (!kReader.U8(ucFlag) || !kReader.U32(uiMilliseconds))
+        return false;
+    auto* pkCommand = new CmdBattleInform(eKind);
+    pkCommand->SetValue(0, ucFlag);
+    pkCommand->SetValue(1, uiMilliseconds);
+    PostAtSeaAtOnce(pkCommand);
+    return true;
+}
+
+// A challenge: the challenger's values, the answer time in milliseconds and the rate as a fraction.
+bool AddNotice(const char* pMsg, std::uint32_t uiLength, bool bTeam)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    CAppBattleNotice kNotice;
+    kNotice.m_bTeam = bTeam;
+    const std::uint32_t uiValues = bTeam ? 3 : 2;
+    for (std::uint32_t i = 0; i < uiValues; ++i)
+        if (!kReader.U32(kNotice.m_auiValues[i]))
+            return false;
+    std::uint32_t uiMilliseconds = 0;
+    float fRate = 0.0f;
+    if (!kReader.U32(uiMilliseconds) || !kReader.FiniteF32(fRate))
+        return false;
+    CAppBattleServices* pkServices = CAppBattleServices::Get();
+    if (!pkServices)
+        return false;
+    kNotice.m_fLifeSeconds = static_cast<float>(uiMilliseconds) / 1000.0f;
+    kNotice.m_fRate = fRate * 100.0f;
+    pkServices->AddRequestNotice(kNotice);
+    return true;
+}
+} // namespace
+
 const CAppMsgHandlerEntry CAppWarMsgProtocolManager::ms_akHandlers[] = {
-    {1, &RecvAlterCampCode},
-    {30, &RecvWarPvpRingOut},
+    {1, &RecvAlterCampCode},       {2, &RecvWarDie},
+    {3, &RecvWarFinish},           {11, &RecvWarPvpRequestResult},
+    {12, &RecvWarPvpAsk},          {14, &RecvWarPvpAnswerResult},
+    {15, &RecvWarPvpAnswer},       {20, &RecvWarPvpStart},
+    {21, &RecvWarPvpFinish},       {26, &RecvSurrenderResult},
+    {30, &RecvWarPvpRingOut},      {51, &RecvWarTvtAskResult},
+    {52, &RecvWarTvtAsk},          {54, &RecvWarTvtAnswerResult},
+    {55, &RecvWarTvtAnswer},       {56, &RecvWarTvtStart},
+    {58, &RecvWarTvtMember},       {60, &RecvWarTvtCancelResult},
+    {61, &RecvTvtFinish},          {62, &RecvTvtMemberOut},
+    {66, &RecvTvtSurrenderResult}, {70, &RecvTvtRingOff},
+    {71, &RecvTvtLiveMemberCount},
 };
 
 CAppWarMsgProtocolManager::CAppWarMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
+
+CAppWarMsgProtocolManager* CAppWarMsgProtocolManager::Get()
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork ? static_cast<CAppWarMsgProtocolManager*>(pkNetwork->GetProtocolManager(FAMILY)) : nullptr;
+}
+
+const char* CAppWarMsgProtocolManager::ResultKey(std::uint32_t uiResult)
+{
+    switch (uiResult)
+    {
+    case 2:
+        return "IDO_BATTLENOW";
+    case 4:
+        return "TARGETPC_BATTLENOW";
+    case 5:
+        return "TARGETPC_FAR_FROMPC_MSG1";
+    case 6:
+        return "BATTLEERRORDISTDIE1";
+    case 8:
+        return "BATTLEERRORDISTDIE2";
+    case 10:
+        return "BATTLEERRORDISTLOGOFF";
+    case 15:
+        return "BATTLEERRORDISTNOEEROR";
+    case 16:
+        return "BATTLEERRORDISTSTART";
+    case 19:
+        return "BATTLEERRORDISTNOREADY";
+    case 20:
+    case 26:
+        return "BATTLEERRORNOPVP";
+    case 21:
+        return "PVPREQUESTREFUSE";
+    case 23:
+        return "BATTLEERRORENOUGHEXP";
+    case 24:
+        return "BATTLELEVELGAP";
+    default:
+        return nullptr;
+    }
+}
+
+bool CAppWarMsgProtocolManager::SendWarPvpRequest(std::uint32_t uiSecondID, std::uint32_t uiObjectID, float fRate)
+{
+    CAppMsgWriter<12> kRecord;
+    kRecord.U32(0, uiSecondID);
+    kRecord.U32(4, uiObjectID);
+    kRecord.U32(8, FloatBits(fRate));
+    return SendMsg(10, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppWarMsgProtocolManager::SendWarPvpAnswer(std::uint32_t uiAnswer, std::uint32_t uiSecondID,
+                                                 std::uint32_t uiObjectID)
+{
+    CAppMsgWriter<12> kRecord;
+    kRecord.U32(0, uiAnswer);
+    kRecord.U32(4, uiSecondID);
+    kRecord.U32(8, uiObjectID);
+    return SendMsg(13, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppWarMsgProtocolManager::SendSurrender()
+{
+    CAppMsgWriter<1> kRecord;
+    return SendMsg(25, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppWarMsgProtocolManager::SendWarTvtAskRequest(std::uint32_t uiSecondID, std::uint32_t uiObjectID, float fRate)
+{
+    CAppMsgWriter<12> kRecord;
+    kRecord.U32(0, uiSecondID);
+    kRecord.U32(4, uiObjectID);
+    kRecord.U32(8, FloatBits(fRate));
+    return SendMsg(50, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppWarMsgProtocolManager::SendWarTvtAnswer(std::uint32_t uiAnswer, std::uint32_t uiA, std::uint32_t uiB,
+                                                 std::uint32_t uiC)
+{
+    CAppMsgWriter<16> kRecord;
+    kRecord.U32(0, uiAnswer);
+    kRecord.U32(4, uiA);
+    kRecord.U32(8, uiB);
+    kRecord.U32(12, uiC);
+    return SendMsg(53, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppWarMsgProtocolManager::SendWarTvtCancel()
+{
+    CAppMsgWriter<1> kRecord;
+    return SendMsg(59, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppWarMsgProtocolManager::SendWarTvtSurrender()
+{
+    CAppMsgWriter<1> kRecord;
+    return SendMsg(65, kRecord.Data(), kRecord.Size());
+}
 
 bool CAppWarMsgProtocolManager::RecvAlterCampCode(const char* pMsg, std::uint32_t uiLength)
 {
@@ -41,6 +270,100 @@ bool CAppWarMsgProtocolManager::RecvAlterCampCode(const char* pMsg, std::uint32_
     return true;
 }
 
+bool CAppWarMsgProtocolManager::RecvWarDie(const char* pMsg, std::uint32_t uiLength)
+{
+    return PostValues(pMsg, uiLength, CmdBattleInform::eWarDieInform, 1, true);
+}
+
+bool CAppWarMsgProtocolManager::RecvWarFinish(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint8_t ucFlag = 0;
+    std::uint8_t ucSkip = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U8(ucFlag) || !kReader.U8(ucSkip))
+        return false;
+    if (ucSkip != 0)
+        return true;
+    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarFinishInform);
+    pkCommand->SetValue(0, uiObjectID);
+    pkCommand->SetValue(1, ucFlag);
+    PostAtSeaAtOnce(pkCommand);
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarPvpRequestResult(const char* pMsg, std::uint32_t uiLength)
+{
+    std::uint32_t uiResult = 0;
+    if (!ReadResult(pMsg, uiLength, uiResult))
+        return false;
+    ShowResult(uiResult, {2, 4, 5, 20, 21, 23, 24});
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarPvpAsk(const char* pMsg, std::uint32_t uiLength)
+{
+    return AddNotice(pMsg, uiLength, false);
+}
+
+bool CAppWarMsgProtocolManager::RecvWarPvpAnswerResult(const char* pMsg, std::uint32_t uiLength)
+{
+    std::uint32_t uiResult = 0;
+    if (!ReadResult(pMsg, uiLength, uiResult))
+        return false;
+    ShowResult(uiResult, {2, 4, 5, 20, 26});
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarPvpAnswer(const char* pMsg, std::uint32_t uiLength)
+{
+    // The command takes (answer, object id).
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t uiAnswer = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(uiAnswer))
+        return false;
+    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarPvpAskInform);
+    pkCommand->SetValue(0, uiAnswer);
+    pkCommand->SetValue(1, uiObjectID);
+    Post(pkCommand);
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarPvpStart(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiOpponent = 0;
+    float afPos[3] = {};
+    std::uint32_t uiValue = 0;
+    std::uint32_t uiLimit = 0;
+    if (!kReader.U32(uiOpponent) || !kReader.FiniteF32(afPos[0]) || !kReader.FiniteF32(afPos[1]) ||
+        !kReader.FiniteF32(afPos[2]) || !kReader.U32(uiValue) || !kReader.U32(uiLimit))
+        return false;
+    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarPvpStartInform);
+    pkCommand->SetValue(0, uiOpponent);
+    pkCommand->SetValue(1, uiValue);
+    pkCommand->SetValue(2, uiLimit);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        pkCommand->SetFloat(i, afPos[i]);
+    Post(pkCommand);
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarPvpFinish(const char* pMsg, std::uint32_t uiLength)
+{
+    return PostValues(pMsg, uiLength, CmdBattleInform::eWarPvpFinishInform, 2, true);
+}
+
+bool CAppWarMsgProtocolManager::RecvSurrenderResult(const char* pMsg, std::uint32_t uiLength)
+{
+    std::uint32_t uiResult = 0;
+    if (!ReadResult(pMsg, uiLength, uiResult))
+        return false;
+    ShowResult(uiResult, {2, 4, 5});
+    return true;
+}
+
 bool CAppWarMsgProtocolManager::RecvWarPvpRingOut(const char* pMsg, std::uint32_t uiLength)
 {
     CAppMsgReader kReader(pMsg, uiLength);
@@ -50,13 +373,144 @@ bool CAppWarMsgProtocolManager::RecvWarPvpRingOut(const char* pMsg, std::uint32_
         return false;
     auto* pkCommand = new CmdWarPvpRingOut;
     pkCommand->SetRingOut(ucFlag != 0, uiMilliseconds);
-    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
-    if (pkStages && pkStages->IsSeaWorld())
+    PostAtSeaAtOnce(pkCommand);
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarTvtAskResult(const char* pMsg, std::uint32_t uiLength)
+{
+    std::uint32_t uiResult = 0;
+    if (!ReadResult(pMsg, uiLength, uiResult))
+        return false;
+    ShowResult(uiResult, {2, 4, 5, 6, 8, 10, 15, 16, 19, 20});
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarTvtAsk(const char* pMsg, std::uint32_t uiLength)
+{
+    return AddNotice(pMsg, uiLength, true);
+}
+
+bool CAppWarMsgProtocolManager::RecvWarTvtAnswerResult(const char* pMsg, std::uint32_t uiLength)
+{
+    return RecvWarTvtAskResult(pMsg, uiLength);
+}
+
+bool CAppWarMsgProtocolManager::RecvWarTvtAnswer(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t uiAnswer = 0;
+    if (!kReader.U32(uiObjectID) || !kReader.U32(uiAnswer))
+        return false;
+    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarTvtAnswerInform);
+    pkCommand->SetValue(0, uiAnswer);
+    pkCommand->SetValue(1, uiObjectID);
+    Post(pkCommand);
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarTvtStart(const char* pMsg, std::uint32_t uiLength)
+{
+    // u32; a block of u32, u16, u8; three f32; u32; u32; f32 (a fraction, passed as a percentage).
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiValue = 0;
+    std::uint32_t uiBlockA = 0;
+    std::uint16_t usBlockB = 0;
+    std::uint8_t ucBlockC = 0;
+    float afPos[3] = {};
+    std::uint32_t uiD = 0;
+    std::uint32_t uiE = 0;
+    std::uint32_t uiRateBits = 0;
+    if (!kReader.U32(uiValue) || !kReader.U32(uiBlockA) || !kReader.U16(usBlockB) || !kReader.U8(ucBlockC) ||
+        !kReader.FiniteF32(afPos[0]) || !kReader.FiniteF32(afPos[1]) || !kReader.FiniteF32(afPos[2]) ||
+        !kReader.U32(uiD) || !kReader.U32(uiE) || !kReader.U32(uiRateBits))
+        return false;
+    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarTvtStartInform);
+    pkCommand->SetValue(0, uiValue);
+    pkCommand->SetValue(1, uiBlockA);
+    pkCommand->SetValue(2, usBlockB);
+    pkCommand->SetValue(3, ucBlockC);
+    pkCommand->SetValue(4, uiD);
+    pkCommand->SetValue(5, uiE);
+    for (std::uint32_t i = 0; i < 3; ++i)
+        pkCommand->SetFloat(i, afPos[i]);
+    pkCommand->SetFloat(3, BitsFloat(uiRateBits) * 100.0f);
+    Post(pkCommand);
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarTvtMember(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiValue = 0;
+    std::uint8_t ucValue = 0;
+    std::uint8_t ucCount = 0;
+    if (!kReader.U32(uiValue) || !kReader.U8(ucValue) || !kReader.U8(ucCount) ||
+        !kReader.Holds(ucCount, TVT_MEMBER_SIZE))
+        return false;
+    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarTvtMemberInform);
+    pkCommand->SetValue(0, uiValue);
+    pkCommand->SetValue(1, ucValue);
+    pkCommand->SetValue(2, ucCount);
+    for (std::uint32_t i = 0; i < ucCount && i < CmdBattleInform::MAX_MEMBERS; ++i)
     {
-        pkCommand->Execute();
-        delete pkCommand;
-        return true;
+        const char* pcEntry = kReader.Span(TVT_MEMBER_SIZE);
+        CAppMsgReader kEntry(pcEntry, TVT_MEMBER_SIZE);
+        CAppTvtMemberEntry kMember;
+        kEntry.U8(kMember.m_ucA);
+        kEntry.U8(kMember.m_ucB);
+        kEntry.U16(kMember.m_usC);
+        kEntry.Bytes(kMember.m_acName, 24);
+        kMember.m_acName[24] = 0;
+        kEntry.U16(kMember.m_usD);
+        kEntry.U8(kMember.m_ucE);
+        kEntry.Skip(27);
+        kEntry.U32(kMember.m_uiF);
+        pkCommand->AddMember(kMember);
     }
-    CAppCommandQueue::GetInstance()->Post(1, pkCommand);
+    Post(pkCommand);
+    return true;
+}
+
+bool CAppWarMsgProtocolManager::RecvWarTvtCancelResult(const char* pMsg, std::uint32_t uiLength)
+{
+    std::uint32_t uiResult = 0;
+    if (ReadResult(pMsg, uiLength, uiResult))
+        ShowResult(uiResult, {2, 4, 5});
+    return false;
+}
+
+bool CAppWarMsgProtocolManager::RecvTvtFinish(const char* pMsg, std::uint32_t uiLength)
+{
+    return PostValues(pMsg, uiLength, CmdBattleInform::eTvtFinishInform, 2, true);
+}
+
+bool CAppWarMsgProtocolManager::RecvTvtMemberOut(const char* pMsg, std::uint32_t uiLength)
+{
+    return PostValues(pMsg, uiLength, CmdBattleInform::eTvtMemberOutInform, 3, true);
+}
+
+bool CAppWarMsgProtocolManager::RecvTvtSurrenderResult(const char* pMsg, std::uint32_t uiLength)
+{
+    return RecvSurrenderResult(pMsg, uiLength);
+}
+
+bool CAppWarMsgProtocolManager::RecvTvtRingOff(const char* pMsg, std::uint32_t uiLength)
+{
+    return PostFlagTime(pMsg, uiLength, CmdBattleInform::eTvtRingOffInform);
+}
+
+bool CAppWarMsgProtocolManager::RecvTvtLiveMemberCount(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiValue = 0;
+    std::uint16_t usCount = 0;
+    if (!kReader.U32(uiValue) || !kReader.U16(usCount))
+        return false;
+    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eTvtCountLiveMemberInform);
+    pkCommand->SetValue(0, uiValue);
+    pkCommand->SetValue(1, usCount);
+    Post(pkCommand);
     return true;
 }

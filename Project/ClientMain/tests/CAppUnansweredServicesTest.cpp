@@ -55,6 +55,10 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFriendNetServices::AddFriend",
         "CAppMailNetServices::AddMail",
         "CAppFreeMarketNetServices::SetMarket",
+        "CAppGuildServices",
+        "CAppGuildWarServices",
+        "CAppBattleServices::AddRequestNotice",
+        "CAppBattleServices::OnBattleInform",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

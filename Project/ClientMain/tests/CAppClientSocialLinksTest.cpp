@@ -1,0 +1,57 @@
+// The client's answers to the guild, guild-war and battle families: each not-built system is its named stand-in
+// (one log line per service however often it is asked), and the guild family's messages reach the running game's
+// objects through them.
+#include "CAppBattleServices.h"
+#include "CAppClientBattleLinks.h"
+#include "CAppClientGuildLinks.h"
+#include "CAppClientGuildWarLinks.h"
+#include "CAppGuildServices.h"
+#include "CAppGuildWarServices.h"
+#include "CAppUnansweredServices.h"
+#include "CmdBattleInform.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+TEST(CAppClientSocialLinksTest, TheNotBuiltSystemsAreTheirNamedStandIns)
+{
+    CAppClientGuildLinks::Install();
+    CAppClientGuildWarLinks::Install();
+    CAppClientBattleLinks::Install();
+    ASSERT_NE(CAppGuildServices::Get(), nullptr);
+    ASSERT_NE(CAppGuildWarServices::Get(), nullptr);
+    ASSERT_NE(CAppBattleServices::Get(), nullptr);
+
+    const std::uint32_t uiGuild = GetNotBuiltCallCount(CAppUnanswered::eGuildSystems);
+    EXPECT_EQ(CAppGuildServices::Get()->FindMember(5), nullptr);
+    EXPECT_FALSE(CAppGuildServices::Get()->IsNpcDialogOpen());
+    CAppGuildServices::Get()->RefreshGuildView();
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eGuildSystems), uiGuild + 3);
+    // No object: nothing to hide, and the head display is not a stand-in.
+    CAppGuildServices::Get()->HideGuildDisplay(5);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eGuildSystems), uiGuild + 3);
+
+    const std::uint32_t uiWar = GetNotBuiltCallCount(CAppUnanswered::eGuildWarSystem);
+    const char acRecord[12] = {};
+    EXPECT_TRUE(CAppGuildWarServices::Get()->OnReservationResult(acRecord, sizeof acRecord));
+    CAppGuildWarServices::Get()->WarpHome();
+    CAppGuildWarServices::Get()->ClearAreaName(); // no area-name message: nothing to clear
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eGuildWarSystem), uiWar + 2);
+
+    const std::uint32_t uiNotices = GetNotBuiltCallCount(CAppUnanswered::eBattleNotices);
+    const std::uint32_t uiCommands = GetNotBuiltCallCount(CAppUnanswered::eBattleCommands);
+    CAppBattleServices::Get()->AddRequestNotice(CAppBattleNotice{});
+    CmdBattleInform kStart(CmdBattleInform::eWarPvpStartInform);
+    kStart.Execute();
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eBattleNotices), uiNotices + 1);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eBattleCommands), uiCommands + 1);
+
+    CAppClientGuildLinks::Uninstall();
+    CAppClientGuildWarLinks::Uninstall();
+    CAppClientBattleLinks::Uninstall();
+    EXPECT_EQ(CAppGuildServices::Get(), nullptr);
+    EXPECT_EQ(CAppGuildWarServices::Get(), nullptr);
+    EXPECT_EQ(CAppBattleServices::Get(), nullptr);
+}
+} // namespace
