@@ -23,10 +23,12 @@
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "CAppClientBankLinks.h"
 #include "CAppClientChatLinks.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
+#include "CAppClientFusionLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientPetLinks.h"
@@ -314,6 +316,8 @@ void CreateInventory()
     CAppInventorySystem::GetInstance();
     CAppClientDownLinks::Install();
     CAppClientItemUseLinks::Install();
+    CAppClientBankLinks::Install();
+    CAppClientFusionLinks::Install();
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, [] { CAppInventorySystem::GetInstance()->InitWindow(); });
 }
 
@@ -336,6 +340,8 @@ void DestroyInventory()
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, nullptr);
     CAppClientDownLinks::Uninstall();
     CAppClientItemUseLinks::Uninstall();
+    CAppClientBankLinks::Uninstall();
+    CAppClientFusionLinks::Uninstall();
     CAppInventorySystem::DestroyInstance();
 }
 

@@ -44,6 +44,14 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppNetGameServices::ClearTargetPending",
         "CAppNetGameServices::ClearHudTarget",
         "CAppNetGameServices::OnWorldLoaded",
+        "CAppBankServices::GetCurrentBank",
+        "CAppBankServices::GetTalkNPC",
+        "CAppBankServices::GetBank",
+        "CAppBankServices::SetMoney",
+        "CAppFusionServices::OnFuseSucceeded",
+        "CAppFusionServices::SetExtensionTarget",
+        "CAppFusionServices::ForgetMarketList",
+        "CAppFusionServices::NoticeItem",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
