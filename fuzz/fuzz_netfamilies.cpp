@@ -6,9 +6,10 @@
 // flag and kept catch, the map's marker lists, the party's members and the main-actor HUD's kept values.
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
-// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, 25 war, any other value:
+// parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, 25 war, 35 bank, 36 item fusion, any other
+// value:
 // a family without handlers;
-// bit 7 sets the download's, the chat's, the ship's and the level trial's suspension flags), byte 1 the subtype;
+// bit 7 sets the download's, the chat's, the ship's, the level trial's and the bank's suspension flags), byte 1 the subtype;
 // the rest is the payload. Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock),
 // with the dock's slot 0 current, so the dock and port branches run too. The item families' game systems are a sink
 // that uses every value and record they are given.
@@ -26,6 +27,7 @@
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppBankMsgProtocolManager.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
@@ -70,6 +72,7 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "CTimerCommandMgr.h"
+#include "FuzzBankFusionSinks.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -345,12 +348,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     const std::uint8_t ucFamily = pucData[0] & 0x7F;
     const bool bHandled = ucFamily == 17 || ucFamily == 5 || ucFamily == 9 || ucFamily == 7 || ucFamily == 8 ||
                           ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14 ||
-                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29 || ucFamily == 11 || ucFamily == 25;
+                          ucFamily == 6 || ucFamily == 33 || ucFamily == 29 || ucFamily == 11 || ucFamily == 25 ||
+                          ucFamily == 35 || ucFamily == 36;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppShipMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppLevelTrialMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    CAppBankMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    // The bank's current bank by the subtype: personal below 30, shared from 30, none for subtypes 60 and up.
+    static FuzzBankServices s_kBank;
+    static FuzzFusionServices s_kFusion;
+    s_kBank.m_iCurrent = pucData[1] < 30 ? 0 : pucData[1] < 60 ? 1 : 2;
+    CAppBankServices::Set(iFamily == 35 ? &s_kBank : nullptr);
+    CAppFusionServices::Set(iFamily == 36 ? &s_kFusion : nullptr);
+    if (iFamily == 36)
+        s_kFusion.Fill();
     if (iFamily == 14)
     {
         static const std::int32_t s_aiWorlds[4] = {eWorldLand, eWorldPort, eWorldSea, eWorldDock};
@@ -376,6 +389,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
 
     // Use everything the handler may have stored.
     std::size_t stSum = bTaken ? 1 : 0;
+    stSum += s_kBank.Use() + s_kFusion.Use();
+    CAppBankServices::Set(nullptr);
+    CAppFusionServices::Set(nullptr);
     stSum += std::strlen(CAppMainActorHud::GetMapName()) + CAppMainActorHud::GetAvatarID();
     stSum += static_cast<std::size_t>(CAppMainActorHud::GetPendingValue()) +
              static_cast<std::size_t>(CAppMainActorHud::GetPendingCampCode()) +
