@@ -8,12 +8,12 @@
 //
 // Input: byte 0 chooses the family (17 download, 5 position, 6 act, 9 chat, 14 ship, 18 notice, 7 item, 8
 // parameter, 12 ground item, 15 item use, 16 item link, 33 level trial, 29 fishing, 11 party, 25 war, 27 guild, 80
-// guild war, any other value: a family without handlers; bit 7 sets the download's, the chat's, the ship's and the
-// level trial's suspension flags), byte 1 the subtype; the rest is the payload. Families 10 trade, 13 quest, 24 mail,
-// 26 friend and 28 free market reach one sink of their services (bit 7 also sets the quest family's suspension flag).
-// Ship inputs run in the world type of the subtype's low two bits (land, port, sea, dock), with the dock's slot 0
-// current, so the dock and port branches run too. The item families' game systems are a sink that uses every value
-// and record they are given.
+// guild war, 35 bank, 36 item fusion, any other value: a family without handlers; bit 7 sets the download's, the
+// chat's, the ship's, the level trial's and the bank's suspension flags), byte 1 the subtype; the rest is the payload.
+// Families 10 trade, 13 quest, 24 mail, 26 friend and 28 free market reach one sink of their services (bit 7 also sets
+// the quest family's suspension flag). Ship inputs run in the world type of the subtype's low two bits (land, port,
+// sea, dock), with the dock's slot 0 current, so the dock and port branches run too. The item families' game systems
+// are a sink that uses every value and record they are given.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -28,6 +28,7 @@
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppBankMsgProtocolManager.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppBattleServices.h"
 #include "CAppChatMsgProtocolManager.h"
@@ -82,6 +83,7 @@
 #include "CAppUseMsgProtocolManager.h"
 #include "CTimerCommandMgr.h"
 #include "CmdBattleInform.h"
+#include "FuzzBankFusionSinks.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -504,7 +506,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
                           ucFamily == 12 || ucFamily == 15 || ucFamily == 16 || ucFamily == 18 || ucFamily == 14 ||
                           ucFamily == 6 || ucFamily == 33 || ucFamily == 29 || ucFamily == 11 || ucFamily == 25 ||
                           ucFamily == 10 || ucFamily == 13 || ucFamily == 24 || ucFamily == 26 || ucFamily == 28 ||
-                          ucFamily == 27 || ucFamily == 80;
+                          ucFamily == 27 || ucFamily == 80 || ucFamily == 35 || ucFamily == 36;
     const std::int32_t iFamily = bHandled ? ucFamily : 1;
     CAppDownMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     CAppChatMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
@@ -519,6 +521,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     CAppFriendMsgProtocolManager::SetServices(&s_kSocial);
     CAppMailMsgProtocolManager::SetServices(&s_kSocial);
     CAppFreeMarketMsgProtocolManager::SetServices(&s_kSocial);
+    CAppBankMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
+    // The bank's current bank by the subtype: personal below 30, shared from 30, none for subtypes 60 and up.
+    static FuzzBankServices s_kBank;
+    static FuzzFusionServices s_kFusion;
+    s_kBank.m_iCurrent = pucData[1] < 30 ? 0 : pucData[1] < 60 ? 1 : 2;
+    CAppBankServices::Set(iFamily == 35 ? &s_kBank : nullptr);
+    CAppFusionServices::Set(iFamily == 36 ? &s_kFusion : nullptr);
+    if (iFamily == 36)
+        s_kFusion.Fill();
     if (iFamily == 14)
     {
         static const std::int32_t s_aiWorlds[4] = {eWorldLand, eWorldPort, eWorldSea, eWorldDock};
@@ -544,6 +555,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
 
     // Use everything the handler may have stored.
     std::size_t stSum = bTaken ? 1 : 0;
+    stSum += s_kBank.Use() + s_kFusion.Use();
+    CAppBankServices::Set(nullptr);
+    CAppFusionServices::Set(nullptr);
     stSum += std::strlen(CAppMainActorHud::GetMapName()) + CAppMainActorHud::GetAvatarID();
     stSum += static_cast<std::size_t>(CAppMainActorHud::GetPendingValue()) +
              static_cast<std::size_t>(CAppMainActorHud::GetPendingCampCode()) +

@@ -8,8 +8,9 @@
 // the item obtained), equipment, buffs, links and renames with their count and slot edges; the ship family's demo
 // answers (the ship's information, the port entry, the selection and repair results) and its records at their edge
 // lengths (an unterminated ship name, a damage record, tuning and removed-parts lists at and past their counts, a
-// suspended sea shake), a player's look with a class, and the level trial's answers at their edges: a family byte
-// (bit 7 sets the suspension flags), the subtype, then the payload.
+// suspended sea shake), a player's look with a class, the level trial's answers at their edges, and the bank's and
+// item fusion's answers (the demo's deposit, 508-byte bank item records and 245-byte option entries at their count
+// edges): a family byte (bit 7 sets the suspension flags), the subtype, then the payload.
 //
 //   netfamilyseeds FOLDER      e.g. netfamilyseeds fuzz/corpus/fuzz_netfamilies
 //
@@ -17,6 +18,7 @@
 #include "NetPayloadWriters.h"
 #include "ToolUsage.h"
 
+#include <array>
 #include <bit>
 #include <cstdio>
 #include <filesystem>
@@ -61,6 +63,44 @@ Bytes PlayerClassLook(std::uint8_t ucClass, std::uint8_t ucSex)
     kLook[6] = static_cast<Bytes::value_type>(ucClass);
     kLook[7] = static_cast<Bytes::value_type>(ucSex);
     return kLook;
+}
+
+// A bank item record of the demo's consumable at the cell (0xFFFF: the first free one) in storage 3 or 4.
+Bytes BankItem(std::uint8_t ucStorage, std::uint16_t usCell, std::uint16_t usSerial, std::uint8_t ucType = 22)
+{
+    PayloadBuilder kRecord;
+    nettest::PutBankItemRecord(kRecord, ucType, 1, ucStorage, usCell, usSerial);
+    return kRecord.Get();
+}
+
+// A fusion option list of the entries (inventory index, cell, location, option count); ucCount is the list's count.
+Bytes FusionList(std::uint16_t usCount, std::initializer_list<std::array<std::uint8_t, 4>> kEntries)
+{
+    PayloadBuilder kList;
+    kList.U16(usCount);
+    for (const auto& aucEntry : kEntries)
+        nettest::PutFusionOptionEntry(kList, aucEntry[0], aucEntry[1], aucEntry[2], aucEntry[3], 100 * aucEntry[0]);
+    return kList.Get();
+}
+
+// A fusion option change of the item's serial: its count, cell, location and the ten slots of an entry.
+Bytes FusionUpdate(std::uint16_t usSerial, std::uint8_t ucCount, std::uint16_t usCell, std::uint8_t ucLocation)
+{
+    const Bytes kList = FusionList(1, {{0, 0, 0, 0}});
+    return PayloadBuilder()
+        .U16(usSerial)
+        .U8(ucCount)
+        .U16(usCell)
+        .U8(ucLocation)
+        .Append(Bytes(kList.begin() + 7, kList.end()))
+        .Get();
+}
+
+// A fusion result record: the acting player (0xFFFFFFFF: the fuzzer's own, which has no avatar), result, serial.
+Bytes FusionResult(std::uint32_t uiObjectID, std::uint32_t uiResult, std::uint16_t usSerial)
+{
+    return PayloadBuilder().U32(uiObjectID).U32(uiResult).U16(usSerial).U32(0).U32(1).U32(2).U32(3).U32(1).U32(
+        std::bit_cast<std::uint32_t>(2.5f)).Get();
 }
 
 // The level trial's tower state: state, a byte not read, remaining milliseconds, floor, number of floors.
@@ -522,6 +562,41 @@ int main(int iArgc, char** ppcArgv)
         {"tower_result_short", 33, 9, PayloadBuilder().Fill(355).Get()},
         {"tower_noop", 33, 11, PayloadBuilder().U8(0).Get()},
         {"tower_suspended", 33 | 0x80, 5, TowerState(0, 30000, 0, 5)},
+        // The bank: the demo's deposit and its answers, the error table's edges, money, items at a cell, at the
+        // first free cell, in the shared bank and one byte short, removal, moves and drops, amounts, slot counts at
+        // and past three pages, the shared period's events and a suspended slot count.
+        {"bank_deposit_paid", 35, 1, PayloadBuilder().U32(0).Get()},
+        {"bank_deposit_shared_full", 35, 31, PayloadBuilder().U32(4).Get()},
+        {"bank_withdraw_unknown_code", 35, 3, PayloadBuilder().U32(20).Get()},
+        {"bank_money", 35, 6, PayloadBuilder().U32(0).U32(5000).Get()},
+        {"bank_shared_money", 35, 36, PayloadBuilder().U32(0).U32(0xFFFFFFFF).Get()},
+        {"bank_item_added", 35, 10, BankItem(3, 5, 901)},
+        {"bank_item_first_free", 35, 10, BankItem(3, 0xFFFF, 902)},
+        {"bank_item_pet", 35, 10, BankItem(3, 6, 903, 44)},
+        {"bank_item_shared", 35, 40, BankItem(4, 83, 904)},
+        {"bank_item_no_bank_storage", 35, 10, BankItem(2, 1, 905)},
+        {"bank_item_short", 35, 10, Cut(BankItem(3, 5, 906), 1)},
+        {"bank_item_removed", 35, 11, PayloadBuilder().U16(901).Get()},
+        {"bank_move", 35, 13, PayloadBuilder().U32(0).Get()},
+        {"bank_drop_refused", 35, 15, PayloadBuilder().U32(16).Get()},
+        {"bank_amount", 35, 16, PayloadBuilder().U8(7).U8(0).U16(60).Get()},
+        {"bank_slots", 35, 20, PayloadBuilder().U16(84).Get()},
+        {"bank_slots_huge", 35, 20, PayloadBuilder().U16(0xFFFF).Get()},
+        {"bank_period_started", 35, 50, PayloadBuilder().U8(0).U16(1).U32(1700000000).Get()},
+        {"bank_period_unknown", 35, 50, PayloadBuilder().U8(3).U16(0).U32(0).Get()},
+        {"bank_suspended", 35 | 0x80, 20, PayloadBuilder().U16(56).Get()},
+        // Item fusion: option lists (none, three entries with counts 3, 10 and 11, a count past the payload), an
+        // option change, create and delete results, a refusal, an extension and a short result.
+        {"fusion_options_none", 36, 5, PayloadBuilder().U16(0).Get()},
+        {"fusion_options", 36, 5, FusionList(3, {{1, 4, 0, 3}, {2, 1, 1, 10}, {3, 6, 1, 11}})},
+        {"fusion_options_past_end", 36, 5, FusionList(2, {{1, 4, 0, 3}})},
+        {"fusion_option_changed", 36, 7, FusionUpdate(2, 4, 1, 1)},
+        {"fusion_create_failed", 36, 2, FusionResult(0xFFFFFFFF, 1, 1)},
+        {"fusion_delete_done", 36, 4, FusionResult(0xFFFFFFFF, 3, 2)},
+        {"fusion_create_other", 36, 2, FusionResult(77, 0, 3)},
+        {"fusion_result_short", 36, 2, Cut(FusionResult(0xFFFFFFFF, 0, 1), 1)},
+        {"fusion_refused", 36, 6, PayloadBuilder().U32(3).Get()},
+        {"fusion_extension", 36, 9, PayloadBuilder().U32(0xFFFFFFFF).U16(2).Get()},
         // The local player's buff removal with its skill's act type and index, its kept value, the camp values of
         // the war family (own, another's, short), and the attack-all effect.
         {"del_buff_own", 8, 150, PayloadBuilder().U32(1001).U32(77).U8(3).U8(2).U16(300).Get()},

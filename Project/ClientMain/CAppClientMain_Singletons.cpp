@@ -29,11 +29,13 @@
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "CAppClientBankLinks.h"
 #include "CAppClientBattleLinks.h"
 #include "CAppClientChatLinks.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
+#include "CAppClientFusionLinks.h"
 #include "CAppClientGuildLinks.h"
 #include "CAppClientGuildWarLinks.h"
 #include "CAppClientItemNetLinks.h"
@@ -324,6 +326,8 @@ void CreateInventory()
     CAppInventorySystem::GetInstance();
     CAppClientDownLinks::Install();
     CAppClientItemUseLinks::Install();
+    CAppClientBankLinks::Install();
+    CAppClientFusionLinks::Install();
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, [] { CAppInventorySystem::GetInstance()->InitWindow(); });
 }
 
@@ -346,6 +350,8 @@ void DestroyInventory()
     CAppExitLoginState::SetBindStep(INVENTORY_BIND_STEP, nullptr);
     CAppClientDownLinks::Uninstall();
     CAppClientItemUseLinks::Uninstall();
+    CAppClientBankLinks::Uninstall();
+    CAppClientFusionLinks::Uninstall();
     CAppInventorySystem::DestroyInstance();
 }
 

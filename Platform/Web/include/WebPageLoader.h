@@ -40,7 +40,8 @@ struct WebPageResult
 };
 
 // Fetches a page (at most 4 MiB), its style sheets and images (at most 8 MiB each; an image that fails is left
-// out), lays it out and draws it at the pane's size. False with the error when the page itself failed.
+// out), lays it out and draws it at the pane's size (a pane of
+// size 0 leaves it undrawn). False with the error when the page itself failed.
 bool LoadWebPage(const std::string& kAddress, int iWidth, int iHeight, bool bScrollAllowed, WebPageResult& kResult);
 
 } // namespace detail

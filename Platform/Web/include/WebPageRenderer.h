@@ -61,7 +61,8 @@ public:
     HBITMAP GetBitmap() const;
     bool HasScrollBar() const;
 
-    // The resolved address of the link at a point of the pane, empty when there is none.
+    // The resolved address of the link at a point of the pane ("javascript:" links as written), empty when there is
+    // none.
     std::string LinkAt(int x, int y);
 
     // The body element's attributes (the document's "body" of the browser's document interface).

@@ -33,6 +33,23 @@ bool RegisterPaneClass(WNDPROC pfnProc)
                    });
     return s_bRegistered;
 }
+
+// "javascript:" in any case, as browsers read the scheme.
+bool IsScriptAddress(const std::string& kAddress)
+{
+    static const char s_acScheme[] = "javascript:";
+    if (kAddress.size() < sizeof(s_acScheme) - 1)
+        return false;
+    for (size_t i = 0; i + 1 < sizeof(s_acScheme); ++i)
+    {
+        char c = kAddress[i];
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        if (c != s_acScheme[i])
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 // The loads of one control: worker threads and the results they leave for the window's thread.
@@ -80,7 +97,7 @@ WebBrowserControl::~WebBrowserControl()
 
 bool WebBrowserControl::Create(HWND hParent, int x, int y, int cx, int cy, DWORD dwHostFlags)
 {
-    if (m_hWnd != nullptr || hParent == nullptr || cx <= 0 || cy <= 0 || !RegisterPaneClass(&WindowProc))
+    if (m_hWnd != nullptr || hParent == nullptr || cx < 0 || cy < 0 || !RegisterPaneClass(&WindowProc))
         return false;
     m_hWnd = CreateWindowExA(0, s_pcPaneClass, "", WS_CHILD | WS_VISIBLE, x, y, cx, cy, hParent,
                              reinterpret_cast<HMENU>(INT_PTR(m_iControlId)), nullptr, nullptr);
@@ -93,10 +110,28 @@ bool WebBrowserControl::Create(HWND hParent, int x, int y, int cx, int cy, DWORD
     return true;
 }
 
+bool WebBrowserControl::SetRect(int x, int y, int cx, int cy)
+{
+    if (m_hWnd == nullptr || cx < 0 || cy < 0)
+        return false;
+    MoveWindow(m_hWnd, x, y, cx, cy, FALSE);
+    const bool bResized = cx != m_iWidth || cy != m_iHeight;
+    m_iWidth = cx;
+    m_iHeight = cy;
+    if (bResized)
+        Redraw();
+    return true;
+}
+
 bool WebBrowserControl::Navigate(const std::string& kAddress)
 {
     if (kAddress.empty())
         return false;
+    if (m_pfnBeforeNavigate)
+        m_pfnBeforeNavigate(*this, kAddress);
+    // Pages run no scripts: a script address is handed to the handler and nothing more.
+    if (IsScriptAddress(kAddress))
+        return true;
     m_kLocation = kAddress;
     detail::RecordWebNavigation(m_iControlId, kAddress);
     if (m_hWnd == nullptr)
@@ -169,6 +204,8 @@ void WebBrowserControl::OnPageLoaded(unsigned uiGeneration)
     else
     {
         m_pkPage = std::make_unique<detail::WebPageResult>(std::move(kResult));
+        // The pane may have been sized while the page loaded.
+        Redraw();
     }
     InvalidateRect(m_hWnd, nullptr, TRUE);
     if (m_pfnDocumentComplete)
@@ -177,7 +214,7 @@ void WebBrowserControl::OnPageLoaded(unsigned uiGeneration)
 
 void WebBrowserControl::Redraw()
 {
-    if (!m_pkPage || !m_pkPage->m_pkRenderer)
+    if (!m_pkPage || !m_pkPage->m_pkRenderer || m_iWidth <= 0 || m_iHeight <= 0)
         return;
     m_pkPage->m_pkRenderer->Draw(m_iWidth, m_iHeight, (m_dwHostFlags & DOCHOSTUIFLAG_SCROLL_NO) == 0);
     InvalidateRect(m_hWnd, nullptr, TRUE);
@@ -204,7 +241,11 @@ void WebBrowserControl::OnClick(int x, int y)
     if (!m_pkPage || !m_pkPage->m_pkRenderer)
         return;
     const std::string kLink = m_pkPage->m_pkRenderer->LinkAt(x, y);
-    if (!kLink.empty())
+    if (kLink.empty())
+        return;
+    if (m_pfnBeforeNavigate)
+        m_pfnBeforeNavigate(*this, kLink);
+    if (!IsScriptAddress(kLink))
         ShellExecuteA(m_hWnd, "open", kLink.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 

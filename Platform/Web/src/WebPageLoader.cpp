@@ -232,7 +232,8 @@ bool LoadWebPage(const std::string& kAddress, int iWidth, int iHeight, bool bScr
         if (pfnFetch(kImageAddress, kBytes) && DecodeWebImage(kBytes, kImage))
             pkRenderer->SetImage(kImageAddress, std::move(kImage));
     }
-    if (!pkRenderer->Draw(iWidth, iHeight, bScrollAllowed))
+    // A pane without a size keeps the page undrawn until it has one.
+    if (iWidth > 0 && iHeight > 0 && !pkRenderer->Draw(iWidth, iHeight, bScrollAllowed))
     {
         kResult.m_kError = "the page could not be drawn";
         return false;

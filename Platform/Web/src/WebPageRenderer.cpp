@@ -274,7 +274,13 @@ public:
     void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
     void on_anchor_click(const char* pcUrl, const litehtml::element::ptr&) override
     {
-        m_kClicked = Resolve(pcUrl, nullptr);
+        // A script address is handed on as written (the pane's owner may act on it; no script runs).
+        const std::string kUrl = pcUrl ? pcUrl : "";
+        std::string kScheme = kUrl.substr(0, 11);
+        for (char& c : kScheme)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        m_kClicked = kScheme == "javascript:" ? kUrl : Resolve(pcUrl, nullptr);
     }
     void set_cursor(const char*) override {}
     void transform_text(litehtml::tstring& kText, litehtml::text_transform eTransform) override

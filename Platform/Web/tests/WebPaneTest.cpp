@@ -173,3 +173,45 @@ TEST_F(WebPaneTest, TheBodysScrollAttributeAndTheHostFlagTakeTheScrollBarAway)
     Show(kNotes, "/long.html", DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO);
     EXPECT_FALSE(kNotes.HasScrollBar());
 }
+
+// Every address the pane is asked to open reaches the before-navigate handler first: navigations, "javascript:"
+// ones (which load nothing) and clicked links; a clicked script link is not handed to the system browser. A pane
+// made without a size keeps its page and draws it once SetRect gives it one.
+TEST_F(WebPaneTest, BeforeNavigateSeesEveryAddressAndAPaneWithoutSizeDrawsOnceSized)
+{
+    m_kServer.SetFile("/patch/close.html",
+                      "<html><body style=\"margin:0;background-color:#0000ff\">"
+                      "<div style=\"position:absolute;left:10px;top:10px;width:100px;height:20px\">"
+                      "<a href=\"javascript:self.close();\">Close</a></div>"
+                      "<div style=\"position:absolute;left:10px;top:50px;width:100px;height:20px\">"
+                      "<a href=\"win_close.asp\">Done</a></div></body></html>");
+    WebBrowserControl kPane(1010);
+    std::vector<std::string> kSeen;
+    kPane.SetBeforeNavigateHandler([&](WebBrowserControl&, const std::string& kAddress) { kSeen.push_back(kAddress); });
+    ASSERT_TRUE(kPane.Create(m_hParent, s_iPaneX, s_iPaneY, 0, 0, DOCHOSTUIFLAG_NO3DBORDER));
+    kPane.SetDocumentCompleteHandler([this](WebBrowserControl&, const std::string& kAddress)
+                                     { m_kCompleted.push_back(kAddress); });
+    ASSERT_TRUE(kPane.Navigate("javascript:window.close();"));
+    EXPECT_FALSE(kPane.IsBusy());
+    EXPECT_TRUE(kPane.GetLocationURL().empty());
+    const std::string kPage = m_kServer.GetBaseUrl() + "/patch/close.html";
+    ASSERT_TRUE(kPane.Navigate(kPage));
+    Pump([&] { return !m_kCompleted.empty(); });
+    ASSERT_NE(kPane.GetDocument(), nullptr);
+    EXPECT_EQ(kSeen, (std::vector<std::string>{"javascript:window.close();", kPage}));
+
+    ASSERT_TRUE(kPane.SetRect(s_iPaneX, s_iPaneY, 200, 100));
+    const Rgb kBlue = CapturedAverage(m_hParent, s_iPaneX + 150, s_iPaneY + 60, 40, 30);
+    EXPECT_LT(kBlue.r, 15);
+    EXPECT_GT(kBlue.b, 240);
+
+    ASSERT_TRUE(detail::InjectClick(m_hParent, s_iPaneX + 15, s_iPaneY + 15));
+    ASSERT_TRUE(detail::InjectClick(m_hParent, s_iPaneX + 15, s_iPaneY + 55));
+    Pump([&] { return kSeen.size() >= 4; });
+    ASSERT_EQ(kSeen.size(), 4u);
+    EXPECT_EQ(kSeen[2], "javascript:self.close();");
+    EXPECT_EQ(kSeen[3], m_kServer.GetBaseUrl() + "/patch/win_close.asp");
+    ASSERT_EQ(detail::GetWebShellOpens().size(), 1u);
+    EXPECT_EQ(detail::GetWebShellOpens()[0].kAddress, kSeen[3]);
+    EXPECT_FALSE(kPane.SetRect(0, 0, -1, 5));
+}

@@ -192,6 +192,7 @@ typedef struct tagMSG
 #define CS_VREDRAW 0x0001
 #define CS_HREDRAW 0x0002
 #define CS_DBLCLKS 0x0008
+#define CS_OWNDC 0x0020
 
 typedef struct tagWNDCLASSA
 {

@@ -648,7 +648,8 @@ void CAppLevelTrialSystem::FillResultView()
     for (std::size_t p = 1; p < PARTY_COUNT && pkOthers; ++p)
     {
         const std::uint8_t* pucParty = m_aucRanking + p * PARTY_SIZE;
-        const std::uint8_t ucCount = pucParty[0];
+        // A count above the six places is taken as six, for the icons and the member text alike.
+        const std::uint8_t ucCount = pucParty[0] < PLACES ? pucParty[0] : static_cast<std::uint8_t>(PLACES);
         if (ucCount == 0)
             break;
         CAppStructData* pkRow = pkOthers->AddStruct();

@@ -7,8 +7,10 @@
 
 #include "AppLog.h"
 #include "CAppActMsgProtocolManager.h"
+#include "CAppBankMsgProtocolManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppFusionMsgProtocolManager.h"
 #include "CAppFishingMsgProtocolManager.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppGuildMsgProtocolManager.h"
@@ -135,6 +137,12 @@ void CAppNetworkManager::CreateProtocolManagers()
             break;
         case 33:
             pkManager = new CAppLevelTrialMsgProtocolManager;
+            break;
+        case 35:
+            pkManager = new CAppBankMsgProtocolManager;
+            break;
+        case 36:
+            pkManager = new CAppFusionMsgProtocolManager;
             break;
         case 80:
             pkManager = new CAppGuildWarMsgProtocolManager;

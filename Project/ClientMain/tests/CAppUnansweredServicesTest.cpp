@@ -59,6 +59,14 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppGuildWarServices",
         "CAppBattleServices::AddRequestNotice",
         "CAppBattleServices::OnBattleInform",
+        "CAppBankServices::GetCurrentBank",
+        "CAppBankServices::GetTalkNPC",
+        "CAppBankServices::GetBank",
+        "CAppBankServices::SetMoney",
+        "CAppFusionServices::OnFuseSucceeded",
+        "CAppFusionServices::SetExtensionTarget",
+        "CAppFusionServices::ForgetMarketList",
+        "CAppFusionServices::NoticeItem",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

@@ -15,6 +15,7 @@
 #include "CAppFishingMsgProtocolManager.h"
 #include "CAppFishingState.h"
 #include "CAppFishingSystem.h"
+#include "CAppInventorySystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
@@ -260,5 +261,38 @@ TEST_F(FishingRequestsTest, TheCastAndTheCancelTravelInWireOrder)
                .Get());
     ASSERT_TRUE(pkFishing->SendFishingCancel());
     Expect(0, 29, 6, {0});
+}
+
+// Forwards the loot window's catch requests to the fishing family, as the client's item links do.
+class FamilyLootSender : public CAppLootingSystem::Sender
+{
+public:
+    bool SendTake(std::uint32_t, std::uint32_t, std::uint32_t) override { return false; }
+    bool SendLeave(std::uint32_t, std::uint32_t) override { return false; }
+    bool SendFishingLoot(bool bTake, const char* pcCode, std::uint16_t usNumber) override
+    {
+        return CAppFishingMsgProtocolManager::Get()->SendFishingLoot(bTake, pcCode, usNumber);
+    }
+};
+
+// Two catches offered in a row: the take from the loot window's row carries the second one's code and number;
+// closing the window while a catch is offered lets it go.
+TEST_F(FishingRequestsTest, TheTakeRequestCarriesTheLastOfferedCatch)
+{
+    ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+    WaitState(2);
+    FamilyLootSender kSender;
+    CAppLootingSystem::SetSender(&kSender);
+    CAppInventorySystem::GetInstance()->SetBagSlotCount(18);
+    ASSERT_TRUE(Dispatch(29, 9, PayloadBuilder().Text("fi0001", 10).U16(3).Get()));
+    ASSERT_TRUE(Dispatch(29, 9, PayloadBuilder().Text("fi0002", 10).U16(5).Get()));
+    CAppLootingSystem::GetInstance()->PickUp(0);
+    Expect(0, 29, 10, PayloadBuilder().U8(1).Text("fi0002", 10).U16(5).Get());
+    CAppLootingSystem::GetInstance()->CloseLooting();
+    EXPECT_FALSE(CAppFishingSystem::GetInstance()->IsLootingCatch());
+    CAppLootingSystem::SetSender(nullptr);
+    CAppLootingSystem::DestroyInstance();
+    CAppInventorySystem::DestroyInstance();
+    CAppFishingSystem::DestroyInstance();
 }
 } // namespace

@@ -509,3 +509,27 @@ TEST_F(LevelTrialProtocolTest, TheResultWindowShowsTheOwnAndTheBestPartiesAndClo
     EXPECT_EQ(pkItems->Find("DID_OUR_MEMBER_LIST"), nullptr);
     EXPECT_EQ(pkItems->Find("DID_TOP_RANKER_LEADER_NAME"), nullptr);
 }
+
+// Hostile counts: a result and ranking entries claiming seven members fill six places each, read nothing beyond
+// their records, and the rows still stop at the first entry without members.
+TEST_F(LevelTrialProtocolTest, MemberCountsAboveSixFillTheSixPlaces)
+{
+    m_kFolder.WriteFile("Xml/tower_rank.xml", leveltrialtest::Form("UID_LEVEL_TRIAL_INFO_VIEW"));
+    LoadStrings({"FLOOR\tF", "TOWER_OUT\tout", "TOWER_MEMBER_DESC\tmembers"});
+    Bytes kRanking(CAppLevelTrialSystem::RANKING_SIZE, 0xFF);
+    kRanking[0] = 7;
+    kRanking[72] = 7;
+    kRanking[144] = 200;
+    kRanking[216] = 0;
+    ASSERT_TRUE(Dispatch(33, 8, kRanking));
+    Bytes kResult(CAppLevelTrialSystem::RESULT_SIZE, 0x41);
+    kResult[0] = 7;
+    ASSERT_TRUE(Dispatch(33, 9, kResult));
+    CAppDataRegistry* pkItems = CAppDataRegistry::GetInstance();
+    const auto* pkOurs = static_cast<const CAppStructListData*>(pkItems->Find("DID_OUR_MEMBER_LIST"));
+    ASSERT_NE(pkOurs, nullptr);
+    EXPECT_EQ(pkOurs->GetCount(), 6u);
+    const auto* pkOthers = static_cast<const CAppStructListData*>(pkItems->Find("DID_RANKER_MEMBER_LIST"));
+    ASSERT_NE(pkOthers, nullptr);
+    EXPECT_EQ(pkOthers->GetCount(), 2u);
+}

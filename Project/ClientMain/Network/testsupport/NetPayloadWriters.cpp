@@ -73,6 +73,35 @@ void PutFullItemRecord(PayloadBuilder& k, std::uint8_t ucType, std::uint16_t usI
     k.U8(9);
 }
 
+void PutBankItemRecord(PayloadBuilder& k, std::uint8_t ucType, std::uint16_t usIndex, std::uint8_t ucStorage,
+                       std::uint16_t usCell, std::uint16_t usSerial, std::uint8_t ucInvenIndex)
+{
+    k.U8(ucType).U16(usIndex).U8(0).U8(4).U16(25).U32(0xFFFFFFFF).U8(ucStorage).U16(usCell).U16(usSerial);
+    k.U8(ucInvenIndex).U8(2);
+    for (int i = 0; i < 5; ++i)
+        k.U8(static_cast<std::uint8_t>(0x10 + i)).Fill(7);
+    k.U8(3);
+    for (std::uint32_t i = 0; i < 10; ++i)
+        k.U32(i).U32(100 + i);
+    for (std::uint32_t uiBase : {1000u, 2000u, 3000u, 4000u})
+        for (std::uint32_t i = 0; i < 10; ++i)
+            k.U32(uiBase + i + usSerial);
+    for (int i = 0; i < 208; ++i)
+        k.U8(static_cast<std::uint8_t>(0x30 + i % 16));
+    k.U8(9);
+}
+
+void PutFusionOptionEntry(PayloadBuilder& k, std::uint8_t ucInvenIndex, std::uint16_t usCell, std::uint8_t ucLocation,
+                          std::uint8_t ucCount, std::int32_t iBase)
+{
+    k.U8(ucInvenIndex).U16(usCell).U8(ucLocation).U8(ucCount);
+    for (std::int32_t i = 0; i < 10; ++i)
+        k.U32(static_cast<std::uint32_t>(iBase + i)).U32(static_cast<std::uint32_t>(iBase + 100 + i));
+    for (std::int32_t iRun = 2; iRun <= 5; ++iRun)
+        for (std::int32_t i = 0; i < 10; ++i)
+            k.U32(static_cast<std::uint32_t>(iBase + 100 * iRun + i));
+}
+
 void PutShipRecord(PayloadBuilder& k, std::uint8_t ucSlot)
 {
     k.U8(ucSlot);

@@ -60,6 +60,17 @@ Bytes ItemBlockPayload(std::uint32_t uiResult, std::uint8_t ucBagSize, const std
 void PutFullItemRecord(PayloadBuilder& kOut, std::uint8_t ucType, std::uint16_t usIndex, std::uint16_t usPosition,
                        std::uint16_t usSerial);
 
+// A 508-byte bank item record: as the full record above (two seal options, fusion count 3, the ten fusion entries
+// from the serial, amount 25, upgrade level 4, no expiry) in the bank's field order, with the storage and cell, a
+// pet block of bytes 0x30 + (i % 16) and info byte 9.
+void PutBankItemRecord(PayloadBuilder& kOut, std::uint8_t ucType, std::uint16_t usIndex, std::uint8_t ucStorage,
+                       std::uint16_t usCell, std::uint16_t usSerial, std::uint8_t ucInvenIndex = 7);
+
+// A 245-byte fusion option entry of the inventory index: the option count, then ten slots whose pair, values A, B,
+// C and extra value are iBase + slot, iBase + 100 + slot, ... iBase + 500 + slot.
+void PutFusionOptionEntry(PayloadBuilder& kOut, std::uint8_t ucInvenIndex, std::uint16_t usCell,
+                          std::uint8_t ucLocation, std::uint8_t ucCount, std::int32_t iBase);
+
 // A 3224-byte ship record of the slot: values 1-5 as 11-15, code "shp01", part 0 item 3 with serial 333 and its
 // fusion options (pair i, 50 + i; values 100 + i, 200 + i, 300 + i, extra 400 + i), the other parts empty, crew 16,
 // values 7 and 8 as 17 and 18.
