@@ -153,7 +153,7 @@ void CAppChattingSystem::SetInputMode(std::int32_t iMode, bool /*bFocus*/)
 
 void CAppChattingSystem::FilterOutgoingText(char* pcText, std::size_t uiSize)
 {
-    const CAppWordFilter* pkFilter = CAppWordFilter::GetInstancePointer();
+    const CAppWordFilter* pkFilter = CAppWordFilter::GetKeywordFilter();
     if (!pcText || uiSize == 0 || !pkFilter)
         return;
     std::u16string kWide;

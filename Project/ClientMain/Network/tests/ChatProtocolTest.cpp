@@ -78,7 +78,7 @@ protected:
         CAppChatMsgProtocolManager::SetSuspended(false);
         CAppChatGameServices::Set(nullptr);
         CAppChattingSystem::DestroyInstance();
-        CAppWordFilter::DestroyInstance();
+        CAppWordFilter::DestroyWordFilters();
         CAppStageManager::DestroyInstance();
         LoginExchangeFixture::TearDown();
     }
@@ -128,7 +128,8 @@ TEST_F(ChatProtocolTest, SendsCarryTheirTextsBehindTheirLengths)
     EXPECT_FALSE(m_pkChat->SendWhisper("hi", "NULL"));
     EXPECT_FALSE(m_pkChat->SendSpeakerChat("loud", 255));
     // A whisper the keyword filter holds is shown as filtered and not sent.
-    CAppWordFilter::GetInstance()->AddKeyword(u"curse");
+    CAppWordFilter::CreateEmptyFilters();
+    CAppWordFilter::GetKeywordFilter()->AddWord(u"curse");
     EXPECT_TRUE(m_pkChat->SendWhisper("you CURSEd thing", "Bob"));
     EXPECT_EQ(m_kServices.m_kMessages, std::vector<std::string>{"CHATTING_MSG_FILTERING"});
     ExpectNothingMoreThan(1);

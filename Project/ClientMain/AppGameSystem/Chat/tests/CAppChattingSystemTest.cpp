@@ -47,7 +47,7 @@ protected:
         UIFocusManager::GetInstance()->SetFocus(nullptr);
         CAppChattingSystem::DestroyInstance();
         UIMessageBoxManager::DestroyInstance();
-        CAppWordFilter::DestroyInstance();
+        CAppWordFilter::DestroyWordFilters();
         delete m_pkCommands;
         CAppStringTable::DestroyInstance();
         UIWidgetTest::TearDown();
@@ -136,7 +136,8 @@ TEST_F(ChattingSpeakerTest, HidingKeepsOrEmptiesTheTextAndAClosedBoxIsMadeAgain)
 
 TEST_F(ChattingSpeakerTest, OnlyTheSpeakerModeWithAnItemSendsTheFilteredText)
 {
-    CAppWordFilter::GetInstance()->AddNameWord(u"rat");
+    CAppWordFilter::CreateEmptyFilters();
+    CAppWordFilter::GetKeywordFilter()->AddWord(u"rat");
     struct Case
     {
         std::int32_t m_iMode;
