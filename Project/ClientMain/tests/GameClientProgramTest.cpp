@@ -543,6 +543,30 @@ TEST(GameClientProgramTest, SecondInstanceIsRefusedBeforeItCreatesAnything)
     EXPECT_FALSE(fs::exists(kScratch / "Bin" / "ScreenShot"));
 }
 
+TEST(GameClientProgramTest, AMissingWordListStopsTheStartWithTheSettingBox)
+{
+    // A copy of the installation that shares its data but lacks the keyword lists.
+    const fs::path kInstall = fs::path(TestPath("GAMECLIENT_PATH")).parent_path().parent_path();
+    const fs::path kScratch = fs::current_path() / "gameclient_nowords";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "Bin");
+    fs::copy(kInstall / "Bin" / "Setting", kScratch / "Bin" / "Setting", fs::copy_options::recursive);
+    fs::create_directory_symlink(kInstall / "Data", kScratch / "Data");
+    const fs::path kCopy = kScratch / "Bin" / "gameclient.bin";
+    fs::copy_file(TestPath("GAMECLIENT_PATH"), kCopy);
+    ASSERT_TRUE(fs::exists(kScratch / "Bin" / "Setting" / "En" / "FilteringKeyword_En.dic"));
+    ASSERT_TRUE(fs::exists(kScratch / "Bin" / "Setting" / "En" / "FilteringName_En.dic"));
+    for (const fs::directory_entry& kRegion : fs::directory_iterator(kScratch / "Bin" / "Setting"))
+        if (kRegion.is_directory())
+            fs::remove(kRegion.path() / ("FilteringName_" + kRegion.path().filename().string() + ".dic"));
+
+    const RunResult kRun = RunProgram(kCopy, "TALUVESTA_FRAMES=1", "", kScratch / "run");
+    EXPECT_EQ(kRun.iExitCode, 1);
+    EXPECT_NE(kRun.kErr.find("Setting Fail : Keywoard data"), std::string::npos) << kRun.kErr;
+    EXPECT_NE(kRun.kErr.find("ERROR"), std::string::npos);
+    EXPECT_FALSE(fs::exists(kScratch / "Bin" / "ScreenShot"));
+}
+
 namespace
 {
 struct EndCase
