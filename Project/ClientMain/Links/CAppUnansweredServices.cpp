@@ -17,6 +17,14 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the main HUD's target displays"},
     {"CAppNetGameServices::OnWorldLoaded", "the tutorials told the avatar's combat and naval levels",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppChatWorld::IsRefused",
+     "chat lines of refused senders dropped and whispers to them refused (nobody is refused)",
+     "Friends and refuse list"},
+    {"CAppChatWorld::GetOwnGuildID", "guild chat sent to the own guild (no guild: guild chat answers NONGUILD)",
+     "Guild data, the guild window and membership"},
+    {"CAppChatWorld::GetObjectChatRow",
+     "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
+     "no open issue builds the object records' chat codes"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -18,6 +18,12 @@ enum class CAppUnanswered : std::uint32_t
     eHudTarget,
     // CAppNetGameServices::OnWorldLoaded, its tutorial part: the tutorials told the avatar's levels.
     eTutorialLevels,
+    // CAppChatWorld::IsRefused: the refuse list the chat checks senders and whisper targets against.
+    eChatRefuseList,
+    // CAppChatWorld::GetOwnGuildID: the own guild, which guild chat needs.
+    eChatOwnGuild,
+    // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
+    eChatObjectSpeech,
     eCount
 };
 

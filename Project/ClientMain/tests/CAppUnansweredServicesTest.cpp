@@ -44,6 +44,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppNetGameServices::ClearTargetPending",
         "CAppNetGameServices::ClearHudTarget",
         "CAppNetGameServices::OnWorldLoaded",
+        "CAppChatWorld::IsRefused",
+        "CAppChatWorld::GetOwnGuildID",
+        "CAppChatWorld::GetObjectChatRow",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

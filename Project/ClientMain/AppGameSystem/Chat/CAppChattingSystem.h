@@ -130,8 +130,6 @@ public:
     CAppStructListData* GetListItem(ChatList eList) const { return eList < LIST_COUNT ? m_apkLists[eList] : nullptr; }
     // The log-out reset: every list, the whisper names and target, the history and the input emptied.
     void Reset();
-    // The reset table's name for Reset.
-    void ClearLines() { Reset(); }
 
     // --- Sending ---
     // The send path in the current mode; true when the text was taken (sent, or a mode that sends nothing).

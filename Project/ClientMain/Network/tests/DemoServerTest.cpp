@@ -18,6 +18,7 @@
 #include "CAppActMsgProtocolManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "ChatTestFakes.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppGlobalLock.h"
@@ -226,25 +227,26 @@ TEST_F(DemoServerTest, TheTownWelcomesTheCharacterAndEchoesItsChat)
     auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
     ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
 
-    // The world-loaded answer brings the town's welcome line.
-    const auto& kLines = CAppChattingSystem::GetInstance()->GetLines();
+    // The world-loaded answer brings the town's welcome line (a system line: the text alone).
+    ChatTestHarness kChat;
+    kChat.Install();
+    kChat.m_kWorld.m_kAvatarName = "Arden";
+    const auto& kLines = CAppChattingSystem::GetInstance()->GetRows(CAppChattingSystem::LIST_ALL);
     ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 1; }));
     EXPECT_EQ(kLines[0].m_ucKind, CAppChattingSystem::SYSTEM);
-    EXPECT_STREQ(kLines[0].m_acName, "Harbourmaster");
-    EXPECT_STREQ(kLines[0].m_acText, "Welcome to the demo town!");
+    EXPECT_EQ(kLines[0].m_kText, "Welcome to the demo town!");
 
     // A chat line comes back under the character's name; a cheat is answered as accepted.
     auto* pkChat = static_cast<CAppChatMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(9));
     ASSERT_TRUE(pkChat->SendChat(CAppChattingSystem::SHOUT, "hello town"));
     ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 2; }));
     EXPECT_EQ(kLines[1].m_ucKind, CAppChattingSystem::SHOUT);
-    EXPECT_STREQ(kLines[1].m_acName, "Arden");
-    EXPECT_EQ(kLines[1].m_uiSenderID, 1001u);
-    EXPECT_STREQ(kLines[1].m_acText, "hello town");
+    EXPECT_EQ(kLines[1].m_kText, "<n|Arden|1001> hello town");
+    EXPECT_EQ(kChat.m_kWorld.m_kBalloons.back(), "(own): hello town");
     ASSERT_TRUE(pkChat->SendCheat("level 5"));
     ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 3; }));
     EXPECT_EQ(kLines[2].m_ucKind, CAppChattingSystem::CHEAT);
-    EXPECT_STREQ(kLines[2].m_acText, "cheat success");
+    EXPECT_EQ(kLines[2].m_kText, "cheat success");
 
     EXPECT_EQ(m_kServer.Stop(), 0);
     EXPECT_EQ(m_kServer.Output().find("refused"), std::string::npos) << m_kServer.Output();

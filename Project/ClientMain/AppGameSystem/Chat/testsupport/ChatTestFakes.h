@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "CAppChatServices.h"
+#include "CAppChattingSystem.h"
 #include "CAppStringTable.h"
+#include "NiMBCFont.h"
 
 // The chat family's requests, as sent.
 class RecordingChatSender : public CAppChatSender
@@ -120,3 +122,31 @@ inline bool LoadKeyStringTable(const std::vector<std::pair<std::string, std::str
     return CAppStringTable::BuildFileImage(kSource.c_str(), kImage) &&
            CAppStringTable::Get()->LoadFromMemory(kImage.data(), static_cast<std::uint32_t>(kImage.size()));
 }
+
+// The chatting system ready to receive lines in a test: the recording world (with an avatar) and sender, the
+// default font face and a list wide enough that no test line is cut. Uninstall before the system goes.
+struct ChatTestHarness
+{
+    void Install(std::uint16_t usListWidth = 4000)
+    {
+        CAppChattingSystem* pkChat = CAppChattingSystem::GetInstance();
+        pkChat->SetWorld(&m_kWorld);
+        pkChat->SetSender(&m_kSender);
+        m_spFont = new NiMBCFont(12, "", 256);
+        pkChat->SetFont(m_spFont);
+        pkChat->SetListExtent(usListWidth, 200);
+    }
+    // The texts of the ALL list's rows.
+    static std::vector<std::string> AllRows()
+    {
+        std::vector<std::string> kRows;
+        if (const CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+            for (const CAppChattingSystem::Row& kRow : pkChat->GetRows(CAppChattingSystem::LIST_ALL))
+                kRows.push_back(kRow.m_kText);
+        return kRows;
+    }
+
+    RecordingChatWorld m_kWorld;
+    RecordingChatSender m_kSender;
+    NiRefPtr<NiMBCFont> m_spFont;
+};
