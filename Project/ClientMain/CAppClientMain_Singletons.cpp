@@ -339,12 +339,12 @@ void DestroyInventory()
     CAppInventorySystem::DestroyInstance();
 }
 
-// The chat sends through the chat family and makes its speaker box when the game's layouts are bound.
+// The chat sends through the chat family and binds its windows and speaker box when the game's layouts are bound.
 void CreateChattingSystem()
 {
     CAppClientChatLinks::Install();
     CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP,
-                                    [] { CAppChattingSystem::GetInstance()->BindSpeakerInput(); });
+                                    [] { CAppChattingSystem::GetInstance()->BindUI(); });
 }
 
 void DestroyChattingSystem()

@@ -5,6 +5,10 @@
 #include "CAppActorManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "CAppContextMenuSystem.h"
+#include "CAppIconData.h"
+#include "CAppLoginSystem.h"
+#include "CAppMouseState.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppNetworkManager.h"
@@ -18,6 +22,8 @@
 #include "CAppUnansweredServices.h"
 #include "NiAVObject.h"
 #include "UICenterMultiLineSysMsgManager.h"
+#include "UIIcon.h"
+#include "UIIconExplainManager.h"
 
 namespace
 {
@@ -40,7 +46,7 @@ bool WithinBalloonRange(const CAppObjectBase* pkObject)
     const CAppObjectBase* pkAvatar = GetAvatar();
     if (!pkObject || !pkAvatar || !pkObject->GetNode() || !pkAvatar->GetNode())
         return false;
-    const NiPoint3 kDelta = pkObject->GetNode()->GetTranslate() - pkAvatar->GetNode()->GetTranslate();
+    const NiVector3 kDelta = pkObject->GetNode()->GetTranslate() - pkAvatar->GetNode()->GetTranslate();
     return kDelta.Length() <= BALLOON_RANGE;
 }
 
@@ -100,6 +106,27 @@ std::string CAppClientChatLinks::GetAvatarName()
 {
     const CAppObjectBase* pkAvatar = GetAvatar();
     return pkAvatar ? pkAvatar->GetName() : std::string();
+}
+
+std::string CAppClientChatLinks::GetAccountName()
+{
+    const CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer();
+    return pkLogin && pkLogin->GetAccountName() ? pkLogin->GetAccountName() : "";
+}
+
+void CAppClientChatLinks::ShowItemInfo(const CAppIconItemInfo& kInfo)
+{
+    // A temporary icon carries the record to the mouse window.
+    NiRefPtr<UIIcon> spIcon = new UIIcon("");
+    spIcon->SetIconInfo(kInfo);
+    UIIconExplainManager::GetInstance()->ShowAtMouse(spIcon.Get());
+}
+
+void CAppClientChatLinks::OpenPlayerMenu(std::int32_t iObjectID, const char* pcName)
+{
+    const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
+    CAppContextMenuSystem::GetInstance()->ShowNameMenu(
+        iObjectID, pcName, MAKELPARAM(pkMouse ? pkMouse->GetPosX() : 0, pkMouse ? pkMouse->GetPosY() : 0));
 }
 
 bool CAppClientChatLinks::IsRefused(const char*)

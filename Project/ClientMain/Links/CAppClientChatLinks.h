@@ -21,6 +21,9 @@ public:
 
     bool HasAvatar() override;
     std::string GetAvatarName() override;
+    std::string GetAccountName() override;
+    void ShowItemInfo(const CAppIconItemInfo& kInfo) override;
+    void OpenPlayerMenu(std::int32_t iObjectID, const char* pcName) override;
     bool IsRefused(const char* pcName) override;
     bool HasPartyMembers() override;
     std::int32_t GetOwnGuildID() override;

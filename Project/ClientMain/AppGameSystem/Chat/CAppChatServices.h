@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct CAppIconItemInfo;
+
 class CAppChatSender
 {
 public:
@@ -29,6 +31,12 @@ public:
     // Whether the local player's avatar exists, and its name ("" without one).
     virtual bool HasAvatar() = 0;
     virtual std::string GetAvatarName() = 0;
+    // The account name of the log-in (the option and log files are named after it).
+    virtual std::string GetAccountName() = 0;
+    // The item information window for the record, next to the mouse.
+    virtual void ShowItemInfo(const CAppIconItemInfo& kInfo) = 0;
+    // The player menu for the player, at the cursor.
+    virtual void OpenPlayerMenu(std::int32_t iObjectID, const char* pcName) = 0;
     // Whether the character name is on the player's refuse list.
     virtual bool IsRefused(const char* pcName) = 0;
     // Whether the player is in a party; the own guild's id (-1: none).

@@ -8,6 +8,7 @@
 #include "AppIniUtil.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
+#include "CAppScalarData.h"
 #include "CAppStructData.h"
 #include "NiColor.h"
 #include "NiMBCFont.h"
@@ -50,6 +51,11 @@ CAppChattingSystem* CAppChattingSystem::GetInstance()
 CAppChattingSystem::CAppChattingSystem()
 {
     m_pkInputItem = m_kItems.Add("DID_CHAT_EDITBOX", eSTRING);
+    if (m_pkInputItem)
+    {
+        m_pkInputObserver = new CAppChatInputObserver(m_pkInputItem);
+        m_pkInputItem->AddObserver(m_pkInputObserver);
+    }
     m_pkTabIndexItem = m_kItems.Add("DID_CHAT_UITABINDEX", eUINT);
     for (std::uint32_t i = 0; i < LIST_COUNT; ++i)
         if (CAppDataItem* pkItem = m_kItems.Add(s_apcListItems[i], eSTRUCTLIST))
@@ -69,7 +75,20 @@ CAppChattingSystem::CAppChattingSystem()
     LoadColors();
 }
 
-CAppChattingSystem::~CAppChattingSystem() = default;
+CAppChattingSystem::~CAppChattingSystem()
+{
+    // The observer leaves its item as it goes.
+    delete m_pkInputObserver;
+}
+
+void CAppChatInputObserver::OnNotify(std::int32_t, std::uint32_t, void*)
+{
+    CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer();
+    const auto* pkText = static_cast<const CAppStringData*>(m_pkItem);
+    const char* pcText = pkText ? pkText->GetText() : nullptr;
+    if (pkChat && pcText)
+        pkChat->OnInputTextChanged(pcText);
+}
 
 // --- Set-up ---
 

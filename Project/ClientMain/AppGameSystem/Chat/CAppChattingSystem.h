@@ -20,16 +20,31 @@
 
 #include "AppSingletonBase.h"
 #include "CAppChatLine.h"
+#include "CAppDataItem.h"
 #include "CAppDataItemSet.h"
 #include "CAppChatServices.h"
 #include "NiColorA.h"
 #include "NiRefPtr.h"
+#include "UIRect.h"
 
-class CAppDataItem;
 class CAppStructListData;
 class NiMBCFont;
 class UIEditBox;
 class UIEditMessageBox;
+class UIListControl;
+class UIObjectBase;
+struct CAppIconItemInfo;
+
+// Watches the chat input's text ("DID_CHAT_EDITBOX") for a typed mode prefix.
+class CAppChatInputObserver : public CAppDataObserver
+{
+public:
+    explicit CAppChatInputObserver(CAppDataItem* pkItem) : m_pkItem(pkItem) {}
+    void OnNotify(std::int32_t iEvent, std::uint32_t uiIndex, void* pvExtra) override;
+
+private:
+    CAppDataItem* m_pkItem;
+};
 
 class CAppChattingSystem : public AppSingletonBase<CAppChattingSystem>
 {
@@ -169,6 +184,50 @@ public:
     void SetInputControls(UIEditBox* pkInput, UIEditBox* pkMiniInput, UIEditBox* pkWhisperBox);
     void SetMiniChat(bool bMini) { m_bMiniChat = bMini; }
 
+    // --- Windows and options ---
+    // Binds the chat controls of the game's layouts (missing ones are left out): the default font, the inputs,
+    // the speaker box, the chat form, the five lists (whose area lines are cut at), page 0 and the options.
+    void BindUI();
+    // Rows = the ALL list's loaded rows + 6 per page; the chat form grows 96 pixels per page.
+    void SetPageState(std::int32_t iPage);
+    std::int32_t GetPageState() const { return m_iPage; }
+    // The size button: the next page, back to 0 after the last (4 up to 768 pixels high, 8 above 1024, else 7).
+    void StepPage(std::int32_t iScreenHeight);
+    // A screen below 1024 pixels high shows at most page 5.
+    void OnScreenHeightChanged(std::int32_t iScreenHeight);
+    void SetVisibleRows(std::int32_t iRows);
+    std::int32_t GetVisibleRows() const { return m_iVisibleRows; }
+    // The shown tab (0 ALL, 1 whisper, 2 party, 3 guild, 4 trade).
+    void SetTabIndex(std::uint32_t uiTab);
+    // A click on a row of the shown list: a player's line starts a whisper to its name; true when it did.
+    bool OnListItemClicked(std::int32_t iRow);
+    // A whisper-list button (0-4): its name becomes the whisper target; true when it did.
+    bool SelectWhisperListEntry(std::uint32_t uiIndex);
+    // The account's "%s%s.ini" [CHAT_OPTION]: the ALL filters of kinds 0-5 and 13, and ENTERCHAT.
+    void LoadChatOption();
+    void SaveChatOption();
+
+    // --- Links, emoticons, item notices and the log ---
+    // Appends the item tag of the record; nothing for no item.
+    static void EncodeItemLink(const CAppIconItemInfo* pkInfo, std::string& kOut);
+    // Fills the record from an item tag's content; false when the tag names no item or is malformed.
+    static bool DecodeItemLink(const char* pcContent, CAppIconItemInfo& kInfo);
+    // The row as the log writes it: name tags as "NAME:", item tags as "[name]", emoticons and others dropped.
+    static std::string PlainText(const std::string& kText);
+    // The emoticon tag after the text of the input (or of the shown speaker box).
+    bool InsertEmoticon(std::int32_t iNumber);
+    // The item tag after the text of the input (or of the shown speaker box), when it fits.
+    bool InsertItemLink(const CAppIconItemInfo* pkInfo);
+    // A clicked item tag: the item information window for the item it describes; false when nothing is shown.
+    bool ShowItemLinkInfo(const char* pcContent);
+    // A clicked name tag: the player menu for another player; false for the player's own name.
+    bool OnNameLinkClicked(const char* pcContent);
+    // The upgrade (mode 0) or option-fusion (mode 1) notice of levels 8-10 as a REINFORCE chat line.
+    bool PostItemNotice(std::int32_t iMode, const CAppIconItemInfo* pkInfo);
+    // Writes the ALL list as text to "ChattingLog\<account>_[date][time].txt" beside the program; false when
+    // the file cannot be written. The path written is kept for the caller.
+    bool SaveChatLog(std::string* pkPath = nullptr);
+
     // --- Speaker input box ---
     // Makes the box (hidden, with the question text of the string table) when the game's layouts are bound;
     // false without an edit template.
@@ -194,6 +253,10 @@ private:
     double Now() const;
     std::string InputText() const;
     void ClearInputs();
+    void UpdateWhisperButtons();
+    std::string AccountFilePart() const;
+    std::string ChatOptionPath() const;
+    UIEditBox* LinkTarget() const;
 
     CAppChatSender* m_pkSender = nullptr;
     CAppChatWorld* m_pkWorld = nullptr;
@@ -201,6 +264,7 @@ private:
     CAppDataItemSet m_kItems;
     CAppStructListData* m_apkLists[LIST_COUNT] = {};
     CAppDataItem* m_pkInputItem = nullptr;
+    CAppChatInputObserver* m_pkInputObserver = nullptr;
     CAppDataItem* m_pkTabIndexItem = nullptr;
     std::deque<Row> m_akRows[LIST_COUNT];
     bool m_abAllFilter[KIND_COUNT] = {};
@@ -229,10 +293,18 @@ private:
     std::size_t m_uiHistoryIndex = 0;
     bool m_bHistoryBrowsing = false;
 
-    UIEditBox* m_pkInput = nullptr;
-    UIEditBox* m_pkMiniInput = nullptr;
-    UIEditBox* m_pkWhisperBox = nullptr;
+    NiRefPtr<UIEditBox> m_pkInput;
+    NiRefPtr<UIEditBox> m_pkMiniInput;
+    NiRefPtr<UIEditBox> m_pkWhisperBox;
     bool m_bMiniChat = false;
+
+    NiRefPtr<UIObjectBase> m_spChatForm;
+    UIRect m_kFormRect;
+    NiRefPtr<UIListControl> m_aspListControls[LIST_COUNT];
+    std::int32_t m_iBaseRows = 0;
+    std::int32_t m_iPage = 0;
+    std::int32_t m_iVisibleRows = 1;
+    std::uint32_t m_uiTab = LIST_ALL;
 
     // The speaker box (its id and the box, so that a reused id is not taken for it) and whether it was bound.
     std::int32_t m_iSpeakerBox = -1;

@@ -317,6 +317,7 @@ void CAppChattingSystem::AddWhisperName(const char* pcName)
     m_kWhisperNames.emplace_back(pcName);
     if (m_kWhisperNames.size() > MAX_WHISPER_NAMES)
         m_kWhisperNames.erase(m_kWhisperNames.begin());
+    UpdateWhisperButtons();
 }
 
 void CAppChattingSystem::SetInputControls(UIEditBox* pkInput, UIEditBox* pkMiniInput, UIEditBox* pkWhisperBox)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "CAppIconData.h"
 #include "CAppChatServices.h"
 #include "CAppChattingSystem.h"
 #include "CAppStringTable.h"
@@ -52,6 +53,12 @@ class RecordingChatWorld : public CAppChatWorld
 public:
     bool HasAvatar() override { return m_bAvatar; }
     std::string GetAvatarName() override { return m_kAvatarName; }
+    std::string GetAccountName() override { return m_kAccountName; }
+    void ShowItemInfo(const CAppIconItemInfo& kInfo) override { m_kItemInfos.push_back(kInfo); }
+    void OpenPlayerMenu(std::int32_t iObjectID, const char* pcName) override
+    {
+        m_kMenus.push_back(std::to_string(iObjectID) + " " + pcName);
+    }
     bool IsRefused(const char* pcName) override { return pcName && m_kRefused.count(pcName) != 0; }
     bool HasPartyMembers() override { return m_bParty; }
     std::int32_t GetOwnGuildID() override { return m_iGuildID; }
@@ -87,6 +94,9 @@ public:
 
     bool m_bAvatar = true;
     std::string m_kAvatarName = "Me";
+    std::string m_kAccountName = "tester";
+    std::vector<CAppIconItemInfo> m_kItemInfos;
+    std::vector<std::string> m_kMenus;
     std::set<std::string> m_kRefused;
     bool m_bParty = false;
     std::int32_t m_iGuildID = -1;
