@@ -601,8 +601,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         pkActors->RemoveAllActors();
     if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
     {
-        for (const CAppChatLineInfo& kLine : pkChat->GetLines())
-            stSum += std::strlen(kLine.m_acName) + std::strlen(kLine.m_acText) + kLine.m_uiSenderID;
+        for (const CAppChattingSystem::Row& kRow : pkChat->GetRows(CAppChattingSystem::LIST_ALL))
+            stSum += kRow.m_kText.size();
         CAppChattingSystem::DestroyInstance();
     }
     stSum += s_kHarness.m_kDown.UseAndClear();

@@ -21,14 +21,17 @@
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
+                              "       netfamilyseeds --chat FOLDER\n"
                               "Writes the seed inputs of the world message-family fuzzer into FOLDER.\n"
-                              "No options.\n";
+                              "  --chat  the chat fuzzer's seeds instead: the subtype, the payload's u16 length,\n"
+                              "          the payload, then an item tag's content.\n";
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -317,10 +320,65 @@ Bytes MarketList(std::uint16_t usCount, std::uint32_t uiPresent)
 }
 } // namespace
 
+// The chat fuzzer's seeds: received lines (the welcome, a name tag and an item tag in a player's line, an
+// unterminated name, a length past the end), a cheat echo, object speech at the last line and past it, a short
+// object speech, an empty echo and a social action of an unknown object, each followed by an item tag's content.
+static int WriteChatSeeds(const std::string& kFolder)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    const char acTagged[] = "<n|Bob|6001> look <i|5,12||u:3|d:-1> <e|3>";
+    PayloadBuilder kTagged;
+    kTagged.U8(0).U32(6001).U8(0).Name("Bob").U8(sizeof acTagged - 1).Text(acTagged, sizeof acTagged);
+    Bytes kLongName = PayloadBuilder().U8(1).U32(5).U8(4).Fill(54, 'A').U8(2).Text("hi", 3).Get();
+    Bytes kPastEnd = PayloadBuilder().U8(0).U32(5).U8(0).Name("Bob").U8(200).Text("short", 6).Get();
+    struct ChatSeed
+    {
+        const char* m_pcName;
+        std::uint8_t m_ucSubtype;
+        Bytes m_kPayload;
+        const char* m_pcRest;
+    } const akSeeds[] = {
+        {"welcome", 50, ChatLine(), "5,12||u:3|d:-1"},
+        {"tagged_line", 50, kTagged.Get(), "2,7||s:2,40,a,1.50,|f:1,9,3,-4,0.25,|b:|d:-1"},
+        {"long_name", 50, kLongName, "Bob|77"},
+        {"past_end", 50, kPastEnd, "2,7||s:6,1,a,1.00,1,a,1.00,1,a,1.00,1,a,1.00,1,a,1.00,1,a,1.00,"},
+        {"cheat_echo", 35, PayloadBuilder().U32(0).U8(0).Text("x >> OK partyfree", 18).Get(), "48,1"},
+        {"cheat_empty", 35, Bytes(), "<n|abc|77> hi <e|3>"},
+        {"obj_chat_last", 68, PayloadBuilder().U32(7001).U32(11).Get(), "5,12|p:Rex,2,1,1,"},
+        {"obj_chat_past", 68, PayloadBuilder().U32(7001).U32(12).Get(), "5,12|d:99999999999"},
+        {"obj_chat_short", 68, PayloadBuilder().U32(7001).U16(3).Get(), "0,0|u:-128"},
+        {"social_unknown", 61, PayloadBuilder().U32(424242).U16(13).Get(), "<i|5,1"},
+    };
+    bool bFailed = false;
+    for (const ChatSeed& kSeed : akSeeds)
+    {
+        Bytes kBytes = {kSeed.m_ucSubtype, static_cast<std::uint8_t>(kSeed.m_kPayload.size() & 0xFF),
+                        static_cast<std::uint8_t>(kSeed.m_kPayload.size() >> 8)};
+        kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
+        kBytes.insert(kBytes.end(), kSeed.m_pcRest, kSeed.m_pcRest + std::strlen(kSeed.m_pcRest));
+        const std::string kPath = kFolder + "/" + kSeed.m_pcName;
+        FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+        const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
+        if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
+        {
+            std::fprintf(stderr, "netfamilyseeds: cannot write %s\n", kPath.c_str());
+            bFailed = true;
+        }
+    }
+    if (bFailed)
+        return 1;
+    std::printf("netfamilyseeds: %zu chat seeds written to %s\n", sizeof(akSeeds) / sizeof(akSeeds[0]),
+                kFolder.c_str());
+    return 0;
+}
+
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE); iExit >= 0)
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat"}); iExit >= 0)
         return iExit;
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--chat")
+        return WriteChatSeeds(ppcArgv[2]);
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
         std::fputs(USAGE, stderr);

@@ -43,6 +43,7 @@
 #include "CAppTableColumnSpecList.h"
 #include "CAppTableFile.h"
 #include "CAppUnicodeStringTable.h"
+#include "CAppWordFilter.h"
 #include "CStoreMgr.h"
 #include "NiEngineFile.h"
 #include "NiEngineStartup.h"
@@ -59,6 +60,7 @@ constexpr const char* USAGE =
     "       tabletool names FILE.dat [REGION]\n"
     "       tabletool check DATATABLE\n"
     "       tabletool skeleton FOLDER [RECORDS] [--pack] [--names NAMES.txt]\n"
+    "       tabletool wordlist WORDS.txt OUT\n"
     "Dumps game table files and string tables, and writes small ones from text descriptions.\n"
     "  dump            columns, types and records (--csv: as comma-separated values)\n"
     "  strings         every entry of a string table in load order\n"
@@ -67,7 +69,9 @@ constexpr const char* USAGE =
     "  names           a name file's codes and texts of a region's column (0-10)\n"
     "  check           loads every table of a folder as the client does\n"
     "  skeleton        writes a complete generated data-table tree (--pack: and its archives; --names: the codes'\n"
-    "                  texts from a names file)\n";
+    "                  texts from a names file)\n"
+    "  wordlist        a word-filter list from UTF-8 words, one a line (OUT holding \".dic\": scrambled, else with\n"
+    "                  its byte-order mark)\n";
 
 namespace
 {
@@ -480,6 +484,71 @@ int WriteSkeleton(int argc, char** argv)
     return 0;
 }
 
+// Appends the UTF-16 units of one UTF-8 line; false on a malformed sequence.
+bool AppendUtf8(const std::string& kLine, std::u16string& kOut)
+{
+    for (size_t i = 0; i < kLine.size();)
+    {
+        const uint8_t uc = uint8_t(kLine[i]);
+        const size_t uiLength = uc < 0x80 ? 1 : (uc >> 5) == 6 ? 2 : (uc >> 4) == 14 ? 3 : (uc >> 3) == 30 ? 4 : 0;
+        if (uiLength == 0 || i + uiLength > kLine.size())
+            return false;
+        uint32_t uiCode = uiLength == 1 ? uc : uc & (0x7F >> uiLength);
+        for (size_t k = 1; k < uiLength; k++)
+        {
+            const uint8_t ucNext = uint8_t(kLine[i + k]);
+            if ((ucNext & 0xC0) != 0x80)
+                return false;
+            uiCode = (uiCode << 6) | (ucNext & 0x3F);
+        }
+        if (uiCode >= 0x10000)
+        {
+            uiCode -= 0x10000;
+            kOut.push_back(char16_t(0xD800 | (uiCode >> 10)));
+            kOut.push_back(char16_t(0xDC00 | (uiCode & 0x3FF)));
+        }
+        else
+            kOut.push_back(char16_t(uiCode));
+        i += uiLength;
+    }
+    return true;
+}
+
+int WriteWordList(const char* pcWords, const char* pcOut)
+{
+    std::ifstream kFile(pcWords, std::ios::binary);
+    if (!kFile)
+    {
+        std::fprintf(stderr, "tabletool: cannot read %s\n", pcWords);
+        return 1;
+    }
+    std::vector<std::u16string> kWords;
+    std::string kLine;
+    for (int iLine = 1; std::getline(kFile, kLine); iLine++)
+    {
+        if (!kLine.empty() && kLine.back() == '\r')
+            kLine.pop_back();
+        if (kLine.empty() || kLine[0] == '#')
+            continue;
+        std::u16string kWord;
+        if (!AppendUtf8(kLine, kWord))
+        {
+            std::fprintf(stderr, "tabletool: %s:%d is not UTF-8\n", pcWords, iLine);
+            return 1;
+        }
+        kWords.push_back(std::move(kWord));
+    }
+    const std::vector<uint8_t> kBytes = CAppWordFilter::EncodeList(kWords, std::strstr(pcOut, ".dic") != nullptr);
+    std::ofstream kOut(pcOut, std::ios::binary);
+    kOut.write(reinterpret_cast<const char*>(kBytes.data()), std::streamsize(kBytes.size()));
+    if (!kOut)
+    {
+        std::fprintf(stderr, "tabletool: cannot write %s\n", pcOut);
+        return 1;
+    }
+    return 0;
+}
+
 int Usage()
 {
     std::fputs(USAGE, stderr);
@@ -509,6 +578,8 @@ int main(int argc, char** argv)
         iResult = DumpNames(argv[2], argc == 4 ? std::atoi(argv[3]) : 0);
     else if (kCommand == "check" && argc == 3)
         iResult = CheckTree(argv[2]);
+    else if (kCommand == "wordlist" && argc == 4)
+        iResult = WriteWordList(argv[2], argv[3]);
     else if (kCommand == "skeleton")
         iResult = WriteSkeleton(argc, argv);
     else

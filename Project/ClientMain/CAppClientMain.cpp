@@ -40,6 +40,7 @@
 #include "CAppStringTable.h"
 #include "CAppTableFile.h"
 #include "CAppUnansweredServices.h"
+#include "CAppWordFilter.h"
 #include "NiCloningProcess.h"
 #include "NiDX9Renderer.h"
 #include "NiEngineFile.h"
@@ -55,10 +56,9 @@ void (*s_pfnStepTrace)(const char*) = nullptr;
 // The steps of the start-up and shut-down whose systems this build does not have yet, with what fills them.
 const CAppPendingStep s_akPendingSteps[] = {
     {"ApplyPackMode", "the pack-archive flag of the XML file loader and of the effect manager's reader"},
-    {"LoadLanguageData", "the word filters of names and chat (CAppWordFilter)"},
     {"FrameworkSingletons", "the memory text reader"},
     {"OnDisplayResized", "the cameras and the world stages' displays (radar, world map, chat...) on a resize"},
-    {"DestroyBaseSingletons", "the word filters and CAppScheduledNoticeSystem"},
+    {"DestroyBaseSingletons", "CAppScheduledNoticeSystem"},
 };
 
 // A start-up failure the client cannot run without: the box, then the process ends. The loader threads are
@@ -273,6 +273,7 @@ void CAppClientMain::Terminate()
     CAppDataRegistry::DestroyInstance();
     CAppScriptBinding::DestroyInstance();
     CAppStringTable::DestroyInstance();
+    CAppWordFilter::DestroyWordFilters();
     CAppScreenSettings::DestroyInstance();
     CAppPathManager::Destroy();
 
@@ -372,8 +373,10 @@ bool CAppClientMain::LoadLanguageData()
         return false;
     std::string kPath = g_pkAppPathManager->GetStringTablePath();
     kPath += g_pkAppPathManager->GetLocalizedFileName("Keyword.dat").GetText();
-    // The two word filters load beside the string table once the chat system's filter exists.
-    return CAppStringTable::GetInstance()->Load(kPath.c_str());
+    if (!CAppStringTable::GetInstance()->Load(kPath.c_str()))
+        return false;
+    // The keyword and name filters from the region's word lists; the client does not run without them.
+    return CAppWordFilter::CreateWordFilters();
 }
 
 void CAppClientMain::CreateScriptBinding()

@@ -355,8 +355,8 @@ void DestroyInventory()
     CAppInventorySystem::DestroyInstance();
 }
 
-// The chat sends through the chat family and makes its speaker box when the game's layouts are bound. The other
-// social families' links (guild, guild war, duels and team battles) come and go with it.
+// The chat sends through the chat family and binds its windows and speaker box when the game's layouts are bound.
+// The other social families' links (guild, guild war, duels and team battles) come and go with it.
 void CreateChattingSystem()
 {
     CAppClientChatLinks::Install();
@@ -364,7 +364,7 @@ void CreateChattingSystem()
     CAppClientGuildWarLinks::Install();
     CAppClientBattleLinks::Install();
     CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP,
-                                    [] { CAppChattingSystem::GetInstance()->BindSpeakerInput(); });
+                                    [] { CAppChattingSystem::GetInstance()->BindUI(); });
 }
 
 void DestroyChattingSystem()

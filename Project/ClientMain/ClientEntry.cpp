@@ -343,8 +343,8 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
                 return false;
             });
     if (const CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
-        for (const auto& kLine : pkChat->GetLines())
-            std::printf("gameclient: chat line %s\n", SystemTextToUtf8(kLine.m_acText).c_str());
+        for (const auto& kRow : pkChat->GetRows(CAppChattingSystem::LIST_ALL))
+            std::printf("gameclient: chat line %s\n", SystemTextToUtf8(kRow.m_kText.c_str()).c_str());
     std::printf("gameclient: %u frames rendered\n", pkApp->GetRenderedFrames());
 
     pkApp->Terminate();

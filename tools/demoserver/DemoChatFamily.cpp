@@ -1,4 +1,5 @@
-// Family 9 of the demo server: the town's welcome line, chat lines echoed to their sender as received lines, and
+// Family 9 of the demo server: the town's welcome line with a GM's line and the town monster's speech, chat lines
+// and whispers echoed to their sender as received lines (a whisper as the sender's own whisper line), and
 // cheat commands answered as accepted; the cheat "ringout N" also sends the duel's ring-out notice (family 25,
 // subtype 30) with N seconds, which starts the client's on-screen battle countdown.
 #include <cstdio>
@@ -17,6 +18,12 @@ constexpr std::uint8_t FAMILY = 9;
 constexpr std::uint8_t KIND_SYSTEM = 11;
 constexpr std::uint8_t WAR_FAMILY = 25;
 constexpr const char* WELCOME = "Welcome to the demo town!";
+constexpr std::uint8_t KIND_NORMAL = 0;
+constexpr std::uint8_t KIND_WHISPER = 5;
+constexpr const char* GM_NAME = "Admiral";
+constexpr const char* GM_LINE = "Fair winds to all hands!";
+// The name field of a whisper request: 27 UTF-16 units.
+constexpr std::uint32_t NAME_BYTES = 54;
 
 // The text behind its one-byte length at the offset, when the message holds it and its terminator.
 bool ReadText(const DemoRequest& kRequest, std::uint32_t uiAt, std::string& kText)
@@ -31,10 +38,10 @@ bool ReadText(const DemoRequest& kRequest, std::uint32_t uiAt, std::string& kTex
 }
 
 nettest::Bytes ChatLine(std::uint32_t uiSenderID, std::uint8_t ucKind, const std::string& kName,
-                        const std::string& kText)
+                        const std::string& kText, std::uint8_t ucGM = 0)
 {
     PayloadBuilder kLine;
-    kLine.U8(0).U32(uiSenderID).U8(ucKind).Name(kName.c_str()).U8(static_cast<std::uint8_t>(kText.size()));
+    kLine.U8(ucGM).U32(uiSenderID).U8(ucKind).Name(kName.c_str()).U8(static_cast<std::uint8_t>(kText.size()));
     return kLine.Text(kText.c_str(), kText.size()).U8(0).Get();
 }
 
@@ -51,6 +58,21 @@ void OnChat(DemoServer& kServer, const DemoRequest& kRequest)
     }
     const std::uint8_t ucKind = kRequest.m_pucPayload[0];
     kServer.Reply(kRequest, 50, ChatLine(pkCharacter->m_uiID, ucKind, pkCharacter->m_kName, kText));
+}
+
+// A whisper (the target's name field, then the text) comes back as the sender's own whisper line.
+void OnWhisper(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
+    std::string kText;
+    if (!pkCharacter)
+        return;
+    if (!ReadText(kRequest, NAME_BYTES, kText))
+    {
+        std::printf("  refused: whisper runs past the message\n");
+        return;
+    }
+    kServer.Reply(kRequest, 50, ChatLine(pkCharacter->m_uiID, KIND_WHISPER, pkCharacter->m_kName, kText));
 }
 
 void OnCheat(DemoServer& kServer, const DemoRequest& kRequest)
@@ -76,6 +98,7 @@ void OnCheat(DemoServer& kServer, const DemoRequest& kRequest)
 const DemoHandler s_akHandlers[] = {
     {10, 6, OnChat},
     {30, 2, OnCheat},
+    {20, NAME_BYTES + 2, OnWhisper},
 };
 } // namespace chatfamily
 
@@ -88,4 +111,8 @@ void PushWelcomeLine(DemoServer& kServer, const DemoRequest& kRequest)
 {
     kServer.Push(kRequest, chatfamily::FAMILY, 50,
                  chatfamily::ChatLine(0, chatfamily::KIND_SYSTEM, "Harbourmaster", chatfamily::WELCOME));
+    kServer.Push(kRequest, chatfamily::FAMILY, 50,
+                 chatfamily::ChatLine(0, chatfamily::KIND_NORMAL, chatfamily::GM_NAME, chatfamily::GM_LINE, 1));
+    // The town monster says its first idle line.
+    kServer.Push(kRequest, chatfamily::FAMILY, 68, PayloadBuilder().U32(DEMO_MONSTER_ID).U32(0).Get());
 }

@@ -172,7 +172,7 @@ void RegisterShipFamily(DemoServer& kServer);
 // The demo fleet's one ship (14, 10) to the requester's slot: slot 0, a hull, the name "Gull".
 void PushDemoFleet(DemoServer& kServer, const DemoRequest& kRequest);
 constexpr std::uint16_t DEMO_SHIP_HULL_ITEM = 1;
-// The town's welcome line (9, 50) to the requester's slot.
+// The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.
 void PushWelcomeLine(DemoServer& kServer, const DemoRequest& kRequest);
 // The sea's arrival after the world-loaded report: the character's ship placed (5, 5) and the wind (18, 11).
 void PushSeaArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiCharacterID);

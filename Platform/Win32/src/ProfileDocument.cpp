@@ -13,6 +13,16 @@ bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r';
 }
+
+// A section or key name asked for is compared without its surrounding blanks, as the names in the file are.
+std::string_view TrimmedName(std::string_view name)
+{
+    while (!name.empty() && IsBlank(name.front()))
+        name.remove_prefix(1);
+    while (!name.empty() && IsBlank(name.back()))
+        name.remove_suffix(1);
+    return name;
+}
 } // namespace
 
 ProfileDocument::ProfileDocument(std::string_view bytes) : m_kText(bytes)
@@ -102,6 +112,7 @@ std::string ProfileDocument::Value(const Line& line) const
 
 size_t ProfileDocument::FindSection(std::string_view section, size_t& last) const
 {
+    section = TrimmedName(section);
     for (size_t i = 0; i < m_kLines.size(); ++i)
     {
         if (m_kLines[i].kind == LineKind::Section && EqualsNoCase(Name(m_kLines[i]), section))
@@ -117,6 +128,7 @@ size_t ProfileDocument::FindSection(std::string_view section, size_t& last) cons
 
 size_t ProfileDocument::FindKey(size_t sectionLine, size_t last, std::string_view key) const
 {
+    key = TrimmedName(key);
     for (size_t i = sectionLine + 1; i < last; ++i)
     {
         if (m_kLines[i].kind == LineKind::Key && EqualsNoCase(Name(m_kLines[i]), key))

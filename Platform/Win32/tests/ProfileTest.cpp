@@ -64,6 +64,7 @@ TEST(ProfileTest, ReadsFollowThePlatformRules)
     const Case cases[] = {
         {"Display", "Width", "1024"},             // trimmed, first of two keys differing in case
         {"DISPLAY", "height", "768"},             // section and key ignore case
+        {" Display ", "Width ", "1024"},          // names asked for lose their surrounding blanks
         {"Display", "Title", "  Quoted Title  "}, // one pair of quotes stripped, inside kept
         {"Display", "Single", "x"},               // single quotes too
         {"Display", "Half", "\"open"},            // no closing quote: kept as written

@@ -27,6 +27,7 @@
 #include "CmdShipWindows.h"
 #include "CmdSkillWindow.h"
 #include "CmdSocialAction.h"
+#include "CmdChat.h"
 #include "CmdStatusWindows.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"

@@ -1,29 +1,213 @@
 #include "CAppClientChatLinks.h"
 
+#include "AppGameAccessors.h"
+#include "CAppActorHeadInfo.h"
+#include "CAppActorManager.h"
 #include "CAppChatMsgProtocolManager.h"
+#include "CAppChattingSystem.h"
+#include "CAppContextMenuSystem.h"
+#include "CAppIconData.h"
+#include "CAppLoginSystem.h"
+#include "CAppMouseState.h"
+#include "CAppFrameTimer.h"
+#include "CAppGameMessageDispatcher.h"
 #include "CAppNetworkManager.h"
+#include "CAppObjectBase.h"
+#include "CAppPartySystem.h"
+#include "CAppShipObjectManager.h"
+#include "CAppSocialActionSystem.h"
+#include "CAppStageManager.h"
+#include "CAppStringTable.h"
+#include "CAppUserActor.h"
+#include "CAppUnansweredServices.h"
+#include "NiAVObject.h"
+#include "UICenterMultiLineSysMsgManager.h"
+#include "UIIcon.h"
+#include "UIIconExplainManager.h"
 
 namespace
 {
 CAppClientChatLinks s_kChatLinks;
+// The sea's world type: balloons belong to the ships there.
+constexpr std::int32_t WORLD_SEA = 2;
+// Chat balloons are shown while the distance factor 1 - 0.00008 d is at least 0.2: up to 10000 units.
+constexpr float BALLOON_RANGE = 10000.0f;
+
+CAppChatMsgProtocolManager* ChatFamily()
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork ? static_cast<CAppChatMsgProtocolManager*>(
+                           pkNetwork->GetProtocolManager(CAppChatMsgProtocolManager::FAMILY))
+                     : nullptr;
+}
+
+bool WithinBalloonRange(const CAppObjectBase* pkObject)
+{
+    const CAppObjectBase* pkAvatar = GetAvatar();
+    if (!pkObject || !pkAvatar || !pkObject->GetNode() || !pkAvatar->GetNode())
+        return false;
+    const NiVector3 kDelta = pkObject->GetNode()->GetTranslate() - pkAvatar->GetNode()->GetTranslate();
+    return kDelta.Length() <= BALLOON_RANGE;
+}
+
+void ShowBalloon(CAppObjectBase* pkObject, const char* pcText)
+{
+    if (CAppActorHeadInfo* pkHead = pkObject ? pkObject->GetHeadInfo() : nullptr)
+        pkHead->SetChatText(pcText, false);
+}
 } // namespace
 
 void CAppClientChatLinks::Install()
 {
-    CAppChattingSystem::GetInstance()->SetSender(&s_kChatLinks);
+    CAppChattingSystem* pkChat = CAppChattingSystem::GetInstance();
+    pkChat->SetSender(&s_kChatLinks);
+    pkChat->SetWorld(&s_kChatLinks);
 }
 
 void CAppClientChatLinks::Uninstall()
 {
     if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+    {
         pkChat->SetSender(nullptr);
+        pkChat->SetWorld(nullptr);
+    }
+}
+
+bool CAppClientChatLinks::SendChat(std::int32_t iKind, const char* pcText)
+{
+    CAppChatMsgProtocolManager* pkChat = ChatFamily();
+    return pkChat && pkChat->SendChat(static_cast<std::uint32_t>(iKind), pcText);
+}
+
+bool CAppClientChatLinks::SendWhisper(const char* pcText, const char* pcTarget)
+{
+    CAppChatMsgProtocolManager* pkChat = ChatFamily();
+    return pkChat && pkChat->SendWhisper(pcText, pcTarget);
 }
 
 bool CAppClientChatLinks::SendSpeakerChat(const char* pcText, std::uint8_t ucSlot)
 {
-    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
-    auto* pkChat = pkNetwork ? static_cast<CAppChatMsgProtocolManager*>(
-                                   pkNetwork->GetProtocolManager(CAppChatMsgProtocolManager::FAMILY))
-                             : nullptr;
+    CAppChatMsgProtocolManager* pkChat = ChatFamily();
     return pkChat && pkChat->SendSpeakerChat(pcText, ucSlot);
+}
+
+bool CAppClientChatLinks::SendCheat(const char* pcText)
+{
+    CAppChatMsgProtocolManager* pkChat = ChatFamily();
+    return pkChat && pkChat->SendCheat(pcText);
+}
+
+bool CAppClientChatLinks::HasAvatar()
+{
+    return GetAvatar() != nullptr;
+}
+
+std::string CAppClientChatLinks::GetAvatarName()
+{
+    const CAppObjectBase* pkAvatar = GetAvatar();
+    return pkAvatar ? pkAvatar->GetName() : std::string();
+}
+
+std::string CAppClientChatLinks::GetAccountName()
+{
+    const CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer();
+    return pkLogin && pkLogin->GetAccountName() ? pkLogin->GetAccountName() : "";
+}
+
+void CAppClientChatLinks::ShowItemInfo(const CAppIconItemInfo& kInfo)
+{
+    // A temporary icon carries the record to the mouse window.
+    NiRefPtr<UIIcon> spIcon = new UIIcon("");
+    spIcon->SetIconInfo(kInfo);
+    UIIconExplainManager::GetInstance()->ShowAtMouse(spIcon.Get());
+}
+
+void CAppClientChatLinks::OpenPlayerMenu(std::int32_t iObjectID, const char* pcName)
+{
+    const CAppMouseState* pkMouse = CAppMouseState::GetInstance();
+    CAppContextMenuSystem::GetInstance()->ShowNameMenu(
+        iObjectID, pcName, MAKELPARAM(pkMouse ? pkMouse->GetPosX() : 0, pkMouse ? pkMouse->GetPosY() : 0));
+}
+
+bool CAppClientChatLinks::IsRefused(const char*)
+{
+    ReportNotBuilt(CAppUnanswered::eChatRefuseList);
+    return false;
+}
+
+bool CAppClientChatLinks::HasPartyMembers()
+{
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->HasMembers();
+}
+
+std::int32_t CAppClientChatLinks::GetOwnGuildID()
+{
+    ReportNotBuilt(CAppUnanswered::eChatOwnGuild);
+    return -1;
+}
+
+void CAppClientChatLinks::ShowPlayerBalloon(const char* pcName, const char* pcText)
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    CAppObjectBase* pkSpeaker = nullptr;
+    if (pkStages && pkStages->GetWorldType() == WORLD_SEA)
+    {
+        if (const CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstancePointer())
+            pkSpeaker = pkShips->FindUserShipByName(pcName);
+    }
+    else if (const CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkSpeaker = pkActors->FindUserByName(pcName);
+    if (WithinBalloonRange(pkSpeaker))
+        ShowBalloon(pkSpeaker, pcText);
+}
+
+void CAppClientChatLinks::ShowOwnBalloon(const char* pcText)
+{
+    ShowBalloon(GetAvatar(), pcText);
+}
+
+bool CAppClientChatLinks::GetObjectChatRow(std::uint32_t, std::vector<std::uint8_t>&)
+{
+    ReportNotBuilt(CAppUnanswered::eChatObjectSpeech);
+    return false;
+}
+
+bool CAppClientChatLinks::ShowObjectSpeech(std::uint32_t, const char*)
+{
+    // Reached only through a row, which GetObjectChatRow never gives yet.
+    ReportNotBuilt(CAppUnanswered::eChatObjectSpeech);
+    return false;
+}
+
+void CAppClientChatLinks::PerformSocialAction(std::int32_t iAction)
+{
+    CAppSocialActionSystem::GetInstance()->PerformAction(iAction);
+}
+
+void CAppClientChatLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    if (!pkTable || !pcKey)
+        return;
+    std::vector<CAppMessageArg> kValues;
+    for (const std::string& kArg : kArgs)
+        kValues.emplace_back(kArg);
+    CAppGameMessageDispatcher::GetInstance()->Dispatch(
+        kValues.empty() ? pkTable->GetEntry(pcKey) : pkTable->FormatEntryArgs(pcKey, kValues.data(), kValues.size()));
+}
+
+void CAppClientChatLinks::ShowCenterSpeaker(const char* pcText)
+{
+    UICenterMultiLineSysMsgManager::GetInstance()->AddSpeakerMessage(pcText);
+}
+
+void CAppClientChatLinks::ShowCenterNotice(const char* pcText)
+{
+    UICenterMultiLineSysMsgManager::GetInstance()->AddReinforceMessage(pcText);
+}
+
+double CAppClientChatLinks::GetTime()
+{
+    return CAppFrameTimer::GetGlobal().GetAccumTimeDouble();
 }

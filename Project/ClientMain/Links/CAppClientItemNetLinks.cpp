@@ -303,11 +303,8 @@ void CAppClientItemNetLinks::ShowSystemLine(const char* pcKey, bool)
     CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer();
     if (!pkTable || !pkChat || !pcKey)
         return;
-    CAppChatLineInfo kLine;
-    kLine.m_ucKind = CAppChattingSystem::SYSTEM;
     const char* pcText = pkTable->GetString(pcKey);
-    std::snprintf(kLine.m_acText, sizeof kLine.m_acText, "%s", pcText ? pcText : pcKey);
-    pkChat->RecvChat(kLine);
+    pkChat->AddSystemLine(CAppChattingSystem::SYSTEM, pcText ? pcText : pcKey);
 }
 
 void CAppClientItemNetLinks::PlayEventSound(const char* pcName)

@@ -248,7 +248,7 @@ void CAppClientItemUseLinks::CloseNameInput()
 
 bool CAppClientItemUseLinks::IsFilteredText(const std::string& kText)
 {
-    const CAppWordFilter* pkFilter = CAppWordFilter::GetInstancePointer();
+    const CAppWordFilter* pkFilter = CAppWordFilter::GetKeywordFilter();
     if (!pkFilter)
         return false;
     std::u16string kWide;

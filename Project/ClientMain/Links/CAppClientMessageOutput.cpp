@@ -1,7 +1,14 @@
 #include "CAppClientMessageOutput.h"
 
+#include "CAppChattingSystem.h"
 #include "UICenterSysMsgManager.h"
 #include "UIMessageBoxManager.h"
+
+void CAppClientMessageOutput::AddChatLine(int32_t iChatKind, const char* pcText)
+{
+    if (iChatKind >= 0 && iChatKind < static_cast<int32_t>(CAppChattingSystem::KIND_COUNT))
+        CAppChattingSystem::GetInstance()->AddSystemLine(static_cast<std::uint8_t>(iChatKind), pcText);
+}
 
 void CAppClientMessageOutput::AddCenterMessage(const char* pcText)
 {

@@ -52,15 +52,13 @@ void CAppClientNetGameLinks::ShowChatSystemLine(const char* pcKey, const char* p
     const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
     if (!pcText)
         return;
-    CAppChatLineInfo kLine;
-    kLine.m_ucKind = CAppGameMessageDispatcher::SYSTEM_CHAT_KIND;
-    kLine.m_acName[0] = ' ';
     // The text's own format takes the name and the two numbers; it is cut at the line's field.
+    char acText[sizeof CAppChatLine::m_acText];
     if (pcArg1)
-        std::snprintf(kLine.m_acText, sizeof kLine.m_acText, "%s (%s %u %u)", pcText, pcArg1, uiArg2, uiArg3);
+        std::snprintf(acText, sizeof acText, "%s (%s %u %u)", pcText, pcArg1, uiArg2, uiArg3);
     else
-        std::snprintf(kLine.m_acText, sizeof kLine.m_acText, "%s", pcText);
-    CAppChattingSystem::GetInstance()->RecvChat(kLine);
+        std::snprintf(acText, sizeof acText, "%s", pcText);
+    CAppChattingSystem::GetInstance()->AddSystemLine(CAppGameMessageDispatcher::SYSTEM_CHAT_KIND, acText);
 }
 
 bool CAppClientNetGameLinks::OnActError()

@@ -72,6 +72,14 @@ const CAppUnansweredService s_akServices[] = {
      "Bank, personal shop list and buying, own personal shop"},
     {"CAppFusionServices::NoticeItem", "the chat's item notice of an item whose fusion options grew",
      "Chat: word filter, chat core and windows, chat links and chat log, social actions"},
+    {"CAppChatWorld::IsRefused",
+     "chat lines of refused senders dropped and whispers to them refused (nobody is refused)",
+     "Friends and refuse list"},
+    {"CAppChatWorld::GetOwnGuildID", "guild chat sent to the own guild (no guild: guild chat answers NONGUILD)",
+     "Guild data, the guild window and membership"},
+    {"CAppChatWorld::GetObjectChatRow",
+     "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
+     "no open issue builds the object records' chat codes"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -61,6 +61,12 @@ enum class CAppUnanswered : std::uint32_t
     eMarketListMark,
     // CAppFusionServices::NoticeItem: the chat's item notice.
     eFusionItemNotice,
+    // CAppChatWorld::IsRefused: the refuse list the chat checks senders and whisper targets against.
+    eChatRefuseList,
+    // CAppChatWorld::GetOwnGuildID: the own guild, which guild chat needs.
+    eChatOwnGuild,
+    // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
+    eChatObjectSpeech,
     eCount
 };
 

@@ -27,10 +27,6 @@ void CAppChatGameServices::Set(CAppChatGameServices* pkServices)
 
 bool CAppChatGameServices::IsFilteredWhisper(const char* pcText)
 {
-    const WCHAR* pwcText = ConvertToWide(pcText, false);
-    std::u16string kText;
-    for (const WCHAR* pwc = pwcText; *pwc; ++pwc)
-        kText.push_back(static_cast<char16_t>(*pwc));
-    const CAppWordFilter* pkFilter = CAppWordFilter::GetInstancePointer();
-    return pkFilter && pkFilter->ContainsForbiddenWord(kText);
+    const CAppWordFilter* pkFilter = CAppWordFilter::GetKeywordFilter();
+    return pkFilter && pkFilter->ContainsForbiddenWord(pcText);
 }

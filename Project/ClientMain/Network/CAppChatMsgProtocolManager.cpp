@@ -72,10 +72,7 @@ bool ReadLeadingU32(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiO
 
 void SendChatLine(std::uint8_t ucKind, const char* pcText)
 {
-    CAppChatLineInfo kLine;
-    kLine.m_ucKind = ucKind;
-    CopyText(kLine.m_acText, sizeof kLine.m_acText, pcText);
-    CAppChattingSystem::GetInstance()->RecvChat(kLine);
+    CAppChattingSystem::GetInstance()->AddSystemLine(ucKind, pcText);
 }
 
 // One compact party-board entry; false when it runs past the message. Values longer than the record's fields
@@ -436,10 +433,12 @@ bool CAppChatMsgProtocolManager::RecvWhisperResult(const char* pMsg, std::uint32
 bool CAppChatMsgProtocolManager::RecvChat(const char* pMsg, std::uint32_t uiLength)
 {
     CAppMsgReader kReader(pMsg, uiLength);
-    CAppChatLineInfo kLine;
+    CAppChatLine kLine;
     std::uint8_t ucTextLength = 0;
-    if (!kReader.U8(kLine.m_ucIsGM) || !kReader.U32(kLine.m_uiSenderID) || !kReader.U8(kLine.m_ucKind))
+    std::uint32_t uiSenderID = 0;
+    if (!kReader.U8(kLine.m_ucIsGM) || !kReader.U32(uiSenderID) || !kReader.U8(kLine.m_ucKind))
         return false;
+    kLine.m_iSenderID = static_cast<std::int32_t>(uiSenderID);
     const char* pcName = kReader.Span(NAME_BYTES);
     if (!pcName || !kReader.U8(ucTextLength))
         return false;
@@ -448,7 +447,7 @@ bool CAppChatMsgProtocolManager::RecvChat(const char* pMsg, std::uint32_t uiLeng
         return false;
     CopyText(kLine.m_acName, sizeof kLine.m_acName, WideField(pcName, NAME_UNITS, sizeof kLine.m_acName - 1));
     std::memcpy(kLine.m_acText, pcText, ucTextLength);
-    CAppChattingSystem::GetInstance()->RecvChat(kLine);
+    CAppChattingSystem::GetInstance()->ReceiveChatLine(&kLine);
     return true;
 }
 

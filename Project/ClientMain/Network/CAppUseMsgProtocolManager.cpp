@@ -129,7 +129,7 @@ const char* CAppUseMsgProtocolManager::CheckNewName(const char* pcName)
     std::u16string kWide;
     for (const WCHAR* pwc = pwcName; *pwc; ++pwc)
         kWide.push_back(static_cast<char16_t>(*pwc));
-    const CAppWordFilter* pkFilter = CAppWordFilter::GetInstancePointer();
+    const CAppWordFilter* pkFilter = CAppWordFilter::GetKeywordFilter();
     if (pkFilter && pkFilter->ContainsForbiddenWord(kWide))
         return "CHARCREATE_NAME_NON_MSG";
     if (ContainsSpace(pwcName) || std::strstr(pcName, "NULL"))

@@ -76,7 +76,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppNPCShopSystem", ResetIfCreated<CAppNPCShopSystem, &CAppNPCShopSystem::Reset>},
     {"CAppBonusSkillQuizSystem", ResetIfCreated<CAppBonusSkillQuizSystem, &CAppBonusSkillQuizSystem::ResetControls>},
     {"CAppTutorialSystem", ResetIfCreated<CAppTutorialSystem, &CAppTutorialSystem::Reset>},
-    {"CAppChattingSystem", ResetIfCreated<CAppChattingSystem, &CAppChattingSystem::ClearLines>},
+    {"CAppChattingSystem", ResetIfCreated<CAppChattingSystem, &CAppChattingSystem::Reset>},
     {"CAppTutorialSystem", ResetIfCreated<CAppTutorialSystem, &CAppTutorialSystem::Reset>},
     {"CAppGuildSystem", nullptr},
     {"CAppFishingSystem", ResetIfCreated<CAppFishingSystem, &CAppFishingSystem::Clear>},

@@ -454,6 +454,14 @@ protected:
         CAppPathManager::Create();
         g_pkAppPathManager->m_iRegion = 2;
         g_pkAppPathManager->BuildFromModuleFileName((kRoot / "Bin" / "gameclient.bin").string().c_str());
+        // The region's two word lists, empty.
+        for (std::string kList : {std::string(g_pkAppPathManager->GetFilteringKeywordPath()),
+                                  std::string(g_pkAppPathManager->GetFilteringNamePath())})
+        {
+            std::replace(kList.begin(), kList.end(), '\\', '/');
+            fs::create_directories(fs::path(kList).parent_path());
+            std::ofstream(kList, std::ios::binary);
+        }
     }
 
     RecordingClient* MakeClient()
@@ -665,7 +673,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         kPending.push_back(pkSteps[i].pcStep);
     }
     // The shader set-up is whole (the binary and the effect shader libraries are both created): not pending.
-    EXPECT_EQ(kPending, (std::vector<std::string>{"ApplyPackMode", "LoadLanguageData", "FrameworkSingletons",
+    EXPECT_EQ(kPending, (std::vector<std::string>{"ApplyPackMode", "FrameworkSingletons",
                                                   "OnDisplayResized", "DestroyBaseSingletons"}));
 }
 

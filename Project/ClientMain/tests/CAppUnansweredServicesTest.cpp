@@ -67,6 +67,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFusionServices::SetExtensionTarget",
         "CAppFusionServices::ForgetMarketList",
         "CAppFusionServices::NoticeItem",
+        "CAppChatWorld::IsRefused",
+        "CAppChatWorld::GetOwnGuildID",
+        "CAppChatWorld::GetObjectChatRow",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

@@ -358,7 +358,7 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
         kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=120", "GERMAN", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
-    const std::size_t stHead = kLog.find("unanswered services: 14\r\n");
+    const std::size_t stHead = kLog.find("unanswered services: 29\r\n");
     ASSERT_NE(stHead, std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
     for (const char* pcService : {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
@@ -541,6 +541,30 @@ TEST(GameClientProgramTest, SecondInstanceIsRefusedBeforeItCreatesAnything)
     EXPECT_NE(kRun.kErr.find("Game is already operation."), std::string::npos) << kRun.kErr;
     EXPECT_NE(kRun.kErr.find("Error"), std::string::npos);
     EXPECT_FALSE(fs::exists(kScratch / "Bin" / "CrashLog"));
+    EXPECT_FALSE(fs::exists(kScratch / "Bin" / "ScreenShot"));
+}
+
+TEST(GameClientProgramTest, AMissingWordListStopsTheStartWithTheSettingBox)
+{
+    // A copy of the installation that shares its data but lacks the keyword lists.
+    const fs::path kInstall = fs::path(TestPath("GAMECLIENT_PATH")).parent_path().parent_path();
+    const fs::path kScratch = fs::current_path() / "gameclient_nowords";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "Bin");
+    fs::copy(kInstall / "Bin" / "Setting", kScratch / "Bin" / "Setting", fs::copy_options::recursive);
+    fs::create_directory_symlink(kInstall / "Data", kScratch / "Data");
+    const fs::path kCopy = kScratch / "Bin" / "gameclient.bin";
+    fs::copy_file(TestPath("GAMECLIENT_PATH"), kCopy);
+    ASSERT_TRUE(fs::exists(kScratch / "Bin" / "Setting" / "En" / "FilteringKeyword_En.dic"));
+    ASSERT_TRUE(fs::exists(kScratch / "Bin" / "Setting" / "En" / "FilteringName_En.dic"));
+    for (const fs::directory_entry& kRegion : fs::directory_iterator(kScratch / "Bin" / "Setting"))
+        if (kRegion.is_directory())
+            fs::remove(kRegion.path() / ("FilteringName_" + kRegion.path().filename().string() + ".dic"));
+
+    const RunResult kRun = RunProgram(kCopy, "TALUVESTA_FRAMES=1", "", kScratch / "run");
+    EXPECT_EQ(kRun.iExitCode, 1);
+    EXPECT_NE(kRun.kErr.find("Setting Fail : Keywoard data"), std::string::npos) << kRun.kErr;
+    EXPECT_NE(kRun.kErr.find("ERROR"), std::string::npos);
     EXPECT_FALSE(fs::exists(kScratch / "Bin" / "ScreenShot"));
 }
 

@@ -1,37 +1,49 @@
-// CAppChattingSystem: the chat lines the client has received, in arrival order, and the current whisper target.
-// This form keeps the lines (at most MAX_LINES, the oldest dropped first) and the NPC and monster speech it was
-// told of; the chat window draws from them. It also owns the speaker input box: the edit variant of the message
-// boxes, made hidden when the game's layouts are bound and shown by the speaker item; the message-box manager
-// owns the box, and a box closed with all the others is made again when next needed. Its requests go out
-// through the installed CAppChatSender (none: nothing is sent). An AppSingletonBase singleton created on first
-// use; main thread.
+// CAppChattingSystem: the client's chat. It receives every chat line (players' lines from the server, system
+// texts of the client, GM command results), routes each into the ALL list and the tab lists (whisper, party,
+// guild, trade) in its kind's colour, cuts long lines into display rows at the list's width and keeps at most
+// MAX_ROWS rows per list. It owns the send path of the chat input: the input mode, the command and emote words,
+// the repeat and trade/shout guards, the keyword filter on outgoing text, the whisper target and names, the sent
+// history and the chat input's keys; monsters and pets speak through it (RecvObjChat). The chat windows, options,
+// links and log are in CAppChattingSystem_Windows.cpp and CAppChattingSystem_Links.cpp; the speaker input box in
+// CAppChattingSystem_Speaker.cpp.
+//
+// The chat reaches the rest of the client through CAppChatSender and CAppChatWorld (CAppChatServices.h), which
+// the client installs; without them nothing is sent and no line is received. An AppSingletonBase singleton created
+// on first use; main thread only.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "AppSingletonBase.h"
+#include "CAppChatLine.h"
+#include "CAppDataItem.h"
+#include "CAppDataItemSet.h"
+#include "CAppChatServices.h"
+#include "NiColorA.h"
+#include "NiRefPtr.h"
+#include "UIRect.h"
 
+class CAppStructListData;
+class NiMBCFont;
+class UIEditBox;
 class UIEditMessageBox;
+class UIListControl;
+class UIObjectBase;
+struct CAppIconItemInfo;
 
-// The chat's requests of the chat family; the client installs one (tests a recording one).
-class CAppChatSender
+// Watches the chat input's text ("DID_CHAT_EDITBOX") for a typed mode prefix.
+class CAppChatInputObserver : public CAppDataObserver
 {
 public:
-    virtual ~CAppChatSender() = default;
-    // The speaker text with the speaker item's inventory slot; false when refused.
-    virtual bool SendSpeakerChat(const char* pcText, std::uint8_t ucSlot) = 0;
-};
+    explicit CAppChatInputObserver(CAppDataItem* pkItem) : m_pkItem(pkItem) {}
+    void OnNotify(std::int32_t iEvent, std::uint32_t uiIndex, void* pvExtra) override;
 
-// One received chat line.
-struct CAppChatLineInfo
-{
-    std::uint8_t m_ucKind = 0;
-    char m_acName[27] = {};
-    char m_acText[513] = {};
-    std::uint8_t m_ucIsGM = 0;
-    std::uint32_t m_uiSenderID = 0;
+private:
+    CAppDataItem* m_pkItem;
 };
 
 class CAppChattingSystem : public AppSingletonBase<CAppChattingSystem>
@@ -53,7 +65,24 @@ public:
         BATTLE = 13,
         REINFORCE = 14
     };
-    static constexpr std::size_t MAX_LINES = 200;
+    static constexpr std::uint32_t KIND_COUNT = 15;
+    // The lists, in the order of the tab index "DID_CHAT_UITABINDEX".
+    enum ChatList : std::uint32_t
+    {
+        LIST_ALL = 0,
+        LIST_WHISPER = 1,
+        LIST_PARTY = 2,
+        LIST_GUILD = 3,
+        LIST_TRADE = 4,
+        LIST_COUNT = 5
+    };
+    static constexpr std::size_t MAX_ROWS = 1024;
+    static constexpr std::size_t MAX_WHISPER_NAMES = 5;
+    static constexpr std::size_t MAX_HISTORY = 10;
+    // The chat messages carry a one-byte text length.
+    static constexpr std::size_t MAX_SEND_BYTES = 255;
+    // Key-down messages whose upper parameter word is above this are auto-repeats.
+    static constexpr std::uint32_t KEY_REPEAT_LIMIT = 0x3E80;
     // The chat input's speaker mode, and the slot that stands for no speaker item.
     static constexpr std::int32_t SPEAKER_MODE = 12;
     static constexpr std::uint8_t NO_SPEAKER_SLOT = 255;
@@ -63,31 +92,141 @@ public:
     static constexpr const char* SPEAKER_CANCEL_COMMAND = "CID_CANCEL_SPEAKER_ITEM";
     // Outgoing texts are at most this many bytes with their terminator.
     static constexpr std::size_t TEXT_BYTES = 512;
+    // Object speech: twelve 12-byte keys from byte 16 of the object chat table's row.
+    static constexpr std::uint32_t OBJ_CHAT_LINES = 12;
+    static constexpr std::uint32_t OBJ_CHAT_KEY_OFFSET = 16;
+    static constexpr std::uint32_t OBJ_CHAT_KEY_BYTES = 12;
 
-    // An NPC's or monster's line: who says it and the index of the line in its speech table.
-    struct ObjectLine
+    // One display row of a list: its text (with its tags) and colour, and the kind of its line.
+    struct Row
     {
-        std::uint32_t m_uiObjectID;
-        std::uint32_t m_uiLineIndex;
+        std::string m_kText;
+        NiColorA m_kColor;
+        std::uint8_t m_ucKind;
     };
 
     static CAppChattingSystem* GetInstance();
     ~CAppChattingSystem() override;
 
-    void RecvChat(const CAppChatLineInfo& kLine);
-    void RecvObjChat(std::uint32_t uiObjectID, std::uint32_t uiLineIndex);
+    // --- Set-up ---
+    // Not owned; null: nothing is sent / no line is received.
+    void SetSender(CAppChatSender* pkSender) { m_pkSender = pkSender; }
+    void SetWorld(CAppChatWorld* pkWorld) { m_pkWorld = pkWorld; }
+    CAppChatWorld* GetWorld() const { return m_pkWorld; }
+    // Reads "%sChattingSystem.ini" of the settings folder, or the file given ([COLOR] and [GMCOLOR]).
+    void LoadColors();
+    void LoadColors(const char* pcPath);
+    const NiColorA& GetColor(std::uint32_t uiKind) const;
+    const NiColorA& GetGMColor(std::uint32_t uiKind) const;
+    // The command and emote words from the string table.
+    void BuildCommandMaps();
+    // The font and the list area used to cut lines into rows; lines are dropped until both are set.
+    void SetFont(NiMBCFont* pkFont);
+    void SetListExtent(std::uint16_t usWidth, std::uint16_t usHeight);
+    // The ALL-list filter of a kind (0-14) and the leave-the-input-after-sending flag.
+    bool GetAllFilter(std::uint32_t uiKind) const { return uiKind < KIND_COUNT && m_abAllFilter[uiKind]; }
+    void SetAllFilter(std::uint32_t uiKind, bool bOn);
+    bool IsEnterChat() const { return m_bEnterChat; }
+    void SetEnterChat(bool bOn) { m_bEnterChat = bOn; }
 
-    const std::deque<CAppChatLineInfo>& GetLines() const { return m_kLines; }
-    const std::deque<ObjectLine>& GetObjectLines() const { return m_kObjectLines; }
-    // The character left the world: no chat lines, no speech, no whisper target.
-    void ClearLines()
-    {
-        m_kLines.clear();
-        m_kObjectLines.clear();
-        m_kWhisperTarget.clear();
-    }
-    void SetWhisperTarget(const char* pcName) { m_kWhisperTarget = pcName ? pcName : ""; }
-    const char* GetWhisperTarget() const { return m_kWhisperTarget.c_str(); }
+    // --- Receiving ---
+    // The receive path: dropped without the avatar, from a refused sender, or of a kind above 14.
+    void ReceiveChatLine(const CAppChatLine* pkLine);
+    // A line of the client's own (no sender); null does nothing.
+    void AddSystemLine(std::uint8_t ucKind, const char* pcText);
+    // Routes one formatted line into the lists of its kind.
+    void AddLine(const char* pcText, std::uint8_t ucKind, std::uint8_t ucIsGM);
+    // A combat result line: only while the BATTLE filter is on.
+    void AddBattleLine(const char* pcText);
+    // Monster and pet speech: line N (0-11) of the object's chat table row; false when nothing is shown.
+    bool RecvObjChat(std::uint32_t uiObjectID, std::uint32_t uiLineIndex);
+    const std::deque<Row>& GetRows(ChatList eList) const { return m_akRows[eList < LIST_COUNT ? eList : LIST_ALL]; }
+    // The struct list a list control shows ("DID_CHAT_LISTBOX" and the four tab lists).
+    CAppStructListData* GetListItem(ChatList eList) const { return eList < LIST_COUNT ? m_apkLists[eList] : nullptr; }
+    // The log-out reset: every list, the whisper names and target, the history and the input emptied.
+    void Reset();
+
+    // --- Sending ---
+    // The send path in the current mode; true when the text was taken (sent, or a mode that sends nothing).
+    bool SendChatMessage(const char* pcText, std::uint8_t ucSpeakerSlot);
+    // The chat input's entered text: "!..." is a GM command (every "!" removed, "," turned into blanks), anything
+    // else goes through SendChatMessage; then, with ENTERCHAT, the input loses the focus.
+    bool SendInputText(const char* pcText);
+    bool SendCheatText(const char* pcText);
+    // The whole text as a mode or emote word: switches the mode or performs the emote; false when it is neither.
+    bool ExecuteCommandWord(const char* pcText);
+    // False when the same text came a third time within one second.
+    bool CheckRepeat(const char* pcText);
+    // False within 3 s of the last trade or shout line.
+    bool CheckTradeShoutInterval();
+    // Masks the keyword filter's words of the text in place (at most uiSize bytes with the terminator).
+    static void FilterOutgoingText(char* pcText, std::size_t uiSize);
+    // Cuts the text at the last whole character within MAX_SEND_BYTES bytes.
+    static std::string CutForSending(const char* pcText);
+
+    void SetInputMode(std::int32_t iMode, bool bFocus);
+    std::int32_t GetInputMode() const { return m_iInputMode; }
+    // The typed-prefix check of the chat input: "/" + a CMD1 or CMD2 word + a blank switches the mode.
+    bool OnInputTextChanged(const char* pcText);
+
+    void SetWhisperTarget(const char* pcName);
+    const char* GetWhisperTarget() const;
+    void AddWhisperName(const char* pcName);
+    const std::vector<std::string>& GetWhisperNames() const { return m_kWhisperNames; }
+
+    // A key-down message of the chat input (virtual key, the message's parameter word); true when handled.
+    bool OnKeyDown(std::uint32_t uiKey, std::uint32_t uiKeyData);
+    void RecallHistory(bool bUp);
+    const std::deque<std::string>& GetHistory() const { return m_kHistory; }
+    bool IsInputFocused() const;
+    void FocusInput(bool bRestore);
+    // The controls of the chat input (null: not there); BindUI finds them in the game's layouts.
+    void SetInputControls(UIEditBox* pkInput, UIEditBox* pkMiniInput, UIEditBox* pkWhisperBox);
+    void SetMiniChat(bool bMini) { m_bMiniChat = bMini; }
+
+    // --- Windows and options ---
+    // Binds the chat controls of the game's layouts (missing ones are left out): the default font, the inputs,
+    // the speaker box, the chat form, the five lists (whose area lines are cut at), page 0 and the options.
+    void BindUI();
+    // Rows = the ALL list's loaded rows + 6 per page; the chat form grows 96 pixels per page.
+    void SetPageState(std::int32_t iPage);
+    std::int32_t GetPageState() const { return m_iPage; }
+    // The size button: the next page, back to 0 after the last (4 up to 768 pixels high, 8 above 1024, else 7).
+    void StepPage(std::int32_t iScreenHeight);
+    // A screen below 1024 pixels high shows at most page 5.
+    void OnScreenHeightChanged(std::int32_t iScreenHeight);
+    void SetVisibleRows(std::int32_t iRows);
+    std::int32_t GetVisibleRows() const { return m_iVisibleRows; }
+    // The shown tab (0 ALL, 1 whisper, 2 party, 3 guild, 4 trade).
+    void SetTabIndex(std::uint32_t uiTab);
+    // A click on a row of the shown list: a player's line starts a whisper to its name; true when it did.
+    bool OnListItemClicked(std::int32_t iRow);
+    // A whisper-list button (0-4): its name becomes the whisper target; true when it did.
+    bool SelectWhisperListEntry(std::uint32_t uiIndex);
+    // The account's "%s%s.ini" [CHAT_OPTION]: the ALL filters of kinds 0-5 and 13, and ENTERCHAT.
+    void LoadChatOption();
+    void SaveChatOption();
+
+    // --- Links, emoticons, item notices and the log ---
+    // Appends the item tag of the record; nothing for no item.
+    static void EncodeItemLink(const CAppIconItemInfo* pkInfo, std::string& kOut);
+    // Fills the record from an item tag's content; false when the tag names no item or is malformed.
+    static bool DecodeItemLink(const char* pcContent, CAppIconItemInfo& kInfo);
+    // The row as the log writes it: name tags as "NAME:", item tags as "[name]", emoticons and others dropped.
+    static std::string PlainText(const std::string& kText);
+    // The emoticon tag after the text of the input (or of the shown speaker box).
+    bool InsertEmoticon(std::int32_t iNumber);
+    // The item tag after the text of the input (or of the shown speaker box), when it fits.
+    bool InsertItemLink(const CAppIconItemInfo* pkInfo);
+    // A clicked item tag: the item information window for the item it describes; false when nothing is shown.
+    bool ShowItemLinkInfo(const char* pcContent);
+    // A clicked name tag: the player menu for another player; false for the player's own name.
+    bool OnNameLinkClicked(const char* pcContent);
+    // The upgrade (mode 0) or option-fusion (mode 1) notice of levels 8-10 as a REINFORCE chat line.
+    bool PostItemNotice(std::int32_t iMode, const CAppIconItemInfo* pkInfo);
+    // Writes the ALL list as text to "ChattingLog\<account>_[date][time].txt" beside the program; false when
+    // the file cannot be written. The path written is kept for the caller.
+    bool SaveChatLog(std::string* pkPath = nullptr);
 
     // --- Speaker input box ---
     // Makes the box (hidden, with the question text of the string table) when the game's layouts are bound;
@@ -96,8 +235,7 @@ public:
     // The box, made again when it was closed since it was bound; null before binding or without a template.
     UIEditMessageBox* GetSpeakerInput();
     // Shows the box for the speaker item: OK runs the OK command with the inventory index, cancel the cancel
-    // command with the box id (each button's earlier links replaced); the edit box takes the focus. False when
-    // there is no box.
+    // command with the box id; the edit box takes the focus. False when there is no box.
     bool ShowSpeakerInput(std::uint8_t ucInvenIndex);
     // Hides the box and, unless kept, empties its text.
     void HideSpeakerInput(bool bKeepText);
@@ -105,29 +243,71 @@ public:
     // The box's typed text; false when there is no box.
     bool GetSpeakerText(std::string& kText);
 
-    // --- Input mode and sending ---
-    void SetInputMode(std::int32_t iMode, bool bFocus);
-    std::int32_t GetInputMode() const { return m_iInputMode; }
-    // Sends the text in the current input mode. The speaker mode sends the filtered text with the speaker slot
-    // (none: false); a missing or blank text is false. The other modes belong to the chat input, which this
-    // form does not have: false, nothing sent.
-    bool SendChatMessage(const char* pcText, std::uint8_t ucSpeakerSlot);
-    // Stars the name filter's words of the text in place (at most uiSize bytes with the terminator).
-    static void FilterOutgoingText(char* pcText, std::size_t uiSize);
-    // Not owned; null: nothing is sent.
-    void SetSender(CAppChatSender* pkSender) { m_pkSender = pkSender; }
-
 private:
-    CAppChattingSystem() = default;
+    CAppChattingSystem();
     UIEditMessageBox* MakeSpeakerInput();
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
+    void AppendToList(const std::string& kText, std::uint8_t ucKind, std::uint8_t ucIsGM, ChatList eList);
+    void AddRows(const std::string& kText, const NiColorA& kColor, std::uint8_t ucKind, ChatList eList);
+    std::uint32_t TextWidth(const std::string& kText) const;
+    double Now() const;
+    std::string InputText() const;
+    void ClearInputs();
+    void UpdateWhisperButtons();
+    std::string AccountFilePart() const;
+    std::string ChatOptionPath() const;
+    UIEditBox* LinkTarget() const;
 
-    std::deque<CAppChatLineInfo> m_kLines;
-    std::deque<ObjectLine> m_kObjectLines;
+    CAppChatSender* m_pkSender = nullptr;
+    CAppChatWorld* m_pkWorld = nullptr;
+
+    CAppDataItemSet m_kItems;
+    CAppStructListData* m_apkLists[LIST_COUNT] = {};
+    CAppDataItem* m_pkInputItem = nullptr;
+    CAppChatInputObserver* m_pkInputObserver = nullptr;
+    CAppDataItem* m_pkTabIndexItem = nullptr;
+    std::deque<Row> m_akRows[LIST_COUNT];
+    bool m_abAllFilter[KIND_COUNT] = {};
+    bool m_bEnterChat = true;
+    NiColorA m_akColors[KIND_COUNT];
+    NiColorA m_akGMColors[KIND_COUNT];
+    NiRefPtr<NiMBCFont> m_spFont;
+    std::uint16_t m_usListWidth = 0;
+    std::uint16_t m_usListHeight = 0;
+
+    // Word -> mode (the chat commands), word -> emote; the typed-prefix map holds only CMD1 and CMD2.
+    std::map<std::string, std::int32_t> m_kCommandWords;
+    std::map<std::string, std::int32_t> m_kEmoteWords;
+    std::map<std::string, std::int32_t> m_kPrefixWords;
+
+    std::int32_t m_iInputMode = 0;
     std::string m_kWhisperTarget;
+    std::vector<std::string> m_kWhisperNames;
+    // The repeat guard and the trade/shout time (seconds of the client's running time).
+    std::string m_kLastText;
+    double m_dLastTextTime = 0.0;
+    std::uint32_t m_uiRepeatCount = 0;
+    double m_dTradeShoutTime = -1.0e9;
+    // The sent history, oldest first; the index of the line shown and whether browsing has started.
+    std::deque<std::string> m_kHistory;
+    std::size_t m_uiHistoryIndex = 0;
+    bool m_bHistoryBrowsing = false;
+
+    NiRefPtr<UIEditBox> m_pkInput;
+    NiRefPtr<UIEditBox> m_pkMiniInput;
+    NiRefPtr<UIEditBox> m_pkWhisperBox;
+    bool m_bMiniChat = false;
+
+    NiRefPtr<UIObjectBase> m_spChatForm;
+    UIRect m_kFormRect;
+    NiRefPtr<UIListControl> m_aspListControls[LIST_COUNT];
+    std::int32_t m_iBaseRows = 0;
+    std::int32_t m_iPage = 0;
+    std::int32_t m_iVisibleRows = 1;
+    std::uint32_t m_uiTab = LIST_ALL;
+
     // The speaker box (its id and the box, so that a reused id is not taken for it) and whether it was bound.
     std::int32_t m_iSpeakerBox = -1;
     UIEditMessageBox* m_pkSpeakerBox = nullptr;
     bool m_bSpeakerBound = false;
-    std::int32_t m_iInputMode = 0;
-    CAppChatSender* m_pkSender = nullptr;
 };

@@ -397,16 +397,19 @@ void CAppCharacterCreateSystem::CreateCharacter()
     const std::u16string kName = ConvertToWide(LoginItemText(m_pkName), false);
     const char* pcRefusal = nullptr;
     const bool bBlanksOnly = kName.find_first_not_of(u' ') == std::u16string::npos;
-    CAppWordFilter* pkFilter = CAppWordFilter::GetInstance();
+    // The name filter's masking, then the keyword filter's test.
+    const CAppWordFilter* pkNames = CAppWordFilter::GetNameFilter();
+    const CAppWordFilter* pkKeywords = CAppWordFilter::GetKeywordFilter();
     if (kName.size() > MAX_NAME_UNITS)
         pcRefusal = "CHARCREATE_NAME_LENGTH_MSG";
     else if (bBlanksOnly)
         pcRefusal = "CHARCREATE_NAME_NON_MSG";
     else if (kName.find(u'\'') != std::u16string::npos)
         pcRefusal = "CHARCREATE_NAME_GAP_ERR_MSG";
-    else if (CAppLoginSystem::GetInstance()->GetAccountLevel() == 0 && pkFilter->ReplaceForbiddenWords(kName) != kName)
+    else if (CAppLoginSystem::GetInstance()->GetAccountLevel() == 0 && pkNames &&
+             pkNames->ReplaceForbiddenWords(kName) != kName)
         pcRefusal = "CHARCREATE_NAME_FILTERING";
-    else if (pkFilter->ContainsForbiddenWord(kName))
+    else if (pkKeywords && pkKeywords->ContainsForbiddenWord(kName))
         pcRefusal = "CHARCREATE_NAME_FILTERING";
     else if (kName.find_first_of(u" \u3000") != std::u16string::npos)
         pcRefusal = "CHARCREATE_NAME_FILTERING";

@@ -7,6 +7,7 @@
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppWordFilter.h"
+#include "ChatTestFakes.h"
 #include "LoginExchangeFixture.h"
 
 using nettest::Bytes;
@@ -78,7 +79,7 @@ protected:
         CAppChatMsgProtocolManager::SetSuspended(false);
         CAppChatGameServices::Set(nullptr);
         CAppChattingSystem::DestroyInstance();
-        CAppWordFilter::DestroyInstance();
+        CAppWordFilter::DestroyWordFilters();
         CAppStageManager::DestroyInstance();
         LoginExchangeFixture::TearDown();
     }
@@ -128,7 +129,8 @@ TEST_F(ChatProtocolTest, SendsCarryTheirTextsBehindTheirLengths)
     EXPECT_FALSE(m_pkChat->SendWhisper("hi", "NULL"));
     EXPECT_FALSE(m_pkChat->SendSpeakerChat("loud", 255));
     // A whisper the keyword filter holds is shown as filtered and not sent.
-    CAppWordFilter::GetInstance()->AddKeyword(u"curse");
+    CAppWordFilter::CreateEmptyFilters();
+    CAppWordFilter::GetKeywordFilter()->AddWord(u"curse");
     EXPECT_TRUE(m_pkChat->SendWhisper("you CURSEd thing", "Bob"));
     EXPECT_EQ(m_kServices.m_kMessages, std::vector<std::string>{"CHATTING_MSG_FILTERING"});
     ExpectNothingMoreThan(1);
@@ -151,14 +153,14 @@ TEST_F(ChatProtocolTest, ChatLinesReachTheChattingSystemWhole)
     Bytes kEscaped = kChat;
     kEscaped[6 + 6] = 0xFE;
     kEscaped[6 + 7] = 0xFE;
+    ChatTestHarness kHarness;
+    kHarness.Install();
     ASSERT_TRUE(Dispatch(9, 50, kEscaped));
-    const auto& kLines = CAppChattingSystem::GetInstance()->GetLines();
+    const auto& kLines = CAppChattingSystem::GetInstance()->GetRows(CAppChattingSystem::LIST_ALL);
     ASSERT_EQ(kLines.size(), 1u);
     EXPECT_EQ(kLines[0].m_ucKind, 2);
-    EXPECT_EQ(kLines[0].m_ucIsGM, 1);
-    EXPECT_EQ(kLines[0].m_uiSenderID, 77u);
-    EXPECT_STREQ(kLines[0].m_acName, "Ann's");
-    EXPECT_STREQ(kLines[0].m_acText, "hi all");
+    EXPECT_EQ(kLines[0].m_kText, "<n|Ann's|77> hi all");
+    EXPECT_EQ(CAppChattingSystem::GetInstance()->GetRows(CAppChattingSystem::LIST_GUILD).size(), 1u);
 
     // A text running past the message, a cut name field or header: refused, no line.
     Bytes kShortText = kChat;
@@ -171,12 +173,16 @@ TEST_F(ChatProtocolTest, ChatLinesReachTheChattingSystemWhole)
     for (std::size_t i = 1; i < 54; i += 2)
         kLongName[6 + i] = 0;
     ASSERT_TRUE(Dispatch(9, 50, Join(kLongName, TextBytes("x"))));
-    EXPECT_EQ(std::string(kLines[1].m_acName), std::string(26, 'A'));
+    EXPECT_EQ(kLines[1].m_kText, "<n|" + std::string(26, 'A') + "|5> x");
 
-    // Object speech and the suspension flag.
+    // Object speech: line 3 of the object's row, nothing for line 12 or a short payload; the suspension flag.
+    std::vector<std::uint8_t> kRow(16 + 12 * 12, 0);
+    std::memcpy(kRow.data() + 16 + 12 * 3, "OBJCHAT_IDLE", 12);
+    kHarness.m_kWorld.m_kObjectRows[900] = kRow;
     ASSERT_TRUE(Dispatch(9, 68, PayloadBuilder().U32(900).U32(3).Get()));
-    ASSERT_EQ(CAppChattingSystem::GetInstance()->GetObjectLines().size(), 1u);
-    EXPECT_EQ(CAppChattingSystem::GetInstance()->GetObjectLines()[0].m_uiLineIndex, 3u);
+    ASSERT_TRUE(Dispatch(9, 68, PayloadBuilder().U32(900).U32(12).Get()));
+    EXPECT_FALSE(Dispatch(9, 68, PayloadBuilder().U32(900).U8(3).Get()));
+    EXPECT_EQ(kHarness.m_kWorld.m_kSpeech, std::vector<std::string>{"900 OBJCHAT_IDLE"});
     CAppChatMsgProtocolManager::SetSuspended(true);
     EXPECT_TRUE(Dispatch(9, 50, kChat));
     EXPECT_EQ(kLines.size(), 2u);
@@ -206,11 +212,13 @@ TEST_F(ChatProtocolTest, CheatEchoesShowTheirEventMessages)
     {
         m_kServices.m_kMessages.clear();
         CAppChattingSystem::DestroyInstance();
+        ChatTestHarness kChat;
+        kChat.Install();
         const Bytes kEcho =
             PayloadBuilder().U32(kCase.m_uiResult).U8(0).Text(kCase.m_pcEcho, std::strlen(kCase.m_pcEcho) + 1).Get();
         EXPECT_TRUE(Dispatch(9, 35, kEcho)) << kCase.m_pcEcho;
         EXPECT_EQ(m_kServices.m_kMessages, kCase.m_kMessages) << kCase.m_uiResult << " " << kCase.m_pcEcho;
-        const auto& kLines = CAppChattingSystem::GetInstance()->GetLines();
+        const auto& kLines = CAppChattingSystem::GetInstance()->GetRows(CAppChattingSystem::LIST_ALL);
         if (!kCase.m_pcLine)
         {
             EXPECT_TRUE(kLines.empty()) << kCase.m_pcEcho;
@@ -218,7 +226,8 @@ TEST_F(ChatProtocolTest, CheatEchoesShowTheirEventMessages)
         }
         ASSERT_EQ(kLines.size(), 1u) << kCase.m_pcEcho;
         EXPECT_EQ(kLines[0].m_ucKind, CAppChattingSystem::CHEAT);
-        EXPECT_STREQ(kLines[0].m_acText, kCase.m_pcLine);
+        EXPECT_EQ(kLines[0].m_kText, kCase.m_pcLine);
+        CAppChattingSystem::DestroyInstance();
     }
     // An echo without its terminator is read to the message's end only.
     EXPECT_TRUE(Dispatch(9, 35, PayloadBuilder().U32(0).U8(0).Text("x >> OK partyfree", 17).Get()));

@@ -18,6 +18,7 @@
 #include "CAppActMsgProtocolManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "ChatTestFakes.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppGlobalLock.h"
@@ -226,25 +227,39 @@ TEST_F(DemoServerTest, TheTownWelcomesTheCharacterAndEchoesItsChat)
     auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
     ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
 
-    // The world-loaded answer brings the town's welcome line.
-    const auto& kLines = CAppChattingSystem::GetInstance()->GetLines();
-    ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 1; }));
+    // The world-loaded answer brings the town's welcome line (a system line: the text alone).
+    ChatTestHarness kChat;
+    kChat.Install();
+    kChat.m_kWorld.m_kAvatarName = "Arden";
+    std::vector<std::uint8_t> kRow(16 + 12 * 12, 0);
+    std::memcpy(kRow.data() + 16, "MONSTER_IDLE", 12);
+    kChat.m_kWorld.m_kObjectRows[7001] = kRow;
+    const auto& kLines = CAppChattingSystem::GetInstance()->GetRows(CAppChattingSystem::LIST_ALL);
+    ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 2 && !kChat.m_kWorld.m_kSpeech.empty(); }));
     EXPECT_EQ(kLines[0].m_ucKind, CAppChattingSystem::SYSTEM);
-    EXPECT_STREQ(kLines[0].m_acName, "Harbourmaster");
-    EXPECT_STREQ(kLines[0].m_acText, "Welcome to the demo town!");
+    EXPECT_EQ(kLines[0].m_kText, "Welcome to the demo town!");
+    // A GM's line in the GM colour of NORMAL, and the town monster's first idle line.
+    EXPECT_EQ(kLines[1].m_kText, "<n|Admiral|0> Fair winds to all hands!");
+    EXPECT_EQ(kLines[1].m_kColor, CAppChattingSystem::GetInstance()->GetGMColor(CAppChattingSystem::NORMAL));
 
     // A chat line comes back under the character's name; a cheat is answered as accepted.
     auto* pkChat = static_cast<CAppChatMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(9));
     ASSERT_TRUE(pkChat->SendChat(CAppChattingSystem::SHOUT, "hello town"));
-    ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 2; }));
-    EXPECT_EQ(kLines[1].m_ucKind, CAppChattingSystem::SHOUT);
-    EXPECT_STREQ(kLines[1].m_acName, "Arden");
-    EXPECT_EQ(kLines[1].m_uiSenderID, 1001u);
-    EXPECT_STREQ(kLines[1].m_acText, "hello town");
-    ASSERT_TRUE(pkChat->SendCheat("level 5"));
     ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 3; }));
-    EXPECT_EQ(kLines[2].m_ucKind, CAppChattingSystem::CHEAT);
-    EXPECT_STREQ(kLines[2].m_acText, "cheat success");
+    EXPECT_EQ(kLines[2].m_ucKind, CAppChattingSystem::SHOUT);
+    EXPECT_EQ(kLines[2].m_kText, "<n|Arden|1001> hello town");
+    EXPECT_EQ(kChat.m_kWorld.m_kBalloons.back(), "(own): hello town");
+    ASSERT_TRUE(pkChat->SendCheat("level 5"));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 4; }));
+    EXPECT_EQ(kLines[3].m_ucKind, CAppChattingSystem::CHEAT);
+    EXPECT_EQ(kLines[3].m_kText, "cheat success");
+    EXPECT_EQ(kChat.m_kWorld.m_kSpeech, std::vector<std::string>{"7001 MONSTER_IDLE"});
+    // A whisper comes back as the character's own whisper line, which keeps the target's name.
+    CAppChattingSystem::GetInstance()->SetWhisperTarget("Ann");
+    ASSERT_TRUE(pkChat->SendWhisper("psst", "Ann"));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kLines.size() == 5; }));
+    EXPECT_EQ(kLines[4].m_kText, "<n|Arden|1001> psst");
+    EXPECT_EQ(CAppChattingSystem::GetInstance()->GetWhisperNames(), std::vector<std::string>{"Ann"});
 
     EXPECT_EQ(m_kServer.Stop(), 0);
     EXPECT_EQ(m_kServer.Output().find("refused"), std::string::npos) << m_kServer.Output();

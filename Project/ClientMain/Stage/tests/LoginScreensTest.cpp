@@ -15,6 +15,7 @@
 #include "CAppCharacterCreateSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "ChatTestFakes.h"
 #include "CAppCreateCharacterState.h"
 #include "CAppDataRegistry.h"
 #include "CAppHotKeySystem.h"
@@ -396,8 +397,10 @@ TEST_F(LoginScreensTest, TheLogOutResetForgetsTheCharacterThatLeft)
     pkParty->OnPartyInfo(1, 1001, 77);
     pkParty->SelectMember(5);
     CAppChattingSystem* pkChat = CAppChattingSystem::GetInstance();
-    CAppChatLineInfo kLine;
-    pkChat->RecvChat(kLine);
+    ChatTestHarness kChat;
+    kChat.Install();
+    pkChat->AddSystemLine(CAppChattingSystem::SYSTEM, "welcome");
+    ASSERT_EQ(ChatTestHarness::AllRows().size(), 1u);
     pkChat->SetWhisperTarget("Brisa");
     CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstance();
     CQuestInfo kQuest;
@@ -418,7 +421,7 @@ TEST_F(LoginScreensTest, TheLogOutResetForgetsTheCharacterThatLeft)
     EXPECT_EQ(pkParty->GetPartyID(), -1);
     EXPECT_FALSE(pkParty->HasMembers());
     EXPECT_EQ(pkParty->GetSelectedMember(), -1);
-    EXPECT_TRUE(pkChat->GetLines().empty());
+    EXPECT_TRUE(ChatTestHarness::AllRows().empty());
     EXPECT_STREQ(pkChat->GetWhisperTarget(), "");
     EXPECT_EQ(pkQuests->GetQuestInfoCount(), 0);
     EXPECT_EQ(pkFleet->GetOpenSlotCount(), 0);

@@ -8,6 +8,7 @@
 #include "CAppChattingSystem.h"
 #include "CAppStringTable.h"
 #include "CAppWordFilter.h"
+#include "ChatTestFakes.h"
 #include "UIButton.h"
 #include "UIEditBox.h"
 #include "UIEditMessageBox.h"
@@ -15,17 +16,6 @@
 #include "UIMessageBoxManager.h"
 #include "UITextBox.h"
 #include "UIWidgetTestSupport.h"
-
-class RecordingChatSender : public CAppChatSender
-{
-public:
-    bool SendSpeakerChat(const char* pcText, std::uint8_t ucSlot) override
-    {
-        m_kSent.emplace_back(pcText ? pcText : "", ucSlot);
-        return true;
-    }
-    std::vector<std::pair<std::string, std::uint8_t>> m_kSent;
-};
 
 class ChattingSpeakerTest : public UIWidgetTest
 {
@@ -47,7 +37,7 @@ protected:
         UIFocusManager::GetInstance()->SetFocus(nullptr);
         CAppChattingSystem::DestroyInstance();
         UIMessageBoxManager::DestroyInstance();
-        CAppWordFilter::DestroyInstance();
+        CAppWordFilter::DestroyWordFilters();
         delete m_pkCommands;
         CAppStringTable::DestroyInstance();
         UIWidgetTest::TearDown();
@@ -136,7 +126,8 @@ TEST_F(ChattingSpeakerTest, HidingKeepsOrEmptiesTheTextAndAClosedBoxIsMadeAgain)
 
 TEST_F(ChattingSpeakerTest, OnlyTheSpeakerModeWithAnItemSendsTheFilteredText)
 {
-    CAppWordFilter::GetInstance()->AddNameWord(u"rat");
+    CAppWordFilter::CreateEmptyFilters();
+    CAppWordFilter::GetKeywordFilter()->AddWord(u"rat");
     struct Case
     {
         std::int32_t m_iMode;
@@ -158,8 +149,8 @@ TEST_F(ChattingSpeakerTest, OnlyTheSpeakerModeWithAnItemSendsTheFilteredText)
         EXPECT_EQ(m_kSender.m_kSent.size() - uiBefore, kCase.m_bSent ? 1u : 0u);
     }
     ASSERT_EQ(m_kSender.m_kSent.size(), 1u);
-    EXPECT_EQ(m_kSender.m_kSent[0].first, "a *** aboard");
-    EXPECT_EQ(m_kSender.m_kSent[0].second, 5);
+    EXPECT_EQ(m_kSender.m_kSent[0].m_kText, "a *** aboard");
+    EXPECT_EQ(m_kSender.m_kSent[0].m_iValue, 5);
 
     // Without a sender nothing goes out.
     m_pkChat->SetSender(nullptr);

@@ -83,7 +83,7 @@ protected:
     {
         CAppCharacterCreateSystem::DestroyInstance();
         CAppCharacterCreateSystem::SetStatSource(nullptr);
-        CAppWordFilter::DestroyInstance();
+        CAppWordFilter::DestroyWordFilters();
         lobbytest::DestroyLobbyActors();
         LoginTestFixture::TearDown();
     }
@@ -183,8 +183,9 @@ TEST_F(CAppCharacterCreateSystemTest, RefusedStylesAreSkippedInTheDirectionOfTra
 
 TEST_F(CAppCharacterCreateSystemTest, NamesAreCheckedBeforeAnythingIsSent)
 {
-    CAppWordFilter::GetInstance()->AddNameWord(u"bad");
-    CAppWordFilter::GetInstance()->AddKeyword(u"evil");
+    CAppWordFilter::CreateEmptyFilters();
+    CAppWordFilter::GetNameFilter()->AddWord(u"bad");
+    CAppWordFilter::GetKeywordFilter()->AddWord(u"evil");
     struct Case
     {
         const char* m_pcName;

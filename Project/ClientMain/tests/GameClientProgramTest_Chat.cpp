@@ -1,0 +1,210 @@
+// The installed client against demoserver, chatting in the demo town: the kinds' colours on the screen, the
+// server's echoes in the chat lists and the log the log button writes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The platform layer defines INT32 itself.
+#define XMD_H
+#include <jpeglib.h>
+
+#include "TestPaths.h"
+
+namespace chatprogram
+{
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& kPath)
+{
+    std::ifstream kIn(kPath, std::ios::binary);
+    std::stringstream kText;
+    kText << kIn.rdbuf();
+    return kText.str();
+}
+
+struct Picture
+{
+    std::uint32_t uiWidth = 0;
+    std::uint32_t uiHeight = 0;
+    std::vector<std::uint8_t> kRgb;
+
+    const std::uint8_t* At(std::uint32_t uiX, std::uint32_t uiY) const
+    {
+        return kRgb.data() + (std::size_t(uiY) * uiWidth + uiX) * 3;
+    }
+    // The pixels of the rectangle [x0, x1) x [y0, y1) that pass the test.
+    int Count(std::uint32_t uiX0, std::uint32_t uiY0, std::uint32_t uiX1, std::uint32_t uiY1,
+              const std::function<bool(int, int, int)>& kTest) const
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = uiY0; uiY < uiY1 && uiY < uiHeight; ++uiY)
+            for (std::uint32_t uiX = uiX0; uiX < uiX1 && uiX < uiWidth; ++uiX)
+                iCount += kTest(At(uiX, uiY)[0], At(uiX, uiY)[1], At(uiX, uiY)[2]) ? 1 : 0;
+        return iCount;
+    }
+};
+
+struct JpegFailure
+{
+    jpeg_error_mgr kManager;
+    std::jmp_buf kJump;
+};
+
+bool DecodeJpegFile(const fs::path& kPath, Picture& kPicture)
+{
+    const std::string kBytes = ReadText(kPath);
+    jpeg_decompress_struct kInfo;
+    JpegFailure kError;
+    kInfo.err = jpeg_std_error(&kError.kManager);
+    kError.kManager.error_exit = [](j_common_ptr pkInfo)
+    { std::longjmp(reinterpret_cast<JpegFailure*>(pkInfo->err)->kJump, 1); };
+    if (setjmp(kError.kJump))
+    {
+        jpeg_destroy_decompress(&kInfo);
+        return false;
+    }
+    jpeg_create_decompress(&kInfo);
+    jpeg_mem_src(&kInfo, reinterpret_cast<const unsigned char*>(kBytes.data()), kBytes.size());
+    jpeg_read_header(&kInfo, TRUE);
+    kInfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&kInfo);
+    kPicture.uiWidth = kInfo.output_width;
+    kPicture.uiHeight = kInfo.output_height;
+    kPicture.kRgb.resize(std::size_t(kPicture.uiWidth) * kPicture.uiHeight * 3);
+    while (kInfo.output_scanline < kInfo.output_height)
+    {
+        JSAMPROW pkRow = kPicture.kRgb.data() + std::size_t(kInfo.output_scanline) * kPicture.uiWidth * 3;
+        jpeg_read_scanlines(&kInfo, &pkRow, 1);
+    }
+    jpeg_finish_decompress(&kInfo);
+    jpeg_destroy_decompress(&kInfo);
+    return true;
+}
+
+// One run of the installed client with a demo script against a demo server of its own (free ports), in a fresh
+// scratch folder; the server is stopped by its process id once the client ended.
+struct ScriptRun
+{
+    int iExitCode = -1;
+    std::string kOut;
+    std::string kErr;
+    std::string kServerLog;
+};
+
+void RunScript(const char* pcScratch, const char* pcScriptVariable, int iFrames, ScriptRun& kRun)
+{
+    const fs::path kScratch = fs::current_path() / pcScratch;
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kStart = "cd '" + kScratch.string() + "' && ('" + TestPath("DEMOSERVER_PATH") +
+                               "' --login-port 0 --log-folder logs >server.txt 2>&1 & echo $! >server.pid)";
+    ASSERT_EQ(std::system(kStart.c_str()), 0);
+    std::string kPort;
+    for (int i = 0; i < 100 && kPort.empty(); ++i)
+    {
+        const std::string kText = ReadText(kScratch / "server.txt");
+        const std::size_t stAt = kText.find("login port ");
+        const std::size_t stEnd = kText.find('\n', stAt);
+        if (stAt != std::string::npos && stEnd != std::string::npos)
+            kPort = kText.substr(stAt + 11, stEnd - stAt - 11);
+        else
+            usleep(50000);
+    }
+    const std::string kClient =
+        "cd '" + kScratch.string() + "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+        (kScratch / "run").string() + "' TALUVESTA_FRAMES=" + std::to_string(iFrames) +
+        " TALUVESTA_LOGIN_PORT=" + kPort + " TALUVESTA_DEMO_SCRIPT='" + TestPath(pcScriptVariable) + "' '" +
+        TestPath("GAMECLIENT_PATH") + "' >out.txt 2>err.txt";
+    const int iStatus = kPort.empty() ? -1 : std::system(kClient.c_str());
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = ReadText(kScratch / "out.txt");
+    kRun.kErr = ReadText(kScratch / "err.txt");
+    kRun.kServerLog = ReadText(kScratch / "server.txt");
+    const std::string kPid = ReadText(kScratch / "server.pid");
+    if (!kPid.empty())
+        kill(std::atoi(kPid.c_str()), SIGTERM);
+    ASSERT_FALSE(kPort.empty()) << kRun.kServerLog;
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr << kRun.kOut;
+}
+
+// The shot the run printed as "gameclient: shot NAME FILE", decoded; the file is removed.
+void ReadShot(const std::string& kOut, const char* pcName, Picture& kShot)
+{
+    const std::string kTag = std::string("gameclient: shot ") + pcName + " ";
+    const std::size_t stAt = kOut.find(kTag);
+    ASSERT_NE(stAt, std::string::npos) << kOut;
+    const std::string kFile = kOut.substr(stAt + kTag.size(), kOut.find('\n', stAt) - stAt - kTag.size());
+    ASSERT_TRUE(DecodeJpegFile(kFile, kShot)) << kFile;
+    fs::remove(kFile);
+}
+
+// The keys the run asked the string table for and did not find.
+std::vector<std::string> MissingTexts(const std::string& kOut)
+{
+    std::vector<std::string> kKeys;
+    const std::string kTag = "gameclient: missing text ";
+    for (std::size_t stAt = kOut.find(kTag); stAt != std::string::npos; stAt = kOut.find(kTag, stAt + 1))
+        kKeys.push_back(kOut.substr(stAt + kTag.size(), kOut.find('\n', stAt) - stAt - kTag.size()));
+    return kKeys;
+}
+
+bool Near(int iValue, int iWanted, int iTolerance)
+{
+    return std::abs(iValue - iWanted) <= iTolerance;
+}
+} // namespace chatprogram
+
+// The chat script: the server's welcome and a GM's line, the player's line and shout echoed, a click on the GM's
+// row and a whisper to it, a line with an item tag; the window shows the kinds in the colours of
+// ChattingSystem.ini, and the log button wrote the ALL list as plain text beside the program.
+TEST(GameClientChatProgramTest, TheTownsChatShowsItsKindsInTheirColoursAndSavesItsLog)
+{
+    const std::filesystem::path kLogFolder = std::filesystem::path(TestPath("GAMECLIENT_PATH")).parent_path() / "ChattingLog";
+    std::filesystem::remove_all(kLogFolder);
+    chatprogram::ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(chatprogram::RunScript("gameclient_chat", "CHAT_SCRIPT_PATH", 3000, kRun));
+    const std::string& kOut = kRun.kOut;
+    for (const char* pcLine :
+         {"gameclient: chat line Welcome to the demo town!\n", "gameclient: chat line <n|Admiral|0> Fair winds to all hands!\n",
+          "> Ahoy from the harbour!\n", "> All hands on deck\n", "> Fair winds to you too\n", "> Look at this: <i|0,0||u:3|d:-1> <e|3>\n"})
+        EXPECT_NE(kOut.find(pcLine), std::string::npos) << pcLine << "\n" << kOut;
+
+    // The log: one file named after the account, rows as plain text, each ended with CR LF.
+    std::vector<std::filesystem::path> kLogs;
+    if (std::filesystem::exists(kLogFolder))
+        for (const std::filesystem::directory_entry& kEntry : std::filesystem::directory_iterator(kLogFolder))
+            kLogs.push_back(kEntry.path());
+    ASSERT_EQ(kLogs.size(), 1u) << kOut;
+    EXPECT_EQ(kLogs[0].filename().string().rfind("demo_[", 0), 0u) << kLogs[0];
+    const std::string kLog = chatprogram::ReadText(kLogs[0]);
+    EXPECT_NE(kLog.find("Welcome to the demo town!\r\nAdmiral: Fair winds to all hands!\r\n"), std::string::npos) << kLog;
+    EXPECT_NE(kLog.find(": Look at this: ["), std::string::npos) << kLog;
+    EXPECT_EQ(kLog.find("<n|"), std::string::npos) << kLog;
+    std::filesystem::remove_all(kLogFolder);
+
+    // The window's rows in their kinds' colours: the welcome's SYSTEM yellow, the GM's teal, the shout's gold.
+    chatprogram::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(chatprogram::ReadShot(kOut, "chat", kShot));
+    ASSERT_EQ(kShot.uiWidth, 1024u);
+    const auto Colour = [&](int iR, int iG, int iB)
+    {
+        return kShot.Count(8, 552, 420, 716, [&](int r, int g, int b)
+                           { return chatprogram::Near(r, iR, 40) && chatprogram::Near(g, iG, 40) && chatprogram::Near(b, iB, 40); });
+    };
+    EXPECT_GT(Colour(255, 255, 128), 15) << "SYSTEM";
+    EXPECT_GT(Colour(0, 255, 200), 15) << "GM NORMAL";
+    EXPECT_GT(Colour(255, 230, 0), 15) << "SHOUT";
+    EXPECT_TRUE(chatprogram::MissingTexts(kOut).empty()) << kOut;
+}
