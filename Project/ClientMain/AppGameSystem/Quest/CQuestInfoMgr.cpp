@@ -96,8 +96,10 @@ bool CQuestInfoMgr::LoadQuests(const char* pcIndexPath, const char* pcStringData
         const CQuest* pkQuest = g_QuestMgr.GetIndexedQuest(i);
         const std::string kFile = FormatStoreText("%s\\%s.xml", m_kQuestFolder.c_str(), pcCode);
         CQuestInfo& kInfo = m_kInfos.emplace_back();
+        // A record that does not build, or repeats a code, is dropped: the store keeps only what it can look up.
         if (pkQuest == nullptr || !kInfo.Build(std::uint16_t(i), *pkQuest, kFile.c_str(), pcCode, bTexts, kError))
         {
+            m_kInfos.pop_back();
             bBuilt = false;
             break;
         }
@@ -105,6 +107,7 @@ bool CQuestInfoMgr::LoadQuests(const char* pcIndexPath, const char* pcStringData
         if (!m_kByCode.emplace(kInfo.m_kCode, &kInfo).second)
         {
             kError = FormatStoreText(StoreText(eStoreDuplicate), kInfo.m_kCode.c_str());
+            m_kInfos.pop_back();
             bBuilt = false;
             break;
         }

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <Win32Detail.h>
+#include <windows.h>
+
 #include "AppTextUtil.h"
+#include "CAppQuestDataLoader.h"
+#include "CAppQuestSystem.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppPathManager.h"
@@ -108,6 +113,18 @@ protected:
     static TestFolder* s_pkFolder;
 };
 TestFolder* QuestStoreTest::s_pkFolder = nullptr;
+
+std::vector<std::string>& Boxes()
+{
+    static std::vector<std::string> s_kBoxes;
+    return s_kBoxes;
+}
+
+int RecordBox(HWND, const char* pcText, const char* pcCaption, UINT)
+{
+    Boxes().push_back(std::string(pcCaption) + ": " + SystemTextToUtf8(pcText));
+    return IDOK;
+}
 
 std::string Describe(const CQuestInfo& kInfo)
 {
@@ -318,4 +335,30 @@ TEST_F(QuestStoreTest, NpcQuestsChainsAndTheClientOnlyList)
     EXPECT_EQ(kStore.GetClientQuestList()[0].m_kCode, "");
     EXPECT_EQ(kStore.GetClientQuestList()[1].m_kCode, "qt0003");
     EXPECT_EQ(kStore.GetClientQuestList()[1].m_usPosition, 1);
+}
+
+TEST_F(QuestStoreTest, StartUpLoadFillsTheQuestSystemOrShowsTheFirstFault)
+{
+    Boxes().clear();
+    const detail::MessageBoxHook pfnOld = detail::SetMessageBoxHook(&RecordBox);
+    CAppQuestDataLoader::GetInstance();
+    EXPECT_EQ(CAppQuestSystem::GetInstance()->GetQuestInfoCount(), 6);
+    EXPECT_EQ(CAppQuestSystem::GetInstance()->GetClientQuestList().size(), 2u);
+    EXPECT_TRUE(Boxes().empty());
+    CAppQuestDataLoader::DestroyInstance();
+    EXPECT_EQ(CAppQuestSystem::GetInstance()->GetQuestInfoCount(), 6) << "the loader holds nothing of its own";
+
+    // A quest whose offering NPC is unknown: the box names the fault; the quests built before it stay.
+    const std::string kSaved = s_pkFolder->ReadFile("Data/DataTable/QuestData/qt0005.xml");
+    WriteQuest(4, [](CQuest& q) { q.m_kSourceObject = "me0042"; }, "qt0005");
+    EXPECT_FALSE(LoadQuestData());
+    s_pkFolder->WriteFile("Data/DataTable/QuestData/qt0005.xml", kSaved);
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "Quest Error: LoadQuestData() : " + SystemTextToUtf8(Folder().c_str()) +
+                              "\\qt0005.xml파일의 SourceObject의 내용이(me0042) 잘못되었습니다");
+    EXPECT_EQ(CAppQuestSystem::GetInstance()->GetQuestInfoCount(), 4);
+    EXPECT_NE(CAppQuestSystem::GetInstance()->FindQuestInfoByCode("qt0004"), nullptr);
+    EXPECT_EQ(CAppQuestSystem::GetInstance()->FindQuestInfoByCode("qt0005"), nullptr);
+    detail::SetMessageBoxHook(pfnOld);
+    CAppQuestSystem::DestroyInstance();
 }

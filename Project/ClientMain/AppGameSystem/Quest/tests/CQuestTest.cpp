@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "CAppQuestSkeleton.h"
 #include "CAppQuestStringData.h"
@@ -14,11 +15,17 @@ namespace
 {
 struct QuestParts
 {
-    std::string m_kQuest;  // extra attributes of "Quest"
-    std::string m_kOccur;  // attributes of "OccurTerm"
-    std::string m_kGive;   // children of "GiveDesc"
-    std::string m_kLoot;   // "LootDesc" element, when any
-    std::string m_kWorks = "<Work WorkType=\"2\" WorkValue=\"mt0000\" Count=\"3\" />";
+    QuestParts(std::string kQuest = "", std::string kOccur = "", std::string kGive = "", std::string kLoot = "",
+               std::string kWorks = "<Work WorkType=\"2\" WorkValue=\"mt0000\" Count=\"3\" />")
+        : m_kQuest(std::move(kQuest)), m_kOccur(std::move(kOccur)), m_kGive(std::move(kGive)),
+          m_kLoot(std::move(kLoot)), m_kWorks(std::move(kWorks))
+    {
+    }
+    std::string m_kQuest; // extra attributes of "Quest"
+    std::string m_kOccur; // attributes of "OccurTerm"
+    std::string m_kGive;  // children of "GiveDesc"
+    std::string m_kLoot;  // "LootDesc" element, when any
+    std::string m_kWorks; // children of "Mission"
 };
 
 std::string QuestXml(const QuestParts& kParts)
