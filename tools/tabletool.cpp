@@ -38,6 +38,8 @@
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppPathManager.h"
+#include "CAppQuestSkeleton.h"
+#include "CAppQuestSystem.h"
 #include "CAppStringParamList.h"
 #include "CAppStringTable.h"
 #include "CAppTableColumnSpecList.h"
@@ -67,9 +69,9 @@ constexpr const char* USAGE =
     "  write-table     a table file from a description\n"
     "  write-strings   a string table from a description\n"
     "  names           a name file's codes and texts of a region's column (0-10)\n"
-    "  check           loads every table of a folder as the client does\n"
-    "  skeleton        writes a complete generated data-table tree (--pack: and its archives; --names: the codes'\n"
-    "                  texts from a names file)\n"
+    "  check           loads every table of a folder and its quest folder as the client does\n"
+    "  skeleton        writes a complete generated data-table tree with a quest folder (--pack: and its archives;\n"
+    "                  --names: the codes' texts from a names file)\n"
     "  wordlist        a word-filter list from UTF-8 words, one a line (OUT holding \".dic\": scrambled, else with\n"
     "                  its byte-order mark)\n";
 
@@ -436,12 +438,27 @@ int CheckTree(const char* pcFolder)
         }
     }
     std::printf("stores: %d\n", pkManager->GetStoreCount());
+    // The quest folder as the client's start-up reads it.
+    const std::string kQuestIndex = g_pkAppPathManager->GetQuestIndexPath();
+    const std::string kQuestTexts = g_pkAppPathManager->GetStringDataPath();
+    const std::string kQuestList = g_pkAppPathManager->GetQuestListIndexPath();
+    std::string kQuestError;
+    CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstance();
+    const bool bQuests =
+        pkQuests->LoadQuests(kQuestIndex.c_str(), kQuestTexts.c_str(), g_pkAppPathManager->m_szQuestDataPath, true,
+                             kQuestError) &&
+        pkQuests->LoadClientQuestList(kQuestList.c_str(), kQuestTexts.c_str(), g_pkAppPathManager->m_szQuestDataPath,
+                                      true, kQuestError);
+    std::printf("quests: %d loaded, %zu client-only%s%s\n", pkQuests->GetQuestInfoCount(),
+                pkQuests->GetClientQuestList().size(), bQuests ? "" : "; FAILED ",
+                bQuests ? "" : ToUtf8(kQuestError.c_str()).c_str());
+    CAppQuestSystem::DestroyInstance();
     std::printf("tables: %d loaded, %d skipped, %d failed; load %s\n", iTables, iSkipped, iFailed,
                 bLoaded ? "complete" : "stopped");
     DestroyDataTableSingletons();
     g_StoreMgr.Clear();
     CAppPathManager::Destroy();
-    return bLoaded && iFailed == 0 ? 0 : 1;
+    return bLoaded && iFailed == 0 && bQuests ? 0 : 1;
 }
 
 int WriteSkeleton(int argc, char** argv)
@@ -476,7 +493,9 @@ int WriteSkeleton(int argc, char** argv)
         else
             kOptions.m_uiRecords = uint32_t(std::strtoul(argv[i], nullptr, 10));
     }
-    if (!CAppDataTableSkeleton::Write(argv[2], kOptions) || (bPack && !CAppDataTableSkeleton::Pack(argv[2])))
+    if (!CAppDataTableSkeleton::Write(argv[2], kOptions) ||
+        !CAppQuestSkeleton::Write((std::string(argv[2]) + "/QuestData").c_str()) ||
+        (bPack && !CAppDataTableSkeleton::Pack(argv[2])))
     {
         std::fprintf(stderr, "tabletool: cannot write the tree into %s\n", argv[2]);
         return 1;

@@ -85,6 +85,7 @@
 #include "CAppPetSystem.h"
 #include "CAppPortShipDisplay.h"
 #include "CAppPortalSystem.h"
+#include "CAppQuestDataLoader.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
@@ -525,7 +526,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppPortraitSystem", nullptr, nullptr},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
-    {"first quest support singleton", nullptr, nullptr},
+    {"first quest support singleton", CreateSingleton<CAppQuestDataLoader>, DestroySingleton<CAppQuestDataLoader>},
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
     {"CAppDockShipInfo", CreateSingleton<CAppDockShipInfo>, DestroySingleton<CAppDockShipInfo>},
     {"CAppHotKeySystem", CreateSingleton<CAppHotKeySystem>, DestroySingleton<CAppHotKeySystem>},
@@ -650,7 +651,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppHotKeySystem", CreateSingleton<CAppHotKeySystem>, DestroySingleton<CAppHotKeySystem>},
     {"CAppDockShipInfo", CreateSingleton<CAppDockShipInfo>, DestroySingleton<CAppDockShipInfo>},
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
-    {"first quest support singleton", nullptr, nullptr},
+    {"first quest support singleton", CreateSingleton<CAppQuestDataLoader>, DestroySingleton<CAppQuestDataLoader>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppPortraitSystem", nullptr, nullptr},
@@ -874,7 +875,7 @@ const CAppSlotClass s_akSlotClasses[] = {
     {"map-object manager", "CAppMapMarkerStore"},
     {"delayed-action pools", "CAppDelayedActionList"},
     {"hot-key file write-back", "CAppKeyMapTable"},
-    {"first quest support singleton", nullptr},
+    {"first quest support singleton", "CAppQuestDataLoader"},
     {"second quest support singleton", nullptr},
     {"developer item-scale panel", nullptr},
     {"developer actor-list panel", nullptr},

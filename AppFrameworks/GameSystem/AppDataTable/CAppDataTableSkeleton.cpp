@@ -368,7 +368,7 @@ bool CAppDataTableSkeleton::Pack(const char* pcFolder)
     if (!kFolder.empty() && (kFolder.back() == '/' || kFolder.back() == '\\'))
         kFolder.pop_back(); // "DataTable/" names the folder itself
     bool bOk = true;
-    for (const char* pcSub : {"ServerTable", "ClientTable", "StringTable", "PortraitTable"})
+    for (const char* pcSub : {"ServerTable", "ClientTable", "StringTable", "PortraitTable", "QuestData"})
         bOk &= PackFolder(kFolder + "/" + pcSub);
     // Beside the folder: "Actor.pak" alone for a folder named without a path.
     const size_t uiSlash = kFolder.find_last_of("/\\");

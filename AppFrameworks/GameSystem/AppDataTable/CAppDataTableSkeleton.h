@@ -28,9 +28,9 @@ public:
 
     // Writes the tree into pcFolder (the data-table folder; created when missing).
     static bool Write(const char* pcFolder, const Options& kOptions);
-    // Packs the folder's "ServerTable", "ClientTable", "StringTable" and "PortraitTable" into archives named after
-    // them with ".Pak" beside them, and writes an empty "Actor.pak" into the parent folder (the data folder).
-    // The loose folders stay.
+    // Packs the folder's "ServerTable", "ClientTable", "StringTable", "PortraitTable" and, when present, "QuestData"
+    // into archives named after them with ".Pak" beside them, and writes an empty "Actor.pak" into the parent folder
+    // (the data folder). The loose folders stay.
     static bool Pack(const char* pcFolder);
 
     // The code of record k of a table whose codes carry pcPrefix.

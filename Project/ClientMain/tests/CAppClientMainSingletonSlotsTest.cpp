@@ -67,7 +67,7 @@ TEST(CAppClientMainSingletonSlotsTest, ASlotWhoseClassExistsIsFilled)
     EXPECT_EQ(kUnnamed,
               (std::set<std::string>{"avatar appearance tables", "battle message box", "developer NPC batch panel",
                                      "developer actor-list panel", "developer item-scale panel",
-                                     "first quest support singleton", "second quest support singleton"}));
+                                     "second quest support singleton"}));
     std::printf("%zu empty slots wait for their classes:", kWaiting.size());
     for (const std::string& kName : kWaiting)
         std::printf(" %s", kName.c_str());

@@ -20,7 +20,7 @@ CAppQuestSystem::CAppQuestSystem() = default;
 
 void CAppQuestSystem::Reset()
 {
-    ClearQuestInfos();
+    // The quest definitions stay: they are read once at start-up.
     m_kGuards.clear();
     m_kNpcMarks.clear();
     m_fSpeechTime = 0.0f;

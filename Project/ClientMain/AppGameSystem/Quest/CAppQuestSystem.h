@@ -45,6 +45,17 @@ public:
     virtual std::string GetClassChangeBalloon(std::uint32_t uiObjectID) { return {}; }
 };
 
+// What the quest conditions ask of the player's character: its levels and class letter. The client answers it.
+class CAppQuestPlayer
+{
+public:
+    virtual ~CAppQuestPlayer() = default;
+    virtual std::int32_t GetLandLevel() const = 0;
+    virtual std::int32_t GetSeaLevel() const = 0;
+    // The class letter of the character's class (the class table's letter, "W", "$", ...).
+    virtual char GetClassLetter() const = 0;
+};
+
 class CAppQuestSystem : public AppSingletonBase<CAppQuestSystem>, public CQuestInfoMgr
 {
 public:
@@ -61,6 +72,18 @@ public:
 
     // The world (not owned); null restores the default, which finds nothing.
     static void SetWorld(CAppQuestNpcWorld* pkWorld);
+    // The player's character (not owned); without one no quest's level or class condition holds.
+    static void SetPlayer(const CAppQuestPlayer* pkPlayer);
+
+    // The store's conditions, answered from the player's levels and class and from the quests the character has
+    // finished and runs (none are kept yet: no predecessor counts as done, no quest is running).
+    bool IsLevelConditionMet(const CQuestInfo& kInfo, std::int32_t iReserved, bool bHasPredecessor) const override;
+    bool IsLevelLimitMet(std::int32_t iLimitKind, std::uint16_t usLimit) const override;
+    bool IsClassAllowed(const char* pcSubClasses) const override;
+    bool IsPredecessorDone(const CQuestInfo& kPredecessor) const override;
+    bool CanRepeat(const CQuestInfo& kInfo) const override;
+    bool IsAvailable(const CQuestInfo& kInfo) const override;
+    bool IsEscortBlocked(const CQuestInfo& kInfo) const override;
 
     // The guard of that id takes the value (a later value replaces it).
     void SetGuardInfo(std::uint32_t uiGuardID, std::int32_t iValue);

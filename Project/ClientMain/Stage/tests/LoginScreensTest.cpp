@@ -423,7 +423,7 @@ TEST_F(LoginScreensTest, TheLogOutResetForgetsTheCharacterThatLeft)
     EXPECT_EQ(pkParty->GetSelectedMember(), -1);
     EXPECT_TRUE(ChatTestHarness::AllRows().empty());
     EXPECT_STREQ(pkChat->GetWhisperTarget(), "");
-    EXPECT_EQ(pkQuests->GetQuestInfoCount(), 0);
+    EXPECT_EQ(pkQuests->GetQuestInfoCount(), 1) << "the quest definitions read at start-up stay";
     EXPECT_EQ(pkFleet->GetOpenSlotCount(), 0);
     EXPECT_EQ(pkFleet->GetShip(0), nullptr);
     EXPECT_TRUE(pkTutorial->GetBattleEvents().empty());
