@@ -1,7 +1,8 @@
 // CAppGuildInfo: the player's own guild as the guild family reports it: the guild's id, name, grade and member
 // limit, the master's name, the guild's and the player's points, the player's member id and grade, the emblem,
 // the notice and the introduction. A player without a guild has the guild id -1, the member grade 6, the guild
-// grade 5 and the emblem selectors 255 and 0xFFFF (Clear restores them).
+// grade 5 and the emblem selectors 255 and 0xFFFF (Clear restores them); its member id is -1 until the
+// character's id is given.
 //
 // Singleton: created on first use, deleted with the game's singletons. Main thread only.
 #pragma once
@@ -17,6 +18,7 @@ public:
     static constexpr std::int32_t NO_GUILD = -1;
     static constexpr std::int32_t NO_MEMBER_GRADE = 6;
     static constexpr std::int32_t NO_GUILD_GRADE = 5;
+    static constexpr std::uint32_t NO_MEMBER_ID = 0xFFFFFFFFu;
 
     static CAppGuildInfo* GetInstance();
     ~CAppGuildInfo() override = default;
@@ -63,7 +65,7 @@ private:
     CAppGuildInfo() { Clear(); }
 
     std::int32_t m_iGuildID = NO_GUILD;
-    std::uint32_t m_uiMyMemberID = 0;
+    std::uint32_t m_uiMyMemberID = NO_MEMBER_ID;
     std::int32_t m_iMemberGrade = NO_MEMBER_GRADE;
     std::int32_t m_iGuildGrade = NO_GUILD_GRADE;
     std::string m_kGradeText;

@@ -35,6 +35,7 @@ TEST_F(CAppGuildInfoTest, ClearLeavesThePlayerWithoutAGuild)
 {
     CAppGuildInfo* pkInfo = CAppGuildInfo::GetInstance();
     EXPECT_FALSE(pkInfo->HasGuild());
+    EXPECT_EQ(pkInfo->GetMyMemberID(), CAppGuildInfo::NO_MEMBER_ID);
     pkInfo->SetMyMemberID(77);
     pkInfo->SetGuildID(12);
     pkInfo->SetGuildName("Tide");
