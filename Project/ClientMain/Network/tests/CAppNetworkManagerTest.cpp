@@ -44,7 +44,8 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
 
     EXPECT_NE(dynamic_cast<CAppActMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(6)), nullptr);
 
-    // Families 2, 3, 5, 6, 7, 8, 9, 11, 12, 14, 15, 16, 17, 18, 29 and 33 have handlers, on exactly their subtypes.
+    // Families 2, 3, 5, 6, 7, 8, 9, 11, 12, 14, 15, 16, 17, 18, 25, 29, 33, 35 and 36 have handlers, on exactly
+    // their subtypes.
     std::vector<std::pair<int, int>> kRegistered;
     for (int iFamily = 0; iFamily < CAppNetworkManager::FAMILY_COUNT; ++iFamily)
         for (int iSubtype = 0; iSubtype < CAppNetworkManager::SUBTYPE_COUNT; ++iSubtype)
@@ -87,7 +88,11 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
                   {17, 75},  {17, 77},  {17, 79},  {17, 81},  {17, 83},  {17, 85},  {17, 87},  {17, 89},  {17, 91},
                   {17, 101}, {17, 111}, {17, 121}, {17, 123}, {18, 1},   {18, 10},  {18, 11},  {25, 1},   {25, 30},   {29, 2},
                   {29, 3},   {29, 4},   {29, 5},   {29, 7},   {29, 8},   {29, 9},   {29, 11},  {33, 2},   {33, 3},
-                  {33, 4},   {33, 5},   {33, 8},   {33, 9},   {33, 11}}));
+                  {33, 4},   {33, 5},   {33, 8},   {33, 9},   {33, 11},
+                  // The bank (n personal, n + 30 shared) and item fusion families.
+                  {35, 1}, {35, 3}, {35, 6}, {35, 10}, {35, 11}, {35, 13}, {35, 15}, {35, 16}, {35, 20}, {35, 31},
+                  {35, 33}, {35, 36}, {35, 40}, {35, 41}, {35, 43}, {35, 50}, {36, 2}, {36, 4}, {36, 5}, {36, 6},
+                  {36, 7}, {36, 9}}));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 100, 0, &CAppLobbyMsgProtocolManager::RecvIgnored));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 1, 256, &CAppLobbyMsgProtocolManager::RecvIgnored));
 
