@@ -361,9 +361,13 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
     const std::size_t stHead = kLog.find("unanswered services: 29\r\n");
     ASSERT_NE(stHead, std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
-    for (const char* pcService : {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
-                                  "CAppNetGameServices::OnWorldLoaded", "CAppPartyNetServices::OpenRequestNotice",
-                                  "CAppTradeNetServices::StartTrade", "CAppMailNetServices::AddMail"})
+    for (const char* pcService :
+         {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
+          "CAppNetGameServices::OnWorldLoaded", "CAppPartyNetServices::OpenRequestNotice",
+          "CAppTradeNetServices::StartTrade", "CAppMailNetServices::AddMail", "CAppBankServices::GetCurrentBank",
+          "CAppBankServices::GetTalkNPC", "CAppBankServices::GetBank", "CAppBankServices::SetMoney",
+          "CAppFusionServices::OnFuseSucceeded", "CAppFusionServices::SetExtensionTarget",
+          "CAppFusionServices::ForgetMarketList", "CAppFusionServices::NoticeItem"})
         EXPECT_NE(kLog.find(std::string("  ") + pcService + " is not built yet: ", stHead), std::string::npos)
             << pcService;
     // The login loading state made the game's singletons, and the check that runs there found nothing missing.

@@ -44,7 +44,7 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
 
     EXPECT_NE(dynamic_cast<CAppActMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(6)), nullptr);
 
-    // Families 2, 3, 5 to 18, 24, 25, 26, 28, 29 and 33 have handlers, on exactly their subtypes.
+    // Families 2, 3, 5 to 18, 24 to 29, 33, 35, 36 and 80 have handlers, on exactly their subtypes.
     std::vector<std::pair<int, int>> kRegistered;
     for (int iFamily = 0; iFamily < CAppNetworkManager::FAMILY_COUNT; ++iFamily)
         for (int iSubtype = 0; iSubtype < CAppNetworkManager::SUBTYPE_COUNT; ++iSubtype)
@@ -107,10 +107,13 @@ TEST_F(CAppNetworkManagerTest, ManagersStandUnderTheirFamiliesAndRegisterTheirHa
                   {27, 62},  {27, 64},  {27, 66},  {27, 67},  {27, 68},  {27, 70},  {27, 156}, {28, 1},   {28, 2},
                   {28, 5},   {28, 11},  {28, 21},  {28, 41},  {28, 42},  {28, 51},  {28, 52},  {28, 61},  {28, 62},
                   {28, 70},  {28, 80},  {29, 2},   {29, 3},   {29, 4},   {29, 5},   {29, 7},   {29, 8},   {29, 9},
-                  {29, 11},  {33, 2},   {33, 3},   {33, 4},   {33, 5},   {33, 8},   {33, 9},   {33, 11},  {80, 2},
-                  {80, 4},   {80, 6},   {80, 8},   {80, 12},  {80, 14},  {80, 16},  {80, 17},  {80, 21},  {80, 31},
-                  {80, 32},  {80, 33},  {80, 34},  {80, 35},  {80, 36},  {80, 37},  {80, 39},  {80, 40},  {80, 51},
-                  {80, 53},  {80, 55},  {80, 57},  {80, 59},  {80, 61},  {80, 63},  {80, 64},  {80, 100}}));
+                  {29, 11},  {33, 2},   {33, 3},   {33, 4},   {33, 5},   {33, 8},   {33, 9},   {33, 11},  {35, 1},
+                  {35, 3},   {35, 6},   {35, 10},  {35, 11},  {35, 13},  {35, 15},  {35, 16},  {35, 20},  {35, 31},
+                  {35, 33},  {35, 36},  {35, 40},  {35, 41},  {35, 43},  {35, 50},  {36, 2},   {36, 4},   {36, 5},
+                  {36, 6},   {36, 7},   {36, 9},   {80, 2},   {80, 4},   {80, 6},   {80, 8},   {80, 12},  {80, 14},
+                  {80, 16},  {80, 17},  {80, 21},  {80, 31},  {80, 32},  {80, 33},  {80, 34},  {80, 35},  {80, 36},
+                  {80, 37},  {80, 39},  {80, 40},  {80, 51},  {80, 53},  {80, 55},  {80, 57},  {80, 59},  {80, 61},
+                  {80, 63},  {80, 64},  {80, 100}}));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 100, 0, &CAppLobbyMsgProtocolManager::RecvIgnored));
     EXPECT_FALSE(m_pkNetwork->RegisterHandler(0, 1, 256, &CAppLobbyMsgProtocolManager::RecvIgnored));
 
