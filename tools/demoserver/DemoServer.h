@@ -172,6 +172,11 @@ void RegisterShipFamily(DemoServer& kServer);
 // The demo fleet's one ship (14, 10) to the requester's slot: slot 0, a hull, the name "Gull".
 void PushDemoFleet(DemoServer& kServer, const DemoRequest& kRequest);
 constexpr std::uint16_t DEMO_SHIP_HULL_ITEM = 1;
+// The party, trade, mail and free market families: the party of the walker's invitation, an NPC shop purchase,
+// the harbourmaster's mail and the walker's personal market.
+void RegisterSocialFamilies(DemoServer& kServer);
+// The walker's invitation to make a party (11, 11) to the requester's slot.
+void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest);
 // The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.
 void PushWelcomeLine(DemoServer& kServer, const DemoRequest& kRequest);
 // The sea's arrival after the world-loaded report: the character's ship placed (5, 5) and the wind (18, 11).

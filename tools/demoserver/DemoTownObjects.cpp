@@ -61,6 +61,7 @@ void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.m_kTownSlots[kRequest.m_dwSlot] = 0;
     kServer.m_kMonsterHP[kRequest.m_dwSlot] = DEMO_MONSTER_HP;
     kServer.m_kLootTaken[kRequest.m_dwSlot] = false;
+    PushPartyInvitation(kServer, kRequest);
 }
 
 void WalkTownObjects(DemoServer& kServer)

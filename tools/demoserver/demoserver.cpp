@@ -97,6 +97,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterSeaSailing(kServer);
     RegisterFightFamily(kServer);
     RegisterLevelTrialFamily(kServer);
+    RegisterSocialFamilies(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

@@ -24,16 +24,20 @@ const CAppUnansweredService s_akServices[] = {
      "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
     {"CAppPartyNetServices::OnJoinedParty", "the tutorial's join-party event",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppTradeNetServices::OnBuyDone", "the NPC shop's basket and price board: a purchase or sale finished, the "
-     "trade-goods board kept and asked again", "NPC shop and basket, trade goods and price board"},
+    {"CAppTradeNetServices::OnBuyDone",
+     "the NPC shop's basket and price board: a purchase or sale finished, the "
+     "trade-goods board kept and asked again",
+     "NPC shop and basket, trade goods and price board"},
     {"CAppTradeNetServices::OnRequest", "the request notice of a player trade",
      "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
     {"CAppTradeNetServices::StartTrade", "the player trade window: items, money, ready and confirm marks, the end",
      "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
     {"CAppTradeNetServices::SetRandomBoxCompensation", "the random box window's compensation in money",
      "Item service windows: upgrade, seal, change, random box"},
-    {"CAppQuestNetServices::AddQuest", "the quest runtime: quest slots, works, completion, rewards, history, "
-     "joint and party quests, timers and goals", "Quest runtime: quest system, quest window and mini view"},
+    {"CAppQuestNetServices::AddQuest",
+     "the quest runtime: quest slots, works, completion, rewards, history, "
+     "joint and party quests, timers and goals",
+     "Quest runtime: quest system, quest window and mini view"},
     {"CAppFriendNetServices::AddFriend", "the community window's friend list, refuse list and pending requests",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
     {"CAppMailNetServices::AddMail", "the note system's received and kept-sent mail boxes, their contents and "

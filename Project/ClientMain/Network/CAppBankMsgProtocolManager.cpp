@@ -49,13 +49,6 @@ void ShowError(CAppBankServices& kBank, std::uint32_t uiResult)
         kBank.ShowCentreMessage(pcKey);
 }
 
-// A result message: a u32 at the start; false for a shorter payload.
-bool ReadResult(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiResult)
-{
-    CAppMsgReader kReader(pMsg, uiLength);
-    return kReader.U32(uiResult);
-}
-
 bool ReadI32s(CAppMsgReader& kReader, std::int32_t* piOut, int iCount)
 {
     for (int i = 0; i < iCount; ++i)

@@ -140,12 +140,6 @@ bool OwnGuild(std::uint32_t uiGuildID)
     return static_cast<std::int32_t>(uiGuildID) == CAppGuildInfo::GetInstance()->GetGuildID();
 }
 
-bool ReadResult(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiResult)
-{
-    CAppMsgReader kReader(pMsg, uiLength);
-    return kReader.U32(uiResult);
-}
-
 // The guild's data, its members and its applicants are forgotten.
 void ClearGuild(CAppGuildServices& kGuild)
 {

@@ -87,3 +87,10 @@ private:
     std::uint32_t m_uiPos = 0;
     bool m_bFailed = false;
 };
+
+// The u32 result most answers begin with; false when the payload is shorter.
+inline bool ReadResult(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiResult)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    return kReader.U32(uiResult);
+}

@@ -35,12 +35,6 @@ bool ReadF64(CAppMsgReader& kReader, double& dOut)
     return true;
 }
 
-bool ReadResult(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiResult)
-{
-    CAppMsgReader kReader(pMsg, uiLength);
-    return kReader.U32(uiResult);
-}
-
 // The shop's answer to a purchase or sale: 0 finishes it; 3 and 6 are explained; every failure returns false.
 bool ShopResult(const char* pMsg, std::uint32_t uiLength, bool bBuy)
 {

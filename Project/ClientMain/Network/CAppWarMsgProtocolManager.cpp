@@ -46,12 +46,6 @@ void ShowResult(std::uint32_t uiResult, std::initializer_list<std::uint32_t> kCo
     }
 }
 
-bool ReadResult(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiResult)
-{
-    CAppMsgReader kReader(pMsg, uiLength);
-    return kReader.U32(uiResult);
-}
-
 // Lane 1 of the command queue; the queue owns the command.
 void Post(CAppCommandBase* pkCommand)
 {

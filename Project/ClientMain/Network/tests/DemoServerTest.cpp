@@ -26,10 +26,15 @@
 #include "CAppItemMsgProtocolManager.h"
 #include "CAppItemNetServices.h"
 #include "CAppLobbyMsgProtocolManager.h"
+#include "CAppMailMsgProtocolManager.h"
+#include "CAppMailNetServices.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppPartyMsgProtocolManager.h"
+#include "CAppPartyNetServices.h"
+#include "CAppPartySystem.h"
 #include "CAppUserActor.h"
 #include "NetworkTestFixture.h"
 
@@ -531,4 +536,93 @@ TEST_F(DemoServerTest, TargetSelectionsAreAnsweredWithTheLevelOrRefused)
     CAppItemNetServices::Set(nullptr);
     EXPECT_EQ(m_kServer.Stop(), 0);
     EXPECT_NE(m_kServer.Output().find("target 6001 selected"), std::string::npos) << m_kServer.Output();
+}
+
+namespace nettest
+{
+// The party's request notice, answered yes at once as the notice's button would; the mails the box is given.
+struct AcceptingParty : CAppPartyNetServices, CAppMailNetServices
+{
+    void OpenRequestNotice(const CAppPartyRequest& kRequest) override
+    {
+        m_kInviter = kRequest.m_kName;
+        CAppPartyMsgProtocolManager::Get()->SendPartyMakeAnswer(0, kRequest.m_uiA, kRequest.m_uiB, kRequest.m_ucValue);
+    }
+    void OpenLootDice(const char*, std::uint32_t) override {}
+    void HideLootDice() override {}
+    std::string GetItemNameByCode(const char*) override { return {}; }
+    std::string GetItemName(std::uint8_t, std::uint16_t) override { return {}; }
+    bool IsPartyRefused() override { return false; }
+    bool IsPickUpShown() override { return false; }
+    void OnJoinedParty() override {}
+
+    void ShowBox(const char* pcKey, const std::vector<std::string>&) override { m_kBoxes.push_back(pcKey); }
+    void ShowMessage(const char*, const std::vector<std::string>&) override {}
+    void AddMail(std::int32_t, const CAppMailEntry& kEntry) override
+    {
+        m_kMails.push_back(kEntry.m_kName + ": " + kEntry.m_kTitle);
+    }
+    void SetPage(std::int32_t, std::int32_t, std::int32_t) override {}
+    void Refresh(std::int32_t) override {}
+    void OnNewMail(const CAppMailEntry&) override {}
+    void SetMailContent(std::int32_t, std::uint32_t, const std::string& kText, double,
+                        const CAppMailAttachment (&)[4]) override
+    {
+        m_kTexts.push_back(kText);
+    }
+    void RemoveMail(std::int32_t, std::uint32_t) override {}
+    void OnTakeMoney(std::uint32_t) override {}
+    void OnTakeItem(std::uint32_t, std::uint32_t) override {}
+    void OnBoxNotice(const char*, std::uint32_t) override {}
+    void OnBoxNotice2(const char*, std::uint32_t) override {}
+
+    std::string m_kInviter;
+    std::vector<std::string> m_kBoxes;
+    std::vector<std::string> m_kMails;
+    std::vector<std::string> m_kTexts;
+};
+} // namespace nettest
+
+TEST_F(DemoServerTest, TheWalkersInvitationAcceptedMakesAPartyOfTwoAndTheMailReads)
+{
+    nettest::AcceptingParty kServices;
+    CAppPartyNetServices::Set(&kServices);
+    CAppMailMsgProtocolManager::SetServices(&kServices);
+    // The services go when the test ends, however it ends.
+    struct Uninstall
+    {
+        ~Uninstall()
+        {
+            CAppMailMsgProtocolManager::SetServices(nullptr);
+            CAppPartyNetServices::Set(nullptr);
+            CAppPartySystem::DestroyInstance();
+        }
+    } kUninstall;
+    EnterTheWorld();
+    if (!HasFatalFailure())
+    {
+        auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+        ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
+        // The walker invites on arrival; the answer yes brings the party's list of the two, the walker leading.
+        CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
+        ASSERT_TRUE(nettest::PumpClient([&] { return pkParty->GetPartyID() == 77; }));
+        EXPECT_EQ(kServices.m_kInviter, "Rowan");
+        EXPECT_EQ(pkParty->GetLeaderID(), 6001);
+        // The party system keeps the other members: the walker (the character's own record is not kept).
+        ASSERT_EQ(pkParty->GetMembers().size(), 1u);
+        EXPECT_EQ(pkParty->FindMember(6001)->m_kName, "Rowan");
+
+        // The harbourmaster's mail is listed and reads with its text.
+        CAppMailMsgProtocolManager* pkMail = CAppMailMsgProtocolManager::Get();
+        ASSERT_TRUE(pkMail->SendMailListRequest(0));
+        ASSERT_TRUE(nettest::PumpClient([&] { return !kServices.m_kMails.empty(); }));
+        EXPECT_EQ(kServices.m_kMails, std::vector<std::string>{"Harbourmaster: Welcome"});
+        ASSERT_TRUE(pkMail->SendMailRead(501));
+        ASSERT_TRUE(nettest::PumpClient([&] { return !kServices.m_kTexts.empty(); }));
+        EXPECT_EQ(kServices.m_kTexts, std::vector<std::string>{"Fair winds from the harbour."});
+        EXPECT_EQ(m_kServer.Stop(), 0);
+        const std::string kOutput = m_kServer.Output();
+        EXPECT_NE(kOutput.find("party: Arden joined Rowan's party"), std::string::npos) << kOutput;
+        EXPECT_NE(kOutput.find("mail: 501 read"), std::string::npos) << kOutput;
+    }
 }

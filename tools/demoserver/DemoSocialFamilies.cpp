@@ -1,0 +1,140 @@
+// The demo server's party, trade, mail and free market families. In the town the other player (the walker) invites
+// the character to make a party (11, 11); the answer yes (11, 13 with 0) makes the party of the two (11, 20, the
+// walker leading), leaving (11, 70) ends it for the character (11, 90). A purchase from an NPC shop (10, 30) with
+// its lines present is answered as done (10, 40: 0), one whose lines are missing as refused (6). The mail box
+// (24, 1) holds one mail of the harbourmaster (24, 2), which reads (24, 6 -> 24, 7) with its text. Looking at a
+// personal market (28, 0) shows the walker's open market (28, 1) with its name.
+#include <cstdio>
+#include <iterator>
+
+#include "DemoServer.h"
+
+using nettest::PayloadBuilder;
+
+namespace demosocial
+{
+constexpr std::uint32_t WALKER_ID = 6001;
+constexpr std::uint32_t PARTY_ID = 77;
+constexpr std::uint32_t MAIL_ID = 501;
+
+// A 68-byte party member record: id, offline flag, name (29 units), class, face, two bytes, the ready flag.
+nettest::Bytes Member(std::uint32_t uiID, const char* pcName)
+{
+    return PayloadBuilder().U32(uiID).U8(0).Wide(pcName, 58).U8(1).U8(0).Fill(2).U8(0).Get();
+}
+
+void OnMakeAnswer(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
+    if (!pkCharacter || kRequest.m_pucPayload[0] != 0)
+        return;
+    std::printf("party: %s joined Rowan's party\n", pkCharacter->m_kName.c_str());
+    std::fflush(stdout);
+    kServer.Reply(kRequest, 20,
+                  PayloadBuilder()
+                      .U32(0)
+                      .U32(0)
+                      .U32(PARTY_ID)
+                      .U32(WALKER_ID)
+                      .U8(2)
+                      .Append(Member(pkCharacter->m_uiID, pkCharacter->m_kName.c_str()))
+                      .Append(Member(WALKER_ID, "Rowan"))
+                      .Get());
+}
+
+void OnLeave(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest))
+        kServer.Reply(kRequest, 90, PayloadBuilder().U32(pkCharacter->m_uiID).U32(0).Get());
+}
+
+void OnShopBuy(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    const std::uint32_t uiCount = kRequest.m_pucPayload[8];
+    const bool bLines = uiCount != 0 && kRequest.m_uiLength == 9 + 13 * uiCount;
+    std::printf("shop: %u lines bought\n", bLines ? uiCount : 0);
+    std::fflush(stdout);
+    kServer.Push(kRequest, 10, 40, PayloadBuilder().U32(bLines ? 0 : 6).Get());
+}
+
+void OnMailList(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    kServer.Reply(kRequest, 2,
+                  PayloadBuilder()
+                      .U32(0)
+                      .U8(0)
+                      .U8(1)
+                      .U8(1)
+                      .U32(MAIL_ID)
+                      .U32(0)
+                      .U8(0)
+                      .U8(0)
+                      .Name("Harbourmaster")
+                      .Wide("Welcome", 58)
+                      .U16(2026)
+                      .U8(12)
+                      .U8(17)
+                      .Fill(2)
+                      .U8(0)
+                      .U8(0)
+                      .U32(0)
+                      .Get());
+}
+
+void OnMailRead(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    std::uint32_t uiID = 0;
+    for (int i = 3; i >= 0; --i)
+        uiID = (uiID << 8) | kRequest.m_pucPayload[i];
+    if (uiID != MAIL_ID)
+        return;
+    std::printf("mail: %u read\n", uiID);
+    std::fflush(stdout);
+    kServer.Reply(
+        kRequest, 7,
+        PayloadBuilder().U32(0).U32(MAIL_ID).Fill(8).Fill(4 * 14).Wide("Fair winds from the harbour.", 58).Get());
+}
+
+void OnMarketShow(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    kServer.Push(kRequest, 28, 1,
+                 PayloadBuilder().U32(0).U32(WALKER_ID).U32(0).U8(1).Wide("Rowan's goods", 42).Fill(16).Get());
+}
+
+const DemoHandler s_akParty[] = {{13, 10, OnMakeAnswer}, {70, 1, OnLeave}};
+const DemoHandler s_akTrade[] = {{30, 9, OnShopBuy}};
+const DemoHandler s_akMail[] = {{1, 1, OnMailList}, {6, 4, OnMailRead}};
+const DemoHandler s_akMarket[] = {{0, 8, OnMarketShow}};
+} // namespace demosocial
+
+void RegisterSocialFamilies(DemoServer& kServer)
+{
+    kServer.RegisterFamily(11, demosocial::s_akParty, std::size(demosocial::s_akParty));
+    kServer.RegisterFamily(10, demosocial::s_akTrade, std::size(demosocial::s_akTrade));
+    kServer.RegisterFamily(24, demosocial::s_akMail, std::size(demosocial::s_akMail));
+    kServer.RegisterFamily(28, demosocial::s_akMarket, std::size(demosocial::s_akMarket));
+}
+
+void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    kServer.Push(kRequest, 11, 11,
+                 PayloadBuilder()
+                     .U32(0)
+                     .U32(demosocial::WALKER_ID)
+                     .Name("Rowan")
+                     .U8(0)
+                     .U32(30000)
+                     .U32(0)
+                     .U32(0)
+                     .U8(0)
+                     .U8(0)
+                     .Get());
+}
