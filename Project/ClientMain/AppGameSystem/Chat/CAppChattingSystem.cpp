@@ -13,6 +13,8 @@
 #include "NiColor.h"
 #include "NiMBCFont.h"
 #include "NiMBCString2D.h"
+#include "UIEditBox.h"
+#include "UIListControl.h"
 
 namespace
 {
