@@ -60,7 +60,7 @@ private:
     {
         std::u16string m_kName;
         std::vector<std::pair<std::u16string, std::u16string>> m_kValues; // file order
-        std::map<std::u16string, std::size_t> m_kByKey;                  // folded key -> value position
+        std::map<std::u16string, std::size_t> m_kByKey;                   // folded key -> value position
     };
 
     const Section* FindSection(const char* pcSection) const;

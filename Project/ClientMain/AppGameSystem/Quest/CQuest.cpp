@@ -111,9 +111,18 @@ int CQuestWorkDef::ValueForm(std::int32_t iType)
 {
     switch (iType)
     {
-    case 0: case 1: case 2: case 3: case 4: case 5: case 7:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 7:
         return 1;
-    case 9: case 10: case 14: case 18:
+    case 9:
+    case 10:
+    case 14:
+    case 18:
         return 2;
     default:
         return 0;

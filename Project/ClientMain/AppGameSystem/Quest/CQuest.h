@@ -81,7 +81,7 @@ struct CQuestWorkDef
     static constexpr std::int32_t NO_TYPE = 19; // a work read without "WorkType"
 
     std::int32_t m_iType = NO_TYPE;
-    std::string m_kValue;     // kinds 0-5 and 7
+    std::string m_kValue;      // kinds 0-5 and 7
     std::int32_t m_iValue = 0; // kinds 9, 10, 14 and 18
     std::uint16_t m_usCount = 1;
     std::uint8_t m_ucPriority = 0;

@@ -74,10 +74,7 @@ public:
 
     // Validators, asked by Build and NormaliseClasses.
     virtual std::int32_t GetItemKind(const char* pcCode) const { return NO_ITEM_KIND; }
-    virtual const CAppTableRecordHead* FindItemByCode(const char* pcCode, std::int32_t& iKind) const
-    {
-        return nullptr;
-    }
+    virtual const CAppTableRecordHead* FindItemByCode(const char* pcCode, std::int32_t& iKind) const { return nullptr; }
     virtual const CAppTableRecordHead* FindItem(std::int32_t iKind, const char* pcCode) const { return nullptr; }
     virtual bool IsStackable(std::int32_t iKind, const CAppTableRecordHead* pkRecord) const { return false; }
     virtual bool HasItem(const char* pcCode) const { return true; }

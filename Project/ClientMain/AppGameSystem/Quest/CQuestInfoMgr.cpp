@@ -142,7 +142,8 @@ bool CQuestInfoMgr::LoadQuests(const char* pcIndexPath, const char* pcStringData
         const auto kFound = m_kByCode.find(kInfo.m_kBeforeQuest);
         if (kFound == m_kByCode.end())
         {
-            kError = FormatStoreText(StoreText(eStoreNoPredecessor), kInfo.m_kCode.c_str(), kInfo.m_kBeforeQuest.c_str());
+            kError =
+                FormatStoreText(StoreText(eStoreNoPredecessor), kInfo.m_kCode.c_str(), kInfo.m_kBeforeQuest.c_str());
             return false;
         }
         kInfo.m_pkPredecessor = kFound->second;
@@ -150,8 +151,8 @@ bool CQuestInfoMgr::LoadQuests(const char* pcIndexPath, const char* pcStringData
     return true;
 }
 
-bool CQuestInfoMgr::LoadClientQuestList(const char* pcListPath, const char* pcStringDataPath,
-                                        const char* pcQuestFolder, bool /*bTexts*/, std::string& kError)
+bool CQuestInfoMgr::LoadClientQuestList(const char* pcListPath, const char* pcStringDataPath, const char* pcQuestFolder,
+                                        bool /*bTexts*/, std::string& kError)
 {
     kError.clear();
     m_kClientList.clear();
@@ -200,8 +201,7 @@ std::int32_t CQuestInfoMgr::CheckQuestConditions(const CQuestInfo* pkInfo, bool 
     if (pkInfo == nullptr)
         return eConditionNoRecord;
     const CQuestInfo& kInfo = *pkInfo;
-    if (kInfo.m_iLevelKind < CQuestInfo::LEVEL_NONE &&
-        !IsLevelConditionMet(kInfo, 0, kInfo.m_pkPredecessor != nullptr))
+    if (kInfo.m_iLevelKind < CQuestInfo::LEVEL_NONE && !IsLevelConditionMet(kInfo, 0, kInfo.m_pkPredecessor != nullptr))
         return eConditionLevel;
     if (kInfo.m_iLevelLimitKind < CQuestInfo::LEVEL_NONE &&
         !IsLevelLimitMet(kInfo.m_iLevelLimitKind, kInfo.m_usLevelLimit))
@@ -210,8 +210,7 @@ std::int32_t CQuestInfoMgr::CheckQuestConditions(const CQuestInfo* pkInfo, bool 
                                   kInfo.m_acSubClass[3], kInfo.m_acSubClass[4], '\0'};
     if (!IsClassAllowed(acSubClasses))
         return eConditionClass;
-    if (kInfo.m_pkPredecessor != nullptr &&
-        !IsPredecessorDone(static_cast<const CQuestInfo&>(*kInfo.m_pkPredecessor)))
+    if (kInfo.m_pkPredecessor != nullptr && !IsPredecessorDone(static_cast<const CQuestInfo&>(*kInfo.m_pkPredecessor)))
         return eConditionPredecessor;
     if (!IsAvailable(kInfo))
         return eConditionUnavailable;
@@ -222,8 +221,7 @@ std::int32_t CQuestInfoMgr::CheckQuestConditions(const CQuestInfo* pkInfo, bool 
     return eConditionOk;
 }
 
-std::size_t CQuestInfoMgr::GetNpcQuests(const char* pcNpcCode, const CQuestInfo** ppkOut,
-                                        std::size_t uiCapacity) const
+std::size_t CQuestInfoMgr::GetNpcQuests(const char* pcNpcCode, const CQuestInfo** ppkOut, std::size_t uiCapacity) const
 {
     const auto kFound = m_kByNpc.find(pcNpcCode ? pcNpcCode : "");
     if (kFound == m_kByNpc.end() || ppkOut == nullptr)

@@ -131,8 +131,8 @@ bool CQuestMgr::LoadQuest(const char* pcIndexPath, const char* pcQuestFolder, co
     return LoadStringData(pcStringDataPath, kError);
 }
 
-bool CQuestMgr::LoadQuest(const char* pcIndexPath, const char* pcQuestFolder, const char* pcStringDataPath,
-                          bool bTexts, std::string& kError)
+bool CQuestMgr::LoadQuest(const char* pcIndexPath, const char* pcQuestFolder, const char* pcStringDataPath, bool bTexts,
+                          std::string& kError)
 {
     if (!bTexts)
     {
@@ -149,7 +149,8 @@ bool CQuestMgr::LoadQuest(const char* pcIndexPath, const char* pcQuestFolder, co
             const std::string kPath = QuestPath(pcQuestFolder, kCode);
             if (!IsSafeCode(kCode.c_str()) || !kQuest.Load(kPath.c_str(), kQuestError))
             {
-                kError = FormatMgrText(MgrText(eMgrCannotLoad), IsSafeCode(kCode.c_str()) ? kPath.c_str() : kCode.c_str());
+                kError =
+                    FormatMgrText(MgrText(eMgrCannotLoad), IsSafeCode(kCode.c_str()) ? kPath.c_str() : kCode.c_str());
                 return false;
             }
             AddQuest(kQuest.m_kCode.c_str(), kQuest);

@@ -11,13 +11,13 @@
 #include <windows.h>
 
 #include "AppTextUtil.h"
-#include "CAppQuestDataLoader.h"
-#include "CAppQuestSystem.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppPathManager.h"
+#include "CAppQuestDataLoader.h"
 #include "CAppQuestSkeleton.h"
 #include "CAppQuestStringData.h"
+#include "CAppQuestSystem.h"
 #include "CAppTableFile.h"
 #include "CQuestInfoMgr.h"
 #include "CQuestMgr.h"
@@ -94,8 +94,7 @@ protected:
     // Loads the store from the quest folder with an index of our own (written as "TestIndex.xml").
     bool LoadIndex(CQuestInfoMgr& kStore, const std::string& kEntries, std::string& kError)
     {
-        s_pkFolder->WriteFile("Data/DataTable/QuestData/TestIndex.xml",
-                              "<QuestIndex>" + kEntries + "</QuestIndex>");
+        s_pkFolder->WriteFile("Data/DataTable/QuestData/TestIndex.xml", "<QuestIndex>" + kEntries + "</QuestIndex>");
         return kStore.LoadQuests((Folder() + "TestIndex.xml").c_str(), g_pkAppPathManager->GetStringDataPath(),
                                  Folder().c_str(), true, kError);
     }
@@ -128,8 +127,8 @@ int RecordBox(HWND, const char* pcText, const char* pcCaption, UINT)
 
 std::string Describe(const CQuestInfo& kInfo)
 {
-    std::string kText = kInfo.m_kCode + " " + std::to_string(kInfo.m_usPosition) + " " + kInfo.m_kSourceObject +
-                        " " + std::string(kInfo.m_acSubClass, 5) + " " + kInfo.m_kTitle + " " +
+    std::string kText = kInfo.m_kCode + " " + std::to_string(kInfo.m_usPosition) + " " + kInfo.m_kSourceObject + " " +
+                        std::string(kInfo.m_acSubClass, 5) + " " + kInfo.m_kTitle + " " +
                         std::to_string(kInfo.m_kWorks.size()) + " " + std::to_string(kInfo.m_ucEscortMission);
     for (const CQuestItemEntry& kItem : kInfo.m_kGiveItems)
         kText += " " + kItem.m_kItemCode + "x" + std::to_string(kItem.m_usAmount);
@@ -185,15 +184,15 @@ TEST(CQuestInfoMgrTest, ConditionsAreAskedInTheirOrderAndTheFirstRefusalAnswers)
     kInfo.m_iRepeatCount = 2;
     kInfo.m_ucEscortMission = 1;
     kInfo.m_pkPredecessor = &kBefore;
-    const std::vector<std::string> kOrder = {"level", "limit", "class", "predecessor", "available", "repeat",
-                                             "escort"};
+    const std::vector<std::string> kOrder = {"level", "limit", "class", "predecessor", "available", "repeat", "escort"};
     const std::int32_t aiAnswers[] = {3, 3, 4, 5, 7, 6, 13};
     for (std::size_t i = 0; i <= kOrder.size(); ++i)
     {
         RecordingStore kStore;
         kStore.m_kRefused = i < kOrder.size() ? kOrder[i] : "";
         EXPECT_EQ(kStore.CheckQuestConditions(&kInfo, false), i < kOrder.size() ? aiAnswers[i] : 0) << i;
-        EXPECT_EQ(kStore.m_kAsked, std::vector<std::string>(kOrder.begin(), kOrder.begin() + std::min(i + 1, kOrder.size())));
+        EXPECT_EQ(kStore.m_kAsked,
+                  std::vector<std::string>(kOrder.begin(), kOrder.begin() + std::min(i + 1, kOrder.size())));
     }
     // Conditions that do not apply are not asked.
     RecordingStore kStore;
@@ -255,8 +254,7 @@ TEST_F(QuestStoreTest, TheSkeletonsQuestFolderLoadsLooseAndPackedIntoTheSameReco
         EXPECT_EQ(kCopy.m_kPreDialog, "Have you a moment? (qt0003)");
     }
     EXPECT_EQ(akLoaded[0], akLoaded[1]);
-    EXPECT_EQ(SystemTextToUtf8(akLoaded[0][0].c_str()),
-              "qt0001 0 me0000 W$ENS 첫 임무 qt0001 2 255 ci0000x2");
+    EXPECT_EQ(SystemTextToUtf8(akLoaded[0][0].c_str()), "qt0001 0 me0000 W$ENS 첫 임무 qt0001 2 255 ci0000x2");
     std::filesystem::remove_all(s_pkFolder->Path("Data/DataTable/QuestData"));
     std::filesystem::rename(s_pkFolder->Path("Data/DataTable/QuestDataLoose"),
                             s_pkFolder->Path("Data/DataTable/QuestData"));
@@ -265,8 +263,10 @@ TEST_F(QuestStoreTest, TheSkeletonsQuestFolderLoadsLooseAndPackedIntoTheSameReco
 
 TEST_F(QuestStoreTest, TheStoreRefusesWhatItCannotKeep)
 {
-    WriteQuest(0, [](CQuest& q) { q.m_iSourceType = 2; }, "qx0002");
-    WriteQuest(1, [](CQuest& q) { q.m_kOccur.m_kBeforeQuest = "qt0099"; }, "qx0003");
+    WriteQuest(
+        0, [](CQuest& q) { q.m_iSourceType = 2; }, "qx0002");
+    WriteQuest(
+        1, [](CQuest& q) { q.m_kOccur.m_kBeforeQuest = "qt0099"; }, "qx0003");
     struct Case
     {
         const char* m_pcName;
@@ -277,7 +277,8 @@ TEST_F(QuestStoreTest, TheStoreRefusesWhatItCannotKeep)
     const Case akCases[] = {
         {"a code listed twice", Entry("qt0001") + Entry("qt0002") + Entry("qt0001"),
          Utf8ToSystemText("같은 이름의 퀘스트(qt0001)가 중복됨"), 2},
-        {"source type 2", Entry("qt0001") + Entry("qx0002"), Utf8ToSystemText("qx0002 퀘스트의 발생타입(2)이 잘못됨"), 2},
+        {"source type 2", Entry("qt0001") + Entry("qx0002"), Utf8ToSystemText("qx0002 퀘스트의 발생타입(2)이 잘못됨"),
+         2},
         {"a predecessor that is not loaded", Entry("qx0003"),
          Utf8ToSystemText("qx0003 퀘스트의 선행퀘스트(qt0099)의 데이터가 없음"), 1},
     };
@@ -297,7 +298,8 @@ TEST_F(QuestStoreTest, TheStoreRefusesWhatItCannotKeep)
 
 TEST_F(QuestStoreTest, NpcQuestsChainsAndTheClientOnlyList)
 {
-    WriteQuest(0, [](CQuest& q) { q.m_kSourceObject = "me0001"; }, "qa0009");
+    WriteQuest(
+        0, [](CQuest& q) { q.m_kSourceObject = "me0001"; }, "qa0009");
     RecordingStore kStore;
     std::string kError;
     ASSERT_TRUE(LoadIndex(kStore, Entry("qt0002") + Entry("qt0001") + Entry("qt0003") + Entry("qa0009"), kError))
@@ -328,8 +330,8 @@ TEST_F(QuestStoreTest, NpcQuestsChainsAndTheClientOnlyList)
     // The client-only list names a quest the main index does not hold: an empty record at its place.
     s_pkFolder->WriteFile("Data/DataTable/QuestData/TestList.xml",
                           "<QuestIndex>" + Entry("qt0005") + Entry("qt0003") + "</QuestIndex>");
-    ASSERT_TRUE(kStore.LoadClientQuestList((Folder() + "TestList.xml").c_str(),
-                                           g_pkAppPathManager->GetStringDataPath(), Folder().c_str(), true, kError));
+    ASSERT_TRUE(kStore.LoadClientQuestList((Folder() + "TestList.xml").c_str(), g_pkAppPathManager->GetStringDataPath(),
+                                           Folder().c_str(), true, kError));
     ASSERT_EQ(kStore.GetClientQuestList().size(), 2u);
     EXPECT_EQ(kStore.GetClientQuestList()[0].m_usPosition, CQuestInfo::NO_POSITION);
     EXPECT_EQ(kStore.GetClientQuestList()[0].m_kCode, "");
@@ -350,7 +352,8 @@ TEST_F(QuestStoreTest, StartUpLoadFillsTheQuestSystemOrShowsTheFirstFault)
 
     // A quest whose offering NPC is unknown: the box names the fault; the quests built before it stay.
     const std::string kSaved = s_pkFolder->ReadFile("Data/DataTable/QuestData/qt0005.xml");
-    WriteQuest(4, [](CQuest& q) { q.m_kSourceObject = "me0042"; }, "qt0005");
+    WriteQuest(
+        4, [](CQuest& q) { q.m_kSourceObject = "me0042"; }, "qt0005");
     EXPECT_FALSE(LoadQuestData());
     s_pkFolder->WriteFile("Data/DataTable/QuestData/qt0005.xml", kSaved);
     ASSERT_EQ(Boxes().size(), 1u);

@@ -34,7 +34,10 @@ public:
                    ? reinterpret_cast<const CAppTableRecordHead*>(m_aucRecord)
                    : nullptr;
     }
-    bool IsStackable(std::int32_t iKind, const CAppTableRecordHead*) const override { return iKind == 22 || iKind == 31; }
+    bool IsStackable(std::int32_t iKind, const CAppTableRecordHead*) const override
+    {
+        return iKind == 22 || iKind == 31;
+    }
     bool HasItem(const char* pcCode) const override { return m_kItems.count(pcCode) != 0; }
     bool HasNpc(const char* pcCode) const override { return m_kNpcs.count(pcCode) || m_kGuards.count(pcCode); }
     bool HasMonster(const char* pcCode) const override { return m_kMonsters.count(pcCode) != 0; }
@@ -96,8 +99,10 @@ TEST(CQuestInfoTest, BuildChecksEachPartWithItsMessage)
     };
     const Case akCases[] = {
         {"the skeleton's first quest", [](CQuest&) {}, ""},
-        {"an empty code", [](CQuest& q) { q.m_kCode.clear(); }, Message("%s파일의 QuestCode가 잘못되었습니다", {kFile})},
-        {"source type 3", [](CQuest& q) { q.m_iSourceType = 3; }, Message("%s파일의 SourceType이 잘못되었습니다", {kFile})},
+        {"an empty code", [](CQuest& q) { q.m_kCode.clear(); },
+         Message("%s파일의 QuestCode가 잘못되었습니다", {kFile})},
+        {"source type 3", [](CQuest& q) { q.m_iSourceType = 3; },
+         Message("%s파일의 SourceType이 잘못되었습니다", {kFile})},
         {"an unknown offering NPC", [](CQuest& q) { q.m_kSourceObject = "me0042"; },
          Message("%s파일의 SourceObject의 내용이(%s) 잘못되었습니다", {kFile, "me0042"})},
         {"source type 1 needs no NPC", [](CQuest& q) { q.m_iSourceType = 1, q.m_kSourceObject = "qs0042"; }, ""},
@@ -119,10 +124,21 @@ TEST(CQuestInfoTest, BuildChecksEachPartWithItsMessage)
          Message("%s파일의 RewardDesc노드 Item%d번째 Amount가 잘못되었습니다", {kFile, "1"})},
         {"an unknown reward", [](CQuest& q) { q.m_kSelectItems.Insert(0, Item("ah0042", 1)); },
          Message("%s파일의 RewardDesc노드 Item%d번째 아이템(%s)은 미설정", {kFile, "0", "ah0042"})},
-        {"loot of an unknown monster", [](CQuest& q) { q.m_kLoots.Add({"mt0042", 10, "qi0000"}); },
-         Message("%s파일의 Work%d노드 LootDesc노드의 Loot%d번째 MonsterCode(%s)은 미설정", {kFile, "0", "1", "mt0042"})},
-        {"loot of a guard", [](CQuest& q) { q.m_kLoots.Add({"gu0000", 10, "qi0000"}); }, ""},
-        {"loot without item", [](CQuest& q) { q.m_kLoots.Add({"mt0001", 10, ""}); },
+        {"loot of an unknown monster",
+         [](CQuest& q) {
+             q.m_kLoots.Add({"mt0042", 10, "qi0000"});
+         },
+         Message("%s파일의 Work%d노드 LootDesc노드의 Loot%d번째 MonsterCode(%s)은 미설정",
+                 {kFile, "0", "1", "mt0042"})},
+        {"loot of a guard",
+         [](CQuest& q) {
+             q.m_kLoots.Add({"gu0000", 10, "qi0000"});
+         },
+         ""},
+        {"loot without item",
+         [](CQuest& q) {
+             q.m_kLoots.Add({"mt0001", 10, ""});
+         },
          Message("%s파일의 Work%d노드 LootDesc노드의 Loot%d번째 ItemCode 내용이 없습니다", {kFile, "0", "1"})},
         {"order kind 2", [](CQuest& q) { q.m_iOrderType = 2; },
          Message("%s파일의 Mission노드의 OrderType이 잘못되었습니다", {kFile})},
@@ -146,7 +162,8 @@ TEST(CQuestInfoTest, BuildChecksEachPartWithItsMessage)
          Message("%s파일의 %d번째 임무의 호위 조건 내용이(%s) 잘못되었습니다", {kFile, "2", "me0000"})},
         {"a mission without text", [](CQuest& q) { q.m_kWorks[1].m_kText.clear(); },
          Message("%s파일의 Mission노드의 Work%d의 Word가 내용이 없습니다", {kFile, "1"})},
-        {"an empty title", [](CQuest& q) { q.m_kTitle.clear(); }, Message("%s파일의 QuestTitle(%s)이 잘못되었습니다", {kFile, ""})},
+        {"an empty title", [](CQuest& q) { q.m_kTitle.clear(); },
+         Message("%s파일의 QuestTitle(%s)이 잘못되었습니다", {kFile, ""})},
     };
     for (const Case& kCase : akCases)
     {
@@ -184,8 +201,8 @@ TEST(CQuestInfoTest, TheBuiltRecordHoldsTheQuest)
 
     // The code the index gave must be the file's.
     EXPECT_FALSE(Build(kQuest, kError, kInfo, "qt0002"));
-    EXPECT_EQ(kError, Message("%s파일의 QuestCode(%s)와 인덱스파일에 정의된 QuestCode(%s) 가 다릅니다", {kFile,
-                              "qt0001", "qt0002"}));
+    EXPECT_EQ(kError, Message("%s파일의 QuestCode(%s)와 인덱스파일에 정의된 QuestCode(%s) 가 다릅니다",
+                              {kFile, "qt0001", "qt0002"}));
 
     // Without texts nothing is asked of them.
     kQuest.m_kTitle.clear();
@@ -248,8 +265,8 @@ TEST(CQuestInfoTest, EscortIndexAndLevelFit)
         bool m_bFits;
     };
     const Case akCases[] = {
-        {true, 0, 10, 99, true},  {true, 0, 11, 1, false},   {false, 0, 14, 99, true},
-        {false, 0, 15, 1, false}, {false, 1, 99, 14, true},  {false, 1, 1, 15, false},
+        {true, 0, 10, 99, true},  {true, 0, 11, 1, false},  {false, 0, 14, 99, true},
+        {false, 0, 15, 1, false}, {false, 1, 99, 14, true}, {false, 1, 1, 15, false},
     };
     for (const Case& kCase : akCases)
     {

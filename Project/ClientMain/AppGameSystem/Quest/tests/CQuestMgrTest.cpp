@@ -36,8 +36,8 @@ protected:
               const std::string& kTexts = "StringData_Kr.in_")
     {
         m_kFolder.WriteFile("QuestData/TestIndex.xml", kIndex);
-        return kMgr.LoadQuest(P("TestIndex.xml").c_str(), m_kFolder.ProgramPath("QuestData").c_str(),
-                              P(kTexts).c_str(), kError);
+        return kMgr.LoadQuest(P("TestIndex.xml").c_str(), m_kFolder.ProgramPath("QuestData").c_str(), P(kTexts).c_str(),
+                              kError);
     }
 
     TestFolder m_kFolder;

@@ -32,8 +32,7 @@ std::string QuestXml(const QuestParts& kParts)
 {
     return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<Quest QuestCode=\"qt0001\" SourceType=\"0\" "
            "SourceObject=\"me0000\" " +
-           kParts.m_kQuest + "><OccurTerm LvType=\"0\" Lv=\"3\" " + kParts.m_kOccur + " /><GiveDesc>" +
-           kParts.m_kGive +
+           kParts.m_kQuest + "><OccurTerm LvType=\"0\" Lv=\"3\" " + kParts.m_kOccur + " /><GiveDesc>" + kParts.m_kGive +
            "</GiveDesc><RewardDesc Supplier=\"me0000\" LvType=\"0\" Exp=\"10\" Money=\"5\" SelectableCount=\"0\">"
            "<SelectItems /></RewardDesc>" +
            kParts.m_kLoot + "<RunTerm LimTimeSec=\"60\" Joint=\"1\" /><Mission OrderType=\"0\">" + kParts.m_kWorks +
@@ -63,27 +62,41 @@ TEST(CQuestTest, ReadingRulesOfSmallQuestFiles)
         std::function<void(const CQuest&)> m_kCheck;
     };
     const Case akCases[] = {
-        {"repeat -1 is stored as 0", {"RepeatableCount=\"-1\""}, nullptr,
+        {"repeat -1 is stored as 0",
+         {"RepeatableCount=\"-1\""},
+         nullptr,
          [](const CQuest& q) { EXPECT_EQ(q.m_iRepeatableCount, 0); }},
-        {"repeat 3 stays", {"RepeatableCount=\"3\""}, nullptr,
+        {"repeat 3 stays",
+         {"RepeatableCount=\"3\""},
+         nullptr,
          [](const CQuest& q) { EXPECT_EQ(q.m_iRepeatableCount, 3); }},
-        {"limit kind 0 with limit 0 is no limit", {"", "LvLimType=\"0\" LvLim=\"0\""}, nullptr,
+        {"limit kind 0 with limit 0 is no limit",
+         {"", "LvLimType=\"0\" LvLim=\"0\""},
+         nullptr,
          [](const CQuest& q) { EXPECT_EQ(q.m_kOccur.m_iLvLimType, 2); }},
-        {"limit kind 0 with limit 5 stays", {"", "LvLimType=\"0\" LvLim=\"5\""}, nullptr,
+        {"limit kind 0 with limit 5 stays",
+         {"", "LvLimType=\"0\" LvLim=\"5\""},
+         nullptr,
          [](const CQuest& q)
          {
              EXPECT_EQ(q.m_kOccur.m_iLvLimType, 0);
              EXPECT_EQ(q.m_kOccur.m_usLvLim, 5);
          }},
-        {"recommended level kind 0 with 0 is none", {"", "LvOptimaizeType=\"0\" LvOptimaize=\"0\""}, nullptr,
+        {"recommended level kind 0 with 0 is none",
+         {"", "LvOptimaizeType=\"0\" LvOptimaize=\"0\""},
+         nullptr,
          [](const CQuest& q) { EXPECT_EQ(q.m_kOccur.m_iLvOptimizeType, 2); }},
-        {"missing sub-class letters are '#'", {"", "Class2=\"1\" SubClass0=\"N\" SubClass3=\"\""}, nullptr,
+        {"missing sub-class letters are '#'",
+         {"", "Class2=\"1\" SubClass0=\"N\" SubClass3=\"\""},
+         nullptr,
          [](const CQuest& q)
          {
              EXPECT_EQ(std::string(q.m_kOccur.m_acSubClass, 5), "N####");
              EXPECT_EQ(q.m_kOccur.m_aucClass[2], 1);
          }},
-        {"a work without WorkPos, type or count", {"", "", "", "", "<Work WorkValue=\"x\" />"}, nullptr,
+        {"a work without WorkPos, type or count",
+         {"", "", "", "", "<Work WorkValue=\"x\" />"},
+         nullptr,
          [](const CQuest& q)
          {
              ASSERT_EQ(q.m_kWorks.Size(), 1u);
@@ -110,26 +123,37 @@ TEST(CQuestTest, ReadingRulesOfSmallQuestFiles)
              EXPECT_EQ(q.m_kWorks[1].m_iValue, 1);
              EXPECT_EQ(q.m_kWorks[2].m_kValue, "");
          }},
-        {"six given items", {"", "", Repeat(kItem, 6)}, nullptr,
+        {"six given items",
+         {"", "", Repeat(kItem, 6)},
+         nullptr,
          [](const CQuest& q) { EXPECT_EQ(q.m_kGiveItems.Size(), 6u); }},
         {"seven given items", {"", "", Repeat(kItem, 7)}, "CQuest::Load", nullptr},
-        {"six loot entries", {"", "", "", "<LootDesc>" + Repeat(kLoot, 6) + "</LootDesc>"}, nullptr,
+        {"six loot entries",
+         {"", "", "", "<LootDesc>" + Repeat(kLoot, 6) + "</LootDesc>"},
+         nullptr,
          [](const CQuest& q)
          {
              ASSERT_EQ(q.m_kLoots.Size(), 6u);
              EXPECT_EQ(q.m_kLoots[5].m_usRate, 500);
          }},
-        {"seven loot entries", {"", "", "", "<LootDesc>" + Repeat(kLoot, 7) + "</LootDesc>"},
-         "CQuest::Load m_LootDesc.InsertLoot err", nullptr},
+        {"seven loot entries",
+         {"", "", "", "<LootDesc>" + Repeat(kLoot, 7) + "</LootDesc>"},
+         "CQuest::Load m_LootDesc.InsertLoot err",
+         nullptr},
         {"four works", {"", "", "", "", Repeat(kWork, 4)}, "CQuest::Load", nullptr},
         {"10,000 works", {"", "", "", "", Repeat(kWork, 10000)}, "CQuest::Load", nullptr},
-        {"a map name of 300 characters", {"", "", "", "", "<Work WorkType=\"1\" WorkPos=\"" + std::string(300, 'm') +
-                                                              " 1 2\" />"},
-         "CQuest::Load", nullptr},
-        {"a count of 99999", {"", "", "", "", "<Work WorkType=\"2\" Count=\"99999\" />"}, "CQuest::Load", nullptr},
-        {"a negative amount", {"", "", "<Item ItemTbl=\"22\" ItemCode=\"ci0000\" Amount=\"-1\" />"}, "CQuest::Load",
+        {"a map name of 300 characters",
+         {"", "", "", "", "<Work WorkType=\"1\" WorkPos=\"" + std::string(300, 'm') + " 1 2\" />"},
+         "CQuest::Load",
          nullptr},
-        {"the largest serial", {"ETSerial=\"18446744073709551615\""}, nullptr,
+        {"a count of 99999", {"", "", "", "", "<Work WorkType=\"2\" Count=\"99999\" />"}, "CQuest::Load", nullptr},
+        {"a negative amount",
+         {"", "", "<Item ItemTbl=\"22\" ItemCode=\"ci0000\" Amount=\"-1\" />"},
+         "CQuest::Load",
+         nullptr},
+        {"the largest serial",
+         {"ETSerial=\"18446744073709551615\""},
+         nullptr,
          [](const CQuest& q) { EXPECT_EQ(q.m_ulETSerial, 18446744073709551615ull); }},
     };
     for (const Case& kCase : akCases)
@@ -159,7 +183,8 @@ TEST(CQuestTest, MalformedFilesFailWithTheLoadText)
         "",
         "<Quest QuestCode=\"q\">",
         "<NotAQuest />",
-        "<Quest QuestCode=\"q\"><OccurTerm /><GiveDesc /><RewardDesc /><RunTerm /><Mission /></Quest>", // no SelectItems
+        "<Quest QuestCode=\"q\"><OccurTerm /><GiveDesc /><RewardDesc /><RunTerm /><Mission /></Quest>", // no
+                                                                                                        // SelectItems
         "<?xml version=\"1.0\" ?>" + Repeat("<a>", 100000) + "<Quest />",
     };
     for (const std::string& kFile : akFiles)
