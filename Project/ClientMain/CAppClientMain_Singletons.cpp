@@ -86,6 +86,7 @@
 #include "CAppShipControlHud.h"
 #include "CAppShipModelCache.h"
 #include "CAppShipObjectManager.h"
+#include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillExplainBuilder.h"
 #include "CAppSkillUseChecker.h"
@@ -890,6 +891,8 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the network handlers' services (CAppNetGameServices) are not installed");
     if (!CAppSceneHooks::IsInstalled())
         kFaults.emplace_back("the scene hooks (CAppSceneHooks) are not installed");
+    for (const std::string& kTopic : GetMissingShipServices())
+        kFaults.emplace_back("the ships' services (" + kTopic + ") are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
         kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
                              " times before they were installed");

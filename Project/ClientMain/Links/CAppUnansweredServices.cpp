@@ -17,6 +17,17 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the main HUD's target displays"},
     {"CAppNetGameServices::OnWorldLoaded", "the tutorials told the avatar's combat and naval levels",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppShipWorldServices::GetShipSkill",
+     "a ship skill's hit count, total time and the effects and sounds of its fire, cast, projectile and hit (the "
+     "ships show a special weapon's or multi-hit skill's fire and hits without them)",
+     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
+     "keeps its own marks and wake, and the water draws with its shaders"},
+    {"CAppShipHudServices::IsPortraitOpen",
+     "the NPC portrait dialog is open, so a battle mode change keeps the casting bar hidden",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppShipTutorialServices::RunTutorialBarrage", "the sea tutorial fires its own barrage from a side",
+     "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
+     "tutorial, the ranking window"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

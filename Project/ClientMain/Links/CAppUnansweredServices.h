@@ -18,6 +18,12 @@ enum class CAppUnanswered : std::uint32_t
     eHudTarget,
     // CAppNetGameServices::OnWorldLoaded, its tutorial part: the tutorials told the avatar's levels.
     eTutorialLevels,
+    // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
+    eShipSkills,
+    // CAppShipHudServices::IsPortraitOpen: the NPC portrait dialog keeps the casting bar hidden.
+    ePortraitOpen,
+    // CAppShipTutorialServices::RunTutorialBarrage: the sea tutorial's own barrage.
+    eTutorialBarrage,
     eCount
 };
 

@@ -5,8 +5,10 @@
 #include "AppLog.h"
 #include "CAppClientMain.h"
 #include "CAppClientNetGameLinks.h"
+#include "CAppClientShipLinks.h"
 #include "CAppNetGameServices.h"
 #include "CAppSceneHooks.h"
+#include "CAppShipServices.h"
 #include "CAppTutorialSystem.h"
 
 #include <gtest/gtest.h>
@@ -41,9 +43,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
 {
     // Today's list; an entry goes when the issue named with it builds its system and the link answers it.
     const std::vector<std::string> kExpected = {
-        "CAppNetGameServices::ClearTargetPending",
-        "CAppNetGameServices::ClearHudTarget",
-        "CAppNetGameServices::OnWorldLoaded",
+        "CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
+        "CAppNetGameServices::OnWorldLoaded",      "CAppShipWorldServices::GetShipSkill",
+        "CAppShipHudServices::IsPortraitOpen",     "CAppShipTutorialServices::RunTutorialBarrage",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -114,6 +116,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
     CAppSceneHooks::ResetUnhookedCalls();
+    CAppClientShipLinks::Install();
     EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
 
     // A scene that asks for its hooks before they are installed is found.
@@ -134,6 +137,64 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
     CAppSceneHooks::ResetUnhookedCalls();
+    CAppClientShipLinks::Uninstall();
+}
+
+TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicLeftEmpty)
+{
+    CAppClientNetGameLinks kLinks;
+    TestSceneHooks kHooks;
+    CAppNetGameServices::Set(&kLinks);
+    CAppSceneHooks::SetHooks(&kHooks);
+    CAppSceneHooks::ResetUnhookedCalls();
+
+    // One topic left empty is named; the others stay the client's.
+    CAppClientShipLinks::Install();
+    CAppShipServices kServices = GetInstalledShipServices();
+    kServices.m_pkArms = nullptr;
+    SetShipServices(kServices);
+    const std::vector<std::string> kFaults = CAppClientMain::CheckClientServices();
+    ASSERT_EQ(kFaults.size(), 1u);
+    EXPECT_EQ(kFaults[0], "the ships' services (CAppShipArmsServices) are not installed");
+
+    // Nothing installed: all seven.
+    CAppClientShipLinks::Uninstall();
+    EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 7u);
+    CAppClientShipLinks::Install();
+    EXPECT_TRUE(CAppClientMain::CheckClientServices().empty());
+
+    CAppClientShipLinks::Uninstall();
+    CAppNetGameServices::Set(nullptr);
+    CAppSceneHooks::SetHooks(nullptr);
+}
+
+TEST(CAppUnansweredServicesTest, TheShipLinksSayOnceWhatTheyCannotAnswer)
+{
+    CAppClientShipLinks::Install();
+    const uint32_t uiSkills = GetNotBuiltCallCount(CAppUnanswered::eShipSkills);
+    const uint32_t uiPortrait = GetNotBuiltCallCount(CAppUnanswered::ePortraitOpen);
+    const uint32_t uiBarrage = GetNotBuiltCallCount(CAppUnanswered::eTutorialBarrage);
+    CAppShipSkill kSkill;
+    EXPECT_FALSE(GetShipWorld().GetShipSkill(1, 2, kSkill));
+    EXPECT_FALSE(GetShipWorld().GetShipSkill(1, 3, kSkill));
+    EXPECT_FALSE(GetShipHud().IsPortraitOpen());
+    GetShipTutorial().RunTutorialBarrage(1);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eShipSkills), uiSkills + 2);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::ePortraitOpen), uiPortrait + 1);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eTutorialBarrage), uiBarrage + 1);
+    const std::string kLog = ReadDebugLog();
+    EXPECT_EQ(CountOf(kLog, "service CAppShipWorldServices::GetShipSkill is not built yet: "), 1u);
+    EXPECT_EQ(CountOf(kLog, "service CAppShipHudServices::IsPortraitOpen is not built yet: "), 1u);
+    EXPECT_EQ(CountOf(kLog, "service CAppShipTutorialServices::RunTutorialBarrage is not built yet: "), 1u);
+
+    // What the client has a system for is answered by it: the tutorial hears the ships' battle events.
+    CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();
+    const std::size_t stBefore = pkTutorial->GetBattleEvents().size();
+    GetShipTutorial().OnTutorialBattleEvent(4);
+    ASSERT_EQ(pkTutorial->GetBattleEvents().size(), stBefore + 1);
+    EXPECT_EQ(pkTutorial->GetBattleEvents().back(), 4);
+    CAppTutorialSystem::DestroyInstance();
+    CAppClientShipLinks::Uninstall();
 }
 
 } // namespace
