@@ -33,7 +33,7 @@ CAppShipBase::CAppShipBase(AppObjectID uiObjectID, int32_t iTableType)
     {
         ms_kHitShake.m_fAmplitude = 0.13962634f; // 8 degrees
         ms_kHitShake.m_fFrequency = 0.7853982f;
-        ms_kHitShake.m_fReserved = 1.0f; // the angular speed
+        ms_kHitShake.m_fAngularSpeed = 1.0f;
     }
     if (!GetNode())
         SetNode(new NiNode(0));
@@ -59,7 +59,7 @@ void CAppShipBase::CreateSailWake()
         pkNode = GetNode();
     if (m_upSailWake || !ms_pfnSailWakeFactory || !pkNode)
         return;
-    m_upSailWake.reset(ms_pfnSailWakeFactory(pkNode, GetSizeA() / 4.0f));
+    m_upSailWake.reset(ms_pfnSailWakeFactory(pkNode, GetBodyWidth() / 4.0f));
 }
 
 void CAppShipBase::CreateWake()
@@ -257,7 +257,7 @@ void CAppShipBase::PlaceShip(const NiVector3& kTarget, const NiVector3& kPositio
     m_upMotion->SetPosition(kPosition);
 }
 
-float CAppShipBase::GetSizeA() const
+float CAppShipBase::GetBodyWidth() const
 {
     const CAppCharacterRecord* pkRow = GetCharData();
     return pkRow ? static_cast<float>(pkRow->m_iBodyWidth) : 0.0f;

@@ -56,7 +56,7 @@ int32_t CAppShipGeneralBattleMode::CannonZone(const NiVector3& kPoint) const
     const NiVector3 kP = pkNode->GetTranslate();
     const NiVector3 kL = m_pkShip->GetShipSide();
     const NiVector3 kF = m_pkShip->GetShipForward() * -1.0f;
-    const float fA = m_pkShip->GetSizeA();
+    const float fA = m_pkShip->GetBodyWidth();
     const float c = m_upDisplay->GetSideApex(), f = m_upDisplay->GetFrontApex();
     const float fSideNear = fA / 2.0f + m_kRecord.m_fSideMin + c, fSideFar = fA / 2.0f + m_kRecord.m_fSideMax + c;
     const float fSideArc = m_kRecord.m_fSideArc / 2.0f;
@@ -78,7 +78,7 @@ int32_t CAppShipGeneralBattleMode::CloseZone(const NiVector3& kPoint) const
     const NiVector3 kP = pkNode->GetTranslate();
     const NiVector3 kL = m_pkShip->GetShipSide();
     const float c = m_upDisplay->GetSideApex();
-    const float fNear = m_pkShip->GetSizeA() / 2.0f + c, fFar = fNear + m_kRecord.m_fSideMin;
+    const float fNear = m_pkShip->GetBodyWidth() / 2.0f + c, fFar = fNear + m_kRecord.m_fSideMin;
     if (InZoneSector(kPoint, kP + kL * c, fNear, fFar, kL * -1.0f, CLOSE_ARC))
         return 3;
     if (InZoneSector(kPoint, kP - kL * c, fNear, fFar, kL, CLOSE_ARC))

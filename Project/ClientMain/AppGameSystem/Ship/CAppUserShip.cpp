@@ -135,10 +135,10 @@ bool CAppUserShip::SetSubAction(int32_t iAction)
     return true;
 }
 
-float CAppUserShip::GetSizeA() const
+float CAppUserShip::GetBodyWidth() const
 {
     const CAppShipItemRecord* pkHull = m_apkPartRows[0];
-    return pkHull ? static_cast<float>(pkHull->m_iHullWidth) : CAppShipBase::GetSizeA();
+    return pkHull ? static_cast<float>(pkHull->m_iHullWidth) : CAppShipBase::GetBodyWidth();
 }
 
 float CAppUserShip::GetSizeB() const
