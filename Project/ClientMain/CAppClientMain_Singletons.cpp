@@ -67,6 +67,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppPartyServices.h"
 #include "CAppPartySystem.h"
 #include "CAppPathManager.h"
 #include "CAppPetCommandBar.h"
@@ -891,6 +892,8 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the network handlers' services (CAppNetGameServices) are not installed");
     if (!CAppSceneHooks::IsInstalled())
         kFaults.emplace_back("the scene hooks (CAppSceneHooks) are not installed");
+    if (!CAppPartyServices::IsInstalled())
+        kFaults.emplace_back("the party services (CAppPartyServices) are not installed");
     for (const std::string& kTopic : GetMissingShipServices())
         kFaults.emplace_back("the ships' services (" + kTopic + ") are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())

@@ -1,5 +1,6 @@
 #include "CAppClientEffectLinks.h"
 #include "CAppClientFishingLinks.h"
+#include "CAppClientPartyLinks.h"
 #include "CAppClientShipLinks.h"
 
 #include <bit>
@@ -187,6 +188,7 @@ void CAppClientEffectLinks::Install()
     SetCombatServices(&s_kLinks);
     SetItemSkillServices(&s_kLinks);
     CAppClientShipLinks::Install();
+    CAppClientPartyLinks::Install();
     CAppClientFishingLinks::Install();
 }
 
@@ -197,6 +199,7 @@ void CAppClientEffectLinks::Uninstall()
     SetCombatServices(nullptr);
     SetItemSkillServices(nullptr);
     CAppClientShipLinks::Uninstall();
+    CAppClientPartyLinks::Uninstall();
     CAppClientFishingLinks::Uninstall();
 }
 
@@ -639,54 +642,9 @@ void CAppClientEffectLinks::RefreshNpcMarks()
     CAppQuestSystem::GetInstance()->RefreshAllNpcMarks();
 }
 
-bool CAppClientEffectLinks::PartyHasMembers()
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    return pkParty && pkParty->HasMembers();
-}
-
-uint32_t CAppClientEffectLinks::PartyGetMenuTargetId()
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    return pkParty ? static_cast<uint32_t>(pkParty->GetSelectedMember()) : 0xFFFFFFFFu;
-}
-
-void CAppClientEffectLinks::PartySetMenuTargetId(uint32_t uiObjectID)
-{
-    CAppPartySystem::GetInstance()->SelectMember(static_cast<int32_t>(uiObjectID));
-}
-
-bool CAppClientEffectLinks::PartyIsLeader()
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    return pkParty && pkParty->IsLeader();
-}
-
-bool CAppClientEffectLinks::PartyIsMember(uint32_t uiObjectID)
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    return pkParty && pkParty->IsMember(uiObjectID);
-}
-
 bool CAppClientEffectLinks::IsPartyMember(const CAppObjectBase* pkObject)
 {
-    return pkObject && PartyIsMember(pkObject->GetObjectID());
-}
-
-bool CAppClientEffectLinks::PartyFindMemberName(uint32_t uiObjectID, std::string& kName)
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    const CAppPartySystem::Member* pkMember = pkParty ? pkParty->FindMember(uiObjectID) : nullptr;
-    if (!pkMember)
-        return false;
-    kName = pkMember->m_kName;
-    return true;
-}
-
-int32_t CAppClientEffectLinks::PartyGetLootDivision()
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    return pkParty ? pkParty->GetLootMode() : 0;
+    return pkObject && CAppPartyServices::Get().PartyIsMember(pkObject->GetObjectID());
 }
 
 uint32_t CAppClientEffectLinks::GetMyPetId()

@@ -112,14 +112,6 @@ public:
     void RegisterMerchantNpc(uint32_t uiObjectID) override;
     void RegisterGuardNpc(uint32_t uiObjectID) override;
     void RefreshNpcMarks() override;
-    // The party system's members, leader and loot division; the context menus' member is its selected member.
-    bool PartyHasMembers() override;
-    uint32_t PartyGetMenuTargetId() override;
-    void PartySetMenuTargetId(uint32_t uiObjectID) override;
-    bool PartyIsLeader() override;
-    bool PartyIsMember(uint32_t uiObjectID) override;
-    bool PartyFindMemberName(uint32_t uiObjectID, std::string& kName) override;
-    int32_t PartyGetLootDivision() override;
     // The skills' and attacks' hostility test spares the party system's members.
     bool IsPartyMember(const CAppObjectBase* pkObject) override;
     // The action request gate's act requests go to the act family: 4 a skill on a target, 10 and 11 a skill on

@@ -28,6 +28,12 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppShipTutorialServices::RunTutorialBarrage", "the sea tutorial fires its own barrage from a side",
      "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
      "tutorial, the ranking window"},
+    {"CAppPartyServices::PartyHitTestMember",
+     "a right click on the party window's member entry opens that member's menu",
+     "Party, party mini views, friends and refuse list, head notice board and party battle"},
+    {"CAppPartyServices::IsInPartyBattle",
+     "the party battle's sides: an opponent's name in the PvP colour, the party battle's context menu",
+     "Party, party mini views, friends and refuse list, head notice board and party battle"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -24,6 +24,10 @@ enum class CAppUnanswered : std::uint32_t
     ePortraitOpen,
     // CAppShipTutorialServices::RunTutorialBarrage: the sea tutorial's own barrage.
     eTutorialBarrage,
+    // CAppPartyServices::PartyHitTestMember: the party window's member entries under the cursor.
+    ePartyMemberHitTest,
+    // CAppPartyServices::IsInPartyBattle and IsPartyBattleOpponent: the party battle's sides.
+    ePartyBattle,
     eCount
 };
 

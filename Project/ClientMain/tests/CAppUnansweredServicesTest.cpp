@@ -5,6 +5,7 @@
 #include "AppLog.h"
 #include "CAppClientMain.h"
 #include "CAppClientNetGameLinks.h"
+#include "CAppClientPartyLinks.h"
 #include "CAppClientShipLinks.h"
 #include "CAppNetGameServices.h"
 #include "CAppSceneHooks.h"
@@ -46,6 +47,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
         "CAppNetGameServices::OnWorldLoaded",      "CAppShipWorldServices::GetShipSkill",
         "CAppShipHudServices::IsPortraitOpen",     "CAppShipTutorialServices::RunTutorialBarrage",
+        "CAppPartyServices::PartyHitTestMember",   "CAppPartyServices::IsInPartyBattle",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -117,6 +119,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppSceneHooks::SetHooks(nullptr);
     CAppSceneHooks::ResetUnhookedCalls();
     CAppClientShipLinks::Install();
+    CAppClientPartyLinks::Install();
     EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
 
     // A scene that asks for its hooks before they are installed is found.
@@ -138,9 +141,10 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppSceneHooks::SetHooks(nullptr);
     CAppSceneHooks::ResetUnhookedCalls();
     CAppClientShipLinks::Uninstall();
+    CAppClientPartyLinks::Uninstall();
 }
 
-TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicLeftEmpty)
+TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLeftEmpty)
 {
     CAppClientNetGameLinks kLinks;
     TestSceneHooks kHooks;
@@ -149,6 +153,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicLeftEmpty)
     CAppSceneHooks::ResetUnhookedCalls();
 
     // One topic left empty is named; the others stay the client's.
+    CAppClientPartyLinks::Install();
     CAppClientShipLinks::Install();
     CAppShipServices kServices = GetInstalledShipServices();
     kServices.m_pkArms = nullptr;
@@ -164,6 +169,11 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicLeftEmpty)
     EXPECT_TRUE(CAppClientMain::CheckClientServices().empty());
 
     CAppClientShipLinks::Uninstall();
+    // The party's services likewise.
+    CAppClientPartyLinks::Uninstall();
+    const std::vector<std::string> kParty = CAppClientMain::CheckClientServices();
+    ASSERT_EQ(kParty.size(), 8u);
+    EXPECT_EQ(kParty[0], "the party services (CAppPartyServices) are not installed");
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
 }

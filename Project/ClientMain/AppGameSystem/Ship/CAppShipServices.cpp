@@ -2,73 +2,73 @@
 
 namespace
 {
-CAppShipServicesAbsent s_kAbsent;
-CAppShipServices s_kInstalled;
+CAppShipServicesAbsent s_kAbsentShip;
+CAppShipServices s_kInstalledShip;
 } // namespace
 
 void SetShipServices(const CAppShipServices& kServices)
 {
-    s_kInstalled = kServices;
+    s_kInstalledShip = kServices;
 }
 
 const CAppShipServices& GetInstalledShipServices()
 {
-    return s_kInstalled;
+    return s_kInstalledShip;
 }
 
 std::vector<std::string> GetMissingShipServices()
 {
     std::vector<std::string> kMissing;
-    if (!s_kInstalled.m_pkEffects)
+    if (!s_kInstalledShip.m_pkEffects)
         kMissing.emplace_back("CAppShipEffectServices");
-    if (!s_kInstalled.m_pkWorld)
+    if (!s_kInstalledShip.m_pkWorld)
         kMissing.emplace_back("CAppShipWorldServices");
-    if (!s_kInstalled.m_pkNet)
+    if (!s_kInstalledShip.m_pkNet)
         kMissing.emplace_back("CAppShipNetServices");
-    if (!s_kInstalled.m_pkTargets)
+    if (!s_kInstalledShip.m_pkTargets)
         kMissing.emplace_back("CAppShipTargetServices");
-    if (!s_kInstalled.m_pkHud)
+    if (!s_kInstalledShip.m_pkHud)
         kMissing.emplace_back("CAppShipHudServices");
-    if (!s_kInstalled.m_pkArms)
+    if (!s_kInstalledShip.m_pkArms)
         kMissing.emplace_back("CAppShipArmsServices");
-    if (!s_kInstalled.m_pkTutorial)
+    if (!s_kInstalledShip.m_pkTutorial)
         kMissing.emplace_back("CAppShipTutorialServices");
     return kMissing;
 }
 
 CAppShipEffectServices& GetShipEffects()
 {
-    return s_kInstalled.m_pkEffects ? *s_kInstalled.m_pkEffects : s_kAbsent;
+    return s_kInstalledShip.m_pkEffects ? *s_kInstalledShip.m_pkEffects : s_kAbsentShip;
 }
 
 CAppShipWorldServices& GetShipWorld()
 {
-    return s_kInstalled.m_pkWorld ? *s_kInstalled.m_pkWorld : s_kAbsent;
+    return s_kInstalledShip.m_pkWorld ? *s_kInstalledShip.m_pkWorld : s_kAbsentShip;
 }
 
 CAppShipNetServices& GetShipNet()
 {
-    return s_kInstalled.m_pkNet ? *s_kInstalled.m_pkNet : s_kAbsent;
+    return s_kInstalledShip.m_pkNet ? *s_kInstalledShip.m_pkNet : s_kAbsentShip;
 }
 
 CAppShipTargetServices& GetShipTargets()
 {
-    return s_kInstalled.m_pkTargets ? *s_kInstalled.m_pkTargets : s_kAbsent;
+    return s_kInstalledShip.m_pkTargets ? *s_kInstalledShip.m_pkTargets : s_kAbsentShip;
 }
 
 CAppShipHudServices& GetShipHud()
 {
-    return s_kInstalled.m_pkHud ? *s_kInstalled.m_pkHud : s_kAbsent;
+    return s_kInstalledShip.m_pkHud ? *s_kInstalledShip.m_pkHud : s_kAbsentShip;
 }
 
 CAppShipArmsServices& GetShipArms()
 {
-    return s_kInstalled.m_pkArms ? *s_kInstalled.m_pkArms : s_kAbsent;
+    return s_kInstalledShip.m_pkArms ? *s_kInstalledShip.m_pkArms : s_kAbsentShip;
 }
 
 CAppShipTutorialServices& GetShipTutorial()
 {
-    return s_kInstalled.m_pkTutorial ? *s_kInstalled.m_pkTutorial : s_kAbsent;
+    return s_kInstalledShip.m_pkTutorial ? *s_kInstalledShip.m_pkTutorial : s_kAbsentShip;
 }
 
 // The absent stand-in: the neutral answers (what is sent or shown goes nowhere).
