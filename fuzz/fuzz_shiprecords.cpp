@@ -18,7 +18,7 @@
 namespace
 {
 // Every effect, result and skill question answered, so that every path of the records runs.
-class FuzzServices : public CAppShipServices
+class FuzzServices : public CAppShipServicesAbsent
 {
 public:
     void ApplyResult(const CAppShipResult& kResult) override { m_iSum += kResult.m_iDamage + kResult.m_iTargetID; }
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     if (stSize < 1)
         return 0;
     FuzzServices kServices;
-    SetShipServices(&kServices);
+    SetShipServices(CAppShipServices::AllOf(kServices));
     {
         auto upShip = std::make_unique<CAppMonsterShip>(7, 1);
         upShip->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
@@ -86,6 +86,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     }
     CAppObjectRegistry::DestroyInstance();
     CAppWaterManager::DestroyInstance(); // made by the wave float's height question
-    SetShipServices(nullptr);
+    SetShipServices({});
     return 0;
 }

@@ -21,7 +21,7 @@
 
 namespace
 {
-class FuzzServices : public CAppShipServices
+class FuzzServices : public CAppShipServicesAbsent
 {
 public:
     void ApplyResult(const CAppShipResult& kResult) override
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
         return 0;
     FuzzServices kServices;
     kServices.m_bShots = (pucData[0] & 0x40) == 0;
-    SetShipServices(&kServices);
+    SetShipServices(CAppShipServices::AllOf(kServices));
     {
         auto upShip = std::make_unique<CAppUserShip>(7);
         upShip->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
@@ -108,6 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     }
     CAppObjectRegistry::DestroyInstance();
     CAppWaterManager::DestroyInstance();
-    SetShipServices(nullptr);
+    SetShipServices({});
     return 0;
 }

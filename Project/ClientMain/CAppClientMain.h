@@ -134,9 +134,9 @@ public:
     static const CAppPendingStep* GetPendingSteps(uint32_t& uiCount);
 
     // The start-up check of what the game libraries reach through installed services, run once the game's
-    // singletons exist: the network handlers' services and the scene hooks are the client's, and no scene asked
-    // for its hooks before they were installed. Each fault goes to the debug log (or one line saying all is in
-    // place); the faults, none when sound.
+    // singletons exist: the network handlers' services, the scene hooks and every topic of the ships' services are
+    // the client's, and no scene asked for its hooks before they were installed. Each fault goes to the debug log
+    // (or one line saying all is in place); the faults, none when sound.
     static std::vector<std::string> CheckClientServices();
 
     // Debug read-back: called with the name of every step of Initialize and Terminate as it runs, and of every

@@ -38,6 +38,7 @@
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientMailLinks.h"
 #include "CAppClientPartyLinks.h"
+#include "CAppClientPartyNetLinks.h"
 #include "CAppClientPetLinks.h"
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuickSlotLinks.h"
@@ -79,6 +80,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppPartyServices.h"
 #include "CAppPartySystem.h"
 #include "CAppPathManager.h"
 #include "CAppPetCommandBar.h"
@@ -99,6 +101,7 @@
 #include "CAppShipControlHud.h"
 #include "CAppShipModelCache.h"
 #include "CAppShipObjectManager.h"
+#include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillExplainBuilder.h"
 #include "CAppSkillUseChecker.h"
@@ -938,6 +941,10 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the network handlers' services (CAppNetGameServices) are not installed");
     if (!CAppSceneHooks::IsInstalled())
         kFaults.emplace_back("the scene hooks (CAppSceneHooks) are not installed");
+    if (!CAppPartyServices::IsInstalled())
+        kFaults.emplace_back("the party services (CAppPartyServices) are not installed");
+    for (const std::string& kTopic : GetMissingShipServices())
+        kFaults.emplace_back("the ships' services (" + kTopic + ") are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
         kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
                              " times before they were installed");

@@ -143,7 +143,7 @@ SeaDemo::~SeaDemo()
     CAppActorPool::DestroyInstance();
     CAppObjectRegistry::DestroyInstance();
     CAppWaterManager::DestroyInstance();
-    SetShipServices(nullptr);
+    SetShipServices({});
     DestroyDataTableSingletons();
     DestroyDataRegistries();
     CAppPathManager::Destroy();
@@ -153,7 +153,7 @@ bool SeaDemo::Start(const std::string& kScratch, std::string& kError)
 {
     m_bStarted = true;
     CreateDataRegistries();
-    SetShipServices(this);
+    SetShipServices(CAppShipServices::AllOf(*this));
     CAppPathManager::Create();
     g_pkAppPathManager->m_iRegion = 2;
     g_pkAppPathManager->BuildFromModuleFileName((kScratch + "/Bin/seademo").c_str());

@@ -34,7 +34,7 @@ class NiNode;
 class NiRenderer;
 class SceneView;
 
-class SeaDemo : public CAppShipServices
+class SeaDemo : public CAppShipServicesAbsent
 {
 public:
     // The ship ids of the demo.
@@ -81,7 +81,7 @@ public:
     class CAppProjectileEffect* GetSkillShot() const { return m_pkSkillShot; }
     float GetTime() override { return m_fTime; }
 
-    // CAppShipServices.
+    // The ship services it answers.
     void CreateEffectAt(const char* pcFile, const NiVector3& kPosition) override;
     void AttachEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
     bool GetAvatarPosition(NiVector3& kPosition) override;

@@ -11,7 +11,7 @@ public:
 
     float m_fAmplitude = 0.0f;
     float m_fStartTime = 0.0f;
-    float m_fReserved = 0.0f;  // kept by the camera, not read here
+    float m_fAngularSpeed = 0.0f; // the ship hit shake's angular speed, kept by the camera, not read here
     float m_fFrequency = 0.0f; // oscillations per second
     float m_fSign = 1.0f;      // +1 or -1, chosen at random by the camera
     float m_fDuration = 0.0f;

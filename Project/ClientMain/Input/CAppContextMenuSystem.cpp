@@ -1,4 +1,5 @@
 #include "CAppContextMenuSystem.h"
+#include "CAppPartyServices.h"
 
 #include "AppGameAccessors.h"
 #include "AppObjectDefine.h"
@@ -73,9 +74,9 @@ bool CAppContextMenuSystem::OnRightClick(LPARAM lPosition)
     const int16_t sX = PointX(lPosition);
     const int16_t sY = PointY(lPosition);
     CAppObjectServices& kServices = GetObjectServices();
-    if (kServices.PartyHitTestMember(sX, sY))
+    if (CAppPartyServices::Get().PartyHitTestMember(sX, sY))
     {
-        ShowObjectMenu(int32_t(kServices.PartyGetMenuTargetId()), lPosition);
+        ShowObjectMenu(int32_t(CAppPartyServices::Get().PartyGetMenuTargetId()), lPosition);
         return true;
     }
     if (kServices.TargetPanelHitTest(sX, sY))
@@ -135,19 +136,19 @@ void CAppContextMenuSystem::ShowObjectMenu(int32_t iObjectID, LPARAM lPosition)
         if (pkActor && pkOwn && pkActor->GetCampID() != pkOwn->GetCampID())
             return;
     }
-    CAppObjectServices& kServices = GetObjectServices();
-    kServices.PartySetMenuTargetId(uint32_t(iObjectID));
+    CAppPartyServices& kParty = CAppPartyServices::Get();
+    kParty.PartySetMenuTargetId(uint32_t(iObjectID));
 
     NiRefPtr<UIMenuBar> spMenu;
     if (uint32_t(iObjectID) == GetAvatarObjectID())
     {
-        if (!kServices.PartyHasMembers())
+        if (!kParty.PartyHasMembers())
         {
             if (pkAvatar->TestFlags(FLAG_BATTLE))
                 spMenu = BuildPvpAvatarMenu(pkAvatar);
         }
         else
-            spMenu = kServices.PartyIsLeader() ? BuildPartyBossAvatarMenu() : BuildPartyAvatarMenu();
+            spMenu = kParty.PartyIsLeader() ? BuildPartyBossAvatarMenu() : BuildPartyAvatarMenu();
     }
     else
     {
@@ -155,7 +156,7 @@ void CAppContextMenuSystem::ShowObjectMenu(int32_t iObjectID, LPARAM lPosition)
         if (pkObject)
             kName = pkObject->GetName();
         else
-            kServices.PartyFindMemberName(uint32_t(iObjectID), kName);
+            kParty.PartyFindMemberName(uint32_t(iObjectID), kName);
         const std::string kId = std::to_string(iObjectID);
         const UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer();
         if (pkMenus)
@@ -164,9 +165,9 @@ void CAppContextMenuSystem::ShowObjectMenu(int32_t iObjectID, LPARAM lPosition)
             return;
         const bool bBlocked = (pkObject && (pkObject->TestFlags(FLAG_DEAD) || pkObject->TestFlags(FLAG_BATTLE))) ||
                               pkAvatar->TestFlags(FLAG_BATTLE);
-        const bool bLeader = kServices.PartyIsLeader();
-        const bool bInParty = kServices.PartyHasMembers();
-        const bool bMember = kServices.PartyIsMember(uint32_t(iObjectID));
+        const bool bLeader = kParty.PartyIsLeader();
+        const bool bInParty = kParty.PartyHasMembers();
+        const bool bMember = kParty.PartyIsMember(uint32_t(iObjectID));
         spMenu->SetTitle(kName.c_str());
         struct Entry
         {
@@ -281,15 +282,15 @@ NiRefPtr<UIMenuBar> CAppContextMenuSystem::BuildOwnMenu(const char* pcDefinition
         return nullptr;
     spMenu->SetTitle(pkAvatar->GetName().c_str());
     BindLootEntry(spMenu);
-    CAppObjectServices& kServices = GetObjectServices();
+    CAppPartyServices& kParty = CAppPartyServices::Get();
     if (IsBattleMap())
     {
         DisableEntry(spMenu, "SURRENDER", true);
         DisableEntry(spMenu, "PARTYLEAVE", false);
     }
-    else if (!kServices.IsInPartyBattle() && !pkAvatar->TestFlags(FLAG_BATTLE))
+    else if (!kParty.IsInPartyBattle() && !pkAvatar->TestFlags(FLAG_BATTLE))
         DisableEntry(spMenu, "SURRENDER", true);
-    else if (kServices.IsInPartyBattle())
+    else if (kParty.IsInPartyBattle())
         DisableEntry(spMenu, "PARTYLEAVE", true);
     return spMenu;
 }
@@ -301,7 +302,7 @@ void CAppContextMenuSystem::BindLootEntry(UIMenuBar* pkMenu)
         return;
     UIMenuBar* pkSub = pkItem->GetSubMenu();
     if (pkSub && pkSub->GetRadioGroup())
-        pkSub->SelectRadio(GetObjectServices().PartyGetLootDivision());
+        pkSub->SelectRadio(CAppPartyServices::Get().PartyGetLootDivision());
     UIButton* pkButton = pkItem->GetButton();
     UIStaticText* pkCaption = pkButton ? pkButton->GetCaption() : nullptr;
     CAppDataRegistry* pkData = CAppDataRegistry::GetInstancePointer();

@@ -1,5 +1,7 @@
 #include "CAppClientEffectLinks.h"
 #include "CAppClientFishingLinks.h"
+#include "CAppClientPartyLinks.h"
+#include "CAppClientShipLinks.h"
 
 #include <bit>
 #include <cfloat>
@@ -185,7 +187,8 @@ void CAppClientEffectLinks::Install()
     CAppSceneHooks::SetHooks(&s_kLinks);
     SetCombatServices(&s_kLinks);
     SetItemSkillServices(&s_kLinks);
-    SetShipServices(&s_kLinks);
+    CAppClientShipLinks::Install();
+    CAppClientPartyLinks::Install();
     CAppClientFishingLinks::Install();
 }
 
@@ -195,7 +198,8 @@ void CAppClientEffectLinks::Uninstall()
     CAppSceneHooks::SetHooks(nullptr);
     SetCombatServices(nullptr);
     SetItemSkillServices(nullptr);
-    SetShipServices(nullptr);
+    CAppClientShipLinks::Uninstall();
+    CAppClientPartyLinks::Uninstall();
     CAppClientFishingLinks::Uninstall();
 }
 
@@ -518,16 +522,6 @@ void CAppClientEffectLinks::RockShip(CAppObjectBase* pkShip, float fSign)
         CAppShipBase::Shake(pkTarget, fSign);
 }
 
-void CAppClientEffectLinks::ShowCannonTarget(const NiVector3& kPoint, float fRadius, float fLifetime)
-{
-    CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstance();
-    if (!pkMarkers)
-        return;
-    const CAppLandMarkEffectManager::Position kAt{kPoint.x, kPoint.y, kPoint.z, fRadius};
-    pkMarkers->ShowHitRange(CAppLandMarkEffectManager::KIND_CANNON, kAt, fRadius);
-    pkMarkers->SetHitRangeTime(CAppLandMarkEffectManager::KIND_CANNON, fLifetime);
-}
-
 void CAppClientEffectLinks::RemovePointLightsFromModels(CAppSceneBase* pkScene)
 {
     if (CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer())
@@ -612,212 +606,6 @@ void CAppClientEffectLinks::ShowMessage(const char* pcKey)
         CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->GetEntry(pcKey));
 }
 
-void CAppClientEffectLinks::CreateEffectAt(const char* pcFile, const NiVector3& kPosition)
-{
-    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
-        pkEffects->CreateEffectAt(pcFile, kPosition, false);
-}
-
-void CAppClientEffectLinks::AttachEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID)
-{
-    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
-    if (pkEffects && pkNode)
-        pkEffects->CreateEffectOnNode(pcFile, pkNode, true, uiOwnerID, false, false, false);
-}
-
-void CAppClientEffectLinks::AttachMark(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID)
-{
-    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
-    if (pkEffects && pkNode)
-        pkEffects->CreateEffectOnNode(pcFile, pkNode, true, uiOwnerID, true, false, false);
-}
-
-void CAppClientEffectLinks::RemoveEffect(const char* pcFile, NiNode* pkNode)
-{
-    // Only the node's own: another ship's mark of the same name stays.
-    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
-        pkEffects->RemoveEffectsOnNode(pcFile, pkNode);
-}
-
-void CAppClientEffectLinks::PlaySound3D(const char* pcFile, const NiVector3& kPosition)
-{
-    if (CAppSoundManager* pkSounds = CAppSoundManager::GetInstancePointer())
-        pkSounds->PlaySound3D(pcFile, kPosition.x, kPosition.y, kPosition.z);
-}
-
-void CAppClientEffectLinks::ApplyResult(const CAppShipResult& kResult)
-{
-    const std::unique_ptr<CAppAttackResult> spApplied(CAppShipShotEffectLink::ToAttackResult(kResult));
-    CAppAttackResult::Apply(*spApplied);
-}
-
-CAppShipWeaponShot* CAppClientEffectLinks::CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID)
-{
-    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
-    return pkEffects ? CAppShipShotEffectLink::Create(*pkEffects, iKind, pcProjectile, uiOwnerID) : nullptr;
-}
-
-float CAppClientEffectLinks::GetProjectileEffectDistance()
-{
-    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
-    return pkOptions ? static_cast<float>(pkOptions->GetProjectileEffectDistance())
-                     : CAppShipServices::GetProjectileEffectDistance();
-}
-
-int32_t CAppClientEffectLinks::GetWorldType()
-{
-    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
-    return pkStages ? pkStages->GetWorldType() : 0;
-}
-
-void CAppClientEffectLinks::SendBattleMode(uint8_t ucMode)
-{
-    if (CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get())
-        pkShips->SendBattleMode(ucMode);
-}
-
-void CAppClientEffectLinks::SendSeaMove(const NiVector3& kFrom, const NiVector3& kTo, float fHeading)
-{
-    if (CAppPosMsgProtocolManager* pkPosition = CAppPosMsgProtocolManager::Get())
-        pkPosition->SendSeaMoveRequest(std::bit_cast<uint32_t>(fHeading), kFrom, kTo);
-}
-
-bool CAppClientEffectLinks::SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool, int32_t iTargetID,
-                                              const std::vector<uint8_t>& kBalls)
-{
-    CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance();
-    return pkGate && pkGate->RequestCannon(iSide, nullptr, kPoint, iTargetID, kBalls);
-}
-
-bool CAppClientEffectLinks::GetCannonBalls(int32_t iSide, std::vector<uint8_t>& kBalls)
-{
-    // The inventory refuses with its own messages: no linked cannon ball, or fewer than the side's guns.
-    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
-    if (!pkInventory || !pkInventory->CheckShellsForVolley(iSide))
-        return false;
-    uint8_t aucList[255];
-    uint8_t ucCount = 0;
-    pkInventory->GatherShellIndexes(iSide, ucCount, aucList, sizeof(aucList));
-    kBalls.assign(aucList, aucList + ucCount);
-    return true;
-}
-
-bool CAppClientEffectLinks::IsCastingLocked()
-{
-    const CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
-    return pkWindow && pkWindow->IsCasting();
-}
-
-bool CAppClientEffectLinks::UseSelectedGroundSkill(const NiVector3& kPoint)
-{
-    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
-    CAppSkillObjectBase* pkSkill = pkWindow ? pkWindow->GetSelectedSkill() : nullptr;
-    if (!pkSkill)
-        return false;
-    pkWindow->ExecuteSkill(pkSkill, nullptr, kPoint.x, kPoint.y, kPoint.z, 3, 0);
-    return true;
-}
-
-bool CAppClientEffectLinks::SendCloseAttack(int32_t iSide)
-{
-    CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance();
-    CAppAvatarShip* pkShip = GetAvatarShip();
-    NiNode* pkNode = pkShip ? pkShip->GetNode() : nullptr;
-    return pkGate && pkNode && pkGate->RequestShipSkillSlot(255, 255, nullptr, pkNode->GetTranslate(), iSide);
-}
-
-bool CAppClientEffectLinks::GetCannonRecord(float& fRange, float& fHitRadius)
-{
-    const CAppAvatarShip* pkShip = GetAvatarShip();
-    const CAppShipItemRecord* pkCannon = pkShip ? pkShip->GetPartRow(7) : nullptr;
-    if (!pkCannon)
-        return false;
-    const CAppShipItemRecord* pkBody = pkShip->GetPartRow(0);
-    fRange = float(pkCannon->m_iMaxRange);
-    fHitRadius = pkBody && pkBody->m_iBroadsideGuns > 1 ? 300.0f : 100.0f;
-    return true;
-}
-
-bool CAppClientEffectLinks::SendWeaponRequest(int32_t iSubtype, const NiVector3& kPoint)
-{
-    CAppActMsgProtocolManager* pkAct = CAppActMsgProtocolManager::Get();
-    if (!pkAct)
-        return false;
-    const float afPoint[3] = {kPoint.x, kPoint.y, kPoint.z};
-    uint8_t aucPoint[12];
-    std::memcpy(aucPoint, afPoint, sizeof(aucPoint));
-    switch (iSubtype)
-    {
-    case 16:
-        return pkAct->SendShipWeaponTarget(0, aucPoint);
-    case 18:
-        return pkAct->SendShipWeapon(aucPoint);
-    case 20:
-        return pkAct->SendShipWeaponPosition(afPoint);
-    case 21:
-        return pkAct->SendShipWeaponEx(aucPoint);
-    default:
-        return false;
-    }
-}
-
-bool CAppClientEffectLinks::SendBarrage(int32_t iSide, const std::vector<std::pair<int32_t, int32_t>>& kPairs)
-{
-    CAppActMsgProtocolManager* pkAct = CAppActMsgProtocolManager::Get();
-    if (!pkAct)
-        return false;
-    // Sequence word (the sender's), the side, the pair count, then (second id, object id) per target.
-    const size_t uiPairs = std::min<size_t>(kPairs.size(), 32);
-    std::vector<uint8_t> kRecord(9 + 8 * uiPairs, 0);
-    std::memcpy(kRecord.data() + 4, &iSide, 4);
-    kRecord[8] = uint8_t(uiPairs);
-    for (size_t i = 0; i < uiPairs; i++)
-    {
-        std::memcpy(kRecord.data() + 9 + 8 * i, &kPairs[i].first, 4);
-        std::memcpy(kRecord.data() + 13 + 8 * i, &kPairs[i].second, 4);
-    }
-    return pkAct->SendShipFire(kRecord);
-}
-
-int32_t CAppClientEffectLinks::GetShipEnergy()
-{
-    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
-    const CAppShipData* pkShip = pkFleet ? pkFleet->GetCurrentShip() : nullptr;
-    return pkShip ? pkShip->GetCurEnergy() : -1;
-}
-
-int32_t CAppClientEffectLinks::GetShipStatistic(int32_t iStat)
-{
-    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
-    return pkFleet ? pkFleet->GetShipStat(iStat) : 0;
-}
-
-void CAppClientEffectLinks::ShowMineMarker(const NiVector3& kPoint, float fRadius, float fLifetime)
-{
-    CAppLandMarkEffectManager* pkMarkers = CAppLandMarkEffectManager::GetInstance();
-    if (!pkMarkers)
-        return;
-    const CAppLandMarkEffectManager::Position kAt{kPoint.x, kPoint.y, kPoint.z, fRadius};
-    pkMarkers->ShowHitRange(CAppLandMarkEffectManager::KIND_MINE, kAt, fRadius);
-    pkMarkers->SetHitRangeTime(CAppLandMarkEffectManager::KIND_MINE, fLifetime);
-}
-
-bool CAppClientEffectLinks::GetShipGunKeys(char cClass, const char* apcOut[4])
-{
-    // The sea scene's ship-gun names come in fours (fire effect, fire sound, damage effect, damage sound) for
-    // the size classes S, M, B and G.
-    static constexpr char CLASSES[] = {'S', 'M', 'B', 'G'};
-    for (uint32_t i = 0; i < 4; i++)
-    {
-        if (CLASSES[i] != cClass)
-            continue;
-        for (uint32_t j = 0; j < 4; j++)
-            apcOut[j] = CAppSceneOcean::GetShipGunName(i * 4 + j);
-        return true;
-    }
-    return false;
-}
-
 NiRefPtr<NiAVObject> CAppClientEffectLinks::GetEffectModel(const char* pcFile)
 {
     CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
@@ -839,12 +627,6 @@ void CAppClientEffectLinks::OnMainActorChanged(CAppActorBase*)
         pkInput->CancelAreaSkillTargeting();
 }
 
-void CAppClientEffectLinks::ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode)
-{
-    if (pkShip && NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkShip))
-        CAppEquipAppearanceManager::GetInstance()->ChangePart(static_cast<CAppUserShip*>(pkShip), 0, usHullCode);
-}
-
 void CAppClientEffectLinks::RegisterMerchantNpc(uint32_t uiObjectID)
 {
     CAppQuestSystem::GetInstance()->RefreshNpcMarkById(uiObjectID);
@@ -860,54 +642,9 @@ void CAppClientEffectLinks::RefreshNpcMarks()
     CAppQuestSystem::GetInstance()->RefreshAllNpcMarks();
 }
 
-bool CAppClientEffectLinks::PartyHasMembers()
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    return pkParty && pkParty->HasMembers();
-}
-
-uint32_t CAppClientEffectLinks::PartyGetMenuTargetId()
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    return pkParty ? static_cast<uint32_t>(pkParty->GetSelectedMember()) : 0xFFFFFFFFu;
-}
-
-void CAppClientEffectLinks::PartySetMenuTargetId(uint32_t uiObjectID)
-{
-    CAppPartySystem::GetInstance()->SelectMember(static_cast<int32_t>(uiObjectID));
-}
-
-bool CAppClientEffectLinks::PartyIsLeader()
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    return pkParty && pkParty->IsLeader();
-}
-
-bool CAppClientEffectLinks::PartyIsMember(uint32_t uiObjectID)
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    return pkParty && pkParty->IsMember(uiObjectID);
-}
-
 bool CAppClientEffectLinks::IsPartyMember(const CAppObjectBase* pkObject)
 {
-    return pkObject && PartyIsMember(pkObject->GetObjectID());
-}
-
-bool CAppClientEffectLinks::PartyFindMemberName(uint32_t uiObjectID, std::string& kName)
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    const CAppPartySystem::Member* pkMember = pkParty ? pkParty->FindMember(uiObjectID) : nullptr;
-    if (!pkMember)
-        return false;
-    kName = pkMember->m_kName;
-    return true;
-}
-
-int32_t CAppClientEffectLinks::PartyGetLootDivision()
-{
-    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    return pkParty ? pkParty->GetLootMode() : 0;
+    return pkObject && CAppPartyServices::Get().PartyIsMember(pkObject->GetObjectID());
 }
 
 uint32_t CAppClientEffectLinks::GetMyPetId()
@@ -1385,4 +1122,17 @@ CAppAttackProjectile* CAppClientEffectLinks::CreateProjectileEffect(const char* 
     CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
     return pkEffects ? pkEffects->CreateProjectileEffect(pcName, pkQueue, uiAttackerID, iKey, iIndex, ucEffectFlag)
                      : nullptr;
+}
+
+void CAppClientEffectLinks::AttachNodeEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (pkEffects && pkNode)
+        pkEffects->CreateEffectOnNode(pcFile, pkNode, true, uiOwnerID, false, false, false);
+}
+
+void CAppClientEffectLinks::PlaySoundAt(const char* pcFile, const NiVector3& kPosition)
+{
+    if (CAppSoundManager* pkSounds = CAppSoundManager::GetInstancePointer())
+        pkSounds->PlaySound3D(pcFile, kPosition.x, kPosition.y, kPosition.z);
 }

@@ -3,10 +3,10 @@
 // the game options, the scene's placement of the effect roots and its removal of every effect when a scene is
 // released, the local player's position, the land height and the emptying of the world's objects when a town or
 // dungeon goes (CAppSceneHooks), and what combat results read of the stage, the game options and the tutorial
-// (CAppCombatServices), what the inventory objects, skills, the action request gate and the delayed actions ask of
-// the world, the ground and the player's messages (CAppItemSkillServices), and the ships' effects, sounds, results
-// and options (CAppShipServices). Installed with the effect manager at start-up and removed before it is deleted.
-// Main thread.
+// (CAppCombatServices), and what the inventory objects, skills, the action request gate and the delayed actions ask
+// of the world, the ground and the player's messages (CAppItemSkillServices). The ships' topics have links of
+// their own (CAppClientShipLinks), installed with these. Installed with the effect manager at start-up and removed
+// before it is deleted. Main thread.
 #pragma once
 
 #include <memory>
@@ -15,13 +15,11 @@
 #include "CAppItemSkillServices.h"
 #include "CAppObjectServices.h"
 #include "CAppSceneHooks.h"
-#include "CAppShipServices.h"
 
 class CAppClientEffectLinks : public CAppObjectServices,
                               public CAppSceneHooks,
                               public CAppCombatServices,
-                              public CAppItemSkillServices,
-                              public CAppShipServices
+                              public CAppItemSkillServices
 {
 public:
     static constexpr int32_t LAND_RUN_SPEED = 400;
@@ -98,10 +96,7 @@ public:
     // The actor resource data manager's entry, loaded when not held.
     bool FindOrLoadActorResource(int32_t iType, uint16_t usRecord) override;
     // The effect manager's node effect.
-    void AttachNodeEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override
-    {
-        AttachEffect(pcFile, pkNode, uiOwnerID);
-    }
+    void AttachNodeEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
     // The effect manager's cached model of the file.
     NiRefPtr<NiAVObject> GetEffectModel(const char* pcFile) override;
     // A CmdBackGroundEquipItem with the fields.
@@ -109,8 +104,6 @@ public:
                                         int32_t iClassIndex, int32_t iSlot, int16_t sState) override;
     // A new main actor ends the input controller's area-skill targeting.
     void OnMainActorChanged(CAppActorBase* pkActor) override;
-    // A player ship's hull change goes through the equipment appearance manager (part slot 0).
-    void ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode) override;
     // The equipment view's request of another player's equipment: item family, subtype 191.
     void RequestEquipView(uint32_t uiSecondID, uint32_t uiObjectID) override;
     // The summoned pet of the pet system (none without one).
@@ -119,14 +112,6 @@ public:
     void RegisterMerchantNpc(uint32_t uiObjectID) override;
     void RegisterGuardNpc(uint32_t uiObjectID) override;
     void RefreshNpcMarks() override;
-    // The party system's members, leader and loot division; the context menus' member is its selected member.
-    bool PartyHasMembers() override;
-    uint32_t PartyGetMenuTargetId() override;
-    void PartySetMenuTargetId(uint32_t uiObjectID) override;
-    bool PartyIsLeader() override;
-    bool PartyIsMember(uint32_t uiObjectID) override;
-    bool PartyFindMemberName(uint32_t uiObjectID, std::string& kName) override;
-    int32_t PartyGetLootDivision() override;
     // The skills' and attacks' hostility test spares the party system's members.
     bool IsPartyMember(const CAppObjectBase* pkObject) override;
     // The action request gate's act requests go to the act family: 4 a skill on a target, 10 and 11 a skill on
@@ -217,78 +202,8 @@ public:
     // The stage manager's world type (the scene's question).
     bool IsSeaWorld() const override;
 
-    void CreateEffectAt(const char* pcFile, const NiVector3& kPosition) override;
-    void AttachEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
-    // A mark loops on its node.
-    void AttachMark(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
-    void RemoveEffect(const char* pcFile, NiNode* pkNode) override;
-    void PlaySound3D(const char* pcFile, const NiVector3& kPosition) override;
-    void ApplyResult(const CAppShipResult& kResult) override;
-    float GetProjectileEffectDistance() override;
-    int32_t GetWorldType() override;
-    void SendBattleMode(uint8_t ucMode) override;
-    // The avatar ship's course: the position family's sea move request with the destination heading's float bits.
-    void SendSeaMove(const NiVector3& kFrom, const NiVector3& kTo, float fHeading) override;
-    // Cannon volleys through the gate's cannon act (the side as the skill, the target's second id as the value),
-    // close attacks as ship-skill act 255 with the side as the value.
-    bool SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic, int32_t iTargetID,
-                           const std::vector<uint8_t>& kBalls) override;
-    // The inventory's cannon-ball check and data for a side's guns; the skill window casting; its selected skill
-    // used at a sea point.
-    bool GetCannonBalls(int32_t iSide, std::vector<uint8_t>& kBalls) override;
-    bool IsCastingLocked() override;
-    bool UseSelectedGroundSkill(const NiVector3& kPoint) override;
-    bool SendCloseAttack(int32_t iSide) override;
-    // The avatar ship's fitted cannon: its maximum range; hit radius 300 for a body with more than one broadside
-    // gun, else 100.
-    bool GetCannonRecord(float& fRange, float& fHitRadius) override;
-    bool GetAvatarPosition(NiVector3& kPosition) override { return GetPlayerPosition(kPosition); }
-    float GetTime() override { return GetGlobalTime(); }
-    bool GetShipGunKeys(char cClass, const char* apcOut[4]) override;
-    // The special weapons' requests of the act family (16 torpedo, 18 great cannon, 20 ram, 21 mine, 15 barrage).
-    bool SendWeaponRequest(int32_t iSubtype, const NiVector3& kPoint) override;
-    bool SendBarrage(int32_t iSide, const std::vector<std::pair<int32_t, int32_t>>& kPairs) override;
-    // The selected ship of the ship status window: its current energy and statistics.
-    int32_t GetShipEnergy() override;
-    int32_t GetShipStatistic(int32_t iStat) override;
-    void ShowMineMarker(const NiVector3& kPoint, float fRadius, float fLifetime) override;
-    // The general battle mode's hit-range marker and the mine mode's install ring (own copies), and the battle
-    // mode's lock-on marks drawn in the sea scene.
-    NiNode* LoadHitRangeMarker() override;
-    // The target info panel's selection for the automatic broadsides.
-    CAppObjectBase* GetSelectedTarget() override;
-    void ClearSelectedTarget() override;
-    void SelectTarget(CAppObjectBase* pkObject) override;
-    NiNode* LoadMineInstallMarker() override;
+    // The battle mode's lock-on marks drawn in the sea scene.
     void RenderShipControl(NiCamera* pkCamera) override;
-    // The sea control's surroundings: the ocean scene's near port under the mouse and the sea-to-port request,
-    // the sea pick's object, the target tracker's hover, the loot left on a corpse, the automatic acquisition
-    // option, the ship's hostility by camps and the ship HUD's brake image.
-    bool IsCursorOverPortEntrance() override;
-    void SendSeaToPort() override;
-    CAppObjectBase* PickObjectUnderCursor(NiVector3& kPoint) override;
-    void HighlightObject(CAppObjectBase* pkObject) override;
-    bool HasLoot(CAppObjectBase* pkObject) override;
-    bool IsAutoAcquisitionOn() override;
-    bool IsHostileTo(CAppObjectBase* pkObject) override;
-    void SetBrakeIndicator(int32_t iImage) override;
-    void SetThrottleIndicator(float fFraction) override;
-    void SetSpeedScale(float fTopSpeed) override;
-    void ShowShipSpeed(float fSpeed) override;
-    // The avatar ship's reports to the ship family: its desired speed (3), the sailing heartbeat (70 with the value
-    // 3) and the blocked report (4: 1 free, 0 blocked, with the position); a player ship's information request goes
-    // to the item family.
-    void SendSpeed(float fSpeed) override;
-    void SendHeartbeat() override;
-    void SendBlocked(const NiVector3& kPosition, bool bStuck) override;
-    void RequestShipInfo(uint32_t uiSecondID, uint32_t uiObjectID) override;
-    // The stop marker "ES_shipstop.nif" of the effect folder (an own copy, its controllers cycling once, no fog);
-    // the current stage state's id; an NPC job's title from the string table.
-    NiNode* LoadStopMarker() override;
-    bool IsStageState(int32_t iState) override;
-    const char* GetClassTitle(int32_t iClass) override;
-    // The special weapons' mines, torpedoes and shells, shown by the effect manager's shot effects.
-    CAppShipWeaponShot* CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID) override;
 
     // The actors' combat results, stun markers and item-use effects.
     void ApplyAttackResult(const CAppAttackResult& kResult) override;
@@ -301,7 +216,7 @@ public:
     const char* GetActorEffectName(CAppEffectBase* pkEffect) override;
     void ReleaseActorEffect(CAppEffectBase* pkEffect) override;
     void CreateEffectOnNode(const char* pcFile, NiAVObject* pkNode, uint32_t uiOwnerID) override;
-    void PlaySoundAt(const char* pcFile, const NiVector3& kPosition) override { PlaySound3D(pcFile, kPosition); }
+    void PlaySoundAt(const char* pcFile, const NiVector3& kPosition) override;
     bool GetCameraPosition(NiVector3& kPosition) override;
     // A hit starts the effects of the buffs its attacker cast on the target.
     void ApplyPendingBuffs(CAppObjectBase* pkTarget, int32_t iSourceID) override;
@@ -330,8 +245,6 @@ public:
     // After-image tracers on the shared 300-pair index list (a dual one for four fire points).
     bool StartWeaponTrail(const CAppFirePoints* pkPoints, bool bFourPoints, const char* const* ppcNames,
                           bool bSecondRibbon, uint32_t uiOwnerID, float fDuration) override;
-    // The cannon target marker (hit-range kind 0) at the aim point for the lifetime.
-    void ShowCannonTarget(const NiVector3& kPoint, float fRadius, float fLifetime) override;
     // The water manager's surface height now (the point's own height without water).
     float GetWaterHeight(const NiVector3& kPosition) override;
     // A ship's forward vector; a shot's hit rocks it through its shake record.

@@ -1,67 +1,82 @@
 #include "CAppClientPartyLinks.h"
 
-#include "CAppDataTableManager.h"
-#include "CAppGameOptions.h"
+#include "CAppPartySystem.h"
 #include "CAppUnansweredServices.h"
 
 namespace
 {
-CAppClientPartyLinks s_kPartyLinks;
+CAppClientPartyLinks s_kLinks;
 } // namespace
 
 void CAppClientPartyLinks::Install()
 {
-    CAppPartyNetServices::Set(&s_kPartyLinks);
+    CAppPartyServices::Set(&s_kLinks);
 }
 
 void CAppClientPartyLinks::Uninstall()
 {
-    if (CAppPartyNetServices::Get() == &s_kPartyLinks)
-        CAppPartyNetServices::Set(nullptr);
+    CAppPartyServices::Set(nullptr);
 }
 
-void CAppClientPartyLinks::OpenRequestNotice(const CAppPartyRequest&)
+bool CAppClientPartyLinks::PartyHasMembers()
 {
-    ReportNotBuilt(CAppUnanswered::ePartyRequestNotice);
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->HasMembers();
 }
 
-void CAppClientPartyLinks::OpenLootDice(const char*, std::uint32_t)
+bool CAppClientPartyLinks::PartyHitTestMember(int16_t, int16_t)
 {
-    ReportNotBuilt(CAppUnanswered::ePartyLootWindow);
+    ReportNotBuilt(CAppUnanswered::ePartyMemberHitTest);
+    return false;
 }
 
-void CAppClientPartyLinks::HideLootDice()
+uint32_t CAppClientPartyLinks::PartyGetMenuTargetId()
 {
-    ReportNotBuilt(CAppUnanswered::ePartyLootWindow);
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty ? static_cast<uint32_t>(pkParty->GetSelectedMember()) : 0xFFFFFFFFu;
 }
 
-std::string CAppClientPartyLinks::GetItemNameByCode(const char* pcCode)
+void CAppClientPartyLinks::PartySetMenuTargetId(uint32_t uiObjectID)
 {
-    const CAppDataTableManager* pkTables = CAppDataTableManager::Get();
-    const char* pcName = pkTables && pcCode ? pkTables->GetItemNameByCode(pcCode) : nullptr;
-    return pcName ? pcName : "";
+    CAppPartySystem::GetInstance()->SelectMember(static_cast<int32_t>(uiObjectID));
 }
 
-std::string CAppClientPartyLinks::GetItemName(std::uint8_t ucKind, std::uint16_t usIndex)
+bool CAppClientPartyLinks::PartyIsLeader()
 {
-    const CAppDataTableManager* pkTables = CAppDataTableManager::Get();
-    const char* pcName = pkTables ? pkTables->GetItemName(ucKind, usIndex) : nullptr;
-    return pcName ? pcName : "";
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->IsLeader();
 }
 
-void CAppClientPartyLinks::OnJoinedParty()
+bool CAppClientPartyLinks::PartyIsMember(uint32_t uiObjectID)
 {
-    ReportNotBuilt(CAppUnanswered::ePartyTutorialEvent);
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->IsMember(uiObjectID);
 }
 
-bool CAppClientPartyLinks::IsPartyRefused()
+bool CAppClientPartyLinks::PartyFindMemberName(uint32_t uiObjectID, std::string& kName)
 {
-    const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
-    return pkOptions && pkOptions->IsPartyRefused();
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    const CAppPartySystem::Member* pkMember = pkParty ? pkParty->FindMember(uiObjectID) : nullptr;
+    if (!pkMember)
+        return false;
+    kName = pkMember->m_kName;
+    return true;
 }
 
-bool CAppClientPartyLinks::IsPickUpShown()
+int32_t CAppClientPartyLinks::PartyGetLootDivision()
 {
-    const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
-    return pkOptions && pkOptions->IsItemLootingShown();
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty ? pkParty->GetLootMode() : 0;
+}
+
+bool CAppClientPartyLinks::IsInPartyBattle()
+{
+    ReportNotBuilt(CAppUnanswered::ePartyBattle);
+    return false;
+}
+
+bool CAppClientPartyLinks::IsPartyBattleOpponent(uint32_t)
+{
+    ReportNotBuilt(CAppUnanswered::ePartyBattle);
+    return false;
 }

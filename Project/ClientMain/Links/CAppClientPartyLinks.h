@@ -1,22 +1,28 @@
-// CAppClientPartyLinks: the client's answers to what the party system asks (CAppPartyNetServices): item names from
-// the data tables, the refusing and pick-up options from the game options; the request notice, the loot window and the tutorial's join-party event are not built yet and
-// are reported once (CAppUnansweredServices). Installed while the game's singletons exist. Main thread only.
+// CAppClientPartyLinks: the client's answers to what the world objects and the context menus ask of the party
+// (CAppPartyServices): members, leader, menu target, names and loot division from the party system. The party
+// window's member hit test and the party battle are not built yet: they answer through their named stand-ins
+// (CAppUnansweredServices). Installed with the effect links at start-up. Main thread.
 #pragma once
 
-#include "CAppPartyNetServices.h"
+#include "CAppPartyServices.h"
 
-class CAppClientPartyLinks : public CAppPartyNetServices
+class CAppClientPartyLinks : public CAppPartyServices
 {
 public:
     static void Install();
     static void Uninstall();
 
-    void OpenRequestNotice(const CAppPartyRequest& kRequest) override;
-    void OpenLootDice(const char* pcRecord, std::uint32_t uiSize) override;
-    void HideLootDice() override;
-    std::string GetItemNameByCode(const char* pcCode) override;
-    std::string GetItemName(std::uint8_t ucKind, std::uint16_t usIndex) override;
-    bool IsPartyRefused() override;
-    bool IsPickUpShown() override;
-    void OnJoinedParty() override;
+    bool PartyHasMembers() override;
+    // Not built yet: false (no party window to hit).
+    bool PartyHitTestMember(int16_t sX, int16_t sY) override;
+    // The context menus' member is the party system's selected member.
+    uint32_t PartyGetMenuTargetId() override;
+    void PartySetMenuTargetId(uint32_t uiObjectID) override;
+    bool PartyIsLeader() override;
+    bool PartyIsMember(uint32_t uiObjectID) override;
+    bool PartyFindMemberName(uint32_t uiObjectID, std::string& kName) override;
+    int32_t PartyGetLootDivision() override;
+    // Not built yet: never in a party battle.
+    bool IsInPartyBattle() override;
+    bool IsPartyBattleOpponent(uint32_t uiObjectID) override;
 };

@@ -84,6 +84,23 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppChatWorld::GetObjectChatRow",
      "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
      "no open issue builds the object records' chat codes"},
+    {"CAppShipWorldServices::GetShipSkill",
+     "a ship skill's hit count, total time and the effects and sounds of its fire, cast, projectile and hit (the "
+     "ships show a special weapon's or multi-hit skill's fire and hits without them)",
+     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
+     "keeps its own marks and wake, and the water draws with its shaders"},
+    {"CAppShipHudServices::IsPortraitOpen",
+     "the NPC portrait dialog is open, so a battle mode change keeps the casting bar hidden",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppShipTutorialServices::RunTutorialBarrage", "the sea tutorial fires its own barrage from a side",
+     "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
+     "tutorial, the ranking window"},
+    {"CAppPartyServices::PartyHitTestMember",
+     "a right click on the party window's member entry opens that member's menu",
+     "Party, party mini views, friends and refuse list, head notice board and party battle"},
+    {"CAppPartyServices::IsInPartyBattle",
+     "the party battle's sides: an opponent's name in the PvP colour, the party battle's context menu",
+     "Party, party mini views, friends and refuse list, head notice board and party battle"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -67,6 +67,16 @@ enum class CAppUnanswered : std::uint32_t
     eChatOwnGuild,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
     eChatObjectSpeech,
+    // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
+    eShipSkills,
+    // CAppShipHudServices::IsPortraitOpen: the NPC portrait dialog keeps the casting bar hidden.
+    ePortraitOpen,
+    // CAppShipTutorialServices::RunTutorialBarrage: the sea tutorial's own barrage.
+    eTutorialBarrage,
+    // CAppPartyServices::PartyHitTestMember: the party window's member entries under the cursor.
+    ePartyMemberHitTest,
+    // CAppPartyServices::IsInPartyBattle and IsPartyBattleOpponent: the party battle's sides.
+    ePartyBattle,
     eCount
 };
 

@@ -10,12 +10,13 @@
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
 #include "CAppClientEffectLinks.h"
+#include "CAppClientPartyLinks.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
-#include "RegisteredTestObjects.h"
 #include "CAppUIManager.h"
 #include "CAppUserActor.h"
+#include "RegisteredTestObjects.h"
 #include "UIButton.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -26,7 +27,7 @@
 
 namespace
 {
-class PartyLinks : public CAppClientEffectLinks
+class PartyLinks : public CAppClientPartyLinks
 {
 public:
     bool PartyHasMembers() override { return !m_kMembers.empty(); }
@@ -76,7 +77,8 @@ class ContextMenuTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetObjectServices(&m_kLinks);
+        SetObjectServices(&m_kEffectLinks);
+        CAppPartyServices::Set(&m_kLinks);
         UIObjectBase::SetScreenSize(1024, 768);
         m_pkAvatar = Add(std::make_unique<CAppAvatarActor>(1), "Me");
         SetAvatarObjectID(1);
@@ -110,6 +112,7 @@ protected:
         m_kObjects.Clear();
         CAppObjectRegistry::DestroyInstance();
         SetObjectServices(nullptr);
+        CAppPartyServices::Set(nullptr);
     }
     template <class T> CAppObjectBase* Add(std::unique_ptr<T> spObject, const char* pcName)
     {
@@ -138,6 +141,7 @@ protected:
             pkUI->SetPopup(nullptr);
     }
 
+    CAppClientEffectLinks m_kEffectLinks;
     PartyLinks m_kLinks;
     RegisteredTestObjects m_kObjects;
     CAppObjectBase* m_pkAvatar = nullptr;

@@ -5,8 +5,11 @@
 #include "AppLog.h"
 #include "CAppClientMain.h"
 #include "CAppClientNetGameLinks.h"
+#include "CAppClientPartyLinks.h"
+#include "CAppClientShipLinks.h"
 #include "CAppNetGameServices.h"
 #include "CAppSceneHooks.h"
+#include "CAppShipServices.h"
 #include "CAppTutorialSystem.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +73,11 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppChatWorld::IsRefused",
         "CAppChatWorld::GetOwnGuildID",
         "CAppChatWorld::GetObjectChatRow",
+        "CAppShipWorldServices::GetShipSkill",
+        "CAppShipHudServices::IsPortraitOpen",
+        "CAppShipTutorialServices::RunTutorialBarrage",
+        "CAppPartyServices::PartyHitTestMember",
+        "CAppPartyServices::IsInPartyBattle",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -140,6 +148,8 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
     CAppSceneHooks::ResetUnhookedCalls();
+    CAppClientShipLinks::Install();
+    CAppClientPartyLinks::Install();
     EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
 
     // A scene that asks for its hooks before they are installed is found.
@@ -160,6 +170,71 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
     CAppSceneHooks::ResetUnhookedCalls();
+    CAppClientShipLinks::Uninstall();
+    CAppClientPartyLinks::Uninstall();
+}
+
+TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLeftEmpty)
+{
+    CAppClientNetGameLinks kLinks;
+    TestSceneHooks kHooks;
+    CAppNetGameServices::Set(&kLinks);
+    CAppSceneHooks::SetHooks(&kHooks);
+    CAppSceneHooks::ResetUnhookedCalls();
+
+    // One topic left empty is named; the others stay the client's.
+    CAppClientPartyLinks::Install();
+    CAppClientShipLinks::Install();
+    CAppShipServices kServices = GetInstalledShipServices();
+    kServices.m_pkArms = nullptr;
+    SetShipServices(kServices);
+    const std::vector<std::string> kFaults = CAppClientMain::CheckClientServices();
+    ASSERT_EQ(kFaults.size(), 1u);
+    EXPECT_EQ(kFaults[0], "the ships' services (CAppShipArmsServices) are not installed");
+
+    // Nothing installed: all seven.
+    CAppClientShipLinks::Uninstall();
+    EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 7u);
+    CAppClientShipLinks::Install();
+    EXPECT_TRUE(CAppClientMain::CheckClientServices().empty());
+
+    CAppClientShipLinks::Uninstall();
+    // The party's services likewise.
+    CAppClientPartyLinks::Uninstall();
+    const std::vector<std::string> kParty = CAppClientMain::CheckClientServices();
+    ASSERT_EQ(kParty.size(), 8u);
+    EXPECT_EQ(kParty[0], "the party services (CAppPartyServices) are not installed");
+    CAppNetGameServices::Set(nullptr);
+    CAppSceneHooks::SetHooks(nullptr);
+}
+
+TEST(CAppUnansweredServicesTest, TheShipLinksSayOnceWhatTheyCannotAnswer)
+{
+    CAppClientShipLinks::Install();
+    const uint32_t uiSkills = GetNotBuiltCallCount(CAppUnanswered::eShipSkills);
+    const uint32_t uiPortrait = GetNotBuiltCallCount(CAppUnanswered::ePortraitOpen);
+    const uint32_t uiBarrage = GetNotBuiltCallCount(CAppUnanswered::eTutorialBarrage);
+    CAppShipSkill kSkill;
+    EXPECT_FALSE(GetShipWorld().GetShipSkill(1, 2, kSkill));
+    EXPECT_FALSE(GetShipWorld().GetShipSkill(1, 3, kSkill));
+    EXPECT_FALSE(GetShipHud().IsPortraitOpen());
+    GetShipTutorial().RunTutorialBarrage(1);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eShipSkills), uiSkills + 2);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::ePortraitOpen), uiPortrait + 1);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eTutorialBarrage), uiBarrage + 1);
+    const std::string kLog = ReadDebugLog();
+    EXPECT_EQ(CountOf(kLog, "service CAppShipWorldServices::GetShipSkill is not built yet: "), 1u);
+    EXPECT_EQ(CountOf(kLog, "service CAppShipHudServices::IsPortraitOpen is not built yet: "), 1u);
+    EXPECT_EQ(CountOf(kLog, "service CAppShipTutorialServices::RunTutorialBarrage is not built yet: "), 1u);
+
+    // What the client has a system for is answered by it: the tutorial hears the ships' battle events.
+    CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();
+    const std::size_t stBefore = pkTutorial->GetBattleEvents().size();
+    GetShipTutorial().OnTutorialBattleEvent(4);
+    ASSERT_EQ(pkTutorial->GetBattleEvents().size(), stBefore + 1);
+    EXPECT_EQ(pkTutorial->GetBattleEvents().back(), 4);
+    CAppTutorialSystem::DestroyInstance();
+    CAppClientShipLinks::Uninstall();
 }
 
 } // namespace

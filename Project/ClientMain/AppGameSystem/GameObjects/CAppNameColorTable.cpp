@@ -1,4 +1,5 @@
 #include "CAppNameColorTable.h"
+#include "CAppPartyServices.h"
 
 #include <cstdio>
 #include <string>
@@ -216,7 +217,7 @@ bool OnHeadBoardClick(int16_t sX, int16_t sY, HWND hWnd, UINT uiMsg, WPARAM wPar
         return pkBoard->OnLButtonDown(hWnd, uiMsg, wParam, lParam);
     const CAppActorHeadInfo* pkOwnHead = pkAvatar->GetHeadInfo();
     const int32_t iOwnIcon = pkOwnHead ? pkOwnHead->GetBoardIcon() : CAppActorHeadInfo::BOARD_ICON_NONE;
-    if (pkHead->GetBoardIcon() == 1 && !GetObjectServices().PartyHasMembers() && iOwnIcon != 1)
+    if (pkHead->GetBoardIcon() == 1 && !CAppPartyServices::Get().PartyHasMembers() && iOwnIcon != 1)
     {
         const char* pcText = CAppStringTable::Get()->FormatString("PARTYMSG_ASKJOIN", pkHit->GetName().c_str());
         UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox(" ", pcText, 1, 0, false);

@@ -1,13 +1,13 @@
 // CAppObjectServices: what the world-object code asks of game systems that other parts of the client build (the
-// target panel, radar, looting, fishing, pet, quest, party, guild and guild-war systems, the game options, the
+// target panel, radar, looting, fishing, pet, quest, guild and guild-war systems, the game options, the
 // actor resource data and ship model caches, the scene's shaders, the effect manager, the ship protocol, the main
 // HUD, the skill window, the input controller and the stage). One small interface with neutral answers: nothing
-// targeted, nothing lootable, no party, every name option on, the head display's own distance, resource data
+// targeted, nothing lootable, every name option on, the head display's own distance, resource data
 // present with an empty model, no ship model, requests not sent.
 //
 // The systems install their implementation with SetObjectServices (tests install recording fakes); the object
 // code reaches them through GetObjectServices, which never returns null. The installed object is not owned.
-// Main thread, or a loader thread under the global lock.
+// The party has services of its own (CAppPartyServices). Main thread, or a loader thread under the global lock.
 #pragma once
 
 #include <cstdint>
@@ -119,18 +119,8 @@ public:
     virtual void RegisterGuardNpc(uint32_t /*uiObjectID*/) {}
     virtual void RefreshNpcMarks() {}
     virtual void SetupGuildWarNpc(CAppNPCActor* /*pkNpc*/) {}
-    // Party and guild.
-    virtual bool PartyHasMembers() { return false; }
-    // The party window and the target panel as the context menus ask them: whether the point lies on a member's
-    // entry (the party then keeps that member as its menu target), the leader, membership, a member's name, the
-    // loot division index; whether the point lies on the selected target's panel.
-    virtual bool PartyHitTestMember(int16_t /*sX*/, int16_t /*sY*/) { return false; }
-    virtual uint32_t PartyGetMenuTargetId() { return 0xFFFFFFFFu; }
-    virtual void PartySetMenuTargetId(uint32_t /*uiObjectID*/) {}
-    virtual bool PartyIsLeader() { return false; }
-    virtual bool PartyIsMember(uint32_t /*uiObjectID*/) { return false; }
-    virtual bool PartyFindMemberName(uint32_t /*uiObjectID*/, std::string& /*kName*/) { return false; }
-    virtual int32_t PartyGetLootDivision() { return 0; }
+    // Guild (the party has its own services, CAppPartyServices). Whether the point lies on the selected target's
+    // panel.
     virtual bool TargetPanelHitTest(int16_t /*sX*/, int16_t /*sY*/) { return false; }
     // Emblem index 0-511 of an emblem key, -1 for none.
     virtual int32_t GetEmblemIndex(uint32_t /*uiKey*/) { return -1; }
@@ -185,9 +175,6 @@ public:
     virtual void DispatchMessage(const char* /*pcKey*/) {}
     // The skill-action row of (act kind, skill code); null when the tables have none.
     virtual const CAppSkillRow* FindSkillRow(int32_t /*iActKind*/, int32_t /*iSkillCode*/) { return nullptr; }
-    // Party battles and duels, for the PvP name colour.
-    virtual bool IsInPartyBattle() { return false; }
-    virtual bool IsPartyBattleOpponent(uint32_t /*uiObjectID*/) { return false; }
     // The equipment appearance manager's knowledge of a player: 0 nothing, 1 the player but not this weapon set,
     // 2 the weapon set too (its stored equipment is then put on).
     virtual int32_t GetEquipmentKnowledge(uint32_t /*uiObjectID*/, int16_t /*sWeaponSet*/) { return 0; }

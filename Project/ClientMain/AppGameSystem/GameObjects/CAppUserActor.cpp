@@ -1,4 +1,5 @@
 #include "CAppUserActor.h"
+#include "CAppPartyServices.h"
 
 #include <cmath>
 #include <cstring>
@@ -60,10 +61,10 @@ void CAppUserActor::SetName(const char* pcName)
     RefreshAlignmentColor();
     if (!TestFlags(OBJ_STATE_PVP_A) || GetCampCode() == 1)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
+    CAppPartyServices& kParty = CAppPartyServices::Get();
     bool bOpponent = false;
-    if (kServices.IsInPartyBattle())
-        bOpponent = kServices.IsPartyBattleOpponent(GetObjectID());
+    if (kParty.IsInPartyBattle())
+        bOpponent = kParty.IsPartyBattleOpponent(GetObjectID());
     else if (CAppAvatarActor* pkAvatar = GetAvatarActor())
         bOpponent = pkAvatar->TestFlags(OBJ_STATE_PVP_A) && pkAvatar->GetDuelOpponent() == GetObjectID();
     if (bOpponent && GetHeadInfo())

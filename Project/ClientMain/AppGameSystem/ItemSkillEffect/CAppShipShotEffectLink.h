@@ -1,5 +1,5 @@
 // CAppShipShotEffectLink: the flying mine, torpedo or great-cannon shell that a ship's special weapon controller
-// asks for (CAppShipServices::CreateWeaponShot), made as the matching effect of the effect manager: the thrown
+// asks for (CAppShipEffectServices::CreateWeaponShot), made as the matching effect of the effect manager: the thrown
 // mine (CAppMineThrowEffect), the torpedo (CAppTorpedoShotEffect) or the shell (CAppCannonShellEffect). The link
 // forwards the controller's calls to its effect and converts the server's ship results into attack results.
 //

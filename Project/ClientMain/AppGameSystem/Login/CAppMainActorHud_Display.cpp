@@ -343,7 +343,7 @@ bool CAppMainActorHud::ApplyMoveSpeed()
     CAppAvatarShip* pkShip = GetAvatarShip();
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
     auto* pkSpeed = pkRegistry ? static_cast<CAppFloatData*>(pkRegistry->Find("DID_MAINACTORMOVESPEED")) : nullptr;
-    if (!pkShip || !pkSpeed || !GetShipServices().IsStageState(SHIP_TEST_STATE))
+    if (!pkShip || !pkSpeed || !GetShipWorld().IsStageState(SHIP_TEST_STATE))
         return false;
     const float fSpeed = pkSpeed->GetFloat();
     pkShip->SetDesiredSpeed(fSpeed);

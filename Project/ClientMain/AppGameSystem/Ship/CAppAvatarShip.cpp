@@ -36,10 +36,10 @@ CAppAvatarShip::CAppAvatarShip(AppObjectID uiObjectID) : CAppUserShip(uiObjectID
 {
     SetObjectTableType(0);
     GetShipMotion()->SetMode(0);
-    m_spStopMarker = GetShipServices().LoadStopMarker();
+    m_spStopMarker = GetShipEffects().LoadStopMarker();
     if (m_spStopMarker)
         m_spStopMarker->SetName("ES_shipstop.nif");
-    m_bHudSpeedInput = GetShipServices().IsStageState(5);
+    m_bHudSpeedInput = GetShipWorld().IsStageState(5);
 }
 
 CAppAvatarShip::~CAppAvatarShip()
@@ -95,13 +95,13 @@ void CAppAvatarShip::Update(float fTime, float fElapsed)
     {
         HideStopMarker();
     }
-    const int32_t iWorld = GetShipServices().GetWorldType();
+    const int32_t iWorld = GetShipWorld().GetWorldType();
     if (iWorld == SEA_WORLD)
     {
         if (!IsPlaceEnabled() || TestFlags(0x40))
             return;
         // The server's course reports bring the current speed; the speed bar measures it against this top speed.
-        GetShipServices().SetSpeedScale(MAX_SPEED);
+        GetShipHud().SetSpeedScale(MAX_SPEED);
         if (m_iFollowTarget == -1)
             SailManually(fElapsed);
         else
@@ -121,7 +121,7 @@ void CAppAvatarShip::SendMoveOnTimer(const NiVector3& kPredicted)
     // A still ship that keeps its course has nothing to report.
     if (fDest == s_kReports.m_fLastHeading && GetShipMotion()->GetSpeed() <= 0.0f)
         return;
-    GetShipServices().SendSeaMove(GetNode()->GetTranslate(), kPredicted, fDest);
+    GetShipNet().SendSeaMove(GetNode()->GetTranslate(), kPredicted, fDest);
     s_kReports.m_fMoveTimer = 0.0f;
     s_kReports.m_fLastHeading = fDest;
 }
@@ -133,7 +133,7 @@ void CAppAvatarShip::SendSpeedOnTimer()
     s_kReports.m_fSpeedTimer = 0.0f;
     if (m_fDesiredSpeed != s_kReports.m_fLastSpeed)
     {
-        GetShipServices().SendSpeed(m_fDesiredSpeed);
+        GetShipNet().SendSpeed(m_fDesiredSpeed);
         s_kReports.m_fLastSpeed = m_fDesiredSpeed;
     }
 }
@@ -158,14 +158,14 @@ void CAppAvatarShip::SailManually(float fDelta)
     SendMoveOnTimer(kPredicted);
     if (s_kReports.m_fHeartbeatTimer >= m_fMoveInterval && kMotion.GetSpeed() > 0.0f && m_iHeartbeatOff == 0)
     {
-        GetShipServices().SendHeartbeat();
+        GetShipNet().SendHeartbeat();
         s_kReports.m_fHeartbeatTimer = 0.0f;
     }
     if (m_iThrottleState == 0)
         m_fDesiredSpeed = std::min(m_fDesiredSpeed + fDelta * THROTTLE_RATE, MAX_SPEED);
     else if (m_iThrottleState == 1)
         m_fDesiredSpeed = std::max(m_fDesiredSpeed - fDelta * THROTTLE_RATE, 0.0f);
-    GetShipServices().SetThrottleIndicator(m_fDesiredSpeed / MAX_SPEED);
+    GetShipHud().SetThrottleIndicator(m_fDesiredSpeed / MAX_SPEED);
     SendSpeedOnTimer();
     ReportStuck(0.0f);
 }
@@ -178,7 +178,7 @@ void CAppAvatarShip::ReportStuck(float fDelta)
     const bool bStuck = GetShipMotion()->IsStuck();
     if (bStuck == s_kReports.m_bLastStuck)
         return;
-    GetShipServices().SendBlocked(GetNode()->GetTranslate(), bStuck);
+    GetShipNet().SendBlocked(GetNode()->GetTranslate(), bStuck);
     s_kReports.m_fStuckTimer = 0.0f;
     s_kReports.m_bLastStuck = !s_kReports.m_bLastStuck;
 }
@@ -209,12 +209,12 @@ void CAppAvatarShip::Follow(float fDelta)
                                std::numbers::pi_v<float> / 2.0f);
         SendMoveOnTimer(kPoint);
         m_fDesiredSpeed = fLength < 2.0f ? 0.0f : std::clamp(fLength / 2.0f, 0.0f, MAX_SPEED);
-        GetShipServices().SetThrottleIndicator(m_fDesiredSpeed / MAX_SPEED);
+        GetShipHud().SetThrottleIndicator(m_fDesiredSpeed / MAX_SPEED);
         SendSpeedOnTimer();
     }
     else if (s_kReports.m_fMoveTimer >= m_fMoveInterval && kMotion.GetSpeed() > 0.0f)
     {
-        GetShipServices().SendHeartbeat();
+        GetShipNet().SendHeartbeat();
         s_kReports.m_fMoveTimer = 0.0f;
     }
     ReportStuck(0.0f);
@@ -231,7 +231,7 @@ void CAppAvatarShip::SimulateTutorial(float fDelta)
         m_fDesiredSpeed = std::min(m_fDesiredSpeed + fDelta * TUTORIAL_MAX_SPEED * 0.5f, TUTORIAL_MAX_SPEED);
     else if (m_iThrottleState == 1)
         m_fDesiredSpeed = std::max(m_fDesiredSpeed - fDelta * TUTORIAL_MAX_SPEED * 0.5f, 0.0f);
-    GetShipServices().SetThrottleIndicator(m_fDesiredSpeed / TUTORIAL_MAX_SPEED);
+    GetShipHud().SetThrottleIndicator(m_fDesiredSpeed / TUTORIAL_MAX_SPEED);
     float fSpeed = kMotion.GetSpeed();
     if (m_bBrake)
         fSpeed -= fDelta * 0.4f * 200.0f;
@@ -242,8 +242,8 @@ void CAppAvatarShip::SimulateTutorial(float fDelta)
     fSpeed = std::min(std::clamp(fSpeed, 0.0f, m_fDesiredSpeed), TUTORIAL_MAX_SPEED);
     const NiVector3 kAt = GetNode()->GetTranslate();
     PlaceShip(kAt - GetShipForward() * fSpeed, kAt, kMotion.GetHeading(), fSpeed, 1.0f);
-    GetShipServices().SetSpeedScale(TUTORIAL_MAX_SPEED);
-    GetShipServices().ShowShipSpeed(fSpeed);
+    GetShipHud().SetSpeedScale(TUTORIAL_MAX_SPEED);
+    GetShipHud().ShowShipSpeed(fSpeed);
 }
 
 void CAppAvatarShip::SetDesiredSpeed(float fSpeed)
@@ -251,7 +251,7 @@ void CAppAvatarShip::SetDesiredSpeed(float fSpeed)
     if (!m_bHudSpeedInput)
         return;
     m_fDesiredSpeed = fSpeed;
-    GetShipServices().SendSpeed(fSpeed);
+    GetShipNet().SendSpeed(fSpeed);
 }
 
 bool CAppAvatarShip::SetHeadPartCode(uint16_t usCode)

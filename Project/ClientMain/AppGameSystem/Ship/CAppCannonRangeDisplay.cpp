@@ -132,7 +132,7 @@ CAppCannonRangeDisplay::CAppCannonRangeDisplay(CAppShipBase* pkShip, const CAppS
     : m_pkShip(pkShip), m_spNode(new NiNode(0))
 {
     const float fB = pkShip ? pkShip->GetSizeB() : 0.0f;
-    const float fA = pkShip ? pkShip->GetSizeA() : 0.0f;
+    const float fA = pkShip ? pkShip->GetBodyWidth() : 0.0f;
 
     // Front: opens towards -Y, its apex B / 2 towards +Y.
     m_fFrontApex = fB;

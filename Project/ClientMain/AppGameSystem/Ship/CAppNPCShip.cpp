@@ -9,7 +9,7 @@
 CAppNPCShip::~CAppNPCShip()
 {
     if (!m_kQuestMark.empty())
-        GetShipServices().RemoveEffect(m_kQuestMark.c_str(), GetAttachNode(0));
+        GetShipEffects().RemoveEffect(m_kQuestMark.c_str(), GetAttachNode(0));
 }
 
 const char* CAppNPCShip::TitleKeyOf(int32_t iClass)
@@ -31,17 +31,16 @@ const char* CAppNPCShip::QuestMarkFile(int32_t iKind)
 
 void CAppNPCShip::SetQuestMark(int32_t iKind)
 {
-    CAppShipServices& kServices = GetShipServices();
     if (!m_kQuestMark.empty())
     {
-        kServices.RemoveEffect(m_kQuestMark.c_str(), GetAttachNode(0));
+        GetShipEffects().RemoveEffect(m_kQuestMark.c_str(), GetAttachNode(0));
         m_kQuestMark.clear();
     }
     const char* pcFile = QuestMarkFile(iKind);
     NiNode* pkHead = GetAttachNode(0);
     if (!pcFile || !*pcFile || !pkHead)
         return;
-    kServices.AttachMark(pcFile, pkHead, GetObjectID());
+    GetShipEffects().AttachMark(pcFile, pkHead, GetObjectID());
     m_kQuestMark = pcFile;
 }
 
@@ -49,7 +48,7 @@ std::string CAppNPCShip::GetClassTitle() const
 {
     const CAppCharacterRecord* pkRow = GetCharData();
     const char* pcKey = pkRow ? TitleKeyOf(pkRow->m_iNpcJob) : nullptr;
-    const char* pcTitle = pcKey ? GetShipServices().GetClassTitle(pkRow->m_iNpcJob) : nullptr;
+    const char* pcTitle = pcKey ? GetShipWorld().GetClassTitle(pkRow->m_iNpcJob) : nullptr;
     return pcTitle ? pcTitle : "";
 }
 

@@ -72,7 +72,7 @@ void CAppOceanSystem::SetUserShip(CAppAvatarShip* pkShip)
         if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
         {
             NiNode* pkAttach = pkShip->GetAttachNode(1);
-            pkTarget->SetTarget(pkAttach ? pkAttach : pkNode, GetShipServices().GetWorldType() != 2);
+            pkTarget->SetTarget(pkAttach ? pkAttach : pkNode, GetShipWorld().GetWorldType() != 2);
         }
 }
 
@@ -116,7 +116,7 @@ void CAppOceanSystem::AttachShipGroups(NiNode* pkNode)
 
 void CAppOceanSystem::Update(float fAccumulateTime, float fDeltaTime)
 {
-    const int32_t iWorld = GetShipServices().GetWorldType();
+    const int32_t iWorld = GetShipWorld().GetWorldType();
     if (iWorld == 2 || iWorld == 5)
         m_upControl->Update(fAccumulateTime, fDeltaTime);
 }
@@ -131,7 +131,7 @@ void CAppOceanSystem::RefreshCannonRange()
     if (m_upControl->GetBattleMode() != 1)
         return;
     if (auto* pkMode = static_cast<CAppShipGeneralBattleMode*>(m_upControl->GetGeneralMode()))
-        pkMode->SetCannonRange(float(GetShipServices().GetShipStatistic(CANNON_RANGE_STATISTIC)));
+        pkMode->SetCannonRange(float(GetShipArms().GetShipStatistic(CANNON_RANGE_STATISTIC)));
 }
 
 bool CAppOceanSystem::OnRemoveObject(uint32_t uiKind, uint32_t uiObjectID)

@@ -33,7 +33,7 @@ CAppShipBase::CAppShipBase(AppObjectID uiObjectID, int32_t iTableType)
     {
         ms_kHitShake.m_fAmplitude = 0.13962634f; // 8 degrees
         ms_kHitShake.m_fFrequency = 0.7853982f;
-        ms_kHitShake.m_fReserved = 1.0f; // the angular speed
+        ms_kHitShake.m_fAngularSpeed = 1.0f;
     }
     if (!GetNode())
         SetNode(new NiNode(0));
@@ -59,12 +59,12 @@ void CAppShipBase::CreateSailWake()
         pkNode = GetNode();
     if (m_upSailWake || !ms_pfnSailWakeFactory || !pkNode)
         return;
-    m_upSailWake.reset(ms_pfnSailWakeFactory(pkNode, GetSizeA() / 4.0f));
+    m_upSailWake.reset(ms_pfnSailWakeFactory(pkNode, GetBodyWidth() / 4.0f));
 }
 
 void CAppShipBase::CreateWake()
 {
-    const int32_t iWorld = GetShipServices().GetWorldType();
+    const int32_t iWorld = GetShipWorld().GetWorldType();
     if (iWorld == 2 || iWorld == 5)
         CreateSailWake();
 }
@@ -81,7 +81,7 @@ bool CAppShipBase::PlaceAt(const NiVector3& kPosition)
     if (NiNode* pkNode = GetNode())
     {
         pkNode->SetTranslate(kPosition);
-        pkNode->Update(GetShipServices().GetTime());
+        pkNode->Update(GetShipWorld().GetTime());
     }
     const CAppCharacterRecord* pkRow = GetCharData();
     if (!pkRow)
@@ -226,7 +226,7 @@ void CAppShipBase::SetModel(NiActorManager* pkController)
         return;
     m_spController = pkController;
     CAppOceanActor::SetModel(pkRoot);
-    const float fTime = GetShipServices().GetTime();
+    const float fTime = GetShipWorld().GetTime();
     GetNode()->Update(fTime);
     m_kWaveFloat.SetNodes(GetNode(), pkRoot);
     m_iAction = SEQ_IDLE;
@@ -257,7 +257,7 @@ void CAppShipBase::PlaceShip(const NiVector3& kTarget, const NiVector3& kPositio
     m_upMotion->SetPosition(kPosition);
 }
 
-float CAppShipBase::GetSizeA() const
+float CAppShipBase::GetBodyWidth() const
 {
     const CAppCharacterRecord* pkRow = GetCharData();
     return pkRow ? static_cast<float>(pkRow->m_iBodyWidth) : 0.0f;
@@ -342,10 +342,9 @@ void CAppShipBase::RemovePushRecord(size_t uiIndex)
 
 void CAppShipBase::Shake(CAppShipBase* pkShip, float fSign)
 {
-    CAppShipServices& kServices = GetShipServices();
-    ms_kHitShake.m_fStartTime = kServices.GetTime();
+    ms_kHitShake.m_fStartTime = GetShipWorld().GetTime();
     ms_kHitShake.m_fSign = fSign;
-    if (pkShip && kServices.IsCameraShakeOn())
+    if (pkShip && GetShipWorld().IsCameraShakeOn())
         pkShip->m_upMotion->SetShake(ms_kHitShake);
 }
 
@@ -403,13 +402,12 @@ void CAppShipBase::FireCannons(const std::vector<CAppShipTarget>& kTargets, bool
     bool bRight = false;
     const int32_t iSide = ChooseSide(NiVector3(kTargets[0].m_fX, kTargets[0].m_fY, 0.0f), bSided, fSign, bRight);
     Shake(this, fSign);
-    CAppShipServices& kServices = GetShipServices();
     NiVector3 kAvatar;
-    if (!kServices.GetAvatarPosition(kAvatar))
+    if (!GetShipWorld().GetAvatarPosition(kAvatar))
         return;
     const NiVector3 kGap = GetNode() ? GetNode()->GetTranslate() - kAvatar : NiVector3();
     const bool bFar =
-        std::sqrt(kGap.x * kGap.x + kGap.y * kGap.y + kGap.z * kGap.z) > kServices.GetProjectileEffectDistance();
+        std::sqrt(kGap.x * kGap.x + kGap.y * kGap.y + kGap.z * kGap.z) > GetShipWorld().GetProjectileEffectDistance();
     CAppShipVolley::Names kNames;
     kNames.m_kProjectile = bFar || GetObjectTableType() == 1 ? "ship_projectile.nif" : "ship_projectile_particle.nif";
     auto upVolley = std::make_unique<CAppShipVolley>(GetObjectID(), static_cast<float>(iTimeMs) / 1000.0f, kNames);
@@ -425,7 +423,7 @@ void CAppShipBase::FireCannonsAt(int32_t iCount, const NiVector3& kAim, int32_t 
         return;
     Shake(this, SIGNS[iSide]);
     NiVector3 kAvatar;
-    if (!GetShipServices().GetAvatarPosition(kAvatar))
+    if (!GetShipWorld().GetAvatarPosition(kAvatar))
         return;
     CAppShipVolley::Names kNames;
     kNames.m_kProjectile = GetObjectTableType() == 1 ? "ship_projectile.nif" : "ship_projectile_particle.nif";
@@ -438,7 +436,7 @@ void CAppShipBase::FireWeaponVolley(const std::vector<CAppShipTarget>& kTargets,
                                     int32_t iKind, uint16_t usSkill)
 {
     CAppShipSkill kSkill;
-    if (kTargets.empty() || !GetShipServices().GetShipSkill(iKind, usSkill, kSkill))
+    if (kTargets.empty() || !GetShipWorld().GetShipSkill(iKind, usSkill, kSkill))
         return;
     float fSign = 0.0f;
     bool bRight = false;
@@ -475,7 +473,7 @@ void CAppShipBase::OnShipHitRecord(const CAppShipHitRecord& kRecord)
     const bool bWeapon = kRecord.m_ucKind == 4 || kRecord.m_ucKind == 5;
     CAppShipSkill kSkill;
     if (kRecord.m_ucKind != 0 &&
-        !(bWeapon && GetShipServices().GetShipSkill(kRecord.m_ucKind, kRecord.m_usSkillIndex, kSkill)))
+        !(bWeapon && GetShipWorld().GetShipSkill(kRecord.m_ucKind, kRecord.m_usSkillIndex, kSkill)))
         return;
     const int32_t iKey = kRecord.m_ucVolleyKey;
     CAppShipVolley::Shot* pkShot = nullptr;
@@ -501,8 +499,7 @@ void CAppShipBase::OnShipHitRecord(const CAppShipHitRecord& kRecord)
 
 void CAppShipBase::ShowImmediateHit(const CAppShipResult& kResult, bool bWeapon, const CAppShipSkill* pkSkill)
 {
-    CAppShipServices& kServices = GetShipServices();
-    kServices.ApplyResult(kResult);
+    GetShipEffects().ApplyResult(kResult);
     CAppObjectBase* pkTarget =
         CAppObjectRegistry::GetInstance()->GetObject(static_cast<AppObjectID>(kResult.m_iTargetID));
     if (!pkTarget || !pkTarget->GetNode())
@@ -531,9 +528,9 @@ void CAppShipBase::ShowImmediateHit(const CAppShipResult& kResult, bool bWeapon,
         {
             return;
         }
-        kServices.PlaySound3D("SE_Nhit00.wav", kAt);
+        GetShipEffects().PlaySound3D("SE_Nhit00.wav", kAt);
         if (pkNode)
-            kServices.AttachEffect(pcEffect, pkNode, GetObjectID());
+            GetShipEffects().AttachEffect(pcEffect, pkNode, GetObjectID());
         return;
     }
     // Weapon hits: the skill's node, "top" and "head" standing for each other, else the hull's centre or the
@@ -547,8 +544,8 @@ void CAppShipBase::ShowImmediateHit(const CAppShipResult& kResult, bool bWeapon,
         pkNode = pkShip ? pkShip->GetAttachNode(4) : (pkActor ? pkActor->GetAttachNode(2) : nullptr);
     if (!pkNode)
         return;
-    kServices.AttachEffect(pkSkill->m_pcHitEffect, pkNode, GetObjectID());
-    kServices.PlaySound3D(pkSkill->m_pcHitSound, kAt);
+    GetShipEffects().AttachEffect(pkSkill->m_pcHitEffect, pkNode, GetObjectID());
+    GetShipEffects().PlaySound3D(pkSkill->m_pcHitSound, kAt);
     if (pkShip)
         Shake(pkShip, -1.0f);
 }
@@ -582,12 +579,11 @@ void CAppShipBase::OnHitEffect(const CAppShipResult& kResult)
     CAppCallbackActor* pkCreature = NiCastTo<CAppCallbackActor>(pkAttacker);
     if (!pkCreature)
         return;
-    CAppShipServices& kServices = GetShipServices();
     if (NiNode* pkNode = pkCreature->GetAttachNode(2) ? pkCreature->GetAttachNode(2) : pkCreature->GetAttachNode(4))
-        kServices.CreateEffectAt("ES_Thit003.nif", pkNode->GetWorldTranslate());
+        GetShipEffects().CreateEffectAt("ES_Thit003.nif", pkNode->GetWorldTranslate());
     NiNode* pkHead = GetHeadNode();
     const NiVector3 kAt = pkHead ? pkHead->GetWorldTranslate() : (GetNode() ? GetNode()->GetTranslate() : NiVector3());
-    kServices.PlaySound3D("SE_Nhit00.wav", kAt);
+    GetShipEffects().PlaySound3D("SE_Nhit00.wav", kAt);
 }
 
 bool CAppShipBase::OnShipAttackBytes(const uint8_t* pucData, size_t uiSize)

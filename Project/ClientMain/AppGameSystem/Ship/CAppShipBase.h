@@ -16,8 +16,8 @@
 #include "CAppShipCannonNodes.h"
 #include "CAppShipMotion.h"
 #include "CAppShipRecords.h"
-#include "CAppShipServices.h"
 #include "CAppShipVolley.h"
+#include "CAppShipWorldServices.h"
 #include "CAppWaveFloat.h"
 #include "FxSailWake.h"
 #include "NiActorManager.h"
@@ -96,8 +96,9 @@ public:
     virtual void SetFullSpeed() { m_upMotion->SetSpeed(FULL_SPEED); }
     bool SetDestHeading(float fHeading) { return m_upMotion->SetDestHeading(fHeading); }
     virtual bool SetSubAction(int32_t iAction) { return PlaySequence(iAction); }
-    // The table row's size values (a: length of the agent's shape, b: beam) and the row's turn rate.
-    virtual float GetSizeA() const;
+    // The table row's body width (the hull's beam: the sail wake, the broadside zones and the cannon ranges
+    // measure from it) and body length.
+    virtual float GetBodyWidth() const;
     virtual float GetSizeB() const;
     virtual float GetShipHeading() const { return m_upMotion->GetHeading(); }
     float GetDestHeading() const { return m_upMotion->GetDestHeading(); }

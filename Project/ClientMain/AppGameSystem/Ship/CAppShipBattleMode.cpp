@@ -64,7 +64,7 @@ void CAppShipBattleMode::Update(float, float fDeltaTime)
     {
         m_bReloadPending = false;
         if (NiNode* pkNode = m_pkShip ? m_pkShip->GetNode() : nullptr)
-            GetShipServices().PlaySound3D("SE_Tfire020.wav", pkNode->GetTranslate());
+            GetShipEffects().PlaySound3D("SE_Tfire020.wav", pkNode->GetTranslate());
     }
 }
 

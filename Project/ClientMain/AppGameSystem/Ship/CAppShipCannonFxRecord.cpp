@@ -22,7 +22,7 @@ NiNode* VisibleHitNode(int32_t iTargetID)
 void CAppShipCannonFxRecord::LoadKeys()
 {
     const char* apcKeys[4] = {"", "", "", ""};
-    if (!GetShipServices().GetShipGunKeys(m_pkOwner->GetSizeClass(), apcKeys))
+    if (!GetShipWorld().GetShipGunKeys(m_pkOwner->GetSizeClass(), apcKeys))
         return;
     m_kFireEffect = apcKeys[0] ? apcKeys[0] : "";
     m_kFireSound = apcKeys[1] ? apcKeys[1] : "";
@@ -44,10 +44,9 @@ void CAppShipCannonFxRecord::Fire()
     NiNode* pkNode = m_pkOwner->GetNode();
     if (!pkNode || pkNode->GetAppCulled())
         return;
-    CAppShipServices& kServices = GetShipServices();
     if (m_spCannon)
-        kServices.AttachEffect(m_kFireEffect.c_str(), m_spCannon, m_pkOwner->GetObjectID());
-    kServices.PlaySound3D(m_kFireSound.c_str(), AnchorPosition());
+        GetShipEffects().AttachEffect(m_kFireEffect.c_str(), m_spCannon, m_pkOwner->GetObjectID());
+    GetShipEffects().PlaySound3D(m_kFireSound.c_str(), AnchorPosition());
 }
 
 void CAppShipCannonFxRecord::PlayBroadside(uint8_t ucKind, uint16_t usSkill, int32_t iAttackerID,
@@ -58,23 +57,22 @@ void CAppShipCannonFxRecord::PlayBroadside(uint8_t ucKind, uint16_t usSkill, int
     m_kResults.clear();
     m_iSerial = iSerial;
     Fire();
-    CAppShipServices& kServices = GetShipServices();
     for (const CAppShipHitEntry& kEntry : kEntries)
     {
         CAppShipResult kResult = CAppShipBroadsideRecord::ResultOf(kEntry, iAttackerID, false);
         (void)ucKind;
         (void)usSkill;
-        kServices.ApplyResult(kResult);
+        GetShipEffects().ApplyResult(kResult);
         NiNode* pkHit = VisibleHitNode(kEntry.m_iTargetID);
         if (!pkHit)
             continue;
         CAppObjectBase* pkTarget =
             CAppObjectRegistry::GetInstance()->GetObject(static_cast<AppObjectID>(kEntry.m_iTargetID));
         const NiVector3 kAt = pkTarget->GetNode()->GetWorldTranslate();
-        kServices.AttachEffect(m_kDamageEffect.c_str(), pkHit, m_pkOwner->GetObjectID());
-        kServices.PlaySound3D(m_kDamageSound.c_str(), kAt);
+        GetShipEffects().AttachEffect(m_kDamageEffect.c_str(), pkHit, m_pkOwner->GetObjectID());
+        GetShipEffects().PlaySound3D(m_kDamageSound.c_str(), kAt);
         if (kResult.m_iResultCode == 1 && NiIsKindOf(CAppOceanMonster::ms_kTypeRecord, pkTarget))
-            kServices.PlaySound3D("Mon_Scream_02.wav", kAt);
+            GetShipEffects().PlaySound3D("Mon_Scream_02.wav", kAt);
     }
 }
 
@@ -92,8 +90,7 @@ void CAppShipCannonFxRecord::StartMultiHit(uint8_t ucKind, uint16_t usSkill, int
     m_kResults.clear();
     m_iSerial = iSerial;
     CAppShipSkill kSkill;
-    CAppShipServices& kServices = GetShipServices();
-    if (!kServices.GetShipSkill(ucKind, usSkill, kSkill))
+    if (!GetShipWorld().GetShipSkill(ucKind, usSkill, kSkill))
         return;
     m_ucKind = ucKind;
     m_usSkill = usSkill;
@@ -102,16 +99,16 @@ void CAppShipCannonFxRecord::StartMultiHit(uint8_t ucKind, uint16_t usSkill, int
     NiNode* pkNode = m_pkOwner->GetNode();
     if (m_spLeftMuzzle && m_spRightMuzzle && pkNode && !pkNode->GetAppCulled())
     {
-        kServices.AttachEffect(kSkill.m_pcFireEffect, m_spLeftMuzzle, m_pkOwner->GetObjectID());
-        kServices.AttachEffect(kSkill.m_pcFireEffect, m_spRightMuzzle, m_pkOwner->GetObjectID());
-        kServices.PlaySound3D(kSkill.m_pcFireSound, AnchorPosition());
+        GetShipEffects().AttachEffect(kSkill.m_pcFireEffect, m_spLeftMuzzle, m_pkOwner->GetObjectID());
+        GetShipEffects().AttachEffect(kSkill.m_pcFireEffect, m_spRightMuzzle, m_pkOwner->GetObjectID());
+        GetShipEffects().PlaySound3D(kSkill.m_pcFireSound, AnchorPosition());
     }
     if (NiNode* pkCenter = m_pkOwner->GetAttachNode(4))
     {
-        kServices.AttachEffect(kSkill.m_pcCastEffect, pkCenter, m_pkOwner->GetObjectID());
-        kServices.PlaySound3D(kSkill.m_pcCastSound, pkCenter->GetWorldTranslate());
+        GetShipEffects().AttachEffect(kSkill.m_pcCastEffect, pkCenter, m_pkOwner->GetObjectID());
+        GetShipEffects().PlaySound3D(kSkill.m_pcCastSound, pkCenter->GetWorldTranslate());
     }
-    m_fLastHitTime = kServices.GetTime();
+    m_fLastHitTime = GetShipWorld().GetTime();
     for (const CAppShipHitEntry& kEntry : kEntries)
         m_kResults.push_back(CAppShipBroadsideRecord::ResultOf(kEntry, iAttackerID, true));
     m_bActive = true;
@@ -122,9 +119,8 @@ void CAppShipCannonFxRecord::Update(float fTime)
     if ((m_fLastHitTime == 0.0f && !m_bActive) || !(fTime - m_fLastHitTime > m_fHitInterval))
         return;
     m_fLastHitTime = fTime;
-    CAppShipServices& kServices = GetShipServices();
     CAppShipSkill kSkill;
-    const bool bSkill = kServices.GetShipSkill(m_ucKind, m_usSkill, kSkill);
+    const bool bSkill = GetShipWorld().GetShipSkill(m_ucKind, m_usSkill, kSkill);
     const int32_t iHits = m_iHitsLeft > 0 ? m_iHitsLeft : 1;
     for (CAppShipResult& kResult : m_kResults)
     {
@@ -135,13 +131,13 @@ void CAppShipCannonFxRecord::Update(float fTime)
         kStep.m_iDamage = iShare;
         kStep.m_iExtraAmount = iSecondShare;
         kStep.m_iPartNumber = iHits;
-        kServices.ApplyResult(kStep);
+        GetShipEffects().ApplyResult(kStep);
         kResult.m_iDamage -= iShare;
         kResult.m_iExtraAmount -= iSecondShare;
         if (NiNode* pkHit = bSkill ? VisibleHitNode(kResult.m_iTargetID) : nullptr)
         {
-            kServices.AttachEffect(kSkill.m_pcHitEffect, pkHit, m_pkOwner->GetObjectID());
-            kServices.PlaySound3D(kSkill.m_pcHitSound, pkHit->GetWorldTranslate());
+            GetShipEffects().AttachEffect(kSkill.m_pcHitEffect, pkHit, m_pkOwner->GetObjectID());
+            GetShipEffects().PlaySound3D(kSkill.m_pcHitSound, pkHit->GetWorldTranslate());
         }
     }
     if (iHits <= 1)

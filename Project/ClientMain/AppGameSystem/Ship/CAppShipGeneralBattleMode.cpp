@@ -26,7 +26,7 @@ CAppShipGeneralBattleMode::CAppShipGeneralBattleMode(CAppAvatarShip* pkShip, con
     : CAppShipBattleMode(pkShip), m_kRecord(kRecord),
       m_upDisplay(std::make_unique<CAppCannonRangeDisplay>(pkShip, kRecord))
 {
-    m_spMarker = GetShipServices().LoadHitRangeMarker();
+    m_spMarker = GetShipEffects().LoadHitRangeMarker();
     m_kLockOn.Load("%sLockon2.xml", "UID_LOCKON_02_ANIM");
 }
 
@@ -56,7 +56,7 @@ int32_t CAppShipGeneralBattleMode::CannonZone(const NiVector3& kPoint) const
     const NiVector3 kP = pkNode->GetTranslate();
     const NiVector3 kL = m_pkShip->GetShipSide();
     const NiVector3 kF = m_pkShip->GetShipForward() * -1.0f;
-    const float fA = m_pkShip->GetSizeA();
+    const float fA = m_pkShip->GetBodyWidth();
     const float c = m_upDisplay->GetSideApex(), f = m_upDisplay->GetFrontApex();
     const float fSideNear = fA / 2.0f + m_kRecord.m_fSideMin + c, fSideFar = fA / 2.0f + m_kRecord.m_fSideMax + c;
     const float fSideArc = m_kRecord.m_fSideArc / 2.0f;
@@ -78,7 +78,7 @@ int32_t CAppShipGeneralBattleMode::CloseZone(const NiVector3& kPoint) const
     const NiVector3 kP = pkNode->GetTranslate();
     const NiVector3 kL = m_pkShip->GetShipSide();
     const float c = m_upDisplay->GetSideApex();
-    const float fNear = m_pkShip->GetSizeA() / 2.0f + c, fFar = fNear + m_kRecord.m_fSideMin;
+    const float fNear = m_pkShip->GetBodyWidth() / 2.0f + c, fFar = fNear + m_kRecord.m_fSideMin;
     if (InZoneSector(kPoint, kP + kL * c, fNear, fFar, kL * -1.0f, CLOSE_ARC))
         return 3;
     if (InZoneSector(kPoint, kP - kL * c, fNear, fFar, kL, CLOSE_ARC))
@@ -96,7 +96,7 @@ bool CAppShipGeneralBattleMode::FireAt(const NiVector3& kPoint, int32_t iSide, b
     if (iSide == -1)
         return false;
     // A ground-targeted ship skill waiting for its point takes the shot.
-    if (GetShipServices().UseSelectedGroundSkill(kPoint))
+    if (GetShipArms().UseSelectedGroundSkill(kPoint))
         return true;
     if (!m_kCooldown.IsReady())
         return false;
@@ -110,22 +110,21 @@ bool CAppShipGeneralBattleMode::FireAt(const NiVector3& kPoint, int32_t iSide, b
 void CAppShipGeneralBattleMode::SendCannonRequest(const NiVector3& kPoint, int32_t iSide, bool bAutomatic,
                                                   int32_t iTargetID)
 {
-    CAppShipServices& kServices = GetShipServices();
-    if (IsVolleyInProgress() || kServices.IsCastingLocked())
+    if (IsVolleyInProgress() || GetShipArms().IsCastingLocked())
         return;
     std::vector<uint8_t> kBalls;
-    if (!kServices.GetCannonBalls(iSide, kBalls))
+    if (!GetShipArms().GetCannonBalls(iSide, kBalls))
         return;
     if (!bAutomatic)
-        kServices.ShowCannonTarget(m_kLastCannonTarget, m_fLastCannonRadius, MANUAL_MARKER_SECONDS);
-    kServices.SendCannonRequest(kPoint, iSide, bAutomatic, iTargetID, kBalls);
+        GetShipEffects().ShowCannonTarget(m_kLastCannonTarget, m_fLastCannonRadius, MANUAL_MARKER_SECONDS);
+    GetShipNet().SendCannonRequest(kPoint, iSide, bAutomatic, iTargetID, kBalls);
 }
 
 bool CAppShipGeneralBattleMode::CloseAttack(int32_t iSide)
 {
-    if (!m_kCloseCooldown.IsReady() || GetShipServices().IsCastingLocked() || IsVolleyInProgress())
+    if (!m_kCloseCooldown.IsReady() || GetShipArms().IsCastingLocked() || IsVolleyInProgress())
         return false;
-    return GetShipServices().SendCloseAttack(iSide);
+    return GetShipNet().SendCloseAttack(iSide);
 }
 
 void CAppShipGeneralBattleMode::AutoAim(int32_t iSide)
@@ -133,8 +132,7 @@ void CAppShipGeneralBattleMode::AutoAim(int32_t iSide)
     if (!m_pkShip || !m_pkShip->GetNode())
         return;
     // The selected target stays while it is alive in the zone; a dead one inside is dropped.
-    CAppShipServices& kServices = GetShipServices();
-    if (CAppObjectBase* pkSelected = kServices.GetSelectedTarget())
+    if (CAppObjectBase* pkSelected = GetShipTargets().GetSelectedTarget())
     {
         if (pkSelected->GetNode() && CannonZone(pkSelected->GetNode()->GetWorldTranslate()) == iSide)
         {
@@ -143,7 +141,7 @@ void CAppShipGeneralBattleMode::AutoAim(int32_t iSide)
                 FireAutomatic(pkSelected, iSide);
                 return;
             }
-            kServices.ClearSelectedTarget();
+            GetShipTargets().ClearSelectedTarget();
         }
     }
     const NiVector3 kShip = m_pkShip->GetNode()->GetWorldTranslate();
@@ -181,7 +179,7 @@ void CAppShipGeneralBattleMode::AutoAim(int32_t iSide)
     CAppObjectBase* pkTarget = pkNearestAttacker ? pkNearestAttacker : pkNearest;
     if (!pkTarget)
         return;
-    kServices.SelectTarget(pkTarget);
+    GetShipTargets().SelectTarget(pkTarget);
     FireAutomatic(pkTarget, iSide);
 }
 
@@ -276,7 +274,7 @@ void CAppShipGeneralBattleMode::Update(float fTime, float fDeltaTime)
 
 bool CAppShipGeneralBattleMode::OnClick(const NiVector3& kPosition)
 {
-    if (GetShipServices().GetWorldType() != GENERAL_MODE_SEA_WORLD)
+    if (GetShipWorld().GetWorldType() != GENERAL_MODE_SEA_WORLD)
         return false;
     const int32_t iCannon = CannonZone(kPosition);
     const int32_t iClose = CloseZone(kPosition);

@@ -15,7 +15,6 @@ void CAppShipVolley::AddShot(NiNode* pkCannon, const NiVector3& kTarget, int32_t
 
 bool CAppShipVolley::Update(float fTime)
 {
-    CAppShipServices& kServices = GetShipServices();
     for (size_t i = 0; i < m_kShots.size(); i++)
     {
         Shot& kShot = m_kShots[i];
@@ -29,23 +28,23 @@ bool CAppShipVolley::Update(float fTime)
             kShot.m_kFrom = kShot.m_spCannon ? kShot.m_spCannon->GetWorldTranslate() : kShot.m_kTarget;
             const NiVector3 kPath = kShot.m_kTarget - kShot.m_kFrom;
             kShot.m_fArrival = fTime + std::sqrt(kPath.x * kPath.x + kPath.y * kPath.y) / SHOT_SPEED;
-            kServices.AttachEffect(m_kNames.m_kFire.c_str(), kShot.m_spCannon, m_uiOwnerID);
-            kServices.PlaySound3D(m_kNames.m_kFireSound.c_str(), kShot.m_kFrom);
-            kServices.CreateEffectAt(m_kNames.m_kProjectile.c_str(), kShot.m_kFrom);
+            GetShipEffects().AttachEffect(m_kNames.m_kFire.c_str(), kShot.m_spCannon, m_uiOwnerID);
+            GetShipEffects().PlaySound3D(m_kNames.m_kFireSound.c_str(), kShot.m_kFrom);
+            GetShipEffects().CreateEffectAt(m_kNames.m_kProjectile.c_str(), kShot.m_kFrom);
         }
         if (fTime < kShot.m_fArrival)
             continue;
         kShot.m_bArrived = true;
         if (kShot.m_kResults.empty())
         {
-            kServices.CreateEffectAt(m_kNames.m_kWater.c_str(), kShot.m_kTarget);
-            kServices.PlaySound3D(m_kNames.m_kWaterSound.c_str(), kShot.m_kTarget);
+            GetShipEffects().CreateEffectAt(m_kNames.m_kWater.c_str(), kShot.m_kTarget);
+            GetShipEffects().PlaySound3D(m_kNames.m_kWaterSound.c_str(), kShot.m_kTarget);
             continue;
         }
-        kServices.CreateEffectAt(m_kNames.m_kHit.c_str(), kShot.m_kTarget);
-        kServices.PlaySound3D(m_kNames.m_kHitSound.c_str(), kShot.m_kTarget);
+        GetShipEffects().CreateEffectAt(m_kNames.m_kHit.c_str(), kShot.m_kTarget);
+        GetShipEffects().PlaySound3D(m_kNames.m_kHitSound.c_str(), kShot.m_kTarget);
         for (const CAppShipResult& kResult : kShot.m_kResults)
-            kServices.ApplyResult(kResult);
+            GetShipEffects().ApplyResult(kResult);
         kShot.m_kResults.clear();
     }
     for (const Shot& kShot : m_kShots)

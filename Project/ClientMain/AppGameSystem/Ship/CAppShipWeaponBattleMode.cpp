@@ -78,23 +78,22 @@ void CAppShipWeaponBattleMode::BodySizes(const CAppAvatarShip* pkShip, float& fA
 
 float CAppShipWeaponBattleMode::WeaponRange()
 {
-    return float(GetShipServices().GetShipStatistic(RANGE_STATISTIC));
+    return float(GetShipArms().GetShipStatistic(RANGE_STATISTIC));
 }
 
 bool CAppShipWeaponBattleMode::CheckFire(CAppShipBattleMode& kMode, int32_t iEnergyCost)
 {
     if (!kMode.GetCooldown().IsReady())
         return false;
-    CAppShipServices& kServices = GetShipServices();
     const CAppAvatarShip* pkShip = kMode.GetShip();
     if (!pkShip || !pkShip->GetPartRow(9))
     {
-        kServices.ShowMessage("MAGICSTONE_NOT_HAVE_MSG1");
+        GetShipHud().ShowMessage("MAGICSTONE_NOT_HAVE_MSG1");
         return false;
     }
-    if (kServices.GetShipEnergy() < iEnergyCost)
+    if (GetShipArms().GetShipEnergy() < iEnergyCost)
     {
-        kServices.ShowMessage("ENERGE_NOT_ENOUGH_MSG1");
+        GetShipHud().ShowMessage("ENERGE_NOT_ENOUGH_MSG1");
         return false;
     }
     return true;
@@ -234,7 +233,7 @@ bool CAppShipYamatoBattleMode::Fire(const NiVector3& kTarget)
     NiVector3 kV = kTarget - ShipWorldPlace();
     if (kV.Unitize() <= 0.0f)
         kV = Bow();
-    return GetShipServices().SendWeaponRequest(18, ShipWorldPlace() + kV * m_fOuter);
+    return GetShipNet().SendWeaponRequest(18, ShipWorldPlace() + kV * m_fOuter);
 }
 
 CAppShipTorpedoBattleMode::CAppShipTorpedoBattleMode(CAppAvatarShip* pkShip) : CAppShipWeaponBattleMode(pkShip, 13)
@@ -251,7 +250,7 @@ bool CAppShipTorpedoBattleMode::Fire(const NiVector3& kTarget)
     const NiVector3 kShip = ShipWorldPlace();
     NiVector3 kV(kTarget.x - kShip.x, kTarget.y - kShip.y, 0.0f);
     kV.Unitize();
-    return GetShipServices().SendWeaponRequest(16, kShip + kV * m_fOuter);
+    return GetShipNet().SendWeaponRequest(16, kShip + kV * m_fOuter);
 }
 
 // Ram -----------------------------------------------------------------------------------------------------------
@@ -275,9 +274,8 @@ bool CAppShipRammerBattleMode::Fire(const NiVector3& kTarget)
     kD.UnitizeFast();
     const float fHeading =
         WEAPON_PI / 2.0f + GetAngleFullCircle(1, NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 1.0f, 0.0f), kD);
-    CAppShipServices& kServices = GetShipServices();
-    kServices.SendSeaMove(kP, kP, fHeading);
-    return kServices.SendWeaponRequest(20, kTarget);
+    GetShipNet().SendSeaMove(kP, kP, fHeading);
+    return GetShipNet().SendWeaponRequest(20, kTarget);
 }
 
 // Mines ---------------------------------------------------------------------------------------------------------
@@ -300,7 +298,7 @@ CAppShipMineBattleMode::CAppShipMineBattleMode(CAppAvatarShip* pkShip) : CAppShi
         m_spDisplay->AddChildNode(m_spRight);
         CAppCannonRangeDisplay::SetRangeProperties(m_spDisplay, true);
     }
-    m_spMarker = GetShipServices().LoadMineInstallMarker();
+    m_spMarker = GetShipEffects().LoadMineInstallMarker();
 }
 
 CAppShipMineBattleMode::~CAppShipMineBattleMode()
@@ -398,9 +396,8 @@ bool CAppShipMineBattleMode::Fire(const NiVector3& kTarget)
     if (!CheckFire(*this, m_iEnergyCost))
         return false;
     m_kLastInstall = kTarget;
-    CAppShipServices& kServices = GetShipServices();
-    kServices.ShowMineMarker(kTarget, INSTALL_RADIUS, MARKER_SECONDS);
-    return kServices.SendWeaponRequest(21, kTarget);
+    GetShipEffects().ShowMineMarker(kTarget, INSTALL_RADIUS, MARKER_SECONDS);
+    return GetShipNet().SendWeaponRequest(21, kTarget);
 }
 
 void CAppShipMineBattleMode::FrontAttack()
@@ -528,10 +525,9 @@ bool CAppShipNiddleBattleMode::OnClick(const NiVector3& kPosition)
 
 bool CAppShipNiddleBattleMode::FireBarrage(int32_t iSide)
 {
-    CAppShipServices& kServices = GetShipServices();
-    if (kServices.GetWorldType() == SEA_TUTORIAL_WORLD)
+    if (GetShipWorld().GetWorldType() == SEA_TUTORIAL_WORLD)
     {
-        kServices.RunTutorialBarrage(iSide);
+        GetShipTutorial().RunTutorialBarrage(iSide);
         return true;
     }
     if (!CAppShipWeaponBattleMode::CheckFire(*this, m_iEnergyCost))
@@ -556,5 +552,5 @@ bool CAppShipNiddleBattleMode::FireBarrage(int32_t iSide)
             kPairs.emplace_back(int32_t(pkObject->GetSecondID()), int32_t(pkObject->GetObjectID()));
     }
     m_kTargets.swap(kKept);
-    return kServices.SendBarrage(iSide, kPairs);
+    return GetShipNet().SendBarrage(iSide, kPairs);
 }

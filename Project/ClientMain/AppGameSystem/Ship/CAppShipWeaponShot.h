@@ -1,5 +1,5 @@
 // CAppShipWeaponShot: what the special weapon controllers ask of a flying mine, torpedo or great-cannon shell.
-// The effect system makes and owns the shots (CAppShipServices::CreateWeaponShot) and implements the flight; a
+// The effect system makes and owns the shots (CAppShipEffectServices::CreateWeaponShot) and implements the flight; a
 // shot that names its controller tells it when it is destroyed, and a controller that goes first lets go of its
 // shots, so neither keeps a pointer past the other's life. Main thread.
 #pragma once

@@ -114,11 +114,10 @@ void CAppSpecialWeaponCtrl::PlayModeChange(int32_t iNewMode, int32_t iOldMode)
     }
     if (!pkEffect)
         return;
-    CAppShipServices& kServices = GetShipServices();
     if (!pkEffect->empty())
-        kServices.AttachEffect(pkEffect->c_str(), FindNode("center"), m_pkOwner->GetObjectID());
+        GetShipEffects().AttachEffect(pkEffect->c_str(), FindNode("center"), m_pkOwner->GetObjectID());
     if (!pkSound->empty())
-        kServices.PlaySound3D(pkSound->c_str(), ShipPosition());
+        GetShipEffects().PlaySound3D(pkSound->c_str(), ShipPosition());
 }
 
 NiNode* CAppSpecialWeaponCtrl::FindNode(const char* pcName) const
@@ -135,8 +134,7 @@ NiVector3 CAppSpecialWeaponCtrl::ShipPosition() const
 
 void CAppSpecialWeaponCtrl::ShowResult(const CAppShipResult& kResult) const
 {
-    CAppShipServices& kServices = GetShipServices();
-    kServices.ApplyResult(kResult);
+    GetShipEffects().ApplyResult(kResult);
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     CAppObjectBase* pkTarget =
         pkRegistry ? pkRegistry->GetObject(static_cast<AppObjectID>(kResult.m_iTargetID)) : nullptr;
@@ -145,10 +143,10 @@ void CAppSpecialWeaponCtrl::ShowResult(const CAppShipResult& kResult) const
     const NiVector3 kAt = pkTarget->GetNode() ? pkTarget->GetNode()->GetWorldTranslate() : NiVector3(0, 0, 0);
     CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkTarget);
     if (NiNode* pkNode = pkActor ? pkActor->GetAttachNode(2) : nullptr)
-        kServices.AttachEffect(m_akNames[DAMAGE_EFFECT].c_str(), pkNode, m_pkOwner->GetObjectID());
-    kServices.PlaySound3D(m_akNames[DAMAGE_SOUND].c_str(), kAt);
+        GetShipEffects().AttachEffect(m_akNames[DAMAGE_EFFECT].c_str(), pkNode, m_pkOwner->GetObjectID());
+    GetShipEffects().PlaySound3D(m_akNames[DAMAGE_SOUND].c_str(), kAt);
     if (kResult.m_iResultCode == 1 && NiIsKindOf(CAppOceanMonster::ms_kTypeRecord, pkTarget))
-        kServices.PlaySound3D("Mon_Scream_02.wav", kAt);
+        GetShipEffects().PlaySound3D("Mon_Scream_02.wav", kAt);
 }
 
 void CAppSpecialWeaponCtrl::ShowHits(const std::vector<CAppWeaponHit>& kHits) const
@@ -159,9 +157,8 @@ void CAppSpecialWeaponCtrl::ShowHits(const std::vector<CAppWeaponHit>& kHits) co
 
 void CAppSpecialWeaponCtrl::PlayFire(NiNode* pkNode) const
 {
-    CAppShipServices& kServices = GetShipServices();
-    kServices.AttachEffect(m_akNames[FIRE_EFFECT].c_str(), pkNode, m_pkOwner->GetObjectID());
-    kServices.PlaySound3D(m_akNames[FIRE_SOUND].c_str(), pkNode ? pkNode->GetWorldTranslate() : ShipPosition());
+    GetShipEffects().AttachEffect(m_akNames[FIRE_EFFECT].c_str(), pkNode, m_pkOwner->GetObjectID());
+    GetShipEffects().PlaySound3D(m_akNames[FIRE_SOUND].c_str(), pkNode ? pkNode->GetWorldTranslate() : ShipPosition());
 }
 
 void CAppSpecialWeaponCtrl::Release(CAppShipWeaponShot*& pkShot)
@@ -211,8 +208,8 @@ bool CAppMineWeaponCtrl::OnLaunch(const uint8_t* pucData, size_t uiSize)
             pkSlot->SetCancelled();
             Release(pkSlot);
         }
-        pkSlot = GetShipServices().CreateWeaponShot(CAppShipWeaponShot::MINE, m_kProjectile.c_str(),
-                                                    m_pkOwner->GetObjectID());
+        pkSlot = GetShipEffects().CreateWeaponShot(CAppShipWeaponShot::MINE, m_kProjectile.c_str(),
+                                                   m_pkOwner->GetObjectID());
         if (pkSlot)
             pkSlot->SetController(this);
     }
@@ -253,8 +250,8 @@ bool CAppMineWeaponCtrl::OnResult(const uint8_t* pucData, size_t uiSize)
     if (pkMine)
     {
         const NiVector3 kAt = pkMine->GetPosition();
-        GetShipServices().CreateEffectAt(m_kExplosionEffect.c_str(), kAt);
-        GetShipServices().PlaySound3D(m_kExplosionSound.c_str(), kAt);
+        GetShipEffects().CreateEffectAt(m_kExplosionEffect.c_str(), kAt);
+        GetShipEffects().PlaySound3D(m_kExplosionSound.c_str(), kAt);
         pkMine->SetCancelled();
         Release(pkMine);
     }
@@ -303,9 +300,9 @@ void CAppNiddleWeaponCtrl::OnLaunchOnly(int32_t iSide)
 {
     const std::string kFile = m_akNames[FIRE_EFFECT] + (iSide == 3 ? "_R" : "_L") + ".nif";
     NiNode* pkCenter = FindNode("center");
-    GetShipServices().AttachEffect(kFile.c_str(), pkCenter, m_pkOwner->GetObjectID());
+    GetShipEffects().AttachEffect(kFile.c_str(), pkCenter, m_pkOwner->GetObjectID());
     m_pkOwner->PlaySubAction(iSide == 3 ? 2 : 1);
-    GetShipServices().PlaySound3D(m_akNames[FIRE_SOUND].c_str(), ShipPosition());
+    GetShipEffects().PlaySound3D(m_akNames[FIRE_SOUND].c_str(), ShipPosition());
 }
 
 bool CAppNiddleWeaponCtrl::OnResult(const uint8_t* pucData, size_t uiSize)
@@ -357,7 +354,6 @@ bool CAppRammerWeaponCtrl::OnLaunch(const uint8_t* pucData, size_t uiSize)
     m_kQueued.clear();
     // A ram of no duration ends on its first update instead of dividing by zero.
     m_fTimeLeft = fDuration > 0.0f ? fDuration : 1e-6f;
-    CAppShipServices& kServices = GetShipServices();
     m_pkOwner->SetPlaceEnabled(false);
     m_pkOwner->GetShipMotion()->SetTargetPosition(m_kTarget);
     const float fHeading =
@@ -368,12 +364,12 @@ bool CAppRammerWeaponCtrl::OnLaunch(const uint8_t* pucData, size_t uiSize)
     m_fSpeedBefore = m_pkOwner->GetSpeed();
     m_pkOwner->SetSpeed(fDuration > 0.0f ? fDistance / fDuration : 0.0f);
     NiNode* pkCenter = FindNode("center");
-    kServices.AttachEffect(m_kRamEffect.c_str(), pkCenter, m_pkOwner->GetObjectID());
-    kServices.PlaySound3D(m_kRamSound.c_str(), m_spRam ? m_spRam->GetWorldTranslate() : m_kStart);
+    GetShipEffects().AttachEffect(m_kRamEffect.c_str(), pkCenter, m_pkOwner->GetObjectID());
+    GetShipEffects().PlaySound3D(m_kRamSound.c_str(), m_spRam ? m_spRam->GetWorldTranslate() : m_kStart);
     if (!m_kBoostEffect.empty())
-        kServices.AttachEffect(m_kBoostEffect.c_str(), pkCenter, m_pkOwner->GetObjectID());
+        GetShipEffects().AttachEffect(m_kBoostEffect.c_str(), pkCenter, m_pkOwner->GetObjectID());
     if (!m_kBoostSound.empty())
-        kServices.PlaySound3D(m_kBoostSound.c_str(), m_kStart);
+        GetShipEffects().PlaySound3D(m_kBoostSound.c_str(), m_kStart);
     return true;
 }
 
@@ -464,8 +460,8 @@ bool CAppTorpedoWeaponCtrl::OnLaunch(const uint8_t* pucData, size_t uiSize)
     m_iTorpedoesLeft = static_cast<int32_t>(m_kLaunch.m_kShots.size());
     for (const CAppWeaponShotPoint& kTorpedo : m_kLaunch.m_kShots)
     {
-        CAppShipWeaponShot* pkShot = GetShipServices().CreateWeaponShot(
-            CAppShipWeaponShot::TORPEDO, m_kProjectile.c_str(), m_pkOwner->GetObjectID());
+        CAppShipWeaponShot* pkShot = GetShipEffects().CreateWeaponShot(CAppShipWeaponShot::TORPEDO,
+                                                                       m_kProjectile.c_str(), m_pkOwner->GetObjectID());
         if (!pkShot)
             continue;
         pkShot->SetController(this);
@@ -571,7 +567,7 @@ bool CAppYamatoWeaponCtrl::OnResult(const uint8_t* pucData, size_t uiSize)
         fSpeed = static_cast<float>(pkGun->m_iShotSpeed);
         m_fCooldown = static_cast<float>(pkGun->m_iMaxRange) / fSpeed;
     }
-    if (CAppShipWeaponShot* pkShell = GetShipServices().CreateWeaponShot(
+    if (CAppShipWeaponShot* pkShell = GetShipEffects().CreateWeaponShot(
             CAppShipWeaponShot::SHELL, m_kProjectile.c_str(), m_pkOwner->GetObjectID()))
     {
         pkShell->SetController(this);
@@ -583,8 +579,8 @@ bool CAppYamatoWeaponCtrl::OnResult(const uint8_t* pucData, size_t uiSize)
     }
     m_pkOwner->PlaySubAction(1);
     NiNode* pkCenter = FindNode("center");
-    GetShipServices().AttachEffect(m_akNames[FIRE_EFFECT].c_str(), pkCenter, m_pkOwner->GetObjectID());
-    GetShipServices().PlaySound3D(m_akNames[FIRE_SOUND].c_str(), ShipPosition());
+    GetShipEffects().AttachEffect(m_akNames[FIRE_EFFECT].c_str(), pkCenter, m_pkOwner->GetObjectID());
+    GetShipEffects().PlaySound3D(m_akNames[FIRE_SOUND].c_str(), ShipPosition());
     return true;
 }
 

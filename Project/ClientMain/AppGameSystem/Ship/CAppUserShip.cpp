@@ -31,7 +31,7 @@ CAppUserShip::~CAppUserShip()
         pkController->SetEventSink(nullptr);
     m_upWeapon.reset();
     if (m_spPvPMarkNode)
-        GetShipServices().RemoveEffect("pvp_se_sur.nif", m_spPvPMarkNode);
+        GetShipEffects().RemoveEffect("pvp_se_sur.nif", m_spPvPMarkNode);
     for (int32_t i = 3; i >= 0; i--)
         m_aspMasts[i] = nullptr;
 }
@@ -51,7 +51,7 @@ bool CAppUserShip::PlaceAt(const NiVector3& kPosition)
     if (NiNode* pkNode = GetNode())
     {
         pkNode->SetTranslate(kPosition);
-        pkNode->Update(GetShipServices().GetTime());
+        pkNode->Update(GetShipWorld().GetTime());
     }
     CAppOceanMoveAgent* pkAgent = new CAppOceanMoveAgent(GetNode(), kPosition, 0.0f);
     pkAgent->SetTurnSpeed(0.0f);
@@ -76,7 +76,7 @@ void CAppUserShip::TurnFlag()
     kYaw.MakeZRotation(fYaw);
     kPitch.MakeXRotation(PI / 2.0f * kWind.z);
     pkFlag->SetRotate(kYaw * kPitch);
-    pkFlag->Update(GetShipServices().GetTime());
+    pkFlag->Update(GetShipWorld().GetTime());
 }
 
 void CAppUserShip::Update(float fTime, float fElapsed)
@@ -135,10 +135,10 @@ bool CAppUserShip::SetSubAction(int32_t iAction)
     return true;
 }
 
-float CAppUserShip::GetSizeA() const
+float CAppUserShip::GetBodyWidth() const
 {
     const CAppShipItemRecord* pkHull = m_apkPartRows[0];
-    return pkHull ? static_cast<float>(pkHull->m_iHullWidth) : CAppShipBase::GetSizeA();
+    return pkHull ? static_cast<float>(pkHull->m_iHullWidth) : CAppShipBase::GetBodyWidth();
 }
 
 float CAppUserShip::GetSizeB() const
@@ -160,12 +160,12 @@ void CAppUserShip::SetPvPMark(bool bOn)
     // One mark at most: a second "on" keeps the one shown.
     if (bOn && pkHead && !m_spPvPMarkNode)
     {
-        GetShipServices().AttachMark("pvp_se_sur.nif", pkHead, GetObjectID());
+        GetShipEffects().AttachMark("pvp_se_sur.nif", pkHead, GetObjectID());
         m_spPvPMarkNode = pkHead;
     }
     else if (!bOn && m_spPvPMarkNode)
     {
-        GetShipServices().RemoveEffect("pvp_se_sur.nif", m_spPvPMarkNode);
+        GetShipEffects().RemoveEffect("pvp_se_sur.nif", m_spPvPMarkNode);
         m_spPvPMarkNode = nullptr;
     }
 }
@@ -205,10 +205,10 @@ void CAppUserShip::SetShipInfo(int16_t sKey, uint16_t usHullCode, int32_t iValue
     m_iShipValueA = iValueA;
     // The key is compared as the u16 0xFFFF: -1 means no info received yet.
     if (static_cast<uint16_t>(m_sInfoKey) == 0xFFFF)
-        GetShipServices().RequestShipInfo(static_cast<uint32_t>(GetSecondID()), GetObjectID());
+        GetShipNet().RequestShipInfo(static_cast<uint32_t>(GetSecondID()), GetObjectID());
     else if (m_sInfoKey == sKey)
         return;
-    GetShipServices().ChangeHullPart(this, usHullCode);
+    GetShipEffects().ChangeHullPart(this, usHullCode);
 }
 
 void CAppUserShip::SetWeaponMode(int32_t iMode)
@@ -290,7 +290,7 @@ bool CAppUserShip::AttachPartModel(int32_t iSlot, uint16_t usCode, NiNode* pkMod
     while (pkNode->GetArrayCount() > 0)
         pkNode->RemoveChildNodeAt(0);
     pkNode->AddChildNode(pkModel);
-    pkNode->Update(GetShipServices().GetTime());
+    pkNode->Update(GetShipWorld().GetTime());
     return true;
 }
 
@@ -317,7 +317,7 @@ bool CAppUserShip::AttachAccessory(int32_t iSlot, uint16_t usCode, NiNode* pkMod
     while (pkNode->GetArrayCount() > 0)
         pkNode->RemoveChildNodeAt(0);
     pkNode->AddChildNode(pkModel);
-    pkNode->Update(GetShipServices().GetTime());
+    pkNode->Update(GetShipWorld().GetTime());
     return true;
 }
 

@@ -38,7 +38,7 @@ public:
     void Update(float fTime, float fElapsed) override;
     void SetModel(NiActorManager* pkController) override;
     bool SetSubAction(int32_t iAction) override;
-    float GetSizeA() const override;
+    float GetBodyWidth() const override;
     float GetSizeB() const override;
     char GetSizeClass() const override;
     // The PvP mark "pvp_se_sur.nif" on the "head" node (attached at every set; removed when cleared).

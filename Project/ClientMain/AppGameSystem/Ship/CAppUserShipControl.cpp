@@ -187,7 +187,7 @@ void CAppUserShipControl::Update(float fTime, float fDeltaTime)
         }
         m_bBrake = IsKeyHeld(KEY_BRAKE);
         m_pkShip->SetHeartbeatOff(m_bBrake ? 0 : 1);
-        GetShipServices().SetBrakeIndicator(m_bBrake ? 1 : 0);
+        GetShipHud().SetBrakeIndicator(m_bBrake ? 1 : 0);
     }
     if (bEditBox)
         m_pkShip->SetTurnState(2);
@@ -227,7 +227,7 @@ void CAppUserShipControl::Update(float fTime, float fDeltaTime)
         }
     }
     // Over the UI (outside the sea tutorial) nothing on the sea is aimed at: the plain cursor, the displays only.
-    if (IsCursorOverUI() && GetShipServices().GetWorldType() != SHIP_CONTROL_TUTORIAL_WORLD)
+    if (IsCursorOverUI() && GetShipWorld().GetWorldType() != SHIP_CONTROL_TUTORIAL_WORLD)
     {
         CAppShipBattleMode::SetSysCursor(0);
         if (m_iBattleMode != 0 && m_pkCurrentMode)
@@ -248,28 +248,27 @@ void CAppUserShipControl::Update(float fTime, float fDeltaTime)
 
 void CAppUserShipControl::UpdateHover()
 {
-    CAppShipServices& kServices = GetShipServices();
     CAppObjectBase* pkHovered = nullptr;
-    if (kServices.IsCursorOverPortEntrance())
+    if (GetShipTargets().IsCursorOverPortEntrance())
     {
         CAppShipBattleMode::SetSysCursor(CURSOR_PORT);
     }
     else
     {
         NiVector3 kAt;
-        CAppObjectBase* pkObject = kServices.PickObjectUnderCursor(kAt);
+        CAppObjectBase* pkObject = GetShipTargets().PickObjectUnderCursor(kAt);
         const bool bActor = pkObject && NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject);
         if (bActor && GetObjectServices().IsLootableByMe(pkObject))
         {
             // Lootable objects are never highlighted; near ones show whether loot is left.
             if (DistanceToShip(pkObject, false) < LOOT_DISTANCE)
-                CAppShipBattleMode::SetSysCursor(kServices.HasLoot(pkObject) ? CURSOR_LOOT : CURSOR_LOOTABLE);
+                CAppShipBattleMode::SetSysCursor(GetShipTargets().HasLoot(pkObject) ? CURSOR_LOOT : CURSOR_LOOTABLE);
             return;
         }
         if (bActor)
             pkHovered = pkObject;
     }
-    kServices.HighlightObject(pkHovered);
+    GetShipTargets().HighlightObject(pkHovered);
 }
 
 float CAppUserShipControl::DistanceToShip(const CAppObjectBase* pkObject, bool bHorizontal) const
@@ -352,9 +351,9 @@ bool CAppUserShipControl::OnLButtonDown()
     if (!m_pkShip)
         return false;
     // The port entrance takes the click before the sea, in battle too.
-    if (GetShipServices().IsCursorOverPortEntrance())
+    if (GetShipTargets().IsCursorOverPortEntrance())
     {
-        GetShipServices().SendSeaToPort();
+        GetShipNet().SendSeaToPort();
         return true;
     }
     NiVector3 kPoint;
@@ -392,7 +391,7 @@ bool CAppUserShipControl::OnLButtonDown()
 
 bool CAppUserShipControl::OnRButtonDown()
 {
-    return GetShipServices().PickObjectUnderCursor(m_kRightDown) != nullptr;
+    return GetShipTargets().PickObjectUnderCursor(m_kRightDown) != nullptr;
 }
 
 bool CAppUserShipControl::OnRButtonUp()
@@ -400,25 +399,24 @@ bool CAppUserShipControl::OnRButtonUp()
     if (!m_pkShip)
         return true;
     ReleaseCapture();
-    CAppShipServices& kServices = GetShipServices();
     if (const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
         if (CAppTargetCamera* pkCamera = pkCameras->GetTargetCamera())
             pkCamera->SetMouseRotating(false);
     NiVector3 kAt;
-    CAppObjectBase* pkObject = kServices.PickObjectUnderCursor(kAt);
+    CAppObjectBase* pkObject = GetShipTargets().PickObjectUnderCursor(kAt);
     if (!pkObject || (kAt - m_kRightDown).Length() >= DRAG_DISTANCE)
         return false;
     CAppObjectServices& kObjects = GetObjectServices();
     if (kObjects.IsLootableByMe(pkObject))
     {
         if (DistanceToShip(pkObject, false) >= LOOT_DISTANCE)
-            kServices.ShowMessage("ERR_SHIPLOOTINGDISTANCE");
+            GetShipHud().ShowMessage("ERR_SHIPLOOTINGDISTANCE");
         else
             kObjects.OpenLoot(pkObject,
-                              (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0 || kServices.IsAutoAcquisitionOn());
+                              (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0 || GetShipWorld().IsAutoAcquisitionOn());
         return true;
     }
-    kServices.SelectTarget(pkObject);
+    GetShipTargets().SelectTarget(pkObject);
     switch (pkObject->GetObjectTableType())
     {
     case 2: // merchant
@@ -426,11 +424,11 @@ bool CAppUserShipControl::OnRButtonUp()
     case 5: // citizen
     case 9: // guild war object
         if (DistanceToShip(pkObject, true) > TALK_DISTANCE)
-            kServices.ShowMessage("BANK_SYSTEM_NO_NPC_AROUND_U_");
-        else if (kServices.IsHostileTo(pkObject))
+            GetShipHud().ShowMessage("BANK_SYSTEM_NO_NPC_AROUND_U_");
+        else if (GetShipTargets().IsHostileTo(pkObject))
             break;
         else if (kObjects.GetTradeState() != 0)
-            kServices.ShowMessage("PORTRAITERROR_NOWTRADE");
+            GetShipHud().ShowMessage("PORTRAITERROR_NOWTRADE");
         else
             kObjects.OpenNpcDialog(pkObject->GetObjectID());
         break;
@@ -455,9 +453,9 @@ bool CAppUserShipControl::CreateGeneralMode(CAppAvatarShip* pkShip)
         return false;
     CAppShipRangeRecord kRecord;
     float fRange = 5000.0f, fHitRadius = 300.0f;
-    if (!GetShipServices().IsStageState(5) && !GetShipServices().GetCannonRecord(fRange, fHitRadius))
+    if (!GetShipWorld().IsStageState(5) && !GetShipArms().GetCannonRecord(fRange, fHitRadius))
     {
-        GetShipServices().ShowMessage("NOT_EQUIP_NWEAPON");
+        GetShipHud().ShowMessage("NOT_EQUIP_NWEAPON");
         return false;
     }
     kRecord.m_fFrontMax = kRecord.m_fSideMax = fRange;
@@ -487,7 +485,7 @@ bool CAppUserShipControl::CreateWeaponMode(CAppAvatarShip* pkShip)
         return false;
     if (!pkShip->GetPartRow(8))
     {
-        GetShipServices().ShowMessage("SHIP_CWEAPON_NOT_EQUIPED");
+        GetShipHud().ShowMessage("SHIP_CWEAPON_NOT_EQUIPED");
         return false;
     }
     int32_t iWeaponType = 0;
@@ -534,12 +532,12 @@ void CAppUserShipControl::RequestBattleMode(int32_t iMode)
     if ((iMode != m_iBattleMode && fNow - m_fLastRequest < MODE_REQUEST_INTERVAL) ||
         m_pkShip->TestFlags(MODE_LOCK_FLAG))
         return;
-    if (GetShipServices().GetWorldType() == SHIP_CONTROL_TUTORIAL_WORLD)
+    if (GetShipWorld().GetWorldType() == SHIP_CONTROL_TUTORIAL_WORLD)
     {
         m_pkShip->SetWeaponMode(iMode);
         return;
     }
-    GetShipServices().SendBattleMode(uint8_t(iMode));
+    GetShipNet().SendBattleMode(uint8_t(iMode));
     m_iRequestedMode = iMode;
     m_fLastRequest = fNow;
 }
@@ -557,7 +555,7 @@ void CAppUserShipControl::SetBattleMode(int32_t iMode)
         if (m_upWeaponMode)
             m_upWeaponMode->Show(true);
         m_pkCurrentMode = m_upWeaponMode.get();
-        GetShipServices().OnTutorialBattleEvent(6);
+        GetShipTutorial().OnTutorialBattleEvent(6);
         break;
     case 1:
         if (m_pkWeaponType)
@@ -568,7 +566,7 @@ void CAppUserShipControl::SetBattleMode(int32_t iMode)
         if (m_upWeaponMode)
             m_upWeaponMode->Show(false);
         m_pkCurrentMode = m_upGeneralMode.get();
-        GetShipServices().OnTutorialBattleEvent(4);
+        GetShipTutorial().OnTutorialBattleEvent(4);
         break;
     case 0:
         ShowCastingBar(false);
@@ -582,7 +580,7 @@ void CAppUserShipControl::SetBattleMode(int32_t iMode)
         break;
     }
     // The NPC portrait dialog keeps the bar hidden while it is open.
-    if (GetShipServices().IsPortraitOpen())
+    if (GetShipHud().IsPortraitOpen())
         ShowCastingBar(false);
     m_iBattleMode = iMode;
 }

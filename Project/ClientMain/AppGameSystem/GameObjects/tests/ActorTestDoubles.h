@@ -228,6 +228,7 @@ protected:
     {
         GameObjectsFixture::SetUp();
         SetObjectServices(&m_kActorServices);
+        CAppPartyServices::Set(&m_kActorServices);
         // Every name colour distinct: entry i is (i / 100, 0, 0).
         std::string kText;
         for (int32_t i = 0; i < CAppNameColorTable::COLOR_COUNT; ++i)

@@ -13,6 +13,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppPartyServices.h"
 #include "CAppUserActor.h"
 #include "NiActorManager.h"
 #include "NiEngineAlloc.h"
@@ -37,7 +38,7 @@ inline NiTriShape* MakeTriangle(const char* pcName, const NiVector3& kA, const N
     return pkShape;
 }
 
-class RecordingObjectServices : public CAppObjectServices
+class RecordingObjectServices : public CAppObjectServices, public CAppPartyServicesAbsent
 {
 public:
     uint32_t GetTargetId() override { return m_uiTargetId; }
@@ -106,6 +107,7 @@ protected:
     {
         CreateDataRegistries();
         SetObjectServices(&m_kServices);
+        CAppPartyServices::Set(&m_kServices);
         CAppObjectRegistry::GetInstance();
         CAppActorPool::GetInstance();
         CAppActorManager::GetInstance();
@@ -118,6 +120,7 @@ protected:
         CAppActorPool::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         SetObjectServices(nullptr);
+        CAppPartyServices::Set(nullptr);
         DestroyDataRegistries();
     }
 

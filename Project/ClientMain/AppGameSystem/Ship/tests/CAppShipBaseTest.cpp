@@ -42,7 +42,7 @@ TEST_F(ShipBaseTest, OnlyTheFirstShipSetsTheSharedShakeDefaults)
         CAppMonsterShip kFirst(1, 1);
         EXPECT_FLOAT_EQ(kShake.m_fAmplitude, 0.13962634f);
         EXPECT_FLOAT_EQ(kShake.m_fFrequency, 0.7853982f);
-        EXPECT_FLOAT_EQ(kShake.m_fReserved, 1.0f);
+        EXPECT_FLOAT_EQ(kShake.m_fAngularSpeed, 1.0f);
     }
     kShake.m_fAmplitude = 0.5f;
     kShake.m_fFrequency = 2.0f;

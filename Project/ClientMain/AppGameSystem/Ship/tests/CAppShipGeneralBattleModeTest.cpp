@@ -29,7 +29,7 @@ class SizedShip : public CAppAvatarShip
 {
 public:
     using CAppAvatarShip::CAppAvatarShip;
-    float GetSizeA() const override { return 100.0f; }
+    float GetBodyWidth() const override { return 100.0f; }
     float GetSizeB() const override { return 200.0f; }
 };
 

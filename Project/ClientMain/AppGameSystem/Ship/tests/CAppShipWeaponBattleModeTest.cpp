@@ -81,7 +81,7 @@ protected:
     void SetUp() override
     {
         ShipFixture::SetUp();
-        SetShipServices(&m_kWeapons);
+        SetShipServices(CAppShipServices::AllOf(m_kWeapons));
         ASSERT_TRUE(m_kTables.IsLoaded());
         ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_ship_body, 0, offsetof(CAppShipItemRecord, m_iHullWidth),
                                               int32_t(BODY_A)));

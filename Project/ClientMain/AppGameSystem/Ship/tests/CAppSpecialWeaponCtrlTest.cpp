@@ -65,7 +65,7 @@ protected:
     void SetUp() override
     {
         ShipFixture::SetUp();
-        SetShipServices(&m_kWeapons);
+        SetShipServices(CAppShipServices::AllOf(m_kWeapons));
         m_upShip = std::make_unique<CAppUserShip>(1);
         m_upShip->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
         m_upShip->PlaceAt(NiVector3(0.0f, 0.0f, 0.0f));

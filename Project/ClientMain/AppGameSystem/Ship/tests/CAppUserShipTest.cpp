@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         ShipFixture::SetUp();
-        SetShipServices(&m_kMarkerServices);
+        SetShipServices(CAppShipServices::AllOf(m_kMarkerServices));
         CAppAvatarShip::ResetReports();
     }
     template <class T> std::unique_ptr<T> Make(AppObjectID uiID = 1)

@@ -17,7 +17,7 @@
 #include "NiKfmDefinition.h"
 #include "NiNode.h"
 
-class RecordingShipServices : public CAppShipServices
+class RecordingShipServices : public CAppShipServicesAbsent
 {
 public:
     struct Effect
@@ -262,12 +262,12 @@ class ShipFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetShipServices(&m_kServices);
+        SetShipServices(CAppShipServices::AllOf(m_kServices));
         CAppShipBase::SetWind(NiVector3(0.0f, 0.0f, 0.0f));
     }
     void TearDown() override
     {
-        SetShipServices(nullptr);
+        SetShipServices({});
         CAppShipBase::SetWind(NiVector3(0.0f, 0.0f, 0.0f));
         CAppObjectRegistry::DestroyInstance();
     }
