@@ -41,7 +41,7 @@ class SizedBenchShip : public CAppAvatarShip
 {
 public:
     using CAppAvatarShip::CAppAvatarShip;
-    float GetSizeA() const override { return 100.0f; }
+    float GetBodyWidth() const override { return 100.0f; }
     float GetSizeB() const override { return 200.0f; }
 };
 
