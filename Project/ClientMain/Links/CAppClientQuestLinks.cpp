@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AppCharacterTables.h"
+#include "AppObjectDefine.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppActorManager.h"
 #include "CAppChangeJobSystem.h"
@@ -138,18 +139,41 @@ public:
     }
 };
 
+// The quest conditions' view of the character: the status window holds its levels and class.
+class QuestPlayer : public CAppQuestPlayer
+{
+public:
+    std::int32_t GetLandLevel() const override { return Level(0); }
+    std::int32_t GetSeaLevel() const override { return Level(1); }
+    char GetClassLetter() const override
+    {
+        const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+        return pkStatus ? ::GetClassLetter(pkStatus->GetClassType()) : '\0';
+    }
+
+private:
+    static std::int32_t Level(std::int32_t iKind)
+    {
+        const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+        return pkStatus ? pkStatus->GetLevel(iKind) : 0;
+    }
+};
+
 QuestNpcWorld s_kQuestNpcWorld;
 JobChangeLinks s_kJobChangeLinks;
+QuestPlayer s_kQuestPlayer;
 } // namespace
 
 void CAppClientQuestLinks::Install()
 {
     CAppQuestSystem::SetWorld(&s_kQuestNpcWorld);
+    CAppQuestSystem::SetPlayer(&s_kQuestPlayer);
     CAppChangeJobSystem::SetServices(&s_kJobChangeLinks);
 }
 
 void CAppClientQuestLinks::Uninstall()
 {
     CAppQuestSystem::SetWorld(nullptr);
+    CAppQuestSystem::SetPlayer(nullptr);
     CAppChangeJobSystem::SetServices(nullptr);
 }

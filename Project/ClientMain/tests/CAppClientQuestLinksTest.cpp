@@ -16,6 +16,7 @@
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppQuestSystem.h"
+#include "CQuestInfo.h"
 
 class ClientQuestLinksTest : public ::testing::Test
 {
@@ -89,4 +90,26 @@ TEST_F(ClientQuestLinksTest, TheJobChangeNpcOfThePlayersClassShowsItsBalloonFrom
     CAppNPCActor* pkSecond = AddNpc(12, 27, "npcwar02", kSecondRecord);
     pkQuests->RefreshNpcMarkById(12);
     EXPECT_TRUE(pkSecond->GetHeadInfo()->IsChatBalloonShown());
+}
+
+// The quest conditions read the character's levels and class from the status window.
+TEST_F(ClientQuestLinksTest, TheQuestConditionsReadTheCharactersLevelsAndClass)
+{
+    CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
+    pkStatus->SetLevel(0, 22);
+    pkStatus->SetLevel(1, 5);
+    pkStatus->SetClassType(0); // a warrior, 'W'
+    CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstance();
+
+    CQuestInfo kLand;
+    kLand.m_iLevelKind = CQuestInfo::LEVEL_LAND;
+    kLand.m_usLevel = 30;
+    CQuestInfo kSea = kLand;
+    kSea.m_iLevelKind = CQuestInfo::LEVEL_SEA;
+    EXPECT_TRUE(pkQuests->IsLevelConditionMet(kLand, 0, false)); // 22 is within ten levels below 30
+    EXPECT_FALSE(pkQuests->IsLevelConditionMet(kSea, 0, false)); // 5 is not
+    EXPECT_TRUE(pkQuests->IsLevelLimitMet(CQuestInfo::LEVEL_LAND, 22));
+    EXPECT_FALSE(pkQuests->IsLevelLimitMet(CQuestInfo::LEVEL_LAND, 21));
+    EXPECT_TRUE(pkQuests->IsClassAllowed("W####"));
+    EXPECT_FALSE(pkQuests->IsClassAllowed("E####"));
 }
