@@ -1556,10 +1556,14 @@ TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
             return iCount;
         };
         Counts kCounts;
-        // The name and guild lines above the bars (the guild line takes the name's row once names are off), in the
-        // picture's JPEG colours: the white name, the green guild.
-        kCounts.iName = Each(iLeft - 45, iY - 48, iRight + 45, iBottomY - 12,
-                             [](int r, int g, int b) { return r > 180 && g > 180 && b > 150 && std::abs(r - g) < 40; });
+        // The name line just above the bars and the guild line above it (the guild line takes the name's row once
+        // names are off), in the picture's JPEG colours: the white name (neither the NPCs' blue nor the monster's
+        // orange names that may stand close by), the green guild.
+        kCounts.iName = Each(iLeft - 35, iY - 34, iRight + 35, iBottomY - 12,
+                             [](int r, int g, int b) {
+                                 return r > 180 && g > 180 && b > 150 && std::abs(r - g) < 40 && std::abs(r - b) < 60 &&
+                                        std::abs(g - b) < 50;
+                             });
         kCounts.iGuild = Each(iLeft - 45, iY - 48, iRight + 45, iBottomY - 12,
                               [](int r, int g, int b) { return g > 140 && g > r + 20 && g > b + 20; });
         kCounts.iHP = Each(iLeft - 30, iY - 18, iRight + 30, iBottomY - 4,
@@ -1574,7 +1578,7 @@ TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "walk-nonames", kNoNames));
     const Counts kOn = CountAt(kNames, kHeads[0], kHeads[1]);
     const Counts kOff = CountAt(kNoNames, kHeads[2], kHeads[3]);
-    EXPECT_GT(kOn.iName, 30) << kHeads[0].first << " " << kHeads[0].second;
+    EXPECT_GT(kOn.iName, 25) << kHeads[0].first << " " << kHeads[0].second;
     EXPECT_LT(kOff.iName, kOn.iName / 4) << kHeads[2].first << " " << kHeads[2].second;
     for (const Counts& kCounts : {kOn, kOff})
     {
