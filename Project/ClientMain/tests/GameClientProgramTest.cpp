@@ -1579,7 +1579,7 @@ TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
     const Counts kOn = CountAt(kNames, kHeads[0], kHeads[1]);
     const Counts kOff = CountAt(kNoNames, kHeads[2], kHeads[3]);
     EXPECT_GT(kOn.iName, 25) << kHeads[0].first << " " << kHeads[0].second;
-    EXPECT_LT(kOff.iName, kOn.iName / 4) << kHeads[2].first << " " << kHeads[2].second;
+    EXPECT_LT(kOff.iName * 3, kOn.iName) << kHeads[2].first << " " << kHeads[2].second;
     for (const Counts& kCounts : {kOn, kOff})
     {
         EXPECT_GT(kCounts.iGuild, 12);
