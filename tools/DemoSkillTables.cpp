@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "AppClassSkillCodes.h"
@@ -215,5 +216,13 @@ bool DemoSkillTables::WriteIcons(const std::string& kIconFolder)
             kPath += std::to_string(uiSize);
         bOk &= WriteSheet(kPath + ".png", 16 * uiSize, uiSize, PET_ICON_COLOUR);
     }
+    for (size_t i = 0; i < std::size(ITEM_ICON_PREFIXES); ++i)
+        for (uint32_t uiSize : {ICON_SIZE, 20u})
+        {
+            std::string kPath = kIconFolder + "/" + ITEM_ICON_PREFIXES[i];
+            if (uiSize != ICON_SIZE)
+                kPath += std::to_string(uiSize);
+            bOk &= WriteSheet(kPath + ".png", 16 * uiSize, uiSize, ITEM_ICON_COLOURS[i]);
+        }
     return bOk;
 }

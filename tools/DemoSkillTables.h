@@ -25,6 +25,11 @@ constexpr int32_t LAST_ACT_TYPE = 4;
 constexpr const char* ICON_PREFIXES[] = {"skc", "skp", "skn"};
 constexpr uint8_t ICON_COLOURS[][3] = {{220, 170, 40}, {150, 70, 200}, {40, 150, 230}};
 constexpr uint32_t ICON_SIZE = 32;
+// The icon sheets of the demo's items (the table skeleton gives each item its code as its icon name, so the sheet
+// is named by the code's first three letters): consumables, knives, pistols, orbs and crew; one row each.
+constexpr const char* ITEM_ICON_PREFIXES[] = {"ci0", "wk0", "wg0", "wm0", "cw0"};
+constexpr uint8_t ITEM_ICON_COLOURS[][3] = {
+    {200, 60, 60}, {170, 170, 180}, {120, 90, 60}, {90, 110, 220}, {210, 150, 90}};
 
 // The row of a code's level in its table.
 constexpr uint16_t RowOf(int32_t iCodeIndex, int32_t iLevel)
@@ -64,6 +69,7 @@ int32_t CodeIndexOf(int32_t iActType, const char* pcCode);
 // Writes the three skill tables, the pet skill table and their resource tables into the data-table folder (which
 // the skeleton wrote).
 bool Write(const std::string& kDataTableFolder);
-// Writes the icon sheets (the pet skills' too) into the icon folder, at the icon size and at 20 pixels.
+// Writes the icon sheets (the pet skills' and the demo items' too) into the icon folder, at the icon size and at 20
+// pixels.
 bool WriteIcons(const std::string& kIconFolder);
 } // namespace DemoSkillTables

@@ -1,4 +1,4 @@
-// skillgen: writes the demo installation's skill tables and skill icons:
+// skillgen: writes the demo installation's skill tables, skill icons and the demo items' icons:
 //
 //   skillgen DATATABLE ICONS    the character skill, spell and ship skill tables and their resource tables in the
 //                               data-table folder (which the table skeleton wrote), the icon sheets in ICONS

@@ -78,9 +78,10 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
     for (std::size_t i = 0; i < std::size(BLOCKS); ++i)
         if (BLOCKS[i] == kRequest.m_ucSubtype)
             kFound->second |= 1u << i;
+    // The bag's size counts 18 before its cells: 18 + 24 opens the first view's 24 cells.
     if (kRequest.m_ucSubtype == 10)
         kServer.Reply(kRequest, 11,
-                      nettest::ItemBlockPayload(0, 18,
+                      nettest::ItemBlockPayload(0, 18 + 24,
                                                 {{CONSUME_ITEM_TYPE, 0, 0, 0, 0, 1, 0},
                                                  {CONSUME_ITEM_TYPE, 1, 0, 1, 1, 2, 0},
                                                  {CONSUME_ITEM_TYPE, 2, 0, 0xFFFF, 2, 3, 0}}));

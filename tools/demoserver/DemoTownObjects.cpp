@@ -1,5 +1,6 @@
 // The demo town's other objects (family 5): two NPCs and another player appear when a character has loaded the
-// town, and the other player walks a loop of waypoints, one (5, 80) per step to every character in the town.
+// town (the other player's look with its name follows its creation), and the other player walks a loop of waypoints,
+// one (5, 80) per step to every character in the town.
 #include <bit>
 #include <chrono>
 #include <iterator>
@@ -13,6 +14,8 @@ namespace townobjects
 {
 constexpr std::uint8_t FAMILY = 5;
 constexpr std::uint32_t WALKER_ID = 6001;
+constexpr const char* WALKER_NAME = "Tamsin";
+constexpr const char* WALKER_GUILD = "Gulls";
 
 struct TownObject
 {
@@ -45,6 +48,15 @@ nettest::Bytes CreateObject(const TownObject& kObject)
     return kRecord.U32(DEMO_MONSTER_HP).U32(DEMO_MONSTER_HP).U32(100).U32(100).U8(0).Get();
 }
 
+// The walking player's look (5, 20): class 0 on the body it was created with, a guild line and its name, which its
+// head display shows.
+nettest::Bytes WalkerLook()
+{
+    PayloadBuilder kLook;
+    kLook.U32(WALKER_ID).U16(0).U8(0).U8(0).U32(0).U32(0).U8(0).U8(0).U32(1).Wide(WALKER_GUILD, 38);
+    return kLook.U32(1).U32(0).Name(WALKER_NAME).Get();
+}
+
 nettest::Bytes MoveActor(std::uint32_t uiID, float fX, float fY)
 {
     PayloadBuilder kMove;
@@ -57,7 +69,11 @@ nettest::Bytes MoveActor(std::uint32_t uiID, float fX, float fY)
 void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest)
 {
     for (const townobjects::TownObject& kObject : townobjects::OBJECTS)
+    {
         kServer.Push(kRequest, townobjects::FAMILY, 10, townobjects::CreateObject(kObject));
+        if (kObject.m_uiID == townobjects::WALKER_ID)
+            kServer.Push(kRequest, townobjects::FAMILY, 20, townobjects::WalkerLook());
+    }
     kServer.m_kTownSlots[kRequest.m_dwSlot] = 0;
     kServer.m_kMonsterHP[kRequest.m_dwSlot] = DEMO_MONSTER_HP;
     kServer.m_kLootTaken[kRequest.m_dwSlot] = false;

@@ -119,8 +119,13 @@ void CAppExitLoginState::EnterState()
         pkRenderer->SetBackgroundColor(NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
     CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
     pkSplash->ShowMapLoading(CharacterMapName().c_str(), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    // The account's options (or the defaults) are read and applied: the head displays, HP bars and views follow
+    // them from the first frame in the world.
     if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+    {
+        pkOptions->LoadAll();
         pkOptions->ApplyViewSettings();
+    }
     // The character's map's music and ambience are queued while the world loads.
     if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
         pkLoader->PlayMapSound(CharacterMapName().c_str());

@@ -101,8 +101,12 @@ void CAppOceanLoadingState::RunStep(float fAccumulateTime)
             pkBar->SetMode(CAppQuickSlotSystem::MODE_SEA);
         break;
     case 8:
+        // The options as saved (or the defaults), then the view groups for the sea.
         if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        {
+            pkOptions->LoadAll();
             pkOptions->ApplyViewSettings();
+        }
         // The effects of the ship's weapon join the sea's preload list, and the list is loaded.
         if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
             pkEffects->PreloadShipEffects();

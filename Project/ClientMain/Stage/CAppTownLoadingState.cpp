@@ -119,8 +119,12 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
             pkBar->SetMode(CAppQuickSlotSystem::MODE_LAND);
         break;
     case 7:
+        // The options as saved (or the defaults), then the view groups for the new map.
         if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        {
+            pkOptions->LoadAll();
             pkOptions->ApplyViewSettings();
+        }
         break;
     case 8:
         // Only the land's effects stay cached, and those missing are loaded again.

@@ -1539,3 +1539,81 @@ TEST(GameClientProgramTest, TheAvatarStandsOnTheRaisedSquaresTop)
     Picture kShot;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "square", kShot));
 }
+// The head displays draw inside the frame: in the walk shot the targeted player shows its name (white) over its
+// HP and MP bars where its head point projects, its guild line (green) above; once the options switch player
+// names off, the name is gone and the bars (shown because it is the target) stay. The name and guild come from the
+// server's look message for that player.
+TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
+{
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_townheads", "TOWNHEADS_SCRIPT_PATH", 3000, kRun, kLog));
+    // The script prints the player's head point just before and just after each shot: both shots' pairs in order.
+    std::vector<std::pair<int, int>> kHeads;
+    const std::string kTag = "gameclient: object 6001 head at ";
+    for (size_t stAt = kRun.kOut.find(kTag); stAt != std::string::npos; stAt = kRun.kOut.find(kTag, stAt + 1))
+    {
+        int iX = 0;
+        int iY = 0;
+        if (std::sscanf(kRun.kOut.c_str() + stAt + kTag.size(), "%d %d", &iX, &iY) == 2)
+            kHeads.emplace_back(iX, iY);
+    }
+    ASSERT_EQ(kHeads.size(), 4u) << kRun.kOut;
+    struct Counts
+    {
+        int iName = 0;
+        int iGuild = 0;
+        int iHP = 0;
+        int iMP = 0;
+    };
+    // The player walks between waypoints: the boxes span the head points before and after the shot.
+    const auto CountAt = [](const Picture& kShot, std::pair<int, int> kBefore, std::pair<int, int> kAfter)
+    {
+        const int iLeft = std::min(kBefore.first, kAfter.first);
+        const int iRight = std::max(kBefore.first, kAfter.first);
+        const int iY = std::min(kBefore.second, kAfter.second);
+        const int iBottomY = std::max(kBefore.second, kAfter.second);
+        const auto Each = [&](int iX0, int iY0, int iX1, int iY1, auto kTest)
+        {
+            int iCount = 0;
+            for (int y = std::max(iY0, 0); y < std::min(iY1, int(kShot.uiHeight)); ++y)
+                for (int x = std::max(iX0, 0); x < std::min(iX1, int(kShot.uiWidth)); ++x)
+                {
+                    const uint8_t* puc = kShot.kRgb.data() + (size_t(y) * kShot.uiWidth + size_t(x)) * 3;
+                    iCount += kTest(int(puc[0]), int(puc[1]), int(puc[2])) ? 1 : 0;
+                }
+            return iCount;
+        };
+        Counts kCounts;
+        // The name line just above the bars and the guild line above it (the guild line takes the name's row once
+        // names are off), in the picture's JPEG colours: the white name (neither the NPCs' blue nor the monster's
+        // orange names that may stand close by), the green guild.
+        kCounts.iName = Each(iLeft - 35, iY - 34, iRight + 35, iBottomY - 12,
+                             [](int r, int g, int b) {
+                                 return r > 180 && g > 180 && b > 150 && std::abs(r - g) < 40 && std::abs(r - b) < 60 &&
+                                        std::abs(g - b) < 50;
+                             });
+        kCounts.iGuild = Each(iLeft - 45, iY - 48, iRight + 45, iBottomY - 12,
+                              [](int r, int g, int b) { return g > 140 && g > r + 20 && g > b + 20; });
+        kCounts.iHP = Each(iLeft - 30, iY - 18, iRight + 30, iBottomY - 4,
+                           [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; });
+        kCounts.iMP = Each(iLeft - 30, iY - 10, iRight + 30, iBottomY + 2,
+                           [](int r, int g, int b) { return g > 130 && r < 120 && b < 120; });
+        return kCounts;
+    };
+    Picture kNames;
+    Picture kNoNames;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "walk-names", kNames));
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "walk-nonames", kNoNames));
+    const Counts kOn = CountAt(kNames, kHeads[0], kHeads[1]);
+    const Counts kOff = CountAt(kNoNames, kHeads[2], kHeads[3]);
+    EXPECT_GT(kOn.iName, 25) << kHeads[0].first << " " << kHeads[0].second;
+    EXPECT_LT(kOff.iName * 3, kOn.iName) << kHeads[2].first << " " << kHeads[2].second;
+    for (const Counts& kCounts : {kOn, kOff})
+    {
+        EXPECT_GT(kCounts.iGuild, 12);
+        EXPECT_GT(kCounts.iHP, 60);
+        EXPECT_GT(kCounts.iMP, 40);
+    }
+    EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+}

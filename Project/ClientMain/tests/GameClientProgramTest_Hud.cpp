@@ -197,16 +197,21 @@ TEST(GameClientProgramTest, TheStatusWindowsShowTheServersItemsAndTheirInformati
     if (HasFatalFailure())
         return;
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_MONEY 12,345\n"), std::string::npos) << kRun.kOut;
-    // The consumables the download placed by their slots fill the first bag cells.
+    // The three consumables fill the first bag cells: two at their slots, the one sent without a slot in the first free
+    // cell.
     const std::string kIcons = "gameclient: item DID_INVENITEMLIST 120 places ";
     const std::size_t stIcons = kRun.kOut.find(kIcons);
     ASSERT_NE(stIcons, std::string::npos) << kRun.kOut;
-    EXPECT_GE(std::atoi(kRun.kOut.c_str() + stIcons + kIcons.size()), 2) << kRun.kOut;
+    EXPECT_GE(std::atoi(kRun.kOut.c_str() + stIcons + kIcons.size()), 3) << kRun.kOut;
 
     hudprogram::Picture kInventory;
     hudprogram::Picture kTooltip;
     ASSERT_NO_FATAL_FAILURE(hudprogram::ReadShot(kRun.kOut, "inventory", kInventory));
     ASSERT_NO_FATAL_FAILURE(hudprogram::ReadShot(kRun.kOut, "tooltip", kTooltip));
+    // The information window's gold frame stands beside the hovered first bag item, and not before the hover.
+    const int iGoldBefore = kInventory.Count(0, 0, kInventory.uiWidth, kInventory.uiHeight, hudprogram::IsFrameGold);
+    const int iGoldAfter = kTooltip.Count(0, 0, kTooltip.uiWidth, kTooltip.uiHeight, hudprogram::IsFrameGold);
+    EXPECT_GT(iGoldAfter, iGoldBefore + 400) << iGoldBefore << " " << iGoldAfter;
     EXPECT_TRUE(hudprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
 
@@ -223,6 +228,11 @@ TEST(GameClientProgramTest, TheTownShowsTheRadarTheWorldMapListsAndThePlayersMen
     const int iSquare = kRadar.Count(1024 - 81 - 60, 96 - 60, 1024 - 81 + 60, 96 + 60,
                                      [](int iR, int iG, int iB) { return iR > iB + 40 && iG > iB + 20; });
     EXPECT_GT(iSquare, 6000) << kRun.kOut;
+    // The monster's red marker lies within the radar (the server's monster stands beside the entry point, so its
+    // marker sits by the centre, partly under the other player's marker and the arrow); nothing else there is red.
+    const int iMonster = kRadar.Count(1024 - 81 - 52, 96 - 52, 1024 - 81 + 52, 96 + 52,
+                                      [](int iR, int iG, int iB) { return iR > 200 && iG < 90 && iB < 90; });
+    EXPECT_GT(iMonster, 5) << kRun.kOut;
     // The heading arrow's white at the centre.
     const int iArrow = kRadar.Count(1024 - 81 - 8, 96 - 10, 1024 - 81 + 8, 96 + 10,
                                     [](int iR, int iG, int iB) { return iR > 220 && iG > 220 && iB > 220; });

@@ -25,7 +25,11 @@ std::string ReadName(const std::string& kFile, const std::string& kSection, int3
 {
     char acKey[VALUE_SIZE] = {};
     const std::string kName = std::to_string(iNumber) + "_NAME";
-    GetINI_String(kFile.c_str(), kSection.c_str(), kName.c_str(), acKey, sizeof(acKey), "No Name");
+    static const char s_acMissing[] = "No Name";
+    GetINI_String(kFile.c_str(), kSection.c_str(), kName.c_str(), acKey, sizeof(acKey), s_acMissing);
+    // A missing entry names no key: its text is the default itself.
+    if (std::strcmp(acKey, s_acMissing) == 0)
+        return acKey;
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     return pkStrings ? pkStrings->GetString(acKey) : acKey;
 }
