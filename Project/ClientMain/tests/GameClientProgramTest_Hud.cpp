@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "ProgramRun.h"
+#include "ScriptRunSteps.h"
 #include "TestPaths.h"
 
 namespace hudprogram
 {
 namespace fs = std::filesystem;
 
-using namespace programrun;
+using namespace scriptrun;
 
 bool Near(int iValue, int iWanted, int iTolerance = 28)
 {

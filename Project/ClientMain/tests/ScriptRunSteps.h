@@ -23,7 +23,7 @@
 
 #include "TestPaths.h"
 
-namespace programrun
+namespace scriptrun
 {
 namespace fs = std::filesystem;
 
@@ -160,4 +160,4 @@ inline std::vector<std::string> MissingTexts(const std::string& kOut)
         kKeys.push_back(kOut.substr(stAt + kTag.size(), kOut.find('\n', stAt) - stAt - kTag.size()));
     return kKeys;
 }
-} // namespace programrun
+} // namespace scriptrun
