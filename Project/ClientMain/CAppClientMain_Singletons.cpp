@@ -60,6 +60,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppGuildInfo.h"
+#include "CAppGuildWarSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
@@ -77,6 +78,7 @@
 #include "CAppNPCShopSystem.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOceanTutorialSystem.h"
 #include "CAppOceanSystem.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppPartySystem.h"
@@ -583,10 +585,11 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", nullptr, nullptr},
-    {"CAppOceanTutorialSystem", nullptr, nullptr},
+    {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
+     DestroySingleton<CAppOceanTutorialSystem>},
     {"CAppFuseOptionSystem", nullptr, nullptr},
     {"CAppPetSystem", CreateSingleton<CAppPetSystem>, DestroySingleton<CAppPetSystem>},
-    {"CAppGuildWarSystem", nullptr, nullptr},
+    {"CAppGuildWarSystem", CreateSingleton<CAppGuildWarSystem>, DestroySingleton<CAppGuildWarSystem>},
     {"CAppAreaNavigator", CreateSingleton<CAppAreaNavigator>, DestroySingleton<CAppAreaNavigator>},
     {"avatar appearance tables", nullptr, nullptr},
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
@@ -598,7 +601,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
 // system and the area navigator, which the creation list makes, close the list so that nothing outlives the
 // shut-down.
 const CAppSingletonSlot s_akDestroyGame[] = {
-    {"CAppGuildWarSystem", nullptr, nullptr},
+    {"CAppGuildWarSystem", CreateSingleton<CAppGuildWarSystem>, DestroySingleton<CAppGuildWarSystem>},
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
     {"CGWTerritoryData", nullptr, nullptr},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
@@ -698,7 +701,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", nullptr, nullptr},
     {"CAppDevConsole", nullptr, nullptr},
-    {"CAppOceanTutorialSystem", nullptr, nullptr},
+    {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
+     DestroySingleton<CAppOceanTutorialSystem>},
     {"CAppFuseOptionSystem", nullptr, nullptr},
     {"hot-key file write-back", SaveKeyMapTable, SaveKeyMapTable},
     {"CAppKeyMapTable", CreateSingleton<CAppKeyMapTable>, DestroySingleton<CAppKeyMapTable>},

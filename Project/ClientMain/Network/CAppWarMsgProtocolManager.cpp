@@ -46,7 +46,7 @@ void ShowResult(std::uint32_t uiResult, std::initializer_list<std::uint32_t> kCo
     }
 }
 
-bool ReadResult(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiResult)
+bool ReadWarResult(const char* pMsg, std::uint32_t uiLength, std::uint32_t& uiResult)
 {
     CAppMsgReader kReader(pMsg, uiLength);
     return kReader.U32(uiResult);
@@ -295,7 +295,7 @@ bool CAppWarMsgProtocolManager::RecvWarFinish(const char* pMsg, std::uint32_t ui
 bool CAppWarMsgProtocolManager::RecvWarPvpRequestResult(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiResult = 0;
-    if (!ReadResult(pMsg, uiLength, uiResult))
+    if (!ReadWarResult(pMsg, uiLength, uiResult))
         return false;
     ShowResult(uiResult, {2, 4, 5, 20, 21, 23, 24});
     return true;
@@ -309,7 +309,7 @@ bool CAppWarMsgProtocolManager::RecvWarPvpAsk(const char* pMsg, std::uint32_t ui
 bool CAppWarMsgProtocolManager::RecvWarPvpAnswerResult(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiResult = 0;
-    if (!ReadResult(pMsg, uiLength, uiResult))
+    if (!ReadWarResult(pMsg, uiLength, uiResult))
         return false;
     ShowResult(uiResult, {2, 4, 5, 20, 26});
     return true;
@@ -358,7 +358,7 @@ bool CAppWarMsgProtocolManager::RecvWarPvpFinish(const char* pMsg, std::uint32_t
 bool CAppWarMsgProtocolManager::RecvSurrenderResult(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiResult = 0;
-    if (!ReadResult(pMsg, uiLength, uiResult))
+    if (!ReadWarResult(pMsg, uiLength, uiResult))
         return false;
     ShowResult(uiResult, {2, 4, 5});
     return true;
@@ -380,7 +380,7 @@ bool CAppWarMsgProtocolManager::RecvWarPvpRingOut(const char* pMsg, std::uint32_
 bool CAppWarMsgProtocolManager::RecvWarTvtAskResult(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiResult = 0;
-    if (!ReadResult(pMsg, uiLength, uiResult))
+    if (!ReadWarResult(pMsg, uiLength, uiResult))
         return false;
     ShowResult(uiResult, {2, 4, 5, 6, 8, 10, 15, 16, 19, 20});
     return true;
@@ -476,7 +476,7 @@ bool CAppWarMsgProtocolManager::RecvWarTvtMember(const char* pMsg, std::uint32_t
 bool CAppWarMsgProtocolManager::RecvWarTvtCancelResult(const char* pMsg, std::uint32_t uiLength)
 {
     std::uint32_t uiResult = 0;
-    if (ReadResult(pMsg, uiLength, uiResult))
+    if (ReadWarResult(pMsg, uiLength, uiResult))
         ShowResult(uiResult, {2, 4, 5});
     return false;
 }
