@@ -27,6 +27,7 @@
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPortWarStage.h"
 #include "CAppReservedTarget.h"
 #include "CAppScreenSettings.h"
 #include "CAppSoundManager.h"
@@ -116,7 +117,13 @@ bool CAppClientMain::RunLoopPass()
         DispatchMessageA(&kMsg);
     }
 
-    // The port-war stage's loading and exit states draw one extra frame per message (that stage joins here).
+    // The port-war stage's loading and exit states keep the guild war's connection move going while messages
+    // arrive: one extra network update, idle pass and frame per message.
+    if (CAppPortWarStage::NeedsFramePerMessage())
+    {
+        CAppGlobalLockGuard kLock;
+        IdleFrame(false);
+    }
     return true;
 }
 

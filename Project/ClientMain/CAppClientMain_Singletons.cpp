@@ -61,6 +61,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppGuildInfo.h"
+#include "CAppGuildWarSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
@@ -78,6 +79,7 @@
 #include "CAppNPCShopSystem.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOceanTutorialSystem.h"
 #include "CAppOceanSystem.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppPartyServices.h"
@@ -586,10 +588,11 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", nullptr, nullptr},
-    {"CAppOceanTutorialSystem", nullptr, nullptr},
+    {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
+     DestroySingleton<CAppOceanTutorialSystem>},
     {"CAppFuseOptionSystem", nullptr, nullptr},
     {"CAppPetSystem", CreateSingleton<CAppPetSystem>, DestroySingleton<CAppPetSystem>},
-    {"CAppGuildWarSystem", nullptr, nullptr},
+    {"CAppGuildWarSystem", CreateSingleton<CAppGuildWarSystem>, DestroySingleton<CAppGuildWarSystem>},
     {"CAppAreaNavigator", CreateSingleton<CAppAreaNavigator>, DestroySingleton<CAppAreaNavigator>},
     {"avatar appearance tables", nullptr, nullptr},
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
@@ -601,7 +604,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
 // system and the area navigator, which the creation list makes, close the list so that nothing outlives the
 // shut-down.
 const CAppSingletonSlot s_akDestroyGame[] = {
-    {"CAppGuildWarSystem", nullptr, nullptr},
+    {"CAppGuildWarSystem", CreateSingleton<CAppGuildWarSystem>, DestroySingleton<CAppGuildWarSystem>},
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
     {"CGWTerritoryData", nullptr, nullptr},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
@@ -701,7 +704,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", nullptr, nullptr},
     {"CAppDevConsole", nullptr, nullptr},
-    {"CAppOceanTutorialSystem", nullptr, nullptr},
+    {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
+     DestroySingleton<CAppOceanTutorialSystem>},
     {"CAppFuseOptionSystem", nullptr, nullptr},
     {"hot-key file write-back", SaveKeyMapTable, SaveKeyMapTable},
     {"CAppKeyMapTable", CreateSingleton<CAppKeyMapTable>, DestroySingleton<CAppKeyMapTable>},

@@ -118,6 +118,19 @@ void CAppSplashImage::ShowMapLoading(const char* pcMapName, const NiColorA& kBac
     SetMapImage(kPicture.c_str(), kKey.c_str(), kBackground);
 }
 
+void CAppSplashImage::SetPlainImage(const NiColorA& kColor, float fStartAlpha, float fEndAlpha, float fLifeTime,
+                                    float fFadeTime)
+{
+    ReleasePictures();
+    m_kBackgroundPath.clear();
+    m_spBackground = new CAppSplashLayer(kColor.r, kColor.g, kColor.b, kColor.a);
+    m_spBackground->SetFadeRange(fStartAlpha, fEndAlpha);
+    if (fLifeTime > 0.0f)
+        m_spBackground->StartFade(fLifeTime, fFadeTime);
+    if (NiRenderer* pkRenderer = NiRenderer::GetRenderer())
+        pkRenderer->SetBackgroundColor(kColor);
+}
+
 void CAppSplashImage::SetMapImage(const char* pcPictureFile, const char* pcMapKey, const NiColorA& kBackground)
 {
     ReleasePictures();

@@ -31,6 +31,9 @@ public:
     // entry for the key, else the key itself.
     void ShowMapLoading(const char* pcMapName, const NiColorA& kBackground);
     void SetMapImage(const char* pcPictureFile, const char* pcMapKey, const NiColorA& kBackground);
+    // A plain screen of the colour in place of the picture (and caption), fading from fStartAlpha to fEndAlpha
+    // over fFadeTime for fLifeTime seconds; it stays drawn after its fade stops. The frame is cleared to the colour.
+    void SetPlainImage(const NiColorA& kColor, float fStartAlpha, float fEndAlpha, float fLifeTime, float fFadeTime);
 
     void PrepareProgressBar();
     void InitProgressBar();

@@ -8,6 +8,7 @@
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
 #include "CAppFishingSystem.h"
+#include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
@@ -89,7 +90,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppWorldMapSystem", ResetIfCreated<CAppWorldMapSystem, &CAppWorldMapSystem::Close>},
     {"CAppFuseOptionSystem", nullptr},
     {"CAppFusionExtensionSystem", nullptr},
-    {"CAppGuildWarSystem", nullptr},
+    {"CAppGuildWarSystem", ResetIfCreated<CAppGuildWarSystem, &CAppGuildWarSystem::Reset>},
     {"CAppPetCombineSystem", nullptr},
     {"CGWTerritoryData", nullptr},
 };

@@ -13,6 +13,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppFogManager.h"
 #include "CAppGameOptions.h"
+#include "CAppGuildWarSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLandMarkEffectManager.h"
@@ -143,6 +144,11 @@ void OceanUpdateBuffTimes(float fA, float)
 {
     CAppMainActorHud::UpdateAvatarBuffTimes(true, fA);
 }
+void OceanUpdateGuildWar(float fA, float fD)
+{
+    if (CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstancePointer())
+        pkWar->Update(fA, fD);
+}
 } // namespace
 
 // The sea's per-frame order; empty slots are systems this client does not have yet, and the effects and the
@@ -176,7 +182,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppCharacterStatusWindow", nullptr},
     {"CAppScheduledNoticeSystem", nullptr},
     {"CAppCashMallSystem", nullptr},
-    {"CAppGuildWarSystem", nullptr},
+    {"CAppGuildWarSystem", OceanUpdateGuildWar},
     {"CAppPartySystem::UpdateMemberViews", nullptr},
     {"CAppPetSystem", CAppTownIdleState::UpdatePetSystem},
     {"CAppPetCommandBar", CAppTownIdleState::UpdatePetCommandBar},

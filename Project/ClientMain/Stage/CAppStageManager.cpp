@@ -12,8 +12,10 @@
 #include "CAppDockStage.h"
 #include "CAppLoginStage.h"
 #include "CAppOceanStage.h"
+#include "CAppOceanTutorialStage.h"
 #include "CAppPathManager.h"
 #include "CAppPortStage.h"
+#include "CAppPortWarStage.h"
 #include "CAppStageBase.h"
 #include "CAppTownStage.h"
 #include "CAppUIManager.h"
@@ -47,9 +49,20 @@ CAppStageBase* CreateDockStage(const char* pcArgument)
     return new (std::nothrow) CAppDockStage(pcArgument);
 }
 
+CAppStageBase* CreatePortWarStage(const char* pcArgument)
+{
+    return new (std::nothrow) CAppPortWarStage(pcArgument);
+}
+
+CAppStageBase* CreateOceanTutorialStage(const char* pcArgument)
+{
+    return new (std::nothrow) CAppOceanTutorialStage(pcArgument);
+}
+
 // Stage classes by type; a null entry is a stage this build cannot create yet.
 CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {
-    &CreateLoginStage, &CreateTownStage, &CreatePortStage, &CreateOceanStage, &CreateDockStage};
+    &CreateLoginStage, &CreateTownStage, &CreatePortStage,    &CreateOceanStage,        &CreateDockStage,
+    nullptr,           nullptr,          &CreatePortWarStage, &CreateOceanTutorialStage};
 
 void ShowText(CAppDataItem* pkItem, const char* pcText)
 {

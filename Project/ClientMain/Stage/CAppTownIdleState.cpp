@@ -15,6 +15,7 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppFishingSystem.h"
+#include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
@@ -114,6 +115,12 @@ void UpdateQuickSlots(float fA, float fD)
 {
     if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
         pkBar->Update(fA, fD);
+}
+
+void UpdateGuildWar(float fA, float fD)
+{
+    if (CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstancePointer())
+        pkWar->Update(fA, fD);
 }
 
 void UpdateWorldMap(float fA, float)
@@ -272,7 +279,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppPortraitSystem", nullptr},
     {"CAppFuseOptionSystem", nullptr},
     {"CAppFusionExtensionSystem", nullptr},
-    {"CAppGuildWarSystem", nullptr},
+    {"CAppGuildWarSystem", UpdateGuildWar},
     {"CAppPartySystem::UpdateMemberViews", nullptr},
     // The bonus-skill quiz's timers, lit icon and result banners.
     {"CAppBonusSkillQuizSystem", CAppTownIdleState::UpdateBonusQuiz},

@@ -571,6 +571,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppClosestEnemyTargeting",
                                                        "CAppTutorialSystem",
                                                        "CAppFishingSystem",
+                                                       "CAppGuildWarSystem",
+                                                       "CAppOceanTutorialSystem",
                                                        "CAppQuestSystem",
                                                        "CTimerCommandMgr",
                                                        "CAppObjectRegistry",

@@ -167,6 +167,15 @@ CAppAvatarShip* CAppMainActorHud::CreateAvatarShip()
     return pkShip;
 }
 
+CAppAvatarShip* CAppMainActorHud::CreateTutorialShip()
+{
+    const std::uint16_t usOwnRecord = ms_usShipRecord;
+    ms_usShipRecord = TUTORIAL_SHIP_RECORD;
+    CAppAvatarShip* pkShip = CreateAvatarShip();
+    ms_usShipRecord = usOwnRecord;
+    return pkShip;
+}
+
 void CAppMainActorHud::PlaceAvatar()
 {
     if (CAppAvatarActor* pkAvatar = GetAvatarActor())

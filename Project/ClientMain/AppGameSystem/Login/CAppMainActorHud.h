@@ -50,6 +50,10 @@ public:
     // released first); the existing avatar ship when there is one. A hull that cannot be loaded leaves the ship
     // without a model (logged). Null when allocation fails.
     static CAppAvatarShip* CreateAvatarShip();
+    // The sea tutorial's ship: the avatar ship built as CreateAvatarShip does, of the tutorial's hull record
+    // (record 1, the generated hull of the demo data); the ship record of the character's own ship is kept for later.
+    static CAppAvatarShip* CreateTutorialShip();
+    static constexpr std::uint16_t TUTORIAL_SHIP_RECORD = 1;
     // The avatar (if it is a land avatar) takes the saved position and heading.
     static void PlaceAvatar();
     // Unregisters and deletes the land avatar and the avatar ship this class created (the world is left);

@@ -22,8 +22,10 @@
 #include "CAppEffectManager.h"
 #include "CAppFogManager.h"
 #include "CAppHotKeySystem.h"
+#include "CAppKeyMapTable.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
@@ -32,6 +34,11 @@
 #include "CAppOceanLoadingState.h"
 #include "CAppOceanStage.h"
 #include "CAppOceanSystem.h"
+#include "CAppOceanTutorialExitState.h"
+#include "CAppOceanTutorialIdleState.h"
+#include "CAppOceanTutorialLoadingState.h"
+#include "CAppOceanTutorialStage.h"
+#include "CAppOceanTutorialSystem.h"
 #include "CAppPathManager.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppQuickSlotSystem.h"
@@ -172,6 +179,8 @@ protected:
         CAppCameraManager::DestroyInstance();
         CAppFogManager::DestroyInstance();
         CAppMapLoader::DestroyInstance();
+        // Loading a map made the map table, whose items go with the registries.
+        CAppMapInfoTable::DestroyInstance();
         CAppSplashImage::DestroyInstance();
         CAppNetworkManager::Destroy();
         CAppLoginSystem::DestroyInstance();
@@ -591,3 +600,117 @@ TEST_F(OceanStatesTest, TheExitStatePostsInItsSecondUpdateAndTearsTheSeaDown)
     SetAvatar(nullptr);
 }
 } // namespace
+
+TEST_F(OceanStatesTest, TheTutorialStageHasItsStatesAndItsOwnWakeKind)
+{
+    CAppStageBase* pkCreated = CAppStageManager::GetInstance()->CreateStage(8, 0, "map_as1");
+    CAppOceanTutorialStage* pkStage = NiCastTo<CAppOceanTutorialStage>(pkCreated);
+    ASSERT_NE(pkStage, nullptr);
+    EXPECT_EQ(pkStage->GetStageID(), 8);
+    ASSERT_TRUE(pkStage->Initialize());
+    ASSERT_EQ(pkStage->GetStateCount(), 3u);
+    EXPECT_STREQ(NiCastTo<CAppOceanTutorialLoadingState>(pkStage->FindState(0))->GetMapName(), "map_as1");
+    EXPECT_NE(NiCastTo<CAppOceanTutorialIdleState>(pkStage->FindState(1)), nullptr);
+    EXPECT_NE(NiCastTo<CAppOceanTutorialExitState>(pkStage->FindState(2)), nullptr);
+    // The tutorial's kind changes; the ocean stage's stays as it was, and the ships use the tutorial's maker.
+    EXPECT_EQ(CAppOceanTutorialStage::GetSailWakeKind(), CAppOceanStage::eWakeSpray);
+    EXPECT_EQ(CAppOceanStage::GetSailWakeKind(), CAppOceanStage::eWakeFoam);
+    EXPECT_EQ(CAppShipBase::GetSailWakeFactory(), &CAppOceanTutorialStage::CreateSailWake);
+    pkStage->Terminate();
+    EXPECT_EQ(CAppShipBase::GetSailWakeFactory(), nullptr);
+    delete pkStage;
+    CAppOceanTutorialStage::SetSailWakeKind(CAppOceanStage::eWakeFoam);
+}
+
+TEST_F(OceanStatesTest, TutorialLoadingStartsAtNineTenthsBindsTheTwoShipKeysAndStartsTheTutorialInTheTenthUpdate)
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::Create();
+    auto* pkPos = static_cast<CAppPosMsgProtocolManager*>(pkNetwork->GetProtocolManager(5));
+    ASSERT_NE(pkPos, nullptr);
+    RegisterCommand("CID_SHIPTOGGLEBATTLEMODE", new ArgumentCommand);
+    RegisterCommand("CID_SHIPTOGGLESHIPMODE", new ArgumentCommand);
+    RegisterCommand("CID_SHIPSAILUP", new ArgumentCommand);
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    pkCameras->AddTargetCamera(nullptr, true);
+    CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
+    ASSERT_NE(pkTarget, nullptr);
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    pkStages->SetEntryMode(0);
+
+    CAppOceanTutorialLoadingState kState("map_as1");
+    kState.EnterState();
+    EXPECT_EQ(pkStages->GetWorldType(), eWorldSeaTutorial);
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    EXPECT_FLOAT_EQ(pkSplash->GetProgress(), 0.9f);
+    CAppMainActorHud::SetAvatarID(90);
+    int iUpdates = 0;
+    eUpdateState eResult = eIdleState;
+    while (eResult == eIdleState && iUpdates < 20)
+    {
+        eResult = kState.Update(0.0f, 0.1f);
+        ++iUpdates;
+        EXPECT_FLOAT_EQ(pkSplash->GetProgress(), 1.0f);
+        if (iUpdates == 3)
+        {
+            // Only the two ship keys are bound while the tutorial loads.
+            const uint32_t uiBound = CAppHotKeySystem::GetInstance()->GetBindingCount();
+            EXPECT_GT(uiBound, 0u);
+            EXPECT_LE(uiBound, 2u);
+        }
+    }
+    // The tenth update finishes, so the idle state begins in the eleventh.
+    EXPECT_EQ(iUpdates, 10);
+    EXPECT_EQ(eResult, eChangeState);
+    EXPECT_EQ(kState.GetNextStateID(), 1);
+    EXPECT_FLOAT_EQ(pkTarget->GetPitchMin(), 0.17453292f);
+    float fIn = 0.0f, fOut = 0.0f, fStart = 0.0f;
+    pkCameras->GetDefaultSeaZoom(fIn, fOut, fStart);
+    EXPECT_EQ(pkTarget->GetMaxDistance(), fOut);
+    EXPECT_EQ(pkTarget->GetMinDistance(), fIn);
+    // The tutorial's ship is the avatar and the tutorial runs; the server was told nothing.
+    ASSERT_NE(GetAvatarShip(), nullptr);
+    EXPECT_EQ(CAppObjectRegistry::GetInstance()->GetObject(90), GetAvatarShip());
+    ASSERT_NE(CAppOceanTutorialSystem::GetInstancePointer(), nullptr);
+    EXPECT_TRUE(CAppOceanTutorialSystem::GetInstancePointer()->IsStarted());
+    EXPECT_EQ(pkPos->GetMapReadyFlag(), 0);
+    kState.ExitState();
+    CAppOceanTutorialSystem::DestroyInstance();
+}
+
+TEST_F(OceanStatesTest, TheTutorialIdleStateAppliesTheDefaultKeysAndItsExitPostsInTheSecondUpdate)
+{
+    CAppKeyMapTable* pkKeys = CAppKeyMapTable::GetInstance();
+    pkKeys->SetKey(CAppKeyMapTable::eInventoryKey, "Z");
+    LoadSeaForms();
+    UIObjectBase* pkKeyMap = CAppUIManager::GetInstance()->FindObject("UID_KEYMAP_VIEW");
+    ASSERT_NE(pkKeyMap, nullptr);
+    CAppOceanTutorialIdleState kIdle;
+    kIdle.EnterState();
+    EXPECT_EQ(pkKeys->GetKey(CAppKeyMapTable::eInventoryKey),
+              CAppKeyMapTable::GetDefault(CAppKeyMapTable::eInventoryKey));
+    EXPECT_FALSE(pkKeyMap->IsShow());
+    // The tutorial runs every frame; the idle state never finishes by itself.
+    CAppOceanTutorialSystem::GetInstance()->Start();
+    EXPECT_EQ(kIdle.Update(0.0f, 0.25f), eIdleState);
+    EXPECT_FLOAT_EQ(CAppOceanTutorialSystem::GetInstance()->GetElapsed(), 0.25f);
+    // The right button reaches the input controller past the tutorial and the ship control.
+    EXPECT_FALSE(kIdle.WndProc(nullptr, WM_RBUTTONDOWN, 0, (600 << 16) | 600));
+    EXPECT_EQ(g_iRightButtons, 1);
+    kIdle.ExitState();
+    EXPECT_FALSE(CAppOceanTutorialSystem::GetInstance()->AreViewsShown());
+    CAppOceanTutorialSystem::DestroyInstance();
+    CAppKeyMapTable::DestroyInstance();
+
+    CAppOceanTutorialExitState kExit;
+    ArgumentCommand* pkCommand = new ArgumentCommand;
+    pkCommand->SetArgument("map_tn1");
+    kExit.SetPendingCommand(pkCommand);
+    kExit.EnterState();
+    kExit.Update(0.0f, 0.1f);
+    EXPECT_TRUE(TakePosted().empty());
+    kExit.Update(0.0f, 0.1f);
+    EXPECT_EQ(TakePosted(), std::vector<std::string>{"map_tn1"});
+    kExit.Update(0.0f, 0.1f);
+    EXPECT_TRUE(TakePosted().empty());
+    kExit.ExitState();
+}

@@ -1,0 +1,234 @@
+#include "CAppPortWarLoadingState.h"
+
+#include "AppGameAccessors.h"
+#include "CAppAreaNameMessage.h"
+#include "CAppCameraManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppDelayedActionList.h"
+#include "CAppEffectManager.h"
+#include "CAppGameOptions.h"
+#include "CAppGuildWarSystem.h"
+#include "CAppHotKeySystem.h"
+#include "CAppMainActorHud.h"
+#include "CAppMapLoader.h"
+#include "CAppNetMessageBox.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPortWarStage.h"
+#include "CAppQuickSlotSystem.h"
+#include "CAppRadarSystem.h"
+#include "CAppSplashImage.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "CAppTargetInfoSystem.h"
+#include "CAppTownIdleState.h"
+#include "CAppTownLoadingState.h"
+#include "NiColorA.h"
+
+namespace
+{
+bool IsPortWarLobbyEntry(int32_t iMode)
+{
+    return iMode == 0 || iMode == 3 || iMode == 4;
+}
+
+} // namespace
+
+CAppPortWarLoadingState::CAppPortWarLoadingState(CAppPortWarStage* pkStage) : m_pkStage(pkStage)
+{
+    SetStateID(STATE_ID);
+}
+
+CAppPortWarLoadingState::~CAppPortWarLoadingState() = default;
+
+const char* CAppPortWarLoadingState::MapName() const
+{
+    return m_pkStage ? m_pkStage->GetMapName() : "";
+}
+
+bool CAppPortWarLoadingState::WndProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return true;
+}
+
+void CAppPortWarLoadingState::EnterState()
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    const NiColorA kWhite(1.0f, 1.0f, 1.0f, 1.0f);
+    if (pkStages->GetEntryMode() == 2)
+        pkSplash->ShowMapLoading(MapName(), kWhite);
+    else
+    {
+        CAppCommandQueue::GetInstance()->Clear();
+        if (pkStages->IsSeaWorld())
+            if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+                pkEffects->ClearModelCache();
+        pkStages->SetWorldType(eWorldLand);
+        // From a harbour the field's picture gives way to a plain white screen.
+        const int32_t iPrevious = pkStages->GetPreviousWorldType();
+        if (iPrevious == eWorldPort || iPrevious == eWorldDock)
+            pkSplash->SetPlainImage(kWhite, 1.0f, 1.0f, 0.0f, 0.0f);
+        else
+            pkSplash->ShowMapLoading(MapName(), kWhite);
+    }
+    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
+        pkLoader->PlayMapSound(MapName());
+    if (pkStages->GetEntryMode() != 2)
+        if (CAppDelayedActionList* pkDelayed = CAppDelayedActionList::GetInstancePointer())
+            pkDelayed->Clear();
+    CAppPortWarStage::SetReserveLobbyDisabled(true);
+    pkSplash->PrepareProgressBar();
+    pkSplash->InitProgressBar();
+    pkSplash->SetProgress(0.0f);
+    m_iStep = 0;
+    m_fWaited = 0.0f;
+    m_bGaveUp = false;
+    SetUpdateState(eIdleState);
+}
+
+eUpdateState CAppPortWarLoadingState::Update(float fAccumulateTime, float fDeltaTime)
+{
+    CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstance();
+    pkWar->Update(fAccumulateTime, fDeltaTime);
+    if (!pkWar->IsSettled())
+    {
+        Wait(fDeltaTime);
+        return GetUpdateState();
+    }
+    RunStep(fAccumulateTime);
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    pkSplash->SetProgress(pkSplash->GetProgress() + 0.1f);
+    ++m_iStep;
+    if (m_iStep > NOTIFY_STEP + 1 && GetUpdateState() == eIdleState)
+        Wait(fDeltaTime);
+    return GetUpdateState();
+}
+
+void CAppPortWarLoadingState::Wait(float fDeltaTime)
+{
+    if (fDeltaTime > 0.0f)
+        m_fWaited += fDeltaTime;
+    if (m_fWaited >= LOAD_TIMEOUT)
+        GiveUp();
+}
+
+void CAppPortWarLoadingState::RunStep(float fAccumulateTime)
+{
+    switch (m_iStep)
+    {
+    case 0:
+        break; // the loading screen gets one frame
+    case 1:
+        CAppMainActorHud::ReleaseAvatarAgent();
+        // A map that fails to load leaves an empty scene; the remaining steps run.
+        CAppMapLoader::GetInstance()->LoadMap(MapName(), false);
+        break;
+    case 2:
+        if (CAppHotKeySystem* pkHotKeys = CAppHotKeySystem::GetInstancePointer())
+            pkHotKeys->BuildLandMap();
+        break;
+    case 3:
+        CAppRadarSystem::GetInstance()->Create();
+        CAppTargetInfoSystem::GetInstance()->BindControls();
+        break;
+    case 4:
+        CAppAreaNameMessage::GetInstance()->SetReady();
+        break;
+    case 5:
+        if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+            pkBar->SetMode(CAppQuickSlotSystem::MODE_LAND);
+        break;
+    case 6:
+        if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+            pkOptions->ApplyViewSettings();
+        break;
+    case 7:
+        if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        {
+            float fZoomIn = 0.0f;
+            float fZoomOut = 0.0f;
+            float fZoomStart = 0.0f;
+            pkCameras->GetDefaultZoom(fZoomIn, fZoomOut, fZoomStart);
+            CAppTownLoadingState::SetTargetZoom(fZoomIn, fZoomOut);
+        }
+        break;
+    case 8:
+        if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        {
+            pkEffects->PurgeModelCache();
+            pkEffects->PreloadLandEffects();
+        }
+        break;
+    case 9:
+        break;
+    case NOTIFY_STEP:
+        CAppTownLoadingState::ReportMapLoaded();
+        break;
+    default:
+        Complete(fAccumulateTime);
+        break;
+    }
+}
+
+void CAppPortWarLoadingState::Complete(float fAccumulateTime)
+{
+    if (GetUpdateState() != eIdleState)
+        return;
+    const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
+    if (IsPortWarLobbyEntry(iMode))
+    {
+        if (!GetAvatar())
+            return;
+    }
+    else if (iMode == 2)
+    {
+        if (GetAvatarShip())
+        {
+            CAppMainActorHud::SetAvatarID(GetAvatarObjectID());
+            SetAvatar(nullptr);
+            CAppMainActorHud::CreateLandAvatar();
+            CAppMainActorHud::PlaceAvatar();
+        }
+        else
+        {
+            if (!GetAvatar())
+                CAppMainActorHud::CreateLandAvatar();
+            CAppMainActorHud::PlaceAvatar();
+            if (CAppObjectBase* pkAvatar = GetAvatar())
+            {
+                CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+                if (!pkRegistry->GetObject(pkAvatar->GetObjectID()))
+                    pkRegistry->Register(pkAvatar->GetObjectID(), pkAvatar);
+            }
+            CAppTownIdleState::AttachAvatar(fAccumulateTime);
+        }
+    }
+    else
+        return; // never finishes; the wait gives up
+    SetNextStateID(CAppStageBase::eIdle);
+    SetUpdateState(eChangeState);
+}
+
+void CAppPortWarLoadingState::GiveUp()
+{
+    if (m_bGaveUp)
+        return;
+    m_bGaveUp = true;
+    ShowClosedFromServerBox();
+}
+
+void CAppPortWarLoadingState::PreRender(NiRenderer*) {}
+
+void CAppPortWarLoadingState::Render(NiRenderer*) {}
+
+void CAppPortWarLoadingState::RenderUI(NiRenderer* pkRenderer)
+{
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->Render(pkRenderer);
+}
+
+void CAppPortWarLoadingState::ExitState()
+{
+    CAppTownLoadingState::CloseMapLoadingScreen();
+}
