@@ -710,7 +710,7 @@ TEST_F(ItemExplainTest, QuestScrollShowsTheQuestItStartsWithItsLevelWindow)
     kLand.m_kRewardItems = {{item_tbl_questscroll, RecordCode(item_tbl_questscroll, 3), 1},
                             {item_tbl_consume, RecordCode(item_tbl_consume, 1), 2}};
     kLand.m_ucSelectableCount = 1;
-    kLand.m_kWorks = {{0, 3, "Bring three shells"}, {1, 1, "Meet the keeper"}};
+    kLand.m_kWorks = {{0, 3, "Bring three shells", ""}, {1, 1, "Meet the keeper", ""}};
     CQuestInfo kSea;
     kSea.m_kCode = "qtides02";
     kSea.m_iSourceType = CQuestInfo::SOURCE_ITEM;
@@ -720,7 +720,7 @@ TEST_F(ItemExplainTest, QuestScrollShowsTheQuestItStartsWithItsLevelWindow)
     kSea.m_usLevel = 20;
     kSea.m_iRewardExpKind = CQuestInfo::LEVEL_SEA;
     kSea.m_iRewardExp = 300;
-    kSea.m_kWorks = {{2, 5, "Sink five raiders"}};
+    kSea.m_kWorks = {{2, 5, "Sink five raiders", ""}};
     ASSERT_TRUE(CAppQuestSystem::GetInstance()->AddQuestInfo(kLand));
     ASSERT_TRUE(CAppQuestSystem::GetInstance()->AddQuestInfo(kSea));
 
