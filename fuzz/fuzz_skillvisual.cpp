@@ -8,11 +8,19 @@
 #include <vector>
 
 #include "CAppSkillVisualTable.h"
+#include "NiEngineStartup.h"
 
 namespace
 {
 volatile std::size_t s_uiSink = 0;
 } // namespace
+
+// The engine's allocator backs the visuals' event maps.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    NiEngineStartup();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
 {

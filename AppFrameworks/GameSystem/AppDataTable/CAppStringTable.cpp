@@ -39,10 +39,11 @@ CAppStringTable::CAppStringTable()
 
 namespace
 {
+// Never destroyed: a string table may outlive the program's static objects (one destroyed at exit).
 std::set<std::string>& MissingKeys()
 {
-    static std::set<std::string> s_kKeys;
-    return s_kKeys;
+    static std::set<std::string>* const s_pkKeys = new std::set<std::string>;
+    return *s_pkKeys;
 }
 
 // The game's lookups remember a key the table lacks.
