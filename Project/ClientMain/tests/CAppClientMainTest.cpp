@@ -574,6 +574,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppGuildWarSystem",
                                                        "CAppOceanTutorialSystem",
                                                        "CAppQuestSystem",
+                                                       "first quest support singleton",
                                                        "CTimerCommandMgr",
                                                        "CAppObjectRegistry",
                                                        "CAppEquipAppearanceManager",

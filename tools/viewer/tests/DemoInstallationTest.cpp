@@ -2,7 +2,9 @@
 // build lays the installation out (gameclient's post-build step runs the generators), so a generator that writes a
 // file the client cannot read fails here rather than at the client's start-up.
 #include "CAppPakArchive.h"
+#include "CAppQuestStringData.h"
 #include "CAppSkillVisualTable.h"
+#include "CAppWordFilter.h"
 #include "NSBShader.h"
 #include "NiExtendedImageTranscoder.h"
 #include "NiKfmDefinition.h"
@@ -102,6 +104,22 @@ std::string CheckBinaryShader(const fs::path& kPath)
     return spShader->Load(kPath.string().c_str()) ? std::string() : "the binary shader reader refuses it";
 }
 
+// Both filters are made from the one list: the keyword filter must hold its words.
+std::string CheckWordList(const fs::path& kPath)
+{
+    const std::string kFile = kPath.string();
+    const bool bLoaded = CAppWordFilter::CreateWordFilters(kFile.c_str(), kFile.c_str()) &&
+                         !CAppWordFilter::GetKeywordFilter()->GetWords().empty();
+    CAppWordFilter::DestroyWordFilters();
+    return bLoaded ? std::string() : "the word filter refuses it";
+}
+
+std::string CheckQuestTexts(const fs::path& kPath)
+{
+    CAppQuestStringData kTexts;
+    return kTexts.Load(kPath.string().c_str()) ? std::string() : "the quest texts reader refuses it";
+}
+
 // Kinds this test reads only as bytes (settings through the profile functions, table files and placements through
 // their own size-checked readers, the maps' footstep sound grids, sounds through the sound layer, shader sources
 // and programs through the shader libraries): each must at least be a readable, non-empty file.
@@ -120,7 +138,7 @@ TEST(DemoInstallationTest, EveryFileLoadsThroughTheClientsReader)
     const std::map<std::string, std::string (*)(const fs::path&)> kReaders = {
         {".xml", &CheckXml},   {".nif", &CheckScene},        {".kf", &CheckScene},  {".kfm", &CheckKfm},
         {".dds", &CheckImage}, {".tga", &CheckImage},        {".bmp", &CheckImage}, {".png", &CheckImage},
-        {".pak", &CheckPak},   {".nsb", &CheckBinaryShader},
+        {".pak", &CheckPak},   {".nsb", &CheckBinaryShader}, {".dic", &CheckWordList}, {".in_", &CheckQuestTexts},
     };
     std::map<std::string, int> kChecked;
     for (const fs::directory_entry& kEntry : fs::recursive_directory_iterator(kRoot))
