@@ -7,6 +7,7 @@
 #include "CmdBonusSkillQuiz.h"
 #include "CmdChangeStage.h"
 #include "CmdClientAction.h"
+#include "CmdDevTools.h"
 #include "CmdDropIcon.h"
 #include "CmdExitClient.h"
 #include "CmdInventory.h"

@@ -1,0 +1,110 @@
+// The developer console's, the sound test's and the GM cheat windows' commands: the console's own edit box hands
+// its line to the console ("CID_DEVCONSOL"), the sound test plays random sounds ("CID_TESTSOUND"), and the
+// condition ("CID_CGM_...") and move ("CID_MGM_...") cheat windows' buttons and lists call one operation of
+// their window each. Every Execute returns 0. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "CAppCommandBase.h"
+#include "CmdUISelChangeList.h"
+
+// The commands that keep their argument text.
+class CmdDevTextBase : public CAppCommandBase
+{
+public:
+    bool SetArgument(const char* pcArgument) override
+    {
+        m_kText = pcArgument ? pcArgument : "";
+        return true;
+    }
+    const char* GetArgument() const override { return m_kText.c_str(); }
+
+protected:
+    std::string m_kText;
+};
+
+// The console's edit box posts it with its text; Execute hands the console the text of its own box, and only
+// while the console is enabled and shown, so no other control's text reaches the console's grammar.
+class CmdDevConsol : public CmdDevTextBase
+{
+    AppDeclareCommand(CmdDevConsol, CmdDevTextBase) std::int32_t Execute() override;
+};
+
+// Plays the argument's number of random sounds at the avatar, one when it is no number.
+class CmdTestSoundPlay : public CmdDevTextBase
+{
+    AppDeclareCommand(CmdTestSoundPlay, CmdDevTextBase) std::int32_t Execute() override;
+};
+
+class CmdCGMOpen : public CAppCommandBase
+{
+    AppDeclareCommand(CmdCGMOpen, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdCGMClose : public CAppCommandBase
+{
+    AppDeclareCommand(CmdCGMClose, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdCGMTargetDie : public CAppCommandBase
+{
+    AppDeclareCommand(CmdCGMTargetDie, CAppCommandBase) std::int32_t Execute() override;
+};
+
+// Its argument is an amount keyword ("speedup", "money" ...).
+class CmdCGMButtonMsg : public CmdDevTextBase
+{
+    AppDeclareCommand(CmdCGMButtonMsg, CmdDevTextBase) std::int32_t Execute() override;
+};
+
+class CmdCGMCheatSelect : public CmdUISelChangeList
+{
+    AppDeclareCommand(CmdCGMCheatSelect, CmdUISelChangeList) std::int32_t Execute() override;
+};
+
+class CmdCGMCheatExecute : public CAppCommandBase
+{
+    AppDeclareCommand(CmdCGMCheatExecute, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdMGMOpen : public CAppCommandBase
+{
+    AppDeclareCommand(CmdMGMOpen, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdMGMClose : public CAppCommandBase
+{
+    AppDeclareCommand(CmdMGMClose, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdMGMCheatGoto : public CAppCommandBase
+{
+    AppDeclareCommand(CmdMGMCheatGoto, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdMGMCheatRecall : public CAppCommandBase
+{
+    AppDeclareCommand(CmdMGMCheatRecall, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdMGMGetPosition : public CAppCommandBase
+{
+    AppDeclareCommand(CmdMGMGetPosition, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdMGMSavePosition : public CAppCommandBase
+{
+    AppDeclareCommand(CmdMGMSavePosition, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdMGMSelectIndex : public CmdUISelChangeList
+{
+    AppDeclareCommand(CmdMGMSelectIndex, CmdUISelChangeList) std::int32_t Execute() override;
+};
+
+class CmdMGMCheatMoveCall : public CAppCommandBase
+{
+    AppDeclareCommand(CmdMGMCheatMoveCall, CAppCommandBase) std::int32_t Execute() override;
+};
