@@ -16,6 +16,7 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDelayedActionList.h"
+#include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppEffectManager.h"
 #include "CAppFrameTimer.h"
@@ -416,12 +417,16 @@ bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam
         break;
     }
 
+    // While the developer state's console is enabled, the developer value panel sees every message first.
+    if (const CAppDevConsole* pkConsole = CAppDevConsole::GetInstancePointer();
+        pkConsole && pkConsole->IsEnabled() && CSysCursor::GetInstancePointer() && CAppUIManager::GetInstancePointer())
+        if (CAppDevDataControlManager* pkPanel = CAppDevDataControlManager::GetInstancePointer();
+            pkPanel && pkPanel->HandleKey(hWnd, uiMsg, wParam, lParam))
+            return true;
     // The text-input manager sees every message before the stages; what it takes goes no further.
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
         if (pkIme->HandleMessage(hWnd, uiMsg, wParam, lParam))
             return true;
-    // The developer panel takes keys while the developer console is shown to an authorised account, once the login
-    // flow and the console exist.
     if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
         return pkStages->WndProc(hWnd, uiMsg, wParam, lParam);
     return false;

@@ -34,6 +34,7 @@
 #include "CAppClientFusionLinks.h"
 #include "CAppClientGuildLinks.h"
 #include "CAppClientGuildWarLinks.h"
+#include "CAppClientGMLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientMailLinks.h"
@@ -47,7 +48,9 @@
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppCrewEmploySystem.h"
+#include "CAppConditionCheatSystem.h"
 #include "CAppDamageTable.h"
+#include "CAppDevConsole.h"
 #include "CAppDelayedActionList.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
@@ -76,6 +79,7 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppMapMarkerStore.h"
+#include "CAppMoveCheatSystem.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectRegistry.h"
@@ -112,6 +116,7 @@
 #include "CAppSmallExplainBuilders.h"
 #include "CAppSocialActionSystem.h"
 #include "CAppSoundOptions.h"
+#include "CAppSoundTestSystem.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
 #include "CAppTutorialSystem.h"
@@ -384,6 +389,53 @@ void DestroyChattingSystem()
     CAppChattingSystem::DestroyInstance();
 }
 
+// The GM cheat windows send their lines through the GM links (the chat's GM send) and find their controls when the
+// game's layouts are bound; the condition window's macros are the settings folder's "ConditionCheatGMSystem.xml"
+// (none when it is missing), the move window's positions its "MoveCheatGMSystem.xml".
+constexpr int32_t CONDITION_CHEAT_BIND_STEP = 36;
+constexpr int32_t MOVE_CHEAT_BIND_STEP = 37;
+
+void CreateConditionCheatSystem()
+{
+    CAppClientGMLinks::Install();
+    CAppConditionCheatSystem* pkCheats = CAppConditionCheatSystem::GetInstance();
+    const std::string kMacros =
+        std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szSettingPath : "") + "ConditionCheatGMSystem.xml";
+    if (NiEngineFile::Exists(kMacros.c_str()))
+        pkCheats->LoadMacros(kMacros.c_str());
+    CAppExitLoginState::SetBindStep(CONDITION_CHEAT_BIND_STEP, [] {
+        CAppConditionCheatSystem::GetInstance()->BindUI(CAppDevUI::ManagerFinder());
+    });
+}
+
+void DestroyConditionCheatSystem()
+{
+    CAppExitLoginState::SetBindStep(CONDITION_CHEAT_BIND_STEP, nullptr);
+    CAppConditionCheatSystem::DestroyInstance();
+    CAppClientGMLinks::Uninstall();
+}
+
+void CreateMoveCheatSystem()
+{
+    CAppMoveCheatSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(MOVE_CHEAT_BIND_STEP,
+                                    [] { CAppMoveCheatSystem::GetInstance()->BindUI(CAppDevUI::ManagerFinder()); });
+}
+
+void DestroyMoveCheatSystem()
+{
+    CAppExitLoginState::SetBindStep(MOVE_CHEAT_BIND_STEP, nullptr);
+    CAppMoveCheatSystem::DestroyInstance();
+}
+
+// The developer console is made and enabled by the developer state only, the sound test's list on its first
+// use; shut-down deletes both when they exist (the slot has nothing to make at start-up).
+void DestroyDevConsole()
+{
+    CAppDevConsole::DestroyInstance();
+    CAppSoundTestSystem::DestroyInstance();
+}
+
 // The free market system, with the links of the party, trade, quest, friend, mail and free market families.
 void CreateSocialTradeSystems()
 {
@@ -556,8 +608,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppCommunitySystem", nullptr, nullptr},
     {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},
     {"CAppGMCallSystem", nullptr, nullptr},
-    {"CAppConditionCheatSystem", nullptr, nullptr},
-    {"CAppMoveCheatSystem", nullptr, nullptr},
+    {"CAppConditionCheatSystem", CreateConditionCheatSystem, DestroyConditionCheatSystem},
+    {"CAppMoveCheatSystem", CreateMoveCheatSystem, DestroyMoveCheatSystem},
     {"developer item-scale panel", nullptr, nullptr},
     {"developer actor-list panel", nullptr, nullptr},
     {"developer NPC batch panel", nullptr, nullptr},
@@ -633,8 +685,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"developer NPC batch panel", nullptr, nullptr},
     {"developer actor-list panel", nullptr, nullptr},
     {"developer item-scale panel", nullptr, nullptr},
-    {"CAppMoveCheatSystem", nullptr, nullptr},
-    {"CAppConditionCheatSystem", nullptr, nullptr},
+    {"CAppMoveCheatSystem", CreateMoveCheatSystem, DestroyMoveCheatSystem},
+    {"CAppConditionCheatSystem", CreateConditionCheatSystem, DestroyConditionCheatSystem},
     {"CAppGMCallSystem", nullptr, nullptr},
     {"CAppCommunitySystem", nullptr, nullptr},
     {"CAppNoteSystemManager", nullptr, nullptr},
@@ -703,7 +755,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", nullptr, nullptr},
-    {"CAppDevConsole", nullptr, nullptr},
+    {"CAppDevConsole", DestroyDevConsole, DestroyDevConsole},
     {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
      DestroySingleton<CAppOceanTutorialSystem>},
     {"CAppFuseOptionSystem", nullptr, nullptr},

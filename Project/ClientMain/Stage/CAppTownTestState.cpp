@@ -7,6 +7,8 @@
 #include "AppTextUtil.h"
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
+#include "CAppDevConsole.h"
+#include "CAppFontManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
@@ -16,6 +18,7 @@
 #include "CAppMoveAgent.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
+#include "CAppScreenSettings.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppTargetCamera.h"
@@ -69,6 +72,7 @@ bool CAppTownTestState::SpawnAt(float fX, float fY, float fZ)
 void CAppTownTestState::EnterState()
 {
     SetUpdateState(eIdleState);
+    OpenDevConsole();
     CAppMapLoader* pkLoader = CAppMapLoader::GetInstance();
     if (!pkLoader || !pkLoader->LoadMap(GetMapName(), true))
         return;
@@ -193,8 +197,42 @@ bool CAppTownTestState::OnChar(WPARAM wParam)
     }
 }
 
+void CAppTownTestState::OpenDevConsole()
+{
+    // The developer state is offline: the console it makes is the only one, and only it enables it.
+    CAppDevConsole* pkConsole = CAppDevConsole::GetInstancePointer();
+    if (!pkConsole)
+    {
+        const CAppScreenSettings* pkScreen = CAppScreenSettings::GetInstancePointer();
+        const CAppFontManager* pkFonts = CAppFontManager::GetInstancePointer();
+        pkConsole = CAppDevConsole::Create(pkScreen ? static_cast<int32_t>(pkScreen->m_uiScreenWidth) : 1024,
+                                           pkScreen ? static_cast<int32_t>(pkScreen->m_uiScreenHeight) : 768,
+                                           pkFonts ? pkFonts->GetDefaultFont() : nullptr);
+    }
+    if (pkConsole)
+        pkConsole->SetEnabled(true);
+}
+
+bool CAppTownTestState::OnConsoleMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    CAppDevConsole* pkConsole = CAppDevConsole::GetInstancePointer();
+    if (!pkConsole)
+        return false;
+    if (pkConsole->WndProc(hWnd, uiMsg, wParam, lParam))
+        return true;
+    // Ctrl with the key of scan code 0x29 (first press) opens the hidden console.
+    if (uiMsg == WM_KEYDOWN && HIWORD(lParam) == CAppDevConsole::TOGGLE_SCAN_CODE && GetKeyState(VK_CONTROL) < 0)
+    {
+        pkConsole->Toggle();
+        return pkConsole->IsShown();
+    }
+    return false;
+}
+
 bool CAppTownTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
+    if (OnConsoleMessage(hWnd, uiMsg, wParam, lParam))
+        return true;
     CAppAvatarActor* pkAvatar = GetAvatarActor();
     if (!pkAvatar)
     {
@@ -275,4 +313,6 @@ void CAppTownTestState::Render(NiRenderer*)
 void CAppTownTestState::RenderUI(NiRenderer* pkRenderer)
 {
     CAppTownIdleState::RenderWorldUI(pkRenderer);
+    if (CAppDevConsole* pkConsole = CAppDevConsole::GetInstancePointer())
+        pkConsole->Render(pkRenderer);
 }

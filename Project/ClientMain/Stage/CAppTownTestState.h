@@ -35,6 +35,10 @@ public:
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
 
 private:
+    // Makes the developer console when there is none and enables it.
+    static void OpenDevConsole();
+    // The console's keys: its own while shown, Ctrl with the scan-code-0x29 key to open it; true when taken.
+    static bool OnConsoleMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
     bool OnClick(LPARAM lParam);
     bool OnChar(WPARAM wParam);
     // The spawner's actor at the point becomes the avatar, orbited by the target camera; false without one.

@@ -639,7 +639,10 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppFreeMarketSystem",
                                                        "CAppMainActorHud",
                                                        "CAppHotKeySystem",
-                                                       "CAppSkillUseChecker"};
+                                                       "CAppSkillUseChecker",
+                                                       "CAppConditionCheatSystem",
+                                                       "CAppMoveCheatSystem",
+                                                       "CAppDevConsole"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
