@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "CAppCheatDataList.h"
+#include "DevSeedTexts.h"
 #include "DevTestFiles.h"
 #include "DevTestRecorder.h"
 
@@ -30,11 +31,7 @@ protected:
     DevTestRecorder m_kSent;
 };
 
-const char* const s_pcCheatFile = R"(<cheatdata name="speed" code="!speedup" data="5"/>
-<groupdata name="zeta"><cheatdata name="a" code="!hp" data="100"/><cheatdata name="b" code="!mp" data="50"/></groupdata>
-<cheatdata name="listed" code="observer" data="1"/>
-<groupdata name="alpha"><cheatdata name="c" code="!money" data="7"/></groupdata>
-)";
+const char* const s_pcCheatFile = DevSeedTexts::CheatFile();
 } // namespace
 
 TEST_F(CAppCheatDataListTest, ReadsEntriesThenGroupsAndRunsByName)
@@ -122,7 +119,7 @@ TEST_F(CAppCheatDataListTest, SaveThenLoadGivesTheSameStore)
 
 TEST_F(CAppCheatDataListTest, TextGroupsStopAtTheFirstEmptyLineAndNameEntriesByLine)
 {
-    Write("groups/buff.txt", "!hp 100\r\n//- a comment line\r\n!mp 50 //- trailing comment\r\n\r\n!never 1\r\n");
+    Write("groups/buff.txt", DevSeedTexts::TextGroupFile());
     Write("groups/walk", "!speedup 3");
     Write("groups/.hidden.txt", "!hidden 1\n");
     Write("groups/sub/inner.txt", "!inner 1\n");
