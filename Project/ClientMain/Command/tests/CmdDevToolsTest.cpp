@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CAppDevConsole.h"
+#include "CAppSoundTestSystem.h"
+#include "CmdDevTools.h"
+#include "DevTestRecorder.h"
+#include "UIEditBox.h"
+#include "UIFocusManager.h"
+#include "UIImeManager.h"
+
+namespace
+{
+class CmdDevToolsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_kFolder = std::filesystem::current_path() / "cmd_dev_tools_sounds";
+        std::filesystem::create_directories(m_kFolder);
+        for (const char* pcName : {"a.wav", "b.wav"})
+            std::ofstream(m_kFolder / pcName) << "RIFF";
+    }
+    void TearDown() override
+    {
+        CAppSoundTestSystem::DestroyInstance();
+        CAppDevConsole::DestroyInstance();
+        UIImeManager::DestroyInstance();
+        UIFocusManager::DestroyInstance();
+        std::filesystem::remove_all(m_kFolder);
+    }
+
+    std::filesystem::path m_kFolder;
+    DevTestRecorder m_kServices;
+};
+} // namespace
+
+TEST_F(CmdDevToolsTest, SoundTestPlaysTheArgumentsNumberOrOne)
+{
+    CAppSoundTestSystem::GetInstance()->ListSounds((m_kFolder.string() + "/").c_str());
+    m_kServices.m_bAvatar = true;
+    struct Case
+    {
+        const char* m_pcArgument;
+        std::size_t m_stPlayed;
+    } const akCases[] = {{"3", 3}, {"abc", 1}, {"0", 0}, {"-2", 0}, {"", 1}};
+    for (const Case& kCase : akCases)
+    {
+        m_kServices.m_kSounds.clear();
+        CmdTestSoundPlay kCommand;
+        EXPECT_TRUE(kCommand.SetArgument(kCase.m_pcArgument));
+        EXPECT_EQ(kCommand.Execute(), 0);
+        EXPECT_EQ(m_kServices.m_kSounds.size(), kCase.m_stPlayed) << kCase.m_pcArgument;
+    }
+    // Without an avatar nothing plays.
+    m_kServices.m_bAvatar = false;
+    m_kServices.m_kSounds.clear();
+    CmdTestSoundPlay kCommand;
+    kCommand.SetArgument("3");
+    kCommand.Execute();
+    EXPECT_TRUE(m_kServices.m_kSounds.empty());
+}
+
+TEST_F(CmdDevToolsTest, ConsoleCommandHandsOnlyTheConsolesOwnLine)
+{
+    CAppDevConsole* pkConsole = CAppDevConsole::Create(1024, 768, nullptr);
+    pkConsole->GetEditBox()->SetText("/cmd anything", 0, NiColorA(1, 1, 1, 1));
+    // Hidden (and disabled): the line is not processed, whatever the argument says.
+    CmdDevConsol kHidden;
+    kHidden.SetArgument("!!observer 1");
+    kHidden.Execute();
+    EXPECT_EQ(pkConsole->GetLineCounter(), 0u);
+
+    pkConsole->SetEnabled(true);
+    pkConsole->Toggle();
+    CmdDevConsol kShown;
+    kShown.SetArgument("!!observer 1");
+    kShown.Execute();
+    // The console's own line: numbered, then refused as an unknown name; the argument's "!" line never ran.
+    EXPECT_EQ(pkConsole->GetLineCounter(), 2u);
+    EXPECT_EQ(pkConsole->GetLastLine(), std::string("[2]: ") + CAppDevConsole::UNKNOWN_COMMAND_TEXT + "\n");
+}
