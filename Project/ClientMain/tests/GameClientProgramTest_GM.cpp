@@ -1,0 +1,42 @@
+// The installed client against demoserver with the game master's cheat windows: the windows opened by their
+// commands, the observer switch and a saved position sent as GM lines the server answers, and the position
+// written to the settings folder's position file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ScriptRunSteps.h"
+#include "TestPaths.h"
+
+// The GM script: both cheat windows open at sea; "observer 1" and the saved position's transfer reach the server
+// (its answers come back as the cheat results), the position is kept in "MoveCheatGMSystem.xml" of the run's
+// settings folder and listed in the move window.
+TEST(GameClientGMProgramTest, TheCheatWindowsSendTheirLinesAndKeepASavedPosition)
+{
+    scriptrun::ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::RunScript("gameclient_gm", "GM_SCRIPT_PATH", 3000, kRun));
+    const std::string& kOut = kRun.kOut;
+
+    // The position file: one entry under the typed name, a transfer to the map's name without "map_" and the
+    // ship's X and Y as the move window showed them.
+    const std::filesystem::path kStore =
+        std::filesystem::current_path() / "gameclient_gm" / "DemoSetting" / "MoveCheatGMSystem.xml";
+    const std::string kFile = scriptrun::ReadText(kStore);
+    EXPECT_EQ(kFile.find("<?xml"), std::string::npos) << kFile;
+    EXPECT_NE(kFile.find("<cheatdata name=\"harbour\" code=\"!transfer\" data=\""), std::string::npos)
+        << kFile << kOut;
+    EXPECT_EQ(kFile.find("map_"), std::string::npos) << kFile;
+
+    // The server answered both lines.
+    EXPECT_NE(kRun.kServerLog.find("observer 1"), std::string::npos) << kRun.kServerLog;
+    EXPECT_NE(kRun.kServerLog.find("transfer "), std::string::npos) << kRun.kServerLog;
+
+    // Both windows are on the screen: their panels fill the right half above the chat.
+    scriptrun::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kOut, "gm-cheat", kShot));
+    ASSERT_EQ(kShot.uiWidth, 1024u);
+    const int iLit = kShot.Count(430, 70, 1010, 420, [](int r, int g, int b) { return r + g + b > 120; });
+    EXPECT_GT(iLit, 40000) << "the cheat windows' panels";
+    EXPECT_TRUE(scriptrun::MissingTexts(kOut).empty()) << kOut;
+}
