@@ -34,6 +34,7 @@
 #include "CAppClientFusionLinks.h"
 #include "CAppClientGuildLinks.h"
 #include "CAppClientGuildWarLinks.h"
+#include "CAppClientGMCallCatalog.h"
 #include "CAppClientGMLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
@@ -61,6 +62,7 @@
 #include "CAppExitLoginState.h"
 #include "CAppFishingSystem.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppGMCallSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppGuildInfo.h"
@@ -392,8 +394,24 @@ void DestroyChattingSystem()
 // The GM cheat windows send their lines through the GM links (the chat's GM send) and find their controls when the
 // game's layouts are bound; the condition window's macros are the settings folder's "ConditionCheatGMSystem.xml"
 // (none when it is missing), the move window's positions its "MoveCheatGMSystem.xml".
+constexpr int32_t GM_CALL_BIND_STEP = 35;
 constexpr int32_t CONDITION_CHEAT_BIND_STEP = 36;
 constexpr int32_t MOVE_CHEAT_BIND_STEP = 37;
+
+// The GM call window lists the data tables' records and sends its calls through the GM links.
+void CreateGMCallSystem()
+{
+    CAppClientGMLinks::Install();
+    CAppClientGMCallCatalog::Install();
+    CAppExitLoginState::SetBindStep(GM_CALL_BIND_STEP,
+                                    [] { CAppGMCallSystem::GetInstance()->BindUI(CAppDevUI::ManagerFinder()); });
+}
+
+void DestroyGMCallSystem()
+{
+    CAppExitLoginState::SetBindStep(GM_CALL_BIND_STEP, nullptr);
+    CAppGMCallSystem::DestroyInstance();
+}
 
 void CreateConditionCheatSystem()
 {
@@ -607,7 +625,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppCommunitySystem", nullptr, nullptr},
     {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},
-    {"CAppGMCallSystem", nullptr, nullptr},
+    {"CAppGMCallSystem", CreateGMCallSystem, DestroyGMCallSystem},
     {"CAppConditionCheatSystem", CreateConditionCheatSystem, DestroyConditionCheatSystem},
     {"CAppMoveCheatSystem", CreateMoveCheatSystem, DestroyMoveCheatSystem},
     {"developer item-scale panel", nullptr, nullptr},
@@ -687,7 +705,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"developer item-scale panel", nullptr, nullptr},
     {"CAppMoveCheatSystem", CreateMoveCheatSystem, DestroyMoveCheatSystem},
     {"CAppConditionCheatSystem", CreateConditionCheatSystem, DestroyConditionCheatSystem},
-    {"CAppGMCallSystem", nullptr, nullptr},
+    {"CAppGMCallSystem", CreateGMCallSystem, DestroyGMCallSystem},
     {"CAppCommunitySystem", nullptr, nullptr},
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},

@@ -2,10 +2,13 @@
 
 #include "CAppConditionCheatSystem.h"
 #include "CAppDevConsole.h"
+#include "CAppGMCallSystem.h"
 #include "CAppMoveCheatSystem.h"
 #include "CAppSoundTestSystem.h"
 #include "NiRefString.h"
+#include "CAppUIManager.h"
 #include "UIEditBox.h"
+#include "UIListControl.h"
 
 std::int32_t CmdDevConsol::Execute()
 {
@@ -108,5 +111,112 @@ std::int32_t CmdMGMSelectIndex::Execute()
 std::int32_t CmdMGMCheatMoveCall::Execute()
 {
     CAppMoveCheatSystem::GetInstance()->RunSelectedPosition();
+    return 0;
+}
+
+namespace
+{
+// The text of the edit box the argument names, or null when it names none.
+const char* GMSearchText(const std::string& kName)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    UIEditBox* pkBox = pkUI ? NiCastTo<UIEditBox>(pkUI->FindObject(kName.c_str())) : nullptr;
+    return pkBox ? pkBox->GetText() : nullptr;
+}
+
+// The selected record of the list control the argument names, or -1.
+std::int32_t GMSelectedRow(const std::string& kName)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    UIListControl* pkList = pkUI ? NiCastTo<UIListControl>(pkUI->FindObject(kName.c_str())) : nullptr;
+    return pkList ? pkList->GetSelectedIndex() : -1;
+}
+} // namespace
+
+std::int32_t CmdSelectLandSection::Execute()
+{
+    CAppGMCallSystem::GetInstance()->SelectLandSection(m_iSelectedIndex);
+    return 0;
+}
+
+std::int32_t CmdClassItemSearch::Execute()
+{
+    CAppGMCallSystem::GetInstance()->ListLandSection();
+    return 0;
+}
+
+std::int32_t CmdSelectSeaSection::Execute()
+{
+    CAppGMCallSystem::GetInstance()->SelectSeaSection(m_iSelectedIndex);
+    return 0;
+}
+
+std::int32_t CmdSeaClassItemSearch::Execute()
+{
+    CAppGMCallSystem::GetInstance()->ListSeaSection();
+    return 0;
+}
+
+std::int32_t CmdSelectCharSection::Execute()
+{
+    CAppGMCallSystem::GetInstance()->SelectCharSection(m_iSelectedIndex);
+    return 0;
+}
+
+std::int32_t CmdCharTypeSearch::Execute()
+{
+    CAppGMCallSystem::GetInstance()->ListMonstersByType();
+    return 0;
+}
+
+std::int32_t CmdSearchCharByLevel::Execute()
+{
+    CAppGMCallSystem::GetInstance()->ListMonstersByLevel();
+    return 0;
+}
+
+std::int32_t CmdSearchItemByLevel::Execute()
+{
+    CAppGMCallSystem::GetInstance()->SearchItemsByLevel();
+    return 0;
+}
+
+std::int32_t CmdSearchItemByName::Execute()
+{
+    if (const char* pcText = GMSearchText(m_kText))
+        CAppGMCallSystem::GetInstance()->SearchItemsByName(pcText);
+    return 0;
+}
+
+std::int32_t CmdSearchItemByCode::Execute()
+{
+    if (const char* pcText = GMSearchText(m_kText))
+        CAppGMCallSystem::GetInstance()->SearchItemsByCode(pcText);
+    return 0;
+}
+
+std::int32_t CmdSearchCharByName::Execute()
+{
+    if (const char* pcText = GMSearchText(m_kText))
+        CAppGMCallSystem::GetInstance()->SearchMonstersByName(pcText);
+    return 0;
+}
+
+std::int32_t CmdSearchCharByCode::Execute()
+{
+    if (const char* pcText = GMSearchText(m_kText))
+        CAppGMCallSystem::GetInstance()->SearchMonstersByCode(pcText);
+    return 0;
+}
+
+std::int32_t CmdCallItem::Execute()
+{
+    CAppGMCallSystem::GetInstance()->CallItem(GMSelectedRow(m_kText));
+    return 0;
+}
+
+std::int32_t CmdCallChar::Execute()
+{
+    CAppGMCallSystem::GetInstance()->CallMonster(GMSelectedRow(m_kText));
     return 0;
 }

@@ -108,3 +108,76 @@ class CmdMGMCheatMoveCall : public CAppCommandBase
 {
     AppDeclareCommand(CmdMGMCheatMoveCall, CAppCommandBase) std::int32_t Execute() override;
 };
+
+// The GM call window's commands: the sheet selections, the class and type re-lists, the level searches, the text
+// searches (their argument names the edit box whose text is searched) and the calls (their argument names the
+// list control whose selected row is called).
+class CmdSelectLandSection : public CmdUISelChangeList
+{
+    AppDeclareCommand(CmdSelectLandSection, CmdUISelChangeList) std::int32_t Execute() override;
+};
+
+class CmdClassItemSearch : public CAppCommandBase
+{
+    AppDeclareCommand(CmdClassItemSearch, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdSelectSeaSection : public CmdUISelChangeList
+{
+    AppDeclareCommand(CmdSelectSeaSection, CmdUISelChangeList) std::int32_t Execute() override;
+};
+
+class CmdSeaClassItemSearch : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSeaClassItemSearch, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdSelectCharSection : public CmdUISelChangeList
+{
+    AppDeclareCommand(CmdSelectCharSection, CmdUISelChangeList) std::int32_t Execute() override;
+};
+
+class CmdCharTypeSearch : public CAppCommandBase
+{
+    AppDeclareCommand(CmdCharTypeSearch, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdSearchCharByLevel : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSearchCharByLevel, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdSearchItemByLevel : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSearchItemByLevel, CAppCommandBase) std::int32_t Execute() override;
+};
+
+class CmdSearchItemByName : public CmdDevTextBase
+{
+    AppDeclareCommand(CmdSearchItemByName, CmdDevTextBase) std::int32_t Execute() override;
+};
+
+class CmdSearchItemByCode : public CmdDevTextBase
+{
+    AppDeclareCommand(CmdSearchItemByCode, CmdDevTextBase) std::int32_t Execute() override;
+};
+
+class CmdSearchCharByName : public CmdDevTextBase
+{
+    AppDeclareCommand(CmdSearchCharByName, CmdDevTextBase) std::int32_t Execute() override;
+};
+
+class CmdSearchCharByCode : public CmdDevTextBase
+{
+    AppDeclareCommand(CmdSearchCharByCode, CmdDevTextBase) std::int32_t Execute() override;
+};
+
+class CmdCallItem : public CmdDevTextBase
+{
+    AppDeclareCommand(CmdCallItem, CmdDevTextBase) std::int32_t Execute() override;
+};
+
+class CmdCallChar : public CmdDevTextBase
+{
+    AppDeclareCommand(CmdCallChar, CmdDevTextBase) std::int32_t Execute() override;
+};

@@ -642,7 +642,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppSkillUseChecker",
                                                        "CAppConditionCheatSystem",
                                                        "CAppMoveCheatSystem",
-                                                       "CAppDevConsole"};
+                                                       "CAppDevConsole",
+                                                       "CAppGMCallSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
