@@ -28,9 +28,20 @@ TEST(GameClientGMProgramTest, TheCheatWindowsSendTheirLinesAndKeepASavedPosition
         << kFile << kOut;
     EXPECT_EQ(kFile.find("map_"), std::string::npos) << kFile;
 
-    // The server answered both lines.
-    EXPECT_NE(kRun.kServerLog.find("observer 1"), std::string::npos) << kRun.kServerLog;
-    EXPECT_NE(kRun.kServerLog.find("transfer "), std::string::npos) << kRun.kServerLog;
+    // Both lines reached the server as GM lines (a length byte, the text and its zero) and were answered.
+    const std::size_t stData = kFile.find("data=\"");
+    ASSERT_NE(stData, std::string::npos) << kFile;
+    const std::string kData = kFile.substr(stData + 6, kFile.find('"', stData + 6) - stData - 6);
+    const std::string kTransfer = "transfer " + kData;
+    for (const std::string& kLine : {std::string("observer 1"), kTransfer})
+        EXPECT_NE(kRun.kServerLog.find("world: family 9 subtype 30 length " + std::to_string(kLine.size() + 2) + "\n"),
+                  std::string::npos)
+            << kLine << "\n" << kRun.kServerLog;
+    std::size_t stAnswers = 0;
+    for (std::size_t stAt = kOut.find("gameclient: chat line cheat success\n"); stAt != std::string::npos;
+         stAt = kOut.find("gameclient: chat line cheat success\n", stAt + 1))
+        ++stAnswers;
+    EXPECT_EQ(stAnswers, 2u) << kOut;
 
     // Both windows are on the screen: their panels fill the right half above the chat.
     scriptrun::Picture kShot;
