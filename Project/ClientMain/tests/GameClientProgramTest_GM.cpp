@@ -9,7 +9,7 @@
 #include "ScriptRunSteps.h"
 #include "TestPaths.h"
 
-// The GM script: both cheat windows open at sea; "observer 1" and the saved position's transfer reach the server
+// The GM script: both cheat windows open at sea, then the item call window; "observer 1" and the saved position's transfer reach the server
 // (its answers come back as the cheat results), the position is kept in "MoveCheatGMSystem.xml" of the run's
 // settings folder and listed in the move window.
 TEST(GameClientGMProgramTest, TheCheatWindowsSendTheirLinesAndKeepASavedPosition)
@@ -41,7 +41,13 @@ TEST(GameClientGMProgramTest, TheCheatWindowsSendTheirLinesAndKeepASavedPosition
     for (std::size_t stAt = kOut.find("gameclient: chat line cheat success\n"); stAt != std::string::npos;
          stAt = kOut.find("gameclient: chat line cheat success\n", stAt + 1))
         ++stAnswers;
-    EXPECT_EQ(stAnswers, 2u) << kOut;
+    // The item call: one more GM line ("item CODE 0 5") and its answer.
+    std::size_t stLines = 0;
+    for (std::size_t stAt = kRun.kServerLog.find("world: family 9 subtype 30 length "); stAt != std::string::npos;
+         stAt = kRun.kServerLog.find("world: family 9 subtype 30 length ", stAt + 1))
+        ++stLines;
+    EXPECT_EQ(stLines, 3u) << kRun.kServerLog;
+    EXPECT_EQ(stAnswers, 3u) << kOut;
 
     // Both windows are on the screen: their panels fill the right half above the chat.
     scriptrun::Picture kShot;
@@ -49,5 +55,10 @@ TEST(GameClientGMProgramTest, TheCheatWindowsSendTheirLinesAndKeepASavedPosition
     ASSERT_EQ(kShot.uiWidth, 1024u);
     const int iLit = kShot.Count(430, 70, 1010, 420, [](int r, int g, int b) { return r + g + b > 120; });
     EXPECT_GT(iLit, 40000) << "the cheat windows' panels";
+    // The call window's lists: the kinds' names and the listed consumables as bright text on its panel.
+    scriptrun::Picture kCall;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kOut, "gm-call", kCall));
+    EXPECT_GT(kCall.Count(20, 90, 400, 250, [](int r, int g, int b) { return r + g + b > 600; }), 200)
+        << "the call window's rows";
     EXPECT_TRUE(scriptrun::MissingTexts(kOut).empty()) << kOut;
 }
