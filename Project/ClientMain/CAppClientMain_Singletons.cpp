@@ -32,10 +32,10 @@
 #include "CAppClientFreeMarketLinks.h"
 #include "CAppClientFriendLinks.h"
 #include "CAppClientFusionLinks.h"
-#include "CAppClientGuildLinks.h"
-#include "CAppClientGuildWarLinks.h"
 #include "CAppClientGMCallCatalog.h"
 #include "CAppClientGMLinks.h"
+#include "CAppClientGuildLinks.h"
+#include "CAppClientGuildWarLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientMailLinks.h"
@@ -47,12 +47,12 @@
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
 #include "CAppClosestEnemyTargeting.h"
+#include "CAppConditionCheatSystem.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppCrewEmploySystem.h"
-#include "CAppConditionCheatSystem.h"
 #include "CAppDamageTable.h"
-#include "CAppDevConsole.h"
 #include "CAppDelayedActionList.h"
+#include "CAppDevConsole.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
 #include "CAppEffectDataTable.h"
@@ -421,9 +421,8 @@ void CreateConditionCheatSystem()
         std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szSettingPath : "") + "ConditionCheatGMSystem.xml";
     if (NiEngineFile::Exists(kMacros.c_str()))
         pkCheats->LoadMacros(kMacros.c_str());
-    CAppExitLoginState::SetBindStep(CONDITION_CHEAT_BIND_STEP, [] {
-        CAppConditionCheatSystem::GetInstance()->BindUI(CAppDevUI::ManagerFinder());
-    });
+    CAppExitLoginState::SetBindStep(CONDITION_CHEAT_BIND_STEP, []
+                                    { CAppConditionCheatSystem::GetInstance()->BindUI(CAppDevUI::ManagerFinder()); });
 }
 
 void DestroyConditionCheatSystem()

@@ -5,8 +5,8 @@
 #include "CAppGMCallSystem.h"
 #include "CAppMoveCheatSystem.h"
 #include "CAppSoundTestSystem.h"
-#include "NiRefString.h"
 #include "CAppUIManager.h"
+#include "NiRefString.h"
 #include "UIEditBox.h"
 #include "UIListControl.h"
 

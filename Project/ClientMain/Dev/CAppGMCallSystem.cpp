@@ -14,7 +14,8 @@ namespace
 {
 // The land sheet's kinds, in the sheet's order.
 constexpr std::int32_t s_aiGMLandKinds[CAppGMCallSystem::LAND_SHEET_ROWS] = {
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 22, 23, 24, 31, 28, 25, 29, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43, 39, 44, 45, 46, 47};
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  22, 23, 24, 31, 28, 25, 29,
+    32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43, 39, 44, 45, 46, 47};
 // The kinds the land name search walks after the equipment.
 constexpr std::int32_t s_aiGMNameSearchKinds[] = {22, 31, 28, 25, 29, 32, 33, 34, 35, 36, 37, 38, 40, 41, 42, 43};
 constexpr const char s_acGMLandLetters[] = "WENS";
@@ -193,8 +194,7 @@ void CAppGMCallSystem::Clear(eList eWhich)
         m_apkData[eWhich]->RemoveAll();
 }
 
-void CAppGMCallSystem::AddRow(eList eWhich, const CAppGMCallRecord& kRecord, bool bNumbers, bool bSecond,
-                              bool bColour)
+void CAppGMCallSystem::AddRow(eList eWhich, const CAppGMCallRecord& kRecord, bool bNumbers, bool bSecond, bool bColour)
 {
     m_akRows[eWhich].push_back(kRecord);
     m_akRows[eWhich].back().m_bModel = !bColour || kRecord.m_bModel;

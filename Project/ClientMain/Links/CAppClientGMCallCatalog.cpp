@@ -27,8 +27,8 @@ bool GMShipPartModelExists(std::int32_t iKind, std::uint16_t usPos)
     if (iKind == 16 || iKind == 17 || iKind == 18)
         return true;
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    const auto* pkRes = pkTables ? reinterpret_cast<const CAppItemResRecord*>(pkTables->GetItemResRecord(iKind, usPos))
-                                 : nullptr;
+    const auto* pkRes =
+        pkTables ? reinterpret_cast<const CAppItemResRecord*>(pkTables->GetItemResRecord(iKind, usPos)) : nullptr;
     const std::int32_t iSlot = GetShipPartSlot(iKind);
     if (!pkRes || !g_pkAppPathManager || iSlot < 0 || iSlot >= CAppPathManager::SHIP_PART_SLOTS)
         return false;

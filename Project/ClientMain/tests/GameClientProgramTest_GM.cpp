@@ -9,9 +9,9 @@
 #include "ScriptRunSteps.h"
 #include "TestPaths.h"
 
-// The GM script: both cheat windows open at sea, then the item call window; "observer 1" and the saved position's transfer reach the server
-// (its answers come back as the cheat results), the position is kept in "MoveCheatGMSystem.xml" of the run's
-// settings folder and listed in the move window.
+// The GM script: both cheat windows open at sea, then the item call window; "observer 1" and the saved position's
+// transfer reach the server (its answers come back as the cheat results), the position is kept in
+// "MoveCheatGMSystem.xml" of the run's settings folder and listed in the move window.
 TEST(GameClientGMProgramTest, TheCheatWindowsSendTheirLinesAndKeepASavedPosition)
 {
     scriptrun::ScriptRun kRun;
@@ -24,8 +24,7 @@ TEST(GameClientGMProgramTest, TheCheatWindowsSendTheirLinesAndKeepASavedPosition
         std::filesystem::current_path() / "gameclient_gm" / "DemoSetting" / "MoveCheatGMSystem.xml";
     const std::string kFile = scriptrun::ReadText(kStore);
     EXPECT_EQ(kFile.find("<?xml"), std::string::npos) << kFile;
-    EXPECT_NE(kFile.find("<cheatdata name=\"harbour\" code=\"!transfer\" data=\""), std::string::npos)
-        << kFile << kOut;
+    EXPECT_NE(kFile.find("<cheatdata name=\"harbour\" code=\"!transfer\" data=\""), std::string::npos) << kFile << kOut;
     EXPECT_EQ(kFile.find("map_"), std::string::npos) << kFile;
 
     // Both lines reached the server as GM lines (a length byte, the text and its zero) and were answered.
@@ -36,7 +35,8 @@ TEST(GameClientGMProgramTest, TheCheatWindowsSendTheirLinesAndKeepASavedPosition
     for (const std::string& kLine : {std::string("observer 1"), kTransfer})
         EXPECT_NE(kRun.kServerLog.find("world: family 9 subtype 30 length " + std::to_string(kLine.size() + 2) + "\n"),
                   std::string::npos)
-            << kLine << "\n" << kRun.kServerLog;
+            << kLine << "\n"
+            << kRun.kServerLog;
     std::size_t stAnswers = 0;
     for (std::size_t stAt = kOut.find("gameclient: chat line cheat success\n"); stAt != std::string::npos;
          stAt = kOut.find("gameclient: chat line cheat success\n", stAt + 1))

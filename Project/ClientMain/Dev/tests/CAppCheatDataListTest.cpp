@@ -48,8 +48,7 @@ TEST_F(CAppCheatDataListTest, ReadsEntriesThenGroupsAndRunsByName)
     EXPECT_TRUE(kList.RunByName("listed", nullptr));
     EXPECT_TRUE(kList.RunByName("zeta", "ignored"));
     EXPECT_FALSE(kList.RunByName("nothing", nullptr));
-    EXPECT_EQ(m_kSent.m_kLines,
-              (std::vector<std::string>{"speedup 5", "speedup 9", "speedup ", "hp 100", "mp 50"}));
+    EXPECT_EQ(m_kSent.m_kLines, (std::vector<std::string>{"speedup 5", "speedup 9", "speedup ", "hp 100", "mp 50"}));
 }
 
 TEST_F(CAppCheatDataListTest, FaultsStopTheLoadKeepingWhatWasRead)
@@ -73,7 +72,8 @@ TEST_F(CAppCheatDataListTest, FaultsStopTheLoadKeepingWhatWasRead)
         // Not XML.
         {"<cheatdata name=", {}, {}},
         // Nested deeper than any data file.
-        {[] {
+        {[]
+         {
              std::string kDeep;
              for (int i = 0; i < 200; ++i)
                  kDeep += "<a>";
@@ -140,7 +140,8 @@ TEST_F(CAppCheatDataListTest, HostileTextGroupsAreBoundedAndNeverSendBadLines)
     std::string kBinary;
     for (int i = 0; i < 3; ++i)
         kBinary += "!" + std::string(100000, char('a' + i)) + "\n";
-    kBinary += "!ctl\x01\x02" "word\n";
+    kBinary += "!ctl\x01\x02"
+               "word\n";
     kBinary += "!ok 1\n";
     Write("hostile/binary.dat", kBinary);
     // Above the file cap: not read at all.

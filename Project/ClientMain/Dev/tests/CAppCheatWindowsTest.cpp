@@ -94,10 +94,10 @@ TEST_F(CAppCheatWindowsTest, SwitchesSendOnEveryNotification)
         bool m_bValue;
         const char* m_pcLine;
     } const akCases[] = {
-        {"DID_CGM_OBSERVER", true, "observer 1"},   {"DID_CGM_OBSERVER", true, "observer 1"},
-        {"DID_CGM_OBSERVER", false, "observer 0"},  {"DID_CGM_NEVERDIE", true, "neverdie"},
+        {"DID_CGM_OBSERVER", true, "observer 1"},    {"DID_CGM_OBSERVER", true, "observer 1"},
+        {"DID_CGM_OBSERVER", false, "observer 0"},   {"DID_CGM_NEVERDIE", true, "neverdie"},
         {"DID_CGM_NEVERDIE", false, "neverdiefree"}, {"DID_CGM_INVENCLEAR", false, "clearinven"},
-        {"DID_CGM_ONEKILL", true, "onekill"},       {"DID_CGM_ONEKILL", false, "onekillfree"},
+        {"DID_CGM_ONEKILL", true, "onekill"},        {"DID_CGM_ONEKILL", false, "onekillfree"},
         {"DID_CGM_CRITICAL", true, "critical"},
     };
     for (const Case& kCase : akCases)
@@ -129,10 +129,14 @@ TEST_F(CAppCheatWindowsTest, AmountsMustBeNumbersOfOneWord)
         const char* m_pcTyped;
         const char* m_pcLine;
     } const akCases[] = {
-        {"speedup", pkSpeed, "5", "speedup 5"},   {"speedup", pkSpeed, "-5", nullptr},
-        {"money", pkMoney, "-500", "money -500"}, {"money", pkMoney, "5 moncall x", nullptr},
-        {"money", pkMoney, "", nullptr},          {"money", pkMoney, "1,2", nullptr},
-        {"hp", nullptr, "", nullptr},             {"nokeyword", pkMoney, "5", nullptr},
+        {"speedup", pkSpeed, "5", "speedup 5"},
+        {"speedup", pkSpeed, "-5", nullptr},
+        {"money", pkMoney, "-500", "money -500"},
+        {"money", pkMoney, "5 moncall x", nullptr},
+        {"money", pkMoney, "", nullptr},
+        {"money", pkMoney, "1,2", nullptr},
+        {"hp", nullptr, "", nullptr},
+        {"nokeyword", pkMoney, "5", nullptr},
     };
     for (const Case& kCase : akCases)
     {
@@ -140,8 +144,8 @@ TEST_F(CAppCheatWindowsTest, AmountsMustBeNumbersOfOneWord)
         if (kCase.m_pkBox)
             CheatWindowControls::Type(kCase.m_pkBox, kCase.m_pcTyped);
         EXPECT_EQ(pkCheats->SendAmount(kCase.m_pcKeyword), kCase.m_pcLine != nullptr) << kCase.m_pcTyped;
-        EXPECT_EQ(m_kSent.m_kLines, kCase.m_pcLine ? std::vector<std::string>{kCase.m_pcLine}
-                                                   : std::vector<std::string>{})
+        EXPECT_EQ(m_kSent.m_kLines,
+                  kCase.m_pcLine ? std::vector<std::string>{kCase.m_pcLine} : std::vector<std::string>{})
             << kCase.m_pcTyped;
     }
     m_kSent.m_kLines.clear();
@@ -255,8 +259,8 @@ TEST_F(CAppCheatWindowsTest, TypedNamesAndCoordinatesMustBeOneWord)
         const char* m_pcY;
         bool m_bSaved;
     } const akCases[] = {
-        {"map_town", "1 2", "3", false}, {"map_town", "1", "x", false}, {"my town", "1", "2", false},
-        {"", "1", "2", false},          {"map_town", "1.5", "-2", true},
+        {"map_town", "1 2", "3", false}, {"map_town", "1", "x", false},   {"my town", "1", "2", false},
+        {"", "1", "2", false},           {"map_town", "1.5", "-2", true},
     };
     for (const Case& kCase : akCases)
     {
@@ -297,8 +301,7 @@ TEST_F(CAppCheatWindowsTest, HostilePositionFilesAreBoundedAndBadEntriesNeverSen
             pkMove->SelectPosition(i);
             pkMove->RunSelectedPosition();
         }
-        EXPECT_EQ(m_kSent.m_kLines.size() > 1 ? std::vector<std::string>{m_kSent.m_kLines.front()}
-                                                : m_kSent.m_kLines,
+        EXPECT_EQ(m_kSent.m_kLines.size() > 1 ? std::vector<std::string>{m_kSent.m_kLines.front()} : m_kSent.m_kLines,
                   kCase.m_kSent);
         CAppMoveCheatSystem::DestroyInstance();
     }

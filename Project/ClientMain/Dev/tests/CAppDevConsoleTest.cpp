@@ -28,7 +28,8 @@ std::vector<ConsolePost>& ConsolePosts()
     return s_kPosts;
 }
 
-const char* const s_apcConsoleNames[] = {"CID_AVATARJUMP", "CID_HI", "CID_CHEATMESSAGE", "MY_CID_NAME", "CID_DEVCONSOL"};
+const char* const s_apcConsoleNames[] = {"CID_AVATARJUMP", "CID_HI", "CID_CHEATMESSAGE", "MY_CID_NAME",
+                                         "CID_DEVCONSOL"};
 
 // Records its registered name and the argument the console gave it.
 template <int N> class CmdConsoleRecord : public CAppCommandBase

@@ -17,10 +17,7 @@ class GMCallTestCatalog : public CAppGMCallCatalog
 {
 public:
     std::string GetKindName(std::int32_t iKind) override { return "kind" + std::to_string(iKind); }
-    std::int32_t GetItemCount(std::int32_t iKind) override
-    {
-        return static_cast<std::int32_t>(m_kItems[iKind].size());
-    }
+    std::int32_t GetItemCount(std::int32_t iKind) override { return static_cast<std::int32_t>(m_kItems[iKind].size()); }
     bool GetItem(std::int32_t iKind, std::int32_t iIndex, CAppGMCallRecord& kOut) override
     {
         if (iIndex < 0 || iIndex >= GetItemCount(iKind))
@@ -116,7 +113,8 @@ TEST_F(CAppGMCallSystemTest, LandSheetRowsStandForTheirKinds)
         std::int32_t m_iRow;
         std::int32_t m_iKind;
         std::vector<std::string> m_kCodes;
-    } const akCases[] = {{13, 31, {"K31"}}, {15, 25, {"K25"}}, {25, 41, {"K41", "TWICE"}}, {10, 22, {"POTION", "TWICE"}}};
+    } const akCases[] = {
+        {13, 31, {"K31"}}, {15, 25, {"K25"}}, {25, 41, {"K41", "TWICE"}}, {10, 22, {"POTION", "TWICE"}}};
     for (const Case& kCase : akCases)
     {
         EXPECT_EQ(CAppGMCallSystem::LandKindOfRow(kCase.m_iRow), kCase.m_iKind);
@@ -168,8 +166,12 @@ TEST_F(CAppGMCallSystemTest, SearchesAndLevelBounds)
         const char* m_pcMax;
         std::vector<std::string> m_kCodes;
     } const akCases[] = {
-        {"", "", {"UP_W", "UP_ES", "UP_N"}}, {"10", "", {"UP_ES", "UP_N"}}, {"", "10", {"UP_W", "UP_ES"}},
-        {"abc", "", {}},                      {"0", "", {"UP_W", "UP_ES", "UP_N"}}, {"6", "14", {"UP_ES"}},
+        {"", "", {"UP_W", "UP_ES", "UP_N"}},
+        {"10", "", {"UP_ES", "UP_N"}},
+        {"", "10", {"UP_W", "UP_ES"}},
+        {"abc", "", {}},
+        {"0", "", {"UP_W", "UP_ES", "UP_N"}},
+        {"6", "14", {"UP_ES"}},
         {"", "0", {}},
     };
     m_pkCall->SelectLandSection(1);

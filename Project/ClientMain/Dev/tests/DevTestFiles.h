@@ -13,8 +13,8 @@ protected:
     void SetUp() override
     {
         const auto* pkInfo = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_kFolder = std::filesystem::current_path() / (std::string("devfiles_") + pkInfo->test_suite_name() + "_" +
-                                                       pkInfo->name());
+        m_kFolder = std::filesystem::current_path() /
+                    (std::string("devfiles_") + pkInfo->test_suite_name() + "_" + pkInfo->name());
         std::filesystem::remove_all(m_kFolder);
         std::filesystem::create_directories(m_kFolder);
     }

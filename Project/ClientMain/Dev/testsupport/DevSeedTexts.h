@@ -43,9 +43,22 @@ inline std::vector<std::pair<std::string, std::string>> CheatDataSeeds()
 // The console's grammar lines, one per line of the seed.
 inline std::vector<std::string> ConsoleLines()
 {
-    return {"",          "/cmd ",     "/",        "/cmd",          "plain words", "/cmd avatarjump",
-            "/cmd  AvatarJump",       "say hi /cmd x",             "/cmd cid_avatarjump 3 4",
-            "/cmd  ",    "/cmd hi!there",         "!!goto name",   "a,b!c",       "!!!",
-            "/cmd my_cid_name",       "/cmd nosuchthing",          "/cmd avatarjump %s%n"};
+    return {"",
+            "/cmd ",
+            "/",
+            "/cmd",
+            "plain words",
+            "/cmd avatarjump",
+            "/cmd  AvatarJump",
+            "say hi /cmd x",
+            "/cmd cid_avatarjump 3 4",
+            "/cmd  ",
+            "/cmd hi!there",
+            "!!goto name",
+            "a,b!c",
+            "!!!",
+            "/cmd my_cid_name",
+            "/cmd nosuchthing",
+            "/cmd avatarjump %s%n"};
 }
 } // namespace DevSeedTexts
