@@ -113,6 +113,9 @@ TEST_F(ChatProtocolTest, SendsCarryTheirTextsBehindTheirLengths)
     Expect(LOGIN_SERVER, 9, 20, Join(kName, TextBytes("psst"))); // text + 56
     ASSERT_TRUE(m_pkChat->SendCheat("level 10"));
     Expect(LOGIN_SERVER, 9, 30, TextBytes("level 10")); // text + 2
+    // The GM call window's line, byte for byte: the length byte, the text and its zero.
+    ASSERT_TRUE(m_pkChat->SendCheat("item C 0 5"));
+    Expect(LOGIN_SERVER, 9, 30, Bytes{10, 'i', 't', 'e', 'm', ' ', 'C', ' ', '0', ' ', '5', 0});
     ASSERT_TRUE(m_pkChat->SendHeadNotice(2, "party at the docks, level 30 and up"));
     Expect(LOGIN_SERVER, 9, 0, PayloadBuilder().U8(2).Text("party at the docks, ", 21).Get());
     ASSERT_TRUE(m_pkChat->SendPartyBoardOpen());
