@@ -1,0 +1,44 @@
+#include "CAppQuestCoolTime.h"
+
+#include "AppStringText.h"
+
+void CAppQuestCoolTime::Set(std::int32_t iKey, float fSeconds)
+{
+    m_iKey = iKey;
+    m_fTotal = fSeconds;
+    m_fElapsed = 0.0f;
+    m_fRemaining = fSeconds;
+    m_kText = FormatRemaining(fSeconds);
+}
+
+std::string CAppQuestCoolTime::FormatRemaining(float fRemaining)
+{
+    const std::int32_t iSeconds = static_cast<std::int32_t>(fRemaining);
+    const std::int32_t iHours = iSeconds / 3600;
+    const std::int32_t iMinutes = iSeconds / 60;
+    if (iHours >= 1)
+        return AppStringText::FormatKey("MARKET_LEFTDAY", iHours, iMinutes);
+    if (iMinutes >= 1)
+        return AppStringText::FormatKey("MARKET_LEFTDAY4", iMinutes);
+    if (fRemaining > 0.0f && fRemaining < 60.0f)
+        return AppStringText::Text("MARKET_LEFTDAY6");
+    return AppStringText::Text("NONE1");
+}
+
+void CAppQuestCoolTime::Update(float fSeconds)
+{
+    if (m_fTotal <= 0.0f)
+        return;
+    const float fBefore = m_fTotal - m_fElapsed;
+    m_fElapsed += fSeconds;
+    const float fRemaining = m_fTotal - m_fElapsed;
+    if (static_cast<std::int32_t>(fRemaining) != static_cast<std::int32_t>(fBefore))
+        m_kText = FormatRemaining(fRemaining);
+    m_fRemaining = fRemaining;
+    if (m_fElapsed > m_fTotal)
+    {
+        m_fTotal = 0.0f;
+        m_fElapsed = 0.0f;
+        m_fRemaining = 0.0f;
+    }
+}
