@@ -41,6 +41,7 @@
 #include "CAppClientPartyNetLinks.h"
 #include "CAppClientPetLinks.h"
 #include "CAppClientQuestNetLinks.h"
+#include "CAppClientQuestRuntimeLinks.h"
 #include "CAppClientQuickSlotLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
@@ -391,6 +392,7 @@ void CreateSocialTradeSystems()
     CAppClientPartyLinks::Install();
     CAppClientTradeLinks::Install();
     CAppClientQuestNetLinks::Install();
+    CAppClientQuestRuntimeLinks::Install();
     CAppClientFriendLinks::Install();
     CAppClientMailLinks::Install();
     CAppClientFreeMarketLinks::Install();
@@ -401,6 +403,7 @@ void DestroySocialTradeSystems()
     CAppClientFreeMarketLinks::Uninstall();
     CAppClientMailLinks::Uninstall();
     CAppClientFriendLinks::Uninstall();
+    CAppClientQuestRuntimeLinks::Uninstall();
     CAppClientQuestNetLinks::Uninstall();
     CAppClientTradeLinks::Uninstall();
     CAppClientPartyLinks::Uninstall();

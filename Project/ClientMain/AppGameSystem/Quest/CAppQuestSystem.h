@@ -244,14 +244,14 @@ public:
     std::uint16_t GetOfferPosition() const { return m_usOfferPosition; }
     const CQuestInfo* GetOfferQuest() const { return m_pkOfferQuest; }
     bool IsOfferShown() const { return m_bOfferShown; }
-    // Server answers: 11 and 13 (quest from NPC or scroll), 141, 144, 145 (joint), 151 (party quest), 61 (gave
-    // up).
+    // Server answers: 11 and 13 (quest from NPC or scroll), 141, 144, 145 (joint), 151 (party quest).
     void OnStartResult(std::uint32_t uiResult, bool bScroll);
     void OnTargetTooFar(std::uint32_t uiResult);
     void OnQuestGetError(std::uint32_t uiResult);
     void OnJointResult(std::uint32_t uiResult, std::uint32_t uiPlayerID, std::uint16_t usPosition);
     void OnPartyQuestResult(std::uint32_t uiResult);
-    void OnGiveUpResult(std::uint32_t uiResult, std::uint16_t usSlot);
+    // The world map's markers of every work of the slot's quest removed (the quest was given up).
+    void RemoveQuestMapMarks(std::uint16_t usSlot);
 
     // --- Escort ---
     void SetEscortNpc(std::int32_t iObjectID);

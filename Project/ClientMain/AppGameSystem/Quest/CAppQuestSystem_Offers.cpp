@@ -436,14 +436,11 @@ void CAppQuestSystem::OnPartyQuestResult(std::uint32_t uiResult)
         Message("TARGETPC_FAR_FROMPC_MSG1");
 }
 
-void CAppQuestSystem::OnGiveUpResult(std::uint32_t uiResult, std::uint16_t usSlot)
+void CAppQuestSystem::RemoveQuestMapMarks(std::uint16_t usSlot)
 {
     CAppQuestRuntimeServices* pkServices = GetServices();
-    if (uiResult != 0 || !pkServices)
-        return;
-    pkServices->PlayEventSound("questfail");
     const CAppRunningQuest* pkQuest = FindRunningQuest(usSlot);
-    if (pkQuest == nullptr || pkQuest->m_pkInfo == nullptr)
+    if (pkServices == nullptr || pkQuest == nullptr || pkQuest->m_pkInfo == nullptr)
         return;
     for (std::int32_t i = 0; i < pkQuest->GetWorkCount(); ++i)
         pkServices->RemoveQuestMapMark(*pkQuest->m_pkInfo, i);
