@@ -244,7 +244,7 @@ void CAppQuestSystem::Update(float fSeconds)
     }
 }
 
-void CAppQuestSystem::Message(const char* pcKey, const std::vector<std::string>& kArgs)
+void CAppQuestSystem::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
 {
     if (s_pkRuntime)
         s_pkRuntime->ShowMessage(pcKey, kArgs);

@@ -308,7 +308,7 @@ private:
     bool AddRunningQuestInfo(std::uint16_t usSlot, std::unique_ptr<CAppRunningQuest> pkQuest);
     void QuestChanged(std::uint16_t usSelectSlot);
     void UpdateLimitTime(float fSeconds);
-    void Message(const char* pcKey, const std::vector<std::string>& kArgs = {});
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs = {});
     void Box(const char* pcKey);
     const CAppEscortDialog* LoadEscortDialogFor(std::uint32_t uiObjectID, const char* pcNpcCode);
 

@@ -100,7 +100,7 @@ void CAppQuestSystem::OnPlayerOffer(std::uint32_t uiPlayerID, std::uint16_t usPo
     CAppQuestRuntimeServices* pkServices = GetServices();
     std::string kName;
     if (pkInfo && pkServices && pkServices->GetPlayerName(uiPlayerID, kName))
-        Message("QUEST_COMMONQUESTION_MSG1", {kName, pkInfo->m_kTitle});
+        ShowMessage("QUEST_COMMONQUESTION_MSG1", {kName, pkInfo->m_kTitle});
 }
 
 bool CAppQuestSystem::UseQuestScroll(const CAppQuestScroll& kScroll)
@@ -109,13 +109,13 @@ bool CAppQuestSystem::UseQuestScroll(const CAppQuestScroll& kScroll)
     const CQuestInfo* pkInfo = FindItemQuest(kScroll.m_kItemCode.c_str());
     if (pkInfo && FindRunningQuestOf(pkInfo))
     {
-        Message("QUEST_DUPLICATE_MSG");
+        ShowMessage("QUEST_DUPLICATE_MSG");
         return false;
     }
     const std::int32_t iCheck = pkInfo ? CheckStartByCode(pkInfo->m_kCode.c_str()) : std::int32_t(eConditionNoRecord);
     if (iCheck == eConditionUnavailable)
     {
-        Message("QUEST_DUPLICATE_MSG");
+        ShowMessage("QUEST_DUPLICATE_MSG");
         return false;
     }
     if (iCheck == eConditionLevel)
@@ -154,7 +154,7 @@ bool CAppQuestSystem::UseQuestScroll(const CAppQuestScroll& kScroll)
                 for (const std::string& kMonster : kOldMonsters)
                     if (std::find(kNewMonsters.begin(), kNewMonsters.end(), kMonster) != kNewMonsters.end())
                     {
-                        Message("QUEST_SAMEWORKEXIST", {pkRunning->m_kTitle});
+                        ShowMessage("QUEST_SAMEWORKEXIST", {pkRunning->m_kTitle});
                         return false;
                     }
             }
@@ -186,7 +186,7 @@ bool CAppQuestSystem::AcceptQuest()
         CAppQuestRuntimeServices* pkServices = GetServices();
         if (!pkServices || !pkServices->IsPartyQuestAllowed())
         {
-            Message("PARTYQUEST_GET_FAILURE_MSG1");
+            ShowMessage("PARTYQUEST_GET_FAILURE_MSG1");
             return false;
         }
         SendQuestByNPC(m_usOfferPosition);
@@ -239,7 +239,7 @@ bool CAppQuestSystem::SendJointAskReply(std::uint8_t ucReply, std::uint16_t usPo
     const bool bSent = pkServices->SendJointAskReply(ucReply, m_iOfferingPlayer, usPosition);
     m_iOfferingPlayer = -1;
     if (const CQuestInfo* pkInfo = GetQuestInfo(usPosition))
-        Message(ucReply == 1 ? "QUEST_COMMONSUCCESS_MSG1" : "QUEST_COMMONREFUSE_MSG1", {pkInfo->m_kTitle});
+        ShowMessage(ucReply == 1 ? "QUEST_COMMONSUCCESS_MSG1" : "QUEST_COMMONREFUSE_MSG1", {std::string(), pkInfo->m_kTitle});
     return bSent;
 }
 
@@ -351,7 +351,7 @@ std::uint8_t CAppQuestSystem::SelectRewards(const CAppRunningQuest& kQuest, std:
     if (kIndices.size() != uiSelectable)
     {
         kIndices.clear();
-        Message("REWARDITEM_SELEC_MSG1");
+        ShowMessage("REWARDITEM_SELEC_MSG1");
         return REWARD_REFUSED;
     }
     return static_cast<std::uint8_t>(kIndices.size());
@@ -390,7 +390,7 @@ void CAppQuestSystem::OnStartResult(std::uint32_t uiResult, bool bScroll)
 void CAppQuestSystem::OnTargetTooFar(std::uint32_t uiResult)
 {
     if (uiResult == 20)
-        Message("TARGETPC_FAR_FROMPC_MSG1");
+        ShowMessage("TARGETPC_FAR_FROMPC_MSG1");
 }
 
 void CAppQuestSystem::OnQuestGetError(std::uint32_t uiResult)
@@ -411,19 +411,19 @@ void CAppQuestSystem::OnJointResult(std::uint32_t uiResult, std::uint32_t uiPlay
     switch (uiResult)
     {
     case 0:
-        Message("QUEST_COMMONSUCCESS_MSG2", {kName, kTitle});
+        ShowMessage("QUEST_COMMONSUCCESS_MSG2", {kName, kTitle});
         break;
     case 1:
-        Message("QUEST_COMMONREFUSE_MSG1", {kName, kTitle});
+        ShowMessage("QUEST_COMMONREFUSE_MSG1", {kName, kTitle});
         break;
     case 7:
-        Message("QUEST_COMMON_ING_MSG1", {kName});
+        ShowMessage("QUEST_COMMON_ING_MSG1", {kName});
         break;
     case 11:
-        Message("TARGETPC_FAR_FROMPC_MSG1", {kName});
+        ShowMessage("TARGETPC_FAR_FROMPC_MSG1", {kName});
         break;
     default:
-        Message("QUEST_COMMONFAILURE_MSG1", {kName});
+        ShowMessage("QUEST_COMMONFAILURE_MSG1", {kName});
         break;
     }
 }
@@ -431,9 +431,9 @@ void CAppQuestSystem::OnJointResult(std::uint32_t uiResult, std::uint32_t uiPlay
 void CAppQuestSystem::OnPartyQuestResult(std::uint32_t uiResult)
 {
     if (uiResult == 18)
-        Message("PARTYQUEST_GET_FAILURE_MSG1");
+        ShowMessage("PARTYQUEST_GET_FAILURE_MSG1");
     else if (uiResult == 20)
-        Message("TARGETPC_FAR_FROMPC_MSG1");
+        ShowMessage("TARGETPC_FAR_FROMPC_MSG1");
 }
 
 void CAppQuestSystem::RemoveQuestMapMarks(std::uint16_t usSlot)

@@ -138,7 +138,7 @@ bool CAppQuestSystem::AddQuest(std::uint16_t usPosition, std::uint16_t usSlot)
         pkServices->OnTutorialQuestEvent(iEvent);
     if (pkServices)
         pkServices->PlayEventSound("questaccept");
-    Message("QUESTGET_MSG1", {pkInfo->m_kTitle});
+    ShowMessage("QUESTGET_MSG1", {pkInfo->m_kTitle});
 
     std::uint32_t uiGiver = 0;
     if (pkInfo->m_iSourceType == CQuestInfo::SOURCE_NPC && World().FindQuestNpc(pkInfo->m_kSourceObject.c_str(), uiGiver))
@@ -275,7 +275,7 @@ void CAppQuestSystem::OnRewardReceived(std::uint16_t usSlot)
         return;
     const CQuestInfo& kInfo = *pkQuest->m_pkInfo;
     if (kInfo.m_iRewardMoney != 0)
-        Message("MONEYGET_MSG", {std::to_string(kInfo.m_iRewardMoney)});
+        ShowMessage("MONEYGET_MSG", {std::to_string(kInfo.m_iRewardMoney)});
     m_usSelectedSlot = NO_SLOT;
     if (!pkServices)
         return;
@@ -353,7 +353,7 @@ void CAppQuestSystem::SetLimitTime(std::uint32_t uiMilliseconds)
 {
     m_fLimitTotal = static_cast<float>(uiMilliseconds) / 1000.0f;
     m_fLimitElapsed = 0.0f;
-    Message("QUEST_LIMITTIME_MINUTE", {std::to_string(static_cast<std::int32_t>(m_fLimitTotal / 60.0f))});
+    ShowMessage("QUEST_LIMITTIME_MINUTE", {std::to_string(static_cast<std::int32_t>(m_fLimitTotal / 60.0f))});
 }
 
 void CAppQuestSystem::UpdateLimitTime(float fSeconds)
@@ -367,11 +367,11 @@ void CAppQuestSystem::UpdateLimitTime(float fSeconds)
     if (iWhole != static_cast<std::int32_t>(fBefore) && fRemaining >= 0.0f)
     {
         if (fRemaining >= 60.0f && fRemaining < 61.0f)
-            Message("QUEST_LIMITTIME_MINUTE", {"1"});
+            ShowMessage("QUEST_LIMITTIME_MINUTE", {"1"});
         else if (fRemaining >= 30.0f && fRemaining < 31.0f)
-            Message("QUEST_LIMITTIME_SECOND", {"30"});
+            ShowMessage("QUEST_LIMITTIME_SECOND", {"30"});
         else if (fRemaining < 11.0f)
-            Message("QUEST_LIMITTIME_SECOND", {std::to_string(iWhole)});
+            ShowMessage("QUEST_LIMITTIME_SECOND", {std::to_string(iWhole)});
     }
     if (m_fLimitElapsed > m_fLimitTotal)
         m_fLimitTotal = m_fLimitElapsed = 0.0f;
