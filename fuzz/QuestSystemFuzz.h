@@ -193,9 +193,7 @@ public:
     }
     void DownloadHistory(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& kHistory) override
     {
-        Q().ClearHistory();
-        for (const auto& kEntry : kHistory)
-            Q().RecvAddHistory(kEntry.first, kEntry.second);
+        Q().RecvHistoryDownload(kHistory);
     }
 
     std::size_t m_stSum = 0;

@@ -714,6 +714,7 @@ int main(int iArgc, char** ppcArgv)
         {"quest_complete", 13, 121, PayloadBuilder().U8(2).U8(1).Get()},
         {"quest_limit_time", 13, 163, PayloadBuilder().U16(3).U32(90500).Get()},
         {"quest_cool_time", 13, 165, PayloadBuilder().U16(3).U32(3725).Get()},
+        {"quest_cool_time_huge", 13, 165, PayloadBuilder().U16(3).U32(0xFFFFFFFFu).Get()},
         {"quest_escort_path", 13, 162, PayloadBuilder().U32(5001).U32(9).U16(2).Get()},
         {"quest_download", 17, 61,
          PayloadBuilder().U32(0).U8(2).U8(2).U16(3).U16(12).U16(1).U16(0).U8(1).U8(0).U32(1).U8(4).U16(9).Fill(12).Get()},

@@ -183,7 +183,5 @@ void CAppClientQuestNetLinks::DownloadQuests(const std::vector<CAppQuestDownReco
 
 void CAppClientQuestNetLinks::DownloadHistory(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& kHistory)
 {
-    Quests().ClearHistory();
-    for (const auto& kEntry : kHistory)
-        Quests().RecvAddHistory(kEntry.first, kEntry.second);
+    Quests().RecvHistoryDownload(kHistory);
 }

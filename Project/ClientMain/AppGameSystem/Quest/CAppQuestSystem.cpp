@@ -194,12 +194,6 @@ void CAppQuestSystem::RefreshNpcMarkById(std::uint32_t uiObjectID)
         RefreshNpcMark(uiObjectID);
 }
 
-void CAppQuestSystem::RefreshMapNpcMarks(const std::vector<std::string>& kCodes)
-{
-    for (const std::string& kCode : kCodes)
-        SetNpcMark(kCode.c_str(), ComputeNpcMark(kCode.c_str(), -1));
-}
-
 void CAppQuestSystem::RefreshAllNpcMarks()
 {
     s_pkWorld->ForEachNpc([this](std::uint32_t uiObjectID) { RefreshNpcMark(uiObjectID); });

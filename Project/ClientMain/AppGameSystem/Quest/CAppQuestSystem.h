@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppSingletonBase.h"
@@ -179,7 +180,10 @@ public:
     void ClearJointCounts();
     void OnRewardReceived(std::uint16_t usSlot);
     void ClearHistory();
+    // A finished quest's count (the server's 41): the marks follow and a follow-up quest may be offered.
     void RecvAddHistory(std::uint16_t usPosition, std::uint16_t usCount);
+    // The character download's history replaces the kept one; the marks follow once.
+    void RecvHistoryDownload(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& kHistory);
     void ClearCoolTimes();
     void SetCoolTime(std::uint16_t usPosition, float fSeconds);
     // The repeat list of the download: iCount entries of (u16 position, u32 seconds) read within uiBytes.
@@ -281,8 +285,6 @@ public:
     void RefreshNpcMarkById(std::uint32_t uiObjectID);
     // Every NPC of the world.
     void RefreshAllNpcMarks();
-    // The marks of the listed NPC codes of the current map (the map's NPC list), whether in the world or not.
-    void RefreshMapNpcMarks(const std::vector<std::string>& kCodes);
     // The NPC says the text in its balloon for ten seconds; refused (false) for a null or empty text or one that
     // starts with a full stop or a space.
     bool ShowNpcSpeech(std::uint32_t uiObjectID, const char* pcText);

@@ -300,6 +300,14 @@ void CAppQuestSystem::RecvAddHistory(std::uint16_t usPosition, std::uint16_t usC
     OfferChainedQuest(usPosition);
 }
 
+void CAppQuestSystem::RecvHistoryDownload(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& kHistory)
+{
+    m_kHistory.clear();
+    for (const auto& [usPosition, usCount] : kHistory)
+        m_kHistory[usPosition] = usCount;
+    RefreshAllNpcMarks();
+}
+
 bool CAppQuestSystem::IsQuestDone(const char* pcCode) const
 {
     const CQuestInfo* pkInfo = FindQuestInfoByCode(pcCode);

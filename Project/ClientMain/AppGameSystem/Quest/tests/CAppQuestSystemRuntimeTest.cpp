@@ -139,6 +139,12 @@ TEST_F(QuestRuntimeTest, HistoryDecidesRepeatsPredecessorsAndRunningQuests)
     EXPECT_EQ(m_pkQuests->CheckQuestConditions(&kStored, false), CQuestInfoMgr::eConditionRepeat);
     EXPECT_TRUE(m_pkQuests->IsQuestDone("daily01"));
     EXPECT_TRUE(m_pkQuests->IsPredecessorDone(kStored));
+    // The download's history replaces the kept one.
+    m_pkQuests->RecvHistoryDownload({{usRepeat, 1}, {40, 2}});
+    EXPECT_TRUE(m_pkQuests->CanRepeat(kStored));
+    EXPECT_EQ(m_pkQuests->GetHistoryCount(40), 2);
+    m_pkQuests->RecvHistoryDownload({});
+    EXPECT_FALSE(m_pkQuests->IsQuestDone("daily01"));
 
     const std::uint16_t usOther = Add(MakeQuest("hunt01", "merchant01", 10));
     const CQuestInfo* pkOther = m_pkQuests->GetQuestInfo(usOther);
@@ -159,7 +165,7 @@ TEST_F(QuestRuntimeTest, CoolDownsShowTheirRemainingTimeAndEnd)
         const char* pcText;
     };
     for (const Case& kCase : {Case{3725.0f, "1h62m"}, Case{125.0f, "2m"}, Case{59.0f, "under a minute"},
-                              Case{0.0f, "none"}})
+                              Case{0.0f, "none"}, Case{-3.0f, "none"}, Case{4294967295.0f, "1193046h71582788m"}})
         EXPECT_EQ(CAppQuestCoolTime::FormatRemaining(kCase.m_fSeconds), kCase.pcText) << kCase.m_fSeconds;
 
     // The download's repeat list: entries read within the payload, a count past its end bounded.
