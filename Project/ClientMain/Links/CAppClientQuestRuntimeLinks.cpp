@@ -13,6 +13,7 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
 #include "CAppWorldMapSystem.h"
+#include "NiNode.h"
 #include "UICenterSysMsgManager.h"
 
 namespace
