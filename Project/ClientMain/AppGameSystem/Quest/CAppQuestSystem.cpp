@@ -52,7 +52,11 @@ void CAppQuestSystem::Reset()
     m_fSpeechTime = 0.0f;
 }
 
-CAppQuestSystem::~CAppQuestSystem() = default;
+// The list helper lives as long as the quest system that made it.
+CAppQuestSystem::~CAppQuestSystem()
+{
+    CAppQuestListHelper::DestroyInstance();
+}
 
 void CAppQuestSystem::SetWorld(CAppQuestNpcWorld* pkWorld)
 {
