@@ -5,12 +5,12 @@
 // The NPC marks' refresh: 100 NPCs with 20 quests each and a 500-quest history, against the condition check of the
 // same (NPC, quest) pairs in a plain loop. Goal: at most 1.5 times the floor (counter "vs_floor").
 #include <chrono>
-#include <functional>
-#include <map>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include <benchmark/benchmark.h>

@@ -16,7 +16,10 @@
 class QuestRuntimeFuzzSink : public CAppQuestRuntimeServices
 {
 public:
-    bool SendQuestByNPC(std::int32_t iA, std::int32_t iB, std::uint16_t usQuest) override { return Add(iA + iB + usQuest); }
+    bool SendQuestByNPC(std::int32_t iA, std::int32_t iB, std::uint16_t usQuest) override
+    {
+        return Add(iA + iB + usQuest);
+    }
     bool SendQuestByItem(std::uint16_t usA, std::uint16_t usB, std::uint16_t usQuest) override
     {
         return Add(usA + usB + usQuest);
@@ -26,7 +29,8 @@ public:
     {
         return Add(iA + iB + ucSlot);
     }
-    bool SendReward(std::uint8_t ucSlot, std::int32_t iA, std::int32_t iB, const std::vector<std::uint8_t>& kChoices) override
+    bool SendReward(std::uint8_t ucSlot, std::int32_t iA, std::int32_t iB,
+                    const std::vector<std::uint8_t>& kChoices) override
     {
         return Add(ucSlot + iA + iB + kChoices.size());
     }

@@ -18,12 +18,12 @@
 #include "CAppCommandBase.h"
 
 // Commands without an argument.
-#define QUEST_PLAIN_COMMAND(NAME)                                                                                    \
-    class NAME : public CAppCommandBase                                                                              \
-    {                                                                                                                \
-        AppDeclareCommand(NAME, CAppCommandBase)                                                                     \
-                                                                                                                     \
-            public : std::int32_t Execute() override;                                                                \
+#define QUEST_PLAIN_COMMAND(NAME)                                                                                      \
+    class NAME : public CAppCommandBase                                                                                \
+    {                                                                                                                  \
+        AppDeclareCommand(NAME, CAppCommandBase)                                                                       \
+                                                                                                                       \
+            public : std::int32_t Execute() override;                                                                  \
     };
 
 QUEST_PLAIN_COMMAND(CmdCloseQuestGetForm)

@@ -10,14 +10,14 @@
 #include "CAppActorManager.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
-#include "CAppNPCActor.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
-#include "NiRefString.h"
 #include "CAppQuestSystem.h"
 #include "CAppStageManager.h"
+#include "NiRefString.h"
 
 namespace
 {

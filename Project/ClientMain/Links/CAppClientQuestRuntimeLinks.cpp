@@ -80,10 +80,7 @@ public:
             pkCentre->AddMessage(pcText);
     }
     void PlayEventSound(const char* pcName) override { CAppEventSound::GetInstance()->Play(pcName); }
-    void OnTutorialQuestEvent(std::int32_t iEvent) override
-    {
-        CAppTutorialSystem::GetInstance()->OnQuestEvent(iEvent);
-    }
+    void OnTutorialQuestEvent(std::int32_t iEvent) override { CAppTutorialSystem::GetInstance()->OnQuestEvent(iEvent); }
     void ShowQuestCompleteEffect() override
     {
         CAppObjectBase* pkAvatar = GetAvatar();

@@ -16,8 +16,8 @@
 // main thread, or a loader-thread command under the global lock.
 #pragma once
 
-#include <cstdint>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>

@@ -79,8 +79,7 @@ bool CAppQuestSystem::IsEscortBlocked(const CQuestInfo& kInfo) const
            FindRunningQuestOf(&kInfo) != nullptr;
 }
 
-std::int32_t CAppQuestSystem::ClassifyLevelGap(std::int32_t iPlayerLevel, std::int32_t iQuestLevel,
-                                               std::int32_t iRange)
+std::int32_t CAppQuestSystem::ClassifyLevelGap(std::int32_t iPlayerLevel, std::int32_t iQuestLevel, std::int32_t iRange)
 {
     if (iQuestLevel <= iPlayerLevel && iPlayerLevel <= iQuestLevel + 8)
         return GAP_FITS;

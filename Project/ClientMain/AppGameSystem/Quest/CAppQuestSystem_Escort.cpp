@@ -12,9 +12,8 @@ namespace
 constexpr std::uint32_t ESCORT_TEXT_SIZE = 512;
 constexpr std::int32_t MAX_ESCORT_PATHS = 1000;
 // The event keys in the order of their texts; events 0, 1, 5, 6, 7, 8 use them in this order.
-const char* const s_apcEscortEvents[CAppEscortDialog::EVENT_COUNT] = {"start",        "success",
-                                                                     "pc_die",       "fail_npc_die",
-                                                                     "fail_follower_die", "fail_time_out"};
+const char* const s_apcEscortEvents[CAppEscortDialog::EVENT_COUNT] = {
+    "start", "success", "pc_die", "fail_npc_die", "fail_follower_die", "fail_time_out"};
 
 // The key's text; empty when missing or "NULL".
 std::string EscortText(const char* pcFile, const char* pcSection, const char* pcKey)

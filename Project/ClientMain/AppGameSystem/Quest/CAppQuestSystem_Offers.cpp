@@ -141,8 +141,8 @@ bool CAppQuestSystem::UseQuestScroll(const CAppQuestScroll& kScroll)
     for (const auto& kEntry : m_kRunning)
     {
         const CQuestInfo* pkRunning = kEntry.second->m_pkInfo;
-        if (pkRunning == nullptr || pkRunning->m_iSourceType != CQuestInfo::SOURCE_ITEM || pkRunning->m_kLoots.empty() ||
-            pkInfo->m_kLoots.empty())
+        if (pkRunning == nullptr || pkRunning->m_iSourceType != CQuestInfo::SOURCE_ITEM ||
+            pkRunning->m_kLoots.empty() || pkInfo->m_kLoots.empty())
             continue;
         for (const CQuestWork& kOld : pkRunning->m_kWorks)
             for (const CQuestWork& kNew : pkInfo->m_kWorks)
@@ -239,7 +239,8 @@ bool CAppQuestSystem::SendJointAskReply(std::uint8_t ucReply, std::uint16_t usPo
     const bool bSent = pkServices->SendJointAskReply(ucReply, m_iOfferingPlayer, usPosition);
     m_iOfferingPlayer = -1;
     if (const CQuestInfo* pkInfo = GetQuestInfo(usPosition))
-        ShowMessage(ucReply == 1 ? "QUEST_COMMONSUCCESS_MSG1" : "QUEST_COMMONREFUSE_MSG1", {std::string(), pkInfo->m_kTitle});
+        ShowMessage(ucReply == 1 ? "QUEST_COMMONSUCCESS_MSG1" : "QUEST_COMMONREFUSE_MSG1",
+                    {std::string(), pkInfo->m_kTitle});
     return bSent;
 }
 

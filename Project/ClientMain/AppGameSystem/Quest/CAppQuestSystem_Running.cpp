@@ -17,9 +17,9 @@ struct QuestCodeEvent
 
 // Tutorial events of accepted quests and of rewarded ones, by quest code.
 const QuestCodeEvent s_akAcceptEvents[] = {
-    {"nobitutob", 4}, {"waritutob", 4}, {"soultutob", 4}, {"seartutob", 4}, {"nobitutoc", 1}, {"waritutoc", 1},
-    {"soultutoc", 1}, {"seartutoc", 1}, {"nobitutod", 2}, {"waritutod", 2}, {"soultutod", 2}, {"seartutod", 2},
-    {"seatuto1a", 3},
+    {"nobitutob", 4}, {"waritutob", 4}, {"soultutob", 4}, {"seartutob", 4}, {"nobitutoc", 1},
+    {"waritutoc", 1}, {"soultutoc", 1}, {"seartutoc", 1}, {"nobitutod", 2}, {"waritutod", 2},
+    {"soultutod", 2}, {"seartutod", 2}, {"seatuto1a", 3},
 };
 const QuestCodeEvent s_akRewardEvents[] = {
     {"nobisea1b", 5}, {"warisea1b", 5}, {"soulsea1b", 5}, {"searsea1b", 5}, {"tutostt01", 6}, {"fusion001", 7},
@@ -141,7 +141,8 @@ bool CAppQuestSystem::AddQuest(std::uint16_t usPosition, std::uint16_t usSlot)
     ShowMessage("QUESTGET_MSG1", {pkInfo->m_kTitle});
 
     std::uint32_t uiGiver = 0;
-    if (pkInfo->m_iSourceType == CQuestInfo::SOURCE_NPC && World().FindQuestNpc(pkInfo->m_kSourceObject.c_str(), uiGiver))
+    if (pkInfo->m_iSourceType == CQuestInfo::SOURCE_NPC &&
+        World().FindQuestNpc(pkInfo->m_kSourceObject.c_str(), uiGiver))
     {
         if (m_kGreetings.erase(usPosition) != 0)
             World().ClearNpcBalloon(uiGiver);

@@ -96,8 +96,7 @@ TEST_F(CmdQuestTest, ArgumentsWithoutTheirNumbersSendNothing)
     Run<CmdSendQuestGiveup>("3", true);
     Run<CmdSendJoint>("258", true);
     Run<CmdSendPartyQuest>("x", true);
-    EXPECT_EQ(m_kRequests.m_kSent,
-              (std::vector<std::string>{"10 7 70 12", "70 7 70 2", "60 3", "140 2", "150 0"}));
+    EXPECT_EQ(m_kRequests.m_kSent, (std::vector<std::string>{"10 7 70 12", "70 7 70 2", "60 3", "140 2", "150 0"}));
 }
 
 TEST_F(CmdQuestTest, AcceptSendsTheOfferedQuestAndClosesTheOffer)

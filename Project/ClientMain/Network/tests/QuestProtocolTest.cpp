@@ -134,22 +134,11 @@ TEST_F(QuestProtocolTest, RequestsGoOutByteForByte)
 // The character download's quest list and history reach the quest services; a count past the end is refused whole.
 TEST_F(QuestProtocolTest, TheDownloadsQuestBlocksAreReadWithinTheirPayload)
 {
-    const Bytes kQuest = PayloadBuilder()
-                             .U32(0)
-                             .U8(1)
-                             .U8(4)
-                             .U16(12)
-                             .U16(10)
-                             .U16(2)
-                             .U16(0)
-                             .U8(1)
-                             .U8(0)
-                             .U32(3)
-                             .Get();
+    const Bytes kQuest = PayloadBuilder().U32(0).U8(1).U8(4).U16(12).U16(10).U16(2).U16(0).U8(1).U8(0).U32(3).Get();
     ASSERT_TRUE(Dispatch(17, 61, kQuest));
     ASSERT_TRUE(Dispatch(17, 71, PayloadBuilder().U32(0).U8(2).U16(12).U16(3).U16(14).U16(1).Get()));
     EXPECT_EQ(m_kServices.m_kCalls, (std::vector<std::string>{"DownloadQuest 4 12 10 2 0 1 0 3", "DownloadHistory 12 3",
-                                                               "DownloadHistory 14 1"}));
+                                                              "DownloadHistory 14 1"}));
     m_kServices.m_kCalls.clear();
     EXPECT_FALSE(Dispatch(17, 61, PayloadBuilder().U32(0).U8(2).U8(4).U16(12).Get()));
     EXPECT_FALSE(Dispatch(17, 71, PayloadBuilder().U32(0).U8(200).U16(12).U16(3).Get()));

@@ -123,10 +123,10 @@ TEST_F(QuestEscortTest, EscortTextsComeFromTheMapsDialogFile)
         for (std::uint16_t usPath : {0, 1, 2})
             m_pkQuests->RecvGuardNPCPathInform(20, usPath, uiType);
     m_pkQuests->RecvGuardNPCPathInform(99, 0, 0);
-    EXPECT_EQ(m_kWorld.m_kSaid,
-              (std::vector<std::string>{"20 Follow me.", "20 Follow me.", "20 Follow me.", "20 First post.",
-                                        "20 Last post.", "20 Ambush!", "20 They fled.", "20 Too late.",
-                                        "20 Too late.", "20 Too late."}));
+    EXPECT_EQ(
+        m_kWorld.m_kSaid,
+        (std::vector<std::string>{"20 Follow me.", "20 Follow me.", "20 Follow me.", "20 First post.", "20 Last post.",
+                                  "20 Ambush!", "20 They fled.", "20 Too late.", "20 Too late.", "20 Too late."}));
 
     // The file is read once: a changed file is not read again for the same NPC.
     std::ofstream(m_kFolder / "town_npcdlg.ini") << "[guard01]\nstart=Changed.\n";

@@ -28,10 +28,10 @@ TEST_F(QuestRuntimeTest, RewardChoiceAndRequest)
         std::vector<std::string> m_kShown;
     };
     const Case akCases[] = {
-        {3, 3, {2}, {"130 0 7 70 3 0 1 2"}, {}},                        // every item, the selection not looked at
-        {3, 1, {0, 2}, {}, {"REWARDITEM_SELEC_MSG1"}},                  // two chosen where one is allowed
-        {3, 1, {2}, {"130 0 7 70 1 2"}, {}},                            // one chosen
-        {2, 0, {1}, {"130 0 7 70 0"}, {}},                              // nothing to choose
+        {3, 3, {2}, {"130 0 7 70 3 0 1 2"}, {}},       // every item, the selection not looked at
+        {3, 1, {0, 2}, {}, {"REWARDITEM_SELEC_MSG1"}}, // two chosen where one is allowed
+        {3, 1, {2}, {"130 0 7 70 1 2"}, {}},           // one chosen
+        {2, 0, {1}, {"130 0 7 70 0"}, {}},             // nothing to choose
     };
     int iCase = 0;
     for (const Case& kCase : akCases)
@@ -111,9 +111,9 @@ TEST_F(QuestRuntimeTest, AcceptingEachKindOfOffer)
     m_pkQuests->OnPlayerOffer(55, usPlain);
     EXPECT_EQ(m_kServices.m_kShown.back(), "QUEST_COMMONQUESTION_MSG1 Ara Title of plain01");
     m_pkQuests->RefuseQuest();
-    EXPECT_EQ(m_kServices.m_kSent, (std::vector<std::string>{"10 7 70 " + std::to_string(usParty),
-                                                             "10 7 70 " + std::to_string(usPlain),
-                                                             "143 0 55 " + std::to_string(usPlain)}));
+    EXPECT_EQ(m_kServices.m_kSent,
+              (std::vector<std::string>{"10 7 70 " + std::to_string(usParty), "10 7 70 " + std::to_string(usPlain),
+                                        "143 0 55 " + std::to_string(usPlain)}));
 
     // Without a talk NPC nothing is sent.
     m_kServices.m_kSent.clear();
@@ -130,9 +130,9 @@ TEST_F(QuestRuntimeTest, QuestScrollChecksComeInOrder)
 {
     const auto Scroll = [](const char* pcCode, const char* pcItem, std::uint16_t usLevel)
     {
-        CQuestInfo kInfo = MakeQuest(pcCode, pcItem, usLevel,
-                                     {MakeWork(CAppRunningQuest::WORK_HUNT, 5, "Wolves", "wolf")},
-                                     CQuestInfo::SOURCE_ITEM);
+        CQuestInfo kInfo =
+            MakeQuest(pcCode, pcItem, usLevel, {MakeWork(CAppRunningQuest::WORK_HUNT, 5, "Wolves", "wolf")},
+                      CQuestInfo::SOURCE_ITEM);
         kInfo.m_iLevelLimitKind = CQuestInfo::LEVEL_LAND;
         kInfo.m_usLevelLimit = 40;
         kInfo.m_kLoots.push_back({"wolf", 10, "pelt"});
@@ -179,9 +179,9 @@ TEST_F(QuestRuntimeTest, ServerAnswersShowTheirMessages)
         const char* pcShown;
     };
     for (const Case& kCase :
-         {Case{0, "QUEST_COMMONSUCCESS_MSG2 Bo Title of plain01"}, Case{1, "QUEST_COMMONREFUSE_MSG1 Bo Title of plain01"},
-          Case{7, "QUEST_COMMON_ING_MSG1 Bo"}, Case{11, "TARGETPC_FAR_FROMPC_MSG1 Bo"},
-          Case{3, "QUEST_COMMONFAILURE_MSG1 Bo"}})
+         {Case{0, "QUEST_COMMONSUCCESS_MSG2 Bo Title of plain01"},
+          Case{1, "QUEST_COMMONREFUSE_MSG1 Bo Title of plain01"}, Case{7, "QUEST_COMMON_ING_MSG1 Bo"},
+          Case{11, "TARGETPC_FAR_FROMPC_MSG1 Bo"}, Case{3, "QUEST_COMMONFAILURE_MSG1 Bo"}})
     {
         m_pkQuests->OnJointResult(kCase.m_uiResult, 77, usQuest);
         EXPECT_EQ(m_kServices.m_kShown.back(), kCase.pcShown);

@@ -63,8 +63,8 @@ TEST_F(QuestRuntimeTest, WorkCountersAreClampedAndAnnounceCompletionOnce)
     m_pkQuests->SetWorkCount(2, 0, 9);
     m_pkQuests->SetWorkCount(2, 1, 1);
     m_pkQuests->SetWorkCount(2, 2, 4); // collected items are not clamped
-    EXPECT_EQ(m_kServices.m_kCentre,
-              (std::vector<std::string>{"Wolves 3/5", "Wolves 5/5 (done)", "Meet the smith (done)", "Herbs 4/3 (done)"}));
+    EXPECT_EQ(m_kServices.m_kCentre, (std::vector<std::string>{"Wolves 3/5", "Wolves 5/5 (done)",
+                                                               "Meet the smith (done)", "Herbs 4/3 (done)"}));
     const CAppRunningQuest* pkQuest = m_pkQuests->FindRunningQuest(2);
     EXPECT_EQ(pkQuest->m_ausCounts[0], 5);
     EXPECT_EQ(pkQuest->m_ausCounts[2], 4);
@@ -111,8 +111,8 @@ TEST_F(QuestRuntimeTest, LevelGapAndLevelConditionFollowTheirTables)
     {
         std::int32_t m_iPlayer, m_iQuest, m_iRange, m_iGap;
     };
-    for (const Gap& kCase : {Gap{20, 20, 10, 0}, Gap{28, 20, 10, 0}, Gap{29, 20, 10, 4}, Gap{10, 20, 10, 1},
-                             Gap{9, 20, 10, 4}})
+    for (const Gap& kCase :
+         {Gap{20, 20, 10, 0}, Gap{28, 20, 10, 0}, Gap{29, 20, 10, 4}, Gap{10, 20, 10, 1}, Gap{9, 20, 10, 4}})
         EXPECT_EQ(CAppQuestSystem::ClassifyLevelGap(kCase.m_iPlayer, kCase.m_iQuest, kCase.m_iRange), kCase.m_iGap)
             << kCase.m_iPlayer << " for " << kCase.m_iQuest;
 
@@ -189,8 +189,8 @@ TEST_F(QuestRuntimeTest, RunningQuestQueries)
         const char* pcCode;
         std::int32_t iType;
     };
-    for (const Case& kCase : {Case{"guard01", 4}, Case{"merchant01", 2}, Case{"czbaker", 5}, Case{"xx", 10},
-                              Case{"g", 10}})
+    for (const Case& kCase :
+         {Case{"guard01", 4}, Case{"merchant01", 2}, Case{"czbaker", 5}, Case{"xx", 10}, Case{"g", 10}})
         EXPECT_EQ(CAppRunningQuest::ObjectTypeOfCode(kCase.pcCode), kCase.iType) << kCase.pcCode;
 
     // (kill, meet A): the meeting is due only once the kill work passed; never for a complete quest.

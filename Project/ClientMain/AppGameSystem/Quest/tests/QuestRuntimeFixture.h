@@ -108,7 +108,10 @@ public:
             kArgs.push_back(N(ucChoice));
         return Sent(Join("130", kArgs));
     }
-    bool SendMiniView(std::uint8_t ucSlot, std::uint8_t ucOn) override { return Sent(Join("135", {N(ucSlot), N(ucOn)})); }
+    bool SendMiniView(std::uint8_t ucSlot, std::uint8_t ucOn) override
+    {
+        return Sent(Join("135", {N(ucSlot), N(ucOn)}));
+    }
     bool SendJoint(std::uint8_t ucSlot) override { return Sent(Join("140", {N(ucSlot)})); }
     bool SendJointAskReply(std::uint8_t ucReply, std::int32_t iPlayerID, std::uint16_t usQuest) override
     {
