@@ -163,6 +163,16 @@ public:
     }
     void SetLimitTime(std::uint16_t usQuest, std::uint32_t uiMinutes) override { m_stSum += usQuest + uiMinutes; }
     void SetQuestItemInfo(std::uint16_t usKey, std::uint32_t uiValue) override { m_stSum += usKey + uiValue; }
+    void DownloadQuests(const std::vector<CAppQuestDownRecord>& kQuests) override
+    {
+        for (const CAppQuestDownRecord& kQuest : kQuests)
+            m_stSum += kQuest.m_ucSlot + kQuest.m_usQuest + kQuest.m_ausCounts[2] + kQuest.m_uiMiniView;
+    }
+    void DownloadHistory(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& kHistory) override
+    {
+        for (const auto& kEntry : kHistory)
+            m_stSum += kEntry.first + kEntry.second;
+    }
 
     // Friend.
     void ShowResult(std::uint32_t uiResult) override { m_stSum += uiResult; }

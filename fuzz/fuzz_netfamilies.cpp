@@ -71,6 +71,7 @@
 #include "CAppPortShipDisplay.h"
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppQuestSystem.h"
+#include "QuestSystemFuzz.h"
 #include "CAppShipBase.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipData.h"
@@ -201,6 +202,11 @@ public:
 class FuzzDownServices : public CAppDownGameServices
 {
 public:
+    // The repeat list reaches the real quest system.
+    void SetRepeatQuests(std::int32_t iCount, const char* pcEntries, std::uint32_t uiBytes) override
+    {
+        CAppQuestSystem::GetInstance()->SetRepeatQuests(iCount, pcEntries, uiBytes);
+    }
     // After the engine started: the ship data come from its heap.
     void CreateShips()
     {
@@ -521,6 +527,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     CAppFriendMsgProtocolManager::SetServices(&s_kSocial);
     CAppMailMsgProtocolManager::SetServices(&s_kSocial);
     CAppFreeMarketMsgProtocolManager::SetServices(&s_kSocial);
+    // Families 13 and 17 drive the real quest system over generated quests.
+    static QuestRuntimeFuzzSink s_kQuestSink;
+    static QuestSystemFuzzServices s_kQuestSystem;
+    if (iFamily == 13 || iFamily == 17)
+    {
+        QuestSystemFuzzServices::Create(s_kQuestSink);
+        CAppQuestMsgProtocolManager::SetServices(&s_kQuestSystem);
+    }
     CAppBankMsgProtocolManager::SetSuspended((pucData[0] & 0x80) != 0);
     // The bank's current bank by the subtype: personal below 30, shared from 30, none for subtypes 60 and up.
     static FuzzBankServices s_kBank;
@@ -635,8 +649,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     {
         std::int32_t iGuard = 0;
         stSum += pkQuests->GetGuardInfo(5001, iGuard) ? static_cast<std::size_t>(iGuard) : 0;
-        CAppQuestSystem::DestroyInstance();
     }
+    stSum += QuestSystemFuzzServices::Use() + s_kQuestSink.m_stSum + s_kQuestSystem.m_stSum;
     if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
     {
         stSum += pkTutorial->IsPositionReached() ? 1 : 0;

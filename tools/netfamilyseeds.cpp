@@ -705,6 +705,22 @@ int main(int iArgc, char** ppcArgv)
         {"quest_end", 13, 40, PayloadBuilder().U8(1).U32(2).Get()},
         {"quest_reward_result", 13, 131, PayloadBuilder().U32(4).U8(1).Get()},
         {"quest_suspended", 13 | 0x80, 100, PayloadBuilder().U16(12).U8(1).Get()},
+        // The quest runtime: works in and outside a quest, completion, a time limit, a cool-down, an escort, and
+        // the download's quest list and history, whole and with counts past their end.
+        {"quest_add_first", 13, 100, PayloadBuilder().U16(3).U8(2).Get()},
+        {"quest_work_count", 13, 110, PayloadBuilder().U8(2).U8(0).U16(7).Get()},
+        {"quest_work_count_index3", 13, 110, PayloadBuilder().U8(2).U8(3).U16(1).Get()},
+        {"quest_work_pass_index255", 13, 120, PayloadBuilder().U8(2).U8(255).U8(1).Get()},
+        {"quest_complete", 13, 121, PayloadBuilder().U8(2).U8(1).Get()},
+        {"quest_limit_time", 13, 163, PayloadBuilder().U16(3).U32(90500).Get()},
+        {"quest_cool_time", 13, 165, PayloadBuilder().U16(3).U32(3725).Get()},
+        {"quest_cool_time_huge", 13, 165, PayloadBuilder().U16(3).U32(0xFFFFFFFFu).Get()},
+        {"quest_escort_path", 13, 162, PayloadBuilder().U32(5001).U32(9).U16(2).Get()},
+        {"quest_download", 17, 61,
+         PayloadBuilder().U32(0).U8(2).U8(2).U16(3).U16(12).U16(1).U16(0).U8(1).U8(0).U32(1).U8(4).U16(9).Fill(12).Get()},
+        {"quest_download_overcount", 17, 61, PayloadBuilder().U32(0).U8(3).U8(2).U16(3).Fill(12).Get()},
+        {"quest_history", 17, 71, PayloadBuilder().U32(0).U8(2).U16(2).U16(3).U16(4).U16(1).Get()},
+        {"quest_repeat_list", 17, 91, PayloadBuilder().U32(0).U32(2).U16(3).U32(60).U16(1).Get()},
         // The friend family: a request, a friend added and an answer.
         {"friend_request", 26, 3, PayloadBuilder().U32(1).U32(2).Name("Ann").Get()},
         {"friend_added", 26, 5,

@@ -23,6 +23,7 @@
 #include "CAppObjectBase.h"
 #include "CAppParamMsgProtocolManager.h"
 #include "CAppPartySystem.h"
+#include "CAppQuestSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppSelectCharacterState.h"
@@ -129,6 +130,45 @@ public:
     {
         const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
         return pkParty && pkParty->IsMember(uiObjectID);
+    }
+    // The quest marks the quest system keeps by NPC code: a quest to take (0), one running (1), one to report (2).
+    std::int32_t GetQuestNpcState(const char* pcCode) const override
+    {
+        const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
+        switch (pkQuests ? pkQuests->GetNpcMark(pcCode) : -1)
+        {
+        case CAppQuestSystem::MARK_NEW:
+            return 0;
+        case CAppQuestSystem::MARK_RUNNING:
+            return 1;
+        case CAppQuestSystem::MARK_REPORT:
+            return 2;
+        default:
+            return -1;
+        }
+    }
+    // The running quests by slot, each work a step with its goal place.
+    void GetRunningQuests(std::vector<CAppMapQuest>& kQuests) const override
+    {
+        const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
+        if (!pkQuests)
+            return;
+        for (const auto& [usSlot, pkRunning] : pkQuests->GetRunningQuestMap())
+        {
+            if (!pkRunning->m_pkInfo)
+                continue;
+            CAppMapQuest& kQuest = kQuests.emplace_back();
+            kQuest.m_iID = usSlot;
+            kQuest.m_kName = pkRunning->m_pkInfo->m_kCode;
+            kQuest.m_kTitle = pkRunning->m_pkInfo->m_kTitle;
+            for (std::int32_t i = 0; i < pkRunning->GetWorkCount(); ++i)
+            {
+                CAppMapQuestStep& kStep = kQuest.m_kSteps.emplace_back();
+                pkRunning->GetMissionPosition(i, kStep.m_kGoalMap, kStep.m_fX, kStep.m_fY);
+                kStep.m_kGoalName = pkRunning->m_pkInfo->m_kWorks[i].m_kText;
+                kStep.m_bDone = pkRunning->m_aucPass[i] != 0;
+            }
+        }
     }
     // The map's three marker lists as the server sent them on entering it (empty when a list never came).
     void GetNpcLists(const char* pcResName, std::vector<CAppMapNpcEntry> (&akLists)[3]) const override

@@ -43,6 +43,7 @@
 #include "CAppClientPartyNetLinks.h"
 #include "CAppClientPetLinks.h"
 #include "CAppClientQuestNetLinks.h"
+#include "CAppClientQuestRuntimeLinks.h"
 #include "CAppClientQuickSlotLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
@@ -460,6 +461,7 @@ void CreateSocialTradeSystems()
     CAppClientPartyLinks::Install();
     CAppClientTradeLinks::Install();
     CAppClientQuestNetLinks::Install();
+    CAppClientQuestRuntimeLinks::Install();
     CAppClientFriendLinks::Install();
     CAppClientMailLinks::Install();
     CAppClientFreeMarketLinks::Install();
@@ -470,6 +472,7 @@ void DestroySocialTradeSystems()
     CAppClientFreeMarketLinks::Uninstall();
     CAppClientMailLinks::Uninstall();
     CAppClientFriendLinks::Uninstall();
+    CAppClientQuestRuntimeLinks::Uninstall();
     CAppClientQuestNetLinks::Uninstall();
     CAppClientTradeLinks::Uninstall();
     CAppClientPartyLinks::Uninstall();

@@ -21,6 +21,7 @@
 #include "CmdOption.h"
 #include "CmdParty.h"
 #include "CmdPetCommandBar.h"
+#include "CmdQuest.h"
 #include "CmdQuickSlot.h"
 #include "CmdRadar.h"
 #include "CmdReleaseFocus.h"

@@ -3,6 +3,7 @@
 #include "CAppCharacterStatusWindow.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillWindow.h"
@@ -161,4 +162,9 @@ void CAppClientDownLinks::RestoreQuickSlot(std::uint8_t ucKind, std::uint16_t us
 {
     if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
         pkBar->RestoreSlots({{ucKind, usID, usSlot}});
+}
+
+void CAppClientDownLinks::SetRepeatQuests(std::int32_t iCount, const char* pcEntries, std::uint32_t uiBytes)
+{
+    CAppQuestSystem::GetInstance()->SetRepeatQuests(iCount, pcEntries, uiBytes);
 }

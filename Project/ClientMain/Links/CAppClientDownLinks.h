@@ -31,4 +31,6 @@ public:
     void ResetShipList(std::uint8_t ucOpenSlots) override;
     CAppShipData* GetShipData(std::uint8_t ucSlot) override;
     void SelectShip(std::uint8_t ucSlot) override;
+    // The quest cool-downs of the repeat list.
+    void SetRepeatQuests(std::int32_t iCount, const char* pcEntries, std::uint32_t uiBytes) override;
 };

@@ -10,10 +10,14 @@
 #include "CAppActorManager.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPathManager.h"
 #include "CAppQuestSystem.h"
 #include "CAppStageManager.h"
+#include "NiRefString.h"
 
 namespace
 {
@@ -104,6 +108,28 @@ public:
     {
         if (CAppNPCActor* pkNpc = FindNpcActor(uiObjectID))
             pkNpc->SetQuestMark(iMark);
+    }
+    bool IsNpcBalloonShown(std::uint32_t uiObjectID) override
+    {
+        CAppNPCActor* pkNpc = FindNpcActor(uiObjectID);
+        const CAppActorHeadInfo* pkHead = pkNpc ? pkNpc->GetHeadInfo() : nullptr;
+        return pkHead && pkHead->IsChatBalloonShown();
+    }
+    // The map's INI files lie beside its scene: "<folder><file name>_<INI>".
+    bool GetCurrentMap(std::string& kFolder, std::string& kMap) override
+    {
+        const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+        const CAppMapInfo* pkMap = pkMaps ? pkMaps->GetCurrentMapInfo() : nullptr;
+        if (!pkMap)
+            return false;
+        kFolder = pkMap->GetFolder();
+        kMap = pkMap->GetFileName();
+        return true;
+    }
+    std::string GetLocalizedFileName(const char* pcFile) override
+    {
+        const CAppPathManager* pkPaths = g_pkAppPathManager;
+        return pkPaths ? std::string(pkPaths->GetLocalizedFileName(pcFile).GetText()) : std::string(pcFile);
     }
     // The NPC's kind is its character row's NPC job (26-29 are the job-change NPCs).
     std::string GetClassChangeBalloon(std::uint32_t uiObjectID) override

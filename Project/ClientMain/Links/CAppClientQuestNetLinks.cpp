@@ -4,15 +4,15 @@
 #include "CAppEventSound.h"
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppQuestSystem.h"
-#include "CAppUnansweredServices.h"
+#include "CAppTutorialSystem.h"
 
 namespace
 {
 CAppClientQuestNetLinks s_kQuestNetLinks;
 
-void QuestRuntime()
+CAppQuestSystem& Quests()
 {
-    ReportNotBuilt(CAppUnanswered::eQuestRuntime);
+    return *CAppQuestSystem::GetInstance();
 }
 } // namespace
 
@@ -42,120 +42,146 @@ void CAppClientQuestNetLinks::PlayEventSound(const char* pcName)
     CAppEventSound::GetInstance()->Play(pcName);
 }
 
-void CAppClientQuestNetLinks::AddQuest(std::uint16_t, std::uint8_t)
+void CAppClientQuestNetLinks::AddQuest(std::uint16_t usQuest, std::uint8_t ucSlot)
 {
-    ShowMessage("QUESTGET_MSG1", {});
-    PlayEventSound("questaccept");
-    QuestRuntime();
+    Quests().AddQuest(usQuest, ucSlot);
 }
 
-bool CAppClientQuestNetLinks::HasQuest(std::uint8_t)
+bool CAppClientQuestNetLinks::HasQuest(std::uint8_t ucSlot)
 {
-    QuestRuntime();
-    return false;
+    return Quests().FindRunningQuest(ucSlot) != nullptr;
 }
 
-void CAppClientQuestNetLinks::RemoveQuestMarks(std::uint8_t)
+void CAppClientQuestNetLinks::RemoveQuestMarks(std::uint8_t ucSlot)
 {
-    QuestRuntime();
+    Quests().RemoveQuestMapMarks(ucSlot);
 }
 
-void CAppClientQuestNetLinks::OnRewarded(std::uint8_t)
+void CAppClientQuestNetLinks::OnRewarded(std::uint8_t ucSlot)
 {
-    PlayEventSound("questcomplete");
-    QuestRuntime();
+    Quests().OnRewardReceived(ucSlot);
 }
 
-void CAppClientQuestNetLinks::SetWorkCount(std::uint8_t, std::uint8_t, std::uint16_t)
+void CAppClientQuestNetLinks::SetWorkCount(std::uint8_t ucSlot, std::uint8_t ucWork, std::uint16_t usCount)
 {
-    QuestRuntime();
+    Quests().SetWorkCount(ucSlot, ucWork, usCount);
 }
 
-void CAppClientQuestNetLinks::SetWorkPass(std::uint8_t, std::uint8_t, std::uint8_t)
+void CAppClientQuestNetLinks::SetWorkPass(std::uint8_t ucSlot, std::uint8_t ucWork, std::uint8_t ucValue)
 {
-    QuestRuntime();
+    Quests().SetWorkPass(ucSlot, ucWork, ucValue);
 }
 
-void CAppClientQuestNetLinks::SetComplete(std::uint8_t, bool)
+void CAppClientQuestNetLinks::SetComplete(std::uint8_t ucSlot, bool bComplete)
 {
-    QuestRuntime();
+    Quests().SetComplete(ucSlot, bComplete);
 }
 
-void CAppClientQuestNetLinks::SetFailure(std::uint8_t, bool bFailure)
+void CAppClientQuestNetLinks::SetFailure(std::uint8_t ucSlot, bool bFailure)
 {
-    if (bFailure)
-        PlayEventSound("questfail");
-    QuestRuntime();
+    Quests().SetFailure(ucSlot, bFailure);
 }
 
-void CAppClientQuestNetLinks::EndQuest(std::uint8_t)
+void CAppClientQuestNetLinks::EndQuest(std::uint8_t ucSlot)
 {
-    QuestRuntime();
+    Quests().RemoveQuest(ucSlot);
+    CAppTutorialSystem::GetInstance()->OnQuestEvent(0);
 }
 
-void CAppClientQuestNetLinks::AddHistory(std::uint16_t, std::uint16_t)
+void CAppClientQuestNetLinks::AddHistory(std::uint16_t usQuest, std::uint16_t usCount)
 {
-    QuestRuntime();
+    Quests().RecvAddHistory(usQuest, usCount);
 }
 
-void CAppClientQuestNetLinks::SetQuestTimer(std::uint8_t, std::uint32_t)
+// (13, 137): the slot's quest joins (non-zero) or leaves the mini view.
+void CAppClientQuestNetLinks::SetQuestTimer(std::uint8_t ucSlot, std::uint32_t uiValue)
 {
-    QuestRuntime();
+    Quests().SetMiniView(ucSlot, uiValue != 0);
 }
 
+// (13, 141): the player asked to share with is too far.
 void CAppClientQuestNetLinks::ShowJointResult(std::uint32_t uiResult)
 {
-    if (uiResult == 20)
-        ShowMessage("TARGETPC_FAR_FROMPC_MSG1", {});
+    Quests().OnTargetTooFar(uiResult);
 }
 
-void CAppClientQuestNetLinks::OnJointAsk(std::uint32_t, std::uint16_t)
+// (13, 142): another player offers a quest.
+void CAppClientQuestNetLinks::OnJointAsk(std::uint32_t uiAsker, std::uint16_t usQuest)
 {
-    QuestRuntime();
+    Quests().OnPlayerOffer(uiAsker, usQuest);
 }
 
+// (13, 144): taking a shared quest failed.
 void CAppClientQuestNetLinks::OnJointQuestGiven(std::uint32_t uiResult)
 {
-    if (uiResult != 0)
-        ShowMessage("QUESTGET_FAILUREMSG1", {});
+    Quests().OnQuestGetError(uiResult);
 }
 
-void CAppClientQuestNetLinks::OnJointAnswer(std::uint32_t, std::uint32_t, std::uint16_t)
+// (13, 145): result, player, quest of a sharing request.
+void CAppClientQuestNetLinks::OnJointAnswer(std::uint32_t uiA, std::uint32_t uiB, std::uint16_t usQuest)
 {
-    QuestRuntime();
+    Quests().OnJointResult(uiA, uiB, usQuest);
 }
 
-void CAppClientQuestNetLinks::SetQuestState(std::uint16_t, std::uint8_t)
+// (13, 146): the number of party members sharing a quest.
+void CAppClientQuestNetLinks::SetQuestState(std::uint16_t usQuest, std::uint8_t ucState)
 {
-    QuestRuntime();
+    Quests().SetJointCount(usQuest, ucState);
 }
 
-void CAppClientQuestNetLinks::ShowPartyQuestResult(std::uint32_t, std::uint8_t)
+void CAppClientQuestNetLinks::ShowPartyQuestResult(std::uint32_t uiResult, std::uint8_t)
 {
-    QuestRuntime();
+    Quests().OnPartyQuestResult(uiResult);
 }
 
-void CAppClientQuestNetLinks::SetGuardNPC(std::int32_t)
+void CAppClientQuestNetLinks::SetGuardNPC(std::int32_t iObjectID)
 {
-    QuestRuntime();
+    Quests().SetEscortNpc(iObjectID);
 }
 
 void CAppClientQuestNetLinks::SetGuardNPCState(std::uint32_t uiObjectID, std::uint32_t uiValue)
 {
-    CAppQuestSystem::GetInstance()->SetGuardInfo(uiObjectID, static_cast<std::int32_t>(uiValue));
+    Quests().SetGuardInfo(uiObjectID, static_cast<std::int32_t>(uiValue));
+    Quests().SetNpcState(static_cast<std::int32_t>(uiObjectID), static_cast<std::int32_t>(uiValue));
 }
 
-void CAppClientQuestNetLinks::SetGuardNPCPath(std::uint32_t, std::uint32_t, std::uint16_t)
+// (13, 162): NPC, event type, path point.
+void CAppClientQuestNetLinks::SetGuardNPCPath(std::uint32_t uiValue, std::uint32_t uiType, std::uint16_t usPath)
 {
-    QuestRuntime();
+    Quests().RecvGuardNPCPathInform(static_cast<std::int32_t>(uiValue), usPath, uiType);
 }
 
-void CAppClientQuestNetLinks::SetLimitTime(std::uint16_t, std::uint32_t)
+// (13, 163): the escort quest's time limit in milliseconds.
+void CAppClientQuestNetLinks::SetLimitTime(std::uint16_t, std::uint32_t uiMilliseconds)
 {
-    QuestRuntime();
+    Quests().SetLimitTime(uiMilliseconds);
 }
 
-void CAppClientQuestNetLinks::SetQuestItemInfo(std::uint16_t, std::uint32_t)
+// (13, 165): a quest's cool-down in seconds.
+void CAppClientQuestNetLinks::SetQuestItemInfo(std::uint16_t usKey, std::uint32_t uiValue)
 {
-    QuestRuntime();
+    Quests().SetCoolTime(usKey, static_cast<float>(uiValue));
+}
+
+void CAppClientQuestNetLinks::DownloadQuests(const std::vector<CAppQuestDownRecord>& kQuests)
+{
+    std::vector<CAppQuestDownEntry> kEntries;
+    kEntries.reserve(kQuests.size());
+    for (const CAppQuestDownRecord& kQuest : kQuests)
+    {
+        CAppQuestDownEntry& kEntry = kEntries.emplace_back();
+        kEntry.m_ucSlot = kQuest.m_ucSlot;
+        kEntry.m_usQuest = kQuest.m_usQuest;
+        for (int i = 0; i < 3; ++i)
+            kEntry.m_ausCounts[i] = kQuest.m_ausCounts[i];
+        kEntry.m_ucComplete = kQuest.m_ucComplete;
+        kEntry.m_ucFailure = kQuest.m_ucFailure;
+        kEntry.m_uiMiniView = kQuest.m_uiMiniView;
+    }
+    Quests().RecvQuestDownload(kEntries);
+}
+
+void CAppClientQuestNetLinks::DownloadHistory(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& kHistory)
+{
+    Quests().RecvHistoryDownload(kHistory);
 }

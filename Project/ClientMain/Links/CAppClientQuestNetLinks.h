@@ -1,7 +1,7 @@
-// CAppClientQuestNetLinks: the client's answers to what the quest family asks (CAppQuestNetServices): the game
-// messages and boxes, the event sounds, the guard values the quest system keeps. The quest runtime (slots, works,
-// rewards, history, joint and party quests, timers, goals) is not built yet and is reported once
-// (CAppUnansweredServices). Installed while the game's singletons exist. Main thread only.
+// CAppClientQuestNetLinks: the client's answers to what the quest family and the character download's quest
+// blocks ask (CAppQuestNetServices): the game messages and boxes, the event sounds, and the quest system's slots,
+// works, completion, rewards, history, cool-downs, time limit, joint and party quests and escort NPCs. Installed
+// while the game's singletons exist. Main thread only.
 #pragma once
 
 #include "CAppQuestNetServices.h"
@@ -37,4 +37,6 @@ public:
     void SetGuardNPCPath(std::uint32_t uiValue, std::uint32_t uiType, std::uint16_t usPath) override;
     void SetLimitTime(std::uint16_t usQuest, std::uint32_t uiMinutes) override;
     void SetQuestItemInfo(std::uint16_t usKey, std::uint32_t uiValue) override;
+    void DownloadQuests(const std::vector<CAppQuestDownRecord>& kQuests) override;
+    void DownloadHistory(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& kHistory) override;
 };

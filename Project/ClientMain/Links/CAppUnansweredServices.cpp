@@ -34,10 +34,10 @@ const CAppUnansweredService s_akServices[] = {
      "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
     {"CAppTradeNetServices::SetRandomBoxCompensation", "the random box window's compensation in money",
      "Item service windows: upgrade, seal, change, random box"},
-    {"CAppQuestNetServices::AddQuest",
-     "the quest runtime: quest slots, works, completion, rewards, history, "
-     "joint and party quests, timers and goals",
-     "Quest runtime: quest system, quest window and mini view"},
+    {"CAppQuestRuntimeServices::RefreshQuestWindows",
+     "the quest windows: the quest tree, details and mini view follow the running quests, and the offer and reward "
+     "forms show, hide and give the chosen reward cells (quests are taken and rewarded without them)",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppFriendNetServices::AddFriend", "the community window's friend list, refuse list and pending requests",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
     {"CAppMailNetServices::AddMail", "the note system's received and kept-sent mail boxes, their contents and "

@@ -28,7 +28,7 @@ enum class CAppUnanswered : std::uint32_t
     eTradeRequestNotice,
     eTradeWindow,
     eRandomBoxCompensation,
-    // CAppQuestNetServices: the quest runtime (slots, works, rewards, history, joint and party quests, timers).
+    // CAppQuestRuntimeServices: the quest windows (tree, details, mini view, offer and reward forms).
     eQuestRuntime,
     // CAppFriendNetServices: the community window's friend and refuse lists.
     eCommunityLists,

@@ -14,6 +14,8 @@
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetworkManager.h"
+#include "CAppQuestMsgProtocolManager.h"
+#include "CAppQuestNetServices.h"
 #include "CAppShipData.h"
 
 bool CAppDownMsgProtocolManager::ms_bSuspended = false;
@@ -113,8 +115,8 @@ const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
     {31, &RecvDownloadSkillInfo},
     {32, &RecvDownloadSkillCoolTime},
     {51, &RecvIgnored},
-    {61, &RecvIgnored},
-    {71, &RecvIgnored},
+    {61, &RecvDownloadQuest},
+    {71, &RecvDownloadQuestHistory},
     {73, &RecvDownloadMapList},
     {75, &RecvIgnored},
     {77, &RecvIgnored},
@@ -516,6 +518,57 @@ bool CAppDownMsgProtocolManager::RecvDownloadRepeatQuest(const char* pMsg, std::
     if (uiResult != 0 || iCount < 0 || iCount > MAX_REPEAT_QUESTS)
         return false;
     CAppDownGameServices::Get()->SetRepeatQuests(iCount, pMsg + kReader.Position(), kReader.Remaining());
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadQuest(const char* pMsg, std::uint32_t uiLength)
+{
+    constexpr std::uint32_t ENTRY_SIZE = 15;
+    if (ms_bSuspended)
+        return true;
+    CAppQuestNetServices* pkQuests = CAppQuestMsgProtocolManager::GetServices();
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint8_t ucCount = 0;
+    // A list whose count runs past the payload is refused whole.
+    if (!pkQuests || !kReader.U32(uiResult) || !kReader.U8(ucCount) || !kReader.Holds(ucCount, ENTRY_SIZE))
+        return false;
+    if (uiResult != 0)
+        return true;
+    std::vector<CAppQuestDownRecord> kQuests(ucCount);
+    for (CAppQuestDownRecord& kQuest : kQuests)
+    {
+        kReader.U8(kQuest.m_ucSlot);
+        kReader.U16(kQuest.m_usQuest);
+        for (std::uint16_t& usCount : kQuest.m_ausCounts)
+            kReader.U16(usCount);
+        kReader.U8(kQuest.m_ucComplete);
+        kReader.U8(kQuest.m_ucFailure);
+        kReader.U32(kQuest.m_uiMiniView);
+    }
+    pkQuests->DownloadQuests(kQuests);
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadQuestHistory(const char* pMsg, std::uint32_t uiLength)
+{
+    if (ms_bSuspended)
+        return true;
+    CAppQuestNetServices* pkQuests = CAppQuestMsgProtocolManager::GetServices();
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint8_t ucCount = 0;
+    if (!pkQuests || !kReader.U32(uiResult) || !kReader.U8(ucCount) || !kReader.Holds(ucCount, 4))
+        return false;
+    if (uiResult != 0)
+        return true;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> kHistory(ucCount);
+    for (auto& kEntry : kHistory)
+    {
+        kReader.U16(kEntry.first);
+        kReader.U16(kEntry.second);
+    }
+    pkQuests->DownloadHistory(kHistory);
     return true;
 }
 

@@ -62,6 +62,12 @@ public:
     // (17, 73): u32 result, u32 count, 12-byte map codes from 8, each added to the map table's explored areas; an
     // unknown code ends it with false.
     static bool RecvDownloadMapList(const char* pMsg, std::uint32_t uiLength);
+    // (17, 61): u32 result, u8 count, 15-byte running quests from 5 (u8 slot, u16 quest, u16 counters[3], u8
+    // complete, u8 failure, u32 mini-view place), handed to the quest family's services; a count past the end is
+    // refused.
+    static bool RecvDownloadQuest(const char* pMsg, std::uint32_t uiLength);
+    // (17, 71): u32 result, u8 count, 4-byte history entries from 5 (u16 quest, u16 completions).
+    static bool RecvDownloadQuestHistory(const char* pMsg, std::uint32_t uiLength);
     // (17, 91): u32 result, i32 count (at most MAX_REPEAT_QUESTS), entries from 8; a larger count is refused.
     static bool RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength);
     // A block whose system is not held by this client: taken.

@@ -6,7 +6,19 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+// One running quest of the character download's quest list.
+struct CAppQuestDownRecord
+{
+    std::uint8_t m_ucSlot = 0;
+    std::uint16_t m_usQuest = 0;
+    std::uint16_t m_ausCounts[3] = {};
+    std::uint8_t m_ucComplete = 0;
+    std::uint8_t m_ucFailure = 0;
+    std::uint32_t m_uiMiniView = 0;
+};
 
 class CAppQuestNetServices
 {
@@ -46,4 +58,8 @@ public:
     virtual void SetGuardNPCPath(std::uint32_t uiValue, std::uint32_t uiType, std::uint16_t usPath) = 0;
     virtual void SetLimitTime(std::uint16_t usQuest, std::uint32_t uiMinutes) = 0;
     virtual void SetQuestItemInfo(std::uint16_t usKey, std::uint32_t uiValue) = 0;
+    // The character download (family 17): the running quests replace the kept ones; the history (quest
+    // position, completions) replaces the kept one.
+    virtual void DownloadQuests(const std::vector<CAppQuestDownRecord>& kQuests) = 0;
+    virtual void DownloadHistory(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& kHistory) = 0;
 };

@@ -24,6 +24,7 @@
 #include "CAppPathManager.h"
 #include "CAppPickManager.h"
 #include "CAppPortalSystem.h"
+#include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppReservedTarget.h"
@@ -140,6 +141,11 @@ void OceanUpdateFog(float fA, float fD)
 }
 
 // The buff rows' remaining times of the avatar ship.
+void OceanUpdateQuests(float /*fA*/, float fD)
+{
+    if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
+        pkQuests->Update(fD);
+}
 void OceanUpdateBuffTimes(float fA, float)
 {
     CAppMainActorHud::UpdateAvatarBuffTimes(true, fA);
@@ -173,7 +179,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppTargetInfoSystem", OceanUpdateTarget},
     {"CAppActionRequestGate", nullptr},
     {"CAppCameraManager", OceanUpdateCameras},
-    {"CAppQuestSystem", nullptr},
+    {"CAppQuestSystem", OceanUpdateQuests},
     {"CAppPartySystem", nullptr},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},

@@ -27,6 +27,7 @@
 #include "CAppPetSystem.h"
 #include "CAppPickManager.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppQuestSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppRandomBoxSystem.h"
 #include "CAppReservedTarget.h"
@@ -67,6 +68,13 @@ void UpdateScene(float fA, float fD)
 {
     if (CAppSceneBase* pkScene = CurrentScene())
         pkScene->Update(fA, fD);
+}
+
+// The quests' time limit, cool-downs and NPC speech count down.
+void UpdateQuests(float /*fA*/, float fD)
+{
+    if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
+        pkQuests->Update(fD);
 }
 
 // The floats ride the water.
@@ -261,7 +269,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppReservedTarget", nullptr},
     {"CAppActionRequestGate", nullptr},
     {"CAppPartySystem", nullptr},
-    {"CAppQuestSystem", nullptr},
+    {"CAppQuestSystem", UpdateQuests},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppFreeMarketSystem", nullptr},
     {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},

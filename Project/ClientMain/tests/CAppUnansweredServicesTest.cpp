@@ -54,7 +54,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppTradeNetServices::OnRequest",
         "CAppTradeNetServices::StartTrade",
         "CAppTradeNetServices::SetRandomBoxCompensation",
-        "CAppQuestNetServices::AddQuest",
+        "CAppQuestRuntimeServices::RefreshQuestWindows",
         "CAppFriendNetServices::AddFriend",
         "CAppMailNetServices::AddMail",
         "CAppFreeMarketNetServices::SetMarket",

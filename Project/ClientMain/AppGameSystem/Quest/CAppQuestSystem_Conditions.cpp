@@ -47,25 +47,76 @@ bool CAppQuestSystem::IsClassAllowed(const char* pcSubClasses) const
     return false;
 }
 
-bool CAppQuestSystem::IsPredecessorDone(const CQuestInfo& /*kPredecessor*/) const
+bool CAppQuestSystem::IsPredecessorDone(const CQuestInfo& kPredecessor) const
 {
-    // No finished quest is kept yet.
-    return false;
+    return m_kHistory.count(kPredecessor.m_usPosition) != 0;
 }
 
-bool CAppQuestSystem::CanRepeat(const CQuestInfo& /*kInfo*/) const
+bool CAppQuestSystem::CanRepeat(const CQuestInfo& kInfo) const
 {
-    // Without a history no earlier run stands against another.
+    if (kInfo.m_iRepeatCount == 0)
+        return true;
+    // Every finished quest of the record's chain counts against it.
+    for (const auto& [usPosition, usCount] : m_kHistory)
+    {
+        const CQuestInfo* pkDone = GetQuestInfo(usPosition);
+        if (pkDone == nullptr || IsInChain(pkDone, &kInfo) == nullptr)
+            continue;
+        if (kInfo.m_iRepeatCount == 1 || usCount >= kInfo.m_iRepeatCount)
+            return false;
+    }
     return true;
 }
 
-bool CAppQuestSystem::IsAvailable(const CQuestInfo& /*kInfo*/) const
+bool CAppQuestSystem::IsAvailable(const CQuestInfo& kInfo) const
 {
-    // No quest is running yet.
-    return true;
+    return FindRunningQuestOf(&kInfo) == nullptr;
 }
 
-bool CAppQuestSystem::IsEscortBlocked(const CQuestInfo& /*kInfo*/) const
+bool CAppQuestSystem::IsEscortBlocked(const CQuestInfo& kInfo) const
 {
-    return false;
+    return m_iEscortNpc != -1 && kInfo.m_ucEscortMission != CQuestInfo::NO_ESCORT &&
+           FindRunningQuestOf(&kInfo) != nullptr;
+}
+
+std::int32_t CAppQuestSystem::ClassifyLevelGap(std::int32_t iPlayerLevel, std::int32_t iQuestLevel, std::int32_t iRange)
+{
+    if (iQuestLevel <= iPlayerLevel && iPlayerLevel <= iQuestLevel + 8)
+        return GAP_FITS;
+    if (iPlayerLevel < iQuestLevel - iRange)
+        return GAP_FAR;
+    if (iPlayerLevel <= iQuestLevel - 1)
+        return GAP_SOON;
+    return GAP_FAR;
+}
+
+std::int32_t CAppQuestSystem::GetPlayerLevel(std::int32_t iLevelKind) const
+{
+    return s_pkPlayer ? LevelOfKind(iLevelKind) : 0;
+}
+
+std::int32_t CAppQuestSystem::ClassifyPlayerGap(const CQuestInfo& kInfo) const
+{
+    return ClassifyLevelGap(GetPlayerLevel(kInfo.m_iLevelKind), kInfo.m_usLevel, 10);
+}
+
+std::int32_t CAppQuestSystem::CheckStartByCode(const char* pcCode) const
+{
+    const CQuestInfo* pkInfo = FindQuestInfoByCode(pcCode);
+    return pkInfo ? CheckQuestConditions(pkInfo, true) : eConditionNoRecord;
+}
+
+std::size_t CAppQuestSystem::GatherNpcQuests(const char* pcNpcCode, std::vector<const CQuestInfo*>& kOut) const
+{
+    const std::vector<const CQuestInfo*>* pkSorted = GetNpcQuestsByLevel(pcNpcCode);
+    if (pkSorted == nullptr)
+        return 0;
+    const std::size_t uiBefore = kOut.size();
+    for (const CQuestInfo* pkInfo : *pkSorted)
+    {
+        const std::int32_t iCheck = CheckQuestConditions(pkInfo, false);
+        if (iCheck == eConditionOk || iCheck == 9)
+            kOut.push_back(pkInfo);
+    }
+    return kOut.size() - uiBefore;
 }

@@ -27,6 +27,11 @@ public:
     // Activates the tutorials a battle event triggers.
     void OnBattleEvent(int32_t iSubEvent);
 
+    // A quest event (0 a quest ended, 1-4 tutorial quests accepted, 5-7 tutorial quests rewarded); the tutorials
+    // it triggers come with the tutorial system, until then the events are kept in order.
+    void OnQuestEvent(int32_t iEvent) { m_kQuestEvents.push_back(iEvent); }
+    const std::vector<int32_t>& GetQuestEvents() const { return m_kQuestEvents; }
+
     // The server reports the tutorial's position reached.
     void SetPositionReached() { m_bPositionReached = true; }
     bool IsPositionReached() const { return m_bPositionReached; }
@@ -35,6 +40,7 @@ public:
     void Reset()
     {
         m_kBattleEvents.clear();
+        m_kQuestEvents.clear();
         m_bPositionReached = false;
     }
 
@@ -43,5 +49,6 @@ public:
 
 private:
     std::vector<int32_t> m_kBattleEvents;
+    std::vector<int32_t> m_kQuestEvents;
     bool m_bPositionReached = false;
 };

@@ -43,7 +43,18 @@ CQuestInfoMgr::~CQuestInfoMgr() = default;
 void CQuestInfoMgr::Index(CQuestInfo& kInfo)
 {
     if (kInfo.m_iSourceType == CQuestInfo::SOURCE_NPC)
+    {
         m_kByNpc[kInfo.m_kSourceObject].emplace(kInfo.m_kCode, &kInfo);
+        std::vector<const CQuestInfo*>& kSorted = m_kNpcByLevel[kInfo.m_kSourceObject];
+        const auto kBefore = [](const CQuestInfo* pkA, const CQuestInfo* pkB)
+        {
+            if (pkA->m_usLevel != pkB->m_usLevel)
+                return pkA->m_usLevel < pkB->m_usLevel;
+            const std::int32_t iA = LastCharKey(*pkA), iB = LastCharKey(*pkB);
+            return iA != iB ? iA < iB : pkA->m_kCode < pkB->m_kCode;
+        };
+        kSorted.insert(std::upper_bound(kSorted.begin(), kSorted.end(), &kInfo, kBefore), &kInfo);
+    }
     else if (kInfo.m_iSourceType == CQuestInfo::SOURCE_ITEM)
         m_kByItem.emplace(kInfo.m_kSourceObject, &kInfo);
 }
@@ -65,6 +76,7 @@ void CQuestInfoMgr::ClearQuestInfos()
 {
     m_kByCode.clear();
     m_kByNpc.clear();
+    m_kNpcByLevel.clear();
     m_kByItem.clear();
     m_kClientList.clear();
     m_kInfos.clear();
@@ -235,6 +247,20 @@ std::size_t CQuestInfoMgr::GetNpcQuests(const char* pcNpcCode, const CQuestInfo*
             ppkOut[uiStored++] = kEntry.second;
     }
     return uiStored;
+}
+
+const std::vector<const CQuestInfo*>* CQuestInfoMgr::GetNpcQuestsByLevel(const char* pcNpcCode) const
+{
+    const auto kFound = m_kNpcByLevel.find(pcNpcCode ? pcNpcCode : "");
+    return kFound != m_kNpcByLevel.end() ? &kFound->second : nullptr;
+}
+
+std::int32_t CQuestInfoMgr::LastCharKey(const CQuestInfo& kInfo)
+{
+    if (kInfo.m_kCode.empty())
+        return 0;
+    const unsigned char ucLast = static_cast<unsigned char>(kInfo.m_kCode.back());
+    return ucLast >= '1' && ucLast <= '9' ? ucLast - '0' : ucLast;
 }
 
 std::int32_t CQuestInfoMgr::CheckNpcQuest(const char* pcNpcCode, const CQuestInfo* pkInfo) const

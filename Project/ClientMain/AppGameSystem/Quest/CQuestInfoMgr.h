@@ -84,6 +84,11 @@ public:
     std::int32_t CheckQuestConditions(const CQuestInfo* pkInfo, bool bItem) const;
     // The NPC's quests that can be taken, in code order, at most uiCapacity of them; the number stored.
     std::size_t GetNpcQuests(const char* pcNpcCode, const CQuestInfo** ppkOut, std::size_t uiCapacity) const;
+    // Every quest the NPC offers ordered by level, then by the code's last character (a digit 1-9 by its value,
+    // any other character by its code), then by code; kept in order as the store fills. Null for an NPC without
+    // quests.
+    const std::vector<const CQuestInfo*>* GetNpcQuestsByLevel(const char* pcNpcCode) const;
+    static std::int32_t LastCharKey(const CQuestInfo& kInfo);
     // The condition answer of an NPC's quest; 2 when the NPC does not offer it.
     std::int32_t CheckNpcQuest(const char* pcNpcCode, const CQuestInfo* pkInfo) const;
     // The condition answer of the quest an item starts; 2 when the item starts another quest or none.
@@ -96,6 +101,8 @@ public:
     std::int32_t GetClassFirstQuestCount(std::int32_t iClass) const;
     std::int32_t GetFirstQuestCount() const { return m_iFirstQuestCount; }
     const std::vector<CQuestInfo>& GetClientQuestList() const { return m_kClientList; }
+    // The quest text file the store was loaded with (empty before LoadQuests).
+    const std::string& GetStringDataPath() const { return m_kStringDataPath; }
 
 private:
     void Index(CQuestInfo& kInfo);
@@ -104,6 +111,7 @@ private:
     std::map<std::string, CQuestInfo*> m_kByCode;
     std::string m_kIndexPath, m_kStringDataPath, m_kQuestFolder;
     std::map<std::string, std::map<std::string, const CQuestInfo*>> m_kByNpc;
+    std::map<std::string, std::vector<const CQuestInfo*>> m_kNpcByLevel;
     std::map<std::string, const CQuestInfo*> m_kByItem;
     std::int32_t m_aiClassQuestCount[CLASS_COUNT] = {};
     std::int32_t m_aiClassFirstQuestCount[CLASS_COUNT] = {};

@@ -98,4 +98,53 @@ TEST_F(QuestProtocolTest, ResultsAndEndsReachTheQuestSystemAsTheyShould)
     EXPECT_EQ(m_kServices.m_kBoxes, (std::vector<std::string>{"INVENSPACE_FAILURE_MSG1", "QUESTGET_FAILUREMSG1",
                                                                "INVENFULL_COMMON_MSG1"}));
 }
+// Each request byte for byte; nothing goes out while the family is suspended.
+TEST_F(QuestProtocolTest, RequestsGoOutByteForByte)
+{
+    Connect();
+    ASSERT_TRUE(m_pkQuest->SendQuestByNPC(0xFFFFFFFFu, 70, 513));
+    Expect(SERVER, 13, 10, PayloadBuilder().U32(0xFFFFFFFFu).U32(70).U16(513).Get());
+    ASSERT_TRUE(m_pkQuest->SendQuestByItem(4, 9, 3));
+    Expect(SERVER, 13, 12, PayloadBuilder().U16(4).U16(9).U16(3).Get());
+    ASSERT_TRUE(m_pkQuest->SendQuestGiveup(6));
+    Expect(SERVER, 13, 60, PayloadBuilder().U8(6).Get());
+    ASSERT_TRUE(m_pkQuest->SendRequestNPCDialog(7, 70, 2));
+    Expect(SERVER, 13, 70, PayloadBuilder().U32(7).U32(70).U8(2).Get());
+    ASSERT_TRUE(m_pkQuest->SendReward(1, 7, 70, {0, 1, 2, 3, 4, 5}));
+    Expect(SERVER, 13, 130, PayloadBuilder().U8(1).U32(7).U32(70).U8(6).U8(0).U8(1).U8(2).U8(3).U8(4).U8(5).Get());
+    ASSERT_TRUE(m_pkQuest->SendReward(1, 0xFFFFFFFFu, 0xFFFFFFFFu, {}));
+    Expect(SERVER, 13, 130, PayloadBuilder().U8(1).U32(0xFFFFFFFFu).U32(0xFFFFFFFFu).U8(0).Get());
+    ASSERT_TRUE(m_pkQuest->SendQuestMiniview(3, 1));
+    Expect(SERVER, 13, 135, PayloadBuilder().U8(3).U8(1).Get());
+    ASSERT_TRUE(m_pkQuest->SendJoint(5));
+    Expect(SERVER, 13, 140, PayloadBuilder().U8(5).Get());
+    ASSERT_TRUE(m_pkQuest->SendPartyQuest(1));
+    Expect(SERVER, 13, 150, PayloadBuilder().U8(1).Get());
+
+    CAppQuestMsgProtocolManager::SetSuspended(true);
+    EXPECT_TRUE(m_pkQuest->SendQuestByItem(4, 9, 3));
+    EXPECT_TRUE(m_pkQuest->SendRequestNPCDialog(7, 70, 2));
+    EXPECT_TRUE(m_pkQuest->SendQuestMiniview(3, 1));
+    EXPECT_TRUE(m_pkQuest->SendJoint(5));
+    EXPECT_TRUE(m_pkQuest->SendPartyQuest(1));
+    CAppQuestMsgProtocolManager::SetSuspended(false);
+    ExpectNothingMoreThan(1);
+}
+
+// The character download's quest list and history reach the quest services; a count past the end is refused whole.
+TEST_F(QuestProtocolTest, TheDownloadsQuestBlocksAreReadWithinTheirPayload)
+{
+    const Bytes kQuest = PayloadBuilder().U32(0).U8(1).U8(4).U16(12).U16(10).U16(2).U16(0).U8(1).U8(0).U32(3).Get();
+    ASSERT_TRUE(Dispatch(17, 61, kQuest));
+    ASSERT_TRUE(Dispatch(17, 71, PayloadBuilder().U32(0).U8(2).U16(12).U16(3).U16(14).U16(1).Get()));
+    EXPECT_EQ(m_kServices.m_kCalls, (std::vector<std::string>{"DownloadQuest 4 12 10 2 0 1 0 3", "DownloadHistory 12 3",
+                                                              "DownloadHistory 14 1"}));
+    m_kServices.m_kCalls.clear();
+    EXPECT_FALSE(Dispatch(17, 61, PayloadBuilder().U32(0).U8(2).U8(4).U16(12).Get()));
+    EXPECT_FALSE(Dispatch(17, 71, PayloadBuilder().U32(0).U8(200).U16(12).U16(3).Get()));
+    EXPECT_FALSE(Dispatch(17, 61, PayloadBuilder().U32(0).Get()));
+    // A failed download is taken and changes nothing.
+    EXPECT_TRUE(Dispatch(17, 61, PayloadBuilder().U32(1).U8(0).Get()));
+    EXPECT_TRUE(m_kServices.m_kCalls.empty());
+}
 } // namespace questtest

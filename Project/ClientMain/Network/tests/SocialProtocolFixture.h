@@ -209,6 +209,18 @@ public:
     {
         Call(Line("SetQuestItemInfo", N(usKey), N(uiValue)));
     }
+    void DownloadQuests(const std::vector<CAppQuestDownRecord>& kQuests) override
+    {
+        for (const CAppQuestDownRecord& kQuest : kQuests)
+            Call(Line("DownloadQuest", N(kQuest.m_ucSlot), N(kQuest.m_usQuest), N(kQuest.m_ausCounts[0]),
+                      N(kQuest.m_ausCounts[1]), N(kQuest.m_ausCounts[2]), N(kQuest.m_ucComplete),
+                      N(kQuest.m_ucFailure), N(kQuest.m_uiMiniView)));
+    }
+    void DownloadHistory(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& kHistory) override
+    {
+        for (const auto& kEntry : kHistory)
+            Call(Line("DownloadHistory", N(kEntry.first), N(kEntry.second)));
+    }
 
     // Friend.
     void ShowResult(std::uint32_t uiResult) override { Call(Line("ShowResult", N(uiResult))); }

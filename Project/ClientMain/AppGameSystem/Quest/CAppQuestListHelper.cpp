@@ -1,0 +1,65 @@
+#include "CAppQuestListHelper.h"
+
+#include <algorithm>
+
+#include "CAppQuestSystem.h"
+#include "CQuestInfo.h"
+
+CAppQuestListHelper* CAppQuestListHelper::GetInstance()
+{
+    if (!ms_pkInstance)
+        ms_pkInstance = new CAppQuestListHelper;
+    return ms_pkInstance;
+}
+
+std::int32_t CAppQuestListHelper::LastCharKey(const CQuestInfo& kInfo)
+{
+    return CQuestInfoMgr::LastCharKey(kInfo);
+}
+
+void CAppQuestListHelper::SortByLevel(const std::vector<const CQuestInfo*>& kIn,
+                                      std::vector<const CQuestInfo*>& kOut) const
+{
+    std::vector<const CQuestInfo*> kSorted;
+    kSorted.reserve(kIn.size());
+    for (const CQuestInfo* pkInfo : kIn)
+        if (pkInfo)
+            kSorted.push_back(pkInfo);
+    std::stable_sort(kSorted.begin(), kSorted.end(),
+                     [](const CQuestInfo* pkA, const CQuestInfo* pkB)
+                     {
+                         if (pkA->m_usLevel != pkB->m_usLevel)
+                             return pkA->m_usLevel < pkB->m_usLevel;
+                         return LastCharKey(*pkA) < LastCharKey(*pkB);
+                     });
+    kOut.insert(kOut.end(), kSorted.begin(), kSorted.end());
+}
+
+void CAppQuestListHelper::MoveFarLevelsLast(const std::vector<const CQuestInfo*>& kIn,
+                                            std::vector<const CQuestInfo*>& kOut) const
+{
+    const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
+    std::vector<const CQuestInfo*> kFar;
+    for (const CQuestInfo* pkInfo : kIn)
+    {
+        if (pkQuests && pkQuests->ClassifyPlayerGap(*pkInfo) == CAppQuestSystem::GAP_SOON)
+            kFar.push_back(pkInfo);
+        else
+            kOut.push_back(pkInfo);
+    }
+    kOut.insert(kOut.end(), kFar.begin(), kFar.end());
+}
+
+std::int32_t CAppQuestListHelper::GetTopQuests(std::vector<const CQuestInfo*>& kOut, const char* pcNpcCode) const
+{
+    const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
+    std::vector<const CQuestInfo*> kGathered;
+    if (!pkQuests || pkQuests->GatherNpcQuests(pcNpcCode, kGathered) == 0)
+        return 0;
+    std::vector<const CQuestInfo*> kSorted;
+    SortByLevel(kGathered, kSorted);
+    if (kSorted.size() > MAX_TOP_QUESTS)
+        kSorted.resize(MAX_TOP_QUESTS);
+    MoveFarLevelsLast(kSorted, kOut);
+    return static_cast<std::int32_t>(kSorted.size());
+}

@@ -1,0 +1,140 @@
+#include "CAppClientQuestRuntimeLinks.h"
+
+#include "AppGameAccessors.h"
+#include "CAppActorBase.h"
+#include "CAppActorManager.h"
+#include "CAppClientSocialOutput.h"
+#include "CAppEffectManager.h"
+#include "CAppEventSound.h"
+#include "CAppPartySystem.h"
+#include "CAppQuestMsgProtocolManager.h"
+#include "CAppQuestRuntimeServices.h"
+#include "CAppQuestSystem.h"
+#include "CAppTutorialSystem.h"
+#include "CAppUnansweredServices.h"
+#include "CAppWorldMapSystem.h"
+#include "NiNode.h"
+#include "UICenterSysMsgManager.h"
+
+namespace
+{
+class QuestRuntimeLinks : public CAppQuestRuntimeServices
+{
+public:
+    bool SendQuestByNPC(std::int32_t iSecondID, std::int32_t iObjectID, std::uint16_t usQuest) override
+    {
+        CAppQuestMsgProtocolManager* pkQuest = CAppQuestMsgProtocolManager::Get();
+        return pkQuest && pkQuest->SendQuestByNPC(std::uint32_t(iSecondID), std::uint32_t(iObjectID), usQuest);
+    }
+    bool SendQuestByItem(std::uint16_t usSerial, std::uint16_t usItemIndex, std::uint16_t usQuest) override
+    {
+        CAppQuestMsgProtocolManager* pkQuest = CAppQuestMsgProtocolManager::Get();
+        return pkQuest && pkQuest->SendQuestByItem(usSerial, usItemIndex, usQuest);
+    }
+    bool SendGiveUp(std::uint8_t ucSlot) override
+    {
+        CAppQuestMsgProtocolManager* pkQuest = CAppQuestMsgProtocolManager::Get();
+        return pkQuest && pkQuest->SendQuestGiveup(ucSlot);
+    }
+    bool SendRequestNPCDialog(std::int32_t iSecondID, std::int32_t iObjectID, std::uint8_t ucSlot) override
+    {
+        CAppQuestMsgProtocolManager* pkQuest = CAppQuestMsgProtocolManager::Get();
+        return pkQuest && pkQuest->SendRequestNPCDialog(std::uint32_t(iSecondID), std::uint32_t(iObjectID), ucSlot);
+    }
+    bool SendReward(std::uint8_t ucSlot, std::int32_t iSecondID, std::int32_t iObjectID,
+                    const std::vector<std::uint8_t>& kChoices) override
+    {
+        CAppQuestMsgProtocolManager* pkQuest = CAppQuestMsgProtocolManager::Get();
+        return pkQuest && pkQuest->SendReward(ucSlot, std::uint32_t(iSecondID), std::uint32_t(iObjectID), kChoices);
+    }
+    bool SendMiniView(std::uint8_t ucSlot, std::uint8_t ucOn) override
+    {
+        CAppQuestMsgProtocolManager* pkQuest = CAppQuestMsgProtocolManager::Get();
+        return pkQuest && pkQuest->SendQuestMiniview(ucSlot, ucOn);
+    }
+    bool SendJoint(std::uint8_t ucSlot) override
+    {
+        CAppQuestMsgProtocolManager* pkQuest = CAppQuestMsgProtocolManager::Get();
+        return pkQuest && pkQuest->SendJoint(ucSlot);
+    }
+    // The family keeps the player whose offer is answered (from its offer message).
+    bool SendJointAskReply(std::uint8_t ucReply, std::int32_t, std::uint16_t usQuest) override
+    {
+        CAppQuestMsgProtocolManager* pkQuest = CAppQuestMsgProtocolManager::Get();
+        return pkQuest && pkQuest->SendJointAskReply(ucReply, usQuest);
+    }
+    bool SendPartyJoint(std::uint8_t ucValue) override
+    {
+        CAppQuestMsgProtocolManager* pkQuest = CAppQuestMsgProtocolManager::Get();
+        return pkQuest && pkQuest->SendPartyQuest(ucValue);
+    }
+
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
+    {
+        CAppClientSocialOutput::ShowMessage(pcKey, kArgs);
+    }
+    void ShowBox(const char* pcKey) override { CAppClientSocialOutput::ShowBox(pcKey, {}); }
+    void ShowCenterMessage(const char* pcText) override
+    {
+        if (UICenterSysMsgManager* pkCentre = UICenterSysMsgManager::GetInstance())
+            pkCentre->AddMessage(pcText);
+    }
+    void PlayEventSound(const char* pcName) override { CAppEventSound::GetInstance()->Play(pcName); }
+    void OnTutorialQuestEvent(std::int32_t iEvent) override { CAppTutorialSystem::GetInstance()->OnQuestEvent(iEvent); }
+    void ShowQuestCompleteEffect() override
+    {
+        CAppObjectBase* pkAvatar = GetAvatar();
+        CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+        if (pkAvatar && pkAvatar->GetNode() && pkEffects)
+            pkEffects->CreateEffectOnNode("Quest_complete.nif", pkAvatar->GetNode(), true, pkAvatar->GetObjectID(),
+                                          false, false, false);
+    }
+    void RemoveQuestMapMark(const CQuestInfo& kInfo, std::int32_t iWork) override
+    {
+        if (CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstancePointer())
+            pkMap->RemoveMission(kInfo.m_kCode.c_str(), iWork);
+    }
+
+    void RefreshQuestWindows(std::uint16_t) override { QuestWindows(); }
+    void ShowOfferForm(const CQuestInfo&) override { QuestWindows(); }
+    void HideOfferForm() override { QuestWindows(); }
+    void ShowRewardForm(const CQuestInfo&, bool) override { QuestWindows(); }
+    void HideRewardForms() override { QuestWindows(); }
+    std::vector<std::uint8_t> GetSelectedRewardCells() override
+    {
+        QuestWindows();
+        return {};
+    }
+
+    bool IsPartyQuestAllowed() override
+    {
+        const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+        return pkParty && pkParty->GetPartyID() != -1;
+    }
+    bool GetPlayerName(std::uint32_t uiObjectID, std::string& kName) override
+    {
+        CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+        const CAppActorBase* pkActor = pkActors ? pkActors->GetActor(AppObjectID(uiObjectID), true) : nullptr;
+        if (!pkActor)
+            return false;
+        kName = pkActor->GetName();
+        return true;
+    }
+
+private:
+    static void QuestWindows() { ReportNotBuilt(CAppUnanswered::eQuestRuntime); }
+};
+
+QuestRuntimeLinks s_kQuestRuntimeLinks;
+} // namespace
+
+void CAppClientQuestRuntimeLinks::Install()
+{
+    CAppQuestSystem::SetServices(&s_kQuestRuntimeLinks);
+}
+
+void CAppClientQuestRuntimeLinks::Uninstall()
+{
+    if (CAppQuestSystem::GetServices() == &s_kQuestRuntimeLinks)
+        CAppQuestSystem::SetServices(nullptr);
+}
