@@ -140,10 +140,14 @@ protected:
         ItemTableTree::PutItemI32(item_tbl_consume, usRow, offsetof(CAppConsumeItemRecord, m_iMaxStack), iStack);
     }
     // Loads one store whose sections list the codes; false with the loader's error on failure.
-    static bool LoadStore(const std::vector<std::pair<std::string, std::vector<std::string>>>& kSections)
+    // With bSecond the store comes second (store index 1), after an empty one.
+    static bool LoadStore(const std::vector<std::pair<std::string, std::vector<std::string>>>& kSections,
+                          bool bSecond = false)
     {
-        std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<StoreList><a NpcCode=\"me0000\" "
-                           "MerchantClass=\"1\">";
+        std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<StoreList>";
+        if (bSecond)
+            kXml += "<b NpcCode=\"me0001\" MerchantClass=\"1\"><S/></b>";
+        kXml += "<a NpcCode=\"me0000\" MerchantClass=\"1\">";
         for (const auto& [kName, kCodes] : kSections)
         {
             kXml += "<S SectionName=\"" + kName + "\" SectionType=\"T_" + kName + "\">";
