@@ -44,6 +44,7 @@
 #include "CAppClientQuickSlotLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
+#include "CAppClientShopLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppCrewEmploySystem.h"
@@ -394,10 +395,12 @@ void CreateSocialTradeSystems()
     CAppClientFriendLinks::Install();
     CAppClientMailLinks::Install();
     CAppClientFreeMarketLinks::Install();
+    CAppClientShopLinks::Install();
 }
 
 void DestroySocialTradeSystems()
 {
+    CAppClientShopLinks::Uninstall();
     CAppClientFreeMarketLinks::Uninstall();
     CAppClientMailLinks::Uninstall();
     CAppClientFriendLinks::Uninstall();

@@ -24,10 +24,6 @@ const CAppUnansweredService s_akServices[] = {
      "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
     {"CAppPartyNetServices::OnJoinedParty", "the tutorial's join-party event",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppTradeNetServices::OnBuyDone",
-     "the NPC shop's basket and price board: a purchase or sale finished, the "
-     "trade-goods board kept and asked again",
-     "NPC shop and basket, trade goods and price board"},
     {"CAppTradeNetServices::OnRequest", "the request notice of a player trade",
      "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
     {"CAppTradeNetServices::StartTrade", "the player trade window: items, money, ready and confirm marks, the end",

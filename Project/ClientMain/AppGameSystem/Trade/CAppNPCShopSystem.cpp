@@ -35,14 +35,14 @@ void CAppNPCShopSystem::SetTaxFraction(float fFraction)
 
 void CAppNPCShopSystem::ShowBox(const char* pcKey, const std::vector<std::string>& kArgs) const
 {
-    if (m_pkServices)
-        m_pkServices->ShowShopBox(pcKey, kArgs);
+    if (ms_pkServices)
+        ms_pkServices->ShowShopBox(pcKey, kArgs);
 }
 
 void CAppNPCShopSystem::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) const
 {
-    if (m_pkServices)
-        m_pkServices->ShowShopMessage(pcKey, kArgs);
+    if (ms_pkServices)
+        ms_pkServices->ShowShopMessage(pcKey, kArgs);
 }
 
 // --- The store and buying ---
@@ -328,7 +328,7 @@ bool CAppNPCShopSystem::SendBuyRequest()
         ShowBox("TRADEITEM_FAILURE_MSG1");
         return false;
     }
-    return m_pkServices && m_pkServices->SendNpcBuy(m_uiNpcSecondID, m_uiNpcObjectID, kRecords);
+    return ms_pkServices && ms_pkServices->SendNpcBuy(m_uiNpcSecondID, m_uiNpcObjectID, kRecords);
 }
 
 bool CAppNPCShopSystem::SendSellRequest()
@@ -336,7 +336,7 @@ bool CAppNPCShopSystem::SendSellRequest()
     std::vector<CAppShopSellRecord> kRecords;
     if (!m_kBasket.BuildSellRecords(kRecords))
         return false;
-    return m_pkServices && m_pkServices->SendNpcSell(m_uiNpcSecondID, m_uiNpcObjectID, kRecords);
+    return ms_pkServices && ms_pkServices->SendNpcSell(m_uiNpcSecondID, m_uiNpcObjectID, kRecords);
 }
 
 void CAppNPCShopSystem::OnBuySucceeded()

@@ -53,8 +53,9 @@ public:
     CAppNPCShopSystem();
     ~CAppNPCShopSystem() override;
 
-    void SetServices(CAppShopServices* pkServices) { m_pkServices = pkServices; }
-    CAppShopServices* GetServices() const { return m_pkServices; }
+    // The client's services, kept for the whole run apart from the singleton (not owned; null removes them).
+    static void SetServices(CAppShopServices* pkServices) { ms_pkServices = pkServices; }
+    static CAppShopServices* GetServices() { return ms_pkServices; }
 
     std::int32_t GetWindowState() const { return m_iWindowState; }
     void SetWindowState(std::int32_t iState) { m_iWindowState = iState; }
@@ -168,7 +169,7 @@ private:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
     void ShowWaitBox();
 
-    CAppShopServices* m_pkServices = nullptr;
+    static inline CAppShopServices* ms_pkServices = nullptr;
     const CStoreRecord* m_pkStore = nullptr;
     std::vector<TreeNode> m_kTree;
     std::int32_t m_iCurrentSection = -1;

@@ -90,26 +90,26 @@ void CAppNPCShopSystem::SetPriceLevel(std::int32_t iResult, std::int32_t iLevel)
 std::int32_t CAppNPCShopSystem::CurrentArea() const
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    if (!pkTables || !m_pkServices)
+    if (!pkTables || !ms_pkServices)
         return -1;
-    const std::int32_t iArea = pkTables->FindCommerceIslandGroup(m_pkServices->GetCurrentMapCode().c_str());
+    const std::int32_t iArea = pkTables->FindCommerceIslandGroup(ms_pkServices->GetCurrentMapCode().c_str());
     return iArea >= 0 && iArea < AREA_CNT ? iArea : -1;
 }
 
 void CAppNPCShopSystem::ShowWaitBox()
 {
-    if (!m_pkServices)
+    if (!ms_pkServices)
         return;
-    m_pkServices->ShowWaitBox();
+    ms_pkServices->ShowWaitBox();
     CTimerCommandMgr* pkTimers = CTimerCommandMgr::GetInstance();
     pkTimers->Remove(CAppCommerceWaitTimer::TIMER_NAME);
-    pkTimers->Add(new CAppCommerceWaitTimer, CAppCommerceWaitTimer::TIMER_NAME, m_pkServices->GetClientTime(),
+    pkTimers->Add(new CAppCommerceWaitTimer, CAppCommerceWaitTimer::TIMER_NAME, ms_pkServices->GetClientTime(),
                   CAppCommerceWaitTimer::WAIT_SECONDS);
 }
 
 bool CAppNPCShopSystem::RequestCommerceInfo(std::int32_t iAreaByte)
 {
-    if (!m_pkServices)
+    if (!ms_pkServices)
         return false;
     const std::int32_t iArea = CurrentArea();
     if (iArea < 0)
@@ -119,7 +119,7 @@ bool CAppNPCShopSystem::RequestCommerceInfo(std::int32_t iAreaByte)
     }
     // Each request waits for prices of its own: an answer to an earlier one opens nothing.
     m_bPriceInfo = false;
-    m_pkServices->SendCommerceInfoRequest(m_akAreas[iArea].m_usAreaID, static_cast<std::uint8_t>(iAreaByte), 0);
+    ms_pkServices->SendCommerceInfoRequest(m_akAreas[iArea].m_usAreaID, static_cast<std::uint8_t>(iAreaByte), 0);
     ShowWaitBox();
     return true;
 }
@@ -130,7 +130,7 @@ void CAppNPCShopSystem::OpenPendingCommerceWindow()
     switch (m_iWindowState)
     {
     case STATE_BUY:
-        if (!m_pkServices || !m_pkServices->GetTargetMerchant(kMerchant))
+        if (!ms_pkServices || !ms_pkServices->GetTargetMerchant(kMerchant))
             return;
         m_iMode = MODE_TRADE_GOODS;
         m_fTaxFraction = 0.0f;
@@ -138,7 +138,7 @@ void CAppNPCShopSystem::OpenPendingCommerceWindow()
         OpenStore(kMerchant.m_usStoreIndex);
         break;
     case STATE_SELL:
-        if (!m_pkServices || !m_pkServices->GetTargetMerchant(kMerchant))
+        if (!ms_pkServices || !ms_pkServices->GetTargetMerchant(kMerchant))
             return;
         m_iMode = MODE_TRADE_GOODS;
         StartSale(kMerchant.m_uiSecondID, kMerchant.m_uiObjectID);
@@ -219,7 +219,7 @@ void CAppNPCShopSystem::OpenPriceBoard()
     if (m_iSelectedArea < 0)
         m_iSelectedArea = CurrentArea();
     CAppShopMerchant kMerchant;
-    if (m_iSelectedArea < 0 || !m_pkServices || !m_pkServices->GetTargetMerchant(kMerchant) ||
+    if (m_iSelectedArea < 0 || !ms_pkServices || !ms_pkServices->GetTargetMerchant(kMerchant) ||
         kMerchant.m_usStoreIndex == 0)
         return;
     const CStoreRecord* pkStore = FindStore(kMerchant.m_usStoreIndex);
@@ -281,8 +281,8 @@ void CAppNPCShopSystem::SelectPriceArea(std::int32_t iArea)
     m_iSelectedArea = iArea;
     m_iWindowState = STATE_PRICE_AREA;
     m_bPriceInfo = false;
-    if (m_pkServices)
-        m_pkServices->SendCommerceInfoRequest(m_akAreas[iArea].m_usAreaID, static_cast<std::uint8_t>(iArea),
+    if (ms_pkServices)
+        ms_pkServices->SendCommerceInfoRequest(m_akAreas[iArea].m_usAreaID, static_cast<std::uint8_t>(iArea),
                                               static_cast<std::uint8_t>(m_iPriceLevel));
     ShowWaitBox();
 }
@@ -297,8 +297,8 @@ void CAppNPCShopSystem::PayPriceInfo(std::int32_t iLevel)
     if (iLevel <= 0 || m_iSelectedArea < 0 || m_iSelectedArea >= AREA_CNT)
         return;
     m_bPriceInfo = false;
-    if (m_pkServices)
-        m_pkServices->SendCommerceInfoRequest(m_akAreas[m_iSelectedArea].m_usAreaID,
+    if (ms_pkServices)
+        ms_pkServices->SendCommerceInfoRequest(m_akAreas[m_iSelectedArea].m_usAreaID,
                                               static_cast<std::uint8_t>(m_iSelectedArea),
                                               static_cast<std::uint8_t>(iLevel));
     ShowWaitBox();
@@ -309,6 +309,6 @@ void CAppNPCShopSystem::ClosePriceBoard()
     m_bBoardShown = false;
     m_iSelectedArea = -1;
     m_iPriceLevel = -1;
-    if (m_pkServices)
-        m_pkServices->SendCommerceInfoRequest(CAppCommerceAreaPrices::NO_AREA_ID, 0xFF, 3);
+    if (ms_pkServices)
+        ms_pkServices->SendCommerceInfoRequest(CAppCommerceAreaPrices::NO_AREA_ID, 0xFF, 3);
 }

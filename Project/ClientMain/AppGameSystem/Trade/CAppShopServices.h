@@ -62,6 +62,8 @@ public:
     virtual std::string GetCurrentMapCode() = 0;
     // The merchant the player targets; false when the target is no merchant.
     virtual bool GetTargetMerchant(CAppShopMerchant& kOut) = 0;
+    // The tax of the territory the player is in, as a fraction (0 outside the territories).
+    virtual float GetTerritoryTaxFraction() = 0;
     // The client's running time in seconds (the timed commands' clock).
     virtual float GetClientTime() = 0;
 };

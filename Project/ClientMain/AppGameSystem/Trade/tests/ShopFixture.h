@@ -35,6 +35,7 @@ public:
     bool m_bMerchant = true;
     CAppShopMerchant m_kMerchant{7, 8, 0};
     float m_fTime = 0.0f;
+    float m_fTax = 0.0f;
 
     std::vector<std::string> With(const std::string& kPrefix) const
     {
@@ -98,6 +99,7 @@ public:
         kOut = m_kMerchant;
         return m_bMerchant;
     }
+    float GetTerritoryTaxFraction() override { return m_fTax; }
     float GetClientTime() override { return m_fTime; }
 };
 
@@ -121,6 +123,7 @@ protected:
     void TearDown() override
     {
         CAppNPCShopSystem::DestroyInstance();
+        CAppNPCShopSystem::SetServices(nullptr);
         CAppInventorySystem::DestroyInstance();
         CAppItemFactory::DestroyInstance();
         CTimerCommandMgr::DestroyInstance();
