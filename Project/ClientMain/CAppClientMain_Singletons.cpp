@@ -45,6 +45,8 @@
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
 #include "CAppClientShopLinks.h"
+#include "CAppClientItemDateLinks.h"
+#include "CAppCashItemExpirySystem.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppCrewEmploySystem.h"
@@ -410,6 +412,19 @@ void DestroySocialTradeSystems()
     CAppFreeMarketSystem::DestroyInstance();
 }
 
+// The cash-item expiry warnings and notices, with their link.
+void CreateCashItemExpirySystem()
+{
+    CAppCashItemExpirySystem::GetInstance();
+    CAppClientItemDateLinks::Install();
+}
+
+void DestroyCashItemExpirySystem()
+{
+    CAppCashItemExpirySystem::DestroyInstance();
+    CAppClientItemDateLinks::Uninstall();
+}
+
 void CreateRandomBoxSystem()
 {
     CAppRandomBoxSystem::GetInstance();
@@ -590,7 +605,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
-    {"CAppCashItemExpirySystem", nullptr, nullptr},
+    {"CAppCashItemExpirySystem", CreateCashItemExpirySystem, DestroyCashItemExpirySystem},
     {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
      DestroySingleton<CAppOceanTutorialSystem>},
     {"CAppFuseOptionSystem", nullptr, nullptr},
@@ -705,7 +720,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
-    {"CAppCashItemExpirySystem", nullptr, nullptr},
+    {"CAppCashItemExpirySystem", CreateCashItemExpirySystem, DestroyCashItemExpirySystem},
     {"CAppDevConsole", nullptr, nullptr},
     {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
      DestroySingleton<CAppOceanTutorialSystem>},

@@ -1,5 +1,7 @@
 #include "CAppClientItemNetLinks.h"
 
+#include "CAppCashItemExpirySystem.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -745,4 +747,9 @@ void CAppClientItemNetLinks::RefreshPetSkills()
 {
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->RefreshPetSlotButtons();
+}
+
+void CAppClientItemNetLinks::DropExpiryNotice(std::uint16_t usSerial)
+{
+    CAppCashItemExpirySystem::GetInstance()->ShowExpiryNotice(usSerial);
 }
