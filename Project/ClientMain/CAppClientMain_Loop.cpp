@@ -38,6 +38,8 @@
 #include "CAppUIManager.h"
 #include "CSysCursor.h"
 #include "CTimerCommandMgr.h"
+#include "CAppCashListSystem.h"
+#include "CAppCashMallSystem.h"
 #include "CmdChangeStage.h"
 #include "NiCamera.h"
 #include "NiDX92DBufferData.h"
@@ -351,6 +353,11 @@ void CAppClientMain::OnIdle()
         pkSound->Update(fAccumulateTime, fDeltaTime);
     if (CTimerCommandMgr* pkTimers = CTimerCommandMgr::GetInstancePointer())
         pkTimers->Update(fAccumulateTime);
+    // The cash windows' waits before the list shows and the mall opens or goes.
+    if (CAppCashListSystem* pkCashList = CAppCashListSystem::GetInstancePointer())
+        pkCashList->Update(fDeltaTime);
+    if (CAppCashMallSystem* pkCashMall = CAppCashMallSystem::GetInstancePointer())
+        pkCashMall->Update(fDeltaTime);
 }
 
 // The world objects' frame, as the world stages' idle states run it: the frame set emptied, then the actor groups

@@ -47,6 +47,9 @@
 #include "CAppClientShopLinks.h"
 #include "CAppClientItemDateLinks.h"
 #include "CAppCashItemExpirySystem.h"
+#include "CAppCashListSystem.h"
+#include "CAppCashMallSystem.h"
+#include "CAppClientCashLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppCrewEmploySystem.h"
@@ -412,6 +415,31 @@ void DestroySocialTradeSystems()
     CAppFreeMarketSystem::DestroyInstance();
 }
 
+// The cash item list and the cash mall, with their links.
+void CreateCashListSystem()
+{
+    CAppCashListSystem::GetInstance();
+    CAppClientCashListLinks::Install();
+}
+
+void DestroyCashListSystem()
+{
+    CAppClientCashListLinks::Uninstall();
+    CAppCashListSystem::DestroyInstance();
+}
+
+void CreateCashMallSystem()
+{
+    CAppCashMallSystem::GetInstance();
+    CAppClientCashMallLinks::Install();
+}
+
+void DestroyCashMallSystem()
+{
+    CAppClientCashMallLinks::Uninstall();
+    CAppCashMallSystem::DestroyInstance();
+}
+
 // The cash-item expiry warnings and notices, with their link.
 void CreateCashItemExpirySystem()
 {
@@ -594,10 +622,10 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
-    {"CAppCashListSystem", nullptr, nullptr},
+    {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemSealSystem", nullptr, nullptr},
-    {"CAppCashMallSystem", nullptr, nullptr},
+    {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppScheduledNoticeSystem", nullptr, nullptr},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
     {"battle message box", nullptr, nullptr},
@@ -628,11 +656,11 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"battle message box", nullptr, nullptr},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
-    {"CAppCashMallSystem", nullptr, nullptr},
+    {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppItemSealSystem", nullptr, nullptr},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemResealSystem", nullptr, nullptr},
-    {"CAppCashListSystem", nullptr, nullptr},
+    {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppGuildSystem", nullptr, nullptr},

@@ -25,6 +25,7 @@
 #include "CmdReleaseFocus.h"
 #include "CmdShip.h"
 #include "CmdShipWindows.h"
+#include "CmdCash.h"
 #include "CmdItemDate.h"
 #include "CmdShop.h"
 #include "CmdSkillWindow.h"

@@ -1,6 +1,7 @@
 #include "CAppClientItemNetLinks.h"
 
 #include "CAppCashItemExpirySystem.h"
+#include "CAppCashListSystem.h"
 
 #include <cstdio>
 #include <cstring>
@@ -752,4 +753,14 @@ void CAppClientItemNetLinks::RefreshPetSkills()
 void CAppClientItemNetLinks::DropExpiryNotice(std::uint16_t usSerial)
 {
     CAppCashItemExpirySystem::GetInstance()->ShowExpiryNotice(usSerial);
+}
+
+bool CAppClientItemNetLinks::ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg,
+                                           std::uint32_t uiLength)
+{
+    if (iFamily == 7 && iSubtype == 181)
+        return CAppCashListSystem::GetInstance()->OnListMessage(pcMsg, uiLength);
+    if (iFamily == 7 && iSubtype == 183)
+        return CAppCashListSystem::GetInstance()->OnMovedMessage(pcMsg, uiLength);
+    return CAppItemNetServices::ServiceAnswer(iFamily, iSubtype, pcMsg, uiLength);
 }

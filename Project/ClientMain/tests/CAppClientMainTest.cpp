@@ -640,7 +640,9 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppMainActorHud",
                                                        "CAppHotKeySystem",
                                                        "CAppSkillUseChecker",
-                                                       "CAppCashItemExpirySystem"};
+                                                       "CAppCashItemExpirySystem",
+                                                       "CAppCashListSystem",
+                                                       "CAppCashMallSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
