@@ -3,7 +3,9 @@
 // (10/40, 60, 71, 72, 200), the item family's cash list and moves (7/181, 183) and the download family's web key
 // (17/101). Afterwards every area's prices, the basket's totals, the list's rows and the mall's state are used.
 //
-// Input: byte 0 chooses the family (10, 7 or 17; any other value: 10), byte 1 the subtype; the rest is the payload.
+// Input: byte 0 chooses the family (10, 7 or 17; any other value: 10), byte 1 the subtype (the cash subtypes 181 and
+// 183 of family 7 and the web key 101 of family 17 keep theirs, the others become 181, 183 and 101 by their low
+// bit); the rest is the payload.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -198,6 +200,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     if (stSize < 2)
         return 0;
     const std::int32_t iFamily = pucData[0] == 7 || pucData[0] == 17 ? pucData[0] : 10;
+    std::int32_t iSubtype = pucData[1];
+    if (iFamily == 7 && iSubtype != 181 && iSubtype != 183)
+        iSubtype = (iSubtype & 1) ? 183 : 181;
+    if (iFamily == 17)
+        iSubtype = 101;
     // A shop open with a filled basket, and the mall waiting for its key.
     CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstance();
     pkShop->SetTaxFraction(0.05f);
@@ -213,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         pkMall->Toggle();
 
     const bool bTaken = s_kHarness.m_pkNetwork->DispatchMessage(
-        0, 0, iFamily, pucData[1], reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
+        0, 0, iFamily, iSubtype, reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
 
     // Use what the answers stored.
     std::size_t stSum = bTaken ? 1 : 0;
