@@ -78,7 +78,10 @@ public:
     void OnSellDone() override { CAppNPCShopSystem::GetInstance()->OnSellSucceeded(); }
     bool IsCommerceMode() override { return CAppNPCShopSystem::GetInstance()->GetMode() == 1; }
     void RequestPrices(std::int32_t iIndex) override { CAppNPCShopSystem::GetInstance()->RequestCommerceInfo(iIndex); }
-    void SetPriceBoardValue(std::int32_t iValue) override { CAppNPCShopSystem::GetInstance()->SetPriceLevel(0, iValue); }
+    void SetPriceBoardValue(std::int32_t iValue) override
+    {
+        CAppNPCShopSystem::GetInstance()->SetPriceLevel(0, iValue);
+    }
     void SetPriceBoardReady(bool bReady) override
     {
         if (bReady)
@@ -236,8 +239,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     CAppCashListSystem* pkList = CAppCashListSystem::GetInstance();
     for (std::int32_t iTab : {CAppCashListSystem::TAB_BOUGHT, CAppCashListSystem::TAB_PRESENT})
         for (const CAppCashListSystem::Row& kRow : pkList->GetRows(iTab))
-            stSum += kRow.m_kName.size() + kRow.m_kNote.size() + kRow.m_pkItem->m_kSender.size() +
-                     kRow.m_pkItem->m_usAmount;
+            stSum +=
+                kRow.m_kName.size() + kRow.m_kNote.size() + kRow.m_pkItem->m_kSender.size() + kRow.m_pkItem->m_usAmount;
     pkList->MoveToInventory(0, CAppCashListSystem::ANY_BAG_SLOT);
     pkMall->Update(3.5f);
     pkMall->Update(6.0f);

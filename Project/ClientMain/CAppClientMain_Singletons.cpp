@@ -20,11 +20,15 @@
 #include "CAppAutoPickUp.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCameraBlockFader.h"
+#include "CAppCashItemExpirySystem.h"
+#include "CAppCashListSystem.h"
+#include "CAppCashMallSystem.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientBankLinks.h"
 #include "CAppClientBattleLinks.h"
+#include "CAppClientCashLinks.h"
 #include "CAppClientChatLinks.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
@@ -34,6 +38,7 @@
 #include "CAppClientFusionLinks.h"
 #include "CAppClientGuildLinks.h"
 #include "CAppClientGuildWarLinks.h"
+#include "CAppClientItemDateLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientMailLinks.h"
@@ -42,14 +47,9 @@
 #include "CAppClientPetLinks.h"
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuickSlotLinks.h"
+#include "CAppClientShopLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
-#include "CAppClientShopLinks.h"
-#include "CAppClientItemDateLinks.h"
-#include "CAppCashItemExpirySystem.h"
-#include "CAppCashListSystem.h"
-#include "CAppCashMallSystem.h"
-#include "CAppClientCashLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppCrewEmploySystem.h"
@@ -85,8 +85,8 @@
 #include "CAppNPCShopSystem.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectRegistry.h"
-#include "CAppOceanTutorialSystem.h"
 #include "CAppOceanSystem.h"
+#include "CAppOceanTutorialSystem.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppPartyServices.h"
 #include "CAppPartySystem.h"
@@ -634,8 +634,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", CreateCashItemExpirySystem, DestroyCashItemExpirySystem},
-    {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
-     DestroySingleton<CAppOceanTutorialSystem>},
+    {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>, DestroySingleton<CAppOceanTutorialSystem>},
     {"CAppFuseOptionSystem", nullptr, nullptr},
     {"CAppPetSystem", CreateSingleton<CAppPetSystem>, DestroySingleton<CAppPetSystem>},
     {"CAppGuildWarSystem", CreateSingleton<CAppGuildWarSystem>, DestroySingleton<CAppGuildWarSystem>},
@@ -750,8 +749,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", CreateCashItemExpirySystem, DestroyCashItemExpirySystem},
     {"CAppDevConsole", nullptr, nullptr},
-    {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
-     DestroySingleton<CAppOceanTutorialSystem>},
+    {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>, DestroySingleton<CAppOceanTutorialSystem>},
     {"CAppFuseOptionSystem", nullptr, nullptr},
     {"hot-key file write-back", SaveKeyMapTable, SaveKeyMapTable},
     {"CAppKeyMapTable", CreateSingleton<CAppKeyMapTable>, DestroySingleton<CAppKeyMapTable>},

@@ -32,9 +32,9 @@ private:
 };
 
 #define SHOP_COMMAND(classname)                                                                                        \
-    class classname : public CmdShopCommand                                                                           \
+    class classname : public CmdShopCommand                                                                            \
     {                                                                                                                  \
-        AppDeclareCommand(classname, CmdShopCommand) public : std::int32_t Execute() override;                        \
+        AppDeclareCommand(classname, CmdShopCommand) public : std::int32_t Execute() override;                         \
     };
 
 // "CID_STARTNPCSTORE": the targeted merchant's store, with the territory tax.

@@ -221,8 +221,7 @@ bool CAppClientCashMallLinks::CreateWebWindow()
     return true;
 }
 
-void CAppClientCashMallLinks::MoveWebWindow(std::int32_t iX, std::int32_t iY, std::int32_t iWidth,
-                                            std::int32_t iHeight)
+void CAppClientCashMallLinks::MoveWebWindow(std::int32_t iX, std::int32_t iY, std::int32_t iWidth, std::int32_t iHeight)
 {
     if (!m_pkWindow)
         return;
@@ -250,8 +249,8 @@ void CAppClientCashMallLinks::DestroyWebWindow()
 std::string CAppClientCashMallLinks::GetShopHost()
 {
     char acHost[512] = {};
-    if (!g_pkAppPathManager || !GetINI_String(g_pkAppPathManager->m_szNetworkSettingFile, "CASHMALL", "SHOP_HOST",
-                                              acHost, sizeof acHost, ""))
+    if (!g_pkAppPathManager ||
+        !GetINI_String(g_pkAppPathManager->m_szNetworkSettingFile, "CASHMALL", "SHOP_HOST", acHost, sizeof acHost, ""))
         return {};
     return acHost;
 }

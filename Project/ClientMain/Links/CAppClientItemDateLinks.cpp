@@ -1,6 +1,6 @@
 #include "CAppClientItemDateLinks.h"
 
-#include <cstdio>
+#include <string>
 
 #include "CAppCashItemExpirySystem.h"
 #include "CAppClientSocialOutput.h"
@@ -77,11 +77,10 @@ UIObjectBase* CAppClientItemDateLinks::Template()
     if (!m_bTemplateRead)
     {
         m_bTemplateRead = true;
-        char acPath[CAppPathManager::PATH_SIZE];
-        std::snprintf(acPath, sizeof acPath, "%sCash_Period_Expiration.xml",
-                      g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "");
+        const std::string kPath = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "") +
+                                  "Cash_Period_Expiration.xml";
         UIStream kStream;
-        if (kStream.Load(acPath) && kStream.GetNumObject() > 0)
+        if (kStream.Load(kPath.c_str()) && kStream.GetNumObject() > 0)
             m_spTemplate = kStream.GetObjectAt(0);
     }
     return m_spTemplate;

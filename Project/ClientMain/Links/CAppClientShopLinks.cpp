@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "AppObjectDefine.h"
 #include "AppCharacterTables.h"
+#include "AppObjectDefine.h"
 #include "CAppClientSocialOutput.h"
 #include "CAppDataTableManager.h"
 #include "CAppFrameTimer.h"
@@ -86,8 +86,7 @@ bool CAppClientShopLinks::SendNpcSell(std::uint32_t uiSecondID, std::uint32_t ui
     return pkTrade->SendShopSell(uiSecondID, uiObjectID, kLines);
 }
 
-bool CAppClientShopLinks::SendCommerceInfoRequest(std::uint16_t usAreaID, std::uint8_t ucAreaByte,
-                                                  std::uint8_t ucValue)
+bool CAppClientShopLinks::SendCommerceInfoRequest(std::uint16_t usAreaID, std::uint8_t ucAreaByte, std::uint8_t ucValue)
 {
     CAppTradeMsgProtocolManager* pkTrade = CAppTradeMsgProtocolManager::Get();
     return pkTrade && pkTrade->SendPriceBoardRequest(usAreaID, ucAreaByte, ucValue);
@@ -137,7 +136,8 @@ bool CAppClientShopLinks::GetTargetMerchant(CAppShopMerchant& kOut)
     const CAppCharacterRecord* pkRecord = pkTables ? pkTables->GetMerchantRecord(pkObject->GetTableRecord()) : nullptr;
     if (!pkRecord)
         return true;
-    const std::string kCode(pkRecord->m_kHead.m_acCode, strnlen(pkRecord->m_kHead.m_acCode, sizeof pkRecord->m_kHead.m_acCode));
+    const std::string kCode(pkRecord->m_kHead.m_acCode,
+                            strnlen(pkRecord->m_kHead.m_acCode, sizeof pkRecord->m_kHead.m_acCode));
     for (std::int32_t i = 0; i < g_StoreMgr.GetStoreCount(); ++i)
     {
         const CStoreRecord* pkStore = g_StoreMgr.GetStore(static_cast<std::uint16_t>(i));

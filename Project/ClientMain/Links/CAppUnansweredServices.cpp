@@ -36,10 +36,14 @@ const CAppUnansweredService s_akServices[] = {
      "Quest runtime: quest system, quest window and mini view"},
     {"CAppFriendNetServices::AddFriend", "the community window's friend list, refuse list and pending requests",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
-    {"CAppMailNetServices::AddMail", "the note system's received and kept-sent mail boxes, their contents and "
-     "the new-mail notice", "Mail records, lists and window"},
-    {"CAppFreeMarketNetServices::SetMarket", "the free-market system's shown market, the market list and the own "
-     "market's items", "Bank, personal shop list and buying, own personal shop"},
+    {"CAppMailNetServices::AddMail",
+     "the note system's received and kept-sent mail boxes, their contents and "
+     "the new-mail notice",
+     "Mail records, lists and window"},
+    {"CAppFreeMarketNetServices::SetMarket",
+     "the free-market system's shown market, the market list and the own "
+     "market's items",
+     "Bank, personal shop list and buying, own personal shop"},
     {"CAppGuildServices",
      "the guild window, the guild list, the member and applicant lists and the NPC dialog's guild "
      "steps take the guild family's answers",

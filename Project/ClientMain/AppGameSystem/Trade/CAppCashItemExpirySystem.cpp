@@ -77,8 +77,9 @@ bool CAppCashItemExpirySystem::ScheduleWarning(std::int32_t iStorage, std::uint1
         return false;
     const std::string kName = CAppItemDateWarningTimer::TimerName(iStorage, usSlot);
     // A full timer manager deletes the warning; the slot then goes unwarned.
-    CTimerCommandMgr::GetInstance()->Add(new CAppItemDateWarningTimer(iStorage, usSlot, pkItem->GetName() ? pkItem->GetName() : "", kText),
-                                         kName.c_str(), ms_pkServices->GetClientTime(), fDelay);
+    CTimerCommandMgr::GetInstance()->Add(
+        new CAppItemDateWarningTimer(iStorage, usSlot, pkItem->GetName() ? pkItem->GetName() : "", kText),
+        kName.c_str(), ms_pkServices->GetClientTime(), fDelay);
     return true;
 }
 

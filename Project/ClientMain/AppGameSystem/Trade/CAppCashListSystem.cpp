@@ -105,7 +105,8 @@ void CAppCashListSystem::RebuildRows()
         }
         else
         {
-            kRow.m_kNote = (ms_pkServices ? ms_pkServices->GetText("SENDUSER") : "SENDUSER") + " : " + pkItem->m_kSender;
+            kRow.m_kNote =
+                (ms_pkServices ? ms_pkServices->GetText("SENDUSER") : "SENDUSER") + " : " + pkItem->m_kSender;
             m_kPresents.push_back(kRow);
         }
     }

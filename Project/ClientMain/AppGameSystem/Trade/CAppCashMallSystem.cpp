@@ -51,8 +51,8 @@ std::string CAppCashMallSystem::MakeShopAddress(const std::string& kHost, const 
     for (const char* pcLoopback : {"http://127.0.0.1", "http://localhost", "http://[::1]"})
     {
         const std::string kPrefix = pcLoopback;
-        if (kBase.rfind(kPrefix, 0) == 0 && (kBase.size() == kPrefix.size() || kBase[kPrefix.size()] == ':' ||
-                                             kBase[kPrefix.size()] == '/'))
+        if (kBase.rfind(kPrefix, 0) == 0 &&
+            (kBase.size() == kPrefix.size() || kBase[kPrefix.size()] == ':' || kBase[kPrefix.size()] == '/'))
             bLoopback = true;
     }
     if ((!bSecure && !bLoopback) || kBase.find_first_of(" \t\r\n?#") != std::string::npos)

@@ -12,8 +12,7 @@
 class CAppItemDateWarningTimer : public CTimerCommand
 {
 public:
-    CAppItemDateWarningTimer(std::int32_t iStorage, std::uint16_t usSlot, std::string kItemName,
-                             std::string kTimeText);
+    CAppItemDateWarningTimer(std::int32_t iStorage, std::uint16_t usSlot, std::string kItemName, std::string kTimeText);
 
     bool OnExpire() override;
 

@@ -195,8 +195,8 @@ void CAppNPCShopSystem::OnAmountEntered(std::uint32_t uiAmount)
         const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
         const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(m_usPendingSellSerial) : nullptr;
         if (pkItem)
-            AddSellItem(pkItem, static_cast<std::uint16_t>(uiAmount > pkItem->GetAmount() ? pkItem->GetAmount()
-                                                                                            : uiAmount));
+            AddSellItem(pkItem,
+                        static_cast<std::uint16_t>(uiAmount > pkItem->GetAmount() ? pkItem->GetAmount() : uiAmount));
     }
 }
 

@@ -20,9 +20,9 @@ namespace shopcommerce
 const CAppCommerceItemRecord* FindTradeGood(const char* pcCode)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    return pkTables && pcCode ? reinterpret_cast<const CAppCommerceItemRecord*>(
-                                    pkTables->FindItemRecord(item_tbl_commerce, pcCode))
-                              : nullptr;
+    return pkTables && pcCode
+               ? reinterpret_cast<const CAppCommerceItemRecord*>(pkTables->FindItemRecord(item_tbl_commerce, pcCode))
+               : nullptr;
 }
 
 std::int32_t GoodsGroupOf(const CAppCommerceItemRecord& kGood)
@@ -283,7 +283,7 @@ void CAppNPCShopSystem::SelectPriceArea(std::int32_t iArea)
     m_bPriceInfo = false;
     if (ms_pkServices)
         ms_pkServices->SendCommerceInfoRequest(m_akAreas[iArea].m_usAreaID, static_cast<std::uint8_t>(iArea),
-                                              static_cast<std::uint8_t>(m_iPriceLevel));
+                                               static_cast<std::uint8_t>(m_iPriceLevel));
     ShowWaitBox();
 }
 
@@ -299,8 +299,8 @@ void CAppNPCShopSystem::PayPriceInfo(std::int32_t iLevel)
     m_bPriceInfo = false;
     if (ms_pkServices)
         ms_pkServices->SendCommerceInfoRequest(m_akAreas[m_iSelectedArea].m_usAreaID,
-                                              static_cast<std::uint8_t>(m_iSelectedArea),
-                                              static_cast<std::uint8_t>(iLevel));
+                                               static_cast<std::uint8_t>(m_iSelectedArea),
+                                               static_cast<std::uint8_t>(iLevel));
     ShowWaitBox();
 }
 

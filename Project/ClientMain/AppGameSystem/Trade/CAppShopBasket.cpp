@@ -6,11 +6,11 @@
 
 #include "AppItemRules.h"
 #include "AppTextUtil.h"
-#include "NiRefString.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppShopServices.h"
+#include "NiRefString.h"
 
 namespace shopbasket
 {
@@ -433,10 +433,9 @@ bool CAppShopBasket::BuildSellRecords(std::vector<CAppShopSellRecord>& kOut) con
             kOut.clear();
             return false;
         }
-        const double dPrice =
-            pkLine->m_ucStorage == 2
-                ? double(TradeGoodsLinePrice(pkLine->m_usAmount, pkLine->m_fUnitSellPrice))
-                : double(std::trunc(pkLine->m_fUnitSellPrice * float(pkLine->m_usAmount)));
+        const double dPrice = pkLine->m_ucStorage == 2
+                                  ? double(TradeGoodsLinePrice(pkLine->m_usAmount, pkLine->m_fUnitSellPrice))
+                                  : double(std::trunc(pkLine->m_fUnitSellPrice * float(pkLine->m_usAmount)));
         if (!FitsI32(dPrice))
         {
             kOut.clear();

@@ -6,9 +6,9 @@
 #include <tuple>
 #include <vector>
 
-#include "CAppCashMallSystem.h"
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
+#include "CAppCashMallSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"

@@ -164,7 +164,8 @@ TEST_F(TradeProtocolTest, ThePriceBoardAndTheTradeItemAreBounded)
 {
     // 50 entries fill the board; 51 do not fit it and the message is dropped whole; a count past the payload is
     // refused.
-    const auto Board = [](int iCount) {
+    const auto Board = [](int iCount)
+    {
         PayloadBuilder kBoard;
         kBoard.U16(3).U16(4).U16(static_cast<std::uint16_t>(iCount));
         for (int i = 0; i < iCount; ++i)

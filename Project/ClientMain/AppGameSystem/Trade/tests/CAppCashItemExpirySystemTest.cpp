@@ -33,8 +33,7 @@ public:
         iWidth = 800;
         iHeight = 600;
     }
-    bool GetNoticeTemplateRect(std::int32_t& iX, std::int32_t& iY, std::int32_t& iWidth,
-                               std::int32_t& iHeight) override
+    bool GetNoticeTemplateRect(std::int32_t& iX, std::int32_t& iY, std::int32_t& iWidth, std::int32_t& iHeight) override
     {
         iX = 770;
         iY = 200;
@@ -90,9 +89,9 @@ TEST_F(CashItemExpiryTest, EachTimeLeftGivesTheNextStepAndItsText)
         float m_fDelay;
         const char* m_pcText;
     };
-    const Case akCases[] = {{36000, 14400, "6 h"}, {21601, 1, "6 h"}, {21600, 10800, "3 h"}, {10800, 7200, "1 h"},
-                            {3600, 1800, "30 min"}, {1800, 1200, "10 min"}, {601, 1, "10 min"}, {600, 0, ""},
-                            {-5, 0, ""}};
+    const Case akCases[] = {{36000, 14400, "6 h"}, {21601, 1, "6 h"},      {21600, 10800, "3 h"},
+                            {10800, 7200, "1 h"},  {3600, 1800, "30 min"}, {1800, 1200, "10 min"},
+                            {601, 1, "10 min"},    {600, 0, ""},           {-5, 0, ""}};
     for (const Case& kCase : akCases)
     {
         CAppItemBase* pkItem = Timed(1, 0, kCase.m_iLeft);
@@ -131,8 +130,8 @@ TEST_F(CashItemExpiryTest, AScheduledItemIsWarnedAtEachStepUntilTenMinutesAreLef
     Pass(7200);
     Pass(1800);
     Pass(1200);
-    EXPECT_EQ(m_kDates.m_kLines, (std::vector<std::string>{kName + " 3 h", kName + " 1 h", kName + " 30 min",
-                                                           kName + " 10 min"}));
+    EXPECT_EQ(m_kDates.m_kLines,
+              (std::vector<std::string>{kName + " 3 h", kName + " 1 h", kName + " 30 min", kName + " 10 min"}));
     EXPECT_EQ(CTimerCommandMgr::GetInstance()->GetCount(), 0) << "nothing follows ten minutes";
 
     // 601 s left: one ten-minute warning after a second, none after; 600 s: none at all.

@@ -89,13 +89,17 @@ protected:
         CAppCashListSystem::SetServices(nullptr);
         ShopFixture::TearDown();
     }
-    bool List(const std::string& kMsg) { return m_pkList->OnListMessage(kMsg.data(), static_cast<std::uint32_t>(kMsg.size())); }
+    bool List(const std::string& kMsg)
+    {
+        return m_pkList->OnListMessage(kMsg.data(), static_cast<std::uint32_t>(kMsg.size()));
+    }
 };
 
 TEST_F(CashListTest, ItemsGoToTabsBySenderAndTheRestWaiting)
 {
-    ASSERT_TRUE(List(CashList(25, 3, {CashRecord(7, "Hero", 1, "bought"), CashRecord(9, "Friend", 2, "hi"),
-                                     CashRecord(8, "Hero", 3, "own present")})));
+    ASSERT_TRUE(List(CashList(25, 3,
+                              {CashRecord(7, "Hero", 1, "bought"), CashRecord(9, "Friend", 2, "hi"),
+                               CashRecord(8, "Hero", 3, "own present")})));
     EXPECT_EQ(m_pkList->GetWaitingCount(), 5u);
     ASSERT_EQ(m_pkList->GetRows(CAppCashListSystem::TAB_BOUGHT).size(), 2u);
     EXPECT_EQ(m_pkList->GetRows(CAppCashListSystem::TAB_BOUGHT)[1].m_kNote, "own present")

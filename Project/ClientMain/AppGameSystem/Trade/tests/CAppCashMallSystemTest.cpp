@@ -83,8 +83,7 @@ TEST_F(CashMallTest, TheMallOpensThreeSecondsAfterAGrantedKeyAndFollowsTheClient
     ASSERT_TRUE(m_pkMall->IsOpen());
     EXPECT_EQ(m_kServices.m_kLines,
               (std::vector<std::string>{"loading closed", "create", "move 121,117,800,600",
-                                        "go https://shop.test/api/ingame/k%2Fy%2B1/ann%20e%2F1/3/4000000000",
-                                        "hold"}));
+                                        "go https://shop.test/api/ingame/k%2Fy%2B1/ann%20e%2F1/3/4000000000", "hold"}));
     m_kServices.m_kLines.clear();
     m_pkMall->SetWindowOffset(10, 20);
     m_pkMall->SetWindowOffset(30, 20);
@@ -96,8 +95,7 @@ TEST_F(CashMallTest, TheMallOpensThreeSecondsAfterAGrantedKeyAndFollowsTheClient
     m_pkMall->Toggle();
     m_pkMall->Toggle();
     m_pkMall->Update(4.0f);
-    EXPECT_EQ(m_kServices.m_kLines,
-              (std::vector<std::string>{"loading CASHDATACLOSING", "move 0,0,0,0", "release"}));
+    EXPECT_EQ(m_kServices.m_kLines, (std::vector<std::string>{"loading CASHDATACLOSING", "move 0,0,0,0", "release"}));
     m_pkMall->Update(1.5f);
     EXPECT_EQ(m_kServices.m_kLines.back(), "loading closed");
     EXPECT_EQ(m_kServices.m_kLines[m_kServices.m_kLines.size() - 2], "destroy");

@@ -22,8 +22,8 @@ protected:
         ASSERT_NE(pkArea, nullptr);
         m_kServices.m_kMap.assign(pkArea->m_aacIslands[0], strnlen(pkArea->m_aacIslands[0], 12));
         ASSERT_EQ(pkTables->FindCommerceGoodsGroup("gg0001"), 1);
-        ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_commerce, 1,
-                                               offsetof(CAppCommerceItemRecord, m_acCategoryCode), "gg0001", 12));
+        ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_commerce, 1, offsetof(CAppCommerceItemRecord, m_acCategoryCode),
+                                               "gg0001", 12));
         ASSERT_TRUE(ItemTableTree::PutItemFloat(item_tbl_commerce, 1,
                                                 offsetof(CAppCommerceItemRecord, m_fBaseUnitPrice), 100.0f));
         ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_commerce, 1, offsetof(CAppCommerceItemRecord, m_iMaxStack), 10));

@@ -21,8 +21,9 @@ protected:
     // A store of the consumables and opens it for buying.
     void OpenConsumables()
     {
-        ASSERT_TRUE(LoadStore({{"FOOD", {Code(item_tbl_consume, 0), Code(item_tbl_consume, 1),
-                                         Code(item_tbl_consume, 2), Code(item_tbl_consume, 3)}}}));
+        ASSERT_TRUE(LoadStore({{"FOOD",
+                                {Code(item_tbl_consume, 0), Code(item_tbl_consume, 1), Code(item_tbl_consume, 2),
+                                 Code(item_tbl_consume, 3)}}}));
         m_pkShop->SetNpc(7, 8, 0);
         ASSERT_TRUE(m_pkShop->OpenStore(0));
     }
@@ -88,16 +89,19 @@ TEST_F(ShopBasketTest, TaxIsRoundedUpPerLineAndTheRequestCarriesTheUntaxedPrice)
     OpenConsumables();
     m_pkInven->SetMoney(110.0);
     m_pkShop->SetTaxFraction(0.1f);
-    ASSERT_TRUE(Basket().AddBuyLine([&] {
-        CAppBasketBuyLine kLine;
-        kLine.m_kCode = Code(item_tbl_consume, 1);
-        kLine.m_usSlot = 1;
-        kLine.m_iKind = item_tbl_consume;
-        kLine.m_usIndex = 1;
-        kLine.m_usStackLimit = 3;
-        kLine.m_fUnitPrice = 33.4f;
-        return kLine;
-    }(), 3));
+    ASSERT_TRUE(Basket().AddBuyLine(
+        [&]
+        {
+            CAppBasketBuyLine kLine;
+            kLine.m_kCode = Code(item_tbl_consume, 1);
+            kLine.m_usSlot = 1;
+            kLine.m_iKind = item_tbl_consume;
+            kLine.m_usIndex = 1;
+            kLine.m_usStackLimit = 3;
+            kLine.m_fUnitPrice = 33.4f;
+            return kLine;
+        }(),
+        3));
     EXPECT_DOUBLE_EQ(Basket().GetTotal(), 110.0);
     EXPECT_EQ(Basket().GetTotalText(), "110");
     EXPECT_EQ(Basket().GetRemainderText(), "0");
@@ -153,9 +157,8 @@ TEST_F(ShopBasketTest, ItemsWithoutAPriceOrWithAPriceNoRequestCarriesAreRefused)
 TEST_F(ShopBasketTest, SectionsShareTopNodesByNameAndShowAtMost128Cells)
 {
     const std::string kCode = Code(item_tbl_consume, 0);
-    ASSERT_TRUE(LoadStore({{"FOOD", std::vector<std::string>(129, kCode)},
-                           {"DRINK", {kCode}},
-                           {"FOOD", {Code(item_tbl_consume, 3)}}}));
+    ASSERT_TRUE(LoadStore(
+        {{"FOOD", std::vector<std::string>(129, kCode)}, {"DRINK", {kCode}}, {"FOOD", {Code(item_tbl_consume, 3)}}}));
     ASSERT_TRUE(m_pkShop->OpenStore(0));
     ASSERT_EQ(m_pkShop->GetSectionTree().size(), 2u);
     EXPECT_EQ(m_pkShop->GetSectionTree()[0].m_kNameKey, "FOOD");
