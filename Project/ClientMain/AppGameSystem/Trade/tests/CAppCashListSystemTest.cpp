@@ -168,3 +168,12 @@ TEST_F(CashListTest, TheWindowShowsThreeSecondsAfterTheRequestAndRowsMoveIntoThe
     m_pkList->Toggle();
     EXPECT_EQ(m_kCash.m_kLines, std::vector<std::string>{"hidden"});
 }
+
+TEST_F(CashListTest, AFullBagSendsNothing)
+{
+    ASSERT_TRUE(List(CashList(1, 1, {CashRecord(7, "Hero", 1, "a")})));
+    for (std::uint16_t usSlot = 0; usSlot < m_pkInven->GetBagSlotCount(); ++usSlot)
+        Bag(static_cast<std::uint16_t>(100 + usSlot), item_tbl_consume, 0, usSlot);
+    EXPECT_FALSE(m_pkList->MoveToInventory(0, CAppCashListSystem::ANY_BAG_SLOT));
+    EXPECT_EQ(m_kCash.m_kLines, std::vector<std::string>{"msg INVENFULL_COMMON_MSG1"});
+}
