@@ -29,9 +29,12 @@
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "       netfamilyseeds --chat FOLDER\n"
+                              "       netfamilyseeds --shop FOLDER\n"
                               "Writes the seed inputs of the world message-family fuzzer into FOLDER.\n"
                               "  --chat  the chat fuzzer's seeds instead: the subtype, the payload's u16 length,\n"
-                              "          the payload, then an item tag's content.\n";
+                              "          the payload, then an item tag's content.\n"
+                              "  --shop  the shop fuzzer's seeds instead: the shop's, the cash list's and the\n"
+                              "          cash mall's answers (family, subtype, payload).\n";
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -373,12 +376,53 @@ static int WriteChatSeeds(const std::string& kFolder)
     return 0;
 }
 
+// The shop fuzzer's seeds: the purchase and sale results, the price level, area prices at and past their
+// bounds, the fee, cash lists (one record, a count past the end), a moved item and web keys (ended and not).
+int WriteShopSeeds(const std::string& kFolder)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    PayloadBuilder kArea;
+    kArea.U16(5).U16(1).U16(2);
+    for (int i = 0; i < 2; ++i)
+        kArea.U8(3).U32(std::bit_cast<std::uint32_t>(0.5f)).U32(std::bit_cast<std::uint32_t>(1.234f));
+    PayloadBuilder kCash;
+    kCash.U32(0).U8(25).Fill(3).U8(1).U32(7).Name("Hero").U8(22).U16(1).U16(1).U16(0).U8(0).Text("note", 21);
+    const Seed akSeeds[] = {
+        {"buy_done", 10, 40, PayloadBuilder().U32(0).Get()},
+        {"buy_price_changed", 10, 40, PayloadBuilder().U32(3).Get()},
+        {"sell_bag_full", 10, 60, PayloadBuilder().U32(6).Get()},
+        {"price_level", 10, 71, PayloadBuilder().U32(33).U32(2).Get()},
+        {"area_prices", 10, 72, kArea.Get()},
+        {"area_past_table", 10, 72, PayloadBuilder().U16(5).U16(20).U16(0).Get()},
+        {"area_count_51", 10, 72, PayloadBuilder().U16(5).U16(1).U16(51).Fill(9 * 51).Get()},
+        {"price_fee", 10, 200, PayloadBuilder().U32(31).U32(0).U32(0).U32(0).U32(0).Get()},
+        {"cash_list", 7, 181, kCash.Get()},
+        {"cash_list_past_end", 7, 181, PayloadBuilder().U32(0).U8(3).Fill(3).U8(2).Fill(87).Get()},
+        {"cash_moved", 7, 183, PayloadBuilder().U32(0).U32(7).Get()},
+        {"cash_bag_full", 7, 183, PayloadBuilder().U32(7).U32(0).Get()},
+        {"web_key", 17, 101, PayloadBuilder().U32(0).Text("k1", 3).Get()},
+        {"web_key_unended", 17, 101, PayloadBuilder().U32(0).Text("k1", 2).Get()},
+        {"web_key_refused", 17, 101, PayloadBuilder().U32(4).Get()},
+    };
+    bool bFailed = false;
+    for (const Seed& kSeed : akSeeds)
+        bFailed = !WriteSeed(kFolder, kSeed) || bFailed;
+    if (bFailed)
+        return 1;
+    std::printf("netfamilyseeds: %zu shop seeds written to %s\n", sizeof(akSeeds) / sizeof(akSeeds[0]),
+                kFolder.c_str());
+    return 0;
+}
+
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat"}); iExit >= 0)
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop"}); iExit >= 0)
         return iExit;
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--chat")
         return WriteChatSeeds(ppcArgv[2]);
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--shop")
+        return WriteShopSeeds(ppcArgv[2]);
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
         std::fputs(USAGE, stderr);

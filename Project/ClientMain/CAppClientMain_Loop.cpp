@@ -11,6 +11,8 @@
 #include "CAppActorPool.h"
 #include "CAppCameraBase.h"
 #include "CAppCameraManager.h"
+#include "CAppCashListSystem.h"
+#include "CAppCashMallSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -352,6 +354,11 @@ void CAppClientMain::OnIdle()
         pkSound->Update(fAccumulateTime, fDeltaTime);
     if (CTimerCommandMgr* pkTimers = CTimerCommandMgr::GetInstancePointer())
         pkTimers->Update(fAccumulateTime);
+    // The cash windows' waits before the list shows and the mall opens or goes.
+    if (CAppCashListSystem* pkCashList = CAppCashListSystem::GetInstancePointer())
+        pkCashList->Update(fDeltaTime);
+    if (CAppCashMallSystem* pkCashMall = CAppCashMallSystem::GetInstancePointer())
+        pkCashMall->Update(fDeltaTime);
 }
 
 // The world objects' frame, as the world stages' idle states run it: the frame set emptied, then the actor groups

@@ -20,11 +20,15 @@
 #include "CAppAutoPickUp.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCameraBlockFader.h"
+#include "CAppCashItemExpirySystem.h"
+#include "CAppCashListSystem.h"
+#include "CAppCashMallSystem.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientBankLinks.h"
 #include "CAppClientBattleLinks.h"
+#include "CAppClientCashLinks.h"
 #include "CAppClientChatLinks.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
@@ -36,6 +40,7 @@
 #include "CAppClientGMLinks.h"
 #include "CAppClientGuildLinks.h"
 #include "CAppClientGuildWarLinks.h"
+#include "CAppClientItemDateLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientMailLinks.h"
@@ -45,6 +50,7 @@
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuestRuntimeLinks.h"
 #include "CAppClientQuickSlotLinks.h"
+#include "CAppClientShopLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
 #include "CAppClosestEnemyTargeting.h"
@@ -86,8 +92,8 @@
 #include "CAppNPCShopSystem.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectRegistry.h"
-#include "CAppOceanTutorialSystem.h"
 #include "CAppOceanSystem.h"
+#include "CAppOceanTutorialSystem.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppPartyServices.h"
 #include "CAppPartySystem.h"
@@ -465,10 +471,12 @@ void CreateSocialTradeSystems()
     CAppClientFriendLinks::Install();
     CAppClientMailLinks::Install();
     CAppClientFreeMarketLinks::Install();
+    CAppClientShopLinks::Install();
 }
 
 void DestroySocialTradeSystems()
 {
+    CAppClientShopLinks::Uninstall();
     CAppClientFreeMarketLinks::Uninstall();
     CAppClientMailLinks::Uninstall();
     CAppClientFriendLinks::Uninstall();
@@ -477,6 +485,44 @@ void DestroySocialTradeSystems()
     CAppClientTradeLinks::Uninstall();
     CAppClientPartyLinks::Uninstall();
     CAppFreeMarketSystem::DestroyInstance();
+}
+
+// The cash item list and the cash mall, with their links.
+void CreateCashListSystem()
+{
+    CAppCashListSystem::GetInstance();
+    CAppClientCashListLinks::Install();
+}
+
+void DestroyCashListSystem()
+{
+    CAppClientCashListLinks::Uninstall();
+    CAppCashListSystem::DestroyInstance();
+}
+
+void CreateCashMallSystem()
+{
+    CAppCashMallSystem::GetInstance();
+    CAppClientCashMallLinks::Install();
+}
+
+void DestroyCashMallSystem()
+{
+    CAppClientCashMallLinks::Uninstall();
+    CAppCashMallSystem::DestroyInstance();
+}
+
+// The cash-item expiry warnings and notices, with their link.
+void CreateCashItemExpirySystem()
+{
+    CAppCashItemExpirySystem::GetInstance();
+    CAppClientItemDateLinks::Install();
+}
+
+void DestroyCashItemExpirySystem()
+{
+    CAppCashItemExpirySystem::DestroyInstance();
+    CAppClientItemDateLinks::Uninstall();
 }
 
 void CreateRandomBoxSystem()
@@ -648,10 +694,10 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
-    {"CAppCashListSystem", nullptr, nullptr},
+    {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemSealSystem", nullptr, nullptr},
-    {"CAppCashMallSystem", nullptr, nullptr},
+    {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppScheduledNoticeSystem", nullptr, nullptr},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
     {"battle message box", nullptr, nullptr},
@@ -659,9 +705,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
-    {"CAppCashItemExpirySystem", nullptr, nullptr},
-    {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
-     DestroySingleton<CAppOceanTutorialSystem>},
+    {"CAppCashItemExpirySystem", CreateCashItemExpirySystem, DestroyCashItemExpirySystem},
+    {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>, DestroySingleton<CAppOceanTutorialSystem>},
     {"CAppFuseOptionSystem", nullptr, nullptr},
     {"CAppPetSystem", CreateSingleton<CAppPetSystem>, DestroySingleton<CAppPetSystem>},
     {"CAppGuildWarSystem", CreateSingleton<CAppGuildWarSystem>, DestroySingleton<CAppGuildWarSystem>},
@@ -682,11 +727,11 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"battle message box", nullptr, nullptr},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
-    {"CAppCashMallSystem", nullptr, nullptr},
+    {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppItemSealSystem", nullptr, nullptr},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemResealSystem", nullptr, nullptr},
-    {"CAppCashListSystem", nullptr, nullptr},
+    {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppGuildSystem", nullptr, nullptr},
@@ -774,7 +819,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
-    {"CAppCashItemExpirySystem", nullptr, nullptr},
+    {"CAppCashItemExpirySystem", CreateCashItemExpirySystem, DestroyCashItemExpirySystem},
     {"CAppDevConsole", DestroyDevConsole, DestroyDevConsole},
     {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>,
      DestroySingleton<CAppOceanTutorialSystem>},

@@ -1,5 +1,7 @@
 #include "CAppClientInventoryLinks.h"
 
+#include "CAppCashItemExpirySystem.h"
+
 #include <algorithm>
 #include <string>
 
@@ -257,4 +259,17 @@ bool CAppClientInventoryLinks::PutShipPart(CAppUserShip& kShip, int32_t iSlot, u
 {
     CAppEquipAppearanceManager* pkAppearance = CAppEquipAppearanceManager::GetInstancePointer();
     return pkAppearance && pkAppearance->ChangePart(&kShip, iSlot, usIndex);
+}
+
+void CAppClientInventoryLinks::ForgetExpiry(int32_t iStorage, uint16_t usSlot)
+{
+    if (CAppCashItemExpirySystem* pkExpiry = CAppCashItemExpirySystem::GetInstancePointer())
+        pkExpiry->CancelWarning(iStorage, usSlot);
+}
+
+void CAppClientInventoryLinks::LearnExpiry(int32_t iStorage, uint16_t usSlot, const CAppItemBase& kItem)
+{
+    CAppCashItemExpirySystem* pkExpiry = CAppCashItemExpirySystem::GetInstancePointer();
+    if (pkExpiry && kItem.GetExpiryState() == 1)
+        pkExpiry->ScheduleWarning(iStorage, usSlot);
 }

@@ -16,6 +16,8 @@ public:
 
     bool SendItemPosition(int32_t iStorage, uint16_t usSlot, uint8_t ucKind, uint16_t usIndex,
                           uint16_t usSerial) override;
+    void ForgetExpiry(int32_t iStorage, uint16_t usSlot) override;
+    void LearnExpiry(int32_t iStorage, uint16_t usSlot, const CAppItemBase& kItem) override;
     bool SendEquipMove(const CAppEquipMoveRecord& kFrom, const CAppEquipMoveRecord& kTo) override;
     bool SendMergeStacks(uint16_t usFirst, uint16_t usSecond) override;
     bool SendSwapWeaponSlots(uint8_t ucA, uint8_t ucB) override;

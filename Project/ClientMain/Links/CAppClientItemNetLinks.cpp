@@ -1,5 +1,8 @@
 #include "CAppClientItemNetLinks.h"
 
+#include "CAppCashItemExpirySystem.h"
+#include "CAppCashListSystem.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -745,4 +748,19 @@ void CAppClientItemNetLinks::RefreshPetSkills()
 {
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->RefreshPetSlotButtons();
+}
+
+void CAppClientItemNetLinks::DropExpiryNotice(std::uint16_t usSerial)
+{
+    CAppCashItemExpirySystem::GetInstance()->ShowExpiryNotice(usSerial);
+}
+
+bool CAppClientItemNetLinks::ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg,
+                                           std::uint32_t uiLength)
+{
+    if (iFamily == 7 && iSubtype == 181)
+        return CAppCashListSystem::GetInstance()->OnListMessage(pcMsg, uiLength);
+    if (iFamily == 7 && iSubtype == 183)
+        return CAppCashListSystem::GetInstance()->OnMovedMessage(pcMsg, uiLength);
+    return CAppItemNetServices::ServiceAnswer(iFamily, iSubtype, pcMsg, uiLength);
 }

@@ -24,6 +24,11 @@ public:
     static void CopyItemOptions(const CAppNetItem& kItem, CAppServerItemRecord& kRecord);
 
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
+    // An item whose period is over opens its expiry notice before the inventory drops it.
+    void DropExpiryNotice(std::uint16_t usSerial) override;
+    // The cash item list takes its list (7/181) and its moved items (7/183); the other service windows keep the
+    // neutral answer until they are built.
+    bool ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) override;
     // Buffs: the local player's go through the main actor HUD (its icon rows follow), another actor's to its own
     // list; the target panel's rows follow when the actor is the current target. A missing actor does nothing.
     void AddBuff(const CAppBuffArgs& kBuff, bool bOwn) override;

@@ -1,5 +1,7 @@
 #include "CAppClientTradeLinks.h"
 
+#include <cstring>
+
 #include "AppGameAccessors.h"
 #include "CAppClientSocialOutput.h"
 #include "CAppGameOptions.h"
@@ -71,41 +73,48 @@ void CAppClientTradeLinks::SetRandomBoxCompensation(double)
 
 void CAppClientTradeLinks::OnBuyDone()
 {
-    ShowMessage("NPCTRADE_SUCCESS_MSG1", {});
-    ReportNotBuilt(CAppUnanswered::eShopWindow);
+    CAppNPCShopSystem::GetInstance()->OnBuySucceeded();
 }
 
 void CAppClientTradeLinks::OnSellDone()
 {
-    ShowMessage("NPCTRADE_SUCCESS_MSG1", {});
-    ReportNotBuilt(CAppUnanswered::eShopWindow);
+    CAppNPCShopSystem::GetInstance()->OnSellSucceeded();
 }
 
 bool CAppClientTradeLinks::IsCommerceMode()
 {
     const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
-    return pkShop && pkShop->GetMode() == 1;
+    return pkShop && pkShop->GetMode() == CAppNPCShopSystem::MODE_TRADE_GOODS;
 }
 
-void CAppClientTradeLinks::RequestPrices(std::int32_t)
+void CAppClientTradeLinks::RequestPrices(std::int32_t iIndex)
 {
-    ReportNotBuilt(CAppUnanswered::eShopWindow);
+    CAppNPCShopSystem::GetInstance()->RequestCommerceInfo(iIndex);
 }
 
-void CAppClientTradeLinks::SetPriceBoardValue(std::int32_t)
+void CAppClientTradeLinks::SetPriceBoardValue(std::int32_t iValue)
 {
-    ReportNotBuilt(CAppUnanswered::eShopWindow);
+    CAppNPCShopSystem::GetInstance()->SetPriceLevel(0, iValue);
 }
 
-void CAppClientTradeLinks::SetPriceBoardReady(bool)
+void CAppClientTradeLinks::SetPriceBoardReady(bool bReady)
 {
-    ReportNotBuilt(CAppUnanswered::eShopWindow);
+    if (bReady)
+        CAppNPCShopSystem::GetInstance()->SetPriceLevel(33, -1);
 }
 
-bool CAppClientTradeLinks::SetPriceBoard(std::uint16_t, std::uint16_t, const std::vector<CAppPriceBoardEntry>&)
+bool CAppClientTradeLinks::SetPriceBoard(std::uint16_t usIndex, std::uint16_t usValue,
+                                         const std::vector<CAppPriceBoardEntry>& kEntries)
 {
-    ReportNotBuilt(CAppUnanswered::eShopWindow);
-    return false;
+    // Each entry: the state, then the sell and buy factors as the bits of two f32.
+    std::vector<CAppNPCShopSystem::GoodsPrice> kPrices(kEntries.size());
+    for (std::size_t i = 0; i < kEntries.size(); ++i)
+    {
+        kPrices[i].m_cState = static_cast<std::int8_t>(kEntries[i].m_ucC);
+        std::memcpy(&kPrices[i].m_fSellFactor, &kEntries[i].m_uiA, sizeof(float));
+        std::memcpy(&kPrices[i].m_fBuyFactor, &kEntries[i].m_uiB, sizeof(float));
+    }
+    return CAppNPCShopSystem::GetInstance()->SetAreaPrices(usValue, usIndex, kPrices);
 }
 
 std::int32_t CAppClientTradeLinks::GetTradeState()

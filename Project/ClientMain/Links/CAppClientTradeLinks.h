@@ -1,8 +1,9 @@
 // CAppClientTradeLinks: the client's answers to what the trade family asks (CAppTradeNetServices): the game
 // messages and boxes, world object names from the registry, the inventory's money, the money-message option, the
-// shop's commerce mode and the player trade's state (CAppNPCShopSystem, CAppPCTradeSystem). The shop's basket and
-// price board, the trade request notice and window and the random box's compensation are not built yet and are
-// reported once (CAppUnansweredServices); the trade state still follows the trade's steps. Installed while the
+// NPC shop's purchase and sale results, commerce mode, price level and area prices (CAppNPCShopSystem) and the
+// player trade's state (CAppPCTradeSystem). The trade request notice and window and the random box's compensation
+// are not built yet and are reported once (CAppUnansweredServices); the trade state still follows the trade's
+// steps. Installed while the
 // game's singletons exist. Main thread only.
 #pragma once
 

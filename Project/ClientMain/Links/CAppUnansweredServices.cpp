@@ -24,10 +24,6 @@ const CAppUnansweredService s_akServices[] = {
      "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
     {"CAppPartyNetServices::OnJoinedParty", "the tutorial's join-party event",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppTradeNetServices::OnBuyDone",
-     "the NPC shop's basket and price board: a purchase or sale finished, the "
-     "trade-goods board kept and asked again",
-     "NPC shop and basket, trade goods and price board"},
     {"CAppTradeNetServices::OnRequest", "the request notice of a player trade",
      "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
     {"CAppTradeNetServices::StartTrade", "the player trade window: items, money, ready and confirm marks, the end",
@@ -40,10 +36,14 @@ const CAppUnansweredService s_akServices[] = {
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppFriendNetServices::AddFriend", "the community window's friend list, refuse list and pending requests",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
-    {"CAppMailNetServices::AddMail", "the note system's received and kept-sent mail boxes, their contents and "
-     "the new-mail notice", "Mail records, lists and window"},
-    {"CAppFreeMarketNetServices::SetMarket", "the free-market system's shown market, the market list and the own "
-     "market's items", "Bank, personal shop list and buying, own personal shop"},
+    {"CAppMailNetServices::AddMail",
+     "the note system's received and kept-sent mail boxes, their contents and "
+     "the new-mail notice",
+     "Mail records, lists and window"},
+    {"CAppFreeMarketNetServices::SetMarket",
+     "the free-market system's shown market, the market list and the own "
+     "market's items",
+     "Bank, personal shop list and buying, own personal shop"},
     {"CAppGuildServices",
      "the guild window, the guild list, the member and applicant lists and the NPC dialog's guild "
      "steps take the guild family's answers",

@@ -22,9 +22,7 @@ enum class CAppUnanswered : std::uint32_t
     ePartyRequestNotice,
     ePartyLootWindow,
     ePartyTutorialEvent,
-    // CAppTradeNetServices: the NPC shop's purchase, sale and price board; the player trade's notice and window;
-    // the random box's compensation.
-    eShopWindow,
+    // CAppTradeNetServices: the player trade's notice and window; the random box's compensation.
     eTradeRequestNotice,
     eTradeWindow,
     eRandomBoxCompensation,

@@ -1,6 +1,9 @@
 #include "CAppDownMsgProtocolManager.h"
 
+#include "CAppCashMallSystem.h"
+
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "CAppDownGameServices.h"
@@ -127,7 +130,7 @@ const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
     {87, &RecvIgnored},
     {89, &RecvIgnored},
     {91, &RecvDownloadRepeatQuest},
-    {101, &RecvIgnored},
+    {101, &RecvWebKey},
     {111, &RecvIgnored},
     {121, &RecvDownloadBank},
     {123, &RecvDownloadSharedBank},
@@ -723,5 +726,25 @@ bool CAppDownMsgProtocolManager::RecvDownloadCargo(const char* pMsg, std::uint32
         }
     }
     PlaceInTwoPasses(pkServices->GetInventory(), kGoods, &kAmounts);
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvWebKey(const char* pMsg, std::uint32_t uiLength)
+{
+    if (!pMsg || uiLength < 4)
+        return false;
+    const std::int32_t iResult = static_cast<std::int32_t>(DownU32(pMsg));
+    std::string kKey;
+    if (iResult == 0)
+    {
+        // The key must end inside the payload; an unterminated one is dropped whole.
+        const char* pcKey = pMsg + 4;
+        const std::uint32_t uiRoom = uiLength - 4;
+        const std::size_t stLength = strnlen(pcKey, uiRoom);
+        if (stLength == uiRoom)
+            return false;
+        kKey.assign(pcKey, stLength);
+    }
+    CAppCashMallSystem::GetInstance()->OnWebKey(iResult, kKey);
     return true;
 }

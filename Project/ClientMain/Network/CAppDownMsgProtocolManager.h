@@ -72,6 +72,8 @@ public:
     static bool RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength);
     // A block whose system is not held by this client: taken.
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
+    // (17, 101): i32 result; on 0 the cash mall's web key, zero-terminated within the payload.
+    static bool RecvWebKey(const char* pMsg, std::uint32_t uiLength);
 
 private:
     static const CAppMsgHandlerEntry ms_akHandlers[];

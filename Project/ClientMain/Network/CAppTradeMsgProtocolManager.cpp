@@ -320,10 +320,11 @@ bool CAppTradeMsgProtocolManager::RecvPriceBoard(const char* pMsg, std::uint32_t
     std::uint16_t usValue = 0;
     std::uint16_t usIndex = 0;
     std::uint16_t usCount = 0;
+    // More entries than the shop's table holds: the message is dropped whole rather than cut.
     if (!s_pkServices || !kReader.U16(usValue) || !kReader.U16(usIndex) || !kReader.U16(usCount) ||
-        !kReader.Holds(usCount, BOARD_ENTRY_SIZE))
+        usCount > MAX_BOARD_ENTRIES || !kReader.Holds(usCount, BOARD_ENTRY_SIZE))
         return false;
-    std::vector<CAppPriceBoardEntry> kEntries(std::min<std::uint32_t>(usCount, MAX_BOARD_ENTRIES));
+    std::vector<CAppPriceBoardEntry> kEntries(usCount);
     for (CAppPriceBoardEntry& kEntry : kEntries)
     {
         kReader.U8(kEntry.m_ucC);

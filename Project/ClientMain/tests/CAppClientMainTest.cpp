@@ -643,7 +643,10 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppConditionCheatSystem",
                                                        "CAppMoveCheatSystem",
                                                        "CAppDevConsole",
-                                                       "CAppGMCallSystem"};
+                                                       "CAppGMCallSystem",
+                                                       "CAppCashItemExpirySystem",
+                                                       "CAppCashListSystem",
+                                                       "CAppCashMallSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -50,7 +50,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppPartyNetServices::OpenRequestNotice",
         "CAppPartyNetServices::OpenLootDice",
         "CAppPartyNetServices::OnJoinedParty",
-        "CAppTradeNetServices::OnBuyDone",
         "CAppTradeNetServices::OnRequest",
         "CAppTradeNetServices::StartTrade",
         "CAppTradeNetServices::SetRandomBoxCompensation",

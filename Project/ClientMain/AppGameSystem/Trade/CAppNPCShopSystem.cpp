@@ -1,13 +1,16 @@
 #include "CAppNPCShopSystem.h"
 
-#include "AppItemKind.h"
-#include "AppItemTables.h"
-#include "CAppDataTableManager.h"
-#include "CAppInventorySystem.h"
-
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 #include <string>
+
+#include "AppItemKind.h"
+#include "AppItemRules.h"
+#include "AppItemTables.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppShopServices.h"
+#include "CStoreMgr.h"
 
 CAppNPCShopSystem* CAppNPCShopSystem::GetInstance()
 {
@@ -16,7 +19,7 @@ CAppNPCShopSystem* CAppNPCShopSystem::GetInstance()
     return ms_pkInstance;
 }
 
-CAppNPCShopSystem::CAppNPCShopSystem() = default;
+CAppNPCShopSystem::CAppNPCShopSystem() : m_kBasket(this) {}
 CAppNPCShopSystem::~CAppNPCShopSystem() = default;
 
 bool CAppNPCShopSystem::IsSellMode() const
@@ -30,52 +33,365 @@ void CAppNPCShopSystem::SetTaxFraction(float fFraction)
     m_fTaxFraction = std::isfinite(fFraction) && fFraction >= 0.0f && fFraction <= 1.0f ? fFraction : 0.0f;
 }
 
-bool CAppNPCShopSystem::SetAreaGoodsPrice(std::int32_t iArea, std::int32_t iGroup, const GoodsPrice& kPrice)
+void CAppNPCShopSystem::ShowBox(const char* pcKey, const std::vector<std::string>& kArgs) const
 {
-    if (iArea < 0 || iArea >= AREA_CNT || iGroup < 0 || iGroup >= GOODS_GROUP_CNT)
+    if (ms_pkServices)
+        ms_pkServices->ShowShopBox(pcKey, kArgs);
+}
+
+void CAppNPCShopSystem::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) const
+{
+    if (ms_pkServices)
+        ms_pkServices->ShowShopMessage(pcKey, kArgs);
+}
+
+// --- The store and buying ---
+
+void CAppNPCShopSystem::SetNpc(std::uint32_t uiSecondID, std::uint32_t uiObjectID, std::uint16_t usStoreIndex)
+{
+    m_uiNpcSecondID = uiSecondID;
+    m_uiNpcObjectID = uiObjectID;
+    m_usStoreIndex = usStoreIndex;
+    m_iWindowState = STATE_BUY;
+}
+
+const CStoreRecord* CAppNPCShopSystem::FindStore(std::uint16_t usStoreIndex) const
+{
+    return g_StoreMgr.GetStore(usStoreIndex);
+}
+
+bool CAppNPCShopSystem::OpenStore(std::uint16_t usStoreIndex)
+{
+    const CStoreRecord* pkStore = FindStore(usStoreIndex);
+    if (!pkStore)
         return false;
-    m_aakPrices[iArea][iGroup] = kPrice;
+    m_pkStore = pkStore;
+    m_usStoreIndex = usStoreIndex;
+    // Top nodes are shared by sections of the same name key; each section is a child under its type key.
+    m_kTree.clear();
+    const std::int32_t iCount = pkStore->m_iSectionCount < CStoreRecord::MAX_SECTIONS
+                                    ? (pkStore->m_iSectionCount > 0 ? pkStore->m_iSectionCount : 0)
+                                    : CStoreRecord::MAX_SECTIONS;
+    for (std::int32_t i = 0; i < iCount; ++i)
+    {
+        const std::string& kName = pkStore->m_akSections[i].m_kName;
+        TreeNode* pkNode = nullptr;
+        for (TreeNode& kNode : m_kTree)
+            if (kNode.m_kNameKey == kName)
+                pkNode = &kNode;
+        if (!pkNode)
+        {
+            m_kTree.push_back({kName, {}});
+            pkNode = &m_kTree.back();
+        }
+        pkNode->m_kSections.push_back(i);
+    }
+    OpenBuyWindow();
+    SelectSection(iCount > 0 ? 0 : -1);
     return true;
 }
 
-bool CAppNPCShopSystem::GetAreaGoodsPrice(std::int32_t iArea, std::int32_t iGroup, GoodsPrice& kOut) const
+bool CAppNPCShopSystem::SelectSection(std::int32_t iSection)
 {
-    if (iArea < 0 || iArea >= AREA_CNT || iGroup < 0 || iGroup >= GOODS_GROUP_CNT)
+    m_kCells.clear();
+    m_iCurrentSection = -1;
+    if (!m_pkStore || iSection < 0 || iSection >= m_pkStore->m_iSectionCount || iSection >= CStoreRecord::MAX_SECTIONS)
         return false;
-    kOut = m_aakPrices[iArea][iGroup];
+    m_iCurrentSection = iSection;
+    if (m_iMode == MODE_TRADE_GOODS)
+    {
+        FillTradeGoodsList(iSection);
+        return true;
+    }
+    for (const std::string& kCode : m_pkStore->m_akSections[iSection].m_kItems)
+    {
+        if (m_kCells.size() >= SHOP_CELL_CNT)
+            break;
+        m_kCells.push_back(kCode);
+    }
     return true;
 }
 
-bool CAppNPCShopSystem::GetTradeGoodPrices(const char* pcMapCode, const char* pcItemCode, float& fBuy,
-                                           float& fSell) const
+bool CAppNPCShopSystem::MakeBuyItem(std::int32_t iSection, std::int32_t iSlot, CAppBasketBuyLine& kOut) const
 {
-    fBuy = 0.0f;
-    fSell = 0.0f;
-    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    if (!pkTables || !pcMapCode || !pcItemCode)
+    if (!m_pkStore || iSection < 0 || iSection >= CStoreRecord::MAX_SECTIONS || iSlot < 0)
         return false;
-    const std::int32_t iArea = pkTables->FindCommerceIslandGroup(pcMapCode);
-    const auto* pkGood =
-        reinterpret_cast<const CAppCommerceItemRecord*>(pkTables->FindItemRecord(item_tbl_commerce, pcItemCode));
-    if (!pkGood)
+    const CStoreSection& kSection = m_pkStore->m_akSections[iSection];
+    if (std::uint32_t(iSlot) >= kSection.m_kItems.size())
         return false;
-    const std::string kGroup(pkGood->m_acCategoryCode,
-                             strnlen(pkGood->m_acCategoryCode, sizeof pkGood->m_acCategoryCode));
-    GoodsPrice kPrice;
-    if (!GetAreaGoodsPrice(iArea, pkTables->FindCommerceGoodsGroup(kGroup.c_str()), kPrice))
+    const std::string& kCode = kSection.m_kItems[iSlot];
+    const std::int32_t iKind = g_StoreMgr.GetItemKind(kCode.c_str());
+    const CAppTableRecordHead* pkRecord = g_StoreMgr.FindItem(iKind, kCode.c_str());
+    if (!pkRecord)
         return false;
-    fBuy = pkGood->m_fBaseUnitPrice * kPrice.m_fBuyFactor;
-    fSell = pkGood->m_fBaseUnitPrice * kPrice.m_fSellFactor;
+    kOut = CAppBasketBuyLine();
+    kOut.m_kCode = kCode;
+    kOut.m_usSection = static_cast<std::uint16_t>(iSection);
+    kOut.m_usSlot = static_cast<std::uint16_t>(iSlot);
+    kOut.m_iKind = iKind;
+    kOut.m_usIndex = static_cast<std::uint16_t>(pkRecord->m_iNumber);
+    kOut.m_usStackLimit = GetItemMaxStack(iKind, pkRecord);
+    kOut.m_fUnitPrice = g_StoreMgr.GetItemPrice(iKind, pkRecord);
     return true;
+}
+
+void CAppNPCShopSystem::ClickShopItem(std::int32_t iSlot)
+{
+    CAppBasketBuyLine kItem;
+    if (!MakeBuyItem(m_iCurrentSection, iSlot, kItem))
+        return;
+    if (kItem.m_usStackLimit <= 1)
+    {
+        m_kBasket.AddBuyLine(kItem, 1);
+        return;
+    }
+    if (GetItemCategoryOfKind(kItem.m_iKind) == item_cat_ammo)
+    {
+        // Ammunition and bait are sold in bundles of a full stack.
+        m_kBasket.AddBuyLine(kItem, kItem.m_usStackLimit);
+        return;
+    }
+    m_iPendingSlot = iSlot;
+    m_bAmountDialogOpen = true;
+}
+
+bool CAppNPCShopSystem::AddShopItemAmount(std::int32_t iSlot, std::uint32_t uiAmount)
+{
+    CAppBasketBuyLine kItem;
+    bool bFound = false;
+    if (m_iMode == MODE_TRADE_GOODS)
+    {
+        for (const CAppBasketBuyLine& kRow : m_kGoodsRows)
+            if (!bFound && kRow.m_usSlot == iSlot)
+            {
+                kItem = kRow;
+                bFound = true;
+            }
+    }
+    else
+        bFound = MakeBuyItem(m_iCurrentSection, iSlot, kItem);
+    if (!bFound)
+        return false;
+    if (uiAmount > kItem.m_usStackLimit)
+    {
+        ShowMessage("OVERMAX_BUYCONSUMEITEM", {std::to_string(kItem.m_usStackLimit)});
+        return false;
+    }
+    return m_kBasket.AddBuyLine(kItem, static_cast<std::uint16_t>(uiAmount));
+}
+
+void CAppNPCShopSystem::OnAmountEntered(std::uint32_t uiAmount)
+{
+    m_bAmountDialogOpen = false;
+    if (uiAmount == 0)
+    {
+        ShowBox("ITEM_SHOP_COUNT_ERR_MSG00");
+        return;
+    }
+    if (m_iWindowState == STATE_BUY)
+        AddShopItemAmount(m_iPendingSlot, uiAmount);
+    else if (m_iWindowState == STATE_SELL)
+    {
+        const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+        const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(m_usPendingSellSerial) : nullptr;
+        if (pkItem)
+            AddSellItem(pkItem,
+                        static_cast<std::uint16_t>(uiAmount > pkItem->GetAmount() ? pkItem->GetAmount() : uiAmount));
+    }
+}
+
+void CAppNPCShopSystem::OpenBuyWindow()
+{
+    m_bShopShown = true;
+    m_kBasket.SetBasketMode(CAppShopBasket::MODE_BUY);
+    m_kBasket.Open(CAppShopBasket::MODE_BUY);
+    m_iWindowState = STATE_BUY;
+    m_bAmountDialogOpen = false;
+}
+
+void CAppNPCShopSystem::CloseBuyWindow()
+{
+    m_bShopShown = false;
+    m_kBasket.Close();
+    m_kCells.clear();
+    m_kGoodsRows.clear();
+    m_bAmountDialogOpen = false;
+}
+
+// --- Selling ---
+
+void CAppNPCShopSystem::StartSale(std::uint32_t uiSecondID, std::uint32_t uiObjectID)
+{
+    m_uiNpcSecondID = uiSecondID;
+    m_uiNpcObjectID = uiObjectID;
+    m_iWindowState = STATE_SELL;
+}
+
+void CAppNPCShopSystem::OpenSellBasket()
+{
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (pkInventory)
+        pkInventory->SetServiceFlag(0, 1);
+    m_kBasket.Open(CAppShopBasket::MODE_SELL);
+    m_bAmountDialogOpen = false;
+}
+
+void CAppNPCShopSystem::EndSale()
+{
+    m_kBasket.SetBasketMode(CAppShopBasket::MODE_SELL);
+    m_kBasket.Empty();
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (pkInventory)
+        pkInventory->SetServiceFlag(0, 0);
+    m_kBasket.Close();
+    m_bAmountDialogOpen = false;
+    m_iMode = MODE_ORDINARY;
+}
+
+bool CAppNPCShopSystem::AddSellItem(const CAppItemBase* pkItem, std::uint16_t usAmount)
+{
+    if (m_iWindowState != STATE_SELL || !pkItem)
+        return false;
+    const bool bTradeGood = GetItemCategoryOfKind(pkItem->GetItemType()) == item_cat_commerce;
+    if (bTradeGood && m_iMode != MODE_TRADE_GOODS)
+    {
+        ShowMessage("NOTSELLITEM_MSG");
+        return false;
+    }
+    CAppBasketSellLine kLine;
+    kLine.m_usSerial = pkItem->GetSerial();
+    kLine.m_usAmount = usAmount;
+    kLine.m_ucType = static_cast<std::uint8_t>(pkItem->GetItemType());
+    kLine.m_usIndex = pkItem->GetItemIndex();
+    kLine.m_ucStorage = static_cast<std::uint8_t>(pkItem->GetStorage());
+    kLine.m_fUnitSellPrice = pkItem->GetSellPrice();
+    return m_kBasket.AddSellLine(kLine);
+}
+
+void CAppNPCShopSystem::ClickBagItemForSale(const CAppItemBase* pkItem, bool bAskAmount)
+{
+    if (!pkItem || m_iWindowState != STATE_SELL)
+        return;
+    if (!CanSellItem(pkItem->GetItemType(), pkItem->GetItemData()))
+    {
+        ShowMessage("TRADEITEM_FAILURE_MSG1");
+        return;
+    }
+    if (pkItem->GetAmount() < 2)
+    {
+        AddSellItem(pkItem, 1);
+        return;
+    }
+    const std::int32_t iKind = pkItem->GetItemType();
+    if (bAskAmount && iKind != 23 && iKind != 24)
+    {
+        m_usPendingSellSerial = pkItem->GetSerial();
+        m_bAmountDialogOpen = true;
+        return;
+    }
+    AddSellItem(pkItem, pkItem->GetAmount());
+}
+
+// --- Requests and answers ---
+
+bool CAppNPCShopSystem::ProcessTrade()
+{
+    if (m_iWindowState == STATE_BUY)
+        return SendBuyRequest();
+    if (m_iWindowState == STATE_SELL)
+        return SendSellRequest();
+    return false;
+}
+
+bool CAppNPCShopSystem::SendBuyRequest()
+{
+    if (m_kBasket.GetBuyLineCount() == 0)
+    {
+        ShowBox("SHOPPINGBASKET_EMPTY_MSG");
+        return false;
+    }
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (m_iMode == MODE_ORDINARY && (!pkInventory || pkInventory->CountFreeBagSlots() < m_kBasket.GetBuyLineCount()))
+    {
+        ShowBox("INVENFULL_COMMON_MSG1");
+        return false;
+    }
+    m_kBasket.UpdateTotals(CAppShopBasket::MODE_BUY);
+    if (m_kBasket.GetTotal() > (pkInventory ? pkInventory->GetMoney() : 0.0))
+    {
+        ShowMessage("GELTOVER_MSG1");
+        return false;
+    }
+    std::vector<CAppShopBuyRecord> kRecords;
+    if (!m_kBasket.BuildBuyRecords(kRecords))
+    {
+        ShowBox("TRADEITEM_FAILURE_MSG1");
+        return false;
+    }
+    return ms_pkServices && ms_pkServices->SendNpcBuy(m_uiNpcSecondID, m_uiNpcObjectID, kRecords);
+}
+
+bool CAppNPCShopSystem::SendSellRequest()
+{
+    std::vector<CAppShopSellRecord> kRecords;
+    if (!m_kBasket.BuildSellRecords(kRecords))
+        return false;
+    return ms_pkServices && ms_pkServices->SendNpcSell(m_uiNpcSecondID, m_uiNpcObjectID, kRecords);
+}
+
+void CAppNPCShopSystem::OnBuySucceeded()
+{
+    m_kBasket.SetBasketMode(CAppShopBasket::MODE_BUY);
+    m_kBasket.Empty();
+    ShowBox("NPCTRADE_SUCCESS_MSG1");
+}
+
+void CAppNPCShopSystem::OnSellSucceeded()
+{
+    m_kBasket.SetBasketMode(CAppShopBasket::MODE_SELL);
+    m_kBasket.Empty();
+}
+
+void CAppNPCShopSystem::CloseStore()
+{
+    switch (m_iWindowState)
+    {
+    case STATE_BUY:
+        CloseBuyWindow();
+        break;
+    case STATE_SELL:
+        EndSale();
+        break;
+    case STATE_PRICE_BOARD:
+    case STATE_PRICE_AREA:
+        ClosePriceBoard();
+        break;
+    default:
+        break;
+    }
+    m_iWindowState = STATE_CLOSED;
 }
 
 void CAppNPCShopSystem::Reset()
 {
-    for (auto& akArea : m_aakPrices)
-        for (GoodsPrice& kPrice : akArea)
-            kPrice = GoodsPrice();
+    m_kBasket.EmptyAll();
+    m_kBasket.Close();
+    for (CAppCommerceAreaPrices& kArea : m_akAreas)
+        kArea = CAppCommerceAreaPrices();
+    m_pkStore = nullptr;
+    m_kTree.clear();
+    m_kCells.clear();
+    m_kGoodsRows.clear();
+    m_kBoardRows.clear();
+    m_kAreaInfoRows.clear();
+    m_iCurrentSection = -1;
     m_iWindowState = STATE_CLOSED;
-    m_iMode = 0;
+    m_iMode = MODE_ORDINARY;
     m_fTaxFraction = 0.0f;
     m_bShopShown = false;
+    m_bBoardShown = false;
+    m_bAmountDialogOpen = false;
+    m_iPriceLevel = -1;
+    m_iSelectedArea = -1;
+    m_bPriceInfo = false;
 }

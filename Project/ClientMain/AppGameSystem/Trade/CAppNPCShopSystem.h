@@ -1,29 +1,51 @@
-// CAppNPCShopSystem: the NPC shop singleton, as far as the item tooltips read it: the window state (0 buying,
-// 1 selling, 2 price board, 3 price board area view, 4 closed), whether the shop window is shown, the mode
-// (0 ordinary, 1 trade goods), the territory tax fraction, and the trade-good factors the server sent for each
-// area (0-19) and goods group (0-49), from which the buy and sell prices of a good at a map are read.
+// CAppNPCShopSystem: the NPC shop singleton behind the shop window, the shopping basket and the trade-goods price
+// board: the merchant's store (sections as a two-level tree, the chosen section's items in 128 cells), buying and
+// selling through the basket (CAppShopBasket) with the territory tax, the window state (0 buying, 1 selling, 2
+// price board, 3 price board area view, 4 closed), the mode (0 ordinary, 1 trade goods), the trade-goods factors
+// the server sent for each area (0-19) and goods group (0-49), the price board's level and rows, and the wait for
+// the prices (CAppCommerceWaitTimer).
 //
-// Created on first use; main thread only. Indexes outside the tables are refused (false), never stored.
+// Created on first use; main thread only. Reaches the client through CAppShopServices (not owned; without it
+// nothing is sent or shown). Indexes outside the tables are refused (false), never stored.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "AppSingletonBase.h"
+#include "CAppCommerceAreaPrices.h"
+#include "CAppShopBasket.h"
+
+class CAppItemBase;
+class CAppShopServices;
+class CStoreRecord;
 
 class CAppNPCShopSystem : public AppSingletonBase<CAppNPCShopSystem>
 {
 public:
     static constexpr std::int32_t AREA_CNT = 20;
-    static constexpr std::int32_t GOODS_GROUP_CNT = 50;
-    static constexpr std::int32_t STATE_BUY = 0, STATE_SELL = 1, STATE_CLOSED = 4;
+    static constexpr std::int32_t GOODS_GROUP_CNT = CAppCommerceAreaPrices::GOODS_GROUP_CNT;
+    static constexpr std::int32_t STATE_BUY = 0, STATE_SELL = 1, STATE_PRICE_BOARD = 2, STATE_PRICE_AREA = 3,
+                                  STATE_CLOSED = 4;
+    static constexpr std::int32_t MODE_ORDINARY = 0, MODE_TRADE_GOODS = 1;
+    static constexpr std::uint32_t SHOP_CELL_CNT = 128;
+    static constexpr std::uint32_t BOARD_GOODS_CNT = 32;
 
-    // What a merchant of an area pays (sell factor) and asks (buy factor) relative to a good's base price, and
-    // the good's state there; every record starts as (1, 1, 2).
-    struct GoodsPrice
+    using GoodsPrice = CAppCommerceGoodsPrice;
+
+    // A top node of the section tree (one per section name key) with the sections under it.
+    struct TreeNode
     {
-        float m_fSellFactor = 1.0f;
-        float m_fBuyFactor = 1.0f;
-        std::int8_t m_cState = 2;
+        std::string m_kNameKey;
+        std::vector<std::int32_t> m_kSections;
+    };
+    // A row of the price board's goods list and of its area info list.
+    struct BoardRow
+    {
+        std::string m_kCode;
+        std::string m_kPriceText;
+        std::string m_kStateText;
     };
 
     static CAppNPCShopSystem* GetInstance();
@@ -31,36 +53,148 @@ public:
     CAppNPCShopSystem();
     ~CAppNPCShopSystem() override;
 
+    // The client's services, kept for the whole run apart from the singleton (not owned; null removes them).
+    static void SetServices(CAppShopServices* pkServices) { ms_pkServices = pkServices; }
+    static CAppShopServices* GetServices() { return ms_pkServices; }
+
     std::int32_t GetWindowState() const { return m_iWindowState; }
     void SetWindowState(std::int32_t iState) { m_iWindowState = iState; }
     std::int32_t GetMode() const { return m_iMode; }
     void SetMode(std::int32_t iMode) { m_iMode = iMode; }
-    // Show or hide the shop window.
-    void OpenBuyWindow() { m_bShopShown = true; }
-    void CloseBuyWindow() { m_bShopShown = false; }
+    // Shows the shop window and opens the basket for buying; CloseBuyWindow closes both.
+    void OpenBuyWindow();
+    void CloseBuyWindow();
     // The shop window is shown while buying: tooltips show buy prices.
     bool IsBuyWindowOpen() const { return m_bShopShown && m_iWindowState == STATE_BUY; }
+    bool IsWindowOpen() const { return m_iWindowState != STATE_CLOSED; }
     // The inventory's shop-sale service is on while selling: tooltips show sell prices.
     bool IsSellMode() const;
     // The territory tax (0.05 for 5 %); a value outside 0..1 or not a number counts as no tax.
     void SetTaxFraction(float fFraction);
     float GetTaxFraction() const { return m_fTaxFraction; }
 
-    // Stores one area's factors for a goods group.
+    // --- The store and buying ---
+    // The merchant served: its ids are sent with every request; the window state becomes 0.
+    void SetNpc(std::uint32_t uiSecondID, std::uint32_t uiObjectID, std::uint16_t usStoreIndex);
+    std::uint32_t GetNpcSecondID() const { return m_uiNpcSecondID; }
+    std::uint32_t GetNpcObjectID() const { return m_uiNpcObjectID; }
+    // Takes the store of the index, builds the section tree, shows the first section and opens the window; false
+    // (nothing opens) without such a store.
+    bool OpenStore(std::uint16_t usStoreIndex);
+    const CStoreRecord* GetStore() const { return m_pkStore; }
+    const std::vector<TreeNode>& GetSectionTree() const { return m_kTree; }
+    // Shows a section's items (at most 128 cells); false for a section the store lacks.
+    bool SelectSection(std::int32_t iSection);
+    std::int32_t GetCurrentSection() const { return m_iCurrentSection; }
+    const std::vector<std::string>& GetShopCells() const { return m_kCells; }
+    // A click on (or a drop of) a shop cell: single items go to the basket, ammunition and bait as a bundle,
+    // anything else asks for an amount first (the cell waits as the pending slot).
+    void ClickShopItem(std::int32_t iSlot);
+    std::int32_t GetPendingSlot() const { return m_iPendingSlot; }
+    bool IsAmountDialogOpen() const { return m_bAmountDialogOpen; }
+    // The amount dialog's OK: 0 is refused, in state 0 the pending cell's amount goes to the basket, in state 1
+    // the item waiting for an amount goes to the sell list.
+    void OnAmountEntered(std::uint32_t uiAmount);
+    // An amount of a cell: above the item's stack limit "OVERMAX_BUYCONSUMEITEM", else the basket's add.
+    bool AddShopItemAmount(std::int32_t iSlot, std::uint32_t uiAmount);
+
+    // --- Selling ---
+    void StartSale(std::uint32_t uiSecondID, std::uint32_t uiObjectID);
+    // Sets the inventory's shop-sale service and opens the basket for selling.
+    void OpenSellBasket();
+    void EndSale();
+    // A held item offered for sale (a bag click while the sale runs); nothing outside state 1.
+    bool AddSellItem(const CAppItemBase* pkItem, std::uint16_t usAmount);
+    // A bag click while the sale runs: not sellable "TRADEITEM_FAILURE_MSG1"; with bAskAmount (Shift) a stack
+    // waits for the amount dialog; else the whole stack.
+    void ClickBagItemForSale(const CAppItemBase* pkItem, bool bAskAmount);
+
+    // --- Requests and answers ---
+    // Sends the basket: the purchase in state 0, the sale in state 1.
+    bool ProcessTrade();
+    bool SendBuyRequest();
+    bool SendSellRequest();
+    void OnBuySucceeded();
+    void OnSellSucceeded();
+    // The window of the state closes; the state becomes 4.
+    void CloseStore();
+
+    CAppShopBasket& GetBasket() { return m_kBasket; }
+    const CAppShopBasket& GetBasket() const { return m_kBasket; }
+
+    // --- Trade goods and the price board ---
     bool SetAreaGoodsPrice(std::int32_t iArea, std::int32_t iGroup, const GoodsPrice& kPrice);
     bool GetAreaGoodsPrice(std::int32_t iArea, std::int32_t iGroup, GoodsPrice& kOut) const;
+    // One area's prices from the server (10/72); false (dropped) for an area of 20 or more or above 50 records.
+    bool SetAreaPrices(std::uint16_t usAreaID, std::uint16_t usArea, const std::vector<GoodsPrice>& kPrices);
+    bool CopyAreaPrices(CAppCommerceAreaPrices& kOut, std::int32_t iArea) const;
+    // The price level (10/71): a level of 0 or more is kept; result 33 marks the prices as received.
+    void SetPriceLevel(std::int32_t iResult, std::int32_t iLevel);
+    std::int32_t GetPriceLevel() const { return m_iPriceLevel; }
+    // Prices arrived since the last request was sent.
+    bool HasPriceInfo() const { return m_bPriceInfo; }
+    // Asks for the current port's prices behind the wait box ("COMMERCE_NO_INFO" when the map is in no area).
+    bool RequestCommerceInfo(std::int32_t iAreaByte);
+    // The window the state names, once the prices are there (the wait timer calls it).
+    void OpenPendingCommerceWindow();
     // The price of a trade good (item kind 41) at a map: its base price times the buy and sell factors of the
     // map's area for the good's group. False (prices 0) when the map is in no area, the code names no trade good
     // or its group is unknown.
     bool GetTradeGoodPrices(const char* pcMapCode, const char* pcItemCode, float& fBuy, float& fSell) const;
+    // The trade-goods rows of a section: the entries with a price at the current port, with their buy prices.
+    void FillTradeGoodsList(std::int32_t iSection);
+    const std::vector<CAppBasketBuyLine>& GetTradeGoodsRows() const { return m_kGoodsRows; }
+    // A click on a trade-goods row.
+    void ClickTradeGoodsRow(std::int32_t iRow);
 
-    // Log-out: closed, ordinary mode, no tax, every factor back to its start.
+    void OpenPriceBoard();
+    void FillAreaInfoList();
+    void SelectPriceArea(std::int32_t iArea);
+    void AskPricePayment(std::int32_t iLevel);
+    void PayPriceInfo(std::int32_t iLevel);
+    void ClosePriceBoard();
+    bool IsPriceBoardShown() const { return m_bBoardShown; }
+    std::int32_t GetSelectedArea() const { return m_iSelectedArea; }
+    const std::vector<BoardRow>& GetBoardRows() const { return m_kBoardRows; }
+    const std::vector<BoardRow>& GetAreaInfoRows() const { return m_kAreaInfoRows; }
+
+    // Log-out: closed, ordinary mode, no tax, every area id forgotten, no price level, the basket empty.
     void Reset();
 
 private:
-    GoodsPrice m_aakPrices[AREA_CNT][GOODS_GROUP_CNT];
+    const CStoreRecord* FindStore(std::uint16_t usStoreIndex) const;
+    bool MakeBuyItem(std::int32_t iSection, std::int32_t iSlot, CAppBasketBuyLine& kOut) const;
+    std::int32_t CurrentArea() const;
+    void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
+    void ShowWaitBox();
+
+    static inline CAppShopServices* ms_pkServices = nullptr;
+    const CStoreRecord* m_pkStore = nullptr;
+    std::vector<TreeNode> m_kTree;
+    std::int32_t m_iCurrentSection = -1;
+    std::vector<std::string> m_kCells;
+    CAppShopBasket m_kBasket;
+    std::uint32_t m_uiNpcSecondID = 0;
+    std::uint32_t m_uiNpcObjectID = 0;
+    std::uint16_t m_usStoreIndex = 0;
     std::int32_t m_iWindowState = STATE_CLOSED;
-    std::int32_t m_iMode = 0;
+    std::int32_t m_iPendingSlot = -1;
+    std::uint16_t m_usPendingSellSerial = 0;
+    bool m_bAmountDialogOpen = false;
+
+    bool m_bPriceInfo = false;
+    CAppCommerceAreaPrices m_akAreas[AREA_CNT];
+    std::vector<CAppBasketBuyLine> m_kGoodsRows;
+    std::int32_t m_iGoodsSection = -1;
+    std::vector<BoardRow> m_kBoardRows;
+    std::vector<BoardRow> m_kAreaInfoRows;
+    std::vector<std::pair<float, std::int32_t>> m_kBoardGoods;
+    std::int32_t m_iSelectedArea = -1;
+    std::int32_t m_iPriceLevel = -1;
+    bool m_bBoardShown = false;
+
+    std::int32_t m_iMode = MODE_ORDINARY;
     float m_fTaxFraction = 0.0f;
     bool m_bShopShown = false;
 };

@@ -8,6 +8,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
+#include "CAppCashMallSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -55,6 +56,7 @@ protected:
         CAppPartySystem::DestroyInstance();
         CAppLevelTrialSystem::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
+        CAppCashMallSystem::DestroyInstance();
         CAppDownMsgProtocolManager::SetSuspended(false);
         LoginExchangeFixture::TearDown();
     }
@@ -393,4 +395,12 @@ TEST_F(DownloadExchangeTest, AMapOutOnTheSameMapMovesTheCharacterAndReportsTheSt
     CAppObjectRegistry::GetInstance()->Unregister(3003);
     CAppObjectRegistry::DestroyInstance();
     SetAvatarObjectID(static_cast<std::uint32_t>(-1));
+}
+
+TEST_F(DownloadExchangeTest, AWebKeyIsTakenOnlyWhenItEndsInsideThePayload)
+{
+    EXPECT_TRUE(Dispatch(17, 101, PayloadBuilder().U32(0).U8('k').U8('1').U8(0).Get()));
+    EXPECT_TRUE(Dispatch(17, 101, PayloadBuilder().U32(4).Get())) << "a refusal carries no key";
+    EXPECT_FALSE(Dispatch(17, 101, PayloadBuilder().U32(0).U8('k').U8('1').Get())) << "no terminator";
+    EXPECT_FALSE(Dispatch(17, 101, PayloadBuilder().U8(0).U8(0).Get()));
 }

@@ -162,14 +162,22 @@ TEST_F(TradeProtocolTest, PaymentsSetTheMoneyWhateverTheyShow)
 
 TEST_F(TradeProtocolTest, ThePriceBoardAndTheTradeItemAreBounded)
 {
-    // 60 entries on the wire: the board keeps 50; a count past the payload is refused.
-    PayloadBuilder kBoard;
-    kBoard.U16(3).U16(4).U16(60);
-    for (int i = 0; i < 60; ++i)
-        kBoard.U8(static_cast<std::uint8_t>(i)).U32(i).U32(1000 + i);
-    ASSERT_TRUE(Dispatch(10, 72, kBoard.Get()));
+    // 50 entries fill the board; 51 do not fit it and the message is dropped whole; a count past the payload is
+    // refused.
+    const auto Board = [](int iCount)
+    {
+        PayloadBuilder kBoard;
+        kBoard.U16(3).U16(4).U16(static_cast<std::uint16_t>(iCount));
+        for (int i = 0; i < iCount; ++i)
+            kBoard.U8(static_cast<std::uint8_t>(i)).U32(i).U32(1000 + i);
+        return kBoard.Get();
+    };
+    ASSERT_TRUE(Dispatch(10, 72, Board(50)));
     EXPECT_EQ(m_kServices.m_kCalls.back(), "SetPriceBoard 4 3 50");
     EXPECT_EQ(m_kServices.m_kBoard.back().m_uiB, 1049u);
+    const std::size_t stCalls = m_kServices.m_kCalls.size();
+    EXPECT_FALSE(Dispatch(10, 72, Board(51)));
+    EXPECT_EQ(m_kServices.m_kCalls.size(), stCalls);
     EXPECT_FALSE(Dispatch(10, 72, PayloadBuilder().U16(3).U16(4).U16(61).Append(Bytes(9 * 60, 0)).Get()));
     // A board index the shop keeps no board for is dropped by the shop.
     EXPECT_TRUE(Dispatch(10, 72, PayloadBuilder().U16(3).U16(400).U16(0).Get()));
