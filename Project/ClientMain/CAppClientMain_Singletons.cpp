@@ -18,6 +18,7 @@
 #include "CAppAreaNameMessage.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAutoPickUp.h"
+#include "CAppBattleMsgBoxSystem.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCameraBlockFader.h"
 #include "CAppChangeJobSystem.h"
@@ -36,9 +37,12 @@
 #include "CAppClientGuildWarLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
+#include "CAppClientLootRollLinks.h"
 #include "CAppClientMailLinks.h"
 #include "CAppClientPartyLinks.h"
+#include "CAppClientNoticeLinks.h"
 #include "CAppClientPartyNetLinks.h"
+#include "CAppClientPCTradeLinks.h"
 #include "CAppClientPetLinks.h"
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuickSlotLinks.h"
@@ -72,6 +76,7 @@
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppLootingSystem.h"
+#include "CAppMailNotifySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
@@ -82,6 +87,8 @@
 #include "CAppOceanTutorialSystem.h"
 #include "CAppOceanSystem.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppPartyLootRoll.h"
+#include "CAppPartyRequestDialog.h"
 #include "CAppPartyServices.h"
 #include "CAppPartySystem.h"
 #include "CAppPathManager.h"
@@ -168,6 +175,9 @@ constexpr int32_t RANDOM_BOX_BIND_STEP = 30;
 // do the same one place before it.
 constexpr int32_t PET_COMMAND_BAR_BIND_STEP = 7;
 constexpr int32_t SOCIAL_ACTION_BIND_STEP = 6;
+// The player trade finds its window and the request notices their HUD icons at their places in that order.
+constexpr int32_t PC_TRADE_BIND_STEP = 10;
+constexpr int32_t MAIL_NOTIFY_BIND_STEP = 11;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -384,11 +394,31 @@ void DestroyChattingSystem()
     CAppChattingSystem::DestroyInstance();
 }
 
-// The free market system, with the links of the party, trade, quest, friend, mail and free market families.
+// The request notices bind their HUD icons, and the trade its window, when the game's layouts are bound.
+void CreateMailNotifySystem()
+{
+    CAppMailNotifySystem::GetInstance();
+    CAppExitLoginState::SetBindStep(MAIL_NOTIFY_BIND_STEP, [] { CAppMailNotifySystem::GetInstance()->BindUI(); });
+    CAppExitLoginState::SetBindStep(PC_TRADE_BIND_STEP, [] { CAppPCTradeSystem::GetInstance()->BindUI(); });
+}
+
+void DestroyMailNotifySystem()
+{
+    CAppExitLoginState::SetBindStep(MAIL_NOTIFY_BIND_STEP, nullptr);
+    CAppExitLoginState::SetBindStep(PC_TRADE_BIND_STEP, nullptr);
+    CAppMailNotifySystem::DestroyInstance();
+}
+
+// The free market system, with the links of the party, trade, quest, friend, mail and free market families, the
+// request notices, the player trade and the party's loot roll.
 void CreateSocialTradeSystems()
 {
     CAppFreeMarketSystem::GetInstance();
     CAppClientPartyLinks::Install();
+    CAppClientPartyNetLinks::Install();
+    CAppClientNoticeLinks::Install();
+    CAppClientPCTradeLinks::Install();
+    CAppClientLootRollLinks::Install();
     CAppClientTradeLinks::Install();
     CAppClientQuestNetLinks::Install();
     CAppClientFriendLinks::Install();
@@ -403,7 +433,13 @@ void DestroySocialTradeSystems()
     CAppClientFriendLinks::Uninstall();
     CAppClientQuestNetLinks::Uninstall();
     CAppClientTradeLinks::Uninstall();
+    CAppClientLootRollLinks::Uninstall();
+    CAppClientPCTradeLinks::Uninstall();
+    CAppClientNoticeLinks::Uninstall();
+    CAppClientPartyNetLinks::Uninstall();
     CAppClientPartyLinks::Uninstall();
+    CAppPartyLootRoll::DestroyInstance();
+    CAppPartyRequestDialog::DestroyInstance();
     CAppFreeMarketSystem::DestroyInstance();
 }
 
@@ -527,7 +563,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppShipControlHud", CreateSingleton<CAppShipControlHud>, DestroySingleton<CAppShipControlHud>},
     {"CAppMainActorHud", ResetMainActorHud, ResetMainActorHud},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
-    {"CAppMailNotifySystem", nullptr, nullptr},
+    {"CAppMailNotifySystem", CreateMailNotifySystem, DestroyMailNotifySystem},
     {"CAppPortraitSystem", nullptr, nullptr},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
@@ -582,7 +618,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppCashMallSystem", nullptr, nullptr},
     {"CAppScheduledNoticeSystem", nullptr, nullptr},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
-    {"battle message box", nullptr, nullptr},
+    {"battle message box", CreateSingleton<CAppBattleMsgBoxSystem>, DestroySingleton<CAppBattleMsgBoxSystem>},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
@@ -608,7 +644,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
     {"CGWTerritoryData", nullptr, nullptr},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
-    {"battle message box", nullptr, nullptr},
+    {"battle message box", CreateSingleton<CAppBattleMsgBoxSystem>, DestroySingleton<CAppBattleMsgBoxSystem>},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
     {"CAppCashMallSystem", nullptr, nullptr},
     {"CAppItemSealSystem", nullptr, nullptr},
@@ -661,7 +697,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppPortraitSystem", nullptr, nullptr},
-    {"CAppMailNotifySystem", nullptr, nullptr},
+    {"CAppMailNotifySystem", CreateMailNotifySystem, DestroyMailNotifySystem},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
     {"CAppMainActorHud", ResetMainActorHud, ResetMainActorHud},
     {"CAppShipControlHud", CreateSingleton<CAppShipControlHud>, DestroySingleton<CAppShipControlHud>},
@@ -887,7 +923,7 @@ const CAppSlotClass s_akSlotClasses[] = {
     {"developer item-scale panel", nullptr},
     {"developer actor-list panel", nullptr},
     {"developer NPC batch panel", nullptr},
-    {"battle message box", nullptr},
+    {"battle message box", "CAppBattleMsgBoxSystem"},
     {"avatar appearance tables", nullptr},
 };
 

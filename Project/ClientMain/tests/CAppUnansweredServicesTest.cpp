@@ -47,12 +47,8 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppNetGameServices::ClearTargetPending",
         "CAppNetGameServices::ClearHudTarget",
         "CAppNetGameServices::OnWorldLoaded",
-        "CAppPartyNetServices::OpenRequestNotice",
-        "CAppPartyNetServices::OpenLootDice",
         "CAppPartyNetServices::OnJoinedParty",
         "CAppTradeNetServices::OnBuyDone",
-        "CAppTradeNetServices::OnRequest",
-        "CAppTradeNetServices::StartTrade",
         "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppQuestNetServices::AddQuest",
         "CAppFriendNetServices::AddFriend",
@@ -60,7 +56,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFreeMarketNetServices::SetMarket",
         "CAppGuildServices",
         "CAppGuildWarServices",
-        "CAppBattleServices::AddRequestNotice",
         "CAppBattleServices::OnBattleInform",
         "CAppBankServices::GetCurrentBank",
         "CAppBankServices::GetTalkNPC",
@@ -78,6 +73,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppShipTutorialServices::RunTutorialBarrage",
         "CAppPartyServices::PartyHitTestMember",
         "CAppPartyServices::IsInPartyBattle",
+        "CAppPCTradeServices::IsNpcDialogOpen",
+        "CAppPCTradeServices::CloseFusionWindows",
+        "CAppPCTradeServices::IsRefused",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

@@ -80,6 +80,12 @@ void CAppPCTradeSystem::AskTrade()
     pkServices->SendRequest(kTarget.m_uiSecondID, kTarget.m_uiObjectID);
 }
 
+void CAppPCTradeSystem::BindUI()
+{
+    if (CAppPCTradeServices* pkServices = CAppPCTradeServices::Get())
+        pkServices->RefreshTradeWindow();
+}
+
 void CAppPCTradeSystem::SetPartner(std::uint32_t uiSecondID, std::uint32_t uiObjectID, const std::string& kName)
 {
     m_uiPartnerSecondID = uiSecondID;

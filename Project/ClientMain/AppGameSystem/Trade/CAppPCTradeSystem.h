@@ -45,6 +45,8 @@ public:
     void SetTradeState(std::int32_t iState) { m_iTradeState = iState; }
     // Log-out: no trade (nothing else changes).
     void Reset() { m_iTradeState = 0; }
+    // The game's layouts are loaded: the window shows no locks, no confirmation and a disabled confirm button.
+    void BindUI();
 
     // Asks the current target; a refusal reports its key and leaves the state.
     void AskTrade();
