@@ -86,7 +86,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppCashMallSystem", nullptr},
     {"CAppBalloonBoardSystem", nullptr},
     {"CAppHeadNoticeBoardSystem", nullptr},
-    {"CAppBattleMsgBox", ResetIfCreated<CAppBattleMsgBoxSystem, &CAppBattleMsgBoxSystem::ResetStakeBox>},
+    {"CAppBattleMsgBoxSystem", ResetIfCreated<CAppBattleMsgBoxSystem, &CAppBattleMsgBoxSystem::ResetStakeBox>},
     {"CAppCommunitySystem", nullptr},
     {"CTimerCommandMgr", ResetIfCreated<CTimerCommandMgr, &CTimerCommandMgr::RemoveAll>},
     {"CAppWorldMapSystem", ResetIfCreated<CAppWorldMapSystem, &CAppWorldMapSystem::Close>},
