@@ -136,6 +136,12 @@ bool CAppPartyRequestDialog::Open(const CAppPartyInviteNotice::Request& kRequest
     return true;
 }
 
+void CAppPartyRequestDialog::UseForm(UIForm* pkForm)
+{
+    m_spForm = pkForm;
+    m_bLoadTried = false;
+}
+
 void CAppPartyRequestDialog::Hide()
 {
     if (m_spForm)

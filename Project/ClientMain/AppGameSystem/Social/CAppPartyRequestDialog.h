@@ -31,6 +31,8 @@ public:
     bool Open(const CAppPartyInviteNotice::Request& kRequest, float fTimeLimit, const std::string& kClassName,
               const std::string& kPicture);
     void Hide();
+    // Hands over the dialog's form in place of the layout's (tools and tests); null loads the layout again.
+    void UseForm(UIForm* pkForm);
     // Per frame while the dialog exists: the count-down (nothing without a limit).
     void UpdateTimer(float fDelta);
 
