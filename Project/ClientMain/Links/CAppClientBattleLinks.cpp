@@ -38,8 +38,8 @@ void CAppClientBattleLinks::AddRequestNotice(const CAppBattleNotice& kNotice)
         pkNotice = std::make_unique<CAppPartyBattleApplyNotice>(kNotice.m_auiValues[0], kNotice.m_auiValues[1],
                                                                 kNotice.m_auiValues[2], fStake, fSeconds);
     else
-        pkNotice = std::make_unique<CAppBattleApplyNotice>(kNotice.m_auiValues[0], kNotice.m_auiValues[1], fStake,
-                                                           fSeconds);
+        pkNotice =
+            std::make_unique<CAppBattleApplyNotice>(kNotice.m_auiValues[0], kNotice.m_auiValues[1], fStake, fSeconds);
     CAppMailNotifySystem::GetInstance()->AddNotice(std::move(pkNotice));
 }
 

@@ -48,8 +48,8 @@ std::string NoticeText(const std::string& kKey, const std::vector<std::string>& 
     std::vector<CAppMessageArg> kValues;
     for (const std::string& kArg : kArgs)
         kValues.emplace_back(kArg);
-    const char* pcText =
-        kValues.empty() ? pkTable->GetString(kKey.c_str()) : pkTable->FormatStringArgs(kKey.c_str(), kValues.data(), kValues.size());
+    const char* pcText = kValues.empty() ? pkTable->GetString(kKey.c_str())
+                                         : pkTable->FormatStringArgs(kKey.c_str(), kValues.data(), kValues.size());
     return pcText ? pcText : kKey;
 }
 
@@ -204,7 +204,8 @@ void CAppClientNoticeLinks::PlaceIcon(std::int32_t iKind, std::int32_t iColumn, 
     const std::int32_t iHeight = kCell.GetHeight();
     const auto sLeft = static_cast<std::int16_t>(kCell.m_sLeft + iWidth * iColumn);
     const auto sTop = static_cast<std::int16_t>(kCell.m_sTop + iHeight * iRow);
-    const UIRect kRect(sLeft, sTop, static_cast<std::int16_t>(sLeft + iWidth), static_cast<std::int16_t>(sTop + iHeight));
+    const UIRect kRect(sLeft, sTop, static_cast<std::int16_t>(sLeft + iWidth),
+                       static_cast<std::int16_t>(sTop + iHeight));
     pkIcon->SetAlignOffsetX(sLeft);
     pkIcon->SetAlignOffsetY(sTop);
     pkIcon->SetRect(kRect);

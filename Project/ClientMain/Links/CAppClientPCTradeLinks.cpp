@@ -8,6 +8,7 @@
 #include "AppItemIcon.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientSocialOutput.h"
+#include "CAppCommandManager.h"
 #include "CAppDataTableManager.h"
 #include "CAppFishingSystem.h"
 #include "CAppIconData.h"
@@ -30,7 +31,6 @@
 #include "UIButton.h"
 #include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
-#include "CAppCommandManager.h"
 
 namespace
 {
@@ -174,8 +174,8 @@ void CAppClientPCTradeLinks::ShowExpiryQuestion()
 {
     CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
     const char* pcText = pkTable ? pkTable->GetString("ITEMDATE_WARNNING") : "ITEMDATE_WARNNING";
-    UIMessageBox* pkBox =
-        UIMessageBoxManager::GetInstance()->ShowMessageBox(" ", pcText ? pcText : "", eMB_OKCANCEL, TRADE_BOX_TOP, false);
+    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox(" ", pcText ? pcText : "", eMB_OKCANCEL,
+                                                                             TRADE_BOX_TOP, false);
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
     const std::int32_t iCommand = pkCommands ? pkCommands->GetCommandID("CID_TRADECONFIRMITEMDATE") : -1;
     if (pkBox && pkBox->m_pkLeftButton && iCommand >= 0)

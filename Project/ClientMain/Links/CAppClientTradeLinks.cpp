@@ -213,8 +213,8 @@ void CAppClientTradeLinks::SetReady(std::uint32_t uiObjectID, std::uint32_t uiFl
 
 void CAppClientTradeLinks::EndTrade(std::uint32_t uiOutcome, std::uint32_t uiObjectID)
 {
-    CAppPCTradeSystem::GetInstance()->OnTradeResult(
-        uiOutcome > 5 ? -1 : static_cast<std::int32_t>(uiOutcome), uiObjectID);
+    CAppPCTradeSystem::GetInstance()->OnTradeResult(uiOutcome > 5 ? -1 : static_cast<std::int32_t>(uiOutcome),
+                                                    uiObjectID);
 }
 
 // (10, 163): the second byte is the flag that names a refused item first.

@@ -76,9 +76,8 @@ void CAppNoticeQueue::CancelMatching(const CAppNotice& kNotice, std::uint32_t ui
 void CAppNoticeQueue::Update(float fTime, float fDelta)
 {
     m_kWaiting.erase(std::remove_if(m_kWaiting.begin(), m_kWaiting.end(),
-                                    [fTime, fDelta](const std::unique_ptr<CAppNotice>& pkNotice) {
-                                        return pkNotice->Update(fTime, fDelta);
-                                    }),
+                                    [fTime, fDelta](const std::unique_ptr<CAppNotice>& pkNotice)
+                                    { return pkNotice->Update(fTime, fDelta); }),
                      m_kWaiting.end());
 }
 

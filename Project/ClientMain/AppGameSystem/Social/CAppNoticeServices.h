@@ -13,13 +13,13 @@ class CAppPartyInviteNotice;
 // A question box of kind 2 (two buttons, not modal) whose second button's command runs when the count-down ends.
 struct CAppNoticeQuestion
 {
-    std::string m_kTitle;              // shown as it stands (a key's text is looked up by the caller's link)
-    std::string m_kTitleKey;           // string-table key of the title; empty: m_kTitle as it stands
-    std::string m_kTextKey;            // string-table key of the text
-    std::vector<std::string> m_kArgs;  // its arguments
+    std::string m_kTitle;             // shown as it stands (a key's text is looked up by the caller's link)
+    std::string m_kTitleKey;          // string-table key of the title; empty: m_kTitle as it stands
+    std::string m_kTextKey;           // string-table key of the text
+    std::vector<std::string> m_kArgs; // its arguments
     std::string m_kYesCommand, m_kYesArgument;
     std::string m_kNoCommand, m_kNoArgument;
-    float m_fCountDown = 0.0f;         // seconds; 0 none
+    float m_fCountDown = 0.0f; // seconds; 0 none
 };
 
 class CAppNoticeServices

@@ -106,10 +106,10 @@ bool CAppPartyRequestDialog::Open(const CAppPartyInviteNotice::Request& kRequest
     LinkRequestButton(pkForm, "PartyRequestNo", m_kNoCommand, m_kArgument, "REFUSAL");
 
     CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
-    const char* pcMessage = pkTable ? pkTable->FormatString(kRequest.m_ucJoin ? "PARTY_ASKPARTYJOIN"
-                                                                               : "PARTY_ASKPARTYINVITE",
-                                                            kRequest.m_kName.c_str())
-                                    : nullptr;
+    const char* pcMessage =
+        pkTable ? pkTable->FormatString(kRequest.m_ucJoin ? "PARTY_ASKPARTYJOIN" : "PARTY_ASKPARTYINVITE",
+                                        kRequest.m_kName.c_str())
+                : nullptr;
     SetRequestText(pkForm, "message", pcMessage ? pcMessage : "");
     SetRequestText(pkForm, "charname", kRequest.m_kName.c_str());
     SetRequestText(pkForm, "landlv", std::to_string(kRequest.m_iLandLevel).c_str());

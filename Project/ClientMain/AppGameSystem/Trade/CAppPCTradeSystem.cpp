@@ -16,8 +16,8 @@ const char* const s_apcTradeResultOwn[] = {"TRADE_SUCCESS_MSG1",
                                            "OTHERPC_ITEMLIMIT_FAILURE_MSG1",
                                            "OTHERPC_HAVE_MONEY_MAXEXCESS_MSG",
                                            "BUSY_DB_NEXT_TRY_AGAIN"};
-const char* const s_apcTradeResultPartner[] = {"TRADE_SUCCESS_MSG1", "TRADE_ERR_MSG3",
-                                               "TRADE_ERR_MSG4",     "PC_INVENFULL_MSG1",
+const char* const s_apcTradeResultPartner[] = {"TRADE_SUCCESS_MSG1",       "TRADE_ERR_MSG3",
+                                               "TRADE_ERR_MSG4",           "PC_INVENFULL_MSG1",
                                                "HAVE_MONEY_MAXEXCESS_MSG", "BUSY_DB_NEXT_TRY_AGAIN"};
 
 std::string TradeGeltText(double dAmount)
@@ -247,8 +247,8 @@ void CAppPCTradeSystem::OnRequestSent(std::uint32_t uiObjectID)
     m_iTradeState = 1;
 }
 
-void CAppPCTradeSystem::OnRequestReceived(std::uint32_t uiSecondID, std::uint32_t uiObjectID,
-                                          const std::string& kName, float fSeconds)
+void CAppPCTradeSystem::OnRequestReceived(std::uint32_t uiSecondID, std::uint32_t uiObjectID, const std::string& kName,
+                                          float fSeconds)
 {
     if (m_iTradeState != 0 && m_iTradeState != 2)
         return;

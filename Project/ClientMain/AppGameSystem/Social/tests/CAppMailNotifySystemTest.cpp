@@ -172,10 +172,9 @@ TEST_F(CAppMailNotifySystemTest, TheRefusingOptionRefusesATradeRequestAtOnce)
     m_kServices.m_bTradeRefused = true;
     System().AddNotice(Trade(1));
     System().AddNotice(Trade(2));
-    const std::vector<std::string> kExpected = {"question TRADEREQUEST_QUESTION_MSG1 T1", "trade partner 1",
-                                                "run CID_REFUSEASKTRADE ",
-                                                "question TRADEREQUEST_QUESTION_MSG1 T2", "trade partner 2",
-                                                "run CID_REFUSEASKTRADE "};
+    const std::vector<std::string> kExpected = {
+        "question TRADEREQUEST_QUESTION_MSG1 T1", "trade partner 1", "run CID_REFUSEASKTRADE ",
+        "question TRADEREQUEST_QUESTION_MSG1 T2", "trade partner 2", "run CID_REFUSEASKTRADE "};
     EXPECT_EQ(m_kServices.m_kLog, kExpected);
     EXPECT_EQ(System().GetQueue(CAppNotice::eTrade)->GetOpen(), nullptr);
     EXPECT_EQ(System().GetCount(CAppNotice::eTrade), 0u);

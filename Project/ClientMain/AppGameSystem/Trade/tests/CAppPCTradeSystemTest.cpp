@@ -291,11 +291,11 @@ TEST_F(CAppPCTradeSystemTest, GeltIsBoundedAndTypedAmountsAreDigitsOnly)
         const char* pcSent;    // null: nothing sent
         const char* pcMessage; // null: no message
     };
-    for (const Case& kCase : {Case{"2000000000", "126 2000000000", nullptr},
-                              Case{"2000000001", nullptr, "MAXIMUMGELT_MSG1"}, Case{"0", "126 0", nullptr},
-                              Case{"-5", nullptr, "gelt input"}, Case{"12a", nullptr, "gelt input"},
-                              Case{"", nullptr, "gelt input"}, Case{"1e9", nullptr, "gelt input"},
-                              Case{"2999999999", nullptr, "MAXIMUMGELT_MSG1"}})
+    for (const Case& kCase :
+         {Case{"2000000000", "126 2000000000", nullptr}, Case{"2000000001", nullptr, "MAXIMUMGELT_MSG1"},
+          Case{"0", "126 0", nullptr}, Case{"-5", nullptr, "gelt input"}, Case{"12a", nullptr, "gelt input"},
+          Case{"", nullptr, "gelt input"}, Case{"1e9", nullptr, "gelt input"},
+          Case{"2999999999", nullptr, "MAXIMUMGELT_MSG1"}})
     {
         m_kServices.m_kSent.clear();
         m_kServices.m_kLog.clear();
@@ -341,7 +341,7 @@ TEST_F(CAppPCTradeSystemTest, ItemsFillTwentyOneCellsASideAndLockTheirBagSlots)
     Trade().OnItemRemoved(kOwnID, 99);
     Trade().OnItemRemoved(kPartnerID, 40);
     EXPECT_EQ(m_kServices.m_kLog, (std::vector<std::string>{"PC_TRADEITEM_DELETE_MSG1 item3.2 2",
-                                                             "OTHERPC_TRADEITEM_DELETE_MSG1 Partner item3.40 2"}));
+                                                            "OTHERPC_TRADEITEM_DELETE_MSG1 Partner item3.40 2"}));
     EXPECT_EQ(m_kServices.m_kLocked.count(2), 0u);
     EXPECT_EQ(Trade().GetCell(CAppPCTradeSystem::eOwn, 20)->m_usSerial, 22);
 
@@ -357,9 +357,9 @@ TEST_F(CAppPCTradeSystemTest, CancellingUnlocksTheBagToo)
     Trade().OnItemAdded(kOwnID, Item(5));
     Trade().OnTradeCancelled(1);
     EXPECT_TRUE(m_kServices.m_kLocked.empty());
-    EXPECT_EQ(m_kServices.m_kLog, (std::vector<std::string>{"PC_TRADEITEM_RECORD_MSG1 item3.5 2",
-                                                             "TRADEITEM_FAILURE_MSG1", "TRADECANCEL_FAILURE_MSG1",
-                                                             "service off"}));
+    EXPECT_EQ(m_kServices.m_kLog,
+              (std::vector<std::string>{"PC_TRADEITEM_RECORD_MSG1 item3.5 2", "TRADEITEM_FAILURE_MSG1",
+                                        "TRADECANCEL_FAILURE_MSG1", "service off"}));
 }
 
 TEST_F(CAppPCTradeSystemTest, APartnerItemWithExpiryAsksBeforeConfirming)
@@ -387,11 +387,10 @@ TEST_F(CAppPCTradeSystemTest, ResultsNameTheSideThatFailed)
         std::uint32_t uiObjectID;
         const char* pcBox; // null: no box
     };
-    for (const Case& kCase : {Case{3, kPartnerID, "box PC_INVENFULL_MSG1"},
-                              Case{3, kOwnID, "box OTHERPC_ITEMLIMIT_FAILURE_MSG1"},
-                              Case{0, kPartnerID, "box TRADE_SUCCESS_MSG1"}, Case{4, kOwnID,
-                                                                                 "box OTHERPC_HAVE_MONEY_MAXEXCESS_MSG"},
-                              Case{6, kOwnID, nullptr}, Case{-1, kOwnID, nullptr}})
+    for (const Case& kCase :
+         {Case{3, kPartnerID, "box PC_INVENFULL_MSG1"}, Case{3, kOwnID, "box OTHERPC_ITEMLIMIT_FAILURE_MSG1"},
+          Case{0, kPartnerID, "box TRADE_SUCCESS_MSG1"}, Case{4, kOwnID, "box OTHERPC_HAVE_MONEY_MAXEXCESS_MSG"},
+          Case{6, kOwnID, nullptr}, Case{-1, kOwnID, nullptr}})
     {
         OpenTrade();
         Trade().OnTradeResult(kCase.iResult, kCase.uiObjectID);
