@@ -91,7 +91,11 @@ public:
     std::int32_t GetTradeState() override { return m_iTradeState; }
     void SetTradeState(std::int32_t iState) override { m_iTradeState = iState; }
     bool IsOwnReady() override { return false; }
-    void OnRequestSent() override { m_iTradeState = 1; }
+    void OnRequestSent(std::uint32_t uiObjectID) override
+    {
+        m_stSum += uiObjectID;
+        m_iTradeState = 1;
+    }
     void OnRequest(std::uint32_t uiA, std::uint32_t uiB, const std::string& kName, float fSeconds) override
     {
         Use(kName);
@@ -120,7 +124,11 @@ public:
     }
     void OnConfirmed(std::uint32_t uiObjectID) override { m_stSum += uiObjectID; }
     void SetReady(std::uint32_t uiObjectID, std::uint32_t uiFlag) override { m_stSum += uiObjectID + uiFlag; }
-    void EndTrade() override { m_iTradeState = 0; }
+    void EndTrade(std::uint32_t uiOutcome, std::uint32_t uiObjectID) override
+    {
+        m_stSum += uiOutcome + uiObjectID;
+        m_iTradeState = 0;
+    }
     void OnCancelled(std::uint8_t ucKind, std::uint8_t ucValue, std::uint32_t uiValue) override
     {
         m_stSum += ucKind + ucValue + uiValue;

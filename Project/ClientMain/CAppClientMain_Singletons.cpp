@@ -18,6 +18,7 @@
 #include "CAppAreaNameMessage.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAutoPickUp.h"
+#include "CAppBattleMsgBoxSystem.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCameraBlockFader.h"
 #include "CAppCashItemExpirySystem.h"
@@ -43,9 +44,12 @@
 #include "CAppClientItemDateLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
+#include "CAppClientLootRollLinks.h"
 #include "CAppClientMailLinks.h"
 #include "CAppClientPartyLinks.h"
+#include "CAppClientNoticeLinks.h"
 #include "CAppClientPartyNetLinks.h"
+#include "CAppClientPCTradeLinks.h"
 #include "CAppClientPetLinks.h"
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuestRuntimeLinks.h"
@@ -84,6 +88,7 @@
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppLootingSystem.h"
+#include "CAppMailNotifySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
@@ -95,6 +100,8 @@
 #include "CAppOceanSystem.h"
 #include "CAppOceanTutorialSystem.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppPartyLootRoll.h"
+#include "CAppPartyRequestDialog.h"
 #include "CAppPartyServices.h"
 #include "CAppPartySystem.h"
 #include "CAppPathManager.h"
@@ -182,6 +189,9 @@ constexpr int32_t RANDOM_BOX_BIND_STEP = 30;
 // do the same one place before it.
 constexpr int32_t PET_COMMAND_BAR_BIND_STEP = 7;
 constexpr int32_t SOCIAL_ACTION_BIND_STEP = 6;
+// The player trade finds its window and the request notices their HUD icons at their places in that order.
+constexpr int32_t PC_TRADE_BIND_STEP = 10;
+constexpr int32_t MAIL_NOTIFY_BIND_STEP = 11;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -460,11 +470,31 @@ void DestroyDevConsole()
     CAppSoundTestSystem::DestroyInstance();
 }
 
-// The free market system, with the links of the party, trade, quest, friend, mail and free market families.
+// The request notices bind their HUD icons, and the trade its window, when the game's layouts are bound.
+void CreateMailNotifySystem()
+{
+    CAppMailNotifySystem::GetInstance();
+    CAppExitLoginState::SetBindStep(MAIL_NOTIFY_BIND_STEP, [] { CAppMailNotifySystem::GetInstance()->BindUI(); });
+    CAppExitLoginState::SetBindStep(PC_TRADE_BIND_STEP, [] { CAppPCTradeSystem::GetInstance()->BindUI(); });
+}
+
+void DestroyMailNotifySystem()
+{
+    CAppExitLoginState::SetBindStep(MAIL_NOTIFY_BIND_STEP, nullptr);
+    CAppExitLoginState::SetBindStep(PC_TRADE_BIND_STEP, nullptr);
+    CAppMailNotifySystem::DestroyInstance();
+}
+
+// The free market system, with the links of the party, trade, quest, friend, mail and free market families, the
+// request notices, the player trade and the party's loot roll.
 void CreateSocialTradeSystems()
 {
     CAppFreeMarketSystem::GetInstance();
     CAppClientPartyLinks::Install();
+    CAppClientPartyNetLinks::Install();
+    CAppClientNoticeLinks::Install();
+    CAppClientPCTradeLinks::Install();
+    CAppClientLootRollLinks::Install();
     CAppClientTradeLinks::Install();
     CAppClientQuestNetLinks::Install();
     CAppClientQuestRuntimeLinks::Install();
@@ -483,7 +513,13 @@ void DestroySocialTradeSystems()
     CAppClientQuestRuntimeLinks::Uninstall();
     CAppClientQuestNetLinks::Uninstall();
     CAppClientTradeLinks::Uninstall();
+    CAppClientLootRollLinks::Uninstall();
+    CAppClientPCTradeLinks::Uninstall();
+    CAppClientNoticeLinks::Uninstall();
+    CAppClientPartyNetLinks::Uninstall();
     CAppClientPartyLinks::Uninstall();
+    CAppPartyLootRoll::DestroyInstance();
+    CAppPartyRequestDialog::DestroyInstance();
     CAppFreeMarketSystem::DestroyInstance();
 }
 
@@ -645,7 +681,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppShipControlHud", CreateSingleton<CAppShipControlHud>, DestroySingleton<CAppShipControlHud>},
     {"CAppMainActorHud", ResetMainActorHud, ResetMainActorHud},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
-    {"CAppMailNotifySystem", nullptr, nullptr},
+    {"CAppMailNotifySystem", CreateMailNotifySystem, DestroyMailNotifySystem},
     {"CAppPortraitSystem", nullptr, nullptr},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
@@ -700,7 +736,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppScheduledNoticeSystem", nullptr, nullptr},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
-    {"battle message box", nullptr, nullptr},
+    {"battle message box", CreateSingleton<CAppBattleMsgBoxSystem>, DestroySingleton<CAppBattleMsgBoxSystem>},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"CAppItemChangeSystem", nullptr, nullptr},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
@@ -725,7 +761,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
     {"CGWTerritoryData", nullptr, nullptr},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
-    {"battle message box", nullptr, nullptr},
+    {"battle message box", CreateSingleton<CAppBattleMsgBoxSystem>, DestroySingleton<CAppBattleMsgBoxSystem>},
     {"CAppBalloonBoardSystem", nullptr, nullptr},
     {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppItemSealSystem", nullptr, nullptr},
@@ -778,7 +814,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppPortraitSystem", nullptr, nullptr},
-    {"CAppMailNotifySystem", nullptr, nullptr},
+    {"CAppMailNotifySystem", CreateMailNotifySystem, DestroyMailNotifySystem},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
     {"CAppMainActorHud", ResetMainActorHud, ResetMainActorHud},
     {"CAppShipControlHud", CreateSingleton<CAppShipControlHud>, DestroySingleton<CAppShipControlHud>},
@@ -1004,7 +1040,7 @@ const CAppSlotClass s_akSlotClasses[] = {
     {"developer item-scale panel", nullptr},
     {"developer actor-list panel", nullptr},
     {"developer NPC batch panel", nullptr},
-    {"battle message box", nullptr},
+    {"battle message box", "CAppBattleMsgBoxSystem"},
     {"avatar appearance tables", nullptr},
 };
 

@@ -1,7 +1,12 @@
 #include "CAppClientPartyNetLinks.h"
 
+#include <memory>
+
 #include "CAppDataTableManager.h"
 #include "CAppGameOptions.h"
+#include "CAppMailNotifySystem.h"
+#include "CAppPartyInviteNotice.h"
+#include "CAppPartyLootRoll.h"
 #include "CAppUnansweredServices.h"
 
 namespace
@@ -20,19 +25,35 @@ void CAppClientPartyNetLinks::Uninstall()
         CAppPartyNetServices::Set(nullptr);
 }
 
-void CAppClientPartyNetLinks::OpenRequestNotice(const CAppPartyRequest&)
+// The request waits as a party notice; opening it opens the request dialog.
+void CAppClientPartyNetLinks::OpenRequestNotice(const CAppPartyRequest& kRequest)
 {
-    ReportNotBuilt(CAppUnanswered::ePartyRequestNotice);
+    CAppPartyInviteNotice::Request kNotice;
+    kNotice.m_iFirstID = static_cast<std::int32_t>(kRequest.m_uiA);
+    kNotice.m_iSecondID = static_cast<std::int32_t>(kRequest.m_uiB);
+    kNotice.m_kName = kRequest.m_kName;
+    kNotice.m_iLandLevel = static_cast<std::int32_t>(kRequest.m_uiShownA);
+    kNotice.m_iSeaLevel = static_cast<std::int32_t>(kRequest.m_uiShownB);
+    kNotice.m_iClass = kRequest.m_ucFlagA;
+    kNotice.m_iFace = kRequest.m_ucFlagB;
+    kNotice.m_ucJoin = kRequest.m_ucValue;
+    kNotice.m_ucRequestKind = static_cast<std::uint8_t>(kRequest.m_iKind);
+    const float fSeconds = kRequest.m_fSeconds >= 0.0f ? kRequest.m_fSeconds : 0.0f;
+    CAppMailNotifySystem::GetInstance()->AddNotice(std::make_unique<CAppPartyInviteNotice>(kNotice, fSeconds));
 }
 
-void CAppClientPartyNetLinks::OpenLootDice(const char*, std::uint32_t)
+void CAppClientPartyNetLinks::OpenLootDice(const char* pcRecord, std::uint32_t uiSize)
 {
-    ReportNotBuilt(CAppUnanswered::ePartyLootWindow);
+    CAppPartyLootRoll::GetInstance()->OnLootRoll(pcRecord, uiSize);
 }
 
 void CAppClientPartyNetLinks::HideLootDice()
 {
-    ReportNotBuilt(CAppUnanswered::ePartyLootWindow);
+    if (CAppPartyLootRoll* pkLoot = CAppPartyLootRoll::GetInstancePointer())
+    {
+        const char acClose[CAppPartyLootRoll::RECORD_SIZE] = {};
+        pkLoot->OnLootRoll(acClose, sizeof acClose);
+    }
 }
 
 std::string CAppClientPartyNetLinks::GetItemNameByCode(const char* pcCode)

@@ -1,6 +1,7 @@
 // CAppClientPartyNetLinks: the client's answers to what the party system asks (CAppPartyNetServices): item names from
-// the data tables, the refusing and pick-up options from the game options; the request notice, the loot window and the tutorial's join-party event are not built yet and
-// are reported once (CAppUnansweredServices). Installed while the game's singletons exist. Main thread only.
+// the data tables, the refusing and pick-up options from the game options, requests as party notices
+// (CAppMailNotifySystem) and the loot roll window (CAppPartyLootRoll); the tutorial's join-party event is not built
+// yet and is reported once (CAppUnansweredServices). Installed while the game's singletons exist. Main thread only.
 #pragma once
 
 #include "CAppPartyNetServices.h"

@@ -1,5 +1,6 @@
 #include "CAppClientTradeLinks.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "AppGameAccessors.h"
@@ -10,6 +11,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppTradeItem.h"
 #include "CAppTradeMsgProtocolManager.h"
 #include "CAppUnansweredServices.h"
 
@@ -126,85 +128,104 @@ std::int32_t CAppClientTradeLinks::GetTradeState()
 void CAppClientTradeLinks::SetTradeState(std::int32_t iState)
 {
     CAppPCTradeSystem::GetInstance()->SetTradeState(iState);
-    if (iState == 0)
-        m_bOwnReady = false;
 }
 
 bool CAppClientTradeLinks::IsOwnReady()
 {
-    return m_bOwnReady;
+    const CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer();
+    return pkTrade && pkTrade->IsLocked(CAppPCTradeSystem::eOwn);
 }
 
-void CAppClientTradeLinks::OnRequestSent()
+void CAppClientTradeLinks::OnRequestSent(std::uint32_t uiObjectID)
 {
-    SetTradeState(1);
-    ShowMessage("TRADEREQUEST_MSG1", {});
+    CAppPCTradeSystem::GetInstance()->OnRequestSent(uiObjectID);
 }
 
-void CAppClientTradeLinks::OnRequest(std::uint32_t, std::uint32_t, const std::string&, float)
+void CAppClientTradeLinks::OnRequest(std::uint32_t uiA, std::uint32_t uiB, const std::string& kName, float fSeconds)
 {
-    ReportNotBuilt(CAppUnanswered::eTradeRequestNotice);
+    CAppPCTradeSystem::GetInstance()->OnRequestReceived(uiA, uiB, kName, fSeconds);
 }
 
-void CAppClientTradeLinks::OnAnswerResult(std::uint32_t, std::uint32_t)
+// (10, 104): the server's verdict on the player's own answer (object id, answer).
+void CAppClientTradeLinks::OnAnswerResult(std::uint32_t uiA, std::uint32_t uiB)
 {
-    SetTradeState(0);
-    ShowMessage("PC_TRADEREQUEST_REFUSE_MSG1", {});
+    CAppPCTradeSystem::GetInstance()->OnOwnAnswerResult(uiA, static_cast<std::uint8_t>(uiB));
 }
 
-void CAppClientTradeLinks::OnAnswered(std::uint32_t, std::uint32_t)
+// (10, 105): the asked player's answer (object id, answer).
+void CAppClientTradeLinks::OnAnswered(std::uint32_t uiA, std::uint32_t uiB)
 {
-    ReportNotBuilt(CAppUnanswered::eTradeWindow);
+    CAppPCTradeSystem::GetInstance()->OnPartnerAnswer(uiA, static_cast<std::uint8_t>(uiB));
 }
 
-void CAppClientTradeLinks::StartTrade(std::uint32_t, std::uint32_t, const std::string&)
+void CAppClientTradeLinks::StartTrade(std::uint32_t uiA, std::uint32_t uiB, const std::string& kName)
 {
-    SetTradeState(3);
-    ReportNotBuilt(CAppUnanswered::eTradeWindow);
+    CAppPCTradeSystem::GetInstance()->OpenTrade(uiA, uiB, kName);
 }
 
-void CAppClientTradeLinks::AddTradeItem(const CAppTradeItemRecord&)
+void CAppClientTradeLinks::AddTradeItem(const CAppTradeItemRecord& kRecord)
 {
-    ReportNotBuilt(CAppUnanswered::eTradeWindow);
+    CAppTradeItem kItem;
+    kItem.m_usSerial = kRecord.m_usCell;
+    kItem.m_iType = kRecord.m_ucKind;
+    kItem.m_sIndex = static_cast<std::int16_t>(kRecord.m_usIndex);
+    kItem.m_usUpgrade = kRecord.m_usValue;
+    kItem.m_usAmount = kRecord.m_usValue2;
+    kItem.m_iExpiry = static_cast<std::int32_t>(kRecord.m_uiValue3);
+    kItem.m_ucInfo = kRecord.m_ucValue4;
+    const std::size_t uiSeals = std::min<std::size_t>(kRecord.m_kCounted.size(), CAppTradeItem::MAX_SEALS);
+    for (std::size_t i = 0; i < uiSeals; ++i)
+    {
+        kItem.m_akSeals[i].m_iOption = static_cast<std::int32_t>(kRecord.m_kCounted[i].first);
+        kItem.m_akSeals[i].m_iValue = static_cast<std::int32_t>(kRecord.m_kCounted[i].second);
+    }
+    kItem.m_iSealCount = static_cast<std::int32_t>(uiSeals);
+    for (std::int32_t i = 0; i < CAppTradeItem::FUSION_COUNT; ++i)
+    {
+        kItem.m_akFusions[i].m_aiPair[0] = static_cast<std::int32_t>(kRecord.m_auiPairs[i][0]);
+        kItem.m_akFusions[i].m_aiPair[1] = static_cast<std::int32_t>(kRecord.m_auiPairs[i][1]);
+        for (std::int32_t j = 0; j < 3; ++j)
+            kItem.m_akFusions[i].m_aiValues[j] = static_cast<std::int32_t>(kRecord.m_auiArrays[j][i]);
+        kItem.m_aiFusionExtra[i] = static_cast<std::int32_t>(kRecord.m_auiArrays[3][i]);
+    }
+    if (kItem.m_iType == CAppTradeItem::PET_TABLE_TYPE)
+        std::memcpy(kItem.m_aucPetData, kRecord.m_aucBlock, sizeof kItem.m_aucPetData);
+    CAppPCTradeSystem::GetInstance()->OnItemAdded(kRecord.m_uiOwner, kItem);
 }
 
-void CAppClientTradeLinks::RemoveTradeItem(std::uint32_t, std::uint32_t)
+void CAppClientTradeLinks::RemoveTradeItem(std::uint32_t uiOwner, std::uint32_t uiCell)
 {
-    ReportNotBuilt(CAppUnanswered::eTradeWindow);
+    CAppPCTradeSystem::GetInstance()->OnItemRemoved(uiOwner, static_cast<std::uint16_t>(uiCell));
 }
 
 void CAppClientTradeLinks::SetOwnMoney(double dAmount)
 {
-    ShowMessage("PC_TRADEGELT_RECORD_MSG1", {std::to_string(static_cast<long long>(dAmount))});
-    ReportNotBuilt(CAppUnanswered::eTradeWindow);
+    CAppPCTradeSystem::GetInstance()->OnOwnGelt(dAmount);
 }
 
 void CAppClientTradeLinks::SetPartnerMoney(std::uint32_t, double dAmount)
 {
-    ShowMessage("OTHERPC_TRADEGELT_RECORD_MSG1", {std::to_string(static_cast<long long>(dAmount))});
-    ReportNotBuilt(CAppUnanswered::eTradeWindow);
+    CAppPCTradeSystem::GetInstance()->OnPartnerGelt(dAmount);
 }
 
-void CAppClientTradeLinks::OnConfirmed(std::uint32_t)
+void CAppClientTradeLinks::OnConfirmed(std::uint32_t uiObjectID)
 {
-    ReportNotBuilt(CAppUnanswered::eTradeWindow);
+    CAppPCTradeSystem::GetInstance()->OnConfirmed(uiObjectID);
 }
 
 void CAppClientTradeLinks::SetReady(std::uint32_t uiObjectID, std::uint32_t uiFlag)
 {
-    if (uiObjectID == GetAvatarObjectID())
-        m_bOwnReady = uiFlag != 0;
-    ReportNotBuilt(CAppUnanswered::eTradeWindow);
+    CAppPCTradeSystem::GetInstance()->OnLockChanged(uiObjectID, uiFlag != 0);
 }
 
-void CAppClientTradeLinks::EndTrade()
+void CAppClientTradeLinks::EndTrade(std::uint32_t uiOutcome, std::uint32_t uiObjectID)
 {
-    SetTradeState(0);
-    ReportNotBuilt(CAppUnanswered::eTradeWindow);
+    CAppPCTradeSystem::GetInstance()->OnTradeResult(uiOutcome > 5 ? -1 : static_cast<std::int32_t>(uiOutcome),
+                                                    uiObjectID);
 }
 
-void CAppClientTradeLinks::OnCancelled(std::uint8_t ucKind, std::uint8_t, std::uint32_t)
+// (10, 163): the second byte is the flag that names a refused item first.
+void CAppClientTradeLinks::OnCancelled(std::uint8_t, std::uint8_t ucFlag, std::uint32_t)
 {
-    SetTradeState(0);
-    ShowMessage(ucKind == 0 ? "TRADECANCEL_FAILURE_MSG1" : "TRADEITEM_FAILURE_MSG1", {});
+    CAppPCTradeSystem::GetInstance()->OnTradeCancelled(ucFlag);
 }

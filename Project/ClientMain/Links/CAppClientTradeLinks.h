@@ -1,10 +1,9 @@
 // CAppClientTradeLinks: the client's answers to what the trade family asks (CAppTradeNetServices): the game
 // messages and boxes, world object names from the registry, the inventory's money, the money-message option, the
-// NPC shop's purchase and sale results, commerce mode, price level and area prices (CAppNPCShopSystem) and the
-// player trade's state (CAppPCTradeSystem). The trade request notice and window and the random box's compensation
-// are not built yet and are reported once (CAppUnansweredServices); the trade state still follows the trade's
-// steps. Installed while the
-// game's singletons exist. Main thread only.
+// NPC shop's purchase and sale results, commerce mode, price level and area prices (CAppNPCShopSystem), and the
+// player trade's answers, which go to CAppPCTradeSystem (the request notice, the window's items, gelt, locks,
+// confirmations, result and cancel). The random box's compensation is not built yet and is reported once
+// (CAppUnansweredServices). Installed while the game's singletons exist. Main thread only.
 #pragma once
 
 #include "CAppTradeNetServices.h"
@@ -33,7 +32,7 @@ public:
     std::int32_t GetTradeState() override;
     void SetTradeState(std::int32_t iState) override;
     bool IsOwnReady() override;
-    void OnRequestSent() override;
+    void OnRequestSent(std::uint32_t uiObjectID) override;
     void OnRequest(std::uint32_t uiA, std::uint32_t uiB, const std::string& kName, float fSeconds) override;
     void OnAnswerResult(std::uint32_t uiA, std::uint32_t uiB) override;
     void OnAnswered(std::uint32_t uiA, std::uint32_t uiB) override;
@@ -44,9 +43,6 @@ public:
     void SetPartnerMoney(std::uint32_t uiObjectID, double dAmount) override;
     void OnConfirmed(std::uint32_t uiObjectID) override;
     void SetReady(std::uint32_t uiObjectID, std::uint32_t uiFlag) override;
-    void EndTrade() override;
+    void EndTrade(std::uint32_t uiOutcome, std::uint32_t uiObjectID) override;
     void OnCancelled(std::uint8_t ucKind, std::uint8_t ucValue, std::uint32_t uiValue) override;
-
-private:
-    bool m_bOwnReady = false;
 };

@@ -17,17 +17,8 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the main HUD's target displays"},
     {"CAppNetGameServices::OnWorldLoaded", "the tutorials told the avatar's combat and naval levels",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppPartyNetServices::OpenRequestNotice",
-     "the request notice of a party invitation with its answer commands (the request is not answered)",
-     "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
-    {"CAppPartyNetServices::OpenLootDice", "the loot window of a party dice roll shown and hidden",
-     "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
     {"CAppPartyNetServices::OnJoinedParty", "the tutorial's join-party event",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppTradeNetServices::OnRequest", "the request notice of a player trade",
-     "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
-    {"CAppTradeNetServices::StartTrade", "the player trade window: items, money, ready and confirm marks, the end",
-     "Request notices and notice icons, party request dialog and loot roll, battle stake box, player trade"},
     {"CAppTradeNetServices::SetRandomBoxCompensation", "the random box window's compensation in money",
      "Item service windows: upgrade, seal, change, random box"},
     {"CAppQuestRuntimeServices::RefreshQuestWindows",
@@ -52,8 +43,6 @@ const CAppUnansweredService s_akServices[] = {
      "the guild-war system takes the reservation, territory, tax, battle and result records, "
      "sends the player home and ends a reservation whose battle server died",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
-    {"CAppBattleServices::AddRequestNotice", "a duel or team battle challenge becomes a request notice to answer",
-     "Request notices and notice icons, battle stake box"},
     {"CAppBattleServices::OnBattleInform",
      "the battle system takes a duel or team battle's start, answers, members, "
      "ring-offs and finish",
@@ -100,6 +89,14 @@ const CAppUnansweredService s_akServices[] = {
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
     {"CAppPartyServices::IsInPartyBattle",
      "the party battle's sides: an opponent's name in the PvP colour, the party battle's context menu",
+     "Party, party mini views, friends and refuse list, head notice board and party battle"},
+    {"CAppPCTradeServices::IsNpcDialogOpen", "a trade is refused while the NPC portrait dialog is open, and the "
+     "dialog closes when the trade window opens",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppPCTradeServices::CloseFusionWindows",
+     "an open fuse option or fusion extension window closes and keeps the trade window from opening",
+     "Item service windows: fuse option, fusion extension, pet combine"},
+    {"CAppPCTradeServices::IsRefused", "a trade request to a player on the refuse list is refused",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");

@@ -18,13 +18,9 @@ enum class CAppUnanswered : std::uint32_t
     eHudTarget,
     // CAppNetGameServices::OnWorldLoaded, its tutorial part: the tutorials told the avatar's levels.
     eTutorialLevels,
-    // CAppPartyNetServices: the party request notice, the loot window, the tutorial's join-party event.
-    ePartyRequestNotice,
-    ePartyLootWindow,
+    // CAppPartyNetServices: the tutorial's join-party event.
     ePartyTutorialEvent,
-    // CAppTradeNetServices: the player trade's notice and window; the random box's compensation.
-    eTradeRequestNotice,
-    eTradeWindow,
+    // CAppTradeNetServices: the random box's compensation.
     eRandomBoxCompensation,
     // CAppQuestRuntimeServices: the quest windows (tree, details, mini view, offer and reward forms).
     eQuestRuntime,
@@ -39,8 +35,6 @@ enum class CAppUnanswered : std::uint32_t
     eGuildSystems,
     // CAppGuildWarServices: the guild-war system's answers, the way home, the dead battle server.
     eGuildWarSystem,
-    // CAppBattleServices::AddRequestNotice: the duel and team battle request notices.
-    eBattleNotices,
     // CAppBattleServices::OnBattleInform: the battle system the duel and team battle commands drive.
     eBattleCommands,
     // CAppBankServices::GetCurrentBank: the bank window's current bank.
@@ -75,6 +69,12 @@ enum class CAppUnanswered : std::uint32_t
     ePartyMemberHitTest,
     // CAppPartyServices::IsInPartyBattle and IsPartyBattleOpponent: the party battle's sides.
     ePartyBattle,
+    // CAppPCTradeServices::IsNpcDialogOpen and CloseNpcDialog: the NPC portrait dialog a trade refuses or closes.
+    eTradeNpcDialog,
+    // CAppPCTradeServices::CloseFusionWindows: the fuse option and fusion extension windows a trade closes.
+    eTradeFusionWindows,
+    // CAppPCTradeServices::IsRefused: the refuse list a trade request is checked against.
+    eTradeRefuseList,
     eCount
 };
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "AppGameAccessors.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetworkManager.h"
@@ -343,7 +342,7 @@ bool CAppTradeMsgProtocolManager::RecvTradeRequestResult(const char* pMsg, std::
     if (!s_pkServices || !kReader.U32(uiResult) || !kReader.U32(uiObjectID))
         return false;
     if (uiResult == 0)
-        s_pkServices->OnRequestSent();
+        s_pkServices->OnRequestSent(uiObjectID);
     else if (uiResult == 25)
         ShowRefused(s_pkServices, uiObjectID);
     return true;
@@ -432,8 +431,9 @@ bool CAppTradeMsgProtocolManager::RecvTradeItemAdded(const char* pMsg, std::uint
     for (auto& auiArray : kItem.m_auiArrays)
         for (std::uint32_t& uiValue : auiArray)
             kReader.U32(uiValue);
-    const std::uint32_t uiPairs = std::min<std::uint32_t>(ucPairs, CAppTradeItemRecord::MAX_PAIRS);
-    if (kReader.Failed() || kReader.Position() != TRADE_ITEM_FIXED_SIZE || !kReader.Holds(uiPairs, 8))
+    const std::uint32_t uiPairs = ucPairs;
+    if (kReader.Failed() || kReader.Position() != TRADE_ITEM_FIXED_SIZE || uiPairs > CAppTradeItemRecord::MAX_PAIRS ||
+        !kReader.Holds(uiPairs, 8))
         return false;
     for (std::uint32_t i = 0; i < uiPairs; ++i)
     {
@@ -516,23 +516,12 @@ bool CAppTradeMsgProtocolManager::RecvTradeReadyChanged(const char* pMsg, std::u
 
 bool CAppTradeMsgProtocolManager::RecvTradeEnd(const char* pMsg, std::uint32_t uiLength)
 {
-    static const char* const s_apcOwn[] = {"TRADE_SUCCESS_MSG1",
-                                           "TRADE_ERR_MSG1",
-                                           "TRADE_ERR_MSG2",
-                                           "OTHERPC_ITEMLIMIT_FAILURE_MSG1",
-                                           "OTHERPC_HAVE_MONEY_MAXEXCESS_MSG",
-                                           "BUSY_DB_NEXT_TRY_AGAIN"};
-    static const char* const s_apcPartner[] = {"TRADE_SUCCESS_MSG1", "TRADE_ERR_MSG3",           "TRADE_ERR_MSG4",
-                                               "PC_INVENFULL_MSG1",  "HAVE_MONEY_MAXEXCESS_MSG", "BUSY_DB_NEXT_TRY_AGAIN"};
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiOutcome = 0;
     std::uint32_t uiObjectID = 0;
     if (!s_pkServices || !kReader.U32(uiOutcome) || !kReader.U32(uiObjectID))
         return false;
-    if (uiOutcome < 6)
-        s_pkServices->ShowMessage(uiObjectID == GetAvatarObjectID() ? s_apcOwn[uiOutcome] : s_apcPartner[uiOutcome],
-                                  {});
-    s_pkServices->EndTrade();
+    s_pkServices->EndTrade(uiOutcome, uiObjectID);
     return true;
 }
 

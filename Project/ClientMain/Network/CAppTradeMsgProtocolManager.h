@@ -3,8 +3,8 @@
 // basket of more than 35 lines goes out empty, a sale of 0 or more than 35 lines and a trade amount above
 // 2000000000 or above the player's money are not sent). The handlers reach the shop, the trade and the money
 // through CAppTradeNetServices; without installed services a handler takes nothing (false). Counts are checked
-// against the payload before records are read; a price board of more than 50 entries is dropped and a trade item at
-// most 5 counted pairs. Main thread only.
+// against the payload before records are read; a price board of more than 50 entries is dropped, and a trade item
+// report announcing more than 5 seal records (the record holds five) is refused. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -42,6 +42,7 @@ struct CAppPriceBoardEntry
 struct CAppTradeItemRecord
 {
     static constexpr std::uint32_t BLOCK_SIZE = 208;
+    // The record holds five seal option records; a report announcing more is refused.
     static constexpr std::uint32_t MAX_PAIRS = 5;
     std::uint32_t m_uiOwner = 0;
     std::uint16_t m_usCell = 0;
@@ -93,7 +94,8 @@ public:
     virtual std::int32_t GetTradeState() = 0;
     virtual void SetTradeState(std::int32_t iState) = 0;
     virtual bool IsOwnReady() = 0;
-    virtual void OnRequestSent() = 0;
+    // The request to the player of that object id went out (10, 101 result 0).
+    virtual void OnRequestSent(std::uint32_t uiObjectID) = 0;
     // A request notice for the asker's request (a, b) with its time.
     virtual void OnRequest(std::uint32_t uiA, std::uint32_t uiB, const std::string& kName, float fSeconds) = 0;
     virtual void OnAnswerResult(std::uint32_t uiA, std::uint32_t uiB) = 0;
@@ -105,7 +107,8 @@ public:
     virtual void SetPartnerMoney(std::uint32_t uiObjectID, double dAmount) = 0;
     virtual void OnConfirmed(std::uint32_t uiObjectID) = 0;
     virtual void SetReady(std::uint32_t uiObjectID, std::uint32_t uiFlag) = 0;
-    // The trade window closes and the trade state returns to 0.
-    virtual void EndTrade() = 0;
+    // The trade's result (0-5; others show nothing) naming the local player or the partner: its box is shown,
+    // the trade window closes and the trade state returns to 0.
+    virtual void EndTrade(std::uint32_t uiOutcome, std::uint32_t uiObjectID) = 0;
     virtual void OnCancelled(std::uint8_t ucKind, std::uint8_t ucValue, std::uint32_t uiValue) = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "CAppBattleMsgBoxSystem.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
@@ -11,6 +12,7 @@
 #include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
+#include "CAppMailNotifySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppNetMessageBox.h"
@@ -69,7 +71,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppPetCommandBar", ResetIfCreated<CAppPetCommandBar, &CAppPetCommandBar::Clear>},
     {"CAppQuestSystem", ResetIfCreated<CAppQuestSystem, &CAppQuestSystem::Reset>},
     {"UIQuestMiniViewManager", ResetIfCreated<UIQuestMiniViewManager, &UIQuestMiniViewManager::Clear>},
-    {"CAppMailNotifySystem", nullptr},
+    {"CAppMailNotifySystem", ResetIfCreated<CAppMailNotifySystem, &CAppMailNotifySystem::Reset>},
     {"UIMessageBoxManager", ResetIfCreated<UIMessageBoxManager, &UIMessageBoxManager::CloseAll>},
     {"UIFocusManager", ResetIfCreated<UIFocusManager, &UIFocusManager::Clear>},
     {"CAppPCTradeSystem", ResetIfCreated<CAppPCTradeSystem, &CAppPCTradeSystem::Reset>},
@@ -84,7 +86,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppCashMallSystem", nullptr},
     {"CAppBalloonBoardSystem", nullptr},
     {"CAppHeadNoticeBoardSystem", nullptr},
-    {"CAppBattleMsgBox", nullptr},
+    {"CAppBattleMsgBoxSystem", ResetIfCreated<CAppBattleMsgBoxSystem, &CAppBattleMsgBoxSystem::ResetStakeBox>},
     {"CAppCommunitySystem", nullptr},
     {"CTimerCommandMgr", ResetIfCreated<CTimerCommandMgr, &CTimerCommandMgr::RemoveAll>},
     {"CAppWorldMapSystem", ResetIfCreated<CAppWorldMapSystem, &CAppWorldMapSystem::Close>},

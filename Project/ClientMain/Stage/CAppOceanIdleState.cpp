@@ -18,9 +18,13 @@
 #include "CAppInventorySystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
+#include "CAppMailNotifySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
+#include "CAppPCTradeSystem.h"
+#include "CAppPartyLootRoll.h"
+#include "CAppPartyRequestDialog.h"
 #include "CAppPathManager.h"
 #include "CAppPickManager.h"
 #include "CAppPortalSystem.h"
@@ -85,6 +89,24 @@ void OceanUpdateTarget(float, float)
 {
     if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
         pkTarget->Update();
+}
+
+// The request notices' time-outs and the running trade's range.
+void OceanUpdateNoticesAndTrade(float fA, float fD)
+{
+    if (CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstancePointer())
+        pkNotices->Update(fA, fD);
+    if (CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer())
+        pkTrade->UpdateRange();
+}
+
+// The party's request dialog and loot roll count down.
+void OceanUpdatePartyWindows(float fA, float fD)
+{
+    if (CAppPartyRequestDialog* pkDialog = CAppPartyRequestDialog::GetInstancePointer())
+        pkDialog->UpdateTimer(fD);
+    if (CAppPartyLootRoll* pkLoot = CAppPartyLootRoll::GetInstancePointer())
+        pkLoot->UpdateLootTimer(fA, fD);
 }
 
 void OceanUpdateRadar(float, float fD)
@@ -174,13 +196,13 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppOceanSystem", OceanUpdateOceanSystem},
     {"CAppEffectManager", nullptr},
     {"CAppGroundObjectManager", nullptr},
-    {"CAppMailNotifySystem", nullptr},
+    {"CAppMailNotifySystem", OceanUpdateNoticesAndTrade},
     {"CAppTimeLimitObjectManager", CAppTownIdleState::UpdateTimeLimitObjects},
     {"CAppTargetInfoSystem", OceanUpdateTarget},
     {"CAppActionRequestGate", nullptr},
     {"CAppCameraManager", OceanUpdateCameras},
     {"CAppQuestSystem", OceanUpdateQuests},
-    {"CAppPartySystem", nullptr},
+    {"CAppPartySystem", OceanUpdatePartyWindows},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
     {"CAppCashListSystem", nullptr},

@@ -20,9 +20,13 @@
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppLootingSystem.h"
+#include "CAppMailNotifySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPCTradeSystem.h"
+#include "CAppPartyLootRoll.h"
+#include "CAppPartyRequestDialog.h"
 #include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
 #include "CAppPickManager.h"
@@ -106,6 +110,24 @@ void UpdateTarget(float, float)
 {
     if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
         pkTarget->Update();
+}
+
+// The request notices' time-outs and the running trade's range.
+void UpdateNoticesAndTrade(float fA, float fD)
+{
+    if (CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstancePointer())
+        pkNotices->Update(fA, fD);
+    if (CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer())
+        pkTrade->UpdateRange();
+}
+
+// The party's request dialog and loot roll count down.
+void UpdatePartyWindows(float fA, float fD)
+{
+    if (CAppPartyRequestDialog* pkDialog = CAppPartyRequestDialog::GetInstancePointer())
+        pkDialog->UpdateTimer(fD);
+    if (CAppPartyLootRoll* pkLoot = CAppPartyLootRoll::GetInstancePointer())
+        pkLoot->UpdateLootTimer(fA, fD);
 }
 
 void UpdateRadar(float, float fD)
@@ -257,7 +279,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppWorldMapSystem", UpdateWorldMap},
     {"CAppTimeLimitObjectManager", CAppTownIdleState::UpdateTimeLimitObjects},
     {"CAppRadarSystem", UpdateRadar},
-    {"CAppMailNotifySystem", nullptr},
+    {"CAppMailNotifySystem", UpdateNoticesAndTrade},
     {"CAppInputController", UpdateInput},
     {"CAppMainActorHud", UpdateLandBuffTimes},
     {"CAppCameraManager", UpdateCameras},
@@ -268,7 +290,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppGroundObjectManager", nullptr},
     {"CAppReservedTarget", nullptr},
     {"CAppActionRequestGate", nullptr},
-    {"CAppPartySystem", nullptr},
+    {"CAppPartySystem", UpdatePartyWindows},
     {"CAppQuestSystem", UpdateQuests},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppFreeMarketSystem", nullptr},

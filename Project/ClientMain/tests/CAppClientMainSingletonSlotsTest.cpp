@@ -65,7 +65,7 @@ TEST(CAppClientMainSingletonSlotsTest, ASlotWhoseClassExistsIsFilled)
                                         << ::testing::PrintToString(kEmptyButBuilt);
     // The slots no class is named for yet; their issues name the classes.
     EXPECT_EQ(kUnnamed,
-              (std::set<std::string>{"avatar appearance tables", "battle message box", "developer NPC batch panel",
+              (std::set<std::string>{"avatar appearance tables", "developer NPC batch panel",
                                      "developer actor-list panel", "developer item-scale panel",
                                      "second quest support singleton"}));
     std::printf("%zu empty slots wait for their classes:", kWaiting.size());

@@ -646,7 +646,9 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppGMCallSystem",
                                                        "CAppCashItemExpirySystem",
                                                        "CAppCashListSystem",
-                                                       "CAppCashMallSystem"};
+                                                       "CAppCashMallSystem",
+                                                       "CAppMailNotifySystem",
+                                                       "battle message box"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

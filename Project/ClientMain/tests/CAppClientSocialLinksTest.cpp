@@ -7,6 +7,7 @@
 #include "CAppClientGuildWarLinks.h"
 #include "CAppGuildServices.h"
 #include "CAppGuildWarServices.h"
+#include "CAppMailNotifySystem.h"
 #include "CAppUnansweredServices.h"
 #include "CmdBattleInform.h"
 
@@ -39,12 +40,19 @@ TEST(CAppClientSocialLinksTest, TheNotBuiltSystemsAreTheirNamedStandIns)
     CAppGuildWarServices::Get()->ClearAreaName(); // no area-name message: nothing to clear
     EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eGuildWarSystem), uiWar + 2);
 
-    const std::uint32_t uiNotices = GetNotBuiltCallCount(CAppUnanswered::eBattleNotices);
+    // A challenge becomes a battle application notice (its requester is not in the world: refused at once).
     const std::uint32_t uiCommands = GetNotBuiltCallCount(CAppUnanswered::eBattleCommands);
-    CAppBattleServices::Get()->AddRequestNotice(CAppBattleNotice{});
+    CAppBattleNotice kChallenge;
+    kChallenge.m_auiValues[0] = 3;
+    kChallenge.m_auiValues[1] = 4;
+    kChallenge.m_fLifeSeconds = 30.0f;
+    CAppBattleServices::Get()->AddRequestNotice(kChallenge);
+    kChallenge.m_bTeam = true;
+    CAppBattleServices::Get()->AddRequestNotice(kChallenge);
+    EXPECT_EQ(CAppMailNotifySystem::GetInstance()->GetQueue(4)->GetOpen(), nullptr);
+    CAppMailNotifySystem::DestroyInstance();
     CmdBattleInform kStart(CmdBattleInform::eWarPvpStartInform);
     kStart.Execute();
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eBattleNotices), uiNotices + 1);
     EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eBattleCommands), uiCommands + 1);
 
     CAppClientGuildLinks::Uninstall();

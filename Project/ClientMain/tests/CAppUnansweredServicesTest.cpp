@@ -47,11 +47,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppNetGameServices::ClearTargetPending",
         "CAppNetGameServices::ClearHudTarget",
         "CAppNetGameServices::OnWorldLoaded",
-        "CAppPartyNetServices::OpenRequestNotice",
-        "CAppPartyNetServices::OpenLootDice",
         "CAppPartyNetServices::OnJoinedParty",
-        "CAppTradeNetServices::OnRequest",
-        "CAppTradeNetServices::StartTrade",
         "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppQuestRuntimeServices::RefreshQuestWindows",
         "CAppFriendNetServices::AddFriend",
@@ -59,7 +55,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFreeMarketNetServices::SetMarket",
         "CAppGuildServices",
         "CAppGuildWarServices",
-        "CAppBattleServices::AddRequestNotice",
         "CAppBattleServices::OnBattleInform",
         "CAppBankServices::GetCurrentBank",
         "CAppBankServices::GetTalkNPC",
@@ -77,6 +72,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppShipTutorialServices::RunTutorialBarrage",
         "CAppPartyServices::PartyHitTestMember",
         "CAppPartyServices::IsInPartyBattle",
+        "CAppPCTradeServices::IsNpcDialogOpen",
+        "CAppPCTradeServices::CloseFusionWindows",
+        "CAppPCTradeServices::IsRefused",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

@@ -113,7 +113,7 @@ public:
     std::int32_t GetTradeState() override { return m_iTradeState; }
     void SetTradeState(std::int32_t iState) override { m_iTradeState = iState; }
     bool IsOwnReady() override { return m_bReady; }
-    void OnRequestSent() override { Call("OnRequestSent"); }
+    void OnRequestSent(std::uint32_t uiObjectID) override { Call(Line("OnRequestSent", N(uiObjectID))); }
     void OnRequest(std::uint32_t uiA, std::uint32_t uiB, const std::string& kName, float fSeconds) override
     {
         Call(Line("OnRequest", N(uiA), N(uiB), kName, N(static_cast<long long>(fSeconds))));
@@ -143,7 +143,10 @@ public:
     {
         Call(Line("SetReady", N(uiObjectID), N(uiFlag)));
     }
-    void EndTrade() override { Call("EndTrade"); }
+    void EndTrade(std::uint32_t uiOutcome, std::uint32_t uiObjectID) override
+    {
+        Call(Line("EndTrade", N(uiOutcome), N(uiObjectID)));
+    }
     void OnCancelled(std::uint8_t ucKind, std::uint8_t ucValue, std::uint32_t uiValue) override
     {
         Call(Line("OnCancelled", N(ucKind), N(ucValue), N(uiValue)));

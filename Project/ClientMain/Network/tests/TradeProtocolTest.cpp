@@ -182,8 +182,11 @@ TEST_F(TradeProtocolTest, ThePriceBoardAndTheTradeItemAreBounded)
     // A board index the shop keeps no board for is dropped by the shop.
     EXPECT_TRUE(Dispatch(10, 72, PayloadBuilder().U16(3).U16(400).U16(0).Get()));
 
-    // A pair count of 9 keeps 5 pairs; pairs missing from the message refuse the record.
-    ASSERT_TRUE(Dispatch(10, 122, TradeItem(9, 9)));
+    // Five seal records are kept; a count of 9 does not fit the record and refuses it, as do records missing
+    // from the message.
+    EXPECT_FALSE(Dispatch(10, 122, TradeItem(9, 9)));
+    EXPECT_FALSE(Dispatch(10, 122, TradeItem(6, 6)));
+    ASSERT_TRUE(Dispatch(10, 122, TradeItem(5, 5)));
     ASSERT_EQ(m_kServices.m_kTradeItems.size(), 1u);
     EXPECT_EQ(m_kServices.m_kTradeItems[0].m_kCounted.size(), 5u);
     EXPECT_EQ(m_kServices.m_kTradeItems[0].m_kCounted[4].second, 104u);
@@ -204,12 +207,12 @@ TEST_F(TradeProtocolTest, TheRefuseReasonNamesThePlayerAndTheEndNamesItsOutcome)
               (std::vector<std::string>{"PCREFUSE_RECORD_MSG2 Bob", "PCREFUSE_RECORD_MSG2 Bob"}));
     EXPECT_TRUE(m_kServices.Called("OnAnswerResult 6001 1"));
 
-    m_kServices.m_kMessages.clear();
+    // The result goes to the trade whole (its table names the side that failed).
     ASSERT_TRUE(Dispatch(10, 160, PayloadBuilder().U32(3).U32(OWN).Get()));
-    ASSERT_TRUE(Dispatch(10, 160, PayloadBuilder().U32(3).U32(6001).Get()));
     ASSERT_TRUE(Dispatch(10, 160, PayloadBuilder().U32(6).U32(6001).Get()));
-    EXPECT_EQ(m_kServices.m_kMessages,
-              (std::vector<std::string>{"OTHERPC_ITEMLIMIT_FAILURE_MSG1", "PC_INVENFULL_MSG1"}));
+    EXPECT_FALSE(Dispatch(10, 160, PayloadBuilder().U32(6).Get()));
+    EXPECT_TRUE(m_kServices.Called("EndTrade 3 2002"));
+    EXPECT_TRUE(m_kServices.Called("EndTrade 6 6001"));
 
     // A request opens its notice unless a trade runs.
     ASSERT_TRUE(Dispatch(10, 102, PayloadBuilder().U32(1).U32(2).Name("Ann").U32(15000).Get()));

@@ -1,0 +1,7 @@
+// Starts the engine for the whole test run (the data tables are read through the engine's files).
+#include "NiEngineTestEnvironment.h"
+
+namespace
+{
+const ::testing::Environment* const s_pkSocialEngineEnvironment = NiEngineTestEnvironment::Add({});
+} // namespace
