@@ -42,7 +42,7 @@ void CAppClientFriendLinks::AddRequest(const CAppFriendRequest& kRequest)
     CommunityLists();
 }
 
-void CAppClientFriendLinks::AddFriend(const CAppFriendEntry&)
+void CAppClientFriendLinks::AddFriend(const CAppFriendRecord&)
 {
     CommunityLists();
 }

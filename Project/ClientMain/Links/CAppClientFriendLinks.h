@@ -15,7 +15,7 @@ public:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
     void ShowResult(std::uint32_t uiResult) override;
     void AddRequest(const CAppFriendRequest& kRequest) override;
-    void AddFriend(const CAppFriendEntry& kEntry) override;
+    void AddFriend(const CAppFriendRecord& kEntry) override;
     void RemoveFriend(std::uint8_t ucIndex) override;
     void SetFriendState(std::uint8_t ucA, bool bOnline, std::uint32_t uiC, std::uint32_t uiD,
                         std::uint8_t ucE) override;
