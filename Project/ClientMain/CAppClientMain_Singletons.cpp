@@ -34,6 +34,8 @@
 #include "CAppClientFusionLinks.h"
 #include "CAppClientGuildLinks.h"
 #include "CAppClientGuildWarLinks.h"
+#include "CAppClientCommunityLinks.h"
+#include "CAppClientHeadNoticeLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientMailLinks.h"
@@ -60,7 +62,9 @@
 #include "CAppFreeMarketSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
+#include "CAppCommunitySystem.h"
 #include "CAppGuildInfo.h"
+#include "CAppHeadNoticeBoardSystem.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
@@ -229,6 +233,32 @@ void DestroyBonusQuiz()
 {
     CAppExitLoginState::SetBindStep(BONUS_QUIZ_BIND_STEP, nullptr);
     CAppBonusSkillQuizSystem::DestroyInstance();
+}
+
+// The friend and refuse lists, answered through the community link.
+void CreateCommunitySystem()
+{
+    CAppCommunitySystem::GetInstance();
+    CAppClientCommunityLinks::Install();
+}
+
+void DestroyCommunitySystem()
+{
+    CAppClientCommunityLinks::Uninstall();
+    CAppCommunitySystem::DestroyInstance();
+}
+
+// The head notice board, answered through the head notice link.
+void CreateHeadNoticeBoard()
+{
+    CAppHeadNoticeBoardSystem::GetInstance();
+    CAppClientHeadNoticeLinks::Install();
+}
+
+void DestroyHeadNoticeBoard()
+{
+    CAppClientHeadNoticeLinks::Uninstall();
+    CAppHeadNoticeBoardSystem::DestroyInstance();
 }
 
 void DestroyEffectManager()
@@ -553,7 +583,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
     {"CAppNoteSystemManager", nullptr, nullptr},
-    {"CAppCommunitySystem", nullptr, nullptr},
+    {"CAppCommunitySystem", CreateCommunitySystem, DestroyCommunitySystem},
     {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},
     {"CAppGMCallSystem", nullptr, nullptr},
     {"CAppConditionCheatSystem", nullptr, nullptr},
@@ -571,7 +601,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppFreeMarketSystem", CreateSocialTradeSystems, DestroySocialTradeSystems},
     {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
-    {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
+    {"CAppHeadNoticeBoardSystem", CreateHeadNoticeBoard, DestroyHeadNoticeBoard},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
@@ -619,7 +649,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
-    {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
+    {"CAppHeadNoticeBoardSystem", CreateHeadNoticeBoard, DestroyHeadNoticeBoard},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
     {"CAppFreeMarketSystem", CreateSocialTradeSystems, DestroySocialTradeSystems},
@@ -636,7 +666,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppMoveCheatSystem", nullptr, nullptr},
     {"CAppConditionCheatSystem", nullptr, nullptr},
     {"CAppGMCallSystem", nullptr, nullptr},
-    {"CAppCommunitySystem", nullptr, nullptr},
+    {"CAppCommunitySystem", CreateCommunitySystem, DestroyCommunitySystem},
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
     {"CAppInputController", CreateInputController, DestroyInputController},

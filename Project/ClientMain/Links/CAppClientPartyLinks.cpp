@@ -56,10 +56,10 @@ bool CAppClientPartyLinks::PartyIsMember(uint32_t uiObjectID)
 bool CAppClientPartyLinks::PartyFindMemberName(uint32_t uiObjectID, std::string& kName)
 {
     const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    const CAppPartySystem::Member* pkMember = pkParty ? pkParty->FindMember(uiObjectID) : nullptr;
+    const CAppPartyMember* pkMember = pkParty ? pkParty->FindMember(uiObjectID) : nullptr;
     if (!pkMember)
         return false;
-    kName = pkMember->m_kName;
+    kName = pkMember->GetName();
     return true;
 }
 
@@ -71,12 +71,12 @@ int32_t CAppClientPartyLinks::PartyGetLootDivision()
 
 bool CAppClientPartyLinks::IsInPartyBattle()
 {
-    ReportNotBuilt(CAppUnanswered::ePartyBattle);
-    return false;
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->IsInPartyBattle();
 }
 
-bool CAppClientPartyLinks::IsPartyBattleOpponent(uint32_t)
+bool CAppClientPartyLinks::IsPartyBattleOpponent(uint32_t uiObjectID)
 {
-    ReportNotBuilt(CAppUnanswered::ePartyBattle);
-    return false;
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->IsBattleOpponent(uiObjectID);
 }

@@ -38,8 +38,6 @@ const CAppUnansweredService s_akServices[] = {
      "the quest runtime: quest slots, works, completion, rewards, history, "
      "joint and party quests, timers and goals",
      "Quest runtime: quest system, quest window and mini view"},
-    {"CAppFriendNetServices::AddFriend", "the community window's friend list, refuse list and pending requests",
-     "Party, party mini views, friends and refuse list, head notice board and party battle"},
     {"CAppMailNetServices::AddMail", "the note system's received and kept-sent mail boxes, their contents and "
      "the new-mail notice", "Mail records, lists and window"},
     {"CAppFreeMarketNetServices::SetMarket", "the free-market system's shown market, the market list and the own "
@@ -76,9 +74,6 @@ const CAppUnansweredService s_akServices[] = {
      "Bank, personal shop list and buying, own personal shop"},
     {"CAppFusionServices::NoticeItem", "the chat's item notice of an item whose fusion options grew",
      "Chat: word filter, chat core and windows, chat links and chat log, social actions"},
-    {"CAppChatWorld::IsRefused",
-     "chat lines of refused senders dropped and whispers to them refused (nobody is refused)",
-     "Friends and refuse list"},
     {"CAppChatWorld::GetOwnGuildID", "guild chat sent to the own guild (no guild: guild chat answers NONGUILD)",
      "Guild data, the guild window and membership"},
     {"CAppChatWorld::GetObjectChatRow",
@@ -97,9 +92,6 @@ const CAppUnansweredService s_akServices[] = {
      "tutorial, the ranking window"},
     {"CAppPartyServices::PartyHitTestMember",
      "a right click on the party window's member entry opens that member's menu",
-     "Party, party mini views, friends and refuse list, head notice board and party battle"},
-    {"CAppPartyServices::IsInPartyBattle",
-     "the party battle's sides: an opponent's name in the PvP colour, the party battle's context menu",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");

@@ -30,8 +30,6 @@ enum class CAppUnanswered : std::uint32_t
     eRandomBoxCompensation,
     // CAppQuestNetServices: the quest runtime (slots, works, rewards, history, joint and party quests, timers).
     eQuestRuntime,
-    // CAppFriendNetServices: the community window's friend and refuse lists.
-    eCommunityLists,
     // CAppMailNetServices: the note system's mail boxes.
     eMailBoxes,
     // CAppFreeMarketNetServices: the free-market system's shown market, list and own market.
@@ -61,8 +59,6 @@ enum class CAppUnanswered : std::uint32_t
     eMarketListMark,
     // CAppFusionServices::NoticeItem: the chat's item notice.
     eFusionItemNotice,
-    // CAppChatWorld::IsRefused: the refuse list the chat checks senders and whisper targets against.
-    eChatRefuseList,
     // CAppChatWorld::GetOwnGuildID: the own guild, which guild chat needs.
     eChatOwnGuild,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
@@ -75,8 +71,6 @@ enum class CAppUnanswered : std::uint32_t
     eTutorialBarrage,
     // CAppPartyServices::PartyHitTestMember: the party window's member entries under the cursor.
     ePartyMemberHitTest,
-    // CAppPartyServices::IsInPartyBattle and IsPartyBattleOpponent: the party battle's sides.
-    ePartyBattle,
     eCount
 };
 

@@ -7,7 +7,9 @@
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "CAppCommunitySystem.h"
 #include "CAppFishingSystem.h"
+#include "CAppHeadNoticeBoardSystem.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
@@ -83,9 +85,9 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppFishingSystem", ResetIfCreated<CAppFishingSystem, &CAppFishingSystem::Clear>},
     {"CAppCashMallSystem", nullptr},
     {"CAppBalloonBoardSystem", nullptr},
-    {"CAppHeadNoticeBoardSystem", nullptr},
+    {"CAppHeadNoticeBoardSystem", ResetIfCreated<CAppHeadNoticeBoardSystem, &CAppHeadNoticeBoardSystem::ClearActive>},
     {"CAppBattleMsgBox", nullptr},
-    {"CAppCommunitySystem", nullptr},
+    {"CAppCommunitySystem", ResetIfCreated<CAppCommunitySystem, &CAppCommunitySystem::ResetTab>},
     {"CTimerCommandMgr", ResetIfCreated<CTimerCommandMgr, &CTimerCommandMgr::RemoveAll>},
     {"CAppWorldMapSystem", ResetIfCreated<CAppWorldMapSystem, &CAppWorldMapSystem::Close>},
     {"CAppFuseOptionSystem", nullptr},

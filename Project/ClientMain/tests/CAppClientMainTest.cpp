@@ -639,7 +639,9 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppFreeMarketSystem",
                                                        "CAppMainActorHud",
                                                        "CAppHotKeySystem",
-                                                       "CAppSkillUseChecker"};
+                                                       "CAppSkillUseChecker",
+                                                       "CAppCommunitySystem",
+                                                       "CAppHeadNoticeBoardSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

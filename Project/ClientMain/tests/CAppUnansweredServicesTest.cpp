@@ -55,7 +55,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppTradeNetServices::StartTrade",
         "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppQuestNetServices::AddQuest",
-        "CAppFriendNetServices::AddFriend",
         "CAppMailNetServices::AddMail",
         "CAppFreeMarketNetServices::SetMarket",
         "CAppGuildServices",
@@ -70,14 +69,12 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFusionServices::SetExtensionTarget",
         "CAppFusionServices::ForgetMarketList",
         "CAppFusionServices::NoticeItem",
-        "CAppChatWorld::IsRefused",
         "CAppChatWorld::GetOwnGuildID",
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
         "CAppShipHudServices::IsPortraitOpen",
         "CAppShipTutorialServices::RunTutorialBarrage",
         "CAppPartyServices::PartyHitTestMember",
-        "CAppPartyServices::IsInPartyBattle",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

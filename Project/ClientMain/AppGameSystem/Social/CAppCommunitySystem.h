@@ -93,6 +93,12 @@ public:
     void SelectRow(std::int32_t iRow);
     std::int32_t GetSelectedRow() const { return m_iSelected; }
     void SetTab(std::int32_t iTab);
+    // Leaving the world: no tab drawn, no selection.
+    void ResetTab()
+    {
+        m_iTab = -1;
+        m_iSelected = -1;
+    }
     std::int32_t GetTab() const { return m_iTab; }
     // (26, 6) with the selected friend's slot; (26, 12) with the selected refused entry's slot.
     bool DeleteSelectedFriend();

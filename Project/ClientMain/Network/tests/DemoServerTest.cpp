@@ -610,7 +610,7 @@ TEST_F(DemoServerTest, TheWalkersInvitationAcceptedMakesAPartyOfTwoAndTheMailRea
         EXPECT_EQ(pkParty->GetLeaderID(), 6001);
         // The party system keeps the other members: the walker (the character's own record is not kept).
         ASSERT_EQ(pkParty->GetMembers().size(), 1u);
-        EXPECT_EQ(pkParty->FindMember(6001)->m_kName, "Rowan");
+        EXPECT_EQ(pkParty->FindMember(6001)->GetName(), "Rowan");
 
         // The harbourmaster's mail is listed and reads with its text.
         CAppMailMsgProtocolManager* pkMail = CAppMailMsgProtocolManager::Get();
