@@ -1,5 +1,8 @@
 #include "CAppTownIdleState.h"
 
+#include "CAppCommunitySystem.h"
+#include "CAppPartySystem.h"
+
 #include "AppGameAccessors.h"
 #include "AppLog.h"
 #include "AppTextUtil.h"
@@ -260,7 +263,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppGroundObjectManager", nullptr},
     {"CAppReservedTarget", nullptr},
     {"CAppActionRequestGate", nullptr},
-    {"CAppPartySystem", nullptr},
+    {"CAppPartySystem", CAppTownIdleState::UpdateParty},
     {"CAppQuestSystem", nullptr},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppFreeMarketSystem", nullptr},
@@ -374,6 +377,14 @@ void CAppTownIdleState::UpdateTimeLimitObjects(float fAccumulateTime, float fDel
 {
     if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
         pkTimeLimit->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateParty(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+        pkParty->Update(fAccumulateTime, fDeltaTime);
+    if (CAppCommunitySystem* pkCommunity = CAppCommunitySystem::GetInstancePointer())
+        pkCommunity->Update(fDeltaTime);
 }
 
 void CAppTownIdleState::UpdateLooting(float, float fDeltaTime)

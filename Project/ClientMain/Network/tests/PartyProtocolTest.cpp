@@ -1,6 +1,8 @@
 // The party family: invitations by party state, the refusing option's automatic answer, the party's list at its
 // count edges, results and outcomes as messages, loot rolls, member states kept by the party system, and its
 // sends against the scripted loopback peer.
+#include <algorithm>
+
 #include "AppGameAccessors.h"
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
@@ -382,5 +384,69 @@ TEST_F(PartyProtocolTest, HostilePayloadsAreDroppedOrBounded)
     EXPECT_FALSE(Dispatch(11, 150, kStatus));
     EXPECT_TRUE(pkParty->FindMember(7001)->GetMapCode().empty());
     EXPECT_FALSE(Dispatch(11, 156, PayloadBuilder().U32(7001).U16(1).Get()));
+}
+// Party battle line-ups: the leader's record in window slot 0 wherever it is listed, the others from slot 1 in
+// list order, hidden slots past the count, never more than six records.
+TEST_F(PartyProtocolTest, BattleLineUpsPutTheLeaderFirstAndStayWithinSixSlots)
+{
+    CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
+    ASSERT_TRUE(Dispatch(11, 20, PartyList(1, Member(7001, "Cid"))));
+    CAppPartySystem::BattleRecord akRecords[7];
+    for (std::uint32_t i = 0; i < 7; ++i)
+    {
+        akRecords[i].m_kName = "P" + std::to_string(i);
+        akRecords[i].m_uiObjectID = 9000 + i;
+    }
+    const struct
+    {
+        std::int32_t m_iParty;
+        std::int32_t m_iLeader;
+        std::int32_t m_iCount;
+        std::int32_t m_aiSlots[6];
+    } akCases[] = {
+        {55, 0, 3, {0, 1, 2, -1, -1, -1}},
+        {55, 2, 3, {2, 0, 1, -1, -1, -1}},
+        {55, 3, 7, {3, 0, 1, 2, 4, 5}},
+        // The leader beyond the count: the records fill slots 1 to count, slot 0 stays empty.
+        {55, 5, 3, {-1, 0, 1, 2, -1, -1}},
+        {55, 9, 6, {-1, 0, 1, 2, 3, 4}},
+        {77, 1, 2, {1, 0, -1, -1, -1, -1}},
+    };
+    for (const auto& kCase : akCases)
+    {
+        pkParty->SetBattleMembers(kCase.m_iParty, kCase.m_iLeader, kCase.m_iCount, akRecords);
+        const CAppPartySystem::BattleSide& kSide =
+            kCase.m_iParty == 55 ? pkParty->GetOwnSide() : pkParty->GetOpponentSide();
+        EXPECT_EQ(kSide.m_iCount, std::min(kCase.m_iCount, 6));
+        for (std::int32_t i = 0; i < 6; ++i)
+            EXPECT_EQ(kSide.m_aiWindowSlots[i], kCase.m_aiSlots[i]) << kCase.m_iLeader << " " << i;
+    }
+    EXPECT_TRUE(pkParty->IsBattleViewShown());
+
+    // The opposing side's objects count as opponents only while the battle runs.
+    EXPECT_FALSE(pkParty->IsBattleOpponent(9001));
+    pkParty->SetPartyBattle(true);
+    EXPECT_TRUE(pkParty->IsBattleOpponent(9001));
+    EXPECT_FALSE(pkParty->IsBattleOpponent(9002));
+
+    // Duration 0 keeps the line-up view; a duration closes it once passed.
+    CAppPartySystem::BattleArena kArena;
+    kArena.m_fStartTime = 10.0f;
+    pkParty->SetBattleRecord(kArena);
+    pkParty->Update(1000.0f, 0.1f);
+    EXPECT_TRUE(pkParty->IsBattleViewShown());
+    kArena.m_fDuration = 5.0f;
+    pkParty->SetBattleRecord(kArena);
+    pkParty->Update(15.0f, 0.1f);
+    EXPECT_TRUE(pkParty->IsBattleViewShown());
+    pkParty->Update(15.5f, 0.1f);
+    EXPECT_FALSE(pkParty->IsBattleViewShown());
+    EXPECT_EQ(pkParty->GetBattleRecord().m_fDuration, 0.0f);
+
+    pkParty->SetPartyBattle(false);
+    EXPECT_FALSE(pkParty->IsInPartyBattle());
+    EXPECT_EQ(pkParty->GetOpponentPartyID(), -1);
+    EXPECT_EQ(pkParty->GetOpponentSide().m_iCount, 0);
+    EXPECT_FLOAT_EQ(pkParty->GetBattleRecord().m_afCentre[0], 3.4028235e38f);
 }
 } // namespace partytest
