@@ -126,8 +126,8 @@ public:
     }
     void AddFriend(const CAppFriendRecord& kRecord) override
     {
-        Community()->AddFriend(kRecord.m_kName, kRecord.m_aucValues[0], kRecord.m_aucValues[1],
-                               kRecord.m_uiAfterName, kRecord.m_aucValues[2] != 0, kRecord.m_ucSlot,
+        Community()->AddFriend(kRecord.m_kName, kRecord.m_aucValues[0], kRecord.m_aucValues[1], kRecord.m_uiAfterName,
+                               kRecord.m_aucValues[2] != 0, kRecord.m_ucSlot,
                                static_cast<std::int32_t>(kRecord.m_auiValues[1]),
                                static_cast<std::int32_t>(kRecord.m_auiValues[0]));
     }

@@ -1,8 +1,8 @@
 #include "CAppClientFriendLinks.h"
 
 #include "CAppClientSocialOutput.h"
-#include "CAppFriendMsgProtocolManager.h"
 #include "CAppCommunitySystem.h"
+#include "CAppFriendMsgProtocolManager.h"
 
 namespace
 {
@@ -40,10 +40,10 @@ void CAppClientFriendLinks::AddRequest(const CAppFriendRequest& kRequest)
 void CAppClientFriendLinks::AddFriend(const CAppFriendRecord& kRecord)
 {
     // The record's tail: class, land level, sea level, on-line flag, object id, second id.
-    CAppCommunitySystem::GetInstance()->AddFriend(
-        kRecord.m_kName, kRecord.m_aucValues[0], kRecord.m_aucValues[1], kRecord.m_uiAfterName,
-        kRecord.m_aucValues[2] != 0, kRecord.m_ucSlot, static_cast<std::int32_t>(kRecord.m_auiValues[1]),
-        static_cast<std::int32_t>(kRecord.m_auiValues[0]));
+    CAppCommunitySystem::GetInstance()->AddFriend(kRecord.m_kName, kRecord.m_aucValues[0], kRecord.m_aucValues[1],
+                                                  kRecord.m_uiAfterName, kRecord.m_aucValues[2] != 0, kRecord.m_ucSlot,
+                                                  static_cast<std::int32_t>(kRecord.m_auiValues[1]),
+                                                  static_cast<std::int32_t>(kRecord.m_auiValues[0]));
 }
 
 void CAppClientFriendLinks::RemoveFriend(std::uint8_t ucSlot)

@@ -30,8 +30,8 @@ CAppChatMsgProtocolManager* HeadNoticeChatFamily()
 // The head display of a player on land or a player's ship; null for any other object.
 CAppActorHeadInfo* NoticeHead(CAppObjectBase* pkObject)
 {
-    if (!pkObject || !(NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkObject) ||
-                       NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkObject)))
+    if (!pkObject ||
+        !(NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkObject) || NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkObject)))
         return nullptr;
     return pkObject->GetHeadInfo();
 }

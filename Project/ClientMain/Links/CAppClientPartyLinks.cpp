@@ -42,7 +42,8 @@ bool CAppClientPartyLinks::GetBuffInfo(std::uint8_t ucActType, std::uint16_t usI
         pkTables ? pkTables->GetSkillActionResRecord(ucActType, usIndex) : nullptr;
     if (!pkAction || !pkResource)
         return false;
-    kGroup.assign(pkAction->m_acPrototypeCode, strnlen(pkAction->m_acPrototypeCode, sizeof pkAction->m_acPrototypeCode));
+    kGroup.assign(pkAction->m_acPrototypeCode,
+                  strnlen(pkAction->m_acPrototypeCode, sizeof pkAction->m_acPrototypeCode));
     kIconSet.assign(pkResource->m_acIconCode, strnlen(pkResource->m_acIconCode, 8));
     return true;
 }

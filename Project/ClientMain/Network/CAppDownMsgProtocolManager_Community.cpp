@@ -50,8 +50,8 @@ bool CAppDownMsgProtocolManager::RecvDownloadFriendList(const char* pMsg, std::u
         kReader.U8(aucValues[0]);
         kReader.U8(aucValues[1]);
         kReader.U8(aucValues[2]);
-        pkCommunity->AddFriend(ReadWireText(pcName, NAME_UNITS), aucValues[0], aucValues[1], uiClass,
-                               aucValues[2] != 0, ucSlot, -1, -1);
+        pkCommunity->AddFriend(ReadWireText(pcName, NAME_UNITS), aucValues[0], aucValues[1], uiClass, aucValues[2] != 0,
+                               ucSlot, -1, -1);
     }
     return true;
 }

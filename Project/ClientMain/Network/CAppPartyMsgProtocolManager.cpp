@@ -388,8 +388,7 @@ bool CAppPartyMsgProtocolManager::RecvMemberMoved(const char* pMsg, std::uint32_
     const char* pcMap = nullptr;
     float afPosition[3] = {};
     std::uint8_t ucAboard = 0;
-    if (!kReader.U32(uiID) || !(pcMap = kReader.Span(7)) || !ReadPosition(kReader, afPosition) ||
-        !kReader.U8(ucAboard))
+    if (!kReader.U32(uiID) || !(pcMap = kReader.Span(7)) || !ReadPosition(kReader, afPosition) || !kReader.U8(ucAboard))
         return false;
     Party()->OnMemberMoved(uiID, ReadCode(pcMap, 7), afPosition, ucAboard != 0);
     return true;

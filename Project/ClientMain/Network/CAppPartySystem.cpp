@@ -61,9 +61,8 @@ void SetPartyItem(const char* pcName, nsDataType eType, const std::string* pkTex
     pkItem->Notify(0, 0, nullptr);
 }
 
-const char* const s_apcLootKeys[] = {"DIVISION_ROOTING",        "DIVISION_RANDOM",
-                                     "DIVISION_TURN",           "LOOT_DISTRIBUTION_RARE",
-                                     "LOOT_DISTRIBUTION_GRAND", "LOOT_DISTRIBUTION_UNIQUE"};
+const char* const s_apcLootKeys[] = {"DIVISION_ROOTING",       "DIVISION_RANDOM",         "DIVISION_TURN",
+                                     "LOOT_DISTRIBUTION_RARE", "LOOT_DISTRIBUTION_GRAND", "LOOT_DISTRIBUTION_UNIQUE"};
 
 std::string LootModeText(std::int32_t iMode)
 {

@@ -211,7 +211,7 @@ void CAppCommunitySystem::ShowFriendError(std::uint32_t uiCode)
         if (kError.m_uiCode == uiCode)
         {
             m_pkServices->ShowBox(kError.m_pcKey, kError.m_bName ? std::vector<std::string>{m_kLastRequested}
-                                                                  : std::vector<std::string>{});
+                                                                 : std::vector<std::string>{});
             return;
         }
 }
@@ -266,8 +266,8 @@ void CAppCommunitySystem::CancelRequest(const std::string& kName)
     m_kPending.erase(std::remove_if(m_kPending.begin(), m_kPending.end(),
                                     [&](const CAppFriendRequestEntry& kEntry) { return kEntry.m_kName == kName; }),
                      m_kPending.end());
-    const auto kEnd = std::remove_if(m_kBoxes.begin(), m_kBoxes.end(),
-                                     [&](const RequestBox& kBox) { return kBox.m_kName == kName; });
+    const auto kEnd =
+        std::remove_if(m_kBoxes.begin(), m_kBoxes.end(), [&](const RequestBox& kBox) { return kBox.m_kName == kName; });
     if (kEnd != m_kBoxes.end() && m_pkServices)
         m_pkServices->CloseRequestBox(kName);
     m_kBoxes.erase(kEnd, m_kBoxes.end());

@@ -59,9 +59,8 @@ public:
     // The log-in lists (17, 77 / 79 / 81) and the friend family's changes (26).
     void ClearFriends();
     void ClearRefused();
-    void AddFriend(const std::string& kName, std::uint32_t uiLandLevel, std::uint32_t uiSeaLevel,
-                   std::uint32_t uiClass, bool bOnline, std::int32_t iSlot, std::int32_t iSecondID,
-                   std::int32_t iObjectID);
+    void AddFriend(const std::string& kName, std::uint32_t uiLandLevel, std::uint32_t uiSeaLevel, std::uint32_t uiClass,
+                   bool bOnline, std::int32_t iSlot, std::int32_t iSecondID, std::int32_t iObjectID);
     void AddRefused(const std::string& kName, std::int32_t iSlot);
     void AddAutoDeleted(const std::string& kName);
     void OnFriendRemoved(std::int32_t iSlot);

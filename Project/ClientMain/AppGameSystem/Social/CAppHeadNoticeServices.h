@@ -25,8 +25,7 @@ public:
     virtual std::uint32_t GetAvatarID() = 0;
     // The balloon over a player on land or a player's ship, with the fold state, the text and the type icon;
     // false (nothing shown) for any other object or an id no object has.
-    virtual bool ShowBalloon(std::uint32_t uiObjectID, const std::string& kText, std::int32_t iType,
-                             bool bFolded) = 0;
+    virtual bool ShowBalloon(std::uint32_t uiObjectID, const std::string& kText, std::int32_t iType, bool bFolded) = 0;
     virtual bool HideBalloon(std::uint32_t uiObjectID) = 0;
     // Every player or player's ship whose balloon is shown flips its fold state and shows it again.
     virtual void RefoldShownBalloons() = 0;

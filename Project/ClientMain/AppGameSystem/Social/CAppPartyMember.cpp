@@ -40,9 +40,8 @@ void CAppPartyMember::SetMemberID(std::uint32_t uiID)
 
 bool CAppPartyMember::AtSea() const
 {
-    const std::int32_t iType = s_pkPartyMemberServices && !m_kMapCode.empty()
-                                   ? s_pkPartyMemberServices->GetMapType(m_kMapCode)
-                                   : -1;
+    const std::int32_t iType =
+        s_pkPartyMemberServices && !m_kMapCode.empty() ? s_pkPartyMemberServices->GetMapType(m_kMapCode) : -1;
     return iType == SEA_MAP_TYPE;
 }
 

@@ -36,8 +36,8 @@ TEST_F(DownloadCommunityTest, ListsReachTheCommunityAndBadCountsAreRefused)
 {
     CAppCommunitySystem* pkCommunity = CAppCommunitySystem::GetInstance();
     const Bytes kTwo = PayloadBuilder().Append(Friend(3, "Ash", 1)).Append(Friend(9, "Birch", 0)).Get();
-    EXPECT_TRUE(Recv(&CAppDownMsgProtocolManager::RecvDownloadFriendList,
-                     PayloadBuilder().U32(0).U8(2).Append(kTwo).Get()));
+    EXPECT_TRUE(
+        Recv(&CAppDownMsgProtocolManager::RecvDownloadFriendList, PayloadBuilder().U32(0).U8(2).Append(kTwo).Get()));
     ASSERT_EQ(pkCommunity->GetFriends().size(), 2u);
     EXPECT_EQ(pkCommunity->GetFriends()[1].m_kName, "Birch");
     EXPECT_EQ(pkCommunity->GetFriends()[0].m_kSeaLevel, "22");
@@ -56,10 +56,10 @@ TEST_F(DownloadCommunityTest, ListsReachTheCommunityAndBadCountsAreRefused)
     EXPECT_FALSE(Recv(&CAppDownMsgProtocolManager::RecvDownloadRefuseList,
                       PayloadBuilder().U32(0).U8(2).Append(kRefused).Get()));
 
-    EXPECT_TRUE(Recv(&CAppDownMsgProtocolManager::RecvDownloadAutoDeleted,
-                     PayloadBuilder().U32(0).U8(1).Name("Gone").Get()));
-    EXPECT_FALSE(Recv(&CAppDownMsgProtocolManager::RecvDownloadAutoDeleted,
-                      PayloadBuilder().U32(0).U8(2).Name("Gone").Get()));
+    EXPECT_TRUE(
+        Recv(&CAppDownMsgProtocolManager::RecvDownloadAutoDeleted, PayloadBuilder().U32(0).U8(1).Name("Gone").Get()));
+    EXPECT_FALSE(
+        Recv(&CAppDownMsgProtocolManager::RecvDownloadAutoDeleted, PayloadBuilder().U32(0).U8(2).Name("Gone").Get()));
     ASSERT_EQ(pkCommunity->GetAutoDeleted().size(), 1u);
     EXPECT_EQ(pkCommunity->GetAutoDeleted()[0].m_kName, "Gone");
 }

@@ -268,10 +268,8 @@ TEST_F(PartyProtocolTest, PartyMessagesLeaveTheirStates)
     EXPECT_FALSE(pkParty->GetLandCheckBox());
 
     // A second 20 replaces every member and announces nobody.
-    ASSERT_TRUE(Dispatch(11, 20, PartyList(2, PayloadBuilder()
-                                                   .Append(Member(7001, "Cid"))
-                                                   .Append(Member(7002, "Dee"))
-                                                   .Get())));
+    ASSERT_TRUE(
+        Dispatch(11, 20, PartyList(2, PayloadBuilder().Append(Member(7001, "Cid")).Append(Member(7002, "Dee")).Get())));
     m_kServices.m_kMessages.clear();
     ASSERT_TRUE(Dispatch(11, 20, PartyList(1, Member(7003, "Eve"))));
     EXPECT_EQ(pkParty->GetMembers().size(), 1u);
@@ -349,11 +347,8 @@ TEST_F(PartyProtocolTest, RequestsGoOutByteExact)
 TEST_F(PartyProtocolTest, HostilePayloadsAreDroppedOrBounded)
 {
     CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
-    const Bytes kThree = PayloadBuilder()
-                             .Append(Member(7001, "Cid"))
-                             .Append(Member(7002, "Dee"))
-                             .Append(Member(7003, "Eve"))
-                             .Get();
+    const Bytes kThree =
+        PayloadBuilder().Append(Member(7001, "Cid")).Append(Member(7002, "Dee")).Append(Member(7003, "Eve")).Get();
     EXPECT_FALSE(Dispatch(11, 20, PartyList(255, kThree)));
     EXPECT_FALSE(pkParty->HasMembers());
     ASSERT_TRUE(Dispatch(11, 20, PartyList(3, kThree)));

@@ -88,8 +88,7 @@ TEST_F(CAppCommunitySystemTest, FriendRowsShowLevelsClassAndOnlineColour)
     EXPECT_TRUE(m_kServices.m_kShown.empty());
     m_pkCommunity->OnFriendLevel(4, 1, 31);
 
-    auto* pkList =
-        static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_FRIEND_FRIENDLISTDATA"));
+    auto* pkList = static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_FRIEND_FRIENDLISTDATA"));
     ASSERT_NE(pkList, nullptr);
     ASSERT_EQ(pkList->GetCount(), 2);
     const auto Text = [&](std::uint32_t uiRow, std::uint32_t uiMember)
