@@ -19,6 +19,7 @@
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdParty.h"
+#include "CmdSocial.h"
 #include "CmdPetCommandBar.h"
 #include "CmdQuickSlot.h"
 #include "CmdRadar.h"
