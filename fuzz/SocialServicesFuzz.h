@@ -189,7 +189,7 @@ public:
         Use(kRequest.m_kName);
         m_stSum += kRequest.m_uiA + kRequest.m_uiB;
     }
-    void AddFriend(const CAppFriendEntry& kEntry) override
+    void AddFriend(const CAppFriendRecord& kEntry) override
     {
         Use(kEntry.m_kName);
         m_stSum += kEntry.m_ucSlot + kEntry.m_uiAfterName + kEntry.m_auiValues[1] + kEntry.m_aucValues[2];

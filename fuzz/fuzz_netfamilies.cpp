@@ -692,11 +692,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     {
         // Summed as unsigned: two ids from a message may overflow an int.
         stSum += static_cast<std::uint32_t>(pkParty->GetPartyID()) + static_cast<std::uint32_t>(pkParty->GetLeaderID());
-        for (const auto& [uiID, kMember] : pkParty->GetMembers())
+        for (const auto& [uiID, pkMember] : pkParty->GetMembers())
         {
-            stSum += uiID + kMember.m_kName.size() + kMember.m_aucRecord[CAppPartySystem::MEMBER_RECORD_SIZE - 1];
-            stSum += kMember.m_kBuffs.size() + kMember.m_kPosition.size() + kMember.m_kData.size() +
-                     kMember.m_kMapCode.size() + kMember.m_uiLevel + static_cast<std::size_t>(kMember.m_fHPRate);
+            stSum += uiID + pkMember->GetName().size() + pkMember->GetRecord()[CAppPartySystem::MEMBER_RECORD_SIZE - 1];
+            stSum += pkMember->GetBuffs().size() + pkMember->GetBuffIcons().size() + pkMember->GetMapCode().size() +
+                     pkMember->GetLevel(0) + pkMember->GetLevelText().size() +
+                     static_cast<std::size_t>(pkMember->GetHPRate() != 0.0f);
         }
         CAppPartySystem::DestroyInstance();
     }

@@ -30,11 +30,13 @@
 constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "       netfamilyseeds --chat FOLDER\n"
                               "       netfamilyseeds --shop FOLDER\n"
+                              "       netfamilyseeds --party FOLDER\n"
                               "Writes the seed inputs of the world message-family fuzzer into FOLDER.\n"
                               "  --chat  the chat fuzzer's seeds instead: the subtype, the payload's u16 length,\n"
                               "          the payload, then an item tag's content.\n"
                               "  --shop  the shop fuzzer's seeds instead: the shop's, the cash list's and the\n"
-                              "          cash mall's answers (family, subtype, payload).\n";
+                              "          cash mall's answers (family, subtype, payload).\n"
+                              "  --party the party fuzzer's seeds: a family selector, the subtype, the payload.\n";
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -415,14 +417,92 @@ int WriteShopSeeds(const std::string& kFolder)
     return 0;
 }
 
+// The party fuzzer's seeds: a family selector (0 party, 1 friend, 2 download, 3 chat, 4 battle), the subtype, then
+// the payload: the tests' party list, member, status, log-on and consent messages, a count past the payload, a
+// friend request and friend lists, head notices.
+static int WritePartySeeds(const std::string& kFolder)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    const auto Member = [](std::uint32_t uiID, const char* pcName)
+    { return PayloadBuilder().U32(uiID).U8(0).Name(pcName).Fill(4).U8(1).U8(0).Fill(2).U8(0).Get(); };
+    const auto List = [](std::uint8_t ucCount, const Bytes& kMembers)
+    { return PayloadBuilder().U32(0).U32(2).U32(55).U32(2002).U8(ucCount).Append(kMembers).Get(); };
+    const Bytes kThree =
+        PayloadBuilder().Append(Member(7001, "Cid")).Append(Member(7002, "Dee")).Append(Member(7003, "Eve")).Get();
+    const auto Bits = [](float fX) { return std::bit_cast<std::uint32_t>(fX); };
+    const Bytes kStatus = PayloadBuilder()
+                              .U32(7001)
+                              .U32(Bits(0.0f))
+                              .U32(Bits(0.5f))
+                              .Text("S_001", 7)
+                              .Fill(12)
+                              .U8(4)
+                              .U8(5)
+                              .U8(1)
+                              .U8(2)
+                              .U8(1)
+                              .U16(300)
+                              .U8(1)
+                              .U16(301)
+                              .Get();
+    Bytes kUnterminated(54, 'A');
+    const Bytes kOnlineID = PayloadBuilder().U32(8001).Get();
+    kUnterminated.insert(kUnterminated.end(), kOnlineID.begin(), kOnlineID.end());
+    const Bytes kFriend = PayloadBuilder().U32(0).U32(0).U8(3).Name("Ash").U32(1).U8(10).U8(20).U8(1).U32(6001).U32(77).Get();
+    const struct
+    {
+        const char* m_pcName;
+        std::uint8_t m_ucFamily;
+        std::uint8_t m_ucSubtype;
+        Bytes m_kPayload;
+    } akSeeds[] = {
+        {"party_list", 0, 20, List(3, kThree)},
+        {"party_list_past_end", 0, 20, List(255, kThree)},
+        {"party_member", 0, 21, Member(7004, "Fay")},
+        {"party_status", 0, 150, kStatus},
+        {"party_buff", 0, 153, PayloadBuilder().U32(7001).U8(1).U8(1).U16(5).Get()},
+        {"party_logon_unterminated", 0, 111, kUnterminated},
+        {"party_consent", 0, 141, PayloadBuilder().U32(1).Get()},
+        {"party_loot_mode", 0, 122, PayloadBuilder().U32(7).Get()},
+        {"friend_request", 1, 3, PayloadBuilder().U32(5).U32(6).Name("Ash").Get()},
+        {"friend_request_short", 1, 3, PayloadBuilder().U32(5).U16(6).Get()},
+        {"friend_added", 1, 5, kFriend},
+        {"friend_online_quiet", 1, 8, PayloadBuilder().U8(3).U8(1).U32(6001).U32(77).U8(1).Get()},
+        {"head_notice", 3, 2, PayloadBuilder().U32(6001).U8(1).Text("trade at the docks", 19).Get()},
+        {"head_notice_accepted", 3, 1, PayloadBuilder().U32(0).Get()},
+    };
+    bool bFailed = false;
+    for (const auto& kSeed : akSeeds)
+    {
+        Bytes kBytes = {kSeed.m_ucFamily, kSeed.m_ucSubtype};
+        kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
+        const std::string kPath = kFolder + "/" + kSeed.m_pcName;
+        FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+        const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
+        if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
+        {
+            std::fprintf(stderr, "netfamilyseeds: cannot write %s\n", kPath.c_str());
+            bFailed = true;
+        }
+    }
+    if (bFailed)
+        return 1;
+    std::printf("netfamilyseeds: %zu party seeds written to %s\n", sizeof(akSeeds) / sizeof(akSeeds[0]),
+                kFolder.c_str());
+    return 0;
+}
+
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop"}); iExit >= 0)
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party"}); iExit >= 0)
         return iExit;
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--chat")
         return WriteChatSeeds(ppcArgv[2]);
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--shop")
         return WriteShopSeeds(ppcArgv[2]);
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--party")
+        return WritePartySeeds(ppcArgv[2]);
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
         std::fputs(USAGE, stderr);

@@ -31,6 +31,7 @@
 #include "CAppClientBattleLinks.h"
 #include "CAppClientCashLinks.h"
 #include "CAppClientChatLinks.h"
+#include "CAppClientCommunityLinks.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
@@ -42,6 +43,7 @@
 #include "CAppClientGuildLinks.h"
 #include "CAppClientGuildWarLinks.h"
 #include "CAppClientItemDateLinks.h"
+#include "CAppClientHeadNoticeLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientLootRollLinks.h"
@@ -58,6 +60,7 @@
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
 #include "CAppClosestEnemyTargeting.h"
+#include "CAppCommunitySystem.h"
 #include "CAppConditionCheatSystem.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppCrewEmploySystem.h"
@@ -78,6 +81,7 @@
 #include "CAppGroundObjectManager.h"
 #include "CAppGuildInfo.h"
 #include "CAppGuildWarSystem.h"
+#include "CAppHeadNoticeBoardSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
@@ -253,6 +257,32 @@ void DestroyBonusQuiz()
 {
     CAppExitLoginState::SetBindStep(BONUS_QUIZ_BIND_STEP, nullptr);
     CAppBonusSkillQuizSystem::DestroyInstance();
+}
+
+// The friend and refuse lists, answered through the community link.
+void CreateCommunitySystem()
+{
+    CAppCommunitySystem::GetInstance();
+    CAppClientCommunityLinks::Install();
+}
+
+void DestroyCommunitySystem()
+{
+    CAppClientCommunityLinks::Uninstall();
+    CAppCommunitySystem::DestroyInstance();
+}
+
+// The head notice board, answered through the head notice link.
+void CreateHeadNoticeBoard()
+{
+    CAppHeadNoticeBoardSystem::GetInstance();
+    CAppClientHeadNoticeLinks::Install();
+}
+
+void DestroyHeadNoticeBoard()
+{
+    CAppClientHeadNoticeLinks::Uninstall();
+    CAppHeadNoticeBoardSystem::DestroyInstance();
 }
 
 void DestroyEffectManager()
@@ -707,7 +737,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
     {"CAppNoteSystemManager", nullptr, nullptr},
-    {"CAppCommunitySystem", nullptr, nullptr},
+    {"CAppCommunitySystem", CreateCommunitySystem, DestroyCommunitySystem},
     {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},
     {"CAppGMCallSystem", CreateGMCallSystem, DestroyGMCallSystem},
     {"CAppConditionCheatSystem", CreateConditionCheatSystem, DestroyConditionCheatSystem},
@@ -725,7 +755,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppFreeMarketSystem", CreateSocialTradeSystems, DestroySocialTradeSystems},
     {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
-    {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
+    {"CAppHeadNoticeBoardSystem", CreateHeadNoticeBoard, DestroyHeadNoticeBoard},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
@@ -772,7 +802,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppGuildSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
-    {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
+    {"CAppHeadNoticeBoardSystem", CreateHeadNoticeBoard, DestroyHeadNoticeBoard},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
     {"CAppFreeMarketSystem", CreateSocialTradeSystems, DestroySocialTradeSystems},
@@ -789,7 +819,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppMoveCheatSystem", CreateMoveCheatSystem, DestroyMoveCheatSystem},
     {"CAppConditionCheatSystem", CreateConditionCheatSystem, DestroyConditionCheatSystem},
     {"CAppGMCallSystem", CreateGMCallSystem, DestroyGMCallSystem},
-    {"CAppCommunitySystem", nullptr, nullptr},
+    {"CAppCommunitySystem", CreateCommunitySystem, DestroyCommunitySystem},
     {"CAppNoteSystemManager", nullptr, nullptr},
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
     {"CAppInputController", CreateInputController, DestroyInputController},

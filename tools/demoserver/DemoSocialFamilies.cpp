@@ -1,6 +1,7 @@
 // The demo server's party, trade, mail and free market families. In the town the other player (the walker) invites
 // the character to make a party (11, 11); the answer yes (11, 13 with 0) makes the party of the two (11, 20, the
-// walker leading), leaving (11, 70) ends it for the character (11, 90). A purchase from an NPC shop (10, 30) with
+// walker leading, with Marin aboard her ship at sea and Tide logged off), leaving (11, 70) ends it for the character
+// (11, 90). A friend request by name (26, 1) is accepted at once (26, 14). A purchase from an NPC shop (10, 30) with
 // its lines present is answered as done (10, 40: 0), one whose lines are missing as refused (6). The mail box
 // (24, 1) holds one mail of the harbourmaster (24, 2), which reads (24, 6 -> 24, 7) with its text. Looking at a
 // personal market (28, 0) shows the walker's open market (28, 1) with its name.
@@ -16,11 +17,13 @@ namespace demosocial
 constexpr std::uint32_t WALKER_ID = 6001;
 constexpr std::uint32_t PARTY_ID = 77;
 constexpr std::uint32_t MAIL_ID = 501;
+constexpr std::uint32_t SAILOR_ID = 6101;
+constexpr std::uint32_t SLEEPER_ID = 6102;
 
 // A 68-byte party member record: id, offline flag, name (29 units), class, face, two bytes, the ready flag.
-nettest::Bytes Member(std::uint32_t uiID, const char* pcName)
+nettest::Bytes Member(std::uint32_t uiID, const char* pcName, std::uint8_t ucOffline = 0)
 {
-    return PayloadBuilder().U32(uiID).U8(0).Wide(pcName, 58).U8(1).U8(0).Fill(2).U8(0).Get();
+    return PayloadBuilder().U32(uiID).U8(ucOffline).Wide(pcName, 58).U8(1).U8(0).Fill(2).U8(0).Get();
 }
 
 void OnMakeAnswer(DemoServer& kServer, const DemoRequest& kRequest)
@@ -36,10 +39,43 @@ void OnMakeAnswer(DemoServer& kServer, const DemoRequest& kRequest)
                       .U32(0)
                       .U32(PARTY_ID)
                       .U32(WALKER_ID)
-                      .U8(2)
+                      .U8(4)
                       .Append(Member(pkCharacter->m_uiID, pkCharacter->m_kName.c_str()))
                       .Append(Member(WALKER_ID, "Rowan"))
+                      .Append(Member(SAILOR_ID, "Marin"))
+                      .Append(Member(SLEEPER_ID, "Tide", 1))
                       .Get());
+    // Marin sails: aboard her ship at sea, then her status: durability at 60 %, levels 12 and 30, two buffs.
+    kServer.Reply(kRequest, 152, PayloadBuilder().U32(SAILOR_ID).Text("S_001", 7).Fill(12).U8(1).Get());
+    kServer.Reply(kRequest, 150,
+                  PayloadBuilder()
+                      .U32(SAILOR_ID)
+                      .U32(0x3F19999A)
+                      .U32(0x3F000000)
+                      .Text("S_001", 7)
+                      .Fill(12)
+                      .U8(12)
+                      .U8(30)
+                      .U8(0)
+                      .U8(2)
+                      .U8(0)
+                      .U16(0)
+                      .U8(0)
+                      .U16(1)
+                      .Get());
+}
+
+// A friend request by name is accepted at once: slot 0, class 1, levels 10 and 20, on-line, its two ids.
+void OnFriendRequest(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    std::printf("friend: a friend request answered\n");
+    std::fflush(stdout);
+    nettest::Bytes kName(kRequest.m_pucPayload, kRequest.m_pucPayload + 54);
+    kName[52] = kName[53] = 0;
+    kServer.Reply(kRequest, 14,
+                  PayloadBuilder().U32(0).U8(0).Append(kName).U32(1).U8(10).U8(20).U8(1).U32(WALKER_ID).U32(0).Get());
 }
 
 void OnLeave(DemoServer& kServer, const DemoRequest& kRequest)
@@ -113,6 +149,7 @@ const DemoHandler s_akParty[] = {{13, 10, OnMakeAnswer}, {70, 1, OnLeave}};
 const DemoHandler s_akTrade[] = {{30, 9, OnShopBuy}};
 const DemoHandler s_akMail[] = {{1, 1, OnMailList}, {6, 4, OnMailRead}};
 const DemoHandler s_akMarket[] = {{0, 8, OnMarketShow}};
+const DemoHandler s_akFriend[] = {{1, 54, OnFriendRequest}};
 } // namespace demosocial
 
 void RegisterSocialFamilies(DemoServer& kServer)
@@ -121,6 +158,7 @@ void RegisterSocialFamilies(DemoServer& kServer)
     kServer.RegisterFamily(10, demosocial::s_akTrade, std::size(demosocial::s_akTrade));
     kServer.RegisterFamily(24, demosocial::s_akMail, std::size(demosocial::s_akMail));
     kServer.RegisterFamily(28, demosocial::s_akMarket, std::size(demosocial::s_akMarket));
+    kServer.RegisterFamily(26, demosocial::s_akFriend, std::size(demosocial::s_akFriend));
 }
 
 void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest)

@@ -23,6 +23,7 @@
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdParty.h"
+#include "CmdSocial.h"
 #include "CmdPetCommandBar.h"
 #include "CmdQuest.h"
 #include "CmdQuickSlot.h"

@@ -5,6 +5,7 @@
 #include "CAppActorManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
+#include "CAppCommunitySystem.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppIconData.h"
 #include "CAppLoginSystem.h"
@@ -129,10 +130,10 @@ void CAppClientChatLinks::OpenPlayerMenu(std::int32_t iObjectID, const char* pcN
         iObjectID, pcName, MAKELPARAM(pkMouse ? pkMouse->GetPosX() : 0, pkMouse ? pkMouse->GetPosY() : 0));
 }
 
-bool CAppClientChatLinks::IsRefused(const char*)
+bool CAppClientChatLinks::IsRefused(const char* pcName)
 {
-    ReportNotBuilt(CAppUnanswered::eChatRefuseList);
-    return false;
+    const CAppCommunitySystem* pkCommunity = CAppCommunitySystem::GetInstancePointer();
+    return pcName && pkCommunity && pkCommunity->IsRefused(pcName);
 }
 
 bool CAppClientChatLinks::HasPartyMembers()

@@ -1,6 +1,6 @@
 // CAppClientFriendLinks: the client's answers to what the friend family asks (CAppFriendNetServices): the game
-// messages and the result boxes (with the last name a friend request went out for); the community window's
-// friend list, refuse list and request notices are not built yet and are reported once (CAppUnansweredServices).
+// messages; the lists, the pending requests and the result boxes (with the last name a request went out for) go to
+// the community system.
 // Installed while the game's singletons exist. Main thread only.
 #pragma once
 
@@ -15,10 +15,10 @@ public:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
     void ShowResult(std::uint32_t uiResult) override;
     void AddRequest(const CAppFriendRequest& kRequest) override;
-    void AddFriend(const CAppFriendEntry& kEntry) override;
+    void AddFriend(const CAppFriendRecord& kEntry) override;
     void RemoveFriend(std::uint8_t ucIndex) override;
-    void SetFriendState(std::uint8_t ucA, bool bOnline, std::uint32_t uiC, std::uint32_t uiD,
-                        std::uint8_t ucE) override;
+    void SetFriendState(std::uint8_t ucSlot, bool bOnline, std::uint32_t uiObjectID, std::uint32_t uiSecondID,
+                        std::uint8_t ucQuiet) override;
     void SetFriendLocation(std::uint8_t ucA, std::uint32_t uiB, std::uint8_t ucC) override;
     void AddCut(const std::string& kName, std::uint8_t ucIndex) override;
     void RemoveCut(std::uint8_t ucIndex) override;

@@ -1,4 +1,5 @@
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientHeadNoticeLinks.h"
 
 #include "CAppCashItemExpirySystem.h"
 #include "CAppCashListSystem.h"
@@ -196,6 +197,13 @@ public:
     {
         s_kItemNetLinks.ShowMessage(pcKey, kArgs);
     }
+    // Head notices go to the head notice board.
+    void OnHeadNoticeAccepted() override { CAppClientHeadNoticeLinks::OnAccepted(); }
+    void ShowHeadNotice(std::uint8_t ucType, std::uint32_t uiObjectID, const char* pcText) override
+    {
+        CAppClientHeadNoticeLinks::OnShow(ucType, uiObjectID, pcText);
+    }
+    void HideHeadNotice(std::uint32_t uiObjectID) override { CAppClientHeadNoticeLinks::OnHide(uiObjectID); }
     // Another player's social action plays on land only.
     void PlaySocialAction(std::uint32_t uiObjectID, std::uint16_t usAction) override
     {

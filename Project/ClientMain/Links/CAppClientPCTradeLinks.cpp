@@ -9,6 +9,7 @@
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientSocialOutput.h"
 #include "CAppCommandManager.h"
+#include "CAppCommunitySystem.h"
 #include "CAppDataTableManager.h"
 #include "CAppFishingSystem.h"
 #include "CAppIconData.h"
@@ -234,10 +235,10 @@ bool CAppClientPCTradeLinks::FindPlayer(std::uint32_t uiObjectID, CAppTradeObjec
     return pkRegistry && DescribeTradeObject(pkRegistry->GetObject(AppObjectID(uiObjectID)), kObject);
 }
 
-bool CAppClientPCTradeLinks::IsRefused(const std::string&)
+bool CAppClientPCTradeLinks::IsRefused(const std::string& kName)
 {
-    ReportNotBuilt(CAppUnanswered::eTradeRefuseList);
-    return false;
+    const CAppCommunitySystem* pkCommunity = CAppCommunitySystem::GetInstancePointer();
+    return pkCommunity && pkCommunity->IsRefused(kName);
 }
 
 double CAppClientPCTradeLinks::GetMoney()

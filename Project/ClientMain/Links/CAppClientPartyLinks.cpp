@@ -1,5 +1,11 @@
 #include "CAppClientPartyLinks.h"
 
+#include <cstring>
+
+#include "AppSkillTables.h"
+#include "CAppDataTableManager.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppPartySystem.h"
 #include "CAppUnansweredServices.h"
 
@@ -11,11 +17,35 @@ CAppClientPartyLinks s_kLinks;
 void CAppClientPartyLinks::Install()
 {
     CAppPartyServices::Set(&s_kLinks);
+    CAppPartyMember::SetServices(&s_kLinks);
 }
 
 void CAppClientPartyLinks::Uninstall()
 {
     CAppPartyServices::Set(nullptr);
+    CAppPartyMember::SetServices(nullptr);
+}
+
+std::int32_t CAppClientPartyLinks::GetMapType(const std::string& kMapCode)
+{
+    const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    const CAppMapInfo* pkMap = pkMaps ? pkMaps->FindByName(("map_" + kMapCode).c_str()) : nullptr;
+    return pkMap ? pkMap->GetType() : -1;
+}
+
+bool CAppClientPartyLinks::GetBuffInfo(std::uint8_t ucActType, std::uint16_t usIndex, std::string& kGroup,
+                                       std::string& kIconSet)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppSkillActionRecord* pkAction = pkTables ? pkTables->GetSkillActionRecord(ucActType, usIndex) : nullptr;
+    const CAppSkillActionResRecord* pkResource =
+        pkTables ? pkTables->GetSkillActionResRecord(ucActType, usIndex) : nullptr;
+    if (!pkAction || !pkResource)
+        return false;
+    kGroup.assign(pkAction->m_acPrototypeCode,
+                  strnlen(pkAction->m_acPrototypeCode, sizeof pkAction->m_acPrototypeCode));
+    kIconSet.assign(pkResource->m_acIconCode, strnlen(pkResource->m_acIconCode, 8));
+    return true;
 }
 
 bool CAppClientPartyLinks::PartyHasMembers()
@@ -56,10 +86,10 @@ bool CAppClientPartyLinks::PartyIsMember(uint32_t uiObjectID)
 bool CAppClientPartyLinks::PartyFindMemberName(uint32_t uiObjectID, std::string& kName)
 {
     const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
-    const CAppPartySystem::Member* pkMember = pkParty ? pkParty->FindMember(uiObjectID) : nullptr;
+    const CAppPartyMember* pkMember = pkParty ? pkParty->FindMember(uiObjectID) : nullptr;
     if (!pkMember)
         return false;
-    kName = pkMember->m_kName;
+    kName = pkMember->GetName();
     return true;
 }
 
@@ -71,12 +101,12 @@ int32_t CAppClientPartyLinks::PartyGetLootDivision()
 
 bool CAppClientPartyLinks::IsInPartyBattle()
 {
-    ReportNotBuilt(CAppUnanswered::ePartyBattle);
-    return false;
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->IsInPartyBattle();
 }
 
-bool CAppClientPartyLinks::IsPartyBattleOpponent(uint32_t)
+bool CAppClientPartyLinks::IsPartyBattleOpponent(uint32_t uiObjectID)
 {
-    ReportNotBuilt(CAppUnanswered::ePartyBattle);
-    return false;
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->IsBattleOpponent(uiObjectID);
 }

@@ -1,12 +1,14 @@
 // CAppClientPartyLinks: the client's answers to what the world objects and the context menus ask of the party
-// (CAppPartyServices): members, leader, menu target, names and loot division from the party system. The party
-// window's member hit test and the party battle are not built yet: they answer through their named stand-ins
+// (CAppPartyServices): members, leader, menu target, names, loot division and the party battle's sides from the
+// party system; and what the party members' mini views ask of the game data (CAppPartyMemberServices: map types
+// and buff records). The party window's member hit test is not built yet: it answers through its named stand-in
 // (CAppUnansweredServices). Installed with the effect links at start-up. Main thread.
 #pragma once
 
+#include "CAppPartyMemberServices.h"
 #include "CAppPartyServices.h"
 
-class CAppClientPartyLinks : public CAppPartyServices
+class CAppClientPartyLinks : public CAppPartyServices, public CAppPartyMemberServices
 {
 public:
     static void Install();
@@ -22,7 +24,12 @@ public:
     bool PartyIsMember(uint32_t uiObjectID) override;
     bool PartyFindMemberName(uint32_t uiObjectID, std::string& kName) override;
     int32_t PartyGetLootDivision() override;
-    // Not built yet: never in a party battle.
     bool IsInPartyBattle() override;
     bool IsPartyBattleOpponent(uint32_t uiObjectID) override;
+
+    // The map-information table's "map_" + code; the skill-action record's group text (its prototype code) and the
+    // resource record's icon.
+    std::int32_t GetMapType(const std::string& kMapCode) override;
+    bool GetBuffInfo(std::uint8_t ucActType, std::uint16_t usIndex, std::string& kGroup,
+                     std::string& kIconSet) override;
 };

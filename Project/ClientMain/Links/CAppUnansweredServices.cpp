@@ -25,8 +25,6 @@ const CAppUnansweredService s_akServices[] = {
      "the quest windows: the quest tree, details and mini view follow the running quests, and the offer and reward "
      "forms show, hide and give the chosen reward cells (quests are taken and rewarded without them)",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppFriendNetServices::AddFriend", "the community window's friend list, refuse list and pending requests",
-     "Party, party mini views, friends and refuse list, head notice board and party battle"},
     {"CAppMailNetServices::AddMail",
      "the note system's received and kept-sent mail boxes, their contents and "
      "the new-mail notice",
@@ -65,9 +63,6 @@ const CAppUnansweredService s_akServices[] = {
      "Bank, personal shop list and buying, own personal shop"},
     {"CAppFusionServices::NoticeItem", "the chat's item notice of an item whose fusion options grew",
      "Chat: word filter, chat core and windows, chat links and chat log, social actions"},
-    {"CAppChatWorld::IsRefused",
-     "chat lines of refused senders dropped and whispers to them refused (nobody is refused)",
-     "Friends and refuse list"},
     {"CAppChatWorld::GetOwnGuildID", "guild chat sent to the own guild (no guild: guild chat answers NONGUILD)",
      "Guild data, the guild window and membership"},
     {"CAppChatWorld::GetObjectChatRow",
@@ -87,17 +82,12 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPartyServices::PartyHitTestMember",
      "a right click on the party window's member entry opens that member's menu",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
-    {"CAppPartyServices::IsInPartyBattle",
-     "the party battle's sides: an opponent's name in the PvP colour, the party battle's context menu",
-     "Party, party mini views, friends and refuse list, head notice board and party battle"},
     {"CAppPCTradeServices::IsNpcDialogOpen", "a trade is refused while the NPC portrait dialog is open, and the "
      "dialog closes when the trade window opens",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPCTradeServices::CloseFusionWindows",
      "an open fuse option or fusion extension window closes and keeps the trade window from opening",
      "Item service windows: fuse option, fusion extension, pet combine"},
-    {"CAppPCTradeServices::IsRefused", "a trade request to a player on the refuse list is refused",
-     "Party, party mini views, friends and refuse list, head notice board and party battle"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

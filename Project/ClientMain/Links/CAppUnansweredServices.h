@@ -24,8 +24,6 @@ enum class CAppUnanswered : std::uint32_t
     eRandomBoxCompensation,
     // CAppQuestRuntimeServices: the quest windows (tree, details, mini view, offer and reward forms).
     eQuestRuntime,
-    // CAppFriendNetServices: the community window's friend and refuse lists.
-    eCommunityLists,
     // CAppMailNetServices: the note system's mail boxes.
     eMailBoxes,
     // CAppFreeMarketNetServices: the free-market system's shown market, list and own market.
@@ -53,8 +51,6 @@ enum class CAppUnanswered : std::uint32_t
     eMarketListMark,
     // CAppFusionServices::NoticeItem: the chat's item notice.
     eFusionItemNotice,
-    // CAppChatWorld::IsRefused: the refuse list the chat checks senders and whisper targets against.
-    eChatRefuseList,
     // CAppChatWorld::GetOwnGuildID: the own guild, which guild chat needs.
     eChatOwnGuild,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
@@ -67,14 +63,10 @@ enum class CAppUnanswered : std::uint32_t
     eTutorialBarrage,
     // CAppPartyServices::PartyHitTestMember: the party window's member entries under the cursor.
     ePartyMemberHitTest,
-    // CAppPartyServices::IsInPartyBattle and IsPartyBattleOpponent: the party battle's sides.
-    ePartyBattle,
     // CAppPCTradeServices::IsNpcDialogOpen and CloseNpcDialog: the NPC portrait dialog a trade refuses or closes.
     eTradeNpcDialog,
     // CAppPCTradeServices::CloseFusionWindows: the fuse option and fusion extension windows a trade closes.
     eTradeFusionWindows,
-    // CAppPCTradeServices::IsRefused: the refuse list a trade request is checked against.
-    eTradeRefuseList,
     eCount
 };
 

@@ -227,7 +227,13 @@ bool CAppChatMsgProtocolManager::SendHeadNotice(std::uint8_t ucType, const char*
     std::uint8_t aucPayload[1 + HEAD_NOTICE_FIELD] = {ucType};
     if (pcText)
         std::memcpy(aucPayload + 1, pcText, strnlen(pcText, HEAD_NOTICE_FIELD - 1));
-    return SendMsg(0, aucPayload, sizeof aucPayload);
+    return SendMsg(3, aucPayload, sizeof aucPayload);
+}
+
+bool CAppChatMsgProtocolManager::SendHeadNoticeClose()
+{
+    const std::uint8_t ucFiller = 0;
+    return ms_bSuspended || SendMsg(4, &ucFiller, 1);
 }
 
 bool CAppChatMsgProtocolManager::SendPartyBoardOpen()

@@ -25,8 +25,10 @@ public:
     static void SetSuspended(bool bSuspended) { ms_bSuspended = bSuspended; }
     static bool IsSuspended() { return ms_bSuspended; }
 
-    // (9, 0): type (1 or 2) and the text in a 21-byte field.
+    // (9, 3): type (1 or 2) and the text in a 21-byte field (22 bytes).
     bool SendHeadNotice(std::uint8_t ucType, const char* pcText);
+    // (9, 4): the own head notice taken down; one byte that carries nothing.
+    bool SendHeadNoticeClose();
     bool SendPartyBoardOpen();
     bool SendPartyBoardClose();
     // (9, 10): u32 kind, the text.

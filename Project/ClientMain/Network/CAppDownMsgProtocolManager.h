@@ -74,6 +74,12 @@ public:
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
     // (17, 101): i32 result; on 0 the cash mall's web key, zero-terminated within the payload.
     static bool RecvWebKey(const char* pMsg, std::uint32_t uiLength);
+    // The community's lists at log-in: 77 friends (62-byte records), 79 refused names (55-byte records), 81 the
+    // friends removed while away (54-byte names); u32 code (non-zero: ignored), u8 count, the records, whose count
+    // is checked against the payload.
+    static bool RecvDownloadFriendList(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadRefuseList(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadAutoDeleted(const char* pMsg, std::uint32_t uiLength);
 
 private:
     static const CAppMsgHandlerEntry ms_akHandlers[];

@@ -24,7 +24,7 @@ std::string ReadFriendName(CAppMsgReader& kReader, bool& bRead)
 }
 
 // The friend entry behind a name: u32, u8, u8, u8, u32, u32.
-bool ReadFriendTail(CAppMsgReader& kReader, CAppFriendEntry& kEntry)
+bool ReadFriendTail(CAppMsgReader& kReader, CAppFriendRecord& kEntry)
 {
     return kReader.U32(kEntry.m_uiAfterName) && kReader.U8(kEntry.m_aucValues[0]) &&
            kReader.U8(kEntry.m_aucValues[1]) && kReader.U8(kEntry.m_aucValues[2]) &&
@@ -193,7 +193,7 @@ bool CAppFriendMsgProtocolManager::RecvFriendAdded(const char* pMsg, std::uint32
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiResult = 0;
-    CAppFriendEntry kEntry;
+    CAppFriendRecord kEntry;
     bool bName = false;
     if (!s_pkFriendServices || !kReader.U32(uiResult))
         return false;
@@ -287,7 +287,7 @@ bool CAppFriendMsgProtocolManager::RecvFriendAddResponse(const char* pMsg, std::
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiResult = 0;
-    CAppFriendEntry kEntry;
+    CAppFriendRecord kEntry;
     bool bName = false;
     if (!s_pkFriendServices || !kReader.U32(uiResult) || !kReader.U8(kEntry.m_ucSlot))
         return false;

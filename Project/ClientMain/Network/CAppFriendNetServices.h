@@ -8,7 +8,7 @@
 #include <vector>
 
 // A friend as the friend list shows it.
-struct CAppFriendEntry
+struct CAppFriendRecord
 {
     std::string m_kName;
     std::uint8_t m_aucValues[3] = {};
@@ -36,7 +36,7 @@ public:
     virtual void ShowResult(std::uint32_t uiResult) = 0;
     // A pending request noticed ("FRIENDREQUEST_MSG1").
     virtual void AddRequest(const CAppFriendRequest& kRequest) = 0;
-    virtual void AddFriend(const CAppFriendEntry& kEntry) = 0;
+    virtual void AddFriend(const CAppFriendRecord& kEntry) = 0;
     virtual void RemoveFriend(std::uint8_t ucIndex) = 0;
     virtual void SetFriendState(std::uint8_t ucA, bool bOnline, std::uint32_t uiC, std::uint32_t uiD,
                                 std::uint8_t ucE) = 0;

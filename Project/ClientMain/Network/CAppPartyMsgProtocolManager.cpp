@@ -302,7 +302,7 @@ bool CAppPartyMsgProtocolManager::RecvMemberOffline(const char* pMsg, std::uint3
     std::uint32_t uiID = 0;
     if (!kReader.U32(uiID))
         return false;
-    Party()->OnMemberOffline(uiID);
+    Party()->OnMemberLoggedOff(uiID);
     return true;
 }
 
@@ -313,7 +313,8 @@ bool CAppPartyMsgProtocolManager::RecvMemberOnline(const char* pMsg, std::uint32
     std::uint32_t uiID = 0;
     if (!pcName || !kReader.U32(uiID))
         return false;
-    Party()->OnMemberOnline(uiID, ReadWireText(pcName, NAME_UNITS));
+    // The name is read within its 54-byte field, terminated or not.
+    Party()->OnMemberLoggedOn(uiID, ReadWireText(pcName, NAME_UNITS));
     return true;
 }
 
@@ -323,7 +324,7 @@ bool CAppPartyMsgProtocolManager::RecvLootDivision(const char* pMsg, std::uint32
     std::uint32_t uiDivision = 0;
     if (!kReader.U32(uiDivision))
         return false;
-    Party()->SetLootDivision(static_cast<std::int32_t>(uiDivision));
+    Party()->SetLootDivision(static_cast<std::int32_t>(uiDivision), true);
     return true;
 }
 
@@ -339,26 +340,33 @@ bool CAppPartyMsgProtocolManager::RecvPvpReadyResult(const char* pMsg, std::uint
     std::uint32_t uiResult = 0;
     if (!kReader.U32(uiResult))
         return false;
-    if (uiResult == 0)
-        Party()->SetPvpCheck(!Party()->GetPvpCheck());
+    Party()->OnBattleReadyResult(uiResult);
     return true;
 }
 
 bool CAppPartyMsgProtocolManager::RecvMemberInfo(const char* pMsg, std::uint32_t uiLength)
 {
+    // u32 id, f32 HP rate, f32 MP rate, map code (7), position (12), u8 land level, u8 sea level, u8 ready,
+    // u8 buff count, count buff records of 3 bytes (checked against the payload).
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiID = 0;
-    CAppPartySystem::MemberInfo kInfo;
+    CAppPartySystem::MemberStatus kStatus;
     const char* pcMap = nullptr;
     std::uint8_t ucBuffs = 0;
-    if (!kReader.U32(uiID) || !kReader.FiniteF32(kInfo.m_fHPRate) || !kReader.U32(kInfo.m_uiLevel) ||
-        !(pcMap = kReader.Span(7)) || !ReadPosition(kReader, kInfo.m_afPosition) ||
-        !kReader.U8(kInfo.m_aucGauges[0]) || !kReader.U8(kInfo.m_aucGauges[1]) || !kReader.U8(kInfo.m_ucReady) ||
-        !kReader.U8(ucBuffs))
+    if (!kReader.U32(uiID) || !kReader.FiniteF32(kStatus.m_fHPRate) || !kReader.FiniteF32(kStatus.m_fMPRate) ||
+        !(pcMap = kReader.Span(7)) || !ReadPosition(kReader, kStatus.m_afPosition) ||
+        !kReader.U8(kStatus.m_ucLandLevel) || !kReader.U8(kStatus.m_ucSeaLevel) || !kReader.U8(kStatus.m_ucReady) ||
+        !kReader.U8(ucBuffs) || !kReader.Holds(ucBuffs, 3))
         return false;
-    kInfo.m_kMapCode = ReadCode(pcMap, 7);
-    kInfo.m_kBuffs = Rest(kReader);
-    Party()->SetMemberInfo(uiID, kInfo);
+    kStatus.m_kMapCode = ReadCode(pcMap, 7);
+    for (std::uint8_t i = 0; i < ucBuffs; ++i)
+    {
+        CAppPartyMember::Buff kBuff;
+        kReader.U8(kBuff.m_ucActType);
+        kReader.U16(kBuff.m_usIndex);
+        kStatus.m_kBuffs.push_back(kBuff);
+    }
+    Party()->OnMemberStatus(uiID, kStatus);
     return true;
 }
 
@@ -369,7 +377,7 @@ bool CAppPartyMsgProtocolManager::RecvMemberHP(const char* pMsg, std::uint32_t u
     float fRate = 0.0f;
     if (!kReader.U32(uiID) || !kReader.FiniteF32(fRate))
         return false;
-    Party()->SetMemberHP(uiID, fRate);
+    Party()->OnMemberHP(uiID, fRate);
     return true;
 }
 
@@ -379,11 +387,10 @@ bool CAppPartyMsgProtocolManager::RecvMemberMoved(const char* pMsg, std::uint32_
     std::uint32_t uiID = 0;
     const char* pcMap = nullptr;
     float afPosition[3] = {};
-    std::uint8_t ucValue = 0;
-    if (!kReader.U32(uiID) || !(pcMap = kReader.Span(7)) || !ReadPosition(kReader, afPosition) ||
-        !kReader.U8(ucValue))
+    std::uint8_t ucAboard = 0;
+    if (!kReader.U32(uiID) || !(pcMap = kReader.Span(7)) || !ReadPosition(kReader, afPosition) || !kReader.U8(ucAboard))
         return false;
-    Party()->SetMemberLocation(uiID, ReadCode(pcMap, 7), afPosition, ucValue);
+    Party()->OnMemberMoved(uiID, ReadCode(pcMap, 7), afPosition, ucAboard != 0);
     return true;
 }
 
@@ -392,9 +399,10 @@ bool CAppPartyMsgProtocolManager::RecvMemberBuff(const char* pMsg, std::uint32_t
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiID = 0;
     std::uint8_t ucAdd = 0;
-    if (!kReader.U32(uiID) || !kReader.U8(ucAdd))
+    CAppPartyMember::Buff kBuff;
+    if (!kReader.U32(uiID) || !kReader.U8(ucAdd) || !kReader.U8(kBuff.m_ucActType) || !kReader.U16(kBuff.m_usIndex))
         return false;
-    Party()->SetMemberBuff(uiID, ucAdd != 0, Rest(kReader));
+    Party()->OnMemberBuff(uiID, ucAdd != 0, kBuff);
     return true;
 }
 
@@ -402,11 +410,11 @@ bool CAppPartyMsgProtocolManager::RecvMemberGauge(const char* pMsg, std::uint32_
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiID = 0;
-    std::uint32_t uiGauge = 0;
-    std::uint8_t ucValue = 0;
-    if (!kReader.U32(uiID) || !kReader.U32(uiGauge) || !kReader.U8(ucValue))
+    std::uint32_t uiSlot = 0;
+    std::uint8_t ucLevel = 0;
+    if (!kReader.U32(uiID) || !kReader.U32(uiSlot) || !kReader.U8(ucLevel))
         return false;
-    Party()->SetMemberGauge(uiID, uiGauge, ucValue);
+    Party()->OnMemberLevel(uiID, uiSlot, ucLevel);
     return true;
 }
 
@@ -427,11 +435,16 @@ bool CAppPartyMsgProtocolManager::RecvMemberPickUp(const char* pMsg, std::uint32
 
 bool CAppPartyMsgProtocolManager::RecvMemberPosition(const char* pMsg, std::uint32_t uiLength)
 {
+    // u32 id, 13 u16 ship appearance codes.
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiID = 0;
+    std::uint16_t ausCodes[CAppPartyMember::APPEARANCE_CODES] = {};
     if (!kReader.U32(uiID))
         return false;
-    Party()->SetMemberPosition(uiID, Rest(kReader));
+    for (std::uint16_t& usCode : ausCodes)
+        if (!kReader.U16(usCode))
+            return false;
+    Party()->OnMemberAppearance(uiID, ausCodes);
     return true;
 }
 
@@ -442,7 +455,7 @@ bool CAppPartyMsgProtocolManager::RecvPvpReadyInform(const char* pMsg, std::uint
     std::uint8_t ucReady = 0;
     if (!kReader.U32(uiID) || !kReader.U8(ucReady))
         return false;
-    Party()->SetReady(uiID, ucReady);
+    Party()->OnBattleReady(uiID, ucReady);
     return true;
 }
 
@@ -450,10 +463,10 @@ bool CAppPartyMsgProtocolManager::RecvMemberState(const char* pMsg, std::uint32_
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiID = 0;
-    std::uint32_t uiValue = 0;
-    if (!kReader.U32(uiID) || !kReader.U32(uiValue))
+    std::uint32_t uiClass = 0;
+    if (!kReader.U32(uiID) || !kReader.U32(uiClass))
         return false;
-    Party()->SetMemberState(uiID, uiValue);
+    Party()->OnMemberClass(uiID, uiClass);
     return true;
 }
 
@@ -461,9 +474,10 @@ bool CAppPartyMsgProtocolManager::RecvMemberRecord(const char* pMsg, std::uint32
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiID = 0;
-    if (!kReader.U32(uiID))
+    const char* pcName = nullptr;
+    if (!kReader.U32(uiID) || !(pcName = kReader.Span(NAME_BYTES)))
         return false;
-    Party()->UpdateMember(uiID, Rest(kReader));
+    Party()->OnMemberRenamed(uiID, ReadWireText(pcName, NAME_UNITS));
     return true;
 }
 
@@ -471,10 +485,10 @@ bool CAppPartyMsgProtocolManager::RecvMemberLevel(const char* pMsg, std::uint32_
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiID = 0;
-    std::uint32_t uiLevel = 0;
-    if (!kReader.U32(uiID) || !kReader.U32(uiLevel))
+    float fRate = 0.0f;
+    if (!kReader.U32(uiID) || !kReader.FiniteF32(fRate))
         return false;
-    Party()->SetMemberLevel(uiID, uiLevel);
+    Party()->OnMemberMP(uiID, fRate);
     return true;
 }
 

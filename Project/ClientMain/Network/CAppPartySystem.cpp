@@ -4,20 +4,24 @@
 
 #include "AppGameAccessors.h"
 #include "CAppChatGameServices.h"
+#include "CAppCommunitySystem.h"
+#include "CAppDataRegistry.h"
 #include "CAppItemNetServices.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartyMsgProtocolManager.h"
 #include "CAppPartyNetServices.h"
+#include "CAppStageManager.h"
+#include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
 
 namespace
 {
 // The member record's fields.
-constexpr std::uint32_t RECORD_OFFLINE = 4;
 constexpr std::uint32_t RECORD_NAME = 5;
 constexpr std::uint32_t RECORD_NAME_UNITS = 29;
+constexpr std::uint32_t RECORD_READY = 67;
 
 void Show(const char* pcKey, const std::string* pkName = nullptr)
 {
@@ -34,6 +38,36 @@ CAppObjectBase* FindObject(std::uint32_t uiID)
     const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     return pkRegistry ? pkRegistry->GetObject(AppObjectID(uiID)) : nullptr;
 }
+
+// The string table's text of the key; the key itself when missing.
+std::string PartyText(const char* pcKey)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
+    return pcText ? pcText : pcKey;
+}
+
+// Writes a data item of the registry (when there is one) and notifies its observers.
+void SetPartyItem(const char* pcName, nsDataType eType, const std::string* pkText, bool bValue)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eType) : nullptr;
+    if (!pkItem)
+        return;
+    if (pkText)
+        pkItem->SetText(pkText->c_str());
+    else
+        pkItem->SetBoolValue(bValue);
+    pkItem->Notify(0, 0, nullptr);
+}
+
+const char* const s_apcLootKeys[] = {"DIVISION_ROOTING",       "DIVISION_RANDOM",         "DIVISION_TURN",
+                                     "LOOT_DISTRIBUTION_RARE", "LOOT_DISTRIBUTION_GRAND", "LOOT_DISTRIBUTION_UNIQUE"};
+
+std::string LootModeText(std::int32_t iMode)
+{
+    return iMode >= 0 && iMode < 6 ? PartyText(s_apcLootKeys[iMode]) : std::string();
+}
 } // namespace
 
 CAppPartyNetServices* CAppPartyNetServices::Get()
@@ -49,6 +83,9 @@ void CAppPartyNetServices::Set(CAppPartyNetServices* pkServices)
 CAppPartySystem::CAppPartySystem()
 {
     ms_pkInstance = this;
+    const std::string kLabel = PartyText("DIVISION");
+    SetPartyItem("DID_LOOTINGTYPE", eSTRING, &kLabel, false);
+    SetBattleCheckBoxes(true);
 }
 
 CAppPartySystem::~CAppPartySystem() = default;
@@ -60,15 +97,34 @@ CAppPartySystem* CAppPartySystem::GetInstance()
     return ms_pkInstance;
 }
 
+std::string CAppPartySystem::GetLootLabel() const
+{
+    return PartyText("DIVISION") + LootModeText(m_iLootMode);
+}
+
 bool CAppPartySystem::IsLeader() const
 {
     return m_iLeaderID != 0 && static_cast<std::uint32_t>(m_iLeaderID) == GetAvatarObjectID();
 }
 
-const CAppPartySystem::Member* CAppPartySystem::FindMember(std::uint32_t uiID) const
+bool CAppPartySystem::IsAnyMemberOnline() const
+{
+    for (const auto& kEntry : m_kMembers)
+        if (!kEntry.second->IsOffline())
+            return true;
+    return false;
+}
+
+const CAppPartyMember* CAppPartySystem::FindMember(std::uint32_t uiID) const
 {
     const auto kFound = m_kMembers.find(uiID);
-    return kFound == m_kMembers.end() ? nullptr : &kFound->second;
+    return kFound == m_kMembers.end() ? nullptr : kFound->second.get();
+}
+
+CAppPartyMember* CAppPartySystem::FindMemberToChange(std::uint32_t uiID)
+{
+    const auto kFound = m_kMembers.find(uiID);
+    return kFound == m_kMembers.end() ? nullptr : kFound->second.get();
 }
 
 bool CAppPartySystem::RefusedByLevelTrial()
@@ -87,6 +143,12 @@ bool CAppPartySystem::Invite(std::uint32_t uiObjectID, std::uint32_t uiSecondID,
     const CAppObjectBase* pkObject = FindObject(uiObjectID);
     if (!pkObject)
         return false;
+    const CAppCommunitySystem* pkCommunity = CAppCommunitySystem::GetInstancePointer();
+    if (pkCommunity && pkCommunity->IsRefused(pkObject->GetName()))
+    {
+        Show("PCREFUSE_RECORD_MSG1", &pkObject->GetName());
+        return false;
+    }
     const CAppPartyMsgProtocolManager* pkProtocol = CAppPartyMsgProtocolManager::Get();
     if (HasMembers())
         return pkProtocol && pkProtocol->SendPartyInvite(uiSecondID, uiObjectID);
@@ -94,10 +156,29 @@ bool CAppPartySystem::Invite(std::uint32_t uiObjectID, std::uint32_t uiSecondID,
     return pkProtocol && pkProtocol->SendPartyMake(uiSecondID, uiObjectID, ucFlag);
 }
 
+bool CAppPartySystem::AnswerMakeRequest(std::uint8_t ucAnswer, std::uint32_t uiFirstID, std::uint32_t uiSecondID,
+                                        std::uint8_t ucJoin)
+{
+    const CAppPartyMsgProtocolManager* pkProtocol = CAppPartyMsgProtocolManager::Get();
+    return pkProtocol && pkProtocol->SendPartyMakeAnswer(ucAnswer, uiFirstID, uiSecondID, ucJoin);
+}
+
+bool CAppPartySystem::AnswerInvite(std::uint8_t ucAnswer, std::uint32_t uiFirstID, std::uint32_t uiSecondID)
+{
+    const CAppPartyMsgProtocolManager* pkProtocol = CAppPartyMsgProtocolManager::Get();
+    return pkProtocol && pkProtocol->SendPartyInviteAnswer(ucAnswer, uiFirstID, uiSecondID);
+}
+
 bool CAppPartySystem::Leave()
 {
     const CAppPartyMsgProtocolManager* pkProtocol = CAppPartyMsgProtocolManager::Get();
     return pkProtocol && pkProtocol->SendPartyLeave();
+}
+
+bool CAppPartySystem::Disband()
+{
+    const CAppPartyMsgProtocolManager* pkProtocol = CAppPartyMsgProtocolManager::Get();
+    return pkProtocol && pkProtocol->SendPartyBreak();
 }
 
 bool CAppPartySystem::Dismiss()
@@ -108,14 +189,41 @@ bool CAppPartySystem::Dismiss()
     return pkProtocol && pkProtocol->SendPartyDismiss(static_cast<std::uint32_t>(m_iSelected));
 }
 
+bool CAppPartySystem::ChangeLeader()
+{
+    if (m_iSelected == -1)
+        return false;
+    const CAppPartyMsgProtocolManager* pkProtocol = CAppPartyMsgProtocolManager::Get();
+    return pkProtocol && pkProtocol->SendPartyChangeBoss(static_cast<std::uint32_t>(m_iSelected));
+}
+
+bool CAppPartySystem::RequestLootDivision(std::uint32_t uiMode)
+{
+    const CAppPartyMsgProtocolManager* pkProtocol = CAppPartyMsgProtocolManager::Get();
+    return pkProtocol && pkProtocol->SendPartyLoot(uiMode);
+}
+
+bool CAppPartySystem::SendBattleReady()
+{
+    const CAppPartyMsgProtocolManager* pkProtocol = CAppPartyMsgProtocolManager::Get();
+    return pkProtocol && pkProtocol->SendPartyPvpReady(GetBattleCheckBox() ? 1 : 0);
+}
+
 void CAppPartySystem::OnPartyInfo(std::int32_t iLootMode, std::int32_t iLeaderID, std::int32_t iPartyID)
 {
-    Reset();
+    RemoveAllMembers();
     m_iLeaderID = iLeaderID;
     m_iPartyID = iPartyID;
-    m_iLootMode = iLootMode;
+    SetLootDivision(iLootMode, false);
     if (CAppPartyNetServices* pkServices = CAppPartyNetServices::Get())
         pkServices->OnJoinedParty();
+}
+
+void CAppPartySystem::InsertMember(std::unique_ptr<CAppPartyMember> pkMember)
+{
+    // A member already under this id is replaced and deleted (never left behind).
+    const std::uint32_t uiID = pkMember->GetMemberID();
+    m_kMembers[uiID] = std::move(pkMember);
 }
 
 void CAppPartySystem::AddMember(const std::uint8_t* pucRecord, bool bAnnounce)
@@ -125,16 +233,27 @@ void CAppPartySystem::AddMember(const std::uint8_t* pucRecord, bool bAnnounce)
     std::uint32_t uiID = 0;
     std::memcpy(&uiID, pucRecord, sizeof uiID);
     if (uiID == GetAvatarObjectID())
+    {
+        m_bLandCheck = pucRecord[RECORD_READY] != 0;
+        SetPartyItem("DID_AVATAR_LANDPVPCHECKBOX", eBOOL, nullptr, m_bLandCheck);
         return;
-    Member& kMember = m_kMembers[uiID];
-    std::memcpy(kMember.m_aucRecord, pucRecord, MEMBER_RECORD_SIZE);
-    kMember.m_bOffline = pucRecord[RECORD_OFFLINE] == 1;
-    kMember.m_kName = ReadWireName(reinterpret_cast<const char*>(pucRecord + RECORD_NAME), RECORD_NAME_UNITS);
+    }
+    auto pkMember = std::make_unique<CAppPartyMember>(pucRecord);
+    pkMember->SetName(ReadWireName(reinterpret_cast<const char*>(pucRecord + RECORD_NAME), RECORD_NAME_UNITS));
+    const std::string kName = pkMember->GetName();
+    InsertMember(std::move(pkMember));
     const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
     if (pkTarget && pkTarget->GetTargetId() == static_cast<std::int32_t>(uiID))
         m_iSelected = static_cast<std::int32_t>(uiID);
     if (bAnnounce && !IsLeader())
-        Show("INVITE_SUCCESSMSG1", &kMember.m_kName);
+        Show("INVITE_SUCCESSMSG1", &kName);
+}
+
+void CAppPartySystem::RemoveAllMembers()
+{
+    m_kMembers.clear();
+    m_iSelected = -1;
+    SetBattleCheckBoxes(false);
 }
 
 void CAppPartySystem::OnMemberLeft(std::uint32_t uiReason, std::uint32_t uiID)
@@ -150,13 +269,16 @@ void CAppPartySystem::OnMemberLeft(std::uint32_t uiReason, std::uint32_t uiID)
     const auto kFound = m_kMembers.find(uiID);
     if (kFound == m_kMembers.end())
         return;
+    const std::string kName = kFound->second->GetName();
     if (uiReason == LEFT_DISMISSED)
-        Show(IsLeader() ? "PURGE_SUCCESSMSG1" : "PURGE_SUCCESSMSG2", &kFound->second.m_kName);
+        Show(IsLeader() ? "PURGE_SUCCESSMSG1" : "PURGE_SUCCESSMSG2", &kName);
     else
-        Show("PARTY_LEAVE11", &kFound->second.m_kName);
+        Show("PARTY_LEAVE11", &kName);
     m_kMembers.erase(kFound);
     if (m_iSelected == static_cast<std::int32_t>(uiID))
         m_iSelected = -1;
+    if (m_kMembers.empty())
+        SetBattleCheckBoxes(false);
 }
 
 void CAppPartySystem::OnDisbanded()
@@ -166,12 +288,6 @@ void CAppPartySystem::OnDisbanded()
         pkTrial->CancelAccept();
 }
 
-CAppPartySystem::Member* CAppPartySystem::FindMemberToChange(std::uint32_t uiID)
-{
-    const auto kFound = m_kMembers.find(uiID);
-    return kFound == m_kMembers.end() ? nullptr : &kFound->second;
-}
-
 void CAppPartySystem::OnRequest(const CAppPartyRequest& kRequest)
 {
     CAppPartyNetServices* pkServices = CAppPartyNetServices::Get();
@@ -179,13 +295,10 @@ void CAppPartySystem::OnRequest(const CAppPartyRequest& kRequest)
         return;
     if (pkServices->IsPartyRefused())
     {
-        const CAppPartyMsgProtocolManager* pkProtocol = CAppPartyMsgProtocolManager::Get();
-        if (!pkProtocol)
-            return;
         if (kRequest.m_iKind == 1)
-            pkProtocol->SendPartyMakeAnswer(1, kRequest.m_uiA, kRequest.m_uiB, kRequest.m_ucValue);
+            AnswerMakeRequest(1, kRequest.m_uiA, kRequest.m_uiB, kRequest.m_ucValue);
         else
-            pkProtocol->SendPartyInviteAnswer(1, kRequest.m_uiA, kRequest.m_uiB);
+            AnswerInvite(1, kRequest.m_uiA, kRequest.m_uiB);
         return;
     }
     pkServices->OpenRequestNotice(kRequest);
@@ -214,11 +327,11 @@ void CAppPartySystem::ShowResult(std::uint32_t uiResult, std::uint32_t uiObjectI
         Show("PMSG_NOPARTYBOSS");
         break;
     case 18:
-        if (pkObject)
-            Show("PCREFUSE_RECORD_MSG2", &pkObject->GetName());
-        else
-            Show("PCREFUSE_RECORD_MSG2");
+    {
+        const std::string kBlank(" ");
+        Show("PCREFUSE_RECORD_MSG2", pkObject ? &pkObject->GetName() : &kBlank);
         break;
+    }
     case 23:
         Show("PARTY_CANT_DO_ANYTHING");
         break;
@@ -247,145 +360,197 @@ void CAppPartySystem::ShowInviteOutcome(std::uint8_t ucOutcome, const std::strin
 
 void CAppPartySystem::OnLeaderChanged(std::uint32_t uiLeaderID)
 {
+    const bool bWasLeader = IsLeader();
     m_iLeaderID = static_cast<std::int32_t>(uiLeaderID);
     if (uiLeaderID == GetAvatarObjectID())
-        Show("TRUST_SUCCESSMSG1");
-    else if (const Member* pkMember = FindMember(uiLeaderID))
-        Show("TRUST_SUCCESSMSG2", &pkMember->m_kName);
-    else
+    {
+        if (!HasMembers())
+            return;
         Show("TRUST_SUCCESSMSG3");
-}
-
-void CAppPartySystem::SetLootDivision(std::int32_t iDivision)
-{
-    static const char* const s_apcNames[] = {"DIVISION_ROOTING",        "DIVISION_RANDOM",
-                                             "DIVISION_TURN",           "LOOT_DISTRIBUTION_RARE",
-                                             "LOOT_DISTRIBUTION_GRAND", "LOOT_DISTRIBUTION_UNIQUE"};
-    m_iLootMode = iDivision;
-    const std::string kDivision = iDivision >= 0 && iDivision < 6 ? s_apcNames[iDivision] : "";
-    Show(IsLeader() ? "ROOTINGMETHOD_MSG1" : "ROOTINGMETHOD_MSG2", &kDivision);
-}
-
-void CAppPartySystem::SetReady(std::uint32_t uiID, std::uint8_t ucReady)
-{
-    if (uiID == GetAvatarObjectID())
-        m_bPvpCheck = ucReady != 0;
-    else if (Member* pkMember = FindMemberToChange(uiID))
-        pkMember->m_ucReady = ucReady;
-}
-
-void CAppPartySystem::OnMemberOffline(std::uint32_t uiID)
-{
-    if (Member* pkMember = FindMemberToChange(uiID))
+        RefreshLeaderMarks();
+    }
+    else if (const CAppPartyMember* pkMember = FindMember(uiLeaderID))
     {
-        pkMember->m_bOffline = true;
-        Show("OFF_MSG1", &pkMember->m_kName);
+        Show(bWasLeader ? "TRUST_SUCCESSMSG1" : "TRUST_SUCCESSMSG2", &pkMember->GetName());
+        RefreshLeaderMarks();
     }
 }
 
-void CAppPartySystem::OnMemberOnline(std::uint32_t uiID, const std::string& kName)
+void CAppPartySystem::RefreshLeaderMarks()
 {
-    if (Member* pkMember = FindMemberToChange(uiID))
+    for (auto& kEntry : m_kMembers)
+        kEntry.second->SetLeaderMark(static_cast<std::int32_t>(kEntry.first) == m_iLeaderID);
+}
+
+void CAppPartySystem::SetLootDivision(std::int32_t iMode, bool bAnnounce)
+{
+    m_iLootMode = iMode;
+    const std::string kLabel = GetLootLabel();
+    SetPartyItem("DID_LOOTINGTYPE", eSTRING, &kLabel, false);
+    if (bAnnounce)
     {
-        pkMember->m_bOffline = false;
+        const std::string kMode = LootModeText(iMode);
+        Show(IsLeader() ? "ROOTINGMETHOD_MSG1" : "ROOTINGMETHOD_MSG2", &kMode);
+    }
+}
+
+void CAppPartySystem::OnMemberLoggedOff(std::uint32_t uiID)
+{
+    if (CAppPartyMember* pkMember = FindMemberToChange(uiID))
+    {
+        pkMember->SetOnline(false);
+        Show("OFF_MSG1", &pkMember->GetName());
+    }
+}
+
+void CAppPartySystem::OnMemberLoggedOn(std::uint32_t uiNewID, const std::string& kName)
+{
+    for (auto kIt = m_kMembers.begin(); kIt != m_kMembers.end(); ++kIt)
+    {
+        if (kIt->second->GetName() != kName)
+            continue;
+        std::unique_ptr<CAppPartyMember> pkMember = std::move(kIt->second);
+        const bool bSelected = m_iSelected == static_cast<std::int32_t>(kIt->first);
+        m_kMembers.erase(kIt);
+        pkMember->SetOnline(true);
+        pkMember->SetMemberID(uiNewID);
+        InsertMember(std::move(pkMember));
+        if (bSelected)
+            m_iSelected = static_cast<std::int32_t>(uiNewID);
         Show("LOGIN_SUCCESSMSG1", &kName);
+        return;
     }
 }
 
-void CAppPartySystem::SetMemberInfo(std::uint32_t uiID, const MemberInfo& kInfo)
+void CAppPartySystem::OnMemberStatus(std::uint32_t uiID, const MemberStatus& kStatus)
 {
     if (uiID == GetAvatarObjectID())
     {
-        m_bPvpCheck = kInfo.m_ucReady != 0;
+        SetBattleCheckBoxes(kStatus.m_ucReady != 0);
         return;
     }
-    Member* pkMember = FindMemberToChange(uiID);
+    CAppPartyMember* pkMember = FindMemberToChange(uiID);
     if (!pkMember)
         return;
-    pkMember->m_kMapCode = kInfo.m_kMapCode;
-    pkMember->m_fHPRate = kInfo.m_fHPRate;
-    pkMember->m_uiLevel = kInfo.m_uiLevel;
-    std::memcpy(pkMember->m_aucGauges, kInfo.m_aucGauges, sizeof pkMember->m_aucGauges);
-    std::memcpy(pkMember->m_afPosition, kInfo.m_afPosition, sizeof pkMember->m_afPosition);
-    pkMember->m_ucReady = kInfo.m_ucReady;
-    pkMember->m_kBuffs = kInfo.m_kBuffs;
+    pkMember->SetMap(kStatus.m_kMapCode);
+    pkMember->DeleteAllBuffs();
+    pkMember->SetHPRate(kStatus.m_fHPRate);
+    pkMember->SetMPRate(kStatus.m_fMPRate);
+    pkMember->SetLevel(0, kStatus.m_ucLandLevel);
+    pkMember->SetLevel(1, kStatus.m_ucSeaLevel);
+    pkMember->SetPosition(kStatus.m_afPosition[0], kStatus.m_afPosition[1], kStatus.m_afPosition[2]);
+    pkMember->SetBattleReady(kStatus.m_ucReady);
+    for (const CAppPartyMember::Buff& kBuff : kStatus.m_kBuffs)
+        pkMember->AddBuff(kBuff);
+    RefreshLeaderMarks();
 }
 
-void CAppPartySystem::SetMemberHP(std::uint32_t uiID, float fRate)
+void CAppPartySystem::OnMemberHP(std::uint32_t uiID, float fRate)
 {
-    Member* pkMember = FindMemberToChange(uiID);
+    CAppPartyMember* pkMember = FindMemberToChange(uiID);
     if (!pkMember)
         return;
-    const bool bDied = pkMember->m_fHPRate > 0.0f && fRate <= 0.0f;
-    pkMember->m_fHPRate = fRate;
-    if (bDied)
-        Show("DEATH_MSG2", &pkMember->m_kName);
-}
-
-void CAppPartySystem::SetMemberLocation(std::uint32_t uiID, const std::string& kMapCode, const float afPosition[3],
-                                        std::uint8_t ucValue)
-{
-    if (Member* pkMember = FindMemberToChange(uiID))
+    pkMember->SetHPRate(fRate);
+    if (fRate == 0.0f)
     {
-        pkMember->m_kMapCode = kMapCode;
-        std::memcpy(pkMember->m_afPosition, afPosition, sizeof pkMember->m_afPosition);
-        pkMember->m_ucMoveValue = ucValue;
+        Show("DEATH_MSG2", &pkMember->GetName());
+        pkMember->DeleteAllBuffs();
     }
 }
 
-void CAppPartySystem::SetMemberBuff(std::uint32_t uiID, bool bAdd, const std::string& kRecord)
+void CAppPartySystem::OnMemberMoved(std::uint32_t uiID, const std::string& kMapCode, const float afPosition[3],
+                                    bool bAboard)
 {
-    Member* pkMember = FindMemberToChange(uiID);
-    if (!pkMember)
-        return;
-    if (bAdd)
-        pkMember->m_kBuffs += kRecord;
-    else if (const std::size_t stAt = pkMember->m_kBuffs.find(kRecord); stAt != std::string::npos && !kRecord.empty())
-        pkMember->m_kBuffs.erase(stAt, kRecord.size());
+    if (CAppPartyMember* pkMember = FindMemberToChange(uiID))
+    {
+        pkMember->SetMap(kMapCode);
+        pkMember->SetPosition(afPosition[0], afPosition[1], afPosition[2]);
+        pkMember->SetAboard(bAboard);
+    }
 }
 
-void CAppPartySystem::SetMemberGauge(std::uint32_t uiID, std::uint32_t uiGauge, std::uint8_t ucValue)
+void CAppPartySystem::OnMemberBuff(std::uint32_t uiID, bool bAdd, const CAppPartyMember::Buff& kBuff)
 {
-    Member* pkMember = FindMemberToChange(uiID);
-    if (!pkMember || uiGauge > 1)
-        return;
-    pkMember->m_aucGauges[uiGauge] = ucValue;
-    pkMember->m_fHPRate = 100.0f;
+    if (CAppPartyMember* pkMember = FindMemberToChange(uiID))
+    {
+        if (bAdd)
+            pkMember->AddBuff(kBuff);
+        else
+            pkMember->RemoveBuff(kBuff);
+    }
 }
 
-void CAppPartySystem::SetMemberPosition(std::uint32_t uiID, const std::string& kRecord)
+void CAppPartySystem::OnMemberLevel(std::uint32_t uiID, std::uint32_t uiSlot, std::uint8_t ucLevel)
 {
-    if (Member* pkMember = FindMemberToChange(uiID))
-        pkMember->m_kPosition = kRecord;
+    if (CAppPartyMember* pkMember = FindMemberToChange(uiID))
+    {
+        pkMember->SetLevel(uiSlot, ucLevel);
+        pkMember->SetHPRate(100.0f);
+    }
 }
 
-void CAppPartySystem::SetMemberState(std::uint32_t uiID, std::uint32_t uiValue)
+void CAppPartySystem::OnMemberAppearance(std::uint32_t uiID, const std::uint16_t* pusCodes)
 {
-    if (Member* pkMember = FindMemberToChange(uiID))
-        pkMember->m_uiState = uiValue;
+    if (CAppPartyMember* pkMember = FindMemberToChange(uiID))
+        pkMember->SetAppearance(pusCodes);
 }
 
-void CAppPartySystem::UpdateMember(std::uint32_t uiID, const std::string& kRecord)
+void CAppPartySystem::OnMemberClass(std::uint32_t uiID, std::uint32_t uiClass)
 {
-    if (Member* pkMember = FindMemberToChange(uiID))
-        pkMember->m_kData = kRecord;
+    if (CAppPartyMember* pkMember = FindMemberToChange(uiID))
+        pkMember->UpdateFaces(static_cast<std::uint8_t>(uiClass), pkMember->GetFace());
 }
 
-void CAppPartySystem::SetMemberLevel(std::uint32_t uiID, std::uint32_t uiLevel)
+void CAppPartySystem::OnMemberRenamed(std::uint32_t uiID, const std::string& kName)
 {
-    if (Member* pkMember = FindMemberToChange(uiID))
-        pkMember->m_uiLevel = uiLevel;
+    if (CAppPartyMember* pkMember = FindMemberToChange(uiID))
+        pkMember->SetName(kName);
+}
+
+void CAppPartySystem::OnMemberMP(std::uint32_t uiID, float fRate)
+{
+    if (CAppPartyMember* pkMember = FindMemberToChange(uiID))
+        pkMember->SetMPRate(fRate);
+}
+
+void CAppPartySystem::OnBattleReady(std::uint32_t uiID, std::uint8_t ucReady)
+{
+    if (uiID == GetAvatarObjectID())
+        SetBattleCheckBoxes(ucReady != 0);
+    else if (CAppPartyMember* pkMember = FindMemberToChange(uiID))
+        pkMember->SetBattleReady(ucReady);
+}
+
+void CAppPartySystem::OnBattleReadyResult(std::uint32_t uiResult)
+{
+    if (uiResult != 0)
+        SetBattleCheckBoxes(!GetBattleCheckBox());
+}
+
+bool CAppPartySystem::GetBattleCheckBox() const
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    const std::int32_t iWorld = pkStages ? pkStages->GetWorldType() : eWorldLand;
+    const bool bSea = iWorld == eWorldSea || iWorld == eWorldSeaTutorial || iWorld == eWorldPort;
+    return bSea ? m_bSeaCheck : m_bLandCheck;
+}
+
+void CAppPartySystem::SetBattleCheckBoxes(bool bValue)
+{
+    m_bLandCheck = m_bSeaCheck = bValue;
+    SetPartyItem("DID_AVATAR_LANDPVPCHECKBOX", eBOOL, nullptr, bValue);
+    SetPartyItem("DID_AVATAR_OCEANPVPCHECKBOX", eBOOL, nullptr, bValue);
 }
 
 void CAppPartySystem::ShowMemberPickUp(std::uint32_t uiID, std::uint8_t, const std::string& kItemName,
                                        std::uint16_t usCount)
 {
     CAppPartyNetServices* pkServices = CAppPartyNetServices::Get();
-    const Member* pkMember = FindMember(uiID);
+    const CAppPartyMember* pkMember = FindMember(uiID);
     if (!pkMember || !pkServices || !pkServices->IsPickUpShown())
         return;
     CAppChatGameServices::Get()->ShowMessage("ITEMPICKUP_MSG1",
-                                             {pkMember->m_kName, kItemName, std::to_string(usCount)});
+                                             {pkMember->GetName(), kItemName, std::to_string(usCount)});
 }
 
 void CAppPartySystem::ShowLootDiceResult(const std::string& kName, const std::string& kItemName, std::int32_t iDice,
@@ -420,13 +585,12 @@ void CAppPartySystem::ShowLootDiceResult(const std::string& kName, const std::st
 
 void CAppPartySystem::Reset()
 {
-    m_kMembers.clear();
-    m_iSelected = -1;
+    RemoveAllMembers();
 }
 
 void CAppPartySystem::EndParty()
 {
     m_iPartyID = -1;
     m_iLeaderID = 0;
-    Reset();
+    RemoveAllMembers();
 }

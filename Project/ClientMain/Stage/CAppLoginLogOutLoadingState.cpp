@@ -8,7 +8,9 @@
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "CAppCommunitySystem.h"
 #include "CAppFishingSystem.h"
+#include "CAppHeadNoticeBoardSystem.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
@@ -85,9 +87,9 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppFishingSystem", ResetIfCreated<CAppFishingSystem, &CAppFishingSystem::Clear>},
     {"CAppCashMallSystem", nullptr},
     {"CAppBalloonBoardSystem", nullptr},
-    {"CAppHeadNoticeBoardSystem", nullptr},
+    {"CAppHeadNoticeBoardSystem", ResetIfCreated<CAppHeadNoticeBoardSystem, &CAppHeadNoticeBoardSystem::ClearActive>},
     {"CAppBattleMsgBoxSystem", ResetIfCreated<CAppBattleMsgBoxSystem, &CAppBattleMsgBoxSystem::ResetStakeBox>},
-    {"CAppCommunitySystem", nullptr},
+    {"CAppCommunitySystem", ResetIfCreated<CAppCommunitySystem, &CAppCommunitySystem::ResetTab>},
     {"CTimerCommandMgr", ResetIfCreated<CTimerCommandMgr, &CTimerCommandMgr::RemoveAll>},
     {"CAppWorldMapSystem", ResetIfCreated<CAppWorldMapSystem, &CAppWorldMapSystem::Close>},
     {"CAppFuseOptionSystem", nullptr},

@@ -23,8 +23,6 @@
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPCTradeSystem.h"
-#include "CAppPartyLootRoll.h"
-#include "CAppPartyRequestDialog.h"
 #include "CAppPathManager.h"
 #include "CAppPickManager.h"
 #include "CAppPortalSystem.h"
@@ -98,15 +96,6 @@ void OceanUpdateNoticesAndTrade(float fA, float fD)
         pkNotices->Update(fA, fD);
     if (CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer())
         pkTrade->UpdateRange();
-}
-
-// The party's request dialog and loot roll count down.
-void OceanUpdatePartyWindows(float fA, float fD)
-{
-    if (CAppPartyRequestDialog* pkDialog = CAppPartyRequestDialog::GetInstancePointer())
-        pkDialog->UpdateTimer(fD);
-    if (CAppPartyLootRoll* pkLoot = CAppPartyLootRoll::GetInstancePointer())
-        pkLoot->UpdateLootTimer(fA, fD);
 }
 
 void OceanUpdateRadar(float, float fD)
@@ -202,7 +191,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppActionRequestGate", nullptr},
     {"CAppCameraManager", OceanUpdateCameras},
     {"CAppQuestSystem", OceanUpdateQuests},
-    {"CAppPartySystem", OceanUpdatePartyWindows},
+    {"CAppPartySystem", CAppTownIdleState::UpdateParty},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
     {"CAppCashListSystem", nullptr},

@@ -1,5 +1,8 @@
 #include "CAppTownIdleState.h"
 
+#include "CAppCommunitySystem.h"
+#include "CAppPartySystem.h"
+
 #include "AppGameAccessors.h"
 #include "AppLog.h"
 #include "AppTextUtil.h"
@@ -122,14 +125,6 @@ void UpdateNoticesAndTrade(float fA, float fD)
 }
 
 // The party's request dialog and loot roll count down.
-void UpdatePartyWindows(float fA, float fD)
-{
-    if (CAppPartyRequestDialog* pkDialog = CAppPartyRequestDialog::GetInstancePointer())
-        pkDialog->UpdateTimer(fD);
-    if (CAppPartyLootRoll* pkLoot = CAppPartyLootRoll::GetInstancePointer())
-        pkLoot->UpdateLootTimer(fA, fD);
-}
-
 void UpdateRadar(float, float fD)
 {
     CAppRadarSystem::GetInstance()->Update(fD);
@@ -290,7 +285,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppGroundObjectManager", nullptr},
     {"CAppReservedTarget", nullptr},
     {"CAppActionRequestGate", nullptr},
-    {"CAppPartySystem", UpdatePartyWindows},
+    {"CAppPartySystem", CAppTownIdleState::UpdateParty},
     {"CAppQuestSystem", UpdateQuests},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppFreeMarketSystem", nullptr},
@@ -404,6 +399,18 @@ void CAppTownIdleState::UpdateTimeLimitObjects(float fAccumulateTime, float fDel
 {
     if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
         pkTimeLimit->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateParty(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+        pkParty->Update(fAccumulateTime, fDeltaTime);
+    if (CAppCommunitySystem* pkCommunity = CAppCommunitySystem::GetInstancePointer())
+        pkCommunity->Update(fDeltaTime);
+    if (CAppPartyRequestDialog* pkDialog = CAppPartyRequestDialog::GetInstancePointer())
+        pkDialog->UpdateTimer(fDeltaTime);
+    if (CAppPartyLootRoll* pkLoot = CAppPartyLootRoll::GetInstancePointer())
+        pkLoot->UpdateLootTimer(fAccumulateTime, fDeltaTime);
 }
 
 void CAppTownIdleState::UpdateLooting(float, float fDeltaTime)

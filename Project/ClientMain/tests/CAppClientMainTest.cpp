@@ -648,7 +648,9 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppCashListSystem",
                                                        "CAppCashMallSystem",
                                                        "CAppMailNotifySystem",
-                                                       "battle message box"};
+                                                       "battle message box",
+                                                       "CAppCommunitySystem",
+                                                       "CAppHeadNoticeBoardSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

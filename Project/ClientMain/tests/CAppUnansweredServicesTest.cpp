@@ -50,7 +50,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppPartyNetServices::OnJoinedParty",
         "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppQuestRuntimeServices::RefreshQuestWindows",
-        "CAppFriendNetServices::AddFriend",
         "CAppMailNetServices::AddMail",
         "CAppFreeMarketNetServices::SetMarket",
         "CAppGuildServices",
@@ -64,17 +63,14 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFusionServices::SetExtensionTarget",
         "CAppFusionServices::ForgetMarketList",
         "CAppFusionServices::NoticeItem",
-        "CAppChatWorld::IsRefused",
         "CAppChatWorld::GetOwnGuildID",
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
         "CAppShipHudServices::IsPortraitOpen",
         "CAppShipTutorialServices::RunTutorialBarrage",
         "CAppPartyServices::PartyHitTestMember",
-        "CAppPartyServices::IsInPartyBattle",
         "CAppPCTradeServices::IsNpcDialogOpen",
         "CAppPCTradeServices::CloseFusionWindows",
-        "CAppPCTradeServices::IsRefused",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

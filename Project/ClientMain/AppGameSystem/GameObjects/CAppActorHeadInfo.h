@@ -66,6 +66,8 @@ public:
     void ShowBoard(bool bShow);
     // Only while a board is shown; returns whether it flipped.
     bool ToggleBoardCompact();
+    // The fold state the next ShowBoard uses (compact: the icon alone); shows or hides nothing by itself.
+    void SetBoardCompact(bool bCompact) { m_bCompact = bCompact; }
     bool IsBoardShown() const { return m_bBoardShown || m_bCompactShown; }
     void SetBoardTitle(const char* pcText);
     void SetBoardIcon(int32_t iIndex);

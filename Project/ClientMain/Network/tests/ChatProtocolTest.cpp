@@ -117,7 +117,9 @@ TEST_F(ChatProtocolTest, SendsCarryTheirTextsBehindTheirLengths)
     ASSERT_TRUE(m_pkChat->SendCheat("item C 0 5"));
     Expect(LOGIN_SERVER, 9, 30, Bytes{10, 'i', 't', 'e', 'm', ' ', 'C', ' ', '0', ' ', '5', 0});
     ASSERT_TRUE(m_pkChat->SendHeadNotice(2, "party at the docks, level 30 and up"));
-    Expect(LOGIN_SERVER, 9, 0, PayloadBuilder().U8(2).Text("party at the docks, ", 21).Get());
+    Expect(LOGIN_SERVER, 9, 3, PayloadBuilder().U8(2).Text("party at the docks, ", 21).Get());
+    ASSERT_TRUE(m_pkChat->SendHeadNoticeClose());
+    Expect(LOGIN_SERVER, 9, 4, {0});
     ASSERT_TRUE(m_pkChat->SendPartyBoardOpen());
     Expect(LOGIN_SERVER, 9, 6, {0});
     const std::string kLongest(255, 'x');

@@ -608,9 +608,16 @@ TEST_F(DemoServerTest, TheWalkersInvitationAcceptedMakesAPartyOfTwoAndTheMailRea
         ASSERT_TRUE(nettest::PumpClient([&] { return pkParty->GetPartyID() == 77; }));
         EXPECT_EQ(kServices.m_kInviter, "Rowan");
         EXPECT_EQ(pkParty->GetLeaderID(), 6001);
-        // The party system keeps the other members: the walker (the character's own record is not kept).
-        ASSERT_EQ(pkParty->GetMembers().size(), 1u);
-        EXPECT_EQ(pkParty->FindMember(6001)->m_kName, "Rowan");
+        // The party system keeps the other members: the walker, Marin aboard at sea and Tide logged off (the
+        // character's own record is not kept).
+        ASSERT_TRUE(nettest::PumpClient(
+            [&] { return pkParty->FindMember(6101) && pkParty->FindMember(6101)->GetLevelText() == "30"; }));
+        ASSERT_EQ(pkParty->GetMembers().size(), 3u);
+        EXPECT_EQ(pkParty->FindMember(6001)->GetName(), "Rowan");
+        EXPECT_TRUE(pkParty->FindMember(6101)->IsDurabilityBarShown());
+        EXPECT_NEAR(pkParty->FindMember(6101)->GetDurabilityBarValue(), 0.6f, 1e-6f);
+        EXPECT_EQ(pkParty->FindMember(6101)->GetLevelText(), "30");
+        EXPECT_TRUE(pkParty->FindMember(6102)->IsOffline());
 
         // The harbourmaster's mail is listed and reads with its text.
         CAppMailMsgProtocolManager* pkMail = CAppMailMsgProtocolManager::Get();

@@ -312,7 +312,7 @@ TEST_F(DownloadExchangeTest, PartyRequestsGoOutAndWaitWhileTheTrialHoldsAReserva
     EXPECT_TRUE(pkParty->IsLeader());
     EXPECT_EQ(pkParty->GetLootMode(), 2);
     ASSERT_EQ(pkParty->GetMembers().size(), 1u);
-    EXPECT_EQ(pkParty->FindMember(6001)->m_kName, "Ann");
+    EXPECT_EQ(pkParty->FindMember(6001)->GetName(), "Ann");
     Invite("6003");
     Expect(WORLD, 11, 60, PayloadBuilder().U32(7003).U32(6003).Get());
 

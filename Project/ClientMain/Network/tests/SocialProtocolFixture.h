@@ -231,7 +231,7 @@ public:
     {
         Call(Line("AddRequest", N(kRequest.m_uiA), N(kRequest.m_uiB), kRequest.m_kName));
     }
-    void AddFriend(const CAppFriendEntry& kEntry) override
+    void AddFriend(const CAppFriendRecord& kEntry) override
     {
         Call(Line("AddFriend", kEntry.m_kName, N(kEntry.m_ucSlot), N(kEntry.m_auiValues[1])));
     }

@@ -1,0 +1,219 @@
+// Fuzzes the party, friends and head notices: a message of the party (11), friend (26), download (17), chat (9) or
+// battle application (25) family through the network manager's handler table, with the party system, the
+// community system and the head notice board installed (the friend family's services forward to the community
+// system as the client's friend link does; the chat family's head notices reach the board). Afterwards every
+// member, line-up, friend, refused name and pending request is used, and the community's request boxes count
+// down to their refusal.
+//
+// Input: byte 0 picks the family (its value modulo 5), byte 1 the subtype, the rest is the payload.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <Win32Detail.h>
+#include <windows.h>
+
+#include "AppGameAccessors.h"
+#include "CAppChatGameServices.h"
+#include "CAppCommunityServices.h"
+#include "CAppCommunitySystem.h"
+#include "CAppDataRegistry.h"
+#include "CAppFriendMsgProtocolManager.h"
+#include "CAppFriendNetServices.h"
+#include "CAppHeadNoticeBoardSystem.h"
+#include "CAppHeadNoticeServices.h"
+#include "CAppNetworkManager.h"
+#include "CAppPartySystem.h"
+#include "NiEngineStartup.h"
+#include "NiMainLibrary.h"
+
+namespace
+{
+volatile std::size_t g_stPartySink = 0;
+
+void UseText(const std::string& kText)
+{
+    for (const char c : kText)
+        g_stPartySink = g_stPartySink + static_cast<std::uint8_t>(c);
+}
+
+int SilentPartyBox(HWND, const char*, const char*, UINT)
+{
+    return IDOK;
+}
+
+// The community's and the board's outside answers: everything handed over is used; no object is a player.
+class PartyFuzzServices : public CAppCommunityServices, public CAppHeadNoticeServices, public CAppChatGameServices
+{
+public:
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
+    {
+        UseText(pcKey);
+        for (const std::string& kArg : kArgs)
+            UseText(kArg);
+    }
+    void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs) override { ShowMessage(pcKey, kArgs); }
+    void OpenRequestBox(const std::string& kName) override { UseText(kName); }
+    void CloseRequestBox(const std::string& kName) override { UseText(kName); }
+    bool SendFriendRequest(const std::string& kName) override
+    {
+        UseText(kName);
+        return true;
+    }
+    bool SendFriendAnswer(std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC) override
+    {
+        g_stPartySink = g_stPartySink + uiA + uiB + uiC;
+        return true;
+    }
+    bool SendDeleteFriend(std::uint8_t ucSlot) override { return ucSlot != 255; }
+    bool SendRefuseAdd(const std::string& kName) override { return !kName.empty(); }
+    bool SendRefuseDelete(std::uint8_t ucSlot) override { return ucSlot != 255; }
+    bool GetAvatarName(std::string& kName) override
+    {
+        kName = "Moon";
+        return true;
+    }
+    std::string GetClassName(std::uint32_t uiClass) override { return std::to_string(uiClass); }
+    void StartWhisper(const std::string& kName) override { UseText(kName); }
+    bool PartyHasMembers() override { return CAppPartySystem::GetInstance()->HasMembers(); }
+    bool SendPartyInvite(bool, std::uint32_t uiA, std::uint32_t uiB) override { return uiA != uiB; }
+    bool IsPartyLeader() override { return CAppPartySystem::GetInstance()->IsLeader(); }
+    bool IsFilteredText(const std::string& kText) override { return kText.find('!') != std::string::npos; }
+    bool SendNotice(std::uint8_t ucType, const std::string& kText) override
+    {
+        UseText(kText);
+        return ucType != 0;
+    }
+    bool SendCloseNotice() override { return true; }
+    std::uint32_t GetAvatarID() override { return GetAvatarObjectID(); }
+    bool ShowBalloon(std::uint32_t, const std::string& kText, std::int32_t, bool) override
+    {
+        UseText(kText);
+        return false;
+    }
+    bool HideBalloon(std::uint32_t) override { return false; }
+    void RefoldShownBalloons() override {}
+    void ShowEditor(bool) override {}
+
+    // The chat family's head notices go to the board.
+    void OnHeadNoticeAccepted() override { CAppHeadNoticeBoardSystem::GetInstance()->ShowOwnNotice(); }
+    void ShowHeadNotice(std::uint8_t ucType, std::uint32_t uiObjectID, const char* pcText) override
+    {
+        CAppHeadNoticeBoardSystem::GetInstance()->ShowNotice(ucType, uiObjectID, pcText ? pcText : "");
+    }
+    void HideHeadNotice(std::uint32_t uiObjectID) override
+    {
+        CAppHeadNoticeBoardSystem::GetInstance()->RemoveNotice(uiObjectID);
+    }
+};
+
+// The friend family's answers forwarded to the community system, as the client's friend link does.
+class PartyFuzzFriendLinks : public CAppFriendNetServices
+{
+public:
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
+    {
+        UseText(pcKey);
+        for (const std::string& kArg : kArgs)
+            UseText(kArg);
+    }
+    void ShowResult(std::uint32_t uiResult) override { Community()->ShowFriendError(uiResult); }
+    void AddRequest(const CAppFriendRequest& kRequest) override
+    {
+        Community()->OnFriendRequest(static_cast<std::int32_t>(kRequest.m_uiA),
+                                     static_cast<std::int32_t>(kRequest.m_uiB), kRequest.m_kName);
+    }
+    void AddFriend(const CAppFriendRecord& kRecord) override
+    {
+        Community()->AddFriend(kRecord.m_kName, kRecord.m_aucValues[0], kRecord.m_aucValues[1], kRecord.m_uiAfterName,
+                               kRecord.m_aucValues[2] != 0, kRecord.m_ucSlot,
+                               static_cast<std::int32_t>(kRecord.m_auiValues[1]),
+                               static_cast<std::int32_t>(kRecord.m_auiValues[0]));
+    }
+    void RemoveFriend(std::uint8_t ucSlot) override { Community()->OnFriendRemoved(ucSlot); }
+    void SetFriendState(std::uint8_t ucSlot, bool bOnline, std::uint32_t uiObject, std::uint32_t uiSecond,
+                        std::uint8_t ucQuiet) override
+    {
+        if (bOnline)
+            Community()->OnFriendOnline(ucSlot, static_cast<std::int32_t>(uiSecond),
+                                        static_cast<std::int32_t>(uiObject), ucQuiet != 0);
+        else
+            Community()->OnFriendOffline(ucSlot, static_cast<std::int32_t>(uiSecond),
+                                         static_cast<std::int32_t>(uiObject));
+    }
+    void SetFriendLocation(std::uint8_t ucSlot, std::uint32_t uiLevelSlot, std::uint8_t ucLevel) override
+    {
+        Community()->OnFriendLevel(ucSlot, uiLevelSlot, ucLevel);
+    }
+    void AddCut(const std::string& kName, std::uint8_t ucSlot) override { Community()->AddRefused(kName, ucSlot); }
+    void RemoveCut(std::uint8_t ucSlot) override { Community()->OnRefusedRemoved(ucSlot); }
+    void RenameFriend(std::uint32_t uiKey, const std::string& kName) override
+    {
+        Community()->OnRenamed(static_cast<std::int32_t>(uiKey), kName);
+    }
+
+private:
+    static CAppCommunitySystem* Community() { return CAppCommunitySystem::GetInstance(); }
+};
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    NiMainLibrary::Register();
+    NiEngineStartup();
+    detail::SetMessageBoxHook(SilentPartyBox);
+    CAppDataRegistry::GetInstance();
+    CAppNetworkManager::Create();
+    SetAvatarObjectID(2002);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t stSize)
+{
+    static PartyFuzzServices s_kServices;
+    static PartyFuzzFriendLinks s_kFriendLinks;
+    static const std::int32_t s_aiFamilies[] = {11, 26, 17, 9, 25};
+    if (stSize < 2)
+        return 0;
+    CAppChatGameServices::Set(&s_kServices);
+    CAppFriendMsgProtocolManager::SetServices(&s_kFriendLinks);
+    CAppCommunitySystem::GetInstance()->SetServices(&s_kServices);
+    CAppHeadNoticeBoardSystem::GetInstance()->SetServices(&s_kServices);
+    CAppNetworkManager::GetInstance()->DispatchMessage(0, 0, s_aiFamilies[pucData[0] % 5], pucData[1],
+                                                       reinterpret_cast<const char*>(pucData + 2),
+                                                       static_cast<std::uint32_t>(stSize - 2));
+
+    // Everything kept is used.
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
+    std::size_t stSum = static_cast<std::uint32_t>(pkParty->GetPartyID()) + pkParty->GetLootLabel().size();
+    for (const auto& [uiID, pkMember] : pkParty->GetMembers())
+    {
+        if (pkMember->GetMemberID() != uiID || pkMember->GetBuffIcons().size() > CAppPartyMember::MAX_BUFF_ICONS)
+            __builtin_trap(); // a member is found under its own id; ten icons at most
+        stSum += pkMember->GetName().size() + pkMember->GetMapCode().size() + pkMember->GetBuffs().size() +
+                 pkMember->GetLevelText().size() + pkMember->GetRecord()[CAppPartyMember::RECORD_SIZE - 1];
+    }
+    for (const CAppPartySystem::BattleSide* pkSide : {&pkParty->GetOwnSide(), &pkParty->GetOpponentSide()})
+    {
+        if (pkSide->m_iCount > static_cast<std::int32_t>(CAppPartySystem::BATTLE_SLOTS))
+            __builtin_trap();
+        for (std::int32_t i = 0; i < pkSide->m_iCount; ++i)
+            stSum += pkSide->m_akRecords[i].m_kName.size();
+    }
+    CAppCommunitySystem* pkCommunity = CAppCommunitySystem::GetInstance();
+    for (const CAppFriendEntry& kEntry : pkCommunity->GetFriends())
+        stSum += kEntry.m_kName.size() + kEntry.m_kLandLevel.size() + kEntry.m_kSeaLevel.size();
+    for (const CAppFriendEntry& kEntry : pkCommunity->GetRefused())
+        stSum += kEntry.m_kName.size();
+    for (const CAppFriendRequestEntry& kEntry : pkCommunity->GetPendingRequests())
+        stSum += kEntry.m_kName.size();
+    pkCommunity->SelectRow(0);
+    pkCommunity->InviteSelectedToParty();
+    pkCommunity->Update(CAppCommunitySystem::REQUEST_BOX_SECONDS + 1.0f);
+    if (!pkCommunity->GetPendingRequests().empty())
+        __builtin_trap(); // every request box has run out
+    stSum += CAppHeadNoticeBoardSystem::GetInstance()->IsActive() ? 1 : 0;
+    g_stPartySink = g_stPartySink + stSum;
+    return 0;
+}
