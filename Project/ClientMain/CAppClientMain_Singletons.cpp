@@ -33,6 +33,8 @@
 #include "CAppClientFriendLinks.h"
 #include "CAppClientFusionLinks.h"
 #include "CAppClientGuildLinks.h"
+#include "CAppClientGuildWindowLinks.h"
+#include "CAppClientGuildWorldLinks.h"
 #include "CAppClientGuildWarLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
@@ -61,6 +63,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppGuildInfo.h"
+#include "CAppGuildSystem.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
@@ -164,6 +167,8 @@ constexpr int32_t QUICK_SLOT_BIND_STEP = 33;
 // The chat binds its windows (here its speaker box) and the random box window its controls at their places.
 constexpr int32_t CHAT_WINDOWS_BIND_STEP = 2;
 constexpr int32_t RANDOM_BOX_BIND_STEP = 30;
+// The guild window binds its buttons and its emblem form at its place in that order.
+constexpr int32_t GUILD_WINDOW_BIND_STEP = 21;
 // The pet command bar makes its actions and fills its quick slots at its place in that order; the social actions
 // do the same one place before it.
 constexpr int32_t PET_COMMAND_BAR_BIND_STEP = 7;
@@ -384,6 +389,24 @@ void DestroyChattingSystem()
     CAppChattingSystem::DestroyInstance();
 }
 
+// The guild window and its member, applicant and guild lists, with the links that send their requests, answer their
+// questions and drive their windows.
+void CreateGuildSystem()
+{
+    CAppClientGuildWorldLinks::Install();
+    CAppClientGuildWindowLinks::Install();
+    CAppGuildSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(GUILD_WINDOW_BIND_STEP, [] { CAppGuildSystem::GetInstance()->Refresh(); });
+}
+
+void DestroyGuildSystem()
+{
+    CAppExitLoginState::SetBindStep(GUILD_WINDOW_BIND_STEP, nullptr);
+    CAppGuildSystem::DestroyInstance();
+    CAppClientGuildWorldLinks::Uninstall();
+    CAppClientGuildWindowLinks::Uninstall();
+}
+
 // The free market system, with the links of the party, trade, quest, friend, mail and free market families.
 void CreateSocialTradeSystems()
 {
@@ -573,7 +596,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
-    {"CAppGuildSystem", nullptr, nullptr},
+    {"CAppGuildSystem", CreateGuildSystem, DestroyGuildSystem},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppCashListSystem", nullptr, nullptr},
@@ -617,7 +640,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppCashListSystem", nullptr, nullptr},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
-    {"CAppGuildSystem", nullptr, nullptr},
+    {"CAppGuildSystem", CreateGuildSystem, DestroyGuildSystem},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppHeadNoticeBoardSystem", nullptr, nullptr},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},

@@ -36,9 +36,8 @@ enum class CAppUnanswered : std::uint32_t
     eMailBoxes,
     // CAppFreeMarketNetServices: the free-market system's shown market, list and own market.
     eFreeMarket,
-    // CAppGuildServices: the guild window, the guild list, the member and applicant lists, the NPC dialog's guild
-    // steps.
-    eGuildSystems,
+    // CAppGuildWorld::IsNpcDialogOpen and the NPC dialog's stage and text: the guild NPC's dialog steps.
+    eGuildNpcDialog,
     // CAppGuildWarServices: the guild-war system's answers, the way home, the dead battle server.
     eGuildWarSystem,
     // CAppBattleServices::AddRequestNotice: the duel and team battle request notices.
@@ -63,8 +62,6 @@ enum class CAppUnanswered : std::uint32_t
     eFusionItemNotice,
     // CAppChatWorld::IsRefused: the refuse list the chat checks senders and whisper targets against.
     eChatRefuseList,
-    // CAppChatWorld::GetOwnGuildID: the own guild, which guild chat needs.
-    eChatOwnGuild,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
     eChatObjectSpeech,
     // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
@@ -77,6 +74,8 @@ enum class CAppUnanswered : std::uint32_t
     ePartyMemberHitTest,
     // CAppPartyServices::IsInPartyBattle and IsPartyBattleOpponent: the party battle's sides.
     ePartyBattle,
+    // CAppGuildWorld::MailTo: the mail window's send form opened on a guild member.
+    eGuildMemberMail,
     eCount
 };
 

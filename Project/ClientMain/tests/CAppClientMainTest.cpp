@@ -639,7 +639,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppFreeMarketSystem",
                                                        "CAppMainActorHud",
                                                        "CAppHotKeySystem",
-                                                       "CAppSkillUseChecker"};
+                                                       "CAppSkillUseChecker",
+                                                       "CAppGuildSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -58,7 +58,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFriendNetServices::AddFriend",
         "CAppMailNetServices::AddMail",
         "CAppFreeMarketNetServices::SetMarket",
-        "CAppGuildServices",
+        "CAppGuildWorld::IsNpcDialogOpen",
         "CAppGuildWarServices",
         "CAppBattleServices::AddRequestNotice",
         "CAppBattleServices::OnBattleInform",
@@ -71,13 +71,13 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFusionServices::ForgetMarketList",
         "CAppFusionServices::NoticeItem",
         "CAppChatWorld::IsRefused",
-        "CAppChatWorld::GetOwnGuildID",
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
         "CAppShipHudServices::IsPortraitOpen",
         "CAppShipTutorialServices::RunTutorialBarrage",
         "CAppPartyServices::PartyHitTestMember",
         "CAppPartyServices::IsInPartyBattle",
+        "CAppGuildWorld::MailTo",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
