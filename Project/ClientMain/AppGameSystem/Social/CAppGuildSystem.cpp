@@ -1,5 +1,8 @@
 #include "CAppGuildSystem.h"
 
+#include <algorithm>
+
+#include "AppWorldTables.h"
 #include "CAppDataTableManager.h"
 #include "CAppGuildCandidateSystem.h"
 #include "CAppGuildInfo.h"
@@ -255,29 +258,27 @@ bool CAppGuildSystem::RefuseFiltered(const std::string& kText, std::int32_t iPos
 
 void CAppGuildSystem::LoadCatalogue()
 {
-    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    if (!pkTables)
-        return;
-    if (const CAppEtcRecord* pkCosts = pkTables->GetEtcRecord(0))
-        for (int i = 0; i < 4; ++i)
-            m_aiUpgradeCost[i] = pkCosts->m_aaiValues[i + 1][0]; // "Value21" ... "Value51"
-    if (const CAppEtcRecord* pkTabs = pkTables->GetEtcRecord(1))
+    if (const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer())
+        SetCatalogue(pkTables->GetEtcRecord(0), pkTables->GetEtcRecord(1), pkTables->GetEtcRecord(2));
+}
+
+void CAppGuildSystem::SetCatalogue(const CAppEtcRecord* pkCosts, const CAppEtcRecord* pkTabs,
+                                   const CAppEtcRecord* pkPrices)
+{
+    for (int i = 0; i < 4; ++i)
+        m_aiUpgradeCost[i] = pkCosts ? pkCosts->m_aaiValues[i + 1][0] : 0; // "Value21" ... "Value51"
+    std::uint16_t usFirst = 0;
+    for (int k = 0; k < TAB_COUNT; ++k)
     {
-        std::uint16_t usFirst = 0;
-        for (int k = 0; k < TAB_COUNT; ++k)
-        {
-            m_ausTabCount[k] = static_cast<std::uint16_t>(pkTabs->m_aaiValues[k][1]); // "Value12" ... "Value62"
-            m_ausTabFirst[k] = usFirst;
-            usFirst = static_cast<std::uint16_t>(usFirst + pkTabs->m_aaiValues[k][0]);
-        }
-        m_usAllTabs = usFirst;
+        m_ausTabCount[k] = pkTabs ? static_cast<std::uint16_t>(pkTabs->m_aaiValues[k][1]) : 0; // "Value12" ...
+        m_ausTabFirst[k] = usFirst;
+        if (pkTabs)
+            usFirst = static_cast<std::uint16_t>(usFirst + pkTabs->m_aaiValues[k][0]); // "Value11" ...
     }
-    if (const CAppEtcRecord* pkPrices = pkTables->GetEtcRecord(2))
-    {
-        const std::int32_t iCount = pkPrices->m_iMax < TAB_COUNT ? pkPrices->m_iMax : TAB_COUNT;
-        for (std::int32_t k = 0; k < iCount; ++k)
-            m_aiTabPrice[k] = pkPrices->m_aaiValues[k][0];
-    }
+    m_usAllTabs = usFirst;
+    const std::int32_t iPrices = pkPrices ? std::min<std::int32_t>(pkPrices->m_iMax, TAB_COUNT) : 0;
+    for (std::int32_t k = 0; k < TAB_COUNT; ++k)
+        m_aiTabPrice[k] = k < iPrices ? pkPrices->m_aaiValues[k][0] : 0;
 }
 
 std::int32_t CAppGuildSystem::GetUpgradeCost(std::int32_t iGrade) const

@@ -19,6 +19,7 @@
 #include "NiRefPtr.h"
 
 class CAppDataObserver;
+struct CAppEtcRecord;
 class CAppIconListData;
 class NiPixelData;
 class NiSourceTexture;
@@ -107,6 +108,9 @@ public:
     void CancelUpgrade();
     void OnUpgraded();
     std::int32_t GetUpgradeCost(std::int32_t iGrade) const;
+    // The upgrade costs (row 0), the emblem tabs (row 1) and their prices (row 2) of the EtcData table; a null row
+    // leaves its values at 0. Creation reads them from the data tables.
+    void SetCatalogue(const CAppEtcRecord* pkCosts, const CAppEtcRecord* pkTabs, const CAppEtcRecord* pkPrices);
     std::uint8_t GetUpgradeItemIndex() const { return m_ucUpgradeIndex; }
     std::int32_t GetCurrentBox() const { return m_iCurrentBox; }
 

@@ -269,7 +269,7 @@ TEST_F(GuildProtocolTest, AnAcceptedInvitationTakesTheGuildOnlyWithoutOne)
     EXPECT_EQ(pkInfo->GetMemberGrade(), 1);
     EXPECT_EQ(pkInfo->GetGradeText(), "2");
     EXPECT_EQ(pkInfo->GetMaxMember(), 100);
-    EXPECT_EQ(pkInfo->GetGuildPoint(), 900u);
+    EXPECT_EQ(pkInfo->GetPoint(), 900);
     EXPECT_EQ(m_kLog, (nettest::CallLog{"msg:JOINGUILD_SUCCESS_MSG2|Reef", "RefreshGuildView", "RequestMemberList"}));
 
     // A refusal (1 or 2) only says so; a short summary is refused.
