@@ -83,8 +83,8 @@ void CAppClientGuildLinks::OnJoinAskSent()
     GuildLinkSystem()->OnJoinAskAccepted();
 }
 
-void CAppClientGuildLinks::ShowInviteAsk(std::uint32_t uiFirstID, std::uint32_t uiSecondID,
-                                         const std::string& kInviter, const std::string& kGuild)
+void CAppClientGuildLinks::ShowInviteAsk(std::uint32_t uiFirstID, std::uint32_t uiSecondID, const std::string& kInviter,
+                                         const std::string& kGuild)
 {
     GuildLinkSystem()->ShowInvitation(uiFirstID, uiSecondID, kInviter, kGuild);
 }

@@ -200,8 +200,8 @@ bool CAppClientGuildWorldLinks::SendPartyInvite(std::int32_t iSecondID, std::int
 bool CAppClientGuildWorldLinks::SendPartyMake(std::int32_t iSecondID, std::int32_t iObjectID)
 {
     const CAppPartyMsgProtocolManager* pkFamily = CAppPartyMsgProtocolManager::Get();
-    return pkFamily && pkFamily->SendPartyMake(static_cast<std::uint32_t>(iSecondID),
-                                               static_cast<std::uint32_t>(iObjectID), 0);
+    return pkFamily &&
+           pkFamily->SendPartyMake(static_cast<std::uint32_t>(iSecondID), static_cast<std::uint32_t>(iObjectID), 0);
 }
 
 // --- The world ---

@@ -7,10 +7,9 @@
 
 namespace
 {
-const char* const s_apcGuildInfoItems[] = {"DID_GUILDNAME",   "DID_GUILDMASTERNAME",  "DID_GUILDNOTICE",
-                                           "DID_GUILDINTRO",  "DID_GUILDGRADESTRING", "DID_GUILDGRADE",
-                                           "DID_GUILDMEMBERGRADE", "DID_GUILDPOINT",  "DID_GUILDMYPOINT",
-                                           "DID_GUILDMAXMEMBER"};
+const char* const s_apcGuildInfoItems[] = {
+    "DID_GUILDNAME",  "DID_GUILDMASTERNAME",  "DID_GUILDNOTICE", "DID_GUILDINTRO",   "DID_GUILDGRADESTRING",
+    "DID_GUILDGRADE", "DID_GUILDMEMBERGRADE", "DID_GUILDPOINT",  "DID_GUILDMYPOINT", "DID_GUILDMAXMEMBER"};
 } // namespace
 
 bool GuildTextIsFiltered(const std::string& kText)

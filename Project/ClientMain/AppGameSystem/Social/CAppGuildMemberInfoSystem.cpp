@@ -339,8 +339,8 @@ void CAppGuildMemberInfoSystem::OpenKickBox()
     CAppGuildWindows* pkWindows = CAppGuildWindows::Get();
     if (!m_pkShown || !pkWindows || CAppGuildInfo::GetInstance()->GetMemberGrade() != eGUILD_MASTER)
         return;
-    pkWindows->ShowBox(" ", CAppStringTable::Get()->FormatString("GUILD_KICKMEMBERMSG", m_pkShown->m_kName.c_str()),
-                       1, 1, false, {{"CID_SENDGUILDMEMBERKICK", ""}}, {});
+    pkWindows->ShowBox(" ", CAppStringTable::Get()->FormatString("GUILD_KICKMEMBERMSG", m_pkShown->m_kName.c_str()), 1,
+                       1, false, {{"CID_SENDGUILDMEMBERKICK", ""}}, {});
 }
 
 void CAppGuildMemberInfoSystem::SendMemberKick()

@@ -100,7 +100,8 @@ void CAppGuildSystem::Refresh()
     {
         pkWindows->EnableControl(nullptr, "UID_GUILDTVIEW_LOAD_BT", true);
         const std::int32_t iGrade = pkInfo->GetMemberGrade();
-        auto Set = [&](std::int32_t iButton, const char* pcCaption, const char* pcCommand, const char* pcArgument) {
+        auto Set = [&](std::int32_t iButton, const char* pcCaption, const char* pcCommand, const char* pcArgument)
+        {
             pkWindows->ShowControl(FORM, s_apcButtons[iButton], true);
             pkWindows->SetButton(FORM, s_apcButtons[iButton], CAppStringTable::Get()->GetString(pcCaption), pcCommand,
                                  pcArgument);
@@ -204,9 +205,8 @@ bool CAppGuildSystem::LoadGuildRecord(const char* pMsg, std::uint32_t uiLength, 
     std::string kIntro;
     std::uint32_t uiEmblem = 0;
     if (!kWire.I32(0, iNoGuild) || !kWire.I32(4, iGuildID) || !kWire.I32(8, iOwnID) || !kWire.Text(12, 19, kName) ||
-        !kWire.I32(50, iGrade) || !kWire.I32(54, iMemberGrade) || !kWire.I32(58, iMyPoint) ||
-        !kWire.I32(62, iPoint) || !kWire.Text(66, 129, kNotice) || !kWire.Text(324, 65, kIntro) ||
-        !kWire.U32(454, uiEmblem))
+        !kWire.I32(50, iGrade) || !kWire.I32(54, iMemberGrade) || !kWire.I32(58, iMyPoint) || !kWire.I32(62, iPoint) ||
+        !kWire.Text(66, 129, kNotice) || !kWire.Text(324, 65, kIntro) || !kWire.U32(454, uiEmblem))
         return false;
     ReleaseUI();
     CAppGuildInfo* pkInfo = CAppGuildInfo::GetInstance();

@@ -386,9 +386,9 @@ void CAppGuildSystem::SendJoinAsk()
         return;
     }
     CAppGuildWindows* pkWindows = CAppGuildWindows::Get();
-    const std::string kText =
-        pkWindows ? pkWindows->GetControlText("UID_GUILDINVITEREQUEST_VIEW", "UID_GUILDREQUEST_SELFINTRODUCTION_EDITBOX")
-                  : std::string();
+    const std::string kText = pkWindows ? pkWindows->GetControlText("UID_GUILDINVITEREQUEST_VIEW",
+                                                                    "UID_GUILDREQUEST_SELFINTRODUCTION_EDITBOX")
+                                        : std::string();
     if (kText.empty())
     {
         ShowGuildMessage("INSERTGUILDJOINNTRO");

@@ -284,18 +284,18 @@ void CAppGuildSystem::OpenEmblemConfirm()
         return;
     char acPrice[16];
     std::snprintf(acPrice, sizeof acPrice, "%d", GetTabPrice(m_iCurrentTab));
-    m_iEmblemBox = pkWindows->ShowBox(" ", CAppStringTable::Get()->FormatString("GUILD_EMBLEM_SELECT_COST", acPrice),
-                                      1, 1, true, {{"CID_GUILD_EMBLEM_CONFIRMOPEN", ""}},
-                                      {{"CID_GUILD_EMBLEM_CONFIRMCLOSE", ""}});
+    m_iEmblemBox =
+        pkWindows->ShowBox(" ", CAppStringTable::Get()->FormatString("GUILD_EMBLEM_SELECT_COST", acPrice), 1, 1, true,
+                           {{"CID_GUILD_EMBLEM_CONFIRMOPEN", ""}}, {{"CID_GUILD_EMBLEM_CONFIRMCLOSE", ""}});
 }
 
 void CAppGuildSystem::SendEmblem()
 {
     CloseEmblemConfirm();
     if (CAppGuildRequests* pkRequests = CAppGuildRequests::Get())
-        pkRequests->SendSelectEmblem(
-            CAppGuildEmblem::Make(static_cast<std::uint8_t>(m_iCurrentTab), static_cast<std::int16_t>(m_iSelectedEmblem))
-                .m_uiValue);
+        pkRequests->SendSelectEmblem(CAppGuildEmblem::Make(static_cast<std::uint8_t>(m_iCurrentTab),
+                                                           static_cast<std::int16_t>(m_iSelectedEmblem))
+                                         .m_uiValue);
 }
 
 void CAppGuildSystem::CloseEmblemConfirm()

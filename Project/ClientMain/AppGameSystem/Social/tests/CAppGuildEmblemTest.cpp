@@ -7,7 +7,7 @@
 #include "CAppGuildEmblem.h"
 #include "CAppGuildInfo.h"
 #include "CAppIconData.h"
-#include "GuildTestFakes.h"
+#include "GuildFixture.h"
 #include "NiPixelData.h"
 #include "NiSourceTexture.h"
 #include "UIStaticImage.h"

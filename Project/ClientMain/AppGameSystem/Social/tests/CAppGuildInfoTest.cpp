@@ -4,7 +4,7 @@
 
 #include "CAppGuildCandidateSystem.h"
 #include "CAppScalarData.h"
-#include "GuildTestFakes.h"
+#include "GuildFixture.h"
 
 namespace
 {
@@ -32,8 +32,8 @@ TEST_F(CAppGuildInfoTest, GradesShowTheirTextAndAllowTheirMembers)
         const char* pcText;
         std::int32_t iLimit;
     };
-    const Case akCases[] = {{0, "5", 40}, {1, "4", 60}, {2, "3", 80}, {3, "2", 100}, {4, "1", 120},
-                            {5, " ", 0},  {-1, " ", 0}, {6, " ", 0}};
+    const Case akCases[] = {{0, "5", 40},  {1, "4", 60}, {2, "3", 80}, {3, "2", 100},
+                            {4, "1", 120}, {5, " ", 0},  {-1, " ", 0}, {6, " ", 0}};
     CAppGuildInfo* pkInfo = CAppGuildInfo::GetInstance();
     for (const Case& kCase : akCases)
     {

@@ -4,7 +4,7 @@
 
 #include "CAppGuildCandidateSystem.h"
 #include "CAppStructData.h"
-#include "GuildTestFakes.h"
+#include "GuildFixture.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include "CAppGuildInfo.h"
 #include "CAppStructData.h"
-#include "GuildTestFakes.h"
+#include "GuildFixture.h"
 
 namespace
 {
@@ -14,7 +14,8 @@ using namespace guildtest;
 constexpr const char* INFO = CAppGuildMemberInfoSystem::INFO_FORM;
 constexpr const char* MASTER = CAppGuildMemberInfoSystem::MASTER_FORM;
 
-Payload& AddMember(Payload& kPayload, std::uint32_t uiID, std::int32_t iGrade, const char* pcName, std::uint8_t ucOnline)
+Payload& AddMember(Payload& kPayload, std::uint32_t uiID, std::int32_t iGrade, const char* pcName,
+                   std::uint8_t ucOnline)
 {
     kPayload.U32(uiID).U32(static_cast<std::uint32_t>(iGrade)).Wide(pcName, 27).U8(31).U8(12).U32(1).U8(ucOnline);
     return kPayload.U32(1000 + uiID).U32(2000 + uiID).U32(7);

@@ -6,7 +6,7 @@
 #include "AppWorldTables.h"
 #include "CAppGuildInfo.h"
 #include "CAppGuildMemberInfoSystem.h"
-#include "GuildTestFakes.h"
+#include "GuildFixture.h"
 
 namespace
 {

@@ -1,6 +1,5 @@
-// The guild tests' stand-ins for the client: recording requests, a scripted world and a UI of named forms and
-// controls, all logging into one call log; a little-endian payload builder; and a fixture that installs them over
-// a fresh data registry and string table.
+// Stand-ins for the client of the guild systems (tests and the guild fuzzer): recording requests, a scripted world
+// and a UI of named forms and controls, all logging into one call log; and a little-endian payload builder.
 #pragma once
 
 #include <cstdint>
@@ -8,15 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "CAppDataRegistry.h"
 #include "CAppGuildRequests.h"
-#include "CAppGuildSystem.h"
 #include "CAppGuildWindows.h"
 #include "CAppGuildWorld.h"
-#include "CAppStringTable.h"
-#include "CAppWordFilter.h"
 
 namespace guildtest
 {
@@ -31,7 +24,10 @@ public:
         return *this;
     }
     Payload& U16(std::uint16_t us) { return U8(static_cast<std::uint8_t>(us)).U8(static_cast<std::uint8_t>(us >> 8)); }
-    Payload& U32(std::uint32_t ui) { return U16(static_cast<std::uint16_t>(ui)).U16(static_cast<std::uint16_t>(ui >> 16)); }
+    Payload& U32(std::uint32_t ui)
+    {
+        return U16(static_cast<std::uint16_t>(ui)).U16(static_cast<std::uint16_t>(ui >> 16));
+    }
     // ASCII text as UTF-16 in a zero-filled field of uiUnits units (not terminated when it fills the field).
     Payload& Wide(const std::string& kText, std::uint32_t uiUnits)
     {
@@ -308,72 +304,5 @@ public:
     std::map<std::string, Control> m_kControls;
     std::int32_t m_iColumns = 0;
     std::int32_t m_iRows = 0;
-};
-
-// Loads the string table with each key answering its text (or the key itself when the text is empty).
-inline void LoadGuildStrings(const std::vector<std::pair<std::string, std::string>>& kEntries)
-{
-    std::string kSource;
-    int iIndex = 1;
-    for (const auto& [kKey, kText] : kEntries)
-        kSource += std::to_string(iIndex++) + "\tNORMAL\t" + kKey + "\t" + (kText.empty() ? kKey : kText) + "\r\n";
-    std::vector<std::uint8_t> kImage;
-    ASSERT_TRUE(CAppStringTable::BuildFileImage(kSource.c_str(), kImage));
-    ASSERT_TRUE(CAppStringTable::Get()->LoadFromMemory(kImage.data(), static_cast<std::uint32_t>(kImage.size())));
-}
-
-// The data registry, the string table, a keyword filter holding "badword", and the fakes installed.
-class GuildFixture : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        CAppDataRegistry::GetInstance();
-        LoadGuildStrings({{"CHATTING_MSG_FILTERING", "(filtered)"},
-                          {"GUILD_LEADER", "Master"},
-                          {"SECOND_GUILDMASTER", "Deputy"},
-                          {"SPECIAL_GUILDMEMBER", "Special"},
-                          {"ELITE_GUILDMEMBER", "Elite"},
-                          {"BASIC_GUILDMEMBER", "Basic"},
-                          {"WAIT_GUILDMEMBER", "Waiting"},
-                          {"GUILDLEADERTRUSTKEY", "handover"},
-                          {"GUILD_DISSOLVE_KEY", "dissolve"},
-                          {"GUILD_DISSOLVE_MSG2", "Type &<w>\tw=%s"},
-                          {"GUILDRAISED", "Raise to &<g>?\tg=%s"},
-                          {"GUILD_EMBLEM_SELECT_COST", "Costs &<p>\tp=%s"},
-                          {"CHAR_INVITE_GUILD_MSG2", "&<a> invites you to &<b>\ta=%s b=%s"},
-                          {"GUILDCREATE", "Create"},
-                          {"FAILURE", " failed"}});
-        CAppWordFilter::CreateEmptyFilters();
-        CAppWordFilter::GetKeywordFilter()->AddWord(u"badword");
-        CAppGuildRequests::Set(&m_kRequests);
-        CAppGuildWorld::Set(&m_kWorld);
-        CAppGuildWindows::Set(&m_kWindows);
-        m_pkGuild = CAppGuildSystem::GetInstance();
-    }
-    void TearDown() override
-    {
-        CAppGuildSystem::DestroyInstance();
-        CAppGuildRequests::Set(nullptr);
-        CAppGuildWorld::Set(nullptr);
-        CAppGuildWindows::Set(nullptr);
-        CAppWordFilter::DestroyWordFilters();
-        CAppDataRegistry::DestroyInstance();
-        CAppStringTable::DestroyInstance();
-    }
-    bool Logged(const std::string& kLine) const
-    {
-        return std::find(m_kLog.begin(), m_kLog.end(), kLine) != m_kLog.end();
-    }
-    std::size_t Count(const std::string& kLine) const
-    {
-        return static_cast<std::size_t>(std::count(m_kLog.begin(), m_kLog.end(), kLine));
-    }
-
-    CallLog m_kLog;
-    FakeRequests m_kRequests{m_kLog};
-    FakeWorld m_kWorld{m_kLog};
-    FakeWindows m_kWindows{m_kLog};
-    CAppGuildSystem* m_pkGuild = nullptr;
 };
 } // namespace guildtest
