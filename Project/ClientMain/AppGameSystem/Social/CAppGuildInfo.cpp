@@ -39,7 +39,7 @@ CAppGuildInfo::CAppGuildInfo()
         m_kItems.Add(s_apcGuildInfoItems[i], eINT);
     if (CAppDataItem* pkPoint = m_kItems.Find("DID_GUILDPOINT"))
         pkPoint->SetRange(0, 100000, 0);
-    m_kGradeText = " ";
+    m_kGradeText.assign(1, ' ');
 }
 
 CAppGuildInfo::~CAppGuildInfo() = default;
