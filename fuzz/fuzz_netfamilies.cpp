@@ -298,6 +298,23 @@ class SinkGuildServices : public CAppGuildServices
 {
 public:
     void OnCreateGuildResult(const char* pMsg, std::uint32_t uiLength) override { Bytes(pMsg, uiLength); }
+    void OnGuildListPageLoaded() override { ++m_stSum; }
+    bool LoadGuildRecord(const char* pMsg, std::uint32_t uiLength, bool bSendBlocked) override
+    {
+        Bytes(pMsg, uiLength);
+        m_stSum += bSendBlocked;
+        return true;
+    }
+    bool LoadMemberList(const char* pMsg, std::uint32_t uiLength) override
+    {
+        Bytes(pMsg, uiLength);
+        return true;
+    }
+    bool LoadCandidateList(const char* pMsg, std::uint32_t uiLength) override
+    {
+        Bytes(pMsg, uiLength);
+        return true;
+    }
     void ResetGuild() override { ++m_stSum; }
     void SetLeaveLock(bool bLocked) override { m_stSum += bLocked; }
     void ApplySelectedEmblem() override { ++m_stSum; }
@@ -715,7 +732,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     if (CAppGuildInfo* pkGuild = CAppGuildInfo::GetInstancePointer())
     {
         stSum += pkGuild->GetGuildName().size() + pkGuild->GetMasterName().size() + pkGuild->GetNotice().size() +
-                 pkGuild->GetIntroduction().size() + pkGuild->GetGuildGradeText().size() + pkGuild->GetEmblemSecond();
+                 pkGuild->GetIntro().size() + pkGuild->GetGradeText().size() +
+                 static_cast<std::size_t>(pkGuild->GetEmblem().GetIndex() & 0xFFFF);
         CAppGuildInfo::DestroyInstance();
     }
     stSum += s_kHarness.m_kGuild.m_stSum + s_kHarness.m_kGuildWar.m_stSum + s_kHarness.m_kBattle.m_stSum;

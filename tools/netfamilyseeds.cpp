@@ -31,12 +31,15 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "       netfamilyseeds --chat FOLDER\n"
                               "       netfamilyseeds --shop FOLDER\n"
                               "       netfamilyseeds --party FOLDER\n"
+                              "       netfamilyseeds --guild FOLDER\n"
                               "Writes the seed inputs of the world message-family fuzzer into FOLDER.\n"
                               "  --chat  the chat fuzzer's seeds instead: the subtype, the payload's u16 length,\n"
                               "          the payload, then an item tag's content.\n"
                               "  --shop  the shop fuzzer's seeds instead: the shop's, the cash list's and the\n"
                               "          cash mall's answers (family, subtype, payload).\n"
-                              "  --party the party fuzzer's seeds: a family selector, the subtype, the payload.\n";
+                              "  --party the party fuzzer's seeds: a family selector, the subtype, the payload.\n"
+                              "  --guild the guild fuzzer's seeds instead: the family byte, the subtype, the\n"
+                              "          payload's u16 length, the payload, then an emblem cell number.\n";
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -493,9 +496,132 @@ static int WritePartySeeds(const std::string& kFolder)
     return 0;
 }
 
+// One guild member record of 81 bytes.
+static Bytes GuildMemberRecord(std::uint32_t uiID, std::uint32_t uiGrade, const char* pcName, std::uint8_t ucOnline)
+{
+    return PayloadBuilder()
+        .U32(uiID)
+        .U32(uiGrade)
+        .Wide(pcName, 54)
+        .U8(30)
+        .U8(12)
+        .U32(1)
+        .U8(ucOnline)
+        .U32(900 + uiID)
+        .U32(1000 + uiID)
+        .U32(7)
+        .Get();
+}
+
+// The guild fuzzer's seeds: the own guild's record (a master's, an applicant's, one short), member lists (the
+// demo's ten members, an online member twice, a count past the end), applicant lists (three, a count past the end),
+// guild list pages (more pages flagged, a count past the end), a new member, an emblem change of 0xFFFFFFFF, another
+// character's guild information, an unterminated invitation and a create result; byte 0 is 1 for the character
+// data's family (17) and 0 for the guild family (27), bit 7 the send-block flag; a u32 emblem cell number ends each.
+static int WriteGuildSeeds(const std::string& kFolder)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    const auto Record = [](std::uint32_t uiNoGuild, std::uint32_t uiMemberGrade)
+    {
+        return PayloadBuilder()
+            .U32(uiNoGuild)
+            .U32(71)
+            .U32(1)
+            .Wide("Tide", 38)
+            .U32(1)
+            .U32(uiMemberGrade)
+            .U32(33)
+            .U32(900)
+            .Wide("meet at the docks", 258)
+            .Wide("we sail", 130)
+            .U32(0x00030001)
+            .Get();
+    };
+    const auto Members = [](std::uint8_t ucCount, std::uint32_t uiRecords, bool bTwice)
+    {
+        PayloadBuilder kList;
+        kList.U32(0).U8(ucCount);
+        for (std::uint32_t i = 0; i < uiRecords; ++i)
+        {
+            const Bytes kMember = GuildMemberRecord(bTwice ? 5 : i + 1, i == 0 ? 5 : 1, "Crew", 1);
+            kList.Append(kMember);
+        }
+        return kList.Get();
+    };
+    const auto Candidates = [](std::uint8_t ucCount, std::uint32_t uiRecords)
+    {
+        PayloadBuilder kList;
+        kList.U32(0).U8(ucCount);
+        for (std::uint32_t i = 0; i < uiRecords; ++i)
+            kList.U32(300 + i).Wide("Hopeful", 54).U8(11).U8(12).U32(2);
+        return kList.Get();
+    };
+    const auto Page = [](std::uint16_t usMore, std::uint16_t usCount, std::uint32_t uiRecords)
+    {
+        PayloadBuilder kPage;
+        kPage.U32(0).U16(usMore).U16(usCount);
+        for (std::uint32_t i = 0; i < uiRecords; ++i)
+            kPage.U32(71 + i).Wide("Tide", 38).U32(i + 1).Wide("Boss", 54);
+        return kPage.Get();
+    };
+    Bytes kShortRecord = Record(0, 5);
+    kShortRecord.resize(300);
+    struct GuildSeed
+    {
+        const char* m_pcName;
+        std::uint8_t m_ucFamily;
+        std::uint8_t m_ucSubtype;
+        Bytes m_kPayload;
+        std::uint32_t m_uiCell;
+    } const akSeeds[] = {
+        {"record_master", 1, 85, Record(0, 5), 9},
+        {"record_applicant", 1, 85, Record(0, 0), 0},
+        {"record_blocked", 0x81, 85, Record(0, 5), 1},
+        {"record_short", 1, 85, kShortRecord, 2},
+        {"members_ten", 1, 87, Members(10, 10, false), 63},
+        {"members_twice", 1, 87, Members(2, 2, true), 64},
+        {"members_past_end", 1, 87, Members(3, 2, false), 0xFFFFFFFFu},
+        {"candidates_three", 1, 89, Candidates(3, 3), 5},
+        {"candidates_past_end", 1, 89, Candidates(4, 3), 6},
+        {"list_page_more", 0, 6, Page(1, 2, 2), 7},
+        {"list_page_past_end", 0, 6, Page(0, 3, 2), 8},
+        {"member_added", 0, 28, GuildMemberRecord(9, 1, "Newcomer", 0), 10},
+        {"emblem_none", 0, 19, PayloadBuilder().U32(71).U32(0).U32(0xFFFFFFFFu).Get(), 11},
+        {"object_guild", 0, 68,
+         PayloadBuilder().U32(0).U32(5001).Wide("Tide", 38).U32(2).U32(71).U32(0xFFFFFFFFu).Get(), 12},
+        {"invite_unterminated", 0, 40, PayloadBuilder().U32(1).U32(2).Fill(54, 'A').Fill(38, 'B').Get(), 13},
+        {"create_result", 0, 2,
+         PayloadBuilder().U32(0).U32(71).Wide("Tide", 38).U32(0).Wide("Me", 54).U32(10).U8(40).Get(), 14},
+    };
+    bool bFailed = false;
+    for (const GuildSeed& kSeed : akSeeds)
+    {
+        Bytes kBytes = {kSeed.m_ucFamily, kSeed.m_ucSubtype, static_cast<std::uint8_t>(kSeed.m_kPayload.size() & 0xFF),
+                        static_cast<std::uint8_t>(kSeed.m_kPayload.size() >> 8)};
+        kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
+        for (int i = 0; i < 4; ++i)
+            kBytes.push_back(static_cast<std::uint8_t>(kSeed.m_uiCell >> (8 * i)));
+        const std::string kPath = kFolder + "/" + kSeed.m_pcName;
+        FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+        const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
+        if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
+        {
+            std::fprintf(stderr, "netfamilyseeds: cannot write %s\n", kPath.c_str());
+            bFailed = true;
+        }
+    }
+    if (bFailed)
+        return 1;
+    std::printf("netfamilyseeds: %zu guild seeds written to %s\n", sizeof(akSeeds) / sizeof(akSeeds[0]),
+                kFolder.c_str());
+    return 0;
+}
+
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party"}); iExit >= 0)
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party", "--guild"});
+        iExit >= 0)
         return iExit;
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--chat")
         return WriteChatSeeds(ppcArgv[2]);
@@ -503,6 +629,8 @@ int main(int iArgc, char** ppcArgv)
         return WriteShopSeeds(ppcArgv[2]);
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--party")
         return WritePartySeeds(ppcArgv[2]);
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--guild")
+        return WriteGuildSeeds(ppcArgv[2]);
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
         std::fputs(USAGE, stderr);

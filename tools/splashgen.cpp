@@ -22,7 +22,8 @@
 // (64 x 64, clear but for its cut-outs: the heading arrow at (0, 0, 10, 18), white pointing up; the camera cone at
 // (16, 0, 24, 40), pale and half transparent, widening upwards; the target ring at (40, 0, 16, 16), red; the 8 x 8
 // markers at y 48: party (0) green, NPC (8) yellow, monster (16) red, other player (24) magenta; the zoom buttons'
-// two 12 x 12 states at (40, 20) grey and (52, 20) amber).
+// two 12 x 12 states at (40, 20) grey and (52, 20) amber); and "emb.png", the guild emblems' atlas (256 x 256: 64
+// numbered 32 x 32 cells, EmblemAtlas).
 //
 // splashgen --worldmap DATA REGION...: writes the world map window's pictures below DATA: in "Map/" the NPC and
 // party marker strips ("MiniMapNpc.png", "MiniMapParty.png": normal, pushed and hovered states side by side), the
@@ -348,6 +349,30 @@ Picture TownMiniMap(std::uint32_t uiSide)
     return kPicture;
 }
 
+// The guild emblems' atlas: 64 cells of 32 x 32 in 8 rows of 8, cell n in a colour of its own with its number as
+// six bars (bit 5 first, white for 1, black for 0) across the 16 x 11 head picture at (8, 10) of the cell.
+Picture EmblemAtlas()
+{
+    Picture kAtlas(256, 256);
+    for (std::uint32_t n = 0; n < 64; ++n)
+    {
+        const std::uint32_t uiLeft = (n % 8) * 32;
+        const std::uint32_t uiTop = (n / 8) * 32;
+        const std::uint32_t uiColour = ((40 + (n * 53) % 200) << 16) | ((40 + (n * 97) % 200) << 8) | (60 + n * 3);
+        for (std::uint32_t y = 0; y < 32; ++y)
+            for (std::uint32_t x = 0; x < 32; ++x)
+                kAtlas.Set(uiLeft + x, uiTop + y, uiColour);
+        for (std::uint32_t uiBit = 0; uiBit < 6; ++uiBit)
+        {
+            const std::uint32_t uiBar = (n >> (5 - uiBit)) & 1 ? 0xFFFFFF : 0x000000;
+            for (std::uint32_t y = 10; y < 21; ++y)
+                for (std::uint32_t x = 0; x < 2; ++x)
+                    kAtlas.Set(uiLeft + 9 + uiBit * 2 + x, uiTop + y, uiBar);
+        }
+    }
+    return kAtlas;
+}
+
 bool WriteWorldMapPictures(const std::filesystem::path& kData, const std::vector<std::string>& kRegions)
 {
     const std::filesystem::path kMap = kData / "Map";
@@ -400,7 +425,8 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "TipInfoFrame.png", TipFrame()) ||
             !WritePNG(kFolder / "RadarMarks.png", RadarMarks()) ||
             !WritePNG(kFolder / "shipinfo_silhouette.png", Silhouettes(36, 7, 13)) ||
-            !WritePNG(kFolder / "dock_silhouette.png", Silhouettes(34, 6, 12)))
+            !WritePNG(kFolder / "dock_silhouette.png", Silhouettes(34, 6, 12)) ||
+            !WritePNG(kFolder / "emb.png", EmblemAtlas()))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

@@ -41,6 +41,8 @@
 #include "CAppClientGMCallCatalog.h"
 #include "CAppClientGMLinks.h"
 #include "CAppClientGuildLinks.h"
+#include "CAppClientGuildWindowLinks.h"
+#include "CAppClientGuildWorldLinks.h"
 #include "CAppClientGuildWarLinks.h"
 #include "CAppClientItemDateLinks.h"
 #include "CAppClientHeadNoticeLinks.h"
@@ -80,6 +82,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppGuildInfo.h"
+#include "CAppGuildSystem.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppHeadNoticeBoardSystem.h"
 #include "CAppHotKeySystem.h"
@@ -189,6 +192,8 @@ constexpr int32_t QUICK_SLOT_BIND_STEP = 33;
 // The chat binds its windows (here its speaker box) and the random box window its controls at their places.
 constexpr int32_t CHAT_WINDOWS_BIND_STEP = 2;
 constexpr int32_t RANDOM_BOX_BIND_STEP = 30;
+// The guild window binds its buttons and its emblem form at its place in that order.
+constexpr int32_t GUILD_WINDOW_BIND_STEP = 21;
 // The pet command bar makes its actions and fills its quick slots at its place in that order; the social actions
 // do the same one place before it.
 constexpr int32_t PET_COMMAND_BAR_BIND_STEP = 7;
@@ -515,6 +520,24 @@ void DestroyMailNotifySystem()
     CAppMailNotifySystem::DestroyInstance();
 }
 
+// The guild window and its member, applicant and guild lists, with the links that send their requests, answer their
+// questions and drive their windows.
+void CreateGuildSystem()
+{
+    CAppClientGuildWorldLinks::Install();
+    CAppClientGuildWindowLinks::Install();
+    CAppGuildSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(GUILD_WINDOW_BIND_STEP, [] { CAppGuildSystem::GetInstance()->Refresh(); });
+}
+
+void DestroyGuildSystem()
+{
+    CAppExitLoginState::SetBindStep(GUILD_WINDOW_BIND_STEP, nullptr);
+    CAppGuildSystem::DestroyInstance();
+    CAppClientGuildWorldLinks::Uninstall();
+    CAppClientGuildWindowLinks::Uninstall();
+}
+
 // The free market system, with the links of the party, trade, quest, friend, mail and free market families, the
 // request notices, the player trade and the party's loot roll.
 void CreateSocialTradeSystems()
@@ -757,7 +780,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppHeadNoticeBoardSystem", CreateHeadNoticeBoard, DestroyHeadNoticeBoard},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
-    {"CAppGuildSystem", nullptr, nullptr},
+    {"CAppGuildSystem", CreateGuildSystem, DestroyGuildSystem},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},
@@ -800,7 +823,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
-    {"CAppGuildSystem", nullptr, nullptr},
+    {"CAppGuildSystem", CreateGuildSystem, DestroyGuildSystem},
     {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
     {"CAppHeadNoticeBoardSystem", CreateHeadNoticeBoard, DestroyHeadNoticeBoard},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},

@@ -11,6 +11,7 @@
 #include "CAppLoginSystem.h"
 #include "CAppMouseState.h"
 #include "CAppFrameTimer.h"
+#include "CAppGuildInfo.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
@@ -144,8 +145,8 @@ bool CAppClientChatLinks::HasPartyMembers()
 
 std::int32_t CAppClientChatLinks::GetOwnGuildID()
 {
-    ReportNotBuilt(CAppUnanswered::eChatOwnGuild);
-    return -1;
+    const CAppGuildInfo* pkGuild = CAppGuildInfo::GetInstancePointer();
+    return pkGuild ? pkGuild->GetGuildID() : -1;
 }
 
 void CAppClientChatLinks::ShowPlayerBalloon(const char* pcName, const char* pcText)

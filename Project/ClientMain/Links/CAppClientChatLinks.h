@@ -1,7 +1,7 @@
 // CAppClientChatLinks: the client's answers to the chat system: its requests go out through the chat family's
 // protocol manager (CAppChatSender), and what it asks of the world (CAppChatWorld) is answered by the avatar, the
 // actor and ship managers' head balloons, the party, the social actions, the game message dispatcher, the centre
-// lines and the frame timer. The refuse list, the own guild and object speech have no system yet: they are the
+// lines, the own guild's data and the frame timer. The refuse list and object speech have no system yet: they are the
 // named stand-ins of CAppUnansweredServices. Installed with the chatting system. Main thread only.
 #pragma once
 

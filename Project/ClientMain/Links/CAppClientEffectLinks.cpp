@@ -33,6 +33,7 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
+#include "CAppGuildSystem.h"
 #include "CAppHitShake.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
@@ -904,6 +905,19 @@ void CAppClientEffectLinks::ReleaseTarget()
 void CAppClientEffectLinks::SelectTargetById(uint32_t uiObjectID)
 {
     CAppTargetInfoSystem::GetInstance()->SelectTargetById(uiObjectID);
+}
+
+int32_t CAppClientEffectLinks::GetEmblemIndex(uint32_t uiKey)
+{
+    const CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer();
+    const CAppGuildEmblem kEmblem{uiKey};
+    return pkGuild && !kEmblem.IsNone() ? pkGuild->GetEmblemNumber(kEmblem) : -1;
+}
+
+NiTexture* CAppClientEffectLinks::GetEmblemTexture(int32_t iIndex)
+{
+    CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer();
+    return pkGuild ? pkGuild->GetEmblemTexture(iIndex) : nullptr;
 }
 
 bool CAppClientEffectLinks::TargetPanelHitTest(int16_t sX, int16_t sY)

@@ -124,6 +124,9 @@ public:
     void ReleaseTarget() override;
     void SelectTargetById(uint32_t uiObjectID) override;
     bool TargetPanelHitTest(int16_t sX, int16_t sY) override;
+    // The guild system's emblem number of an emblem value (-1: none) and its 16 x 11 head picture.
+    int32_t GetEmblemIndex(uint32_t uiKey) override;
+    NiTexture* GetEmblemTexture(int32_t iIndex) override;
     // The skill window's selection, arming, casting and skill use (CAppSkillWindow).
     bool SkillWindowHasSelectedSkill() override;
     bool SkillWindowHasArmedSkill() override;

@@ -1,13 +1,41 @@
 #include "CAppClientGuildLinks.h"
 
 #include "CAppActorHeadInfo.h"
+#include "CAppGuildCandidateSystem.h"
+#include "CAppGuildInfo.h"
+#include "CAppGuildListSystem.h"
+#include "CAppGuildMemberInfoSystem.h"
+#include "CAppGuildSystem.h"
+#include "CAppGuildWorld.h"
 #include "CAppObjectRegistry.h"
-#include "CAppUnansweredServices.h"
 #include "CAppUserActor.h"
 
 namespace
 {
 CAppClientGuildLinks s_kGuildLinks;
+
+CAppGuildSystem* GuildLinkSystem()
+{
+    return CAppGuildSystem::GetInstance();
+}
+
+CAppGuildMemberInfoSystem* GuildLinkMembers()
+{
+    GuildLinkSystem();
+    return CAppGuildMemberInfoSystem::GetInstance();
+}
+
+CAppGuildCandidateSystem* GuildLinkCandidates()
+{
+    GuildLinkSystem();
+    return CAppGuildCandidateSystem::GetInstance();
+}
+
+CAppGuildListSystem* GuildLinkList()
+{
+    GuildLinkSystem();
+    return CAppGuildListSystem::GetInstance();
+}
 } // namespace
 
 void CAppClientGuildLinks::Install()
@@ -30,171 +58,194 @@ void CAppClientGuildLinks::HideGuildDisplay(std::uint32_t uiObjectID)
         pkHead->SetNameVisible(pkHead->IsNameShown(), false);
 }
 
-void CAppClientGuildLinks::OnCreateGuildResult(const char*, std::uint32_t)
+void CAppClientGuildLinks::OnCreateGuildResult(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->OnCreateResult(pMsg, uiLength);
 }
 
 void CAppClientGuildLinks::ResetGuild()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->ResetAll();
 }
 
-void CAppClientGuildLinks::SetLeaveLock(bool)
+void CAppClientGuildLinks::SetLeaveLock(bool bLocked)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->SetLock(bLocked);
 }
 
 void CAppClientGuildLinks::ApplySelectedEmblem()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->ApplyEmblem();
 }
 
 void CAppClientGuildLinks::OnJoinAskSent()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->OnJoinAskAccepted();
 }
 
-void CAppClientGuildLinks::ShowInviteAsk(std::uint32_t, std::uint32_t, const std::string&, const std::string&)
+void CAppClientGuildLinks::ShowInviteAsk(std::uint32_t uiFirstID, std::uint32_t uiSecondID, const std::string& kInviter,
+                                         const std::string& kGuild)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->ShowInvitation(uiFirstID, uiSecondID, kInviter, kGuild);
 }
 
-void CAppClientGuildLinks::OnInviteResult(std::uint32_t, const std::string&)
+void CAppClientGuildLinks::OnInviteResult(std::uint32_t uiResult, const std::string& kName)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->OnInviteResult(uiResult, kName);
 }
 
-void CAppClientGuildLinks::ShowTransferAsk(const std::string&)
+void CAppClientGuildLinks::ShowTransferAsk(const std::string& kRequester)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->ShowTransferAsk(kRequester);
 }
 
-void CAppClientGuildLinks::ShowGuildIntroduce(std::uint32_t, const std::string&)
+void CAppClientGuildLinks::ShowGuildIntroduce(std::uint32_t uiGuildID, const std::string& kText)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->OnIntroChanged(uiGuildID, kText);
 }
 
 void CAppClientGuildLinks::RefreshGuildView()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->Refresh();
 }
 
-void CAppClientGuildLinks::ShowGuildView(bool)
+void CAppClientGuildLinks::ShowGuildView(bool bShow)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->ShowGuildForm(bShow);
 }
 
 void CAppClientGuildLinks::ReleaseAll()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->ReleaseUI();
 }
 
 void CAppClientGuildLinks::OnUpgraded()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkSystem()->OnUpgraded();
 }
 
 bool CAppClientGuildLinks::IsNpcDialogOpen()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
-    return false;
+    CAppGuildWorld* pkWorld = CAppGuildWorld::Get();
+    return pkWorld && pkWorld->IsNpcDialogOpen();
 }
 
-void CAppClientGuildLinks::SetNpcDialogScript(std::int32_t, const char*)
+void CAppClientGuildLinks::SetNpcDialogScript(std::int32_t iStage, const char* pcKey)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    CAppGuildWorld* pkWorld = CAppGuildWorld::Get();
+    if (!pkWorld)
+        return;
+    if (iStage >= 0)
+        pkWorld->SetNpcDialogStage(iStage);
+    pkWorld->SetNpcDialogText(pcKey);
 }
 
-void CAppClientGuildLinks::AddListEntry(const CAppGuildListEntry&)
+void CAppClientGuildLinks::AddListEntry(const CAppGuildListEntry& kEntry)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkList()->AddGuildEntry(kEntry);
 }
 
-void CAppClientGuildLinks::RemoveListEntry(std::uint32_t)
+void CAppClientGuildLinks::RemoveListEntry(std::uint32_t uiGuildID)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkList()->RemoveGuildEntry(uiGuildID);
 }
 
-CAppGuildMember* CAppClientGuildLinks::FindMember(std::uint32_t)
+void CAppClientGuildLinks::OnGuildListPageLoaded()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
-    return nullptr;
+    GuildLinkList()->MarkPageLoaded();
 }
 
-void CAppClientGuildLinks::AddMember(const CAppGuildMember&)
+bool CAppClientGuildLinks::LoadGuildRecord(const char* pMsg, std::uint32_t uiLength, bool bSendBlocked)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    return GuildLinkSystem()->LoadGuildRecord(pMsg, uiLength, bSendBlocked);
 }
 
-void CAppClientGuildLinks::RemoveMember(std::uint32_t)
+bool CAppClientGuildLinks::LoadMemberList(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    return GuildLinkMembers()->LoadMemberList(pMsg, uiLength);
+}
+
+bool CAppClientGuildLinks::LoadCandidateList(const char* pMsg, std::uint32_t uiLength)
+{
+    return GuildLinkCandidates()->LoadCandidateList(pMsg, uiLength);
+}
+
+CAppGuildMember* CAppClientGuildLinks::FindMember(std::uint32_t uiID)
+{
+    return GuildLinkMembers()->FindMember(uiID);
+}
+
+void CAppClientGuildLinks::AddMember(const CAppGuildMember& kMember)
+{
+    GuildLinkMembers()->AddMember(kMember);
+}
+
+void CAppClientGuildLinks::RemoveMember(std::uint32_t uiID)
+{
+    GuildLinkMembers()->RemoveMember(uiID);
 }
 
 void CAppClientGuildLinks::ClearMembers()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkMembers()->ClearMembers();
 }
 
 void CAppClientGuildLinks::RefreshMemberList()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkMembers()->RefreshMemberList();
 }
 
 void CAppClientGuildLinks::RequestMemberList()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkMembers()->RequestMemberList();
 }
 
 void CAppClientGuildLinks::CloseMemberWindows()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkMembers()->CloseMemberViews();
 }
 
-bool CAppClientGuildLinks::IsMemberShown(std::uint32_t)
+bool CAppClientGuildLinks::IsMemberShown(std::uint32_t uiID)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
-    return false;
+    return GuildLinkMembers()->GetSelectedMemberID() == static_cast<std::int32_t>(uiID);
 }
 
-void CAppClientGuildLinks::ShowMemberInfo(std::uint32_t, const std::string&)
+void CAppClientGuildLinks::ShowMemberInfo(std::uint32_t uiID, const std::string& kText)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkMembers()->ShowMemberInfo(uiID, kText);
 }
 
 void CAppClientGuildLinks::ShowChannelError()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkMembers()->OnChannelError();
 }
 
-CAppGuildCandidate* CAppClientGuildLinks::FindCandidate(std::uint32_t)
+CAppGuildCandidate* CAppClientGuildLinks::FindCandidate(std::uint32_t uiID)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
-    return nullptr;
+    return GuildLinkCandidates()->FindCandidate(uiID);
 }
 
-void CAppClientGuildLinks::AddCandidate(const CAppGuildCandidate&)
+void CAppClientGuildLinks::AddCandidate(const CAppGuildCandidate& kCandidate)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkCandidates()->AddCandidate(kCandidate);
 }
 
-void CAppClientGuildLinks::RemoveCandidate(std::uint32_t)
+void CAppClientGuildLinks::RemoveCandidate(std::uint32_t uiID)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkCandidates()->RemoveCandidate(uiID);
 }
 
 void CAppClientGuildLinks::ClearCandidates()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkCandidates()->ClearCandidates();
 }
 
 void CAppClientGuildLinks::RequestCandidateList()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkCandidates()->RequestCandidateList();
 }
 
-void CAppClientGuildLinks::ShowCandidateText(std::uint32_t, const std::string&)
+void CAppClientGuildLinks::ShowCandidateText(std::uint32_t uiID, const std::string& kText)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildSystems);
+    GuildLinkCandidates()->SetCandidateInfo(static_cast<std::int32_t>(uiID), kText);
 }

@@ -1,8 +1,7 @@
-// CAppClientGuildLinks: the client's answers to what the guild family asks of the guild systems
-// (CAppGuildServices). A character object's guild display is the name line of its head display; the guild
-// window, guild list, member and applicant lists and the NPC dialog's guild steps are not built yet: each of
-// those operations is the named stand-in of the unanswered services (it logs once) and answers neutrally (no
-// member, no applicant, no dialog open). Installed while the game's singletons exist. Main thread only.
+// CAppClientGuildLinks: the client's answers to what the guild and character-data families ask of the guild
+// systems (CAppGuildServices): the guild window (CAppGuildSystem), the guild list, the member and applicant lists,
+// and the NPC dialog through the guild world links. A character object's guild display is the name line of its
+// head display. Installed while the game's singletons exist. Main thread only.
 #pragma once
 
 #include "CAppGuildServices.h"
@@ -31,6 +30,10 @@ public:
     void SetNpcDialogScript(std::int32_t iStage, const char* pcKey) override;
     void AddListEntry(const CAppGuildListEntry& kEntry) override;
     void RemoveListEntry(std::uint32_t uiGuildID) override;
+    void OnGuildListPageLoaded() override;
+    bool LoadGuildRecord(const char* pMsg, std::uint32_t uiLength, bool bSendBlocked) override;
+    bool LoadMemberList(const char* pMsg, std::uint32_t uiLength) override;
+    bool LoadCandidateList(const char* pMsg, std::uint32_t uiLength) override;
     CAppGuildMember* FindMember(std::uint32_t uiID) override;
     void AddMember(const CAppGuildMember& kMember) override;
     void RemoveMember(std::uint32_t uiID) override;

@@ -33,10 +33,9 @@ const CAppUnansweredService s_akServices[] = {
      "the free-market system's shown market, the market list and the own "
      "market's items",
      "Bank, personal shop list and buying, own personal shop"},
-    {"CAppGuildServices",
-     "the guild window, the guild list, the member and applicant lists and the NPC dialog's guild "
-     "steps take the guild family's answers",
-     "Guild data, guild window and membership, members and member info, applicants and guild list, guild emblems"},
+    {"CAppGuildWorld::IsNpcDialogOpen",
+     "the guild NPC's dialog: founding checks, upgrade steps and result texts shown in it (it is never open)",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppGuildWarServices",
      "the guild-war system takes the reservation, territory, tax, battle and result records, "
      "sends the player home and ends a reservation whose battle server died",
@@ -63,8 +62,6 @@ const CAppUnansweredService s_akServices[] = {
      "Bank, personal shop list and buying, own personal shop"},
     {"CAppFusionServices::NoticeItem", "the chat's item notice of an item whose fusion options grew",
      "Chat: word filter, chat core and windows, chat links and chat log, social actions"},
-    {"CAppChatWorld::GetOwnGuildID", "guild chat sent to the own guild (no guild: guild chat answers NONGUILD)",
-     "Guild data, the guild window and membership"},
     {"CAppChatWorld::GetObjectChatRow",
      "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
      "no open issue builds the object records' chat codes"},
@@ -88,6 +85,8 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPCTradeServices::CloseFusionWindows",
      "an open fuse option or fusion extension window closes and keeps the trade window from opening",
      "Item service windows: fuse option, fusion extension, pet combine"},
+    {"CAppGuildWorld::MailTo", "the guild member window's mail button opens the send form on the member",
+     "Mail records, lists and window"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -28,9 +28,8 @@ enum class CAppUnanswered : std::uint32_t
     eMailBoxes,
     // CAppFreeMarketNetServices: the free-market system's shown market, list and own market.
     eFreeMarket,
-    // CAppGuildServices: the guild window, the guild list, the member and applicant lists, the NPC dialog's guild
-    // steps.
-    eGuildSystems,
+    // CAppGuildWorld::IsNpcDialogOpen and the NPC dialog's stage and text: the guild NPC's dialog steps.
+    eGuildNpcDialog,
     // CAppGuildWarServices: the guild-war system's answers, the way home, the dead battle server.
     eGuildWarSystem,
     // CAppBattleServices::OnBattleInform: the battle system the duel and team battle commands drive.
@@ -51,8 +50,6 @@ enum class CAppUnanswered : std::uint32_t
     eMarketListMark,
     // CAppFusionServices::NoticeItem: the chat's item notice.
     eFusionItemNotice,
-    // CAppChatWorld::GetOwnGuildID: the own guild, which guild chat needs.
-    eChatOwnGuild,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
     eChatObjectSpeech,
     // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
@@ -67,6 +64,8 @@ enum class CAppUnanswered : std::uint32_t
     eTradeNpcDialog,
     // CAppPCTradeServices::CloseFusionWindows: the fuse option and fusion extension windows a trade closes.
     eTradeFusionWindows,
+    // CAppGuildWorld::MailTo: the mail window's send form opened on a guild member.
+    eGuildMemberMail,
     eCount
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CAppDownGameServices.h"
+#include "CAppGuildServices.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppItemBase.h"
 #include "CAppItemNetServices.h"
@@ -126,9 +127,9 @@ const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
     {79, &RecvDownloadRefuseList},
     {81, &RecvDownloadAutoDeleted},
     {83, &RecvIgnored},
-    {85, &RecvIgnored},
-    {87, &RecvIgnored},
-    {89, &RecvIgnored},
+    {85, &RecvDownloadGuildInfo},
+    {87, &RecvDownloadGuildMembers},
+    {89, &RecvDownloadGuildCandidates},
     {91, &RecvDownloadRepeatQuest},
     {101, &RecvWebKey},
     {111, &RecvIgnored},
@@ -506,6 +507,24 @@ bool CAppDownMsgProtocolManager::RecvDownloadSharedBank(const char* pMsg, std::u
     if (ms_bSuspended)
         return true;
     return ReadBankBlock(pMsg, uiLength, true);
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadGuildInfo(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppGuildServices* pkGuild = CAppGuildServices::Get();
+    return pkGuild && pkGuild->LoadGuildRecord(pMsg, uiLength, ms_bSuspended);
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadGuildMembers(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppGuildServices* pkGuild = CAppGuildServices::Get();
+    return pkGuild && !ms_bSuspended && pkGuild->LoadMemberList(pMsg, uiLength);
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadGuildCandidates(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppGuildServices* pkGuild = CAppGuildServices::Get();
+    return pkGuild && !ms_bSuspended && pkGuild->LoadCandidateList(pMsg, uiLength);
 }
 
 bool CAppDownMsgProtocolManager::RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength)

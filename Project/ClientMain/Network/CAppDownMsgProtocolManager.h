@@ -71,6 +71,12 @@ public:
     // (17, 91): u32 result, i32 count (at most MAX_REPEAT_QUESTS), entries from 8; a larger count is refused.
     static bool RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength);
     // A block whose system is not held by this client: taken.
+    // (17, 85), (17, 87), (17, 89): the own guild's record, its member list and its applicant list, handed to the
+    // guild systems (CAppGuildServices); while suspended the record only asks for the applicants again and the
+    // lists are ignored.
+    static bool RecvDownloadGuildInfo(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadGuildMembers(const char* pMsg, std::uint32_t uiLength);
+    static bool RecvDownloadGuildCandidates(const char* pMsg, std::uint32_t uiLength);
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
     // (17, 101): i32 result; on 0 the cash mall's web key, zero-terminated within the payload.
     static bool RecvWebKey(const char* pMsg, std::uint32_t uiLength);

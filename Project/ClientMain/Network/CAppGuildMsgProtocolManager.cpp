@@ -7,6 +7,8 @@
 #include "AppTextUtil.h"
 #include "CAppChatGameServices.h"
 #include "CAppGuildInfo.h"
+#include "CAppGuildMemberGrade.h"
+#include "GuildClassText.h"
 #include "CAppGuildServices.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppMsgReader.h"
@@ -117,10 +119,10 @@ void TakeSummary(const GuildSummary& kSummary)
     CAppGuildInfo* pkInfo = CAppGuildInfo::GetInstance();
     pkInfo->SetGuildID(static_cast<std::int32_t>(kSummary.m_uiGuildID));
     pkInfo->SetGuildName(kSummary.m_kName);
-    pkInfo->SetGuildGrade(static_cast<std::int32_t>(kSummary.m_uiGrade));
+    pkInfo->SetGrade(static_cast<std::int32_t>(kSummary.m_uiGrade));
     pkInfo->SetMemberGrade(static_cast<std::int32_t>(kSummary.m_uiMemberGrade));
     pkInfo->SetMasterName(kSummary.m_kMaster);
-    pkInfo->SetGuildPoint(kSummary.m_uiPoints);
+    pkInfo->SetPoint(static_cast<std::int32_t>(kSummary.m_uiPoints));
     pkInfo->SetMyPoint(0);
 }
 
@@ -143,7 +145,7 @@ bool OwnGuild(std::uint32_t uiGuildID)
 // The guild's data, its members and its applicants are forgotten.
 void ClearGuild(CAppGuildServices& kGuild)
 {
-    CAppGuildInfo::GetInstance()->Clear();
+    CAppGuildInfo::GetInstance()->Reset();
     kGuild.ClearMembers();
     kGuild.ClearCandidates();
 }
@@ -220,28 +222,12 @@ std::uint32_t CAppGuildMsgProtocolManager::GetIntroduceRequestID()
 
 const char* CAppGuildMsgProtocolManager::MemberGradeKey(std::int32_t iGrade)
 {
-    switch (iGrade)
-    {
-    case 5:
-        return "GUILD_LEADER";
-    case 4:
-        return "SECOND_GUILDMASTER";
-    case 3:
-        return "SPECIAL_GUILDMEMBER";
-    case 2:
-        return "ELITE_GUILDMEMBER";
-    case 1:
-        return "BASIC_GUILDMEMBER";
-    default:
-        return "WAIT_GUILDMEMBER";
-    }
+    return GetGuildMemberGradeKey(iGrade);
 }
 
 const char* CAppGuildMsgProtocolManager::ClassKey(std::uint32_t uiClass)
 {
-    static const char* const s_apcClasses[] = {"WARRIOR",  "PIRATE",  "EXPLORER", "NOBILITY", "SOULARCH",   "GUARDIAN",
-                                               "DEPENDER", "BLASTER", "HUNTER",   "MAGE",     "SOLEKNIGHT", "PRIEST"};
-    return uiClass < std::size(s_apcClasses) ? s_apcClasses[uiClass] : nullptr;
+    return GuildClassKey(uiClass);
 }
 
 bool CAppGuildMsgProtocolManager::IsGuardedInPortWar(const char* pcKey)
@@ -336,14 +322,14 @@ bool CAppGuildMsgProtocolManager::SendLeaveGuild()
     if (IsGuardedInPortWar("GW_NOTWITHDRAWAL"))
         return true;
     CAppMsgWriter<4> kRecord;
-    kRecord.U32(0, CAppGuildInfo::GetInstance()->GetMyMemberID());
+    kRecord.U32(0, static_cast<std::uint32_t>(CAppGuildInfo::GetInstance()->GetOwnMemberID()));
     return SendMsg(33, kRecord.Data(), kRecord.Size());
 }
 
 bool CAppGuildMsgProtocolManager::SendCancelGuildJoinAsk()
 {
     CAppMsgWriter<4> kRecord;
-    kRecord.U32(0, CAppGuildInfo::GetInstance()->GetMyMemberID());
+    kRecord.U32(0, static_cast<std::uint32_t>(CAppGuildInfo::GetInstance()->GetOwnMemberID()));
     return SendMsg(35, kRecord.Data(), kRecord.Size());
 }
 
@@ -401,7 +387,7 @@ bool CAppGuildMsgProtocolManager::SendChangeMyInfoText(const char* pcText)
     if (kUnits.size() > MAX_TEXT)
         return false;
     CAppMsgWriter<4 + 2 * MEMBER_TEXT_UNITS> kRecord;
-    kRecord.U32(0, CAppGuildInfo::GetInstance()->GetMyMemberID());
+    kRecord.U32(0, static_cast<std::uint32_t>(CAppGuildInfo::GetInstance()->GetOwnMemberID()));
     PutUnits(kRecord, 4, kUnits);
     return SendMsg(49, kRecord.Data(), kRecord.Size());
 }
@@ -494,6 +480,7 @@ bool CAppGuildMsgProtocolManager::RecvGuildList(const char* pMsg, std::uint32_t 
             return false;
         pkGuild->AddListEntry(kEntry);
     }
+    pkGuild->OnGuildListPageLoaded();
     if (usMore != 0)
         if (CAppGuildMsgProtocolManager* pkManager = Get())
             pkManager->SendRequestGuildList();
@@ -540,7 +527,7 @@ bool CAppGuildMsgProtocolManager::RecvGuildGradeChanged(const char* pMsg, std::u
     if (!kReader.U32(uiGuildID) || !kReader.U32(uiGrade))
         return false;
     if (OwnGuild(uiGuildID))
-        CAppGuildInfo::GetInstance()->SetGuildGrade(static_cast<std::int32_t>(uiGrade));
+        CAppGuildInfo::GetInstance()->SetGrade(static_cast<std::int32_t>(uiGrade));
     return true;
 }
 
@@ -576,7 +563,7 @@ bool CAppGuildMsgProtocolManager::RecvUpgradeGuildResult(const char* pMsg, std::
         pkGuild->SetNpcDialogScript(-1, "GUILDCREATE_SUCCESS_MSG1");
         Show("GUILDCREATE_SUCCESS_MSG2");
     }
-    pkInfo->SetGuildGrade(static_cast<std::int32_t>(uiGrade));
+    pkInfo->SetGrade(static_cast<std::int32_t>(uiGrade));
     pkInfo->SetMaxMember(ucLimit);
     pkGuild->OnUpgraded();
     return true;
@@ -612,7 +599,7 @@ bool CAppGuildMsgProtocolManager::RecvGuildEmblem(const char* pMsg, std::uint32_
     std::uint32_t uiEmblem = 0;
     if (!kReader.Skip(8) || !kReader.U32(uiEmblem))
         return false;
-    CAppGuildInfo::GetInstance()->SetEmblem(uiEmblem);
+    CAppGuildInfo::GetInstance()->SetEmblem(CAppGuildEmblem{uiEmblem});
     return true;
 }
 
@@ -631,7 +618,7 @@ bool CAppGuildMsgProtocolManager::RecvGuildJoinAskResult(const char* pMsg, std::
         if (!kReader.U32(uiOwnID) || !ReadSummary(kReader, kSummary))
             return false;
         TakeSummary(kSummary);
-        CAppGuildInfo::GetInstance()->SetMyMemberID(uiOwnID);
+        CAppGuildInfo::GetInstance()->SetOwnMemberID(static_cast<std::int32_t>(uiOwnID));
         pkGuild->RefreshGuildView();
         pkGuild->OnJoinAskSent();
         pkGuild->RequestCandidateList();
@@ -699,7 +686,7 @@ bool CAppGuildMsgProtocolManager::RecvGuildJoinAskAnswered(const char* pMsg, std
     {
         Show("GUILD_JOINASKREFUSE", {kSummary.m_kName});
         pkGuild->ClearCandidates();
-        CAppGuildInfo::GetInstance()->Clear();
+        CAppGuildInfo::GetInstance()->Reset();
         return true;
     }
     Show("GUILD_JOINASKCONFIRM", {kSummary.m_kName});
@@ -712,19 +699,9 @@ bool CAppGuildMsgProtocolManager::RecvGuildJoinAskAnswered(const char* pMsg, std
 bool CAppGuildMsgProtocolManager::RecvGuildMemberAdd(const char* pMsg, std::uint32_t uiLength)
 {
     CAppGuildServices* pkGuild = CAppGuildServices::Get();
-    CAppMsgReader kReader(pMsg, uiLength);
     CAppGuildMember kMember;
-    std::uint32_t uiGrade = 0;
-    std::uint32_t uiWhereA = 0;
-    std::uint32_t uiWhereB = 0;
-    if (!pkGuild || !kReader.U32(kMember.m_uiID) || !kReader.U32(uiGrade) ||
-        !ReadWide(kReader, NAME_UNITS, kMember.m_kName) || !kReader.U8(kMember.m_ucLandLevel) ||
-        !kReader.U8(kMember.m_ucSeaLevel) || !kReader.U32(kMember.m_uiClass) || !kReader.U8(kMember.m_ucOnline) ||
-        !kReader.U32(uiWhereA) || !kReader.U32(uiWhereB) || !kReader.U32(kMember.m_uiFurther))
+    if (!pkGuild || !CAppGuildMember::ReadRecord(pMsg, uiLength, kMember))
         return false;
-    kMember.m_iGrade = static_cast<std::int32_t>(uiGrade);
-    kMember.m_iWhereA = kMember.m_ucOnline ? static_cast<std::int32_t>(uiWhereA) : -1;
-    kMember.m_iWhereB = kMember.m_ucOnline ? static_cast<std::int32_t>(uiWhereB) : -1;
     if (!pkGuild->FindMember(kMember.m_uiID))
         pkGuild->AddMember(kMember);
     pkGuild->RemoveCandidate(kMember.m_uiID);
@@ -743,7 +720,7 @@ bool CAppGuildMsgProtocolManager::RecvGuildMemberRemove(const char* pMsg, std::u
     if (pkGuild->IsMemberShown(uiID))
         pkGuild->CloseMemberWindows();
     CAppGuildInfo* pkInfo = CAppGuildInfo::GetInstance();
-    if (uiID == pkInfo->GetMyMemberID())
+    if (static_cast<std::int32_t>(uiID) == pkInfo->GetOwnMemberID())
     {
         pkGuild->HideGuildDisplay(uiID);
         if (uiReason > 2)
@@ -775,11 +752,11 @@ bool CAppGuildMsgProtocolManager::RecvGuildMemberLogin(const char* pMsg, std::ui
     std::uint8_t ucKind = 0;
     std::uint8_t ucOnline = 0;
     std::uint32_t uiID = 0;
-    std::uint32_t uiWhereB = 0;
-    std::uint32_t uiWhereA = 0;
-    std::uint32_t uiFurther = 0;
-    if (!pkGuild || !kReader.U8(ucKind) || !kReader.U8(ucOnline) || !kReader.U32(uiID) || !kReader.U32(uiWhereB) ||
-        !kReader.U32(uiWhereA) || !kReader.U32(uiFurther))
+    std::uint32_t uiSecondID = 0;
+    std::uint32_t uiObjectID = 0;
+    std::uint32_t uiGroup = 0;
+    if (!pkGuild || !kReader.U8(ucKind) || !kReader.U8(ucOnline) || !kReader.U32(uiID) || !kReader.U32(uiSecondID) ||
+        !kReader.U32(uiObjectID) || !kReader.U32(uiGroup))
         return false;
     if (ucKind != 0)
         return true;
@@ -791,9 +768,9 @@ bool CAppGuildMsgProtocolManager::RecvGuildMemberLogin(const char* pMsg, std::ui
         return false;
     }
     pkMember->m_ucOnline = ucOnline;
-    pkMember->m_iWhereA = ucOnline ? static_cast<std::int32_t>(uiWhereA) : -1;
-    pkMember->m_iWhereB = ucOnline ? static_cast<std::int32_t>(uiWhereB) : -1;
-    pkMember->m_uiFurther = uiFurther;
+    pkMember->m_iSecondID = ucOnline ? static_cast<std::int32_t>(uiSecondID) : -1;
+    pkMember->m_iObjectID = ucOnline ? static_cast<std::int32_t>(uiObjectID) : -1;
+    pkMember->m_iGroup = static_cast<std::int32_t>(uiGroup);
     pkGuild->RefreshMemberList();
     return true;
 }
@@ -822,7 +799,7 @@ bool CAppGuildMsgProtocolManager::RecvCancelGuildJoinAskResult(const char* pMsg,
         return false;
     Show("CANCELGUILDJOIN", {CAppGuildInfo::GetInstance()->GetGuildName()});
     pkGuild->ClearCandidates();
-    CAppGuildInfo::GetInstance()->Clear();
+    CAppGuildInfo::GetInstance()->Reset();
     pkGuild->RefreshGuildView();
     pkGuild->ShowGuildView(false);
     return true;
@@ -949,7 +926,7 @@ bool CAppGuildMsgProtocolManager::RecvGuildMemberGradeChanged(const char* pMsg, 
     }
     pkMember->m_iGrade = static_cast<std::int32_t>(uiGrade);
     pkGuild->RefreshMemberList();
-    if (uiID == pkInfo->GetMyMemberID())
+    if (static_cast<std::int32_t>(uiID) == pkInfo->GetOwnMemberID())
     {
         pkGuild->CloseMemberWindows();
         pkInfo->SetMemberGrade(static_cast<std::int32_t>(uiGrade));
@@ -1040,7 +1017,7 @@ bool CAppGuildMsgProtocolManager::RecvGuildIntroduceChanged(const char* pMsg, st
     if (!kReader.U32(uiGuildID))
         return false;
     if (OwnGuild(uiGuildID))
-        CAppGuildInfo::GetInstance()->SetIntroduction(ReadTailText(kReader));
+        CAppGuildInfo::GetInstance()->SetIntro(ReadTailText(kReader));
     return true;
 }
 

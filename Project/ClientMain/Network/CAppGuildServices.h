@@ -8,39 +8,9 @@
 #include <cstdint>
 #include <string>
 
-// One entry of the list of all guilds.
-struct CAppGuildListEntry
-{
-    std::uint32_t m_uiGuildID = 0;
-    std::string m_kName;
-    std::int32_t m_iGrade = 0;
-    std::string m_kMaster;
-};
-
-// One member of the own guild; the whereabouts are -1 while the member is offline.
-struct CAppGuildMember
-{
-    std::uint32_t m_uiID = 0;
-    std::int32_t m_iGrade = 0;
-    std::string m_kName;
-    std::uint8_t m_ucLandLevel = 0;
-    std::uint8_t m_ucSeaLevel = 0;
-    std::uint32_t m_uiClass = 0;
-    std::uint8_t m_ucOnline = 0;
-    std::int32_t m_iWhereA = -1;
-    std::int32_t m_iWhereB = -1;
-    std::uint32_t m_uiFurther = 0;
-};
-
-// One applicant to the own guild.
-struct CAppGuildCandidate
-{
-    std::uint32_t m_uiID = 0;
-    std::string m_kName;
-    std::uint8_t m_ucLandLevel = 0;
-    std::uint8_t m_ucSeaLevel = 0;
-    std::uint32_t m_uiClass = 0;
-};
+#include "CAppGuildCandidate.h"
+#include "CAppGuildListEntry.h"
+#include "CAppGuildMember.h"
 
 class CAppGuildServices
 {
@@ -78,9 +48,17 @@ public:
     virtual bool IsNpcDialogOpen() = 0;
     virtual void SetNpcDialogScript(std::int32_t iStage, const char* pcKey) = 0;
 
-    // The list of all guilds.
+    // The list of all guilds; a page's entries have been added (the list counts as loaded).
     virtual void AddListEntry(const CAppGuildListEntry& kEntry) = 0;
     virtual void RemoveListEntry(std::uint32_t uiGuildID) = 0;
+    virtual void OnGuildListPageLoaded() = 0;
+
+    // The character data's guild blocks: the own guild's record (17, 85; under the send-block flag only the
+    // applicant list is asked for again), the member list (17, 87) and the applicant list (17, 89). False when the
+    // block is refused (short, or a count running past its end).
+    virtual bool LoadGuildRecord(const char* pMsg, std::uint32_t uiLength, bool bSendBlocked) = 0;
+    virtual bool LoadMemberList(const char* pMsg, std::uint32_t uiLength) = 0;
+    virtual bool LoadCandidateList(const char* pMsg, std::uint32_t uiLength) = 0;
 
     // The member list: a listed member (null when not listed) stays valid until the list changes.
     virtual CAppGuildMember* FindMember(std::uint32_t uiID) = 0;

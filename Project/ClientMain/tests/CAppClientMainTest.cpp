@@ -650,7 +650,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppMailNotifySystem",
                                                        "battle message box",
                                                        "CAppCommunitySystem",
-                                                       "CAppHeadNoticeBoardSystem"};
+                                                       "CAppHeadNoticeBoardSystem",
+                                                       "CAppGuildSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

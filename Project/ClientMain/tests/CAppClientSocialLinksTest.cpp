@@ -1,11 +1,14 @@
-// The client's answers to the guild, guild-war and battle families: each not-built system is its named stand-in
-// (one log line per service however often it is asked), and the guild family's messages reach the running game's
-// objects through them.
+// The client's answers to the guild, guild-war and battle families: the guild family reaches the guild systems,
+// each not-built system is its named stand-in (one log line per service however often it is asked), and the
+// family's messages reach the running game's objects through them.
 #include "CAppBattleServices.h"
 #include "CAppClientBattleLinks.h"
 #include "CAppClientGuildLinks.h"
 #include "CAppClientGuildWarLinks.h"
+#include "CAppClientGuildWorldLinks.h"
+#include "CAppGuildMemberInfoSystem.h"
 #include "CAppGuildServices.h"
+#include "CAppGuildSystem.h"
 #include "CAppGuildWarServices.h"
 #include "CAppMailNotifySystem.h"
 #include "CAppUnansweredServices.h"
@@ -15,7 +18,7 @@
 
 namespace
 {
-TEST(CAppClientSocialLinksTest, TheNotBuiltSystemsAreTheirNamedStandIns)
+TEST(CAppClientSocialLinksTest, TheGuildSystemsAnswerAndTheNotBuiltSystemsAreTheirNamedStandIns)
 {
     CAppClientGuildLinks::Install();
     CAppClientGuildWarLinks::Install();
@@ -24,14 +27,22 @@ TEST(CAppClientSocialLinksTest, TheNotBuiltSystemsAreTheirNamedStandIns)
     ASSERT_NE(CAppGuildWarServices::Get(), nullptr);
     ASSERT_NE(CAppBattleServices::Get(), nullptr);
 
-    const std::uint32_t uiGuild = GetNotBuiltCallCount(CAppUnanswered::eGuildSystems);
-    EXPECT_EQ(CAppGuildServices::Get()->FindMember(5), nullptr);
+    // The guild family's services are the guild systems: a member added through them is found there.
+    CAppGuildMember kMember;
+    kMember.m_uiID = 5;
+    kMember.m_kName = "Ann";
+    CAppGuildServices::Get()->AddMember(kMember);
+    ASSERT_NE(CAppGuildServices::Get()->FindMember(5), nullptr);
+    EXPECT_EQ(CAppGuildMemberInfoSystem::GetInstance()->FindMember(5), CAppGuildServices::Get()->FindMember(5));
+    // The NPC dialog is the guild world's named stand-in.
+    CAppClientGuildWorldLinks::Install();
+    const std::uint32_t uiNpc = GetNotBuiltCallCount(CAppUnanswered::eGuildNpcDialog);
     EXPECT_FALSE(CAppGuildServices::Get()->IsNpcDialogOpen());
-    CAppGuildServices::Get()->RefreshGuildView();
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eGuildSystems), uiGuild + 3);
-    // No object: nothing to hide, and the head display is not a stand-in.
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eGuildNpcDialog), uiNpc + 1);
+    CAppClientGuildWorldLinks::Uninstall();
+    // No object: nothing to hide.
     CAppGuildServices::Get()->HideGuildDisplay(5);
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eGuildSystems), uiGuild + 3);
+    CAppGuildSystem::DestroyInstance();
 
     const std::uint32_t uiWar = GetNotBuiltCallCount(CAppUnanswered::eGuildWarSystem);
     const char acRecord[12] = {};

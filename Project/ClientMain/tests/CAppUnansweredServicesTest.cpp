@@ -52,7 +52,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppQuestRuntimeServices::RefreshQuestWindows",
         "CAppMailNetServices::AddMail",
         "CAppFreeMarketNetServices::SetMarket",
-        "CAppGuildServices",
+        "CAppGuildWorld::IsNpcDialogOpen",
         "CAppGuildWarServices",
         "CAppBattleServices::OnBattleInform",
         "CAppBankServices::GetCurrentBank",
@@ -63,7 +63,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFusionServices::SetExtensionTarget",
         "CAppFusionServices::ForgetMarketList",
         "CAppFusionServices::NoticeItem",
-        "CAppChatWorld::GetOwnGuildID",
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
         "CAppShipHudServices::IsPortraitOpen",
@@ -71,6 +70,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppPartyServices::PartyHitTestMember",
         "CAppPCTradeServices::IsNpcDialogOpen",
         "CAppPCTradeServices::CloseFusionWindows",
+        "CAppGuildWorld::MailTo",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

@@ -1,81 +1,86 @@
-// CAppGuildInfo: the player's own guild as the guild family reports it: the guild's id, name, grade and member
-// limit, the master's name, the guild's and the player's points, the player's member id and grade, the emblem,
-// the notice and the introduction. A player without a guild has the guild id -1, the member grade 6, the guild
-// grade 5 and the emblem selectors 255 and 0xFFFF (Clear restores them); its member id is -1 until the
-// character's id is given.
+// CAppGuildInfo: the player's own guild: its id, name, master, notice and introduction, the guild grade with its
+// grade text and member limit, the player's member id and grade, the guild's and the player's points, the emblem,
+// and whether the guild record of the character data has been taken. The values are also published as the named
+// data items the guild window, the status window and the guild-war windows show (DID_GUILDNAME ... DID_GUILDMAXMEMBER;
+// without the data registries only the values are kept).
 //
-// Singleton: created on first use, deleted with the game's singletons. Main thread only.
+// A player without a guild has the guild id -1, the member grade 6, the guild grade 5 (grade text a blank, limit 0)
+// and no emblem; the own member id is -1 until set. Singleton, created on first use; main thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "AppSingletonBase.h"
+#include "CAppDataItemSet.h"
+#include "CAppGuildEmblem.h"
 
 class CAppGuildInfo : public AppSingletonBase<CAppGuildInfo>
 {
 public:
     static constexpr std::int32_t NO_GUILD = -1;
-    static constexpr std::int32_t NO_MEMBER_GRADE = 6;
-    static constexpr std::int32_t NO_GUILD_GRADE = 5;
-    static constexpr std::uint32_t NO_MEMBER_ID = 0xFFFFFFFFu;
 
     static CAppGuildInfo* GetInstance();
-    ~CAppGuildInfo() override = default;
+    ~CAppGuildInfo() override;
 
-    // Back to the state of a player without a guild (the member id stays: it is the player's character).
-    void Clear();
+    // Back to a player without a guild; the own member id -1, not loaded.
+    void Reset();
 
     bool HasGuild() const { return m_iGuildID != NO_GUILD; }
-    void SetGuildID(std::int32_t iID) { m_iGuildID = iID; }
     std::int32_t GetGuildID() const { return m_iGuildID; }
-    void SetMyMemberID(std::uint32_t uiID) { m_uiMyMemberID = uiID; }
-    std::uint32_t GetMyMemberID() const { return m_uiMyMemberID; }
-    void SetMemberGrade(std::int32_t iGrade) { m_iMemberGrade = iGrade; }
-    std::int32_t GetMemberGrade() const { return m_iMemberGrade; }
-
-    // Grades 0 to 4 are shown "5" to "1" and allow 40, 60, 80, 100 and 120 members; any other grade shows a blank
-    // and allows none.
-    void SetGuildGrade(std::int32_t iGrade);
-    std::int32_t GetGuildGrade() const { return m_iGuildGrade; }
-    const std::string& GetGuildGradeText() const { return m_kGradeText; }
-    void SetMaxMember(std::int32_t iCount) { m_iMaxMember = iCount; }
-    std::int32_t GetMaxMember() const { return m_iMaxMember; }
-
-    void SetGuildName(const std::string& kName) { m_kGuildName = kName; }
+    std::int32_t GetOwnMemberID() const { return m_iOwnMemberID; }
     const std::string& GetGuildName() const { return m_kGuildName; }
-    void SetMasterName(const std::string& kName) { m_kMasterName = kName; }
     const std::string& GetMasterName() const { return m_kMasterName; }
-    void SetGuildPoint(std::uint32_t uiPoint) { m_uiGuildPoint = uiPoint; }
-    std::uint32_t GetGuildPoint() const { return m_uiGuildPoint; }
-    void SetMyPoint(std::uint32_t uiPoint) { m_uiMyPoint = uiPoint; }
-    std::uint32_t GetMyPoint() const { return m_uiMyPoint; }
-
-    // The emblem value as it travels: byte 0 the first selector, bytes 2-3 the second.
-    void SetEmblem(std::uint32_t uiValue);
-    std::uint8_t GetEmblemFirst() const { return m_ucEmblemFirst; }
-    std::uint16_t GetEmblemSecond() const { return m_usEmblemSecond; }
-
-    void SetNotice(const std::string& kText) { m_kNotice = kText; }
     const std::string& GetNotice() const { return m_kNotice; }
-    void SetIntroduction(const std::string& kText) { m_kIntroduction = kText; }
-    const std::string& GetIntroduction() const { return m_kIntroduction; }
+    const std::string& GetIntro() const { return m_kIntro; }
+    std::int32_t GetGrade() const { return m_iGrade; }
+    const std::string& GetGradeText() const { return m_kGradeText; }
+    std::int32_t GetMemberGrade() const { return m_iMemberGrade; }
+    std::int32_t GetPoint() const { return m_iPoint; }
+    std::int32_t GetMyPoint() const { return m_iMyPoint; }
+    std::int32_t GetMaxMember() const { return m_iMaxMember; }
+    bool IsLoaded() const { return m_bLoaded; }
+    CAppGuildEmblem GetEmblem() const { return m_kEmblem; }
+
+    void SetGuildID(std::int32_t iID) { m_iGuildID = iID; }
+    void SetOwnMemberID(std::int32_t iID) { m_iOwnMemberID = iID; }
+    void SetGuildName(const std::string& kName);
+    void SetMasterName(const std::string& kName);
+    // The guild grade, then its grade text ("5" for grade 0 ... "1" for grade 4, else a blank) and its member limit
+    // (GetMaxMembersForGrade): a later SetMaxMember overrides the limit.
+    void SetGrade(std::int32_t iGrade);
+    void SetMemberGrade(std::int32_t iGrade);
+    void SetPoint(std::int32_t iPoint);
+    void SetMyPoint(std::int32_t iPoint);
+    void SetMaxMember(std::int32_t iCount);
+    void SetLoaded(bool bLoaded) { m_bLoaded = bLoaded; }
+    void SetEmblem(CAppGuildEmblem kEmblem) { m_kEmblem = kEmblem; }
+    // Received texts: one holding a word of the keyword filter is stored as the text of "CHATTING_MSG_FILTERING".
+    void SetNotice(const std::string& kText);
+    void SetIntro(const std::string& kText);
 
 private:
-    CAppGuildInfo() { Clear(); }
+    CAppGuildInfo();
+    void SetInt(const char* pcItem, std::int32_t& iField, std::int32_t iValue);
+    void SetString(const char* pcItem, std::string& kField, const std::string& kValue);
 
+    CAppDataItemSet m_kItems;
     std::int32_t m_iGuildID = NO_GUILD;
-    std::uint32_t m_uiMyMemberID = NO_MEMBER_ID;
-    std::int32_t m_iMemberGrade = NO_MEMBER_GRADE;
-    std::int32_t m_iGuildGrade = NO_GUILD_GRADE;
-    std::string m_kGradeText;
-    std::int32_t m_iMaxMember = 0;
+    std::int32_t m_iOwnMemberID = -1;
     std::string m_kGuildName;
     std::string m_kMasterName;
-    std::uint32_t m_uiGuildPoint = 0;
-    std::uint32_t m_uiMyPoint = 0;
-    std::uint8_t m_ucEmblemFirst = 255;
-    std::uint16_t m_usEmblemSecond = 0xFFFF;
     std::string m_kNotice;
-    std::string m_kIntroduction;
+    std::string m_kIntro;
+    std::int32_t m_iGrade = 5;
+    std::string m_kGradeText;
+    std::int32_t m_iMemberGrade = 6;
+    std::int32_t m_iPoint = 0;
+    std::int32_t m_iMyPoint = 0;
+    std::int32_t m_iMaxMember = 0;
+    bool m_bLoaded = false;
+    CAppGuildEmblem m_kEmblem;
 };
+
+// Whether the keyword filter finds a forbidden word in the text; the text shown for such a text.
+bool GuildTextIsFiltered(const std::string& kText);
+std::string GuildFilteredText(const std::string& kText);

@@ -73,7 +73,7 @@ protected:
                      "GW_NOTJOIN2\tno join", "GW_NOTWITHDRAWAL\tno leave", "GW_NOTINVITATION\tno invite",
                      "GW_NOTLEAVE\tno kick", "GW_NOTTRANSFER\tno transfer", "CHATTING_MSG_FILTERING\t(filtered)"});
         CAppGuildInfo* pkInfo = CAppGuildInfo::GetInstance();
-        pkInfo->SetMyMemberID(OWN_ID);
+        pkInfo->SetOwnMemberID(static_cast<std::int32_t>(OWN_ID));
     }
     void TearDown() override
     {
@@ -260,21 +260,21 @@ TEST_F(GuildProtocolTest, AnAcceptedInvitationTakesTheGuildOnlyWithoutOne)
     EXPECT_EQ(CAppGuildInfo::GetInstance()->GetGuildName(), "Tide");
     EXPECT_TRUE(m_kLog.empty());
 
-    CAppGuildInfo::GetInstance()->Clear();
+    CAppGuildInfo::GetInstance()->Reset();
     ASSERT_TRUE(Dispatch(27, 43, kAccepted));
     CAppGuildInfo* pkInfo = CAppGuildInfo::GetInstance();
     EXPECT_EQ(pkInfo->GetGuildID(), 31);
     EXPECT_EQ(pkInfo->GetGuildName(), "Reef");
     EXPECT_EQ(pkInfo->GetMasterName(), "Cora");
     EXPECT_EQ(pkInfo->GetMemberGrade(), 1);
-    EXPECT_EQ(pkInfo->GetGuildGradeText(), "2");
+    EXPECT_EQ(pkInfo->GetGradeText(), "2");
     EXPECT_EQ(pkInfo->GetMaxMember(), 100);
-    EXPECT_EQ(pkInfo->GetGuildPoint(), 900u);
+    EXPECT_EQ(pkInfo->GetPoint(), 900);
     EXPECT_EQ(m_kLog, (nettest::CallLog{"msg:JOINGUILD_SUCCESS_MSG2|Reef", "RefreshGuildView", "RequestMemberList"}));
 
     // A refusal (1 or 2) only says so; a short summary is refused.
     m_kLog.clear();
-    pkInfo->Clear();
+    pkInfo->Reset();
     ASSERT_TRUE(Dispatch(27, 43, Join(PayloadBuilder().U8(2).U32(0).Get(), Summary(31, 1, "Reef", 3, "Cora", 0))));
     EXPECT_FALSE(pkInfo->HasGuild());
     EXPECT_FALSE(Dispatch(27, 43, PayloadBuilder().U8(0).U32(0).U32(31).Get()));
@@ -286,7 +286,7 @@ TEST_F(GuildProtocolTest, ExpellingThePlayerNamesTheGuildBeforeItsDataIsCleared)
     JoinOwnGuild();
     ASSERT_TRUE(Dispatch(27, 28, Member(501, 2, "Dan", 1)));
     ASSERT_NE(m_kGuild.FindMember(501), nullptr);
-    EXPECT_EQ(m_kGuild.FindMember(501)->m_iWhereA, 101);
+    EXPECT_EQ(m_kGuild.FindMember(501)->m_iSecondID, 101);
     m_kLog.clear();
 
     ASSERT_TRUE(Dispatch(27, 29, PayloadBuilder().U32(1).U32(OWN_ID).Get()));
@@ -305,7 +305,7 @@ TEST_F(GuildProtocolTest, MembersLeaveJoinAndChangeByTheirIds)
     ASSERT_TRUE(Dispatch(27, 28, Member(600, 1, "Eve", 0)));
     EXPECT_EQ(m_kGuild.FindCandidate(600), nullptr);
     ASSERT_NE(m_kGuild.FindMember(600), nullptr);
-    EXPECT_EQ(m_kGuild.FindMember(600)->m_iWhereA, -1);
+    EXPECT_EQ(m_kGuild.FindMember(600)->m_iSecondID, -1);
     // Another member expelled: its message with its name, then it leaves the list.
     m_kLog.clear();
     m_kGuild.m_uiShownMember = 600;
@@ -330,8 +330,9 @@ TEST_F(GuildProtocolTest, MembersLeaveJoinAndChangeByTheirIds)
     m_kLog.clear();
     EXPECT_FALSE(Dispatch(27, 32, PayloadBuilder().U8(0).U8(1).U32(999).U32(1).U32(2).U32(3).Get()));
     ASSERT_TRUE(Dispatch(27, 32, PayloadBuilder().U8(0).U8(1).U32(OWN_ID).U32(1).U32(2).U32(3).Get()));
-    EXPECT_EQ(m_kGuild.FindMember(OWN_ID)->m_iWhereA, 2);
-    EXPECT_EQ(m_kGuild.FindMember(OWN_ID)->m_iWhereB, 1);
+    EXPECT_EQ(m_kGuild.FindMember(OWN_ID)->m_iSecondID, 1);
+    EXPECT_EQ(m_kGuild.FindMember(OWN_ID)->m_iObjectID, 2);
+    EXPECT_EQ(m_kGuild.FindMember(OWN_ID)->m_iGroup, 3);
     EXPECT_EQ(m_kLog, (nettest::CallLog{"RequestMemberList", "RefreshMemberList"}));
 }
 
@@ -346,16 +347,16 @@ TEST_F(GuildProtocolTest, ReceivedTextsAreFilteredAndKeptWithinTheirFields)
     Bytes kOpen = PayloadBuilder().U32(OWN_GUILD).Wide("abc", 6).Get();
     kOpen.push_back('z');
     ASSERT_TRUE(Dispatch(27, 67, kOpen));
-    EXPECT_EQ(CAppGuildInfo::GetInstance()->GetIntroduction(), "abc");
+    EXPECT_EQ(CAppGuildInfo::GetInstance()->GetIntro(), "abc");
     // Another guild's introduction change is not the own guild's.
     ASSERT_TRUE(Dispatch(27, 67, PayloadBuilder().U32(OWN_GUILD + 1).Wide("other", 12).Get()));
-    EXPECT_EQ(CAppGuildInfo::GetInstance()->GetIntroduction(), "abc");
+    EXPECT_EQ(CAppGuildInfo::GetInstance()->GetIntro(), "abc");
     // The emblem value's two selectors; the guild grade of the own guild only.
     ASSERT_TRUE(Dispatch(27, 19, PayloadBuilder().U32(0).U32(0).U32(0x00420009).Get()));
-    EXPECT_EQ(CAppGuildInfo::GetInstance()->GetEmblemFirst(), 9);
-    EXPECT_EQ(CAppGuildInfo::GetInstance()->GetEmblemSecond(), 0x42);
+    EXPECT_EQ(CAppGuildInfo::GetInstance()->GetEmblem().GetTab(), 9);
+    EXPECT_EQ(CAppGuildInfo::GetInstance()->GetEmblem().GetIndex(), 0x42);
     ASSERT_TRUE(Dispatch(27, 10, PayloadBuilder().U32(OWN_GUILD + 1).U32(4).Get()));
-    EXPECT_EQ(CAppGuildInfo::GetInstance()->GetGuildGradeText(), " ");
+    EXPECT_EQ(CAppGuildInfo::GetInstance()->GetGradeText(), " ");
     ASSERT_TRUE(Dispatch(27, 10, PayloadBuilder().U32(OWN_GUILD).U32(4).Get()));
     EXPECT_EQ(CAppGuildInfo::GetInstance()->GetMaxMember(), 120);
 }

@@ -71,6 +71,22 @@ public:
         m_kLog.push_back("SetNpcDialogScript|" + std::to_string(iStage) + "|" + pcKey);
     }
     void AddListEntry(const CAppGuildListEntry& kEntry) override { m_kList.push_back(kEntry); }
+    void OnGuildListPageLoaded() override {}
+    bool LoadGuildRecord(const char*, std::uint32_t uiLength, bool bSendBlocked) override
+    {
+        Log(bSendBlocked ? "LoadGuildRecord|blocked" : "LoadGuildRecord", uiLength);
+        return true;
+    }
+    bool LoadMemberList(const char*, std::uint32_t uiLength) override
+    {
+        Log("LoadMemberList", uiLength);
+        return true;
+    }
+    bool LoadCandidateList(const char*, std::uint32_t uiLength) override
+    {
+        Log("LoadCandidateList", uiLength);
+        return true;
+    }
     void RemoveListEntry(std::uint32_t uiGuildID) override { Log("RemoveListEntry", uiGuildID); }
     CAppGuildMember* FindMember(std::uint32_t uiID) override
     {
