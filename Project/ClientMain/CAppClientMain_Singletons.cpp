@@ -37,6 +37,12 @@
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientMailLinks.h"
+#include "CAppClientNoteLinks.h"
+#include "CAppClientScheduledNoticeLinks.h"
+#include "CAppClientBalloonBoardLinks.h"
+#include "CAppBalloonBoardSystem.h"
+#include "CAppNoteSystemManager.h"
+#include "CAppScheduledNoticeSystem.h"
 #include "CAppClientPartyLinks.h"
 #include "CAppClientPartyNetLinks.h"
 #include "CAppClientPetLinks.h"
@@ -168,6 +174,8 @@ constexpr int32_t RANDOM_BOX_BIND_STEP = 30;
 // do the same one place before it.
 constexpr int32_t PET_COMMAND_BAR_BIND_STEP = 7;
 constexpr int32_t SOCIAL_ACTION_BIND_STEP = 6;
+// The mail window empties its letter lists when the game's layouts are bound.
+constexpr int32_t NOTE_SYSTEM_BIND_STEP = 19;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -407,6 +415,47 @@ void DestroySocialTradeSystems()
     CAppFreeMarketSystem::DestroyInstance();
 }
 
+// The mail window's manager answers the mail family through its links; its lists empty at each UI binding.
+void CreateNoteSystem()
+{
+    CAppClientNoteLinks::Create();
+    CAppExitLoginState::SetBindStep(NOTE_SYSTEM_BIND_STEP, [] {
+        if (CAppNoteSystemManager* pkMail = CAppNoteSystemManager::GetInstancePointer())
+            pkMail->BindUI();
+    });
+}
+
+void DestroyNoteSystem()
+{
+    CAppExitLoginState::SetBindStep(NOTE_SYSTEM_BIND_STEP, nullptr);
+    CAppClientNoteLinks::Destroy();
+}
+
+// The scheduled notices and the party-recruiting board, each with its link.
+void CreateScheduledNotices()
+{
+    CAppScheduledNoticeSystem::GetInstance();
+    CAppClientScheduledNoticeLinks::Install();
+}
+
+void DestroyScheduledNotices()
+{
+    CAppClientScheduledNoticeLinks::Uninstall();
+    CAppScheduledNoticeSystem::DestroyInstance();
+}
+
+void CreateBalloonBoard()
+{
+    CAppBalloonBoardSystem::GetInstance();
+    CAppClientBalloonBoardLinks::Install();
+}
+
+void DestroyBalloonBoard()
+{
+    CAppClientBalloonBoardLinks::Uninstall();
+    CAppBalloonBoardSystem::DestroyInstance();
+}
+
 void CreateRandomBoxSystem()
 {
     CAppRandomBoxSystem::GetInstance();
@@ -552,7 +601,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
-    {"CAppNoteSystemManager", nullptr, nullptr},
+    {"CAppNoteSystemManager", CreateNoteSystem, DestroyNoteSystem},
     {"CAppCommunitySystem", nullptr, nullptr},
     {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},
     {"CAppGMCallSystem", nullptr, nullptr},
@@ -580,8 +629,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemSealSystem", nullptr, nullptr},
     {"CAppCashMallSystem", nullptr, nullptr},
-    {"CAppScheduledNoticeSystem", nullptr, nullptr},
-    {"CAppBalloonBoardSystem", nullptr, nullptr},
+    {"CAppScheduledNoticeSystem", CreateScheduledNotices, DestroyScheduledNotices},
+    {"CAppBalloonBoardSystem", CreateBalloonBoard, DestroyBalloonBoard},
     {"battle message box", nullptr, nullptr},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"CAppItemChangeSystem", nullptr, nullptr},
@@ -609,7 +658,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CGWTerritoryData", nullptr, nullptr},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"battle message box", nullptr, nullptr},
-    {"CAppBalloonBoardSystem", nullptr, nullptr},
+    {"CAppBalloonBoardSystem", CreateBalloonBoard, DestroyBalloonBoard},
     {"CAppCashMallSystem", nullptr, nullptr},
     {"CAppItemSealSystem", nullptr, nullptr},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
@@ -637,7 +686,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppConditionCheatSystem", nullptr, nullptr},
     {"CAppGMCallSystem", nullptr, nullptr},
     {"CAppCommunitySystem", nullptr, nullptr},
-    {"CAppNoteSystemManager", nullptr, nullptr},
+    {"CAppNoteSystemManager", CreateNoteSystem, DestroyNoteSystem},
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},

@@ -40,8 +40,8 @@ const CAppUnansweredService s_akServices[] = {
      "Quest runtime: quest system, quest window and mini view"},
     {"CAppFriendNetServices::AddFriend", "the community window's friend list, refuse list and pending requests",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
-    {"CAppMailNetServices::AddMail", "the note system's received and kept-sent mail boxes, their contents and "
-     "the new-mail notice", "Mail records, lists and window"},
+    {"CAppNoteServices::SetUnreadCount", "the notice system's mail icon with the count of unread letters",
+     "Request notices and notice icons"},
     {"CAppFreeMarketNetServices::SetMarket", "the free-market system's shown market, the market list and the own "
      "market's items", "Bank, personal shop list and buying, own personal shop"},
     {"CAppGuildServices",

@@ -32,8 +32,8 @@ enum class CAppUnanswered : std::uint32_t
     eQuestRuntime,
     // CAppFriendNetServices: the community window's friend and refuse lists.
     eCommunityLists,
-    // CAppMailNetServices: the note system's mail boxes.
-    eMailBoxes,
+    // CAppNoteServices::SetUnreadCount: the notice system's mail icon that shows the unread letters.
+    eMailNoticeIcon,
     // CAppFreeMarketNetServices: the free-market system's shown market, list and own market.
     eFreeMarket,
     // CAppGuildServices: the guild window, the guild list, the member and applicant lists, the NPC dialog's guild

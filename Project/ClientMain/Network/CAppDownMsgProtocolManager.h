@@ -13,6 +13,8 @@
 
 #include "CAppMsgProtocolManager.h"
 
+class CAppDownNoticeServices;
+
 class CAppDownMsgProtocolManager : public CAppMsgProtocolManager
 {
 public:
@@ -37,6 +39,9 @@ public:
 
     static void SetSuspended(bool bSuspended) { ms_bSuspended = bSuspended; }
     static bool IsSuspended() { return ms_bSuspended; }
+    // The services of the mail counts and scheduled notices (not owned; null: those blocks take nothing).
+    static void SetNoticeServices(CAppDownNoticeServices* pkServices) { ms_pkNoticeServices = pkServices; }
+    static CAppDownNoticeServices* GetNoticeServices() { return ms_pkNoticeServices; }
 
     static bool RecvDownloadCharInfo(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadQuickSlot(const char* pMsg, std::uint32_t uiLength);
@@ -64,10 +69,17 @@ public:
     static bool RecvDownloadMapList(const char* pMsg, std::uint32_t uiLength);
     // (17, 91): u32 result, i32 count (at most MAX_REPEAT_QUESTS), entries from 8; a larger count is refused.
     static bool RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength);
+    // (17, 75): u32 result, u8 received total, u8 unread count, u8 sent total; only result 0 sets the counts.
+    static bool RecvDownloadMailCounts(const char* pMsg, std::uint32_t uiLength);
+    // (17, 111): u32 result, u8 count, then notice records of 685 bytes; result 0 with a count above 0 replaces
+    // the notices with the records the payload holds (a count past the payload is cut to it; a record claiming
+    // more than ten lines is left out).
+    static bool RecvDownloadScheduledNotices(const char* pMsg, std::uint32_t uiLength);
     // A block whose system is not held by this client: taken.
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);
 
 private:
     static const CAppMsgHandlerEntry ms_akHandlers[];
     static bool ms_bSuspended;
+    static inline CAppDownNoticeServices* ms_pkNoticeServices = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "CAppBalloonBoardSystem.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
@@ -82,7 +83,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppGuildSystem", nullptr},
     {"CAppFishingSystem", ResetIfCreated<CAppFishingSystem, &CAppFishingSystem::Clear>},
     {"CAppCashMallSystem", nullptr},
-    {"CAppBalloonBoardSystem", nullptr},
+    {"CAppBalloonBoardSystem", ResetIfCreated<CAppBalloonBoardSystem, &CAppBalloonBoardSystem::ResetBoard>},
     {"CAppHeadNoticeBoardSystem", nullptr},
     {"CAppBattleMsgBox", nullptr},
     {"CAppCommunitySystem", nullptr},

@@ -32,6 +32,7 @@
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppScheduledNoticeSystem.h"
 #include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageBase.h"
@@ -269,7 +270,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppItemSealSystem", nullptr},
     {"CAppCashListSystem", nullptr},
     {"CAppCharacterStatusWindow", nullptr},
-    {"CAppScheduledNoticeSystem", nullptr},
+    {"CAppScheduledNoticeSystem", CAppTownIdleState::UpdateScheduledNotices},
     {"CAppCashMallSystem", nullptr},
     {"CAppItemChangeSystem", nullptr},
     {"CAppPetSystem", CAppTownIdleState::UpdatePetSystem},
@@ -374,6 +375,12 @@ void CAppTownIdleState::UpdateTimeLimitObjects(float fAccumulateTime, float fDel
 {
     if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
         pkTimeLimit->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateScheduledNotices(float, float fDeltaTime)
+{
+    if (CAppScheduledNoticeSystem* pkNotices = CAppScheduledNoticeSystem::GetInstancePointer())
+        pkNotices->Update(fDeltaTime);
 }
 
 void CAppTownIdleState::UpdateLooting(float, float fDeltaTime)

@@ -78,6 +78,8 @@ public:
     static void UpdateTimeLimitObjects(float fAccumulateTime, float fDeltaTime);
     // The loot window's timers run and the window closes when the player walked away.
     static void UpdateLooting(float fAccumulateTime, float fDeltaTime);
+    // The scheduled notices' line cycles (town, ocean).
+    static void UpdateScheduledNotices(float fAccumulateTime, float fDeltaTime);
     // The random box window's opening (also the sea's step).
     static void UpdateRandomBox(float fAccumulateTime, float fDeltaTime);
     // The pet's summon cooldown and the pet command bar's action timers (also the sea's steps).

@@ -639,7 +639,10 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppFreeMarketSystem",
                                                        "CAppMainActorHud",
                                                        "CAppHotKeySystem",
-                                                       "CAppSkillUseChecker"};
+                                                       "CAppSkillUseChecker",
+                                                       "CAppNoteSystemManager",
+                                                       "CAppScheduledNoticeSystem",
+                                                       "CAppBalloonBoardSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
@@ -676,8 +679,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         kPending.push_back(pkSteps[i].pcStep);
     }
     // The shader set-up is whole (the binary and the effect shader libraries are both created): not pending.
-    EXPECT_EQ(kPending, (std::vector<std::string>{"ApplyPackMode", "FrameworkSingletons",
-                                                  "OnDisplayResized", "DestroyBaseSingletons"}));
+    EXPECT_EQ(kPending,
+              (std::vector<std::string>{"ApplyPackMode", "FrameworkSingletons", "OnDisplayResized"}));
 }
 
 TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem)

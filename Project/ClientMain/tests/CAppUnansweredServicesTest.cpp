@@ -56,7 +56,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppQuestNetServices::AddQuest",
         "CAppFriendNetServices::AddFriend",
-        "CAppMailNetServices::AddMail",
+        "CAppNoteServices::SetUnreadCount",
         "CAppFreeMarketNetServices::SetMarket",
         "CAppGuildServices",
         "CAppGuildWarServices",

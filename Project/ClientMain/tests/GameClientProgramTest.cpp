@@ -364,7 +364,7 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
     for (const char* pcService :
          {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
           "CAppNetGameServices::OnWorldLoaded", "CAppPartyNetServices::OpenRequestNotice",
-          "CAppTradeNetServices::StartTrade", "CAppMailNetServices::AddMail", "CAppBankServices::GetCurrentBank",
+          "CAppTradeNetServices::StartTrade", "CAppNoteServices::SetUnreadCount", "CAppBankServices::GetCurrentBank",
           "CAppBankServices::GetTalkNPC", "CAppBankServices::GetBank", "CAppBankServices::SetMoney",
           "CAppFusionServices::OnFuseSucceeded", "CAppFusionServices::SetExtensionTarget",
           "CAppFusionServices::ForgetMarketList", "CAppFusionServices::NoticeItem"})
