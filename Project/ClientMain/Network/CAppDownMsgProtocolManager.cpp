@@ -709,6 +709,8 @@ bool CAppDownMsgProtocolManager::RecvDownloadScheduledNotices(const char* pMsg, 
                                                             kNotice))
             kNotices.push_back(std::move(kNotice));
     }
-    ms_pkNoticeServices->ReplaceScheduledNotices(kNotices);
+    // A block with no readable record is dropped: the notices held stay.
+    if (!kNotices.empty())
+        ms_pkNoticeServices->ReplaceScheduledNotices(kNotices);
     return true;
 }

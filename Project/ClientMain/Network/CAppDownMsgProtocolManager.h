@@ -73,7 +73,7 @@ public:
     static bool RecvDownloadMailCounts(const char* pMsg, std::uint32_t uiLength);
     // (17, 111): u32 result, u8 count, then notice records of 685 bytes; result 0 with a count above 0 replaces
     // the notices with the records the payload holds (a count past the payload is cut to it; a record claiming
-    // more than ten lines is left out).
+    // more than ten lines is left out; a block without a readable record changes nothing).
     static bool RecvDownloadScheduledNotices(const char* pMsg, std::uint32_t uiLength);
     // A block whose system is not held by this client: taken.
     static bool RecvIgnored(const char* pMsg, std::uint32_t uiLength);

@@ -56,7 +56,8 @@ void CAppNote::SetDetails(const std::string& kText, double dGelt, std::uint32_t 
         }
     }
     m_kFilteredText = NoteFiltered(m_kText, kServices);
-    m_dGelt = std::isfinite(dGelt) ? std::trunc(dGelt) : 0.0;
+    // A gelt that is not a finite amount of at least 0 counts as none.
+    m_dGelt = std::isfinite(dGelt) && dGelt > 0.0 ? std::trunc(dGelt) : 0.0;
     if (uiSlot < ITEM_SLOTS)
         m_akItems[uiSlot] = kItem;
 }

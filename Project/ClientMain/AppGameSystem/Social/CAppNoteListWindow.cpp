@@ -181,7 +181,9 @@ void CAppNoteListWindow::AddLetters(const CAppNoteValues& kValues)
             return;
         }
     }
-    m_kLetters.push_back(std::move(pkLetter));
+    // The server's totals are bytes: a list holding that many letters takes no more pages.
+    if (m_kLetters.size() < MAX_LETTERS)
+        m_kLetters.push_back(std::move(pkLetter));
 }
 
 void CAppNoteListWindow::OnPageLoaded()
@@ -255,7 +257,7 @@ void CAppNoteListWindow::ShowLetter(CAppNote& kLetter)
     if (kLetter.GetGeltText() != "0")
     {
         auto* pkGelt = new CAppIconData(-1);
-        pkGelt->SetIcon(NOTE_GELT_ICON_SET, static_cast<std::uint32_t>(kLetter.GetGelt()), 0, 0);
+        pkGelt->SetIcon(NOTE_GELT_ICON_SET, static_cast<std::uint32_t>(std::min(kLetter.GetGelt(), 4294967295.0)), 0, 0);
         pkGelt->SetIconIndex(1);
         if (!m_pkAttachmentIcons->SetAt(uiSlot++, pkGelt))
             delete pkGelt;

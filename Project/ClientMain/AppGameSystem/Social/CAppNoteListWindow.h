@@ -24,6 +24,8 @@ class CAppNoteListWindow
 {
 public:
     static constexpr std::uint32_t ROWS_PER_PAGE = 8;
+    // The most letters a list holds from server pages (the totals the server sends are bytes).
+    static constexpr std::uint32_t MAX_LETTERS = 255;
 
     CAppNoteListWindow(CAppNoteBox eBox, CAppNoteServices& kServices, CAppIconListData* pkAttachmentIcons,
                        std::uint32_t uiPageButtons, bool bUnreadFirst, const char* pcRowsItem, const char* pcPageItem,
