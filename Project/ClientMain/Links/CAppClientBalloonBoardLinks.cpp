@@ -33,7 +33,7 @@ UIListControl* BoardList()
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     UIForm* pkForm = pkUI ? pkUI->FindForm(BOARD_FORM) : nullptr;
-    UIObjectBase* pkList = pkForm ? pkForm->FindChild(BOARD_LIST) : nullptr;
+    UIObjectBase* pkList = pkForm ? pkForm->FindChildByUID(BOARD_LIST) : nullptr;
     return pkList && NiIsKindOf(UIListControl::ms_kTypeRecord, pkList) ? static_cast<UIListControl*>(pkList)
                                                                         : nullptr;
 }

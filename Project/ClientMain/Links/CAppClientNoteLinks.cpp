@@ -40,10 +40,18 @@ UIForm* NoteForm(const char* pcName)
     return pkUI ? pkUI->FindForm(pcName) : nullptr;
 }
 
+// A control of a form by the id its layout gives it (or by its name).
+UIObjectBase* NoteControl(UINode* pkParent, const char* pcName)
+{
+    if (!pkParent || !pcName)
+        return nullptr;
+    UIObjectBase* pkControl = pkParent->FindChildByUID(pcName);
+    return pkControl ? pkControl : pkParent->FindChild(pcName);
+}
+
 UIObjectBase* NoteChild(const char* pcForm, const char* pcChild)
 {
-    UIForm* pkForm = NoteForm(pcForm);
-    return pkForm ? pkForm->FindChild(pcChild) : nullptr;
+    return NoteControl(NoteForm(pcForm), pcChild);
 }
 
 void ShowNoteChild(const char* pcForm, const char* pcChild, bool bShow)
@@ -333,7 +341,7 @@ void CAppClientNoteLinks::LayoutPageButtons(CAppNoteBox eBox, std::uint32_t uiPa
     {
         char acName[32];
         std::snprintf(acName, sizeof acName, "%s%u", "PAGEBUTTON", i + 1);
-        UIObjectBase* pkButton = static_cast<UINode*>(pkGroup)->FindChild(acName);
+        UIObjectBase* pkButton = NoteControl(static_cast<UINode*>(pkGroup), acName);
         if (!pkButton)
             continue;
         pkButton->SetShow(i < uiPages);
@@ -371,16 +379,16 @@ void CAppClientNoteLinks::ShowReadingView(CAppNoteBox eBox, const CAppNote& kLet
     const bool bReceived = eBox == CAppNoteBox::eReceived;
     const bool bAttachment = kLetter.GetAttachState() != 0;
     const bool bGameMaster = kLetter.GetSenderType() == CAppNote::eGameMaster;
-    SetNoteControlText(pkView->FindChild("MAILUSERNAME"), kLetter.GetName().c_str());
-    SetNoteControlText(pkView->FindChild("MAILTITLE"), kLetter.GetFilteredTitle().c_str());
-    SetNoteControlText(pkView->FindChild("MAILMSG"), kLetter.GetFilteredText().c_str());
-    SetNoteControlText(pkView->FindChild("MAILMONEY"), kLetter.GetGeltText().c_str());
-    SetNoteControlText(pkView->FindChild("MAILRECVDAY"), kLetter.GetDate().c_str());
-    SetNoteControlText(pkView->FindChild("MAILKEEPDAY"),
+    SetNoteControlText(NoteControl(pkView, "MAILUSERNAME"), kLetter.GetName().c_str());
+    SetNoteControlText(NoteControl(pkView, "MAILTITLE"), kLetter.GetFilteredTitle().c_str());
+    SetNoteControlText(NoteControl(pkView, "MAILMSG"), kLetter.GetFilteredText().c_str());
+    SetNoteControlText(NoteControl(pkView, "MAILMONEY"), kLetter.GetGeltText().c_str());
+    SetNoteControlText(NoteControl(pkView, "MAILRECVDAY"), kLetter.GetDate().c_str());
+    SetNoteControlText(NoteControl(pkView, "MAILKEEPDAY"),
                        (std::to_string(kLetter.GetDaysLeft()) + GetText("DAY")).c_str());
-    SetNoteControlText(pkView->FindChild("SENDUSERTYPE"),
+    SetNoteControlText(NoteControl(pkView, "SENDUSERTYPE"),
                        GetText(eBox == CAppNoteBox::eSent ? "RECVUSER" : "SENDUSER").c_str());
-    SetNoteControlText(pkView->FindChild("RECVMAILTITLE"),
+    SetNoteControlText(NoteControl(pkView, "RECVMAILTITLE"),
                        GetText(eBox == CAppNoteBox::eSent ? "ANSWERMAILSHOW" : "RECVMAILSHOW").c_str());
     const struct
     {
@@ -400,7 +408,7 @@ void CAppClientNoteLinks::ShowReadingView(CAppNoteBox eBox, const CAppNote& kLet
     };
     for (const auto& kShown : akShown)
     {
-        if (UIObjectBase* pkChild = pkView->FindChild(kShown.m_pcName))
+        if (UIObjectBase* pkChild = NoteControl(pkView, kShown.m_pcName))
             pkChild->SetShow(kShown.m_bShow);
     }
 }

@@ -37,7 +37,7 @@ TEST(GameClientMailProgramTest, TheMailListLoadsItsPagesAndTheBoardListsItsPosts
     // The board: its two rows of text.
     mailprogram::Picture kBoard;
     ASSERT_NO_FATAL_FAILURE(mailprogram::ReadShot(kRun.kOut, "board", kBoard));
-    const int iPosts = kBoard.Count(256, 230, 770, 290, [](int r, int g, int b) { return r + g + b > 600; });
+    const int iPosts = kBoard.Count(256, 285, 770, 330, [](int r, int g, int b) { return r + g + b > 600; });
     EXPECT_GT(iPosts, 100) << "the two posts";
     EXPECT_TRUE(mailprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
