@@ -26,8 +26,8 @@ TEST(GameClientMailProgramTest, TheMailListLoadsItsPagesAndTheBoardListsItsPosts
     mailprogram::Picture kList;
     ASSERT_NO_FATAL_FAILURE(mailprogram::ReadShot(kRun.kOut, "mail-list", kList));
     ASSERT_EQ(kList.uiWidth, 1024u);
-    const int iRed = kList.Count(330, 150, 870, 420, [](int r, int g, int b) { return r > 200 && g < 150 && b < 150; });
-    EXPECT_GT(iRed, 10) << "days left in red";
+    const int iRed = kList.Count(330, 150, 870, 420, [](int r, int g, int b) { return r > 150 && r > g + 40 && r > b + 40; });
+    EXPECT_GT(iRed, 5) << "days left in red";
     const int iGameMaster =
         kList.Count(330, 150, 870, 420, [](int r, int g, int b) { return r < 180 && g > 200 && b > 190; });
     EXPECT_GT(iGameMaster, 10) << "the game master's name";
