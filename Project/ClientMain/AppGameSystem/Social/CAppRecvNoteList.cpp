@@ -1,5 +1,6 @@
 #include "CAppRecvNoteList.h"
 
+#include "CAppIconData.h"
 #include "CAppStructData.h"
 
 namespace
