@@ -111,9 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         return 0;
     static const std::uint8_t aucFamilies[] = {24, 17, 9};
     const std::uint8_t ucFamily = aucFamilies[pucData[0] % 3];
-    CAppNetworkManager::GetInstance()->DispatchMessage(0, 0, ucFamily, pucData[1],
-                                                       reinterpret_cast<const char*>(pucData + 2),
-                                                       static_cast<std::uint32_t>(stSize - 2));
+    CAppNetworkManager::GetInstance()->DispatchMessage(
+        0, 0, ucFamily, pucData[1], reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
     CAppNoteSystemManager* pkMail = CAppNoteSystemManager::GetInstancePointer();
     std::size_t stSum = UseList(pkMail->GetReceived()) + UseList(pkMail->GetSent()) + UseList(pkMail->GetKept());
 

@@ -145,7 +145,8 @@ void OnBoardOpen(DemoServer& kServer, const DemoRequest& kRequest)
                                       .Get();
     std::printf("board: 2 posts listed\n");
     std::fflush(stdout);
-    kServer.Reply(kRequest, 7, PayloadBuilder().U8(1).U32(static_cast<std::uint32_t>(kPosts.size())).Append(kPosts).Get());
+    kServer.Reply(kRequest, 7,
+                  PayloadBuilder().U8(1).U32(static_cast<std::uint32_t>(kPosts.size())).Append(kPosts).Get());
 }
 
 void OnBoardClose(DemoServer&, const DemoRequest&) {}
@@ -170,9 +171,8 @@ nettest::Bytes Notice()
         .Get();
 }
 
-const DemoHandler s_akMail[] = {{1, 1, OnMailPage},    {3, 146, OnMailSend},  {6, 4, OnMailDetails},
-                                {8, 4, OnMailDelete},  {10, 4, OnMailGelt},   {12, 4, OnMailItems},
-                                {14, 1, OnSentPage}};
+const DemoHandler s_akMail[] = {{1, 1, OnMailPage},  {3, 146, OnMailSend}, {6, 4, OnMailDetails}, {8, 4, OnMailDelete},
+                                {10, 4, OnMailGelt}, {12, 4, OnMailItems}, {14, 1, OnSentPage}};
 const DemoHandler s_akBoard[] = {{6, 1, OnBoardOpen}, {8, 1, OnBoardClose}};
 } // namespace demomail
 

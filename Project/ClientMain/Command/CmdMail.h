@@ -9,28 +9,24 @@
 
 #include "CAppCommandBase.h"
 
-#define MAIL_COMMAND(classname)                                                                                    \
-    class classname : public CAppCommandBase                                                                       \
-    {                                                                                                              \
-        AppDeclareCommand(classname, CAppCommandBase)                                                              \
-    public:                                                                                                        \
-        std::int32_t Execute() override;                                                                           \
+#define MAIL_COMMAND(classname)                                                                                        \
+    class classname : public CAppCommandBase                                                                           \
+    {                                                                                                                  \
+        AppDeclareCommand(classname, CAppCommandBase) public : std::int32_t Execute() override;                        \
     };
 
-#define MAIL_ARGUMENT_COMMAND(classname)                                                                           \
-    class classname : public CAppCommandBase                                                                       \
-    {                                                                                                              \
-        AppDeclareCommand(classname, CAppCommandBase)                                                              \
-    public:                                                                                                        \
-        bool SetArgument(const char* pcArgument) override                                                          \
-        {                                                                                                          \
-            m_kArgument = pcArgument ? pcArgument : "";                                                            \
-            return true;                                                                                           \
-        }                                                                                                          \
-        std::int32_t Execute() override;                                                                           \
-                                                                                                                   \
-    private:                                                                                                       \
-        std::string m_kArgument;                                                                                   \
+#define MAIL_ARGUMENT_COMMAND(classname)                                                                               \
+    class classname : public CAppCommandBase                                                                           \
+    {                                                                                                                  \
+        AppDeclareCommand(classname, CAppCommandBase) public : bool SetArgument(const char* pcArgument) override       \
+        {                                                                                                              \
+            m_kArgument = pcArgument ? pcArgument : "";                                                                \
+            return true;                                                                                               \
+        }                                                                                                              \
+        std::int32_t Execute() override;                                                                               \
+                                                                                                                       \
+    private:                                                                                                           \
+        std::string m_kArgument;                                                                                       \
     };
 
 // In the port-war stage a box refuses; otherwise the window on the received tab.

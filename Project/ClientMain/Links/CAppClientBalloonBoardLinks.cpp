@@ -34,8 +34,7 @@ UIListControl* BoardList()
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     UIForm* pkForm = pkUI ? pkUI->FindForm(BOARD_FORM) : nullptr;
     UIObjectBase* pkList = pkForm ? pkForm->FindChildByUID(BOARD_LIST) : nullptr;
-    return pkList && NiIsKindOf(UIListControl::ms_kTypeRecord, pkList) ? static_cast<UIListControl*>(pkList)
-                                                                        : nullptr;
+    return pkList && NiIsKindOf(UIListControl::ms_kTypeRecord, pkList) ? static_cast<UIListControl*>(pkList) : nullptr;
 }
 
 CAppChatMsgProtocolManager* BoardChatFamily()

@@ -135,8 +135,8 @@ void CAppClientMailLinks::OnNewMail(const CAppMailEntry& kEntry)
     pkManager->GetReceived().AddNewLetter(kValues);
 }
 
-void CAppClientMailLinks::SetMailContent(std::int32_t iBox, std::uint32_t uiID, const std::string& kText,
-                                         double dMoney, const CAppMailAttachment (&akSlots)[4])
+void CAppClientMailLinks::SetMailContent(std::int32_t iBox, std::uint32_t uiID, const std::string& kText, double dMoney,
+                                         const CAppMailAttachment (&akSlots)[4])
 {
     CAppNoteListWindow* pkList = MailList(iBox);
     if (!pkList)

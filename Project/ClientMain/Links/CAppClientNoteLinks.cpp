@@ -346,8 +346,9 @@ void CAppClientNoteLinks::LayoutPageButtons(CAppNoteBox eBox, std::uint32_t uiPa
             continue;
         pkButton->SetShow(i < uiPages);
         UIRect kRect = pkButton->GetRect();
-        kRect.Set(static_cast<std::int16_t>(pkGroup->GetRect().m_sLeft + iFirst + iSpacing * static_cast<std::int32_t>(i)),
-                  kRect.m_sTop, kRect.GetWidth(), kRect.GetHeight());
+        kRect.Set(
+            static_cast<std::int16_t>(pkGroup->GetRect().m_sLeft + iFirst + iSpacing * static_cast<std::int32_t>(i)),
+            kRect.m_sTop, kRect.GetWidth(), kRect.GetHeight());
         pkButton->SetRect(kRect);
     }
 }

@@ -57,8 +57,7 @@ void CAppClientScheduledNoticeLinks::ShowNoticeLine(const char* pcText)
         pkNotices->AddMessage(pcText);
 }
 
-void CAppClientScheduledNoticeLinks::SetMailCounts(std::uint8_t ucReceived, std::uint8_t ucUnread,
-                                                   std::uint8_t ucSent)
+void CAppClientScheduledNoticeLinks::SetMailCounts(std::uint8_t ucReceived, std::uint8_t ucUnread, std::uint8_t ucSent)
 {
     if (CAppNoteSystemManager* pkMail = CAppNoteSystemManager::GetInstancePointer())
         pkMail->SetCounts(ucReceived, ucUnread, ucSent);

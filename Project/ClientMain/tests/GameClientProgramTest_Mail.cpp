@@ -18,15 +18,16 @@ TEST(GameClientMailProgramTest, TheMailListLoadsItsPagesAndTheBoardListsItsPosts
     mailprogram::ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(mailprogram::RunScript("gameclient_mail", "MAIL_SCRIPT_PATH", 3000, kRun));
     // The client asked for every page until it held the total, and opened the board.
-    for (const char* pcLine : {"mail: page 0, 8 letters", "mail: page 1, 8 letters", "mail: page 2, 1 letters",
-                               "board: 2 posts listed"})
+    for (const char* pcLine :
+         {"mail: page 0, 8 letters", "mail: page 1, 8 letters", "mail: page 2, 1 letters", "board: 2 posts listed"})
         EXPECT_NE(kRun.kServerLog.find(pcLine), std::string::npos) << pcLine << "\n" << kRun.kServerLog;
 
     // The received list: the game master's name in its colour, the 3 days left in red.
     mailprogram::Picture kList;
     ASSERT_NO_FATAL_FAILURE(mailprogram::ReadShot(kRun.kOut, "mail-list", kList));
     ASSERT_EQ(kList.uiWidth, 1024u);
-    const int iRed = kList.Count(330, 150, 870, 420, [](int r, int g, int b) { return r > 150 && r > g + 40 && r > b + 40; });
+    const int iRed =
+        kList.Count(330, 150, 870, 420, [](int r, int g, int b) { return r > 150 && r > g + 40 && r > b + 40; });
     EXPECT_GT(iRed, 5) << "days left in red";
     const int iGameMaster =
         kList.Count(330, 150, 870, 420, [](int r, int g, int b) { return r < 180 && g > 200 && b > 190; });

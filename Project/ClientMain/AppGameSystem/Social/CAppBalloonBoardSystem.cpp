@@ -20,25 +20,27 @@ template <void (CAppBalloonBoardSystem::*Operation)()> std::int32_t RunBoardOper
 
 class CmdToggleBalloonBoard : public CAppCommandBase
 {
-    AppDeclareCommand(CmdToggleBalloonBoard, CAppCommandBase)
-public:
-    std::int32_t Execute() override { return RunBoardOperation<&CAppBalloonBoardSystem::ToggleBoard>(); }
+    AppDeclareCommand(CmdToggleBalloonBoard, CAppCommandBase) public : std::int32_t Execute() override
+    {
+        return RunBoardOperation<&CAppBalloonBoardSystem::ToggleBoard>();
+    }
 };
 
 class CmdSendBalloonBoardWhisper : public CAppCommandBase
 {
-    AppDeclareCommand(CmdSendBalloonBoardWhisper, CAppCommandBase)
-public:
-    std::int32_t Execute() override { return RunBoardOperation<&CAppBalloonBoardSystem::WhisperToPoster>(); }
+    AppDeclareCommand(CmdSendBalloonBoardWhisper, CAppCommandBase) public : std::int32_t Execute() override
+    {
+        return RunBoardOperation<&CAppBalloonBoardSystem::WhisperToPoster>();
+    }
 };
 
 class CmdSendBalloonBoardAskJoinParty : public CAppCommandBase
 {
-    AppDeclareCommand(CmdSendBalloonBoardAskJoinParty, CAppCommandBase)
-public:
-    std::int32_t Execute() override { return RunBoardOperation<&CAppBalloonBoardSystem::AskToJoin>(); }
+    AppDeclareCommand(CmdSendBalloonBoardAskJoinParty, CAppCommandBase) public : std::int32_t Execute() override
+    {
+        return RunBoardOperation<&CAppBalloonBoardSystem::AskToJoin>();
+    }
 };
-
 
 CAppBalloonBoardSystem* CAppBalloonBoardSystem::GetInstance()
 {
@@ -165,8 +167,7 @@ void CAppBalloonBoardSystem::ResetBoard()
 
 std::uint32_t CAppBalloonBoardSystem::GetPostCount(std::uint32_t uiCategory) const
 {
-    return uiCategory < CAppBalloonPost::CATEGORY_COUNT ? static_cast<std::uint32_t>(m_akPosts[uiCategory].size())
-                                                         : 0;
+    return uiCategory < CAppBalloonPost::CATEGORY_COUNT ? static_cast<std::uint32_t>(m_akPosts[uiCategory].size()) : 0;
 }
 
 const CAppBalloonPost* CAppBalloonBoardSystem::GetPost(std::uint32_t uiCategory, std::uint32_t uiIndex) const

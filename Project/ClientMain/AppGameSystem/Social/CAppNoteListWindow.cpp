@@ -257,7 +257,8 @@ void CAppNoteListWindow::ShowLetter(CAppNote& kLetter)
     if (kLetter.GetGeltText() != "0")
     {
         auto* pkGelt = new CAppIconData(-1);
-        pkGelt->SetIcon(NOTE_GELT_ICON_SET, static_cast<std::uint32_t>(std::min(kLetter.GetGelt(), 4294967295.0)), 0, 0);
+        pkGelt->SetIcon(NOTE_GELT_ICON_SET, static_cast<std::uint32_t>(std::min(kLetter.GetGelt(), 4294967295.0)), 0,
+                        0);
         pkGelt->SetIconIndex(1);
         if (!m_pkAttachmentIcons->SetAt(uiSlot++, pkGelt))
             delete pkGelt;

@@ -194,9 +194,8 @@ void CAppNoteSystemManager::SendMail()
     const double dGelt = NoteAmount(m_kServices.GetFormText("MAILMONEY").c_str());
     // The counter of the text box's item, or the form's own text when that is longer (a form whose text box is
     // not bound to the item).
-    const std::uint32_t uiTextLength =
-        std::max(m_pkTextLength ? static_cast<CAppNumericData*>(m_pkTextLength)->GetUInt() : 0u,
-                 NoteWideLength(kText.c_str()));
+    const std::uint32_t uiTextLength = std::max(
+        m_pkTextLength ? static_cast<CAppNumericData*>(m_pkTextLength)->GetUInt() : 0u, NoteWideLength(kText.c_str()));
     if (kName.size() > MAX_NAME_BYTES)
     {
         m_kServices.ShowMessage("MAX_ID_LEN", {});

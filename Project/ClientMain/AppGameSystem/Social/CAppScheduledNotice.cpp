@@ -17,8 +17,7 @@ void CAppScheduledNotice::Update(float fDelta, CAppScheduledNoticeServices& kSer
         m_fElapsed = 0.0f;
         return;
     }
-    if (m_uiNextLine < m_kLines.size() &&
-        (m_fElapsed > static_cast<float>(m_uiInterval) || m_fElapsed == 0.0f))
+    if (m_uiNextLine < m_kLines.size() && (m_fElapsed > static_cast<float>(m_uiInterval) || m_fElapsed == 0.0f))
     {
         kServices.ShowNoticeLine(m_kLines[m_uiNextLine].c_str());
         m_fElapsed = 0.0f;

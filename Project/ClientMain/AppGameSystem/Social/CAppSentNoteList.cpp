@@ -9,7 +9,8 @@ constexpr float SENT_GREY = 179.0f / 255.0f;
 } // namespace
 
 // The sent and kept lists draw the same rows: title, name, date and the unread mark.
-void CAppSentNoteList::FillLetterRow(CAppStructData& kRow, const CAppNote& kLetter, std::uint32_t uiRow, bool bFirstColumn)
+void CAppSentNoteList::FillLetterRow(CAppStructData& kRow, const CAppNote& kLetter, std::uint32_t uiRow,
+                                     bool bFirstColumn)
 {
     const float fBase = kLetter.IsRead() ? SENT_GREY : 1.0f;
     if (bFirstColumn)

@@ -54,11 +54,14 @@ protected:
 
 TEST_F(DownNoticeBlocksTest, MailCountsOnlyForResultZeroAndNotUnderTheBlock)
 {
-    ASSERT_TRUE(Send(&CAppDownMsgProtocolManager::RecvDownloadMailCounts, PayloadBuilder().U32(0).U8(17).U8(3).U8(2).Get()));
-    ASSERT_TRUE(Send(&CAppDownMsgProtocolManager::RecvDownloadMailCounts, PayloadBuilder().U32(4).U8(1).U8(1).U8(1).Get()));
+    ASSERT_TRUE(
+        Send(&CAppDownMsgProtocolManager::RecvDownloadMailCounts, PayloadBuilder().U32(0).U8(17).U8(3).U8(2).Get()));
+    ASSERT_TRUE(
+        Send(&CAppDownMsgProtocolManager::RecvDownloadMailCounts, PayloadBuilder().U32(4).U8(1).U8(1).U8(1).Get()));
     EXPECT_FALSE(Send(&CAppDownMsgProtocolManager::RecvDownloadMailCounts, PayloadBuilder().U32(0).U8(1).U8(1).Get()));
     CAppDownMsgProtocolManager::SetSuspended(true);
-    ASSERT_TRUE(Send(&CAppDownMsgProtocolManager::RecvDownloadMailCounts, PayloadBuilder().U32(0).U8(9).U8(9).U8(9).Get()));
+    ASSERT_TRUE(
+        Send(&CAppDownMsgProtocolManager::RecvDownloadMailCounts, PayloadBuilder().U32(0).U8(9).U8(9).U8(9).Get()));
     EXPECT_EQ(m_kNotices.m_kCounts, std::vector<std::string>{"17 3 2"});
 }
 

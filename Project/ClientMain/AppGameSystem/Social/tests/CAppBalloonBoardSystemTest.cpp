@@ -1,7 +1,7 @@
 // The party-recruiting board: categories, replacing by poster id, the rows and their faces, the scroll range,
 // whispering and asking to join the selected poster.
-#include "CAppBalloonBoardServices.h"
 #include "CAppBalloonBoardSystem.h"
+#include "CAppBalloonBoardServices.h"
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
 #include "CAppScalarData.h"

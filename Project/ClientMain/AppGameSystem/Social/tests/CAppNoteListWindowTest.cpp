@@ -130,9 +130,8 @@ TEST_F(NoteListTest, FewerThanFourDaysLeftShowsDaysDayAndSenderInRed)
         Received().OnPageLoaded();
         CAppStructData* pkRow = Row(Received(), 0);
         ASSERT_NE(pkRow, nullptr);
-        const auto Color = [&](std::uint32_t uiColumn) {
-            return static_cast<CAppStringData*>(pkRow->GetMember(uiColumn))->m_kColor;
-        };
+        const auto Color = [&](std::uint32_t uiColumn)
+        { return static_cast<CAppStringData*>(pkRow->GetMember(uiColumn))->m_kColor; };
         const float fGreen = kCase.m_bRed ? 105.0f / 255.0f : 179.0f / 255.0f;
         EXPECT_FLOAT_EQ(Color(2).g, fGreen);
         EXPECT_FLOAT_EQ(Color(3).g, fGreen);

@@ -1,7 +1,7 @@
 // The mail window's send form and replies: the length checks, gelt limits, sending to oneself, the empty-title
 // question, the reply marker, the send results, and the text counter.
-#include "CAppDataRegistry.h"
 #include "CAppNoteSystemManager.h"
+#include "CAppDataRegistry.h"
 #include "CAppRecvNoteList.h"
 #include "CAppScalarData.h"
 #include "CAppSentNoteList.h"
@@ -139,8 +139,11 @@ TEST_F(NoteManagerTest, SendResultsShowTheirTextsAndRefusalNamesTheRecipient)
         std::uint32_t m_uiCode;
         std::vector<std::string> m_kLog;
     } akCases[] = {
-        {7, {"box PCREFUSE_RECORD_MSG1 Bob"}}, {3, {"box TARGETPC_MSGLIST_FULL"}}, {8, {"box NOTEXISTENCE"}},
-        {13, {"box NOMONEY_MSG"}},             {99, {}},
+        {7, {"box PCREFUSE_RECORD_MSG1 Bob"}},
+        {3, {"box TARGETPC_MSGLIST_FULL"}},
+        {8, {"box NOTEXISTENCE"}},
+        {13, {"box NOMONEY_MSG"}},
+        {99, {}},
     };
     for (const auto& kCase : akCases)
     {

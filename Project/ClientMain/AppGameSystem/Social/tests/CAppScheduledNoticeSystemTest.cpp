@@ -1,8 +1,8 @@
 // Scheduled notices against an injected calendar clock: the window, the line cycle per interval, replacing and
 // removing by id, and the ten-line limit.
+#include "CAppScheduledNoticeSystem.h"
 #include "CAppScheduledNotice.h"
 #include "CAppScheduledNoticeServices.h"
-#include "CAppScheduledNoticeSystem.h"
 
 #include <gtest/gtest.h>
 

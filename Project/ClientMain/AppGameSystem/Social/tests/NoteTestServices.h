@@ -30,8 +30,8 @@ public:
     bool SendLetter(std::uint32_t uiMarker, const char* pcName, const char* pcTitle, const char* pcText,
                     double dGelt) override
     {
-        Log("send " + std::to_string(uiMarker) + " " + pcName + "|" + pcTitle + "|" + std::to_string(std::string(pcText).size()) +
-            "|" + std::to_string(static_cast<long long>(dGelt)));
+        Log("send " + std::to_string(uiMarker) + " " + pcName + "|" + pcTitle + "|" +
+            std::to_string(std::string(pcText).size()) + "|" + std::to_string(static_cast<long long>(dGelt)));
         return true;
     }
     std::string GetPlayerName() override { return "Me"; }
@@ -62,7 +62,8 @@ public:
     void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs, const char* pcFirst, const char* pcFirstArg,
                  const char*, const char*) override
     {
-        Log(std::string("box ") + pcKey + Args(kArgs) + (pcFirst ? std::string(" -> ") + pcFirst + " " + pcFirstArg : ""));
+        Log(std::string("box ") + pcKey + Args(kArgs) +
+            (pcFirst ? std::string(" -> ") + pcFirst + " " + pcFirstArg : ""));
     }
     bool IsMailFormShown() override { return m_bFormShown; }
     void ShowMailForm(bool bShow) override { m_bFormShown = bShow; }
@@ -78,7 +79,10 @@ public:
     void SetAmountText(const char* pcText) override { m_kAmount = pcText; }
     void LayoutPageButtons(CAppNoteBox, std::uint32_t uiPages) override { m_uiPageButtons = uiPages; }
     void ShowRowMarkers(CAppNoteBox, std::uint32_t, bool, bool) override {}
-    void ShowReadingView(CAppNoteBox, const CAppNote& kLetter) override { m_iViewID = static_cast<std::int32_t>(kLetter.GetMailID()); }
+    void ShowReadingView(CAppNoteBox, const CAppNote& kLetter) override
+    {
+        m_iViewID = static_cast<std::int32_t>(kLetter.GetMailID());
+    }
     void HideReadingView() override { m_iViewID = -1; }
 
     std::vector<std::string> TakeLog()
