@@ -228,6 +228,12 @@ public:
     }
     void Refresh(std::int32_t iBox) override { m_stSum += static_cast<std::size_t>(iBox); }
     void OnNewMail(const CAppMailEntry& kEntry) override { AddMail(RECEIVED_BOX, kEntry); }
+    void AddSentMail(const CAppMailEntry& kEntry) override { AddMail(KEPT_BOX, kEntry); }
+    void OnSendResult(std::uint32_t uiResult, const std::string& kReceiver) override
+    {
+        Use(kReceiver);
+        m_stSum += uiResult;
+    }
     void SetMailContent(std::int32_t iBox, std::uint32_t uiID, const std::string& kText, double dMoney,
                         const CAppMailAttachment (&akSlots)[4]) override
     {

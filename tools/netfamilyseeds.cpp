@@ -32,6 +32,7 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "       netfamilyseeds --shop FOLDER\n"
                               "       netfamilyseeds --party FOLDER\n"
                               "       netfamilyseeds --guild FOLDER\n"
+                              "       netfamilyseeds --mail FOLDER\n"
                               "Writes the seed inputs of the world message-family fuzzer into FOLDER.\n"
                               "  --chat  the chat fuzzer's seeds instead: the subtype, the payload's u16 length,\n"
                               "          the payload, then an item tag's content.\n"
@@ -39,7 +40,9 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "          cash mall's answers (family, subtype, payload).\n"
                               "  --party the party fuzzer's seeds: a family selector, the subtype, the payload.\n"
                               "  --guild the guild fuzzer's seeds instead: the family byte, the subtype, the\n"
-                              "          payload's u16 length, the payload, then an emblem cell number.\n";
+                              "          payload's u16 length, the payload, then an emblem cell number.\n"
+                              "  --mail  the mail fuzzer's seeds instead: a family choice (0 mail, 1 download,\n"
+                              "          2 chat), the subtype, the payload.\n";
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -618,9 +621,63 @@ static int WriteGuildSeeds(const std::string& kFolder)
     return 0;
 }
 
+// The mail fuzzer's seeds: mail pages (a game master's letter with items, a count past the payload), a new letter,
+// details with two items, deletion, gelt and item results, the recipient's reading, the download's counts and
+// notices (a count of 255 with one record), board lists (declared sizes 1 and 64001, an unterminated text) and a
+// single post, notices (11 lines, a short one), each led by the family choice.
+static int WriteMailSeeds(const std::string& kFolder)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    PayloadBuilder kGameMaster;
+    kGameMaster.U32(0).U8(17).U8(3).U8(2);
+    kGameMaster.U32(1).U32(2).U8(0).U8(0).Name("GM").Wide("Reward", 58).U16(2026).U8(12).U8(1).Fill(2).U8(3).U8(1).U32(0);
+    kGameMaster.Append(MailEntry(2));
+    PayloadBuilder kDetails;
+    kDetails.U32(0).U32(1).U32(0).U32(0).Text("A0001", 10).U16(1).U16(0).Text("B0001", 10).U16(2).U16(0).Fill(28);
+    kDetails.Wide("line\r\nline", 40);
+    PayloadBuilder kNotice;
+    kNotice.U32(7).U32(0).U32(0).U32(0xFFFFFFFF).U32(0x7FFFFFFF).U32(0).U8(2).Wide("first", 66).Wide("second", 66);
+    kNotice.Fill(8 * 66);
+    const Bytes kRecord = kNotice.Get();
+    PayloadBuilder kPost;
+    kPost.U32(6001).U16(7).U8(8).Wide("Rowa", 8).U8(3).Text("tn1", 3).U8(1).U8(0).U8(1).U8(2).U8(3).U8(1).U8(4).Text("join", 4);
+    const Bytes kPostBytes = kPost.Get();
+    PayloadBuilder kRecordPost;
+    kRecordPost.U8(1).U32(6002).U16(7).Name("Mira").Text("tn1", 7).U32(0).U32(1).U8(1).U8(2).U8(3).U32(1);
+    kRecordPost.Fill(22, 'x');
+    const Seed akSeeds[] = {
+        {"mail_gm_page", 0, 2, kGameMaster.Get()},
+        {"mail_page_overcount", 0, 2, MailList(9, 1)},
+        {"mail_new", 0, 5, MailEntry(30)},
+        {"mail_details", 0, 7, kDetails.Get()},
+        {"mail_deleted", 0, 9, PayloadBuilder().U32(0).U32(2).Get()},
+        {"mail_gelt_paid", 0, 11, PayloadBuilder().U32(0).Get()},
+        {"mail_items_given", 0, 13, PayloadBuilder().U32(0).U32(1).U32(1).Get()},
+        {"mail_sent_result", 0, 4, PayloadBuilder().U32(0).U32(900).Name("Ann").Wide("Hi", 58).U32(0).Get()},
+        {"mail_recipient_read", 0, 20, PayloadBuilder().U32(900).Get()},
+        {"down_mail_counts", 1, 75, PayloadBuilder().U32(0).U8(17).U8(3).U8(1).Get()},
+        {"down_notices_overcount", 1, 111, PayloadBuilder().U32(0).U8(255).Append(kRecord).Get()},
+        {"board_list", 2, 7,
+         PayloadBuilder().U8(1).U32(static_cast<std::uint32_t>(kPostBytes.size() + 2)).U16(1).Append(kPostBytes).Get()},
+        {"board_list_size_1", 2, 7, PayloadBuilder().U8(1).U32(1).U16(1).Append(kPostBytes).Get()},
+        {"board_list_size_64001", 2, 7, PayloadBuilder().U8(1).U32(64001).U16(1).Append(kPostBytes).Get()},
+        {"board_post", 2, 9, kRecordPost.Get()},
+        {"board_post_cut", 2, 9, Cut(kRecordPost.Get(), 30)},
+        {"notice_add", 2, 65, kRecord},
+        {"notice_eleven_lines", 2, 65, PayloadBuilder().U32(8).Fill(16).U32(0).U8(11).Fill(11 * 66, 'a').Get()},
+        {"notice_short", 2, 65, Cut(kRecord, 600)},
+        {"notice_remove", 2, 67, PayloadBuilder().U32(7).Get()},
+    };
+    bool bFailed = false;
+    for (const Seed& kSeed : akSeeds)
+        bFailed |= !WriteSeed(kFolder, kSeed);
+    return bFailed ? 1 : 0;
+}
+
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party", "--guild"});
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party", "--guild", "--mail"});
         iExit >= 0)
         return iExit;
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--chat")
@@ -631,6 +688,8 @@ int main(int iArgc, char** ppcArgv)
         return WritePartySeeds(ppcArgv[2]);
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--guild")
         return WriteGuildSeeds(ppcArgv[2]);
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--mail")
+        return WriteMailSeeds(ppcArgv[2]);
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
         std::fputs(USAGE, stderr);

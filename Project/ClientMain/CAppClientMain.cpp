@@ -37,6 +37,8 @@
 #include "CAppShaderSetup.h"
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
+#include "CAppClientScheduledNoticeLinks.h"
+#include "CAppScheduledNoticeSystem.h"
 #include "CAppStringTable.h"
 #include "CAppTableFile.h"
 #include "CAppUnansweredServices.h"
@@ -58,7 +60,6 @@ const CAppPendingStep s_akPendingSteps[] = {
     {"ApplyPackMode", "the pack-archive flag of the XML file loader and of the effect manager's reader"},
     {"FrameworkSingletons", "the memory text reader"},
     {"OnDisplayResized", "the cameras and the world stages' displays (radar, world map, chat...) on a resize"},
-    {"DestroyBaseSingletons", "CAppScheduledNoticeSystem"},
 };
 
 // A start-up failure the client cannot run without: the box, then the process ends. The loader threads are
@@ -261,6 +262,9 @@ void CAppClientMain::Terminate()
     DestroyCommandSingletons();
 
     Trace("BaseSingletons");
+    // The scheduled notices outlive the game's other managers and go with the base singletons.
+    CAppClientScheduledNoticeLinks::Uninstall();
+    CAppScheduledNoticeSystem::DestroyInstance();
     // The options and the hot keys remove their data items before the registries go.
     CAppHotKeySystem::DestroyInstance();
     CAppGameOptions::SetTarget(nullptr);

@@ -50,6 +50,12 @@
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientLootRollLinks.h"
 #include "CAppClientMailLinks.h"
+#include "CAppClientNoteLinks.h"
+#include "CAppClientScheduledNoticeLinks.h"
+#include "CAppClientBalloonBoardLinks.h"
+#include "CAppBalloonBoardSystem.h"
+#include "CAppNoteSystemManager.h"
+#include "CAppScheduledNoticeSystem.h"
 #include "CAppClientPartyLinks.h"
 #include "CAppClientNoticeLinks.h"
 #include "CAppClientPartyNetLinks.h"
@@ -201,6 +207,8 @@ constexpr int32_t SOCIAL_ACTION_BIND_STEP = 6;
 // The player trade finds its window and the request notices their HUD icons at their places in that order.
 constexpr int32_t PC_TRADE_BIND_STEP = 10;
 constexpr int32_t MAIL_NOTIFY_BIND_STEP = 11;
+// The mail window empties its letter lists when the game's layouts are bound.
+constexpr int32_t NOTE_SYSTEM_BIND_STEP = 19;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -614,6 +622,47 @@ void DestroyCashItemExpirySystem()
     CAppClientItemDateLinks::Uninstall();
 }
 
+// The mail window's manager answers the mail family through its links; its lists empty at each UI binding.
+void CreateNoteSystem()
+{
+    CAppClientNoteLinks::Create();
+    CAppExitLoginState::SetBindStep(NOTE_SYSTEM_BIND_STEP, [] {
+        if (CAppNoteSystemManager* pkMail = CAppNoteSystemManager::GetInstancePointer())
+            pkMail->BindUI();
+    });
+}
+
+void DestroyNoteSystem()
+{
+    CAppExitLoginState::SetBindStep(NOTE_SYSTEM_BIND_STEP, nullptr);
+    CAppClientNoteLinks::Destroy();
+}
+
+// The scheduled notices and the party-recruiting board, each with its link.
+void CreateScheduledNotices()
+{
+    CAppScheduledNoticeSystem::GetInstance();
+    CAppClientScheduledNoticeLinks::Install();
+}
+
+void DestroyScheduledNotices()
+{
+    CAppClientScheduledNoticeLinks::Uninstall();
+    CAppScheduledNoticeSystem::DestroyInstance();
+}
+
+void CreateBalloonBoard()
+{
+    CAppBalloonBoardSystem::GetInstance();
+    CAppClientBalloonBoardLinks::Install();
+}
+
+void DestroyBalloonBoard()
+{
+    CAppClientBalloonBoardLinks::Uninstall();
+    CAppBalloonBoardSystem::DestroyInstance();
+}
+
 void CreateRandomBoxSystem()
 {
     CAppRandomBoxSystem::GetInstance();
@@ -759,7 +808,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
-    {"CAppNoteSystemManager", nullptr, nullptr},
+    {"CAppNoteSystemManager", CreateNoteSystem, DestroyNoteSystem},
     {"CAppCommunitySystem", CreateCommunitySystem, DestroyCommunitySystem},
     {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},
     {"CAppGMCallSystem", CreateGMCallSystem, DestroyGMCallSystem},
@@ -787,8 +836,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppItemUpgradeSystem", nullptr, nullptr},
     {"CAppItemSealSystem", nullptr, nullptr},
     {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
-    {"CAppScheduledNoticeSystem", nullptr, nullptr},
-    {"CAppBalloonBoardSystem", nullptr, nullptr},
+    {"CAppScheduledNoticeSystem", CreateScheduledNotices, DestroyScheduledNotices},
+    {"CAppBalloonBoardSystem", CreateBalloonBoard, DestroyBalloonBoard},
     {"battle message box", CreateSingleton<CAppBattleMsgBoxSystem>, DestroySingleton<CAppBattleMsgBoxSystem>},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"CAppItemChangeSystem", nullptr, nullptr},
@@ -815,7 +864,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CGWTerritoryData", nullptr, nullptr},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"battle message box", CreateSingleton<CAppBattleMsgBoxSystem>, DestroySingleton<CAppBattleMsgBoxSystem>},
-    {"CAppBalloonBoardSystem", nullptr, nullptr},
+    {"CAppBalloonBoardSystem", CreateBalloonBoard, DestroyBalloonBoard},
     {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppItemSealSystem", nullptr, nullptr},
     {"CAppItemUpgradeSystem", nullptr, nullptr},
@@ -843,7 +892,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppConditionCheatSystem", CreateConditionCheatSystem, DestroyConditionCheatSystem},
     {"CAppGMCallSystem", CreateGMCallSystem, DestroyGMCallSystem},
     {"CAppCommunitySystem", CreateCommunitySystem, DestroyCommunitySystem},
-    {"CAppNoteSystemManager", nullptr, nullptr},
+    {"CAppNoteSystemManager", CreateNoteSystem, DestroyNoteSystem},
     {"CAppDockSystem", CreateSingleton<CAppDockSystem>, DestroySingleton<CAppDockSystem>},
     {"CAppInputController", CreateInputController, DestroyInputController},
     {"CAppActionRequestGate", CreateSingleton<CAppActionRequestGate>, DestroySingleton<CAppActionRequestGate>},

@@ -55,6 +55,7 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
         OnLoop();
         WalkTownObjects(*this);
         SailSeaObjects(*this);
+        AnnounceScheduledNotices(*this);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }

@@ -175,6 +175,11 @@ constexpr std::uint16_t DEMO_SHIP_HULL_ITEM = 1;
 // The party, trade, mail and free market families: the party of the walker's invitation, an NPC shop purchase,
 // the harbourmaster's mail and the walker's personal market.
 void RegisterSocialFamilies(DemoServer& kServer);
+// The mail family of the demo account's 17 letters, the party-recruiting board's two posts, and the scheduled
+// notice given to the characters in the town every 10 seconds (DemoMailFamily.cpp). Registered after the social
+// families, whose one-letter mailbox it replaces.
+void RegisterMailFamily(DemoServer& kServer);
+void AnnounceScheduledNotices(DemoServer& kServer);
 // The walker's invitation to make a party (11, 11) to the requester's slot.
 void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest);
 // The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.

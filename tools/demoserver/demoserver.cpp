@@ -98,6 +98,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterFightFamily(kServer);
     RegisterLevelTrialFamily(kServer);
     RegisterSocialFamilies(kServer);
+    RegisterMailFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

@@ -20,6 +20,7 @@
 #include "CmdLobby.h"
 #include "CmdLogin.h"
 #include "CmdLooting.h"
+#include "CmdMail.h"
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdParty.h"

@@ -15,6 +15,8 @@
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
+#include "CAppClientBalloonBoardLinks.h"
+#include "CAppClientScheduledNoticeLinks.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientInventoryLinks.h"
 #include "CAppClientQuestLinks.h"
@@ -213,6 +215,25 @@ public:
             !NiIsKindOf(CAppCallbackActor::ms_kTypeRecord, pkObject))
             return;
         static_cast<CAppCallbackActor*>(pkObject)->StartSocialAction(usAction);
+    }
+    // The party-recruiting board and the scheduled notices take their messages through their own links.
+    void OpenPartyBoard() override { CAppClientBalloonBoardLinks::AnswerOpenBoard(); }
+    void ClearPartyBoard() override { CAppClientBalloonBoardLinks::AnswerClearBoard(); }
+    void AddPartyBoardEntry(const CAppPartyBoardEntryInfo& kEntry) override
+    {
+        CAppClientBalloonBoardLinks::AnswerAddPost(kEntry);
+    }
+    void RemovePartyBoardEntry(std::uint32_t uiObjectID) override
+    {
+        CAppClientBalloonBoardLinks::AnswerRemovePost(uiObjectID);
+    }
+    void AddScheduledNotice(const CAppScheduledNoticeInfo& kNotice) override
+    {
+        CAppClientScheduledNoticeLinks::AnswerAdd(kNotice);
+    }
+    void RemoveScheduledNotice(std::uint32_t uiNoticeID) override
+    {
+        CAppClientScheduledNoticeLinks::AnswerRemove(uiNoticeID);
     }
 };
 ChatMessageLinks s_kChatMessageLinks;

@@ -1,6 +1,8 @@
-// CAppClientMailLinks: the client's answers to what the mail family asks (CAppMailNetServices): the game messages
-// and message boxes; the note system's boxes and the new-mail notice are not built yet and are reported once
-// (CAppUnansweredServices). Installed while the game's singletons exist. Main thread only.
+// CAppClientMailLinks: the client's answers to what the mail family asks (CAppMailNetServices): the family's
+// entries become letters of the mail window's lists (CAppNoteSystemManager), its results go to the manager, and
+// its messages and boxes to the client's output. A list entry's bytes 8, 9 and 129 are its replied, read and
+// game-master flags, a new mail's byte 9 its game-master flag and byte 129 the new unread count. Installed while
+// the game's singletons exist; without the manager the letters are dropped. Main thread only.
 #pragma once
 
 #include "CAppMailNetServices.h"
@@ -14,6 +16,8 @@ public:
     void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs) override;
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
     void AddMail(std::int32_t iBox, const CAppMailEntry& kEntry) override;
+    void AddSentMail(const CAppMailEntry& kEntry) override;
+    void OnSendResult(std::uint32_t uiResult, const std::string& kReceiver) override;
     void SetPage(std::int32_t iPage, std::int32_t iPageCount, std::int32_t iValue) override;
     void Refresh(std::int32_t iBox) override;
     void OnNewMail(const CAppMailEntry& kEntry) override;

@@ -25,10 +25,6 @@ const CAppUnansweredService s_akServices[] = {
      "the quest windows: the quest tree, details and mini view follow the running quests, and the offer and reward "
      "forms show, hide and give the chosen reward cells (quests are taken and rewarded without them)",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppMailNetServices::AddMail",
-     "the note system's received and kept-sent mail boxes, their contents and "
-     "the new-mail notice",
-     "Mail records, lists and window"},
     {"CAppFreeMarketNetServices::SetMarket",
      "the free-market system's shown market, the market list and the own "
      "market's items",

@@ -108,7 +108,7 @@ bool ReadCompactEntry(CAppMsgReader& kReader, CAppPartyBoardEntryInfo& kEntry)
     return true;
 }
 
-bool ReadScheduledNotice(const char* pMsg, std::uint32_t uiLength, CAppScheduledNoticeInfo& kNotice)
+bool ReadNoticeRecord(const char* pMsg, std::uint32_t uiLength, CAppScheduledNoticeInfo& kNotice)
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t auiTimes[4] = {};
@@ -473,7 +473,7 @@ bool CAppChatMsgProtocolManager::RecvSocialAction(const char* pMsg, std::uint32_
 bool CAppChatMsgProtocolManager::RecvScheduledNoticeAdd(const char* pMsg, std::uint32_t uiLength)
 {
     CAppScheduledNoticeInfo kNotice;
-    if (!ReadScheduledNotice(pMsg, uiLength, kNotice))
+    if (!ReadNoticeRecord(pMsg, uiLength, kNotice))
         return false;
     CAppChatGameServices::Get()->AddScheduledNotice(kNotice);
     return true;
@@ -482,7 +482,7 @@ bool CAppChatMsgProtocolManager::RecvScheduledNoticeAdd(const char* pMsg, std::u
 bool CAppChatMsgProtocolManager::RecvScheduledNoticeReplace(const char* pMsg, std::uint32_t uiLength)
 {
     CAppScheduledNoticeInfo kNotice;
-    if (!ReadScheduledNotice(pMsg, uiLength, kNotice))
+    if (!ReadNoticeRecord(pMsg, uiLength, kNotice))
         return false;
     CAppChatGameServices::Get()->RemoveScheduledNotice(kNotice.m_uiNoticeID);
     CAppChatGameServices::Get()->AddScheduledNotice(kNotice);
@@ -507,4 +507,10 @@ bool CAppChatMsgProtocolManager::RecvObjChat(const char* pMsg, std::uint32_t uiL
         return false;
     CAppChattingSystem::GetInstance()->RecvObjChat(uiObjectID, uiLine);
     return true;
+}
+
+bool CAppChatMsgProtocolManager::ReadScheduledNotice(const char* pMsg, std::uint32_t uiLength,
+                                                     CAppScheduledNoticeInfo& kNotice)
+{
+    return ReadNoticeRecord(pMsg, uiLength, kNotice);
 }

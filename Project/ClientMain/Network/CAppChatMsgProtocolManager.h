@@ -14,6 +14,8 @@
 
 #include "CAppMsgProtocolManager.h"
 
+struct CAppScheduledNoticeInfo;
+
 class CAppChatMsgProtocolManager : public CAppMsgProtocolManager
 {
 public:
@@ -24,6 +26,12 @@ public:
 
     static void SetSuspended(bool bSuspended) { ms_bSuspended = bSuspended; }
     static bool IsSuspended() { return ms_bSuspended; }
+
+    // A scheduled notice record (685 bytes as sent; the reader stops after its lines): u32 id, two 64-bit times,
+    // u32 interval, u8 line count, lines of 33 UTF-16 units. False when it runs past the payload or claims more
+    // than ten lines.
+    static constexpr std::uint32_t NOTICE_RECORD_SIZE = 685;
+    static bool ReadScheduledNotice(const char* pMsg, std::uint32_t uiLength, CAppScheduledNoticeInfo& kNotice);
 
     // (9, 3): type (1 or 2) and the text in a 21-byte field (22 bytes).
     bool SendHeadNotice(std::uint8_t ucType, const char* pcText);

@@ -1,13 +1,15 @@
 #include "CAppDownMsgProtocolManager.h"
 
-#include "CAppCashMallSystem.h"
-
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "CAppChatGameServices.h"
+#include "CAppChatMsgProtocolManager.h"
 #include "CAppDownGameServices.h"
 #include "CAppGuildServices.h"
+#include "CAppDownNoticeServices.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppItemBase.h"
 #include "CAppItemNetServices.h"
@@ -122,7 +124,7 @@ const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
     {61, &RecvDownloadQuest},
     {71, &RecvDownloadQuestHistory},
     {73, &RecvDownloadMapList},
-    {75, &RecvIgnored},
+    {75, &RecvDownloadMailCounts},
     {77, &RecvDownloadFriendList},
     {79, &RecvDownloadRefuseList},
     {81, &RecvDownloadAutoDeleted},
@@ -132,7 +134,7 @@ const CAppMsgHandlerEntry CAppDownMsgProtocolManager::ms_akHandlers[] = {
     {89, &RecvDownloadGuildCandidates},
     {91, &RecvDownloadRepeatQuest},
     {101, &RecvWebKey},
-    {111, &RecvIgnored},
+    {111, &RecvDownloadScheduledNotices},
     {121, &RecvDownloadBank},
     {123, &RecvDownloadSharedBank},
 };
@@ -765,5 +767,43 @@ bool CAppDownMsgProtocolManager::RecvWebKey(const char* pMsg, std::uint32_t uiLe
         kKey.assign(pcKey, stLength);
     }
     CAppCashMallSystem::GetInstance()->OnWebKey(iResult, kKey);
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadMailCounts(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint8_t aucCounts[3] = {};
+    if (!ms_pkNoticeServices || !kReader.U32(uiResult) || !kReader.Bytes(aucCounts, sizeof aucCounts))
+        return false;
+    if (uiResult == 0 && !ms_bSuspended)
+        ms_pkNoticeServices->SetMailCounts(aucCounts[0], aucCounts[1], aucCounts[2]);
+    return true;
+}
+
+bool CAppDownMsgProtocolManager::RecvDownloadScheduledNotices(const char* pMsg, std::uint32_t uiLength)
+{
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint32_t uiResult = 0;
+    std::uint8_t ucCount = 0;
+    if (!ms_pkNoticeServices || !kReader.U32(uiResult) || !kReader.U8(ucCount))
+        return false;
+    if (uiResult != 0 || ucCount == 0 || ms_bSuspended)
+        return true;
+    const std::uint32_t uiHeld = std::min<std::uint32_t>(ucCount, kReader.Remaining() /
+                                                                       CAppChatMsgProtocolManager::NOTICE_RECORD_SIZE);
+    std::vector<CAppScheduledNoticeInfo> kNotices;
+    for (std::uint32_t i = 0; i < uiHeld; ++i)
+    {
+        const char* pcRecord = kReader.Span(CAppChatMsgProtocolManager::NOTICE_RECORD_SIZE);
+        CAppScheduledNoticeInfo kNotice;
+        if (CAppChatMsgProtocolManager::ReadScheduledNotice(pcRecord, CAppChatMsgProtocolManager::NOTICE_RECORD_SIZE,
+                                                            kNotice))
+            kNotices.push_back(std::move(kNotice));
+    }
+    // A block with no readable record is dropped: the notices held stay.
+    if (!kNotices.empty())
+        ms_pkNoticeServices->ReplaceScheduledNotices(kNotices);
     return true;
 }

@@ -13,6 +13,8 @@
 
 #include "CAppMsgProtocolManager.h"
 
+class CAppDownNoticeServices;
+
 class CAppDownMsgProtocolManager : public CAppMsgProtocolManager
 {
 public:
@@ -37,6 +39,9 @@ public:
 
     static void SetSuspended(bool bSuspended) { ms_bSuspended = bSuspended; }
     static bool IsSuspended() { return ms_bSuspended; }
+    // The services of the mail counts and scheduled notices (not owned; null: those blocks take nothing).
+    static void SetNoticeServices(CAppDownNoticeServices* pkServices) { ms_pkNoticeServices = pkServices; }
+    static CAppDownNoticeServices* GetNoticeServices() { return ms_pkNoticeServices; }
 
     static bool RecvDownloadCharInfo(const char* pMsg, std::uint32_t uiLength);
     static bool RecvDownloadQuickSlot(const char* pMsg, std::uint32_t uiLength);
@@ -70,6 +75,12 @@ public:
     static bool RecvDownloadQuestHistory(const char* pMsg, std::uint32_t uiLength);
     // (17, 91): u32 result, i32 count (at most MAX_REPEAT_QUESTS), entries from 8; a larger count is refused.
     static bool RecvDownloadRepeatQuest(const char* pMsg, std::uint32_t uiLength);
+    // (17, 75): u32 result, u8 received total, u8 unread count, u8 sent total; only result 0 sets the counts.
+    static bool RecvDownloadMailCounts(const char* pMsg, std::uint32_t uiLength);
+    // (17, 111): u32 result, u8 count, then notice records of 685 bytes; result 0 with a count above 0 replaces
+    // the notices with the records the payload holds (a count past the payload is cut to it; a record claiming
+    // more than ten lines is left out; a block without a readable record changes nothing).
+    static bool RecvDownloadScheduledNotices(const char* pMsg, std::uint32_t uiLength);
     // A block whose system is not held by this client: taken.
     // (17, 85), (17, 87), (17, 89): the own guild's record, its member list and its applicant list, handed to the
     // guild systems (CAppGuildServices); while suspended the record only asks for the applicants again and the
@@ -90,4 +101,5 @@ public:
 private:
     static const CAppMsgHandlerEntry ms_akHandlers[];
     static bool ms_bSuspended;
+    static inline CAppDownNoticeServices* ms_pkNoticeServices = nullptr;
 };

@@ -37,6 +37,7 @@ CAppMailEntry ReadMailEntry(const char* pcEntry)
     kReader.U8(kEntry.m_ucValue128);
     kReader.U8(ucRead);
     kReader.U32(kEntry.m_uiType);
+    kEntry.m_ucValue129 = ucRead;
     kEntry.m_bRead = ucRead != 0;
     return kEntry;
 }
@@ -264,12 +265,8 @@ bool CAppMailMsgProtocolManager::RecvSendMailResult(const char* pMsg, std::uint3
         kReader.U8(kSent.m_ucDay);
     }
     if (uiResult == 0 && bValues)
-        s_pkMailServices->AddMail(CAppMailNetServices::KEPT_BOX, kSent);
-    const char* pcKey = GetSendResultKey(uiResult);
-    if (uiResult == 7)
-        s_pkMailServices->ShowBox(pcKey, {bValues && !kSent.m_kName.empty() ? kSent.m_kName : ms_kReceiver});
-    else
-        s_pkMailServices->ShowBox(pcKey ? pcKey : "", {});
+        s_pkMailServices->AddSentMail(kSent);
+    s_pkMailServices->OnSendResult(uiResult, bValues && !kSent.m_kName.empty() ? kSent.m_kName : ms_kReceiver);
     return true;
 }
 

@@ -20,6 +20,8 @@ struct CAppMailEntry
     std::uint8_t m_ucMonth = 0;
     std::uint8_t m_ucDay = 0;
     std::uint8_t m_ucValue128 = 0;
+    // The byte at 129 as sent (a list entry's game-master flag, a new mail's unread count); m_bRead is it as a flag.
+    std::uint8_t m_ucValue129 = 0;
     bool m_bRead = false;
     std::uint32_t m_uiType = 0;
 };
@@ -44,6 +46,10 @@ public:
     virtual void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs) = 0;
     virtual void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) = 0;
     virtual void AddMail(std::int32_t iBox, const CAppMailEntry& kEntry) = 0;
+    // The server's copy of a mail just sent (send result 0), for the kept-sent-mail box.
+    virtual void AddSentMail(const CAppMailEntry& kEntry) = 0;
+    // The send result's message box (every code; 7 names the receiver).
+    virtual void OnSendResult(std::uint32_t uiResult, const std::string& kReceiver) = 0;
     virtual void SetPage(std::int32_t iPage, std::int32_t iPageCount, std::int32_t iValue) = 0;
     virtual void Refresh(std::int32_t iBox) = 0;
     virtual void OnNewMail(const CAppMailEntry& kEntry) = 0;

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "CAppBalloonBoardSystem.h"
 #include "CAppBattleMsgBoxSystem.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCharacterStatusWindow.h"
@@ -86,7 +87,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppGuildSystem", nullptr},
     {"CAppFishingSystem", ResetIfCreated<CAppFishingSystem, &CAppFishingSystem::Clear>},
     {"CAppCashMallSystem", nullptr},
-    {"CAppBalloonBoardSystem", nullptr},
+    {"CAppBalloonBoardSystem", ResetIfCreated<CAppBalloonBoardSystem, &CAppBalloonBoardSystem::ResetBoard>},
     {"CAppHeadNoticeBoardSystem", ResetIfCreated<CAppHeadNoticeBoardSystem, &CAppHeadNoticeBoardSystem::ClearActive>},
     {"CAppBattleMsgBoxSystem", ResetIfCreated<CAppBattleMsgBoxSystem, &CAppBattleMsgBoxSystem::ResetStakeBox>},
     {"CAppCommunitySystem", ResetIfCreated<CAppCommunitySystem, &CAppCommunitySystem::ResetTab>},

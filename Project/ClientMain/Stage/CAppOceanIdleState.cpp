@@ -197,7 +197,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppCashListSystem", nullptr},
     {"CAppPortraitSystem", nullptr},
     {"CAppCharacterStatusWindow", nullptr},
-    {"CAppScheduledNoticeSystem", nullptr},
+    {"CAppScheduledNoticeSystem", CAppTownIdleState::UpdateScheduledNotices},
     {"CAppCashMallSystem", nullptr},
     {"CAppGuildWarSystem", OceanUpdateGuildWar},
     {"CAppPartySystem::UpdateMemberViews", nullptr},

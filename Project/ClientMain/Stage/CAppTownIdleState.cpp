@@ -40,6 +40,7 @@
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppScheduledNoticeSystem.h"
 #include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageBase.h"
@@ -294,7 +295,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppItemSealSystem", nullptr},
     {"CAppCashListSystem", nullptr},
     {"CAppCharacterStatusWindow", nullptr},
-    {"CAppScheduledNoticeSystem", nullptr},
+    {"CAppScheduledNoticeSystem", CAppTownIdleState::UpdateScheduledNotices},
     {"CAppCashMallSystem", nullptr},
     {"CAppItemChangeSystem", nullptr},
     {"CAppPetSystem", CAppTownIdleState::UpdatePetSystem},
@@ -411,6 +412,12 @@ void CAppTownIdleState::UpdateParty(float fAccumulateTime, float fDeltaTime)
         pkDialog->UpdateTimer(fDeltaTime);
     if (CAppPartyLootRoll* pkLoot = CAppPartyLootRoll::GetInstancePointer())
         pkLoot->UpdateLootTimer(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateScheduledNotices(float, float fDeltaTime)
+{
+    if (CAppScheduledNoticeSystem* pkNotices = CAppScheduledNoticeSystem::GetInstancePointer())
+        pkNotices->Update(fDeltaTime);
 }
 
 void CAppTownIdleState::UpdateLooting(float, float fDeltaTime)

@@ -651,7 +651,10 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "battle message box",
                                                        "CAppCommunitySystem",
                                                        "CAppHeadNoticeBoardSystem",
-                                                       "CAppGuildSystem"};
+                                                       "CAppGuildSystem",
+                                                       "CAppNoteSystemManager",
+                                                       "CAppScheduledNoticeSystem",
+                                                       "CAppBalloonBoardSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
@@ -688,8 +691,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
         kPending.push_back(pkSteps[i].pcStep);
     }
     // The shader set-up is whole (the binary and the effect shader libraries are both created): not pending.
-    EXPECT_EQ(kPending, (std::vector<std::string>{"ApplyPackMode", "FrameworkSingletons",
-                                                  "OnDisplayResized", "DestroyBaseSingletons"}));
+    EXPECT_EQ(kPending,
+              (std::vector<std::string>{"ApplyPackMode", "FrameworkSingletons", "OnDisplayResized"}));
 }
 
 TEST_F(CAppClientMainTest, StartUpCreatesEveryBuiltManagerAndShutDownDeletesThem)

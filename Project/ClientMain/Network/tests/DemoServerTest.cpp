@@ -575,6 +575,8 @@ struct AcceptingParty : CAppPartyNetServices, CAppMailNetServices
     void OnTakeItem(std::uint32_t, std::uint32_t) override {}
     void OnBoxNotice(const char*, std::uint32_t) override {}
     void OnBoxNotice2(const char*, std::uint32_t) override {}
+    void AddSentMail(const CAppMailEntry&) override {}
+    void OnSendResult(std::uint32_t, const std::string&) override {}
 
     std::string m_kInviter;
     std::vector<std::string> m_kBoxes;
@@ -619,17 +621,19 @@ TEST_F(DemoServerTest, TheWalkersInvitationAcceptedMakesAPartyOfTwoAndTheMailRea
         EXPECT_EQ(pkParty->FindMember(6101)->GetLevelText(), "30");
         EXPECT_TRUE(pkParty->FindMember(6102)->IsOffline());
 
-        // The harbourmaster's mail is listed and reads with its text.
+        // The mailbox's first page holds eight of its 17 letters, the game master's first; it reads with its text.
         CAppMailMsgProtocolManager* pkMail = CAppMailMsgProtocolManager::Get();
         ASSERT_TRUE(pkMail->SendMailListRequest(0));
         ASSERT_TRUE(nettest::PumpClient([&] { return !kServices.m_kMails.empty(); }));
-        EXPECT_EQ(kServices.m_kMails, std::vector<std::string>{"Harbourmaster: Welcome"});
-        ASSERT_TRUE(pkMail->SendMailRead(501));
+        ASSERT_EQ(kServices.m_kMails.size(), 8u);
+        EXPECT_EQ(kServices.m_kMails[0], "GM Aster: Event reward");
+        EXPECT_EQ(kServices.m_kMails[1], "Mira: Letter 2");
+        ASSERT_TRUE(pkMail->SendMailRead(1));
         ASSERT_TRUE(nettest::PumpClient([&] { return !kServices.m_kTexts.empty(); }));
-        EXPECT_EQ(kServices.m_kTexts, std::vector<std::string>{"Fair winds from the harbour."});
+        EXPECT_EQ(kServices.m_kTexts, std::vector<std::string>{"Thank you for playing."});
         EXPECT_EQ(m_kServer.Stop(), 0);
         const std::string kOutput = m_kServer.Output();
         EXPECT_NE(kOutput.find("party: Arden joined Rowan's party"), std::string::npos) << kOutput;
-        EXPECT_NE(kOutput.find("mail: 501 read"), std::string::npos) << kOutput;
+        EXPECT_NE(kOutput.find("mail: 1 read"), std::string::npos) << kOutput;
     }
 }

@@ -261,6 +261,15 @@ public:
         Call(Line("SetPage", N(iPage), N(iPageCount), N(iValue)));
     }
     void Refresh(std::int32_t iBox) override { Call(Line("Refresh", N(iBox))); }
+    void AddSentMail(const CAppMailEntry& kEntry) override { AddMail(CAppMailNetServices::KEPT_BOX, kEntry); }
+    void OnSendResult(std::uint32_t uiResult, const std::string& kReceiver) override
+    {
+        const char* pcKey = CAppMailMsgProtocolManager::GetSendResultKey(uiResult);
+        if (uiResult == 7)
+            ShowBox(pcKey, {kReceiver});
+        else
+            ShowBox(pcKey ? pcKey : "", {});
+    }
     void OnNewMail(const CAppMailEntry& kEntry) override { Call(Line("OnNewMail", N(kEntry.m_uiID), kEntry.m_kTitle)); }
     void SetMailContent(std::int32_t iBox, std::uint32_t uiID, const std::string& kText, double dMoney,
                         const CAppMailAttachment (&akSlots)[4]) override
