@@ -11,6 +11,7 @@
 #include "CAppClientSocialOutput.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
+#include "CAppCommunitySystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppNetworkManager.h"
@@ -18,7 +19,6 @@
 #include "CAppPartyMsgProtocolManager.h"
 #include "CAppPartySystem.h"
 #include "CAppUIManager.h"
-#include "CAppUnansweredServices.h"
 #include "UIForm.h"
 #include "UIListControl.h"
 
@@ -148,10 +148,10 @@ std::string CAppClientBalloonBoardLinks::GetPlayerName()
     return pkAvatar ? pkAvatar->GetName() : std::string();
 }
 
-bool CAppClientBalloonBoardLinks::IsRefused(const char*)
+bool CAppClientBalloonBoardLinks::IsRefused(const char* pcName)
 {
-    ReportNotBuilt(CAppUnanswered::eChatRefuseList);
-    return false;
+    const CAppCommunitySystem* pkCommunity = CAppCommunitySystem::GetInstancePointer();
+    return pcName && pkCommunity && pkCommunity->IsRefused(pcName);
 }
 
 bool CAppClientBalloonBoardLinks::HasPartyMembers()

@@ -16,7 +16,6 @@
 #include "CAppObjectBase.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
-#include "CAppUnansweredServices.h"
 #include "CAppWordFilter.h"
 #include "UIButton.h"
 #include "UICalculator.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CAppCashMallSystem.h"
 #include "CAppChatGameServices.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownGameServices.h"
