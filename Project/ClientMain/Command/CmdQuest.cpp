@@ -1,8 +1,8 @@
 #include "CmdQuest.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 #include <vector>
 
 #include "CAppQuestSystem.h"
@@ -49,7 +49,11 @@ bool QuestCommandFlag(const std::string& kToken)
     const char* pcStart = kToken.c_str();
     while (*pcStart == ' ')
         ++pcStart;
-    return strncasecmp(pcStart, "true", 4) == 0;
+    static constexpr char TRUE_WORD[] = "true";
+    for (int i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(pcStart[i])) != TRUE_WORD[i])
+            return false;
+    return true;
 }
 } // namespace
 
