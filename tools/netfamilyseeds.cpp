@@ -221,11 +221,10 @@ Bytes Cut(Bytes kBytes, std::size_t stCount)
     return kBytes;
 }
 
-bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
+// Writes one seed file; false (with the reason on stderr) when it cannot be written whole.
+bool WriteSeedFile(const std::string& kFolder, const char* pcName, const Bytes& kBytes)
 {
-    Bytes kBytes = {kSeed.m_ucFamily, kSeed.m_ucSubtype};
-    kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
-    const std::string kPath = kFolder + "/" + kSeed.m_pcName;
+    const std::string kPath = kFolder + "/" + pcName;
     FILE* pkFile = std::fopen(kPath.c_str(), "wb");
     const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
     if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
@@ -234,6 +233,13 @@ bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
         return false;
     }
     return true;
+}
+
+bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
+{
+    Bytes kBytes = {kSeed.m_ucFamily, kSeed.m_ucSubtype};
+    kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
+    return WriteSeedFile(kFolder, kSeed.m_pcName, kBytes);
 }
 
 // A party member record (68 bytes): id, offline flag, name, class, face, two bytes, ready flag.
@@ -456,13 +462,7 @@ static int WritePartySeeds(const std::string& kFolder)
     const Bytes kOnlineID = PayloadBuilder().U32(8001).Get();
     kUnterminated.insert(kUnterminated.end(), kOnlineID.begin(), kOnlineID.end());
     const Bytes kFriend = PayloadBuilder().U32(0).U32(0).U8(3).Name("Ash").U32(1).U8(10).U8(20).U8(1).U32(6001).U32(77).Get();
-    const struct
-    {
-        const char* m_pcName;
-        std::uint8_t m_ucFamily;
-        std::uint8_t m_ucSubtype;
-        Bytes m_kPayload;
-    } akSeeds[] = {
+    const Seed akSeeds[] = {
         {"party_list", 0, 20, List(3, kThree)},
         {"party_list_past_end", 0, 20, List(255, kThree)},
         {"party_member", 0, 21, Member(7004, "Fay")},
@@ -479,19 +479,8 @@ static int WritePartySeeds(const std::string& kFolder)
         {"head_notice_accepted", 3, 1, PayloadBuilder().U32(0).Get()},
     };
     bool bFailed = false;
-    for (const auto& kSeed : akSeeds)
-    {
-        Bytes kBytes = {kSeed.m_ucFamily, kSeed.m_ucSubtype};
-        kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
-        const std::string kPath = kFolder + "/" + kSeed.m_pcName;
-        FILE* pkFile = std::fopen(kPath.c_str(), "wb");
-        const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
-        if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
-        {
-            std::fprintf(stderr, "netfamilyseeds: cannot write %s\n", kPath.c_str());
-            bFailed = true;
-        }
-    }
+    for (const Seed& kSeed : akSeeds)
+        bFailed = !WriteSeed(kFolder, kSeed) || bFailed;
     if (bFailed)
         return 1;
     std::printf("netfamilyseeds: %zu party seeds written to %s\n", sizeof(akSeeds) / sizeof(akSeeds[0]),
@@ -605,14 +594,7 @@ static int WriteGuildSeeds(const std::string& kFolder)
         kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
         for (int i = 0; i < 4; ++i)
             kBytes.push_back(static_cast<std::uint8_t>(kSeed.m_uiCell >> (8 * i)));
-        const std::string kPath = kFolder + "/" + kSeed.m_pcName;
-        FILE* pkFile = std::fopen(kPath.c_str(), "wb");
-        const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
-        if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
-        {
-            std::fprintf(stderr, "netfamilyseeds: cannot write %s\n", kPath.c_str());
-            bFailed = true;
-        }
+        bFailed = !WriteSeedFile(kFolder, kSeed.m_pcName, kBytes) || bFailed;
     }
     if (bFailed)
         return 1;
