@@ -135,10 +135,14 @@ TEST_F(CAppCommunitySystemTest, AddingByNameCutsLineBreaksAndRefusesOneself)
         m_pkCommunity->OnAddFriendOK(kCase.m_pcTyped);
         EXPECT_EQ(m_kServices.m_kSent.size(), kCase.m_pcSent ? 1u : 0u) << kCase.m_pcTyped;
         if (kCase.m_pcSent && !m_kServices.m_kSent.empty())
+        {
             EXPECT_EQ(m_kServices.m_kSent[0], kCase.m_pcSent);
+        }
         EXPECT_EQ(m_kServices.m_kShown.size(), kCase.m_pcShown ? 1u : 0u) << kCase.m_pcTyped;
         if (kCase.m_pcShown && !m_kServices.m_kShown.empty())
+        {
             EXPECT_EQ(m_kServices.m_kShown[0], kCase.m_pcShown);
+        }
     }
     // Refusing a name over 26 bytes sends nothing (its field holds 26 and a terminator).
     m_kServices.m_kSent.clear();

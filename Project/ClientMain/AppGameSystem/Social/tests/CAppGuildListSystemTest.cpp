@@ -3,6 +3,7 @@
 #include "CAppGuildListSystem.h"
 
 #include "CAppGuildCandidateSystem.h"
+#include "CAppScalarData.h"
 #include "CAppStructData.h"
 #include "GuildFixture.h"
 

@@ -4,6 +4,7 @@
 #include "CAppGuildMemberInfoSystem.h"
 
 #include "CAppGuildInfo.h"
+#include "CAppScalarData.h"
 #include "CAppStructData.h"
 #include "GuildFixture.h"
 

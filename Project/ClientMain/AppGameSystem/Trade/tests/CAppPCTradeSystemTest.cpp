@@ -198,7 +198,9 @@ TEST_F(CAppPCTradeSystemTest, AskingIsRefusedOrSentByStateTargetAndRange)
         EXPECT_EQ(kOut, std::vector<std::string>{kCase.pcExpected}) << kCase.pcName;
         EXPECT_EQ(Trade().GetTradeState(), kCase.iState) << kCase.pcName;
         if (&kOut == &m_kServices.m_kLog)
+        {
             EXPECT_TRUE(m_kServices.m_kSent.empty()) << kCase.pcName;
+        }
     }
 }
 
