@@ -375,7 +375,8 @@ std::size_t UseItem(const CAppTradeItem& kItem)
                         kItem.m_aucPetData[CAppTradeItem::PET_DATA_SIZE - 1] +
                         static_cast<std::size_t>(kItem.GetExpiryState(1700000000));
     for (std::int32_t i = 0; i < kItem.m_iSealCount; ++i)
-        stSum += static_cast<std::size_t>(kItem.m_akSeals[i].m_iOption + kItem.m_akSeals[i].m_iValue);
+        stSum += static_cast<std::size_t>(kItem.m_akSeals[i].m_iOption) +
+                 static_cast<std::size_t>(kItem.m_akSeals[i].m_iValue);
     return stSum;
 }
 
