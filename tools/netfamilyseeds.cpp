@@ -33,6 +33,7 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "       netfamilyseeds --party FOLDER\n"
                               "       netfamilyseeds --guild FOLDER\n"
                               "       netfamilyseeds --mail FOLDER\n"
+                              "       netfamilyseeds --trade FOLDER\n"
                               "Writes the seed inputs of the world message-family fuzzer into FOLDER.\n"
                               "  --chat  the chat fuzzer's seeds instead: the subtype, the payload's u16 length,\n"
                               "          the payload, then an item tag's content.\n"
@@ -42,7 +43,9 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "  --guild the guild fuzzer's seeds instead: the family byte, the subtype, the\n"
                               "          payload's u16 length, the payload, then an emblem cell number.\n"
                               "  --mail  the mail fuzzer's seeds instead: a family choice (0 mail, 1 download,\n"
-                              "          2 chat), the subtype, the payload.\n";
+                              "          2 chat), the subtype, the payload.\n"
+                              "  --trade the trade fuzzer's seeds instead: a family choice (0 trade, 1 party,\n"
+                              "          2 battle; 0x80 no trade open), the subtype, the payload.\n";
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -657,9 +660,96 @@ static int WriteMailSeeds(const std::string& kFolder)
     return bFailed ? 1 : 0;
 }
 
+// The trade fuzzer's seeds: a family choice (low bits modulo 3: 0 trade, 1 party, 2 battle; 0x80 leaves the trade
+// closed, 0x40 turns the trade-refuse option on, 0x20 answers notices with yes), the subtype, then the payload:
+// trade requests waiting and refused, the trade's start, items with five and nine seal records and one cut short,
+// gelt, locks, confirmations, results and a cancel; party requests (one with an unterminated name), the loot roll
+// whole and short; duel and team challenges from a present and an absent requester.
+static int WriteTradeSeeds(const std::string& kFolder)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    const auto Item = [](std::uint32_t uiOwner, std::uint8_t ucSeals, std::uint32_t uiPresent, std::uint32_t uiExpiry)
+    {
+        PayloadBuilder kItem;
+        kItem.U32(uiOwner).U16(3).U8(1).U16(12).U16(0).U16(2).U32(uiExpiry).Fill(208, 7).U8(ucSeals).U8(0).Fill(240);
+        for (std::uint32_t i = 0; i < uiPresent; ++i)
+            kItem.U32(i).U32(100 + i);
+        return kItem.Get();
+    };
+    const auto Gelt = [](std::uint32_t uiObjectID, double dAmount)
+    {
+        const auto ullBits = std::bit_cast<std::uint64_t>(dAmount);
+        return PayloadBuilder()
+            .U32(uiObjectID)
+            .U32(static_cast<std::uint32_t>(ullBits))
+            .U32(static_cast<std::uint32_t>(ullBits >> 32))
+            .Get();
+    };
+    PayloadBuilder kLoot;
+    kLoot.U8(1).Text("it01", 10).U16(1).Fill(2).U32(0).U32(0).U32(15500);
+    Bytes kUnterminated = PayloadBuilder().U32(1).U32(2).Get();
+    kUnterminated.insert(kUnterminated.end(), 60, 'A');
+    const struct
+    {
+        const char* m_pcName;
+        std::uint8_t m_ucChoice;
+        std::uint8_t m_ucSubtype;
+        Bytes m_kPayload;
+    } akSeeds[] = {
+        {"trade_request", 0x80, 102, PayloadBuilder().U32(7).U32(6001).Name("Bob").U32(15000).Get()},
+        {"trade_request_refused", 0xC0, 102, PayloadBuilder().U32(7).U32(6003).Name("Cid").U32(15000).Get()},
+        {"trade_request_result", 0x80, 101, PayloadBuilder().U32(0).U32(6001).Get()},
+        {"trade_answer_result", 0x80, 104, PayloadBuilder().U32(0).U32(6001).U32(0).Get()},
+        {"trade_answered", 0x80, 105, PayloadBuilder().U32(6001).U32(0).Get()},
+        {"trade_start", 0x80, 110, PayloadBuilder().U32(7).U32(6001).Name("Bob").Get()},
+        {"trade_item_seals5", 0, 122, Item(6001, 5, 5, 0)},
+        {"trade_item_seals9", 0, 122, Item(6001, 9, 9, 0)},
+        {"trade_item_past_end", 0, 122, Item(6001, 4, 2, 0)},
+        {"trade_item_own_expiry", 0, 122, Item(2002, 0, 0, 1700003600)},
+        {"trade_item_removed", 0, 125, PayloadBuilder().U32(6001).U32(4).Get()},
+        {"trade_gelt_own", 0, 128, Gelt(2002, 2000000000.0)},
+        {"trade_gelt_partner", 0, 128, Gelt(6001, 1.5)},
+        {"trade_locked", 0, 152, PayloadBuilder().U32(6001).U32(1).Get()},
+        {"trade_confirmed", 0, 142, PayloadBuilder().U32(6001).Get()},
+        {"trade_result_full", 0, 160, PayloadBuilder().U32(3).U32(6001).Get()},
+        {"trade_result_done", 0, 160, PayloadBuilder().U32(0).U32(6001).Get()},
+        {"trade_cancelled", 0, 163, PayloadBuilder().U8(1).U8(1).U32(0).Get()},
+        {"party_request", 1, 11, PartyRequest()},
+        {"party_request_yes", 0x21, 11, PartyRequest()},
+        {"party_request_unterminated", 1, 11, kUnterminated},
+        {"party_join_request", 1, 62, PayloadBuilder().U32(0).Append(PartyRequest()).Get()},
+        {"loot_roll", 1, 161, kLoot.Get()},
+        {"loot_roll_short", 1, 161, PayloadBuilder().U8(1).Text("it01", 10).Get()},
+        {"duel_ask", 2, 12, PayloadBuilder().U32(7).U32(6001).U32(15000).U32(0x3D4CCCCD).Get()},
+        {"duel_ask_absent", 2, 12, PayloadBuilder().U32(7).U32(6000).U32(15000).U32(0x3D4CCCCD).Get()},
+        {"team_ask", 2, 52, PayloadBuilder().U32(7).U32(6001).U32(3).U32(15000).U32(0x3F800000).Get()},
+    };
+    bool bFailed = false;
+    for (const auto& kSeed : akSeeds)
+    {
+        Bytes kBytes = {kSeed.m_ucChoice, kSeed.m_ucSubtype};
+        kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
+        const std::string kPath = kFolder + "/" + kSeed.m_pcName;
+        FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+        const bool bWritten = pkFile && std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile) == kBytes.size();
+        if (!pkFile || std::fclose(pkFile) != 0 || !bWritten)
+        {
+            std::fprintf(stderr, "netfamilyseeds: cannot write %s\n", kPath.c_str());
+            bFailed = true;
+        }
+    }
+    if (bFailed)
+        return 1;
+    std::printf("netfamilyseeds: %zu trade seeds written to %s\n", sizeof(akSeeds) / sizeof(akSeeds[0]),
+                kFolder.c_str());
+    return 0;
+}
+
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party", "--guild", "--mail"});
+    if (const int iExit =
+            ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party", "--guild", "--mail", "--trade"});
         iExit >= 0)
         return iExit;
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--chat")
@@ -672,6 +762,8 @@ int main(int iArgc, char** ppcArgv)
         return WriteGuildSeeds(ppcArgv[2]);
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--mail")
         return WriteMailSeeds(ppcArgv[2]);
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--trade")
+        return WriteTradeSeeds(ppcArgv[2]);
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
         std::fputs(USAGE, stderr);

@@ -10,6 +10,7 @@
 #include "CAppCashMallSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "CAppCashMallSystem.h"
 #include "CAppCommunitySystem.h"
 #include "CAppFishingSystem.h"
 #include "CAppHeadNoticeBoardSystem.h"
