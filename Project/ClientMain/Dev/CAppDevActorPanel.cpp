@@ -150,8 +150,7 @@ std::string CAppDevActorPanel::FormatNPCBatch() const
         if (!pcKind || !pkResource || !pkNpc->GetNode())
             continue;
         // The model name is a fixed-size field: never read past it.
-        const std::string kModel(pkResource->m_acModel,
-                                 strnlen(pkResource->m_acModel, sizeof(pkResource->m_acModel)));
+        const std::string kModel(pkResource->m_acModel, strnlen(pkResource->m_acModel, sizeof(pkResource->m_acModel)));
         const NiNode* pkNode = pkNpc->GetNode();
         const NiVector3& kPosition = pkNode->GetTranslate();
         DevAppendLine(kOut, "[%s]", kModel.c_str());

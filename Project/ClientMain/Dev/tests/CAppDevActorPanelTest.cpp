@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "AppGameAccessors.h"
 #include "AppCharacterTables.h"
+#include "AppGameAccessors.h"
 #include "AppObjectDefine.h"
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
@@ -54,7 +54,7 @@ public:
         pkObject->SetupAt(PositionOf(kInfo));
         CAppActorManager* pkManager = CAppActorManager::GetInstance();
         const bool bAdded = pkObject->GetObjectTableType() == obj_tbl_monster ? pkManager->AddMonster(pkObject)
-                                                                               : pkManager->AddNpc(pkObject);
+                                                                              : pkManager->AddNpc(pkObject);
         if (!bAdded)
         {
             delete pkObject;
@@ -155,8 +155,9 @@ TEST_F(CAppDevActorPanelTest, NPCFileListsThePlacedNPCsNewestFirstWithCRLF)
     ASSERT_NE(uiMerchant, std::string::npos);
     EXPECT_LT(uiGuard, uiMerchant) << "newest first";
     EXPECT_EQ(kText.find("kind = ", uiMerchant + 10), std::string::npos) << "the monster has no section";
-    EXPECT_TRUE(kText.ends_with("[npc1]\r\nkind = MERCHANT\r\ncontents = npc1\r\nwidth = 50\r\nheight = 50\r\nlength = 50\r\n"
-                                "pos.x = 10.000000\r\npos.y = 2.000000\r\npos.z = 3.000000\r\nrot.z = 0.000000\r\n\r\n"))
+    EXPECT_TRUE(
+        kText.ends_with("[npc1]\r\nkind = MERCHANT\r\ncontents = npc1\r\nwidth = 50\r\nheight = 50\r\nlength = 50\r\n"
+                        "pos.x = 10.000000\r\npos.y = 2.000000\r\npos.z = 3.000000\r\nrot.z = 0.000000\r\n\r\n"))
         << "the first one last; sections end in a blank line";
     // Every line feed has its carriage return.
     for (size_t i = 0; i < kText.size(); ++i)
@@ -184,8 +185,8 @@ TEST_F(CAppDevActorPanelTest, ItemScaleScalesTheAvatarsAttachedItems)
     ASSERT_NE(pkScale, nullptr);
     EXPECT_FLOAT_EQ(pkScale->GetFloat(), 1.0f);
     pkScale->SetIntValue(CAppNumericData::FloatBits(0.5f));
-    for (int32_t iNode : {CAppEquipAppearance::NODE_R_HAND, CAppEquipAppearance::NODE_SHIELD,
-                          CAppEquipAppearance::NODE_CARIAD})
+    for (int32_t iNode :
+         {CAppEquipAppearance::NODE_R_HAND, CAppEquipAppearance::NODE_SHIELD, CAppEquipAppearance::NODE_CARIAD})
         EXPECT_FLOAT_EQ(pkLook->GetPartNode(iNode)->GetScale(), 0.5f) << iNode;
     EXPECT_FLOAT_EQ(pkLook->GetPartNode(CAppEquipAppearance::NODE_UPPER)->GetScale(), 1.0f) << "armour is not scaled";
 
