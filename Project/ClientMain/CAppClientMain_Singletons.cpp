@@ -74,7 +74,9 @@
 #include "CAppCrewEmploySystem.h"
 #include "CAppDamageTable.h"
 #include "CAppDelayedActionList.h"
+#include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
+#include "CAppDevItemPanel.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
 #include "CAppEffectDataTable.h"
@@ -814,8 +816,8 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppGMCallSystem", CreateGMCallSystem, DestroyGMCallSystem},
     {"CAppConditionCheatSystem", CreateConditionCheatSystem, DestroyConditionCheatSystem},
     {"CAppMoveCheatSystem", CreateMoveCheatSystem, DestroyMoveCheatSystem},
-    {"developer item-scale panel", nullptr, nullptr},
-    {"developer actor-list panel", nullptr, nullptr},
+    {"developer item-scale panel", CreateSingleton<CAppDevItemPanel>, DestroySingleton<CAppDevItemPanel>},
+    {"developer actor-list panel", CreateSingleton<CAppDevActorPanel>, DestroySingleton<CAppDevActorPanel>},
     {"developer NPC batch panel", nullptr, nullptr},
     {"second quest support singleton", nullptr, nullptr},
     {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},
@@ -886,8 +888,8 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},
     {"second quest support singleton", nullptr, nullptr},
     {"developer NPC batch panel", nullptr, nullptr},
-    {"developer actor-list panel", nullptr, nullptr},
-    {"developer item-scale panel", nullptr, nullptr},
+    {"developer actor-list panel", CreateSingleton<CAppDevActorPanel>, DestroySingleton<CAppDevActorPanel>},
+    {"developer item-scale panel", CreateSingleton<CAppDevItemPanel>, DestroySingleton<CAppDevItemPanel>},
     {"CAppMoveCheatSystem", CreateMoveCheatSystem, DestroyMoveCheatSystem},
     {"CAppConditionCheatSystem", CreateConditionCheatSystem, DestroyConditionCheatSystem},
     {"CAppGMCallSystem", CreateGMCallSystem, DestroyGMCallSystem},
@@ -1139,8 +1141,8 @@ const CAppSlotClass s_akSlotClasses[] = {
     {"hot-key file write-back", "CAppKeyMapTable"},
     {"first quest support singleton", "CAppQuestDataLoader"},
     {"second quest support singleton", nullptr},
-    {"developer item-scale panel", nullptr},
-    {"developer actor-list panel", nullptr},
+    {"developer item-scale panel", "CAppDevItemPanel"},
+    {"developer actor-list panel", "CAppDevActorPanel"},
     {"developer NPC batch panel", nullptr},
     {"battle message box", "CAppBattleMsgBoxSystem"},
     {"avatar appearance tables", nullptr},

@@ -1,6 +1,7 @@
 #include "CmdDevTools.h"
 
 #include "CAppConditionCheatSystem.h"
+#include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
 #include "CAppGMCallSystem.h"
 #include "CAppMoveCheatSystem.h"
@@ -218,5 +219,19 @@ std::int32_t CmdCallItem::Execute()
 std::int32_t CmdCallChar::Execute()
 {
     CAppGMCallSystem::GetInstance()->CallMonster(GMSelectedRow(m_kText));
+    return 0;
+}
+
+std::int32_t CmdSelectObjectTable::Execute()
+{
+    std::int32_t iType = -1;
+    if (NiRefString(m_kText.c_str()).ToInt(iType))
+        CAppDevActorPanel::GetInstance()->SetObjectType(iType);
+    return 0;
+}
+
+std::int32_t CmdSelectActorIndex::Execute()
+{
+    CAppDevActorPanel::GetInstance()->SelectRecord(m_iSelectedIndex);
     return 0;
 }

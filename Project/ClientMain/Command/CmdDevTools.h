@@ -181,3 +181,15 @@ class CmdCallChar : public CmdDevTextBase
 {
     AppDeclareCommand(CmdCallChar, CmdDevTextBase) std::int32_t Execute() override;
 };
+
+// The developer actor panel's commands: the object-table type as a number (0-9; anything else changes nothing)
+// and the chosen record of the actor list.
+class CmdSelectObjectTable : public CmdDevTextBase
+{
+    AppDeclareCommand(CmdSelectObjectTable, CmdDevTextBase) std::int32_t Execute() override;
+};
+
+class CmdSelectActorIndex : public CmdUISelChangeList
+{
+    AppDeclareCommand(CmdSelectActorIndex, CmdUISelChangeList) std::int32_t Execute() override;
+};

@@ -13,6 +13,7 @@
 #include "CAppCashMallSystem.h"
 #include "CAppCommunitySystem.h"
 #include "CAppFishingSystem.h"
+#include "CAppGuildSystem.h"
 #include "CAppHeadNoticeBoardSystem.h"
 #include "CAppGuildSystem.h"
 #include "CAppGuildWarSystem.h"

@@ -66,7 +66,6 @@ TEST(CAppClientMainSingletonSlotsTest, ASlotWhoseClassExistsIsFilled)
     // The slots no class is named for yet; their issues name the classes.
     EXPECT_EQ(kUnnamed,
               (std::set<std::string>{"avatar appearance tables", "developer NPC batch panel",
-                                     "developer actor-list panel", "developer item-scale panel",
                                      "second quest support singleton"}));
     std::printf("%zu empty slots wait for their classes:", kWaiting.size());
     for (const std::string& kName : kWaiting)

@@ -654,7 +654,9 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppGuildSystem",
                                                        "CAppNoteSystemManager",
                                                        "CAppScheduledNoticeSystem",
-                                                       "CAppBalloonBoardSystem"};
+                                                       "CAppBalloonBoardSystem",
+                                                       "developer item-scale panel",
+                                                       "developer actor-list panel"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

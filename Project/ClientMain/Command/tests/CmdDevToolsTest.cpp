@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
 #include "CAppSoundTestSystem.h"
 #include "CmdDevTools.h"
@@ -82,4 +83,25 @@ TEST_F(CmdDevToolsTest, ConsoleCommandHandsOnlyTheConsolesOwnLine)
     // The console's own line: numbered, then refused as an unknown name; the argument's "!" line never ran.
     EXPECT_EQ(pkConsole->GetLineCounter(), 2u);
     EXPECT_EQ(pkConsole->GetLastLine(), std::string("[2]: ") + CAppDevConsole::UNKNOWN_COMMAND_TEXT + "\n");
+}
+
+TEST_F(CmdDevToolsTest, ActorPanelCommandsSetTheTypeAndRecord)
+{
+    struct Case
+    {
+        const char* m_pcArgument;
+        std::int32_t m_iType;
+    } const akCases[] = {{"4", 4}, {"9", 9}, {"10", 9}, {"-1", 9}, {"x", 9}, {"2", 2}};
+    for (const Case& kCase : akCases)
+    {
+        CmdSelectObjectTable kCommand;
+        kCommand.SetArgument(kCase.m_pcArgument);
+        EXPECT_EQ(kCommand.Execute(), 0);
+        EXPECT_EQ(CAppDevActorPanel::GetInstance()->GetObjectType(), kCase.m_iType) << kCase.m_pcArgument;
+    }
+    CmdSelectActorIndex kSelect;
+    kSelect.SetArgument("7,DBCLICK");
+    kSelect.Execute();
+    EXPECT_EQ(CAppDevActorPanel::GetInstance()->GetRecord(), 7);
+    CAppDevActorPanel::DestroyInstance();
 }
