@@ -161,8 +161,12 @@ TEST_F(CAppDevActorPanelTest, NPCFileListsThePlacedNPCsNewestFirstWithCRLF)
         << "the first one last; sections end in a blank line";
     // Every line feed has its carriage return.
     for (size_t i = 0; i < kText.size(); ++i)
+    {
         if (kText[i] == '\n')
+        {
             ASSERT_TRUE(i > 0 && kText[i - 1] == '\r') << "at " << i;
+        }
+    }
 
     // A removed NPC is skipped; its id is not handed out again.
     CAppActorManager::GetInstance()->RemoveActor(pkGuard);
