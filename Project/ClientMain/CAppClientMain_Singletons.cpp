@@ -129,6 +129,8 @@
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppRandomBoxSystem.h"
+#include "CAppItemUpgradeSystem.h"
+#include "CAppClientItemServiceLinks.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneHooks.h"
 #include "CAppSceneManager.h"
@@ -186,6 +188,19 @@ namespace
 constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
 // The inventory's place in that order.
 constexpr int32_t INVENTORY_BIND_STEP = 3;
+// The item upgrade window reaches the client through the item service link, which outlives it.
+void CreateItemUpgradeSystem()
+{
+    CAppClientItemServiceLinks::Install();
+    CAppItemUpgradeSystem::GetInstance();
+}
+
+void DestroyItemUpgradeSystem()
+{
+    CAppItemUpgradeSystem::DestroyInstance();
+    CAppClientItemServiceLinks::Uninstall();
+}
+
 // The select-ship popup binds its icon sets at its place in that order.
 constexpr int32_t SELECT_SHIP_POPUP_BIND_STEP = 23;
 // The character and skill windows' places in that order.
@@ -835,7 +850,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},
-    {"CAppItemUpgradeSystem", nullptr, nullptr},
+    {"CAppItemUpgradeSystem", CreateItemUpgradeSystem, DestroyItemUpgradeSystem},
     {"CAppItemSealSystem", nullptr, nullptr},
     {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppScheduledNoticeSystem", CreateScheduledNotices, DestroyScheduledNotices},
@@ -869,7 +884,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppBalloonBoardSystem", CreateBalloonBoard, DestroyBalloonBoard},
     {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppItemSealSystem", nullptr, nullptr},
-    {"CAppItemUpgradeSystem", nullptr, nullptr},
+    {"CAppItemUpgradeSystem", CreateItemUpgradeSystem, DestroyItemUpgradeSystem},
     {"CAppItemResealSystem", nullptr, nullptr},
     {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},

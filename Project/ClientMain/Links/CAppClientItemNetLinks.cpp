@@ -48,6 +48,7 @@
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppQuestSystem.h"
 #include "CAppRandomBoxSystem.h"
+#include "CAppClientItemServiceLinks.h"
 #include "CAppSceneManager.h"
 #include "CAppSceneOcean.h"
 #include "CAppServerItemRecord.h"
@@ -791,5 +792,7 @@ bool CAppClientItemNetLinks::ServiceAnswer(std::int32_t iFamily, std::int32_t iS
         return CAppCashListSystem::GetInstance()->OnListMessage(pcMsg, uiLength);
     if (iFamily == 7 && iSubtype == 183)
         return CAppCashListSystem::GetInstance()->OnMovedMessage(pcMsg, uiLength);
+    if ((iFamily == 15 && (iSubtype == 13 || iSubtype == 14)) || (iFamily == 7 && iSubtype == 90))
+        return CAppClientItemServiceLinks::RouteAnswer(iFamily, iSubtype, pcMsg, uiLength);
     return CAppItemNetServices::ServiceAnswer(iFamily, iSubtype, pcMsg, uiLength);
 }

@@ -1,5 +1,8 @@
 #include "CAppClientItemUseLinks.h"
 
+#include "CAppItemUpgradeSystem.h"
+#include "CAppUnansweredServices.h"
+
 #include <cstring>
 #include <string>
 
@@ -126,6 +129,15 @@ void CAppClientItemUseLinks::PlaySound(const char* pcName)
 {
     if (CAppEventSound* pkSounds = CAppEventSound::GetInstancePointer())
         pkSounds->Play(pcName);
+}
+
+void CAppClientItemUseLinks::HandToService(int32_t iService, uint16_t usBagSlot)
+{
+    CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstancePointer();
+    if (iService == CAppItemUpgradeSystem::SERVICE && pkUpgrade)
+        pkUpgrade->PlaceFromBag(usBagSlot, CAppItemUpgradeSystem::ANY_SLOT);
+    else
+        ReportNotBuilt(CAppUnanswered::eServiceWindowHandOver);
 }
 
 int32_t CAppClientItemUseLinks::GetWorld()

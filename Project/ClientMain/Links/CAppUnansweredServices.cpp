@@ -83,6 +83,15 @@ const CAppUnansweredService s_akServices[] = {
      "Item service windows: fuse option, fusion extension, pet combine"},
     {"CAppGuildWorld::MailTo", "the guild member window's mail button opens the send form on the member",
      "Mail records, lists and window"},
+    {"CAppItemServiceHost::ResetPortraitStage",
+     "the NPC portrait dialog goes back to its first stage when an item service window opens below its level or "
+     "closes",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppItemUseServices::HandToService",
+     "a bag item used while a service window other than the item upgrade is open goes into that window (shop sale, "
+     "trade, personal shop, item change, seal, bank, fuse option, fusion extension, reseal, pet combine)",
+     "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
+     "option, fusion extension, pet combine; Bank, personal shop list and buying, own personal shop"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

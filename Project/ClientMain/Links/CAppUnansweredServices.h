@@ -64,6 +64,10 @@ enum class CAppUnanswered : std::uint32_t
     eTradeFusionWindows,
     // CAppGuildWorld::MailTo: the mail window's send form opened on a guild member.
     eGuildMemberMail,
+    // CAppItemServiceHost::ResetPortraitStage: the NPC portrait dialog back at its first stage.
+    eItemServicePortraitStage,
+    // CAppItemUseServices::HandToService for services 0-4 and 6-11: the windows that take a used bag item.
+    eServiceWindowHandOver,
     eCount
 };
 

@@ -37,6 +37,7 @@
 #include "CAppQuestSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppRandomBoxSystem.h"
+#include "CAppItemUpgradeSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -291,7 +292,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppFreeMarketSystem", nullptr},
     {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
-    {"CAppItemUpgradeSystem", nullptr},
+    {"CAppItemUpgradeSystem", CAppTownIdleState::UpdateItemUpgrade},
     {"CAppItemSealSystem", nullptr},
     {"CAppCashListSystem", nullptr},
     {"CAppCharacterStatusWindow", nullptr},
@@ -433,6 +434,12 @@ void CAppTownIdleState::UpdateRandomBox(float, float fDeltaTime)
 {
     if (CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstancePointer())
         pkBox->Update(fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateItemUpgrade(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstancePointer())
+        pkUpgrade->Update(fAccumulateTime, fDeltaTime);
 }
 
 void CAppTownIdleState::UpdatePetSystem(float fAccumulateTime, float fDeltaTime)

@@ -1,0 +1,168 @@
+#include "CAppClientItemServiceLinks.h"
+
+#include <cstring>
+
+#include "AppGameAccessors.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppChattingSystem.h"
+#include "CAppEquipAppearance.h"
+#include "CAppEquipAppearanceManager.h"
+#include "CAppEventSound.h"
+#include "CAppGameMessageDispatcher.h"
+#include "CAppIconData.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemUpgradeSystem.h"
+#include "CAppObjectRegistry.h"
+#include "CAppQuickSlotSystem.h"
+#include "CAppStringTable.h"
+#include "CAppUnansweredServices.h"
+#include "CAppUseMsgProtocolManager.h"
+#include "CAppUserActor.h"
+
+namespace
+{
+CAppClientItemServiceLinks s_kItemServiceLinks;
+
+std::vector<CAppMessageArg> ServiceArgs(const std::vector<std::string>& kArgs)
+{
+    std::vector<CAppMessageArg> kValues;
+    for (const std::string& kArg : kArgs)
+        kValues.emplace_back(kArg);
+    return kValues;
+}
+
+CAppUserActor* FindServiceActor(std::uint32_t uiObjectID)
+{
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    return pkObject ? NiCastTo<CAppUserActor>(pkObject) : nullptr;
+}
+} // namespace
+
+void CAppClientItemServiceLinks::Install()
+{
+    CAppItemServiceHost::Set(&s_kItemServiceLinks);
+}
+
+void CAppClientItemServiceLinks::Uninstall()
+{
+    if (CAppItemServiceHost::Get() == &s_kItemServiceLinks)
+        CAppItemServiceHost::Set(nullptr);
+}
+
+bool CAppClientItemServiceLinks::RouteAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg,
+                                             std::uint32_t uiLength)
+{
+    if (iFamily == CAppUseMsgProtocolManager::FAMILY && (iSubtype == 13 || iSubtype == 14))
+        return CAppItemUpgradeSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
+    if (iFamily == 7 && iSubtype == 90)
+    {
+        // The removal record: u32 reason, u16 serial; the inventory still holds the item.
+        std::uint16_t usSerial = 0;
+        CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+        if (!pcMsg || uiLength < 6 || !pkInven)
+            return false;
+        std::memcpy(&usSerial, pcMsg + 4, 2);
+        if (const CAppItemBase* pkItem = pkInven->FindItemBySerial(usSerial))
+            if (CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstancePointer())
+                pkUpgrade->OnItemConsumed(*pkItem);
+        return true;
+    }
+    return false;
+}
+
+void CAppClientItemServiceLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    if (!pkTable || !pcKey)
+        return;
+    const std::vector<CAppMessageArg> kValues = ServiceArgs(kArgs);
+    CAppGameMessageDispatcher::GetInstance()->Dispatch(
+        kValues.empty() ? pkTable->GetEntry(pcKey) : pkTable->FormatEntryArgs(pcKey, kValues.data(), kValues.size()));
+}
+
+std::string CAppClientItemServiceLinks::GetText(const char* pcKey)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable && pcKey ? pkTable->GetString(pcKey) : nullptr;
+    return pcText ? pcText : (pcKey ? pcKey : "");
+}
+
+std::string CAppClientItemServiceLinks::FormatText(const char* pcKey, const std::vector<std::string>& kArgs)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    if (!pkTable || !pcKey)
+        return pcKey ? pcKey : "";
+    const std::vector<CAppMessageArg> kValues = ServiceArgs(kArgs);
+    const char* pcText = pkTable->FormatStringArgs(pcKey, kValues.data(), kValues.size());
+    return pcText ? pcText : pcKey;
+}
+
+void CAppClientItemServiceLinks::PlaySound(const char* pcName)
+{
+    if (CAppEventSound* pkSounds = CAppEventSound::GetInstancePointer())
+        pkSounds->Play(pcName);
+}
+
+std::int32_t CAppClientItemServiceLinks::GetCombatLevel()
+{
+    CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    return pkStatus ? pkStatus->GetLevel(0) : 0;
+}
+
+void CAppClientItemServiceLinks::ResetPortraitStage()
+{
+    ReportNotBuilt(CAppUnanswered::eItemServicePortraitStage);
+}
+
+bool CAppClientItemServiceLinks::SendItemUpgrade(const std::uint8_t (&aucRequest)[30])
+{
+    CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get();
+    return pkUse && pkUse->SendItemUpgrade(aucRequest);
+}
+
+std::uint32_t CAppClientItemServiceLinks::GetAvatarID()
+{
+    return GetAvatarObjectID();
+}
+
+void CAppClientItemServiceLinks::PostItemNotice(std::int32_t iMode, const CAppIconItemInfo& kInfo)
+{
+    if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+        pkChat->PostItemNotice(iMode, &kInfo);
+}
+
+void CAppClientItemServiceLinks::RefreshQuickSlots()
+{
+    if (CAppQuickSlotSystem* pkSlots = CAppQuickSlotSystem::GetInstancePointer())
+        pkSlots->RefreshSlots();
+}
+
+bool CAppClientItemServiceLinks::ApplyEquipUpgrade(std::uint32_t uiObjectID, std::int32_t iPosition,
+                                                   std::uint16_t usState)
+{
+    if (iPosition < 0 || iPosition >= CAppEquipAppearance::SLOT_COUNT)
+        return false;
+    if (CAppEquipAppearanceManager* pkLooks = CAppEquipAppearanceManager::GetInstancePointer())
+        pkLooks->RecordEquipExtra(uiObjectID, iPosition, static_cast<std::int16_t>(usState));
+    CAppUserActor* pkActor = FindServiceActor(uiObjectID);
+    CAppEquipAppearance* pkAppearance = pkActor ? pkActor->GetEquipAppearance() : nullptr;
+    if (!pkAppearance)
+        return false;
+    pkAppearance->SetSlotState(iPosition, usState);
+    // The active weapon set is put on again: the weapon shows the glow of its new level (none below 4).
+    const std::int32_t iSet = pkAppearance->GetActiveWeaponSet();
+    if (iPosition == iSet || iPosition == iSet + 1)
+        pkAppearance->SelectWeaponSet(iSet);
+    return true;
+}
+
+void CAppClientItemServiceLinks::RemovePlayerPart(std::uint32_t uiObjectID, std::uint16_t /*usItemWord*/,
+                                                  std::int32_t iPosition)
+{
+    if (CAppEquipAppearanceManager* pkLooks = CAppEquipAppearanceManager::GetInstancePointer())
+        pkLooks->RemoveEquip(uiObjectID, iPosition);
+    CAppUserActor* pkActor = FindServiceActor(uiObjectID);
+    if (CAppEquipAppearance* pkAppearance = pkActor ? pkActor->GetEquipAppearance() : nullptr)
+        pkAppearance->RemoveSlotItem(iPosition);
+}

@@ -1,0 +1,35 @@
+// CAppClientItemServiceLinks: the client's answers to what the NPC item service windows ask (CAppItemServiceHost):
+// game messages and texts from the string table, event sounds, the character status window's combat level, the
+// item-use family's upgrade request, the chat's item notice, the quick slots, and the looks of players (their
+// equipment appearance and the players' equipment records). The NPC portrait dialog is not built yet: its stage
+// reset is a named stand-in (CAppUnansweredServices). Also routes the server's answers and the inventory's hand-
+// overs to the upgrade window. Installed with the inventory. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "CAppItemServiceHost.h"
+
+class CAppClientItemServiceLinks : public CAppItemServiceHost
+{
+public:
+    static void Install();
+    static void Uninstall();
+
+    // The answers of the item-use (15) and item (7, subtype 90 reason 38) families the upgrade window takes;
+    // false when the message is not one of them or is refused.
+    static bool RouteAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength);
+
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
+    std::string GetText(const char* pcKey) override;
+    std::string FormatText(const char* pcKey, const std::vector<std::string>& kArgs) override;
+    void PlaySound(const char* pcName) override;
+    std::int32_t GetCombatLevel() override;
+    void ResetPortraitStage() override;
+    bool SendItemUpgrade(const std::uint8_t (&aucRequest)[30]) override;
+    std::uint32_t GetAvatarID() override;
+    void PostItemNotice(std::int32_t iMode, const CAppIconItemInfo& kInfo) override;
+    void RefreshQuickSlots() override;
+    bool ApplyEquipUpgrade(std::uint32_t uiObjectID, std::int32_t iPosition, std::uint16_t usState) override;
+    void RemovePlayerPart(std::uint32_t uiObjectID, std::uint16_t usItemWord, std::int32_t iPosition) override;
+};
