@@ -130,6 +130,7 @@
 #include "CAppRadarSystem.h"
 #include "CAppRandomBoxSystem.h"
 #include "CAppItemUpgradeSystem.h"
+#include "CAppItemSealSystem.h"
 #include "CAppClientItemServiceLinks.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneHooks.h"
@@ -851,7 +852,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},
     {"CAppItemUpgradeSystem", CreateItemUpgradeSystem, DestroyItemUpgradeSystem},
-    {"CAppItemSealSystem", nullptr, nullptr},
+    {"CAppItemSealSystem", CreateSingleton<CAppItemSealSystem>, DestroySingleton<CAppItemSealSystem>},
     {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppScheduledNoticeSystem", CreateScheduledNotices, DestroyScheduledNotices},
     {"CAppBalloonBoardSystem", CreateBalloonBoard, DestroyBalloonBoard},
@@ -883,7 +884,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"battle message box", CreateSingleton<CAppBattleMsgBoxSystem>, DestroySingleton<CAppBattleMsgBoxSystem>},
     {"CAppBalloonBoardSystem", CreateBalloonBoard, DestroyBalloonBoard},
     {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
-    {"CAppItemSealSystem", nullptr, nullptr},
+    {"CAppItemSealSystem", CreateSingleton<CAppItemSealSystem>, DestroySingleton<CAppItemSealSystem>},
     {"CAppItemUpgradeSystem", CreateItemUpgradeSystem, DestroyItemUpgradeSystem},
     {"CAppItemResealSystem", nullptr, nullptr},
     {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},

@@ -1,5 +1,6 @@
 #include "CAppClientItemServiceLinks.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "AppGameAccessors.h"
@@ -10,6 +11,10 @@
 #include "CAppEventSound.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppIconData.h"
+#include "CAppAvatarActor.h"
+#include "CAppItemSealSystem.h"
+#include "UIIconExplainHandler.h"
+#include "UIMessageBoxManager.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemUpgradeSystem.h"
 #include "CAppObjectRegistry.h"
@@ -55,6 +60,16 @@ bool CAppClientItemServiceLinks::RouteAnswer(std::int32_t iFamily, std::int32_t 
 {
     if (iFamily == CAppUseMsgProtocolManager::FAMILY && (iSubtype == 13 || iSubtype == 14))
         return CAppItemUpgradeSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
+    if (iFamily == CAppUseMsgProtocolManager::FAMILY && (iSubtype == 6 || iSubtype == 7))
+    {
+        CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstance();
+        const bool bTaken = pkSeal->OnAnswer(iSubtype, pcMsg, uiLength);
+        // The inventory shows the new options when the window is not there to.
+        if (bTaken && !pkSeal->IsOpen())
+            if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+                pkInven->RefreshAll();
+        return bTaken;
+    }
     if (iFamily == 7 && iSubtype == 90)
     {
         // The removal record: u32 reason, u16 serial; the inventory still holds the item.
@@ -119,6 +134,41 @@ bool CAppClientItemServiceLinks::SendItemUpgrade(const std::uint8_t (&aucRequest
 {
     CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get();
     return pkUse && pkUse->SendItemUpgrade(aucRequest);
+}
+
+bool CAppClientItemServiceLinks::SendItemSeal(const std::uint8_t (&aucRequest)[20])
+{
+    CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get();
+    return pkUse && pkUse->SendItemSeal(aucRequest);
+}
+
+void CAppClientItemServiceLinks::ShowSystemLine(const std::string& kText)
+{
+    if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+        pkChat->AddSystemLine(CAppChattingSystem::SYSTEM, kText.c_str());
+}
+
+void CAppClientItemServiceLinks::ShowBox(const char* pcKey, const std::vector<std::string>& kArgs)
+{
+    // Kind 0: a confirm button only; position 1: centred.
+    if (UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance())
+        pkBoxes->ShowMessageBox(" ", FormatText(pcKey, kArgs).c_str(), 0, 1, true);
+}
+
+void CAppClientItemServiceLinks::PlaySocialAction(std::int32_t iAction)
+{
+    if (CAppAvatarActor* pkAvatar = GetAvatarActor())
+        pkAvatar->StartSocialAction(static_cast<std::uint16_t>(iAction));
+}
+
+std::string CAppClientItemServiceLinks::GetOptionStatName(std::int32_t iOptionID)
+{
+    return UIIconExplainHandler::GetStatName(iOptionID);
+}
+
+std::int32_t CAppClientItemServiceLinks::NextRandom()
+{
+    return std::rand();
 }
 
 std::uint32_t CAppClientItemServiceLinks::GetAvatarID()

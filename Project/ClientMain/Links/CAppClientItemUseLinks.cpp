@@ -1,5 +1,6 @@
 #include "CAppClientItemUseLinks.h"
 
+#include "CAppItemSealSystem.h"
 #include "CAppItemUpgradeSystem.h"
 #include "CAppUnansweredServices.h"
 
@@ -134,8 +135,11 @@ void CAppClientItemUseLinks::PlaySound(const char* pcName)
 void CAppClientItemUseLinks::HandToService(int32_t iService, uint16_t usBagSlot)
 {
     CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstancePointer();
+    CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstancePointer();
     if (iService == CAppItemUpgradeSystem::SERVICE && pkUpgrade)
         pkUpgrade->PlaceFromBag(usBagSlot, CAppItemUpgradeSystem::ANY_SLOT);
+    else if (iService == CAppItemSealSystem::SERVICE && pkSeal)
+        pkSeal->PlaceFromBag(usBagSlot, CAppItemSealSystem::ANY_SLOT);
     else
         ReportNotBuilt(CAppUnanswered::eServiceWindowHandOver);
 }

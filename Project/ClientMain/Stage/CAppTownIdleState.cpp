@@ -38,6 +38,7 @@
 #include "CAppRadarSystem.h"
 #include "CAppRandomBoxSystem.h"
 #include "CAppItemUpgradeSystem.h"
+#include "CAppItemSealSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -293,7 +294,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppFreeMarketSystem", nullptr},
     {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
     {"CAppItemUpgradeSystem", CAppTownIdleState::UpdateItemUpgrade},
-    {"CAppItemSealSystem", nullptr},
+    {"CAppItemSealSystem", CAppTownIdleState::UpdateItemSeal},
     {"CAppCashListSystem", nullptr},
     {"CAppCharacterStatusWindow", nullptr},
     {"CAppScheduledNoticeSystem", CAppTownIdleState::UpdateScheduledNotices},
@@ -440,6 +441,12 @@ void CAppTownIdleState::UpdateItemUpgrade(float fAccumulateTime, float fDeltaTim
 {
     if (CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstancePointer())
         pkUpgrade->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateItemSeal(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstancePointer())
+        pkSeal->Update(fAccumulateTime, fDeltaTime);
 }
 
 void CAppTownIdleState::UpdatePetSystem(float fAccumulateTime, float fDeltaTime)

@@ -85,7 +85,9 @@ public:
     static void UpdateScheduledNotices(float fAccumulateTime, float fDeltaTime);
     // The random box window's opening (also the sea's step).
     static void UpdateRandomBox(float fAccumulateTime, float fDeltaTime);
+    // The item upgrade and seal windows' progress frames and reveal.
     static void UpdateItemUpgrade(float fAccumulateTime, float fDeltaTime);
+    static void UpdateItemSeal(float fAccumulateTime, float fDeltaTime);
     // The pet's summon cooldown and the pet command bar's action timers (also the sea's steps).
     static void UpdatePetSystem(float fAccumulateTime, float fDeltaTime);
     static void UpdatePetCommandBar(float fAccumulateTime, float fDeltaTime);

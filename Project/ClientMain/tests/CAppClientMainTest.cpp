@@ -657,7 +657,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppBalloonBoardSystem",
                                                        "developer item-scale panel",
                                                        "developer actor-list panel",
-                                                       "CAppItemUpgradeSystem"};
+                                                       "CAppItemUpgradeSystem",
+                                                       "CAppItemSealSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -30,8 +30,20 @@ public:
     virtual std::int32_t GetCombatLevel() = 0;
     // The NPC portrait dialog goes back to its first stage.
     virtual void ResetPortraitStage() = 0;
-    // Item-use family 15 subtype 12 with the 30-byte upgrade request; false when nothing was sent.
+    // Item-use family 15 subtype 12 with the 30-byte upgrade request, subtype 5 with the 20-byte seal request;
+    // false when nothing was sent.
     virtual bool SendItemUpgrade(const std::uint8_t (&aucRequest)[30]) = 0;
+    virtual bool SendItemSeal(const std::uint8_t (&aucRequest)[20]) = 0;
+    // A line of text as a system message of the chat.
+    virtual void ShowSystemLine(const std::string& kText) = 0;
+    // A message box with a one-blank title and the key's text formatted with the arguments, OK only, modal.
+    virtual void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs) = 0;
+    // The own character performs the social action.
+    virtual void PlaySocialAction(std::int32_t iAction) = 0;
+    // The name of an option id's stat; "" when there is none.
+    virtual std::string GetOptionStatName(std::int32_t iOptionID) = 0;
+    // The next value of the random source the result actions are drawn from (non-negative).
+    virtual std::int32_t NextRandom() = 0;
     // The own character's object id.
     virtual std::uint32_t GetAvatarID() = 0;
     // The chat's item notice of an item (mode 0 an upgrade, 1 a fusion).

@@ -54,6 +54,19 @@ public:
         m_kSent.emplace_back(aucRequest, aucRequest + 30);
         return true;
     }
+    bool SendItemSeal(const std::uint8_t (&aucRequest)[20]) override
+    {
+        m_kSent.emplace_back(aucRequest, aucRequest + 20);
+        return true;
+    }
+    void ShowSystemLine(const std::string& kText) override { m_kLog.push_back("line " + kText); }
+    void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs) override
+    {
+        ShowMessage((std::string("box ") + pcKey).c_str(), kArgs);
+    }
+    void PlaySocialAction(std::int32_t iAction) override { m_kLog.push_back("action " + std::to_string(iAction)); }
+    std::string GetOptionStatName(std::int32_t iOptionID) override { return "stat" + std::to_string(iOptionID); }
+    std::int32_t NextRandom() override { return m_iRandom++; }
     std::uint32_t GetAvatarID() override { return 1; }
     void PostItemNotice(std::int32_t iMode, const CAppIconItemInfo&) override
     {
@@ -80,6 +93,7 @@ public:
     }
 
     std::int32_t m_iLevel = 20;
+    std::int32_t m_iRandom = 0;
     std::int32_t m_iPortraitResets = 0;
     std::vector<std::string> m_kLog;
     std::vector<std::string> m_kSounds;
