@@ -1,0 +1,266 @@
+// Fuzzes the answers of the NPC item service windows through the network manager's handler table with the real
+// item upgrade and seal windows behind them, each open with its slots filled and an attempt running: the item-use
+// family's refusals and results (15/6, 7, 13, 14), the item family's removal of a consumed material (7/90 with
+// reason 38) and the item fusion family's answers (36/*). Afterwards the windows' state is used: the request
+// bytes, the slots, and a few seconds of frames that run the reveal of whatever options the result left.
+//
+// Input: byte 0 chooses the family (7, 15 or 36; any other value: 15), byte 1 the subtype; the rest is the payload.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "AppItemKind.h"
+#include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
+#include "CAppFusionServices.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
+#include "CAppItemNetServices.h"
+#include "CAppItemSealSystem.h"
+#include "CAppItemServiceFrame.h"
+#include "CAppItemServiceHost.h"
+#include "CAppItemUpgradeSystem.h"
+#include "CAppNetworkManager.h"
+#include "CAppUIManager.h"
+#include "FuzzBankFusionSinks.h"
+#include "ItemTableTree.h"
+#include "NiEngineStartup.h"
+#include "NiLibraryRegistry.h"
+#include "NiMainLibrary.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
+
+namespace
+{
+volatile std::size_t g_stServiceSink = 0;
+
+class FuzzServiceHost : public CAppItemServiceHost
+{
+public:
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
+    {
+        for (const std::string& kArg : kArgs)
+            m_stSum += kArg.size();
+        m_stSum += std::strlen(pcKey);
+    }
+    std::string GetText(const char* pcKey) override { return pcKey; }
+    std::string FormatText(const char* pcKey, const std::vector<std::string>& kArgs) override
+    {
+        std::string kText = pcKey;
+        for (const std::string& kArg : kArgs)
+            kText += " " + kArg;
+        return kText;
+    }
+    void PlaySound(const char* pcName) override { m_stSum += std::strlen(pcName); }
+    std::int32_t GetCombatLevel() override { return 50; }
+    void ResetPortraitStage() override { ++m_stSum; }
+    bool SendItemUpgrade(const std::uint8_t (&aucRequest)[30]) override
+    {
+        m_stSum += aucRequest[8];
+        return true;
+    }
+    bool SendItemSeal(const std::uint8_t (&aucRequest)[20]) override
+    {
+        m_stSum += aucRequest[4];
+        return true;
+    }
+    void ShowSystemLine(const std::string& kText) override { m_stSum += kText.size(); }
+    void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs) override { ShowMessage(pcKey, kArgs); }
+    void PlaySocialAction(std::int32_t iAction) override { m_stSum += static_cast<std::size_t>(iAction); }
+    std::string GetOptionStatName(std::int32_t iOptionID) override { return std::to_string(iOptionID); }
+    std::int32_t NextRandom() override { return static_cast<std::int32_t>(m_stSum & 0x7FFF); }
+    std::uint32_t GetAvatarID() override { return 1; }
+    void PostItemNotice(std::int32_t iMode, const CAppIconItemInfo&) override { m_stSum += iMode + 1; }
+    void RefreshQuickSlots() override {}
+    bool ApplyEquipUpgrade(std::uint32_t uiObjectID, std::int32_t iPosition, std::uint16_t usState) override
+    {
+        m_stSum += uiObjectID + static_cast<std::size_t>(iPosition) + usState;
+        return false;
+    }
+    void RemovePlayerPart(std::uint32_t uiObjectID, std::uint16_t usItemWord, std::int32_t iPosition) override
+    {
+        m_stSum += uiObjectID + usItemWord + static_cast<std::size_t>(iPosition);
+    }
+    std::size_t m_stSum = 0;
+};
+
+// The item families hand the service answers to the windows, as the client's item service link does.
+class FuzzServiceAnswers : public CAppItemNetServices
+{
+public:
+    bool HasItem(std::uint16_t usSerial) override
+    {
+        return CAppInventorySystem::GetInstance()->FindItemBySerial(usSerial) != nullptr;
+    }
+    bool ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) override
+    {
+        if (iFamily == 15 && (iSubtype == 13 || iSubtype == 14))
+            return CAppItemUpgradeSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
+        if (iFamily == 15 && (iSubtype == 6 || iSubtype == 7))
+            return CAppItemSealSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
+        if (iFamily == 7 && iSubtype == 90 && uiLength >= 6)
+        {
+            std::uint16_t usSerial = 0;
+            std::memcpy(&usSerial, pcMsg + 4, 2);
+            if (const CAppItemBase* pkItem = CAppInventorySystem::GetInstance()->FindItemBySerial(usSerial))
+                CAppItemUpgradeSystem::GetInstance()->OnItemConsumed(*pkItem);
+        }
+        return true;
+    }
+};
+
+struct ServiceHarness
+{
+    ServiceHarness()
+    {
+        NiMainLibrary::Register();
+        NiEngineStartup();
+        m_kFolder = std::filesystem::temp_directory_path() / ("servicefuzz_" + std::to_string(::getpid()));
+        m_spTables = std::make_unique<ItemTableTree>(m_kFolder.string(), 12);
+        CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
+        if (!m_spTables->IsLoaded() || !pkTables->LoadUpgradeRuleTable() || !pkTables->LoadUpgradeRuleTypeTable() ||
+            !pkTables->LoadSealBreakCostTable())
+            std::abort();
+        UIObjectBase::SetScreenSize(1024, 768);
+        CAppDataRegistry::GetInstance();
+        for (const char* pcName : {CAppItemServiceFrame::INVENTORY_FORM,
+                                   CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eUpgrade)->m_pcForm,
+                                   CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eSeal)->m_pcForm})
+        {
+            NiRefPtr<UIForm> spForm = new UIForm;
+            spForm->SetID(UIIDRegistry::GetInstance()->RegisterID(pcName));
+            UIRect kRect;
+            kRect.Set(0, 0, 200, 200);
+            spForm->SetRect(kRect);
+            CAppUIManager::GetInstance()->AddForm(1, spForm);
+            m_kForms.push_back(spForm);
+        }
+        CAppItemServiceHost::Set(&m_kHost);
+        CAppItemNetServices::Set(&m_kAnswers);
+        CAppFusionServices::Set(&m_kFusion);
+        m_pkNetwork = CAppNetworkManager::Create();
+        CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
+        const std::int32_t aiKinds[] = {item_tbl_upper,     item_tbl_upgrade_stone, item_tbl_upgrade_must,
+                                        item_tbl_upgrade_help, item_tbl_upgrade_help, item_tbl_material};
+        for (std::uint16_t i = 0; i < 6; ++i)
+            if (CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
+                    static_cast<std::uint16_t>(100 + i), static_cast<std::uint8_t>(i), aiKinds[i], i == 4 ? 1 : 0,
+                    nullptr, 0, 5, 0))
+            {
+                if (pkInven->AddToItemMap(pkItem))
+                    pkInven->PlaceInBag(i, pkItem);
+                else
+                    delete pkItem;
+            }
+    }
+    ~ServiceHarness()
+    {
+        CAppItemUpgradeSystem::DestroyInstance();
+        CAppItemSealSystem::DestroyInstance();
+        CAppNetworkManager::Destroy();
+        CAppInventorySystem::DestroyInstance();
+        CAppItemNetServices::Set(nullptr);
+        CAppFusionServices::Set(nullptr);
+        CAppItemServiceHost::Set(nullptr);
+        m_kForms.clear();
+        CAppUIManager::DestroyInstance();
+        CAppDataRegistry::DestroyInstance();
+        CAppItemFactory::DestroyInstance();
+        m_spTables.reset();
+        NiEngineShutdown();
+        NiLibraryRegistry::RemoveAll();
+        std::error_code kError;
+        std::filesystem::remove_all(m_kFolder, kError);
+    }
+    std::filesystem::path m_kFolder;
+    std::unique_ptr<ItemTableTree> m_spTables;
+    std::vector<NiRefPtr<UIForm>> m_kForms;
+    FuzzServiceHost m_kHost;
+    FuzzServiceAnswers m_kAnswers;
+    FuzzFusionServices m_kFusion;
+    CAppNetworkManager* m_pkNetwork = nullptr;
+};
+
+ServiceHarness* s_pkServiceHarness = nullptr;
+
+void StopServiceHarness()
+{
+    delete s_pkServiceHarness;
+    s_pkServiceHarness = nullptr;
+}
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    s_pkServiceHarness = new ServiceHarness;
+    std::atexit(&StopServiceHarness);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t stSize)
+{
+    if (stSize < 2 || !s_pkServiceHarness)
+        return 0;
+    const std::int32_t iFamily = pucData[0] == 7 || pucData[0] == 36 ? pucData[0] : 15;
+    const std::int32_t iSubtype = pucData[1];
+    s_pkServiceHarness->m_kFusion.Fill();
+
+    // The target's three option slots sealed again (a result may have revealed them); both windows open, filled
+    // and busy.
+    if (CAppItemBase* pkTarget = CAppInventorySystem::GetInstance()->FindItemBySerial(100))
+    {
+        const std::int32_t iThree = 3;
+        const std::uint8_t aucSealed[8] = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0};
+        pkTarget->SetSealOptionCount(&iThree);
+        for (std::int32_t i = 0; i < 3; ++i)
+            pkTarget->SetSealOption(i, aucSealed);
+    }
+    CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstance();
+    CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstance();
+    if (!pkUpgrade->IsOpen())
+        pkUpgrade->Open();
+    if (!pkSeal->IsOpen())
+        pkSeal->Open();
+    for (std::uint16_t usBag = 0; usBag < 5; ++usBag)
+        pkUpgrade->PlaceFromBag(usBag, CAppItemUpgradeSystem::ANY_SLOT);
+    pkSeal->PlaceFromBag(0, CAppItemSealSystem::ANY_SLOT);
+    pkSeal->PlaceFromBag(5, CAppItemSealSystem::ANY_SLOT);
+    pkUpgrade->Execute(1.0f);
+    pkSeal->Execute(1.0f);
+
+    const bool bTaken = s_pkServiceHarness->m_pkNetwork->DispatchMessage(
+        0, 0, iFamily, iSubtype, reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
+
+    // Use what the answer left: the requests, the slots, and seven seconds of frames (reveals included).
+    std::size_t stSum = bTaken ? 1 : 0;
+    std::uint8_t aucSeal[20];
+    pkSeal->WriteRequest(aucSeal);
+    std::uint8_t aucUpgrade[30];
+    pkUpgrade->GetRequest().Write(aucUpgrade);
+    for (std::uint8_t ucByte : aucSeal)
+        stSum += ucByte;
+    for (std::uint8_t ucByte : aucUpgrade)
+        stSum += ucByte;
+    for (std::int32_t i = 0; i < CAppItemUpgradeSystem::SLOT_COUNT; ++i)
+        stSum += pkUpgrade->GetSlotSerial(i);
+    for (float fTime = 1.0f; fTime < 8.0f; fTime += 0.25f)
+    {
+        pkUpgrade->Update(fTime, 0.25f);
+        pkSeal->Update(fTime, 0.25f);
+    }
+    stSum += pkSeal->GetRevealText().size() + static_cast<std::size_t>(pkSeal->GetRevealedCount());
+    // The next input starts from closed windows; closing ends every attempt.
+    pkUpgrade->Close();
+    pkSeal->Close();
+    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || CAppInventorySystem::GetInstance()->IsItemInUse(100))
+        std::abort();
+    g_stServiceSink = g_stServiceSink + stSum + s_pkServiceHarness->m_kHost.m_stSum;
+    return 0;
+}
