@@ -71,6 +71,12 @@ public:
         m_stSum += aucRequest[4];
         return true;
     }
+    bool SendItemChange(const std::uint8_t (&aucRequest)[6]) override
+    {
+        m_stSum += aucRequest[4];
+        return true;
+    }
+    std::string GetItemNameByCode(const char* pcCode) override { return pcCode; }
     void ShowSystemLine(const std::string& kText) override { m_stSum += kText.size(); }
     void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs) override { ShowMessage(pcKey, kArgs); }
     void PlaySocialAction(std::int32_t iAction) override { m_stSum += static_cast<std::size_t>(iAction); }

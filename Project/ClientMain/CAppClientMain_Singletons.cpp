@@ -131,6 +131,7 @@
 #include "CAppRandomBoxSystem.h"
 #include "CAppItemUpgradeSystem.h"
 #include "CAppItemSealSystem.h"
+#include "CAppItemChangeSystem.h"
 #include "CAppClientItemServiceLinks.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneHooks.h"
@@ -858,7 +859,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppBalloonBoardSystem", CreateBalloonBoard, DestroyBalloonBoard},
     {"battle message box", CreateSingleton<CAppBattleMsgBoxSystem>, DestroySingleton<CAppBattleMsgBoxSystem>},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
-    {"CAppItemChangeSystem", nullptr, nullptr},
+    {"CAppItemChangeSystem", CreateSingleton<CAppItemChangeSystem>, DestroySingleton<CAppItemChangeSystem>},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", CreateCashItemExpirySystem, DestroyCashItemExpirySystem},
@@ -972,7 +973,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppMapInfoTable", CreateSingleton<CAppMapInfoTable>, DestroySingleton<CAppMapInfoTable>},
     {"CAppLootingSystem", CreateSingleton<CAppLootingSystem>, DestroySingleton<CAppLootingSystem>},
     {"CAppCharacterStatusWindow", CreateCharacterWindow, DestroyCharacterWindow},
-    {"CAppItemChangeSystem", nullptr, nullptr},
+    {"CAppItemChangeSystem", CreateSingleton<CAppItemChangeSystem>, DestroySingleton<CAppItemChangeSystem>},
     {"CAppLevelTrialSystem", CreateSingleton<CAppLevelTrialSystem>, DestroySingleton<CAppLevelTrialSystem>},
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", CreateCashItemExpirySystem, DestroyCashItemExpirySystem},

@@ -13,6 +13,9 @@
 #include "CAppIconData.h"
 #include "CAppAvatarActor.h"
 #include "CAppItemSealSystem.h"
+#include "CAppItemChangeSystem.h"
+#include "CAppDataTableManager.h"
+#include "CAppNetworkManager.h"
 #include "UIIconExplainHandler.h"
 #include "UIMessageBoxManager.h"
 #include "CAppInventorySystem.h"
@@ -70,6 +73,8 @@ bool CAppClientItemServiceLinks::RouteAnswer(std::int32_t iFamily, std::int32_t 
                 pkInven->RefreshAll();
         return bTaken;
     }
+    if (iFamily == CAppUseMsgProtocolManager::FAMILY && (iSubtype == 16 || iSubtype == 17))
+        return CAppItemChangeSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
     if (iFamily == 7 && iSubtype == 90)
     {
         // The removal record: u32 reason, u16 serial; the inventory still holds the item.
@@ -140,6 +145,20 @@ bool CAppClientItemServiceLinks::SendItemSeal(const std::uint8_t (&aucRequest)[2
 {
     CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get();
     return pkUse && pkUse->SendItemSeal(aucRequest);
+}
+
+bool CAppClientItemServiceLinks::SendItemChange(const std::uint8_t (&aucRequest)[6])
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    const BYTE aucHeader[2] = {CAppUseMsgProtocolManager::FAMILY, 15};
+    return pkNetwork && pkNetwork->Send(0, 0, aucHeader, aucRequest, sizeof aucRequest);
+}
+
+std::string CAppClientItemServiceLinks::GetItemNameByCode(const char* pcCode)
+{
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const char* pcName = pkTables && pcCode ? pkTables->GetItemNameByCode(pcCode) : nullptr;
+    return pcName ? pcName : "";
 }
 
 void CAppClientItemServiceLinks::ShowSystemLine(const std::string& kText)

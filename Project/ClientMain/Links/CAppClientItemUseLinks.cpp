@@ -1,5 +1,6 @@
 #include "CAppClientItemUseLinks.h"
 
+#include "CAppItemChangeSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemUpgradeSystem.h"
 #include "CAppUnansweredServices.h"
@@ -140,6 +141,8 @@ void CAppClientItemUseLinks::HandToService(int32_t iService, uint16_t usBagSlot)
         pkUpgrade->PlaceFromBag(usBagSlot, CAppItemUpgradeSystem::ANY_SLOT);
     else if (iService == CAppItemSealSystem::SERVICE && pkSeal)
         pkSeal->PlaceFromBag(usBagSlot, CAppItemSealSystem::ANY_SLOT);
+    else if (iService == CAppItemChangeSystem::SERVICE && CAppItemChangeSystem::GetInstancePointer())
+        CAppItemChangeSystem::GetInstance()->PlaceFromBag(usBagSlot);
     else
         ReportNotBuilt(CAppUnanswered::eServiceWindowHandOver);
 }

@@ -39,6 +39,7 @@
 #include "CAppRandomBoxSystem.h"
 #include "CAppItemUpgradeSystem.h"
 #include "CAppItemSealSystem.h"
+#include "CAppItemChangeSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -299,7 +300,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppCharacterStatusWindow", nullptr},
     {"CAppScheduledNoticeSystem", CAppTownIdleState::UpdateScheduledNotices},
     {"CAppCashMallSystem", nullptr},
-    {"CAppItemChangeSystem", nullptr},
+    {"CAppItemChangeSystem", CAppTownIdleState::UpdateItemChange},
     {"CAppPetSystem", CAppTownIdleState::UpdatePetSystem},
     {"CAppPetCommandBar", CAppTownIdleState::UpdatePetCommandBar},
     {"CAppItemResealSystem", nullptr},
@@ -447,6 +448,12 @@ void CAppTownIdleState::UpdateItemSeal(float fAccumulateTime, float fDeltaTime)
 {
     if (CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstancePointer())
         pkSeal->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateItemChange(float, float fDeltaTime)
+{
+    if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
+        pkChange->Update(fDeltaTime);
 }
 
 void CAppTownIdleState::UpdatePetSystem(float fAccumulateTime, float fDeltaTime)

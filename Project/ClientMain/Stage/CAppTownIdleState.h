@@ -88,6 +88,7 @@ public:
     // The item upgrade and seal windows' progress frames and reveal.
     static void UpdateItemUpgrade(float fAccumulateTime, float fDeltaTime);
     static void UpdateItemSeal(float fAccumulateTime, float fDeltaTime);
+    static void UpdateItemChange(float fAccumulateTime, float fDeltaTime);
     // The pet's summon cooldown and the pet command bar's action timers (also the sea's steps).
     static void UpdatePetSystem(float fAccumulateTime, float fDeltaTime);
     static void UpdatePetCommandBar(float fAccumulateTime, float fDeltaTime);

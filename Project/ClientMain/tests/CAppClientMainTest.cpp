@@ -658,7 +658,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "developer item-scale panel",
                                                        "developer actor-list panel",
                                                        "CAppItemUpgradeSystem",
-                                                       "CAppItemSealSystem"};
+                                                       "CAppItemSealSystem",
+                                                       "CAppItemChangeSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -34,6 +34,10 @@ public:
     // false when nothing was sent.
     virtual bool SendItemUpgrade(const std::uint8_t (&aucRequest)[30]) = 0;
     virtual bool SendItemSeal(const std::uint8_t (&aucRequest)[20]) = 0;
+    // Subtype 15 with the 6-byte item change request.
+    virtual bool SendItemChange(const std::uint8_t (&aucRequest)[6]) = 0;
+    // The display name of an item table code; "" when there is none.
+    virtual std::string GetItemNameByCode(const char* pcCode) = 0;
     // A line of text as a system message of the chat.
     virtual void ShowSystemLine(const std::string& kText) = 0;
     // A message box with a one-blank title and the key's text formatted with the arguments, OK only, modal.

@@ -59,6 +59,12 @@ public:
         m_kSent.emplace_back(aucRequest, aucRequest + 20);
         return true;
     }
+    bool SendItemChange(const std::uint8_t (&aucRequest)[6]) override
+    {
+        m_kSent.emplace_back(aucRequest, aucRequest + 6);
+        return true;
+    }
+    std::string GetItemNameByCode(const char* pcCode) override { return std::string("name ") + pcCode; }
     void ShowSystemLine(const std::string& kText) override { m_kLog.push_back("line " + kText); }
     void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs) override
     {
