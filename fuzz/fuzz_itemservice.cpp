@@ -1,6 +1,6 @@
 // Fuzzes the answers of the NPC item service windows through the network manager's handler table with the real
 // item upgrade and seal windows behind them, each open with its slots filled and an attempt running: the item-use
-// family's refusals and results (15/6, 7, 13, 14), the item family's removal of a consumed material (7/90 with
+// family's refusals and results (15/6, 7, 13, 14, 51, 52), the item family's removal of a consumed material (7/90 with
 // reason 38) and the item fusion family's answers (36/*). Afterwards the windows' state is used: the request
 // bytes, the slots, and a few seconds of frames that run the reveal of whatever options the result left.
 //
@@ -23,6 +23,7 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemNetServices.h"
+#include "CAppItemResealSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemServiceFrame.h"
 #include "CAppItemServiceHost.h"
@@ -71,6 +72,11 @@ public:
         m_stSum += aucRequest[4];
         return true;
     }
+    bool SendItemReseal(const std::uint8_t (&aucRequest)[11]) override
+    {
+        m_stSum += aucRequest[10];
+        return true;
+    }
     bool SendItemChange(const std::uint8_t (&aucRequest)[6]) override
     {
         m_stSum += aucRequest[4];
@@ -111,6 +117,8 @@ public:
             return CAppItemUpgradeSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
         if (iFamily == 15 && (iSubtype == 6 || iSubtype == 7))
             return CAppItemSealSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
+        if (iFamily == 15 && (iSubtype == 51 || iSubtype == 52))
+            return CAppItemResealSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
         if (iFamily == 7 && iSubtype == 90 && uiLength >= 6)
         {
             std::uint16_t usSerial = 0;
@@ -170,6 +178,7 @@ struct ServiceHarness
     {
         CAppItemUpgradeSystem::DestroyInstance();
         CAppItemSealSystem::DestroyInstance();
+        CAppItemResealSystem::DestroyInstance();
         CAppNetworkManager::Destroy();
         CAppInventorySystem::DestroyInstance();
         CAppItemNetServices::Set(nullptr);
@@ -265,7 +274,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // The next input starts from closed windows; closing ends every attempt.
     pkUpgrade->Close();
     pkSeal->Close();
-    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || CAppInventorySystem::GetInstance()->IsItemInUse(100))
+    CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstance();
+    pkReseal->Update(9.0f, 1.0f);
+    pkReseal->Close();
+    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || pkReseal->IsBusy() || CAppInventorySystem::GetInstance()->IsItemInUse(100))
         std::abort();
     g_stServiceSink = g_stServiceSink + stSum + s_pkServiceHarness->m_kHost.m_stSum;
     return 0;

@@ -132,6 +132,7 @@
 #include "CAppItemUpgradeSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemChangeSystem.h"
+#include "CAppItemResealSystem.h"
 #include "CAppClientItemServiceLinks.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneHooks.h"
@@ -887,7 +888,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppCashMallSystem", CreateCashMallSystem, DestroyCashMallSystem},
     {"CAppItemSealSystem", CreateSingleton<CAppItemSealSystem>, DestroySingleton<CAppItemSealSystem>},
     {"CAppItemUpgradeSystem", CreateItemUpgradeSystem, DestroyItemUpgradeSystem},
-    {"CAppItemResealSystem", nullptr, nullptr},
+    {"CAppItemResealSystem", CreateSingleton<CAppItemResealSystem>, DestroySingleton<CAppItemResealSystem>},
     {"CAppCashListSystem", CreateCashListSystem, DestroyCashListSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},

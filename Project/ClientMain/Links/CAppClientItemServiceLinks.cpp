@@ -14,6 +14,7 @@
 #include "CAppAvatarActor.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemChangeSystem.h"
+#include "CAppItemResealSystem.h"
 #include "CAppDataTableManager.h"
 #include "CAppNetworkManager.h"
 #include "UIIconExplainHandler.h"
@@ -69,6 +70,15 @@ bool CAppClientItemServiceLinks::RouteAnswer(std::int32_t iFamily, std::int32_t 
         const bool bTaken = pkSeal->OnAnswer(iSubtype, pcMsg, uiLength);
         // The inventory shows the new options when the window is not there to.
         if (bTaken && !pkSeal->IsOpen())
+            if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+                pkInven->RefreshAll();
+        return bTaken;
+    }
+    if (iFamily == CAppUseMsgProtocolManager::FAMILY && (iSubtype == 51 || iSubtype == 52))
+    {
+        CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstance();
+        const bool bTaken = pkReseal->OnAnswer(iSubtype, pcMsg, uiLength);
+        if (bTaken && !pkReseal->IsOpen())
             if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
                 pkInven->RefreshAll();
         return bTaken;
@@ -145,6 +155,12 @@ bool CAppClientItemServiceLinks::SendItemSeal(const std::uint8_t (&aucRequest)[2
 {
     CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get();
     return pkUse && pkUse->SendItemSeal(aucRequest);
+}
+
+bool CAppClientItemServiceLinks::SendItemReseal(const std::uint8_t (&aucRequest)[11])
+{
+    CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get();
+    return pkUse && pkUse->SendItemReseal(aucRequest);
 }
 
 bool CAppClientItemServiceLinks::SendItemChange(const std::uint8_t (&aucRequest)[6])

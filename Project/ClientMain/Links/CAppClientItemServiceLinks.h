@@ -3,7 +3,7 @@
 // item-use family's upgrade request, the chat's item notice, the quick slots, and the looks of players (their
 // equipment appearance and the players' equipment records). The NPC portrait dialog is not built yet: its stage
 // reset is a named stand-in (CAppUnansweredServices). Also routes the server's answers and the inventory's hand-
-// overs to the upgrade, seal and item change windows. Installed with the inventory. Main thread only.
+// overs to the upgrade, seal, reseal and item change windows. Installed with the inventory. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,7 @@ public:
     void ResetPortraitStage() override;
     bool SendItemUpgrade(const std::uint8_t (&aucRequest)[30]) override;
     bool SendItemSeal(const std::uint8_t (&aucRequest)[20]) override;
+    bool SendItemReseal(const std::uint8_t (&aucRequest)[11]) override;
     bool SendItemChange(const std::uint8_t (&aucRequest)[6]) override;
     std::string GetItemNameByCode(const char* pcCode) override;
     void ShowSystemLine(const std::string& kText) override;

@@ -1,6 +1,7 @@
 #include "CAppClientItemUseLinks.h"
 
 #include "CAppItemChangeSystem.h"
+#include "CAppItemResealSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemUpgradeSystem.h"
 #include "CAppUnansweredServices.h"
@@ -143,6 +144,8 @@ void CAppClientItemUseLinks::HandToService(int32_t iService, uint16_t usBagSlot)
         pkSeal->PlaceFromBag(usBagSlot, CAppItemSealSystem::ANY_SLOT);
     else if (iService == CAppItemChangeSystem::SERVICE && CAppItemChangeSystem::GetInstancePointer())
         CAppItemChangeSystem::GetInstance()->PlaceFromBag(usBagSlot);
+    else if (iService == CAppItemResealSystem::SERVICE)
+        CAppItemResealSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppItemResealSystem::ANY_SLOT);
     else
         ReportNotBuilt(CAppUnanswered::eServiceWindowHandOver);
 }

@@ -25,8 +25,8 @@ public:
                              const char* pcArgument) override;
     void CancelBox(int32_t iBox) override;
     void PlaySound(const char* pcName) override;
-    // Services 4, 5 and 6 (the item change, upgrade and seal windows) take the bag item; the other service windows
-    // are not built yet.
+    // Services 4, 5, 6 and 10 (the item change, upgrade, seal and reseal windows) take the bag item; the other
+    // service windows are not built yet.
     void HandToService(int32_t iService, uint16_t usBagSlot) override;
     std::string GetText(const char* pcKey) override;
     void OpenNameInput(const char* pcKey, const char* pcCommand, const char* pcArgument) override;

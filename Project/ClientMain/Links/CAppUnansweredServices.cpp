@@ -88,8 +88,8 @@ const CAppUnansweredService s_akServices[] = {
      "closes",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppItemUseServices::HandToService",
-     "a bag item used while a service window other than the item change, upgrade and seal is open goes into that "
-     "window (shop sale, trade, personal shop, bank, fuse option, fusion extension, reseal, pet combine)",
+     "a bag item used while a service window other than the item change, upgrade, seal and reseal is open goes into "
+     "that window (shop sale, trade, personal shop, bank, fuse option, fusion extension, pet combine)",
      "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
      "option, fusion extension, pet combine; Bank, personal shop list and buying, own personal shop"},
 };

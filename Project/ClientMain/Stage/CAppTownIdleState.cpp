@@ -40,6 +40,7 @@
 #include "CAppItemUpgradeSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemChangeSystem.h"
+#include "CAppItemResealSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -303,7 +304,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppItemChangeSystem", CAppTownIdleState::UpdateItemChange},
     {"CAppPetSystem", CAppTownIdleState::UpdatePetSystem},
     {"CAppPetCommandBar", CAppTownIdleState::UpdatePetCommandBar},
-    {"CAppItemResealSystem", nullptr},
+    {"CAppItemResealSystem", CAppTownIdleState::UpdateItemReseal},
     {"CAppPCTradeSystem", nullptr},
     {"CAppPortraitSystem", nullptr},
     {"CAppFuseOptionSystem", nullptr},
@@ -454,6 +455,12 @@ void CAppTownIdleState::UpdateItemChange(float, float fDeltaTime)
 {
     if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
         pkChange->Update(fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateItemReseal(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstancePointer())
+        pkReseal->Update(fAccumulateTime, fDeltaTime);
 }
 
 void CAppTownIdleState::UpdatePetSystem(float fAccumulateTime, float fDeltaTime)

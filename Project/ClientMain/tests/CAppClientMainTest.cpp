@@ -659,7 +659,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "developer actor-list panel",
                                                        "CAppItemUpgradeSystem",
                                                        "CAppItemSealSystem",
-                                                       "CAppItemChangeSystem"};
+                                                       "CAppItemChangeSystem",
+                                                       "CAppItemResealSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -34,6 +34,8 @@ public:
     // false when nothing was sent.
     virtual bool SendItemUpgrade(const std::uint8_t (&aucRequest)[30]) = 0;
     virtual bool SendItemSeal(const std::uint8_t (&aucRequest)[20]) = 0;
+    // Subtype 50 with the 11-byte reseal request.
+    virtual bool SendItemReseal(const std::uint8_t (&aucRequest)[11]) = 0;
     // Subtype 15 with the 6-byte item change request.
     virtual bool SendItemChange(const std::uint8_t (&aucRequest)[6]) = 0;
     // The display name of an item table code; "" when there is none.

@@ -59,6 +59,11 @@ public:
         m_kSent.emplace_back(aucRequest, aucRequest + 20);
         return true;
     }
+    bool SendItemReseal(const std::uint8_t (&aucRequest)[11]) override
+    {
+        m_kSent.emplace_back(aucRequest, aucRequest + 11);
+        return true;
+    }
     bool SendItemChange(const std::uint8_t (&aucRequest)[6]) override
     {
         m_kSent.emplace_back(aucRequest, aucRequest + 6);
