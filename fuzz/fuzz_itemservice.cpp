@@ -161,8 +161,8 @@ struct ServiceHarness
         CAppFusionServices::Set(&m_kFusion);
         m_pkNetwork = CAppNetworkManager::Create();
         CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
-        const std::int32_t aiKinds[] = {item_tbl_upper,     item_tbl_upgrade_stone, item_tbl_upgrade_must,
-                                        item_tbl_upgrade_help, item_tbl_upgrade_help, item_tbl_material};
+        const std::int32_t aiKinds[] = {item_tbl_upper,        item_tbl_upgrade_stone, item_tbl_upgrade_must,
+                                        item_tbl_upgrade_help, item_tbl_upgrade_help,  item_tbl_material};
         for (std::uint16_t i = 0; i < 6; ++i)
             if (CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
                     static_cast<std::uint16_t>(100 + i), static_cast<std::uint8_t>(i), aiKinds[i], i == 4 ? 1 : 0,
@@ -277,7 +277,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstance();
     pkReseal->Update(9.0f, 1.0f);
     pkReseal->Close();
-    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || pkReseal->IsBusy() || CAppInventorySystem::GetInstance()->IsItemInUse(100))
+    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || pkReseal->IsBusy() ||
+        CAppInventorySystem::GetInstance()->IsItemInUse(100))
         std::abort();
     g_stServiceSink = g_stServiceSink + stSum + s_pkServiceHarness->m_kHost.m_stSum;
     return 0;

@@ -153,7 +153,11 @@ void CAppItemChangeSystem::SendRequest()
     CAppItemServiceHost* pkHost = CAppItemServiceHost::Get();
     if (!pkItem || !pkHost)
         return;
-    std::uint8_t aucRequest[6] = {18, 0, 0, 0, static_cast<std::uint8_t>(pkItem->GetSerial()),
+    std::uint8_t aucRequest[6] = {18,
+                                  0,
+                                  0,
+                                  0,
+                                  static_cast<std::uint8_t>(pkItem->GetSerial()),
                                   static_cast<std::uint8_t>(pkItem->GetSerial() >> 8)};
     pkHost->SendItemChange(aucRequest);
 }

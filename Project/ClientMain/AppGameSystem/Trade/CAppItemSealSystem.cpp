@@ -57,7 +57,8 @@ const CAppSealBreakCostRecord* SealCostRow(const CAppItemBase* pkTarget)
 
 std::string RequirementCode(const CAppSealBreakCostRecord& kRow, std::int32_t i)
 {
-    return std::string(kRow.m_akItems[i].m_acItem, strnlen(kRow.m_akItems[i].m_acItem, sizeof kRow.m_akItems[i].m_acItem));
+    return std::string(kRow.m_akItems[i].m_acItem,
+                       strnlen(kRow.m_akItems[i].m_acItem, sizeof kRow.m_akItems[i].m_acItem));
 }
 
 // The first bag item of that table code, and the amount the bag holds of it.
@@ -185,8 +186,8 @@ bool CAppItemSealSystem::IsSealable(const CAppItemBase* pkItem)
             bSealed = true;
     }
     const std::int32_t iKind = pkItem->GetItemType();
-    const bool bKind = (iKind >= item_tbl_hat && iKind <= item_tbl_magicball) || iKind == item_tbl_shoe ||
-                       iKind == item_tbl_accessory;
+    const bool bKind =
+        (iKind >= item_tbl_hat && iKind <= item_tbl_magicball) || iKind == item_tbl_shoe || iKind == item_tbl_accessory;
     return bSealed && bKind;
 }
 

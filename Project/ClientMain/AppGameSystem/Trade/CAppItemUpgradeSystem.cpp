@@ -250,8 +250,8 @@ void CAppItemUpgradeSystem::SetSlot(CAppItemBase* pkItem, std::int32_t iSlot)
     const bool bReady = IsReady();
     m_kFrame.EnableOk(bReady);
     m_kItems.SetColoredText("DID_ITEMUPGRADE_POSSIBLE",
-                            UpgradeText(bReady ? "ITEMUPGRADE_POSSIBLE" : "ITEMUPGRADE_IMPOSSIBLE").c_str(), 0.6f,
-                            0.8f, 0.0f, 1.0f);
+                            UpgradeText(bReady ? "ITEMUPGRADE_POSSIBLE" : "ITEMUPGRADE_IMPOSSIBLE").c_str(), 0.6f, 0.8f,
+                            0.0f, 1.0f);
     RecheckOkButton();
 }
 
@@ -314,7 +314,8 @@ bool CAppItemUpgradeSystem::CheckTarget(const CAppItemBase* pkItem)
         return false;
     CAppItemBase& kItem = const_cast<CAppItemBase&>(*pkItem);
     const std::vector<std::string> kName = {kItem.GetName() ? kItem.GetName() : ""};
-    const std::int32_t iMax = kItem.GetItemData() ? GetItemMaxUpgradeLevel(kItem.GetItemType(), kItem.GetItemData()) : 0;
+    const std::int32_t iMax =
+        kItem.GetItemData() ? GetItemMaxUpgradeLevel(kItem.GetItemType(), kItem.GetItemData()) : 0;
     if (iMax <= 0)
     {
         UpgradeMessage("ITEMUPGRADE_WRONG_ITEM", kName);
@@ -524,8 +525,8 @@ void CAppItemUpgradeSystem::RefreshTargetInfo(CAppItemBase* pkTarget)
     const bool bArmour = iKind == item_tbl_hat || iKind == item_tbl_upper || iKind == item_tbl_lower ||
                          iKind == item_tbl_gauntlet || iKind == item_tbl_shield || iKind == item_tbl_shoe ||
                          iKind == item_tbl_cloak;
-    const bool bWeapon = iKind == item_tbl_knife || iKind == item_tbl_gun || iKind == item_tbl_magicball ||
-                         iKind == item_tbl_fishing;
+    const bool bWeapon =
+        iKind == item_tbl_knife || iKind == item_tbl_gun || iKind == item_tbl_magicball || iKind == item_tbl_fishing;
     if (bArmour || bWeapon)
         iRemaining = iMax - iLevel > 0 ? iMax - iLevel : 0;
     m_kItems.SetColoredText("DID_ITEMUPGRADE_NAME", pkTarget->GetName() ? pkTarget->GetName() : "", 0.0f, 0.8f, 1.0f,

@@ -84,8 +84,8 @@ void CAppItemUpgradeSystem::OnResult(const CAppItemUpgradeResult& kResult)
         ApplyUpgradeState(*pkItem, kResult.m_usState, 0);
         RefreshTargetInfo(pkItem);
         PlayFailAnimation();
-        pcKey = kResult.m_iCode == 1   ? "ITEMUPGRADE_NOCHANGE"
-                : kResult.m_iCode == 4 ? "ITEMUPGRADE_FAIL_MSG4"
+        pcKey = kResult.m_iCode == 1     ? "ITEMUPGRADE_NOCHANGE"
+                : kResult.m_iCode == 4   ? "ITEMUPGRADE_FAIL_MSG4"
                 : kResult.m_iCode == 101 ? "ITEMUPGRADE_NOCHANGE_BY_HELPINIT"
                                          : "ITEMUPGRADE_NOCHANGE_BY_HELPDESTROY";
         if (kResult.m_iCode == 4)

@@ -81,8 +81,8 @@ TEST_F(ItemChangeTest, TheRequestLeavesTwoPointOneSecondsAfterOkWithEightSounds)
 
 TEST_F(ItemChangeTest, AnswersShowTheirMessages)
 {
-    for (const auto& [iCode, pcKey] :
-         {std::pair{37, "INVENFULL_COMMON_MSG1"}, std::pair{41, "ITEMCHANGE_NO_NORMAL"}, std::pair{5, "ITEMCHANGE_FAIL"}})
+    for (const auto& [iCode, pcKey] : {std::pair{37, "INVENFULL_COMMON_MSG1"}, std::pair{41, "ITEMCHANGE_NO_NORMAL"},
+                                       std::pair{5, "ITEMCHANGE_FAIL"}})
     {
         ASSERT_TRUE(m_pkChange->OnAnswer(17, reinterpret_cast<const char*>(&iCode), 4));
         EXPECT_EQ(m_kHost.Take(), std::vector<std::string>{pcKey});

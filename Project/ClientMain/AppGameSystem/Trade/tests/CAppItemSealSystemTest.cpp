@@ -20,15 +20,15 @@ protected:
         // Upper rows 0 and 1 at levels 60 and 61 read the cost rows 59 and 60: the skeleton has 12, so both
         // use row 4 through a level-5 twin below; the help grade test changes the level only.
         for (std::uint16_t usRow : {0, 1})
-            ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_upper, usRow, offsetof(CAppEquipItemRecord, m_iLandLevel), 5));
+            ASSERT_TRUE(
+                ItemTableTree::PutItemI32(item_tbl_upper, usRow, offsetof(CAppEquipItemRecord, m_iLandLevel), 5));
         for (std::int32_t iKind : {item_tbl_shield, item_tbl_cloak})
             ASSERT_TRUE(ItemTableTree::PutItemI32(iKind, 0, offsetof(CAppEquipItemRecord, m_iLandLevel), 5));
         // Seal help row 0: help kind 0, grade 2 (levels 1-60).
         ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_sealhelp, 0, offsetof(CAppSealHelpItemRecord, m_iTypeCode), 0));
         ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_sealhelp, 0, offsetof(CAppSealHelpItemRecord, m_iGrade), 2));
         // Cost row 4: two of material row 0, one of material row 1, then "#"; 500 gelt.
-        CAppSealBreakCostRecord* pkRow =
-            const_cast<CAppSealBreakCostRecord*>(pkTables->GetSealBreakCostRecord(4));
+        CAppSealBreakCostRecord* pkRow = const_cast<CAppSealBreakCostRecord*>(pkTables->GetSealBreakCostRecord(4));
         ASSERT_NE(pkRow, nullptr);
         const std::string kA = MaterialCode(0), kB = MaterialCode(1);
         std::memset(pkRow->m_akItems, 0, sizeof pkRow->m_akItems);
@@ -151,8 +151,8 @@ TEST_F(ItemSealTest, TheCostRowListsItsMaterialsUpToTheEndMark)
     EXPECT_TRUE(m_pkSeal->GetFrame().IsOkEnabled());
     std::uint8_t aucRequest[20];
     m_pkSeal->WriteRequest(aucRequest);
-    const std::vector<std::uint8_t> kExpected = {18, 0, 0, 0, 100, 0, 101, 0, 102, 0, 0xFF, 0xFF, 0xFF, 0xFF,
-                                                 0xFF, 0xFF, 101, 0, 0xFF, 0xFF};
+    const std::vector<std::uint8_t> kExpected = {18,   0,    0,    0,    100,  0,    101, 0, 102,  0,
+                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 101, 0, 0xFF, 0xFF};
     EXPECT_EQ(std::vector<std::uint8_t>(aucRequest, aucRequest + 20), kExpected);
     // Another material is "ITEMSEAL_OTHER".
     m_pkSeal->PlaceFromBag(2, 0);
@@ -168,8 +168,10 @@ TEST_F(ItemSealTest, OptionLinesShowPercentagesWithTheirSignText)
         float m_fValue;
         const char* m_pcLine;
     } akCases[] = {
-        {5, '*', 0.125f, "stat5*12.5% ITEMSEAL_PLUS\n"}, {5, '*', -0.05f, "stat5*5.0% ITEMSEAL_SUB\n"},
-        {21, '*', 3.0f, "stat21*3\n"},                   {5, '+', 7.0f, "stat5+7\n"},
+        {5, '*', 0.125f, "stat5*12.5% ITEMSEAL_PLUS\n"},
+        {5, '*', -0.05f, "stat5*5.0% ITEMSEAL_SUB\n"},
+        {21, '*', 3.0f, "stat21*3\n"},
+        {5, '+', 7.0f, "stat5+7\n"},
         {0xFFFF, '+', 1.0f, "ITEMSEAL_FAIL\n"},
     };
     for (const auto& kCase : akCases)
@@ -227,8 +229,8 @@ TEST_F(ItemSealTest, FailuresPlayTheirActionsAndHostileResultsAreBounded)
         const std::vector<char> kMsg = Result(1, 0, {});
         ASSERT_TRUE(m_pkSeal->OnAnswer(7, kMsg.data(), static_cast<std::uint32_t>(kMsg.size())));
         const std::string kName = m_pkInven->FindItemBySerial(100)->GetName();
-        EXPECT_EQ(m_kHost.Take(), (std::vector<std::string>{"ITEMSEAL_WRONG_CNT0 " + kName,
-                                                             "action " + std::to_string(aiFail[i])}));
+        EXPECT_EQ(m_kHost.Take(),
+                  (std::vector<std::string>{"ITEMSEAL_WRONG_CNT0 " + kName, "action " + std::to_string(aiFail[i])}));
         EXPECT_FALSE(m_pkSeal->IsBusy());
         EXPECT_EQ(m_pkSeal->GetSlotSerial(2), CAppItemSealSystem::NO_SERIAL);
         EXPECT_FALSE(m_pkInven->IsItemInUse(100));

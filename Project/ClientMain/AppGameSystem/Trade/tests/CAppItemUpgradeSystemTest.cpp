@@ -21,8 +21,8 @@ protected:
         ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_upper, 0, offsetof(CAppEquipItemRecord, m_iMaxUpgradeStage), 8));
         ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_upper, 0, offsetof(CAppEquipItemRecord, m_iLandLevel), 5));
         // Upper row 1: the code "#".
-        ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_upper, 1, offsetof(CAppEquipItemRecord, m_acUpgradeCode), "#",
-                                               12));
+        ASSERT_TRUE(
+            ItemTableTree::PutItemText(item_tbl_upper, 1, offsetof(CAppEquipItemRecord, m_acUpgradeCode), "#", 12));
         ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_upper, 1, offsetof(CAppEquipItemRecord, m_iMaxUpgradeStage), 8));
         for (std::int32_t iKind : {item_tbl_hat, item_tbl_cloak})
             ASSERT_TRUE(ItemTableTree::PutItemI32(iKind, 0, offsetof(CAppEquipItemRecord, m_iMaxUpgradeStage), 8));
@@ -138,8 +138,8 @@ TEST_F(ItemUpgradeTest, TargetsWithoutAnUpgradeAreRefusedWithTheirText)
     for (const auto& kCase : akCases)
     {
         m_pkUpgrade->PlaceFromBag(kCase.m_usBag, CAppItemUpgradeSystem::ANY_SLOT);
-        EXPECT_EQ(m_kHost.Take(), std::vector<std::string>{std::string(kCase.m_pcKey) + " " +
-                                                            kCase.m_pkItem->GetName()})
+        EXPECT_EQ(m_kHost.Take(),
+                  std::vector<std::string>{std::string(kCase.m_pcKey) + " " + kCase.m_pkItem->GetName()})
             << kCase.m_usBag;
         EXPECT_EQ(m_pkUpgrade->GetSlotSerial(4), CAppItemUpgradeSystem::NO_SERIAL);
     }
@@ -233,8 +233,9 @@ TEST_F(ItemUpgradeTest, TheRequestLeavesByteForByteAfterFiveTicks)
     ASSERT_EQ(m_kHost.m_kSent.size(), 1u);
     EXPECT_NEAR(fTime - 10.0f, 1.55f, 0.06f);
     EXPECT_EQ(m_kHost.m_kSounds, std::vector<std::string>(5, "changegemitem"));
-    const std::vector<std::uint8_t> kExpected = {18, 0, 0, 0, 100, 0, 101, 0, 1, 0, 102, 0, 0xFF, 0xFF, 0xFF,
-                                                 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF};
+    const std::vector<std::uint8_t> kExpected = {18,  0, 0,    0,    100,  0,    101,  0,    1,    0,
+                                                 102, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 1,   0, 0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(m_kHost.m_kSent[0], kExpected);
     for (std::int32_t j = 1; j <= 4; ++j)
         EXPECT_FALSE(m_pkUpgrade->GetFrame().GetFrame(j)->IsShow()) << j;
