@@ -1,0 +1,89 @@
+// The item service windows reached through the client's links: a bag item used while the upgrade window's service
+// runs goes into its slot, the item family's removal of a consumed material empties that slot, and the item-use
+// family's refusals end the upgrade's and the seal's attempts.
+#include <gtest/gtest.h>
+
+#include "AppItemKind.h"
+#include "CAppClientItemNetLinks.h"
+#include "CAppClientItemServiceLinks.h"
+#include "CAppClientItemUseLinks.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemFactory.h"
+#include "CAppItemSealSystem.h"
+#include "CAppItemServiceHost.h"
+#include "CAppItemUpgradeSystem.h"
+#include "ItemTableTree.h"
+#include "NetPayloadBuilder.h"
+#include "NetworkTestFixture.h"
+#include "TestFolder.h"
+
+class ClientItemServiceLinksTest : public NetworkFixture
+{
+protected:
+    void SetUp() override
+    {
+        NetworkFixture::SetUp();
+        ASSERT_TRUE(m_kTables.IsLoaded());
+        CAppClientItemNetLinks::Install();
+        CAppClientItemUseLinks::Install();
+        CAppClientItemServiceLinks::Install();
+        m_pkInven = CAppInventorySystem::GetInstance();
+    }
+    void TearDown() override
+    {
+        CAppItemUpgradeSystem::DestroyInstance();
+        CAppItemSealSystem::DestroyInstance();
+        CAppClientItemServiceLinks::Uninstall();
+        CAppClientItemUseLinks::Uninstall();
+        CAppClientItemNetLinks::Uninstall();
+        CAppInventorySystem::DestroyInstance();
+        CAppItemFactory::DestroyInstance();
+        NetworkFixture::TearDown();
+    }
+    // A bag item of the kind, made as the server's obtained-item answer would.
+    CAppItemBase* Add(std::uint16_t usSerial, std::int32_t iKind, std::uint16_t usSlot)
+    {
+        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, static_cast<std::uint8_t>(usSlot),
+                                                                          iKind, 0, nullptr, 0, 3, 0);
+        if (pkItem && m_pkInven->AddToItemMap(pkItem))
+        {
+            m_pkInven->PlaceInBag(usSlot, pkItem);
+            return pkItem;
+        }
+        delete pkItem;
+        return nullptr;
+    }
+
+    TestFolder m_kFolder;
+    ItemTableTree m_kTables{m_kFolder.Path()};
+    CAppInventorySystem* m_pkInven = nullptr;
+};
+
+TEST_F(ClientItemServiceLinksTest, UsedBagItemsAndServerAnswersReachTheServiceWindows)
+{
+    EXPECT_NE(CAppItemServiceHost::Get(), nullptr);
+    ASSERT_NE(Add(50, item_tbl_upgrade_stone, 2), nullptr);
+    CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstance();
+    m_pkInven->SetServiceFlag(CAppItemUpgradeSystem::SERVICE, 1);
+    EXPECT_TRUE(m_pkInven->ActivateBagItem(2));
+    EXPECT_EQ(pkUpgrade->GetSlotSerial(0), 50) << "the used stone went into the upgrade window";
+    EXPECT_TRUE(m_pkInven->IsItemInUse(50));
+
+    // The server consumed the stone (reason 38): the slot empties and the inventory drops it.
+    ASSERT_TRUE(Dispatch(7, 90, nettest::PayloadBuilder().U32(38).U16(50).Get()));
+    EXPECT_EQ(pkUpgrade->GetSlotSerial(0), CAppItemUpgradeSystem::NO_SERIAL);
+    EXPECT_EQ(m_pkInven->FindItemBySerial(50), nullptr);
+
+    // Refusals end the running attempts.
+    pkUpgrade->Execute(1.0f);
+    ASSERT_TRUE(pkUpgrade->IsBusy());
+    EXPECT_TRUE(Dispatch(15, 13, nettest::PayloadBuilder().U32(5).Get()));
+    EXPECT_FALSE(pkUpgrade->IsBusy());
+    CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstance();
+    pkSeal->Execute(1.0f);
+    ASSERT_TRUE(pkSeal->IsBusy());
+    EXPECT_TRUE(Dispatch(15, 6, nettest::PayloadBuilder().U32(1).Get()));
+    EXPECT_FALSE(pkSeal->IsBusy());
+    // A short upgrade result is refused.
+    EXPECT_FALSE(Dispatch(15, 14, nettest::PayloadBuilder().U32(0).U32(100).Get()));
+}
