@@ -49,6 +49,26 @@ public:
     void SetPopup(UIObjectBase*) override { std::abort(); }
     void CloseCalculator() override {}
     void CloseButtonMenu() override {}
+    std::int32_t RegisterID(const char*) override { return 8; }
+    UIObjectBase* FindObjectAndLayer(std::int32_t, std::int32_t& iLayer) override
+    {
+        iLayer = 5;
+        return nullptr;
+    }
+    void BringToTopOfLayer(UIObjectBase*, std::int32_t) override { std::abort(); }
+    bool IsTopLevelForm(UIObjectBase*) override { std::abort(); }
+    const char* GetName(UIObjectBase*) override { std::abort(); }
+    bool LinkMessageBoxButton(std::int32_t, bool, std::int32_t, const char*) override { return true; }
+    bool BeginButtonMenu(const char*) override { return true; }
+    bool AddButtonMenuItem(const char*, std::int32_t, const char*) override { return true; }
+    bool ShowButtonMenu(std::int16_t, std::int16_t, bool) override { return true; }
+    bool IsMenuBar(UIObjectBase*) override { std::abort(); }
+    UIObjectBase* ShowPopupMenu(const char*, std::int32_t, const char*) override { return nullptr; }
+    bool IsListControl(UIObjectBase*) override { std::abort(); }
+    std::int32_t GetListSelectedIndex(UIObjectBase*) override { std::abort(); }
+    std::int32_t GetListTopIndex(UIObjectBase*) override { std::abort(); }
+    std::int32_t GetListSelectedRow(UIObjectBase*) override { std::abort(); }
+    std::int32_t GetListRowCount(UIObjectBase*) override { std::abort(); }
 };
 
 EmptyUI s_kUI;
