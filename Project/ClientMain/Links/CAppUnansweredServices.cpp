@@ -83,6 +83,11 @@ const CAppUnansweredService s_akServices[] = {
      "Item service windows: fuse option, fusion extension, pet combine"},
     {"CAppGuildWorld::MailTo", "the guild member window's mail button opens the send form on the member",
      "Mail records, lists and window"},
+    {"QuestCommandTarget::GetTalkNPC",
+     "the NPC the player talks to in the portrait dialog, which the save-point request names (none: nothing is sent)",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"QuestCommandTarget::OnWindowOpened", "the tutorials told that a window was opened",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -64,6 +64,10 @@ enum class CAppUnanswered : std::uint32_t
     eTradeFusionWindows,
     // CAppGuildWorld::MailTo: the mail window's send form opened on a guild member.
     eGuildMemberMail,
+    // QuestCommandTarget::GetTalkNPC: the NPC portrait dialog's talking NPC the save-point request names.
+    eCommandTalkNPC,
+    // QuestCommandTarget::OnWindowOpened: the tutorial system's window-opened event.
+    eTutorialWindowEvent,
     eCount
 };
 

@@ -70,6 +70,8 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppPCTradeServices::IsNpcDialogOpen",
         "CAppPCTradeServices::CloseFusionWindows",
         "CAppGuildWorld::MailTo",
+        "QuestCommandTarget::GetTalkNPC",
+        "QuestCommandTarget::OnWindowOpened",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
