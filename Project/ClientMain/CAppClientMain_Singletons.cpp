@@ -3,9 +3,9 @@
 // (null functions), so the order of the others never changes. Each slot is named by its class (or, for a few, by
 // what it holds, with the class in s_akSlotClasses); a slot whose class exists is filled.
 #include "CAppClientMain.h"
+#include "CAppClientDevCommandLinks.h"
 #include "CAppClientMapCommandLinks.h"
 #include "CAppClientQuestCommandLinks.h"
-#include "CAppClientShellCommandLinks.h"
 
 #include <cstring>
 #include <iterator>
@@ -1239,13 +1239,12 @@ void CAppClientMain::CreateUIManagers()
     // The UI commands drive the UI manager's objects from now on.
     static UIManagerCommandTarget s_kCommandTarget;
     UICommandTarget::Set(&s_kCommandTarget);
-    static CAppClientShellCommandLinks s_kShellCommands;
-    s_kShellCommands.SetApp(this);
-    ShellCommandTarget::Set(&s_kShellCommands);
     static CAppClientQuestCommandLinks s_kQuestCommands;
     QuestCommandTarget::Set(&s_kQuestCommands);
     static CAppClientMapCommandLinks s_kMapCommands;
     MapCommandTarget::Set(&s_kMapCommands);
+    static CAppClientDevCommandLinks s_kDevCommands;
+    DevCommandTarget::Set(&s_kDevCommands);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
@@ -1258,9 +1257,9 @@ void CAppClientMain::CreateUIManagers()
 void CAppClientMain::DestroyUIManagers()
 {
     UICommandTarget::Set(nullptr);
-    ShellCommandTarget::Set(nullptr);
     QuestCommandTarget::Set(nullptr);
     MapCommandTarget::Set(nullptr);
+    DevCommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

@@ -88,6 +88,14 @@ const CAppUnansweredService s_akServices[] = {
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"QuestCommandTarget::OnWindowOpened", "the tutorials told that a window was opened",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"DevCommandTarget::SetLinkItemKind",
+     "the developer item-link, parts and skill test panels: item kinds, chosen rows, linking and equipping",
+     "Developer tool dialogs"},
+    {"DevCommandTarget::AskNPCBatchFile", "the save-file question and the NPC batch panel writing its file",
+     "Developer tool dialogs"},
+    {"DevCommandTarget::ToggleToolPlay",
+     "the tool state's animation dialog: play and pause, moving the selected text key",
+     "Developer tool dialogs"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -68,6 +68,12 @@ enum class CAppUnanswered : std::uint32_t
     eCommandTalkNPC,
     // QuestCommandTarget::OnWindowOpened: the tutorial system's window-opened event.
     eTutorialWindowEvent,
+    // DevCommandTarget: the developer item-link, parts and skill test panels.
+    eDevItemPanels,
+    // DevCommandTarget::AskNPCBatchFile and SaveNPCBatch: the save-file question and the NPC batch panel.
+    eDevNpcBatch,
+    // DevCommandTarget: the tool state's animation dialog (play, pause, text-key times).
+    eDevAnimationDialog,
     eCount
 };
 

@@ -72,6 +72,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppGuildWorld::MailTo",
         "QuestCommandTarget::GetTalkNPC",
         "QuestCommandTarget::OnWindowOpened",
+        "DevCommandTarget::SetLinkItemKind",
+        "DevCommandTarget::AskNPCBatchFile",
+        "DevCommandTarget::ToggleToolPlay",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
