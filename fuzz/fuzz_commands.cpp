@@ -1,6 +1,7 @@
 // Fuzzes command arguments: every prototype of the start-up command table is cloned, given the input as its
 // argument text and run through the command queue, once with no UI and once on an empty UI whose lookups find
-// nothing (any registered name answers a UI id with no object behind it).
+// nothing (any registered name answers a UI id with no object behind it); with the UI, the shell, quest, map and
+// developer faces answer too (a talking NPC, an area, a chosen file name).
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
@@ -8,9 +9,13 @@
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
+#include "DevCommandTarget.h"
+#include "MapCommandTarget.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "QuestCommandTarget.h"
 #include "RegisterAllCommands.h"
+#include "ShellCommandTarget.h"
 #include "UICommandTarget.h"
 #include "UIMessageBoxManager.h"
 
@@ -73,9 +78,56 @@ public:
 
 EmptyUI s_kUI;
 
+// The other command faces answer as a running client would, without systems behind them.
+class AnsweringTargets : public ShellCommandTarget, public QuestCommandTarget, public MapCommandTarget,
+                         public DevCommandTarget
+{
+public:
+    void PlayEventSound(const char*) override {}
+    void SetTextureQuality(std::int32_t) override {}
+    void SetTextureMipmap(std::int32_t) override {}
+    bool GetTalkNPC(CmdTalkNPC& kNpc) override
+    {
+        kNpc.m_iSecondID = 7;
+        kNpc.m_iObjectID = 9;
+        kNpc.m_iNpcType = 27;
+        return true;
+    }
+    void OnWindowOpened(UIObjectBase*) override {}
+    const char* GetAreaText() override { return "area_harbour01"; }
+    void SetLinkItemKind(std::int32_t) override {}
+    void SelectLinkItem(std::int32_t) override {}
+    void LinkSelectedItem() override {}
+    void SetPartsItemKind(std::int32_t) override {}
+    void SelectPartsItem(std::int32_t) override {}
+    void EquipSelectedItem() override {}
+    void SelectSkillAct(std::int32_t) override {}
+    bool AskNPCBatchFile(std::string& kPath) override
+    {
+        kPath = "npc.txt";
+        return true;
+    }
+    bool SaveNPCBatch(const char*) override { return false; }
+    bool IsToolPlaying() override { return false; }
+    void ToggleToolPlay() override {}
+    float ShiftTextKeyTime(float fStep) override { return fStep; }
+    void SetToolKeyTime(float) override {}
+};
+
+AnsweringTargets s_kTargets;
+
+void SetCommandFaces(bool bInstalled)
+{
+    ShellCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    QuestCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    MapCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    DevCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+}
+
 void Shutdown()
 {
     UICommandTarget::Set(nullptr);
+    SetCommandFaces(false);
     CAppCommandQueue::DestroyInstance();
     CAppCommandManager::DestroyInstance();
     // A stage change builds the login stage, whose loading screen holds engine objects: both go before the engine.
@@ -112,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     for (UICommandTarget* pkUI : {static_cast<UICommandTarget*>(nullptr), static_cast<UICommandTarget*>(&s_kUI)})
     {
         UICommandTarget::Set(pkUI);
+        SetCommandFaces(pkUI != nullptr);
         for (std::uint32_t i = 0; i < pkManager->GetPrototypeCount(); i++)
         {
             CAppCommandBase* pkCommand = pkManager->CreateCommandByID(static_cast<std::int32_t>(i));
@@ -124,5 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         pkQueue->ExecuteLane0();
     }
     UICommandTarget::Set(nullptr);
+    SetCommandFaces(false);
     return 0;
 }
