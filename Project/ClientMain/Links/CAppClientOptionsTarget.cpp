@@ -90,3 +90,9 @@ void CAppClientOptionsTarget::ShowDialogWithSound(const char* pcName, bool bShow
 {
     ShowDialogByNameWithSound(pcName, bShow);
 }
+
+bool CAppClientOptionsTarget::HasForm(const char* pcName)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI && pcName && pkUI->FindForm(pcName) != nullptr;
+}
