@@ -3,9 +3,6 @@
 // (null functions), so the order of the others never changes. Each slot is named by its class (or, for a few, by
 // what it holds, with the class in s_akSlotClasses); a slot whose class exists is filled.
 #include "CAppClientMain.h"
-#include "CAppClientDevCommandLinks.h"
-#include "CAppClientMapCommandLinks.h"
-#include "CAppClientQuestCommandLinks.h"
 
 #include <cstring>
 #include <iterator>
@@ -35,6 +32,7 @@
 #include "CAppClientCashLinks.h"
 #include "CAppClientChatLinks.h"
 #include "CAppClientCommunityLinks.h"
+#include "CAppClientDevCommandLinks.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
@@ -53,7 +51,9 @@
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientLootRollLinks.h"
 #include "CAppClientMailLinks.h"
+#include "CAppClientMapCommandLinks.h"
 #include "CAppClientNoteLinks.h"
+#include "CAppClientQuestCommandLinks.h"
 #include "CAppClientScheduledNoticeLinks.h"
 #include "CAppClientBalloonBoardLinks.h"
 #include "CAppBalloonBoardSystem.h"

@@ -36,9 +36,10 @@ void OpenServicePage(const char* pcAddress)
 void SendResurrectRequest(std::uint8_t ucSlot, std::int32_t iMode)
 {
     CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
-    auto* pkAct = pkNetwork ? static_cast<CAppActMsgProtocolManager*>(
-                                  pkNetwork->GetProtocolManager(CAppActMsgProtocolManager::FAMILY))
-                            : nullptr;
+    auto* pkAct =
+        pkNetwork
+            ? static_cast<CAppActMsgProtocolManager*>(pkNetwork->GetProtocolManager(CAppActMsgProtocolManager::FAMILY))
+            : nullptr;
     if (pkAct)
         pkAct->SendResurrect(ucSlot, static_cast<std::uint32_t>(iMode));
 }

@@ -157,9 +157,8 @@ std::int32_t CmdTestCrash::Execute()
     CrashGuarded([] { throw std::runtime_error("developer crash test"); },
                  [](PEXCEPTION_POINTERS pkPointers) -> LONG
                  {
-                     s_uiLastTestFault = pkPointers && pkPointers->ExceptionRecord
-                                             ? pkPointers->ExceptionRecord->ExceptionCode
-                                             : 0;
+                     s_uiLastTestFault =
+                         pkPointers && pkPointers->ExceptionRecord ? pkPointers->ExceptionRecord->ExceptionCode : 0;
                      char acLine[96];
                      std::snprintf(acLine, sizeof(acLine), "crash test: exception 0x%08X caught by the crash guard",
                                    static_cast<unsigned>(s_uiLastTestFault));

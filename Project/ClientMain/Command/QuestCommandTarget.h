@@ -9,9 +9,9 @@ class UIObjectBase;
 
 struct CmdTalkNPC
 {
-    std::int32_t m_iSecondID = 0;   // the NPC's second (table) id
-    std::int32_t m_iObjectID = 0;   // its server object id
-    std::int32_t m_iNpcType = 0;    // the NPC data's type
+    std::int32_t m_iSecondID = 0; // the NPC's second (table) id
+    std::int32_t m_iObjectID = 0; // its server object id
+    std::int32_t m_iNpcType = 0;  // the NPC data's type
 };
 
 class QuestCommandTarget

@@ -1,6 +1,7 @@
 // The developer panel commands against a recording panel double: item kinds in range only, list rows, the NPC
 // batch's question, the tool state's play and text-key step, and the map list's jump (a move line outside the
 // ocean stage, a stage change in it).
+#include "CmdDevPanels.h"
 #include "CAppChatServices.h"
 #include "CAppChattingSystem.h"
 #include "CAppCommandManager.h"
@@ -12,7 +13,6 @@
 #include "CAppStageStateBase.h"
 #include "CAppStructData.h"
 #include "CmdChangeStage.h"
-#include "CmdDevPanels.h"
 #include "DevCommandTarget.h"
 #include "UICommandTargetDouble.h"
 
@@ -146,9 +146,9 @@ TEST_F(CmdDevPanelsTest, ItemKindsOutsideTheirRangeLeaveThePanels)
     Run<CmdDevEquipCurSelectitem>();
     Run<CmdDevShowSerial>();
     Run<CmdDevHideSerial>();
-    EXPECT_EQ((Lines{"link kind 0", "link kind 7", "parts kind 3", "link row 4", "parts row -1", "skill 2", "link",
-                     "equip"}),
-              m_kPanels.m_kCalls);
+    EXPECT_EQ(
+        (Lines{"link kind 0", "link kind 7", "parts kind 3", "link row 4", "parts row -1", "skill 2", "link", "equip"}),
+        m_kPanels.m_kCalls);
 }
 
 TEST_F(CmdDevPanelsTest, TheNpcBatchIsSavedOnlyUnderAChosenName)

@@ -1,13 +1,13 @@
 // The client's own controls against the UI double: quitting through the system menu and its question box, the
 // character window's tabs, the game-system pop-up menu, the dialog toggle's sounds and tutorial events, and the
 // show and toggle functions the game windows share.
+#include "CmdSystemMenu.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppScalarData.h"
 #include "CmdExitClient.h"
-#include "CmdSystemMenu.h"
 #include "CmdUIDialogToggleVisible.h"
 #include "QuestCommandTarget.h"
 #include "ShellCommandTarget.h"
@@ -27,7 +27,10 @@ class RecordingShell : public ShellCommandTarget
 {
 public:
     void PlayEventSound(const char* pcName) override { m_kCalls.push_back(std::string("sound ") + pcName); }
-    void SetTextureQuality(std::int32_t iQuality) override { m_kCalls.push_back("quality " + std::to_string(iQuality)); }
+    void SetTextureQuality(std::int32_t iQuality) override
+    {
+        m_kCalls.push_back("quality " + std::to_string(iQuality));
+    }
     void SetTextureMipmap(std::int32_t iMipmap) override { m_kCalls.push_back("mipmap " + std::to_string(iMipmap)); }
     Lines m_kCalls;
 };

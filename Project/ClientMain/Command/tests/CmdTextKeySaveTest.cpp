@@ -1,11 +1,11 @@
 // The text-key rewrites on a generated installation: the data tables' skeleton and the actor animation set
 // (figure, clips with text keys, animation-set file, "TextKeyEvent.xml") written under a monster's and a
 // citizen's model folder, with a fixed clock for the backup names.
+#include "CmdTextKeySave.h"
 #include "ActorModelFixtures.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppPathManager.h"
-#include "CmdTextKeySave.h"
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -138,9 +138,8 @@ TEST_F(CmdTextKeySaveTest, TheLoadOnlyWalksChangeNoFile)
     ASSERT_TRUE(ActorModelFixtures::WriteActorAnimationSet(MONSTER, 0));
     const std::string kFolder = Folder(MONSTER, 0);
     const std::string kBefore = ReadText(kFolder + "TextKeyEvent.xml");
-    auto FileCount = [&] {
-        return std::distance(std::filesystem::directory_iterator(kFolder), std::filesystem::directory_iterator());
-    };
+    auto FileCount = [&]
+    { return std::distance(std::filesystem::directory_iterator(kFolder), std::filesystem::directory_iterator()); };
     const auto iFiles = FileCount();
     CmdSaveMotionTime().Execute();
     CmdCheckMonsterDummy().Execute();

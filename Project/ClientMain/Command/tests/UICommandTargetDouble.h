@@ -41,7 +41,7 @@ public:
     bool m_bSubFormShown = false;
     UIObjectBase* m_pkChildPopup = reinterpret_cast<UIObjectBase*>(1);
     std::string m_kName;
-    std::int32_t m_iLayer = 2;  // the UI layer that holds it (5: none)
+    std::int32_t m_iLayer = 2; // the UI layer that holds it (5: none)
     bool m_bHasParent = false;
     // List controls: selected data index, top index, selected row, visible rows.
     std::int32_t m_iSelected = -1, m_iTop = 0, m_iSelectedRow = -1, m_iRows = 5;
