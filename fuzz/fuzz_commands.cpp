@@ -1,6 +1,7 @@
 // Fuzzes command arguments: every prototype of the start-up command table is cloned, given the input as its
 // argument text and run through the command queue, once with no UI and once on an empty UI whose lookups find
-// nothing (any registered name answers a UI id with no object behind it).
+// nothing (any registered name answers a UI id with no object behind it); with the UI, the shell, quest, map and
+// developer faces answer too (a talking NPC, an area, a chosen file name).
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
@@ -8,9 +9,13 @@
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
+#include "DevCommandTarget.h"
+#include "MapCommandTarget.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "QuestCommandTarget.h"
 #include "RegisterAllCommands.h"
+#include "ShellCommandTarget.h"
 #include "UICommandTarget.h"
 #include "UIMessageBoxManager.h"
 
@@ -49,13 +54,80 @@ public:
     void SetPopup(UIObjectBase*) override { std::abort(); }
     void CloseCalculator() override {}
     void CloseButtonMenu() override {}
+    std::int32_t RegisterID(const char*) override { return 8; }
+    UIObjectBase* FindObjectAndLayer(std::int32_t, std::int32_t& iLayer) override
+    {
+        iLayer = 5;
+        return nullptr;
+    }
+    void BringToTopOfLayer(UIObjectBase*, std::int32_t) override { std::abort(); }
+    bool IsTopLevelForm(UIObjectBase*) override { std::abort(); }
+    const char* GetName(UIObjectBase*) override { std::abort(); }
+    bool LinkMessageBoxButton(std::int32_t, bool, std::int32_t, const char*) override { return true; }
+    bool BeginButtonMenu(const char*) override { return true; }
+    bool AddButtonMenuItem(const char*, std::int32_t, const char*) override { return true; }
+    bool ShowButtonMenu(std::int16_t, std::int16_t, bool) override { return true; }
+    bool IsMenuBar(UIObjectBase*) override { std::abort(); }
+    UIObjectBase* ShowPopupMenu(const char*, std::int32_t, const char*) override { return nullptr; }
+    bool IsListControl(UIObjectBase*) override { std::abort(); }
+    std::int32_t GetListSelectedIndex(UIObjectBase*) override { std::abort(); }
+    std::int32_t GetListTopIndex(UIObjectBase*) override { std::abort(); }
+    std::int32_t GetListSelectedRow(UIObjectBase*) override { std::abort(); }
+    std::int32_t GetListRowCount(UIObjectBase*) override { std::abort(); }
 };
 
 EmptyUI s_kUI;
 
+// The other command faces answer as a running client would, without systems behind them.
+class AnsweringTargets : public ShellCommandTarget, public QuestCommandTarget, public MapCommandTarget,
+                         public DevCommandTarget
+{
+public:
+    void PlayEventSound(const char*) override {}
+    void SetTextureQuality(std::int32_t) override {}
+    void SetTextureMipmap(std::int32_t) override {}
+    bool GetTalkNPC(CmdTalkNPC& kNpc) override
+    {
+        kNpc.m_iSecondID = 7;
+        kNpc.m_iObjectID = 9;
+        kNpc.m_iNpcType = 27;
+        return true;
+    }
+    void OnWindowOpened(UIObjectBase*) override {}
+    const char* GetAreaText() override { return "area_harbour01"; }
+    void SetLinkItemKind(std::int32_t) override {}
+    void SelectLinkItem(std::int32_t) override {}
+    void LinkSelectedItem() override {}
+    void SetPartsItemKind(std::int32_t) override {}
+    void SelectPartsItem(std::int32_t) override {}
+    void EquipSelectedItem() override {}
+    void SelectSkillAct(std::int32_t) override {}
+    bool AskNPCBatchFile(std::string& kPath) override
+    {
+        kPath = "npc.txt";
+        return true;
+    }
+    bool SaveNPCBatch(const char*) override { return false; }
+    bool IsToolPlaying() override { return false; }
+    void ToggleToolPlay() override {}
+    float ShiftTextKeyTime(float fStep) override { return fStep; }
+    void SetToolKeyTime(float) override {}
+};
+
+AnsweringTargets s_kTargets;
+
+void SetCommandFaces(bool bInstalled)
+{
+    ShellCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    QuestCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    MapCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    DevCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+}
+
 void Shutdown()
 {
     UICommandTarget::Set(nullptr);
+    SetCommandFaces(false);
     CAppCommandQueue::DestroyInstance();
     CAppCommandManager::DestroyInstance();
     // A stage change builds the login stage, whose loading screen holds engine objects: both go before the engine.
@@ -92,6 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
     for (UICommandTarget* pkUI : {static_cast<UICommandTarget*>(nullptr), static_cast<UICommandTarget*>(&s_kUI)})
     {
         UICommandTarget::Set(pkUI);
+        SetCommandFaces(pkUI != nullptr);
         for (std::uint32_t i = 0; i < pkManager->GetPrototypeCount(); i++)
         {
             CAppCommandBase* pkCommand = pkManager->CreateCommandByID(static_cast<std::int32_t>(i));
@@ -104,5 +177,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t uiSize)
         pkQueue->ExecuteLane0();
     }
     UICommandTarget::Set(nullptr);
+    SetCommandFaces(false);
     return 0;
 }

@@ -48,6 +48,7 @@ public:
     bool HasAvatarActor() const override { return true; }
     bool HasAvatar() const override { return true; }
     std::int32_t GetShadowTechniqueKind() const override { return m_iWorld; }
+    bool HasForm(const char*) override { return true; }
     std::int32_t m_iWorld = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "AppIniUtil.h"
 #include "CAppClientNetGameLinks.h"
 #include "CAppClientOptionsTarget.h"
+#include "CAppClientShellCommandLinks.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
@@ -119,6 +120,7 @@ CAppClientMain::~CAppClientMain()
     if (CAppGameOptions::GetTarget() == m_pkOptionsTarget)
         CAppGameOptions::SetTarget(nullptr);
     delete m_pkOptionsTarget;
+    ShellCommandTarget::Set(nullptr);
     if (CAppNetGameServices::Get() == m_pkNetGameLinks)
         CAppNetGameServices::Set(nullptr);
     delete m_pkNetGameLinks;
@@ -396,6 +398,10 @@ void CAppClientMain::BindScreenMode()
     if (!m_pkOptionsTarget)
         m_pkOptionsTarget = new CAppClientOptionsTarget(this);
     CAppGameOptions::SetTarget(m_pkOptionsTarget);
+    // The system commands' sounds and texture switches reach this application from now on.
+    static CAppClientShellCommandLinks s_kShellCommands;
+    s_kShellCommands.SetApp(this);
+    ShellCommandTarget::Set(&s_kShellCommands);
     CAppGameOptions::GetInstance()->InitDataItems();
 
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();

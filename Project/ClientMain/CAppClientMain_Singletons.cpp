@@ -32,6 +32,7 @@
 #include "CAppClientCashLinks.h"
 #include "CAppClientChatLinks.h"
 #include "CAppClientCommunityLinks.h"
+#include "CAppClientDevCommandLinks.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
@@ -50,7 +51,9 @@
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientLootRollLinks.h"
 #include "CAppClientMailLinks.h"
+#include "CAppClientMapCommandLinks.h"
 #include "CAppClientNoteLinks.h"
+#include "CAppClientQuestCommandLinks.h"
 #include "CAppClientScheduledNoticeLinks.h"
 #include "CAppClientBalloonBoardLinks.h"
 #include "CAppBalloonBoardSystem.h"
@@ -1254,6 +1257,12 @@ void CAppClientMain::CreateUIManagers()
     // The UI commands drive the UI manager's objects from now on.
     static UIManagerCommandTarget s_kCommandTarget;
     UICommandTarget::Set(&s_kCommandTarget);
+    static CAppClientQuestCommandLinks s_kQuestCommands;
+    QuestCommandTarget::Set(&s_kQuestCommands);
+    static CAppClientMapCommandLinks s_kMapCommands;
+    MapCommandTarget::Set(&s_kMapCommands);
+    static CAppClientDevCommandLinks s_kDevCommands;
+    DevCommandTarget::Set(&s_kDevCommands);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
@@ -1266,6 +1275,9 @@ void CAppClientMain::CreateUIManagers()
 void CAppClientMain::DestroyUIManagers()
 {
     UICommandTarget::Set(nullptr);
+    QuestCommandTarget::Set(nullptr);
+    MapCommandTarget::Set(nullptr);
+    DevCommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

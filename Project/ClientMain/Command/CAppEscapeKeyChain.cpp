@@ -8,6 +8,7 @@
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
+#include "CmdUIDialogToggleVisible.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
 #include "UILayer.h"
@@ -61,8 +62,7 @@ void CAppEscapeKeySystems::HideForm(const char* pcForm)
 
 void CAppEscapeKeySystems::ShowDialogWithSound(const char* pcForm, bool bShow)
 {
-    if (CAppUIManager::GetInstancePointer())
-        ShowUIByName(pcForm, bShow);
+    ShowDialogByNameWithSound(pcForm, bShow);
 }
 
 bool CAppEscapeKeySystems::HideLayer(int32_t iLayer)

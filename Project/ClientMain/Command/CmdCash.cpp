@@ -1,11 +1,9 @@
 #include "CmdCash.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-
 #include "CAppCashListSystem.h"
 #include "CAppCashMallSystem.h"
+#include "NiRefString.h"
+#include "UICommandTarget.h"
 
 std::int32_t CmdToggleUICashItemList::Execute()
 {
@@ -13,16 +11,60 @@ std::int32_t CmdToggleUICashItemList::Execute()
     return 0;
 }
 
+bool CmdCashListCommand::SetArgument(const char* pcArgument)
+{
+    const char* pcText = pcArgument ? pcArgument : "";
+    std::int32_t iID = -1;
+    if (NiRefString(pcText).ToInt(iID))
+        m_iListID = iID;
+    else
+    {
+        UICommandTarget* pkUI = UICommandTarget::Get();
+        m_iListID = pkUI && *pcText ? pkUI->GetID(pcText) : -1;
+    }
+    return true;
+}
+
+UIObjectBase* CmdCashListCommand::FindList() const
+{
+    UICommandTarget* pkUI = UICommandTarget::Get();
+    UIObjectBase* pkObject = pkUI && m_iListID >= 0 ? pkUI->FindObjectByID(m_iListID) : nullptr;
+    return pkObject && pkUI->IsListControl(pkObject) ? pkObject : nullptr;
+}
+
 std::int32_t CmdMoveToInvenCashItem::Execute()
 {
-    const char* pcText = m_kArgument.GetText();
-    char* pcEnd = nullptr;
-    errno = 0;
-    const long lRow = std::strtol(pcText, &pcEnd, 10);
-    if (pcEnd == pcText || errno != 0 || lRow < 0 || lRow > INT_MAX)
+    UIObjectBase* pkList = FindList();
+    if (!pkList)
         return 0;
-    CAppCashListSystem::GetInstance()->MoveToInventory(static_cast<std::int32_t>(lRow),
-                                                       CAppCashListSystem::ANY_BAG_SLOT);
+    UICommandTarget* pkUI = UICommandTarget::Get();
+    const std::int32_t iRow = pkUI->GetListSelectedIndex(pkList) - pkUI->GetListTopIndex(pkList);
+    if (iRow < 0 || iRow >= pkUI->GetListRowCount(pkList))
+        return 0;
+    CAppCashListSystem::GetInstance()->MoveToInventory(iRow, CAppCashListSystem::ANY_BAG_SLOT);
+    return 0;
+}
+
+std::int32_t CmdSelectItemPop::Execute()
+{
+    UIObjectBase* pkList = FindList();
+    UICommandTarget* pkUI = UICommandTarget::Get();
+    if (!pkList || pkUI->GetListSelectedRow(pkList) < 0)
+        return 0;
+    const std::int32_t iRow = pkUI->GetListSelectedIndex(pkList) - pkUI->GetListTopIndex(pkList);
+    CAppCashListSystem::GetInstance()->MoveToInventory(iRow, CAppCashListSystem::ANY_BAG_SLOT);
+    return 0;
+}
+
+std::int32_t CmdAllItemPop::Execute()
+{
+    if (FindList())
+        CAppCashListSystem::GetInstance()->MoveAllToInventory();
+    return 0;
+}
+
+std::int32_t CmdToggleRanking::Execute()
+{
     return 0;
 }
 

@@ -1,12 +1,16 @@
-// The cash windows' commands: "CID_TOGGLEUICASHITEMLIST" (the cash item list), "CID_MOVETOINVEN_CASHITEM" (the
-// row of the argument, a decimal number, of the current tab into the bag) and "CID_TOGGLECASHMALL" (the cash
-// mall). Each works on its system, made on first use. Main thread only.
+// The cash windows' commands: "CID_TOGGLEUICASHITEMLIST" (the cash item list), "CID_TOGGLECASHMALL" (the cash
+// mall), "CID_TOGGLERANKING" (the ranking button: nothing) and the list commands, whose argument names the list
+// control (a UI id number or a "UID_" name): "CID_MOVETOINVEN_CASHITEM" moves the selected entry's row (selected
+// index less the top index; a row outside the visible rows does nothing), "CID_SELECTITEM_POP" the same for a
+// list with a selected row, "CID_AllITEM_POP" every entry. An argument that names no list control does nothing.
+// Moved items go to the first free bag slot. Each works on its system, made on first use. Main thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "CAppCommandBase.h"
-#include "NiRefString.h"
+
+class UIObjectBase;
 
 class CmdToggleUICashItemList : public CAppCommandBase
 {
@@ -15,20 +19,46 @@ class CmdToggleUICashItemList : public CAppCommandBase
         public : std::int32_t Execute() override;
 };
 
-class CmdMoveToInvenCashItem : public CAppCommandBase
+// The argument of the list commands: the list control's id.
+class CmdCashListCommand : public CAppCommandBase
+{
+public:
+    // A whole number is the id, any other text a "UID_" name; always true.
+    bool SetArgument(const char* pcArgument) override;
+    std::int32_t GetListID() const { return m_iListID; }
+
+protected:
+    // The list control, or null when the id names none.
+    UIObjectBase* FindList() const;
+    std::int32_t m_iListID = -1;
+};
+
+class CmdMoveToInvenCashItem : public CmdCashListCommand
 {
     AppDeclareCommand(CmdMoveToInvenCashItem, CAppCommandBase)
 
-        public : bool SetArgument(const char* pcArgument) override
-    {
-        m_kArgument = pcArgument ? pcArgument : "";
-        return true;
-    }
-    const char* GetArgument() const override { return m_kArgument.GetText(); }
-    std::int32_t Execute() override;
+        public : std::int32_t Execute() override;
+};
 
-private:
-    NiRefString m_kArgument;
+class CmdSelectItemPop : public CmdCashListCommand
+{
+    AppDeclareCommand(CmdSelectItemPop, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdAllItemPop : public CmdCashListCommand
+{
+    AppDeclareCommand(CmdAllItemPop, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdToggleRanking : public CAppCommandBase
+{
+    AppDeclareCommand(CmdToggleRanking, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
 };
 
 class CmdToggleCashMall : public CAppCommandBase

@@ -1,5 +1,7 @@
 #include "CmdClientAction.h"
 
+#include "CAppPetSystem.h"
+
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
@@ -45,7 +47,10 @@ bool CmdSetTarget::SetArgument(const char* pcArgument)
     if (std::strcmp(pcArgument, "AVATAR") == 0)
         m_iObjectID = std::int32_t(GetAvatarObjectID());
     else if (std::strcmp(pcArgument, "PET") == 0)
-        m_iObjectID = -1;
+    {
+        const CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer();
+        m_iObjectID = pkPets && pkPets->GetPetID() != CAppPetSystem::NO_PET ? std::int32_t(pkPets->GetPetID()) : -1;
+    }
     else
         m_iObjectID = std::atoi(pcArgument);
     return true;

@@ -40,8 +40,8 @@ class CmdProcessTargetAct : public CAppCommandBase
         public : std::int32_t Execute() override;
 };
 
-// Selects a target: "AVATAR" (the local player's character), "PET" (the summoned pet: none while the pet
-// system is not built) or an object id in decimal. Nothing in a port world, for the current target or for an
+// Selects a target: "AVATAR" (the local player's character), "PET" (the summoned pet of the pet system; none
+// without one) or an object id in decimal. Nothing in a port world, for the current target or for an
 // id the registry does not hold; a null or empty argument is refused.
 class CmdSetTarget : public CAppCommandBase
 {

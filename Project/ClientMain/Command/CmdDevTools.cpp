@@ -132,6 +132,12 @@ std::int32_t GMSelectedRow(const std::string& kName)
     UIListControl* pkList = pkUI ? NiCastTo<UIListControl>(pkUI->FindObject(kName.c_str())) : nullptr;
     return pkList ? pkList->GetSelectedIndex() : -1;
 }
+
+bool GMIsList(const std::string& kName)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI && NiCastTo<UIListControl>(pkUI->FindObject(kName.c_str())) != nullptr;
+}
 } // namespace
 
 std::int32_t CmdSelectLandSection::Execute()
@@ -196,29 +202,35 @@ std::int32_t CmdSearchItemByCode::Execute()
     return 0;
 }
 
+// The character searches need a text: an empty box leaves the character list as it is.
 std::int32_t CmdSearchCharByName::Execute()
 {
-    if (const char* pcText = GMSearchText(m_kText))
+    const char* pcText = GMSearchText(m_kText);
+    if (pcText && *pcText)
         CAppGMCallSystem::GetInstance()->SearchMonstersByName(pcText);
     return 0;
 }
 
 std::int32_t CmdSearchCharByCode::Execute()
 {
-    if (const char* pcText = GMSearchText(m_kText))
+    const char* pcText = GMSearchText(m_kText);
+    if (pcText && *pcText)
         CAppGMCallSystem::GetInstance()->SearchMonstersByCode(pcText);
     return 0;
 }
 
+// The calls need a list control: any other control (an edit box, a button) or none does nothing.
 std::int32_t CmdCallItem::Execute()
 {
-    CAppGMCallSystem::GetInstance()->CallItem(GMSelectedRow(m_kText));
+    if (GMIsList(m_kText))
+        CAppGMCallSystem::GetInstance()->CallItem(GMSelectedRow(m_kText));
     return 0;
 }
 
 std::int32_t CmdCallChar::Execute()
 {
-    CAppGMCallSystem::GetInstance()->CallMonster(GMSelectedRow(m_kText));
+    if (GMIsList(m_kText))
+        CAppGMCallSystem::GetInstance()->CallMonster(GMSelectedRow(m_kText));
     return 0;
 }
 

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// The layer index of an object that no UI layer holds (layers are 0-4).
+constexpr std::int32_t NO_UI_LAYER = 5;
+
 // A UI id from a number or a "UID_" name; -1 for null or an unknown name.
 inline std::int32_t CmdUITargetID(const char* pcText)
 {

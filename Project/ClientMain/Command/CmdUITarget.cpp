@@ -3,6 +3,10 @@
 #include "CAppTokenizer.h"
 #include "CmdUIArguments.h"
 #include "UICommandTarget.h"
+#include "QuestCommandTarget.h"
+#include "CAppCharacterStatusWindow.h"
+
+#include <cstring>
 
 bool CmdUITargetCommand::SetArgument(const char* pcArgument)
 {
@@ -70,14 +74,40 @@ std::int32_t CmdUIHide::Execute()
 
 std::int32_t CmdUIToggleVisible::Execute()
 {
-    UIObjectBase* pkObject = FindTarget();
-    if (!pkObject)
-        return 0;
-    const bool bShow = !UICommandTarget::Get()->IsShown(pkObject);
-    UICommandTarget::Get()->SetShow(pkObject, bShow);
-    if (bShow)
-        UICommandTarget::Get()->BringToTop(pkObject);
+    UICommandTarget* pkUI = UICommandTarget::Get();
+    std::int32_t iLayer = NO_UI_LAYER;
+    UIObjectBase* pkObject = pkUI && m_iTarget >= 0 ? pkUI->FindObjectAndLayer(m_iTarget, iLayer) : nullptr;
+    if (pkObject)
+        SetVisible(pkObject, !pkUI->IsShown(pkObject), iLayer);
     return 0;
+}
+
+void CmdUIToggleVisible::SetVisible(UIObjectBase* pkObject, bool bShow, std::int32_t iLayer)
+{
+    UICommandTarget* pkUI = UICommandTarget::Get();
+    if (!pkUI || !pkObject)
+        return;
+    pkUI->SetShow(pkObject, bShow);
+    if (!bShow || !pkUI->IsForm(pkObject))
+        return;
+    if (iLayer >= 0 && iLayer < NO_UI_LAYER)
+        pkUI->BringToTopOfLayer(pkObject, iLayer);
+    QuestCommandTarget* pkQuest = QuestCommandTarget::Get();
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    const std::int32_t iLevel = pkStatus ? pkStatus->GetLevel(0) : 0;
+    if (!pkQuest || iLevel <= 0)
+        return;
+    if (iLevel >= 2)
+    {
+        pkQuest->OnWindowOpened(pkObject);
+        return;
+    }
+    constexpr const char* SKILL_VIEW = "UID_SKILLVIEW";
+    if (std::strcmp(pkUI->GetName(pkObject), SKILL_VIEW) == 0)
+    {
+        if (UIObjectBase* pkSkillView = pkUI->FindObject(SKILL_VIEW))
+            pkQuest->OnWindowOpened(pkSkillView);
+    }
 }
 
 std::int32_t CmdUISetFocus::Execute()

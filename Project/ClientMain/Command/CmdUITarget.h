@@ -44,10 +44,20 @@ DECLARE_UI_TARGET_COMMAND(CmdUINextStateImg)
 DECLARE_UI_TARGET_COMMAND(CmdUIPrevStateImg)
 DECLARE_UI_TARGET_COMMAND(CmdUIShow)
 DECLARE_UI_TARGET_COMMAND(CmdUIHide)
-DECLARE_UI_TARGET_COMMAND(CmdUIToggleVisible)
 DECLARE_UI_TARGET_COMMAND(CmdUISetFocus)
 
 #undef DECLARE_UI_TARGET_COMMAND
+
+// "CID_UITOGGLEVISIBLE": shows a hidden control, hides a shown one (SetVisible with the layer that holds it).
+class CmdUIToggleVisible : public CmdUITargetCommand
+{
+    AppDeclareCommand(CmdUIToggleVisible, CAppCommandBase)
+
+        public : std::int32_t Execute() override;
+    // Shows or hides the object; a form that shows is raised in its layer (0-4; 5: none) and the tutorials are
+    // told it opened: at combat level 2 or more for any form, at level 1 only for "UID_SKILLVIEW", at 0 never.
+    virtual void SetVisible(UIObjectBase* pkObject, bool bShow, std::int32_t iLayer);
+};
 
 class CmdUIScrollPosition : public CmdUITargetCommand
 {

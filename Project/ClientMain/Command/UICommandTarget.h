@@ -1,7 +1,7 @@
 // UICommandTarget: the narrow face of the UI that the commands drive. The UI manager implements it (objects found
 // by UI id or name, the UI name registry, visibility, raising forms on their layer, scrolling, state images,
-// check buttons, edit boxes, message boxes, sub-forms, pop-up forms, the amount dialog and the button menu); tests
-// install a double. Without an installed target every operation does nothing and every lookup finds nothing.
+// check buttons, edit boxes, message boxes, sub-forms, pop-up forms and menus, list rows, the amount dialog and the
+// button menu); tests install a double. Without an installed target every operation does nothing and every lookup finds nothing.
 //
 // Objects are the UI's own (UIObjectBase), passed through opaquely. Each operation checks the object's class
 // itself (a check toggle only acts on a check button, a state step only on a plain state image, ...). Main
@@ -59,4 +59,39 @@ public:
     virtual void CloseCalculator() = 0;
     // Closes the button menu's open menu form, if any.
     virtual void CloseButtonMenu() = 0;
+
+    // Registers a "UID_" name (its id when it already is registered).
+    virtual std::int32_t RegisterID(const char* pcName) = 0;
+    // The object with the id and the index 0-4 of the UI layer that holds it (5: none); null when there is none.
+    virtual UIObjectBase* FindObjectAndLayer(std::int32_t iID, std::int32_t& iLayer) = 0;
+    // Brings a form to the top of layer 0-4; other objects and layers are left alone.
+    virtual void BringToTopOfLayer(UIObjectBase* pkObject, std::int32_t iLayer) = 0;
+    // A form with no parent (a window of its own, not a part of another form).
+    virtual bool IsTopLevelForm(UIObjectBase* pkObject) = 0;
+    // The object's "UID_" name, "" when it has none.
+    virtual const char* GetName(UIObjectBase* pkObject) = 0;
+    // The left (OK) or right button of a shown message box gets the command link; false without such a box.
+    virtual bool LinkMessageBoxButton(std::int32_t iBoxID, bool bLeft, std::int32_t iCommandID,
+                                      const char* pcParam) = 0;
+
+    // The button menu: a new use with the title (false without a menu window), an entry with its command (-1:
+    // none), and the menu shown in layer 2 at (x, y).
+    virtual bool BeginButtonMenu(const char* pcTitle) = 0;
+    virtual bool AddButtonMenuItem(const char* pcText, std::int32_t iCommandID, const char* pcParam) = 0;
+    virtual bool ShowButtonMenu(std::int16_t sX, std::int16_t sY, bool bModal) = 0;
+
+    // Pop-up menus: whether the object is a menu bar; a menu built from the named definition, given the id, an
+    // empty title and the clone mark, shown in layer 2 with its right edge at the left edge of the anchor object
+    // and its top at the anchor's top ((0, 0) without the anchor) and made the UI manager's pop-up. Null when there
+    // is no such definition.
+    virtual bool IsMenuBar(UIObjectBase* pkObject) = 0;
+    virtual UIObjectBase* ShowPopupMenu(const char* pcDefinition, std::int32_t iID, const char* pcAnchor) = 0;
+
+    // List controls: whether the object is one (kind-of), and its selected data index (-1: none), its top index,
+    // its selected row (-1: none) and its visible row count.
+    virtual bool IsListControl(UIObjectBase* pkObject) = 0;
+    virtual std::int32_t GetListSelectedIndex(UIObjectBase* pkObject) = 0;
+    virtual std::int32_t GetListTopIndex(UIObjectBase* pkObject) = 0;
+    virtual std::int32_t GetListSelectedRow(UIObjectBase* pkObject) = 0;
+    virtual std::int32_t GetListRowCount(UIObjectBase* pkObject) = 0;
 };

@@ -1,6 +1,7 @@
 #include "CAppClientOptionsTarget.h"
 
 #include "CAppClientMain.h"
+#include "CmdUIDialogToggleVisible.h"
 #include "CAppNameColorTable.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
@@ -83,4 +84,15 @@ void CAppClientOptionsTarget::ShowCallTime(bool bShow)
 {
     if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
         pkBar->ShowCallTime(bShow);
+}
+
+void CAppClientOptionsTarget::ShowDialogWithSound(const char* pcName, bool bShow)
+{
+    ShowDialogByNameWithSound(pcName, bShow);
+}
+
+bool CAppClientOptionsTarget::HasForm(const char* pcName)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI && pcName && pkUI->FindForm(pcName) != nullptr;
 }

@@ -26,6 +26,9 @@ public:
     void SetEnvironmentVolume(float fVolume) override;
     void SetBgmVolume(float fVolume) override;
     void ShowUIByName(const char* pcName, bool bShow) override;
+    bool HasForm(const char* pcName) override;
+    // Through the dialog toggle: the window sounds, raised in its layer.
+    void ShowDialogWithSound(const char* pcName, bool bShow) override;
     void RefreshNameColors() override;
     void ShowCallTime(bool bShow) override;
     // The sea control reads its thirteen keys again from the new key map.

@@ -92,6 +92,19 @@ const CAppUnansweredService s_akServices[] = {
      "that window (shop sale, trade, personal shop, bank, fuse option, fusion extension, pet combine)",
      "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
      "option, fusion extension, pet combine; Bank, personal shop list and buying, own personal shop"},
+    {"QuestCommandTarget::GetTalkNPC",
+     "the NPC the player talks to in the portrait dialog, which the save-point request names (none: nothing is sent)",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"QuestCommandTarget::OnWindowOpened", "the tutorials told that a window was opened",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"DevCommandTarget::SetLinkItemKind",
+     "the developer item-link, parts and skill test panels: item kinds, chosen rows, linking and equipping",
+     "Developer tool dialogs"},
+    {"DevCommandTarget::AskNPCBatchFile", "the save-file question and the NPC batch panel writing its file",
+     "Developer tool dialogs"},
+    {"DevCommandTarget::ToggleToolPlay",
+     "the tool state's animation dialog: play and pause, moving the selected text key",
+     "Developer tool dialogs"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

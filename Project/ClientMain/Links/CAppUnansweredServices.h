@@ -68,6 +68,16 @@ enum class CAppUnanswered : std::uint32_t
     eItemServicePortraitStage,
     // CAppItemUseServices::HandToService for services 0-4 and 6-11: the windows that take a used bag item.
     eServiceWindowHandOver,
+    // QuestCommandTarget::GetTalkNPC: the NPC portrait dialog's talking NPC the save-point request names.
+    eCommandTalkNPC,
+    // QuestCommandTarget::OnWindowOpened: the tutorial system's window-opened event.
+    eTutorialWindowEvent,
+    // DevCommandTarget: the developer item-link, parts and skill test panels.
+    eDevItemPanels,
+    // DevCommandTarget::AskNPCBatchFile and SaveNPCBatch: the save-file question and the NPC batch panel.
+    eDevNpcBatch,
+    // DevCommandTarget: the tool state's animation dialog (play, pause, text-key times).
+    eDevAnimationDialog,
     eCount
 };
 

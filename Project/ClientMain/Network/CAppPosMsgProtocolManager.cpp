@@ -452,6 +452,29 @@ bool CAppPosMsgProtocolManager::SendTargetPosition(std::int32_t iValue1, std::in
     return SendMsg(100, kRecord.Data(), kRecord.Size());
 }
 
+bool CAppPosMsgProtocolManager::SendUsePortal(std::int32_t iFirst, std::uint16_t usSecond, std::uint8_t ucThird)
+{
+    CAppMsgWriter<7> kRecord;
+    kRecord.U32(0, static_cast<std::uint32_t>(iFirst));
+    kRecord.U16(4, usSecond);
+    kRecord.U8(6, ucThird);
+    return SendMsg(110, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppPosMsgProtocolManager::SendSavePoint(std::int32_t iNpcSecondID, std::int32_t iNpcObjectID,
+                                              const char* pcAreaText)
+{
+    constexpr std::uint32_t AREA_BYTES = 10;
+    CAppMsgWriter<8 + AREA_BYTES> kRecord;
+    kRecord.U32(0, static_cast<std::uint32_t>(iNpcSecondID));
+    kRecord.U32(4, static_cast<std::uint32_t>(iNpcObjectID));
+    const std::size_t uiLength = pcAreaText ? std::strlen(pcAreaText) : 0;
+    const std::uint32_t uiCopy = static_cast<std::uint32_t>(uiLength < AREA_BYTES - 1 ? uiLength : AREA_BYTES - 1);
+    if (uiCopy > 0)
+        kRecord.Put(8, pcAreaText, uiCopy);
+    return SendMsg(180, kRecord.Data(), kRecord.Size());
+}
+
 bool CAppPosMsgProtocolManager::RecvDockEnter(const char* pMsg, std::uint32_t uiLength)
 {
     CAppMsgReader kReader(pMsg, uiLength);

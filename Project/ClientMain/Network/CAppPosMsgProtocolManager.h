@@ -82,6 +82,11 @@ public:
     static bool RecvStopActor(const char* pMsg, std::uint32_t uiLength);
     // (5, 100): the target's two values; nothing is sent (false) when either is -1.
     bool SendTargetPosition(std::int32_t iValue1, std::int32_t iValue2);
+    // (5, 110): the portal request: i32, u16, u8 (7 bytes).
+    bool SendUsePortal(std::int32_t iFirst, std::uint16_t usSecond, std::uint8_t ucThird);
+    // (5, 180): the save-point request: the NPC's second id, its server object id, then the area text in 10 bytes
+    // (cut to 9 characters, NUL-terminated; null counts as empty).
+    bool SendSavePoint(std::int32_t iNpcSecondID, std::int32_t iNpcObjectID, const char* pcAreaText);
     // (5, 102): u32 flag. A non-zero flag leaves the town's idle state for its exit state, which then changes to
     // the dock stage on "map_dock" with entry mode 2; false outside the town's idle state or on an unknown map.
     static bool RecvDockEnter(const char* pMsg, std::uint32_t uiLength);

@@ -16,6 +16,7 @@
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPetSystem.h"
 #include "CAppStageManager.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppWorldMapHooks.h"
@@ -191,7 +192,8 @@ TEST_F(EnemyKeysTest, PickUpTakesTheNearestLootableWithinRange)
 }
 
 // The target selection by id: "AVATAR" names the own character, a number any registered object; an unknown id,
-// the pet (no pet system), a port world and a missing argument select nothing.
+// "PET" the pet system's summoned pet (none without one); the current target, a port world and a missing argument
+// select nothing.
 class SelectionHooks : public CAppWorldMapHooks
 {
 public:
@@ -222,9 +224,17 @@ TEST_F(EnemyKeysTest, SetTargetSelectsTheNamedObjectOnly)
     EXPECT_EQ(Select("12"), 1);
     EXPECT_EQ(Select("AVATAR"), 1);
     EXPECT_EQ(kHooks.m_kSent, (Ids{12, 1}));
+    // The current target is not selected again.
+    EXPECT_EQ(Select("AVATAR"), 0);
+    // The pet system's summoned pet.
+    Monster(14, 1000.0f);
+    CAppPetSystem::GetInstance()->SetPet(14, 1, "pet");
+    EXPECT_EQ(Select("PET"), 1);
+    EXPECT_EQ(kHooks.m_kSent, (Ids{12, 1, 14}));
     CAppStageManager::GetInstance()->SetWorldType(eWorldPort);
     EXPECT_EQ(Select("12"), 0);
-    EXPECT_EQ(kHooks.m_kSent.size(), 2u);
+    EXPECT_EQ(kHooks.m_kSent.size(), 3u);
+    CAppPetSystem::DestroyInstance();
     CAppTargetInfoSystem::DestroyInstance();
     CAppWorldMapHooks::SetHooks(nullptr);
 }

@@ -72,6 +72,11 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppGuildWorld::MailTo",
         "CAppItemServiceHost::ResetPortraitStage",
         "CAppItemUseServices::HandToService",
+        "QuestCommandTarget::GetTalkNPC",
+        "QuestCommandTarget::OnWindowOpened",
+        "DevCommandTarget::SetLinkItemKind",
+        "DevCommandTarget::AskNPCBatchFile",
+        "DevCommandTarget::ToggleToolPlay",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

@@ -331,4 +331,31 @@ TEST(GameClientLobbyProgramTest, RefusedListsAreAnsweredByABoxThatLeadsBackToThe
         EXPECT_TRUE(Near(kLogin.At(370, 600), PANEL));
     }
 }
+// Quitting from the login screen as a player does: the system menu at (100, 100) with its four entries, the quit
+// entry's question box in the middle of the screen, and its OK, which ends the client through its shut-down long
+// before the frame limit (the script's last shot is never taken).
+TEST(GameClientLobbyProgramTest, TheSystemMenusQuitEntryAsksAndItsOKEndsTheClient)
+{
+    const fs::path kScratch = FreshScratch("gameclient_quitgame");
+    const ClientRun kRun = RunClient(kScratch, "QUITGAME_SCRIPT_PATH", "1", 5000, 240);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr << kRun.kOut;
+    EXPECT_EQ(kRun.kOut.find("gameclient: shot still-running "), std::string::npos) << kRun.kOut;
+    const std::size_t stFrames = kRun.kOut.find(" frames rendered\n");
+    ASSERT_NE(stFrames, std::string::npos) << kRun.kOut;
+    const std::size_t stLine = kRun.kOut.rfind("gameclient: ", stFrames);
+    EXPECT_LT(std::atoi(kRun.kOut.c_str() + stLine + 12), 1000) << kRun.kOut;
+
+    Picture kMenu;
+    Picture kQuestion;
+    ASSERT_NO_FATAL_FAILURE(ReadShot(kRun.kOut, "system-menu", kMenu));
+    ASSERT_NO_FATAL_FAILURE(ReadShot(kRun.kOut, "quit-box", kQuestion));
+    // The menu's panel holds the title and four entries' texts; it is gone once its exit ran.
+    EXPECT_TRUE(Near(kMenu.At(104, 104), PANEL));
+    EXPECT_TRUE(Near(kMenu.At(295, 255), PANEL)) << "the menu grew by an entry height for each entry after the first";
+    EXPECT_GT(OtherPixels(kMenu, 110, 134, 290, 248, {PANEL}), 40) << "the entries' texts";
+    EXPECT_FALSE(Near(kQuestion.At(104, 104), PANEL));
+    // The question box: the panel in the middle with its text.
+    EXPECT_TRUE(Near(kQuestion.At(356, 313), PANEL));
+    EXPECT_GT(OtherPixels(kQuestion, 364, 343, 660, 397, {PANEL}), 20) << "the question's text";
+}
 } // namespace lobbyrun

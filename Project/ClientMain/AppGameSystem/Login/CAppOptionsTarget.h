@@ -56,6 +56,8 @@ public:
     virtual void RefreshNameColors() {}
     virtual void ShowCallTime(bool bShow) {}
     virtual void ShowUIByName(const char* pcName, bool bShow) {}
+    // Whether the UI holds a form of that "UID_" name (the option window's commands act only when it does).
+    virtual bool HasForm(const char* pcName) = 0;
     // Shows or hides a dialog with the dialog sound.
     virtual void ShowDialogWithSound(const char* pcName, bool bShow) { ShowUIByName(pcName, bShow); }
     virtual void SetHelpVisible(bool bVisible) {}

@@ -35,8 +35,20 @@ void ApplyAndSave(CAppGameOptions* pkOptions)
 }
 } // namespace
 
+namespace
+{
+// The option window's form exists in the UI; without it opening and closing do nothing at all.
+bool HasOptionView()
+{
+    CAppOptionsTarget* pkTarget = CAppGameOptions::GetTarget();
+    return pkTarget && pkTarget->HasForm("UID_OPTIONVIEW");
+}
+} // namespace
+
 std::int32_t CmdOptionOpen::Execute()
 {
+    if (!HasOptionView())
+        return 0;
     ShowOptionView(true, true);
     if (CAppOptionsTarget* pkTarget = CAppGameOptions::GetTarget())
         pkTarget->ShowUIByName("UID_SHOWFLAGICON_CBT", false);
@@ -47,6 +59,8 @@ std::int32_t CmdOptionOpen::Execute()
 
 std::int32_t CmdOptionClose::Execute()
 {
+    if (!HasOptionView())
+        return 0;
     ShowOptionView(false, true);
     if (CAppGameOptions* pkOptions = Options())
     {
@@ -87,7 +101,8 @@ std::int32_t CmdOptionSaveClose::Execute()
 {
     if (CAppGameOptions* pkOptions = Options())
         ApplyAndSave(pkOptions);
-    ShowOptionView(false, false);
+    if (HasOptionView())
+        ShowOptionView(false, false);
     return 0;
 }
 

@@ -4,13 +4,18 @@
 #include <fstream>
 #include <string>
 
+#include "CAppDataRegistry.h"
 #include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
+#include "CAppGMCallSystem.h"
 #include "CAppSoundTestSystem.h"
+#include "CAppUIManager.h"
 #include "CmdDevTools.h"
 #include "DevTestRecorder.h"
 #include "UIEditBox.h"
 #include "UIFocusManager.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
 #include "UIImeManager.h"
 
 namespace
@@ -105,3 +110,48 @@ TEST_F(CmdDevToolsTest, ActorPanelCommandsSetTheTypeAndRecord)
     EXPECT_EQ(CAppDevActorPanel::GetInstance()->GetRecord(), 7);
     CAppDevActorPanel::DestroyInstance();
 }
+
+namespace
+{
+// The GM call window's commands name their control: a call needs a list, a character search a text.
+TEST(CmdGMCallCommandsTest, CallsNeedAListAndCharacterSearchesAText)
+{
+    CreateDataRegistries();
+    UIForm* pkForm = new UIForm;
+    pkForm->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_GM_TEST_FORM"));
+    NiRefPtr<UIEditBox> spBox = new UIEditBox;
+    spBox->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_GM_TEST_EDIT"));
+    pkForm->AddChildNode(spBox);
+    CAppUIManager::GetInstance()->AddForm(2, pkForm);
+
+    // An edit box is no list: no call; an empty box: no search. The window system is not even made.
+    for (int i = 0; i < 2; ++i)
+    {
+        CmdCallItem kCall;
+        kCall.SetArgument("UID_GM_TEST_EDIT");
+        kCall.Execute();
+        CmdCallChar kMonster;
+        kMonster.SetArgument("UID_GM_TEST_EDIT");
+        kMonster.Execute();
+        CmdSearchCharByName kByName;
+        kByName.SetArgument(i == 0 ? "UID_GM_TEST_EDIT" : "UID_GM_TEST_NONE");
+        kByName.Execute();
+        CmdSearchCharByCode kByCode;
+        kByCode.SetArgument("UID_GM_TEST_EDIT");
+        kByCode.Execute();
+    }
+    EXPECT_EQ(CAppGMCallSystem::GetInstancePointer(), nullptr);
+
+    // With a text the search reaches the window system.
+    spBox->SetText("orc", 0, NiColorA(1, 1, 1, 1));
+    CmdSearchCharByName kSearch;
+    kSearch.SetArgument("UID_GM_TEST_EDIT");
+    kSearch.Execute();
+    EXPECT_NE(CAppGMCallSystem::GetInstancePointer(), nullptr);
+
+    CAppGMCallSystem::DestroyInstance();
+    CAppUIManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    DestroyDataRegistries();
+}
+} // namespace

@@ -6,8 +6,7 @@
 #include "CmdUISelChangeList.h"
 #include "CmdUISound.h"
 #include "CmdUITarget.h"
-#include "UICommandTarget.h"
-#include "UIObjectBase.h"
+#include "UICommandTargetDouble.h"
 
 #include <gtest/gtest.h>
 
@@ -16,129 +15,8 @@
 #include <string>
 #include <vector>
 
-// A UI control of the double: the real control base plus the state the commands change.
-class UIDoubleObject : public UIObjectBase
-{
-public:
-    enum Kind
-    {
-        PLAIN,
-        FORM,
-        CHECK_BUTTON,
-        STATE_IMAGE,
-        ANIMATED_STATE_IMAGE, // derived from the state image: not stepped
-        EDIT_BOX
-    };
-    UIDoubleObject(std::int32_t iID, Kind eKind) : UIObjectBase(), m_iID(iID), m_eKind(eKind) {}
-    std::int32_t m_iID;
-    Kind m_eKind;
-    bool m_bShown = false;
-    bool m_bChecked = false;
-    int m_iState = 0;
-    int m_iStateCount = 3;
-    std::string m_kText;
-    std::string m_kOriginal = "original";
-    std::int32_t m_iWidth = 200, m_iHeight = 100;
-    std::int16_t m_sX = -1, m_sY = -1;
-    bool m_bSubFormShown = false;
-    UIObjectBase* m_pkChildPopup = reinterpret_cast<UIObjectBase*>(1);
-};
-
 namespace
 {
-class UIDouble : public UICommandTarget
-{
-public:
-    static UIDoubleObject* Of(UIObjectBase* pkObject) { return static_cast<UIDoubleObject*>(pkObject); }
-    UIDoubleObject* Add(std::int32_t iID, UIDoubleObject::Kind eKind, const std::string& kName = "")
-    {
-        m_kObjects.push_back(std::make_unique<UIDoubleObject>(iID, eKind));
-        if (!kName.empty())
-            m_kNames[kName] = iID;
-        return m_kObjects.back().get();
-    }
-    std::int32_t GetID(const char* pcName) override
-    {
-        auto k = m_kNames.find(pcName);
-        return k == m_kNames.end() ? -1 : k->second;
-    }
-    UIObjectBase* FindObjectByID(std::int32_t iID) override
-    {
-        for (auto& spObject : m_kObjects)
-        {
-            if (spObject->m_iID == iID)
-                return spObject.get();
-        }
-        return nullptr;
-    }
-    UIObjectBase* FindObject(const char* pcName) override { return FindObjectByID(GetID(pcName)); }
-    UIObjectBase* FindForm(const char* pcName) override
-    {
-        UIObjectBase* pkObject = FindObject(pcName);
-        return pkObject && Of(pkObject)->m_eKind == UIDoubleObject::FORM ? pkObject : nullptr;
-    }
-    bool IsForm(UIObjectBase* pkObject) override { return Of(pkObject)->m_eKind == UIDoubleObject::FORM; }
-    bool IsShown(UIObjectBase* pkObject) override { return Of(pkObject)->m_bShown; }
-    void SetShow(UIObjectBase* pkObject, bool bShow) override { Of(pkObject)->m_bShown = bShow; }
-    void BringToTop(UIObjectBase* pkObject) override
-    {
-        if (Of(pkObject)->m_eKind == UIDoubleObject::FORM)
-            m_kCalls.push_back("top " + std::to_string(Of(pkObject)->m_iID));
-    }
-    void ScrollUp(UIObjectBase* pkObject) override { m_kCalls.push_back("up " + std::to_string(Of(pkObject)->m_iID)); }
-    void ScrollDown(UIObjectBase* pkObject) override
-    {
-        m_kCalls.push_back("down " + std::to_string(Of(pkObject)->m_iID));
-    }
-    void SetScrollPos(UIObjectBase* pkObject, double dPosition) override
-    {
-        m_kCalls.push_back("pos " + std::to_string(Of(pkObject)->m_iID) + " " + std::to_string(dPosition));
-    }
-    void StepStateImage(UIObjectBase* pkObject, bool bNext) override
-    {
-        if (Of(pkObject)->m_eKind != UIDoubleObject::STATE_IMAGE)
-            return;
-        Of(pkObject)->m_iState += bNext ? 1 : -1;
-        Of(pkObject)->m_iState = std::max(0, std::min(Of(pkObject)->m_iStateCount - 1, Of(pkObject)->m_iState));
-    }
-    void ToggleCheck(UIObjectBase* pkObject) override
-    {
-        if (Of(pkObject)->m_eKind == UIDoubleObject::CHECK_BUTTON)
-            Of(pkObject)->m_bChecked = !Of(pkObject)->m_bChecked;
-    }
-    bool IsEditBox(UIObjectBase* pkObject) override { return Of(pkObject)->m_eKind == UIDoubleObject::EDIT_BOX; }
-    const char* GetEditText(UIObjectBase* pkObject) override { return Of(pkObject)->m_kText.c_str(); }
-    void RestoreEditText(UIObjectBase* pkObject) override { Of(pkObject)->m_kText = Of(pkObject)->m_kOriginal; }
-    void GetSize(UIObjectBase* pkObject, std::int32_t& iWidth, std::int32_t& iHeight) override
-    {
-        iWidth = Of(pkObject)->m_iWidth;
-        iHeight = Of(pkObject)->m_iHeight;
-    }
-    void SetPos(UIObjectBase* pkObject, std::int16_t sX, std::int16_t sY) override
-    {
-        Of(pkObject)->m_sX = sX;
-        Of(pkObject)->m_sY = sY;
-    }
-    std::int32_t ShowMessageBox(const char* pcTitle, const char* pcText, std::int32_t iKind, std::int32_t iPosition,
-                                bool bModal) override
-    {
-        m_kCalls.push_back(std::string("box ") + pcTitle + "|" + pcText + "|" + std::to_string(iKind) + "|" +
-                           std::to_string(iPosition) + "|" + (bModal ? "modal" : "modeless"));
-        return 1;
-    }
-    void CloseMessageBox(std::int32_t iID) override { m_kCalls.push_back("close box " + std::to_string(iID)); }
-    void ShowSubForm(UIObjectBase* pkForm, bool bShow) override { Of(pkForm)->m_bSubFormShown = bShow; }
-    void SetChildPopup(UIObjectBase* pkForm, UIObjectBase* pkPopup) override { Of(pkForm)->m_pkChildPopup = pkPopup; }
-    void SetPopup(UIObjectBase* pkForm) override { m_pkPopup = pkForm; }
-    void CloseCalculator() override { m_kCalls.push_back("close calculator"); }
-    void CloseButtonMenu() override { m_kCalls.push_back("close button menu"); }
-
-    std::vector<std::unique_ptr<UIDoubleObject>> m_kObjects;
-    std::map<std::string, std::int32_t> m_kNames;
-    std::vector<std::string> m_kCalls;
-    UIObjectBase* m_pkPopup = reinterpret_cast<UIObjectBase*>(1);
-};
-
 class CmdUITest : public ::testing::Test
 {
 protected:

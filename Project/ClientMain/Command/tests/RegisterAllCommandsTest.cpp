@@ -5,6 +5,7 @@
 #include "CmdChangeStage.h"
 #include "CmdExitClient.h"
 #include "CmdLogin.h"
+#include "CmdResurrect.h"
 #include "CmdUITarget.h"
 
 #include <gtest/gtest.h>
@@ -100,9 +101,11 @@ TEST_F(RegisterAllCommandsTest, BuiltClassesAreRegisteredAndTheRestStandIn)
     std::unique_ptr<CAppCommandBase> spExit(m_pkManager->CreateCommand("CID_EXITCLIENT"));
     EXPECT_TRUE(NiIsExactKindOf(CmdExitClient::ms_kTypeRecord, spExit.get()));
     std::unique_ptr<CAppCommandBase> spHomepage(m_pkManager->CreateCommandByID(26));
-    auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spHomepage.get());
+    EXPECT_TRUE(NiIsExactKindOf(CmdHomepage::ms_kTypeRecord, spHomepage.get()));
+    std::unique_ptr<CAppCommandBase> spRelease(m_pkManager->CreateCommand("CID_SENDRELEALSESHIP"));
+    auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spRelease.get());
     ASSERT_NE(nullptr, pkPlaceholder);
-    EXPECT_STREQ("CmdHomepage", pkPlaceholder->GetClassName());
+    EXPECT_STREQ("CmdSendReleaseShip", pkPlaceholder->GetClassName());
     EXPECT_FALSE(pkPlaceholder->SetArgument("x"));
     EXPECT_EQ(0, pkPlaceholder->Execute());
     EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(100000)); // past every registered name

@@ -122,6 +122,32 @@ TEST_F(OptionsTest, DefaultsThenCloseRestoreTheSavedOptions)
     EXPECT_EQ(m_kTarget.Last("Show UID_OPTIONVIEW"), "Show UID_OPTIONVIEW 0");
 }
 
+// Without the option window the open and close buttons do nothing at all; save and close still saves. Defaults
+// then Apply save the defaults.
+TEST_F(OptionsTest, NoOptionWindowOpensAndClosesNothingAndDefaultsThenApplySaves)
+{
+    CAppKeyMapTable::GetInstance()->Load();
+    CAppGameOptions* pkOptions = MakeOptions();
+    pkOptions->SetAccountFile("player");
+    WriteSetting("CommonOption.ini", "[GRAPHIC]\r\nSHADOW=0\r\nRESOLUTION=1280 * 1024 * 32\r\n");
+    m_kTarget.m_bHasOptionView = false;
+    pkOptions->SetInt(GO::eShadow, 2); // typed, not saved
+    m_kTarget.m_kCalls.clear();
+    RunCommand<CmdOptionOpen>();
+    EXPECT_TRUE(m_kTarget.m_kCalls.empty());
+    EXPECT_EQ(pkOptions->GetInt(GO::eShadow), 2) << "nothing was loaded";
+    RunCommand<CmdOptionClose>();
+    EXPECT_TRUE(m_kTarget.m_kCalls.empty());
+    EXPECT_EQ(pkOptions->GetInt(GO::eShadow), 2);
+
+    RunCommand<CmdOptionDefault>();
+    RunCommand<CmdOptionSaveClose>();
+    EXPECT_TRUE(m_kTarget.Calls("Show UID_OPTIONVIEW").empty());
+    char acValue[64];
+    GetINI_String(SettingPath("CommonOption.ini").c_str(), "GRAPHIC", "RESOLUTION", acValue, sizeof(acValue), "x");
+    EXPECT_STREQ(acValue, "1024 * 768 * 32") << "the defaults were saved";
+}
+
 TEST_F(OptionsTest, TheResolutionRowBecomesTheResolutionTextWhileTheClientRuns)
 {
     CAppGameOptions* pkOptions = MakeOptions();

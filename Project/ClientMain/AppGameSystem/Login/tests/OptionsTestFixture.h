@@ -71,6 +71,7 @@ public:
     {
         Add(std::string("Show ") + pcName + " " + std::to_string(b));
     }
+    bool HasForm(const char*) override { return m_bHasOptionView; }
     void ShowDialogWithSound(const char* pcName, bool b) override
     {
         Add(std::string("ShowWithSound ") + pcName + " " + std::to_string(b));
@@ -86,6 +87,7 @@ public:
         return ac;
     }
     void Add(const std::string& kCall) { m_kCalls.push_back(kCall); }
+    bool m_bHasOptionView = true;
     // The calls starting with a prefix, in order.
     std::vector<std::string> Calls(const std::string& kPrefix) const
     {

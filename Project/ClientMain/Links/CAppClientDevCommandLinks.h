@@ -1,0 +1,26 @@
+// CAppClientDevCommandLinks: the client's answer to what the developer commands ask of the developer panels
+// (DevCommandTarget). The item-link, parts, skill test and NPC batch panels, the save-file question and the tool
+// state's animation dialog are not built yet: every operation is the named stand-in of CAppUnansweredServices
+// (nothing changes, the question is cancelled, nothing plays, no key moves). Installed while the UI managers
+// exist. Main thread only.
+#pragma once
+
+#include "DevCommandTarget.h"
+
+class CAppClientDevCommandLinks : public DevCommandTarget
+{
+public:
+    void SetLinkItemKind(std::int32_t iKind) override;
+    void SelectLinkItem(std::int32_t iIndex) override;
+    void LinkSelectedItem() override;
+    void SetPartsItemKind(std::int32_t iKind) override;
+    void SelectPartsItem(std::int32_t iIndex) override;
+    void EquipSelectedItem() override;
+    void SelectSkillAct(std::int32_t iIndex) override;
+    bool AskNPCBatchFile(std::string& kPath) override;
+    bool SaveNPCBatch(const char* pcPath) override;
+    bool IsToolPlaying() override;
+    void ToggleToolPlay() override;
+    float ShiftTextKeyTime(float fStep) override;
+    void SetToolKeyTime(float fTime) override;
+};
