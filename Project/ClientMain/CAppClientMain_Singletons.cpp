@@ -44,6 +44,7 @@
 #include "CAppClientGuildWindowLinks.h"
 #include "CAppClientGuildWorldLinks.h"
 #include "CAppClientGuildWarLinks.h"
+#include "CAppClientGuildWarWorldLinks.h"
 #include "CAppClientItemDateLinks.h"
 #include "CAppClientHeadNoticeLinks.h"
 #include "CAppClientItemNetLinks.h"
@@ -92,6 +93,7 @@
 #include "CAppGuildInfo.h"
 #include "CAppGuildSystem.h"
 #include "CAppGuildWarSystem.h"
+#include "CGWTerritoryData.h"
 #include "CAppHeadNoticeBoardSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
@@ -222,6 +224,17 @@ template <class T> void CreateSingleton()
 template <class T> void DestroySingleton()
 {
     T::DestroyInstance();
+}
+
+// The guild-war territory data: a present object is reset and initialized again, else made.
+void CreateTerritoryData()
+{
+    CGWTerritoryData::Create();
+}
+
+void DestroyTerritoryData()
+{
+    CGWTerritoryData::DestroyInstance();
 }
 
 // The key table is made and read from "HotKey.ini" at start-up and written back at shut-down.
@@ -437,6 +450,7 @@ void CreateChattingSystem()
     CAppClientChatLinks::Install();
     CAppClientGuildLinks::Install();
     CAppClientGuildWarLinks::Install();
+    CAppClientGuildWarWorldLinks::Install();
     CAppClientBattleLinks::Install();
     CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP,
                                     [] { CAppChattingSystem::GetInstance()->BindUI(); });
@@ -448,6 +462,7 @@ void DestroyChattingSystem()
     CAppClientChatLinks::Uninstall();
     CAppClientGuildLinks::Uninstall();
     CAppClientGuildWarLinks::Uninstall();
+    CAppClientGuildWarWorldLinks::Uninstall();
     CAppClientBattleLinks::Uninstall();
     CAppGuildInfo::DestroyInstance();
     CAppChattingSystem::DestroyInstance();
@@ -853,7 +868,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppAreaNavigator", CreateSingleton<CAppAreaNavigator>, DestroySingleton<CAppAreaNavigator>},
     {"avatar appearance tables", nullptr, nullptr},
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
-    {"CGWTerritoryData", nullptr, nullptr},
+    {"CGWTerritoryData", CreateTerritoryData, DestroyTerritoryData},
 };
 
 // The game's managers in destruction order. It also deletes two singletons the creation list does not create
@@ -863,7 +878,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
 const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppGuildWarSystem", CreateSingleton<CAppGuildWarSystem>, DestroySingleton<CAppGuildWarSystem>},
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
-    {"CGWTerritoryData", nullptr, nullptr},
+    {"CGWTerritoryData", CreateTerritoryData, DestroyTerritoryData},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"battle message box", CreateSingleton<CAppBattleMsgBoxSystem>, DestroySingleton<CAppBattleMsgBoxSystem>},
     {"CAppBalloonBoardSystem", CreateBalloonBoard, DestroyBalloonBoard},

@@ -1,0 +1,346 @@
+#include "CAppClientGuildWarWorldLinks.h"
+
+#include "AppGameAccessors.h"
+#include "CAppChatGameServices.h"
+#include "CAppGuildWarMsgProtocolManager.h"
+#include "CAppLoginSystem.h"
+#include "CAppNetMessageBox.h"
+#include "CAppNetworkManager.h"
+#include "CAppStringTable.h"
+#include "CAppUnansweredServices.h"
+
+namespace
+{
+CAppClientGuildWarWorldLinks s_kGuildWarWorldLinks;
+
+CAppGuildWarMsgProtocolManager* GuildWarFamily()
+{
+    return CAppGuildWarMsgProtocolManager::Get();
+}
+} // namespace
+
+void CAppClientGuildWarWorldLinks::Install()
+{
+    CAppGuildWarWorld::Set(&s_kGuildWarWorldLinks);
+}
+
+void CAppClientGuildWarWorldLinks::Uninstall()
+{
+    if (CAppGuildWarWorld::Get() == &s_kGuildWarWorldLinks)
+        CAppGuildWarWorld::Set(nullptr);
+}
+
+std::string CAppClientGuildWarWorldLinks::GetText(const char* pcKey)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
+    return pcText ? pcText : "";
+}
+
+void CAppClientGuildWarWorldLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
+{
+    if (CAppChatGameServices* pkMessages = CAppChatGameServices::Get())
+        pkMessages->ShowMessage(pcKey, kArgs);
+}
+
+void CAppClientGuildWarWorldLinks::ShowBox(const char* pcTitle, const char* pcText, bool)
+{
+    // The network's box is modal; the modeless answers of the reservation show the same box.
+    ShowNetBox(pcTitle, pcText);
+}
+
+void CAppClientGuildWarWorldLinks::ShowQuitBox()
+{
+    ShowClosedFromServerBox();
+}
+
+void CAppClientGuildWarWorldLinks::PlaySoundFile(const char*)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::PlayEventSound(const char*)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+bool CAppClientGuildWarWorldLinks::IsPortWarStage()
+{
+    return CAppGuildWarMsgProtocolManager::IsPortWarStage();
+}
+
+bool CAppClientGuildWarWorldLinks::IsPortWarLoading()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return CAppGuildWarMsgProtocolManager::IsPortWarStage();
+}
+
+std::uint32_t CAppClientGuildWarWorldLinks::GetTownTerritory()
+{
+    return static_cast<std::uint32_t>(GetCurrentMapTerritoryIndex());
+}
+
+std::string CAppClientGuildWarWorldLinks::GetAvatarName()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return {};
+}
+
+std::string CAppClientGuildWarWorldLinks::GetOwnGuildName()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return {};
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetOwnGuildGrade()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return 6;
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetReservationButton()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return -1;
+}
+
+void CAppClientGuildWarWorldLinks::SetReservationButton(bool)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::RunReservationInfoCommand()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::ListActors(std::vector<CAppGuildWarActor>& kActors)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    kActors.clear();
+}
+
+bool CAppClientGuildWarWorldLinks::HasAvatar()
+{
+    return GetAvatar() != nullptr;
+}
+
+std::uint32_t CAppClientGuildWarWorldLinks::GetAvatarObjectID()
+{
+    return ::GetAvatarObjectID();
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetAvatarSide()
+{
+    return GetAvatarCampId();
+}
+
+void CAppClientGuildWarWorldLinks::SetNameColor(std::uint32_t, float, float, float, float)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::MoveObject(std::uint32_t, float, float, float)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::HideRebirthMenu()
+{
+    ShowRebirthMenu(false);
+}
+
+std::string CAppClientGuildWarWorldLinks::GetCharacterName(const char*)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return {};
+}
+
+float CAppClientGuildWarWorldLinks::GetGroundHeight(float, float)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return 0.0f;
+}
+
+std::uint32_t CAppClientGuildWarWorldLinks::CreateModel(const char*, float, float, float)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return 0;
+}
+
+void CAppClientGuildWarWorldLinks::ReleaseModel(std::uint32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::PlayGroundEffect(const char*, std::uint32_t, float, float, float, float, float)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+bool CAppClientGuildWarWorldLinks::CreateWall(float, float, float)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return false;
+}
+
+void CAppClientGuildWarWorldLinks::RemoveWall()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::SetWarItemsUsable(bool)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::RefreshGuardHeads()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::EnterBattleField()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::LeaveBattleField()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+bool CAppClientGuildWarWorldLinks::SendReservation(std::uint32_t uiTerritory,
+                                                   const std::vector<std::uint32_t>& kMembers)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendGuildWarReservation(uiTerritory, kMembers, 0);
+}
+
+bool CAppClientGuildWarWorldLinks::SendCancelReservation(std::uint32_t uiTerritory)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendGuildWarCancel(uiTerritory, 0);
+}
+
+bool CAppClientGuildWarWorldLinks::SendNotifyEntered()
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendRequestWarState();
+}
+
+bool CAppClientGuildWarWorldLinks::SendRequestTerritoryInfo(std::uint32_t uiTerritory)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendRequestTerritoryInfo(uiTerritory);
+}
+
+bool CAppClientGuildWarWorldLinks::SendRequestRanking(std::uint32_t uiTerritory)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendRequestTerritoryList(uiTerritory);
+}
+
+bool CAppClientGuildWarWorldLinks::SendTaxRateChange(std::uint32_t uiTerritory, std::uint32_t uiRate)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendChangeTaxRate(uiTerritory, uiRate);
+}
+
+bool CAppClientGuildWarWorldLinks::SendTaxDrawOut(std::uint32_t uiTerritory, std::uint32_t uiAmount)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendDrawoutTax(uiTerritory, uiAmount);
+}
+
+bool CAppClientGuildWarWorldLinks::FindPortal(const std::string&, const std::string&, std::uint16_t&)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return false;
+}
+
+bool CAppClientGuildWarWorldLinks::SendPortalWarp(std::uint16_t usPortalID)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendSelectServer(usPortalID, 0);
+}
+
+bool CAppClientGuildWarWorldLinks::SendRequestBattleServer()
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendRequestWarServer();
+}
+
+bool CAppClientGuildWarWorldLinks::SendRequestServerMove()
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendMoveServerReady();
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetSwitchStatus(std::int32_t iIndex)
+{
+    return GetSharedState(iIndex);
+}
+
+void CAppClientGuildWarWorldLinks::SetSwitchStatus(std::int32_t iIndex, std::int32_t iValue)
+{
+    SetSharedState(iIndex, iValue);
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetAddressValue(std::int32_t iIndex)
+{
+    return GetSharedValue(iIndex);
+}
+
+void CAppClientGuildWarWorldLinks::PrepareSwitch(bool)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    if (CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer())
+        pkLogin->SetState(2);
+    if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
+        pkNetwork->SetServerKind(CAppNetworkManager::eServerSilent);
+}
+
+void CAppClientGuildWarWorldLinks::CloseConnection()
+{
+    if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
+        pkNetwork->Disconnect(CAppNetworkManager::eServerSilent);
+}
+
+bool CAppClientGuildWarWorldLinks::IsConnected()
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork && pkNetwork->IsConnected(0, 0);
+}
+
+bool CAppClientGuildWarWorldLinks::Connect(std::uint32_t uiAddress, std::uint16_t usPort)
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork && pkNetwork->ConnectToChecked(uiAddress, usPort, CAppNetworkManager::eServerNone);
+}
+
+bool CAppClientGuildWarWorldLinks::SendLogin()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return false;
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetLoginState()
+{
+    const CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer();
+    return pkLogin ? pkLogin->GetState() : 0;
+}
+
+void CAppClientGuildWarWorldLinks::SetNetworkSuspended(bool)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::EnterGame(bool)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::FinishHome()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
