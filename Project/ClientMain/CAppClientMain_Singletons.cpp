@@ -93,6 +93,7 @@
 #include "CAppGuildInfo.h"
 #include "CAppGuildSystem.h"
 #include "CAppGuildWarSystem.h"
+#include "CGWFormMap.h"
 #include "CGWTerritoryData.h"
 #include "CAppHeadNoticeBoardSystem.h"
 #include "CAppHotKeySystem.h"
@@ -443,6 +444,16 @@ void DestroyInventory()
     CAppInventorySystem::DestroyInstance();
 }
 
+// The guild-war windows are made once, when the game's layouts are bound, right after the guild window.
+constexpr int32_t GUILD_WAR_BIND_STEP = 22;
+
+void CreateGuildWarForms()
+{
+    CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstance();
+    if (!pkWar->GetForms())
+        pkWar->SetForms(CGWFormMap::Create());
+}
+
 // The chat sends through the chat family and binds its windows and speaker box when the game's layouts are bound.
 // The other social families' links (guild, guild war, duels and team battles) come and go with it.
 void CreateChattingSystem()
@@ -452,6 +463,7 @@ void CreateChattingSystem()
     CAppClientGuildWarLinks::Install();
     CAppClientGuildWarWorldLinks::Install();
     CAppClientBattleLinks::Install();
+    CAppExitLoginState::SetBindStep(GUILD_WAR_BIND_STEP, CreateGuildWarForms);
     CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP,
                                     [] { CAppChattingSystem::GetInstance()->BindUI(); });
 }
@@ -463,6 +475,7 @@ void DestroyChattingSystem()
     CAppClientGuildLinks::Uninstall();
     CAppClientGuildWarLinks::Uninstall();
     CAppClientGuildWarWorldLinks::Uninstall();
+    CAppExitLoginState::SetBindStep(GUILD_WAR_BIND_STEP, nullptr);
     CAppClientBattleLinks::Uninstall();
     CAppGuildInfo::DestroyInstance();
     CAppChattingSystem::DestroyInstance();
