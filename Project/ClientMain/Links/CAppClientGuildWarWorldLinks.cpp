@@ -1,6 +1,23 @@
 #include "CAppClientGuildWarWorldLinks.h"
 
+#include <cstring>
+
 #include "AppGameAccessors.h"
+#include "AppWorldTables.h"
+#include "AppObjectDefine.h"
+#include "CAppActorBase.h"
+#include "CAppBankMsgProtocolManager.h"
+#include "CAppObjectRegistry.h"
+#include "CAppChatMsgProtocolManager.h"
+#include "CAppDataTableManager.h"
+#include "CAppDownMsgProtocolManager.h"
+#include "CAppEventSound.h"
+#include "CAppLevelTrialMsgProtocolManager.h"
+#include "CAppLoginMsgProtocolManager.h"
+#include "CAppQuestMsgProtocolManager.h"
+#include "CAppShipMsgProtocolManager.h"
+#include "CAppSoundManager.h"
+#include "CAppUIManager.h"
 #include "CAppChatGameServices.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
@@ -16,6 +33,12 @@ CAppClientGuildWarWorldLinks s_kGuildWarWorldLinks;
 CAppGuildWarMsgProtocolManager* GuildWarFamily()
 {
     return CAppGuildWarMsgProtocolManager::Get();
+}
+
+UIObjectBase* FindReservationButton()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI ? pkUI->FindObject("UID_INSTANCE_SERVER_RESERVATE_INFO_BT") : nullptr;
 }
 } // namespace
 
@@ -54,14 +77,16 @@ void CAppClientGuildWarWorldLinks::ShowQuitBox()
     ShowClosedFromServerBox();
 }
 
-void CAppClientGuildWarWorldLinks::PlaySoundFile(const char*)
+void CAppClientGuildWarWorldLinks::PlaySoundFile(const char* pcFile)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        pkSound->PlaySound(pcFile);
 }
 
-void CAppClientGuildWarWorldLinks::PlayEventSound(const char*)
+void CAppClientGuildWarWorldLinks::PlayEventSound(const char* pcName)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    if (CAppEventSound* pkSound = CAppEventSound::GetInstancePointer())
+        pkSound->Play(pcName);
 }
 
 bool CAppClientGuildWarWorldLinks::IsPortWarStage()
@@ -100,13 +125,14 @@ std::int32_t CAppClientGuildWarWorldLinks::GetOwnGuildGrade()
 
 std::int32_t CAppClientGuildWarWorldLinks::GetReservationButton()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return -1;
+    const UIObjectBase* pkButton = FindReservationButton();
+    return pkButton ? (pkButton->IsShow() ? 1 : 0) : -1;
 }
 
-void CAppClientGuildWarWorldLinks::SetReservationButton(bool)
+void CAppClientGuildWarWorldLinks::SetReservationButton(bool bShow)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    if (UIObjectBase* pkButton = FindReservationButton())
+        pkButton->SetShow(bShow);
 }
 
 void CAppClientGuildWarWorldLinks::RunReservationInfoCommand()
@@ -116,8 +142,24 @@ void CAppClientGuildWarWorldLinks::RunReservationInfoCommand()
 
 void CAppClientGuildWarWorldLinks::ListActors(std::vector<CAppGuildWarActor>& kActors)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
     kActors.clear();
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    if (!pkRegistry)
+        return;
+    pkRegistry->ForEach(
+        [&kActors](CAppObjectBase* pkObject)
+        {
+            const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
+            if (!pkActor)
+                return false;
+            CAppGuildWarActor kActor;
+            kActor.m_uiObjectID = pkActor->GetObjectID();
+            kActor.m_iCampCode = pkActor->GetCampCode();
+            kActor.m_iSide = pkActor->GetCampID();
+            kActor.m_iRole = pkActor->GetObjectTableType() == obj_tbl_gwobject ? pkActor->GetRecordKind() : 0;
+            kActors.push_back(kActor);
+            return false;
+        });
 }
 
 bool CAppClientGuildWarWorldLinks::HasAvatar()
@@ -140,9 +182,11 @@ void CAppClientGuildWarWorldLinks::SetNameColor(std::uint32_t, float, float, flo
     ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
 }
 
-void CAppClientGuildWarWorldLinks::MoveObject(std::uint32_t, float, float, float)
+void CAppClientGuildWarWorldLinks::MoveObject(std::uint32_t uiObjectID, float fX, float fY, float fZ)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    if (CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr)
+        pkObject->SetPosition(NiVector3(fX, fY, fZ));
 }
 
 void CAppClientGuildWarWorldLinks::HideRebirthMenu()
@@ -252,9 +296,27 @@ bool CAppClientGuildWarWorldLinks::SendTaxDrawOut(std::uint32_t uiTerritory, std
     return pkFamily && pkFamily->SendDrawoutTax(uiTerritory, uiAmount);
 }
 
-bool CAppClientGuildWarWorldLinks::FindPortal(const std::string&, const std::string&, std::uint16_t&)
+bool CAppClientGuildWarWorldLinks::FindPortal(const std::string& kGroup, const std::string& kPortal,
+                                              std::uint16_t& usID)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    // The first portal record whose texts at record bytes 16 and 28 are the pair gives its id.
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkTables)
+        return false;
+    for (std::int32_t i = 0; i < pkTables->GetPortalCount(); ++i)
+    {
+        const CAppTravelRecord* pkRecord = pkTables->GetPortalRecord(static_cast<std::uint16_t>(i));
+        if (!pkRecord)
+            continue;
+        const std::string kMap(pkRecord->m_acMapCode, strnlen(pkRecord->m_acMapCode, sizeof(pkRecord->m_acMapCode)));
+        const std::string kDummy(pkRecord->m_acDummyCode,
+                                 strnlen(pkRecord->m_acDummyCode, sizeof(pkRecord->m_acDummyCode)));
+        if (kMap == kGroup && kDummy == kPortal)
+        {
+            usID = static_cast<std::uint16_t>(pkRecord->m_kHead.m_iNumber);
+            return true;
+        }
+    }
     return false;
 }
 
@@ -320,8 +382,9 @@ bool CAppClientGuildWarWorldLinks::Connect(std::uint32_t uiAddress, std::uint16_
 
 bool CAppClientGuildWarWorldLinks::SendLogin()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return false;
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    auto* pkLogin = pkNetwork ? static_cast<CAppLoginMsgProtocolManager*>(pkNetwork->GetProtocolManager(2)) : nullptr;
+    return pkLogin && pkLogin->LoginWithKey();
 }
 
 std::int32_t CAppClientGuildWarWorldLinks::GetLoginState()
@@ -330,9 +393,15 @@ std::int32_t CAppClientGuildWarWorldLinks::GetLoginState()
     return pkLogin ? pkLogin->GetState() : 0;
 }
 
-void CAppClientGuildWarWorldLinks::SetNetworkSuspended(bool)
+void CAppClientGuildWarWorldLinks::SetNetworkSuspended(bool bSuspended)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    // Every family that carries a suspension flag.
+    CAppBankMsgProtocolManager::SetSuspended(bSuspended);
+    CAppChatMsgProtocolManager::SetSuspended(bSuspended);
+    CAppDownMsgProtocolManager::SetSuspended(bSuspended);
+    CAppLevelTrialMsgProtocolManager::SetSuspended(bSuspended);
+    CAppQuestMsgProtocolManager::SetSuspended(bSuspended);
+    CAppShipMsgProtocolManager::SetSuspended(bSuspended);
 }
 
 void CAppClientGuildWarWorldLinks::EnterGame(bool)

@@ -1,9 +1,10 @@
 // CAppClientGuildWarWorldLinks: the client's answers to what the guild-war system asks of the rest of the client
-// (CAppGuildWarWorld): texts, game messages and boxes, the stage, the family-80 requests, the switch's status and
-// address slots, the connection of socket 0 and the login state. The parts whose client systems are not wired yet
-// (sounds, the reservation button, actors and their names, models, effects and the wall, the field's set-up in the
-// other systems, entering the game on the new server) are the named stand-in of the unanswered services (logged
-// once). Installed with the other social links. Main thread only.
+// (CAppGuildWarWorld): texts, game messages, boxes and sounds, the stage, the reservation button, the family-80
+// requests, the portal table, the switch's status and address slots, the connection of socket 0, the login with
+// the kept key, the login state and the families' suspension flags. The parts whose client systems are not wired
+// yet (actors and their names, models, effects and the wall, the field's set-up in the other systems, entering the
+// game on the new server) are the named stand-in of the unanswered services (logged once). Installed with the
+// other social links. Main thread only.
 #pragma once
 
 #include "CAppGuildWarWorld.h"
