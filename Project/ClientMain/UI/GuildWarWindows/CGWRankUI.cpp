@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "CAppStructData.h"
+#include "UIObjectBase.h"
 
 namespace
 {
