@@ -4,7 +4,11 @@
 
 #include "AppGameAccessors.h"
 #include "AppWorldTables.h"
+#include "AppCharacterTables.h"
 #include "AppObjectDefine.h"
+#include "CAppAvatarActor.h"
+#include "CAppGuildInfo.h"
+#include "CAppPartySystem.h"
 #include "CAppActorBase.h"
 #include "CAppBankMsgProtocolManager.h"
 #include "CAppObjectRegistry.h"
@@ -107,20 +111,20 @@ std::uint32_t CAppClientGuildWarWorldLinks::GetTownTerritory()
 
 std::string CAppClientGuildWarWorldLinks::GetAvatarName()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return {};
+    const CAppAvatarActor* pkAvatar = GetAvatarActor();
+    return pkAvatar ? pkAvatar->GetName() : std::string();
 }
 
 std::string CAppClientGuildWarWorldLinks::GetOwnGuildName()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return {};
+    const CAppGuildInfo* pkGuild = CAppGuildInfo::GetInstancePointer();
+    return pkGuild && pkGuild->HasGuild() ? pkGuild->GetGuildName() : std::string();
 }
 
 std::int32_t CAppClientGuildWarWorldLinks::GetOwnGuildGrade()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return 6;
+    const CAppGuildInfo* pkGuild = CAppGuildInfo::GetInstancePointer();
+    return pkGuild && pkGuild->HasGuild() ? pkGuild->GetMemberGrade() : 6;
 }
 
 std::int32_t CAppClientGuildWarWorldLinks::GetReservationButton()
@@ -194,10 +198,12 @@ void CAppClientGuildWarWorldLinks::HideRebirthMenu()
     ShowRebirthMenu(false);
 }
 
-std::string CAppClientGuildWarWorldLinks::GetCharacterName(const char*)
+std::string CAppClientGuildWarWorldLinks::GetCharacterName(const char* pcCode)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return {};
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    std::int32_t iType = 0;
+    const CAppCharacterRecord* pkRecord = pkTables && pcCode ? pkTables->FindCharacterRecordByCode(pcCode, iType) : nullptr;
+    return pkRecord ? std::string(pkRecord->m_acName, strnlen(pkRecord->m_acName, sizeof(pkRecord->m_acName))) : "";
 }
 
 float CAppClientGuildWarWorldLinks::GetGroundHeight(float, float)
@@ -355,7 +361,13 @@ std::int32_t CAppClientGuildWarWorldLinks::GetAddressValue(std::int32_t iIndex)
 
 void CAppClientGuildWarWorldLinks::PrepareSwitch(bool)
 {
+    // The avatar's release and the notice icons are not wired yet; the party is left here.
     ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer(); pkParty && pkParty->HasMembers())
+    {
+        pkParty->Leave();
+        pkParty->Reset();
+    }
     if (CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer())
         pkLogin->SetState(2);
     if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
