@@ -6,7 +6,10 @@
 #include "AppWorldTables.h"
 #include "AppCharacterTables.h"
 #include "AppObjectDefine.h"
+#include "CAppActorHeadInfo.h"
 #include "CAppAvatarActor.h"
+#include "CAppGuildWarSystem.h"
+#include "CAppNameColorTable.h"
 #include "CAppGuildInfo.h"
 #include "CAppPartySystem.h"
 #include "CAppActorBase.h"
@@ -181,9 +184,12 @@ std::int32_t CAppClientGuildWarWorldLinks::GetAvatarSide()
     return GetAvatarCampId();
 }
 
-void CAppClientGuildWarWorldLinks::SetNameColor(std::uint32_t, float, float, float, float)
+void CAppClientGuildWarWorldLinks::SetNameColor(std::uint32_t uiObjectID, float fR, float fG, float fB, float fA)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    if (CAppActorHeadInfo* pkHead = pkObject ? pkObject->GetHeadInfo() : nullptr)
+        pkHead->SetNameColor(NiColorA(fR, fG, fB, fA));
 }
 
 void CAppClientGuildWarWorldLinks::MoveObject(std::uint32_t uiObjectID, float fX, float fY, float fZ)
@@ -246,7 +252,25 @@ void CAppClientGuildWarWorldLinks::SetWarItemsUsable(bool)
 
 void CAppClientGuildWarWorldLinks::RefreshGuardHeads()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    // Territory guards show the owning guild's name and emblem; the others keep their own head display.
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    const CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstancePointer();
+    if (!pkRegistry || !pkWar)
+        return;
+    pkRegistry->ForEach(
+        [pkWar](CAppObjectBase* pkObject)
+        {
+            const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
+            CAppActorHeadInfo* pkHead = pkActor ? pkActor->GetHeadInfo() : nullptr;
+            std::string kGuild;
+            std::uint32_t uiEmblem = 0;
+            if (pkHead && pkWar->GetGuardHeadInfo(pkActor->GetRecordKind(), kGuild, uiEmblem))
+            {
+                pkHead->SetGuildNameText(kGuild.c_str(), CAppNameColorTable::GetInstance().GetColor(6));
+                pkHead->SetGuildEmblem(uiEmblem);
+            }
+            return false;
+        });
 }
 
 void CAppClientGuildWarWorldLinks::EnterBattleField()
