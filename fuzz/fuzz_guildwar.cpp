@@ -85,9 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
 
     const std::int32_t iFamily = (pucData[1] & 1) ? 2 : 80;
     const std::int32_t iSubtype = (pucData[1] & 1) ? 9 : pucData[2];
-    CAppNetworkManager::GetInstance()->DispatchMessage(0, 0, iFamily, iSubtype,
-                                                       reinterpret_cast<const char*>(pucData + 3),
-                                                       static_cast<std::uint32_t>(stSize - 3));
+    CAppNetworkManager::GetInstance()->DispatchMessage(
+        0, 0, iFamily, iSubtype, reinterpret_cast<const char*>(pucData + 3), static_cast<std::uint32_t>(stSize - 3));
     for (int i = 0; i < 8; ++i)
         pkWar->Update(static_cast<float>(i), 1.0f);
 

@@ -854,7 +854,8 @@ static int WriteGuildWarSeeds(const std::string& kFolder)
         {"result_count_25", 2, 0, 40, Result(25)},
         {"respawn", 2, 0, 32, PayloadBuilder().U32(1000).U32(0).U32(0).U32(0).Get()},
         {"resurrect", 2, 0, 33, PayloadBuilder().U32(1000).U32(0).U32(0).Get()},
-        {"territory_info", 3, 0, 14, PayloadBuilder().U32(0).U32(1).U32(5).U32(24).U32(3600).Wide("Tide", 40).U32(7).Get()},
+        {"territory_info", 3, 0, 14,
+         PayloadBuilder().U32(0).U32(1).U32(5).U32(24).U32(3600).Wide("Tide", 40).U32(7).Get()},
         {"ranking", 3, 0, 51, Ranking(3)},
         {"ranking_count_11", 3, 0, 51, Ranking(11)},
         {"tax_info", 3, 0, 55,
@@ -877,8 +878,8 @@ static int WriteGuildWarSeeds(const std::string& kFolder)
 
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit =
-            ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party", "--guild", "--mail", "--trade", "--guildwar"});
+    if (const int iExit = ToolUsage::Check(
+            iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party", "--guild", "--mail", "--trade", "--guildwar"});
         iExit >= 0)
         return iExit;
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--chat")

@@ -441,8 +441,7 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "RadarMarks.png", RadarMarks()) ||
             !WritePNG(kFolder / "shipinfo_silhouette.png", Silhouettes(36, 7, 13)) ||
             !WritePNG(kFolder / "dock_silhouette.png", Silhouettes(34, 6, 12)) ||
-            !WritePNG(kFolder / "emb.png", EmblemAtlas()) ||
-            !WritePNG(kFolder / "GW_infomap.png", GuildWarMap()))
+            !WritePNG(kFolder / "emb.png", EmblemAtlas()) || !WritePNG(kFolder / "GW_infomap.png", GuildWarMap()))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

@@ -2,35 +2,35 @@
 
 #include <cstring>
 
-#include "AppGameAccessors.h"
-#include "AppWorldTables.h"
 #include "AppCharacterTables.h"
+#include "AppGameAccessors.h"
 #include "AppObjectDefine.h"
+#include "AppWorldTables.h"
+#include "CAppActorBase.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppAvatarActor.h"
-#include "CAppGuildWarSystem.h"
-#include "CAppNameColorTable.h"
-#include "CAppGuildInfo.h"
-#include "CAppPartySystem.h"
-#include "CAppActorBase.h"
 #include "CAppBankMsgProtocolManager.h"
-#include "CAppObjectRegistry.h"
+#include "CAppChatGameServices.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDataTableManager.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppEventSound.h"
+#include "CAppGuildInfo.h"
+#include "CAppGuildWarMsgProtocolManager.h"
+#include "CAppGuildWarSystem.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
+#include "CAppLoginSystem.h"
+#include "CAppNameColorTable.h"
+#include "CAppNetMessageBox.h"
+#include "CAppNetworkManager.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPartySystem.h"
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppSoundManager.h"
-#include "CAppUIManager.h"
-#include "CAppChatGameServices.h"
-#include "CAppGuildWarMsgProtocolManager.h"
-#include "CAppLoginSystem.h"
-#include "CAppNetMessageBox.h"
-#include "CAppNetworkManager.h"
 #include "CAppStringTable.h"
+#include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
 
 namespace
@@ -208,7 +208,8 @@ std::string CAppClientGuildWarWorldLinks::GetCharacterName(const char* pcCode)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     std::int32_t iType = 0;
-    const CAppCharacterRecord* pkRecord = pkTables && pcCode ? pkTables->FindCharacterRecordByCode(pcCode, iType) : nullptr;
+    const CAppCharacterRecord* pkRecord =
+        pkTables && pcCode ? pkTables->FindCharacterRecordByCode(pcCode, iType) : nullptr;
     return pkRecord ? std::string(pkRecord->m_acName, strnlen(pkRecord->m_acName, sizeof(pkRecord->m_acName))) : "";
 }
 

@@ -41,8 +41,8 @@ public:
     float GetGroundHeight(float fX, float fY) override;
     std::uint32_t CreateModel(const char* pcFile, float fX, float fY, float fZ) override;
     void ReleaseModel(std::uint32_t uiHandle) override;
-    void PlayGroundEffect(const char* pcFile, std::uint32_t uiObjectID, float fX, float fY, float fDelay,
-                          float fScale, float fTime) override;
+    void PlayGroundEffect(const char* pcFile, std::uint32_t uiObjectID, float fX, float fY, float fDelay, float fScale,
+                          float fTime) override;
     bool CreateWall(float fX, float fY, float fRadius) override;
     void RemoveWall() override;
     void SetWarItemsUsable(bool bUsable) override;

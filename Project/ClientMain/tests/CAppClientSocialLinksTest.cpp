@@ -11,9 +11,9 @@
 #include "CAppGuildSystem.h"
 #include "CAppGuildWarServices.h"
 #include "CAppGuildWarSystem.h"
-#include "CGWTerritoryData.h"
 #include "CAppMailNotifySystem.h"
 #include "CAppUnansweredServices.h"
+#include "CGWTerritoryData.h"
 #include "CmdBattleInform.h"
 
 #include <gtest/gtest.h>

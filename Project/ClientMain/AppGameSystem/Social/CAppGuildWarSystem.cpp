@@ -107,13 +107,15 @@ void CAppGuildWarSystem::UpdateClock(float fDeltaTime)
     m_fElapsed += fDeltaTime;
     switch (m_uiPhase)
     {
-    case ePhaseWaiting: {
+    case ePhaseWaiting:
+    {
         const float fRemaining = std::max(static_cast<float>(m_iStartWait) - m_fElapsed, 0.0f);
         CheckAnnouncements(eQueueStart, fRemaining);
         CheckAnnouncements(eQueueResurrect, fRemaining);
         break;
     }
-    case ePhaseBattle: {
+    case ePhaseBattle:
+    {
         const float fRemaining = std::max(static_cast<float>(m_iBattleLength) - m_fElapsed, 0.0f);
         CheckAnnouncements(eQueueEnd, fRemaining);
         m_fResurrectCountdown = std::max(m_fResurrectCountdown - fDeltaTime, 0.0f);

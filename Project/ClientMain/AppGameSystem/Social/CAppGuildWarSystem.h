@@ -89,24 +89,24 @@ public:
     void ShowReservationButton(bool bShow);
 
     // Battle messages (payloads checked by the family's handlers; every read stays inside them).
-    bool OnPhaseInfo(const char* pMsg, std::uint32_t uiLength);    // 16
-    bool OnPhaseChanged(const char* pMsg, std::uint32_t uiLength); // 17
-    bool OnScore(const char* pMsg, std::uint32_t uiLength);        // 34
+    bool OnPhaseInfo(const char* pMsg, std::uint32_t uiLength);                // 16
+    bool OnPhaseChanged(const char* pMsg, std::uint32_t uiLength);             // 17
+    bool OnScore(const char* pMsg, std::uint32_t uiLength);                    // 34
     bool PrintMessage_ObtainScoreBy(const char* pMsg, std::uint32_t uiLength); // 35
-    bool OnUserEntered(const char* pMsg, std::uint32_t uiLength);  // 31
-    bool CallChangePointOwnerShip(const char* pMsg, std::uint32_t uiLength); // 36
-    bool CallDie(const char* pMsg, std::uint32_t uiLength);        // 37
-    bool OnGuildNames(const char* pMsg, std::uint32_t uiLength);   // 39
-    bool OnBattleResult(const char* pMsg, std::uint32_t uiLength); // 40
-    bool OnRespawn(const char* pMsg, std::uint32_t uiLength);      // 32
-    bool OnResurrect(const char* pMsg, std::uint32_t uiLength);    // 33
+    bool OnUserEntered(const char* pMsg, std::uint32_t uiLength);              // 31
+    bool CallChangePointOwnerShip(const char* pMsg, std::uint32_t uiLength);   // 36
+    bool CallDie(const char* pMsg, std::uint32_t uiLength);                    // 37
+    bool OnGuildNames(const char* pMsg, std::uint32_t uiLength);               // 39
+    bool OnBattleResult(const char* pMsg, std::uint32_t uiLength);             // 40
+    bool OnRespawn(const char* pMsg, std::uint32_t uiLength);                  // 32
+    bool OnResurrect(const char* pMsg, std::uint32_t uiLength);                // 33
     // Territory, tax and ranking messages.
-    bool OnTerritoryInfo(const char* pMsg, std::uint32_t uiLength); // 14
-    bool OnTaxInfo(const char* pMsg, std::uint32_t uiLength);       // 55
+    bool OnTerritoryInfo(const char* pMsg, std::uint32_t uiLength);  // 14
+    bool OnTaxInfo(const char* pMsg, std::uint32_t uiLength);        // 55
     bool OnTaxRateChanged(const char* pMsg, std::uint32_t uiLength); // 53
-    bool OnTaxDrawnOut(const char* pMsg, std::uint32_t uiLength);   // 57
-    bool OnTaxRates(const char* pMsg, std::uint32_t uiLength);      // 59
-    bool OnRanking(const char* pMsg, std::uint32_t uiLength);       // 51
+    bool OnTaxDrawnOut(const char* pMsg, std::uint32_t uiLength);    // 57
+    bool OnTaxRates(const char* pMsg, std::uint32_t uiLength);       // 59
+    bool OnRanking(const char* pMsg, std::uint32_t uiLength);        // 51
     // Reservation messages.
     bool OnReservationResult(const char* pMsg, std::uint32_t uiLength); // 2
     bool OnReservationState(const char* pMsg, std::uint32_t uiLength);  // 63

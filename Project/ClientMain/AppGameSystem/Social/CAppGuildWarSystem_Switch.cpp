@@ -124,7 +124,8 @@ bool CAppGuildWarSystem::StepReconnect(std::uint32_t uiAddressSlot, float fDelta
             return false;
         m_uiWarpStep = eStepConnect;
     }
-    const auto uiAddress = static_cast<std::uint32_t>(pkWorld->GetAddressValue(static_cast<std::int32_t>(uiAddressSlot)));
+    const auto uiAddress =
+        static_cast<std::uint32_t>(pkWorld->GetAddressValue(static_cast<std::int32_t>(uiAddressSlot)));
     const auto usPort =
         static_cast<std::uint16_t>(pkWorld->GetAddressValue(static_cast<std::int32_t>(uiAddressSlot + 1)));
     return pkWorld->Connect(uiAddress, usPort);

@@ -328,9 +328,9 @@ void CAppGuildWarSystem::ShowReservationInfo()
     {
         const CGWTerritoryRecord* pkTerritory = pkData->GetTerritory(kReservation.m_uiTerritory);
         const std::string kTitle = pkTerritory ? pkWorld->GetText(pkTerritory->m_kRequestKey.c_str()) : "";
-        const std::string kText = GWFormatText(pkWorld->GetText("BATTLE_START_CLOCK"),
-                                               {std::to_string(kReservation.m_sHour),
-                                                std::to_string(kReservation.m_sMinute)});
+        const std::string kText =
+            GWFormatText(pkWorld->GetText("BATTLE_START_CLOCK"),
+                         {std::to_string(kReservation.m_sHour), std::to_string(kReservation.m_sMinute)});
         m_pkForms->ShowReservationBox(kTitle, kText);
     }
     else if (kReservation.m_uiState == 1)
@@ -394,8 +394,7 @@ bool CAppGuildWarSystem::ChangeTaxRate(std::uint32_t uiRate)
     {
         char acMax[16];
         std::snprintf(acMax, sizeof(acMax), "%u", pkOwner->m_uiMaxTaxRate);
-        pkWorld->ShowBox("FAILURE", GWFormatText(pkWorld->GetText("GW_NO_OVER_MAX_TAX_RATE"), {acMax}).c_str(),
-                         true);
+        pkWorld->ShowBox("FAILURE", GWFormatText(pkWorld->GetText("GW_NO_OVER_MAX_TAX_RATE"), {acMax}).c_str(), true);
         return false;
     }
     return pkWorld->SendTaxRateChange(uiTerritory, uiRate);
@@ -440,8 +439,7 @@ bool CAppGuildWarSystem::CancelReservation()
     return pkWorld && pkData && pkWorld->SendCancelReservation(pkData->GetReservation().m_uiTerritory);
 }
 
-bool CAppGuildWarSystem::GetGuardHeadInfo(std::int32_t iRecordType, std::string& kGuild,
-                                          std::uint32_t& uiEmblem) const
+bool CAppGuildWarSystem::GetGuardHeadInfo(std::int32_t iRecordType, std::string& kGuild, std::uint32_t& uiEmblem) const
 {
     CAppGuildWarWorld* pkWorld = CAppGuildWarWorld::Get();
     CGWTerritoryData* pkData = CGWTerritoryData::GetInstance();

@@ -2,12 +2,12 @@
 
 namespace
 {
-const char* const GW_NAME_KEYS[CGWTerritoryData::TERRITORY_COUNT] = {
-    "GW_SYSTEM_ROXBURY", "GW_SYSTEM_CASTLEHALL", "GW_SYSTEM_GLOSTERN", "GW_SYSTEM_CHERRYTOWN"};
+const char* const GW_NAME_KEYS[CGWTerritoryData::TERRITORY_COUNT] = {"GW_SYSTEM_ROXBURY", "GW_SYSTEM_CASTLEHALL",
+                                                                     "GW_SYSTEM_GLOSTERN", "GW_SYSTEM_CHERRYTOWN"};
 const char* const GW_REQUEST_KEYS[CGWTerritoryData::TERRITORY_COUNT] = {
     "GW_SYSTEM_ROXBURYREQ", "GW_SYSTEM_CASTLEHALLREQ", "GW_SYSTEM_GLOSTERNREQ", "GW_SYSTEM_CHERRYTOWNREQ"};
-const char* const GW_HARBOUR_KEYS[CGWTerritoryData::TERRITORY_COUNT] = {
-    "GW_ROXBERY_HARBOR", "GW_CASTLEHALL_HARBOR", "GW_GLOSTON_HARBOR", "GW_CHERRYTOWN_HARBOR"};
+const char* const GW_HARBOUR_KEYS[CGWTerritoryData::TERRITORY_COUNT] = {"GW_ROXBERY_HARBOR", "GW_CASTLEHALL_HARBOR",
+                                                                        "GW_GLOSTON_HARBOR", "GW_CHERRYTOWN_HARBOR"};
 constexpr std::int32_t GW_GRADE_MASTER = 5;
 } // namespace
 
@@ -84,8 +84,8 @@ const char* CGWTerritoryData::GetHarbourKey(std::uint32_t uiTerritory)
 }
 
 CGWTerritoryData::eManageAccess CGWTerritoryData::CheckManageAccess(std::uint32_t uiTerritory,
-                                                                     const std::string& kOwnGuild,
-                                                                     std::int32_t iOwnGrade) const
+                                                                    const std::string& kOwnGuild,
+                                                                    std::int32_t iOwnGrade) const
 {
     if (uiTerritory >= TERRITORY_COUNT)
         return eManageNoAuthority;

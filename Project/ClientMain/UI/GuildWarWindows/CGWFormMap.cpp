@@ -5,8 +5,6 @@
 #include "CAppGuildWarWorld.h"
 #include "CGWInfoUI.h"
 #include "CGWManageUI.h"
-#include "CGW_JoinCancel_MessageBoxUI.h"
-#include "CGW_ReservateCancel_MessageBoxUI.h"
 #include "CGWRankUI.h"
 #include "CGWRequestUI.h"
 #include "CGWResultUI.h"
@@ -14,14 +12,23 @@
 #include "CGWStartUI.h"
 #include "CGWTerritoryData.h"
 #include "CGWTimerUI.h"
+#include "CGW_JoinCancel_MessageBoxUI.h"
+#include "CGW_ReservateCancel_MessageBoxUI.h"
 #include "UIForm.h"
 
 CGWFormMap* CGWFormMap::Create()
 {
     auto* pkMap = new CGWFormMap;
-    CUIBase* apkForms[] = {new CGWInfoUI,  new CGWRequestUI, new CGWTimerUI, new CGWScoreUI,
-                           new CGWResultUI, new CGWStartUI,  new CGWManageUI, new CGWRankUI,
-                           new CGW_ReservateCancel_MessageBoxUI, new CGW_JoinCancel_MessageBoxUI};
+    CUIBase* apkForms[] = {new CGWInfoUI,
+                           new CGWRequestUI,
+                           new CGWTimerUI,
+                           new CGWScoreUI,
+                           new CGWResultUI,
+                           new CGWStartUI,
+                           new CGWManageUI,
+                           new CGWRankUI,
+                           new CGW_ReservateCancel_MessageBoxUI,
+                           new CGW_JoinCancel_MessageBoxUI};
     for (CUIBase* pkForm : apkForms)
     {
         pkForm->SetVisible(false);

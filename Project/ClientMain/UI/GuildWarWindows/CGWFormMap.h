@@ -46,8 +46,8 @@ public:
                    std::uint32_t uiDefenceEmblem) override;
     void ResetScore() override;
     void ShowResult(const CGWBattleResult& kResult) override;
-    void ShowTerritoryInfo(std::uint32_t uiMin, std::uint32_t uiMax, std::uint32_t uiMinutes,
-                           const std::string& kImage, const std::string& kGuild, std::uint32_t uiRate) override;
+    void ShowTerritoryInfo(std::uint32_t uiMin, std::uint32_t uiMax, std::uint32_t uiMinutes, const std::string& kImage,
+                           const std::string& kGuild, std::uint32_t uiRate) override;
     void SetManageChangeRate(std::uint32_t uiRate) override;
     void SetManageMoney(std::uint32_t uiMoney) override;
     void OpenManage(std::uint32_t uiRate, std::uint32_t uiNewRate, std::uint32_t uiMoney,

@@ -41,8 +41,8 @@ void CGWInfoUI::Refresh()
     if (!pkImage || !g_pkAppPathManager || m_kImage.empty())
         return;
     const UIRect kRect = pkImage->GetRect();
-    pkImage->SetImageFile((std::string(g_pkAppPathManager->m_szUITexturePath) + m_kImage).c_str(), 0, 0, kRect.GetWidth(),
-                          kRect.GetHeight());
+    pkImage->SetImageFile((std::string(g_pkAppPathManager->m_szUITexturePath) + m_kImage).c_str(), 0, 0,
+                          kRect.GetWidth(), kRect.GetHeight());
     pkImage->SetRect(kRect);
     pkImage->SetShow(true);
 }

@@ -26,8 +26,8 @@ CGWResultUI::CGWResultUI() : CUIBase(4)
         m_kItems.Add(GWResultItem(uiSide, "POINT").c_str(), eUINT);
         m_kItems.Add(GWResultItem(uiSide, "GET_GUILD_POINT").c_str(), eUINT);
         m_kItems.Add(GWResultItem(uiSide, "LIST_RANGE").c_str(), eUINT);
-        if (auto* pkList = static_cast<CAppStructListData*>(m_kItems.Add(GWResultItem(uiSide, "LIST").c_str(),
-                                                                           eSTRUCTLIST)))
+        if (auto* pkList =
+                static_cast<CAppStructListData*>(m_kItems.Add(GWResultItem(uiSide, "LIST").c_str(), eSTRUCTLIST)))
         {
             auto* pkLayout = new CAppStructLayout;
             for (nsDataType eType : {eUINT, eSTRING, eUINT, eSTRING, eUINT, eSTRING, eUINT})
@@ -51,7 +51,8 @@ void CGWResultUI::ShowResult(const CGWBattleResult& kResult, std::uint32_t uiOwn
     {
         // Highest points first; equal points keep the message's order.
         std::stable_sort(kMembers.begin(), kMembers.end(),
-                         [](const CGWResultMember& kA, const CGWResultMember& kB) { return kA.m_ucPoints > kB.m_ucPoints; });
+                         [](const CGWResultMember& kA, const CGWResultMember& kB)
+                         { return kA.m_ucPoints > kB.m_ucPoints; });
         for (std::size_t i = 0; i < kMembers.size(); ++i)
             kMembers[i].m_uiRank = static_cast<std::uint32_t>(i + 1);
     }
@@ -100,11 +101,12 @@ void CGWResultUI::Refresh()
                           kMembers.size() > 10 ? static_cast<std::uint32_t>(kMembers.size() - 10) : 0);
         // The own entry goes to the own side's items; the other side's are cleared.
         const bool bOwn = m_uiOwnSide <= 1 && uiSide == 1 - m_uiOwnSide && !m_kOwn.m_kName.empty();
-        const std::string akValues[] = {
-            bOwn ? std::to_string(m_kOwn.m_uiRank) : "",      bOwn ? m_kOwn.m_kName : "",
-            bOwn ? std::to_string(m_kOwn.m_ucLandLevel) : "", bOwn ? std::to_string(m_kOwn.m_ucSeaLevel) : "",
-            bOwn && m_kOwn.m_ucClass != 21 ? std::to_string(m_kOwn.m_ucClass) : "",
-            bOwn ? std::to_string(m_kOwn.m_ucPoints) : ""};
+        const std::string akValues[] = {bOwn ? std::to_string(m_kOwn.m_uiRank) : "",
+                                        bOwn ? m_kOwn.m_kName : "",
+                                        bOwn ? std::to_string(m_kOwn.m_ucLandLevel) : "",
+                                        bOwn ? std::to_string(m_kOwn.m_ucSeaLevel) : "",
+                                        bOwn && m_kOwn.m_ucClass != 21 ? std::to_string(m_kOwn.m_ucClass) : "",
+                                        bOwn ? std::to_string(m_kOwn.m_ucPoints) : ""};
         for (std::size_t i = 0; i < std::size(GW_RESULT_OWN_ITEMS); ++i)
             m_kItems.SetText(GWResultItem(uiSide, GW_RESULT_OWN_ITEMS[i]).c_str(), akValues[i].c_str());
     }

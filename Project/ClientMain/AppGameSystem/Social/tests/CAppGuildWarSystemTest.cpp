@@ -96,7 +96,7 @@ protected:
         std::vector<char> kMsg(72, 0);
         PutU32(kMsg, 0, 1);
         PutU32(kMsg, 4, 1);
-        PutText(kMsg, 8, "BATTLE01", 8);      // fills char[8], no terminator
+        PutText(kMsg, 8, "BATTLE01", 8);       // fills char[8], no terminator
         PutText(kMsg, 16, "PORTAL000001", 12); // fills char[12], no terminator
         PutText(kMsg, 28, "HOME", 8);
         PutText(kMsg, 36, "HOMEGATE", 12);
@@ -486,9 +486,9 @@ TEST_F(GuildWarSwitchTest, ToTheBattleServerStepByStepWithoutBlocking)
     Frames(1);
     EXPECT_FALSE(m_kWorld.m_bSuspended);
     EXPECT_EQ(m_pkWar->GetMode(), CAppGuildWarSystem::eModeNoWar);
-    const std::vector<std::string> kExpected = {
-        "send 60 7",          "prepare battle", "send 5",         "send 7", "close", "connect 333:3333",
-        "send 2/8",           "send 2/8",       "suspend",        "enter game battle", "resume"};
+    const std::vector<std::string> kExpected = {"send 60 7", "prepare battle",    "send 5",   "send 7",
+                                                "close",     "connect 333:3333",  "send 2/8", "send 2/8",
+                                                "suspend",   "enter game battle", "resume"};
     EXPECT_EQ(Steps(), kExpected);
     EXPECT_TRUE(m_kWorld.Has("score reset"));
 }
@@ -510,9 +510,9 @@ TEST_F(GuildWarSwitchTest, HomeAgainClearsTheBattle)
     Frames(2);
     m_kWorld.m_iLoginState = 19;
     Frames(1);
-    const std::vector<std::string> kExpected = {"send 60 8", "prepare home", "send 7",          "close",
-                                                "connect 111:1111", "send 2/8", "suspend", "enter game home",
-                                                "resume",     "finish home"};
+    const std::vector<std::string> kExpected = {"send 60 8",        "prepare home", "send 7",  "close",
+                                                "connect 111:1111", "send 2/8",     "suspend", "enter game home",
+                                                "resume",           "finish home"};
     EXPECT_EQ(Steps(), kExpected);
     EXPECT_EQ(m_pkWar->GetMode(), CAppGuildWarSystem::eModeNoWar);
     EXPECT_EQ(m_pkWar->GetPhase(), uint32_t(CAppGuildWarSystem::ePhaseNone));
@@ -528,7 +528,8 @@ TEST_F(GuildWarSwitchTest, FailuresCloseTheConnectionAndShowTheQuitBox)
     } akCases[] = {
         {"no portal record", [](GuildWarFakeWorld& kWorld) { kWorld.m_kPortals.clear(); }, 3},
         {"unreachable battle server",
-         [](GuildWarFakeWorld& kWorld) {
+         [](GuildWarFakeWorld& kWorld)
+         {
              kWorld.m_bPortWarLoading = true;
              kWorld.m_aiStatus[3] = 0;
              kWorld.m_aiStatus[0] = 0;
@@ -537,7 +538,8 @@ TEST_F(GuildWarSwitchTest, FailuresCloseTheConnectionAndShowTheQuitBox)
          },
          2000},
         {"login refused with 5",
-         [](GuildWarFakeWorld& kWorld) {
+         [](GuildWarFakeWorld& kWorld)
+         {
              kWorld.m_bPortWarLoading = true;
              kWorld.m_aiStatus[3] = 0;
              kWorld.m_aiStatus[0] = 0;

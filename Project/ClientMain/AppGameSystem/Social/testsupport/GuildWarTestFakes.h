@@ -257,10 +257,7 @@ public:
     }
     void SetManageChangeRate(std::uint32_t uiRate) override { Add("manage rate " + std::to_string(uiRate)); }
     void SetManageMoney(std::uint32_t uiMoney) override { Add("manage money " + std::to_string(uiMoney)); }
-    void OpenManage(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override
-    {
-        m_abShown[eManage] = true;
-    }
+    void OpenManage(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override { m_abShown[eManage] = true; }
     void ShowRanking(const std::vector<CGWRankEntry>& kList) override
     {
         m_kRanking = kList;

@@ -79,12 +79,12 @@ TEST_F(GuildWarWindowsGLTest, TheBattlePhaseShowsTheTimerAndTheLitBases)
     ASSERT_NE(pkScore, nullptr);
     DrawFrame({pkTimer, pkScore});
 
-    ExpectColour(224, 60, GW_PANEL);  // the timer's backdrop at (220, 0)
-    ExpectColour(210, 30, 0x000040);  // nothing left of it
+    ExpectColour(224, 60, GW_PANEL); // the timer's backdrop at (220, 0)
+    ExpectColour(210, 30, 0x000040); // nothing left of it
     // Score window at (362, 0): defence bases at x 8 + 18 (n - 1), offence bases at x 192 + 18 (n - 1), y 44.
-    ExpectColour(362 + 8 + 18 * 4 + 8, 52, GW_LIT);  // defence 5
-    ExpectColour(362 + 8 + 18 * 3 + 8, 52, GW_LIT);  // defence 4
-    ExpectColour(362 + 8 + 18 * 2 + 8, 52, GW_PANEL); // defence 3
-    ExpectColour(362 + 192 + 18 * 4 + 8, 52, GW_LIT); // offence 5
+    ExpectColour(362 + 8 + 18 * 4 + 8, 52, GW_LIT);     // defence 5
+    ExpectColour(362 + 8 + 18 * 3 + 8, 52, GW_LIT);     // defence 4
+    ExpectColour(362 + 8 + 18 * 2 + 8, 52, GW_PANEL);   // defence 3
+    ExpectColour(362 + 192 + 18 * 4 + 8, 52, GW_LIT);   // offence 5
     ExpectColour(362 + 192 + 18 * 3 + 8, 52, GW_PANEL); // offence 4
 }

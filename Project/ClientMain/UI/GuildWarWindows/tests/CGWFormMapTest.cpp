@@ -6,13 +6,13 @@
 
 #include "CAppDataRegistry.h"
 #include "CAppGuildWarSystem.h"
+#include "CAppScalarData.h"
 #include "CGWRankUI.h"
 #include "CGWRequestUI.h"
 #include "CGWResultUI.h"
 #include "CGWScoreUI.h"
 #include "CGWTerritoryData.h"
 #include "CGWTimerUI.h"
-#include "CAppScalarData.h"
 #include "UITestSupport.h"
 
 namespace
@@ -26,8 +26,8 @@ protected:
         CreateDataRegistries();
         CGWTerritoryData::Create();
         for (const char* pcForm : {"UID_GW_INFO_FORM", "UID_GW_REQUEST_FORM", "UID_GW_TIMER_FORM", "UID_GW_MAIN_FORM",
-                                   "UID_GW_RESULT_FORM", "UID_GW_START_FORM", "UID_GW_MANAGE_FORM",
-                                   "UID_GW_RANK_FORM", "UID_GW_RESERVATECANCEL_MB", "UID_GW_JOINCANCEL_MB"})
+                                   "UID_GW_RESULT_FORM", "UID_GW_START_FORM", "UID_GW_MANAGE_FORM", "UID_GW_RANK_FORM",
+                                   "UID_GW_RESERVATECANCEL_MB", "UID_GW_JOINCANCEL_MB"})
         {
             NiRefPtr<UIForm> spForm = Form(0, 0, 200, 100, pcForm);
             if (std::string(pcForm) == "UID_GW_MAIN_FORM")
