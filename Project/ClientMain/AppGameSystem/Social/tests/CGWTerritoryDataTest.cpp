@@ -137,7 +137,9 @@ TEST_F(TerritoryDataTest, OnlyTheOwningLeaderOpensTheTaxWindow)
         EXPECT_EQ(m_pkWar->OpenManage(), kCase.m_pcRefusal == nullptr);
         EXPECT_EQ(m_pkForms->m_abShown[CAppGuildWarForms::eManage], kCase.m_pcRefusal == nullptr);
         if (kCase.m_pcRefusal)
+        {
             EXPECT_TRUE(m_kWorld.Has(kCase.m_pcRefusal));
+        }
     }
     m_kWorld.m_uiTownTerritory = 4;
     m_kWorld.m_kGuild = "Owners";
