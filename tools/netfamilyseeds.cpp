@@ -34,6 +34,7 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "       netfamilyseeds --guild FOLDER\n"
                               "       netfamilyseeds --mail FOLDER\n"
                               "       netfamilyseeds --trade FOLDER\n"
+                              "       netfamilyseeds --guildwar FOLDER\n"
                               "Writes the seed inputs of the world message-family fuzzer into FOLDER.\n"
                               "  --chat  the chat fuzzer's seeds instead: the subtype, the payload's u16 length,\n"
                               "          the payload, then an item tag's content.\n"
@@ -45,7 +46,9 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "  --mail  the mail fuzzer's seeds instead: a family choice (0 mail, 1 download,\n"
                               "          2 chat), the subtype, the payload.\n"
                               "  --trade the trade fuzzer's seeds instead: a family choice (0 trade, 1 party,\n"
-                              "          2 battle; 0x80 no trade open), the subtype, the payload.\n";
+                              "          2 battle; 0x80 no trade open), the subtype, the payload.\n"
+                              "  --guildwar the guild-war fuzzer's seeds instead: the switch byte, the family\n"
+                              "          byte (bit 0: the login answer), the subtype, the payload.\n";
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -746,10 +749,137 @@ static int WriteTradeSeeds(const std::string& kFolder)
     return 0;
 }
 
+// The guild-war fuzzer's seeds: the switch byte, the family byte (bit 0: the login answer 2/9), the subtype, then
+// the payload: the demo battle's messages and the family's records at their edges (names filling their fields,
+// counts past their records' capacity, a short address answer).
+static int WriteGuildWarSeeds(const std::string& kFolder)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    const auto CallIn = []()
+    {
+        return PayloadBuilder()
+            .U32(1)
+            .U32(1)
+            .Text("BATTLE01", 8)
+            .Text("PORTAL000001", 12)
+            .Text("HOME", 8)
+            .Text("HOMEGATE", 12)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .U32(120)
+            .U32(600)
+            .U32(60)
+            .Get();
+    };
+    const auto Result = [](std::uint32_t uiCount)
+    {
+        PayloadBuilder kResult;
+        kResult.U32(0);
+        for (int iSide = 0; iSide < 2; ++iSide)
+        {
+            kResult.Wide(iSide == 0 ? "Tide" : "Reef", 40);
+            for (int i = 0; i < 24; ++i)
+                kResult.Text(i == 0 ? "Captain" : "Crew", 28);
+            for (int i = 0; i < 24; ++i)
+                kResult.U8(10).U8(12).U8(3).U8(static_cast<std::uint8_t>(i % 9));
+            kResult.U32(uiCount).U32(40);
+        }
+        return kResult.Get();
+    };
+    const auto Ranking = [](std::uint32_t uiCount)
+    {
+        PayloadBuilder kRanking;
+        kRanking.U32(1);
+        for (int i = 0; i < 10; ++i)
+            kRanking.Wide("Tide", 40);
+        for (int i = 0; i < 10; ++i)
+            kRanking.U32(0);
+        for (int i = 0; i < 10; ++i)
+            kRanking.U32(100 - i);
+        for (int i = 0; i < 10; ++i)
+            kRanking.U32(i);
+        for (int i = 0; i < 10; ++i)
+            kRanking.U32(0x00010000u * i);
+        kRanking.U32(uiCount);
+        return kRanking.Get();
+    };
+    const auto Death = [](std::int32_t iKind)
+    {
+        return PayloadBuilder()
+            .U32(1000)
+            .Text("Killer", 28)
+            .Text("Victim", 28)
+            .U32(0)
+            .U32(0)
+            .U32(0)
+            .U32(static_cast<std::uint32_t>(iKind))
+            .U32(1)
+            .U32(30)
+            .Get();
+    };
+    Bytes kShortAddress = PayloadBuilder().U32(0).U32(0x0100007F).U16(9100).U8(0).Get();
+    kShortAddress.resize(10);
+    struct GuildWarSeed
+    {
+        const char* m_pcName;
+        std::uint8_t m_ucSwitch;
+        std::uint8_t m_ucFamily;
+        std::uint8_t m_ucSubtype;
+        Bytes m_kPayload;
+    } const akSeeds[] = {
+        {"reservation_ok", 3, 0, 2, PayloadBuilder().U32(0).U32(1).U16(20).U16(30).Get()},
+        {"reservation_state_none", 3, 0, 63, PayloadBuilder().U32(4).U16(0).U16(0).Get()},
+        {"cancel_few_guilds", 2, 0, 4, PayloadBuilder().U32(3).Get()},
+        {"call_in_full_names", 3, 0, 12, CallIn()},
+        {"battle_address", 4, 0, 6, PayloadBuilder().U32(0).U32(0x0100007F).U16(9100).U8(0).Get()},
+        {"battle_address_short", 4, 0, 6, kShortAddress},
+        {"move_ready", 8, 0, 8, PayloadBuilder().U32(0).Get()},
+        {"portal_refused", 0, 0, 61, PayloadBuilder().U32(1).Get()},
+        {"login_again", 20, 1, 9, PayloadBuilder().U32(2).Get()},
+        {"login_refused", 20, 1, 9, PayloadBuilder().U32(5).Get()},
+        {"home_portal_full", 2, 0, 64, PayloadBuilder().Text("HOMEGROU", 8).Text("HOMEGATE0001", 12).Get()},
+        {"phase_info", 2, 0, 16, PayloadBuilder().U32(0).U32(0).U32(10).U32(1).U32(2).Get()},
+        {"phase_battle", 2, 0, 17, PayloadBuilder().U32(1).U32(130).U32(3).U32(4).Get()},
+        {"phase_over", 2, 0, 17, PayloadBuilder().U32(3).U32(0).U32(3).U32(4).Get()},
+        {"score", 2, 0, 34, PayloadBuilder().U32(5).U32(2).Get()},
+        {"obtain_score", 2, 0, 35, PayloadBuilder().Text("Scorer", 28).U32(1).U32(0).U32(3).Get()},
+        {"user_entered", 2, 0, 31, PayloadBuilder().U32(0).U32(5).U32(0).Text("Newcomer", 28).U32(0).U32(0).Get()},
+        {"point_taken", 2, 0, 36, PayloadBuilder().U32(77).Text("gwpoint00001", 12).U32(1).U32(0).U32(0).U32(0).Get()},
+        {"avatar_killed", 2, 0, 37, Death(0)},
+        {"point_destroyed", 2, 0, 37, Death(1)},
+        {"guild_names", 2, 0, 39, PayloadBuilder().Wide("Reef", 40).Wide("Tide", 40).U32(0x00050001).U32(0).Get()},
+        {"result", 2, 0, 40, Result(3)},
+        {"result_count_25", 2, 0, 40, Result(25)},
+        {"respawn", 2, 0, 32, PayloadBuilder().U32(1000).U32(0).U32(0).U32(0).Get()},
+        {"resurrect", 2, 0, 33, PayloadBuilder().U32(1000).U32(0).U32(0).Get()},
+        {"territory_info", 3, 0, 14,
+         PayloadBuilder().U32(0).U32(1).U32(5).U32(24).U32(3600).Wide("Tide", 40).U32(7).Get()},
+        {"ranking", 3, 0, 51, Ranking(3)},
+        {"ranking_count_11", 3, 0, 51, Ranking(11)},
+        {"tax_info", 3, 0, 55,
+         PayloadBuilder().U32(1).Wide("Tide", 40).U32(0x00030001).U32(5).U32(6).U32(7000).U32(10).Get()},
+        {"tax_rate_changed", 3, 0, 53, PayloadBuilder().U32(1).U32(0).U32(8).Get()},
+        {"tax_drawn_out", 3, 0, 57, PayloadBuilder().U32(1).U32(0).U32(0).Get()},
+        {"tax_rates", 3, 0, 59, PayloadBuilder().U32(1).U32(2).U32(3).U32(4).Get()},
+        {"notice_home", 2, 0, 100, PayloadBuilder().U32(0).Get()},
+        {"notice_server_dead", 3, 0, 100, PayloadBuilder().U32(8).Get()},
+    };
+    bool bFailed = false;
+    for (const GuildWarSeed& kSeed : akSeeds)
+    {
+        Bytes kBytes = {kSeed.m_ucSwitch, kSeed.m_ucFamily, kSeed.m_ucSubtype};
+        kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
+        bFailed = !WriteSeedFile(kFolder, kSeed.m_pcName, kBytes) || bFailed;
+    }
+    return bFailed ? 1 : 0;
+}
+
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit =
-            ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party", "--guild", "--mail", "--trade"});
+    if (const int iExit = ToolUsage::Check(
+            iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party", "--guild", "--mail", "--trade", "--guildwar"});
         iExit >= 0)
         return iExit;
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--chat")
@@ -764,6 +894,8 @@ int main(int iArgc, char** ppcArgv)
         return WriteMailSeeds(ppcArgv[2]);
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--trade")
         return WriteTradeSeeds(ppcArgv[2]);
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--guildwar")
+        return WriteGuildWarSeeds(ppcArgv[2]);
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
         std::fputs(USAGE, stderr);

@@ -23,7 +23,7 @@
 // (16, 0, 24, 40), pale and half transparent, widening upwards; the target ring at (40, 0, 16, 16), red; the 8 x 8
 // markers at y 48: party (0) green, NPC (8) yellow, monster (16) red, other player (24) magenta; the zoom buttons'
 // two 12 x 12 states at (40, 20) grey and (52, 20) amber); and "emb.png", the guild emblems' atlas (256 x 256: 64
-// numbered 32 x 32 cells, EmblemAtlas).
+// numbered 32 x 32 cells, EmblemAtlas), and "GW_infomap.png", the guild-war territory map (GuildWarMap).
 //
 // splashgen --worldmap DATA REGION...: writes the world map window's pictures below DATA: in "Map/" the NPC and
 // party marker strips ("MiniMapNpc.png", "MiniMapParty.png": normal, pushed and hovered states side by side), the
@@ -139,6 +139,21 @@ Picture Plain(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiRGB
     for (std::uint32_t uiY = 0; uiY < uiHeight; ++uiY)
         for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
             kPicture.Set(uiX, uiY, uiRGB, ucAlpha);
+    return kPicture;
+}
+// The guild-war territory map: 180 x 180 of open sea with the four territories' towns as sand squares, one in each
+// quarter.
+Picture GuildWarMap()
+{
+    Picture kPicture = Plain(180, 180, 0x2060A0, 255);
+    for (std::uint32_t uiTown = 0; uiTown < 4; ++uiTown)
+    {
+        const std::uint32_t uiLeft = 30 + (uiTown % 2) * 90;
+        const std::uint32_t uiTop = 30 + (uiTown / 2) * 90;
+        for (std::uint32_t uiY = uiTop; uiY < uiTop + 30; ++uiY)
+            for (std::uint32_t uiX = uiLeft; uiX < uiLeft + 30; ++uiX)
+                kPicture.Set(uiX, uiY, 0xD8C080);
+    }
     return kPicture;
 }
 // Two check-box states of 16 x 16: a light frame around a dark inside; the second with an amber mark inside.
@@ -426,7 +441,7 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "RadarMarks.png", RadarMarks()) ||
             !WritePNG(kFolder / "shipinfo_silhouette.png", Silhouettes(36, 7, 13)) ||
             !WritePNG(kFolder / "dock_silhouette.png", Silhouettes(34, 6, 12)) ||
-            !WritePNG(kFolder / "emb.png", EmblemAtlas()))
+            !WritePNG(kFolder / "emb.png", EmblemAtlas()) || !WritePNG(kFolder / "GW_infomap.png", GuildWarMap()))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

@@ -45,6 +45,7 @@
 #include "CAppClientGuildWindowLinks.h"
 #include "CAppClientGuildWorldLinks.h"
 #include "CAppClientGuildWarLinks.h"
+#include "CAppClientGuildWarWorldLinks.h"
 #include "CAppClientItemDateLinks.h"
 #include "CAppClientHeadNoticeLinks.h"
 #include "CAppClientItemNetLinks.h"
@@ -95,6 +96,8 @@
 #include "CAppGuildInfo.h"
 #include "CAppGuildSystem.h"
 #include "CAppGuildWarSystem.h"
+#include "CGWFormMap.h"
+#include "CGWTerritoryData.h"
 #include "CAppHeadNoticeBoardSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
@@ -243,6 +246,17 @@ template <class T> void CreateSingleton()
 template <class T> void DestroySingleton()
 {
     T::DestroyInstance();
+}
+
+// The guild-war territory data: a present object is reset and initialized again, else made.
+void CreateTerritoryData()
+{
+    CGWTerritoryData::Create();
+}
+
+void DestroyTerritoryData()
+{
+    CGWTerritoryData::DestroyInstance();
 }
 
 // The key table is made and read from "HotKey.ini" at start-up and written back at shut-down.
@@ -451,6 +465,16 @@ void DestroyInventory()
     CAppInventorySystem::DestroyInstance();
 }
 
+// The guild-war windows are made once, when the game's layouts are bound, right after the guild window.
+constexpr int32_t GUILD_WAR_BIND_STEP = 22;
+
+void CreateGuildWarForms()
+{
+    CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstance();
+    if (!pkWar->GetForms())
+        pkWar->SetForms(CGWFormMap::Create());
+}
+
 // The chat sends through the chat family and binds its windows and speaker box when the game's layouts are bound.
 // The other social families' links (guild, guild war, duels and team battles) come and go with it.
 void CreateChattingSystem()
@@ -458,7 +482,9 @@ void CreateChattingSystem()
     CAppClientChatLinks::Install();
     CAppClientGuildLinks::Install();
     CAppClientGuildWarLinks::Install();
+    CAppClientGuildWarWorldLinks::Install();
     CAppClientBattleLinks::Install();
+    CAppExitLoginState::SetBindStep(GUILD_WAR_BIND_STEP, CreateGuildWarForms);
     CAppExitLoginState::SetBindStep(CHAT_WINDOWS_BIND_STEP,
                                     [] { CAppChattingSystem::GetInstance()->BindUI(); });
 }
@@ -469,6 +495,8 @@ void DestroyChattingSystem()
     CAppClientChatLinks::Uninstall();
     CAppClientGuildLinks::Uninstall();
     CAppClientGuildWarLinks::Uninstall();
+    CAppClientGuildWarWorldLinks::Uninstall();
+    CAppExitLoginState::SetBindStep(GUILD_WAR_BIND_STEP, nullptr);
     CAppClientBattleLinks::Uninstall();
     CAppGuildInfo::DestroyInstance();
     CAppChattingSystem::DestroyInstance();
@@ -874,7 +902,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppAreaNavigator", CreateSingleton<CAppAreaNavigator>, DestroySingleton<CAppAreaNavigator>},
     {"avatar appearance tables", nullptr, nullptr},
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
-    {"CGWTerritoryData", nullptr, nullptr},
+    {"CGWTerritoryData", CreateTerritoryData, DestroyTerritoryData},
 };
 
 // The game's managers in destruction order. It also deletes two singletons the creation list does not create
@@ -884,7 +912,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
 const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppGuildWarSystem", CreateSingleton<CAppGuildWarSystem>, DestroySingleton<CAppGuildWarSystem>},
     {"delayed-action pools", CreateDelayedActions, DestroyDelayedActions},
-    {"CGWTerritoryData", nullptr, nullptr},
+    {"CGWTerritoryData", CreateTerritoryData, DestroyTerritoryData},
     {"CAppChangeJobSystem", CreateChangeJobSystem, DestroyChangeJobSystem},
     {"battle message box", CreateSingleton<CAppBattleMsgBoxSystem>, DestroySingleton<CAppBattleMsgBoxSystem>},
     {"CAppBalloonBoardSystem", CreateBalloonBoard, DestroyBalloonBoard},

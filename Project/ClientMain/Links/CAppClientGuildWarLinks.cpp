@@ -1,7 +1,7 @@
 #include "CAppClientGuildWarLinks.h"
 
 #include "CAppAreaNameMessage.h"
-#include "CAppUnansweredServices.h"
+#include "CAppGuildWarSystem.h"
 
 namespace
 {
@@ -25,144 +25,122 @@ void CAppClientGuildWarLinks::ClearAreaName()
         pkMessage->ClearShown();
 }
 
-bool CAppClientGuildWarLinks::OnReservationResult(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnReservationResult(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnReservationResult(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnReservationCancelResult(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnReservationCancelResult(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnReservationCancel(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnInstanceServerReservateInfo(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnInstanceServerReservateInfo(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnCallIn(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnTerritoryInfo(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnTerritoryInfo(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnTerritoryInfo(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnWarPhaseSync(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnWarPhaseSync(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnPhaseInfo(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnWarPhase(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnWarPhase(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnPhaseChanged(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnWarEntrance(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnWarEntrance(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnUserEntered(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnRebirth(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnRebirth(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnRespawn(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnResurrect(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnResurrect(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnResurrect(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnPointEffect(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnPointEffect(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnScore(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::PrintMessage_ObtainScoreBy(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::PrintMessage_ObtainScoreBy(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->PrintMessage_ObtainScoreBy(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::CallChangePointOwnerShip(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::CallChangePointOwnerShip(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->CallChangePointOwnerShip(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::CallDie(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::CallDie(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->CallDie(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnWarGuilds(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnWarGuilds(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnGuildNames(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnWarResult(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnWarResult(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnBattleResult(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnTerritoryList(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnTerritoryList(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnRanking(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnTaxRateChanged(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnTaxRateChanged(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnTaxRateChanged(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnTaxInfo(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnTaxInfo(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnTaxInfo(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnTaxDrawout(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnTaxDrawout(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnTaxDrawnOut(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnTaxRates(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnTaxRates(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnTaxRates(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnReservationState(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnReservationState(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnReservationState(pMsg, uiLength);
 }
 
-bool CAppClientGuildWarLinks::OnHomeServer(const char*, std::uint32_t)
+bool CAppClientGuildWarLinks::OnHomeServer(const char* pMsg, std::uint32_t uiLength)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return true;
+    return CAppGuildWarSystem::GetInstance()->OnHomePortal(pMsg, uiLength);
 }
 
 void CAppClientGuildWarLinks::WarpHome()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    CAppGuildWarSystem::GetInstance()->WarpHome();
 }
 
 void CAppClientGuildWarLinks::OnBattleServerDead()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    CAppGuildWarSystem::GetInstance()->OnBattleServerDead();
 }

@@ -1,8 +1,7 @@
 // CAppClientGuildWarLinks: the client's answers to what the guild-war family asks of the guild-war system
-// (CAppGuildWarServices). The area-name message leaves the screen when the server choice is answered; the
-// guild-war system itself is not built yet, so its operations are the named stand-in of the unanswered services
-// (logged once): each takes its checked record and answers true, as the system does. Installed while the game's
-// singletons exist. Main thread only.
+// (CAppGuildWarServices): each checked record goes to CAppGuildWarSystem's operation of the message, and the
+// area-name message leaves the screen when the server choice is answered. Installed while the game's singletons
+// exist. Main thread only.
 #pragma once
 
 #include "CAppGuildWarServices.h"

@@ -32,9 +32,10 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppGuildWorld::IsNpcDialogOpen",
      "the guild NPC's dialog: founding checks, upgrade steps and result texts shown in it (it is never open)",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppGuildWarServices",
-     "the guild-war system takes the reservation, territory, tax, battle and result records, "
-     "sends the player home and ends a reservation whose battle server died",
+    {"CAppGuildWarWorld",
+     "the guild war's windows, sounds, reservation button, actors, models, effects and wall, the portal table, "
+     "the field's set-up in the other systems, the login and game entry on the new server and the network's "
+     "suspension (the battle, the reservation and the switch's steps run in the guild-war system)",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
     {"CAppBattleServices::OnBattleInform",
      "the battle system takes a duel or team battle's start, answers, members, "

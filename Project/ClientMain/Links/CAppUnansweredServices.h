@@ -28,7 +28,7 @@ enum class CAppUnanswered : std::uint32_t
     eFreeMarket,
     // CAppGuildWorld::IsNpcDialogOpen and the NPC dialog's stage and text: the guild NPC's dialog steps.
     eGuildNpcDialog,
-    // CAppGuildWarServices: the guild-war system's answers, the way home, the dead battle server.
+    // CAppGuildWarWorld: the guild war's windows and the client systems it drives on the field and in the switch.
     eGuildWarSystem,
     // CAppBattleServices::OnBattleInform: the battle system the duel and team battle commands drive.
     eBattleCommands,

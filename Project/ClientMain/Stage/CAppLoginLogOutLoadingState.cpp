@@ -15,6 +15,7 @@
 #include "CAppGuildSystem.h"
 #include "CAppHeadNoticeBoardSystem.h"
 #include "CAppGuildWarSystem.h"
+#include "CGWTerritoryData.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppMailNotifySystem.h"
@@ -99,7 +100,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppFusionExtensionSystem", nullptr},
     {"CAppGuildWarSystem", ResetIfCreated<CAppGuildWarSystem, &CAppGuildWarSystem::Reset>},
     {"CAppPetCombineSystem", nullptr},
-    {"CGWTerritoryData", nullptr},
+    {"CGWTerritoryData", ResetIfCreated<CGWTerritoryData, &CGWTerritoryData::Reset>},
 };
 
 const char* const s_apcHiddenForms[] = {

@@ -572,6 +572,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppTutorialSystem",
                                                        "CAppFishingSystem",
                                                        "CAppGuildWarSystem",
+                                                       "CGWTerritoryData",
                                                        "CAppOceanTutorialSystem",
                                                        "CAppQuestSystem",
                                                        "first quest support singleton",

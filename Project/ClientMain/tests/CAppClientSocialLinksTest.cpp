@@ -10,8 +10,10 @@
 #include "CAppGuildServices.h"
 #include "CAppGuildSystem.h"
 #include "CAppGuildWarServices.h"
+#include "CAppGuildWarSystem.h"
 #include "CAppMailNotifySystem.h"
 #include "CAppUnansweredServices.h"
+#include "CGWTerritoryData.h"
 #include "CmdBattleInform.h"
 
 #include <gtest/gtest.h>
@@ -44,12 +46,17 @@ TEST(CAppClientSocialLinksTest, TheGuildSystemsAnswerAndTheNotBuiltSystemsAreThe
     CAppGuildServices::Get()->HideGuildDisplay(5);
     CAppGuildSystem::DestroyInstance();
 
-    const std::uint32_t uiWar = GetNotBuiltCallCount(CAppUnanswered::eGuildWarSystem);
-    const char acRecord[12] = {};
+    // The guild-war family's records reach the guild-war system.
+    CGWTerritoryData::Create();
+    const char acRecord[12] = {0, 0, 0, 0, 2, 0, 0, 0, 21, 0, 5, 0};
     EXPECT_TRUE(CAppGuildWarServices::Get()->OnReservationResult(acRecord, sizeof acRecord));
+    EXPECT_EQ(CGWTerritoryData::GetInstance()->GetReservation().m_uiState, 0u);
+    EXPECT_EQ(CGWTerritoryData::GetInstance()->GetReservation().m_uiTerritory, 2u);
     CAppGuildWarServices::Get()->WarpHome();
+    EXPECT_EQ(CAppGuildWarSystem::GetInstance()->GetMode(), CAppGuildWarSystem::eModeLeaving);
     CAppGuildWarServices::Get()->ClearAreaName(); // no area-name message: nothing to clear
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eGuildWarSystem), uiWar + 2);
+    CAppGuildWarSystem::DestroyInstance();
+    CGWTerritoryData::DestroyInstance();
 
     // A challenge becomes a battle application notice (its requester is not in the world: refused at once).
     const std::uint32_t uiCommands = GetNotBuiltCallCount(CAppUnanswered::eBattleCommands);

@@ -52,7 +52,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppQuestRuntimeServices::RefreshQuestWindows",
         "CAppFreeMarketNetServices::SetMarket",
         "CAppGuildWorld::IsNpcDialogOpen",
-        "CAppGuildWarServices",
+        "CAppGuildWarWorld",
         "CAppBattleServices::OnBattleInform",
         "CAppBankServices::GetCurrentBank",
         "CAppBankServices::GetTalkNPC",

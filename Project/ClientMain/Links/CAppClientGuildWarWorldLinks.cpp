@@ -1,0 +1,452 @@
+#include "CAppClientGuildWarWorldLinks.h"
+
+#include <cstring>
+
+#include "AppCharacterTables.h"
+#include "AppGameAccessors.h"
+#include "AppObjectDefine.h"
+#include "AppWorldTables.h"
+#include "CAppActorBase.h"
+#include "CAppActorHeadInfo.h"
+#include "CAppAvatarActor.h"
+#include "CAppBankMsgProtocolManager.h"
+#include "CAppChatGameServices.h"
+#include "CAppChatMsgProtocolManager.h"
+#include "CAppDataTableManager.h"
+#include "CAppDownMsgProtocolManager.h"
+#include "CAppEventSound.h"
+#include "CAppGuildInfo.h"
+#include "CAppGuildWarMsgProtocolManager.h"
+#include "CAppGuildWarSystem.h"
+#include "CAppLevelTrialMsgProtocolManager.h"
+#include "CAppLoginMsgProtocolManager.h"
+#include "CAppLoginSystem.h"
+#include "CAppNameColorTable.h"
+#include "CAppNetMessageBox.h"
+#include "CAppNetworkManager.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPartySystem.h"
+#include "CAppQuestMsgProtocolManager.h"
+#include "CAppShipMsgProtocolManager.h"
+#include "CAppSoundManager.h"
+#include "CAppStringTable.h"
+#include "CAppUIManager.h"
+#include "CAppUnansweredServices.h"
+
+namespace
+{
+CAppClientGuildWarWorldLinks s_kGuildWarWorldLinks;
+
+CAppGuildWarMsgProtocolManager* GuildWarFamily()
+{
+    return CAppGuildWarMsgProtocolManager::Get();
+}
+
+UIObjectBase* FindReservationButton()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI ? pkUI->FindObject("UID_INSTANCE_SERVER_RESERVATE_INFO_BT") : nullptr;
+}
+} // namespace
+
+void CAppClientGuildWarWorldLinks::Install()
+{
+    CAppGuildWarWorld::Set(&s_kGuildWarWorldLinks);
+}
+
+void CAppClientGuildWarWorldLinks::Uninstall()
+{
+    if (CAppGuildWarWorld::Get() == &s_kGuildWarWorldLinks)
+        CAppGuildWarWorld::Set(nullptr);
+}
+
+std::string CAppClientGuildWarWorldLinks::GetText(const char* pcKey)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
+    return pcText ? pcText : "";
+}
+
+void CAppClientGuildWarWorldLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
+{
+    if (CAppChatGameServices* pkMessages = CAppChatGameServices::Get())
+        pkMessages->ShowMessage(pcKey, kArgs);
+}
+
+void CAppClientGuildWarWorldLinks::ShowBox(const char* pcTitle, const char* pcText, bool)
+{
+    // The network's box is modal; the modeless answers of the reservation show the same box.
+    ShowNetBox(pcTitle, pcText);
+}
+
+void CAppClientGuildWarWorldLinks::ShowQuitBox()
+{
+    ShowClosedFromServerBox();
+}
+
+void CAppClientGuildWarWorldLinks::PlaySoundFile(const char* pcFile)
+{
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        pkSound->PlaySound(pcFile);
+}
+
+void CAppClientGuildWarWorldLinks::PlayEventSound(const char* pcName)
+{
+    if (CAppEventSound* pkSound = CAppEventSound::GetInstancePointer())
+        pkSound->Play(pcName);
+}
+
+bool CAppClientGuildWarWorldLinks::IsPortWarStage()
+{
+    return CAppGuildWarMsgProtocolManager::IsPortWarStage();
+}
+
+bool CAppClientGuildWarWorldLinks::IsPortWarLoading()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return CAppGuildWarMsgProtocolManager::IsPortWarStage();
+}
+
+std::uint32_t CAppClientGuildWarWorldLinks::GetTownTerritory()
+{
+    return static_cast<std::uint32_t>(GetCurrentMapTerritoryIndex());
+}
+
+std::string CAppClientGuildWarWorldLinks::GetAvatarName()
+{
+    const CAppAvatarActor* pkAvatar = GetAvatarActor();
+    return pkAvatar ? pkAvatar->GetName() : std::string();
+}
+
+std::string CAppClientGuildWarWorldLinks::GetOwnGuildName()
+{
+    const CAppGuildInfo* pkGuild = CAppGuildInfo::GetInstancePointer();
+    return pkGuild && pkGuild->HasGuild() ? pkGuild->GetGuildName() : std::string();
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetOwnGuildGrade()
+{
+    const CAppGuildInfo* pkGuild = CAppGuildInfo::GetInstancePointer();
+    return pkGuild && pkGuild->HasGuild() ? pkGuild->GetMemberGrade() : 6;
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetReservationButton()
+{
+    const UIObjectBase* pkButton = FindReservationButton();
+    return pkButton ? (pkButton->IsShow() ? 1 : 0) : -1;
+}
+
+void CAppClientGuildWarWorldLinks::SetReservationButton(bool bShow)
+{
+    if (UIObjectBase* pkButton = FindReservationButton())
+        pkButton->SetShow(bShow);
+}
+
+void CAppClientGuildWarWorldLinks::RunReservationInfoCommand()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::ListActors(std::vector<CAppGuildWarActor>& kActors)
+{
+    kActors.clear();
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    if (!pkRegistry)
+        return;
+    pkRegistry->ForEach(
+        [&kActors](CAppObjectBase* pkObject)
+        {
+            const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
+            if (!pkActor)
+                return false;
+            CAppGuildWarActor kActor;
+            kActor.m_uiObjectID = pkActor->GetObjectID();
+            kActor.m_iCampCode = pkActor->GetCampCode();
+            kActor.m_iSide = pkActor->GetCampID();
+            kActor.m_iRole = pkActor->GetObjectTableType() == obj_tbl_gwobject ? pkActor->GetRecordKind() : 0;
+            kActors.push_back(kActor);
+            return false;
+        });
+}
+
+bool CAppClientGuildWarWorldLinks::HasAvatar()
+{
+    return GetAvatar() != nullptr;
+}
+
+std::uint32_t CAppClientGuildWarWorldLinks::GetAvatarObjectID()
+{
+    return ::GetAvatarObjectID();
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetAvatarSide()
+{
+    return GetAvatarCampId();
+}
+
+void CAppClientGuildWarWorldLinks::SetNameColor(std::uint32_t uiObjectID, float fR, float fG, float fB, float fA)
+{
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    if (CAppActorHeadInfo* pkHead = pkObject ? pkObject->GetHeadInfo() : nullptr)
+        pkHead->SetNameColor(NiColorA(fR, fG, fB, fA));
+}
+
+void CAppClientGuildWarWorldLinks::MoveObject(std::uint32_t uiObjectID, float fX, float fY, float fZ)
+{
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    if (CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr)
+        pkObject->SetPosition(NiVector3(fX, fY, fZ));
+}
+
+void CAppClientGuildWarWorldLinks::HideRebirthMenu()
+{
+    ShowRebirthMenu(false);
+}
+
+std::string CAppClientGuildWarWorldLinks::GetCharacterName(const char* pcCode)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    std::int32_t iType = 0;
+    const CAppCharacterRecord* pkRecord =
+        pkTables && pcCode ? pkTables->FindCharacterRecordByCode(pcCode, iType) : nullptr;
+    return pkRecord ? std::string(pkRecord->m_acName, strnlen(pkRecord->m_acName, sizeof(pkRecord->m_acName))) : "";
+}
+
+float CAppClientGuildWarWorldLinks::GetGroundHeight(float, float)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return 0.0f;
+}
+
+std::uint32_t CAppClientGuildWarWorldLinks::CreateModel(const char*, float, float, float)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return 0;
+}
+
+void CAppClientGuildWarWorldLinks::ReleaseModel(std::uint32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::PlayGroundEffect(const char*, std::uint32_t, float, float, float, float, float)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+bool CAppClientGuildWarWorldLinks::CreateWall(float, float, float)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    return false;
+}
+
+void CAppClientGuildWarWorldLinks::RemoveWall()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::SetWarItemsUsable(bool)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::RefreshGuardHeads()
+{
+    // Territory guards show the owning guild's name and emblem; the others keep their own head display.
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    const CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstancePointer();
+    if (!pkRegistry || !pkWar)
+        return;
+    pkRegistry->ForEach(
+        [pkWar](CAppObjectBase* pkObject)
+        {
+            const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
+            CAppActorHeadInfo* pkHead = pkActor ? pkActor->GetHeadInfo() : nullptr;
+            std::string kGuild;
+            std::uint32_t uiEmblem = 0;
+            if (pkHead && pkWar->GetGuardHeadInfo(pkActor->GetRecordKind(), kGuild, uiEmblem))
+            {
+                pkHead->SetGuildNameText(kGuild.c_str(), CAppNameColorTable::GetInstance().GetColor(6));
+                pkHead->SetGuildEmblem(uiEmblem);
+            }
+            return false;
+        });
+}
+
+void CAppClientGuildWarWorldLinks::EnterBattleField()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::LeaveBattleField()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+bool CAppClientGuildWarWorldLinks::SendReservation(std::uint32_t uiTerritory,
+                                                   const std::vector<std::uint32_t>& kMembers)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendGuildWarReservation(uiTerritory, kMembers, 0);
+}
+
+bool CAppClientGuildWarWorldLinks::SendCancelReservation(std::uint32_t uiTerritory)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendGuildWarCancel(uiTerritory, 0);
+}
+
+bool CAppClientGuildWarWorldLinks::SendNotifyEntered()
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendRequestWarState();
+}
+
+bool CAppClientGuildWarWorldLinks::SendRequestTerritoryInfo(std::uint32_t uiTerritory)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendRequestTerritoryInfo(uiTerritory);
+}
+
+bool CAppClientGuildWarWorldLinks::SendRequestRanking(std::uint32_t uiTerritory)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendRequestTerritoryList(uiTerritory);
+}
+
+bool CAppClientGuildWarWorldLinks::SendTaxRateChange(std::uint32_t uiTerritory, std::uint32_t uiRate)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendChangeTaxRate(uiTerritory, uiRate);
+}
+
+bool CAppClientGuildWarWorldLinks::SendTaxDrawOut(std::uint32_t uiTerritory, std::uint32_t uiAmount)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendDrawoutTax(uiTerritory, uiAmount);
+}
+
+bool CAppClientGuildWarWorldLinks::FindPortal(const std::string& kGroup, const std::string& kPortal,
+                                              std::uint16_t& usID)
+{
+    // The first portal record whose texts at record bytes 16 and 28 are the pair gives its id.
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkTables)
+        return false;
+    for (std::int32_t i = 0; i < pkTables->GetPortalCount(); ++i)
+    {
+        const CAppTravelRecord* pkRecord = pkTables->GetPortalRecord(static_cast<std::uint16_t>(i));
+        if (!pkRecord)
+            continue;
+        const std::string kMap(pkRecord->m_acMapCode, strnlen(pkRecord->m_acMapCode, sizeof(pkRecord->m_acMapCode)));
+        const std::string kDummy(pkRecord->m_acDummyCode,
+                                 strnlen(pkRecord->m_acDummyCode, sizeof(pkRecord->m_acDummyCode)));
+        if (kMap == kGroup && kDummy == kPortal)
+        {
+            usID = static_cast<std::uint16_t>(pkRecord->m_kHead.m_iNumber);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CAppClientGuildWarWorldLinks::SendPortalWarp(std::uint16_t usPortalID)
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendSelectServer(usPortalID, 0);
+}
+
+bool CAppClientGuildWarWorldLinks::SendRequestBattleServer()
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendRequestWarServer();
+}
+
+bool CAppClientGuildWarWorldLinks::SendRequestServerMove()
+{
+    CAppGuildWarMsgProtocolManager* pkFamily = GuildWarFamily();
+    return pkFamily && pkFamily->SendMoveServerReady();
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetSwitchStatus(std::int32_t iIndex)
+{
+    return GetSharedState(iIndex);
+}
+
+void CAppClientGuildWarWorldLinks::SetSwitchStatus(std::int32_t iIndex, std::int32_t iValue)
+{
+    SetSharedState(iIndex, iValue);
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetAddressValue(std::int32_t iIndex)
+{
+    return GetSharedValue(iIndex);
+}
+
+void CAppClientGuildWarWorldLinks::PrepareSwitch(bool)
+{
+    // The avatar's release and the notice icons are not wired yet; the party is left here.
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer(); pkParty && pkParty->HasMembers())
+    {
+        pkParty->Leave();
+        pkParty->Reset();
+    }
+    if (CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer())
+        pkLogin->SetState(2);
+    if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
+        pkNetwork->SetServerKind(CAppNetworkManager::eServerSilent);
+}
+
+void CAppClientGuildWarWorldLinks::CloseConnection()
+{
+    if (CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance())
+        pkNetwork->Disconnect(CAppNetworkManager::eServerSilent);
+}
+
+bool CAppClientGuildWarWorldLinks::IsConnected()
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork && pkNetwork->IsConnected(0, 0);
+}
+
+bool CAppClientGuildWarWorldLinks::Connect(std::uint32_t uiAddress, std::uint16_t usPort)
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork && pkNetwork->ConnectToChecked(uiAddress, usPort, CAppNetworkManager::eServerNone);
+}
+
+bool CAppClientGuildWarWorldLinks::SendLogin()
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    auto* pkLogin = pkNetwork ? static_cast<CAppLoginMsgProtocolManager*>(pkNetwork->GetProtocolManager(2)) : nullptr;
+    return pkLogin && pkLogin->LoginWithKey();
+}
+
+std::int32_t CAppClientGuildWarWorldLinks::GetLoginState()
+{
+    const CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer();
+    return pkLogin ? pkLogin->GetState() : 0;
+}
+
+void CAppClientGuildWarWorldLinks::SetNetworkSuspended(bool bSuspended)
+{
+    // Every family that carries a suspension flag.
+    CAppBankMsgProtocolManager::SetSuspended(bSuspended);
+    CAppChatMsgProtocolManager::SetSuspended(bSuspended);
+    CAppDownMsgProtocolManager::SetSuspended(bSuspended);
+    CAppLevelTrialMsgProtocolManager::SetSuspended(bSuspended);
+    CAppQuestMsgProtocolManager::SetSuspended(bSuspended);
+    CAppShipMsgProtocolManager::SetSuspended(bSuspended);
+}
+
+void CAppClientGuildWarWorldLinks::EnterGame(bool)
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}
+
+void CAppClientGuildWarWorldLinks::FinishHome()
+{
+    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+}

@@ -1,0 +1,52 @@
+// The guild-war world link's answers that need no running game: the families' suspension flags set and cleared
+// together, and the HUD's reservation button found, shown and hidden by name.
+#include "CAppClientGuildWarWorldLinks.h"
+
+#include <gtest/gtest.h>
+
+#include "CAppBankMsgProtocolManager.h"
+#include "CAppChatMsgProtocolManager.h"
+#include "CAppDownMsgProtocolManager.h"
+#include "CAppLevelTrialMsgProtocolManager.h"
+#include "CAppQuestMsgProtocolManager.h"
+#include "CAppShipMsgProtocolManager.h"
+#include "CAppUIManager.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
+
+namespace
+{
+TEST(CAppClientGuildWarWorldLinksTest, TheSwitchSuspendsEveryFlaggedFamilyAndFindsTheReservationButton)
+{
+    CAppClientGuildWarWorldLinks::Install();
+    CAppGuildWarWorld* pkWorld = CAppGuildWarWorld::Get();
+    ASSERT_NE(pkWorld, nullptr);
+    pkWorld->SetNetworkSuspended(true);
+    EXPECT_TRUE(CAppBankMsgProtocolManager::IsSuspended());
+    EXPECT_TRUE(CAppChatMsgProtocolManager::IsSuspended());
+    EXPECT_TRUE(CAppDownMsgProtocolManager::IsSuspended());
+    EXPECT_TRUE(CAppLevelTrialMsgProtocolManager::IsSuspended());
+    EXPECT_TRUE(CAppQuestMsgProtocolManager::IsSuspended());
+    EXPECT_TRUE(CAppShipMsgProtocolManager::IsSuspended());
+    pkWorld->SetNetworkSuspended(false);
+    EXPECT_FALSE(CAppBankMsgProtocolManager::IsSuspended());
+    EXPECT_FALSE(CAppShipMsgProtocolManager::IsSuspended());
+
+    EXPECT_EQ(pkWorld->GetReservationButton(), -1);
+    NiRefPtr<UIForm> spHud = new UIForm;
+    NiRefPtr<UIForm> spButton = new UIForm;
+    spButton->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_INSTANCE_SERVER_RESERVATE_INFO_BT"));
+    spButton->SetShow(false);
+    spHud->AddChildNode(spButton);
+    ASSERT_TRUE(CAppUIManager::GetInstance()->AddForm(2, spHud));
+    EXPECT_EQ(pkWorld->GetReservationButton(), 0);
+    pkWorld->SetReservationButton(true);
+    EXPECT_EQ(pkWorld->GetReservationButton(), 1);
+    EXPECT_TRUE(spButton->IsShow());
+
+    CAppUIManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    CAppClientGuildWarWorldLinks::Uninstall();
+    EXPECT_EQ(CAppGuildWarWorld::Get(), nullptr);
+}
+} // namespace
