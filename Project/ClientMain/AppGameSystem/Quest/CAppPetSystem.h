@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 
+#include "AppCountdownTimer.h"
 #include "AppSingletonBase.h"
 #include "CAppPetRecord.h"
 
@@ -62,7 +63,8 @@ public:
     void UseSkillSlot(std::int32_t iSlot);
     // The summon cooldown the server gives after a summon or a cancel; it gates both requests.
     void StartSummonCooldown(std::uint32_t uiMilliseconds);
-    bool IsSummonCooldownRunning() const { return m_fCooldownLeft > 0.0f; }
+    bool IsSummonCooldownRunning() const { return m_kCooldown.IsRunning(); }
+    const AppCountdownTimer& GetSummonCooldown() const { return m_kCooldown; }
     // Every frame of the world stages: the summon cooldown runs down.
     void Update(float fTime, float fDelta);
 
@@ -93,6 +95,6 @@ private:
     std::uint32_t m_uiPetID = NO_PET;
     std::uint16_t m_usPetCode = NO_CODE;
     std::string m_kGivenName;
-    float m_fCooldownLeft = 0.0f;
+    AppCountdownTimer m_kCooldown;
     std::int32_t m_iSatisfaction = 5;
 };
