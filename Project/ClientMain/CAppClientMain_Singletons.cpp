@@ -61,8 +61,10 @@
 #include "CAppClientPartyNetLinks.h"
 #include "CAppClientPCTradeLinks.h"
 #include "CAppClientPetLinks.h"
+#include "CAppClientPetWindowLinks.h"
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuestRuntimeLinks.h"
+#include "CAppClientOceanTutorialLinks.h"
 #include "CAppClientQuickSlotLinks.h"
 #include "CAppClientShopLinks.h"
 #include "CAppClientSkillLinks.h"
@@ -565,10 +567,12 @@ void CreateSocialTradeSystems()
     CAppClientMailLinks::Install();
     CAppClientFreeMarketLinks::Install();
     CAppClientShopLinks::Install();
+    CAppClientOceanTutorialLinks::Install();
 }
 
 void DestroySocialTradeSystems()
 {
+    CAppClientOceanTutorialLinks::Uninstall();
     CAppClientShopLinks::Uninstall();
     CAppClientFreeMarketLinks::Uninstall();
     CAppClientMailLinks::Uninstall();
@@ -682,6 +686,7 @@ void CreatePetCommandBar()
 {
     CAppPetCommandBar::GetInstance();
     CAppClientPetLinks::Install();
+    CAppClientPetWindowLinks::Install();
     CAppExitLoginState::SetBindStep(PET_COMMAND_BAR_BIND_STEP, [] { CAppPetCommandBar::GetInstance()->BindUI(); });
 }
 
@@ -689,6 +694,7 @@ void DestroyPetCommandBar()
 {
     CAppExitLoginState::SetBindStep(PET_COMMAND_BAR_BIND_STEP, nullptr);
     CAppPetCommandBar::DestroyInstance();
+    CAppClientPetWindowLinks::Uninstall();
     CAppClientPetLinks::Uninstall();
 }
 

@@ -83,6 +83,14 @@ const CAppUnansweredService s_akServices[] = {
      "Item service windows: fuse option, fusion extension, pet combine"},
     {"CAppGuildWorld::MailTo", "the guild member window's mail button opens the send form on the member",
      "Mail records, lists and window"},
+    {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
+     "the sea tutorial's target ship, its shots, cannons and weapons against it, its ship record and effects",
+     "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
+     "tutorial, the ranking window"},
+    {"CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
+     "the tutorial forms let the mouse through; the ship status window's auto throttle switch",
+     "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
+     "tutorial, the ranking window"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

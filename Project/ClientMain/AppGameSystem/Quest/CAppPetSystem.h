@@ -19,6 +19,8 @@
 #include "AppSingletonBase.h"
 #include "CAppPetRecord.h"
 
+class CAppPetWindowServices;
+
 class CAppPetSystem : public AppSingletonBase<CAppPetSystem>
 {
 public:
@@ -88,6 +90,36 @@ public:
     // 0-4, 5 before the server told one.
     std::int32_t GetSatisfaction() const { return m_iSatisfaction; }
 
+    // --- The pet window (CAppPetSystem_Window.cpp) ---
+    static constexpr std::int32_t STAT_WORDS = 55;
+    static constexpr std::uint32_t RECORD_HP = 124, RECORD_MP = 128, RECORD_GRADE = CAppPetRecord::GRADE,
+                                   RECORD_TRAITS = 100, RECORD_TRAIT_GRADES = CAppPetRecord::TRAIT_GRADES;
+    static void SetWindowServices(CAppPetWindowServices* pkServices);
+    static CAppPetWindowServices* GetWindowServices();
+    // 8/52: the 55 words of the stats block; 8/53: a count of (word index, value) pairs. Indexes past the block
+    // are ignored.
+    void OnStatsBlock(const char* pcBody, std::uint32_t uiLength);
+    void OnStatWords(const char* pcBody, std::uint32_t uiLength);
+    // 8/25 and 8/26: a trait's value or grade (indexes past the three traits are ignored).
+    void OnTrait(std::int32_t iIndex, std::int32_t iValue, bool bGrade);
+    // 8/27: the pet's grade; 8/13: the pet's MP; 8/30: the pet's level-up (kind, level, id, maxima, HP, MP).
+    void OnGrade(std::uint32_t uiPetID, std::uint16_t usCode, std::int32_t iGrade);
+    void SetPetMP(std::int32_t iMP);
+    void OnLevelUp(const char* pcBody, std::uint32_t uiLength);
+    std::int32_t GetStatWord(std::int32_t iWord) const
+    {
+        return iWord >= 0 && iWord < STAT_WORDS ? m_aiStats[iWord] : 0;
+    }
+    // Every display of the pet window in its order: names, condition, level, satisfaction, HP, MP, experience,
+    // form displays, combat stats.
+    void RefreshAll();
+    void UpdateHPDisplay();
+    void UpdateMPDisplay();
+    void UpdateExpDisplay();
+    void UpdateFormDisplay();
+    void UpdateCombatStats();
+    void UpdateSatisfactionDisplay();
+
 private:
     CAppPetSystem();
     const char* TableName() const;
@@ -97,4 +129,5 @@ private:
     std::string m_kGivenName;
     AppCountdownTimer m_kCooldown;
     std::int32_t m_iSatisfaction = 5;
+    std::int32_t m_aiStats[STAT_WORDS] = {};
 };
