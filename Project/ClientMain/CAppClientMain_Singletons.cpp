@@ -62,6 +62,8 @@
 #include "CAppClientPCTradeLinks.h"
 #include "CAppClientPetLinks.h"
 #include "CAppClientPetWindowLinks.h"
+#include "CAppClientRankingLinks.h"
+#include "CAppRankingSystem.h"
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuestRuntimeLinks.h"
 #include "CAppClientOceanTutorialLinks.h"
@@ -687,6 +689,7 @@ void CreatePetCommandBar()
     CAppPetCommandBar::GetInstance();
     CAppClientPetLinks::Install();
     CAppClientPetWindowLinks::Install();
+    CAppClientRankingLinks::Install();
     CAppExitLoginState::SetBindStep(PET_COMMAND_BAR_BIND_STEP, [] { CAppPetCommandBar::GetInstance()->BindUI(); });
 }
 
@@ -694,6 +697,8 @@ void DestroyPetCommandBar()
 {
     CAppExitLoginState::SetBindStep(PET_COMMAND_BAR_BIND_STEP, nullptr);
     CAppPetCommandBar::DestroyInstance();
+    CAppRankingSystem::DestroyInstance();
+    CAppClientRankingLinks::Uninstall();
     CAppClientPetWindowLinks::Uninstall();
     CAppClientPetLinks::Uninstall();
 }

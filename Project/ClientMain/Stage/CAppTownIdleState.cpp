@@ -37,6 +37,7 @@
 #include "CAppQuestSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppRandomBoxSystem.h"
+#include "CAppRankingSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -628,6 +629,9 @@ void CAppTownIdleState::RunUpdate(float fAccumulateTime, float fDeltaTime)
         if (ms_akUpdateSteps[i].m_pfnRun)
             ms_akUpdateSteps[i].m_pfnRun(fAccumulateTime, fDeltaTime);
     }
+    // The ranking window's opening delay.
+    if (CAppRankingSystem* pkRanking = CAppRankingSystem::GetInstancePointer())
+        pkRanking->Update(fDeltaTime);
 }
 
 void CAppTownIdleState::Render(NiRenderer*)

@@ -70,6 +70,8 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppPCTradeServices::IsNpcDialogOpen",
         "CAppPCTradeServices::CloseFusionWindows",
         "CAppGuildWorld::MailTo",
+        "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
+        "CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
