@@ -10,6 +10,7 @@
 #include "CAppPetSystem.h"
 #include "CAppPetWindowServices.h"
 #include "CAppUIManager.h"
+#include "NiNode.h"
 #include "NiObject.h"
 #include "UIObjectBase.h"
 #include "UIProgressBar.h"
