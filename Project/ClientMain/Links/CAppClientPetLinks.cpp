@@ -14,6 +14,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemSkillServices.h"
 #include "CAppItemBase.h"
 #include "CAppMessageArg.h"
 #include "CAppNetworkManager.h"
@@ -213,7 +214,7 @@ void CAppClientPetLinks::ToggleSit()
     }
     else
         ucValue = iState != 11 ? 1 : 0;
-    GetObjectServices().SendSitState(ucValue);
+    GetItemSkillServices().SendSitState(ucValue);
     pkAvatar->ChangeActionState(11, ucValue ? 0x10032 : 0x10046, 0);
 }
 
