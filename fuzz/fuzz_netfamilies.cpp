@@ -499,7 +499,10 @@ public:
     void ShowControl(const char* pcName, bool bShow) override { m_stSum += std::strlen(pcName) + bShow; }
     double GetPetLevelExp(std::int32_t iLevel) override { return iLevel <= 0 ? 0.0 : 1000.0 * iLevel; }
     void PlayEventSound(const char* pcName) override { m_stSum += std::strlen(pcName); }
-    void AttachPetEffect(std::uint32_t uiPetID, const char* pcFile) override { m_stSum += uiPetID + std::strlen(pcFile); }
+    void AttachPetEffect(std::uint32_t uiPetID, const char* pcFile) override
+    {
+        m_stSum += uiPetID + std::strlen(pcFile);
+    }
     void SetPetActorValues(std::uint32_t uiPetID, std::int32_t iMaxHP, std::int32_t iHP, std::int32_t iMaxMP,
                            std::int32_t iMP) override
     {

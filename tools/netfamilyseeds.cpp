@@ -1192,7 +1192,8 @@ int main(int iArgc, char** ppcArgv)
         {"pet_trait_index_3", 8, 26, PayloadBuilder().U32(3).U32(1).Get()},
         {"pet_grade", 8, 27, PayloadBuilder().U32(900).U16(7).U32(2).Get()},
         {"pet_mp", 8, 13, PayloadBuilder().U32(150).Get()},
-        {"pet_summon_ok", 6, 101, PayloadBuilder().U32(0).U32(900).U16(7).U32(3000).Fill(8).U32(1).Fill(50, 0xFF).Get()},
+        {"pet_summon_ok", 6, 101,
+         PayloadBuilder().U32(0).U32(900).U16(7).U32(3000).Fill(8).U32(1).Fill(50, 0xFF).Get()},
         {"pet_summon_short", 6, 101, PayloadBuilder().U32(0).U32(900).Get()},
     };
     bool bFailed = false;

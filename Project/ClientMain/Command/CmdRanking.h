@@ -10,6 +10,5 @@ class CmdOpenRanking : public CAppCommandBase
 {
     AppDeclareCommand(CmdOpenRanking, CAppCommandBase)
 
-public:
-    std::int32_t Execute() override;
+        public : std::int32_t Execute() override;
 };

@@ -12,16 +12,16 @@ namespace
 CAppOceanTutorialServices* s_pkOceanTutorialServices = nullptr;
 
 const char* const s_apcOceanKeyHints[CAppOceanTutorialSystem::eKeyHintCount] = {
-    "UID_OT_SI_W",     "UID_OT_SI_A",     "UID_OT_SI_S",     "UID_OT_SI_D",    "UID_OT_SI_R",    "UID_OT_SI_SHIFT",
-    "UID_OT_SI_SPACE", "UID_OT_SI_LBT",   "UID_OT_SI_RBT",   "UID_OT_SI_MBT",  "UID_OT_SI_UP",   "UID_OT_SI_LEFT",
-    "UID_OT_SI_RIGHT", "UID_OT_SI_DOWN",  "UID_OT_SI_SPACE2", "UID_OT_SI_LBT2", "UID_OT_SI_RBT2", "UID_OT_SI_MBT2"};
+    "UID_OT_SI_W",     "UID_OT_SI_A",    "UID_OT_SI_S",      "UID_OT_SI_D",    "UID_OT_SI_R",    "UID_OT_SI_SHIFT",
+    "UID_OT_SI_SPACE", "UID_OT_SI_LBT",  "UID_OT_SI_RBT",    "UID_OT_SI_MBT",  "UID_OT_SI_UP",   "UID_OT_SI_LEFT",
+    "UID_OT_SI_RIGHT", "UID_OT_SI_DOWN", "UID_OT_SI_SPACE2", "UID_OT_SI_LBT2", "UID_OT_SI_RBT2", "UID_OT_SI_MBT2"};
 
 // Forms in drawing order; the ship HUD is drawn after the next-button form.
-const char* const s_apcOceanForms[] = {"UID_OT_INFORMATION_FORM", "UID_OT_CTRL1_FORM",        "UID_OT_CTRL2_FORM",
-                                       "UID_OT_MSG_FORM",         "UID_OT_QUIT_FORM",         "UID_OT_NEXTBUTTON_FORM",
-                                       "UID_SHIPCONTROL_VIEW",    "UID_SHIPCONTROL_CHILDVIEW", "UID_OT_SHIPCTRL_ANI_FORM",
-                                       "UID_OT_OK_ANI_FORM",      "UID_OT_COMPLETE_ANI_FORM", "UID_OT_CTRL_ANI_FORM",
-                                       "UID_OT_PORTRAIT_FORM"};
+const char* const s_apcOceanForms[] = {
+    "UID_OT_INFORMATION_FORM",  "UID_OT_CTRL1_FORM",      "UID_OT_CTRL2_FORM",        "UID_OT_MSG_FORM",
+    "UID_OT_QUIT_FORM",         "UID_OT_NEXTBUTTON_FORM", "UID_SHIPCONTROL_VIEW",     "UID_SHIPCONTROL_CHILDVIEW",
+    "UID_OT_SHIPCTRL_ANI_FORM", "UID_OT_OK_ANI_FORM",     "UID_OT_COMPLETE_ANI_FORM", "UID_OT_CTRL_ANI_FORM",
+    "UID_OT_PORTRAIT_FORM"};
 
 constexpr const char* OT_NEXT_FORM = "UID_OT_NEXTBUTTON_FORM";
 constexpr const char* OT_NEXT_BUTTON = "UID_OT_NEXTBUTTON";
@@ -29,11 +29,11 @@ constexpr const char* OT_OK = "UID_OT_AI_OK";
 constexpr const char* OT_COMPLETE = "UID_OT_AI_COMPLETE";
 
 // Movement patterns: the destination's offset from the avatar in forward (F) and side (R) units.
-const float s_afOceanPatterns[25][2] = {
-    {-2720, 0},     {-1600, 1120},  {-1600, -1120}, {-480, 0},     {-1600, 0},     {480, 0},      {1600, 1120},
-    {1600, -1120},  {2720, 0},      {1600, 0},      {-1120, -1600}, {0, -480},      {0, -2720},    {1120, -1600},
-    {0, -1600},     {-1120, 1600},  {0, 2720},      {0, 480},      {1120, 1600},   {0, 1600},     {-272, 0},
-    {160, 112},     {160, -112},    {272, 0},       {160, 0}};
+const float s_afOceanPatterns[25][2] = {{-2720, 0},     {-1600, 1120}, {-1600, -1120}, {-480, 0},     {-1600, 0},
+                                        {480, 0},       {1600, 1120},  {1600, -1120},  {2720, 0},     {1600, 0},
+                                        {-1120, -1600}, {0, -480},     {0, -2720},     {1120, -1600}, {0, -1600},
+                                        {-1120, 1600},  {0, 2720},     {0, 480},       {1120, 1600},  {0, 1600},
+                                        {-272, 0},      {160, 112},    {160, -112},    {272, 0},      {160, 0}};
 
 } // namespace
 
@@ -41,13 +41,20 @@ std::int32_t DrawPatternFor(std::int32_t iRange)
 {
     switch (iRange)
     {
-    case 0: return std::rand() % 5;
-    case 1: return 5 + std::rand() % 5;
-    case 2: return 15 + std::rand() % 5;
-    case 3: return 10 + std::rand() % 5;
-    case 4: return 20 + std::rand() % 5;
-    case 5: return 10 + std::rand() % 10;
-    default: return std::rand() % 25;
+    case 0:
+        return std::rand() % 5;
+    case 1:
+        return 5 + std::rand() % 5;
+    case 2:
+        return 15 + std::rand() % 5;
+    case 3:
+        return 10 + std::rand() % 5;
+    case 4:
+        return 20 + std::rand() % 5;
+    case 5:
+        return 10 + std::rand() % 10;
+    default:
+        return std::rand() % 25;
     }
 }
 
@@ -202,9 +209,15 @@ bool CAppOceanTutorialSystem::OnInputMessage(UINT uiMsg, WPARAM wParam, LPARAM l
         if (uiMsg == WM_KEYUP || !bRepeat)
             switch (uiScan)
             {
-            case 0x11: SetKeyHintState(eW, iKeyState); break;
-            case 0x13: SetKeyHintState(eR, iKeyState); break;
-            case 0x1F: SetKeyHintState(eS, iKeyState); break;
+            case 0x11:
+                SetKeyHintState(eW, iKeyState);
+                break;
+            case 0x13:
+                SetKeyHintState(eR, iKeyState);
+                break;
+            case 0x1F:
+                SetKeyHintState(eS, iKeyState);
+                break;
             case 0x1E:
             case 0x20:
             {
@@ -215,7 +228,8 @@ bool CAppOceanTutorialSystem::OnInputMessage(UINT uiMsg, WPARAM wParam, LPARAM l
                 SetKeyHintState(eHint, iKeyState);
                 break;
             }
-            default: break;
+            default:
+                break;
             }
         switch (wParam)
         {
@@ -227,16 +241,27 @@ bool CAppOceanTutorialSystem::OnInputMessage(UINT uiMsg, WPARAM wParam, LPARAM l
                     m_iStepState = 2;
             }
             break;
-        case 16: SetKeyHintState(eShift, iKeyState); break;
+        case 16:
+            SetKeyHintState(eShift, iKeyState);
+            break;
         case 32:
             SetKeyHintState(eSpace, iKeyState);
             SetKeyHintState(eSpace2, iKeyState);
             break;
-        case 37: SetKeyHintState(eLeft, iKeyState); break;
-        case 38: SetKeyHintState(eUp, iKeyState); break;
-        case 39: SetKeyHintState(eRight, iKeyState); break;
-        case 40: SetKeyHintState(eDown, iKeyState); break;
-        default: break;
+        case 37:
+            SetKeyHintState(eLeft, iKeyState);
+            break;
+        case 38:
+            SetKeyHintState(eUp, iKeyState);
+            break;
+        case 39:
+            SetKeyHintState(eRight, iKeyState);
+            break;
+        case 40:
+            SetKeyHintState(eDown, iKeyState);
+            break;
+        default:
+            break;
         }
         return false;
     }
@@ -257,7 +282,8 @@ bool CAppOceanTutorialSystem::OnInputMessage(UINT uiMsg, WPARAM wParam, LPARAM l
         SetKeyHintState(eMBt, uiMsg == WM_MBUTTONDOWN);
         SetKeyHintState(eMBt2, uiMsg == WM_MBUTTONDOWN);
         break;
-    default: break;
+    default:
+        break;
     }
     return false;
 }

@@ -34,8 +34,24 @@ public:
     // The key hint images (state 0 released, 1 pressed).
     enum EKeyHint : std::int32_t
     {
-        eW, eA, eS, eD, eR, eShift, eSpace, eLBt, eRBt, eMBt,
-        eUp, eLeft, eRight, eDown, eSpace2, eLBt2, eRBt2, eMBt2,
+        eW,
+        eA,
+        eS,
+        eD,
+        eR,
+        eShift,
+        eSpace,
+        eLBt,
+        eRBt,
+        eMBt,
+        eUp,
+        eLeft,
+        eRight,
+        eDown,
+        eSpace2,
+        eLBt2,
+        eRBt2,
+        eMBt2,
         eKeyHintCount
     };
 

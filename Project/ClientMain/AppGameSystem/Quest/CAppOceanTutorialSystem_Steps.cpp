@@ -17,8 +17,9 @@ struct OceanTalk
     const char* pcGuide;
     std::uint32_t m_uiNext;
 };
-const OceanTalk s_akOceanTalks[] = {{1, "OT_NPC_MASSAGE02", 2}, {2, "OT_NPC_MASSAGE03", 3}, {3, "OT_NPC_MASSAGE04", 10},
-                                    {5, "OT_NPC_MASSAGE06", 6}, {6, "OT_NPC_MASSAGE07", 18}, {8, "OT_NPC_MASSAGE09", 9}};
+const OceanTalk s_akOceanTalks[] = {{1, "OT_NPC_MASSAGE02", 2},  {2, "OT_NPC_MASSAGE03", 3},
+                                    {3, "OT_NPC_MASSAGE04", 10}, {5, "OT_NPC_MASSAGE06", 6},
+                                    {6, "OT_NPC_MASSAGE07", 18}, {8, "OT_NPC_MASSAGE09", 9}};
 
 const OceanTalk* FindOceanTalk(std::uint32_t uiStep)
 {
@@ -29,10 +30,10 @@ const OceanTalk* FindOceanTalk(std::uint32_t uiStep)
 }
 
 // Every hint animation of the two hint forms.
-const char* const s_apcAllOceanHints[] = {"UID_OT_AI_W_UP",  "UID_OT_AI_A_LEFT", "UID_OT_AI_S_DOWN",   "UID_OT_AI_D_RIGHT",
-                                          "UID_OT_AI_R",     "UID_OT_AI_SHIFT",  "UID_OT_AI_SPACE",    "UID_OT_AI_SPACE2",
-                                          "UID_OT_AI_LBT",   "UID_OT_AI_RBT",    "UID_OT_AI_MBT",      "UID_OT_AI_AUTO",
-                                          "UID_OT_AI_SPEED_HI", "UID_OT_AI_SPEED_LOW"};
+const char* const s_apcAllOceanHints[] = {
+    "UID_OT_AI_W_UP",  "UID_OT_AI_A_LEFT", "UID_OT_AI_S_DOWN",   "UID_OT_AI_D_RIGHT",  "UID_OT_AI_R",
+    "UID_OT_AI_SHIFT", "UID_OT_AI_SPACE",  "UID_OT_AI_SPACE2",   "UID_OT_AI_LBT",      "UID_OT_AI_RBT",
+    "UID_OT_AI_MBT",   "UID_OT_AI_AUTO",   "UID_OT_AI_SPEED_HI", "UID_OT_AI_SPEED_LOW"};
 } // namespace
 
 void CAppOceanTutorialSystem::EnterStep(std::uint32_t uiStep)
@@ -68,7 +69,8 @@ void CAppOceanTutorialSystem::RunStep()
         return;
     const std::uint32_t uiStep = m_uiStep;
     // The tail of a cleared drill: the OK animation plays out, then the step's hints go.
-    auto TailThen = [&](std::initializer_list<const char*> kHints, std::uint32_t uiNext) {
+    auto TailThen = [&](std::initializer_list<const char*> kHints, std::uint32_t uiNext)
+    {
         if (m_iStepState == 2 && m_kStepTimer.IsDone())
         {
             ShowHints(kHints, false);
@@ -77,8 +79,9 @@ void CAppOceanTutorialSystem::RunStep()
         }
     };
     // A drill: set-up texts and hints, a condition, the clear tail.
-    auto Drill = [&](const char* pcKey, std::initializer_list<const char*> kHints, bool bCondition,
-                     std::uint32_t uiNext) {
+    auto Drill =
+        [&](const char* pcKey, std::initializer_list<const char*> kHints, bool bCondition, std::uint32_t uiNext)
+    {
         if (m_iStepState == 0)
         {
             std::string kSub = std::string(pcKey) + "_SUB";
@@ -96,7 +99,8 @@ void CAppOceanTutorialSystem::RunStep()
     };
     // A combat drill: the target is spawned at the placement; the step waits for its condition.
     auto Combat = [&](const char* pcKey, std::initializer_list<const char*> kHints, std::int32_t iRange,
-                      std::int32_t iPlacement, auto&& fnCondition, std::uint32_t uiNext) {
+                      std::int32_t iPlacement, auto&& fnCondition, std::uint32_t uiNext)
+    {
         if (m_iStepState == 0)
         {
             if (SetUpCombat(pcKey, kHints, iRange, iPlacement))
@@ -146,17 +150,17 @@ void CAppOceanTutorialSystem::RunStep()
     case 0:
         if (m_iStepState == 0)
         {
-            for (const char* pcForm : {"UID_OT_CTRL_ANI_FORM", "UID_OT_SHIPCTRL_ANI_FORM", "UID_OT_OK_ANI_FORM",
-                                       "UID_OT_COMPLETE_ANI_FORM", "UID_OT_MSG_FORM", "UID_OT_INFORMATION_FORM",
-                                       "UID_OT_PORTRAIT_FORM"})
+            for (const char* pcForm :
+                 {"UID_OT_CTRL_ANI_FORM", "UID_OT_SHIPCTRL_ANI_FORM", "UID_OT_OK_ANI_FORM", "UID_OT_COMPLETE_ANI_FORM",
+                  "UID_OT_MSG_FORM", "UID_OT_INFORMATION_FORM", "UID_OT_PORTRAIT_FORM"})
                 pkServices->SetPassInput(pcForm);
             pkServices->PlaySound("OTStageStart.mp3");
             Point kShip, kForward, kSide;
             if (pkServices->GetAvatarShip(kShip, kForward, kSide))
                 pkServices->CreateEffectAt("ES_Bhit000.nif", kShip);
-            for (const char* pcForm : {"UID_OT_INFORMATION_FORM", "UID_OT_CTRL1_FORM", "UID_OT_QUIT_FORM",
-                                       "UID_OT_MSG_FORM", "UID_SHIPCONTROL_VIEW", "UID_SHIPCONTROL_CHILDVIEW",
-                                       "UID_OT_PORTRAIT_FORM"})
+            for (const char* pcForm :
+                 {"UID_OT_INFORMATION_FORM", "UID_OT_CTRL1_FORM", "UID_OT_QUIT_FORM", "UID_OT_MSG_FORM",
+                  "UID_SHIPCONTROL_VIEW", "UID_SHIPCONTROL_CHILDVIEW", "UID_OT_PORTRAIT_FORM"})
                 pkServices->ShowControl(pcForm, true);
             ShowNext(true);
             pkServices->ShowControl("UID_OT_CTRL_ANI_FORM", false);
@@ -192,8 +196,7 @@ void CAppOceanTutorialSystem::RunStep()
         }
         break;
     case 11:
-        Drill("OT_BASIC_MESSAGE01", {"UID_OT_AI_W_UP", "UID_OT_AI_SPEED_HI"}, pkServices->GetShipSpeed() >= 175.0f,
-              12);
+        Drill("OT_BASIC_MESSAGE01", {"UID_OT_AI_W_UP", "UID_OT_AI_SPEED_HI"}, pkServices->GetShipSpeed() >= 175.0f, 12);
         break;
     case 12:
         Drill("OT_BASIC_MESSAGE02", {"UID_OT_AI_SHIFT", "UID_OT_AI_SPEED_LOW"},
@@ -257,19 +260,22 @@ void CAppOceanTutorialSystem::RunStep()
             pkServices->ShowControl("UID_OT_CTRL1_FORM", false);
             pkServices->ShowControl("UID_OT_CTRL2_FORM", true);
         }
-        Combat("OT_COMBAT_MESSAGE02", {"UID_OT_AI_A_LEFT", "UID_OT_AI_LBT"}, 2, 2, [&] { return IsShotHitFromSide(2); },
-               20);
+        Combat(
+            "OT_COMBAT_MESSAGE02", {"UID_OT_AI_A_LEFT", "UID_OT_AI_LBT"}, 2, 2, [&] { return IsShotHitFromSide(2); },
+            20);
         break;
     case 20:
-        Combat("OT_COMBAT_MESSAGE03", {"UID_OT_AI_D_RIGHT", "UID_OT_AI_LBT"}, 3, 3,
-               [&] { return IsShotHitFromSide(3); }, 21);
+        Combat(
+            "OT_COMBAT_MESSAGE03", {"UID_OT_AI_D_RIGHT", "UID_OT_AI_LBT"}, 3, 3, [&] { return IsShotHitFromSide(3); },
+            21);
         break;
     case 21:
-        Combat("OT_COMBAT_MESSAGE04", {"UID_OT_AI_W_UP", "UID_OT_AI_LBT"}, 0, 0, [&] { return IsShotHitFromSide(0); },
-               22);
+        Combat(
+            "OT_COMBAT_MESSAGE04", {"UID_OT_AI_W_UP", "UID_OT_AI_LBT"}, 0, 0, [&] { return IsShotHitFromSide(0); }, 22);
         break;
     case 22:
-        Combat("OT_COMBAT_MESSAGE05", {"UID_OT_AI_S_DOWN", "UID_OT_AI_LBT"}, 4, 1, [&] { return m_bCannonHit; }, 23);
+        Combat(
+            "OT_COMBAT_MESSAGE05", {"UID_OT_AI_S_DOWN", "UID_OT_AI_LBT"}, 4, 1, [&] { return m_bCannonHit; }, 23);
         break;
     case 23:
         Drill("OT_COMBAT_MESSAGE06", {"UID_OT_AI_SPACE2"}, pkServices->GetBattleModeIndex() == 2, 24);
@@ -351,10 +357,18 @@ bool CAppOceanTutorialSystem::SpawnTarget(std::int32_t iPlacement)
     Point kDir = kForward;
     switch (iPlacement)
     {
-    case 0: kDir = {-kForward.x, -kForward.y, -kForward.z}; break;
-    case 1: kDir = kForward; break;
-    case 2: kDir = kSide; break;
-    default: kDir = {-kSide.x, -kSide.y, -kSide.z}; break;
+    case 0:
+        kDir = {-kForward.x, -kForward.y, -kForward.z};
+        break;
+    case 1:
+        kDir = kForward;
+        break;
+    case 2:
+        kDir = kSide;
+        break;
+    default:
+        kDir = {-kSide.x, -kSide.y, -kSide.z};
+        break;
     }
     Point kAt{kShip.x + kDir.x * 1000.0f, kShip.y + kDir.y * 1000.0f, kShip.z + kDir.z * 1000.0f};
     const float fHeight = pkServices->ProbeHeight({kAt.x, kAt.y, kAt.z + 200.0f});

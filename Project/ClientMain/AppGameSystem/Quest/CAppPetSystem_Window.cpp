@@ -57,14 +57,13 @@ struct PetAttackWords
 {
     std::int32_t m_iMin, m_iMax, m_iHit, m_iSpeed, m_iRange, m_iCritical;
 };
-constexpr PetAttackWords s_akPetAttackWords[3] = {{10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20, 21},
-                                                  {22, 23, 24, 19, 20, 27}};
+constexpr PetAttackWords s_akPetAttackWords[3] = {
+    {10, 11, 12, 13, 14, 15}, {16, 17, 18, 19, 20, 21}, {22, 23, 24, 19, 20, 27}};
 
 const char* const s_apcPetTraitBars[3] = {"UID_PET_COURAGE_BAR", "UID_PET_PATIENCE_BAR", "UID_PET_WISDOM_BAR"};
-const char* const s_apcPetTraitGrades[3][4] = {
-    {"UID_COURAGE_S", "UID_COURAGE_A", "UID_COURAGE_B", "UID_COURAGE_C"},
-    {"UID_PATIENCE_S", "UID_PATIENCE_A", "UID_PATIENCE_B", "UID_PATIENCE_C"},
-    {"UID_WISDOM_S", "UID_WISDOM_A", "UID_WISDOM_B", "UID_WISDOM_C"}};
+const char* const s_apcPetTraitGrades[3][4] = {{"UID_COURAGE_S", "UID_COURAGE_A", "UID_COURAGE_B", "UID_COURAGE_C"},
+                                               {"UID_PATIENCE_S", "UID_PATIENCE_A", "UID_PATIENCE_B", "UID_PATIENCE_C"},
+                                               {"UID_WISDOM_S", "UID_WISDOM_A", "UID_WISDOM_B", "UID_WISDOM_C"}};
 } // namespace
 
 void CAppPetSystem::SetWindowServices(CAppPetWindowServices* pkServices)
@@ -103,8 +102,8 @@ void CAppPetSystem::OnTrait(std::int32_t iIndex, std::int32_t iValue, bool bGrad
 {
     if (iIndex < 0 || iIndex >= 3)
         return;
-    CAppPetServices::Get().WriteEquippedPetRecord((bGrade ? RECORD_TRAIT_GRADES : RECORD_TRAITS) + 4 * iIndex,
-                                                  &iValue, sizeof iValue);
+    CAppPetServices::Get().WriteEquippedPetRecord((bGrade ? RECORD_TRAIT_GRADES : RECORD_TRAITS) + 4 * iIndex, &iValue,
+                                                  sizeof iValue);
     UpdateFormDisplay();
 }
 
@@ -188,7 +187,7 @@ const std::uint8_t* CombatPetRecord()
 {
     const std::uint8_t* pucRecord = CAppPetServices::Get().GetEquippedPetRecord();
     return pucRecord && PetBodyValue<std::int32_t>(pucRecord, CAppPetRecord::FORM) == PET_FORM_COMBAT ? pucRecord
-                                                                                                       : nullptr;
+                                                                                                      : nullptr;
 }
 
 void ShowPetPoints(const char* pcPercent, const char* pcCurrent, const char* pcMiniBar, const char* pcBar,

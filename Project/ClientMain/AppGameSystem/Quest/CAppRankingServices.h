@@ -17,8 +17,7 @@ public:
     // Closes the notice box and ends the UI manager's modal state.
     virtual void CloseNotice() = 0;
     // The screen: its size, whether the client runs in a window and the caption height of that window.
-    virtual void GetScreen(std::int32_t& iWidth, std::int32_t& iHeight, bool& bWindowed,
-                           std::int32_t& iCaption) = 0;
+    virtual void GetScreen(std::int32_t& iWidth, std::int32_t& iHeight, bool& bWindowed, std::int32_t& iCaption) = 0;
     // The ranking page's address from the settings ("" when none is set).
     virtual std::string GetPageAddress() = 0;
     // Creates the web window on the main window at (x, y) with the page's size and navigates it; false when it

@@ -34,7 +34,10 @@ public:
     std::string GetString(const char* pcKey) override { return std::string("[") + pcKey + "]"; }
     void PlaySound(const char* pcFile) override { m_kLog.push_back(std::string("sound ") + pcFile); }
     void PlaySoundAt(const char* pcFile, const Point&) override { m_kLog.push_back(std::string("sound3d ") + pcFile); }
-    void CreateEffectAt(const char* pcFile, const Point&) override { m_kLog.push_back(std::string("effect ") + pcFile); }
+    void CreateEffectAt(const char* pcFile, const Point&) override
+    {
+        m_kLog.push_back(std::string("effect ") + pcFile);
+    }
     bool GetAvatarShip(Point& kPosition, Point& kForward, Point& kSide) override
     {
         kPosition = {0, 0, 0};
@@ -162,7 +165,8 @@ protected:
 TEST_F(OceanTutorialTest, TheTwentySixStepsRunInTheirOrderToTheEndRequest)
 {
     std::vector<std::uint32_t> kSteps;
-    auto Note = [&] {
+    auto Note = [&]
+    {
         if (kSteps.empty() || kSteps.back() != m_pkTutorial->GetStep())
             kSteps.push_back(m_pkTutorial->GetStep());
     };
@@ -259,8 +263,8 @@ TEST_F(OceanTutorialTest, TheTwentySixStepsRunInTheirOrderToTheEndRequest)
     EXPECT_EQ(m_kServices.m_iEndRequests, 1);
     EXPECT_EQ(m_pkTutorial->GetStep(), 9u);
     EXPECT_FALSE(m_pkTutorial->AreFormsShown());
-    const std::vector<std::uint32_t> kOrder = {0,  1,  2,  3,  10, 11, 12, 13, 14, 15, 16, 17, 4,
-                                               5,  6,  18, 19, 20, 21, 22, 23, 24, 25, 7,  8,  9};
+    const std::vector<std::uint32_t> kOrder = {0, 1, 2,  3,  10, 11, 12, 13, 14, 15, 16, 17, 4,
+                                               5, 6, 18, 19, 20, 21, 22, 23, 24, 25, 7,  8,  9};
     EXPECT_EQ(kSteps, kOrder);
 }
 
@@ -384,8 +388,8 @@ TEST_F(OceanTutorialCombatTest, AShotHitsStrictlyWithinAHundredUnitsAndItsFlight
         bool m_bHit;
     };
     // The point 1000 units out lands after 333 ms; the window closes 500 ms later.
-    const Case akCases[] = {{99, 99, 0.4f, true},  {100, 0, 0.4f, false}, {0, -100, 0.4f, false},
-                            {-99, 0, 0.7f, true},  {0, 0, 0.9f, false}};
+    const Case akCases[] = {
+        {99, 99, 0.4f, true}, {100, 0, 0.4f, false}, {0, -100, 0.4f, false}, {-99, 0, 0.7f, true}, {0, 0, 0.9f, false}};
     for (const Case& kCase : akCases)
     {
         m_kServices.m_iSide = 3; // wrong side: destroys without clearing

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "AppObjectDefine.h"
+#include "CAppDataRegistry.h"
 #include "CAppPetServices.h"
 #include "CAppPetSystem.h"
 #include "CAppPetWindowServices.h"
-#include "CAppDataRegistry.h"
 #include "CAppScalarData.h"
 
 namespace
@@ -410,10 +410,7 @@ class RecordingPetWindow : public CAppPetWindowServices
 public:
     RecordingPetWindow() { CAppPetSystem::SetWindowServices(this); }
     ~RecordingPetWindow() override { CAppPetSystem::SetWindowServices(nullptr); }
-    void SetBar(const char* pcBar, float fMax, float fValue) override
-    {
-        m_kBars[pcBar] = {fMax, fValue};
-    }
+    void SetBar(const char* pcBar, float fMax, float fValue) override { m_kBars[pcBar] = {fMax, fValue}; }
     void SetControlState(const char* pcName, std::int32_t iState) override { m_kStates[pcName] = iState; }
     void ShowControl(const char* pcName, bool bShow) override { m_kShown[pcName] = bShow; }
     double GetPetLevelExp(std::int32_t iLevel) override { return iLevel <= 0 ? 0.0 : 1000.0 * iLevel; }
@@ -570,7 +567,8 @@ TEST_F(PetWindowTest, TheLevelUpAndExperienceOfTheSummonedPet)
     PutPet<std::uint32_t>(kBody, 5, 900);
     m_kServices.Take();
     EXPECT_TRUE(m_pkPet->OnServerMessage(8, 30, kBody.data(), std::uint32_t(kBody.size())));
-    EXPECT_EQ(m_kWindow.m_kLog, PetLog({"sound landlevelup", "effect 900 levelup_com.nif", "actor 900 500 450 300 250"}));
+    EXPECT_EQ(m_kWindow.m_kLog,
+              PetLog({"sound landlevelup", "effect 900 levelup_com.nif", "actor 900 500 450 300 250"}));
     EXPECT_EQ(m_kServices.m_aucRecord[CAppPetSystem::RECORD_LEVEL], 3);
     EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_HP), 450);
     EXPECT_EQ(PetItemText("DID_PET_HP_CUR"), "450 / 500");

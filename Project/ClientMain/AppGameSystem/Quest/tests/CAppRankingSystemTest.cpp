@@ -26,8 +26,8 @@ public:
     bool OpenPage(std::int32_t iX, std::int32_t iY, std::int32_t iWidth, std::int32_t iHeight,
                   const std::string& kAddress) override
     {
-        m_kLog.push_back("page " + std::to_string(iX) + "," + std::to_string(iY) + " " + std::to_string(iWidth) +
-                         "x" + std::to_string(iHeight) + " " + kAddress);
+        m_kLog.push_back("page " + std::to_string(iX) + "," + std::to_string(iY) + " " + std::to_string(iWidth) + "x" +
+                         std::to_string(iHeight) + " " + kAddress);
         return true;
     }
     void MovePage(std::int32_t iX, std::int32_t iY) override
@@ -79,8 +79,8 @@ TEST_F(RankingSystemTest, TheOpeningWaitsThreeSecondsAndASecondOpenDoesNothing)
     EXPECT_FALSE(m_pkRanking->IsPageOpen());
     m_pkRanking->Update(0.1f);
     // 1024 x 768 full screen, no offset: (136, 184).
-    EXPECT_EQ(m_kServices.Take(), RankingLog({"notice closed", "page 136,184 752x400 http://127.0.0.1/ranking",
-                                              "frame", "paused"}));
+    EXPECT_EQ(m_kServices.Take(),
+              RankingLog({"notice closed", "page 136,184 752x400 http://127.0.0.1/ranking", "frame", "paused"}));
     EXPECT_TRUE(m_pkRanking->IsPageOpen());
     // Open while shown closes.
     m_pkRanking->Open();
