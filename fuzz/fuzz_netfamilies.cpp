@@ -508,6 +508,12 @@ public:
     {
         m_stSum += uiPetID + static_cast<std::uint32_t>(iMaxHP ^ iHP ^ iMaxMP ^ iMP);
     }
+    bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
+    {
+        for (std::uint32_t i = 0; i < CAppPetRecord::SIZE; ++i)
+            m_stSum += pucRecord[i];
+        return (usSerial & 1) != 0;
+    }
     std::size_t m_stSum = 0;
 };
 

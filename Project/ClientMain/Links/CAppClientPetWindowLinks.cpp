@@ -1,12 +1,15 @@
 #include "CAppClientPetWindowLinks.h"
 
 #include "AppCharacterTables.h"
+#include "AppItemKind.h"
 #include "CAppDataTable.h"
 #include "CAppDataTableManager.h"
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
 #include "CAppPetSystem.h"
 #include "CAppPetWindowServices.h"
 #include "CAppUIManager.h"
@@ -78,6 +81,16 @@ public:
         pkPet->ApplyHPChange(kChange);
         pkPet->SetMaxMP(iMaxMP);
         pkPet->SetMP(iMP);
+    }
+
+    bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
+    {
+        const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+        CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(usSerial) : nullptr;
+        if (!pkItem || pkItem->GetItemType() != item_tbl_pet || !pucRecord)
+            return false;
+        pkItem->SetPetRecord(pucRecord);
+        return true;
     }
 
 private:

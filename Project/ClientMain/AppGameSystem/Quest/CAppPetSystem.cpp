@@ -37,6 +37,7 @@ CAppPetSystem::CAppPetSystem()
 
 CAppPetSystem::~CAppPetSystem()
 {
+    RemoveWindowItems();
     if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
         for (const char* pcName : {NAME_ITEM, CLASS_ITEM})
             pkRegistry->RemoveNamed(pcName, pkRegistry->Find(pcName));

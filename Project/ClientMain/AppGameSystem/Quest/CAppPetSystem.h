@@ -95,6 +95,8 @@ public:
     static constexpr std::uint32_t RECORD_HP = 124, RECORD_MP = 128, RECORD_GRADE = CAppPetRecord::GRADE,
                                    RECORD_TRAITS = 100, RECORD_TRAIT_GRADES = CAppPetRecord::TRAIT_GRADES;
     static void SetWindowServices(CAppPetWindowServices* pkServices);
+    // The window's data items made on first use go with the system.
+    static void RemoveWindowItems();
     static CAppPetWindowServices* GetWindowServices();
     // 8/52: the 55 words of the stats block; 8/53: a count of (word index, value) pairs. Indexes past the block
     // are ignored.
@@ -106,6 +108,11 @@ public:
     void OnGrade(std::uint32_t uiPetID, std::uint16_t usCode, std::int32_t iGrade);
     void SetPetMP(std::int32_t iMP);
     void OnLevelUp(const char* pcBody, std::uint32_t uiLength);
+    // Family 7: a pet item's record (kind, slot, serial, the 208 bytes); kinds 0 and 1 replace the bag item's
+    // record, and the pet slot's summoned pet is shown again. Bank kinds (3, 4) are not kept here.
+    void OnPetItemData(const char* pcBody, std::uint32_t uiLength);
+    // Family 15: the pet's new name, kept in the record (UTF-16 within its 54 bytes) and shown.
+    void OnRenamed(const char* pcName);
     std::int32_t GetStatWord(std::int32_t iWord) const
     {
         return iWord >= 0 && iWord < STAT_WORDS ? m_aiStats[iWord] : 0;

@@ -81,6 +81,13 @@ bool CAppPetSystem::OnServerMessage(std::int32_t iFamily, std::int32_t iSubtype,
         UpdateSatisfactionDisplay();
         return true;
     }
+    if (iFamily == 7 && iSubtype == 190)
+    {
+        if (uiLength < 8 + CAppPetRecord::SIZE)
+            return false;
+        OnPetItemData(pcMsg, uiLength);
+        return true;
+    }
     if (iFamily != 8)
         return false;
     switch (iSubtype)

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <winnls.h>
+
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppPetServices.h"
@@ -65,6 +67,19 @@ const char* const s_apcPetTraitGrades[3][4] = {{"UID_COURAGE_S", "UID_COURAGE_A"
                                                {"UID_PATIENCE_S", "UID_PATIENCE_A", "UID_PATIENCE_B", "UID_PATIENCE_C"},
                                                {"UID_WISDOM_S", "UID_WISDOM_A", "UID_WISDOM_B", "UID_WISDOM_C"}};
 } // namespace
+
+void CAppPetSystem::RemoveWindowItems()
+{
+    static const char* const apcItems[] = {
+        "DID_PET_TYPE",      "DID_PET_STATE",     "DID_PET_LEVEL",     "DID_PET_SATISFY",   "DID_PET_MV_HP_STR",
+        "DID_PET_MV_MP_STR", "DID_PET_HP_CUR",    "DID_PET_MP_CUR",    "DID_PET_EXP",       "DID_PET_ATTACK",
+        "DID_PET_HITRATE",   "DID_PET_ATK_SPD",   "DID_PET_CRI_RATE",  "DID_PET_ATK_RANGE", "DID_PET_DP",
+        "DID_PET_MD",        "DID_PET_EVA_RATE"};
+    if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
+        for (const char* pcName : apcItems)
+            if (const CAppDataItem* pkItem = pkRegistry->Find(pcName))
+                pkRegistry->RemoveNamed(pcName, pkItem);
+}
 
 void CAppPetSystem::SetWindowServices(CAppPetWindowServices* pkServices)
 {
@@ -286,4 +301,41 @@ void CAppPetSystem::UpdateSatisfactionDisplay()
     if (bKnown)
         if (CAppPetWindowServices* pkWindow = GetWindowServices())
             pkWindow->SetControlState("UID_PET_MV_TENDENCY", 4 - m_iSatisfaction);
+}
+
+void CAppPetSystem::OnPetItemData(const char* pcBody, std::uint32_t uiLength)
+{
+    constexpr std::uint32_t HEAD = 8, PET_SLOT = 12;
+    if (!pcBody || uiLength < HEAD + CAppPetRecord::SIZE)
+        return;
+    const std::int32_t iKind = PetBodyValue<std::int32_t>(pcBody, 0);
+    if (iKind != 0 && iKind != 1)
+        return;
+    CAppPetWindowServices* pkWindow = GetWindowServices();
+    const auto* pucRecord = reinterpret_cast<const std::uint8_t*>(pcBody + HEAD);
+    if (!pkWindow || !pkWindow->ReplacePetItemRecord(PetBodyValue<std::uint16_t>(pcBody, 6), pucRecord))
+        return;
+    CAppPetServices& kServices = CAppPetServices::Get();
+    kServices.RefreshPetItem();
+    if (PetBodyValue<std::uint16_t>(pcBody, 4) == PET_SLOT &&
+        PetBodyValue<std::int32_t>(pucRecord, RECORD_CONDITION) == CAppPetRecord::CONDITION_SUMMONED)
+    {
+        RefreshAll();
+        kServices.RefreshPetSkills();
+    }
+}
+
+void CAppPetSystem::OnRenamed(const char* pcName)
+{
+    m_kGivenName = pcName ? pcName : "";
+    // The record holds 27 UTF-16 units with the terminating zero.
+    std::uint16_t ausWide[256] = {};
+    if (!m_kGivenName.empty())
+        MultiByteToWideChar(CP_ACP, 0, m_kGivenName.c_str(), -1, reinterpret_cast<LPWSTR>(ausWide), 255);
+    std::uint16_t ausName[27] = {};
+    std::memcpy(ausName, ausWide, 26 * sizeof(std::uint16_t));
+    CAppPetServices& kServices = CAppPetServices::Get();
+    kServices.WriteEquippedPetRecord(0, ausName, sizeof ausName);
+    UpdatePetNameUI();
+    kServices.RefreshPetItem();
 }

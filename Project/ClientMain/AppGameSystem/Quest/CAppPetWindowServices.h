@@ -23,4 +23,7 @@ public:
     virtual void AttachPetEffect(std::uint32_t uiPetID, const char* pcFile) = 0;
     virtual void SetPetActorValues(std::uint32_t uiPetID, std::int32_t iMaxHP, std::int32_t iHP, std::int32_t iMaxMP,
                                    std::int32_t iMP) = 0;
+    // The pet record (CAppPetRecord::SIZE bytes) of the bag's pet item with that serial replaced; false when the
+    // serial names no pet item.
+    virtual bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) = 0;
 };

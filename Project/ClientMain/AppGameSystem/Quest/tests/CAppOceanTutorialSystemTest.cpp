@@ -113,7 +113,7 @@ class OceanTutorialTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CAppDataRegistry::GetInstance();
+        CreateDataRegistries();
         CAppOceanTutorialSystem::SetServices(&m_kServices);
         m_pkTutorial = CAppOceanTutorialSystem::GetInstance();
         m_pkTutorial->BindForms();
@@ -123,7 +123,7 @@ protected:
     {
         CAppOceanTutorialSystem::DestroyInstance();
         CAppOceanTutorialSystem::SetServices(nullptr);
-        CAppDataRegistry::DestroyInstance();
+        DestroyDataRegistries();
     }
     // One frame of 1/50 s.
     void Frame(float fDelta = 0.02f)

@@ -425,6 +425,13 @@ public:
         m_kLog.push_back("actor " + std::to_string(uiID) + " " + std::to_string(iMaxHP) + " " + std::to_string(iHP) +
                          " " + std::to_string(iMaxMP) + " " + std::to_string(iMP));
     }
+    bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
+    {
+        m_kLog.push_back("record " + std::to_string(usSerial));
+        m_kReplaced.assign(pucRecord, pucRecord + RECORD_SIZE);
+        return usSerial == 31;
+    }
+    std::vector<std::uint8_t> m_kReplaced;
     std::map<std::string, std::pair<float, float>> m_kBars;
     std::map<std::string, std::int32_t> m_kStates;
     std::map<std::string, bool> m_kShown;
@@ -450,13 +457,13 @@ class PetWindowTest : public PetSystemTest
 protected:
     void SetUp() override
     {
-        CAppDataRegistry::GetInstance();
+        CreateDataRegistries();
         PetSystemTest::SetUp();
     }
     void TearDown() override
     {
         PetSystemTest::TearDown();
-        CAppDataRegistry::DestroyInstance();
+        DestroyDataRegistries();
     }
     RecordingPetWindow m_kWindow;
 };
@@ -585,4 +592,54 @@ TEST_F(PetWindowTest, TheLevelUpAndExperienceOfTheSummonedPet)
     const std::int32_t iMP = 150;
     EXPECT_TRUE(m_pkPet->OnServerMessage(8, 13, reinterpret_cast<const char*>(&iMP), 4));
     EXPECT_EQ(PetItemText("DID_PET_MP_CUR"), "150 / 300");
+}
+
+// A pet item's new record (family 7): only bag kinds 0 and 1 replace it; the pet slot's summoned pet shows again;
+// short bodies and bank kinds change nothing. A rename keeps the name in the record within its 54 bytes.
+TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
+{
+    std::vector<char> kBody(8 + RECORD_SIZE, 0);
+    PutPet<std::int32_t>(kBody, 8 + CAppPetSystem::RECORD_CONDITION, 1);
+    PutPet<std::uint8_t>(kBody, 8 + CAppPetSystem::RECORD_LEVEL, 7);
+    struct Case
+    {
+        std::int32_t m_iKind;
+        std::uint16_t m_usSlot, m_usSerial;
+        std::uint32_t m_uiLength;
+        PetLog m_kWindowLog;
+        bool m_bShown;
+    } const akCases[] = {{0, 12, 31, 216, {"record 31"}, true},  {1, 3, 31, 216, {"record 31"}, false},
+                         {0, 12, 32, 216, {"record 32"}, false}, {3, 12, 31, 216, {}, false},
+                         {0, 12, 31, 215, {}, false}};
+    for (const Case& kCase : akCases)
+    {
+        m_kWindow.m_kLog.clear();
+        PetItemText("DID_PET_LEVEL");
+        CAppDataRegistry::GetInstance()->GetOrCreate("DID_PET_LEVEL", eSTRING)->SetText("");
+        PutPet<std::int32_t>(kBody, 0, kCase.m_iKind);
+        PutPet<std::uint16_t>(kBody, 4, kCase.m_usSlot);
+        PutPet<std::uint16_t>(kBody, 6, kCase.m_usSerial);
+        m_kServices.Take();
+        m_pkPet->OnServerMessage(7, 190, kBody.data(), kCase.m_uiLength);
+        EXPECT_EQ(m_kWindow.m_kLog, kCase.m_kWindowLog) << kCase.m_iKind << " " << kCase.m_usSerial;
+        // The fake's equipped record stands for the replaced one only in the level text's source.
+        EXPECT_EQ(PetItemText("DID_PET_LEVEL") != "", kCase.m_bShown) << kCase.m_iKind << " " << kCase.m_usSlot;
+    }
+    EXPECT_EQ(m_kWindow.m_kReplaced[CAppPetSystem::RECORD_LEVEL], 7);
+
+    m_pkPet->SetPet(900, 7, nullptr);
+    m_pkPet->OnRenamed("Rex");
+    EXPECT_EQ(PetItemText(CAppPetSystem::NAME_ITEM), "Rex");
+    std::uint16_t ausName[27];
+    std::memcpy(ausName, m_kServices.m_aucRecord, sizeof ausName);
+    EXPECT_EQ(ausName[0], 'R');
+    EXPECT_EQ(ausName[2], 'x');
+    EXPECT_EQ(ausName[3], 0);
+    // A name longer than the field is cut to 26 units and stays terminated; the bytes after it are kept.
+    m_kServices.m_aucRecord[54] = 5;
+    m_pkPet->OnRenamed(std::string(60, 'a').c_str());
+    std::memcpy(ausName, m_kServices.m_aucRecord, sizeof ausName);
+    EXPECT_EQ(ausName[25], 'a');
+    EXPECT_EQ(ausName[26], 0);
+    EXPECT_EQ(m_kServices.m_aucRecord[54], 5);
 }
