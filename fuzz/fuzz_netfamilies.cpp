@@ -53,6 +53,9 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemNetServices.h"
+#include "CAppPetServices.h"
+#include "CAppPetSystem.h"
+#include "CAppPetWindowServices.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppLoginSystem.h"
@@ -143,10 +146,18 @@ public:
         m_stSum += uiA + uiB + uiC;
         Use(pcBlock, uiBlockSize);
     }
-    void PetEvent(std::int32_t, std::int32_t, const char* pcMsg, std::uint32_t uiLength) override
+    // The pet messages reach the real pet system, with a combat pet summoned.
+    void PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) override
     {
         Use(pcMsg, uiLength);
+        CAppPetSystem* pkPet = CAppPetSystem::GetInstance();
+        if (pkPet->GetPetID() == CAppPetSystem::NO_PET)
+            pkPet->SetPet(900, 7, nullptr);
+        pkPet->OnServerMessage(iFamily, iSubtype, pcMsg, uiLength);
+        for (std::int32_t i = 0; i < CAppPetSystem::STAT_WORDS; ++i)
+            m_stSum += static_cast<std::uint32_t>(pkPet->GetStatWord(i));
     }
+    std::uint32_t GetOwnPetID() override { return 900; }
     bool HasItem(std::uint16_t usSerial) override { return (usSerial & 1) != 0; }
     bool AddItem(const CAppNetItem& kItem) override
     {
@@ -445,6 +456,67 @@ public:
     std::size_t m_stSum = 0;
 };
 
+class FuzzPetServices : public CAppPetServices
+{
+public:
+    FuzzPetServices()
+    {
+        const std::int32_t iCombat = 2, iSummoned = 1;
+        std::memcpy(m_aucRecord + CAppPetRecord::FORM, &iCombat, 4);
+        std::memcpy(m_aucRecord + CAppPetRecord::CONDITION, &iSummoned, 4);
+        m_aucRecord[CAppPetRecord::LEVEL] = 3;
+    }
+    bool HasAvatar() override { return true; }
+    const std::uint8_t* GetEquippedPetRecord() override { return m_aucRecord; }
+    bool WriteEquippedPetRecord(std::uint32_t uiOffset, const void* pvData, std::uint32_t uiSize) override
+    {
+        if (uiOffset > CAppPetRecord::SIZE || uiSize > CAppPetRecord::SIZE - uiOffset)
+            return false;
+        std::memcpy(m_aucRecord + uiOffset, pvData, uiSize);
+        return true;
+    }
+    bool GetEquippedPetKind(std::int32_t& iForm, std::int32_t& iAttackKind) override
+    {
+        iForm = 2;
+        iAttackKind = 1;
+        return true;
+    }
+    std::uint8_t m_aucRecord[CAppPetRecord::SIZE] = {};
+};
+
+class FuzzPetWindow : public CAppPetWindowServices
+{
+public:
+    void SetBar(const char* pcBar, float fMaximum, float fValue) override
+    {
+        m_stSum += std::strlen(pcBar) + static_cast<std::size_t>(fMaximum > 0 && fMaximum < 1e9f ? fMaximum : 0) +
+                   static_cast<std::size_t>(fValue > 0 && fValue < 1e9f ? fValue : 0);
+    }
+    void SetControlState(const char* pcName, std::int32_t iState) override
+    {
+        m_stSum += std::strlen(pcName) + static_cast<std::uint32_t>(iState);
+    }
+    void ShowControl(const char* pcName, bool bShow) override { m_stSum += std::strlen(pcName) + bShow; }
+    double GetPetLevelExp(std::int32_t iLevel) override { return iLevel <= 0 ? 0.0 : 1000.0 * iLevel; }
+    void PlayEventSound(const char* pcName) override { m_stSum += std::strlen(pcName); }
+    void AttachPetEffect(std::uint32_t uiPetID, const char* pcFile) override
+    {
+        m_stSum += uiPetID + std::strlen(pcFile);
+    }
+    void SetPetActorValues(std::uint32_t uiPetID, std::int32_t iMaxHP, std::int32_t iHP, std::int32_t iMaxMP,
+                           std::int32_t iMP) override
+    {
+        m_stSum += uiPetID + static_cast<std::uint32_t>(iMaxHP ^ iHP ^ iMaxMP ^ iMP);
+    }
+    bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
+    {
+        for (std::uint32_t i = 0; i < CAppPetRecord::SIZE; ++i)
+            m_stSum += pucRecord[i];
+        return (usSerial & 1) != 0;
+    }
+    std::size_t m_stSum = 0;
+};
+
 struct Harness
 {
     Harness()
@@ -453,6 +525,8 @@ struct Harness
         NiEngineStartup();
         CAppNetMessageBox::Set(&m_kBoxes);
         CAppItemNetServices::Set(&m_kItems);
+        CAppPetServices::Set(&m_kPet);
+        CAppPetSystem::SetWindowServices(&m_kPetWindow);
         CAppGuildServices::Set(&m_kGuild);
         CAppGuildWarServices::Set(&m_kGuildWar);
         CAppBattleServices::Set(&m_kBattle);
@@ -501,12 +575,17 @@ struct Harness
         CAppCommandManager::DestroyInstance();
         CAppNetMessageBox::Set(nullptr);
         CAppItemNetServices::Set(nullptr);
+        CAppPetSystem::DestroyInstance();
+        CAppPetSystem::SetWindowServices(nullptr);
+        CAppPetServices::Set(nullptr);
         CAppGuildServices::Set(nullptr);
         CAppGuildWarServices::Set(nullptr);
         CAppBattleServices::Set(nullptr);
     }
     CountingBoxes m_kBoxes;
     SinkItemServices m_kItems;
+    FuzzPetServices m_kPet;
+    FuzzPetWindow m_kPetWindow;
     SinkGuildServices m_kGuild;
     SinkGuildWarServices m_kGuildWar;
     SinkBattleServices m_kBattle;

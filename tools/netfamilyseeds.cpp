@@ -1315,6 +1315,18 @@ int main(int iArgc, char** ppcArgv)
         {"team_start", 25, 56,
          PayloadBuilder().U32(1).U32(2).U16(3).U8(4).Fill(12).U32(5).U32(6).U32(0x3F000000).Get()},
         {"war_finish_skip", 25, 3, PayloadBuilder().U32(1001).U8(1).U8(1).Get()},
+        // The pet's parameter messages: the stats block, single words (one past the block), traits and grades
+        // (index 3 past the three traits), the grade, MP, and a summon result cut short.
+        {"pet_stats_block", 8, 52, PayloadBuilder().Fill(4 * 58, 3).Get()},
+        {"pet_stat_words", 8, 53, PayloadBuilder().U8(3).U32(28).U32(7).U32(55).U32(9).U32(10).U32(40).Get()},
+        {"pet_stat_words_overcount", 8, 53, PayloadBuilder().U8(200).U32(12).U32(1).Get()},
+        {"pet_trait", 8, 25, PayloadBuilder().U32(1).U32(4200).Get()},
+        {"pet_trait_index_3", 8, 26, PayloadBuilder().U32(3).U32(1).Get()},
+        {"pet_grade", 8, 27, PayloadBuilder().U32(900).U16(7).U32(2).Get()},
+        {"pet_mp", 8, 13, PayloadBuilder().U32(150).Get()},
+        {"pet_summon_ok", 6, 101,
+         PayloadBuilder().U32(0).U32(900).U16(7).U32(3000).Fill(8).U32(1).Fill(50, 0xFF).Get()},
+        {"pet_summon_short", 6, 101, PayloadBuilder().U32(0).U32(900).Get()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

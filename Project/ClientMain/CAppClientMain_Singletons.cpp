@@ -65,8 +65,12 @@
 #include "CAppClientPartyNetLinks.h"
 #include "CAppClientPCTradeLinks.h"
 #include "CAppClientPetLinks.h"
+#include "CAppClientPetWindowLinks.h"
+#include "CAppClientRankingLinks.h"
+#include "CAppRankingSystem.h"
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuestRuntimeLinks.h"
+#include "CAppClientOceanTutorialLinks.h"
 #include "CAppClientQuickSlotLinks.h"
 #include "CAppClientShopLinks.h"
 #include "CAppClientSkillLinks.h"
@@ -614,10 +618,12 @@ void CreateSocialTradeSystems()
     CAppClientMailLinks::Install();
     CAppClientFreeMarketLinks::Install();
     CAppClientShopLinks::Install();
+    CAppClientOceanTutorialLinks::Install();
 }
 
 void DestroySocialTradeSystems()
 {
+    CAppClientOceanTutorialLinks::Uninstall();
     CAppClientShopLinks::Uninstall();
     CAppClientFreeMarketLinks::Uninstall();
     CAppClientMailLinks::Uninstall();
@@ -731,6 +737,8 @@ void CreatePetCommandBar()
 {
     CAppPetCommandBar::GetInstance();
     CAppClientPetLinks::Install();
+    CAppClientPetWindowLinks::Install();
+    CAppClientRankingLinks::Install();
     CAppExitLoginState::SetBindStep(PET_COMMAND_BAR_BIND_STEP, [] { CAppPetCommandBar::GetInstance()->BindUI(); });
 }
 
@@ -738,6 +746,9 @@ void DestroyPetCommandBar()
 {
     CAppExitLoginState::SetBindStep(PET_COMMAND_BAR_BIND_STEP, nullptr);
     CAppPetCommandBar::DestroyInstance();
+    CAppRankingSystem::DestroyInstance();
+    CAppClientRankingLinks::Uninstall();
+    CAppClientPetWindowLinks::Uninstall();
     CAppClientPetLinks::Uninstall();
 }
 

@@ -297,6 +297,11 @@ void CAppClientItemNetLinks::PetEvent(std::int32_t iFamily, std::int32_t iSubtyp
     CAppPetSystem::GetInstance()->OnServerMessage(iFamily, iSubtype, pcMsg, uiLength);
 }
 
+void CAppClientItemNetLinks::SetPetName(const char* pcName)
+{
+    CAppPetSystem::GetInstance()->OnRenamed(pcName);
+}
+
 void CAppClientItemNetLinks::ShowRandomSocialAction(std::int32_t iAction)
 {
     if (CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstancePointer())

@@ -72,6 +72,7 @@ public:
     void HideRandomBox() override;
     // The pet messages of the act and parameter families reach the pet system.
     void PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) override;
+    void SetPetName(const char* pcName) override;
     // The class change's social action on the own character.
     void ShowRandomSocialAction(std::int32_t iAction) override;
     // The parameter family's skill messages reach the skill window.

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
+#include "CAppAvatarActor.h"
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActionRequestGate.h"
 #include "CAppCallbackActor.h"
@@ -13,6 +14,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemSkillServices.h"
 #include "CAppItemBase.h"
 #include "CAppMessageArg.h"
 #include "CAppNetworkManager.h"
@@ -194,6 +196,26 @@ void CAppClientPetLinks::RequestWeaponSet(std::int32_t iSet)
     const CAppObjectBase* pkAvatar = GetAvatar();
     if (pkAvatar && !CAppObjectBase::IsDead(pkAvatar))
         CAppActionRequestGate::GetInstance()->RequestWeaponSet(iSet);
+}
+
+void CAppClientPetLinks::ToggleSit()
+{
+    // Sit down from standing still (action state 0 or 7, not stunned); stand up again, or sit back down when the
+    // seated avatar was drawn out of its sitting action.
+    CAppAvatarActor* pkAvatar = GetAvatarActor();
+    if (!pkAvatar || CAppObjectBase::IsDead(pkAvatar))
+        return;
+    const std::int32_t iState = pkAvatar->GetActionState();
+    std::uint8_t ucValue = 1;
+    if (!pkAvatar->IsSeated())
+    {
+        if (pkAvatar->IsStunned() || (iState != 0 && iState != 7))
+            return;
+    }
+    else
+        ucValue = iState != 11 ? 1 : 0;
+    GetItemSkillServices().SendSitState(ucValue);
+    pkAvatar->ChangeActionState(11, ucValue ? 0x10032 : 0x10046, 0);
 }
 
 void CAppClientPetLinks::ToggleFishing()

@@ -1,8 +1,8 @@
 // CAppClientPetLinks: the client's answers to what the pet system and the pet command bar ask
 // (CAppPetServices): the avatar, the equipped pet item's record, the target panel's target, the stage's world,
 // the centre line, the pet mini view's mode picture, the skill window's pet skills, commands posted by name, the
-// weapon-set request, fishing, and the pet requests of the act family. Sitting down is not built yet and does
-// nothing. Installed with the game's singletons. Main thread only.
+// weapon-set request, sitting down and standing up (5/8 and the avatar's sit motion), fishing, and the pet
+// requests of the act family. Installed with the game's singletons. Main thread only.
 #pragma once
 
 #include "CAppPetServices.h"
@@ -28,6 +28,7 @@ public:
     void PlayPetAction(std::uint32_t uiObjectID) override;
     void DispatchMessage(const char* pcKey, const char* pcArgument) override;
     void UsePetSkill(std::int32_t iListPosition) override;
+    void ToggleSit() override;
     void PostCommand(const char* pcName) override;
     void RequestWeaponSet(std::int32_t iSet) override;
     void ToggleFishing() override;

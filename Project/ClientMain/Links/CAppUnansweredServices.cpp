@@ -106,6 +106,14 @@ const CAppUnansweredService s_akServices[] = {
     {"DevCommandTarget::ToggleToolPlay",
      "the tool state's animation dialog: play and pause, moving the selected text key",
      "Developer tool dialogs"},
+    {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
+     "the sea tutorial's target ship, its shots, cannons and weapons against it, its ship record and effects",
+     "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
+     "tutorial, the ranking window"},
+    {"CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
+     "the tutorial forms let the mouse through; the ship status window's auto throttle switch",
+     "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
+     "tutorial, the ranking window"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -78,6 +78,11 @@ enum class CAppUnanswered : std::uint32_t
     eDevNpcBatch,
     // DevCommandTarget: the tool state's animation dialog (play, pause, text-key times).
     eDevAnimationDialog,
+    // CAppOceanTutorialServices: the target ship, the battle modes' timers and point tests, the ship's shots and
+    // weapons, the tutorial ship record, the effects and camera shake of the sea tutorial.
+    eOceanTutorialTarget,
+    // CAppOceanTutorialServices::SetPassInput and the auto throttle: the tutorial forms' pass-through, the switch.
+    eOceanTutorialForms,
     eCount
 };
 

@@ -443,7 +443,7 @@ bool CAppParamMsgProtocolManager::RecvLevelUp(const char* pMsg, std::uint32_t ui
     {
         if (uiObjectID != 0 && uiObjectID == pkServices->GetOwnPetID())
         {
-            pkServices->PetEvent(FAMILY, 30, pMsg, kReader.Position());
+            pkServices->PetEvent(FAMILY, 30, pMsg, uiLength);
             return true;
         }
         CAppObjectBase* pkObject = FindParamObject(uiObjectID);

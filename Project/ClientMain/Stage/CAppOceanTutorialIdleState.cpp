@@ -88,7 +88,7 @@ void CAppOceanTutorialIdleState::ExitState()
     if (CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer())
         pkLoot->ClearAll();
     if (CAppOceanTutorialSystem* pkTutorial = CAppOceanTutorialSystem::GetInstancePointer())
-        pkTutorial->SetViewsShown(false);
+        pkTutorial->ShowForms(false);
     // The player's own keys again.
     if (CAppKeyMapTable* pkKeys = CAppKeyMapTable::GetInstancePointer())
         pkKeys->Load();
@@ -117,7 +117,7 @@ bool CAppOceanTutorialIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, L
     if (CAppStageStateBase::WndProc(hWnd, uiMsg, wParam, lParam))
         return true;
     // The tutorial's answer does not end the chain.
-    CAppOceanTutorialSystem::GetInstance()->WndProc(hWnd, uiMsg, wParam, lParam);
+    CAppOceanTutorialSystem::GetInstance()->OnInputMessage(uiMsg, wParam, lParam);
     bool bHandled = false;
     if (CAppTownIdleState::RouteToCameraAndUI(hWnd, uiMsg, wParam, lParam, bHandled))
         return bHandled;
@@ -146,5 +146,5 @@ void CAppOceanTutorialIdleState::RenderUI(NiRenderer* pkRenderer)
     // The ship control HUD, then the tutorial's views over it.
     if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
         pkHud->Render(pkRenderer);
-    CAppOceanTutorialSystem::GetInstance()->Render(pkRenderer);
+    CAppOceanTutorialSystem::GetInstance()->DrawForms(pkRenderer);
 }

@@ -83,7 +83,11 @@ void CAppOceanTutorialLoadingState::RunStep(float fAccumulateTime)
             pkTarget->SetPitchMin(PITCH_MIN);
         if (CAppAvatarShip* pkShip = CAppMainActorHud::CreateTutorialShip())
             CAppOceanLoadingState::AttachAvatarShip(pkShip, fAccumulateTime);
-        CAppOceanTutorialSystem::GetInstance()->Start();
+        {
+            CAppOceanTutorialSystem* pkTutorial = CAppOceanTutorialSystem::GetInstance();
+            pkTutorial->BindForms();
+            pkTutorial->Begin();
+        }
         SetNextStateID(CAppStageBase::eIdle);
         SetUpdateState(eChangeState);
         break;

@@ -41,6 +41,7 @@
 #include "CAppItemSealSystem.h"
 #include "CAppItemChangeSystem.h"
 #include "CAppItemResealSystem.h"
+#include "CAppRankingSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -656,6 +657,9 @@ void CAppTownIdleState::RunUpdate(float fAccumulateTime, float fDeltaTime)
         if (ms_akUpdateSteps[i].m_pfnRun)
             ms_akUpdateSteps[i].m_pfnRun(fAccumulateTime, fDeltaTime);
     }
+    // The ranking window's opening delay.
+    if (CAppRankingSystem* pkRanking = CAppRankingSystem::GetInstancePointer())
+        pkRanking->Update(fDeltaTime);
 }
 
 void CAppTownIdleState::Render(NiRenderer*)

@@ -12,6 +12,7 @@
 #include "AppGameAccessors.h"
 #include "CAppActionRequestGate.h"
 #include "CAppAvatarActor.h"
+#include "CAppClientPetLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppCollisionMesh.h"
 #include "CAppDevDataControlManager.h"
@@ -60,7 +61,10 @@ int32_t ScriptedPick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool, bool)
 class RecordingLinks : public CAppClientEffectLinks
 {
 public:
-    void SendSitState(uint8_t) override { g_kSent.push_back({CAppClientEffectLinks::SIT_STATE, {}, {}, 0, 0}); }
+    void SendSitState(uint8_t ucValue) override
+    {
+        g_kSent.push_back({CAppClientEffectLinks::SIT_STATE, {}, {}, ucValue, 0});
+    }
     void SendMove(const float* pfValues) override
     {
         g_kSent.push_back({CAppClientEffectLinks::CLICK_MOVE, NiVector3(pfValues[0], pfValues[1], pfValues[2]),
@@ -468,3 +472,35 @@ TEST_F(WallInputTest, TheRestrictionSphereRefusesStepsThatLeaveIt)
     EXPECT_TRUE(Walks().empty());
 }
 } // namespace
+
+// The action bar's sit (action 0): from standing still the sit state 1 goes out (5/8) and the avatar sits with the
+// land motion 0x10032; seated in its sitting action it sends 0 and stands with 0x10046; a busy avatar sends nothing.
+TEST_F(InputControllerTest, TheActionBarsSitSendsTheSitStateAndPlaysTheSitMotion)
+{
+    CAppClientPetLinks kLinks;
+    struct Case
+    {
+        bool m_bSeated;
+        int32_t m_iState;
+        int32_t m_iSent; // -1: nothing
+        int32_t m_iMotion;
+    } const akCases[] = {{false, 0, 1, 0x10032}, {true, 11, 0, 0x10046}, {true, 0, 1, 0x10032}, {false, 3, -1, 0}};
+    for (const Case& kCase : akCases)
+    {
+        g_kSent.clear();
+        m_pkAvatar->ForceActionState(kCase.m_iState, 0, 0);
+        m_pkAvatar->SetStateFlags(kCase.m_bSeated ? OBJ_STATE_SEATED : 0u);
+        kLinks.ToggleSit();
+        if (kCase.m_iSent < 0)
+        {
+            EXPECT_TRUE(g_kSent.empty());
+            EXPECT_EQ(m_pkAvatar->GetActionState(), kCase.m_iState);
+            continue;
+        }
+        ASSERT_EQ(g_kSent.size(), 1u) << kCase.m_iState;
+        EXPECT_EQ(g_kSent[0].m_ucSubtype, CAppClientEffectLinks::SIT_STATE);
+        EXPECT_EQ(g_kSent[0].m_ucDirection, kCase.m_iSent);
+        EXPECT_EQ(m_pkAvatar->GetActionState(), 11);
+        EXPECT_EQ(m_pkAvatar->GetLastActionValue(), kCase.m_iMotion);
+    }
+}

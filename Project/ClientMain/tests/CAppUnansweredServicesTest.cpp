@@ -77,6 +77,8 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "DevCommandTarget::SetLinkItemKind",
         "DevCommandTarget::AskNPCBatchFile",
         "DevCommandTarget::ToggleToolPlay",
+        "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
+        "CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

@@ -37,6 +37,7 @@ CAppPetSystem::CAppPetSystem()
 
 CAppPetSystem::~CAppPetSystem()
 {
+    RemoveWindowItems();
     if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
         for (const char* pcName : {NAME_ITEM, CLASS_ITEM})
             pkRegistry->RemoveNamed(pcName, pkRegistry->Find(pcName));
@@ -240,11 +241,10 @@ void CAppPetSystem::UseSkillSlot(std::int32_t iSlot)
 
 void CAppPetSystem::StartSummonCooldown(std::uint32_t uiMilliseconds)
 {
-    m_fCooldownLeft = static_cast<float>(uiMilliseconds) / 1000.0f;
+    m_kCooldown.Start(uiMilliseconds);
 }
 
 void CAppPetSystem::Update(float /*fTime*/, float fDelta)
 {
-    if (m_fCooldownLeft > 0.0f)
-        m_fCooldownLeft = fDelta < m_fCooldownLeft ? m_fCooldownLeft - fDelta : 0.0f;
+    m_kCooldown.Advance(fDelta);
 }

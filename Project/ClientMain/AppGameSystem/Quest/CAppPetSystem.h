@@ -15,8 +15,11 @@
 #include <cstdint>
 #include <string>
 
+#include "AppCountdownTimer.h"
 #include "AppSingletonBase.h"
 #include "CAppPetRecord.h"
+
+class CAppPetWindowServices;
 
 class CAppPetSystem : public AppSingletonBase<CAppPetSystem>
 {
@@ -62,7 +65,8 @@ public:
     void UseSkillSlot(std::int32_t iSlot);
     // The summon cooldown the server gives after a summon or a cancel; it gates both requests.
     void StartSummonCooldown(std::uint32_t uiMilliseconds);
-    bool IsSummonCooldownRunning() const { return m_fCooldownLeft > 0.0f; }
+    bool IsSummonCooldownRunning() const { return m_kCooldown.IsRunning(); }
+    const AppCountdownTimer& GetSummonCooldown() const { return m_kCooldown; }
     // Every frame of the world stages: the summon cooldown runs down.
     void Update(float fTime, float fDelta);
 
@@ -86,6 +90,43 @@ public:
     // 0-4, 5 before the server told one.
     std::int32_t GetSatisfaction() const { return m_iSatisfaction; }
 
+    // --- The pet window (CAppPetSystem_Window.cpp) ---
+    static constexpr std::int32_t STAT_WORDS = 55;
+    static constexpr std::uint32_t RECORD_HP = 124, RECORD_MP = 128, RECORD_GRADE = CAppPetRecord::GRADE,
+                                   RECORD_TRAITS = 100, RECORD_TRAIT_GRADES = CAppPetRecord::TRAIT_GRADES;
+    static void SetWindowServices(CAppPetWindowServices* pkServices);
+    // The window's data items made on first use go with the system.
+    static void RemoveWindowItems();
+    static CAppPetWindowServices* GetWindowServices();
+    // 8/52: the 55 words of the stats block; 8/53: a count of (word index, value) pairs. Indexes past the block
+    // are ignored.
+    void OnStatsBlock(const char* pcBody, std::uint32_t uiLength);
+    void OnStatWords(const char* pcBody, std::uint32_t uiLength);
+    // 8/25 and 8/26: a trait's value or grade (indexes past the three traits are ignored).
+    void OnTrait(std::int32_t iIndex, std::int32_t iValue, bool bGrade);
+    // 8/27: the pet's grade; 8/13: the pet's MP; 8/30: the pet's level-up (kind, level, id, maxima, HP, MP).
+    void OnGrade(std::uint32_t uiPetID, std::uint16_t usCode, std::int32_t iGrade);
+    void SetPetMP(std::int32_t iMP);
+    void OnLevelUp(const char* pcBody, std::uint32_t uiLength);
+    // Family 7: a pet item's record (kind, slot, serial, the 208 bytes); kinds 0 and 1 replace the bag item's
+    // record, and the pet slot's summoned pet is shown again. Bank kinds (3, 4) are not kept here.
+    void OnPetItemData(const char* pcBody, std::uint32_t uiLength);
+    // Family 15: the pet's new name, kept in the record (UTF-16 within its 54 bytes) and shown.
+    void OnRenamed(const char* pcName);
+    std::int32_t GetStatWord(std::int32_t iWord) const
+    {
+        return iWord >= 0 && iWord < STAT_WORDS ? m_aiStats[iWord] : 0;
+    }
+    // Every display of the pet window in its order: names, condition, level, satisfaction, HP, MP, experience,
+    // form displays, combat stats.
+    void RefreshAll();
+    void UpdateHPDisplay();
+    void UpdateMPDisplay();
+    void UpdateExpDisplay();
+    void UpdateFormDisplay();
+    void UpdateCombatStats();
+    void UpdateSatisfactionDisplay();
+
 private:
     CAppPetSystem();
     const char* TableName() const;
@@ -93,6 +134,7 @@ private:
     std::uint32_t m_uiPetID = NO_PET;
     std::uint16_t m_usPetCode = NO_CODE;
     std::string m_kGivenName;
-    float m_fCooldownLeft = 0.0f;
+    AppCountdownTimer m_kCooldown;
     std::int32_t m_iSatisfaction = 5;
+    std::int32_t m_aiStats[STAT_WORDS] = {};
 };

@@ -78,7 +78,53 @@ bool CAppPetSystem::OnServerMessage(std::int32_t iFamily, std::int32_t iSubtype,
     if (iFamily == 8 && iSubtype == 23 && uiLength >= 4)
     {
         OnSatisfaction(Read<std::int32_t>(pcMsg, 0));
+        UpdateSatisfactionDisplay();
         return true;
+    }
+    if (iFamily == 7 && iSubtype == 190)
+    {
+        if (uiLength < 8 + CAppPetRecord::SIZE)
+            return false;
+        OnPetItemData(pcMsg, uiLength);
+        return true;
+    }
+    if (iFamily != 8)
+        return false;
+    switch (iSubtype)
+    {
+    case 13:
+        if (uiLength < 4)
+            return false;
+        SetPetMP(Read<std::int32_t>(pcMsg, 0));
+        return true;
+    case 25:
+    case 26:
+        if (uiLength < 8)
+            return false;
+        OnTrait(Read<std::int32_t>(pcMsg, 0), Read<std::int32_t>(pcMsg, 4), iSubtype == 26);
+        return true;
+    case 27:
+        if (uiLength < 10)
+            return false;
+        OnGrade(Read<std::uint32_t>(pcMsg, 0), Read<std::uint16_t>(pcMsg, 4), Read<std::int32_t>(pcMsg, 6));
+        return true;
+    case 30:
+        if (uiLength < 21)
+            return false;
+        OnLevelUp(pcMsg, uiLength);
+        return true;
+    case 52:
+        if (uiLength < STAT_WORDS * 4u)
+            return false;
+        OnStatsBlock(pcMsg, uiLength);
+        return true;
+    case 53:
+        if (uiLength < 1)
+            return false;
+        OnStatWords(pcMsg, uiLength);
+        return true;
+    default:
+        break;
     }
     return false;
 }
@@ -221,5 +267,6 @@ void CAppPetSystem::OnCombatExp(double dExperience)
         kServices.DispatchMessage("PET_COMBATEXP_UP_MSG1", acGain);
     }
     WriteRecord(RECORD_EXP, dExperience);
+    UpdateExpDisplay();
     kServices.RefreshPetItem();
 }

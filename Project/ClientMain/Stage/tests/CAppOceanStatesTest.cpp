@@ -690,14 +690,14 @@ TEST_F(OceanStatesTest, TheTutorialIdleStateAppliesTheDefaultKeysAndItsExitPosts
               CAppKeyMapTable::GetDefault(CAppKeyMapTable::eInventoryKey));
     EXPECT_FALSE(pkKeyMap->IsShow());
     // The tutorial runs every frame; the idle state never finishes by itself.
-    CAppOceanTutorialSystem::GetInstance()->Start();
+    CAppOceanTutorialSystem::GetInstance()->Begin();
     EXPECT_EQ(kIdle.Update(0.0f, 0.25f), eIdleState);
-    EXPECT_FLOAT_EQ(CAppOceanTutorialSystem::GetInstance()->GetElapsed(), 0.25f);
+    EXPECT_EQ(CAppOceanTutorialSystem::GetInstance()->GetStep(), 0u);
     // The right button reaches the input controller past the tutorial and the ship control.
     EXPECT_FALSE(kIdle.WndProc(nullptr, WM_RBUTTONDOWN, 0, (600 << 16) | 600));
     EXPECT_EQ(g_iRightButtons, 1);
     kIdle.ExitState();
-    EXPECT_FALSE(CAppOceanTutorialSystem::GetInstance()->AreViewsShown());
+    EXPECT_FALSE(CAppOceanTutorialSystem::GetInstance()->AreFormsShown());
     CAppOceanTutorialSystem::DestroyInstance();
     CAppKeyMapTable::DestroyInstance();
 

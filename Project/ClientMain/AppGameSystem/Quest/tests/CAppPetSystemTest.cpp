@@ -1,14 +1,18 @@
 // The pet command bar's pet actions in the pet system: the summon cooldown and the pet item's record decide the
 // refusal or the request, checked against a recording fake of the rest of the client.
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "AppObjectDefine.h"
+#include "CAppDataRegistry.h"
 #include "CAppPetServices.h"
 #include "CAppPetSystem.h"
+#include "CAppPetWindowServices.h"
+#include "CAppScalarData.h"
 
 namespace
 {
@@ -397,4 +401,245 @@ TEST_F(PetSystemTest, TheSummonedLevelIsThePetRecordsLevelWhileThePetIsOut)
     m_kServices.SetWord(CAppPetSystem::RECORD_CONDITION, 1);
     m_kServices.m_bPetItem = false;
     EXPECT_EQ(m_pkPet->GetSummonedLevel(), -1);
+}
+
+namespace
+{
+class RecordingPetWindow : public CAppPetWindowServices
+{
+public:
+    RecordingPetWindow() { CAppPetSystem::SetWindowServices(this); }
+    ~RecordingPetWindow() override { CAppPetSystem::SetWindowServices(nullptr); }
+    void SetBar(const char* pcBar, float fMax, float fValue) override { m_kBars[pcBar] = {fMax, fValue}; }
+    void SetControlState(const char* pcName, std::int32_t iState) override { m_kStates[pcName] = iState; }
+    void ShowControl(const char* pcName, bool bShow) override { m_kShown[pcName] = bShow; }
+    double GetPetLevelExp(std::int32_t iLevel) override { return iLevel <= 0 ? 0.0 : 1000.0 * iLevel; }
+    void PlayEventSound(const char* pcName) override { m_kLog.push_back(std::string("sound ") + pcName); }
+    void AttachPetEffect(std::uint32_t uiID, const char* pcFile) override
+    {
+        m_kLog.push_back("effect " + std::to_string(uiID) + " " + pcFile);
+    }
+    void SetPetActorValues(std::uint32_t uiID, std::int32_t iMaxHP, std::int32_t iHP, std::int32_t iMaxMP,
+                           std::int32_t iMP) override
+    {
+        m_kLog.push_back("actor " + std::to_string(uiID) + " " + std::to_string(iMaxHP) + " " + std::to_string(iHP) +
+                         " " + std::to_string(iMaxMP) + " " + std::to_string(iMP));
+    }
+    bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
+    {
+        m_kLog.push_back("record " + std::to_string(usSerial));
+        m_kReplaced.assign(pucRecord, pucRecord + RECORD_SIZE);
+        return usSerial == 31;
+    }
+    std::vector<std::uint8_t> m_kReplaced;
+    std::map<std::string, std::pair<float, float>> m_kBars;
+    std::map<std::string, std::int32_t> m_kStates;
+    std::map<std::string, bool> m_kShown;
+    std::vector<std::string> m_kLog;
+};
+
+std::string PetItemText(const char* pcItem)
+{
+    const auto* pkItem = static_cast<const CAppStringData*>(CAppDataRegistry::GetInstance()->Find(pcItem));
+    return pkItem && pkItem->GetText() ? pkItem->GetText() : "<none>";
+}
+
+template <class T> void PutPet(std::vector<char>& kBody, std::size_t stAt, T tValue)
+{
+    if (kBody.size() < stAt + sizeof tValue)
+        kBody.resize(stAt + sizeof tValue);
+    std::memcpy(kBody.data() + stAt, &tValue, sizeof tValue);
+}
+} // namespace
+
+class PetWindowTest : public PetSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        CreateDataRegistries();
+        PetSystemTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PetSystemTest::TearDown();
+        DestroyDataRegistries();
+    }
+    RecordingPetWindow m_kWindow;
+};
+
+// The stats block shows the words of the record's attack kind; single words update it; indexes past the block
+// and counts past the body are ignored.
+TEST_F(PetWindowTest, TheStatWordsAreShownPerAttackKindAndHostileIndexesAreIgnored)
+{
+    std::vector<char> kBlock(4 * CAppPetSystem::STAT_WORDS + 12, 0); // the server may send more words
+    for (std::int32_t i = 0; i < CAppPetSystem::STAT_WORDS; ++i)
+        PutPet<std::int32_t>(kBlock, 4 * i, 100 + i);
+    struct Case
+    {
+        std::int32_t m_iKind;
+        const char *m_pcAttack, *m_pcHit, *m_pcSpeed, *m_pcRange, *m_pcCritical;
+    } const akCases[] = {{0, "110 ~ 111", "112", "0.11sec", "1.1m", "115"},
+                         {1, "116 ~ 117", "118", "0.12sec", "1.2m", "121"},
+                         {2, "122 ~ 123", "124", "0.12sec", "1.2m", "127"}};
+    for (const Case& kCase : akCases)
+    {
+        m_kServices.SetWord(CAppPetSystem::RECORD_ATTACK_KIND, kCase.m_iKind);
+        EXPECT_TRUE(m_pkPet->OnServerMessage(8, 52, kBlock.data(), std::uint32_t(kBlock.size())));
+        EXPECT_EQ(PetItemText("DID_PET_ATTACK"), kCase.m_pcAttack);
+        EXPECT_EQ(PetItemText("DID_PET_HITRATE"), kCase.m_pcHit);
+        EXPECT_EQ(PetItemText("DID_PET_ATK_SPD"), kCase.m_pcSpeed);
+        EXPECT_EQ(PetItemText("DID_PET_ATK_RANGE"), kCase.m_pcRange);
+        EXPECT_EQ(PetItemText("DID_PET_CRI_RATE"), kCase.m_pcCritical);
+    }
+    EXPECT_EQ(PetItemText("DID_PET_DP"), "128");
+    EXPECT_EQ(PetItemText("DID_PET_MD"), "125");
+    EXPECT_EQ(PetItemText("DID_PET_EVA_RATE"), "129");
+    EXPECT_FALSE(m_pkPet->OnServerMessage(8, 52, kBlock.data(), 4 * CAppPetSystem::STAT_WORDS - 1));
+
+    // Word 28 to 7, word 55 (past the block) and -1 ignored; the count claims more pairs than the body holds.
+    std::vector<char> kWords;
+    PutPet<std::uint8_t>(kWords, 0, 9);
+    const std::int32_t aiPairs[][2] = {{28, 7}, {55, 99}, {-1, 99}};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        PutPet<std::int32_t>(kWords, 1 + 8 * i, aiPairs[i][0]);
+        PutPet<std::int32_t>(kWords, 5 + 8 * i, aiPairs[i][1]);
+    }
+    EXPECT_TRUE(m_pkPet->OnServerMessage(8, 53, kWords.data(), std::uint32_t(kWords.size())));
+    EXPECT_EQ(PetItemText("DID_PET_DP"), "7");
+    EXPECT_EQ(m_pkPet->GetStatWord(28), 7);
+    EXPECT_EQ(m_pkPet->GetStatWord(54), 154);
+}
+
+// Traits: an index past the three is ignored; values fill the bars and the grade shows its one image. The grade
+// image shows 4 - grade for a combat pet.
+TEST_F(PetWindowTest, TraitsAndGradesFillTheFormDisplay)
+{
+    const std::int32_t aiValue[] = {1, 4200};
+    EXPECT_TRUE(m_pkPet->OnServerMessage(8, 25, reinterpret_cast<const char*>(aiValue), 8));
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_TRAITS + 4), 4200);
+    EXPECT_FLOAT_EQ(m_kWindow.m_kBars["UID_PET_PATIENCE_BAR"].second, 4200.0f);
+    const std::int32_t aiGrade[] = {2, 1};
+    EXPECT_TRUE(m_pkPet->OnServerMessage(8, 26, reinterpret_cast<const char*>(aiGrade), 8));
+    EXPECT_TRUE(m_kWindow.m_kShown["UID_WISDOM_A"]);
+    EXPECT_FALSE(m_kWindow.m_kShown["UID_WISDOM_S"]);
+    const std::vector<std::uint8_t> kBefore(m_kServices.m_aucRecord, m_kServices.m_aucRecord + RECORD_SIZE);
+    for (std::int32_t iIndex : {3, -1, 1000000})
+    {
+        const std::int32_t aiHostile[] = {iIndex, 77};
+        EXPECT_TRUE(m_pkPet->OnServerMessage(8, 25, reinterpret_cast<const char*>(aiHostile), 8));
+        EXPECT_TRUE(m_pkPet->OnServerMessage(8, 26, reinterpret_cast<const char*>(aiHostile), 8));
+    }
+    EXPECT_EQ(std::vector<std::uint8_t>(m_kServices.m_aucRecord, m_kServices.m_aucRecord + RECORD_SIZE), kBefore);
+    EXPECT_FALSE(m_pkPet->OnServerMessage(8, 25, reinterpret_cast<const char*>(aiValue), 7));
+
+    struct GradeCase
+    {
+        std::int32_t m_iGrade, m_iState;
+    } const akGrades[] = {{0, 4}, {4, 0}, {2, 2}, {9, 5}};
+    std::vector<char> kGrade;
+    PutPet<std::uint32_t>(kGrade, 0, 900);
+    PutPet<std::uint16_t>(kGrade, 4, 7);
+    for (const GradeCase& kCase : akGrades)
+    {
+        PutPet<std::int32_t>(kGrade, 6, kCase.m_iGrade);
+        EXPECT_TRUE(m_pkPet->OnServerMessage(8, 27, kGrade.data(), std::uint32_t(kGrade.size())));
+        m_pkPet->UpdateFormDisplay();
+        EXPECT_EQ(m_kWindow.m_kStates["UID_PET_GRADE"], kCase.m_iState) << kCase.m_iGrade;
+    }
+    // A soul pet shows grade state 5 and no trait bars.
+    m_kServices.SetWord(CAppPetSystem::RECORD_FORM, 0);
+    m_pkPet->UpdateFormDisplay();
+    EXPECT_EQ(m_kWindow.m_kStates["UID_PET_GRADE"], 5);
+    EXPECT_FALSE(m_kWindow.m_kShown["UID_PET_COURAGE_BAR"]);
+}
+
+// The level-up of the summoned pet: sound, message, effect, the record and the actor; another object's level-up
+// and short bodies change nothing. Experience shows "%.2f%%" of the level's span.
+TEST_F(PetWindowTest, TheLevelUpAndExperienceOfTheSummonedPet)
+{
+    m_pkPet->SetPet(900, 7, nullptr);
+    std::vector<char> kBody;
+    PutPet<std::int32_t>(kBody, 0, 1);
+    PutPet<std::uint8_t>(kBody, 4, 3);
+    PutPet<std::uint32_t>(kBody, 5, 901);
+    PutPet<std::int32_t>(kBody, 9, 500);
+    PutPet<std::int32_t>(kBody, 13, 300);
+    PutPet<std::int32_t>(kBody, 17, 450);
+    PutPet<std::int32_t>(kBody, 21, 250);
+    EXPECT_TRUE(m_pkPet->OnServerMessage(8, 30, kBody.data(), std::uint32_t(kBody.size())));
+    EXPECT_TRUE(m_kWindow.m_kLog.empty()); // not our pet
+    EXPECT_FALSE(m_pkPet->OnServerMessage(8, 30, kBody.data(), 20));
+    PutPet<std::uint32_t>(kBody, 5, 900);
+    m_kServices.Take();
+    EXPECT_TRUE(m_pkPet->OnServerMessage(8, 30, kBody.data(), std::uint32_t(kBody.size())));
+    EXPECT_EQ(m_kWindow.m_kLog,
+              PetLog({"sound landlevelup", "effect 900 levelup_com.nif", "actor 900 500 450 300 250"}));
+    EXPECT_EQ(m_kServices.m_aucRecord[CAppPetSystem::RECORD_LEVEL], 3);
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_HP), 450);
+    EXPECT_EQ(PetItemText("DID_PET_HP_CUR"), "450 / 500");
+    EXPECT_EQ(PetItemText("DID_PET_MV_MP_STR"), "83%");
+    EXPECT_EQ(PetItemText("DID_PET_LEVEL"), "3");
+
+    // Level 3 spans 2000-3000 in the fake table: 2500 is half way.
+    const double dExp = 2500.0;
+    EXPECT_TRUE(m_pkPet->OnServerMessage(8, 21, reinterpret_cast<const char*>(&dExp), 8));
+    EXPECT_EQ(PetItemText("DID_PET_EXP"), "50.00%");
+    EXPECT_FLOAT_EQ(m_kWindow.m_kBars["UID_PET_EXP_BAR"].first, 1000.0f);
+    EXPECT_FLOAT_EQ(m_kWindow.m_kBars["UID_PET_EXP_BAR"].second, 500.0f);
+    // MP alone.
+    const std::int32_t iMP = 150;
+    EXPECT_TRUE(m_pkPet->OnServerMessage(8, 13, reinterpret_cast<const char*>(&iMP), 4));
+    EXPECT_EQ(PetItemText("DID_PET_MP_CUR"), "150 / 300");
+}
+
+// A pet item's new record (family 7): only bag kinds 0 and 1 replace it; the pet slot's summoned pet shows again;
+// short bodies and bank kinds change nothing. A rename keeps the name in the record within its 54 bytes.
+TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
+{
+    std::vector<char> kBody(8 + RECORD_SIZE, 0);
+    PutPet<std::int32_t>(kBody, 8 + CAppPetSystem::RECORD_CONDITION, 1);
+    PutPet<std::uint8_t>(kBody, 8 + CAppPetSystem::RECORD_LEVEL, 7);
+    struct Case
+    {
+        std::int32_t m_iKind;
+        std::uint16_t m_usSlot, m_usSerial;
+        std::uint32_t m_uiLength;
+        PetLog m_kWindowLog;
+        bool m_bShown;
+    } const akCases[] = {{0, 12, 31, 216, {"record 31"}, true},  {1, 3, 31, 216, {"record 31"}, false},
+                         {0, 12, 32, 216, {"record 32"}, false}, {3, 12, 31, 216, {}, false},
+                         {0, 12, 31, 215, {}, false}};
+    for (const Case& kCase : akCases)
+    {
+        m_kWindow.m_kLog.clear();
+        PetItemText("DID_PET_LEVEL");
+        CAppDataRegistry::GetInstance()->GetOrCreate("DID_PET_LEVEL", eSTRING)->SetText("");
+        PutPet<std::int32_t>(kBody, 0, kCase.m_iKind);
+        PutPet<std::uint16_t>(kBody, 4, kCase.m_usSlot);
+        PutPet<std::uint16_t>(kBody, 6, kCase.m_usSerial);
+        m_kServices.Take();
+        m_pkPet->OnServerMessage(7, 190, kBody.data(), kCase.m_uiLength);
+        EXPECT_EQ(m_kWindow.m_kLog, kCase.m_kWindowLog) << kCase.m_iKind << " " << kCase.m_usSerial;
+        // The fake's equipped record stands for the replaced one only in the level text's source.
+        EXPECT_EQ(PetItemText("DID_PET_LEVEL") != "", kCase.m_bShown) << kCase.m_iKind << " " << kCase.m_usSlot;
+    }
+    EXPECT_EQ(m_kWindow.m_kReplaced[CAppPetSystem::RECORD_LEVEL], 7);
+
+    m_pkPet->SetPet(900, 7, nullptr);
+    m_pkPet->OnRenamed("Rex");
+    EXPECT_EQ(PetItemText(CAppPetSystem::NAME_ITEM), "Rex");
+    std::uint16_t ausName[27];
+    std::memcpy(ausName, m_kServices.m_aucRecord, sizeof ausName);
+    EXPECT_EQ(ausName[0], 'R');
+    EXPECT_EQ(ausName[2], 'x');
+    EXPECT_EQ(ausName[3], 0);
+    // A name longer than the field is cut to 26 units and stays terminated; the bytes after it are kept.
+    m_kServices.m_aucRecord[54] = 5;
+    m_pkPet->OnRenamed(std::string(60, 'a').c_str());
+    std::memcpy(ausName, m_kServices.m_aucRecord, sizeof ausName);
+    EXPECT_EQ(ausName[25], 'a');
+    EXPECT_EQ(ausName[26], 0);
+    EXPECT_EQ(m_kServices.m_aucRecord[54], 5);
 }

@@ -1,0 +1,29 @@
+// CAppPetWindowServices: what the pet system asks of the client to show the pet window and mini view and to
+// follow the pet's level-up: bars, state images and controls by UID name, the pet level table, the level-up's
+// sound, effect and the pet actor's values. Every operation is pure: the client answers them with its pet window
+// link (Links/); tests install a recording fake. Not owned; main thread only.
+#pragma once
+
+#include <cstdint>
+
+class CAppPetWindowServices
+{
+public:
+    virtual ~CAppPetWindowServices() = default;
+
+    // A bar's range 0 to the maximum and its value.
+    virtual void SetBar(const char* pcBar, float fMaximum, float fValue) = 0;
+    // A state image's state; a control shown or hidden.
+    virtual void SetControlState(const char* pcName, std::int32_t iState) = 0;
+    virtual void ShowControl(const char* pcName, bool bShow) = 0;
+    // The experience total of the pet level (0 for level 0 or a level the table lacks).
+    virtual double GetPetLevelExp(std::int32_t iLevel) = 0;
+    // The level-up's event sound, the effect on the pet actor and the actor's new values.
+    virtual void PlayEventSound(const char* pcName) = 0;
+    virtual void AttachPetEffect(std::uint32_t uiPetID, const char* pcFile) = 0;
+    virtual void SetPetActorValues(std::uint32_t uiPetID, std::int32_t iMaxHP, std::int32_t iHP, std::int32_t iMaxMP,
+                                   std::int32_t iMP) = 0;
+    // The pet record (CAppPetRecord::SIZE bytes) of the bag's pet item with that serial replaced; false when the
+    // serial names no pet item.
+    virtual bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) = 0;
+};

@@ -1,0 +1,160 @@
+#include "CAppClientOceanTutorialLinks.h"
+
+#include "AppGameAccessors.h"
+#include "CAppAvatarShip.h"
+#include "CAppOceanSystem.h"
+#include "CAppOceanTutorialSystem.h"
+#include "CAppShipControlHud.h"
+#include "CAppShipMsgProtocolManager.h"
+#include "CAppSoundManager.h"
+#include "CAppStringTable.h"
+#include "CAppUIManager.h"
+#include "CAppUnansweredServices.h"
+#include "CAppUserShipControl.h"
+#include "NiObject.h"
+#include "UIButton.h"
+#include "UIObjectBase.h"
+#include "UIStateImage.h"
+
+namespace
+{
+UIObjectBase* FindTutorialControl(const char* pcName)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI && pcName ? pkUI->FindObject(pcName) : nullptr;
+}
+
+CAppUserShipControl* TutorialShipControl()
+{
+    CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer();
+    return pkOcean ? &pkOcean->GetUserShipControl() : nullptr;
+}
+
+class OceanTutorialLinks : public CAppOceanTutorialServices
+{
+public:
+    void ShowControl(const char* pcName, bool bShow) override
+    {
+        if (UIObjectBase* pkControl = FindTutorialControl(pcName))
+            pkControl->SetShow(bShow);
+    }
+    void SetPassInput(const char*) override { ReportNotBuilt(CAppUnanswered::eOceanTutorialForms); }
+    void PlayAnimation(const char* pcName, float fSeconds) override
+    {
+        auto* pkAni = NiCastTo<UIAniStateImage>(FindTutorialControl(pcName));
+        if (!pkAni)
+            return;
+        pkAni->SetLoopType(0);
+        if (fSeconds > 0.0f)
+        {
+            pkAni->SetShow(true);
+            pkAni->SetAniTime(fSeconds);
+        }
+    }
+    void SetControlState(const char* pcName, std::int32_t iState) override
+    {
+        UIObjectBase* pkControl = FindTutorialControl(pcName);
+        if (auto* pkButton = NiCastTo<UIButton>(pkControl))
+            pkButton->SetState(iState);
+        else if (auto* pkImage = NiCastTo<UIStateImage>(pkControl))
+            pkImage->SetState(std::uint32_t(iState));
+    }
+    void DrawControl(const char* pcName, NiRenderer* pkRenderer) override
+    {
+        UIObjectBase* pkControl = FindTutorialControl(pcName);
+        if (pkControl && pkRenderer)
+            pkControl->Draw(pkRenderer);
+    }
+    void DrawShipHud(NiRenderer* pkRenderer) override
+    {
+        if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer())
+            pkHud->Render(pkRenderer);
+    }
+    std::string GetString(const char* pcKey) override
+    {
+        CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+        const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
+        return pcText ? pcText : "";
+    }
+    void PlaySound(const char* pcFile) override
+    {
+        if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+            pkSound->PlaySound(pcFile);
+    }
+    void PlaySoundAt(const char* pcFile, const Point& kAt) override
+    {
+        if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+            pkSound->PlaySound3D(pcFile, kAt.x, kAt.y, kAt.z);
+    }
+    void CreateEffectAt(const char*, const Point&) override { ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget); }
+    bool GetAvatarShip(Point&, Point&, Point&) override
+    {
+        ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget);
+        return false;
+    }
+    float GetShipSpeed() override
+    {
+        CAppAvatarShip* pkShip = ::GetAvatarShip();
+        return pkShip ? pkShip->GetDesiredSpeed() : 0.0f;
+    }
+    bool IsBraking() override
+    {
+        CAppUserShipControl* pkControl = TutorialShipControl();
+        return pkControl && pkControl->IsBrakeHeld();
+    }
+    bool IsAutoThrottle() override
+    {
+        ReportNotBuilt(CAppUnanswered::eOceanTutorialForms);
+        return false;
+    }
+    void SetAutoThrottle(bool) override { ReportNotBuilt(CAppUnanswered::eOceanTutorialForms); }
+    std::int32_t GetBattleModeIndex() override
+    {
+        CAppUserShipControl* pkControl = TutorialShipControl();
+        return pkControl ? pkControl->GetBattleMode() : -1;
+    }
+    bool IsBattleTimerDone(EBattleTimer) override { return Target(false); }
+    void RestartBattleTimer(EBattleTimer, std::uint32_t) override { Target(false); }
+    std::int32_t GetSideOfPoint(const Point&) override { return Target(false) ? 0 : -1; }
+    std::int32_t GetZoneOfPoint(const Point&) override { return Target(false) ? 0 : -1; }
+    std::int32_t GetWeaponOfPoint(const Point&) override { return Target(false) ? 0 : -1; }
+    void PlayShot(const Point&, std::int32_t, float) override { Target(false); }
+    void FireBroadsides(std::int32_t) override { Target(false); }
+    void FireSpecialWeapon(std::int32_t) override { Target(false); }
+    void ResetTutorialShip(std::uint8_t, float, float) override { Target(false); }
+    bool GetTarget(Point&) override { return Target(false); }
+    bool SpawnTarget(const Point&) override { return Target(false); }
+    void MoveTarget(const Point&, const Point&, float) override { Target(false); }
+    void MarkTargetDestroyed() override { Target(false); }
+    void RemoveTarget() override { Target(false); }
+    float ProbeHeight(const Point&) override { return Target(false) ? 0.0f : -1000000.0f; }
+    bool IsCameraShakeOn() override { return Target(false); }
+    void ShakeCamera(float, float, float) override { Target(false); }
+    bool SendEndTutorial() override
+    {
+        CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
+        return pkShips && pkShips->SendOceanTutorialToLand(0);
+    }
+
+private:
+    // The target ship and the battle modes' side of the tutorial: not built yet.
+    static bool Target(bool bAnswer)
+    {
+        ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget);
+        return bAnswer;
+    }
+};
+
+OceanTutorialLinks s_kOceanTutorialLinks;
+} // namespace
+
+void CAppClientOceanTutorialLinks::Install()
+{
+    CAppOceanTutorialSystem::SetServices(&s_kOceanTutorialLinks);
+}
+
+void CAppClientOceanTutorialLinks::Uninstall()
+{
+    if (CAppOceanTutorialSystem::GetServices() == &s_kOceanTutorialLinks)
+        CAppOceanTutorialSystem::SetServices(nullptr);
+}
