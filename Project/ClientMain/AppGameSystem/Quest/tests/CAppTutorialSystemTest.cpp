@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "CAppServiceRegion.h"
 #include "CAppTutorialTab.h"
+#include "NiMBCString2D.h"
+#include "Win32Detail.h"
 #include "TutorialTestServices.h"
 
 namespace
@@ -434,5 +437,38 @@ TEST_F(TutorialSystemTest, TheFirstPageShowsTheClassPicture)
     EXPECT_EQ(m_kServices.m_kImageFiles["UID_TUTORIALIMG"], "tut/En_tutorial_first_nobi.png");
     EXPECT_FALSE(m_kServices.Shown("UID_TUTORIAL_COUNT"));
     EXPECT_FALSE(m_kServices.Shown("UID_NEXTTUTORIAL_BT"));
+}
+} // namespace
+
+namespace
+{
+// Layout on the box face (size 8: a single byte advances 4; 30 pixels hold seven), in the Korean region's
+// character wrap.
+TEST(TutorialLayoutTextTest, RowsDropALeadingBlankAndCarryTheColour)
+{
+    CAppServiceRegion* pkRegion = CAppServiceRegion::GetInstance();
+    const int32_t iOldRegion = pkRegion->GetRegion();
+    pkRegion->SetRegion(0);
+    detail::RegisterBoxFace("TestBox");
+    NiMBCString2DPtr spMeasure = new NiMBCString2D(new NiMBCFont(8, "TestBox", 256), 0, 0);
+    spMeasure->SetMarkupEnabled(true);
+    spMeasure->SetMaxExtent(30, 100);
+    struct Case
+    {
+        const char* pcText;
+        std::vector<std::string> kRows;
+    } const akCases[] = {
+        {"abcdefg hijklmn", {"<DEFAULT>abcdefg", "hijklmn"}},
+        {"<RED>abcdefg hijklmnopq", {"<RED>abcdefg", "<RED>hijklmn", "<RED>opq"}},
+        {"<RED>ab\ncd", {"<RED>ab", "cd"}},
+        {"", {}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        std::vector<std::string> kRows;
+        EXPECT_EQ(CAppTutorialSystem::LayoutText(kCase.pcText, kRows, spMeasure), kCase.kRows.size()) << kCase.pcText;
+        EXPECT_EQ(kRows, kCase.kRows) << kCase.pcText;
+    }
+    pkRegion->SetRegion(iOldRegion);
 }
 } // namespace
