@@ -67,6 +67,7 @@
 #include "CAppClientShopLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
+#include "CAppClientTutorialLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppCommunitySystem.h"
 #include "CAppConditionCheatSystem.h"
@@ -747,6 +748,24 @@ void SaveKeyMapTable()
         pkTable->Save();
 }
 
+// The tutorial system reads its tables through its links (string texts, pictures) and binds its windows at its
+// place in the game UI set-up.
+constexpr int32_t TUTORIAL_BIND_STEP = 26;
+
+void CreateTutorialSystem()
+{
+    CAppClientTutorialLinks::Install();
+    CAppTutorialSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(TUTORIAL_BIND_STEP, [] { CAppClientTutorialLinks::BindWindows(); });
+}
+
+void DestroyTutorialSystem()
+{
+    CAppExitLoginState::SetBindStep(TUTORIAL_BIND_STEP, nullptr);
+    CAppTutorialSystem::DestroyInstance();
+    CAppClientTutorialLinks::Uninstall();
+}
+
 // The game's managers in creation order.
 const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppKeyMapTable", LoadKeyMapTable, DestroySingleton<CAppKeyMapTable>},
@@ -830,7 +849,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppHeadNoticeBoardSystem", CreateHeadNoticeBoard, DestroyHeadNoticeBoard},
-    {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
+    {"CAppTutorialSystem", CreateTutorialSystem, DestroyTutorialSystem},
     {"CAppGuildSystem", CreateGuildSystem, DestroyGuildSystem},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
@@ -875,7 +894,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppGuildSystem", CreateGuildSystem, DestroyGuildSystem},
-    {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
+    {"CAppTutorialSystem", CreateTutorialSystem, DestroyTutorialSystem},
     {"CAppHeadNoticeBoardSystem", CreateHeadNoticeBoard, DestroyHeadNoticeBoard},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},

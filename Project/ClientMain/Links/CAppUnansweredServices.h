@@ -16,10 +16,6 @@ enum class CAppUnanswered : std::uint32_t
     eTargetPanelPending,
     // CAppNetGameServices::ClearHudTarget: the main HUD's target displays.
     eHudTarget,
-    // CAppNetGameServices::OnWorldLoaded, its tutorial part: the tutorials told the avatar's levels.
-    eTutorialLevels,
-    // CAppPartyNetServices: the tutorial's join-party event.
-    ePartyTutorialEvent,
     // CAppTradeNetServices: the random box's compensation.
     eRandomBoxCompensation,
     // CAppQuestRuntimeServices: the quest windows (tree, details, mini view, offer and reward forms).

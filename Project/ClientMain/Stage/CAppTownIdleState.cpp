@@ -48,6 +48,9 @@
 #include "CAppTargetCamera.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
+#include "CAppMapInfoTable.h"
+#include "CAppMapInfo.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
@@ -534,6 +537,11 @@ void CAppTownIdleState::EnterState()
         CAppWorldStateHooks::Get().m_pfnDressAvatar(pkAvatar);
     SnapAvatarToGround();
     AttachAvatar(0.0f);
+    // The tutorials of the entered land map, and of a portal move that brought the character here.
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        if (const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer())
+            if (const CAppMapInfo* pkMap = pkMaps->GetCurrentMapInfo())
+                pkTutorial->OnMapEntered(pkMap->GetType(), pkMap->GetMapCode(), true);
     if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
         pkPick->ClearResults();
     if (CAppWorldStateHooks::Get().m_pfnClearCameraBlock)

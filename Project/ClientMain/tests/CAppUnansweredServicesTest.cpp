@@ -46,8 +46,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
     const std::vector<std::string> kExpected = {
         "CAppNetGameServices::ClearTargetPending",
         "CAppNetGameServices::ClearHudTarget",
-        "CAppNetGameServices::OnWorldLoaded",
-        "CAppPartyNetServices::OnJoinedParty",
         "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppQuestRuntimeServices::RefreshQuestWindows",
         "CAppFreeMarketNetServices::SetMarket",

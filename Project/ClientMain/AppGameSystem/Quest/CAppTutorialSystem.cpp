@@ -138,6 +138,14 @@ void CAppTutorialSystem::RebuildArmed(int32_t iMapKind)
     }
 }
 
+void CAppTutorialSystem::OnMapEntered(int32_t iMapKind, const char* pcMapCode, bool bLand)
+{
+    RebuildArmed(iMapKind);
+    OnAreaEvent(iMapKind, pcMapCode);
+    if (bLand)
+        OnPortalEvent();
+}
+
 void CAppTutorialSystem::ClearLevelLists()
 {
     for (int32_t i = 0; i < eTutorialClassCount; ++i)

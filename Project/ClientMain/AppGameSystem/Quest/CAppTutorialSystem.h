@@ -67,6 +67,9 @@ public:
     // iMapKind: the entered map record's first field.
     void RebuildArmed(int32_t iMapKind);
     void ClearLevelLists();
+    // A map was entered (a world stage's idle state): the armed lists follow it, its area event is scanned and,
+    // on land, the portal event.
+    void OnMapEntered(int32_t iMapKind, const char* pcMapCode, bool bLand);
 
     // Events.
     void OnLevelEvent(uint8_t ucLand, uint8_t ucSea);
