@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CAppServiceRegion.h"
+#include "CAppTutorialSkeleton.h"
 #include "CAppTutorialTab.h"
 #include "NiMBCString2D.h"
 #include "Win32Detail.h"
@@ -470,5 +471,31 @@ TEST(TutorialLayoutTextTest, RowsDropALeadingBlankAndCarryTheColour)
         EXPECT_EQ(kRows, kCase.kRows) << kCase.pcText;
     }
     pkRegion->SetRegion(iOldRegion);
+}
+} // namespace
+
+namespace
+{
+// The demo installation's tables load whole: documents in both help tabs, three pages in the page view and the
+// basic table's document and page; the demo's first land entry at level 1 fires the town document and page 101.
+TEST_F(TutorialSystemTest, TheGeneratedTablesFillBothTabsAndThePageView)
+{
+    m_kServices.m_kStrings["INTERFACE"] = "Interface";
+    const std::vector<uint8_t> kFull = CAppTutorialSkeleton::MakeTable(false);
+    const std::vector<uint8_t> kBasic = CAppTutorialSkeleton::MakeTable(true);
+    ASSERT_TRUE(m_pkSystem->LoadFromMemory(kFull.data(), kFull.size(), false));
+    ASSERT_TRUE(m_pkSystem->LoadFromMemory(kBasic.data(), kBasic.size(), true));
+    ASSERT_NE(m_pkSystem->FindTab("System"), nullptr);
+    ASSERT_NE(m_pkSystem->FindTab("Interface"), nullptr);
+    EXPECT_EQ(m_pkSystem->GetPages().size(), 4u); // 101, 102, 103 and the basic 104
+    ASSERT_NE(m_pkSystem->FindEntry("8"), nullptr);
+    m_pkSystem->BindWindows(nullptr, nullptr);
+    Enter(1, 0, 0);
+    m_pkSystem->OnMapEntered(0, "map_001", true);
+    EXPECT_TRUE(m_pkSystem->IsTutorialViewShown());
+    ASSERT_EQ(m_pkSystem->GetNewDocuments().size(), 1u);
+    EXPECT_EQ(m_pkSystem->GetNewDocuments()[0]->GetCodeText(), "4");
+    m_pkSystem->FillHelpTree(1);
+    EXPECT_EQ(m_pkSystem->GetTreeRows().size(), 4u); // one node, three documents
 }
 } // namespace
