@@ -36,6 +36,7 @@
 #include "CmdSkillWindow.h"
 #include "CmdSocialAction.h"
 #include "CmdStatusWindows.h"
+#include "CmdTutorial.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "CAppCommandManager.h"
 #include "CAppPathManager.h"
 #include "CAppTutorialServices.h"
 #include "CAppTutorialTab.h"
+#include "CmdTutorial.h"
 #include "NiMBCString2D.h"
 
 namespace
@@ -41,6 +43,10 @@ CAppTutorialServices* CAppTutorialSystem::GetServices()
 
 CAppTutorialSystem::CAppTutorialSystem()
 {
+    // Once per run: the name table refuses a second registration of a name.
+    if (CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
+        pkCommands && pkCommands->GetCommandID("CID_SHOWNEXTTUTORIAL") < 0)
+        RegisterTutorialViewCommands();
     if (g_pkAppPathManager)
     {
         LoadTutorialFile(std::string(g_pkAppPathManager->GetTutorialDataPath()).c_str());

@@ -10,6 +10,7 @@
 #include "CAppServiceRegion.h"
 #include "CAppTutorialSkeleton.h"
 #include "CAppTutorialTab.h"
+#include "CmdTutorial.h"
 #include "NiMBCString2D.h"
 #include "Win32Detail.h"
 #include "TutorialTestServices.h"
@@ -497,5 +498,36 @@ TEST_F(TutorialSystemTest, TheGeneratedTablesFillBothTabsAndThePageView)
     EXPECT_EQ(m_pkSystem->GetNewDocuments()[0]->GetCodeText(), "4");
     m_pkSystem->FillHelpTree(1);
     EXPECT_EQ(m_pkSystem->GetTreeRows().size(), 4u); // one node, three documents
+}
+} // namespace
+
+namespace
+{
+// The commands reach the system: clearing everything sends four zero pairs; the tree row argument is a number.
+TEST_F(TutorialSystemTest, CommandsReachTheSystem)
+{
+    CmdSendClearAllTutorial kClear;
+    EXPECT_EQ(kClear.Execute(), 0);
+    EXPECT_EQ(m_kServices.m_kSent.size(), 4u);
+    CmdSelectTutorialTree kSelect;
+    EXPECT_FALSE(kSelect.SetArgument("x"));
+    EXPECT_FALSE(kSelect.SetArgument(nullptr));
+    EXPECT_EQ(kSelect.GetRow(), -1);
+    EXPECT_TRUE(kSelect.SetArgument("2"));
+    EXPECT_EQ(kSelect.GetRow(), 2);
+    Load(TutorialRecordText("102", "BATTLE", "DIE", "1~1", "0~0", "NULL", "NONE") +
+         TutorialRecordText("103", "BATTLE", "DIE", "1~1", "0~0", "NULL", "NONE") +
+         TutorialRecordText("104", "BATTLE", "DIE", "1~1", "0~0", "NULL", "NONE"));
+    CmdToggleTutorialView kToggle;
+    CmdShowNextTutorial kNext;
+    CmdShowPrevTutorial kPrev;
+    CmdCloseTutorial kClose;
+    kToggle.Execute();
+    kNext.Execute();
+    EXPECT_EQ(m_pkSystem->GetPageCounter(), 2);
+    kPrev.Execute();
+    EXPECT_EQ(m_pkSystem->GetPageCounter(), 1);
+    kClose.Execute();
+    EXPECT_FALSE(m_pkSystem->IsTutorialViewShown());
 }
 } // namespace
