@@ -61,6 +61,7 @@
 #include "CAppClientPartyNetLinks.h"
 #include "CAppClientPCTradeLinks.h"
 #include "CAppClientPetLinks.h"
+#include "CAppClientPortraitLinks.h"
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuestRuntimeLinks.h"
 #include "CAppClientQuickSlotLinks.h"
@@ -151,6 +152,7 @@
 #include "CAppSoundTestSystem.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
+#include "CAppPortraitSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppUserEquipViewSystem.h"
@@ -752,6 +754,19 @@ void SaveKeyMapTable()
 // place in the game UI set-up.
 constexpr int32_t TUTORIAL_BIND_STEP = 26;
 
+// The NPC portrait dialog with its links.
+void CreatePortraitSystem()
+{
+    CAppClientPortraitLinks::Install();
+    CAppPortraitSystem::GetInstance();
+}
+
+void DestroyPortraitSystem()
+{
+    CAppPortraitSystem::DestroyInstance();
+    CAppClientPortraitLinks::Uninstall();
+}
+
 void CreateTutorialSystem()
 {
     CAppClientTutorialLinks::Install();
@@ -805,7 +820,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppMainActorHud", ResetMainActorHud, ResetMainActorHud},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
     {"CAppMailNotifySystem", CreateMailNotifySystem, DestroyMailNotifySystem},
-    {"CAppPortraitSystem", nullptr, nullptr},
+    {"CAppPortraitSystem", CreatePortraitSystem, DestroyPortraitSystem},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"first quest support singleton", CreateSingleton<CAppQuestDataLoader>, DestroySingleton<CAppQuestDataLoader>},
@@ -936,7 +951,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"first quest support singleton", CreateSingleton<CAppQuestDataLoader>, DestroySingleton<CAppQuestDataLoader>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
-    {"CAppPortraitSystem", nullptr, nullptr},
+    {"CAppPortraitSystem", CreatePortraitSystem, DestroyPortraitSystem},
     {"CAppMailNotifySystem", CreateMailNotifySystem, DestroyMailNotifySystem},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
     {"CAppMainActorHud", ResetMainActorHud, ResetMainActorHud},

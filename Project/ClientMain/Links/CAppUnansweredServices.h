@@ -48,18 +48,22 @@ enum class CAppUnanswered : std::uint32_t
     eChatObjectSpeech,
     // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
     eShipSkills,
-    // CAppShipHudServices::IsPortraitOpen: the NPC portrait dialog keeps the casting bar hidden.
-    ePortraitOpen,
     // CAppShipTutorialServices::RunTutorialBarrage: the sea tutorial's own barrage.
     eTutorialBarrage,
     // CAppPartyServices::PartyHitTestMember: the party window's member entries under the cursor.
     ePartyMemberHitTest,
-    // CAppPCTradeServices::IsNpcDialogOpen and CloseNpcDialog: the NPC portrait dialog a trade refuses or closes.
-    eTradeNpcDialog,
     // CAppPCTradeServices::CloseFusionWindows: the fuse option and fusion extension windows a trade closes.
     eTradeFusionWindows,
     // CAppGuildWorld::MailTo: the mail window's send form opened on a guild member.
     eGuildMemberMail,
+    // CAppPortraitServices::ShowShipControlForm: the user ship control's form while talking at sea.
+    ePortraitShipControl,
+    // CAppPortraitServices::EnterTalkMode: the chat's mini form, the quick slots, the NPC's balloon, talk target.
+    ePortraitTalkMode,
+    // CAppPortraitServices::OpenNpcQuestList: the quest system fills the NPC dialog's quest lists.
+    ePortraitQuestLists,
+    // CAppPortraitServices::CloseServiceWindow: the NPC service windows other than the shop.
+    ePortraitServiceWindows,
     eCount
 };
 

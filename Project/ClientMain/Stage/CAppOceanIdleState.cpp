@@ -198,7 +198,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
     {"CAppCashListSystem", nullptr},
-    {"CAppPortraitSystem", nullptr},
+    {"CAppPortraitSystem", CAppTownIdleState::UpdatePortrait},
     {"CAppCharacterStatusWindow", nullptr},
     {"CAppScheduledNoticeSystem", CAppTownIdleState::UpdateScheduledNotices},
     {"CAppCashMallSystem", nullptr},

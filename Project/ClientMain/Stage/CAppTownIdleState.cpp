@@ -50,6 +50,7 @@
 #include "CAppTimeLimitObjectManager.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapInfo.h"
+#include "CAppPortraitSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
@@ -305,7 +306,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppPetCommandBar", CAppTownIdleState::UpdatePetCommandBar},
     {"CAppItemResealSystem", nullptr},
     {"CAppPCTradeSystem", nullptr},
-    {"CAppPortraitSystem", nullptr},
+    {"CAppPortraitSystem", CAppTownIdleState::UpdatePortrait},
     {"CAppFuseOptionSystem", nullptr},
     {"CAppFusionExtensionSystem", nullptr},
     {"CAppGuildWarSystem", UpdateGuildWar},
@@ -403,6 +404,12 @@ void CAppTownIdleState::UpdateTimeLimitObjects(float fAccumulateTime, float fDel
 {
     if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
         pkTimeLimit->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdatePortrait(float, float fDeltaTime)
+{
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->CheckDistance(fDeltaTime);
 }
 
 void CAppTownIdleState::UpdateParty(float fAccumulateTime, float fDeltaTime)

@@ -616,6 +616,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppEventSound",
                                                        "CAppLevelTrialSystem",
                                                        "CAppPartySystem",
+                                                       "CAppPortraitSystem",
                                                        "CAppPetSystem",
                                                        "CAppShipStatusWindow",
                                                        "port ship display",
