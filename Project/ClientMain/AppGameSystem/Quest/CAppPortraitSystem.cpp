@@ -10,22 +10,38 @@ namespace
 CAppPortraitServices* s_pkPortraitServices = nullptr;
 
 const char* const s_apcPortraitDefaults[] = {
-    "portrait_Port.xml",          "portrait_Bank.xml",
-    "portrait_Dockyard.xml",      "portrait_GroceryShop.xml",
-    "portrait_AccessoryShop.xml", "portrait_WeaponShop.xml",
-    "portrait_ArmorShop.xml",     "portrait_TradingShop.xml",
-    "portrait_SmithyShop.xml",    "portrait_ExplorerMaster.xml",
-    "portrait_NobilityMaster.xml", "portrait_WarriorMaster.xml",
-    "portrait_Bar.xml",           "portrait_PetShop.xml",
-    "portrait_CityManager.xml",   "portrait_DressRoom.xml",
-    "portrait_Lord.xml",          "portrait_Resident.xml",
-    "portrait_Guard.xml",         "portrait_SoularchMaster.xml",
-    "portrait_NoOccupation.xml",  "portrait_FreemarketMaster.xml",
-    "portrait_GuildMaster.xml",   "portrait_EventNpc.xml",
-    "portrait_SaveLandPoint.xml", "portrait_SaveSeaPoint.xml",
-    "portrait_Exp1stChangeJobNpc.xml", "portrait_War1stChangeJobNpc.xml",
-    "portrait_Nob1stChangeJobNpc.xml", "portrait_Sol1stChangeJobNpc.xml",
-    "portrait_PortStruggle.xml",  "portrait_accountant.xml",
+    "portrait_Port.xml",
+    "portrait_Bank.xml",
+    "portrait_Dockyard.xml",
+    "portrait_GroceryShop.xml",
+    "portrait_AccessoryShop.xml",
+    "portrait_WeaponShop.xml",
+    "portrait_ArmorShop.xml",
+    "portrait_TradingShop.xml",
+    "portrait_SmithyShop.xml",
+    "portrait_ExplorerMaster.xml",
+    "portrait_NobilityMaster.xml",
+    "portrait_WarriorMaster.xml",
+    "portrait_Bar.xml",
+    "portrait_PetShop.xml",
+    "portrait_CityManager.xml",
+    "portrait_DressRoom.xml",
+    "portrait_Lord.xml",
+    "portrait_Resident.xml",
+    "portrait_Guard.xml",
+    "portrait_SoularchMaster.xml",
+    "portrait_NoOccupation.xml",
+    "portrait_FreemarketMaster.xml",
+    "portrait_GuildMaster.xml",
+    "portrait_EventNpc.xml",
+    "portrait_SaveLandPoint.xml",
+    "portrait_SaveSeaPoint.xml",
+    "portrait_Exp1stChangeJobNpc.xml",
+    "portrait_War1stChangeJobNpc.xml",
+    "portrait_Nob1stChangeJobNpc.xml",
+    "portrait_Sol1stChangeJobNpc.xml",
+    "portrait_PortStruggle.xml",
+    "portrait_accountant.xml",
     "portrait_tower.xml",
 };
 
@@ -234,8 +250,8 @@ void CAppPortraitSystem::ShowQuestList(bool bOn)
 void CAppPortraitSystem::HideForms()
 {
     if (CAppPortraitServices* pkServices = s_pkPortraitServices)
-        for (const char* pcForm : {"UID_PORTRAIT_FORM", "UID_QUESTLIST_FORM", "UID_PORTRAIT_IMG_FORM",
-                                   "UID_PORTRAITANIFORM"})
+        for (const char* pcForm :
+             {"UID_PORTRAIT_FORM", "UID_QUESTLIST_FORM", "UID_PORTRAIT_IMG_FORM", "UID_PORTRAITANIFORM"})
             pkServices->ShowControl(pcForm, false);
     m_bShown = false;
     m_bQuestListShown = false;
@@ -359,7 +375,8 @@ void CAppPortraitSystem::RefreshQuestLists()
     for (std::int32_t i = 0; i < 2; ++i)
     {
         m_abScrollShown[i] = auiRows[i] >= SCROLL_FROM_ROWS;
-        m_auiScrollRange[i] = auiRows[i] > PORTRAIT_VISIBLE_ROWS ? std::uint32_t(auiRows[i] - PORTRAIT_VISIBLE_ROWS) : 0;
+        m_auiScrollRange[i] =
+            auiRows[i] > PORTRAIT_VISIBLE_ROWS ? std::uint32_t(auiRows[i] - PORTRAIT_VISIBLE_ROWS) : 0;
         if (pkServices)
             for (const char* pcPart : s_apcScroll[i])
                 pkServices->ShowControl(pcPart, m_abScrollShown[i]);

@@ -45,8 +45,8 @@ public:
     enum
     {
         MAX_MENU = 6,
-        QUEST_ROWS = 10,         // rows each list takes
-        SCROLL_FROM_ROWS = 6     // a list shows its scroll bar from this many rows
+        QUEST_ROWS = 10,     // rows each list takes
+        SCROLL_FROM_ROWS = 6 // a list shows its scroll bar from this many rows
     };
     static constexpr float OPEN_DISTANCE = 500.0f, CLOSE_DISTANCE = 700.0f;
     static constexpr float SHIP_OPEN_DISTANCE = 4000.0f, SHIP_CLOSE_DISTANCE = 4200.0f;

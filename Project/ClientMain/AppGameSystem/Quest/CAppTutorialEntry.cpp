@@ -6,7 +6,7 @@
 
 namespace
 {
-const char* const s_apcTutorialClasses[] = {"LEVEL", "TARGETING", "AREA", "COMMUNITY", "BATTLE", "QUEST",
+const char* const s_apcTutorialClasses[] = {"LEVEL", "TARGETING", "AREA", "COMMUNITY", "BATTLE",   "QUEST",
                                             "SHIP",  "SKILL",     "UI",   "ITEM",      "PARAMETER"};
 const char* const s_apcTutorialAreas[] = {"NULL", "LAND", "TOWN", "FIELD", "SEA", "PORT", "DOCK", "DUNGEON"};
 const char* const s_apcLevelWords[] = {"L", "S", "LEVELGAP"};
@@ -21,8 +21,8 @@ const char* const s_apcShipWords[] = {"INCOMING", "CREWCONDITIONDOWN", "SAILDAYC
 const char* const s_apcSkillWords[] = {"POINTGET"};
 const char* const s_apcUIWords[] = {"FOCUS", "OPEN"};
 const char* const s_apcItemWords[] = {"USE", "IN"};
-const char* const s_apcItemTypes[] = {"NOITEMTYPE", "EQUIP",  "SHIP",  "CONSUME", "MATERIAL",
-                                      "ACCESSOROY", "ORNAMENT", "QUEST", "SHOT",   "SKILLBOOK"};
+const char* const s_apcItemTypes[] = {"NOITEMTYPE", "EQUIP",    "SHIP",  "CONSUME", "MATERIAL",
+                                      "ACCESSOROY", "ORNAMENT", "QUEST", "SHOT",    "SKILLBOOK"};
 const char* const s_apcParameterWords[] = {"HPDOWN", "MPDOWN", "SHIPHPDOWN", "ENDOWN"};
 
 constexpr int32_t ITEM_KIND_SKILLBOOK = 26;
@@ -268,8 +268,8 @@ bool CAppTutorialAreaEntry::Matches(const CAppTutorialEvent& kEvent) const
     }
 }
 
-CAppTutorialKeywordEntry::CAppTutorialKeywordEntry(CAppTutorialClass eClass, const char* pcCode,
-                                                   const char* pcTitle, const char* pcTab, const char* pcTree,
+CAppTutorialKeywordEntry::CAppTutorialKeywordEntry(CAppTutorialClass eClass, const char* pcCode, const char* pcTitle,
+                                                   const char* pcTab, const char* pcTree,
                                                    const char* const* ppcKeywords, int32_t iKeywords)
     : CAppTutorialEntry(eClass, pcCode, pcTitle, pcTab, pcTree), m_ppcKeywords(ppcKeywords), m_iKeywords(iKeywords)
 {
@@ -369,6 +369,5 @@ void CAppTutorialParameterEntry::SetCondition(const char* pcSubEvent)
 
 bool CAppTutorialParameterEntry::Matches(const CAppTutorialEvent& kEvent) const
 {
-    return kEvent.m_iSubEvent == m_iSubEvent && m_iSubEvent >= 0 && m_iSubEvent <= 3 &&
-           m_iThreshold >= kEvent.m_iValue;
+    return kEvent.m_iSubEvent == m_iSubEvent && m_iSubEvent >= 0 && m_iSubEvent <= 3 && m_iThreshold >= kEvent.m_iValue;
 }

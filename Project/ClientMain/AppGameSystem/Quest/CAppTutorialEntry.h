@@ -43,18 +43,18 @@ enum CAppTutorialArea : int32_t
 struct CAppTutorialEvent
 {
     int32_t m_iSubEvent = 0;
-    uint8_t m_ucLandLevel = 0;          // LEVEL
-    uint8_t m_ucSeaLevel = 0;           // LEVEL
-    int32_t m_iObjectType = -1;         // TARGETING: the target's object-table type
-    std::string m_kTableCode;           // TARGETING: the target's table code
-    int32_t m_iNpcMark = -1;            // TARGETING: the quest mark of that code (-1 none)
-    int32_t m_iMapKind = -1;            // AREA
-    int32_t m_iWorldType = -1;          // AREA
-    std::string m_kMapCode;             // AREA
-    std::string m_kUIDName;             // UI
-    int32_t m_iItemKind = -1;           // ITEM
-    int32_t m_iItemCategory = -1;       // ITEM
-    int32_t m_iValue = 0;               // PARAMETER
+    uint8_t m_ucLandLevel = 0;    // LEVEL
+    uint8_t m_ucSeaLevel = 0;     // LEVEL
+    int32_t m_iObjectType = -1;   // TARGETING: the target's object-table type
+    std::string m_kTableCode;     // TARGETING: the target's table code
+    int32_t m_iNpcMark = -1;      // TARGETING: the quest mark of that code (-1 none)
+    int32_t m_iMapKind = -1;      // AREA
+    int32_t m_iWorldType = -1;    // AREA
+    std::string m_kMapCode;       // AREA
+    std::string m_kUIDName;       // UI
+    int32_t m_iItemKind = -1;     // ITEM
+    int32_t m_iItemCategory = -1; // ITEM
+    int32_t m_iValue = 0;         // PARAMETER
 };
 
 class CAppTutorialEntry

@@ -143,7 +143,10 @@ public:
     const CAppTutorialTab* FindTab(const std::string& kName) const;
     const std::vector<CAppTutorialTreeRow>& GetTreeRows() const { return m_kTreeRows; }
     int32_t GetTabIndex() const { return m_iTabIndex; }
-    const std::vector<std::string>& GetTextRows(bool bImagePane) const { return bImagePane ? m_kImageRows : m_kTextRows; }
+    const std::vector<std::string>& GetTextRows(bool bImagePane) const
+    {
+        return bImagePane ? m_kImageRows : m_kTextRows;
+    }
     int32_t GetPageCounter() const { return m_iPageCounter; }
     int32_t GetSelectedTreeRow() const { return m_iSelectedRow; }
 

@@ -88,9 +88,8 @@ bool CAppTutorialSystem::LoadFromMemory(const void* pvData, size_t uiSize, bool 
         return false;
 
     CAppTutorialServices* pkServices = GetServices();
-    auto kLookUp = [pkServices](const std::string& kKey) {
-        return pkServices ? pkServices->GetString(kKey.c_str()) : kKey;
-    };
+    auto kLookUp = [pkServices](const std::string& kKey)
+    { return pkServices ? pkServices->GetString(kKey.c_str()) : kKey; };
 
     CAppTokenizer kTokens(pcText.get());
     std::string kLine;
@@ -135,9 +134,9 @@ void CAppTutorialSystem::CreateEntry(const TutorialRecord& kRecord)
     const int32_t iClass = CAppTutorialEntry::ClassOfKeyword(kRecord.m_kMain.c_str());
     if (!IsTutorialCodeUsable(kRecord.m_kCode) || iClass < 0)
         return;
-    CAppTutorialEntry* pkEntry = CAppTutorialEntry::Create(CAppTutorialClass(iClass), kRecord.m_kCode.c_str(),
-                                                           kRecord.m_kTitle.c_str(), kRecord.m_kTab.c_str(),
-                                                           kRecord.m_kTree.c_str());
+    CAppTutorialEntry* pkEntry =
+        CAppTutorialEntry::Create(CAppTutorialClass(iClass), kRecord.m_kCode.c_str(), kRecord.m_kTitle.c_str(),
+                                  kRecord.m_kTab.c_str(), kRecord.m_kTree.c_str());
     if (!pkEntry)
         return;
     m_kOwned.emplace_back(pkEntry);

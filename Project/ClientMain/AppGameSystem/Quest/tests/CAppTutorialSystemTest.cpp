@@ -12,8 +12,8 @@
 #include "CAppTutorialTab.h"
 #include "CmdTutorial.h"
 #include "NiMBCString2D.h"
-#include "Win32Detail.h"
 #include "TutorialTestServices.h"
+#include "Win32Detail.h"
 
 namespace
 {
@@ -52,7 +52,8 @@ protected:
 
 TEST_F(TutorialSystemTest, FullTableRecordsAreFiledByCodeTabAndTree)
 {
-    Load(TutorialRecordText("5", "BATTLE", "CRITICAL") + "code\r\n6\r\nTITLE\r\nT6\r\nTAB\r\nTAB_SYS\r\nTREE\r\n"
+    Load(TutorialRecordText("5", "BATTLE", "CRITICAL") +
+         "code\r\n6\r\nTITLE\r\nT6\r\nTAB\r\nTAB_SYS\r\nTREE\r\n"
          "TREE_B\r\nLANDLEVEL\r\n1~5\r\nSEALEVEL\r\nbad\r\nMAINEVENT\r\nSKILL\r\nSUBEVENT\r\nPOINTGET\r\nAREA\r\n"
          "SEA\r\nIMAGE\r\npic.png\r\nTEXT\r\nfirst\r\n\r\nsecond\r\n__end\r\nCODE\r\n7\r\n");
     const CAppTutorialEntry* pkFive = m_pkSystem->FindEntry("5");
@@ -106,10 +107,10 @@ TEST_F(TutorialSystemTest, KeywordsAreSpelledAsTheTablesHaveThem)
         const char* pcSub;
         int32_t iIndex;
     } const akCases[] = {
-        {"BATTLE", "DESTORY", 8},      {"BATTLE", "DESTROY", 10},      {"BATTLE", "destory", 10},
-        {"SHIP", "TUNNING", 4},        {"SHIP", "TUNING", 5},          {"QUEST", "OPTIONFUSION", 7},
-        {"TARGETING", "npc0001", 6},   {"AREA", "map_001", 6},         {"AREA", "town", 7},
-        {"LEVEL", "LEVELGAP,5", 2},    {"UI", "OPEN,UID_X", 1},        {"ITEM", "IN,ACCESSOROY", 1},
+        {"BATTLE", "DESTORY", 8},      {"BATTLE", "DESTROY", 10},     {"BATTLE", "destory", 10},
+        {"SHIP", "TUNNING", 4},        {"SHIP", "TUNING", 5},         {"QUEST", "OPTIONFUSION", 7},
+        {"TARGETING", "npc0001", 6},   {"AREA", "map_001", 6},        {"AREA", "town", 7},
+        {"LEVEL", "LEVELGAP,5", 2},    {"UI", "OPEN,UID_X", 1},       {"ITEM", "IN,ACCESSOROY", 1},
         {"PARAMETER", "HPDOWN,30", 0}, {"COMMUNITY", "JOINPARTY", 0},
     };
     std::string kText;
@@ -222,7 +223,8 @@ TEST_F(TutorialSystemTest, TriggersFireByClassLevelAndArea)
         {"portal entry without a portal move", TutorialRecordText("1", "AREA", "USEPORTAL"),
          [](CAppTutorialSystem& k) { k.OnPortalEvent(); }, false},
         {"portal entry after a portal move", TutorialRecordText("1", "AREA", "USEPORTAL"),
-         [](CAppTutorialSystem& k) {
+         [](CAppTutorialSystem& k)
+         {
              k.SetPortalUsed();
              k.OnPortalEvent();
          },
@@ -234,21 +236,24 @@ TEST_F(TutorialSystemTest, TriggersFireByClassLevelAndArea)
         {"battle die, not resurrection", TutorialRecordText("1", "BATTLE", "DIE"),
          [](CAppTutorialSystem& k) { k.OnBattleEvent(3); }, false},
         {"land window 10-20 at land 10", TutorialRecordText("1", "SKILL", "POINTGET", "10~20", "0~0"),
-         [](CAppTutorialSystem& k) {
+         [](CAppTutorialSystem& k)
+         {
              k.RebuildEligible(10, 50);
              k.RebuildArmed(0);
              k.OnSkillEvent(0);
          },
          true},
         {"land window 10-20 at land 21", TutorialRecordText("1", "SKILL", "POINTGET", "10~20", "0~0"),
-         [](CAppTutorialSystem& k) {
+         [](CAppTutorialSystem& k)
+         {
              k.RebuildEligible(21, 0);
              k.RebuildArmed(0);
              k.OnSkillEvent(0);
          },
          false},
         {"both windows 0-0 at land 99", TutorialRecordText("1", "SKILL", "POINTGET"),
-         [](CAppTutorialSystem& k) {
+         [](CAppTutorialSystem& k)
+         {
              k.RebuildEligible(99, 99);
              k.RebuildArmed(0);
              k.OnSkillEvent(0);
@@ -294,8 +299,8 @@ TEST_F(TutorialSystemTest, ArmingFollowsMapEntriesNotLevelChanges)
 
 TEST_F(TutorialSystemTest, DuplicateCodesShareTheirBits)
 {
-    Load(TutorialRecordText("3", "BATTLE", "DIE") + TutorialRecordText("3", "SKILL", "POINTGET", "0~0", "0~0",
-                                                                       "NULL", "TAB_SYS", "TREE_X"));
+    Load(TutorialRecordText("3", "BATTLE", "DIE") +
+         TutorialRecordText("3", "SKILL", "POINTGET", "0~0", "0~0", "NULL", "TAB_SYS", "TREE_X"));
     const CAppTutorialTab* pkTab = m_pkSystem->FindTab("System");
     ASSERT_EQ(pkTab->GetNodes().size(), 1u); // the second is not listed
     EXPECT_EQ(pkTab->GetNodes()[0]->GetEntries().size(), 1u);
@@ -332,26 +337,25 @@ TEST_F(TutorialSystemTest, OptionsOffMarkPagesAndDocumentsRead)
 
 TEST_F(TutorialSystemTest, EverySetChangeSendsItsPair)
 {
-    Load(TutorialRecordText("33", "BATTLE", "DIE") + TutorialRecordText("105", "SKILL", "POINTGET", "1~1", "0~0",
-                                                                        "NULL", "NONE"));
+    Load(TutorialRecordText("33", "BATTLE", "DIE") +
+         TutorialRecordText("105", "SKILL", "POINTGET", "1~1", "0~0", "NULL", "NONE"));
     Enter();
     m_pkSystem->OnBattleEvent(2); // document 33: word 1 bit 0 in the new set
     m_pkSystem->OnSkillEvent(0);  // page 105: word 3 bit 8 in the read set, then toggled new
     m_pkSystem->ReadFirstNewDocument();
     const std::vector<TutorialStateMessage> kExpected = {
-        {2, 0, 1},            // 33 marked new
-        {1, 0, 1u << 8},      // 105 read
-        {3, 0, 1u << 8},      // 105 toggled new
-        {0, 0, 1},            // 33 read
-        {2, 0, 0},            // 33 no longer new
+        {2, 0, 1},       // 33 marked new
+        {1, 0, 1u << 8}, // 105 read
+        {3, 0, 1u << 8}, // 105 toggled new
+        {0, 0, 1},       // 33 read
+        {2, 0, 0},       // 33 no longer new
     };
     EXPECT_EQ(m_kServices.m_kSent, kExpected);
 
     // Clearing everything sends four zero pairs and keeps the local sets.
     m_kServices.m_kSent.clear();
     m_pkSystem->SendClearAll();
-    EXPECT_EQ(m_kServices.m_kSent,
-              (std::vector<TutorialStateMessage>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}));
+    EXPECT_EQ(m_kServices.m_kSent, (std::vector<TutorialStateMessage>{{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}));
     EXPECT_TRUE(Read("33"));
 
     // The download's block replaces the words as they are.

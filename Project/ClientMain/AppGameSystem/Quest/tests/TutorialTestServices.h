@@ -110,7 +110,6 @@ inline std::string TutorialRecordText(const std::string& kCode, const std::strin
                                       const std::string& kText = "line one\r\nline two")
 {
     return "CODE\r\n" + kCode + "\r\nTITLE\r\nTITLE_" + kCode + "\r\nTAB\r\n" + kTab + "\r\nTREE\r\n" + kTree +
-           "\r\nLANDLEVEL\r\n" + kLand + "\r\nSEALEVEL\r\n" + kSea + "\r\nMAINEVENT\r\n" + kMain +
-           "\r\nSUBEVENT\r\n" + kSub + "\r\nAREA\r\n" + kArea + "\r\nIMAGE\r\n" + kImage + "\r\nTEXT\r\n" + kText +
-           "\r\n__END\r\n";
+           "\r\nLANDLEVEL\r\n" + kLand + "\r\nSEALEVEL\r\n" + kSea + "\r\nMAINEVENT\r\n" + kMain + "\r\nSUBEVENT\r\n" +
+           kSub + "\r\nAREA\r\n" + kArea + "\r\nIMAGE\r\n" + kImage + "\r\nTEXT\r\n" + kText + "\r\n__END\r\n";
 }
