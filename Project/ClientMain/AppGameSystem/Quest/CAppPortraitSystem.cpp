@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CAppPortraitData.h"
+#include "CAppQuestListHelper.h"
 
 namespace
 {
@@ -53,6 +54,12 @@ std::string PortraitButtonAnimation(std::int32_t i)
     char acName[32];
     std::snprintf(acName, sizeof(acName), "UID_BTNANI_%d", int(i));
     return acName;
+}
+
+// The NPC lists show titles cut at 35 bytes.
+std::string PortraitRowTitle(const char* pcText)
+{
+    return CAppQuestListHelper::CutTitle(pcText, CAppQuestListHelper::NPC_LIST_TITLE_BYTES);
 }
 
 std::string PortraitLevelText(std::int32_t iLevel)
@@ -351,19 +358,19 @@ void CAppPortraitSystem::ClearQuestLists()
 void CAppPortraitSystem::AddNewQuestLine(bool bTooLow, const char* pcText, bool bSea, std::int32_t iLevel)
 {
     if (m_kNewRows.size() < QUEST_ROWS)
-        m_kNewRows.push_back({bTooLow, bSea, PortraitLevelText(iLevel), pcText ? pcText : ""});
+        m_kNewRows.push_back({bTooLow, bSea, PortraitLevelText(iLevel), PortraitRowTitle(pcText)});
 }
 
 void CAppPortraitSystem::AddCompletableLine(const char* pcText, bool bSea, std::int32_t iLevel)
 {
     if (m_kRunningRows.size() < QUEST_ROWS)
-        m_kRunningRows.push_back({false, bSea, PortraitLevelText(iLevel), pcText ? pcText : ""});
+        m_kRunningRows.push_back({false, bSea, PortraitLevelText(iLevel), PortraitRowTitle(pcText)});
 }
 
 void CAppPortraitSystem::AddRunningLine(const char* pcText, bool bSea, std::int32_t iLevel)
 {
     if (m_kRunningRows.size() < QUEST_ROWS)
-        m_kRunningRows.push_back({true, bSea, PortraitLevelText(iLevel), pcText ? pcText : ""});
+        m_kRunningRows.push_back({true, bSea, PortraitLevelText(iLevel), PortraitRowTitle(pcText)});
 }
 
 void CAppPortraitSystem::RefreshQuestLists()

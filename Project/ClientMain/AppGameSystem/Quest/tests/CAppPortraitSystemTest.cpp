@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CAppPortraitData.h"
+#include "CAppQuestListHelper.h"
 
 namespace
 {
@@ -273,5 +274,39 @@ TEST(PortraitDefaultsTest, OccupationsHaveTheirDefaultScripts)
     EXPECT_STREQ(CAppPortraitSystem::GetDefaultScriptFile(32), "portrait_tower.xml");
     EXPECT_EQ(CAppPortraitSystem::GetDefaultScriptFile(33), nullptr);
     EXPECT_EQ(CAppPortraitSystem::GetDefaultScriptFile(-1), nullptr);
+}
+} // namespace
+
+namespace
+{
+// Titles are cut at whole characters: 21 bytes whole, 22 bytes to 21 and "...", a double-byte character that
+// would cross the limit left out (code page 949 lead bytes).
+TEST(QuestTitleCutTest, TitlesAreCutAtCharacterBoundaries)
+{
+    const std::string k21(21, 'a');
+    const std::string kHan = "\xB0\xA1"; // one double-byte character
+    struct Case
+    {
+        std::string kTitle;
+        std::size_t uiMax;
+        std::string kShown;
+    } const akCases[] = {
+        {k21, 21, k21},
+        {k21 + "b", 21, k21 + "..."},
+        {std::string(20, 'a') + kHan, 21, std::string(20, 'a') + "..."},
+        {std::string(19, 'a') + kHan + "c", 21, std::string(19, 'a') + kHan + "..."},
+        {kHan + kHan + kHan, 5, kHan + kHan + "..."},
+        {"", 21, ""},
+    };
+    for (const Case& kCase : akCases)
+        EXPECT_EQ(CAppQuestListHelper::CutTitle(kCase.kTitle.c_str(), kCase.uiMax), kCase.kShown) << kCase.kTitle;
+}
+
+TEST_F(PortraitSystemTest, NpcListRowsShowTitlesCutAt35Bytes)
+{
+    m_pkSystem->AddNewQuestLine(false, std::string(36, 'q').c_str(), false, 1);
+    m_pkSystem->AddRunningLine(std::string(35, 'r').c_str(), false, 1);
+    EXPECT_EQ(m_pkSystem->GetNewQuestRows()[0].m_kTitle, std::string(35, 'q') + "...");
+    EXPECT_EQ(m_pkSystem->GetRunningRows()[0].m_kTitle, std::string(35, 'r'));
 }
 } // namespace
