@@ -39,6 +39,7 @@
 #include "CAppDataTableSkeleton.h"
 #include "CAppPathManager.h"
 #include "CAppQuestSkeleton.h"
+#include "CAppTutorialSkeleton.h"
 #include "CAppQuestSystem.h"
 #include "CAppStringParamList.h"
 #include "CAppStringTable.h"
@@ -495,6 +496,7 @@ int WriteSkeleton(int argc, char** argv)
     }
     if (!CAppDataTableSkeleton::Write(argv[2], kOptions) ||
         !CAppQuestSkeleton::Write((std::string(argv[2]) + "/QuestData").c_str()) ||
+        !CAppTutorialSkeleton::Write(argv[2]) ||
         (bPack && !CAppDataTableSkeleton::Pack(argv[2])))
     {
         std::fprintf(stderr, "tabletool: cannot write the tree into %s\n", argv[2]);

@@ -68,6 +68,7 @@
 #include "CAppClientPetWindowLinks.h"
 #include "CAppClientRankingLinks.h"
 #include "CAppRankingSystem.h"
+#include "CAppClientPortraitLinks.h"
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuestRuntimeLinks.h"
 #include "CAppClientOceanTutorialLinks.h"
@@ -75,6 +76,7 @@
 #include "CAppClientShopLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
+#include "CAppClientTutorialLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppCommunitySystem.h"
 #include "CAppConditionCheatSystem.h"
@@ -165,6 +167,7 @@
 #include "CAppSoundTestSystem.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
+#include "CAppPortraitSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppUserEquipViewSystem.h"
@@ -807,6 +810,37 @@ void SaveKeyMapTable()
         pkTable->Save();
 }
 
+// The tutorial system reads its tables through its links (string texts, pictures) and binds its windows at its
+// place in the game UI set-up.
+constexpr int32_t TUTORIAL_BIND_STEP = 26;
+
+// The NPC portrait dialog with its links.
+void CreatePortraitSystem()
+{
+    CAppClientPortraitLinks::Install();
+    CAppPortraitSystem::GetInstance();
+}
+
+void DestroyPortraitSystem()
+{
+    CAppPortraitSystem::DestroyInstance();
+    CAppClientPortraitLinks::Uninstall();
+}
+
+void CreateTutorialSystem()
+{
+    CAppClientTutorialLinks::Install();
+    CAppTutorialSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(TUTORIAL_BIND_STEP, [] { CAppClientTutorialLinks::BindWindows(); });
+}
+
+void DestroyTutorialSystem()
+{
+    CAppExitLoginState::SetBindStep(TUTORIAL_BIND_STEP, nullptr);
+    CAppTutorialSystem::DestroyInstance();
+    CAppClientTutorialLinks::Uninstall();
+}
+
 // The game's managers in creation order.
 const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppKeyMapTable", LoadKeyMapTable, DestroySingleton<CAppKeyMapTable>},
@@ -846,7 +880,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppMainActorHud", ResetMainActorHud, ResetMainActorHud},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
     {"CAppMailNotifySystem", CreateMailNotifySystem, DestroyMailNotifySystem},
-    {"CAppPortraitSystem", nullptr, nullptr},
+    {"CAppPortraitSystem", CreatePortraitSystem, DestroyPortraitSystem},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"first quest support singleton", CreateSingleton<CAppQuestDataLoader>, DestroySingleton<CAppQuestDataLoader>},
@@ -890,7 +924,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppHeadNoticeBoardSystem", CreateHeadNoticeBoard, DestroyHeadNoticeBoard},
-    {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
+    {"CAppTutorialSystem", CreateTutorialSystem, DestroyTutorialSystem},
     {"CAppGuildSystem", CreateGuildSystem, DestroyGuildSystem},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
@@ -935,7 +969,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppFishingSystem", CreateSingleton<CAppFishingSystem>, DestroySingleton<CAppFishingSystem>},
     {"CAppRandomBoxSystem", CreateRandomBoxSystem, DestroyRandomBoxSystem},
     {"CAppGuildSystem", CreateGuildSystem, DestroyGuildSystem},
-    {"CAppTutorialSystem", CreateSingleton<CAppTutorialSystem>, DestroySingleton<CAppTutorialSystem>},
+    {"CAppTutorialSystem", CreateTutorialSystem, DestroyTutorialSystem},
     {"CAppHeadNoticeBoardSystem", CreateHeadNoticeBoard, DestroyHeadNoticeBoard},
     {"CAppSkillVisualTable", CreateSingleton<CAppSkillVisualTable>, DestroySingleton<CAppSkillVisualTable>},
     {"CAppSkillUseChecker", CreateSingleton<CAppSkillUseChecker>, DestroySingleton<CAppSkillUseChecker>},
@@ -977,7 +1011,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"first quest support singleton", CreateSingleton<CAppQuestDataLoader>, DestroySingleton<CAppQuestDataLoader>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
-    {"CAppPortraitSystem", nullptr, nullptr},
+    {"CAppPortraitSystem", CreatePortraitSystem, DestroyPortraitSystem},
     {"CAppMailNotifySystem", CreateMailNotifySystem, DestroyMailNotifySystem},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
     {"CAppMainActorHud", ResetMainActorHud, ResetMainActorHud},

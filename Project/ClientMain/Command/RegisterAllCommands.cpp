@@ -42,6 +42,7 @@
 #include "CmdSystemSwitches.h"
 #include "CmdTextKeySave.h"
 #include "CmdUIDialogToggleVisible.h"
+#include "CmdTutorial.h"
 #include "CmdUIForm.h"
 #include "CmdUIMessageBox.h"
 #include "CmdUISelChangeList.h"

@@ -1,4 +1,5 @@
 #include "CAppClientItemNetLinks.h"
+#include "CAppTutorialSystem.h"
 #include "CAppClientHeadNoticeLinks.h"
 
 #include "CAppCashItemExpirySystem.h"
@@ -604,7 +605,22 @@ void CAppClientItemNetLinks::SetExperience(std::uint32_t uiKind, double dExperie
 
 void CAppClientItemNetLinks::OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel)
 {
-    CAppCharacterStatusWindow::GetInstance()->SetLevel(ucKind, ucLevel);
+    CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
+    pkStatus->SetLevel(ucKind, ucLevel);
+    // The tutorials the new levels admit (armed at the next map entry), then the level event.
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+    {
+        pkTutorial->RebuildEligible(pkStatus->GetLevel(0), pkStatus->GetLevel(1));
+        pkTutorial->OnLevelEvent(pkStatus->GetLevel(0), pkStatus->GetLevel(1));
+    }
+}
+
+void CAppClientItemNetLinks::OnTutorialItemUse(std::uint8_t ucInvenIndex)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemByInvenIndex(ucInvenIndex) : nullptr;
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer(); pkTutorial && pkItem)
+        pkTutorial->OnItemEvent(0, pkItem->GetItemCode());
 }
 
 namespace

@@ -45,7 +45,10 @@ public:
 
     // The character status window.
     void SetExperience(std::uint32_t uiKind, double dExperience) override;
+    // The tutorials follow the new levels: rebuilt eligible lists and the level event.
     void OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel) override;
+    // The tutorial's item-use event with the used item's code.
+    void OnTutorialItemUse(std::uint8_t ucInvenIndex) override;
     void SetCurrentHP(std::int32_t iHP) override;
     void SetCurrentACT(std::int32_t iACT) override;
     void SetStat(std::uint32_t uiIndex, std::uint32_t uiValue) override;

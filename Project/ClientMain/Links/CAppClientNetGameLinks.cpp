@@ -22,6 +22,7 @@
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppStringTable.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShip.h"
@@ -239,7 +240,10 @@ void CAppClientNetGameLinks::OnWorldLoaded(bool bFromCharacterSelection)
         pkInventory->RefreshAll();
     if (CAppQuickSlotSystem* pkQuickSlots = CAppQuickSlotSystem::GetInstancePointer())
         pkQuickSlots->RefreshSlots();
-    ReportNotBuilt(CAppUnanswered::eTutorialLevels);
+    // The tutorials the avatar's combat and naval levels admit.
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        if (const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer())
+            pkTutorial->RebuildEligible(pkStatus->GetLevel(0), pkStatus->GetLevel(1));
     if (bFromCharacterSelection)
         SendGuildWarStateRequests();
 }

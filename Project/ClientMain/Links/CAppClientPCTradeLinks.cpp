@@ -1,4 +1,5 @@
 #include "CAppClientPCTradeLinks.h"
+#include "CAppPortraitSystem.h"
 
 #include <cstring>
 #include <ctime>
@@ -196,13 +197,14 @@ void CAppClientPCTradeLinks::OpenGeltInput()
 
 bool CAppClientPCTradeLinks::IsNpcDialogOpen()
 {
-    ReportNotBuilt(CAppUnanswered::eTradeNpcDialog);
-    return false;
+    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    return pkPortrait && pkPortrait->IsShown();
 }
 
 void CAppClientPCTradeLinks::CloseNpcDialog()
 {
-    ReportNotBuilt(CAppUnanswered::eTradeNpcDialog);
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->Close();
 }
 
 bool CAppClientPCTradeLinks::IsFishing()

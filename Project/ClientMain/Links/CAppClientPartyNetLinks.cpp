@@ -1,4 +1,5 @@
 #include "CAppClientPartyNetLinks.h"
+#include "CAppTutorialSystem.h"
 
 #include <memory>
 
@@ -72,7 +73,8 @@ std::string CAppClientPartyNetLinks::GetItemName(std::uint8_t ucKind, std::uint1
 
 void CAppClientPartyNetLinks::OnJoinedParty()
 {
-    ReportNotBuilt(CAppUnanswered::ePartyTutorialEvent);
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        pkTutorial->OnCommunityEvent(0);
 }
 
 bool CAppClientPartyNetLinks::IsPartyRefused()

@@ -1,4 +1,5 @@
 #include "CAppClientShipHudLinks.h"
+#include "CAppPortraitSystem.h"
 
 #include "CAppGameMessageDispatcher.h"
 #include "CAppShipControlHud.h"
@@ -36,6 +37,6 @@ void CAppClientShipHudLinks::ShowShipSpeed(float fSpeed)
 
 bool CAppClientShipHudLinks::IsPortraitOpen()
 {
-    ReportNotBuilt(CAppUnanswered::ePortraitOpen);
-    return false;
+    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    return pkPortrait && pkPortrait->IsShown();
 }

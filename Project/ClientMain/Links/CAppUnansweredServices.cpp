@@ -15,10 +15,6 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the target panel's pending flag"},
     {"CAppNetGameServices::ClearHudTarget", "the main HUD's target displays hidden and their object forgotten",
      "no open issue builds the main HUD's target displays"},
-    {"CAppNetGameServices::OnWorldLoaded", "the tutorials told the avatar's combat and naval levels",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppPartyNetServices::OnJoinedParty", "the tutorial's join-party event",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppTradeNetServices::SetRandomBoxCompensation", "the random box window's compensation in money",
      "Item service windows: upgrade, seal, change, random box"},
     {"CAppQuestRuntimeServices::RefreshQuestWindows",
@@ -67,18 +63,12 @@ const CAppUnansweredService s_akServices[] = {
      "ships show a special weapon's or multi-hit skill's fire and hits without them)",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
-    {"CAppShipHudServices::IsPortraitOpen",
-     "the NPC portrait dialog is open, so a battle mode change keeps the casting bar hidden",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppShipTutorialServices::RunTutorialBarrage", "the sea tutorial fires its own barrage from a side",
      "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
      "tutorial, the ranking window"},
     {"CAppPartyServices::PartyHitTestMember",
      "a right click on the party window's member entry opens that member's menu",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
-    {"CAppPCTradeServices::IsNpcDialogOpen", "a trade is refused while the NPC portrait dialog is open, and the "
-     "dialog closes when the trade window opens",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPCTradeServices::CloseFusionWindows",
      "an open fuse option or fusion extension window closes and keeps the trade window from opening",
      "Item service windows: fuse option, fusion extension, pet combine"},
@@ -114,6 +104,19 @@ const CAppUnansweredService s_akServices[] = {
      "the tutorial forms let the mouse through; the ship status window's auto throttle switch",
      "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
      "tutorial, the ranking window"},
+    {"CAppPortraitServices::ShowShipControlForm",
+     "the user ship control's form hidden while talking to an NPC at sea and shown again when the dialog closes",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppPortraitServices::EnterTalkMode",
+     "talking to an NPC turns the chat to its mini form and hides the quick slots, clears the NPC's balloon and "
+     "forgets the talk target when the dialog closes",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppPortraitServices::OpenNpcQuestList", "the quest system fills the NPC dialog's new and running quest lists",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppPortraitServices::CloseServiceWindow",
+     "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market, guild war, "
+     "fuse option and pet combine windows",
+     "Bank, personal shop list and buying, own personal shop; NPC item services"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

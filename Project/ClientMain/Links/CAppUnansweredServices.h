@@ -16,10 +16,6 @@ enum class CAppUnanswered : std::uint32_t
     eTargetPanelPending,
     // CAppNetGameServices::ClearHudTarget: the main HUD's target displays.
     eHudTarget,
-    // CAppNetGameServices::OnWorldLoaded, its tutorial part: the tutorials told the avatar's levels.
-    eTutorialLevels,
-    // CAppPartyNetServices: the tutorial's join-party event.
-    ePartyTutorialEvent,
     // CAppTradeNetServices: the random box's compensation.
     eRandomBoxCompensation,
     // CAppQuestRuntimeServices: the quest windows (tree, details, mini view, offer and reward forms).
@@ -52,14 +48,10 @@ enum class CAppUnanswered : std::uint32_t
     eChatObjectSpeech,
     // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
     eShipSkills,
-    // CAppShipHudServices::IsPortraitOpen: the NPC portrait dialog keeps the casting bar hidden.
-    ePortraitOpen,
     // CAppShipTutorialServices::RunTutorialBarrage: the sea tutorial's own barrage.
     eTutorialBarrage,
     // CAppPartyServices::PartyHitTestMember: the party window's member entries under the cursor.
     ePartyMemberHitTest,
-    // CAppPCTradeServices::IsNpcDialogOpen and CloseNpcDialog: the NPC portrait dialog a trade refuses or closes.
-    eTradeNpcDialog,
     // CAppPCTradeServices::CloseFusionWindows: the fuse option and fusion extension windows a trade closes.
     eTradeFusionWindows,
     // CAppGuildWorld::MailTo: the mail window's send form opened on a guild member.
@@ -83,6 +75,14 @@ enum class CAppUnanswered : std::uint32_t
     eOceanTutorialTarget,
     // CAppOceanTutorialServices::SetPassInput and the auto throttle: the tutorial forms' pass-through, the switch.
     eOceanTutorialForms,
+    // CAppPortraitServices::ShowShipControlForm: the user ship control's form while talking at sea.
+    ePortraitShipControl,
+    // CAppPortraitServices::EnterTalkMode: the chat's mini form, the quick slots, the NPC's balloon, talk target.
+    ePortraitTalkMode,
+    // CAppPortraitServices::OpenNpcQuestList: the quest system fills the NPC dialog's quest lists.
+    ePortraitQuestLists,
+    // CAppPortraitServices::CloseServiceWindow: the NPC service windows other than the shop.
+    ePortraitServiceWindows,
     eCount
 };
 

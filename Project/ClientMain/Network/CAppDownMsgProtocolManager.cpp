@@ -24,6 +24,7 @@
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppQuestNetServices.h"
 #include "CAppShipData.h"
+#include "CAppTutorialSystem.h"
 
 bool CAppDownMsgProtocolManager::ms_bSuspended = false;
 
@@ -179,6 +180,14 @@ bool CAppDownMsgProtocolManager::RecvDownloadCharInfo(const char* pMsg, std::uin
         return false;
     CAppMainActorHud::SetAvatarID(uiIdentity);
     CAppDownGameServices::Get()->SetCharacterInfo(ReadCharacterInfo(pMsg, uiLength));
+    // The tutorial read and new sets: eight words at 144, taken as they are.
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+    {
+        std::uint32_t auiTutorial[CAppTutorialSystem::READ_WORDS];
+        for (std::uint32_t i = 0; i < CAppTutorialSystem::READ_WORDS; ++i)
+            auiTutorial[i] = DownU32(pMsg + TUTORIAL_BLOCK_OFFSET + 4 * i);
+        pkTutorial->SetReadState(auiTutorial);
+    }
     CAppMainActorHud::SetMapName(FieldText(pMsg + 73, 7).c_str());
     // The position travels as three 32-bit floats.
     CAppMainActorHud::SetSavedPosition(NiVector3(ReadF32(pMsg + 80), ReadF32(pMsg + 84), ReadF32(pMsg + 88)));

@@ -21,6 +21,8 @@ public:
     static constexpr std::int32_t FAMILY = 17;
     // Size of the basic record up to the second save point's code text.
     static constexpr std::uint32_t BASIC_RECORD_SIZE = 200;
+    // Where the basic record carries the tutorial read and new sets (eight 32-bit words).
+    static constexpr std::uint32_t TUTORIAL_BLOCK_OFFSET = 144;
     static constexpr std::uint32_t SHIP_RECORD_SIZE = 3224;
     // The bag's slots without extra pages, and the slots one extra page adds.
     static constexpr std::int32_t BAG_BASE_SLOTS = 18;

@@ -20,6 +20,8 @@
 #include "CAppLoginSystem.h"
 #include "CAppMailNotifySystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppPCTradeSystem.h"
@@ -43,6 +45,7 @@
 #include "CAppTargetCamera.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTownIdleState.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
@@ -195,7 +198,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
     {"CAppCashListSystem", nullptr},
-    {"CAppPortraitSystem", nullptr},
+    {"CAppPortraitSystem", CAppTownIdleState::UpdatePortrait},
     {"CAppCharacterStatusWindow", nullptr},
     {"CAppScheduledNoticeSystem", CAppTownIdleState::UpdateScheduledNotices},
     {"CAppCashMallSystem", nullptr},
@@ -292,6 +295,11 @@ void CAppOceanIdleState::EnterState()
         pkOptions->ApplyCameraAutoRevert();
     if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
         pkSound->SetSeaDistance();
+    // The tutorials of the entered sea map.
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        if (const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer())
+            if (const CAppMapInfo* pkMap = pkMaps->GetCurrentMapInfo())
+                pkTutorial->OnMapEntered(pkMap->GetType(), pkMap->GetMapCode(), false);
     if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
         pkCalculator->Close();
     // Clicks over the buff icons reach the sea below them.

@@ -53,6 +53,10 @@
 #include "CAppTargetCamera.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
+#include "CAppMapInfoTable.h"
+#include "CAppMapInfo.h"
+#include "CAppPortraitSystem.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
@@ -307,7 +311,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppPetCommandBar", CAppTownIdleState::UpdatePetCommandBar},
     {"CAppItemResealSystem", CAppTownIdleState::UpdateItemReseal},
     {"CAppPCTradeSystem", nullptr},
-    {"CAppPortraitSystem", nullptr},
+    {"CAppPortraitSystem", CAppTownIdleState::UpdatePortrait},
     {"CAppFuseOptionSystem", nullptr},
     {"CAppFusionExtensionSystem", nullptr},
     {"CAppGuildWarSystem", UpdateGuildWar},
@@ -405,6 +409,12 @@ void CAppTownIdleState::UpdateTimeLimitObjects(float fAccumulateTime, float fDel
 {
     if (CAppTimeLimitObjectManager* pkTimeLimit = CAppTimeLimitObjectManager::GetInstancePointer())
         pkTimeLimit->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdatePortrait(float, float fDeltaTime)
+{
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->CheckDistance(fDeltaTime);
 }
 
 void CAppTownIdleState::UpdateParty(float fAccumulateTime, float fDeltaTime)
@@ -563,6 +573,11 @@ void CAppTownIdleState::EnterState()
         CAppWorldStateHooks::Get().m_pfnDressAvatar(pkAvatar);
     SnapAvatarToGround();
     AttachAvatar(0.0f);
+    // The tutorials of the entered land map, and of a portal move that brought the character here.
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        if (const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer())
+            if (const CAppMapInfo* pkMap = pkMaps->GetCurrentMapInfo())
+                pkTutorial->OnMapEntered(pkMap->GetType(), pkMap->GetMapCode(), true);
     if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
         pkPick->ClearResults();
     if (CAppWorldStateHooks::Get().m_pfnClearCameraBlock)

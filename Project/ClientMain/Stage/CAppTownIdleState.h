@@ -81,6 +81,8 @@ public:
     // The party battle's line-up time, the friend request boxes', the party request dialog's and the loot roll's
     // count-downs (also the sea's step).
     static void UpdateParty(float fAccumulateTime, float fDeltaTime);
+    // The NPC dialog's distance watch (closes it once the player walked away).
+    static void UpdatePortrait(float fAccumulateTime, float fDeltaTime);
     // The scheduled notices' line cycles (town, ocean).
     static void UpdateScheduledNotices(float fAccumulateTime, float fDeltaTime);
     // The random box window's opening (also the sea's step).

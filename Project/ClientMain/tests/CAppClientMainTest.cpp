@@ -617,6 +617,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppEventSound",
                                                        "CAppLevelTrialSystem",
                                                        "CAppPartySystem",
+                                                       "CAppPortraitSystem",
                                                        "CAppPetSystem",
                                                        "CAppShipStatusWindow",
                                                        "port ship display",

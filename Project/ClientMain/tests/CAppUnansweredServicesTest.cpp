@@ -46,8 +46,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
     const std::vector<std::string> kExpected = {
         "CAppNetGameServices::ClearTargetPending",
         "CAppNetGameServices::ClearHudTarget",
-        "CAppNetGameServices::OnWorldLoaded",
-        "CAppPartyNetServices::OnJoinedParty",
         "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppQuestRuntimeServices::RefreshQuestWindows",
         "CAppFreeMarketNetServices::SetMarket",
@@ -64,10 +62,8 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFusionServices::NoticeItem",
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
-        "CAppShipHudServices::IsPortraitOpen",
         "CAppShipTutorialServices::RunTutorialBarrage",
         "CAppPartyServices::PartyHitTestMember",
-        "CAppPCTradeServices::IsNpcDialogOpen",
         "CAppPCTradeServices::CloseFusionWindows",
         "CAppGuildWorld::MailTo",
         "CAppItemServiceHost::ResetPortraitStage",
@@ -79,6 +75,10 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "DevCommandTarget::ToggleToolPlay",
         "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
         "CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
+        "CAppPortraitServices::ShowShipControlForm",
+        "CAppPortraitServices::EnterTalkMode",
+        "CAppPortraitServices::OpenNpcQuestList",
+        "CAppPortraitServices::CloseServiceWindow",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -213,7 +213,6 @@ TEST(CAppUnansweredServicesTest, TheShipLinksSayOnceWhatTheyCannotAnswer)
 {
     CAppClientShipLinks::Install();
     const uint32_t uiSkills = GetNotBuiltCallCount(CAppUnanswered::eShipSkills);
-    const uint32_t uiPortrait = GetNotBuiltCallCount(CAppUnanswered::ePortraitOpen);
     const uint32_t uiBarrage = GetNotBuiltCallCount(CAppUnanswered::eTutorialBarrage);
     CAppShipSkill kSkill;
     EXPECT_FALSE(GetShipWorld().GetShipSkill(1, 2, kSkill));
@@ -221,11 +220,9 @@ TEST(CAppUnansweredServicesTest, TheShipLinksSayOnceWhatTheyCannotAnswer)
     EXPECT_FALSE(GetShipHud().IsPortraitOpen());
     GetShipTutorial().RunTutorialBarrage(1);
     EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eShipSkills), uiSkills + 2);
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::ePortraitOpen), uiPortrait + 1);
     EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eTutorialBarrage), uiBarrage + 1);
     const std::string kLog = ReadDebugLog();
     EXPECT_EQ(CountOf(kLog, "service CAppShipWorldServices::GetShipSkill is not built yet: "), 1u);
-    EXPECT_EQ(CountOf(kLog, "service CAppShipHudServices::IsPortraitOpen is not built yet: "), 1u);
     EXPECT_EQ(CountOf(kLog, "service CAppShipTutorialServices::RunTutorialBarrage is not built yet: "), 1u);
 
     // What the client has a system for is answered by it: the tutorial hears the ships' battle events.

@@ -363,7 +363,7 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
     for (const char* pcService :
          {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
-          "CAppNetGameServices::OnWorldLoaded", "CAppBankServices::GetCurrentBank",
+          "CAppBankServices::GetCurrentBank",
           "CAppBankServices::GetTalkNPC", "CAppBankServices::GetBank", "CAppBankServices::SetMoney",
           "CAppFusionServices::OnFuseSucceeded", "CAppFusionServices::SetExtensionTarget",
           "CAppFusionServices::ForgetMarketList", "CAppFusionServices::NoticeItem"})

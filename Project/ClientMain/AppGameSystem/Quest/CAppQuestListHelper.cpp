@@ -1,6 +1,9 @@
 #include "CAppQuestListHelper.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include <winnls.h>
 
 #include "CAppQuestSystem.h"
 #include "CQuestInfo.h"
@@ -62,4 +65,22 @@ std::int32_t CAppQuestListHelper::GetTopQuests(std::vector<const CQuestInfo*>& k
         kSorted.resize(MAX_TOP_QUESTS);
     MoveFarLevelsLast(kSorted, kOut);
     return static_cast<std::int32_t>(kSorted.size());
+}
+
+std::string CAppQuestListHelper::CutTitle(const char* pcTitle, std::size_t uiMaxBytes)
+{
+    if (!pcTitle)
+        return std::string();
+    const std::size_t uiLength = std::strlen(pcTitle);
+    if (uiLength <= uiMaxBytes)
+        return pcTitle;
+    std::size_t uiCut = 0;
+    while (uiCut < uiMaxBytes)
+    {
+        const std::size_t uiChar = IsDBCSLeadByte(BYTE(pcTitle[uiCut])) && pcTitle[uiCut + 1] != '\0' ? 2 : 1;
+        if (uiCut + uiChar > uiMaxBytes)
+            break;
+        uiCut += uiChar;
+    }
+    return std::string(pcTitle, uiCut) + "...";
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "AppSingletonBase.h"
@@ -20,6 +21,11 @@ public:
     // The sort key's second part: the code's last character read as a number when it is a digit 1-9, else its
     // character code ("...3" sorts before "...A").
     static std::int32_t LastCharKey(const CQuestInfo& kInfo);
+    // A quest title as the windows show it: a title longer than uiMaxBytes becomes its longest start of whole
+    // characters (a double-byte character is never split) within uiMaxBytes, followed by "...".
+    static std::string CutTitle(const char* pcTitle, std::size_t uiMaxBytes);
+    static constexpr std::size_t TREE_TITLE_BYTES = 21;
+    static constexpr std::size_t NPC_LIST_TITLE_BYTES = 35;
     // Orders by quest level, then by the last character's key; equal keys keep their input order.
     void SortByLevel(const std::vector<const CQuestInfo*>& kIn, std::vector<const CQuestInfo*>& kOut) const;
     // Quests the player is up to ten levels too low for (level gap 1) go last; both groups keep their order.

@@ -16,6 +16,7 @@
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppTutorialSystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
@@ -145,6 +146,25 @@ TEST_F(DownloadExchangeTest, TheBasicRecordPlacesTheCharacterAndAsksForEveryBloc
     EXPECT_EQ(CAppObjectRegistry::GetInstance()->GetObject(2002), GetAvatar());
     EXPECT_EQ(GetAvatar()->GetNode()->GetTranslate().x, 40.0f);
     EXPECT_EQ(GetAvatar()->GetNode()->GetTranslate().y, -500.0f);
+}
+
+// The basic record's tutorial block (eight words at 144) replaces the tutorial system's read and new sets.
+TEST_F(DownloadExchangeTest, TheBasicRecordHandsItsTutorialBlockToTheTutorialSystem)
+{
+    CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();
+    const std::uint32_t auiOld[8] = {7, 7, 7, 7, 7, 7, 7, 7};
+    pkTutorial->SetReadState(auiOld);
+    StartDownload();
+    Bytes kRecord = BasicRecord(0, 2002, "tn1", 0.0f, 0.0f, 0.0f, 0);
+    ASSERT_GE(kRecord.size(), 176u);
+    for (std::uint32_t i = 0; i < 8; ++i)
+        for (std::uint32_t b = 0; b < 4; ++b)
+            kRecord[144 + 4 * i + b] = std::uint8_t(((0x01020300u + i) >> (8 * b)) & 0xFF);
+    Reply(WORLD, 17, 2, kRecord);
+    ASSERT_TRUE(nettest::Pump(m_kPeer, [&] { return pkTutorial->GetReadState()[0] == 0x01020300u; }));
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_EQ(pkTutorial->GetReadState()[i], 0x01020300u + i) << i;
+    CAppTutorialSystem::DestroyInstance();
 }
 
 TEST_F(DownloadExchangeTest, AFailedBasicRecordAsksForNothingAndASuspendedOneForThreeBlocks)

@@ -1,0 +1,49 @@
+// The tutorial system through the client's links: a level-up reported by the server rebuilds the tutorials the new
+// levels admit; the state message goes nowhere without a network (and says so by its result).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CAppCharacterStatusWindow.h"
+#include "CAppClientItemNetLinks.h"
+#include "CAppClientTutorialLinks.h"
+#include "CAppTutorialServices.h"
+#include "CAppTutorialSystem.h"
+
+namespace
+{
+std::vector<uint8_t> TutorialLinksTable(const std::string& kText)
+{
+    std::vector<uint8_t> kBytes = {0xFF, 0xFE};
+    for (const char c : kText)
+    {
+        kBytes.push_back(uint8_t(c));
+        kBytes.push_back(0);
+    }
+    return kBytes;
+}
+
+TEST(CAppClientTutorialLinksTest, ALevelUpRebuildsTheTutorialsTheNewLevelsAdmit)
+{
+    CAppClientTutorialLinks::Install();
+    CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();
+    const std::vector<uint8_t> kTable = TutorialLinksTable(
+        "CODE\r\n7\r\nTITLE\r\nT\r\nTAB\r\nSYSTEM\r\nTREE\r\nX\r\nLANDLEVEL\r\n5~9\r\nSEALEVEL\r\n0~0\r\nMAINEVENT\r\n"
+        "LEVEL\r\nSUBEVENT\r\nL,5\r\nAREA\r\nNULL\r\nIMAGE\r\nNULL\r\nTEXT\r\nline\r\n__END\r\n");
+    ASSERT_TRUE(pkTutorial->LoadFromMemory(kTable.data(), kTable.size(), false));
+    pkTutorial->RebuildEligible(1, 0);
+    EXPECT_TRUE(pkTutorial->GetEligible(eTutorialLevel).empty());
+
+    CAppClientItemNetLinks kLinks;
+    kLinks.OnLevelUp(0, 5);
+    ASSERT_EQ(pkTutorial->GetEligible(eTutorialLevel).size(), 1u);
+    EXPECT_EQ(pkTutorial->GetEligible(eTutorialLevel)[0]->GetCodeText(), "7");
+    // Without a network the state message goes nowhere.
+    EXPECT_FALSE(CAppTutorialSystem::GetServices()->SendTutorialState(0, 1, 2));
+
+    CAppTutorialSystem::DestroyInstance();
+    CAppCharacterStatusWindow::DestroyInstance();
+    CAppClientTutorialLinks::Uninstall();
+}
+} // namespace
