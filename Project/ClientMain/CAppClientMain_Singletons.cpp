@@ -86,6 +86,7 @@
 #include "CAppExitLoginState.h"
 #include "CAppFishingSystem.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppBankSystem.h"
 #include "CAppGMCallSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
@@ -761,7 +762,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
      DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
     {"CAppInventorySystem", CreateInventory, DestroyInventory},
-    {"CAppBankSystem", nullptr, nullptr},
+    {"CAppBankSystem", CreateSingleton<CAppBankSystem>, DestroySingleton<CAppBankSystem>},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppPetCommandBar", CreatePetCommandBar, DestroyPetCommandBar},
     {"CAppSocialActionSystem", CreateSocialActions, DestroySocialActions},
@@ -944,7 +945,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},
     {"CAppInventorySystem", CreateInventory, DestroyInventory},
-    {"CAppBankSystem", nullptr, nullptr},
+    {"CAppBankSystem", CreateSingleton<CAppBankSystem>, DestroySingleton<CAppBankSystem>},
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
     {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
      DestroySingleton<CAppEquipAppearanceManager>},

@@ -32,14 +32,6 @@ enum class CAppUnanswered : std::uint32_t
     eGuildWarSystem,
     // CAppBattleServices::OnBattleInform: the battle system the duel and team battle commands drive.
     eBattleCommands,
-    // CAppBankServices::GetCurrentBank: the bank window's current bank.
-    eBankCurrent,
-    // CAppBankServices::GetTalkNPC: the NPC the player talks to.
-    eBankTalkNPC,
-    // CAppBankServices::GetBank and the cell operations: the banks' cells and items.
-    eBankCells,
-    // CAppBankServices::SetMoney and the account operations: money, slot counts, the shared bank's period.
-    eBankAccount,
     // CAppFusionServices::OnFuseSucceeded, EndFuseAttempt, ApplyToFuseWindow: the fuse option window.
     eFuseOptionWindow,
     // CAppFusionServices::ClearExtensionRunning, SetExtensionTarget, CloseExtension, GetFusionPeriodMinutes.

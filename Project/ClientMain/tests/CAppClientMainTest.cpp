@@ -656,7 +656,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppScheduledNoticeSystem",
                                                        "CAppBalloonBoardSystem",
                                                        "developer item-scale panel",
-                                                       "developer actor-list panel"};
+                                                       "developer actor-list panel",
+                                                       "CAppBankSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;
