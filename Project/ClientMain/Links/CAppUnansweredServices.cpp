@@ -25,10 +25,6 @@ const CAppUnansweredService s_akServices[] = {
      "the quest windows: the quest tree, details and mini view follow the running quests, and the offer and reward "
      "forms show, hide and give the chosen reward cells (quests are taken and rewarded without them)",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppFreeMarketNetServices::SetMarket",
-     "the free-market system's shown market, the market list and the own "
-     "market's items",
-     "Bank, personal shop list and buying, own personal shop"},
     {"CAppGuildWorld::IsNpcDialogOpen",
      "the guild NPC's dialog: founding checks, upgrade steps and result texts shown in it (it is never open)",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},

@@ -24,8 +24,6 @@ enum class CAppUnanswered : std::uint32_t
     eRandomBoxCompensation,
     // CAppQuestRuntimeServices: the quest windows (tree, details, mini view, offer and reward forms).
     eQuestRuntime,
-    // CAppFreeMarketNetServices: the free-market system's shown market, list and own market.
-    eFreeMarket,
     // CAppGuildWorld::IsNpcDialogOpen and the NPC dialog's stage and text: the guild NPC's dialog steps.
     eGuildNpcDialog,
     // CAppGuildWarServices: the guild-war system's answers, the way home, the dead battle server.

@@ -50,7 +50,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppPartyNetServices::OnJoinedParty",
         "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppQuestRuntimeServices::RefreshQuestWindows",
-        "CAppFreeMarketNetServices::SetMarket",
         "CAppGuildWorld::IsNpcDialogOpen",
         "CAppGuildWarServices",
         "CAppBattleServices::OnBattleInform",

@@ -73,8 +73,8 @@ public:
     virtual std::string GetText(const char* pcKey, const std::vector<std::string>& kArgs) = 0;
     // The money text of an amount of gelt.
     virtual std::string GetMoneyText(double dGelt) = 0;
-    // The text with the keyword filter's forbidden words replaced.
-    virtual std::string FilterKeywords(const std::string& kText) = 0;
+    // Whether the keyword filter finds a forbidden word in the text.
+    virtual bool HasForbiddenWords(const std::string& kText) = 0;
     virtual std::string GetPlayerName() = 0;
     virtual double GetPlayerGelt() = 0;
     // The display name of the map of a code ("" when unknown), and of the map the player is on.

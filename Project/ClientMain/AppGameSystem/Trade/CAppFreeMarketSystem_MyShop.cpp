@@ -288,7 +288,7 @@ bool CAppFreeMarketSystem::OpenShopRequest(const std::string& kTyped)
     const bool bBlank = kName.find_first_not_of(' ') == std::string::npos;
     if (bBlank || kName.find_first_of("\r\n") != std::string::npos)
         kName = Text("PCFREEMARKET_NAME", {ms_pkServices->GetPlayerName()});
-    else if (kName.find('%') != std::string::npos || ms_pkServices->FilterKeywords(kName) != kName)
+    else if (kName.find('%') != std::string::npos || ms_pkServices->HasForbiddenWords(kName))
     {
         Show("CHATTING_MSG_FILTERING");
         return false;

@@ -149,13 +149,7 @@ public:
         return Join(pcKey, kArgs);
     }
     std::string GetMoneyText(double dGelt) override { return std::to_string(static_cast<long long>(dGelt)) + "g"; }
-    std::string FilterKeywords(const std::string& kText) override
-    {
-        std::string k = kText;
-        for (std::size_t st = k.find("bad"); st != std::string::npos; st = k.find("bad"))
-            k.replace(st, 3, "***");
-        return k;
-    }
+    bool HasForbiddenWords(const std::string& kText) override { return kText.find("bad") != std::string::npos; }
     std::string GetPlayerName() override { return "Arden"; }
     double GetPlayerGelt() override { return m_dGelt; }
     std::string GetMapDisplayName(const std::string& kCode) override { return "name of " + kCode; }
