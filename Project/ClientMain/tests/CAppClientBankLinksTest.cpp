@@ -22,6 +22,7 @@
 #include "CAppItemFactory.h"
 #include "CAppItemRecords.h"
 #include "CAppMarketShopInfo.h"
+#include "CAppMyMarketShopInfo.h"
 #include "ItemTableTree.h"
 #include "NetPayloadWriters.h"
 #include "TestFolder.h"
