@@ -78,9 +78,8 @@ struct BankHarness
 
 void PlaceStarter(CAppBankSystem& kBank, std::int32_t iStorage, std::uint16_t usSerial, std::uint16_t usSlot)
 {
-    CAppItemBase* pkItem =
-        CAppItemFactory::GetInstance()->CreateItem(usSerial, static_cast<std::uint8_t>(usSerial), item_tbl_consume, 1,
-                                                   nullptr, 0, 3, 0);
+    CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, static_cast<std::uint8_t>(usSerial),
+                                                                      item_tbl_consume, 1, nullptr, 0, 3, 0);
     if (pkItem && !kBank.PlaceItem(iStorage, pkItem, usSlot))
         delete pkItem;
 }

@@ -830,8 +830,20 @@ static Bytes MarketShop(std::uint16_t usIndex, std::uint32_t uiID, const char* p
     PayloadBuilder kShop;
     kShop.U16(usIndex).U32(uiID).Wide("Seller", 54).Wide(pcName, 46).U8(ucCount);
     for (std::uint8_t i = 0; i < ucItems; ++i)
-        kShop.U8(22).U16(1).U16(0).U16(4).U32(50).U16(static_cast<std::uint16_t>(uiID + i)).U8(i).Fill(2)
-            .U8(ucSeals).Fill(40).U8(ucFusions).Fill(240).U32(0).Fill(208);
+        kShop.U8(22)
+            .U16(1)
+            .U16(0)
+            .U16(4)
+            .U32(50)
+            .U16(static_cast<std::uint16_t>(uiID + i))
+            .U8(i)
+            .Fill(2)
+            .U8(ucSeals)
+            .Fill(40)
+            .U8(ucFusions)
+            .Fill(240)
+            .U32(0)
+            .Fill(208);
     return kShop.Get();
 }
 
@@ -843,8 +855,8 @@ static int WriteMarketSeeds(const std::string& kFolder)
 {
     std::error_code kError;
     std::filesystem::create_directories(kFolder, kError);
-    const auto Page = [](std::int32_t iStamp, std::uint16_t usCount, const std::vector<Bytes>& kShops,
-                         std::uint32_t uiLie = 0)
+    const auto Page =
+        [](std::int32_t iStamp, std::uint16_t usCount, const std::vector<Bytes>& kShops, std::uint32_t uiLie = 0)
     {
         PayloadBuilder kPage;
         kPage.U32(0).U32(0).U32(9).U32(static_cast<std::uint32_t>(iStamp)).U16(usCount);
@@ -853,8 +865,22 @@ static int WriteMarketSeeds(const std::string& kFolder)
         return kPage.Get();
     };
     PayloadBuilder kAdded;
-    kAdded.U32(0).U8(22).U16(1).U16(3).U16(0).Fill(3).U8(2).U8(9).U16(901).U32(75).U8(9).Fill(40).U8(12).Fill(240)
-        .U32(0).Fill(208);
+    kAdded.U32(0)
+        .U8(22)
+        .U16(1)
+        .U16(3)
+        .U16(0)
+        .Fill(3)
+        .U8(2)
+        .U8(9)
+        .U16(901)
+        .U32(75)
+        .U8(9)
+        .Fill(40)
+        .U8(12)
+        .Fill(240)
+        .U32(0)
+        .Fill(208);
     const struct
     {
         const char* m_pcName;
@@ -867,7 +893,8 @@ static int WriteMarketSeeds(const std::string& kFolder)
         {"list_count_past_end", 0, 5, Page(8, 60000, {MarketShop(7, 700, "Stall", 1, 1)})},
         {"list_length_past_end", 0, 5, Page(8, 1, {MarketShop(7, 700, "Stall", 1, 1)}, 100000)},
         {"list_25_items", 4, 5, Page(8, 1, {MarketShop(9, 900, "Heap", 25, 25, 9, 30)})},
-        {"own_shop", 1, 1, PayloadBuilder().U32(0).U32(45).U8(6).U8(0).Text("b01", 7).Append(MarketShop(0, 0, "", 2, 2)).Get()},
+        {"own_shop", 1, 1,
+         PayloadBuilder().U32(0).U32(45).U8(6).U8(0).Text("b01", 7).Append(MarketShop(0, 0, "", 2, 2)).Get()},
         {"own_shop_cut", 1, 1, PayloadBuilder().U32(0).U32(45).U8(6).U8(1).Text("b01", 7).Fill(50).Get()},
         {"selling_time", 0, 2, PayloadBuilder().U32(3600).Get()},
         {"item_added", 1, 11, kAdded.Get()},

@@ -146,9 +146,9 @@ bool CAppClientBankLinks::IsStackable(const CAppItemBase& kItem)
     return CAppBankSystem::IsStackable(kItem);
 }
 
-void CAppClientBankLinks::RedrawItem(bool, const CAppItemBase&)
+void CAppClientBankLinks::RedrawItem(bool bShared, const CAppItemBase& kItem)
 {
-    // The bank window draws its slots from the bank system each time it is shown; nothing is cached here.
+    CAppBankSystem::GetInstance()->RefreshSlot(BankStorage(bShared), kItem.GetSlot());
 }
 
 bool CAppClientBankLinks::MoveItem(bool bShared, std::uint16_t usFrom, std::uint16_t usTo)

@@ -2,8 +2,8 @@
 // basic record to the character status window (money and weapon set to the inventory, the class to the skill
 // window's lists), the skills, their points and cooldowns to the skill window, the item list, bag size,
 // serial renumbering and amounts to the inventory, the fleet to the ship status window, the quick-slot entries to the
-// bar. The bank blocks go to the bank system (through the bank link); the cargo hold keeps the neutral answer. Installed while
-// the game's singletons exist. Main thread only.
+// bar. The bank blocks go to the bank system (through the bank link); the cargo hold keeps the neutral answer.
+// Installed while the game's singletons exist. Main thread only.
 #pragma once
 
 #include "CAppDownGameServices.h"

@@ -205,8 +205,8 @@ bool CAppClientFreeMarketLinks::SendOpenShop(std::uint32_t uiSecondID, std::uint
     return pkFamily && pkFamily->SendMarketOpen(uiSecondID, uiObjectID, kName.c_str());
 }
 
-bool CAppClientFreeMarketLinks::SendCloseShop(std::uint32_t uiSecondID, std::uint32_t uiObjectID,
-                                              std::uint16_t usIndex, std::uint32_t uiShopID)
+bool CAppClientFreeMarketLinks::SendCloseShop(std::uint32_t uiSecondID, std::uint32_t uiObjectID, std::uint16_t usIndex,
+                                              std::uint32_t uiShopID)
 {
     CAppFreeMarketMsgProtocolManager* pkFamily = MarketFamily();
     return pkFamily && pkFamily->SendMarketClose(uiSecondID, uiObjectID, usIndex, uiShopID);

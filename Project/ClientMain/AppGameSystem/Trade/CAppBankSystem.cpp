@@ -2,10 +2,20 @@
 
 #include <cstring>
 
+#include "AppDataItemUtil.h"
 #include "AppItemRules.h"
+#include "AppTextUtil.h"
 #include "CAppBankSystemServices.h"
+#include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "NiRefString.h"
+
+namespace
+{
+const char* const s_apcBankIconLists[CAppBankSystem::STORAGE_CNT] = {"DID_BANKCHARINVENITEMLIST",
+                                                                     "DID_BANKPUBLICINVENITEMLIST"};
+} // namespace
 
 CAppBankSystem* CAppBankSystem::GetInstance()
 {
@@ -14,12 +24,59 @@ CAppBankSystem* CAppBankSystem::GetInstance()
     return ms_pkInstance;
 }
 
-CAppBankSystem::CAppBankSystem() = default;
+CAppBankSystem::CAppBankSystem()
+{
+    using namespace AppDataItemUtil;
+    for (std::int32_t i = 0; i < STORAGE_CNT; ++i)
+        if ((m_apkIconLists[i] = Make<CAppIconListData>(s_apcBankIconLists[i], eICONLIST)))
+            m_apkIconLists[i]->SetSize(SLOT_CNT);
+    m_pkGeltText = Make<CAppStringData>("DID_BANK_GELT", eSTRING);
+    RefreshGelt();
+}
 
 CAppBankSystem::~CAppBankSystem()
 {
     DeleteItems(PERSONAL);
     DeleteItems(SHARED);
+    const char* const apcNames[] = {s_apcBankIconLists[PERSONAL], s_apcBankIconLists[SHARED], "DID_BANK_GELT"};
+    const CAppDataItem* const apkItems[] = {m_apkIconLists[PERSONAL], m_apkIconLists[SHARED], m_pkGeltText};
+    AppDataItemUtil::RemoveItems(apcNames, apkItems, 3);
+}
+
+CAppIconListData* CAppBankSystem::GetIconList(std::int32_t iStorage) const
+{
+    return iStorage == PERSONAL || iStorage == SHARED ? m_apkIconLists[iStorage] : nullptr;
+}
+
+void CAppBankSystem::RefreshSlot(std::int32_t iStorage, std::uint16_t usSlot)
+{
+    CAppIconListData* pkList = GetIconList(iStorage);
+    if (!pkList || usSlot >= SLOT_CNT)
+        return;
+    CAppItemBase* pkItem = m_akStorage[iStorage].m_apkSlots[usSlot];
+    CAppIconData* pkIcon = pkItem ? pkItem->CreateIcon() : nullptr;
+    if (!pkIcon)
+    {
+        pkList->RemoveAt(usSlot);
+        return;
+    }
+    pkIcon->SetMaskKind(pkItem->GetExpiryState());
+    if (!pkList->SetAt(usSlot, pkIcon))
+        delete pkIcon;
+}
+
+void CAppBankSystem::RefreshAllSlots()
+{
+    for (std::int32_t i = 0; i < STORAGE_CNT; ++i)
+        for (std::uint16_t us = 0; us < SLOT_CNT; ++us)
+            RefreshSlot(i, us);
+    RefreshGelt();
+}
+
+void CAppBankSystem::RefreshGelt()
+{
+    if (m_pkGeltText)
+        m_pkGeltText->SetText(MakeMoneyString(GetGelt(m_iStorage)).GetText());
 }
 
 const CAppBankSystem::Storage* CAppBankSystem::Find(std::int32_t iStorage) const
@@ -39,6 +96,8 @@ void CAppBankSystem::DeleteItems(std::int32_t iStorage)
         delete pkItem;
     kStorage.m_kBySerial.clear();
     std::memset(kStorage.m_apkSlots, 0, sizeof kStorage.m_apkSlots);
+    if (m_apkIconLists[iStorage])
+        m_apkIconLists[iStorage]->RemoveAll();
 }
 
 void CAppBankSystem::Reset()
@@ -57,12 +116,14 @@ void CAppBankSystem::Reset()
     m_iSharedPeriodEnd = 0;
     m_kMessageKey.clear();
     m_kMessageArgs.clear();
+    RefreshGelt();
 }
 
 void CAppBankSystem::SelectStorage(std::int32_t iStorage)
 {
     if (Find(iStorage))
         m_iStorage = iStorage;
+    RefreshGelt();
 }
 
 void CAppBankSystem::SelectPage(std::int32_t iPage)
@@ -76,6 +137,7 @@ void CAppBankSystem::Open(std::int32_t iStorage)
     SelectStorage(iStorage);
     m_bShown = true;
     m_iPage = 0;
+    RefreshAllSlots();
     BuildMessage();
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
         pkInven->SetServiceFlag(INVENTORY_SERVICE, 1);
@@ -233,6 +295,7 @@ bool CAppBankSystem::PlaceItem(std::int32_t iStorage, CAppItemBase* pkItem, std:
     pkStorage->m_kBySerial[pkItem->GetSerial()] = pkItem;
     pkItem->SetStorage(iStorage == SHARED ? ITEM_STORAGE_SHARED : ITEM_STORAGE_PERSONAL);
     pkItem->SetSlot(usSlot);
+    RefreshSlot(iStorage, usSlot);
     return true;
 }
 
@@ -242,11 +305,13 @@ bool CAppBankSystem::RemoveItem(std::int32_t iStorage, std::uint16_t usSerial)
     CAppItemBase* pkItem = FindBySerial(iStorage, usSerial);
     if (!pkItem)
         return false;
+    const std::uint16_t usSlot = pkItem->GetSlot();
     for (CAppItemBase*& pkSlot : pkStorage->m_apkSlots)
         if (pkSlot == pkItem)
             pkSlot = nullptr;
     pkStorage->m_kBySerial.erase(usSerial);
     delete pkItem;
+    RefreshSlot(iStorage, usSlot);
     return true;
 }
 
@@ -259,6 +324,8 @@ bool CAppBankSystem::MoveItem(std::int32_t iStorage, std::uint16_t usFrom, std::
     pkStorage->m_apkSlots[usTo] = pkStorage->m_apkSlots[usFrom];
     pkStorage->m_apkSlots[usFrom] = nullptr;
     pkStorage->m_apkSlots[usTo]->SetSlot(usTo);
+    RefreshSlot(iStorage, usFrom);
+    RefreshSlot(iStorage, usTo);
     return true;
 }
 
@@ -292,12 +359,14 @@ void CAppBankSystem::EndDownload(std::int32_t iStorage)
     if (iStorage == SHARED)
         m_iStorage = PERSONAL;
     pkStorage->m_bLoaded = true;
+    RefreshGelt();
 }
 
 void CAppBankSystem::SetGelt(std::int32_t iStorage, double dGelt)
 {
     if (Storage* pkStorage = Find(iStorage))
         pkStorage->m_dGelt = dGelt < 0.0 ? 0.0 : dGelt;
+    RefreshGelt();
 }
 
 void CAppBankSystem::SetPersonalSlotCount(std::int32_t iSlots)

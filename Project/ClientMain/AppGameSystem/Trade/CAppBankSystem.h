@@ -16,7 +16,9 @@
 #include "AppSingletonBase.h"
 
 class CAppBankSystemServices;
+class CAppIconListData;
 class CAppItemBase;
+class CAppStringData;
 
 class CAppBankSystem : public AppSingletonBase<CAppBankSystem>
 {
@@ -65,6 +67,15 @@ public:
     // Whole days, hours and minutes of a span, each unit taken only while the rest is greater than it (86400 s:
     // 0 days 24 hours; 3600 s: 0 hours 60 minutes).
     static void SplitPeriod(std::int64_t llSeconds, std::int32_t& iDays, std::int32_t& iHours, std::int32_t& iMinutes);
+
+    // --- The window's data items ---
+    // "DID_BANKCHARINVENITEMLIST" and "DID_BANKPUBLICINVENITEMLIST" (84 icons each: the item's icon, its expiry
+    // state as the mask kind) and "DID_BANK_GELT" (the money text of the storage shown), made in the data registry
+    // when it exists; null without it.
+    CAppIconListData* GetIconList(std::int32_t iStorage) const;
+    // The slot's icon built again from its item (removed when empty); every slot of both storages.
+    void RefreshSlot(std::int32_t iStorage, std::uint16_t usSlot);
+    void RefreshAllSlots();
 
     // --- Reads ---
     std::int32_t GetSlotCount(std::int32_t iStorage) const;
@@ -137,6 +148,7 @@ private:
     };
 
     void DeleteItems(std::int32_t iStorage);
+    void RefreshGelt();
     bool SendGelt(const char* pcAmount, bool bDeposit);
     void BuildMessage();
     const Storage* Find(std::int32_t iStorage) const;
@@ -151,6 +163,8 @@ private:
     std::int32_t m_iSharedPeriodEnd = 0;
     std::string m_kMessageKey;
     std::vector<std::string> m_kMessageArgs;
+    CAppIconListData* m_apkIconLists[STORAGE_CNT] = {};
+    CAppStringData* m_pkGeltText = nullptr;
 
     static inline CAppBankSystemServices* ms_pkServices = nullptr;
 };

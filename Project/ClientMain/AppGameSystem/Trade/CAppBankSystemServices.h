@@ -15,8 +15,8 @@ public:
     // Put in (35, 0 / 30) and take out (35, 2 / 32) an item; usSlot 0xFFFF: the page shown is full.
     virtual bool SendPutIn(std::uint8_t ucKind, std::uint16_t usIndex, std::uint16_t usSerial, std::uint16_t usAmount,
                            std::uint16_t usSlot) = 0;
-    virtual bool SendTakeOut(std::uint8_t ucKind, std::uint16_t usIndex, std::uint16_t usSerial,
-                             std::uint16_t usAmount, std::uint16_t usBagSlot) = 0;
+    virtual bool SendTakeOut(std::uint8_t ucKind, std::uint16_t usIndex, std::uint16_t usSerial, std::uint16_t usAmount,
+                             std::uint16_t usBagSlot) = 0;
     // Deposit (35, 4 / 34) and withdraw (35, 5 / 35) gelt.
     virtual bool SendDeposit(std::uint32_t uiAmount) = 0;
     virtual bool SendWithdraw(std::uint32_t uiAmount) = 0;

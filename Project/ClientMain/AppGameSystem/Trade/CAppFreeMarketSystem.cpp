@@ -310,8 +310,8 @@ void CAppFreeMarketSystem::RebuildShopRows()
     std::int32_t iSelectedRow = -1;
     for (std::int32_t i = 0; i < iRows; ++i)
     {
-        const std::size_t stIndex = m_bSearch ? m_kSearchResults[static_cast<std::size_t>(i)]
-                                              : static_cast<std::size_t>(i);
+        const std::size_t stIndex =
+            m_bSearch ? m_kSearchResults[static_cast<std::size_t>(i)] : static_cast<std::size_t>(i);
         if (stIndex >= m_kShops.size())
             continue;
         const CAppMarketShopInfo* pkShop = m_kShops[stIndex];

@@ -2,6 +2,7 @@
 // sales and the selling time.
 #include "CAppFreeMarketSystem.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "AppTextUtil.h"
@@ -184,9 +185,9 @@ void CAppFreeMarketSystem::OnItemAdded(const char* pcRecord, std::uint32_t uiSiz
         return;
     const std::uint16_t usAmount = MyShopU16(puc + 3);
     const std::uint32_t uiPrice = MyShopU32(puc + 14);
-    CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
-        MyShopU16(puc + 12), puc[11], puc[0], MyShopU16(puc + 1), puc + 5,
-        static_cast<std::int32_t>(MyShopU32(puc + 300)), usAmount, 0);
+    CAppItemBase* pkItem =
+        CAppItemFactory::GetInstance()->CreateItem(MyShopU16(puc + 12), puc[11], puc[0], MyShopU16(puc + 1), puc + 5,
+                                                   static_cast<std::int32_t>(MyShopU32(puc + 300)), usAmount, 0);
     if (!pkItem)
         return;
     std::int32_t iSeals = puc[18] > 5 ? 5 : puc[18];
@@ -207,8 +208,8 @@ void CAppFreeMarketSystem::OnItemAdded(const char* pcRecord, std::uint32_t uiSiz
         pkItem->SetPetRecord(puc + 304);
     const std::string kName = pkItem->GetName() ? pkItem->GetName() : "";
     m_pkMyShop->SetItem(uiSlot, CAppMarketSellItem{pkItem, usAmount, uiPrice});
-    Show("FREEMARKET_ITEM_RECORD_MSG", {kName, std::to_string(usAmount),
-                                        ms_pkServices ? ms_pkServices->GetMoneyText(uiPrice) : std::string()});
+    Show("FREEMARKET_ITEM_RECORD_MSG",
+         {kName, std::to_string(usAmount), ms_pkServices ? ms_pkServices->GetMoneyText(uiPrice) : std::string()});
     RefreshMyShopView();
 }
 
@@ -356,9 +357,9 @@ void CAppFreeMarketSystem::OnItemSold(std::uint16_t usSerial, std::uint16_t usAm
         return;
     const CAppMarketSellItem* pkItem = m_pkMyShop->FindBySerial(usSerial);
     if (pkItem)
-        Show("FREEMARKET_BUY_MSG3", {kBuyer, pkItem->m_pkItem->GetName() ? pkItem->m_pkItem->GetName() : "",
-                                     std::to_string(usAmount),
-                                     ms_pkServices ? ms_pkServices->GetMoneyText(pkItem->m_uiPrice) : std::string()});
+        Show("FREEMARKET_BUY_MSG3",
+             {kBuyer, pkItem->m_pkItem->GetName() ? pkItem->m_pkItem->GetName() : "", std::to_string(usAmount),
+              ms_pkServices ? ms_pkServices->GetMoneyText(pkItem->m_uiPrice) : std::string()});
     m_pkMyShop->ReduceItem(usSerial, usAmount);
     auto itEntry = FindEntry(m_pkMyShop->GetShopID());
     if (itEntry != m_kShops.end())
@@ -385,7 +386,7 @@ void CAppFreeMarketSystem::TickSellingTime(float fFrameTime)
         const float fBefore = m_fSellingTime - m_fSellingUsed;
         m_fSellingUsed += fFrameTime;
         const float fLeft = m_fSellingTime - m_fSellingUsed;
-        if (static_cast<std::int32_t>(fLeft) != static_cast<std::int32_t>(fBefore))
+        if (static_cast<std::int64_t>(fLeft) != static_cast<std::int64_t>(fBefore))
         {
             std::int32_t iDays = 0, iHours = 0, iMinutes = 0;
             CAppMyMarketShopInfo::SplitSellingTime(fLeft, iDays, iHours, iMinutes);
@@ -393,8 +394,8 @@ void CAppFreeMarketSystem::TickSellingTime(float fFrameTime)
             if (fLeft >= 1.0f)
             {
                 if (iDays > 0)
-                    m_kLeftTimeText = Text("MARKET_LEFTDAY2", {std::to_string(iDays), std::to_string(iHours),
-                                                               std::to_string(iMinutes)});
+                    m_kLeftTimeText = Text("MARKET_LEFTDAY2",
+                                           {std::to_string(iDays), std::to_string(iHours), std::to_string(iMinutes)});
                 else if (iHours > 0)
                     m_kLeftTimeText = Text("MARKET_LEFTDAY", {std::to_string(iHours), std::to_string(iMinutes)});
                 else if (iMinutes > 0)
@@ -403,7 +404,8 @@ void CAppFreeMarketSystem::TickSellingTime(float fFrameTime)
                     m_kLeftTimeText = Text("NOTIME");
             }
             if (m_pkMyShop)
-                m_pkMyShop->SetSellingTime(fLeft > 0.0f ? static_cast<std::uint32_t>(fLeft) : 0);
+                m_pkMyShop->SetSellingTime(fLeft > 0.0f ? static_cast<std::uint32_t>(std::min(fLeft, 4294967040.0f))
+                                                        : 0);
         }
         if (m_fSellingUsed > m_fSellingTime)
             m_fSellingUsed = m_fSellingTime = 0.0f;

@@ -67,7 +67,7 @@ bool CAppMarketShopInfo::ReadItemRecord(const unsigned char* puc, std::uint32_t 
     const std::uint8_t ucInvenIndex = puc[13];
     const std::int32_t iExpiry = static_cast<std::int32_t>(MarketU32(puc + 298));
     CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, ucInvenIndex, iKind, usIndex, puc + 3,
-                                                                     iExpiry, usAmount, 0);
+                                                                      iExpiry, usAmount, 0);
     if (!pkItem)
         return false;
     std::int32_t iSeals = puc[16];

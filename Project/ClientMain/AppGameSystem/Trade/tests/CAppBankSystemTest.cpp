@@ -10,6 +10,8 @@
 
 #include "AppItemKind.h"
 #include "CAppBankSystemServices.h"
+#include "CAppDataRegistry.h"
+#include "CAppIconData.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "ItemTableTree.h"
@@ -83,7 +85,7 @@ protected:
     static CAppItemBase* Item(std::uint16_t usSerial, std::int32_t iKind = item_tbl_consume, std::uint16_t usAmount = 5)
     {
         CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, static_cast<std::uint8_t>(usSerial),
-                                                                         iKind, 1, nullptr, 0, usAmount, 0);
+                                                                          iKind, 1, nullptr, 0, usAmount, 0);
         EXPECT_NE(pkItem, nullptr);
         return pkItem;
     }
@@ -217,8 +219,8 @@ TEST_F(CAppBankSystemTest, DropsBecomeMovesAndSwaps)
     EXPECT_FALSE(m_pkBank->OnPageButtonDrop(28, 0, "UID_BANK_BT1")); // already on that page
     EXPECT_TRUE(m_pkBank->OnPageButtonDrop(28, 0, "UID_BANK_BT2"));
     EXPECT_FALSE(m_pkBank->OnPageButtonDrop(28, 0, "UID_BANK_BT3")); // no third page
-    EXPECT_EQ(m_kRequests.Take(), (std::vector<std::string>{"swap 0,1", "move 0,9", "move 0,29",
-                                                            "centre BANK_MSG_CANT_DO"}));
+    EXPECT_EQ(m_kRequests.Take(),
+              (std::vector<std::string>{"swap 0,1", "move 0,9", "move 0,29", "centre BANK_MSG_CANT_DO"}));
     // Taking out: the whole amount into the first free bag slot, nothing with a full bag or an empty slot.
     EXPECT_TRUE(m_pkBank->TakeOutSlot(28));
     m_kRequests.m_usBagSlot = CAppBankSystem::NO_SLOT;
@@ -237,11 +239,11 @@ TEST_F(CAppBankSystemTest, GeltAmountsAreDigitsWithinWhatIsHeld)
         bool bDeposit;
         const char* pcLine; // null: nothing
     };
-    for (const Case& kCase : {Case{"100", true, "deposit 100"}, Case{"500", true, "deposit 500"},
-                              Case{"501", true, "centre BANK_SYSTEM_NOT_ENOUGH_MONEY"}, Case{"-5", true, nullptr},
-                              Case{"", true, nullptr}, Case{"1e3", true, nullptr}, Case{"0", true, nullptr},
-                              Case{"2147483648", false, nullptr}, Case{"300", false, "withdraw 300"},
-                              Case{"301", false, "centre BANK_SYSTEM_NOT_ENOUGH_MONEY"}})
+    for (const Case& kCase :
+         {Case{"100", true, "deposit 100"}, Case{"500", true, "deposit 500"},
+          Case{"501", true, "centre BANK_SYSTEM_NOT_ENOUGH_MONEY"}, Case{"-5", true, nullptr}, Case{"", true, nullptr},
+          Case{"1e3", true, nullptr}, Case{"0", true, nullptr}, Case{"2147483648", false, nullptr},
+          Case{"300", false, "withdraw 300"}, Case{"301", false, "centre BANK_SYSTEM_NOT_ENOUGH_MONEY"}})
     {
         const bool bSent = kCase.bDeposit ? m_pkBank->Deposit(kCase.pcText) : m_pkBank->Withdraw(kCase.pcText);
         const std::vector<std::string> kLines = m_kRequests.Take();
@@ -273,7 +275,37 @@ TEST_F(CAppBankSystemTest, PuttingInRefusesQuestItemsAndAnUnusableSharedBank)
         EXPECT_FALSE(m_pkBank->PutInBagItem(*pkQuest, 0, 1));
         delete pkQuest;
     }
-    EXPECT_EQ(m_kRequests.Take(), (std::vector<std::string>{"put 22,1,40,1,0", "put 22,1,40,4,65535",
-                                                            "centre BANK_MSG_CANT_DO",
-                                                            "centre BANK_SYSTEM_IMPOSSIBLE"}));
+    EXPECT_EQ(m_kRequests.Take(),
+              (std::vector<std::string>{"put 22,1,40,1,0", "put 22,1,40,4,65535", "centre BANK_MSG_CANT_DO",
+                                        "centre BANK_SYSTEM_IMPOSSIBLE"}));
+}
+
+// The window's icon lists follow the slots: an item's icon carries its expiry state as the mask kind, a removed
+// or moved item leaves its slot empty, and the gelt text follows the storage shown.
+TEST_F(CAppBankSystemTest, TheIconListsFollowTheSlots)
+{
+    CAppBankSystem::DestroyInstance();
+    CreateDataRegistries();
+    m_pkBank = CAppBankSystem::GetInstance();
+    CAppIconListData* pkList = m_pkBank->GetIconList(CAppBankSystem::PERSONAL);
+    ASSERT_NE(pkList, nullptr);
+    EXPECT_EQ(pkList->GetSize(), CAppBankSystem::SLOT_CNT);
+    m_pkBank->BeginDownload(CAppBankSystem::PERSONAL, 0.0, 28);
+    CAppItemBase* pkExpired = Item(1);
+    pkExpired->SetExpiryTime(1000); // long over
+    ASSERT_TRUE(m_pkBank->PlaceItem(CAppBankSystem::PERSONAL, pkExpired, 3));
+    ASSERT_TRUE(Place(CAppBankSystem::PERSONAL, 2, 4));
+    ASSERT_NE(pkList->GetAt(3), nullptr);
+    EXPECT_EQ(pkList->GetAt(3)->GetMaskKind(), 2);
+    EXPECT_EQ(pkList->GetAt(4)->GetMaskKind(), 0);
+    EXPECT_TRUE(m_pkBank->MoveItem(CAppBankSystem::PERSONAL, 4, 9));
+    EXPECT_EQ(pkList->GetAt(4), nullptr);
+    EXPECT_NE(pkList->GetAt(9), nullptr);
+    EXPECT_TRUE(m_pkBank->RemoveItem(CAppBankSystem::PERSONAL, 1));
+    EXPECT_EQ(pkList->GetUsedCount(), 1u);
+    m_pkBank->BeginDownload(CAppBankSystem::PERSONAL, 0.0, 28);
+    EXPECT_EQ(pkList->GetUsedCount(), 0u);
+    CAppBankSystem::DestroyInstance();
+    DestroyDataRegistries();
+    m_pkBank = CAppBankSystem::GetInstance();
 }

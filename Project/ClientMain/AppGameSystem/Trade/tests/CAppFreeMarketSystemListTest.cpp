@@ -119,13 +119,13 @@ public:
     bool SendLeave(std::uint32_t, std::uint32_t) override { return Sent("9"); }
     bool SendAddItem(std::uint32_t, std::uint32_t, const CAppMarketAddRequest& k) override
     {
-        return Sent(Join("10", {std::to_string(k.m_usSerial), std::to_string(k.m_usAmount),
-                                std::to_string(k.m_uiPrice), std::to_string(k.m_ucSlot)}));
+        return Sent(Join("10", {std::to_string(k.m_usSerial), std::to_string(k.m_usAmount), std::to_string(k.m_uiPrice),
+                                std::to_string(k.m_ucSlot)}));
     }
     bool SendTakeBackItem(std::uint32_t, std::uint32_t, const CAppMarketTakeBackRequest& k) override
     {
-        return Sent(Join("20", {std::to_string(k.m_usSerial), std::to_string(k.m_ucBagSlot),
-                                std::to_string(k.m_usStackSerial)}));
+        return Sent(Join(
+            "20", {std::to_string(k.m_usSerial), std::to_string(k.m_ucBagSlot), std::to_string(k.m_usStackSerial)}));
     }
     bool SendOpenShop(std::uint32_t, std::uint32_t, const std::string& kName) override { return Sent("40," + kName); }
     bool SendCloseShop(std::uint32_t, std::uint32_t, std::uint16_t usIndex, std::uint32_t uiID) override
@@ -134,9 +134,9 @@ public:
     }
     bool SendBuyItem(std::uint32_t, std::uint32_t, const CAppMarketBuyRequest& k) override
     {
-        return Sent(Join("60", {std::to_string(k.m_usShopIndex), std::to_string(k.m_uiShopID),
-                                std::to_string(k.m_usSerial), std::to_string(k.m_uiPrice),
-                                std::to_string(k.m_usAmount), std::to_string(k.m_ucBagSlot)}));
+        return Sent(
+            Join("60", {std::to_string(k.m_usShopIndex), std::to_string(k.m_uiShopID), std::to_string(k.m_usSerial),
+                        std::to_string(k.m_uiPrice), std::to_string(k.m_usAmount), std::to_string(k.m_ucBagSlot)}));
     }
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
     {
@@ -364,13 +364,12 @@ TEST_F(FreeMarketListTest, TheOwnShopIsNamedFilledAndOpened)
         const char* pcSent;  // null: refused
         const char* pcShown; // null: nothing shown
     };
-    for (const Case& kCase : {Case{"", "40,Arden's shop", nullptr},
-                              Case{" ", "40,Arden's shop", nullptr},
-                              Case{"   ", "40,Arden's shop", nullptr},
-                              Case{"100%s off", nullptr, "CHATTING_MSG_FILTERING"},
-                              Case{"bad deals", nullptr, "CHATTING_MSG_FILTERING"},
-                              Case{"abcdefghijklmnopqrstu", nullptr, "TOOMUCHLONGMARKETNAME"},
-                              Case{"abcdefghijklmnopqrst", "40,abcdefghijklmnopqrst", nullptr}})
+    for (const Case& kCase :
+         {Case{"", "40,Arden's shop", nullptr}, Case{" ", "40,Arden's shop", nullptr},
+          Case{"   ", "40,Arden's shop", nullptr}, Case{"100%s off", nullptr, "CHATTING_MSG_FILTERING"},
+          Case{"bad deals", nullptr, "CHATTING_MSG_FILTERING"},
+          Case{"abcdefghijklmnopqrstu", nullptr, "TOOMUCHLONGMARKETNAME"},
+          Case{"abcdefghijklmnopqrst", "40,abcdefghijklmnopqrst", nullptr}})
     {
         EXPECT_EQ(m_pkMarket->OpenShopRequest(kCase.pcTyped), kCase.pcSent != nullptr) << kCase.pcTyped;
         EXPECT_EQ(m_kServices.TakeSent(),
@@ -433,9 +432,9 @@ TEST_F(FreeMarketListTest, TheSellingTimeCountsDown)
         const char* pcKey;
         std::vector<std::string> kArgs;
     };
-    for (const Case& kCase : {Case{45, "MARKET_LEFTDAY4", {"1"}}, Case{0, "NOTIME", {}},
-                              Case{3661, "MARKET_LEFTDAY", {"1", "1"}}, Case{90061, "MARKET_LEFTDAY2", {"1", "1", "1"}},
-                              Case{120, "MARKET_LEFTDAY4", {"2"}}})
+    for (const Case& kCase :
+         {Case{45, "MARKET_LEFTDAY4", {"1"}}, Case{0, "NOTIME", {}}, Case{3661, "MARKET_LEFTDAY", {"1", "1"}},
+          Case{90061, "MARKET_LEFTDAY2", {"1", "1", "1"}}, Case{120, "MARKET_LEFTDAY4", {"2"}}})
     {
         CAppMyMarketShopInfo kShop;
         kShop.SetSellingTime(kCase.uiSeconds);
