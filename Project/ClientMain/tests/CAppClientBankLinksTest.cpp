@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppBankMsgProtocolManager.h"
 #include "CAppBankSystem.h"
+#include "CAppDataRegistry.h"
+#include "CAppPathManager.h"
+#include "CAppUIManager.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientFreeMarketLinks.h"
 #include "CAppDownMsgProtocolManager.h"
@@ -26,6 +30,9 @@
 #include "ItemTableTree.h"
 #include "NetPayloadWriters.h"
 #include "TestFolder.h"
+#include "UIForm.h"
+#include "UIIconArray.h"
+#include "UIManagersTeardown.h"
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -159,4 +166,53 @@ TEST_F(CAppClientBankLinksTest, TheFreeMarketFamilyFillsTheShopList)
     ASSERT_NE(pkMarket->GetMyShop(), nullptr);
     EXPECT_EQ(pkMarket->GetMyShop()->GetName(), "Mine");
     EXPECT_EQ(pkMarket->GetMyShopState(), CAppFreeMarketSystem::STATE_READY);
+}
+
+// The bank window of the demo data: hidden until opened, the storage's array shown at the page's first slot, the
+// page buttons of the personal pages, the disable image over a closed shared storage; a reset unbinds it.
+TEST_F(CAppClientBankLinksTest, TheBankWindowShowsTheStorageAndPageShown)
+{
+    CAppBankSystem::DestroyInstance();
+    CreateDataRegistries();
+    CAppPathManager::Create();
+    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/data/UI/", TALUVESTA_SOURCE_ROOT);
+    CAppBankSystem* pkBank = CAppBankSystem::GetInstance();
+    EXPECT_FALSE(pkBank->BindUI()); // no UI yet: the bank stays without a window
+    CAppUIManager::GetInstance();
+    ASSERT_TRUE(pkBank->BindUI());
+    ASSERT_TRUE(pkBank->BindUI()); // loaded once
+    UIForm* pkWindow = pkBank->GetWindow();
+    ASSERT_NE(pkWindow, nullptr);
+    EXPECT_FALSE(pkWindow->IsShow());
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    auto* pkPersonal = NiCastTo<UIIconArray>(pkUI->FindObject("UID_BANKCHARINVEN_ICONARRAY"));
+    auto* pkShared = NiCastTo<UIIconArray>(pkUI->FindObject("UID_BANKPUBLICINVEN_ICONARRAY"));
+    ASSERT_NE(pkPersonal, nullptr);
+    ASSERT_NE(pkShared, nullptr);
+
+    pkBank->BeginDownload(CAppBankSystem::PERSONAL, 10.0, 56);
+    pkBank->Open(CAppBankSystem::PERSONAL);
+    EXPECT_TRUE(pkWindow->IsShow());
+    EXPECT_TRUE(pkPersonal->IsShow());
+    EXPECT_FALSE(pkShared->IsShow());
+    EXPECT_TRUE(pkUI->FindObject("UID_BANK_BT2")->IsShow());
+    EXPECT_FALSE(pkUI->FindObject("UID_BANK_BT3")->IsShow());
+    pkBank->SelectPage(1);
+    EXPECT_EQ(pkPersonal->GetStartIndex(), 28);
+
+    pkBank->Open(CAppBankSystem::SHARED);
+    EXPECT_TRUE(pkShared->IsShow());
+    EXPECT_FALSE(pkPersonal->IsShow());
+    EXPECT_FALSE(pkUI->FindObject("UID_BANK_BT1")->IsShow());
+    EXPECT_TRUE(pkUI->FindObject("UID_BANK_DISABLE_IMAGE")->IsShow());
+    pkBank->Close();
+    EXPECT_FALSE(pkWindow->IsShow());
+    pkBank->Reset();
+    EXPECT_EQ(pkBank->GetWindow(), nullptr);
+    EXPECT_EQ(pkUI->FindForm("UID_BANK"), nullptr);
+
+    CAppBankSystem::DestroyInstance();
+    DestroyUIManagers();
+    CAppPathManager::Destroy();
+    DestroyDataRegistries();
 }

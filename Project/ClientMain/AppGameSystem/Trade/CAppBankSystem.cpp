@@ -9,10 +9,28 @@
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppMessageArg.h"
+#include "CAppPathManager.h"
+#include "CAppStringTable.h"
+#include "CAppUIManager.h"
+#include "NiEngineFile.h"
 #include "NiRefString.h"
+#include "UIForm.h"
+#include "UIIconArray.h"
+#include "UIStaticText.h"
 
 namespace
 {
+const char* const s_apcBankArrays[CAppBankSystem::STORAGE_CNT] = {"UID_BANKCHARINVEN_ICONARRAY",
+                                                                  "UID_BANKPUBLICINVEN_ICONARRAY"};
+const char* const s_apcBankPageButtons[CAppBankSystem::PAGE_CNT] = {"UID_BANK_BT1", "UID_BANK_BT2", "UID_BANK_BT3"};
+
+UIObjectBase* FindBankPart(const char* pcName)
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return pkUI ? pkUI->FindObject(pcName) : nullptr;
+}
+
 const char* const s_apcBankIconLists[CAppBankSystem::STORAGE_CNT] = {"DID_BANKCHARINVENITEMLIST",
                                                                      "DID_BANKPUBLICINVENITEMLIST"};
 } // namespace
@@ -36,11 +54,68 @@ CAppBankSystem::CAppBankSystem()
 
 CAppBankSystem::~CAppBankSystem()
 {
+    UnbindUI();
     DeleteItems(PERSONAL);
     DeleteItems(SHARED);
     const char* const apcNames[] = {s_apcBankIconLists[PERSONAL], s_apcBankIconLists[SHARED], "DID_BANK_GELT"};
     const CAppDataItem* const apkItems[] = {m_apkIconLists[PERSONAL], m_apkIconLists[SHARED], m_pkGeltText};
     AppDataItemUtil::RemoveItems(apcNames, apkItems, 3);
+}
+
+bool CAppBankSystem::BindUI()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (!m_pkWindow && pkUI && g_pkAppPathManager)
+    {
+        const std::string kPath = std::string(g_pkAppPathManager->m_szUIXmlPath) + "bank.xml";
+        if (NiEngineFile::Exists(kPath.c_str()) && pkUI->LoadLayout(kPath.c_str(), 2))
+            m_pkWindow = pkUI->FindForm("UID_BANK");
+    }
+    if (!m_pkWindow)
+        return false;
+    m_pkWindow->SetShow(m_bShown);
+    RefreshAllSlots();
+    ShowWindowParts();
+    return true;
+}
+
+void CAppBankSystem::UnbindUI()
+{
+    if (!m_pkWindow)
+        return;
+    m_pkWindow->SetShow(false);
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->RemoveForm(2, m_pkWindow);
+    m_pkWindow = nullptr;
+}
+
+void CAppBankSystem::ShowWindowParts()
+{
+    if (!m_pkWindow)
+        return;
+    for (std::int32_t i = 0; i < STORAGE_CNT; ++i)
+        if (auto* pkArray = NiCastTo<UIIconArray>(FindBankPart(s_apcBankArrays[i])))
+        {
+            pkArray->SetShow(i == m_iStorage);
+            pkArray->SetStartIndex(i == m_iStorage ? m_iPage * PAGE_SLOTS : 0);
+        }
+    for (std::int32_t i = 0; i < PAGE_CNT; ++i)
+        if (UIObjectBase* pkButton = FindBankPart(s_apcBankPageButtons[i]))
+            pkButton->SetShow(m_iStorage == PERSONAL && i < GetPageCount(PERSONAL));
+    if (UIObjectBase* pkImage = FindBankPart("UID_BANK_DISABLE_IMAGE"))
+        pkImage->SetShow(m_bDisableImage);
+    auto* pkLine = NiCastTo<UIStaticText>(FindBankPart("UID_BANK_MESSAGE"));
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    if (!pkLine || m_kMessageKey.empty())
+        return;
+    std::vector<CAppMessageArg> kValues;
+    for (const std::string& kArg : m_kMessageArgs)
+        kValues.emplace_back(kArg);
+    const char* pcText = !pkTable ? nullptr
+                         : kValues.empty()
+                             ? pkTable->GetString(m_kMessageKey.c_str())
+                             : pkTable->FormatStringArgs(m_kMessageKey.c_str(), kValues.data(), kValues.size());
+    pkLine->SetText(pcText ? pcText : m_kMessageKey.c_str(), true);
 }
 
 CAppIconListData* CAppBankSystem::GetIconList(std::int32_t iStorage) const
@@ -104,6 +179,7 @@ void CAppBankSystem::Reset()
 {
     if (m_bShown)
         Close();
+    UnbindUI();
     for (std::int32_t i = 0; i < STORAGE_CNT; ++i)
     {
         DeleteItems(i);
@@ -130,6 +206,7 @@ void CAppBankSystem::SelectPage(std::int32_t iPage)
 {
     if (iPage >= 0 && iPage < PAGE_CNT)
         m_iPage = iPage;
+    ShowWindowParts();
 }
 
 void CAppBankSystem::Open(std::int32_t iStorage)
@@ -139,6 +216,9 @@ void CAppBankSystem::Open(std::int32_t iStorage)
     m_iPage = 0;
     RefreshAllSlots();
     BuildMessage();
+    if (m_pkWindow)
+        m_pkWindow->SetShow(true);
+    ShowWindowParts();
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
         pkInven->SetServiceFlag(INVENTORY_SERVICE, 1);
 }
@@ -146,6 +226,8 @@ void CAppBankSystem::Open(std::int32_t iStorage)
 void CAppBankSystem::Close()
 {
     m_bShown = false;
+    if (m_pkWindow)
+        m_pkWindow->SetShow(false);
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
         pkInven->SetServiceFlag(INVENTORY_SERVICE, 0);
 }

@@ -19,6 +19,7 @@ class CAppBankSystemServices;
 class CAppIconListData;
 class CAppItemBase;
 class CAppStringData;
+class UIForm;
 
 class CAppBankSystem : public AppSingletonBase<CAppBankSystem>
 {
@@ -46,6 +47,14 @@ public:
 
     // Everything back to the state before the download: items deleted, gelt, counts, period and flags 0.
     void Reset();
+
+    // --- The window ---
+    // Loads "bank.xml" of the UI layout folder into layer 2 the first time (the form "UID_BANK", hidden) and
+    // builds every slot's icon; false (the bank stays without a window) when the layout is missing.
+    bool BindUI();
+    // Hides the window and takes it out of its layer.
+    void UnbindUI();
+    UIForm* GetWindow() const { return m_pkWindow; }
 
     // --- The storage and page shown ---
     void SelectStorage(std::int32_t iStorage);
@@ -149,6 +158,8 @@ private:
 
     void DeleteItems(std::int32_t iStorage);
     void RefreshGelt();
+    // The window's parts: the storage's icon array, the page buttons, the line under the slots, the disable image.
+    void ShowWindowParts();
     bool SendGelt(const char* pcAmount, bool bDeposit);
     void BuildMessage();
     const Storage* Find(std::int32_t iStorage) const;
@@ -165,6 +176,7 @@ private:
     std::vector<std::string> m_kMessageArgs;
     CAppIconListData* m_apkIconLists[STORAGE_CNT] = {};
     CAppStringData* m_pkGeltText = nullptr;
+    UIForm* m_pkWindow = nullptr;
 
     static inline CAppBankSystemServices* ms_pkServices = nullptr;
 };
