@@ -134,10 +134,10 @@ void OnSharedBank(DemoServer& kServer, const DemoRequest& kRequest)
 }
 
 const DemoHandler s_akHandlers[] = {
-    {1, 1, OnStart},  {10, 1, OnBlock},  {20, 1, OnBlock},  {30, 1, OnBlock},       {40, 1, OnBlock},
-    {50, 1, OnBlock}, {60, 1, OnBlock},  {70, 1, OnBlock},  {72, 1, OnBlock},       {74, 1, OnBlock},
-    {76, 1, OnBlock}, {78, 1, OnBlock},  {80, 1, OnBlock},  {82, 1, OnBlock},       {84, 1, OnBlock},
-    {90, 1, OnBlock}, {110, 1, OnBlock}, {120, 1, OnBlock}, {122, 1, OnSharedBank},
+    {1, 1, OnStart},  {10, 1, OnBlock}, {20, 1, OnBlock}, {30, 1, OnBlock}, {40, 1, OnBlock},  {50, 1, OnBlock},
+    {60, 1, OnBlock}, {70, 1, OnBlock}, {72, 1, OnBlock}, {74, 1, OnBlock}, {76, 1, OnBlock},  {78, 1, OnBlock},
+    {80, 1, OnBlock}, {82, 1, OnBlock}, {84, 1, OnBlock}, {90, 1, OnBlock}, {110, 1, OnBlock}, {120, 1, OnBlock},
+    {122, 1, OnSharedBank},
 };
 } // namespace downloadfamily
 
