@@ -264,19 +264,16 @@ public:
         m_stSum += uiA + uiB + ucFlag;
     }
     void SetMarketValue(std::uint32_t uiValue) override { m_stSum += uiValue; }
-    void SetMarketList(std::uint32_t uiA, std::uint32_t uiC, const std::vector<CAppMarketListEntry>& kList) override
+    void SetMarketList(std::uint32_t uiContinuation, std::int32_t iStamp, std::uint16_t usCount, const char* pcShops,
+                       std::uint32_t uiSize) override
     {
-        for (const CAppMarketListEntry& kEntry : kList)
-        {
-            Use(kEntry.m_kOwner);
-            m_stSum += kEntry.m_uiSecondID + kEntry.m_uiObjectID + kEntry.m_usValue;
-        }
-        m_stSum += uiA + uiC;
+        Use(pcShops, uiSize);
+        m_stSum += uiContinuation + static_cast<std::uint32_t>(iStamp) + usCount;
     }
     void AddMarketItem(const char* pcRecord, std::uint32_t uiSize) override { Use(pcRecord, uiSize); }
     void RemoveMarketItem(std::uint16_t usSerial) override { m_stSum += usSerial; }
-    void OnMarketOpened() override { ++m_stSum; }
-    void OnMarketClosed() override { ++m_stSum; }
+    void OnMarketOpened(std::uint16_t usIndex, std::uint32_t uiShopID) override { m_stSum += usIndex + uiShopID; }
+    void OnMarketClosed(std::uint8_t ucReason) override { m_stSum += ucReason; }
     void SetSearchResult(std::uint32_t uiValue, const char* pcRecord, std::uint32_t uiSize) override
     {
         Use(pcRecord, uiSize);

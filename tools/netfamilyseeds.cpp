@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
@@ -35,6 +36,8 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "       netfamilyseeds --mail FOLDER\n"
                               "       netfamilyseeds --trade FOLDER\n"
                               "       netfamilyseeds --guildwar FOLDER\n"
+                              "       netfamilyseeds --bank FOLDER\n"
+                              "       netfamilyseeds --market FOLDER\n"
                               "Writes the seed inputs of the world message-family fuzzer into FOLDER.\n"
                               "  --chat  the chat fuzzer's seeds instead: the subtype, the payload's u16 length,\n"
                               "          the payload, then an item tag's content.\n"
@@ -48,7 +51,11 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "  --trade the trade fuzzer's seeds instead: a family choice (0 trade, 1 party,\n"
                               "          2 battle; 0x80 no trade open), the subtype, the payload.\n"
                               "  --guildwar the guild-war fuzzer's seeds instead: the switch byte, the family\n"
-                              "          byte (bit 0: the login answer), the subtype, the payload.\n";
+                              "          byte (bit 0: the login answer), the subtype, the payload.\n"
+                              "  --bank  the bank fuzzer's seeds instead: flags (1 download, 2 shared bank\n"
+                              "          shown, 0x80 suspended), the subtype, the payload.\n"
+                              "  --market the free market fuzzer's seeds instead: flags, the subtype, the\n"
+                              "          payload.\n";
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -876,10 +883,183 @@ static int WriteGuildWarSeeds(const std::string& kFolder)
     return bFailed ? 1 : 0;
 }
 
+// The bank fuzzer's seeds: flags (bit 0 the download, whose subtype byte's low bit picks the shared block; bit 1 the
+// shared storage shown; bit 7 suspended), the subtype, then the payload: the download's blocks whole, with a count
+// past their end and with records beyond the storage; bank item records for a slot, for the first free slot and
+// beyond the storage, seal and fusion counts over their capacity, a record cut short; the results, gelt, amounts,
+// slot counts and the shared period.
+static int WriteBankSeeds(const std::string& kFolder)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    const auto BankItem = [](std::uint8_t ucStorage, std::uint16_t usSlot, std::uint16_t usSerial)
+    {
+        PayloadBuilder kItem;
+        nettest::PutBankItemRecord(kItem, 22, 1, ucStorage, usSlot, usSerial);
+        return kItem.Get();
+    };
+    Bytes kOverCounts = BankItem(3, 5, 40);
+    kOverCounts[17] = 200; // seal count
+    kOverCounts[58] = 99;  // fusion count
+    PayloadBuilder kLying;
+    kLying.U32(0).U8(56).U8(0).U16(500).U32(10);
+    nettest::PutFullItemRecord(kLying, 22, 1, 3, 31);
+    PayloadBuilder kBeyond;
+    kBeyond.U32(0).U8(250).U8(0).U16(2).U32(10);
+    nettest::PutFullItemRecord(kBeyond, 22, 1, 84, 32);
+    nettest::PutFullItemRecord(kBeyond, 22, 1, 0xFFFE, 33);
+    const struct
+    {
+        const char* m_pcName;
+        std::uint8_t m_ucFlags;
+        std::uint8_t m_ucSubtype;
+        Bytes m_kPayload;
+    } akSeeds[] = {
+        {"download_personal", 1, 0, BankBlock(false)},
+        {"download_shared", 1, 1, BankBlock(true)},
+        {"download_count_past_end", 1, 0, kLying.Get()},
+        {"download_beyond_storage", 1, 0, kBeyond.Get()},
+        {"download_suspended", 0x81, 0, BankBlock(false)},
+        {"item_added", 0, 10, BankItem(3, 4, 21)},
+        {"item_added_first_free", 0, 10, BankItem(3, 0xFFFF, 22)},
+        {"item_added_beyond", 0, 10, BankItem(3, 84, 23)},
+        {"item_added_shared", 2, 40, BankItem(4, 2, 24)},
+        {"item_added_over_counts", 0, 10, kOverCounts},
+        {"item_added_cut", 0, 10, Cut(BankItem(3, 4, 25), 1)},
+        {"item_removed", 0, 11, PayloadBuilder().U16(601).Get()},
+        {"deposit_paid", 0, 1, PayloadBuilder().U32(0).Get()},
+        {"withdraw_error", 0, 3, PayloadBuilder().U32(19).Get()},
+        {"gelt", 0, 6, PayloadBuilder().U32(0).U32(0xFFFFFFFF).Get()},
+        {"shared_gelt", 2, 36, PayloadBuilder().U32(0).U32(70).Get()},
+        {"move_result", 0, 13, PayloadBuilder().U32(0).Get()},
+        {"swap_result", 0, 15, PayloadBuilder().U32(13).Get()},
+        {"amount", 0, 16, PayloadBuilder().U8(1).U8(0).U16(60).Get()},
+        {"slot_count", 0, 20, PayloadBuilder().U16(0xFFFF).Get()},
+        {"shared_period", 0, 50, PayloadBuilder().U8(1).U16(28).U32(1900000000).Get()},
+        {"suspended_item", 0x80, 10, BankItem(3, 4, 26)},
+    };
+    bool bFailed = false;
+    for (const auto& kSeed : akSeeds)
+    {
+        Bytes kBytes = {kSeed.m_ucFlags, kSeed.m_ucSubtype};
+        kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
+        bFailed |= !WriteSeedFile(kFolder, kSeed.m_pcName, kBytes);
+    }
+    if (bFailed)
+        return 1;
+    std::printf("netfamilyseeds: %zu bank seeds written to %s\n", sizeof(akSeeds) / sizeof(akSeeds[0]),
+                kFolder.c_str());
+    return 0;
+}
+
+// One personal shop record: index, id, seller, name, the item count, then 510-byte item records (a consumable of
+// serial id + i at 50 gelt each, with seal and fusion counts as given).
+static Bytes MarketShop(std::uint16_t usIndex, std::uint32_t uiID, const char* pcName, std::uint8_t ucCount,
+                        std::uint8_t ucItems, std::uint8_t ucSeals = 0, std::uint8_t ucFusions = 0)
+{
+    PayloadBuilder kShop;
+    kShop.U16(usIndex).U32(uiID).Wide("Seller", 54).Wide(pcName, 46).U8(ucCount);
+    for (std::uint8_t i = 0; i < ucItems; ++i)
+        kShop.U8(22)
+            .U16(1)
+            .U16(0)
+            .U16(4)
+            .U32(50)
+            .U16(static_cast<std::uint16_t>(uiID + i))
+            .U8(i)
+            .Fill(2)
+            .U8(ucSeals)
+            .Fill(40)
+            .U8(ucFusions)
+            .Fill(240)
+            .U32(0)
+            .Fill(208);
+    return kShop.Get();
+}
+
+// The free market fuzzer's seeds: flags (bit 0 the own shop window open, bit 1 selling, bit 2 search on), the
+// subtype, then the payload: list pages (more to follow, the last, a count past the end, a length past the end,
+// 25 items), the own shop's record, items added and taken back, opening and closing, shops added and closed with
+// their stamps, purchases, sales, capacity and renames.
+static int WriteMarketSeeds(const std::string& kFolder)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    const auto Page =
+        [](std::int32_t iStamp, std::uint16_t usCount, const std::vector<Bytes>& kShops, std::uint32_t uiLie = 0)
+    {
+        PayloadBuilder kPage;
+        kPage.U32(0).U32(0).U32(9).U32(static_cast<std::uint32_t>(iStamp)).U16(usCount);
+        for (const Bytes& kShop : kShops)
+            kPage.U32(uiLie ? uiLie : static_cast<std::uint32_t>(kShop.size())).Append(kShop);
+        return kPage.Get();
+    };
+    PayloadBuilder kAdded;
+    kAdded.U32(0)
+        .U8(22)
+        .U16(1)
+        .U16(3)
+        .U16(0)
+        .Fill(3)
+        .U8(2)
+        .U8(9)
+        .U16(901)
+        .U32(75)
+        .U8(9)
+        .Fill(40)
+        .U8(12)
+        .Fill(240)
+        .U32(0)
+        .Fill(208);
+    const struct
+    {
+        const char* m_pcName;
+        std::uint8_t m_ucFlags;
+        std::uint8_t m_ucSubtype;
+        Bytes m_kPayload;
+    } akSeeds[] = {
+        {"list_more", 0, 5, Page(-1, 1, {MarketShop(7, 700, "Stall", 1, 1)})},
+        {"list_last", 0, 5, Page(8, 2, {MarketShop(7, 700, "Stall", 1, 1), MarketShop(8, 800, "Bows", 0, 0)})},
+        {"list_count_past_end", 0, 5, Page(8, 60000, {MarketShop(7, 700, "Stall", 1, 1)})},
+        {"list_length_past_end", 0, 5, Page(8, 1, {MarketShop(7, 700, "Stall", 1, 1)}, 100000)},
+        {"list_25_items", 4, 5, Page(8, 1, {MarketShop(9, 900, "Heap", 25, 25, 9, 30)})},
+        {"own_shop", 1, 1,
+         PayloadBuilder().U32(0).U32(45).U8(6).U8(0).Text("b01", 7).Append(MarketShop(0, 0, "", 2, 2)).Get()},
+        {"own_shop_cut", 1, 1, PayloadBuilder().U32(0).U32(45).U8(6).U8(1).Text("b01", 7).Fill(50).Get()},
+        {"selling_time", 0, 2, PayloadBuilder().U32(3600).Get()},
+        {"item_added", 1, 11, kAdded.Get()},
+        {"item_added_cut", 1, 11, Cut(kAdded.Get(), 100)},
+        {"item_taken_back", 1, 21, PayloadBuilder().U32(0).U16(300).Get()},
+        {"shop_opened", 1, 41, PayloadBuilder().U32(0).U16(5).U32(300).Get()},
+        {"shop_added", 4, 42, PayloadBuilder().U32(20).Append(MarketShop(3, 200, "Better", 1, 1)).Get()},
+        {"shop_added_old_stamp", 0, 42, PayloadBuilder().U32(1).Append(MarketShop(3, 400, "Late", 0, 0)).Get()},
+        {"own_shop_closed", 2, 51, PayloadBuilder().U32(0).U8(5).Get()},
+        {"shop_closed", 0, 52, PayloadBuilder().U32(20).U16(0).U32(100).Get()},
+        {"buy_result", 0, 61, PayloadBuilder().U32(0).U32(20).U32(200).U16(200).U16(3).Get()},
+        {"buy_no_money", 0, 61, PayloadBuilder().U32(26).Get()},
+        {"item_sold", 2, 62, PayloadBuilder().U32(0).U16(300).U16(2).Wide("Buyer", 54).Get()},
+        {"capacity", 0, 70, PayloadBuilder().U8(255).Get()},
+        {"seller_renamed", 0, 80, PayloadBuilder().U32(200).Wide("Newname", 54).Get()},
+    };
+    bool bFailed = false;
+    for (const auto& kSeed : akSeeds)
+    {
+        Bytes kBytes = {kSeed.m_ucFlags, kSeed.m_ucSubtype};
+        kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
+        bFailed |= !WriteSeedFile(kFolder, kSeed.m_pcName, kBytes);
+    }
+    if (bFailed)
+        return 1;
+    std::printf("netfamilyseeds: %zu free market seeds written to %s\n", sizeof(akSeeds) / sizeof(akSeeds[0]),
+                kFolder.c_str());
+    return 0;
+}
+
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit = ToolUsage::Check(
-            iArgc, ppcArgv, USAGE, {"--chat", "--shop", "--party", "--guild", "--mail", "--trade", "--guildwar"});
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE,
+                                           {"--chat", "--shop", "--party", "--guild", "--mail", "--trade", "--guildwar",
+                                            "--bank", "--market"});
         iExit >= 0)
         return iExit;
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--chat")
@@ -896,6 +1076,10 @@ int main(int iArgc, char** ppcArgv)
         return WriteTradeSeeds(ppcArgv[2]);
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--guildwar")
         return WriteGuildWarSeeds(ppcArgv[2]);
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--bank")
+        return WriteBankSeeds(ppcArgv[2]);
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--market")
+        return WriteMarketSeeds(ppcArgv[2]);
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
         std::fputs(USAGE, stderr);

@@ -96,6 +96,7 @@
 #include "CAppExitLoginState.h"
 #include "CAppFishingSystem.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppBankSystem.h"
 #include "CAppGMCallSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
@@ -242,6 +243,9 @@ constexpr int32_t PC_TRADE_BIND_STEP = 10;
 constexpr int32_t MAIL_NOTIFY_BIND_STEP = 11;
 // The mail window empties its letter lists when the game's layouts are bound.
 constexpr int32_t NOTE_SYSTEM_BIND_STEP = 19;
+// The bank loads its window and the free market forgets the own shop at their places in that order.
+constexpr int32_t BANK_BIND_STEP = 5;
+constexpr int32_t FREE_MARKET_BIND_STEP = 25;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -604,11 +608,25 @@ void DestroyGuildSystem()
     CAppClientGuildWindowLinks::Uninstall();
 }
 
+// The bank, bound with the game's layouts.
+void CreateBankSystem()
+{
+    CAppBankSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(BANK_BIND_STEP, [] { CAppBankSystem::GetInstance()->BindUI(); });
+}
+
+void DestroyBankSystem()
+{
+    CAppExitLoginState::SetBindStep(BANK_BIND_STEP, nullptr);
+    CAppBankSystem::DestroyInstance();
+}
+
 // The free market system, with the links of the party, trade, quest, friend, mail and free market families, the
 // request notices, the player trade and the party's loot roll.
 void CreateSocialTradeSystems()
 {
     CAppFreeMarketSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(FREE_MARKET_BIND_STEP, [] { CAppFreeMarketSystem::GetInstance()->BindUI(); });
     CAppClientPartyLinks::Install();
     CAppClientPartyNetLinks::Install();
     CAppClientNoticeLinks::Install();
@@ -641,6 +659,7 @@ void DestroySocialTradeSystems()
     CAppClientPartyLinks::Uninstall();
     CAppPartyLootRoll::DestroyInstance();
     CAppPartyRequestDialog::DestroyInstance();
+    CAppExitLoginState::SetBindStep(FREE_MARKET_BIND_STEP, nullptr);
     CAppFreeMarketSystem::DestroyInstance();
 }
 
@@ -855,7 +874,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
      DestroySingleton<CAppEquipAppearanceManager>},
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
     {"CAppInventorySystem", CreateInventory, DestroyInventory},
-    {"CAppBankSystem", nullptr, nullptr},
+    {"CAppBankSystem", CreateBankSystem, DestroyBankSystem},
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppPetCommandBar", CreatePetCommandBar, DestroyPetCommandBar},
     {"CAppSocialActionSystem", CreateSocialActions, DestroySocialActions},
@@ -1038,7 +1057,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppSkillWindow", CreateSkillWindow, DestroySkillWindow},
     {"CAppBonusSkillQuizSystem", CreateBonusQuiz, DestroyBonusQuiz},
     {"CAppInventorySystem", CreateInventory, DestroyInventory},
-    {"CAppBankSystem", nullptr, nullptr},
+    {"CAppBankSystem", CreateBankSystem, DestroyBankSystem},
     {"CAppItemFactory", CreateSingleton<CAppItemFactory>, DestroySingleton<CAppItemFactory>},
     {"CAppEquipAppearanceManager", CreateSingleton<CAppEquipAppearanceManager>,
      DestroySingleton<CAppEquipAppearanceManager>},

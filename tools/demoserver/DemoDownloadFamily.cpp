@@ -1,12 +1,14 @@
 // Family 17 of the demo server: the download of the selected character. The basic record places the character on
 // the demo town (the "gm" account's on the demo sea) with 12345 gelt; the item block carries a few consumables in the
 // bag, the skill block a few of the class's land skills and naval skills of the demo skill tables with points to spend,
-// the fleet block one open ship slot, every other block request is answered with an empty block of its answer subtype
-// (the personal bank's answer brings the shared bank's request, answered empty too), and the quick-slot block, which
-// completes the download on the client, goes out last, once every block was asked for.
+// the fleet block one open ship slot, the personal bank 30 items in its 56 slots and the shared bank (asked for after
+// the personal bank's answer) 3 items with a period of three days, every other block request is answered with an
+// empty block of its answer subtype, and the quick-slot block, which completes the download on the client, goes out
+// last, once every block was asked for.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 
 #include "DemoServer.h"
@@ -67,6 +69,21 @@ void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.Reply(kRequest, 2, kRecord.Get());
 }
 
+// A bank block: result, slot count, record count, gelt (the shared bank's period end), then full item records of
+// the demo consumables in the first slots, serials from usFirstSerial.
+nettest::Bytes BankBlock(std::uint8_t ucSlots, std::uint16_t usItems, std::uint32_t uiGelt, bool bShared,
+                         std::uint16_t usFirstSerial)
+{
+    PayloadBuilder kBank;
+    kBank.U32(0).U8(ucSlots).U8(0).U16(usItems).U32(uiGelt);
+    if (bShared)
+        kBank.U32(static_cast<std::uint32_t>(std::time(nullptr) + 3 * 86400));
+    for (std::uint16_t us = 0; us < usItems; ++us)
+        nettest::PutFullItemRecord(kBank, CONSUME_ITEM_TYPE, static_cast<std::uint16_t>(us % 3), us,
+                                   static_cast<std::uint16_t>(usFirstSerial + us));
+    return kBank.Get();
+}
+
 void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
 {
     auto kFound = kServer.m_kDownloadRequests.find(kRequest.m_dwSlot);
@@ -90,6 +107,9 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
     // The fleet block: one ship slot open, slot 0 current, no ship records (the demo ship arrives as 14, 10).
     else if (kRequest.m_ucSubtype == 20)
         kServer.Reply(kRequest, 21, PayloadBuilder().U32(0).U8(1).U8(0).U8(0).Fill(9).Get());
+    // The banker's personal bank: two pages, 30 items.
+    else if (kRequest.m_ucSubtype == 120)
+        kServer.Reply(kRequest, 121, BankBlock(56, 30, 50000, false, 5001));
     // An empty block: result 0 and zero sizes and counts.
     else if (kRequest.m_ucSubtype != 40)
         kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1),
@@ -106,10 +126,11 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.m_kDownloadRequests.erase(kFound);
 }
 
-// The shared bank is asked for after the personal bank's answer, also once the download is complete: empty.
+// The shared bank is asked for after the personal bank's answer, also once the download is complete: one page, 3
+// items, a period of three days.
 void OnSharedBank(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    kServer.Reply(kRequest, 123, PayloadBuilder().U32(0).Fill(12).Get());
+    kServer.Reply(kRequest, 123, BankBlock(28, 3, 700, true, 6001));
 }
 
 const DemoHandler s_akHandlers[] = {

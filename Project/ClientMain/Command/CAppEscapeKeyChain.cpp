@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "CAppBankSystem.h"
 #include "CAppObjectServices.h"
 #include "CAppReservedTarget.h"
 #include "CAppStageManager.h"
@@ -27,6 +28,18 @@ UIObjectBase* FindEscapeUIObject(const char* pcName)
 } // namespace
 
 CAppEscapeKeySystems::~CAppEscapeKeySystems() = default;
+
+bool CAppEscapeKeySystems::IsBankShown()
+{
+    const CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer();
+    return pkBank && pkBank->IsShown();
+}
+
+void CAppEscapeKeySystems::CloseBank()
+{
+    if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
+        pkBank->Close();
+}
 
 bool CAppEscapeKeySystems::IsGuildWarBoxShown(int32_t)
 {

@@ -72,8 +72,9 @@ public:
     virtual void CloseCashMall() {}
     virtual bool IsFusionExtensionOpen() { return false; }
     virtual void CloseFusionExtension() {}
-    virtual bool IsBankShown() { return false; }
-    virtual void CloseBank() {}
+    // The bank window of CAppBankSystem.
+    virtual bool IsBankShown();
+    virtual void CloseBank();
     virtual void CloseMailCalculator() {}
     virtual bool IsLootRollShown() { return false; }
     virtual void GiveUpLootRoll() {}

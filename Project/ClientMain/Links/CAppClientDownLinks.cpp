@@ -1,6 +1,7 @@
 #include "CAppClientDownLinks.h"
 
 #include "CAppCharacterStatusWindow.h"
+#include "CAppClientBankLinks.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppQuestSystem.h"
@@ -167,4 +168,24 @@ void CAppClientDownLinks::RestoreQuickSlot(std::uint8_t ucKind, std::uint16_t us
 void CAppClientDownLinks::SetRepeatQuests(std::int32_t iCount, const char* pcEntries, std::uint32_t uiBytes)
 {
     CAppQuestSystem::GetInstance()->SetRepeatQuests(iCount, pcEntries, uiBytes);
+}
+
+CAppItemHolder& CAppClientDownLinks::GetBank(bool bShared)
+{
+    return CAppClientBankLinks::GetDownloadBank(bShared);
+}
+
+void CAppClientDownLinks::ResetBank(bool bShared, double dMoney, std::int32_t iSlots, std::int32_t)
+{
+    CAppClientBankLinks::BeginDownload(bShared, dMoney, iSlots);
+}
+
+void CAppClientDownLinks::SetSharedBankTime(std::uint32_t uiTime)
+{
+    CAppClientBankLinks::SetSharedPeriodEnd(uiTime);
+}
+
+void CAppClientDownLinks::SetBankLoaded(bool bShared)
+{
+    CAppClientBankLinks::EndDownload(bShared);
 }

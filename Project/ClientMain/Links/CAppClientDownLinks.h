@@ -2,8 +2,8 @@
 // basic record to the character status window (money and weapon set to the inventory, the class to the skill
 // window's lists), the skills, their points and cooldowns to the skill window, the item list, bag size,
 // serial renumbering and amounts to the inventory, the fleet to the ship status window, the quick-slot entries to the
-// bar. The banks, the cargo hold and the repeat quests are not built yet and keep the neutral answers. Installed while
-// the game's singletons exist. Main thread only.
+// bar. The bank blocks go to the bank system (through the bank link); the cargo hold keeps the neutral answer.
+// Installed while the game's singletons exist. Main thread only.
 #pragma once
 
 #include "CAppDownGameServices.h"
@@ -33,4 +33,10 @@ public:
     void SelectShip(std::uint8_t ucSlot) override;
     // The quest cool-downs of the repeat list.
     void SetRepeatQuests(std::int32_t iCount, const char* pcEntries, std::uint32_t uiBytes) override;
+
+    // The bank blocks, to the bank system.
+    CAppItemHolder& GetBank(bool bShared) override;
+    void ResetBank(bool bShared, double dMoney, std::int32_t iSlots, std::int32_t iPages) override;
+    void SetSharedBankTime(std::uint32_t uiTime) override;
+    void SetBankLoaded(bool bShared) override;
 };

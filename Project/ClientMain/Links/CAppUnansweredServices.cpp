@@ -21,10 +21,6 @@ const CAppUnansweredService s_akServices[] = {
      "the quest windows: the quest tree, details and mini view follow the running quests, and the offer and reward "
      "forms show, hide and give the chosen reward cells (quests are taken and rewarded without them)",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppFreeMarketNetServices::SetMarket",
-     "the free-market system's shown market, the market list and the own "
-     "market's items",
-     "Bank, personal shop list and buying, own personal shop"},
     {"CAppGuildWorld::IsNpcDialogOpen",
      "the guild NPC's dialog: founding checks, upgrade steps and result texts shown in it (it is never open)",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
@@ -37,14 +33,6 @@ const CAppUnansweredService s_akServices[] = {
      "the battle system takes a duel or team battle's start, answers, members, "
      "ring-offs and finish",
      "the duel and team battle commands"},
-    {"CAppBankServices::GetCurrentBank", "the bank window's current bank (the personal bank is assumed)",
-     "Bank, personal shop list and buying, own personal shop"},
-    {"CAppBankServices::GetTalkNPC", "the NPC the player talks to, named in every bank request (none: nothing is sent)",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppBankServices::GetBank", "the banks' cells and items: added, removed, moved, amounts, first free cell",
-     "Bank, personal shop list and buying, own personal shop"},
-    {"CAppBankServices::SetMoney", "the banks' money, the personal slot count and the shared bank's period shown",
-     "Bank, personal shop list and buying, own personal shop"},
     {"CAppFusionServices::OnFuseSucceeded", "the fuse option window's results, ended attempts and changed options",
      "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
      "option, fusion extension, pet combine"},

@@ -20,22 +20,12 @@ enum class CAppUnanswered : std::uint32_t
     eRandomBoxCompensation,
     // CAppQuestRuntimeServices: the quest windows (tree, details, mini view, offer and reward forms).
     eQuestRuntime,
-    // CAppFreeMarketNetServices: the free-market system's shown market, list and own market.
-    eFreeMarket,
     // CAppGuildWorld::IsNpcDialogOpen and the NPC dialog's stage and text: the guild NPC's dialog steps.
     eGuildNpcDialog,
     // CAppGuildWarWorld: the guild war's windows and the client systems it drives on the field and in the switch.
     eGuildWarSystem,
     // CAppBattleServices::OnBattleInform: the battle system the duel and team battle commands drive.
     eBattleCommands,
-    // CAppBankServices::GetCurrentBank: the bank window's current bank.
-    eBankCurrent,
-    // CAppBankServices::GetTalkNPC: the NPC the player talks to.
-    eBankTalkNPC,
-    // CAppBankServices::GetBank and the cell operations: the banks' cells and items.
-    eBankCells,
-    // CAppBankServices::SetMoney and the account operations: money, slot counts, the shared bank's period.
-    eBankAccount,
     // CAppFusionServices::OnFuseSucceeded, EndFuseAttempt, ApplyToFuseWindow: the fuse option window.
     eFuseOptionWindow,
     // CAppFusionServices::ClearExtensionRunning, SetExtensionTarget, CloseExtension, GetFusionPeriodMinutes.

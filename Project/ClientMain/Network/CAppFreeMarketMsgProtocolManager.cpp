@@ -1,7 +1,5 @@
 #include "CAppFreeMarketMsgProtocolManager.h"
 
-#include <vector>
-
 #include "CAppFreeMarketNetServices.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
@@ -174,16 +172,17 @@ bool CAppFreeMarketMsgProtocolManager::RecvMarketContent(const char* pMsg, std::
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiResult = 0;
-    std::uint32_t uiA = 0;
-    std::uint32_t uiB = 0;
+    std::uint32_t uiSeconds = 0;
+    std::uint8_t ucCapacity = 0;
     std::uint8_t ucFlag = 0;
     if (!s_pkMarketServices || !kReader.U32(uiResult))
         return false;
     if (uiResult != 0)
         return true;
-    if (!kReader.U32(uiA) || !kReader.U32(uiB) || !kReader.U8(ucFlag))
+    if (!kReader.U32(uiSeconds) || !kReader.U8(ucCapacity) || !kReader.U8(ucFlag))
         return false;
-    s_pkMarketServices->SetMarket(uiA, uiB, ucFlag, pMsg + MARKET_RECORD_OFFSET, uiLength - MARKET_RECORD_OFFSET);
+    s_pkMarketServices->SetMarket(uiSeconds, ucCapacity, ucFlag, pMsg + MARKET_RECORD_OFFSET,
+                                  uiLength - MARKET_RECORD_OFFSET);
     return true;
 }
 
@@ -201,21 +200,14 @@ bool CAppFreeMarketMsgProtocolManager::RecvMarketList(const char* pMsg, std::uin
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiResult = 0;
-    std::uint32_t uiA = 0;
-    std::uint32_t uiC = 0;
+    std::uint32_t uiContinuation = 0;
+    std::uint32_t uiStamp = 0;
     std::uint16_t usCount = 0;
-    if (!s_pkMarketServices || !kReader.U32(uiResult) || !kReader.Skip(4) || !kReader.U32(uiA) ||
-        !kReader.U32(uiC) || !kReader.U16(usCount) || uiResult != 0 || !kReader.Holds(usCount, LIST_ENTRY_SIZE))
+    if (!s_pkMarketServices || !kReader.U32(uiResult) || !kReader.Skip(4) || !kReader.U32(uiContinuation) ||
+        !kReader.U32(uiStamp) || !kReader.U16(usCount) || uiResult != 0)
         return false;
-    std::vector<CAppMarketListEntry> kList(usCount);
-    for (CAppMarketListEntry& kEntry : kList)
-    {
-        kReader.U32(kEntry.m_uiSecondID);
-        kReader.U32(kEntry.m_uiObjectID);
-        kEntry.m_kOwner = ReadWireText(kReader.Span(2 * MARKET_NAME_UNITS), MARKET_NAME_UNITS);
-        kReader.U16(kEntry.m_usValue);
-    }
-    s_pkMarketServices->SetMarketList(uiA, uiC, kList);
+    s_pkMarketServices->SetMarketList(uiContinuation, static_cast<std::int32_t>(uiStamp), usCount,
+                                      pMsg + LIST_SHOPS_OFFSET, uiLength - LIST_SHOPS_OFFSET);
     // The family answers the list with false whatever it held.
     return false;
 }
@@ -230,8 +222,8 @@ bool CAppFreeMarketMsgProtocolManager::RecvRegisterItemResult(const char* pMsg, 
     switch (uiResult)
     {
     case 0:
+        // The market system shows "FREEMARKET_ITEM_RECORD_MSG" with the item it made.
         s_pkMarketServices->AddMarketItem(pMsg + 4, uiLength - 4);
-        s_pkMarketServices->ShowMessage("FREEMARKET_ITEM_RECORD_MSG", {});
         break;
     case 3:
         s_pkMarketServices->ShowMessage("PCFREEMARKET_LICENSE_USE_MSG", {});
@@ -270,10 +262,12 @@ bool CAppFreeMarketMsgProtocolManager::RecvMarketOpenResult(const char* pMsg, st
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiResult = 0;
+    std::uint16_t usIndex = 0;
+    std::uint32_t uiShopID = 0;
     if (!s_pkMarketServices || !kReader.U32(uiResult))
         return false;
-    if (uiResult == 0)
-        s_pkMarketServices->OnMarketOpened();
+    if (uiResult == 0 && kReader.U16(usIndex) && kReader.U32(uiShopID))
+        s_pkMarketServices->OnMarketOpened(usIndex, uiShopID);
     else if (uiResult == 3)
         s_pkMarketServices->ShowMessage("LICENSEUSE_TIMEOVER_MSG1", {});
     return false;
@@ -293,10 +287,11 @@ bool CAppFreeMarketMsgProtocolManager::RecvMarketCloseResult(const char* pMsg, s
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint32_t uiResult = 0;
+    std::uint8_t ucReason = 0;
     if (!s_pkMarketServices || !kReader.U32(uiResult))
         return false;
-    if (uiResult == 0)
-        s_pkMarketServices->OnMarketClosed();
+    if (uiResult == 0 && kReader.U8(ucReason))
+        s_pkMarketServices->OnMarketClosed(ucReason);
     return false;
 }
 

@@ -18,7 +18,8 @@ class CAppFreeMarketMsgProtocolManager : public CAppMsgProtocolManager
 public:
     static constexpr std::int32_t FAMILY = 28;
     static constexpr std::uint32_t MAX_NAME_UNITS = 20;
-    static constexpr std::uint32_t LIST_ENTRY_SIZE = 64;
+    // The list's shops begin here.
+    static constexpr std::uint32_t LIST_SHOPS_OFFSET = 18;
     static constexpr std::uint32_t MARKET_RECORD_OFFSET = 10;
 
     // The market an item goes into or comes from, and the item.

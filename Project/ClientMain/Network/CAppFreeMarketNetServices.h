@@ -7,15 +7,6 @@
 #include <string>
 #include <vector>
 
-// One market of the market list (64 bytes on the wire): the market object's ids, its owner, a value.
-struct CAppMarketListEntry
-{
-    std::uint32_t m_uiSecondID = 0;
-    std::uint32_t m_uiObjectID = 0;
-    std::string m_kOwner;
-    std::uint16_t m_usValue = 0;
-};
-
 class CAppFreeMarketNetServices
 {
 public:
@@ -25,17 +16,23 @@ public:
     // The version of the shown market, and its new value.
     virtual std::uint32_t GetKeptVersion() = 0;
     virtual void SetKeptVersion(std::uint32_t uiVersion) = 0;
-    // The market shown, built from its values, the name flag (set: the record's name, else "PCFREEMARKET_NAME"
-    // with the owner's name) and its record from payload offset 10 (valid during the call).
-    virtual void SetMarket(std::uint32_t uiA, std::uint32_t uiB, std::uint8_t ucNameFlag, const char* pcRecord,
-                           std::uint32_t uiSize) = 0;
+    // The own market: its selling seconds, capacity, the name flag (set: the record's name, else "PCFREEMARKET_NAME"
+    // with the owner's name) and, from payload offset 10, the map code (7 bytes) and the shop record (valid during
+    // the call).
+    virtual void SetMarket(std::uint32_t uiSeconds, std::uint32_t uiCapacity, std::uint8_t ucNameFlag,
+                           const char* pcRecord, std::uint32_t uiSize) = 0;
+    // The own market's selling seconds.
     virtual void SetMarketValue(std::uint32_t uiValue) = 0;
-    virtual void SetMarketList(std::uint32_t uiA, std::uint32_t uiC, const std::vector<CAppMarketListEntry>& kList) = 0;
+    // A page of the market list: the continuation to echo, its stamp (-1: more pages follow), the shop count and
+    // the shops, each a u32 length and a shop record (valid during the call; the count is not checked here).
+    virtual void SetMarketList(std::uint32_t uiContinuation, std::int32_t iStamp, std::uint16_t usCount,
+                               const char* pcShops, std::uint32_t uiSize) = 0;
     // An item registered into the own market (its record, valid during the call), or taken back.
     virtual void AddMarketItem(const char* pcRecord, std::uint32_t uiSize) = 0;
     virtual void RemoveMarketItem(std::uint16_t usSerial) = 0;
-    virtual void OnMarketOpened() = 0;
-    virtual void OnMarketClosed() = 0;
+    // The own market opened as the list's shop of that index and id; closed for a reason (5: no time left).
+    virtual void OnMarketOpened(std::uint16_t usIndex, std::uint32_t uiShopID) = 0;
+    virtual void OnMarketClosed(std::uint8_t ucReason) = 0;
     virtual void SetSearchResult(std::uint32_t uiValue, const char* pcRecord, std::uint32_t uiSize) = 0;
     // The shown market changed (a newer version): refreshed, or an item bought.
     virtual void Refresh(std::uint32_t uiVersion, std::uint32_t uiValue) = 0;

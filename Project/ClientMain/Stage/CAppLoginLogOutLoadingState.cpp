@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "CAppBalloonBoardSystem.h"
+#include "CAppBankSystem.h"
 #include "CAppBattleMsgBoxSystem.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCashMallSystem.h"
@@ -71,7 +72,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppShipStatusWindow", ResetIfCreated<CAppShipStatusWindow, &CAppShipStatusWindow::ResetWindow>},
     {"CAppQuickSlotSystem", ResetIfCreated<CAppQuickSlotSystem, &CAppQuickSlotSystem::ClearAll>},
     {"CAppInventorySystem", ResetIfCreated<CAppInventorySystem, &CAppInventorySystem::Reset>},
-    {"CAppBankSystem", nullptr},
+    {"CAppBankSystem", ResetIfCreated<CAppBankSystem, &CAppBankSystem::Reset>},
     {"CAppSkillWindow", ResetIfCreated<CAppSkillWindow, &CAppSkillWindow::Release>},
     {"CAppSocialActionSystem", ResetIfCreated<CAppSocialActionSystem, &CAppSocialActionSystem::ClearActions>},
     {"CAppPetCommandBar", ResetIfCreated<CAppPetCommandBar, &CAppPetCommandBar::Clear>},

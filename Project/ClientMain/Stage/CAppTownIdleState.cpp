@@ -18,6 +18,7 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppFishingSystem.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLandMarkEffectManager.h"
@@ -92,6 +93,13 @@ void UpdateQuests(float /*fA*/, float fD)
 {
     if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
         pkQuests->Update(fD);
+}
+
+// The own shop's selling time and the shop list's refresh.
+void UpdateFreeMarket(float /*fA*/, float fD)
+{
+    if (CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstancePointer())
+        pkMarket->Update(fD);
 }
 
 // The floats ride the water.
@@ -298,7 +306,7 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppPartySystem", CAppTownIdleState::UpdateParty},
     {"CAppQuestSystem", UpdateQuests},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
-    {"CAppFreeMarketSystem", nullptr},
+    {"CAppFreeMarketSystem", UpdateFreeMarket},
     {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
     {"CAppItemUpgradeSystem", CAppTownIdleState::UpdateItemUpgrade},
     {"CAppItemSealSystem", CAppTownIdleState::UpdateItemSeal},

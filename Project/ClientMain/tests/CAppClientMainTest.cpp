@@ -662,7 +662,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppItemUpgradeSystem",
                                                        "CAppItemSealSystem",
                                                        "CAppItemChangeSystem",
-                                                       "CAppItemResealSystem"};
+                                                       "CAppItemResealSystem",
+                                                       "CAppBankSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -358,13 +358,11 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
         kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=120", "GERMAN", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
-    const std::size_t stHead = kLog.find("unanswered services: 35\r\n");
+    const std::size_t stHead = kLog.find("unanswered services: 30\r\n");
     ASSERT_NE(stHead, std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
     for (const char* pcService :
          {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
-          "CAppBankServices::GetCurrentBank",
-          "CAppBankServices::GetTalkNPC", "CAppBankServices::GetBank", "CAppBankServices::SetMoney",
           "CAppFusionServices::OnFuseSucceeded", "CAppFusionServices::SetExtensionTarget",
           "CAppFusionServices::ForgetMarketList", "CAppFusionServices::NoticeItem"})
         EXPECT_NE(kLog.find(std::string("  ") + pcService + " is not built yet: ", stHead), std::string::npos)
@@ -1231,7 +1229,8 @@ TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRan
           "gameclient: item DID_TOP_RANKER_LEADER_NAME Rowan\n", "gameclient: item DID_TOP_RANKER_LAST_STAGE 5\n"})
         EXPECT_NE(kRun.kOut.find(pcItem), std::string::npos) << pcItem << kRun.kOut;
     const bool bTenMinutes = kRun.kOut.find("gameclient: item DID_LEVEL_TRIAL_ENTER_MINUTES 10\n") != std::string::npos;
-    const bool bNineMinutes = kRun.kOut.find("gameclient: item DID_LEVEL_TRIAL_ENTER_MINUTES 09\n") != std::string::npos;
+    const bool bNineMinutes =
+        kRun.kOut.find("gameclient: item DID_LEVEL_TRIAL_ENTER_MINUTES 09\n") != std::string::npos;
     EXPECT_TRUE(bTenMinutes || bNineMinutes) << kRun.kOut;
 
     std::map<std::string, Picture> kShots;
@@ -1251,8 +1250,8 @@ TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRan
         return std::abs(pucPixel[0] - 40) < 14 && std::abs(pucPixel[1] - 60) < 14 && std::abs(pucPixel[2] - 87) < 14;
     };
     // Text drawn in a box: its light pixels.
-    const auto LightPixels = [&](const char* pcShot, std::uint32_t uiX0, std::uint32_t uiY0, std::uint32_t uiX1,
-                                 std::uint32_t uiY1)
+    const auto LightPixels =
+        [&](const char* pcShot, std::uint32_t uiX0, std::uint32_t uiY0, std::uint32_t uiX1, std::uint32_t uiY1)
     {
         int iCount = 0;
         for (std::uint32_t uiY = uiY0; uiY < uiY1; ++uiY)
@@ -1279,17 +1278,19 @@ TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRan
     };
     // The entry window (at 220, 0, 260 x 96) is not there before the request, shows the offer's title, countdown and
     // button text, stays for the tower's countdown with another title and button text, and is gone after leaving.
-    for (const auto& [pcShot, bShown] : {std::pair<const char*, bool>{"trial-town", false}, {"trial-offer", true},
-                                         {"trial-floor", true}, {"trial-result", false}})
+    for (const auto& [pcShot, bShown] : {std::pair<const char*, bool>{"trial-town", false},
+                                         {"trial-offer", true},
+                                         {"trial-floor", true},
+                                         {"trial-result", false}})
     {
         EXPECT_EQ(IsPanel(pcShot, 230, 50), bShown) << pcShot;
         EXPECT_EQ(IsPanel(pcShot, 470, 90), bShown) << pcShot;
     }
     for (const char* pcShot : {"trial-offer", "trial-floor"})
     {
-        EXPECT_GT(LightPixels(pcShot, 228, 8, 400, 24), 20) << pcShot;  // the title
-        EXPECT_GT(LightPixels(pcShot, 305, 34, 370, 50), 8) << pcShot;  // minutes and seconds
-        EXPECT_GT(LightPixels(pcShot, 300, 64, 345, 80), 8) << pcShot;  // the button's text
+        EXPECT_GT(LightPixels(pcShot, 228, 8, 400, 24), 20) << pcShot; // the title
+        EXPECT_GT(LightPixels(pcShot, 305, 34, 370, 50), 8) << pcShot; // minutes and seconds
+        EXPECT_GT(LightPixels(pcShot, 300, 64, 345, 80), 8) << pcShot; // the button's text
     }
     EXPECT_GT(ChangedPixels("trial-offer", "trial-floor", 228, 8, 400, 24), 20);
     EXPECT_GT(ChangedPixels("trial-offer", "trial-floor", 300, 64, 345, 80), 8);
@@ -1314,11 +1315,11 @@ TEST(GameClientProgramTest, TheLevelTrialEntersTheTowersFirstFloorAndShowsTheRan
                 iTitle += pucPixel[0] > 110 && pucPixel[2] + 30 < pucPixel[0];
             }
         EXPECT_GT(iTitle, 20) << pcShot;
-        EXPECT_GT(LightPixels(pcShot, 374, 353, 640, 369), 20) << pcShot;  // the question
-        EXPECT_GT(LightPixels(pcShot, 374, 409, 520, 425), 8) << pcShot;   // the count-down
+        EXPECT_GT(LightPixels(pcShot, 374, 353, 640, 369), 20) << pcShot; // the question
+        EXPECT_GT(LightPixels(pcShot, 374, 409, 520, 425), 8) << pcShot;  // the count-down
         EXPECT_TRUE(IsButton(pcShot, 412, 436)) << pcShot;
         EXPECT_TRUE(IsButton(pcShot, 630, 456)) << pcShot;
-        EXPECT_GT(LightPixels(pcShot, 420, 437, 500, 453), 8) << pcShot;   // the left button's caption
+        EXPECT_GT(LightPixels(pcShot, 420, 437, 500, 453), 8) << pcShot; // the left button's caption
     }
     EXPECT_GT(ChangedPixels("trial-confirm", "trial-exit-confirm", 374, 353, 640, 369), 20);
     for (const char* pcShot : {"trial-offer", "trial-floor"})
@@ -1377,13 +1378,13 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
     };
     enum Colour : std::uint32_t
     {
-        PANEL = 0x283C58, // the windows' backdrop
-        FIELD = 0x0C1018, // boxes and lists
-        BAR = 0x805830,   // the bottom bar
+        PANEL = 0x283C58,     // the windows' backdrop
+        FIELD = 0x0C1018,     // boxes and lists
+        BAR = 0x805830,       // the bottom bar
         LOGIN_SKY = 0x72A6F2, // the login scene's sky behind the windows
         LOGIN_SEA = 0x194D99, // the login scene's sea
-        SKY = 0x72A6F2,   // the barracks' background
-        FLOOR = 0x5A4033  // the barracks' floor
+        SKY = 0x72A6F2,       // the barracks' background
+        FLOOR = 0x5A4033      // the barracks' floor
     };
     const auto Near = [&](const char* pcShot, std::uint32_t uiX, std::uint32_t uiY, std::uint32_t uiRGB)
     {

@@ -69,17 +69,25 @@ TEST_F(FreeMarketProtocolTest, VersionsAndLists)
     EXPECT_FALSE(Dispatch(28, 61, PayloadBuilder().U32(26).Get()));
     EXPECT_EQ(m_kServices.m_kMessages, std::vector<std::string>{"NOMONEY_MSG"});
 
-    // A list whose count runs past its end is refused; one that fits reaches the market system.
-    const Bytes kEntry = PayloadBuilder().U32(1).U32(2).Name("Ann").U16(3).Get();
+    // A list hands its shops from offset 18 with the continuation, stamp and count; a failed one hands nothing.
     m_kServices.m_kCalls.clear();
-    EXPECT_FALSE(Dispatch(28, 5, PayloadBuilder().U32(0).U32(0).U32(4).U32(5).U16(2).Append(kEntry).Get()));
+    const Bytes kShops = PayloadBuilder().U32(3).Fill(3).Get();
+    EXPECT_FALSE(Dispatch(28, 5, PayloadBuilder().U32(1).U32(0).U32(4).U32(0xFFFFFFFF).U16(2).Append(kShops).Get()));
     EXPECT_TRUE(m_kServices.m_kCalls.empty());
-    EXPECT_FALSE(Dispatch(28, 5, PayloadBuilder().U32(0).U32(0).U32(4).U32(5).U16(1).Append(kEntry).Get()));
-    EXPECT_EQ(m_kServices.m_kCalls, std::vector<std::string>{"SetMarketList 4 5 1 Ann"});
-    // The market content hands its record whole; a failed result only takes the message.
+    EXPECT_FALSE(Dispatch(28, 5, PayloadBuilder().U32(0).U32(0).U32(4).U32(0xFFFFFFFF).U16(2).Append(kShops).Get()));
+    EXPECT_EQ(m_kServices.m_kCalls, std::vector<std::string>{"SetMarketList 4 -1 2 7"});
+    EXPECT_FALSE(Dispatch(28, 5, PayloadBuilder().U32(0).U32(0).U32(4).Get()));
+    // The own market: selling seconds, capacity and name flag, then its map code and record from offset 10.
     EXPECT_TRUE(Dispatch(28, 1, PayloadBuilder().U32(3).Get()));
-    EXPECT_TRUE(Dispatch(28, 1, PayloadBuilder().U32(0).U32(1).U32(2).U8(1).Fill(20).Get()));
-    EXPECT_EQ(m_kServices.m_kCalls.back(), "SetMarket 1 2 1 23");
+    EXPECT_TRUE(Dispatch(28, 1, PayloadBuilder().U32(0).U32(45).U8(8).U8(1).Fill(20).Get()));
+    EXPECT_EQ(m_kServices.m_kCalls.back(), "SetMarket 45 8 1 20");
     EXPECT_FALSE(Dispatch(28, 1, PayloadBuilder().U32(0).U32(1).Get()));
+    // Opened with the list's index and id, closed with its reason; cut answers call nothing.
+    m_kServices.m_kCalls.clear();
+    EXPECT_FALSE(Dispatch(28, 41, PayloadBuilder().U32(0).U16(12).U32(1200).Get()));
+    EXPECT_FALSE(Dispatch(28, 41, PayloadBuilder().U32(0).U16(12).Get()));
+    EXPECT_FALSE(Dispatch(28, 51, PayloadBuilder().U32(0).U8(5).Get()));
+    EXPECT_FALSE(Dispatch(28, 51, PayloadBuilder().U32(0).Get()));
+    EXPECT_EQ(m_kServices.m_kCalls, (std::vector<std::string>{"OnMarketOpened 12 1200", "OnMarketClosed 5"}));
 }
 } // namespace markettest

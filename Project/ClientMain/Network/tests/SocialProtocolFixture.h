@@ -294,14 +294,18 @@ public:
         Call(Line("SetMarket", N(uiA), N(uiB), N(ucFlag), N(uiSize)));
     }
     void SetMarketValue(std::uint32_t uiValue) override { Call(Line("SetMarketValue", N(uiValue))); }
-    void SetMarketList(std::uint32_t uiA, std::uint32_t uiC, const std::vector<CAppMarketListEntry>& kList) override
+    void SetMarketList(std::uint32_t uiContinuation, std::int32_t iStamp, std::uint16_t usCount, const char*,
+                       std::uint32_t uiSize) override
     {
-        Call(Line("SetMarketList", N(uiA), N(uiC), N(kList.size()), kList.empty() ? "" : kList.back().m_kOwner));
+        Call(Line("SetMarketList", N(uiContinuation), N(iStamp), N(usCount), N(uiSize)));
     }
     void AddMarketItem(const char*, std::uint32_t uiSize) override { Call(Line("AddMarketItem", N(uiSize))); }
     void RemoveMarketItem(std::uint16_t usSerial) override { Call(Line("RemoveMarketItem", N(usSerial))); }
-    void OnMarketOpened() override { Call("OnMarketOpened"); }
-    void OnMarketClosed() override { Call("OnMarketClosed"); }
+    void OnMarketOpened(std::uint16_t usIndex, std::uint32_t uiShopID) override
+    {
+        Call(Line("OnMarketOpened", N(usIndex), N(uiShopID)));
+    }
+    void OnMarketClosed(std::uint8_t ucReason) override { Call(Line("OnMarketClosed", N(ucReason))); }
     void SetSearchResult(std::uint32_t uiValue, const char*, std::uint32_t uiSize) override
     {
         Call(Line("SetSearchResult", N(uiValue), N(uiSize)));
