@@ -52,6 +52,8 @@ std::map<std::string, WindowClass>& ClassTable()
         classes["button"] = WindowClass{"Button", &ButtonProc, nullptr};
         classes["static"] = WindowClass{"Static", &StaticProc, nullptr};
         classes["combobox"] = WindowClass{"ComboBox", &ComboBoxProc, nullptr};
+        classes["listbox"] = WindowClass{"ListBox", &ListBoxProc, nullptr};
+        classes["edit"] = WindowClass{"Edit", &EditProc, nullptr};
         classes["msctls_progress32"] = WindowClass{"msctls_progress32", &StaticProc, nullptr};
         // The dialog class: DefDlgProcA hands messages to the dialog procedure kept in its extra bytes.
         classes["#32770"] = WindowClass{"#32770", &DefDlgProcA, GetSysColorBrush(COLOR_BTNFACE), 0, DLGWINDOWEXTRA};
