@@ -152,3 +152,42 @@ extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplate
         ShowWindow(hDlg, SW_SHOWNORMAL);
     return hDlg;
 }
+
+extern "C" LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    HWND hItem = GetDlgItem(hDlg, nIDDlgItem);
+    return hItem != nullptr ? SendMessageA(hItem, Msg, wParam, lParam) : 0;
+}
+
+extern "C" UINT WINAPI GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax)
+{
+    HWND hItem = GetDlgItem(hDlg, nIDDlgItem);
+    if (hItem == nullptr)
+    {
+        if (lpString != nullptr && cchMax > 0)
+            lpString[0] = '\0';
+        return 0;
+    }
+    return UINT(GetWindowTextA(hItem, lpString, cchMax));
+}
+
+extern "C" BOOL WINAPI SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString)
+{
+    HWND hItem = GetDlgItem(hDlg, nIDDlgItem);
+    return hItem != nullptr ? SetWindowTextA(hItem, lpString) : FALSE;
+}
+
+extern "C" BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck)
+{
+    HWND hItem = GetDlgItem(hDlg, nIDButton);
+    if (hItem == nullptr)
+        return FALSE;
+    SendMessageA(hItem, BM_SETCHECK, WPARAM(uCheck), 0);
+    return TRUE;
+}
+
+extern "C" UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton)
+{
+    HWND hItem = GetDlgItem(hDlg, nIDButton);
+    return hItem != nullptr ? UINT(SendMessageA(hItem, BM_GETCHECK, 0, 0)) : 0;
+}

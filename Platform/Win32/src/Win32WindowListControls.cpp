@@ -175,8 +175,8 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         window->m_kItems.clear();
         window->m_kItemData.clear();
         window->m_iCurSel = -1;
-        if (ComboHasEdit(*window))
-            window->m_kText.clear();
+        window->m_kText.clear();
+        InvalidateRect(hWnd, nullptr, TRUE);
         return 0;
     case CB_GETCURSEL:
         return window->m_iCurSel;
@@ -215,8 +215,7 @@ LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (int(wParam) < 0 || size_t(wParam) >= window->m_kItems.size())
         {
             window->m_iCurSel = -1;
-            if (ComboHasEdit(*window))
-                window->m_kText.clear();
+            window->m_kText.clear();
             InvalidateRect(hWnd, nullptr, TRUE);
             return CB_ERR;
         }
