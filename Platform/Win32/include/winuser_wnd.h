@@ -31,6 +31,7 @@
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 
 // Dialogs: the extra window bytes of the dialog class "#32770" (64-bit offsets).
 #define DWLP_MSGRESULT 0
@@ -302,6 +303,8 @@ extern "C"
     int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
     HWND WINAPI GetParent(HWND hWnd);
     HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
+    // Calls the function for every child window, depth first in creation order, until it returns FALSE.
+    BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
     int WINAPI GetDlgCtrlID(HWND hWnd);
     BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd);
     BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString);

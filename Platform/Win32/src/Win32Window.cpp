@@ -500,6 +500,28 @@ extern "C" HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem)
     return nullptr;
 }
 
+extern "C" BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
+{
+    // The children (and theirs, depth first) in creation order; a copy, so the callback may destroy windows.
+    std::vector<HWND> children;
+    {
+        std::lock_guard<std::recursive_mutex> guard(detail::WindowLock());
+        std::shared_ptr<WindowObject> parent = FindWindowObject(hWndParent);
+        if (!parent || lpEnumFunc == nullptr)
+            return FALSE;
+        children = parent->m_kChildren;
+    }
+    for (HWND child : children)
+    {
+        if (!IsWindow(child))
+            continue;
+        if (!lpEnumFunc(child, lParam))
+            return FALSE;
+        EnumChildWindows(child, lpEnumFunc, lParam);
+    }
+    return TRUE;
+}
+
 extern "C" int WINAPI GetDlgCtrlID(HWND hWnd)
 {
     std::shared_ptr<WindowObject> window = FindWindowObject(hWnd);

@@ -9,7 +9,9 @@ bool CAppToolDialogFiles::ScanFolder(const char* pcFolder, const char* pcExtensi
                                      const std::function<void(const char*)>& pfnAdd)
 {
     const char* pcExt = pcExtension ? pcExtension : "";
-    const std::string kPattern = std::string(pcFolder ? pcFolder : "") + "*" + pcExt;
+    // Every entry is listed and tested for the extension text anywhere in its name, so "a.nif.bak" counts as a
+    // ".nif" file, as the tools have always listed them.
+    const std::string kPattern = std::string(pcFolder ? pcFolder : "") + "*";
     WIN32_FIND_DATAA kFound = {};
     HANDLE hFind = FindFirstFileA(kPattern.c_str(), &kFound);
     if (hFind == INVALID_HANDLE_VALUE)

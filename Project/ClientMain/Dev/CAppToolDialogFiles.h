@@ -22,8 +22,8 @@ public:
     static constexpr int32_t PATTERN_SIZE = 512;
     static constexpr int32_t ENTRY_SIZE = 260;
 
-    // Lists the folder with the pattern "%s*%s" (folder, extension) and hands every entry that is no folder and
-    // whose name holds the extension text anywhere to pfnAdd, in the order found. False when the folder could not
+    // Lists the folder and hands every entry that is no folder and whose name holds the extension text anywhere
+    // (so "a.nif.bak" too) to pfnAdd, in the order found. False when the folder could not
     // be listed (nothing handed on).
     static bool ScanFolder(const char* pcFolder, const char* pcExtension,
                            const std::function<void(const char*)>& pfnAdd);
