@@ -40,6 +40,8 @@
 #include "CAppClientFusionLinks.h"
 #include "CAppClientGMCallCatalog.h"
 #include "CAppClientGMLinks.h"
+#include "CAppClientToolAvatarLinks.h"
+#include "CAppClientToolEffectLinks.h"
 #include "CAppClientGuildLinks.h"
 #include "CAppClientGuildWindowLinks.h"
 #include "CAppClientGuildWorldLinks.h"
@@ -242,6 +244,9 @@ void CreateEffectManager()
     CAppEffectManager::SetTextureQuality(CAppClientMain::GetTextureQuality());
     CAppEffectManager::GetInstance()->SetPackMode(NiEngineFile::GetPakMode() ? 1 : 0);
     CAppClientEffectLinks::Install();
+    // The developer tool dialogs reach the avatar and the effects through their own links.
+    CAppClientToolAvatarLinks::Install();
+    CAppClientToolEffectLinks::Install();
 }
 
 // The skill window and its checker answer the skill lists through the client's skill links.
@@ -302,6 +307,8 @@ void DestroyHeadNoticeBoard()
 
 void DestroyEffectManager()
 {
+    CAppClientToolEffectLinks::Uninstall();
+    CAppClientToolAvatarLinks::Uninstall();
     CAppClientEffectLinks::Uninstall();
     CAppEffectManager::DestroyInstance();
 }

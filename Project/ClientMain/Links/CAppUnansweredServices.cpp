@@ -83,6 +83,12 @@ const CAppUnansweredService s_akServices[] = {
      "Item service windows: fuse option, fusion extension, pet combine"},
     {"CAppGuildWorld::MailTo", "the guild member window's mail button opens the send form on the member",
      "Mail records, lists and window"},
+    {"CAppToolAvatarServices::QueueCombatResult", "the Effect Tool's play queues a combat result against the target",
+     "Combat results of the developer tools"},
+    {"CAppToolEffectServices::OpenEffectDataTable", "the Effect Tool opens and reloads the effect data table's file",
+     "Effect data table editing"},
+    {"CAppToolEffectServices::ClearSoundCache", "the tool dialogs empty the environment sound manager's loaded sounds",
+     "Environment sound cache"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

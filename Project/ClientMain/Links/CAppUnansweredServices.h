@@ -64,6 +64,12 @@ enum class CAppUnanswered : std::uint32_t
     eTradeFusionWindows,
     // CAppGuildWorld::MailTo: the mail window's send form opened on a guild member.
     eGuildMemberMail,
+    // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the Effect Tool.
+    eToolCombatResult,
+    // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.
+    eToolEffectDataTable,
+    // CAppToolEffectServices::ClearSoundCache: the environment sound manager's loaded sounds.
+    eToolSoundCache,
     eCount
 };
 
