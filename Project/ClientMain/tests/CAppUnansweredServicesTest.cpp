@@ -70,6 +70,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppPCTradeServices::IsNpcDialogOpen",
         "CAppPCTradeServices::CloseFusionWindows",
         "CAppGuildWorld::MailTo",
+        "CAppToolAvatarServices::QueueCombatResult",
+        "CAppToolEffectServices::OpenEffectDataTable",
+        "CAppToolEffectServices::ClearSoundCache",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
