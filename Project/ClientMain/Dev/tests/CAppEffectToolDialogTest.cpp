@@ -282,3 +282,39 @@ TEST_F(CAppEffectToolDialogTest, TheShipDialogTestsAndDeletesEffectsOnShipDummie
     EXPECT_EQ(ToolBoxes().back().m_kText, "\xbb\xfd\xbc\xba\xb5\xc8 \xb9\xe8\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9.");
 }
 } // namespace
+
+namespace
+{
+// The Effect Tool drawn by the dialog layer: the Korean caption of its first label through the GDI subset's face,
+// the frame of its list and the dialog's face colour around them.
+TEST_F(CAppEffectToolDialogTest, TheToolIsDrawnWithItsKoreanLabels)
+{
+    ShowWindow(m_hDlg, SW_SHOW);
+    MSG kMsg;
+    for (int i = 0; i < 8; ++i)
+        while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&kMsg);
+    HDC hDc = GetDC(m_hDlg);
+    ASSERT_NE(hDc, nullptr);
+    // The label "애니메이션 리스트(Sequence)" at the top left: dark text pixels on the face colour.
+    int iText = 0;
+    int iFace = 0;
+    for (int iY = 6; iY < 26; ++iY)
+        for (int iX = 6; iX < 226; ++iX)
+        {
+            const COLORREF uiPixel = GetPixel(hDc, iX, iY);
+            iText += GetRValue(uiPixel) < 110 && GetGValue(uiPixel) < 110 && GetBValue(uiPixel) < 110 ? 1 : 0;
+            iFace += uiPixel == GetSysColor(COLOR_BTNFACE) ? 1 : 0;
+        }
+    EXPECT_GT(iText, 60);  // about 15 glyphs drawn
+    EXPECT_GT(iFace, 2000); // the rest of the row is the dialog's face
+    // The key list's frame below the second label.
+    RECT kList = {};
+    GetWindowRect(GetDlgItem(m_hDlg, 1006), &kList);
+    POINT kCorner = {kList.left, kList.top};
+    ScreenToClient(m_hDlg, &kCorner);
+    EXPECT_EQ(GetPixel(hDc, kCorner.x + 20, kCorner.y), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(GetPixel(hDc, kCorner.x + 20, kCorner.y + 30), GetSysColor(COLOR_WINDOW));
+    ReleaseDC(m_hDlg, hDc);
+}
+} // namespace
