@@ -20,7 +20,9 @@
 #include "CAppDelayedActionList.h"
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppDevEffectTestState.h"
 #include "CAppEffectManager.h"
+#include "CAppEffectToolDialog.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
@@ -30,9 +32,6 @@
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
-#include <cstring>
-#include "CAppDevEffectTestState.h"
-#include "CAppEffectToolDialog.h"
 #include "CAppPortWarStage.h"
 #include "CAppReservedTarget.h"
 #include "CAppScreenSettings.h"
@@ -58,6 +57,7 @@
 #include "UIImeManager.h"
 #include "d3dx9tex.h"
 #include "windows.h"
+#include <cstring>
 
 namespace
 {

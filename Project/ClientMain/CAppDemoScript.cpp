@@ -197,8 +197,8 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             const std::size_t stText = kRest.find(' ');
             bGood = ReadNumber(kRest.substr(0, stText), kStep.m_uiNumber) && kStep.m_uiNumber <= 0xFFFF;
             kStep.m_kValue = stText == std::string::npos ? std::string() : kRest.substr(stText + 1);
-            bGood = bGood && (kStep.m_eKind == StepKind::eToolText ? kStep.m_kValue.size() <= 259
-                                                                    : stText == std::string::npos);
+            bGood = bGood &&
+                    (kStep.m_eKind == StepKind::eToolText ? kStep.m_kValue.size() <= 259 : stText == std::string::npos);
         }
         else if (kWord == "avatar" || kWord == "quit")
         {
@@ -376,8 +376,8 @@ void CAppDemoScript::OnFrame(const Host& kHost)
             if (kHost.m_pfnToolRows && kHost.m_pfnPrint)
             {
                 const std::vector<std::string> kRows = kHost.m_pfnToolRows(kStep.m_uiNumber);
-                std::string kLine = "tool " + std::to_string(kStep.m_uiNumber) + " " + std::to_string(kRows.size()) +
-                                    " rows:";
+                std::string kLine =
+                    "tool " + std::to_string(kStep.m_uiNumber) + " " + std::to_string(kRows.size()) + " rows:";
                 for (size_t i = 0; i < kRows.size(); ++i)
                     kLine += (i == 0 ? " " : " | ") + kRows[i];
                 kHost.m_pfnPrint(kLine);

@@ -32,8 +32,8 @@ protected:
         kClass.lpfnWndProc = &RecordingParentProc;
         kClass.lpszClassName = "ListControlsParent";
         RegisterClassA(&kClass);
-        m_hParent = CreateWindowExA(0, "ListControlsParent", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr,
-                                    nullptr, nullptr);
+        m_hParent =
+            CreateWindowExA(0, "ListControlsParent", "", WS_POPUP, 0, 0, 300, 300, nullptr, nullptr, nullptr, nullptr);
         ASSERT_NE(m_hParent, nullptr);
         g_kNotices.clear();
     }
@@ -66,8 +66,8 @@ TEST_F(ListControlsTest, SortedBoxesListByTextAndKeepItemValuesWithTheirEntries)
         UINT m_uiAdd, m_uiSetData, m_uiGetData, m_uiGetText, m_uiSetSel, m_uiGetSel, m_uiFindExact;
     };
     const Case akCases[] = {
-        {"ComboBox", CBS_DROPDOWN | CBS_SORT, CB_ADDSTRING, CB_SETITEMDATA, CB_GETITEMDATA, CB_GETLBTEXT,
-         CB_SETCURSEL, CB_GETCURSEL, CB_FINDSTRINGEXACT},
+        {"ComboBox", CBS_DROPDOWN | CBS_SORT, CB_ADDSTRING, CB_SETITEMDATA, CB_GETITEMDATA, CB_GETLBTEXT, CB_SETCURSEL,
+         CB_GETCURSEL, CB_FINDSTRINGEXACT},
         {"ListBox", LBS_SORT | LBS_NOTIFY, LB_ADDSTRING, LB_SETITEMDATA, LB_GETITEMDATA, LB_GETTEXT, LB_SETCURSEL,
          LB_GETCURSEL, LB_FINDSTRINGEXACT},
     };
@@ -150,7 +150,7 @@ TEST_F(ListControlsTest, UserChoicesNotifyWithTheirCodesAndProgramChoicesDoNot)
 
     SendMessageA(hCombo, WM_LBUTTONDOWN, 0, 0); // opening the list
     SendMessageA(hCombo, WM_KEYDOWN, VK_DOWN, 0);
-    SendMessageA(hCombo, WM_KEYDOWN, VK_DOWN, 0); // already on the last entry: no change, no notice
+    SendMessageA(hCombo, WM_KEYDOWN, VK_DOWN, 0);              // already on the last entry: no change, no notice
     SendMessageA(hList, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 20)); // the second row
     SendMessageA(hQuiet, WM_LBUTTONDOWN, 0, MAKELPARAM(5, 20));
     SendMessageA(hGroup, WM_LBUTTONDOWN, 0, 0);

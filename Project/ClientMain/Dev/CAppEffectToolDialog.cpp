@@ -63,10 +63,12 @@ constexpr int32_t kEtdKindSound = 0;
 constexpr int32_t kEtdKindEffect = 1;
 
 // Event kinds and font tests in the order of their entries.
-const char* const s_apcEtdKinds[] = {"\xbb\xe7\xbf\xee\xb5\xe5", "\xc0\xcc\xc6\xe5\xc6\xae", "\xbe\xd7  \xbc\xc7", "\xb9\xdf\xbb\xe7\xc3\xbc"};
+const char* const s_apcEtdKinds[] = {"\xbb\xe7\xbf\xee\xb5\xe5", "\xc0\xcc\xc6\xe5\xc6\xae", "\xbe\xd7  \xbc\xc7",
+                                     "\xb9\xdf\xbb\xe7\xc3\xbc"};
 const char* const s_apcEtdFontTests[] = {"Self critical", "Enemycritical", "Self miss", "Enemymiss"};
 
-const char* const kEtdTooLong = "\xc0\xcc\xb8\xa7\xc0\xcc \xb3\xca\xb9\xab \xb1\xe9\xb4\xcf\xb4\xd9. (29\xc0\xda\xb1\xee\xc1\xf6)";
+const char* const kEtdTooLong =
+    "\xc0\xcc\xb8\xa7\xc0\xcc \xb3\xca\xb9\xab \xb1\xe9\xb4\xcf\xb4\xd9. (29\xc0\xda\xb1\xee\xc1\xf6)";
 
 std::string EtdKeyRow(const CAppTextKeyEventList& kKey)
 {
@@ -331,8 +333,8 @@ void CAppEffectToolDialog::FillFileList(bool bForce)
     {
         const bool bSound = iKind == kEtdKindSound;
         const char* pcFolder = bSound ? m_kSoundFolder.c_str() : m_kEffectFolder.c_str();
-        const std::string kFilter = bSound ? CAppToolDialogFiles::SoundDummyFile(pcFolder)
-                                           : CAppToolDialogFiles::EffectDummyFile(pcFolder);
+        const std::string kFilter =
+            bSound ? CAppToolDialogFiles::SoundDummyFile(pcFolder) : CAppToolDialogFiles::EffectDummyFile(pcFolder);
         CAppToolDialogFiles::ScanFolder(pcFolder, bSound ? ".wav" : ".nif",
                                         [&](const char* pcName) { AddFilteredFile(pcName, kFilter); });
     }

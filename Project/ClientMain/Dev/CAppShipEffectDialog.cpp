@@ -19,7 +19,8 @@ enum : int
     IDC_SED_RELOAD = 1118,
 };
 
-const char* const kSedBadFile = "\xc0\xcc\xc6\xe5\xc6\xae \xc6\xc4\xc0\xcf\xc0\xcc \xc0\xdf\xb8\xf8\xb5\xc7\xbe\xfa\xbd\xc0\xb4\xcf\xb4\xd9";
+const char* const kSedBadFile =
+    "\xc0\xcc\xc6\xe5\xc6\xae \xc6\xc4\xc0\xcf\xc0\xcc \xc0\xdf\xb8\xf8\xb5\xc7\xbe\xfa\xbd\xc0\xb4\xcf\xb4\xd9";
 } // namespace
 
 CAppShipEffectDialog::CAppShipEffectDialog()
@@ -106,16 +107,23 @@ void CAppShipEffectDialog::OnTest()
     CAppToolEffectServices* pkEffects = CAppToolEffectServices::Get();
     if (!pkEffects || !pkEffects->HasAvatarShip())
     {
-        MessageBoxA(GetHandle(), "\xbb\xfd\xbc\xba\xb5\xc8 \xb9\xe8\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9.", "ERROR", MB_OK);
+        MessageBoxA(GetHandle(), "\xbb\xfd\xbc\xba\xb5\xc8 \xb9\xe8\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9.", "ERROR",
+                    MB_OK);
         return;
     }
     std::string kFile;
     std::string kDummy;
-    if (!GetChosen(IDC_SED_FILE, kSedBadFile, kFile) || !GetChosen(IDC_SED_DUMMY, "\xb4\xf5\xb9\xcc \xc0\xcc\xb8\xa7\xc0\xcc \xc0\xdf\xb8\xf8\xb5\xc7\xbe\xfa\xbd\xc0\xb4\xcf\xb4\xd9", kDummy))
+    if (!GetChosen(IDC_SED_FILE, kSedBadFile, kFile) ||
+        !GetChosen(IDC_SED_DUMMY,
+                   "\xb4\xf5\xb9\xcc \xc0\xcc\xb8\xa7\xc0\xcc \xc0\xdf\xb8\xf8\xb5\xc7\xbe\xfa\xbd\xc0\xb4\xcf\xb4\xd9",
+                   kDummy))
         return;
     const bool bLoop = IsDlgButtonChecked(GetHandle(), IDC_SED_LOOP) == BST_CHECKED;
     if (!pkEffects->CreateShipDummyEffect(kFile.c_str(), kDummy.c_str(), bLoop))
-        MessageBoxA(GetHandle(), "\xb8\xde\xc0\xce Ship\xbf\xa1 \xb8\xc2\xb4\xc2 \xb4\xf5\xb9\xcc\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9", "ERROR", MB_OK);
+        MessageBoxA(
+            GetHandle(),
+            "\xb8\xde\xc0\xce Ship\xbf\xa1 \xb8\xc2\xb4\xc2 \xb4\xf5\xb9\xcc\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9",
+            "ERROR", MB_OK);
 }
 
 void CAppShipEffectDialog::OnDelete()

@@ -4,9 +4,7 @@
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
 
-CAppToolAniListObserver::CAppToolAniListObserver(std::function<void()> pfnRefill) : m_pfnRefill(std::move(pfnRefill))
-{
-}
+CAppToolAniListObserver::CAppToolAniListObserver(std::function<void()> pfnRefill) : m_pfnRefill(std::move(pfnRefill)) {}
 
 bool CAppToolAniListObserver::Attach()
 {

@@ -29,15 +29,16 @@ bool CAppToolDialogFiles::ScanFolder(const char* pcFolder, const char* pcExtensi
     return true;
 }
 
-bool CAppToolDialogFiles::FillFileCombo(HWND hDialog, int32_t iControl, const char* pcFolder,
-                                        const char* pcExtension, bool bEmptyFirst)
+bool CAppToolDialogFiles::FillFileCombo(HWND hDialog, int32_t iControl, const char* pcFolder, const char* pcExtension,
+                                        bool bEmptyFirst)
 {
     HWND hCombo = GetDlgItem(hDialog, iControl);
     if (!hCombo)
         return false;
     if (bEmptyFirst)
         SendMessageA(hCombo, CB_RESETCONTENT, 0, 0);
-    const bool bListed = ScanFolder(pcFolder, pcExtension, [hCombo](const char* pcName)
+    const bool bListed = ScanFolder(pcFolder, pcExtension,
+                                    [hCombo](const char* pcName)
                                     { SendMessageA(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pcName)); });
     if (bListed)
         SendMessageA(hCombo, CB_SETCURSEL, 0, 0);
@@ -77,8 +78,7 @@ void CAppToolDialogFiles::FillWeaponTypes(HWND hDialog, int32_t iControl, const 
     if (!hCombo)
         return;
     const std::string kFile = std::string(pcSettingFolder ? pcSettingFolder : "") + "SkillWeaponType.ini";
-    const int32_t iCount =
-        static_cast<int32_t>(GetPrivateProfileIntA("SKILLWEAPONCOUNT", "Count", -1, kFile.c_str()));
+    const int32_t iCount = static_cast<int32_t>(GetPrivateProfileIntA("SKILLWEAPONCOUNT", "Count", -1, kFile.c_str()));
     for (int32_t i = 0; i < iCount; ++i)
     {
         char acKey[32];
@@ -105,8 +105,8 @@ std::string CAppToolDialogFiles::SkillIniPath(const char* pcClassLetter, const c
     {
         const char* m_pcLetter;
         const char* m_pcFile;
-    } s_akFiles[] = {{"W", "hwSkill.ini"}, {"P", "hpSkill.ini"}, {"E", "heSkill.ini"}, {"N", "hnSkill.ini"},
-                     {"S", "hsSkill.ini"}};
+    } s_akFiles[] = {
+        {"W", "hwSkill.ini"}, {"P", "hpSkill.ini"}, {"E", "heSkill.ini"}, {"N", "hnSkill.ini"}, {"S", "hsSkill.ini"}};
     if (!pcClassLetter)
         return std::string();
     for (const auto& kFile : s_akFiles)

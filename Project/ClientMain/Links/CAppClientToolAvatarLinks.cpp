@@ -43,7 +43,8 @@ CAppSequenceEventTable* CAppClientToolAvatarLinks::GetAvatarEventTable()
     // The script is the players' (object-table type 0) character resource record's, shared by every actor of it.
     CAppAvatarActor* pkAvatar = GetAvatarActor();
     CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer();
-    CAppActorResourceData* pkData = pkAvatar && pkResources ? pkResources->Find(0, pkAvatar->GetTableRecord()) : nullptr;
+    CAppActorResourceData* pkData =
+        pkAvatar && pkResources ? pkResources->Find(0, pkAvatar->GetTableRecord()) : nullptr;
     return pkData ? pkData->GetEventTable() : nullptr;
 }
 

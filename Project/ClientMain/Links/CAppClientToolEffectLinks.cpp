@@ -17,7 +17,7 @@ CAppShipBase* ToolAvatarShip()
 {
     CAppObjectBase* pkAvatar = GetAvatar();
     return pkAvatar && NiIsKindOf(CAppShipBase::ms_kTypeRecord, pkAvatar) ? static_cast<CAppShipBase*>(pkAvatar)
-                                                                            : nullptr;
+                                                                          : nullptr;
 }
 
 // The first node of the name below the object, depth first; null when there is none.
@@ -93,8 +93,7 @@ void CAppClientToolEffectLinks::CreateDamageNumber(const char* pcText)
     CAppAvatarActor* pkAvatar = GetAvatarActor();
     CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
     if (pkAvatar && pkEffects)
-        pkEffects->ShowDamageNumber(0, pcText, pkAvatar->GetAttachNode(0), pkAvatar->GetObjectID(), false, 1.0f,
-                                    false);
+        pkEffects->ShowDamageNumber(0, pcText, pkAvatar->GetAttachNode(0), pkAvatar->GetObjectID(), false, 1.0f, false);
 }
 
 void CAppClientToolEffectLinks::RemoveEffectsByName(const char* pcFile)

@@ -75,7 +75,8 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPartyServices::PartyHitTestMember",
      "a right click on the party window's member entry opens that member's menu",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
-    {"CAppPCTradeServices::IsNpcDialogOpen", "a trade is refused while the NPC portrait dialog is open, and the "
+    {"CAppPCTradeServices::IsNpcDialogOpen",
+     "a trade is refused while the NPC portrait dialog is open, and the "
      "dialog closes when the trade window opens",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPCTradeServices::CloseFusionWindows",

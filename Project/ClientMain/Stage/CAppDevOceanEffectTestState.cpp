@@ -6,8 +6,7 @@
 #include "NiApplication.h"
 #include "windows.h"
 
-CAppDevOceanEffectTestState::CAppDevOceanEffectTestState(const char* pcMapName)
-    : m_kMapName(pcMapName ? pcMapName : "")
+CAppDevOceanEffectTestState::CAppDevOceanEffectTestState(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
 {
     SetStateID(STATE_ID);
 }

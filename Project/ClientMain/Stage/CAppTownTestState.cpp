@@ -83,8 +83,7 @@ void CAppTownTestState::EnterState()
         return;
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
     {
-        const std::string kPath =
-            std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "") + m_pcLayout;
+        const std::string kPath = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "") + m_pcLayout;
         pkUI->LoadLayout(kPath.c_str(), 0);
     }
     const CAppMapInfo* pkMap = CAppMapInfoTable::GetInstance()->FindByName(GetMapName());

@@ -76,7 +76,10 @@ TEST_F(CAppEffectToolDialogTest, KeysOfTheSameNameOrTimeAreRefusedWithOneMessage
     AddKey("hit", "0.70");
     AddKey("other", "0.50");
     ASSERT_EQ(ToolBoxes().size(), 2u);
-    EXPECT_EQ(ToolBoxes()[0].m_kText, "\xb0\xb0\xc0\xba \xc0\xcc\xb8\xa7\xc0\xc7 \xc5\xd8\xbd\xba\xc6\xae\xc5\xb0 \xb6\xc7\xb4\xc2 \xb0\xb0\xc0\xba \xbd\xc3\xb0\xa3\xc0\xc7 \xc5\xd8\xbd\xba\xc6\xae \xc5\xb0\xb0\xa1 \xc0\xd6\xbd\xc0\xb4\xcf\xb4\xd9.");
+    EXPECT_EQ(
+        ToolBoxes()[0].m_kText,
+        "\xb0\xb0\xc0\xba \xc0\xcc\xb8\xa7\xc0\xc7 \xc5\xd8\xbd\xba\xc6\xae\xc5\xb0 \xb6\xc7\xb4\xc2 \xb0\xb0\xc0\xba "
+        "\xbd\xc3\xb0\xa3\xc0\xc7 \xc5\xd8\xbd\xba\xc6\xae \xc5\xb0\xb0\xa1 \xc0\xd6\xbd\xc0\xb4\xcf\xb4\xd9.");
     EXPECT_EQ(ToolBoxes()[0].m_kCaption, "ERROR");
     AddKey("other", "0.501");
     EXPECT_EQ(ToolBoxes().size(), 2u);
@@ -97,7 +100,8 @@ TEST_F(CAppEffectToolDialogTest, KeysOfTheSameNameOrTimeAreRefusedWithOneMessage
     EXPECT_EQ(ToolEntries(m_hDlg, 1006).size(), 2u);
     SendDlgItemMessageA(m_hDlg, 1006, LB_SETCURSEL, WPARAM(-1), 0);
     ClickTool(m_hDlg, 1123);
-    EXPECT_EQ(ToolBoxes().back().m_kText, "\xc5\xd8\xbd\xba\xc6\xae\xc5\xb0\xb8\xa6 \xbc\xb1\xc5\xc3\xc7\xd8 \xc1\xd6\xbc\xbc\xbf\xe4");
+    EXPECT_EQ(ToolBoxes().back().m_kText,
+              "\xc5\xd8\xbd\xba\xc6\xae\xc5\xb0\xb8\xa6 \xbc\xb1\xc5\xc3\xc7\xd8 \xc1\xd6\xbc\xbc\xbf\xe4");
 }
 
 TEST_F(CAppEffectToolDialogTest, AnEventWithoutAKeyNameMakesTheNextFreeSoundKey)
@@ -126,7 +130,8 @@ TEST_F(CAppEffectToolDialogTest, AnEventWithoutAKeyNameMakesTheNextFreeSoundKey)
     SetDlgItemTextA(m_hDlg, 1121, "0.25");
     ClickTool(m_hDlg, 1013);
     ASSERT_EQ(ToolBoxes().size(), 1u);
-    EXPECT_EQ(ToolBoxes()[0].m_kText, "\xb0\xb0\xc0\xba \xbd\xc3\xb0\xa3\xc0\xc7 \xc5\xd8\xbd\xba\xc6\xae \xc5\xb0\xb0\xa1 \xc0\xd6\xbd\xc0\xb4\xcf\xb4\xd9.");
+    EXPECT_EQ(ToolBoxes()[0].m_kText, "\xb0\xb0\xc0\xba \xbd\xc3\xb0\xa3\xc0\xc7 \xc5\xd8\xbd\xba\xc6\xae "
+                                      "\xc5\xb0\xb0\xa1 \xc0\xd6\xbd\xc0\xb4\xcf\xb4\xd9.");
     EXPECT_EQ(Walk()->GetTextKeys().size(), 2u);
 }
 
@@ -153,8 +158,8 @@ TEST_F(CAppEffectToolDialogTest, FileListsFollowTheKindAndTheDummyFilter)
     ChooseTool(m_hDlg, 1009, 1);
     EXPECT_EQ(ToolEntries(m_hDlg, 1030).size(), 2u); // show all
     CheckDlgButton(m_hDlg, 1029, BST_UNCHECKED);
-    SendDlgItemMessageA(m_hDlg, 1011, CB_SETCURSEL, WPARAM(SendDlgItemMessageA(m_hDlg, 1011, CB_FINDSTRINGEXACT,
-                                                                               WPARAM(-1), LPARAM("R_hand01"))),
+    SendDlgItemMessageA(m_hDlg, 1011, CB_SETCURSEL,
+                        WPARAM(SendDlgItemMessageA(m_hDlg, 1011, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM("R_hand01"))),
                         0);
     ClickTool(m_hDlg, 1029); // toggling the check box refilters
     ASSERT_EQ(ToolText(m_hDlg, 1011), "R_hand01");
@@ -167,7 +172,9 @@ TEST_F(CAppEffectToolDialogTest, FileListsFollowTheKindAndTheDummyFilter)
     EXPECT_TRUE(ToolEntries(m_hDlg, 1030).empty());
     ClickTool(m_hDlg, 1017);
     ASSERT_EQ(ToolBoxes().size(), 1u);
-    EXPECT_EQ(ToolBoxes()[0].m_kText, "\xc0\xcc\xba\xa5\xc6\xae \xc5\xb8\xc0\xd4\xc0\xcc \xc0\xdf\xb8\xf8\xb5\xc7\xbe\xfa\xbd\xc0\xb4\xcf\xb4\xd9.");
+    EXPECT_EQ(
+        ToolBoxes()[0].m_kText,
+        "\xc0\xcc\xba\xa5\xc6\xae \xc5\xb8\xc0\xd4\xc0\xcc \xc0\xdf\xb8\xf8\xb5\xc7\xbe\xfa\xbd\xc0\xb4\xcf\xb4\xd9.");
     EXPECT_TRUE(m_kEffects.m_kLive.empty());
 
     // A combo box acts on a changed choice only; a button only when clicked; a check box on anything.
@@ -195,7 +202,10 @@ TEST_F(CAppEffectToolDialogTest, TheScriptIsSavedOnlyAfterItsBackupCopy)
     AddKey("hit", "0.5");
     ClickTool(m_hDlg, 1016); // no file to copy: nothing written
     ASSERT_EQ(ToolBoxes().size(), 1u);
-    EXPECT_EQ(ToolBoxes()[0].m_kText, "\xc0\xcc\xba\xa5\xc6\xae \xbd\xba\xc5\xa9\xb8\xb3\xc6\xae \xc6\xc4\xc0\xcf\xc0\xcc \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9. \xc5\xac\xb6\xf3\xc0\xcc\xbe\xf0\xc6\xae \xc6\xc0\xbf\xa1 \xb9\xae\xc0\xc7 \xc7\xcf\xbc\xbc\xbf\xe4..Orz.");
+    EXPECT_EQ(ToolBoxes()[0].m_kText,
+              "\xc0\xcc\xba\xa5\xc6\xae \xbd\xba\xc5\xa9\xb8\xb3\xc6\xae \xc6\xc4\xc0\xcf\xc0\xcc "
+              "\xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9. \xc5\xac\xb6\xf3\xc0\xcc\xbe\xf0\xc6\xae \xc6\xc0\xbf\xa1 "
+              "\xb9\xae\xc0\xc7 \xc7\xcf\xbc\xbc\xbf\xe4..Orz.");
     EXPECT_FALSE(std::filesystem::exists(kScript));
 
     Write("TextKeyEvent.xml", "old");
@@ -233,7 +243,8 @@ TEST_F(CAppEffectToolDialogTest, PlayStartsTheBarAndTheAnimationOrResumesAPause)
     AddKey("x", "0.1");
     EXPECT_EQ(m_kAvatar.m_kPlayed.size(), 1u);
     ASSERT_EQ(ToolBoxes().size(), 1u);
-    EXPECT_EQ(ToolBoxes()[0].m_kText, "\xbb\xfd\xbc\xba\xb5\xc8 \xbe\xd7\xc5\xcd\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9.");
+    EXPECT_EQ(ToolBoxes()[0].m_kText,
+              "\xbb\xfd\xbc\xba\xb5\xc8 \xbe\xd7\xc5\xcd\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9.");
 }
 
 TEST_F(CAppEffectToolDialogTest, AfterTheWindowIsDestroyedTheAnimationListReachesNoPartOfIt)
@@ -261,7 +272,9 @@ TEST_F(CAppEffectToolDialogTest, TheShipDialogTestsAndDeletesEffectsOnShipDummie
     ASSERT_GE(SendDlgItemMessageA(hShip, 1100, CB_GETCURSEL, 0, 0), 0);
     ClickTool(hShip, 1101);
     ASSERT_EQ(ToolBoxes().size(), 1u);
-    EXPECT_EQ(ToolBoxes()[0].m_kText, "\xb8\xde\xc0\xce Ship\xbf\xa1 \xb8\xc2\xb4\xc2 \xb4\xf5\xb9\xcc\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9");
+    EXPECT_EQ(
+        ToolBoxes()[0].m_kText,
+        "\xb8\xde\xc0\xce Ship\xbf\xa1 \xb8\xc2\xb4\xc2 \xb4\xf5\xb9\xcc\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9");
     EXPECT_EQ(ToolBoxes()[0].m_kCaption, "ERROR");
     EXPECT_TRUE(m_kEffects.m_kLive.empty());
 
@@ -276,10 +289,13 @@ TEST_F(CAppEffectToolDialogTest, TheShipDialogTestsAndDeletesEffectsOnShipDummie
 
     SetDlgItemTextA(hShip, 1113, "typed.nif"); // a typed text is no entry
     ClickTool(hShip, 1101);
-    EXPECT_EQ(ToolBoxes().back().m_kText, "\xc0\xcc\xc6\xe5\xc6\xae \xc6\xc4\xc0\xcf\xc0\xcc \xc0\xdf\xb8\xf8\xb5\xc7\xbe\xfa\xbd\xc0\xb4\xcf\xb4\xd9");
+    EXPECT_EQ(
+        ToolBoxes().back().m_kText,
+        "\xc0\xcc\xc6\xe5\xc6\xae \xc6\xc4\xc0\xcf\xc0\xcc \xc0\xdf\xb8\xf8\xb5\xc7\xbe\xfa\xbd\xc0\xb4\xcf\xb4\xd9");
     m_kEffects.m_bShip = false;
     ClickTool(hShip, 1101);
-    EXPECT_EQ(ToolBoxes().back().m_kText, "\xbb\xfd\xbc\xba\xb5\xc8 \xb9\xe8\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9.");
+    EXPECT_EQ(ToolBoxes().back().m_kText,
+              "\xbb\xfd\xbc\xba\xb5\xc8 \xb9\xe8\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9.");
 }
 } // namespace
 
@@ -306,7 +322,7 @@ TEST_F(CAppEffectToolDialogTest, TheToolIsDrawnWithItsKoreanLabels)
             iText += GetRValue(uiPixel) < 110 && GetGValue(uiPixel) < 110 && GetBValue(uiPixel) < 110 ? 1 : 0;
             iFace += uiPixel == GetSysColor(COLOR_BTNFACE) ? 1 : 0;
         }
-    EXPECT_GT(iText, 60);  // about 15 glyphs drawn
+    EXPECT_GT(iText, 60);   // about 15 glyphs drawn
     EXPECT_GT(iFace, 2000); // the rest of the row is the dialog's face
     // The key list's frame below the second label.
     RECT kList = {};

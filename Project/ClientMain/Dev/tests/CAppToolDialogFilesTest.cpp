@@ -45,7 +45,9 @@ TEST(CAppToolDialogTemplatesTest, EachTemplateIsCreatedHeadlessWithItsControls)
         std::vector<Control> m_kControls;
     };
     const Case akCases[] = {
-        {101, "Effect Tool", 55,
+        {101,
+         "Effect Tool",
+         55,
          {{1005, "ComboBox", CBS_DROPDOWNLIST | CBS_SORT},
           {1006, "ListBox", LBS_NOTIFY},
           {1008, "ListBox", 0},
@@ -58,13 +60,17 @@ TEST(CAppToolDialogTemplatesTest, EachTemplateIsCreatedHeadlessWithItsControls)
           {1132, "Static", 0},
           {1130, "Button", WS_DISABLED},
           {1136, "Button", 0}}},
-        {107, "Dialog", 33,
+        {107,
+         "Dialog",
+         33,
          {{1100, "ComboBox", CBS_DROPDOWN | CBS_SORT},
           {1113, "ComboBox", CBS_DROPDOWN | CBS_SORT},
           {1115, "Button", BS_AUTOCHECKBOX},
           {1101, "Button", 0},
           {1118, "Button", 0}}},
-        {109, "Dialog", 66,
+        {109,
+         "Dialog",
+         66,
          {{1137, "ComboBox", CBS_DROPDOWN | CBS_SORT},
           {1249, "ComboBox", CBS_DROPDOWN},
           {1275, "ComboBox", CBS_DROPDOWN | CBS_SORT},
@@ -84,7 +90,8 @@ TEST(CAppToolDialogTemplatesTest, EachTemplateIsCreatedHeadlessWithItsControls)
         EXPECT_FALSE(IsWindowVisible(hDlg)); // shown by the state that places it
         size_t uiControls = 0;
         EnumChildWindows(
-            hDlg, [](HWND, LPARAM lCount) -> BOOL
+            hDlg,
+            [](HWND, LPARAM lCount) -> BOOL
             {
                 ++*reinterpret_cast<size_t*>(lCount);
                 return TRUE;
@@ -165,10 +172,10 @@ TEST_F(CAppToolDialogFilesTest, DummyFiltersWeaponTypesAndSkillFilesReadTheirPro
         bool m_bMatches;
     };
     const Case akCases[] = {
-        {"R_hand01", "sword_01.nif", true},   {"R_hand01", "big_trail.nif", true},
-        {"R_hand01", "Sword_01.nif", false},  {"R_hand01", "fire.nif", false},
-        {"head", "hat.nif", true},            {"head", "STRING_DEFAULT.nif", true}, // key 2 is missing
-        {"L_hand01", "sword_01.nif", false}, // no section
+        {"R_hand01", "sword_01.nif", true},  {"R_hand01", "big_trail.nif", true},
+        {"R_hand01", "Sword_01.nif", false}, {"R_hand01", "fire.nif", false},
+        {"head", "hat.nif", true},           {"head", "STRING_DEFAULT.nif", true}, // key 2 is missing
+        {"L_hand01", "sword_01.nif", false},                                       // no section
     };
     for (const Case& kCase : akCases)
         EXPECT_EQ(CAppToolDialogFiles::MatchesDummyFilter(kFilter.c_str(), kCase.m_pcDummy, kCase.m_pcFile),
@@ -177,7 +184,8 @@ TEST_F(CAppToolDialogFilesTest, DummyFiltersWeaponTypesAndSkillFilesReadTheirPro
     EXPECT_EQ(CAppToolDialogFiles::EffectDummyFile("E/"), "E/EffectDummy.ini");
     EXPECT_EQ(CAppToolDialogFiles::SoundDummyFile("S/"), "S/SoundDummy.ini");
 
-    Write("Setting/SkillWeaponType.ini", "[SKILLWEAPONCOUNT]\r\nCount=2\r\n[SKILLWEAPONCODE]\r\nWEAPON_0=Sword(1000)\r\n");
+    Write("Setting/SkillWeaponType.ini",
+          "[SKILLWEAPONCOUNT]\r\nCount=2\r\n[SKILLWEAPONCODE]\r\nWEAPON_0=Sword(1000)\r\n");
     const std::string kSetting = PathOf("Setting") + "/";
     HWND hDlg = CreateTool(109);
     CAppToolDialogFiles::FillWeaponTypes(hDlg, 1249, kSetting.c_str());
