@@ -1,6 +1,7 @@
 // Writes the developer tools' fuzzers' seeds into the given folder: "fuzz_cheatdata/" (a cheat-data file, a NUL and
 // a text-group file: the tests' fixtures and files the loaders refuse) and "fuzz_devconsole/" (the console's
-// grammar lines, one seed with every line and one seed per line).
+// grammar lines, one seed with every line and one seed per line) and the tool dialogs' data files into
+// "fuzz_profile/".
 #include "ToolUsage.h"
 
 #include <cstdio>
@@ -44,6 +45,8 @@ int main(int iArgc, char** ppcArgv)
         bOk = WriteDevSeed(kFolder / "fuzz_devconsole" / ("line" + std::to_string(iLine++)), kLine) && bOk;
     }
     bOk = WriteDevSeed(kFolder / "fuzz_devconsole" / "all_lines", kAll) && bOk;
+    for (const auto& [kName, kText] : DevSeedTexts::ToolDataFiles())
+        bOk = WriteDevSeed(kFolder / "fuzz_profile" / kName, kText) && bOk;
     if (!bOk)
     {
         std::fprintf(stderr, "devseeds: could not write the seeds into %s\n", ppcArgv[1]);

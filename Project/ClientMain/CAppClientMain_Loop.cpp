@@ -20,7 +20,9 @@
 #include "CAppDelayedActionList.h"
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppDevEffectTestState.h"
 #include "CAppEffectManager.h"
+#include "CAppEffectToolDialog.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
@@ -55,6 +57,7 @@
 #include "UIImeManager.h"
 #include "d3dx9tex.h"
 #include "windows.h"
+#include <cstring>
 
 namespace
 {
@@ -265,6 +268,47 @@ void CAppClientMain::CountFrame()
             pkCommand->SetTarget(static_cast<std::int32_t>(kStep.m_uiNumber), kStep.m_iX,
                                  NiRefString(kStep.m_kName.c_str()));
             CAppCommandQueue::GetInstance()->Post(0, pkCommand);
+        };
+        // The developer effect test's tool dialog, as the developer would use it beside the window.
+        const auto fnToolDialog = []() -> HWND
+        {
+            const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+            const CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
+            CAppStageStateBase* pkState = pkStage ? pkStage->GetCurrentState() : nullptr;
+            if (!pkState || !NiIsKindOf(CAppDevEffectTestState::ms_kTypeRecord, pkState))
+                return nullptr;
+            const CAppEffectToolDialog* pkDialog = static_cast<CAppDevEffectTestState*>(pkState)->GetDialog();
+            return pkDialog ? pkDialog->GetHandle() : nullptr;
+        };
+        kHost.m_pfnToolText = [fnToolDialog](std::uint32_t uiControl, const std::string& kText)
+        {
+            if (HWND hDialog = fnToolDialog())
+                SetDlgItemTextA(hDialog, static_cast<int>(uiControl), kText.c_str());
+        };
+        kHost.m_pfnToolClick = [fnToolDialog](std::uint32_t uiControl)
+        {
+            if (HWND hDialog = fnToolDialog())
+                SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(uiControl, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(hDialog, static_cast<int>(uiControl))));
+        };
+        kHost.m_pfnToolRows = [fnToolDialog](std::uint32_t uiControl)
+        {
+            std::vector<std::string> kRows;
+            HWND hBox = fnToolDialog() ? GetDlgItem(fnToolDialog(), static_cast<int>(uiControl)) : nullptr;
+            char acClass[16] = {};
+            if (!hBox || !GetClassNameA(hBox, acClass, sizeof(acClass)))
+                return kRows;
+            const bool bList = acClass[0] == 'L';
+            const LRESULT lCount = SendMessageA(hBox, bList ? LB_GETCOUNT : CB_GETCOUNT, 0, 0);
+            for (LRESULT i = 0; i < lCount; ++i)
+            {
+                const LRESULT lLength = SendMessageA(hBox, bList ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, WPARAM(i), 0);
+                std::string kRow(size_t(lLength < 0 ? 0 : lLength) + 1, '\0');
+                SendMessageA(hBox, bList ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(kRow.data()));
+                kRow.resize(std::strlen(kRow.c_str()));
+                kRows.push_back(kRow);
+            }
+            return kRows;
         };
         kHost.m_pfnQuit = [this]
         {

@@ -18,6 +18,7 @@
 #include "CAppAreaNameMessage.h"
 #include "CAppAreaNavigator.h"
 #include "CAppAutoPickUp.h"
+#include "CAppBalloonBoardSystem.h"
 #include "CAppBattleMsgBoxSystem.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCameraBlockFader.h"
@@ -27,6 +28,7 @@
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
+#include "CAppClientBalloonBoardLinks.h"
 #include "CAppClientBankLinks.h"
 #include "CAppClientBattleLinks.h"
 #include "CAppClientCashLinks.h"
@@ -42,9 +44,9 @@
 #include "CAppClientGMCallCatalog.h"
 #include "CAppClientGMLinks.h"
 #include "CAppClientGuildLinks.h"
+#include "CAppClientGuildWarLinks.h"
 #include "CAppClientGuildWindowLinks.h"
 #include "CAppClientGuildWorldLinks.h"
-#include "CAppClientGuildWarLinks.h"
 #include "CAppClientGuildWarWorldLinks.h"
 #include "CAppClientItemDateLinks.h"
 #include "CAppClientHeadNoticeLinks.h"
@@ -56,14 +58,12 @@
 #include "CAppClientNoteLinks.h"
 #include "CAppClientQuestCommandLinks.h"
 #include "CAppClientScheduledNoticeLinks.h"
-#include "CAppClientBalloonBoardLinks.h"
-#include "CAppBalloonBoardSystem.h"
 #include "CAppNoteSystemManager.h"
 #include "CAppScheduledNoticeSystem.h"
 #include "CAppClientPartyLinks.h"
 #include "CAppClientNoticeLinks.h"
-#include "CAppClientPartyNetLinks.h"
 #include "CAppClientPCTradeLinks.h"
+#include "CAppClientPartyNetLinks.h"
 #include "CAppClientPetLinks.h"
 #include "CAppClientPetWindowLinks.h"
 #include "CAppClientRankingLinks.h"
@@ -75,6 +75,8 @@
 #include "CAppClientQuickSlotLinks.h"
 #include "CAppClientShopLinks.h"
 #include "CAppClientSkillLinks.h"
+#include "CAppClientToolAvatarLinks.h"
+#include "CAppClientToolEffectLinks.h"
 #include "CAppClientTradeLinks.h"
 #include "CAppClientTutorialLinks.h"
 #include "CAppClosestEnemyTargeting.h"
@@ -288,6 +290,9 @@ void CreateEffectManager()
     CAppEffectManager::SetTextureQuality(CAppClientMain::GetTextureQuality());
     CAppEffectManager::GetInstance()->SetPackMode(NiEngineFile::GetPakMode() ? 1 : 0);
     CAppClientEffectLinks::Install();
+    // The developer tool dialogs reach the avatar and the effects through their own links.
+    CAppClientToolAvatarLinks::Install();
+    CAppClientToolEffectLinks::Install();
 }
 
 // The skill window and its checker answer the skill lists through the client's skill links.
@@ -348,6 +353,8 @@ void DestroyHeadNoticeBoard()
 
 void DestroyEffectManager()
 {
+    CAppClientToolEffectLinks::Uninstall();
+    CAppClientToolAvatarLinks::Uninstall();
     CAppClientEffectLinks::Uninstall();
     CAppEffectManager::DestroyInstance();
 }

@@ -189,6 +189,17 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             bGood = bGood && !kStep.m_kName.empty() && kStep.m_kName.size() <= 64 &&
                     kStep.m_kName.find_first_of(" \t") == std::string::npos;
         }
+        else if (kWord == "tool-text" || kWord == "tool-click" || kWord == "tool-rows")
+        {
+            kStep.m_eKind = kWord == "tool-text"    ? StepKind::eToolText
+                            : kWord == "tool-click" ? StepKind::eToolClick
+                                                    : StepKind::eToolRows;
+            const std::size_t stText = kRest.find(' ');
+            bGood = ReadNumber(kRest.substr(0, stText), kStep.m_uiNumber) && kStep.m_uiNumber <= 0xFFFF;
+            kStep.m_kValue = stText == std::string::npos ? std::string() : kRest.substr(stText + 1);
+            bGood = bGood &&
+                    (kStep.m_eKind == StepKind::eToolText ? kStep.m_kValue.size() <= 259 : stText == std::string::npos);
+        }
         else if (kWord == "avatar" || kWord == "quit")
         {
             kStep.m_eKind = kWord == "avatar" ? StepKind::eAvatar : StepKind::eQuit;
@@ -352,6 +363,25 @@ void CAppDemoScript::OnFrame(const Host& kHost)
         case StepKind::eQuit:
             if (kHost.m_pfnQuit)
                 kHost.m_pfnQuit();
+            break;
+        case StepKind::eToolText:
+            if (kHost.m_pfnToolText)
+                kHost.m_pfnToolText(kStep.m_uiNumber, kStep.m_kValue);
+            break;
+        case StepKind::eToolClick:
+            if (kHost.m_pfnToolClick)
+                kHost.m_pfnToolClick(kStep.m_uiNumber);
+            break;
+        case StepKind::eToolRows:
+            if (kHost.m_pfnToolRows && kHost.m_pfnPrint)
+            {
+                const std::vector<std::string> kRows = kHost.m_pfnToolRows(kStep.m_uiNumber);
+                std::string kLine =
+                    "tool " + std::to_string(kStep.m_uiNumber) + " " + std::to_string(kRows.size()) + " rows:";
+                for (size_t i = 0; i < kRows.size(); ++i)
+                    kLine += (i == 0 ? " " : " | ") + kRows[i];
+                kHost.m_pfnPrint(kLine);
+            }
             break;
         }
         ++m_stNext;

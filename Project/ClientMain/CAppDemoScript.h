@@ -24,6 +24,9 @@
 //   avatar              print the avatar's position ("gameclient: avatar at X Y Z")
 //   change-stage T S M  change to stage type T in state S with the argument M (a map's resource name)
 //   quit                end the run (as the frame limit does), so a script's last shot ends it
+//   tool-text ID TEXT   the text of control ID of the developer tool dialog (the "Effect Tool") becomes TEXT
+//   tool-click ID       a click on that dialog's button ID
+//   tool-rows ID        print that dialog's list or combo box entries ("gameclient: tool ID N rows: a | b ...")
 // Parsing is checked (a bad line refuses the whole script, with its line number); running never fails: a step
 // that cannot act is passed over. Main thread.
 #pragma once
@@ -60,7 +63,10 @@ public:
         eItem,
         eWaitDead,
         eWaitAt,
-        eQuit
+        eQuit,
+        eToolText,
+        eToolClick,
+        eToolRows
     };
     struct Step
     {
@@ -101,6 +107,11 @@ public:
         std::function<void(const std::string& kLine)> m_pfnPrint;
         // Ends the run.
         std::function<void()> m_pfnQuit;
+        // A control of the developer tool dialog beside the window: its text set, or a click on it.
+        std::function<void(std::uint32_t uiControl, const std::string& kText)> m_pfnToolText;
+        std::function<void(std::uint32_t uiControl)> m_pfnToolClick;
+        // The entries of that dialog's list or combo box ID (empty without the dialog or the control).
+        std::function<std::vector<std::string>(std::uint32_t uiControl)> m_pfnToolRows;
     };
 
     // False with the line's number and text in kError for an unknown step or a malformed number or name.

@@ -30,6 +30,10 @@ struct DialogTemplate
     DWORD m_uiExStyle = 0;
     std::string m_kTitle;
     RECT m_kRect = {0, 0, 0, 0};
+    // The template's own font (DS_SETFONT): a face name and a point size; the GDI subset maps a face it does not
+    // hold to its default face, which draws Korean. Empty: the controls keep the system font.
+    std::string m_kFontFace;
+    int m_iFontPoint = 0;
     std::vector<DialogItemTemplate> m_kItems;
 };
 

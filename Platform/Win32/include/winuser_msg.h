@@ -138,6 +138,41 @@
 #define CB_GETLBTEXTLEN 0x0149
 #define CB_FINDSTRING 0x014C
 #define CB_ERR (-1)
+#define CB_DELETESTRING 0x0144
+#define CB_INSERTSTRING 0x014A
+#define CB_SELECTSTRING 0x014D
+#define CB_GETITEMDATA 0x0150
+#define CB_SETITEMDATA 0x0151
+#define CB_FINDSTRINGEXACT 0x0158
+#define CB_ERRSPACE (-2)
+// Combo box notifications (high word of WM_COMMAND's wParam).
+#define CBN_SELCHANGE 1
+#define CBN_DBLCLK 2
+#define CBN_EDITCHANGE 5
+#define CBN_DROPDOWN 7
+// List box messages and notifications.
+#define LB_ADDSTRING 0x0180
+#define LB_INSERTSTRING 0x0181
+#define LB_DELETESTRING 0x0182
+#define LB_RESETCONTENT 0x0184
+#define LB_SETCURSEL 0x0186
+#define LB_GETCURSEL 0x0188
+#define LB_GETTEXT 0x0189
+#define LB_GETTEXTLEN 0x018A
+#define LB_GETCOUNT 0x018B
+#define LB_SELECTSTRING 0x018C
+#define LB_FINDSTRING 0x018F
+#define LB_GETITEMDATA 0x0199
+#define LB_SETITEMDATA 0x019A
+#define LB_FINDSTRINGEXACT 0x01A2
+#define LB_ERR (-1)
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+// Edit control messages and notifications.
+#define EM_SETSEL 0x00B1
+#define EM_SETREADONLY 0x00CF
+#define EM_LIMITTEXT 0x00C5
+#define EN_CHANGE 0x0300
 // WM_DRAWITEM
 #define ODT_BUTTON 4
 #define ODT_STATIC 5

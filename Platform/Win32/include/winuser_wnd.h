@@ -31,6 +31,7 @@
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 typedef void(CALLBACK* TIMERPROC)(HWND, UINT, UINT_PTR, DWORD);
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef BOOL(CALLBACK* WNDENUMPROC)(HWND, LPARAM);
 
 // Dialogs: the extra window bytes of the dialog class "#32770" (64-bit offsets).
 #define DWLP_MSGRESULT 0
@@ -57,6 +58,8 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define WS_BORDER 0x00800000L
 #define WS_SYSMENU 0x00080000L
 #define WS_TABSTOP 0x00010000L
+#define WS_VSCROLL 0x00200000L
+#define WS_HSCROLL 0x00100000L
 #define WS_EX_CLIENTEDGE 0x00000200L
 #define WS_EX_STATICEDGE 0x00020000L
 #define WS_EX_DLGMODALFRAME 0x00000001L
@@ -66,6 +69,7 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define BS_DEFPUSHBUTTON 0x00000001L
 #define BS_CHECKBOX 0x00000002L
 #define BS_AUTOCHECKBOX 0x00000003L
+#define BS_GROUPBOX 0x00000007L
 #define BS_OWNERDRAW 0x0000000BL
 #define BS_TYPEMASK 0x0000000FL
 // Static styles.
@@ -76,6 +80,23 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 // Combo box styles.
 #define CBS_DROPDOWN 0x0002L
 #define CBS_DROPDOWNLIST 0x0003L
+#define CBS_AUTOHSCROLL 0x0040L
+#define CBS_SORT 0x0100L
+#define CBS_HASSTRINGS 0x0200L
+// List box styles.
+#define LBS_NOTIFY 0x0001L
+#define LBS_SORT 0x0002L
+#define LBS_NOINTEGRALHEIGHT 0x0100L
+#define LBS_HASSTRINGS 0x0040L
+#define LBS_STANDARD 0x00A00003L
+// Edit control styles.
+#define ES_LEFT 0x0000L
+#define ES_CENTER 0x0001L
+#define ES_RIGHT 0x0002L
+#define ES_MULTILINE 0x0004L
+#define ES_AUTOHSCROLL 0x0080L
+#define ES_READONLY 0x0800L
+#define ES_NUMBER 0x2000L
 
 #define CW_USEDEFAULT ((int)0x80000000)
 
@@ -143,6 +164,8 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define COLOR_3DFACE COLOR_BTNFACE
 #define COLOR_BTNSHADOW 16
 #define COLOR_3DSHADOW COLOR_BTNSHADOW
+#define COLOR_HIGHLIGHT 13
+#define COLOR_HIGHLIGHTTEXT 14
 #define COLOR_GRAYTEXT 17
 #define COLOR_BTNTEXT 18
 #define COLOR_BTNHIGHLIGHT 20
@@ -267,6 +290,12 @@ extern "C"
     HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent, DLGPROC lpDialogFunc,
                                    LPARAM dwInitParam);
     LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam);
+    // Dialog control helpers: 0 / FALSE when the dialog has no control of the number.
+    LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam);
+    UINT WINAPI GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax);
+    BOOL WINAPI SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString);
+    BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck);
+    UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton);
     BOOL WINAPI IsWindow(HWND hWnd);
     LRESULT WINAPI DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
     LRESULT WINAPI CallWindowProcA(WNDPROC lpPrevWndFunc, HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam);
@@ -275,6 +304,8 @@ extern "C"
     int WINAPI GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
     HWND WINAPI GetParent(HWND hWnd);
     HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem);
+    // Calls the function for every child window, depth first in creation order, until it returns FALSE.
+    BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
     int WINAPI GetDlgCtrlID(HWND hWnd);
     BOOL WINAPI IsChild(HWND hWndParent, HWND hWnd);
     BOOL WINAPI SetWindowTextA(HWND hWnd, LPCSTR lpString);

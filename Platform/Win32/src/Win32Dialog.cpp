@@ -106,6 +106,22 @@ extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplate
     if (hDlg == nullptr)
         return nullptr;
     SetWindowLongPtrA(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(lpDialogFunc));
+    // The template's font, shared by the dialog and its controls for the dialog's life (fonts are process-wide
+    // objects here; one per template face and size is made once and kept).
+    HFONT hFont = nullptr;
+    if (!kTemplate.m_kFontFace.empty() && kTemplate.m_iFontPoint > 0)
+    {
+        static std::mutex s_kFontLock;
+        static std::map<std::pair<std::string, int>, HFONT> s_kFonts;
+        std::lock_guard<std::mutex> guard(s_kFontLock);
+        HFONT& hShared = s_kFonts[{kTemplate.m_kFontFace, kTemplate.m_iFontPoint}];
+        if (hShared == nullptr)
+            hShared = CreateFontA(-(kTemplate.m_iFontPoint * 96 + 36) / 72, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                  DEFAULT_CHARSET, 0, 0, 0, 0, kTemplate.m_kFontFace.c_str());
+        hFont = hShared;
+        if (hFont != nullptr)
+            SendMessageA(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    }
     HWND hFirst = nullptr;
     for (const detail::DialogItemTemplate& kItem : kTemplate.m_kItems)
     {
@@ -122,6 +138,8 @@ extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplate
             SetLastError(uiError);
             return nullptr;
         }
+        if (hFont != nullptr)
+            SendMessageA(hItem, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
         if (hFirst == nullptr)
             hFirst = hItem;
     }
@@ -133,4 +151,43 @@ extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplate
     if ((kTemplate.m_uiStyle & WS_VISIBLE) != 0)
         ShowWindow(hDlg, SW_SHOWNORMAL);
     return hDlg;
+}
+
+extern "C" LRESULT WINAPI SendDlgItemMessageA(HWND hDlg, int nIDDlgItem, UINT Msg, WPARAM wParam, LPARAM lParam)
+{
+    HWND hItem = GetDlgItem(hDlg, nIDDlgItem);
+    return hItem != nullptr ? SendMessageA(hItem, Msg, wParam, lParam) : 0;
+}
+
+extern "C" UINT WINAPI GetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPSTR lpString, int cchMax)
+{
+    HWND hItem = GetDlgItem(hDlg, nIDDlgItem);
+    if (hItem == nullptr)
+    {
+        if (lpString != nullptr && cchMax > 0)
+            lpString[0] = '\0';
+        return 0;
+    }
+    return UINT(GetWindowTextA(hItem, lpString, cchMax));
+}
+
+extern "C" BOOL WINAPI SetDlgItemTextA(HWND hDlg, int nIDDlgItem, LPCSTR lpString)
+{
+    HWND hItem = GetDlgItem(hDlg, nIDDlgItem);
+    return hItem != nullptr ? SetWindowTextA(hItem, lpString) : FALSE;
+}
+
+extern "C" BOOL WINAPI CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck)
+{
+    HWND hItem = GetDlgItem(hDlg, nIDButton);
+    if (hItem == nullptr)
+        return FALSE;
+    SendMessageA(hItem, BM_SETCHECK, WPARAM(uCheck), 0);
+    return TRUE;
+}
+
+extern "C" UINT WINAPI IsDlgButtonChecked(HWND hDlg, int nIDButton)
+{
+    HWND hItem = GetDlgItem(hDlg, nIDButton);
+    return hItem != nullptr ? UINT(SendMessageA(hItem, BM_GETCHECK, 0, 0)) : 0;
 }

@@ -148,7 +148,10 @@ extern "C" DWORD WINAPI GetSysColor(int nIndex)
     {
     case COLOR_WINDOW:
     case COLOR_BTNHIGHLIGHT:
+    case COLOR_HIGHLIGHTTEXT:
         return RGB(255, 255, 255);
+    case COLOR_HIGHLIGHT:
+        return RGB(0, 120, 215);
     case COLOR_WINDOWTEXT:
     case COLOR_BTNTEXT:
         return RGB(0, 0, 0);

@@ -52,6 +52,8 @@ std::map<std::string, WindowClass>& ClassTable()
         classes["button"] = WindowClass{"Button", &ButtonProc, nullptr};
         classes["static"] = WindowClass{"Static", &StaticProc, nullptr};
         classes["combobox"] = WindowClass{"ComboBox", &ComboBoxProc, nullptr};
+        classes["listbox"] = WindowClass{"ListBox", &ListBoxProc, nullptr};
+        classes["edit"] = WindowClass{"Edit", &EditProc, nullptr};
         classes["msctls_progress32"] = WindowClass{"msctls_progress32", &StaticProc, nullptr};
         // The dialog class: DefDlgProcA hands messages to the dialog procedure kept in its extra bytes.
         classes["#32770"] = WindowClass{"#32770", &DefDlgProcA, GetSysColorBrush(COLOR_BTNFACE), 0, DLGWINDOWEXTRA};
@@ -496,6 +498,28 @@ extern "C" HWND WINAPI GetDlgItem(HWND hDlg, int nIDDlgItem)
                 return child;
     SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
     return nullptr;
+}
+
+extern "C" BOOL WINAPI EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam)
+{
+    // The children (and theirs, depth first) in creation order; a copy, so the callback may destroy windows.
+    std::vector<HWND> children;
+    {
+        std::lock_guard<std::recursive_mutex> guard(detail::WindowLock());
+        std::shared_ptr<WindowObject> parent = FindWindowObject(hWndParent);
+        if (!parent || lpEnumFunc == nullptr)
+            return FALSE;
+        children = parent->m_kChildren;
+    }
+    for (HWND child : children)
+    {
+        if (!IsWindow(child))
+            continue;
+        if (!lpEnumFunc(child, lParam))
+            return FALSE;
+        EnumChildWindows(child, lpEnumFunc, lParam);
+    }
+    return TRUE;
 }
 
 extern "C" int WINAPI GetDlgCtrlID(HWND hWnd)

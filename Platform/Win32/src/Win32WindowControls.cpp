@@ -1,6 +1,6 @@
-// The built-in control classes of the headless window backend: "Button" (push buttons, check boxes and
-// owner-drawn buttons), "Static" and "ComboBox". They keep the state the platform's controls keep and notify
-// their parent with the platform's messages.
+// The built-in control classes of the headless window backend: "Button" (push buttons, check boxes, group boxes
+// and owner-drawn buttons) and "Static" ("ComboBox", "ListBox" and "Edit" are in Win32WindowListControls.cpp).
+// They keep the state the platform's controls keep and notify their parent with the platform's messages.
 #include <cstring>
 #include <strings.h>
 
@@ -44,6 +44,20 @@ void PaintButton(HWND hWnd, WindowObject& window)
         item.rcItem = client;
         if (window.m_hParent != nullptr)
             SendMessageA(window.m_hParent, WM_DRAWITEM, WPARAM(window.m_uiId), reinterpret_cast<LPARAM>(&item));
+    }
+    else if (ButtonType(window) == BS_GROUPBOX)
+    {
+        // A frame with the caption over its top edge; the inside stays the parent's.
+        RECT frame = client;
+        frame.top += 7;
+        FrameRect(hdc, &frame, GetSysColorBrush(COLOR_BTNSHADOW));
+        if (window.m_hFont != nullptr)
+            SelectObject(hdc, window.m_hFont);
+        SetBkMode(hdc, OPAQUE);
+        SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
+        SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
+        RECT caption = {client.left + 8, client.top, client.right - 8, client.top + 14};
+        DrawTextA(hdc, window.m_kText.c_str(), -1, &caption, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     }
     else
     {
@@ -105,6 +119,8 @@ LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 1;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
+        if (ButtonType(*window) == BS_GROUPBOX)
+            return 0; // a group box is no button: it takes no press and sends nothing
         window->m_uiButtonState |= BST_PUSHED;
         SetCapture(hWnd);
         InvalidateRect(hWnd, nullptr, FALSE);
@@ -170,80 +186,6 @@ LRESULT CALLBACK StaticProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCHITTEST:
         return (window->m_uiStyle & SS_NOTIFY) != 0 ? HTCLIENT : HTTRANSPARENT;
-    default:
-        return DefWindowProcA(hWnd, msg, wParam, lParam);
-    }
-}
-
-LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    std::shared_ptr<WindowObject> window = FindWindowObject(hWnd);
-    if (!window)
-        return 0;
-    switch (msg)
-    {
-    case CB_ADDSTRING:
-        window->m_kItems.emplace_back(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
-        return LRESULT(window->m_kItems.size() - 1);
-    case CB_GETCOUNT:
-        return LRESULT(window->m_kItems.size());
-    case CB_RESETCONTENT:
-        window->m_kItems.clear();
-        window->m_iCurSel = -1;
-        return 0;
-    case CB_GETCURSEL:
-        return window->m_iCurSel;
-    case CB_GETLBTEXTLEN:
-        if (size_t(wParam) >= window->m_kItems.size())
-            return CB_ERR;
-        return LRESULT(window->m_kItems[size_t(wParam)].size());
-    case CB_GETLBTEXT:
-    {
-        // The caller's buffer holds at least CB_GETLBTEXTLEN + 1 characters, as on the platform.
-        if (size_t(wParam) >= window->m_kItems.size() || lParam == 0)
-            return CB_ERR;
-        const std::string& item = window->m_kItems[size_t(wParam)];
-        memcpy(reinterpret_cast<char*>(lParam), item.c_str(), item.size() + 1);
-        return LRESULT(item.size());
-    }
-    case CB_FINDSTRING:
-    {
-        const char* prefix = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-        const size_t count = window->m_kItems.size();
-        const size_t first = int(wParam) < 0 || size_t(wParam) >= count ? 0 : size_t(wParam) + 1;
-        for (size_t i = 0; i < count; ++i)
-        {
-            const size_t index = (first + i) % count;
-            if (strncasecmp(window->m_kItems[index].c_str(), prefix, strlen(prefix)) == 0)
-                return LRESULT(index);
-        }
-        return CB_ERR;
-    }
-    case CB_SETCURSEL:
-        if (int(wParam) < 0 || size_t(wParam) >= window->m_kItems.size())
-        {
-            window->m_iCurSel = -1;
-            return CB_ERR;
-        }
-        window->m_iCurSel = int(wParam);
-        window->m_kText = window->m_kItems[size_t(wParam)];
-        InvalidateRect(hWnd, nullptr, TRUE);
-        return LRESULT(wParam);
-    case WM_PAINT:
-    {
-        PAINTSTRUCT paint;
-        HDC hdc = BeginPaint(hWnd, &paint);
-        RECT client;
-        GetClientRect(hWnd, &client);
-        FillRect(hdc, &client, GetSysColorBrush(COLOR_WINDOW));
-        FrameRect(hdc, &client, GetSysColorBrush(COLOR_BTNSHADOW));
-        SetBkMode(hdc, TRANSPARENT);
-        DrawTextA(hdc, window->m_kText.c_str(), -1, &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        EndPaint(hWnd, &paint);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
     default:
         return DefWindowProcA(hWnd, msg, wParam, lParam);
     }

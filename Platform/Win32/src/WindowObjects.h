@@ -43,6 +43,7 @@ struct WindowObject
     // Built-in control state.
     UINT m_uiButtonState = 0;
     std::vector<std::string> m_kItems;
+    std::vector<LONG_PTR> m_kItemData; // one value per entry of m_kItems (CB_SETITEMDATA, LB_SETITEMDATA)
     int m_iCurSel = -1;
 
     bool IsVisible() const { return (m_uiStyle & WS_VISIBLE) != 0; }
@@ -82,6 +83,16 @@ void WakeQueue(DWORD threadId);
 LRESULT CALLBACK ButtonProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ComboBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ListBoxProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK EditProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The entry lists of combo and list boxes: insertion (sorted when asked) keeping each entry's item value with it.
+// Index -1 appends. Returns the entry's index.
+int InsertListItem(WindowObject& window, int iIndex, const char* pcText, bool bSorted);
+void DeleteListItem(WindowObject& window, size_t uiIndex);
+// The first entry from after iStart (wrapping) equal to the text (bExact) or beginning with it, case-insensitive;
+// -1 when none.
+int FindListItem(const WindowObject& window, int iStart, const char* pcText, bool bExact);
 
 // The window's top-left corner in its top-level window's surface, and that top-level window.
 POINT SurfaceOffset(const WindowObject& window, std::shared_ptr<WindowObject>& topLevel);

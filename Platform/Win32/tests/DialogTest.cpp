@@ -106,6 +106,25 @@ TEST(DialogTest, UnknownTemplatesAndControlsFail)
     detail::UnregisterDialogTemplate(503);
 }
 
+TEST(DialogTest, ATemplateFontReachesTheDialogAndEveryControl)
+{
+    detail::DialogTemplate kTemplate = ToolTemplate();
+    kTemplate.m_kFontFace = "굴림체";
+    kTemplate.m_iFontPoint = 9;
+    detail::RegisterDialogTemplate(504, kTemplate);
+    HWND hDlg = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(504), nullptr, &RecordingDialogProc, 0);
+    ASSERT_NE(hDlg, nullptr);
+    const LRESULT lFont = SendMessageA(hDlg, WM_GETFONT, 0, 0);
+    EXPECT_NE(lFont, 0);
+    EXPECT_EQ(SendMessageA(GetDlgItem(hDlg, 1001), WM_GETFONT, 0, 0), lFont);
+    EXPECT_EQ(SendMessageA(GetDlgItem(hDlg, 1002), WM_GETFONT, 0, 0), lFont);
+    LOGFONTA kLog = {};
+    ASSERT_NE(GetObjectA(reinterpret_cast<HGDIOBJ>(lFont), sizeof(kLog), &kLog), 0);
+    EXPECT_EQ(kLog.lfHeight, -12);
+    DestroyWindow(hDlg);
+    detail::UnregisterDialogTemplate(504);
+}
+
 TEST(DialogTest, ClassesKeepTheirExtraWindowBytes)
 {
     WNDCLASSA kClass = {};

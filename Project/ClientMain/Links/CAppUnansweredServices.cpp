@@ -57,6 +57,10 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPartyServices::PartyHitTestMember",
      "a right click on the party window's member entry opens that member's menu",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
+    {"CAppPCTradeServices::IsNpcDialogOpen",
+     "a trade is refused while the NPC portrait dialog is open, and the "
+     "dialog closes when the trade window opens",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPCTradeServices::CloseFusionWindows",
      "an open fuse option or fusion extension window closes and keeps the trade window from opening",
      "Item service windows: fuse option, fusion extension, pet combine"},
@@ -105,6 +109,12 @@ const CAppUnansweredService s_akServices[] = {
      "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market, guild war, "
      "fuse option and pet combine windows",
      "Bank, personal shop list and buying, own personal shop; NPC item services"},
+    {"CAppToolAvatarServices::QueueCombatResult", "the Effect Tool's play queues a combat result against the target",
+     "Combat results of the developer tools"},
+    {"CAppToolEffectServices::OpenEffectDataTable", "the Effect Tool opens and reloads the effect data table's file",
+     "Effect data table editing"},
+    {"CAppToolEffectServices::ClearSoundCache", "the tool dialogs empty the environment sound manager's loaded sounds",
+     "Environment sound cache"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

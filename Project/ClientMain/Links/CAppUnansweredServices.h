@@ -73,6 +73,12 @@ enum class CAppUnanswered : std::uint32_t
     ePortraitQuestLists,
     // CAppPortraitServices::CloseServiceWindow: the NPC service windows other than the shop.
     ePortraitServiceWindows,
+    // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the Effect Tool.
+    eToolCombatResult,
+    // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.
+    eToolEffectDataTable,
+    // CAppToolEffectServices::ClearSoundCache: the environment sound manager's loaded sounds.
+    eToolSoundCache,
     eCount
 };
 

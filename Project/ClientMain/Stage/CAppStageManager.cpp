@@ -9,6 +9,7 @@
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppDevStage.h"
 #include "CAppDockStage.h"
 #include "CAppLoginStage.h"
 #include "CAppOceanStage.h"
@@ -59,10 +60,15 @@ CAppStageBase* CreateOceanTutorialStage(const char* pcArgument)
     return new (std::nothrow) CAppOceanTutorialStage(pcArgument);
 }
 
+CAppStageBase* CreateDevStage(const char* pcArgument)
+{
+    return new (std::nothrow) CAppDevStage(pcArgument);
+}
+
 // Stage classes by type; a null entry is a stage this build cannot create yet.
 CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {
     &CreateLoginStage, &CreateTownStage, &CreatePortStage,    &CreateOceanStage,        &CreateDockStage,
-    nullptr,           nullptr,          &CreatePortWarStage, &CreateOceanTutorialStage};
+    &CreateDevStage,   nullptr,          &CreatePortWarStage, &CreateOceanTutorialStage};
 
 void ShowText(CAppDataItem* pkItem, const char* pcText)
 {

@@ -49,9 +49,14 @@ void FlipGroup(int32_t iGroup)
 }
 } // namespace
 
-CAppTownTestState::CAppTownTestState(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
+CAppTownTestState::CAppTownTestState(const char* pcMapName) : CAppTownTestState(pcMapName, STATE_ID, "DevInclude.xml")
 {
-    SetStateID(STATE_ID);
+}
+
+CAppTownTestState::CAppTownTestState(const char* pcMapName, int32_t iStateID, const char* pcLayout)
+    : m_kMapName(pcMapName ? pcMapName : ""), m_pcLayout(pcLayout)
+{
+    SetStateID(iStateID);
     // No click accepted yet: the first one always counts.
     m_fLastClickTime = -1.0e9f;
 }
@@ -78,8 +83,7 @@ void CAppTownTestState::EnterState()
         return;
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
     {
-        const std::string kPath =
-            std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "") + "DevInclude.xml";
+        const std::string kPath = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "") + m_pcLayout;
         pkUI->LoadLayout(kPath.c_str(), 0);
     }
     const CAppMapInfo* pkMap = CAppMapInfoTable::GetInstance()->FindByName(GetMapName());

@@ -34,7 +34,10 @@ public:
 
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
 
-private:
+protected:
+    // The developer stage's land states: their own id and developer layout (a file of the UI folder).
+    CAppTownTestState(const char* pcMapName, int32_t iStateID, const char* pcLayout);
+
     // Makes the developer console when there is none and enables it.
     static void OpenDevConsole();
     // The console's keys: its own while shown, Ctrl with the scan-code-0x29 key to open it; true when taken.
@@ -45,5 +48,6 @@ private:
     static bool SpawnAt(float fX, float fY, float fZ);
 
     NiRefString m_kMapName;
+    const char* m_pcLayout = "DevInclude.xml";
     float m_fLastClickTime = 0.0f;
 };

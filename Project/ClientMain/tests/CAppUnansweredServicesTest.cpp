@@ -74,6 +74,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppPortraitServices::EnterTalkMode",
         "CAppPortraitServices::OpenNpcQuestList",
         "CAppPortraitServices::CloseServiceWindow",
+        "CAppToolAvatarServices::QueueCombatResult",
+        "CAppToolEffectServices::OpenEffectDataTable",
+        "CAppToolEffectServices::ClearSoundCache",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

@@ -358,7 +358,7 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
         kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=120", "GERMAN", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
-    const std::size_t stHead = kLog.find("unanswered services: 30\r\n");
+    const std::size_t stHead = kLog.find("unanswered services: 33\r\n");
     ASSERT_NE(stHead, std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
     for (const char* pcService :
@@ -1616,4 +1616,31 @@ TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
         EXPECT_GT(kCounts.iMP, 40);
     }
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+}
+
+// The developer stage (type 5) in its effect test on the entry town, without a server: the map's start position
+// holds an actor, the Effect Tool beside the window lists its animations, and a text key typed into the tool and
+// added with its button appears in the tool's key list.
+TEST(GameClientProgramTest, TheDeveloperStagesEffectToolAddsATextKeyToTheActor)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_devstage";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const RunResult kRun =
+        RunProgram(kProgram,
+                   "XDG_RUNTIME_DIR='" + (kScratch / "run").string() +
+                       "' TALUVESTA_FRAMES=120 TALUVESTA_DEMO_SCRIPT='" + TestPath("DEVSTAGE_SCRIPT_PATH") + "'",
+                   "", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDevStage state CAppDevEffectTestState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: avatar at 0 -600 0\n"), std::string::npos) << kRun.kOut;
+    // The animation list of the actor, in text order, and the new key.
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1005 11 rows: hand_attack_00 | "), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1006 1 rows: [0.50] : devkey\n"), std::string::npos) << kRun.kOut;
+    EXPECT_EQ(kRun.kErr.find("ERROR"), std::string::npos) << kRun.kErr; // no tool box was raised
+    Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "devstage", kShot));
+    EXPECT_GT(kShot.uiWidth, 0u);
 }

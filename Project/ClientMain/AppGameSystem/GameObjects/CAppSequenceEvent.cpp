@@ -215,6 +215,17 @@ bool CAppSequenceEvent::AddTextKey(const char* pcName, std::unique_ptr<CAppTextK
     return m_kTextKeys.try_emplace(pcName, std::move(spList)).second;
 }
 
+bool CAppSequenceEvent::RemoveTextKey(const char* pcName)
+{
+    if (!pcName)
+        return false;
+    auto kAt = m_kTextKeys.find(std::string_view(pcName));
+    if (kAt == m_kTextKeys.end())
+        return false;
+    m_kTextKeys.erase(kAt);
+    return true;
+}
+
 CAppTextKeyEventList* CAppSequenceEvent::FindTextKey(const char* pcName) const
 {
     if (!pcName)
@@ -491,12 +502,21 @@ bool CAppSequenceEventTable::Save(const char* pcPath)
         return false;
     const std::string kPath = m_kFilePath.GetString();
     const std::string kText = SaveToString();
-    if (WriteFile(kPath.c_str(), kText))
+    // The text goes to a temporary file beside the script, which then replaces it: a failed write leaves the old
+    // script as it was.
+    const std::string kTemporary = kPath + ".tmp";
+    bool bWritten = WriteFile(kTemporary.c_str(), kText);
+    if (!bWritten)
+    {
+        const std::string kFolder = FolderOf(kPath);
+        if (!kFolder.empty())
+            CreateDirectoryA(kFolder.c_str(), nullptr);
+        bWritten = WriteFile(kTemporary.c_str(), kText);
+    }
+    if (bWritten && MoveFileExA(kTemporary.c_str(), kPath.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
-    const std::string kFolder = FolderOf(kPath);
-    if (!kFolder.empty())
-        CreateDirectoryA(kFolder.c_str(), nullptr);
-    return WriteFile(kPath.c_str(), kText);
+    DeleteFileA(kTemporary.c_str());
+    return false;
 }
 
 void CAppSequenceEventTable::ApplyTextKeys(NiActorManager* pkActor) const

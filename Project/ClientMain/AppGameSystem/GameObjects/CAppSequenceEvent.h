@@ -117,6 +117,8 @@ public:
     // Keeps an existing entry of the name and deletes the new list; false then.
     bool AddTextKey(const char* pcName, std::unique_ptr<CAppTextKeyEventList> spList);
     CAppTextKeyEventList* FindTextKey(const char* pcName) const;
+    // Deletes the key of the name with its events; false when there is none.
+    bool RemoveTextKey(const char* pcName);
     // Keyed by name; looked up by a plain string without making a copy of it (transparent order).
     using TextKeyMap = std::map<std::string, std::unique_ptr<CAppTextKeyEventList>, std::less<>>;
     const TextKeyMap& GetTextKeys() const { return m_kTextKeys; }

@@ -61,4 +61,17 @@ inline std::vector<std::string> ConsoleLines()
             "/cmd nosuchthing",
             "/cmd avatarjump %s%n"};
 }
+// The tool dialogs' data files (name, text): the dummy filters, the weapon types and a land and a sea skill list;
+// profile files, so they are also seeds of the profile reader's fuzzer.
+inline std::vector<std::pair<std::string, std::string>> ToolDataFiles()
+{
+    return {
+        {"EffectDummy.ini", "[R_hand01]\r\nCNT=2\r\n1=sword\r\n2=trail\r\n[head]\r\nCNT=3\r\n1=hat\r\n3=halo\r\n"},
+        {"SoundDummy.ini", "[R_foot]\r\nCNT=1\r\n1=step\r\n[head]\r\nCNT=-4\r\n"},
+        {"SkillWeaponType.ini", "[SKILLWEAPONCOUNT]\r\nCount=2\r\n[SKILLWEAPONCODE]\r\nWEAPON_0=Sword(1000)\r\n"},
+        {"hwSkill.ini", "[SKILLCOUNT]\r\nCount=2\r\n[SKILLINDEX]\r\nINDEX_0=ck001700\r\nINDEX_0_ACTTYPE=2\r\n"
+                        "INDEX_1=ck001800\r\n"},
+        {"seaskill.ini", "[SKILLCOUNT]\r\nCount=1\r\n[SKILLINDEX]\r\nINDEX_0=sk000100\r\nINDEX_0_ACTTYPE=11\r\n"},
+    };
+}
 } // namespace DevSeedTexts

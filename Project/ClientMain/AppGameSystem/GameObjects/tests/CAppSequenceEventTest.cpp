@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -184,6 +186,16 @@ TEST(CAppSequenceEventTable, SaveWritesEveryKeyInOrderAndCreatesAMissingFolder)
     // A folder that cannot be made fails the save.
     kFolder.WriteFile("File", "x");
     EXPECT_FALSE(kTable.Save(kFolder.Path("File/Sub/TextKeyEvent.xml").c_str()));
+
+    // A write that fails leaves the old script whole: the text goes to a temporary file first.
+    kFolder.WriteFile("Kept/TextKeyEvent.xml", "old script");
+    std::filesystem::create_directories(kFolder.Path("Kept/TextKeyEvent.xml.tmp")); // the temporary cannot be written
+    EXPECT_FALSE(kTable.Save(kFolder.Path("Kept/TextKeyEvent.xml").c_str()));
+    EXPECT_EQ(kFolder.ReadFile("Kept/TextKeyEvent.xml"), "old script");
+    std::filesystem::remove(kFolder.Path("Kept/TextKeyEvent.xml.tmp"));
+    EXPECT_TRUE(kTable.Save());
+    EXPECT_NE(kFolder.ReadFile("Kept/TextKeyEvent.xml").find("attack_01"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(kFolder.Path("Kept/TextKeyEvent.xml.tmp")));
 }
 
 TEST(CAppSequenceEventTable, CompletesFromTheAnimationsAndWritesTheKeysBack)

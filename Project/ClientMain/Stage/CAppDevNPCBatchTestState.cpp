@@ -1,0 +1,6 @@
+#include "CAppDevNPCBatchTestState.h"
+
+CAppDevNPCBatchTestState::CAppDevNPCBatchTestState(const char* pcMapName)
+    : CAppTownTestState(pcMapName, STATE_ID, "DevNPCBatchInclude.xml")
+{
+}

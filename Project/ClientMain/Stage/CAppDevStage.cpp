@@ -1,0 +1,24 @@
+#include "CAppDevStage.h"
+
+#include "CAppDevEffectTestState.h"
+#include "CAppDevNPCBatchTestState.h"
+#include "CAppDevOceanEffectTestState.h"
+
+CAppDevStage::CAppDevStage(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
+{
+    SetStageID(STAGE_ID);
+}
+
+CAppDevStage::~CAppDevStage() = default;
+
+bool CAppDevStage::Initialize()
+{
+    return CreateStates();
+}
+
+bool CAppDevStage::CreateStates()
+{
+    const char* pcMapName = GetMapName();
+    return AddStatesInOrder({new CAppDevEffectTestState(pcMapName), new CAppDevOceanEffectTestState(pcMapName),
+                             new CAppDevNPCBatchTestState(pcMapName)});
+}
