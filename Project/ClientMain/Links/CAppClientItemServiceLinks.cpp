@@ -22,6 +22,7 @@
 #include "CAppObjectRegistry.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppStringTable.h"
+#include "CAppPortraitSystem.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "CAppUserActor.h"
@@ -142,7 +143,10 @@ std::int32_t CAppClientItemServiceLinks::GetCombatLevel()
 
 void CAppClientItemServiceLinks::ResetPortraitStage()
 {
-    ReportNotBuilt(CAppUnanswered::eItemServicePortraitStage);
+    // A service window takes the NPC dialog back to its first stage while the NPC is still talked to.
+    CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstance();
+    if (pkPortrait->IsTalking())
+        pkPortrait->ChangeStage(0);
 }
 
 bool CAppClientItemServiceLinks::SendItemUpgrade(const std::uint8_t (&aucRequest)[30])

@@ -1,6 +1,8 @@
 #include "CAppClientQuestCommandLinks.h"
 
+#include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
+#include "UIObjectBase.h"
 
 bool CAppClientQuestCommandLinks::GetTalkNPC(CmdTalkNPC& kNpc)
 {
@@ -9,7 +11,9 @@ bool CAppClientQuestCommandLinks::GetTalkNPC(CmdTalkNPC& kNpc)
     return false;
 }
 
-void CAppClientQuestCommandLinks::OnWindowOpened(UIObjectBase*)
+void CAppClientQuestCommandLinks::OnWindowOpened(UIObjectBase* pkWindow)
 {
-    ReportNotBuilt(CAppUnanswered::eTutorialWindowEvent);
+    // The tutorials' window event 1 (opened), keyed by the window's UI name.
+    if (pkWindow)
+        CAppTutorialSystem::GetInstance()->OnUIEvent(1, pkWindow->GetName().GetText());
 }

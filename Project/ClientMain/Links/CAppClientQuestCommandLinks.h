@@ -1,6 +1,6 @@
 // CAppClientQuestCommandLinks: the client's answer to what the commands ask of the NPC dialog and the tutorials
-// (QuestCommandTarget). The NPC portrait dialog and the tutorials' window event are not built yet: both are named
-// stand-ins of CAppUnansweredServices (no NPC is talking; the event is not told). Installed while the UI managers
+// (QuestCommandTarget). An opened window is told to the tutorial system; the NPC the portrait dialog talks to is not
+// handed over yet, a named stand-in of CAppUnansweredServices (no NPC is talking). Installed while the UI managers
 // exist. Main thread only.
 #pragma once
 

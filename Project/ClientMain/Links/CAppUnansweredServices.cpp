@@ -66,10 +66,6 @@ const CAppUnansweredService s_akServices[] = {
      "Item service windows: fuse option, fusion extension, pet combine"},
     {"CAppGuildWorld::MailTo", "the guild member window's mail button opens the send form on the member",
      "Mail records, lists and window"},
-    {"CAppItemServiceHost::ResetPortraitStage",
-     "the NPC portrait dialog goes back to its first stage when an item service window opens below its level or "
-     "closes",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppItemUseServices::HandToService",
      "a bag item used while a service window other than the item change, upgrade, seal and reseal is open goes into "
      "that window (shop sale, trade, personal shop, bank, fuse option, fusion extension, pet combine)",
@@ -77,8 +73,6 @@ const CAppUnansweredService s_akServices[] = {
      "option, fusion extension, pet combine; Bank, personal shop list and buying, own personal shop"},
     {"QuestCommandTarget::GetTalkNPC",
      "the NPC the player talks to in the portrait dialog, which the save-point request names (none: nothing is sent)",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"QuestCommandTarget::OnWindowOpened", "the tutorials told that a window was opened",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"DevCommandTarget::SetLinkItemKind",
      "the developer item-link, parts and skill test panels: item kinds, chosen rows, linking and equipping",

@@ -46,14 +46,10 @@ enum class CAppUnanswered : std::uint32_t
     eTradeFusionWindows,
     // CAppGuildWorld::MailTo: the mail window's send form opened on a guild member.
     eGuildMemberMail,
-    // CAppItemServiceHost::ResetPortraitStage: the NPC portrait dialog back at its first stage.
-    eItemServicePortraitStage,
     // CAppItemUseServices::HandToService for services 0-4 and 6-11: the windows that take a used bag item.
     eServiceWindowHandOver,
     // QuestCommandTarget::GetTalkNPC: the NPC portrait dialog's talking NPC the save-point request names.
     eCommandTalkNPC,
-    // QuestCommandTarget::OnWindowOpened: the tutorial system's window-opened event.
-    eTutorialWindowEvent,
     // DevCommandTarget: the developer item-link, parts and skill test panels.
     eDevItemPanels,
     // DevCommandTarget::AskNPCBatchFile and SaveNPCBatch: the save-file question and the NPC batch panel.

@@ -7,9 +7,11 @@
 
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientQuestCommandLinks.h"
 #include "CAppClientTutorialLinks.h"
 #include "CAppTutorialServices.h"
 #include "CAppTutorialSystem.h"
+#include "UIObjectBase.h"
 
 namespace
 {
@@ -44,6 +46,38 @@ TEST(CAppClientTutorialLinksTest, ALevelUpRebuildsTheTutorialsTheNewLevelsAdmit)
 
     CAppTutorialSystem::DestroyInstance();
     CAppCharacterStatusWindow::DestroyInstance();
+    CAppClientTutorialLinks::Uninstall();
+}
+
+// A window the commands open reaches the tutorials as window event 1 under its UI name: only the tutorial of that
+// window fires.
+TEST(CAppClientTutorialLinksTest, AnOpenedWindowFiresTheTutorialOfThatWindow)
+{
+    CAppClientTutorialLinks::Install();
+    CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();
+    const std::vector<uint8_t> kTable = TutorialLinksTable(
+        "CODE\r\n9\r\nTITLE\r\nT\r\nTAB\r\nSYSTEM\r\nTREE\r\nX\r\nLANDLEVEL\r\n0~0\r\nSEALEVEL\r\n0~0\r\nMAINEVENT\r\n"
+        "UI\r\nSUBEVENT\r\nOPEN,UID_BAG\r\nAREA\r\nNULL\r\nIMAGE\r\nNULL\r\nTEXT\r\nline\r\n__END\r\n");
+    ASSERT_TRUE(pkTutorial->LoadFromMemory(kTable.data(), kTable.size(), false));
+    pkTutorial->RebuildEligible(1, 0);
+    pkTutorial->RebuildArmed(0);
+
+    CAppClientQuestCommandLinks kLinks;
+    UIObjectBase* pkMap = new UIObjectBase;
+    pkMap->SetName("UID_MAP");
+    pkMap->AddRef();
+    UIObjectBase* pkBag = new UIObjectBase;
+    pkBag->SetName("UID_BAG");
+    pkBag->AddRef();
+    kLinks.OnWindowOpened(nullptr);
+    kLinks.OnWindowOpened(pkMap);
+    EXPECT_TRUE(pkTutorial->GetNewDocuments().empty());
+    kLinks.OnWindowOpened(pkBag);
+    ASSERT_EQ(pkTutorial->GetNewDocuments().size(), 1u);
+
+    pkMap->Release();
+    pkBag->Release();
+    CAppTutorialSystem::DestroyInstance();
     CAppClientTutorialLinks::Uninstall();
 }
 } // namespace
