@@ -57,10 +57,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPartyServices::PartyHitTestMember",
      "a right click on the party window's member entry opens that member's menu",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
-    {"CAppPCTradeServices::IsNpcDialogOpen",
-     "a trade is refused while the NPC portrait dialog is open, and the "
-     "dialog closes when the trade window opens",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPCTradeServices::CloseFusionWindows",
      "an open fuse option or fusion extension window closes and keeps the trade window from opening",
      "Item service windows: fuse option, fusion extension, pet combine"},
