@@ -38,6 +38,7 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "       netfamilyseeds --guildwar FOLDER\n"
                               "       netfamilyseeds --bank FOLDER\n"
                               "       netfamilyseeds --market FOLDER\n"
+                              "       netfamilyseeds --itemservice FOLDER\n"
                               "Writes the seed inputs of the world message-family fuzzer into FOLDER.\n"
                               "  --chat  the chat fuzzer's seeds instead: the subtype, the payload's u16 length,\n"
                               "          the payload, then an item tag's content.\n"
@@ -55,7 +56,9 @@ constexpr const char* USAGE = "usage: netfamilyseeds FOLDER\n"
                               "  --bank  the bank fuzzer's seeds instead: flags (1 download, 2 shared bank\n"
                               "          shown, 0x80 suspended), the subtype, the payload.\n"
                               "  --market the free market fuzzer's seeds instead: flags, the subtype, the\n"
-                              "          payload.\n";
+                              "          payload.\n"
+                              "  --itemservice the item service fuzzer's seeds instead: the family byte (7, 15\n"
+                              "          or 36), the subtype, the payload.\n";
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -1055,11 +1058,83 @@ static int WriteMarketSeeds(const std::string& kFolder)
     return 0;
 }
 
+// An item seal result: the acting player, the code, the item's serial, the option count, five 8-byte option records
+// (option 3 + i, the sign, the value as a float), four bytes not read, then the extra byte.
+static Bytes SealResult(std::uint32_t uiObjectID, std::uint32_t uiCode, std::uint8_t ucCount, char cSign, float fValue,
+                        std::uint8_t ucExtra)
+{
+    PayloadBuilder kResult;
+    kResult.U32(uiObjectID).U32(uiCode).U16(100).U8(ucCount);
+    for (std::uint16_t i = 0; i < 5; ++i)
+        kResult.U16(static_cast<std::uint16_t>(3 + i))
+            .U8(static_cast<std::uint8_t>(cSign))
+            .U8(0)
+            .U32(std::bit_cast<std::uint32_t>(fValue));
+    return kResult.Fill(4).U8(ucExtra).Get();
+}
+
+// An item upgrade result: the acting player, the code, the item's serial, the state (the level in the high byte), the
+// equipment position and the item word.
+static Bytes UpgradeResult(std::uint32_t uiObjectID, std::uint32_t uiCode, std::uint16_t usSerial,
+                           std::uint16_t usState, std::uint32_t uiPosition, std::uint16_t usItemWord)
+{
+    return PayloadBuilder().U32(uiObjectID).U32(uiCode).U16(usSerial).U16(usState).U32(uiPosition).U16(usItemWord).Get();
+}
+
+// The item service fuzzer's seeds: the family byte (7, 15 or 36), the subtype, then the payload: the upgrade's
+// refusal and results (the own success, a code without a message, another player's destroyed item, a record cut
+// short), the seal's refusal, success, failure and nine records over the five an item holds, the reseal's refusal
+// and success, a consumed upgrade help, and a fusion option change with eleven options over the ten an entry holds.
+static int WriteItemServiceSeeds(const std::string& kFolder)
+{
+    std::error_code kError;
+    std::filesystem::create_directories(kFolder, kError);
+    PayloadBuilder kFusion;
+    kFusion.U16(2).U8(11).U16(1).U8(1);
+    for (std::uint32_t i = 0; i < 10; ++i)
+        kFusion.U32(i).U32(i);
+    kFusion.Fill(160);
+    const Bytes kUpgraded = UpgradeResult(1, 100, 100, 0x0100, 18, 0);
+    const struct
+    {
+        const char* m_pcName;
+        std::uint8_t m_ucFamily;
+        std::uint8_t m_ucSubtype;
+        Bytes m_kPayload;
+    } akSeeds[] = {
+        {"upgrade_refused", 15, 13, PayloadBuilder().U32(40).Get()},
+        {"upgrade_success", 15, 14, kUpgraded},
+        {"upgrade_unknown_code", 15, 14, UpgradeResult(1, 3, 100, 0x0500, 18, 0)},
+        {"upgrade_other_destroyed", 15, 14, UpgradeResult(7, 2, 55, 0, 4, 9)},
+        {"upgrade_short", 15, 14, Cut(kUpgraded, 8)},
+        {"seal_refused", 15, 6, PayloadBuilder().U32(5).Get()},
+        {"seal_success", 15, 7, SealResult(1, 0, 3, '*', 0.125f, 2)},
+        {"seal_failure", 15, 7, SealResult(1, 1, 0, '*', 0.125f, 0)},
+        {"seal_nine_records", 15, 7, SealResult(1, 0, 9, '*', 0.125f, 2)},
+        {"reseal_refused", 15, 51, PayloadBuilder().U32(3).Get()},
+        {"reseal_success", 15, 52, SealResult(1, 0, 2, '+', 2.0f, 0)},
+        {"consumed_help", 7, 90, PayloadBuilder().U32(38).U16(103).Get()},
+        {"fusion_eleven_options", 36, 7, kFusion.Get()},
+    };
+    bool bFailed = false;
+    for (const auto& kSeed : akSeeds)
+    {
+        Bytes kBytes = {kSeed.m_ucFamily, kSeed.m_ucSubtype};
+        kBytes.insert(kBytes.end(), kSeed.m_kPayload.begin(), kSeed.m_kPayload.end());
+        bFailed |= !WriteSeedFile(kFolder, kSeed.m_pcName, kBytes);
+    }
+    if (bFailed)
+        return 1;
+    std::printf("netfamilyseeds: %zu item service seeds written to %s\n", sizeof(akSeeds) / sizeof(akSeeds[0]),
+                kFolder.c_str());
+    return 0;
+}
+
 int main(int iArgc, char** ppcArgv)
 {
     if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE,
                                            {"--chat", "--shop", "--party", "--guild", "--mail", "--trade", "--guildwar",
-                                            "--bank", "--market"});
+                                            "--bank", "--market", "--itemservice"});
         iExit >= 0)
         return iExit;
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--chat")
@@ -1080,6 +1155,8 @@ int main(int iArgc, char** ppcArgv)
         return WriteBankSeeds(ppcArgv[2]);
     if (iArgc == 3 && std::string(ppcArgv[1]) == "--market")
         return WriteMarketSeeds(ppcArgv[2]);
+    if (iArgc == 3 && std::string(ppcArgv[1]) == "--itemservice")
+        return WriteItemServiceSeeds(ppcArgv[2]);
     if (iArgc != 2 || ppcArgv[1][0] == '-')
     {
         std::fputs(USAGE, stderr);
