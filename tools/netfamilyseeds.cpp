@@ -1078,7 +1078,14 @@ static Bytes SealResult(std::uint32_t uiObjectID, std::uint32_t uiCode, std::uin
 static Bytes UpgradeResult(std::uint32_t uiObjectID, std::uint32_t uiCode, std::uint16_t usSerial,
                            std::uint16_t usState, std::uint32_t uiPosition, std::uint16_t usItemWord)
 {
-    return PayloadBuilder().U32(uiObjectID).U32(uiCode).U16(usSerial).U16(usState).U32(uiPosition).U16(usItemWord).Get();
+    return PayloadBuilder()
+        .U32(uiObjectID)
+        .U32(uiCode)
+        .U16(usSerial)
+        .U16(usState)
+        .U32(uiPosition)
+        .U16(usItemWord)
+        .Get();
 }
 
 // The item service fuzzer's seeds: the family byte (7, 15 or 36), the subtype, then the payload: the upgrade's
