@@ -12,7 +12,8 @@
 
 #include "windef.h"
 
-namespace detail
+// The stand-in for a resource script's dialog entries: product code registers its dialogs' templates here.
+namespace win32res
 {
 
 struct DialogItemTemplate
@@ -42,4 +43,4 @@ void RegisterDialogTemplate(WORD uiResourceId, const DialogTemplate& kTemplate);
 // Removes a template; false when none was registered under the id.
 bool UnregisterDialogTemplate(WORD uiResourceId);
 
-} // namespace detail
+} // namespace win32res

@@ -8,7 +8,7 @@
 #include "WindowObjects.h"
 #include "windows.h"
 
-namespace detail
+namespace win32res
 {
 namespace
 {
@@ -54,21 +54,21 @@ bool UnregisterDialogTemplate(WORD uiResourceId)
     return Templates().erase(uiResourceId) != 0;
 }
 
-} // namespace detail
+} // namespace win32res
 
 extern "C" LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM lParam)
 {
     auto pfnDialog = reinterpret_cast<DLGPROC>(GetWindowLongPtrA(hDlg, DWLP_DLGPROC));
-    if (pfnDialog == nullptr && detail::t_pfnCreating != nullptr)
+    if (pfnDialog == nullptr && win32res::t_pfnCreating != nullptr)
     {
-        pfnDialog = detail::t_pfnCreating;
+        pfnDialog = win32res::t_pfnCreating;
         SetWindowLongPtrA(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(pfnDialog));
     }
     if (pfnDialog != nullptr)
     {
         const INT_PTR iResult = pfnDialog(hDlg, Msg, wParam, lParam);
         if (iResult != 0)
-            return detail::ReturnsValueDirectly(Msg) ? LRESULT(iResult)
+            return win32res::ReturnsValueDirectly(Msg) ? LRESULT(iResult)
                                                      : LRESULT(GetWindowLongPtrA(hDlg, DWLP_MSGRESULT));
     }
     if (Msg == WM_CLOSE)
@@ -83,13 +83,13 @@ extern "C" LRESULT WINAPI DefDlgProcA(HWND hDlg, UINT Msg, WPARAM wParam, LPARAM
 extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplateName, HWND hWndParent,
                                           DLGPROC lpDialogFunc, LPARAM dwInitParam)
 {
-    detail::DialogTemplate kTemplate;
+    win32res::DialogTemplate kTemplate;
     {
-        std::lock_guard<std::mutex> guard(detail::g_kTemplateLock);
+        std::lock_guard<std::mutex> guard(win32res::g_kTemplateLock);
         const auto it = IS_INTRESOURCE(lpTemplateName)
-                            ? detail::Templates().find(WORD(reinterpret_cast<ULONG_PTR>(lpTemplateName)))
-                            : detail::Templates().end();
-        if (it == detail::Templates().end())
+                            ? win32res::Templates().find(WORD(reinterpret_cast<ULONG_PTR>(lpTemplateName)))
+                            : win32res::Templates().end();
+        if (it == win32res::Templates().end())
         {
             SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
             return nullptr;
@@ -97,12 +97,12 @@ extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplate
         kTemplate = it->second;
     }
     const RECT& kRect = kTemplate.m_kRect;
-    detail::t_pfnCreating = lpDialogFunc;
+    win32res::t_pfnCreating = lpDialogFunc;
     HWND hDlg =
         CreateWindowExA(kTemplate.m_uiExStyle, "#32770", kTemplate.m_kTitle.c_str(),
                         kTemplate.m_uiStyle & ~DWORD(WS_VISIBLE), kRect.left, kRect.top, kRect.right - kRect.left,
                         kRect.bottom - kRect.top, hWndParent, nullptr, hInstance, nullptr);
-    detail::t_pfnCreating = nullptr;
+    win32res::t_pfnCreating = nullptr;
     if (hDlg == nullptr)
         return nullptr;
     SetWindowLongPtrA(hDlg, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(lpDialogFunc));
@@ -123,7 +123,7 @@ extern "C" HWND WINAPI CreateDialogParamA(HINSTANCE hInstance, LPCSTR lpTemplate
             SendMessageA(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
     }
     HWND hFirst = nullptr;
-    for (const detail::DialogItemTemplate& kItem : kTemplate.m_kItems)
+    for (const win32res::DialogItemTemplate& kItem : kTemplate.m_kItems)
     {
         const RECT& kItemRect = kItem.m_kRect;
         HWND hItem = CreateWindowExA(0, kItem.m_kClassName.c_str(), kItem.m_kText.c_str(), kItem.m_uiStyle | WS_CHILD,

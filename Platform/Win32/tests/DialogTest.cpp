@@ -36,9 +36,9 @@ void Pump()
         DispatchMessageA(&kMsg);
 }
 
-detail::DialogTemplate ToolTemplate()
+win32res::DialogTemplate ToolTemplate()
 {
-    detail::DialogTemplate kTemplate;
+    win32res::DialogTemplate kTemplate;
     kTemplate.m_uiStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;
     kTemplate.m_kTitle = "Tool";
     kTemplate.m_kRect = {10, 20, 210, 170};
@@ -49,7 +49,7 @@ detail::DialogTemplate ToolTemplate()
 
 TEST(DialogTest, CreatesFromARegisteredTemplateAndInitialises)
 {
-    detail::RegisterDialogTemplate(501, ToolTemplate());
+    win32res::RegisterDialogTemplate(501, ToolTemplate());
     g_kSeen.clear();
     HWND hDlg = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(501), nullptr, &RecordingDialogProc, LPARAM(0x1234));
     ASSERT_NE(hDlg, nullptr);
@@ -85,7 +85,7 @@ TEST(DialogTest, CreatesFromARegisteredTemplateAndInitialises)
     PostMessageA(hDlg, WM_CLOSE, 0, 0);
     Pump();
     EXPECT_FALSE(IsWindow(hDlg));
-    EXPECT_TRUE(detail::UnregisterDialogTemplate(501));
+    EXPECT_TRUE(win32res::UnregisterDialogTemplate(501));
 }
 
 TEST(DialogTest, UnknownTemplatesAndControlsFail)
@@ -94,24 +94,24 @@ TEST(DialogTest, UnknownTemplatesAndControlsFail)
     EXPECT_EQ(CreateDialogParamA(nullptr, MAKEINTRESOURCEA(502), nullptr, &RecordingDialogProc, 0), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
     EXPECT_EQ(CreateDialogParamA(nullptr, "NAMED", nullptr, &RecordingDialogProc, 0), nullptr);
-    EXPECT_FALSE(detail::UnregisterDialogTemplate(502));
+    EXPECT_FALSE(win32res::UnregisterDialogTemplate(502));
 
-    detail::DialogTemplate kTemplate = ToolTemplate();
+    win32res::DialogTemplate kTemplate = ToolTemplate();
     kTemplate.m_kItems.push_back({"NoSuchClass", "", 1003, WS_VISIBLE, {0, 0, 10, 10}});
-    detail::RegisterDialogTemplate(503, kTemplate);
+    win32res::RegisterDialogTemplate(503, kTemplate);
     g_kSeen.clear();
     EXPECT_EQ(CreateDialogParamA(nullptr, MAKEINTRESOURCEA(503), nullptr, &RecordingDialogProc, 0), nullptr);
     for (const Seen& kSeen : g_kSeen)
         EXPECT_NE(kSeen.m_uiMsg, UINT(WM_INITDIALOG));
-    detail::UnregisterDialogTemplate(503);
+    win32res::UnregisterDialogTemplate(503);
 }
 
 TEST(DialogTest, ATemplateFontReachesTheDialogAndEveryControl)
 {
-    detail::DialogTemplate kTemplate = ToolTemplate();
+    win32res::DialogTemplate kTemplate = ToolTemplate();
     kTemplate.m_kFontFace = "굴림체";
     kTemplate.m_iFontPoint = 9;
-    detail::RegisterDialogTemplate(504, kTemplate);
+    win32res::RegisterDialogTemplate(504, kTemplate);
     HWND hDlg = CreateDialogParamA(nullptr, MAKEINTRESOURCEA(504), nullptr, &RecordingDialogProc, 0);
     ASSERT_NE(hDlg, nullptr);
     const LRESULT lFont = SendMessageA(hDlg, WM_GETFONT, 0, 0);
@@ -122,7 +122,7 @@ TEST(DialogTest, ATemplateFontReachesTheDialogAndEveryControl)
     ASSERT_NE(GetObjectA(reinterpret_cast<HGDIOBJ>(lFont), sizeof(kLog), &kLog), 0);
     EXPECT_EQ(kLog.lfHeight, -12);
     DestroyWindow(hDlg);
-    detail::UnregisterDialogTemplate(504);
+    win32res::UnregisterDialogTemplate(504);
 }
 
 TEST(DialogTest, ClassesKeepTheirExtraWindowBytes)

@@ -77,14 +77,14 @@ public:
                                         {kMargin - 2, iTop, kMargin + iRight + 2, m_iY}});
         m_iY += kGap;
     }
-    void Register(uint16_t usId) const { detail::RegisterDialogTemplate(usId, m_kTemplate); }
+    void Register(uint16_t usId) const { win32res::RegisterDialogTemplate(usId, m_kTemplate); }
 
     static constexpr int kMargin = 6;
     static constexpr int kRow = 20;
     static constexpr int kGap = 3;
 
 private:
-    detail::DialogTemplate m_kTemplate;
+    win32res::DialogTemplate m_kTemplate;
     int m_iY = kMargin;
     int m_iRowHeight = 0;
 };

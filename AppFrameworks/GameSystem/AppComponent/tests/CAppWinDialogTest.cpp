@@ -34,14 +34,14 @@ class CAppWinDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        detail::DialogTemplate kTemplate;
+        win32res::DialogTemplate kTemplate;
         kTemplate.m_uiStyle = WS_POPUP | WS_CAPTION | WS_VISIBLE;
         kTemplate.m_kTitle = "Effect tool";
         kTemplate.m_kRect = {0, 0, 300, 200};
         kTemplate.m_kItems = {{"Button", "Close", 11, WS_VISIBLE, {10, 10, 80, 30}}};
-        detail::RegisterDialogTemplate(kToolDialog, kTemplate);
+        win32res::RegisterDialogTemplate(kToolDialog, kTemplate);
     }
-    void TearDown() override { detail::UnregisterDialogTemplate(kToolDialog); }
+    void TearDown() override { win32res::UnregisterDialogTemplate(kToolDialog); }
 };
 
 TEST_F(CAppWinDialogTest, MessagesReachTheWrapperFromInitDialogOn)

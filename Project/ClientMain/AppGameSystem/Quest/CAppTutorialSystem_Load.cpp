@@ -5,7 +5,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <strings.h>
 
 #include "AppTextUtil.h"
 #include "CAppTokenizer.h"
@@ -20,6 +19,22 @@ struct CAppTutorialSystem::TutorialRecord
 
 namespace
 {
+// The tables' record markers are matched without regard to ASCII case ("CODE", "code", "__end").
+bool TutorialSameWord(const std::string& kLine, const char* pcWord)
+{
+    const std::size_t stLength = std::strlen(pcWord);
+    if (kLine.size() != stLength)
+        return false;
+    for (std::size_t i = 0; i < stLength; ++i)
+    {
+        const char a = kLine[i] >= 'a' && kLine[i] <= 'z' ? char(kLine[i] - 'a' + 'A') : kLine[i];
+        const char b = pcWord[i] >= 'a' && pcWord[i] <= 'z' ? char(pcWord[i] - 'a' + 'A') : pcWord[i];
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+
 bool ReadTutorialFile(const char* pcPath, std::vector<uint8_t>& kData)
 {
     if (!pcPath || !NiEngineFile::Exists(pcPath))
@@ -95,7 +110,7 @@ bool CAppTutorialSystem::LoadFromMemory(const void* pvData, size_t uiSize, bool 
     std::string kLine;
     for (uint32_t uiRecords = 0; uiRecords < MAX_RECORDS; ++uiRecords)
     {
-        if (!NextTutorialLine(kTokens, kLine) || strcasecmp(kLine.c_str(), "CODE") != 0)
+        if (!NextTutorialLine(kTokens, kLine) || !TutorialSameWord(kLine, "CODE"))
             break;
         TutorialRecord kRecord;
         if (!NextTutorialLine(kTokens, kRecord.m_kCode))
@@ -120,7 +135,7 @@ bool CAppTutorialSystem::LoadFromMemory(const void* pvData, size_t uiSize, bool 
             kRecord.m_kTitle = kLookUp(kTitle);
             kRecord.m_kTab = kLookUp(kTab);
             kRecord.m_kTree = kLookUp(kTree);
-            while (NextTutorialLine(kTokens, kLine) && strcasecmp(kLine.c_str(), "__END") != 0)
+            while (NextTutorialLine(kTokens, kLine) && !TutorialSameWord(kLine, "__END"))
                 kRecord.m_kText += kLine + "\n";
         }
         CreateEntry(kRecord);
