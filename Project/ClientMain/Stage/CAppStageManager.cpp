@@ -234,3 +234,8 @@ void CAppStageManager::SetStageFactory(uint32_t uiStageType, StageFactory pfnFac
     if (uiStageType < eStageTypeCount)
         s_apfnFactories[uiStageType] = pfnFactory;
 }
+
+CAppStageManager::StageFactory CAppStageManager::GetStageFactory(uint32_t uiStageType)
+{
+    return uiStageType < eStageTypeCount ? s_apfnFactories[uiStageType] : nullptr;
+}

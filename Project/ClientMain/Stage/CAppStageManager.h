@@ -97,6 +97,7 @@ public:
 
     // The factory of a stage type (stage classes register themselves as they are built); null removes it.
     static void SetStageFactory(uint32_t uiStageType, StageFactory pfnFactory);
+    static StageFactory GetStageFactory(uint32_t uiStageType);
 
     CAppDataItem* GetStageNameItem() const { return m_pkStageName; }
     CAppDataItem* GetStateNameItem() const { return m_pkStateName; }

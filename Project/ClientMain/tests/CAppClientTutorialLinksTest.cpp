@@ -69,11 +69,14 @@ TEST(CAppClientTutorialLinksTest, AnOpenedWindowFiresTheTutorialOfThatWindow)
     UIObjectBase* pkBag = new UIObjectBase;
     pkBag->SetName("UID_BAG");
     pkBag->AddRef();
+    const CAppTutorialEntry* pkEntry = pkTutorial->FindEntry("9");
+    ASSERT_NE(pkEntry, nullptr);
     kLinks.OnWindowOpened(nullptr);
     kLinks.OnWindowOpened(pkMap);
-    EXPECT_TRUE(pkTutorial->GetNewDocuments().empty());
+    EXPECT_FALSE(pkTutorial->IsRead(*pkEntry));
+    // Without the options the document is not listed as new; firing marks it read.
     kLinks.OnWindowOpened(pkBag);
-    ASSERT_EQ(pkTutorial->GetNewDocuments().size(), 1u);
+    EXPECT_TRUE(pkTutorial->IsRead(*pkEntry));
 
     pkMap->Release();
     pkBag->Release();

@@ -11,6 +11,7 @@
 #include "CAppDevStage.h"
 #include "CAppEffectToolDialog.h"
 #include "CAppLoginSystem.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
@@ -41,6 +42,7 @@ protected:
         CAppSceneManager::DestroyInstance();
         CAppRadarSystem::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
+        CAppMapInfoTable::DestroyInstance(); // the effect test's radar set-up reads the map table; its item goes first
         DestroyDataRegistries();
         CAppPathManager::Destroy();
         CAppDevDataControlManager::DestroyInstance();

@@ -48,10 +48,15 @@ const char* TextOf(CAppDataItem* pkItem)
 class CAppStageManagerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { g_kStageTrace.clear(); }
+    void SetUp() override
+    {
+        g_kStageTrace.clear();
+        m_pfnTownFactory = CAppStageManager::GetStageFactory(eStageTown);
+    }
     void TearDown() override
     {
-        CAppStageManager::SetStageFactory(eStageTown, nullptr);
+        // The tests swap the town's factory for a tracing one; the real one comes back for the tests after these.
+        CAppStageManager::SetStageFactory(eStageTown, m_pfnTownFactory);
         CAppStageManager::DestroyInstance();
         // The login stage's states made the login flow, whose data items go with the registries below.
         CAppLoginSystem::DestroyInstance();
@@ -64,6 +69,7 @@ protected:
         CAppDataIDRegistry::DestroyInstance();
         CAppPathManager::Destroy();
     }
+    CAppStageManager::StageFactory m_pfnTownFactory = nullptr;
 };
 
 TEST_F(CAppStageManagerTest, StageTypeAboveEightKeepsTheStageAndAppliesTheState)
