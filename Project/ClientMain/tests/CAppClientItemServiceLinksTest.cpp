@@ -8,6 +8,7 @@
 #include "CAppClientItemServiceLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemServiceHost.h"
