@@ -151,6 +151,12 @@ public:
     // Every NPC already speaks, so no greeting is loaded.
     bool IsNpcBalloonShown(std::uint32_t) override { return true; }
     void SetNpcQuestMark(std::uint32_t, std::int32_t iMark) override { m_iMarkSum += iMark + 1; }
+    // The benchmark measures the marks: balloons, class changes and map files are not part of it.
+    void ClearNpcBalloon(std::uint32_t) override {}
+    bool ShowNpcBalloon(std::uint32_t, const char*) override { return false; }
+    std::string GetClassChangeBalloon(std::uint32_t) override { return {}; }
+    bool GetCurrentMap(std::string&, std::string&) override { return false; }
+    std::string GetLocalizedFileName(const char* pcFile) override { return pcFile ? pcFile : ""; }
 
     std::vector<std::string> m_kCodes;
     std::map<std::string, std::uint32_t> m_kByCode;

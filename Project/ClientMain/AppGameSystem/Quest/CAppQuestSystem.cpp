@@ -7,7 +7,24 @@
 
 namespace
 {
-CAppQuestNpcWorld s_kNoWorld;
+// The world before the client installs its own (and after it leaves): no map is loaded, so there is no NPC to find,
+// mark or give a balloon, and file names stay as given.
+class CAppQuestNoWorld : public CAppQuestNpcWorld
+{
+public:
+    bool FindQuestNpc(const char*, std::uint32_t&) override { return false; }
+    bool GetObjectCode(std::uint32_t, std::string&, std::int32_t&) override { return false; }
+    void ForEachNpc(const std::function<void(std::uint32_t)>&) override {}
+    void ClearNpcBalloon(std::uint32_t) override {}
+    bool ShowNpcBalloon(std::uint32_t, const char*) override { return false; }
+    void SetNpcQuestMark(std::uint32_t, std::int32_t) override {}
+    std::string GetClassChangeBalloon(std::uint32_t) override { return {}; }
+    bool IsNpcBalloonShown(std::uint32_t) override { return false; }
+    bool GetCurrentMap(std::string&, std::string&) override { return false; }
+    std::string GetLocalizedFileName(const char* pcFile) override { return pcFile ? pcFile : ""; }
+};
+
+CAppQuestNoWorld s_kNoWorld;
 CAppQuestNpcWorld* s_pkWorld = &s_kNoWorld;
 CAppQuestRuntimeServices* s_pkRuntime = nullptr;
 

@@ -40,26 +40,23 @@ public:
     virtual ~CAppQuestNpcWorld() = default;
 
     // The object id of the NPC of that code in the current world (land NPCs, or NPC ships at sea); false when none.
-    virtual bool FindQuestNpc(const char* pcCode, std::uint32_t& uiObjectID) { return false; }
+    virtual bool FindQuestNpc(const char* pcCode, std::uint32_t& uiObjectID) = 0;
     // The code of an object's data record and its object-table type; false for an unknown object.
-    virtual bool GetObjectCode(std::uint32_t uiObjectID, std::string& kCode, std::int32_t& iTableType)
-    {
-        return false;
-    }
+    virtual bool GetObjectCode(std::uint32_t uiObjectID, std::string& kCode, std::int32_t& iTableType) = 0;
     // Every NPC of the current world.
-    virtual void ForEachNpc(const std::function<void(std::uint32_t)>& kVisit) {}
+    virtual void ForEachNpc(const std::function<void(std::uint32_t)>& kVisit) = 0;
     // The NPC's head balloon: cleared, or showing the text (false when the NPC has none).
-    virtual void ClearNpcBalloon(std::uint32_t uiObjectID) {}
-    virtual bool ShowNpcBalloon(std::uint32_t uiObjectID, const char* pcText) { return false; }
-    virtual void SetNpcQuestMark(std::uint32_t uiObjectID, std::int32_t iMark) {}
+    virtual void ClearNpcBalloon(std::uint32_t uiObjectID) = 0;
+    virtual bool ShowNpcBalloon(std::uint32_t uiObjectID, const char* pcText) = 0;
+    virtual void SetNpcQuestMark(std::uint32_t uiObjectID, std::int32_t iMark) = 0;
     // The class-change balloon text when the player may change class at that NPC, else empty.
-    virtual std::string GetClassChangeBalloon(std::uint32_t uiObjectID) { return {}; }
+    virtual std::string GetClassChangeBalloon(std::uint32_t uiObjectID) = 0;
     // The NPC's head balloon is showing.
-    virtual bool IsNpcBalloonShown(std::uint32_t uiObjectID) { return false; }
+    virtual bool IsNpcBalloonShown(std::uint32_t uiObjectID) = 0;
     // The current map's folder and name (its INI files are "<folder><map>_<file>"); false without a map.
-    virtual bool GetCurrentMap(std::string& kFolder, std::string& kMap) { return false; }
+    virtual bool GetCurrentMap(std::string& kFolder, std::string& kMap) = 0;
     // A file name of the service region ("npcdlg.ini" -> "npcdlg_<region>.ini").
-    virtual std::string GetLocalizedFileName(const char* pcFile) { return pcFile ? pcFile : ""; }
+    virtual std::string GetLocalizedFileName(const char* pcFile) = 0;
 };
 
 // The NPC the player talks to for quest purposes.

@@ -57,6 +57,10 @@ public:
         m_kEvents.push_back("mark " + Id(uiObjectID) + " " + std::to_string(iMark));
     }
     std::string GetClassChangeBalloon(std::uint32_t uiObjectID) override { return m_kNpcs[uiObjectID].m_kClassBalloon; }
+    // No balloon is up, no map is loaded and file names stay as given.
+    bool IsNpcBalloonShown(std::uint32_t) override { return false; }
+    bool GetCurrentMap(std::string&, std::string&) override { return false; }
+    std::string GetLocalizedFileName(const char* pcFile) override { return pcFile ? pcFile : ""; }
 
     static std::string Id(std::uint32_t uiObjectID) { return std::to_string(uiObjectID); }
 

@@ -71,6 +71,11 @@ public:
         return true;
     }
     void SetNpcQuestMark(std::uint32_t uiObjectID, std::int32_t iMark) override { m_kMarks[uiObjectID] = iMark; }
+    // Balloons are recorded only when shown; none counts as up, and file names stay as given.
+    void ClearNpcBalloon(std::uint32_t) override {}
+    std::string GetClassChangeBalloon(std::uint32_t) override { return {}; }
+    bool IsNpcBalloonShown(std::uint32_t) override { return false; }
+    std::string GetLocalizedFileName(const char* pcFile) override { return pcFile ? pcFile : ""; }
     bool GetCurrentMap(std::string& kFolder, std::string& kMap) override
     {
         kFolder = m_kFolder;
