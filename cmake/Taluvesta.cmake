@@ -10,6 +10,8 @@
 #           PRIVATE_DEPS <targets...> linked PRIVATE
 #           TEST_DEPS <targets...>    extra libraries for the test executable only
 #           NO_UNITY                  compile this library's files one by one even in unity builds
+#           OPTIMISED_TESTS           compile the test program's own files at the build's level in every build
+#                                     (tests whose point is what an optimiser does to the code under test)
 
 set(TALUVESTA_PCH_HEADERS
     <algorithm> <atomic> <cstddef> <cstdint> <cstdio> <cstdlib> <cstring> <memory> <mutex> <string>
@@ -83,6 +85,25 @@ function(taluvesta_project_options target)
     endif()
 endfunction()
 
+# How the test programs' own files are compiled, apart from the libraries they test (TALUVESTA_TEST_LEVEL):
+#   build        as the rest of the build;
+#   unoptimised  at -O0: the instrumented build, where optimising the sanitised test bodies took two thirds of the
+#                build's compile time, while the code under test keeps the build's level;
+#   syntax       parsed and checked only (-fsyntax-only, no object written): the g++ check build, which compiles
+#                every file on its own with warnings as errors, links no test program and runs only the ones
+#                marked OPTIMISED_TESTS. The product's own files keep the optimiser's warnings there.
+set(TALUVESTA_TEST_LEVEL "build" CACHE STRING "How the test programs' own files are compiled: build, unoptimised or syntax")
+set_property(CACHE TALUVESTA_TEST_LEVEL PROPERTY STRINGS build unoptimised syntax)
+function(taluvesta_test_program_level target)
+    if(TALUVESTA_TEST_LEVEL STREQUAL "unoptimised")
+        target_compile_options(${target} PRIVATE -O0)
+    elseif(TALUVESTA_TEST_LEVEL STREQUAL "syntax")
+        target_compile_options(${target} PRIVATE -fsyntax-only)
+    elseif(NOT TALUVESTA_TEST_LEVEL STREQUAL "build")
+        message(FATAL_ERROR "TALUVESTA_TEST_LEVEL: ${TALUVESTA_TEST_LEVEL} is not build, unoptimised or syntax")
+    endif()
+endfunction()
+
 if(TALUVESTA_SANITIZE)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
@@ -103,7 +124,7 @@ endif()
 #
 #   taluvesta_library(NiMain TOPICS Object Math DEPS NiSystem TEST_DEPS ...)
 function(taluvesta_library name)
-    cmake_parse_arguments(ARG "NO_UNITY" "" "TOPICS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_UNITY;OPTIMISED_TESTS" "" "TOPICS;DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
     set(_dirs ${CMAKE_CURRENT_SOURCE_DIR})
     foreach(_topic IN LISTS ARG_TOPICS)
         if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${_topic})
@@ -149,6 +170,9 @@ function(taluvesta_library name)
             target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gmock GTest::gtest_main)
             taluvesta_std_headers(${name}_tests "${TALUVESTA_FORCED_TEST_INCLUDE}" TESTS)
             taluvesta_project_options(${name}_tests)
+            if(NOT ARG_OPTIMISED_TESTS)
+                taluvesta_test_program_level(${name}_tests)
+            endif()
             add_test(NAME ${name} COMMAND ${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
             set_tests_properties(${name} PROPERTIES LABELS ${name} ENVIRONMENT "TALUVESTA_HEADLESS=1")
         endif()

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build ccache pkg-config g++
     libgtest-dev libgmock-dev googletest libbenchmark-dev
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev lld-14
     libosmesa6-dev libsdl2-dev
     libx11-dev xvfb
     libeigen3-dev

@@ -2,11 +2,13 @@
 # Every check CI runs, in phases, each with its wall time:
 #   1. the include rules (scripts/check-includes.sh);
 #   2. the one instrumented build (`ci`: clang, unity files, AddressSanitizer, UndefinedBehaviorSanitizer and
-#      libFuzzer's coverage), which holds the tests and the fuzz targets, built from the same libraries;
+#      libFuzzer's coverage), which holds the tests and the fuzz targets, built from the same libraries (the test
+#      programs' own files unoptimised, the code under test at -O1);
 #   3. every fuzz target over its seed corpus;
 #   4. every test (CTest);
 #   5. the g++ check (`nounity`): every file compiled on its own, without unity files or a precompiled header, with
-#      warnings as errors; the crash-guard tests optimised and run there.
+#      warnings as errors (the product's files optimised, for the optimiser's warnings; the test programs' files
+#      parsed and checked only); the crash-guard tests optimised and run there.
 # TALUVESTA_JOBS sets the number of jobs (default: the machine's cores).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
