@@ -31,11 +31,13 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -146,16 +148,20 @@ class ViewerToolsTest : public ::testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(m_kFolder.IsValid()); }
 
-    // Runs a tool, in the test's folder when asked.
-    ToolRun Run(const std::string& kTool, const std::string& kArguments, bool bInFolder = false) const
+    // Runs a tool, in the test's folder when asked; its output goes to <stem>.out.txt and <stem>.err.txt there, so
+    // runs with their own stems may go side by side.
+    ToolRun Run(const std::string& kTool, const std::string& kArguments, bool bInFolder = false,
+                const std::string& kStem = "run") const
     {
         ToolRun kRun;
+        const std::string kOut = m_kDir + "/" + kStem + ".out.txt";
+        const std::string kErr = m_kDir + "/" + kStem + ".err.txt";
         const std::string kCommand = (bInFolder ? "cd '" + m_kDir + "' && '" : std::string("'")) + kTool + "' " +
-                                     kArguments + " >'" + m_kDir + "/out.txt' 2>'" + m_kDir + "/err.txt'";
+                                     kArguments + " >'" + kOut + "' 2>'" + kErr + "'";
         const int iStatus = std::system(kCommand.c_str());
         kRun.iExit = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : 128 + (WIFSIGNALED(iStatus) ? WTERMSIG(iStatus) : 0);
-        kRun.kOut = ReadText(m_kDir + "/out.txt");
-        kRun.kErr = ReadText(m_kDir + "/err.txt");
+        kRun.kOut = ReadText(kOut);
+        kRun.kErr = ReadText(kErr);
         return kRun;
     }
     static std::string ReadText(const std::string& kPath)
@@ -188,6 +194,8 @@ protected:
 
     // Runs the tool over every seed of a fuzzer's corpus: each is drawn (exit 0) or refused with the tool's message
     // (exit 1), never a crash or a sanitizer report. The number drawn.
+    // The tool runs over the seeds at once (ToolViewer_seeds reserves as many processors).
+    static constexpr unsigned kSeedWorkers = 4;
     int RunOverSeeds(const char* pcTool, const char* pcSeeds, const std::string& kArguments, const char* pcPrefix) const
     {
         const std::string kSeeds = Environment(pcSeeds);
@@ -202,11 +210,29 @@ protected:
         if (pkDir)
             closedir(pkDir);
         EXPECT_GT(kFiles.size(), 20u);
-        int iDrawn = 0;
-        for (const std::string& kFile : kFiles)
+        // The seeds are independent runs of the tool: a few go side by side (the test reserves as many processors
+        // with CTest), each with its own output files and picture.
+        const std::string kTool = Environment(pcTool);
+        std::vector<ToolRun> kRuns(kFiles.size());
+        std::atomic<size_t> uiNext{0};
+        auto Work = [&](unsigned uiWorker)
         {
-            const ToolRun kRun = Run(Environment(pcTool),
-                                     "'" + kSeeds + "/" + kFile + "' " + kArguments + " --out " + m_kDir + "/seed.png");
+            const std::string kStem = "seed" + std::to_string(uiWorker);
+            for (size_t i = uiNext++; i < kFiles.size(); i = uiNext++)
+                kRuns[i] = Run(kTool, "'" + kSeeds + "/" + kFiles[i] + "' " + kArguments + " --out " + m_kDir + "/" +
+                                          kStem + ".png",
+                               false, kStem);
+        };
+        std::vector<std::thread> kWorkers;
+        for (unsigned uiWorker = 0; uiWorker < kSeedWorkers; ++uiWorker)
+            kWorkers.emplace_back(Work, uiWorker);
+        for (std::thread& kWorker : kWorkers)
+            kWorker.join();
+        int iDrawn = 0;
+        for (size_t i = 0; i < kFiles.size(); ++i)
+        {
+            const std::string& kFile = kFiles[i];
+            const ToolRun& kRun = kRuns[i];
             EXPECT_TRUE(kRun.iExit == 0 || kRun.iExit == 1) << kFile << ": exit " << kRun.iExit << "\n" << kRun.kErr;
             EXPECT_EQ(kRun.kErr.find("Sanitizer"), std::string::npos) << kFile << "\n" << kRun.kErr;
             EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kFile << "\n" << kRun.kErr;
