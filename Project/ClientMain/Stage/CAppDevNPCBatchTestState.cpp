@@ -2,9 +2,8 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
+#include "CAppActorPool.h"
 #include "CAppDevActorPanel.h"
-#include "CAppFrameTimer.h"
-#include "CAppTownIdleState.h"
 #include "CAppWorldStateHooks.h"
 #include "NiVector3.h"
 #include "winuser.h"
@@ -29,10 +28,13 @@ bool CAppDevNPCBatchTestState::PlaceNPC(HWND hWnd, const NiVector3& kPoint)
     CAppObjectBase* pkNpc = pkPanel->SpawnAt(kPoint.x, kPoint.y, kPoint.z);
     if (!pkNpc)
         return false;
-    SetAvatar(pkNpc);
-    CAppTownIdleState::AttachAvatar(CAppFrameTimer::GetGlobal().GetAccumTime());
+    // The NPC carries the audio listener as the main actor; the avatar (and the camera on it) stays the
+    // developer's, since the actor manager owns the NPC and may delete it.
     if (CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkNpc))
+    {
         pkActor->SetHeading(ms_fNPCHeading);
+        CAppActorPool::GetInstance()->SetMainActor(pkActor);
+    }
     return true;
 }
 
@@ -40,11 +42,14 @@ bool CAppDevNPCBatchTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPA
 {
     if (OnConsoleMessage(hWnd, uiMsg, wParam, lParam))
         return true;
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    // The ground point is picked under the cursor: the world input follows the mouse.
+    if (uiMsg == WM_MOUSEMOVE && kHooks.m_pfnInputMessage)
+        kHooks.m_pfnInputMessage(hWnd, uiMsg, wParam, lParam);
     if (uiMsg == WM_CHAR && wParam == '1')
     {
         // Only the first press places; a held key does not repeat it.
         NiVector3 kPoint(0.0f, 0.0f, 0.0f);
-        const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
         if (HIWORD(lParam) <= 0x3E80 && kHooks.m_pfnGroundPoint && kHooks.m_pfnGroundPoint(kPoint))
             PlaceNPC(hWnd, kPoint);
         return true;

@@ -2,8 +2,8 @@
 // stage's map with the layout "DevNPCBatchInclude.xml" (the developer keys, the spawn key and the console). Its
 // spawn key "1" places the developer actor panel's chosen NPC (merchant, guard, citizen or guild-war object) at the
 // ground point under the cursor, once per table and record ("이미 생성되어 있습니다" otherwise), turned to the
-// current NPC heading, and makes it the main actor; Left and Right (also repeated) turn the main actor by 0.07
-// radians, which becomes the heading. The heading survives state changes. Main thread.
+// current NPC heading, and makes it the main actor (the listener's); Left and Right (also repeated) turn the avatar
+// by 0.07 radians, which becomes the heading. The heading survives state changes. Main thread.
 #pragma once
 
 #include "CAppTownTestState.h"

@@ -194,28 +194,32 @@ TEST_F(DevStageTest, TheNPCPlacementKeyPlacesThePanelsNPCOnceAndTurnsItByTheHead
     pkPanel->SetObjectType(4);
     Press(WM_CHAR, '1');
     ASSERT_EQ(kFactory.m_iMade, 1);
-    auto* pkFirst = NiCastTo<CAppActorBase>(GetAvatar());
-    ASSERT_NE(pkFirst, nullptr) << "the placed guard is the main actor";
-    EXPECT_EQ(pkFirst->GetObjectID(), static_cast<uint32_t>(-2));
+    auto* pkFirst = NiCastTo<CAppActorBase>(CAppActorManager::GetInstance()->FindNpc(static_cast<uint32_t>(-2)));
+    ASSERT_NE(pkFirst, nullptr);
     EXPECT_EQ(pkFirst->GetNode()->GetTranslate(), NiVector3(5.0f, 6.0f, 7.0f));
+    EXPECT_EQ(GetAvatar(), nullptr) << "the NPC, which the actor manager owns, is not made the avatar";
 
     // The same table and record again: only the message.
     Press(WM_CHAR, '1');
     EXPECT_EQ(kFactory.m_iMade, 1);
     EXPECT_EQ(g_kBoxTexts, std::vector<std::string>{std::string(CAppDevNPCBatchTestState::ALREADY_PLACED_TEXT) + "|"});
 
-    // Left twice and Right once (repeats count) turn the guard; the heading is kept for the next NPC.
+    // Left twice and Right once (repeats count) turn the avatar; its heading is kept for the next NPC.
+    CAppNPCActor kAvatar(99, 5);
+    kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    SetAvatar(&kAvatar);
     Press(WM_KEYDOWN, VK_LEFT);
     kState.WndProc(nullptr, WM_KEYDOWN, VK_LEFT, 0x40000001);
     Press(WM_KEYDOWN, VK_RIGHT);
-    EXPECT_NEAR(pkFirst->GetHeading(), -0.07f, 1e-5f);
+    EXPECT_NEAR(kAvatar.GetHeading(), -0.07f, 1e-5f);
     EXPECT_NEAR(CAppDevNPCBatchTestState::GetNPCHeading(), -0.07f, 1e-5f);
     pkPanel->SelectRecord(4);
     Press(WM_CHAR, '1');
     ASSERT_EQ(kFactory.m_iMade, 2);
-    auto* pkSecond = NiCastTo<CAppActorBase>(GetAvatar());
-    ASSERT_NE(pkSecond, pkFirst);
+    auto* pkSecond = NiCastTo<CAppActorBase>(CAppActorManager::GetInstance()->FindNpc(static_cast<uint32_t>(-3)));
+    ASSERT_NE(pkSecond, nullptr);
     EXPECT_NEAR(pkSecond->GetHeading(), -0.07f, 1e-5f);
+    EXPECT_FLOAT_EQ(pkFirst->GetHeading(), 0.0f);
 
     SetAvatar(nullptr);
     kHooks.m_pfnGroundPoint = nullptr;
