@@ -15,6 +15,13 @@ CAppDevNPCBatchTestState::CAppDevNPCBatchTestState(const char* pcMapName)
 {
 }
 
+void CAppDevNPCBatchTestState::EnterState()
+{
+    CAppTownTestState::EnterState();
+    if (CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance())
+        pkPanel->Refresh();
+}
+
 bool CAppDevNPCBatchTestState::PlaceNPC(HWND hWnd, const NiVector3& kPoint)
 {
     CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();

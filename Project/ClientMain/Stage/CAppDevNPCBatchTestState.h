@@ -21,6 +21,8 @@ public:
 
     explicit CAppDevNPCBatchTestState(const char* pcMapName);
 
+    // The town test state's entry, then the actor panel lists its records again (the tables are loaded by now).
+    void EnterState() override;
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
 
     // The panel's NPC at the point; false when the panel's table is not an NPC table or nothing was made (an NPC
