@@ -80,7 +80,7 @@ void CAppClientDevCommandLinks::EquipSelectedItem()
 
 void CAppClientDevCommandLinks::SelectSkillAct(std::int32_t)
 {
-    ReportNotBuilt(CAppUnanswered::eDevItemPanels);
+    ReportNotBuilt(CAppUnanswered::eDevSkillPanel);
 }
 
 bool CAppClientDevCommandLinks::AskNPCBatchFile(std::string& kPath)

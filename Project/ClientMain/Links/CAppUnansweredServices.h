@@ -51,7 +51,7 @@ enum class CAppUnanswered : std::uint32_t
     // QuestCommandTarget::GetTalkNPC: the NPC portrait dialog's talking NPC the save-point request names.
     eCommandTalkNPC,
     // DevCommandTarget::SelectSkillAct: the developer skill test panel.
-    eDevItemPanels,
+    eDevSkillPanel,
     // DevCommandTarget: the tool state's animation dialog (play, pause, text-key times).
     eDevAnimationDialog,
     // CAppOceanTutorialServices: the target ship, the battle modes' timers and point tests, the ship's shots and
