@@ -14,6 +14,7 @@
 #include "CAppDataItem.h"
 #include "CAppDataTable.h"
 #include "CAppDataTableManager.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppEquipAppearance.h"
 #include "CAppPathManager.h"
 #include "CAppStructData.h"
@@ -102,17 +103,31 @@ CAppDevItemPanel::CAppDevItemPanel()
     : m_pkLinkList(DevMakeList(LINK_LIST_NAME)), m_pkPartsList(DevMakeList(PARTS_LIST_NAME)),
       m_pkItemScale(AppDataItemUtil::MakeFloat(ITEM_SCALE_NAME, 1.0f, 0.1f, 2.0f, 0.01f))
 {
-    if (m_pkItemScale)
+    if (!m_pkItemScale)
+        return;
+    m_pkObserver = std::make_unique<ScaleObserver>(m_pkItemScale);
+    m_pkItemScale->AddObserver(m_pkObserver.get());
+    // The developer value panel offers it under the item scale group, else the scale group (made when missing).
+    if (CAppDevDataControlManager* pkValues = CAppDevDataControlManager::GetInstancePointer())
     {
-        m_pkObserver = std::make_unique<ScaleObserver>(m_pkItemScale);
-        m_pkItemScale->AddObserver(m_pkObserver.get());
+        CAppDevDataGroup* pkGroup = pkValues->FindGroup(ITEM_SCALE_GROUP);
+        if (!pkGroup)
+        {
+            pkValues->AddGroup(SCALE_GROUP);
+            pkGroup = pkValues->FindGroup(SCALE_GROUP);
+        }
+        if (pkGroup)
+            pkGroup->AddItem(m_pkItemScale, ITEM_SCALE_LABEL);
     }
 }
 
 CAppDevItemPanel::~CAppDevItemPanel()
 {
-    // The observer detaches from the item as it goes; then the items leave the registry.
+    // The observer detaches from the item as it goes, the value panel lets go of it; then the items leave the
+    // registry.
     m_pkObserver.reset();
+    if (CAppDevDataControlManager* pkValues = CAppDevDataControlManager::GetInstancePointer())
+        pkValues->RemoveItem(m_pkItemScale);
     const char* const apcNames[] = {ITEM_SCALE_NAME, LINK_LIST_NAME, PARTS_LIST_NAME};
     const CAppDataItem* const apkItems[] = {m_pkItemScale, m_pkLinkList, m_pkPartsList};
     AppDataItemUtil::RemoveItems(apcNames, apkItems, 3);

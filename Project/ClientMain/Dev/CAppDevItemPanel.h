@@ -3,7 +3,8 @@
 // each row (number, code, name) white when its model file exists and red otherwise, keeps the chosen item of each
 // list and says what equipping it takes (the client turns that into a background equip command). It publishes
 // "DEV_ITEMSCALE" (a float data item, 1.0 in 0.1 to 2.0 by 0.01) whose every notification scales the attached
-// item nodes of the land avatar (a player) by its value. The data items are removed again by the destructor.
+// item nodes of the land avatar (a player) by its value; the developer value panel, when it exists, offers it as
+// "아이템 스케일" in the group "아이템스케일", else in "스케일". The data items are removed again by the destructor.
 //
 // An AppSingletonBase singleton created on first use and deleted at shut-down; main thread only.
 #pragma once
@@ -21,6 +22,9 @@ class CAppDevItemPanel : public AppSingletonBase<CAppDevItemPanel>
 {
 public:
     static constexpr const char* ITEM_SCALE_NAME = "DEV_ITEMSCALE";
+    static constexpr const char* ITEM_SCALE_GROUP = "아이템스케일";
+    static constexpr const char* SCALE_GROUP = "스케일";
+    static constexpr const char* ITEM_SCALE_LABEL = "아이템 스케일";
     static constexpr const char* LINK_LIST_NAME = "DID_DEVLINKITEMLIST";
     static constexpr const char* PARTS_LIST_NAME = "DID_DEVPARTSITEMLIST";
     static constexpr int32_t LINK_TYPE_COUNT = 8;

@@ -16,6 +16,7 @@
 #include "CAppAvatarActor.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppDevItemPanel.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
@@ -213,4 +214,25 @@ TEST_F(CAppDevItemPanelTest, EquipOrdersCarryKindSlotAndTheAvatarsClass)
         EXPECT_EQ(kOrder.m_iItemIndex, iType);
         EXPECT_FALSE(kOrder.m_bWeapon);
     }
+}
+
+TEST_F(CAppDevItemPanelTest, TheValuePanelOffersTheItemScaleAndLetsItGoWithThePanel)
+{
+    CAppDevDataControlManager* pkValues = CAppDevDataControlManager::GetInstance();
+    CAppDevItemPanel* pkPanel = CAppDevItemPanel::GetInstance();
+    CAppDevDataGroup* pkScale = pkValues->FindGroup(CAppDevItemPanel::SCALE_GROUP);
+    ASSERT_NE(pkScale, nullptr) << "made when missing";
+    ASSERT_EQ(pkScale->GetControlCount(), 1u);
+    EXPECT_EQ(pkScale->GetControl(0)->GetItem(), pkPanel->GetItemScaleItem());
+    EXPECT_STREQ(pkScale->GetControl(0)->GetLabel(), CAppDevItemPanel::ITEM_SCALE_LABEL);
+    CAppDevItemPanel::DestroyInstance();
+    EXPECT_EQ(pkScale->GetControlCount(), 0u) << "no line keeps the removed item";
+
+    // The item scale group, when it exists, takes it.
+    pkValues->AddGroup(CAppDevItemPanel::ITEM_SCALE_GROUP);
+    pkPanel = CAppDevItemPanel::GetInstance();
+    EXPECT_EQ(pkScale->GetControlCount(), 0u);
+    ASSERT_EQ(pkValues->FindGroup(CAppDevItemPanel::ITEM_SCALE_GROUP)->GetControlCount(), 1u);
+    CAppDevItemPanel::DestroyInstance();
+    CAppDevDataControlManager::DestroyInstance();
 }
