@@ -168,6 +168,13 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             kStep.m_uiNumber = static_cast<std::uint32_t>(iCode);
             bGood = iCode > 0 && iCode < 256;
         }
+        else if (kWord == "char")
+        {
+            // One printable character, typed as the keyboard's translation delivers it.
+            kStep.m_eKind = StepKind::eChar;
+            kStep.m_uiNumber = kRest.size() == 1 ? static_cast<unsigned char>(kRest[0]) : 0u;
+            bGood = kStep.m_uiNumber > 0x20 && kStep.m_uiNumber < 0x7F;
+        }
         else if (kWord == "seconds")
         {
             kStep.m_eKind = StepKind::eSeconds;
@@ -330,6 +337,10 @@ void CAppDemoScript::OnFrame(const Host& kHost)
             if (kHost.m_pfnInput)
                 kHost.m_pfnInput(kStep.m_eKind == StepKind::eKeyDown ? WM_KEYDOWN : WM_KEYUP, kStep.m_uiNumber,
                                  kStep.m_eKind == StepKind::eKeyDown ? 1 : static_cast<std::intptr_t>(0xC0000001u));
+            break;
+        case StepKind::eChar:
+            if (kHost.m_pfnInput)
+                kHost.m_pfnInput(WM_CHAR, kStep.m_uiNumber, 1);
             break;
         case StepKind::eSeconds:
         {

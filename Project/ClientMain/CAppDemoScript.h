@@ -50,6 +50,7 @@ public:
         eClick,
         eKeyDown,
         eKeyUp,
+        eChar,
         eSeconds,
         eAvatar,
         eChangeStage,

@@ -266,6 +266,23 @@ void CAppDevDataGroup::ClearItems()
     m_kLines.Compact();
 }
 
+uint32_t CAppDevDataGroup::RemoveItem(const CAppDataItem* pkItem)
+{
+    uint32_t uiRemoved = 0;
+    for (uint16_t i = 0; i < m_kLines.GetSize(); ++i)
+    {
+        CAppDevDataControl* pkLine = m_kLines.GetAt(i);
+        if (pkLine && pkLine->GetItem() == pkItem)
+        {
+            delete m_kLines.RemoveAt(i);
+            ++uiRemoved;
+        }
+    }
+    if (uiRemoved)
+        m_kLines.Compact();
+    return uiRemoved;
+}
+
 CAppDevDataControl* CAppDevDataGroup::GetControl(uint32_t uiPosition) const
 {
     return uiPosition < m_kLines.GetSize() ? m_kLines.GetAt(static_cast<uint16_t>(uiPosition)) : nullptr;
@@ -371,6 +388,34 @@ CAppDevDataGroup* CAppDevDataControlManager::FindGroup(const char* pcName) const
 CAppDevDataGroup* CAppDevDataControlManager::GetGroup(uint32_t uiPosition) const
 {
     return uiPosition < m_kGroups.GetSize() ? m_kGroups.GetAt(static_cast<uint16_t>(uiPosition)) : nullptr;
+}
+
+void CAppDevDataControlManager::RemoveItem(const CAppDataItem* pkItem)
+{
+    if (!pkItem)
+        return;
+    // The selected line may be among those deleted: it is let go first.
+    const bool bLineSelected = m_pkSelectedLine && m_pkSelectedLine->GetItem() == pkItem;
+    if (bLineSelected)
+    {
+        m_pkSelectedLine = nullptr;
+        m_iSelectedLine = -1;
+    }
+    for (uint16_t i = 0; i < m_kGroups.GetSize(); ++i)
+        if (CAppDevDataGroup* pkGroup = m_kGroups.GetAt(i))
+            pkGroup->RemoveItem(pkItem);
+    // The positions behind a deleted line moved: the selection is taken again by pointer.
+    if (m_pkSelectedGroup)
+    {
+        int32_t iLine = -1;
+        for (uint32_t i = 0; m_pkSelectedLine && i < m_pkSelectedGroup->GetControlCount(); ++i)
+            if (m_pkSelectedGroup->GetControl(i) == m_pkSelectedLine)
+                iLine = static_cast<int32_t>(i);
+        if (bLineSelected)
+            m_pkSelectedGroup->SetSelected(true);
+        else
+            m_iSelectedLine = iLine;
+    }
 }
 
 void CAppDevDataControlManager::Select(int32_t iGroup, int32_t iLine)

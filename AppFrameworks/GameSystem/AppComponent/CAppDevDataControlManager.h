@@ -66,6 +66,9 @@ public:
 
     void AddItem(CAppDataItem* pkItem, const char* pcLabel);
     void ClearItems();
+    // Deletes the item's lines, keeping the others' order; the number deleted. Use the manager's RemoveItem while
+    // the panel may have one of them selected.
+    uint32_t RemoveItem(const CAppDataItem* pkItem);
     // Null past the end.
     CAppDevDataControl* GetControl(uint32_t uiPosition) const;
     uint32_t GetControlCount() const { return m_kLines.GetSize(); }
@@ -101,6 +104,9 @@ public:
     bool AddGroup(const char* pcName);
     // The first group of exactly that name, or null.
     CAppDevDataGroup* FindGroup(const char* pcName) const;
+    // Takes the item's lines out of every group (an owner calls it before the item goes); a group that lost the
+    // selected line is selected itself.
+    void RemoveItem(const CAppDataItem* pkItem);
     uint32_t GetGroupCount() const { return m_kGroups.GetSize(); }
     CAppDevDataGroup* GetGroup(uint32_t uiPosition) const;
 

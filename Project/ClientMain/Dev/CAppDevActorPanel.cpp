@@ -8,12 +8,19 @@
 #include <new>
 
 #include "AppCharacterTables.h"
+#include "AppDataItemUtil.h"
 #include "AppObjectDefine.h"
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
+#include "CAppDataTableManager.h"
 #include "CAppNPCActor.h"
+#include "CAppPathManager.h"
+#include "CAppScalarData.h"
+#include "CAppStructData.h"
 #include "CAppUserActor.h"
+#include "NiEngineFile.h"
 #include "NiNode.h"
+#include "UIListControl.h"
 
 namespace
 {
@@ -65,14 +72,69 @@ CAppDevActorPanel* CAppDevActorPanel::GetInstance()
     return ms_pkInstance;
 }
 
-CAppDevActorPanel::~CAppDevActorPanel() = default;
+CAppDevActorPanel::CAppDevActorPanel()
+    : m_pkList(AppDataItemUtil::Make<CAppStructListData>(LIST_NAME, eSTRUCTLIST)),
+      m_pkRange(AppDataItemUtil::Make<CAppUIntData>(RANGE_NAME, eUINT)), m_kFinder(CAppDevUI::ManagerFinder())
+{
+    if (m_pkList && !m_pkList->GetLayout())
+    {
+        auto* pkLayout = new CAppStructLayout;
+        pkLayout->AddMember(eUINT);
+        pkLayout->AddMember(eSTRING);
+        pkLayout->AddMember(eSTRING);
+        m_pkList->SetLayout(pkLayout);
+    }
+    Refresh();
+}
+
+CAppDevActorPanel::~CAppDevActorPanel()
+{
+    const char* const apcNames[] = {LIST_NAME, RANGE_NAME};
+    const CAppDataItem* const apkItems[] = {m_pkList, m_pkRange};
+    AppDataItemUtil::RemoveItems(apcNames, apkItems, 2);
+}
 
 bool CAppDevActorPanel::SetObjectType(int32_t iType)
 {
     if (iType < 0 || iType >= TABLE_TYPE_COUNT)
         return false;
     m_iObjectType = iType;
+    Refresh();
     return true;
+}
+
+void CAppDevActorPanel::Refresh()
+{
+    if (!m_pkList)
+        return;
+    m_pkList->RemoveAll();
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const int32_t iCount = pkTables ? std::min(pkTables->GetCharacterResCount(m_iObjectType), 0xFFFF) : 0;
+    const char* pcFolder = g_pkAppPathManager ? g_pkAppPathManager->GetResourcePath(m_iObjectType) : nullptr;
+    for (int32_t i = 0; i < iCount; ++i)
+    {
+        const CAppCharacterResRecord* pkRes = pkTables->GetCharacterResRecord(m_iObjectType, static_cast<uint16_t>(i));
+        CAppStructData* pkRow = pkRes ? m_pkList->AddStruct() : nullptr;
+        if (!pkRow)
+            continue;
+        const std::string kModel(pkRes->m_acModel, strnlen(pkRes->m_acModel, sizeof(pkRes->m_acModel)));
+        const std::string kPath = std::string(pcFolder ? pcFolder : "") + kModel + "\\" + kModel + ".kfm";
+        const float fGreenBlue = pcFolder && NiEngineFile::Exists(kPath.c_str()) ? 1.0f : 0.0f;
+        const std::string kCode(pkRes->m_kHead.m_acCode,
+                                strnlen(pkRes->m_kHead.m_acCode, sizeof(pkRes->m_kHead.m_acCode)));
+        const std::string kName(pkRes->m_acName, strnlen(pkRes->m_acName, sizeof(pkRes->m_acName)));
+        pkRow->SetUInt(0, static_cast<uint32_t>(i));
+        pkRow->SetColoredString(1, kCode.c_str(), 1.0f, fGreenBlue, fGreenBlue, 1.0f);
+        pkRow->SetColoredString(2, kName.c_str(), 1.0f, fGreenBlue, fGreenBlue, 1.0f);
+        pkRow->SetUserData(i);
+    }
+    m_pkList->Notify(0, 0, nullptr);
+    if (!m_pkRange)
+        return;
+    m_pkRange->SetRange(0, static_cast<uint32_t>(iCount), 1);
+    const auto* pkControl = m_kFinder ? NiCastTo<UIListControl>(m_kFinder("UID_DEV_ACTORLISTCONTROL")) : nullptr;
+    if (pkControl)
+        m_pkRange->SetRange(0, static_cast<uint32_t>(std::max(iCount - pkControl->GetRowCount(), 0)), 1);
 }
 
 bool CAppDevActorPanel::IsNPCType(int32_t iType)

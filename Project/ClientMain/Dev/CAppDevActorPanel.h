@@ -1,6 +1,8 @@
-// CAppDevActorPanel: the developer stage's actor panel. It keeps the chosen object-table type and record, spawns
-// that actor or NPC at a point under the developer's own object ids (-2, -3, ... as 32-bit ids, never handed back)
-// and writes the NPCs it placed to the NPC placement file.
+// CAppDevActorPanel: the developer stage's actor panel. It lists the character resource records of the chosen
+// object-table type ("DID_CURACTORTABLELIST": number, code, name, white when the model file exists and red
+// otherwise, with the scroll range "DID_CURACTORTABLERANGE"), keeps the chosen record, spawns that actor or NPC at
+// a point under the developer's own object ids (-2, -3, ... as 32-bit ids, never handed back) and writes the NPCs
+// it placed to the NPC placement file. The data items are removed again by the destructor.
 //
 // An AppSingletonBase singleton created on first use and deleted at shut-down; main thread only. Refusals are null
 // or false returns.
@@ -8,10 +10,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "AppSingletonBase.h"
+#include "CAppDevUIFinder.h"
 
 class CAppObjectBase;
+class CAppStructListData;
+class CAppUIntData;
 
 class CAppDevActorPanel : public AppSingletonBase<CAppDevActorPanel>
 {
@@ -20,12 +26,21 @@ public:
     static constexpr int32_t NO_RECORD = -1;
     // Player records from this index on are the second appearance of record - SECOND_APPEARANCE_RECORD.
     static constexpr int32_t SECOND_APPEARANCE_RECORD = 5;
+    static constexpr const char* LIST_NAME = "DID_CURACTORTABLELIST";
+    static constexpr const char* RANGE_NAME = "DID_CURACTORTABLERANGE";
 
     static CAppDevActorPanel* GetInstance();
     ~CAppDevActorPanel() override;
 
-    // Types 0-9; false (and nothing changes) otherwise.
+    // Types 0-9, listed again; false (and nothing changes) otherwise.
     bool SetObjectType(int32_t iType);
+    // Lists the type's character resource records; the scroll range is the count less the rows the panel's list
+    // control ("UID_DEV_ACTORLISTCONTROL", found through the finder) shows.
+    void Refresh();
+    // The finder Refresh asks for the list control (the UI manager's by default).
+    void SetUIFinder(CAppDevUIFinder kFinder) { m_kFinder = std::move(kFinder); }
+    CAppStructListData* GetList() const { return m_pkList; }
+    CAppUIntData* GetRange() const { return m_pkRange; }
     int32_t GetObjectType() const { return m_iObjectType; }
     void SelectRecord(int32_t iRecord) { m_iRecord = iRecord; }
     uint16_t GetRecord() const { return static_cast<uint16_t>(m_iRecord); }
@@ -49,7 +64,11 @@ public:
     std::string FormatNPCBatch() const;
 
 private:
-    CAppDevActorPanel() = default;
+    CAppDevActorPanel();
+
+    CAppStructListData* m_pkList = nullptr;
+    CAppUIntData* m_pkRange = nullptr;
+    CAppDevUIFinder m_kFinder;
 
     int32_t m_iObjectType = 0;
     int32_t m_iRecord = NO_RECORD;

@@ -1,8 +1,9 @@
 // CAppClientDevCommandLinks: the client's answer to what the developer commands ask of the developer panels
-// (DevCommandTarget). The item-link, parts, skill test and NPC batch panels, the save-file question and the tool
-// state's animation dialog are not built yet: every operation is the named stand-in of CAppUnansweredServices
-// (nothing changes, the question is cancelled, nothing plays, no key moves). Installed while the UI managers
-// exist. Main thread only.
+// (DevCommandTarget). The item-link and parts lists are the equipment panel's (CAppDevItemPanel): equipping posts a
+// background equip command for the avatar. The NPC batch file is asked for with the save-file dialog over the
+// game window and written by the actor panel (CAppDevActorPanel). The skill test panel and the tool state's
+// animation dialog are not built yet: those operations are the named stand-ins of CAppUnansweredServices (nothing
+// changes, nothing plays, no key moves). Installed while the UI managers exist. Main thread only.
 #pragma once
 
 #include "DevCommandTarget.h"

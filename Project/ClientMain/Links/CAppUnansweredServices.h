@@ -50,10 +50,8 @@ enum class CAppUnanswered : std::uint32_t
     eServiceWindowHandOver,
     // QuestCommandTarget::GetTalkNPC: the NPC portrait dialog's talking NPC the save-point request names.
     eCommandTalkNPC,
-    // DevCommandTarget: the developer item-link, parts and skill test panels.
-    eDevItemPanels,
-    // DevCommandTarget::AskNPCBatchFile and SaveNPCBatch: the save-file question and the NPC batch panel.
-    eDevNpcBatch,
+    // DevCommandTarget::SelectSkillAct: the developer skill test panel.
+    eDevSkillPanel,
     // DevCommandTarget: the tool state's animation dialog (play, pause, text-key times).
     eDevAnimationDialog,
     // CAppOceanTutorialServices: the target ship, the battle modes' timers and point tests, the ship's shots and

@@ -45,6 +45,9 @@ TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
         {"wait-at 1 2000000 0\n", "line 1: wait-at 1 2000000 0"},
         {"shot last\nquit\n", nullptr},
         {"quit now\n", "line 1: quit now"},
+        {"char 1\nchar a\n", nullptr},
+        {"char 12\n", "line 1: char 12"},
+        {"char\n", "line 1: char"},
     };
     for (const Case& kCase : akCases)
     {
@@ -114,23 +117,29 @@ TEST(CAppDemoScriptTest, StageWaitsAndMouseStepsReachTheWindow)
 {
     CAppDemoScript kScript;
     std::string kError;
-    ASSERT_TRUE(kScript.Parse("wait-stage CAppTownStage CAppTownIdleState\nhover 10 20\nright-click 30 40\n", kError));
+    ASSERT_TRUE(
+        kScript.Parse("wait-stage CAppTownStage CAppTownIdleState\nhover 10 20\nright-click 30 40\nchar 1\n", kError));
     std::string kStage = "CAppTownStage CAppTownLoadingState";
     std::vector<std::uint32_t> kMessages;
     std::vector<std::intptr_t> kPoints;
     CAppDemoScript::Host kHost;
     kHost.m_pfnStage = [&] { return kStage; };
-    kHost.m_pfnInput = [&](std::uint32_t uiMessage, std::uintptr_t, std::intptr_t lPoint)
+    std::vector<std::uintptr_t> kKeys;
+    kHost.m_pfnInput = [&](std::uint32_t uiMessage, std::uintptr_t wParam, std::intptr_t lPoint)
     {
         kMessages.push_back(uiMessage);
         kPoints.push_back(lPoint);
+        kKeys.push_back(wParam);
     };
     kScript.OnFrame(kHost);
     EXPECT_TRUE(kMessages.empty());
     kStage = "CAppTownStage CAppTownIdleState";
     kScript.OnFrame(kHost);
-    EXPECT_EQ(kMessages, (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
-    EXPECT_EQ(kPoints, (std::vector<std::intptr_t>{(20 << 16) | 10, (40 << 16) | 30, (40 << 16) | 30, (40 << 16) | 30}));
+    EXPECT_EQ(kMessages,
+              (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_CHAR}));
+    EXPECT_EQ(kPoints,
+              (std::vector<std::intptr_t>{(20 << 16) | 10, (40 << 16) | 30, (40 << 16) | 30, (40 << 16) | 30, 1}));
+    EXPECT_EQ(kKeys.back(), std::uintptr_t('1')) << "a typed character's first press";
     EXPECT_TRUE(kScript.IsDone());
 }
 

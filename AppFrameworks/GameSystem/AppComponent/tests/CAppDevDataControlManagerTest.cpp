@@ -218,6 +218,43 @@ TEST_F(CAppDevDataControlManagerTest, NavigationWraps)
     EXPECT_EQ(1, m_pkPanel->GetSelectedGroupPosition());
 }
 
+TEST_F(CAppDevDataControlManagerTest, AnItemsLinesLeaveEveryGroupAndTheSelectionFollows)
+{
+    ShiftPress(VK_RETURN);
+    m_pkPanel->AddGroup("Second");
+    CAppDataItem* pkGone = CAppDataRegistry::GetInstance()->GetOrCreate("DID_GONE", eINT);
+    CAppDataItem* pkKept = CAppDataRegistry::GetInstance()->GetOrCreate("DID_KEPT", eINT);
+    CAppDevDataGroup* pkSecond = m_pkPanel->FindGroup("Second");
+    pkSecond->AddItem(pkGone, "gone");
+    pkSecond->AddItem(pkKept, "kept");
+    pkSecond->AddItem(pkGone, "gone again");
+    pkSecond->SetExpanded(true);
+    m_pkPanel->GetGroup(0)->AddItem(pkGone, "gone too");
+    const uint32_t uiFirstCount = m_pkPanel->GetGroup(0)->GetControlCount();
+
+    // The kept line is selected: it stays selected at its new place.
+    Press(VK_UP);
+    Press(VK_UP);
+    ASSERT_EQ(1, m_pkPanel->GetSelectedGroupPosition());
+    ASSERT_EQ(1, m_pkPanel->GetSelectedLinePosition());
+    ASSERT_EQ(pkSecond->GetControl(1)->GetItem(), pkKept);
+    m_pkPanel->RemoveItem(pkGone);
+    ASSERT_EQ(pkSecond->GetControlCount(), 1u);
+    EXPECT_EQ(pkSecond->GetControl(0)->GetItem(), pkKept);
+    EXPECT_EQ(m_pkPanel->GetGroup(0)->GetControlCount(), uiFirstCount - 1);
+    EXPECT_EQ(0, m_pkPanel->GetSelectedLinePosition());
+    EXPECT_TRUE(pkSecond->GetControl(0)->IsSelected());
+
+    // The selected line itself goes: its group is selected, and the keys still move on from there.
+    m_pkPanel->RemoveItem(pkKept);
+    EXPECT_EQ(pkSecond->GetControlCount(), 0u);
+    EXPECT_EQ(1, m_pkPanel->GetSelectedGroupPosition());
+    EXPECT_EQ(-1, m_pkPanel->GetSelectedLinePosition());
+    EXPECT_TRUE(pkSecond->IsSelected());
+    EXPECT_TRUE(Press(VK_DOWN));
+    EXPECT_EQ(0, m_pkPanel->GetSelectedGroupPosition());
+}
+
 TEST_F(CAppDevDataControlManagerTest, DrawnPanelAndDevDataFile)
 {
     RecordingDrawer kDrawer;

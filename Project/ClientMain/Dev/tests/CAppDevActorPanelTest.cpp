@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,14 +16,18 @@
 #include "CAppActorManager.h"
 #include "CAppAvatarActor.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
 #include "CAppDevActorPanel.h"
 #include "CAppDevActorSpawner.h"
 #include "CAppDevItemPanel.h"
 #include "CAppEquipAppearance.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
+#include "CAppPathManager.h"
 #include "CAppScalarData.h"
+#include "CAppStructData.h"
 #include "DevTestFiles.h"
+#include "ItemTableTree.h"
 #include "NiNode.h"
 
 namespace
@@ -198,5 +205,53 @@ TEST_F(CAppDevActorPanelTest, ItemScaleScalesTheAvatarsAttachedItems)
     EXPECT_EQ(CAppDataRegistry::GetInstance()->Find(CAppDevItemPanel::ITEM_SCALE_NAME), nullptr);
     SetAvatar(nullptr);
     delete pkAvatar;
+    DestroyDataRegistries();
+}
+
+TEST_F(CAppDevActorPanelTest, TheListShowsTheTypesRecordsRedWithoutTheirModel)
+{
+    CreateDataRegistries();
+    {
+        ItemTableTree kTables(m_kFolder.string());
+        ASSERT_TRUE(kTables.IsLoaded());
+        CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
+        ASSERT_TRUE(pkTables->LoadCharacterResTables());
+        const int32_t iCount = pkTables->GetCharacterResCount(obj_tbl_guard);
+        ASSERT_GT(iCount, 2);
+        // Record 1's model "<guard folder><model>\<model>.kfm" exists.
+        const CAppCharacterResRecord* pkRes = pkTables->GetCharacterResRecord(obj_tbl_guard, 1);
+        ASSERT_NE(pkRes, nullptr);
+        const std::string kModel(pkRes->m_acModel, strnlen(pkRes->m_acModel, sizeof(pkRes->m_acModel)));
+        std::string kFolder = g_pkAppPathManager->GetResourcePath(obj_tbl_guard);
+        std::replace(kFolder.begin(), kFolder.end(), '\\', '/');
+        std::filesystem::create_directories(std::filesystem::path(kFolder) / kModel);
+        std::ofstream(std::filesystem::path(kFolder) / kModel / (kModel + ".kfm")) << "kfm";
+
+        CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
+        pkPanel->SetUIFinder(nullptr);
+        ASSERT_NE(pkPanel->GetList(), nullptr);
+        EXPECT_EQ(CAppDataRegistry::GetInstance()->Find(CAppDevActorPanel::LIST_NAME), pkPanel->GetList());
+        ASSERT_TRUE(pkPanel->SetObjectType(obj_tbl_guard));
+        const CAppStructListData* pkList = pkPanel->GetList();
+        ASSERT_EQ(pkList->GetCount(), iCount);
+        for (int32_t i = 0; i < iCount; ++i)
+        {
+            const CAppStructData* pkRow = pkList->GetAt(static_cast<uint32_t>(i));
+            EXPECT_EQ(static_cast<const CAppUIntData*>(pkRow->GetMember(0))->GetUInt(), static_cast<uint32_t>(i));
+            const auto* pkCode = static_cast<const CAppStringData*>(pkRow->GetMember(1));
+            const CAppCharacterResRecord* pkRecord = pkTables->GetCharacterResRecord(obj_tbl_guard, uint16_t(i));
+            EXPECT_EQ(std::string(pkCode->GetText()),
+                      std::string(pkRecord->m_kHead.m_acCode,
+                                  strnlen(pkRecord->m_kHead.m_acCode, sizeof(pkRecord->m_kHead.m_acCode))));
+            const NiColorA kExpected = i == 1 ? NiColorA(1, 1, 1, 1) : NiColorA(1, 0, 0, 1);
+            EXPECT_EQ(pkCode->m_kColor, kExpected) << i;
+            EXPECT_EQ(static_cast<const CAppStringData*>(pkRow->GetMember(2))->m_kColor, kExpected) << i;
+        }
+        EXPECT_FALSE(pkPanel->SetObjectType(10));
+        EXPECT_EQ(pkPanel->GetList()->GetCount(), iCount) << "a refused type keeps the list";
+        CAppDevActorPanel::DestroyInstance();
+        EXPECT_EQ(CAppDataRegistry::GetInstance()->Find(CAppDevActorPanel::LIST_NAME), nullptr);
+        EXPECT_EQ(CAppDataRegistry::GetInstance()->Find(CAppDevActorPanel::RANGE_NAME), nullptr);
+    }
     DestroyDataRegistries();
 }

@@ -2,7 +2,15 @@
 // account level), and the animation bar the Effect Tool drives.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "AppGameAccessors.h"
+#include "CAppActorBase.h"
+#include "CAppActorFactory.h"
+#include "CAppActorManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppDevEffectTestState.h"
@@ -13,11 +21,14 @@
 #include "CAppLoginSystem.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
+#include "CAppNPCActor.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneManager.h"
 #include "CAppShipEffectDialog.h"
 #include "CAppStageManager.h"
+#include "CAppWorldStateHooks.h"
+#include "NiNode.h"
 #include "Win32Detail.h"
 #include "windows.h"
 
@@ -129,5 +140,91 @@ TEST_F(DevStageTest, TheAnimationBarFollowsTheTimeAndWithoutLoopStopsAtZero)
     kState.StepAnimationBar(22.0f); // stopped: stays at 0
     EXPECT_FLOAT_EQ(kState.GetAnimationBarValue(), 0.0f);
     kState.ExitState();
+}
+
+// Builds every asked-for NPC into the actor manager and counts the creations.
+class DevNPCFactory : public CAppActorFactory
+{
+public:
+    DevNPCFactory() { CAppActorFactory::SetFactory(this); }
+    ~DevNPCFactory() override { CAppActorFactory::SetFactory(nullptr); }
+    CAppObjectBase* MakeActor(const CreateInfo& kInfo, bool) override
+    {
+        ++m_iMade;
+        auto* pkNpc = new CAppNPCActor(kInfo.m_uiObjectID, kInfo.m_iTableType);
+        pkNpc->SetTableRecord(kInfo.m_usTableRecord);
+        pkNpc->SetupAt(NiVector3(kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2]));
+        if (!CAppActorManager::GetInstance()->AddNpc(pkNpc))
+        {
+            delete pkNpc;
+            return nullptr;
+        }
+        return pkNpc;
+    }
+    int m_iMade = 0;
+};
+
+std::vector<std::string> g_kBoxTexts;
+
+TEST_F(DevStageTest, TheNPCPlacementKeyPlacesThePanelsNPCOnceAndTurnsItByTheHeading)
+{
+    DevNPCFactory kFactory;
+    detail::SetMessageBoxHook(
+        [](HWND, const char* pcText, const char* pcCaption, UINT)
+        {
+            g_kBoxTexts.push_back(std::string(pcText) + "|" + pcCaption);
+            return IDOK;
+        });
+    g_kBoxTexts.clear();
+    CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    kHooks.m_pfnGroundPoint = [](NiVector3& kPoint)
+    {
+        kPoint = NiVector3(5.0f, 6.0f, 7.0f);
+        return true;
+    };
+    CAppDevNPCBatchTestState::SetNPCHeading(0.0f);
+    CAppDevNPCBatchTestState kState("no_such_map");
+    CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
+    pkPanel->SetObjectType(1); // monsters are not placed here
+    pkPanel->SelectRecord(3);
+    const auto Press = [&kState](UINT uiMsg, WPARAM wParam) { kState.WndProc(nullptr, uiMsg, wParam, 1); };
+    Press(WM_CHAR, '1');
+    EXPECT_EQ(kFactory.m_iMade, 0);
+
+    pkPanel->SetObjectType(4);
+    Press(WM_CHAR, '1');
+    ASSERT_EQ(kFactory.m_iMade, 1);
+    auto* pkFirst = NiCastTo<CAppActorBase>(CAppActorManager::GetInstance()->FindNpc(static_cast<uint32_t>(-2)));
+    ASSERT_NE(pkFirst, nullptr);
+    EXPECT_EQ(pkFirst->GetNode()->GetTranslate(), NiVector3(5.0f, 6.0f, 7.0f));
+    EXPECT_EQ(GetAvatar(), nullptr) << "the NPC, which the actor manager owns, is not made the avatar";
+
+    // The same table and record again: only the message.
+    Press(WM_CHAR, '1');
+    EXPECT_EQ(kFactory.m_iMade, 1);
+    EXPECT_EQ(g_kBoxTexts, std::vector<std::string>{std::string(CAppDevNPCBatchTestState::ALREADY_PLACED_TEXT) + "|"});
+
+    // Left twice and Right once (repeats count) turn the avatar; its heading is kept for the next NPC.
+    CAppNPCActor kAvatar(99, 5);
+    kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    SetAvatar(&kAvatar);
+    Press(WM_KEYDOWN, VK_LEFT);
+    kState.WndProc(nullptr, WM_KEYDOWN, VK_LEFT, 0x40000001);
+    Press(WM_KEYDOWN, VK_RIGHT);
+    EXPECT_NEAR(kAvatar.GetHeading(), -0.07f, 1e-5f);
+    EXPECT_NEAR(CAppDevNPCBatchTestState::GetNPCHeading(), -0.07f, 1e-5f);
+    pkPanel->SelectRecord(4);
+    Press(WM_CHAR, '1');
+    ASSERT_EQ(kFactory.m_iMade, 2);
+    auto* pkSecond = NiCastTo<CAppActorBase>(CAppActorManager::GetInstance()->FindNpc(static_cast<uint32_t>(-3)));
+    ASSERT_NE(pkSecond, nullptr);
+    EXPECT_NEAR(pkSecond->GetHeading(), -0.07f, 1e-5f);
+    EXPECT_FLOAT_EQ(pkFirst->GetHeading(), 0.0f);
+
+    SetAvatar(nullptr);
+    kHooks.m_pfnGroundPoint = nullptr;
+    CAppDevActorPanel::DestroyInstance();
+    CAppActorManager::DestroyInstance();
+    CAppDevNPCBatchTestState::SetNPCHeading(0.0f);
 }
 } // namespace

@@ -1,0 +1,138 @@
+// The developer command links: the NPC batch saved through the save-file dialog and the equipment panel's choice
+// posted as a background equip command.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "AppGameAccessors.h"
+#include "AppItemKind.h"
+#include "AppItemTables.h"
+#include "CAppAvatarActor.h"
+#include "CAppClientDevCommandLinks.h"
+#include "CAppCommandQueue.h"
+#include "CAppDataRegistry.h"
+#include "CAppDevActorPanel.h"
+#include "CAppDevItemPanel.h"
+#include "CAppObjectCommandQueue.h"
+#include "CmdBackGround.h"
+#include "CmdDevPanels.h"
+#include "DevCommandTarget.h"
+#include "ItemTableTree.h"
+#include "TestFolder.h"
+#include "commdlg.h"
+#include "windows.h"
+
+namespace
+{
+std::string g_kTyped;
+std::string g_kTitle;
+std::string g_kProposal;
+bool g_bCancel = false;
+
+void AtSaveDialog(HWND hDlg)
+{
+    char acText[256] = {};
+    GetWindowTextA(hDlg, acText, sizeof(acText));
+    g_kTitle = acText;
+    GetDlgItemTextA(hDlg, edt1, acText, sizeof(acText));
+    g_kProposal = acText;
+    SetDlgItemTextA(hDlg, edt1, g_kTyped.c_str());
+    PostMessageA(hDlg, WM_COMMAND, MAKEWPARAM(g_bCancel ? IDCANCEL : IDOK, BN_CLICKED), 0);
+}
+
+class CAppClientDevCommandLinksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DevCommandTarget::Set(&m_kLinks);
+        detail::SetFileDialogHook(AtSaveDialog);
+        g_bCancel = false;
+    }
+    void TearDown() override
+    {
+        detail::SetFileDialogHook(nullptr);
+        DevCommandTarget::Set(nullptr);
+        CAppDevActorPanel::DestroyInstance();
+        CAppDevItemPanel::DestroyInstance();
+    }
+    CAppClientDevCommandLinks m_kLinks;
+    TestFolder m_kFolder;
+};
+} // namespace
+
+TEST_F(CAppClientDevCommandLinksTest, TheNPCBatchCommandAsksForTheFileAndWritesItOnlyWhenConfirmed)
+{
+    g_kTyped = m_kFolder.Path("placed.txt");
+    g_bCancel = true;
+    CmdDevNPCBatchSave kCommand;
+    kCommand.Execute();
+    EXPECT_EQ(g_kTitle, "NPC 더미 정보 저장");
+    EXPECT_EQ(g_kProposal, "NPC더미.txt");
+    EXPECT_FALSE(std::filesystem::exists(g_kTyped)) << "cancelled: nothing written";
+
+    g_bCancel = false;
+    kCommand.Execute();
+    EXPECT_TRUE(std::filesystem::exists(g_kTyped)) << "the panel placed nothing: an empty file";
+    EXPECT_EQ(std::filesystem::file_size(g_kTyped), 0u);
+}
+
+TEST_F(CAppClientDevCommandLinksTest, EquippingPostsTheAvatarsEquipCommandAfterTheWeaponSet)
+{
+    CreateDataRegistries();
+    {
+        ItemTableTree kTables(m_kFolder.Path());
+        ASSERT_TRUE(kTables.IsLoaded());
+        ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_knife, 2, offsetof(CAppEquipItemRecord, m_acWeaponType), "S",
+                                               sizeof(CAppEquipItemRecord::m_acWeaponType)));
+        auto pkAvatar = std::make_unique<CAppAvatarActor>(42);
+        pkAvatar->GetClassInfo().m_auiWords[3] = 1;
+        SetAvatar(pkAvatar.get());
+        SetAvatarObjectID(42);
+        CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+        pkQueue->Clear();
+
+        // Nothing chosen: nothing posted.
+        m_kLinks.LinkSelectedItem();
+        EXPECT_EQ(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0).GetSize(), 0u);
+        m_kLinks.SetLinkItemKind(2);
+        m_kLinks.SelectLinkItem(0);
+        m_kLinks.LinkSelectedItem();
+        const NiTQueue<CAppCommandBase*>& kLane = pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0);
+        ASSERT_EQ(kLane.GetSize(), 1u);
+        // The test takes the posted command out to read it.
+        std::unique_ptr<CAppCommandBase> spPosted(const_cast<NiTQueue<CAppCommandBase*>&>(kLane).Remove());
+        const auto* pkEquip = NiCastTo<CmdBackGroundEquipItem>(spPosted.get());
+        ASSERT_NE(pkEquip, nullptr);
+        EXPECT_EQ(pkEquip->GetActorID(), 42u);
+        EXPECT_EQ(pkEquip->GetItemKind(), item_tbl_knife);
+        EXPECT_EQ(pkEquip->GetItemCode(), 2);
+        EXPECT_EQ(pkEquip->GetSlot(), 4);
+        EXPECT_EQ(pkAvatar->GetPendingWeaponSet(), CAppDevItemPanel::WEAPON_SET_SLOT)
+            << "without a built appearance the weapon set waits";
+
+        // Another avatar than the local player goes to the loader queue.
+        SetAvatarObjectID(7);
+        m_kLinks.SetPartsItemKind(1);
+        m_kLinks.SelectPartsItem(3);
+        m_kLinks.EquipSelectedItem();
+        EXPECT_EQ(kLane.GetSize(), 0u);
+        CAppObjectCommandQueue* pkLoader = CAppObjectCommandQueue::GetInstance();
+        ASSERT_EQ(pkLoader->GetLowCount(), 1u);
+        const auto* pkArmour = NiCastTo<CmdBackGroundEquipItem>(pkLoader->PeekLow());
+        ASSERT_NE(pkArmour, nullptr);
+        EXPECT_EQ(pkArmour->GetItemKind(), item_tbl_lower);
+        EXPECT_EQ(pkArmour->GetItemCode(), 3);
+        EXPECT_EQ(pkArmour->GetSlot(), 2);
+        pkQueue->Clear();
+        CAppObjectCommandQueue::DestroyInstance();
+        SetAvatar(nullptr);
+        SetAvatarObjectID(0xFFFFFFFFu);
+        CAppDevItemPanel::DestroyInstance();
+    }
+    DestroyDataRegistries();
+}

@@ -1,0 +1,57 @@
+// The installed client in the developer stage's NPC placement state, without a server: the actor panel's guard
+// placed under the cursor and turned, and the NPC placement file saved through the save-file dialog.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "ScriptRunSteps.h"
+#include "TestPaths.h"
+
+TEST(GameClientDevProgramTest, TheNPCPlacementStatePlacesAGuardAndSavesThePlacementFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_npcbatch";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kClient = "cd '" + kScratch.string() +
+                                "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+                                (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
+                                TestPath("NPCBATCH_SCRIPT_PATH") + "' '" + kProgram.string() +
+                                "' >out.txt 2>err.txt";
+    const int iStatus = std::system(kClient.c_str());
+    scriptrun::ScriptRun kRun;
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
+    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDevStage state CAppDevNPCBatchTestState\n"), std::string::npos)
+        << kRun.kOut;
+
+    // The proposed name in the client's folder: one guard section, the avatar's Left turn of 0.07 radians from its
+    // start heading as about 4 degrees, every line ending in CR LF.
+    const std::string kFile = scriptrun::ReadText(kScratch / "NPC더미.txt");
+    ASSERT_FALSE(kFile.empty()) << kRun.kOut << kRun.kErr;
+    EXPECT_EQ(kFile.front(), '[') << kFile;
+    EXPECT_NE(kFile.find("]\r\nkind = GUARD\r\ncontents = "), std::string::npos) << kFile;
+    EXPECT_EQ(kFile.find("kind = ", kFile.find("kind = ") + 1), std::string::npos) << "one section: " << kFile;
+    const std::size_t stRot = kFile.find("rot.z = ");
+    ASSERT_NE(stRot, std::string::npos) << kFile;
+    EXPECT_NEAR(std::strtod(kFile.c_str() + stRot + 8, nullptr), 4.0107, 0.01) << kFile;
+    EXPECT_TRUE(kFile.ends_with("\r\n\r\n")) << kFile;
+    for (std::size_t i = 0; i < kFile.size(); ++i)
+    {
+        if (kFile[i] == '\n')
+        {
+            ASSERT_TRUE(i > 0 && kFile[i - 1] == '\r') << "at " << i;
+        }
+    }
+    // The guard stands on the ground under the cursor, away from the avatar's start.
+    const std::size_t stY = kFile.find("pos.y = ");
+    ASSERT_NE(stY, std::string::npos);
+    EXPECT_NE(std::strtod(kFile.c_str() + stY + 8, nullptr), -600.0) << kFile;
+}
