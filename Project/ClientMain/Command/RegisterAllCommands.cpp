@@ -35,6 +35,7 @@
 #include "CmdShip.h"
 #include "CmdShipWindows.h"
 #include "CmdShop.h"
+#include "CmdSkillBuff.h"
 #include "CmdSkillWindow.h"
 #include "CmdSocialAction.h"
 #include "CmdStatusWindows.h"
