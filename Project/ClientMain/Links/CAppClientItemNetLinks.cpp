@@ -3,6 +3,7 @@
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppTutorialSystem.h"
+#include "CmdEquipment.h"
 #include "CmdSkillBuff.h"
 
 #include "CAppCashItemExpirySystem.h"
@@ -667,6 +668,21 @@ void CAppClientItemNetLinks::RemoveResp(std::uint32_t uiObjectID, std::uint8_t u
     CmdDelResp kCommand;
     kCommand.SetInfo(uiObjectID, ucKind, usID);
     CmdDelResp::Dispatch(kCommand, bOwn);
+}
+
+void CAppClientItemNetLinks::RemoveEquipItem(std::uint32_t uiObjectID, std::uint8_t ucValue, bool bOwn)
+{
+    if (bOwn)
+    {
+        CmdRemoveItem kCommand;
+        kCommand.SetInfo(uiObjectID, ucValue);
+        kCommand.Execute();
+        return;
+    }
+    auto* pkCommand = new CmdRemoveItem;
+    pkCommand->SetInfo(uiObjectID, ucValue);
+    CAppGlobalLockGuard kLock;
+    CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
 }
 
 void CAppClientItemNetLinks::SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn)
