@@ -55,7 +55,7 @@ std::int32_t CmdSkillInit::Execute()
         return 0;
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     const char* pcText = pkStrings ? pkStrings->GetString("SKILLPOINT_RESET") : nullptr;
-    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox("", pcText ? pcText : "SKILLPOINT_RESET",
+    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox(" ", pcText ? pcText : "SKILLPOINT_RESET",
                                                                              eMB_OKCANCEL, 1, true);
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
     const std::int32_t iCommand = pkBox && pkCommands ? pkCommands->GetCommandID("CID_SKILLINITSENDPOINT") : -1;
