@@ -26,6 +26,7 @@
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdParty.h"
+#include "CmdPortrait.h"
 #include "CmdPetCommandBar.h"
 #include "CmdQuest.h"
 #include "CmdQuickSlot.h"
