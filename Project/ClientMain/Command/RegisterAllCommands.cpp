@@ -28,6 +28,7 @@
 #include "CmdParty.h"
 #include "CmdPortrait.h"
 #include "CmdPetCommandBar.h"
+#include "CmdPetResurrect.h"
 #include "CmdQuest.h"
 #include "CmdQuickSlot.h"
 #include "CmdRadar.h"
