@@ -110,6 +110,7 @@ public:
         return true;
     }
     void OnWindowOpened(UIObjectBase*) override {}
+    void ShowNpcQuests() override {}
     void ShowPortCrewDialog() override {}
     void ShowPortRepairDialog() override {}
     void RefreshPetBuffIcons() override {}

@@ -30,6 +30,8 @@ public:
     // The tutorial system's window event (event 1): the window was opened.
     virtual void OnWindowOpened(UIObjectBase* pkWindow) = 0;
 
+    // The quests of the dialog's NPC shown in the quest-get form and the dialog's quest rows refreshed.
+    virtual void ShowNpcQuests() = 0;
     // The NPC dialog's two port dialogs: the crew employment and the ship repair.
     virtual void ShowPortCrewDialog() = 0;
     virtual void ShowPortRepairDialog() = 0;

@@ -18,6 +18,12 @@ void CAppClientQuestCommandLinks::OnWindowOpened(UIObjectBase* pkWindow)
         CAppTutorialSystem::GetInstance()->OnUIEvent(1, pkWindow->GetName().GetText());
 }
 
+void CAppClientQuestCommandLinks::ShowNpcQuests()
+{
+    // The quest system does not fill the NPC dialog's quest lists yet (the portrait services' same stand-in).
+    ReportNotBuilt(CAppUnanswered::ePortraitQuestLists);
+}
+
 void CAppClientQuestCommandLinks::ShowPortCrewDialog()
 {
     ReportNotBuilt(CAppUnanswered::ePortDialogs);

@@ -12,6 +12,7 @@ class CAppClientQuestCommandLinks : public QuestCommandTarget
 public:
     bool GetTalkNPC(CmdTalkNPC& kNpc) override;
     void OnWindowOpened(UIObjectBase* pkWindow) override;
+    void ShowNpcQuests() override;
     void ShowPortCrewDialog() override;
     void ShowPortRepairDialog() override;
     void RefreshPetBuffIcons() override;

@@ -17,6 +17,7 @@ public:
         return m_bTalking;
     }
     void OnWindowOpened(UIObjectBase*) override { m_kCalls.push_back("opened"); }
+    void ShowNpcQuests() override { m_kCalls.push_back("npcquests"); }
     void ShowPortCrewDialog() override { m_kCalls.push_back("crew"); }
     void ShowPortRepairDialog() override { m_kCalls.push_back("repair"); }
     void RefreshPetBuffIcons() override { m_kCalls.push_back("petbuffs"); }
