@@ -13,6 +13,7 @@
 #include "MapCommandTarget.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "InventoryCommandTarget.h"
 #include "QuestCommandTarget.h"
 #include "RegisterAllCommands.h"
 #include "ShellCommandTarget.h"
@@ -80,12 +81,27 @@ EmptyUI s_kUI;
 
 // The other command faces answer as a running client would, without systems behind them.
 class AnsweringTargets : public ShellCommandTarget, public QuestCommandTarget, public MapCommandTarget,
-                         public DevCommandTarget
+                         public DevCommandTarget, public InventoryCommandTarget
 {
 public:
+    std::int32_t GetWeaponMode() override { return 1; }
+    bool IsEquipSlotFilled(std::int32_t iSlot) override { return iSlot == 8; }
+    void SetWeaponMode(std::int32_t) override {}
+    double GetMoney() override { return 500.0; }
     void PlayEventSound(const char*) override {}
     void SetTextureQuality(std::int32_t) override {}
     void SetTextureMipmap(std::int32_t) override {}
+    bool AttachPartModel(std::uint32_t, std::int32_t, std::uint16_t, NiAVObject*, std::int32_t, std::int16_t) override
+    {
+        return true;
+    }
+    void StorePart(std::uint32_t, std::int32_t, std::uint16_t, std::int32_t, std::int16_t) override {}
+    void RemovePart(std::uint32_t, std::int32_t) override {}
+    bool GetAvatarPartShown(std::int32_t iPartSlot, bool& bShown) override
+    {
+        bShown = iPartSlot == 0;
+        return true;
+    }
     bool GetTalkNPC(CmdTalkNPC& kNpc) override
     {
         kNpc.m_iSecondID = 7;
@@ -94,6 +110,26 @@ public:
         return true;
     }
     void OnWindowOpened(UIObjectBase*) override {}
+    void ShowNpcQuests() override {}
+    void ShowPortCrewDialog() override {}
+    void ShowPortRepairDialog() override {}
+    void RefreshPetBuffIcons() override {}
+    void RequestPetResurrect(std::int32_t) override {}
+    bool GetQuestTreeRows(std::int32_t& iSelected, std::int32_t& iFirstVisible) override
+    {
+        iSelected = 2;
+        iFirstVisible = 1;
+        return true;
+    }
+    void ShowQuestDetails(std::int32_t, std::int32_t) override {}
+    void AskGiveUpQuest() override {}
+    void JoinSelectedQuest() override {}
+    void ToggleGoalRecord(std::int32_t) override {}
+    void AutoMoveToQuest(std::int32_t) override {}
+    void SearchQuestIndexByLevel() override {}
+    void SearchQuestIndexAll() override {}
+    void ShowQuestIndexData(std::int32_t) override {}
+    void SwitchQuestListTab() override {}
     const char* GetAreaText() override { return "area_harbour01"; }
     void SetLinkItemKind(std::int32_t) override {}
     void SelectLinkItem(std::int32_t) override {}
@@ -122,6 +158,7 @@ void SetCommandFaces(bool bInstalled)
     QuestCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
     MapCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
     DevCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    InventoryCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
 }
 
 void Shutdown()

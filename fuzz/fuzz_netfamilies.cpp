@@ -28,8 +28,8 @@
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
-#include "CAppBankMsgProtocolManager.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppBankMsgProtocolManager.h"
 #include "CAppBattleServices.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
@@ -53,9 +53,6 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemNetServices.h"
-#include "CAppPetServices.h"
-#include "CAppPetSystem.h"
-#include "CAppPetWindowServices.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppLoginSystem.h"
@@ -71,10 +68,12 @@
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
+#include "CAppPetServices.h"
+#include "CAppPetSystem.h"
+#include "CAppPetWindowServices.h"
 #include "CAppPortShipDisplay.h"
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppQuestSystem.h"
-#include "QuestSystemFuzz.h"
 #include "CAppShipBase.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipData.h"
@@ -87,11 +86,13 @@
 #include "CAppUseMsgProtocolManager.h"
 #include "CTimerCommandMgr.h"
 #include "CmdBattleInform.h"
+#include "CmdSkillBuff.h"
 #include "FuzzBankFusionSinks.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
+#include "QuestSystemFuzz.h"
 #include "SocialServicesFuzz.h"
 
 namespace
@@ -125,14 +126,36 @@ public:
     }
     void ShowSystemLine(const char* pcKey, bool) override { m_stSum += std::strlen(pcKey); }
     void PlayEventSound(const char* pcName) override { m_stSum += std::strlen(pcName); }
-    void AddBuff(const CAppBuffArgs& kBuff, bool) override
+    // The buff and skill-state messages become the real buff commands, as the client's link builds them: the own
+    // run at once, the others wait in the low lane, which the harness runs after the message.
+    void AddBuff(const CAppBuffArgs& kBuff, bool bOwn) override
     {
         m_stSum += kBuff.m_uiObjectID + kBuff.m_usValue + static_cast<std::size_t>(kBuff.m_iCaster);
+        CmdAddBuf kCommand;
+        kCommand.SetInfo(kBuff.m_uiObjectID, kBuff.m_usValue, kBuff.m_sBuffID, kBuff.m_ucKind, kBuff.m_fTime,
+                         kBuff.m_ucExtra, kBuff.m_iCaster);
+        CmdAddBuf::Dispatch(kCommand, bOwn);
     }
     void RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucSecond, std::uint8_t ucActType,
-                    std::uint16_t usActIndex, bool) override
+                    std::uint16_t usActIndex, bool bOwn) override
     {
         m_stSum += uiObjectID + uiValue + ucSecond + ucActType + usActIndex;
+        CmdDelBuf kCommand;
+        kCommand.SetInfo(uiObjectID, static_cast<std::int32_t>(uiValue), ucSecond, ucActType, usActIndex);
+        CmdDelBuf::Dispatch(kCommand, bOwn);
+    }
+    void AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID, std::int32_t iLast,
+                 bool bOwn) override
+    {
+        CmdAddResp kCommand;
+        kCommand.SetInfo(uiObjectID, ucKind, sID, iLast != 0);
+        CmdAddResp::Dispatch(kCommand, bOwn);
+    }
+    void RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID, bool bOwn) override
+    {
+        CmdDelResp kCommand;
+        kCommand.SetInfo(uiObjectID, ucKind, usID);
+        CmdDelResp::Dispatch(kCommand, bOwn);
     }
     void SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool) override
     {

@@ -1324,6 +1324,11 @@ int main(int iArgc, char** ppcArgv)
         {"buff_list_past_end", 8, 151, PayloadBuilder().U32(1001).U8(9).U8(1).U16(2).U32(3).U8(4).Get()},
         {"stat_list", 8, 51, PayloadBuilder().U8(2).U32(8).U32(120).U32(9).U32(80).Get()},
         {"add_buff", 8, 149, PayloadBuilder().U32(6001).U8(9).U16(12).U16(3).Fill(2).U8(4).U32(55).Get()},
+        {"add_buff_own", 8, 149, PayloadBuilder().U32(1001).U8(2).U16(1).U16(12).Fill(2).U8(0).U32(6001).Get()},
+        {"skill_state_other", 8, 104, PayloadBuilder().U32(6001).U8(2).U16(1).Get()},
+        {"skill_state_own_removed", 8, 105, PayloadBuilder().U32(1001).U8(2).U16(1).Get()},
+        {"skill_state_list", 8, 106, PayloadBuilder().U32(6001).U8(2).U8(2).U16(0).U8(2).U16(1).Get()},
+        {"skill_state_list_past_end", 8, 106, PayloadBuilder().U32(6001).U8(3).U8(2).U16(0).Get()},
         {"pickup_result", 12, 171, PayloadBuilder().U32(0).U32(9001).U32(1).Get()},
         {"sea_state", 12, 10, PayloadBuilder().U16(3).U8(2).Get()},
         {"item_obtained", 7, 80, ItemObtained()},
@@ -1502,7 +1507,21 @@ int main(int iArgc, char** ppcArgv)
         {"quest_cool_time_huge", 13, 165, PayloadBuilder().U16(3).U32(0xFFFFFFFFu).Get()},
         {"quest_escort_path", 13, 162, PayloadBuilder().U32(5001).U32(9).U16(2).Get()},
         {"quest_download", 17, 61,
-         PayloadBuilder().U32(0).U8(2).U8(2).U16(3).U16(12).U16(1).U16(0).U8(1).U8(0).U32(1).U8(4).U16(9).Fill(12).Get()},
+         PayloadBuilder()
+             .U32(0)
+             .U8(2)
+             .U8(2)
+             .U16(3)
+             .U16(12)
+             .U16(1)
+             .U16(0)
+             .U8(1)
+             .U8(0)
+             .U32(1)
+             .U8(4)
+             .U16(9)
+             .Fill(12)
+             .Get()},
         {"quest_download_overcount", 17, 61, PayloadBuilder().U32(0).U8(3).U8(2).U16(3).Fill(12).Get()},
         {"quest_history", 17, 71, PayloadBuilder().U32(0).U8(2).U16(2).U16(3).U16(4).U16(1).Get()},
         {"quest_repeat_list", 17, 91, PayloadBuilder().U32(0).U32(2).U16(3).U32(60).U16(1).Get()},

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "AppGameAccessors.h"
 #include "CAppInventorySystem.h"
+#include "CAppObjectBase.h"
 #include "CAppSelectShipPopup.h"
 #include "CAppUIManager.h"
 #include "UIListControl.h"
@@ -24,8 +26,13 @@ bool CmdInventoryArgument::GetPair(std::int32_t& iFirst, std::int32_t& iSecond, 
 
 std::int32_t CmdItemSlotChange::Execute()
 {
-    std::int32_t iFrom = 0, iTo = 0;
-    if (CAppInventorySystem* pkInventory = Inventory(); pkInventory && GetPair(iFrom, iTo, -1) && iTo >= 0)
+    // Storage, from slot, to slot, all required; only moves within the bag (storage 0) are made here.
+    std::int32_t iStorage = -1, iFrom = 0, iTo = 0;
+    const char* pcText = m_kArgument.GetText();
+    if (!pcText || std::sscanf(pcText, "%d,%d,%d", &iStorage, &iFrom, &iTo) != 3 || iStorage != 0 || iFrom < 0 ||
+        iTo < 0)
+        return 0;
+    if (CAppInventorySystem* pkInventory = Inventory())
         pkInventory->MoveBagItem(static_cast<std::int16_t>(iFrom), static_cast<std::int16_t>(iTo));
     return 0;
 }
@@ -113,6 +120,9 @@ std::int32_t CmdItemBindOk::Execute()
 std::int32_t CmdSetWeaponMode::Execute()
 {
     std::int32_t iSet = 0;
+    // A dead avatar changes no weapons.
+    if (CAppObjectBase::IsDead(GetAvatar()))
+        return 0;
     if (CAppInventorySystem* pkInventory = Inventory(); pkInventory && GetNumber(iSet) && iSet >= 0 && iSet <= 2)
         pkInventory->RequestWeaponSet(iSet);
     return 0;

@@ -1,7 +1,7 @@
 // The commands of the inventory window's moves, equipment, links, commerce goods and ship preview. Each acts on
 // the inventory when it exists (it never creates it) and returns 0; an argument that is no number does nothing.
 //
-// CmdItemSlotChange ("CID_ITEMSLOTCHANGE", "from,to"): a bag-to-bag move.
+// CmdItemSlotChange ("CID_ITEMSLOTCHANGE", "storage,from,to"): a bag-to-bag move; other storages do nothing.
 // CmdSendItemUnite ("CID_SENDITEMUNITE", "from,to"): the merge request of two bag stacks.
 // CmdSendDivideItemtoInven ("CID_SENDDIVIDEITEMTOINVEN", amount): the split the amount dialog confirmed.
 // CmdSendDropItemFromInven ("CID_SENDDROPITEMFROMINVEN", amount): the drop the dialog or box confirmed.

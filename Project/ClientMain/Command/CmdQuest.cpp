@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "CAppPortraitSystem.h"
 #include "CAppQuestSystem.h"
+#include "QuestCommandTarget.h"
 
 namespace
 {
@@ -241,4 +243,114 @@ bool CmdSendPartyQuest::SetArgument(const char* pcArgument)
 std::int32_t CmdSendPartyQuest::Execute()
 {
     return QuestCommandSystem().SendPartyJoint(m_ucValue) ? 0 : -1;
+}
+
+std::int32_t CmdShowQuestList::Execute()
+{
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->ShowQuestList(true);
+    if (QuestCommandTarget* pkQuest = QuestCommandTarget::Get())
+        pkQuest->ShowNpcQuests();
+    return 0;
+}
+
+std::int32_t CmdHideQuestList::Execute()
+{
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->ShowQuestList(false);
+    return 0;
+}
+
+std::int32_t CmdShowSelectPCUIData::Execute()
+{
+    if (QuestCommandTarget* pkQuest = QuestCommandTarget::Get())
+        pkQuest->ShowQuestDetails(m_iRow, 0);
+    return 0;
+}
+
+std::int32_t CmdQuestIndexShowData::Execute()
+{
+    if (QuestCommandTarget* pkQuest = QuestCommandTarget::Get())
+        pkQuest->ShowQuestIndexData(m_iRow);
+    return 0;
+}
+
+std::int32_t CmdShowQuestGiveupMsgbox::Execute()
+{
+    if (QuestCommandTarget* pkQuest = QuestCommandTarget::Get())
+        pkQuest->AskGiveUpQuest();
+    return 0;
+}
+
+std::int32_t CmdPushJointBtn::Execute()
+{
+    if (QuestCommandTarget* pkQuest = QuestCommandTarget::Get())
+        pkQuest->JoinSelectedQuest();
+    return 0;
+}
+
+bool CmdShiftAndLButtonDown::SetArgument(const char* pcArgument)
+{
+    m_iQuest = -1;
+    m_bFlag = false;
+    m_kArgument = pcArgument ? pcArgument : "";
+    if (!pcArgument)
+        return false;
+    const std::vector<std::string> kTokens = QuestCommandTokens(pcArgument);
+    std::int64_t iQuest = 0;
+    if (kTokens.size() < 2 || !QuestCommandNumber(kTokens[0], iQuest))
+        return false;
+    m_iQuest = static_cast<std::int32_t>(iQuest);
+    m_bFlag = QuestCommandFlag(kTokens[1]);
+    return true;
+}
+
+std::int32_t CmdShiftAndLButtonDown::Execute()
+{
+    if (!m_bFlag || m_iQuest < 0)
+        return 0;
+    if (QuestCommandTarget* pkQuest = QuestCommandTarget::Get())
+        pkQuest->ToggleGoalRecord(m_iQuest);
+    return 0;
+}
+
+std::int32_t CmdQuestShowMiniviewBtn::Execute()
+{
+    QuestCommandTarget* pkQuest = QuestCommandTarget::Get();
+    std::int32_t iSelected = -1, iFirstVisible = 0;
+    if (!pkQuest || !pkQuest->GetQuestTreeRows(iSelected, iFirstVisible))
+        return -1;
+    pkQuest->ToggleGoalRecord(iSelected);
+    return 0;
+}
+
+std::int32_t CmdQuestAutoMove::Execute()
+{
+    QuestCommandTarget* pkQuest = QuestCommandTarget::Get();
+    std::int32_t iSelected = -1, iFirstVisible = 0;
+    if (!pkQuest || !pkQuest->GetQuestTreeRows(iSelected, iFirstVisible))
+        return -1;
+    pkQuest->AutoMoveToQuest(iSelected + iFirstVisible);
+    return 0;
+}
+
+std::int32_t CmdQuestLevelSearch::Execute()
+{
+    if (QuestCommandTarget* pkQuest = QuestCommandTarget::Get())
+        pkQuest->SearchQuestIndexByLevel();
+    return 0;
+}
+
+std::int32_t CmdQuestAllSearch::Execute()
+{
+    if (QuestCommandTarget* pkQuest = QuestCommandTarget::Get())
+        pkQuest->SearchQuestIndexAll();
+    return 0;
+}
+
+std::int32_t CmdQuestListUITab::Execute()
+{
+    if (QuestCommandTarget* pkQuest = QuestCommandTarget::Get())
+        pkQuest->SwitchQuestListTab();
+    return 0;
 }

@@ -8,6 +8,14 @@
 // "CID_SENDJOINT" value (16777215: nothing; its low byte is sent), "CID_SENDJOINTASKREPLY" answer flag and quest
 // position, "CID_SENDPARTYJOINT" value (no number: 0).
 //
+// The NPC dialog's quest panel: "CID_SHOWQUESTLIST" shows it with the NPC's quests, "CID_HIDEQUESTLIST" hides it
+// (and the reward forms). The player's quest window (QuestCommandTarget): "CID_QUEST_PCUISHOWDATA" a tree row's
+// details, "CID_SHOWQUESTGIVEUPMESSAGEBOX" the give-up question, "CID_PCUIJOINTBTN" the joint request,
+// "CID_QUEST_SHIFTANDLBUTTONDOWN" quest row and flag (the goal record toggled only when the flag is "true"),
+// "CID_QUEST_SHOWMINIVEWBTN" the selected row's goal record and "CID_QUEST_AUTOMOVEBTN" the walk to its goal (-1
+// without the quest tree), "CID_QUESTINDEX_LEVELSEARCH", "CID_QUESTINDEX_ALLSEARCH", "CID_QUESTINDEX_PCUISHOWDATA"
+// a row of the index, "CID_QUESTLIST_UITAB".
+//
 // Arguments are comma-separated numbers; SetArgument sets the none values first and answers false, keeping them,
 // when the text is missing or a required token holds no number. Main thread only.
 #pragma once
@@ -31,6 +39,15 @@ QUEST_PLAIN_COMMAND(CmdOKQuest)
 QUEST_PLAIN_COMMAND(CmdRefuseQuest)
 QUEST_PLAIN_COMMAND(CmdSendReward)
 QUEST_PLAIN_COMMAND(CmdHideRewardForm)
+QUEST_PLAIN_COMMAND(CmdShowQuestList)
+QUEST_PLAIN_COMMAND(CmdHideQuestList)
+QUEST_PLAIN_COMMAND(CmdShowQuestGiveupMsgbox)
+QUEST_PLAIN_COMMAND(CmdPushJointBtn)
+QUEST_PLAIN_COMMAND(CmdQuestShowMiniviewBtn)
+QUEST_PLAIN_COMMAND(CmdQuestLevelSearch)
+QUEST_PLAIN_COMMAND(CmdQuestAllSearch)
+QUEST_PLAIN_COMMAND(CmdQuestListUITab)
+QUEST_PLAIN_COMMAND(CmdQuestAutoMove)
 
 #undef QUEST_PLAIN_COMMAND
 
@@ -95,6 +112,30 @@ class CmdSelectCompeleteQuest : public CmdQuestListRow
     AppDeclareCommand(CmdSelectCompeleteQuest, CmdQuestListRow)
 
         public : std::int32_t Execute() override;
+};
+
+class CmdShowSelectPCUIData : public CmdQuestListRow
+{
+    AppDeclareCommand(CmdShowSelectPCUIData, CmdQuestListRow)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdQuestIndexShowData : public CmdQuestListRow
+{
+    AppDeclareCommand(CmdQuestIndexShowData, CmdQuestListRow)
+
+        public : std::int32_t Execute() override;
+};
+
+class CmdShiftAndLButtonDown : public CmdQuestNumbers
+{
+    AppDeclareCommand(CmdShiftAndLButtonDown, CmdQuestNumbers)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+    std::int32_t m_iQuest = -1;
+    bool m_bFlag = false;
 };
 
 class CmdShowRewardForm : public CmdQuestNumbers

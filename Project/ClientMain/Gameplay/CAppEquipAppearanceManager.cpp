@@ -2,6 +2,7 @@
 
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
+#include "CAppEquipAppearance.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppLoginStage.h"
 #include "CAppObjectCommandQueue.h"
@@ -93,12 +94,29 @@ bool CAppEquipAppearanceManager::EquipItem(std::uint32_t uiActorID, std::int32_t
         return false;
     NiRefPtr<NiAVObject> spModel =
         pkCache->GetEquipModel(iModelA, iModelB, iItemKind, static_cast<std::uint16_t>(iItemCode));
-    CAppUserActor* pkActor = EquipTargetActor(pkObject);
-    if (!spModel || !pkActor || !pkActor->GetModelRoot() || !pkActor->GetEquipAppearance())
+    if (!AttachPartModel(uiActorID, iItemKind, iItemCode, spModel, iSlot, sExtra))
         return false;
-    pkActor->SetSlotItem(iSlot, iItemKind, iItemCode, spModel, sExtra);
     RecordEquip(uiActorID, iItemKind, iItemCode, iSlot, sExtra);
     return true;
+}
+
+bool CAppEquipAppearanceManager::AttachPartModel(std::uint32_t uiActorID, std::int32_t iItemKind,
+                                                 std::int32_t iItemCode, NiAVObject* pkModel, std::int32_t iSlot,
+                                                 std::int16_t sExtra)
+{
+    CAppUserActor* pkActor = IsEquipmentKind(iItemKind) ? EquipTargetActor(FindObject(uiActorID)) : nullptr;
+    if (!pkModel || !pkActor || !pkActor->GetModelRoot() || !pkActor->GetEquipAppearance())
+        return false;
+    pkActor->SetSlotItem(iSlot, iItemKind, iItemCode, pkModel, sExtra);
+    return true;
+}
+
+void CAppEquipAppearanceManager::RemovePart(std::uint32_t uiActorID, std::int32_t iSlot)
+{
+    RemoveEquip(uiActorID, iSlot);
+    CAppUserActor* pkActor = EquipTargetActor(FindObject(uiActorID));
+    if (CAppEquipAppearance* pkAppearance = pkActor ? pkActor->GetEquipAppearance() : nullptr)
+        pkAppearance->RemoveSlotItem(iSlot);
 }
 
 bool CAppEquipAppearanceManager::SetWeaponSet(std::uint32_t uiActorID, std::int32_t iIndex)

@@ -20,6 +20,7 @@
 #include "EquipCommandTarget.h"
 
 class CAppShipData;
+class NiAVObject;
 class CAppUserShip;
 
 class CAppEquipAppearanceManager : public AppSingletonBase<CAppEquipAppearanceManager>, public EquipCommandTarget
@@ -53,6 +54,12 @@ public:
     // Equipment kinds 0-9 and the fishing rod (36) only, for an existing object whose item model loads.
     bool EquipItem(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode, std::int32_t iModelA,
                    std::int32_t iModelB, std::int32_t iSlot, std::int16_t sExtra) override;
+    // The loaded model shown in the slot of a player character whose model and appearance exist, for an equipment
+    // kind; not recorded (RecordEquip). False otherwise, nothing changed.
+    bool AttachPartModel(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode, NiAVObject* pkModel,
+                         std::int32_t iSlot, std::int16_t sExtra);
+    // The slot back to the default look on the character and in its record.
+    void RemovePart(std::uint32_t uiActorID, std::int32_t iSlot);
     // A player character shows weapon set iIndex (0-2: main-hand slot 4, 6 or 8); false for any other object.
     bool SetWeaponSet(std::uint32_t uiActorID, std::int32_t iIndex);
     void RecordEquip(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode, std::int32_t iSlot,

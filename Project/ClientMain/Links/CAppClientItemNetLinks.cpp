@@ -1,6 +1,10 @@
 #include "CAppClientItemNetLinks.h"
-#include "CAppTutorialSystem.h"
 #include "CAppClientHeadNoticeLinks.h"
+#include "CAppGlobalLock.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppTutorialSystem.h"
+#include "CmdEquipment.h"
+#include "CmdSkillBuff.h"
 
 #include "CAppCashItemExpirySystem.h"
 #include "CAppCashListSystem.h"
@@ -631,56 +635,54 @@ CAppActorBase* FindBuffActor(std::uint32_t uiObjectID)
     CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
     return pkObject ? NiCastTo<CAppActorBase>(pkObject) : nullptr;
 }
-
-void RefreshTargetBuffs(std::uint32_t uiObjectID)
-{
-    CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
-    if (pkTarget && pkTarget->GetTargetId() == static_cast<std::int32_t>(uiObjectID))
-        pkTarget->RefreshBuffIcons(uiObjectID);
-}
 } // namespace
 
+// The buff and skill-state messages become the buff commands: the local player's run at once, any other
+// object's wait in the object command queue's low lane.
 void CAppClientItemNetLinks::AddBuff(const CAppBuffArgs& kBuff, bool bOwn)
 {
-    const auto iBuffID = static_cast<std::int32_t>(kBuff.m_usValue);
-    const auto usIndex = static_cast<std::uint16_t>(kBuff.m_sBuffID);
-    if (bOwn)
-        CAppMainActorHud::AddBuff(iBuffID, usIndex, kBuff.m_ucKind, kBuff.m_fTime, kBuff.m_ucExtra, kBuff.m_iCaster);
-    else if (CAppActorBase* pkActor = FindBuffActor(kBuff.m_uiObjectID))
-        pkActor->AddBuff(iBuffID, usIndex, kBuff.m_ucKind, kBuff.m_fTime, kBuff.m_ucExtra, kBuff.m_iCaster);
-    RefreshTargetBuffs(kBuff.m_uiObjectID);
+    CmdAddBuf kCommand;
+    kCommand.SetInfo(kBuff.m_uiObjectID, static_cast<std::int32_t>(kBuff.m_usValue), kBuff.m_sBuffID, kBuff.m_ucKind,
+                     kBuff.m_fTime, kBuff.m_ucExtra, kBuff.m_iCaster);
+    CmdAddBuf::Dispatch(kCommand, bOwn);
 }
 
-void CAppClientItemNetLinks::RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t /*ucSecond*/,
+void CAppClientItemNetLinks::RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucSecond,
                                         std::uint8_t ucActType, std::uint16_t usActIndex, bool bOwn)
 {
-    if (bOwn)
-    {
-        CAppMainActorHud::RemoveBuff(static_cast<std::int32_t>(uiValue));
-        if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
-            pkSkills->SetToggleFromServer(ucActType, usActIndex, false);
-    }
-    else if (CAppActorBase* pkActor = FindBuffActor(uiObjectID))
-        pkActor->RemoveBuff(static_cast<std::int32_t>(uiValue));
-    RefreshTargetBuffs(uiObjectID);
+    CmdDelBuf kCommand;
+    kCommand.SetInfo(uiObjectID, static_cast<std::int32_t>(uiValue), ucSecond, ucActType, usActIndex);
+    CmdDelBuf::Dispatch(kCommand, bOwn);
 }
 
 void CAppClientItemNetLinks::AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID,
-                                     std::int32_t /*iLast*/, bool bOwn)
+                                     std::int32_t iLast, bool bOwn)
 {
-    const auto usIndex = static_cast<std::uint16_t>(sID);
-    if (bOwn)
-        CAppMainActorHud::AddSkillStateEntry(ucKind, usIndex);
-    else if (CAppActorBase* pkActor = FindBuffActor(uiObjectID))
-        pkActor->AddCondition(ucKind, usIndex);
+    CmdAddResp kCommand;
+    kCommand.SetInfo(uiObjectID, ucKind, sID, iLast != 0);
+    CmdAddResp::Dispatch(kCommand, bOwn);
 }
 
 void CAppClientItemNetLinks::RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID, bool bOwn)
 {
+    CmdDelResp kCommand;
+    kCommand.SetInfo(uiObjectID, ucKind, usID);
+    CmdDelResp::Dispatch(kCommand, bOwn);
+}
+
+void CAppClientItemNetLinks::RemoveEquipItem(std::uint32_t uiObjectID, std::uint8_t ucValue, bool bOwn)
+{
     if (bOwn)
-        CAppMainActorHud::RemoveSkillStateEntry(ucKind, usID);
-    else if (CAppActorBase* pkActor = FindBuffActor(uiObjectID))
-        pkActor->RemoveCondition(ucKind, usID);
+    {
+        CmdRemoveItem kCommand;
+        kCommand.SetInfo(uiObjectID, ucValue);
+        kCommand.Execute();
+        return;
+    }
+    auto* pkCommand = new CmdRemoveItem;
+    pkCommand->SetInfo(uiObjectID, ucValue);
+    CAppGlobalLockGuard kLock;
+    CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
 }
 
 void CAppClientItemNetLinks::SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn)

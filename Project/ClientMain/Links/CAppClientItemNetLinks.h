@@ -40,6 +40,8 @@ public:
     void AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID, std::int32_t iLast,
                  bool bOwn) override;
     void RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID, bool bOwn) override;
+    // An equipment part taken off a player character (CmdRemoveItem): the own at once, another's on the low lane.
+    void RemoveEquipItem(std::uint32_t uiObjectID, std::uint8_t ucValue, bool bOwn) override;
     // The local player's value goes to the HUD (for the next avatar) and to the avatar; another actor takes it.
     void SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn) override;
 

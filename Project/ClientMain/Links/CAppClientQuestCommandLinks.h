@@ -1,6 +1,7 @@
 // CAppClientQuestCommandLinks: the client's answer to what the commands ask of the NPC dialog and the tutorials
-// (QuestCommandTarget). An opened window is told to the tutorial system; the NPC the portrait dialog talks to is not
-// handed over yet, a named stand-in of CAppUnansweredServices (no NPC is talking). Installed while the UI managers
+// (QuestCommandTarget). An opened window is told to the tutorial system; the NPC the portrait dialog talks to, the
+// port dialogs, the pet window's buff icons, the pet resurrection request and the player's quest window are not
+// built yet: named stand-ins of CAppUnansweredServices (no NPC is talking, there is no quest tree). Installed while the UI managers
 // exist. Main thread only.
 #pragma once
 
@@ -11,4 +12,19 @@ class CAppClientQuestCommandLinks : public QuestCommandTarget
 public:
     bool GetTalkNPC(CmdTalkNPC& kNpc) override;
     void OnWindowOpened(UIObjectBase* pkWindow) override;
+    void ShowNpcQuests() override;
+    void ShowPortCrewDialog() override;
+    void ShowPortRepairDialog() override;
+    void RefreshPetBuffIcons() override;
+    void RequestPetResurrect(std::int32_t iNpcSecondID) override;
+    bool GetQuestTreeRows(std::int32_t& iSelected, std::int32_t& iFirstVisible) override;
+    void ShowQuestDetails(std::int32_t iRow, std::int32_t iPage) override;
+    void AskGiveUpQuest() override;
+    void JoinSelectedQuest() override;
+    void ToggleGoalRecord(std::int32_t iRow) override;
+    void AutoMoveToQuest(std::int32_t iRow) override;
+    void SearchQuestIndexByLevel() override;
+    void SearchQuestIndexAll() override;
+    void ShowQuestIndexData(std::int32_t iRow) override;
+    void SwitchQuestListTab() override;
 };

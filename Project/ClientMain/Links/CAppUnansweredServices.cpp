@@ -101,6 +101,18 @@ const CAppUnansweredService s_akServices[] = {
      "Effect data table editing"},
     {"CAppToolEffectServices::ClearSoundCache", "the tool dialogs empty the environment sound manager's loaded sounds",
      "Environment sound cache"},
+    {"QuestCommandTarget::ShowPortCrewDialog",
+     "the NPC dialog's port buttons open the crew employment and ship repair dialogs",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"QuestCommandTarget::RefreshPetBuffIcons", "the pet window's buff icons follow the summoned pet's buffs",
+     "Activities: fishing, the pet system and the action and pet command bar"},
+    {"QuestCommandTarget::RequestPetResurrect",
+     "the confirmed pet resurrection is asked of the merchant NPC (the box shows, nothing is sent)",
+     "Activities: fishing, the pet system and the action and pet command bar"},
+    {"QuestCommandTarget::ShowQuestDetails",
+     "the player's quest window: details of the tree's rows, the give-up question, the joint request, goal "
+     "records, the walk to a quest's goal and the quest index search",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

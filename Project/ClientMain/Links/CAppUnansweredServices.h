@@ -73,6 +73,14 @@ enum class CAppUnanswered : std::uint32_t
     eToolEffectDataTable,
     // CAppToolEffectServices::ClearSoundCache: the environment sound manager's loaded sounds.
     eToolSoundCache,
+    // QuestCommandTarget::ShowPortCrewDialog and ShowPortRepairDialog: the NPC dialog's two port dialogs.
+    ePortDialogs,
+    // QuestCommandTarget::RefreshPetBuffIcons: the pet window's buff icons.
+    ePetBuffIcons,
+    // QuestCommandTarget::RequestPetResurrect: the pet resurrection request at a merchant NPC.
+    ePetResurrect,
+    // QuestCommandTarget: the player's quest window (tree, details, give-up, joint, goal records, index search).
+    eQuestWindowCommands,
     eCount
 };
 

@@ -20,6 +20,7 @@
 #include "CAppExitState.h"
 #include "CAppIconData.h"
 #include "CAppMainActorHud.h"
+#include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
 #include "CAppUserActor.h"
@@ -76,6 +77,7 @@ protected:
     }
     void TearDown() override
     {
+        CAppObjectCommandQueue::GetInstance()->Flush();
         CAppMainActorHud::Reset();
         CAppMainActorHud::SetSender(nullptr);
         if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
@@ -95,6 +97,15 @@ protected:
         ASSERT_TRUE(
             ItemTableTree::PutSkillI32(2, usRow, offsetof(CAppSkillActionRecord, m_iResponseLastingCode), iResponse));
         ASSERT_TRUE(ItemTableTree::PutSkillI32(2, usRow, offsetof(CAppSkillActionRecord, m_iDurationMs), iMs));
+    }
+
+    // Runs the object command queue's low lane to its end; the number of commands run.
+    static int RunLowLane()
+    {
+        int iRun = 0;
+        while (CAppObjectCommandQueue::GetInstance()->RunOneLow())
+            ++iRun;
+        return iRun;
     }
 
     TestFolder m_kFolder;
@@ -140,16 +151,63 @@ TEST_F(ClientMainActorHudLinksTest, OwnBuffsAndSkillStatesLiveInTheHudAcrossTheS
     ASSERT_TRUE(Dispatch(8, 105, nettest::PayloadBuilder().U32(OWN_ID).U8(2).U16(1).Get()));
     EXPECT_EQ(kList.GetCount(CAppActorBuffList::CONDITIONS), 0u);
 
-    // Another player's skill states and buffs stay its own.
+    // Another player's skill states and buffs stay its own; their commands wait in the low lane of the object
+    // command queue (the loader thread's turn) until it runs.
     CAppObjectRegistry::GetInstance()->Register(OTHER_ID, &m_kOther);
     ASSERT_TRUE(Dispatch(8, 104, nettest::PayloadBuilder().U32(OTHER_ID).U8(2).U16(1).Get()));
     ASSERT_TRUE(Dispatch(8, 149, AddBuf(OTHER_ID, 1, 13)));
+    EXPECT_EQ(m_kOther.GetBuffList().GetCount(CAppActorBuffList::CONDITIONS), 0u);
+    EXPECT_EQ(m_kOther.GetBuffList().GetDebuffCount(), 0u);
+    EXPECT_EQ(RunLowLane(), 2);
     EXPECT_EQ(m_kOther.GetBuffList().GetCount(CAppActorBuffList::CONDITIONS), 1u);
     EXPECT_EQ(m_kOther.GetBuffList().GetDebuffCount(), 1u);
     EXPECT_EQ(kList.GetCount(CAppActorBuffList::CONDITIONS), 0u);
     EXPECT_EQ(kList.GetDebuffCount(), 0u);
+    ASSERT_TRUE(Dispatch(8, 150, nettest::PayloadBuilder().U32(OTHER_ID).U32(13).U8(0).U8(2).U16(1).Get()));
     ASSERT_TRUE(Dispatch(8, 105, nettest::PayloadBuilder().U32(OTHER_ID).U8(2).U16(1).Get()));
+    EXPECT_EQ(RunLowLane(), 2);
     EXPECT_EQ(m_kOther.GetBuffList().GetCount(CAppActorBuffList::CONDITIONS), 0u);
+    EXPECT_EQ(m_kOther.GetBuffList().GetDebuffCount(), 0u);
+
+    // A list of skill states (106) for another player: both entries, and the list's effects made.
+    ASSERT_TRUE(Dispatch(8, 106, nettest::PayloadBuilder().U32(OTHER_ID).U8(2).U8(2).U16(0).U8(2).U16(1).Get()));
+    EXPECT_EQ(RunLowLane(), 2);
+    EXPECT_EQ(m_kOther.GetBuffList().GetCount(CAppActorBuffList::CONDITIONS), 1u);
+    // A message about an object that is gone by the loader's turn changes nothing.
+    ASSERT_TRUE(Dispatch(8, 149, AddBuf(OTHER_ID + 1, 0, 14)));
+    EXPECT_EQ(RunLowLane(), 1);
+    EXPECT_EQ(kList.GetBuffCount(), 1u);
+}
+
+// Buff messages whose bodies are cut short, exact or carry more than their records: the short ones change
+// nothing, the others add exactly what their records hold.
+TEST_F(ClientMainActorHudLinksTest, BuffMessagesAreReadWithinTheirBodies)
+{
+    CAppActorBuffList& kList = CAppMainActorHud::GetEffectSet();
+    const nettest::Bytes kOne = AddBuf(OWN_ID, 0, 11);
+    nettest::Bytes kShort(kOne.begin(), kOne.end() - 1);
+    EXPECT_FALSE(Dispatch(8, 149, kShort));
+    EXPECT_EQ(kList.GetBuffCount(), 0u);
+    nettest::Bytes kLong = kOne;
+    kLong.insert(kLong.end(), {0xFF, 0xFF, 0xFF});
+    EXPECT_TRUE(Dispatch(8, 149, kLong));
+    EXPECT_EQ(kList.GetBuffCount(), 1u);
+
+    // A list claiming three 8-byte entries with two present is refused whole; one claiming one with two present
+    // takes one.
+    const auto List = [](std::uint8_t ucCount, std::uint32_t uiEntries)
+    {
+        nettest::PayloadBuilder kBody;
+        kBody.U32(OWN_ID).U8(ucCount);
+        for (std::uint32_t i = 0; i < uiEntries; ++i)
+            kBody.U8(2).U16(1).U32(12).U8(0);
+        return kBody.Get();
+    };
+    EXPECT_FALSE(Dispatch(8, 151, List(3, 2)));
+    EXPECT_EQ(kList.GetDebuffCount(), 0u);
+    EXPECT_TRUE(Dispatch(8, 151, List(1, 2)));
+    EXPECT_EQ(kList.GetDebuffCount(), 1u);
+    EXPECT_EQ(RunLowLane(), 0);
 }
 
 TEST_F(ClientMainActorHudLinksTest, KeptValuesCampAndPvpFlagFollowTheMessagesAndTheAvatarsSetters)

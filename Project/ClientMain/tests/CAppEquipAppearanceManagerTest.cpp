@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "AppGameAccessors.h"
+#include "CAppClientItemNetLinks.h"
+#include "CAppClientShellCommandLinks.h"
 #include "CAppCommandManager.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppLoginStage.h"
@@ -17,6 +19,8 @@
 #include "CAppUserActor.h"
 #include "CAppUserShip.h"
 #include "CmdBackGround.h"
+#include "CmdEquipment.h"
+#include "NiNode.h"
 #include "RegisterAllCommands.h"
 
 namespace
@@ -234,4 +238,39 @@ TEST_F(CAppEquipAppearanceManagerTest, ShipPartsTakeTheirCodesAndFailedLoadsLeav
     EXPECT_TRUE(m_pkManager->ResetShipPart(&kShip, 7));
     EXPECT_EQ(kShip.GetPartCode(7), CAppUserShip::NO_PART);
     CAppShipModelCache::DestroyInstance();
+}
+
+// The item family's unequip of a player (slot 255 in the equip change) reaches the record through CmdRemoveItem
+// and the shell link: the own at once, another player's in the loader's turn. CmdEquipItem hands a loaded model
+// over only for an equipment kind and a character with its model.
+TEST_F(CAppEquipAppearanceManagerTest, PartsGoOnAndOffThroughTheCommandsAndTheShellLink)
+{
+    CAppClientShellCommandLinks kShell;
+    ShellCommandTarget::Set(&kShell);
+    CAppClientItemNetLinks kLinks;
+    m_pkManager->RecordEquip(7, 2, 1234, 3, 5);
+    m_pkManager->RecordEquip(8, 2, 55, 0, 0);
+    kLinks.RemoveEquipItem(7, 3, false);
+    kLinks.RemoveEquipItem(8, 0, true);
+    EXPECT_EQ(m_pkManager->GetRecord(8)->m_akSlots[0].m_iItemKind, CAppEquipAppearanceManager::EMPTY_KIND);
+    EXPECT_EQ(m_pkManager->GetRecord(7)->m_akSlots[3].m_sItemCode, 1234) << "waits for the loader's turn";
+    CAppObjectCommandQueue* pkQueue = CAppObjectCommandQueue::GetInstance();
+    while (pkQueue->RunOneLow())
+    {
+    }
+    EXPECT_EQ(m_pkManager->GetRecord(7)->m_akSlots[3].m_sItemCode, CAppEquipAppearanceManager::EMPTY_CODE);
+
+    NiRefPtr<NiNode> spModel = new NiNode;
+    const std::int16_t sValue = 4;
+    for (std::int32_t iKind : {2, 21})
+    {
+        CmdEquipItem kEquip;
+        kEquip.SetInfo(7, iKind, 9, spModel, 2, &sValue);
+        kEquip.Execute();
+        EXPECT_FALSE(kEquip.IsDone()) << "kind " << iKind << ": no model root on the character";
+    }
+    EXPECT_EQ(m_pkManager->GetRecord(7)->m_akSlots[2].m_iItemKind, CAppEquipAppearanceManager::EMPTY_KIND);
+    bool bShown = false;
+    EXPECT_FALSE(kShell.GetAvatarPartShown(0, bShown)) << "no avatar actor";
+    ShellCommandTarget::Set(nullptr);
 }

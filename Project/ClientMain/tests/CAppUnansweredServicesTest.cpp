@@ -74,6 +74,10 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppToolAvatarServices::QueueCombatResult",
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",
+        "QuestCommandTarget::ShowPortCrewDialog",
+        "QuestCommandTarget::RefreshPetBuffIcons",
+        "QuestCommandTarget::RequestPetResurrect",
+        "QuestCommandTarget::ShowQuestDetails",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

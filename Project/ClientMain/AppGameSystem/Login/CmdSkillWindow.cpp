@@ -30,8 +30,9 @@ std::int32_t CmdUseSkillSlot::Execute()
 
 bool CmdSkillUpgrade::SetArgument(const char* pcArgument)
 {
+    // "land" or "sea", a comma and the position: an empty word or position is refused, keeping the fields.
     const char* pcComma = pcArgument ? std::strchr(pcArgument, ',') : nullptr;
-    if (!pcComma)
+    if (!pcComma || pcComma == pcArgument || pcComma[1] == '\0' || pcComma[1] == ',')
         return false;
     m_kTreeWord.assign(pcArgument, pcComma);
     m_iPosition = std::atoi(pcComma + 1);
@@ -55,7 +56,7 @@ std::int32_t CmdSkillInit::Execute()
         return 0;
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     const char* pcText = pkStrings ? pkStrings->GetString("SKILLPOINT_RESET") : nullptr;
-    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox("", pcText ? pcText : "SKILLPOINT_RESET",
+    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox(" ", pcText ? pcText : "SKILLPOINT_RESET",
                                                                              eMB_OKCANCEL, 1, true);
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
     const std::int32_t iCommand = pkBox && pkCommands ? pkCommands->GetCommandID("CID_SKILLINITSENDPOINT") : -1;

@@ -23,7 +23,11 @@ struct PetCommandRecorder : CAppPetServices
     void ShowCenterMessage(const char* pcKey) override { m_kLog.push_back(std::string("centre ") + pcKey); }
     void PostCommand(const char* pcName) override { m_kLog.push_back(std::string("post ") + pcName); }
     void RequestWeaponSet(std::int32_t iSet) override { m_kLog.push_back("weapon set " + std::to_string(iSet)); }
+    // A soul-form pet item (an all-zero record) once m_bPet is set.
+    const std::uint8_t* GetEquippedPetRecord() override { return m_bPet ? m_aucRecord : nullptr; }
     std::int32_t m_iWorld = 0;
+    bool m_bPet = false;
+    std::uint8_t m_aucRecord[208] = {};
     std::vector<std::string> m_kLog;
 };
 
@@ -48,11 +52,19 @@ TEST(CmdPetCommandBarTest, EachArrayRunsOnlyItsOwnActionsAndNothingAtSea)
     // Another array's number, a malformed one and none stay unused.
     RunSlot<CmdUseNormalActionSlot>("8");
     RunSlot<CmdUsePetAICmdSlot>("19");
+    RunSlot<CmdUsePetAICmdSlot>("15");
     RunSlot<CmdUsePetMgrCmdSlot>("20");
     RunSlot<CmdUsePetActCmdSlot>("9x");
     RunSlot<CmdUsePetMgrCmdSlot>(nullptr);
     EXPECT_EQ(kRecorder.m_kLog,
               std::vector<std::string>({"post CID_AUTOPICKUPITEM", "weapon set 1", "centre PET_NO_ATTACK_TARGET"}));
+
+    // The behaviour array's own first number reaches the pet (a soul-form pet refuses the order).
+    kRecorder.m_kLog.clear();
+    kRecorder.m_bPet = true;
+    RunSlot<CmdUsePetAICmdSlot>("16");
+    EXPECT_EQ(kRecorder.m_kLog, std::vector<std::string>({"centre PET_SOUL_PET_NO_ACTION_ORDER"}));
+    kRecorder.m_bPet = false;
 
     kRecorder.m_kLog.clear();
     kRecorder.m_iWorld = 2;

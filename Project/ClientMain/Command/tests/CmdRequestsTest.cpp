@@ -7,7 +7,7 @@
 #include "CmdSystemSwitches.h"
 #include "LoginExchangeFixture.h"
 #include "MapCommandTarget.h"
-#include "QuestCommandTarget.h"
+#include "QuestCommandTargetDouble.h"
 #include "WebDetail.h"
 
 #include <string>
@@ -18,18 +18,7 @@ using nettest::PayloadBuilder;
 
 namespace
 {
-class TalkingNpc : public QuestCommandTarget
-{
-public:
-    bool GetTalkNPC(CmdTalkNPC& kNpc) override
-    {
-        kNpc = m_kNpc;
-        return m_bTalking;
-    }
-    void OnWindowOpened(UIObjectBase*) override {}
-    CmdTalkNPC m_kNpc;
-    bool m_bTalking = false;
-};
+using TalkingNpc = QuestCommandTargetDouble;
 
 class CurrentArea : public MapCommandTarget
 {

@@ -9,8 +9,8 @@
 #include "CAppScalarData.h"
 #include "CmdExitClient.h"
 #include "CmdUIDialogToggleVisible.h"
-#include "QuestCommandTarget.h"
-#include "ShellCommandTarget.h"
+#include "QuestCommandTargetDouble.h"
+#include "ShellCommandTargetDouble.h"
 #include "UICommandTargetDouble.h"
 
 #include <gtest/gtest.h>
@@ -23,33 +23,16 @@ namespace
 using Lines = std::vector<std::string>;
 
 // Records the sounds and texture switches the commands ask of the shell.
-class RecordingShell : public ShellCommandTarget
-{
-public:
-    void PlayEventSound(const char* pcName) override { m_kCalls.push_back(std::string("sound ") + pcName); }
-    void SetTextureQuality(std::int32_t iQuality) override
-    {
-        m_kCalls.push_back("quality " + std::to_string(iQuality));
-    }
-    void SetTextureMipmap(std::int32_t iMipmap) override { m_kCalls.push_back("mipmap " + std::to_string(iMipmap)); }
-    Lines m_kCalls;
-};
+using RecordingShell = ShellCommandTargetDouble;
 
 // Records the tutorial events and answers the talking NPC.
-class RecordingQuest : public QuestCommandTarget
+class RecordingQuest : public QuestCommandTargetDouble
 {
 public:
-    bool GetTalkNPC(CmdTalkNPC& kNpc) override
-    {
-        kNpc = m_kNpc;
-        return m_bTalking;
-    }
     void OnWindowOpened(UIObjectBase* pkWindow) override
     {
         m_kEvents.push_back(static_cast<UIDoubleObject*>(pkWindow)->m_kName);
     }
-    CmdTalkNPC m_kNpc;
-    bool m_bTalking = false;
     Lines m_kEvents;
 };
 

@@ -2,6 +2,7 @@
 // peer, their handlers on messages given straight to the handler table, with the game systems behind a recording
 // fake and real actors in the object registry.
 #include <bit>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -245,6 +246,44 @@ TEST_F(ItemFamiliesTest, SendsLayTheirArgumentsInWireOrder)
     ASSERT_TRUE(pkItem->SendItemInfo(0x04030201, 0x0605, 7, 0x0908, 0x0B0A));
     Expect(LOGIN_SERVER, 7, 75, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11});
     ExpectNothingBefore(4);
+}
+
+// The requests the item and skill commands confirm, byte for byte: random box, split, sex and face change, pet
+// skill drop.
+TEST_F(ItemFamiliesTest, TheConfirmedItemRequestsAreExact)
+{
+    Connect();
+    CAppItemMsgProtocolManager* pkItem = CAppItemMsgProtocolManager::Get();
+    CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get();
+    CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
+    struct Case
+    {
+        const char* m_pcName;
+        std::function<bool()> m_kSend;
+        std::uint8_t m_ucFamily, m_ucSubtype;
+        Bytes m_kPayload;
+    };
+    const Case akCases[] = {
+        {"random box",
+         [&] { return pkItem->SendItemReq150(0x04030201, 0x0605, 0x0807, 9); },
+         7,
+         150,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"split to slot 255",
+         [&] { return pkItem->SendItemReq184(0x04030201, 255, 7); },
+         7,
+         184,
+         {1, 2, 3, 4, 255, 0, 7, 0}},
+        {"sex change", [&] { return pkUse->SendUseCommand22(3, 0x0201, 0x07060504); }, 15, 22, {3, 1, 2, 4, 5, 6, 7}},
+        {"face change", [&] { return pkUse->SendUseCommand53(0x0201, 3, 0x07060504); }, 15, 53, {3, 1, 2, 4, 5, 6, 7}},
+        {"pet skill drop", [&] { return pkParam->SendParamCommand(2, 0x0504); }, 8, 46, {2, 4, 5}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        ASSERT_TRUE(kCase.m_kSend()) << kCase.m_pcName;
+        Expect(LOGIN_SERVER, kCase.m_ucFamily, kCase.m_ucSubtype, kCase.m_kPayload);
+    }
+    ExpectNothingBefore(5);
 }
 
 TEST_F(ItemFamiliesTest, OwnLandLevelUpFillsStatsAndAvatarAndPlaysItsSound)

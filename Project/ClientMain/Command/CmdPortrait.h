@@ -1,0 +1,41 @@
+// The NPC portrait dialog's commands: its stages, closing it, its quest rows and the two port dialogs.
+//
+// CmdPortraitChangeState ("CID_PORTRAIT_CHANGESTATE", a stage id; a null text is refused): the dialog moves to
+// that stage of the NPC's script. CmdPortraitExitState ("CID_PORTRAIT_EXIT"): the dialog closes.
+// CmdUpdatePortraitQuestList ("CID_UPDATE_PORTRAITQUESTLIST"): the dialog's quest rows are shown again.
+// CmdShowPortCrewPortrait ("CID_SHOWPORTCREWPORTRAIT") and CmdShowPortRepairPortrait ("CID_SHOWPORTREPAIRPORTRAIT"):
+// the port's crew and ship repair dialogs (QuestCommandTarget).
+//
+// The portrait system is used when it exists (it is never made here). Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "CAppCommandBase.h"
+
+class CmdPortraitChangeState : public CAppCommandBase
+{
+    AppDeclareCommand(CmdPortraitChangeState, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+    std::int32_t GetStage() const { return m_iStage; }
+
+private:
+    std::int32_t m_iStage = 0;
+};
+
+#define PORTRAIT_COMMAND(NAME)                                                                                         \
+    class NAME : public CAppCommandBase                                                                                \
+    {                                                                                                                  \
+        AppDeclareCommand(NAME, CAppCommandBase)                                                                       \
+                                                                                                                       \
+            public : std::int32_t Execute() override;                                                                  \
+    };
+
+PORTRAIT_COMMAND(CmdPortraitExitState)
+PORTRAIT_COMMAND(CmdUpdatePortraitQuestList)
+PORTRAIT_COMMAND(CmdShowPortCrewPortrait)
+PORTRAIT_COMMAND(CmdShowPortRepairPortrait)
+
+#undef PORTRAIT_COMMAND
