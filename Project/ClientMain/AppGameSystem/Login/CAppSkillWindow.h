@@ -120,6 +120,8 @@ public:
     void ExecuteSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ,
                       int32_t iMode, int32_t iWeapon);
     void FireArmedSkill(uint32_t uiTargetID);
+    // An armed skill exists and both its timers are finished (the reservation may use it).
+    bool IsArmedSkillReady() const;
     void SelectSkill(CAppSkillObjectBase* pkSkill);
     void ClearSelectedSkill();
     CAppSkillObjectBase* GetSelectedSkill() const { return m_pkSelectedSkill; }
@@ -144,7 +146,8 @@ public:
     void ExecutePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ);
     // The ground click while a pet skill waits for it.
     void ExecutePetSkillAt(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ);
-    void FireArmedPetSkill(CAppObjectBase* pkTarget);
+    // The armed pet skill on the target, while the summoned pet may act and the skill is ready; true when used.
+    bool FireArmedPetSkill(CAppObjectBase* pkTarget);
     // "CID_USEPETSKILLSLOT": the skill in pet slot 0-4 on the current target.
     void UsePetSkillSlot(int32_t iSlot, CAppObjectBase* pkTarget);
     void ArmPetSkill(CAppSkillObjectBase* pkSkill);

@@ -157,6 +157,13 @@ void CAppSkillWindow::FireArmedSkill(uint32_t uiTargetID)
     UseSkill(m_pkCurrentList->FindBySlot(ucSlot), uiTargetID);
 }
 
+bool CAppSkillWindow::IsArmedSkillReady() const
+{
+    const CAppSkillObjectBase* pkSkill =
+        m_ucArmedSlot != NO_SLOT && m_pkCurrentList ? m_pkCurrentList->FindBySlot(m_ucArmedSlot) : nullptr;
+    return pkSkill && pkSkill->IsCooldownDone() && pkSkill->IsSecondCooldownDone();
+}
+
 void CAppSkillWindow::SelectSkill(CAppSkillObjectBase* pkSkill)
 {
     m_pkSelectedSkill = pkSkill;

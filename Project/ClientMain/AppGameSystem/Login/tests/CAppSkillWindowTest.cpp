@@ -267,6 +267,20 @@ TEST_F(CAppSkillWindowTest, UsesArmTabsAndCommands)
     m_kServices.m_kCalls.clear();
     m_pkWindow->UseSkill(pkCast, 40);
     EXPECT_TRUE(m_kServices.m_kCalls.empty()) << "the armed skill again does nothing";
+    // The reservation may fire it only once both timers ran out; no pet skill is armed.
+    EXPECT_FALSE(m_pkWindow->IsArmedSkillReady()) << "its cooldown runs";
+    pkCast->SetCooldown(2.0f, 2.0f);
+    pkCast->SetSecondCooldown(0.5f, 0.0f);
+    EXPECT_FALSE(m_pkWindow->IsArmedSkillReady()) << "its second timer runs";
+    pkCast->SetSecondCooldown(0.5f, 0.5f);
+    EXPECT_TRUE(m_pkWindow->IsArmedSkillReady());
+    EXPECT_FALSE(m_pkWindow->FireArmedPetSkill(nullptr));
+    m_pkWindow->FireArmedSkill(40);
+    EXPECT_EQ(m_pkWindow->GetArmedSkillIndex(), CAppSkillWindow::NO_SLOT);
+    EXPECT_FALSE(m_pkWindow->IsArmedSkillReady());
+    EXPECT_FALSE(m_kServices.m_kCalls.empty()) << "the armed skill went to the server";
+    m_pkWindow->DisarmSkill();
+    m_kServices.m_kCalls.clear();
 
     // At sea the land tab refuses; a position past the list is ignored.
     m_pkWindow->SetListMode(1);
