@@ -168,13 +168,17 @@ void CAppSkillWindow::SelectSkill(CAppSkillObjectBase* pkSkill)
 {
     m_pkSelectedSkill = pkSkill;
     m_ucSelectedSlot = pkSkill ? pkSkill->GetListIndex() : NO_SLOT;
+    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eSelected, pkSkill, pkSkill != nullptr);
 }
 
 void CAppSkillWindow::ClearSelectedSkill()
 {
+    const bool bWasSelected = m_pkSelectedSkill != nullptr;
     m_ucSelectedSlot = NO_SLOT;
     m_pkSelectedSkill = nullptr;
     CAppSkillServices::Get().SetMouseCursor(0);
+    if (bWasSelected)
+        ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eSelected, nullptr, false);
 }
 
 void CAppSkillWindow::ArmSkill(CAppSkillObjectBase* pkSkill)

@@ -294,6 +294,31 @@ TEST_F(CAppSkillWindowTest, UsesArmTabsAndCommands)
     EXPECT_EQ(m_kServices.m_kCalls, (std::vector<std::string>{"ERR_NOTUSEARESKILL"}));
 }
 
+// What the skill window changes on a skill reaches the quick-slot bar's icons of its links: a server cooldown, the
+// global half-second after a use, a toggle, the selection and its clearing.
+TEST_F(CAppSkillWindowTest, CooldownsTogglesAndTheSelectionReachTheQuickSlots)
+{
+    CAppSkillObjectBase* pkCast = Learn(3, 13, 1);
+    CAppSkillObjectBase* pkToggle = Learn(3, 15, 2);
+    ASSERT_NE(pkCast, nullptr);
+    ASSERT_NE(pkToggle, nullptr);
+    const std::string kCast = pkCast->GetSkillCode();
+    const std::string kToggle = pkToggle->GetSkillCode();
+    m_kServices.m_kQuickStates.clear();
+    m_pkWindow->StartCooldownBySlot(1, 3000);
+    m_pkWindow->StartGlobalCooldown();
+    m_pkWindow->SetToggleState(2, true);
+    m_pkWindow->SelectSkill(pkCast);
+    m_pkWindow->ClearSelectedSkill();
+    m_pkWindow->ClearSelectedSkill();
+    m_pkWindow->StartCooldownBySlot(9, 3000);
+    EXPECT_EQ(m_kServices.m_kQuickStates,
+              (std::vector<std::string>{"cooldown " + kCast + " off 0.000000", "cooldown-all - off 0.500000",
+                                        "toggled " + kToggle + " on 0.000000", "selected " + kCast + " on 0.000000",
+                                        "selected - off 0.000000"}))
+        << "a second clearing and an unknown slot show nothing";
+}
+
 TEST_F(CAppSkillWindowTest, LevelUpsResetsAndDeferredToggles)
 {
     CAppSkillObjectBase* pkSkill = Learn(3, 13, 1);
