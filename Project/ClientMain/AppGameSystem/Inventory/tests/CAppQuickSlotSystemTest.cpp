@@ -591,6 +591,39 @@ public:
 
 // Performing an action tells the server and plays it on the avatar, on land only; numbers outside 0-13 do nothing;
 // the action command does nothing at sea either way.
+// The command bar's selected and armed marks of a pet skill slot show on the quick slots that link that slot's
+// action, and leave the other pet-command slots; slot 255 clears them.
+TEST_F(QuickSlotSystemTest, PetSkillMarksOfTheCommandBarShowOnTheirQuickSlots)
+{
+    RecordingBarPetServices kPet;
+    kPet.m_pkLog = &m_kServices.m_kLog;
+    CAppQuickSlotSystem* pkBar = Bar();
+    CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstance();
+    pkBar->RestoreSlots(
+        {{CAppQuickSlotSystem::PLACE_PET_COMMAND, 11, 3}, {CAppQuickSlotSystem::PLACE_PET_COMMAND, 12, 4}});
+    pkCommands->BindUI();
+    CAppIconData* pkFirst = pkBar->GetIcon(3);
+    CAppIconData* pkSecond = pkBar->GetIcon(4);
+    ASSERT_NE(pkFirst, nullptr);
+    ASSERT_NE(pkSecond, nullptr);
+
+    pkCommands->MarkSkillSlot(0, 1);
+    EXPECT_FALSE(pkFirst->IsSelected());
+    EXPECT_TRUE(pkSecond->IsSelected());
+    pkCommands->MarkSkillSlot(1, 0);
+    EXPECT_TRUE(pkFirst->IsToggled());
+    EXPECT_FALSE(pkSecond->IsToggled());
+    EXPECT_TRUE(pkSecond->IsSelected()) << "the armed mark leaves the selection";
+    pkCommands->MarkSkillSlot(0, 255);
+    pkCommands->MarkSkillSlot(1, 255);
+    EXPECT_FALSE(pkSecond->IsSelected());
+    EXPECT_FALSE(pkFirst->IsToggled());
+    EXPECT_EQ(m_kServices.Take(), Log());
+    pkCommands->Clear();
+    CAppPetCommandBar::DestroyInstance();
+    CAppPetSystem::DestroyInstance();
+}
+
 TEST_F(QuickSlotSystemTest, SocialActionsArePerformedOnLandOnly)
 {
     SocialActionUseServices kUse(m_kServices);
