@@ -33,6 +33,17 @@ expect_text("0 skipped, 0 failed; load complete")
 run(0 names ${tree}/StringTable/PlayerCharStr.dat 2)
 expect_text("pl0002\tpl0002@En")
 
+# Given names: a generated code takes its text; the map table's area codes ("A_") join the area names.
+file(WRITE ${DIR}/names.txt "wa0001\tMarket Row\nA_TN1\tSaltmere\n")
+run(0 skeleton ${tree} 3 --names ${DIR}/names.txt)
+run(0 names ${tree}/StringTable/AreaStr.dat 2)
+expect_text("wa0001\tMarket Row")
+expect_text("A_TN1\tSaltmere")
+run(0 names ${tree}/StringTable/PlayerCharStr.dat 2)
+if(out MATCHES "A_TN1")
+    message(FATAL_ERROR "an area code in the character names:\n${out}")
+endif()
+
 file(REMOVE ${tree}/ServerTable/s_HatItem.bin ${tree}/ServerTable/s_Class.bin)
 run(1 check ${tree})
 expect_regex("s_HatItem\\.bin +skipped \\(missing\\)")

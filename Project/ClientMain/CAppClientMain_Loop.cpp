@@ -7,7 +7,6 @@
 #include "AppGameAccessors.h"
 #include "AppLog.h"
 #include "AppTextUtil.h"
-#include "CAppActionRequestGate.h"
 #include "CAppActorPool.h"
 #include "CAppCameraBase.h"
 #include "CAppCameraManager.h"
@@ -21,7 +20,6 @@
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppDevEffectTestState.h"
-#include "CAppEffectManager.h"
 #include "CAppEffectToolDialog.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
@@ -33,7 +31,6 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPortWarStage.h"
-#include "CAppReservedTarget.h"
 #include "CAppScreenSettings.h"
 #include "CAppSoundManager.h"
 #include "CAppStageBase.h"
@@ -405,21 +402,15 @@ void CAppClientMain::OnIdle()
         pkCashMall->Update(fDeltaTime);
 }
 
-// The world objects' frame, as the world stages' idle states run it: the frame set emptied, then the actor groups
-// updated through the actor pool (pet, monster, NPC, user), which refill it; the effects right after them, then
-// the local player's reservation and the action request gate.
+// The world objects' frame: the frame set emptied, then the actor groups updated through the actor pool (pet,
+// monster, NPC, user), which refill it. The effects, the local player's reservation and the action request gate
+// are steps of the states that have them (the world idle states, the port, the dock, the barracks' screens).
 void CAppClientMain::UpdateWorldObjects(float fTime, float fDeltaTime)
 {
     if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
         pkRegistry->ClearFrameSet();
     if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
         pkPool->Update(fTime, fDeltaTime);
-    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
-        pkEffects->Update(fTime, fDeltaTime);
-    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
-        pkReserved->Update(fTime, fDeltaTime);
-    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstancePointer())
-        pkGate->Update(fTime);
 }
 
 void CAppClientMain::Render()

@@ -2,6 +2,7 @@
 
 #include "DemoSkillTables.h"
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <random>
@@ -163,7 +164,11 @@ nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName
     kRecord.U8(ucSlot).Name(kName.c_str()).U32(uiID);
     // Land and sea level, a byte the client skips, the class the download gives, sex, the two appearance words.
     kRecord.U8(ucLandLevel).U8(1).U8(0).U32(std::uint32_t(DemoSkillTables::DEMO_CLASS)).U32(0).U32(0).U32(0);
-    kRecord.Text(kMapCode.c_str(), 13);
+    // The summary names the area the character stands in: the map table's area code of its map ("A_TN1").
+    std::string kAreaCode = "A_";
+    for (char c : kMapCode)
+        kAreaCode += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    kRecord.Text(kAreaCode.c_str(), 13);
     // Eighteen empty equipment entries (slot 255), appearance value C, the unread tail and the alignment.
     for (int i = 0; i < 18; ++i)
         kRecord.U8(255).Fill(11);

@@ -135,8 +135,8 @@ private:
 // The demo accounts "demo" (authority 0) and "gm" (authority 4), each with three characters in slots 0, 2 and 4;
 // the "demo" account's character in slot 4 is of land level 15 (the level trial's), the others of level 1.
 void AddDemoAccounts(DemoServer& kServer);
-// A character record for the slot: its summary carries the land level (sea level 1), the demo class, the map
-// code it is saved on and no equipment.
+// A character record for the slot: its summary carries the land level (sea level 1), the demo class, the area
+// code of the map it is saved on ("A_" and the map code in capitals) and no equipment.
 nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID,
                                    std::uint8_t ucLandLevel, const std::string& kMapCode);
 

@@ -545,11 +545,11 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
     {
         char acName[32];
         std::snprintf(acName, sizeof acName, "cha_sub%02d", i + 1);
-        const NiVector3 kAt((i - 2) * 250.0f, 300.0f + std::abs(i - 2) * 60.0f, 0.0f);
+        const NiVector3 kAt((i - 2) * 220.0f - 150.0f, 300.0f + std::abs(i - 2) * 60.0f, 0.0f);
         MakePoint(pkPoints, acName, kAt);
         pkObjects->AddChildNode(MakeBox(kAt - NiVector3(0.0f, 0.0f, 20.0f), 70.0f, 20.0f, BARRACK_SLOT_COLOR));
         std::snprintf(acName, sizeof acName, "cha_create%02d", i + 1);
-        const NiVector3 kCreate((i - 2) * 400.0f, 1500.0f, 0.0f);
+        const NiVector3 kCreate((i - 2) * 400.0f + 60.0f, 1500.0f, 0.0f);
         MakePoint(pkPoints, acName, kCreate);
         spBarrack->AddChildNode(MakeCamera((std::string(acName) + "-Camera").c_str(),
                                            kCreate + NiVector3(0.0f, -500.0f, 180.0f),

@@ -20,6 +20,8 @@ public:
         std::copy(std::begin(HudShot::PET_SKILL_SLOTS), std::end(HudShot::PET_SKILL_SLOTS), m_ausSlots);
     }
 
+    // The shot draws no quick-slot bar.
+    void ShowSkillOnQuickSlots(QuickSlotSkillState, const CAppSkillObjectBase*, bool, float) override {}
     bool GetPetSkillSlot(int32_t iSlot, uint16_t& usPosition) override
     {
         if (iSlot < 0 || iSlot >= 5)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -203,6 +204,19 @@ bool WriteNames(const std::string& kFolder, const char* pcFile, const char* pcPr
                                                                          : kLine.m_kCode + "@" + pcRegion);
         kLines.push_back(std::move(kLine));
     }
+    // The area names also carry the given names of the map table's area codes ("A_" codes), which the barracks
+    // and the area messages look up.
+    if (pkNames && pcFile == g_pcAreaNames)
+        for (const auto& [kCode, kText] : *pkNames)
+        {
+            if (kCode.rfind("A_", 0) != 0)
+                continue;
+            CAppUnicodeStringTable::Line kLine;
+            kLine.m_kCode = kCode;
+            kLine.m_kName = "name " + kCode;
+            kLine.m_kTexts.assign(std::size(s_apcSkeletonRegions), kText);
+            kLines.push_back(std::move(kLine));
+        }
     std::vector<uint8_t> kImage;
     CAppUnicodeStringTable::BuildFileImage(kLines, bNameColumn, kImage);
     return WriteBytes(kFolder + "/StringTable/" + pcFile, kImage.data(), kImage.size());

@@ -64,6 +64,7 @@ public:
     void SetCurrentTarget(uint32_t uiObjectID) override;
     // What the reservation carries out: the avatar goes on with its reserved action (approach 0), walks to a
     // reserved point, or attacks the reserved target.
+    bool UseArmedOrQueuedSkill() override;
     void MoveAvatarTo(const NiVector3& kPosition) override;
     void ContinueAction(CAppObjectBase* pkTarget, int32_t iKind, CAppSkillObjectBase* pkSkill,
                         const NiVector3& kPosition) override;

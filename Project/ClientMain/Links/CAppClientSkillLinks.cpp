@@ -267,6 +267,29 @@ void CAppClientSkillLinks::RefreshQuickSlotTints()
         pkBar->RefreshSkillColors();
 }
 
+void CAppClientSkillLinks::ShowSkillOnQuickSlots(QuickSlotSkillState eState, const CAppSkillObjectBase* pkSkill,
+                                                 bool bOn, float fTotal)
+{
+    CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer();
+    if (!pkBar)
+        return;
+    switch (eState)
+    {
+    case QuickSlotSkillState::eCooldown:
+        pkBar->SetSkillCooldown(pkSkill);
+        break;
+    case QuickSlotSkillState::eCooldownAll:
+        pkBar->SetSkillCooldownAll(fTotal);
+        break;
+    case QuickSlotSkillState::eToggled:
+        pkBar->SetSkillToggled(pkSkill, bOn);
+        break;
+    case QuickSlotSkillState::eSelected:
+        pkBar->SetSkillSelected(pkSkill, bOn);
+        break;
+    }
+}
+
 int32_t CAppClientSkillLinks::GetCharacterClass()
 {
     const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();

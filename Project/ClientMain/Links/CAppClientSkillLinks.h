@@ -86,6 +86,8 @@ public:
     void RefreshPetCommandBar() override;
     void ShowErrorBox(const char* pcText, const char* pcCaption) override;
     void RefreshQuickSlotTints() override;
+    void ShowSkillOnQuickSlots(QuickSlotSkillState eState, const CAppSkillObjectBase* pkSkill, bool bOn,
+                               float fTotal) override;
     int32_t GetCharacterClass() override;
     std::string GetCurrentShipClassName() override;
 };

@@ -3,6 +3,7 @@
 #include "CAppActorManager.h"
 #include "CAppCameraManager.h"
 #include "CAppCharacterCreateSystem.h"
+#include "CAppEffectManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppSceneBase.h"
 #include "LoginScreens.h"
@@ -49,6 +50,8 @@ eUpdateState CAppCreateCharacterState::Update(float fAccumulateTime, float fDelt
     CAppSceneBase* pkScene = LoginScreens::CurrentScene();
     if (pkScene)
         pkScene->Update(fAccumulateTime, fDeltaTime);
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->Update(fAccumulateTime, fDeltaTime);
     if (CAppCharacterCreateSystem* pkCreate = CAppCharacterCreateSystem::GetInstancePointer())
         pkCreate->Update(fAccumulateTime, fDeltaTime);
     if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())

@@ -36,6 +36,7 @@ eUpdateState CAppDockIdleState::Update(float fAccumulateTime, float fDeltaTime)
     CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
     if (pkScene)
         pkScene->Update(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateEffects(fAccumulateTime, fDeltaTime);
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->Update(fAccumulateTime, fDeltaTime);
     if (CAppDockShipInfo* pkInfo = CAppDockShipInfo::GetInstancePointer())

@@ -171,27 +171,26 @@ void OceanUpdateGuildWar(float fA, float fD)
 }
 } // namespace
 
-// The sea's per-frame order; empty slots are systems this client does not have yet, and the effects and the
-// action request gate, which the client's frame runs after the world objects.
+// The sea's per-frame order; empty slots are systems this client does not have yet.
 const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE_STEP_COUNT] = {
     {"CAppWorldMapSystem", OceanUpdateWorldMap},
     {"CAppRadarSystem", OceanUpdateRadar},
     {"CAppShipControlHud", OceanUpdateShipControl},
     {"CAppLandMarkEffectManager", OceanUpdateLandMark},
     {"CAppUIManager", OceanUpdateUI},
-    {"CAppReservedTarget", nullptr},
+    {"CAppReservedTarget", CAppTownIdleState::UpdateReservedTarget},
     {"CAppSkillWindow", OceanUpdateSkillWindow},
     {"CAppInventorySystem", OceanUpdateInventory},
     {"CAppQuickSlotSystem", OceanUpdateQuickSlots},
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
     {"CAppMainActorHud", OceanUpdateBuffTimes},
     {"CAppOceanSystem", OceanUpdateOceanSystem},
-    {"CAppEffectManager", nullptr},
+    {"CAppEffectManager", CAppTownIdleState::UpdateEffects},
     {"CAppGroundObjectManager", nullptr},
     {"CAppMailNotifySystem", OceanUpdateNoticesAndTrade},
     {"CAppTimeLimitObjectManager", CAppTownIdleState::UpdateTimeLimitObjects},
     {"CAppTargetInfoSystem", OceanUpdateTarget},
-    {"CAppActionRequestGate", nullptr},
+    {"CAppActionRequestGate", CAppTownIdleState::UpdateActionGate},
     {"CAppCameraManager", OceanUpdateCameras},
     {"CAppQuestSystem", OceanUpdateQuests},
     {"CAppPartySystem", CAppTownIdleState::UpdateParty},

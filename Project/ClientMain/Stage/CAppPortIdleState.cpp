@@ -75,9 +75,11 @@ eUpdateState CAppPortIdleState::Update(float fAccumulateTime, float fDeltaTime)
     CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
     if (pkScene)
         pkScene->Update(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateEffects(fAccumulateTime, fDeltaTime);
     // The UI runs whatever the stage's UI-render flag.
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->Update(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateReservedTarget(fAccumulateTime, fDeltaTime);
     if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
         pkOcean->Update(fAccumulateTime, fDeltaTime);
     if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())

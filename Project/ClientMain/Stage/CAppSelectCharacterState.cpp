@@ -7,6 +7,7 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppCameraManager.h"
+#include "CAppEffectManager.h"
 #include "CAppHotKeySystem.h"
 #include "CAppLandMoveAgent.h"
 #include "CAppLoginSystem.h"
@@ -171,12 +172,14 @@ eUpdateState CAppSelectCharacterState::Update(float fAccumulateTime, float fDelt
             SetNextStateID(iNext);
             SetUpdateState(eChangeState);
         }
-        pkLogin->UpdateBarrack(fAccumulateTime, fDeltaTime);
-        if (CAppSceneBase* pkScene = LoginScreens::CurrentScene())
-        {
+        CAppSceneBase* pkScene = LoginScreens::CurrentScene();
+        if (pkScene)
             pkScene->Update(fAccumulateTime, fDeltaTime);
+        if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+            pkEffects->Update(fAccumulateTime, fDeltaTime);
+        pkLogin->UpdateBarrack(fAccumulateTime, fDeltaTime);
+        if (pkScene)
             pkScene->UpdateSceneGraph(fAccumulateTime);
-        }
     }
     const bool bHasCharacters = pkLogin->GetCharacterCount() > 0;
     LoginScreens::SetEnabled("UID_CHARCREATE_BT", !bHasCharacters);

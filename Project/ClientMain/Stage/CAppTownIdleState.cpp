@@ -6,6 +6,7 @@
 #include "AppGameAccessors.h"
 #include "AppLog.h"
 #include "AppTextUtil.h"
+#include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
@@ -17,15 +18,22 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "CAppEffectManager.h"
 #include "CAppFishingSystem.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemChangeSystem.h"
+#include "CAppItemResealSystem.h"
+#include "CAppItemSealSystem.h"
+#include "CAppItemUpgradeSystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppMailNotifySystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPCTradeSystem.h"
@@ -34,14 +42,11 @@
 #include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
 #include "CAppPickManager.h"
-#include "CAppQuickSlotSystem.h"
+#include "CAppPortraitSystem.h"
 #include "CAppQuestSystem.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppRandomBoxSystem.h"
-#include "CAppItemUpgradeSystem.h"
-#include "CAppItemSealSystem.h"
-#include "CAppItemChangeSystem.h"
-#include "CAppItemResealSystem.h"
 #include "CAppRankingSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
@@ -54,9 +59,6 @@
 #include "CAppTargetCamera.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
-#include "CAppMapInfoTable.h"
-#include "CAppMapInfo.h"
-#include "CAppPortraitSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
@@ -206,6 +208,24 @@ bool CAppTownIdleState::HasAuthority(uint32_t uiLevel)
     return pkLogin && pkLogin->HasAccountLevel(uiLevel);
 }
 
+void CAppTownIdleState::UpdateEffects(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateReservedTarget(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateActionGate(float fAccumulateTime, float)
+{
+    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstancePointer())
+        pkGate->Update(fAccumulateTime);
+}
+
 void CAppTownIdleState::UpdateWorldObjects(float fAccumulateTime, float fDeltaTime)
 {
     // The actors of the actor manager's groups were moved by the actor pool's update in the client's frame; the
@@ -278,8 +298,7 @@ void CAppTownIdleState::AttachToActorGroup(NiNode* pkNode, float fAccumulateTime
     pkGroup->RebuildEffectState();
 }
 
-// The land world's per-frame order; empty slots are systems this client does not have yet, and the effects, the
-// reservation and the action request gate, which the client's frame runs after the world objects.
+// The land world's per-frame order; empty slots are systems this client does not have yet.
 const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_STEP_COUNT] = {
     {"CAppObjectRegistry::ClearFrameMap", nullptr},
     {"scene", UpdateScene},
@@ -296,13 +315,13 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppInputController", UpdateInput},
     {"CAppMainActorHud", UpdateLandBuffTimes},
     {"CAppCameraManager", UpdateCameras},
-    // The registered world objects advance (the actor pool's groups and the effects run in the client's frame).
+    // The registered world objects advance (the actor pool's groups run in the client's frame).
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
-    {"CAppEffectManager", nullptr},
+    {"CAppEffectManager", CAppTownIdleState::UpdateEffects},
     {"CAppFishingSystem", UpdateFishing},
     {"CAppGroundObjectManager", nullptr},
-    {"CAppReservedTarget", nullptr},
-    {"CAppActionRequestGate", nullptr},
+    {"CAppReservedTarget", CAppTownIdleState::UpdateReservedTarget},
+    {"CAppActionRequestGate", CAppTownIdleState::UpdateActionGate},
     {"CAppPartySystem", CAppTownIdleState::UpdateParty},
     {"CAppQuestSystem", UpdateQuests},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},

@@ -74,6 +74,13 @@ public:
     static void AttachToActorGroup(NiNode* pkNode, float fAccumulateTime);
     // Every registered world object advances.
     static void UpdateWorldObjects(float fAccumulateTime, float fDeltaTime);
+    // The effects advance (distance culling included); the world idle states, the port, the dock and the
+    // barracks' screens run it, never the loading or login screens.
+    static void UpdateEffects(float fAccumulateTime, float fDeltaTime);
+    // The local player's reservation runs when the avatar can act, and its timers tick (town, port, sea).
+    static void UpdateReservedTarget(float fAccumulateTime, float fDeltaTime);
+    // Stamped action requests older than a second are cleared (town, sea).
+    static void UpdateActionGate(float fAccumulateTime, float fDeltaTime);
     // The short-lived screen objects advance; those whose time is over go.
     static void UpdateTimeLimitObjects(float fAccumulateTime, float fDeltaTime);
     // The loot window's timers run and the window closes when the player walked away.

@@ -1466,21 +1466,27 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
     for (std::uint32_t uiRow = 0; uiRow < 5; ++uiRow)
         EXPECT_GT(BrightPixels("characters", 762, 84 + uiRow * 33, 900, 104 + uiRow * 33), 8) << uiRow;
     EXPECT_GT(BrightPixels("characters", 834, 260, 990, 276), 8); // the selected character's name
+    EXPECT_GT(BrightPixels("characters", 834, 284, 990, 300), 8); // the name of the area it stands in
     EXPECT_GT(BrightPixels("create", 30, 80, 200, 96), 8);        // the class
 
-    // "barracks": the first slot's character stands on its pad, a grey figure where the floor and the horizon
-    // would be without it.
+    // "barracks": the first slot's character stands at its front point and the fifth slot's on its pad, left of the
+    // character window: grey figures where the floor and the horizon would be without them.
     Picture kBarracks;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "barracks", kBarracks));
-    int iFigure = 0;
-    for (std::uint32_t uiY = 300; uiY < 400; ++uiY)
-        for (std::uint32_t uiX = 260; uiX < 400; ++uiX)
-        {
-            const uint8_t* pucPixel = kBarracks.kRgb.data() + (size_t(uiY) * kBarracks.uiWidth + uiX) * 3;
-            const int iR = pucPixel[0], iG = pucPixel[1], iB = pucPixel[2];
-            iFigure += std::abs(iR - iG) < 20 && std::abs(iG - iB) < 20 ? 1 : 0;
-        }
-    EXPECT_GT(iFigure, 100);
+    const auto Figure = [&](std::uint32_t uiLeft, std::uint32_t uiRight)
+    {
+        int iFigure = 0;
+        for (std::uint32_t uiY = 300; uiY < 400; ++uiY)
+            for (std::uint32_t uiX = uiLeft; uiX < uiRight; ++uiX)
+            {
+                const uint8_t* pucPixel = kBarracks.kRgb.data() + (size_t(uiY) * kBarracks.uiWidth + uiX) * 3;
+                const int iR = pucPixel[0], iG = pucPixel[1], iB = pucPixel[2];
+                iFigure += std::abs(iR - iG) < 20 && std::abs(iG - iB) < 20 ? 1 : 0;
+            }
+        return iFigure;
+    };
+    EXPECT_GT(Figure(230, 330), 100) << "the first slot's character";
+    EXPECT_GT(Figure(610, 710), 100) << "the fifth slot's character";
 }
 
 TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWithoutAServer)

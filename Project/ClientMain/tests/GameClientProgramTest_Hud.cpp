@@ -1,9 +1,9 @@
 // The installed client against demoserver, for the HUD windows: the status windows' run shows the money and the
 // consumables the server's download sent in the inventory, and the first bag item's information window when the
 // mouse rests on it, whatever window layout an earlier run saved in the installation's settings; the HUD run shows
-// the radar in the town, fills the world map's area list for the island chosen in its island list and opens the
-// player's menu in its frame. Neither run asks the
-// string table for a text it lacks.
+// the radar in the town, fills the world map's area list for the island chosen in its island list, counts down the
+// battle-area warning the server's ring-out notice starts and opens the player's menu in its frame. Neither run asks
+// the string table for a text it lacks.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -102,6 +102,14 @@ TEST(GameClientProgramTest, TheTownShowsTheRadarTheWorldMapListsAndThePlayersMen
     ASSERT_NE(stWorldMap, std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_WORLDMAP_ISLANDLIST 4 rows: "), std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find(kAreas + "Coral Bay | Lantern Cove\n"), std::string::npos) << kRun.kOut;
+
+    // The ring-out cheat's countdown: the battle-area warning's white line across the middle of the screen, 30% down,
+    // where the town shows no text without it.
+    hudprogram::Picture kCountdown;
+    ASSERT_NO_FATAL_FAILURE(hudprogram::ReadShot(kRun.kOut, "countdown", kCountdown));
+    const auto White = [](int iR, int iG, int iB) { return iR > 200 && iG > 200 && iB > 200; };
+    EXPECT_GT(kCountdown.Count(430, 228, 600, 248, White), 60) << kRun.kOut;
+    EXPECT_LT(kRadar.Count(430, 228, 600, 248, White), 10);
 
     // The player's menu opened at the click in its gold frame, its entries named by their texts.
     hudprogram::Picture kMenu;

@@ -7,12 +7,14 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -310,7 +312,23 @@ TEST(GameClientLobbyProgramTest, RefusedListsAreAnsweredByABoxThatLeadsBackToThe
         Server kServer(kScratch, std::string("--hostile ") + kCase.pcHostile);
         ASSERT_FALSE(kServer.m_kLoginPort.empty()) << kServer.Log();
         const auto kStart = std::chrono::steady_clock::now();
+        // The moment the server sent its hostile list, on the file clock the shot's time is read on.
+        std::atomic<bool> bDone = false;
+        std::optional<fs::file_time_type> kSent;
+        std::thread kWatch(
+            [&]
+            {
+                while (!bDone && !kSent)
+                {
+                    if (kServer.Log().find("  hostile ") != std::string::npos)
+                        kSent = fs::file_time_type::clock::now();
+                    else
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
+            });
         const ClientRun kRun = RunClient(kScratch, kCase.pcScript, kServer.m_kLoginPort, 6000, 120);
+        bDone = true;
+        kWatch.join();
         const double dSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kStart).count();
         const std::string kLog = kServer.Log();
         ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr << kRun.kOut << kLog;
@@ -323,9 +341,20 @@ TEST(GameClientLobbyProgramTest, RefusedListsAreAnsweredByABoxThatLeadsBackToThe
         EXPECT_NE(kRun.kOut.find("gameclient: stage CAppLoginStage state CAppLoginState\n"), std::string::npos)
             << kRun.kOut;
         EXPECT_LT(dSeconds, 100.0);
+        // The box was up, and its shot written, within 5 s of the hostile list.
+        ASSERT_TRUE(kSent.has_value()) << kLog;
+        const std::string kTag = "gameclient: shot refused ";
+        const std::size_t stShot = kRun.kOut.find(kTag);
+        ASSERT_NE(stShot, std::string::npos) << kRun.kOut;
+        const fs::path kShotFile =
+            kRun.kOut.substr(stShot + kTag.size(), kRun.kOut.find('\n', stShot) - stShot - kTag.size());
+        EXPECT_LT(std::chrono::duration<double>(fs::last_write_time(kShotFile) - *kSent).count(), 5.0);
         Picture kRefused;
         Picture kLogin;
         ASSERT_NO_FATAL_FAILURE(ReadShot(kRun.kOut, "refused", kRefused));
+        // The error box: its panel in the middle of the screen with its text.
+        EXPECT_TRUE(Near(kRefused.At(356, 313), PANEL));
+        EXPECT_GT(OtherPixels(kRefused, 364, 343, 660, 397, {PANEL}), 20) << "the box's text";
         ASSERT_NO_FATAL_FAILURE(ReadShot(kRun.kOut, "login-again", kLogin));
         // The login window is up again after OK.
         EXPECT_TRUE(Near(kLogin.At(370, 600), PANEL));

@@ -183,6 +183,15 @@ void CAppPetCommandBar::MarkSkillSlot(std::int32_t iMark, std::uint8_t ucSlot)
             pkIcon->SetToggled(bOn);
         m_pkActList->Notify(0, static_cast<std::uint32_t>(i), nullptr);
     }
+    // The quick-slot bar mirrors the mark on the links of that action (slot 255: on none).
+    CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer();
+    if (!pkBar)
+        return;
+    const std::int32_t iAction = ucSlot < 5 ? 11 + ucSlot : -1;
+    if (iMark == 0)
+        pkBar->SetPetCommandSelected(iAction, iAction >= 0);
+    else
+        pkBar->SetPetCommandToggled(iAction, iAction >= 0);
 }
 
 void CAppPetCommandBar::SetSkillSlotCooldown(std::uint8_t ucSlot, float fTotal)

@@ -157,6 +157,10 @@ public:
     void SetSkillCooldownAll(float fTotal);
     void SetSkillCooldown(const CAppSkillObjectBase* pkSkill);
     void RefreshSkillColors();
+    // Pet-command links of the command action: the selected (toggled) mark takes the flag; every other pet-command
+    // link loses it (a command of -1 clears them all).
+    void SetPetCommandSelected(int32_t iCommand, bool bSelected);
+    void SetPetCommandToggled(int32_t iCommand, bool bToggled);
 
     const std::string& GetSettingsFile() const { return m_kSettingsFile; }
 

@@ -593,6 +593,28 @@ void CAppQuickSlotSystem::SetSkillCooldown(const CAppSkillObjectBase* pkSkill)
                      });
 }
 
+void CAppQuickSlotSystem::SetPetCommandSelected(int32_t iCommand, bool bSelected)
+{
+    ForEachShownLink(GOK_LINK_NORMAL_ACTION,
+                     [&](const CAppGameObjectBase& kLink, CAppIconData& kIcon)
+                     {
+                         kIcon.SetSelected(bSelected &&
+                                           static_cast<const CAppLinkNormalAction&>(kLink).GetActionID() == iCommand);
+                         return true;
+                     });
+}
+
+void CAppQuickSlotSystem::SetPetCommandToggled(int32_t iCommand, bool bToggled)
+{
+    ForEachShownLink(GOK_LINK_NORMAL_ACTION,
+                     [&](const CAppGameObjectBase& kLink, CAppIconData& kIcon)
+                     {
+                         kIcon.SetToggled(bToggled &&
+                                          static_cast<const CAppLinkNormalAction&>(kLink).GetActionID() == iCommand);
+                         return true;
+                     });
+}
+
 void CAppQuickSlotSystem::RefreshSkillColors()
 {
     ForEachShownLink(GOK_LINK_SKILL,

@@ -4,7 +4,13 @@
 
 namespace
 {
-CAppSkillServices s_kNeutralSkillServices;
+// Tools and tests without a client: no bar to show anything on.
+class NeutralSkillServices final : public CAppSkillServices
+{
+public:
+    void ShowSkillOnQuickSlots(QuickSlotSkillState, const CAppSkillObjectBase*, bool, float) override {}
+};
+NeutralSkillServices s_kNeutralSkillServices;
 CAppSkillServices* s_pkSkillServices = &s_kNeutralSkillServices;
 } // namespace
 

@@ -1,7 +1,8 @@
 // CAppSkillServices: what the skill lists, the skill-use checker and the skill window ask of systems built
 // elsewhere: the avatar's action request and position, the action request gate's skill requests, the inventory's
 // bullet and shell slots, the quick-slot bar's links, the developer skill tools, the player's messages and the
-// summoned pet's skill slots. Neutral answers by default (no avatar, nothing sent, no quick-slot links).
+// summoned pet's skill slots. Neutral answers by default (no avatar, nothing sent, no quick-slot links); what the
+// quick-slot bar's icons show must be answered, and the neutral services installed without a client show nothing.
 //
 // The client installs its implementation with Set (tests install recording fakes); Get never returns null. The
 // installed object is not owned. Main thread only.
@@ -82,6 +83,18 @@ public:
     virtual int32_t FindQuickSlotOf(const CAppSkillObjectBase* /*pkSkill*/) { return NO_QUICK_SLOT; }
     virtual void ClearQuickSlot(int32_t /*iSlot*/) {}
     virtual void LinkQuickSlot(int32_t /*iSlot*/, CAppSkillObjectBase* /*pkSkill*/) {}
+    // What the bar's icons of a skill's links show as the skill window changes it: its cooldown (eCooldown), the
+    // second timer of every skill link (eCooldownAll, fTotal seconds, no skill), its toggle mark (eToggled, bOn)
+    // and the selection mark (eSelected: the skill's links on with bOn, every other skill link off).
+    enum class QuickSlotSkillState
+    {
+        eCooldown,
+        eCooldownAll,
+        eToggled,
+        eSelected
+    };
+    virtual void ShowSkillOnQuickSlots(QuickSlotSkillState eState, const CAppSkillObjectBase* pkSkill, bool bOn,
+                                       float fTotal) = 0;
 
     // --- What the skill-use checker reads ---
     virtual bool IsFishing() { return false; }

@@ -487,9 +487,18 @@ void CAppSkillWindow::StartCooldownBySlot(uint8_t ucSlot, int32_t iMilliseconds)
         return;
     pkSkill->SetCooldown(static_cast<float>(iMilliseconds) / 1000.0f, 0.0f);
     m_pkCurrentList->AddRunning(pkSkill);
-    // Only the modes with icons show it.
+    // Only the modes with icons show it; the quick-slot bar copies it to the skill's slots.
     if (m_iListMode == 0 || m_iListMode == 1)
         RefreshSkillIcon(pkSkill);
+    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eCooldown, pkSkill, false);
+}
+
+void CAppSkillWindow::ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState eState,
+                                       const CAppSkillObjectBase* pkSkill, bool bOn, float fTotal)
+{
+    if (pkSkill || eState == CAppSkillServices::QuickSlotSkillState::eCooldownAll ||
+        eState == CAppSkillServices::QuickSlotSkillState::eSelected)
+        CAppSkillServices::Get().ShowSkillOnQuickSlots(eState, pkSkill, bOn, fTotal);
 }
 
 void CAppSkillWindow::ApplyCooldown(uint8_t ucSlot, int32_t iRemainingMs)
@@ -498,6 +507,8 @@ void CAppSkillWindow::ApplyCooldown(uint8_t ucSlot, int32_t iRemainingMs)
     m_kNavalList.StartCooldown(ucSlot, iRemainingMs);
     RefreshSkillIcon(m_kCombatList.FindBySlot(ucSlot));
     RefreshSkillIcon(m_kNavalList.FindBySlot(ucSlot));
+    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eCooldown, m_kCombatList.FindBySlot(ucSlot), false);
+    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eCooldown, m_kNavalList.FindBySlot(ucSlot), false);
 }
 
 void CAppSkillWindow::RefreshLinkedTimers(uint8_t ucSlot)
@@ -536,6 +547,7 @@ void CAppSkillWindow::StartGlobalCooldown()
         pkSkill->SetSecondCooldown(0.5f, 0.0f);
         pkList->AddRunning(pkSkill);
     }
+    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eCooldownAll, nullptr, false, 0.5f);
 }
 
 void CAppSkillWindow::SetToggleState(uint8_t ucSlot, bool bOn)
@@ -546,6 +558,7 @@ void CAppSkillWindow::SetToggleState(uint8_t ucSlot, bool bOn)
     pkSkill->SetToggled(bOn);
     pkSkill->SetRepeatTimer(bOn ? 2.0f : 0.0f, 0.0f);
     m_pkCurrentList->AddRunning(pkSkill);
+    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eToggled, pkSkill, bOn);
 }
 
 void CAppSkillWindow::SetToggleFromServer(int32_t iActType, uint16_t usRow, bool bOn)

@@ -12,6 +12,7 @@
 #include "CAppCombatSkillList.h"
 #include "CAppNavalSkillList.h"
 #include "CAppPetSkillList.h"
+#include "CAppSkillServices.h"
 #include "NiRefPtr.h"
 
 #include <cstdint>
@@ -109,6 +110,10 @@ public:
     // (quick slots) show them, and joins its list's running skills.
     void RefreshLinkedTimers(uint8_t ucSlot);
     void StartGlobalCooldown();
+    // The quick-slot bar's icons of the skill's links show the change (nothing for a missing skill, except the
+    // all-skills timer and a cleared selection).
+    static void ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState eState, const CAppSkillObjectBase* pkSkill,
+                                 bool bOn, float fTotal = 0.0f);
     void SetToggleState(uint8_t ucSlot, bool bOn);
     void SetToggleFromServer(int32_t iActType, uint16_t usRow, bool bOn);
     bool HasDeferredToggle() const { return m_ucDeferredToggleOn != 0; }
@@ -120,6 +125,8 @@ public:
     void ExecuteSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ,
                       int32_t iMode, int32_t iWeapon);
     void FireArmedSkill(uint32_t uiTargetID);
+    // An armed skill exists and both its timers are finished (the reservation may use it).
+    bool IsArmedSkillReady() const;
     void SelectSkill(CAppSkillObjectBase* pkSkill);
     void ClearSelectedSkill();
     CAppSkillObjectBase* GetSelectedSkill() const { return m_pkSelectedSkill; }
@@ -144,7 +151,8 @@ public:
     void ExecutePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ);
     // The ground click while a pet skill waits for it.
     void ExecutePetSkillAt(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY, float fZ);
-    void FireArmedPetSkill(CAppObjectBase* pkTarget);
+    // The armed pet skill on the target, while the summoned pet may act and the skill is ready; true when used.
+    bool FireArmedPetSkill(CAppObjectBase* pkTarget);
     // "CID_USEPETSKILLSLOT": the skill in pet slot 0-4 on the current target.
     void UsePetSkillSlot(int32_t iSlot, CAppObjectBase* pkTarget);
     void ArmPetSkill(CAppSkillObjectBase* pkSkill);

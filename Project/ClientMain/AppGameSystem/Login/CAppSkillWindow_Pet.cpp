@@ -162,7 +162,7 @@ void CAppSkillWindow::ExecutePetSkillAt(CAppSkillObjectBase* pkSkill, CAppObject
     ExecutePetSkill(pkSkill, pkTarget, fX, fY, fZ);
 }
 
-void CAppSkillWindow::FireArmedPetSkill(CAppObjectBase* pkTarget)
+bool CAppSkillWindow::FireArmedPetSkill(CAppObjectBase* pkTarget)
 {
     int32_t iType = 0;
     int32_t iKind = 0;
@@ -171,12 +171,13 @@ void CAppSkillWindow::FireArmedPetSkill(CAppObjectBase* pkTarget)
     uint16_t usPosition = 0xFFFF;
     if (m_ucArmedPetSlot == NO_SLOT || !kServices.GetPetInfo(iType, iKind, iLevel) || iType != 1 || iKind != 2 ||
         kServices.GetPetActionState() == PET_ACTING_STATE || !kServices.GetPetSkillSlot(m_ucArmedPetSlot, usPosition))
-        return;
+        return false;
     CAppSkillObjectBase* pkSkill = m_kPetList.GetAt(usPosition);
     if (!pkSkill || !pkSkill->IsCooldownDone())
-        return;
+        return false;
     DisarmPetSkill();
     UsePetSkill(pkSkill, pkTarget);
+    return true;
 }
 
 void CAppSkillWindow::UsePetSkillSlot(int32_t iSlot, CAppObjectBase* pkTarget)

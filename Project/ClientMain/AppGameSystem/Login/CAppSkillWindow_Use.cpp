@@ -157,17 +157,28 @@ void CAppSkillWindow::FireArmedSkill(uint32_t uiTargetID)
     UseSkill(m_pkCurrentList->FindBySlot(ucSlot), uiTargetID);
 }
 
+bool CAppSkillWindow::IsArmedSkillReady() const
+{
+    const CAppSkillObjectBase* pkSkill =
+        m_ucArmedSlot != NO_SLOT && m_pkCurrentList ? m_pkCurrentList->FindBySlot(m_ucArmedSlot) : nullptr;
+    return pkSkill && pkSkill->IsCooldownDone() && pkSkill->IsSecondCooldownDone();
+}
+
 void CAppSkillWindow::SelectSkill(CAppSkillObjectBase* pkSkill)
 {
     m_pkSelectedSkill = pkSkill;
     m_ucSelectedSlot = pkSkill ? pkSkill->GetListIndex() : NO_SLOT;
+    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eSelected, pkSkill, pkSkill != nullptr);
 }
 
 void CAppSkillWindow::ClearSelectedSkill()
 {
+    const bool bWasSelected = m_pkSelectedSkill != nullptr;
     m_ucSelectedSlot = NO_SLOT;
     m_pkSelectedSkill = nullptr;
     CAppSkillServices::Get().SetMouseCursor(0);
+    if (bWasSelected)
+        ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eSelected, nullptr, false);
 }
 
 void CAppSkillWindow::ArmSkill(CAppSkillObjectBase* pkSkill)

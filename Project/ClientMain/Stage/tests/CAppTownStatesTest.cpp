@@ -11,6 +11,7 @@
 
 #include "AppGameAccessors.h"
 #include "AppLog.h"
+#include "CAppActionRequestGate.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppAvatarActor.h"
@@ -25,7 +26,9 @@
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppPortExitState.h"
+#include "CAppPortIdleState.h"
 #include "CAppRadarSystem.h"
+#include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppSplashImage.h"
@@ -138,6 +141,38 @@ protected:
     fs::path m_kRoot;
     std::vector<UINT> m_kHeld;
 };
+
+// The reservation's timers and the request gate's time-out are steps of the world's idle states: a town frame two
+// seconds after a request ticks a reserved timer to its end and frees the gate; the port's frame ticks the timer but
+// has no gate step, so its request stays pending until a world state runs.
+TEST_F(TownStatesTest, TheReservationAndTheRequestGateRunInTheIdleStatesThatHaveThem)
+{
+    CAppStageManager::GetInstance()->SetStage(new TraceStage(1));
+    CAppActionRequestGate::SetClock([] { return 0.5f; });
+    struct Case
+    {
+        const char* pcState;
+        bool bGateFreed;
+    };
+    for (const Case& kCase : {Case{"town", true}, Case{"port", false}})
+    {
+        SCOPED_TRACE(kCase.pcState);
+        CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstance();
+        CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance();
+        pkReserved->StartTimer(0, 50);
+        ASSERT_TRUE(pkGate->SetActPending(true));
+        ASSERT_FALSE(pkReserved->IsTimerDone(0));
+        if (kCase.bGateFreed)
+            CAppTownIdleState().Update(2.0f, 0.1f);
+        else
+            CAppPortIdleState().Update(2.0f, 0.1f);
+        EXPECT_TRUE(pkReserved->IsTimerDone(0));
+        EXPECT_EQ(pkGate->IsActPending(), !kCase.bGateFreed);
+        CAppActionRequestGate::DestroyInstance();
+        CAppReservedTarget::DestroyInstance();
+    }
+    CAppActionRequestGate::SetClock(nullptr);
+}
 
 TEST_F(TownStatesTest, IdleUpdateRunsItsTableInOrderAndSkipsTheUIWhileTheStageHidesIt)
 {

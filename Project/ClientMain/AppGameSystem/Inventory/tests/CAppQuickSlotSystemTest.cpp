@@ -322,6 +322,51 @@ TEST_F(QuickSlotSystemTest, PassiveSkillsStayOffTheBarExceptTheOneGroup)
     EXPECT_EQ(pkBar->GetSlotObject(2), nullptr);
 }
 
+// The skill window's changes on the icons of a skill's links: its cooldown, the second timer of every skill link, its
+// toggle mark, and the selection, which marks the skill's links, clears their cooldown and unmarks the others.
+TEST_F(QuickSlotSystemTest, SkillLinkIconsShowTheSkillWindowsCooldownsTogglesAndSelection)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    CAppSkillObjectBase* pkFirst = AddSkill(7, 3, "ck200000", 0);
+    CAppSkillObjectBase* pkSecond = AddSkill(8, 2, "ck300000", 0);
+    pkBar->RegisterSkill(pkFirst, 0);
+    pkBar->RegisterSkill(pkSecond, 1);
+    m_kServices.Take();
+    CAppIconData* pkFirstIcon = pkBar->GetIcon(0);
+    CAppIconData* pkSecondIcon = pkBar->GetIcon(1);
+    ASSERT_NE(pkFirstIcon, nullptr);
+    ASSERT_NE(pkSecondIcon, nullptr);
+    float fTotal = 0.0f;
+    float fElapsed = 0.0f;
+
+    pkFirst->SetCooldown(4.0f, 1.0f);
+    pkBar->SetSkillCooldown(pkFirst);
+    pkFirstIcon->GetCoolTime(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 4.0f);
+    EXPECT_FLOAT_EQ(fElapsed, 1.0f);
+    pkSecondIcon->GetCoolTime(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 0.0f) << "another skill's link keeps its own";
+
+    pkBar->SetSkillCooldownAll(0.5f);
+    for (CAppIconData* pkIcon : {pkFirstIcon, pkSecondIcon})
+    {
+        pkIcon->GetSecondCoolTime(fTotal, fElapsed);
+        EXPECT_FLOAT_EQ(fTotal, 0.5f);
+    }
+
+    pkBar->SetSkillToggled(pkSecond, true);
+    EXPECT_TRUE(pkSecondIcon->IsToggled());
+    EXPECT_FALSE(pkFirstIcon->IsToggled());
+
+    pkBar->SetSkillSelected(pkFirst, true);
+    EXPECT_TRUE(pkFirstIcon->IsSelected());
+    EXPECT_FALSE(pkSecondIcon->IsSelected());
+    pkFirstIcon->GetCoolTime(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 0.0f) << "the selected skill's cooldown display is cleared";
+    pkBar->SetSkillSelected(nullptr, false);
+    EXPECT_FALSE(pkFirstIcon->IsSelected());
+}
+
 TEST_F(QuickSlotSystemTest, SwappingWithAnEmptySlotMovesTheObject)
 {
     CAppQuickSlotSystem* pkBar = Bar();
@@ -546,6 +591,39 @@ public:
 
 // Performing an action tells the server and plays it on the avatar, on land only; numbers outside 0-13 do nothing;
 // the action command does nothing at sea either way.
+// The command bar's selected and armed marks of a pet skill slot show on the quick slots that link that slot's
+// action, and leave the other pet-command slots; slot 255 clears them.
+TEST_F(QuickSlotSystemTest, PetSkillMarksOfTheCommandBarShowOnTheirQuickSlots)
+{
+    RecordingBarPetServices kPet;
+    kPet.m_pkLog = &m_kServices.m_kLog;
+    CAppQuickSlotSystem* pkBar = Bar();
+    CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstance();
+    pkBar->RestoreSlots(
+        {{CAppQuickSlotSystem::PLACE_PET_COMMAND, 11, 3}, {CAppQuickSlotSystem::PLACE_PET_COMMAND, 12, 4}});
+    pkCommands->BindUI();
+    CAppIconData* pkFirst = pkBar->GetIcon(3);
+    CAppIconData* pkSecond = pkBar->GetIcon(4);
+    ASSERT_NE(pkFirst, nullptr);
+    ASSERT_NE(pkSecond, nullptr);
+
+    pkCommands->MarkSkillSlot(0, 1);
+    EXPECT_FALSE(pkFirst->IsSelected());
+    EXPECT_TRUE(pkSecond->IsSelected());
+    pkCommands->MarkSkillSlot(1, 0);
+    EXPECT_TRUE(pkFirst->IsToggled());
+    EXPECT_FALSE(pkSecond->IsToggled());
+    EXPECT_TRUE(pkSecond->IsSelected()) << "the armed mark leaves the selection";
+    pkCommands->MarkSkillSlot(0, 255);
+    pkCommands->MarkSkillSlot(1, 255);
+    EXPECT_FALSE(pkSecond->IsSelected());
+    EXPECT_FALSE(pkFirst->IsToggled());
+    EXPECT_EQ(m_kServices.Take(), Log());
+    pkCommands->Clear();
+    CAppPetCommandBar::DestroyInstance();
+    CAppPetSystem::DestroyInstance();
+}
+
 TEST_F(QuickSlotSystemTest, SocialActionsArePerformedOnLandOnly)
 {
     SocialActionUseServices kUse(m_kServices);

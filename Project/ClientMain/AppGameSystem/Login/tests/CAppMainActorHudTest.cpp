@@ -58,6 +58,7 @@ class WorldServices : public CAppSkillServices
 {
 public:
     bool IsLandWorld() override { return m_bLand; }
+    void ShowSkillOnQuickSlots(QuickSlotSkillState, const CAppSkillObjectBase*, bool, float) override {}
     bool m_bLand = true;
 };
 

@@ -164,6 +164,32 @@ TEST_F(CAppSkillWindowPetTest, TheServerFillsOnlyEmptySlotsAndEmptiesFilledOnes)
     EXPECT_EQ(m_kPet.m_kCalls.size(), 1u) << "an empty slot stays as it is";
 }
 
+// The reservation fires an armed pet skill once its cooldown ran out: the pet slot is disarmed and the skill is used
+// on the target; before that, and with nothing armed, nothing happens.
+TEST_F(CAppSkillWindowPetTest, AnArmedPetSkillFiresOnceItsCooldownRanOut)
+{
+    FillSlots({{0, 0}});
+    CAppSkillObjectBase* pkSkill = m_pkWindow->GetPetList()->GetAt(0);
+    ASSERT_NE(pkSkill, nullptr);
+    CAppMonsterActor kMonster(70);
+    EXPECT_FALSE(m_pkWindow->FireArmedPetSkill(&kMonster)) << "nothing armed";
+    pkSkill->SetCooldown(3.0f, 0.0f);
+    m_pkWindow->ArmPetSkill(pkSkill);
+    ASSERT_EQ(m_pkWindow->GetArmedPetSlot(), 0);
+    m_kPet.m_kCalls.clear();
+    EXPECT_FALSE(m_pkWindow->FireArmedPetSkill(&kMonster)) << "its cooldown runs";
+    EXPECT_EQ(m_pkWindow->GetArmedPetSlot(), 0);
+    pkSkill->SetCooldown(3.0f, 3.0f);
+    EXPECT_TRUE(m_pkWindow->FireArmedPetSkill(&kMonster));
+    EXPECT_EQ(m_pkWindow->GetArmedPetSlot(), CAppSkillWindow::NO_SLOT);
+    // Disarmed on the command bar, then used on the monster, which the use checker judges (here without an avatar
+    // to aim from, a wrong target).
+    EXPECT_EQ(m_kPet.m_kCalls, (std::vector<std::string>{"bar mark 1 255", "ERR_WRONGTARGET"}));
+    m_kPet.m_kCalls.clear();
+    EXPECT_FALSE(m_pkWindow->FireArmedPetSkill(&kMonster)) << "fired once";
+    EXPECT_TRUE(m_kPet.m_kCalls.empty());
+}
+
 TEST_F(CAppSkillWindowPetTest, CooldownsFollowTheSlotOfTheirPositionAndSelectionClearsThem)
 {
     FillSlots({{1, 0}, {3, 2}});

@@ -267,6 +267,20 @@ TEST_F(CAppSkillWindowTest, UsesArmTabsAndCommands)
     m_kServices.m_kCalls.clear();
     m_pkWindow->UseSkill(pkCast, 40);
     EXPECT_TRUE(m_kServices.m_kCalls.empty()) << "the armed skill again does nothing";
+    // The reservation may fire it only once both timers ran out; no pet skill is armed.
+    EXPECT_FALSE(m_pkWindow->IsArmedSkillReady()) << "its cooldown runs";
+    pkCast->SetCooldown(2.0f, 2.0f);
+    pkCast->SetSecondCooldown(0.5f, 0.0f);
+    EXPECT_FALSE(m_pkWindow->IsArmedSkillReady()) << "its second timer runs";
+    pkCast->SetSecondCooldown(0.5f, 0.5f);
+    EXPECT_TRUE(m_pkWindow->IsArmedSkillReady());
+    EXPECT_FALSE(m_pkWindow->FireArmedPetSkill(nullptr));
+    m_pkWindow->FireArmedSkill(40);
+    EXPECT_EQ(m_pkWindow->GetArmedSkillIndex(), CAppSkillWindow::NO_SLOT);
+    EXPECT_FALSE(m_pkWindow->IsArmedSkillReady());
+    EXPECT_FALSE(m_kServices.m_kCalls.empty()) << "the armed skill went to the server";
+    m_pkWindow->DisarmSkill();
+    m_kServices.m_kCalls.clear();
 
     // At sea the land tab refuses; a position past the list is ignored.
     m_pkWindow->SetListMode(1);
@@ -278,6 +292,31 @@ TEST_F(CAppSkillWindowTest, UsesArmTabsAndCommands)
     ASSERT_TRUE(kUse.SetArgument("500"));
     kUse.Execute();
     EXPECT_EQ(m_kServices.m_kCalls, (std::vector<std::string>{"ERR_NOTUSEARESKILL"}));
+}
+
+// What the skill window changes on a skill reaches the quick-slot bar's icons of its links: a server cooldown, the
+// global half-second after a use, a toggle, the selection and its clearing.
+TEST_F(CAppSkillWindowTest, CooldownsTogglesAndTheSelectionReachTheQuickSlots)
+{
+    CAppSkillObjectBase* pkCast = Learn(3, 13, 1);
+    CAppSkillObjectBase* pkToggle = Learn(3, 15, 2);
+    ASSERT_NE(pkCast, nullptr);
+    ASSERT_NE(pkToggle, nullptr);
+    const std::string kCast = pkCast->GetSkillCode();
+    const std::string kToggle = pkToggle->GetSkillCode();
+    m_kServices.m_kQuickStates.clear();
+    m_pkWindow->StartCooldownBySlot(1, 3000);
+    m_pkWindow->StartGlobalCooldown();
+    m_pkWindow->SetToggleState(2, true);
+    m_pkWindow->SelectSkill(pkCast);
+    m_pkWindow->ClearSelectedSkill();
+    m_pkWindow->ClearSelectedSkill();
+    m_pkWindow->StartCooldownBySlot(9, 3000);
+    EXPECT_EQ(m_kServices.m_kQuickStates,
+              (std::vector<std::string>{"cooldown " + kCast + " off 0.000000", "cooldown-all - off 0.500000",
+                                        "toggled " + kToggle + " on 0.000000", "selected " + kCast + " on 0.000000",
+                                        "selected - off 0.000000"}))
+        << "a second clearing and an unknown slot show nothing";
 }
 
 TEST_F(CAppSkillWindowTest, LevelUpsResetsAndDeferredToggles)

@@ -58,6 +58,14 @@ struct RecordingSkillServices : public CAppSkillServices
         return NO_QUICK_SLOT;
     }
     void ClearQuickSlot(int32_t iSlot) override { m_kQuick[iSlot] = nullptr; }
+    void ShowSkillOnQuickSlots(QuickSlotSkillState eState, const CAppSkillObjectBase* pkSkill, bool bOn,
+                               float fTotal) override
+    {
+        static const char* const s_apcStates[] = {"cooldown", "cooldown-all", "toggled", "selected"};
+        m_kQuickStates.push_back(std::string(s_apcStates[int(eState)]) + " " +
+                                 (pkSkill ? pkSkill->GetSkillCode() : "-") + " " + (bOn ? "on" : "off") + " " +
+                                 std::to_string(fTotal));
+    }
     void LinkQuickSlot(int32_t iSlot, CAppSkillObjectBase* pkSkill) override { m_kQuick[iSlot] = pkSkill; }
     bool GetPetSkillSlot(int32_t iSlot, uint16_t& usPosition) override
     {
@@ -134,6 +142,8 @@ struct RecordingSkillServices : public CAppSkillServices
     int32_t m_iWeapon = 1;
     float m_fTime = 1.0f;
     std::vector<const CAppSkillObjectBase*> m_kQuick = std::vector<const CAppSkillObjectBase*>(4, nullptr);
+    // What the bar was asked to show, one "state code on|off total" line each.
+    std::vector<std::string> m_kQuickStates;
     bool m_bAvatar = true;
     bool m_bTool = false;
 };
