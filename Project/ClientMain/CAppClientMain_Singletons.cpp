@@ -57,6 +57,7 @@
 #include "CAppClientMapCommandLinks.h"
 #include "CAppClientNoteLinks.h"
 #include "CAppClientQuestCommandLinks.h"
+#include "CAppClientShipCommandLinks.h"
 #include "CAppClientScheduledNoticeLinks.h"
 #include "CAppNoteSystemManager.h"
 #include "CAppScheduledNoticeSystem.h"
@@ -1362,6 +1363,8 @@ void CAppClientMain::CreateUIManagers()
     MapCommandTarget::Set(&s_kMapCommands);
     static CAppClientDevCommandLinks s_kDevCommands;
     DevCommandTarget::Set(&s_kDevCommands);
+    static CAppClientShipCommandLinks s_kShipCommands;
+    ShipCommandTarget::Set(&s_kShipCommands);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
@@ -1377,6 +1380,7 @@ void CAppClientMain::DestroyUIManagers()
     QuestCommandTarget::Set(nullptr);
     MapCommandTarget::Set(nullptr);
     DevCommandTarget::Set(nullptr);
+    ShipCommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

@@ -109,12 +109,20 @@ std::int32_t CmdSendAddShipSlot::Execute()
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
     if (!pkFleet || !GetNumber(iSlots))
         return 0;
-    // OpenNextSlot stops at ten slots, so the loop ends for any number.
-    while (pkFleet->GetOpenSlotCount() < iSlots)
+    // Without an open slot the fleet has not been downloaded yet: nothing opens.
+    const std::int32_t iOpen = pkFleet->GetShipCount();
+    if (iOpen <= 0)
+        return 0;
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    // Each newly opened slot's row of the owned-ship list shows the empty look; OpenNextSlot stops at ten.
+    for (std::int32_t i = iOpen; i < iSlots; ++i)
     {
-        const std::int32_t iBefore = pkFleet->GetOpenSlotCount();
-        if (pkFleet->OpenNextSlot() == iBefore)
+        if (pkFleet->OpenNextSlot() == i)
             break;
+        if (pkInventory)
+            pkInventory->ResetShipRow(i);
     }
+    if (pkInventory)
+        pkInventory->RefreshShipListControls();
     return 0;
 }

@@ -15,7 +15,8 @@
 // CmdInitStatePoint ("CID_STATUSINIT"): a yes/no box with "STATEPOINT_RESET" whose buttons post
 // "CID_STATUSSENDINIT" with "0" (yes) and "1".
 // CmdSendAddShipSlot ("CID_SENDADDSHIPSLOT"): argument n: the ship window opens slots until n are owned (at most
-// ten); nothing is sent.
+// ten), each new slot's row of the inventory's owned-ship list empty; nothing is sent. Without an open slot (the
+// fleet not downloaded yet) nothing opens.
 //
 // Main thread only.
 #pragma once

@@ -33,6 +33,8 @@
 #include "CmdReleaseFocus.h"
 #include "CmdResurrect.h"
 #include "CmdShip.h"
+#include "CmdShipControl.h"
+#include "CmdShipService.h"
 #include "CmdShipWindows.h"
 #include "CmdShop.h"
 #include "CmdSkillWindow.h"

@@ -130,7 +130,7 @@ TEST_F(CmdStatusWindowsTest, AddShipSlotOpensSlotsUpToTheNumberWithinTen)
         int32_t m_iOpen;
         const char* m_pcArgument;
         int32_t m_iExpected;
-    } const akCases[] = {{2, "5", 5}, {3, "1", 3}, {3, "3", 3}, {0, "12", 10}, {4, "x", 4}, {4, "-2", 4}};
+    } const akCases[] = {{2, "5", 5}, {3, "1", 3}, {3, "3", 3}, {1, "12", 10}, {0, "3", 0}, {4, "x", 4}, {4, "-2", 4}};
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
     for (const Case& kCase : akCases)
     {
