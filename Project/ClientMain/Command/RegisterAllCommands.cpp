@@ -11,6 +11,7 @@
 #include "CmdClientAction.h"
 #include "CmdDevPanels.h"
 #include "CmdDevTools.h"
+#include "CmdDock.h"
 #include "CmdDropIcon.h"
 #include "CmdExitClient.h"
 #include "CmdInventory.h"
