@@ -60,10 +60,11 @@ std::int32_t CmdShipInfoComboButton::Execute()
 
 std::int32_t CmdStatePoint::Execute()
 {
-    std::int32_t iStat = 0;
+    // Exactly one digit "0" to "5": "05" or "6" spend nothing.
+    const char* pcText = m_kArgument.GetText();
     CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
-    if (pkWindow && GetNumber(iStat))
-        pkWindow->RequestStatPoint(iStat);
+    if (pkWindow && pcText && pcText[0] >= '0' && pcText[0] <= '5' && pcText[1] == '\0')
+        pkWindow->RequestStatPoint(pcText[0] - '0');
     return 0;
 }
 
@@ -90,7 +91,7 @@ std::int32_t CmdInitStatePoint::Execute()
 {
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     const char* pcText = pkStrings ? pkStrings->GetString("STATEPOINT_RESET") : nullptr;
-    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox("", pcText ? pcText : "STATEPOINT_RESET",
+    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox(" ", pcText ? pcText : "STATEPOINT_RESET",
                                                                              eMB_OKCANCEL, 1, true);
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     const std::int32_t iCommand = pkBox && pkCommands ? pkCommands->GetCommandID("CID_STATUSSENDINIT") : -1;
