@@ -39,6 +39,7 @@
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientFreeMarketLinks.h"
+#include "CAppClientFriendCommandLinks.h"
 #include "CAppClientFriendLinks.h"
 #include "CAppClientFusionLinks.h"
 #include "CAppClientGMCallCatalog.h"
@@ -1365,6 +1366,8 @@ void CAppClientMain::CreateUIManagers()
     DevCommandTarget::Set(&s_kDevCommands);
     static CAppClientShipCommandLinks s_kShipCommands;
     ShipCommandTarget::Set(&s_kShipCommands);
+    static CAppClientFriendCommandLinks s_kFriendCommands;
+    FriendCommandTarget::Set(&s_kFriendCommands);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
@@ -1381,6 +1384,7 @@ void CAppClientMain::DestroyUIManagers()
     MapCommandTarget::Set(nullptr);
     DevCommandTarget::Set(nullptr);
     ShipCommandTarget::Set(nullptr);
+    FriendCommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

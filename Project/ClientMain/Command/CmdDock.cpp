@@ -12,9 +12,9 @@
 
 namespace
 {
-constexpr std::int32_t NOTICE_BOX = 0;
-constexpr std::int32_t QUESTION_BOX = 1;
-constexpr std::int32_t CENTRED = 1;
+constexpr std::int32_t DOCK_NOTICE_BOX = 0;
+constexpr std::int32_t DOCK_QUESTION_BOX = 1;
+constexpr std::int32_t DOCK_CENTRED = 1;
 
 // A ship is in the dock and one of its part slots 1-12 holds a part (placed from the dock inventory or its own).
 bool DockShipHasParts()
@@ -31,7 +31,7 @@ bool DockShipHasParts()
     return false;
 }
 
-std::int32_t CommandID(const char* pcName)
+std::int32_t DockCommandID(const char* pcName)
 {
     const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     return pkCommands && pcName ? pkCommands->GetCommandID(pcName) : -1;
@@ -40,7 +40,7 @@ std::int32_t CommandID(const char* pcName)
 // A modal centred box of the key's text (formatted with the argument when there is one); its left button gets the
 // first command and its right button the second (none for null).
 void AskDock(const char* pcKey, const std::string* pkArgument, const char* pcLeft, const char* pcRight,
-             std::int32_t iKind = QUESTION_BOX)
+             std::int32_t iKind = DOCK_QUESTION_BOX)
 {
     UICommandTarget* pkUI = UICommandTarget::Get();
     if (!pkUI)
@@ -49,12 +49,12 @@ void AskDock(const char* pcKey, const std::string* pkArgument, const char* pcLef
     const char* pcText = !pkStrings   ? nullptr
                          : pkArgument ? pkStrings->FormatString(pcKey, *pkArgument)
                                       : pkStrings->GetString(pcKey);
-    const std::int32_t iBox = pkUI->ShowMessageBox(" ", pcText ? pcText : pcKey, iKind, CENTRED, true);
+    const std::int32_t iBox = pkUI->ShowMessageBox(" ", pcText ? pcText : pcKey, iKind, DOCK_CENTRED, true);
     if (iBox < 0)
         return;
-    if (const std::int32_t iLeft = CommandID(pcLeft); iLeft >= 0)
+    if (const std::int32_t iLeft = DockCommandID(pcLeft); iLeft >= 0)
         pkUI->LinkMessageBoxButton(iBox, true, iLeft, "");
-    if (const std::int32_t iRight = CommandID(pcRight); iRight >= 0)
+    if (const std::int32_t iRight = DockCommandID(pcRight); iRight >= 0)
         pkUI->LinkMessageBoxButton(iBox, false, iRight, "");
 }
 
@@ -70,7 +70,7 @@ void AskBuild(const char* pcFollowUp)
         AskDock("BUILD_SHIP_MSG", &kCost, pcFollowUp, nullptr);
     }
     else
-        AskDock("NOMONEY_MSG", nullptr, nullptr, nullptr, NOTICE_BOX);
+        AskDock("NOMONEY_MSG", nullptr, nullptr, nullptr, DOCK_NOTICE_BOX);
 }
 
 std::string DockShipName()

@@ -18,11 +18,11 @@
 
 namespace
 {
-constexpr std::int32_t QUESTION_BOX = 1;
-constexpr std::int32_t CENTRED = 1;
+constexpr std::int32_t SERVICE_QUESTION_BOX = 1;
+constexpr std::int32_t SERVICE_CENTRED = 1;
 
 // The ship selected in the ship status window, or null when no slot with a ship is selected.
-const CAppShipData* SelectedShip()
+const CAppShipData* ServiceSelectedShip()
 {
     const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
     const CAppShipData* pkShip = pkFleet ? pkFleet->GetCurrentShip() : nullptr;
@@ -30,25 +30,25 @@ const CAppShipData* SelectedShip()
 }
 
 // Up to the durability limit ((limit - current) / 10 + 5), the cost of a repair away from the port.
-std::int64_t RepairCost(const CAppShipData& kShip)
+std::int64_t ServiceRepairCost(const CAppShipData& kShip)
 {
     return kShip.GetRecoveryCost();
 }
 
 // Up to the maximum durability, the cost of a repair in the port.
-std::int64_t PortRepairCost(const CAppShipData& kShip)
+std::int64_t ServicePortRepairCost(const CAppShipData& kShip)
 {
     return kShip.GetRepairCost();
 }
 
-bool InPortWorld()
+bool ServiceInPortWorld()
 {
     const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     return pkStages && pkStages->IsPortWorld();
 }
 
 // The merchant target's second id and object id; -1 for both without a merchant target.
-void MerchantIds(std::int32_t& iSecondID, std::int32_t& iObjectID)
+void ServiceMerchantIds(std::int32_t& iSecondID, std::int32_t& iObjectID)
 {
     iSecondID = -1;
     iObjectID = -1;
@@ -60,7 +60,7 @@ void MerchantIds(std::int32_t& iSecondID, std::int32_t& iObjectID)
     iObjectID = static_cast<std::int32_t>(pkTarget->GetObjectID());
 }
 
-void Dispatch(const char* pcKey)
+void ServiceDispatch(const char* pcKey)
 {
     if (ShipCommandTarget* pkTarget = ShipCommandTarget::Get())
         pkTarget->ShowMessage(pcKey, {});
@@ -78,18 +78,18 @@ void ServiceMessage(const char* pcPortraitKey, const char* pcKey)
         pkTarget->ShowMessage(pcKey, {});
 }
 
-CAppShipMsgProtocolManager* ShipProtocol()
+CAppShipMsgProtocolManager* ServiceShipProtocol()
 {
     return CAppShipMsgProtocolManager::Get();
 }
 
-void RequestRepair()
+void ServiceRequestRepair()
 {
-    const CAppShipData* pkShip = SelectedShip();
+    const CAppShipData* pkShip = ServiceSelectedShip();
     if (!pkShip)
         return;
-    const bool bPort = InPortWorld();
-    const std::int64_t llCost = bPort ? PortRepairCost(*pkShip) : RepairCost(*pkShip);
+    const bool bPort = ServiceInPortWorld();
+    const std::int64_t llCost = bPort ? ServicePortRepairCost(*pkShip) : ServiceRepairCost(*pkShip);
     if (llCost == 0)
     {
         ServiceMessage("PORTTYPE_FULLDUR", "MSG_FULLDUR");
@@ -101,8 +101,8 @@ void RequestRepair()
         return;
     }
     std::int32_t iSecondID = -1, iObjectID = -1;
-    MerchantIds(iSecondID, iObjectID);
-    CAppShipMsgProtocolManager* pkShips = ShipProtocol();
+    ServiceMerchantIds(iSecondID, iObjectID);
+    CAppShipMsgProtocolManager* pkShips = ServiceShipProtocol();
     if (!pkShips)
         return;
     if (bPort)
@@ -112,7 +112,7 @@ void RequestRepair()
 }
 
 // A two-button question with the cost in its text and the follow-up command on its OK button.
-void AskWithCost(const char* pcTextKey, std::int64_t llCost, const char* pcFollowUp)
+void ServiceAskWithCost(const char* pcTextKey, std::int64_t llCost, const char* pcFollowUp)
 {
     UICommandTarget* pkUI = UICommandTarget::Get();
     if (!pkUI)
@@ -120,7 +120,8 @@ void AskWithCost(const char* pcTextKey, std::int64_t llCost, const char* pcFollo
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     const std::string kCost = std::to_string(llCost);
     const char* pcText = pkStrings ? pkStrings->FormatString(pcTextKey, kCost) : nullptr;
-    const std::int32_t iBox = pkUI->ShowMessageBox(" ", pcText ? pcText : pcTextKey, QUESTION_BOX, CENTRED, false);
+    const std::int32_t iBox =
+        pkUI->ShowMessageBox(" ", pcText ? pcText : pcTextKey, SERVICE_QUESTION_BOX, SERVICE_CENTRED, false);
     const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     const std::int32_t iCommand = pkCommands ? pkCommands->GetCommandID(pcFollowUp) : -1;
     if (iBox >= 0 && iCommand >= 0)
@@ -144,50 +145,50 @@ std::int64_t GetCommandMoney()
 
 std::int32_t CmdPortShipRepair::Execute()
 {
-    RequestRepair();
+    ServiceRequestRepair();
     return 0;
 }
 
 std::int32_t CmdSendShipRepair::Execute()
 {
-    RequestRepair();
+    ServiceRequestRepair();
     return 0;
 }
 
 std::int32_t CmdRepairShipBtn::Execute()
 {
-    const CAppShipData* pkShip = SelectedShip();
+    const CAppShipData* pkShip = ServiceSelectedShip();
     if (!pkShip)
         return 0;
-    const std::int64_t llCost = RepairCost(*pkShip);
+    const std::int64_t llCost = ServiceRepairCost(*pkShip);
     if (llCost > 0)
-        AskWithCost("SHIP_RECOVERY_MSG1", llCost, "CID_SENDSHIPREPAIR");
+        ServiceAskWithCost("SHIP_RECOVERY_MSG1", llCost, "CID_SENDSHIPREPAIR");
     else
-        Dispatch("MSG_FULLDUR");
+        ServiceDispatch("MSG_FULLDUR");
     return 0;
 }
 
 std::int32_t CmdMBoxShipMaintenance::Execute()
 {
-    const CAppShipData* pkShip = SelectedShip();
+    const CAppShipData* pkShip = ServiceSelectedShip();
     if (!pkShip)
         return 0;
-    const std::int64_t llCost = PortRepairCost(*pkShip);
+    const std::int64_t llCost = ServicePortRepairCost(*pkShip);
     if (llCost > 0)
-        AskWithCost("SHIP_RPRECOVERY_MSG1", llCost, "CID_SENDSHIPMAINTENANCE");
+        ServiceAskWithCost("SHIP_RPRECOVERY_MSG1", llCost, "CID_SENDSHIPMAINTENANCE");
     else
-        Dispatch("MSG_FULLDUR");
+        ServiceDispatch("MSG_FULLDUR");
     return 0;
 }
 
 std::int32_t CmdSendShipMaintenance::Execute()
 {
-    const CAppShipData* pkShip = SelectedShip();
-    CAppShipMsgProtocolManager* pkShips = ShipProtocol();
-    if (!pkShip || !pkShips || PortRepairCost(*pkShip) <= 0)
+    const CAppShipData* pkShip = ServiceSelectedShip();
+    CAppShipMsgProtocolManager* pkShips = ServiceShipProtocol();
+    if (!pkShip || !pkShips || ServicePortRepairCost(*pkShip) <= 0)
         return 0;
     std::int32_t iSecondID = -1, iObjectID = -1;
-    MerchantIds(iSecondID, iObjectID);
+    ServiceMerchantIds(iSecondID, iObjectID);
     // The merchant's second id goes in both id fields.
     pkShips->SendShipRepairInPort(pkShip->GetSlotIndex(), iSecondID, iSecondID);
     return 0;
@@ -195,15 +196,15 @@ std::int32_t CmdSendShipMaintenance::Execute()
 
 std::int32_t CmdSendRepairShipPort::Execute()
 {
-    const CAppShipData* pkShip = SelectedShip();
+    const CAppShipData* pkShip = ServiceSelectedShip();
     if (!pkShip)
         return 0;
-    if (PortRepairCost(*pkShip) == 0)
+    if (ServicePortRepairCost(*pkShip) == 0)
     {
-        Dispatch("MSG_FULLDUR");
+        ServiceDispatch("MSG_FULLDUR");
         return 0;
     }
-    if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())
+    if (CAppShipMsgProtocolManager* pkShips = ServiceShipProtocol())
         pkShips->SendShipRepairInPort(pkShip->GetSlotIndex(), 0, 0);
     return 0;
 }

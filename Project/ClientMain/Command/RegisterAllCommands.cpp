@@ -9,6 +9,7 @@
 #include "CmdChangeStage.h"
 #include "CmdChat.h"
 #include "CmdClientAction.h"
+#include "CmdCommunity.h"
 #include "CmdDevPanels.h"
 #include "CmdDevTools.h"
 #include "CmdDock.h"
