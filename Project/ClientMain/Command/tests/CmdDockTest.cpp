@@ -2,6 +2,7 @@
 // two buttons, the questions with the ship's name, and the two buttons that do nothing.
 #include "CmdDock.h"
 #include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
@@ -19,6 +20,19 @@ namespace
 {
 using Lines = std::vector<std::string>;
 
+// Stands in for the way to town: counts its runs.
+class CountingTownCommand : public CAppCommandBase
+{
+    AppDeclareCommand(CountingTownCommand, CAppCommandBase)
+
+        public : std::int32_t Execute() override
+    {
+        ++ms_iRuns;
+        return 0;
+    }
+    static inline std::int32_t ms_iRuns = 0;
+};
+
 class CmdDockTest : public ::testing::Test
 {
 protected:
@@ -30,6 +44,7 @@ protected:
              {"CID_SENDDOCKBUILDSHIP", "CID_SENDDOCKBUILDSHIPANDLEAVEDOCK", "CID_BUILDSHIPBEFORELEAVEDOCK",
               "CID_SENDDOCKTOTOWN", "CID_INITDOCKSHIP", "CID_SENDDISJOINTSHIP", "CID_DESTROYSHIP"})
             RegisterCommand(pcName, new CmdSendReleaseShip);
+        RegisterCommand("CID_SENDDOCKTOTOWN", new CountingTownCommand);
         UICommandTarget::Set(&m_kUI);
         CAppDockShipInfo::GetInstance()->AddPartCost(250.0, 3);
     }
@@ -39,6 +54,7 @@ protected:
         CAppDockSystem::DestroyInstance();
         CAppDockShipInfo::DestroyInstance();
         CAppInventorySystem::DestroyInstance();
+        CAppCommandQueue::DestroyInstance();
         CAppCommandManager::DestroyInstance();
         DestroyDataRegistries();
     }
@@ -96,5 +112,16 @@ TEST_F(CmdDockTest, TheLeaveQuestionBuildsFirstOrLeavesAndTheShipQuestionsLinkTh
                                      Link(true, "CID_BUILDSHIPBEFORELEAVEDOCK"), Link(false, "CID_SENDDOCKTOTOWN"),
                                      "box  |DISJOINTSHIP_MSG|1|1|modal", Link(true, "CID_SENDDISJOINTSHIP"),
                                      "box  |DESTROYSHIP_MSG|1|1|modal", Link(true, "CID_DESTROYSHIP")}));
+}
+TEST_F(CmdDockTest, BuildingAndLeavingPostsTheWayToTownForTheNextUpdate)
+{
+    CountingTownCommand::ms_iRuns = 0;
+    CAppDockSystem::GetInstance();
+    Run<CmdSendDockBuildShipAndLeaveDock>();
+    EXPECT_EQ(CountingTownCommand::ms_iRuns, 0) << "posted, not run at once";
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    pkQueue->Swap();
+    pkQueue->ExecuteLane0();
+    EXPECT_EQ(CountingTownCommand::ms_iRuns, 1);
 }
 } // namespace
