@@ -10,6 +10,7 @@
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "DevCommandTarget.h"
+#include "FriendCommandTarget.h"
 #include "MapCommandTarget.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -17,6 +18,7 @@
 #include "QuestCommandTarget.h"
 #include "RegisterAllCommands.h"
 #include "ShellCommandTarget.h"
+#include "ShipCommandTarget.h"
 #include "UICommandTarget.h"
 #include "UIMessageBoxManager.h"
 
@@ -24,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -152,6 +155,19 @@ public:
 
 AnsweringTargets s_kTargets;
 
+// The ship and friend commands' faces: the portrait dialog open, messages and name boxes answered.
+class AnsweringShipAndFriendTargets : public ShipCommandTarget, public FriendCommandTarget
+{
+public:
+    bool IsPortraitOpen() override { return true; }
+    void SetPortraitText(const char*, const std::vector<std::string>&) override {}
+    void ShowMessage(const char*, const std::vector<std::string>&) override {}
+    std::int32_t ShowNameBox(const char*, const char*, const char*, const char*) override { return 3; }
+    std::string GetNameBoxText(std::int32_t) override { return "Someone\r\nelse"; }
+};
+
+AnsweringShipAndFriendTargets s_kShipAndFriendTargets;
+
 void SetCommandFaces(bool bInstalled)
 {
     ShellCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
@@ -159,6 +175,8 @@ void SetCommandFaces(bool bInstalled)
     MapCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
     DevCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
     InventoryCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    ShipCommandTarget::Set(bInstalled ? &s_kShipAndFriendTargets : nullptr);
+    FriendCommandTarget::Set(bInstalled ? &s_kShipAndFriendTargets : nullptr);
 }
 
 void Shutdown()

@@ -40,6 +40,7 @@
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientFreeMarketLinks.h"
+#include "CAppClientFriendCommandLinks.h"
 #include "CAppClientFriendLinks.h"
 #include "CAppClientFusionLinks.h"
 #include "CAppClientGMCallCatalog.h"
@@ -59,6 +60,7 @@
 #include "CAppClientMailLinks.h"
 #include "CAppClientMapCommandLinks.h"
 #include "CAppClientNoteLinks.h"
+#include "CAppClientShipCommandLinks.h"
 #include "CAppClientNoticeLinks.h"
 #include "CAppClientOceanTutorialLinks.h"
 #include "CAppClientPCTradeLinks.h"
@@ -1365,6 +1367,10 @@ void CAppClientMain::CreateUIManagers()
     InventoryCommandTarget::Set(&s_kInventoryCommands);
     static CAppClientDevCommandLinks s_kDevCommands;
     DevCommandTarget::Set(&s_kDevCommands);
+    static CAppClientShipCommandLinks s_kShipCommands;
+    ShipCommandTarget::Set(&s_kShipCommands);
+    static CAppClientFriendCommandLinks s_kFriendCommands;
+    FriendCommandTarget::Set(&s_kFriendCommands);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
@@ -1381,6 +1387,8 @@ void CAppClientMain::DestroyUIManagers()
     MapCommandTarget::Set(nullptr);
     InventoryCommandTarget::Set(nullptr);
     DevCommandTarget::Set(nullptr);
+    ShipCommandTarget::Set(nullptr);
+    FriendCommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

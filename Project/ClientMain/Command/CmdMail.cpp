@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "CAppMailNotifySystem.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNoteListWindow.h"
 #include "CAppNoteSystemManager.h"
@@ -67,10 +68,22 @@ std::int32_t CmdMailUIClose::Execute()
     return 0;
 }
 
+bool CmdOpenMail::SetArgument(const char* pcArgument)
+{
+    if (!pcArgument)
+        return false;
+    m_iKind = std::atoi(pcArgument);
+    m_bHasKind = true;
+    return true;
+}
+
 std::int32_t CmdOpenMail::Execute()
 {
+    if (!m_bHasKind)
+        return 0;
+    CAppMailNotifySystem::GetInstance()->ShowNext(m_iKind);
     CAppNoteSystemManager* pkMail = MailWindow();
-    if (pkMail && MailNumber(m_kArgument) == 3)
+    if (pkMail && m_iKind == CAppNotice::eMail)
         pkMail->OpenWindow(CAppNoteSystemManager::eTabReceived);
     return 0;
 }
@@ -161,9 +174,19 @@ std::int32_t CmdMailPostReceive::Execute()
     return 0;
 }
 
+bool CmdMailItemArrayUse::SetArgument(const char* pcArgument)
+{
+    if (!pcArgument)
+        return false;
+    m_iIndex = std::atoi(pcArgument);
+    m_bHasIndex = true;
+    return true;
+}
+
 std::int32_t CmdMailItemArrayUse::Execute()
 {
-    if (CAppNoteSystemManager* pkMail = MailWindow())
+    // The letter's items go out together; the index names none of them apart.
+    if (CAppNoteSystemManager* pkMail = MailWindow(); pkMail && m_bHasIndex)
         pkMail->RequestItems();
     return 0;
 }
@@ -175,11 +198,11 @@ std::int32_t CmdMail_CalaulatorOpen::Execute()
     return 0;
 }
 
-std::int32_t CmdMail_CalaulatorOK::Execute()
+bool CmdMail_CalaulatorOK::SetArgument(const char* pcArgument)
 {
     if (CAppNoteSystemManager* pkMail = MailWindow())
-        pkMail->OnGeltEntered(m_kArgument.c_str());
-    return 0;
+        pkMail->OnGeltEntered(pcArgument ? pcArgument : "");
+    return true;
 }
 
 std::int32_t CmdMail_CalaulatorAll::Execute()
@@ -201,5 +224,17 @@ std::int32_t CmdMailScrollUp::Execute()
 
 std::int32_t CmdMailScrollDown::Execute()
 {
+    return 0;
+}
+
+void CmdAddMail::SetNotice(std::unique_ptr<CAppNotice> pkNotice)
+{
+    m_pkNotice = std::move(pkNotice);
+}
+
+std::int32_t CmdAddMail::Execute()
+{
+    if (m_pkNotice)
+        CAppMailNotifySystem::GetInstance()->AddNotice(std::move(m_pkNotice));
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "CAppCrewEmploySystem.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
+#include "CmdSystemMenu.h"
 
 std::int32_t CmdOpenCrewEmployUI::Execute()
 {
@@ -131,7 +132,8 @@ std::int32_t CmdSendDockBuildShipAndLeaveDock::Execute()
     if (CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer())
     {
         pkDock->SendBuild();
-        pkDock->DockToTown();
+        // The way to town runs as its own command on the next update, after the build request.
+        PostCommandByName("CID_SENDDOCKTOTOWN", nullptr);
     }
     return 0;
 }

@@ -15,8 +15,8 @@
 // CmdUseDockInvenSlot ("CID_USEDOCKINVENSLOT", index) and CmdUseDockEquipSlot ("CID_USEDOCKEQUIPSLOT", position):
 // an inventory icon used, a fitted part taken off. CmdSendDisjointShip ("CID_SENDDISJOINTSHIP"): every part off.
 // CmdInitializeDockShip ("CID_INITDOCKSHIP"): the ship as it was. CmdSendDockBuildShip ("CID_SENDDOCKBUILDSHIP"):
-// the build request; CmdSendDockBuildShipAndLeaveDock ("CID_SENDDOCKBUILDSHIPANDLEAVEDOCK") the build request and
-// the way to town. CmdRegistDockShip ("CID_REGISTDOCKSHIP"): the pending registration sent. CmdLeaveDock
+// the build request; CmdSendDockBuildShipAndLeaveDock ("CID_SENDDOCKBUILDSHIPANDLEAVEDOCK") the build request, then
+// "CID_SENDDOCKTOTOWN" posted. CmdRegistDockShip ("CID_REGISTDOCKSHIP"): the pending registration sent. CmdLeaveDock
 // ("CID_LEAVEDOCK"): leaving, asking to build first when parts changed. CmdSendDockToTown ("CID_SENDDOCKTOTOWN"):
 // the way to town. CmdDockWearPossibleBt ("CID_DOCKINVENWEARPOSSIBLE"): the wearable-only filter follows its box.
 // CmdSelectDockShip ("CID_SELECTDOCKSHIP", ship slot): the owned-ship icon chosen shows that ship on the dock panel

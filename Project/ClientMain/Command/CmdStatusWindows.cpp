@@ -60,10 +60,11 @@ std::int32_t CmdShipInfoComboButton::Execute()
 
 std::int32_t CmdStatePoint::Execute()
 {
-    std::int32_t iStat = 0;
+    // Exactly one digit "0" to "5": "05" or "6" spend nothing.
+    const char* pcText = m_kArgument.GetText();
     CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
-    if (pkWindow && GetNumber(iStat))
-        pkWindow->RequestStatPoint(iStat);
+    if (pkWindow && pcText && pcText[0] >= '0' && pcText[0] <= '5' && pcText[1] == '\0')
+        pkWindow->RequestStatPoint(pcText[0] - '0');
     return 0;
 }
 
@@ -90,7 +91,7 @@ std::int32_t CmdInitStatePoint::Execute()
 {
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     const char* pcText = pkStrings ? pkStrings->GetString("STATEPOINT_RESET") : nullptr;
-    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox("", pcText ? pcText : "STATEPOINT_RESET",
+    UIMessageBox* pkBox = UIMessageBoxManager::GetInstance()->ShowMessageBox(" ", pcText ? pcText : "STATEPOINT_RESET",
                                                                              eMB_OKCANCEL, 1, true);
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     const std::int32_t iCommand = pkBox && pkCommands ? pkCommands->GetCommandID("CID_STATUSSENDINIT") : -1;
@@ -109,12 +110,20 @@ std::int32_t CmdSendAddShipSlot::Execute()
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
     if (!pkFleet || !GetNumber(iSlots))
         return 0;
-    // OpenNextSlot stops at ten slots, so the loop ends for any number.
-    while (pkFleet->GetOpenSlotCount() < iSlots)
+    // Without an open slot the fleet has not been downloaded yet: nothing opens.
+    const std::int32_t iOpen = pkFleet->GetShipCount();
+    if (iOpen <= 0)
+        return 0;
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    // Each newly opened slot's row of the owned-ship list shows the empty look; OpenNextSlot stops at ten.
+    for (std::int32_t i = iOpen; i < iSlots; ++i)
     {
-        const std::int32_t iBefore = pkFleet->GetOpenSlotCount();
-        if (pkFleet->OpenNextSlot() == iBefore)
+        if (pkFleet->OpenNextSlot() == i)
             break;
+        if (pkInventory)
+            pkInventory->ResetShipRow(i);
     }
+    if (pkInventory)
+        pkInventory->RefreshShipListControls();
     return 0;
 }

@@ -5,7 +5,8 @@
 // CmdCloseInvenForm ("CID_CLOSEINVENFORM"): argument: a view 0-4, whose check button goes off.
 // CmdAvatarCombo ("CID_COMBO_BT"): argument: the side (0 left, 1 right) of the character window's combo pages.
 // CmdShipInfoComboButton ("CID_SHIPINFO_COMBOBT"): the same for the ship window; a negative side does nothing.
-// CmdStatePoint ("CID_STATUSPOINT"): argument "0" to "5": one stat point for STR, DEX, CON, INT, WIS or VOL.
+// CmdStatePoint ("CID_STATUSPOINT"): argument exactly "0" to "5": one stat point for STR, DEX, CON, INT, WIS or VOL
+// (8, 34); any other text ("05", "6") spends nothing.
 // CmdSendInitStatePoint ("CID_STATUSSENDINIT"): argument "0" (the confirming button) asks for the stat reset;
 // any other argument does nothing.
 // CmdUIToggleInventory ("CID_UITOGGLEINVENTORY"): shows or hides the inventory and plays "inventoryopen" or
@@ -15,7 +16,8 @@
 // CmdInitStatePoint ("CID_STATUSINIT"): a yes/no box with "STATEPOINT_RESET" whose buttons post
 // "CID_STATUSSENDINIT" with "0" (yes) and "1".
 // CmdSendAddShipSlot ("CID_SENDADDSHIPSLOT"): argument n: the ship window opens slots until n are owned (at most
-// ten); nothing is sent.
+// ten), each new slot's row of the inventory's owned-ship list empty; nothing is sent. Without an open slot (the
+// fleet not downloaded yet) nothing opens.
 //
 // Main thread only.
 #pragma once

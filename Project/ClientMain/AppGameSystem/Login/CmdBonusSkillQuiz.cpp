@@ -1,6 +1,7 @@
 #include "CmdBonusSkillQuiz.h"
 
 #include "CAppBonusSkillQuizSystem.h"
+#include "NiRefString.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -45,16 +46,19 @@ std::int32_t CmdSuccessBonusSkill::Execute()
 
 bool CmdUseBonusSkillSlot::SetArgument(const char* pcArgument)
 {
-    if (!pcArgument)
+    // A null or empty text, or one that is no number, is refused and leaves the command without a key.
+    std::int32_t iKey = 0;
+    if (!pcArgument || !*pcArgument || !NiRefString(pcArgument).ToInt(iKey))
         return false;
-    m_iKey = std::atoi(pcArgument);
+    m_iKey = iKey;
+    m_bHasKey = true;
     return true;
 }
 
 std::int32_t CmdUseBonusSkillSlot::Execute()
 {
     CAppBonusSkillQuizSystem* pkQuiz = CAppBonusSkillQuizSystem::GetInstancePointer();
-    if (pkQuiz && pkQuiz->IsQuizShown())
+    if (m_bHasKey && pkQuiz && pkQuiz->IsQuizShown())
         pkQuiz->Answer(m_iKey);
     return 0;
 }

@@ -6,7 +6,7 @@
 // CmdSuccessBonusSkill ("CID_SUCCESSBONUSSKILL", record: u8 won, u8 result card, u8 server total, f32 seconds): the
 // server's result is shown.
 // CmdUseBonusSkillSlot ("CID_USEBONUSSKILLSLOT", argument: key 0-3): the key answers the current card while the quiz
-// is shown.
+// is shown; a null or empty argument, or one that is no number, is refused and answers nothing.
 // CmdBonusSkillOpen ("CID_USEBONUSSKILLOPEN"): asks whether the execute icon is lit and does nothing else.
 //
 // A record shorter than its command's is refused (SetRecord false). Main thread only.
@@ -55,6 +55,7 @@ class CmdUseBonusSkillSlot : public CAppCommandBase
 
 private:
     std::int32_t m_iKey = -1;
+    bool m_bHasKey = false;
 };
 
 class CmdBonusSkillOpen : public CAppCommandBase

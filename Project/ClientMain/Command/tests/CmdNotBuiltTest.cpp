@@ -76,17 +76,17 @@ TEST_F(CmdNotBuiltTest, ThePlaceholdersAreListed)
 
 TEST_F(CmdNotBuiltTest, RunningOneSaysSoOncePerName)
 {
-    std::unique_ptr<CAppCommandBase> spFirst(m_pkManager->CreateCommand("CID_FRIENDOPEN"));
-    std::unique_ptr<CAppCommandBase> spSecond(m_pkManager->CreateCommand("CID_FRIENDOPEN"));
+    std::unique_ptr<CAppCommandBase> spFirst(m_pkManager->CreateCommand("CID_SAVESKILLEFFECTDATA"));
+    std::unique_ptr<CAppCommandBase> spSecond(m_pkManager->CreateCommand("CID_SAVESKILLEFFECTDATA"));
     auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spFirst.get());
     ASSERT_NE(nullptr, pkPlaceholder);
-    EXPECT_STREQ("CID_FRIENDOPEN", pkPlaceholder->GetCommandName());
-    EXPECT_STREQ("CmdFriendOpen", pkPlaceholder->GetClassName());
+    EXPECT_STREQ("CID_SAVESKILLEFFECTDATA", pkPlaceholder->GetCommandName());
+    EXPECT_STREQ("CmdSaveSkillEffectData", pkPlaceholder->GetClassName());
     EXPECT_EQ(0, spFirst->Execute());
     EXPECT_EQ(0, spFirst->Execute());
     EXPECT_EQ(0, spSecond->Execute());
     // Another placeholder's name is its own first run.
-    std::unique_ptr<CAppCommandBase> spOther(m_pkManager->CreateCommand("CID_FRIENDCLOSE"));
+    std::unique_ptr<CAppCommandBase> spOther(m_pkManager->CreateCommand("CID_ANIMATIONCHANGE"));
     ASSERT_NE(nullptr, NiCastTo<CmdNotBuilt>(spOther.get()));
     EXPECT_EQ(0, spOther->Execute());
 
@@ -103,8 +103,8 @@ TEST_F(CmdNotBuiltTest, RunningOneSaysSoOncePerName)
             ++stCount;
         return stCount;
     };
-    EXPECT_EQ(1u, Count("command CID_FRIENDOPEN is not built\r\n"));
-    EXPECT_EQ(1u, Count("command CID_FRIENDCLOSE is not built\r\n"));
+    EXPECT_EQ(1u, Count("command CID_SAVESKILLEFFECTDATA is not built\r\n"));
+    EXPECT_EQ(1u, Count("command CID_ANIMATIONCHANGE is not built\r\n"));
 }
 
 } // namespace

@@ -130,7 +130,7 @@ TEST_F(CmdStatusWindowsTest, AddShipSlotOpensSlotsUpToTheNumberWithinTen)
         int32_t m_iOpen;
         const char* m_pcArgument;
         int32_t m_iExpected;
-    } const akCases[] = {{2, "5", 5}, {3, "1", 3}, {3, "3", 3}, {0, "12", 10}, {4, "x", 4}, {4, "-2", 4}};
+    } const akCases[] = {{2, "5", 5}, {3, "1", 3}, {3, "3", 3}, {1, "12", 10}, {0, "3", 0}, {4, "x", 4}, {4, "-2", 4}};
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
     for (const Case& kCase : akCases)
     {
@@ -138,5 +138,41 @@ TEST_F(CmdStatusWindowsTest, AddShipSlotOpensSlotsUpToTheNumberWithinTen)
         RunWindowCommand<CmdSendAddShipSlot>(kCase.m_pcArgument);
         EXPECT_EQ(pkFleet->GetOpenSlotCount(), kCase.m_iExpected) << kCase.m_iOpen << " " << kCase.m_pcArgument;
     }
+}
+} // namespace
+
+namespace
+{
+TEST_F(CmdStatusWindowsTest, AStatPointNeedsExactlyOneDigitAndTheSelectorsSkipPageFour)
+{
+    CountingStatusServices kServices;
+    CAppCharacterStatusWindow::SetServices(&kServices);
+    CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstance();
+    struct Case
+    {
+        const char* m_pcArgument;
+        int32_t m_iSent; // -1: nothing
+    };
+    for (const Case& kCase : {Case{"5", 5}, Case{"0", 0}, Case{"05", -1}, Case{"6", -1}, Case{"5 ", -1}, Case{"", -1},
+                              Case{"-1", -1}, Case{nullptr, -1}})
+    {
+        kServices.m_iLastStat = -1;
+        RunWindowCommand<CmdStatePoint>(kCase.m_pcArgument);
+        EXPECT_EQ(kServices.m_iLastStat, kCase.m_iSent) << (kCase.m_pcArgument ? kCase.m_pcArgument : "null");
+    }
+    // Both selectors step 0, 1, 2, 3, 5 and back to 0; other selectors change nothing.
+    for (const char* pcSide : {"0", "1"})
+    {
+        std::vector<int32_t> kPages;
+        for (int i = 0; i < 6; ++i)
+        {
+            RunWindowCommand<CmdAvatarCombo>(pcSide);
+            kPages.push_back(pkWindow->GetPage(pcSide[0] - '0'));
+        }
+        EXPECT_EQ(kPages, (std::vector<int32_t>{1, 2, 3, 5, 0, 1})) << pcSide;
+    }
+    RunWindowCommand<CmdAvatarCombo>("2");
+    EXPECT_EQ(pkWindow->GetPage(0), 1);
+    EXPECT_EQ(pkWindow->GetPage(1), 1);
 }
 } // namespace

@@ -316,6 +316,14 @@ TEST_F(CAppBonusSkillQuizSystemTest, TheKeyCommandAnswersOnlyWhileTheQuizIsShown
     ASSERT_TRUE(m_pkQuiz->IsQuizShown());
     kKey.Execute();
     EXPECT_EQ(m_pkQuiz->GetAnsweredCount(), 1);
+    // A refused key (empty, no number, null) answers nothing even while the quiz is shown.
+    for (const char* pcRefused : {"", "x", static_cast<const char*>(nullptr)})
+    {
+        CmdUseBonusSkillSlot kRefused;
+        EXPECT_FALSE(kRefused.SetArgument(pcRefused));
+        kRefused.Execute();
+        EXPECT_EQ(m_pkQuiz->GetAnsweredCount(), 1);
+    }
     // No avatar: keys are not taken.
     m_kServices.m_bAvatar = false;
     CmdUseBonusSkillSlot kLast;

@@ -8,13 +8,17 @@
 
 bool CmdRadarZoom::SetArgument(const char* pcArgument)
 {
-    m_iStep = pcArgument ? std::atoi(pcArgument) : 0;
-    return pcArgument != nullptr;
+    if (!pcArgument)
+        return false;
+    m_iStep = std::atoi(pcArgument);
+    m_bHasStep = true;
+    return true;
 }
 
 std::int32_t CmdRadarZoom::Execute()
 {
-    CAppRadarSystem::GetInstance()->Zoom(m_iStep);
+    if (m_bHasStep)
+        CAppRadarSystem::GetInstance()->Zoom(m_iStep);
     return 0;
 }
 
@@ -26,6 +30,18 @@ bool CmdRadarObjectCommand::SetArgument(const char* pcArgument)
     const char* pcFlag = std::strchr(pcArgument, ',');
     m_bFlag = pcFlag && std::atoi(pcFlag + 1) != 0;
     return true;
+}
+
+bool CmdRadarAddObject::SetArgument(const char* pcArgument)
+{
+    m_uiObjectID = 0xFFFFFFFFu;
+    if (!CmdRadarObjectCommand::SetArgument(pcArgument))
+        return false;
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    if (pkRegistry && pkRegistry->GetObject(m_uiObjectID))
+        return true;
+    m_uiObjectID = 0xFFFFFFFFu;
+    return false;
 }
 
 std::int32_t CmdRadarAddObject::Execute()

@@ -1,7 +1,7 @@
-// The radar's commands: "CID_RADAR_ZOOM" (the step as decimal text), "CID_RADAR_ADDOBJECT" (an object id; no party,
-// no target), "CID_RADAR_REMOVEOBJECT" (an object id) and "CID_RADAR_CHANGETARGET" (an object id and the target
-// flag, "<id>,<0|1>"). Each calls the radar's operation; an id the object registry does not hold adds nothing.
-// Main thread only.
+// The radar's commands: "CID_RADAR_ZOOM" (the step as decimal text; a null text zooms nothing),
+// "CID_RADAR_ADDOBJECT" (a registered object's id; no party, no target), "CID_RADAR_REMOVEOBJECT" (an object id) and
+// "CID_RADAR_CHANGETARGET" (an object id and the target flag, "<id>,<0|1>"). Each calls the radar's operation; an id
+// the object registry does not hold adds nothing. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ class CmdRadarZoom : public CAppCommandBase
 
 private:
     std::int32_t m_iStep = 0;
+    bool m_bHasStep = false;
 };
 
 // The object-id commands: the argument's leading decimal number, then an optional ",<flag>".
@@ -38,7 +39,15 @@ protected:
             public : std::int32_t Execute() override;                                                                  \
     };
 
-DECLARE_RADAR_OBJECT_COMMAND(CmdRadarAddObject)
+// Refuses an id the object registry does not hold (SetArgument false) and then adds no mark; the object is looked
+// up again when the command runs, so one removed in between adds nothing either.
+class CmdRadarAddObject : public CmdRadarObjectCommand
+{
+    AppDeclareCommand(CmdRadarAddObject, CAppCommandBase)
+
+        public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+};
 DECLARE_RADAR_OBJECT_COMMAND(CmdRadarRemoveObject)
 DECLARE_RADAR_OBJECT_COMMAND(CmdRadarChangeTarget)
 #undef DECLARE_RADAR_OBJECT_COMMAND
