@@ -74,6 +74,13 @@ public:
     void PlayEventSound(const char* pcName) override { m_kSounds.push_back(pcName); }
     void SetTextureQuality(std::int32_t) override {}
     void SetTextureMipmap(std::int32_t) override {}
+    bool AttachPartModel(std::uint32_t, std::int32_t, std::uint16_t, NiAVObject*, std::int32_t, std::int16_t) override
+    {
+        return false;
+    }
+    void StorePart(std::uint32_t, std::int32_t, std::uint16_t, std::int32_t, std::int16_t) override {}
+    void RemovePart(std::uint32_t, std::int32_t) override {}
+    bool GetAvatarPartShown(std::int32_t, bool&) override { return false; }
     Lines m_kSounds;
 };
 
