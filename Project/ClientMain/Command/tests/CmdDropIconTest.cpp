@@ -35,6 +35,7 @@ struct DropRecorder : CAppQuickSlotServices, CAppSkillServices
     {
         m_kLog.push_back(std::string("confirm ") + pcKey + " " + pcCommand + " " + pcArgument);
     }
+    void ShowSkillOnQuickSlots(QuickSlotSkillState, const CAppSkillObjectBase*, bool, float) override {}
     std::vector<std::string> m_kLog;
 };
 
