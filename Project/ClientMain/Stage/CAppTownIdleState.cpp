@@ -18,14 +18,21 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppFishingSystem.h"
+#include "CAppFogManager.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemChangeSystem.h"
+#include "CAppItemResealSystem.h"
+#include "CAppItemSealSystem.h"
+#include "CAppItemUpgradeSystem.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppMailNotifySystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPCTradeSystem.h"
@@ -34,19 +41,17 @@
 #include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
 #include "CAppPickManager.h"
-#include "CAppQuickSlotSystem.h"
+#include "CAppPortraitSystem.h"
 #include "CAppQuestSystem.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppRandomBoxSystem.h"
-#include "CAppItemUpgradeSystem.h"
-#include "CAppItemSealSystem.h"
-#include "CAppItemChangeSystem.h"
-#include "CAppItemResealSystem.h"
 #include "CAppRankingSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppScheduledNoticeSystem.h"
+#include "CAppShadowManager.h"
 #include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageBase.h"
@@ -54,9 +59,6 @@
 #include "CAppTargetCamera.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
-#include "CAppMapInfoTable.h"
-#include "CAppMapInfo.h"
-#include "CAppPortraitSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
@@ -385,7 +387,10 @@ void CAppTownIdleState::SnapAvatarToGround()
 
 void CAppTownIdleState::PreRender(NiRenderer*)
 {
-    // The shadow pass runs here once the shadow manager casts shadows; the inventory's preview is the stage's.
+    // The shadow pass, before the frame opens: the shadow map draws its casters into its own target (blob shadows
+    // only start the frame's disc list). The inventory's preview is the stage's.
+    if (CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer())
+        pkShadows->Update();
 }
 
 void CAppTownIdleState::RenderWorldPreviews(NiRenderer* pkRenderer)
@@ -613,6 +618,9 @@ void CAppTownIdleState::ExitState()
         CAppWorldStateHooks::Get().m_pfnClearCameraBlock();
     if (CAppWorldStateHooks::Get().m_pfnClearHovered)
         CAppWorldStateHooks::Get().m_pfnClearHovered();
+    // An area fog transition stops with the town.
+    if (CAppFogManager* pkFog = CAppFogManager::GetInstancePointer())
+        pkFog->SetTransitionActive(false);
 }
 
 bool CAppTownIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)

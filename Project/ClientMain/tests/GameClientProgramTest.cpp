@@ -1615,6 +1615,99 @@ TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
         EXPECT_GT(kCounts.iHP, 60);
         EXPECT_GT(kCounts.iMP, 40);
     }
+
+    // The own character's name shows over its own head only while the own-name option is on.
+    std::vector<std::pair<int, int>> kOwnHeads;
+    const std::string kOwnTag = "gameclient: object 1001 head at ";
+    for (size_t stAt = kRun.kOut.find(kOwnTag); stAt != std::string::npos; stAt = kRun.kOut.find(kOwnTag, stAt + 1))
+    {
+        int iX = 0;
+        int iY = 0;
+        if (std::sscanf(kRun.kOut.c_str() + stAt + kOwnTag.size(), "%d %d", &iX, &iY) == 2)
+            kOwnHeads.emplace_back(iX, iY);
+    }
+    ASSERT_EQ(kOwnHeads.size(), 4u) << kRun.kOut;
+    Picture kOwnName;
+    Picture kOwnNoName;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "own-name", kOwnName));
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "own-noname", kOwnNoName));
+    // Without bars under it the own name sits just over the head point: white text in the row around it.
+    const auto OwnName = [](const Picture& kShot, std::pair<int, int> kHead)
+    {
+        int iCount = 0;
+        for (int y = std::max(kHead.second - 22, 0); y < std::min(kHead.second + 4, int(kShot.uiHeight)); ++y)
+            for (int x = std::max(kHead.first - 35, 0); x < std::min(kHead.first + 35, int(kShot.uiWidth)); ++x)
+            {
+                const uint8_t* puc = kShot.kRgb.data() + (size_t(y) * kShot.uiWidth + size_t(x)) * 3;
+                const int r = puc[0], g = puc[1], b = puc[2];
+                iCount += r > 180 && g > 180 && b > 150 && std::abs(r - g) < 40 && std::abs(r - b) < 60 &&
+                          std::abs(g - b) < 50;
+            }
+        return iCount;
+    };
+    // The avatar stands still: its head point is the same before and after each shot.
+    EXPECT_EQ(kOwnHeads[0], kOwnHeads[1]);
+    const int iOwnOn = OwnName(kOwnName, kOwnHeads[0]);
+    const int iOwnOff = OwnName(kOwnNoName, kOwnHeads[2]);
+    EXPECT_GT(iOwnOn, 25) << kOwnHeads[0].first << " " << kOwnHeads[0].second;
+    EXPECT_LT(iOwnOff * 3, iOwnOn) << kOwnHeads[2].first << " " << kOwnHeads[2].second;
+    EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+}
+
+// The characters cast blob shadows: in "shadow-blob" the ground at the feet of the two NPCs that stand beside the
+// entry point is darker than the same ground in "shadow-none", taken once the shadow setting is 0; the ground
+// beside them, where no disc lies, stays as it was.
+TEST(GameClientProgramTest, TheTownShowsShadowsUnderItsCharacters)
+{
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_townshadows", "TOWNSHADOWS_SCRIPT_PATH", 3000, kRun, kLog));
+    const size_t stOff = kRun.kOut.find("gameclient: item DID_SHADOWON 0\n");
+    ASSERT_NE(kRun.kOut.find("gameclient: item DID_SHADOWON 1\n"), std::string::npos) << kRun.kOut;
+    ASSERT_NE(stOff, std::string::npos) << kRun.kOut;
+    Picture kBlob;
+    Picture kNone;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "shadow-blob", kBlob));
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "shadow-none", kNone));
+    // The mean brightness of a 9 x 5 box centred on a point.
+    const auto Mean = [](const Picture& kShot, int iX, int iY)
+    {
+        int iSum = 0;
+        int iCount = 0;
+        for (int y = iY - 2; y <= iY + 2; ++y)
+            for (int x = iX - 4; x <= iX + 4; ++x)
+            {
+                if (x < 0 || y < 0 || x >= int(kShot.uiWidth) || y >= int(kShot.uiHeight))
+                    continue;
+                const uint8_t* puc = kShot.kRgb.data() + (size_t(y) * kShot.uiWidth + size_t(x)) * 3;
+                iSum += int(puc[0]) + int(puc[1]) + int(puc[2]);
+                iCount += 3;
+            }
+        return iCount ? double(iSum) / iCount : 0.0;
+    };
+    for (const char* pcID : {"5001", "5002"})
+    {
+        const std::string kTag = std::string("gameclient: object ") + pcID + " feet at ";
+        const size_t stBefore = kRun.kOut.find(kTag);
+        const size_t stAfter = kRun.kOut.find(kTag, stOff);
+        ASSERT_NE(stBefore, std::string::npos) << kRun.kOut;
+        ASSERT_NE(stAfter, std::string::npos) << kRun.kOut;
+        int iX = 0;
+        int iY = 0;
+        int iX2 = 0;
+        int iY2 = 0;
+        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stBefore + kTag.size(), "%d %d", &iX, &iY), 2);
+        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAfter + kTag.size(), "%d %d", &iX2, &iY2), 2);
+        // The NPC stands still and so does the camera: both shots see its feet at one point.
+        EXPECT_NEAR(iX, iX2, 2) << pcID;
+        EXPECT_NEAR(iY, iY2, 2) << pcID;
+        // Where the feet stand the disc's dark middle lies (the thin legs cover little of the box).
+        const double dShadow = Mean(kBlob, iX, iY);
+        const double dGround = Mean(kNone, iX, iY);
+        EXPECT_LT(dShadow + 20.0, dGround) << pcID << " at " << iX << " " << iY;
+        // Far to the side of the feet nothing changed.
+        EXPECT_NEAR(Mean(kBlob, iX + 120, iY), Mean(kNone, iX + 120, iY), 4.0) << pcID;
+    }
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
 }
 

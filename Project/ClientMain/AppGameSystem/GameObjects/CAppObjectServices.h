@@ -262,8 +262,9 @@ public:
     // The equipment appearance manager puts a slot's stored item on again (a background equip command), when it
     // holds that player's equipment.
     virtual void ReequipSlot(uint32_t /*uiObjectID*/, int32_t /*iSlot*/) {}
-    // The circle-shadow model the shadow code loaded; null when there is none.
-    virtual NiNode* GetCircleShadowModel() { return nullptr; }
+    // The circle-shadow model the shadow code loaded (the disc geometry each character carries a marked clone of);
+    // null when there is none.
+    virtual NiAVObject* GetCircleShadowModel() { return nullptr; }
     // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.
     virtual NiNode* GetSceneGroupNode(int32_t /*iGroup*/) { return nullptr; }
     // An effect of the effect folder on the node, for its owner (the effect manager's node effects); a null node
