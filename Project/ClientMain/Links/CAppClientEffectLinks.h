@@ -209,6 +209,7 @@ public:
     void RenderShipControl(NiCamera* pkCamera) override;
     // The shadow manager's blob-shadow disc, which every character clones under its "center" dummy.
     NiAVObject* GetCircleShadowModel() override;
+    void PreloadRecordEffects(const CAppCharacterResRecord* pkRecord) override;
     // The background colour of the area's row of the map colour table.
     bool GetAreaBackground(const char* pcAreaCode, uint32_t& uiR, uint32_t& uiG, uint32_t& uiB) const override;
 

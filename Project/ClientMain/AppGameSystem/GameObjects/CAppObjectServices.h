@@ -19,6 +19,7 @@
 #include "NiRefPtr.h"
 
 class CAppActorBase;
+struct CAppCharacterResRecord;
 class CAppActorModelInstance;
 class CAppCameraShakeInfo;
 class CAppSkillVisualView;
@@ -272,6 +273,9 @@ public:
     virtual void AttachNodeEffect(const char* /*pcFile*/, NiNode* /*pkNode*/, uint32_t /*uiOwnerID*/) {}
     // The local player's combat level (the character status).
     virtual int32_t GetPlayerCombatLevel() { return 0; }
+    // The effect manager loads and caches the effect files a monster's resource record names, ahead of the fight
+    // (the map's monsters as their resources load); nothing without an effect manager.
+    virtual void PreloadRecordEffects(const CAppCharacterResRecord* /*pkRecord*/) {}
     // The effect manager's cached model of an effect file (loaded from the effect folder the first time and
     // kept); callers clone it. Null when there is none.
     virtual NiRefPtr<NiAVObject> GetEffectModel(const char* /*pcFile*/) { return nullptr; }
