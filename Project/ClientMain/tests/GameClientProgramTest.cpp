@@ -1711,6 +1711,44 @@ TEST(GameClientProgramTest, TheTownShowsShadowsUnderItsCharacters)
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
 }
 
+// The entry town's spark fountain is a particle system the client runs and draws: in "fountain" and "fountain-later",
+// four frames apart, its yellow to red sparks show ahead of the start point (away from the mini-map's markers), and
+// many of them are somewhere else in the later shot.
+TEST(GameClientProgramTest, TheTownsFountainSparksMoveFromFrameToFrame)
+{
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_townfountain", "TOWNSHADOWS_SCRIPT_PATH", 3000, kRun, kLog));
+    Picture kFirst;
+    Picture kLater;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "fountain", kFirst));
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "fountain-later", kLater));
+    ASSERT_EQ(kFirst.uiWidth, kLater.uiWidth);
+    ASSERT_EQ(kFirst.uiHeight, kLater.uiHeight);
+    const auto Spark = [](const Picture& kShot, uint32_t uiX, uint32_t uiY)
+    {
+        const uint8_t* puc = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
+        return puc[0] > 200 && puc[1] > 90 && puc[2] < 90 && puc[0] - puc[2] > 130;
+    };
+    int iFirst = 0;
+    int iLater = 0;
+    int iMoved = 0;
+    for (uint32_t uiY = 0; uiY < kFirst.uiHeight; ++uiY)
+        for (uint32_t uiX = 0; uiX < kFirst.uiWidth; ++uiX)
+        {
+            if (uiX >= 860 && uiY < 200)
+                continue;
+            const bool bFirst = Spark(kFirst, uiX, uiY);
+            const bool bLater = Spark(kLater, uiX, uiY);
+            iFirst += bFirst;
+            iLater += bLater;
+            iMoved += bFirst != bLater;
+        }
+    EXPECT_GT(iFirst, 100);
+    EXPECT_GT(iLater, 100);
+    EXPECT_GT(iMoved, 100);
+}
+
 // The developer stage (type 5) in its effect test on the entry town, without a server: the map's start position
 // holds an actor, the Effect Tool beside the window lists its animations, and a text key typed into the tool and
 // added with its button appears in the tool's key list.
