@@ -34,6 +34,10 @@
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysUpdateCtlr.h"
 #include "NiParticleSystem.h"
+#include "NiAlphaProperty.h"
+#include "NiMaterialProperty.h"
+#include "NiVertexColorProperty.h"
+#include "NiZBufferProperty.h"
 
 #include <cstdint>
 #include <vector>
@@ -41,7 +45,10 @@
 constexpr float SCENE_DEMO_FOUNTAIN_RATE = 40.0f;
 constexpr float SCENE_DEMO_FOUNTAIN_OFF = 0.5f;
 
-inline NiRefPtr<NiNode> BuildSceneDemoFountain(std::uint16_t usSlots, bool bSelfTimed = true)
+// fScale multiplies every length and speed (the boxes, launch speeds, radius, gravity and the floor); fOffTime is
+// when a self-timed fountain stops emitting.
+inline NiRefPtr<NiNode> BuildSceneDemoFountain(std::uint16_t usSlots, bool bSelfTimed = true, float fScale = 1.0f,
+                                               float fOffTime = SCENE_DEMO_FOUNTAIN_OFF)
 {
     NiRefPtr<NiNode> spRoot = new NiNode;
     spRoot->SetName("fountain");
@@ -55,22 +62,22 @@ inline NiRefPtr<NiNode> BuildSceneDemoFountain(std::uint16_t usSlots, bool bSelf
     spRoot->AddChildNode(pkSystem);
 
     auto* pkEmitter = new NiPSysBoxEmitter("Emitter", 0);
-    pkEmitter->m_fEmitterWidth = 0.5f;
-    pkEmitter->m_fEmitterHeight = 0.5f;
-    pkEmitter->m_fEmitterDepth = 0.1f;
-    pkEmitter->m_fLaunchSpeed = 4.0f;
-    pkEmitter->m_fLaunchSpeedSpread = 1.0f;
+    pkEmitter->m_fEmitterWidth = 0.5f * fScale;
+    pkEmitter->m_fEmitterHeight = 0.5f * fScale;
+    pkEmitter->m_fEmitterDepth = 0.1f * fScale;
+    pkEmitter->m_fLaunchSpeed = 4.0f * fScale;
+    pkEmitter->m_fLaunchSpeedSpread = 1.0f * fScale;
     pkEmitter->m_fTilt = 0.25f;
     pkEmitter->m_fTiltSpread = 0.1f;
     pkEmitter->m_fHeadingSpread = 3.1415927f;
     pkEmitter->m_fLifetimeBase = 1.2f;
     pkEmitter->m_fLifetimeSpread = 0.8f;
-    pkEmitter->m_fStartRadius = 0.08f;
+    pkEmitter->m_fStartRadius = 0.08f * fScale;
     pkSystem->InsertModifier(pkEmitter);
     pkSystem->InsertModifier(new NiPSysAgeDeathModifier("Age", 3000));
     auto* pkGravity = new NiPSysGravityModifier("Gravity", 4000);
     pkGravity->m_kGravityAxis = NiVector3(0.0f, 0.0f, -1.0f);
-    pkGravity->m_fGravityStrength = 3.0f;
+    pkGravity->m_fGravityStrength = 3.0f * fScale;
     pkGravity->SetGravityObject(pkGravityFrame);
     pkSystem->InsertModifier(pkGravity);
     auto* pkGrowFade = new NiPSysGrowFadeModifier("GrowFade", 5000);
@@ -97,11 +104,11 @@ inline NiRefPtr<NiNode> BuildSceneDemoFountain(std::uint16_t usSlots, bool bSelf
 
     NiNode* pkFloorFrame = new NiNode;
     pkFloorFrame->SetName("fountain floor");
-    pkFloorFrame->SetTranslate(NiVector3(0.0f, 0.0f, -0.2f));
+    pkFloorFrame->SetTranslate(NiVector3(0.0f, 0.0f, -0.2f * fScale));
     spRoot->AddChildNode(pkFloorFrame);
     auto* pkFloor = new NiPSysPlanarCollider;
-    pkFloor->m_fPlaneWidth = 6.0f;
-    pkFloor->m_fPlaneHeight = 6.0f;
+    pkFloor->m_fPlaneWidth = 6.0f * fScale;
+    pkFloor->m_fPlaneHeight = 6.0f * fScale;
     pkFloor->m_fBounceFactor = 0.4f;
     pkFloor->SetColliderObject(pkFloorFrame);
     auto* pkColliders = new NiPSysColliderManager("Colliders", 4500);
@@ -116,7 +123,7 @@ inline NiRefPtr<NiNode> BuildSceneDemoFountain(std::uint16_t usSlots, bool bSelf
     pkRate->SetKeys(pkRates, 2, LINKEY);
     NiTimedKey* pkSwitches = NiKeyRow(PAYLOAD_BOOL, HOLDKEY)->AllocKeys(2);
     reinterpret_cast<NiTimedBool*>(pkSwitches)[0] = {0.0f, 1};
-    reinterpret_cast<NiTimedBool*>(pkSwitches)[1] = {SCENE_DEMO_FOUNTAIN_OFF, 0};
+    reinterpret_cast<NiTimedBool*>(pkSwitches)[1] = {fOffTime, 0};
     auto* pkActive = new NiBoolInterpolator;
     pkActive->SetKeys(pkSwitches, 2, HOLDKEY);
     NiRefPtr<NiPSysEmitterCtlr> spEmit = new NiPSysEmitterCtlr("Emitter");
@@ -124,6 +131,37 @@ inline NiRefPtr<NiNode> BuildSceneDemoFountain(std::uint16_t usSlots, bool bSelf
     spEmit->SetActiveInterpolator(pkActive);
     spEmit->RecomputeKeyTimeRange();
     spEmit->SetTarget(pkSystem);
+    return spRoot;
+}
+
+// The demo town's fountain: the demo fountain at fScale, emitting from its root's place until TOWN_FOUNTAIN_OFF
+// (for as long as a run lasts), its particles drawn in their own colours (emissive vertex colours) and blended
+// without writing depth. The map places the root; the particles live in world space.
+constexpr float TOWN_FOUNTAIN_OFF = 1.0e6f;
+
+inline NiRefPtr<NiNode> BuildTownFountain(float fScale, std::uint16_t usSlots)
+{
+    NiRefPtr<NiNode> spRoot = BuildSceneDemoFountain(usSlots, true, fScale, TOWN_FOUNTAIN_OFF);
+    NiParticleSystem* pkSystem = NiCastTo<NiParticleSystem>(spRoot->FindObjectNamed("fountain particles"));
+    if (!pkSystem)
+        return spRoot;
+    for (unsigned int i = 0; i < pkSystem->GetModifierCount(); i++)
+        if (auto* pkEmitter = NiCastTo<NiPSysVolumeEmitter>(pkSystem->GetModifierAt(i)))
+            pkEmitter->SetVolumeObject(spRoot);
+    auto* pkColors = new NiVertexColorProperty;
+    pkColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    pkColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    pkSystem->AddRenderProperty(pkColors);
+    pkSystem->AddRenderProperty(new NiMaterialProperty);
+    auto* pkAlpha = new NiAlphaProperty;
+    pkAlpha->SetAlphaBlending(true);
+    pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+    pkSystem->AddRenderProperty(pkAlpha);
+    auto* pkDepth = new NiZBufferProperty;
+    pkDepth->SetZBufferTest(true);
+    pkDepth->SetZBufferWrite(false);
+    pkSystem->AddRenderProperty(pkDepth);
     return spRoot;
 }
 

@@ -12,6 +12,7 @@
 #include "ToolUsage.h"
 
 #include "NiAnimationLibrary.h"
+#include "NiParticleLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
@@ -36,6 +37,7 @@ int main(int iArgc, char** ppcArgv)
     }
     NiMainLibrary::Register();
     NiAnimationLibrary::Register();
+    NiParticleLibrary::Register();
     NiEngineStartup();
     std::string kError;
     const bool bWritten = DemoTown::WriteDemoTown(ppcArgv[1], kError) &&

@@ -239,6 +239,9 @@ void CAppClientMain::CountFrame()
                 std::int32_t iY = 0;
                 if (ProjectToScreen(pkObject->GetHeadPosition(), iX, iY))
                     std::printf("gameclient: object %u head at %d %d\n", uiObjectID, iX, iY);
+                // Where it stands: its node's place (the feet) through the same camera.
+                if (pkObject->GetNode() && ProjectToScreen(pkObject->GetNode()->GetWorldTranslate(), iX, iY))
+                    std::printf("gameclient: object %u feet at %d %d\n", uiObjectID, iX, iY);
             }
             else
                 std::printf("gameclient: object %u gone\n", uiObjectID);

@@ -8,6 +8,7 @@
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
+#include "NiParticleSystem.h"
 #include "NiPoint3Interpolator.h"
 #include "NiPointLight.h"
 #include "NiSourceTexture.h"
@@ -19,6 +20,7 @@
 #include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
 #include "NiTriShape.h"
+#include "SceneDemoParticles.h"
 #include "NiVector2.h"
 #include "PFMeshFixtures.h"
 #include "ViewerPNG.h"
@@ -573,6 +575,10 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
     // The raised square west of the start point: a stone platform whose top the actors stand on.
     pkHouses->AddChildNode(MakeBox(NiVector3(ENTRY_TOWN_SQUARE.x, ENTRY_TOWN_SQUARE.y, 0.0f), ENTRY_TOWN_SQUARE_HALF,
                                    ENTRY_TOWN_SQUARE.z, ENTRY_TOWN_SQUARE_COLOR));
+    NiNode* pkTownObjects = MakeGroup(spTown, "object");
+    NiRefPtr<NiNode> spFountain = BuildTownFountain(ENTRY_TOWN_FOUNTAIN_SCALE, ENTRY_TOWN_FOUNTAIN_SLOTS);
+    spFountain->SetTranslate(ENTRY_TOWN_FOUNTAIN);
+    pkTownObjects->AddChildNode(spFountain);
     spTown->AddChildNode(
         MakeCamera("main Camera", NiVector3(0.0f, -2200.0f, 900.0f), NiVector3(0.0f, -600.0f, 100.0f)));
     if (!SaveScene(spTown, (kMap / ENTRY_TOWN_RES_NAME / ENTRY_TOWN_RES_NAME).string() + ".nif", kError))

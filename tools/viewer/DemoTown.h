@@ -13,6 +13,7 @@
 #include "NiColor.h"
 #include "NiVector3.h"
 
+#include <cstdint>
 #include <string>
 
 class NiNode;
@@ -72,6 +73,11 @@ const NiVector3 ENTRY_TOWN_START(0.0f, -600.0f, 0.0f);
 // The entry town's raised square: its centre (x, y) and height (z), half width and colour; its footstep raster
 // cells are of ground type 1.
 const NiVector3 ENTRY_TOWN_SQUARE(-450.0f, -800.0f, 40.0f);
+// The spark fountain in the entry town's object group, ahead of the start point: the demo fountain at
+// ENTRY_TOWN_FOUNTAIN_SCALE (about 150 high), beside the raised square, with room for ENTRY_TOWN_FOUNTAIN_SLOTS particles.
+const NiVector3 ENTRY_TOWN_FOUNTAIN(-230.0f, -850.0f, 0.0f);
+constexpr float ENTRY_TOWN_FOUNTAIN_SCALE = 60.0f;
+constexpr std::uint16_t ENTRY_TOWN_FOUNTAIN_SLOTS = 160;
 constexpr float ENTRY_TOWN_SQUARE_HALF = 150.0f;
 const NiColor ENTRY_TOWN_SQUARE_COLOR(0.75f, 0.66f, 0.5f);
 // The login map's camera and the barracks' selection camera with the points they look at.

@@ -227,3 +227,53 @@ TEST_F(NiParticleFountainGLTest, TheKeyedFountainStartsRunsAndStopsOnItsOwn)
     EXPECT_EQ(usMaxLive, std::uint16_t(SCENE_DEMO_FOUNTAIN_RATE * SCENE_DEMO_FOUNTAIN_OFF));
     EXPECT_EQ(usPrevLive, 0) << "every particle has died by 2.4 s";
 }
+
+// The demo town's fountain: at town size it emits from where its root stands for as long as the town runs (well past
+// the demo fountain's half second), its particles lie around that place above the floor, and they draw there in
+// their colours.
+TEST_F(NiParticleFountainGLTest, TheTownFountainKeepsEmittingAtItsPlace)
+{
+    constexpr float SCALE = 40.0f;
+    const NiVector3 kPlace(0.0f, 300.0f, 0.0f);
+    m_spFountain = BuildTownFountain(SCALE, 160);
+    m_spFountain->SetTranslate(kPlace);
+    m_spFountain->RebuildPropertyState();
+    m_spFountain->RebuildEffectState();
+    NiParticleSystem* pkSystem = FindSceneDemoFountainSystem(m_spFountain);
+    ASSERT_NE(pkSystem, nullptr);
+    srand(1);
+    for (int iFrame = 0; iFrame <= 60; iFrame++)
+        m_spFountain->Update(0.05f * float(iFrame));
+    const NiPSysData* pkData = pkSystem->GetPSysData();
+    const std::uint16_t usLive = pkData->GetActiveVertexCount();
+    // 40 a second living 1.2 +- 0.4 seconds: about 50 alive at three seconds.
+    EXPECT_GT(usLive, 25);
+    for (std::uint16_t i = 0; i < usLive; i++)
+    {
+        const NiVector3& kP = pkData->GetVertices()[i];
+        EXPECT_LT(std::fabs(kP.x - kPlace.x), 8.0f * SCALE) << i;
+        EXPECT_LT(std::fabs(kP.y - kPlace.y), 8.0f * SCALE) << i;
+        EXPECT_GT(kP.z, -0.5f * SCALE) << i;
+        EXPECT_LT(kP.z, 6.0f * SCALE) << i;
+    }
+
+    // Seen along +x, world z to the right and world y up: the fountain's place and height fill the view.
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    spCamera->SetTranslate(NiVector3(-1000.0f, 0.0f, 0.0f));
+    spCamera->SetViewFrustum(NiViewFrustum(-2.0f * SCALE, 6.0f * SCALE, kPlace.y + 3.0f * SCALE,
+                                           kPlace.y - 3.0f * SCALE, 1.0f, 3000.0f, true));
+    spCamera->Update(0.0f);
+    ASSERT_TRUE(BeginFrame());
+    m_spRenderer->SetCameraData(spCamera);
+    pkSystem->DrawNow(m_spRenderer);
+    ASSERT_NO_FATAL_FAILURE(EndFrame());
+    std::uint32_t uiWarm = 0;
+    for (std::uint32_t uiY = 0; uiY < HEIGHT; uiY++)
+        for (std::uint32_t uiX = 0; uiX < WIDTH; uiX++)
+        {
+            // The particles' yellow to dark red over the dark blue background.
+            const std::uint32_t uiPixel = Pixel(uiX, uiY);
+            uiWarm += ((uiPixel >> 16) & 0xFF) > 100 && (uiPixel & 0xFF) < 0x60;
+        }
+    EXPECT_GT(uiWarm, 20u);
+}

@@ -2,6 +2,7 @@
 
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientBankLinks.h"
+#include "CAppEffectManager.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppQuestSystem.h"
@@ -59,6 +60,9 @@ void CAppClientDownLinks::SetCharacterInfo(const CAppDownCharacterInfo& kInfo)
     pkWindow->SetEquip(kInfo.m_uiEquip);
     pkWindow->SetRaceType(kInfo.m_ucRace);
     pkWindow->SetClassType(kInfo.m_ucClass);
+    // The class skills' effects the town loading preloads.
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->RebuildClassList(kInfo.m_ucClass);
     pkWindow->SetSexType(kInfo.m_ucSex);
     pkWindow->SetHP(kInfo.m_iHP);
     pkWindow->SetACT(kInfo.m_iACT);

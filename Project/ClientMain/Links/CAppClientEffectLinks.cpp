@@ -310,6 +310,8 @@ bool CAppClientEffectLinks::GetNameOption(const char* pcName)
     const std::string_view kName(pcName);
     if (kName == "SHOWPLAYERNAME")
         return pkOptions->IsPlayerNameShown();
+    if (kName == "SHOWONESELFNAME")
+        return pkOptions->IsOwnNameShown();
     if (kName == "SHOWGUILDNAME")
         return pkOptions->IsGuildNameShown();
     if (kName == "SHOWNPCNAME")

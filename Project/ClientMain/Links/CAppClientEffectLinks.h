@@ -208,6 +208,11 @@ public:
 
     // The battle mode's lock-on marks drawn in the sea scene.
     void RenderShipControl(NiCamera* pkCamera) override;
+    // The shadow manager's blob-shadow disc, which every character clones under its "center" dummy.
+    NiAVObject* GetCircleShadowModel() override;
+    void PreloadRecordEffects(const CAppCharacterResRecord* pkRecord) override;
+    // The background colour of the area's row of the map colour table.
+    bool GetAreaBackground(const char* pcAreaCode, uint32_t& uiR, uint32_t& uiG, uint32_t& uiB) const override;
 
     // The actors' combat results, stun markers and item-use effects.
     void ApplyAttackResult(const CAppAttackResult& kResult) override;

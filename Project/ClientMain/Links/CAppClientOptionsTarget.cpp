@@ -1,8 +1,10 @@
 #include "CAppClientOptionsTarget.h"
 
+#include "AppGameAccessors.h"
+#include "CAppActorHeadInfo.h"
 #include "CAppClientMain.h"
-#include "CmdUIDialogToggleVisible.h"
 #include "CAppNameColorTable.h"
+#include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppQuickSlotSystem.h"
@@ -11,6 +13,7 @@
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "CAppUserShipControl.h"
+#include "CmdUIDialogToggleVisible.h"
 #include "UIForm.h"
 
 std::int32_t CAppClientOptionsTarget::GetWorldType() const
@@ -78,6 +81,18 @@ void CAppClientOptionsTarget::RefreshNameColors()
     // The name and guild lines of every object as the options now say.
     if (CAppObjectRegistry::GetInstancePointer())
         ApplyNameOptionsToAllObjects();
+}
+
+bool CAppClientOptionsTarget::HasAvatar() const
+{
+    return GetAvatar() != nullptr;
+}
+
+void CAppClientOptionsTarget::SetAvatarNameDisplay(bool bShowName, bool bShowGuildName)
+{
+    CAppObjectBase* pkAvatar = GetAvatar();
+    if (CAppActorHeadInfo* pkHead = pkAvatar ? pkAvatar->GetHeadInfo() : nullptr)
+        pkHead->SetNameVisible(bShowName, bShowGuildName);
 }
 
 void CAppClientOptionsTarget::ShowCallTime(bool bShow)

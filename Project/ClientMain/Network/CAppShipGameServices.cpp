@@ -3,8 +3,10 @@
 #include "AppActorCombatText.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppChatGameServices.h"
+#include "CAppFogManager.h"
 #include "CAppMainActorHud.h"
 #include "CAppNetMessageBox.h"
+#include "CAppTargetInfoSystem.h"
 
 namespace
 {
@@ -32,6 +34,13 @@ void CAppShipGameServices::ResetAreaName()
 {
     if (CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer())
         pkAreaName->SetNotReady();
+}
+
+void CAppShipGameServices::StartSeaFog(float fValue)
+{
+    CAppFogManager::GetInstance()->StartFade(true, SEA_FOG_FAR, SEA_FOG_NEAR, false, fValue);
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->ClearTarget();
 }
 
 void CAppShipGameServices::ShowAttackBuffEffect()

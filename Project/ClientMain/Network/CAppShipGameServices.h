@@ -15,6 +15,10 @@ class CAppObjectBase;
 class CAppShipGameServices
 {
 public:
+    // How far the sea fog closes in.
+    static constexpr float SEA_FOG_FAR = 3000.0f;
+    static constexpr float SEA_FOG_NEAR = 1000.0f;
+
     virtual ~CAppShipGameServices() = default;
 
     // The installed implementation, or the default.
@@ -46,8 +50,8 @@ public:
     // "Ship_Crash_01.wav" at the object and, unless the flag is -1, "ES_Nhit001.nif" on it.
     virtual void ShowShipCrash(CAppObjectBase* pkObject, std::int32_t iEffectFlag) {}
     virtual void StartSeaShake(std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC) {}
-    // A fog of the value, then the target cleared.
-    virtual void StartSeaFog(float fValue) {}
+    // A darkening fog fade of the value's length (closing in to far 3000 and near 1000), then the target cleared.
+    virtual void StartSeaFog(float fValue);
     // The main actor HUD's attack-all effect in front of the camera.
     virtual void ShowAttackBuffEffect();
     virtual void SetShipBattleMode(CAppObjectBase* pkShip, std::uint8_t ucMode) {}

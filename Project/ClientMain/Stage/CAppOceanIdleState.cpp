@@ -148,10 +148,14 @@ void OceanUpdateCameras(float fA, float fD)
         pkScene->UpdateSceneGraph(fA);
 }
 
+// The area transition's step, then the server fog's fade step.
 void OceanUpdateFog(float fA, float fD)
 {
     if (CAppFogManager* pkFog = CAppFogManager::GetInstancePointer())
+    {
         pkFog->Update(fA, fD);
+        pkFog->UpdateFade(fA, fD);
+    }
 }
 
 // The buff rows' remaining times of the avatar ship.
@@ -331,6 +335,9 @@ void CAppOceanIdleState::ExitState()
     }
     if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
         pkOptions->Save();
+    // The area fog transition stops with the sea.
+    if (CAppFogManager* pkFog = CAppFogManager::GetInstancePointer())
+        pkFog->SetTransitionActive(false);
 }
 
 bool CAppOceanIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)

@@ -9,6 +9,7 @@
 #include "CAppObjectServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppSceneBase.h"
+#include "CAppShadowManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
 #include "CAppWorldStateHooks.h"
@@ -105,7 +106,12 @@ bool CAppPortIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
     return HandleHarbourKeys(uiMsg, wParam);
 }
 
-void CAppPortIdleState::PreRender(NiRenderer*) {}
+void CAppPortIdleState::PreRender(NiRenderer*)
+{
+    // The shadow pass runs before the frame opens, as in town.
+    if (CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer())
+        pkShadows->Update();
+}
 
 void CAppPortIdleState::Render(NiRenderer*)
 {

@@ -20,6 +20,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppEffectManager.h"
 #include "CAppFishingSystem.h"
+#include "CAppFogManager.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
@@ -52,6 +53,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppScheduledNoticeSystem.h"
+#include "CAppShadowManager.h"
 #include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageBase.h"
@@ -404,7 +406,10 @@ void CAppTownIdleState::SnapAvatarToGround()
 
 void CAppTownIdleState::PreRender(NiRenderer*)
 {
-    // The shadow pass runs here once the shadow manager casts shadows; the inventory's preview is the stage's.
+    // The shadow pass, before the frame opens: the shadow map draws its casters into its own target (blob shadows
+    // only start the frame's disc list). The inventory's preview is the stage's.
+    if (CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer())
+        pkShadows->Update();
 }
 
 void CAppTownIdleState::RenderWorldPreviews(NiRenderer* pkRenderer)
@@ -632,6 +637,9 @@ void CAppTownIdleState::ExitState()
         CAppWorldStateHooks::Get().m_pfnClearCameraBlock();
     if (CAppWorldStateHooks::Get().m_pfnClearHovered)
         CAppWorldStateHooks::Get().m_pfnClearHovered();
+    // An area fog transition stops with the town.
+    if (CAppFogManager* pkFog = CAppFogManager::GetInstancePointer())
+        pkFog->SetTransitionActive(false);
 }
 
 bool CAppTownIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)

@@ -127,11 +127,11 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
         }
         break;
     case 8:
-        // Only the land's effects stay cached, and those missing are loaded again.
+        // Only the land's effects stay cached; the player's class skills' effects are loaded ahead.
         if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         {
             pkEffects->PurgeModelCache();
-            pkEffects->PreloadLandEffects();
+            pkEffects->PreloadClassEffects();
         }
         break;
     case 9:

@@ -2,6 +2,7 @@
 // items are made, moved, counted and removed, the bag grows, links and cooldowns are kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
+#include "CAppEffectManager.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
@@ -333,9 +335,17 @@ TEST_F(ClientInventoryLinksTest, DownloadedBasicRecordFillsTheStatusWindowAndMon
     std::memcpy(&kRecord[176], "tn1", 3);
     std::memcpy(&kRecord[183], "sp01", 4);
     std::memcpy(&kRecord[200], "sp02", 4);
+    // The effect manager's class list is refilled for the downloaded class (its skills' effects, then the fixed
+    // land names), for the town loading to preload.
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstance();
+    ASSERT_TRUE(pkEffects->GetClassPreloadList().empty());
     ASSERT_TRUE(Dispatch(17, 2, kRecord));
+    const std::vector<std::string>& kClassList = pkEffects->GetClassPreloadList();
+    EXPECT_NE(std::find(kClassList.begin(), kClassList.end(), "levelup_com.nif"), kClassList.end());
+    CAppEffectManager::DestroyInstance();
     const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
     ASSERT_NE(pkWindow, nullptr);
+    EXPECT_STREQ(pkWindow->GetName(), "Ka");
     EXPECT_EQ(pkWindow->GetClassType(), 16);
     EXPECT_EQ(pkWindow->GetLevel(0), 12);
     EXPECT_EQ(pkWindow->GetLevel(1), 3);

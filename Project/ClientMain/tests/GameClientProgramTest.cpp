@@ -1621,7 +1621,138 @@ TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
         EXPECT_GT(kCounts.iHP, 60);
         EXPECT_GT(kCounts.iMP, 40);
     }
+
+    // The own character's name shows over its own head only while the own-name option is on.
+    std::vector<std::pair<int, int>> kOwnHeads;
+    const std::string kOwnTag = "gameclient: object 1001 head at ";
+    for (size_t stAt = kRun.kOut.find(kOwnTag); stAt != std::string::npos; stAt = kRun.kOut.find(kOwnTag, stAt + 1))
+    {
+        int iX = 0;
+        int iY = 0;
+        if (std::sscanf(kRun.kOut.c_str() + stAt + kOwnTag.size(), "%d %d", &iX, &iY) == 2)
+            kOwnHeads.emplace_back(iX, iY);
+    }
+    ASSERT_EQ(kOwnHeads.size(), 4u) << kRun.kOut;
+    Picture kOwnName;
+    Picture kOwnNoName;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "own-name", kOwnName));
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "own-noname", kOwnNoName));
+    // Without bars under it the own name sits just over the head point: white text in the row around it.
+    const auto OwnName = [](const Picture& kShot, std::pair<int, int> kHead)
+    {
+        int iCount = 0;
+        for (int y = std::max(kHead.second - 22, 0); y < std::min(kHead.second + 4, int(kShot.uiHeight)); ++y)
+            for (int x = std::max(kHead.first - 35, 0); x < std::min(kHead.first + 35, int(kShot.uiWidth)); ++x)
+            {
+                const uint8_t* puc = kShot.kRgb.data() + (size_t(y) * kShot.uiWidth + size_t(x)) * 3;
+                const int r = puc[0], g = puc[1], b = puc[2];
+                iCount += r > 180 && g > 180 && b > 150 && std::abs(r - g) < 40 && std::abs(r - b) < 60 &&
+                          std::abs(g - b) < 50;
+            }
+        return iCount;
+    };
+    // The avatar stands still: its head point is the same before and after each shot.
+    EXPECT_EQ(kOwnHeads[0], kOwnHeads[1]);
+    const int iOwnOn = OwnName(kOwnName, kOwnHeads[0]);
+    const int iOwnOff = OwnName(kOwnNoName, kOwnHeads[2]);
+    EXPECT_GT(iOwnOn, 25) << kOwnHeads[0].first << " " << kOwnHeads[0].second;
+    EXPECT_LT(iOwnOff * 3, iOwnOn) << kOwnHeads[2].first << " " << kOwnHeads[2].second;
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+}
+
+// The characters cast blob shadows: in "shadow-blob" the ground at the feet of the two NPCs that stand beside the
+// entry point is darker than the same ground in "shadow-none", taken once the shadow setting is 0; the ground
+// beside them, where no disc lies, stays as it was.
+TEST(GameClientProgramTest, TheTownShowsShadowsUnderItsCharacters)
+{
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_townshadows", "TOWNSHADOWS_SCRIPT_PATH", 3000, kRun, kLog));
+    const size_t stOff = kRun.kOut.find("gameclient: item DID_SHADOWON 0\n");
+    ASSERT_NE(kRun.kOut.find("gameclient: item DID_SHADOWON 1\n"), std::string::npos) << kRun.kOut;
+    ASSERT_NE(stOff, std::string::npos) << kRun.kOut;
+    Picture kBlob;
+    Picture kNone;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "shadow-blob", kBlob));
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "shadow-none", kNone));
+    // The mean brightness of a 9 x 5 box centred on a point.
+    const auto Mean = [](const Picture& kShot, int iX, int iY)
+    {
+        int iSum = 0;
+        int iCount = 0;
+        for (int y = iY - 2; y <= iY + 2; ++y)
+            for (int x = iX - 4; x <= iX + 4; ++x)
+            {
+                if (x < 0 || y < 0 || x >= int(kShot.uiWidth) || y >= int(kShot.uiHeight))
+                    continue;
+                const uint8_t* puc = kShot.kRgb.data() + (size_t(y) * kShot.uiWidth + size_t(x)) * 3;
+                iSum += int(puc[0]) + int(puc[1]) + int(puc[2]);
+                iCount += 3;
+            }
+        return iCount ? double(iSum) / iCount : 0.0;
+    };
+    for (const char* pcID : {"5001", "5002"})
+    {
+        const std::string kTag = std::string("gameclient: object ") + pcID + " feet at ";
+        const size_t stBefore = kRun.kOut.find(kTag);
+        const size_t stAfter = kRun.kOut.find(kTag, stOff);
+        ASSERT_NE(stBefore, std::string::npos) << kRun.kOut;
+        ASSERT_NE(stAfter, std::string::npos) << kRun.kOut;
+        int iX = 0;
+        int iY = 0;
+        int iX2 = 0;
+        int iY2 = 0;
+        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stBefore + kTag.size(), "%d %d", &iX, &iY), 2);
+        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAfter + kTag.size(), "%d %d", &iX2, &iY2), 2);
+        // The NPC stands still and so does the camera: both shots see its feet at one point.
+        EXPECT_NEAR(iX, iX2, 2) << pcID;
+        EXPECT_NEAR(iY, iY2, 2) << pcID;
+        // Where the feet stand the disc's dark middle lies (the thin legs cover little of the box).
+        const double dShadow = Mean(kBlob, iX, iY);
+        const double dGround = Mean(kNone, iX, iY);
+        EXPECT_LT(dShadow + 20.0, dGround) << pcID << " at " << iX << " " << iY;
+        // Far to the side of the feet nothing changed.
+        EXPECT_NEAR(Mean(kBlob, iX + 120, iY), Mean(kNone, iX + 120, iY), 4.0) << pcID;
+    }
+    EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+}
+
+// The entry town's spark fountain is a particle system the client runs and draws: in "fountain" and "fountain-later",
+// four frames apart, its yellow to red sparks show ahead of the start point (away from the mini-map's markers), and
+// many of them are somewhere else in the later shot.
+TEST(GameClientProgramTest, TheTownsFountainSparksMoveFromFrameToFrame)
+{
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_townfountain", "TOWNSHADOWS_SCRIPT_PATH", 3000, kRun, kLog));
+    Picture kFirst;
+    Picture kLater;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "fountain", kFirst));
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "fountain-later", kLater));
+    ASSERT_EQ(kFirst.uiWidth, kLater.uiWidth);
+    ASSERT_EQ(kFirst.uiHeight, kLater.uiHeight);
+    const auto Spark = [](const Picture& kShot, uint32_t uiX, uint32_t uiY)
+    {
+        const uint8_t* puc = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
+        return puc[0] > 200 && puc[1] > 90 && puc[2] < 90 && puc[0] - puc[2] > 130;
+    };
+    int iFirst = 0;
+    int iLater = 0;
+    int iMoved = 0;
+    for (uint32_t uiY = 0; uiY < kFirst.uiHeight; ++uiY)
+        for (uint32_t uiX = 0; uiX < kFirst.uiWidth; ++uiX)
+        {
+            if (uiX >= 860 && uiY < 200)
+                continue;
+            const bool bFirst = Spark(kFirst, uiX, uiY);
+            const bool bLater = Spark(kLater, uiX, uiY);
+            iFirst += bFirst;
+            iLater += bLater;
+            iMoved += bFirst != bLater;
+        }
+    EXPECT_GT(iFirst, 100);
+    EXPECT_GT(iLater, 100);
+    EXPECT_GT(iMoved, 100);
 }
 
 // The developer stage (type 5) in its effect test on the entry town, without a server: the map's start position

@@ -4,6 +4,7 @@
 #include "AppModelFile.h"
 #include "CAppActorAnimManager.h"
 #include "CAppDataTableManager.h"
+#include "CAppObjectServices.h"
 #include "CAppPathManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSequenceEvent.h"
@@ -311,6 +312,9 @@ void CAppActorResourceDataManager::LoadMapMonsters(const char* pcMapFolder)
             const int32_t iRecord = static_cast<uint16_t>(pkMonster->m_kHead.m_iNumber);
             if (!Find(1, iRecord))
                 Load(1, iRecord);
+            // The monster's hit and projectile effects are loaded now rather than at its first blow.
+            if (const CAppCharacterResRecord* pkResource = pkTables->FindCharacterResRecord(1, pkAttribute->Value()))
+                GetObjectServices().PreloadRecordEffects(pkResource);
         }
     }
 }

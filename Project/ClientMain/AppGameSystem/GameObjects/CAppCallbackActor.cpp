@@ -428,7 +428,7 @@ void CAppCallbackActor::BuildAttachNodes()
     if (m_spCircleShadow && m_spCircleShadow->GetParent())
         m_spCircleShadow->GetParent()->RemoveChildNode(m_spCircleShadow);
     m_spCircleShadow = nullptr;
-    NiNode* pkModel = GetObjectServices().GetCircleShadowModel();
+    NiAVObject* pkModel = GetObjectServices().GetCircleShadowModel();
     NiNode* pkCenter = m_apkAttachNodes[DUMMY_CENTER];
     if (!pkModel || !pkCenter)
         return;

@@ -111,7 +111,8 @@ void CAppNameColorTable::ApplyNameOptions(CAppObjectBase* pkObject) const
     switch (pkObject->GetObjectTableType())
     {
     case obj_tbl_player:
-        bName = kServices.GetNameOption("SHOWPLAYERNAME");
+        // The player's own character shows its name by the own-name option.
+        bName = kServices.GetNameOption(pkObject == GetAvatar() ? "SHOWONESELFNAME" : "SHOWPLAYERNAME");
         bGuild = kServices.GetNameOption("SHOWGUILDNAME");
         break;
     case obj_tbl_monster:

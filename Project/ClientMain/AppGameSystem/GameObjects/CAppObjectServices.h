@@ -19,6 +19,7 @@
 #include "NiRefPtr.h"
 
 class CAppActorBase;
+struct CAppCharacterResRecord;
 class CAppActorModelInstance;
 class CAppCameraShakeInfo;
 class CAppSkillVisualView;
@@ -262,8 +263,9 @@ public:
     // The equipment appearance manager puts a slot's stored item on again (a background equip command), when it
     // holds that player's equipment.
     virtual void ReequipSlot(uint32_t /*uiObjectID*/, int32_t /*iSlot*/) {}
-    // The circle-shadow model the shadow code loaded; null when there is none.
-    virtual NiNode* GetCircleShadowModel() { return nullptr; }
+    // The circle-shadow model the shadow code loaded (the disc geometry each character carries a marked clone of);
+    // null when there is none.
+    virtual NiAVObject* GetCircleShadowModel() { return nullptr; }
     // A render group node of the current scene (0 ground, 1 building, 2 object, ...); null without a scene.
     virtual NiNode* GetSceneGroupNode(int32_t /*iGroup*/) { return nullptr; }
     // An effect of the effect folder on the node, for its owner (the effect manager's node effects); a null node
@@ -271,6 +273,9 @@ public:
     virtual void AttachNodeEffect(const char* /*pcFile*/, NiNode* /*pkNode*/, uint32_t /*uiOwnerID*/) {}
     // The local player's combat level (the character status).
     virtual int32_t GetPlayerCombatLevel() { return 0; }
+    // The effect manager loads and caches the effect files a monster's resource record names, ahead of the fight
+    // (the map's monsters as their resources load); nothing without an effect manager.
+    virtual void PreloadRecordEffects(const CAppCharacterResRecord* /*pkRecord*/) {}
     // The effect manager's cached model of an effect file (loaded from the effect folder the first time and
     // kept); callers clone it. Null when there is none.
     virtual NiRefPtr<NiAVObject> GetEffectModel(const char* /*pcFile*/) { return nullptr; }

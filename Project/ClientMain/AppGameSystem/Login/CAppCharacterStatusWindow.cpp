@@ -180,6 +180,14 @@ void CAppCharacterStatusWindow::SetName(const char* pcName)
     m_kItems.SetText("DID_AVATAR_NAME", pcName ? pcName : "");
 }
 
+const char* CAppCharacterStatusWindow::GetName() const
+{
+    const CAppDataItem* pkItem = m_kItems.Find("DID_AVATAR_NAME");
+    const char* pcName =
+        pkItem && pkItem->IsDataType(eSTRING) ? static_cast<const CAppStringData*>(pkItem)->GetText() : nullptr;
+    return pcName ? pcName : "";
+}
+
 void CAppCharacterStatusWindow::SetFeature(uint32_t uiFeature)
 {
     m_kItems.SetUInt("DID_AVATAR_FEATURE", uiFeature);

@@ -51,6 +51,8 @@ public:
 
     void SetIdentity(uint32_t uiIdentity);
     void SetName(const char* pcName);
+    // The character's name (empty before the character data came).
+    const char* GetName() const;
     void SetFeature(uint32_t uiFeature);
     void SetEquip(uint32_t uiEquip);
     // Race byte 0 is human; every other byte shows the unknown race text.

@@ -104,6 +104,10 @@ CAppAvatarActor* CAppMainActorHud::CreateLandAvatar()
     SetAvatarObjectID(ms_uiAvatarID);
     SetAvatar(pkAvatar);
     BuildAvatarBody(pkAvatar);
+    // The character's name over its head, shown as the own-name option says.
+    if (const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer())
+        pkAvatar->SetName(pkStatus->GetName());
+    pkAvatar->CreateHeadInfo();
     if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
         pkPool->SetMainActor(pkAvatar);
     BindDataItems();

@@ -6,6 +6,8 @@
 
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
+#include "CAppFogManager.h"
+#include "CAppFrameTimer.h"
 #include "CAppPortShipDisplay.h"
 #include "CAppPortStage.h"
 #include "CAppShipGameServices.h"
@@ -363,5 +365,36 @@ TEST_F(ShipProtocolTest, SeaEventsAreSilencedByTheSuspensionFlag)
     EXPECT_EQ(m_kServices.m_kShown, (std::vector<std::string>{"shake 1 2 3", "shake 4 5 6"}));
     EXPECT_EQ(CAppShipMsgProtocolManager::GetFirstShakeValue(), 9u);
     EXPECT_FALSE(Dispatch(14, 205, PayloadBuilder().U32(1).Get()));
+}
+// The sea fog message closes the fog in by 5 % of its far and near distances a frame, down to 3000 and 1000, for
+// the message's seconds; then the distances set last come back. Silenced by the suspension flag.
+TEST_F(ShipProtocolTest, TheSeaFogClosesTheFogInForItsDuration)
+{
+    CAppFogManager* pkFog = CAppFogManager::GetInstance();
+    pkFog->SetFogFar(20000.0f);
+    pkFog->SetFogNear(2000.0f);
+    const Bytes kFog = PayloadBuilder().U32(0).U32(10).Get();
+    CAppShipMsgProtocolManager::SetSuspended(true);
+    EXPECT_TRUE(Dispatch(14, 206, kFog));
+    EXPECT_FALSE(pkFog->IsServerFogActive());
+    CAppShipMsgProtocolManager::SetSuspended(false);
+    EXPECT_TRUE(Dispatch(14, 206, kFog));
+    EXPECT_TRUE(pkFog->IsServerFogActive());
+
+    const float fStart = CAppFrameTimer::GetGlobal().GetAccumTime();
+    pkFog->UpdateFade(fStart + 0.1f, 0.1f);
+    EXPECT_FLOAT_EQ(pkFog->GetFogFar(), 19000.0f);
+    EXPECT_FLOAT_EQ(pkFog->GetFogNear(), 1900.0f);
+    for (int i = 0; i < 40; i++)
+        pkFog->UpdateFade(fStart + 0.2f, 0.1f);
+    EXPECT_FLOAT_EQ(pkFog->GetFogFar(), CAppShipGameServices::SEA_FOG_FAR);
+    EXPECT_FLOAT_EQ(pkFog->GetFogNear(), CAppShipGameServices::SEA_FOG_NEAR);
+    // Past the ten seconds the fog lifts.
+    pkFog->UpdateFade(fStart + 10.5f, 0.1f);
+    EXPECT_FALSE(pkFog->IsServerFogActive());
+    EXPECT_FLOAT_EQ(pkFog->GetFogFar(), 20000.0f);
+    EXPECT_FLOAT_EQ(pkFog->GetFogNear(), 2000.0f);
+    EXPECT_FALSE(Dispatch(14, 206, PayloadBuilder().U32(0).Get()));
+    CAppFogManager::DestroyInstance();
 }
 } // namespace shiptest

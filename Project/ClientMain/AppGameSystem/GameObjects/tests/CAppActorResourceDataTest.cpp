@@ -5,6 +5,8 @@
 #include "ActorModelFixtures.h"
 #include "AppCharacterTables.h"
 #include "CAppActorAnimManager.h"
+#include "CAppDataTableManager.h"
+#include "CAppObjectServices.h"
 #include "CAppSequenceEvent.h"
 #include "DemoCharacter.h"
 #include "FactoryFixture.h"
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class ActorResourceDataTest : public FactoryFixture
 {
@@ -203,9 +206,21 @@ TEST_F(ActorResourceDataTest, MapMonstersReplaceTheHeldOnes)
     WriteBytes(kMap + "MapMonData.xml", std::string("<?xml version=\"1.0\" ?><MapMonInfo MonCode=\"") +
                                             pkMonster->m_kHead.m_acCode +
                                             "\" /><Other MonCode=\"x\"/><MapMonInfo MonCode=\"nobody\" />");
+    // The map's monster hands its resource record to the effect preloading; the unknown code hands nothing.
+    struct PreloadServices : CAppObjectServices
+    {
+        void PreloadRecordEffects(const CAppCharacterResRecord* pkRecord) override { m_kRecords.push_back(pkRecord); }
+        std::vector<const CAppCharacterResRecord*> m_kRecords;
+    } kServices;
+    SetObjectServices(&kServices);
     pkManager->LoadMapMonsters(m_kFolder.ProgramPath("Data/Map/Field/").c_str());
+    SetObjectServices(nullptr);
     EXPECT_EQ(pkManager->Find(1, 0), nullptr);
     EXPECT_NE(pkManager->Find(1, iLoaded), nullptr);
+    const CAppCharacterResRecord* pkResource =
+        CAppDataTableManager::GetInstance()->FindCharacterResRecord(1, pkMonster->m_kHead.m_acCode);
+    ASSERT_NE(pkResource, nullptr);
+    EXPECT_EQ(kServices.m_kRecords, (std::vector<const CAppCharacterResRecord*>{pkResource}));
 
     // A map without the file still drops the monsters.
     pkManager->LoadMapMonsters(m_kFolder.ProgramPath("Data/Map/").c_str());

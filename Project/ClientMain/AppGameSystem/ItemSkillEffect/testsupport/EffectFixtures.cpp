@@ -1,5 +1,6 @@
 #include "EffectFixtures.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "NiTriShapeData.h"
 #include "NiVector2.h"
 #include "NiVertexColorProperty.h"
+#include "NiZBufferProperty.h"
 
 namespace EffectFixtures
 {
@@ -116,6 +118,52 @@ NiRefPtr<NiNode> MakeDropModel()
     pkGround->SetRotate(kFlat);
     pkPlane->AddChildNode(pkGround);
     spRoot->AddChildNode(pkPlane);
+    return spRoot;
+}
+
+NiRefPtr<NiNode> MakeCircleShadowModel()
+{
+    const std::uint16_t usVertices = CIRCLE_SHADOW_SIDES + 1;
+    auto* pkVertex = static_cast<NiVector3*>(NiEngineAlloc(usVertices * sizeof(NiVector3)));
+    auto* pkColor = static_cast<NiColorA*>(NiEngineAlloc(usVertices * sizeof(NiColorA)));
+    pkVertex[0] = NiVector3(0.0f, 0.0f, -CIRCLE_SHADOW_DROP);
+    pkColor[0] = NiColorA(0.0f, 0.0f, 0.0f, CIRCLE_SHADOW_ALPHA);
+    for (std::uint16_t i = 0; i < CIRCLE_SHADOW_SIDES; i++)
+    {
+        const float fAngle = 6.2831853f * float(i) / float(CIRCLE_SHADOW_SIDES);
+        pkVertex[i + 1] = NiVector3(CIRCLE_SHADOW_RADIUS * std::cos(fAngle), CIRCLE_SHADOW_RADIUS * std::sin(fAngle),
+                                    -CIRCLE_SHADOW_DROP);
+        pkColor[i + 1] = NiColorA(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    auto* pusList = static_cast<std::uint16_t*>(NiEngineAlloc(3 * CIRCLE_SHADOW_SIDES * sizeof(std::uint16_t)));
+    for (std::uint16_t i = 0; i < CIRCLE_SHADOW_SIDES; i++)
+    {
+        pusList[3 * i] = 0;
+        pusList[3 * i + 1] = std::uint16_t(i + 1);
+        pusList[3 * i + 2] = std::uint16_t(i + 1 == CIRCLE_SHADOW_SIDES ? 1 : i + 2);
+    }
+    NiTriShape* pkDisc = new NiTriShape(
+        new NiTriShapeData(usVertices, pkVertex, nullptr, pkColor, nullptr, 0, 0, CIRCLE_SHADOW_SIDES, pusList));
+    pkDisc->SetName("disc");
+    NiAlphaProperty* pkAlpha = new NiAlphaProperty;
+    pkAlpha->SetAlphaBlending(true);
+    pkAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+    pkAlpha->SetDestBlendMode(NiAlphaProperty::ALPHA_INVSRCALPHA);
+    pkDisc->AddRenderProperty(pkAlpha);
+    NiVertexColorProperty* pkColors = new NiVertexColorProperty;
+    pkColors->SetSourceMode(NiVertexColorProperty::SOURCE_EMISSIVE);
+    pkColors->SetLightingMode(NiVertexColorProperty::LIGHTING_E);
+    pkDisc->AddRenderProperty(pkColors);
+    NiZBufferProperty* pkDepth = new NiZBufferProperty;
+    pkDepth->SetZBufferTest(true);
+    pkDepth->SetZBufferWrite(false);
+    pkDisc->AddRenderProperty(pkDepth);
+    NiStencilProperty* pkTwoSided = new NiStencilProperty;
+    pkTwoSided->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    pkDisc->AddRenderProperty(pkTwoSided);
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    spRoot->SetName("CircleShadow");
+    spRoot->AddChildNode(pkDisc);
     return spRoot;
 }
 
@@ -475,6 +523,7 @@ bool WriteEffectFolder(const std::string& kDataFolder)
     bOk = WriteFishingModels(Slash(kDataFolder) + "Actor/User/Item/") && bOk;
     bOk = WriteModel(kEffect + "SailSpray.nif", MakeSailSprayModel(81, NiColor(1.0f, 1.0f, 1.0f))) && bOk;
     bOk = WriteModel(kEffect + "Mon_itemdrop00.nif", MakeDropModel()) && bOk;
+    bOk = WriteModel(kEffect + "CircleShadow.nif", MakeCircleShadowModel()) && bOk;
     bOk = WriteText(kEffect + "EffectDataTable.xml", EffectDataTableXml()) && bOk;
     bOk = WriteText(kEffect + "LandSkillEffect.xml", LandSkillEffectXml()) && bOk;
     bOk = WriteText(kEffect + "SeaSkillEffect.xml", SeaSkillEffectXml()) && bOk;

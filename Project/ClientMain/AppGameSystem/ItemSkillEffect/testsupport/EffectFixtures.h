@@ -30,6 +30,16 @@ NiRefPtr<NiNode> MakeMarkerModel(const NiColor& kColor, float fHalfSize);
 constexpr float DROP_MODEL_HALF_SIZE = 6.0f;
 const NiColor DROP_MODEL_COLOR(1.0f, 0.8f, 0.1f);
 NiRefPtr<NiNode> MakeDropModel();
+// The blob-shadow model "CircleShadow.nif": a node whose first child is a flat disc (CIRCLE_SHADOW_RADIUS, a fan of
+// CIRCLE_SHADOW_SIDES triangles) of vertex colours, black at CIRCLE_SHADOW_ALPHA in the middle fading to clear at the
+// rim, blended and not writing depth. The scene draws it at each character's "center" dummy scaled by the dummy's
+// world scale; the demo figure's centre is CIRCLE_SHADOW_DROP above its feet, so the disc lies that far below the
+// model's origin, just above the ground.
+constexpr float CIRCLE_SHADOW_RADIUS = 6.0f;
+constexpr float CIRCLE_SHADOW_DROP = 11.8f;
+constexpr float CIRCLE_SHADOW_ALPHA = 0.6f;
+constexpr std::uint16_t CIRCLE_SHADOW_SIDES = 16;
+NiRefPtr<NiNode> MakeCircleShadowModel();
 // A glyph model: a quad of the colour 2 x fHalfSize wide in the plane y = 0 (facing the camera once the glyph is
 // turned a quarter about x under a billboard node).
 NiRefPtr<NiNode> MakeGlyphModel(const NiColor& kColor, float fHalfSize);
