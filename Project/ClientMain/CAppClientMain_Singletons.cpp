@@ -55,6 +55,8 @@
 #include "CAppClientLootRollLinks.h"
 #include "CAppClientMailLinks.h"
 #include "CAppClientMapCommandLinks.h"
+#include "CAppClientObjectCommandLinks.h"
+#include "CAppClientSocialCommandLinks.h"
 #include "CAppClientNoteLinks.h"
 #include "CAppClientQuestCommandLinks.h"
 #include "CAppClientScheduledNoticeLinks.h"
@@ -1362,6 +1364,10 @@ void CAppClientMain::CreateUIManagers()
     MapCommandTarget::Set(&s_kMapCommands);
     static CAppClientDevCommandLinks s_kDevCommands;
     DevCommandTarget::Set(&s_kDevCommands);
+    static CAppClientObjectCommandLinks s_kObjectCommands;
+    ObjectCommandTarget::Set(&s_kObjectCommands);
+    static CAppClientSocialCommandLinks s_kSocialCommands;
+    SocialCommandTarget::Set(&s_kSocialCommands);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
@@ -1377,6 +1383,8 @@ void CAppClientMain::DestroyUIManagers()
     QuestCommandTarget::Set(nullptr);
     MapCommandTarget::Set(nullptr);
     DevCommandTarget::Set(nullptr);
+    ObjectCommandTarget::Set(nullptr);
+    SocialCommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

@@ -76,8 +76,7 @@ const CAppUnansweredService s_akServices[] = {
     {"DevCommandTarget::AskNPCBatchFile", "the save-file question and the NPC batch panel writing its file",
      "Developer tool dialogs"},
     {"DevCommandTarget::ToggleToolPlay",
-     "the tool state's animation dialog: play and pause, moving the selected text key",
-     "Developer tool dialogs"},
+     "the tool state's animation dialog: play and pause, moving the selected text key", "Developer tool dialogs"},
     {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
      "the sea tutorial's target ship, its shots, cannons and weapons against it, its ship record and effects",
      "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
@@ -105,6 +104,14 @@ const CAppUnansweredService s_akServices[] = {
      "Effect data table editing"},
     {"CAppToolEffectServices::ClearSoundCache", "the tool dialogs empty the environment sound manager's loaded sounds",
      "Environment sound cache"},
+    {"ObjectCommandTarget::IsAvatarBusy",
+     "the avatar's blocking states and busy action keep it from sitting down (it may always sit)",
+     "no open issue builds the avatar's busy test"},
+    {"ObjectCommandTarget::UpdateShipFollow",
+     "the user ship control takes up the avatar ship's follow target (the avatar ship follows it on its own)",
+     "no open issue builds the user ship control's follow mode"},
+    {"ObjectCommandTarget::PushBackAfterDamage", "a character or ship pushed back by a hit (it stays where it is)",
+     "no open issue builds the push-back after damage"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -75,6 +75,12 @@ enum class CAppUnanswered : std::uint32_t
     eToolEffectDataTable,
     // CAppToolEffectServices::ClearSoundCache: the environment sound manager's loaded sounds.
     eToolSoundCache,
+    // ObjectCommandTarget::IsAvatarBusy: the avatar's blocking states and busy action before it sits down.
+    eAvatarBusyTest,
+    // ObjectCommandTarget::UpdateShipFollow: the user ship control's follow mode.
+    eShipFollowControl,
+    // ObjectCommandTarget::PushBackAfterDamage: characters and ships pushed back by a hit.
+    ePushBackAfterDamage,
     eCount
 };
 
