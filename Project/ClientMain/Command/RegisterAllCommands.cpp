@@ -22,6 +22,7 @@
 #include "CmdLogin.h"
 #include "CmdLooting.h"
 #include "CmdMail.h"
+#include "CmdMovement.h"
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdParty.h"
