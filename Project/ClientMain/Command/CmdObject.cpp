@@ -2,9 +2,9 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
-#include "CAppActorModelInstance.h"
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
+#include "CAppActorModelInstance.h"
 #include "CAppActorPool.h"
 #include "CAppCallbackActor.h"
 #include "CAppGroundObject.h"

@@ -155,7 +155,8 @@ private:
 // an object without a node or that does not exist. A null argument is refused.
 class CmdToggleObjectRender : public CAppCommandBase
 {
-    AppDeclareCommand(CmdToggleObjectRender, CAppCommandBase) public : bool SetArgument(const char* pcArgument) override;
+    AppDeclareCommand(CmdToggleObjectRender, CAppCommandBase) public
+        : bool SetArgument(const char* pcArgument) override;
     std::int32_t Execute() override;
 
 private:

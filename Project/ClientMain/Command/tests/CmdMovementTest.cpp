@@ -1,5 +1,6 @@
 // The movement commands at a loopback peer: following the target or a party member (a request on land, the avatar
 // ship's follow target at sea), sitting down and standing up, and the jump key that does nothing.
+#include "CmdMovement.h"
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
@@ -9,7 +10,6 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppUserActor.h"
 #include "CmdLobby.h"
-#include "CmdMovement.h"
 #include "LoginExchangeFixture.h"
 #include "ObjectCommandTarget.h"
 #include "SocialCommandTarget.h"

@@ -1,5 +1,6 @@
 // The world-object commands: creation only in the worlds that have a factory, merchants that a removal leaves,
 // an object's render toggle, the other players' hiding and the removal of every actor.
+#include "CmdObject.h"
 #include "AppGameAccessors.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
@@ -7,7 +8,6 @@
 #include "CAppObjectRegistry.h"
 #include "CAppStageManager.h"
 #include "CAppUserActor.h"
-#include "CmdObject.h"
 #include "NiNode.h"
 
 #include <gtest/gtest.h>
