@@ -23,6 +23,7 @@
 #include "CmdLooting.h"
 #include "CmdMail.h"
 #include "CmdMovement.h"
+#include "CmdOceanTutorialSendNextStage.h"
 #include "CmdObject.h"
 #include "CmdOption.h"
 #include "CmdParty.h"
