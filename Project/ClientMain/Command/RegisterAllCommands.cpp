@@ -22,6 +22,7 @@
 #include "CmdLogin.h"
 #include "CmdLooting.h"
 #include "CmdMail.h"
+#include "CmdEffect.h"
 #include "CmdMovement.h"
 #include "CmdOceanTutorialSendNextStage.h"
 #include "CmdObject.h"
