@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "CAppCommandManager.h"
 #include "CmdAct.h"
+#include "CmdAttendance.h"
 #include "CmdBackGround.h"
 #include "CmdBonusSkillQuiz.h"
 #include "CmdCash.h"
