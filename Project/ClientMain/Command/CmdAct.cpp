@@ -322,8 +322,7 @@ std::int32_t CmdPushPosAfterDamage::Execute()
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(AppObjectID(WordAt(0))) : nullptr;
     if (ObjectCommandTarget* pkObjects = ObjectCommandTarget::Get(); pkObjects && pkObject)
-        pkObjects->PushBackAfterDamage(*pkObject, std::int32_t(WordAt(4)), std::int32_t(WordAt(8)), kPoint1,
-                                       kPoint2);
+        pkObjects->PushBackAfterDamage(*pkObject, std::int32_t(WordAt(4)), std::int32_t(WordAt(8)), kPoint1, kPoint2);
     return 0;
 }
 

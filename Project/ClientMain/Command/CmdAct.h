@@ -208,8 +208,8 @@ protected:
 
 class CmdPushPosAfterDamage : public CmdActRecord
 {
-    AppDeclareCommand(CmdPushPosAfterDamage, CmdActRecord) public
-        : static constexpr const char* NAME = "CID_PUSHPOSAFTERDAMAGE";
+    AppDeclareCommand(CmdPushPosAfterDamage, CmdActRecord) public : static constexpr const
+                                                                    char* NAME = "CID_PUSHPOSAFTERDAMAGE";
     // Refuses points that are not finite.
     bool SetRecord(const void* pvData, std::uint32_t uiSize) override;
     std::int32_t Execute() override;

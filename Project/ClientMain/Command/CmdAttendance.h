@@ -32,8 +32,8 @@ private:
 
 class CmdOpenAttendanceHelpImg : public CAppCommandBase
 {
-    AppDeclareCommand(CmdOpenAttendanceHelpImg, CAppCommandBase) public : static constexpr const char* PICTURE =
-        "attendance.png";
+    AppDeclareCommand(CmdOpenAttendanceHelpImg, CAppCommandBase) public : static constexpr const
+                                                                          char* PICTURE = "attendance.png";
     // The region's variant of a file name: "<stem>_<region code><extension>"; empty for an empty name.
     static std::string RegionFileName(const char* pcFile, const char* pcRegionCode);
     std::int32_t Execute() override;

@@ -1,14 +1,14 @@
 // The combat group's registered commands and its two new server-message commands: the attendance request byte at
 // a loopback peer, the region's help picture name, the camera shake only with the option and a target camera, and
 // the mine explosion and push-back records, short, exact and long.
+#include "CmdAttendance.h"
 #include "CAppCameraManager.h"
 #include "CAppGameOptions.h"
-#include "CAppOptionsFatal.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOptionsFatal.h"
 #include "CAppTargetCamera.h"
 #include "CAppUserActor.h"
 #include "CmdAct.h"
-#include "CmdAttendance.h"
 #include "CmdLobby.h"
 #include "LoginExchangeFixture.h"
 #include "NiCamera.h"
@@ -125,8 +125,17 @@ public:
 TEST(CmdActRecordsTest, MineAndPushRecordsAreCheckedBeforeTheyAreKept)
 {
     const Bytes kMine = PayloadBuilder().U32(Bits(1.0f)).U32(Bits(2.0f)).U32(Bits(3.0f)).Get();
-    const Bytes kPush =
-        PayloadBuilder().U32(8).U32(5).U32(6).U32(Bits(10.0f)).U32(Bits(0)).U32(Bits(0)).U32(Bits(0)).U32(Bits(0)).U32(Bits(20.0f)).Get();
+    const Bytes kPush = PayloadBuilder()
+                            .U32(8)
+                            .U32(5)
+                            .U32(6)
+                            .U32(Bits(10.0f))
+                            .U32(Bits(0))
+                            .U32(Bits(0))
+                            .U32(Bits(0))
+                            .U32(Bits(0))
+                            .U32(Bits(20.0f))
+                            .Get();
     const float fNaN = std::numeric_limits<float>::quiet_NaN();
     const struct
     {
@@ -149,8 +158,7 @@ TEST(CmdActRecordsTest, MineAndPushRecordsAreCheckedBeforeTheyAreKept)
         CmdExploMine kMineCommand;
         CmdPushPosAfterDamage kPushCommand;
         CmdActRecord& kCommand = kCase.bMine ? static_cast<CmdActRecord&>(kMineCommand) : kPushCommand;
-        EXPECT_EQ(kCase.bAccepted, kCommand.SetRecord(kCase.kRecord.data(), std::uint32_t(kCase.kRecord.size())))
-            << i;
+        EXPECT_EQ(kCase.bAccepted, kCommand.SetRecord(kCase.kRecord.data(), std::uint32_t(kCase.kRecord.size()))) << i;
         EXPECT_EQ(kCase.bAccepted ? (kCase.bMine ? 12u : 36u) : 0u, kCommand.GetLength()) << i;
     }
 

@@ -1,6 +1,7 @@
 // The effect commands and floating-number routines on the real effect manager over the generated effect folder:
 // which characters get numbers and captions in which digit set, the scale at sea, the hidden test, and the
 // arguments the commands refuse.
+#include "CmdEffect.h"
 #include "AppGameAccessors.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
@@ -12,7 +13,6 @@
 #include "CAppStageManager.h"
 #include "CAppUserActor.h"
 #include "CAppUserShip.h"
-#include "CmdEffect.h"
 #include "EffectFixtures.h"
 #include "NiNode.h"
 #include "TestFolder.h"
@@ -96,15 +96,11 @@ TEST_F(CmdEffectTest, NumbersGoToCharactersInTheirSidesDigitSet)
         std::int32_t iStyle;
         const char* pcGlyph; // "" when nothing is shown
     } akCases[] = {
-        {pkPlayer, 5, 0, "Font_SelfDNum5"},
-        {pkPlayer, 5, 1, "Font_SelfMNum5"},
+        {pkPlayer, 5, 0, "Font_SelfDNum5"},  {pkPlayer, 5, 1, "Font_SelfMNum5"},
         {pkShip, 7, 3, "Font_SelfMNum10"}, // "+7"
-        {pkPet, 8, 0, "Font_SelfDNum8"},
-        {pkMonster, 9, 3, "Font_EnemyNum10"},
-        {pkMonster, 9, 0, "Font_EnemyNum9"},
-        {pkNpcShip, 9, 0, ""},
-        {pkMerchantShip, 9, 0, ""},
-        {pkItem, 9, 0, ""},
+        {pkPet, 8, 0, "Font_SelfDNum8"},     {pkMonster, 9, 3, "Font_EnemyNum10"},
+        {pkMonster, 9, 0, "Font_EnemyNum9"}, {pkNpcShip, 9, 0, ""},
+        {pkMerchantShip, 9, 0, ""},          {pkItem, 9, 0, ""},
     };
     for (const auto& kCase : akCases)
     {
@@ -202,12 +198,9 @@ TEST_F(CmdEffectTest, EffectsGoToThePositionOrTheTargetAvatarInAnyCase)
         bool bAccepted;
         bool bShown;
     } akTargeted[] = {
-        {"AVATAR,levelup_com.nif,0", true, true},
-        {"Avatar,levelup_com.nif,0", true, true},
-        {"9,levelup_com.nif,0", true, true},
-        {"77,levelup_com.nif,0", true, false},
-        {"avatar,levelup_com.nif", false, false},
-        {"avatars,levelup_com.nif,0", false, false},
+        {"AVATAR,levelup_com.nif,0", true, true}, {"Avatar,levelup_com.nif,0", true, true},
+        {"9,levelup_com.nif,0", true, true},      {"77,levelup_com.nif,0", true, false},
+        {"avatar,levelup_com.nif", false, false}, {"avatars,levelup_com.nif,0", false, false},
     };
     for (const auto& kCase : akTargeted)
     {

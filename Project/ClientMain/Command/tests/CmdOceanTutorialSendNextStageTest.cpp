@@ -1,6 +1,6 @@
 // The sea tutorial's next button moves its step machine on: the step state becomes 2 whatever it was.
-#include "CAppOceanTutorialSystem.h"
 #include "CmdOceanTutorialSendNextStage.h"
+#include "CAppOceanTutorialSystem.h"
 
 #include <gtest/gtest.h>
 
