@@ -190,15 +190,17 @@ std::int32_t CmdToggleObjectRender::Execute()
 
 std::int32_t CmdRemoveAllActor::Execute()
 {
-    CAppActorPool::GetInstance()->Clear();
-    CAppActorManager::GetInstance()->RemoveAllActors();
+    if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
+        pkPool->Clear();
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->RemoveAllActors();
     return 0;
 }
 
 std::int32_t CmdOtherUserCull::Execute()
 {
-    CAppActorManager* pkActors = CAppActorManager::GetInstance();
-    pkActors->SetHideOthers(!pkActors->IsHideOthers());
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->SetHideOthers(!pkActors->IsHideOthers());
     return 0;
 }
 
