@@ -1,11 +1,13 @@
 // Fuzzes command arguments: every prototype of the start-up command table is cloned, given the input as its
 // argument text and run through the command queue, once with no UI and once on an empty UI whose lookups find
-// nothing (any registered name answers a UI id with no object behind it); with the UI, the shell, quest, map and
-// developer faces answer too (a talking NPC, an area, a chosen file name).
+// nothing (any registered name answers a UI id with no object behind it); with the UI, the shell, quest, map,
+// developer, object and social faces answer too (a talking NPC, an area, a chosen file name, a context menu
+// opened on the target).
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppLoginSystem.h"
+#include "CAppOceanTutorialSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
@@ -13,9 +15,11 @@
 #include "MapCommandTarget.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "ObjectCommandTarget.h"
 #include "QuestCommandTarget.h"
 #include "RegisterAllCommands.h"
 #include "ShellCommandTarget.h"
+#include "SocialCommandTarget.h"
 #include "UICommandTarget.h"
 #include "UIMessageBoxManager.h"
 
@@ -79,10 +83,22 @@ public:
 EmptyUI s_kUI;
 
 // The other command faces answer as a running client would, without systems behind them.
-class AnsweringTargets : public ShellCommandTarget, public QuestCommandTarget, public MapCommandTarget,
-                         public DevCommandTarget
+class AnsweringTargets : public ShellCommandTarget,
+                         public QuestCommandTarget,
+                         public MapCommandTarget,
+                         public DevCommandTarget,
+                         public ObjectCommandTarget,
+                         public SocialCommandTarget
 {
 public:
+    bool IsAvatarBusy(const CAppActorBase&) override { return false; }
+    void UpdateShipFollow() override {}
+    void PushBackAfterDamage(CAppObjectBase&, std::int32_t, std::int32_t, const NiVector3&, const NiVector3&) override
+    {
+    }
+    void ToggleChatForm(ChatForm, bool) override {}
+    void ToggleChatOptionWindow() override {}
+    bool IsContextMenuOnTarget() override { return true; }
     void PlayEventSound(const char*) override {}
     void SetTextureQuality(std::int32_t) override {}
     void SetTextureMipmap(std::int32_t) override {}
@@ -122,6 +138,8 @@ void SetCommandFaces(bool bInstalled)
     QuestCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
     MapCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
     DevCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    ObjectCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    SocialCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
 }
 
 void Shutdown()
@@ -135,6 +153,8 @@ void Shutdown()
     CAppSplashImage::DestroyInstance();
     // The login commands make the login system (which holds data items) and open message boxes on the UI.
     CAppLoginSystem::DestroyInstance();
+    // The sea tutorial's next-step command makes the tutorial system.
+    CAppOceanTutorialSystem::DestroyInstance();
     UIMessageBoxManager::DestroyInstance();
     CAppUIManager::DestroyInstance();
     DestroyDataRegistries();

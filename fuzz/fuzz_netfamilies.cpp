@@ -28,8 +28,8 @@
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
-#include "CAppBankMsgProtocolManager.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppBankMsgProtocolManager.h"
 #include "CAppBattleServices.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
@@ -53,9 +53,6 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemNetServices.h"
-#include "CAppPetServices.h"
-#include "CAppPetSystem.h"
-#include "CAppPetWindowServices.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppLoginSystem.h"
@@ -71,10 +68,12 @@
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
+#include "CAppPetServices.h"
+#include "CAppPetSystem.h"
+#include "CAppPetWindowServices.h"
 #include "CAppPortShipDisplay.h"
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppQuestSystem.h"
-#include "QuestSystemFuzz.h"
 #include "CAppShipBase.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipData.h"
@@ -86,12 +85,14 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "CTimerCommandMgr.h"
+#include "CmdAct.h"
 #include "CmdBattleInform.h"
 #include "FuzzBankFusionSinks.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
+#include "QuestSystemFuzz.h"
 #include "SocialServicesFuzz.h"
 
 namespace
@@ -540,11 +541,13 @@ struct Harness
              {CAppActMsgProtocolManager::CASTING_RESULT, CAppActMsgProtocolManager::CASTING_CANCEL,
               CAppActMsgProtocolManager::ACT_SUCCESS, CAppActMsgProtocolManager::ITEM_SUCCESS,
               CAppActMsgProtocolManager::ACT_MISS, CAppActMsgProtocolManager::CASTING_TIME,
-              CAppActMsgProtocolManager::DIE, CAppActMsgProtocolManager::PUSH_AFTER_DAMAGE,
-              CAppActMsgProtocolManager::DASH_ATTACK, CAppActMsgProtocolManager::EXPLO_MINE,
-              CAppActMsgProtocolManager::STUN, CAppActMsgProtocolManager::BONUS_GAME_START_RESULT,
-              CAppActMsgProtocolManager::SUCCESS_BONUS_SKILL, CAppActMsgProtocolManager::BONUS_GAME_START})
+              CAppActMsgProtocolManager::DIE, CAppActMsgProtocolManager::DASH_ATTACK, CAppActMsgProtocolManager::STUN,
+              CAppActMsgProtocolManager::BONUS_GAME_START_RESULT, CAppActMsgProtocolManager::SUCCESS_BONUS_SKILL,
+              CAppActMsgProtocolManager::BONUS_GAME_START})
             pkCommands->Register(pcName, new CmdFuzzActRecord);
+        // The mine explosion and the push back run as the client's own commands, which check their records.
+        pkCommands->Register(CmdExploMine::NAME, new CmdExploMine);
+        pkCommands->Register(CmdPushPosAfterDamage::NAME, new CmdPushPosAfterDamage);
     }
     ~Harness()
     {

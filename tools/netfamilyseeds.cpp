@@ -1371,6 +1371,11 @@ int main(int iArgc, char** ppcArgv)
         {"mine_act", 6, 32, PayloadBuilder().U32(6001).Fill(12).Get()},
         {"explo_mine", 6, 47, PayloadBuilder().U32(0).U32(0).U32(0).Get()},
         {"explo_mine_short", 6, 47, PayloadBuilder().U32(0).U32(0).Fill(3).Get()},
+        {"explo_mine_long", 6, 47, PayloadBuilder().U32(0).U32(0).U32(0).U32(9).Get()},
+        // A push back after a hit of another object (the second word is not the own id): exact, short and long.
+        {"push_after_damage", 6, 61, PayloadBuilder().U32(6001).U32(7001).U32(3).U32(2).Fill(24).Get()},
+        {"push_after_damage_short", 6, 61, PayloadBuilder().U32(6001).U32(7001).U32(3).U32(2).Fill(19).Get()},
+        {"push_after_damage_long", 6, 61, PayloadBuilder().U32(6001).U32(7001).U32(3).U32(2).Fill(30).Get()},
         {"skill_add", 6, 52, PayloadBuilder().U8(1).U8(3).U16(0xFFFE).Get()},
         {"stun", 6, 60, PayloadBuilder().U8(2).U32(6001).Get()},
         {"stun_short", 6, 60, PayloadBuilder().U8(2).U16(6001).Get()},
@@ -1502,7 +1507,21 @@ int main(int iArgc, char** ppcArgv)
         {"quest_cool_time_huge", 13, 165, PayloadBuilder().U16(3).U32(0xFFFFFFFFu).Get()},
         {"quest_escort_path", 13, 162, PayloadBuilder().U32(5001).U32(9).U16(2).Get()},
         {"quest_download", 17, 61,
-         PayloadBuilder().U32(0).U8(2).U8(2).U16(3).U16(12).U16(1).U16(0).U8(1).U8(0).U32(1).U8(4).U16(9).Fill(12).Get()},
+         PayloadBuilder()
+             .U32(0)
+             .U8(2)
+             .U8(2)
+             .U16(3)
+             .U16(12)
+             .U16(1)
+             .U16(0)
+             .U8(1)
+             .U8(0)
+             .U32(1)
+             .U8(4)
+             .U16(9)
+             .Fill(12)
+             .Get()},
         {"quest_download_overcount", 17, 61, PayloadBuilder().U32(0).U8(3).U8(2).U16(3).Fill(12).Get()},
         {"quest_history", 17, 71, PayloadBuilder().U32(0).U8(2).U16(2).U16(3).U16(4).U16(1).Get()},
         {"quest_repeat_list", 17, 91, PayloadBuilder().U32(0).U32(2).U16(3).U32(60).U16(1).Get()},
