@@ -75,6 +75,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppToolAvatarServices::QueueCombatResult",
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",
+        "ObjectCommandTarget::IsAvatarBusy",
+        "ObjectCommandTarget::UpdateShipFollow",
+        "ObjectCommandTarget::PushBackAfterDamage",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
