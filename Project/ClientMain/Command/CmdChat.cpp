@@ -298,6 +298,15 @@ bool CmdListControlAlgn::SetTarget(std::int32_t iUIID, std::int32_t iMode, std::
     return true;
 }
 
+bool CmdListControlAlgn::SetRecord(const void* pvData, std::uint32_t uiSize)
+{
+    std::int32_t aiValues[3] = {};
+    if (!pvData || uiSize != sizeof aiValues)
+        return false;
+    std::memcpy(aiValues, pvData, sizeof aiValues);
+    return SetTarget(aiValues[0], aiValues[1], aiValues[2]);
+}
+
 std::int32_t CmdListControlAlgn::Execute()
 {
     // The list shows the newest records of its data; a list without data has nothing to follow.

@@ -196,6 +196,8 @@ class CmdListControlAlgn : public CAppCommandBase
     AppDeclareCommand(CmdListControlAlgn, CAppCommandBase) public :
         // Finds the UI object of the id; mode and extra value are kept only when it exists. False when not found.
         bool SetTarget(std::int32_t iUIID, std::int32_t iMode, std::int32_t iExtra);
+    // The chat system's form of SetTarget: exactly three i32 (UI id, mode, extra value); other sizes are refused.
+    bool SetRecord(const void* pvData, std::uint32_t uiSize) override;
     std::int32_t Execute() override;
 
 private:

@@ -261,5 +261,11 @@ TEST_F(CmdChatTest, TheItemLinkTakesItsIconOnlyThroughTheSetter)
     CmdListControlAlgn kAlign;
     EXPECT_FALSE(kAlign.SetTarget(12345, 1, -1));
     EXPECT_EQ(0, kAlign.Execute());
+    // The chat system's record: exactly three words.
+    const std::int32_t aiRecord[4] = {12345, 1, -1, 0};
+    EXPECT_FALSE(kAlign.SetRecord(aiRecord, 8));
+    EXPECT_FALSE(kAlign.SetRecord(aiRecord, 16));
+    EXPECT_FALSE(kAlign.SetRecord(nullptr, 12));
+    EXPECT_FALSE(kAlign.SetRecord(aiRecord, 12)); // no such object
 }
 } // namespace
