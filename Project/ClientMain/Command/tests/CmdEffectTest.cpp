@@ -109,7 +109,9 @@ TEST_F(CmdEffectTest, NumbersGoToCharactersInTheirSidesDigitSet)
         EXPECT_EQ(kCase.pcGlyph[0] != '\0', bShown) << kCase.pkObject->GetObjectID();
         EXPECT_EQ(uiBefore + (bShown ? 1 : 0), Count());
         if (bShown)
+        {
             EXPECT_EQ(kCase.pcGlyph, LastGlyph()) << kCase.pkObject->GetObjectID() << " " << kCase.iStyle;
+        }
     }
     // The command's own text: no pets, opponents in set 1.
     const std::size_t uiBefore = Count();
