@@ -1,11 +1,14 @@
 // The movement commands at a loopback peer: following the target or a party member (a request on land, the avatar
-// ship's follow target at sea), sitting down and standing up, and the jump key that does nothing.
+// ship's follow target at sea), sitting down and standing up, and the jump key that does nothing; the character
+// information form by tab.
 #include "CmdMovement.h"
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
+#include "CAppDataRegistry.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
+#include "CAppScalarData.h"
 #include "CAppStageManager.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppUserActor.h"
@@ -13,6 +16,7 @@
 #include "LoginExchangeFixture.h"
 #include "ObjectCommandTarget.h"
 #include "SocialCommandTarget.h"
+#include "UICommandTargetDouble.h"
 
 #include <memory>
 #include <string>
@@ -197,5 +201,40 @@ TEST_F(CmdMovementTest, TheJumpKeyDoesNothing)
     Run<CmdAvatarJump>();
     EXPECT_EQ(iAction, pkAvatar->GetActionState());
     ExpectNothingBefore();
+}
+} // namespace
+
+namespace
+{
+// The character information form: opened on the tab asked for; the tab shown already closes it, another tab only
+// switches to it.
+TEST(CmdOpenAvatarInfoTest, TheShownTabClosesTheFormAnotherTabSwitchesIt)
+{
+    CreateDataRegistries();
+    UIDouble kUI;
+    UICommandTarget::Set(&kUI);
+    UIDoubleObject* pkForm = kUI.Add(40, UIDoubleObject::FORM, "UID_CHARINFOACTIONFAMEVIEW");
+    CAppDataItem* pkTab = CAppDataRegistry::GetInstance()->GetOrCreate("DID_AVATAR_UITABINDEX", eUINT);
+    auto Tab = [&] { return static_cast<CAppNumericData*>(pkTab)->GetUInt(); };
+    const auto Open = [](const char* pcTab)
+    {
+        CmdOpenAvatarInfo kCommand;
+        EXPECT_TRUE(kCommand.SetArgument(pcTab));
+        EXPECT_EQ(0, kCommand.Execute());
+    };
+
+    Open("2");
+    EXPECT_TRUE(pkForm->m_bShown);
+    EXPECT_EQ(Tab(), 2u);
+    Open("1");
+    EXPECT_TRUE(pkForm->m_bShown);
+    EXPECT_EQ(Tab(), 1u);
+    Open("1");
+    EXPECT_FALSE(pkForm->m_bShown);
+    EXPECT_EQ(Tab(), 1u);
+    EXPECT_FALSE(CmdOpenAvatarInfo().SetArgument(nullptr));
+
+    UICommandTarget::Set(nullptr);
+    DestroyDataRegistries();
 }
 } // namespace
