@@ -6,6 +6,7 @@
 #include "CAppActorPool.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
 #include "CAppStageManager.h"
 #include "CAppUserActor.h"
 #include "NiNode.h"
@@ -16,6 +17,21 @@
 
 namespace
 {
+// The target panel as the object services show it: the current target's id, and whether the object was still in
+// the world when the panel was cleared.
+class TargetServices : public CAppObjectServices
+{
+public:
+    std::uint32_t GetTargetId() override { return m_uiTarget; }
+    void ClearTarget() override
+    {
+        m_bClearedWhileThere = CAppObjectRegistry::GetInstance()->GetObject(m_uiTarget) != nullptr;
+        m_uiTarget = 0xFFFFFFFFu;
+    }
+    std::uint32_t m_uiTarget = 0xFFFFFFFFu;
+    bool m_bClearedWhileThere = false;
+};
+
 class CmdObjectTest : public ::testing::Test
 {
 protected:
@@ -60,6 +76,24 @@ TEST_F(CmdObjectTest, ARemovalLeavesAMerchantInTheWorld)
     EXPECT_EQ(0, kCommand.Execute());
     EXPECT_EQ(&kMerchant, CAppObjectRegistry::GetInstance()->GetObject(5));
     CAppObjectRegistry::GetInstance()->Unregister(5);
+}
+
+TEST_F(CmdObjectTest, RemovingTheCurrentTargetClearsThePanelBeforeTheObjectGoes)
+{
+    TargetServices kServices;
+    SetObjectServices(&kServices);
+    CAppActorManager* pkActors = CAppActorManager::GetInstance();
+    auto* pkUser = new CAppUserActor(40);
+    CAppObjectRegistry::GetInstance()->Register(40, pkUser);
+    ASSERT_TRUE(pkActors->AddUser(pkUser));
+    kServices.m_uiTarget = 40;
+    CmdRemoveObject kCommand;
+    kCommand.SetFields(40, 0);
+    EXPECT_EQ(1, kCommand.Execute());
+    EXPECT_TRUE(kServices.m_bClearedWhileThere);
+    EXPECT_EQ(0xFFFFFFFFu, kServices.m_uiTarget);
+    EXPECT_EQ(nullptr, CAppObjectRegistry::GetInstance()->GetObject(40));
+    SetObjectServices(nullptr);
 }
 
 TEST_F(CmdObjectTest, TheRenderToggleFlipsTheNodesHiddenFlagOfTheObjectOrTheAvatar)
