@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppActorCombatText.h"
 #include "AppGameAccessors.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
@@ -18,6 +17,7 @@
 #include "CAppObjectServices.h"
 #include "CAppObjectStateFlags.h"
 #include "CAppTutorialSystem.h"
+#include "CmdEffect.h"
 #include "NiVector3.h"
 #include "ObjectCommandTarget.h"
 
@@ -213,7 +213,6 @@ std::int32_t CmdHP::Execute()
     kChange.m_uiSourceID = WordAt(12);
     kChange.m_iDelta = std::int32_t(WordAt(16));
     const std::int32_t iAmount = kChange.m_iDelta < 0 ? -kChange.m_iDelta : kChange.m_iDelta;
-    const bool bSea = GetAvatarShip() != nullptr;
     auto* pkActor = NiCastTo<CAppCallbackActor>(pkObject);
     CAppObjectServices& kServices = GetObjectServices();
     switch (kChange.m_iKind)
@@ -230,13 +229,13 @@ std::int32_t CmdHP::Execute()
     case 3:
     case 7:
     case 15:
-        ShowActorDamageNumber(pkObject, iAmount, 2, false, bSea);
+        ShowFloatingNumber(pkObject->GetObjectID(), iAmount, 2);
         pkObject->ApplyHPChange(kChange);
         break;
     case 4:
     case 12:
     case 17:
-        ShowActorDamageNumber(pkObject, iAmount, 0, false, bSea);
+        ShowFloatingNumber(pkObject->GetObjectID(), iAmount, 0);
         pkObject->ApplyHPChange(kChange);
         if (kChange.m_iKind == 17)
             if (NiNode* pkNode = pkActor ? pkActor->GetAttachNode(2) : nullptr)

@@ -13,6 +13,7 @@
 #include "CAppStageManager.h"
 #include "CAppUserActor.h"
 #include "CAppUserShip.h"
+#include "CmdAct.h"
 #include "EffectFixtures.h"
 #include "NiNode.h"
 #include "TestFolder.h"
@@ -211,6 +212,42 @@ TEST_F(CmdEffectTest, EffectsGoToThePositionOrTheTargetAvatarInAnyCase)
         EXPECT_EQ(kCase.bAccepted, kCommand.SetArgument(kCase.pcArgument)) << kCase.pcArgument;
         kCommand.Execute();
         EXPECT_EQ(uiBefore + (kCase.bShown ? 1 : 0), Count()) << kCase.pcArgument;
+    }
+}
+} // namespace
+
+namespace
+{
+// The HP message's numbers go through the floating-number routine: a damage kind in the opponents' set, a heal kind
+// with "+" (style 2, the player side's own set), a kind without a number none.
+TEST_F(CmdEffectTest, HPChangesShowTheirAmountThroughTheFloatingNumbers)
+{
+    Add(std::make_unique<CAppMonsterActor>(4));
+    Add(std::make_unique<CAppUserActor>(1));
+    const struct
+    {
+        std::uint32_t uiObjectID;
+        std::int32_t iKind;
+        std::int32_t iChange;
+        const char* pcGlyph; // "" when no number is shown
+    } akCases[] = {
+        {4, 4, -30, "Font_EnemyNum3"},
+        {1, 3, 25, "Font_SelfDNum10"},
+        {4, 1, -30, ""},
+    };
+    for (const auto& kCase : akCases)
+    {
+        const std::int32_t aiRecord[5] = {100, std::int32_t(kCase.uiObjectID), kCase.iKind, 0, kCase.iChange};
+        CmdHP kCommand;
+        ASSERT_TRUE(kCommand.SetRecord(aiRecord, sizeof aiRecord));
+        const std::size_t uiBefore = Count();
+        kCommand.Execute();
+        const bool bShown = kCase.pcGlyph[0] != '\0';
+        EXPECT_EQ(uiBefore + (bShown ? 1 : 0), Count()) << kCase.iKind;
+        if (bShown)
+        {
+            EXPECT_EQ(kCase.pcGlyph, LastGlyph()) << kCase.iKind;
+        }
     }
 }
 } // namespace
