@@ -3,19 +3,23 @@
 // (under the global lock, which the dispatching loop holds as the client's main loop does), against the same fields
 // read with memcpy into a struct pushed onto a std::deque. Each iteration times both; the report's vs_deque is the
 // dispatch's time over the reference's (the goal is at most 3). The posted commands are deleted outside the timing, as
-// the reference's deque is emptied.
+// the reference's deque is emptied. A third case times the loader turns that run 1,000 posted walks of registered
+// actors against calling the same walks directly (vs_direct, the goal is at most 3).
 #include <benchmark/benchmark.h>
 
 #include <bit>
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "BenchSilentBoxes.h"
 #include "CAppGlobalLock.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
+#include "CAppUserActor.h"
 #include "CmdObject.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -204,4 +208,62 @@ void BM_PostOnly1000(benchmark::State& kState)
     kState.counters["post_ns"] = dPost / (static_cast<double>(kState.iterations()) * 2 * MESSAGES) * 1e9;
 }
 BENCHMARK(BM_PostOnly1000);
+
+// The loader thread's side of the walks: 1,000 dispatched walks of registered actors run one per turn, each turn
+// taking the global lock as the "LowBackground" thread does, against the same commands run at once.
+void BM_LoaderTurnsOfMoves1000(benchmark::State& kState)
+{
+    static Harness s_kHarness;
+    CAppNetworkManager* pkNetwork = s_kHarness.m_pkNetwork;
+    std::vector<std::unique_ptr<CAppUserActor>> kActors;
+    std::vector<Bytes> kMoves;
+    for (std::uint32_t i = 0; i < MESSAGES; ++i)
+    {
+        kActors.push_back(std::make_unique<CAppUserActor>(9000 + i));
+        CAppObjectRegistry::GetInstance()->Register(9000 + i, kActors.back().get());
+        kMoves.push_back(MoveRecord(9000 + i));
+    }
+    using Clock = std::chrono::steady_clock;
+    double dTurns = 0.0;
+    double dDirect = 0.0;
+    CAppObjectCommandQueue* pkQueue = CAppObjectCommandQueue::GetInstance();
+    for (auto _ : kState)
+    {
+        {
+            CAppGlobalLockGuard kMainLoopLock;
+            for (const Bytes& kMove : kMoves)
+                pkNetwork->DispatchMessage(0, 0, 5, 80, kMove.data(), static_cast<std::uint32_t>(kMove.size()));
+        }
+        if (pkQueue->GetLowCount() != MESSAGES)
+        {
+            kState.SkipWithError("not every walk was posted");
+            break;
+        }
+        const auto kStart = Clock::now();
+        for (;;)
+        {
+            CAppGlobalLockGuard kTurnLock;
+            if (!pkQueue->RunOneLow())
+                break;
+        }
+        const auto kMiddle = Clock::now();
+        for (std::uint32_t i = 0; i < MESSAGES; ++i)
+        {
+            CmdMoveActor kCommand;
+            const std::uint32_t auiValues[3] = {};
+            kCommand.SetFields(9000 + i, auiValues, NiVector3(200.0f, -200.0f, 0.0f), 0, 0);
+            benchmark::DoNotOptimize(kCommand.Execute());
+        }
+        const auto kEnd = Clock::now();
+        dTurns += std::chrono::duration<double>(kMiddle - kStart).count();
+        dDirect += std::chrono::duration<double>(kEnd - kMiddle).count();
+    }
+    for (std::uint32_t i = 0; i < MESSAGES; ++i)
+        CAppObjectRegistry::GetInstance()->Unregister(9000 + i);
+    const double dMessages = static_cast<double>(kState.iterations()) * MESSAGES;
+    kState.counters["turn_ns"] = dTurns / dMessages * 1e9;
+    kState.counters["direct_ns"] = dDirect / dMessages * 1e9;
+    kState.counters["vs_direct"] = dDirect > 0.0 ? dTurns / dDirect : 0.0;
+}
+BENCHMARK(BM_LoaderTurnsOfMoves1000);
 } // namespace

@@ -1,11 +1,13 @@
 // Fuzzes command arguments: every prototype of the start-up command table is cloned, given the input as its
 // argument text and run through the command queue, once with no UI and once on an empty UI whose lookups find
-// nothing (any registered name answers a UI id with no object behind it); with the UI, the shell, quest, map and
-// developer faces answer too (a talking NPC, an area, a chosen file name).
+// nothing (any registered name answers a UI id with no object behind it); with the UI, the shell, quest, map,
+// developer, object and social faces answer too (a talking NPC, an area, a chosen file name, a context menu
+// opened on the target).
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppLoginSystem.h"
+#include "CAppOceanTutorialSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
@@ -19,6 +21,8 @@
 #include "RegisterAllCommands.h"
 #include "ShellCommandTarget.h"
 #include "ShipCommandTarget.h"
+#include "ObjectCommandTarget.h"
+#include "SocialCommandTarget.h"
 #include "UICommandTarget.h"
 #include "UIMessageBoxManager.h"
 
@@ -91,6 +95,20 @@ public:
     bool IsEquipSlotFilled(std::int32_t iSlot) override { return iSlot == 8; }
     void SetWeaponMode(std::int32_t) override {}
     double GetMoney() override { return 500.0; }
+class AnsweringTargets : public ShellCommandTarget,
+                         public QuestCommandTarget,
+                         public MapCommandTarget,
+                         public DevCommandTarget,
+                         public ObjectCommandTarget,
+                         public SocialCommandTarget
+    bool IsAvatarBusy(const CAppActorBase&) override { return false; }
+    void UpdateShipFollow() override {}
+    void PushBackAfterDamage(CAppObjectBase&, std::int32_t, std::int32_t, const NiVector3&, const NiVector3&) override
+    {
+    }
+    void ToggleChatForm(ChatForm, bool) override {}
+    void ToggleChatOptionWindow() override {}
+    bool IsContextMenuOnTarget() override { return true; }
     void PlayEventSound(const char*) override {}
     void SetTextureQuality(std::int32_t) override {}
     void SetTextureMipmap(std::int32_t) override {}
@@ -177,6 +195,8 @@ void SetCommandFaces(bool bInstalled)
     InventoryCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
     ShipCommandTarget::Set(bInstalled ? &s_kShipAndFriendTargets : nullptr);
     FriendCommandTarget::Set(bInstalled ? &s_kShipAndFriendTargets : nullptr);
+    ObjectCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    SocialCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
 }
 
 void Shutdown()
@@ -190,6 +210,8 @@ void Shutdown()
     CAppSplashImage::DestroyInstance();
     // The login commands make the login system (which holds data items) and open message boxes on the UI.
     CAppLoginSystem::DestroyInstance();
+    // The sea tutorial's next-step command makes the tutorial system.
+    CAppOceanTutorialSystem::DestroyInstance();
     UIMessageBoxManager::DestroyInstance();
     CAppUIManager::DestroyInstance();
     DestroyDataRegistries();

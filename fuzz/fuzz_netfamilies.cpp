@@ -85,6 +85,7 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "CTimerCommandMgr.h"
+#include "CmdAct.h"
 #include "CmdBattleInform.h"
 #include "CmdSkillBuff.h"
 #include "FuzzBankFusionSinks.h"
@@ -563,11 +564,13 @@ struct Harness
              {CAppActMsgProtocolManager::CASTING_RESULT, CAppActMsgProtocolManager::CASTING_CANCEL,
               CAppActMsgProtocolManager::ACT_SUCCESS, CAppActMsgProtocolManager::ITEM_SUCCESS,
               CAppActMsgProtocolManager::ACT_MISS, CAppActMsgProtocolManager::CASTING_TIME,
-              CAppActMsgProtocolManager::DIE, CAppActMsgProtocolManager::PUSH_AFTER_DAMAGE,
-              CAppActMsgProtocolManager::DASH_ATTACK, CAppActMsgProtocolManager::EXPLO_MINE,
-              CAppActMsgProtocolManager::STUN, CAppActMsgProtocolManager::BONUS_GAME_START_RESULT,
-              CAppActMsgProtocolManager::SUCCESS_BONUS_SKILL, CAppActMsgProtocolManager::BONUS_GAME_START})
+              CAppActMsgProtocolManager::DIE, CAppActMsgProtocolManager::DASH_ATTACK, CAppActMsgProtocolManager::STUN,
+              CAppActMsgProtocolManager::BONUS_GAME_START_RESULT, CAppActMsgProtocolManager::SUCCESS_BONUS_SKILL,
+              CAppActMsgProtocolManager::BONUS_GAME_START})
             pkCommands->Register(pcName, new CmdFuzzActRecord);
+        // The mine explosion and the push back run as the client's own commands, which check their records.
+        pkCommands->Register(CmdExploMine::NAME, new CmdExploMine);
+        pkCommands->Register(CmdPushPosAfterDamage::NAME, new CmdPushPosAfterDamage);
     }
     ~Harness()
     {

@@ -1376,6 +1376,11 @@ int main(int iArgc, char** ppcArgv)
         {"mine_act", 6, 32, PayloadBuilder().U32(6001).Fill(12).Get()},
         {"explo_mine", 6, 47, PayloadBuilder().U32(0).U32(0).U32(0).Get()},
         {"explo_mine_short", 6, 47, PayloadBuilder().U32(0).U32(0).Fill(3).Get()},
+        {"explo_mine_long", 6, 47, PayloadBuilder().U32(0).U32(0).U32(0).U32(9).Get()},
+        // A push back after a hit of another object (the second word is not the own id): exact, short and long.
+        {"push_after_damage", 6, 61, PayloadBuilder().U32(6001).U32(7001).U32(3).U32(2).Fill(24).Get()},
+        {"push_after_damage_short", 6, 61, PayloadBuilder().U32(6001).U32(7001).U32(3).U32(2).Fill(19).Get()},
+        {"push_after_damage_long", 6, 61, PayloadBuilder().U32(6001).U32(7001).U32(3).U32(2).Fill(30).Get()},
         {"skill_add", 6, 52, PayloadBuilder().U8(1).U8(3).U16(0xFFFE).Get()},
         {"stun", 6, 60, PayloadBuilder().U8(2).U32(6001).Get()},
         {"stun_short", 6, 60, PayloadBuilder().U8(2).U16(6001).Get()},

@@ -59,6 +59,8 @@
 #include "CAppClientLootRollLinks.h"
 #include "CAppClientMailLinks.h"
 #include "CAppClientMapCommandLinks.h"
+#include "CAppClientObjectCommandLinks.h"
+#include "CAppClientSocialCommandLinks.h"
 #include "CAppClientNoteLinks.h"
 #include "CAppClientShipCommandLinks.h"
 #include "CAppClientNoticeLinks.h"
@@ -1371,6 +1373,10 @@ void CAppClientMain::CreateUIManagers()
     ShipCommandTarget::Set(&s_kShipCommands);
     static CAppClientFriendCommandLinks s_kFriendCommands;
     FriendCommandTarget::Set(&s_kFriendCommands);
+    static CAppClientObjectCommandLinks s_kObjectCommands;
+    ObjectCommandTarget::Set(&s_kObjectCommands);
+    static CAppClientSocialCommandLinks s_kSocialCommands;
+    SocialCommandTarget::Set(&s_kSocialCommands);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
@@ -1389,6 +1395,8 @@ void CAppClientMain::DestroyUIManagers()
     DevCommandTarget::Set(nullptr);
     ShipCommandTarget::Set(nullptr);
     FriendCommandTarget::Set(nullptr);
+    ObjectCommandTarget::Set(nullptr);
+    SocialCommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

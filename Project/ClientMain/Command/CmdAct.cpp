@@ -4,19 +4,22 @@
 #include <cmath>
 #include <cstring>
 
-#include "AppActorCombatText.h"
 #include "AppGameAccessors.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppCallbackActor.h"
 #include "CAppCommandManager.h"
 #include "CAppDelayedActionList.h"
+#include "CAppEffectManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppObjectStateFlags.h"
 #include "CAppTutorialSystem.h"
+#include "CmdEffect.h"
+#include "NiVector3.h"
+#include "ObjectCommandTarget.h"
 
 namespace
 {
@@ -210,7 +213,6 @@ std::int32_t CmdHP::Execute()
     kChange.m_uiSourceID = WordAt(12);
     kChange.m_iDelta = std::int32_t(WordAt(16));
     const std::int32_t iAmount = kChange.m_iDelta < 0 ? -kChange.m_iDelta : kChange.m_iDelta;
-    const bool bSea = GetAvatarShip() != nullptr;
     auto* pkActor = NiCastTo<CAppCallbackActor>(pkObject);
     CAppObjectServices& kServices = GetObjectServices();
     switch (kChange.m_iKind)
@@ -227,13 +229,13 @@ std::int32_t CmdHP::Execute()
     case 3:
     case 7:
     case 15:
-        ShowActorDamageNumber(pkObject, iAmount, 2, false, bSea);
+        ShowFloatingNumber(pkObject->GetObjectID(), iAmount, 2);
         pkObject->ApplyHPChange(kChange);
         break;
     case 4:
     case 12:
     case 17:
-        ShowActorDamageNumber(pkObject, iAmount, 0, false, bSea);
+        ShowFloatingNumber(pkObject->GetObjectID(), iAmount, 0);
         pkObject->ApplyHPChange(kChange);
         if (kChange.m_iKind == 17)
             if (NiNode* pkNode = pkActor ? pkActor->GetAttachNode(2) : nullptr)
@@ -272,6 +274,57 @@ std::int32_t CmdDashAttackAlter::Execute()
     return 0;
 }
 
+namespace
+{
+// The three floats at the offset; false when one is not finite.
+bool PointAt(const std::uint8_t* pucRecord, std::uint32_t uiOffset, NiVector3& kPoint)
+{
+    float afValues[3];
+    std::memcpy(afValues, pucRecord + uiOffset, sizeof afValues);
+    kPoint = NiVector3(afValues[0], afValues[1], afValues[2]);
+    return std::isfinite(afValues[0]) && std::isfinite(afValues[1]) && std::isfinite(afValues[2]);
+}
+} // namespace
+
+bool CmdExploMine::SetRecord(const void* pvData, std::uint32_t uiSize)
+{
+    NiVector3 kPoint;
+    return pvData && uiSize >= GetMinLength() && PointAt(static_cast<const std::uint8_t*>(pvData), 0, kPoint) &&
+           CmdActRecord::SetRecord(pvData, uiSize);
+}
+
+std::int32_t CmdExploMine::Execute()
+{
+    NiVector3 kPoint;
+    if (!m_uiLength || !PointAt(m_aucRecord, 0, kPoint))
+        return 0;
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->CreateEffectAt(EFFECT, kPoint, false);
+    GetObjectServices().PlaySoundAt(SOUND, kPoint);
+    return 0;
+}
+
+bool CmdPushPosAfterDamage::SetRecord(const void* pvData, std::uint32_t uiSize)
+{
+    NiVector3 kPoint;
+    const auto* pucData = static_cast<const std::uint8_t*>(pvData);
+    return pvData && uiSize >= GetMinLength() && PointAt(pucData, 12, kPoint) && PointAt(pucData, 24, kPoint) &&
+           CmdActRecord::SetRecord(pvData, uiSize);
+}
+
+std::int32_t CmdPushPosAfterDamage::Execute()
+{
+    NiVector3 kPoint1;
+    NiVector3 kPoint2;
+    if (!m_uiLength || !PointAt(m_aucRecord, 12, kPoint1) || !PointAt(m_aucRecord, 24, kPoint2))
+        return 0;
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(AppObjectID(WordAt(0))) : nullptr;
+    if (ObjectCommandTarget* pkObjects = ObjectCommandTarget::Get(); pkObjects && pkObject)
+        pkObjects->PushBackAfterDamage(*pkObject, std::int32_t(WordAt(4)), std::int32_t(WordAt(8)), kPoint1, kPoint2);
+    return 0;
+}
+
 void RegisterActCommands()
 {
     RegisterCommand(CmdCastingResult::NAME, new CmdCastingResult);
@@ -284,4 +337,6 @@ void RegisterActCommands()
     RegisterCommand(CmdDie::NAME, new CmdDie);
     RegisterCommand(CmdHP::NAME, new CmdHP);
     RegisterCommand(CmdDashAttackAlter::NAME, new CmdDashAttackAlter);
+    RegisterCommand(CmdExploMine::NAME, new CmdExploMine);
+    RegisterCommand(CmdPushPosAfterDamage::NAME, new CmdPushPosAfterDamage);
 }

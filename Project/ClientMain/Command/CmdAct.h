@@ -27,6 +27,10 @@
 // CmdDashAttackAlter ("CID_DASHATTACKALTER", 25 bytes packed: actor id, act serial, source id, three floats of the
 // dash's end, u8 flag): a callback actor keeps the dash's end as the act's movement link record.
 //
+// CmdExploMine ("CID_EXPLOMINE", 12 bytes: three floats): a mine explodes there, with its effect and sound.
+// CmdPushPosAfterDamage ("CID_PUSHPOSAFTERDAMAGE", 36 bytes: object id, two i32, two points): a character or ship
+// is pushed back by the hit (through ObjectCommandTarget).
+//
 // A record shorter than its command's fixed part is refused (SetRecord false); a longer one is cut to the
 // command's room. Argument texts are not taken.
 #pragma once
@@ -186,6 +190,33 @@ class CmdDashAttackAlter : public CmdActRecord
 protected:
     std::uint32_t GetMinLength() const override { return 25; }
     std::uint32_t GetMaxLength() const override { return 25; }
+};
+
+class CmdExploMine : public CmdActRecord
+{
+    AppDeclareCommand(CmdExploMine, CmdActRecord) public : static constexpr const char* NAME = "CID_EXPLOMINE";
+    static constexpr const char* EFFECT = "hmt_skill_0080_damage.nif";
+    static constexpr const char* SOUND = "ck007700_cast.wav";
+    // Refuses a position that is not finite.
+    bool SetRecord(const void* pvData, std::uint32_t uiSize) override;
+    std::int32_t Execute() override;
+
+protected:
+    std::uint32_t GetMinLength() const override { return 12; }
+    std::uint32_t GetMaxLength() const override { return 12; }
+};
+
+class CmdPushPosAfterDamage : public CmdActRecord
+{
+    AppDeclareCommand(CmdPushPosAfterDamage, CmdActRecord) public : static constexpr const
+                                                                    char* NAME = "CID_PUSHPOSAFTERDAMAGE";
+    // Refuses points that are not finite.
+    bool SetRecord(const void* pvData, std::uint32_t uiSize) override;
+    std::int32_t Execute() override;
+
+protected:
+    std::uint32_t GetMinLength() const override { return 36; }
+    std::uint32_t GetMaxLength() const override { return 36; }
 };
 
 // Registers the act result commands under their names (the act family's handlers build them by name).

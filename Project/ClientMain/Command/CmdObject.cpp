@@ -4,6 +4,7 @@
 #include "CAppActorBase.h"
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
+#include "CAppActorModelInstance.h"
 #include "CAppActorPool.h"
 #include "CAppCallbackActor.h"
 #include "CAppGroundObject.h"
@@ -18,6 +19,9 @@
 #include "CAppShipBase.h"
 #include "CAppStageManager.h"
 #include "NiNode.h"
+
+#include <cstdlib>
+#include <vector>
 
 std::int32_t CmdCreateObject::Execute()
 {
@@ -163,4 +167,52 @@ std::int32_t CmdTelePortObject::Execute()
     }
     pkObject->SetPosition(kPosition);
     return 1;
+}
+
+bool CmdToggleObjectRender::SetArgument(const char* pcArgument)
+{
+    if (!pcArgument)
+        return false;
+    m_iObjectID = std::atoi(pcArgument);
+    return true;
+}
+
+std::int32_t CmdToggleObjectRender::Execute()
+{
+    const std::uint32_t uiObjectID = m_iObjectID == -1 ? GetAvatarObjectID() : static_cast<std::uint32_t>(m_iObjectID);
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    NiNode* pkNode = pkObject ? pkObject->GetNode() : nullptr;
+    if (pkNode)
+        pkNode->SetAppCulled(!pkNode->GetAppCulled());
+    return 0;
+}
+
+std::int32_t CmdRemoveAllActor::Execute()
+{
+    if (CAppActorPool* pkPool = CAppActorPool::GetInstancePointer())
+        pkPool->Clear();
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->RemoveAllActors();
+    return 0;
+}
+
+std::int32_t CmdOtherUserCull::Execute()
+{
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->SetHideOthers(!pkActors->IsHideOthers());
+    return 0;
+}
+
+std::int32_t CmdSelectAvatarAnimationIDIndex::Execute()
+{
+    CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(GetAvatar());
+    const CAppActorModelInstance* pkModel = pkAvatar ? pkAvatar->GetModelInstance() : nullptr;
+    const CAppActorAnimation* pkAnimation = pkModel ? pkModel->GetAnimation() : nullptr;
+    if (!pkAnimation || m_iSelectedIndex < 0)
+        return 0;
+    const std::vector<std::int32_t> kSequences = pkAnimation->GetSequenceIds();
+    if (static_cast<std::size_t>(m_iSelectedIndex) < kSequences.size())
+        pkAvatar->PlaySequence(kSequences[static_cast<std::size_t>(m_iSelectedIndex)]);
+    return 0;
 }

@@ -17,12 +17,18 @@
 // the point, a character drops its current action (action 7), and it stands on the ground under the point. Posted
 // to lane 0 of the main command queue for the player's own character when a map-out keeps it on its map.
 // Their argument texts are not taken.
+//
+// The registered commands of the world objects, run from the main command queue: an object's scene node hidden or
+// shown again (CmdToggleObjectRender), every actor removed (CmdRemoveAllActor), the other players hidden or shown
+// (CmdOtherUserCull, a hot key), and the avatar playing a chosen sequence of its animation set
+// (CmdSelectAvatarAnimationIDIndex, the developer actor panel's list).
 #pragma once
 
 #include <cstdint>
 
 #include "CAppCommandBase.h"
 #include "CAppObjectFactoryBase.h"
+#include "CmdUISelChangeList.h"
 #include "NiVector3.h"
 
 class CmdCreateObject : public CAppCommandBase
@@ -143,4 +149,32 @@ private:
     std::uint32_t m_uiObjectID = 0;
     NiVector3 m_kPosition = NiVector3(0.0f, 0.0f, 0.0f);
     float m_fDirection = 0.0f;
+};
+
+// The object of the id (-1, the default: the local player) has its scene node's hidden flag flipped; nothing for
+// an object without a node or that does not exist. A null argument is refused.
+class CmdToggleObjectRender : public CAppCommandBase
+{
+    AppDeclareCommand(CmdToggleObjectRender, CAppCommandBase) public
+        : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    std::int32_t m_iObjectID = -1;
+};
+
+class CmdRemoveAllActor : public CAppCommandBase
+{
+    AppDeclareCommand(CmdRemoveAllActor, CAppCommandBase) public : std::int32_t Execute() override;
+};
+
+class CmdOtherUserCull : public CAppCommandBase
+{
+    AppDeclareCommand(CmdOtherUserCull, CAppCommandBase) public : std::int32_t Execute() override;
+};
+
+// The selected row is an index into the avatar's animation sequence ids; beyond them nothing plays.
+class CmdSelectAvatarAnimationIDIndex : public CmdUISelChangeList
+{
+    AppDeclareCommand(CmdSelectAvatarAnimationIDIndex, CmdUISelChangeList) public : std::int32_t Execute() override;
 };

@@ -81,6 +81,12 @@ enum class CAppUnanswered : std::uint32_t
     ePetResurrect,
     // QuestCommandTarget: the player's quest window (tree, details, give-up, joint, goal records, index search).
     eQuestWindowCommands,
+    // ObjectCommandTarget::IsAvatarBusy: the avatar's blocking states and busy action before it sits down.
+    eAvatarBusyTest,
+    // ObjectCommandTarget::UpdateShipFollow: the user ship control's follow mode.
+    eShipFollowControl,
+    // ObjectCommandTarget::PushBackAfterDamage: characters and ships pushed back by a hit.
+    ePushBackAfterDamage,
     eCount
 };
 

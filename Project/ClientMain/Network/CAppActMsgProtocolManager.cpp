@@ -373,9 +373,9 @@ bool CAppActMsgProtocolManager::SendSkillLevel(std::uint8_t ucD, std::uint32_t u
     return SendMsg(121, kRecord.Data(), kRecord.Size());
 }
 
-bool CAppActMsgProtocolManager::SendTargetAct(std::uint8_t ucValue)
+bool CAppActMsgProtocolManager::SendAttendanceCheck(std::uint8_t ucFlag)
 {
-    return SendMsg(135, &ucValue, 1);
+    return SendMsg(135, &ucFlag, 1);
 }
 
 bool CAppActMsgProtocolManager::RecvActResult(const char* pMsg, std::uint32_t uiLength)

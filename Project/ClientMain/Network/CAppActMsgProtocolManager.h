@@ -66,7 +66,8 @@ public:
     // The skill window: a skill learnt (120) and a skill's level (121).
     bool SendSkillLearn(std::uint8_t ucB, std::uint32_t uiA);
     bool SendSkillLevel(std::uint8_t ucD, std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC);
-    bool SendTargetAct(std::uint8_t ucValue);
+    // (6, 135): the daily attendance check, one byte: the request flag.
+    bool SendAttendanceCheck(std::uint8_t ucFlag);
 
     static bool RecvActResult(const char* pMsg, std::uint32_t uiLength);
     static bool RecvCastingResult(const char* pMsg, std::uint32_t uiLength);

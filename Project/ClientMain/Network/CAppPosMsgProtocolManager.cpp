@@ -145,6 +145,19 @@ bool CAppPosMsgProtocolManager::SendStateByte()
     return SendMapReady();
 }
 
+bool CAppPosMsgProtocolManager::SendSitState(std::uint8_t ucValue)
+{
+    return SendMsg(8, &ucValue, 1);
+}
+
+bool CAppPosMsgProtocolManager::SendFollowRequest(std::uint32_t uiSecondID, std::uint32_t uiServerID)
+{
+    CAppMsgWriter<8> kRecord;
+    kRecord.U32(0, uiSecondID);
+    kRecord.U32(4, uiServerID);
+    return SendMsg(170, kRecord.Data(), kRecord.Size());
+}
+
 bool CAppPosMsgProtocolManager::SendSeaMoveRequest(std::uint32_t uiValue, const NiVector3& kFrom, const NiVector3& kTo)
 {
     OutputDebugStringA("SendSeaMoveRequest()\n");

@@ -41,6 +41,10 @@ public:
     // (5, 77) and (5, 101): one filler byte each.
     bool SendSeaMoveStop();
     bool SendDockEnter();
+    // (5, 8): one byte, 1 to sit down and 0 to stand up.
+    bool SendSitState(std::uint8_t ucValue);
+    // (5, 170): follow an object, named by its second id and server id (8 bytes).
+    bool SendFollowRequest(std::uint32_t uiSecondID, std::uint32_t uiServerID);
     // (5, 100): from the town into the dock through the dock's keeper, named by its second id and object id.
     bool SendTownToDock(std::int32_t iSecondID, std::int32_t iObjectID);
 

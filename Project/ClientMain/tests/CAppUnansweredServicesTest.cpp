@@ -78,6 +78,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "QuestCommandTarget::RefreshPetBuffIcons",
         "QuestCommandTarget::RequestPetResurrect",
         "QuestCommandTarget::ShowQuestDetails",
+        "ObjectCommandTarget::IsAvatarBusy",
+        "ObjectCommandTarget::UpdateShipFollow",
+        "ObjectCommandTarget::PushBackAfterDamage",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

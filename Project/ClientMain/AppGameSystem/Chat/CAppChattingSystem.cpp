@@ -6,6 +6,9 @@
 #include <string>
 
 #include "AppIniUtil.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
@@ -14,6 +17,7 @@
 #include "NiMBCFont.h"
 #include "NiMBCString2D.h"
 #include "UIEditBox.h"
+#include "UIIDRegistry.h"
 #include "UIListControl.h"
 
 namespace
@@ -200,6 +204,25 @@ void CAppChattingSystem::ReceiveChatLine(const CAppChatLine* pkLine)
     AddLine(kDisplay.c_str(), ucKind, pkLine->m_ucIsGM);
     if (bOwn && ucKind != WHISPER && ucKind != REINFORCE)
         m_pkWorld->ShowOwnBalloon(kText.c_str());
+    if (bOwn)
+        PostListAlign();
+}
+
+void CAppChattingSystem::PostListAlign()
+{
+    // The chat list follows the player's own new line: "CID_LISTCTRALIGN" with the chat window's id, mode 1 and
+    // no extra value, run on the next idle pass.
+    const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    CAppCommandBase* pkAlign = pkCommands ? pkCommands->CreateCommand("CID_LISTCTRALIGN") : nullptr;
+    if (!pkAlign)
+        return;
+    const std::int32_t aiTarget[3] = {UIIDRegistry::GetInstance()->GetID("UID_CHATTINGWINDOW"), 1, -1};
+    if (!pkAlign->SetRecord(aiTarget, sizeof aiTarget))
+    {
+        delete pkAlign;
+        return;
+    }
+    CAppCommandQueue::GetInstance()->Post(0, pkAlign);
 }
 
 void CAppChattingSystem::AddSystemLine(std::uint8_t ucKind, const char* pcText)

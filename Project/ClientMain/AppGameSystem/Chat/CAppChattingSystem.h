@@ -132,6 +132,8 @@ public:
     // --- Receiving ---
     // The receive path: dropped without the avatar, from a refused sender, or of a kind above 14.
     void ReceiveChatLine(const CAppChatLine* pkLine);
+    // Posts the chat list's realignment ("CID_LISTCTRALIGN") after a line of the player's own.
+    void PostListAlign();
     // A line of the client's own (no sender); null does nothing.
     void AddSystemLine(std::uint8_t ucKind, const char* pcText);
     // Routes one formatted line into the lists of its kind.

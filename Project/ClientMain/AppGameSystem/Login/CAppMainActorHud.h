@@ -133,6 +133,8 @@ public:
     // '#'). False when the control, the records or the file are missing (the portrait stays as it was).
     static bool ShowLandPortrait();
     static bool ShowShipPortrait();
+    // The same class portrait in "AVATARFACE" of the character information form "UID_CHARINFOACTIONFAMEVIEW".
+    static bool ShowInfoFormPortrait();
     static std::string BuildPortraitFile(const char* pcFolder, const char* pcModel, char cClassLetter);
 
     // The local actor's HP and mana: on land to the character window, at sea to the ship window's durability

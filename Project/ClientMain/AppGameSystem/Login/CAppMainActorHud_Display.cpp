@@ -249,6 +249,11 @@ bool CAppMainActorHud::ShowLandPortrait()
     return ShowPortrait("UID_CHARINFOVIEW", "AVATARFACE");
 }
 
+bool CAppMainActorHud::ShowInfoFormPortrait()
+{
+    return ShowPortrait("UID_CHARINFOACTIONFAMEVIEW", "AVATARFACE");
+}
+
 bool CAppMainActorHud::ShowShipPortrait()
 {
     return ShowPortrait("UID_SHIPINFOVIEW", "SHIPFACE");

@@ -44,6 +44,8 @@ TEST_F(RegisterAllCommandsTest, TheTableGivesTheIds)
                                    "CID_DIE",
                                    "CID_HP",
                                    "CID_DASHATTACKALTER",
+                                   "CID_EXPLOMINE",
+                                   "CID_PUSHPOSAFTERDAMAGE",
                                    // The bonus-skill quiz's commands follow the act family's.
                                    "CID_BONUSGAMESTART",
                                    "CID_BONUSGAMESTARTRESULT",

@@ -350,8 +350,8 @@ TEST_F(ActProtocolTest, ShipWeaponRequestsTakeTheNextSequenceAfterTheTutorialsEv
     Expect(LOGIN_SERVER, 6, 120, PayloadBuilder().U8(4).U32(300).Fill(12).Get());
     ASSERT_TRUE(m_pkAct->SendSkillLevel(5, 6, 7, 8));
     Expect(LOGIN_SERVER, 6, 121, PayloadBuilder().U8(5).U32(6).U32(7).U32(8).Get());
-    ASSERT_TRUE(m_pkAct->SendTargetAct(9));
-    Expect(LOGIN_SERVER, 6, 135, PayloadBuilder().U8(9).Get());
+    ASSERT_TRUE(m_pkAct->SendAttendanceCheck(1));
+    Expect(LOGIN_SERVER, 6, 135, PayloadBuilder().U8(1).Get());
     EXPECT_EQ(m_pkAct->GetSequence(), uiFirst + 4);
     EXPECT_FALSE(m_pkAct->SendBonusAnswer(0, Bytes(256, 0)));
 }

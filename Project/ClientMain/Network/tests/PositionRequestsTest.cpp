@@ -3,6 +3,7 @@
 // map-out answer leaves an idle state for the stage its destination's map kind needs.
 #include <bit>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CAppChatGameServices.h"
@@ -12,8 +13,11 @@
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppNetGameServices.h"
+#include "CAppPortWarStage.h"
+#include "CAppPosMsgProtocolManager.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
+#include "CAppTownLoadingState.h"
 #include "CAppTownStage.h"
 #include "CmdChangeStage.h"
 #include "CmdRecvMapOutResult.h"
@@ -225,4 +229,64 @@ TEST(CmdRecvMapOutResultTest, TheTargetFollowsTheCurrentStageAndTheMapKind)
             EXPECT_EQ(iMode, kCase.m_iMode) << kCase.m_iStage << " " << kCase.m_iKind;
         }
     }
+}
+
+// A same-map answer posts one jump of the own character and tells the server the client waits for its map again,
+// changing no stage; outside the idle state the town ignores the answer, while the port war leaves any state.
+TEST_F(PositionRequestsTest, TheMapOutAnswerJumpsOnTheSameMapAndLeavesOnlyTheStatesThatMayLeave)
+{
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+    for (const auto& [pcCode, iKind] : {std::pair<const char*, std::int32_t>{"sea1", 3}, {"pw1", 6}})
+    {
+        auto* pkRecord = new CAppMapInfo(300 + iKind, iKind, pcCode);
+        pkRecord->SetResName((std::string("map_") + pcCode).c_str());
+        pkMaps->AddRecord(pkRecord);
+    }
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    CAppPosMsgProtocolManager* pkPositions = CAppPosMsgProtocolManager::Get();
+    ASSERT_NE(pkPositions, nullptr);
+
+    CAppStageBase* pkTown = EnterTownIdle();
+    pkStages->SetEntryMode(0);
+    const std::uint32_t uiPosted = pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0).GetSize();
+    EXPECT_TRUE(Dispatch(5, 150, MapOut("sea1", 5.0f, 6.0f, 16384, CmdRecvMapOutResult::KIND_SAME_MAP)));
+    const NiTQueue<CAppCommandBase*>& kLane = pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0);
+    ASSERT_EQ(kLane.GetSize(), uiPosted + 1);
+    EXPECT_TRUE(pkPositions->IsWaiting());
+    EXPECT_EQ(pkPositions->GetMapReadyFlag(), 1);
+    EXPECT_EQ(PendingChange(pkTown), nullptr);
+    EXPECT_EQ(pkStages->GetEntryMode(), 0);
+    pkQueue->Clear();
+
+    // The town while it loads: nothing at all.
+    auto* pkLoading = new CAppTownStage("map_tn1");
+    auto* pkLoad = new CAppTownLoadingState("map_tn1");
+    pkLoad->SetStateID(CAppStageBase::eLoading);
+    pkLoading->AddState(pkLoad);
+    auto* pkExit = new CAppExitState;
+    pkExit->SetStateID(CAppStageBase::eExit);
+    pkLoading->AddState(pkExit);
+    ASSERT_TRUE(pkStages->SetStage(pkLoading));
+    ASSERT_TRUE(pkStages->ChangeState(CAppStageBase::eLoading));
+    EXPECT_TRUE(Dispatch(5, 150, MapOut("sea1", 5.0f, 6.0f, 0, 3)));
+    EXPECT_EQ(PendingChange(pkLoading), nullptr);
+    EXPECT_EQ(pkStages->GetEntryMode(), 0);
+
+    // The port war from a state that is no idle state to a destination of map kind 6: the port war stage in mode 2.
+    auto* pkWar = new CAppPortWarStage("map_pw1");
+    auto* pkAny = new CAppStageStateBase;
+    pkAny->SetStateID(CAppStageBase::eLoading);
+    pkWar->AddState(pkAny);
+    auto* pkWarExit = new CAppExitState;
+    pkWarExit->SetStateID(CAppStageBase::eExit);
+    pkWar->AddState(pkWarExit);
+    ASSERT_TRUE(pkStages->SetStage(pkWar));
+    ASSERT_TRUE(pkStages->ChangeState(CAppStageBase::eLoading));
+    EXPECT_TRUE(Dispatch(5, 150, MapOut("pw1", 5.0f, 6.0f, 0, 0)));
+    const CmdChangeStage* pkChange = PendingChange(pkWar);
+    ASSERT_NE(pkChange, nullptr);
+    EXPECT_EQ(pkChange->GetStageType(), eStagePortWar);
+    EXPECT_STREQ(pkChange->GetArgument(), "map_pw1");
+    EXPECT_EQ(pkStages->GetEntryMode(), 2);
 }

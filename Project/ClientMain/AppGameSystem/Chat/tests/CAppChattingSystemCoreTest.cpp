@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "CAppChattingSystem.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppStringTable.h"
 #include "CAppStructData.h"
@@ -15,6 +17,7 @@
 #include "NiMBCFont.h"
 #include "UIEditBox.h"
 #include "UIFocusManager.h"
+#include "UIIDRegistry.h"
 #include "UIWidgetTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -356,4 +359,43 @@ TEST_F(ChatCoreTest, WhisperNamesKeepTheLastFiveWithoutRepeats)
     EXPECT_EQ(m_pkChat->GetWhisperNames(), (std::vector<std::string>{"b", "c", "d", "e", "f"}));
     m_pkChat->Reset();
     EXPECT_TRUE(m_pkChat->GetWhisperNames().empty());
+}
+
+namespace
+{
+// Keeps the records the chat system hands the list realignment.
+class RecordingAlign : public CAppCommandBase
+{
+    AppDeclareCommand(RecordingAlign, CAppCommandBase) public
+        : bool SetRecord(const void* pvData, std::uint32_t uiSize) override
+    {
+        if (uiSize != sizeof m_aiRecord)
+            return false;
+        std::memcpy(m_aiRecord, pvData, sizeof m_aiRecord);
+        ms_kRecords.emplace_back(m_aiRecord, m_aiRecord + 3);
+        return true;
+    }
+    std::int32_t Execute() override { return 0; }
+    static inline std::vector<std::vector<std::int32_t>> ms_kRecords;
+
+private:
+    std::int32_t m_aiRecord[3] = {};
+};
+} // namespace
+
+TEST_F(ChatCoreTest, OnlyTheOwnLinesMakeTheChatListFollow)
+{
+    CAppCommandManager::Create()->Register("CID_LISTCTRALIGN", new RecordingAlign);
+    const std::int32_t iWindow = UIIDRegistry::GetInstance()->RegisterID("UID_CHATTINGWINDOW");
+    RecordingAlign::ms_kRecords.clear();
+    Receive(CAppChattingSystem::NORMAL, "Bob", "hello");
+    Receive(CAppChattingSystem::NORMAL, "Me", "hi all");
+    Receive(CAppChattingSystem::WHISPER, "Me", "psst");
+    EXPECT_EQ(RecordingAlign::ms_kRecords,
+              (std::vector<std::vector<std::int32_t>>{{iWindow, 1, -1}, {iWindow, 1, -1}}));
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    EXPECT_EQ(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 0).GetSize(), 2u);
+    CAppCommandQueue::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
 }

@@ -1,0 +1,39 @@
+// SocialCommandTarget: the face of the chat windows and the social systems that the commands drive and that the
+// chat system does not offer itself: the chat window's four side forms and its option window, and whether the
+// context menu that fired a whisper or chase was opened on the current target. The commands reach
+// the chat system, the party system and the context menu directly; only what those lack comes through here.
+//
+// The client installs its link at start-up; tests install a recording double. Without an installed target no
+// form opens or closes. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+class SocialCommandTarget
+{
+public:
+    // The chat window's side forms: the input-mode selector ("UID_CHTYPE_SELECT_VIEW"), the help view
+    // ("UID_CHAT_HELP_VIEW"), the emote list ("UID_ACTION_HELP_VIEW") and the whisper list
+    // ("UID_WHISPERLIST_VIEW").
+    enum class ChatForm : std::uint8_t
+    {
+        eModeSelect,
+        eHelp,
+        eActionCommands,
+        eWhisperList
+    };
+
+    virtual ~SocialCommandTarget() = default;
+
+    static SocialCommandTarget* Get();
+    // Installs a target (null removes it); the caller keeps ownership.
+    static void Set(SocialCommandTarget* pkTarget);
+
+    // Close true hides the form and clears the UI manager's popup; false toggles it and makes it the popup when it
+    // is now shown (the help form also hides the emote list).
+    virtual void ToggleChatForm(ChatForm eForm, bool bClose) = 0;
+    // Toggles the chat option form ("UID_CHATOPTIONFORM"); shown, its check boxes take the stored options.
+    virtual void ToggleChatOptionWindow() = 0;
+    // Whether the player's context menu was last opened on the current target (else on a party member's entry).
+    virtual bool IsContextMenuOnTarget() = 0;
+};

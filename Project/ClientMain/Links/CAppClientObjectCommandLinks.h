@@ -1,0 +1,17 @@
+// CAppClientObjectCommandLinks: the client's answer to what the commands ask of the world objects
+// (ObjectCommandTarget). The avatar's busy test, the user ship control's follow mode and the push-back after a
+// hit are not built yet: each is the named stand-in of CAppUnansweredServices (the avatar is not busy, nothing
+// follows, nothing is pushed). Installed while the UI managers exist. Main thread, and the loader
+// thread under the global lock.
+#pragma once
+
+#include "ObjectCommandTarget.h"
+
+class CAppClientObjectCommandLinks : public ObjectCommandTarget
+{
+public:
+    bool IsAvatarBusy(const CAppActorBase& kAvatar) override;
+    void UpdateShipFollow() override;
+    void PushBackAfterDamage(CAppObjectBase& kObject, std::int32_t iValue1, std::int32_t iValue2,
+                             const NiVector3& kPoint1, const NiVector3& kPoint2) override;
+};

@@ -1,0 +1,16 @@
+// CAppClientSocialCommandLinks: the client's answer to what the commands ask of the chat windows
+// (SocialCommandTarget): the chat window's side forms and its option form, shown and hidden through the UI
+// manager as the UI manager's popup, the option form's check boxes filled by the chat system (a form the layouts
+// lack is left alone); the context menu's origin from the context menu system. Installed while the UI managers exist.
+// Main thread only.
+#pragma once
+
+#include "SocialCommandTarget.h"
+
+class CAppClientSocialCommandLinks : public SocialCommandTarget
+{
+public:
+    void ToggleChatForm(ChatForm eForm, bool bClose) override;
+    void ToggleChatOptionWindow() override;
+    bool IsContextMenuOnTarget() override;
+};
