@@ -87,20 +87,19 @@ public:
 EmptyUI s_kUI;
 
 // The other command faces answer as a running client would, without systems behind them.
-class AnsweringTargets : public ShellCommandTarget, public QuestCommandTarget, public MapCommandTarget,
-                         public DevCommandTarget, public InventoryCommandTarget
+class AnsweringTargets : public ShellCommandTarget,
+                         public QuestCommandTarget,
+                         public MapCommandTarget,
+                         public DevCommandTarget,
+                         public InventoryCommandTarget,
+                         public ObjectCommandTarget,
+                         public SocialCommandTarget
 {
 public:
     std::int32_t GetWeaponMode() override { return 1; }
     bool IsEquipSlotFilled(std::int32_t iSlot) override { return iSlot == 8; }
     void SetWeaponMode(std::int32_t) override {}
     double GetMoney() override { return 500.0; }
-class AnsweringTargets : public ShellCommandTarget,
-                         public QuestCommandTarget,
-                         public MapCommandTarget,
-                         public DevCommandTarget,
-                         public ObjectCommandTarget,
-                         public SocialCommandTarget
     bool IsAvatarBusy(const CAppActorBase&) override { return false; }
     void UpdateShipFollow() override {}
     void PushBackAfterDamage(CAppObjectBase&, std::int32_t, std::int32_t, const NiVector3&, const NiVector3&) override
