@@ -24,6 +24,7 @@
 #include "CAppTownTestState.h"
 #include "CAppUIManager.h"
 #include "CAppUserActor.h"
+#include "CAppWorldMapHooks.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
 #include "NiNode.h"
@@ -157,6 +158,14 @@ eUpdateState CAppBaseToolState::Update(float fAccumulateTime, float fDeltaTime)
 
 bool CAppBaseToolState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
+    bool bHandled = false;
+    RouteToBase(hWnd, uiMsg, wParam, lParam, bHandled);
+    return bHandled;
+}
+
+bool CAppBaseToolState::RouteToBase(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam, bool& bHandled)
+{
+    bHandled = true;
     // The developer console (open, or Ctrl with its key) comes before the world.
     if (CAppTownTestState::OnConsoleMessage(hWnd, uiMsg, wParam, lParam))
         return true;
@@ -170,13 +179,23 @@ bool CAppBaseToolState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
             return true;
     // The wheel is the camera's, whatever it answers.
     if (uiMsg == WM_MOUSEWHEEL)
-        return pkCameras && pkCameras->OnMouseWheel(hWnd, uiMsg, wParam, lParam);
+    {
+        bHandled = pkCameras && pkCameras->OnMouseWheel(hWnd, uiMsg, wParam, lParam);
+        return true;
+    }
     if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
         if (pkRadar->OnWindowMessage(hWnd, uiMsg, wParam, lParam))
             return true;
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         if (pkWorldMap->OnWindowMessage(hWnd, uiMsg, wParam, lParam))
             return true;
+    bHandled = RouteButtonsAndAltF4(hWnd, uiMsg, wParam, lParam);
+    return bHandled;
+}
+
+bool CAppBaseToolState::RouteButtonsAndAltF4(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
     CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr;
     switch (uiMsg)
     {
@@ -218,10 +237,18 @@ bool CAppBaseToolState::OnLButtonDown(HWND, UINT, WPARAM, LPARAM)
     switch (kHooks.m_pfnPick(kPoint, pkObject, true, true))
     {
     case 1:
-        if (CAppTargetInfoSystem::GetInstance()->SelectTarget(pkObject) == 1)
+    {
+        CAppTargetInfoSystem* pkTargets = CAppTargetInfoSystem::GetInstance();
+        const int32_t iSelected = pkObject ? pkTargets->SelectTarget(pkObject) : 0;
+        if (iSelected == CAppTargetInfoSystem::eSELECT_SAME)
+        {
             if (CAppCallbackActor* pkActor = NiCastTo<CAppCallbackActor>(pkAvatar))
                 pkActor->ChangeActionState(SECOND_CLICK_ACTION, 0, 2);
+        }
+        else if (iSelected == CAppTargetInfoSystem::eSELECT_SENT && !CAppWorldMapHooks::Get().IsNetworkStarted())
+            pkTargets->ApplyTarget(pkObject->GetObjectID(), 0); // offline no server answers the select request
         return true;
+    }
     case 4:
     {
         CAppUserActor* pkWalker = NiCastTo<CAppUserActor>(pkAvatar);

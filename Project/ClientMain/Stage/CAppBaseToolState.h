@@ -66,12 +66,21 @@ public:
 protected:
     CAppBaseToolState(const char* pcMapName, int32_t iStateID);
 
+    // The base routing: true when the message ends here, with its answer in bHandled (the wheel ends here with
+    // the camera's answer whatever it is); false leaves it to the subclass, unhandled.
+    bool RouteToBase(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam, bool& bHandled);
+
     // The tool's main actor is the avatar slot's object, orbited by the target camera and heard from; null
     // leaves none.
     static void MakeMainActor(CAppObjectBase* pkObject);
     // The timeline item's value with its observers told.
     void SetTimelineValue(float fValue);
 
+private:
+    // The buttons (left: the click, right: the camera's mouse rotation) and Alt+F4; true only for Alt+F4.
+    bool RouteButtonsAndAltF4(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+
+protected:
     NiRefString m_kMapName;
     UISliderBar* m_pkTimeSlider = nullptr;
     UIStaticText* m_pkTimeText = nullptr;

@@ -191,8 +191,9 @@ bool CAppEffectToolState::OnChar(WPARAM wParam)
 
 bool CAppEffectToolState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (CAppBaseToolState::WndProc(hWnd, uiMsg, wParam, lParam))
-        return true;
+    bool bHandled = false;
+    if (RouteToBase(hWnd, uiMsg, wParam, lParam, bHandled) || bHandled)
+        return bHandled;
     if (!GetAvatar())
         return true; // without an avatar the tool's own keys are swallowed
     const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();

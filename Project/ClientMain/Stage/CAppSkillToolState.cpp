@@ -64,8 +64,9 @@ bool CAppSkillToolState::SpawnSelected()
 
 bool CAppSkillToolState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (CAppBaseToolState::WndProc(hWnd, uiMsg, wParam, lParam))
-        return true;
+    bool bHandled = false;
+    if (RouteToBase(hWnd, uiMsg, wParam, lParam, bHandled) || bHandled)
+        return bHandled;
     const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
     if (kHooks.m_pfnInputMessage && kHooks.m_pfnInputMessage(hWnd, uiMsg, wParam, lParam))
         return true;
