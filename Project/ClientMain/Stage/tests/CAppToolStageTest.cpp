@@ -26,6 +26,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppSkillToolState.h"
+#include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppToolStage.h"
@@ -119,6 +120,7 @@ protected:
         CAppCommandQueue::GetInstance()->Clear();
         CAppCommandQueue::DestroyInstance();
         CAppTargetInfoSystem::DestroyInstance();
+        CAppSkillWindow::DestroyInstance(); // the tool states bind the skill window; its lists are data items
         CAppDevConsole::DestroyInstance();
         CAppMapLoader::DestroyInstance();
         CAppStageManager::DestroyInstance();
