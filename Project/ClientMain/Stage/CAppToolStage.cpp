@@ -1,5 +1,7 @@
 #include "CAppToolStage.h"
 
+#include "AppGameAccessors.h"
+
 #include "CAppEffectToolState.h"
 #include "CAppOceanSkillToolState.h"
 #include "CAppSkillToolState.h"
@@ -9,7 +11,13 @@ CAppToolStage::CAppToolStage(const char* pcMapName) : m_kMapName(pcMapName ? pcM
     SetStageID(STAGE_ID);
 }
 
-CAppToolStage::~CAppToolStage() = default;
+CAppToolStage::~CAppToolStage()
+{
+    // The tool states' main actor is an actor of the actor manager, which deletes it later without asking the
+    // avatar slot: the slot lets go with the stage.
+    SetAvatar(nullptr);
+    SetAvatarObjectID(static_cast<uint32_t>(-1));
+}
 
 bool CAppToolStage::Initialize()
 {
