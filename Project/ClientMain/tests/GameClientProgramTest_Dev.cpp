@@ -56,8 +56,9 @@ TEST(GameClientDevProgramTest, TheNPCPlacementStatePlacesAGuardAndSavesThePlacem
     EXPECT_NE(std::strtod(kFile.c_str() + stY + 8, nullptr), -600.0) << kFile;
 }
 
-// The installed client in the tool stage's land skill tool, without a server: the actor panel's first player class
-// spawned with "1" on the ground under the cursor becomes the avatar, and the target camera turns to it.
+// The installed client in the tool stage's land skill tool, without a server: the developer layout's timeline shows,
+// and the actor panel's first player class spawned with "1" on the ground under the cursor becomes the avatar, the
+// target camera turning to it.
 TEST(GameClientDevProgramTest, TheSkillToolSpawnsTheChosenClassUnderTheCursorAsTheAvatar)
 {
     namespace fs = std::filesystem;
@@ -99,4 +100,17 @@ TEST(GameClientDevProgramTest, TheSkillToolSpawnsTheChosenClassUnderTheCursorAsT
             iChanged += std::abs(pA[0] - pB[0]) + std::abs(pA[1] - pB[1]) + std::abs(pA[2] - pB[2]) > 60 ? 1 : 0;
         }
     EXPECT_GT(iChanged, 200);
+
+    // The developer layout's timeline at the bottom: its yellow label "Animation time" (form at 312, 712 of a
+    // 1024 x 768 screen, label at 8, 4 in it).
+    const auto Scaled = [&](std::uint32_t uiValue, std::uint32_t uiOf, std::uint32_t uiSize)
+    { return uiValue * uiSize / uiOf; };
+    const int iLabel = kShot.Count(Scaled(318, 1024, kShot.uiWidth), Scaled(714, 768, kShot.uiHeight),
+                                   Scaled(440, 1024, kShot.uiWidth), Scaled(734, 768, kShot.uiHeight),
+                                   [](int r, int g, int b) { return r > 190 && g > 160 && b < 150; });
+    const int iBeside = kShot.Count(Scaled(460, 1024, kShot.uiWidth), Scaled(714, 768, kShot.uiHeight),
+                                    Scaled(582, 1024, kShot.uiWidth), Scaled(734, 768, kShot.uiHeight),
+                                    [](int r, int g, int b) { return r > 190 && g > 160 && b < 150; });
+    EXPECT_GT(iLabel, 20) << kShot.uiWidth << " x " << kShot.uiHeight;
+    EXPECT_LT(iBeside * 4, iLabel) << iBeside; // the same strip past the label
 }
