@@ -314,4 +314,50 @@ TEST_F(ToolStageTest, SpacePostsOnePlayCommandPerPressAndDeleteWithNoOtherActorL
     EXPECT_TRUE(kState.WndProc(nullptr, WM_KEYDOWN, VK_DELETE, 1));
     EXPECT_EQ(GetAvatar(), nullptr);
 }
+
+TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSpawnsTheToolsHPAndMP)
+{
+    CAppEffectToolState kState("no_such_map");
+    kState.EnterState();
+    CAppAvatarActor kAvatar(7);
+    kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    CAppAvatarActor kOther(8);
+    kOther.SetupAt(NiVector3(50.0f, 0.0f, 0.0f));
+    SetAvatar(&kAvatar);
+    kState.StartPlayback(10.0f, 2.0f);
+    kState.SetPlaying(1);
+    kState.SetPlayTime(0.75f);
+
+    // '2' over the ground picks nothing; over an actor it becomes the main actor and the timeline is idle at 0.
+    g_iToolPickKind = 4;
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '2', 1));
+    EXPECT_EQ(GetAvatar(), &kAvatar);
+    g_iToolPickKind = 1;
+    g_pkToolPicked = &kOther;
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '2', 1));
+    EXPECT_EQ(GetAvatar(), &kOther);
+    EXPECT_FLOAT_EQ(kState.GetPlayTime(), 0.0f);
+    EXPECT_FALSE(kState.IsPlaying());
+    EXPECT_FLOAT_EQ(kState.GetStartTime(), 0.0f);
+
+    // Ctrl+click does the same; a plain click is the base's (it walks or selects, and is not handled).
+    g_pkToolPicked = &kAvatar;
+    EXPECT_FALSE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    EXPECT_EQ(GetAvatar(), &kOther);
+    Hold(VK_CONTROL);
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    ReleaseKeys();
+    EXPECT_EQ(GetAvatar(), &kAvatar);
+    SetAvatar(nullptr);
+
+    // A spawned player actor: the tool's HP and MP and the local player's id.
+    CAppAvatarActor kSpawned(12);
+    CAppEffectToolState::PrepareSpawnedActor(&kSpawned);
+    EXPECT_EQ(kSpawned.GetMaxHP(), 100000);
+    EXPECT_EQ(kSpawned.GetHP(), 2000);
+    EXPECT_EQ(kSpawned.GetMaxMP(), 100000);
+    EXPECT_EQ(kSpawned.GetMP(), 2000);
+    EXPECT_EQ(GetAvatarObjectID(), 12u);
+    SetAvatarObjectID(static_cast<uint32_t>(-1));
+}
 } // namespace
