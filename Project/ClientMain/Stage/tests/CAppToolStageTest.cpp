@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "AppGameAccessors.h"
+#include "CAppActorPool.h"
 #include "CAppAvatarActor.h"
 #include "CAppBaseToolState.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
@@ -121,6 +123,8 @@ protected:
         CAppCommandQueue::DestroyInstance();
         CAppTargetInfoSystem::DestroyInstance();
         CAppSkillWindow::DestroyInstance(); // the tool states bind the skill window; its lists are data items
+        CAppCharacterStatusWindow::DestroyInstance(); // a spawned player's status values; data items too
+        CAppActorPool::DestroyInstance();
         CAppDevConsole::DestroyInstance();
         CAppMapLoader::DestroyInstance();
         CAppStageManager::DestroyInstance();
