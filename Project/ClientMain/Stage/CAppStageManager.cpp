@@ -18,6 +18,7 @@
 #include "CAppPortStage.h"
 #include "CAppPortWarStage.h"
 #include "CAppStageBase.h"
+#include "CAppToolStage.h"
 #include "CAppTownStage.h"
 #include "CAppUIManager.h"
 #include "NiRenderer.h"
@@ -65,10 +66,15 @@ CAppStageBase* CreateDevStage(const char* pcArgument)
     return new (std::nothrow) CAppDevStage(pcArgument);
 }
 
+CAppStageBase* CreateToolStage(const char* pcArgument)
+{
+    return new (std::nothrow) CAppToolStage(pcArgument);
+}
+
 // Stage classes by type; a null entry is a stage this build cannot create yet.
 CAppStageManager::StageFactory s_apfnFactories[eStageTypeCount] = {
     &CreateLoginStage, &CreateTownStage, &CreatePortStage,    &CreateOceanStage,        &CreateDockStage,
-    &CreateDevStage,   nullptr,          &CreatePortWarStage, &CreateOceanTutorialStage};
+    &CreateDevStage,   &CreateToolStage, &CreatePortWarStage, &CreateOceanTutorialStage};
 
 void ShowText(CAppDataItem* pkItem, const char* pcText)
 {

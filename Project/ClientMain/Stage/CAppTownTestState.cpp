@@ -78,14 +78,9 @@ void CAppTownTestState::EnterState()
 {
     SetUpdateState(eIdleState);
     OpenDevConsole();
-    CAppMapLoader* pkLoader = CAppMapLoader::GetInstance();
-    if (!pkLoader || !pkLoader->LoadMap(GetMapName(), true))
+    if (!LoadMapForced(GetMapName()))
         return;
-    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
-    {
-        const std::string kPath = std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "") + m_pcLayout;
-        pkUI->LoadLayout(kPath.c_str(), 0);
-    }
+    LoadDevLayout(m_pcLayout, 0);
     const CAppMapInfo* pkMap = CAppMapInfoTable::GetInstance()->FindByName(GetMapName());
     if (!pkMap)
         return;
@@ -100,6 +95,29 @@ void CAppTownTestState::EnterState()
     SpawnAt(float(iX), float(iY), float(iZ));
     if (CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer())
         pkLogin->SetAccountLevel(DEVELOPER_LEVEL);
+}
+
+bool CAppTownTestState::LoadMapForced(const char* pcMapName)
+{
+    CAppMapLoader* pkLoader = CAppMapLoader::GetInstance();
+    return pkLoader && pkLoader->LoadMap(pcMapName ? pcMapName : "", true);
+}
+
+std::string CAppTownTestState::DevLayoutPath(const char* pcLayout)
+{
+    return std::string(g_pkAppPathManager ? g_pkAppPathManager->m_szUIXmlPath : "") + (pcLayout ? pcLayout : "");
+}
+
+void CAppTownTestState::LoadDevLayout(const char* pcLayout, int32_t iLayer)
+{
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->LoadLayout(DevLayoutPath(pcLayout).c_str(), iLayer);
+}
+
+void CAppTownTestState::RenderDevConsole(NiRenderer* pkRenderer)
+{
+    if (CAppDevConsole* pkConsole = CAppDevConsole::GetInstancePointer())
+        pkConsole->Render(pkRenderer);
 }
 
 void CAppTownTestState::ExitState()
@@ -317,6 +335,5 @@ void CAppTownTestState::Render(NiRenderer*)
 void CAppTownTestState::RenderUI(NiRenderer* pkRenderer)
 {
     CAppTownIdleState::RenderWorldUI(pkRenderer);
-    if (CAppDevConsole* pkConsole = CAppDevConsole::GetInstancePointer())
-        pkConsole->Render(pkRenderer);
+    RenderDevConsole(pkRenderer);
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "CAppStageStateBase.h"
 #include "NiRefString.h"
@@ -34,14 +35,24 @@ public:
 
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
 
-protected:
-    // The developer stage's land states: their own id and developer layout (a file of the UI folder).
-    CAppTownTestState(const char* pcMapName, int32_t iStateID, const char* pcLayout);
-
+    // Shared with the tool stage's states (which are not town test states):
     // Makes the developer console when there is none and enables it.
     static void OpenDevConsole();
     // The console's keys: its own while shown, Ctrl with the scan-code-0x29 key to open it; true when taken.
     static bool OnConsoleMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+    // The map loaded again (forced); false when it has no record or fails to load.
+    static bool LoadMapForced(const char* pcMapName);
+    // The path of a developer layout of the UI folder (the file name alone).
+    static std::string DevLayoutPath(const char* pcLayout);
+    // A developer layout of the UI folder (the file name alone) into the layer.
+    static void LoadDevLayout(const char* pcLayout, int32_t iLayer);
+    // The console drawn over the world's UI when it exists.
+    static void RenderDevConsole(NiRenderer* pkRenderer);
+
+protected:
+    // The developer stage's land states: their own id and developer layout (a file of the UI folder).
+    CAppTownTestState(const char* pcMapName, int32_t iStateID, const char* pcLayout);
+
     bool OnClick(LPARAM lParam);
     bool OnChar(WPARAM wParam);
     // The spawner's actor at the point becomes the avatar, orbited by the target camera; false without one.

@@ -55,3 +55,62 @@ TEST(GameClientDevProgramTest, TheNPCPlacementStatePlacesAGuardAndSavesThePlacem
     ASSERT_NE(stY, std::string::npos);
     EXPECT_NE(std::strtod(kFile.c_str() + stY + 8, nullptr), -600.0) << kFile;
 }
+
+// The installed client in the tool stage's land skill tool, without a server: the developer layout's timeline shows,
+// and the actor panel's first player class spawned with "1" on the ground under the cursor becomes the avatar, the
+// target camera turning to it.
+TEST(GameClientDevProgramTest, TheSkillToolSpawnsTheChosenClassUnderTheCursorAsTheAvatar)
+{
+    namespace fs = std::filesystem;
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_toolstage";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kClient = "cd '" + kScratch.string() +
+                                "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+                                (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
+                                TestPath("TOOLSTAGE_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
+    const int iStatus = std::system(kClient.c_str());
+    scriptrun::ScriptRun kRun;
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
+    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppSkillToolState\n"), std::string::npos)
+        << kRun.kOut;
+    // The tool stage places no actor at the map's start (0 -600 0): the avatar is the one "1" spawned.
+    const std::size_t stAvatar = kRun.kOut.find("gameclient: avatar at ");
+    ASSERT_NE(stAvatar, std::string::npos) << kRun.kOut;
+    EXPECT_EQ(kRun.kOut.find("gameclient: avatar at 0 -600 0\n"), std::string::npos) << kRun.kOut;
+    EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
+
+    // The view before the spawn and after it, orbiting the new avatar, differ in the middle of the window.
+    scriptrun::Picture kEmpty;
+    scriptrun::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "toolstage-empty", kEmpty));
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "skilltool", kShot));
+    ASSERT_EQ(kShot.uiWidth, kEmpty.uiWidth);
+    ASSERT_EQ(kShot.uiHeight, kEmpty.uiHeight);
+    int iChanged = 0;
+    for (std::uint32_t uiY = kShot.uiHeight / 3; uiY < kShot.uiHeight * 2 / 3; ++uiY)
+        for (std::uint32_t uiX = kShot.uiWidth / 3; uiX < kShot.uiWidth * 2 / 3; ++uiX)
+        {
+            const std::uint8_t* pA = kShot.At(uiX, uiY);
+            const std::uint8_t* pB = kEmpty.At(uiX, uiY);
+            iChanged += std::abs(pA[0] - pB[0]) + std::abs(pA[1] - pB[1]) + std::abs(pA[2] - pB[2]) > 60 ? 1 : 0;
+        }
+    EXPECT_GT(iChanged, 200);
+
+    // The developer layout's timeline at the bottom: its yellow label "Animation time" (form at 312, 712 of a
+    // 1024 x 768 screen, label at 8, 4 in it).
+    const auto Scaled = [&](std::uint32_t uiValue, std::uint32_t uiOf, std::uint32_t uiSize)
+    { return uiValue * uiSize / uiOf; };
+    const int iLabel = kShot.Count(Scaled(318, 1024, kShot.uiWidth), Scaled(714, 768, kShot.uiHeight),
+                                   Scaled(440, 1024, kShot.uiWidth), Scaled(734, 768, kShot.uiHeight),
+                                   [](int r, int g, int b) { return r > 190 && g > 160 && b < 150; });
+    const int iBeside = kShot.Count(Scaled(460, 1024, kShot.uiWidth), Scaled(714, 768, kShot.uiHeight),
+                                    Scaled(582, 1024, kShot.uiWidth), Scaled(734, 768, kShot.uiHeight),
+                                    [](int r, int g, int b) { return r > 190 && g > 160 && b < 150; });
+    EXPECT_GT(iLabel, 20) << kShot.uiWidth << " x " << kShot.uiHeight;
+    EXPECT_LT(iBeside * 4, iLabel) << iBeside; // the same strip past the label
+}

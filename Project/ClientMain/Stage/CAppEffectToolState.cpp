@@ -1,0 +1,213 @@
+#include "CAppEffectToolState.h"
+
+#include <cstdio>
+
+#include "AppGameAccessors.h"
+#include "AppTextUtil.h"
+#include "CAppActorBase.h"
+#include "CAppActorManager.h"
+#include "CAppActorPool.h"
+#include "CAppAvatarActor.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppDevActorPanel.h"
+#include "CAppFrameTimer.h"
+#include "CAppObjectBase.h"
+#include "CAppSkillWindow.h"
+#include "CAppStageManager.h"
+#include "CAppTownIdleState.h"
+#include "CAppWorldStateHooks.h"
+#include "UIStaticText.h"
+#include "winuser_vk.h"
+#include "winuser_wnd.h"
+
+namespace
+{
+// A key message's previous-state bit (30) is set in a held key's repeats.
+bool IsRepeat(LPARAM lParam)
+{
+    return HIWORD(lParam) > 0x3E80;
+}
+
+} // namespace
+
+CAppEffectToolState::CAppEffectToolState(const char* pcMapName) : CAppBaseToolState(pcMapName, STATE_ID) {}
+
+void CAppEffectToolState::EnterState()
+{
+    CAppBaseToolState::EnterState();
+    // A failed map load in the base entry still leaves the tool's own set-up.
+    CAppStageManager::GetInstance()->SetWorldType(eWorldTool);
+    if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance())
+    {
+        pkSkills->Create();
+        pkSkills->SetListMode(0);
+    }
+}
+
+void CAppEffectToolState::ExitState() {}
+
+void CAppEffectToolState::ResetPlayback()
+{
+    m_fStartTime = 0.0f;
+    m_fResumeValue = 0.0f;
+    m_ucPlaying = 0;
+    SetTimelineValue(0.0f);
+}
+
+void CAppEffectToolState::SetPlayTime(float fSeconds)
+{
+    SetTimelineValue(fSeconds);
+}
+
+void CAppEffectToolState::StepTimeline(float fAccumulateTime)
+{
+    if (m_fStartTime == 0.0f)
+        return;
+    if (!m_ucPlaying)
+    {
+        // Paused: the position is the slider's, and playback resumes from it.
+        const float fValue = GetPlayTime();
+        SetTimelineValue(fValue);
+        m_fResumeValue = fValue;
+        m_fStartTime = fAccumulateTime - fValue;
+        return;
+    }
+    const float fElapsed = fAccumulateTime - m_fStartTime;
+    if (fElapsed < m_fLength)
+    {
+        SetTimelineValue(fElapsed);
+        return;
+    }
+    SetTimelineValue(0.0f);
+    m_fStartTime = 0.0f;
+    SetPlaying(0); // paused at 0, not idle
+    if (m_ucLoop)
+        TogglePlayback();
+    else
+        SetPlayButtonText("Play");
+}
+
+eUpdateState CAppEffectToolState::Update(float fAccumulateTime, float fDeltaTime)
+{
+    StepTimeline(fAccumulateTime);
+    if (m_pkTimeText)
+    {
+        char acTime[64];
+        std::snprintf(acTime, sizeof(acTime), "%f", GetPlayTime());
+        m_pkTimeText->SetText(acTime, true);
+        m_pkTimeText->Update(fAccumulateTime, fDeltaTime);
+    }
+    return CAppBaseToolState::Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppEffectToolState::PrepareSpawnedActor(CAppObjectBase* pkActor)
+{
+    if (!pkActor)
+        return;
+    if (NiIsKindOf(CAppAvatarActor::ms_kTypeRecord, pkActor))
+    {
+        if (CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance())
+        {
+            pkStatus->SetStat(30, 690);
+            pkStatus->SetStat(14, 100);
+            pkStatus->SetStat(20, 400);
+        }
+        SetAvatarObjectID(pkActor->GetObjectID());
+    }
+    pkActor->SetMaxHP(SPAWN_MAX_HP);
+    CAppHPChange kChange;
+    kChange.m_iNewHP = SPAWN_HP;
+    pkActor->ApplyHPChange(kChange);
+    pkActor->SetMaxMP(SPAWN_MAX_MP);
+    pkActor->SetMP(SPAWN_MP);
+}
+
+bool CAppEffectToolState::PickMainActor()
+{
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    NiVector3 kPoint(0.0f, 0.0f, 0.0f);
+    CAppObjectBase* pkObject = nullptr;
+    if (!kHooks.m_pfnPick || kHooks.m_pfnPick(kPoint, pkObject, true, true) != 1 || !pkObject)
+        return true;
+    MakeMainActor(pkObject);
+    ResetPlayback();
+    return true;
+}
+
+bool CAppEffectToolState::OnKeyDown(WPARAM wParam, LPARAM lParam)
+{
+    if (IsRepeat(lParam))
+        return false;
+    switch (wParam)
+    {
+    case VK_SPACE:
+        CAppTownIdleState::PostCommand("CID_DEVEFFECT_PLAYANDSTOP", "");
+        return true;
+    case VK_DELETE:
+    {
+        if (CAppObjectBase* pkAvatar = GetAvatar())
+        {
+            const AppObjectID uiID = pkAvatar->GetObjectID();
+            SetAvatar(nullptr); // the slot lets go before the actor is deleted
+            RemoveActor(uiID);
+        }
+        const CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+        CAppActorBase* pkNext = pkActors ? NiCastTo<CAppActorBase>(pkActors->GetAnyActor()) : nullptr;
+        MakeMainActor(pkNext);
+        if (pkNext)
+            ResetPlayback();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CAppEffectToolState::OnChar(WPARAM wParam)
+{
+    switch (wParam)
+    {
+    case '1':
+    {
+        const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+        NiVector3 kPoint(0.0f, 0.0f, 0.0f);
+        if (!kHooks.m_pfnGroundPoint || !kHooks.m_pfnGroundPoint(kPoint))
+            return true;
+        CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
+        CAppObjectBase* pkActor = pkPanel ? pkPanel->SpawnAt(kPoint.x, kPoint.y, kPoint.z) : nullptr;
+        if (!pkActor)
+            return true;
+        PrepareSpawnedActor(pkActor);
+        MakeMainActor(pkActor);
+        ResetPlayback();
+        return true;
+    }
+    case '2':
+        return PickMainActor();
+    default:
+        return false;
+    }
+}
+
+bool CAppEffectToolState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    bool bHandled = false;
+    if (RouteToBase(hWnd, uiMsg, wParam, lParam, bHandled) || bHandled)
+        return bHandled;
+    if (!GetAvatar())
+        return true; // without an avatar the tool's own keys are swallowed
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    if (kHooks.m_pfnInputMessage && kHooks.m_pfnInputMessage(hWnd, uiMsg, wParam, lParam))
+        return true;
+    switch (uiMsg)
+    {
+    case WM_KEYDOWN:
+        return OnKeyDown(wParam, lParam);
+    case WM_CHAR:
+        return OnChar(wParam);
+    case WM_LBUTTONDOWN:
+        return IsKeyDown(VK_CONTROL) && PickMainActor();
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,48 @@
+// CAppEffectToolState: the tool stage's effect tool (state 3). On the base tool state's world a developer spawns
+// ('1', the developer actor panel's choice at the ground point) or picks ('2', or Ctrl+click) an actor as the main
+// actor and plays its animation on the timeline: while paused the timeline follows its slider, while playing it
+// follows the time and at the end restarts (loop) or stops at 0 with the play button reading "Play". Space posts
+// the play / pause command, Delete removes the avatar. Without an avatar only the base routing answers.
+//
+// Main thread.
+#pragma once
+
+#include "CAppBaseToolState.h"
+
+class CAppObjectBase;
+
+class CAppEffectToolState : public CAppBaseToolState
+{
+    NiDeclareTypeRecord(CAppEffectToolState, CAppBaseToolState)
+
+public:
+    static constexpr int32_t STATE_ID = 3;
+    static constexpr int32_t SPAWN_MAX_HP = 100000;
+    static constexpr int32_t SPAWN_HP = 2000;
+    static constexpr int32_t SPAWN_MAX_MP = 100000;
+    static constexpr int32_t SPAWN_MP = 2000;
+
+    explicit CAppEffectToolState(const char* pcMapName);
+
+    bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
+    eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
+    void EnterState() override;
+    // The dialog stays and the world is kept for the next entry.
+    void ExitState() override;
+
+    // Idle at 0: no start time, nothing to resume, not playing.
+    void ResetPlayback();
+    // The timeline's value, observers told.
+    void SetPlayTime(float fSeconds);
+    // One timeline step at the time (the first part of Update).
+    void StepTimeline(float fAccumulateTime);
+
+    // The tool's values of a spawned actor (HP and MP); a player avatar also gets its status values.
+    static void PrepareSpawnedActor(CAppObjectBase* pkActor);
+
+private:
+    bool OnKeyDown(WPARAM wParam, LPARAM lParam);
+    bool OnChar(WPARAM wParam);
+    // The picked object under the mouse becomes the main actor; true in any case (the key is taken).
+    bool PickMainActor();
+};

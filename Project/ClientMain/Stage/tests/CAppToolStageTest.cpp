@@ -1,0 +1,367 @@
+// The tool stage: its three states and their ids, the base tool state's message routing (the wheel, Alt+F4, the
+// clicks), the timeline, and the effect tool's keys with and without an avatar.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AppGameAccessors.h"
+#include "CAppActorPool.h"
+#include "CAppAvatarActor.h"
+#include "CAppBaseToolState.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppDataRegistry.h"
+#include "CAppDevConsole.h"
+#include "CAppDevDataControlManager.h"
+#include "CAppEffectToolState.h"
+#include "CAppFrameTimer.h"
+#include "CAppLoginSystem.h"
+#include "CAppMapInfoTable.h"
+#include "CAppMapLoader.h"
+#include "CAppObjectRegistry.h"
+#include "CAppOceanSkillToolState.h"
+#include "CAppPathManager.h"
+#include "CAppRadarSystem.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
+#include "CAppSkillToolState.h"
+#include "CAppSkillWindow.h"
+#include "CAppStageManager.h"
+#include "CAppTargetInfoSystem.h"
+#include "CAppToolStage.h"
+#include "CAppWorldStateHooks.h"
+#include "StageTestSupport.h"
+#include "Win32Detail.h"
+#include "Win32WindowDetail.h"
+#include "windows.h"
+
+namespace
+{
+std::vector<std::string> g_kToolBoxes;
+int g_iToolPicks = 0;
+int g_iToolGroundPoints = 0;
+int32_t g_iToolPickKind = 0;
+CAppObjectBase* g_pkToolPicked = nullptr;
+
+// An avatar that records the action states it is asked to take.
+class ToolRecordingAvatar : public CAppAvatarActor
+{
+public:
+    explicit ToolRecordingAvatar(AppObjectID uiID) : CAppAvatarActor(uiID) {}
+    bool ChangeActionState(int32_t iState, int32_t iArgument, int32_t iLeaveArgument) override
+    {
+        m_kActions.push_back({iState, iArgument, iLeaveArgument});
+        return true;
+    }
+    std::vector<std::vector<int32_t>> m_kActions;
+};
+
+// A tool state that records the messages the base routing leaves to it.
+class ProbeToolState : public CAppBaseToolState
+{
+public:
+    ProbeToolState() : CAppBaseToolState("no_such_map", 9) {}
+    bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        bool bHandled = false;
+        if (RouteToBase(hWnd, uiMsg, wParam, lParam, bHandled))
+            return bHandled;
+        m_kLeft.push_back(uiMsg);
+        return false;
+    }
+    std::vector<UINT> m_kLeft;
+};
+
+class ToolTestScene : public CAppSceneBase
+{
+};
+
+class ToolStageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CAppPathManager::Create();
+        CreateDataRegistries();
+        CAppCommandManager::Create();
+        RegisterCommand("CID_DEVEFFECT_PLAYANDSTOP", new ArgumentCommand);
+        CAppLoginSystem::GetInstance();
+        g_kToolBoxes.clear();
+        g_iToolPicks = g_iToolGroundPoints = 0;
+        g_iToolPickKind = 0;
+        g_pkToolPicked = nullptr;
+        m_pfnOldBox = detail::SetMessageBoxHook(
+            [](HWND, const char* pcText, const char*, UINT)
+            {
+                g_kToolBoxes.push_back(pcText ? pcText : "");
+                return IDOK;
+            });
+        CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+        kHooks.m_pfnPick = [](NiVector3& kPoint, CAppObjectBase*& pkObject, bool, bool)
+        {
+            ++g_iToolPicks;
+            kPoint = NiVector3(300.0f, 200.0f, 0.0f);
+            pkObject = g_pkToolPicked;
+            return g_iToolPickKind;
+        };
+        kHooks.m_pfnGroundPoint = [](NiVector3&)
+        {
+            ++g_iToolGroundPoints;
+            return false;
+        };
+    }
+    void TearDown() override
+    {
+        ReleaseKeys();
+        SetAvatar(nullptr);
+        CAppWorldStateHooks::Get() = CAppWorldStateHooks();
+        detail::SetMessageBoxHook(m_pfnOldBox);
+        CAppCommandQueue::GetInstance()->Clear();
+        CAppCommandQueue::DestroyInstance();
+        CAppTargetInfoSystem::DestroyInstance();
+        CAppSkillWindow::DestroyInstance(); // the tool states bind the skill window; its lists are data items
+        CAppCharacterStatusWindow::DestroyInstance(); // a spawned player's status values; data items too
+        CAppActorPool::DestroyInstance();
+        CAppDevConsole::DestroyInstance();
+        CAppMapLoader::DestroyInstance();
+        CAppStageManager::DestroyInstance();
+        CAppSceneManager::DestroyInstance();
+        CAppObjectRegistry::DestroyInstance();
+        CAppRadarSystem::DestroyInstance();
+        CAppLoginSystem::DestroyInstance();
+        CAppCommandManager::DestroyInstance();
+        CAppMapInfoTable::DestroyInstance();
+        DestroyDataRegistries();
+        CAppPathManager::Destroy();
+        CAppDevDataControlManager::DestroyInstance();
+    }
+    void Hold(UINT uiKey)
+    {
+        detail::InjectKeyEvent(nullptr, uiKey, true);
+        m_kHeld.push_back(uiKey);
+    }
+    void ReleaseKeys()
+    {
+        for (UINT uiKey : m_kHeld)
+            detail::InjectKeyEvent(nullptr, uiKey, false);
+        m_kHeld.clear();
+    }
+
+    detail::MessageBoxHook m_pfnOldBox = nullptr;
+    std::vector<UINT> m_kHeld;
+};
+
+TEST_F(ToolStageTest, StageTypeSixEntersItsThreeStatesInTurnAndRefusesOtherIds)
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    ASSERT_TRUE(pkStages->ChangeStage(eStageTool, 3, "no_such_map"));
+    CAppStageBase* pkStage = pkStages->GetCurrentStage();
+    ASSERT_TRUE(NiIsKindOf(CAppToolStage::ms_kTypeRecord, pkStage));
+    EXPECT_EQ(pkStage->GetStageID(), 6);
+    EXPECT_TRUE(NiIsKindOf(CAppEffectToolState::ms_kTypeRecord, pkStage->FindState(3)));
+    EXPECT_TRUE(NiIsKindOf(CAppSkillToolState::ms_kTypeRecord, pkStage->FindState(4)));
+    EXPECT_TRUE(NiIsKindOf(CAppOceanSkillToolState::ms_kTypeRecord, pkStage->FindState(5)));
+    EXPECT_STREQ(static_cast<CAppBaseToolState*>(pkStage->FindState(5))->GetMapName(), "no_such_map");
+    ASSERT_EQ(g_kToolBoxes.size(), 1u); // the entry tried the map and said it has none
+    EXPECT_NE(g_kToolBoxes[0].find("no_such_map"), std::string::npos);
+    EXPECT_EQ(CAppLoginSystem::GetInstance()->GetAccountLevel(), 0u); // nothing past the failed load
+
+    // Leaving the effect tool keeps the scene; leaving the land skill tool releases it. Each entry loads again.
+    CAppSceneManager::GetInstance()->SetScene(new ToolTestScene);
+    ASSERT_TRUE(pkStages->ChangeState(4));
+    EXPECT_NE(CAppSceneManager::GetInstance()->GetCurrentScene(), nullptr);
+    EXPECT_EQ(g_kToolBoxes.size(), 2u);
+    ASSERT_TRUE(pkStages->ChangeState(5));
+    EXPECT_EQ(CAppSceneManager::GetInstance()->GetCurrentScene(), nullptr);
+    EXPECT_EQ(g_kToolBoxes.size(), 3u);
+    EXPECT_TRUE(pkStages->IsSeaWorld());
+
+    EXPECT_FALSE(pkStages->ChangeState(6));
+    EXPECT_EQ(pkStage->GetCurrentState()->GetStateID(), 5);
+    EXPECT_EQ(g_kToolBoxes.size(), 3u);
+}
+
+TEST_F(ToolStageTest, TheWheelAndAltF4EndInTheBaseAndTheEffectToolSwallowsTheRestWithoutAnAvatar)
+{
+    CAppEffectToolState kEffect("no_such_map");
+    CAppSkillToolState kSkill("no_such_map");
+    HWND hWnd = CreateWindowExA(0, "Static", "main", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+
+    // The wheel is the camera's whatever it answers: it never reaches the state's own handling.
+    ProbeToolState kProbe;
+    kProbe.WndProc(hWnd, WM_MOUSEWHEEL, 120 << 16, 0);
+    kProbe.WndProc(hWnd, WM_MOUSEWHEEL, static_cast<WPARAM>(-120) << 16, 0);
+    kProbe.WndProc(hWnd, WM_MOUSEMOVE, 0, 0);
+    EXPECT_EQ(kProbe.m_kLeft, std::vector<UINT>{WM_MOUSEMOVE});
+
+    // The effect tool swallows everything the base leaves when there is no avatar.
+    EXPECT_TRUE(kEffect.WndProc(hWnd, WM_KEYDOWN, VK_SPACE, 1));
+    EXPECT_TRUE(kEffect.WndProc(hWnd, WM_KEYDOWN, VK_DELETE, 1));
+    EXPECT_TRUE(kEffect.WndProc(hWnd, WM_CHAR, '1', 1));
+    EXPECT_TRUE(kEffect.WndProc(hWnd, WM_CHAR, '2', 1));
+    Hold(VK_CONTROL);
+    EXPECT_TRUE(kEffect.WndProc(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    ReleaseKeys();
+    EXPECT_TRUE(TakePosted().empty());
+    EXPECT_EQ(g_iToolPicks, 0);
+    EXPECT_EQ(g_iToolGroundPoints, 0);
+
+    // Alt+F4 posts WM_CLOSE and is handled; F4 alone is not the base's.
+    MSG kMsg = {};
+    while (PeekMessageA(&kMsg, hWnd, 0, 0, PM_REMOVE))
+    {
+    }
+    EXPECT_FALSE(kSkill.WndProc(hWnd, WM_KEYDOWN, VK_F4, 1));
+    EXPECT_FALSE(PeekMessageA(&kMsg, hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    EXPECT_TRUE(kSkill.WndProc(hWnd, WM_SYSKEYDOWN, VK_F4, 1));
+    EXPECT_TRUE(PeekMessageA(&kMsg, hWnd, WM_CLOSE, WM_CLOSE, PM_REMOVE));
+    DestroyWindow(hWnd);
+}
+
+TEST_F(ToolStageTest, ClicksSelectActOnTheSecondAndWalkWithShiftAt260)
+{
+    CAppSkillToolState kState("no_such_map");
+    ToolRecordingAvatar kAvatar(7);
+    kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    ToolRecordingAvatar kOther(8);
+    kOther.SetupAt(NiVector3(50.0f, 0.0f, 0.0f));
+    CAppObjectRegistry::GetInstance()->Register(8, &kOther);
+
+    // No avatar: no pick.
+    EXPECT_FALSE(kState.OnLButtonDown(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    EXPECT_EQ(g_iToolPicks, 0);
+    SetAvatar(&kAvatar);
+
+    // The first click on an object selects it (offline nobody answers: the state applies it), the second makes the
+    // avatar take action 2.
+    g_iToolPickKind = 1;
+    g_pkToolPicked = &kOther;
+    EXPECT_TRUE(kState.OnLButtonDown(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    EXPECT_TRUE(kAvatar.m_kActions.empty());
+    EXPECT_TRUE(kState.OnLButtonDown(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    ASSERT_EQ(kAvatar.m_kActions.size(), 1u);
+    EXPECT_EQ(kAvatar.m_kActions[0], (std::vector<int32_t>{2, 0, 2}));
+
+    // Ground: Shift walks at 260 whatever the avatar's own speed; Ctrl is left to the subclasses.
+    g_iToolPickKind = 4;
+    g_pkToolPicked = nullptr;
+    Hold(VK_SHIFT);
+    EXPECT_TRUE(kState.OnLButtonDown(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    EXPECT_FLOAT_EQ(kAvatar.GetMoveSpeed(), CAppBaseToolState::SHIFT_WALK_SPEED);
+    EXPECT_FLOAT_EQ(kAvatar.GetMoveTarget().x, 300.0f);
+    ReleaseKeys();
+    const int iPicks = g_iToolPicks;
+    Hold(VK_CONTROL);
+    EXPECT_FALSE(kState.OnLButtonDown(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    EXPECT_EQ(g_iToolPicks, iPicks);
+    ReleaseKeys();
+    // A message routed through the state reports the click as not handled.
+    EXPECT_FALSE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    EXPECT_EQ(g_iToolPicks, iPicks + 1);
+    SetAvatar(nullptr);
+    CAppTargetInfoSystem::GetInstance()->ClearTarget();
+    CAppObjectRegistry::GetInstance()->Unregister(8);
+}
+
+TEST_F(ToolStageTest, TheTimelineFollowsPlaybackStopsPausedAtZeroAndFollowsTheSliderWhilePaused)
+{
+    CAppEffectToolState kState("no_such_map");
+    kState.EnterState();
+    ASSERT_NE(kState.GetTimelineItem(), nullptr);
+    EXPECT_FLOAT_EQ(kState.GetPlayTime(), 0.0f);
+
+    kState.StartPlayback(10.0f, 2.0f);
+    kState.SetPlaying(1);
+    kState.StepTimeline(11.0f);
+    EXPECT_FLOAT_EQ(kState.GetPlayTime(), 1.0f);
+    EXPECT_TRUE(kState.IsPlaying());
+
+    // Past the end without loop: position 0, paused (not idle).
+    CAppFrameTimer::GetGlobal().Advance(12.5 - CAppFrameTimer::GetGlobal().GetAccumTime());
+    kState.StepTimeline(12.5f);
+    EXPECT_FLOAT_EQ(kState.GetPlayTime(), 0.0f);
+    EXPECT_FALSE(kState.IsPlaying());
+    EXPECT_NE(kState.GetStartTime(), 0.0f);
+
+    // Paused: the slider's value holds and playback continues from it.
+    kState.SetPlayTime(0.5f);
+    kState.StepTimeline(20.0f);
+    EXPECT_FLOAT_EQ(kState.GetPlayTime(), 0.5f);
+    EXPECT_FLOAT_EQ(kState.GetResumeValue(), 0.5f);
+    EXPECT_FLOAT_EQ(kState.GetStartTime(), 19.5f);
+    kState.StartPlayback(20.0f, 2.0f);
+    kState.SetPlaying(1);
+    kState.StepTimeline(20.75f);
+    EXPECT_FLOAT_EQ(kState.GetPlayTime(), 1.25f);
+
+    kState.ResetPlayback();
+    EXPECT_FLOAT_EQ(kState.GetPlayTime(), 0.0f);
+    EXPECT_FLOAT_EQ(kState.GetStartTime(), 0.0f);
+    EXPECT_FALSE(kState.IsPlaying());
+}
+
+TEST_F(ToolStageTest, SpacePostsOnePlayCommandPerPressAndDeleteWithNoOtherActorLeavesNone)
+{
+    CAppEffectToolState kState("no_such_map");
+    CAppAvatarActor kAvatar(7);
+    kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    SetAvatar(&kAvatar);
+
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_KEYDOWN, VK_SPACE, 1));
+    EXPECT_FALSE(kState.WndProc(nullptr, WM_KEYDOWN, VK_SPACE, 0x40000001)); // held: a repeat
+    EXPECT_EQ(TakePosted(true), std::vector<std::string>{"ArgumentCommand "});
+
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_KEYDOWN, VK_DELETE, 1));
+    EXPECT_EQ(GetAvatar(), nullptr);
+}
+
+TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSpawnsTheToolsHPAndMP)
+{
+    CAppEffectToolState kState("no_such_map");
+    kState.EnterState();
+    CAppAvatarActor kAvatar(7);
+    kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    CAppAvatarActor kOther(8);
+    kOther.SetupAt(NiVector3(50.0f, 0.0f, 0.0f));
+    SetAvatar(&kAvatar);
+    kState.StartPlayback(10.0f, 2.0f);
+    kState.SetPlaying(1);
+    kState.SetPlayTime(0.75f);
+
+    // '2' over the ground picks nothing; over an actor it becomes the main actor and the timeline is idle at 0.
+    g_iToolPickKind = 4;
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '2', 1));
+    EXPECT_EQ(GetAvatar(), &kAvatar);
+    g_iToolPickKind = 1;
+    g_pkToolPicked = &kOther;
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '2', 1));
+    EXPECT_EQ(GetAvatar(), &kOther);
+    EXPECT_FLOAT_EQ(kState.GetPlayTime(), 0.0f);
+    EXPECT_FALSE(kState.IsPlaying());
+    EXPECT_FLOAT_EQ(kState.GetStartTime(), 0.0f);
+
+    // Ctrl+click does the same; a plain click is the base's (it walks or selects, and is not handled).
+    g_pkToolPicked = &kAvatar;
+    EXPECT_FALSE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    EXPECT_EQ(GetAvatar(), &kOther);
+    Hold(VK_CONTROL);
+    EXPECT_TRUE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+    ReleaseKeys();
+    EXPECT_EQ(GetAvatar(), &kAvatar);
+    SetAvatar(nullptr);
+
+    // A spawned player actor: the tool's HP and MP and the local player's id.
+    CAppAvatarActor kSpawned(12);
+    CAppEffectToolState::PrepareSpawnedActor(&kSpawned);
+    EXPECT_EQ(kSpawned.GetMaxHP(), 100000);
+    EXPECT_EQ(kSpawned.GetHP(), 2000);
+    EXPECT_EQ(kSpawned.GetMaxMP(), 100000);
+    EXPECT_EQ(kSpawned.GetMP(), 2000);
+    EXPECT_EQ(GetAvatarObjectID(), 12u);
+    SetAvatarObjectID(static_cast<uint32_t>(-1));
+}
+} // namespace
