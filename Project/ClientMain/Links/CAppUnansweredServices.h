@@ -75,6 +75,38 @@ enum class CAppUnanswered : std::uint32_t
     eToolEffectDataTable,
     // CAppToolEffectServices::ClearSoundCache: the environment sound manager's loaded sounds.
     eToolSoundCache,
+    // CAppObjectLootServices::RemoveLootOwnershipEffect: the looting-ownership effect on an actor with drops.
+    eLootOwnershipEffect,
+    // CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP: the pet window's answers to the own pet.
+    eOwnPetWindow,
+    // CAppObjectNpcServices::SetupGuildWarNpc: a guild-war NPC's side and look.
+    eGuildWarNpc,
+    // CAppObjectNpcServices::OpenNpcDialog: the NPC portrait dialog opened on the clicked NPC.
+    eNpcDialogOnClick,
+    // CAppObjectHudServices::SetHudStateFlags: the main HUD's copy of the local player's state flags.
+    eHudStateFlags,
+    // CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk: what the local player's death resets.
+    eAvatarDeathReset,
+    // CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability.
+    eShipStatusFigures,
+    // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.
+    eAutoLootOption,
+    // CAppObjectEquipmentServices::GetEquipmentKnowledge and the stored-equipment operations of other players.
+    eStoredEquipment,
+    // CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition: the avatar's weapon kind and ammunition.
+    eAvatarWeaponKind,
+    // CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode: the input controller's queued move.
+    eQueuedMoveRequest,
+    // CAppObjectResourceServices::ApplyModelShaders: the scene's shaders on a resource loaded while it is shown.
+    eLoadedModelShaders,
+    // CAppObjectResourceServices::GetCircleShadowModel: the circle-shadow model of the actors' shadows.
+    eCircleShadowModel,
+    // CAppObjectResourceServices::GetSceneGroupNode: the current scene's render group nodes for the avatar.
+    eSceneGroupNodes,
+    // CAppObjectResourceServices::FindSkillRow: the skill-action rows the avatar's skills and buffs read.
+    eSkillRows,
+    // CAppObjectCombatServices::ReleaseWeaponShot: the special weapon controller's finished torpedo, cannon and mines.
+    eWeaponShotRelease,
     eCount
 };
 

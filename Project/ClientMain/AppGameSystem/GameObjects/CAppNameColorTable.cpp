@@ -10,6 +10,7 @@
 #include "CAppCameraManager.h"
 #include "CAppCommandManager.h"
 #include "CAppFrameTimer.h"
+#include "CAppObjectOptionServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppPathManager.h"
@@ -105,17 +106,16 @@ void CAppNameColorTable::ApplyNameOptions(CAppObjectBase* pkObject) const
     CAppActorHeadInfo* pkHead = pkObject ? pkObject->GetHeadInfo() : nullptr;
     if (!pkHead)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     bool bName = true;
     bool bGuild = true;
     switch (pkObject->GetObjectTableType())
     {
     case obj_tbl_player:
-        bName = kServices.GetNameOption("SHOWPLAYERNAME");
-        bGuild = kServices.GetNameOption("SHOWGUILDNAME");
+        bName = CAppObjectOptionServices::Get().GetNameOption("SHOWPLAYERNAME");
+        bGuild = CAppObjectOptionServices::Get().GetNameOption("SHOWGUILDNAME");
         break;
     case obj_tbl_monster:
-        bName = kServices.GetNameOption("SHOWMONSTERNAME");
+        bName = CAppObjectOptionServices::Get().GetNameOption("SHOWMONSTERNAME");
         break;
     case obj_tbl_pet:
         break;
@@ -127,7 +127,7 @@ void CAppNameColorTable::ApplyNameOptions(CAppObjectBase* pkObject) const
     case obj_tbl_guard:
     case obj_tbl_citizen:
     case obj_tbl_gwobject:
-        bName = bGuild = kServices.GetNameOption("SHOWNPCNAME");
+        bName = bGuild = CAppObjectOptionServices::Get().GetNameOption("SHOWNPCNAME");
         break;
     default:
         return;
@@ -139,12 +139,11 @@ void CAppNameColorTable::ApplyNameOptions(CAppObjectBase* pkObject) const
 
 void ApplyNameOptionsToAllObjects()
 {
-    CAppObjectServices& kServices = GetObjectServices();
-    const bool bPlayer = kServices.GetNameOption("SHOWPLAYERNAME");
-    const bool bGuild = kServices.GetNameOption("SHOWGUILDNAME");
-    const bool bNpc = kServices.GetNameOption("SHOWNPCNAME");
-    const bool bMonster = kServices.GetNameOption("SHOWMONSTERNAME");
-    const float fDistance = kServices.GetActorCullingDistance();
+    const bool bPlayer = CAppObjectOptionServices::Get().GetNameOption("SHOWPLAYERNAME");
+    const bool bGuild = CAppObjectOptionServices::Get().GetNameOption("SHOWGUILDNAME");
+    const bool bNpc = CAppObjectOptionServices::Get().GetNameOption("SHOWNPCNAME");
+    const bool bMonster = CAppObjectOptionServices::Get().GetNameOption("SHOWMONSTERNAME");
+    const float fDistance = CAppObjectOptionServices::Get().GetActorCullingDistance();
     CAppObjectRegistry::GetInstance()->ForEach(
         [&](CAppObjectBase* pkObject)
         {

@@ -1,0 +1,22 @@
+#include "CAppObjectFishingServices.h"
+
+namespace
+{
+CAppObjectFishingServicesAbsent s_kAbsentFishing;
+CAppObjectFishingServices* s_pkFishing = nullptr;
+} // namespace
+
+CAppObjectFishingServices& CAppObjectFishingServices::Get()
+{
+    return s_pkFishing ? *s_pkFishing : s_kAbsentFishing;
+}
+
+void CAppObjectFishingServices::Set(CAppObjectFishingServices* pkServices)
+{
+    s_pkFishing = pkServices;
+}
+
+bool CAppObjectFishingServices::IsInstalled()
+{
+    return s_pkFishing != nullptr;
+}
