@@ -156,6 +156,7 @@
 #include "CAppSelectShipPopup.h"
 #include "CAppShadowManager.h"
 #include "CAppShipControlHud.h"
+#include "CAppShipGameServices.h"
 #include "CAppShipModelCache.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipServices.h"
@@ -1327,6 +1328,8 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the party services (CAppPartyServices) are not installed");
     for (const std::string& kTopic : GetMissingShipServices())
         kFaults.emplace_back("the ships' services (" + kTopic + ") are not installed");
+    if (!CAppShipGameServices::IsInstalled())
+        kFaults.emplace_back("the ship family's services (CAppShipGameServices) are not installed");
     for (const std::string& kTopic : GetMissingObjectServices())
         kFaults.emplace_back("the world objects' services (" + kTopic + ") are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())

@@ -2,6 +2,7 @@
 #include "CAppClientFishingLinks.h"
 #include "CAppClientObjectLinks.h"
 #include "CAppClientPartyLinks.h"
+#include "CAppClientShipGameLinks.h"
 #include "CAppClientShipLinks.h"
 
 #include <bit>
@@ -181,6 +182,7 @@ void CAppClientEffectLinks::Install()
     CAppClientPartyLinks::Install();
     CAppClientFishingLinks::Install();
     CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Install();
 }
 
 void CAppClientEffectLinks::Uninstall()
@@ -192,6 +194,7 @@ void CAppClientEffectLinks::Uninstall()
     CAppClientPartyLinks::Uninstall();
     CAppClientFishingLinks::Uninstall();
     CAppClientObjectLinks::Uninstall();
+    CAppClientShipGameLinks::Uninstall();
 }
 
 bool CAppClientEffectLinks::IsActionRequestPending()

@@ -161,6 +161,17 @@ const CAppUnansweredService s_akServices[] = {
      "slot",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
+    {"CAppShipGameServices::ShowNpcText, SetNpcText",
+     "the NPC dialog shows the ship family's answers (docking, repair, crew) on its pages",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
+     "RemoveInventoryShipSlot",
+     "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",
+     "no open issue builds the crew window and the inventory's ship slots"},
+    {"CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, StartSeaFog, SetShipBattleMode",
+     "the ship family's sea effects (repair, crash, shake, fog) and another player ship's battle mode",
+     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
+     "keeps its own marks and wake, and the water draws with its shaders"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

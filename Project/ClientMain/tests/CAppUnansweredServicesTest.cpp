@@ -7,6 +7,7 @@
 #include "CAppClientNetGameLinks.h"
 #include "CAppClientObjectLinks.h"
 #include "CAppClientPartyLinks.h"
+#include "CAppClientShipGameLinks.h"
 #include "CAppClientShipLinks.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectEquipmentServices.h"
@@ -17,6 +18,7 @@
 #include "CAppObjectPetServices.h"
 #include "CAppObjectServices.h"
 #include "CAppSceneHooks.h"
+#include "CAppShipGameServices.h"
 #include "CAppShipServices.h"
 #include "CAppTutorialSystem.h"
 
@@ -101,6 +103,10 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectResourceServices::GetSceneGroupNode",
         "CAppObjectResourceServices::FindSkillRow",
         "CAppObjectCombatServices::ReleaseWeaponShot",
+        "CAppShipGameServices::ShowNpcText, SetNpcText",
+        "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
+        "RemoveInventoryShipSlot",
+        "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, StartSeaFog, SetShipBattleMode",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -174,6 +180,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientShipLinks::Install();
     CAppClientPartyLinks::Install();
     CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Install();
     EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
 
     // A scene that asks for its hooks before they are installed is found.
@@ -197,6 +204,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientShipLinks::Uninstall();
     CAppClientPartyLinks::Uninstall();
     CAppClientObjectLinks::Uninstall();
+    CAppClientShipGameLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLeftEmpty)
@@ -209,6 +217,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
 
     // One topic left empty is named; the others stay the client's.
     CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Install();
     CAppClientPartyLinks::Install();
     CAppClientShipLinks::Install();
     CAppShipServices kServices = GetInstalledShipServices();
@@ -231,6 +240,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     ASSERT_EQ(kParty.size(), 8u);
     EXPECT_EQ(kParty[0], "the party services (CAppPartyServices) are not installed");
     CAppClientObjectLinks::Uninstall();
+    CAppClientShipGameLinks::Uninstall();
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
 }
@@ -247,6 +257,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
 
     // The object links answer every topic; without them each topic is named once.
     CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Install();
     EXPECT_TRUE(GetMissingObjectServices().empty());
     EXPECT_TRUE(CAppClientMain::CheckClientServices().empty());
     CAppClientObjectLinks::Uninstall();
@@ -258,6 +269,14 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
         EXPECT_EQ(kFaults[i], "the world objects' services (" + kTopics[i] + ") are not installed");
     EXPECT_NE(std::find(kTopics.begin(), kTopics.end(), "CAppObjectTargetServices"), kTopics.end());
 
+    // The ship family's services likewise.
+    CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Uninstall();
+    const std::vector<std::string> kShipGame = CAppClientMain::CheckClientServices();
+    ASSERT_EQ(kShipGame.size(), 1u);
+    EXPECT_EQ(kShipGame[0], "the ship family's services (CAppShipGameServices) are not installed");
+    CAppClientObjectLinks::Uninstall();
+
     CAppClientShipLinks::Uninstall();
     CAppClientPartyLinks::Uninstall();
     CAppNetGameServices::Set(nullptr);
@@ -268,6 +287,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
 TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
 {
     CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Install();
     const struct
     {
         CAppUnanswered m_eService;
@@ -284,6 +304,7 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
         {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
         {CAppUnanswered::eStoredEquipment,
          [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquipmentKnowledge(1, 0), 0); }},
+        {CAppUnanswered::eShipSeaEffects, [] { CAppShipGameServices::Get()->StartSeaFog(1.0f); }},
         {CAppUnanswered::eAvatarWeaponKind,
          [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquippedWeaponKind(), -1); }},
     };
@@ -297,6 +318,7 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
         EXPECT_EQ(CountOf(ReadDebugLog(), "service " + kName + " is not built yet: "), 1u) << kName;
     }
     CAppClientObjectLinks::Uninstall();
+    CAppClientShipGameLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheShipLinksSayOnceWhatTheyCannotAnswer)
