@@ -13,6 +13,7 @@
 #include "CAppHitShake.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppUnansweredServices.h"
+#include "NiActorManager.h"
 #include "NiNode.h"
 
 namespace

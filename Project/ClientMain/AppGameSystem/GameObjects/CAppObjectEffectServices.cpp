@@ -1,5 +1,8 @@
 #include "CAppObjectEffectServices.h"
 
+#include "NiAVObject.h"
+#include "NiNode.h"
+
 namespace
 {
 CAppObjectEffectServicesAbsent s_kAbsentEffect;
@@ -19,4 +22,14 @@ void CAppObjectEffectServices::Set(CAppObjectEffectServices* pkServices)
 bool CAppObjectEffectServices::IsInstalled()
 {
     return s_pkEffect != nullptr;
+}
+
+NiRefPtr<NiAVObject> CAppObjectEffectServicesAbsent::GetEffectModel(const char*)
+{
+    return nullptr;
+}
+
+NiRefPtr<NiNode> CAppObjectEffectServicesAbsent::GetRegionEffectAt(const NiVector3&)
+{
+    return nullptr;
 }

@@ -70,7 +70,7 @@ class CAppObjectEffectServicesAbsent : public CAppObjectEffectServices
 public:
     void CreateEffectAt(const char*, float, float, float, int32_t) override {}
     void AttachNodeEffect(const char*, NiNode*, uint32_t) override {}
-    NiRefPtr<NiAVObject> GetEffectModel(const char*) override { return nullptr; }
+    NiRefPtr<NiAVObject> GetEffectModel(const char* pcFile) override;
     CAppEffectBase* CreateActorEffect(const char*, NiAVObject*, uint32_t, int32_t, float) override { return nullptr; }
     bool UpdateActorEffect(CAppEffectBase*, float, float) override { return false; }
     void SetActorEffectHidden(CAppEffectBase*, bool) override {}
@@ -88,5 +88,5 @@ public:
     }
     void StartCameraShake(const CAppCameraShakeInfo&, int32_t) override {}
     bool SceneHasRegionEffects() override { return false; }
-    NiRefPtr<NiNode> GetRegionEffectAt(const NiVector3&) override { return nullptr; }
+    NiRefPtr<NiNode> GetRegionEffectAt(const NiVector3& kPosition) override;
 };

@@ -1,5 +1,7 @@
 #include "CAppObjectFishingServices.h"
 
+#include "NiAVObject.h"
+
 namespace
 {
 CAppObjectFishingServicesAbsent s_kAbsentFishing;
@@ -19,4 +21,9 @@ void CAppObjectFishingServices::Set(CAppObjectFishingServices* pkServices)
 bool CAppObjectFishingServices::IsInstalled()
 {
     return s_pkFishing != nullptr;
+}
+
+NiRefPtr<NiAVObject> CAppObjectFishingServicesAbsent::LoadFishingCatch(int32_t)
+{
+    return nullptr;
 }

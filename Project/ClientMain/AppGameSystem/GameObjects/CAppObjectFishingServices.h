@@ -49,7 +49,7 @@ public:
     void RemoveFishingFloat(uint32_t) override {}
     NiNode* CreateFishingFloat(int32_t, uint32_t, const NiVector3&) override { return nullptr; }
     void SetFishingLine(uint32_t, const NiVector3&, const NiVector3&) override {}
-    NiRefPtr<NiAVObject> LoadFishingCatch(int32_t) override { return nullptr; }
+    NiRefPtr<NiAVObject> LoadFishingCatch(int32_t iModel) override;
     void EndFishing() override {}
     void ClearFishingFlag() override {}
     void ToggleFishing() override {}

@@ -63,3 +63,8 @@ NiRefPtr<NiActorManager> CAppObjectResourceServicesAbsent::CreateShipModel(int32
 {
     return CloneCachedShipModel(iType, usRecord);
 }
+
+NiRefPtr<NiNode> CAppObjectResourceServicesAbsent::CloneActorModel(int32_t, uint16_t)
+{
+    return nullptr;
+}

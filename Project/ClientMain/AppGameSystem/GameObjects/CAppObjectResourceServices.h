@@ -79,7 +79,7 @@ class CAppObjectResourceServicesAbsent : public CAppObjectResourceServices
 {
 public:
     bool FindOrLoadActorResource(int32_t, uint16_t) override { return true; }
-    NiRefPtr<NiNode> CloneActorModel(int32_t, uint16_t) override { return nullptr; }
+    NiRefPtr<NiNode> CloneActorModel(int32_t iType, uint16_t usRecord) override;
     CAppActorModelInstance* CloneActorInstance(int32_t iType, uint16_t usRecord) override;
     void ApplyModelShaders(int32_t, uint16_t) override {}
     NiRefPtr<NiActorManager> CreateShipModel(int32_t iType, uint16_t usRecord) override;
