@@ -9,8 +9,12 @@
 #include "CAppAttackResult.h"
 #include "CAppCombatResultList.h"
 #include "CAppMonsterActor.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "NiNode.h"
@@ -20,7 +24,10 @@ namespace
 volatile int64_t s_iSink = 0;
 
 // Services that answer every table question and count what is shown.
-class FuzzCombatServices : public CAppObjectServices
+class FuzzCombatServices : public CAppObjectEffectServicesAbsent,
+                           public CAppObjectResourceServicesAbsent,
+                           public CAppObjectWorldServicesAbsent,
+                           public CAppObjectCombatServicesAbsent
 {
 public:
     void ApplyAttackResult(const CAppAttackResult& kResult) override { m_iSum += kResult.GetDamage(); }
@@ -63,7 +70,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     NiMainLibrary::Register();
     NiEngineStartup();
-    SetObjectServices(&s_kServices);
+    CAppObjectCombatServices::Set(&s_kServices);
+    CAppObjectWorldServices::Set(&s_kServices);
+    CAppObjectResourceServices::Set(&s_kServices);
+    CAppObjectEffectServices::Set(&s_kServices);
     return 0;
 }
 

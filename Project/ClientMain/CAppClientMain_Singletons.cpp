@@ -133,6 +133,7 @@
 #include "CAppNetGameServices.h"
 #include "CAppNoteSystemManager.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppOceanTutorialSystem.h"
 #include "CAppPCTradeSystem.h"
@@ -160,6 +161,7 @@
 #include "CAppSelectShipPopup.h"
 #include "CAppShadowManager.h"
 #include "CAppShipControlHud.h"
+#include "CAppShipGameServices.h"
 #include "CAppShipModelCache.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipServices.h"
@@ -1331,6 +1333,10 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the party services (CAppPartyServices) are not installed");
     for (const std::string& kTopic : GetMissingShipServices())
         kFaults.emplace_back("the ships' services (" + kTopic + ") are not installed");
+    if (!CAppShipGameServices::IsInstalled())
+        kFaults.emplace_back("the ship family's services (CAppShipGameServices) are not installed");
+    for (const std::string& kTopic : GetMissingObjectServices())
+        kFaults.emplace_back("the world objects' services (" + kTopic + ") are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
         kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
                              " times before they were installed");

@@ -15,8 +15,13 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppMonsterActor.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectHudServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
 #include "CAppPortalSystem.h"
@@ -84,7 +89,11 @@ private:
 
 // What the demo's actors ask of the game: the clock of the view's frames, the avatar's run speed, and for the
 // fight the shown result (hit reaction and knock-back), the buff's data and its effect.
-class MapView::ActorServices : public CAppObjectServices
+class MapView::ActorServices : public CAppObjectHudServicesAbsent,
+                               public CAppObjectEffectServicesAbsent,
+                               public CAppObjectResourceServicesAbsent,
+                               public CAppObjectWorldServicesAbsent,
+                               public CAppObjectCombatServicesAbsent
 {
 public:
     float GetGlobalTime() override { return m_fTime; }
@@ -413,7 +422,11 @@ bool MapView::PlaceActors(std::string& kError)
         return false;
     }
     m_pkServices = std::make_unique<ActorServices>();
-    SetObjectServices(m_pkServices.get());
+    CAppObjectHudServices::Set(m_pkServices.get());
+    CAppObjectEffectServices::Set(m_pkServices.get());
+    CAppObjectResourceServices::Set(m_pkServices.get());
+    CAppObjectWorldServices::Set(m_pkServices.get());
+    CAppObjectCombatServices::Set(m_pkServices.get());
 
     auto Place = [pkGroup](CAppUserActor& kActor, const NiVector3& kAt, const NiColor& kColor, const char* pcName)
     {
@@ -533,7 +546,11 @@ void MapView::ReleaseActors()
     m_pkAvatar.reset();
     m_pkOther.reset();
     if (m_pkServices)
-        SetObjectServices(nullptr);
+        CAppObjectCombatServices::Set(nullptr);
+    CAppObjectWorldServices::Set(nullptr);
+    CAppObjectResourceServices::Set(nullptr);
+    CAppObjectEffectServices::Set(nullptr);
+    CAppObjectHudServices::Set(nullptr);
     m_pkServices.reset();
 }
 

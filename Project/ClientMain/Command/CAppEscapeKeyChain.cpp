@@ -3,7 +3,10 @@
 #include <cfloat>
 
 #include "CAppBankSystem.h"
+#include "CAppObjectFishingServices.h"
+#include "CAppObjectLootServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppReservedTarget.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
@@ -104,17 +107,17 @@ bool CAppEscapeKeySystems::HideLayerFormsWithSound(int32_t iLayer)
 
 bool CAppEscapeKeySystems::IsFishing()
 {
-    return GetObjectServices().IsFishingActive();
+    return CAppObjectFishingServices::Get().IsFishingActive();
 }
 
 void CAppEscapeKeySystems::ToggleFishing()
 {
-    GetObjectServices().ToggleFishing();
+    CAppObjectFishingServices::Get().ToggleFishing();
 }
 
 void CAppEscapeKeySystems::CloseLooting()
 {
-    GetObjectServices().CloseLooting();
+    CAppObjectLootServices::Get().CloseLooting();
 }
 
 bool CAppEscapeKeySystems::IsResolutionListDropped()
@@ -133,12 +136,12 @@ void CAppEscapeKeySystems::CloseResolutionList()
 
 bool CAppEscapeKeySystems::HasTarget()
 {
-    return GetObjectServices().GetTargetObject() != nullptr;
+    return CAppObjectTargetServices::Get().GetTargetObject() != nullptr;
 }
 
 void CAppEscapeKeySystems::ReleaseTarget()
 {
-    GetObjectServices().ReleaseTarget();
+    CAppObjectTargetServices::Get().ReleaseTarget();
 }
 
 void CAppEscapeKeySystems::SetReservationDeferredClear()

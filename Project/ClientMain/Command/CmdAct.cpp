@@ -13,9 +13,12 @@
 #include "CAppEffectManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
 #include "CAppObjectStateFlags.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppTutorialSystem.h"
 #include "CmdEffect.h"
 #include "NiVector3.h"
@@ -98,7 +101,7 @@ std::int32_t CmdActSuccess::Execute()
         return 0;
     std::uint16_t usIndex = 0;
     std::memcpy(&usIndex, m_aucRecord + ACT_INDEX_OFFSET, sizeof usIndex);
-    if (GetObjectServices().FindSkillRow(ACT_TYPE_BUFF_OBJECT, usIndex))
+    if (CAppObjectResourceServices::Get().FindSkillRow(ACT_TYPE_BUFF_OBJECT, usIndex))
         pkTarget->PlaySkillMotion(ACT_TYPE_BUFF_OBJECT, usIndex, 0.0f);
     pkTarget->GetBuffList().AttachCasterEffects(std::int32_t(uiCaster));
     return 0;
@@ -214,16 +217,15 @@ std::int32_t CmdHP::Execute()
     kChange.m_iDelta = std::int32_t(WordAt(16));
     const std::int32_t iAmount = kChange.m_iDelta < 0 ? -kChange.m_iDelta : kChange.m_iDelta;
     auto* pkActor = NiCastTo<CAppCallbackActor>(pkObject);
-    CAppObjectServices& kServices = GetObjectServices();
     switch (kChange.m_iKind)
     {
     case 2:
         pkObject->ApplyHPChange(kChange);
         if (NiNode* pkNode = pkActor ? pkActor->GetAttachNode(4) : nullptr)
         {
-            kServices.CreateEffectOnNode(POTION_EFFECT, pkNode, pkObject->GetObjectID());
+            CAppObjectEffectServices::Get().CreateEffectOnNode(POTION_EFFECT, pkNode, pkObject->GetObjectID());
             if (pkObject->GetNode())
-                kServices.PlaySoundAt(POTION_SOUND, pkObject->GetNode()->GetWorldTranslate());
+                CAppObjectWorldServices::Get().PlaySoundAt(POTION_SOUND, pkObject->GetNode()->GetWorldTranslate());
         }
         break;
     case 3:
@@ -239,7 +241,8 @@ std::int32_t CmdHP::Execute()
         pkObject->ApplyHPChange(kChange);
         if (kChange.m_iKind == 17)
             if (NiNode* pkNode = pkActor ? pkActor->GetAttachNode(2) : nullptr)
-                kServices.CreateEffectOnNode(DAMAGE_CIRCLE_EFFECT, pkNode, pkObject->GetObjectID());
+                CAppObjectEffectServices::Get().CreateEffectOnNode(DAMAGE_CIRCLE_EFFECT, pkNode,
+                                                                   pkObject->GetObjectID());
         break;
     case 5:
     case 11:

@@ -12,6 +12,7 @@
 #include "CAppLootingSystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
@@ -56,9 +57,8 @@ std::int32_t CmdRemoveObject::Execute()
     }
     if (pkLooting)
         pkLooting->ForgetObject(m_uiObjectID);
-    CAppObjectServices& kServices = GetObjectServices();
-    if (kServices.GetTargetId() == m_uiObjectID)
-        kServices.ClearTarget();
+    if (CAppObjectTargetServices::Get().GetTargetId() == m_uiObjectID)
+        CAppObjectTargetServices::Get().ClearTarget();
     // Ships leave through the sea control (a monster ship sinks first).
     if (NiIsKindOf(CAppShipBase::ms_kTypeRecord, pkObject))
         return CAppOceanSystem::GetInstance()->OnRemoveObject(m_uiValue, m_uiObjectID) ? 1 : 0;

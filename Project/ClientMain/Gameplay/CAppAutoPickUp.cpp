@@ -4,6 +4,7 @@
 #include "AppObjectDefine.h"
 #include "CAppActorBase.h"
 #include "CAppAvatarActor.h"
+#include "CAppObjectLootServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "NiNode.h"
@@ -45,7 +46,6 @@ CAppObjectBase* CAppAutoPickUp::PickUpNearest()
         return nullptr;
     const NiVector3 kOrigin = pkAvatar->GetNode()->GetWorldTranslate();
     CAppAvatarActor* pkLandAvatar = NiCastTo<CAppAvatarActor>(pkAvatar);
-    CAppObjectServices& kServices = GetObjectServices();
 
     // On land every actor counts; at sea the ships and the monsters, a ship winning only when strictly nearer.
     NearestLoot kActor;
@@ -59,7 +59,7 @@ CAppObjectBase* CAppAutoPickUp::PickUpNearest()
             if (!pkLandAvatar && !bShip && pkObject->GetObjectTableType() != obj_tbl_monster)
                 return false;
             const float fDistance = (pkObject->GetNode()->GetWorldTranslate() - kOrigin).Length();
-            if (fDistance > PICK_UP_RANGE || !kServices.IsLootableByMe(pkObject))
+            if (fDistance > PICK_UP_RANGE || !CAppObjectLootServices::Get().IsLootableByMe(pkObject))
                 return false;
             (bShip && !pkLandAvatar ? kShip : kActor).Offer(pkObject, fDistance);
             return false;
@@ -76,8 +76,8 @@ CAppObjectBase* CAppAutoPickUp::PickUpNearest()
     }
     else
     {
-        kServices.OpenLootWindow(pkLoot);
-        kServices.StartLootTimer();
+        CAppObjectLootServices::Get().OpenLootWindow(pkLoot);
+        CAppObjectLootServices::Get().StartLootTimer();
     }
     return pkLoot;
 }

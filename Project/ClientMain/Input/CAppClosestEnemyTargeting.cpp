@@ -8,6 +8,7 @@
 #include "CAppMapInfoTable.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppStageManager.h"
 #include "NiNode.h"
 
@@ -101,7 +102,7 @@ void CAppClosestEnemyTargeting::SelectNext()
         if (kQuery.m_iBestId != m_iLastTargetId || m_iCandidateCount <= 2 || iWraps >= 2)
         {
             m_iLastTargetId = kQuery.m_iBestId;
-            GetObjectServices().SelectTargetById(uint32_t(kQuery.m_iBestId));
+            CAppObjectTargetServices::Get().SelectTargetById(uint32_t(kQuery.m_iBestId));
             return;
         }
     }

@@ -11,6 +11,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "UIButton.h"
@@ -73,15 +74,14 @@ bool CAppContextMenuSystem::OnRightClick(LPARAM lPosition)
 {
     const int16_t sX = PointX(lPosition);
     const int16_t sY = PointY(lPosition);
-    CAppObjectServices& kServices = GetObjectServices();
     if (CAppPartyServices::Get().PartyHitTestMember(sX, sY))
     {
         ShowObjectMenu(int32_t(CAppPartyServices::Get().PartyGetMenuTargetId()), lPosition);
         return true;
     }
-    if (kServices.TargetPanelHitTest(sX, sY))
+    if (CAppObjectTargetServices::Get().TargetPanelHitTest(sX, sY))
     {
-        ShowTargetMenu(kServices.GetTargetObject(), lPosition);
+        ShowTargetMenu(CAppObjectTargetServices::Get().GetTargetObject(), lPosition);
         return true;
     }
     if ((m_pkCharInfoView && m_pkCharInfoView->IsInside(sX, sY)) ||

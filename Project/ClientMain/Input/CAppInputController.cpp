@@ -16,7 +16,9 @@
 #include "CAppKeyMapTable.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLandMoveAgent.h"
+#include "CAppObjectReservationServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectSkillWindowServices.h"
 #include "CAppPathEngine.h"
 #include "CAppPathQuery.h"
 #include "CAppSkillWindow.h"
@@ -97,11 +99,10 @@ NiVector3 Normalised(const NiVector3& kVector)
 // A cast is cancelled and a selected skill cleared when a walk begins.
 void StopSkillUse()
 {
-    CAppObjectServices& kServices = GetObjectServices();
-    if (kServices.SkillWindowIsCasting())
-        kServices.SkillWindowCancelCasting();
-    if (kServices.SkillWindowHasSelectedSkill())
-        kServices.SkillWindowDisarmSkill();
+    if (CAppObjectSkillWindowServices::Get().SkillWindowIsCasting())
+        CAppObjectSkillWindowServices::Get().SkillWindowCancelCasting();
+    if (CAppObjectSkillWindowServices::Get().SkillWindowHasSelectedSkill())
+        CAppObjectSkillWindowServices::Get().SkillWindowDisarmSkill();
 }
 } // namespace
 
@@ -283,7 +284,6 @@ void CAppInputController::SetMode(int32_t iMode)
     CAppAvatarActor* pkAvatar = GetAvatarActor();
     if (!pkAvatar)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     switch (iMode)
     {
     case eModeIdle:
@@ -299,15 +299,15 @@ void CAppInputController::SetMode(int32_t iMode)
     case eModeKeyboard:
         m_fPressTime = 0.0f;
         HideLandMark();
-        kServices.ReservationClear();
-        if (kServices.SkillWindowHasSelectedSkill())
+        CAppObjectReservationServices::Get().ReservationClear();
+        if (CAppObjectSkillWindowServices::Get().SkillWindowHasSelectedSkill())
             CancelAreaSkillTargeting();
         StopSkillUse();
         break;
     case eModeFollow:
         m_bAutoRun = false;
-        kServices.ReservationClear();
-        if (kServices.SkillWindowHasSelectedSkill())
+        CAppObjectReservationServices::Get().ReservationClear();
+        if (CAppObjectSkillWindowServices::Get().SkillWindowHasSelectedSkill())
             CancelAreaSkillTargeting();
         StopSkillUse();
         HideLandMark();
@@ -564,13 +564,13 @@ bool CAppInputController::OnLeftClick(HWND, WPARAM, LPARAM)
             pkSkills->ExecutePetSkillAt(pkSkills->GetSelectedPetSkill(), nullptr, kPoint.x, kPoint.y, kPoint.z);
             return true;
         }
-        if (GetObjectServices().SkillWindowHasSelectedSkill())
+        if (CAppObjectSkillWindowServices::Get().SkillWindowHasSelectedSkill())
         {
-            GetObjectServices().SkillWindowDisarmSkill();
+            CAppObjectSkillWindowServices::Get().SkillWindowDisarmSkill();
             CancelAreaSkillTargeting();
         }
-        if (GetObjectServices().SkillWindowIsCasting())
-            GetObjectServices().SkillWindowCancelCasting();
+        if (CAppObjectSkillWindowServices::Get().SkillWindowIsCasting())
+            CAppObjectSkillWindowServices::Get().SkillWindowCancelCasting();
         NiVector3 kTarget = kPoint;
         const NiVector3 kOffset = kPoint - kFrom;
         if (kOffset.Length() > CLICK_RANGE)
@@ -774,7 +774,7 @@ bool CAppInputController::ReplayPendingKey()
         SetMode(eModeKeyboard);
     }
     UpdateMoveDirection();
-    GetObjectServices().ReservationClear();
+    CAppObjectReservationServices::Get().ReservationClear();
     m_iPendingKey = -1;
     return true;
 }

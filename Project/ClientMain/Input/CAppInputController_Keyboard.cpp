@@ -14,7 +14,10 @@
 #include "CAppCameraManager.h"
 #include "CAppItemSkillServices.h"
 #include "CAppLandMoveAgent.h"
+#include "CAppObjectHudServices.h"
+#include "CAppObjectReservationServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectSkillWindowServices.h"
 #include "CAppPathQuery.h"
 #include "CAppTargetCamera.h"
 #include "CmdKeyboardMoveActor.h"
@@ -68,7 +71,7 @@ void CAppInputController::SetKeyState(int32_t iSlot, bool bDown)
     bool* const pb = m_abKeyDown;
     if (bDown)
     {
-        GetObjectServices().ReservationClear();
+        CAppObjectReservationServices::Get().ReservationClear();
         switch (iSlot)
         {
         case eKeyForward:
@@ -276,7 +279,7 @@ void CAppInputController::UpdateKeyboardMove(float fTime)
             fSpeed = WALK_SPEED;
         else
         {
-            fSpeed = static_cast<float>(GetObjectServices().GetAvatarStat(30));
+            fSpeed = static_cast<float>(CAppObjectHudServices::Get().GetAvatarStat(30));
             bRunning = true;
         }
     }
@@ -337,11 +340,11 @@ void CAppInputController::UpdateKeyboardMove(float fTime)
             return;
         if (m_iSentDirection == DIRECTION_STAND)
         {
-            if (GetObjectServices().SkillWindowIsCasting())
-                GetObjectServices().SkillWindowCancelCasting();
-            if (GetObjectServices().SkillWindowHasSelectedSkill())
+            if (CAppObjectSkillWindowServices::Get().SkillWindowIsCasting())
+                CAppObjectSkillWindowServices::Get().SkillWindowCancelCasting();
+            if (CAppObjectSkillWindowServices::Get().SkillWindowHasSelectedSkill())
             {
-                GetObjectServices().SkillWindowDisarmSkill();
+                CAppObjectSkillWindowServices::Get().SkillWindowDisarmSkill();
                 CancelAreaSkillTargeting();
             }
         }

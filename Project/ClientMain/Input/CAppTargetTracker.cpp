@@ -9,6 +9,8 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectSkillWindowServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppStageManager.h"
 #include "CSysCursor.h"
 
@@ -40,7 +42,7 @@ void CAppTargetTracker::Clear()
     if (pkObject)
     {
         pkObject->ResetColor();
-        if (GetObjectServices().GetTargetObject() != pkObject)
+        if (CAppObjectTargetServices::Get().GetTargetObject() != pkObject)
             CAppNameColorTable::GetInstance().ApplyNameOptions(pkObject);
     }
     m_iHoveredId = -1;
@@ -63,7 +65,6 @@ void CAppTargetTracker::SetHovered(CAppObjectBase* pkObject)
 {
     if (!GetAvatar())
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     if (!pkObject)
     {
@@ -71,9 +72,9 @@ void CAppTargetTracker::SetHovered(CAppObjectBase* pkObject)
             Clear();
         else if (pkStages && pkStages->GetWorldType() == 0)
         {
-            if (kServices.SkillWindowHasSelectedSkill())
+            if (CAppObjectSkillWindowServices::Get().SkillWindowHasSelectedSkill())
                 SetCursor(eCURSOR_SKILL);
-            else if (kServices.IsBonusSkillQuizRunning())
+            else if (CAppObjectSkillWindowServices::Get().IsBonusSkillQuizRunning())
                 SetCursor(eCURSOR_QUIZ);
         }
         return;
@@ -87,17 +88,17 @@ void CAppTargetTracker::SetHovered(CAppObjectBase* pkObject)
     {
         pkHead->SetNameVisible(true, true);
         pkHead->ShowHPBar(true);
-        pkHead->ShowHighlight(kServices.GetTargetObject() == pkObject);
+        pkHead->ShowHighlight(CAppObjectTargetServices::Get().GetTargetObject() == pkObject);
     }
     pkObject->Highlight();
 
     const bool bSea = IsSeaWorld();
-    if (!bSea && kServices.SkillWindowHasSelectedSkill())
+    if (!bSea && CAppObjectSkillWindowServices::Get().SkillWindowHasSelectedSkill())
     {
         SetCursor(eCURSOR_SKILL);
         return;
     }
-    if (!bSea && kServices.IsBonusSkillQuizRunning())
+    if (!bSea && CAppObjectSkillWindowServices::Get().IsBonusSkillQuizRunning())
     {
         SetCursor(eCURSOR_QUIZ);
         return;

@@ -1,27 +1,12 @@
-// CAppClientEffectLinks: what the world scene and its characters read of the environment: the circle-shadow disc of
-// the shadow manager's blob technique, the map monsters' effects loaded ahead, and an area's background colour from
-// its row of the map colour table.
+// CAppClientEffectLinks: what the world scene reads of the environment: an area's background colour from its row of
+// the map colour table.
 #include "CAppClientEffectLinks.h"
 
 #include "AppWorldTables.h"
 #include "CAppDataTableManager.h"
-#include "CAppEffectManager.h"
-#include "CAppShadowManager.h"
-#include "NiGeometry.h"
 
 #include <algorithm>
 #include <cmath>
-
-NiAVObject* CAppClientEffectLinks::GetCircleShadowModel()
-{
-    return CAppShadowManager::GetInstance()->GetBlobModel();
-}
-
-void CAppClientEffectLinks::PreloadRecordEffects(const CAppCharacterResRecord* pkRecord)
-{
-    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
-        pkEffects->PreloadRecordEffects(pkRecord);
-}
 
 bool CAppClientEffectLinks::GetAreaBackground(const char* pcAreaCode, uint32_t& uiR, uint32_t& uiG, uint32_t& uiB) const
 {

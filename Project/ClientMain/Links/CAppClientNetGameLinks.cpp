@@ -4,6 +4,7 @@
 #include "CAppActorBase.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCallbackActor.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppChattingSystem.h"
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
@@ -14,15 +15,17 @@
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectReservationServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectSkillWindowServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppShipBase.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppStringTable.h"
-#include "CAppCharacterStatusWindow.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShip.h"
@@ -69,9 +72,8 @@ bool CAppClientNetGameLinks::OnActError()
         return false;
     if (CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkAvatar))
         pkActor->SetActionFlag(false);
-    CAppObjectServices& kServices = GetObjectServices();
-    kServices.ReservationClear();
-    kServices.SkillWindowCancelCasting();
+    CAppObjectReservationServices::Get().ReservationClear();
+    CAppObjectSkillWindowServices::Get().SkillWindowCancelCasting();
     return true;
 }
 
@@ -169,7 +171,7 @@ void CAppClientNetGameLinks::OnAttendanceComplete()
     if (pkAvatar->GetNode())
     {
         const NiVector3& kAt = pkAvatar->GetNode()->GetWorldTranslate();
-        GetObjectServices().CreateEffectAt("levelup.nif", kAt.x, kAt.y, kAt.z, 0);
+        CAppObjectEffectServices::Get().CreateEffectAt("levelup.nif", kAt.x, kAt.y, kAt.z, 0);
     }
     CAppEventSound::GetInstance()->Play("landlevelup");
 }

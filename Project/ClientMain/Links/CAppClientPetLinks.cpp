@@ -5,20 +5,21 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
-#include "CAppAvatarActor.h"
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActionRequestGate.h"
+#include "CAppAvatarActor.h"
 #include "CAppCallbackActor.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppInventorySystem.h"
-#include "CAppItemSkillServices.h"
 #include "CAppItemBase.h"
+#include "CAppItemSkillServices.h"
 #include "CAppMessageArg.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectFishingServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppPetCommandBar.h"
@@ -220,7 +221,7 @@ void CAppClientPetLinks::ToggleSit()
 
 void CAppClientPetLinks::ToggleFishing()
 {
-    GetObjectServices().ToggleFishing();
+    CAppObjectFishingServices::Get().ToggleFishing();
 }
 
 void CAppClientPetLinks::SendSummon()

@@ -11,7 +11,10 @@
 #include "CAppLinkObjectBase.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectReservationServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectSkillWindowServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
@@ -147,12 +150,12 @@ void CAppClientSkillLinks::ShowMessage(const char* pcKey)
 
 float CAppClientSkillLinks::GetGlobalTime()
 {
-    return GetObjectServices().GetGlobalTime();
+    return CAppObjectWorldServices::Get().GetGlobalTime();
 }
 
 void CAppClientSkillLinks::ClearReservation()
 {
-    GetObjectServices().ReservationClear();
+    CAppObjectReservationServices::Get().ReservationClear();
 }
 
 void CAppClientSkillLinks::ClearActPending()
@@ -163,7 +166,7 @@ void CAppClientSkillLinks::ClearActPending()
 
 void CAppClientSkillLinks::SetAreaCursor(bool bOn, float)
 {
-    GetObjectServices().SetAreaSkillTargeting(bOn);
+    CAppObjectSkillWindowServices::Get().SetAreaSkillTargeting(bOn);
 }
 
 bool CAppClientSkillLinks::SendLevelUp(uint8_t ucSlot, uint8_t ucActType, uint16_t usRow)

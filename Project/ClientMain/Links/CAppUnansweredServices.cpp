@@ -121,6 +121,69 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the user ship control's follow mode"},
     {"ObjectCommandTarget::PushBackAfterDamage", "a character or ship pushed back by a hit (it stays where it is)",
      "no open issue builds the push-back after damage"},
+    {"CAppObjectLootServices::RemoveLootOwnershipEffect",
+     "the effect that marks an actor whose drops the local player owns goes with its last owned drop (no effect "
+     "marks them)",
+     "no open issue builds the looting-ownership effect"},
+    {"CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP",
+     "the pet window follows the own pet's appearance, death and HP as its actor reports them (the pet system "
+     "follows the server's pet messages)",
+     "no open issue builds the pet window's actor answers"},
+    {"CAppObjectNpcServices::SetupGuildWarNpc", "a guild-war NPC that appears takes its side's look and name",
+     "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
+    {"CAppObjectNpcServices::OpenNpcDialog",
+     "a click on an NPC in reach (on land or at sea) opens the NPC portrait dialog on it",
+    {"CAppObjectHudServices::SetHudStateFlags", "the main HUD keeps a copy of the local player's state flags",
+     "no open issue builds the main HUD's state flags"},
+    {"CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk",
+     "the local player's death or sinking resets the armed skill, the pet-skill selection, the click-move target, "
+     "the pending reserved target, the HUD toggle, the ship control and the cursor",
+     "no open issue builds the reset on the local player's death"},
+    {"CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability",
+     "the ship status window keeps the avatar ship's HP and durability, which the avatar reads at sea (it reads 0)",
+     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
+     "keeps its own marks and wake, and the water draws with its shaders"},
+    {"CAppObjectOptionServices::IsAutoLootOn",
+     "the auto-loot game option: a corpse the avatar reaches gives everything at once (off)",
+     "no open issue builds the auto-loot game option"},
+    {"CAppObjectEquipmentServices::GetEquipmentKnowledge, RequestEquipment, RequestWeaponSet, PutOnStoredEquipment, "
+     "SetWeaponSet, ReequipSlot",
+     "the equipment appearance manager keeps other players' equipment per weapon set, asks the item family for what "
+     "it does not know and puts it on again (players show the equipment their appearance records give)",
+     "no open issue builds other players' stored equipment"},
+    {"CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition",
+     "the avatar's equipped weapon kind and its firearm's ammunition from the inventory (no weapon, no ammunition)",
+     "no open issue builds the avatar's weapon kind for its attacks"},
+    {"CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode",
+     "the input controller sends the avatar's queued move request before a walk starts, and resets its move mode when "
+     "a walk is refused (a walk starts at once)",
+     "no open issue builds the input controller's queued move request"},
+    {"CAppObjectResourceServices::ApplyModelShaders",
+     "an actor resource loaded while a scene is shown takes the scene's shaders at once (it takes them when the next "
+     "scene starts)",
+     "no open issue builds the shaders of resources loaded during a scene"},
+    {"CAppObjectResourceServices::GetSceneGroupNode",
+     "the current scene's render group nodes the avatar hangs its markers under (it hangs none)",
+     "no open issue builds the scene's group nodes for the avatar"},
+    {"CAppObjectResourceServices::FindSkillRow",
+     "the skill-action rows (range, target kind, animation, action codes) the avatar's skills and the buff commands "
+     "read (they find none)",
+     "no open issue builds the skill-action rows of the world objects"},
+    {"CAppObjectCombatServices::ReleaseWeaponShot",
+     "the avatar ship's special weapon controller forgets a finished torpedo or great-cannon shot and frees a mine "
+     "slot",
+     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
+     "keeps its own marks and wake, and the water draws with its shaders"},
+    {"CAppShipGameServices::ShowNpcText, SetNpcText",
+     "the NPC dialog shows the ship family's answers (docking, repair, crew) on its pages",
+    {"CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
+     "RemoveInventoryShipSlot",
+     "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",
+     "no open issue builds the crew window and the inventory's ship slots"},
+    {"CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, SetShipBattleMode",
+     "the ship family's sea effects (repair, crash, shake) and another player ship's battle mode",
+     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
+     "keeps its own marks and wake, and the water draws with its shaders"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -87,6 +87,42 @@ enum class CAppUnanswered : std::uint32_t
     eShipFollowControl,
     // ObjectCommandTarget::PushBackAfterDamage: characters and ships pushed back by a hit.
     ePushBackAfterDamage,
+    // CAppObjectLootServices::RemoveLootOwnershipEffect: the looting-ownership effect on an actor with drops.
+    eLootOwnershipEffect,
+    // CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP: the pet window's answers to the own pet.
+    eOwnPetWindow,
+    // CAppObjectNpcServices::SetupGuildWarNpc: a guild-war NPC's side and look.
+    eGuildWarNpc,
+    // CAppObjectNpcServices::OpenNpcDialog: the NPC portrait dialog opened on the clicked NPC.
+    eNpcDialogOnClick,
+    // CAppObjectHudServices::SetHudStateFlags: the main HUD's copy of the local player's state flags.
+    eHudStateFlags,
+    // CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk: what the local player's death resets.
+    eAvatarDeathReset,
+    // CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability.
+    eShipStatusFigures,
+    // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.
+    eAutoLootOption,
+    // CAppObjectEquipmentServices::GetEquipmentKnowledge and the stored-equipment operations of other players.
+    eStoredEquipment,
+    // CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition: the avatar's weapon kind and ammunition.
+    eAvatarWeaponKind,
+    // CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode: the input controller's queued move.
+    eQueuedMoveRequest,
+    // CAppObjectResourceServices::ApplyModelShaders: the scene's shaders on a resource loaded while it is shown.
+    eLoadedModelShaders,
+    // CAppObjectResourceServices::GetSceneGroupNode: the current scene's render group nodes for the avatar.
+    eSceneGroupNodes,
+    // CAppObjectResourceServices::FindSkillRow: the skill-action rows the avatar's skills and buffs read.
+    eSkillRows,
+    // CAppObjectCombatServices::ReleaseWeaponShot: the special weapon controller's finished torpedo, cannon and mines.
+    eWeaponShotRelease,
+    // CAppShipGameServices::ShowNpcText, SetNpcText: the NPC dialog's texts of the ship family.
+    eShipNpcText,
+    // CAppShipGameServices::RefreshMainHud, the crew window and the inventory's ship slots.
+    eShipCrewAndSlots,
+    // CAppShipGameServices: the sea effects (repair, crash, shake) and a player ship's battle mode.
+    eShipSeaEffects,
     eCount
 };
 

@@ -10,55 +10,54 @@
 
 namespace
 {
-CAppShipGameServices* ShipServicesSlot(bool bSet, CAppShipGameServices* pkServices)
-{
-    static CAppShipGameServices s_kDefaultShip;
-    static CAppShipGameServices* s_pkShipServices = nullptr;
-    if (bSet)
-        s_pkShipServices = pkServices;
-    return s_pkShipServices ? s_pkShipServices : &s_kDefaultShip;
-}
+CAppShipGameServicesAbsent s_kAbsentShipGame;
+CAppShipGameServices* s_pkShipGame = nullptr;
 } // namespace
 
 CAppShipGameServices* CAppShipGameServices::Get()
 {
-    return ShipServicesSlot(false, nullptr);
+    return s_pkShipGame ? s_pkShipGame : &s_kAbsentShipGame;
 }
 
 void CAppShipGameServices::Set(CAppShipGameServices* pkServices)
 {
-    ShipServicesSlot(true, pkServices);
+    s_pkShipGame = pkServices;
 }
 
-void CAppShipGameServices::ResetAreaName()
+bool CAppShipGameServices::IsInstalled()
+{
+    return s_pkShipGame != nullptr;
+}
+
+void CAppShipGameServicesAbsent::ResetAreaName()
 {
     if (CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer())
         pkAreaName->SetNotReady();
 }
 
-void CAppShipGameServices::StartSeaFog(float fValue)
+void CAppShipGameServices::CloseInSeaFog(float fValue)
 {
     CAppFogManager::GetInstance()->StartFade(true, SEA_FOG_FAR, SEA_FOG_NEAR, false, fValue);
     if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
         pkTarget->ClearTarget();
 }
 
-void CAppShipGameServices::ShowAttackBuffEffect()
+void CAppShipGameServicesAbsent::ShowAttackBuffEffect()
 {
     CAppMainActorHud::ShowAllAttackEffect();
 }
 
-void CAppShipGameServices::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
+void CAppShipGameServicesAbsent::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
 {
     CAppChatGameServices::Get()->ShowMessage(pcKey, kArgs);
 }
 
-void CAppShipGameServices::ShowMessageBox(const char* pcTitleKey, const char* pcTextKey)
+void CAppShipGameServicesAbsent::ShowMessageBox(const char* pcTitleKey, const char* pcTextKey)
 {
     ShowNetBox(pcTitleKey, pcTextKey);
 }
 
-void CAppShipGameServices::ShowDamageNumber(CAppObjectBase* pkObject, std::int32_t iAmount, std::int32_t iKind)
+void CAppShipGameServicesAbsent::ShowDamageNumber(CAppObjectBase* pkObject, std::int32_t iAmount, std::int32_t iKind)
 {
     ShowActorDamageNumber(pkObject, iAmount, iKind, false, true);
 }

@@ -5,6 +5,7 @@
 #include "CAppCameraManager.h"
 #include "CAppDockShipInfo.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppSceneBase.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
@@ -19,7 +20,7 @@ void CAppDockIdleState::EnterState()
 {
     SetUpdateState(eIdleState);
     CAppPortIdleState::ShowForms(ENTRY_FORMS, static_cast<int32_t>(std::size(ENTRY_FORMS)));
-    GetObjectServices().ClearTarget();
+    CAppObjectTargetServices::Get().ClearTarget();
     CAppDockShipInfo::GetInstance()->Open();
 }
 

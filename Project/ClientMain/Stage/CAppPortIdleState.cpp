@@ -7,6 +7,7 @@
 #include "CAppEffectManager.h"
 #include "CAppEscapeKeyChain.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppShadowManager.h"
@@ -56,7 +57,7 @@ void CAppPortIdleState::EnterState()
 {
     SetUpdateState(eIdleState);
     ShowForms(ENTRY_FORMS, static_cast<int32_t>(std::size(ENTRY_FORMS)));
-    GetObjectServices().ClearTarget();
+    CAppObjectTargetServices::Get().ClearTarget();
     // The chat form at its own place in port.
     if (CAppWorldStateHooks::Get().m_pfnSetChatOffsetY)
         CAppWorldStateHooks::Get().m_pfnSetChatOffsetY(0);

@@ -9,6 +9,7 @@
 #include "CAppIconData.h"
 #include "CAppMouseState.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectEquipmentServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppUIManager.h"
@@ -65,7 +66,7 @@ void CAppUserEquipViewSystem::RequestEquipInfo(std::int32_t iObjectID)
     const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(AppObjectID(iObjectID)) : nullptr;
     if (pkObject)
-        GetObjectServices().RequestEquipView(pkObject->GetSecondID(), pkObject->GetObjectID());
+        CAppObjectEquipmentServices::Get().RequestEquipView(pkObject->GetSecondID(), pkObject->GetObjectID());
 }
 
 void CAppUserEquipViewSystem::ApplyEntry(const unsigned char* pucEntry, CAppIconItemInfo& kInfo)

@@ -7,7 +7,7 @@
 
 #include "AppSkillTables.h"
 #include "CAppActorBuff.h"
-#include "CAppClientEffectLinks.h"
+#include "CAppClientObjectResourceLinks.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectServices.h"
 #include "ItemTableTree.h"
@@ -15,7 +15,7 @@
 
 namespace
 {
-class BuffLinks : public CAppClientEffectLinks
+class BuffLinks : public CAppClientObjectResourceLinks
 {
 };
 
@@ -25,9 +25,9 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_kTables.IsLoaded());
-        SetObjectServices(&m_kLinks);
+        CAppObjectResourceServices::Set(&m_kLinks);
     }
-    void TearDown() override { SetObjectServices(nullptr); }
+    void TearDown() override { CAppObjectResourceServices::Set(nullptr); }
     static void Columns(uint16_t usRow, int32_t iCategory, int32_t iTrigger, int32_t iResponse, int32_t iMs)
     {
         ASSERT_TRUE(ItemTableTree::PutSkillI32(2, usRow, offsetof(CAppSkillActionRecord, m_iUICategory), iCategory));

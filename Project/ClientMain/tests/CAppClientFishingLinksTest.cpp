@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "CAppClientEffectLinks.h"
+#include "CAppClientObjectFishingLinks.h"
 #include "CAppDataRegistry.h"
 #include "CAppFishingLine.h"
 #include "CAppFishingSystem.h"
@@ -41,11 +42,12 @@ TEST(ClientFishingLinksTest, TheRodMovesOneLinePerActorUntilItIsRemovedOrTheScen
     auto* pkScene = new FishingRootScene;
     CAppSceneManager::GetInstance()->SetScene(pkScene);
     CAppClientEffectLinks kLinks;
-    EXPECT_FALSE(kLinks.IsFishingActive());
+    CAppClientObjectFishingLinks kFishing;
+    EXPECT_FALSE(kFishing.IsFishingActive());
 
-    kLinks.SetFishingLine(5, NiVector3(0, 0, 100), NiVector3(300, 0, 0));
-    kLinks.SetFishingLine(5, NiVector3(0, 0, 100), NiVector3(300, 0, -100));
-    kLinks.SetFishingLine(6, NiVector3(0, 0, 0), NiVector3(1, 0, 0));
+    kFishing.SetFishingLine(5, NiVector3(0, 0, 100), NiVector3(300, 0, 0));
+    kFishing.SetFishingLine(5, NiVector3(0, 0, 100), NiVector3(300, 0, -100));
+    kFishing.SetFishingLine(6, NiVector3(0, 0, 0), NiVector3(1, 0, 0));
     CAppFishingSystem* pkFishing = CAppFishingSystem::GetInstancePointer();
     ASSERT_NE(pkFishing, nullptr);
     CAppFishingLine* pkLine = pkFishing->FindLine(5);
@@ -53,16 +55,16 @@ TEST(ClientFishingLinksTest, TheRodMovesOneLinePerActorUntilItIsRemovedOrTheScen
     EXPECT_EQ(pkLine->GetGeometry()->GetModelData()->GetVertices()[1].z, -100.0f);
     EXPECT_EQ(pkScene->m_spRoot->GetChildCount(), 2u);
     // Without the fishing models there is no float and no catch to show.
-    EXPECT_EQ(kLinks.CreateFishingFloat(0, 5, NiVector3(300, 0, 0)), nullptr);
-    EXPECT_EQ(kLinks.LoadFishingCatch(0).Get(), nullptr);
+    EXPECT_EQ(kFishing.CreateFishingFloat(0, 5, NiVector3(300, 0, 0)), nullptr);
+    EXPECT_EQ(kFishing.LoadFishingCatch(0).Get(), nullptr);
 
-    kLinks.RemoveFishingLine(5);
+    kFishing.RemoveFishingLine(5);
     EXPECT_EQ(pkFishing->FindLine(5), nullptr);
     EXPECT_EQ(pkScene->m_spRoot->GetChildCount(), 1u);
     pkFishing->SetFishing(true);
-    EXPECT_TRUE(kLinks.IsFishingActive());
+    EXPECT_TRUE(kFishing.IsFishingActive());
     kLinks.ResetFishing();
-    EXPECT_FALSE(kLinks.IsFishingActive());
+    EXPECT_FALSE(kFishing.IsFishingActive());
     EXPECT_EQ(pkScene->m_spRoot->GetChildCount(), 0u);
 
     CAppFishingSystem::DestroyInstance();
@@ -86,10 +88,10 @@ TEST(ClientFishingLinksTest, TheGeneratedDataGivesFloatsWithTheirHookAndEveryCat
     std::strcpy(g_pkAppPathManager->m_szItemPath, (kFolder.ProgramPath("Data/Actor/User/Item") + "\\").c_str());
     auto* pkScene = new FishingRootScene;
     CAppSceneManager::GetInstance()->SetScene(pkScene);
-    CAppClientEffectLinks kLinks;
+    CAppClientObjectFishingLinks kFishing;
     for (int32_t iKind : {0, 1})
     {
-        NiNode* pkFloat = kLinks.CreateFishingFloat(iKind, 5, NiVector3(300.0f, 0.0f, -5.0f));
+        NiNode* pkFloat = kFishing.CreateFishingFloat(iKind, 5, NiVector3(300.0f, 0.0f, -5.0f));
         ASSERT_NE(pkFloat, nullptr) << iKind;
         EXPECT_EQ(pkFloat->GetParent(), pkScene->m_spRoot.Get());
         EXPECT_EQ(pkFloat->GetTranslate(), NiVector3(300.0f, 0.0f, -5.0f));
@@ -97,7 +99,7 @@ TEST(ClientFishingLinksTest, TheGeneratedDataGivesFloatsWithTheirHookAndEveryCat
     }
     EXPECT_EQ(pkScene->m_spRoot->GetChildCount(), 1u); // the pulled float replaced the first
     for (int32_t iModel : {0, 1, 2})
-        EXPECT_NE(kLinks.LoadFishingCatch(iModel).Get(), nullptr) << iModel;
+        EXPECT_NE(kFishing.LoadFishingCatch(iModel).Get(), nullptr) << iModel;
 
     CAppFishingSystem::DestroyInstance();
     CAppSceneManager::DestroyInstance();

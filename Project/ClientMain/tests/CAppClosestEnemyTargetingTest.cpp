@@ -10,6 +10,9 @@
 #include "CAppAutoPickUp.h"
 #include "CAppAvatarActor.h"
 #include "CAppClientEffectLinks.h"
+#include "CAppClientObjectLinks.h"
+#include "CAppClientObjectLootLinks.h"
+#include "CAppClientObjectTargetLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
@@ -26,7 +29,7 @@
 
 namespace
 {
-class TargetLinks : public CAppClientEffectLinks
+class TargetLinks : public CAppClientEffectLinks, public CAppClientObjectTargetLinks, public CAppClientObjectLootLinks
 {
 public:
     void SelectTargetById(uint32_t uiObjectID) override { m_kSelected.push_back(uiObjectID); }
@@ -41,7 +44,9 @@ class EnemyKeysTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetObjectServices(&m_kLinks);
+        CAppClientObjectLinks::Install();
+        CAppObjectLootServices::Set(&m_kLinks);
+        CAppObjectTargetServices::Set(&m_kLinks);
         SetItemSkillServices(&m_kLinks);
         CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
         auto spAvatar = std::make_unique<CAppAvatarActor>(1);
@@ -59,7 +64,9 @@ protected:
         CAppObjectRegistry::DestroyInstance();
         CAppStageManager::DestroyInstance();
         SetItemSkillServices(nullptr);
-        SetObjectServices(nullptr);
+        CAppObjectLootServices::Set(nullptr);
+        CAppObjectTargetServices::Set(nullptr);
+        CAppClientObjectLinks::Uninstall();
     }
     template <class T> CAppObjectBase* Add(std::unique_ptr<T> spObject, float fX)
     {

@@ -10,6 +10,7 @@
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
 #include "CAppClientEffectLinks.h"
+#include "CAppClientObjectLinks.h"
 #include "CAppClientPartyLinks.h"
 #include "CAppContextMenuSystem.h"
 #include "CAppMonsterActor.h"
@@ -77,7 +78,7 @@ class ContextMenuTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetObjectServices(&m_kEffectLinks);
+        CAppClientObjectLinks::Install();
         CAppPartyServices::Set(&m_kLinks);
         UIObjectBase::SetScreenSize(1024, 768);
         m_pkAvatar = Add(std::make_unique<CAppAvatarActor>(1), "Me");
@@ -111,7 +112,7 @@ protected:
         SetAvatarObjectID(0xFFFFFFFFu);
         m_kObjects.Clear();
         CAppObjectRegistry::DestroyInstance();
-        SetObjectServices(nullptr);
+        CAppClientObjectLinks::Uninstall();
         CAppPartyServices::Set(nullptr);
     }
     template <class T> CAppObjectBase* Add(std::unique_ptr<T> spObject, const char* pcName)

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CAppCameraManager.h"
-#include "CAppClientEffectLinks.h"
+#include "CAppClientObjectWorldLinks.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppEnvironmentSoundManager.h"
@@ -164,7 +164,7 @@ TEST_F(EventSoundTest, FootstepsPlayTheSoundOfTheGroundTypeTheMapsRasterHoldsUnd
 
 TEST_F(EventSoundTest, SkillLoopsPlayAtTheirPlaceMuteAndGoBackToTheManagerWhenDeleted)
 {
-    CAppClientEffectLinks kLinks;
+    CAppClientObjectWorldLinks kLinks;
     const NiVector3 kAt(30.0f, 40.0f, 0.0f);
     EXPECT_EQ(kLinks.StartLoopSound("missing.wav", kAt, false), nullptr);
     EXPECT_EQ(kLinks.StartLoopSound(nullptr, kAt, false), nullptr);

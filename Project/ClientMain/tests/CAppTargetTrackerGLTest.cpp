@@ -11,6 +11,8 @@
 #include "AppObjectDefine.h"
 #include "CAppAvatarActor.h"
 #include "CAppClientEffectLinks.h"
+#include "CAppClientObjectLinks.h"
+#include "CAppClientObjectOptionLinks.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppStageManager.h"
@@ -26,7 +28,7 @@
 
 namespace
 {
-class TrackerGLLinks : public CAppClientEffectLinks
+class TrackerGLLinks : public CAppClientEffectLinks, public CAppClientObjectOptionLinks
 {
 public:
     bool GetNameOption(const char*) override { return false; }
@@ -45,7 +47,8 @@ protected:
     {
         NiDX9GLRendererTest::SetUp();
         m_kBackground = NiColor(0.0f, 0.0f, 0.0f);
-        SetObjectServices(&m_kLinks);
+        CAppClientObjectLinks::Install();
+        CAppObjectOptionServices::Set(&m_kLinks);
         SetItemSkillServices(&m_kLinks);
         CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
         auto spAvatar = std::make_unique<CAppAvatarActor>(1);
@@ -69,7 +72,8 @@ protected:
         CAppObjectRegistry::DestroyInstance();
         CAppStageManager::DestroyInstance();
         SetItemSkillServices(nullptr);
-        SetObjectServices(nullptr);
+        CAppObjectOptionServices::Set(nullptr);
+        CAppClientObjectLinks::Uninstall();
         NiDX9GLRendererTest::TearDown();
     }
 

@@ -11,22 +11,29 @@
 #include "CAppActorHeadInfo.h"
 #include "CAppAvatarActor.h"
 #include "CAppClientEffectLinks.h"
+#include "CAppClientObjectLinks.h"
+#include "CAppClientObjectOptionLinks.h"
+#include "CAppClientObjectSkillWindowLinks.h"
+#include "CAppClientObjectTargetLinks.h"
 #include "CAppCollisionMesh.h"
 #include "CAppGroundObject.h"
 #include "CAppInputController.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
-#include "RegisteredTestObjects.h"
 #include "CAppStageManager.h"
 #include "CAppTargetTracker.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
+#include "RegisteredTestObjects.h"
 #include "winuser_msg.h"
 
 namespace
 {
-class TrackerLinks : public CAppClientEffectLinks
+class TrackerLinks : public CAppClientEffectLinks,
+                     public CAppClientObjectTargetLinks,
+                     public CAppClientObjectOptionLinks,
+                     public CAppClientObjectSkillWindowLinks
 {
 public:
     CAppObjectBase* GetTargetObject() override { return m_pkTarget; }
@@ -51,7 +58,10 @@ class TargetTrackerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetObjectServices(&m_kLinks);
+        CAppClientObjectLinks::Install();
+        CAppObjectSkillWindowServices::Set(&m_kLinks);
+        CAppObjectOptionServices::Set(&m_kLinks);
+        CAppObjectTargetServices::Set(&m_kLinks);
         SetItemSkillServices(&m_kLinks);
         CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
         m_pkAvatar = Add(std::make_unique<CAppAvatarActor>(1));
@@ -75,7 +85,10 @@ protected:
         CAppObjectRegistry::DestroyInstance();
         CAppStageManager::DestroyInstance();
         SetItemSkillServices(nullptr);
-        SetObjectServices(nullptr);
+        CAppObjectSkillWindowServices::Set(nullptr);
+        CAppObjectOptionServices::Set(nullptr);
+        CAppObjectTargetServices::Set(nullptr);
+        CAppClientObjectLinks::Uninstall();
     }
 
     // Registered, with a head display and one lit material under its node.

@@ -5,15 +5,26 @@
 #include "AppLog.h"
 #include "CAppClientMain.h"
 #include "CAppClientNetGameLinks.h"
+#include "CAppClientObjectLinks.h"
 #include "CAppClientPartyLinks.h"
+#include "CAppClientShipGameLinks.h"
 #include "CAppClientShipLinks.h"
 #include "CAppNetGameServices.h"
+#include "CAppObjectEquipmentServices.h"
+#include "CAppObjectHudServices.h"
+#include "CAppObjectLootServices.h"
+#include "CAppObjectNpcServices.h"
+#include "CAppObjectOptionServices.h"
+#include "CAppObjectPetServices.h"
+#include "CAppObjectServices.h"
 #include "CAppSceneHooks.h"
+#include "CAppShipGameServices.h"
 #include "CAppShipServices.h"
 #include "CAppTutorialSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -81,6 +92,26 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "ObjectCommandTarget::IsAvatarBusy",
         "ObjectCommandTarget::UpdateShipFollow",
         "ObjectCommandTarget::PushBackAfterDamage",
+        "CAppObjectLootServices::RemoveLootOwnershipEffect",
+        "CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP",
+        "CAppObjectNpcServices::SetupGuildWarNpc",
+        "CAppObjectNpcServices::OpenNpcDialog",
+        "CAppObjectHudServices::SetHudStateFlags",
+        "CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk",
+        "CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability",
+        "CAppObjectOptionServices::IsAutoLootOn",
+        "CAppObjectEquipmentServices::GetEquipmentKnowledge, RequestEquipment, RequestWeaponSet, PutOnStoredEquipment, "
+        "SetWeaponSet, ReequipSlot",
+        "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition",
+        "CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode",
+        "CAppObjectResourceServices::ApplyModelShaders",
+        "CAppObjectResourceServices::GetSceneGroupNode",
+        "CAppObjectResourceServices::FindSkillRow",
+        "CAppObjectCombatServices::ReleaseWeaponShot",
+        "CAppShipGameServices::ShowNpcText, SetNpcText",
+        "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
+        "RemoveInventoryShipSlot",
+        "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, SetShipBattleMode",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -153,6 +184,8 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppSceneHooks::ResetUnhookedCalls();
     CAppClientShipLinks::Install();
     CAppClientPartyLinks::Install();
+    CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Install();
     EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
 
     // A scene that asks for its hooks before they are installed is found.
@@ -175,6 +208,8 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppSceneHooks::ResetUnhookedCalls();
     CAppClientShipLinks::Uninstall();
     CAppClientPartyLinks::Uninstall();
+    CAppClientObjectLinks::Uninstall();
+    CAppClientShipGameLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLeftEmpty)
@@ -186,6 +221,8 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppSceneHooks::ResetUnhookedCalls();
 
     // One topic left empty is named; the others stay the client's.
+    CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Install();
     CAppClientPartyLinks::Install();
     CAppClientShipLinks::Install();
     CAppShipServices kServices = GetInstalledShipServices();
@@ -207,8 +244,86 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     const std::vector<std::string> kParty = CAppClientMain::CheckClientServices();
     ASSERT_EQ(kParty.size(), 8u);
     EXPECT_EQ(kParty[0], "the party services (CAppPartyServices) are not installed");
+    CAppClientObjectLinks::Uninstall();
+    CAppClientShipGameLinks::Uninstall();
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
+}
+
+TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
+{
+    CAppClientNetGameLinks kLinks;
+    TestSceneHooks kHooks;
+    CAppNetGameServices::Set(&kLinks);
+    CAppSceneHooks::SetHooks(&kHooks);
+    CAppSceneHooks::ResetUnhookedCalls();
+    CAppClientPartyLinks::Install();
+    CAppClientShipLinks::Install();
+
+    // The object links answer every topic; without them each topic is named once.
+    CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Install();
+    EXPECT_TRUE(GetMissingObjectServices().empty());
+    EXPECT_TRUE(CAppClientMain::CheckClientServices().empty());
+    CAppClientObjectLinks::Uninstall();
+    const std::vector<std::string> kTopics = GetMissingObjectServices();
+    EXPECT_GE(kTopics.size(), 8u);
+    const std::vector<std::string> kFaults = CAppClientMain::CheckClientServices();
+    ASSERT_EQ(kFaults.size(), kTopics.size());
+    for (std::size_t i = 0; i < kTopics.size(); ++i)
+        EXPECT_EQ(kFaults[i], "the world objects' services (" + kTopics[i] + ") are not installed");
+    EXPECT_NE(std::find(kTopics.begin(), kTopics.end(), "CAppObjectTargetServices"), kTopics.end());
+
+    // The ship family's services likewise.
+    CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Uninstall();
+    const std::vector<std::string> kShipGame = CAppClientMain::CheckClientServices();
+    ASSERT_EQ(kShipGame.size(), 1u);
+    EXPECT_EQ(kShipGame[0], "the ship family's services (CAppShipGameServices) are not installed");
+    CAppClientObjectLinks::Uninstall();
+
+    CAppClientShipLinks::Uninstall();
+    CAppClientPartyLinks::Uninstall();
+    CAppNetGameServices::Set(nullptr);
+    CAppSceneHooks::SetHooks(nullptr);
+}
+
+// Each object topic's stand-ins count their calls and write their line once, with the answers the objects had before.
+TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
+{
+    CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Install();
+    const struct
+    {
+        CAppUnanswered m_eService;
+        void (*m_pfnAsk)();
+    } akCases[] = {
+        {CAppUnanswered::eLootOwnershipEffect,
+         [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
+        {CAppUnanswered::eOwnPetWindow, [] { CAppObjectPetServices::Get().SetPetHP(5); }},
+        {CAppUnanswered::eGuildWarNpc, [] { CAppObjectNpcServices::Get().SetupGuildWarNpc(nullptr); }},
+        {CAppUnanswered::eNpcDialogOnClick, [] { CAppObjectNpcServices::Get().OpenNpcDialog(7); }},
+        {CAppUnanswered::eHudStateFlags, [] { CAppObjectHudServices::Get().SetHudStateFlags(1); }},
+        {CAppUnanswered::eAvatarDeathReset, [] { CAppObjectHudServices::Get().OnAvatarDied(); }},
+        {CAppUnanswered::eShipStatusFigures, [] { EXPECT_EQ(CAppObjectHudServices::Get().GetShipStatusHP(), 0); }},
+        {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
+        {CAppUnanswered::eStoredEquipment,
+         [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquipmentKnowledge(1, 0), 0); }},
+        {CAppUnanswered::eShipSeaEffects, [] { CAppShipGameServices::Get()->StartSeaShake(1, 2, 3); }},
+        {CAppUnanswered::eAvatarWeaponKind,
+         [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquippedWeaponKind(), -1); }},
+    };
+    for (const auto& kCase : akCases)
+    {
+        const uint32_t uiBefore = GetNotBuiltCallCount(kCase.m_eService);
+        kCase.m_pfnAsk();
+        kCase.m_pfnAsk();
+        EXPECT_EQ(GetNotBuiltCallCount(kCase.m_eService), uiBefore + 2);
+        const std::string kName = GetUnansweredService(kCase.m_eService).pcService;
+        EXPECT_EQ(CountOf(ReadDebugLog(), "service " + kName + " is not built yet: "), 1u) << kName;
+    }
+    CAppClientObjectLinks::Uninstall();
+    CAppClientShipGameLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheShipLinksSayOnceWhatTheyCannotAnswer)

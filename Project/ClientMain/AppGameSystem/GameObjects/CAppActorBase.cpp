@@ -8,7 +8,10 @@
 #include "CAppActorModelInstance.h"
 #include "CAppLandMoveAgent.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppPathEngine.h"
 #include "NiMatrix3x3.h"
 #include "NiNode.h"
@@ -31,8 +34,8 @@ CAppActorBase::CAppActorBase(AppObjectID uiObjectID, int32_t iTableType) : CAppO
 
 CAppActorBase::~CAppActorBase()
 {
-    if (CAppObjectServices& kServices = GetObjectServices(); kServices.GetTargetId() == GetObjectID())
-        kServices.ClearTarget();
+    if (CAppObjectTargetServices::Get().GetTargetId() == GetObjectID())
+        CAppObjectTargetServices::Get().ClearTarget();
     delete m_pkModel;
     delete m_pkAgent;
 }
@@ -111,7 +114,7 @@ void CAppActorBase::OnAnimationTextKey(const char* pcName)
     if (!pcName)
         return;
     if (NiNode* pkNode = GetNode())
-        GetObjectServices().PlayFootstepKey(pcName, pkNode->GetWorldTranslate());
+        CAppObjectWorldServices::Get().PlayFootstepKey(pcName, pkNode->GetWorldTranslate());
     m_kSkillController.OnTextKey(pcName);
 }
 
@@ -272,7 +275,7 @@ void CAppActorBase::UpdateHeadHeight()
 
 bool CAppActorBase::SelectSkillRow(int32_t iActKind, int32_t iSkillCode)
 {
-    m_pkSkillRow = GetObjectServices().FindSkillRow(iActKind, iSkillCode);
+    m_pkSkillRow = CAppObjectResourceServices::Get().FindSkillRow(iActKind, iSkillCode);
     m_usSkillCode = static_cast<uint16_t>(iSkillCode);
     m_kSkillController.Prepare(m_pkSkillRow);
     return m_pkSkillRow != nullptr;
@@ -315,7 +318,7 @@ void CAppActorBase::TurnNodeToward(const NiVector3& kPoint)
     const float fCos = std::cos(fHeading);
     const float fSin = std::sin(fHeading);
     pkNode->SetRotate(NiMatrix3x3(fCos, fSin, 0.0f, -fSin, fCos, 0.0f, 0.0f, 0.0f, 1.0f));
-    pkNode->Update(GetObjectServices().GetGlobalTime(), true);
+    pkNode->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
 }
 
 CAppObjectBase* CAppActorBase::GetTargetObject() const

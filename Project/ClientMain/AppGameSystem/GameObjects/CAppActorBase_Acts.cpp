@@ -10,8 +10,13 @@
 #include "CAppActorBuff.h"
 #include "CAppActorPool.h"
 #include "CAppAttackResult.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectReservationServices.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "NiNode.h"
 
 namespace
@@ -57,7 +62,6 @@ void CAppActorBase::OnActSuccess(const uint8_t* pucRecord, uint32_t uiLength)
     AppActSuccess kAct;
     if (!ReadActSuccess(pucRecord, uiLength, kAct))
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     // A new act shows what the previous one left pending; the same act adds to it.
     if (kAct.m_uiActSerial != m_kCombatResults.GetActSerial() && !m_kCombatResults.IsEmpty())
         m_kCombatResults.Clear();
@@ -92,7 +96,7 @@ void CAppActorBase::OnActSuccess(const uint8_t* pucRecord, uint32_t uiLength)
             kResult.SetMessageActionIndex(kAct.m_usSkillCode);
             kResult.SetDisplayFlag(iDisplay);
             if (!RouteTextKeyResult(kResult))
-                kServices.ApplyAttackResult(kResult);
+                CAppObjectCombatServices::Get().ApplyAttackResult(kResult);
             continue;
         }
         CAppCombatResultList::Entry kStored;
@@ -122,7 +126,7 @@ void CAppActorBase::OnActSuccess(const uint8_t* pucRecord, uint32_t uiLength)
         {
             ResolveTradeState(0);
             if (pkMain->TestFlags(OBJ_STATE_SEATED))
-                kServices.SendSitState(0);
+                CAppObjectReservationServices::Get().SendSitState(0);
         }
     }
 
@@ -133,7 +137,7 @@ void CAppActorBase::OnActSuccess(const uint8_t* pucRecord, uint32_t uiLength)
     case 0:
     case 1:
         if (bAvatar)
-            kServices.ReservationSetPendingObject(1, m_uiTargetID);
+            CAppObjectReservationServices::Get().ReservationSetPendingObject(1, m_uiTargetID);
         else
         {
             uint8_t ucCritical = 0;
@@ -148,7 +152,7 @@ void CAppActorBase::OnActSuccess(const uint8_t* pucRecord, uint32_t uiLength)
         break;
     case 2:
     case 3:
-        if (!bAvatar && kServices.FindSkillRow(iKind, kAct.m_usSkillCode))
+        if (!bAvatar && CAppObjectResourceServices::Get().FindSkillRow(iKind, kAct.m_usSkillCode))
             PlaySkillMotion(iKind, kAct.m_usSkillCode, fDelay);
         break;
     case 6:
@@ -166,13 +170,14 @@ void CAppActorBase::OnActSuccess(const uint8_t* pucRecord, uint32_t uiLength)
     if (iKind <= 1)
     {
         if (m_iWeaponCode == SPLIT_WEAPON_CODE)
-            kServices.SplitCombatResults(m_kCombatResults, 2, 2);
+            CAppObjectCombatServices::Get().SplitCombatResults(m_kCombatResults, 2, 2);
     }
     else if (iKind <= 3)
     {
-        const CAppSkillRow* pkRow = kServices.FindSkillRow(iKind, kAct.m_usSkillCode);
+        const CAppSkillRow* pkRow = CAppObjectResourceServices::Get().FindSkillRow(iKind, kAct.m_usSkillCode);
         if (pkRow && pkRow->m_iHitCount > 1)
-            kServices.SplitCombatResults(m_kCombatResults, pkRow->m_iHitCount, pkRow->m_iHitCount);
+            CAppObjectCombatServices::Get().SplitCombatResults(m_kCombatResults, pkRow->m_iHitCount,
+                                                               pkRow->m_iHitCount);
     }
 }
 
@@ -193,7 +198,7 @@ void CAppActorBase::OnActMiss(const uint8_t* pucRecord, uint32_t uiLength)
         kResult.SetResult(CAppAttackResult::RESULT_MISS);
         kResult.SetMessageActType(kMiss.m_iActKind);
         kResult.SetMessageActionIndex(kMiss.m_usSkillCode);
-        GetObjectServices().ApplyAttackResult(kResult);
+        CAppObjectCombatServices::Get().ApplyAttackResult(kResult);
         return;
     }
     CAppCombatResultList::Entry kStored;
@@ -211,10 +216,9 @@ void CAppActorBase::OnItemSuccess(const uint8_t* pucRecord, uint32_t uiLength)
     if (!ReadItemSuccess(pucRecord, uiLength, kItem) || (kItem.m_ucActKind != 7 && kItem.m_ucActKind != 8))
         return;
     m_uiTargetID = kItem.m_uiTargetID;
-    CAppObjectServices& kServices = GetObjectServices();
     char aacFiles[4][33] = {};
     char aacNodes[4][13] = {};
-    if (!kServices.GetItemActionEffects(kItem.m_ucActKind, kItem.m_usIndex, aacFiles, aacNodes))
+    if (!CAppObjectResourceServices::Get().GetItemActionEffects(kItem.m_ucActKind, kItem.m_usIndex, aacFiles, aacNodes))
         return;
     for (uint32_t uiID : kItem.m_kObjectIDs)
     {
@@ -228,7 +232,7 @@ void CAppActorBase::OnItemSuccess(const uint8_t* pucRecord, uint32_t uiLength)
             if (!aacNodes[i][0] || std::strcmp(aacNodes[i], "temp") == 0)
                 continue;
             if (NiAVObject* pkNode = FindModelNode(pkObject->GetNode(), aacNodes[i]))
-                kServices.CreateEffectOnNode(aacFiles[i], pkNode, pkObject->GetObjectID());
+                CAppObjectEffectServices::Get().CreateEffectOnNode(aacFiles[i], pkNode, pkObject->GetObjectID());
         }
     }
 }
@@ -263,7 +267,7 @@ bool CAppActorBase::AddBuffTo(CAppActorBuffList& kList, CAppActorBase* pkOwner, 
                               int32_t iActType, float fDuration, uint8_t ucSingleSlot, int32_t iCasterID)
 {
     CAppBuffData kData;
-    if (!GetObjectServices().FindBuffData(iActType, usIndex, false, kData))
+    if (!CAppObjectResourceServices::Get().FindBuffData(iActType, usIndex, false, kData))
         return false;
     bool abLocks[2] = {false, false};
     CollectLocks(kData, abLocks);
@@ -324,7 +328,7 @@ void CAppActorBase::SetStunned(bool bStunned)
         HideStunMarker();
         return;
     }
-    if (GetObjectServices().IsSeaWorldStage())
+    if (CAppObjectWorldServices::Get().IsSeaWorldStage())
         ShowStunMarker();
     else
         m_ucStunned = 1;

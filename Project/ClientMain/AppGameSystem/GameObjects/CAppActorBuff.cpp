@@ -4,7 +4,10 @@
 
 #include "CAppActorBase.h"
 #include "CAppIconData.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "NiNode.h"
 
 CAppActorBuff::~CAppActorBuff()
@@ -37,8 +40,7 @@ int32_t CAppActorBuff::SetOfActType(int32_t iActType)
 bool CAppActorBuff::SetBuff(int32_t iCasterID, int32_t iBuffID, int32_t iPolarity, uint8_t ucSingleSlot,
                             float fDuration, int32_t iActType, uint16_t usIndex)
 {
-    CAppObjectServices& kServices = GetObjectServices();
-    if (!kServices.FindBuffData(iActType, usIndex, false, m_kData))
+    if (!CAppObjectResourceServices::Get().FindBuffData(iActType, usIndex, false, m_kData))
         return false;
     m_iCasterID = iCasterID;
     m_iBuffID = iBuffID;
@@ -48,14 +50,14 @@ bool CAppActorBuff::SetBuff(int32_t iCasterID, int32_t iBuffID, int32_t iPolarit
     m_iActType = iActType;
     m_usActionIndex = usIndex;
     m_iSet = SetOfActType(iActType);
-    m_fStartTime = kServices.GetGlobalTime();
+    m_fStartTime = CAppObjectWorldServices::Get().GetGlobalTime();
     m_fRemaining = fDuration;
     return true;
 }
 
 bool CAppActorBuff::SetCondition(int32_t iActType, uint16_t usIndex)
 {
-    if (!GetObjectServices().FindBuffData(iActType, usIndex, true, m_kData))
+    if (!CAppObjectResourceServices::Get().FindBuffData(iActType, usIndex, true, m_kData))
         return false;
     m_bCondition = true;
     m_iActType = iActType;
@@ -70,7 +72,6 @@ void CAppActorBuff::AttachEffects()
     if (!m_pkOwner || m_iSet == SET_CHARACTER_ITEM || m_iSet == SET_SHIP_ITEM)
         return;
     NiNode* pkRoot = m_pkOwner->GetNode();
-    CAppObjectServices& kServices = GetObjectServices();
     for (int32_t i = 0; i < EFFECTS; i++)
     {
         const char* pcFile = m_kData.m_aacEffectFiles[i];
@@ -80,10 +81,11 @@ void CAppActorBuff::AttachEffects()
             m_kData.m_aacEffectNodes[i][0] ? pkRoot->FindObjectNamed(m_kData.m_aacEffectNodes[i]) : nullptr;
         if (!pkNode)
             continue;
-        m_apkEffects[i] = kServices.CreateActorEffect(pcFile, pkNode, m_pkOwner->GetObjectID(), 1, 1.0f);
+        m_apkEffects[i] =
+            CAppObjectEffectServices::Get().CreateActorEffect(pcFile, pkNode, m_pkOwner->GetObjectID(), 1, 1.0f);
         if (!m_apkEffects[i])
             continue;
-        kServices.SetActorEffectHidden(m_apkEffects[i], pkRoot->GetAppCulled());
+        CAppObjectEffectServices::Get().SetActorEffectHidden(m_apkEffects[i], pkRoot->GetAppCulled());
         ++m_iAttachedCount;
     }
     m_ucAttached = 1;
@@ -94,7 +96,7 @@ void CAppActorBuff::DetachEffects()
     for (CAppEffectBase*& pkEffect : m_apkEffects)
     {
         if (pkEffect)
-            GetObjectServices().ReleaseActorEffect(pkEffect);
+            CAppObjectEffectServices::Get().ReleaseActorEffect(pkEffect);
         pkEffect = nullptr;
     }
     m_iAttachedCount = 0;
@@ -105,17 +107,16 @@ void CAppActorBuff::UpdateEffects(float fTime)
 {
     if (m_pkOwner && m_pkOwner->GetNode() && m_pkOwner->GetNode()->GetAppCulled())
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     for (CAppEffectBase* pkEffect : m_apkEffects)
         if (pkEffect)
-            kServices.UpdateActorEffect(pkEffect, fTime, 0.0f);
+            CAppObjectEffectServices::Get().UpdateActorEffect(pkEffect, fTime, 0.0f);
 }
 
 void CAppActorBuff::SetEffectsHidden(bool bHidden)
 {
     for (CAppEffectBase* pkEffect : m_apkEffects)
         if (pkEffect)
-            GetObjectServices().SetActorEffectHidden(pkEffect, bHidden);
+            CAppObjectEffectServices::Get().SetActorEffectHidden(pkEffect, bHidden);
 }
 
 bool CAppActorBuff::IsSameAction(const char* pcCode) const

@@ -1,7 +1,7 @@
 // CAppActorBuff: one active buff, debuff or condition of an actor: the server's buff id, who cast it, how long it
 // lasts, which set it belongs to (character or ship, plain or item) and up to five effects on named nodes of the
-// owner's model. Its skill-action data comes through CAppObjectServices::FindBuffData as a neutral view. Owned by
-// the CAppActorBuffList group that holds it. Main thread, or a loader thread under the global lock.
+// owner's model. Its skill-action data comes through CAppObjectResourceServices::FindBuffData as a neutral view. Owned
+// by the CAppActorBuffList group that holds it. Main thread, or a loader thread under the global lock.
 #pragma once
 
 #include <cstdint>

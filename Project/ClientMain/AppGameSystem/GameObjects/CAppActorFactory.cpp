@@ -9,8 +9,13 @@
 #include "CAppGroundObjectManager.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectNpcServices.h"
+#include "CAppObjectPetServices.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
 #include "CAppObjectStateFlags.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppPetActor.h"
 #include "CAppUserActor.h"
 #include "NiNode.h"
@@ -71,7 +76,8 @@ CAppObjectBase* CreateUser(const CreateInfo& kInfo, bool bUsePool, const CAppObj
         return nullptr;
     }
     if (kInfo.m_iAppear == 1)
-        GetObjectServices().CreateEffectAt("", kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2], 0);
+        CAppObjectEffectServices::Get().CreateEffectAt("", kInfo.m_afPosition[0], kInfo.m_afPosition[1],
+                                                       kInfo.m_afPosition[2], 0);
     return pkUser;
 }
 
@@ -99,8 +105,9 @@ CAppObjectBase* CreateCreature(const CreateInfo& kInfo, T* pkActor, const CAppOb
     if (NiRefPtr<NiNode> spModel = pkActor->GetModelRoot())
         pkActor->CreateModel(spModel, kRecords.m_pkResource->m_acModel, 0, 18, 1, kInfo.m_iAppear);
     else
-        pkActor->CreateModel(GetObjectServices().CloneActorInstance(kInfo.m_iTableType, kInfo.m_usTableRecord),
-                             kRecords.m_pkResource->m_acModel, 0, 18, 1, kInfo.m_iAppear);
+        pkActor->CreateModel(
+            CAppObjectResourceServices::Get().CloneActorInstance(kInfo.m_iTableType, kInfo.m_usTableRecord),
+            kRecords.m_pkResource->m_acModel, 0, 18, 1, kInfo.m_iAppear);
     return pkActor;
 }
 
@@ -122,10 +129,10 @@ CAppObjectBase* CreateNpc(const CreateInfo& kInfo, const CAppObjectFactoryBase::
         delete pkNpc;
         return nullptr;
     }
-    pkNpc->CreateModel(GetObjectServices().CloneActorInstance(kInfo.m_iTableType, kInfo.m_usTableRecord),
+    pkNpc->CreateModel(CAppObjectResourceServices::Get().CloneActorInstance(kInfo.m_iTableType, kInfo.m_usTableRecord),
                        kRecords.m_pkResource->m_acModel, 0, 18, 1, 9);
     pkNpc->SetResourceText(kRecords.m_pkResource->m_kHead.m_acCode);
-    GetObjectServices().SetupGuildWarNpc(pkNpc);
+    CAppObjectNpcServices::Get().SetupGuildWarNpc(pkNpc);
     return pkNpc;
 }
 } // namespace
@@ -183,8 +190,8 @@ CAppObjectBase* CAppActorFactory::MakeActor(const CreateInfo& kInfo, bool bUsePo
     {
         CAppPetActor* pkPet = bUsePool ? pkPool->TakePet(kInfo.m_usTableRecord) : nullptr;
         pkObject = CreateCreature(kInfo, pkPet ? pkPet : new CAppPetActor(kInfo.m_uiObjectID), kRecords, true);
-        if (pkObject && kInfo.m_uiObjectID == GetObjectServices().GetMyPetId())
-            GetObjectServices().OnOwnPetAppeared();
+        if (pkObject && kInfo.m_uiObjectID == CAppObjectPetServices::Get().GetMyPetId())
+            CAppObjectPetServices::Get().OnOwnPetAppeared();
         break;
     }
     case obj_tbl_dropitem:
@@ -207,7 +214,7 @@ CAppObjectBase* CAppActorFactory::MakeActor(const CreateInfo& kInfo, bool bUsePo
     }
     if (!pkObject)
         return nullptr;
-    FinishCreatedObject(pkObject, kInfo, !GetObjectServices().StageHasState(5));
+    FinishCreatedObject(pkObject, kInfo, !CAppObjectWorldServices::Get().StageHasState(5));
     // A low-level guard warns the player once its head display exists.
     if (NiIsKindOf(CAppNPCActor::ms_kTypeRecord, pkObject) && kRecords.m_pkCharacter)
         static_cast<CAppNPCActor*>(pkObject)->CheckLowLevelGuard(kRecords.m_pkCharacter->m_kHead.m_acCode);
@@ -228,9 +235,9 @@ CAppObjectBase* FinishCreatedObject(CAppObjectBase* pkObject, const CAppObjectFa
     if (bQuestRegistration)
     {
         if (kInfo.m_iTableType == obj_tbl_merchant)
-            GetObjectServices().RegisterMerchantNpc(kInfo.m_uiObjectID);
+            CAppObjectNpcServices::Get().RegisterMerchantNpc(kInfo.m_uiObjectID);
         else if (kInfo.m_iTableType == obj_tbl_guard)
-            GetObjectServices().RegisterGuardNpc(kInfo.m_uiObjectID);
+            CAppObjectNpcServices::Get().RegisterGuardNpc(kInfo.m_uiObjectID);
     }
     UpdateObjectStateFlags(pkObject, kInfo.m_uiStateFlags, (kInfo.m_uiStateFlags & OBJ_STATE_DEAD) ? 9 : -1);
     return pkObject;

@@ -9,7 +9,10 @@
 #include "CAppNPCActor.h"
 #include "CAppNameColorTable.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectOptionServices.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "NiCamera.h"
 #include "NiMBCFont.h"
 #include "UICommonUIManager.h"
@@ -153,7 +156,7 @@ void CAppActorHeadInfo::Create(CAppObjectBase* pkOwner)
     m_bNameShown = m_bGuildShown = true;
     m_bEmblemShown = m_bHPFormShown = m_bBalloonShown = m_bBoardShown = m_bCompactShown = false;
     m_bHighlight = m_bPartyBoss = false;
-    m_fDisplayDistance = GetObjectServices().GetActorCullingDistance();
+    m_fDisplayDistance = CAppObjectOptionServices::Get().GetActorCullingDistance();
 }
 
 int32_t CAppActorHeadInfo::SetNameText(const char* pcText, const NiColorA& kColor)
@@ -298,11 +301,11 @@ void CAppActorHeadInfo::SetGuildEmblem(uint32_t uiKey)
 {
     if ((uiKey & 0x80u) != 0 || static_cast<int16_t>(uiKey >> 16) < 0)
         return;
-    const int32_t iIndex = GetObjectServices().GetEmblemIndex(uiKey);
+    const int32_t iIndex = CAppObjectResourceServices::Get().GetEmblemIndex(uiKey);
     if (iIndex < 0 || iIndex > 511 || !m_spRoot || !m_spGuildLine || !m_spEmblem)
         return;
     m_iEmblemIndex = iIndex;
-    if (NiTexture* pkTexture = GetObjectServices().GetEmblemTexture(iIndex))
+    if (NiTexture* pkTexture = CAppObjectResourceServices::Get().GetEmblemTexture(iIndex))
         m_spEmblem->SetImage(pkTexture, 0, 0, 16, 11);
     const UIPoint kGuild = m_spGuildLine->GetPos();
     m_spEmblem->SetPos(static_cast<int16_t>(kGuild.x - 18), static_cast<int16_t>(kGuild.y + 3));
@@ -544,7 +547,7 @@ void CAppActorHeadInfo::Update(float fFrameTime, const NiVector3& kHead, const N
         if (m_fHPFormTimer <= 0.0f)
         {
             m_fHPFormTimer = 0.0f;
-            if (GetObjectServices().GetTargetObject() != m_pkOwner)
+            if (CAppObjectTargetServices::Get().GetTargetObject() != m_pkOwner)
                 ShowHPBar(false);
         }
     }

@@ -14,7 +14,12 @@
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectFishingServices.h"
+#include "CAppObjectLootServices.h"
+#include "CAppObjectOptionServices.h"
+#include "CAppObjectRadarServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppPathManager.h"
 #include "CAppPetActor.h"
 #include "CAppScalarData.h"
@@ -55,7 +60,7 @@ CAppActorManager::CAppActorManager()
     : m_kUsers("UserRoot"), m_kPets("PetRoot"), m_kMonsters("MonsterRoot"), m_kNpcs("NpcRoot")
 {
     ms_pkInstance = this;
-    SetViewDistance(GetObjectServices().GetActorCullingDistance());
+    SetViewDistance(CAppObjectOptionServices::Get().GetActorCullingDistance());
 
     m_pkMaxPet = MakeMaxRenderItem("DID_OT_MAXRENDERPET", 50);
     m_pkMaxMonster = MakeMaxRenderItem("DID_OT_MAXRENDERMONSTER", 50);
@@ -144,7 +149,7 @@ bool CAppActorManager::AddNpc(CAppObjectBase* pkActor)
     if (!pkActor)
         return false;
     if (pkActor->GetObjectTableType() != obj_tbl_citizen)
-        GetObjectServices().RadarAddObject(pkActor, false, false);
+        CAppObjectRadarServices::Get().RadarAddObject(pkActor, false, false);
     return m_kNpcs.Add(pkActor);
 }
 
@@ -162,14 +167,13 @@ bool CAppActorManager::RemoveActor(CAppObjectBase* pkObject)
             pkQueue->PostLow(pkCommand);
         }
     }
-    CAppObjectServices& kServices = GetObjectServices();
     const AppObjectID uiID = pkObject->GetObjectID();
     if (NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkObject))
     {
-        if (kServices.IsFishingActive())
+        if (CAppObjectFishingServices::Get().IsFishingActive())
         {
-            kServices.RemoveFishingLine(uiID);
-            kServices.RemoveFishingFloat(uiID);
+            CAppObjectFishingServices::Get().RemoveFishingLine(uiID);
+            CAppObjectFishingServices::Get().RemoveFishingFloat(uiID);
         }
         if (m_kUsers.Find(uiID))
             m_kUsers.Remove(uiID);
@@ -179,8 +183,8 @@ bool CAppActorManager::RemoveActor(CAppObjectBase* pkObject)
     }
     if (NiIsKindOf(CAppMonsterActor::ms_kTypeRecord, pkObject))
     {
-        if (kServices.IsLootSource(uiID))
-            kServices.CloseLooting();
+        if (CAppObjectLootServices::Get().IsLootSource(uiID))
+            CAppObjectLootServices::Get().CloseLooting();
         m_kMonsters.Remove(uiID);
         return true;
     }
@@ -216,9 +220,8 @@ void CAppActorManager::RemoveUser(AppObjectID uiObjectID)
     if (!pkObject)
         return;
     pkRegistry->Unregister(uiObjectID);
-    CAppObjectServices& kServices = GetObjectServices();
-    if (kServices.GetTargetId() == uiObjectID)
-        kServices.ClearTarget();
+    if (CAppObjectTargetServices::Get().GetTargetId() == uiObjectID)
+        CAppObjectTargetServices::Get().ClearTarget();
     pkObject->ReleaseVisuals();
     CAppActorPool::GetInstance()->Release(pkObject);
 }

@@ -12,7 +12,11 @@
 #include "CAppDataTableManager.h"
 #include "CAppLandMoveAgent.h"
 #include "CAppMonsterActor.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectInputServices.h"
+#include "CAppObjectLootServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectReservationServices.h"
 #include "CAppObjectServices.h"
 #include "CAppPetActor.h"
 #include "CAppSoundManager.h"
@@ -90,7 +94,7 @@ void CAppActorPool::SetMainActor(CAppActorBase* pkActor)
     m_spListenerPivot->Update(0.0f);
     pkAttach->AddChildNode(m_spListenerPivot);
     pkAttach->Update(0.0f);
-    GetObjectServices().OnMainActorChanged(pkActor);
+    CAppObjectInputServices::Get().OnMainActorChanged(pkActor);
     RefreshAnimationList();
 }
 
@@ -309,9 +313,8 @@ bool RemoveMonster(AppObjectID uiObjectID)
     CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
     if (!pkObject || !NiIsKindOf(CAppMonsterActor::ms_kTypeRecord, pkObject))
         return RemoveActor(uiObjectID);
-    CAppObjectServices& kServices = GetObjectServices();
-    if (kServices.IsLootSource(uiObjectID))
-        kServices.CloseLooting();
+    if (CAppObjectLootServices::Get().IsLootSource(uiObjectID))
+        CAppObjectLootServices::Get().CloseLooting();
     if (pkObject->IsRemoved())
         RemoveActor(uiObjectID);
     else
@@ -333,7 +336,7 @@ void RemoveActorWithReason(int32_t iReason, AppObjectID uiObjectID)
         if (NiNode* pkNode = pkObject ? pkObject->GetNode() : nullptr)
         {
             const NiVector3& kAt = pkNode->GetTranslate();
-            GetObjectServices().CreateEffectAt("ES_Bhit000.nif", kAt.x, kAt.y, kAt.z, 0);
+            CAppObjectEffectServices::Get().CreateEffectAt("ES_Bhit000.nif", kAt.x, kAt.y, kAt.z, 0);
         }
     }
     RemoveActor(uiObjectID);
@@ -370,9 +373,8 @@ int32_t ResolveTradeState(int32_t iValue)
     constexpr int32_t TRADING = 3;
     if (iValue != 0 && iValue != 1)
         return iValue - 1;
-    CAppObjectServices& kServices = GetObjectServices();
-    const int32_t iState = kServices.GetTradeState();
+    const int32_t iState = CAppObjectReservationServices::Get().GetTradeState();
     if (iState != TRADING)
         return iState;
-    return kServices.SendTradeCancel() ? 1 : 0;
+    return CAppObjectReservationServices::Get().SendTradeCancel() ? 1 : 0;
 }

@@ -4,7 +4,7 @@
 #include "AppModelFile.h"
 #include "CAppActorAnimManager.h"
 #include "CAppDataTableManager.h"
-#include "CAppObjectServices.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppPathManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSequenceEvent.h"
@@ -314,7 +314,7 @@ void CAppActorResourceDataManager::LoadMapMonsters(const char* pcMapFolder)
                 Load(1, iRecord);
             // The monster's hit and projectile effects are loaded now rather than at its first blow.
             if (const CAppCharacterResRecord* pkResource = pkTables->FindCharacterResRecord(1, pkAttribute->Value()))
-                GetObjectServices().PreloadRecordEffects(pkResource);
+                CAppObjectEffectServices::Get().PreloadRecordEffects(pkResource);
         }
     }
 }

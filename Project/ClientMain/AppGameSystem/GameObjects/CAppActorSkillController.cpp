@@ -12,8 +12,12 @@
 #include "CAppAttackResult.h"
 #include "CAppCallbackActor.h"
 #include "CAppCameraShakeInfo.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectOptionServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppSequenceEvent.h"
 #include "CAppSkillVisualView.h"
 #include "NiNode.h"
@@ -52,7 +56,7 @@ bool CAppActorSkillController::Prepare(const CAppSkillRow* pkRow)
 {
     m_pkRow = pkRow;
     m_pkMotion = nullptr;
-    m_pkVisual = pkRow ? GetObjectServices().FindSkillVisual(pkRow->m_acCode) : nullptr;
+    m_pkVisual = pkRow ? CAppObjectResourceServices::Get().FindSkillVisual(pkRow->m_acCode) : nullptr;
     return m_pkVisual != nullptr;
 }
 
@@ -135,15 +139,15 @@ void CAppActorSkillController::StartSound(const CAppSkillEffectEvent& kEvent,
         kAt = pkNode->GetWorldTranslate();
     else
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     if (kEvent.m_bLooping)
     {
         // A hidden actor's loop starts muted, so that showing the actor again makes it heard.
-        if (std::unique_ptr<CAppLoopSound> spSound = kServices.StartLoopSound(kEvent.m_pcName, kAt, m_bHidden))
+        if (std::unique_ptr<CAppLoopSound> spSound =
+                CAppObjectWorldServices::Get().StartLoopSound(kEvent.m_pcName, kAt, m_bHidden))
             kSounds.push_back(std::move(spSound));
     }
     else if (!m_bHidden)
-        kServices.PlaySoundAt(kEvent.m_pcName, kAt);
+        CAppObjectWorldServices::Get().PlaySoundAt(kEvent.m_pcName, kAt);
 }
 
 void CAppActorSkillController::StartEvents(bool bRelease, CAppAttachedEffectList& kList,
@@ -151,7 +155,6 @@ void CAppActorSkillController::StartEvents(bool bRelease, CAppAttachedEffectList
 {
     if (!m_pkVisual)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     CAppSkillEffectEvent kEvent;
     for (std::size_t i = 0; m_pkVisual->GetEffectEvent(bRelease, i, kEvent); i++)
     {
@@ -179,7 +182,7 @@ void CAppActorSkillController::StartEvents(bool bRelease, CAppAttachedEffectList
         case AppTextKeyXml::CAppTextKeyEvent::AREA:
         {
             const NiVector3& kAt = m_pkOwner->GetActPosition();
-            kServices.CreateEffectAt(kEvent.m_pcName, kAt.x, kAt.y, kAt.z, 0);
+            CAppObjectEffectServices::Get().CreateEffectAt(kEvent.m_pcName, kAt.x, kAt.y, kAt.z, 0);
             break;
         }
         default:
@@ -252,14 +255,13 @@ void CAppActorSkillController::AttachTextKeyEffectEvent(const AppTextKeyXml::CAp
     }
     if (m_bHidden)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     switch (pkEvent->m_iTargetType)
     {
     case AppTextKeyXml::CAppTextKeyEvent::SELF:
         if (NiAVObject* pkNode = FindOwnEventNode(*pkEvent, pcName))
         {
             const NiVector3 kAt = pkNode->GetWorldTranslate();
-            kServices.CreateEffectAt(pkEvent->m_acEffectName, kAt.x, kAt.y, kAt.z, 0);
+            CAppObjectEffectServices::Get().CreateEffectAt(pkEvent->m_acEffectName, kAt.x, kAt.y, kAt.z, 0);
         }
         break;
     case AppTextKeyXml::CAppTextKeyEvent::OTHER:
@@ -267,13 +269,14 @@ void CAppActorSkillController::AttachTextKeyEffectEvent(const AppTextKeyXml::CAp
         {
             CAppObjectBase* pkTarget = FindSkillObject(uiTarget);
             if (NiAVObject* pkNode = FindNamedNode(pkTarget, pkEvent->m_acDummyName))
-                kServices.CreateEffectOnNode(pkEvent->m_acEffectName, pkNode, pkTarget->GetObjectID());
+                CAppObjectEffectServices::Get().CreateEffectOnNode(pkEvent->m_acEffectName, pkNode,
+                                                                   pkTarget->GetObjectID());
         }
         break;
     case AppTextKeyXml::CAppTextKeyEvent::AREA:
     {
         const NiVector3& kAt = m_pkOwner->GetActPosition();
-        kServices.CreateEffectAt(pkEvent->m_acEffectName, kAt.x, kAt.y, kAt.z, 0);
+        CAppObjectEffectServices::Get().CreateEffectAt(pkEvent->m_acEffectName, kAt.x, kAt.y, kAt.z, 0);
         break;
     }
     default:
@@ -295,10 +298,10 @@ void CAppActorSkillController::AttachTextKeySoundEvent(const AppTextKeyXml::CApp
     {
         NiAVObject* pkNode = m_pkSoundNode ? m_pkSoundNode : FindOwnEventNode(*pkEvent, pcName);
         if (pkNode)
-            GetObjectServices().PlaySoundAt(pkEvent->m_acEffectName, pkNode->GetWorldTranslate());
+            CAppObjectWorldServices::Get().PlaySoundAt(pkEvent->m_acEffectName, pkNode->GetWorldTranslate());
     }
     else if (pkEvent->m_iTargetType == AppTextKeyXml::CAppTextKeyEvent::AREA)
-        GetObjectServices().PlaySoundAt(pkEvent->m_acEffectName, m_pkOwner->GetActPosition());
+        CAppObjectWorldServices::Get().PlaySoundAt(pkEvent->m_acEffectName, m_pkOwner->GetActPosition());
 }
 
 void CAppActorSkillController::StartShake(const AppTextKeyXml::CAppTextKeyEvent& kEvent)
@@ -306,15 +309,14 @@ void CAppActorSkillController::StartShake(const AppTextKeyXml::CAppTextKeyEvent&
     // Other players' skills do not shake the local player's camera.
     if (m_pkOwner->IsObjectType(obj_tbl_player) && m_pkOwner->GetObjectID() != GetAvatarObjectID())
         return;
-    CAppObjectServices& kServices = GetObjectServices();
-    if (!kServices.IsCameraShakeOn())
+    if (!CAppObjectOptionServices::Get().IsCameraShakeOn())
         return;
     CAppCameraShakeInfo kShake;
     kShake.m_fAmplitude = kEvent.m_fImpact;
-    kShake.m_fStartTime = kServices.GetGlobalTime();
+    kShake.m_fStartTime = CAppObjectWorldServices::Get().GetGlobalTime();
     kShake.m_fFrequency = kEvent.m_fFrequency;
     kShake.m_fDuration = kEvent.m_fTime;
-    kServices.StartCameraShake(kShake, kEvent.m_iShakeType);
+    CAppObjectEffectServices::Get().StartCameraShake(kShake, kEvent.m_iShakeType);
 }
 
 void CAppActorSkillController::StartWeaponTrail()

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectServices.h"
 
 CAppEffectBase* CAppAttachedEffectList::AddEffect(const char* pcName, NiAVObject* pkParent, uint32_t uiOwnerID,
                                                   int32_t iFlag, float fScale)
 {
-    CAppEffectBase* pkEffect = GetObjectServices().CreateActorEffect(pcName, pkParent, uiOwnerID, iFlag, fScale);
+    CAppEffectBase* pkEffect =
+        CAppObjectEffectServices::Get().CreateActorEffect(pcName, pkParent, uiOwnerID, iFlag, fScale);
     if (pkEffect)
         m_kEffects.push_back(pkEffect);
     return pkEffect;
@@ -20,22 +22,21 @@ void CAppAttachedEffectList::RemoveEffect(CAppEffectBase* pkEffect)
     if (!pkEffect || kIt == m_kEffects.end())
         return;
     m_kEffects.erase(kIt);
-    GetObjectServices().ReleaseActorEffect(pkEffect);
+    CAppObjectEffectServices::Get().ReleaseActorEffect(pkEffect);
 }
 
 void CAppAttachedEffectList::RemoveByName(const char* pcName)
 {
     if (!pcName)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     for (auto kIt = m_kEffects.begin(); kIt != m_kEffects.end(); ++kIt)
     {
-        const char* pcEffectName = kServices.GetActorEffectName(*kIt);
+        const char* pcEffectName = CAppObjectEffectServices::Get().GetActorEffectName(*kIt);
         if (pcEffectName && std::strcmp(pcEffectName, pcName) == 0)
         {
             CAppEffectBase* pkEffect = *kIt;
             m_kEffects.erase(kIt);
-            kServices.ReleaseActorEffect(pkEffect);
+            CAppObjectEffectServices::Get().ReleaseActorEffect(pkEffect);
             return;
         }
     }
@@ -47,21 +48,20 @@ void CAppAttachedEffectList::RemoveAll()
     std::vector<CAppEffectBase*> kEffects;
     kEffects.swap(m_kEffects);
     for (CAppEffectBase* pkEffect : kEffects)
-        GetObjectServices().ReleaseActorEffect(pkEffect);
+        CAppObjectEffectServices::Get().ReleaseActorEffect(pkEffect);
 }
 
 void CAppAttachedEffectList::SetHidden(bool bHidden)
 {
     for (CAppEffectBase* pkEffect : m_kEffects)
-        GetObjectServices().SetActorEffectHidden(pkEffect, bHidden);
+        CAppObjectEffectServices::Get().SetActorEffectHidden(pkEffect, bHidden);
 }
 
 void CAppAttachedEffectList::Update(float fTime, float fDelta)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     std::vector<CAppEffectBase*> kFinished;
     for (CAppEffectBase* pkEffect : m_kEffects)
-        if (kServices.UpdateActorEffect(pkEffect, fTime, fDelta))
+        if (CAppObjectEffectServices::Get().UpdateActorEffect(pkEffect, fTime, fDelta))
             kFinished.push_back(pkEffect);
     for (CAppEffectBase* pkEffect : kFinished)
         RemoveEffect(pkEffect);

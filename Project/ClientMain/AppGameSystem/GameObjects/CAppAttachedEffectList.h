@@ -1,5 +1,5 @@
 // CAppAttachedEffectList: the visual effects attached to an actor (the stun marker, buff effects, the skill
-// controller's effects). The effects belong to the effect manager, reached through CAppObjectServices: taking an
+// controller's effects). The effects belong to the effect manager, reached through CAppObjectEffectServices: taking an
 // effect out of the list hands it back. Held by value in each actor. Main thread, or a loader thread under the
 // global lock.
 #pragma once

@@ -7,7 +7,10 @@
 #include "CAppAttackProjectile.h"
 #include "CAppAttackResult.h"
 #include "CAppCallbackActor.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "NiNode.h"
 
 namespace
@@ -94,7 +97,7 @@ void CAppAttackEvent::ApplyTargetNow(int32_t iIndex)
     for (int32_t i = 0; i < iCount; i++)
     {
         if (apkResults[i])
-            GetObjectServices().ApplyAttackResult(*apkResults[i]);
+            CAppObjectCombatServices::Get().ApplyAttackResult(*apkResults[i]);
         delete apkResults[i];
     }
     delete pkTarget;
@@ -107,9 +110,9 @@ bool CAppAttackEvent::FireNext(CAppAttackProjectile*& pkEffect, CAppAttackEventQ
     const int32_t iCurrent = m_iCurrentIndex;
     if (iCurrent < 0 || iCurrent >= MAX_TARGETS || !m_apkTargets[iCurrent])
         return false;
-    CAppObjectServices& kServices = GetObjectServices();
     const uint32_t uiAttackerID = m_pkAttacker ? m_pkAttacker->GetObjectID() : 0xFFFFFFFFu;
-    pkEffect = kServices.CreateProjectileEffect(m_aacNames[0], pkQueue, uiAttackerID, m_iKey, iCurrent, m_ucEffectFlag);
+    pkEffect = CAppObjectEffectServices::Get().CreateProjectileEffect(m_aacNames[0], pkQueue, uiAttackerID, m_iKey,
+                                                                      iCurrent, m_ucEffectFlag);
     if (!pkEffect)
     {
         ApplyTargetNow(iCurrent);
@@ -131,9 +134,10 @@ bool CAppAttackEvent::FireNext(CAppAttackProjectile*& pkEffect, CAppAttackEventQ
         return false;
     }
 
-    kServices.CreateEffectOnNode(m_aacNames[1], pkStart, uiAttackerID);
+    CAppObjectEffectServices::Get().CreateEffectOnNode(m_aacNames[1], pkStart, uiAttackerID);
     NiNode* pkHead = m_pkAttacker ? m_pkAttacker->GetHeadNode() : nullptr;
-    kServices.PlaySoundAt(m_aacNames[2], pkHead ? pkHead->GetWorldTranslate() : pkStart->GetWorldTranslate());
+    CAppObjectWorldServices::Get().PlaySoundAt(m_aacNames[2],
+                                               pkHead ? pkHead->GetWorldTranslate() : pkStart->GetWorldTranslate());
     // A skill that asks for a tracer gets a tail of its tracer texture behind every projectile.
     const char* pcTracer = m_ucTracerFlag && m_aacNames[7][0] ? m_aacNames[7] : nullptr;
     if (m_ucPositionTargets)

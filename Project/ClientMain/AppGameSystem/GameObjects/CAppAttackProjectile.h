@@ -1,5 +1,5 @@
 // CAppAttackProjectile: what an attack event asks of the projectile effect it launches (the effect manager's
-// projectile effect, made through CAppObjectServices::CreateProjectileEffect): the names it shows on arrival, its
+// projectile effect, made through CAppObjectEffectServices::CreateProjectileEffect): the names it shows on arrival, its
 // flight toward a position or an actor (with a tail of the named texture, or none for null), and the results it
 // applies when it arrives (it owns them from then on).
 // The effect belongs to the effect manager. Main thread.

@@ -2,8 +2,8 @@
 // attack animation, volley or projectile arrives: reactions, knock-backs, hit effects, camera shake, damage
 // numbers, critical and miss captions and the battle chat line. The record is plain data the actors fill through
 // its setters; Apply and ApplySplit belong to the item and skill effect library, which the world-object code
-// reaches through CAppObjectServices. The server decides every hit; the client only shows it. Main thread, or a
-// loader thread under the global lock.
+// reaches through CAppObjectCombatServices. The server decides every hit; the client only shows it. Main thread, or
+// a loader thread under the global lock.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,19 @@
 #include <cstring>
 
 #include "CAppLandMoveAgent.h"
+#include "CAppObjectEquipmentServices.h"
+#include "CAppObjectFishingServices.h"
+#include "CAppObjectHudServices.h"
+#include "CAppObjectInputServices.h"
+#include "CAppObjectLootServices.h"
+#include "CAppObjectNpcServices.h"
+#include "CAppObjectOptionServices.h"
+#include "CAppObjectReservationServices.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectSkillWindowServices.h"
+#include "CAppObjectTargetServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppPathEngine.h"
 #include "CAppPickManager.h"
 #include "NiNode.h"
@@ -26,48 +38,47 @@ CAppAvatarActor::CAppAvatarActor(AppObjectID uiObjectID) : CAppUserActor(uiObjec
 
 CAppAvatarActor::~CAppAvatarActor()
 {
-    if (CAppActorBuffList* pkShared = GetObjectServices().GetAvatarBuffList())
+    if (CAppActorBuffList* pkShared = CAppObjectHudServices::Get().GetAvatarBuffList())
         pkShared->ForgetOwner(this);
 }
 
 CAppActorBuffList& CAppAvatarActor::GetBuffList()
 {
-    CAppActorBuffList* pkShared = GetObjectServices().GetAvatarBuffList();
+    CAppActorBuffList* pkShared = CAppObjectHudServices::Get().GetAvatarBuffList();
     return pkShared ? *pkShared : CAppUserActor::GetBuffList();
 }
 
 bool CAppAvatarActor::MoveToPosition(const NiVector3& kPosition)
 {
-    CAppObjectServices& kServices = GetObjectServices();
-    kServices.ReservationClear();
+    CAppObjectReservationServices::Get().ReservationClear();
     switch (GetActionState())
     {
     case 0:
     case 7:
     case 16:
-        if (kServices.SkillWindowHasSelectedSkill())
+        if (CAppObjectSkillWindowServices::Get().SkillWindowHasSelectedSkill())
             return false;
-        if (kServices.SkillWindowHasArmedSkill())
-            kServices.SkillWindowDisarmSkill();
+        if (CAppObjectSkillWindowServices::Get().SkillWindowHasArmedSkill())
+            CAppObjectSkillWindowServices::Get().SkillWindowDisarmSkill();
         return MoveTo(kPosition);
     case 1:
     case 11:
         return MoveTo(kPosition);
     case 2:
     case 3:
-        kServices.ReservationReservePosition(kPosition);
-        if (kServices.SkillWindowHasArmedSkill())
-            kServices.SkillWindowDisarmSkill();
+        CAppObjectReservationServices::Get().ReservationReservePosition(kPosition);
+        if (CAppObjectSkillWindowServices::Get().SkillWindowHasArmedSkill())
+            CAppObjectSkillWindowServices::Get().SkillWindowDisarmSkill();
         return false;
     case 5:
     case 6:
-        kServices.ReservationReservePosition(kPosition);
+        CAppObjectReservationServices::Get().ReservationReservePosition(kPosition);
         return false;
     case 12:
-        kServices.SkillWindowCancelCasting();
-        kServices.ReservationReservePosition(kPosition);
-        if (kServices.SkillWindowHasArmedSkill())
-            kServices.SkillWindowDisarmSkill();
+        CAppObjectSkillWindowServices::Get().SkillWindowCancelCasting();
+        CAppObjectReservationServices::Get().ReservationReservePosition(kPosition);
+        if (CAppObjectSkillWindowServices::Get().SkillWindowHasArmedSkill())
+            CAppObjectSkillWindowServices::Get().SkillWindowDisarmSkill();
         return false;
     default:
         return false;
@@ -76,29 +87,28 @@ bool CAppAvatarActor::MoveToPosition(const NiVector3& kPosition)
 
 bool CAppAvatarActor::MoveTo(const NiVector3& kPosition)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     NiNode* pkNode = GetNode();
     if (!GetLandAgent() || !pkNode)
         return false;
     if (TestFlags(OBJ_STATE_PVP_B))
     {
-        kServices.ReservationClear();
+        CAppObjectReservationServices::Get().ReservationClear();
         return false;
     }
     const int32_t iState = GetActionState();
     if (iState == 2 || iState == 3 || iState == 6 || iState == 16)
         return false;
-    float fSpeed = static_cast<float>(kServices.GetAvatarStat(30));
+    float fSpeed = static_cast<float>(CAppObjectHudServices::Get().GetAvatarStat(30));
     if (fSpeed <= 1.0f)
         return false;
     uint8_t ucRun = 1;
-    if (kServices.IsShiftDown())
+    if (CAppObjectInputServices::Get().IsShiftDown())
     {
         ucRun = 0;
         fSpeed = WALK_SPEED;
     }
     const NiVector3 kFrom = pkNode->GetTranslate();
-    if (!kServices.RequestMove(kFrom, kPosition, ucRun))
+    if (!CAppObjectReservationServices::Get().RequestMove(kFrom, kPosition, ucRun))
         return false;
     m_kMoveStart = kFrom;
     m_kMoveDest = kPosition;
@@ -116,19 +126,18 @@ void CAppAvatarActor::StopMoving()
     if (GetMoveAgent())
         GetMoveAgent()->Stop();
     StopMove();
-    GetObjectServices().RequestStop(pkNode->GetTranslate());
+    CAppObjectReservationServices::Get().RequestStop(pkNode->GetTranslate());
 }
 
 bool CAppAvatarActor::RequestAction(CAppObjectBase* pkTarget, int32_t iKind, int32_t iSkill, float fX, float fY,
                                     float fZ)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     if (iSkill >= 0)
     {
-        const CAppSkillRow* pkRow = kServices.FindSkillRow(iKind, iSkill);
+        const CAppSkillRow* pkRow = CAppObjectResourceServices::Get().FindSkillRow(iKind, iSkill);
         if (pkRow && std::memcmp(pkRow->m_acCode, FISHING_SKILL, 9) == 0)
         {
-            kServices.ToggleFishing();
+            CAppObjectFishingServices::Get().ToggleFishing();
             return false;
         }
     }
@@ -138,13 +147,15 @@ bool CAppAvatarActor::RequestAction(CAppObjectBase* pkTarget, int32_t iKind, int
     case 1:
     case 7:
     case 11:
-        kServices.ReservationReserve(iKind, pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu, iSkill, fX, fY, fZ);
+        CAppObjectReservationServices::Get().ReservationReserve(iKind, pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu,
+                                                                iSkill, fX, fY, fZ);
         return ExecuteAction(pkTarget, iKind, iSkill, fX, fY, fZ, 1);
     case 2:
     case 3:
     case 5:
     case 6:
-        kServices.ReservationReserve(iKind, pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu, iSkill, fX, fY, fZ);
+        CAppObjectReservationServices::Get().ReservationReserve(iKind, pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu,
+                                                                iSkill, fX, fY, fZ);
         return false;
     default:
         return false;
@@ -154,13 +165,12 @@ bool CAppAvatarActor::RequestAction(CAppObjectBase* pkTarget, int32_t iKind, int
 bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int32_t iSkill, float fX, float fY,
                                     float fZ, uint8_t ucApproach)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     SetServerMoveByte(0);
     if (IsStunned() || CannotAct() || IsSeated() || !GetLandAgent())
         return false;
     if (TestFlags(OBJ_STATE_PVP_B))
     {
-        kServices.ReservationClear();
+        CAppObjectReservationServices::Get().ReservationClear();
         return true;
     }
     float fReach = -1.0f;
@@ -171,12 +181,12 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
     case 11:
         if (!pkTarget)
         {
-            kServices.ReservationClear();
+            CAppObjectReservationServices::Get().ReservationClear();
             return true;
         }
-        if (kServices.SkillWindowIsCasting())
+        if (CAppObjectSkillWindowServices::Get().SkillWindowIsCasting())
             return true;
-        kServices.SetAreaSkillTargeting(false);
+        CAppObjectSkillWindowServices::Get().SetAreaSkillTargeting(false);
         if (IsInActionRange(pkTarget, fReach))
         {
             StopMoving();
@@ -189,22 +199,23 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
     case 4:
     case 5:
     {
-        const CAppSkillRow* pkRow = iSkill >= 0 ? kServices.FindSkillRow(iKind, iSkill) : nullptr;
+        const CAppSkillRow* pkRow =
+            iSkill >= 0 ? CAppObjectResourceServices::Get().FindSkillRow(iKind, iSkill) : nullptr;
         if (!pkRow)
             return false;
-        if (std::memcmp(pkRow->m_acCode, DASH_SKILL, 9) == 0 && kServices.SkillWindowHasSelectedSkill() &&
-            !ClampDashAim(*pkRow, fX, fY, fZ))
+        if (std::memcmp(pkRow->m_acCode, DASH_SKILL, 9) == 0 &&
+            CAppObjectSkillWindowServices::Get().SkillWindowHasSelectedSkill() && !ClampDashAim(*pkRow, fX, fY, fZ))
             return false;
         if (!pkTarget && pkRow->m_iTargetKind != 3 && pkRow->m_iTargetKind != 4)
         {
-            kServices.ReservationClear();
+            CAppObjectReservationServices::Get().ReservationClear();
             return true;
         }
         if (pkTarget && pkRow->m_iTargetKind == 0 &&
             (pkTarget->IsObjectType(obj_tbl_merchant) || pkTarget->IsObjectType(obj_tbl_guard) ||
              pkTarget->IsObjectType(obj_tbl_citizen)))
         {
-            kServices.ReservationClear();
+            CAppObjectReservationServices::Get().ReservationClear();
             return false;
         }
         if (CanCastSkill(pkTarget, pkRow, fReach, fX, fY, fZ))
@@ -220,7 +231,7 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
     }
     if (pkTarget && iKind != 11 && IsDead(pkTarget))
     {
-        kServices.ReservationClear();
+        CAppObjectReservationServices::Get().ReservationClear();
         return false;
     }
     if (!ucApproach)
@@ -230,7 +241,7 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
         return false;
     NiVector3 kDestination =
         pkTarget && pkTarget->GetNode() ? pkTarget->GetNode()->GetTranslate() : NiVector3(fX, fY, fZ);
-    const uint32_t uiTargetID = pkTarget ? pkTarget->GetObjectID() : kServices.GetTargetId();
+    const uint32_t uiTargetID = pkTarget ? pkTarget->GetObjectID() : CAppObjectTargetServices::Get().GetTargetId();
     FacePoint(kDestination);
     IPFPath* pkPath = FindPathTo(kDestination);
     if (!pkPath)
@@ -256,7 +267,7 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
     if (CAppPathEngine* pkEngine = CAppPathEngine::GetInstance())
         kDestination.z = pkEngine->GetHeight(kDestination);
     MoveTo(kDestination);
-    kServices.ReservationSetPendingObject(1, uiTargetID);
+    CAppObjectReservationServices::Get().ReservationSetPendingObject(1, uiTargetID);
     return false;
 }
 
@@ -279,7 +290,7 @@ bool CAppAvatarActor::ClampDashAim(const CAppSkillRow& kRow, float& fX, float& f
         kAim.z = fGround;
     // The aim stands on the navigation group's surface right under it.
     CAppPickManager* pkPick = CAppPickManager::GetInstance();
-    NiNode* pkGroup = GetObjectServices().GetSceneGroupNode(9);
+    NiNode* pkGroup = CAppObjectResourceServices::Get().GetSceneGroupNode(9);
     const NiRayPickHit* pkHit = nullptr;
     if (pkPick && pkGroup)
     {
@@ -313,7 +324,7 @@ bool CAppAvatarActor::IsLineOfSightBlocked(const CAppObjectBase* pkTarget, float
     bool bBlocked = false;
     for (int32_t iGroup = 0; iGroup < 3 && !bBlocked; ++iGroup)
     {
-        NiNode* pkGroup = GetObjectServices().GetSceneGroupNode(iGroup);
+        NiNode* pkGroup = CAppObjectResourceServices::Get().GetSceneGroupNode(iGroup);
         if (!pkGroup)
             continue;
         pkPick->ClearResults();
@@ -331,7 +342,6 @@ bool CAppAvatarActor::IsInActionRange(CAppObjectBase* pkTarget, float& fReach)
     fReach = 10.0f;
     if (!pkTarget || pkTarget->GetObjectTableType() > 9)
         return false;
-    CAppObjectServices& kServices = GetObjectServices();
     float fDistance = -1.0f;
     float fThreshold = 10.0f;
     switch (pkTarget->GetObjectTableType())
@@ -348,10 +358,10 @@ bool CAppAvatarActor::IsInActionRange(CAppObjectBase* pkTarget, float& fReach)
             fThreshold = 50.0f;
             break;
         }
-        const int32_t iWeapon = kServices.GetEquippedWeaponKind();
+        const int32_t iWeapon = CAppObjectEquipmentServices::Get().GetEquippedWeaponKind();
         if (iWeapon == 4 || iWeapon == 5 || iWeapon == 7)
         {
-            fReach = static_cast<float>(kServices.GetAvatarStat(20));
+            fReach = static_cast<float>(CAppObjectHudServices::Get().GetAvatarStat(20));
             fDistance = Distance3D(pkTarget, this);
             if (fDistance == -1.0f || fDistance > fReach + 50.0f)
                 return false;
@@ -365,7 +375,7 @@ bool CAppAvatarActor::IsInActionRange(CAppObjectBase* pkTarget, float& fReach)
                                                ? static_cast<const CAppActorBase*>(pkTarget)
                                                : nullptr;
             const int32_t iRadii = GetCollisionRadius() + (pkActor ? pkActor->GetCollisionRadius() : 0);
-            fReach = static_cast<float>(kServices.GetAvatarStat(14) + iRadii / 2);
+            fReach = static_cast<float>(CAppObjectHudServices::Get().GetAvatarStat(14) + iRadii / 2);
             fDistance = PathDistance(pkTarget, this);
             fThreshold = fReach + 50.0f;
         }
@@ -431,23 +441,24 @@ bool CAppAvatarActor::AttackTarget(CAppObjectBase* pkTarget)
 {
     if (!pkTarget)
         return false;
-    CAppObjectServices& kServices = GetObjectServices();
     if (NiIsKindOf(CAppCallbackActor::ms_kTypeRecord, pkTarget) && pkTarget->GetHP() == 0)
         return true;
     const int32_t iClass = GetWeaponCode();
     const bool bRanged = iClass == 4000 || iClass == 5000 || iClass == 6000;
-    if ((iClass == 5000 || iClass == 6000) && !kServices.HasAmmunition())
+    if ((iClass == 5000 || iClass == 6000) && !CAppObjectEquipmentServices::Get().HasAmmunition())
     {
-        kServices.ReservationClear();
+        CAppObjectReservationServices::Get().ReservationClear();
         return false;
     }
-    if (!kServices.RequestAttack(iClass == 4000 ? 1 : 0, pkTarget->GetSecondID(), pkTarget->GetObjectID()))
+    if (!CAppObjectReservationServices::Get().RequestAttack(iClass == 4000 ? 1 : 0, pkTarget->GetSecondID(),
+                                                            pkTarget->GetObjectID()))
         return false;
-    const int32_t iDelay = bRanged ? kServices.GetAvatarStat(19) + 100 : kServices.GetAvatarStat(13) + 100;
-    kServices.ReservationStartTimer(bRanged ? 1 : 0, iDelay);
+    const int32_t iDelay = bRanged ? CAppObjectHudServices::Get().GetAvatarStat(19) + 100
+                                   : CAppObjectHudServices::Get().GetAvatarStat(13) + 100;
+    CAppObjectReservationServices::Get().ReservationStartTimer(bRanged ? 1 : 0, iDelay);
     if (pkTarget->GetNode())
         FacePoint(pkTarget->GetNode()->GetWorldTranslate());
-    kServices.SetCurrentTarget(pkTarget->GetObjectID());
+    CAppObjectTargetServices::Get().SetCurrentTarget(pkTarget->GetObjectID());
     SetTargetID(pkTarget->GetObjectID());
     PlayAttackMotion(iClass == 4000, 0, static_cast<float>(iDelay));
     return true;
@@ -457,16 +468,15 @@ void CAppAvatarActor::ActOnTarget(CAppObjectBase* pkTarget)
 {
     if (!pkTarget)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     auto Attack = [&](bool bCampRule)
     {
-        if (!kServices.IsAttackAllowed(pkTarget, bCampRule))
+        if (!CAppObjectReservationServices::Get().IsAttackAllowed(pkTarget, bCampRule))
         {
-            kServices.ReservationClear();
+            CAppObjectReservationServices::Get().ReservationClear();
             return false;
         }
         const bool bRanged = GetWeaponCode() == 4000 || GetWeaponCode() == 5000 || GetWeaponCode() == 6000;
-        if (!kServices.ReservationTimerRunning(bRanged ? 1 : 0))
+        if (!CAppObjectReservationServices::Get().ReservationTimerRunning(bRanged ? 1 : 0))
             AttackTarget(pkTarget);
         return true;
     };
@@ -486,20 +496,20 @@ void CAppAvatarActor::ActOnTarget(CAppObjectBase* pkTarget)
     case obj_tbl_citizen:
         if (TryPendingLoot(pkTarget))
             break;
-        if (kServices.IsAttackAllowed(pkTarget, false))
+        if (CAppObjectReservationServices::Get().IsAttackAllowed(pkTarget, false))
         {
             Attack(false);
             break;
         }
-        if (kServices.GetTradeState() != 0)
-            kServices.DispatchMessage("PORTRAITERROR_NOWTRADE");
+        if (CAppObjectReservationServices::Get().GetTradeState() != 0)
+            CAppObjectWorldServices::Get().DispatchMessage("PORTRAITERROR_NOWTRADE");
         else
-            kServices.OpenNpcDialog(pkTarget->GetObjectID());
-        kServices.ReservationClear();
+            CAppObjectNpcServices::Get().OpenNpcDialog(pkTarget->GetObjectID());
+        CAppObjectReservationServices::Get().ReservationClear();
         break;
     default:
         if (!TryPendingLoot(pkTarget))
-            kServices.ReservationClear();
+            CAppObjectReservationServices::Get().ReservationClear();
         break;
     }
 }
@@ -507,92 +517,88 @@ void CAppAvatarActor::ActOnTarget(CAppObjectBase* pkTarget)
 void CAppAvatarActor::SetPendingLoot(CAppObjectBase* pkObject, bool bAll)
 {
     m_pkPendingLoot = pkObject;
-    m_ucPendingLootAll = bAll || GetObjectServices().IsAutoLootOn() ? 1 : 0;
+    m_ucPendingLootAll = bAll || CAppObjectOptionServices::Get().IsAutoLootOn() ? 1 : 0;
 }
 
 bool CAppAvatarActor::TryPendingLoot(CAppObjectBase* pkObject)
 {
     if (!pkObject || pkObject != m_pkPendingLoot)
         return false;
-    CAppObjectServices& kServices = GetObjectServices();
-    kServices.OpenLoot(pkObject, m_ucPendingLootAll != 0);
+    CAppObjectLootServices::Get().OpenLoot(pkObject, m_ucPendingLootAll != 0);
     m_pkPendingLoot = nullptr;
     m_ucPendingLootAll = 0;
-    kServices.ReservationClear();
+    CAppObjectReservationServices::Get().ReservationClear();
     return true;
 }
 
 void CAppAvatarActor::StartSkill(CAppObjectBase* pkTarget, int32_t iSkill, const CAppSkillRow* pkRow, float fX,
                                  float fY, float fZ)
 {
-    CAppObjectServices& kServices = GetObjectServices();
-    if (!GetLandAgent() || kServices.IsActionRequestPending())
+    if (!GetLandAgent() || CAppObjectReservationServices::Get().IsActionRequestPending())
         return;
     if (pkTarget && pkTarget->IsObjectType(obj_tbl_monster) && pkTarget->GetHP() == 0 && !HasLetter(pkRow, "M"))
         return;
     const int32_t iType = pkTarget ? pkTarget->GetObjectTableType() : -1;
     if (pkTarget && pkTarget != this && ((iType >= 0 && iType <= 5) || iType == 9))
     {
-        kServices.SetCurrentTarget(pkTarget->GetObjectID());
+        CAppObjectTargetServices::Get().SetCurrentTarget(pkTarget->GetObjectID());
         SetTargetID(pkTarget->GetObjectID());
         if (pkTarget->GetNode())
             FacePoint(pkTarget->GetNode()->GetWorldTranslate());
     }
-    kServices.SkillWindowUseSkill(pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu, iSkill, fX, fY, fZ);
+    CAppObjectSkillWindowServices::Get().SkillWindowUseSkill(pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu, iSkill,
+                                                             fX, fY, fZ);
 }
 
 void CAppAvatarActor::PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDelay)
 {
     CAppUserActor::PlaySkillMotion(iActKind, iCode, fDelay);
-    CAppObjectServices& kServices = GetObjectServices();
     if (!HasLetter(GetCurrentSkillRow(), "MOP"))
-        kServices.ReservationSetPendingObject(1, GetTargetID());
-    kServices.SetAreaSkillTargeting(false);
-    kServices.SkillWindowOnCastCancelled();
+        CAppObjectReservationServices::Get().ReservationSetPendingObject(1, GetTargetID());
+    CAppObjectSkillWindowServices::Get().SetAreaSkillTargeting(false);
+    CAppObjectSkillWindowServices::Get().SkillWindowOnCastCancelled();
     ResumeReservedAttack();
 }
 
 void CAppAvatarActor::ResumeReservedAttack()
 {
-    CAppObjectServices& kServices = GetObjectServices();
     const CAppSkillRow* pkRow = GetCurrentSkillRow();
     if (!pkRow || pkRow->m_iFlag != 1)
     {
         CAppObjectBase* pkTarget = GetTargetObject();
         float fReach = 0.0f;
-        const bool bPending = kServices.ReservationGetPendingObject() != 0xFFFFFFFFu;
+        const bool bPending = CAppObjectReservationServices::Get().ReservationGetPendingObject() != 0xFFFFFFFFu;
         if ((pkRow && pkRow->m_iFlag != 0) || !pkTarget || !bPending || !IsInActionRange(pkTarget, fReach))
         {
-            kServices.ReservationClear();
-            kServices.ReservationSetPendingObject(0, 0xFFFFFFFFu);
+            CAppObjectReservationServices::Get().ReservationClear();
+            CAppObjectReservationServices::Get().ReservationSetPendingObject(0, 0xFFFFFFFFu);
             return;
         }
     }
-    if (kServices.SkillWindowHasArmedSkill())
+    if (CAppObjectSkillWindowServices::Get().SkillWindowHasArmedSkill())
         return;
     if (HasLetter(pkRow, "MOP"))
     {
-        const uint32_t uiPending = kServices.ReservationGetPendingObject();
+        const uint32_t uiPending = CAppObjectReservationServices::Get().ReservationGetPendingObject();
         if (uiPending != 0xFFFFFFFFu)
-            kServices.ReservationReserveAttack(uiPending);
+            CAppObjectReservationServices::Get().ReservationReserveAttack(uiPending);
     }
     else
-        kServices.ReservationReserveAttack(GetTargetID());
+        CAppObjectReservationServices::Get().ReservationReserveAttack(GetTargetID());
 }
 
 bool CAppAvatarActor::MoveWithKind(const NiVector3& kStart, const NiVector3& kDestination, int32_t iKind, float fSpeed,
                                    uint8_t ucExtra)
 {
     CAppLandMoveAgent* pkLand = GetLandAgent();
-    CAppObjectServices& kServices = GetObjectServices();
-    if (!pkLand || !kServices.SendQueuedMoveRequest())
+    if (!pkLand || !CAppObjectInputServices::Get().SendQueuedMoveRequest())
         return false;
     CAppActorBase::MoveFromTo(kStart, kDestination, fSpeed, ucExtra, 0);
     pkLand->SetDirectionCode(iKind);
     if (iKind == 14)
     {
         StopMove();
-        kServices.ResetInputMoveMode();
+        CAppObjectInputServices::Get().ResetInputMoveMode();
     }
     else
         StartMoving(kStart, kDestination, fSpeed, ucExtra, 1);
@@ -602,13 +608,13 @@ bool CAppAvatarActor::MoveWithKind(const NiVector3& kStart, const NiVector3& kDe
 void CAppAvatarActor::SetSlotItem(int32_t iSlot, int32_t iKind, int32_t iIndex, NiAVObject* pkModel, int32_t iState)
 {
     CAppUserActor::SetSlotItem(iSlot, iKind, iIndex, pkModel, iState);
-    GetObjectServices().SkillWindowRefreshIcons();
+    CAppObjectSkillWindowServices::Get().SkillWindowRefreshIcons();
 }
 
 void CAppAvatarActor::RemoveSlotItem(int32_t iSlot)
 {
     CAppUserActor::RemoveSlotItem(iSlot);
-    GetObjectServices().SkillWindowRefreshIcons();
+    CAppObjectSkillWindowServices::Get().SkillWindowRefreshIcons();
 }
 
 void CAppAvatarActor::SelectWeaponSet(int32_t iMainHandSlot)
@@ -616,7 +622,7 @@ void CAppAvatarActor::SelectWeaponSet(int32_t iMainHandSlot)
     if (iMainHandSlot == NO_WEAPON_SET)
         return;
     CAppUserActor::SelectWeaponSet(iMainHandSlot);
-    GetObjectServices().SkillWindowRefreshIcons();
+    CAppObjectSkillWindowServices::Get().SkillWindowRefreshIcons();
 }
 
 IPFPath* CAppAvatarActor::FindPathTo(const NiVector3& kPosition) const
@@ -628,50 +634,49 @@ IPFPath* CAppAvatarActor::FindPathTo(const NiVector3& kPosition) const
 void CAppAvatarActor::CancelCasting()
 {
     CAppUserActor::CancelCasting();
-    CAppObjectServices& kServices = GetObjectServices();
-    kServices.SkillWindowOnCastCancelled();
-    kServices.SetAreaSkillTargeting(false);
-    kServices.DispatchMessage("SKILLCANCEL");
+    CAppObjectSkillWindowServices::Get().SkillWindowOnCastCancelled();
+    CAppObjectSkillWindowServices::Get().SetAreaSkillTargeting(false);
+    CAppObjectWorldServices::Get().DispatchMessage("SKILLCANCEL");
 }
 
 void CAppAvatarActor::BindStateCallback()
 {
     CAppCallbackActor::BindStateCallback();
     ForceActionState(TestFlags(OBJ_STATE_DEAD) ? 9 : 0, 0, 0);
-    CAppCallbackActor::Update(GetObjectServices().GetGlobalTime(), 0.0f);
+    CAppCallbackActor::Update(CAppObjectWorldServices::Get().GetGlobalTime(), 0.0f);
 }
 
 void CAppAvatarActor::SetStunned(bool bStunned)
 {
     CAppUserActor::SetStunned(bStunned);
-    GetObjectServices().HudSetStunned(bStunned);
+    CAppObjectHudServices::Get().HudSetStunned(bStunned);
 }
 
 bool CAppAvatarActor::IsStunned() const
 {
-    return GetObjectServices().HudIsStunned(CAppUserActor::IsStunned());
+    return CAppObjectHudServices::Get().HudIsStunned(CAppUserActor::IsStunned());
 }
 
 void CAppAvatarActor::SetCamp(int32_t iCampCode, int32_t iCampID)
 {
     CAppUserActor::SetCamp(iCampCode, iCampID);
-    GetObjectServices().HudSetCamp(iCampCode, iCampID);
+    CAppObjectHudServices::Get().HudSetCamp(iCampCode, iCampID);
 }
 
 void CAppAvatarActor::SetReflectPose(bool bOn)
 {
     CAppUserActor::SetReflectPose(bOn);
-    GetObjectServices().HudSetReflectPose(bOn);
+    CAppObjectHudServices::Get().HudSetReflectPose(bOn);
 }
 
 bool CAppAvatarActor::GetReflectPose() const
 {
-    return GetObjectServices().HudGetReflectPose(CAppUserActor::GetReflectPose());
+    return CAppObjectHudServices::Get().HudGetReflectPose(CAppUserActor::GetReflectPose());
 }
 
 void CAppAvatarActor::ChangeCastingTime(int32_t iValue)
 {
-    GetObjectServices().SkillWindowChangeCastingTime(iValue);
+    CAppObjectSkillWindowServices::Get().SkillWindowChangeCastingTime(iValue);
 }
 
 void CAppAvatarActor::PlayAttackMotion(bool bCritical, uint8_t ucMotion, float fDelay)

@@ -27,7 +27,7 @@ public:
     // Its records in the HUD's list lose their effects and their owner.
     ~CAppAvatarActor() override;
 
-    // The HUD's list when there is a HUD (see CAppObjectServices::GetAvatarBuffList).
+    // The HUD's list when there is a HUD (see CAppObjectHudServices::GetAvatarBuffList).
     CAppActorBuffList& GetBuffList() override;
 
     using CAppUserActor::MoveTo;

@@ -3,6 +3,7 @@
 #include "AppActorNames.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "NiBoxVolume.h"
 #include "NiColor.h"
 #include "NiNode.h"
@@ -81,7 +82,7 @@ bool CAppBoundObject::Complete(NiNode* pkParent, const char* pcRootName, const N
     m_spRoot->SetName(pcRootName);
     m_spRoot->AddChildNode(spGeometry);
     Refresh(m_spRoot, 0.0f);
-    Refresh(pkParent, GetObjectServices().GetGlobalTime());
+    Refresh(pkParent, CAppObjectWorldServices::Get().GetGlobalTime());
     if (NiAVObject* pkShape = spGeometry->GetAt(0))
     {
         m_spData = new CAppBoundExtraData(m_uiOwnerID);

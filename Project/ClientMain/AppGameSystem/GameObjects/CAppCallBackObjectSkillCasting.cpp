@@ -8,8 +8,14 @@
 #include "CAppActorModelInstance.h"
 #include "CAppCallbackActor.h"
 #include "CAppMoveAgent.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectInputServices.h"
+#include "CAppObjectPetServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectReservationServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppSequenceEvent.h"
 #include "CAppUserActor.h"
 #include "CAppWeaponItemServices.h"
@@ -143,7 +149,7 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
     CAppCallbackActor* pkActor = m_pkActor;
     if (!pkActor)
         return;
-    const float fNow = GetObjectServices().GetGlobalTime();
+    const float fNow = CAppObjectWorldServices::Get().GetGlobalTime();
     m_fStateTimer = 0.0f;
     m_bSequenceEnded = false;
     m_fStartTime = fNow;
@@ -228,7 +234,7 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
         pkActor->CAppActorBase::SetStunned(false);
         // The local player's reserved attack, skill or walk dies with it.
         if (pkActor->GetObjectID() == GetAvatarObjectID())
-            GetObjectServices().ReservationClear();
+            CAppObjectReservationServices::Get().ReservationClear();
         m_fState8Start = fNow;
         // The fall plays from its start.
         if (pkAnimation)
@@ -291,7 +297,7 @@ void CAppCallBackObjectSkillCasting::LeaveState(int32_t /*iArgument*/)
     {
     case 1:
         if (pkActor->GetObjectID() == GetAvatarObjectID())
-            GetObjectServices().HideLandMark();
+            CAppObjectInputServices::Get().HideLandMark();
         break;
     case 2:
         MoveToActLink();
@@ -340,7 +346,7 @@ void CAppCallBackObjectSkillCasting::UpdateRegionEffect()
     if (m_kRegionAt.x != REGION_UNSET && NiVector3::Distance(kAt, m_kRegionAt) < REGION_STEP)
         return;
     m_kRegionAt = kAt;
-    NiRefPtr<NiNode> spEffect = GetObjectServices().GetRegionEffectAt(kAt);
+    NiRefPtr<NiNode> spEffect = CAppObjectEffectServices::Get().GetRegionEffectAt(kAt);
     if (spEffect == m_spRegionEffect)
         return;
     DetachRegionEffect();
@@ -386,7 +392,8 @@ void CAppCallBackObjectSkillCasting::Update(float fTime, float fElapsed)
     switch (pkActor->GetActionState())
     {
     case 1:
-        if (GetObjectServices().SceneHasRegionEffects() && pkActor->GetNode() && !pkActor->GetNode()->GetAppCulled())
+        if (CAppObjectEffectServices::Get().SceneHasRegionEffects() && pkActor->GetNode() &&
+            !pkActor->GetNode()->GetAppCulled())
             UpdateRegionEffect();
         // The agent stopped or arrived: the walk is over.
         if (pkActor->GetMoveAgent() && pkActor->GetAgentState() != CALLBACK_AGENT_MOVING)
@@ -414,9 +421,8 @@ void CAppCallBackObjectSkillCasting::Update(float fTime, float fElapsed)
             m_fDeathDuration -= fElapsed;
             if (m_fDeathDuration <= 0.0f)
             {
-                CAppObjectServices& kServices = GetObjectServices();
-                if (kServices.GetTargetId() == pkActor->GetObjectID())
-                    kServices.ReleaseTarget();
+                if (CAppObjectTargetServices::Get().GetTargetId() == pkActor->GetObjectID())
+                    CAppObjectTargetServices::Get().ReleaseTarget();
                 m_bDeathCountdown = false;
                 pkActor->ForceActionState(9, 0, 0);
                 m_fDeathDuration = 0.0f;
@@ -485,18 +491,17 @@ void CAppCallBackObjectSkillCasting::OnEndOfSequence(int32_t iSequence, float fT
 
 void CAppCallBackObjectSkillCasting::SendSkillEnd()
 {
-    CAppObjectServices& kServices = GetObjectServices();
     const uint32_t uiID = m_pkActor->GetObjectID();
     const bool bAvatar = uiID == GetAvatarObjectID();
-    const bool bPet = !bAvatar && uiID == kServices.GetMyPetId();
+    const bool bPet = !bAvatar && uiID == CAppObjectPetServices::Get().GetMyPetId();
     const CAppSkillRow* pkRow = m_pkActor->GetCurrentSkillRow();
     if ((!bAvatar && !bPet) || !pkRow)
         return;
     if (!EndsWithRequest(pkRow->m_aiActionCodes[0]) && !EndsWithRequest(pkRow->m_aiActionCodes[1]))
         return;
-    kServices.SendSkillEnd(bPet, m_pkActor->GetCurrentSkillCode());
+    CAppObjectReservationServices::Get().SendSkillEnd(bPet, m_pkActor->GetCurrentSkillCode());
     if (bPet)
-        kServices.EndPetPointerMode();
+        CAppObjectPetServices::Get().EndPetPointerMode();
 }
 
 bool CAppCallBackObjectSkillCasting::HoldsFishingItem() const

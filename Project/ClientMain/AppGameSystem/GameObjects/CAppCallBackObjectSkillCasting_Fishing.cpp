@@ -1,13 +1,16 @@
 // CAppCallBackObjectSkillCasting's fishing (action state 16): the cast, the wait with the float on the water, the
 // haul, the two outcomes with the catch in the hand, and the end. The fishing system makes the float, the line
-// and the catch models (CAppObjectServices); this keeps the float, the rod node and the haul sound of its actor.
+// and the catch models (CAppObjectFishingServices); this keeps the float, the rod node and the haul sound of its actor.
 #include "CAppCallBackObjectSkillCasting.h"
 
 #include "AppGameAccessors.h"
 #include "CAppCallbackActor.h"
 #include "CAppEquipAppearance.h"
 #include "CAppFishingState.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectFishingServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppUserActor.h"
 #include "NiNode.h"
 
@@ -43,8 +46,8 @@ NiVector3 CAppCallBackObjectSkillCasting::FishingSpot() const
 
 void CAppCallBackObjectSkillCasting::CastFloat(int32_t iKind)
 {
-    CAppObjectServices& kServices = GetObjectServices();
-    m_spFishingFloat = kServices.CreateFishingFloat(iKind, m_pkActor->GetObjectID(), FishingSpot());
+    m_spFishingFloat =
+        CAppObjectFishingServices::Get().CreateFishingFloat(iKind, m_pkActor->GetObjectID(), FishingSpot());
     auto* pkPlayer = NiCastTo<CAppUserActor>(m_pkActor);
     CAppEquipAppearance* pkAppearance = pkPlayer ? pkPlayer->GetEquipAppearance() : nullptr;
     NiNode* pkRod = pkAppearance ? pkAppearance->GetPartNode(ROD_PART) : nullptr;
@@ -63,7 +66,7 @@ void CAppCallBackObjectSkillCasting::MoveFishingLine()
     else if (m_iFishingStep == 3)
         if (NiAVObject* pkDummy = m_spFishingFloat->FindObjectNamed(FLOAT_DUMMY))
             kEnd = pkDummy->GetWorldTranslate();
-    GetObjectServices().SetFishingLine(m_pkActor->GetObjectID(), m_pkRodNode->GetWorldTranslate(), kEnd);
+    CAppObjectFishingServices::Get().SetFishingLine(m_pkActor->GetObjectID(), m_pkRodNode->GetWorldTranslate(), kEnd);
 }
 
 void CAppCallBackObjectSkillCasting::EnterFishing(int32_t iMessage)
@@ -71,7 +74,6 @@ void CAppCallBackObjectSkillCasting::EnterFishing(int32_t iMessage)
     auto* pkPlayer = NiCastTo<CAppUserActor>(m_pkActor);
     if (!pkPlayer || !pkPlayer->GetFishingState())
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     NiNode* pkNode = m_pkActor->GetNode();
     const NiVector3 kAt = pkNode ? pkNode->GetWorldTranslate() : NiVector3(0.0f, 0.0f, 0.0f);
     switch (iMessage)
@@ -89,17 +91,17 @@ void CAppCallBackObjectSkillCasting::EnterFishing(int32_t iMessage)
         m_iFishingStep = 3;
         CastFloat(1);
         m_pkActor->PlaySequence(FISHING_SEQUENCE + 2 * FISHING_SEQUENCE_STEP);
-        m_spHaulSound = kServices.StartLoopSound(HAUL_SOUND, kAt, false);
+        m_spHaulSound = CAppObjectWorldServices::Get().StartLoopSound(HAUL_SOUND, kAt, false);
         break;
     case 4:
     case 5:
     {
         m_pkActor->PlaySequence(FISHING_SEQUENCE + (iMessage - 1) * FISHING_SEQUENCE_STEP);
         m_fFishingTimer = 0.0f;
-        kServices.PlaySoundAt(END_SOUND, kAt);
-        kServices.RemoveFishingLine(m_pkActor->GetObjectID());
+        CAppObjectWorldServices::Get().PlaySoundAt(END_SOUND, kAt);
+        CAppObjectFishingServices::Get().RemoveFishingLine(m_pkActor->GetObjectID());
         const NiVector3 kSpot = FishingSpot();
-        kServices.CreateEffectAt(END_EFFECT, kSpot.x, kSpot.y, kSpot.z, 0);
+        CAppObjectEffectServices::Get().CreateEffectAt(END_EFFECT, kSpot.x, kSpot.y, kSpot.z, 0);
         m_pkRodNode = nullptr;
         break;
     }
@@ -116,14 +118,13 @@ void CAppCallBackObjectSkillCasting::EnterFishing(int32_t iMessage)
 
 void CAppCallBackObjectSkillCasting::UpdateFishing(float fElapsed)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     if (m_pkActor->GetObjectID() == GetAvatarObjectID() && m_iFishingStep == 6 && m_fFishingEndTimer >= 0.0f)
     {
         m_fFishingEndTimer += fElapsed;
         if (m_fFishingEndTimer >= END_SECONDS)
         {
             m_fFishingEndTimer = -1.0f;
-            kServices.EndFishing();
+            CAppObjectFishingServices::Get().EndFishing();
         }
     }
     MoveFishingLine();
@@ -133,7 +134,7 @@ void CAppCallBackObjectSkillCasting::UpdateFishing(float fElapsed)
     if (m_iFishingStep == 1 && m_fFishingTimer >= CAST_SECONDS)
     {
         const NiVector3 kSpot = FishingSpot();
-        kServices.CreateEffectAt(START_EFFECT, kSpot.x, kSpot.y, kSpot.z, 0);
+        CAppObjectEffectServices::Get().CreateEffectAt(START_EFFECT, kSpot.x, kSpot.y, kSpot.z, 0);
         MoveFishingLine();
         m_fFishingTimer = -1.0f;
     }
@@ -144,7 +145,7 @@ void CAppCallBackObjectSkillCasting::UpdateFishing(float fElapsed)
         int32_t iModel = 2;
         if (m_iFishingStep == 4)
             iModel = pkFishing && pkFishing->GetCatch() == FIRST_CATCH_VALUE ? 0 : 1;
-        ShowCatch(kServices.LoadFishingCatch(iModel));
+        ShowCatch(CAppObjectFishingServices::Get().LoadFishingCatch(iModel));
         m_fFishingTimer = -1.0f;
     }
 }
@@ -219,7 +220,7 @@ void CAppCallBackObjectSkillCasting::LeaveFishing()
 void CAppCallBackObjectSkillCasting::ReleaseFishing()
 {
     if (m_pkActor && (m_spFishingFloat || m_pkRodNode))
-        GetObjectServices().RemoveFishingLine(m_pkActor->GetObjectID());
+        CAppObjectFishingServices::Get().RemoveFishingLine(m_pkActor->GetObjectID());
     m_pkRodNode = nullptr;
     m_spFishingFloat = nullptr;
     m_spHaulSound.reset();

@@ -13,8 +13,11 @@
 #include "CAppAttackEventTarget.h"
 #include "CAppAttackResult.h"
 #include "CAppCallbackActor.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppSequenceEvent.h"
 #include "CAppUserActor.h"
 #include "CAppWeaponItemServices.h"
@@ -49,16 +52,16 @@ bool KeyHas(const char* pcKey, const char* pcWord)
 }
 
 // Plays one sound or effect event at a node; nothing without a node or a name.
-void PlayEventAt(CAppObjectServices& kServices, const CAppTextKeyEvent& kEvent, const NiNode* pkNode)
+void PlayEventAt(const CAppTextKeyEvent& kEvent, const NiNode* pkNode)
 {
     const char* pcId = kEvent.GetId();
     if (!pkNode || !pcId || !pcId[0])
         return;
     const NiVector3 kAt = pkNode->GetWorldTranslate();
     if (kEvent.GetType() == CAppTextKeyEvent::TYPE_SOUND)
-        kServices.PlaySoundAt(pcId, kAt);
+        CAppObjectWorldServices::Get().PlaySoundAt(pcId, kAt);
     else
-        kServices.CreateEffectAt(pcId, kAt.x, kAt.y, kAt.z, 0);
+        CAppObjectEffectServices::Get().CreateEffectAt(pcId, kAt.x, kAt.y, kAt.z, 0);
 }
 
 // The node an event plays at on an actor: its dummy of the index, for sounds the dummy 0 first.
@@ -143,7 +146,6 @@ void CAppCallBackObjectSkillCasting::PlayTextKeyEvents(const CAppTextKeyEventLis
 {
     if (!pkList || !m_pkActor)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     for (int32_t i = 0; i < pkList->GetEventCount(); i++)
     {
@@ -153,13 +155,13 @@ void CAppCallBackObjectSkillCasting::PlayTextKeyEvents(const CAppTextKeyEventLis
         // Each event plays at its own nodes: the actor's, or each act target's (the actor's dummy for a target
         // that is gone or has none).
         if (pkEvent->GetTarget() == CAppTextKeyEvent::TARGET_SELF)
-            PlayEventAt(kServices, *pkEvent, TextKeyEventNode(*m_pkActor, *pkEvent));
+            PlayEventAt(*pkEvent, TextKeyEventNode(*m_pkActor, *pkEvent));
         else if (pkEvent->GetTarget() == CAppTextKeyEvent::TARGET_OTHER)
             for (uint32_t uiTarget : m_pkActor->GetActTargets())
             {
                 auto* pkTarget = NiCastTo<CAppActorBase>(pkRegistry ? pkRegistry->GetObject(uiTarget) : nullptr);
                 NiNode* pkNode = pkTarget ? TextKeyEventNode(*pkTarget, *pkEvent) : nullptr;
-                PlayEventAt(kServices, *pkEvent, pkNode ? pkNode : m_pkActor->GetAttachNode(pkEvent->GetDummy()));
+                PlayEventAt(*pkEvent, pkNode ? pkNode : m_pkActor->GetAttachNode(pkEvent->GetDummy()));
             }
     }
 }
@@ -183,7 +185,7 @@ void CAppCallBackObjectSkillCasting::HandleStateTextKey(int32_t iSequence, const
         {
             NiNode* pkFeet = pkActor->GetAttachNode(0) ? pkActor->GetAttachNode(0) : pkActor->GetNode();
             if (pkFeet)
-                GetObjectServices().PlayFootstepKey(pcKey, pkFeet->GetWorldTranslate());
+                CAppObjectWorldServices::Get().PlayFootstepKey(pcKey, pkFeet->GetWorldTranslate());
         }
         break;
     case 2:
@@ -227,7 +229,7 @@ void CAppCallBackObjectSkillCasting::ApplyFirstResult()
     // The hit lands on the key: the first result that waited for it is shown and goes.
     std::unique_ptr<CAppAttackResult> spResult(m_pkActor->GetCombatResults().TakeFirst());
     if (spResult)
-        GetObjectServices().ApplyAttackResult(*spResult);
+        CAppObjectCombatServices::Get().ApplyAttackResult(*spResult);
 }
 
 void CAppCallBackObjectSkillCasting::StepDash(const char* pcKey)
@@ -315,13 +317,12 @@ void CAppCallBackObjectSkillCasting::PlayWeaponHit(const char* pcKey)
     if (!pkNode || !pkPlayer || !GetWeaponItemServices().GetEquippedWeapon(*pkPlayer, kWeapon) ||
         kWeapon.m_iItemKind != item_tbl_gun)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     const NiVector3 kAt = pkNode->GetWorldTranslate();
     if (kWeapon.m_acHitEffect[0])
-        kServices.CreateEffectAt(kWeapon.m_acHitEffect, kAt.x, kAt.y, kAt.z, 0);
+        CAppObjectEffectServices::Get().CreateEffectAt(kWeapon.m_acHitEffect, kAt.x, kAt.y, kAt.z, 0);
     NiNode* pkSoundNode = m_pkActor->GetAttachNode(0) ? m_pkActor->GetAttachNode(0) : m_pkActor->GetNode();
     if (kWeapon.m_acHitSound[0] && pkSoundNode)
-        kServices.PlaySoundAt(kWeapon.m_acHitSound, pkSoundNode->GetWorldTranslate());
+        CAppObjectWorldServices::Get().PlaySoundAt(kWeapon.m_acHitSound, pkSoundNode->GetWorldTranslate());
 }
 
 void CAppCallBackObjectSkillCasting::StartAfterImage()

@@ -10,7 +10,10 @@
 #include "CAppActorModelInstance.h"
 #include "CAppFirePoints.h"
 #include "CAppLandMoveAgent.h"
+#include "CAppObjectFishingServices.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "NiNode.h"
 #include "NiStringExtraData.h"
 
@@ -84,7 +87,7 @@ int32_t CAppCallbackActor::SetupAt(const NiVector3& kPosition)
     NiNode* pkNode = GetNode();
     SetStopPoint(kPosition);
     pkNode->SetTranslate(kPosition);
-    pkNode->Update(GetObjectServices().GetGlobalTime(), true);
+    pkNode->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
     SetMoveAgent(nullptr);
     CAppLandMoveAgent* pkAgent = new CAppLandMoveAgent(pkNode, kPosition, GetAgentSize());
     pkAgent->SetSpeed(PLACED_SPEED);
@@ -301,7 +304,7 @@ bool CAppCallbackActor::StopAt(const NiVector3& kPosition, bool bForce)
         SetActionState(0);
         m_kStateCallback.EnterState(0);
         if (GetObjectID() == GetAvatarObjectID())
-            GetObjectServices().ClearFishingFlag();
+            CAppObjectFishingServices::Get().ClearFishingFlag();
     }
     return true;
 }
@@ -325,7 +328,7 @@ void CAppCallbackActor::SetStunned(bool bStunned)
 void CAppCallbackActor::OnHitReaction(int32_t)
 {
     if (m_pkHitShake)
-        m_pkHitShake->Start(GetObjectServices().GetGlobalTime());
+        m_pkHitShake->Start(CAppObjectWorldServices::Get().GetGlobalTime());
     if (GetActionState() == 0)
         ChangeActionState(7, 0, 0);
 }
@@ -383,7 +386,7 @@ void CAppCallbackActor::StartSocialAction(uint32_t uiCode)
     if (iState == 0 || iState == 4 || iState == 7 || iState == 11)
         ChangeActionState(11, static_cast<int32_t>(uiCode & 0xFFFF), 0);
     else if (iState == 1)
-        GetObjectServices().DispatchMessage("ERR_MOVESTATE_SOCIALACTION");
+        CAppObjectWorldServices::Get().DispatchMessage("ERR_MOVESTATE_SOCIALACTION");
 }
 
 NiNode* CAppCallbackActor::GetAttachNode(int32_t iIndex) const
@@ -428,7 +431,7 @@ void CAppCallbackActor::BuildAttachNodes()
     if (m_spCircleShadow && m_spCircleShadow->GetParent())
         m_spCircleShadow->GetParent()->RemoveChildNode(m_spCircleShadow);
     m_spCircleShadow = nullptr;
-    NiAVObject* pkModel = GetObjectServices().GetCircleShadowModel();
+    NiAVObject* pkModel = CAppObjectResourceServices::Get().GetCircleShadowModel();
     NiNode* pkCenter = m_apkAttachNodes[DUMMY_CENTER];
     if (!pkModel || !pkCenter)
         return;
@@ -489,7 +492,7 @@ void CAppCallbackActor::CreateModel(CAppActorModelInstance* pkModel, const char*
     SetModelInstance(pkModel);
     if (NiNode* pkRoot = GetModelRoot(); pkRoot && pkRoot->GetParent() != pkNode)
         pkNode->AddChildNode(pkRoot);
-    const float fTime = GetObjectServices().GetGlobalTime();
+    const float fTime = CAppObjectWorldServices::Get().GetGlobalTime();
     pkNode->Update(fTime, true);
     pkNode->RebuildPropertyState();
     pkNode->RebuildEffectState();

@@ -1,6 +1,7 @@
 #include "CAppCombatResultList.h"
 
 #include "CAppAttackResult.h"
+#include "CAppObjectCombatServices.h"
 #include "CAppObjectServices.h"
 
 CAppAttackResult* CAppCombatResultList::AddResult(const Entry& kEntry)
@@ -54,7 +55,7 @@ void CAppCombatResultList::Clear()
     {
         CAppAttackResult* pkResult = PopFront();
         if (pkResult)
-            GetObjectServices().ApplyAttackResult(*pkResult);
+            CAppObjectCombatServices::Get().ApplyAttackResult(*pkResult);
         delete pkResult;
     }
 }

@@ -1,6 +1,6 @@
 // CAppCombatResultList: an actor's pending attack results in arrival order (cells may be empty after TakeAt), with
 // the owner's object id and the serial of the act being played. Held by value in each actor; owns its results.
-// Clear shows what is still pending (through CAppObjectServices::ApplyAttackResult) before deleting it;
+// Clear shows what is still pending (through CAppObjectCombatServices::ApplyAttackResult) before deleting it;
 // DeleteAll and RemoveAll drop them unshown. Main thread, or a loader thread under the global lock.
 #pragma once
 

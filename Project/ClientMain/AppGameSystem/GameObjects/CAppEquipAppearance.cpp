@@ -18,7 +18,10 @@
 #include "CAppDataTableManager.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectEquipmentServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppUserActor.h"
 #include "NiGeometry.h"
 #include "NiLODNode.h"
@@ -201,7 +204,7 @@ void CAppEquipAppearance::UpdateNode(NiNode* pkNode)
 {
     if (!pkNode)
         return;
-    pkNode->Update(GetObjectServices().GetGlobalTime(), true);
+    pkNode->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
     pkNode->RebuildPropertyState();
     pkNode->RebuildEffectState();
 }
@@ -503,7 +506,7 @@ void CAppEquipAppearance::SetUpgradeEffect(NiNode* pkWeapon, const char* pcFamil
     }
     char acFile[64];
     std::snprintf(acFile, sizeof(acFile), "%s_upgrade_%d.nif", pcFamily, static_cast<int>(iFile));
-    NiRefPtr<NiAVObject> spGlow = GetObjectServices().GetEffectModel(acFile);
+    NiRefPtr<NiAVObject> spGlow = CAppObjectEffectServices::Get().GetEffectModel(acFile);
     DetachFromParent(FindNamedObject(pkWeapon, "upgrade_effect"));
     NiAVObject* pkFirst = FirstChild(pkWeapon);
     if (spGlow && pkFirst)
@@ -743,7 +746,7 @@ void CAppEquipAppearance::QueueSlotReload(uint32_t uiActorID, int32_t iPartKind,
         return;
     }
     Slot& kSlot = m_akSlots[iSlot];
-    CAppCommandBase* pkCommand = GetObjectServices().CreateEquipCommand(
+    CAppCommandBase* pkCommand = CAppObjectEquipmentServices::Get().CreateEquipCommand(
         uiActorID, iPartKind, kSlot.m_usIndex, iSex, iClassIndex, iSlot, static_cast<int16_t>(kSlot.m_usState));
     if (pkCommand)
     {

@@ -1,6 +1,8 @@
 #include "CAppFirePoints.h"
 
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "NiAVObject.h"
 #include "NiInternedString.h"
 #include "NiVector3.h"
@@ -22,15 +24,15 @@ bool CAppFirePoints::CreateTrail(const TrailDescription& kDescription, uint32_t 
 {
     if (!m_apkPoints[0] || !m_apkPoints[1])
         return false;
-    CAppObjectServices& kServices = GetObjectServices();
     NiVector3 kCamera(0.0f, 0.0f, 0.0f);
-    if (!kServices.GetCameraPosition(kCamera))
+    if (!CAppObjectWorldServices::Get().GetCameraPosition(kCamera))
         return false;
-    const float fLimit = kServices.IsSeaWorldStage() ? SEA_TRAIL_DISTANCE : LAND_TRAIL_DISTANCE;
+    const float fLimit = CAppObjectWorldServices::Get().IsSeaWorldStage() ? SEA_TRAIL_DISTANCE : LAND_TRAIL_DISTANCE;
     if ((m_apkPoints[0]->GetWorldTranslate() - kCamera).Length() > fLimit)
         return false;
     const bool bFourPoints = m_apkPoints[2] && m_apkPoints[3];
     const char* pcSecondShader = kDescription.m_apcNames[3];
     const bool bSecondRibbon = pcSecondShader && pcSecondShader[0];
-    return kServices.StartWeaponTrail(this, bFourPoints, kDescription.m_apcNames, bSecondRibbon, uiOwnerID, fDuration);
+    return CAppObjectEffectServices::Get().StartWeaponTrail(this, bFourPoints, kDescription.m_apcNames, bSecondRibbon,
+                                                            uiOwnerID, fDuration);
 }

@@ -2,6 +2,7 @@
 
 #include "CAppCallbackActor.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppWaterManager.h"
 #include "NiNode.h"
 
@@ -19,7 +20,7 @@ const NiVector3& CAppFishingState::GetPoint()
         return m_kPoint;
     NiVector3 kPoint = m_pkOwner->GetNode()->GetTranslate() + m_pkOwner->GetForward() * REACH;
     if (const CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer())
-        kPoint.z = pkWater->GetWaterHeight(kPoint, GetObjectServices().GetGlobalTime());
+        kPoint.z = pkWater->GetWaterHeight(kPoint, CAppObjectWorldServices::Get().GetGlobalTime());
     m_kPoint = kPoint;
     return m_kPoint;
 }

@@ -5,6 +5,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppGroundObjectManager.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "NiNode.h"
 
 int32_t CAppGroundObject::SetupAt(const NiVector3& kPosition)
@@ -46,7 +47,7 @@ void CAppGroundObject::AttachModel(NiAVObject* pkModel, int32_t iItemKind, uint1
     if (pkNode && pkModel)
     {
         pkNode->AddChildNode(pkModel);
-        pkNode->Update(GetObjectServices().GetGlobalTime(), true);
+        pkNode->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
         pkNode->RebuildPropertyState();
         pkNode->RebuildEffectState();
     }
@@ -65,10 +66,10 @@ void CAppGroundObject::MountOnDummy()
     NiRefPtr<NiAVObject> spModel = pkModel;
     NiNode* pkParent = pkModel->GetParent();
     pkParent->RemoveChildNode(pkModel);
-    pkParent->Update(GetObjectServices().GetGlobalTime(), true);
+    pkParent->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
     NiRefPtr<NiAVObject> spMounted = CAppGroundObjectManager::GetInstance()->MountModel(spModel, m_iItemKind);
     pkNode->AddChildNode(spMounted);
-    pkNode->Update(GetObjectServices().GetGlobalTime(), true);
+    pkNode->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
     pkNode->RebuildPropertyState();
     pkNode->RebuildEffectState();
     CAppGroundObjectManager::AttachPointLight(pkNode);

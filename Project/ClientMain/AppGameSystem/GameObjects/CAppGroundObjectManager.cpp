@@ -10,6 +10,7 @@
 #include "CAppItemModelResourceManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppPathManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
@@ -21,7 +22,7 @@ namespace
 {
 void RefreshNode(NiAVObject* pkNode)
 {
-    pkNode->Update(GetObjectServices().GetGlobalTime(), true);
+    pkNode->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
     if (auto* pkAsNode = NiCastTo<NiNode>(pkNode))
     {
         pkAsNode->RebuildPropertyState();
@@ -69,7 +70,7 @@ void CAppGroundObjectManager::AttachToScene(NiNode* pkSceneNode)
     if (!pkSceneNode)
         return;
     m_kGroup.AttachTo(pkSceneNode);
-    pkSceneNode->Update(GetObjectServices().GetGlobalTime(), true);
+    pkSceneNode->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
 }
 
 bool CAppGroundObjectManager::RemoveObject(AppObjectID uiObjectID)
@@ -98,7 +99,7 @@ NiRefPtr<NiAVObject> CAppGroundObjectManager::MountModel(NiAVObject* pkModel, in
         // Updated on its own, the model's world bound lies in its own frame: its centre moves to the attach node.
         if (spModel->GetParent())
             spModel->GetParent()->RemoveChildNode(spModel);
-        spModel->Update(GetObjectServices().GetGlobalTime(), true);
+        spModel->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
         const NiVector3 kCentre = spModel->GetWorldBound().m_kCenter;
         spModel->SetTranslate(NiVector3(-kCentre.x, -kCentre.y, -kCentre.z));
     }
@@ -131,7 +132,7 @@ void CAppGroundObjectManager::PlaceItemModel(CAppGroundObject* pkObject, int32_t
     const float fSin = std::sin(m_fYaw);
     spModel->SetRotate(NiMatrix3x3(fCos, fSin, 0.0f, -fSin, fCos, 0.0f, 0.0f, 0.0f, 1.0f));
     spModel->SetName("GroundModel");
-    spModel->Update(GetObjectServices().GetGlobalTime(), true);
+    spModel->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
     NiRefPtr<NiAVObject> spAttach = bUseDummy ? MountModel(spModel, iItemKind) : spModel;
     pkObject->AttachModel(spAttach, iItemKind, usItemIndex);
     AttachPointLight(pkObject->GetNode());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
 #include "NiMatrix3x3.h"
 #include "NiNode.h"
@@ -20,7 +21,7 @@ bool CAppHitShake::Setup(NiNode* pkNode, NiNode* pkModelRoot, const char* pcKey)
     m_pkNode = pkNode;
     m_pkModelRoot = pkModelRoot;
     m_kDefinition = CAppHitShakeDefinition();
-    GetObjectServices().FindHitShake(pcKey, m_kDefinition);
+    CAppObjectResourceServices::Get().FindHitShake(pcKey, m_kDefinition);
     m_kBones.clear();
     if (m_kDefinition.m_iType == BONES)
     {

@@ -1,5 +1,5 @@
 // CAppHitShake: the short shake of a body when a hit lands, by a definition of the damage table (reached through
-// CAppObjectServices): type 0 turns listed bones by angles growing over the duration, type 1 moves the shaken
+// CAppObjectResourceServices): type 0 turns listed bones by angles growing over the duration, type 1 moves the shaken
 // node sideways by a fading wave (it fades out one second after the start whatever the duration). Owned by
 // callback actors that have a definition; the nodes belong to the model. Main thread.
 #pragma once

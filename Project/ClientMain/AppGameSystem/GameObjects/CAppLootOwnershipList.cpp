@@ -2,6 +2,7 @@
 
 #include "CAppActorBase.h"
 #include "CAppGroundObject.h"
+#include "CAppObjectLootServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 
@@ -51,7 +52,7 @@ void CAppLootOwnershipList::RemoveDrop(int32_t iDropID)
         break;
     }
     if (m_kDrops.empty() && m_pkOwner)
-        GetObjectServices().RemoveLootOwnershipEffect(m_pkOwner);
+        CAppObjectLootServices::Get().RemoveLootOwnershipEffect(m_pkOwner);
 }
 
 void CAppLootOwnershipList::Clear()

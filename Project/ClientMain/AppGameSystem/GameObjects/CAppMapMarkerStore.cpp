@@ -4,6 +4,7 @@
 
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppObjectNpcServices.h"
 #include "CAppObjectServices.h"
 #include "win32crt.h"
 
@@ -45,7 +46,7 @@ bool CAppMapMarkerStore::StoreFor(int32_t iList, const char* pcMapName, const ui
     std::memcpy(pucCopy, pucRecord, RECORD_SIZE);
     m_akLists[iList].SetAt(pcMapName, pucCopy);
     if (iList == LIST_NPC)
-        GetObjectServices().RefreshNpcMarks();
+        CAppObjectNpcServices::Get().RefreshNpcMarks();
     return true;
 }
 

@@ -4,7 +4,9 @@
 
 #include "AppCharacterTables.h"
 #include "CAppActorModelInstance.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppPetActor.h"
 #include "NiNode.h"
 
@@ -24,11 +26,11 @@ void SetupCreatureModel(CAppCallbackActor& kActor, CAppActorModelInstance* pkMod
     if (NiNode* pkNode = kActor.GetNode(); pkNode && pkResource && pkResource->m_iScale != 100)
     {
         pkNode->SetScale(std::fabs(static_cast<float>(pkResource->m_iScale) * 0.01f));
-        pkNode->Update(GetObjectServices().GetGlobalTime(), true);
+        pkNode->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
     }
     if (!bNoSpawnEffect)
-        GetObjectServices().AttachNodeEffect("rejen_monsjen.nif", kActor.GetAttachNode(DUMMY_CENTER),
-                                             kActor.GetObjectID());
+        CAppObjectEffectServices::Get().AttachNodeEffect("rejen_monsjen.nif", kActor.GetAttachNode(DUMMY_CENTER),
+                                                         kActor.GetObjectID());
     kActor.UpdateHeadHeight();
 }
 

@@ -9,7 +9,10 @@
 #include "AppObjectDefine.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppNameColorTable.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectHudServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppStringTable.h"
 #include "NiNode.h"
 
@@ -60,12 +63,12 @@ void CAppNPCActor::SetQuestMark(int32_t iMark)
     NiNode* pkHead = GetAttachNode(DUMMY_HEAD);
     if (iMark < 0 || iMark > 3 || !pkHead)
         return;
-    NiRefPtr<NiAVObject> spMark = AppCloneModel(GetObjectServices().GetEffectModel(s_apcMarks[iMark]));
+    NiRefPtr<NiAVObject> spMark = AppCloneModel(CAppObjectEffectServices::Get().GetEffectModel(s_apcMarks[iMark]));
     if (!spMark)
         return;
     spMark->SetScale(1.0f);
     pkHead->AddChildNode(spMark);
-    spMark->Update(GetObjectServices().GetGlobalTime(), true);
+    spMark->Update(CAppObjectWorldServices::Get().GetGlobalTime(), true);
     m_spQuestMark = spMark;
     m_iQuestMark = iMark;
 }
@@ -80,7 +83,7 @@ uint8_t CAppNPCActor::CheckLowLevelGuard(const char* pcCode)
     };
     static const Guard s_akGuards[] = {{"czwangl10", 14, 0}, {"czwangl11", 13, 3}, {"czwangl12", 75, 6}};
     std::srand(static_cast<unsigned int>(GetTickCount()));
-    const int32_t iLevel = GetObjectServices().GetPlayerCombatLevel();
+    const int32_t iLevel = CAppObjectHudServices::Get().GetPlayerCombatLevel();
     for (const Guard& kGuard : s_akGuards)
     {
         if (!pcCode || std::strncmp(pcCode, kGuard.m_pcCode, 10) != 0 || iLevel >= kGuard.m_iBelow)

@@ -10,6 +10,7 @@
 #include "CAppCameraManager.h"
 #include "CAppCommandManager.h"
 #include "CAppFrameTimer.h"
+#include "CAppObjectOptionServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppPathManager.h"
@@ -105,18 +106,18 @@ void CAppNameColorTable::ApplyNameOptions(CAppObjectBase* pkObject) const
     CAppActorHeadInfo* pkHead = pkObject ? pkObject->GetHeadInfo() : nullptr;
     if (!pkHead)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
     bool bName = true;
     bool bGuild = true;
     switch (pkObject->GetObjectTableType())
     {
     case obj_tbl_player:
         // The player's own character shows its name by the own-name option.
-        bName = kServices.GetNameOption(pkObject == GetAvatar() ? "SHOWONESELFNAME" : "SHOWPLAYERNAME");
-        bGuild = kServices.GetNameOption("SHOWGUILDNAME");
+        bName = CAppObjectOptionServices::Get().GetNameOption(pkObject == GetAvatar() ? "SHOWONESELFNAME"
+                                                                                      : "SHOWPLAYERNAME");
+        bGuild = CAppObjectOptionServices::Get().GetNameOption("SHOWGUILDNAME");
         break;
     case obj_tbl_monster:
-        bName = kServices.GetNameOption("SHOWMONSTERNAME");
+        bName = CAppObjectOptionServices::Get().GetNameOption("SHOWMONSTERNAME");
         break;
     case obj_tbl_pet:
         break;
@@ -128,7 +129,7 @@ void CAppNameColorTable::ApplyNameOptions(CAppObjectBase* pkObject) const
     case obj_tbl_guard:
     case obj_tbl_citizen:
     case obj_tbl_gwobject:
-        bName = bGuild = kServices.GetNameOption("SHOWNPCNAME");
+        bName = bGuild = CAppObjectOptionServices::Get().GetNameOption("SHOWNPCNAME");
         break;
     default:
         return;
@@ -140,12 +141,11 @@ void CAppNameColorTable::ApplyNameOptions(CAppObjectBase* pkObject) const
 
 void ApplyNameOptionsToAllObjects()
 {
-    CAppObjectServices& kServices = GetObjectServices();
-    const bool bPlayer = kServices.GetNameOption("SHOWPLAYERNAME");
-    const bool bGuild = kServices.GetNameOption("SHOWGUILDNAME");
-    const bool bNpc = kServices.GetNameOption("SHOWNPCNAME");
-    const bool bMonster = kServices.GetNameOption("SHOWMONSTERNAME");
-    const float fDistance = kServices.GetActorCullingDistance();
+    const bool bPlayer = CAppObjectOptionServices::Get().GetNameOption("SHOWPLAYERNAME");
+    const bool bGuild = CAppObjectOptionServices::Get().GetNameOption("SHOWGUILDNAME");
+    const bool bNpc = CAppObjectOptionServices::Get().GetNameOption("SHOWNPCNAME");
+    const bool bMonster = CAppObjectOptionServices::Get().GetNameOption("SHOWMONSTERNAME");
+    const float fDistance = CAppObjectOptionServices::Get().GetActorCullingDistance();
     CAppObjectRegistry::GetInstance()->ForEach(
         [&](CAppObjectBase* pkObject)
         {

@@ -11,7 +11,10 @@
 #include "CAppCommandManager.h"
 #include "CAppNameColorTable.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectHudServices.h"
+#include "CAppObjectPetServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppShipBase.h"
 #include "NiMaterialProperty.h"
 #include "NiNode.h"
@@ -217,21 +220,21 @@ void CAppObjectBase::RefreshAlignmentColor()
 int32_t CAppObjectBase::GetHP() const
 {
     if (m_uiObjectID == GetAvatarObjectID() && GetAvatarShip())
-        return GetObjectServices().GetShipStatusHP();
+        return CAppObjectHudServices::Get().GetShipStatusHP();
     return m_iHP;
 }
 
 int32_t CAppObjectBase::GetDurability() const
 {
     if (m_uiObjectID == GetAvatarObjectID() && GetAvatarShip())
-        return GetObjectServices().GetShipStatusDurability();
+        return CAppObjectHudServices::Get().GetShipStatusDurability();
     return m_iDurability;
 }
 
 void CAppObjectBase::SetDurability(int32_t iValue, int32_t iShipSlot)
 {
     if (m_uiObjectID == GetAvatarObjectID())
-        GetObjectServices().SetShipStatusDurability(iValue, iShipSlot);
+        CAppObjectHudServices::Get().SetShipStatusDurability(iValue, iShipSlot);
     m_iDurability = iValue;
 }
 
@@ -239,7 +242,7 @@ void CAppObjectBase::SetMaxHP(int32_t iMaxHP)
 {
     m_iMaxHP = iMaxHP;
     if (m_uiObjectID == GetAvatarObjectID())
-        GetObjectServices().HudSetMaxHP(iMaxHP);
+        CAppObjectHudServices::Get().HudSetMaxHP(iMaxHP);
     if (m_pkHeadInfo)
         m_pkHeadInfo->SetHPBar(GetHP(), m_iMaxHP);
 }
@@ -248,7 +251,7 @@ void CAppObjectBase::SetMaxMP(int32_t iMaxMP)
 {
     m_iMaxMP = iMaxMP;
     if (m_uiObjectID == GetAvatarObjectID())
-        GetObjectServices().HudSetMaxMP(iMaxMP);
+        CAppObjectHudServices::Get().HudSetMaxMP(iMaxMP);
     if (m_pkHeadInfo)
         m_pkHeadInfo->SetMPBar(m_iMP, m_iMaxMP);
 }
@@ -256,7 +259,7 @@ void CAppObjectBase::SetMaxMP(int32_t iMaxMP)
 void CAppObjectBase::SetMP(int32_t iMP)
 {
     if (m_uiObjectID == GetAvatarObjectID())
-        GetObjectServices().HudSetMP(iMP);
+        CAppObjectHudServices::Get().HudSetMP(iMP);
     m_iMP = iMP;
     if (m_pkHeadInfo)
         m_pkHeadInfo->SetMPBar(m_iMP, m_iMaxMP);
@@ -264,7 +267,6 @@ void CAppObjectBase::SetMP(int32_t iMP)
 
 void CAppObjectBase::ApplyHPChange(const CAppHPChange& kChange)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     if ((kChange.m_iKind == 5 || kChange.m_iKind == 11) && kChange.m_ucDelayed)
     {
         CAppPendingHPChange kPending;
@@ -273,7 +275,7 @@ void CAppObjectBase::ApplyHPChange(const CAppHPChange& kChange)
         kPending.m_iNewHP = kChange.m_iNewHP;
         kPending.m_iRemainingDelta = kChange.m_iDelta;
         kPending.m_uiSourceID = kChange.m_uiSourceID;
-        kPending.m_fTime = kServices.GetGlobalTime();
+        kPending.m_fTime = CAppObjectWorldServices::Get().GetGlobalTime();
         m_kPendingHP.push_back(kPending);
         return;
     }
@@ -286,7 +288,7 @@ void CAppObjectBase::ApplyHPChange(const CAppHPChange& kChange)
         m_pkHeadInfo->SetHPBar(m_iHP, m_iMaxHP);
     if (m_uiObjectID == GetAvatarObjectID())
     {
-        kServices.HudSetHP(m_iHP, m_iMaxHP);
+        CAppObjectHudServices::Get().HudSetHP(m_iHP, m_iMaxHP);
         switch (kChange.m_iKind)
         {
         case 3:
@@ -295,14 +297,14 @@ void CAppObjectBase::ApplyHPChange(const CAppHPChange& kChange)
         case 11:
         case 12:
         case 17:
-            kServices.RefreshCharacterStatus();
+            CAppObjectHudServices::Get().RefreshCharacterStatus();
             break;
         default:
             break;
         }
     }
-    if (m_uiObjectID == kServices.GetMyPetId())
-        kServices.SetPetHP(m_iHP);
+    if (m_uiObjectID == CAppObjectPetServices::Get().GetMyPetId())
+        CAppObjectPetServices::Get().SetPetHP(m_iHP);
 }
 
 void CAppObjectBase::ApplyPendingShare(const CAppPendingHPChange& kPending, int32_t iDelta)
@@ -388,7 +390,7 @@ void CAppObjectBase::SetHeadNotice(int32_t iKind, const char* pcText)
 
 void CAppObjectBase::BeginRemove()
 {
-    m_fRemoveStart = GetObjectServices().GetGlobalTime();
+    m_fRemoveStart = CAppObjectWorldServices::Get().GetGlobalTime();
     m_fRemoveHeight = m_spNode ? m_spNode->GetTranslate().z : 0.0f;
 }
 

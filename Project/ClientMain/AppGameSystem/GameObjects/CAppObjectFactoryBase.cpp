@@ -6,6 +6,7 @@
 
 #include "AppTextUtil.h"
 #include "CAppDataTableManager.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
 #include "winuser.h"
 
@@ -63,13 +64,12 @@ bool CAppObjectFactoryBase::Validate(int32_t iType, uint16_t usRecord, uint16_t 
         ShowDataError("_character_resource_table - Table : %d, record : %d", iType, usRecord);
         return false;
     }
-    CAppObjectServices& kServices = GetObjectServices();
-    if (!kServices.FindOrLoadActorResource(iType, usResourceRecord))
+    if (!CAppObjectResourceServices::Get().FindOrLoadActorResource(iType, usResourceRecord))
     {
         ShowDataError("CAppActorResourceData - Table : %d, record : %d", iType, usResourceRecord);
         return false;
     }
-    kServices.ApplyModelShaders(iType, usResourceRecord);
+    CAppObjectResourceServices::Get().ApplyModelShaders(iType, usResourceRecord);
     kOut.m_pkCharacter = pkCharacter;
     kOut.m_pkResource = pkResource;
     return true;

@@ -10,7 +10,9 @@
 #include "CAppDataTableManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppGlobalLock.h"
+#include "CAppObjectLootServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "NiInternedString.h"
 #include "NiNode.h"
 
@@ -83,9 +85,8 @@ void CAppObjectGroup::Remove(AppObjectID uiObjectID)
         pkObject = Registry().GetObject(uiObjectID);
     m_kMap.RemoveAt(uiObjectID);
     Registry().Unregister(uiObjectID);
-    CAppObjectServices& kServices = GetObjectServices();
-    if (kServices.GetTargetId() == uiObjectID)
-        kServices.ClearTarget();
+    if (CAppObjectTargetServices::Get().GetTargetId() == uiObjectID)
+        CAppObjectTargetServices::Get().ClearTarget();
     if (!pkObject)
         return;
     NiRefPtr<NiNode> spNode = pkObject->GetNode();
@@ -103,9 +104,8 @@ bool CAppObjectGroup::RemoveAndDelete(AppObjectID uiObjectID)
         DetachNode(pkObject);
     m_kMap.RemoveAt(uiObjectID);
     Registry().Unregister(uiObjectID);
-    CAppObjectServices& kServices = GetObjectServices();
-    if (kServices.GetTargetId() == uiObjectID)
-        kServices.ClearTarget();
+    if (CAppObjectTargetServices::Get().GetTargetId() == uiObjectID)
+        CAppObjectTargetServices::Get().ClearTarget();
     delete pkObject;
     return true;
 }
@@ -204,11 +204,11 @@ CAppObjectBase* CAppObjectGroup::FindNearestAlive(const NiVector3& kPosition) co
 CAppObjectBase* CAppObjectGroup::FindNearestLootable(const NiVector3& kPosition, float fRadius, float* pfDistance) const
 {
     float fBest = fRadius;
-    CAppObjectServices& kServices = GetObjectServices();
     CAppObjectBase* pkBest = FindNearest(*this, kPosition, fBest,
-                                         [&](CAppObjectBase* pkObject) {
+                                         [&](CAppObjectBase* pkObject)
+                                         {
                                              return !NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject) ||
-                                                    kServices.IsLootableByMe(pkObject);
+                                                    CAppObjectLootServices::Get().IsLootableByMe(pkObject);
                                          });
     if (pfDistance)
         *pfDistance = fBest;
@@ -286,7 +286,7 @@ void CAppUserGroup::Update(float fTime, float fElapsed)
         return;
     CAppObjectRegistry& kRegistry = Registry();
     const CAppObjectBase* pkAvatar = GetAvatar();
-    CAppObjectBase* pkTarget = m_bHideOthers ? GetObjectServices().GetTargetObject() : nullptr;
+    CAppObjectBase* pkTarget = m_bHideOthers ? CAppObjectTargetServices::Get().GetTargetObject() : nullptr;
     ObjectMap::Pos kPos = m_kMap.GetFirstPos();
     while (kPos)
     {

@@ -7,6 +7,7 @@
 
 #include "CAppCallbackActor.h"
 #include "CAppCameraManager.h"
+#include "CAppObjectInputServices.h"
 #include "CAppObjectServices.h"
 #include "NiCamera.h"
 #include "NiNode.h"
@@ -57,7 +58,7 @@ bool CAppObjectRegistry::Unregister(AppObjectID uiObjectID)
     {
         m_kFrameSet.RemoveAt(uiObjectID);
         m_bMapOrderValid = false;
-        GetObjectServices().ForgetHoveredObject(uiObjectID);
+        CAppObjectInputServices::Get().ForgetHoveredObject(uiObjectID);
         for (std::size_t i = 0; i < m_kListeners.size(); ++i)
             m_kListeners[i]->OnObjectUnregistered(uiObjectID);
     }

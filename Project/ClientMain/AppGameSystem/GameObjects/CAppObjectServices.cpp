@@ -1,78 +1,56 @@
 #include "CAppObjectServices.h"
-#include "CAppShipModelCache.h"
 
-#include "AppGameAccessors.h"
-#include "CAppActorAnimManager.h"
-#include "CAppActorModelInstance.h"
-#include "CAppActorResourceData.h"
-#include "CAppFrameTimer.h"
-#include "NiNode.h"
-#include "winuser_vk.h"
-#include "winuser_wnd.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectEquipmentServices.h"
+#include "CAppObjectFishingServices.h"
+#include "CAppObjectHudServices.h"
+#include "CAppObjectInputServices.h"
+#include "CAppObjectLootServices.h"
+#include "CAppObjectNpcServices.h"
+#include "CAppObjectOptionServices.h"
+#include "CAppObjectPetServices.h"
+#include "CAppObjectRadarServices.h"
+#include "CAppObjectReservationServices.h"
+#include "CAppObjectResourceServices.h"
+#include "CAppObjectSkillWindowServices.h"
+#include "CAppObjectTargetServices.h"
+#include "CAppObjectWorldServices.h"
 
-namespace
+std::vector<std::string> GetMissingObjectServices()
 {
-CAppObjectServices s_kNeutral;
-CAppObjectServices* s_pkServices = nullptr;
-} // namespace
-
-CAppObjectServices::~CAppObjectServices() = default;
-
-NiRefPtr<NiNode> CAppObjectServices::CloneActorModel(int32_t /*iType*/, uint16_t /*usRecord*/)
-{
-    return nullptr;
-}
-
-CAppActorModelInstance* CAppObjectServices::CloneActorInstance(int32_t iType, uint16_t usRecord)
-{
-    const CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer();
-    if (const CAppActorResourceData* pkData = pkResources ? pkResources->Find(iType, usRecord) : nullptr)
-    {
-        if (std::unique_ptr<CAppActorResourceData> spClone = pkData->CloneForActor())
-        {
-            // The actor's instance takes the manager with its copy of the event table: the entry may go while
-            // the actor lives.
-            NiRefPtr<NiNode> spRoot = spClone->GetModelRoot();
-            return new CAppActorModelInstance(spRoot, spClone->DetachAnimManager());
-        }
-    }
-    NiRefPtr<NiNode> spRoot = CloneActorModel(iType, usRecord);
-    return spRoot ? new CAppActorModelInstance(spRoot, nullptr) : nullptr;
-}
-
-NiRefPtr<NiActorManager> CAppObjectServices::CreateShipModel(int32_t iType, uint16_t usRecord)
-{
-    NiRefPtr<NiActorManager> spSet;
-    CAppShipModelCache::GetInstance()->CreateActorManager(spSet, iType, usRecord, true);
-    return spSet;
-}
-
-void CAppObjectServices::ShowRebirthMenu(bool bShow)
-{
-    ::ShowRebirthMenu(bShow);
-}
-
-float CAppObjectServices::GetGlobalTime()
-{
-    return CAppFrameTimer::GetGlobal().GetAccumTime();
-}
-
-float CAppObjectServices::GetWaterHeight(const NiVector3& kPosition)
-{
-    return kPosition.z;
-}
-
-bool CAppObjectServices::IsShiftDown()
-{
-    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-}
-
-CAppObjectServices& GetObjectServices()
-{
-    return s_pkServices ? *s_pkServices : s_kNeutral;
-}
-
-void SetObjectServices(CAppObjectServices* pkServices)
-{
-    s_pkServices = pkServices;
+    std::vector<std::string> kMissing;
+    if (!CAppObjectTargetServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectTargetServices");
+    if (!CAppObjectLootServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectLootServices");
+    if (!CAppObjectRadarServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectRadarServices");
+    if (!CAppObjectFishingServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectFishingServices");
+    if (!CAppObjectPetServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectPetServices");
+    if (!CAppObjectNpcServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectNpcServices");
+    if (!CAppObjectHudServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectHudServices");
+    if (!CAppObjectOptionServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectOptionServices");
+    if (!CAppObjectEffectServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectEffectServices");
+    if (!CAppObjectSkillWindowServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectSkillWindowServices");
+    if (!CAppObjectReservationServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectReservationServices");
+    if (!CAppObjectEquipmentServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectEquipmentServices");
+    if (!CAppObjectInputServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectInputServices");
+    if (!CAppObjectResourceServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectResourceServices");
+    if (!CAppObjectWorldServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectWorldServices");
+    if (!CAppObjectCombatServices::IsInstalled())
+        kMissing.emplace_back("CAppObjectCombatServices");
+    return kMissing;
 }

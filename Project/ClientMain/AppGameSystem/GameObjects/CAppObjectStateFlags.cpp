@@ -4,7 +4,14 @@
 #include "CAppActorHeadInfo.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectHudServices.h"
+#include "CAppObjectLootServices.h"
+#include "CAppObjectPetServices.h"
+#include "CAppObjectRadarServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppPetActor.h"
 #include "NiNode.h"
 
@@ -30,7 +37,7 @@ void Store(CAppObjectBase* pkObject, uint32_t uiNewFlags)
 {
     pkObject->SetStateFlags(uiNewFlags);
     if (pkObject->GetObjectID() == GetAvatarObjectID())
-        GetObjectServices().SetHudStateFlags(uiNewFlags);
+        CAppObjectHudServices::Get().SetHudStateFlags(uiNewFlags);
 }
 
 // The head display's mark follows the flags as they were before this change.
@@ -59,7 +66,7 @@ void DieOrLooted(CAppObjectBase* pkObject, int32_t iReason)
     if (!IsDeathReason(iReason))
         return;
     PlayObjectDeath(pkObject, iReason);
-    GetObjectServices().OnObjectDied(pkObject);
+    CAppObjectLootServices::Get().OnObjectDied(pkObject);
 }
 
 // The PvP mode transitions of ships. Returns whether either transition applied.
@@ -71,7 +78,7 @@ bool ShipPvPStep(CAppShipBase* pkShip, uint32_t uiOldFlags, uint32_t uiNewFlags,
         if (!(uiNewFlags & OBJ_STATE_PVP_B) && pkShip->IsPvPMode())
             pkShip->SetPvPMode(false);
         if (bSendMessage)
-            GetObjectServices().SendShipBattleMode(0);
+            CAppObjectCombatServices::Get().SendShipBattleMode(0);
         return true;
     }
     if ((uiNewFlags & uiBoth) == uiBoth)
@@ -79,7 +86,7 @@ bool ShipPvPStep(CAppShipBase* pkShip, uint32_t uiOldFlags, uint32_t uiNewFlags,
         if (!pkShip->IsPvPMode())
             pkShip->SetPvPMode(true);
         if (bSendMessage)
-            GetObjectServices().SendShipBattleMode(0);
+            CAppObjectCombatServices::Get().SendShipBattleMode(0);
         return true;
     }
     return false;
@@ -113,14 +120,13 @@ void UpdateUser(CAppUserActor* pkUser, uint32_t uiOldFlags, uint32_t uiNewFlags,
 
 void UpdateAvatar(CAppAvatarActor* pkAvatar, uint32_t uiOldFlags, uint32_t uiNewFlags, int32_t iReason)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     if (Dead(uiNewFlags))
     {
         if (IsDeathReason(iReason))
         {
             PlayObjectDeath(pkAvatar, iReason);
-            kServices.OnObjectDied(pkAvatar);
-            kServices.ShowRebirthMenu(true);
+            CAppObjectLootServices::Get().OnObjectDied(pkAvatar);
+            CAppObjectHudServices::Get().ShowRebirthMenu(true);
         }
         Store(pkAvatar, uiNewFlags);
         return;
@@ -132,7 +138,7 @@ void UpdateAvatar(CAppAvatarActor* pkAvatar, uint32_t uiOldFlags, uint32_t uiNew
             pkAvatar->SetActionState(CAppActorBase::ACTION_IDLE);
         if (pkAvatar->GetWeaponCode() == WEAPON_CARIAD)
             pkAvatar->HideWeaponParts(false);
-        kServices.ShowRebirthMenu(false);
+        CAppObjectHudServices::Get().ShowRebirthMenu(false);
     }
     VisibilityStep(pkAvatar, uiOldFlags, uiNewFlags);
 }
@@ -143,7 +149,6 @@ void UpdateObjectStateFlags(CAppObjectBase* pkObject, uint32_t uiNewFlags, int32
     if (!pkObject)
         return;
     const uint32_t uiOldFlags = pkObject->GetStateFlags();
-    CAppObjectServices& kServices = GetObjectServices();
     if (CAppAvatarActor* pkAvatar = NiCastTo<CAppAvatarActor>(pkObject))
     {
         UpdateAvatar(pkAvatar, uiOldFlags, uiNewFlags, iReason);
@@ -172,9 +177,9 @@ void UpdateObjectStateFlags(CAppObjectBase* pkObject, uint32_t uiNewFlags, int32
             if (IsDeathReason(iReason))
             {
                 PlayObjectDeath(pkShip, iReason);
-                kServices.OnObjectDied(pkShip);
+                CAppObjectLootServices::Get().OnObjectDied(pkShip);
                 if (bAvatar)
-                    kServices.ShowRebirthMenu(true);
+                    CAppObjectHudServices::Get().ShowRebirthMenu(true);
             }
         }
         else if (!ShipPvPStep(pkShip, uiOldFlags, uiNewFlags, bAvatar) && Dead(uiOldFlags))
@@ -183,7 +188,7 @@ void UpdateObjectStateFlags(CAppObjectBase* pkObject, uint32_t uiNewFlags, int32
                 pkShip->PlaySequence(RISE_SEQUENCE);
             if (bUser)
                 pkShip->SetShipState(4);
-            kServices.ShowRebirthMenu(false);
+            CAppObjectHudServices::Get().ShowRebirthMenu(false);
         }
         HeadMarkStep(pkShip, uiOldFlags);
         Store(pkShip, uiNewFlags);
@@ -194,7 +199,6 @@ void UpdateObjectStateFlags(CAppObjectBase* pkObject, uint32_t uiNewFlags, int32
 
 void PlayObjectDeath(CAppObjectBase* pkObject, int32_t iReason)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     if (CAppCallbackActor* pkActor = NiCastTo<CAppCallbackActor>(pkObject))
     {
         if (pkActor->IsDown())
@@ -211,17 +215,17 @@ void PlayObjectDeath(CAppObjectBase* pkObject, int32_t iReason)
         pkActor->ClearCombatResults();
         pkActor->StopAllSkills();
         pkActor->SetActionFlag(false);
-        kServices.RadarRemoveObject(pkActor->GetObjectID());
+        CAppObjectRadarServices::Get().RadarRemoveObject(pkActor->GetObjectID());
         if (bAvatar)
         {
-            kServices.OnAvatarDied();
-            kServices.ReleaseTarget();
+            CAppObjectHudServices::Get().OnAvatarDied();
+            CAppObjectTargetServices::Get().ReleaseTarget();
         }
         if (NiIsKindOf(CAppPetActor::ms_kTypeRecord, pkActor))
         {
-            kServices.ClearPetSkillSelection();
-            if (pkActor->GetObjectID() == kServices.GetMyPetId())
-                kServices.OnOwnPetDied();
+            CAppObjectPetServices::Get().ClearPetSkillSelection();
+            if (pkActor->GetObjectID() == CAppObjectPetServices::Get().GetMyPetId())
+                CAppObjectPetServices::Get().OnOwnPetDied();
         }
         return;
     }
@@ -234,7 +238,7 @@ void PlayObjectDeath(CAppObjectBase* pkObject, int32_t iReason)
     {
         pkShip->PlaySequence(SINK_SEQUENCE);
         const NiVector3 kAt = pkShip->GetNode() ? pkShip->GetNode()->GetWorldTranslate() : NiVector3(0, 0, 0);
-        kServices.CreateEffectAt("ES_dead.nif", kAt.x, kAt.y, kAt.z, 0);
+        CAppObjectEffectServices::Get().CreateEffectAt("ES_dead.nif", kAt.x, kAt.y, kAt.z, 0);
         pkShip->SetActionState(CAppActorBase::ACTION_DEAD);
     }
     else if (iReason == REASON_DEAD)
@@ -245,11 +249,11 @@ void PlayObjectDeath(CAppObjectBase* pkObject, int32_t iReason)
     }
     pkShip->StopAllSkills();
     pkShip->SetActionFlag(false);
-    kServices.RadarRemoveObject(pkShip->GetObjectID());
+    CAppObjectRadarServices::Get().RadarRemoveObject(pkShip->GetObjectID());
     if (bAvatar)
     {
-        kServices.ReleaseTarget();
-        kServices.OnAvatarShipSunk();
-        kServices.SendShipBattleMode(0);
+        CAppObjectTargetServices::Get().ReleaseTarget();
+        CAppObjectHudServices::Get().OnAvatarShipSunk();
+        CAppObjectCombatServices::Get().SendShipBattleMode(0);
     }
 }

@@ -3,6 +3,8 @@
 #include "CAppAvatarShip.h"
 #include "CAppMonsterShip.h"
 #include "CAppNPCShip.h"
+#include "CAppObjectOptionServices.h"
+#include "CAppObjectRadarServices.h"
 #include "CAppObjectServices.h"
 #include "CAppUserShip.h"
 #include "NiNode.h"
@@ -22,7 +24,7 @@ CAppShipObjectManager::CAppShipObjectManager()
     : m_akGroups{CAppObjectGroup("UserShipRoot"), CAppObjectGroup("MonsterShipRoot"), CAppObjectGroup("NpcShipRoot")}
 {
     ms_pkInstance = this;
-    SetCullingDistance(GetObjectServices().GetActorCullingDistance());
+    SetCullingDistance(CAppObjectOptionServices::Get().GetActorCullingDistance());
 }
 
 CAppShipObjectManager::~CAppShipObjectManager()
@@ -101,7 +103,7 @@ bool CAppShipObjectManager::RemoveShip(CAppObjectBase* pkShip)
         eKind = NPC_SHIP;
     else
         return false;
-    GetObjectServices().RadarRemoveObject(pkShip->GetObjectID());
+    CAppObjectRadarServices::Get().RadarRemoveObject(pkShip->GetObjectID());
     return m_akGroups[eKind].RemoveAndDelete(pkShip->GetObjectID());
 }
 

@@ -16,7 +16,10 @@
 #include "CAppLandMoveAgent.h"
 #include "CAppMoveAgent.h"
 #include "CAppNameColorTable.h"
+#include "CAppObjectEquipmentServices.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "NiNode.h"
 
 namespace
@@ -83,24 +86,23 @@ void CAppUserActor::CreateModel(CAppActorModelInstance* pkModel, const char* pcS
     if (!m_pkAppearance)
         m_pkAppearance = new CAppEquipAppearance;
     m_pkAppearance->SetOwner(this);
-    m_pkAppearance->BindModel(GetNode(), GetObjectServices().GetGlobalTime());
+    m_pkAppearance->BindModel(GetNode(), CAppObjectWorldServices::Get().GetGlobalTime());
     m_pkAppearance->ResetDefaultBody();
     SelectWeaponSet(iWeaponSet);
     if (iRequest)
     {
-        CAppObjectServices& kServices = GetObjectServices();
         const int16_t sSet = static_cast<int16_t>(iWeaponSet);
-        switch (kServices.GetEquipmentKnowledge(GetObjectID(), sSet))
+        switch (CAppObjectEquipmentServices::Get().GetEquipmentKnowledge(GetObjectID(), sSet))
         {
         case 0:
             if (GetSecondID() != 0xFFFFFFFFu)
-                kServices.RequestEquipment(GetSecondID(), GetObjectID());
+                CAppObjectEquipmentServices::Get().RequestEquipment(GetSecondID(), GetObjectID());
             break;
         case 1:
-            kServices.RequestWeaponSet(GetSecondID(), GetObjectID(), sSet);
+            CAppObjectEquipmentServices::Get().RequestWeaponSet(GetSecondID(), GetObjectID(), sSet);
             break;
         default:
-            kServices.PutOnStoredEquipment(GetObjectID(), sSet);
+            CAppObjectEquipmentServices::Get().PutOnStoredEquipment(GetObjectID(), sSet);
             break;
         }
     }
@@ -137,7 +139,7 @@ void CAppUserActor::BindStateCallback()
         iArgument = SEATED_ARGUMENT;
     }
     ForceActionState(iState, iArgument, iArgument & 1);
-    CAppCallbackActor::Update(GetObjectServices().GetGlobalTime(), 0.0f);
+    CAppCallbackActor::Update(CAppObjectWorldServices::Get().GetGlobalTime(), 0.0f);
 }
 
 void CAppUserActor::ApplyStateFlags()
@@ -216,7 +218,7 @@ void CAppUserActor::SelectWeaponSet(int32_t iMainHandSlot)
 
 void CAppUserActor::SetWeaponSet(int16_t sSet)
 {
-    GetObjectServices().SetWeaponSet(GetObjectID(), sSet);
+    CAppObjectEquipmentServices::Get().SetWeaponSet(GetObjectID(), sSet);
     m_sWeaponSet = sSet;
 }
 
@@ -249,7 +251,7 @@ void CAppUserActor::SetSlotVisible(int32_t iSlot, bool bVisible)
     }
     m_pkAppearance->SetSlotVisible(iSlot, true);
     if (m_pkAppearance->HasItem(iSlot))
-        GetObjectServices().ReequipSlot(GetObjectID(), iSlot);
+        CAppObjectEquipmentServices::Get().ReequipSlot(GetObjectID(), iSlot);
 }
 
 void CAppUserActor::BeginSkillCast(int32_t iActKind, int32_t iSkillCode, int32_t iValue, uint32_t uiTargetID,
@@ -279,7 +281,7 @@ bool CAppUserActor::BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, 
     SetSex(iSex);
     m_uiBodyValue = static_cast<std::uint32_t>(iValue);
     const uint16_t usRecord = static_cast<uint16_t>(iSex * 5 + GetTableRecord());
-    CAppActorModelInstance* pkBody = GetObjectServices().CloneActorInstance(obj_tbl_player, usRecord);
+    CAppActorModelInstance* pkBody = CAppObjectResourceServices::Get().CloneActorInstance(obj_tbl_player, usRecord);
     if (!pkBody)
         return false;
     CreateModel(pkBody, nullptr, iWeaponSet, iRequest);

@@ -5,6 +5,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppMonsterShip.h"
 #include "CAppNPCShip.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
 #include "CAppOceanMonster.h"
 #include "CAppShipModelCache.h"
@@ -98,7 +99,7 @@ CAppObjectBase* CreateSeaMonster(const CreateInfo& kInfo, const CAppObjectFactor
         delete pkMonster;
         return nullptr;
     }
-    pkMonster->CreateModel(GetObjectServices().CloneActorModel(kInfo.m_iTableType, kInfo.m_usTableRecord),
+    pkMonster->CreateModel(CAppObjectResourceServices::Get().CloneActorModel(kInfo.m_iTableType, kInfo.m_usTableRecord),
                            kRecords.m_pkResource->m_acModel, 0, 18, 1, kInfo.m_iAppear);
     return pkMonster;
 }
@@ -119,7 +120,7 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
         if (kRecords.m_pkCharacter->m_iShipShaped != 0)
         {
             NiRefPtr<NiActorManager> spModel =
-                GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
+                CAppObjectResourceServices::Get().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
             if (!spModel)
             {
                 ShowDataError("NiActorManagerPtr  - Table : %d, record : %d", kInfo.m_iTableType,
@@ -139,7 +140,7 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
     case obj_tbl_citizen:
     {
         NiRefPtr<NiActorManager> spModel =
-            GetObjectServices().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
+            CAppObjectResourceServices::Get().CreateShipModel(kInfo.m_iTableType, kInfo.m_usTableRecord);
         if (!spModel)
             return nullptr;
         pkObject = CreateModelShip(kInfo, kRecords, new CAppNPCShip(kInfo.m_uiObjectID, kInfo.m_iTableType), spModel,

@@ -12,6 +12,7 @@
 #include "CAppIconData.h"
 #include "CAppItemBase.h"
 #include "CAppItemClasses.h"
+#include "CAppObjectEquipmentServices.h"
 #include "CAppObjectServices.h"
 #include "CAppUserActor.h"
 
@@ -86,7 +87,7 @@ void CAppInventorySystem::RefreshEquipSlot(CAppActorBase* pkAvatar, int32_t iSlo
         return;
     // The look changes through the command queue, as every equipment appearance change does.
     const int32_t iIndex = pkItem->GetItemIndex() == 0xFFFF ? 0 : pkItem->GetItemIndex();
-    CAppCommandBase* pkCommand = GetObjectServices().CreateEquipCommand(
+    CAppCommandBase* pkCommand = CAppObjectEquipmentServices::Get().CreateEquipCommand(
         pkUser->GetObjectID(), pkItem->GetItemType(), iIndex, pkUser->GetClassInfo().GetRootClass(), pkUser->GetSex(),
         iSlot, static_cast<int16_t>(pkItem->GetUpgradeWord()));
     if (pkCommand)

@@ -19,6 +19,7 @@
 #include "CAppMonsterShip.h"
 #include "CAppNPCActor.h"
 #include "CAppNPCShip.h"
+#include "CAppObjectPetServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppPetActor.h"
@@ -212,7 +213,7 @@ void WriteBattleChat(const CAppAttackResult& kResult, CAppObjectBase* pkAttacker
                      CAppCombatServices& kServices)
 {
     const uint32_t uiAvatar = GetAvatarObjectID();
-    const uint32_t uiPet = GetObjectServices().GetMyPetId();
+    const uint32_t uiPet = CAppObjectPetServices::Get().GetMyPetId();
     const uint32_t uiAttacker = pkAttacker->GetObjectID();
     const uint32_t uiTarget = pkTarget->GetObjectID();
     int32_t iSide;

@@ -4,7 +4,10 @@
 
 #include "CAppActorBase.h"
 #include "CAppAttackResult.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppProjectileEffect.h"
 #include "CAppShipWeaponShot.h"
 
@@ -60,7 +63,6 @@ bool CAppCannonShellEffect::Update(float fTime, float fDeltaTime)
     m_fRemaining = std::max(m_fRemaining - fDeltaTime, 0.0f);
     const NiVector3 kPosition = m_spRoot->GetTranslate() + m_kVelocity * fDeltaTime;
     const NiVector3 kTravel = kPosition - m_kStart;
-    CAppObjectServices& kServices = GetObjectServices();
     for (auto kIt = m_kResults.begin(); kIt != m_kResults.end();)
     {
         auto* pkTarget = NiCastTo<CAppActorBase>(CAppProjectileEffect::FindObject((*kIt)->GetTargetID()));
@@ -79,13 +81,14 @@ bool CAppCannonShellEffect::Update(float fTime, float fDeltaTime)
             ++kIt;
             continue;
         }
-        kServices.ApplyAttackResult(**kIt);
+        CAppObjectCombatServices::Get().ApplyAttackResult(**kIt);
         if (NiNode* pkNode = pkTarget->GetAttachNode(2))
         {
             if (!m_kHitEffect.empty())
-                kServices.CreateEffectOnNode(m_kHitEffect.c_str(), pkNode, pkTarget->GetObjectID());
+                CAppObjectEffectServices::Get().CreateEffectOnNode(m_kHitEffect.c_str(), pkNode,
+                                                                   pkTarget->GetObjectID());
             if (!m_kHitSound.empty())
-                kServices.PlaySoundAt(m_kHitSound.c_str(), pkNode->GetWorldTranslate());
+                CAppObjectWorldServices::Get().PlaySoundAt(m_kHitSound.c_str(), pkNode->GetWorldTranslate());
         }
         kIt = m_kResults.erase(kIt);
     }
@@ -94,7 +97,8 @@ bool CAppCannonShellEffect::Update(float fTime, float fDeltaTime)
     if (m_fRemaining > 0.0f)
         return true;
     if (CAppProjectileEffect::FindObject(int32_t(m_uiOwnerID)))
-        kServices.ReleaseWeaponShot(m_uiOwnerID, CAppObjectServices::WEAPON_SHOT_CANNON, m_iArgument);
+        CAppObjectCombatServices::Get().ReleaseWeaponShot(m_uiOwnerID, CAppObjectCombatServices::WEAPON_SHOT_CANNON,
+                                                          m_iArgument);
     return false;
 }
 

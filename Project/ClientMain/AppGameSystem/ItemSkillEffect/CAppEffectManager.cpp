@@ -9,6 +9,7 @@
 #include "CAppEffectInstance.h"
 #include "CAppFrameTimer.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectOptionServices.h"
 #include "CAppObjectServices.h"
 #include "CAppSceneManager.h"
 #include "CAppWorldLight.h"
@@ -288,7 +289,7 @@ void CAppEffectManager::Update(float fTime, float fDeltaTime)
     CAppObjectBase* pkAvatar = GetAvatar();
     if (!pkAvatar)
         return;
-    const float fCullDistance = GetObjectServices().GetActorCullingDistance();
+    const float fCullDistance = CAppObjectOptionServices::Get().GetActorCullingDistance();
     const NiVector3 kReference = pkAvatar->GetNode() ? pkAvatar->GetNode()->GetTranslate() : NiVector3::ZERO;
     m_bUpdating = true;
     UpdateList(m_kEffects, m_spEffectRoot, fTime, fDeltaTime, kReference, fCullDistance);

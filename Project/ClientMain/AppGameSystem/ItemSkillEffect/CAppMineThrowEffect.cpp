@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "CAppObjectCombatServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppShipWeaponShot.h"
 #include "NiMatrix3x3.h"
 
@@ -17,13 +19,14 @@ CAppMineThrowEffect::~CAppMineThrowEffect()
     if (m_bCancelled || m_iSlot < 0 || m_iSlot >= SLOT_COUNT)
         return;
     if (FindObject(int32_t(m_uiOwnerID)))
-        GetObjectServices().ReleaseWeaponShot(m_uiOwnerID, CAppObjectServices::WEAPON_SHOT_MINE, m_iSlot);
+        CAppObjectCombatServices::Get().ReleaseWeaponShot(m_uiOwnerID, CAppObjectCombatServices::WEAPON_SHOT_MINE,
+                                                          m_iSlot);
 }
 
 void CAppMineThrowEffect::Setup(const NiVector3& kStart, const NiVector3& kTarget, float fLifetime, float fFlightTime,
                                 int32_t iShotKey, int32_t iSlot)
 {
-    const float fNow = GetObjectServices().GetGlobalTime();
+    const float fNow = CAppObjectWorldServices::Get().GetGlobalTime();
     m_fMineStart = fNow;
     m_fMineEnd = fNow + fLifetime;
     m_bMineStarted = true;
@@ -61,7 +64,8 @@ bool CAppMineThrowEffect::Update(float fTime, float fDeltaTime)
     else
     {
         // Under the surface the mine floats up to it.
-        kPosition.z = std::min(GetObjectServices().GetWaterHeight(kPosition), m_kPrevious.z + fDeltaTime * RISE_SPEED);
+        kPosition.z =
+            std::min(CAppObjectWorldServices::Get().GetWaterHeight(kPosition), m_kPrevious.z + fDeltaTime * RISE_SPEED);
     }
     m_kPrevious = m_kPosition = kPosition;
     m_spRoot->SetTranslate(kPosition);

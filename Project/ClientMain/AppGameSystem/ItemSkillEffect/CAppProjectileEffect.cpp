@@ -13,8 +13,12 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppEffectManager.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectOptionServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppOceanMonster.h"
 #include "CAppTracerEffect.h"
 #include "NiMatrix3x3.h"
@@ -76,7 +80,7 @@ void CAppProjectileEffect::StartShotRoot(NiNode* pkRoot)
 {
     if (!pkRoot)
         return;
-    const float fNow = GetObjectServices().GetGlobalTime();
+    const float fNow = CAppObjectWorldServices::Get().GetGlobalTime();
     NiTimeController::StartControllersInTree(pkRoot, fNow);
     pkRoot->RebuildPropertyState();
     pkRoot->RebuildEffectState();
@@ -210,15 +214,14 @@ void CAppProjectileEffect::AttachTail(const char* pcTracer)
     // A shot that lands at once leaves no tail.
     if (!pcTracer || !pcTracer[0] || m_pkTail || m_fFlightTime <= 0.0f)
         return;
-    CAppObjectServices& kServices = GetObjectServices();
-    const int32_t iLength = kServices.GetProjectileTracerLength();
+    const int32_t iLength = CAppObjectOptionServices::Get().GetProjectileTracerLength();
     CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
     if (iLength < 2 || !pkEffects)
         return;
-    const float fWidth = kServices.GetProjectileTracerWidth();
+    const float fWidth = CAppObjectOptionServices::Get().GetProjectileTracerWidth();
     auto* pkTail = new CAppProjectileTail(m_spRoot, &TracerIndexList::GetShared(), pcTracer, iLength,
                                           fWidth > 0.0f ? fWidth : DEFAULT_TAIL_WIDTH);
-    pkTail->SetEndTime(kServices.GetGlobalTime() + m_fFlightTime);
+    pkTail->SetEndTime(CAppObjectWorldServices::Get().GetGlobalTime() + m_fFlightTime);
     pkTail->SetFadeRate(TAIL_FLIGHT_FADE);
     pkTail->SetDirection(m_kDirection.x, m_kDirection.y, m_kDirection.z);
     m_pkTail = pkTail;
@@ -306,7 +309,7 @@ void CAppProjectileEffect::Face(const NiVector3& kPosition)
     float fPitch = 0.0f;
     YawPitch(kDirection, fYaw, fPitch);
     NiMatrix3x3 kRotation;
-    if (GetObjectServices().IsSeaWorldStage())
+    if (CAppObjectWorldServices::Get().IsSeaWorldStage())
         kRotation.FromEulerAnglesXYZ(-PI * 0.5f, fYaw, -fPitch);
     else
         kRotation.FromEulerAnglesXYZ(fPitch, 0.0f, fYaw);
@@ -346,24 +349,23 @@ void CAppProjectileEffect::Arrive(const NiVector3& kPosition)
         OnHit(kPosition);
     else
     {
-        CAppObjectServices& kServices = GetObjectServices();
         if (!m_akNames[2].empty())
-            kServices.CreateEffectAt(m_akNames[2].c_str(), kPosition.x, kPosition.y, kPosition.z, 0);
+            CAppObjectEffectServices::Get().CreateEffectAt(m_akNames[2].c_str(), kPosition.x, kPosition.y, kPosition.z,
+                                                           0);
         if (!m_akNames[3].empty())
-            kServices.PlaySoundAt(m_akNames[3].c_str(), kPosition);
+            CAppObjectWorldServices::Get().PlaySoundAt(m_akNames[3].c_str(), kPosition);
     }
     LeaveFiredList();
 }
 
 void CAppProjectileEffect::OnHit(const NiVector3& kPosition)
 {
-    CAppObjectServices& kServices = GetObjectServices();
-    const bool bSea = kServices.IsSeaWorldStage();
+    const bool bSea = CAppObjectWorldServices::Get().IsSeaWorldStage();
     std::vector<std::unique_ptr<CAppAttackResult>> kResults;
     kResults.swap(m_kResults);
     for (const std::unique_ptr<CAppAttackResult>& spResult : kResults)
     {
-        kServices.ApplyAttackResult(*spResult);
+        CAppObjectCombatServices::Get().ApplyAttackResult(*spResult);
         // Results whose target is gone or hidden show nothing.
         CAppObjectBase* pkTarget = FindProjectileObject(spResult->GetTargetID());
         if (pkTarget && pkTarget->GetNode() && !pkTarget->GetNode()->GetAppCulled() &&
@@ -375,8 +377,7 @@ void CAppProjectileEffect::OnHit(const NiVector3& kPosition)
 bool CAppProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
 {
     // A ship is hit at its damage node nearest to the shot, an actor at the hit node it was aimed at.
-    CAppObjectServices& kServices = GetObjectServices();
-    NiAVObject* pkNode = kServices.GetShipHitNode(&kTarget, &kPosition);
+    NiAVObject* pkNode = CAppObjectCombatServices::Get().GetShipHitNode(&kTarget, &kPosition);
     const bool bShip = pkNode != nullptr;
     if (!pkNode)
         if (auto* pkActor = NiCastTo<CAppCallbackActor>(&kTarget))
@@ -386,22 +387,21 @@ bool CAppProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPo
     const NiVector3 kAt = pkNode->GetWorldTranslate();
     const char* pcEffect = bSea ? (bShip ? SEA_SHIP_HIT_EFFECT : SEA_HIT_EFFECT) : m_akNames[0].c_str();
     if (pcEffect[0])
-        kServices.CreateEffectAt(pcEffect, kAt.x, kAt.y, kAt.z, 0);
+        CAppObjectEffectServices::Get().CreateEffectAt(pcEffect, kAt.x, kAt.y, kAt.z, 0);
     if (!m_akNames[1].empty())
-        kServices.PlaySoundAt(m_akNames[1].c_str(), kAt);
+        CAppObjectWorldServices::Get().PlaySoundAt(m_akNames[1].c_str(), kAt);
     return true;
 }
 
 void CAppProjectileEffect::ShowDamage(CAppObjectBase& kTarget, const CAppAttackResult& kResult, bool bSea)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     NiVector3 kForward(0.0f, 0.0f, 0.0f);
-    if (kServices.GetShipForward(&kTarget, kForward))
+    if (CAppObjectCombatServices::Get().GetShipForward(&kTarget, kForward))
     {
         // The side the shot came from: the vertical part of forward x (ship - start).
         const NiVector3 kFrom = kTarget.GetNode()->GetWorldTranslate() - m_kStart;
         const float fSide = kForward.x * kFrom.y - kForward.y * kFrom.x;
-        kServices.RockShip(&kTarget, fSide >= 0.0f ? -1.0f : 1.0f);
+        CAppObjectCombatServices::Get().RockShip(&kTarget, fSide >= 0.0f ? -1.0f : 1.0f);
     }
     if (kResult.GetResult() != 1)
         return;
@@ -414,7 +414,7 @@ void CAppProjectileEffect::ShowDamage(CAppObjectBase& kTarget, const CAppAttackR
             pkQueue->Post(0, pkCommand);
     }
     if (NiIsKindOf(CAppOceanMonster::ms_kTypeRecord, &kTarget))
-        kServices.PlaySoundAt(MONSTER_SCREAM, kTarget.GetNode()->GetWorldTranslate());
+        CAppObjectWorldServices::Get().PlaySoundAt(MONSTER_SCREAM, kTarget.GetNode()->GetWorldTranslate());
 }
 
 CAppAttachedHitProjectileEffect::CAppAttachedHitProjectileEffect(NiAVObject* pkModel, const char* pcName,
@@ -431,11 +431,10 @@ void CAppAttachedHitProjectileEffect::Arrive(const NiVector3& kPosition)
     StopTail();
     if (!m_kResults.empty())
         OnHit(kPosition);
-    CAppObjectServices& kServices = GetObjectServices();
     if (!m_akNames[3].empty())
-        kServices.PlaySoundAt(m_akNames[3].c_str(), m_kTarget);
+        CAppObjectWorldServices::Get().PlaySoundAt(m_akNames[3].c_str(), m_kTarget);
     if (!m_akNames[2].empty())
-        kServices.CreateEffectAt(m_akNames[2].c_str(), m_kTarget.x, m_kTarget.y, m_kTarget.z, 0);
+        CAppObjectEffectServices::Get().CreateEffectAt(m_akNames[2].c_str(), m_kTarget.x, m_kTarget.y, m_kTarget.z, 0);
 }
 
 NiAVObject* CAppAttachedHitProjectileEffect::FindHitNode(CAppObjectBase& kTarget, bool bSea) const
@@ -452,7 +451,7 @@ NiAVObject* CAppAttachedHitProjectileEffect::FindHitNode(CAppObjectBase& kTarget
     if (kDummy == "head" || kDummy == "top")
         pkNode = pkRoot->FindObjectNamed(kDummy == "head" ? "top" : "head");
     if (!pkNode)
-        pkNode = GetObjectServices().GetShipHitNode(&kTarget, nullptr);
+        pkNode = CAppObjectCombatServices::Get().GetShipHitNode(&kTarget, nullptr);
     if (!pkNode && pkActor)
         pkNode = pkActor->GetAttachNode(2);
     return pkNode;
@@ -460,11 +459,10 @@ NiAVObject* CAppAttachedHitProjectileEffect::FindHitNode(CAppObjectBase& kTarget
 
 bool CAppAttachedHitProjectileEffect::ShowHit(CAppObjectBase& kTarget, const NiVector3& kPosition, bool bSea)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     if (!m_akNames[1].empty())
-        kServices.PlaySoundAt(m_akNames[1].c_str(), kPosition);
+        CAppObjectWorldServices::Get().PlaySoundAt(m_akNames[1].c_str(), kPosition);
     if (NiAVObject* pkNode = FindHitNode(kTarget, bSea); pkNode && !m_akNames[0].empty())
-        kServices.CreateEffectOnNode(m_akNames[0].c_str(), pkNode, kTarget.GetObjectID());
+        CAppObjectEffectServices::Get().CreateEffectOnNode(m_akNames[0].c_str(), pkNode, kTarget.GetObjectID());
     return true;
 }
 

@@ -4,7 +4,10 @@
 
 #include "CAppAttackResult.h"
 #include "CAppCallbackActor.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppOceanMonster.h"
 #include "CAppProjectileEffect.h"
 #include "CAppShipWeaponShot.h"
@@ -29,7 +32,8 @@ CAppTorpedoShotEffect::CAppTorpedoShotEffect(uint32_t uiOwnerID, NiAVObject* pkM
 CAppTorpedoShotEffect::~CAppTorpedoShotEffect()
 {
     if (m_bHasShot && CAppProjectileEffect::FindObject(int32_t(m_uiOwnerID)))
-        GetObjectServices().ReleaseWeaponShot(m_uiOwnerID, CAppObjectServices::WEAPON_SHOT_TORPEDO, m_iShotKey);
+        CAppObjectCombatServices::Get().ReleaseWeaponShot(m_uiOwnerID, CAppObjectCombatServices::WEAPON_SHOT_TORPEDO,
+                                                          m_iShotKey);
 }
 
 void CAppTorpedoShotEffect::SetNames(const char* pcHitEffect, const char* pcHitSound, const char* pcMissEffect,
@@ -47,7 +51,7 @@ void CAppTorpedoShotEffect::Setup(const NiVector3& kStart, const NiVector3& kEnd
     m_kEnd = m_kTarget = kEnd;
     m_kTravel = kEnd - kStart;
     m_fDuration = fDuration;
-    m_fStartTime = GetObjectServices().GetGlobalTime();
+    m_fStartTime = CAppObjectWorldServices::Get().GetGlobalTime();
     m_bStarted = true;
     m_spRoot->SetRotate(CAppProjectileEffect::LevelHeading(m_kTravel));
 }
@@ -114,20 +118,20 @@ bool CAppTorpedoShotEffect::Update(float fTime, float /*fDeltaTime*/)
 
 void CAppTorpedoShotEffect::ShowHit(const NiVector3& kPosition)
 {
-    CAppObjectServices& kServices = GetObjectServices();
     if (m_kResults.empty())
     {
         if (!m_kMissEffect.empty())
-            kServices.CreateEffectAt(m_kMissEffect.c_str(), kPosition.x, kPosition.y, kPosition.z, 0);
+            CAppObjectEffectServices::Get().CreateEffectAt(m_kMissEffect.c_str(), kPosition.x, kPosition.y, kPosition.z,
+                                                           0);
         if (!m_kMissSound.empty())
-            kServices.PlaySoundAt(m_kMissSound.c_str(), kPosition);
+            CAppObjectWorldServices::Get().PlaySoundAt(m_kMissSound.c_str(), kPosition);
         return;
     }
     std::vector<std::unique_ptr<CAppAttackResult>> kResults;
     kResults.swap(m_kResults);
     for (const std::unique_ptr<CAppAttackResult>& spResult : kResults)
     {
-        kServices.ApplyAttackResult(*spResult);
+        CAppObjectCombatServices::Get().ApplyAttackResult(*spResult);
         auto* pkTarget = NiCastTo<CAppActorBase>(CAppProjectileEffect::FindObject(spResult->GetTargetID()));
         if (!pkTarget || !pkTarget->GetNode() || pkTarget->GetNode()->GetAppCulled())
             continue;
@@ -135,11 +139,11 @@ void CAppTorpedoShotEffect::ShowHit(const NiVector3& kPosition)
             continue;
         const NiVector3 kAt = pkTarget->GetNode()->GetTranslate();
         if (NiNode* pkNode = pkTarget->GetAttachNode(2); pkNode && !m_kHitEffect.empty())
-            kServices.CreateEffectOnNode(m_kHitEffect.c_str(), pkNode, pkTarget->GetObjectID());
+            CAppObjectEffectServices::Get().CreateEffectOnNode(m_kHitEffect.c_str(), pkNode, pkTarget->GetObjectID());
         if (!m_kHitSound.empty())
-            kServices.PlaySoundAt(m_kHitSound.c_str(), kAt);
+            CAppObjectWorldServices::Get().PlaySoundAt(m_kHitSound.c_str(), kAt);
         if (spResult->GetResult() == 1 && NiIsKindOf(CAppOceanMonster::ms_kTypeRecord, pkTarget))
-            kServices.PlaySoundAt(TORPEDO_SCREAM, kAt);
+            CAppObjectWorldServices::Get().PlaySoundAt(TORPEDO_SCREAM, kAt);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "CAppAvatarShip.h"
 
+#include "CAppObjectHudServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppOceanSystem.h"
@@ -44,7 +45,7 @@ CAppAvatarShip::CAppAvatarShip(AppObjectID uiObjectID) : CAppUserShip(uiObjectID
 
 CAppAvatarShip::~CAppAvatarShip()
 {
-    if (CAppActorBuffList* pkShared = GetObjectServices().GetAvatarBuffList())
+    if (CAppActorBuffList* pkShared = CAppObjectHudServices::Get().GetAvatarBuffList())
         pkShared->ForgetOwner(this);
     // The user ship control must not keep a deleted ship.
     if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
@@ -54,20 +55,20 @@ CAppAvatarShip::~CAppAvatarShip()
 
 CAppActorBuffList& CAppAvatarShip::GetBuffList()
 {
-    CAppActorBuffList* pkShared = GetObjectServices().GetAvatarBuffList();
+    CAppActorBuffList* pkShared = CAppObjectHudServices::Get().GetAvatarBuffList();
     return pkShared ? *pkShared : CAppUserShip::GetBuffList();
 }
 
 void CAppAvatarShip::SetPvPMark(bool bOn)
 {
     // The HUD keeps the flag and shows or removes the mark on this ship itself; without one the ship does.
-    if (!GetObjectServices().HudSetPvpMark(bOn))
+    if (!CAppObjectHudServices::Get().HudSetPvpMark(bOn))
         CAppUserShip::SetPvPMark(bOn);
 }
 
 bool CAppAvatarShip::GetPvPMark() const
 {
-    return GetObjectServices().HudGetReflectPose(CAppUserShip::GetPvPMark());
+    return CAppObjectHudServices::Get().HudGetReflectPose(CAppUserShip::GetPvPMark());
 }
 
 void CAppAvatarShip::SetWeaponMode(int32_t iMode)

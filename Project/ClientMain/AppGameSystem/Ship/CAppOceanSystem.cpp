@@ -6,6 +6,7 @@
 #include "CAppCameraManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppMonsterShip.h"
+#include "CAppObjectLootServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppShipGeneralBattleMode.h"
@@ -150,9 +151,8 @@ bool CAppOceanSystem::OnRemoveObject(uint32_t uiKind, uint32_t uiObjectID)
             return false;
         if (!NiIsKindOf(CAppMonsterShip::ms_kTypeRecord, pkObject))
             return pkShips->RemoveShip(pkObject);
-        CAppObjectServices& kObjects = GetObjectServices();
-        if (kObjects.IsLootSource(pkObject->GetObjectID()))
-            kObjects.CloseLooting();
+        if (CAppObjectLootServices::Get().IsLootSource(pkObject->GetObjectID()))
+            CAppObjectLootServices::Get().CloseLooting();
         // A sunk ship goes now; otherwise it sinks first and its own removal comes back here.
         if (pkObject->IsRemoved())
             pkShips->RemoveShip(pkObject);

@@ -11,6 +11,9 @@
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
 #include "CAppMouseState.h"
+#include "CAppObjectLootServices.h"
+#include "CAppObjectNpcServices.h"
+#include "CAppObjectReservationServices.h"
 #include "CAppObjectServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppScalarData.h"
@@ -258,7 +261,7 @@ void CAppUserShipControl::UpdateHover()
         NiVector3 kAt;
         CAppObjectBase* pkObject = GetShipTargets().PickObjectUnderCursor(kAt);
         const bool bActor = pkObject && NiIsKindOf(CAppActorBase::ms_kTypeRecord, pkObject);
-        if (bActor && GetObjectServices().IsLootableByMe(pkObject))
+        if (bActor && CAppObjectLootServices::Get().IsLootableByMe(pkObject))
         {
             // Lootable objects are never highlighted; near ones show whether loot is left.
             if (DistanceToShip(pkObject, false) < LOOT_DISTANCE)
@@ -406,14 +409,13 @@ bool CAppUserShipControl::OnRButtonUp()
     CAppObjectBase* pkObject = GetShipTargets().PickObjectUnderCursor(kAt);
     if (!pkObject || (kAt - m_kRightDown).Length() >= DRAG_DISTANCE)
         return false;
-    CAppObjectServices& kObjects = GetObjectServices();
-    if (kObjects.IsLootableByMe(pkObject))
+    if (CAppObjectLootServices::Get().IsLootableByMe(pkObject))
     {
         if (DistanceToShip(pkObject, false) >= LOOT_DISTANCE)
             GetShipHud().ShowMessage("ERR_SHIPLOOTINGDISTANCE");
         else
-            kObjects.OpenLoot(pkObject,
-                              (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0 || GetShipWorld().IsAutoAcquisitionOn());
+            CAppObjectLootServices::Get().OpenLoot(pkObject, (GetAsyncKeyState(VK_CONTROL) & 0x8000) != 0 ||
+                                                                 GetShipWorld().IsAutoAcquisitionOn());
         return true;
     }
     GetShipTargets().SelectTarget(pkObject);
@@ -427,10 +429,10 @@ bool CAppUserShipControl::OnRButtonUp()
             GetShipHud().ShowMessage("BANK_SYSTEM_NO_NPC_AROUND_U_");
         else if (GetShipTargets().IsHostileTo(pkObject))
             break;
-        else if (kObjects.GetTradeState() != 0)
+        else if (CAppObjectReservationServices::Get().GetTradeState() != 0)
             GetShipHud().ShowMessage("PORTRAITERROR_NOWTRADE");
         else
-            kObjects.OpenNpcDialog(pkObject->GetObjectID());
+            CAppObjectNpcServices::Get().OpenNpcDialog(pkObject->GetObjectID());
         break;
     default:
         break;

@@ -14,6 +14,7 @@
 #include "CAppEscapeKeyChain.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppReservedTarget.h"
 #include "CAppStageManager.h"
 #include "CmdReleaseFocus.h"
@@ -352,7 +353,7 @@ TEST_F(EscapeKeyChainTest, CloseLootingFormAnswersWhetherTheLootingWindowWasShow
 }
 
 // The target panel of the object services: one target until it is released.
-class TargetServices : public CAppObjectServices
+class TargetServices : public CAppObjectTargetServicesAbsent
 {
 public:
     CAppObjectBase* GetTargetObject() override { return m_pkTarget; }
@@ -384,7 +385,7 @@ TEST(EscapeKeyChainClientTest, LandReleasesTheTargetForTheReservationToClearThen
     CAppObjectBase kTarget(5, 0);
     TargetServices kServices;
     kServices.m_pkTarget = &kTarget;
-    SetObjectServices(&kServices);
+    CAppObjectTargetServices::Set(&kServices);
     CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstance();
     pkReserved->Reserve(1, 5, nullptr, FLT_MAX, FLT_MAX, FLT_MAX);
     CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
@@ -407,7 +408,7 @@ TEST(EscapeKeyChainClientTest, LandReleasesTheTargetForTheReservationToClearThen
     delete pkPosted;
     EXPECT_EQ(kLane.Remove(), nullptr);
 
-    SetObjectServices(nullptr);
+    CAppObjectTargetServices::Set(nullptr);
     CAppReservedTarget::DestroyInstance();
     CAppCommandQueue::GetInstance()->Clear();
     CAppCommandQueue::DestroyInstance();

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "CAppObjectEquipmentServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppUserActor.h"
@@ -13,7 +14,7 @@
 
 namespace
 {
-class EquipRequestServices : public CAppObjectServices
+class EquipRequestServices : public CAppObjectEquipmentServicesAbsent
 {
 public:
     void RequestEquipView(uint32_t uiSecondID, uint32_t uiObjectID) override
@@ -43,7 +44,7 @@ TEST(CmdUserEquipInfoTest, TheTextIsTheObjectIdAndOnlyRegisteredObjectsAreAskedF
     EXPECT_EQ(std::string(kLong.GetArgument()).size(), CmdUserEquipInfoRequest::TEXT_SIZE);
 
     EquipRequestServices kServices;
-    SetObjectServices(&kServices);
+    CAppObjectEquipmentServices::Set(&kServices);
     CAppUserActor kPlayer(31);
     kPlayer.SetSecondID(5031);
     CAppObjectRegistry::GetInstance()->Register(31, &kPlayer);
@@ -58,5 +59,5 @@ TEST(CmdUserEquipInfoTest, TheTextIsTheObjectIdAndOnlyRegisteredObjectsAreAskedF
     CAppObjectRegistry::GetInstance()->Unregister(31);
     CAppObjectRegistry::DestroyInstance();
     CAppUserEquipViewSystem::DestroyInstance();
-    SetObjectServices(nullptr);
+    CAppObjectEquipmentServices::Set(nullptr);
 }

@@ -17,6 +17,7 @@
 #include "CAppMonsterActor.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
 #include "CAppObjectStateFlags.h"
 #include "CAppTutorialSystem.h"
@@ -166,7 +167,7 @@ TEST_F(ActResultsTest, HitsAndMissesReachTheOwnCasterAtOnceAndOthersFromTheLowLa
 }
 
 // The skill table knows one skill of act type 9.
-class WarObjectServices : public CAppObjectServices
+class WarObjectServices : public CAppObjectResourceServicesAbsent
 {
 public:
     const CAppSkillRow* FindSkillRow(int32_t iActKind, int32_t iSkillCode) override
@@ -178,9 +179,10 @@ public:
 
 TEST_F(ActResultsTest, AWarObjectsOwnSkillPlaysItsVisualOnTheObjectItNames)
 {
-    CAppObjectServices& kPrevious = GetObjectServices();
+    CAppObjectResourceServices* pkPreviousResources =
+        CAppObjectResourceServices::IsInstalled() ? &CAppObjectResourceServices::Get() : nullptr;
     WarObjectServices kServices;
-    SetObjectServices(&kServices);
+    CAppObjectResourceServices::Set(&kServices);
     CastingActor* pkWarObject = Actor(300);
     CastingActor* pkCaster = Actor(88);
     const std::size_t stSize = CAppActMsgProtocolManager::ACT_SUCCESS_SIZE;
@@ -201,7 +203,7 @@ TEST_F(ActResultsTest, AWarObjectsOwnSkillPlaysItsVisualOnTheObjectItNames)
     Act(88, 9, 12);
     EXPECT_EQ(pkWarObject->m_kCalls.size(), 1u);
     EXPECT_EQ(pkCaster->m_kCalls, (std::vector<std::vector<int32_t>>{{5, 9, 12}}));
-    SetObjectServices(&kPrevious);
+    CAppObjectResourceServices::Set(pkPreviousResources);
 }
 
 TEST_F(ActResultsTest, CastsCancelsTimeChangesAndItemUsesReachTheirActor)

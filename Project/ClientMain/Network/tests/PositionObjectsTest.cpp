@@ -13,7 +13,6 @@
 #include "CAppActorPool.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppAvatarShip.h"
-#include "CAppShipStatusWindow.h"
 #include "CAppCallbackActor.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
@@ -28,13 +27,16 @@
 #include "CAppNPCActor.h"
 #include "CAppNPCShip.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectNpcServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
 #include "CAppPathManager.h"
 #include "CAppPetSystem.h"
 #include "CAppPortalSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppScalarData.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUserActor.h"
@@ -582,14 +584,14 @@ TEST_F(PositionObjectsTest, APlayersLookGivesItItsClassAndBody)
 {
     // Bodies exist for the male player records 0-4 (record = sex x 5 + class line): the female player created
     // first has none.
-    struct BodyServices : CAppObjectServices
+    struct BodyServices : public CAppObjectResourceServicesAbsent
     {
         NiRefPtr<NiNode> CloneActorModel(std::int32_t iType, std::uint16_t usRecord) override
         {
             return iType == 0 && usRecord < 5 ? NiRefPtr<NiNode>(new NiNode(0)) : NiRefPtr<NiNode>();
         }
     } kBodies;
-    SetObjectServices(&kBodies);
+    CAppObjectResourceServices::Set(&kBodies);
     ASSERT_TRUE(Dispatch(5, 10, CreateRecord(0, 6001, 0.0f, 0.0f, 0)));
     RunQueued();
     auto* pkPlayer = NiCastTo<CAppUserActor>(Object(6001));
@@ -636,7 +638,8 @@ TEST_F(PositionObjectsTest, APlayersLookGivesItItsClassAndBody)
         EXPECT_EQ(pkPlayer->GetAppearanceA(), 0x04030201u) << iClass;
     }
     CAppActorManager::GetInstance()->RemoveAllActors();
-    SetObjectServices(nullptr);
+    CAppObjectResourceServices::Set(nullptr);
+    CAppObjectNpcServices::Set(nullptr);
 }
 
 // The ship and ground-item looks as their commands carry them: the hull's -1 becomes 0, a zero flag word makes
@@ -807,14 +810,15 @@ TEST_F(PositionObjectsTest, TutorialPositionAndAvatarReadiness)
 // another map gets its own; without a current map nothing is kept.
 TEST_F(PositionObjectsTest, TheMapsMarkerListsAreKeptOncePerMapAndList)
 {
-    struct NpcMarkServices : CAppObjectServices
+    struct NpcMarkServices : public CAppObjectNpcServicesAbsent
     {
         void RefreshNpcMarks() override { ++m_iNpcRefreshes; }
         int m_iNpcRefreshes = 0;
     } kObjects;
-    SetObjectServices(&kObjects);
+    CAppObjectNpcServices::Set(&kObjects);
     RunMarkerLists(kObjects.m_iNpcRefreshes);
-    SetObjectServices(nullptr);
+    CAppObjectResourceServices::Set(nullptr);
+    CAppObjectNpcServices::Set(nullptr);
 }
 
 void PositionObjectsTest::RunMarkerLists(const int& iNpcRefreshes)

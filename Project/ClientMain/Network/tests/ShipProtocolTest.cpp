@@ -23,7 +23,7 @@ namespace shiptest
 {
 constexpr DWORD LOGIN_SERVER = 0;
 
-struct RecordingShipServices : CAppShipGameServices
+struct RecordingShipServices : CAppShipGameServicesAbsent
 {
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
     {

@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         FactoryFixture::SetUp();
-        SetObjectServices(&m_kRequests);
+        InstallObjectServices(&m_kRequests);
         UIObjectBase::SetScreenSize(1024, 768);
         CAppFontManager::GetInstance();
         m_pkPlayer = NewUser(PLAYER);

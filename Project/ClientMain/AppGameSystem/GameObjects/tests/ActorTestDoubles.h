@@ -227,8 +227,7 @@ protected:
     void SetUp() override
     {
         GameObjectsFixture::SetUp();
-        SetObjectServices(&m_kActorServices);
-        CAppPartyServices::Set(&m_kActorServices);
+        InstallObjectServices(&m_kActorServices);
         // Every name colour distinct: entry i is (i / 100, 0, 0).
         std::string kText;
         for (int32_t i = 0; i < CAppNameColorTable::COLOR_COUNT; ++i)

@@ -24,7 +24,7 @@ protected:
     {
         NiDX9GLRendererTest::SetUp();
         CreateDataRegistries();
-        SetObjectServices(&m_kServices);
+        InstallObjectServices(&m_kServices);
         UIObjectBase::SetScreenSize(256, 160);
         CAppFontManager::GetInstance();
         m_kFolder.WriteFile("ColorTable.ini", "[USER_NAME]\r\nRGB=255, 0, 0\r\n[MONSTER_NAME]\r\nRGB=0, 255, 0\r\n");
@@ -44,7 +44,7 @@ protected:
         CAppFontManager::DestroyInstance();
         UITextureCache::DestroyInstance();
         UIObjectBase::SetScreenSize(0, 0);
-        SetObjectServices(nullptr);
+        InstallObjectServices(nullptr);
         DestroyDataRegistries();
         NiDX9GLRendererTest::TearDown();
     }

@@ -142,7 +142,7 @@ protected:
     void SetUp() override
     {
         CombatFixture::SetUp();
-        SetObjectServices(&m_kSkill);
+        InstallObjectServices(&m_kSkill);
         CAppSkillRow kRow;
         std::snprintf(kRow.m_acCode, sizeof kRow.m_acCode, "%s", "sk000001");
         kRow.m_iTargetKind = 1;

@@ -144,7 +144,7 @@ protected:
     void SetUp() override
     {
         ActorFixture::SetUp();
-        SetObjectServices(&m_kStates);
+        InstallObjectServices(&m_kStates);
         SetWeaponItemServices(&m_kWeapon);
     }
     void TearDown() override

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         ActorFixture::SetUp();
-        SetObjectServices(&m_kSounds);
+        InstallObjectServices(&m_kSounds);
     }
     // A node at x under the actor's node, as its attach node of the index.
     static void Dummy(CAppCallbackActor& kActor, int32_t iIndex, float fX)

@@ -85,7 +85,7 @@ protected:
     void SetUp() override
     {
         FactoryFixture::SetUp();
-        SetObjectServices(&m_kLook);
+        InstallObjectServices(&m_kLook);
         m_pkUser = NewUser(21);
         m_spBody = Named("body", {Named("head_item"), Named("Bip01 HeadNub")});
         m_kAppearance.SetOwner(m_pkUser);

@@ -6,13 +6,14 @@
 
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppObjectNpcServices.h"
 #include "CAppObjectServices.h"
 #include "MarkerRecordWriter.h"
 #include "TestPaths.h"
 
 namespace
 {
-class CountingServices : public CAppObjectServices
+class CountingServices : public CAppObjectNpcServicesAbsent
 {
 public:
     void RefreshNpcMarks() override { ++m_iRefreshes; }
@@ -24,7 +25,7 @@ class MapMarkerStoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetObjectServices(&m_kServices);
+        CAppObjectNpcServices::Set(&m_kServices);
         CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
         CAppMapInfo* pkTown = new CAppMapInfo(3, 0, "T01");
         pkTown->SetResName("Town");
@@ -38,7 +39,7 @@ protected:
     {
         CAppMapMarkerStore::DestroyInstance();
         CAppMapInfoTable::DestroyInstance();
-        SetObjectServices(nullptr);
+        CAppObjectNpcServices::Set(nullptr);
     }
     CountingServices m_kServices;
 };

@@ -206,7 +206,7 @@ protected:
     void SetUp() override
     {
         GameObjectsFixture::SetUp();
-        SetObjectServices(&m_kCombat);
+        InstallObjectServices(&m_kCombat);
     }
 
     CombatServices m_kCombat;

@@ -11,8 +11,24 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppDataRegistry.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectEquipmentServices.h"
+#include "CAppObjectFishingServices.h"
+#include "CAppObjectHudServices.h"
+#include "CAppObjectInputServices.h"
+#include "CAppObjectLootServices.h"
+#include "CAppObjectNpcServices.h"
+#include "CAppObjectOptionServices.h"
+#include "CAppObjectPetServices.h"
+#include "CAppObjectRadarServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectReservationServices.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectSkillWindowServices.h"
+#include "CAppObjectTargetServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppPartyServices.h"
 #include "CAppUserActor.h"
 #include "NiActorManager.h"
@@ -38,7 +54,23 @@ inline NiTriShape* MakeTriangle(const char* pcName, const NiVector3& kA, const N
     return pkShape;
 }
 
-class RecordingObjectServices : public CAppObjectServices, public CAppPartyServicesAbsent
+class RecordingObjectServices : public CAppPartyServicesAbsent,
+                                public CAppObjectTargetServicesAbsent,
+                                public CAppObjectCombatServicesAbsent,
+                                public CAppObjectWorldServicesAbsent,
+                                public CAppObjectResourceServicesAbsent,
+                                public CAppObjectInputServicesAbsent,
+                                public CAppObjectEquipmentServicesAbsent,
+                                public CAppObjectReservationServicesAbsent,
+                                public CAppObjectSkillWindowServicesAbsent,
+                                public CAppObjectEffectServicesAbsent,
+                                public CAppObjectOptionServicesAbsent,
+                                public CAppObjectHudServicesAbsent,
+                                public CAppObjectNpcServicesAbsent,
+                                public CAppObjectPetServicesAbsent,
+                                public CAppObjectFishingServicesAbsent,
+                                public CAppObjectRadarServicesAbsent,
+                                public CAppObjectLootServicesAbsent
 {
 public:
     uint32_t GetTargetId() override { return m_uiTargetId; }
@@ -100,14 +132,36 @@ public:
     bool m_bTradeCancelSent = true;
 };
 
+// Installs the recording services as the object services and as every topic they answer (null restores the
+// stand-ins).
+inline void InstallObjectServices(RecordingObjectServices* pkServices)
+{
+    CAppPartyServices::Set(pkServices);
+    CAppObjectTargetServices::Set(pkServices);
+    CAppObjectCombatServices::Set(pkServices);
+    CAppObjectWorldServices::Set(pkServices);
+    CAppObjectResourceServices::Set(pkServices);
+    CAppObjectInputServices::Set(pkServices);
+    CAppObjectEquipmentServices::Set(pkServices);
+    CAppObjectReservationServices::Set(pkServices);
+    CAppObjectSkillWindowServices::Set(pkServices);
+    CAppObjectEffectServices::Set(pkServices);
+    CAppObjectOptionServices::Set(pkServices);
+    CAppObjectHudServices::Set(pkServices);
+    CAppObjectNpcServices::Set(pkServices);
+    CAppObjectPetServices::Set(pkServices);
+    CAppObjectFishingServices::Set(pkServices);
+    CAppObjectRadarServices::Set(pkServices);
+    CAppObjectLootServices::Set(pkServices);
+}
+
 class GameObjectsFixture : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         CreateDataRegistries();
-        SetObjectServices(&m_kServices);
-        CAppPartyServices::Set(&m_kServices);
+        InstallObjectServices(&m_kServices);
         CAppObjectRegistry::GetInstance();
         CAppActorPool::GetInstance();
         CAppActorManager::GetInstance();
@@ -119,8 +173,7 @@ protected:
         CAppActorManager::DestroyInstance();
         CAppActorPool::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
-        SetObjectServices(nullptr);
-        CAppPartyServices::Set(nullptr);
+        InstallObjectServices(nullptr);
         DestroyDataRegistries();
     }
 

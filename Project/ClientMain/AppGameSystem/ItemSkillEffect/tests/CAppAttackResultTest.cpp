@@ -16,6 +16,7 @@
 #include "CAppCombatServices.h"
 #include "CAppMonsterActor.h"
 #include "CAppMonsterShip.h"
+#include "CAppObjectPetServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppPetActor.h"
@@ -79,7 +80,7 @@ public:
     void RequestAttack(CAppObjectBase* p) override { Log("attack " + Id(p)); }
 };
 
-class CombatPetServices : public CAppObjectServices
+class CombatPetServices : public CAppObjectPetServicesAbsent
 {
 public:
     uint32_t GetMyPetId() override { return 30; }
@@ -92,7 +93,7 @@ protected:
     {
         CAppObjectRegistry::GetInstance();
         SetCombatServices(&m_kServices);
-        SetObjectServices(&m_kPets);
+        CAppObjectPetServices::Set(&m_kPets);
         Add(std::make_unique<CAppAvatarActor>(10), "Me");
         Add(std::make_unique<CAppMonsterActor>(20), "Wolf");
         Add(std::make_unique<CAppPetActor>(30), "Pup");
@@ -107,7 +108,7 @@ protected:
         SetAvatar(nullptr);
         SetAvatarObjectID(0xFFFFFFFFu);
         SetCombatServices(nullptr);
-        SetObjectServices(nullptr);
+        CAppObjectPetServices::Set(nullptr);
         CAppReservedTarget::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppStringTable::DestroyInstance();

@@ -11,14 +11,19 @@
 #include "CAppAttackResult.h"
 #include "CAppCannonShellEffect.h"
 #include "CAppMineThrowEffect.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppTorpedoShotEffect.h"
 #include "NiNode.h"
 
 namespace
 {
-class ShotServices : public CAppObjectServices
+class ShotServices : public CAppObjectEffectServicesAbsent,
+                     public CAppObjectWorldServicesAbsent,
+                     public CAppObjectCombatServicesAbsent
 {
 public:
     float GetGlobalTime() override { return m_fNow; }
@@ -71,14 +76,18 @@ class NavalShotTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetObjectServices(&m_kServices);
+        CAppObjectCombatServices::Set(&m_kServices);
+        CAppObjectWorldServices::Set(&m_kServices);
+        CAppObjectEffectServices::Set(&m_kServices);
         CAppObjectRegistry::GetInstance()->Register(SHIP_ID, &m_kShip);
     }
     void TearDown() override
     {
         CAppObjectRegistry::GetInstance()->Clear();
         CAppObjectRegistry::DestroyInstance();
-        SetObjectServices(nullptr);
+        CAppObjectCombatServices::Set(nullptr);
+        CAppObjectWorldServices::Set(nullptr);
+        CAppObjectEffectServices::Set(nullptr);
     }
     void Register(CAppObjectBase& kObject)
     {

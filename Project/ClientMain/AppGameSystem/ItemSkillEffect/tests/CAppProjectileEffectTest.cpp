@@ -15,8 +15,12 @@
 #include "CAppEffectManager.h"
 #include "CAppFiredAttack.h"
 #include "CAppMonsterActor.h"
+#include "CAppObjectCombatServices.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectOptionServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppOceanMonster.h"
 #include "CAppProjectileEffect.h"
 #include "CAppTracerEffect.h"
@@ -24,7 +28,10 @@
 
 namespace
 {
-class ProjectileServices : public CAppObjectServices
+class ProjectileServices : public CAppObjectOptionServicesAbsent,
+                           public CAppObjectEffectServicesAbsent,
+                           public CAppObjectWorldServicesAbsent,
+                           public CAppObjectCombatServicesAbsent
 {
 public:
     CAppAttackProjectile* CreateProjectileEffect(const char* pcName, CAppAttackEventQueue* pkQueue,
@@ -94,7 +101,10 @@ class ProjectileEffectTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        SetObjectServices(&m_kServices);
+        CAppObjectCombatServices::Set(&m_kServices);
+        CAppObjectWorldServices::Set(&m_kServices);
+        CAppObjectEffectServices::Set(&m_kServices);
+        CAppObjectOptionServices::Set(&m_kServices);
         CAppObjectRegistry::GetInstance();
     }
     void TearDown() override
@@ -103,7 +113,10 @@ protected:
         CAppEffectManager::DestroyInstance();
         CAppObjectRegistry::GetInstance()->Clear();
         CAppObjectRegistry::DestroyInstance();
-        SetObjectServices(nullptr);
+        CAppObjectCombatServices::Set(nullptr);
+        CAppObjectWorldServices::Set(nullptr);
+        CAppObjectEffectServices::Set(nullptr);
+        CAppObjectOptionServices::Set(nullptr);
     }
 
     ProjectileServices m_kServices;

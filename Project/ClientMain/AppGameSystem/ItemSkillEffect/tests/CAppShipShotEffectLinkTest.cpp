@@ -7,6 +7,7 @@
 #include "CAppAttackResult.h"
 #include "CAppCannonShellEffect.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppShipShotEffectLink.h"
 #include "CAppSpecialWeaponCtrl.h"
 #include "EffectGLTestFixture.h"
@@ -17,7 +18,7 @@ constexpr uint32_t WIDTH = 128;
 constexpr uint32_t HEIGHT = 64;
 constexpr uint32_t SHIP_ID = 50;
 
-class ClockServices : public CAppObjectServices
+class ClockServices : public CAppObjectWorldServicesAbsent
 {
 public:
     float GetGlobalTime() override { return m_fNow; }
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         EffectGLFixture::SetUp();
-        SetObjectServices(&m_kClock);
+        CAppObjectWorldServices::Set(&m_kClock);
         PlaceAvatar(NiVector3(0.0f, 0.0f, 0.0f));
         m_spScene = new NiNode;
         Manager().AttachToScene(m_spScene);
@@ -53,7 +54,7 @@ protected:
     void TearDown() override
     {
         EffectGLFixture::TearDown();
-        SetObjectServices(nullptr);
+        CAppObjectWorldServices::Set(nullptr);
     }
     void Step(float fTime)
     {

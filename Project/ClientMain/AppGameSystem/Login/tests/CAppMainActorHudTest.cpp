@@ -20,8 +20,11 @@
 #include "CAppIconData.h"
 #include "CAppKeyMapTable.h"
 #include "CAppMainActorHud.h"
+#include "CAppObjectHudServices.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppOptionsFatal.h"
 #include "CAppScalarData.h"
 #include "CAppShipData.h"
@@ -33,7 +36,9 @@ namespace hudtest
 // Buff data for act types 2 (character) and 4 (ship): index 1-9 buffs, 10 and up debuffs; the skill code and the
 // icon value are the index, so that two entries of one index are one skill. Indexes from 50 carry a skill state.
 // As in the program, the avatar keeps its buffs in the HUD's list.
-class BuffDataServices : public CAppObjectServices
+class BuffDataServices : public CAppObjectHudServicesAbsent,
+                         public CAppObjectResourceServicesAbsent,
+                         public CAppObjectWorldServicesAbsent
 {
 public:
     bool FindBuffData(int32_t iActType, uint16_t usIndex, bool, CAppBuffData& kOut) override
@@ -86,7 +91,9 @@ protected:
     void SetUp() override
     {
         CreateDataRegistries();
-        SetObjectServices(&m_kBuffData);
+        CAppObjectWorldServices::Set(&m_kBuffData);
+        CAppObjectResourceServices::Set(&m_kBuffData);
+        CAppObjectHudServices::Set(&m_kBuffData);
         CAppSkillServices::Set(&m_kWorld);
         CAppMainActorHud::SetSender(&RecordSend);
         s_kSent.clear();
@@ -98,7 +105,9 @@ protected:
         CAppMainActorHud::Reset();
         CAppMainActorHud::SetSender(nullptr);
         CAppSkillServices::Set(nullptr);
-        SetObjectServices(nullptr);
+        CAppObjectWorldServices::Set(nullptr);
+        CAppObjectResourceServices::Set(nullptr);
+        CAppObjectHudServices::Set(nullptr);
         CAppObjectRegistry::DestroyInstance();
         CAppCharacterStatusWindow::DestroyInstance();
         CAppShipStatusWindow::DestroyInstance();

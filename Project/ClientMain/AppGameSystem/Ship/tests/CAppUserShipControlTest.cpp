@@ -11,7 +11,11 @@
 #include "CAppFrameTimer.h"
 #include "CAppMonsterShip.h"
 #include "CAppMouseState.h"
+#include "CAppObjectLootServices.h"
+#include "CAppObjectNpcServices.h"
+#include "CAppObjectReservationServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipMotion.h"
@@ -61,7 +65,10 @@ public:
 };
 
 // What the object services answer the sea control: one lootable object, trades, and what was opened.
-struct SeaObjectServices : CAppObjectServices
+struct SeaObjectServices : public CAppObjectLootServicesAbsent,
+                           public CAppObjectNpcServicesAbsent,
+                           public CAppObjectReservationServicesAbsent,
+                           public CAppObjectWorldServicesAbsent
 {
     bool IsLootableByMe(CAppObjectBase* pkObject) override { return pkObject && pkObject == m_pkLootable; }
     void OpenLoot(CAppObjectBase* pkObject, bool bAll) override { m_kLoots.push_back({pkObject, bAll}); }
@@ -430,7 +437,10 @@ TEST_F(UserShipControlTest, OverTheUIOnlyTheDisplaysFollow)
 TEST_F(UserShipControlTest, RightClicksLootWithinReachAndTalkToNpcsNearEnough)
 {
     SeaObjectServices kObjects;
-    SetObjectServices(&kObjects);
+    CAppObjectWorldServices::Set(&kObjects);
+    CAppObjectReservationServices::Set(&kObjects);
+    CAppObjectNpcServices::Set(&kObjects);
+    CAppObjectLootServices::Set(&kObjects);
     m_upShip->GetNode()->Update(0.0f);
     CAppMonsterShip kWreck(30, 1), kMerchant(31, 2);
     kObjects.m_pkLootable = &kWreck;
@@ -493,7 +503,10 @@ TEST_F(UserShipControlTest, RightClicksLootWithinReachAndTalkToNpcsNearEnough)
     ASSERT_TRUE(m_pkControl->OnRButtonUp());
     ASSERT_EQ(kObjects.m_kLoots.size(), 1u);
     EXPECT_TRUE(kObjects.m_kLoots[0].second);
-    SetObjectServices(nullptr);
+    CAppObjectWorldServices::Set(nullptr);
+    CAppObjectReservationServices::Set(nullptr);
+    CAppObjectNpcServices::Set(nullptr);
+    CAppObjectLootServices::Set(nullptr);
 }
 
 // Under the cursor: the port entrance (cursor 6), a lootable actor within 3000 (3 with loot left, 10 without; never
@@ -506,7 +519,10 @@ TEST_F(UserShipControlTest, TheCursorShowsPortAndLootAndOtherActorsAreHighlighte
     for (int i = 0; i < 11; i++)
         ASSERT_EQ(pkCursors->AddCursor(kFolder.Path("arrow.cur").c_str()), i);
     SeaObjectServices kObjects;
-    SetObjectServices(&kObjects);
+    CAppObjectWorldServices::Set(&kObjects);
+    CAppObjectReservationServices::Set(&kObjects);
+    CAppObjectNpcServices::Set(&kObjects);
+    CAppObjectLootServices::Set(&kObjects);
     m_upShip->GetNode()->Update(0.0f);
     CAppMonsterShip kWreck(30, 1), kMonster(32, 1);
     CAppObjectBase kPlain(33, 1);
@@ -548,7 +564,10 @@ TEST_F(UserShipControlTest, TheCursorShowsPortAndLootAndOtherActorsAreHighlighte
     ASSERT_TRUE(m_pkControl->OnLButtonDown());
     EXPECT_EQ(m_kServices.m_iSeaToPort, 1);
     EXPECT_TRUE(kMode.m_kClicks.empty());
-    SetObjectServices(nullptr);
+    CAppObjectWorldServices::Set(nullptr);
+    CAppObjectReservationServices::Set(nullptr);
+    CAppObjectNpcServices::Set(nullptr);
+    CAppObjectLootServices::Set(nullptr);
     CSysCursor::DestroyInstance();
 }
 
@@ -623,7 +642,10 @@ TEST_F(UserShipControlTest, StepKeysTurnTheCameraAndZoomKeysMoveIt)
 TEST_F(UserShipControlTest, RemovalKindsSinkMonsterShipsFirstAndRemoveOthersAtOnce)
 {
     SeaObjectServices kObjects;
-    SetObjectServices(&kObjects);
+    CAppObjectWorldServices::Set(&kObjects);
+    CAppObjectReservationServices::Set(&kObjects);
+    CAppObjectNpcServices::Set(&kObjects);
+    CAppObjectLootServices::Set(&kObjects);
     CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstance();
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
     auto* pkMonster = new CAppMonsterShip(50, 1);
@@ -657,5 +679,8 @@ TEST_F(UserShipControlTest, RemovalKindsSinkMonsterShipsFirstAndRemoveOthersAtOn
     EXPECT_FALSE(pkOcean->OnRemoveObject(2, m_upShip->GetObjectID()));
     pkRegistry->Unregister(m_upShip->GetObjectID());
     CAppShipObjectManager::DestroyInstance();
-    SetObjectServices(nullptr);
+    CAppObjectWorldServices::Set(nullptr);
+    CAppObjectReservationServices::Set(nullptr);
+    CAppObjectNpcServices::Set(nullptr);
+    CAppObjectLootServices::Set(nullptr);
 }

@@ -6,6 +6,7 @@
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppWorldMapHooks.h"
 #include "NiScreenElements.h"
 #include "NiVector3.h"
@@ -116,5 +117,5 @@ void CAppAreaMapView::OnClick(std::int32_t /*iPoint*/)
 {
     // The chart never walks the avatar; at sea the player is told so.
     if (CAppWorldMapHooks::Get().IsOceanStage())
-        GetObjectServices().DispatchMessage("NO_AUTO_MOVE_TO_SEA");
+        CAppObjectWorldServices::Get().DispatchMessage("NO_AUTO_MOVE_TO_SEA");
 }

@@ -11,6 +11,7 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppWorldMapHooks.h"
 #include "CAppWorldMapSystem.h"
 #include "NiVector3.h"
@@ -101,7 +102,7 @@ void CAppAreaNavigator::Reset()
 void CAppAreaNavigator::GiveUp(const char* pcKey)
 {
     if (pcKey)
-        GetObjectServices().DispatchMessage(pcKey);
+        CAppObjectWorldServices::Get().DispatchMessage(pcKey);
     Reset();
 }
 

@@ -15,6 +15,7 @@
 #include "CAppIconData.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
@@ -592,9 +593,9 @@ NiRefPtr<UIIcon> CAppWorldMapSystem::MakeGuildIcon(const std::string& kOwner, st
     pkInfo->m_iKind = GUILD_ICON_KIND;
     std::snprintf(pkInfo->m_acText, sizeof pkInfo->m_acText, "%s", kOwner.c_str());
     // The guild's mark picture, when the guild system knows the mark and holds its image.
-    const std::int32_t iIndex = GetObjectServices().GetEmblemIndex(uiMark);
+    const std::int32_t iIndex = CAppObjectResourceServices::Get().GetEmblemIndex(uiMark);
     if (iIndex >= 0 && iIndex <= 511)
-        if (NiTexture* pkTexture = GetObjectServices().GetEmblemTexture(iIndex))
+        if (NiTexture* pkTexture = CAppObjectResourceServices::Get().GetEmblemTexture(iIndex))
         {
             NiRefPtr<UIStaticImage> spPicture = new UIStaticImage;
             spPicture->SetImage(pkTexture, 0, 0, std::int16_t(pkTexture->GetWidth()),

@@ -4,6 +4,7 @@
 
 #include "CAppAreaNavigator.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 
 #include <climits>
 #include <cstdio>
@@ -24,7 +25,7 @@ struct NavigatorHooks : public RecordingWorldMapHooks
     std::vector<NiVector3> m_kMoves;
 };
 
-struct MessageServices : public CAppObjectServices
+struct MessageServices : public CAppObjectWorldServicesAbsent
 {
     void DispatchMessage(const char* pcKey) override { m_kMessages.push_back(pcKey); }
     std::vector<std::string> m_kMessages;
@@ -39,7 +40,7 @@ protected:
     {
         WorldMapFixture::SetUp();
         CAppWorldMapHooks::SetHooks(&m_kNavHooks);
-        SetObjectServices(&m_kServices);
+        CAppObjectWorldServices::Set(&m_kServices);
         s_kNavRows.clear();
         CAppAreaNavigator::SetRowSource(&NavRow);
         WriteMapTable({{"aa", 0}, {"bb", 0}, {"cc", 0}, {"dd", 0}, {"zz", 0}});
@@ -48,7 +49,7 @@ protected:
     {
         CAppAreaNavigator::DestroyInstance();
         CAppAreaNavigator::SetRowSource(nullptr);
-        SetObjectServices(nullptr);
+        CAppObjectWorldServices::Set(nullptr);
         WorldMapFixture::TearDown();
     }
 

@@ -14,7 +14,9 @@
 #include "CAppMapInfoTable.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldMapView.h"
@@ -114,7 +116,7 @@ struct MapHooks : public RecordingWorldMapHooks
     std::uint32_t m_auiMarks[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
 };
 
-struct WindowMessageServices : public CAppObjectServices
+struct WindowMessageServices : public CAppObjectResourceServicesAbsent, public CAppObjectWorldServicesAbsent
 {
     void DispatchMessage(const char* pcKey) override { m_kMessages.push_back(pcKey); }
     // The guild system knows mark key 0x00050001 as mark 5 and holds its picture; key 0x00060001 is mark 600.
@@ -146,7 +148,8 @@ protected:
     {
         WorldMapFixture::SetUp();
         CAppWorldMapHooks::SetHooks(&m_kMapHooks);
-        SetObjectServices(&m_kServices);
+        CAppObjectWorldServices::Set(&m_kServices);
+        CAppObjectResourceServices::Set(&m_kServices);
         UIObjectBase::SetScreenSize(1024, 768);
         std::snprintf(g_pkAppPathManager->m_szMiniMapPath, sizeof g_pkAppPathManager->m_szMiniMapPath,
                       "%s/Map/MiniMap/", m_kRoot.c_str());
@@ -189,7 +192,8 @@ protected:
         CAppUIManager::DestroyInstance();
         UIIDRegistry::DestroyInstance();
         UIObjectBase::SetScreenSize(0, 0);
-        SetObjectServices(nullptr);
+        CAppObjectWorldServices::Set(nullptr);
+        CAppObjectResourceServices::Set(nullptr);
         WorldMapFixture::TearDown();
     }
 

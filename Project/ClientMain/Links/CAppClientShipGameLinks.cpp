@@ -1,0 +1,135 @@
+#include "CAppClientShipGameLinks.h"
+
+#include "AppActorCombatText.h"
+#include "CAppAreaNameMessage.h"
+#include "CAppChatGameServices.h"
+#include "CAppEventSound.h"
+#include "CAppMainActorHud.h"
+#include "CAppMapInfoTable.h"
+#include "CAppNetMessageBox.h"
+#include "CAppTutorialSystem.h"
+#include "CAppUnansweredServices.h"
+
+namespace
+{
+CAppClientShipGameLinks s_kShipGameLinks;
+} // namespace
+
+void CAppClientShipGameLinks::Install()
+{
+    CAppShipGameServices::Set(&s_kShipGameLinks);
+}
+
+void CAppClientShipGameLinks::Uninstall()
+{
+    CAppShipGameServices::Set(nullptr);
+}
+
+void CAppClientShipGameLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
+{
+    CAppChatGameServices::Get()->ShowMessage(pcKey, kArgs);
+}
+
+void CAppClientShipGameLinks::ShowMessageBox(const char* pcTitleKey, const char* pcTextKey)
+{
+    ShowNetBox(pcTitleKey, pcTextKey);
+}
+
+void CAppClientShipGameLinks::PlayEventSound(const char* pcName)
+{
+    CAppEventSound::GetInstance()->Play(pcName);
+}
+
+void CAppClientShipGameLinks::OnTutorialShipEvent(std::int32_t iEvent)
+{
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        pkTutorial->OnShipEvent(iEvent);
+}
+
+void CAppClientShipGameLinks::OnTutorialBattleEvent(std::int32_t iEvent)
+{
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        pkTutorial->OnBattleEvent(iEvent);
+}
+
+void CAppClientShipGameLinks::ResetAreaName()
+{
+    if (CAppAreaNameMessage* pkAreaName = CAppAreaNameMessage::GetInstancePointer())
+        pkAreaName->SetNotReady();
+}
+
+bool CAppClientShipGameLinks::IsCurrentMapKnown()
+{
+    const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer();
+    return pkMaps && pkMaps->GetCurrentMapInfo() != nullptr;
+}
+
+void CAppClientShipGameLinks::ShowAttackBuffEffect()
+{
+    CAppMainActorHud::ShowAllAttackEffect();
+}
+
+void CAppClientShipGameLinks::ShowDamageNumber(CAppObjectBase* pkObject, std::int32_t iAmount, std::int32_t iKind)
+{
+    ShowActorDamageNumber(pkObject, iAmount, iKind, false, true);
+}
+
+void CAppClientShipGameLinks::ShowNpcText(const char*, std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eShipNpcText);
+}
+
+void CAppClientShipGameLinks::SetNpcText(const char*, const std::vector<std::string>&)
+{
+    ReportNotBuilt(CAppUnanswered::eShipNpcText);
+}
+
+void CAppClientShipGameLinks::RefreshMainHud()
+{
+    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+}
+
+void CAppClientShipGameLinks::OnCrewEmployed()
+{
+    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+}
+
+void CAppClientShipGameLinks::OnCrewDismissed()
+{
+    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+}
+
+void CAppClientShipGameLinks::SetInventoryShipSlot(std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+}
+
+void CAppClientShipGameLinks::RemoveInventoryShipSlot(std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+}
+
+void CAppClientShipGameLinks::ShowRepairEffect(std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eShipSeaEffects);
+}
+
+void CAppClientShipGameLinks::ShowShipCrash(CAppObjectBase*, std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eShipSeaEffects);
+}
+
+void CAppClientShipGameLinks::StartSeaShake(std::uint32_t, std::uint32_t, std::uint32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eShipSeaEffects);
+}
+
+void CAppClientShipGameLinks::StartSeaFog(float fValue)
+{
+    CloseInSeaFog(fValue);
+}
+
+void CAppClientShipGameLinks::SetShipBattleMode(CAppObjectBase*, std::uint8_t)
+{
+    ReportNotBuilt(CAppUnanswered::eShipSeaEffects);
+}
