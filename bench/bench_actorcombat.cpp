@@ -20,7 +20,8 @@
 #include "CAppAttackResult.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
-#include "CAppObjectServices.h"
+#include "CAppObjectResourceServices.h"
+#include "CAppObjectWorldServices.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
@@ -46,7 +47,7 @@ struct Engine
 };
 
 // Buff data for every (2, index): one distinct code each, no effects.
-class BenchServices : public CAppObjectServices
+class BenchServices : public CAppObjectResourceServicesAbsent, public CAppObjectWorldServicesAbsent
 {
 public:
     bool FindBuffData(int32_t, uint16_t usIndex, bool, CAppBuffData& kOut) override
@@ -64,7 +65,8 @@ BenchServices& Services()
 {
     static Engine s_kEngine;
     static BenchServices s_kServices;
-    SetObjectServices(&s_kServices);
+    CAppObjectResourceServices::Set(&s_kServices);
+    CAppObjectWorldServices::Set(&s_kServices);
     return s_kServices;
 }
 

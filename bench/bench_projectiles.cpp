@@ -29,7 +29,8 @@
 #include "CAppActorModelInstance.h"
 #include "CAppMonsterActor.h"
 #include "CAppObjectRegistry.h"
-#include "CAppObjectServices.h"
+#include "CAppObjectEffectServices.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppProjectileEffect.h"
 #include "CAppSequenceEvent.h"
 #include "CAppTracerEffect.h"
@@ -55,7 +56,7 @@ constexpr float TAIL_WIDTH = 10.0f;
 constexpr int ACTORS = 200;
 
 // The clock of the flights and the sound and effect calls the keys make, counted.
-class BenchServices : public CAppObjectServices
+class BenchServices : public CAppObjectWorldServicesAbsent, public CAppObjectEffectServicesAbsent
 {
 public:
     float GetGlobalTime() override { return m_fTime; }
@@ -109,7 +110,8 @@ struct Bench
     {
         NiMainLibrary::Register();
         NiEngineStartup();
-        SetObjectServices(&kServices);
+        CAppObjectWorldServices::Set(&kServices);
+        CAppObjectEffectServices::Set(&kServices);
         spCamera = EffectFixtures::MakeTopDownCamera(3000.0f, 2000.0f);
         CAppTracerEffect::SetCameraOverride(spCamera);
         spModel = new NiNode;
@@ -142,7 +144,8 @@ struct Bench
     {
         kActors.clear();
         CAppTracerEffect::SetCameraOverride(nullptr);
-        SetObjectServices(nullptr);
+        CAppObjectWorldServices::Set(nullptr);
+        CAppObjectEffectServices::Set(nullptr);
         CAppObjectRegistry::DestroyInstance();
         kStarts.clear();
         spModel = nullptr;

@@ -303,7 +303,7 @@ std::int32_t CmdExploMine::Execute()
         return 0;
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->CreateEffectAt(EFFECT, kPoint, false);
-    GetObjectServices().PlaySoundAt(SOUND, kPoint);
+    CAppObjectWorldServices::Get().PlaySoundAt(SOUND, kPoint);
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "CAppActorPool.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
-#include "CAppObjectServices.h"
+#include "CAppObjectTargetServices.h"
 #include "CAppStageManager.h"
 #include "CAppUserActor.h"
 #include "NiNode.h"
@@ -19,7 +19,7 @@ namespace
 {
 // The target panel as the object services show it: the current target's id, and whether the object was still in
 // the world when the panel was cleared.
-class TargetServices : public CAppObjectServices
+class TargetServices : public CAppObjectTargetServicesAbsent
 {
 public:
     std::uint32_t GetTargetId() override { return m_uiTarget; }
@@ -81,7 +81,7 @@ TEST_F(CmdObjectTest, ARemovalLeavesAMerchantInTheWorld)
 TEST_F(CmdObjectTest, RemovingTheCurrentTargetClearsThePanelBeforeTheObjectGoes)
 {
     TargetServices kServices;
-    SetObjectServices(&kServices);
+    CAppObjectTargetServices::Set(&kServices);
     CAppActorManager* pkActors = CAppActorManager::GetInstance();
     auto* pkUser = new CAppUserActor(40);
     CAppObjectRegistry::GetInstance()->Register(40, pkUser);
@@ -93,7 +93,7 @@ TEST_F(CmdObjectTest, RemovingTheCurrentTargetClearsThePanelBeforeTheObjectGoes)
     EXPECT_TRUE(kServices.m_bClearedWhileThere);
     EXPECT_EQ(0xFFFFFFFFu, kServices.m_uiTarget);
     EXPECT_EQ(nullptr, CAppObjectRegistry::GetInstance()->GetObject(40));
-    SetObjectServices(nullptr);
+    CAppObjectTargetServices::Set(nullptr);
 }
 
 TEST_F(CmdObjectTest, TheRenderToggleFlipsTheNodesHiddenFlagOfTheObjectOrTheAvatar)

@@ -6,7 +6,7 @@
 #include "AppCharacterTables.h"
 #include "CAppActorAnimManager.h"
 #include "CAppDataTableManager.h"
-#include "CAppObjectServices.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppSequenceEvent.h"
 #include "DemoCharacter.h"
 #include "FactoryFixture.h"
@@ -207,14 +207,14 @@ TEST_F(ActorResourceDataTest, MapMonstersReplaceTheHeldOnes)
                                             pkMonster->m_kHead.m_acCode +
                                             "\" /><Other MonCode=\"x\"/><MapMonInfo MonCode=\"nobody\" />");
     // The map's monster hands its resource record to the effect preloading; the unknown code hands nothing.
-    struct PreloadServices : CAppObjectServices
+    struct PreloadServices : CAppObjectEffectServicesAbsent
     {
         void PreloadRecordEffects(const CAppCharacterResRecord* pkRecord) override { m_kRecords.push_back(pkRecord); }
         std::vector<const CAppCharacterResRecord*> m_kRecords;
     } kServices;
-    SetObjectServices(&kServices);
+    CAppObjectEffectServices::Set(&kServices);
     pkManager->LoadMapMonsters(m_kFolder.ProgramPath("Data/Map/Field/").c_str());
-    SetObjectServices(nullptr);
+    CAppObjectEffectServices::Set(nullptr);
     EXPECT_EQ(pkManager->Find(1, 0), nullptr);
     EXPECT_NE(pkManager->Find(1, iLoaded), nullptr);
     const CAppCharacterResRecord* pkResource =
