@@ -73,7 +73,8 @@ const CAppUnansweredService s_akServices[] = {
     {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
      "Developer console, GM call and cheat windows, developer panels, sound test"},
     {"DevCommandTarget::ToggleToolPlay",
-     "the tool state's animation dialog: play and pause, moving the selected text key", "Developer tool dialogs"},
+     "the tool state's animation dialog: play and pause, moving the selected text key",
+     "Developer tool dialogs"},
     {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
      "the sea tutorial's target ship, its shots, cannons and weapons against it, its ship record and effects",
      "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
@@ -133,6 +134,7 @@ const CAppUnansweredService s_akServices[] = {
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
     {"CAppObjectNpcServices::OpenNpcDialog",
      "a click on an NPC in reach (on land or at sea) opens the NPC portrait dialog on it",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppObjectHudServices::SetHudStateFlags", "the main HUD keeps a copy of the local player's state flags",
      "no open issue builds the main HUD's state flags"},
     {"CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk",
@@ -176,6 +178,7 @@ const CAppUnansweredService s_akServices[] = {
      "keeps its own marks and wake, and the water draws with its shaders"},
     {"CAppShipGameServices::ShowNpcText, SetNpcText",
      "the NPC dialog shows the ship family's answers (docking, repair, crew) on its pages",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
      "RemoveInventoryShipSlot",
      "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",

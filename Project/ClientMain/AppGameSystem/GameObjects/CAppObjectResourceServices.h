@@ -16,6 +16,7 @@ class CAppActorModelInstance;
 struct CAppHitShakeDefinition;
 class CAppSkillVisualView;
 class NiActorManager;
+class NiAVObject;
 class NiNode;
 class NiTexture;
 struct CAppBuffData;
