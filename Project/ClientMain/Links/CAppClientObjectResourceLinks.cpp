@@ -15,6 +15,7 @@
 #include "CAppSkillVisualTable.h"
 #include "CAppUnansweredServices.h"
 #include "NiActorManager.h"
+#include "NiGeometry.h"
 #include "NiNode.h"
 
 namespace
