@@ -209,6 +209,22 @@ void CAppClientEffectLinks::MoveAvatarTo(const NiVector3& kPosition)
         pkAvatar->MoveToPosition(kPosition);
 }
 
+bool CAppClientEffectLinks::UseArmedOrQueuedSkill()
+{
+    // The armed skill once both its timers ran out, else the armed pet skill, on the current target.
+    CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer();
+    if (!pkSkills)
+        return false;
+    const CAppTargetInfoSystem* pkTargets = CAppTargetInfoSystem::GetInstancePointer();
+    CAppObjectBase* pkTarget = pkTargets ? pkTargets->GetTargetObject() : nullptr;
+    if (pkSkills->IsArmedSkillReady())
+    {
+        pkSkills->FireArmedSkill(pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu);
+        return true;
+    }
+    return pkSkills->FireArmedPetSkill(pkTarget);
+}
+
 void CAppClientEffectLinks::ContinueAction(CAppObjectBase* pkTarget, int32_t iKind, CAppSkillObjectBase* /*pkSkill*/,
                                            const NiVector3& kPosition)
 {
