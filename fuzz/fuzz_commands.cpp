@@ -75,6 +75,13 @@ public:
     std::int32_t GetListTopIndex(UIObjectBase*) override { std::abort(); }
     std::int32_t GetListSelectedRow(UIObjectBase*) override { std::abort(); }
     std::int32_t GetListRowCount(UIObjectBase*) override { std::abort(); }
+    bool ShowMessageBoxWithID(std::int32_t, const char*, const char*, std::int32_t, std::int32_t, bool) override
+    {
+        return true;
+    }
+    void CloseAllMessageBoxes() override {}
+    void ReleaseMouseOver() override {}
+    std::int32_t GetListHoverRow(UIObjectBase*) override { std::abort(); }
 };
 
 EmptyUI s_kUI;

@@ -77,6 +77,7 @@
 #include "CAppClientSkillLinks.h"
 #include "CAppClientToolAvatarLinks.h"
 #include "CAppClientToolEffectLinks.h"
+#include "CAppClientTradeCommandLinks.h"
 #include "CAppClientTradeLinks.h"
 #include "CAppClientTutorialLinks.h"
 #include "CAppClosestEnemyTargeting.h"
@@ -1365,6 +1366,8 @@ void CAppClientMain::CreateUIManagers()
     InventoryCommandTarget::Set(&s_kInventoryCommands);
     static CAppClientDevCommandLinks s_kDevCommands;
     DevCommandTarget::Set(&s_kDevCommands);
+    static CAppClientTradeCommandLinks s_kTradeCommands;
+    TradeCommandTarget::Set(&s_kTradeCommands);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
@@ -1381,6 +1384,7 @@ void CAppClientMain::DestroyUIManagers()
     MapCommandTarget::Set(nullptr);
     InventoryCommandTarget::Set(nullptr);
     DevCommandTarget::Set(nullptr);
+    TradeCommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

@@ -113,6 +113,13 @@ const CAppUnansweredService s_akServices[] = {
      "the player's quest window: details of the tree's rows, the give-up question, the joint request, goal "
      "records, the walk to a quest's goal and the quest index search",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"TradeCommandTarget::OpenMyShopWindow and the market windows",
+     "the own shop window opens, closes and toggles and gives its typed title, the shop list's search box gives its "
+     "text, the viewed shop's goods show as icons or rows",
+     "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
+    {"TradeCommandTarget::GetCurrentBagSlot",
+     "the inventory's current bag slot, whose item the free market's price dialog sells (none: nothing is offered)",
+     "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

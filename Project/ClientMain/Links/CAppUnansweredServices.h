@@ -81,6 +81,11 @@ enum class CAppUnanswered : std::uint32_t
     ePetResurrect,
     // QuestCommandTarget: the player's quest window (tree, details, give-up, joint, goal records, index search).
     eQuestWindowCommands,
+    // TradeCommandTarget: the own shop window (open, close, toggle, its title box), the shop list's search box and
+    // the goods' icon and row views.
+    eMarketWindows,
+    // TradeCommandTarget::GetCurrentBagSlot: the inventory's current bag slot the free market sells from.
+    eMarketBagSlot,
     eCount
 };
 

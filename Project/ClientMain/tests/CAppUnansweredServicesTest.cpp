@@ -78,6 +78,8 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "QuestCommandTarget::RefreshPetBuffIcons",
         "QuestCommandTarget::RequestPetResurrect",
         "QuestCommandTarget::ShowQuestDetails",
+        "TradeCommandTarget::OpenMyShopWindow and the market windows",
+        "TradeCommandTarget::GetCurrentBagSlot",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

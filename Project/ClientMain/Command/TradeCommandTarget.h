@@ -1,0 +1,89 @@
+// TradeCommandTarget: the face of the trade systems that the free market commands drive: the personal shop list
+// and the shop being viewed, the own shop, the bag item a price is asked for, the amount dialog and the told
+// messages. The client installs its link while the UI managers exist; tests install a double. Without an
+// installed target the commands that need it do nothing. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TradeCommandTarget
+{
+public:
+    // An item as the market commands see it: of the bag, or in a sell slot of a shop with its unit price.
+    struct MarketItem
+    {
+        bool m_bConsumable = false;
+        bool m_bMaterial = false;
+        // The kind and data row allow selling it.
+        bool m_bSellable = true;
+        // It has a time limit (an expiry neither 0 nor -1).
+        bool m_bTimeLimited = false;
+        std::int32_t m_iAmount = 0;
+        std::int64_t m_llUnitPrice = 0;
+        std::string m_kName;
+    };
+    // The shop being viewed: no record of it, closed, or open.
+    enum class ViewedShop
+    {
+        eNone,
+        eClosed,
+        eOpen
+    };
+
+    virtual ~TradeCommandTarget() = default;
+
+    static TradeCommandTarget* Get();
+    // Installs a target (null removes it); the caller keeps ownership.
+    static void Set(TradeCommandTarget* pkTarget);
+
+    // Tells the string-table entry of the key through the game message dispatcher.
+    virtual void Tell(const char* pcKey) = 0;
+    // The amount dialog: opened with the title text of the key and the OK, cancel and "all" commands ("" none),
+    // its "all" button disabled first when asked; and its edit box's text.
+    virtual void OpenAmountDialog(const char* pcTitleKey, const char* pcOk, const char* pcCancel, const char* pcAll,
+                                  std::int32_t iMode, bool bDisableAll) = 0;
+    virtual void SetAmountDialogText(const char* pcText) = 0;
+
+    // --- The free market ---
+    // The windows: the shop list (mode 1), the own shop window (mode 2).
+    virtual void OpenShopList() = 0;
+    virtual void CloseShopList() = 0;
+    virtual void OpenMyShopWindow() = 0;
+    virtual void CloseMyShopWindow() = 0;
+    virtual void ToggleMyShopWindow() = 0;
+    // The own shop opened for business under the typed title, or closed.
+    virtual void OpenMyShop() = 0;
+    virtual void CloseMyShop() = 0;
+    virtual void SelectShop(std::int32_t iRow) = 0;
+    virtual void RefreshShopList() = 0;
+    virtual void SearchShopsByTitle() = 0;
+    virtual void ShowAllShops() = 0;
+    virtual void ShowSellListAsIcons() = 0;
+    virtual void ShowSellListAsRows() = 0;
+    virtual void SelectSellItemRow(std::int32_t iRow) = 0;
+    // 0 no market window, 1 browsing the shop list, 2 the own shop window.
+    virtual std::int32_t GetMarketWindowMode() = 0;
+    // 1 while the own shop is open for business.
+    virtual std::int32_t GetMyShopState() = 0;
+
+    // The inventory's current bag slot (120 and above: none), whether the inventory shows its bag tab, and the
+    // item of a bag slot (false: none).
+    virtual std::int32_t GetCurrentBagSlot() = 0;
+    virtual bool IsBagTabShown() = 0;
+    virtual bool GetBagItem(std::int32_t iBagSlot, MarketItem& kItem) = 0;
+    // The item waiting for its price: a bag slot with an amount (-1, 0: none), and its amount.
+    virtual void SetPendingSellItem(std::int32_t iBagSlot, std::uint16_t usAmount) = 0;
+    virtual std::uint16_t GetPendingSellAmount() = 0;
+    // Puts the bag slot's item up for sale at the unit price.
+    virtual void AddSellItem(std::int32_t iBagSlot, std::int64_t llPrice) = 0;
+    // Takes the own shop's sell slot back into the bag slot (0xFFFF: the first free one).
+    virtual void ReturnSellItem(std::int32_t iSlot, std::uint16_t usBagSlot) = 0;
+
+    // Buying: the viewed shop's sell slot chosen with its target bag slot (0xFFFF: the first free one), the
+    // chosen slot's item (false: no slot or no item), the viewed shop's state, and the purchase.
+    virtual void SelectBuySlot(std::int32_t iSlot, std::uint16_t usBagSlot) = 0;
+    virtual bool GetSelectedShopSlot(MarketItem& kItem) = 0;
+    virtual ViewedShop GetViewedShop() = 0;
+    virtual void BuySelectedItem(std::uint16_t usAmount) = 0;
+};

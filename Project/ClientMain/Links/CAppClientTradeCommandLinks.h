@@ -1,0 +1,47 @@
+// CAppClientTradeCommandLinks: the client's answer to what the free market commands ask of the trade systems
+// (TradeCommandTarget): the shop list, the viewed shop and the own shop of CAppFreeMarketSystem, the bag items of
+// CAppInventorySystem, the amount dialog and the game message dispatcher. The own shop window, the search box,
+// the goods' views and the inventory's current bag slot are not built: named stand-ins. Installed while the UI
+// managers exist. Main thread only.
+#pragma once
+
+#include "TradeCommandTarget.h"
+
+class CAppClientTradeCommandLinks : public TradeCommandTarget
+{
+public:
+    void Tell(const char* pcKey) override;
+    void OpenAmountDialog(const char* pcTitleKey, const char* pcOk, const char* pcCancel, const char* pcAll,
+                          std::int32_t iMode, bool bDisableAll) override;
+    void SetAmountDialogText(const char* pcText) override;
+
+    void OpenShopList() override;
+    void CloseShopList() override;
+    void OpenMyShopWindow() override;
+    void CloseMyShopWindow() override;
+    void ToggleMyShopWindow() override;
+    void OpenMyShop() override;
+    void CloseMyShop() override;
+    void SelectShop(std::int32_t iRow) override;
+    void RefreshShopList() override;
+    void SearchShopsByTitle() override;
+    void ShowAllShops() override;
+    void ShowSellListAsIcons() override;
+    void ShowSellListAsRows() override;
+    void SelectSellItemRow(std::int32_t iRow) override;
+    std::int32_t GetMarketWindowMode() override;
+    std::int32_t GetMyShopState() override;
+
+    std::int32_t GetCurrentBagSlot() override;
+    bool IsBagTabShown() override;
+    bool GetBagItem(std::int32_t iBagSlot, MarketItem& kItem) override;
+    void SetPendingSellItem(std::int32_t iBagSlot, std::uint16_t usAmount) override;
+    std::uint16_t GetPendingSellAmount() override;
+    void AddSellItem(std::int32_t iBagSlot, std::int64_t llPrice) override;
+    void ReturnSellItem(std::int32_t iSlot, std::uint16_t usBagSlot) override;
+
+    void SelectBuySlot(std::int32_t iSlot, std::uint16_t usBagSlot) override;
+    bool GetSelectedShopSlot(MarketItem& kItem) override;
+    ViewedShop GetViewedShop() override;
+    void BuySelectedItem(std::uint16_t usAmount) override;
+};
