@@ -10,13 +10,14 @@
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "DevCommandTarget.h"
+#include "InventoryCommandTarget.h"
 #include "MapCommandTarget.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
-#include "InventoryCommandTarget.h"
 #include "QuestCommandTarget.h"
 #include "RegisterAllCommands.h"
 #include "ShellCommandTarget.h"
+#include "TradeCommandTarget.h"
 #include "UICommandTarget.h"
 #include "UIMessageBoxManager.h"
 
@@ -87,14 +88,79 @@ public:
 EmptyUI s_kUI;
 
 // The other command faces answer as a running client would, without systems behind them.
-class AnsweringTargets : public ShellCommandTarget, public QuestCommandTarget, public MapCommandTarget,
-                         public DevCommandTarget, public InventoryCommandTarget
+class AnsweringTargets : public ShellCommandTarget,
+                         public QuestCommandTarget,
+                         public MapCommandTarget,
+                         public DevCommandTarget,
+                         public InventoryCommandTarget,
+                         public TradeCommandTarget
 {
 public:
     std::int32_t GetWeaponMode() override { return 1; }
     bool IsEquipSlotFilled(std::int32_t iSlot) override { return iSlot == 8; }
     void SetWeaponMode(std::int32_t) override {}
     double GetMoney() override { return 500.0; }
+    void AskDropItem(std::int32_t) override {}
+    void MoveBagItem(std::int32_t, std::int32_t) override {}
+    void EquipFromBag(std::int32_t, std::int32_t) override {}
+    void UnequipTo(std::int32_t, std::int32_t) override {}
+    void RequestSwapEquip(std::int32_t, std::int32_t) override {}
+    void SellToShop(std::int32_t) override {}
+    void UseBagSlot(std::int32_t) override {}
+    void PutToPersonalShop(std::int32_t) override {}
+    void DepositToBank(std::int32_t, std::int32_t) override {}
+    void SellCommerceItem(std::int32_t) override {}
+    void Tell(const char*) override {}
+    void OpenAmountDialog(const char*, const char*, const char*, const char*, std::int32_t, bool) override {}
+    void SetAmountDialogText(const char*) override {}
+    void OpenShopList() override {}
+    void CloseShopList() override {}
+    void OpenMyShopWindow() override {}
+    void CloseMyShopWindow() override {}
+    void ToggleMyShopWindow() override {}
+    void OpenMyShop() override {}
+    void CloseMyShop() override {}
+    void SelectShop(std::int32_t) override {}
+    void RefreshShopList() override {}
+    void SearchShopsByTitle() override {}
+    void ShowAllShops() override {}
+    void ShowSellListAsIcons() override {}
+    void ShowSellListAsRows() override {}
+    void SelectSellItemRow(std::int32_t) override {}
+    std::int32_t GetMarketWindowMode() override { return 2; }
+    std::int32_t GetMyShopState() override { return 2; }
+    std::int32_t GetCurrentBagSlot() override { return 3; }
+    bool IsBagTabShown() override { return true; }
+    bool GetBagItem(std::int32_t, MarketItem& kItem) override
+    {
+        kItem.m_bConsumable = true;
+        kItem.m_iAmount = 7;
+        return true;
+    }
+    void SetPendingSellItem(std::int32_t, std::uint16_t) override {}
+    std::uint16_t GetPendingSellAmount() override { return 0; }
+    void AddSellItem(std::int32_t, std::int64_t) override {}
+    void ReturnSellItem(std::int32_t, std::uint16_t) override {}
+    void SelectBuySlot(std::int32_t, std::uint16_t) override {}
+    bool GetSelectedShopSlot(MarketItem& kItem) override
+    {
+        kItem.m_iAmount = 4;
+        kItem.m_llUnitPrice = 2000000000;
+        kItem.m_bTimeLimited = true;
+        kItem.m_kName = "%s%n";
+        return true;
+    }
+    ViewedShop GetViewedShop() override { return ViewedShop::eOpen; }
+    void BuySelectedItem(std::uint16_t) override {}
+    void TellWithName(const char*, const char*) override {}
+    void PlaceInService(std::int32_t, std::int32_t, std::int32_t) override {}
+    void RemoveFromService(std::int32_t, std::int32_t) override {}
+    void AddShopGoodsToBasket(std::int32_t) override {}
+    void RemoveBasketItem(std::int32_t) override {}
+    void RemoveTradeItem(std::int32_t) override {}
+    void MoveCashItemToBag(std::int32_t, std::int32_t) override {}
+    void WithdrawToBag(std::int32_t, std::int32_t) override {}
+    void MoveBankItem(std::int32_t, std::int32_t) override {}
     void PlayEventSound(const char*) override {}
     void SetTextureQuality(std::int32_t) override {}
     void SetTextureMipmap(std::int32_t) override {}
@@ -166,6 +232,7 @@ void SetCommandFaces(bool bInstalled)
     MapCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
     DevCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
     InventoryCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    TradeCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
 }
 
 void Shutdown()

@@ -17,36 +17,36 @@
 
 namespace
 {
-constexpr std::int32_t BAG_SLOT_COUNT = 120;
-constexpr std::int32_t SELL_SLOT_COUNT = 20;
-constexpr std::uint16_t FIRST_FREE_SLOT = 0xFFFF;
-constexpr std::int32_t OWN_SHOP_WINDOW = 2;
-constexpr std::int32_t OWN_SHOP_SELLING = 1;
-constexpr std::int64_t MAX_UNIT_PRICE = 1000000000;
-constexpr std::int64_t MAX_TOTAL_PRICE = 4294967295LL;
-constexpr std::int32_t NOTICE_BOX = 0, QUESTION_BOX = 1;
-const char* const PRICE_DIALOG_TITLE = "GELTRECORD_MSG1";
+constexpr std::int32_t MARKET_BAG_SLOT_COUNT = 120;
+constexpr std::int32_t MARKET_SELL_SLOT_COUNT = 20;
+constexpr std::uint16_t MARKET_FIRST_FREE_SLOT = 0xFFFF;
+constexpr std::int32_t MARKET_OWN_SHOP_WINDOW = 2;
+constexpr std::int32_t MARKET_OWN_SHOP_SELLING = 1;
+constexpr std::int64_t MARKET_MAX_UNIT_PRICE = 1000000000;
+constexpr std::int64_t MARKET_MAX_TOTAL_PRICE = 4294967295LL;
+constexpr std::int32_t MARKET_NOTICE_BOX = 0, MARKET_QUESTION_BOX = 1;
+const char* const MARKET_PRICE_DIALOG_TITLE = "GELTRECORD_MSG1";
 
-TradeCommandTarget* Trade()
+TradeCommandTarget* MarketTrade()
 {
     return TradeCommandTarget::Get();
 }
 
 // The string-table text of the key, the key itself without one.
-const char* Text(const char* pcKey)
+const char* MarketText(const char* pcKey)
 {
     CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
     const char* pcText = pkStrings ? pkStrings->GetString(pcKey) : nullptr;
     return pcText && *pcText ? pcText : pcKey;
 }
 
-std::int32_t CommandID(const char* pcName)
+std::int32_t MarketCommandID(const char* pcName)
 {
     const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     return pkCommands ? pkCommands->GetCommandID(pcName) : -1;
 }
 
-void PostByName(const char* pcName)
+void MarketPostByName(const char* pcName)
 {
     const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
     if (CAppCommandBase* pkCommand = pkCommands ? pkCommands->CreateCommand(pcName) : nullptr)
@@ -60,17 +60,18 @@ bool IsShiftHeld()
 
 void OpenPriceDialog(TradeCommandTarget& kTrade)
 {
-    kTrade.OpenAmountDialog(PRICE_DIALOG_TITLE, "CID_SENDINVENITEMTOMARKET", "CID_DELETECURSERINVENITEM", "", 0, true);
+    kTrade.OpenAmountDialog(MARKET_PRICE_DIALOG_TITLE, "CID_SENDINVENITEMTOMARKET", "CID_DELETECURSERINVENITEM", "", 0,
+                            true);
 }
 
 // The first step of buying a sell slot of the viewed shop: a stack asks for the amount while Shift is held, any
 // other purchase goes straight to the buy question for the whole stack.
 void StartBuying(std::int32_t iSlot)
 {
-    TradeCommandTarget* pkTrade = Trade();
-    if (!pkTrade || iSlot < 0 || iSlot >= SELL_SLOT_COUNT)
+    TradeCommandTarget* pkTrade = MarketTrade();
+    if (!pkTrade || iSlot < 0 || iSlot >= MARKET_SELL_SLOT_COUNT)
         return;
-    pkTrade->SelectBuySlot(iSlot, FIRST_FREE_SLOT);
+    pkTrade->SelectBuySlot(iSlot, MARKET_FIRST_FREE_SLOT);
     TradeCommandTarget::MarketItem kGoods;
     if (!pkTrade->GetSelectedShopSlot(kGoods))
         return;
@@ -81,7 +82,7 @@ void StartBuying(std::int32_t iSlot)
         return;
     }
     auto* pkBox = new CmdShowBuyMessageBox;
-    pkBox->SetID(CommandID("CID_SHOW_BUYMESSAGEBOX"));
+    pkBox->SetID(MarketCommandID("CID_SHOW_BUYMESSAGEBOX"));
     pkBox->SetArgument("0");
     CAppCommandQueue::GetInstance()->Post(0, pkBox);
 }
@@ -103,112 +104,112 @@ bool CmdMarketNumberCommand::SetArgument(const char* pcArgument)
 
 std::int32_t CmdShowFreeMarketList::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->OpenShopList();
     return 0;
 }
 
 std::int32_t CmdStopShopping::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->CloseShopList();
-    PostByName("CID_HIDECALCULATE");
+    MarketPostByName("CID_HIDECALCULATE");
     return 0;
 }
 
 std::int32_t CmdShowMyShopUI::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->OpenMyShopWindow();
     return 0;
 }
 
 std::int32_t CmdCloseAvatarMarketUI::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->CloseMyShopWindow();
-    PostByName("CID_HIDECALCULATE");
+    MarketPostByName("CID_HIDECALCULATE");
     return 0;
 }
 
 std::int32_t CmdToggleVisibleSelfMarketUI::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->ToggleMyShopWindow();
     return 0;
 }
 
 std::int32_t CmdSendMarketOpen::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->OpenMyShop();
     return 0;
 }
 
 std::int32_t CmdSendMarketClose::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->CloseMyShop();
     return 0;
 }
 
 std::int32_t CmdSetCurSelectMarket::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->SelectShop(GetSelectedIndex());
     return 0;
 }
 
 std::int32_t CmdChangeMarketListPage::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->RefreshShopList();
     return 0;
 }
 
 std::int32_t CmdSerchMarketTitle::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->SearchShopsByTitle();
     return 0;
 }
 
 std::int32_t CmdShowAllList::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->ShowAllShops();
     return 0;
 }
 
 std::int32_t CmdShowIconDataForm::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->ShowSellListAsIcons();
     return 0;
 }
 
 std::int32_t CmdShowListDataForm::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->ShowSellListAsRows();
     return 0;
 }
 
 std::int32_t CmdSetCurSelectMarketItem::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->SelectSellItemRow(GetSelectedIndex());
     return 0;
 }
 
 std::int32_t CmdFreeMarketAddItem::Execute()
 {
-    TradeCommandTarget* pkTrade = Trade();
+    TradeCommandTarget* pkTrade = MarketTrade();
     if (!pkTrade)
         return 0;
     const std::int32_t iSlot = pkTrade->GetCurrentBagSlot();
     TradeCommandTarget::MarketItem kItem;
-    if (iSlot >= 0 && iSlot < BAG_SLOT_COUNT && pkTrade->GetBagItem(iSlot, kItem) && kItem.m_bConsumable)
+    if (iSlot >= 0 && iSlot < MARKET_BAG_SLOT_COUNT && pkTrade->GetBagItem(iSlot, kItem) && kItem.m_bConsumable)
     {
         if (GetNumber() > kItem.m_iAmount)
         {
@@ -224,7 +225,7 @@ std::int32_t CmdFreeMarketAddItem::Execute()
 
 std::int32_t CmdMarketInsertAmount::Execute()
 {
-    TradeCommandTarget* pkTrade = Trade();
+    TradeCommandTarget* pkTrade = MarketTrade();
     if (!pkTrade)
         return 0;
     pkTrade->SetPendingSellItem(-1, 0);
@@ -236,7 +237,7 @@ std::int32_t CmdMarketInsertAmount::Execute()
     }
     const std::int32_t iSlot = pkTrade->GetCurrentBagSlot();
     TradeCommandTarget::MarketItem kItem;
-    if (iSlot < 0 || iSlot >= BAG_SLOT_COUNT || !pkTrade->GetBagItem(iSlot, kItem))
+    if (iSlot < 0 || iSlot >= MARKET_BAG_SLOT_COUNT || !pkTrade->GetBagItem(iSlot, kItem))
         return 0;
     if ((kItem.m_bConsumable || kItem.m_bMaterial) && kItem.m_iAmount < GetNumber())
     {
@@ -261,7 +262,7 @@ bool CmdSendInvenItemToMarket::SetArgument(const char* pcArgument)
 
 std::int32_t CmdSendInvenItemToMarket::Execute()
 {
-    TradeCommandTarget* pkTrade = Trade();
+    TradeCommandTarget* pkTrade = MarketTrade();
     UICommandTarget* pkUI = UICommandTarget::Get();
     if (!pkTrade || !pkUI)
         return 0;
@@ -270,14 +271,14 @@ std::int32_t CmdSendInvenItemToMarket::Execute()
         return 0;
     const std::int32_t iSlot = pkTrade->GetCurrentBagSlot();
     TradeCommandTarget::MarketItem kItem;
-    if (iSlot < 0 || iSlot >= BAG_SLOT_COUNT || !pkTrade->GetBagItem(iSlot, kItem))
+    if (iSlot < 0 || iSlot >= MARKET_BAG_SLOT_COUNT || !pkTrade->GetBagItem(iSlot, kItem))
         return 0;
     // The total compares without overflow: a price above the limit over the amount is over it.
     const std::int64_t llAmount = kItem.m_iAmount > 0 ? kItem.m_iAmount : 0;
-    const bool bTotalOver = m_llPrice > 0 && llAmount > 0 && m_llPrice > MAX_TOTAL_PRICE / llAmount;
-    if (bTotalOver || m_llPrice > MAX_UNIT_PRICE)
+    const bool bTotalOver = m_llPrice > 0 && llAmount > 0 && m_llPrice > MARKET_MAX_TOTAL_PRICE / llAmount;
+    if (bTotalOver || m_llPrice > MARKET_MAX_UNIT_PRICE)
     {
-        pkUI->ShowMessageBox(Text("FAILURE"), Text("MONEY_OVER_MAX"), NOTICE_BOX, 1, true);
+        pkUI->ShowMessageBox(MarketText("FAILURE"), MarketText("MONEY_OVER_MAX"), MARKET_NOTICE_BOX, 1, true);
         return 0;
     }
     if (!kItem.m_bSellable)
@@ -288,7 +289,7 @@ std::int32_t CmdSendInvenItemToMarket::Execute()
     // A negative price would reach the server as a huge unsigned one: refused like no price.
     if (m_llPrice <= 0)
     {
-        pkUI->ShowMessageBox(" ", Text("ITEMSELL_ERR_MSG"), NOTICE_BOX, 1, false);
+        pkUI->ShowMessageBox(" ", MarketText("ITEMSELL_ERR_MSG"), MARKET_NOTICE_BOX, 1, false);
         return 0;
     }
     if (pkTrade->GetPendingSellAmount() == 0)
@@ -299,23 +300,23 @@ std::int32_t CmdSendInvenItemToMarket::Execute()
 
 std::int32_t CmdDeleteCurSelInvenItem::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = MarketTrade())
         pkTrade->SetPendingSellItem(-1, 0);
     return 0;
 }
 
 std::int32_t CmdUsePCMarketItemToInven::Execute()
 {
-    TradeCommandTarget* pkTrade = Trade();
+    TradeCommandTarget* pkTrade = MarketTrade();
     const std::int32_t iSlot = GetNumber();
-    if (!pkTrade || iSlot < 0 || iSlot >= SELL_SLOT_COUNT)
+    if (!pkTrade || iSlot < 0 || iSlot >= MARKET_SELL_SLOT_COUNT)
         return 0;
-    if (pkTrade->GetMarketWindowMode() != OWN_SHOP_WINDOW)
+    if (pkTrade->GetMarketWindowMode() != MARKET_OWN_SHOP_WINDOW)
         pkTrade->Tell("CANNOTMOVE_MARKETITEM3");
-    else if (pkTrade->GetMyShopState() == OWN_SHOP_SELLING)
+    else if (pkTrade->GetMyShopState() == MARKET_OWN_SHOP_SELLING)
         pkTrade->Tell("CANNOTMOVE_MARKETITEM2");
     else
-        pkTrade->ReturnSellItem(iSlot, FIRST_FREE_SLOT);
+        pkTrade->ReturnSellItem(iSlot, MARKET_FIRST_FREE_SLOT);
     return 0;
 }
 
@@ -341,7 +342,7 @@ std::int32_t CmdUseSelectMarketListItemToInven::Execute()
 
 std::int32_t CmdSetAllBuyitemAmountFromUserSellItem::Execute()
 {
-    TradeCommandTarget* pkTrade = Trade();
+    TradeCommandTarget* pkTrade = MarketTrade();
     TradeCommandTarget::MarketItem kGoods;
     if (!pkTrade || !pkTrade->GetSelectedShopSlot(kGoods))
         return 0;
@@ -352,7 +353,7 @@ std::int32_t CmdSetAllBuyitemAmountFromUserSellItem::Execute()
 
 std::int32_t CmdShowBuyMessageBox::Execute()
 {
-    TradeCommandTarget* pkTrade = Trade();
+    TradeCommandTarget* pkTrade = MarketTrade();
     UICommandTarget* pkUI = UICommandTarget::Get();
     if (!pkTrade || !pkUI)
         return 0;
@@ -382,12 +383,12 @@ std::int32_t CmdShowBuyMessageBox::Execute()
                              : nullptr;
     pkUI->CloseAllMessageBoxes();
     if (!pkUI->ShowMessageBoxWithID(FREE_MARKET_BUY_BOX_ID, " ", pcText && *pcText ? pcText : "FREEMARKET_BUY_MSG1",
-                                    QUESTION_BOX, 1, false))
+                                    MARKET_QUESTION_BOX, 1, false))
         return 0;
     const std::string kAmount = std::to_string(iAmount);
     const char* pcNext =
         kGoods.m_bTimeLimited ? "CID_USESELECTMARKETLISTITEM_TOINVEN_EXCUTE" : "CID_SEND_BUYAMOUNTITEM";
-    pkUI->LinkMessageBoxButton(FREE_MARKET_BUY_BOX_ID, true, CommandID(pcNext), kAmount.c_str());
+    pkUI->LinkMessageBoxButton(FREE_MARKET_BUY_BOX_ID, true, MarketCommandID(pcNext), kAmount.c_str());
     return 0;
 }
 
@@ -402,15 +403,15 @@ std::int32_t CmdUseSelectMarketListItemConfirm::Execute()
     UICommandTarget* pkUI = UICommandTarget::Get();
     if (!pkUI)
         return 0;
-    const std::int32_t iBox = pkUI->ShowMessageBox(" ", Text("ITEMDATE_WARNNING"), QUESTION_BOX, 0, false);
+    const std::int32_t iBox = pkUI->ShowMessageBox(" ", MarketText("ITEMDATE_WARNNING"), MARKET_QUESTION_BOX, 0, false);
     if (iBox >= 0)
-        pkUI->LinkMessageBoxButton(iBox, true, CommandID("CID_SEND_BUYAMOUNTITEM"), m_kAmount.c_str());
+        pkUI->LinkMessageBoxButton(iBox, true, MarketCommandID("CID_SEND_BUYAMOUNTITEM"), m_kAmount.c_str());
     return 0;
 }
 
 std::int32_t CmdSendBuyAmountItem::Execute()
 {
-    TradeCommandTarget* pkTrade = Trade();
+    TradeCommandTarget* pkTrade = MarketTrade();
     if (!pkTrade)
         return 0;
     if (UICommandTarget* pkUI = UICommandTarget::Get())
@@ -425,7 +426,7 @@ std::int32_t CmdSendBuyAmountItem::Execute()
 std::int32_t CmdSendMoveMarketToInven::Execute()
 {
     if (GetNumber() == -1)
-        if (TradeCommandTarget* pkTrade = Trade())
+        if (TradeCommandTarget* pkTrade = MarketTrade())
             pkTrade->Tell("COUNTRECORD_ERR_MSG");
     return 0;
 }

@@ -86,4 +86,21 @@ public:
     virtual bool GetSelectedShopSlot(MarketItem& kItem) = 0;
     virtual ViewedShop GetViewedShop() = 0;
     virtual void BuySelectedItem(std::uint16_t usAmount) = 0;
+
+    // --- Drops onto and out of the trade windows ---
+    // Tells the entry of the key formatted with the text of the name key.
+    virtual void TellWithName(const char* pcKey, const char* pcNameKey) = 0;
+    // A bag item put into, or a slot's item taken out of, an item service window by its slot kind (20 item
+    // change, 21 upgrade, 22 seal, 23 reseal, 33 fuse option, 34 fusion extension, 35 pet combine).
+    virtual void PlaceInService(std::int32_t iKind, std::int32_t iBagSlot, std::int32_t iSlot) = 0;
+    virtual void RemoveFromService(std::int32_t iKind, std::int32_t iSlot) = 0;
+    // The NPC shop: a goods cell into the basket, a basket line out of it; the player trade's slot taken back.
+    virtual void AddShopGoodsToBasket(std::int32_t iSlot) = 0;
+    virtual void RemoveBasketItem(std::int32_t iLine) = 0;
+    virtual void RemoveTradeItem(std::int32_t iSlot) = 0;
+    // The cash-list item of the visible row into the bag slot.
+    virtual void MoveCashItemToBag(std::int32_t iRow, std::int32_t iBagSlot) = 0;
+    // The bank: a slot's item into the bag slot, or onto another bank slot.
+    virtual void WithdrawToBag(std::int32_t iBankSlot, std::int32_t iBagSlot) = 0;
+    virtual void MoveBankItem(std::int32_t iFrom, std::int32_t iTo) = 0;
 };

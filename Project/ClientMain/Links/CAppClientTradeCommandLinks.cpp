@@ -1,13 +1,24 @@
 #include "CAppClientTradeCommandLinks.h"
 
 #include "AppItemRules.h"
+#include "CAppBankSystem.h"
+#include "CAppCashListSystem.h"
+#include "CAppDataRegistry.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppItemChangeSystem.h"
 #include "CAppItemClasses.h"
+#include "CAppItemResealSystem.h"
+#include "CAppItemSealSystem.h"
+#include "CAppItemUpgradeSystem.h"
 #include "CAppMarketSellItem.h"
 #include "CAppMarketShopInfo.h"
+#include "CAppNPCShopSystem.h"
+#include "CAppPCTradeSystem.h"
+#include "CAppScalarData.h"
+#include "CAppShopBasket.h"
 #include "CAppStringTable.h"
 #include "CAppUnansweredServices.h"
 #include "UICalculator.h"
@@ -175,8 +186,10 @@ std::int32_t CAppClientTradeCommandLinks::GetCurrentBagSlot()
 
 bool CAppClientTradeCommandLinks::IsBagTabShown()
 {
-    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
-    return pkInventory && pkInventory->GetTabIndex() == 0;
+    // "DID_INVEN_UITABINDEX": 0 the bag, 1 the commerce goods.
+    const CAppDataRegistry* pkData = CAppDataRegistry::GetInstance();
+    const CAppDataItem* pkTab = pkData ? pkData->Find("DID_INVEN_UITABINDEX") : nullptr;
+    return pkTab && pkTab->IsDataType(eUINT) && static_cast<const CAppUIntData*>(pkTab)->GetUInt() == 0;
 }
 
 bool CAppClientTradeCommandLinks::GetBagItem(std::int32_t iBagSlot, MarketItem& kItem)
@@ -247,4 +260,124 @@ void CAppClientTradeCommandLinks::BuySelectedItem(std::uint16_t usAmount)
 {
     if (CAppFreeMarketSystem* pkMarket = Market())
         pkMarket->BuySelectedItem(usAmount);
+}
+
+namespace
+{
+constexpr std::int32_t ITEM_CHANGE = 20, UPGRADE = 21, SEAL = 22, RESEAL = 23;
+
+// A slot number of a window (0xFFFF and above: none).
+bool IsSlot(std::int32_t iSlot)
+{
+    return iSlot >= 0 && iSlot < 0xFFFF;
+}
+} // namespace
+
+void CAppClientTradeCommandLinks::TellWithName(const char* pcKey, const char* pcNameKey)
+{
+    CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
+    if (!pkStrings || !pcKey || !pcNameKey)
+        return;
+    const char* pcName = pkStrings->GetString(pcNameKey);
+    CAppGameMessageDispatcher::GetInstance()->Dispatch(
+        pkStrings->FormatEntry(pcKey, std::string(pcName && *pcName ? pcName : pcNameKey)));
+}
+
+void CAppClientTradeCommandLinks::PlaceInService(std::int32_t iKind, std::int32_t iBagSlot, std::int32_t iSlot)
+{
+    if (!IsSlot(iBagSlot))
+        return;
+    const auto usBag = static_cast<std::uint16_t>(iBagSlot);
+    const auto usSlot = static_cast<std::uint16_t>(IsSlot(iSlot) ? iSlot : 0xFFFF);
+    switch (iKind)
+    {
+    case ITEM_CHANGE:
+        if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
+            pkChange->PlaceFromBag(usBag);
+        break;
+    case UPGRADE:
+        if (CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstancePointer())
+            pkUpgrade->PlaceFromBag(usBag, usSlot);
+        break;
+    case SEAL:
+        if (CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstancePointer())
+            pkSeal->PlaceFromBag(usBag, usSlot);
+        break;
+    case RESEAL:
+        if (CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstancePointer())
+            pkReseal->PlaceFromBag(usBag, usSlot);
+        break;
+    default:
+        ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+        break;
+    }
+}
+
+void CAppClientTradeCommandLinks::RemoveFromService(std::int32_t iKind, std::int32_t iSlot)
+{
+    const auto usSlot = static_cast<std::uint16_t>(IsSlot(iSlot) ? iSlot : 0xFFFF);
+    switch (iKind)
+    {
+    case ITEM_CHANGE:
+        if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
+            pkChange->RemoveSlot();
+        break;
+    case UPGRADE:
+        if (CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstancePointer())
+            pkUpgrade->RemoveSlot(usSlot, false);
+        break;
+    case SEAL:
+        if (CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstancePointer())
+            pkSeal->RemoveSlot(usSlot);
+        break;
+    case RESEAL:
+        if (CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstancePointer())
+            pkReseal->RemoveSlot(usSlot);
+        break;
+    default:
+        ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+        break;
+    }
+}
+
+void CAppClientTradeCommandLinks::AddShopGoodsToBasket(std::int32_t iSlot)
+{
+    CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
+    if (!pkShop || iSlot < 0)
+        return;
+    if (pkShop->GetMode() == CAppNPCShopSystem::MODE_TRADE_GOODS)
+        pkShop->ClickTradeGoodsRow(iSlot);
+    else
+        pkShop->ClickShopItem(iSlot);
+}
+
+void CAppClientTradeCommandLinks::RemoveBasketItem(std::int32_t iLine)
+{
+    if (CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer(); pkShop && iLine >= 0)
+        pkShop->GetBasket().RemoveLine(static_cast<std::uint32_t>(iLine));
+}
+
+void CAppClientTradeCommandLinks::RemoveTradeItem(std::int32_t iSlot)
+{
+    if (CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer(); pkTrade && iSlot >= 0)
+        pkTrade->RemoveTradeItem(iSlot);
+}
+
+void CAppClientTradeCommandLinks::MoveCashItemToBag(std::int32_t iRow, std::int32_t iBagSlot)
+{
+    if (CAppCashListSystem* pkCash = CAppCashListSystem::GetInstancePointer(); pkCash && iRow >= 0)
+        pkCash->MoveToInventory(iRow, static_cast<std::uint16_t>(IsSlot(iBagSlot) ? iBagSlot : 0xFFFF));
+}
+
+void CAppClientTradeCommandLinks::WithdrawToBag(std::int32_t iBankSlot, std::int32_t iBagSlot)
+{
+    if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer(); pkBank && IsSlot(iBankSlot))
+        pkBank->TakeOutToBagSlot(static_cast<std::uint16_t>(iBankSlot),
+                                 static_cast<std::uint16_t>(IsSlot(iBagSlot) ? iBagSlot : 0xFFFF));
+}
+
+void CAppClientTradeCommandLinks::MoveBankItem(std::int32_t iFrom, std::int32_t iTo)
+{
+    if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer(); pkBank && IsSlot(iFrom) && IsSlot(iTo))
+        pkBank->DropOnSlot(static_cast<std::uint16_t>(iFrom), static_cast<std::uint16_t>(iTo));
 }

@@ -1,7 +1,9 @@
 // CAppClientTradeCommandLinks: the client's answer to what the free market commands ask of the trade systems
-// (TradeCommandTarget): the shop list, the viewed shop and the own shop of CAppFreeMarketSystem, the bag items of
+// (TradeCommandTarget): the drops onto the NPC shop, the player trade, the item services, the cash lists and the
+// bank; the shop list, the viewed shop and the own shop of CAppFreeMarketSystem, the bag items of
 // CAppInventorySystem, the amount dialog and the game message dispatcher. The own shop window, the search box,
-// the goods' views and the inventory's current bag slot are not built: named stand-ins. Installed while the UI
+// the goods' views, the inventory's current bag slot and the fuse option, fusion extension and pet combine windows
+// are not built: named stand-ins. Installed while the UI
 // managers exist. Main thread only.
 #pragma once
 
@@ -44,4 +46,14 @@ public:
     bool GetSelectedShopSlot(MarketItem& kItem) override;
     ViewedShop GetViewedShop() override;
     void BuySelectedItem(std::uint16_t usAmount) override;
+
+    void TellWithName(const char* pcKey, const char* pcNameKey) override;
+    void PlaceInService(std::int32_t iKind, std::int32_t iBagSlot, std::int32_t iSlot) override;
+    void RemoveFromService(std::int32_t iKind, std::int32_t iSlot) override;
+    void AddShopGoodsToBasket(std::int32_t iSlot) override;
+    void RemoveBasketItem(std::int32_t iLine) override;
+    void RemoveTradeItem(std::int32_t iSlot) override;
+    void MoveCashItemToBag(std::int32_t iRow, std::int32_t iBagSlot) override;
+    void WithdrawToBag(std::int32_t iBankSlot, std::int32_t iBagSlot) override;
+    void MoveBankItem(std::int32_t iFrom, std::int32_t iTo) override;
 };

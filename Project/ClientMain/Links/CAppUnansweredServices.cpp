@@ -120,6 +120,9 @@ const CAppUnansweredService s_akServices[] = {
     {"TradeCommandTarget::GetCurrentBagSlot",
      "the inventory's current bag slot, whose item the free market's price dialog sells (none: nothing is offered)",
      "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
+    {"TradeCommandTarget::PlaceInService for the fusion windows",
+     "a bag item dropped into the fuse option, fusion extension or pet combine window, and taken out again",
+     "Item service windows: fuse option, fusion extension, pet combine"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

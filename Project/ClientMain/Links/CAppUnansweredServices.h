@@ -86,6 +86,9 @@ enum class CAppUnanswered : std::uint32_t
     eMarketWindows,
     // TradeCommandTarget::GetCurrentBagSlot: the inventory's current bag slot the free market sells from.
     eMarketBagSlot,
+    // TradeCommandTarget::PlaceInService and RemoveFromService for 33-35: the fuse option, fusion extension and pet
+    // combine windows' slots.
+    eFusionDropSlots,
     eCount
 };
 

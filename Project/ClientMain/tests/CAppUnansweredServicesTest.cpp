@@ -80,6 +80,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "QuestCommandTarget::ShowQuestDetails",
         "TradeCommandTarget::OpenMyShopWindow and the market windows",
         "TradeCommandTarget::GetCurrentBagSlot",
+        "TradeCommandTarget::PlaceInService for the fusion windows",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

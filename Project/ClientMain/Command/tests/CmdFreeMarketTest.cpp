@@ -6,6 +6,7 @@
 #include "CAppCommandQueue.h"
 #include "RegisterAllCommands.h"
 #include "TradeCommandTarget.h"
+#include "TradeCommandTargetDouble.h"
 #include "UICommandTargetDouble.h"
 #include "windows.h"
 #include "winuser_vk.h"
@@ -19,82 +20,6 @@
 
 namespace
 {
-using Lines = std::vector<std::string>;
-
-class RecordingTrade : public TradeCommandTarget
-{
-public:
-    // The calls go to the UI double's list, in the order they are made.
-    Lines& Log() { return *m_pkLog; }
-    void Tell(const char* pcKey) override { Log().push_back(std::string("tell ") + pcKey); }
-    void OpenAmountDialog(const char* pcTitleKey, const char* pcOk, const char* pcCancel, const char* pcAll,
-                          std::int32_t iMode, bool bDisableAll) override
-    {
-        Log().push_back(std::string("dialog ") + pcTitleKey + "|" + pcOk + "|" + pcCancel + "|" + pcAll + "|" +
-                        std::to_string(iMode) + (bDisableAll ? "|no all" : ""));
-    }
-    void SetAmountDialogText(const char* pcText) override { Log().push_back(std::string("dialog text ") + pcText); }
-    void OpenShopList() override { Log().push_back("open list"); }
-    void CloseShopList() override { Log().push_back("close list"); }
-    void OpenMyShopWindow() override { Log().push_back("open own window"); }
-    void CloseMyShopWindow() override { Log().push_back("close own window"); }
-    void ToggleMyShopWindow() override { Log().push_back("toggle own window"); }
-    void OpenMyShop() override { Log().push_back("open own shop"); }
-    void CloseMyShop() override { Log().push_back("close own shop"); }
-    void SelectShop(std::int32_t iRow) override { Log().push_back("select shop " + std::to_string(iRow)); }
-    void RefreshShopList() override { Log().push_back("refresh"); }
-    void SearchShopsByTitle() override { Log().push_back("search"); }
-    void ShowAllShops() override { Log().push_back("all shops"); }
-    void ShowSellListAsIcons() override { Log().push_back("icons"); }
-    void ShowSellListAsRows() override { Log().push_back("rows"); }
-    void SelectSellItemRow(std::int32_t iRow) override { Log().push_back("select goods " + std::to_string(iRow)); }
-    std::int32_t GetMarketWindowMode() override { return m_iWindowMode; }
-    std::int32_t GetMyShopState() override { return m_iShopState; }
-    std::int32_t GetCurrentBagSlot() override { return m_iBagSlot; }
-    bool IsBagTabShown() override { return m_bBagTab; }
-    bool GetBagItem(std::int32_t iBagSlot, MarketItem& kItem) override
-    {
-        if (!m_bHasBagItem || iBagSlot != m_iBagSlot)
-            return false;
-        kItem = m_kBagItem;
-        return true;
-    }
-    void SetPendingSellItem(std::int32_t iBagSlot, std::uint16_t usAmount) override
-    {
-        m_usPending = iBagSlot < 0 ? 0 : usAmount;
-        Log().push_back("pending " + std::to_string(iBagSlot) + " " + std::to_string(usAmount));
-    }
-    std::uint16_t GetPendingSellAmount() override { return m_usPending; }
-    void AddSellItem(std::int32_t iBagSlot, std::int64_t llPrice) override
-    {
-        Log().push_back("sell " + std::to_string(iBagSlot) + " at " + std::to_string(llPrice));
-    }
-    void ReturnSellItem(std::int32_t iSlot, std::uint16_t usBagSlot) override
-    {
-        Log().push_back("return " + std::to_string(iSlot) + " to " + std::to_string(usBagSlot));
-    }
-    void SelectBuySlot(std::int32_t iSlot, std::uint16_t usBagSlot) override
-    {
-        Log().push_back("buy slot " + std::to_string(iSlot) + " to " + std::to_string(usBagSlot));
-    }
-    bool GetSelectedShopSlot(MarketItem& kItem) override
-    {
-        if (!m_bHasGoods)
-            return false;
-        kItem = m_kGoods;
-        return true;
-    }
-    ViewedShop GetViewedShop() override { return m_eShop; }
-    void BuySelectedItem(std::uint16_t usAmount) override { Log().push_back("buy " + std::to_string(usAmount)); }
-
-    Lines* m_pkLog = nullptr;
-    std::int32_t m_iWindowMode = 2, m_iShopState = 2, m_iBagSlot = 5;
-    bool m_bBagTab = true, m_bHasBagItem = true, m_bHasGoods = true;
-    MarketItem m_kBagItem, m_kGoods;
-    std::uint16_t m_usPending = 0;
-    ViewedShop m_eShop = ViewedShop::eOpen;
-};
-
 class CmdFreeMarketTest : public ::testing::Test
 {
 protected:
@@ -151,7 +76,7 @@ protected:
     }
 
     UIDouble m_kUI;
-    RecordingTrade m_kTrade;
+    TradeCommandTargetDouble m_kTrade;
 };
 
 const char* const PRICE_DIALOG = "dialog GELTRECORD_MSG1|CID_SENDINVENITEMTOMARKET|CID_DELETECURSERINVENITEM||0|no all";
