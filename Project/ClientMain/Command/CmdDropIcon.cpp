@@ -19,6 +19,8 @@
 #include "InventoryCommandTarget.h"
 #include "TradeCommandTarget.h"
 #include "UICommandTarget.h"
+#include "UIDragDropManager.h"
+#include "UIDragIconInfo.h"
 
 namespace
 {
@@ -296,4 +298,19 @@ bool CmdDropIcon::DropOnTradeOrInventory() const
     default:
         return false;
     }
+}
+
+bool CmdDragNotice::SetArgument(const char*)
+{
+    const UIDragDropManager* pkDrags = UIDragDropManager::GetInstancePointer();
+    const UIDragIconInfo* pkIcon = pkDrags ? pkDrags->GetDragRecord() : nullptr;
+    if (pkIcon)
+    {
+        m_iSourceValue = pkIcon->GetSetType();
+        m_pkHover = pkDrags->GetHoverTarget();
+        // The slot is kept as a whole number; one outside 0-65535 is 0.
+        const double dSlot = pkIcon->GetValue();
+        m_usSlot = dSlot >= 0.0 && dSlot < 65536.0 ? static_cast<std::uint16_t>(dSlot) : 0;
+    }
+    return true;
 }

@@ -72,3 +72,43 @@ private:
     std::int32_t m_iTargetKind = -1;
     std::int32_t m_iTargetSlot = -1;
 };
+
+class UIObjectBase;
+
+// The drag notifications "CID_DRAG_ENTER", "CID_DRAG_OVER", "CID_DRAG_LEAVE" and "CID_DROP": the argument is
+// ignored; while an icon is dragged they keep the dragged icon's set type and slot and the object under it. They
+// have no effect (the drop itself is CmdDropIcon). Return 0.
+class CmdDragNotice : public CAppCommandBase
+{
+    NiDeclareTypeRecord(CmdDragNotice, CAppCommandBase)
+
+public:
+    bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override { return 0; }
+
+    std::uint16_t GetSlot() const { return m_usSlot; }
+    std::int32_t GetSourceValue() const { return m_iSourceValue; }
+    UIObjectBase* GetHover() const { return m_pkHover; }
+
+private:
+    std::uint16_t m_usSlot = 0;
+    std::int32_t m_iSourceValue = 0;
+    UIObjectBase* m_pkHover = nullptr;
+};
+
+class CmdDragEnter : public CmdDragNotice
+{
+    AppDeclareCommand(CmdDragEnter, CmdDragNotice)
+};
+class CmdDragOver : public CmdDragNotice
+{
+    AppDeclareCommand(CmdDragOver, CmdDragNotice)
+};
+class CmdDragLeave : public CmdDragNotice
+{
+    AppDeclareCommand(CmdDragLeave, CmdDragNotice)
+};
+class CmdDragDrop : public CmdDragNotice
+{
+    AppDeclareCommand(CmdDragDrop, CmdDragNotice)
+};

@@ -1,6 +1,8 @@
 // Icons dropped onto the quick-slot bar or off it: each pair of slot kinds reaches the bar's operation, and pairs
 // without a rule, empty sources and a missing bar do nothing. The drop table of the other windows against the
 // recording inventory and trade targets, and the shell's unlink byte for byte at a loopback peer.
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,8 @@
 #include "TestFolder.h"
 #include "TradeCommandTargetDouble.h"
 #include "UICommandTargetDouble.h"
+#include "UIDragDropManager.h"
+#include "UIDragIconInfo.h"
 
 namespace
 {
@@ -301,6 +305,34 @@ TEST_F(CmdDropTableTest, AnotherPlayersGoodsDroppedIntoTheBagAskToBuyThem)
     kCommand.SetArgument("18,20,1,12");
     kCommand.Execute();
     EXPECT_EQ(Calls(), Lines({"buy slot 2 to 12"}));
+}
+
+TEST_F(CmdDropTableTest, TheDragNoticesKeepTheDraggedIconAndDoNothing)
+{
+    UIDragDropManager* pkDrags = UIDragDropManager::GetInstance();
+    CmdDragOver kOver;
+    EXPECT_TRUE(kOver.SetArgument(nullptr));
+    EXPECT_EQ(kOver.GetSlot(), 0);
+    auto* pkIcon = new UIDragIconInfo;
+    pkIcon->SetValue(17.75);
+    pkIcon->SetSetType(28);
+    pkDrags->SetDrag(pkIcon, UIDragDropManager::DRAG_ICON);
+    for (CmdDragNotice* pkNotice : std::initializer_list<CmdDragNotice*>{
+             std::make_unique<CmdDragEnter>().release(), std::make_unique<CmdDragOver>().release(),
+             std::make_unique<CmdDragLeave>().release(), std::make_unique<CmdDragDrop>().release()})
+    {
+        std::unique_ptr<CmdDragNotice> spNotice(pkNotice);
+        EXPECT_TRUE(spNotice->SetArgument("anything"));
+        EXPECT_EQ(spNotice->GetSlot(), 17);
+        EXPECT_EQ(spNotice->GetSourceValue(), 28);
+        EXPECT_EQ(spNotice->Execute(), 0);
+    }
+    // A slot outside 0-65535 is kept as 0.
+    pkIcon->SetValue(-3.0);
+    EXPECT_TRUE(kOver.SetArgument(nullptr));
+    EXPECT_EQ(kOver.GetSlot(), 0);
+    EXPECT_TRUE(Calls().empty());
+    UIDragDropManager::DestroyInstance();
 }
 
 class CmdDropShellTest : public LoginExchangeFixture
