@@ -354,8 +354,7 @@ std::int32_t CmdSetAllBuyitemAmountFromUserSellItem::Execute()
 std::int32_t CmdShowBuyMessageBox::Execute()
 {
     TradeCommandTarget* pkTrade = MarketTrade();
-    UICommandTarget* pkUI = UICommandTarget::Get();
-    if (!pkTrade || !pkUI)
+    if (!pkTrade)
         return 0;
     if (pkTrade->GetViewedShop() != TradeCommandTarget::ViewedShop::eOpen)
     {
@@ -373,6 +372,9 @@ std::int32_t CmdShowBuyMessageBox::Execute()
     }
     if (iAmount == 0)
         iAmount = kGoods.m_iAmount;
+    UICommandTarget* pkUI = UICommandTarget::Get();
+    if (!pkUI)
+        return 0;
     const std::int64_t llTotal = kGoods.m_llUnitPrice * iAmount;
     const NiRefString kUnit = MakeMoneyString(double(kGoods.m_llUnitPrice));
     const NiRefString kTotal = MakeMoneyString(double(llTotal));

@@ -61,9 +61,8 @@ const CAppMarketShopInfo* ViewedShopInfo()
 
 void CAppClientTradeCommandLinks::Tell(const char* pcKey)
 {
-    CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
-    if (pkStrings && pcKey)
-        CAppGameMessageDispatcher::GetInstance()->Dispatch(pkStrings->GetEntry(pcKey));
+    if (pcKey)
+        CAppGameMessageDispatcher::GetInstance()->Dispatch(CAppStringTable::Get()->GetEntry(pcKey));
 }
 
 void CAppClientTradeCommandLinks::OpenAmountDialog(const char* pcTitleKey, const char* pcOk, const char* pcCancel,
@@ -275,8 +274,8 @@ bool IsSlot(std::int32_t iSlot)
 
 void CAppClientTradeCommandLinks::TellWithName(const char* pcKey, const char* pcNameKey)
 {
-    CAppStringTable* pkStrings = CAppStringTable::GetInstancePointer();
-    if (!pkStrings || !pcKey || !pcNameKey)
+    CAppStringTable* pkStrings = CAppStringTable::Get();
+    if (!pcKey || !pcNameKey)
         return;
     const char* pcName = pkStrings->GetString(pcNameKey);
     CAppGameMessageDispatcher::GetInstance()->Dispatch(
