@@ -161,6 +161,24 @@ public:
     void MoveCashItemToBag(std::int32_t, std::int32_t) override {}
     void WithdrawToBag(std::int32_t, std::int32_t) override {}
     void MoveBankItem(std::int32_t, std::int32_t) override {}
+    bool HasBank() override { return true; }
+    void OpenBank(std::int32_t) override {}
+    void ToggleBank() override {}
+    void HideBank() override {}
+    void ShowBankPage(std::int32_t) override {}
+    double GetBankMoney() override { return 2500000000.0; }
+    void DepositMoney(std::int32_t) override {}
+    void WithdrawMoney(std::int32_t) override {}
+    void AddBagItemToBank(std::int32_t, std::uint16_t) override {}
+    void TakeBankItemToBag(std::int32_t) override {}
+    bool GetPickedBankItem(MarketItem& kItem) override
+    {
+        kItem.m_iCategory = 2;
+        kItem.m_iMaxStack = 99;
+        kItem.m_iAmount = 40;
+        return true;
+    }
+    void MoveBankItemToPage(std::int32_t, std::int32_t, const char*) override {}
     void PlayEventSound(const char*) override {}
     void SetTextureQuality(std::int32_t) override {}
     void SetTextureMipmap(std::int32_t) override {}

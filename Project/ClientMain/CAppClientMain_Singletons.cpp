@@ -180,6 +180,7 @@
 #include "CGWFormMap.h"
 #include "CGWTerritoryData.h"
 #include "CTimerCommandMgr.h"
+#include "CmdBank.h"
 #include "CmdClientAction.h"
 #include "NiApplication.h"
 #include "NiEngineFile.h"
@@ -187,6 +188,7 @@
 #include "UICalculator.h"
 #include "UICenterMultiLineSysMsgManager.h"
 #include "UICenterSysMsgManager.h"
+#include "UICheckButton.h"
 #include "UICommonUIManager.h"
 #include "UIGMNoticeManager.h"
 #include "UIIDRegistry.h"
@@ -617,11 +619,26 @@ void DestroyGuildSystem()
     CAppClientGuildWindowLinks::Uninstall();
 }
 
+// The bank's three page buttons answer a dropped bank icon with the one drop command, run at once.
+void GiveBankPageButtonsTheirDrop()
+{
+    static CmdMoveBankItem s_kPageDrop;
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    for (const char* pcName : {"UID_BANK_BT1", "UID_BANK_BT2", "UID_BANK_BT3"})
+        if (auto* pkButton = NiCastTo<UICheckButton>(pkUI ? pkUI->FindObject(pcName) : nullptr))
+            pkButton->SetDropCommand(&s_kPageDrop);
+}
+
 // The bank, bound with the game's layouts.
 void CreateBankSystem()
 {
     CAppBankSystem::GetInstance();
-    CAppExitLoginState::SetBindStep(BANK_BIND_STEP, [] { CAppBankSystem::GetInstance()->BindUI(); });
+    CAppExitLoginState::SetBindStep(BANK_BIND_STEP,
+                                    []
+                                    {
+                                        if (CAppBankSystem::GetInstance()->BindUI())
+                                            GiveBankPageButtonsTheirDrop();
+                                    });
 }
 
 void DestroyBankSystem()

@@ -4,6 +4,7 @@
 #include "CAppCommandManager.h"
 #include "CmdAct.h"
 #include "CmdBackGround.h"
+#include "CmdBank.h"
 #include "CmdBonusSkillQuiz.h"
 #include "CmdCash.h"
 #include "CmdChangeStage.h"

@@ -20,6 +20,9 @@ public:
         // It has a time limit (an expiry neither 0 nor -1).
         bool m_bTimeLimited = false;
         std::int32_t m_iAmount = 0;
+        // The item category and the stack limit of its kind and data row.
+        std::int32_t m_iCategory = -1;
+        std::int32_t m_iMaxStack = 1;
         std::int64_t m_llUnitPrice = 0;
         std::string m_kName;
     };
@@ -103,4 +106,24 @@ public:
     // The bank: a slot's item into the bag slot, or onto another bank slot.
     virtual void WithdrawToBag(std::int32_t iBankSlot, std::int32_t iBagSlot) = 0;
     virtual void MoveBankItem(std::int32_t iFrom, std::int32_t iTo) = 0;
+
+    // --- The bank ---
+    // Whether the bank exists yet (the window, page and money commands need it).
+    virtual bool HasBank() = 0;
+    // The bank window on the personal (0) or shared (1) bank's first page, the bank made when needed.
+    virtual void OpenBank(std::int32_t iType) = 0;
+    virtual void ToggleBank() = 0;
+    virtual void HideBank() = 0;
+    virtual void ShowBankPage(std::int32_t iPage) = 0;
+    // The money of the bank shown, and the money typed into the deposit or withdraw dialog.
+    virtual double GetBankMoney() = 0;
+    virtual void DepositMoney(std::int32_t iAmount) = 0;
+    virtual void WithdrawMoney(std::int32_t iAmount) = 0;
+    // The bag slot's item stored (amount 1 and up) in the page shown; the bank slot's item taken into the bag.
+    virtual void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) = 0;
+    virtual void TakeBankItemToBag(std::int32_t iBankSlot) = 0;
+    // The bank item last picked (false: none).
+    virtual bool GetPickedBankItem(MarketItem& kItem) = 0;
+    // A bank icon dropped on a page button (drag source kind 28 only).
+    virtual void MoveBankItemToPage(std::int32_t iSourceKind, std::int32_t iValue, const char* pcButton) = 0;
 };

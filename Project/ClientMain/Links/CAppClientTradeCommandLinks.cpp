@@ -1,5 +1,6 @@
 #include "CAppClientTradeCommandLinks.h"
 
+#include "AppItemKind.h"
 #include "AppItemRules.h"
 #include "CAppBankSystem.h"
 #include "CAppCashListSystem.h"
@@ -48,6 +49,8 @@ void Describe(const CAppItemBase& kSource, TradeCommandTarget::MarketItem& kItem
     kItem.m_bSellable = CanSellItem(kSource.GetItemType(), kSource.GetItemData());
     kItem.m_bTimeLimited = kSource.GetExpiryTime() != 0 && kSource.GetExpiryTime() != -1;
     kItem.m_iAmount = kSource.GetAmount();
+    kItem.m_iCategory = GetItemCategoryOfKind(kSource.GetItemType());
+    kItem.m_iMaxStack = GetItemMaxStack(kSource.GetItemType(), kSource.GetItemData());
     const char* pcName = kSource.GetName();
     kItem.m_kName = pcName ? pcName : "";
 }
@@ -379,4 +382,81 @@ void CAppClientTradeCommandLinks::MoveBankItem(std::int32_t iFrom, std::int32_t 
 {
     if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer(); pkBank && IsSlot(iFrom) && IsSlot(iTo))
         pkBank->DropOnSlot(static_cast<std::uint16_t>(iFrom), static_cast<std::uint16_t>(iTo));
+}
+
+bool CAppClientTradeCommandLinks::HasBank()
+{
+    // The client makes the bank at start-up: it counts from the first time a bank window opened.
+    return m_bBankOpened && CAppBankSystem::GetInstancePointer() != nullptr;
+}
+
+void CAppClientTradeCommandLinks::OpenBank(std::int32_t iType)
+{
+    m_bBankOpened = true;
+    CAppBankSystem* pkBank = CAppBankSystem::GetInstance();
+    pkBank->Open(iType);
+    pkBank->SelectPage(0);
+}
+
+void CAppClientTradeCommandLinks::ToggleBank()
+{
+    if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer(); pkBank && pkBank->IsShown())
+        pkBank->Close();
+    else if (pkBank)
+        OpenBank(pkBank->GetStorage());
+}
+
+void CAppClientTradeCommandLinks::HideBank()
+{
+    if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
+        pkBank->Close();
+}
+
+void CAppClientTradeCommandLinks::ShowBankPage(std::int32_t iPage)
+{
+    if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
+        pkBank->SelectPage(iPage);
+}
+
+double CAppClientTradeCommandLinks::GetBankMoney()
+{
+    const CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer();
+    return pkBank ? pkBank->GetGelt() : 0.0;
+}
+
+void CAppClientTradeCommandLinks::DepositMoney(std::int32_t iAmount)
+{
+    if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
+        pkBank->Deposit(std::to_string(iAmount).c_str());
+}
+
+void CAppClientTradeCommandLinks::WithdrawMoney(std::int32_t iAmount)
+{
+    if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
+        pkBank->Withdraw(std::to_string(iAmount).c_str());
+}
+
+void CAppClientTradeCommandLinks::AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount)
+{
+    if (const CAppItemBase* pkItem = BagItem(iBagSlot))
+        CAppBankSystem::GetInstance()->PutInSelectedBagItem(*pkItem, usAmount);
+}
+
+void CAppClientTradeCommandLinks::TakeBankItemToBag(std::int32_t iBankSlot)
+{
+    if (IsSlot(iBankSlot))
+        CAppBankSystem::GetInstance()->TakeOutSlot(static_cast<std::uint16_t>(iBankSlot));
+}
+
+bool CAppClientTradeCommandLinks::GetPickedBankItem(MarketItem&)
+{
+    ReportNotBuilt(CAppUnanswered::eBankPickedSlot);
+    return false;
+}
+
+void CAppClientTradeCommandLinks::MoveBankItemToPage(std::int32_t iSourceKind, std::int32_t iValue,
+                                                     const char* pcButton)
+{
+    if (IsSlot(iValue) && pcButton)
+        CAppBankSystem::GetInstance()->OnPageButtonDrop(iSourceKind, static_cast<std::uint16_t>(iValue), pcButton);
 }

@@ -1,9 +1,9 @@
 // CAppClientTradeCommandLinks: the client's answer to what the free market commands ask of the trade systems
 // (TradeCommandTarget): the drops onto the NPC shop, the player trade, the item services, the cash lists and the
-// bank; the shop list, the viewed shop and the own shop of CAppFreeMarketSystem, the bag items of
-// CAppInventorySystem, the amount dialog and the game message dispatcher. The own shop window, the search box,
-// the goods' views, the inventory's current bag slot and the fuse option, fusion extension and pet combine windows
-// are not built: named stand-ins. Installed while the UI
+// bank, the bank's window, pages and money of CAppBankSystem; the shop list, the viewed shop and the own shop of
+// CAppFreeMarketSystem, the bag items of CAppInventorySystem, the amount dialog and the game message dispatcher. The
+// own shop window, the search box, the goods' views, the inventory's current bag slot and the bank's picked slot and
+// the fuse option, fusion extension and pet combine windows are not built: named stand-ins. Installed while the UI
 // managers exist. Main thread only.
 #pragma once
 
@@ -56,4 +56,20 @@ public:
     void MoveCashItemToBag(std::int32_t iRow, std::int32_t iBagSlot) override;
     void WithdrawToBag(std::int32_t iBankSlot, std::int32_t iBagSlot) override;
     void MoveBankItem(std::int32_t iFrom, std::int32_t iTo) override;
+
+    bool HasBank() override;
+    void OpenBank(std::int32_t iType) override;
+    void ToggleBank() override;
+    void HideBank() override;
+    void ShowBankPage(std::int32_t iPage) override;
+    double GetBankMoney() override;
+    void DepositMoney(std::int32_t iAmount) override;
+    void WithdrawMoney(std::int32_t iAmount) override;
+    void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) override;
+    void TakeBankItemToBag(std::int32_t iBankSlot) override;
+    bool GetPickedBankItem(MarketItem& kItem) override;
+    void MoveBankItemToPage(std::int32_t iSourceKind, std::int32_t iValue, const char* pcButton) override;
+
+private:
+    bool m_bBankOpened = false;
 };

@@ -123,6 +123,9 @@ const CAppUnansweredService s_akServices[] = {
     {"TradeCommandTarget::PlaceInService for the fusion windows",
      "a bag item dropped into the fuse option, fusion extension or pet combine window, and taken out again",
      "Item service windows: fuse option, fusion extension, pet combine"},
+    {"TradeCommandTarget::GetPickedBankItem",
+     "the bank slot last picked, whose item's amount the bank's amount button writes into the amount dialog",
+     "Bank window: the title, the empty-slot image, the page drop command and the amount dialogs"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

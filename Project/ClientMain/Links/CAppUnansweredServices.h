@@ -89,6 +89,8 @@ enum class CAppUnanswered : std::uint32_t
     // TradeCommandTarget::PlaceInService and RemoveFromService for 33-35: the fuse option, fusion extension and pet
     // combine windows' slots.
     eFusionDropSlots,
+    // TradeCommandTarget::GetPickedBankItem: the bank slot last picked, whose amount the amount dialog takes.
+    eBankPickedSlot,
     eCount
 };
 

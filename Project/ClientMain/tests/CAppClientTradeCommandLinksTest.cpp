@@ -1,6 +1,7 @@
 // The free market commands reach CAppFreeMarketSystem through the client's trade link: a shop of the list page is
 // selected by its row, the list shows all shops again, and once the shop has closed the buy question is refused
-// with the message told through the game message dispatcher.
+// with the message told through the game message dispatcher; the bank opens on its first page, and toggling
+// before any bank was opened does nothing.
 #include "CAppClientTradeCommandLinks.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "CAppBankSystem.h"
 #include "CAppClientFreeMarketLinks.h"
 #include "CAppCommandManager.h"
 #include "CAppFreeMarketMsgProtocolManager.h"
@@ -55,6 +57,7 @@ protected:
         TradeCommandTarget::Set(nullptr);
         CAppClientFreeMarketLinks::Uninstall();
         CAppFreeMarketSystem::DestroyInstance();
+        CAppBankSystem::DestroyInstance();
         CAppCommandManager::DestroyInstance();
     }
     static void Run(const char* pcName, const char* pcArgument)
@@ -97,5 +100,23 @@ TEST_F(CAppClientTradeCommandLinksTest, TheMarketCommandsDriveTheFreeMarketSyste
     Run("CID_SHOW_BUYMESSAGEBOX", "1");
     ASSERT_EQ(m_kOutput.m_kTexts.size(), 1u);
     EXPECT_EQ(m_kLinks.GetViewedShop(), TradeCommandTarget::ViewedShop::eNone);
+}
+TEST_F(CAppClientTradeCommandLinksTest, TheBankCommandsOpenAndToggleTheBank)
+{
+    // The client makes the bank at start-up; toggling before it was ever opened does nothing.
+    CAppBankSystem* pkBank = CAppBankSystem::GetInstance();
+    Run("CID_UITOGGLEBANK", nullptr);
+    EXPECT_FALSE(pkBank->IsShown());
+    Run("CID_BANK_SYSTEM_ACCOUNT_BANK_OPEN", nullptr);
+    EXPECT_TRUE(pkBank->IsShown());
+    EXPECT_EQ(pkBank->GetStorage(), 1);
+    EXPECT_EQ(pkBank->GetPage(), 0);
+    Run("CID_UITOGGLEBANKINVEN3", nullptr);
+    EXPECT_EQ(pkBank->GetPage(), 2);
+    Run("CID_UITOGGLEBANK", nullptr);
+    EXPECT_FALSE(pkBank->IsShown());
+    Run("CID_UITOGGLEBANK", nullptr);
+    EXPECT_TRUE(pkBank->IsShown());
+    EXPECT_EQ(pkBank->GetPage(), 0);
 }
 } // namespace

@@ -81,6 +81,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "TradeCommandTarget::OpenMyShopWindow and the market windows",
         "TradeCommandTarget::GetCurrentBagSlot",
         "TradeCommandTarget::PlaceInService for the fusion windows",
+        "TradeCommandTarget::GetPickedBankItem",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

@@ -103,7 +103,35 @@ public:
         Log().push_back("bank move " + std::to_string(iFrom) + " " + std::to_string(iTo));
     }
 
+    bool HasBank() override { return m_bHasBank; }
+    void OpenBank(std::int32_t iType) override { Log().push_back("open bank " + std::to_string(iType)); }
+    void ToggleBank() override { Log().push_back("toggle bank"); }
+    void HideBank() override { Log().push_back("hide bank"); }
+    void ShowBankPage(std::int32_t iPage) override { Log().push_back("bank page " + std::to_string(iPage)); }
+    double GetBankMoney() override { return m_dBankMoney; }
+    void DepositMoney(std::int32_t iAmount) override { Log().push_back("deposit " + std::to_string(iAmount)); }
+    void WithdrawMoney(std::int32_t iAmount) override { Log().push_back("withdraw " + std::to_string(iAmount)); }
+    void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) override
+    {
+        Log().push_back("store " + std::to_string(iBagSlot) + " x" + std::to_string(usAmount));
+    }
+    void TakeBankItemToBag(std::int32_t iBankSlot) override { Log().push_back("take " + std::to_string(iBankSlot)); }
+    bool GetPickedBankItem(MarketItem& kItem) override
+    {
+        if (!m_bHasPicked)
+            return false;
+        kItem = m_kPicked;
+        return true;
+    }
+    void MoveBankItemToPage(std::int32_t iSourceKind, std::int32_t iValue, const char* pcButton) override
+    {
+        Log().push_back("to page " + std::to_string(iSourceKind) + " " + std::to_string(iValue) + " " + pcButton);
+    }
+
     Lines* m_pkLog = nullptr;
+    bool m_bHasBank = true, m_bHasPicked = true;
+    double m_dBankMoney = 0.0;
+    MarketItem m_kPicked;
     std::int32_t m_iWindowMode = 2, m_iShopState = 2, m_iBagSlot = 5;
     bool m_bBagTab = true, m_bHasBagItem = true, m_bHasGoods = true;
     MarketItem m_kBagItem, m_kGoods;
