@@ -10,6 +10,7 @@
 
 #include "AppItemKind.h"
 #include "CAppActionObjects.h"
+#include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppInventorySystem.h"
@@ -26,6 +27,7 @@
 #include "InventoryTestItems.h"
 #include "ItemTableTree.h"
 #include "LoginExchangeFixture.h"
+#include "RegisterAllCommands.h"
 #include "TestFolder.h"
 #include "TradeCommandTargetDouble.h"
 #include "UICommandTargetDouble.h"
@@ -100,6 +102,8 @@ TEST(CmdDropIconTest, DropsReachTheBarsOperationsByTheirSlotKinds)
         {"6,14,4,1", {}},
         {"7,21,4,6", {"place 3 21 6"}},
         {"36,1,4,7", {"place 3 12 7"}},
+        {"36,0,4,9", {"place 3 11 9"}},
+        {"36,4,4,0", {"place 3 15 0"}},
         {"7,23,4,8", {}},
     };
     for (const Case& kCase : akCases)
@@ -133,6 +137,8 @@ class CmdDropTableTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        CAppCommandManager::Create();
+        RegisterAllCommands();
         m_kInventory.m_pkDropLog = &m_kUI.m_kCalls;
         m_kTrade.m_pkLog = &m_kUI.m_kCalls;
         InventoryCommandTarget::Set(&m_kInventory);
@@ -145,6 +151,7 @@ protected:
         TradeCommandTarget::Set(nullptr);
         InventoryCommandTarget::Set(nullptr);
         CAppCommandQueue::DestroyInstance();
+        CAppCommandManager::DestroyInstance();
     }
     Lines Calls()
     {
@@ -289,11 +296,10 @@ TEST_F(CmdDropTableTest, AnotherPlayersGoodsDroppedIntoTheBagAskToBuyThem)
     CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
     pkQueue->Swap();
     pkQueue->ExecuteLane0();
-    const Lines kAsked = Calls();
-    ASSERT_EQ(kAsked.size(), 3u);
-    EXPECT_EQ(kAsked[0], "close all boxes");
-    EXPECT_EQ(kAsked[2].substr(0, 27), "link box 1179864391 left -1");
-    EXPECT_EQ(kAsked[2].substr(kAsked[2].size() - 2), "|6");
+    const std::int32_t iBuy = CAppCommandManager::GetInstance()->GetCommandID("CID_SEND_BUYAMOUNTITEM");
+    ASSERT_GE(iBuy, 0);
+    EXPECT_EQ(Calls(), Lines({"close all boxes", "box 1179864391  |FREEMARKET_BUY_MSG1|1|1|modeless",
+                              "link box 1179864391 left " + std::to_string(iBuy) + "|6"}));
 
     // The sale list: the row under the mouse is the slot; a slot past 19 asks nothing.
     UIDoubleObject* pkList = m_kUI.Add(40, UIDoubleObject::LIST, "UID_FREEMARKET_SELLITEM_LISTCONROL");
