@@ -179,6 +179,16 @@ public:
         return true;
     }
     void MoveBankItemToPage(std::int32_t, std::int32_t, const char*) override {}
+    void RequestTrade() override {}
+    void AnswerTradeRequest(std::uint8_t) override {}
+    void CancelTrade() override {}
+    void AskTradeMoney() override {}
+    void OfferTradeMoney(double) override {}
+    void ToggleTradeLock() override {}
+    void ConfirmTrade() override {}
+    void ConfirmTradeFinal() override {}
+    void AddTradeBagItem(std::int32_t, std::uint16_t) override {}
+    void AnswerTradeNotice(std::int32_t, std::uint32_t) override {}
     void PlayEventSound(const char*) override {}
     void SetTextureQuality(std::int32_t) override {}
     void SetTextureMipmap(std::int32_t) override {}

@@ -27,6 +27,7 @@
 #include "CmdMail.h"
 #include "CmdObject.h"
 #include "CmdOption.h"
+#include "CmdPCTrade.h"
 #include "CmdParty.h"
 #include "CmdPetCommandBar.h"
 #include "CmdPetResurrect.h"

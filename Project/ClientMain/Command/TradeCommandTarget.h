@@ -126,4 +126,21 @@ public:
     virtual bool GetPickedBankItem(MarketItem& kItem) = 0;
     // A bank icon dropped on a page button (drag source kind 28 only).
     virtual void MoveBankItemToPage(std::int32_t iSourceKind, std::int32_t iValue, const char* pcButton) = 0;
+
+    // --- The player trade ---
+    // Asks the current target to trade; answers a request (0 accept, 1 refuse); cancels the running trade.
+    virtual void RequestTrade() = 0;
+    virtual void AnswerTradeRequest(std::uint8_t ucAnswer) = 0;
+    virtual void CancelTrade() = 0;
+    // The amount dialog for the money offered, and the money offered (the trade's limits apply).
+    virtual void AskTradeMoney() = 0;
+    virtual void OfferTradeMoney(double dAmount) = 0;
+    virtual void ToggleTradeLock() = 0;
+    // The confirmation (the expiry warning first when an own item has an expiry date) and the final one.
+    virtual void ConfirmTrade() = 0;
+    virtual void ConfirmTradeFinal() = 0;
+    // A bag slot's item offered with the amount.
+    virtual void AddTradeBagItem(std::int32_t iBagSlot, std::uint16_t usAmount) = 0;
+    // The trade request notice answered: mode 0 opens the next one, mode 1 drops the waiting ones with the code.
+    virtual void AnswerTradeNotice(std::int32_t iMode, std::uint32_t uiCode) = 0;
 };

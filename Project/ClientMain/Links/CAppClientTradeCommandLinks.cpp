@@ -14,6 +14,7 @@
 #include "CAppItemResealSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemUpgradeSystem.h"
+#include "CAppMailNotifySystem.h"
 #include "CAppMarketSellItem.h"
 #include "CAppMarketShopInfo.h"
 #include "CAppNPCShopSystem.h"
@@ -459,4 +460,63 @@ void CAppClientTradeCommandLinks::MoveBankItemToPage(std::int32_t iSourceKind, s
 {
     if (IsSlot(iValue) && pcButton)
         CAppBankSystem::GetInstance()->OnPageButtonDrop(iSourceKind, static_cast<std::uint16_t>(iValue), pcButton);
+}
+
+namespace
+{
+// The request notices' kind of trade requests.
+constexpr std::int32_t TRADE_NOTICE_KIND = 1;
+} // namespace
+
+void CAppClientTradeCommandLinks::RequestTrade()
+{
+    CAppPCTradeSystem::GetInstance()->AskTrade();
+}
+
+void CAppClientTradeCommandLinks::AnswerTradeRequest(std::uint8_t ucAnswer)
+{
+    CAppPCTradeSystem::GetInstance()->AnswerRequest(ucAnswer);
+}
+
+void CAppClientTradeCommandLinks::CancelTrade()
+{
+    CAppPCTradeSystem::GetInstance()->CancelTrade();
+}
+
+void CAppClientTradeCommandLinks::AskTradeMoney()
+{
+    CAppPCTradeSystem::GetInstance()->OpenGeltInput();
+}
+
+void CAppClientTradeCommandLinks::OfferTradeMoney(double dAmount)
+{
+    CAppPCTradeSystem::GetInstance()->SendGelt(dAmount);
+}
+
+void CAppClientTradeCommandLinks::ToggleTradeLock()
+{
+    CAppPCTradeSystem::GetInstance()->ToggleLock();
+}
+
+void CAppClientTradeCommandLinks::ConfirmTrade()
+{
+    CAppPCTradeSystem::GetInstance()->Confirm();
+}
+
+void CAppClientTradeCommandLinks::ConfirmTradeFinal()
+{
+    CAppPCTradeSystem::GetInstance()->ConfirmNow();
+}
+
+void CAppClientTradeCommandLinks::AddTradeBagItem(std::int32_t iBagSlot, std::uint16_t usAmount)
+{
+    if (const CAppItemBase* pkItem = BagItem(iBagSlot))
+        CAppPCTradeSystem::GetInstance()->AddTradeItem(pkItem->GetSerial(), pkItem->GetItemType(),
+                                                       pkItem->GetItemIndex(), usAmount);
+}
+
+void CAppClientTradeCommandLinks::AnswerTradeNotice(std::int32_t iMode, std::uint32_t uiCode)
+{
+    if (CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstancePointer())
+        pkNotices->AnswerCurrent(TRADE_NOTICE_KIND, iMode, uiCode);
 }

@@ -1,6 +1,7 @@
 // CAppClientTradeCommandLinks: the client's answer to what the free market commands ask of the trade systems
 // (TradeCommandTarget): the drops onto the NPC shop, the player trade, the item services, the cash lists and the
-// bank, the bank's window, pages and money of CAppBankSystem; the shop list, the viewed shop and the own shop of
+// bank, the bank's window, pages and money of CAppBankSystem, the player trade of CAppPCTradeSystem and its
+// request notice; the shop list, the viewed shop and the own shop of
 // CAppFreeMarketSystem, the bag items of CAppInventorySystem, the amount dialog and the game message dispatcher. The
 // own shop window, the search box, the goods' views, the inventory's current bag slot and the bank's picked slot and
 // the fuse option, fusion extension and pet combine windows are not built: named stand-ins. Installed while the UI
@@ -69,6 +70,17 @@ public:
     void TakeBankItemToBag(std::int32_t iBankSlot) override;
     bool GetPickedBankItem(MarketItem& kItem) override;
     void MoveBankItemToPage(std::int32_t iSourceKind, std::int32_t iValue, const char* pcButton) override;
+
+    void RequestTrade() override;
+    void AnswerTradeRequest(std::uint8_t ucAnswer) override;
+    void CancelTrade() override;
+    void AskTradeMoney() override;
+    void OfferTradeMoney(double dAmount) override;
+    void ToggleTradeLock() override;
+    void ConfirmTrade() override;
+    void ConfirmTradeFinal() override;
+    void AddTradeBagItem(std::int32_t iBagSlot, std::uint16_t usAmount) override;
+    void AnswerTradeNotice(std::int32_t iMode, std::uint32_t uiCode) override;
 
 private:
     bool m_bBankOpened = false;

@@ -128,6 +128,23 @@ public:
         Log().push_back("to page " + std::to_string(iSourceKind) + " " + std::to_string(iValue) + " " + pcButton);
     }
 
+    void RequestTrade() override { Log().push_back("ask trade"); }
+    void AnswerTradeRequest(std::uint8_t ucAnswer) override { Log().push_back("answer " + std::to_string(ucAnswer)); }
+    void CancelTrade() override { Log().push_back("cancel trade"); }
+    void AskTradeMoney() override { Log().push_back("ask money"); }
+    void OfferTradeMoney(double dAmount) override { Log().push_back("offer " + std::to_string(std::int64_t(dAmount))); }
+    void ToggleTradeLock() override { Log().push_back("lock"); }
+    void ConfirmTrade() override { Log().push_back("confirm"); }
+    void ConfirmTradeFinal() override { Log().push_back("confirm final"); }
+    void AddTradeBagItem(std::int32_t iBagSlot, std::uint16_t usAmount) override
+    {
+        Log().push_back("offer item " + std::to_string(iBagSlot) + " x" + std::to_string(usAmount));
+    }
+    void AnswerTradeNotice(std::int32_t iMode, std::uint32_t uiCode) override
+    {
+        Log().push_back("notice " + std::to_string(iMode) + " " + std::to_string(uiCode));
+    }
+
     Lines* m_pkLog = nullptr;
     bool m_bHasBank = true, m_bHasPicked = true;
     double m_dBankMoney = 0.0;
