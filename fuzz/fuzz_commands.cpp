@@ -16,7 +16,6 @@
 #include "MapCommandTarget.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
-#include "InventoryCommandTarget.h"
 #include "QuestCommandTarget.h"
 #include "RegisterAllCommands.h"
 #include "ShellCommandTarget.h"
@@ -82,6 +81,13 @@ public:
     std::int32_t GetListTopIndex(UIObjectBase*) override { std::abort(); }
     std::int32_t GetListSelectedRow(UIObjectBase*) override { std::abort(); }
     std::int32_t GetListRowCount(UIObjectBase*) override { std::abort(); }
+    bool ShowMessageBoxWithID(std::int32_t, const char*, const char*, std::int32_t, std::int32_t, bool) override
+    {
+        return true;
+    }
+    void CloseAllMessageBoxes() override {}
+    void ReleaseMouseOver() override {}
+    std::int32_t GetListHoverRow(UIObjectBase*) override { std::abort(); }
 };
 
 EmptyUI s_kUI;
@@ -93,7 +99,8 @@ class AnsweringTargets : public ShellCommandTarget,
                          public DevCommandTarget,
                          public InventoryCommandTarget,
                          public ObjectCommandTarget,
-                         public SocialCommandTarget
+                         public SocialCommandTarget,
+                         public TradeCommandTarget
 {
 public:
     std::int32_t GetWeaponMode() override { return 1; }
@@ -108,6 +115,95 @@ public:
     void ToggleChatForm(ChatForm, bool) override {}
     void ToggleChatOptionWindow() override {}
     bool IsContextMenuOnTarget() override { return true; }
+    void AskDropItem(std::int32_t) override {}
+    void MoveBagItem(std::int32_t, std::int32_t) override {}
+    void EquipFromBag(std::int32_t, std::int32_t) override {}
+    void UnequipTo(std::int32_t, std::int32_t) override {}
+    void RequestSwapEquip(std::int32_t, std::int32_t) override {}
+    void SellToShop(std::int32_t) override {}
+    void UseBagSlot(std::int32_t) override {}
+    void PutToPersonalShop(std::int32_t) override {}
+    void DepositToBank(std::int32_t, std::int32_t) override {}
+    void SellCommerceItem(std::int32_t) override {}
+    void Tell(const char*) override {}
+    void OpenAmountDialog(const char*, const char*, const char*, const char*, std::int32_t, bool) override {}
+    void SetAmountDialogText(const char*) override {}
+    void OpenShopList() override {}
+    void CloseShopList() override {}
+    void OpenMyShopWindow() override {}
+    void CloseMyShopWindow() override {}
+    void ToggleMyShopWindow() override {}
+    void OpenMyShop() override {}
+    void CloseMyShop() override {}
+    void SelectShop(std::int32_t) override {}
+    void RefreshShopList() override {}
+    void SearchShopsByTitle() override {}
+    void ShowAllShops() override {}
+    void ShowSellListAsIcons() override {}
+    void ShowSellListAsRows() override {}
+    void SelectSellItemRow(std::int32_t) override {}
+    std::int32_t GetMarketWindowMode() override { return 2; }
+    std::int32_t GetMyShopState() override { return 2; }
+    std::int32_t GetCurrentBagSlot() override { return 3; }
+    bool IsBagTabShown() override { return true; }
+    bool GetBagItem(std::int32_t, MarketItem& kItem) override
+    {
+        kItem.m_bConsumable = true;
+        kItem.m_iAmount = 7;
+        return true;
+    }
+    void SetPendingSellItem(std::int32_t, std::uint16_t) override {}
+    std::uint16_t GetPendingSellAmount() override { return 0; }
+    void AddSellItem(std::int32_t, std::int64_t) override {}
+    void ReturnSellItem(std::int32_t, std::uint16_t) override {}
+    void SelectBuySlot(std::int32_t, std::uint16_t) override {}
+    bool GetSelectedShopSlot(MarketItem& kItem) override
+    {
+        kItem.m_iAmount = 4;
+        kItem.m_llUnitPrice = 2000000000;
+        kItem.m_bTimeLimited = true;
+        kItem.m_kName = "%s%n";
+        return true;
+    }
+    ViewedShop GetViewedShop() override { return ViewedShop::eOpen; }
+    void BuySelectedItem(std::uint16_t) override {}
+    void TellWithName(const char*, const char*) override {}
+    void PlaceInService(std::int32_t, std::int32_t, std::int32_t) override {}
+    void RemoveFromService(std::int32_t, std::int32_t) override {}
+    void AddShopGoodsToBasket(std::int32_t) override {}
+    void RemoveBasketItem(std::int32_t) override {}
+    void RemoveTradeItem(std::int32_t) override {}
+    void MoveCashItemToBag(std::int32_t, std::int32_t) override {}
+    void WithdrawToBag(std::int32_t, std::int32_t) override {}
+    void MoveBankItem(std::int32_t, std::int32_t) override {}
+    bool HasBank() override { return true; }
+    void OpenBank(std::int32_t) override {}
+    void ToggleBank() override {}
+    void HideBank() override {}
+    void ShowBankPage(std::int32_t) override {}
+    double GetBankMoney() override { return 2500000000.0; }
+    void DepositMoney(std::int32_t) override {}
+    void WithdrawMoney(std::int32_t) override {}
+    void AddBagItemToBank(std::int32_t, std::uint16_t) override {}
+    void TakeBankItemToBag(std::int32_t) override {}
+    bool GetPickedBankItem(MarketItem& kItem) override
+    {
+        kItem.m_iCategory = 2;
+        kItem.m_iMaxStack = 99;
+        kItem.m_iAmount = 40;
+        return true;
+    }
+    void MoveBankItemToPage(std::int32_t, std::int32_t, const char*) override {}
+    void RequestTrade() override {}
+    void AnswerTradeRequest(std::uint8_t) override {}
+    void CancelTrade() override {}
+    void AskTradeMoney() override {}
+    void OfferTradeMoney(double) override {}
+    void ToggleTradeLock() override {}
+    void ConfirmTrade() override {}
+    void ConfirmTradeFinal() override {}
+    void AddTradeBagItem(std::int32_t, std::uint16_t) override {}
+    void AnswerTradeNotice(std::int32_t, std::uint32_t) override {}
     void PlayEventSound(const char*) override {}
     void SetTextureQuality(std::int32_t) override {}
     void SetTextureMipmap(std::int32_t) override {}
@@ -196,6 +292,7 @@ void SetCommandFaces(bool bInstalled)
     FriendCommandTarget::Set(bInstalled ? &s_kShipAndFriendTargets : nullptr);
     ObjectCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
     SocialCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
+    TradeCommandTarget::Set(bInstalled ? &s_kTargets : nullptr);
 }
 
 void Shutdown()

@@ -81,6 +81,7 @@
 #include "CAppClientSkillLinks.h"
 #include "CAppClientToolAvatarLinks.h"
 #include "CAppClientToolEffectLinks.h"
+#include "CAppClientTradeCommandLinks.h"
 #include "CAppClientTradeLinks.h"
 #include "CAppClientTutorialLinks.h"
 #include "CAppClosestEnemyTargeting.h"
@@ -185,6 +186,7 @@
 #include "CGWFormMap.h"
 #include "CGWTerritoryData.h"
 #include "CTimerCommandMgr.h"
+#include "CmdBank.h"
 #include "CmdClientAction.h"
 #include "NiApplication.h"
 #include "NiEngineFile.h"
@@ -192,6 +194,7 @@
 #include "UICalculator.h"
 #include "UICenterMultiLineSysMsgManager.h"
 #include "UICenterSysMsgManager.h"
+#include "UICheckButton.h"
 #include "UICommonUIManager.h"
 #include "UIGMNoticeManager.h"
 #include "UIIDRegistry.h"
@@ -622,11 +625,26 @@ void DestroyGuildSystem()
     CAppClientGuildWindowLinks::Uninstall();
 }
 
+// The bank's three page buttons answer a dropped bank icon with the one drop command, run at once.
+void GiveBankPageButtonsTheirDrop()
+{
+    static CmdMoveBankItem s_kPageDrop;
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    for (const char* pcName : {"UID_BANK_BT1", "UID_BANK_BT2", "UID_BANK_BT3"})
+        if (auto* pkButton = NiCastTo<UICheckButton>(pkUI ? pkUI->FindObject(pcName) : nullptr))
+            pkButton->SetDropCommand(&s_kPageDrop);
+}
+
 // The bank, bound with the game's layouts.
 void CreateBankSystem()
 {
     CAppBankSystem::GetInstance();
-    CAppExitLoginState::SetBindStep(BANK_BIND_STEP, [] { CAppBankSystem::GetInstance()->BindUI(); });
+    CAppExitLoginState::SetBindStep(BANK_BIND_STEP,
+                                    []
+                                    {
+                                        if (CAppBankSystem::GetInstance()->BindUI())
+                                            GiveBankPageButtonsTheirDrop();
+                                    });
 }
 
 void DestroyBankSystem()
@@ -1383,6 +1401,8 @@ void CAppClientMain::CreateUIManagers()
     ObjectCommandTarget::Set(&s_kObjectCommands);
     static CAppClientSocialCommandLinks s_kSocialCommands;
     SocialCommandTarget::Set(&s_kSocialCommands);
+    static CAppClientTradeCommandLinks s_kTradeCommands;
+    TradeCommandTarget::Set(&s_kTradeCommands);
     NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
     UIImeManager::GetInstance()->OnWindowCreated(pkApp != nullptr ? pkApp->GetWindowHandle() : nullptr);
     LoadSystemUILayouts();
@@ -1403,6 +1423,7 @@ void CAppClientMain::DestroyUIManagers()
     FriendCommandTarget::Set(nullptr);
     ObjectCommandTarget::Set(nullptr);
     SocialCommandTarget::Set(nullptr);
+    TradeCommandTarget::Set(nullptr);
     // First the managers let go of what they hold, while every other UI manager still exists; then they are
     // deleted (the popup menus with the UI manager).
     if (UIPopupMenuManager* pkMenus = UIPopupMenuManager::GetInstancePointer())

@@ -23,4 +23,21 @@ public:
     virtual void SetWeaponMode(std::int32_t iSet) = 0;
     // The player's money.
     virtual double GetMoney() = 0;
+
+    // --- Drops of bag and equipment icons ---
+    // The drop prompt for a bag item (or, on the commerce tab, a commerce item) thrown onto the world.
+    virtual void AskDropItem(std::int32_t iBagSlot) = 0;
+    // A bag item onto another bag slot (equal slots do nothing), onto an equipment slot; an equipped item onto a
+    // bag slot (nothing for an empty equipment slot) or onto another equipment slot (the weapon slots' swap).
+    virtual void MoveBagItem(std::int32_t iFrom, std::int32_t iTo) = 0;
+    virtual void EquipFromBag(std::int32_t iBagSlot, std::int32_t iEquipSlot) = 0;
+    virtual void UnequipTo(std::int32_t iEquipSlot, std::int32_t iBagSlot) = 0;
+    virtual void RequestSwapEquip(std::int32_t iFrom, std::int32_t iTo) = 0;
+    // A bag item handed to the NPC shop's sale, the open player trade, the own personal shop, the bank's slot; a
+    // commerce item to the trade-goods sale.
+    virtual void SellToShop(std::int32_t iBagSlot) = 0;
+    virtual void UseBagSlot(std::int32_t iBagSlot) = 0;
+    virtual void PutToPersonalShop(std::int32_t iBagSlot) = 0;
+    virtual void DepositToBank(std::int32_t iBagSlot, std::int32_t iBankSlot) = 0;
+    virtual void SellCommerceItem(std::int32_t iSlot) = 0;
 };

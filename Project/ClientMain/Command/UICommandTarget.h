@@ -94,4 +94,13 @@ public:
     virtual std::int32_t GetListTopIndex(UIObjectBase* pkObject) = 0;
     virtual std::int32_t GetListSelectedRow(UIObjectBase* pkObject) = 0;
     virtual std::int32_t GetListRowCount(UIObjectBase* pkObject) = 0;
+
+    // A message box under the caller's id (an open box of that id closes first); false when none could be shown.
+    virtual bool ShowMessageBoxWithID(std::int32_t iID, const char* pcTitle, const char* pcText, std::int32_t iKind,
+                                      std::int32_t iPosition, bool bModal) = 0;
+    virtual void CloseAllMessageBoxes() = 0;
+    // The object under the mouse is told it lost the mouse and forgotten.
+    virtual void ReleaseMouseOver() = 0;
+    // A list control's data row under the mouse (-1: none, or not a list control).
+    virtual std::int32_t GetListHoverRow(UIObjectBase* pkObject) = 0;
 };

@@ -10,9 +10,10 @@
 #include "UILayer.h"
 #include "UIListControl.h"
 #include "UIMenuBar.h"
-#include "UIPopupMenuManager.h"
 #include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
+#include "UIMouseOverManager.h"
+#include "UIPopupMenuManager.h"
 
 std::int32_t UIManagerCommandTarget::GetID(const char* pcName)
 {
@@ -293,4 +294,29 @@ std::int32_t UIManagerCommandTarget::GetListRowCount(UIObjectBase* pkObject)
 {
     const UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
     return pkList ? pkList->GetRowCount() : 0;
+}
+
+bool UIManagerCommandTarget::ShowMessageBoxWithID(std::int32_t iID, const char* pcTitle, const char* pcText,
+                                                  std::int32_t iKind, std::int32_t iPosition, bool bModal)
+{
+    return UIMessageBoxManager::GetInstance()->ShowMessageBoxWithID(iID, pcTitle, pcText, iKind, iPosition, bModal) !=
+           nullptr;
+}
+
+void UIManagerCommandTarget::CloseAllMessageBoxes()
+{
+    if (UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstancePointer())
+        pkBoxes->CloseAll();
+}
+
+void UIManagerCommandTarget::ReleaseMouseOver()
+{
+    if (UIMouseOverManager* pkMouseOver = UIMouseOverManager::GetInstancePointer())
+        pkMouseOver->ClearMouseOver();
+}
+
+std::int32_t UIManagerCommandTarget::GetListHoverRow(UIObjectBase* pkObject)
+{
+    const UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
+    return pkList ? pkList->GetHoveredIndex() : -1;
 }

@@ -52,4 +52,9 @@ public:
     std::int32_t GetListTopIndex(UIObjectBase* pkObject) override;
     std::int32_t GetListSelectedRow(UIObjectBase* pkObject) override;
     std::int32_t GetListRowCount(UIObjectBase* pkObject) override;
+    bool ShowMessageBoxWithID(std::int32_t iID, const char* pcTitle, const char* pcText, std::int32_t iKind,
+                              std::int32_t iPosition, bool bModal) override;
+    void CloseAllMessageBoxes() override;
+    void ReleaseMouseOver() override;
+    std::int32_t GetListHoverRow(UIObjectBase* pkObject) override;
 };

@@ -187,6 +187,19 @@ const CAppUnansweredService s_akServices[] = {
      "the ship family's sea effects (repair, crash, shake) and another player ship's battle mode",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
+    {"TradeCommandTarget::OpenMyShopWindow and the market windows",
+     "the own shop window opens, closes and toggles and gives its typed title, the shop list's search box gives its "
+     "text, the viewed shop's goods show as icons or rows",
+     "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
+    {"TradeCommandTarget::GetCurrentBagSlot",
+     "the inventory's current bag slot, whose item the free market's price dialog sells (none: nothing is offered)",
+     "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
+    {"TradeCommandTarget::PlaceInService for the fusion windows",
+     "a bag item dropped into the fuse option, fusion extension or pet combine window, and taken out again",
+     "Item service windows: fuse option, fusion extension, pet combine"},
+    {"TradeCommandTarget::GetPickedBankItem",
+     "the bank slot last picked, whose item's amount the bank's amount button writes into the amount dialog",
+     "Bank window: the title, the empty-slot image, the page drop command and the amount dialogs"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

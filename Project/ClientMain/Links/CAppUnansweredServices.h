@@ -123,6 +123,16 @@ enum class CAppUnanswered : std::uint32_t
     eShipCrewAndSlots,
     // CAppShipGameServices: the sea effects (repair, crash, shake) and a player ship's battle mode.
     eShipSeaEffects,
+    // TradeCommandTarget: the own shop window (open, close, toggle, its title box), the shop list's search box and
+    // the goods' icon and row views.
+    eMarketWindows,
+    // TradeCommandTarget::GetCurrentBagSlot: the inventory's current bag slot the free market sells from.
+    eMarketBagSlot,
+    // TradeCommandTarget::PlaceInService and RemoveFromService for 33-35: the fuse option, fusion extension and pet
+    // combine windows' slots.
+    eFusionDropSlots,
+    // TradeCommandTarget::GetPickedBankItem: the bank slot last picked, whose amount the amount dialog takes.
+    eBankPickedSlot,
     eCount
 };
 

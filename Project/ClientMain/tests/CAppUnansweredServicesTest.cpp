@@ -112,6 +112,10 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
         "RemoveInventoryShipSlot",
         "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, SetShipBattleMode",
+        "TradeCommandTarget::OpenMyShopWindow and the market windows",
+        "TradeCommandTarget::GetCurrentBagSlot",
+        "TradeCommandTarget::PlaceInService for the fusion windows",
+        "TradeCommandTarget::GetPickedBankItem",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

@@ -104,6 +104,8 @@ public:
     // The item and bag slot to buy into; a bag slot 0xFFFF or occupied takes the first free one.
     bool SelectShopItem(std::int32_t iRow, std::uint16_t usBagSlot);
     std::uint16_t GetTargetBagSlot() const { return m_usTargetBagSlot; }
+    // The row of the selected shop's goods chosen to buy (-1: none).
+    std::int32_t GetSelectedItemRow() const { return m_iSelectedItemRow; }
     bool BuySelectedItem(std::uint16_t usAmount);
 
     // --- The own shop ---
@@ -114,6 +116,8 @@ public:
                       std::uint32_t uiSize);
     void OnSellingTime(std::uint32_t uiSeconds);
     void SelectItemToAdd(CAppItemBase* pkItem, std::uint16_t usAmount);
+    // The amount of the item waiting for its price (0: none).
+    std::uint16_t GetAmountToAdd() const { return m_pkItemToAdd ? m_usAmountToAdd : 0; }
     bool AddItemToMyShop(CAppItemBase& kItem, std::uint32_t uiPrice);
     // The item added (reply 11 from the item kind on).
     void OnItemAdded(const char* pcRecord, std::uint32_t uiSize);

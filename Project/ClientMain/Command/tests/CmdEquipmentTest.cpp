@@ -3,6 +3,7 @@
 #include "CmdEquipment.h"
 #include "AppGameAccessors.h"
 #include "InventoryCommandTarget.h"
+#include "InventoryCommandTargetDouble.h"
 #include "LoginExchangeFixture.h"
 #include "ShellCommandTargetDouble.h"
 
@@ -16,7 +17,7 @@ using nettest::PayloadBuilder;
 namespace
 {
 // Equipment slots that hold an item, the current set, and the sets asked for.
-class WeaponSets : public InventoryCommandTarget
+class WeaponSets : public InventoryCommandTargetDouble
 {
 public:
     std::int32_t GetWeaponMode() override { return m_iCurrent; }

@@ -9,6 +9,7 @@
 #include "CmdPortrait.h"
 #include "CmdQuest.h"
 #include "InventoryCommandTarget.h"
+#include "InventoryCommandTargetDouble.h"
 #include "QuestCommandTargetDouble.h"
 #include "UICommandTargetDouble.h"
 
@@ -37,7 +38,7 @@ public:
     bool m_bEquipped = false;
 };
 
-class Money : public InventoryCommandTarget
+class Money : public InventoryCommandTargetDouble
 {
 public:
     std::int32_t GetWeaponMode() override { return 0; }

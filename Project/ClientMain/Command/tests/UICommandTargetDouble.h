@@ -44,7 +44,7 @@ public:
     std::int32_t m_iLayer = 2; // the UI layer that holds it (5: none)
     bool m_bHasParent = false;
     // List controls: selected data index, top index, selected row, visible rows.
-    std::int32_t m_iSelected = -1, m_iTop = 0, m_iSelectedRow = -1, m_iRows = 5;
+    std::int32_t m_iSelected = -1, m_iTop = 0, m_iSelectedRow = -1, m_iRows = 5, m_iHoverRow = -1;
 };
 
 class UIDouble : public UICommandTarget
@@ -194,6 +194,19 @@ public:
     std::int32_t GetListTopIndex(UIObjectBase* pkObject) override { return Of(pkObject)->m_iTop; }
     std::int32_t GetListSelectedRow(UIObjectBase* pkObject) override { return Of(pkObject)->m_iSelectedRow; }
     std::int32_t GetListRowCount(UIObjectBase* pkObject) override { return Of(pkObject)->m_iRows; }
+    bool ShowMessageBoxWithID(std::int32_t iID, const char* pcTitle, const char* pcText, std::int32_t iKind,
+                              std::int32_t iPosition, bool bModal) override
+    {
+        m_kCalls.push_back("box " + std::to_string(iID) + " " + pcTitle + "|" + pcText + "|" + std::to_string(iKind) +
+                           "|" + std::to_string(iPosition) + "|" + (bModal ? "modal" : "modeless"));
+        return true;
+    }
+    void CloseAllMessageBoxes() override { m_kCalls.push_back("close all boxes"); }
+    void ReleaseMouseOver() override { m_kCalls.push_back("release mouse over"); }
+    std::int32_t GetListHoverRow(UIObjectBase* pkObject) override
+    {
+        return Of(pkObject)->m_eKind == UIDoubleObject::LIST ? Of(pkObject)->m_iHoverRow : -1;
+    }
 
     std::vector<std::unique_ptr<UIDoubleObject>> m_kObjects;
     std::map<std::string, std::int32_t> m_kNames;

@@ -1,0 +1,146 @@
+// TradeCommandTarget: the face of the trade systems that the free market commands drive: the personal shop list
+// and the shop being viewed, the own shop, the bag item a price is asked for, the amount dialog and the told
+// messages. The client installs its link while the UI managers exist; tests install a double. Without an
+// installed target the commands that need it do nothing. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TradeCommandTarget
+{
+public:
+    // An item as the market commands see it: of the bag, or in a sell slot of a shop with its unit price.
+    struct MarketItem
+    {
+        bool m_bConsumable = false;
+        bool m_bMaterial = false;
+        // The kind and data row allow selling it.
+        bool m_bSellable = true;
+        // It has a time limit (an expiry neither 0 nor -1).
+        bool m_bTimeLimited = false;
+        std::int32_t m_iAmount = 0;
+        // The item category and the stack limit of its kind and data row.
+        std::int32_t m_iCategory = -1;
+        std::int32_t m_iMaxStack = 1;
+        std::int64_t m_llUnitPrice = 0;
+        std::string m_kName;
+    };
+    // The shop being viewed: no record of it, closed, or open.
+    enum class ViewedShop
+    {
+        eNone,
+        eClosed,
+        eOpen
+    };
+
+    virtual ~TradeCommandTarget() = default;
+
+    static TradeCommandTarget* Get();
+    // Installs a target (null removes it); the caller keeps ownership.
+    static void Set(TradeCommandTarget* pkTarget);
+
+    // Tells the string-table entry of the key through the game message dispatcher.
+    virtual void Tell(const char* pcKey) = 0;
+    // The amount dialog: opened with the title text of the key and the OK, cancel and "all" commands ("" none),
+    // its "all" button disabled first when asked; and its edit box's text.
+    virtual void OpenAmountDialog(const char* pcTitleKey, const char* pcOk, const char* pcCancel, const char* pcAll,
+                                  std::int32_t iMode, bool bDisableAll) = 0;
+    virtual void SetAmountDialogText(const char* pcText) = 0;
+
+    // --- The free market ---
+    // The windows: the shop list (mode 1), the own shop window (mode 2).
+    virtual void OpenShopList() = 0;
+    virtual void CloseShopList() = 0;
+    virtual void OpenMyShopWindow() = 0;
+    virtual void CloseMyShopWindow() = 0;
+    virtual void ToggleMyShopWindow() = 0;
+    // The own shop opened for business under the typed title, or closed.
+    virtual void OpenMyShop() = 0;
+    virtual void CloseMyShop() = 0;
+    virtual void SelectShop(std::int32_t iRow) = 0;
+    virtual void RefreshShopList() = 0;
+    virtual void SearchShopsByTitle() = 0;
+    virtual void ShowAllShops() = 0;
+    virtual void ShowSellListAsIcons() = 0;
+    virtual void ShowSellListAsRows() = 0;
+    virtual void SelectSellItemRow(std::int32_t iRow) = 0;
+    // 0 no market window, 1 browsing the shop list, 2 the own shop window.
+    virtual std::int32_t GetMarketWindowMode() = 0;
+    // 1 while the own shop is open for business.
+    virtual std::int32_t GetMyShopState() = 0;
+
+    // The inventory's current bag slot (120 and above: none), whether the inventory shows its bag tab, and the
+    // item of a bag slot (false: none).
+    virtual std::int32_t GetCurrentBagSlot() = 0;
+    virtual bool IsBagTabShown() = 0;
+    virtual bool GetBagItem(std::int32_t iBagSlot, MarketItem& kItem) = 0;
+    // The item waiting for its price: a bag slot with an amount (-1, 0: none), and its amount.
+    virtual void SetPendingSellItem(std::int32_t iBagSlot, std::uint16_t usAmount) = 0;
+    virtual std::uint16_t GetPendingSellAmount() = 0;
+    // Puts the bag slot's item up for sale at the unit price.
+    virtual void AddSellItem(std::int32_t iBagSlot, std::int64_t llPrice) = 0;
+    // Takes the own shop's sell slot back into the bag slot (0xFFFF: the first free one).
+    virtual void ReturnSellItem(std::int32_t iSlot, std::uint16_t usBagSlot) = 0;
+
+    // Buying: the viewed shop's sell slot chosen with its target bag slot (0xFFFF: the first free one), the
+    // chosen slot's item (false: no slot or no item), the viewed shop's state, and the purchase.
+    virtual void SelectBuySlot(std::int32_t iSlot, std::uint16_t usBagSlot) = 0;
+    virtual bool GetSelectedShopSlot(MarketItem& kItem) = 0;
+    virtual ViewedShop GetViewedShop() = 0;
+    virtual void BuySelectedItem(std::uint16_t usAmount) = 0;
+
+    // --- Drops onto and out of the trade windows ---
+    // Tells the entry of the key formatted with the text of the name key.
+    virtual void TellWithName(const char* pcKey, const char* pcNameKey) = 0;
+    // A bag item put into, or a slot's item taken out of, an item service window by its slot kind (20 item
+    // change, 21 upgrade, 22 seal, 23 reseal, 33 fuse option, 34 fusion extension, 35 pet combine).
+    virtual void PlaceInService(std::int32_t iKind, std::int32_t iBagSlot, std::int32_t iSlot) = 0;
+    virtual void RemoveFromService(std::int32_t iKind, std::int32_t iSlot) = 0;
+    // The NPC shop: a goods cell into the basket, a basket line out of it; the player trade's slot taken back.
+    virtual void AddShopGoodsToBasket(std::int32_t iSlot) = 0;
+    virtual void RemoveBasketItem(std::int32_t iLine) = 0;
+    virtual void RemoveTradeItem(std::int32_t iSlot) = 0;
+    // The cash-list item of the visible row into the bag slot.
+    virtual void MoveCashItemToBag(std::int32_t iRow, std::int32_t iBagSlot) = 0;
+    // The bank: a slot's item into the bag slot, or onto another bank slot.
+    virtual void WithdrawToBag(std::int32_t iBankSlot, std::int32_t iBagSlot) = 0;
+    virtual void MoveBankItem(std::int32_t iFrom, std::int32_t iTo) = 0;
+
+    // --- The bank ---
+    // Whether the bank exists yet (the window, page and money commands need it).
+    virtual bool HasBank() = 0;
+    // The bank window on the personal (0) or shared (1) bank's first page, the bank made when needed.
+    virtual void OpenBank(std::int32_t iType) = 0;
+    virtual void ToggleBank() = 0;
+    virtual void HideBank() = 0;
+    virtual void ShowBankPage(std::int32_t iPage) = 0;
+    // The money of the bank shown, and the money typed into the deposit or withdraw dialog.
+    virtual double GetBankMoney() = 0;
+    virtual void DepositMoney(std::int32_t iAmount) = 0;
+    virtual void WithdrawMoney(std::int32_t iAmount) = 0;
+    // The bag slot's item stored (amount 1 and up) in the page shown; the bank slot's item taken into the bag.
+    virtual void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) = 0;
+    virtual void TakeBankItemToBag(std::int32_t iBankSlot) = 0;
+    // The bank item last picked (false: none).
+    virtual bool GetPickedBankItem(MarketItem& kItem) = 0;
+    // A bank icon dropped on a page button (drag source kind 28 only).
+    virtual void MoveBankItemToPage(std::int32_t iSourceKind, std::int32_t iValue, const char* pcButton) = 0;
+
+    // --- The player trade ---
+    // Asks the current target to trade; answers a request (0 accept, 1 refuse); cancels the running trade.
+    virtual void RequestTrade() = 0;
+    virtual void AnswerTradeRequest(std::uint8_t ucAnswer) = 0;
+    virtual void CancelTrade() = 0;
+    // The amount dialog for the money offered, and the money offered (the trade's limits apply).
+    virtual void AskTradeMoney() = 0;
+    virtual void OfferTradeMoney(double dAmount) = 0;
+    virtual void ToggleTradeLock() = 0;
+    // The confirmation (the expiry warning first when an own item has an expiry date) and the final one.
+    virtual void ConfirmTrade() = 0;
+    virtual void ConfirmTradeFinal() = 0;
+    // A bag slot's item offered with the amount.
+    virtual void AddTradeBagItem(std::int32_t iBagSlot, std::uint16_t usAmount) = 0;
+    // The trade request notice answered: mode 0 opens the next one, mode 1 drops the waiting ones with the code.
+    virtual void AnswerTradeNotice(std::int32_t iMode, std::uint32_t uiCode) = 0;
+};

@@ -1,0 +1,157 @@
+// A trade target for the command tests: every operation recorded as a text line into the list it is given, the
+// answers set by the test.
+#pragma once
+
+#include "TradeCommandTarget.h"
+
+#include <string>
+#include <vector>
+
+using Lines = std::vector<std::string>;
+
+class TradeCommandTargetDouble : public TradeCommandTarget
+{
+public:
+    // The calls go to the UI double's list, in the order they are made.
+    Lines& Log() { return *m_pkLog; }
+    void Tell(const char* pcKey) override { Log().push_back(std::string("tell ") + pcKey); }
+    void OpenAmountDialog(const char* pcTitleKey, const char* pcOk, const char* pcCancel, const char* pcAll,
+                          std::int32_t iMode, bool bDisableAll) override
+    {
+        Log().push_back(std::string("dialog ") + pcTitleKey + "|" + pcOk + "|" + pcCancel + "|" + pcAll + "|" +
+                        std::to_string(iMode) + (bDisableAll ? "|no all" : ""));
+    }
+    void SetAmountDialogText(const char* pcText) override { Log().push_back(std::string("dialog text ") + pcText); }
+    void OpenShopList() override { Log().push_back("open list"); }
+    void CloseShopList() override { Log().push_back("close list"); }
+    void OpenMyShopWindow() override { Log().push_back("open own window"); }
+    void CloseMyShopWindow() override { Log().push_back("close own window"); }
+    void ToggleMyShopWindow() override { Log().push_back("toggle own window"); }
+    void OpenMyShop() override { Log().push_back("open own shop"); }
+    void CloseMyShop() override { Log().push_back("close own shop"); }
+    void SelectShop(std::int32_t iRow) override { Log().push_back("select shop " + std::to_string(iRow)); }
+    void RefreshShopList() override { Log().push_back("refresh"); }
+    void SearchShopsByTitle() override { Log().push_back("search"); }
+    void ShowAllShops() override { Log().push_back("all shops"); }
+    void ShowSellListAsIcons() override { Log().push_back("icons"); }
+    void ShowSellListAsRows() override { Log().push_back("rows"); }
+    void SelectSellItemRow(std::int32_t iRow) override { Log().push_back("select goods " + std::to_string(iRow)); }
+    std::int32_t GetMarketWindowMode() override { return m_iWindowMode; }
+    std::int32_t GetMyShopState() override { return m_iShopState; }
+    std::int32_t GetCurrentBagSlot() override { return m_iBagSlot; }
+    bool IsBagTabShown() override { return m_bBagTab; }
+    bool GetBagItem(std::int32_t iBagSlot, MarketItem& kItem) override
+    {
+        if (!m_bHasBagItem || iBagSlot != m_iBagSlot)
+            return false;
+        kItem = m_kBagItem;
+        return true;
+    }
+    void SetPendingSellItem(std::int32_t iBagSlot, std::uint16_t usAmount) override
+    {
+        m_usPending = iBagSlot < 0 ? 0 : usAmount;
+        Log().push_back("pending " + std::to_string(iBagSlot) + " " + std::to_string(usAmount));
+    }
+    std::uint16_t GetPendingSellAmount() override { return m_usPending; }
+    void AddSellItem(std::int32_t iBagSlot, std::int64_t llPrice) override
+    {
+        Log().push_back("sell " + std::to_string(iBagSlot) + " at " + std::to_string(llPrice));
+    }
+    void ReturnSellItem(std::int32_t iSlot, std::uint16_t usBagSlot) override
+    {
+        Log().push_back("return " + std::to_string(iSlot) + " to " + std::to_string(usBagSlot));
+    }
+    void SelectBuySlot(std::int32_t iSlot, std::uint16_t usBagSlot) override
+    {
+        Log().push_back("buy slot " + std::to_string(iSlot) + " to " + std::to_string(usBagSlot));
+    }
+    bool GetSelectedShopSlot(MarketItem& kItem) override
+    {
+        if (!m_bHasGoods)
+            return false;
+        kItem = m_kGoods;
+        return true;
+    }
+    ViewedShop GetViewedShop() override { return m_eShop; }
+    void BuySelectedItem(std::uint16_t usAmount) override { Log().push_back("buy " + std::to_string(usAmount)); }
+    void TellWithName(const char* pcKey, const char* pcNameKey) override
+    {
+        Log().push_back(std::string("tell ") + pcKey + " with " + pcNameKey);
+    }
+    void PlaceInService(std::int32_t iKind, std::int32_t iBagSlot, std::int32_t iSlot) override
+    {
+        Log().push_back("into service " + std::to_string(iKind) + " " + std::to_string(iBagSlot) + " " +
+                        std::to_string(iSlot));
+    }
+    void RemoveFromService(std::int32_t iKind, std::int32_t iSlot) override
+    {
+        Log().push_back("out of service " + std::to_string(iKind) + " " + std::to_string(iSlot));
+    }
+    void AddShopGoodsToBasket(std::int32_t iSlot) override { Log().push_back("to basket " + std::to_string(iSlot)); }
+    void RemoveBasketItem(std::int32_t iLine) override { Log().push_back("off basket " + std::to_string(iLine)); }
+    void RemoveTradeItem(std::int32_t iSlot) override { Log().push_back("off trade " + std::to_string(iSlot)); }
+    void MoveCashItemToBag(std::int32_t iRow, std::int32_t iBagSlot) override
+    {
+        Log().push_back("cash " + std::to_string(iRow) + " to " + std::to_string(iBagSlot));
+    }
+    void WithdrawToBag(std::int32_t iBankSlot, std::int32_t iBagSlot) override
+    {
+        Log().push_back("bank " + std::to_string(iBankSlot) + " to bag " + std::to_string(iBagSlot));
+    }
+    void MoveBankItem(std::int32_t iFrom, std::int32_t iTo) override
+    {
+        Log().push_back("bank move " + std::to_string(iFrom) + " " + std::to_string(iTo));
+    }
+
+    bool HasBank() override { return m_bHasBank; }
+    void OpenBank(std::int32_t iType) override { Log().push_back("open bank " + std::to_string(iType)); }
+    void ToggleBank() override { Log().push_back("toggle bank"); }
+    void HideBank() override { Log().push_back("hide bank"); }
+    void ShowBankPage(std::int32_t iPage) override { Log().push_back("bank page " + std::to_string(iPage)); }
+    double GetBankMoney() override { return m_dBankMoney; }
+    void DepositMoney(std::int32_t iAmount) override { Log().push_back("deposit " + std::to_string(iAmount)); }
+    void WithdrawMoney(std::int32_t iAmount) override { Log().push_back("withdraw " + std::to_string(iAmount)); }
+    void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) override
+    {
+        Log().push_back("store " + std::to_string(iBagSlot) + " x" + std::to_string(usAmount));
+    }
+    void TakeBankItemToBag(std::int32_t iBankSlot) override { Log().push_back("take " + std::to_string(iBankSlot)); }
+    bool GetPickedBankItem(MarketItem& kItem) override
+    {
+        if (!m_bHasPicked)
+            return false;
+        kItem = m_kPicked;
+        return true;
+    }
+    void MoveBankItemToPage(std::int32_t iSourceKind, std::int32_t iValue, const char* pcButton) override
+    {
+        Log().push_back("to page " + std::to_string(iSourceKind) + " " + std::to_string(iValue) + " " + pcButton);
+    }
+
+    void RequestTrade() override { Log().push_back("ask trade"); }
+    void AnswerTradeRequest(std::uint8_t ucAnswer) override { Log().push_back("answer " + std::to_string(ucAnswer)); }
+    void CancelTrade() override { Log().push_back("cancel trade"); }
+    void AskTradeMoney() override { Log().push_back("ask money"); }
+    void OfferTradeMoney(double dAmount) override { Log().push_back("offer " + std::to_string(std::int64_t(dAmount))); }
+    void ToggleTradeLock() override { Log().push_back("lock"); }
+    void ConfirmTrade() override { Log().push_back("confirm"); }
+    void ConfirmTradeFinal() override { Log().push_back("confirm final"); }
+    void AddTradeBagItem(std::int32_t iBagSlot, std::uint16_t usAmount) override
+    {
+        Log().push_back("offer item " + std::to_string(iBagSlot) + " x" + std::to_string(usAmount));
+    }
+    void AnswerTradeNotice(std::int32_t iMode, std::uint32_t uiCode) override
+    {
+        Log().push_back("notice " + std::to_string(iMode) + " " + std::to_string(uiCode));
+    }
+
+    Lines* m_pkLog = nullptr;
+    bool m_bHasBank = true, m_bHasPicked = true;
+    double m_dBankMoney = 0.0;
+    MarketItem m_kPicked;
+    std::int32_t m_iWindowMode = 2, m_iShopState = 2, m_iBagSlot = 5;
+    bool m_bBagTab = true, m_bHasBagItem = true, m_bHasGoods = true;
+    MarketItem m_kBagItem, m_kGoods;
+    std::uint16_t m_usPending = 0;
+    ViewedShop m_eShop = ViewedShop::eOpen;
+};
