@@ -27,7 +27,7 @@ using nettest::PayloadBuilder;
 namespace
 {
 // Every text the dispatcher shows, wherever its output type sends it.
-class RecordingOutput : public CAppGameMessageOutput
+class TradeLinksRecordingOutput : public CAppGameMessageOutput
 {
 public:
     void AddChatLine(int32_t, const char* pcText) override { m_kTexts.emplace_back(pcText); }
@@ -73,7 +73,7 @@ protected:
     }
 
     CAppClientTradeCommandLinks m_kLinks;
-    RecordingOutput m_kOutput;
+    TradeLinksRecordingOutput m_kOutput;
 };
 
 TEST_F(CAppClientTradeCommandLinksTest, TheMarketCommandsDriveTheFreeMarketSystem)
