@@ -18,6 +18,7 @@
 #include "NiEngineTestEnvironment.h"
 #include "NiExtendedImageTranscoder.h"
 #include "NiMainLibrary.h"
+#include "NiParticleLibrary.h"
 #include "NiPNGFileReader.h"
 #include "NiPixelData.h"
 #include "NiPortalLibrary.h"
@@ -44,7 +45,7 @@ namespace
 {
 const ::testing::Environment* const s_pkEngineTestEnvironment = NiEngineTestEnvironment::Add({
     .m_kLibraries = {&NiMainLibrary::Register, &NiAnimationLibrary::Register, &NiPortalLibrary::Register,
-                     &NiAudioLibrary::Register},
+                     &NiAudioLibrary::Register, &NiParticleLibrary::Register},
 });
 
 // Colours of the generated pictures.
