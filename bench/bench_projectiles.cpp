@@ -28,8 +28,8 @@
 
 #include "CAppActorModelInstance.h"
 #include "CAppMonsterActor.h"
-#include "CAppObjectRegistry.h"
 #include "CAppObjectEffectServices.h"
+#include "CAppObjectRegistry.h"
 #include "CAppObjectWorldServices.h"
 #include "CAppProjectileEffect.h"
 #include "CAppSequenceEvent.h"

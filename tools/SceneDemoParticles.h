@@ -19,11 +19,13 @@
 // 0.4). Without self-timing nothing launches particles by itself: LaunchSceneDemoFountain does.
 #pragma once
 
+#include "NiAlphaProperty.h"
 #include "NiAnimationKeys.h"
 #include "NiBoolInterpolator.h"
 #include "NiColorA.h"
 #include "NiColorData.h"
 #include "NiFloatInterpolator.h"
+#include "NiMaterialProperty.h"
 #include "NiNode.h"
 #include "NiPSysBoundUpdateModifier.h"
 #include "NiPSysColliders.h"
@@ -34,8 +36,6 @@
 #include "NiPSysParticleModifiers.h"
 #include "NiPSysUpdateCtlr.h"
 #include "NiParticleSystem.h"
-#include "NiAlphaProperty.h"
-#include "NiMaterialProperty.h"
 #include "NiVertexColorProperty.h"
 #include "NiZBufferProperty.h"
 

@@ -12,10 +12,10 @@
 #include "ToolUsage.h"
 
 #include "NiAnimationLibrary.h"
-#include "NiParticleLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
 #include "NiMainLibrary.h"
+#include "NiParticleLibrary.h"
 
 #include <cstdio>
 #include <string>

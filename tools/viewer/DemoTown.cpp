@@ -20,9 +20,9 @@
 #include "NiTransformController.h"
 #include "NiTransformInterpolator.h"
 #include "NiTriShape.h"
-#include "SceneDemoParticles.h"
 #include "NiVector2.h"
 #include "PFMeshFixtures.h"
+#include "SceneDemoParticles.h"
 #include "ViewerPNG.h"
 
 #include <algorithm>

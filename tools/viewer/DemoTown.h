@@ -74,7 +74,8 @@ const NiVector3 ENTRY_TOWN_START(0.0f, -600.0f, 0.0f);
 // cells are of ground type 1.
 const NiVector3 ENTRY_TOWN_SQUARE(-450.0f, -800.0f, 40.0f);
 // The spark fountain in the entry town's object group, ahead of the start point: the demo fountain at
-// ENTRY_TOWN_FOUNTAIN_SCALE (about 150 high), beside the raised square, with room for ENTRY_TOWN_FOUNTAIN_SLOTS particles.
+// ENTRY_TOWN_FOUNTAIN_SCALE (about 150 high), beside the raised square, with room for ENTRY_TOWN_FOUNTAIN_SLOTS
+// particles.
 const NiVector3 ENTRY_TOWN_FOUNTAIN(-230.0f, -850.0f, 0.0f);
 constexpr float ENTRY_TOWN_FOUNTAIN_SCALE = 60.0f;
 constexpr std::uint16_t ENTRY_TOWN_FOUNTAIN_SLOTS = 160;

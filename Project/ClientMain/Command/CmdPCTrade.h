@@ -29,10 +29,7 @@ private:
 #define PC_TRADE_COMMAND(classname)                                                                                    \
     class classname : public CAppCommandBase                                                                           \
     {                                                                                                                  \
-        AppDeclareCommand(classname, CAppCommandBase) public : bool SetArgument(const char*) override                  \
-        {                                                                                                              \
-            return true;                                                                                               \
-        }                                                                                                              \
+        AppDeclareCommand(classname, CAppCommandBase) public : bool SetArgument(const char*) override { return true; } \
         std::int32_t Execute() override;                                                                               \
     };
 #define PC_TRADE_NUMBER_COMMAND(classname)                                                                             \

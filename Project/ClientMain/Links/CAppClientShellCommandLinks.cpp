@@ -1,11 +1,11 @@
 #include "CAppClientShellCommandLinks.h"
 
-#include "CAppClientMain.h"
-#include "CAppEventSound.h"
 #include "AppGameAccessors.h"
+#include "CAppAvatarActor.h"
+#include "CAppClientMain.h"
 #include "CAppEquipAppearance.h"
 #include "CAppEquipAppearanceManager.h"
-#include "CAppAvatarActor.h"
+#include "CAppEventSound.h"
 
 void CAppClientShellCommandLinks::PlayEventSound(const char* pcName)
 {
@@ -34,8 +34,8 @@ bool CAppClientShellCommandLinks::AttachPartModel(std::uint32_t uiObjectID, std:
            pkLooks->AttachPartModel(uiObjectID, iItemType, usItemIndex, pkModel, iPartSlot, sValue);
 }
 
-void CAppClientShellCommandLinks::StorePart(std::uint32_t uiObjectID, std::int32_t iItemType,
-                                            std::uint16_t usItemIndex, std::int32_t iPartSlot, std::int16_t sValue)
+void CAppClientShellCommandLinks::StorePart(std::uint32_t uiObjectID, std::int32_t iItemType, std::uint16_t usItemIndex,
+                                            std::int32_t iPartSlot, std::int16_t sValue)
 {
     if (CAppEquipAppearanceManager* pkLooks = CAppEquipAppearanceManager::GetInstancePointer())
         pkLooks->RecordEquip(uiObjectID, iItemType, usItemIndex, iPartSlot, sValue);

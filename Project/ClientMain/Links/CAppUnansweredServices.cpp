@@ -73,8 +73,7 @@ const CAppUnansweredService s_akServices[] = {
     {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
      "Developer console, GM call and cheat windows, developer panels, sound test"},
     {"DevCommandTarget::ToggleToolPlay",
-     "the tool state's animation dialog: play and pause, moving the selected text key",
-     "Developer tool dialogs"},
+     "the tool state's animation dialog: play and pause, moving the selected text key", "Developer tool dialogs"},
     {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
      "the sea tutorial's target ship, its shots, cannons and weapons against it, its ship record and effects",
      "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "

@@ -21,8 +21,7 @@ TEST(GameClientDevProgramTest, TheNPCPlacementStatePlacesAGuardAndSavesThePlacem
     const std::string kClient = "cd '" + kScratch.string() +
                                 "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
                                 (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
-                                TestPath("NPCBATCH_SCRIPT_PATH") + "' '" + kProgram.string() +
-                                "' >out.txt 2>err.txt";
+                                TestPath("NPCBATCH_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
     const int iStatus = std::system(kClient.c_str());
     scriptrun::ScriptRun kRun;
     kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;

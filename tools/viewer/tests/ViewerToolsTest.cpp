@@ -18,8 +18,8 @@
 #include "NiEngineTestEnvironment.h"
 #include "NiExtendedImageTranscoder.h"
 #include "NiMainLibrary.h"
-#include "NiParticleLibrary.h"
 #include "NiPNGFileReader.h"
+#include "NiParticleLibrary.h"
 #include "NiPixelData.h"
 #include "NiPortalLibrary.h"
 #include "NiSourceTexture.h"
@@ -220,9 +220,10 @@ protected:
         {
             const std::string kStem = "seed" + std::to_string(uiWorker);
             for (size_t i = uiNext++; i < kFiles.size(); i = uiNext++)
-                kRuns[i] = Run(kTool, "'" + kSeeds + "/" + kFiles[i] + "' " + kArguments + " --out " + m_kDir + "/" +
-                                          kStem + ".png",
-                               false, kStem);
+                kRuns[i] =
+                    Run(kTool,
+                        "'" + kSeeds + "/" + kFiles[i] + "' " + kArguments + " --out " + m_kDir + "/" + kStem + ".png",
+                        false, kStem);
         };
         std::vector<std::thread> kWorkers;
         for (unsigned uiWorker = 0; uiWorker < kSeedWorkers; ++uiWorker)

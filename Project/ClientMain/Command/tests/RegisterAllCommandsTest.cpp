@@ -34,22 +34,11 @@ TEST_F(RegisterAllCommandsTest, TheTableGivesTheIds)
 {
     EXPECT_EQ(602u, GetCommandTableSize());
     // The act family's result commands follow the table.
-    const char* const apcActs[] = {"CID_CASTINGRESULT",
-                                   "CID_ACTCASTINGCANCEL",
-                                   "CID_ACTCASTINGTIMECHANGE",
-                                   "CID_ACTSUCCESS",
-                                   "CID_ITEMSUCCESS",
-                                   "CID_ACTMISS",
-                                   "CID_STUN",
-                                   "CID_DIE",
-                                   "CID_HP",
-                                   "CID_DASHATTACKALTER",
-                                   "CID_EXPLOMINE",
-                                   "CID_PUSHPOSAFTERDAMAGE",
+    const char* const apcActs[] = {"CID_CASTINGRESULT", "CID_ACTCASTINGCANCEL", "CID_ACTCASTINGTIMECHANGE",
+                                   "CID_ACTSUCCESS", "CID_ITEMSUCCESS", "CID_ACTMISS", "CID_STUN", "CID_DIE", "CID_HP",
+                                   "CID_DASHATTACKALTER", "CID_EXPLOMINE", "CID_PUSHPOSAFTERDAMAGE",
                                    // The bonus-skill quiz's commands follow the act family's.
-                                   "CID_BONUSGAMESTART",
-                                   "CID_BONUSGAMESTARTRESULT",
-                                   "CID_SUCCESSBONUSSKILL"};
+                                   "CID_BONUSGAMESTART", "CID_BONUSGAMESTARTRESULT", "CID_SUCCESSBONUSSKILL"};
     EXPECT_EQ(602u + std::size(apcActs), m_pkManager->GetPrototypeCount());
     std::set<std::string> kNames;
     for (std::int32_t i = 0; i < 602; i++)

@@ -122,7 +122,7 @@ protected:
         CAppCommandQueue::GetInstance()->Clear();
         CAppCommandQueue::DestroyInstance();
         CAppTargetInfoSystem::DestroyInstance();
-        CAppSkillWindow::DestroyInstance(); // the tool states bind the skill window; its lists are data items
+        CAppSkillWindow::DestroyInstance();           // the tool states bind the skill window; its lists are data items
         CAppCharacterStatusWindow::DestroyInstance(); // a spawned player's status values; data items too
         CAppActorPool::DestroyInstance();
         CAppDevConsole::DestroyInstance();
