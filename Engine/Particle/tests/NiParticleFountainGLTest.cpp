@@ -51,6 +51,24 @@ protected:
         std::filesystem::remove_all(m_kFolder);
     }
 
+    // One frame of the system through the camera, captured for Pixel.
+    void DrawFrame(NiCamera* pkCamera, NiParticleSystem* pkSystem)
+    {
+        ASSERT_TRUE(BeginFrame());
+        m_spRenderer->SetCameraData(pkCamera);
+        pkSystem->DrawNow(m_spRenderer);
+        ASSERT_NO_FATAL_FAILURE(EndFrame());
+    }
+    // The captured pixels the predicate accepts.
+    template <class Predicate> std::uint32_t CountPixels(Predicate kAccepts) const
+    {
+        std::uint32_t uiCount = 0;
+        for (std::uint32_t uiY = 0; uiY < HEIGHT; uiY++)
+            for (std::uint32_t uiX = 0; uiX < WIDTH; uiX++)
+                uiCount += kAccepts(Pixel(uiX, uiY)) ? 1 : 0;
+        return uiCount;
+    }
+
     std::uint32_t Pixel(std::uint32_t uiX, std::uint32_t uiY) const
     {
         std::uint32_t uiValue = 0;
@@ -88,10 +106,7 @@ TEST_F(NiParticleFountainGLTest, ParticlesShowInTheirColoursWhereTheyAre)
     spCamera->SetTranslate(NiVector3(-10.0f, 0.0f, 0.0f));
     spCamera->SetViewFrustum(NiViewFrustum(VIEW_LEFT, VIEW_RIGHT, VIEW_TOP, VIEW_BOTTOM, 1.0f, 21.0f, true));
     spCamera->Update(0.0f);
-    ASSERT_TRUE(BeginFrame());
-    m_spRenderer->SetCameraData(spCamera);
-    pkSystem->DrawNow(m_spRenderer);
-    ASSERT_NO_FATAL_FAILURE(EndFrame());
+    ASSERT_NO_FATAL_FAILURE(DrawFrame(spCamera, pkSystem));
 
     const auto ToByte = [](float f) { return int(std::lround(std::fmin(std::fmax(f, 0.0f), 1.0f) * 255.0f)); };
     // The background (0, 0, 0.25) within a step of rounding.
@@ -186,14 +201,8 @@ TEST_F(NiParticleFountainGLTest, TheKeyedFountainStartsRunsAndStopsOnItsOwn)
         usMaxLive = std::max(usMaxLive, usLive);
         usPrevLive = usLive;
 
-        ASSERT_TRUE(BeginFrame());
-        m_spRenderer->SetCameraData(spCamera);
-        pkSystem->DrawNow(m_spRenderer);
-        ASSERT_NO_FATAL_FAILURE(EndFrame());
-        std::uint32_t uiLit = 0;
-        for (std::uint32_t uiY = 0; uiY < HEIGHT; uiY++)
-            for (std::uint32_t uiX = 0; uiX < WIDTH; uiX++)
-                uiLit += IsBackground(Pixel(uiX, uiY)) ? 0 : 1;
+        ASSERT_NO_FATAL_FAILURE(DrawFrame(spCamera, pkSystem));
+        const std::uint32_t uiLit = CountPixels([&](std::uint32_t uiPixel) { return !IsBackground(uiPixel); });
         // The particle quads of this frame: every one big enough, in view and not fading lights its centre.
         std::uint32_t uiQuads = 0;
         for (std::uint16_t i = 0; i < usLive; i++)
@@ -263,17 +272,9 @@ TEST_F(NiParticleFountainGLTest, TheTownFountainKeepsEmittingAtItsPlace)
     spCamera->SetViewFrustum(NiViewFrustum(-2.0f * SCALE, 6.0f * SCALE, kPlace.y + 3.0f * SCALE,
                                            kPlace.y - 3.0f * SCALE, 1.0f, 3000.0f, true));
     spCamera->Update(0.0f);
-    ASSERT_TRUE(BeginFrame());
-    m_spRenderer->SetCameraData(spCamera);
-    pkSystem->DrawNow(m_spRenderer);
-    ASSERT_NO_FATAL_FAILURE(EndFrame());
-    std::uint32_t uiWarm = 0;
-    for (std::uint32_t uiY = 0; uiY < HEIGHT; uiY++)
-        for (std::uint32_t uiX = 0; uiX < WIDTH; uiX++)
-        {
-            // The particles' yellow to dark red over the dark blue background.
-            const std::uint32_t uiPixel = Pixel(uiX, uiY);
-            uiWarm += ((uiPixel >> 16) & 0xFF) > 100 && (uiPixel & 0xFF) < 0x60;
-        }
+    ASSERT_NO_FATAL_FAILURE(DrawFrame(spCamera, pkSystem));
+    // The particles' yellow to dark red over the dark blue background.
+    const std::uint32_t uiWarm =
+        CountPixels([](std::uint32_t uiPixel) { return ((uiPixel >> 16) & 0xFF) > 100 && (uiPixel & 0xFF) < 0x60; });
     EXPECT_GT(uiWarm, 20u);
 }
