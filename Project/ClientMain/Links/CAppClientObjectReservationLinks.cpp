@@ -5,11 +5,11 @@
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppItemSkillServices.h"
-#include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppReservedTarget.h"
+#include "CAppTradeMsgProtocolManager.h"
 #include "NiVector3.h"
 
 void CAppClientObjectReservationLinks::ReservationClear()
@@ -76,15 +76,11 @@ bool CAppClientObjectReservationLinks::SendSkillEnd(bool bPet, uint16_t usSkillI
     return pkAct && pkAct->SendSkillEnd(bPet, usSkillID);
 }
 
-// The trade family's cancel: one filler byte.
+// The trade family's cancel, sent by the family's own request.
 bool CAppClientObjectReservationLinks::SendTradeCancel()
 {
-    constexpr BYTE TRADE_FAMILY = 10;
-    constexpr BYTE TRADE_CANCEL = 161;
-    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
-    const BYTE aucHeader[2] = {TRADE_FAMILY, TRADE_CANCEL};
-    const uint8_t ucFiller = 0;
-    return pkNetwork && pkNetwork->Send(0, 0, aucHeader, &ucFiller, 1);
+    CAppTradeMsgProtocolManager* pkTrade = CAppTradeMsgProtocolManager::Get();
+    return pkTrade && pkTrade->SendTradeCancel();
 }
 
 bool CAppClientObjectReservationLinks::IsAttackAllowed(CAppObjectBase* pkTarget, bool bCampRule)
