@@ -22,6 +22,8 @@
 #include "NiNode.h"
 #include "UIListControl.h"
 
+#include <windows.h>
+
 namespace
 {
 constexpr float DEV_RADIANS_TO_DEGREES = 57.295776f;
@@ -235,10 +237,17 @@ bool CAppDevActorPanel::WriteNPCBatchFile(const char* pcPath) const
 {
     if (!pcPath || !*pcPath)
         return false;
+    // Written under a temporary name beside the file and renamed over it, so a failed write keeps the old file.
     const std::string kText = FormatNPCBatch();
-    FILE* pkFile = std::fopen(pcPath, "wb");
+    const std::string kTemporary = std::string(pcPath) + ".new";
+    FILE* pkFile = std::fopen(kTemporary.c_str(), "wb");
     if (!pkFile)
         return false;
     const bool bWritten = std::fwrite(kText.data(), 1, kText.size(), pkFile) == kText.size();
-    return std::fclose(pkFile) == 0 && bWritten;
+    if (std::fclose(pkFile) != 0 || !bWritten || !MoveFileExA(kTemporary.c_str(), pcPath, MOVEFILE_REPLACE_EXISTING))
+    {
+        DeleteFileA(kTemporary.c_str());
+        return false;
+    }
+    return true;
 }

@@ -159,7 +159,9 @@ bool CAppDevItemPanel::SetLinkItemType(int32_t iType)
     const int32_t iCount = DevRecordCount(kType.m_iKind);
     if (iCount <= 0)
         return false;
+    // The chosen record belonged to the old list.
     m_iLinkType = iType;
+    m_usLinkItem = NO_ITEM;
     m_kLinkRows.clear();
     if (m_pkLinkList)
         m_pkLinkList->RemoveAll();
@@ -197,6 +199,7 @@ bool CAppDevItemPanel::SetPartsItemType(int32_t iType)
     if (iCount <= 0 || !pkAvatar)
         return false;
     m_iPartsType = iType;
+    m_usPartsItem = NO_ITEM;
     if (m_pkPartsList)
         m_pkPartsList->RemoveAll();
     const char* pcClass = GetModelCode(pkAvatar->GetClassInfo().GetRootClass(), pkAvatar->GetSex());
@@ -222,7 +225,11 @@ void CAppDevItemPanel::SelectLinkItem(int32_t iRow)
 
 void CAppDevItemPanel::SelectPartsItem(int32_t iIndex)
 {
-    m_usPartsItem = static_cast<uint16_t>(iIndex);
+    // The row index is the record's place in the current kind's table; anything outside it chooses nothing.
+    const int32_t iCount = m_iPartsType >= 0 && m_iPartsType < PARTS_TYPE_COUNT
+                               ? DevRecordCount(s_aiDevPartsKinds[m_iPartsType])
+                               : 0;
+    m_usPartsItem = iIndex >= 0 && iIndex < iCount && iIndex <= 0xFFFF ? static_cast<uint16_t>(iIndex) : NO_ITEM;
 }
 
 namespace

@@ -179,6 +179,17 @@ TEST_F(CAppDevActorPanelTest, NPCFileListsThePlacedNPCsNewestFirstWithCRLF)
     CAppActorManager::GetInstance()->RemoveActor(pkGuard);
     EXPECT_EQ(pkPanel->FormatNPCBatch().find("[npc2]"), std::string::npos);
     EXPECT_FALSE(pkPanel->WriteNPCBatchFile(PathOf("missing/npc.txt").c_str()));
+
+    // A second save replaces the file whole and leaves no temporary; one that cannot take the file's place (a
+    // folder of that name) fails and leaves the folder and no temporary either.
+    ASSERT_TRUE(pkPanel->WriteNPCBatchFile(kPath.c_str()));
+    EXPECT_EQ(Read(kPath), pkPanel->FormatNPCBatch());
+    EXPECT_FALSE(std::filesystem::exists(kPath + ".new"));
+    const std::string kFolder = PathOf("taken");
+    std::filesystem::create_directories(kFolder + "/inside");
+    EXPECT_FALSE(pkPanel->WriteNPCBatchFile(kFolder.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(kFolder + "/inside"));
+    EXPECT_FALSE(std::filesystem::exists(kFolder + ".new"));
 }
 
 TEST_F(CAppDevActorPanelTest, ItemScaleScalesTheAvatarsAttachedItems)
