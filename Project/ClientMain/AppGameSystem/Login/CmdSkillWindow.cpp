@@ -5,6 +5,7 @@
 #include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
 #include "CAppStringTable.h"
+#include "NiRefString.h"
 #include "UIButton.h"
 #include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
@@ -30,12 +31,14 @@ std::int32_t CmdUseSkillSlot::Execute()
 
 bool CmdSkillUpgrade::SetArgument(const char* pcArgument)
 {
-    // "land" or "sea", a comma and the position: an empty word or position is refused, keeping the fields.
+    // "land" or "sea", a comma and the position: an empty word or a position that is no number is refused,
+    // keeping the fields.
     const char* pcComma = pcArgument ? std::strchr(pcArgument, ',') : nullptr;
-    if (!pcComma || pcComma == pcArgument || pcComma[1] == '\0' || pcComma[1] == ',')
+    std::int32_t iPosition = 0;
+    if (!pcComma || pcComma == pcArgument || pcComma[1] == '\0' || !NiRefString(pcComma + 1).ToInt(iPosition))
         return false;
     m_kTreeWord.assign(pcArgument, pcComma);
-    m_iPosition = std::atoi(pcComma + 1);
+    m_iPosition = iPosition;
     return true;
 }
 

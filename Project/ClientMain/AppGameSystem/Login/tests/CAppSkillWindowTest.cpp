@@ -333,10 +333,10 @@ TEST_F(CAppSkillWindowTest, LevelUpsResetsAndDeferredToggles)
     kUp.Execute();
     ASSERT_TRUE(kUp.SetArgument(("lands," + std::to_string(iPosition)).c_str()));
     kUp.Execute();
-    // Any other word asks nothing either; an empty word or position is refused.
+    // Any other word asks nothing either; an empty word or a position that is no number is refused.
     ASSERT_TRUE(kUp.SetArgument(("air," + std::to_string(iPosition)).c_str()));
     kUp.Execute();
-    for (const char* pcBad : {"land,", ",3", "land", "sea,,3"})
+    for (const char* pcBad : {"land,", ",3", "land", "sea,,3", "land,abc"})
         EXPECT_FALSE(kUp.SetArgument(pcBad)) << pcBad;
     m_pkWindow->SetCasting(true);
     ASSERT_TRUE(kUp.SetArgument(kArgument.c_str()));
