@@ -123,10 +123,12 @@ bool IsAvatarWord(const char* pcText)
     return true;
 }
 
-// An object id token read as a decimal number with atof.
+// An object id token read as a decimal number with atof; a value no object id can have (negative, too large, not a
+// number) names no object.
 std::uint32_t ObjectIDToken(const NiRefString& kToken)
 {
-    return static_cast<std::uint32_t>(static_cast<std::int64_t>(std::atof(kToken.GetText())));
+    const double dValue = std::atof(kToken.GetText());
+    return dValue >= 0.0 && dValue < 4294967295.0 ? static_cast<std::uint32_t>(dValue) : 0xFFFFFFFFu;
 }
 } // namespace
 

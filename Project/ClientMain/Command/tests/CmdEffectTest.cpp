@@ -126,6 +126,14 @@ TEST_F(CmdEffectTest, NumbersGoToCharactersInTheirSidesDigitSet)
     // The tokenizer skips empty fields: only a text without any token is refused.
     EXPECT_FALSE(kNumber.SetArgument(","));
     EXPECT_FALSE(kNumber.SetArgument(nullptr));
+    // An id no object can have names none, and shows nothing.
+    for (const char* pcArgument : {"42,1e30", "42,-5", "42,nan", "42,inf"})
+    {
+        const std::size_t uiShown = Count();
+        ASSERT_TRUE(kNumber.SetArgument(pcArgument)) << pcArgument;
+        kNumber.Execute();
+        EXPECT_EQ(uiShown, Count()) << pcArgument;
+    }
 }
 
 TEST_F(CmdEffectTest, AtSeaNumbersAreTwoAndAHalfTimesAsLargeAndHiddenCharactersGetNone)
