@@ -1,6 +1,5 @@
 #include "CmdFreeMarket.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -94,7 +93,6 @@ bool CmdMarketNumberCommand::SetArgument(const char* pcArgument)
     if (!pcArgument)
         return false;
     m_kText = pcArgument;
-    errno = 0;
     const long long llValue = std::strtoll(pcArgument, nullptr, 10);
     if (llValue == 0 && !std::strchr(pcArgument, '0') && !std::strchr(pcArgument, '-'))
         return false;
@@ -255,7 +253,6 @@ bool CmdSendInvenItemToMarket::SetArgument(const char* pcArgument)
     if (!pcArgument)
         return false;
     m_kText = pcArgument;
-    errno = 0;
     m_llPrice = std::strtoll(pcArgument, nullptr, 10);
     return true;
 }
@@ -365,7 +362,8 @@ std::int32_t CmdShowBuyMessageBox::Execute()
     if (!pkTrade->GetSelectedShopSlot(kGoods))
         return 0;
     std::int32_t iAmount = GetNumber();
-    if (iAmount == -1)
+    // No number, or more than the goods hold (or a negative count), is told rather than asked and then dropped.
+    if (iAmount == -1 || iAmount < 0 || iAmount > kGoods.m_iAmount)
     {
         pkTrade->Tell("COUNTRECORD_ERR_MSG");
         return 0;

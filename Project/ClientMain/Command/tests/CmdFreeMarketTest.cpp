@@ -275,7 +275,7 @@ TEST_F(CmdFreeMarketTest, BuyingAsksOnceAndTwiceForGoodsWithATimeLimit)
     Run("CID_SEND_BUYAMOUNTITEM", "3");
     EXPECT_EQ(Calls(), Lines({"release mouse over", "buy 3"}));
 
-    // The box's refusals: a shop without a record or closed, no amount, no goods.
+    // The box's refusals: a shop without a record or closed, no amount, no goods, more than the goods hold.
     struct Case
     {
         TradeCommandTarget::ViewedShop m_eShop;
@@ -288,6 +288,8 @@ TEST_F(CmdFreeMarketTest, BuyingAsksOnceAndTwiceForGoodsWithATimeLimit)
         {TradeCommandTarget::ViewedShop::eClosed, true, "1", {"tell TRADEITEM_FAILURE_MSG1"}},
         {TradeCommandTarget::ViewedShop::eOpen, false, "1", {}},
         {TradeCommandTarget::ViewedShop::eOpen, true, "x", {"tell COUNTRECORD_ERR_MSG"}},
+        {TradeCommandTarget::ViewedShop::eOpen, true, "5", {"tell COUNTRECORD_ERR_MSG"}},
+        {TradeCommandTarget::ViewedShop::eOpen, true, "-2", {"tell COUNTRECORD_ERR_MSG"}},
     };
     for (const Case& kCase : akCases)
     {
