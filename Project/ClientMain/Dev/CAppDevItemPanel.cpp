@@ -226,9 +226,8 @@ void CAppDevItemPanel::SelectLinkItem(int32_t iRow)
 void CAppDevItemPanel::SelectPartsItem(int32_t iIndex)
 {
     // The row index is the record's place in the current kind's table; anything outside it chooses nothing.
-    const int32_t iCount = m_iPartsType >= 0 && m_iPartsType < PARTS_TYPE_COUNT
-                               ? DevRecordCount(s_aiDevPartsKinds[m_iPartsType])
-                               : 0;
+    const int32_t iCount =
+        m_iPartsType >= 0 && m_iPartsType < PARTS_TYPE_COUNT ? DevRecordCount(s_aiDevPartsKinds[m_iPartsType]) : 0;
     m_usPartsItem = iIndex >= 0 && iIndex < iCount && iIndex <= 0xFFFF ? static_cast<uint16_t>(iIndex) : NO_ITEM;
 }
 
