@@ -22,8 +22,6 @@
 #include "NiNode.h"
 #include "UIListControl.h"
 
-#include <windows.h>
-
 namespace
 {
 constexpr float DEV_RADIANS_TO_DEGREES = 57.295776f;
@@ -244,9 +242,9 @@ bool CAppDevActorPanel::WriteNPCBatchFile(const char* pcPath) const
     if (!pkFile)
         return false;
     const bool bWritten = std::fwrite(kText.data(), 1, kText.size(), pkFile) == kText.size();
-    if (std::fclose(pkFile) != 0 || !bWritten || !MoveFileExA(kTemporary.c_str(), pcPath, MOVEFILE_REPLACE_EXISTING))
+    if (std::fclose(pkFile) != 0 || !bWritten || std::rename(kTemporary.c_str(), pcPath) != 0)
     {
-        DeleteFileA(kTemporary.c_str());
+        std::remove(kTemporary.c_str());
         return false;
     }
     return true;
