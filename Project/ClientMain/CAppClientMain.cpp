@@ -1,10 +1,12 @@
 #include "CAppClientMain.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <new>
 #include <string>
+#include <utility>
 
 #include "AppFrameworkSingletons.h"
 #include "AppIniUtil.h"
@@ -56,6 +58,30 @@ namespace
 {
 void (*s_pfnStepTrace)(const char*) = nullptr;
 
+// The loading screen's steps by name: each runs through a runner of its own index, so that the step trace names
+// it when it runs.
+struct LoadingStep
+{
+    const char* pcName = nullptr;
+    void (*pfnWork)() = nullptr;
+};
+LoadingStep s_akLoadingSteps[CAppLoginLoadingState::STEP_COUNT];
+
+template <std::size_t N> void RunLoadingStep()
+{
+    CAppClientMain::Trace(s_akLoadingSteps[N].pcName);
+    if (s_akLoadingSteps[N].pfnWork)
+        s_akLoadingSteps[N].pfnWork();
+}
+
+template <std::size_t... I> constexpr std::array<void (*)(), sizeof...(I)> MakeLoadingRunners(std::index_sequence<I...>)
+{
+    return {&RunLoadingStep<I>...};
+}
+
+constexpr auto s_apfnLoadingRunners =
+    MakeLoadingRunners(std::make_index_sequence<static_cast<std::size_t>(CAppLoginLoadingState::STEP_COUNT)>{});
+
 // The steps of the start-up and shut-down whose systems this build does not have yet, with what fills them.
 const CAppPendingStep s_akPendingSteps[] = {
     {"ApplyPackMode", "the pack-archive flag of the XML file loader and of the effect manager's reader"},
@@ -97,6 +123,20 @@ void CAppClientMain::Trace(const char* pcStep)
 {
     if (s_pfnStepTrace)
         s_pfnStepTrace(pcStep);
+}
+
+bool CAppClientMain::IsTracing()
+{
+    return s_pfnStepTrace != nullptr;
+}
+
+void CAppClientMain::SetLoadingStep(int32_t iStep, const char* pcName, void (*pfnWork)())
+{
+    if (iStep < 0 || iStep >= CAppLoginLoadingState::STEP_COUNT)
+        return;
+    s_akLoadingSteps[iStep] = {pcName, pfnWork};
+    CAppLoginLoadingState::SetStepWork(iStep,
+                                       pfnWork ? s_apfnLoadingRunners[static_cast<std::size_t>(iStep)] : nullptr);
 }
 
 const CAppPendingStep* CAppClientMain::GetPendingSteps(uint32_t& uiCount)
@@ -203,10 +243,10 @@ bool CAppClientMain::Initialize(const char* pcCommandLine)
     CAppGameMessageDispatcher::GetInstance()->SetOutput(&m_kMessageOutput);
 
     // The login stage's loading state finishes the start-up behind the loading screen.
-    CAppLoginLoadingState::SetStepWork(1, &LoadDataTables);
-    CAppLoginLoadingState::SetStepWork(2, &CAppClientMain::CreateUIManagers);
-    CAppLoginLoadingState::SetStepWork(3, &CAppClientMain::CreateGameSingletons);
-    CAppLoginLoadingState::SetStepWork(4, &CAppClientMain::CreateSoundManagers);
+    SetLoadingStep(1, "LoadDataTables", &LoadDataTables);
+    SetLoadingStep(2, "CreateUIManagers", &CAppClientMain::CreateUIManagers);
+    SetLoadingStep(3, "CreateGameSingletons", &CAppClientMain::CreateGameSingletons);
+    SetLoadingStep(4, "CreateSoundManagers", &CAppClientMain::CreateSoundManagers);
     RegisterMapSteps();
 
     Trace("EnterLoginStage");
@@ -284,7 +324,7 @@ void CAppClientMain::Terminate()
     CAppPathManager::Destroy();
 
     for (int32_t iStep = 0; iStep < CAppLoginLoadingState::STEP_COUNT; ++iStep)
-        CAppLoginLoadingState::SetStepWork(iStep, nullptr);
+        SetLoadingStep(iStep, nullptr, nullptr);
     UnregisterMapSteps();
 }
 

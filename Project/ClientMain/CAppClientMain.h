@@ -143,6 +143,10 @@ public:
     // singleton and handler the tables create or delete (null: none).
     static void SetStepTrace(void (*pfnTrace)(const char* pcStep));
     static void Trace(const char* pcStep);
+    static bool IsTracing();
+    // A step of the login stage's loading screen (0 to its step count - 1), traced by name when it runs; null
+    // work clears the step.
+    static void SetLoadingStep(int32_t iStep, const char* pcName, void (*pfnWork)());
 
     // Device notifications registered with the renderer; both answer true.
     static bool OnResetDevice(bool bBeforeReset, void* pvData);
@@ -236,6 +240,8 @@ private:
     bool m_bScreenshotAtLimit = false;
     bool m_bQuitRequested = false;
     uint32_t m_uiRenderedFrames = 0;
+    // The stage and state whose first frame the step trace named last.
+    std::string m_kTracedFrameState;
     std::string m_kScriptedCommand;
     uint32_t m_uiScriptedFrame = 0;
     CAppDemoScript m_kDemoScript;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "AppGameAccessors.h"
 #include "AppLog.h"
@@ -156,6 +157,20 @@ void CAppClientMain::RenderOneFrame()
 void CAppClientMain::CountFrame()
 {
     ++m_uiRenderedFrames;
+    // The step trace names the first frame shown in each stage and state (the start-up and loading timings).
+    if (IsTracing())
+        if (const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
+            if (const CAppStageBase* pkStage = pkStages->GetCurrentStage())
+            {
+                const CAppStageStateBase* pkState = pkStage->GetCurrentState();
+                std::string kName = std::string("Frame ") + pkStage->GetTypeRecord()->GetName() + "/" +
+                                    (pkState ? pkState->GetTypeRecord()->GetName() : "none");
+                if (kName != m_kTracedFrameState)
+                {
+                    m_kTracedFrameState = std::move(kName);
+                    Trace(m_kTracedFrameState.c_str());
+                }
+            }
     if (m_uiRenderedFrames == m_uiScriptedFrame)
         PostScriptedCommand();
     if (m_bDemoScript)

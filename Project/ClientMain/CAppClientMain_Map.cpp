@@ -218,9 +218,9 @@ std::int32_t PickBarrackCharacter()
 void CAppClientMain::RegisterMapSteps()
 {
     CAppWorldMapHooks::SetHooks(&s_kWorldMapHooks);
-    CAppLoginLoadingState::SetStepWork(5, &PlayBarrackSound);
-    CAppLoginLoadingState::SetStepWork(6, &LoadLoginMap);
-    CAppLoginLoadingState::SetStepWork(7, &SelectMainCamera);
+    SetLoadingStep(5, "PlayBarrackSound", &PlayBarrackSound);
+    SetLoadingStep(6, "LoadLoginMap", &LoadLoginMap);
+    SetLoadingStep(7, "SelectMainCamera", &SelectMainCamera);
     CAppSelectCharacterState::SetCharacterPicker(&PickBarrackCharacter);
 }
 

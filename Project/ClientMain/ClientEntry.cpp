@@ -1,8 +1,10 @@
 #include "ClientEntry.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -52,6 +54,24 @@ struct RegionWord
 constexpr RegionWord s_akRegionWords[] = {{"GERMAN", 3},     {"ITALIAN", 4}, {"SPANISH", 5},
                                           {"PORTUGUESE", 6}, {"FRENCH", 7},  {"TURKISH", 8}};
 constexpr int32_t DEFAULT_REGION = 2;
+
+// The run's clock for the start-up timings, read as the program's globals are set up (before WinMain).
+const std::chrono::steady_clock::time_point s_kProgramStart = std::chrono::steady_clock::now();
+
+// TALUVESTA_TIMING=1: every traced step with the time since the program started and since the step before, so
+// that the start-up's and the loading screens' time shows step by step. A line names the step that begins (or,
+// for "Frame", the first frame shown in a stage and state); its second figure is what the step before it took.
+void PrintTimedStep(const char* pcStep)
+{
+    static std::mutex s_kMutex;
+    static double s_dPrevious = 0.0;
+    const std::lock_guard<std::mutex> kLock(s_kMutex);
+    const double dNow =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s_kProgramStart).count();
+    std::printf("gameclient: timing %9.1f ms %+9.1f ms %s\n", dNow, dNow - s_dPrevious, pcStep ? pcStep : "");
+    std::fflush(stdout);
+    s_dPrevious = dNow;
+}
 
 uint32_t EnvironmentNumber(const char* pcName)
 {
@@ -227,10 +247,16 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
         return 1;
     }
 
+    if (const char* pcTiming = NiRunSwitches::GetText("TALUVESTA_TIMING"); pcTiming && std::strcmp(pcTiming, "1") == 0)
+    {
+        CAppClientMain::SetStepTrace(&PrintTimedStep);
+        PrintTimedStep("WinMain");
+    }
     InitCrashReporting();
     ParseServiceRegion(pcCommandLine);
     const int32_t iRegion = CAppServiceRegion::GetInstance()->GetRegion();
 
+    CAppClientMain::Trace("EngineStartup");
     NiMainLibrary::Register();
     NiAnimationLibrary::Register();
     NiParticleLibrary::Register();
@@ -238,6 +264,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     NiAudioLibrary::Register();
     NiEngineStartup(nullptr);
     CAppDataTableManager::GetInstance()->SetServiceRegion(iRegion);
+    CAppClientMain::Trace("PathManager");
     CAppPathManager::Create();
     g_pkAppPathManager->m_iRegion = iRegion;
     g_pkAppPathManager->Build();
@@ -245,6 +272,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
         UseDemoSettingFolder();
     CAppDataTableManager::Get()->CheckActorPak();
 
+    CAppClientMain::Trace("CreateClientApplication");
     CAppClientMain* pkApp = CreateClientApplication();
     if (!pkApp)
     {
@@ -265,6 +293,7 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
     kClass.lpszClassName = NiApplication::WINDOW_CLASS_NAME;
     RegisterClassA(&kClass);
 
+    CAppClientMain::Trace("CreateMainWindow");
     const HWND hWnd = pkApp->CreateMainWindow(iShowCommand, nullptr);
     // The shown main window takes the keyboard as an activated window does: the controls that poll keys (the ship
     // control) ask whether the client has the focus.

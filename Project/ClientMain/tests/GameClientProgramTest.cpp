@@ -400,6 +400,53 @@ TEST(GameClientProgramTest, StartUpLoadsTheGeneratedEffectFolder)
     EXPECT_NE(kMissing.kErr.find("LoadFontEffect"), std::string::npos) << kMissing.kErr;
 }
 
+TEST(GameClientProgramTest, TimingSwitchPrintsEachStartUpStepUpToTheLoginScreensFirstFrame)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_timing";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kRunDir = "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=40";
+    const RunResult kRun = RunProgram(kProgram, kRunDir + " TALUVESTA_TIMING=1", "GERMAN", kScratch);
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    // Each line: the time since the start, the time since the line before, the step; times never go back.
+    std::vector<std::pair<std::string, double>> kSteps;
+    std::istringstream kLines(kRun.kOut);
+    for (std::string kLine; std::getline(kLines, kLine);)
+    {
+        double dAt = 0.0;
+        double dSince = 0.0;
+        int iName = 0;
+        if (std::sscanf(kLine.c_str(), "gameclient: timing %lf ms %lf ms %n", &dAt, &dSince, &iName) == 2 && iName)
+            kSteps.emplace_back(kLine.substr(static_cast<size_t>(iName)), dAt);
+    }
+    const auto Find = [&kSteps](const std::string& kStep)
+    {
+        const auto kAt =
+            std::find_if(kSteps.begin(), kSteps.end(), [&kStep](const auto& kEntry) { return kEntry.first == kStep; });
+        return kAt == kSteps.end() ? std::ptrdiff_t(-1) : kAt - kSteps.begin();
+    };
+    ASSERT_FALSE(kSteps.empty()) << kRun.kOut;
+    EXPECT_EQ(kSteps.front().first, "WinMain");
+    std::ptrdiff_t iBefore = -1;
+    for (const char* pcStep :
+         {"EngineStartup", "CreateMainWindow", "CreateRenderer", "RegisterAllCommands", "EnterLoginStage",
+          "Frame CAppLoginStage/CAppLoginLoadingState", "LoadDataTables", "CreateUIManagers", "CreateGameSingletons",
+          "LoadLoginMap", "Frame CAppLoginStage/CAppLoginState"})
+    {
+        const std::ptrdiff_t iAt = Find(pcStep);
+        EXPECT_GT(iAt, iBefore) << pcStep << "\n" << kRun.kOut;
+        iBefore = std::max(iBefore, iAt);
+    }
+    for (size_t i = 1; i < kSteps.size(); ++i)
+        EXPECT_GE(kSteps[i].second, kSteps[i - 1].second) << kSteps[i].first;
+
+    // Without the switch the run prints no timing.
+    const RunResult kQuiet = RunProgram(kProgram, kRunDir, "GERMAN", kScratch);
+    ASSERT_EQ(kQuiet.iExitCode, 0) << kQuiet.kErr;
+    EXPECT_EQ(kQuiet.kOut.find("gameclient: timing"), std::string::npos) << kQuiet.kOut;
+}
+
 TEST(GameClientProgramTest, RunsInAWindowOnADisplayAndSavesTheSameScreenshot)
 {
     const int iScreenWidth = 1280;
