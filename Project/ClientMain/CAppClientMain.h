@@ -213,6 +213,11 @@ private:
     void IdleFrame(bool bAskTimer);
     void CountFrame();
     void PostScriptedCommand();
+    // The demo script's measure steps: "begin", "end", and "bare" with its frame count.
+    void Measure(const std::string& kKind, uint32_t uiFrames);
+    // Draws frames of the current scene's geometry only (culled through the current camera); false without a
+    // scene or a camera.
+    bool DrawBareFrames(uint32_t uiFrames);
     // Creates the command named before the first comma and posts it to lane 0 with the rest as its argument.
     static void PostCommandText(const std::string& kText);
 
@@ -242,6 +247,10 @@ private:
     uint32_t m_uiRenderedFrames = 0;
     // The stage and state whose first frame the step trace named last.
     std::string m_kTracedFrameState;
+    // Where the demo script's "measure begin" started: the frame count, the wall clock and the process CPU time.
+    uint32_t m_uiMeasureFrame = 0;
+    double m_dMeasureWall = -1.0;
+    double m_dMeasureCpu = 0.0;
     std::string m_kScriptedCommand;
     uint32_t m_uiScriptedFrame = 0;
     CAppDemoScript m_kDemoScript;

@@ -306,6 +306,7 @@ void CAppClientMain::CountFrame()
                 SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(uiControl, BN_CLICKED),
                              reinterpret_cast<LPARAM>(GetDlgItem(hDialog, static_cast<int>(uiControl))));
         };
+        kHost.m_pfnMeasure = [this](const CAppDemoScript::Step& kStep) { Measure(kStep.m_kName, kStep.m_uiNumber); };
         kHost.m_pfnToolRows = [fnToolDialog](std::uint32_t uiControl)
         {
             std::vector<std::string> kRows;

@@ -17,6 +17,8 @@ namespace
 {
 // The biggest script read: a demo script is a few hundred bytes.
 constexpr std::uint32_t MAX_SCRIPT_SIZE = 1024 * 1024;
+// The most frames one "measure bare" step draws.
+constexpr std::uint32_t MAX_MEASURED_FRAMES = 100000;
 
 bool ReadNumber(const std::string& kText, std::uint32_t& uiOut)
 {
@@ -207,6 +209,17 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             bGood = bGood &&
                     (kStep.m_eKind == StepKind::eToolText ? kStep.m_kValue.size() <= 259 : stText == std::string::npos);
         }
+        else if (kWord == "measure")
+        {
+            kStep.m_eKind = StepKind::eMeasure;
+            const std::size_t stCount = kRest.find(' ');
+            kStep.m_kName = kRest.substr(0, stCount);
+            if (kStep.m_kName == "bare")
+                bGood = stCount != std::string::npos && ReadNumber(kRest.substr(stCount + 1), kStep.m_uiNumber) &&
+                        kStep.m_uiNumber > 0 && kStep.m_uiNumber <= MAX_MEASURED_FRAMES;
+            else
+                bGood = (kStep.m_kName == "begin" || kStep.m_kName == "end") && stCount == std::string::npos;
+        }
         else if (kWord == "avatar" || kWord == "quit")
         {
             kStep.m_eKind = kWord == "avatar" ? StepKind::eAvatar : StepKind::eQuit;
@@ -382,6 +395,10 @@ void CAppDemoScript::OnFrame(const Host& kHost)
         case StepKind::eToolClick:
             if (kHost.m_pfnToolClick)
                 kHost.m_pfnToolClick(kStep.m_uiNumber);
+            break;
+        case StepKind::eMeasure:
+            if (kHost.m_pfnMeasure)
+                kHost.m_pfnMeasure(kStep);
             break;
         case StepKind::eToolRows:
             if (kHost.m_pfnToolRows && kHost.m_pfnPrint)

@@ -27,6 +27,10 @@
 //   tool-text ID TEXT   the text of control ID of the developer tool dialog (the "Effect Tool") becomes TEXT
 //   tool-click ID       a click on that dialog's button ID
 //   tool-rows ID        print that dialog's list or combo box entries ("gameclient: tool ID N rows: a | b ...")
+//   measure begin       start timing the client's frames (wall and process CPU time)
+//   measure end         print the frames since "measure begin" with their wall and CPU time per frame
+//   measure bare N      draw N frames of the current scene's geometry directly (cull and draw through the camera,
+//                       no game update, no UI) and print their times likewise: the same frame's bare reference
 // Parsing is checked (a bad line refuses the whole script, with its line number); running never fails: a step
 // that cannot act is passed over. Main thread.
 #pragma once
@@ -67,7 +71,8 @@ public:
         eQuit,
         eToolText,
         eToolClick,
-        eToolRows
+        eToolRows,
+        eMeasure
     };
     struct Step
     {
@@ -113,6 +118,8 @@ public:
         std::function<void(std::uint32_t uiControl)> m_pfnToolClick;
         // The entries of that dialog's list or combo box ID (empty without the dialog or the control).
         std::function<std::vector<std::string>(std::uint32_t uiControl)> m_pfnToolRows;
+        // A measure step: "begin", "end" or "bare" (m_kName) with its frame count (m_uiNumber).
+        std::function<void(const Step&)> m_pfnMeasure;
     };
 
     // False with the line's number and text in kError for an unknown step or a malformed number or name.

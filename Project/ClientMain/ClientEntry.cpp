@@ -10,6 +10,7 @@
 
 #include "AppGameAccessors.h"
 #include "AppTextUtil.h"
+#include "CAppActorHeadInfo.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientMain.h"
 #include "CAppDataTableManager.h"
@@ -369,6 +370,10 @@ int WinMain(HINSTANCE hInstance, HINSTANCE, char* pcCommandLine, int iShowComman
                 if (pkObject != GetAvatar() && pkObject->GetNode())
                     std::printf("gameclient: object %u at %.0f %.0f\n", pkObject->GetObjectID(),
                                 pkObject->GetNode()->GetTranslate().x, pkObject->GetNode()->GetTranslate().y);
+                // The name its head display drew in the last frame, if it drew one.
+                if (const CAppActorHeadInfo* pkHead = pkObject->GetHeadInfo(); pkHead && pkHead->IsNameDrawn())
+                    std::printf("gameclient: object %u name %s\n", pkObject->GetObjectID(),
+                                SystemTextToUtf8(pkHead->GetName().c_str()).c_str());
                 return false;
             });
     if (const CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())

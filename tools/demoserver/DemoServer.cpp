@@ -152,6 +152,7 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
         m_kBroadsides.erase(socketIndex);
         m_kMonsterHP.erase(socketIndex);
         m_kLootTaken.erase(socketIndex);
+        m_kCrowdHP.erase(socketIndex);
     }
     std::printf("%s: slot %u closed\n", processIndex == LOGIN ? "login" : "world", socketIndex);
     std::fflush(stdout);

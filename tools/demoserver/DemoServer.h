@@ -119,6 +119,9 @@ public:
     std::map<DWORD, std::int32_t> m_kMonsterHP;
     // The town slots whose character has taken the demo monster's loot.
     std::map<DWORD, bool> m_kLootTaken;
+    // The town crowd's size (--crowd) and the HP of each town slot's crowd, by crowd index.
+    std::uint32_t m_uiCrowd = 0;
+    std::map<DWORD, std::vector<std::int32_t>> m_kCrowdHP;
 
     bool OnReceive(DWORD processIndex, DWORD socketIndex, const BYTE* message, const BYTE* payload,
                    DWORD payloadLength) override;
@@ -165,6 +168,9 @@ void RegisterLevelTrialFamily(DemoServer& kServer);
 void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest);
 // One step of the other player's loop (5, 80) to every slot in the town, at most every 1.5 s.
 void WalkTownObjects(DemoServer& kServer);
+// The town crowd (--crowd N) for a slot entering the town, and its walk and fights at a town step.
+void PushTownCrowd(DemoServer& kServer, const DemoRequest& kRequest);
+void WalkTownCrowd(DemoServer& kServer, DWORD dwSlot, std::size_t stStep);
 // The merchant ship of each sea slot gets its course, once a second.
 void SailSeaObjects(DemoServer& kServer);
 // The ship family: land to port, ship selection, sailing, going ashore and repairs.

@@ -74,6 +74,7 @@ void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest)
         if (kObject.m_uiID == townobjects::WALKER_ID)
             kServer.Push(kRequest, townobjects::FAMILY, 20, townobjects::WalkerLook());
     }
+    PushTownCrowd(kServer, kRequest);
     kServer.m_kTownSlots[kRequest.m_dwSlot] = 0;
     kServer.m_kMonsterHP[kRequest.m_dwSlot] = DEMO_MONSTER_HP;
     kServer.m_kLootTaken[kRequest.m_dwSlot] = false;
@@ -94,5 +95,6 @@ void WalkTownObjects(DemoServer& kServer)
         kServer.Push(
             kTo, townobjects::FAMILY, 80,
             townobjects::MoveActor(townobjects::WALKER_ID, townobjects::LOOP[stStep][0], townobjects::LOOP[stStep][1]));
+        WalkTownCrowd(kServer, dwSlot, stStep);
     }
 }

@@ -2,10 +2,11 @@
 // families from one table of handlers per family, with the accounts "demo" and "gm" (passwords as the names;
 // authority 0 and 4), two worlds of three and two servers, and three characters per account in slots 0, 2 and 4.
 //
-//   demoserver [--login-port N] [--world-port N] [--log-folder DIR] [--hostile worlds|characters]
+//   demoserver [--login-port N] [--world-port N] [--log-folder DIR] [--hostile worlds|characters] [--crowd N]
 //
 // --hostile makes it a server the client must not trust: "worlds" answers the world list with a count of 65,535
-// worlds and two entries, "characters" cuts the character list's last record short.
+// worlds and two entries, "characters" cuts the character list's last record short. --crowd N puts N more players
+// and monsters in the town, walking and fighting (for measuring the town's frame with many actors).
 //
 // Port 0 (the default for the world, 3724 for the login server) picks a free port. It prints "login port N" and
 // "world port N" once both listen, then one line per message; SIGTERM or SIGINT ends it with code 0.
@@ -24,12 +25,14 @@
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE =
     "usage: demoserver [--login-port N] [--world-port N] [--log-folder DIR] [--hostile worlds|characters]\n"
+    "                  [--crowd N]\n"
     "Runs a login and a world server on loopback ports for trying the client and for its tests.\n"
     "  --login-port N     the login server's port (default 3724; 0 picks a free port)\n"
     "  --world-port N     the world server's port (default 0: a free port)\n"
     "  --log-folder DIR   where the servers write their logs\n"
     "  --hostile KIND     a server the client must not trust: \"worlds\" claims 65,535 worlds, \"characters\" cuts\n"
-    "                     the character list's last record short\n";
+    "                     the character list's last record short\n"
+    "  --crowd N          N more players and monsters in the town, walking and fighting (0 to 1000; default 0)\n";
 
 namespace
 {
@@ -38,6 +41,18 @@ std::atomic<bool> s_bStop{false};
 void OnSignal(int)
 {
     s_bStop.store(true);
+}
+
+constexpr long MAX_CROWD = 1000;
+
+bool ReadCrowd(const char* pc, std::uint32_t& uiCrowd)
+{
+    char* pcEnd = nullptr;
+    const long lCrowd = std::strtol(pc, &pcEnd, 10);
+    if (!*pc || *pcEnd || lCrowd < 0 || lCrowd > MAX_CROWD)
+        return false;
+    uiCrowd = static_cast<std::uint32_t>(lCrowd);
+    return true;
 }
 
 bool ReadPort(const char* pc, WORD& usPort)
@@ -53,13 +68,15 @@ bool ReadPort(const char* pc, WORD& usPort)
 
 int main(int iArgc, char** ppcArgv)
 {
-    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE, {"--login-port", "--world-port", "--log-folder", "--hostile"});
+    if (const int iExit = ToolUsage::Check(iArgc, ppcArgv, USAGE,
+                                           {"--login-port", "--world-port", "--log-folder", "--hostile", "--crowd"});
         iExit >= 0)
         return iExit;
     WORD usLoginPort = 3724;
     WORD usWorldPort = 0;
     std::string kLogFolder = (std::filesystem::temp_directory_path() / "demoserver-logs").string();
     std::string kHostile;
+    std::uint32_t uiCrowd = 0;
     for (int i = 1; i < iArgc; ++i)
     {
         const bool bValue = i + 1 < iArgc;
@@ -72,6 +89,8 @@ int main(int iArgc, char** ppcArgv)
         else if (bValue && !std::strcmp(ppcArgv[i], "--hostile") &&
                  (!std::strcmp(ppcArgv[i + 1], "worlds") || !std::strcmp(ppcArgv[i + 1], "characters")))
             kHostile = ppcArgv[++i];
+        else if (bValue && !std::strcmp(ppcArgv[i], "--crowd") && ReadCrowd(ppcArgv[i + 1], uiCrowd))
+            ++i;
         else
         {
             std::fputs(USAGE, stderr);
@@ -85,6 +104,7 @@ int main(int iArgc, char** ppcArgv)
     std::signal(SIGINT, OnSignal);
     DemoServer kServer;
     kServer.m_kHostile = kHostile;
+    kServer.m_uiCrowd = uiCrowd;
     AddDemoAccounts(kServer);
     RegisterLoginFamily(kServer);
     RegisterLobbyFamily(kServer);

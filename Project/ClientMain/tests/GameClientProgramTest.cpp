@@ -729,10 +729,11 @@ namespace
 // The demo server on free ports, stopped by its process id.
 struct DemoServerRun
 {
-    explicit DemoServerRun(const fs::path& kScratch) : m_kScratch(kScratch)
+    explicit DemoServerRun(const fs::path& kScratch, const std::string& kArguments = "") : m_kScratch(kScratch)
     {
         const std::string kCommand = "cd '" + kScratch.string() + "' && ('" + TestPath("DEMOSERVER_PATH") +
-                                     "' --login-port 0 --log-folder logs >server.txt 2>&1 & echo $! >server.pid)";
+                                     "' --login-port 0 --log-folder logs " + kArguments +
+                                     " >server.txt 2>&1 & echo $! >server.pid)";
         if (std::system(kCommand.c_str()) != 0)
             return;
         for (int i = 0; i < 100 && m_kLoginPort.empty(); ++i)
@@ -778,12 +779,12 @@ void ReadNamedShot(const std::string& kOut, const char* pcName, Picture& kShot)
 // at most the seconds of the time limit, when one is given), in a fresh scratch folder; the server's log is read
 // before the server stops.
 void RunDemoScript(const char* pcScratch, const char* pcScriptVariable, int iFrames, RunResult& kRun, std::string& kLog,
-                   int iTimeLimitSeconds = 0)
+                   int iTimeLimitSeconds = 0, const std::string& kServerArguments = "")
 {
     const fs::path kScratch = fs::current_path() / pcScratch;
     fs::remove_all(kScratch);
     fs::create_directories(kScratch / "run");
-    DemoServerRun kServer(kScratch);
+    DemoServerRun kServer(kScratch, kServerArguments);
     ASSERT_FALSE(kServer.m_kLoginPort.empty()) << ReadFile(kScratch / "server.txt");
     kRun =
         RunProgram(TestPath("GAMECLIENT_PATH"),
@@ -1596,6 +1597,60 @@ TEST(GameClientProgramTest, TheAvatarStandsOnTheRaisedSquaresTop)
 // HP and MP bars where its head point projects, its guild line (green) above; once the options switch player
 // names off, the name is gone and the bars (shown because it is the target) stay. The name and guild come from the
 // server's look message for that player.
+TEST(GameClientProgramTest, TheTownHoldsACrowdOfAHundredWalkingFightingAndNamed)
+{
+    RunResult kRun;
+    std::string kLog;
+    ASSERT_NO_FATAL_FAILURE(
+        RunDemoScript("gameclient_crowd", "TOWNCROWD_SCRIPT_PATH", 4000, kRun, kLog, 0, "--crowd 100"));
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppTownStage state CAppTownIdleState\n"), std::string::npos)
+        << kRun.kOut;
+    // The 300 frames among the crowd ran: the shot after them was taken.
+    Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "crowd", kShot));
+    // No actor lost: every one of the crowd (ids 30001 on, even indices players) is registered and stands within
+    // its walking square (rows of 20, 60 apart, from -570 -300; squares of 30).
+    int iNamedPlayers = 0;
+    for (unsigned i = 0; i < 100; ++i)
+    {
+        const std::string kTag = "gameclient: object " + std::to_string(30001 + i) + " at ";
+        const size_t stAt = kRun.kOut.find(kTag);
+        ASSERT_NE(stAt, std::string::npos) << i << "\n" << kRun.kOut;
+        float fX = 0.0f;
+        float fY = 0.0f;
+        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAt + kTag.size(), "%f %f", &fX, &fY), 2) << i;
+        const float fHomeX = -570.0f + float(i % 20) * 60.0f;
+        const float fHomeY = -300.0f + float(i / 20) * 60.0f;
+        EXPECT_TRUE(fX >= fHomeX - 1.0f && fX <= fHomeX + 31.0f && fY >= fHomeY - 1.0f && fY <= fHomeY + 31.0f)
+            << i << ": " << fX << " " << fY;
+        // The names the heads drew in the last frame: a player's is its own.
+        const std::string kNameTag = "gameclient: object " + std::to_string(30001 + i) + " name ";
+        const size_t stName = kRun.kOut.find(kNameTag);
+        if (i % 2 == 0 && stName != std::string::npos)
+        {
+            char acName[16];
+            std::snprintf(acName, sizeof(acName), "Crowd%03u", i);
+            EXPECT_EQ(kRun.kOut.substr(stName + kNameTag.size(), 9), std::string(acName) + "\n") << i;
+            ++iNamedPlayers;
+        }
+    }
+    // Every player within the heads' display distance drew its name: the near rows at least.
+    EXPECT_GE(iNamedPlayers, 20) << kRun.kOut;
+    // The fights reached the client: the first monster took at least one hit and stands at a fifth or more.
+    int iHP = 0;
+    int iMaxHP = 0;
+    int iDead = 1;
+    const size_t stHP = kRun.kOut.find("gameclient: object 30002 hp ");
+    ASSERT_NE(stHP, std::string::npos) << kRun.kOut;
+    ASSERT_EQ(
+        std::sscanf(kRun.kOut.c_str() + stHP, "gameclient: object 30002 hp %d of %d dead %d", &iHP, &iMaxHP, &iDead),
+        3);
+    EXPECT_EQ(iMaxHP, 100);
+    EXPECT_TRUE(iHP >= 20 && iHP <= 80) << iHP;
+    EXPECT_EQ(iDead, 0);
+    EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
+}
+
 TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
 {
     RunResult kRun;

@@ -95,6 +95,8 @@ public:
     const std::string& GetName() const { return m_kName; }
     const NiColorA& GetNameColor() const { return m_kNameColor; }
     bool IsNameShown() const { return m_bNameShown; }
+    // Whether Render draws the name line: shown, within the display distance and on screen at the last update.
+    bool IsNameDrawn() const { return m_bVisible && m_bRootShown && m_bNameShown && GetNameLine() != nullptr; }
     bool IsGuildShown() const { return m_bGuildShown; }
     bool IsHPFormShown() const { return m_bHPFormShown; }
     bool IsHighlightShown() const { return m_bHighlight; }

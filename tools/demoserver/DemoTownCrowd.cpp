@@ -1,0 +1,135 @@
+// The demo town's crowd (demoserver --crowd N): N more players and monsters, every other one a player with a name
+// and a guild line, standing in rows ahead of the entry point. Each walks a square of its own, one corner
+// per town step, and every third step each player hits the monster beside it, whose HP bar drops to a fifth of its HP
+// and stays there. The crowd is for measuring the town's frame with many actors; it takes no part in the demo's fight.
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <iterator>
+
+#include "DemoServer.h"
+#include "NetPayloadWriters.h"
+
+using nettest::PayloadBuilder;
+
+namespace towncrowd
+{
+constexpr std::uint8_t POSITION_FAMILY = 5;
+constexpr std::uint8_t PARAM_FAMILY = 8;
+constexpr std::uint8_t ACT_FAMILY = 6;
+constexpr std::uint32_t FIRST_ID = 30001;
+constexpr std::uint32_t ROW_LENGTH = 20;
+constexpr float SPACING = 60.0f;
+constexpr float FIRST_X = -float(ROW_LENGTH - 1) * SPACING / 2.0f;
+constexpr float FIRST_Y = -300.0f;
+// The corners of each actor's square, from its home point.
+constexpr float SQUARE[][2] = {{0.0f, 0.0f}, {30.0f, 0.0f}, {30.0f, 30.0f}, {0.0f, 30.0f}};
+constexpr std::int32_t HP = 100;
+constexpr std::int32_t HIT = 20;
+constexpr std::size_t FIGHT_EVERY = 3;
+constexpr std::uint32_t ACT_SUCCESS_SIZE = 624;
+
+bool IsPlayer(std::uint32_t uiIndex)
+{
+    return uiIndex % 2 == 0;
+}
+
+std::uint32_t IDOf(std::uint32_t uiIndex)
+{
+    return FIRST_ID + uiIndex;
+}
+
+void HomeOf(std::uint32_t uiIndex, float& fX, float& fY)
+{
+    fX = FIRST_X + float(uiIndex % ROW_LENGTH) * SPACING;
+    fY = FIRST_Y + float(uiIndex / ROW_LENGTH) * SPACING;
+}
+
+PayloadBuilder& F32(PayloadBuilder& kOut, float f)
+{
+    return kOut.U32(std::bit_cast<std::uint32_t>(f));
+}
+
+// The object's creation (5, 10): type 0 a player, 1 a monster of record 1, at its home point with full HP.
+nettest::Bytes CreateObject(std::uint32_t uiIndex)
+{
+    float fX = 0.0f;
+    float fY = 0.0f;
+    HomeOf(uiIndex, fX, fY);
+    PayloadBuilder kRecord;
+    kRecord.U32(0).U8(IsPlayer(uiIndex) ? 0 : 1).U16(IsPlayer(uiIndex) ? 0 : 1).U32(IDOf(uiIndex)).U32(0).U32(0);
+    F32(F32(kRecord, fX), fY).U32(0);
+    kRecord.U16(std::uint16_t(uiIndex * 4099u)).U8(0).U32(0).U32(0).U8(0).U8(0);
+    return kRecord.U32(HP).U32(HP).U32(100).U32(100).U8(0).Get();
+}
+
+// A player's look (5, 20): class 0 on the body it was created with, a guild line and its name.
+nettest::Bytes PlayerLook(std::uint32_t uiIndex)
+{
+    char acName[16];
+    std::snprintf(acName, sizeof(acName), "Crowd%03u", unsigned(uiIndex));
+    PayloadBuilder kLook;
+    kLook.U32(IDOf(uiIndex)).U16(0).U8(0).U8(0).U32(0).U32(0).U8(0).U8(0).U32(1).Wide("Crowd", 38);
+    return kLook.U32(1).U32(0).Name(acName).Get();
+}
+
+nettest::Bytes MoveActor(std::uint32_t uiID, float fX, float fY)
+{
+    PayloadBuilder kMove;
+    kMove.U32(uiID).U32(0).U32(0).U32(0);
+    F32(F32(kMove, fX), fY).U32(0);
+    return kMove.U32(0).U8(0).Get();
+}
+
+// The player's hit on the monster beside it (6, 23), as another character's act success.
+nettest::Bytes Hit(std::uint32_t uiPlayer, std::uint32_t uiMonster, float fX, float fY, std::uint32_t uiSerial)
+{
+    PayloadBuilder kRecord;
+    F32(F32(kRecord.U32(IDOf(uiPlayer)).U32(IDOf(uiMonster)), fX), fY).U32(0);
+    kRecord.U32(uiSerial).U16(0).U8(0).U16(0).U8(0).U32(0);
+    F32(F32(kRecord, fX - SPACING), fY).U32(0);
+    kRecord.U8(1).U32(IDOf(uiMonster)).U8(0).U8(0).U32(std::uint32_t(HIT)).U8(0).U8(255).U16(0).U32(0);
+    nettest::Bytes kBytes = kRecord.Get();
+    kBytes.resize(ACT_SUCCESS_SIZE, 0);
+    return kBytes;
+}
+} // namespace towncrowd
+
+void PushTownCrowd(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    for (std::uint32_t i = 0; i < kServer.m_uiCrowd; ++i)
+    {
+        kServer.Push(kRequest, towncrowd::POSITION_FAMILY, 10, towncrowd::CreateObject(i));
+        if (towncrowd::IsPlayer(i))
+            kServer.Push(kRequest, towncrowd::POSITION_FAMILY, 20, towncrowd::PlayerLook(i));
+    }
+    kServer.m_kCrowdHP[kRequest.m_dwSlot].assign(kServer.m_uiCrowd, towncrowd::HP);
+}
+
+void WalkTownCrowd(DemoServer& kServer, DWORD dwSlot, std::size_t stStep)
+{
+    if (kServer.m_uiCrowd == 0)
+        return;
+    const DemoRequest kTo = {DemoServer::WORLD, dwSlot, towncrowd::POSITION_FAMILY, 80, nullptr, 0};
+    const float* pfCorner = towncrowd::SQUARE[stStep % std::size(towncrowd::SQUARE)];
+    std::vector<std::int32_t>& kHP = kServer.m_kCrowdHP[dwSlot];
+    kHP.resize(kServer.m_uiCrowd, towncrowd::HP);
+    for (std::uint32_t i = 0; i < kServer.m_uiCrowd; ++i)
+    {
+        float fX = 0.0f;
+        float fY = 0.0f;
+        towncrowd::HomeOf(i, fX, fY);
+        fX += pfCorner[0];
+        fY += pfCorner[1];
+        kServer.Push(kTo, towncrowd::POSITION_FAMILY, 80, towncrowd::MoveActor(towncrowd::IDOf(i), fX, fY));
+        // Every third step each player hits the monster after it in its row, down to a fifth of its HP.
+        const std::uint32_t uiMonster = i + 1;
+        if (stStep % towncrowd::FIGHT_EVERY != 0 || !towncrowd::IsPlayer(i) || uiMonster >= kServer.m_uiCrowd)
+            continue;
+        kHP[uiMonster] = std::max(kHP[uiMonster] - towncrowd::HIT, towncrowd::HIT);
+        kServer.Push(kTo, towncrowd::ACT_FAMILY, 23,
+                     towncrowd::Hit(i, uiMonster, fX + towncrowd::SPACING, fY, std::uint32_t(stStep)));
+        kServer.Push(kTo, towncrowd::PARAM_FAMILY, 11,
+                     PayloadBuilder().U32(std::uint32_t(kHP[uiMonster])).U32(towncrowd::IDOf(uiMonster)).U32(0).Get());
+    }
+}
