@@ -89,7 +89,10 @@ protected:
 TEST_F(CAppClientGuildWindowCommandLinksTest, TheTypedTextsReachTheRequestsAfterTheBoxClosed)
 {
     TypeAndSend<CmdOpenMakeGuildMsgBox, CmdSendMakeGuild>("Tide");
-    EXPECT_TRUE(Logged("send:Create|Tide"));
+    EXPECT_EQ(std::count(m_kLog.begin(), m_kLog.end(), "send:Create|Tide"), 1);
+    // The kept text is taken once.
+    CmdSendMakeGuild().Execute();
+    EXPECT_EQ(std::count(m_kLog.begin(), m_kLog.end(), "send:Create|Tide"), 1);
 
     CAppGuildInfo* pkInfo = CAppGuildInfo::GetInstance();
     pkInfo->SetGuildID(71);
