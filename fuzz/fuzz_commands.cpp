@@ -11,6 +11,7 @@
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
+#include "CmdGuildWindow.h"
 #include "DevCommandTarget.h"
 #include "FriendCommandTarget.h"
 #include "InventoryCommandTarget.h"
@@ -30,6 +31,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,22 @@ public:
     void ToggleChatForm(ChatForm, bool) override {}
     void ToggleChatOptionWindow() override {}
     bool IsContextMenuOnTarget() override { return true; }
+    // Guild window commands: the texts they pass are read whole.
+    void RunGuildOperation(GuildOperation) override {}
+    void KeepGuildInputText() override {}
+    void SendGuildInvite(const char* pcName) override { m_uiTextBytes += std::strlen(pcName); }
+    void AnswerGuildInvitation(std::int32_t, std::int32_t, std::int32_t, const char* pcFirstName,
+                               const char* pcSecondName) override
+    {
+        m_uiTextBytes += std::strlen(pcFirstName) + std::strlen(pcSecondName);
+    }
+    void SetGuildDisbandLock(bool) override {}
+    void AnswerGuildCandidate(bool) override {}
+    void AnswerGuildTransfer(std::int32_t) override {}
+    void ShowGuildEmblemWindow(bool) override {}
+    void SelectGuildEmblem(std::int32_t) override {}
+    void UncheckGuildEmblemPage(std::int32_t) override {}
+    std::size_t m_uiTextBytes = 0;
     void AskDropItem(std::int32_t) override {}
     void MoveBagItem(std::int32_t, std::int32_t) override {}
     void EquipFromBag(std::int32_t, std::int32_t) override {}
@@ -325,6 +343,8 @@ CAppCommandManager* Registry()
         NiEngineStartup();
         s_pkManager = CAppCommandManager::Create();
         RegisterAllCommands();
+        // The guild window system's names, registered when that system is created in the client.
+        RegisterGuildWindowCommands();
         std::atexit(&Shutdown);
     }
     return s_pkManager;

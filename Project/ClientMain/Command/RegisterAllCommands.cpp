@@ -2,6 +2,7 @@
 
 #include "AppLog.h"
 #include "CAppCommandManager.h"
+#include "CAppGuildSystem.h"
 #include "CmdAct.h"
 #include "CmdAttendance.h"
 #include "CmdBackGround.h"
@@ -20,6 +21,7 @@
 #include "CmdEquipment.h"
 #include "CmdExitClient.h"
 #include "CmdFreeMarket.h"
+#include "CmdGuildWindow.h"
 #include "CmdInventory.h"
 #include "CmdItemDate.h"
 #include "CmdItemUse.h"
@@ -131,4 +133,6 @@ void RegisterAllCommands()
     RegisterCommand("CID_SUCCESSBONUSSKILL", new CmdSuccessBonusSkill);
     // The button menu registers its exit command itself when it is made.
     UIButtonMenuManager::SetExitCommandFactory(&MakeButtonMenuExit);
+    // The guild window system registers its commands itself when it is created.
+    CAppGuildSystem::SetCommandRegistration(&RegisterGuildWindowCommands);
 }

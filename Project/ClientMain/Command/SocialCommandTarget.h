@@ -36,4 +36,54 @@ public:
     virtual void ToggleChatOptionWindow() = 0;
     // Whether the player's context menu was last opened on the current target (else on a party member's entry).
     virtual bool IsContextMenuOnTarget() = 0;
+
+    // Guild window, guild upgrade and emblem commands: the guild window system's operations (each makes its own
+    // checks, opens its boxes and sends the guild family's requests).
+    enum class GuildOperation : std::uint8_t
+    {
+        eOpenCreateBox,
+        eSendCreate,
+        eOpenDisbandBox,
+        eOpenDisbandCheckBox,
+        eSendDisband,
+        eOpenInviteBox,
+        eSendInviteFromBox,
+        eOpenCancelJoinAskBox,
+        eSendCancelJoinAsk,
+        eToggleGuildWindow,
+        eOpenJoinAskForm,
+        eSendJoinAsk,
+        eOpenLeaveBox,
+        eSendLeave,
+        eStartNoticeEdit,
+        eSendNotice,
+        eStartIntroductionEdit,
+        eSendIntroduction,
+        eStartMyInfoEdit,
+        eSendMyInfo,
+        eOpenUpgradeBox,
+        eConfirmUpgrade,
+        eSendUpgrade,
+        eCloseUpgradeConfirmBox,
+        eOpenEmblemConfirmBox,
+        eSendEmblem,
+        eCloseEmblemConfirmBox
+    };
+    virtual void RunGuildOperation(GuildOperation eOperation) = 0;
+    // Keeps the text of the guild's open input box at the moment its button fires, so that the send command reads it
+    // even after the box's close link has closed the box.
+    virtual void KeepGuildInputText() = 0;
+    // The invitation of the named player (not null).
+    virtual void SendGuildInvite(const char* pcName) = 0;
+    // The answer to a guild invitation (0 accepts, 1 or 2 refuse) with the ids and names the invitation carried.
+    virtual void AnswerGuildInvitation(std::int32_t iFirstID, std::int32_t iSecondID, std::int32_t iAnswer,
+                                       const char* pcFirstName, const char* pcSecondName) = 0;
+    virtual void SetGuildDisbandLock(bool bLocked) = 0;
+    // Accepts (true) or refuses the applicant chosen in the guild window's applicant list.
+    virtual void AnswerGuildCandidate(bool bAccept) = 0;
+    // The answer to a hand-over of the guild leadership: 0 accepts, 1 refuses, other values do nothing.
+    virtual void AnswerGuildTransfer(std::int32_t iAnswer) = 0;
+    virtual void ShowGuildEmblemWindow(bool bShow) = 0;
+    virtual void SelectGuildEmblem(std::int32_t iEmblem) = 0;
+    virtual void UncheckGuildEmblemPage(std::int32_t iPage) = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "CAppChattingSystem.h"
 #include "CAppContextMenuSystem.h"
+#include "CAppGuildRequests.h"
+#include "CAppGuildSystem.h"
 #include "CAppUIManager.h"
 #include "UIForm.h"
 
@@ -65,4 +67,154 @@ bool CAppClientSocialCommandLinks::IsContextMenuOnTarget()
 {
     const CAppContextMenuSystem* pkMenu = CAppContextMenuSystem::GetInstancePointer();
     return pkMenu && pkMenu->IsFromTarget();
+}
+
+// --- Guild window, upgrade and emblem commands ---
+
+void CAppClientSocialCommandLinks::RunGuildOperation(GuildOperation eOperation)
+{
+    CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer();
+    if (!pkGuild)
+        return;
+    switch (eOperation)
+    {
+    case GuildOperation::eOpenCreateBox:
+        pkGuild->OpenCreateBox();
+        break;
+    case GuildOperation::eSendCreate:
+        pkGuild->SendCreate();
+        break;
+    case GuildOperation::eOpenDisbandBox:
+        pkGuild->OpenDisbandBox();
+        break;
+    case GuildOperation::eOpenDisbandCheckBox:
+        pkGuild->OpenDisbandCheckBox();
+        break;
+    case GuildOperation::eSendDisband:
+        pkGuild->SendDisband();
+        break;
+    case GuildOperation::eOpenInviteBox:
+        pkGuild->OpenInviteBox();
+        break;
+    case GuildOperation::eSendInviteFromBox:
+        pkGuild->SendInviteFromBox();
+        break;
+    case GuildOperation::eOpenCancelJoinAskBox:
+        pkGuild->OpenCancelJoinAskBox();
+        break;
+    case GuildOperation::eSendCancelJoinAsk:
+        pkGuild->SendCancelJoinAsk();
+        break;
+    case GuildOperation::eToggleGuildWindow:
+        pkGuild->ToggleGuildForm();
+        break;
+    case GuildOperation::eOpenJoinAskForm:
+        pkGuild->OpenJoinAskForm();
+        break;
+    case GuildOperation::eSendJoinAsk:
+        pkGuild->SendJoinAsk();
+        break;
+    case GuildOperation::eOpenLeaveBox:
+        pkGuild->OpenLeaveBox();
+        break;
+    case GuildOperation::eSendLeave:
+        pkGuild->SendLeave();
+        break;
+    case GuildOperation::eStartNoticeEdit:
+        pkGuild->StartNoticeEdit();
+        break;
+    case GuildOperation::eSendNotice:
+        pkGuild->SendNotice();
+        break;
+    case GuildOperation::eStartIntroductionEdit:
+        pkGuild->StartIntroEdit();
+        break;
+    case GuildOperation::eSendIntroduction:
+        pkGuild->SendIntro();
+        break;
+    case GuildOperation::eStartMyInfoEdit:
+        pkGuild->StartMyInfoEdit();
+        break;
+    case GuildOperation::eSendMyInfo:
+        pkGuild->SendMyInfo();
+        break;
+    case GuildOperation::eOpenUpgradeBox:
+        pkGuild->CheckUpgrade();
+        break;
+    case GuildOperation::eConfirmUpgrade:
+        pkGuild->Upgrade();
+        break;
+    case GuildOperation::eSendUpgrade:
+        pkGuild->SendUpgrade();
+        break;
+    case GuildOperation::eCloseUpgradeConfirmBox:
+        pkGuild->CancelUpgrade();
+        break;
+    case GuildOperation::eOpenEmblemConfirmBox:
+        pkGuild->OpenEmblemConfirm();
+        break;
+    case GuildOperation::eSendEmblem:
+        pkGuild->SendEmblem();
+        break;
+    case GuildOperation::eCloseEmblemConfirmBox:
+        pkGuild->CloseEmblemConfirm();
+        break;
+    }
+}
+
+void CAppClientSocialCommandLinks::KeepGuildInputText()
+{
+    if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
+        pkGuild->KeepInputText();
+}
+
+void CAppClientSocialCommandLinks::SendGuildInvite(const char* pcName)
+{
+    if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
+        pkGuild->SendInvite(pcName);
+}
+
+void CAppClientSocialCommandLinks::AnswerGuildInvitation(std::int32_t iFirstID, std::int32_t iSecondID,
+                                                         std::int32_t iAnswer, const char*, const char* pcSecondName)
+{
+    // The family's request shows a refusal with the guild's name, the invitation's second name.
+    if (CAppGuildRequests* pkRequests = CAppGuildRequests::Get())
+        pkRequests->SendAnswerInvitation(static_cast<std::uint32_t>(iFirstID), static_cast<std::uint32_t>(iSecondID),
+                                         static_cast<std::uint8_t>(iAnswer), pcSecondName);
+}
+
+void CAppClientSocialCommandLinks::SetGuildDisbandLock(bool bLocked)
+{
+    if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
+        pkGuild->SetLock(bLocked);
+}
+
+void CAppClientSocialCommandLinks::AnswerGuildCandidate(bool bAccept)
+{
+    if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
+        pkGuild->AnswerCandidate(bAccept ? 1 : 0);
+}
+
+void CAppClientSocialCommandLinks::AnswerGuildTransfer(std::int32_t iAnswer)
+{
+    if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
+        pkGuild->AnswerTransfer(iAnswer);
+}
+
+void CAppClientSocialCommandLinks::ShowGuildEmblemWindow(bool bShow)
+{
+    if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
+        pkGuild->ShowEmblemForm(bShow);
+}
+
+void CAppClientSocialCommandLinks::SelectGuildEmblem(std::int32_t iEmblem)
+{
+    if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
+        pkGuild->SelectEmblem(iEmblem);
+}
+
+void CAppClientSocialCommandLinks::UncheckGuildEmblemPage(std::int32_t iPage)
+{
+    if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
+        pkGuild->UncheckEmblemTab(iPage);
 }

@@ -1,7 +1,8 @@
 // CAppClientSocialCommandLinks: the client's answer to what the commands ask of the chat windows
 // (SocialCommandTarget): the chat window's side forms and its option form, shown and hidden through the UI
 // manager as the UI manager's popup, the option form's check boxes filled by the chat system (a form the layouts
-// lack is left alone); the context menu's origin from the context menu system. Installed while the UI managers exist.
+// lack is left alone); the context menu's origin from the context menu system; the guild commands' operations from
+// the guild window system. Installed while the UI managers exist.
 // Main thread only.
 #pragma once
 
@@ -13,4 +14,18 @@ public:
     void ToggleChatForm(ChatForm eForm, bool bClose) override;
     void ToggleChatOptionWindow() override;
     bool IsContextMenuOnTarget() override;
+
+    // Guild window, upgrade and emblem commands: the guild window system's operations (nothing while it does not
+    // exist); the invitation answer goes straight to the guild requests.
+    void RunGuildOperation(GuildOperation eOperation) override;
+    void KeepGuildInputText() override;
+    void SendGuildInvite(const char* pcName) override;
+    void AnswerGuildInvitation(std::int32_t iFirstID, std::int32_t iSecondID, std::int32_t iAnswer,
+                               const char* pcFirstName, const char* pcSecondName) override;
+    void SetGuildDisbandLock(bool bLocked) override;
+    void AnswerGuildCandidate(bool bAccept) override;
+    void AnswerGuildTransfer(std::int32_t iAnswer) override;
+    void ShowGuildEmblemWindow(bool bShow) override;
+    void SelectGuildEmblem(std::int32_t iEmblem) override;
+    void UncheckGuildEmblemPage(std::int32_t iPage) override;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "AppWorldTables.h"
+#include "CAppCommandManager.h"
 #include "CAppDataTableManager.h"
 #include "CAppGuildCandidateSystem.h"
 #include "CAppGuildInfo.h"
@@ -30,6 +31,16 @@ public:
     }
 };
 
+namespace
+{
+CAppGuildSystem::CommandRegistration s_pfnRegisterGuildCommands = nullptr;
+} // namespace
+
+void CAppGuildSystem::SetCommandRegistration(CommandRegistration pfnRegister)
+{
+    s_pfnRegisterGuildCommands = pfnRegister;
+}
+
 CAppGuildSystem* CAppGuildSystem::GetInstance()
 {
     if (!ms_pkInstance)
@@ -39,6 +50,8 @@ CAppGuildSystem* CAppGuildSystem::GetInstance()
 
 CAppGuildSystem::CAppGuildSystem()
 {
+    if (s_pfnRegisterGuildCommands && CAppCommandManager::GetInstance())
+        s_pfnRegisterGuildCommands();
     CAppGuildInfo::GetInstance();
     CAppGuildMemberInfoSystem::GetInstance();
     CAppGuildCandidateSystem::GetInstance();
@@ -146,6 +159,8 @@ void CAppGuildSystem::ReleaseUI()
     CAppGuildCandidateSystem::GetInstance()->ClearCandidates();
     CAppGuildListSystem::GetInstance()->ClearGuildList();
     m_iCurrentBox = -1;
+    m_iKeptInputBox = -1;
+    m_kKeptInputText.clear();
     m_bEmblemFormBound = false;
 }
 
@@ -242,6 +257,33 @@ void CAppGuildSystem::CloseCurrentBox()
     if (CAppGuildWindows* pkWindows = CAppGuildWindows::Get(); pkWindows && m_iCurrentBox >= 0)
         pkWindows->CloseBox(m_iCurrentBox);
     m_iCurrentBox = -1;
+}
+
+void CAppGuildSystem::KeepInputText()
+{
+    CAppGuildWindows* pkWindows = CAppGuildWindows::Get();
+    if (!pkWindows || m_iCurrentBox < 0 || !pkWindows->IsBoxOpen(m_iCurrentBox))
+        return;
+    m_kKeptInputText = pkWindows->GetBoxEditText(m_iCurrentBox);
+    m_iKeptInputBox = m_iCurrentBox;
+}
+
+bool CAppGuildSystem::TakeInputText(std::string& kText)
+{
+    const bool bKept = m_iKeptInputBox >= 0 && m_iKeptInputBox == m_iCurrentBox;
+    m_iKeptInputBox = -1;
+    if (bKept)
+    {
+        kText.swap(m_kKeptInputText);
+        m_kKeptInputText.clear();
+        return true;
+    }
+    m_kKeptInputText.clear();
+    CAppGuildWindows* pkWindows = CAppGuildWindows::Get();
+    if (!pkWindows || m_iCurrentBox < 0 || !pkWindows->IsBoxOpen(m_iCurrentBox))
+        return false;
+    kText = pkWindows->GetBoxEditText(m_iCurrentBox);
+    return true;
 }
 
 bool CAppGuildSystem::RefuseFiltered(const std::string& kText, std::int32_t iPosition, bool bModal)

@@ -43,6 +43,12 @@ public:
     static CAppGuildSystem* GetInstance();
     ~CAppGuildSystem() override;
 
+    // The registration of the guild window's commands, which the command library installs. The constructor runs it,
+    // before it creates the guild data and lists, while a command registry exists: the names are known only once the
+    // system has been created.
+    using CommandRegistration = void (*)();
+    static void SetCommandRegistration(CommandRegistration pfnRegister);
+
     // Window and data.
     // Re-binds the window: buttons by member grade, the member list asked for, the emblem form set up.
     void Refresh();
@@ -63,6 +69,10 @@ public:
 
     // Founding.
     void OpenCreateBox();
+    // Keeps the open input box's text (the guild name, the disband key, the invited name) at the moment the box's
+    // button fires, so that SendCreate, SendDisband and SendInviteFromBox read it even when the box's close link
+    // has closed the box before they run. The next of those reads takes the copy.
+    void KeepInputText();
     void SendCreate();
     // The answer (27, 2): u32 result, the guild's id, name, grade, master, point and member limit.
     void OnCreateResult(const char* pMsg, std::uint32_t uiLength);
@@ -149,12 +159,17 @@ private:
     void LoadEmblemAtlas();
     void OpenEditor(const char* pcTitleKey, std::uint32_t uiMaxUnits, const char* pcSendCommand);
     void CloseCurrentBox();
+    // The text kept for the open input box by KeepInputText (taken once), else the open box's own text; false when
+    // there is neither.
+    bool TakeInputText(std::string& kText);
     // Shows the key in a "CHATTING_MSG_FILTERING"-style refusal box when the text holds a forbidden word.
     bool RefuseFiltered(const std::string& kText, std::int32_t iPosition, bool bModal);
 
     CAppDataItemSet m_kItems;
     CAppDataObserver* m_pkTabObserver = nullptr;
     std::int32_t m_iCurrentBox = -1;
+    std::int32_t m_iKeptInputBox = -1;
+    std::string m_kKeptInputText;
     bool m_bLock = false;
     std::int32_t m_iRequestedGuild = -1;
     std::int32_t m_iCancelBox = -1;

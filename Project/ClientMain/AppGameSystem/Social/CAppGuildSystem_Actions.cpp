@@ -89,9 +89,9 @@ void CAppGuildSystem::OpenCreateBox()
 void CAppGuildSystem::SendCreate()
 {
     CAppGuildWindows* pkWindows = CAppGuildWindows::Get();
-    if (!pkWindows || m_iCurrentBox < 0 || !pkWindows->IsBoxOpen(m_iCurrentBox))
+    std::string kName;
+    if (!pkWindows || !TakeInputText(kName))
         return;
-    const std::string kName = pkWindows->GetBoxEditText(m_iCurrentBox);
     if (kName.empty())
     {
         ShowGuildMessage("GUILDNAME_CREATE_ERR_MSG");
@@ -205,10 +205,10 @@ void CAppGuildSystem::OpenDisbandCheckBox()
 
 void CAppGuildSystem::SendDisband()
 {
-    CAppGuildWindows* pkWindows = CAppGuildWindows::Get();
-    if (!pkWindows || m_iCurrentBox < 0 || !pkWindows->IsBoxOpen(m_iCurrentBox))
+    std::string kTyped;
+    if (!CAppGuildWindows::Get() || !TakeInputText(kTyped))
         return;
-    if (pkWindows->GetBoxEditText(m_iCurrentBox) != m_kDisbandWord)
+    if (kTyped != m_kDisbandWord)
     {
         ShowGuildMessage("EDIT_MISS_MSG");
         return;
@@ -256,10 +256,11 @@ void CAppGuildSystem::OpenInviteBox()
 void CAppGuildSystem::SendInviteFromBox()
 {
     CAppGuildWindows* pkWindows = CAppGuildWindows::Get();
-    if (!pkWindows || m_iCurrentBox < 0 || !pkWindows->IsBoxOpen(m_iCurrentBox))
+    std::string kTyped;
+    if (!pkWindows || !TakeInputText(kTyped))
         return;
     std::string kName;
-    for (char c : pkWindows->GetBoxEditText(m_iCurrentBox))
+    for (char c : kTyped)
         if (c != '\n' && c != '\r')
             kName += c;
     pkWindows->SetBoxEditText(m_iCurrentBox, kName.c_str());

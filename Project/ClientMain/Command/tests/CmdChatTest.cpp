@@ -78,6 +78,17 @@ public:
     }
     void ToggleChatOptionWindow() override { m_kCalls.push_back("options"); }
     bool IsContextMenuOnTarget() override { return m_bOnTarget; }
+    // Guild window commands: not used here.
+    void RunGuildOperation(GuildOperation) override {}
+    void KeepGuildInputText() override {}
+    void SendGuildInvite(const char*) override {}
+    void AnswerGuildInvitation(std::int32_t, std::int32_t, std::int32_t, const char*, const char*) override {}
+    void SetGuildDisbandLock(bool) override {}
+    void AnswerGuildCandidate(bool) override {}
+    void AnswerGuildTransfer(std::int32_t) override {}
+    void ShowGuildEmblemWindow(bool) override {}
+    void SelectGuildEmblem(std::int32_t) override {}
+    void UncheckGuildEmblemPage(std::int32_t) override {}
     Lines m_kCalls;
     bool m_bOnTarget = false;
 };

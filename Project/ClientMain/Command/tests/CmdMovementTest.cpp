@@ -45,6 +45,17 @@ public:
     void ToggleChatForm(ChatForm, bool) override {}
     void ToggleChatOptionWindow() override {}
     bool IsContextMenuOnTarget() override { return m_bOnTarget; }
+    // Guild window commands: not used here.
+    void RunGuildOperation(GuildOperation) override {}
+    void KeepGuildInputText() override {}
+    void SendGuildInvite(const char*) override {}
+    void AnswerGuildInvitation(std::int32_t, std::int32_t, std::int32_t, const char*, const char*) override {}
+    void SetGuildDisbandLock(bool) override {}
+    void AnswerGuildCandidate(bool) override {}
+    void AnswerGuildTransfer(std::int32_t) override {}
+    void ShowGuildEmblemWindow(bool) override {}
+    void SelectGuildEmblem(std::int32_t) override {}
+    void UncheckGuildEmblemPage(std::int32_t) override {}
     bool m_bOnTarget = false;
 };
 
