@@ -1,8 +1,8 @@
-// Fuzzes command arguments: every prototype of the start-up command table is cloned, given the input as its
-// argument text and run through the command queue, once with no UI and once on an empty UI whose lookups find
-// nothing (any registered name answers a UI id with no object behind it); with the UI, the shell, quest, map,
-// developer, object and social faces answer too (a talking NPC, an area, a chosen file name, a context menu
-// opened on the target).
+// Fuzzes command arguments: every prototype of the start-up command table and of the guild lists' names is cloned,
+// given the input as its argument text and run through the command queue, once with no UI and once on an empty UI
+// whose lookups find nothing (any registered name answers a UI id with no object behind it); with the UI, the shell,
+// quest, map, developer, object and social faces answer too (a talking NPC, an area, a chosen file name, a context
+// menu opened on the target).
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
@@ -11,6 +11,7 @@
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
+#include "CmdGuildMember.h"
 #include "DevCommandTarget.h"
 #include "FriendCommandTarget.h"
 #include "InventoryCommandTarget.h"
@@ -117,6 +118,8 @@ public:
     void ToggleChatForm(ChatForm, bool) override {}
     void ToggleChatOptionWindow() override {}
     bool IsContextMenuOnTarget() override { return true; }
+    void SelectGuildMemberRow(GuildMemberRows, std::int32_t) override {}
+    void RunGuildMemberAction(GuildMemberAction) override {}
     void AskDropItem(std::int32_t) override {}
     void MoveBagItem(std::int32_t, std::int32_t) override {}
     void EquipFromBag(std::int32_t, std::int32_t) override {}
@@ -325,6 +328,10 @@ CAppCommandManager* Registry()
         NiEngineStartup();
         s_pkManager = CAppCommandManager::Create();
         RegisterAllCommands();
+        // The names the guild member list, the applicant list and the guild list register when they are made.
+        RegisterGuildMemberCommands();
+        RegisterGuildCandidateCommands();
+        RegisterGuildListCommands();
         std::atexit(&Shutdown);
     }
     return s_pkManager;

@@ -20,6 +20,7 @@
 #include "CmdEquipment.h"
 #include "CmdExitClient.h"
 #include "CmdFreeMarket.h"
+#include "CmdGuildMember.h"
 #include "CmdInventory.h"
 #include "CmdItemDate.h"
 #include "CmdItemUse.h"
@@ -131,4 +132,6 @@ void RegisterAllCommands()
     RegisterCommand("CID_SUCCESSBONUSSKILL", new CmdSuccessBonusSkill);
     // The button menu registers its exit command itself when it is made.
     UIButtonMenuManager::SetExitCommandFactory(&MakeButtonMenuExit);
+    // The guild member list, the applicant list and the guild list register their names when they are made.
+    InstallGuildMemberCommandRegistration();
 }

@@ -1,7 +1,8 @@
 // CAppClientSocialCommandLinks: the client's answer to what the commands ask of the chat windows
 // (SocialCommandTarget): the chat window's side forms and its option form, shown and hidden through the UI
 // manager as the UI manager's popup, the option form's check boxes filled by the chat system (a form the layouts
-// lack is left alone); the context menu's origin from the context menu system. Installed while the UI managers exist.
+// lack is left alone); the context menu's origin from the context menu system; the guild member window's, the
+// applicant list's and the guild list's operations from their systems. Installed while the UI managers exist.
 // Main thread only.
 #pragma once
 
@@ -13,4 +14,9 @@ public:
     void ToggleChatForm(ChatForm eForm, bool bClose) override;
     void ToggleChatOptionWindow() override;
     bool IsContextMenuOnTarget() override;
+
+    // Guild members, applicants and the guild list: the operations of the member, applicant and guild list systems
+    // (a system not made yet does nothing).
+    void SelectGuildMemberRow(GuildMemberRows eList, std::int32_t iRow) override;
+    void RunGuildMemberAction(GuildMemberAction eAction) override;
 };

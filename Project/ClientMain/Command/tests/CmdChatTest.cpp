@@ -78,6 +78,8 @@ public:
     }
     void ToggleChatOptionWindow() override { m_kCalls.push_back("options"); }
     bool IsContextMenuOnTarget() override { return m_bOnTarget; }
+    void SelectGuildMemberRow(GuildMemberRows, std::int32_t) override {}
+    void RunGuildMemberAction(GuildMemberAction) override {}
     Lines m_kCalls;
     bool m_bOnTarget = false;
 };

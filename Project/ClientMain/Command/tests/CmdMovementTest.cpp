@@ -45,6 +45,8 @@ public:
     void ToggleChatForm(ChatForm, bool) override {}
     void ToggleChatOptionWindow() override {}
     bool IsContextMenuOnTarget() override { return m_bOnTarget; }
+    void SelectGuildMemberRow(GuildMemberRows, std::int32_t) override {}
+    void RunGuildMemberAction(GuildMemberAction) override {}
     bool m_bOnTarget = false;
 };
 
