@@ -1,12 +1,15 @@
 // The guild member window's, the applicant list's and the guild list's commands through the client's social link
 // and the real guild systems: names registered when the guild window is made, rows past the member list's end
-// asking for nothing at 0, 6 and 9 members, and each operation's effect on the requests and windows.
+// asking for nothing at 0, 6 and 9 members, each operation's effect on the requests and windows, and the mail
+// button through the client's guild world link and mail window.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "CAppClientGuildWorldLinks.h"
+#include "CAppClientNoteLinks.h"
 #include "CAppClientSocialCommandLinks.h"
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
@@ -15,10 +18,15 @@
 #include "CAppGuildListSystem.h"
 #include "CAppGuildMemberInfoSystem.h"
 #include "CAppGuildSystem.h"
+#include "CAppNoteSystemManager.h"
 #include "CAppStringTable.h"
+#include "CAppUIManager.h"
 #include "GuildTestFakes.h"
 #include "RegisterAllCommands.h"
 #include "SocialCommandTarget.h"
+#include "UIEditBox.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
 
 namespace
 {
@@ -175,5 +183,38 @@ TEST_F(CAppClientGuildMemberCommandsTest, TheApplicantAndGuildListsAnswerTheirRo
     EXPECT_TRUE(m_kWindows.IsFormShown(CAppGuildListSystem::FORM));
     EXPECT_TRUE(Run("CID_TOGGLEGUILDLIST").empty());
     EXPECT_FALSE(m_kWindows.IsFormShown(CAppGuildListSystem::FORM));
+}
+TEST_F(CAppClientGuildMemberCommandsTest, TheMailButtonTogglesTheMailWindowAndAddressesItToTheMember)
+{
+    // The client's own world link and mail window on a mail form with its recipient box.
+    CAppClientGuildWorldLinks kWorld;
+    CAppGuildWorld::Set(&kWorld);
+    NiRefPtr<UIForm> spMail = new UIForm;
+    spMail->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_MESSAGELIST_VIEW"));
+    spMail->SetShow(false);
+    NiRefPtr<UIEditBox> spName = new UIEditBox;
+    spName->SetName("MAILUSERNAME");
+    ASSERT_TRUE(spMail->AddChildNode(spName));
+    ASSERT_TRUE(CAppUIManager::GetInstance()->AddForm(2, spMail));
+    CAppClientNoteLinks::Create();
+
+    CAppGuildMemberInfoSystem* pkMembers = CAppGuildMemberInfoSystem::GetInstance();
+    pkMembers->AddMember(Member(7, 2, "Bo"));
+    Run("CID_SENDGUILDMEMBERMAIL"); // no member selected yet: nothing opens
+    EXPECT_FALSE(spMail->IsShow());
+    pkMembers->ShowMemberInfo(7, "");
+    Run("CID_SENDGUILDMEMBERMAIL");
+    EXPECT_TRUE(spMail->IsShow());
+    EXPECT_EQ(CAppNoteSystemManager::eTabSend, CAppNoteSystemManager::GetInstancePointer()->GetTab());
+    EXPECT_STREQ("Bo", spName->GetText());
+    // Open, the window closes (its send form cleared) and the member is still made the recipient.
+    Run("CID_SENDGUILDMEMBERMAIL");
+    EXPECT_FALSE(spMail->IsShow());
+    EXPECT_STREQ("Bo", spName->GetText());
+
+    CAppClientNoteLinks::Destroy();
+    CAppGuildWorld::Set(&m_kWorld);
+    CAppUIManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
 }
 } // namespace
