@@ -1,8 +1,8 @@
-// Fuzzes command arguments: every prototype of the start-up command table is cloned, given the input as its
-// argument text and run through the command queue, once with no UI and once on an empty UI whose lookups find
-// nothing (any registered name answers a UI id with no object behind it); with the UI, the shell, quest, map,
-// developer, object and social faces answer too (a talking NPC, an area, a chosen file name, a context menu
-// opened on the target).
+// Fuzzes command arguments: every prototype of the start-up command table and of the guild lists' names is cloned,
+// given the input as its argument text and run through the command queue, once with no UI and once on an empty UI
+// whose lookups find nothing (any registered name answers a UI id with no object behind it); with the UI, the shell,
+// quest, map, developer, object and social faces answer too (a talking NPC, an area, a chosen file name, a context
+// menu opened on the target).
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
@@ -135,6 +135,8 @@ public:
     void SelectGuildEmblem(std::int32_t) override {}
     void UncheckGuildEmblemPage(std::int32_t) override {}
     std::size_t m_uiTextBytes = 0;
+    void SelectGuildMemberRow(GuildMemberRows, std::int32_t) override {}
+    void RunGuildMemberAction(GuildMemberAction) override {}
     void AskDropItem(std::int32_t) override {}
     void MoveBagItem(std::int32_t, std::int32_t) override {}
     void EquipFromBag(std::int32_t, std::int32_t) override {}
@@ -345,6 +347,10 @@ CAppCommandManager* Registry()
         RegisterAllCommands();
         // The guild window system's names, registered when that system is created in the client.
         RegisterGuildWindowCommands();
+        // The names the guild member list, the applicant list and the guild list register when they are made.
+        RegisterGuildMemberCommands();
+        RegisterGuildCandidateCommands();
+        RegisterGuildListCommands();
         std::atexit(&Shutdown);
     }
     return s_pkManager;

@@ -135,4 +135,6 @@ void RegisterAllCommands()
     UIButtonMenuManager::SetExitCommandFactory(&MakeButtonMenuExit);
     // The guild window system registers its commands itself when it is created.
     CAppGuildSystem::SetCommandRegistration(&RegisterGuildWindowCommands);
+    // The guild member list, the applicant list and the guild list register their names when they are made.
+    InstallGuildMemberCommandRegistration();
 }

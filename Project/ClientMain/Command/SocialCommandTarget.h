@@ -86,4 +86,30 @@ public:
     virtual void ShowGuildEmblemWindow(bool bShow) = 0;
     virtual void SelectGuildEmblem(std::int32_t iEmblem) = 0;
     virtual void UncheckGuildEmblemPage(std::int32_t iPage) = 0;
+    // Guild members, applicants and the guild list: the member window (CAppGuildMemberInfoSystem), the applicant
+    // list (CAppGuildCandidateSystem) and the guild list window (CAppGuildListSystem).
+    enum class GuildMemberRows : std::uint8_t
+    {
+        eMember,      // the member list: asks for the member's information
+        eMemberGrade, // the grade choice of the member window: its text becomes the chosen grade
+        eCandidate,   // the applicant list: asks for the applicant's information
+        eGuild        // the guild list: asks for the guild's information
+    };
+    enum class GuildMemberAction : std::uint8_t
+    {
+        eOpenGradeChange,  // the grade box, or the leadership transfer form for the leader's grade
+        eSendGradeChange,  // the chosen grade for the selected member
+        eSendMasterChange, // the leadership transfer, once its key is typed and its agreement checked
+        eWhisper,          // the chat whispers to the selected member
+        eMail,             // the mail window toggles with the selected member as recipient
+        eInviteToParty,    // the party invitation of the selected member
+        eOpenKickBox,      // the expulsion question (guild leader only)
+        eSendKick,         // the expulsion of the selected member
+        eRequestGuildList, // the guild list, unless it is held
+        eToggleGuildList,  // the guild list window, placed at the top centre when shown
+        eShowAllGuilds     // the guild list's "all" control
+    };
+    // The row of a list as the list control chose it (-1 for none); a row without an entry does nothing.
+    virtual void SelectGuildMemberRow(GuildMemberRows eList, std::int32_t iRow) = 0;
+    virtual void RunGuildMemberAction(GuildMemberAction eAction) = 0;
 };

@@ -14,6 +14,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppNetworkManager.h"
+#include "CAppNoteSystemManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartyMsgProtocolManager.h"
 #include "CAppPartySystem.h"
@@ -307,9 +308,14 @@ void CAppClientGuildWorldLinks::StartWhisper(const char* pcName)
     pkChat->SetInputMode(5, true);
 }
 
-void CAppClientGuildWorldLinks::MailTo(const char*)
+void CAppClientGuildWorldLinks::MailTo(const char* pcName)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildMemberMail);
+    CAppNoteSystemManager* pkMail = CAppNoteSystemManager::GetInstancePointer();
+    if (!pkMail)
+        return;
+    // The mail window toggles on its send tab (an open one closes); the name is the recipient either way.
+    pkMail->OpenWindow(CAppNoteSystemManager::eTabSend);
+    pkMail->SetRecipient(pcName);
 }
 
 bool CAppClientGuildWorldLinks::FindGuildUpgradeItem(std::int32_t iPerformance, std::uint8_t& ucIndex,

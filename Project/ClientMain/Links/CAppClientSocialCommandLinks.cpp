@@ -217,4 +217,79 @@ void CAppClientSocialCommandLinks::UncheckGuildEmblemPage(std::int32_t iPage)
 {
     if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
         pkGuild->UncheckEmblemTab(iPage);
+void CAppClientSocialCommandLinks::SelectGuildMemberRow(GuildMemberRows eList, std::int32_t iRow)
+{
+    switch (eList)
+    {
+    case GuildMemberRows::eMember:
+        if (CAppGuildMemberInfoSystem* pkMembers = CAppGuildMemberInfoSystem::GetInstancePointer())
+            pkMembers->RequestMemberInfo(iRow);
+        return;
+    case GuildMemberRows::eMemberGrade:
+        if (CAppGuildMemberInfoSystem* pkMembers = CAppGuildMemberInfoSystem::GetInstancePointer())
+            pkMembers->SetChosenGrade(iRow);
+        return;
+    case GuildMemberRows::eCandidate:
+        if (CAppGuildCandidateSystem* pkCandidates = CAppGuildCandidateSystem::GetInstancePointer())
+            pkCandidates->RequestCandidateInfo(iRow);
+        return;
+    case GuildMemberRows::eGuild:
+        if (CAppGuildListSystem* pkGuilds = CAppGuildListSystem::GetInstancePointer())
+            pkGuilds->RequestGuildInfo(iRow);
+        return;
+    }
+}
+
+void CAppClientSocialCommandLinks::RunGuildMemberAction(GuildMemberAction eAction)
+{
+    CAppGuildMemberInfoSystem* pkMembers = CAppGuildMemberInfoSystem::GetInstancePointer();
+    CAppGuildListSystem* pkGuilds = CAppGuildListSystem::GetInstancePointer();
+    switch (eAction)
+    {
+    case GuildMemberAction::eOpenGradeChange:
+        if (pkMembers)
+            pkMembers->ChangeMemberGrade();
+        return;
+    case GuildMemberAction::eSendGradeChange:
+        if (pkMembers)
+            pkMembers->SendMemberGrade();
+        return;
+    case GuildMemberAction::eSendMasterChange:
+        if (pkMembers)
+            pkMembers->SendChangeMaster();
+        return;
+    case GuildMemberAction::eWhisper:
+        if (pkMembers)
+            pkMembers->WhisperMember();
+        return;
+    case GuildMemberAction::eMail:
+        if (pkMembers)
+            pkMembers->MailMember();
+        return;
+    case GuildMemberAction::eInviteToParty:
+        if (pkMembers)
+            pkMembers->InviteMemberToParty();
+        return;
+    case GuildMemberAction::eOpenKickBox:
+        if (pkMembers)
+            pkMembers->OpenKickBox();
+        return;
+    case GuildMemberAction::eSendKick:
+        if (pkMembers)
+            pkMembers->SendMemberKick();
+        return;
+    case GuildMemberAction::eRequestGuildList:
+        if (pkGuilds)
+            pkGuilds->RequestGuildList();
+        return;
+    case GuildMemberAction::eToggleGuildList:
+        if (pkGuilds)
+            pkGuilds->ToggleGuildList();
+        return;
+    case GuildMemberAction::eShowAllGuilds:
+        // The guild list's "all" control: the list system searches nothing.
+        if (pkGuilds)
+            pkGuilds->ShowAll();
+        return;
+    }
 }

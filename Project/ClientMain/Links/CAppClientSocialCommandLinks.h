@@ -2,7 +2,8 @@
 // (SocialCommandTarget): the chat window's side forms and its option form, shown and hidden through the UI
 // manager as the UI manager's popup, the option form's check boxes filled by the chat system (a form the layouts
 // lack is left alone); the context menu's origin from the context menu system; the guild commands' operations from
-// the guild window system. Installed while the UI managers exist.
+// the guild window system, the guild member window's, the applicant list's and the guild list's from theirs.
+// Installed while the UI managers exist.
 // Main thread only.
 #pragma once
 
@@ -28,4 +29,8 @@ public:
     void ShowGuildEmblemWindow(bool bShow) override;
     void SelectGuildEmblem(std::int32_t iEmblem) override;
     void UncheckGuildEmblemPage(std::int32_t iPage) override;
+    // Guild members, applicants and the guild list: the operations of the member, applicant and guild list systems
+    // (a system not made yet does nothing).
+    void SelectGuildMemberRow(GuildMemberRows eList, std::int32_t iRow) override;
+    void RunGuildMemberAction(GuildMemberAction eAction) override;
 };

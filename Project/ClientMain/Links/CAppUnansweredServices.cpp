@@ -60,8 +60,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPCTradeServices::CloseFusionWindows",
      "an open fuse option or fusion extension window closes and keeps the trade window from opening",
      "Item service windows: fuse option, fusion extension, pet combine"},
-    {"CAppGuildWorld::MailTo", "the guild member window's mail button opens the send form on the member",
-     "Mail records, lists and window"},
     {"CAppItemUseServices::HandToService",
      "a bag item used while a service window other than the item change, upgrade, seal and reseal is open goes into "
      "that window (shop sale, trade, personal shop, bank, fuse option, fusion extension, pet combine)",

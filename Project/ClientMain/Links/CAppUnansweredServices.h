@@ -44,8 +44,6 @@ enum class CAppUnanswered : std::uint32_t
     ePartyMemberHitTest,
     // CAppPCTradeServices::CloseFusionWindows: the fuse option and fusion extension windows a trade closes.
     eTradeFusionWindows,
-    // CAppGuildWorld::MailTo: the mail window's send form opened on a guild member.
-    eGuildMemberMail,
     // CAppItemUseServices::HandToService for services 0-4 and 6-11: the windows that take a used bag item.
     eServiceWindowHandOver,
     // QuestCommandTarget::GetTalkNPC: the NPC portrait dialog's talking NPC the save-point request names.

@@ -71,7 +71,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppShipTutorialServices::RunTutorialBarrage",
         "CAppPartyServices::PartyHitTestMember",
         "CAppPCTradeServices::CloseFusionWindows",
-        "CAppGuildWorld::MailTo",
         "CAppItemUseServices::HandToService",
         "QuestCommandTarget::GetTalkNPC",
         "DevCommandTarget::SelectSkillAct",

@@ -18,6 +18,8 @@ CAppGuildCandidateSystem* CAppGuildCandidateSystem::GetInstance()
 
 CAppGuildCandidateSystem::CAppGuildCandidateSystem()
 {
+    if (ms_pfnRegisterCommands)
+        ms_pfnRegisterCommands();
     if (CAppDataItem* pkItem = m_kItems.Add("DID_CANDIDATELISTDATA", eSTRUCTLIST))
     {
         m_pkList = static_cast<CAppStructListData*>(pkItem);

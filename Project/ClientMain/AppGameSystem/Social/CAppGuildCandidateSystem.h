@@ -22,6 +22,10 @@ public:
     static constexpr std::int32_t VISIBLE_ROWS = 12;
 
     static CAppGuildCandidateSystem* GetInstance();
+    // The registration of the system's command names, run by the constructor (the command library installs it
+    // before the system is made; null registers nothing).
+    using CommandRegistration = void (*)();
+    static void SetCommandRegistration(CommandRegistration pfnRegister) { ms_pfnRegisterCommands = pfnRegister; }
     ~CAppGuildCandidateSystem() override;
 
     // Asks for the list (17, 88) unless it was asked for or loaded since the last clear.
@@ -48,6 +52,8 @@ public:
 
 private:
     CAppGuildCandidateSystem();
+
+    static inline CommandRegistration ms_pfnRegisterCommands = nullptr;
 
     std::vector<std::unique_ptr<CAppGuildCandidate>> m_kCandidates;
     bool m_bListState = false;

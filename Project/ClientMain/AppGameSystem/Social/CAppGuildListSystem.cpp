@@ -16,6 +16,8 @@ CAppGuildListSystem* CAppGuildListSystem::GetInstance()
 
 CAppGuildListSystem::CAppGuildListSystem()
 {
+    if (ms_pfnRegisterCommands)
+        ms_pfnRegisterCommands();
     if (CAppDataItem* pkItem = m_kItems.Add("DID_GUILDLISTDATA", eSTRUCTLIST))
     {
         m_pkList = static_cast<CAppStructListData*>(pkItem);

@@ -23,6 +23,10 @@ public:
     static constexpr const char* FORM = "UID_GUILDLIST_VIEW";
 
     static CAppGuildListSystem* GetInstance();
+    // The registration of the system's command names, run by the constructor (the command library installs it
+    // before the system is made; null registers nothing).
+    using CommandRegistration = void (*)();
+    static void SetCommandRegistration(CommandRegistration pfnRegister) { ms_pfnRegisterCommands = pfnRegister; }
     ~CAppGuildListSystem() override;
 
     // Asks for the first page (27, 5) unless the list is loaded.
@@ -56,6 +60,8 @@ public:
 
 private:
     CAppGuildListSystem();
+
+    static inline CommandRegistration ms_pfnRegisterCommands = nullptr;
 
     std::vector<std::unique_ptr<CAppGuildListEntry>> m_kEntries;
     bool m_bLoaded = false;

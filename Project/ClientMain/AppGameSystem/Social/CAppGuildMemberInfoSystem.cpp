@@ -41,6 +41,8 @@ CAppGuildMemberInfoSystem* CAppGuildMemberInfoSystem::GetInstance()
 
 CAppGuildMemberInfoSystem::CAppGuildMemberInfoSystem()
 {
+    if (ms_pfnRegisterCommands)
+        ms_pfnRegisterCommands();
     if (CAppDataItem* pkItem = m_kItems.Add("DID_GUILDMEMBERLISTDATA", eSTRUCTLIST))
     {
         m_pkList = static_cast<CAppStructListData*>(pkItem);

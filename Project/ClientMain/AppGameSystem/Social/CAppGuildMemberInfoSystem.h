@@ -28,6 +28,10 @@ public:
     static constexpr const char* MASTER_FORM = "UID_GUILDMASTER_CHANGE_VIEW";
 
     static CAppGuildMemberInfoSystem* GetInstance();
+    // The registration of the system's command names, run by the constructor (the command library installs it
+    // before the system is made; null registers nothing).
+    using CommandRegistration = void (*)();
+    static void SetCommandRegistration(CommandRegistration pfnRegister) { ms_pfnRegisterCommands = pfnRegister; }
     ~CAppGuildMemberInfoSystem() override;
 
     // Queries.
@@ -83,6 +87,8 @@ public:
 
 private:
     CAppGuildMemberInfoSystem();
+
+    static inline CommandRegistration ms_pfnRegisterCommands = nullptr;
     void FillInfoWindow(const CAppGuildMember& kMember, const std::string& kText);
 
     std::vector<std::unique_ptr<CAppGuildMember>> m_kMembers;

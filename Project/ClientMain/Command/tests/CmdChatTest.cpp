@@ -89,6 +89,8 @@ public:
     void ShowGuildEmblemWindow(bool) override {}
     void SelectGuildEmblem(std::int32_t) override {}
     void UncheckGuildEmblemPage(std::int32_t) override {}
+    void SelectGuildMemberRow(GuildMemberRows, std::int32_t) override {}
+    void RunGuildMemberAction(GuildMemberAction) override {}
     Lines m_kCalls;
     bool m_bOnTarget = false;
 };

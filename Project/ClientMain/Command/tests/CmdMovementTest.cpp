@@ -56,6 +56,8 @@ public:
     void ShowGuildEmblemWindow(bool) override {}
     void SelectGuildEmblem(std::int32_t) override {}
     void UncheckGuildEmblemPage(std::int32_t) override {}
+    void SelectGuildMemberRow(GuildMemberRows, std::int32_t) override {}
+    void RunGuildMemberAction(GuildMemberAction) override {}
     bool m_bOnTarget = false;
 };
 
