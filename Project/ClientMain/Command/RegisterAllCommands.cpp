@@ -20,6 +20,7 @@
 #include "CmdEquipment.h"
 #include "CmdExitClient.h"
 #include "CmdFreeMarket.h"
+#include "CmdGuildWar.h"
 #include "CmdInventory.h"
 #include "CmdItemDate.h"
 #include "CmdItemUse.h"
