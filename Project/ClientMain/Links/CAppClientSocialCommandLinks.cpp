@@ -165,8 +165,8 @@ SocialCommandTarget::GuildWarAdmission CAppClientSocialCommandLinks::GetGuildWar
         kState.m_iActionState = pkAvatar->GetActionState();
         kState.m_bSeated = pkAvatar->TestFlags(1);
         // Moving needs the walk and run sequences of the avatar's animation set.
-        const CAppActorModelInstance* pkModel = pkAvatar->GetModelInstance();
-        kState.m_bCanMove = pkModel && pkModel->HasSequence(10) && pkModel->HasSequence(20);
+        const CAppActorAnimation* pkAnimation = pkAvatar->GetActorManager();
+        kState.m_bCanMove = pkAnimation && pkAnimation->HasSequence(10) && pkAnimation->HasSequence(20);
         kState.m_iDuelTarget =
             pkAvatar->GetDuelOpponent() == 0xFFFFFFFFu ? -1 : static_cast<std::int32_t>(pkAvatar->GetDuelOpponent());
     }
