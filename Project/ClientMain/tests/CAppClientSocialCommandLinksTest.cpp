@@ -10,6 +10,7 @@
 #include "CAppGuildWarSystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
 #include "CGWFormMap.h"
@@ -136,10 +137,15 @@ TEST(CAppClientSocialCommandLinksTest, TheGuildWarCommandsUseTheTerritoryDataAnd
     EXPECT_EQ(kLinks.GetGuildWarState().m_uiPhase, 0u);
     EXPECT_EQ(kLinks.GetGuildWarState().m_iStartHour, 21);
 
-    // No guild, no stage and no avatar: nobody to enter the battlefield.
+    // No guild and no avatar: nobody to enter the battlefield; the world is the stage manager's.
     EXPECT_EQ(kLinks.GetGuildWarPlayer().m_iGuildID, -1);
     EXPECT_FALSE(kLinks.GetGuildWarAdmission().m_bLandWorld);
     EXPECT_FALSE(kLinks.GetGuildWarAdmission().m_bHasAvatar);
+    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    EXPECT_TRUE(kLinks.GetGuildWarAdmission().m_bLandWorld);
+    CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
+    EXPECT_FALSE(kLinks.GetGuildWarAdmission().m_bLandWorld);
+    CAppStageManager::DestroyInstance();
 
     // The windows exist once the guild-war system has them; the request window has nobody chosen yet.
     EXPECT_FALSE(kLinks.HasGuildWarForm(SocialCommandTarget::GuildWarForm::eManage));
