@@ -7,6 +7,8 @@
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppLoginSystem.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppOceanTutorialSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
@@ -27,6 +29,7 @@
 #include "TradeCommandTarget.h"
 #include "UICommandTarget.h"
 #include "UIMessageBoxManager.h"
+#include "CmdGuildMember.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -137,6 +140,46 @@ public:
     std::size_t m_uiTextBytes = 0;
     void SelectGuildMemberRow(GuildMemberRows, std::int32_t) override {}
     void RunGuildMemberAction(GuildMemberAction) override {}
+    // The guild war: every territory owned by the player's guild, whose leader he is, on land and free to enter.
+    bool GetGuildWarTerritory(std::uint32_t uiTerritory, GuildWarTerritory& kTerritory) override
+    {
+        kTerritory.m_kRequestKey = "GW_SYSTEM_ROXBURYREQ";
+        kTerritory.m_uiMinMembers = 1;
+        kTerritory.m_uiMaxMembers = 24;
+        kTerritory.m_uiSeconds = 600;
+        kTerritory.m_kOwnerGuild = "Owners";
+        kTerritory.m_uiMoney = 100;
+        kTerritory.m_uiMaxTaxRate = 10;
+        return uiTerritory < 4;
+    }
+    GuildWarState GetGuildWarState() override { return {2, 0, 12, 30}; }
+    GuildWarPlayer GetGuildWarPlayer() override { return {7, 5, "Owners", 3}; }
+    GuildWarAdmission GetGuildWarAdmission() override
+    {
+        GuildWarAdmission kState;
+        kState.m_bLandWorld = kState.m_bHasAvatar = true;
+        return kState;
+    }
+    void SetGuildWarChosenTerritory(std::uint32_t, const std::vector<std::uint32_t>&) override {}
+    void SetGuildWarNewTaxRate(std::uint32_t, std::uint32_t) override {}
+    bool IsPortWarStage() override { return true; }
+    bool HasGuildWarForm(GuildWarForm) override { return true; }
+    void ShowGuildWarForm(GuildWarForm, bool) override {}
+    void ResetGuildWarForm(GuildWarForm) override {}
+    void FillGuildWarRequestForm(const std::string&, std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void SelectGuildWarRequestMember(std::int32_t) override {}
+    std::vector<std::uint32_t> GetGuildWarChosenMembers() override { return {11, 12}; }
+    void OpenGuildWarManageForm(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) override {}
+    void SetGuildWarManageNewRate(std::uint32_t) override {}
+    void ShowGuildWarBox(GuildWarForm, const std::string&, const std::string&) override {}
+    void RequestGuildWarTerritoryInfo(std::uint32_t) override {}
+    void RequestGuildWarRanking(std::uint32_t) override {}
+    void RequestGuildWarJoin(std::uint32_t, std::int32_t, const std::vector<std::uint32_t>&) override {}
+    void RequestGuildWarCancel(std::uint32_t, std::int32_t) override {}
+    void RequestGuildWarTaxRate(std::uint32_t, std::uint32_t) override {}
+    void RequestGuildWarDrawOutTax(std::uint32_t, std::uint32_t) override {}
+    void WarpGuildWarBattleField() override {}
+    void WarpGuildWarHome() override {}
     void AskDropItem(std::int32_t) override {}
     void MoveBagItem(std::int32_t, std::int32_t) override {}
     void EquipFromBag(std::int32_t, std::int32_t) override {}
@@ -332,6 +375,7 @@ void Shutdown()
     CAppOceanTutorialSystem::DestroyInstance();
     UIMessageBoxManager::DestroyInstance();
     CAppUIManager::DestroyInstance();
+    CAppMapInfoTable::DestroyInstance();
     DestroyDataRegistries();
     NiEngineShutdown();
 }
@@ -351,6 +395,9 @@ CAppCommandManager* Registry()
         RegisterGuildMemberCommands();
         RegisterGuildCandidateCommands();
         RegisterGuildListCommands();
+        // A town of a guild-war territory, so the guild war's commands reach past the territory test.
+        CAppMapInfoTable::GetInstance()->AddRecord(new CAppMapInfo(1, 0, "bc1"));
+        CAppMapInfoTable::GetInstance()->SetCurrentMapID(1);
         std::atexit(&Shutdown);
     }
     return s_pkManager;

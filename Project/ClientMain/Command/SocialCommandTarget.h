@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class SocialCommandTarget
 {
@@ -112,4 +114,101 @@ public:
     // The row of a list as the list control chose it (-1 for none); a row without an entry does nothing.
     virtual void SelectGuildMemberRow(GuildMemberRows eList, std::int32_t iRow) = 0;
     virtual void RunGuildMemberAction(GuildMemberAction eAction) = 0;
+    // --- Guild war: the guild-war system, its windows and the territory data ---
+    // The ten guild-war windows, in the guild-war system's key order.
+    enum class GuildWarForm : std::uint8_t
+    {
+        eInfo,
+        eRequest,
+        eTimer,
+        eScore,
+        eResult,
+        eStart,
+        eManage,
+        eRank,
+        eReservateBox,
+        eJoinBox
+    };
+    // One territory's request record and its tax record.
+    struct GuildWarTerritory
+    {
+        std::string m_kRequestKey;
+        std::uint32_t m_uiMinMembers = 0;
+        std::uint32_t m_uiMaxMembers = 0;
+        std::uint32_t m_uiSeconds = 0;
+        std::string m_kOwnerGuild;
+        std::uint32_t m_uiTaxRate = 0;
+        std::uint32_t m_uiNewTaxRate = 0;
+        std::uint32_t m_uiMoney = 0;
+        std::uint32_t m_uiMaxTaxRate = 0;
+    };
+    // The war phase (0 reserved and waiting, 1 started, 2 reservations open), the chosen territory (4 none) and
+    // the reserved start time.
+    struct GuildWarState
+    {
+        std::uint32_t m_uiPhase = 2;
+        std::uint32_t m_uiChosenTerritory = 4;
+        std::int32_t m_iStartHour = 0;
+        std::int32_t m_iStartMinute = 0;
+    };
+    // The player's guild (id -1 none), member grade (5 the leader), guild name and the number of guild members
+    // who may take part (online, grade 2 or above).
+    struct GuildWarPlayer
+    {
+        std::int32_t m_iGuildID = -1;
+        std::int32_t m_iMemberGrade = 0;
+        std::string m_kGuildName;
+        std::uint32_t m_uiEligibleMembers = 0;
+    };
+    // What the entry to the battlefield checks: the world, the avatar and the systems that hold the player.
+    struct GuildWarAdmission
+    {
+        bool m_bLandWorld = false;
+        bool m_bHasAvatar = false;
+        bool m_bStunned = false;
+        std::int32_t m_iActionState = 0;
+        bool m_bSeated = false;
+        bool m_bCanMove = true;
+        bool m_bInParty = false;
+        std::int32_t m_iTradeState = 0;
+        std::int32_t m_iDuelTarget = -1;
+        bool m_bBankShown = false;
+    };
+
+    // Territory data: a territory's records (false outside 0-3), the war state, the player's guild and the entry
+    // state; the chosen territory with the participants sent; a territory's new tax rate.
+    virtual bool GetGuildWarTerritory(std::uint32_t uiTerritory, GuildWarTerritory& kTerritory) = 0;
+    virtual GuildWarState GetGuildWarState() = 0;
+    virtual GuildWarPlayer GetGuildWarPlayer() = 0;
+    virtual GuildWarAdmission GetGuildWarAdmission() = 0;
+    virtual void SetGuildWarChosenTerritory(std::uint32_t uiTerritory, const std::vector<std::uint32_t>& kMembers) = 0;
+    virtual void SetGuildWarNewTaxRate(std::uint32_t uiTerritory, std::uint32_t uiRate) = 0;
+    // Whether the current stage is the port war stage.
+    virtual bool IsPortWarStage() = 0;
+    // The windows: whether one exists, shown or hidden, reset (its texts and values cleared, refreshed).
+    virtual bool HasGuildWarForm(GuildWarForm eForm) = 0;
+    virtual void ShowGuildWarForm(GuildWarForm eForm, bool bShow) = 0;
+    virtual void ResetGuildWarForm(GuildWarForm eForm) = 0;
+    // The request window filled with the title, the two participant limits, the minutes and the guild's member
+    // list, refreshed; its row toggled among the chosen; the chosen participants' ids in selection order.
+    virtual void FillGuildWarRequestForm(const std::string& kTitle, std::uint32_t uiMin, std::uint32_t uiMax,
+                                         std::uint32_t uiMinutes) = 0;
+    virtual void SelectGuildWarRequestMember(std::int32_t iRow) = 0;
+    virtual std::vector<std::uint32_t> GetGuildWarChosenMembers() = 0;
+    // The management window: the four values copied, refreshed and shown; its new rate set and refreshed.
+    virtual void OpenGuildWarManageForm(std::uint32_t uiRate, std::uint32_t uiNewRate, std::uint32_t uiMoney,
+                                        std::uint32_t uiMaxRate) = 0;
+    virtual void SetGuildWarManageNewRate(std::uint32_t uiRate) = 0;
+    // A box window (the reservation or the join box) with its two texts, shown, marked and the marked arranged.
+    virtual void ShowGuildWarBox(GuildWarForm eBox, const std::string& kTitle, const std::string& kText) = 0;
+    // Family-80 requests and the server switch.
+    virtual void RequestGuildWarTerritoryInfo(std::uint32_t uiTerritory) = 0;
+    virtual void RequestGuildWarRanking(std::uint32_t uiTerritory) = 0;
+    virtual void RequestGuildWarJoin(std::uint32_t uiTerritory, std::int32_t iGuildID,
+                                     const std::vector<std::uint32_t>& kMembers) = 0;
+    virtual void RequestGuildWarCancel(std::uint32_t uiTerritory, std::int32_t iGuildID) = 0;
+    virtual void RequestGuildWarTaxRate(std::uint32_t uiTerritory, std::uint32_t uiRate) = 0;
+    virtual void RequestGuildWarDrawOutTax(std::uint32_t uiTerritory, std::uint32_t uiMoney) = 0;
+    virtual void WarpGuildWarBattleField() = 0;
+    virtual void WarpGuildWarHome() = 0;
 };

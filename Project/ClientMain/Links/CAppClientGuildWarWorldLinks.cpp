@@ -1,6 +1,7 @@
 #include "CAppClientGuildWarWorldLinks.h"
 
 #include <cstring>
+#include <memory>
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
@@ -12,6 +13,8 @@
 #include "CAppBankMsgProtocolManager.h"
 #include "CAppChatGameServices.h"
 #include "CAppChatMsgProtocolManager.h"
+#include "CAppCommandBase.h"
+#include "CAppCommandManager.h"
 #include "CAppDataTableManager.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppEventSound.h"
@@ -144,7 +147,12 @@ void CAppClientGuildWarWorldLinks::SetReservationButton(bool bShow)
 
 void CAppClientGuildWarWorldLinks::RunReservationInfoCommand()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    // The join box's command, run at once rather than posted.
+    const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    std::unique_ptr<CAppCommandBase> spCommand(
+        pkCommands ? pkCommands->CreateCommand("CID_UIINSTANCE_SERVER_RESERVATE_INFO") : nullptr);
+    if (spCommand && spCommand->SetArgument(nullptr))
+        spCommand->Execute();
 }
 
 void CAppClientGuildWarWorldLinks::ListActors(std::vector<CAppGuildWarActor>& kActors)

@@ -1,16 +1,23 @@
 // The guild-war world link's answers that need no running game: the families' suspension flags set and cleared
-// together, and the HUD's reservation button found, shown and hidden by name.
+// together, the HUD's reservation button found, shown and hidden by name, and the join box's command run at once.
 #include "CAppClientGuildWarWorldLinks.h"
 
 #include <gtest/gtest.h>
 
 #include "CAppBankMsgProtocolManager.h"
 #include "CAppChatMsgProtocolManager.h"
+#include "CAppClientSocialCommandLinks.h"
+#include "CAppCommandManager.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppGuildWarSystem.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppUIManager.h"
+#include "CGWFormMap.h"
+#include "CGWTerritoryData.h"
+#include "RegisterAllCommands.h"
+#include "SocialCommandTarget.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 
@@ -48,5 +55,38 @@ TEST(CAppClientGuildWarWorldLinksTest, TheSwitchSuspendsEveryFlaggedFamilyAndFin
     UIIDRegistry::DestroyInstance();
     CAppClientGuildWarWorldLinks::Uninstall();
     EXPECT_EQ(CAppGuildWarWorld::Get(), nullptr);
+}
+
+TEST(CAppClientGuildWarWorldLinksTest, TheReservationInfoCommandShowsTheBoxOfTheWarPhase)
+{
+    CAppCommandManager::Create();
+    RegisterAllCommands();
+    CAppClientSocialCommandLinks kSocial;
+    SocialCommandTarget::Set(&kSocial);
+    CAppClientGuildWarWorldLinks::Install();
+    CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstance();
+    pkWar->SetForms(CGWFormMap::Create());
+    CGWReservation& kReservation = CGWTerritoryData::Create()->GetReservation();
+
+    // Called in (phase 1): the join box replaces the reservation box.
+    pkWar->ShowForm(CAppGuildWarForms::eReservateBox, true);
+    kReservation.m_uiState = 1;
+    kReservation.m_uiTerritory = 2;
+    CAppGuildWarWorld::Get()->RunReservationInfoCommand();
+    EXPECT_TRUE(pkWar->IsFormShown(CAppGuildWarForms::eJoinBox));
+    EXPECT_FALSE(pkWar->IsFormShown(CAppGuildWarForms::eReservateBox));
+
+    // Reserved and waiting (phase 0): the reservation box.
+    pkWar->ShowForm(CAppGuildWarForms::eJoinBox, false);
+    kReservation.m_uiState = 0;
+    CAppGuildWarWorld::Get()->RunReservationInfoCommand();
+    EXPECT_TRUE(pkWar->IsFormShown(CAppGuildWarForms::eReservateBox));
+    EXPECT_FALSE(pkWar->IsFormShown(CAppGuildWarForms::eJoinBox));
+
+    CAppClientGuildWarWorldLinks::Uninstall();
+    SocialCommandTarget::Set(nullptr);
+    CAppGuildWarSystem::DestroyInstance();
+    CGWTerritoryData::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
 }
 } // namespace

@@ -1,14 +1,22 @@
 // The chat window's commands through the client's social link: the side forms show and hide on the UI manager as
 // its popup, the help view takes the emote list's place, the option form toggles; the object link's stand-ins say
-// that they are not built.
+// that they are not built; the guild war's commands read and write the territory data and the guild-war windows.
 #include <gtest/gtest.h>
 
 #include "CAppActorBase.h"
 #include "CAppClientObjectCommandLinks.h"
 #include "CAppClientSocialCommandLinks.h"
+#include "CAppCommandManager.h"
+#include "CAppGuildWarSystem.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
+#include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
+#include "CGWFormMap.h"
+#include "CGWTerritoryData.h"
 #include "CmdChat.h"
+#include "CmdGuildWar.h"
 #include "NiVector3.h"
 #include "SocialCommandTarget.h"
 #include "UIForm.h"
@@ -90,5 +98,66 @@ TEST(CAppClientSocialCommandLinksTest, TheObjectLinksStandInsReportThatTheyAreNo
     EXPECT_EQ(uiBusy + 1, GetNotBuiltCallCount(CAppUnanswered::eAvatarBusyTest));
     EXPECT_EQ(uiFollow + 1, GetNotBuiltCallCount(CAppUnanswered::eShipFollowControl));
     EXPECT_EQ(uiPush + 1, GetNotBuiltCallCount(CAppUnanswered::ePushBackAfterDamage));
+}
+TEST(CAppClientSocialCommandLinksTest, TheGuildWarCommandsUseTheTerritoryDataAndTheWindows)
+{
+    CAppClientSocialCommandLinks kLinks;
+    SocialCommandTarget::Set(&kLinks);
+    CAppMapInfoTable::GetInstance()->AddRecord(new CAppMapInfo(1, 0, "BC1"));
+    CAppMapInfoTable::GetInstance()->SetCurrentMapID(1);
+    CGWTerritoryData* pkData = CGWTerritoryData::Create();
+    CGWOwnerRecord& kOwner = *pkData->GetOwner(1);
+    kOwner.m_kGuildName = "Owners";
+    kOwner.m_uiNewTaxRate = 4;
+    kOwner.m_uiMaxTaxRate = 10;
+    pkData->GetTerritory(1)->m_uiMinMembers = 3;
+
+    SocialCommandTarget::GuildWarTerritory kTerritory;
+    ASSERT_TRUE(kLinks.GetGuildWarTerritory(1, kTerritory));
+    EXPECT_EQ(kTerritory.m_kRequestKey, "GW_SYSTEM_CASTLEHALLREQ");
+    EXPECT_EQ(kTerritory.m_kOwnerGuild, "Owners");
+    EXPECT_EQ(kTerritory.m_uiMinMembers, 3u);
+    EXPECT_FALSE(kLinks.GetGuildWarTerritory(4, kTerritory));
+
+    // The rate typed in the town of territory 1 becomes its new rate only within the maximum.
+    RunCommand<CmdGWManageSetTaxRate>("11");
+    EXPECT_EQ(kOwner.m_uiNewTaxRate, 4u);
+    RunCommand<CmdGWManageSetTaxRate>("10");
+    EXPECT_EQ(kOwner.m_uiNewTaxRate, 10u);
+
+    // The reservation block is the war state; the chosen territory and participants are stored in it.
+    CGWReservation& kReservation = pkData->GetReservation();
+    EXPECT_EQ(kLinks.GetGuildWarState().m_uiPhase, 2u);
+    EXPECT_EQ(kLinks.GetGuildWarState().m_uiChosenTerritory, 4u);
+    kLinks.SetGuildWarChosenTerritory(1, {5, 6});
+    EXPECT_EQ(kReservation.m_uiTerritory, 1u);
+    EXPECT_EQ(kReservation.m_kMembers, (std::vector<std::uint32_t>{5, 6}));
+    kReservation.m_uiState = 0;
+    kReservation.m_sHour = 21;
+    EXPECT_EQ(kLinks.GetGuildWarState().m_uiPhase, 0u);
+    EXPECT_EQ(kLinks.GetGuildWarState().m_iStartHour, 21);
+
+    // No guild and no avatar: nobody to enter the battlefield; the world is the stage manager's.
+    EXPECT_EQ(kLinks.GetGuildWarPlayer().m_iGuildID, -1);
+    EXPECT_FALSE(kLinks.GetGuildWarAdmission().m_bLandWorld);
+    EXPECT_FALSE(kLinks.GetGuildWarAdmission().m_bHasAvatar);
+    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    EXPECT_TRUE(kLinks.GetGuildWarAdmission().m_bLandWorld);
+    CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
+    EXPECT_FALSE(kLinks.GetGuildWarAdmission().m_bLandWorld);
+    CAppStageManager::DestroyInstance();
+
+    // The windows exist once the guild-war system has them; the request window has nobody chosen yet.
+    EXPECT_FALSE(kLinks.HasGuildWarForm(SocialCommandTarget::GuildWarForm::eManage));
+    CAppGuildWarSystem::GetInstance()->SetForms(CGWFormMap::Create());
+    EXPECT_TRUE(kLinks.HasGuildWarForm(SocialCommandTarget::GuildWarForm::eManage));
+    kLinks.ResetGuildWarForm(SocialCommandTarget::GuildWarForm::eTimer);
+    kLinks.SelectGuildWarRequestMember(-1);
+    EXPECT_TRUE(kLinks.GetGuildWarChosenMembers().empty());
+
+    SocialCommandTarget::Set(nullptr);
+    CAppGuildWarSystem::DestroyInstance();
+    CGWTerritoryData::DestroyInstance();
+    CAppMapInfoTable::DestroyInstance();
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppUserActor.h"
 #include "CAppUserShip.h"
+#include "GuildWarTargetStub.h"
 #include "SocialCommandTarget.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ public:
     Lines m_kLines;
 };
 
-class RecordingForms : public SocialCommandTarget
+class RecordingForms : public GuildWarTargetStub
 {
 public:
     void ToggleChatForm(ChatForm eForm, bool bClose) override

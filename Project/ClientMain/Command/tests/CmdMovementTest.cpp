@@ -13,6 +13,7 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppUserActor.h"
 #include "CmdLobby.h"
+#include "GuildWarTargetStub.h"
 #include "LoginExchangeFixture.h"
 #include "ObjectCommandTarget.h"
 #include "SocialCommandTarget.h"
@@ -39,7 +40,7 @@ public:
     std::uint32_t m_uiFollowUpdates = 0;
 };
 
-class MenuOrigin : public SocialCommandTarget
+class MenuOrigin : public GuildWarTargetStub
 {
 public:
     void ToggleChatForm(ChatForm, bool) override {}
