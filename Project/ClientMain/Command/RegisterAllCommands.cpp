@@ -22,6 +22,8 @@
 #include "CmdExitClient.h"
 #include "CmdFreeMarket.h"
 #include "CmdGuildWindow.h"
+#include "CmdGuildMember.h"
+#include "CmdGuildWar.h"
 #include "CmdInventory.h"
 #include "CmdItemDate.h"
 #include "CmdItemUse.h"
@@ -124,8 +126,6 @@ void RegisterAllCommands()
 {
 #define COMMAND_TABLE_ENTRY(name, classname) RegisterCommand(name, MakePrototype<classname>(name, #classname));
 #include "CommandTable.inc"
-#include "CmdGuildMember.h"
-#include "CmdGuildWar.h"
 #undef COMMAND_TABLE_ENTRY
     // The act family's result commands, built by name by its handlers, after the table so its ids stay.
     RegisterActCommands();
