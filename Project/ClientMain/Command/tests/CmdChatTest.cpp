@@ -13,7 +13,7 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppUserActor.h"
 #include "CAppUserShip.h"
-#include "GuildWarTargetStub.h"
+#include "SocialTargetStub.h"
 #include "SocialCommandTarget.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +70,7 @@ public:
     Lines m_kLines;
 };
 
-class RecordingForms : public GuildWarTargetStub
+class RecordingForms : public SocialTargetStub
 {
 public:
     void ToggleChatForm(ChatForm eForm, bool bClose) override
@@ -79,19 +79,6 @@ public:
     }
     void ToggleChatOptionWindow() override { m_kCalls.push_back("options"); }
     bool IsContextMenuOnTarget() override { return m_bOnTarget; }
-    // Guild window commands: not used here.
-    void RunGuildOperation(GuildOperation) override {}
-    void KeepGuildInputText() override {}
-    void SendGuildInvite(const char*) override {}
-    void AnswerGuildInvitation(std::int32_t, std::int32_t, std::int32_t, const char*, const char*) override {}
-    void SetGuildDisbandLock(bool) override {}
-    void AnswerGuildCandidate(bool) override {}
-    void AnswerGuildTransfer(std::int32_t) override {}
-    void ShowGuildEmblemWindow(bool) override {}
-    void SelectGuildEmblem(std::int32_t) override {}
-    void UncheckGuildEmblemPage(std::int32_t) override {}
-    void SelectGuildMemberRow(GuildMemberRows, std::int32_t) override {}
-    void RunGuildMemberAction(GuildMemberAction) override {}
     Lines m_kCalls;
     bool m_bOnTarget = false;
 };

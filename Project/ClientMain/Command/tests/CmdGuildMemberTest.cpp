@@ -2,6 +2,7 @@
 // after the start-up names and in the order the systems are made, and each reaching its operation on the social
 // target with the row its argument chose.
 #include "CmdGuildMember.h"
+#include "SocialTargetStub.h"
 #include "CmdGuildWindow.h"
 
 #include "CAppCommandManager.h"
@@ -33,7 +34,7 @@ const char* const s_apcListNames[] = {"CID_SENDREQUESTGUILDLIST", "CID_TOGGLEGUI
                                       "CID_SHOWALLGUILDLIST"};
 
 // Records each operation as "row <list> <row>" or "action <action>".
-class RecordingSocial : public SocialCommandTarget
+class RecordingSocial : public SocialTargetStub
 {
 public:
     void ToggleChatForm(ChatForm, bool) override { m_kCalls.push_back("chat form"); }

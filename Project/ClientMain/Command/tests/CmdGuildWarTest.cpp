@@ -3,6 +3,7 @@
 // maximum, the reservation and its participants, the admission checks in order, the cancel questions and
 // requests, the reservation and join boxes, and the enter box whose checks run on the next queue pass.
 #include "CmdGuildWar.h"
+#include "SocialTargetStub.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppMapInfo.h"
@@ -32,7 +33,7 @@ std::string Ids(const std::vector<std::uint32_t>& kIDs)
 }
 
 // The guild-war face: the state set by the test, every call kept as a line in the shared list.
-class GuildWarRecorder : public SocialCommandTarget
+class GuildWarRecorder : public SocialTargetStub
 {
 public:
     void ToggleChatForm(ChatForm, bool) override {}

@@ -3,6 +3,7 @@
 // only, the input boxes' send commands keep the typed text when fired; the guild window system's names are known
 // only once it exists, after the start-up ids, in their order.
 #include "CmdGuildWindow.h"
+#include "SocialTargetStub.h"
 
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
@@ -26,7 +27,7 @@ std::string OpLine(Op eOperation)
     return "op " + std::to_string(static_cast<int>(eOperation));
 }
 
-class RecordingGuild : public SocialCommandTarget
+class RecordingGuild : public SocialTargetStub
 {
 public:
     void ToggleChatForm(ChatForm, bool) override { m_kCalls.push_back("chat form"); }

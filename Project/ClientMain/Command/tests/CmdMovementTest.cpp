@@ -13,7 +13,7 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppUserActor.h"
 #include "CmdLobby.h"
-#include "GuildWarTargetStub.h"
+#include "SocialTargetStub.h"
 #include "LoginExchangeFixture.h"
 #include "ObjectCommandTarget.h"
 #include "SocialCommandTarget.h"
@@ -40,25 +40,12 @@ public:
     std::uint32_t m_uiFollowUpdates = 0;
 };
 
-class MenuOrigin : public GuildWarTargetStub
+class MenuOrigin : public SocialTargetStub
 {
 public:
     void ToggleChatForm(ChatForm, bool) override {}
     void ToggleChatOptionWindow() override {}
     bool IsContextMenuOnTarget() override { return m_bOnTarget; }
-    // Guild window commands: not used here.
-    void RunGuildOperation(GuildOperation) override {}
-    void KeepGuildInputText() override {}
-    void SendGuildInvite(const char*) override {}
-    void AnswerGuildInvitation(std::int32_t, std::int32_t, std::int32_t, const char*, const char*) override {}
-    void SetGuildDisbandLock(bool) override {}
-    void AnswerGuildCandidate(bool) override {}
-    void AnswerGuildTransfer(std::int32_t) override {}
-    void ShowGuildEmblemWindow(bool) override {}
-    void SelectGuildEmblem(std::int32_t) override {}
-    void UncheckGuildEmblemPage(std::int32_t) override {}
-    void SelectGuildMemberRow(GuildMemberRows, std::int32_t) override {}
-    void RunGuildMemberAction(GuildMemberAction) override {}
     bool m_bOnTarget = false;
 };
 

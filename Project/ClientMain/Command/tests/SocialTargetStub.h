@@ -1,12 +1,32 @@
-// The guild-war face of SocialCommandTarget for the doubles of tests that do not look at the guild war: a client
-// without guild-war windows, territory records or a guild, whose requests go nowhere.
+// Every face of SocialCommandTarget answered neutrally, for the doubles of tests that record only some of them:
+// a client without chat side forms, guild windows, guild lists or guild-war windows, whose requests go nowhere.
+// A double derives from it and overrides what it looks at.
 #pragma once
 
 #include "SocialCommandTarget.h"
 
-class GuildWarTargetStub : public SocialCommandTarget
+class SocialTargetStub : public SocialCommandTarget
 {
 public:
+    // Chat forms and the context menu.
+    void ToggleChatForm(ChatForm, bool) override {}
+    void ToggleChatOptionWindow() override {}
+    bool IsContextMenuOnTarget() override { return false; }
+    // The guild window.
+    void RunGuildOperation(GuildOperation) override {}
+    void KeepGuildInputText() override {}
+    void SendGuildInvite(const char*) override {}
+    void AnswerGuildInvitation(std::int32_t, std::int32_t, std::int32_t, const char*, const char*) override {}
+    void SetGuildDisbandLock(bool) override {}
+    void AnswerGuildCandidate(bool) override {}
+    void AnswerGuildTransfer(std::int32_t) override {}
+    void ShowGuildEmblemWindow(bool) override {}
+    void SelectGuildEmblem(std::int32_t) override {}
+    void UncheckGuildEmblemPage(std::int32_t) override {}
+    // The guild member window, the applicant list and the guild list.
+    void SelectGuildMemberRow(GuildMemberRows, std::int32_t) override {}
+    void RunGuildMemberAction(GuildMemberAction) override {}
+    // The guild war.
     bool GetGuildWarTerritory(std::uint32_t, GuildWarTerritory&) override { return false; }
     GuildWarState GetGuildWarState() override { return {}; }
     GuildWarPlayer GetGuildWarPlayer() override { return {}; }
