@@ -22,6 +22,7 @@
 #include "CmdFreeMarket.h"
 #include "CmdInventory.h"
 #include "CmdItemDate.h"
+#include "CmdItemUpgrade.h"
 #include "CmdItemUse.h"
 #include "CmdJobChange.h"
 #include "CmdKeyboardMoveActor.h"
