@@ -4,6 +4,8 @@
 #include "CmdItemUpgrade.h"
 #include "CAppCommandManager.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemUseServices.h"
+#include "CAppSocialActionSystem.h"
 #include "CAppStringTable.h"
 #include "RegisterAllCommands.h"
 #include "TradeCommandTargetDouble.h"
@@ -17,6 +19,17 @@
 
 namespace
 {
+// The avatar's social actions, recorded into the UI double's list.
+class PrayerServices : public CAppItemUseServices
+{
+public:
+    void PlayAvatarSocialAction(std::uint16_t usAction) override
+    {
+        m_pkLog->push_back("avatar plays " + std::to_string(usAction));
+    }
+    Lines* m_pkLog = nullptr;
+};
+
 class CmdItemUpgradeTest : public ::testing::Test
 {
 protected:
@@ -132,6 +145,19 @@ TEST_F(CmdItemUpgradeTest, TheConfirmationsAskOnlyWhenTheMoneyCoversTheFee)
         CAppInventorySystem::GetInstance()->SetMoney(kCase.m_dMoney);
         EXPECT_EQ(Run(kCase.m_pcName), kCase.m_kCalls) << kCase.m_pcName << " " << kCase.m_dMoney;
     }
+
+    // With the social actions the seal's question has the avatar pray (action 11); the upgrade's does not.
+    PrayerServices kPrayer;
+    kPrayer.m_pkLog = &m_kUI.m_kCalls;
+    CAppItemUseServices::Set(&kPrayer);
+    CAppSocialActionSystem::GetInstance();
+    EXPECT_EQ(Run("CID_BUTTONSEALEDITEM"),
+              (Lines{"box  |seal for 1000?|1|1|modal", LinkOf("CID_EXCUTESEALEDITEM"), "avatar plays 11"}));
+    EXPECT_EQ(Run("CID_BUTTONITEMUPGRADE").size(), 2u);
+    CAppInventorySystem::GetInstance()->SetMoney(0.0);
+    EXPECT_EQ(Run("CID_BUTTONSEALEDITEM"), Lines{"box  |seal needs 1000|0|1|modal"});
+    CAppSocialActionSystem::DestroyInstance();
+    CAppItemUseServices::Set(nullptr);
 
     // Nothing placed for the service: no box at all.
     m_kTrade.m_bHasServiceItem = false;
