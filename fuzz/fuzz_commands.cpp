@@ -269,6 +269,17 @@ public:
     void ConfirmTradeFinal() override {}
     void AddTradeBagItem(std::int32_t, std::uint16_t) override {}
     void AnswerTradeNotice(std::int32_t, std::uint32_t) override {}
+    void OpenItemService(std::int32_t) override {}
+    void CloseItemService(std::int32_t) override {}
+    // The upgrade's fee is above the money, the seal's is free: both confirmation paths run.
+    bool GetItemServiceTarget(std::int32_t iKind, ServiceItem& kItem) override
+    {
+        kItem.m_kName = "Blade";
+        kItem.m_iUpgradeLevel = 3;
+        kItem.m_llCost = iKind == 21 ? 1000 : 0;
+        return iKind == 21 || iKind == 22;
+    }
+    void StartItemService(std::int32_t) override {}
     void PlayEventSound(const char*) override {}
     void SetTextureQuality(std::int32_t) override {}
     void SetTextureMipmap(std::int32_t) override {}

@@ -84,9 +84,11 @@
 #include "CAppTradeMsgProtocolManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUseMsgProtocolManager.h"
+#include "CAppUserActor.h"
 #include "CTimerCommandMgr.h"
 #include "CmdAct.h"
 #include "CmdBattleInform.h"
+#include "CmdPlayerAllInfo.h"
 #include "CmdSkillBuff.h"
 #include "FuzzBankFusionSinks.h"
 #include "ItemTableTree.h"
@@ -188,7 +190,18 @@ public:
         Use(kItem.m_pcRecord, kItem.m_uiRecordSize);
         return kItem.m_usAmount != 0;
     }
-    void PlayerAllInfo(const char* pcRecord, std::uint32_t uiSize) override { Use(pcRecord, uiSize); }
+    // Another player's full information applied as the loader lane would, to whatever object the families made.
+    void PlayerAllInfo(const char* pcRecord, std::uint32_t uiSize) override
+    {
+        Use(pcRecord, uiSize);
+        CmdRecvPlayerAllInfoResult kCommand;
+        if (kCommand.SetData(pcRecord, uiSize))
+            kCommand.Execute();
+        CAppObjectBase* pkObject = CAppObjectRegistry::GetInstance()->GetObject(kCommand.GetObjectID());
+        if (const CAppUserActor* pkActor = NiCastTo<CAppUserActor>(pkObject))
+            for (std::int32_t iSlot = 0; iSlot < CmdRecvPlayerAllInfoResult::EQUIP_SLOTS; ++iSlot)
+                m_stSum += pkActor->GetAppearanceValue() + pkActor->GetPartState(iSlot);
+    }
     void SetShipNameValue(std::uint32_t, const char* pcName, std::uint32_t uiValue) override
     {
         m_stSum += std::strlen(pcName) + uiValue;

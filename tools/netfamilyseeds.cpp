@@ -202,6 +202,26 @@ Bytes EquipAll(int iSlots)
     return kAll.Get();
 }
 
+// Another player's full information (7/30): the object id, the word that must be 0, the appearance value at 16,
+// 18 equipment entries of 10 bytes from 18 (the first iFilled with an item, the rest empty), cut or padded to the
+// size.
+Bytes PlayerAllInfo(std::uint32_t uiObjectID, std::uint32_t uiWord, int iFilled, std::size_t stSize = 208)
+{
+    PayloadBuilder kInfo;
+    kInfo.U32(uiObjectID).U32(uiWord).Fill(8).U16(0x0203);
+    for (int i = 0; i < 18; ++i)
+    {
+        if (i < iFilled)
+            kInfo.U8(static_cast<std::uint8_t>(i % 10)).U16(i == 1 ? 0xFFFF : static_cast<std::uint16_t>(100 + i));
+        else
+            kInfo.U8(255).U16(0);
+        kInfo.U16(static_cast<std::uint16_t>(i)).Fill(4).U8(static_cast<std::uint8_t>(i & 3));
+    }
+    Bytes kBytes = kInfo.Get();
+    kBytes.resize(stSize, 0);
+    return kBytes;
+}
+
 // Three bag items, the second at the slot the fuzzer's inventory refuses, the third without a slot.
 Bytes ItemBlock()
 {
@@ -1334,6 +1354,12 @@ int main(int iArgc, char** ppcArgv)
         {"item_obtained", 7, 80, ItemObtained()},
         {"equip_all", 7, 50, EquipAll(18)},
         {"equip_all_short", 7, 50, EquipAll(17)},
+        {"player_all_info", 7, 30, PlayerAllInfo(6001, 0, 3)},
+        {"player_all_info_empty", 7, 30, PlayerAllInfo(6001, 0, 0)},
+        {"player_all_info_full", 7, 30, PlayerAllInfo(6001, 0, 18, 300)},
+        {"player_all_info_refused", 7, 30, PlayerAllInfo(6001, 1, 3)},
+        {"player_all_info_own", 7, 30, PlayerAllInfo(1001, 0, 3)},
+        {"player_all_info_short", 7, 30, PlayerAllInfo(6001, 0, 3, 207)},
         {"bag_size_small", 7, 0, PayloadBuilder().U16(5).Get()},
         {"item_swap", 7, 63, PayloadBuilder().U16(1).U8(2).U16(3).U8(4).Get()},
         {"ship_equip", 7, 31, PayloadBuilder().U32(1001).U32(0).Name("Gull").U32(1).Fill(26, 0xFF).Get()},

@@ -17,4 +17,7 @@ public:
     virtual bool EquipItem(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode,
                            std::int32_t iModelA, std::int32_t iModelB, std::int32_t iSlot, std::int16_t sExtra) = 0;
     virtual bool ChangeShipPart(std::uint32_t uiShipID, std::int32_t iSlot, std::int32_t iItemCode) = 0;
+
+    // Another player's full information: the appearance value the character's record keeps.
+    virtual void SetLook(std::uint32_t uiActorID, std::int16_t sAppearance) = 0;
 };

@@ -26,6 +26,7 @@
 #include "CmdGuildWar.h"
 #include "CmdInventory.h"
 #include "CmdItemDate.h"
+#include "CmdItemUpgrade.h"
 #include "CmdItemUse.h"
 #include "CmdJobChange.h"
 #include "CmdKeyboardMoveActor.h"

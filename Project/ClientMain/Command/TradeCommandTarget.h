@@ -143,4 +143,20 @@ public:
     virtual void AddTradeBagItem(std::int32_t iBagSlot, std::uint16_t usAmount) = 0;
     // The trade request notice answered: mode 0 opens the next one, mode 1 drops the waiting ones with the code.
     virtual void AnswerTradeNotice(std::int32_t iMode, std::uint32_t uiCode) = 0;
+
+    // --- The item upgrade, seal and reseal windows ---
+    // By their slot kinds (21 upgrade, 22 seal, 23 reseal); RemoveFromService takes an item out of their slots.
+    // The item placed for the service: its name, its upgrade level and the fee the window asks for it.
+    struct ServiceItem
+    {
+        std::string m_kName;
+        std::int32_t m_iUpgradeLevel = 0;
+        std::int64_t m_llCost = 0;
+    };
+    virtual void OpenItemService(std::int32_t iKind) = 0;
+    virtual void CloseItemService(std::int32_t iKind) = 0;
+    // False when no item is placed for the service.
+    virtual bool GetItemServiceTarget(std::int32_t iKind, ServiceItem& kItem) = 0;
+    // Starts the progress animation; the window sends its request when it ends.
+    virtual void StartItemService(std::int32_t iKind) = 0;
 };

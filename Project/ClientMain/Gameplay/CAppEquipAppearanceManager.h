@@ -49,7 +49,7 @@ public:
 
     // Ignored in the login stage's character selection and creation (states 6 and 7); otherwise, for an existing
     // object, the record (made when missing) takes the object's name and the value.
-    void SetLook(std::uint32_t uiActorID, std::int16_t sAppearance);
+    void SetLook(std::uint32_t uiActorID, std::int16_t sAppearance) override;
     bool HasLook(std::uint32_t uiActorID, std::int16_t sAppearance) const;
     // Equipment kinds 0-9 and the fishing rod (36) only, for an existing object whose item model loads.
     bool EquipItem(std::uint32_t uiActorID, std::int32_t iItemKind, std::int32_t iItemCode, std::int32_t iModelA,

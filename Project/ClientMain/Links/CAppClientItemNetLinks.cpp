@@ -4,6 +4,7 @@
 #include "CAppObjectCommandQueue.h"
 #include "CAppTutorialSystem.h"
 #include "CmdEquipment.h"
+#include "CmdPlayerAllInfo.h"
 #include "CmdSkillBuff.h"
 
 #include "CAppCashItemExpirySystem.h"
@@ -681,6 +682,18 @@ void CAppClientItemNetLinks::RemoveEquipItem(std::uint32_t uiObjectID, std::uint
     }
     auto* pkCommand = new CmdRemoveItem;
     pkCommand->SetInfo(uiObjectID, ucValue);
+    CAppGlobalLockGuard kLock;
+    CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
+}
+
+void CAppClientItemNetLinks::PlayerAllInfo(const char* pcRecord, std::uint32_t uiSize)
+{
+    auto* pkCommand = new CmdRecvPlayerAllInfoResult;
+    if (!pkCommand->SetData(pcRecord, uiSize))
+    {
+        delete pkCommand;
+        return;
+    }
     CAppGlobalLockGuard kLock;
     CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
 }

@@ -44,6 +44,9 @@ public:
     void RemoveEquipItem(std::uint32_t uiObjectID, std::uint8_t ucValue, bool bOwn) override;
     // The local player's value goes to the HUD (for the next avatar) and to the avatar; another actor takes it.
     void SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn) override;
+    // Another player's full information (never the local player's) goes to the loader threads' low lane as a
+    // CmdRecvPlayerAllInfoResult; a record too short for it posts nothing.
+    void PlayerAllInfo(const char* pcRecord, std::uint32_t uiSize) override;
 
     // The character status window.
     void SetExperience(std::uint32_t uiKind, double dExperience) override;

@@ -5,6 +5,7 @@
 #include "CAppBankSystem.h"
 #include "CAppCashListSystem.h"
 #include "CAppDataRegistry.h"
+#include "CAppFrameTimer.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppInventorySystem.h"
@@ -519,4 +520,61 @@ void CAppClientTradeCommandLinks::AnswerTradeNotice(std::int32_t iMode, std::uin
 {
     if (CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstancePointer())
         pkNotices->AnswerCurrent(TRADE_NOTICE_KIND, iMode, uiCode);
+}
+
+void CAppClientTradeCommandLinks::OpenItemService(std::int32_t iKind)
+{
+    if (iKind == UPGRADE)
+        CAppItemUpgradeSystem::GetInstance()->Open();
+    else if (iKind == SEAL)
+        CAppItemSealSystem::GetInstance()->Open();
+    else if (iKind == RESEAL)
+        CAppItemResealSystem::GetInstance()->Open();
+}
+
+void CAppClientTradeCommandLinks::CloseItemService(std::int32_t iKind)
+{
+    if (iKind == UPGRADE)
+        CAppItemUpgradeSystem::GetInstance()->Close();
+    else if (iKind == SEAL)
+        CAppItemSealSystem::GetInstance()->Close();
+    else if (iKind == RESEAL)
+        CAppItemResealSystem::GetInstance()->Close();
+}
+
+bool CAppClientTradeCommandLinks::GetItemServiceTarget(std::int32_t iKind, ServiceItem& kItem)
+{
+    const CAppItemBase* pkItem = nullptr;
+    std::int64_t llCost = 0;
+    if (iKind == UPGRADE)
+    {
+        const CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstance();
+        pkItem = pkUpgrade->GetTargetItem();
+        llCost = pkUpgrade->GetCost();
+    }
+    else if (iKind == SEAL)
+    {
+        const CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstance();
+        pkItem = pkSeal->GetTargetItem();
+        llCost = pkSeal->GetCost();
+    }
+    if (!pkItem)
+        return false;
+    const char* pcName = pkItem->GetName();
+    kItem.m_kName = pcName ? pcName : "";
+    // The upgrade level is the high byte of the upgrade word.
+    kItem.m_iUpgradeLevel = pkItem->GetUpgradeWord() >> 8;
+    kItem.m_llCost = llCost;
+    return true;
+}
+
+void CAppClientTradeCommandLinks::StartItemService(std::int32_t iKind)
+{
+    const float fNow = CAppFrameTimer::GetGlobal().GetAccumTime();
+    if (iKind == UPGRADE)
+        CAppItemUpgradeSystem::GetInstance()->Execute(fNow);
+    else if (iKind == SEAL)
+        CAppItemSealSystem::GetInstance()->Execute(fNow);
+    else if (iKind == RESEAL)
+        CAppItemResealSystem::GetInstance()->Execute(fNow);
 }

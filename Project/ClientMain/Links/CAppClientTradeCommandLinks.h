@@ -82,6 +82,14 @@ public:
     void AddTradeBagItem(std::int32_t iBagSlot, std::uint16_t usAmount) override;
     void AnswerTradeNotice(std::int32_t iMode, std::uint32_t uiCode) override;
 
+    // The item upgrade, seal and reseal windows (CAppItemUpgradeSystem, CAppItemSealSystem, CAppItemResealSystem,
+    // made on first use); the progress starts at the frame timer's time. Other kinds do nothing.
+    void OpenItemService(std::int32_t iKind) override;
+    void CloseItemService(std::int32_t iKind) override;
+    // The upgrade's and the seal's target item; the reseal asks no fee and has none.
+    bool GetItemServiceTarget(std::int32_t iKind, ServiceItem& kItem) override;
+    void StartItemService(std::int32_t iKind) override;
+
 private:
     bool m_bBankOpened = false;
 };

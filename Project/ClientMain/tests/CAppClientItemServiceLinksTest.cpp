@@ -1,18 +1,24 @@
 // The item service windows reached through the client's links: a bag item used while the upgrade window's service
 // runs goes into its slot, the item family's removal of a consumed material empties that slot, and the item-use
-// family's refusals end the upgrade's and the seal's attempts.
+// family's refusals end the upgrade's and the seal's attempts; another player's full information waits on the
+// loader threads' low lane and is applied to its actor when that lane runs.
 #include <gtest/gtest.h>
 
+#include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemServiceLinks.h"
 #include "CAppClientItemUseLinks.h"
+#include "CAppGlobalLock.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemServiceHost.h"
 #include "CAppItemUpgradeSystem.h"
+#include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
+#include "CAppUserActor.h"
 #include "ItemTableTree.h"
 #include "NetPayloadBuilder.h"
 #include "NetworkTestFixture.h"
@@ -87,4 +93,39 @@ TEST_F(ClientItemServiceLinksTest, UsedBagItemsAndServerAnswersReachTheServiceWi
     EXPECT_FALSE(pkSeal->IsBusy());
     // A short upgrade result is refused.
     EXPECT_FALSE(Dispatch(15, 14, nettest::PayloadBuilder().U32(0).U32(100).Get()));
+}
+
+TEST_F(ClientItemServiceLinksTest, AnotherPlayersFullInformationWaitsForTheLoaderLane)
+{
+    CAppUserActor kPlayer(6001);
+    CAppObjectRegistry::GetInstance()->Register(6001, &kPlayer);
+    SetAvatarObjectID(1001);
+    const auto AllInfo = [](std::uint32_t uiObjectID, std::size_t stSize)
+    {
+        nettest::PayloadBuilder kInfo;
+        kInfo.U32(uiObjectID).U32(0).Fill(8).U16(0x0203);
+        for (int i = 0; i < 18; ++i)
+            kInfo.U8(255).Fill(9);
+        std::vector<std::uint8_t> kBytes = kInfo.Get();
+        kBytes.resize(stSize, 0);
+        return kBytes;
+    };
+    CAppObjectCommandQueue* pkQueue = CAppObjectCommandQueue::GetInstance();
+    const std::size_t stBefore = pkQueue->GetLowCount();
+    // The local player's own answer and a message shorter than the record never become commands.
+    Dispatch(7, 30, AllInfo(1001, 208));
+    Dispatch(7, 30, AllInfo(6001, 207));
+    EXPECT_EQ(pkQueue->GetLowCount(), stBefore);
+    ASSERT_TRUE(Dispatch(7, 30, AllInfo(6001, 208)));
+    EXPECT_EQ(pkQueue->GetLowCount(), stBefore + 1);
+    EXPECT_EQ(kPlayer.GetAppearanceValue(), 0);
+    {
+        CAppGlobalLockGuard kLock;
+        while (pkQueue->RunOneLow())
+        {
+        }
+    }
+    EXPECT_EQ(kPlayer.GetAppearanceValue(), 0x0203);
+    CAppObjectRegistry::GetInstance()->Unregister(6001);
+    SetAvatarObjectID(0);
 }

@@ -1,7 +1,8 @@
 // The free market commands reach CAppFreeMarketSystem through the client's trade link: a shop of the list page is
 // selected by its row, the list shows all shops again, and once the shop has closed the buy question is refused
 // with the message told through the game message dispatcher; the bank opens on its first page, and toggling
-// before any bank was opened does nothing.
+// before any bank was opened does nothing; the item service commands start the progress of the upgrade, seal and
+// reseal windows, made on first use.
 #include "CAppClientTradeCommandLinks.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,9 @@
 #include "CAppFreeMarketSystem.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
+#include "CAppItemResealSystem.h"
+#include "CAppItemSealSystem.h"
+#include "CAppItemUpgradeSystem.h"
 #include "NetPayloadWriters.h"
 #include "RegisterAllCommands.h"
 
@@ -58,6 +62,9 @@ protected:
         CAppClientFreeMarketLinks::Uninstall();
         CAppFreeMarketSystem::DestroyInstance();
         CAppBankSystem::DestroyInstance();
+        CAppItemUpgradeSystem::DestroyInstance();
+        CAppItemSealSystem::DestroyInstance();
+        CAppItemResealSystem::DestroyInstance();
         CAppCommandManager::DestroyInstance();
     }
     static void Run(const char* pcName, const char* pcArgument)
@@ -120,3 +127,22 @@ TEST_F(CAppClientTradeCommandLinksTest, TheBankCommandsOpenAndToggleTheBank)
     EXPECT_EQ(pkBank->GetPage(), 0);
 }
 } // namespace
+
+TEST_F(CAppClientTradeCommandLinksTest, TheItemServiceCommandsStartTheirWindowsProgress)
+{
+    TradeCommandTarget::ServiceItem kItem;
+    for (std::int32_t iKind : {21, 22, 23})
+        EXPECT_FALSE(m_kLinks.GetItemServiceTarget(iKind, kItem)) << iKind;
+    Run("CID_EXCUTEITEMUPGRADE", nullptr);
+    EXPECT_TRUE(CAppItemUpgradeSystem::GetInstance()->IsBusy());
+    EXPECT_FALSE(CAppItemSealSystem::GetInstance()->IsBusy());
+    Run("CID_EXCUTESEALEDITEM", nullptr);
+    EXPECT_TRUE(CAppItemSealSystem::GetInstance()->IsBusy());
+    EXPECT_FALSE(CAppItemResealSystem::GetInstance()->IsBusy());
+    Run("CID_OK_RESEALITEM", nullptr);
+    EXPECT_TRUE(CAppItemResealSystem::GetInstance()->IsBusy());
+    // Without a layout the windows do not open, and closing them leaves them closed.
+    for (const char* pcName : {"CID_OPENITEMUPGRADEUI", "CID_CLOSEITEMUPGRADEUI"})
+        Run(pcName, nullptr);
+    EXPECT_FALSE(CAppItemUpgradeSystem::GetInstance()->IsOpen());
+}

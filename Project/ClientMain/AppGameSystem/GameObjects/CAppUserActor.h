@@ -155,6 +155,20 @@ public:
     // class and sex; the string-table key is that name and the value + 1.
     virtual const char* GetAppearanceName(std::uint32_t uiKind, std::uint32_t uiValue) const;
 
+    // Another player's full information: its appearance value, kept as sent, and the state byte of each
+    // equipment part slot 0-18 (other slots are ignored and read 0).
+    void SetAppearanceValue(std::uint16_t usValue) { m_usAppearanceValue = usValue; }
+    std::uint16_t GetAppearanceValue() const { return m_usAppearanceValue; }
+    void SetPartState(int32_t iSlot, std::uint8_t ucState)
+    {
+        if (iSlot >= 0 && iSlot < APPEARANCE_PARTS)
+            m_aucPartStates[iSlot] = ucState;
+    }
+    std::uint8_t GetPartState(int32_t iSlot) const
+    {
+        return iSlot >= 0 && iSlot < APPEARANCE_PARTS ? m_aucPartStates[iSlot] : 0;
+    }
+
 protected:
     int32_t GetAgentSize() const override { return GetCollisionRadius(); }
 
@@ -180,4 +194,6 @@ private:
     std::uint32_t m_uiAppearanceA = 0;
     std::uint32_t m_uiAppearanceB = 0;
     std::vector<EquipModel> m_kEquip;
+    std::uint16_t m_usAppearanceValue = 0;
+    std::uint8_t m_aucPartStates[APPEARANCE_PARTS] = {};
 };

@@ -145,6 +145,18 @@ public:
         Log().push_back("notice " + std::to_string(iMode) + " " + std::to_string(uiCode));
     }
 
+    void OpenItemService(std::int32_t iKind) override { Log().push_back("open service " + std::to_string(iKind)); }
+    void CloseItemService(std::int32_t iKind) override { Log().push_back("close service " + std::to_string(iKind)); }
+    bool GetItemServiceTarget(std::int32_t iKind, ServiceItem& kItem) override
+    {
+        if (!m_bHasServiceItem)
+            return false;
+        kItem = m_kServiceItem;
+        kItem.m_kName += " " + std::to_string(iKind);
+        return true;
+    }
+    void StartItemService(std::int32_t iKind) override { Log().push_back("start service " + std::to_string(iKind)); }
+
     Lines* m_pkLog = nullptr;
     bool m_bHasBank = true, m_bHasPicked = true;
     double m_dBankMoney = 0.0;
@@ -154,4 +166,6 @@ public:
     MarketItem m_kBagItem, m_kGoods;
     std::uint16_t m_usPending = 0;
     ViewedShop m_eShop = ViewedShop::eOpen;
+    bool m_bHasServiceItem = true;
+    ServiceItem m_kServiceItem;
 };

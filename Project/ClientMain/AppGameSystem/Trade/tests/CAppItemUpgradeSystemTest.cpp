@@ -211,6 +211,20 @@ TEST_F(ItemUpgradeTest, TheCostIsTheRuleOfTheNextLevel)
     }
 }
 
+TEST_F(ItemUpgradeTest, ASlotOutsideTheWindowOrARunningProgressKeepsTheSlots)
+{
+    FillReady();
+    m_pkUpgrade->RemoveSlot(7, false);
+    for (std::int32_t iSlot : {0, 1, 4})
+        EXPECT_NE(m_pkUpgrade->GetSlotSerial(iSlot), CAppItemUpgradeSystem::NO_SERIAL) << iSlot;
+    m_pkUpgrade->Execute(10.0f);
+    for (std::uint16_t usSlot : {0, 1, 4})
+        m_pkUpgrade->RemoveSlot(usSlot, false);
+    EXPECT_EQ(m_pkUpgrade->GetSlotSerial(0), 101);
+    EXPECT_EQ(m_pkUpgrade->GetSlotSerial(4), 100);
+    EXPECT_TRUE(m_pkUpgrade->IsReady());
+}
+
 TEST_F(ItemUpgradeTest, TheRequestLeavesByteForByteAfterFiveTicks)
 {
     FillReady();
