@@ -145,6 +145,57 @@ public:
         Log().push_back("notice " + std::to_string(iMode) + " " + std::to_string(uiCode));
     }
 
+    // The NPC store's amount and return stone, the item change and the fusion services.
+    std::int32_t GetShopWindowKind() override { return m_iShopWindow; }
+    bool FindBagItemBySerial(std::int32_t iSerial, MarketItem& kItem) override
+    {
+        if (!m_bHasBagItem || iSerial != m_iSerial)
+            return false;
+        kItem = m_kBagItem;
+        return true;
+    }
+    bool GetTargetMerchant(std::uint32_t& uiSecondID, std::uint32_t& uiObjectID) override
+    {
+        uiSecondID = 7;
+        uiObjectID = 9;
+        return m_bMerchant;
+    }
+    void SaveReturnPoint(std::uint32_t uiSecondID, std::uint32_t uiObjectID) override
+    {
+        Log().push_back("return point " + std::to_string(uiSecondID) + " " + std::to_string(uiObjectID));
+    }
+    void OpenItemChange() override { Log().push_back("open change"); }
+    void CloseItemChange() override { Log().push_back("close change"); }
+    void RemoveItemChangeSlot() override { Log().push_back("off change"); }
+    void StartItemChange(float fSeconds) override { Log().push_back("change " + std::to_string(fSeconds)); }
+    void OpenFuseOption() override { Log().push_back("open fuse"); }
+    void CloseFuseOption() override { Log().push_back("close fuse"); }
+    void RemoveFuseOptionSlot(std::int32_t iSlot) override { Log().push_back("off fuse " + std::to_string(iSlot)); }
+    bool HasFuseOptionItem() override { return m_bServiceItem; }
+    std::int64_t GetFuseFee() override { return m_llFuseFee; }
+    std::int64_t GetFuseDeleteFee() override { return m_llDeleteFee; }
+    void SetFuseOptionMode(std::int32_t iMode) override
+    {
+        m_iFuseMode = iMode;
+        Log().push_back("fuse mode " + std::to_string(iMode));
+    }
+    void StartFuseOption() override { Log().push_back("fuse in mode " + std::to_string(m_iFuseMode)); }
+    void CloseFusionExtension() override { Log().push_back("close extension"); }
+    void RemoveFusionExtensionSlot(std::int32_t iSlot) override
+    {
+        Log().push_back("off extension " + std::to_string(iSlot));
+    }
+    bool HasFusionExtensionItem() override { return m_bServiceItem; }
+    void StartFusionExtension(float fSeconds) override { Log().push_back("extend " + std::to_string(fSeconds)); }
+    void OpenPetCombine() override { Log().push_back("open combine"); }
+    void ClosePetCombine() override { Log().push_back("close combine"); }
+    void RemovePetCombineSlot(std::int32_t iSlot) override { Log().push_back("off combine " + std::to_string(iSlot)); }
+    bool HasPetCombineItem() override { return m_bServiceItem; }
+    double GetPetCombineFee() override { return m_dCombineFee; }
+    bool IsPetCombineShown() override { return m_bCombineShown; }
+    void StartPetCombine() override { Log().push_back("combine"); }
+    void PerformSocialAction(std::int32_t iAction) override { Log().push_back("act " + std::to_string(iAction)); }
+
     Lines* m_pkLog = nullptr;
     bool m_bHasBank = true, m_bHasPicked = true;
     double m_dBankMoney = 0.0;
@@ -154,4 +205,8 @@ public:
     MarketItem m_kBagItem, m_kGoods;
     std::uint16_t m_usPending = 0;
     ViewedShop m_eShop = ViewedShop::eOpen;
+    std::int32_t m_iShopWindow = 4, m_iSerial = 31, m_iFuseMode = -1;
+    bool m_bMerchant = true, m_bServiceItem = true, m_bCombineShown = true;
+    std::int64_t m_llFuseFee = 1000, m_llDeleteFee = 1000;
+    double m_dCombineFee = 1000.0;
 };
