@@ -37,8 +37,18 @@ private:
         AppDeclareCommand(classname, CmdShopCommand) public : std::int32_t Execute() override;                         \
     };
 
-// "CID_STARTNPCSTORE": the targeted merchant's store, with the territory tax.
-SHOP_COMMAND(CmdStartNPCStore)
+// "CID_STARTNPCSTORE": "NPC second id,NPC object id,shop id" (all three numbers, else refused); shop id -1 (or
+// a refused text) takes the targeted merchant's store. Opens the store with the territory tax.
+class CmdStartNPCStore : public CmdShopCommand
+{
+    AppDeclareCommand(CmdStartNPCStore, CmdShopCommand) public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    std::int32_t m_iSecondID = -1;
+    std::uint32_t m_uiObjectID = 0;
+    std::int32_t m_iShopID = -1;
+};
 // "CID_CLOSENPCSTORE", "CID_CLOSENPSBUYSTORE": closes what the window state names.
 SHOP_COMMAND(CmdCloseNPCStore)
 SHOP_COMMAND(CmdCloseNPCBuyStore)
