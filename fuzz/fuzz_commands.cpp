@@ -184,8 +184,8 @@ public:
     void HideBank() override {}
     void ShowBankPage(std::int32_t) override {}
     double GetBankMoney() override { return 2500000000.0; }
-    void DepositMoney(std::int32_t) override {}
-    void WithdrawMoney(std::int32_t) override {}
+    void DepositMoney(const char*) override {}
+    void WithdrawMoney(const char*) override {}
     void AddBagItemToBank(std::int32_t, std::uint16_t) override {}
     void TakeBankItemToBag(std::int32_t) override {}
     bool GetPickedBankItem(MarketItem& kItem) override
@@ -200,7 +200,7 @@ public:
     void AnswerTradeRequest(std::uint8_t) override {}
     void CancelTrade() override {}
     void AskTradeMoney() override {}
-    void OfferTradeMoney(double) override {}
+    void OfferTradeMoney(const char*) override {}
     void ToggleTradeLock() override {}
     void ConfirmTrade() override {}
     void ConfirmTradeFinal() override {}

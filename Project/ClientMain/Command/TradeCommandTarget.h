@@ -115,10 +115,11 @@ public:
     virtual void ToggleBank() = 0;
     virtual void HideBank() = 0;
     virtual void ShowBankPage(std::int32_t iPage) = 0;
-    // The money of the bank shown, and the money typed into the deposit or withdraw dialog.
+    // The money of the bank shown, and the text typed into the deposit or withdraw dialog (the bank refuses one
+    // that is not all digits).
     virtual double GetBankMoney() = 0;
-    virtual void DepositMoney(std::int32_t iAmount) = 0;
-    virtual void WithdrawMoney(std::int32_t iAmount) = 0;
+    virtual void DepositMoney(const char* pcAmount) = 0;
+    virtual void WithdrawMoney(const char* pcAmount) = 0;
     // The bag slot's item stored (amount 1 and up) in the page shown; the bank slot's item taken into the bag.
     virtual void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) = 0;
     virtual void TakeBankItemToBag(std::int32_t iBankSlot) = 0;
@@ -132,9 +133,10 @@ public:
     virtual void RequestTrade() = 0;
     virtual void AnswerTradeRequest(std::uint8_t ucAnswer) = 0;
     virtual void CancelTrade() = 0;
-    // The amount dialog for the money offered, and the money offered (the trade's limits apply).
+    // The amount dialog for the money offered, and the text of the money offered (the trade refuses one that is
+    // not all digits, then applies its limits).
     virtual void AskTradeMoney() = 0;
-    virtual void OfferTradeMoney(double dAmount) = 0;
+    virtual void OfferTradeMoney(const char* pcAmount) = 0;
     virtual void ToggleTradeLock() = 0;
     // The confirmation (the expiry warning first when an own item has an expiry date) and the final one.
     virtual void ConfirmTrade() = 0;

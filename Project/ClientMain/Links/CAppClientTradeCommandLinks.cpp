@@ -428,16 +428,16 @@ double CAppClientTradeCommandLinks::GetBankMoney()
     return pkBank ? pkBank->GetGelt() : 0.0;
 }
 
-void CAppClientTradeCommandLinks::DepositMoney(std::int32_t iAmount)
+void CAppClientTradeCommandLinks::DepositMoney(const char* pcAmount)
 {
     if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
-        pkBank->Deposit(std::to_string(iAmount).c_str());
+        pkBank->Deposit(pcAmount);
 }
 
-void CAppClientTradeCommandLinks::WithdrawMoney(std::int32_t iAmount)
+void CAppClientTradeCommandLinks::WithdrawMoney(const char* pcAmount)
 {
     if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
-        pkBank->Withdraw(std::to_string(iAmount).c_str());
+        pkBank->Withdraw(pcAmount);
 }
 
 void CAppClientTradeCommandLinks::AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount)
@@ -491,9 +491,9 @@ void CAppClientTradeCommandLinks::AskTradeMoney()
     CAppPCTradeSystem::GetInstance()->OpenGeltInput();
 }
 
-void CAppClientTradeCommandLinks::OfferTradeMoney(double dAmount)
+void CAppClientTradeCommandLinks::OfferTradeMoney(const char* pcAmount)
 {
-    CAppPCTradeSystem::GetInstance()->SendGelt(dAmount);
+    CAppPCTradeSystem::GetInstance()->SendGeltText(pcAmount);
 }
 
 void CAppClientTradeCommandLinks::ToggleTradeLock()

@@ -66,8 +66,8 @@ public:
     void HideBank() override;
     void ShowBankPage(std::int32_t iPage) override;
     double GetBankMoney() override;
-    void DepositMoney(std::int32_t iAmount) override;
-    void WithdrawMoney(std::int32_t iAmount) override;
+    void DepositMoney(const char* pcAmount) override;
+    void WithdrawMoney(const char* pcAmount) override;
     void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) override;
     void TakeBankItemToBag(std::int32_t iBankSlot) override;
     bool GetPickedBankItem(MarketItem& kItem) override;
@@ -77,7 +77,7 @@ public:
     void AnswerTradeRequest(std::uint8_t ucAnswer) override;
     void CancelTrade() override;
     void AskTradeMoney() override;
-    void OfferTradeMoney(double dAmount) override;
+    void OfferTradeMoney(const char* pcAmount) override;
     void ToggleTradeLock() override;
     void ConfirmTrade() override;
     void ConfirmTradeFinal() override;

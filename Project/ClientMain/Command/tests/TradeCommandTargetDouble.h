@@ -109,8 +109,8 @@ public:
     void HideBank() override { Log().push_back("hide bank"); }
     void ShowBankPage(std::int32_t iPage) override { Log().push_back("bank page " + std::to_string(iPage)); }
     double GetBankMoney() override { return m_dBankMoney; }
-    void DepositMoney(std::int32_t iAmount) override { Log().push_back("deposit " + std::to_string(iAmount)); }
-    void WithdrawMoney(std::int32_t iAmount) override { Log().push_back("withdraw " + std::to_string(iAmount)); }
+    void DepositMoney(const char* pcAmount) override { Log().push_back(std::string("deposit ") + pcAmount); }
+    void WithdrawMoney(const char* pcAmount) override { Log().push_back(std::string("withdraw ") + pcAmount); }
     void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) override
     {
         Log().push_back("store " + std::to_string(iBagSlot) + " x" + std::to_string(usAmount));
@@ -132,7 +132,7 @@ public:
     void AnswerTradeRequest(std::uint8_t ucAnswer) override { Log().push_back("answer " + std::to_string(ucAnswer)); }
     void CancelTrade() override { Log().push_back("cancel trade"); }
     void AskTradeMoney() override { Log().push_back("ask money"); }
-    void OfferTradeMoney(double dAmount) override { Log().push_back("offer " + std::to_string(std::int64_t(dAmount))); }
+    void OfferTradeMoney(const char* pcAmount) override { Log().push_back(std::string("offer ") + pcAmount); }
     void ToggleTradeLock() override { Log().push_back("lock"); }
     void ConfirmTrade() override { Log().push_back("confirm"); }
     void ConfirmTradeFinal() override { Log().push_back("confirm final"); }
