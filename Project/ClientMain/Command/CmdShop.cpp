@@ -5,8 +5,12 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppNPCShopSystem.h"
+#include "CAppPortraitSystem.h"
 #include "CAppShopServices.h"
+#include "UICommandTarget.h"
 
 namespace
 {
@@ -107,6 +111,16 @@ std::int32_t CmdCloseNPCStore::Execute()
 std::int32_t CmdCloseNPCBuyStore::Execute()
 {
     Shop()->CloseStore();
+    // The inventory shown beside the store is hidden by its own toggle, posted to run next, then the NPC's
+    // portrait dialog closes.
+    UICommandTarget* pkUI = UICommandTarget::Get();
+    UIObjectBase* pkInventory = pkUI ? pkUI->FindObject("UID_CHARINVENVIEW") : nullptr;
+    const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+    if (pkInventory && pkUI->IsShown(pkInventory) && pkCommands)
+        if (CAppCommandBase* pkToggle = pkCommands->CreateCommand("CID_UITOGGLEINVENTORY"))
+            CAppCommandQueue::GetInstance()->Post(0, pkToggle);
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->Close();
     return 0;
 }
 

@@ -49,7 +49,8 @@ private:
     std::uint32_t m_uiObjectID = 0;
     std::int32_t m_iShopID = -1;
 };
-// "CID_CLOSENPCSTORE", "CID_CLOSENPSBUYSTORE": closes what the window state names.
+// "CID_CLOSENPCSTORE", "CID_CLOSENPSBUYSTORE": closes what the window state names; the second also hides the
+// inventory shown beside the store and closes the NPC's portrait dialog.
 SHOP_COMMAND(CmdCloseNPCStore)
 SHOP_COMMAND(CmdCloseNPCBuyStore)
 // "CID_NPCSTORE_SELECTNPCBUYSTORELISTITEM": the section of the argument.

@@ -1,8 +1,11 @@
 // The NPC store's remaining commands against the recording trade target and the UI double: the amount dialog's
 // proposal by source kind and shop window, the return point saved only before a merchant, the repair question
-// that changes nothing, and the item change window's buttons.
+// that changes nothing, the item change window's buttons, and the buy store's close hiding the inventory.
 #include "CmdNPCStoreServices.h"
 #include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
+#include "CAppNPCShopSystem.h"
+#include "CmdShop.h"
 #include "RegisterAllCommands.h"
 #include "TradeCommandTargetDouble.h"
 #include "UICommandTargetDouble.h"
@@ -118,5 +121,47 @@ TEST_F(CmdNPCStoreServicesTest, TheItemChangeButtonsReachTheWindow)
     TradeCommandTarget::Set(nullptr);
     EXPECT_TRUE(Run("CID_SENDITEMCHANGE", nullptr).empty());
     EXPECT_TRUE(Run("CID_GET_MAXMOUNT", "10,0").empty());
+}
+
+// Stands in for the inventory's toggle and says when it runs.
+class RecordingToggle : public CAppCommandBase
+{
+    AppDeclareCommand(RecordingToggle, CAppCommandBase) public : std::int32_t Execute() override
+    {
+        ++ms_iRuns;
+        return 0;
+    }
+    static inline int ms_iRuns = 0;
+};
+
+TEST(CmdCloseNPCBuyStoreTest, ClosingTheBuyStoreHidesTheInventoryShownBesideIt)
+{
+    CAppCommandManager::Create();
+    RegisterCommand("CID_CLOSENPSBUYSTORE", new CmdCloseNPCBuyStore);
+    RegisterCommand("CID_UITOGGLEINVENTORY", new RecordingToggle);
+    UIDouble kUI;
+    UIDoubleObject* pkInventory = kUI.Add(40, UIDoubleObject::FORM, "UID_CHARINVENVIEW");
+    UICommandTarget::Set(&kUI);
+    CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstance();
+    pkShop->SetWindowState(CAppNPCShopSystem::STATE_BUY);
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    for (const bool bShown : {true, false})
+    {
+        pkInventory->m_bShown = bShown;
+        RecordingToggle::ms_iRuns = 0;
+        std::unique_ptr<CAppCommandBase> spClose(
+            CAppCommandManager::GetInstance()->CreateCommand("CID_CLOSENPSBUYSTORE"));
+        spClose->Execute();
+        EXPECT_EQ(pkShop->GetWindowState(), CAppNPCShopSystem::STATE_CLOSED);
+        // The toggle runs with the next update, not at once.
+        EXPECT_EQ(RecordingToggle::ms_iRuns, 0);
+        pkQueue->Swap();
+        pkQueue->ExecuteLane0();
+        EXPECT_EQ(RecordingToggle::ms_iRuns, bShown ? 1 : 0) << bShown;
+    }
+    UICommandTarget::Set(nullptr);
+    CAppNPCShopSystem::DestroyInstance();
+    CAppCommandQueue::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
 }
 } // namespace
