@@ -100,7 +100,8 @@ TEST_F(CAppClientStoreServiceLinksTest, TheStoreOpensForTheNamedNPCOrTheTargeted
     CAppClientShopLinks::Install();
     CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstance();
     // Shop id -1 with no merchant targeted, and texts without three numbers: nothing opens.
-    for (const char* pcArgument : {"5,6,-1", "5,6", "5,6,x", "5,6,70000", nullptr})
+    const char* const apcRefused[] = {"5,6,-1", "5,6", "5,6,x", "5,6,70000", nullptr};
+    for (const char* pcArgument : apcRefused)
     {
         Run("CID_STARTNPCSTORE", pcArgument);
         EXPECT_EQ(pkShop->GetWindowState(), CAppNPCShopSystem::STATE_CLOSED) << (pcArgument ? pcArgument : "(null)");
