@@ -9,20 +9,20 @@
 
 namespace
 {
-constexpr std::int32_t BAG_SLOT_COUNT = 120;
+constexpr std::int32_t STORE_BAG_SLOT_COUNT = 120;
 constexpr std::int32_t SOURCE_BAG = 1;
 constexpr std::int32_t SOURCE_SHOP = 10;
 constexpr std::int32_t SHOP_BUY = 0;
 constexpr std::int32_t SHOP_SALE = 1;
 constexpr float ITEM_CHANGE_SECONDS = 1.6f;
 
-TradeCommandTarget* Trade()
+TradeCommandTarget* StoreTrade()
 {
     return TradeCommandTarget::Get();
 }
 
 // One decimal number of an int32 at the text, its end returned; false without one.
-bool ReadNumber(const char*& pcText, std::int32_t& iValue)
+bool ReadStoreNumber(const char*& pcText, std::int32_t& iValue)
 {
     char* pcEnd = nullptr;
     errno = 0;
@@ -39,19 +39,21 @@ bool CmdCurSeltemMaxAmount::SetArgument(const char* pcArgument)
 {
     m_kText = pcArgument ? pcArgument : "";
     const char* pcText = m_kText.c_str();
-    m_bValid = ReadNumber(pcText, m_iKind) && *pcText++ == ',' && ReadNumber(pcText, m_iValue) && *pcText == '\0';
+    m_bValid =
+        ReadStoreNumber(pcText, m_iKind) && *pcText++ == ',' && ReadStoreNumber(pcText, m_iValue) && *pcText == '\0';
     return m_bValid;
 }
 
 std::int32_t CmdCurSeltemMaxAmount::Execute()
 {
-    TradeCommandTarget* pkTrade = Trade();
+    TradeCommandTarget* pkTrade = StoreTrade();
     if (!m_bValid || !pkTrade)
         return 0;
     TradeCommandTarget::MarketItem kItem;
     if (m_iKind == SOURCE_BAG)
     {
-        if (m_iValue >= 0 && m_iValue < BAG_SLOT_COUNT && pkTrade->GetBagItem(m_iValue, kItem) && kItem.m_bConsumable)
+        if (m_iValue >= 0 && m_iValue < STORE_BAG_SLOT_COUNT && pkTrade->GetBagItem(m_iValue, kItem) &&
+            kItem.m_bConsumable)
         {
             pkTrade->SetAmountDialogText("");
             pkTrade->SetAmountDialogText(std::to_string(kItem.m_iAmount).c_str());
@@ -75,7 +77,7 @@ std::int32_t CmdTradeSaveReturnStone::Execute()
 {
     std::uint32_t uiSecondID = 0;
     std::uint32_t uiObjectID = 0;
-    if (TradeCommandTarget* pkTrade = Trade(); pkTrade && pkTrade->GetTargetMerchant(uiSecondID, uiObjectID))
+    if (TradeCommandTarget* pkTrade = StoreTrade(); pkTrade && pkTrade->GetTargetMerchant(uiSecondID, uiObjectID))
         pkTrade->SaveReturnPoint(uiSecondID, uiObjectID);
     return 0;
 }
@@ -94,28 +96,28 @@ std::int32_t CmdExcuteItemRepair::Execute()
 
 std::int32_t CmdOpenItemChangeUI::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = StoreTrade())
         pkTrade->OpenItemChange();
     return 0;
 }
 
 std::int32_t CmdCloseItemChangeUI::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = StoreTrade())
         pkTrade->CloseItemChange();
     return 0;
 }
 
 std::int32_t CmdButtonItemChange::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = StoreTrade())
         pkTrade->StartItemChange(ITEM_CHANGE_SECONDS);
     return 0;
 }
 
 std::int32_t CmdRemoveItemChange::Execute()
 {
-    if (TradeCommandTarget* pkTrade = Trade())
+    if (TradeCommandTarget* pkTrade = StoreTrade())
         pkTrade->RemoveItemChangeSlot();
     return 0;
 }
