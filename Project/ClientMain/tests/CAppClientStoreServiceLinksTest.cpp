@@ -1,6 +1,6 @@
 // The NPC store's and the fusion services' commands through the client's links: the shop's tax follows the
 // guild-war territory's tax value, the store opens for the NPC its command names or for the targeted merchant,
-// the maximum amount of a sale reads the bag item by serial, and with the fusion
+// an amount of 0 for the basket only tells so, and with the fusion
 // windows not built the confirmations ask nothing while the pet combination is told it is not ready.
 #include "CAppClientShopLinks.h"
 #include "CAppClientTradeCommandLinks.h"
@@ -15,7 +15,10 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
 #include "CAppNPCShopSystem.h"
+#include "CAppShopBasket.h"
+#include "CAppStringTable.h"
 #include "CGWTerritoryData.h"
+#include "NetworkTestSupport.h"
 #include "RegisterAllCommands.h"
 
 namespace
@@ -113,5 +116,26 @@ TEST_F(CAppClientStoreServiceLinksTest, TheStoreOpensForTheNamedNPCOrTheTargeted
     EXPECT_EQ(pkShop->GetNpcObjectID(), 6u);
     CAppClientShopLinks::Uninstall();
     CAppNPCShopSystem::DestroyInstance();
+}
+
+TEST_F(CAppClientStoreServiceLinksTest, AnAmountOfNothingForTheBasketOnlyTellsSo)
+{
+    CAppClientShopLinks::Install();
+    CAppStringTable::Get();
+    nettest::RecordingBoxes kBoxes;
+    CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstance();
+    pkShop->SetWindowState(CAppNPCShopSystem::STATE_BUY);
+    for (const char* pcAmount : {"0", "none"})
+    {
+        kBoxes.m_kShown.clear();
+        Run("CID_ADDOVERLAPITEMTOBASKET", pcAmount);
+        ASSERT_EQ(kBoxes.m_kShown.size(), 1u) << pcAmount;
+        EXPECT_EQ(kBoxes.m_kShown[0].m_kText, "ITEM_SHOP_COUNT_ERR_MSG00");
+        EXPECT_EQ(pkShop->GetBasket().GetBuyLineCount(), 0u);
+        EXPECT_EQ(pkShop->GetWindowState(), CAppNPCShopSystem::STATE_BUY);
+    }
+    CAppClientShopLinks::Uninstall();
+    CAppNPCShopSystem::DestroyInstance();
+    CAppStringTable::DestroyInstance();
 }
 } // namespace
