@@ -1,8 +1,6 @@
 #include "CmdBank.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "CmdNumberText.h"

@@ -1,9 +1,7 @@
 #include "CmdFreeMarket.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "AppTextUtil.h"
 #include "CAppCommandManager.h"

@@ -1,8 +1,5 @@
 #include "CmdPCTrade.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "CmdNumberText.h"
 #include "TradeCommandTarget.h"
 
