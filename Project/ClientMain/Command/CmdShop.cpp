@@ -210,7 +210,7 @@ std::int32_t CmdCloseCommercePriceTable::Execute()
 
 std::int32_t CmdCommercePriceCurComboList::Execute()
 {
-    Shop()->SelectPriceArea(ArgInt());
+    Shop()->SelectPriceArea(GetSelectedIndex());
     return 0;
 }
 

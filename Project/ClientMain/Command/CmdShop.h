@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "CAppCommandBase.h"
+#include "CmdUISelChangeList.h"
 #include "NiRefString.h"
 
 // The argument keeper the shop commands share.
@@ -73,7 +74,11 @@ SHOP_COMMAND(CmdOpenCommerceSell)
 SHOP_COMMAND(CmdOpenCommercePriceTable)
 // "UID_COMMERCEPRICE_CLOSEFORM", "CID_COMMERCEPRICE_AREALIST", "CID_COMMERCEPRICE_PAY", "..._PAY_OK".
 SHOP_COMMAND(CmdCloseCommercePriceTable)
-SHOP_COMMAND(CmdCommercePriceCurComboList)
+// The area list's selection: its row, as a list control fires it ("row" or "row,DBCLICK").
+class CmdCommercePriceCurComboList : public CmdUISelChangeList
+{
+    AppDeclareCommand(CmdCommercePriceCurComboList, CmdUISelChangeList) public : std::int32_t Execute() override;
+};
 SHOP_COMMAND(CmdCommercePricePay)
 SHOP_COMMAND(CmdCommercePricePayOK)
 

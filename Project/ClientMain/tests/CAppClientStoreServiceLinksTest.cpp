@@ -1,6 +1,6 @@
 // The NPC store's and the fusion services' commands through the client's links: the shop's tax follows the
 // guild-war territory's tax value, the store opens for the NPC its command names or for the targeted merchant,
-// an amount of 0 for the basket only tells so, and with the fusion
+// an amount of 0 for the basket and an area of the unpaid price board only tell so, and with the fusion
 // windows not built the confirmations ask nothing while the pet combination is told it is not ready.
 #include "CAppClientShopLinks.h"
 #include "CAppClientTradeCommandLinks.h"
@@ -118,7 +118,7 @@ TEST_F(CAppClientStoreServiceLinksTest, TheStoreOpensForTheNamedNPCOrTheTargeted
     CAppNPCShopSystem::DestroyInstance();
 }
 
-TEST_F(CAppClientStoreServiceLinksTest, AnAmountOfNothingForTheBasketOnlyTellsSo)
+TEST_F(CAppClientStoreServiceLinksTest, AnAmountOfNothingAndAnUnpaidPriceAreaOnlyTellSo)
 {
     CAppClientShopLinks::Install();
     CAppStringTable::Get();
@@ -133,6 +133,14 @@ TEST_F(CAppClientStoreServiceLinksTest, AnAmountOfNothingForTheBasketOnlyTellsSo
         EXPECT_EQ(kBoxes.m_kShown[0].m_kText, "ITEM_SHOP_COUNT_ERR_MSG00");
         EXPECT_EQ(pkShop->GetBasket().GetBuyLineCount(), 0u);
         EXPECT_EQ(pkShop->GetWindowState(), CAppNPCShopSystem::STATE_BUY);
+    }
+    // The price board's area list fires its row, alone or with a double click: unpaid, it is told to pay first.
+    for (const char* pcRow : {"2", "2,DBCLICK"})
+    {
+        kBoxes.m_kShown.clear();
+        Run("CID_COMMERCEPRICE_AREALIST", pcRow);
+        ASSERT_EQ(kBoxes.m_kShown.size(), 1u) << pcRow;
+        EXPECT_EQ(kBoxes.m_kShown[0].m_kText, "COMMERCE_PAY_FIRST");
     }
     CAppClientShopLinks::Uninstall();
     CAppNPCShopSystem::DestroyInstance();
