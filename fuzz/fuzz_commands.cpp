@@ -247,8 +247,8 @@ public:
     void HideBank() override {}
     void ShowBankPage(std::int32_t) override {}
     double GetBankMoney() override { return 2500000000.0; }
-    void DepositMoney(std::int32_t) override {}
-    void WithdrawMoney(std::int32_t) override {}
+    void DepositMoney(const char*) override {}
+    void WithdrawMoney(const char*) override {}
     void AddBagItemToBank(std::int32_t, std::uint16_t) override {}
     void TakeBankItemToBag(std::int32_t) override {}
     bool GetPickedBankItem(MarketItem& kItem) override
@@ -263,7 +263,7 @@ public:
     void AnswerTradeRequest(std::uint8_t) override {}
     void CancelTrade() override {}
     void AskTradeMoney() override {}
-    void OfferTradeMoney(double) override {}
+    void OfferTradeMoney(const char*) override {}
     void ToggleTradeLock() override {}
     void ConfirmTrade() override {}
     void ConfirmTradeFinal() override {}
@@ -280,6 +280,45 @@ public:
         return iKind == 21 || iKind == 22;
     }
     void StartItemService(std::int32_t) override {}
+    // The NPC store's amount and return stone, the item change and the fusion services.
+    std::int32_t GetShopWindowKind() override { return 1; }
+    bool FindBagItemBySerial(std::int32_t, MarketItem& kItem) override
+    {
+        kItem.m_bConsumable = true;
+        kItem.m_iAmount = 40;
+        return true;
+    }
+    bool GetTargetMerchant(std::uint32_t& uiSecondID, std::uint32_t& uiObjectID) override
+    {
+        uiSecondID = 7;
+        uiObjectID = 9;
+        return true;
+    }
+    void SaveReturnPoint(std::uint32_t, std::uint32_t) override {}
+    void OpenItemChange() override {}
+    void CloseItemChange() override {}
+    void RemoveItemChangeSlot() override {}
+    void StartItemChange(float) override {}
+    void OpenFuseOption() override {}
+    void CloseFuseOption() override {}
+    void RemoveFuseOptionSlot(std::int32_t) override {}
+    bool HasFuseOptionItem() override { return true; }
+    std::int64_t GetFuseFee() override { return 1000; }
+    std::int64_t GetFuseDeleteFee() override { return 500; }
+    void SetFuseOptionMode(std::int32_t) override {}
+    void StartFuseOption() override {}
+    void CloseFusionExtension() override {}
+    void RemoveFusionExtensionSlot(std::int32_t) override {}
+    bool HasFusionExtensionItem() override { return true; }
+    void StartFusionExtension(float) override {}
+    void OpenPetCombine() override {}
+    void ClosePetCombine() override {}
+    void RemovePetCombineSlot(std::int32_t) override {}
+    bool HasPetCombineItem() override { return true; }
+    double GetPetCombineFee() override { return 700.0; }
+    bool IsPetCombineShown() override { return false; }
+    void StartPetCombine() override {}
+    void PerformSocialAction(std::int32_t) override {}
     void PlayEventSound(const char*) override {}
     void SetTextureQuality(std::int32_t) override {}
     void SetTextureMipmap(std::int32_t) override {}

@@ -1,10 +1,9 @@
 #include "CmdBank.h"
 
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "CmdNumberText.h"
 #include "InventoryCommandTarget.h"
 #include "TradeCommandTarget.h"
 
@@ -32,11 +31,12 @@ std::string MoneyText(double dMoney)
     return acText;
 }
 
-// A decimal number within the 32-bit range (no digits: 0).
+// A decimal number within the 32-bit range (no number: 0).
 std::int32_t ReadNumber(const char* pcText)
 {
-    const long long llValue = std::strtoll(pcText, nullptr, 10);
-    return llValue > INT_MAX ? INT_MAX : llValue < INT_MIN ? INT_MIN : std::int32_t(llValue);
+    long long llValue = 0;
+    ReadArgumentNumber(pcText, llValue);
+    return SaturateToInt32(llValue);
 }
 } // namespace
 
@@ -146,14 +146,14 @@ std::int32_t CmdSetBankItemAmountToCalculator::Execute()
 std::int32_t CmdDepositMoney::Execute()
 {
     if (TradeCommandTarget* pkBank = ExistingBank())
-        pkBank->DepositMoney(GetNumber());
+        pkBank->DepositMoney(GetArgument());
     return 0;
 }
 
 std::int32_t CmdWithdrawMoney::Execute()
 {
     if (TradeCommandTarget* pkBank = ExistingBank())
-        pkBank->WithdrawMoney(GetNumber());
+        pkBank->WithdrawMoney(GetArgument());
     return 0;
 }
 

@@ -1,14 +1,13 @@
 #include "CmdFreeMarket.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "AppTextUtil.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppStringTable.h"
+#include "CmdNumberText.h"
 #include "TradeCommandTarget.h"
 #include "UICommandTarget.h"
 #include "windows.h"
@@ -93,10 +92,10 @@ bool CmdMarketNumberCommand::SetArgument(const char* pcArgument)
     if (!pcArgument)
         return false;
     m_kText = pcArgument;
-    const long long llValue = std::strtoll(pcArgument, nullptr, 10);
-    if (llValue == 0 && !std::strchr(pcArgument, '0') && !std::strchr(pcArgument, '-'))
+    long long llValue = 0;
+    if (!ReadArgumentNumber(pcArgument, llValue))
         return false;
-    m_iNumber = llValue > INT_MAX ? INT_MAX : llValue < INT_MIN ? INT_MIN : std::int32_t(llValue);
+    m_iNumber = SaturateToInt32(llValue);
     return true;
 }
 

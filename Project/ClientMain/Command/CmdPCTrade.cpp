@@ -1,8 +1,6 @@
 #include "CmdPCTrade.h"
 
-#include <cstdlib>
-#include <cstring>
-
+#include "CmdNumberText.h"
 #include "TradeCommandTarget.h"
 
 namespace
@@ -20,16 +18,9 @@ bool CmdTradeNumberCommand::SetArgument(const char* pcArgument)
     if (!pcArgument)
         return false;
     m_kText = pcArgument;
-    const long long llValue = std::strtoll(pcArgument, nullptr, 10);
-    if (llValue == 0 && !std::strchr(pcArgument, '0') && !std::strchr(pcArgument, '-'))
-    {
-        // No number: nothing is offered (rather than an undefined amount).
-        m_bHasNumber = false;
-        return false;
-    }
-    m_llNumber = llValue;
-    m_bHasNumber = true;
-    return true;
+    // No number: nothing is offered (rather than an undefined amount).
+    m_bHasNumber = ReadArgumentNumber(pcArgument, m_llNumber);
+    return m_bHasNumber;
 }
 
 std::int32_t CmdAskTrade::Execute()
@@ -75,8 +66,9 @@ std::int32_t CmdTradeSetUpMoney::Execute()
 
 std::int32_t CmdTradeSendUpMoney::Execute()
 {
+    // The text itself goes on: the trade refuses one that is not all digits ("12abc").
     if (TradeCommandTarget* pkTrade = PCTrade(); pkTrade && HasNumber())
-        pkTrade->OfferTradeMoney(static_cast<double>(GetNumber()));
+        pkTrade->OfferTradeMoney(GetArgument());
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "CAppCommandBase.h"
+#include "CmdUISelChangeList.h"
 #include "NiRefString.h"
 
 // The argument keeper the shop commands share.
@@ -37,9 +38,20 @@ private:
         AppDeclareCommand(classname, CmdShopCommand) public : std::int32_t Execute() override;                         \
     };
 
-// "CID_STARTNPCSTORE": the targeted merchant's store, with the territory tax.
-SHOP_COMMAND(CmdStartNPCStore)
-// "CID_CLOSENPCSTORE", "CID_CLOSENPSBUYSTORE": closes what the window state names.
+// "CID_STARTNPCSTORE": "NPC second id,NPC object id,shop id" (all three numbers, else refused); shop id -1 (or
+// a refused text) takes the targeted merchant's store. Opens the store with the territory tax.
+class CmdStartNPCStore : public CmdShopCommand
+{
+    AppDeclareCommand(CmdStartNPCStore, CmdShopCommand) public : bool SetArgument(const char* pcArgument) override;
+    std::int32_t Execute() override;
+
+private:
+    std::int32_t m_iSecondID = -1;
+    std::uint32_t m_uiObjectID = 0;
+    std::int32_t m_iShopID = -1;
+};
+// "CID_CLOSENPCSTORE", "CID_CLOSENPSBUYSTORE": closes what the window state names; the second also hides the
+// inventory shown beside the store and closes the NPC's portrait dialog.
 SHOP_COMMAND(CmdCloseNPCStore)
 SHOP_COMMAND(CmdCloseNPCBuyStore)
 // "CID_NPCSTORE_SELECTNPCBUYSTORELISTITEM": the section of the argument.
@@ -62,7 +74,11 @@ SHOP_COMMAND(CmdOpenCommerceSell)
 SHOP_COMMAND(CmdOpenCommercePriceTable)
 // "UID_COMMERCEPRICE_CLOSEFORM", "CID_COMMERCEPRICE_AREALIST", "CID_COMMERCEPRICE_PAY", "..._PAY_OK".
 SHOP_COMMAND(CmdCloseCommercePriceTable)
-SHOP_COMMAND(CmdCommercePriceCurComboList)
+// The area list's selection: its row, as a list control fires it ("row" or "row,DBCLICK").
+class CmdCommercePriceCurComboList : public CmdUISelChangeList
+{
+    AppDeclareCommand(CmdCommercePriceCurComboList, CmdUISelChangeList) public : std::int32_t Execute() override;
+};
 SHOP_COMMAND(CmdCommercePricePay)
 SHOP_COMMAND(CmdCommercePricePayOK)
 

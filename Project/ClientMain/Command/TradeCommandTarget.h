@@ -115,10 +115,11 @@ public:
     virtual void ToggleBank() = 0;
     virtual void HideBank() = 0;
     virtual void ShowBankPage(std::int32_t iPage) = 0;
-    // The money of the bank shown, and the money typed into the deposit or withdraw dialog.
+    // The money of the bank shown, and the text typed into the deposit or withdraw dialog (the bank refuses one
+    // that is not all digits).
     virtual double GetBankMoney() = 0;
-    virtual void DepositMoney(std::int32_t iAmount) = 0;
-    virtual void WithdrawMoney(std::int32_t iAmount) = 0;
+    virtual void DepositMoney(const char* pcAmount) = 0;
+    virtual void WithdrawMoney(const char* pcAmount) = 0;
     // The bag slot's item stored (amount 1 and up) in the page shown; the bank slot's item taken into the bag.
     virtual void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) = 0;
     virtual void TakeBankItemToBag(std::int32_t iBankSlot) = 0;
@@ -132,9 +133,10 @@ public:
     virtual void RequestTrade() = 0;
     virtual void AnswerTradeRequest(std::uint8_t ucAnswer) = 0;
     virtual void CancelTrade() = 0;
-    // The amount dialog for the money offered, and the money offered (the trade's limits apply).
+    // The amount dialog for the money offered, and the text of the money offered (the trade refuses one that is
+    // not all digits, then applies its limits).
     virtual void AskTradeMoney() = 0;
-    virtual void OfferTradeMoney(double dAmount) = 0;
+    virtual void OfferTradeMoney(const char* pcAmount) = 0;
     virtual void ToggleTradeLock() = 0;
     // The confirmation (the expiry warning first when an own item has an expiry date) and the final one.
     virtual void ConfirmTrade() = 0;
@@ -159,4 +161,46 @@ public:
     virtual bool GetItemServiceTarget(std::int32_t iKind, ServiceItem& kItem) = 0;
     // Starts the progress animation; the window sends its request when it ends.
     virtual void StartItemService(std::int32_t iKind) = 0;
+    // --- The NPC store's amount and return stone, the item change and the fusion services ---
+    // The NPC shop's window kind: 0 buy store, 1 sale, 2 price board, 3 another commerce form, 4 none.
+    virtual std::int32_t GetShopWindowKind() = 0;
+    // The bag item with the serial (false: none).
+    virtual bool FindBagItemBySerial(std::int32_t iSerial, MarketItem& kItem) = 0;
+    // The current target's second and object ids when it is a merchant NPC (object-table type 2); else false.
+    virtual bool GetTargetMerchant(std::uint32_t& uiSecondID, std::uint32_t& uiObjectID) = 0;
+    // Saves the player's return point at the merchant (the trade family's return-stone request).
+    virtual void SaveReturnPoint(std::uint32_t uiSecondID, std::uint32_t uiObjectID) = 0;
+    // The item change window: shown beside the inventory, closed, its slot emptied, and its change animation
+    // started over the seconds (the request follows when it ends).
+    virtual void OpenItemChange() = 0;
+    virtual void CloseItemChange() = 0;
+    virtual void RemoveItemChangeSlot() = 0;
+    virtual void StartItemChange(float fSeconds) = 0;
+    // The fuse option window: opened, closed, a slot's item taken out; whether an item is placed, its fees for
+    // fusing and for deleting the option, the mode (0 fusing, 2 deleting) and the start of the work it names.
+    virtual void OpenFuseOption() = 0;
+    virtual void CloseFuseOption() = 0;
+    virtual void RemoveFuseOptionSlot(std::int32_t iSlot) = 0;
+    virtual bool HasFuseOptionItem() = 0;
+    virtual std::int64_t GetFuseFee() = 0;
+    virtual std::int64_t GetFuseDeleteFee() = 0;
+    virtual void SetFuseOptionMode(std::int32_t iMode) = 0;
+    virtual void StartFuseOption() = 0;
+    // The fusion extension window: closed, a slot's item taken out, whether an item is placed, and the option
+    // time reset started over the seconds.
+    virtual void CloseFusionExtension() = 0;
+    virtual void RemoveFusionExtensionSlot(std::int32_t iSlot) = 0;
+    virtual bool HasFusionExtensionItem() = 0;
+    virtual void StartFusionExtension(float fSeconds) = 0;
+    // The pet combine window: opened, closed, a slot's item taken out, whether an item is placed, its fee,
+    // whether the window is shown, and the start of the combination.
+    virtual void OpenPetCombine() = 0;
+    virtual void ClosePetCombine() = 0;
+    virtual void RemovePetCombineSlot(std::int32_t iSlot) = 0;
+    virtual bool HasPetCombineItem() = 0;
+    virtual double GetPetCombineFee() = 0;
+    virtual bool IsPetCombineShown() = 0;
+    virtual void StartPetCombine() = 0;
+    // The avatar performs the social action (the services' confirmations play 11).
+    virtual void PerformSocialAction(std::int32_t iAction) = 0;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AppCharacterTables.h"
+#include "AppGameAccessors.h"
 #include "AppObjectDefine.h"
 #include "CAppClientSocialOutput.h"
 #include "CAppDataTableManager.h"
@@ -16,6 +17,7 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppTradeMsgProtocolManager.h"
 #include "CAppTradeNetServices.h"
+#include "CGWTerritoryData.h"
 #include "CStoreMgr.h"
 
 namespace
@@ -150,9 +152,17 @@ bool CAppClientShopLinks::GetTargetMerchant(CAppShopMerchant& kOut)
     return true;
 }
 
+float CAppClientShopLinks::TerritoryTaxOf(std::int32_t iTerritory)
+{
+    CGWTerritoryData* pkTerritories = CGWTerritoryData::GetInstance();
+    const CGWOwnerRecord* pkOwner =
+        pkTerritories && iTerritory >= 0 ? pkTerritories->GetOwner(static_cast<std::uint32_t>(iTerritory)) : nullptr;
+    return pkOwner ? static_cast<float>(pkOwner->m_uiTaxRate / 100.0) : 0.0f;
+}
+
 float CAppClientShopLinks::GetTerritoryTaxFraction()
 {
-    return FIXED_TERRITORY_TAX;
+    return TerritoryTaxOf(GetCurrentMapTerritoryIndex());
 }
 
 float CAppClientShopLinks::GetClientTime()

@@ -1,8 +1,8 @@
 // CAppClientShopLinks: the client's answers to what the NPC shop asks (CAppShopServices): boxes and game messages
 // through the social output, the shop's requests through the trade family's protocol manager, the modal wait box
 // through the network message box, the current map, the targeted merchant (its second id, object id and the
-// index of its store in the store data), the territory tax and the frame clock. The territory tax is a fixed
-// rate until the guild war's territories tell it. Installed with the trade family's links. Main thread only.
+// index of its store in the store data), the territory tax of the current map from the guild war's territory data
+// and the frame clock. Installed with the trade family's links. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,9 @@
 class CAppClientShopLinks : public CAppShopServices
 {
 public:
-    // The rate every shop charges until the guild war's territory data exists.
-    static constexpr float FIXED_TERRITORY_TAX = 0.05f;
+    // The shop tax of a guild-war territory (0-3): its owner record's tax value divided by 100 (a value of 5
+    // gives 0.05); 0 for any other index or without the territory data.
+    static float TerritoryTaxOf(std::int32_t iTerritory);
 
     static void Install();
     static void Uninstall();

@@ -22,7 +22,10 @@
 #include "CAppPCTradeSystem.h"
 #include "CAppScalarData.h"
 #include "CAppShopBasket.h"
+#include "CAppShopServices.h"
+#include "CAppSocialActionSystem.h"
 #include "CAppStringTable.h"
+#include "CAppTradeMsgProtocolManager.h"
 #include "CAppUnansweredServices.h"
 #include "UICalculator.h"
 
@@ -426,16 +429,16 @@ double CAppClientTradeCommandLinks::GetBankMoney()
     return pkBank ? pkBank->GetGelt() : 0.0;
 }
 
-void CAppClientTradeCommandLinks::DepositMoney(std::int32_t iAmount)
+void CAppClientTradeCommandLinks::DepositMoney(const char* pcAmount)
 {
     if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
-        pkBank->Deposit(std::to_string(iAmount).c_str());
+        pkBank->Deposit(pcAmount);
 }
 
-void CAppClientTradeCommandLinks::WithdrawMoney(std::int32_t iAmount)
+void CAppClientTradeCommandLinks::WithdrawMoney(const char* pcAmount)
 {
     if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
-        pkBank->Withdraw(std::to_string(iAmount).c_str());
+        pkBank->Withdraw(pcAmount);
 }
 
 void CAppClientTradeCommandLinks::AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount)
@@ -489,9 +492,9 @@ void CAppClientTradeCommandLinks::AskTradeMoney()
     CAppPCTradeSystem::GetInstance()->OpenGeltInput();
 }
 
-void CAppClientTradeCommandLinks::OfferTradeMoney(double dAmount)
+void CAppClientTradeCommandLinks::OfferTradeMoney(const char* pcAmount)
 {
-    CAppPCTradeSystem::GetInstance()->SendGelt(dAmount);
+    CAppPCTradeSystem::GetInstance()->SendGeltText(pcAmount);
 }
 
 void CAppClientTradeCommandLinks::ToggleTradeLock()
@@ -577,4 +580,171 @@ void CAppClientTradeCommandLinks::StartItemService(std::int32_t iKind)
         CAppItemSealSystem::GetInstance()->Execute(fNow);
     else if (iKind == RESEAL)
         CAppItemResealSystem::GetInstance()->Execute(fNow);
+std::int32_t CAppClientTradeCommandLinks::GetShopWindowKind()
+{
+    const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
+    return pkShop ? pkShop->GetWindowState() : CAppNPCShopSystem::STATE_CLOSED;
+}
+
+bool CAppClientTradeCommandLinks::FindBagItemBySerial(std::int32_t iSerial, MarketItem& kItem)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (!pkInventory || iSerial < 0 || iSerial > 0xFFFF)
+        return false;
+    const CAppItemBase* pkItem = pkInventory->FindItemBySerial(static_cast<std::uint16_t>(iSerial));
+    if (!pkItem)
+        return false;
+    Describe(*pkItem, kItem);
+    return true;
+}
+
+bool CAppClientTradeCommandLinks::GetTargetMerchant(std::uint32_t& uiSecondID, std::uint32_t& uiObjectID)
+{
+    CAppShopServices* pkServices = CAppNPCShopSystem::GetServices();
+    CAppShopMerchant kMerchant;
+    if (!pkServices || !pkServices->GetTargetMerchant(kMerchant))
+        return false;
+    uiSecondID = kMerchant.m_uiSecondID;
+    uiObjectID = kMerchant.m_uiObjectID;
+    return true;
+}
+
+void CAppClientTradeCommandLinks::SaveReturnPoint(std::uint32_t uiSecondID, std::uint32_t uiObjectID)
+{
+    if (CAppTradeMsgProtocolManager* pkTrade = CAppTradeMsgProtocolManager::Get())
+        pkTrade->SendSaveReturnStone(uiSecondID, uiObjectID);
+}
+
+void CAppClientTradeCommandLinks::OpenItemChange()
+{
+    if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
+        pkChange->Open();
+}
+
+void CAppClientTradeCommandLinks::CloseItemChange()
+{
+    if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
+        pkChange->Close();
+}
+
+void CAppClientTradeCommandLinks::RemoveItemChangeSlot()
+{
+    if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
+        pkChange->RemoveSlot();
+}
+
+void CAppClientTradeCommandLinks::StartItemChange(float fSeconds)
+{
+    if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
+        pkChange->StartAnimation(fSeconds);
+}
+
+// The fuse option, fusion extension and pet combine windows are not built: no window opens, none holds an item,
+// so the confirmations ask nothing and the pet combination is told it is not ready.
+void CAppClientTradeCommandLinks::OpenFuseOption()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+void CAppClientTradeCommandLinks::CloseFuseOption()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+void CAppClientTradeCommandLinks::RemoveFuseOptionSlot(std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+bool CAppClientTradeCommandLinks::HasFuseOptionItem()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    return false;
+}
+
+std::int64_t CAppClientTradeCommandLinks::GetFuseFee()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    return 0;
+}
+
+std::int64_t CAppClientTradeCommandLinks::GetFuseDeleteFee()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    return 0;
+}
+
+void CAppClientTradeCommandLinks::SetFuseOptionMode(std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+void CAppClientTradeCommandLinks::StartFuseOption()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+void CAppClientTradeCommandLinks::CloseFusionExtension()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+void CAppClientTradeCommandLinks::RemoveFusionExtensionSlot(std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+bool CAppClientTradeCommandLinks::HasFusionExtensionItem()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    return false;
+}
+
+void CAppClientTradeCommandLinks::StartFusionExtension(float)
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+void CAppClientTradeCommandLinks::OpenPetCombine()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+void CAppClientTradeCommandLinks::ClosePetCombine()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+void CAppClientTradeCommandLinks::RemovePetCombineSlot(std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+bool CAppClientTradeCommandLinks::HasPetCombineItem()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    return false;
+}
+
+double CAppClientTradeCommandLinks::GetPetCombineFee()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    return 0.0;
+}
+
+bool CAppClientTradeCommandLinks::IsPetCombineShown()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    return false;
+}
+
+void CAppClientTradeCommandLinks::StartPetCombine()
+{
+    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+}
+
+void CAppClientTradeCommandLinks::PerformSocialAction(std::int32_t iAction)
+{
+    if (CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstancePointer())
+        pkActions->PerformAction(iAction);
 }

@@ -4,7 +4,9 @@
 // request notice; the shop list, the viewed shop and the own shop of
 // CAppFreeMarketSystem, the bag items of CAppInventorySystem, the amount dialog and the game message dispatcher. The
 // own shop window, the search box, the goods' views, the inventory's current bag slot and the bank's picked slot and
-// the fuse option, fusion extension and pet combine windows are not built: named stand-ins. Installed while the UI
+// the fuse option, fusion extension and pet combine windows are not built: named stand-ins. The NPC store's window
+// kind, its targeted merchant and the return stone come from CAppNPCShopSystem and the trade family, the item
+// change window from CAppItemChangeSystem, the social action from CAppSocialActionSystem. Installed while the UI
 // managers exist. Main thread only.
 #pragma once
 
@@ -64,8 +66,8 @@ public:
     void HideBank() override;
     void ShowBankPage(std::int32_t iPage) override;
     double GetBankMoney() override;
-    void DepositMoney(std::int32_t iAmount) override;
-    void WithdrawMoney(std::int32_t iAmount) override;
+    void DepositMoney(const char* pcAmount) override;
+    void WithdrawMoney(const char* pcAmount) override;
     void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) override;
     void TakeBankItemToBag(std::int32_t iBankSlot) override;
     bool GetPickedBankItem(MarketItem& kItem) override;
@@ -75,7 +77,7 @@ public:
     void AnswerTradeRequest(std::uint8_t ucAnswer) override;
     void CancelTrade() override;
     void AskTradeMoney() override;
-    void OfferTradeMoney(double dAmount) override;
+    void OfferTradeMoney(const char* pcAmount) override;
     void ToggleTradeLock() override;
     void ConfirmTrade() override;
     void ConfirmTradeFinal() override;
@@ -89,6 +91,35 @@ public:
     // The upgrade's and the seal's target item; the reseal asks no fee and has none.
     bool GetItemServiceTarget(std::int32_t iKind, ServiceItem& kItem) override;
     void StartItemService(std::int32_t iKind) override;
+    // The NPC store's amount and return stone, the item change and the fusion services.
+    std::int32_t GetShopWindowKind() override;
+    bool FindBagItemBySerial(std::int32_t iSerial, MarketItem& kItem) override;
+    bool GetTargetMerchant(std::uint32_t& uiSecondID, std::uint32_t& uiObjectID) override;
+    void SaveReturnPoint(std::uint32_t uiSecondID, std::uint32_t uiObjectID) override;
+    void OpenItemChange() override;
+    void CloseItemChange() override;
+    void RemoveItemChangeSlot() override;
+    void StartItemChange(float fSeconds) override;
+    void OpenFuseOption() override;
+    void CloseFuseOption() override;
+    void RemoveFuseOptionSlot(std::int32_t iSlot) override;
+    bool HasFuseOptionItem() override;
+    std::int64_t GetFuseFee() override;
+    std::int64_t GetFuseDeleteFee() override;
+    void SetFuseOptionMode(std::int32_t iMode) override;
+    void StartFuseOption() override;
+    void CloseFusionExtension() override;
+    void RemoveFusionExtensionSlot(std::int32_t iSlot) override;
+    bool HasFusionExtensionItem() override;
+    void StartFusionExtension(float fSeconds) override;
+    void OpenPetCombine() override;
+    void ClosePetCombine() override;
+    void RemovePetCombineSlot(std::int32_t iSlot) override;
+    bool HasPetCombineItem() override;
+    double GetPetCombineFee() override;
+    bool IsPetCombineShown() override;
+    void StartPetCombine() override;
+    void PerformSocialAction(std::int32_t iAction) override;
 
 private:
     bool m_bBankOpened = false;

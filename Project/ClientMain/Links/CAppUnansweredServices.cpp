@@ -192,7 +192,8 @@ const CAppUnansweredService s_akServices[] = {
      "the inventory's current bag slot, whose item the free market's price dialog sells (none: nothing is offered)",
      "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
     {"TradeCommandTarget::PlaceInService for the fusion windows",
-     "a bag item dropped into the fuse option, fusion extension or pet combine window, and taken out again",
+     "a bag item dropped into the fuse option, fusion extension or pet combine window, and taken out again; the "
+     "windows opened and closed, their item, fee and mode, and the work started",
      "Item service windows: fuse option, fusion extension, pet combine"},
     {"TradeCommandTarget::GetPickedBankItem",
      "the bank slot last picked, whose item's amount the bank's amount button writes into the amount dialog",

@@ -126,8 +126,8 @@ enum class CAppUnanswered : std::uint32_t
     eMarketWindows,
     // TradeCommandTarget::GetCurrentBagSlot: the inventory's current bag slot the free market sells from.
     eMarketBagSlot,
-    // TradeCommandTarget::PlaceInService and RemoveFromService for 33-35: the fuse option, fusion extension and pet
-    // combine windows' slots.
+    // TradeCommandTarget::PlaceInService and RemoveFromService for 33-35, and the fusion commands' operations: the
+    // fuse option, fusion extension and pet combine windows.
     eFusionDropSlots,
     // TradeCommandTarget::GetPickedBankItem: the bank slot last picked, whose amount the amount dialog takes.
     eBankPickedSlot,

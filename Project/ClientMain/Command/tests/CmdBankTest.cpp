@@ -81,6 +81,9 @@ TEST_F(CmdBankTest, TheCommandsReachTheBankOnceItExists)
         {"CID_BANKWITHDRAW", nullptr, {"dialog BANK_WITHDRAW|CID_BANKWITHDRAWMONEY||CID_BANKSETMAXWITHDRAW|0"}},
         {"CID_BANKDEPOSITMONEY", "1500", {"deposit 1500"}},
         {"CID_BANKWITHDRAWMONEY", "70", {"withdraw 70"}},
+        // The typed text goes on whole: the bank refuses one that is not all digits, rather than depositing 12.
+        {"CID_BANKDEPOSITMONEY", "12abc", {"deposit 12abc"}},
+        {"CID_BANKWITHDRAWMONEY", "3000000000", {"withdraw 3000000000"}},
         {"CID_USEBSNKINVENSLOT", "30", {"take 30"}},
         {"CID_USEBSNKINVENSLOT", "70000", {}},
         {"CID_ADDBANKITEMTOINVEN", "3", {}},

@@ -65,6 +65,8 @@ TEST_F(CmdPCTradeTest, TheTradeButtonsReachTheTrade)
         // The trade refuses more than 2,000,000,000 itself; the command hands on what was typed.
         {"CID_TRADESENDUPMONEY", "2000000001", {"offer 2000000001"}},
         {"CID_TRADESENDUPMONEY", "0", {"offer 0"}},
+        // The typed text goes on whole: the trade refuses "12abc" rather than offering 12.
+        {"CID_TRADESENDUPMONEY", "12abc", {"offer 12abc"}},
         // No number offers nothing.
         {"CID_TRADESENDUPMONEY", "gelt", {}},
         {"CID_TRADESENDUPMONEY", nullptr, {}},

@@ -109,8 +109,8 @@ public:
     void HideBank() override { Log().push_back("hide bank"); }
     void ShowBankPage(std::int32_t iPage) override { Log().push_back("bank page " + std::to_string(iPage)); }
     double GetBankMoney() override { return m_dBankMoney; }
-    void DepositMoney(std::int32_t iAmount) override { Log().push_back("deposit " + std::to_string(iAmount)); }
-    void WithdrawMoney(std::int32_t iAmount) override { Log().push_back("withdraw " + std::to_string(iAmount)); }
+    void DepositMoney(const char* pcAmount) override { Log().push_back(std::string("deposit ") + pcAmount); }
+    void WithdrawMoney(const char* pcAmount) override { Log().push_back(std::string("withdraw ") + pcAmount); }
     void AddBagItemToBank(std::int32_t iBagSlot, std::uint16_t usAmount) override
     {
         Log().push_back("store " + std::to_string(iBagSlot) + " x" + std::to_string(usAmount));
@@ -132,7 +132,7 @@ public:
     void AnswerTradeRequest(std::uint8_t ucAnswer) override { Log().push_back("answer " + std::to_string(ucAnswer)); }
     void CancelTrade() override { Log().push_back("cancel trade"); }
     void AskTradeMoney() override { Log().push_back("ask money"); }
-    void OfferTradeMoney(double dAmount) override { Log().push_back("offer " + std::to_string(std::int64_t(dAmount))); }
+    void OfferTradeMoney(const char* pcAmount) override { Log().push_back(std::string("offer ") + pcAmount); }
     void ToggleTradeLock() override { Log().push_back("lock"); }
     void ConfirmTrade() override { Log().push_back("confirm"); }
     void ConfirmTradeFinal() override { Log().push_back("confirm final"); }
@@ -156,6 +156,56 @@ public:
         return true;
     }
     void StartItemService(std::int32_t iKind) override { Log().push_back("start service " + std::to_string(iKind)); }
+    // The NPC store's amount and return stone, the item change and the fusion services.
+    std::int32_t GetShopWindowKind() override { return m_iShopWindow; }
+    bool FindBagItemBySerial(std::int32_t iSerial, MarketItem& kItem) override
+    {
+        if (!m_bHasBagItem || iSerial != m_iSerial)
+            return false;
+        kItem = m_kBagItem;
+        return true;
+    }
+    bool GetTargetMerchant(std::uint32_t& uiSecondID, std::uint32_t& uiObjectID) override
+    {
+        uiSecondID = 7;
+        uiObjectID = 9;
+        return m_bMerchant;
+    }
+    void SaveReturnPoint(std::uint32_t uiSecondID, std::uint32_t uiObjectID) override
+    {
+        Log().push_back("return point " + std::to_string(uiSecondID) + " " + std::to_string(uiObjectID));
+    }
+    void OpenItemChange() override { Log().push_back("open change"); }
+    void CloseItemChange() override { Log().push_back("close change"); }
+    void RemoveItemChangeSlot() override { Log().push_back("off change"); }
+    void StartItemChange(float fSeconds) override { Log().push_back("change " + std::to_string(fSeconds)); }
+    void OpenFuseOption() override { Log().push_back("open fuse"); }
+    void CloseFuseOption() override { Log().push_back("close fuse"); }
+    void RemoveFuseOptionSlot(std::int32_t iSlot) override { Log().push_back("off fuse " + std::to_string(iSlot)); }
+    bool HasFuseOptionItem() override { return m_bServiceItem; }
+    std::int64_t GetFuseFee() override { return m_llFuseFee; }
+    std::int64_t GetFuseDeleteFee() override { return m_llDeleteFee; }
+    void SetFuseOptionMode(std::int32_t iMode) override
+    {
+        m_iFuseMode = iMode;
+        Log().push_back("fuse mode " + std::to_string(iMode));
+    }
+    void StartFuseOption() override { Log().push_back("fuse in mode " + std::to_string(m_iFuseMode)); }
+    void CloseFusionExtension() override { Log().push_back("close extension"); }
+    void RemoveFusionExtensionSlot(std::int32_t iSlot) override
+    {
+        Log().push_back("off extension " + std::to_string(iSlot));
+    }
+    bool HasFusionExtensionItem() override { return m_bServiceItem; }
+    void StartFusionExtension(float fSeconds) override { Log().push_back("extend " + std::to_string(fSeconds)); }
+    void OpenPetCombine() override { Log().push_back("open combine"); }
+    void ClosePetCombine() override { Log().push_back("close combine"); }
+    void RemovePetCombineSlot(std::int32_t iSlot) override { Log().push_back("off combine " + std::to_string(iSlot)); }
+    bool HasPetCombineItem() override { return m_bServiceItem; }
+    double GetPetCombineFee() override { return m_dCombineFee; }
+    bool IsPetCombineShown() override { return m_bCombineShown; }
+    void StartPetCombine() override { Log().push_back("combine"); }
+    void PerformSocialAction(std::int32_t iAction) override { Log().push_back("act " + std::to_string(iAction)); }
 
     Lines* m_pkLog = nullptr;
     bool m_bHasBank = true, m_bHasPicked = true;
@@ -168,4 +218,8 @@ public:
     ViewedShop m_eShop = ViewedShop::eOpen;
     bool m_bHasServiceItem = true;
     ServiceItem m_kServiceItem;
+    std::int32_t m_iShopWindow = 4, m_iSerial = 31, m_iFuseMode = -1;
+    bool m_bMerchant = true, m_bServiceItem = true, m_bCombineShown = true;
+    std::int64_t m_llFuseFee = 1000, m_llDeleteFee = 1000;
+    double m_dCombineFee = 1000.0;
 };

@@ -221,4 +221,12 @@ TEST_F(TradeProtocolTest, TheRefuseReasonNamesThePlayerAndTheEndNamesItsOutcome)
     EXPECT_TRUE(m_kServices.Called("OnRequest 1 2 Ann 15"));
     EXPECT_FALSE(m_kServices.Called("OnRequest 1 2 Eve"));
 }
+
+TEST_F(TradeProtocolTest, TheReturnPointNamesTheMerchant)
+{
+    Connect();
+    ASSERT_TRUE(m_pkTrade->SendSaveReturnStone(7, 0x01020304));
+    Expect(SERVER, 10, 61, {7, 0, 0, 0, 4, 3, 2, 1});
+    ExpectNothingMoreThan(1);
+}
 } // namespace tradetest
