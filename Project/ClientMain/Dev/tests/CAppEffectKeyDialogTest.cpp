@@ -378,6 +378,25 @@ TEST_F(CAppEffectKeyDialogTest, TheProjectileSwitchEnablesItsControlsAndTheSaveW
     EXPECT_EQ(RecordText(pkRecord->m_acProjectileDamageEffect, 32), "crit.nif");
     EXPECT_FLOAT_EQ(pkRecord->m_fProjectileSpeed, 12.5f);
     EXPECT_EQ(pkRecord->m_iProjectile, 0);
+    // Every text column holds its box's choice, the disabled projectile boxes' included.
+    const std::pair<int, const char*> akColumns[] = {{1257, pkRecord->m_acDamageEffect},
+                                                     {1258, pkRecord->m_acDamageSound},
+                                                     {1259, pkRecord->m_acCriticalEffect},
+                                                     {1260, pkRecord->m_acCriticalSound},
+                                                     {1280, pkRecord->m_acDamageDummy},
+                                                     {1270, pkRecord->m_acProjectileModel},
+                                                     {1271, pkRecord->m_acProjectileEffect},
+                                                     {1272, pkRecord->m_acProjectileSound},
+                                                     {1273, pkRecord->m_acProjectileDamageEffect},
+                                                     {1274, pkRecord->m_acProjectileDamageSound},
+                                                     {1276, pkRecord->m_acProjectileCriticalEffect},
+                                                     {1277, pkRecord->m_acProjectileCriticalSound},
+                                                     {1278, pkRecord->m_acProjectileDamageDummy}};
+    for (const auto& [iControl, pcColumn] : akColumns)
+    {
+        EXPECT_FALSE(ToolText(m_hDlg, iControl).empty()) << iControl;
+        EXPECT_EQ(RecordText(pcColumn, 32), ToolText(m_hDlg, iControl)) << iControl;
+    }
     for (const char* pcDump : apcDumps)
         EXPECT_FALSE(std::filesystem::exists(kLogs / pcDump)) << pcDump;
     EXPECT_TRUE(std::filesystem::exists(kLogs / "Other.csv"));
