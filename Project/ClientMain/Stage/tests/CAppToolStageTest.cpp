@@ -2,10 +2,13 @@
 // clicks), the timeline, and the effect tool's keys with and without an avatar.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "CAppActorPool.h"
 #include "CAppAvatarActor.h"
@@ -14,6 +17,7 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppEffectKeyDialog.h"
@@ -36,6 +40,7 @@
 #include "CAppToolAvatarServices.h"
 #include "CAppToolStage.h"
 #include "CAppWorldStateHooks.h"
+#include "ItemTableTree.h"
 #include "StageTestSupport.h"
 #include "Win32Detail.h"
 #include "Win32WindowDetail.h"
@@ -110,7 +115,7 @@ public:
 
 std::string DialogText(HWND hDlg, int iControl)
 {
-    char acText[64] = {};
+    char acText[512] = {};
     GetDlgItemTextA(hDlg, iControl, acText, sizeof(acText));
     return acText;
 }
@@ -436,6 +441,30 @@ TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSp
     EXPECT_TRUE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
     ReleaseKeys();
     EXPECT_EQ(GetAvatar(), &kAvatar);
+    SetAvatar(nullptr);
+
+    // The picked actor's resource code and folder in the dialog: the players' record 1 of the tables.
+    const std::filesystem::path kFolder = std::filesystem::current_path() / "toolstage_identity";
+    std::filesystem::remove_all(kFolder);
+    {
+        ItemTableTree kTables(kFolder.string());
+        ASSERT_TRUE(kTables.IsLoaded());
+        ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadCharacterResTables());
+        const CAppCharacterResRecord* pkRecord = CAppDataTableManager::GetInstance()->GetCharacterResRecord(0, 1);
+        ASSERT_NE(pkRecord, nullptr);
+        kOther.SetTableRecord(1);
+        SetAvatar(&kAvatar);
+        g_pkToolPicked = &kOther;
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '2', 1));
+        HWND hDlg = kState.GetDialog()->GetHandle();
+        const auto Text = [](const char* pcField, size_t uiWidth)
+        { return std::string(pcField, strnlen(pcField, uiWidth)); };
+        EXPECT_EQ(DialogText(hDlg, 1269), Text(pkRecord->m_kHead.m_acCode, sizeof(pkRecord->m_kHead.m_acCode)));
+        EXPECT_EQ(DialogText(hDlg, 1281), std::string(g_pkAppPathManager->GetResourcePath(0)) +
+                                              Text(pkRecord->m_acModel, sizeof(pkRecord->m_acModel)));
+        EXPECT_FALSE(DialogText(hDlg, 1269).empty());
+    }
+    std::filesystem::remove_all(kFolder);
     SetAvatar(nullptr);
 
     // A spawned player actor: the tool's HP and MP and the local player's id.
