@@ -449,3 +449,25 @@ TEST_F(CAppEffectKeyDialogTest, TheDialogIsDrawnWithItsLabelsAndLists)
     ReleaseDC(m_hDlg, hDc);
 }
 } // namespace
+
+namespace
+{
+// The script is saved to its own path without a backup or a success box; a save that fails says so.
+TEST_F(CAppEffectKeyDialogTest, TheScriptIsSavedToItsPathAndAFailedSaveIsReported)
+{
+    Open();
+    const std::string kPath = PathOf("TextKeyEvent.xml");
+    m_kAvatar.m_spTable->SetFilePath(kPath.c_str());
+    ClickTool(m_hDlg, 1264);
+    EXPECT_NE(Read(kPath).find("hit"), std::string::npos);
+    EXPECT_TRUE(ToolBoxes().empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_kFolder), std::filesystem::directory_iterator()), 3)
+        << "Effect, Sound and the script: no backup copy";
+
+    m_kAvatar.m_spTable->SetFilePath(PathOf("Effect").c_str()); // a folder: nothing can be written there
+    ClickTool(m_hDlg, 1264);
+    ASSERT_EQ(ToolBoxes().size(), 1u);
+    EXPECT_EQ(ToolBoxes()[0].m_kText, "\xc0\xfa\xc0\xe5 \xbd\xc7\xc6\xd0");
+    EXPECT_EQ(ToolBoxes()[0].m_kCaption, "ERROR");
+}
+} // namespace
