@@ -21,7 +21,9 @@
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppDevEffectTestState.h"
+#include "CAppEffectKeyDialog.h"
 #include "CAppEffectToolDialog.h"
+#include "CAppEffectToolState.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGlobalLock.h"
@@ -284,12 +286,15 @@ void CAppClientMain::CountFrame()
                                  NiRefString(kStep.m_kName.c_str()));
             CAppCommandQueue::GetInstance()->Post(0, pkCommand);
         };
-        // The developer effect test's tool dialog, as the developer would use it beside the window.
+        // The developer effect test's tool dialog or the tool stage effect tool's key dialog, as the developer would
+        // use it beside the window.
         const auto fnToolDialog = []() -> HWND
         {
             const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
             const CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
             CAppStageStateBase* pkState = pkStage ? pkStage->GetCurrentState() : nullptr;
+            if (pkState && NiIsKindOf(CAppEffectToolState::ms_kTypeRecord, pkState))
+                return static_cast<CAppEffectToolState*>(pkState)->GetDialog()->GetHandle();
             if (!pkState || !NiIsKindOf(CAppDevEffectTestState::ms_kTypeRecord, pkState))
                 return nullptr;
             const CAppEffectToolDialog* pkDialog = static_cast<CAppDevEffectTestState*>(pkState)->GetDialog();

@@ -289,7 +289,7 @@ void CAppEffectToolDialog::OnPlay()
     }
     const int32_t iTarget = pkAvatar->GetTargetId();
     if (iTarget != -1)
-        pkAvatar->QueueCombatResult(iTarget);
+        pkAvatar->QueueCombatResult(iTarget, 0);
     const int32_t iSequenceId = pkAvatar->GetAvatarSequenceId(CurrentPosition());
     if (iSequenceId < 0)
         return;

@@ -30,8 +30,13 @@ public:
     virtual void SetAvatarActionFlag(bool bFlag) = 0;
     // The selected target's object id; -1 without one.
     virtual int32_t GetTargetId() = 0;
-    // Clears the avatar's pending combat results and queues one against the target.
-    virtual void QueueCombatResult(int32_t iTargetId) = 0;
+    // Clears the avatar's pending combat results and queues one against the target, with both of its flag fields
+    // set to the flag.
+    virtual void QueueCombatResult(int32_t iTargetId, uint8_t ucFlag) = 0;
+    // The sequence the avatar plays now; -1 without one.
+    virtual int32_t GetAvatarCurrentSequence() = 0;
+    // The object-table type and table record of the avatar's character resource record; false without an avatar.
+    virtual bool GetAvatarResourceRecord(int32_t& iType, uint16_t& usRecord) = 0;
 
     // The installed services, or null before start-up installed them.
     static CAppToolAvatarServices* Get();

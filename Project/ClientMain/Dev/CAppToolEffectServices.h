@@ -23,6 +23,9 @@ public:
     virtual void CreateFontEffect(bool bEnemy, bool bMiss) = 0;
     // The text as a damage number on the avatar's head.
     virtual void CreateDamageNumber(const char* pcText) = 0;
+    // Creates the effect at the world position of the avatar's scene node of the name and plays the sound there;
+    // false when the avatar has no such node (nothing created or played).
+    virtual bool ShowAtAvatarNode(const char* pcNode, const char* pcEffect, const char* pcSound) = 0;
     // Removes every live effect of the file name, looping ones included.
     virtual void RemoveEffectsByName(const char* pcFile) = 0;
     virtual void RemoveAllEffects() = 0;

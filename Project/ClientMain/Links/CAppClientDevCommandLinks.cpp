@@ -7,7 +7,11 @@
 #include "CAppCommandQueue.h"
 #include "CAppDevActorPanel.h"
 #include "CAppDevItemPanel.h"
+#include "CAppEffectKeyDialog.h"
+#include "CAppEffectToolState.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
 #include "CAppUnansweredServices.h"
 #include "CmdBackGround.h"
 #include "NiApplication.h"
@@ -35,6 +39,15 @@ void PostEquip(const CAppDevItemPanel::EquipOrder& kOrder)
         CAppCommandQueue::GetInstance()->Post(0, pkCommand);
     else
         CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
+}
+
+// The current state when it is the tool stage's effect tool; null otherwise.
+CAppEffectToolState* CurrentEffectTool()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    const CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
+    CAppStageStateBase* pkState = pkStage ? pkStage->GetCurrentState() : nullptr;
+    return pkState ? NiCastTo<CAppEffectToolState>(pkState) : nullptr;
 }
 } // namespace
 
@@ -110,22 +123,24 @@ bool CAppClientDevCommandLinks::SaveNPCBatch(const char* pcPath)
 
 bool CAppClientDevCommandLinks::IsToolPlaying()
 {
-    ReportNotBuilt(CAppUnanswered::eDevAnimationDialog);
-    return false;
+    const CAppEffectToolState* pkState = CurrentEffectTool();
+    return pkState && pkState->IsPlaying();
 }
 
 void CAppClientDevCommandLinks::ToggleToolPlay()
 {
-    ReportNotBuilt(CAppUnanswered::eDevAnimationDialog);
+    if (CAppEffectToolState* pkState = CurrentEffectTool())
+        pkState->TogglePlayback();
 }
 
-float CAppClientDevCommandLinks::ShiftTextKeyTime(float)
+float CAppClientDevCommandLinks::ShiftTextKeyTime(float fStep)
 {
-    ReportNotBuilt(CAppUnanswered::eDevAnimationDialog);
-    return -1.0f;
+    CAppEffectToolState* pkState = CurrentEffectTool();
+    return pkState ? pkState->GetDialog()->MoveSelectedKeyTime(fStep) : -1.0f;
 }
 
-void CAppClientDevCommandLinks::SetToolKeyTime(float)
+void CAppClientDevCommandLinks::SetToolKeyTime(float fTime)
 {
-    ReportNotBuilt(CAppUnanswered::eDevAnimationDialog);
+    if (CAppEffectToolState* pkState = CurrentEffectTool())
+        pkState->SetPlayTime(fTime);
 }

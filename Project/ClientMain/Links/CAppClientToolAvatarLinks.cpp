@@ -89,7 +89,24 @@ int32_t CAppClientToolAvatarLinks::GetTargetId()
     return pkTargets ? pkTargets->GetTargetId() : -1;
 }
 
-void CAppClientToolAvatarLinks::QueueCombatResult(int32_t)
+int32_t CAppClientToolAvatarLinks::GetAvatarCurrentSequence()
+{
+    const CAppAvatarActor* pkAvatar = GetAvatarActor();
+    return pkAvatar ? pkAvatar->GetCurrentSequence() : -1;
+}
+
+bool CAppClientToolAvatarLinks::GetAvatarResourceRecord(int32_t& iType, uint16_t& usRecord)
+{
+    // The resource record of an actor is the one of its own object-table type and table record.
+    const CAppAvatarActor* pkAvatar = GetAvatarActor();
+    if (!pkAvatar)
+        return false;
+    iType = pkAvatar->GetObjectTableType();
+    usRecord = pkAvatar->GetTableRecord();
+    return true;
+}
+
+void CAppClientToolAvatarLinks::QueueCombatResult(int32_t, uint8_t)
 {
     if (CAppAvatarActor* pkAvatar = GetAvatarActor())
         pkAvatar->ClearCombatResults();

@@ -19,5 +19,7 @@ public:
     void RegisterAvatarTextKey(int32_t iSequenceId, const char* pcKeyName) override;
     void SetAvatarActionFlag(bool bFlag) override;
     int32_t GetTargetId() override;
-    void QueueCombatResult(int32_t iTargetId) override;
+    void QueueCombatResult(int32_t iTargetId, uint8_t ucFlag) override;
+    int32_t GetAvatarCurrentSequence() override;
+    bool GetAvatarResourceRecord(int32_t& iType, uint16_t& usRecord) override;
 };

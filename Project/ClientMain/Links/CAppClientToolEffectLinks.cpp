@@ -6,6 +6,7 @@
 #include "CAppAvatarActor.h"
 #include "CAppEffectManager.h"
 #include "CAppShipBase.h"
+#include "CAppSoundManager.h"
 #include "CAppUnansweredServices.h"
 #include "NiNode.h"
 
@@ -94,6 +95,20 @@ void CAppClientToolEffectLinks::CreateDamageNumber(const char* pcText)
     CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
     if (pkAvatar && pkEffects)
         pkEffects->ShowDamageNumber(0, pcText, pkAvatar->GetAttachNode(0), pkAvatar->GetObjectID(), false, 1.0f, false);
+}
+
+bool CAppClientToolEffectLinks::ShowAtAvatarNode(const char* pcNode, const char* pcEffect, const char* pcSound)
+{
+    CAppAvatarActor* pkAvatar = GetAvatarActor();
+    const NiAVObject* pkNode = pkAvatar && pcNode ? ToolFindNamed(pkAvatar->GetNode(), pcNode) : nullptr;
+    if (!pkNode)
+        return false;
+    const NiVector3& kAt = pkNode->GetWorldTranslate();
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->CreateEffectAt(pcEffect, kAt, false);
+    if (CAppSoundManager* pkSounds = CAppSoundManager::GetInstancePointer())
+        pkSounds->PlaySound3D(pcSound, kAt.x, kAt.y, kAt.z);
+    return true;
 }
 
 void CAppClientToolEffectLinks::RemoveEffectsByName(const char* pcFile)

@@ -17,6 +17,7 @@ public:
     bool CreateShipDummyEffect(const char* pcFile, const char* pcDummy, bool bLoop) override;
     void CreateFontEffect(bool bEnemy, bool bMiss) override;
     void CreateDamageNumber(const char* pcText) override;
+    bool ShowAtAvatarNode(const char* pcNode, const char* pcEffect, const char* pcSound) override;
     void RemoveEffectsByName(const char* pcFile) override;
     void RemoveAllEffects() override;
     void OpenEffectDataTable() override;

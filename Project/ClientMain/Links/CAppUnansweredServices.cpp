@@ -70,8 +70,6 @@ const CAppUnansweredService s_akServices[] = {
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
      "Developer console, GM call and cheat windows, developer panels, sound test"},
-    {"DevCommandTarget::ToggleToolPlay",
-     "the tool state's animation dialog: play and pause, moving the selected text key", "Developer tool dialogs"},
     {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
      "the sea tutorial's target ship, its shots, cannons and weapons against it, its ship record and effects",
      "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
@@ -93,7 +91,8 @@ const CAppUnansweredService s_akServices[] = {
      "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market, guild war, "
      "fuse option and pet combine windows",
      "Bank, personal shop list and buying, own personal shop; NPC item services"},
-    {"CAppToolAvatarServices::QueueCombatResult", "the Effect Tool's play queues a combat result against the target",
+    {"CAppToolAvatarServices::QueueCombatResult",
+     "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
      "Combat results of the developer tools"},
     {"CAppToolEffectServices::OpenEffectDataTable", "the Effect Tool opens and reloads the effect data table's file",
      "Effect data table editing"},

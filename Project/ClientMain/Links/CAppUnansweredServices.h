@@ -50,8 +50,6 @@ enum class CAppUnanswered : std::uint32_t
     eCommandTalkNPC,
     // DevCommandTarget::SelectSkillAct: the developer skill test panel.
     eDevSkillPanel,
-    // DevCommandTarget: the tool state's animation dialog (play, pause, text-key times).
-    eDevAnimationDialog,
     // CAppOceanTutorialServices: the target ship, the battle modes' timers and point tests, the ship's shots and
     // weapons, the tutorial ship record, the effects and camera shake of the sea tutorial.
     eOceanTutorialTarget,
@@ -65,7 +63,7 @@ enum class CAppUnanswered : std::uint32_t
     ePortraitQuestLists,
     // CAppPortraitServices::CloseServiceWindow: the NPC service windows other than the shop.
     ePortraitServiceWindows,
-    // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the Effect Tool.
+    // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,
     // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.
     eToolEffectDataTable,

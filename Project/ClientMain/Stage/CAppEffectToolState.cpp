@@ -1,7 +1,10 @@
 #include "CAppEffectToolState.h"
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "AppTextUtil.h"
 #include "CAppActorBase.h"
@@ -9,14 +12,20 @@
 #include "CAppActorPool.h"
 #include "CAppAvatarActor.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppDataTableManager.h"
 #include "CAppDevActorPanel.h"
+#include "CAppDevEffectTestState.h"
+#include "CAppEffectKeyDialog.h"
 #include "CAppFrameTimer.h"
 #include "CAppObjectBase.h"
+#include "CAppPathManager.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppWorldStateHooks.h"
+#include "NiApplication.h"
 #include "UIStaticText.h"
+#include "windows.h"
 #include "winuser_vk.h"
 #include "winuser_wnd.h"
 
@@ -30,12 +39,23 @@ bool IsRepeat(LPARAM lParam)
 
 } // namespace
 
-CAppEffectToolState::CAppEffectToolState(const char* pcMapName) : CAppBaseToolState(pcMapName, STATE_ID) {}
+CAppEffectToolState::CAppEffectToolState(const char* pcMapName)
+    : CAppBaseToolState(pcMapName, STATE_ID), m_spDialog(std::make_unique<CAppEffectKeyDialog>(this))
+{
+}
+
+CAppEffectToolState::~CAppEffectToolState() = default;
 
 void CAppEffectToolState::EnterState()
 {
     CAppBaseToolState::EnterState();
-    // A failed map load in the base entry still leaves the tool's own set-up.
+    // A failed map load in the base entry still leaves the tool's own set-up, the dialog first.
+    if (!m_spDialog->IsCreated() && m_spDialog->CreateWindowOnce())
+    {
+        ShowWindow(m_spDialog->GetHandle(), SW_SHOW);
+        const NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
+        CAppDevEffectTestState::PlaceToolDialog(m_spDialog->GetHandle(), pkApp ? pkApp->GetWindowHandle() : nullptr);
+    }
     CAppStageManager::GetInstance()->SetWorldType(eWorldTool);
     if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance())
     {
@@ -44,7 +64,36 @@ void CAppEffectToolState::EnterState()
     }
 }
 
-void CAppEffectToolState::ExitState() {}
+void CAppEffectToolState::ExitState()
+{
+    CAppBaseToolState::ExitState();
+}
+
+void CAppEffectToolState::SetPlayButtonText(const char* pcText)
+{
+    m_spDialog->SetPlayButtonText(pcText);
+}
+
+void CAppEffectToolState::TogglePlayback()
+{
+    m_spDialog->OnPlay();
+}
+
+void CAppEffectToolState::ShowIdentity(const CAppObjectBase* pkActor)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppCharacterResRecord* pkRecord =
+        pkActor && pkTables ? pkTables->GetCharacterResRecord(pkActor->GetObjectTableType(), pkActor->GetTableRecord())
+                            : nullptr;
+    if (!pkRecord)
+        return m_spDialog->SetCodeAndFolderText("", "");
+    const std::string kCode(pkRecord->m_kHead.m_acCode,
+                            strnlen(pkRecord->m_kHead.m_acCode, sizeof(pkRecord->m_kHead.m_acCode)));
+    const std::string kModel(pkRecord->m_acModel, strnlen(pkRecord->m_acModel, sizeof(pkRecord->m_acModel)));
+    const char* pcTypeFolder =
+        g_pkAppPathManager ? g_pkAppPathManager->GetResourcePath(pkActor->GetObjectTableType()) : nullptr;
+    m_spDialog->SetCodeAndFolderText(kCode.c_str(), ((pcTypeFolder ? pcTypeFolder : "") + kModel).c_str());
+}
 
 void CAppEffectToolState::ResetPlayback()
 {
@@ -97,6 +146,7 @@ eUpdateState CAppEffectToolState::Update(float fAccumulateTime, float fDeltaTime
         m_pkTimeText->SetText(acTime, true);
         m_pkTimeText->Update(fAccumulateTime, fDeltaTime);
     }
+    m_spDialog->SetKeyTimeText(GetPlayTime());
     return CAppBaseToolState::Update(fAccumulateTime, fDeltaTime);
 }
 
@@ -130,6 +180,7 @@ bool CAppEffectToolState::PickMainActor()
     if (!kHooks.m_pfnPick || kHooks.m_pfnPick(kPoint, pkObject, true, true) != 1 || !pkObject)
         return true;
     MakeMainActor(pkObject);
+    ShowIdentity(pkObject);
     ResetPlayback();
     return true;
 }
@@ -179,6 +230,7 @@ bool CAppEffectToolState::OnChar(WPARAM wParam)
             return true;
         PrepareSpawnedActor(pkActor);
         MakeMainActor(pkActor);
+        ShowIdentity(pkActor);
         ResetPlayback();
         return true;
     }

@@ -4,14 +4,22 @@
 // follows the time and at the end restarts (loop) or stops at 0 with the play button reading "Play". Space posts
 // the play / pause command, Delete removes the avatar. Without an avatar only the base routing answers.
 //
+// The state owns the effect key dialog (its window is made on the first entry, beside the main window, and stays
+// open when the state is left); the dialog plays and loops the timeline through CAppEffectKeyTimeline, and the
+// state writes the timeline's position and the main actor's code and folder into it.
+//
 // Main thread.
 #pragma once
 
-#include "CAppBaseToolState.h"
+#include <memory>
 
+#include "CAppBaseToolState.h"
+#include "CAppEffectKeyTimeline.h"
+
+class CAppEffectKeyDialog;
 class CAppObjectBase;
 
-class CAppEffectToolState : public CAppBaseToolState
+class CAppEffectToolState : public CAppBaseToolState, public CAppEffectKeyTimeline
 {
     NiDeclareTypeRecord(CAppEffectToolState, CAppBaseToolState)
 
@@ -23,12 +31,23 @@ public:
     static constexpr int32_t SPAWN_MP = 2000;
 
     explicit CAppEffectToolState(const char* pcMapName);
+    ~CAppEffectToolState() override;
 
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
     eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
     void EnterState() override;
-    // The dialog stays and the world is kept for the next entry.
+    // The dialog stays open; the world goes as in the other tool states.
     void ExitState() override;
+    // The dialog's play button caption, and its play / pause.
+    void SetPlayButtonText(const char* pcText) override;
+    void TogglePlayback() override;
+
+    bool IsTimelinePlaying() const override { return IsPlaying() != 0; }
+    void SetTimelinePlaying(bool bOn) override { SetPlaying(bOn ? 1 : 0); }
+    void StartTimeline(float fNow, float fLength) override { StartPlayback(fNow, fLength); }
+    void SetTimelineLoop(bool bLoop) override { SetLoop(bLoop ? 1 : 0); }
+
+    CAppEffectKeyDialog* GetDialog() const { return m_spDialog.get(); }
 
     // Idle at 0: no start time, nothing to resume, not playing.
     void ResetPlayback();
@@ -45,4 +64,8 @@ private:
     bool OnChar(WPARAM wParam);
     // The picked object under the mouse becomes the main actor; true in any case (the key is taken).
     bool PickMainActor();
+    // The main actor's resource code and "<type folder><model folder>" in the dialog.
+    void ShowIdentity(const CAppObjectBase* pkActor);
+
+    std::unique_ptr<CAppEffectKeyDialog> m_spDialog;
 };

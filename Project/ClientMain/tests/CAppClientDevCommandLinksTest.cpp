@@ -7,22 +7,42 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
+#include "CAppActorPool.h"
 #include "CAppAvatarActor.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppClientDevCommandLinks.h"
+#include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevActorPanel.h"
+#include "CAppDevConsole.h"
+#include "CAppDevDataControlManager.h"
 #include "CAppDevItemPanel.h"
+#include "CAppEffectKeyDialog.h"
+#include "CAppEffectToolState.h"
+#include "CAppLoginSystem.h"
+#include "CAppMapInfoTable.h"
+#include "CAppMapLoader.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPathManager.h"
+#include "CAppRadarSystem.h"
+#include "CAppSceneManager.h"
+#include "CAppSkillWindow.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "CAppTargetInfoSystem.h"
 #include "CmdBackGround.h"
 #include "CmdDevPanels.h"
 #include "DevCommandTarget.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
+#include "Win32Detail.h"
 #include "commdlg.h"
 #include "windows.h"
 
@@ -136,3 +156,74 @@ TEST_F(CAppClientDevCommandLinksTest, EquippingPostsTheAvatarsEquipCommandAfterT
     }
     DestroyDataRegistries();
 }
+
+namespace
+{
+std::string DialogButtonText(const CAppEffectToolState* pkState)
+{
+    char acText[32] = {};
+    GetDlgItemTextA(pkState->GetDialog()->GetHandle(), 1266, acText, sizeof(acText));
+    return acText;
+}
+
+// The tool commands reach the effect tool state and its dialog only while that state is current.
+TEST_F(CAppClientDevCommandLinksTest, TheToolCommandsReachTheEffectToolsTimelineAndDialog)
+{
+    EXPECT_FALSE(m_kLinks.IsToolPlaying());
+    EXPECT_FLOAT_EQ(m_kLinks.ShiftTextKeyTime(0.1f), -1.0f);
+    m_kLinks.SetToolKeyTime(0.5f);
+    m_kLinks.ToggleToolPlay();
+
+    std::vector<std::string> kBoxes;
+    static std::vector<std::string>* s_pkBoxes = nullptr;
+    s_pkBoxes = &kBoxes;
+    const detail::MessageBoxHook pfnOld = detail::SetMessageBoxHook(
+        [](HWND, const char* pcText, const char*, UINT)
+        {
+            s_pkBoxes->emplace_back(pcText);
+            return IDOK;
+        });
+    CAppPathManager::Create();
+    CreateDataRegistries();
+    CAppCommandManager::Create();
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    ASSERT_TRUE(pkStages->ChangeStage(eStageTool, 3, "no_such_map"));
+    auto* pkState = NiCastTo<CAppEffectToolState>(pkStages->GetCurrentStage()->GetCurrentState());
+    ASSERT_NE(pkState, nullptr);
+    kBoxes.clear(); // the missing map's
+
+    // The key time sets the timeline; the play state is the timeline's.
+    m_kLinks.SetToolKeyTime(0.75f);
+    EXPECT_FLOAT_EQ(pkState->GetPlayTime(), 0.75f);
+    pkState->StartPlayback(10.0f, 2.0f);
+    pkState->SetPlaying(1);
+    EXPECT_TRUE(m_kLinks.IsToolPlaying());
+    // Without an actor the dialog's play and its key move say so and change nothing.
+    m_kLinks.ToggleToolPlay();
+    EXPECT_TRUE(m_kLinks.IsToolPlaying());
+    EXPECT_EQ(DialogButtonText(pkState), "Play");
+    EXPECT_FLOAT_EQ(m_kLinks.ShiftTextKeyTime(0.1f), -1.0f);
+    EXPECT_EQ(kBoxes.size(), 2u);
+    EXPECT_FLOAT_EQ(pkState->GetPlayTime(), 0.75f);
+
+    CAppCommandQueue::GetInstance()->Clear();
+    CAppCommandQueue::DestroyInstance();
+    CAppTargetInfoSystem::DestroyInstance();
+    CAppSkillWindow::DestroyInstance();
+    CAppCharacterStatusWindow::DestroyInstance();
+    CAppActorPool::DestroyInstance();
+    CAppDevConsole::DestroyInstance();
+    CAppMapLoader::DestroyInstance();
+    CAppStageManager::DestroyInstance();
+    CAppSceneManager::DestroyInstance();
+    CAppObjectRegistry::DestroyInstance();
+    CAppRadarSystem::DestroyInstance();
+    CAppLoginSystem::DestroyInstance();
+    CAppCommandManager::DestroyInstance();
+    CAppMapInfoTable::DestroyInstance();
+    DestroyDataRegistries();
+    CAppPathManager::Destroy();
+    CAppDevDataControlManager::DestroyInstance();
+    detail::SetMessageBoxHook(pfnOld);
+}
+} // namespace

@@ -74,7 +74,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemUseServices::HandToService",
         "QuestCommandTarget::GetTalkNPC",
         "DevCommandTarget::SelectSkillAct",
-        "DevCommandTarget::ToggleToolPlay",
         "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
         "CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
         "CAppPortraitServices::ShowShipControlForm",

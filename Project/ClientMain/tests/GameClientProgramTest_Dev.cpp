@@ -113,3 +113,41 @@ TEST(GameClientDevProgramTest, TheSkillToolSpawnsTheChosenClassUnderTheCursorAsT
     EXPECT_GT(iLabel, 20) << kShot.uiWidth << " x " << kShot.uiHeight;
     EXPECT_LT(iBeside * 4, iLabel) << iBeside; // the same strip past the label
 }
+
+// The installed client in the tool stage's effect tool, without a server: the effect key dialog opens beside the
+// window with its fixed lists; with no main actor yet it lists no animation and its add-key button says an actor is
+// needed, adding nothing.
+TEST(GameClientDevProgramTest, TheEffectToolOpensItsKeyDialogWhichAsksForAnActorFirst)
+{
+    namespace fs = std::filesystem;
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_effectkeytool";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kClient =
+        "cd '" + kScratch.string() + "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+        (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
+        TestPath("EFFECTKEYTOOL_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
+    const int iStatus = std::system(kClient.c_str());
+    scriptrun::ScriptRun kRun;
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
+    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppEffectToolState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1249 2 rows: Effect | Sound\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1252 2 rows: Self | Other\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1275 2 rows: False | True\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1137 0 rows:\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1245 0 rows:\n"), std::string::npos) << kRun.kOut;
+    // "액터를 생성 하세요" under the system's default caption.
+    EXPECT_NE(kRun.kErr.find("[Error] \xec\x95\xa1\xed\x84\xb0\xeb\xa5\xbc \xec\x83\x9d\xec\x84\xb1 "
+                             "\xed\x95\x98\xec\x84\xb8\xec\x9a\x94"),
+              std::string::npos)
+        << kRun.kErr;
+    EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
+    scriptrun::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "effecttool", kShot));
+    EXPECT_GT(kShot.uiWidth, 0u);
+}

@@ -47,7 +47,18 @@ public:
     void RegisterAvatarTextKey(int32_t, const char* pcKeyName) override { m_kRegistered.push_back(pcKeyName); }
     void SetAvatarActionFlag(bool bFlag) override { m_bActionFlag = bFlag; }
     int32_t GetTargetId() override { return m_iTarget; }
-    void QueueCombatResult(int32_t iTargetId) override { m_kCombat.push_back(iTargetId); }
+    void QueueCombatResult(int32_t iTargetId, uint8_t ucFlag) override
+    {
+        m_kCombat.push_back(iTargetId);
+        m_kCombatFlags.push_back(ucFlag);
+    }
+    int32_t GetAvatarCurrentSequence() override { return m_iCurrentSequence; }
+    bool GetAvatarResourceRecord(int32_t& iType, uint16_t& usRecord) override
+    {
+        iType = m_iResourceType;
+        usRecord = m_usResourceRecord;
+        return m_bAvatar;
+    }
 
     bool m_bAvatar = true;
     std::unique_ptr<CAppSequenceEventTable> m_spTable = std::make_unique<CAppSequenceEventTable>();
@@ -57,6 +68,10 @@ public:
     bool m_bActionFlag = true;
     int32_t m_iTarget = -1;
     std::vector<int32_t> m_kCombat;
+    std::vector<uint8_t> m_kCombatFlags;
+    int32_t m_iCurrentSequence = -1;
+    int32_t m_iResourceType = 0;
+    uint16_t m_usResourceRecord = 0;
 };
 
 class RecordingToolEffects : public CAppToolEffectServices
@@ -82,6 +97,16 @@ public:
     }
     void CreateFontEffect(bool bEnemy, bool bMiss) override { m_kFonts.push_back(int(bEnemy) | int(bMiss) << 1); }
     void CreateDamageNumber(const char* pcText) override { m_kDamage.push_back(pcText); }
+    bool ShowAtAvatarNode(const char* pcNode, const char* pcEffect, const char* pcSound) override
+    {
+        for (const std::string& kNode : m_kAvatarNodeNames)
+            if (kNode == pcNode)
+            {
+                m_kShown.push_back(std::string(pcNode) + ":" + pcEffect + ":" + pcSound);
+                return true;
+            }
+        return false;
+    }
     void RemoveEffectsByName(const char* pcFile) override
     {
         std::erase_if(m_kLive, [&](const std::string& kLive) { return kLive == pcFile; });
@@ -95,6 +120,8 @@ public:
     bool m_bShip = true;
     std::vector<std::string> m_kShipNodes = {"center", "lcannon01"};
     std::vector<std::string> m_kLive;
+    std::vector<std::string> m_kAvatarNodeNames = {"center"};
+    std::vector<std::string> m_kShown;
     std::vector<int> m_kFonts;
     std::vector<std::string> m_kDamage;
     int m_iOpened = 0;

@@ -2,10 +2,13 @@
 // clicks), the timeline, and the effect tool's keys with and without an avatar.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "CAppActorPool.h"
 #include "CAppAvatarActor.h"
@@ -14,8 +17,10 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppEffectKeyDialog.h"
 #include "CAppEffectToolState.h"
 #include "CAppFrameTimer.h"
 #include "CAppLoginSystem.h"
@@ -27,12 +32,15 @@
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppSequenceEvent.h"
 #include "CAppSkillToolState.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTargetInfoSystem.h"
+#include "CAppToolAvatarServices.h"
 #include "CAppToolStage.h"
 #include "CAppWorldStateHooks.h"
+#include "ItemTableTree.h"
 #include "StageTestSupport.h"
 #include "Win32Detail.h"
 #include "Win32WindowDetail.h"
@@ -78,6 +86,39 @@ public:
 class ToolTestScene : public CAppSceneBase
 {
 };
+
+// The actor the effect key dialog plays: sequence 41 with one key, of 2 s, against target 5.
+class ToolDialogAvatar : public CAppToolAvatarServices
+{
+public:
+    ToolDialogAvatar()
+    {
+        auto spSequence = std::make_unique<CAppSequenceEvent>(41, "attack_1");
+        spSequence->AddTextKey("hit", std::make_unique<CAppTextKeyEventList>("hit", 0.5f));
+        m_kTable.AddSequence(41, std::move(spSequence));
+    }
+    bool HasAvatar() override { return true; }
+    CAppSequenceEventTable* GetAvatarEventTable() override { return &m_kTable; }
+    int32_t GetAvatarSequenceId(int32_t) override { return 41; }
+    float GetAvatarSequenceLength(int32_t) override { return 2.0f; }
+    void PlayAvatarSequence(int32_t) override { ++m_iPlays; }
+    void RegisterAvatarTextKey(int32_t, const char*) override {}
+    void SetAvatarActionFlag(bool) override {}
+    int32_t GetTargetId() override { return 5; }
+    void QueueCombatResult(int32_t, uint8_t) override {}
+    int32_t GetAvatarCurrentSequence() override { return -1; }
+    bool GetAvatarResourceRecord(int32_t&, uint16_t&) override { return false; }
+
+    CAppSequenceEventTable m_kTable;
+    int m_iPlays = 0;
+};
+
+std::string DialogText(HWND hDlg, int iControl)
+{
+    char acText[512] = {};
+    GetDlgItemTextA(hDlg, iControl, acText, sizeof(acText));
+    return acText;
+}
 
 class ToolStageTest : public ::testing::Test
 {
@@ -169,11 +210,14 @@ TEST_F(ToolStageTest, StageTypeSixEntersItsThreeStatesInTurnAndRefusesOtherIds)
     EXPECT_NE(g_kToolBoxes[0].find("no_such_map"), std::string::npos);
     EXPECT_EQ(CAppLoginSystem::GetInstance()->GetAccountLevel(), 0u); // nothing past the failed load
 
-    // Leaving the effect tool keeps the scene; leaving the land skill tool releases it. Each entry loads again.
+    // Leaving the effect tool or the land skill tool releases the scene; each entry loads again. The effect tool's
+    // dialog stays open.
     CAppSceneManager::GetInstance()->SetScene(new ToolTestScene);
     ASSERT_TRUE(pkStages->ChangeState(4));
-    EXPECT_NE(CAppSceneManager::GetInstance()->GetCurrentScene(), nullptr);
+    EXPECT_EQ(CAppSceneManager::GetInstance()->GetCurrentScene(), nullptr);
+    EXPECT_TRUE(static_cast<CAppEffectToolState*>(pkStage->FindState(3))->GetDialog()->IsCreated());
     EXPECT_EQ(g_kToolBoxes.size(), 2u);
+    CAppSceneManager::GetInstance()->SetScene(new ToolTestScene);
     ASSERT_TRUE(pkStages->ChangeState(5));
     EXPECT_EQ(CAppSceneManager::GetInstance()->GetCurrentScene(), nullptr);
     EXPECT_EQ(g_kToolBoxes.size(), 3u);
@@ -304,6 +348,51 @@ TEST_F(ToolStageTest, TheTimelineFollowsPlaybackStopsPausedAtZeroAndFollowsTheSl
     EXPECT_FALSE(kState.IsPlaying());
 }
 
+TEST_F(ToolStageTest, TheDialogPlaysTheTimelineWhichRestartsWithLoopAndEndsOnPlayWithout)
+{
+    ToolDialogAvatar kAvatar;
+    CAppToolAvatarServices::Install(&kAvatar);
+    CAppEffectToolState kState("no_such_map");
+    kState.EnterState();
+    ASSERT_TRUE(kState.GetDialog()->IsCreated());
+    HWND hDlg = kState.GetDialog()->GetHandle();
+    EXPECT_TRUE(IsWindowVisible(hDlg));
+
+    // The play hook is the dialog's play: the sequence's length from now, the button reading "Pause".
+    const float fNow = CAppFrameTimer::GetGlobal().GetAccumTime();
+    kState.TogglePlayback();
+    EXPECT_TRUE(kState.IsPlaying());
+    EXPECT_FLOAT_EQ(kState.GetLength(), 2.0f);
+    EXPECT_EQ(DialogText(hDlg, 1266), "Pause");
+    kState.Update(fNow + 1.25f, 0.0f);
+    EXPECT_FLOAT_EQ(kState.GetPlayTime(), 1.25f);
+    EXPECT_EQ(DialogText(hDlg, 1247), "1.250000"); // the key time follows the timeline
+
+    // Without loop the end leaves the button reading "Play" at 0.
+    kState.StepTimeline(fNow + 2.5f);
+    EXPECT_FALSE(kState.IsPlaying());
+    EXPECT_FLOAT_EQ(kState.GetPlayTime(), 0.0f);
+    EXPECT_EQ(DialogText(hDlg, 1266), "Play");
+    EXPECT_EQ(kAvatar.m_iPlays, 1);
+
+    // The dialog's loop box sets the state's loop: the end starts the sequence again through the dialog.
+    CheckDlgButton(hDlg, 1268, BST_CHECKED);
+    SendMessageA(hDlg, WM_COMMAND, MAKEWPARAM(1268, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, 1268)));
+    EXPECT_EQ(kState.IsLoop(), 1);
+    kState.TogglePlayback();
+    const float fStart = kState.GetStartTime();
+    kState.StepTimeline(fStart + 2.5f);
+    EXPECT_TRUE(kState.IsPlaying());
+    EXPECT_EQ(kAvatar.m_iPlays, 3);
+    EXPECT_EQ(DialogText(hDlg, 1266), "Pause");
+    // While playing the hook stops it.
+    kState.TogglePlayback();
+    EXPECT_FALSE(kState.IsPlaying());
+    EXPECT_EQ(DialogText(hDlg, 1266), "Play");
+    CAppToolAvatarServices::Install(nullptr);
+    DestroyLoginScreenUI(); // the frame's UI update made the UI manager
+}
+
 TEST_F(ToolStageTest, SpacePostsOnePlayCommandPerPressAndDeleteWithNoOtherActorLeavesNone)
 {
     CAppEffectToolState kState("no_such_map");
@@ -352,6 +441,30 @@ TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSp
     EXPECT_TRUE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
     ReleaseKeys();
     EXPECT_EQ(GetAvatar(), &kAvatar);
+    SetAvatar(nullptr);
+
+    // The picked actor's resource code and folder in the dialog: the players' record 1 of the tables.
+    const std::filesystem::path kFolder = std::filesystem::current_path() / "toolstage_identity";
+    std::filesystem::remove_all(kFolder);
+    {
+        ItemTableTree kTables(kFolder.string());
+        ASSERT_TRUE(kTables.IsLoaded());
+        ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadCharacterResTables());
+        const CAppCharacterResRecord* pkRecord = CAppDataTableManager::GetInstance()->GetCharacterResRecord(0, 1);
+        ASSERT_NE(pkRecord, nullptr);
+        kOther.SetTableRecord(1);
+        SetAvatar(&kAvatar);
+        g_pkToolPicked = &kOther;
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '2', 1));
+        HWND hDlg = kState.GetDialog()->GetHandle();
+        const auto Text = [](const char* pcField, size_t uiWidth)
+        { return std::string(pcField, strnlen(pcField, uiWidth)); };
+        EXPECT_EQ(DialogText(hDlg, 1269), Text(pkRecord->m_kHead.m_acCode, sizeof(pkRecord->m_kHead.m_acCode)));
+        EXPECT_EQ(DialogText(hDlg, 1281), std::string(g_pkAppPathManager->GetResourcePath(0)) +
+                                              Text(pkRecord->m_acModel, sizeof(pkRecord->m_acModel)));
+        EXPECT_FALSE(DialogText(hDlg, 1269).empty());
+    }
+    std::filesystem::remove_all(kFolder);
     SetAvatar(nullptr);
 
     // A spawned player actor: the tool's HP and MP and the local player's id.
