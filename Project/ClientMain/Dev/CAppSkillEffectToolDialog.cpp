@@ -273,6 +273,14 @@ void CAppSkillEffectToolDialog::OnCommand(int32_t iControl, int32_t iCode)
     }
 }
 
+void CAppSkillEffectToolDialog::OnMainActorChanged()
+{
+    if (!m_spObserver || m_spObserver->GetList())
+        return;
+    if (m_spObserver->Attach())
+        RefillAnimations();
+}
+
 void CAppSkillEffectToolDialog::RefillAnimations()
 {
     if (!GetHandle() || !m_spObserver)

@@ -59,6 +59,10 @@ public:
     // the first and lists its levels.
     void LoadSkillList();
 
+    // A new main actor: attaches to its animation list when the dialog could not yet (the list is made with the
+    // first main actor) and refills the animation boxes and the skill list from it.
+    void OnMainActorChanged();
+
     int32_t GetMode() const { return m_iMode; }
     // The entry of the data list under a skill code; null when it holds none.
     const CAppSkillVisual* FindSkillData(const char* pcCode) const;

@@ -80,6 +80,7 @@ bool CAppSkillToolState::SpawnSelected()
         return true;
     CAppEffectToolState::PrepareSpawnedActor(pkActor);
     MakeMainActor(pkActor);
+    m_spDialog->OnMainActorChanged();
     return true;
 }
 

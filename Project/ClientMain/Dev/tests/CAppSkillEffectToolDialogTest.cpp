@@ -179,6 +179,23 @@ TEST_F(CAppSkillEffectToolDialogTest, LevelsAreTheConsecutiveRowsOfTheSkillsFirs
     EXPECT_EQ(m_spDialog->BuildDefinition(), nullptr);
 }
 
+// A dialog opened before the first main actor made the animation list attaches to it with the first main actor.
+TEST_F(CAppSkillEffectToolDialogTest, TheAnimationListIsFoundWithTheFirstMainActor)
+{
+    m_spDialog.reset();
+    CAppDataItem* pkList = CAppDataRegistry::GetInstance()->Find("DID_MAINACTORANILIST");
+    CAppDataRegistry::GetInstance()->Remove(&pkList);
+    Open(CAppSkillEffectToolDialog::MODE_LAND);
+    EXPECT_TRUE(ToolEntries(m_hDlg, 1141).empty());
+    SetMainActorAnimations({"run_1"});
+    m_spDialog->OnMainActorChanged();
+    EXPECT_EQ(ToolEntries(m_hDlg, 1141), (std::vector<std::string>{"run_1(40)"}));
+    EXPECT_EQ(ToolEntries(m_hDlg, 1146), (std::vector<std::string>{"run_1(40)"}));
+    SetMainActorAnimations({"run_1", "jump_1"}); // and follows it from then on
+    EXPECT_EQ(ToolEntries(m_hDlg, 1141).size(), 2u);
+    EXPECT_EQ(ToolEntries(m_hDlg, 1137), (std::vector<std::string>{"Skill40", "Skill45"}));
+}
+
 TEST_F(CAppSkillEffectToolDialogTest, TheDataListRefusesASecondEntryAndASecondLoadOfOneSkill)
 {
     ChooseLevel(2);
@@ -398,5 +415,61 @@ TEST_F(CAppSkillEffectToolDialogTest, AtSeaTheLandPanelsAreOffAndTheSeaSkillList
     EXPECT_TRUE(ToolBoxes().empty());
     ClickTool(m_hDlg, 1214);
     EXPECT_NE(CAppSkillVisualTable::GetInstance()->Find(RowCode(45).c_str()), nullptr);
+}
+} // namespace
+
+namespace
+{
+// Dark pixels (text) inside a control's client area, as the dialog layer draws it.
+int TextPixelsIn(HWND hDlg, int iControl)
+{
+    MSG kMsg;
+    InvalidateRect(hDlg, nullptr, TRUE);
+    for (int i = 0; i < 8; ++i)
+        while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&kMsg);
+    RECT kRect = {};
+    GetWindowRect(GetDlgItem(hDlg, iControl), &kRect);
+    POINT kTopLeft = {kRect.left, kRect.top};
+    POINT kBottomRight = {kRect.right, kRect.bottom};
+    ScreenToClient(hDlg, &kTopLeft);
+    ScreenToClient(hDlg, &kBottomRight);
+    HDC hDc = GetDC(hDlg);
+    int iText = 0;
+    for (int iY = kTopLeft.y + 2; iY < kBottomRight.y - 2; ++iY)
+        for (int iX = kTopLeft.x + 2; iX < kBottomRight.x - 2; ++iX)
+        {
+            const COLORREF uiPixel = GetPixel(hDc, iX, iY);
+            iText += GetRValue(uiPixel) < 110 && GetGValue(uiPixel) < 110 && GetBValue(uiPixel) < 110 ? 1 : 0;
+        }
+    ReleaseDC(hDlg, hDc);
+    return iText;
+}
+
+// The tool with a skill loaded from its file: the data list, the animation list and the trail list show their
+// rows (text drawn inside the lists' frames), the caption label its Korean text.
+TEST_F(CAppSkillEffectToolDialogTest, TheLoadedSkillIsDrawnInItsLists)
+{
+    ShowWindow(m_hDlg, SW_SHOW);
+    EXPECT_EQ(TextPixelsIn(m_hDlg, 1230), 0);
+    EXPECT_EQ(TextPixelsIn(m_hDlg, 1222), 0);
+    ChooseLevel(0);
+    AddCastAnimation("HAND(0)");
+    Choose(1188, "Main");
+    Choose(1185, "trail.tga");
+    ClickTool(m_hDlg, 1189);
+    ClickTool(m_hDlg, 1231);
+    ChooseTool(m_hDlg, 1230, 0);
+    ClickTool(m_hDlg, 1215);
+    m_spDialog.reset();
+    Open(CAppSkillEffectToolDialog::MODE_LAND);
+    ShowWindow(m_hDlg, SW_SHOW);
+    ChooseLevel(0);
+    ClickTool(m_hDlg, 1140);
+    ASSERT_EQ(ToolEntries(m_hDlg, 1230).size(), 1u);
+    EXPECT_GT(TextPixelsIn(m_hDlg, 1230), 60); // "[Code=...][Name=Skill40][Level=0]"
+    EXPECT_GT(TextPixelsIn(m_hDlg, 1222), 40); // "walk_1(40),HAND(0)"
+    EXPECT_GT(TextPixelsIn(m_hDlg, 1184), 60); // the trail row
+    EXPECT_EQ(TextPixelsIn(m_hDlg, 1157), 0);  // no cast effect
 }
 } // namespace

@@ -14,6 +14,7 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
+#include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppEffectToolState.h"
@@ -127,6 +128,7 @@ protected:
         CAppCharacterStatusWindow::DestroyInstance(); // a spawned player's status values; data items too
         CAppActorPool::DestroyInstance();
         CAppDevConsole::DestroyInstance();
+        CAppDevActorPanel::DestroyInstance(); // a '1' makes it; its lists are data items
         CAppMapLoader::DestroyInstance();
         CAppStageManager::DestroyInstance();
         CAppSceneManager::DestroyInstance();
