@@ -406,8 +406,9 @@ std::unique_ptr<CAppSkillVisual> CAppSkillEffectToolDialog::BuildDefinition() co
         if (m_aspTrails[iSide])
             spVisual->SetSwordTracer(std::make_unique<CAppSwordTracerInfo>(*m_aspTrails[iSide]), iSide);
     }
-    spVisual->SetProjectile(BuildProjectile());
-    return spVisual;
+    bool bRefused = false;
+    spVisual->SetProjectile(BuildProjectile(bRefused));
+    return bRefused ? nullptr : std::move(spVisual);
 }
 
 const CAppSkillVisual* CAppSkillEffectToolDialog::FindSkillData(const char* pcCode) const
@@ -672,12 +673,12 @@ void CAppSkillEffectToolDialog::Enable(int32_t iControl, bool bEnable)
         EnableWindow(hItem, bEnable ? TRUE : FALSE);
 }
 
-void CAppSkillEffectToolDialog::Report(const char* pcText, const char* pcCaption)
+void CAppSkillEffectToolDialog::Report(const char* pcText, const char* pcCaption) const
 {
     MessageBoxA(GetHandle(), pcText, pcCaption, MB_OK);
 }
 
-bool CAppSkillEffectToolDialog::CheckField(const std::string& kText)
+bool CAppSkillEffectToolDialog::CheckField(const std::string& kText) const
 {
     if (kText.size() <= MAX_FIELD_LENGTH)
         return true;

@@ -67,7 +67,8 @@ public:
     // The entry of the data list under a skill code; null when it holds none.
     const CAppSkillVisual* FindSkillData(const char* pcCode) const;
     size_t GetSkillDataCount() const { return m_kSkillData.size(); }
-    // The skill visual entry the panels describe for the chosen skill row; null without a chosen row.
+    // The skill visual entry the panels describe for the chosen skill row; null without a chosen row, or (with an
+    // "ERROR" box) when a projectile text is longer than its field.
     std::unique_ptr<CAppSkillVisual> BuildDefinition() const;
 
 private:
@@ -123,7 +124,8 @@ private:
     void OnDeleteEffect(int32_t iPanel);
     void OnAddTrail();
     void OnDeleteTrail();
-    std::unique_ptr<CAppProjectileInfo> BuildProjectile() const;
+    // Null without a count, a speed or an entry; bRefused (with a box) for a text longer than its field.
+    std::unique_ptr<CAppProjectileInfo> BuildProjectile(bool& bRefused) const;
     // Empties the panels' records and lists and shows the entry in them.
     void ShowDefinition(const CAppSkillVisual& kVisual);
     void ClearPanels();
@@ -139,9 +141,9 @@ private:
     void RemoveEntry(int32_t iControl, int32_t iEntry);
     void ResetEntries(int32_t iControl);
     void Enable(int32_t iControl, bool bEnable);
-    void Report(const char* pcText, const char* pcCaption = "ERROR");
+    void Report(const char* pcText, const char* pcCaption = "ERROR") const;
     // False (with a report) for a text longer than a 30-byte field takes.
-    bool CheckField(const std::string& kText);
+    bool CheckField(const std::string& kText) const;
     bool HasAvatar() const;
     static Binding* FindBinding(std::vector<std::unique_ptr<Binding>>& kList, int32_t iSequenceId, int32_t iWeaponCode);
 

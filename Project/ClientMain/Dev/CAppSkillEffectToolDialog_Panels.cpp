@@ -511,7 +511,7 @@ void CAppSkillEffectToolDialog::OnDeleteTrail()
     RemoveEntry(IDC_SET_TRAILS, GetSelection(IDC_SET_TRAILS));
 }
 
-std::unique_ptr<CAppProjectileInfo> CAppSkillEffectToolDialog::BuildProjectile() const
+std::unique_ptr<CAppProjectileInfo> CAppSkillEffectToolDialog::BuildProjectile(bool& bRefused) const
 {
     int32_t iCount = 0;
     float fSpeed = 0.0f;
@@ -519,8 +519,13 @@ std::unique_ptr<CAppProjectileInfo> CAppSkillEffectToolDialog::BuildProjectile()
     {
         const std::string kCount = GetItemText(IDC_SET_SHOT_COUNT);
         const std::string kSpeed = GetItemText(IDC_SET_SHOT_SPEED);
-        if (kCount.empty() || kSpeed.empty() || kCount.size() > MAX_FIELD_LENGTH || kSpeed.size() > MAX_FIELD_LENGTH)
+        if (kCount.empty() || kSpeed.empty())
             return nullptr;
+        if (!CheckField(kCount) || !CheckField(kSpeed))
+        {
+            bRefused = true;
+            return nullptr;
+        }
         iCount = std::atoi(kCount.c_str());
         fSpeed = std::strtof(kSpeed.c_str(), nullptr);
         if (iCount == 0 || fSpeed == 0.0f || !std::isfinite(fSpeed))
@@ -534,8 +539,14 @@ std::unique_ptr<CAppProjectileInfo> CAppSkillEffectToolDialog::BuildProjectile()
         kNeeded.insert(kNeeded.end(), {IDC_SET_SHOT_DUMMY, IDC_SET_GOAL_DUMMY});
     std::map<int32_t, std::string> kTexts;
     for (int32_t iControl : kNeeded)
-        if (!GetChosenText(iControl, kTexts[iControl]) || kTexts[iControl].size() > MAX_FIELD_LENGTH)
+        if (!GetChosenText(iControl, kTexts[iControl]))
             return nullptr;
+    for (const auto& [iControl, kText] : kTexts)
+        if (!CheckField(kText))
+        {
+            bRefused = true;
+            return nullptr;
+        }
     auto spInfo = std::make_unique<CAppProjectileInfo>();
     SetCopy(spInfo->m_acProjectileName, kTexts[IDC_SET_SHOT_FILE]);
     SetCopy(spInfo->m_acShotDummy, kTexts[IDC_SET_SHOT_DUMMY]);

@@ -225,6 +225,40 @@ TEST_F(CAppSkillEffectToolDialogTest, TheDataListRefusesASecondEntryAndASecondLo
     EXPECT_EQ(m_spDialog->GetSkillDataCount(), 0u);
 }
 
+// A save that cannot replace the file says so and leaves the old file; the tests register the built entry in the
+// skill visual table (the invoke test needs the avatar); the reload button clears the effects and the sounds.
+TEST_F(CAppSkillEffectToolDialogTest, AFailedSaveKeepsTheOldFileAndTheTestsRegisterTheBuiltEntry)
+{
+    ChooseLevel(3);
+    ClickTool(m_hDlg, 1231);
+    ChooseTool(m_hDlg, 1230, 0);
+    const std::string kFile = SkillFile(RowCode(43));
+    Write(std::filesystem::path(kFile).lexically_relative(m_kFolder).string(), "old");
+    std::filesystem::create_directories(kFile + ".tmp");
+    ClickTool(m_hDlg, 1215);
+    EXPECT_EQ(Read(kFile), "old");
+    ASSERT_EQ(ToolBoxes().size(), 1u);
+    EXPECT_EQ(ToolBoxes()[0].m_kCaption, "ERROR");
+
+    CAppSkillVisualTable* pkTable = CAppSkillVisualTable::GetInstance();
+    m_kAvatar.m_bAvatar = false;
+    for (int iTest : {1214, 1216, 1217})
+        ClickTool(m_hDlg, iTest);
+    EXPECT_EQ(pkTable->Find(RowCode(43).c_str()), nullptr);
+    EXPECT_EQ(ToolBoxes().size(), 2u); // "생성된 액터가 없습니다." for the invoke test only
+    m_kAvatar.m_bAvatar = true;
+    for (int iTest : {1214, 1216, 1217})
+    {
+        pkTable->Clear();
+        ClickTool(m_hDlg, iTest);
+        EXPECT_NE(pkTable->Find(RowCode(43).c_str()), nullptr) << iTest;
+    }
+    m_kEffects.m_kLive = {"a.nif"};
+    ClickTool(m_hDlg, 1218);
+    EXPECT_TRUE(m_kEffects.m_kLive.empty());
+    EXPECT_EQ(m_kEffects.m_iSoundCleared, 1);
+}
+
 // What the panels hold is saved in the skill's file (after a dated backup of the old one) and shown again from it
 // by another dialog: animations with their key events, effects, trails and the projectile (speed truncated).
 TEST_F(CAppSkillEffectToolDialogTest, ASavedSkillLoadsBackIntoThePanels)
@@ -367,6 +401,11 @@ TEST_F(CAppSkillEffectToolDialogTest, AProjectileNeedsACountAndASpeed)
     EXPECT_FALSE(spVisual->GetProjectile()->m_bProjTracerUse);
     EXPECT_FLOAT_EQ(spVisual->GetProjectile()->m_fSpeed, 12.7f);
     EXPECT_EQ(spVisual->GetProjectile()->m_iShotCount, 2);
+    // A speed longer than its field refuses the whole entry with a box rather than dropping the projectile.
+    FillProjectile(("1" + std::string(30, '0')).c_str(), "2");
+    EXPECT_EQ(m_spDialog->BuildDefinition(), nullptr);
+    ASSERT_EQ(ToolBoxes().size(), 1u);
+    EXPECT_EQ(ToolBoxes()[0].m_kCaption, "ERROR");
 }
 
 TEST_F(CAppSkillEffectToolDialogTest, AWeaponTypeHasOneAnimationPerListAndLongNamesAreRefused)
