@@ -360,6 +360,9 @@ void CAppSkillEffectToolDialog::OnAddAnimation(int32_t iPanel)
             return;
         }
     }
+    // The copy carries the animation and weapon of the row (the working binding may not have followed a choice
+    // made without an avatar).
+    m_akWorking[iPanel].Set(SetNumberInParentheses(kAnimation), CAppToolDialogFiles::WeaponCode(kWeapon.c_str()));
     AddEntry(kPanel.m_iList, kAnimation + "," + kWeapon);
     m_akAnimations[iPanel].emplace_back(m_akWorking[iPanel].Clone());
 }

@@ -415,6 +415,16 @@ TEST_F(CAppSkillEffectToolDialogTest, AWeaponTypeHasOneAnimationPerListAndLongNa
     ClickTool(m_hDlg, 1225);
     EXPECT_EQ(ToolEntries(m_hDlg, 1222), (std::vector<std::string>{"walk_1(40),HAND(0)"}));
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{kSameWeapon}));
+    // Chosen without an avatar, the animation still goes into the list with the row's animation and weapon.
+    Choose(1167, "SWORD(1000)");
+    m_kAvatar.m_bAvatar = false;
+    Choose(1146, "walk_1(40)");
+    ClickTool(m_hDlg, 1227);
+    m_kAvatar.m_bAvatar = true;
+    ChooseLevel(0);
+    const auto spInvoke = m_spDialog->BuildDefinition();
+    ASSERT_NE(spInvoke->FindActivityAni(1000, true), nullptr);
+    EXPECT_EQ(spInvoke->FindActivityAni(1000, true)->GetAniID(), 40);
     // A deleted row's binding leaves the list.
     ChooseTool(m_hDlg, 1222, 0);
     ClickTool(m_hDlg, 1224);
