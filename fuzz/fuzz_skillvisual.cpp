@@ -1,6 +1,7 @@
 // Fuzzes a skill visual file read from memory: one parse gives the skill's visuals and the effect names the
-// preloading collects. What loaded is used (look-ups by every weapon, effects, tracers, projectile), written back
-// and read again: the second reading must write the same document.
+// preloading collects. What loaded is used (look-ups by every weapon, the casting animations rebuilt from their text
+// keys as the skill effect tool does, effects, tracers, projectile), written back and read again: the second
+// reading must write the same document.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -38,7 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     for (int32_t iWeapon = 0; iWeapon <= 8000; iWeapon += 1000)
     {
         if (const CAppSkillAniInfo* pkAni = spVisual->FindCastingAni(iWeapon, false))
+        {
             uiSum += std::size_t(pkAni->GetAniID()) + pkAni->GetEventCount();
+            // The skill effect tool rebuilds an animation from the text keys it showed.
+            CAppSkillAniInfo kRebuilt(pkAni->GetWeaponCode(), pkAni->GetAniID());
+            kRebuilt.SetTextKeys(pkAni->GetTextKeys());
+            uiSum += kRebuilt.GetEventCount() + kRebuilt.GetTextKeys().GetListCount();
+        }
         if (const CAppSkillAniInfo* pkAni = spVisual->FindActivityAni(iWeapon, true))
             uiSum += std::size_t(pkAni->GetAniID());
     }

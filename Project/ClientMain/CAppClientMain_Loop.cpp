@@ -33,8 +33,11 @@
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOceanSkillToolState.h"
 #include "CAppPortWarStage.h"
 #include "CAppScreenSettings.h"
+#include "CAppSkillEffectToolDialog.h"
+#include "CAppSkillToolState.h"
 #include "CAppSoundManager.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
@@ -286,7 +289,8 @@ void CAppClientMain::CountFrame()
                                  NiRefString(kStep.m_kName.c_str()));
             CAppCommandQueue::GetInstance()->Post(0, pkCommand);
         };
-        // The developer effect test's tool dialog or the tool stage effect tool's key dialog, as the developer would
+        // The developer effect test's tool dialog, the tool stage effect tool's key dialog or the skill tools'
+        // "Skill Effect Tool", as the developer would
         // use it beside the window.
         const auto fnToolDialog = []() -> HWND
         {
@@ -295,6 +299,13 @@ void CAppClientMain::CountFrame()
             CAppStageStateBase* pkState = pkStage ? pkStage->GetCurrentState() : nullptr;
             if (pkState && NiIsKindOf(CAppEffectToolState::ms_kTypeRecord, pkState))
                 return static_cast<CAppEffectToolState*>(pkState)->GetDialog()->GetHandle();
+            const CAppSkillEffectToolDialog* pkSkillDialog = nullptr;
+            if (pkState && NiIsKindOf(CAppSkillToolState::ms_kTypeRecord, pkState))
+                pkSkillDialog = static_cast<CAppSkillToolState*>(pkState)->GetSkillEffectDialog();
+            else if (pkState && NiIsKindOf(CAppOceanSkillToolState::ms_kTypeRecord, pkState))
+                pkSkillDialog = static_cast<CAppOceanSkillToolState*>(pkState)->GetSkillEffectDialog();
+            if (pkSkillDialog)
+                return pkSkillDialog->GetHandle();
             if (!pkState || !NiIsKindOf(CAppDevEffectTestState::ms_kTypeRecord, pkState))
                 return nullptr;
             const CAppEffectToolDialog* pkDialog = static_cast<CAppDevEffectTestState*>(pkState)->GetDialog();

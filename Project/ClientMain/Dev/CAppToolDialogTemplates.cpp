@@ -316,6 +316,228 @@ void RegisterEffectKeyTemplate()
     k.Close("\xb9\xdf\xbb\xe7\xc3\xbc \xbc\xb3\xc1\xa4", iShot);
     k.Register(nsToolDialog::IDD_EFFECT_KEY);
 }
+
+// The "Skill Effect Tool": the skill and its level, the skill data list and its tests, the cast (left) and invoke
+// (right) animations with their keys and events, the cast and invoke effects, the sword trails and the projectile.
+void RegisterSkillEffectToolTemplate()
+{
+    constexpr DWORD kSorted = kDropList | CBS_SORT;
+    constexpr DWORD kFiles = kDropEdit;
+    ToolDialogLayout k("Skill Effect Tool", 680, 640, "MS Shell Dlg", 8);
+    k.Label(" Skill Name", 0, 70);
+    k.Combo(1137, kDropList, 72, 200);
+    k.Label(" Skill Level", 280, 70);
+    k.Combo(1139, kDropList, 352, 60);
+    k.Button(1140, "\xba\xd2\xb7\xaf\xbf\xc0\xb1\xe2", 420, 80);
+    k.Button(1218, "Effect ReLoad", 504, 100);
+    k.Next();
+    k.Label("Skill Data List", 0, 200);
+    k.Next();
+    k.List(1230, 0, 0, 600, 70);
+    k.Next();
+    k.Button(1231, "\xc3\xdf\xb0\xa1", 0, 70);
+    k.Button(1232, "\xbb\xe8\xc1\xa6", 74, 70);
+    k.Button(1215, "\xbc\xb1\xc5\xc3 \xc0\xfa\xc0\xe5", 148, 80);
+    k.Button(1233, "\xb8\xf0\xb5\xce \xc0\xfa\xc0\xe5", 232, 80, WS_DISABLED);
+    k.Button(1234, "\xb8\xf0\xb5\xce \xbb\xe8\xc1\xa6", 316, 80);
+    k.Button(1214, "\xbd\xba\xc5\xb3", 420, 60);
+    k.Button(1216, "\xbd\xc3\xc0\xfc", 484, 60);
+    k.Button(1217, "\xb9\xdf\xb5\xbf", 548, 60);
+    k.Next();
+    // The twin panels: cast at x 0, invoke at x 500.
+    struct AniPanel
+    {
+        int m_iX;
+        const char* m_pcTitle;
+        const char* m_pcList;
+        uint16_t m_ausIds[17];
+    };
+    const AniPanel akPanels[] = {
+        {0,
+         "1.\xbd\xba\xc5\xb3 \xbd\xc3\xc0\xfc \xbe\xd6\xb4\xcf",
+         "\xbd\xc3\xc0\xfc \xbe\xd6\xb4\xcf \xb8\xae\xbd\xba\xc6\xae",
+         {1141, 1142, 1222, 1225, 1224, 1034, 1023, 1143, 1144, 1145, 1219, 1147, 1148, 1149, 1150, 1151, 1152}},
+        {500,
+         "3.\xbd\xba\xc5\xb3 \xb9\xdf\xb5\xbf \xbe\xd6\xb4\xcf",
+         "\xb9\xdf\xb5\xbf \xbe\xd6\xb4\xcf \xb8\xae\xbd\xba\xc6\xae",
+         {1146, 1167, 1223, 1227, 1226, 1035, 1024, 1220, 1169, 1170, 1009, 1171, 1172, 1173, 1174, 1175, 1176}},
+    };
+    for (const AniPanel& kPanel : akPanels)
+        k.Label(kPanel.m_pcTitle, kPanel.m_iX, 300);
+    k.Next();
+    for (const AniPanel& kPanel : akPanels)
+    {
+        k.Label("\xbe\xd6\xb4\xcf\xb8\xc5\xc0\xcc\xbc\xc7 ID", kPanel.m_iX, 80);
+        k.Combo(kPanel.m_ausIds[0], kSorted, kPanel.m_iX + 82, 190);
+        k.Label("\xb9\xab\xb1\xe2 \xc5\xb8\xc0\xd4", kPanel.m_iX + 278, 60);
+        k.Combo(kPanel.m_ausIds[1], kDropList, kPanel.m_iX + 340, 150);
+    }
+    k.Next();
+    for (const AniPanel& kPanel : akPanels)
+        k.Label(kPanel.m_pcList, kPanel.m_iX, 200);
+    k.Next();
+    for (const AniPanel& kPanel : akPanels)
+    {
+        k.List(kPanel.m_ausIds[2], 0, kPanel.m_iX, 400, 50);
+        k.Button(kPanel.m_ausIds[3], "\xc3\xdf\xb0\xa1", kPanel.m_iX + 406, 84);
+    }
+    k.Next();
+    for (const AniPanel& kPanel : akPanels)
+        k.Button(kPanel.m_ausIds[4], "\xbb\xe8\xc1\xa6", kPanel.m_iX + 406, 84);
+    k.Next();
+    for (const AniPanel& kPanel : akPanels)
+    {
+        k.Label("\xc0\xcc\xba\xa5\xc6\xae\xc5\xb0 \xb8\xae\xbd\xba\xc6\xae", kPanel.m_iX, 180);
+        k.Label("\xc0\xcc\xba\xa5\xc6\xae \xb8\xae\xbd\xba\xc6\xae", kPanel.m_iX + 186, 180);
+    }
+    k.Next();
+    for (const AniPanel& kPanel : akPanels)
+    {
+        k.List(kPanel.m_ausIds[5], 0, kPanel.m_iX, 180, 70);
+        k.List(kPanel.m_ausIds[10], 0, kPanel.m_iX + 186, 304, 70);
+    }
+    k.Next();
+    for (const AniPanel& kPanel : akPanels)
+    {
+        k.Edit(kPanel.m_ausIds[6], WS_DISABLED, kPanel.m_iX, 80);
+        k.Edit(kPanel.m_ausIds[7], WS_DISABLED, kPanel.m_iX + 84, 50);
+        k.Button(kPanel.m_ausIds[8], "Key \xc3\xdf\xb0\xa1", kPanel.m_iX + 138, 70, WS_DISABLED);
+        k.Button(kPanel.m_ausIds[9], "Key \xbb\xe8\xc1\xa6", kPanel.m_iX + 212, 70, WS_DISABLED);
+    }
+    k.Next();
+    for (const AniPanel& kPanel : akPanels)
+    {
+        k.Label("Event Type", kPanel.m_iX, 70);
+        k.Combo(kPanel.m_ausIds[11], kDropList, kPanel.m_iX + 72, 90);
+        k.Label("Effect Name", kPanel.m_iX + 170, 70);
+        k.Combo(kPanel.m_ausIds[12], kFiles, kPanel.m_iX + 242, 248);
+    }
+    k.Next();
+    for (const AniPanel& kPanel : akPanels)
+    {
+        k.Label("Target Dummy", kPanel.m_iX, 70);
+        k.Combo(kPanel.m_ausIds[13], kDropList, kPanel.m_iX + 72, 90);
+        k.Label("Target Type", kPanel.m_iX + 170, 70);
+        k.Combo(kPanel.m_ausIds[14], kSorted, kPanel.m_iX + 242, 90);
+        k.Button(kPanel.m_ausIds[15], "\xc3\xdf\xb0\xa1", kPanel.m_iX + 340, 72);
+        k.Button(kPanel.m_ausIds[16], "\xbb\xe8\xc1\xa6", kPanel.m_iX + 416, 72);
+    }
+    k.Next();
+    struct EffectPanel
+    {
+        int m_iX;
+        const char* m_pcTitle;
+        uint16_t m_ausIds[8];
+    };
+    const EffectPanel akEffects[] = {
+        {0,
+         "2.\xbd\xba\xc5\xb3 \xbd\xc3\xc0\xfc \xc0\xcc\xc6\xe5\xc6\xae \xb8\xae\xbd\xba\xc6\xae(\xbd\xba\xc5\xb3\xbe"
+         "\xd6\xb4\xcf \xbd\xc3\xc0\xdb\xb0\xfa \xb5\xbf\xbd\xc3\xbf\xa1 \xb3\xaa\xbf\xc8)",
+         {1229, 1153, 1154, 1155, 1156, 1157, 1158, 1159}},
+        {500,
+         "4.\xbd\xba\xc5\xb3 \xb9\xdf\xb5\xbf \xc0\xcc\xc6\xe5\xc6\xae \xb8\xae\xbd\xba\xc6\xae(\xb9\xdf\xb5\xbf \xbe"
+         "\xd6\xb4\xcf\xbf\xcd \xb5\xbf\xbd\xc3\xbf\xa1 \xb3\xaa\xbf\xc8)",
+         {1228, 1177, 1178, 1179, 1180, 1181, 1182, 1183}},
+    };
+    for (const EffectPanel& kPanel : akEffects)
+        k.Label(kPanel.m_pcTitle, kPanel.m_iX, 490);
+    k.Next();
+    for (const EffectPanel& kPanel : akEffects)
+    {
+        k.Label("Effect Type", kPanel.m_iX, 70);
+        k.Combo(kPanel.m_ausIds[0], kDropList, kPanel.m_iX + 72, 90);
+        k.Label("Effect Name", kPanel.m_iX + 170, 70);
+        k.Combo(kPanel.m_ausIds[1], kFiles, kPanel.m_iX + 242, 248);
+    }
+    k.Next();
+    for (const EffectPanel& kPanel : akEffects)
+    {
+        k.Label("Target Type", kPanel.m_iX, 70);
+        k.Combo(kPanel.m_ausIds[2], kSorted, kPanel.m_iX + 72, 90);
+        k.Label("Target Dummy", kPanel.m_iX + 170, 70);
+        k.Combo(kPanel.m_ausIds[3], kDropList, kPanel.m_iX + 242, 120);
+    }
+    k.Next();
+    for (const EffectPanel& kPanel : akEffects)
+    {
+        k.Label("Looping", kPanel.m_iX, 70);
+        k.Combo(kPanel.m_ausIds[4], kSorted, kPanel.m_iX + 72, 90);
+        k.Button(kPanel.m_ausIds[6], "Effect \xc3\xdf\xb0\xa1", kPanel.m_iX + 242, 110);
+        k.Button(kPanel.m_ausIds[7], "Effect \xbb\xe8\xc1\xa6", kPanel.m_iX + 356, 110);
+    }
+    k.Next();
+    for (const EffectPanel& kPanel : akEffects)
+        k.List(kPanel.m_ausIds[5], 0, kPanel.m_iX, 490, 50);
+    k.Next();
+    // Sword trails (left) and the projectile (right, two columns of fields).
+    k.Label("\xb0\xcb\xb1\xe2 \xbc\xb3\xc1\xa4", 0, 200);
+    k.Label("\xb9\xdf\xbb\xe7\xc3\xbc \xbc\xb3\xc1\xa4", 500, 200);
+    k.Next();
+    struct Field
+    {
+        const char* m_pcLabel;
+        uint16_t m_usId;
+        DWORD m_uiStyle;
+    };
+    const Field akTrail[] = {{"\xb0\xcb\xb1\xe2 \xc5\xb8\xc0\xd4", 1188, kDropList},
+                             {"\xb0\xcb\xb1\xe2 \xc0\xcc\xb9\xcc\xc1\xf6", 1185, kFiles},
+                             {"\xb8\xde\xc0\xce \xbd\xa6\xc0\xcc\xb4\xf5", 1186, kSorted},
+                             {"\xba\xa3\xc0\xcc\xbd\xba Map", 1187, kFiles}};
+    const Field akShot[] = {{"\xb9\xdf\xbb\xe7\xc3\xbc \xc6\xc4\xc0\xcf \xc0\xcc\xb8\xa7", 1198, kFiles},
+                            {"\xb9\xdf\xbb\xe7 \xb4\xf5\xb9\xcc", 1199, kDropList},
+                            {"\xb9\xdf\xbb\xe7 \xc0\xcc\xc6\xe5\xc6\xae", 1200, kFiles},
+                            {"\xb9\xdf\xbb\xe7 \xbb\xe7\xbf\xee\xb5\xe5", 1201, kFiles},
+                            {"\xb9\xdf\xbb\xe7\xc3\xbc \xb8\xf1\xc0\xfb \xb4\xf5\xb9\xcc", 1202, kDropList},
+                            {"\xb9\xdf\xbb\xe7\xc3\xbc \xc5\xb8\xc0\xd4", 1221, kDropList},
+                            {"\xb9\xdf\xbb\xe7\xc3\xbc Tracer \xc0\xaf\xb9\xab", 1236, kDropList},
+                            {"\xb9\xdf\xbb\xe7\xc3\xbc Tracer", 1237, kFiles},
+                            {"Default \xb0\xe1\xb0\xfa \xc0\xcc\xc6\xe5\xc6\xae", 1238, kFiles},
+                            {"Default \xb0\xe1\xb0\xfa \xbb\xe7\xbf\xee\xb5\xe5", 1239, kFiles},
+                            {"Target \xb0\xe1\xb0\xfa \xc0\xcc\xc6\xe5\xc6\xae", 1240, kFiles},
+                            {"Target \xb0\xe1\xb0\xfa \xbb\xe7\xbf\xee\xb5\xe5", 1241, kFiles},
+                            {"Target \xb0\xe1\xb0\xfa \xb4\xf5\xb9\xcc", 1242, kDropList}};
+    constexpr size_t kShotRows = 7;
+    for (size_t uiRow = 0; uiRow < kShotRows + 1; ++uiRow)
+    {
+        if (uiRow < std::size(akTrail))
+        {
+            k.Label(akTrail[uiRow].m_pcLabel, 0, 80);
+            k.Combo(akTrail[uiRow].m_usId, akTrail[uiRow].m_uiStyle, 82, 200);
+        }
+        else if (uiRow == std::size(akTrail))
+        {
+            k.Button(1189, "\xc3\xdf\xb0\xa1", 0, 80);
+            k.Button(1190, "\xbb\xe8\xc1\xa6", 84, 80);
+        }
+        else if (uiRow == std::size(akTrail) + 1)
+            k.List(1184, 0, 0, 490, 60);
+        for (size_t uiColumn = 0; uiColumn < 2; ++uiColumn)
+        {
+            const size_t uiField = uiRow + uiColumn * kShotRows;
+            const int iX = 500 + int(uiColumn) * 250;
+            if (uiRow == kShotRows)
+            {
+                if (uiColumn == 0)
+                {
+                    k.Label("\xb9\xdf\xbb\xe7\xc3\xbc \xbc\xd3\xb5\xb5", iX, 94);
+                    k.Edit(1235, 0, iX + 96, 140);
+                }
+                else
+                {
+                    k.Label("\xb9\xdf\xbb\xe7\xc3\xbc \xb0\xb9\xbc\xf6", iX, 94);
+                    k.Edit(1203, 0, iX + 96, 140);
+                }
+            }
+            else if (uiField < std::size(akShot))
+            {
+                k.Label(akShot[uiField].m_pcLabel, iX, 94);
+                k.Combo(akShot[uiField].m_usId, akShot[uiField].m_uiStyle, iX + 96, 140);
+            }
+        }
+        k.Next();
+    }
+    k.Register(nsToolDialog::IDD_SKILL_EFFECT_TOOL);
+}
 } // namespace
 
 void RegisterToolDialogTemplates()
@@ -323,4 +545,5 @@ void RegisterToolDialogTemplates()
     RegisterEffectToolTemplate();
     RegisterShipEffectTemplate();
     RegisterEffectKeyTemplate();
+    RegisterSkillEffectToolTemplate();
 }

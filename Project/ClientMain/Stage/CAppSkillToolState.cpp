@@ -1,19 +1,36 @@
 #include "CAppSkillToolState.h"
 
+#include <cstring>
+
 #include "CAppDataTableManager.h"
 #include "CAppDevActorPanel.h"
+#include "CAppDevEffectTestState.h"
 #include "CAppEffectToolState.h"
 #include "CAppObjectBase.h"
+#include "CAppSkillEffectToolDialog.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
 #include "CAppWorldStateHooks.h"
-#include "winuser_wnd.h"
+#include "NiApplication.h"
+#include "windows.h"
 
-CAppSkillToolState::CAppSkillToolState(const char* pcMapName) : CAppBaseToolState(pcMapName, STATE_ID) {}
+CAppSkillToolState::CAppSkillToolState(const char* pcMapName)
+    : CAppBaseToolState(pcMapName, STATE_ID),
+      m_spDialog(std::make_unique<CAppSkillEffectToolDialog>(CAppSkillEffectToolDialog::MODE_LAND))
+{
+}
+
+CAppSkillToolState::~CAppSkillToolState() = default;
 
 void CAppSkillToolState::EnterState()
 {
     CAppBaseToolState::EnterState();
+    if (!m_spDialog->IsCreated() && m_spDialog->CreateWindowOnce())
+    {
+        ShowWindow(m_spDialog->GetHandle(), SW_SHOW);
+        NiApplication* pkApp = NiApplication::ms_pkCurrentApp;
+        CAppDevEffectTestState::PlaceToolDialog(m_spDialog->GetHandle(), pkApp ? pkApp->GetWindowHandle() : nullptr);
+    }
     CAppStageManager::GetInstance()->SetWorldType(eWorldTool);
     if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance())
     {
@@ -38,6 +55,7 @@ bool CAppSkillToolState::SpawnSelected()
     NiVector3 kPoint(0.0f, 0.0f, 0.0f);
     if (!kHooks.m_pfnGroundPoint || !kHooks.m_pfnGroundPoint(kPoint))
         return true;
+    m_spDialog->ClearSkillIniPath();
     CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
     if (!pkPanel)
         return true;
@@ -46,8 +64,11 @@ bool CAppSkillToolState::SpawnSelected()
         // A player class: its skills fill the skill window's land list.
         const uint16_t usClass = pkPanel->GetRecord();
         const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-        if (!pkTables || !pkTables->GetClassRecord(usClass))
+        const CAppClassRecord* pkClass = pkTables ? pkTables->GetClassRecord(usClass) : nullptr;
+        if (!pkClass)
             return false;
+        const std::string kLetter(pkClass->m_acName, strnlen(pkClass->m_acName, sizeof(pkClass->m_acName)));
+        m_spDialog->SetSkillIniPath(kLetter.c_str());
         if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance())
         {
             pkSkills->InitLists(usClass);
@@ -59,6 +80,7 @@ bool CAppSkillToolState::SpawnSelected()
         return true;
     CAppEffectToolState::PrepareSpawnedActor(pkActor);
     MakeMainActor(pkActor);
+    m_spDialog->OnMainActorChanged();
     return true;
 }
 

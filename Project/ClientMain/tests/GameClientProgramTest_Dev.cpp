@@ -82,6 +82,8 @@ TEST(GameClientDevProgramTest, TheSkillToolSpawnsTheChosenClassUnderTheCursorAsT
     ASSERT_NE(stAvatar, std::string::npos) << kRun.kOut;
     EXPECT_EQ(kRun.kOut.find("gameclient: avatar at 0 -600 0\n"), std::string::npos) << kRun.kOut;
     EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
+    // The "Skill Effect Tool" beside the window, filled with the installation's weapon types.
+    EXPECT_NE(kRun.kOut.find("tool 1142 9 rows: HAND(0) | DAGGER(1000) | SWORD(2000)"), std::string::npos) << kRun.kOut;
 
     // The view before the spawn and after it, orbiting the new avatar, differ in the middle of the window.
     scriptrun::Picture kEmpty;

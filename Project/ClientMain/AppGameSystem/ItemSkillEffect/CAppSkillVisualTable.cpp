@@ -13,7 +13,6 @@
 #include "AppEffectFiles.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
-#include "NiEngineFile.h"
 #include "winbase.h"
 
 namespace
@@ -221,12 +220,16 @@ void WriteEffects(TiXmlElement& kInfo, const std::vector<std::unique_ptr<CAppSki
     }
 }
 
+// Writes the text through the window layer (the same path rules as the backup copy and the rename).
 bool WriteWholeFile(const std::string& kPath, const std::string& kText)
 {
-    std::unique_ptr<NiEngineFile> spFile(NiEngineFile::Create(kPath.c_str(), NiEngineFile::WRITE_ONLY));
-    if (!spFile || !spFile->IsOpen())
+    HANDLE hFile = CreateFileA(kPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
         return false;
-    return spFile->Write(kText.data(), uint32_t(kText.size())) == kText.size();
+    DWORD uiWritten = 0;
+    const bool bWritten = WriteFile(hFile, kText.data(), DWORD(kText.size()), &uiWritten, nullptr) &&
+                          uiWritten == DWORD(kText.size());
+    return CloseHandle(hFile) && bWritten;
 }
 } // namespace
 
@@ -276,6 +279,21 @@ void CAppSkillAniInfo::ReadEvents(const TiXmlElement& kAniInfo)
     for (const TiXmlElement* pkChild = kAniInfo.FirstChildElement(); pkChild; pkChild = pkChild->NextSiblingElement())
         m_kEvents.push_back(std::make_unique<TiXmlElement>(*pkChild));
     m_kTextKeys.ReadTextKeys(&kAniInfo);
+}
+
+void CAppSkillAniInfo::SetTextKeys(const AppTextKeyXml::CAppTextKeyEventBinding& kKeys)
+{
+    m_kTextKeys.RemoveAll();
+    for (const AppTextKeyXml::CAppTextKeyEventList* pkList : kKeys.GetLists())
+        m_kTextKeys.SetList(pkList->Clone());
+    // The elements written are those of the new keys.
+    m_kEvents.clear();
+    TiXmlElement kHolder("Holder");
+    m_kTextKeys.WriteXml(&kHolder);
+    if (const TiXmlElement* pkAniInfo = kHolder.FirstChildElement("AniInfo"))
+        for (const TiXmlElement* pkChild = pkAniInfo->FirstChildElement(); pkChild;
+             pkChild = pkChild->NextSiblingElement())
+            m_kEvents.push_back(std::make_unique<TiXmlElement>(*pkChild));
 }
 
 void CAppSkillAniInfo::WriteEvents(TiXmlElement& kAniInfo) const
@@ -463,9 +481,15 @@ bool CAppSkillVisual::Save(std::time_t tNow) const
     std::snprintf(acBackup, sizeof(acBackup), "%s%s[%d_%d_%d_%d_%d_%d].xml",
                   g_pkAppPathManager->m_szSkillTableClientPath, m_acCode, kLocal.tm_year + 1900, kLocal.tm_mon + 1,
                   kLocal.tm_mday, kLocal.tm_hour, kLocal.tm_min, kLocal.tm_sec);
-    if (CopyFileA(kPath.c_str(), acBackup, FALSE))
-        DeleteFileA(kPath.c_str());
-    return WriteWholeFile(kPath, Write());
+    // The old file is kept as the dated backup; when that copy fails nothing is written. The new text goes to a
+    // temporary file first, which then replaces the old one: a failed write leaves the old file as it was.
+    if (GetFileAttributesA(kPath.c_str()) != INVALID_FILE_ATTRIBUTES && !CopyFileA(kPath.c_str(), acBackup, FALSE))
+        return false;
+    const std::string kTemporary = kPath + ".tmp";
+    if (WriteWholeFile(kTemporary, Write()) && MoveFileExA(kTemporary.c_str(), kPath.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    DeleteFileA(kTemporary.c_str());
+    return false;
 }
 
 const CAppSkillAniInfo* CAppSkillVisual::FindAni(const AniMap& kMap, int32_t iWeaponCode, bool bExact)

@@ -48,6 +48,8 @@ public:
     void ReadEvents(const TiXmlElement& kAniInfo);
     // The text-key events of the animation (the skill controller attaches them to the actor's clips).
     const AppTextKeyXml::CAppTextKeyEventBinding& GetTextKeys() const { return m_kTextKeys; }
+    // Replaces the text keys (and the elements written for them) by copies of the binding's keys.
+    void SetTextKeys(const AppTextKeyXml::CAppTextKeyEventBinding& kKeys);
     // Appends copies of the event elements under the element.
     void WriteEvents(TiXmlElement& kAniInfo) const;
     std::size_t GetEventCount() const { return m_kEvents.size(); }
@@ -117,8 +119,9 @@ public:
                                                   std::vector<std::string>* pkNames);
     // The document the entry saves.
     std::string Write() const;
-    // Writes the entry to its file, first copying the existing file to its dated backup
-    // "<code>[Y_M_D_h_m_s].xml" (local time of tNow) and deleting it only when that copy succeeded.
+    // Writes the entry to its file, first copying an existing file to its dated backup "<code>[Y_M_D_h_m_s].xml"
+    // (local time of tNow). False, with nothing written, when that copy fails; the text goes to "<file>.tmp",
+    // renamed over the file, so a failed write leaves the old file as it was.
     bool Save(std::time_t tNow) const;
     bool Save() const { return Save(std::time(nullptr)); }
 

@@ -18,6 +18,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppEffectKeyDialog.h"
@@ -33,6 +34,7 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppSequenceEvent.h"
+#include "CAppSkillEffectToolDialog.h"
 #include "CAppSkillToolState.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
@@ -167,6 +169,7 @@ protected:
         CAppCharacterStatusWindow::DestroyInstance(); // a spawned player's status values; data items too
         CAppActorPool::DestroyInstance();
         CAppDevConsole::DestroyInstance();
+        CAppDevActorPanel::DestroyInstance(); // a '1' makes it; its lists are data items
         CAppMapLoader::DestroyInstance();
         CAppStageManager::DestroyInstance();
         CAppSceneManager::DestroyInstance();
@@ -476,5 +479,47 @@ TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSp
     EXPECT_EQ(kSpawned.GetMP(), 2000);
     EXPECT_EQ(GetAvatarObjectID(), 12u);
     SetAvatarObjectID(static_cast<uint32_t>(-1));
+}
+} // namespace
+
+namespace
+{
+// Both skill tools open their "Skill Effect Tool" on their first entry (land and sea mode) and keep it; every '1'
+// that finds a ground point makes the land tool's dialog forget its skill-list file first.
+TEST_F(ToolStageTest, TheSkillToolsOpenTheSkillEffectToolAndOneClearsItsSkillList)
+{
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    ASSERT_TRUE(pkStages->ChangeStage(eStageTool, 4, "no_such_map"));
+    CAppStageBase* pkStage = pkStages->GetCurrentStage();
+    auto* pkLand = static_cast<CAppSkillToolState*>(pkStage->FindState(4));
+    auto* pkSea = static_cast<CAppOceanSkillToolState*>(pkStage->FindState(5));
+    CAppSkillEffectToolDialog* pkLandDialog = pkLand->GetSkillEffectDialog();
+    ASSERT_TRUE(pkLandDialog && pkLandDialog->IsCreated());
+    EXPECT_TRUE(IsWindowVisible(pkLandDialog->GetHandle()));
+    EXPECT_EQ(pkLandDialog->GetMode(), CAppSkillEffectToolDialog::MODE_LAND);
+    EXPECT_FALSE(pkSea->GetSkillEffectDialog()->IsCreated()); // not entered yet
+
+    pkLandDialog->SetSkillIniPath("W");
+    EXPECT_FALSE(pkLandDialog->GetSkillIniPath().empty());
+    CAppWorldStateHooks::Get().m_pfnGroundPoint = [](NiVector3& kPoint)
+    {
+        ++g_iToolGroundPoints;
+        kPoint = NiVector3(1.0f, 2.0f, 0.0f);
+        return true;
+    };
+    // The panel's player class has no class record here: nothing is spawned, but the file is forgotten first.
+    EXPECT_FALSE(pkLand->WndProc(nullptr, WM_CHAR, '1', 0));
+    EXPECT_EQ(g_iToolGroundPoints, 1);
+    EXPECT_TRUE(pkLandDialog->GetSkillIniPath().empty());
+
+    ASSERT_TRUE(pkStages->ChangeState(5));
+    CAppSkillEffectToolDialog* pkSeaDialog = pkSea->GetSkillEffectDialog();
+    ASSERT_TRUE(pkSeaDialog->IsCreated());
+    EXPECT_EQ(pkSeaDialog->GetMode(), CAppSkillEffectToolDialog::MODE_SEA);
+    const std::string kSeaList = pkSeaDialog->GetSkillIniPath();
+    EXPECT_EQ(kSeaList.substr(kSeaList.size() - 12), "seaskill.ini");
+    const HWND hLandWindow = pkLandDialog->GetHandle();
+    ASSERT_TRUE(pkStages->ChangeState(4));
+    EXPECT_EQ(pkLand->GetSkillEffectDialog()->GetHandle(), hLandWindow); // the same window again
 }
 } // namespace

@@ -1,6 +1,8 @@
 // Skill visuals: reading a skill visual file, the weapon fall-back, saving with the dated backup and the round
 // trip, and the effect names one parse collects.
 #include <ctime>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -148,6 +150,40 @@ TEST(SkillVisualTest, SaveWritesABackupAndRoundTrips)
     ASSERT_NE(spReloaded, nullptr);
     EXPECT_EQ(spReloaded->Write(), spVisual->Write());
     EXPECT_FLOAT_EQ(spReloaded->GetProjectile()->m_fSpeed, 12.0f);
+    CAppPathManager::Destroy();
+}
+
+// A backup that cannot be made, or a temporary that cannot be written, leaves the old file as it was; a first save
+// (no old file) needs no backup.
+TEST(SkillVisualTest, AFailedBackupOrWriteKeepsTheOldFile)
+{
+    TestFolder kFolder;
+    CAppPathManager::Create();
+    g_pkAppPathManager->BuildFromModuleFileName(kFolder.ProgramPath("Bin\\gameclient.bin").c_str());
+    const std::string kFile = "Data/DataTable/SkillTableClient/ck000100.xml";
+    const auto spVisual = ParseText(s_pcSkill);
+    ASSERT_NE(spVisual, nullptr);
+    const std::time_t tNow = std::time(nullptr);
+    struct tm kLocal = {};
+    localtime_r(&tNow, &kLocal);
+    char acBackup[96];
+    std::snprintf(acBackup, sizeof(acBackup), "Data/DataTable/SkillTableClient/ck000100[%d_%d_%d_%d_%d_%d].xml",
+                  kLocal.tm_year + 1900, kLocal.tm_mon + 1, kLocal.tm_mday, kLocal.tm_hour, kLocal.tm_min,
+                  kLocal.tm_sec);
+
+    std::filesystem::create_directories(kFolder.Path("Data/DataTable/SkillTableClient"));
+    ASSERT_TRUE(spVisual->Save(tNow)); // no old file: written without a backup
+    EXPECT_EQ(kFolder.ReadFile(kFile), spVisual->Write());
+
+    kFolder.WriteFile(kFile, "old file");
+    std::filesystem::create_directories(kFolder.Path(acBackup)); // the backup's name is taken by a folder
+    EXPECT_FALSE(spVisual->Save(tNow));
+    EXPECT_EQ(kFolder.ReadFile(kFile), "old file");
+
+    std::filesystem::remove_all(kFolder.Path(acBackup));
+    std::filesystem::create_directories(kFolder.Path(kFile + ".tmp")); // the temporary cannot be written
+    EXPECT_FALSE(spVisual->Save(tNow));
+    EXPECT_EQ(kFolder.ReadFile(kFile), "old file");
     CAppPathManager::Destroy();
 }
 

@@ -1,0 +1,702 @@
+#include "CAppSkillEffectToolDialog.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "AppSkillTables.h"
+#include "CAppActionRequestGate.h"
+#include "CAppDataTableManager.h"
+#include "CAppPathManager.h"
+#include "CAppSkillUseChecker.h"
+#include "CAppSkillVisualTable.h"
+#include "CAppStructData.h"
+#include "CAppToolAniListObserver.h"
+#include "CAppToolAvatarServices.h"
+#include "CAppToolDialogFiles.h"
+#include "CAppToolDialogTemplates.h"
+#include "CAppToolEffectServices.h"
+#include "windows.h"
+
+namespace
+{
+// Controls of template 108 (the panels' are in the panel tables).
+enum : int32_t
+{
+    IDC_SET_SKILL_NAME = 1137,
+    IDC_SET_SKILL_LEVEL = 1139,
+    IDC_SET_LOAD = 1140,
+    IDC_SET_TEST_SKILL = 1214,
+    IDC_SET_SAVE_CHOSEN = 1215,
+    IDC_SET_TEST_CAST = 1216,
+    IDC_SET_TEST_INVOKE = 1217,
+    IDC_SET_EFFECT_RELOAD = 1218,
+    IDC_SET_DATA_LIST = 1230,
+    IDC_SET_DATA_ADD = 1231,
+    IDC_SET_DATA_DELETE = 1232,
+    IDC_SET_DATA_DELETE_ALL = 1234,
+};
+
+// The lowest and highest act type with a skill-action table.
+constexpr int32_t kSetFirstActType = 2;
+constexpr int32_t kSetLastActType = 11;
+
+const char* const kSetDuplicate = "\xc0\xcc\xb9\xcc \xb5\xee\xb7\xcf\xb5\xc8 \xbd\xba\xc5\xb3\xc0\xd4\xb4\xcf\xb4\xd9";
+const char* const kSetLoaded =
+    "\xc0\xcc\xb9\xcc Load \xb5\xc7\xbe\xee \xc0\xd6\xb4\xc2 \xbd\xba\xc5\xb3\xc0\xd4\xb4\xcf\xb4\xd9";
+const char* const kSetTooLong =
+    "\xc0\xcc\xb8\xa7\xc0\xcc \xb3\xca\xb9\xab \xb1\xe9\xb4\xcf\xb4\xd9. (29\xc0\xda\xb1\xee\xc1\xf6)";
+
+std::string SetFieldText(const char* pcField, size_t uiSize)
+{
+    return std::string(pcField, strnlen(pcField, uiSize));
+}
+
+std::string SetRowCode(const CAppSkillActionRecord& kRow)
+{
+    return SetFieldText(kRow.m_kHead.m_acCode, sizeof(kRow.m_kHead.m_acCode));
+}
+
+std::string SetRowName(const CAppSkillActionRecord& kRow)
+{
+    return SetFieldText(kRow.m_acName, sizeof(kRow.m_acName));
+}
+
+std::string SetFirstLevelCode(const CAppSkillActionRecord& kRow)
+{
+    return SetFieldText(kRow.m_acPrototypeCode, sizeof(kRow.m_acPrototypeCode));
+}
+
+// The position of a row in its act type's table; -1 when it is none of the table's rows.
+int32_t SetRowPosition(int32_t iActType, const CAppSkillActionRecord* pkRow)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    for (uint32_t uiAt = 0; pkTables && pkRow && uiAt <= 0xFFFF; ++uiAt)
+    {
+        const CAppSkillActionRecord* pkAt = pkTables->GetSkillActionRecord(iActType, uint16_t(uiAt));
+        if (!pkAt)
+            break;
+        if (pkAt == pkRow)
+            return int32_t(uiAt);
+    }
+    return -1;
+}
+
+// The first act type from iFirst to 11 with a row of the code, and that row; null without one.
+const CAppSkillActionRecord* SetFindRowOfCode(const char* pcCode, int32_t iFirst, int32_t& iActType)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkTables)
+        return nullptr;
+    for (int32_t iType = iFirst; iType <= kSetLastActType; ++iType)
+        if (const CAppSkillActionRecord* pkRow = pkTables->FindSkillActionRecord(iType, pcCode))
+        {
+            iActType = iType;
+            return pkRow;
+        }
+    return nullptr;
+}
+} // namespace
+
+CAppSkillEffectToolDialog::CAppSkillEffectToolDialog(int32_t iMode) : m_iMode(iMode == MODE_SEA ? MODE_SEA : MODE_LAND)
+{
+    if (g_pkAppPathManager)
+    {
+        const std::string kTexture = std::string(g_pkAppPathManager->m_szEffectPath) + "Texture\\";
+        SetFolders(g_pkAppPathManager->m_szEffectPath, g_pkAppPathManager->m_szSoundPath, kTexture.c_str(),
+                   g_pkAppPathManager->m_szSettingPath);
+    }
+    // The tool casts without the server's checks and answers.
+    if (CAppSkillUseChecker* pkChecker = CAppSkillUseChecker::GetInstance())
+        pkChecker->SetBypass(true);
+    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstance())
+        pkGate->SetLock(1);
+}
+
+CAppSkillEffectToolDialog::~CAppSkillEffectToolDialog()
+{
+    // The observer goes before the window: no notification may reach a dialog being destroyed.
+    m_spObserver.reset();
+    Destroy();
+}
+
+bool CAppSkillEffectToolDialog::CreateWindowOnce()
+{
+    if (IsCreated())
+        return true;
+    RegisterToolDialogTemplates();
+    return Create(GetModuleHandleA(nullptr), nsToolDialog::IDD_SKILL_EFFECT_TOOL, nullptr);
+}
+
+void CAppSkillEffectToolDialog::SetFolders(const char* pcEffectFolder, const char* pcSoundFolder,
+                                           const char* pcTextureFolder, const char* pcSettingFolder)
+{
+    m_kEffectFolder = pcEffectFolder ? pcEffectFolder : "";
+    m_kSoundFolder = pcSoundFolder ? pcSoundFolder : "";
+    m_kTextureFolder = pcTextureFolder ? pcTextureFolder : "";
+    m_kSettingFolder = pcSettingFolder ? pcSettingFolder : "";
+    if (m_iMode == MODE_SEA)
+        m_kSkillIniPath = CAppToolDialogFiles::SeaSkillIniPath(m_kSettingFolder.c_str());
+}
+
+void CAppSkillEffectToolDialog::SetSkillIniPath(const char* pcClassLetter)
+{
+    m_kSkillIniPath = CAppToolDialogFiles::SkillIniPath(pcClassLetter, m_kSettingFolder.c_str());
+}
+
+void CAppSkillEffectToolDialog::ClearSkillIniPath()
+{
+    m_kSkillIniPath.clear();
+}
+
+bool CAppSkillEffectToolDialog::OnMessage(HWND, UINT uiMsg, WPARAM wParam, LPARAM)
+{
+    switch (uiMsg)
+    {
+    case WM_INITDIALOG:
+        OnInitDialog();
+        return true;
+    case WM_COMMAND:
+        OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return true;
+    case WM_DESTROY:
+        m_spObserver.reset();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CAppSkillEffectToolDialog::OnInitDialog()
+{
+    m_spObserver = std::make_unique<CAppToolAniListObserver>([this] { RefillAnimations(); });
+    m_spObserver->Attach();
+    FillPanels();
+    if (m_spObserver->GetList())
+        RefillAnimations();
+}
+
+void CAppSkillEffectToolDialog::OnCommand(int32_t iControl, int32_t iCode)
+{
+    switch (iControl)
+    {
+    case IDC_SET_SKILL_NAME:
+        if (iCode == CBN_SELCHANGE)
+            FillLevels();
+        return;
+    case IDC_SET_DATA_LIST:
+        if (iCode == LBN_SELCHANGE)
+            OnChooseData();
+        return;
+    default:
+        break;
+    }
+    for (int32_t iPanel = 0; iPanel < 2; ++iPanel)
+    {
+        const AniPanel& kAni = s_akAniPanels[iPanel];
+        const EffectPanel& kEffect = s_akEffectPanels[iPanel];
+        if (iCode == CBN_SELCHANGE || iCode == LBN_SELCHANGE)
+        {
+            if (iControl == kAni.m_iAnimation)
+                return OnAnimationChosen(iPanel);
+            if (iControl == kAni.m_iWeapon)
+                return SetWorkingBinding(iPanel);
+            if (iControl == kAni.m_iKeys)
+                return OnKeyChosen(iPanel);
+            if (iControl == kAni.m_iList)
+                return OnChooseAnimation(iPanel);
+            if (iControl == kAni.m_iEventType)
+                return FillEffectNames(kAni.m_iEventType, kAni.m_iEventName);
+            if (iControl == kEffect.m_iType)
+                return FillEffectNames(kEffect.m_iType, kEffect.m_iName);
+            if (iControl == kAni.m_iEventTarget || iControl == kEffect.m_iTarget || iControl == 1186 ||
+                iControl == 1236)
+                return ApplyEnableRules();
+        }
+        if (iCode != BN_CLICKED)
+            continue;
+        if (iControl == kAni.m_iEventAdd)
+            return OnAddEvent(iPanel);
+        if (iControl == kAni.m_iEventDelete)
+            return OnDeleteEvent(iPanel);
+        if (iControl == kAni.m_iAdd)
+            return OnAddAnimation(iPanel);
+        if (iControl == kAni.m_iDelete)
+            return OnDeleteAnimation(iPanel);
+        if (iControl == kEffect.m_iAdd)
+            return OnAddEffect(iPanel);
+        if (iControl == kEffect.m_iDelete)
+            return OnDeleteEffect(iPanel);
+    }
+    if (iCode != BN_CLICKED)
+        return;
+    switch (iControl)
+    {
+    case IDC_SET_LOAD:
+        OnLoad();
+        break;
+    case IDC_SET_DATA_ADD:
+        OnAddData();
+        break;
+    case IDC_SET_DATA_DELETE:
+        OnDeleteData();
+        break;
+    case IDC_SET_SAVE_CHOSEN:
+        OnSaveChosen();
+        break;
+    case IDC_SET_DATA_DELETE_ALL:
+        OnDeleteAllData();
+        break;
+    case IDC_SET_TEST_SKILL:
+        OnTestSkill();
+        break;
+    case IDC_SET_TEST_CAST:
+        OnTestCast();
+        break;
+    case IDC_SET_TEST_INVOKE:
+        OnTestInvoke();
+        break;
+    case IDC_SET_EFFECT_RELOAD:
+        if (CAppToolEffectServices* pkEffects = CAppToolEffectServices::Get())
+        {
+            pkEffects->RemoveAllEffects();
+            pkEffects->ClearSoundCache();
+        }
+        break;
+    case 1189:
+        OnAddTrail();
+        break;
+    case 1190:
+        OnDeleteTrail();
+        break;
+    default:
+        break;
+    }
+}
+
+void CAppSkillEffectToolDialog::OnMainActorChanged()
+{
+    if (!m_spObserver || m_spObserver->GetList())
+        return;
+    if (m_spObserver->Attach())
+        RefillAnimations();
+}
+
+void CAppSkillEffectToolDialog::RefillAnimations()
+{
+    if (!GetHandle() || !m_spObserver)
+        return;
+    ResetEntries(IDC_SET_SKILL_NAME);
+    ResetEntries(IDC_SET_SKILL_LEVEL);
+    const CAppStructListData* pkList = m_spObserver->GetList();
+    const uint32_t uiCount = pkList ? pkList->GetCount() : 0;
+    for (const AniPanel& kPanel : s_akAniPanels)
+    {
+        ResetEntries(kPanel.m_iAnimation);
+        for (uint32_t i = 0; i < uiCount; ++i)
+        {
+            char acEntry[300];
+            std::snprintf(acEntry, sizeof(acEntry), "%s(%d)", CAppToolAniListObserver::GetSequenceName(pkList, i),
+                          CAppToolAniListObserver::GetSequenceId(pkList, i));
+            const int32_t iAt = AddEntry(kPanel.m_iAnimation, acEntry);
+            SendDlgItemMessageA(GetHandle(), kPanel.m_iAnimation, CB_SETITEMDATA, WPARAM(iAt), LPARAM(i));
+        }
+        SendDlgItemMessageA(GetHandle(), kPanel.m_iAnimation, CB_SETCURSEL, 0, 0);
+    }
+    LoadSkillList();
+}
+
+void CAppSkillEffectToolDialog::LoadSkillList()
+{
+    if (!GetHandle())
+        return;
+    ResetEntries(IDC_SET_SKILL_NAME);
+    m_kSkillIndex.clear();
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const char* pcFile = m_kSkillIniPath.c_str();
+    const int32_t iCount =
+        m_kSkillIniPath.empty() ? 0 : int32_t(GetPrivateProfileIntA("SKILLCOUNT", "Count", 0, pcFile));
+    for (int32_t i = 0; pkTables && i < iCount; ++i)
+    {
+        char acKey[64];
+        char acCode[CAppToolDialogFiles::ENTRY_SIZE] = {};
+        std::snprintf(acKey, sizeof(acKey), "INDEX_%d", i);
+        GetPrivateProfileStringA("SKILLINDEX", acKey, CAppToolDialogFiles::STRING_DEFAULT, acCode, sizeof(acCode),
+                                 pcFile);
+        std::snprintf(acKey, sizeof(acKey), "INDEX_%d_ACTTYPE", i);
+        const int32_t iActType = int32_t(GetPrivateProfileIntA("SKILLINDEX", acKey, -1, pcFile));
+        const CAppSkillActionRecord* pkRow = pkTables->FindSkillActionRecord(iActType, acCode);
+        if (!pkRow || pkRow->m_iTrigger == 1)
+            continue;
+        const int32_t iAt = AddEntry(IDC_SET_SKILL_NAME, SetRowName(*pkRow));
+        char acIndex[300];
+        std::snprintf(acIndex, sizeof(acIndex), "%d,%s", iActType, acCode);
+        m_kSkillIndex[iAt] = acIndex;
+    }
+    SendDlgItemMessageA(GetHandle(), IDC_SET_SKILL_NAME, CB_SETCURSEL, 0, 0);
+    FillLevels();
+}
+
+void CAppSkillEffectToolDialog::FillLevels()
+{
+    ResetEntries(IDC_SET_SKILL_LEVEL);
+    const auto kFound = m_kSkillIndex.find(GetSelection(IDC_SET_SKILL_NAME));
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (kFound == m_kSkillIndex.end() || !pkTables)
+        return;
+    const size_t uiComma = kFound->second.find(',');
+    const int32_t iActType = std::atoi(kFound->second.c_str());
+    const CAppSkillActionRecord* pkBase =
+        pkTables->FindSkillActionRecord(iActType, kFound->second.substr(uiComma + 1).c_str());
+    if (!pkBase)
+        return;
+    const std::string kFirstLevel = SetFirstLevelCode(*pkBase);
+    const int32_t iBase = SetRowPosition(iActType, pkBase);
+    for (int32_t n = 0; iBase >= 0 && iBase + n <= 0xFFFF; ++n)
+    {
+        const CAppSkillActionRecord* pkRow = pkTables->GetSkillActionRecord(iActType, uint16_t(iBase + n));
+        if (!pkRow || SetFirstLevelCode(*pkRow) != kFirstLevel)
+            break;
+        AddEntry(IDC_SET_SKILL_LEVEL, std::to_string(n));
+    }
+    SendDlgItemMessageA(GetHandle(), IDC_SET_SKILL_LEVEL, CB_SETCURSEL, 0, 0);
+}
+
+const CAppSkillActionRecord* CAppSkillEffectToolDialog::ChosenRow(int32_t& iActType) const
+{
+    const auto kFound = m_kSkillIndex.find(GetSelection(IDC_SET_SKILL_NAME));
+    const int32_t iLevel = GetSelection(IDC_SET_SKILL_LEVEL);
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (kFound == m_kSkillIndex.end() || iLevel < 0 || !pkTables)
+        return nullptr;
+    iActType = std::atoi(kFound->second.c_str());
+    const CAppSkillActionRecord* pkBase =
+        pkTables->FindSkillActionRecord(iActType, kFound->second.substr(kFound->second.find(',') + 1).c_str());
+    const int32_t iBase = SetRowPosition(iActType, pkBase);
+    if (iBase < 0 || iBase + iLevel > 0xFFFF)
+        return nullptr;
+    return pkTables->GetSkillActionRecord(iActType, uint16_t(iBase + iLevel));
+}
+
+std::unique_ptr<CAppSkillVisual> CAppSkillEffectToolDialog::BuildDefinition() const
+{
+    int32_t iActType = 0;
+    const CAppSkillActionRecord* pkRow = ChosenRow(iActType);
+    if (!pkRow)
+        return nullptr;
+    auto spVisual = std::make_unique<CAppSkillVisual>(SetRowCode(*pkRow).c_str());
+    for (int32_t iSide = 0; iSide < 2; ++iSide)
+    {
+        for (const auto& spBinding : m_akAnimations[iSide])
+        {
+            auto spAni = std::make_unique<CAppSkillAniInfo>(spBinding->GetWeaponType(), spBinding->GetSequenceId());
+            spAni->SetTextKeys(*spBinding);
+            if (iSide == 0)
+                spVisual->SetCastingAni(std::move(spAni));
+            else
+                spVisual->SetActivityAni(std::move(spAni));
+        }
+        for (const auto& spEffect : m_akEffects[iSide])
+        {
+            auto spCopy = std::make_unique<CAppSkillEffectInfo>(*spEffect);
+            if (iSide == 0)
+                spVisual->AddCastingEffect(std::move(spCopy));
+            else
+                spVisual->AddActivityEffect(std::move(spCopy));
+        }
+        if (m_aspTrails[iSide])
+            spVisual->SetSwordTracer(std::make_unique<CAppSwordTracerInfo>(*m_aspTrails[iSide]), iSide);
+    }
+    bool bRefused = false;
+    spVisual->SetProjectile(BuildProjectile(bRefused));
+    return bRefused ? nullptr : std::move(spVisual);
+}
+
+const CAppSkillVisual* CAppSkillEffectToolDialog::FindSkillData(const char* pcCode) const
+{
+    const auto kFound = m_kSkillData.find(pcCode ? pcCode : "");
+    return kFound == m_kSkillData.end() ? nullptr : kFound->second.get();
+}
+
+void CAppSkillEffectToolDialog::OnAddData()
+{
+    std::unique_ptr<CAppSkillVisual> spVisual = BuildDefinition();
+    if (!spVisual)
+        return;
+    const std::string kCode = spVisual->GetCode();
+    if (m_kSkillData.count(kCode))
+    {
+        Report(kSetDuplicate);
+        return;
+    }
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    int32_t iActType = 0;
+    const CAppSkillActionRecord* pkRow = SetFindRowOfCode(kCode.c_str(), 0, iActType);
+    const CAppSkillActionRecord* pkFirst =
+        pkRow && pkTables ? pkTables->FindSkillActionRecord(iActType, SetFirstLevelCode(*pkRow).c_str()) : nullptr;
+    if (!pkFirst)
+        return;
+    char acRow[400];
+    std::snprintf(acRow, sizeof(acRow), "[Code=%s][Name=%s][Level=%d]", kCode.c_str(), SetRowName(*pkRow).c_str(),
+                  SetRowPosition(iActType, pkRow) - SetRowPosition(iActType, pkFirst));
+    AddEntry(IDC_SET_DATA_LIST, acRow);
+    m_kSkillData[kCode] = std::move(spVisual);
+}
+
+void CAppSkillEffectToolDialog::OnDeleteData()
+{
+    std::string kRow;
+    if (!GetChosenText(IDC_SET_DATA_LIST, kRow))
+        return;
+    m_kSkillData.erase(RowValue(kRow, 1));
+    RemoveEntry(IDC_SET_DATA_LIST, GetSelection(IDC_SET_DATA_LIST));
+}
+
+void CAppSkillEffectToolDialog::OnChooseData()
+{
+    std::string kRow;
+    if (!GetChosenText(IDC_SET_DATA_LIST, kRow))
+        return;
+    const CAppSkillVisual* pkVisual = FindSkillData(RowValue(kRow, 1).c_str());
+    if (!pkVisual)
+        return;
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    int32_t iActType = 0;
+    const CAppSkillActionRecord* pkRow = SetFindRowOfCode(pkVisual->GetCode(), kSetFirstActType, iActType);
+    const CAppSkillActionRecord* pkFirst =
+        pkRow && pkTables ? pkTables->FindSkillActionRecord(iActType, SetFirstLevelCode(*pkRow).c_str()) : nullptr;
+    if (!pkFirst)
+        return;
+    const int32_t iName = FindExact(IDC_SET_SKILL_NAME, SetRowName(*pkFirst));
+    if (iName >= 0)
+    {
+        SendDlgItemMessageA(GetHandle(), IDC_SET_SKILL_NAME, CB_SETCURSEL, WPARAM(iName), 0);
+        FillLevels();
+    }
+    const int32_t iLevel = FindExact(IDC_SET_SKILL_LEVEL, RowValue(kRow, 3));
+    if (iLevel >= 0)
+        SendDlgItemMessageA(GetHandle(), IDC_SET_SKILL_LEVEL, CB_SETCURSEL, WPARAM(iLevel), 0);
+    ShowDefinition(*pkVisual);
+}
+
+void CAppSkillEffectToolDialog::OnSaveChosen()
+{
+    if (GetSelection(IDC_SET_DATA_LIST) < 0)
+        return;
+    std::unique_ptr<CAppSkillVisual> spVisual = BuildDefinition();
+    if (!spVisual)
+        return;
+    const std::string kCode = spVisual->GetCode();
+    const bool bSaved = spVisual->Save();
+    if (m_kSkillData.count(kCode))
+        m_kSkillData[kCode] = std::move(spVisual);
+    if (!bSaved)
+        Report((CAppSkillVisualTable::GetFilePath(kCode.c_str()) + " save failed").c_str());
+}
+
+void CAppSkillEffectToolDialog::OnDeleteAllData()
+{
+    m_kSkillData.clear();
+    ResetEntries(IDC_SET_DATA_LIST);
+}
+
+void CAppSkillEffectToolDialog::OnLoad()
+{
+    int32_t iActType = 0;
+    const CAppSkillActionRecord* pkRow = ChosenRow(iActType);
+    if (!pkRow)
+        return;
+    const std::string kCode = SetRowCode(*pkRow);
+    const std::string kPath = CAppSkillVisualTable::GetFilePath(kCode.c_str());
+    HANDLE hFile = CreateFileA(kPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return;
+    std::string kText;
+    char acBuffer[4096];
+    DWORD uiRead = 0;
+    while (ReadFile(hFile, acBuffer, sizeof(acBuffer), &uiRead, nullptr) && uiRead > 0)
+        kText.append(acBuffer, uiRead);
+    CloseHandle(hFile);
+    std::unique_ptr<CAppSkillVisual> spVisual =
+        CAppSkillVisual::Parse(kCode.c_str(), kText.data(), kText.size(), nullptr);
+    if (!spVisual)
+        return;
+    if (m_kSkillData.count(kCode))
+    {
+        Report(kSetLoaded);
+        return;
+    }
+    char acRow[400];
+    std::snprintf(acRow, sizeof(acRow), "[Code=%s][Name=%s][Level=%d]", kCode.c_str(), SetRowName(*pkRow).c_str(),
+                  GetSelection(IDC_SET_SKILL_LEVEL));
+    AddEntry(IDC_SET_DATA_LIST, acRow);
+    const CAppSkillVisual& kShown = *spVisual;
+    m_kSkillData[kCode] = std::move(spVisual);
+    ShowDefinition(kShown);
+}
+
+std::string CAppSkillEffectToolDialog::RowValue(const std::string& kRow, int32_t iNth)
+{
+    size_t uiAt = std::string::npos;
+    for (int32_t i = 0; i < iNth; ++i)
+    {
+        uiAt = kRow.find('=', uiAt == std::string::npos ? 0 : uiAt + 1);
+        if (uiAt == std::string::npos)
+            return std::string();
+    }
+    const size_t uiEnd = kRow.find(']', uiAt);
+    return uiEnd == std::string::npos ? std::string() : kRow.substr(uiAt + 1, uiEnd - uiAt - 1);
+}
+
+void CAppSkillEffectToolDialog::OnTestSkill()
+{
+    if (HasAvatar())
+        RegisterBuiltDefinition();
+}
+
+void CAppSkillEffectToolDialog::OnTestCast()
+{
+    if (m_iMode == MODE_LAND && HasAvatar())
+        RegisterBuiltDefinition();
+}
+
+void CAppSkillEffectToolDialog::OnTestInvoke()
+{
+    if (m_iMode != MODE_LAND)
+        return;
+    if (!HasAvatar())
+    {
+        Report("\xbb\xfd\xbc\xba\xb5\xc8 \xbe\xd7\xc5\xcd\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9.");
+        return;
+    }
+    RegisterBuiltDefinition();
+}
+
+bool CAppSkillEffectToolDialog::RegisterBuiltDefinition()
+{
+    std::unique_ptr<CAppSkillVisual> spVisual = BuildDefinition();
+    CAppSkillVisualTable* pkTable = spVisual ? CAppSkillVisualTable::GetInstance() : nullptr;
+    if (!pkTable)
+        return false;
+    const std::string kCode = spVisual->GetCode();
+    pkTable->Set(kCode.c_str(), std::move(spVisual));
+    return true;
+}
+
+std::string CAppSkillEffectToolDialog::GetItemText(int32_t iControl) const
+{
+    char acText[260] = {};
+    GetDlgItemTextA(GetHandle(), iControl, acText, sizeof(acText));
+    return acText;
+}
+
+std::string CAppSkillEffectToolDialog::GetEntryText(int32_t iControl, int32_t iEntry) const
+{
+    HWND hItem = GetDlgItem(GetHandle(), iControl);
+    if (!hItem || iEntry < 0)
+        return std::string();
+    char acClass[16] = {};
+    GetClassNameA(hItem, acClass, sizeof(acClass));
+    const bool bList = acClass[0] == 'L';
+    const LRESULT lLength = SendMessageA(hItem, bList ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, WPARAM(iEntry), 0);
+    if (lLength < 0)
+        return std::string();
+    std::string kText(size_t(lLength) + 1, '\0');
+    SendMessageA(hItem, bList ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(iEntry), reinterpret_cast<LPARAM>(kText.data()));
+    kText.resize(strnlen(kText.c_str(), kText.size()));
+    return kText;
+}
+
+bool CAppSkillEffectToolDialog::GetChosenText(int32_t iControl, std::string& kText) const
+{
+    const int32_t iChosen = GetSelection(iControl);
+    kText = iChosen >= 0 ? GetEntryText(iControl, iChosen) : std::string();
+    return iChosen >= 0;
+}
+
+int32_t CAppSkillEffectToolDialog::GetSelection(int32_t iControl) const
+{
+    HWND hItem = GetDlgItem(GetHandle(), iControl);
+    if (!hItem)
+        return -1;
+    char acClass[16] = {};
+    GetClassNameA(hItem, acClass, sizeof(acClass));
+    return int32_t(SendMessageA(hItem, acClass[0] == 'L' ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+}
+
+int32_t CAppSkillEffectToolDialog::FindExact(int32_t iControl, const std::string& kText) const
+{
+    HWND hItem = GetDlgItem(GetHandle(), iControl);
+    if (!hItem)
+        return -1;
+    char acClass[16] = {};
+    GetClassNameA(hItem, acClass, sizeof(acClass));
+    const bool bList = acClass[0] == 'L';
+    return int32_t(SendMessageA(hItem, bList ? LB_FINDSTRINGEXACT : CB_FINDSTRINGEXACT, WPARAM(-1),
+                                reinterpret_cast<LPARAM>(kText.c_str())));
+}
+
+int32_t CAppSkillEffectToolDialog::AddEntry(int32_t iControl, const std::string& kText)
+{
+    HWND hItem = GetDlgItem(GetHandle(), iControl);
+    if (!hItem)
+        return -1;
+    char acClass[16] = {};
+    GetClassNameA(hItem, acClass, sizeof(acClass));
+    return int32_t(SendMessageA(hItem, acClass[0] == 'L' ? LB_ADDSTRING : CB_ADDSTRING, 0,
+                                reinterpret_cast<LPARAM>(kText.c_str())));
+}
+
+void CAppSkillEffectToolDialog::RemoveEntry(int32_t iControl, int32_t iEntry)
+{
+    HWND hItem = GetDlgItem(GetHandle(), iControl);
+    if (!hItem || iEntry < 0)
+        return;
+    char acClass[16] = {};
+    GetClassNameA(hItem, acClass, sizeof(acClass));
+    SendMessageA(hItem, acClass[0] == 'L' ? LB_DELETESTRING : CB_DELETESTRING, WPARAM(iEntry), 0);
+}
+
+void CAppSkillEffectToolDialog::ResetEntries(int32_t iControl)
+{
+    HWND hItem = GetDlgItem(GetHandle(), iControl);
+    if (!hItem)
+        return;
+    char acClass[16] = {};
+    GetClassNameA(hItem, acClass, sizeof(acClass));
+    SendMessageA(hItem, acClass[0] == 'L' ? LB_RESETCONTENT : CB_RESETCONTENT, 0, 0);
+}
+
+void CAppSkillEffectToolDialog::Enable(int32_t iControl, bool bEnable)
+{
+    if (HWND hItem = GetDlgItem(GetHandle(), iControl))
+        EnableWindow(hItem, bEnable ? TRUE : FALSE);
+}
+
+void CAppSkillEffectToolDialog::Report(const char* pcText, const char* pcCaption) const
+{
+    MessageBoxA(GetHandle(), pcText, pcCaption, MB_OK);
+}
+
+bool CAppSkillEffectToolDialog::CheckField(const std::string& kText) const
+{
+    if (kText.size() <= MAX_FIELD_LENGTH)
+        return true;
+    Report(kSetTooLong);
+    return false;
+}
+
+bool CAppSkillEffectToolDialog::HasAvatar() const
+{
+    CAppToolAvatarServices* pkServices = CAppToolAvatarServices::Get();
+    return pkServices && pkServices->HasAvatar();
+}
+
+AppTextKeyXml::CAppTextKeyEventBinding* CAppSkillEffectToolDialog::FindBinding(
+    std::vector<std::unique_ptr<Binding>>& kList, int32_t iSequenceId, int32_t iWeaponCode)
+{
+    for (const auto& spBinding : kList)
+        if (spBinding->GetSequenceId() == iSequenceId && spBinding->GetWeaponType() == iWeaponCode)
+            return spBinding.get();
+    return nullptr;
+}
