@@ -258,6 +258,8 @@ void CAppClientSocialCommandLinks::UncheckGuildEmblemPage(std::int32_t iPage)
 {
     if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
         pkGuild->UncheckEmblemTab(iPage);
+}
+
 void CAppClientSocialCommandLinks::SelectGuildMemberRow(GuildMemberRows eList, std::int32_t iRow)
 {
     switch (eList)
@@ -333,6 +335,8 @@ void CAppClientSocialCommandLinks::RunGuildMemberAction(GuildMemberAction eActio
             pkGuilds->ShowAll();
         return;
     }
+}
+
 bool CAppClientSocialCommandLinks::GetGuildWarTerritory(std::uint32_t uiTerritory, GuildWarTerritory& kTerritory)
 {
     CGWTerritoryData* pkData = CGWTerritoryData::GetInstance();

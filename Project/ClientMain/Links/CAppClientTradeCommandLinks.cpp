@@ -580,6 +580,8 @@ void CAppClientTradeCommandLinks::StartItemService(std::int32_t iKind)
         CAppItemSealSystem::GetInstance()->Execute(fNow);
     else if (iKind == RESEAL)
         CAppItemResealSystem::GetInstance()->Execute(fNow);
+}
+
 std::int32_t CAppClientTradeCommandLinks::GetShopWindowKind()
 {
     const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
