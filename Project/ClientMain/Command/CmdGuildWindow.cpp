@@ -111,6 +111,10 @@ std::int32_t CmdEmblemSelectFail::Execute()
 
 void RegisterGuildWindowCommands()
 {
+    // The guild window is made again in each session: its names keep the ids the first making gave them.
+    if (const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
+        pkCommands && pkCommands->GetCommandID("CID_OPENMAKEGUILDMSGBOX") >= 0)
+        return;
     RegisterCommand("CID_OPENMAKEGUILDMSGBOX", new CmdOpenMakeGuildMsgBox);
     RegisterCommand("CID_SENDMAKEGUILD", new CmdSendMakeGuild);
     RegisterCommand("CID_OPENGUILDDISBANDMSGBOX", new CmdOpenGuildDisbandMsgBox);

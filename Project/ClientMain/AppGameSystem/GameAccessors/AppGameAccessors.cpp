@@ -63,8 +63,9 @@ void ChooseRebirthButtons(UIButton* pkLastTown, UIButton* pkPosition, UIButton* 
     ShowButton(pkFloor, false);
     ShowButton(pkGrave, false);
 
-    const CAppMapInfoTable* pkTable = CAppMapInfoTable::GetInstance();
-    const CAppMapInfo* pkMap = pkTable->FindById(pkTable->GetCurrentMapID());
+    // Asked without the map table (before the loading screen makes it, after the shut-down deletes it): nowhere.
+    const CAppMapInfoTable* pkTable = CAppMapInfoTable::GetInstancePointer();
+    const CAppMapInfo* pkMap = pkTable ? pkTable->FindById(pkTable->GetCurrentMapID()) : nullptr;
     const int32_t iType = pkMap ? pkMap->GetType() : 0;
     const char* pcCode = pkMap ? pkMap->GetMapCode() : "";
     if (iType == 0 || iType == 3)
@@ -222,8 +223,9 @@ int32_t GetTerritoryIndexByWarCode(const char* pcMapCode)
 
 int32_t GetCurrentMapTerritoryIndex()
 {
-    const CAppMapInfoTable* pkTable = CAppMapInfoTable::GetInstance();
-    const CAppMapInfo* pkMap = pkTable->FindById(pkTable->GetCurrentMapID());
+    // Asked without the map table (before the loading screen makes it, after the shut-down deletes it): nowhere.
+    const CAppMapInfoTable* pkTable = CAppMapInfoTable::GetInstancePointer();
+    const CAppMapInfo* pkMap = pkTable ? pkTable->FindById(pkTable->GetCurrentMapID()) : nullptr;
     return pkMap ? GetTerritoryIndexByCityCode(pkMap->GetMapCode()) : NO_TERRITORY;
 }
 
