@@ -114,6 +114,10 @@ public:
     void PushBackAfterDamage(CAppObjectBase&, std::int32_t, std::int32_t, const NiVector3&, const NiVector3&) override
     {
     }
+    // Duel and party battle (family 25).
+    void SetDuelStance(CAppActorBase& kActor, bool bOn) override { m_uiDuelCalls += kActor.GetObjectID() + bOn; }
+    void PlayDuelEndPose(CAppActorBase& kActor, bool bWon) override { m_uiDuelCalls += kActor.GetObjectID() + bWon; }
+    std::uint32_t m_uiDuelCalls = 0;
     void ToggleChatForm(ChatForm, bool) override {}
     void ToggleChatOptionWindow() override {}
     bool IsContextMenuOnTarget() override { return true; }

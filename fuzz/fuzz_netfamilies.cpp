@@ -86,7 +86,6 @@
 #include "CAppUseMsgProtocolManager.h"
 #include "CTimerCommandMgr.h"
 #include "CmdAct.h"
-#include "CmdBattleInform.h"
 #include "CmdSkillBuff.h"
 #include "FuzzBankFusionSinks.h"
 #include "ItemTableTree.h"
@@ -469,13 +468,6 @@ public:
     void AddRequestNotice(const CAppBattleNotice& kNotice) override
     {
         m_stSum += kNotice.m_auiValues[0] + kNotice.m_auiValues[2] + static_cast<std::size_t>(kNotice.m_fRate != 0.0f);
-    }
-    void OnBattleInform(const CmdBattleInform& kCommand) override
-    {
-        for (std::uint32_t i = 0; i < CmdBattleInform::VALUE_CNT; ++i)
-            m_stSum += kCommand.GetValue(i);
-        for (const CAppTvtMemberEntry& kMember : kCommand.GetMembers())
-            m_stSum += std::strlen(kMember.m_acName) + kMember.m_uiF;
     }
     std::size_t m_stSum = 0;
 };
