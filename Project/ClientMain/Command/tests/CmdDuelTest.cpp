@@ -8,12 +8,36 @@
 #include "CAppBattleStartCountdown.h"
 #include "CmdDuel.h"
 #include "CmdWarPvpRingOut.h"
+#include "ObjectCommandTarget.h"
+
+#include <string>
+#include <vector>
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
 
 namespace
 {
+// The duel stance and end poses as the objects' face is asked for them.
+class RecordingPoses : public ObjectCommandTarget
+{
+public:
+    bool IsAvatarBusy(const CAppActorBase&) override { return false; }
+    void UpdateShipFollow() override {}
+    void PushBackAfterDamage(CAppObjectBase&, std::int32_t, std::int32_t, const NiVector3&, const NiVector3&) override
+    {
+    }
+    void SetDuelStance(CAppActorBase& kActor, bool bOn) override
+    {
+        m_kCalls.push_back("stance " + std::to_string(kActor.GetObjectID()) + (bOn ? " on" : " off"));
+    }
+    void PlayDuelEndPose(CAppActorBase& kActor, bool bWon) override
+    {
+        m_kCalls.push_back("pose " + std::to_string(kActor.GetObjectID()) + (bWon ? " won" : " lost"));
+    }
+    std::vector<std::string> m_kCalls;
+};
+
 class CmdDuelTest : public BattleCommandFixture
 {
 protected:
@@ -250,5 +274,27 @@ TEST_F(CmdDuelTest, CampValuesReachOnlyAnActorStillInTheWorld)
     kCamp.Set(840, 4, 4);
     kCamp.Execute();
     EXPECT_EQ(pkOther->GetCampCode(), 3);
+}
+} // namespace
+
+namespace
+{
+TEST_F(CmdDuelTest, TheEndPoseIsForALivingPlayerStillInTheWorld)
+{
+    RecordingPoses kPoses;
+    ObjectCommandTarget::Set(&kPoses);
+    Player(850, 85, "Winner");
+    CAppUserActor* pkDead = Player(851, 86, "Dead");
+    pkDead->SetStateFlags(OBJ_STATE_DEAD);
+    Npc(852);
+    for (const std::uint32_t uiID : {850u, 851u, 852u, 853u, AVATAR_ID})
+    {
+        CmdWarFinishInform kEnd;
+        kEnd.Set(uiID, uiID == 850u);
+        kEnd.Execute();
+    }
+    ObjectCommandTarget::Set(nullptr);
+    EXPECT_EQ(kPoses.m_kCalls, (std::vector<std::string>{"stance 850 off", "pose 850 won", "stance 700 off",
+                                                          "pose 700 lost"}));
 }
 } // namespace
