@@ -3,6 +3,7 @@
 // nothing (any registered name answers a UI id with no object behind it); with the UI, the shell, quest, map,
 // developer, object and social faces answer too (a talking NPC, an area, a chosen file name, a context menu
 // opened on the target).
+#include "CAppActorBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"

@@ -813,6 +813,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
                      pkMember->GetLevel(0) + pkMember->GetLevelText().size() +
                      static_cast<std::size_t>(pkMember->GetHPRate() != 0.0f);
         }
+        // The party battle the war family's announcements set: the arena and both line-ups.
+        const CAppPartySystem::BattleArena& kArena = pkParty->GetBattleRecord();
+        stSum += kArena.m_kMapCode.size() + static_cast<std::size_t>(kArena.m_afCentre[2] != kArena.m_afCentre[2]) +
+                 static_cast<std::uint32_t>(pkParty->GetOpponentPartyID()) + (pkParty->IsInPartyBattle() ? 1 : 0);
+        for (const CAppPartySystem::BattleSide* pkSide : {&pkParty->GetOwnSide(), &pkParty->GetOpponentSide()})
+        {
+            if (pkSide->m_iCount < 0 || pkSide->m_iCount > static_cast<std::int32_t>(CAppPartySystem::BATTLE_SLOTS))
+                __builtin_trap();
+            for (std::int32_t i = 0; i < pkSide->m_iCount; ++i)
+                stSum += pkSide->m_akRecords[i].m_kName.size() + pkSide->m_akRecords[i].m_uiObjectID;
+            stSum += static_cast<std::uint32_t>(pkSide->m_iLiveCount);
+        }
         CAppPartySystem::DestroyInstance();
     }
     if (CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstancePointer())
