@@ -1,6 +1,11 @@
 #include "CmdBattleShared.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "AppGameAccessors.h"
 #include "CAppBattleMsgBoxSystem.h"
@@ -24,6 +29,31 @@
 
 namespace battlecmd
 {
+long long FieldNumber(const char* pcField)
+{
+    return pcField ? std::strtoll(pcField, nullptr, 10) : 0;
+}
+
+std::int32_t FieldAnswer(const char* pcField)
+{
+    return static_cast<std::int32_t>(std::clamp<long long>(FieldNumber(pcField), INT32_MIN, INT32_MAX));
+}
+
+float FieldPercent(const char* pcField)
+{
+    const double dPercent = pcField ? std::strtod(pcField, nullptr) : 0.0;
+    return std::isfinite(dPercent) && std::fabs(dPercent) <= FLT_MAX ? static_cast<float>(dPercent) : 0.0f;
+}
+
+bool FieldObjectID(const char* pcField, std::uint32_t& uiID)
+{
+    const long long llID = FieldNumber(pcField);
+    if (llID < 0 || llID > 0xFFFFFFFFll)
+        return false;
+    uiID = static_cast<std::uint32_t>(llID);
+    return true;
+}
+
 void Say(const char* pcKey, const std::vector<std::string>& kArgs)
 {
     CAppChatGameServices::Get()->ShowMessage(pcKey, kArgs);

@@ -17,6 +17,16 @@ constexpr std::int32_t PLAYER_TYPE = 0;
 // The flag effect of the battle place.
 constexpr const char* FLAG_EFFECT = "pvp_object.nif";
 
+// A number of an argument field as atoi reads it, without its overflow: a field beyond the 64-bit range saturates.
+long long FieldNumber(const char* pcField);
+// An answer field: 0 accepts, any other number (kept within 32 bits) refuses.
+std::int32_t FieldAnswer(const char* pcField);
+// A rate percentage field as atof reads it; one that is no finite float is 0.
+float FieldPercent(const char* pcField);
+// The object id of an argument field: a notice writes it unsigned, so the whole 32-bit range is taken; -1 and
+// anything outside the range name no object (false).
+bool FieldObjectID(const char* pcField, std::uint32_t& uiID);
+
 // The game message of a string-table key with its arguments.
 void Say(const char* pcKey, const std::vector<std::string>& kArgs = {});
 // A rate fraction as the texts show it: the percentage with one decimal ("0.5" for 0.005).

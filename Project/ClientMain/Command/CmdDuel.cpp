@@ -1,6 +1,5 @@
 #include "CmdDuel.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "AppGameAccessors.h"
@@ -83,14 +82,15 @@ bool CmdWarPvpAnswerRequest::SetArgument(const char* pcArgument)
     const NiRefString kPercent = kTokens.NextToken(",");
     if (kAnswer.IsEmpty() || kChallenger.IsEmpty() || kPercent.IsEmpty())
         return false;
-    const std::int32_t iChallenger = std::atoi(kChallenger.GetText());
-    const CAppObjectBase* pkChallenger = iChallenger == -1 ? nullptr : Registered(static_cast<std::uint32_t>(iChallenger));
+    std::uint32_t uiChallenger = 0;
+    const CAppObjectBase* pkChallenger =
+        FieldObjectID(kChallenger.GetText(), uiChallenger) ? Registered(uiChallenger) : nullptr;
     if (!pkChallenger)
         return false;
-    m_iAnswer = std::atoi(kAnswer.GetText());
+    m_iAnswer = FieldAnswer(kAnswer.GetText());
     m_uiObjectID = pkChallenger->GetObjectID();
     m_uiSecondID = pkChallenger->GetSecondID();
-    m_fPercent = static_cast<float>(std::atof(kPercent.GetText()));
+    m_fPercent = FieldPercent(kPercent.GetText());
     m_bSet = true;
     return true;
 }

@@ -1,7 +1,6 @@
 #include "CmdPartyBattle.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #include "AppGameAccessors.h"
@@ -85,15 +84,17 @@ bool CmdWarTvtAnswerRequest::SetArgument(const char* pcArgument)
     const NiRefString kPercent = kTokens.NextToken(",");
     if (kChallenger.IsEmpty())
         return false;
+    std::uint32_t uiChallenger = 0;
     const CAppObjectBase* pkChallenger =
-        Registered(static_cast<std::uint32_t>(std::atoi(kChallenger.GetText())));
+        FieldObjectID(kChallenger.GetText(), uiChallenger) ? Registered(uiChallenger) : nullptr;
     if (!pkChallenger)
         return false;
-    m_iAnswer = std::atoi(kAnswer.GetText());
-    m_uiValue = static_cast<std::uint32_t>(std::atoi(kValue.GetText()));
+    m_iAnswer = FieldAnswer(kAnswer.GetText());
+    // The value goes back as the 32 bits the notice wrote.
+    m_uiValue = static_cast<std::uint32_t>(FieldNumber(kValue.GetText()));
     m_uiObjectID = pkChallenger->GetObjectID();
     m_uiSecondID = pkChallenger->GetSecondID();
-    m_fPercent = kPercent.IsEmpty() ? 0.0f : static_cast<float>(std::atof(kPercent.GetText()));
+    m_fPercent = FieldPercent(kPercent.GetText());
     m_bSet = true;
     return true;
 }
@@ -138,7 +139,7 @@ std::int32_t CmdWarTvtAnswerRequest::Execute()
 bool CmdWarTvtCancelRequest::SetArgument(const char* pcArgument)
 {
     m_bSet = pcArgument != nullptr;
-    m_iValue = m_bSet ? std::atoi(pcArgument) : 0;
+    m_iValue = FieldNumber(pcArgument) == 1 ? 1 : 0;
     return m_bSet;
 }
 

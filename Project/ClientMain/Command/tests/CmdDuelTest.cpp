@@ -96,7 +96,9 @@ TEST_F(CmdDuelTest, ARequestAsksOnlyALivingPlayerOutsideAFight)
 TEST_F(CmdDuelTest, TheAnswerNeedsARegisteredChallengerAndRefusesWhileTheAvatarCannotFight)
 {
     Player(810, 81, "Challenger");
-    for (const char* pcRefused : {static_cast<const char*>(nullptr), "0,-1,0.0", "0,811,0.0", "0,810", "", ",,"})
+    // Null, no one, an id past 32 bits, a missing field.
+    for (const char* pcRefused : {static_cast<const char*>(nullptr), "0,-1,0.0", "0,811,0.0", "0,4294968106,0.0",
+                                  "0,99999999999999999999,0.0", "0,810", "", ",,"})
         EXPECT_FALSE(Run<CmdWarPvpAnswerRequest>(pcRefused)) << (pcRefused ? pcRefused : "null");
     ExpectNothingBefore();
     EXPECT_TRUE(TakeMessages().empty());
@@ -117,6 +119,9 @@ TEST_F(CmdDuelTest, TheAnswerNeedsARegisteredChallengerAndRefusesWhileTheAvatarC
         {"0,810,0.0", 0x10, 1, {"msg:BATTLENOTSTATE"}, 2},
         {"1,810,0.0", 0, 1, {"msg:SINGLE_BATTLEAPPLY_MSG27|Challenger"}, 2},
         {"1,810,1.0", 0, 1, {"msg:SINGLE_BATTLEAPPLY_MSG5|Challenger|1.0"}, 2},
+        // Another refusal number goes out as it is; a rate that is no float is no bet.
+        {"7,810,0.0", 0, 7, {"msg:SINGLE_BATTLEAPPLY_MSG27|Challenger"}, 2},
+        {"0,810,1e999", 0, 0, {"msg:SINGLE_BATTLEAPPLY_MSG25|Challenger"}, 0},
     };
     for (const Case& kCase : akCases)
     {
