@@ -1631,8 +1631,16 @@ int main(int iArgc, char** ppcArgv)
         {"war_finish_won", 25, 3, PayloadBuilder().U32(1001).U8(1).U8(0).Get()},
         {"team_answer_result", 25, 55, PayloadBuilder().U32(6001).U32(1).Get()},
         {"team_start_map", 25, 56,
-         PayloadBuilder().U32(32).Text("a01_001", 7).U32(0x41200000).U32(0x41A00000).U32(0).U32(0).U32(10000).U32(
-             0x3C23D70A).Get()},
+         PayloadBuilder()
+             .U32(32)
+             .Text("a01_001", 7)
+             .U32(0x41200000)
+             .U32(0x41A00000)
+             .U32(0)
+             .U32(0)
+             .U32(10000)
+             .U32(0x3C23D70A)
+             .Get()},
         {"team_members_none", 25, 58, PayloadBuilder().U32(32).U8(0).U8(0).Get()},
         {"team_members_six", 25, 58, TeamMembers(6, 6)},
         {"team_members_nine", 25, 58, TeamMembers(9, 9)},

@@ -4,12 +4,12 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
+#include "CAppActorHeadInfo.h"
 #include "CAppBattleMsgBoxSystem.h"
 #include "CAppBattleResultText.h"
 #include "CAppEffectManager.h"
 #include "CAppMailNotifySystem.h"
 #include "CAppNameColorTable.h"
-#include "CAppActorHeadInfo.h"
 #include "CAppNotice.h"
 #include "CAppPartySystem.h"
 #include "CAppTokenizer.h"
@@ -228,12 +228,10 @@ struct FinishTexts
 
 const FinishTexts* FinishTextsOf(std::uint32_t uiKind)
 {
-    static const FinishTexts s_kNormal = {
-        {"SINGLE_BATTLEAPPLY_MSG11", "SINGLE_BATTLEAPPLY_MSG9", "BATTLEWINNERMSG2"},
-        {"SINGLE_BATTLEAPPLY_MSG18", "SINGLE_BATTLEAPPLY_MSG15", "BATTLELOSERMSG1"}};
-    static const FinishTexts s_kEscape = {
-        {"SINGLE_BATTLEAPPLY_MSG12", "SINGLE_BATTLEAPPLY_MSG10", "BATTLEESCAPEMSG2"},
-        {"SINGLE_BATTLEAPPLY_MSG19", "SINGLE_BATTLEAPPLY_MSG16", "BATTLEESCAPEMSG4"}};
+    static const FinishTexts s_kNormal = {{"SINGLE_BATTLEAPPLY_MSG11", "SINGLE_BATTLEAPPLY_MSG9", "BATTLEWINNERMSG2"},
+                                          {"SINGLE_BATTLEAPPLY_MSG18", "SINGLE_BATTLEAPPLY_MSG15", "BATTLELOSERMSG1"}};
+    static const FinishTexts s_kEscape = {{"SINGLE_BATTLEAPPLY_MSG12", "SINGLE_BATTLEAPPLY_MSG10", "BATTLEESCAPEMSG2"},
+                                          {"SINGLE_BATTLEAPPLY_MSG19", "SINGLE_BATTLEAPPLY_MSG16", "BATTLEESCAPEMSG4"}};
     static const FinishTexts s_kSurrender = {
         {"SINGLE_BATTLEAPPLY_MSG13", "SINGLE_BATTLEAPPLY_MSG26", "BATTLEGIVEUPMSG2"},
         {"SINGLE_BATTLEAPPLY_MSG20", "SINGLE_BATTLEAPPLY_MSG17", "BATTLEGIVEUPMSG4"}};

@@ -170,7 +170,10 @@ class CmdWarDieInform : public CAppCommandBase
 {
     AppDeclareCommand(CmdWarDieInform, CAppCommandBase)
 
-        public : void Set(std::uint32_t uiObjectID) { m_uiObjectID = uiObjectID; }
+        public : void Set(std::uint32_t uiObjectID)
+    {
+        m_uiObjectID = uiObjectID;
+    }
     std::uint32_t GetObjectID() const { return m_uiObjectID; }
     std::int32_t Execute() override;
 

@@ -276,8 +276,8 @@ std::int32_t CmdTvtMemberOutInform::Execute()
         else
             pkMember->RefreshAlignmentColor();
     }
-    const std::vector<std::string> kName = pkMember ? std::vector<std::string>{pkMember->GetName()}
-                                                    : std::vector<std::string>{};
+    const std::vector<std::string> kName =
+        pkMember ? std::vector<std::string>{pkMember->GetName()} : std::vector<std::string>{};
     auto DuelStanceOn = [pkMember]
     {
         CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkMember);

@@ -82,7 +82,10 @@ protected:
         m_kObjects.push_back(std::move(spObject));
     }
     void Forget(std::uint32_t uiID) { CAppObjectRegistry::GetInstance()->Unregister(uiID); }
-    static void Target(const CAppObjectBase& kObject) { CAppTargetInfoSystem::GetInstance()->ApplyTarget(kObject.GetObjectID(), 1); }
+    static void Target(const CAppObjectBase& kObject)
+    {
+        CAppTargetInfoSystem::GetInstance()->ApplyTarget(kObject.GetObjectID(), 1);
+    }
 
     template <class T> static bool Run(const char* pcArgument = nullptr)
     {

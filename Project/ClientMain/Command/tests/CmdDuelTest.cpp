@@ -60,9 +60,9 @@ TEST_F(CmdDuelTest, ARequestAsksOnlyALivingPlayerOutsideAFight)
     pkDead->SetStateFlags(OBJ_STATE_DEAD);
     CAppUserActor* pkFighting = Player(802, 82, "Busy");
     pkFighting->SetStateFlags(0x10);
-    for (const CAppObjectBase* pkRefused : {static_cast<const CAppObjectBase*>(Npc(803)),
-                                             static_cast<const CAppObjectBase*>(pkDead),
-                                             static_cast<const CAppObjectBase*>(pkFighting)})
+    for (const CAppObjectBase* pkRefused :
+         {static_cast<const CAppObjectBase*>(Npc(803)), static_cast<const CAppObjectBase*>(pkDead),
+          static_cast<const CAppObjectBase*>(pkFighting)})
     {
         Target(*pkRefused);
         Run<CmdWarPvpRequest>();
@@ -299,7 +299,7 @@ TEST_F(CmdDuelTest, TheEndPoseIsForALivingPlayerStillInTheWorld)
         kEnd.Execute();
     }
     ObjectCommandTarget::Set(nullptr);
-    EXPECT_EQ(kPoses.m_kCalls, (std::vector<std::string>{"stance 850 off", "pose 850 won", "stance 700 off",
-                                                          "pose 700 lost"}));
+    EXPECT_EQ(kPoses.m_kCalls,
+              (std::vector<std::string>{"stance 850 off", "pose 850 won", "stance 700 off", "pose 700 lost"}));
 }
 } // namespace

@@ -170,11 +170,16 @@ TEST_F(CmdPartyBattleTest, AMemberLeavingIsToldByReason)
         const char* pcShown; // null: nothing
     };
     const Case akCases[] = {
-        {910, 0, "msg:PARTYMEMBEROUTMSG1|Mate"}, {911, 0, "msg:PARTYMEMBEROUTMSG2"},
-        {910, 1, "msg:PARTYMEMBEROUTMSG3|Mate"}, {911, 1, "msg:PARTYMEMBEROUTMSG4"},
-        {910, 2, "msg:PARTYMEMBEROUTMSG5|Mate"}, {911, 2, "msg:PARTYMEMBEROUTMSG9"},
-        {910, 3, "msg:PARTYMEMBEROUTMSG7|Mate"}, {911, 3, "msg:PARTYMEMBEROUTMSG8"},
-        {910, 4, "msg:PARTYMEMBEROUTMSG6|Mate"}, {911, 4, "msg:PARTYMEMBEROUTMSG6"},
+        {910, 0, "msg:PARTYMEMBEROUTMSG1|Mate"},
+        {911, 0, "msg:PARTYMEMBEROUTMSG2"},
+        {910, 1, "msg:PARTYMEMBEROUTMSG3|Mate"},
+        {911, 1, "msg:PARTYMEMBEROUTMSG4"},
+        {910, 2, "msg:PARTYMEMBEROUTMSG5|Mate"},
+        {911, 2, "msg:PARTYMEMBEROUTMSG9"},
+        {910, 3, "msg:PARTYMEMBEROUTMSG7|Mate"},
+        {911, 3, "msg:PARTYMEMBEROUTMSG8"},
+        {910, 4, "msg:PARTYMEMBEROUTMSG6|Mate"},
+        {911, 4, "msg:PARTYMEMBEROUTMSG6"},
         {910, 5, nullptr},
     };
     Start(10000);
