@@ -91,6 +91,7 @@ public:
     void CloseAllMessageBoxes() override {}
     void ReleaseMouseOver() override {}
     std::int32_t GetListHoverRow(UIObjectBase*) override { std::abort(); }
+    bool SetMessageBoxCountDown(std::int32_t, bool, float) override { return true; }
 };
 
 EmptyUI s_kUI;

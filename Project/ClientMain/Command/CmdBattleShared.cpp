@@ -21,10 +21,8 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
 #include "ShellCommandTarget.h"
-#include "UIButton.h"
 #include "UICommandTarget.h"
 #include "UIMessageBox.h"
-#include "UIMessageBoxManager.h"
 #include "UIObjectBase.h"
 
 namespace battlecmd
@@ -159,18 +157,15 @@ void AskSurrender(const char* pcCommandName)
     const char* pcText = !pkStrings ? nullptr
                          : bBet     ? pkStrings->FormatString(pcKey, kPercent)
                                     : pkStrings->GetString(pcKey);
-    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance();
-    UIMessageBox* pkQuestion =
-        pkBoxes ? pkBoxes->ShowMessageBox(" ", pcText ? pcText : pcKey, eMB_OKCANCEL, 1, true) : nullptr;
-    if (!pkQuestion)
+    UICommandTarget* pkUI = UICommandTarget::Get();
+    const std::int32_t iBox = pkUI ? pkUI->ShowMessageBox(" ", pcText ? pcText : pcKey, eMB_OKCANCEL, 1, true) : -1;
+    if (iBox < 0)
         return;
     if (const std::int32_t iCommand = CommandID(pcCommandName); iCommand >= 0)
     {
-        if (pkQuestion->m_pkLeftButton)
-            pkQuestion->m_pkLeftButton->AddCommandLink(iCommand, "Yse");
-        if (pkQuestion->m_pkRightButton)
-            pkQuestion->m_pkRightButton->AddCommandLink(iCommand, "No");
+        pkUI->LinkMessageBoxButton(iBox, true, iCommand, "Yse");
+        pkUI->LinkMessageBoxButton(iBox, false, iCommand, "No");
     }
-    pkQuestion->SetCountDown(true, 20.0f);
+    pkUI->SetMessageBoxCountDown(iBox, true, 20.0f);
 }
 } // namespace battlecmd

@@ -6,9 +6,13 @@
 #include "BattleCommandFixture.h"
 #include "CAppBattleResultText.h"
 #include "CAppBattleStartCountdown.h"
+#include "CAppCommandManager.h"
 #include "CmdDuel.h"
+#include "CmdPartyBattle.h"
 #include "CmdWarPvpRingOut.h"
 #include "ObjectCommandTarget.h"
+#include "UICommandLink.h"
+#include "UICommandTargetDouble.h"
 
 #include <string>
 #include <vector>
@@ -301,5 +305,58 @@ TEST_F(CmdDuelTest, TheEndPoseIsForALivingPlayerStillInTheWorld)
     ObjectCommandTarget::Set(nullptr);
     EXPECT_EQ(kPoses.m_kCalls,
               (std::vector<std::string>{"stance 850 off", "pose 850 won", "stance 700 off", "pose 700 lost"}));
+}
+} // namespace
+
+namespace
+{
+TEST_F(CmdDuelTest, TheSurrenderQuestionLinksTheDuelsOrThePartyBattlesAnswer)
+{
+    CAppCommandManager::Create();
+    RegisterCommand("CID_PVPSURRENDERREQYEST", new CmdSurrenderRequest);
+    RegisterCommand("CID_PARTYPVPSURRENDERREQYEST", new CmdWarTvtSurrenderRequest);
+    const std::int32_t iDuel = CAppCommandManager::GetInstance()->GetCommandID("CID_PVPSURRENDERREQYEST");
+    const std::int32_t iParty = CAppCommandManager::GetInstance()->GetCommandID("CID_PARTYPVPSURRENDERREQYEST");
+    UIDouble kUI;
+    UICommandTarget::Set(&kUI);
+    // A plain duel, then a party battle with a bet of 0.5 percent (the text's argument is the percentage).
+    Box()->SetStakeState(0);
+    Run<CmdSurrenderMessageBox>();
+    Box()->SetStakeState(1);
+    Box()->SetStakePercent(0.5f);
+    CAppPartySystem::GetInstance()->SetPartyBattle(true);
+    Run<CmdSurrenderMessageBox>();
+    UICommandTarget::Set(nullptr);
+    CAppCommandManager::DestroyInstance();
+    const std::string kDuel = std::to_string(iDuel), kParty = std::to_string(iParty);
+    EXPECT_EQ(kUI.m_kCalls,
+              (std::vector<std::string>{"box  |SINGLE_BATTLEAPPLY_MSG6|1|1|modal", "link box 1 left " + kDuel + "|Yse",
+                                        "link box 1 right " + kDuel + "|No", "count down box 1 right 20",
+                                        "box  |SINGLE_BATTLEAPPLY_MSG8|1|1|modal", "link box 1 left " + kParty + "|Yse",
+                                        "link box 1 right " + kParty + "|No", "count down box 1 right 20"}));
+}
+
+TEST_F(CmdDuelTest, TheBetBoxOpensWithoutABetAndItsButtonAsksForTheDuel)
+{
+    CAppCommandManager::Create();
+    RegisterCommand("CID_PVPREQUEST", new CmdWarPvpRequest);
+    RegisterCommand("CID_TVTREQUEST", new CmdWarTvtAskRequest);
+    UIDouble kUI;
+    UIDoubleObject* pkButton = kUI.Add(60, UIDoubleObject::PLAIN, "UID_BATTLEMSGBOX_REQUEST_BT");
+    pkButton->AddCommandLink(0, "old");
+    UICommandTarget::Set(&kUI);
+    Box()->SetStakeChoice(1, 2);
+    Run<CmdShowPvpExpBattingbox>();
+    EXPECT_EQ(Box()->GetStakeType(), 0u);
+    ASSERT_NE(pkButton->GetCommandLink(0), nullptr);
+    EXPECT_EQ(pkButton->GetCommandLink(1), nullptr);
+    EXPECT_EQ(pkButton->GetCommandLink(0)->GetCommandID(),
+              CAppCommandManager::GetInstance()->GetCommandID("CID_PVPREQUEST"));
+    Run<CmdShowPartyPvpExpBattingbox>();
+    EXPECT_EQ(pkButton->GetCommandLink(1), nullptr);
+    EXPECT_EQ(pkButton->GetCommandLink(0)->GetCommandID(),
+              CAppCommandManager::GetInstance()->GetCommandID("CID_TVTREQUEST"));
+    UICommandTarget::Set(nullptr);
+    CAppCommandManager::DestroyInstance();
 }
 } // namespace
