@@ -119,7 +119,7 @@ void PlaySound(const char* pcEventName)
 
 float FlagHeight(float fX, float fY, float fZ)
 {
-    const CAppSceneManager* pkScenes = CAppSceneManager::GetInstance();
+    const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
     const float fGround = pkScenes ? pkScenes->GetGroundHeight(fX, fY, fZ + 200.0f) : CAppSceneBase::NO_GROUND_HEIGHT;
     return fGround == CAppSceneBase::NO_GROUND_HEIGHT ? fZ : fGround + 10.0f;
 }

@@ -212,8 +212,8 @@ std::int32_t CmdWarPvpStartInform::Execute()
         return 0;
     pkAvatar->SetDuelOpponent(m_uiOpponentID);
     StartCountdown(m_uiMilliseconds, 0);
-    CAppEffectManager::GetInstance()->CreateEffectAt(FLAG_EFFECT, NiVector3(m_afFlag[0], m_afFlag[1], m_afFlag[2]),
-                                                     false);
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->CreateEffectAt(FLAG_EFFECT, NiVector3(m_afFlag[0], m_afFlag[1], m_afFlag[2]), false);
     PlaySound("DUELCOUNTDOWN");
     return 0;
 }
@@ -254,7 +254,8 @@ const FinishTexts* FinishTextsOf(std::uint32_t uiKind)
 
 std::int32_t CmdWarPvpFinishInform::Execute()
 {
-    CAppEffectManager::GetInstance()->RemoveEffectsByName(FLAG_EFFECT);
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->RemoveEffectsByName(FLAG_EFFECT);
     CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(GetAvatar());
     if (!pkAvatar)
         return 0;
@@ -315,9 +316,9 @@ std::int32_t CmdWarFinishInform::Execute()
         if (pkObject == GetAvatar())
             pkActor->StopMove();
     }
-    else if (NiNode* pkHead = pkActor->GetHeadNode())
-        CAppEffectManager::GetInstance()->CreateEffectOnNodeUnowned(m_bWon ? "pvp_se_win.nif" : "pvp_se_lose.nif",
-                                                                    pkHead, false);
+    else if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer(); pkEffects && pkActor->GetHeadNode())
+        pkEffects->CreateEffectOnNodeUnowned(m_bWon ? "pvp_se_win.nif" : "pvp_se_lose.nif", pkActor->GetHeadNode(),
+                                             false);
     if (pkObjects)
         pkObjects->PlayDuelEndPose(*pkActor, m_bWon);
     return 0;

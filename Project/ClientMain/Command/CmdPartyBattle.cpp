@@ -212,9 +212,9 @@ std::int32_t CmdWarTvtStartInform::Execute()
     pkParty->SetBattleRecord(kArena);
     StartCountdown(m_uiMilliseconds, 0);
     const CAppMapInfo* pkMap = CAppMapInfoTable::GetInstance()->GetCurrentMapInfo();
-    if (pkMap && m_kMapCode == pkMap->GetMapCode())
-        CAppEffectManager::GetInstance()->CreateEffectAt(FLAG_EFFECT, NiVector3(m_afFlag[0], m_afFlag[1], m_afFlag[2]),
-                                                         false);
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (pkEffects && pkMap && m_kMapCode == pkMap->GetMapCode())
+        pkEffects->CreateEffectAt(FLAG_EFFECT, NiVector3(m_afFlag[0], m_afFlag[1], m_afFlag[2]), false);
     PlaySound("DUELSTART");
     CAppBattleMsgBoxSystem* pkBox = CAppBattleMsgBoxSystem::GetInstance();
     pkBox->SetStakeState(m_fPercent != 0.0f ? 1 : 0);
@@ -348,6 +348,7 @@ std::int32_t CmdTvtFinishInform::Execute()
     }
     RefreshBattleMemberNames(*pkParty);
     pkParty->SetPartyBattle(false);
-    CAppEffectManager::GetInstance()->RemoveEffectsByName(FLAG_EFFECT);
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->RemoveEffectsByName(FLAG_EFFECT);
     return 0;
 }
