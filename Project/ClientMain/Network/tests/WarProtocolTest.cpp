@@ -8,6 +8,7 @@
 
 #include "CAppBattleStartCountdown.h"
 #include "CAppCommandQueue.h"
+#include "CAppFontManager.h"
 #include "CAppPartySystem.h"
 #include "CAppStageManager.h"
 #include "CAppTimeLimitObjectManager.h"
@@ -34,6 +35,10 @@ protected:
     void TearDown() override
     {
         CAppCommandQueue::DestroyInstance();
+        // The countdowns the announcements start, with the fonts of their texts, and the battle state.
+        CAppTimeLimitObjectManager::DestroyInstance();
+        CAppFontManager::DestroyInstance();
+        CAppPartySystem::DestroyInstance();
         CAppBattleServices::Set(nullptr);
         CAppChatGameServices::Set(nullptr);
         LoginExchangeFixture::TearDown();
@@ -171,7 +176,6 @@ TEST_F(WarProtocolTest, AnnouncementsRunAtOnceAtSeaAndWaitForLaneOneOnLand)
     ASSERT_NE(pkCountdown, nullptr);
     EXPECT_EQ(pkCountdown->GetMode(), 1);
     EXPECT_FLOAT_EQ(pkCountdown->GetRemainingTime(), 9.0f);
-    CAppTimeLimitObjectManager::GetInstance()->Clear();
 
     // A finish with its skip byte set builds nothing; without it the flag goes with the object.
     pkStages->SetWorldType(eWorldLand);
@@ -248,7 +252,45 @@ TEST_F(WarProtocolTest, TeamMemberReportsKeepSixRecordsAndNeverReadPastThePayloa
     kShort.U32(9).U8(1).U8(8).Append(Entry(0)).Append(Entry(1));
     EXPECT_FALSE(Dispatch(25, 58, kShort.Get()));
     EXPECT_EQ(Lane1(), 0u);
-    CAppPartySystem::DestroyInstance();
+}
+
+TEST_F(WarProtocolTest, EveryAnnouncementTakesExactAndLongBodiesAndRefusesShortOnes)
+{
+    // Each announcement's exact body; one byte less is refused without a command, extra bytes are ignored.
+    struct Case
+    {
+        std::uint8_t ucSubtype;
+        Bytes kBody;
+    };
+    const Case akCases[] = {
+        {2, PayloadBuilder().U32(6001).Get()},
+        {3, PayloadBuilder().U32(6001).U8(1).U8(0).Get()},
+        {15, PayloadBuilder().U32(6001).U32(0).Get()},
+        {20, PayloadBuilder().U32(6001).U32(0).U32(0).U32(0).U32(1).U32(5000).Get()},
+        {21, PayloadBuilder().U32(6001).U32(0).Get()},
+        {30, PayloadBuilder().U8(1).U32(5000).Get()},
+        {55, PayloadBuilder().U32(6001).U32(0).Get()},
+        {56, PayloadBuilder().U32(32).Text("a01_001", 7).U32(0).U32(0).U32(0).U32(0).U32(5000).U32(0).Get()},
+        {58, PayloadBuilder().U32(32).U8(0).U8(1).Fill(62, 'm').Get()},
+        {61, PayloadBuilder().U32(32).U32(0).Get()},
+        {62, PayloadBuilder().U32(32).U32(6001).U32(4).Get()},
+        {70, PayloadBuilder().U8(0).U32(0).Get()},
+        {71, PayloadBuilder().U32(32).U16(3).Get()},
+    };
+    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    for (const Case& kCase : akCases)
+    {
+        Bytes kShort = kCase.kBody;
+        kShort.pop_back();
+        EXPECT_FALSE(Dispatch(25, kCase.ucSubtype, kShort)) << int(kCase.ucSubtype);
+        EXPECT_EQ(Lane1(), 0u) << int(kCase.ucSubtype);
+        ASSERT_TRUE(Dispatch(25, kCase.ucSubtype, kCase.kBody)) << int(kCase.ucSubtype);
+        Bytes kLong = kCase.kBody;
+        kLong.insert(kLong.end(), 9, '\xFF');
+        ASSERT_TRUE(Dispatch(25, kCase.ucSubtype, kLong)) << int(kCase.ucSubtype);
+        EXPECT_EQ(TakeLane1().size(), 2u) << int(kCase.ucSubtype);
+    }
+    EXPECT_TRUE(m_kLog.empty());
 }
 
 TEST_F(WarProtocolTest, RequestsCarryTheChallengedAndTheRate)
