@@ -256,15 +256,16 @@ std::int32_t CmdWarPvpFinishInform::Execute()
 {
     if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
         pkEffects->RemoveEffectsByName(FLAG_EFFECT);
+    // The duel is over in every case: no bet agreed any more.
+    CAppBattleMsgBoxSystem* pkBox = CAppBattleMsgBoxSystem::GetInstance();
+    const bool bBet = pkBox->GetStakeState() != 0;
+    pkBox->SetStakeState(CAppBattleMsgBoxSystem::NO_BATTLE);
     CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(GetAvatar());
     if (!pkAvatar)
         return 0;
     const AppObjectID uiOpponentID = pkAvatar->GetDuelOpponent();
     pkAvatar->SetDuelOpponent(0xFFFFFFFFu);
     RemoveCountdown();
-    CAppBattleMsgBoxSystem* pkBox = CAppBattleMsgBoxSystem::GetInstance();
-    const bool bBet = pkBox->GetStakeState() != 0;
-    pkBox->SetStakeState(CAppBattleMsgBoxSystem::NO_BATTLE);
     if (m_uiKind > 6)
         return 0;
     const bool bWon = m_uiWinnerID == pkAvatar->GetObjectID();
