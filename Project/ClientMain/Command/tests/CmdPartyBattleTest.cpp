@@ -4,10 +4,14 @@
 #include <bit>
 
 #include "BattleCommandFixture.h"
+#include "CAppActorHeadInfo.h"
 #include "CAppBattleStartCountdown.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
+#include "CAppNameColorTable.h"
+#include "CmdDuel.h"
 #include "CmdPartyBattle.h"
+#include "TestFolder.h"
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -241,5 +245,53 @@ TEST_F(CmdPartyBattleTest, LineUpsKeepSixRecordsOfTheBodyTheyWereGiven)
     kLive.Set(OTHER_PARTY, 2);
     kLive.Execute();
     EXPECT_EQ(Party()->GetOpponentSide().m_iLiveCount, 2);
+}
+
+TEST_F(CmdPartyBattleTest, NameColoursShowTheDuelOpponentAndReturnToTheAlignment)
+{
+    // Every name colour distinct: entry i is (i / 25.5, 0, 0).
+    TestFolder kFolder;
+    std::string kText;
+    for (std::int32_t i = 0; i < CAppNameColorTable::COLOR_COUNT; ++i)
+        kText += std::string("[") + CAppNameColorTable::GetSectionName(i) + "]\r\nRGB=" + std::to_string(i * 10) +
+                 ",0,0\r\n";
+    kFolder.WriteFile("ColorTable.ini", kText);
+    CAppNameColorTable& kColors = CAppNameColorTable::GetInstance();
+    kColors.Load(kFolder.Path("ColorTable.ini").c_str());
+    const NiColorA kAligned = kColors.GetColor(CAppObjectBase::GetAlignmentColorIndex(0));
+    CAppUserActor* pkRival = Player(920, 92, "Rival");
+    pkRival->CreateHeadInfo();
+    const auto NameColor = [pkRival] { return pkRival->GetHeadInfo()->GetNameColor(); };
+
+    // The duel's start shows the opponent in colour 1; its end pose takes the alignment's colour back.
+    CmdWarPvpStartInform kStart;
+    kStart.Set(920, 0.0f, 0.0f, 0.0f, 0, 1000);
+    kStart.Execute();
+    EXPECT_EQ(NameColor(), kColors.GetColor(1));
+    CmdWarFinishInform kEnd;
+    kEnd.Set(920, false);
+    kEnd.Execute();
+    EXPECT_EQ(NameColor(), kAligned);
+
+    // A party battle: the avatar leaving refreshes every registered member of the line-ups.
+    Start(10000);
+    std::vector<char> kRecord(CmdWarTvtMemberInform::RECORD_SIZE, 0);
+    const std::uint32_t uiID = 920;
+    std::memcpy(kRecord.data() + 58, &uiID, 4);
+    CmdWarTvtMemberInform kMembers;
+    ASSERT_TRUE(kMembers.Set(OTHER_PARTY, 0, 1, kRecord.data(), static_cast<std::uint32_t>(kRecord.size())));
+    kMembers.Execute();
+    pkRival->GetHeadInfo()->SetNameColor(kColors.GetColor(1));
+    CmdTvtMemberOutInform kOut;
+    kOut.Set(OWN_PARTY, AVATAR_ID, 0);
+    kOut.Execute();
+    EXPECT_EQ(NameColor(), kAligned);
+    // The end of the battle does the same.
+    pkRival->GetHeadInfo()->SetNameColor(kColors.GetColor(1));
+    CmdTvtFinishInform kFinish;
+    kFinish.Set(OTHER_PARTY, 0);
+    kFinish.Execute();
+    EXPECT_EQ(NameColor(), kAligned);
+    kColors.Load(nullptr);
 }
 } // namespace
