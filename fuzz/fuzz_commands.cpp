@@ -3,6 +3,7 @@
 // whose lookups find nothing (any registered name answers a UI id with no object behind it); with the UI, the shell,
 // quest, map, developer, object and social faces answer too (a talking NPC, an area, a chosen file name, a context
 // menu opened on the target).
+#include "CAppActorBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
@@ -95,6 +96,7 @@ public:
     void CloseAllMessageBoxes() override {}
     void ReleaseMouseOver() override {}
     std::int32_t GetListHoverRow(UIObjectBase*) override { std::abort(); }
+    bool SetMessageBoxCountDown(std::int32_t, bool, float) override { return true; }
 };
 
 EmptyUI s_kUI;
@@ -119,6 +121,10 @@ public:
     void PushBackAfterDamage(CAppObjectBase&, std::int32_t, std::int32_t, const NiVector3&, const NiVector3&) override
     {
     }
+    // Duel and party battle (family 25).
+    void SetDuelStance(CAppActorBase& kActor, bool bOn) override { m_uiDuelCalls += kActor.GetObjectID() + bOn; }
+    void PlayDuelEndPose(CAppActorBase& kActor, bool bWon) override { m_uiDuelCalls += kActor.GetObjectID() + bWon; }
+    std::uint32_t m_uiDuelCalls = 0;
     void ToggleChatForm(ChatForm, bool) override {}
     void ToggleChatOptionWindow() override {}
     bool IsContextMenuOnTarget() override { return true; }

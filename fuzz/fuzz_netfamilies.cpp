@@ -87,7 +87,6 @@
 #include "CAppUserActor.h"
 #include "CTimerCommandMgr.h"
 #include "CmdAct.h"
-#include "CmdBattleInform.h"
 #include "CmdPlayerAllInfo.h"
 #include "CmdSkillBuff.h"
 #include "FuzzBankFusionSinks.h"
@@ -483,13 +482,6 @@ public:
     {
         m_stSum += kNotice.m_auiValues[0] + kNotice.m_auiValues[2] + static_cast<std::size_t>(kNotice.m_fRate != 0.0f);
     }
-    void OnBattleInform(const CmdBattleInform& kCommand) override
-    {
-        for (std::uint32_t i = 0; i < CmdBattleInform::VALUE_CNT; ++i)
-            m_stSum += kCommand.GetValue(i);
-        for (const CAppTvtMemberEntry& kMember : kCommand.GetMembers())
-            m_stSum += std::strlen(kMember.m_acName) + kMember.m_uiF;
-    }
     std::size_t m_stSum = 0;
 };
 
@@ -833,6 +825,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
             stSum += pkMember->GetBuffs().size() + pkMember->GetBuffIcons().size() + pkMember->GetMapCode().size() +
                      pkMember->GetLevel(0) + pkMember->GetLevelText().size() +
                      static_cast<std::size_t>(pkMember->GetHPRate() != 0.0f);
+        }
+        // The party battle the war family's announcements set: the arena and both line-ups.
+        const CAppPartySystem::BattleArena& kArena = pkParty->GetBattleRecord();
+        stSum += kArena.m_kMapCode.size() + static_cast<std::size_t>(kArena.m_afCentre[2] != kArena.m_afCentre[2]) +
+                 static_cast<std::uint32_t>(pkParty->GetOpponentPartyID()) + (pkParty->IsInPartyBattle() ? 1 : 0);
+        for (const CAppPartySystem::BattleSide* pkSide : {&pkParty->GetOwnSide(), &pkParty->GetOpponentSide()})
+        {
+            if (pkSide->m_iCount < 0 || pkSide->m_iCount > static_cast<std::int32_t>(CAppPartySystem::BATTLE_SLOTS))
+                __builtin_trap();
+            for (std::int32_t i = 0; i < pkSide->m_iCount; ++i)
+                stSum += pkSide->m_akRecords[i].m_kName.size() + pkSide->m_akRecords[i].m_uiObjectID;
+            stSum += static_cast<std::uint32_t>(pkSide->m_iLiveCount);
         }
         CAppPartySystem::DestroyInstance();
     }

@@ -38,7 +38,6 @@
 #include "CAppTradeItem.h"
 #include "CAppTradeMsgProtocolManager.h"
 #include "CAppTradeRequestNotice.h"
-#include "CmdBattleInform.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
 #include "SocialServicesFuzz.h"
@@ -168,7 +167,6 @@ public:
                                                                fSeconds);
         CAppMailNotifySystem::GetInstance()->AddNotice(std::move(pkNotice));
     }
-    void OnBattleInform(const CmdBattleInform&) override { ++m_stSum; }
 
 private:
     static CAppPCTradeSystem* Trade() { return CAppPCTradeSystem::GetInstance(); }

@@ -278,6 +278,22 @@ bool WriteSeed(const std::string& kFolder, const Seed& kSeed)
     return WriteSeedFile(kFolder, kSeed.m_pcName, kBytes);
 }
 
+// A party battle line-up (25, 58): party 32, leader slot 0, the claimed count and that many 62-byte records
+// present: class, face, level, a name filling its 27 UTF-16 units, the object id at byte 58.
+Bytes TeamMembers(std::uint8_t ucCount, std::uint32_t uiPresent)
+{
+    PayloadBuilder kList;
+    kList.U32(32).U8(0).U8(ucCount);
+    for (std::uint32_t i = 0; i < uiPresent; ++i)
+    {
+        kList.U8(2).U8(1).U16(30);
+        for (int u = 0; u < 27; ++u)
+            kList.U16('A' + u % 26);
+        kList.U32(6001 + i);
+    }
+    return kList.Get();
+}
+
 // A party member record (68 bytes): id, offline flag, name, class, face, two bytes, ready flag.
 Bytes PartyMember(std::uint32_t uiID, const char* pcName)
 {
@@ -1633,6 +1649,35 @@ int main(int iArgc, char** ppcArgv)
         {"team_start", 25, 56,
          PayloadBuilder().U32(1).U32(2).U16(3).U8(4).Fill(12).U32(5).U32(6).U32(0x3F000000).Get()},
         {"war_finish_skip", 25, 3, PayloadBuilder().U32(1001).U8(1).U8(1).Get()},
+        // The announcements the duel and party battle commands run: results, a death and a pose, a start on a map
+        // with its code, line-ups of 0, 6 and 9 records with names filling their UTF-16 fields, one record short, the
+        // finish of each kind, members leaving for each reason, ring-offs and living counts.
+        {"duel_ask_result", 25, 15, PayloadBuilder().U32(6001).U32(0).Get()},
+        {"duel_die", 25, 2, PayloadBuilder().U32(6001).Get()},
+        {"war_finish_won", 25, 3, PayloadBuilder().U32(1001).U8(1).U8(0).Get()},
+        {"team_answer_result", 25, 55, PayloadBuilder().U32(6001).U32(1).Get()},
+        {"team_start_map", 25, 56,
+         PayloadBuilder()
+             .U32(32)
+             .Text("a01_001", 7)
+             .U32(0x41200000)
+             .U32(0x41A00000)
+             .U32(0)
+             .U32(0)
+             .U32(10000)
+             .U32(0x3C23D70A)
+             .Get()},
+        {"team_members_none", 25, 58, PayloadBuilder().U32(32).U8(0).U8(0).Get()},
+        {"team_members_six", 25, 58, TeamMembers(6, 6)},
+        {"team_members_nine", 25, 58, TeamMembers(9, 9)},
+        {"team_members_short", 25, 58, TeamMembers(6, 5)},
+        {"team_finish_result", 25, 61, PayloadBuilder().U32(32).U32(0).Get()},
+        {"team_finish_cancel", 25, 61, PayloadBuilder().U32(31).U32(1).Get()},
+        {"team_member_out_2", 25, 62, PayloadBuilder().U32(31).U32(6001).U32(2).Get()},
+        {"team_member_out_4", 25, 62, PayloadBuilder().U32(31).U32(1001).U32(4).Get()},
+        {"team_ring_off", 25, 70, PayloadBuilder().U8(1).U32(15000).Get()},
+        {"team_ring_back", 25, 70, PayloadBuilder().U8(0).U32(0).Get()},
+        {"team_live_count", 25, 71, PayloadBuilder().U32(32).U16(3).Get()},
         // The pet's parameter messages: the stats block, single words (one past the block), traits and grades
         // (index 3 past the three traits), the grade, MP, and a summon result cut short.
         {"pet_stats_block", 8, 52, PayloadBuilder().Fill(4 * 58, 3).Get()},

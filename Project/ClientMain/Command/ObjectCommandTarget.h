@@ -31,4 +31,9 @@ public:
     // also remembers that it was pushed.
     virtual void PushBackAfterDamage(CAppObjectBase& kObject, std::int32_t iValue1, std::int32_t iValue2,
                                      const NiVector3& kPoint1, const NiVector3& kPoint2) = 0;
+
+    // Duel and party battle (family 25): a player's duel stance on or off, and the winner's (bWon) or loser's
+    // pose a player character or ship takes at the end of a fight.
+    virtual void SetDuelStance(CAppActorBase& kActor, bool bOn) = 0;
+    virtual void PlayDuelEndPose(CAppActorBase& kActor, bool bWon) = 0;
 };

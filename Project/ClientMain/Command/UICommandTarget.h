@@ -103,4 +103,8 @@ public:
     virtual void ReleaseMouseOver() = 0;
     // A list control's data row under the mouse (-1: none, or not a list control).
     virtual std::int32_t GetListHoverRow(UIObjectBase* pkObject) = 0;
+
+    // Duel and party battle (family 25): a shown message box fires its right (or left) button by itself after the
+    // seconds, counting down on the box; false without such a box.
+    virtual bool SetMessageBoxCountDown(std::int32_t iBoxID, bool bRight, float fSeconds) = 0;
 };

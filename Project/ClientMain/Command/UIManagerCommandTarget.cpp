@@ -320,3 +320,13 @@ std::int32_t UIManagerCommandTarget::GetListHoverRow(UIObjectBase* pkObject)
     const UIListControl* pkList = NiCastTo<UIListControl>(pkObject);
     return pkList ? pkList->GetHoveredIndex() : -1;
 }
+
+bool UIManagerCommandTarget::SetMessageBoxCountDown(std::int32_t iBoxID, bool bRight, float fSeconds)
+{
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstancePointer();
+    UIMessageBox* pkBox = pkBoxes && iBoxID >= 0 ? pkBoxes->GetMessageBox(iBoxID) : nullptr;
+    if (!pkBox)
+        return false;
+    pkBox->SetCountDown(bRight, fSeconds);
+    return true;
+}

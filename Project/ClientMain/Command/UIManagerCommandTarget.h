@@ -57,4 +57,6 @@ public:
     void CloseAllMessageBoxes() override;
     void ReleaseMouseOver() override;
     std::int32_t GetListHoverRow(UIObjectBase* pkObject) override;
+    // Duel and party battle (family 25).
+    bool SetMessageBoxCountDown(std::int32_t iBoxID, bool bRight, float fSeconds) override;
 };

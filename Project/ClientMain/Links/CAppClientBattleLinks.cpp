@@ -7,7 +7,6 @@
 #include "CAppMailNotifySystem.h"
 #include "CAppPartyBattleApplyNotice.h"
 #include "CAppUIManager.h"
-#include "CAppUnansweredServices.h"
 #include "UINode.h"
 
 namespace
@@ -59,9 +58,4 @@ void CAppClientBattleLinks::EnableStakeAmounts(bool bEnabled)
     for (std::uint32_t i = 0; i < pkGroup->GetChildCount(); ++i)
         if (UIObjectBase* pkButton = pkGroup->GetChildAt(i))
             pkButton->SetDisable(!bEnabled);
-}
-
-void CAppClientBattleLinks::OnBattleInform(const CmdBattleInform&)
-{
-    ReportNotBuilt(CAppUnanswered::eBattleCommands);
 }

@@ -18,3 +18,13 @@ void CAppClientObjectCommandLinks::PushBackAfterDamage(CAppObjectBase&, std::int
 {
     ReportNotBuilt(CAppUnanswered::ePushBackAfterDamage);
 }
+
+void CAppClientObjectCommandLinks::SetDuelStance(CAppActorBase&, bool)
+{
+    ReportNotBuilt(CAppUnanswered::eDuelStanceAndPoses);
+}
+
+void CAppClientObjectCommandLinks::PlayDuelEndPose(CAppActorBase&, bool)
+{
+    ReportNotBuilt(CAppUnanswered::eDuelStanceAndPoses);
+}

@@ -14,4 +14,7 @@ public:
     void UpdateShipFollow() override;
     void PushBackAfterDamage(CAppObjectBase& kObject, std::int32_t iValue1, std::int32_t iValue2,
                              const NiVector3& kPoint1, const NiVector3& kPoint2) override;
+    // Duel and party battle (family 25): the duel stance and the end poses are stand-ins too.
+    void SetDuelStance(CAppActorBase& kActor, bool bOn) override;
+    void PlayDuelEndPose(CAppActorBase& kActor, bool bWon) override;
 };

@@ -29,10 +29,10 @@ const CAppUnansweredService s_akServices[] = {
      "the field's set-up in the other systems, the login and game entry on the new server and the network's "
      "suspension (the battle, the reservation and the switch's steps run in the guild-war system)",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
-    {"CAppBattleServices::OnBattleInform",
-     "the battle system takes a duel or team battle's start, answers, members, "
-     "ring-offs and finish",
-     "the duel and team battle commands"},
+    {"ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
+     "a player's duel stance during a duel or party battle, and the winner's and loser's poses at its end "
+     "(actions 10040 and 10020 on land, the ship leaving action 40 for 50 at sea)",
+     "no open issue builds the player actors' duel stance and end poses"},
     {"CAppFusionServices::OnFuseSucceeded", "the fuse option window's results, ended attempts and changed options",
      "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
      "option, fusion extension, pet combine"},

@@ -24,8 +24,8 @@ enum class CAppUnanswered : std::uint32_t
     eGuildNpcDialog,
     // CAppGuildWarWorld: the guild war's windows and the client systems it drives on the field and in the switch.
     eGuildWarSystem,
-    // CAppBattleServices::OnBattleInform: the battle system the duel and team battle commands drive.
-    eBattleCommands,
+    // ObjectCommandTarget::SetDuelStance, PlayDuelEndPose: a player's duel stance and its end-of-fight poses.
+    eDuelStanceAndPoses,
     // CAppFusionServices::OnFuseSucceeded, EndFuseAttempt, ApplyToFuseWindow: the fuse option window.
     eFuseOptionWindow,
     // CAppFusionServices::ClearExtensionRunning, SetExtensionTarget, CloseExtension, GetFusionPeriodMinutes.

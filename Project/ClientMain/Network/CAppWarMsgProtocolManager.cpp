@@ -11,9 +11,11 @@
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetworkManager.h"
+#include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppStageManager.h"
-#include "CmdBattleInform.h"
+#include "CmdDuel.h"
+#include "CmdPartyBattle.h"
 #include "CmdWarPvpRingOut.h"
 
 namespace
@@ -23,13 +25,6 @@ std::uint32_t FloatBits(float fValue)
     std::uint32_t uiBits = 0;
     std::memcpy(&uiBits, &fValue, sizeof uiBits);
     return uiBits;
-}
-
-float BitsFloat(std::uint32_t uiBits)
-{
-    float fValue = 0.0f;
-    std::memcpy(&fValue, &uiBits, sizeof fValue);
-    return fValue;
 }
 
 // Shows the message of the result when the code is one of the handler's.
@@ -65,36 +60,26 @@ void PostAtSeaAtOnce(CAppCommandBase* pkCommand)
     Post(pkCommand);
 }
 
-// A command of the kind carrying the leading u32 values of the payload.
-bool PostValues(const char* pMsg, std::uint32_t uiLength, CmdBattleInform::Kind eKind, std::uint32_t uiCount,
-                bool bAtSea)
+// The leading u32 values of the payload; false when it is shorter.
+template <std::size_t N> bool ReadValues(const char* pMsg, std::uint32_t uiLength, std::uint32_t (&auiValues)[N])
 {
     CAppMsgReader kReader(pMsg, uiLength);
-    std::uint32_t auiValues[4] = {};
-    for (std::uint32_t i = 0; i < uiCount; ++i)
-        if (!kReader.U32(auiValues[i]))
+    for (std::uint32_t& uiValue : auiValues)
+        if (!kReader.U32(uiValue))
             return false;
-    auto* pkCommand = new CmdBattleInform(eKind);
-    for (std::uint32_t i = 0; i < uiCount; ++i)
-        pkCommand->SetValue(i, auiValues[i]);
-    if (bAtSea)
-        PostAtSeaAtOnce(pkCommand);
-    else
-        Post(pkCommand);
     return true;
 }
 
-// A u8 flag and a u32 length in milliseconds.
-bool PostFlagTime(const char* pMsg, std::uint32_t uiLength, CmdBattleInform::Kind eKind)
+// A u8 flag and a u32 length in milliseconds: a ring-out of the duel or a ring-off of the party battle.
+template <class T> bool PostRingOut(const char* pMsg, std::uint32_t uiLength)
 {
     CAppMsgReader kReader(pMsg, uiLength);
     std::uint8_t ucFlag = 0;
     std::uint32_t uiMilliseconds = 0;
     if (!kReader.U8(ucFlag) || !kReader.U32(uiMilliseconds))
         return false;
-    auto* pkCommand = new CmdBattleInform(eKind);
-    pkCommand->SetValue(0, ucFlag);
-    pkCommand->SetValue(1, uiMilliseconds);
+    auto* pkCommand = new T;
+    pkCommand->SetRingOut(ucFlag != 0, uiMilliseconds);
     PostAtSeaAtOnce(pkCommand);
     return true;
 }
@@ -257,16 +242,22 @@ bool CAppWarMsgProtocolManager::RecvAlterCampCode(const char* pMsg, std::uint32_
             pkAvatar->SetCamp(iCode, iID);
         return true;
     }
-    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
-    if (CAppActorBase* pkActor = pkObject ? NiCastTo<CAppActorBase>(pkObject) : nullptr)
-        pkActor->SetCamp(iCode, iID);
+    // Another actor takes them on the loader thread, in order with the object commands that build it.
+    auto* pkCommand = new CmdWarAlterHTTCode;
+    pkCommand->Set(uiObjectID, iCode, iID);
+    CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
     return true;
 }
 
 bool CAppWarMsgProtocolManager::RecvWarDie(const char* pMsg, std::uint32_t uiLength)
 {
-    return PostValues(pMsg, uiLength, CmdBattleInform::eWarDieInform, 1, true);
+    std::uint32_t auiValues[1] = {};
+    if (!ReadValues(pMsg, uiLength, auiValues))
+        return false;
+    auto* pkCommand = new CmdWarDieInform;
+    pkCommand->Set(auiValues[0]);
+    PostAtSeaAtOnce(pkCommand);
+    return true;
 }
 
 bool CAppWarMsgProtocolManager::RecvWarFinish(const char* pMsg, std::uint32_t uiLength)
@@ -279,9 +270,8 @@ bool CAppWarMsgProtocolManager::RecvWarFinish(const char* pMsg, std::uint32_t ui
         return false;
     if (ucSkip != 0)
         return true;
-    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarFinishInform);
-    pkCommand->SetValue(0, uiObjectID);
-    pkCommand->SetValue(1, ucFlag);
+    auto* pkCommand = new CmdWarFinishInform;
+    pkCommand->Set(uiObjectID, ucFlag != 0);
     PostAtSeaAtOnce(pkCommand);
     return true;
 }
@@ -317,9 +307,8 @@ bool CAppWarMsgProtocolManager::RecvWarPvpAnswer(const char* pMsg, std::uint32_t
     std::uint32_t uiAnswer = 0;
     if (!kReader.U32(uiObjectID) || !kReader.U32(uiAnswer))
         return false;
-    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarPvpAskInform);
-    pkCommand->SetValue(0, uiAnswer);
-    pkCommand->SetValue(1, uiObjectID);
+    auto* pkCommand = new CmdWarPvpAskInform;
+    pkCommand->Set(uiAnswer, uiObjectID);
     Post(pkCommand);
     return true;
 }
@@ -334,19 +323,21 @@ bool CAppWarMsgProtocolManager::RecvWarPvpStart(const char* pMsg, std::uint32_t 
     if (!kReader.U32(uiOpponent) || !kReader.FiniteF32(afPos[0]) || !kReader.FiniteF32(afPos[1]) ||
         !kReader.FiniteF32(afPos[2]) || !kReader.U32(uiValue) || !kReader.U32(uiLimit))
         return false;
-    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarPvpStartInform);
-    pkCommand->SetValue(0, uiOpponent);
-    pkCommand->SetValue(1, uiValue);
-    pkCommand->SetValue(2, uiLimit);
-    for (std::uint32_t i = 0; i < 3; ++i)
-        pkCommand->SetFloat(i, afPos[i]);
+    auto* pkCommand = new CmdWarPvpStartInform;
+    pkCommand->Set(uiOpponent, afPos[0], afPos[1], afPos[2], uiValue, uiLimit);
     Post(pkCommand);
     return true;
 }
 
 bool CAppWarMsgProtocolManager::RecvWarPvpFinish(const char* pMsg, std::uint32_t uiLength)
 {
-    return PostValues(pMsg, uiLength, CmdBattleInform::eWarPvpFinishInform, 2, true);
+    std::uint32_t auiValues[2] = {};
+    if (!ReadValues(pMsg, uiLength, auiValues))
+        return false;
+    auto* pkCommand = new CmdWarPvpFinishInform;
+    pkCommand->Set(auiValues[0], auiValues[1]);
+    PostAtSeaAtOnce(pkCommand);
+    return true;
 }
 
 bool CAppWarMsgProtocolManager::RecvSurrenderResult(const char* pMsg, std::uint32_t uiLength)
@@ -360,15 +351,7 @@ bool CAppWarMsgProtocolManager::RecvSurrenderResult(const char* pMsg, std::uint3
 
 bool CAppWarMsgProtocolManager::RecvWarPvpRingOut(const char* pMsg, std::uint32_t uiLength)
 {
-    CAppMsgReader kReader(pMsg, uiLength);
-    std::uint8_t ucFlag = 0;
-    std::uint32_t uiMilliseconds = 0;
-    if (!kReader.U8(ucFlag) || !kReader.U32(uiMilliseconds))
-        return false;
-    auto* pkCommand = new CmdWarPvpRingOut;
-    pkCommand->SetRingOut(ucFlag != 0, uiMilliseconds);
-    PostAtSeaAtOnce(pkCommand);
-    return true;
+    return PostRingOut<CmdWarPvpRingOut>(pMsg, uiLength);
 }
 
 bool CAppWarMsgProtocolManager::RecvWarTvtAskResult(const char* pMsg, std::uint32_t uiLength)
@@ -397,39 +380,30 @@ bool CAppWarMsgProtocolManager::RecvWarTvtAnswer(const char* pMsg, std::uint32_t
     std::uint32_t uiAnswer = 0;
     if (!kReader.U32(uiObjectID) || !kReader.U32(uiAnswer))
         return false;
-    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarTvtAnswerInform);
-    pkCommand->SetValue(0, uiAnswer);
-    pkCommand->SetValue(1, uiObjectID);
+    auto* pkCommand = new CmdWarTvtAnswerInform;
+    pkCommand->Set(uiAnswer, uiObjectID);
     Post(pkCommand);
     return true;
 }
 
 bool CAppWarMsgProtocolManager::RecvWarTvtStart(const char* pMsg, std::uint32_t uiLength)
 {
-    // u32; a block of u32, u16, u8; three f32; u32; u32; f32 (a fraction, passed as a percentage).
+    // u32 opposing party id; the map code in 7 bytes; three f32; u32 (unused); u32 countdown in milliseconds; f32
+    // rate (a fraction, passed as a percentage).
     CAppMsgReader kReader(pMsg, uiLength);
-    std::uint32_t uiValue = 0;
-    std::uint32_t uiBlockA = 0;
-    std::uint16_t usBlockB = 0;
-    std::uint8_t ucBlockC = 0;
+    std::uint32_t uiPartyID = 0;
+    char acMapCode[8] = {};
     float afPos[3] = {};
-    std::uint32_t uiD = 0;
-    std::uint32_t uiE = 0;
-    std::uint32_t uiRateBits = 0;
-    if (!kReader.U32(uiValue) || !kReader.U32(uiBlockA) || !kReader.U16(usBlockB) || !kReader.U8(ucBlockC) ||
-        !kReader.FiniteF32(afPos[0]) || !kReader.FiniteF32(afPos[1]) || !kReader.FiniteF32(afPos[2]) ||
-        !kReader.U32(uiD) || !kReader.U32(uiE) || !kReader.U32(uiRateBits))
+    std::uint32_t uiValue = 0;
+    std::uint32_t uiMilliseconds = 0;
+    float fRate = 0.0f;
+    if (!kReader.U32(uiPartyID) || !kReader.Bytes(acMapCode, 7) || !kReader.FiniteF32(afPos[0]) ||
+        !kReader.FiniteF32(afPos[1]) || !kReader.FiniteF32(afPos[2]) || !kReader.U32(uiValue) ||
+        !kReader.U32(uiMilliseconds) || !kReader.FiniteF32(fRate))
         return false;
-    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarTvtStartInform);
-    pkCommand->SetValue(0, uiValue);
-    pkCommand->SetValue(1, uiBlockA);
-    pkCommand->SetValue(2, usBlockB);
-    pkCommand->SetValue(3, ucBlockC);
-    pkCommand->SetValue(4, uiD);
-    pkCommand->SetValue(5, uiE);
-    for (std::uint32_t i = 0; i < 3; ++i)
-        pkCommand->SetFloat(i, afPos[i]);
-    pkCommand->SetFloat(3, BitsFloat(uiRateBits) * 100.0f);
+    auto* pkCommand = new CmdWarTvtStartInform;
+    pkCommand->Set(static_cast<std::int32_t>(uiPartyID), acMapCode, afPos[0], afPos[1], afPos[2], uiValue,
+                   uiMilliseconds, fRate * 100.0f);
     Post(pkCommand);
     return true;
 }
@@ -437,31 +411,18 @@ bool CAppWarMsgProtocolManager::RecvWarTvtStart(const char* pMsg, std::uint32_t 
 bool CAppWarMsgProtocolManager::RecvWarTvtMember(const char* pMsg, std::uint32_t uiLength)
 {
     CAppMsgReader kReader(pMsg, uiLength);
-    std::uint32_t uiValue = 0;
+    std::uint32_t uiPartyID = 0;
     std::uint8_t ucValue = 0;
     std::uint8_t ucCount = 0;
-    if (!kReader.U32(uiValue) || !kReader.U8(ucValue) || !kReader.U8(ucCount) ||
+    if (!kReader.U32(uiPartyID) || !kReader.U8(ucValue) || !kReader.U8(ucCount) ||
         !kReader.Holds(ucCount, TVT_MEMBER_SIZE))
         return false;
-    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eWarTvtMemberInform);
-    pkCommand->SetValue(0, uiValue);
-    pkCommand->SetValue(1, ucValue);
-    pkCommand->SetValue(2, ucCount);
-    for (std::uint32_t i = 0; i < ucCount && i < CmdBattleInform::MAX_MEMBERS; ++i)
+    // The records follow the six header bytes; the command keeps at most six of them.
+    auto* pkCommand = new CmdWarTvtMemberInform;
+    if (!pkCommand->Set(static_cast<std::int32_t>(uiPartyID), ucValue, ucCount, pMsg + 6, uiLength - 6))
     {
-        const char* pcEntry = kReader.Span(TVT_MEMBER_SIZE);
-        CAppMsgReader kEntry(pcEntry, TVT_MEMBER_SIZE);
-        CAppTvtMemberEntry kMember;
-        kEntry.U8(kMember.m_ucA);
-        kEntry.U8(kMember.m_ucB);
-        kEntry.U16(kMember.m_usC);
-        kEntry.Bytes(kMember.m_acName, 24);
-        kMember.m_acName[24] = 0;
-        kEntry.U16(kMember.m_usD);
-        kEntry.U8(kMember.m_ucE);
-        kEntry.Skip(27);
-        kEntry.U32(kMember.m_uiF);
-        pkCommand->AddMember(kMember);
+        delete pkCommand;
+        return false;
     }
     Post(pkCommand);
     return true;
@@ -477,12 +438,24 @@ bool CAppWarMsgProtocolManager::RecvWarTvtCancelResult(const char* pMsg, std::ui
 
 bool CAppWarMsgProtocolManager::RecvTvtFinish(const char* pMsg, std::uint32_t uiLength)
 {
-    return PostValues(pMsg, uiLength, CmdBattleInform::eTvtFinishInform, 2, true);
+    std::uint32_t auiValues[2] = {};
+    if (!ReadValues(pMsg, uiLength, auiValues))
+        return false;
+    auto* pkCommand = new CmdTvtFinishInform;
+    pkCommand->Set(static_cast<std::int32_t>(auiValues[0]), auiValues[1]);
+    PostAtSeaAtOnce(pkCommand);
+    return true;
 }
 
 bool CAppWarMsgProtocolManager::RecvTvtMemberOut(const char* pMsg, std::uint32_t uiLength)
 {
-    return PostValues(pMsg, uiLength, CmdBattleInform::eTvtMemberOutInform, 3, true);
+    std::uint32_t auiValues[3] = {};
+    if (!ReadValues(pMsg, uiLength, auiValues))
+        return false;
+    auto* pkCommand = new CmdTvtMemberOutInform;
+    pkCommand->Set(static_cast<std::int32_t>(auiValues[0]), auiValues[1], auiValues[2]);
+    PostAtSeaAtOnce(pkCommand);
+    return true;
 }
 
 bool CAppWarMsgProtocolManager::RecvTvtSurrenderResult(const char* pMsg, std::uint32_t uiLength)
@@ -492,19 +465,18 @@ bool CAppWarMsgProtocolManager::RecvTvtSurrenderResult(const char* pMsg, std::ui
 
 bool CAppWarMsgProtocolManager::RecvTvtRingOff(const char* pMsg, std::uint32_t uiLength)
 {
-    return PostFlagTime(pMsg, uiLength, CmdBattleInform::eTvtRingOffInform);
+    return PostRingOut<CmdTvtRingOffInform>(pMsg, uiLength);
 }
 
 bool CAppWarMsgProtocolManager::RecvTvtLiveMemberCount(const char* pMsg, std::uint32_t uiLength)
 {
     CAppMsgReader kReader(pMsg, uiLength);
-    std::uint32_t uiValue = 0;
+    std::uint32_t uiPartyID = 0;
     std::uint16_t usCount = 0;
-    if (!kReader.U32(uiValue) || !kReader.U16(usCount))
+    if (!kReader.U32(uiPartyID) || !kReader.U16(usCount))
         return false;
-    auto* pkCommand = new CmdBattleInform(CmdBattleInform::eTvtCountLiveMemberInform);
-    pkCommand->SetValue(0, uiValue);
-    pkCommand->SetValue(1, usCount);
+    auto* pkCommand = new CmdTvtCountLiveMemberInform;
+    pkCommand->Set(static_cast<std::int32_t>(uiPartyID), usCount);
     Post(pkCommand);
     return true;
 }

@@ -1,13 +1,14 @@
 // CAppWarMsgProtocolManager: family 25, duels (PvP) and team battles (TvT), and the camp values that decide who is
 // hostile to whom. A fight is asked for, answered, started, watched over (ring-outs, members leaving, the count of
 // living members), surrendered and finished. Result handlers show the message of the codes listed for them (every
-// other code shows nothing); a challenge becomes a request notice (CAppBattleServices); the reports become battle
-// commands (CmdBattleInform, CmdWarPvpRingOut) posted to lane 1 of the command queue, or, for those the fight's
-// end may race with a sea stage's update, run at once while the world is the sea.
+// other code shows nothing); a challenge becomes a request notice (CAppBattleServices); the reports become the
+// duel and party battle announcements (CmdDuel.h, CmdPartyBattle.h) posted to lane 1 of the command queue, or, for
+// those the fight's end may race with a sea stage's update, run at once while the world is the sea.
 //
 // Camp values (subtype 1: u32 object id, u32 camp code, u32 camp id): the local player's avatar takes them at
 // once and the main actor HUD keeps them for every later avatar (while no avatar exists only the HUD keeps them);
-// another actor takes them when it exists. Main thread only.
+// another actor takes them when it exists, through CmdWarAlterHTTCode on the low lane of the object command queue
+// (the loader thread, under the global lock). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -55,7 +56,7 @@ public:
     static bool RecvWarTvtAnswerResult(const char* pMsg, std::uint32_t uiLength);
     static bool RecvWarTvtAnswer(const char* pMsg, std::uint32_t uiLength);
     static bool RecvWarTvtStart(const char* pMsg, std::uint32_t uiLength);
-    // At most six member entries are kept; the count may not claim more entries than the payload holds.
+    // At most six member records are kept; the count may not claim more records than the payload holds.
     static bool RecvWarTvtMember(const char* pMsg, std::uint32_t uiLength);
     // False in every case, after showing the message of codes 2, 4 and 5.
     static bool RecvWarTvtCancelResult(const char* pMsg, std::uint32_t uiLength);

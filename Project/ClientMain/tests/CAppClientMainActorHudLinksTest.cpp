@@ -234,7 +234,11 @@ TEST_F(ClientMainActorHudLinksTest, KeptValuesCampAndPvpFlagFollowTheMessagesAnd
     ASSERT_TRUE(Dispatch(8, 180, nettest::PayloadBuilder().U32(OTHER_ID).U32(9).Get()));
     ASSERT_TRUE(Dispatch(25, 1, nettest::PayloadBuilder().U32(OTHER_ID).U32(6).U32(8).Get()));
     EXPECT_EQ(m_kOther.GetVisualValue(), 9);
+    // The camp values reach another actor through the loader thread's low lane.
+    EXPECT_NE(m_kOther.GetCampCode(), 6);
+    EXPECT_EQ(RunLowLane(), 1);
     EXPECT_EQ(m_kOther.GetCampCode(), 6);
+    EXPECT_EQ(m_kOther.GetCampID(), 8);
     EXPECT_EQ(CAppMainActorHud::GetPendingValue(), 43);
     EXPECT_EQ(CAppMainActorHud::GetPendingCampCode(), 4);
 

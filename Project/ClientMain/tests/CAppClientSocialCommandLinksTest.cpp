@@ -98,6 +98,11 @@ TEST(CAppClientSocialCommandLinksTest, TheObjectLinksStandInsReportThatTheyAreNo
     EXPECT_EQ(uiBusy + 1, GetNotBuiltCallCount(CAppUnanswered::eAvatarBusyTest));
     EXPECT_EQ(uiFollow + 1, GetNotBuiltCallCount(CAppUnanswered::eShipFollowControl));
     EXPECT_EQ(uiPush + 1, GetNotBuiltCallCount(CAppUnanswered::ePushBackAfterDamage));
+    // Duel and party battle (family 25): the duel stance and the end poses.
+    const std::uint32_t uiDuel = GetNotBuiltCallCount(CAppUnanswered::eDuelStanceAndPoses);
+    kLinks.SetDuelStance(kActor, true);
+    kLinks.PlayDuelEndPose(kActor, false);
+    EXPECT_EQ(uiDuel + 2, GetNotBuiltCallCount(CAppUnanswered::eDuelStanceAndPoses));
 }
 TEST(CAppClientSocialCommandLinksTest, TheGuildWarCommandsUseTheTerritoryDataAndTheWindows)
 {

@@ -14,7 +14,6 @@
 #include "CAppMailNotifySystem.h"
 #include "CAppUnansweredServices.h"
 #include "CGWTerritoryData.h"
-#include "CmdBattleInform.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +58,6 @@ TEST(CAppClientSocialLinksTest, TheGuildSystemsAnswerAndTheNotBuiltSystemsAreThe
     CGWTerritoryData::DestroyInstance();
 
     // A challenge becomes a battle application notice (its requester is not in the world: refused at once).
-    const std::uint32_t uiCommands = GetNotBuiltCallCount(CAppUnanswered::eBattleCommands);
     CAppBattleNotice kChallenge;
     kChallenge.m_auiValues[0] = 3;
     kChallenge.m_auiValues[1] = 4;
@@ -69,9 +67,6 @@ TEST(CAppClientSocialLinksTest, TheGuildSystemsAnswerAndTheNotBuiltSystemsAreThe
     CAppBattleServices::Get()->AddRequestNotice(kChallenge);
     EXPECT_EQ(CAppMailNotifySystem::GetInstance()->GetQueue(4)->GetOpen(), nullptr);
     CAppMailNotifySystem::DestroyInstance();
-    CmdBattleInform kStart(CmdBattleInform::eWarPvpStartInform);
-    kStart.Execute();
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eBattleCommands), uiCommands + 1);
 
     CAppClientGuildLinks::Uninstall();
     CAppClientGuildWarLinks::Uninstall();

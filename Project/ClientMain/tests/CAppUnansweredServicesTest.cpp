@@ -61,7 +61,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppQuestRuntimeServices::RefreshQuestWindows",
         "CAppGuildWorld::IsNpcDialogOpen",
         "CAppGuildWarWorld",
-        "CAppBattleServices::OnBattleInform",
+        "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
         "CAppFusionServices::OnFuseSucceeded",
         "CAppFusionServices::SetExtensionTarget",
         "CAppFusionServices::ForgetMarketList",

@@ -119,6 +119,8 @@ public:
                            std::to_string(iValue2) + " " + std::to_string(int(kPoint1.x)) + " " +
                            std::to_string(int(kPoint2.z)));
     }
+    void SetDuelStance(CAppActorBase&, bool) override {}
+    void PlayDuelEndPose(CAppActorBase&, bool) override {}
     std::vector<std::string> m_kCalls;
 };
 

@@ -36,6 +36,8 @@ public:
     void PushBackAfterDamage(CAppObjectBase&, std::int32_t, std::int32_t, const NiVector3&, const NiVector3&) override
     {
     }
+    void SetDuelStance(CAppActorBase&, bool) override {}
+    void PlayDuelEndPose(CAppActorBase&, bool) override {}
     bool m_bBusy = false;
     std::uint32_t m_uiFollowUpdates = 0;
 };

@@ -207,6 +207,12 @@ public:
     {
         return Of(pkObject)->m_eKind == UIDoubleObject::LIST ? Of(pkObject)->m_iHoverRow : -1;
     }
+    bool SetMessageBoxCountDown(std::int32_t iBoxID, bool bRight, float fSeconds) override
+    {
+        m_kCalls.push_back("count down box " + std::to_string(iBoxID) + (bRight ? " right " : " left ") +
+                           std::to_string(static_cast<int>(fSeconds)));
+        return true;
+    }
 
     std::vector<std::unique_ptr<UIDoubleObject>> m_kObjects;
     std::map<std::string, std::int32_t> m_kNames;

@@ -1,13 +1,20 @@
 // The duel and team battle family (25): the result keys each handler shows, the challenges as request notices,
-// the battle commands posted to lane 1 or run at once at sea, the team member entries and the requests.
+// the announcements posted to lane 1 or run at once at sea, the team member records and the requests.
 #include <bit>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CAppBattleStartCountdown.h"
 #include "CAppCommandQueue.h"
+#include "CAppFontManager.h"
+#include "CAppPartySystem.h"
 #include "CAppStageManager.h"
+#include "CAppTimeLimitObjectManager.h"
 #include "CAppWarMsgProtocolManager.h"
+#include "CmdDuel.h"
+#include "CmdPartyBattle.h"
 #include "LoginExchangeFixture.h"
 #include "RecordingSocialServices.h"
 
@@ -28,6 +35,10 @@ protected:
     void TearDown() override
     {
         CAppCommandQueue::DestroyInstance();
+        // The countdowns the announcements start, with the fonts of their texts, and the battle state.
+        CAppTimeLimitObjectManager::DestroyInstance();
+        CAppFontManager::DestroyInstance();
+        CAppPartySystem::DestroyInstance();
         CAppBattleServices::Set(nullptr);
         CAppChatGameServices::Set(nullptr);
         LoginExchangeFixture::TearDown();
@@ -36,6 +47,16 @@ protected:
     {
         CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
         return pkQueue->GetQueue(pkQueue->GetWriteIndex(), 1).GetSize();
+    }
+    // Takes what lane 1 holds without running it.
+    static std::vector<std::unique_ptr<CAppCommandBase>> TakeLane1()
+    {
+        CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+        auto& kLane = const_cast<NiTQueue<CAppCommandBase*>&>(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 1));
+        std::vector<std::unique_ptr<CAppCommandBase>> kCommands;
+        while (!kLane.IsEmpty())
+            kCommands.emplace_back(kLane.Remove());
+        return kCommands;
     }
     // Runs what lane 1 holds, as the next frame would.
     static void RunLane1()
@@ -128,84 +149,148 @@ TEST_F(WarProtocolTest, ChallengesBecomeRequestNoticesWithSecondsAndPercent)
     EXPECT_EQ(m_kBattle.m_kNotices.size(), 2u);
 }
 
-TEST_F(WarProtocolTest, FinishesRunAtOnceAtSeaAndWaitForLaneOneOnLand)
+TEST_F(WarProtocolTest, AnnouncementsRunAtOnceAtSeaAndWaitForLaneOneOnLand)
 {
     CAppStageManager* pkStages = CAppStageManager::GetInstance();
     pkStages->SetWorldType(eWorldLand);
     ASSERT_TRUE(Dispatch(25, 21, PayloadBuilder().U32(40).U32(3).Get()));
-    EXPECT_EQ(Lane1(), 1u);
+    ASSERT_TRUE(Dispatch(25, 62, PayloadBuilder().U32(1).U32(2).U32(3).Get()));
+    std::vector<std::unique_ptr<CAppCommandBase>> kLand = TakeLane1();
+    ASSERT_EQ(kLand.size(), 2u);
+    const auto* pkFinish = NiCastTo<CmdWarPvpFinishInform>(kLand[0].get());
+    ASSERT_NE(pkFinish, nullptr);
+    EXPECT_EQ(pkFinish->GetWinnerID(), 40u);
+    EXPECT_EQ(pkFinish->GetKind(), 3u);
+    EXPECT_NE(NiCastTo<CmdTvtMemberOutInform>(kLand[1].get()), nullptr);
     EXPECT_TRUE(m_kLog.empty());
-    RunLane1();
-    EXPECT_EQ(m_kLog, (nettest::CallLog{"CmdWarPvpFinishInform|40|3|0"}));
 
-    m_kLog.clear();
+    // At sea they run inside the handler: the member-out text, the ring-off's countdown.
     pkStages->SetWorldType(eWorldSea);
     ASSERT_TRUE(Dispatch(25, 21, PayloadBuilder().U32(41).U32(6).Get()));
     ASSERT_TRUE(Dispatch(25, 62, PayloadBuilder().U32(1).U32(2).U32(3).Get()));
     ASSERT_TRUE(Dispatch(25, 70, PayloadBuilder().U8(1).U32(9000).Get()));
     EXPECT_EQ(Lane1(), 0u);
-    EXPECT_EQ(m_kLog, (nettest::CallLog{"CmdWarPvpFinishInform|41|6|0", "CmdTvtMemberOutInform|1|2|3",
-                                        "CmdTvtRingOffInform|1|9000|0"}));
+    EXPECT_EQ(m_kLog, (nettest::CallLog{"msg:PARTYMEMBEROUTMSG8"}));
+    const auto* pkCountdown = NiCastTo<CAppBattleStartCountdown>(
+        CAppTimeLimitObjectManager::GetInstance()->FindByName(CAppBattleStartCountdown::REGISTRY_NAME));
+    ASSERT_NE(pkCountdown, nullptr);
+    EXPECT_EQ(pkCountdown->GetMode(), 1);
+    EXPECT_FLOAT_EQ(pkCountdown->GetRemainingTime(), 9.0f);
 
     // A finish with its skip byte set builds nothing; without it the flag goes with the object.
-    m_kLog.clear();
     pkStages->SetWorldType(eWorldLand);
     ASSERT_TRUE(Dispatch(25, 3, PayloadBuilder().U32(40).U8(1).U8(1).Get()));
     EXPECT_EQ(Lane1(), 0u);
     ASSERT_TRUE(Dispatch(25, 3, PayloadBuilder().U32(40).U8(1).U8(0).Get()));
-    EXPECT_EQ(Lane1(), 1u);
     // Starts, answers and counts always wait for lane 1.
     pkStages->SetWorldType(eWorldSea);
-    ASSERT_TRUE(Dispatch(25, 15, PayloadBuilder().U32(40).U32(0).Get()));
+    ASSERT_TRUE(Dispatch(25, 15, PayloadBuilder().U32(40).U32(2).Get()));
     ASSERT_TRUE(Dispatch(25, 20,
                          PayloadBuilder()
                              .U32(40)
                              .U32(std::bit_cast<std::uint32_t>(10.0f))
                              .U32(std::bit_cast<std::uint32_t>(20.0f))
-                             .U32(0)
+                             .U32(std::bit_cast<std::uint32_t>(5.0f))
                              .U32(1)
                              .U32(60000)
                              .Get()));
     ASSERT_TRUE(Dispatch(25, 71, PayloadBuilder().U32(5).U16(4).Get()));
-    EXPECT_EQ(Lane1(), 4u);
-    RunLane1();
-    EXPECT_EQ(m_kLog, (nettest::CallLog{"CmdWarFinishInform|40|1|0", "CmdWarPvpAskInform|0|40|0",
-                                        "CmdWarPvpStartInform|40|1|60000", "CmdTvtCountLiveMemberInform|5|4|0"}));
-    EXPECT_FLOAT_EQ(m_kBattle.m_kLastFloats[0], 0.0f);
+    std::vector<std::unique_ptr<CAppCommandBase>> kQueued = TakeLane1();
+    ASSERT_EQ(kQueued.size(), 4u);
+    const auto* pkPose = NiCastTo<CmdWarFinishInform>(kQueued[0].get());
+    ASSERT_NE(pkPose, nullptr);
+    EXPECT_EQ(pkPose->GetObjectID(), 40u);
+    EXPECT_TRUE(pkPose->GetWon());
+    EXPECT_NE(NiCastTo<CmdWarPvpAskInform>(kQueued[1].get()), nullptr);
+    const auto* pkStart = NiCastTo<CmdWarPvpStartInform>(kQueued[2].get());
+    ASSERT_NE(pkStart, nullptr);
+    EXPECT_EQ(pkStart->GetOpponentID(), 40u);
+    EXPECT_EQ(pkStart->GetMilliseconds(), 60000u);
+    EXPECT_FLOAT_EQ(pkStart->GetFlagPosition()[0], 10.0f);
+    // No scene, so no ground: the flag keeps the received height.
+    EXPECT_FLOAT_EQ(pkStart->GetFlagPosition()[2], 5.0f);
+    EXPECT_NE(NiCastTo<CmdTvtCountLiveMemberInform>(kQueued[3].get()), nullptr);
     // A start at no finite place is refused.
     EXPECT_FALSE(Dispatch(25, 20, PayloadBuilder().U32(40).U32(0x7F800000).U32(0).U32(0).U32(1).U32(1).Get()));
 }
 
-TEST_F(WarProtocolTest, TeamMemberReportsKeepSixEntriesAndNeverReadPastThePayload)
+TEST_F(WarProtocolTest, TeamMemberReportsKeepSixRecordsAndNeverReadPastThePayload)
 {
     auto Entry = [](std::uint8_t ucIndex)
     {
-        // A name filling its 24 bytes without a terminator.
-        return PayloadBuilder()
-            .U8(ucIndex)
-            .U8(1)
-            .U16(2)
-            .Text("abcdefghijklmnopqrstuvwx", 24)
-            .U16(3)
-            .U8(4)
-            .Fill(27)
-            .U32(5)
-            .Get();
+        // A name filling its 27 UTF-16 units without a terminator, the object id at byte 58.
+        PayloadBuilder kEntry;
+        kEntry.U8(ucIndex).U8(1).U16(2);
+        for (int i = 0; i < 27; ++i)
+            kEntry.U16('a' + i % 26);
+        kEntry.U32(100u + ucIndex);
+        return kEntry.Get();
     };
-    PayloadBuilder kEight;
-    kEight.U32(9).U8(1).U8(8);
-    for (std::uint8_t i = 0; i < 8; ++i)
-        kEight.Append(Entry(i));
     ASSERT_EQ(Entry(0).size(), 62u);
-    ASSERT_TRUE(Dispatch(25, 58, kEight.Get()));
-    // The count claims more entries than the payload holds.
+    CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
+    for (const std::uint8_t ucCount : {std::uint8_t(0), std::uint8_t(6), std::uint8_t(9)})
+    {
+        PayloadBuilder kMessage;
+        kMessage.U32(9).U8(1).U8(ucCount);
+        for (std::uint8_t i = 0; i < ucCount; ++i)
+            kMessage.Append(Entry(i));
+        ASSERT_TRUE(Dispatch(25, 58, kMessage.Get())) << int(ucCount);
+        RunLane1();
+        const CAppPartySystem::BattleSide& kSide = pkParty->GetOpponentSide();
+        const std::int32_t iKept = ucCount < 6 ? ucCount : 6;
+        EXPECT_EQ(kSide.m_iCount, iKept) << int(ucCount);
+        EXPECT_EQ(kSide.m_iLiveCount, iKept) << int(ucCount);
+        for (std::int32_t i = 0; i < iKept; ++i)
+        {
+            // The name stops at its field's last unit.
+            EXPECT_EQ(kSide.m_akRecords[i].m_kName, "abcdefghijklmnopqrstuvwxyz") << i;
+            EXPECT_EQ(kSide.m_akRecords[i].m_uiObjectID, 100u + i);
+        }
+    }
+    // The count claims more records than the payload holds: refused, nothing posted.
     PayloadBuilder kShort;
     kShort.U32(9).U8(1).U8(8).Append(Entry(0)).Append(Entry(1));
     EXPECT_FALSE(Dispatch(25, 58, kShort.Get()));
-    ASSERT_EQ(Lane1(), 1u);
-    RunLane1();
-    ASSERT_EQ(m_kBattle.m_kMemberCounts, (std::vector<std::size_t>{6}));
-    EXPECT_EQ(m_kLog, (nettest::CallLog{"CmdWarTvtMemberInform|9|1|8"}));
+    EXPECT_EQ(Lane1(), 0u);
+}
+
+TEST_F(WarProtocolTest, EveryAnnouncementTakesExactAndLongBodiesAndRefusesShortOnes)
+{
+    // Each announcement's exact body; one byte less is refused without a command, extra bytes are ignored.
+    struct Case
+    {
+        std::uint8_t ucSubtype;
+        Bytes kBody;
+    };
+    const Case akCases[] = {
+        {2, PayloadBuilder().U32(6001).Get()},
+        {3, PayloadBuilder().U32(6001).U8(1).U8(0).Get()},
+        {15, PayloadBuilder().U32(6001).U32(0).Get()},
+        {20, PayloadBuilder().U32(6001).U32(0).U32(0).U32(0).U32(1).U32(5000).Get()},
+        {21, PayloadBuilder().U32(6001).U32(0).Get()},
+        {30, PayloadBuilder().U8(1).U32(5000).Get()},
+        {55, PayloadBuilder().U32(6001).U32(0).Get()},
+        {56, PayloadBuilder().U32(32).Text("a01_001", 7).U32(0).U32(0).U32(0).U32(0).U32(5000).U32(0).Get()},
+        {58, PayloadBuilder().U32(32).U8(0).U8(1).Fill(62, 'm').Get()},
+        {61, PayloadBuilder().U32(32).U32(0).Get()},
+        {62, PayloadBuilder().U32(32).U32(6001).U32(4).Get()},
+        {70, PayloadBuilder().U8(0).U32(0).Get()},
+        {71, PayloadBuilder().U32(32).U16(3).Get()},
+    };
+    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    for (const Case& kCase : akCases)
+    {
+        Bytes kShort = kCase.kBody;
+        kShort.pop_back();
+        EXPECT_FALSE(Dispatch(25, kCase.ucSubtype, kShort)) << int(kCase.ucSubtype);
+        EXPECT_EQ(Lane1(), 0u) << int(kCase.ucSubtype);
+        ASSERT_TRUE(Dispatch(25, kCase.ucSubtype, kCase.kBody)) << int(kCase.ucSubtype);
+        Bytes kLong = kCase.kBody;
+        kLong.insert(kLong.end(), 9, '\xFF');
+        ASSERT_TRUE(Dispatch(25, kCase.ucSubtype, kLong)) << int(kCase.ucSubtype);
+        EXPECT_EQ(TakeLane1().size(), 2u) << int(kCase.ucSubtype);
+    }
+    EXPECT_TRUE(m_kLog.empty());
 }
 
 TEST_F(WarProtocolTest, RequestsCarryTheChallengedAndTheRate)

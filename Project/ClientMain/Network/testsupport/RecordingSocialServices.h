@@ -12,7 +12,6 @@
 #include "CAppChatGameServices.h"
 #include "CAppGuildServices.h"
 #include "CAppGuildWarServices.h"
-#include "CmdBattleInform.h"
 
 namespace nettest
 {
@@ -215,19 +214,7 @@ class RecordingBattleServices : public CAppBattleServices
 public:
     explicit RecordingBattleServices(CallLog& kLog) : m_kLog(kLog) {}
     void AddRequestNotice(const CAppBattleNotice& kNotice) override { m_kNotices.push_back(kNotice); }
-    void OnBattleInform(const CmdBattleInform& kCommand) override
-    {
-        std::string kLine = kCommand.GetName();
-        for (std::uint32_t i = 0; i < 3; ++i)
-            kLine += "|" + std::to_string(kCommand.GetValue(i));
-        m_kLog.push_back(kLine);
-        m_kMemberCounts.push_back(kCommand.GetMembers().size());
-        m_kLastFloats[0] = kCommand.GetFloat(0);
-        m_kLastFloats[3] = kCommand.GetFloat(3);
-    }
     CallLog& m_kLog;
     std::vector<CAppBattleNotice> m_kNotices;
-    std::vector<std::size_t> m_kMemberCounts;
-    float m_kLastFloats[4] = {};
 };
 } // namespace nettest
