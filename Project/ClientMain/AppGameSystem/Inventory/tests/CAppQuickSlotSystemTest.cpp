@@ -705,6 +705,15 @@ TEST_F(QuickSlotSystemTest, PetSkillMarksOfTheCommandBarShowOnTheirQuickSlots)
     EXPECT_FALSE(pkFirst->IsSelected());
     EXPECT_TRUE(pkSecond->IsSelected());
     EXPECT_FALSE(pkSecond->IsToggled());
+    // So do the command bar's own pet skill icons when the pet's skills change.
+    pkCommands->RefreshSkillIcons();
+    const CAppIconListData* pkActs = pkCommands->GetListOf(11);
+    ASSERT_NE(pkActs, nullptr);
+    ASSERT_NE(pkActs->GetAt(11), nullptr);
+    ASSERT_NE(pkActs->GetAt(12), nullptr);
+    EXPECT_TRUE(pkActs->GetAt(11)->IsToggled());
+    EXPECT_TRUE(pkActs->GetAt(12)->IsSelected());
+    EXPECT_FALSE(pkActs->GetAt(13)->IsSelected() || pkActs->GetAt(13)->IsToggled());
     pkCommands->MarkSkillSlot(0, 255);
     pkCommands->MarkSkillSlot(1, 255);
     EXPECT_FALSE(pkSecond->IsSelected());
