@@ -225,6 +225,29 @@ bool CAppClientEffectLinks::UseArmedOrQueuedSkill()
     return pkSkills->FireArmedPetSkill(pkTarget);
 }
 
+bool CAppClientEffectLinks::RunDeferredKey()
+{
+    CAppInputController* pkInput = CAppInputController::GetInstancePointer();
+    if (!pkInput || pkInput->GetPendingKey() == -1)
+        return false;
+    // A key that is no binding is dropped as well: the step ran either way.
+    if (!pkInput->ReplayPendingKey())
+        pkInput->SetPendingKey(-1);
+    return true;
+}
+
+bool CAppClientEffectLinks::RunDeferredWeaponSet()
+{
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    if (!pkInven || pkInven->GetPendingWeaponSet() == CAppInventorySystem::NO_WEAPON_SET)
+        return false;
+    // Cleared before the request, so that a request still refused (the avatar busy again) keeps its set pending.
+    const int32_t iSet = pkInven->GetPendingWeaponSet();
+    pkInven->SetPendingWeaponSet(CAppInventorySystem::NO_WEAPON_SET);
+    pkInven->RequestWeaponSet(iSet);
+    return true;
+}
+
 void CAppClientEffectLinks::ContinueAction(CAppObjectBase* pkTarget, int32_t iKind, CAppSkillObjectBase* /*pkSkill*/,
                                            const NiVector3& kPosition)
 {

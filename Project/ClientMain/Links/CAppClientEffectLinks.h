@@ -39,6 +39,9 @@ public:
     // What the reservation carries out: the avatar goes on with its reserved action (approach 0), walks to a
     // reserved point, or attacks the reserved target.
     bool UseArmedOrQueuedSkill() override;
+    // The key the input controller kept while the avatar was busy, and the weapon set the inventory kept.
+    bool RunDeferredKey() override;
+    bool RunDeferredWeaponSet() override;
     void MoveAvatarTo(const NiVector3& kPosition) override;
     void ContinueAction(CAppObjectBase* pkTarget, int32_t iKind, CAppSkillObjectBase* pkSkill,
                         const NiVector3& kPosition) override;

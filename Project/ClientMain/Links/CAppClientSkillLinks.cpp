@@ -290,6 +290,9 @@ void CAppClientSkillLinks::ShowSkillOnQuickSlots(QuickSlotSkillState eState, con
     case QuickSlotSkillState::eSelected:
         pkBar->SetSkillSelected(pkSkill, bOn);
         break;
+    case QuickSlotSkillState::eUsable:
+        pkBar->SetSkillUsable(pkSkill);
+        break;
     }
 }
 

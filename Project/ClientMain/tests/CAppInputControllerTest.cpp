@@ -18,10 +18,12 @@
 #include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppInputController.h"
+#include "CAppInventorySystem.h"
 #include "CAppKeyMapTable.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLandMoveAgent.h"
 #include "CAppObjectRegistry.h"
+#include "CAppReservedTarget.h"
 #include "CAppWallPathQuery.h"
 #include "CollisionMeshFixtures.h"
 #include "NiNode.h"
@@ -79,6 +81,9 @@ public:
     {
         g_kSent.push_back({CAppClientEffectLinks::STOP_POSITION, kPosition, kPosition, 0, 0});
     }
+    void SendWeaponSet(uint8_t ucSlot) override { m_kWeaponSets.push_back(ucSlot); }
+
+    std::vector<uint8_t> m_kWeaponSets;
 };
 RecordingLinks g_kRecorder;
 
@@ -297,6 +302,45 @@ TEST_F(InputControllerTest, LockedInputStillZoomsAndBusyKeysReplay)
     // A key that is no binding is not replayed.
     m_pkInput->SetPendingKey('9');
     EXPECT_FALSE(m_pkInput->ReplayPendingKey());
+}
+
+// The reservation of an idle avatar runs what waited while it was busy: first the deferred key (a key with no
+// binding is dropped), then the deferred weapon set, which stays deferred while the request gate is still busy.
+TEST_F(InputControllerTest, TheIdleReservationRunsTheDeferredKeyThenTheDeferredWeaponSet)
+{
+    CAppReservedTarget* pkReservation = CAppReservedTarget::GetInstance();
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
+    g_kRecorder.m_kWeaponSets.clear();
+    m_pkAvatar->SetActionState(2);
+    EXPECT_FALSE(Key(WM_KEYDOWN, 'S'));
+    pkInven->SetPendingWeaponSet(1);
+    m_pkAvatar->SetActionState(0);
+
+    pkReservation->Update(0.0f, 0.016f);
+    EXPECT_EQ(m_pkInput->GetPendingKey(), -1);
+    EXPECT_EQ(m_pkInput->GetMode(), CAppInputController::eModeKeyboard);
+    EXPECT_TRUE(m_pkInput->IsKeyFlag(CAppInputController::eKeyBackward));
+    EXPECT_EQ(pkInven->GetPendingWeaponSet(), 1) << "one deferred step per frame";
+    EXPECT_TRUE(g_kRecorder.m_kWeaponSets.empty());
+
+    m_pkInput->SetPendingKey('9');
+    pkReservation->Update(0.0f, 0.016f);
+    EXPECT_EQ(m_pkInput->GetPendingKey(), -1);
+    EXPECT_TRUE(g_kRecorder.m_kWeaponSets.empty());
+
+    pkReservation->Update(0.0f, 0.016f);
+    EXPECT_EQ(g_kRecorder.m_kWeaponSets, (std::vector<uint8_t>{6}));
+    EXPECT_EQ(pkInven->GetPendingWeaponSet(), int32_t(CAppInventorySystem::NO_WEAPON_SET));
+
+    CAppActionRequestGate::GetInstance()->SetActPending(true);
+    pkInven->SetPendingWeaponSet(2);
+    pkReservation->Update(0.0f, 0.016f);
+    EXPECT_EQ(pkInven->GetPendingWeaponSet(), 2) << "a request the gate still refuses stays deferred";
+    CAppActionRequestGate::GetInstance()->SetActPending(false);
+    pkReservation->Update(0.0f, 0.016f);
+    EXPECT_EQ(g_kRecorder.m_kWeaponSets, (std::vector<uint8_t>{6, 8}));
+    EXPECT_EQ(pkInven->GetPendingWeaponSet(), int32_t(CAppInventorySystem::NO_WEAPON_SET));
+    CAppInventorySystem::DestroyInstance();
 }
 
 TEST_F(InputControllerTest, KeyFlagsGiveDirectionCodes)

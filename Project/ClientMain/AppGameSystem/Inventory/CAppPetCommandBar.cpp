@@ -116,6 +116,7 @@ void CAppPetCommandBar::Clear()
         if (pkList)
             pkList->RemoveAll();
     m_kQuickSlots.clear();
+    m_ucSelectedSlot = m_ucArmedSlot = 255;
 }
 
 void CAppPetCommandBar::Update(float fTime, float fDelta)
@@ -139,8 +140,13 @@ void CAppPetCommandBar::RefreshSkillIcons()
         // A slot whose skill is gone shows no icon rather than the old one.
         CAppIconData* pkIcon = m_apkActions[i]->CreateIcon();
         if (!pkIcon)
+        {
             m_pkActList->RemoveAt(static_cast<std::uint32_t>(i));
-        else if (!m_pkActList->SetAt(static_cast<std::uint32_t>(i), pkIcon))
+            continue;
+        }
+        pkIcon->SetSelected(IsActionSelected(i));
+        pkIcon->SetToggled(IsActionToggled(i));
+        if (!m_pkActList->SetAt(static_cast<std::uint32_t>(i), pkIcon))
             delete pkIcon;
     }
 }
@@ -169,6 +175,7 @@ void CAppPetCommandBar::SetManagerCooldown(std::uint32_t uiMilliseconds)
 
 void CAppPetCommandBar::MarkSkillSlot(std::int32_t iMark, std::uint8_t ucSlot)
 {
+    (iMark == 0 ? m_ucSelectedSlot : m_ucArmedSlot) = ucSlot < 5 ? ucSlot : 255;
     if (!m_pkActList)
         return;
     for (std::int32_t i = 11; i <= 15; ++i)

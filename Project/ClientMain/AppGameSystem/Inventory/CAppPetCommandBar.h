@@ -64,6 +64,10 @@ public:
     // The skill window's selection (iMark 0) or armed (1) mark moves to the pet skill slot's icon (actions 11-15);
     // a slot above 4 only clears it.
     void MarkSkillSlot(std::int32_t iMark, std::uint8_t ucSlot);
+    // The marks MarkSkillSlot gave the action (false for actions other than 11-15), so that icons rebuilt later
+    // (the pet skill icons, the quick-slot links) show them again.
+    bool IsActionSelected(std::int32_t iAction) const { return IsMarkedSlot(iAction, m_ucSelectedSlot); }
+    bool IsActionToggled(std::int32_t iAction) const { return IsMarkedSlot(iAction, m_ucArmedSlot); }
     // The pet skill slot's icon shows a cooldown of that many seconds from now.
     void SetSkillSlotCooldown(std::uint8_t ucSlot, float fTotal);
 
@@ -71,6 +75,7 @@ private:
     CAppPetCommandBar();
     void DeleteActions();
     CAppIconListData* AddList(const char* pcName);
+    static bool IsMarkedSlot(std::int32_t iAction, std::uint8_t ucSlot) { return ucSlot < 5 && iAction == 11 + ucSlot; }
 
     CAppDataItemSet m_kItems;
     CAppIconListData* m_pkNormalList = nullptr;
@@ -79,4 +84,7 @@ private:
     CAppIconListData* m_pkMgrList = nullptr;
     CAppNormalActionObject* m_apkActions[ACTION_CNT] = {};
     std::map<std::uint16_t, std::int32_t> m_kQuickSlots;
+    // The pet skill slots (0-4) holding the selection and the armed mark; 255 for none.
+    std::uint8_t m_ucSelectedSlot = 255;
+    std::uint8_t m_ucArmedSlot = 255;
 };

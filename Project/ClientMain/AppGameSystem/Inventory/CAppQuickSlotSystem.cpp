@@ -13,6 +13,7 @@
 #include "CAppItemClasses.h"
 #include "CAppLinkObjects.h"
 #include "CAppPathManager.h"
+#include "CAppPetCommandBar.h"
 #include "CAppQuickSlotServices.h"
 #include "CAppSkillObjectBase.h"
 #include "NiColor.h"
@@ -225,13 +226,29 @@ void CAppQuickSlotSystem::RefreshSlot(uint16_t usSlot)
     CAppIconData* pkIcon = pkObject ? pkObject->CreateIcon() : nullptr;
     if (!pkIcon)
     {
-        pkList->RemoveAt(uiEntry);
+        RemoveIcon(GetIconIndex(usSlot));
         return;
     }
     RefreshLinkIcon(pkObject, pkIcon);
+    SetIcon(GetIconIndex(usSlot), pkIcon);
+}
+
+bool CAppQuickSlotSystem::SetIcon(int32_t iIcon, CAppIconData* pkIcon)
+{
+    uint32_t uiEntry = 0;
+    CAppIconListData* pkList = ListOfIcon(iIcon, uiEntry);
     // Storing notifies the entry (event 0).
-    if (!pkList->SetAt(uiEntry, pkIcon))
-        delete pkIcon;
+    if (pkList && pkList->SetAt(uiEntry, pkIcon))
+        return true;
+    delete pkIcon;
+    return false;
+}
+
+void CAppQuickSlotSystem::RemoveIcon(int32_t iIcon)
+{
+    uint32_t uiEntry = 0;
+    if (CAppIconListData* pkList = ListOfIcon(iIcon, uiEntry))
+        pkList->RemoveAt(uiEntry);
 }
 
 void CAppQuickSlotSystem::RefreshLinkIcon(CAppGameObjectBase* pkObject, CAppIconData* pkIcon)
@@ -268,8 +285,10 @@ void CAppQuickSlotSystem::RefreshLinkIcon(CAppGameObjectBase* pkObject, CAppIcon
             break;
         const CAppSkillObjectBase* pkSelected = kServices.GetSelectedSkill();
         pkIcon->SetSelected(pkSelected && pkLink->IsSameSkill(pkSelected));
+        // The armed skill and a switched-on toggle skill (the link's state byte) both show the toggle mark, so
+        // any number of toggle skills keep theirs.
         const uint8_t ucArmed = kServices.GetArmedSkillIndex();
-        pkIcon->SetToggled(ucArmed != 255 && ucArmed == pkLink->GetListIndex());
+        pkIcon->SetToggled((ucArmed != 255 && ucArmed == pkLink->GetListIndex()) || pkLink->GetToggle());
         float fR = 1.0f;
         float fG = 1.0f;
         float fB = 1.0f;
@@ -289,8 +308,15 @@ void CAppQuickSlotSystem::RefreshLinkIcon(CAppGameObjectBase* pkObject, CAppIcon
     {
         float fTotal = 0.0f;
         float fElapsed = 0.0f;
-        static_cast<CAppLinkNormalAction*>(pkObject)->GetTimers().Get(0, fTotal, fElapsed);
+        auto* pkLink = static_cast<CAppLinkNormalAction*>(pkObject);
+        pkLink->GetTimers().Get(0, fTotal, fElapsed);
         pkIcon->SetCoolTime(fTotal, fElapsed);
+        // The pet command bar keeps the selection and armed marks of its pet skill slots.
+        if (const CAppPetCommandBar* pkCommands = CAppPetCommandBar::GetInstancePointer())
+        {
+            pkIcon->SetSelected(pkCommands->IsActionSelected(pkLink->GetActionID()));
+            pkIcon->SetToggled(pkCommands->IsActionToggled(pkLink->GetActionID()));
+        }
         break;
     }
     default:

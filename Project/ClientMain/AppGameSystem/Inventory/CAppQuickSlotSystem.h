@@ -86,6 +86,11 @@ public:
     bool IsVisibleSlot(uint16_t usSlot) const;
     // The icon of an icon number (null for 60 and above or an empty entry).
     CAppIconData* GetIcon(int32_t iIcon) const;
+    // Stores the icon (owned) in the entry, which is notified; an icon number without an entry deletes the icon
+    // and answers false.
+    bool SetIcon(int32_t iIcon, CAppIconData* pkIcon);
+    // Empties the entry (nothing for an icon number without one).
+    void RemoveIcon(int32_t iIcon);
     void NotifyIcon(int32_t iEvent, int32_t iIcon, void* pvExtra);
 
     // Deletes the old link and stores the object (owned; null empties), then RefreshSlot. Slots past 119: the
@@ -152,8 +157,12 @@ public:
 
     // --- Icon states ---
     void SetItemCooldown(int32_t iGroup, float fTotal);
+    // Links of the skill take the selection flag, the others lose it; cooldowns stay as they run.
     void SetSkillSelected(const CAppSkillObjectBase* pkSkill, bool bSelected);
+    // The armed mark: links of the skill show it as toggled, the others keep only their own toggle state.
     void SetSkillToggled(const CAppSkillObjectBase* pkSkill, bool bToggled);
+    // A toggle skill switched on or off: links of the skill take its state byte and show it as toggled.
+    void SetSkillUsable(const CAppSkillObjectBase* pkSkill);
     void SetSkillCooldownAll(float fTotal);
     void SetSkillCooldown(const CAppSkillObjectBase* pkSkill);
     void RefreshSkillColors();

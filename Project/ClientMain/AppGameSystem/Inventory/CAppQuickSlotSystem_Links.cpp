@@ -547,10 +547,8 @@ void CAppQuickSlotSystem::SetSkillSelected(const CAppSkillObjectBase* pkSkill, b
     ForEachShownLink(GOK_LINK_SKILL,
                      [&](const CAppGameObjectBase& kLink, CAppIconData& kIcon)
                      {
-                         const bool bMine = pkSkill && static_cast<const CAppLinkSkill&>(kLink).IsSameSkill(pkSkill);
-                         kIcon.SetSelected(bMine && bSelected);
-                         if (bMine)
-                             kIcon.SetCoolTime(0.0f, 0.0f);
+                         kIcon.SetSelected(bSelected && pkSkill &&
+                                           static_cast<const CAppLinkSkill&>(kLink).IsSameSkill(pkSkill));
                          return true;
                      });
 }
@@ -560,10 +558,37 @@ void CAppQuickSlotSystem::SetSkillToggled(const CAppSkillObjectBase* pkSkill, bo
     ForEachShownLink(GOK_LINK_SKILL,
                      [&](const CAppGameObjectBase& kLink, CAppIconData& kIcon)
                      {
-                         kIcon.SetToggled(bToggled && pkSkill &&
-                                          static_cast<const CAppLinkSkill&>(kLink).IsSameSkill(pkSkill));
+                         const auto& kSkillLink = static_cast<const CAppLinkSkill&>(kLink);
+                         const bool bArmed = bToggled && pkSkill && kSkillLink.IsSameSkill(pkSkill);
+                         kIcon.SetToggled(bArmed || kSkillLink.GetToggle());
                          return true;
                      });
+}
+
+void CAppQuickSlotSystem::SetSkillUsable(const CAppSkillObjectBase* pkSkill)
+{
+    if (!pkSkill)
+        return;
+    uint8_t ucState = 0;
+    pkSkill->GetLinkToggle(ucState);
+    CAppQuickSlotServices& kServices = CAppQuickSlotServices::Get();
+    const uint8_t ucArmed = kServices.GetArmedSkillIndex();
+    uint16_t usFirst = 0;
+    uint16_t usEnd = 0;
+    GetVisibleRange(usFirst, usEnd);
+    for (uint16_t usSlot = usFirst; usSlot < usEnd && usSlot < SLOT_CNT; ++usSlot)
+    {
+        CAppGameObjectBase* pkObject = m_apkSlots[usSlot];
+        CAppIconData* pkIcon = GetIcon(GetIconIndex(usSlot));
+        if (!pkIcon || !pkObject || pkObject->GetObjectKind() != GOK_LINK_SKILL)
+            continue;
+        auto* pkLink = static_cast<CAppLinkSkill*>(pkObject);
+        if (!pkLink->IsSameSkill(pkSkill))
+            continue;
+        pkLink->SetToggle(ucState != 0);
+        pkIcon->SetToggled(ucState != 0 || (ucArmed != 255 && ucArmed == pkLink->GetListIndex()));
+        NotifyIcon(0, GetIconIndex(usSlot), nullptr);
+    }
 }
 
 void CAppQuickSlotSystem::SetSkillCooldownAll(float fTotal)

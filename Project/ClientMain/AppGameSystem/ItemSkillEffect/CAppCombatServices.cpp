@@ -2,7 +2,15 @@
 
 namespace
 {
-CAppCombatServices s_kNeutral;
+// Without the client (tools, tests) there is no input controller or inventory to have deferred anything.
+class CAppCombatServicesNeutral final : public CAppCombatServices
+{
+public:
+    bool RunDeferredKey() override { return false; }
+    bool RunDeferredWeaponSet() override { return false; }
+};
+
+CAppCombatServicesNeutral s_kNeutral;
 CAppCombatServices* s_pkServices = &s_kNeutral;
 } // namespace
 

@@ -63,9 +63,9 @@ public:
 
     // --- The avatar's deferred work (reserved target) ---
     // Runs a key the input controller deferred and clears it; true when there was one.
-    virtual bool RunDeferredKey() { return false; }
+    virtual bool RunDeferredKey() = 0;
     // Requests a weapon-set change the inventory deferred and clears it; true when there was one.
-    virtual bool RunDeferredWeaponSet() { return false; }
+    virtual bool RunDeferredWeaponSet() = 0;
     // Uses the skill window's armed skill (both timers finished) or else its queued pet skill; true when used.
     virtual bool UseArmedOrQueuedSkill() { return false; }
     virtual void MoveAvatarTo(const NiVector3& /*kPosition*/) {}

@@ -84,14 +84,16 @@ public:
     virtual void ClearQuickSlot(int32_t /*iSlot*/) {}
     virtual void LinkQuickSlot(int32_t /*iSlot*/, CAppSkillObjectBase* /*pkSkill*/) {}
     // What the bar's icons of a skill's links show as the skill window changes it: its cooldown (eCooldown), the
-    // second timer of every skill link (eCooldownAll, fTotal seconds, no skill), its toggle mark (eToggled, bOn)
-    // and the selection mark (eSelected: the skill's links on with bOn, every other skill link off).
+    // second timer of every skill link (eCooldownAll, fTotal seconds, no skill), the armed mark (eToggled, bOn),
+    // the selection mark (eSelected: the skill's links on with bOn, every other skill link off) and a toggle
+    // skill's own on or off state (eUsable: the skill's state byte).
     enum class QuickSlotSkillState
     {
         eCooldown,
         eCooldownAll,
         eToggled,
-        eSelected
+        eSelected,
+        eUsable
     };
     virtual void ShowSkillOnQuickSlots(QuickSlotSkillState eState, const CAppSkillObjectBase* pkSkill, bool bOn,
                                        float fTotal) = 0;

@@ -496,8 +496,10 @@ void CAppSkillWindow::StartCooldownBySlot(uint8_t ucSlot, int32_t iMilliseconds)
 void CAppSkillWindow::ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState eState,
                                        const CAppSkillObjectBase* pkSkill, bool bOn, float fTotal)
 {
+    // The marks that move between skills are also cleared with no skill.
     if (pkSkill || eState == CAppSkillServices::QuickSlotSkillState::eCooldownAll ||
-        eState == CAppSkillServices::QuickSlotSkillState::eSelected)
+        eState == CAppSkillServices::QuickSlotSkillState::eSelected ||
+        eState == CAppSkillServices::QuickSlotSkillState::eToggled)
         CAppSkillServices::Get().ShowSkillOnQuickSlots(eState, pkSkill, bOn, fTotal);
 }
 
@@ -556,9 +558,11 @@ void CAppSkillWindow::SetToggleState(uint8_t ucSlot, bool bOn)
     if (!pkSkill)
         return;
     pkSkill->SetToggled(bOn);
+    // The links keep the state byte, so the quick slots show it again after any refresh.
+    pkSkill->SetLinkToggle(bOn);
     pkSkill->SetRepeatTimer(bOn ? 2.0f : 0.0f, 0.0f);
     m_pkCurrentList->AddRunning(pkSkill);
-    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eToggled, pkSkill, bOn);
+    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eUsable, pkSkill, bOn);
 }
 
 void CAppSkillWindow::SetToggleFromServer(int32_t iActType, uint16_t usRow, bool bOn)

@@ -186,11 +186,16 @@ void CAppSkillWindow::ArmSkill(CAppSkillObjectBase* pkSkill)
     if (!pkSkill || !m_pkCurrentList || pkSkill->GetListIndex() == m_ucArmedSlot)
         return;
     m_ucArmedSlot = pkSkill->GetListIndex();
+    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eToggled, pkSkill, true);
 }
 
 void CAppSkillWindow::DisarmSkill()
 {
+    if (m_ucArmedSlot == NO_SLOT)
+        return;
+    const CAppSkillObjectBase* pkArmed = m_pkCurrentList ? m_pkCurrentList->FindBySlot(m_ucArmedSlot) : nullptr;
     m_ucArmedSlot = NO_SLOT;
+    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eToggled, pkArmed, false);
 }
 
 void CAppSkillWindow::SendToggleOff(const CAppSkillObjectBase* pkSkill)

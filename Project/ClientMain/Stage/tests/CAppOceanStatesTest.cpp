@@ -97,6 +97,8 @@ int g_iRightButtons = 0;
 class ShipLetterServices : public CAppCombatServices
 {
 public:
+    bool RunDeferredKey() override { return false; }
+    bool RunDeferredWeaponSet() override { return false; }
     bool GetShipWeaponLetters(char& cKind, char& cSize) override
     {
         cKind = 'R';

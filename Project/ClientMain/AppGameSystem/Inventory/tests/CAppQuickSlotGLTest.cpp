@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AppItemKind.h"
 #include "AppObjectDefine.h"
@@ -222,4 +223,40 @@ TEST_F(QuickSlotGLTest, TheSeaBarShowsItsPageInTheMainRow)
     EXPECT_NE(kActual.At(CellX(3) + 16, RowY(0) + 28), uiEmpty);
     EXPECT_NE(kActual.At(CellX(5) + 16, RowY(0) + 16), uiEmpty);
     EXPECT_EQ(kActual.At(CellX(4) + 16, RowY(0) + 16), uiEmpty);
+}
+
+// A toggle skill switched on draws the toggle mark over its quick slot, and still does once the bar has rebuilt its
+// icons (a set change); switched off, the cell draws as before.
+TEST_F(QuickSlotGLTest, ASwitchedOnToggleSkillKeepsItsMarkWhenTheBarRebuildsItsIcons)
+{
+    CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstance();
+    ASSERT_NO_FATAL_FAILURE(FillBar(*pkBar));
+    const auto SkillCell = [&]()
+    {
+        const NiTestPicture kPicture = Picture();
+        std::vector<std::uint32_t> kPixels;
+        for (std::int32_t iY = 0; iY < 32; ++iY)
+            for (std::int32_t iX = 0; iX < 32; ++iX)
+                kPixels.push_back(kPicture.At(CellX(2) + iX, RowY(2) + iY));
+        return kPixels;
+    };
+    ASSERT_NO_FATAL_FAILURE(DrawBar(true));
+    const std::vector<std::uint32_t> kPlain = SkillCell();
+
+    CAppSkillObjectBase* pkSkill = m_kSkills.m_pkSkill;
+    pkSkill->SetToggled(true);
+    pkSkill->SetLinkToggle(true);
+    pkBar->SetSkillUsable(pkSkill);
+    ASSERT_NO_FATAL_FAILURE(DrawBar(true));
+    EXPECT_NE(SkillCell(), kPlain);
+    pkBar->SetSet(2);
+    ASSERT_NO_FATAL_FAILURE(DrawBar(true));
+    EXPECT_NE(SkillCell(), kPlain) << "the rebuilt icon lost the toggle mark";
+
+    pkSkill->SetToggled(false);
+    pkSkill->SetLinkToggle(false);
+    pkBar->SetSkillUsable(pkSkill);
+    pkBar->SetSet(2);
+    ASSERT_NO_FATAL_FAILURE(DrawBar(true));
+    EXPECT_EQ(SkillCell(), kPlain);
 }

@@ -55,6 +55,8 @@ public:
         Add("use skill " + std::to_string(pkSkill->GetListIndex()) + " on " + std::to_string(uiTarget));
     }
     uint32_t GetTargetId() override { return 77; }
+    CAppSkillObjectBase* GetSelectedSkill() override { return m_pkSelected; }
+    uint8_t GetArmedSkillIndex() override { return m_ucArmed; }
     bool LinkAmmo(uint16_t usBagSlot, int32_t iTarget) override
     {
         Add("link ammo " + std::to_string(usBagSlot) + " " + std::to_string(iTarget));
@@ -89,6 +91,8 @@ public:
     std::map<std::string, bool> m_kShown;
     std::map<uint8_t, CAppSkillObjectBase*> m_kSkills;
     bool m_bCanUse = true;
+    CAppSkillObjectBase* m_pkSelected = nullptr;
+    uint8_t m_ucArmed = 255;
 };
 
 using Log = std::vector<std::string>;
@@ -322,8 +326,8 @@ TEST_F(QuickSlotSystemTest, PassiveSkillsStayOffTheBarExceptTheOneGroup)
     EXPECT_EQ(pkBar->GetSlotObject(2), nullptr);
 }
 
-// The skill window's changes on the icons of a skill's links: its cooldown, the second timer of every skill link, its
-// toggle mark, and the selection, which marks the skill's links, clears their cooldown and unmarks the others.
+// The skill window's changes on the icons of a skill's links: its cooldown, the second timer of every skill link, the
+// armed mark, and the selection, which marks the skill's links, keeps their cooldown and unmarks the others.
 TEST_F(QuickSlotSystemTest, SkillLinkIconsShowTheSkillWindowsCooldownsTogglesAndSelection)
 {
     CAppQuickSlotSystem* pkBar = Bar();
@@ -362,9 +366,86 @@ TEST_F(QuickSlotSystemTest, SkillLinkIconsShowTheSkillWindowsCooldownsTogglesAnd
     EXPECT_TRUE(pkFirstIcon->IsSelected());
     EXPECT_FALSE(pkSecondIcon->IsSelected());
     pkFirstIcon->GetCoolTime(fTotal, fElapsed);
-    EXPECT_FLOAT_EQ(fTotal, 0.0f) << "the selected skill's cooldown display is cleared";
+    EXPECT_FLOAT_EQ(fTotal, 4.0f) << "a selected skill still shows the cooldown it is waiting for";
+    EXPECT_FLOAT_EQ(fElapsed, 1.0f);
+
+    // The rebuilt icon shows the same: the window's selection and the link's cooldown.
+    m_kServices.m_pkSelected = pkFirst;
+    pkBar->RefreshSlots();
+    pkFirstIcon = pkBar->GetIcon(0);
+    ASSERT_NE(pkFirstIcon, nullptr);
+    EXPECT_TRUE(pkFirstIcon->IsSelected());
+    pkFirstIcon->GetCoolTime(fTotal, fElapsed);
+    EXPECT_FLOAT_EQ(fTotal, 4.0f);
+    m_kServices.m_pkSelected = nullptr;
     pkBar->SetSkillSelected(nullptr, false);
     EXPECT_FALSE(pkFirstIcon->IsSelected());
+}
+
+// Toggle skills switched on keep their mark however many there are, beside the armed skill's, also when the bar
+// rebuilds its icons.
+TEST_F(QuickSlotSystemTest, ToggleSkillsAndTheArmedSkillKeepTheirMarksThroughARefresh)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    CAppSkillObjectBase* apkSkills[3] = {AddSkill(7, 3, "ck200000", 2), AddSkill(8, 2, "ck300000", 2),
+                                         AddSkill(9, 1, "ck400000", 0)};
+    for (uint16_t i = 0; i < 3; ++i)
+        pkBar->RegisterSkill(apkSkills[i], i);
+    m_kServices.Take();
+    const auto Toggled = [&]()
+    {
+        std::vector<bool> kMarks;
+        for (int32_t i = 0; i < 3; ++i)
+            kMarks.push_back(pkBar->GetIcon(i) && pkBar->GetIcon(i)->IsToggled());
+        return kMarks;
+    };
+    const auto SwitchToggle = [&](CAppSkillObjectBase* pkSkill, bool bOn)
+    {
+        pkSkill->SetToggled(bOn);
+        pkSkill->SetLinkToggle(bOn);
+        pkBar->SetSkillUsable(pkSkill);
+    };
+
+    SwitchToggle(apkSkills[0], true);
+    SwitchToggle(apkSkills[1], true);
+    EXPECT_EQ(Toggled(), (std::vector<bool>{true, true, false}));
+    m_kServices.m_ucArmed = 9;
+    pkBar->SetSkillToggled(apkSkills[2], true);
+    EXPECT_EQ(Toggled(), (std::vector<bool>{true, true, true})) << "arming leaves the toggle skills marked";
+    pkBar->RefreshSlots();
+    EXPECT_EQ(Toggled(), (std::vector<bool>{true, true, true})) << "rebuilt icons show both kinds of mark";
+
+    m_kServices.m_ucArmed = 255;
+    pkBar->SetSkillToggled(nullptr, false);
+    EXPECT_EQ(Toggled(), (std::vector<bool>{true, true, false}));
+    SwitchToggle(apkSkills[0], false);
+    pkBar->RefreshSlots();
+    EXPECT_EQ(Toggled(), (std::vector<bool>{false, true, false}));
+    // A link made while the skill is on starts with its state.
+    pkBar->RegisterSkill(apkSkills[1], 5);
+    EXPECT_TRUE(pkBar->GetIcon(5)->IsToggled());
+}
+
+// Icon entries exist for icon numbers 0-59 only: storing elsewhere deletes the icon and says so.
+TEST_F(QuickSlotSystemTest, IconEntriesAreSetAndRemovedWithinTheBarsIconNumbers)
+{
+    CAppQuickSlotSystem* pkBar = Bar();
+    for (int32_t iIcon : {0, 11, 12, 59})
+    {
+        SCOPED_TRACE(iIcon);
+        auto* pkIcon = new CAppIconData(-1);
+        ASSERT_TRUE(pkBar->SetIcon(iIcon, pkIcon));
+        EXPECT_EQ(pkBar->GetIcon(iIcon), pkIcon);
+        pkBar->RemoveIcon(iIcon);
+        EXPECT_EQ(pkBar->GetIcon(iIcon), nullptr);
+    }
+    for (int32_t iIcon : {-1, 60, 119})
+    {
+        SCOPED_TRACE(iIcon);
+        EXPECT_FALSE(pkBar->SetIcon(iIcon, new CAppIconData(-1)));
+        pkBar->RemoveIcon(iIcon);
+        EXPECT_EQ(pkBar->GetIcon(iIcon), nullptr);
+    }
 }
 
 TEST_F(QuickSlotSystemTest, SwappingWithAnEmptySlotMovesTheObject)
@@ -614,6 +695,25 @@ TEST_F(QuickSlotSystemTest, PetSkillMarksOfTheCommandBarShowOnTheirQuickSlots)
     EXPECT_TRUE(pkFirst->IsToggled());
     EXPECT_FALSE(pkSecond->IsToggled());
     EXPECT_TRUE(pkSecond->IsSelected()) << "the armed mark leaves the selection";
+    // Rebuilt icons (a set change, a cooldown refresh) show the marks again.
+    pkBar->RefreshSlots();
+    pkFirst = pkBar->GetIcon(3);
+    pkSecond = pkBar->GetIcon(4);
+    ASSERT_NE(pkFirst, nullptr);
+    ASSERT_NE(pkSecond, nullptr);
+    EXPECT_TRUE(pkFirst->IsToggled());
+    EXPECT_FALSE(pkFirst->IsSelected());
+    EXPECT_TRUE(pkSecond->IsSelected());
+    EXPECT_FALSE(pkSecond->IsToggled());
+    // So do the command bar's own pet skill icons when the pet's skills change.
+    pkCommands->RefreshSkillIcons();
+    const CAppIconListData* pkActs = pkCommands->GetListOf(11);
+    ASSERT_NE(pkActs, nullptr);
+    ASSERT_NE(pkActs->GetAt(11), nullptr);
+    ASSERT_NE(pkActs->GetAt(12), nullptr);
+    EXPECT_TRUE(pkActs->GetAt(11)->IsToggled());
+    EXPECT_TRUE(pkActs->GetAt(12)->IsSelected());
+    EXPECT_FALSE(pkActs->GetAt(13)->IsSelected() || pkActs->GetAt(13)->IsToggled());
     pkCommands->MarkSkillSlot(0, 255);
     pkCommands->MarkSkillSlot(1, 255);
     EXPECT_FALSE(pkSecond->IsSelected());

@@ -60,6 +60,8 @@ TEST_F(EffectPreloadTest, ClassRowsReadTheirSkillFilesOnce)
 class ShipLetterServices : public CAppCombatServices
 {
 public:
+    bool RunDeferredKey() override { return false; }
+    bool RunDeferredWeaponSet() override { return false; }
     char m_cKind = 0;
     char m_cSize = 0;
     bool GetShipWeaponLetters(char& cKind, char& cSize) override

@@ -295,7 +295,7 @@ TEST_F(CAppSkillWindowTest, UsesArmTabsAndCommands)
 }
 
 // What the skill window changes on a skill reaches the quick-slot bar's icons of its links: a server cooldown, the
-// global half-second after a use, a toggle, the selection and its clearing.
+// global half-second after a use, a toggle skill's state, the selection and its clearing, arming and disarming.
 TEST_F(CAppSkillWindowTest, CooldownsTogglesAndTheSelectionReachTheQuickSlots)
 {
     CAppSkillObjectBase* pkCast = Learn(3, 13, 1);
@@ -304,19 +304,31 @@ TEST_F(CAppSkillWindowTest, CooldownsTogglesAndTheSelectionReachTheQuickSlots)
     ASSERT_NE(pkToggle, nullptr);
     const std::string kCast = pkCast->GetSkillCode();
     const std::string kToggle = pkToggle->GetSkillCode();
+    // A link registered with the skill, as the quick-slot bar's are.
+    std::unique_ptr<CAppLinkSkill> spLink(NiCastTo<CAppLinkSkill>(pkToggle->CreateAndAddLink()));
+    ASSERT_NE(spLink, nullptr);
+    const CAppLinkSkill* pkLink = spLink.get();
     m_kServices.m_kQuickStates.clear();
     m_pkWindow->StartCooldownBySlot(1, 3000);
     m_pkWindow->StartGlobalCooldown();
     m_pkWindow->SetToggleState(2, true);
+    EXPECT_TRUE(pkLink->GetToggle()) << "the link keeps the state byte for the bar's next refresh";
     m_pkWindow->SelectSkill(pkCast);
     m_pkWindow->ClearSelectedSkill();
     m_pkWindow->ClearSelectedSkill();
     m_pkWindow->StartCooldownBySlot(9, 3000);
+    m_pkWindow->ArmSkill(pkCast);
+    m_pkWindow->ArmSkill(pkCast);
+    m_pkWindow->DisarmSkill();
+    m_pkWindow->DisarmSkill();
+    m_pkWindow->SetToggleState(2, false);
+    EXPECT_FALSE(pkLink->GetToggle());
     EXPECT_EQ(m_kServices.m_kQuickStates,
               (std::vector<std::string>{"cooldown " + kCast + " off 0.000000", "cooldown-all - off 0.500000",
-                                        "toggled " + kToggle + " on 0.000000", "selected " + kCast + " on 0.000000",
-                                        "selected - off 0.000000"}))
-        << "a second clearing and an unknown slot show nothing";
+                                        "usable " + kToggle + " on 0.000000", "selected " + kCast + " on 0.000000",
+                                        "selected - off 0.000000", "toggled " + kCast + " on 0.000000",
+                                        "toggled " + kCast + " off 0.000000", "usable " + kToggle + " off 0.000000"}))
+        << "a second clearing, arming or disarming and an unknown slot show nothing";
 }
 
 TEST_F(CAppSkillWindowTest, LevelUpsResetsAndDeferredToggles)

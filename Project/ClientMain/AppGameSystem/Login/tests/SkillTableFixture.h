@@ -61,7 +61,7 @@ struct RecordingSkillServices : public CAppSkillServices
     void ShowSkillOnQuickSlots(QuickSlotSkillState eState, const CAppSkillObjectBase* pkSkill, bool bOn,
                                float fTotal) override
     {
-        static const char* const s_apcStates[] = {"cooldown", "cooldown-all", "toggled", "selected"};
+        static const char* const s_apcStates[] = {"cooldown", "cooldown-all", "toggled", "selected", "usable"};
         m_kQuickStates.push_back(std::string(s_apcStates[int(eState)]) + " " +
                                  (pkSkill ? pkSkill->GetSkillCode() : "-") + " " + (bOn ? "on" : "off") + " " +
                                  std::to_string(fTotal));
