@@ -7,6 +7,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppIconData.h"
 #include "CAppObjectBase.h"
+#include "CAppReservedTarget.h"
 #include "CAppScalarData.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillServices.h"
@@ -315,6 +316,20 @@ void CAppSkillWindow::SetActiveTab(int32_t iTab)
     SetIntItem(m_pkTabIndex, iTab);
 }
 
+CAppSkillObjectBase* CAppSkillWindow::FindSkillOfAction(int32_t iActType, int32_t iSkillIndex)
+{
+    if (iSkillIndex < 0)
+        return nullptr;
+    CAppSkillList* pkOwn = ListOfActType(iActType);
+    CAppSkillList* const apkLists[] = {pkOwn, pkOwn ? nullptr : &m_kCombatList, pkOwn ? nullptr : &m_kNavalList,
+                                       pkOwn ? nullptr : &m_kPetList};
+    for (CAppSkillList* pkList : apkLists)
+        for (int32_t i = 0; pkList && i < pkList->GetCount(); i++)
+            if (CAppSkillObjectBase* pkSkill = pkList->GetAt(i); pkSkill && pkSkill->GetSkillIndex() == iSkillIndex)
+                return pkSkill;
+    return nullptr;
+}
+
 CAppSkillList* CAppSkillWindow::ListOfActType(int32_t iActType)
 {
     if (iActType == 2 || iActType == 3)
@@ -432,6 +447,9 @@ void CAppSkillWindow::OnListFreesSkill(void* pvWindow, const CAppSkillObjectBase
         pkWindow->DisarmSkill();
     if (pkSkill == pkWindow->m_pkSelectedPetSkill)
         pkWindow->ClearPetSkillSelection();
+    // A reservation of the freed skill goes with it.
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->ForgetSkill(pkSkill);
 }
 
 void CAppSkillWindow::OnSkillRemoved(uint8_t ucSlot)
