@@ -17,7 +17,7 @@
 #include "CAppFreeMarketMsgProtocolManager.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppGameMessageDispatcher.h"
-#include "CAppGameMessageOutput.h"
+#include "CAppGameMessageOutputAbsent.h"
 #include "NetPayloadWriters.h"
 #include "RegisterAllCommands.h"
 
@@ -27,7 +27,7 @@ using nettest::PayloadBuilder;
 namespace
 {
 // Every text the dispatcher shows, wherever its output type sends it.
-class TradeLinksRecordingOutput : public CAppGameMessageOutput
+class TradeLinksRecordingOutput : public CAppGameMessageOutputAbsent
 {
 public:
     void AddChatLine(int32_t, const char* pcText) override { m_kTexts.emplace_back(pcText); }
