@@ -756,18 +756,21 @@ TEST_F(ClientInventoryLinksTest, ASkillReservedWhileBusyKeepsItsSkillUntilTheSki
 
     CAppClientObjectReservationLinks kReservation;
     CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstance();
-    kReservation.ReservationReserve(2, 77, pkSkill->GetSkillIndex(), 1.0f, 2.0f, 3.0f);
-    EXPECT_EQ(pkReserved->GetActionKind(), 2);
+    const int32_t iKind = pkSkill->GetSkillTableKind();
+    kReservation.ReservationReserve(iKind, 77, pkSkill->GetSkillIndex(), 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(pkReserved->GetActionKind(), iKind);
     EXPECT_EQ(pkReserved->GetTargetID(), 77);
     EXPECT_EQ(pkReserved->GetSkill(), pkSkill);
-    // A plain reserve (no skill row) and a row no list holds keep no skill.
+    // A plain reserve (no skill row), a row no list holds and the row under the naval kind keep no skill.
     kReservation.ReservationReserve(0, 77, -1, FLT_MAX, FLT_MAX, FLT_MAX);
     EXPECT_EQ(pkReserved->GetSkill(), nullptr);
-    kReservation.ReservationReserve(2, 77, 60000, 1.0f, 2.0f, 3.0f);
+    kReservation.ReservationReserve(iKind, 77, 60000, 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(pkReserved->GetSkill(), nullptr);
+    kReservation.ReservationReserve(4, 77, pkSkill->GetSkillIndex(), 1.0f, 2.0f, 3.0f);
     EXPECT_EQ(pkReserved->GetSkill(), nullptr);
 
     // The server removes the reserved skill: the reservation lets go before the list frees it.
-    kReservation.ReservationReserve(2, 77, pkSkill->GetSkillIndex(), 1.0f, 2.0f, 3.0f);
+    kReservation.ReservationReserve(iKind, 77, pkSkill->GetSkillIndex(), 1.0f, 2.0f, 3.0f);
     ASSERT_TRUE(Dispatch(6, 53, nettest::PayloadBuilder().U8(9).Get()));
     EXPECT_EQ(pkWindow->FindSkill(9), nullptr);
     EXPECT_EQ(pkReserved->GetSkill(), nullptr);

@@ -320,13 +320,14 @@ CAppSkillObjectBase* CAppSkillWindow::FindSkillOfAction(int32_t iActType, int32_
 {
     if (iSkillIndex < 0)
         return nullptr;
-    CAppSkillList* pkOwn = ListOfActType(iActType);
-    CAppSkillList* const apkLists[] = {pkOwn, pkOwn ? nullptr : &m_kCombatList, pkOwn ? nullptr : &m_kNavalList,
-                                       pkOwn ? nullptr : &m_kPetList};
-    for (CAppSkillList* pkList : apkLists)
-        for (int32_t i = 0; pkList && i < pkList->GetCount(); i++)
-            if (CAppSkillObjectBase* pkSkill = pkList->GetAt(i); pkSkill && pkSkill->GetSkillIndex() == iSkillIndex)
+    for (CAppSkillList* pkList : {static_cast<CAppSkillList*>(&m_kCombatList),
+                                  static_cast<CAppSkillList*>(&m_kNavalList), static_cast<CAppSkillList*>(&m_kPetList)})
+        for (int32_t i = 0; i < pkList->GetCount(); i++)
+        {
+            CAppSkillObjectBase* pkSkill = pkList->GetAt(i);
+            if (pkSkill && pkSkill->GetSkillTableKind() == iActType && pkSkill->GetSkillIndex() == iSkillIndex)
                 return pkSkill;
+        }
     return nullptr;
 }
 
