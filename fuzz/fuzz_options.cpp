@@ -20,7 +20,7 @@
 #include "CAppHotKeySystem.h"
 #include "CAppKeyMapTable.h"
 #include "CAppOptionsFatal.h"
-#include "CAppOptionsTarget.h"
+#include "CAppOptionsTargetAbsent.h"
 #include "CAppPathManager.h"
 #include "CAppSoundOptions.h"
 #include "NiEngineStartup.h"
@@ -40,7 +40,7 @@ public:
     static inline std::int32_t ms_iRuns = 0;
 };
 
-class AnyWorldTarget : public CAppOptionsTarget
+class AnyWorldTarget : public CAppOptionsTargetAbsent
 {
 public:
     std::int32_t GetWorldType() const override { return m_iWorld; }

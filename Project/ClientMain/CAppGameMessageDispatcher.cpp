@@ -5,7 +5,17 @@
 
 namespace
 {
-CAppGameMessageOutput s_kDropOutput;
+// The output before the client's UI installs its own: the texts have nowhere to go yet and are dropped.
+class DropBeforeUIOutput : public CAppGameMessageOutput
+{
+public:
+    void AddChatLine(int32_t, const char*) override {}
+    void AddCenterMessage(const char*) override {}
+    bool IsTalking() const override { return false; }
+    void SetPortraitScript(const char*) override {}
+    void ShowMessageBox(const char*, const char*, int32_t, int32_t, bool) override {}
+};
+DropBeforeUIOutput s_kDropOutput;
 } // namespace
 
 CAppGameMessageDispatcher::CAppGameMessageDispatcher() : m_pkOutput(&s_kDropOutput) {}

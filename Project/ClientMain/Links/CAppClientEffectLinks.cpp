@@ -248,11 +248,12 @@ bool CAppClientEffectLinks::RunDeferredWeaponSet()
     return true;
 }
 
-void CAppClientEffectLinks::ContinueAction(CAppObjectBase* pkTarget, int32_t iKind, CAppSkillObjectBase* /*pkSkill*/,
+void CAppClientEffectLinks::ContinueAction(CAppObjectBase* pkTarget, int32_t iKind, CAppSkillObjectBase* pkSkill,
                                            const NiVector3& kPosition)
 {
     if (CAppAvatarActor* pkAvatar = GetAvatarActor())
-        pkAvatar->ExecuteAction(pkTarget, iKind, -1, kPosition.x, kPosition.y, kPosition.z, 0);
+        pkAvatar->ExecuteAction(pkTarget, iKind, pkSkill ? pkSkill->GetSkillIndex() : -1, kPosition.x, kPosition.y,
+                                kPosition.z, 0);
 }
 
 void CAppClientEffectLinks::RequestAttack(CAppObjectBase* pkTarget)

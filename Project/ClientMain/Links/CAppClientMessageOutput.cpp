@@ -1,6 +1,7 @@
 #include "CAppClientMessageOutput.h"
 
 #include "CAppChattingSystem.h"
+#include "CAppPortraitSystem.h"
 #include "UICenterSysMsgManager.h"
 #include "UIMessageBoxManager.h"
 
@@ -20,4 +21,16 @@ void CAppClientMessageOutput::ShowMessageBox(const char* pcTitle, const char* pc
 {
     // A text an open box already shows is refused by the manager.
     UIMessageBoxManager::GetInstance()->ShowMessageBox(pcTitle, pcText, iKind, iPosition, bModal);
+}
+
+bool CAppClientMessageOutput::IsTalking() const
+{
+    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    return pkPortrait && pkPortrait->IsTalking();
+}
+
+void CAppClientMessageOutput::SetPortraitScript(const char* pcText)
+{
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->SetScript(pcText);
 }

@@ -29,7 +29,11 @@ void CAppClientObjectHudLinks::HudSetMaxMP(int32_t iMaxMP)
 
 int32_t CAppClientObjectHudLinks::GetAvatarStat(int32_t iStat)
 {
-    return iStat == 30 ? CAppClientEffectLinks::LAND_RUN_SPEED : 0;
+    if (iStat == 30)
+        return CAppClientEffectLinks::LAND_RUN_SPEED;
+    // The attack delays and reaches the server's statistics put into the character status window.
+    const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
+    return pkWindow ? pkWindow->GetStat(iStat) : 0;
 }
 
 void CAppClientObjectHudLinks::HudSetStunned(bool bStunned)

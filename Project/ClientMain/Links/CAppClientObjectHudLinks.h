@@ -17,7 +17,8 @@ public:
     void HudSetMaxHP(int32_t iMaxHP) override;
     void HudSetMP(int32_t iMP) override;
     void HudSetMaxMP(int32_t iMaxMP) override;
-    // Stat 30 (the run speed) is the land run speed until the character status window holds the stats.
+    // Stat 30 (the run speed) is the land run speed until the character status window holds the stats; the
+    // others (the attack delays 13 and 19, the reaches 14 and 20) are the character status window's (0 without it).
     int32_t GetAvatarStat(int32_t iStat) override;
     void HudSetStunned(bool bStunned) override;
     bool HudIsStunned(bool bOwn) override;

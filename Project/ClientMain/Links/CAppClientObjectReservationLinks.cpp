@@ -9,6 +9,8 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppReservedTarget.h"
+#include "CAppSkillObjectBase.h"
+#include "CAppSkillWindow.h"
 #include "CAppTradeMsgProtocolManager.h"
 #include "NiVector3.h"
 
@@ -22,10 +24,13 @@ void CAppClientObjectReservationLinks::ReservationReservePosition(const NiVector
     CAppReservedTarget::GetInstance()->SetMovePosition(kPosition.x, kPosition.y, kPosition.z);
 }
 
-void CAppClientObjectReservationLinks::ReservationReserve(int32_t iKind, uint32_t uiTargetID, int32_t /*iSkill*/,
-                                                          float fX, float fY, float fZ)
+void CAppClientObjectReservationLinks::ReservationReserve(int32_t iKind, uint32_t uiTargetID, int32_t iSkill, float fX,
+                                                          float fY, float fZ)
 {
-    CAppReservedTarget::GetInstance()->Reserve(iKind, static_cast<int32_t>(uiTargetID), nullptr, fX, fY, fZ);
+    // The skill the request names by its row is the skill window's object, which the reservation carries out later.
+    CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer();
+    CAppSkillObjectBase* pkSkill = pkSkills ? pkSkills->FindSkillOfAction(iKind, iSkill) : nullptr;
+    CAppReservedTarget::GetInstance()->Reserve(iKind, static_cast<int32_t>(uiTargetID), pkSkill, fX, fY, fZ);
 }
 
 void CAppClientObjectReservationLinks::ReservationSetPendingObject(int32_t iKind, uint32_t uiObjectID)

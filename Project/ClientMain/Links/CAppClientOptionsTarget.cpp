@@ -2,16 +2,22 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActorHeadInfo.h"
+#include "CAppActorManager.h"
+#include "CAppCameraManager.h"
 #include "CAppClientMain.h"
+#include "CAppInputController.h"
 #include "CAppNameColorTable.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppScalarData.h"
 #include "CAppScreenSettings.h"
+#include "CAppShadowManager.h"
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
+#include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
 #include "CmdUIDialogToggleVisible.h"
 #include "UIForm.h"
@@ -110,4 +116,98 @@ bool CAppClientOptionsTarget::HasForm(const char* pcName)
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     return pkUI && pcName && pkUI->FindForm(pcName) != nullptr;
+}
+
+void CAppClientOptionsTarget::SetShadowLevel(std::int32_t iLevel)
+{
+    CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer();
+    if (!pkShadows || iLevel < 0 || iLevel > 3)
+        return;
+    // The item's observer switches the technique; the item is what a later scene applies again.
+    if (CAppUIntData* pkItem = pkShadows->GetShadowOnItem())
+        pkItem->SetIntValue(static_cast<std::uint32_t>(iLevel));
+    else
+        pkShadows->SetTechnique(static_cast<std::uint32_t>(iLevel));
+}
+
+std::int32_t CAppClientOptionsTarget::GetShadowTechniqueKind() const
+{
+    const CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer();
+    return pkShadows ? pkShadows->GetTechniqueKind() : 0;
+}
+
+bool CAppClientOptionsTarget::HasAvatarActor() const
+{
+    return GetAvatarActor() != nullptr;
+}
+
+void CAppClientOptionsTarget::SetAvatarShadowReceiver(bool)
+{
+    ReportNotBuilt(CAppUnanswered::eAvatarShadowReceiver);
+}
+
+std::int32_t CAppClientOptionsTarget::GetWaterBaseLevel() const
+{
+    ReportNotBuilt(CAppUnanswered::eOptionWaterLevel);
+    return 0;
+}
+
+void CAppClientOptionsTarget::SetWaterLevel(std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eOptionWaterLevel);
+}
+
+void CAppClientOptionsTarget::SetCameraAutoRevert(bool bOn)
+{
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->SetAutoRevert(bOn);
+}
+
+void CAppClientOptionsTarget::SetMouseReverse(bool bOn)
+{
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->SetInvertVertical(bOn);
+}
+
+void CAppClientOptionsTarget::SetActorViewDistance(float fDistance)
+{
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->SetViewDistance(fDistance);
+}
+
+void CAppClientOptionsTarget::SetNpcViewDistance(float fDistance)
+{
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->SetNpcViewDistance(fDistance);
+}
+
+void CAppClientOptionsTarget::SetUserGroupLimit(std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eActorGroupLimits);
+}
+
+void CAppClientOptionsTarget::SetMonsterGroupLimit(std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eActorGroupLimits);
+}
+
+void CAppClientOptionsTarget::SetActorRenderLimits(std::int32_t, std::int32_t)
+{
+    ReportNotBuilt(CAppUnanswered::eActorGroupLimits);
+}
+
+void CAppClientOptionsTarget::SetShipViewDistance(float)
+{
+    ReportNotBuilt(CAppUnanswered::eShipViewDistance);
+}
+
+void CAppClientOptionsTarget::SetHelpVisible(bool)
+{
+    ReportNotBuilt(CAppUnanswered::eHelpFormOption);
+}
+
+void CAppClientOptionsTarget::ReloadMoveKeys()
+{
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->ReloadKeyBindings();
 }

@@ -197,6 +197,22 @@ const CAppUnansweredService s_akServices[] = {
     {"TradeCommandTarget::GetPickedBankItem",
      "the bank slot last picked, whose item's amount the bank's amount button writes into the amount dialog",
      "Bank window: the title, the empty-slot image, the page drop command and the amount dialogs"},
+    {"CAppOptionsTarget::SetAvatarShadowReceiver",
+     "the shadow option sets or clears the receiver flag of the avatar's shadow object (the avatar actor keeps no "
+     "shadow object)",
+     "no open issue builds the avatar actor's shadow object"},
+    {"CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
+     "the ocean option sets the water's level over the base level the ocean rendering settings read (the water "
+     "manager keeps no base level)",
+     "no open issue builds the ocean rendering settings' water base level"},
+    {"CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
+     "the long-range option's per-group limits and render limits of the actor manager",
+     "no open issue builds the actor manager's group and render limits"},
+    {"CAppOptionsTarget::SetShipViewDistance", "the display distance of every ship group away from land",
+     "no open issue builds the ship object manager's view distance"},
+    {"CAppOptionsTarget::SetHelpVisible",
+     "the SHOWDOCUMENT option shows the help form when it has an entry to show, else hides it",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

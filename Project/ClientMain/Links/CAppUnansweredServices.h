@@ -129,6 +129,16 @@ enum class CAppUnanswered : std::uint32_t
     eFusionDropSlots,
     // TradeCommandTarget::GetPickedBankItem: the bank slot last picked, whose amount the amount dialog takes.
     eBankPickedSlot,
+    // CAppOptionsTarget::SetAvatarShadowReceiver: the avatar's shadow object's receiver flag.
+    eAvatarShadowReceiver,
+    // CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel: the ocean option's water level over the base level.
+    eOptionWaterLevel,
+    // CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits: the actor manager's limits.
+    eActorGroupLimits,
+    // CAppOptionsTarget::SetShipViewDistance: the ship object manager's view distance of its ship groups.
+    eShipViewDistance,
+    // CAppOptionsTarget::SetHelpVisible: the tutorial system's help form shown by the SHOWDOCUMENT option.
+    eHelpFormOption,
     eCount
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientNetGameLinks.h"
+#include "CAppClientObjectReservationLinks.h"
 #include "CAppClientPetLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppDataRegistry.h"
@@ -38,6 +40,7 @@
 #include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppReservedTarget.h"
 #include "CAppServerItemRecord.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
@@ -717,6 +720,62 @@ TEST_F(ClientInventoryLinksTest, TheSummonedPetsSkillsShowInTheSkillWindowAndOnT
     CAppClientEffectLinks::Uninstall();
     CAppClientPetLinks::Uninstall();
     CAppClientSkillLinks::Uninstall();
+    CAppStageManager::DestroyInstance();
+    CAppNetGameServices::Set(nullptr);
+}
+
+// A skill asked for while the avatar is busy is reserved with its skill object (the reservation carries it out when
+// the avatar is free), and the reservation goes when the skill's list frees the skill.
+TEST_F(ClientInventoryLinksTest, ASkillReservedWhileBusyKeepsItsSkillUntilTheSkillIsRemoved)
+{
+    TestFolder kSkillFolder;
+    const std::string kTablesPath = kSkillFolder.Path() + "/DataTable";
+    CAppDataTableSkeleton::Options kOptions;
+    kOptions.m_bDescriptions = false;
+    ASSERT_TRUE(CAppDataTableSkeleton::Write(kTablesPath.c_str(), kOptions));
+    ASSERT_TRUE(DemoSkillTables::Write(kTablesPath));
+    const std::string kSavedPath = g_pkAppPathManager->m_szDataTablePath;
+    std::snprintf(g_pkAppPathManager->m_szDataTablePath, sizeof g_pkAppPathManager->m_szDataTablePath, "%s/",
+                  kTablesPath.c_str());
+    CAppDataTableManager::DestroyInstance();
+    CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
+    const bool bLoaded = pkTables->LoadSkillActionTables() && pkTables->LoadSkillActionResTables();
+    std::snprintf(g_pkAppPathManager->m_szDataTablePath, sizeof g_pkAppPathManager->m_szDataTablePath, "%s",
+                  kSavedPath.c_str());
+    ASSERT_TRUE(bLoaded);
+    CAppClientNetGameLinks kServices;
+    CAppNetGameServices::Set(&kServices);
+    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstance();
+    pkWindow->InitLists(DemoSkillTables::DEMO_CLASS);
+    pkWindow->RebuildIconArrays();
+    pkWindow->SetListMode(0);
+    ASSERT_TRUE(Dispatch(6, 52, nettest::PayloadBuilder().U8(2).U8(9).U16(DemoSkillTables::RowOf(1, 2)).Get()));
+    CAppSkillObjectBase* pkSkill = pkWindow->FindSkill(9);
+    ASSERT_NE(pkSkill, nullptr);
+
+    CAppClientObjectReservationLinks kReservation;
+    CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstance();
+    const int32_t iKind = pkSkill->GetSkillTableKind();
+    kReservation.ReservationReserve(iKind, 77, pkSkill->GetSkillIndex(), 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(pkReserved->GetActionKind(), iKind);
+    EXPECT_EQ(pkReserved->GetTargetID(), 77);
+    EXPECT_EQ(pkReserved->GetSkill(), pkSkill);
+    // A plain reserve (no skill row), a row no list holds and the row under the naval kind keep no skill.
+    kReservation.ReservationReserve(0, 77, -1, FLT_MAX, FLT_MAX, FLT_MAX);
+    EXPECT_EQ(pkReserved->GetSkill(), nullptr);
+    kReservation.ReservationReserve(iKind, 77, 60000, 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(pkReserved->GetSkill(), nullptr);
+    kReservation.ReservationReserve(4, 77, pkSkill->GetSkillIndex(), 1.0f, 2.0f, 3.0f);
+    EXPECT_EQ(pkReserved->GetSkill(), nullptr);
+
+    // The server removes the reserved skill: the reservation lets go before the list frees it.
+    kReservation.ReservationReserve(iKind, 77, pkSkill->GetSkillIndex(), 1.0f, 2.0f, 3.0f);
+    ASSERT_TRUE(Dispatch(6, 53, nettest::PayloadBuilder().U8(9).Get()));
+    EXPECT_EQ(pkWindow->FindSkill(9), nullptr);
+    EXPECT_EQ(pkReserved->GetSkill(), nullptr);
+    EXPECT_EQ(pkReserved->GetActionKind(), CAppReservedTarget::ACT_TYPE_NONE);
+    CAppReservedTarget::DestroyInstance();
     CAppStageManager::DestroyInstance();
     CAppNetGameServices::Set(nullptr);
 }

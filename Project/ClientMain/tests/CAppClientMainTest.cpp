@@ -27,7 +27,7 @@
 #include "CAppEnvironmentSoundManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameMessageDispatcher.h"
-#include "CAppGameMessageOutput.h"
+#include "CAppGameMessageOutputAbsent.h"
 #include "CAppGameOptions.h"
 #include "CAppGlobalLock.h"
 #include "CAppItemExplainBuilder.h"
@@ -1035,7 +1035,7 @@ TEST_F(CAppClientMainTest, TheScreenshotMessageIsDrawnInTheCentreLine)
 namespace
 {
 // Counts what the game message dispatcher shows.
-class CountingMessageOutput : public CAppGameMessageOutput
+class CountingMessageOutput : public CAppGameMessageOutputAbsent
 {
 public:
     void AddChatLine(int32_t, const char*) override { ++m_iShown; }

@@ -18,7 +18,7 @@
 #include "CAppFreeMarketMsgProtocolManager.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppGameMessageDispatcher.h"
-#include "CAppGameMessageOutput.h"
+#include "CAppGameMessageOutputAbsent.h"
 #include "CAppItemResealSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemUpgradeSystem.h"
@@ -31,7 +31,7 @@ using nettest::PayloadBuilder;
 namespace
 {
 // Every text the dispatcher shows, wherever its output type sends it.
-class TradeLinksRecordingOutput : public CAppGameMessageOutput
+class TradeLinksRecordingOutput : public CAppGameMessageOutputAbsent
 {
 public:
     void AddChatLine(int32_t, const char* pcText) override { m_kTexts.emplace_back(pcText); }

@@ -114,6 +114,11 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "TradeCommandTarget::GetCurrentBagSlot",
         "TradeCommandTarget::PlaceInService for the fusion windows",
         "TradeCommandTarget::GetPickedBankItem",
+        "CAppOptionsTarget::SetAvatarShadowReceiver",
+        "CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
+        "CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
+        "CAppOptionsTarget::SetShipViewDistance",
+        "CAppOptionsTarget::SetHelpVisible",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

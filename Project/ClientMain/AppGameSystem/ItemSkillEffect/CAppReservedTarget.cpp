@@ -38,6 +38,12 @@ void CAppReservedTarget::Clear()
     m_pkSkill = nullptr;
 }
 
+void CAppReservedTarget::ForgetSkill(const CAppSkillObjectBase* pkSkill)
+{
+    if (pkSkill && m_pkSkill == pkSkill)
+        Clear();
+}
+
 CAppObjectBase* CAppReservedTarget::GetReservedTarget() const
 {
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();

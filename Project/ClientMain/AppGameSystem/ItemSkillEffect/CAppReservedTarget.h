@@ -42,6 +42,8 @@ public:
     }
     // Action position unset, kind none, target -1, skill null; the move position and pending fields stay.
     void Clear();
+    // Clears the reservation when it holds that skill (its list is about to free it).
+    void ForgetSkill(const CAppSkillObjectBase* pkSkill);
     // Asks for Clear at the next update (a released target's reservation); ConsumeDeferredClear answers the flag and
     // lowers it.
     void SetDeferredClear() { m_bDeferredClear = true; }

@@ -7,6 +7,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppIconData.h"
 #include "CAppObjectBase.h"
+#include "CAppReservedTarget.h"
 #include "CAppScalarData.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillServices.h"
@@ -315,6 +316,21 @@ void CAppSkillWindow::SetActiveTab(int32_t iTab)
     SetIntItem(m_pkTabIndex, iTab);
 }
 
+CAppSkillObjectBase* CAppSkillWindow::FindSkillOfAction(int32_t iActType, int32_t iSkillIndex)
+{
+    if (iSkillIndex < 0)
+        return nullptr;
+    for (CAppSkillList* pkList : {static_cast<CAppSkillList*>(&m_kCombatList),
+                                  static_cast<CAppSkillList*>(&m_kNavalList), static_cast<CAppSkillList*>(&m_kPetList)})
+        for (int32_t i = 0; i < pkList->GetCount(); i++)
+        {
+            CAppSkillObjectBase* pkSkill = pkList->GetAt(i);
+            if (pkSkill && pkSkill->GetSkillTableKind() == iActType && pkSkill->GetSkillIndex() == iSkillIndex)
+                return pkSkill;
+        }
+    return nullptr;
+}
+
 CAppSkillList* CAppSkillWindow::ListOfActType(int32_t iActType)
 {
     if (iActType == 2 || iActType == 3)
@@ -432,6 +448,9 @@ void CAppSkillWindow::OnListFreesSkill(void* pvWindow, const CAppSkillObjectBase
         pkWindow->DisarmSkill();
     if (pkSkill == pkWindow->m_pkSelectedPetSkill)
         pkWindow->ClearPetSkillSelection();
+    // A reservation of the freed skill goes with it.
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->ForgetSkill(pkSkill);
 }
 
 void CAppSkillWindow::OnSkillRemoved(uint8_t ucSlot)

@@ -86,6 +86,9 @@ public:
     CAppSkillObjectBase* FindSkill(uint8_t ucSlot) const;
     // The learnt skill of either list whose level or group code is the text.
     CAppSkillObjectBase* FindLearntSkill(const char* pcCode) const;
+    // The skill object an action request names by its skill table kind (the act type) and row, in any list; null
+    // when no list holds it.
+    CAppSkillObjectBase* FindSkillOfAction(int32_t iActType, int32_t iSkillIndex);
     int32_t GetActiveTab() const;
     void SetActiveTab(int32_t iTab);
 

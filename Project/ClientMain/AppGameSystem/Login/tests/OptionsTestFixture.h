@@ -15,7 +15,7 @@
 #include "CAppHotKeySystem.h"
 #include "CAppKeyMapTable.h"
 #include "CAppOptionsFatal.h"
-#include "CAppOptionsTarget.h"
+#include "CAppOptionsTargetAbsent.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
 #include "CAppScreenSettings.h"
@@ -23,7 +23,7 @@
 #include "TestFolder.h"
 
 // Records what the options push, as call texts in order, and answers the world's state from its fields.
-class RecordingOptionsTarget : public CAppOptionsTarget
+class RecordingOptionsTarget : public CAppOptionsTargetAbsent
 {
 public:
     std::int32_t GetWorldType() const override { return m_iWorld; }
