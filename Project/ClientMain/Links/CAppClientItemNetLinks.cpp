@@ -17,15 +17,17 @@
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
+#include "CAppAvatarShip.h"
 #include "CAppCallbackActor.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
-#include "CAppClientBalloonBoardLinks.h"
-#include "CAppClientScheduledNoticeLinks.h"
 #include "CAppChattingSystem.h"
+#include "CAppClientBalloonBoardLinks.h"
 #include "CAppClientInventoryLinks.h"
+#include "CAppClientItemServiceLinks.h"
 #include "CAppClientQuestLinks.h"
+#include "CAppClientScheduledNoticeLinks.h"
 #include "CAppCrewEmploySystem.h"
 #include "CAppDataTableManager.h"
 #include "CAppEffectManager.h"
@@ -54,7 +56,6 @@
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppQuestSystem.h"
 #include "CAppRandomBoxSystem.h"
-#include "CAppClientItemServiceLinks.h"
 #include "CAppSceneManager.h"
 #include "CAppSceneOcean.h"
 #include "CAppServerItemRecord.h"
@@ -67,6 +68,7 @@
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
+#include "CAppTownIdleState.h"
 #include "NiNode.h"
 
 namespace
@@ -192,7 +194,16 @@ public:
         CAppMainActorHud::SetShipRecord(pkShip->GetPartItem(0));
         CAppMainActorHud::SetSavedPosition(kPosition);
         CAppMainActorHud::SetSavedHeading(0.0f);
-        return CAppMainActorHud::CreateAvatarShip();
+        CAppAvatarShip* pkAvatar = CAppMainActorHud::CreateAvatarShip();
+        NiNode* pkNode = pkAvatar ? pkAvatar->GetNode() : nullptr;
+        if (!pkNode)
+            return pkAvatar;
+        // A ship kept from the sea moors at the spot too, and either hangs in the harbour scene's actors: the sea
+        // scene that held it is gone.
+        pkAvatar->SetupAt(kPosition);
+        pkAvatar->SetPosition(kPosition);
+        CAppTownIdleState::AttachToActorGroup(pkNode, CAppFrameTimer::GetGlobal().GetAccumTime());
+        return pkAvatar;
     }
 };
 ShipWindowNetHooks s_kShipWindowHooks;

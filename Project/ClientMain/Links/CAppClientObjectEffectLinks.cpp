@@ -59,8 +59,9 @@ bool CAppClientObjectEffectLinks::UpdateActorEffect(CAppEffectBase* pkEffect, fl
 
 void CAppClientObjectEffectLinks::SetActorEffectHidden(CAppEffectBase* pkEffect, bool bHidden)
 {
-    if (pkEffect && pkEffect->GetRoot())
-        pkEffect->GetRoot()->SetAppCulled(bHidden);
+    // Through the effect's own flag, which the manager's distance culling keeps.
+    if (pkEffect)
+        pkEffect->SetHidden(bHidden);
 }
 
 const char* CAppClientObjectEffectLinks::GetActorEffectName(CAppEffectBase* pkEffect)

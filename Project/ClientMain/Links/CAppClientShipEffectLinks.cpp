@@ -60,6 +60,12 @@ void CAppClientShipEffectLinks::RemoveEffect(const char* pcFile, NiNode* pkNode)
         pkEffects->RemoveEffectsOnNode(pcFile, pkNode);
 }
 
+void CAppClientShipEffectLinks::SetEffectHidden(const char* pcFile, NiNode* pkNode, bool bHidden)
+{
+    if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+        pkEffects->SetEffectsOnNodeHidden(pcFile, pkNode, bHidden);
+}
+
 void CAppClientShipEffectLinks::PlaySound3D(const char* pcFile, const NiVector3& kPosition)
 {
     if (CAppSoundManager* pkSounds = CAppSoundManager::GetInstancePointer())

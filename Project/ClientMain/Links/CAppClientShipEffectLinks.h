@@ -14,6 +14,7 @@ public:
     // A mark loops on its node.
     void AttachMark(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
     void RemoveEffect(const char* pcFile, NiNode* pkNode) override;
+    void SetEffectHidden(const char* pcFile, NiNode* pkNode, bool bHidden) override;
     void PlaySound3D(const char* pcFile, const NiVector3& kPosition) override;
     void ApplyResult(const CAppShipResult& kResult) override;
     // The special weapons' mines, torpedoes and shells, shown by the effect manager's shot effects.

@@ -3,13 +3,12 @@
 #include <cstdio>
 
 #include "AppLog.h"
-#include "CAppCameraManager.h"
-#include "CAppPortShipDisplay.h"
 #include "CAppHotKeySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapLoader.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
+#include "CAppPortShipDisplay.h"
 #include "CAppSceneBase.h"
 #include "CAppSplashImage.h"
 #include "CAppStageBase.h"
@@ -113,8 +112,8 @@ void CAppPortLoadingState::RunStep()
         LoadScene(SCENE_MAP);
         break;
     case 4:
-        if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
-            pkCameras->SetCurrentByName("main Camera");
+        // The harbour scene's own camera; the manager's list holds only the app cameras, not the scene's.
+        CAppMapLoader::SelectSceneCamera("main Camera");
         break;
     case 5:
     {

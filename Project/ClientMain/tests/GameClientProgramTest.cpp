@@ -764,7 +764,27 @@ struct Picture
     std::vector<uint8_t> kRgb;
 };
 
-// The shot the run printed as "gameclient: shot NAME FILE", decoded; the file is removed.
+// The pixels in the middle of a port shot that the test says are of a thing.
+int CountHarbourPixels(const Picture& kShot, bool (*pfnIsThing)(const uint8_t* pucPixel))
+{
+    int iCount = 0;
+    for (uint32_t uiY = 200; uiY < 460 && uiY < kShot.uiHeight; ++uiY)
+        for (uint32_t uiX = 250; uiX < 720 && uiX < kShot.uiWidth; ++uiX)
+            iCount += pfnIsThing(kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3) ? 1 : 0;
+    return iCount;
+}
+
+// The demo harbour's brown pier, none when the harbour is seen through another camera than its own (the flat water
+// and sky only); the demo hull's red bow, none without the moored ship.
+bool IsPierBrown(const uint8_t* pucPixel)
+{
+    return pucPixel[0] > pucPixel[2] + 60 && pucPixel[1] > pucPixel[2] + 20;
+}
+bool IsBowRed(const uint8_t* pucPixel)
+{
+    return pucPixel[0] > 180 && pucPixel[1] < 80 && pucPixel[2] < 80;
+}
+
 void ReadNamedShot(const std::string& kOut, const char* pcName, Picture& kShot)
 {
     const std::string kTag = std::string("gameclient: shot ") + pcName + " ";
@@ -1196,6 +1216,10 @@ TEST(GameClientProgramTest, TheGameMastersShipSailsBackFromTheSeaToAPort)
     EXPECT_NEAR(pucPixel[0], 0x24, 18);
     EXPECT_NEAR(pucPixel[1], 0x36, 18);
     EXPECT_NEAR(pucPixel[2], 0x4F, 18);
+    // The harbour through its own camera: the pier stands in the middle of the picture, and the ship that came
+    // from the sea lies moored beside it.
+    EXPECT_GT(CountHarbourPixels(kPort, IsPierBrown), 2000);
+    EXPECT_GT(CountHarbourPixels(kPort, IsBowRed), 1000);
 }
 
 // The town's port request against demoserver: the server's port entry changes to the port stage, whose frame
@@ -1226,6 +1250,8 @@ TEST(GameClientProgramTest, ThePortRequestEntersTheHarbourAndTheDockShowsItsForm
     // far from the water's and the floor's colours.
     ExpectColour(akShots[0], 880, 150, 0x24, 0x36, 0x4F, 18);
     ExpectColour(akShots[0], 600, 740, 0x19, 0x4C, 0x99, 14);
+    // The pier in the middle (the crew window covers the moored ship).
+    EXPECT_GT(CountHarbourPixels(akShots[0], IsPierBrown), 2000);
     // The crew hiring window, opened in the port left of the screen's centre, 230 pixels above the bottom: its slate
     // panel and, left of the rows' texts, the crew list's dark field.
     ExpectColour(akShots[0], 176, 282, 0x24, 0x36, 0x4F, 18);

@@ -24,4 +24,10 @@ public:
     virtual bool IsCullExempt() const { return false; }
     // The scene node the effect follows; null for an effect that follows none.
     virtual const NiAVObject* GetFollowedNode() const { return nullptr; }
+    // Hidden with its owner: the root stays culled whatever the distance culling finds, until shown again.
+    void SetHidden(bool bHidden);
+    bool IsHidden() const { return m_bHidden; }
+
+private:
+    bool m_bHidden = false;
 };

@@ -229,6 +229,18 @@ void CAppEffectManager::RemoveEffectsOnNode(const char* pcName, const NiAVObject
         Compact(m_kEffects);
 }
 
+void CAppEffectManager::SetEffectsOnNodeHidden(const char* pcName, const NiAVObject* pkNode, bool bHidden)
+{
+    if (!pcName || !pkNode)
+        return;
+    for (CAppEffectBase* pkEffect : m_kEffects)
+    {
+        const char* pcEffectName = pkEffect ? pkEffect->GetName() : nullptr;
+        if (pcEffectName && std::strcmp(pcEffectName, pcName) == 0 && pkEffect->GetFollowedNode() == pkNode)
+            pkEffect->SetHidden(bHidden);
+    }
+}
+
 void CAppEffectManager::RemoveActorEffect(CAppEffectBase* pkEffect)
 {
     if (!pkEffect)
@@ -279,8 +291,10 @@ void CAppEffectManager::UpdateList(std::vector<CAppEffectBase*>& kList, NiNode* 
             continue;
         }
         NiNode* pkEffectRoot = pkEffect->GetRoot();
+        // A hidden effect stays culled near the avatar too.
         if (pkEffectRoot && !pkEffect->IsCullExempt())
-            pkEffectRoot->SetAppCulled(NiVector3::Distance(pkEffectRoot->GetTranslate(), kReference) > fCullDistance);
+            pkEffectRoot->SetAppCulled(pkEffect->IsHidden() ||
+                                       NiVector3::Distance(pkEffectRoot->GetTranslate(), kReference) > fCullDistance);
     }
 }
 

@@ -135,6 +135,8 @@ public:
     void RemoveEffectsByName(const char* pcName);
     // Every listed effect of this name that follows the node (the same mark on another node stays).
     void RemoveEffectsOnNode(const char* pcName, const NiAVObject* pkNode);
+    // Every listed effect of this name that follows the node hidden or shown again (CAppEffectBase::SetHidden).
+    void SetEffectsOnNodeHidden(const char* pcName, const NiAVObject* pkNode, bool bHidden);
     // Detaches and destroys a caller-owned actor effect (also one whose root RemoveAllEffects already detached).
     void RemoveActorEffect(CAppEffectBase* pkEffect);
     // Every listed effect and every child of EffectRoot, ActorEffectRoot and ActorNodeEffectRoot; the ground

@@ -5,6 +5,7 @@
 #include "CAppActorHeadInfo.h"
 #include "CAppNameColorTable.h"
 #include "CAppShipServices.h"
+#include "NiNode.h"
 
 CAppNPCShip::~CAppNPCShip()
 {
@@ -42,6 +43,16 @@ void CAppNPCShip::SetQuestMark(int32_t iKind)
         return;
     GetShipEffects().AttachMark(pcFile, pkHead, GetObjectID());
     m_kQuestMark = pcFile;
+    // A mark set on a hidden ship would float over nothing.
+    if (GetNode() && GetNode()->GetAppCulled())
+        GetShipEffects().SetEffectHidden(pcFile, pkHead, true);
+}
+
+void CAppNPCShip::SetHidden(bool bHidden)
+{
+    CAppShipBase::SetHidden(bHidden);
+    if (!m_kQuestMark.empty())
+        GetShipEffects().SetEffectHidden(m_kQuestMark.c_str(), GetAttachNode(0), bHidden);
 }
 
 std::string CAppNPCShip::GetClassTitle() const

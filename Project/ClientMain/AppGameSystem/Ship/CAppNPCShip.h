@@ -21,8 +21,10 @@ public:
     // The effect file of a quest mark kind: 0 "New.nif", 1 "Potential.nif", 2 "Complete.nif", 3 "ING.nif";
     // null for 4 and 5 (no mark); empty above 5.
     static const char* QuestMarkFile(int32_t iKind);
-    // Removes the current mark and attaches the kind's mark to the "head" node.
+    // Removes the current mark and attaches the kind's mark to the "head" node (hidden while the ship is).
     void SetQuestMark(int32_t iKind);
+    // The ship, and with it its quest mark, hidden or shown.
+    void SetHidden(bool bHidden) override;
     const std::string& GetQuestMark() const { return m_kQuestMark; }
     // The name in colour 2, the class title under it in colour 3.
     int32_t GetNameColorIndex() const override { return 2; }

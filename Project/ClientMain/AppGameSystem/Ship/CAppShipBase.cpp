@@ -394,6 +394,16 @@ void CAppShipBase::AddShots(CAppShipVolley& kVolley, int32_t iCount, bool bSided
     }
 }
 
+const char* CAppShipBase::ProjectileFor(const NiVector3& kAvatar) const
+{
+    // Ships beyond the projectile effect distance, and monster ships, fire the plain ball; near ships the particle
+    // one.
+    const NiVector3 kGap = GetNode() ? GetNode()->GetTranslate() - kAvatar : NiVector3();
+    const bool bFar =
+        std::sqrt(kGap.x * kGap.x + kGap.y * kGap.y + kGap.z * kGap.z) > GetShipWorld().GetProjectileEffectDistance();
+    return bFar || GetObjectTableType() == 1 ? "ship_projectile.nif" : "ship_projectile_particle.nif";
+}
+
 void CAppShipBase::FireCannons(const std::vector<CAppShipTarget>& kTargets, bool bSided, int32_t iTimeMs)
 {
     if (kTargets.empty())
@@ -405,11 +415,8 @@ void CAppShipBase::FireCannons(const std::vector<CAppShipTarget>& kTargets, bool
     NiVector3 kAvatar;
     if (!GetShipWorld().GetAvatarPosition(kAvatar))
         return;
-    const NiVector3 kGap = GetNode() ? GetNode()->GetTranslate() - kAvatar : NiVector3();
-    const bool bFar =
-        std::sqrt(kGap.x * kGap.x + kGap.y * kGap.y + kGap.z * kGap.z) > GetShipWorld().GetProjectileEffectDistance();
     CAppShipVolley::Names kNames;
-    kNames.m_kProjectile = bFar || GetObjectTableType() == 1 ? "ship_projectile.nif" : "ship_projectile_particle.nif";
+    kNames.m_kProjectile = ProjectileFor(kAvatar);
     auto upVolley = std::make_unique<CAppShipVolley>(GetObjectID(), static_cast<float>(iTimeMs) / 1000.0f, kNames);
     AddShots(*upVolley, static_cast<int32_t>(kTargets.size()), bSided, bRight, &kTargets, nullptr);
     m_akVolleys[iSide].Insert(m_iVolleyID, std::move(upVolley));
@@ -426,7 +433,7 @@ void CAppShipBase::FireCannonsAt(int32_t iCount, const NiVector3& kAim, int32_t 
     if (!GetShipWorld().GetAvatarPosition(kAvatar))
         return;
     CAppShipVolley::Names kNames;
-    kNames.m_kProjectile = GetObjectTableType() == 1 ? "ship_projectile.nif" : "ship_projectile_particle.nif";
+    kNames.m_kProjectile = ProjectileFor(kAvatar);
     auto upVolley = std::make_unique<CAppShipVolley>(GetObjectID(), static_cast<float>(iTimeMs) / 1000.0f, kNames);
     AddShots(*upVolley, iCount, iSide != 0, iSide == 1, nullptr, &kAim);
     m_akVolleys[CONTAINERS[iSide]].Insert(m_iVolleyID, std::move(upVolley));

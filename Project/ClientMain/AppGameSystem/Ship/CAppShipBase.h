@@ -196,6 +196,8 @@ protected:
     int32_t ChooseSide(const NiVector3& kToward, bool bSided, float& fSign, bool& bRightCannons) const;
     void AddShots(CAppShipVolley& kVolley, int32_t iCount, bool bSided, bool bRightCannons,
                   const std::vector<CAppShipTarget>* pkTargets, const NiVector3* pkAim);
+    // The cannon ball model of this ship's volleys seen from the local player's avatar.
+    const char* ProjectileFor(const NiVector3& kAvatar) const;
     void ShowImmediateHit(const CAppShipResult& kResult, bool bWeapon, const CAppShipSkill* pkSkill);
 
 private:

@@ -25,6 +25,8 @@ public:
     virtual void AttachMark(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) = 0;
     // The effects of the name on that node only.
     virtual void RemoveEffect(const char* pcFile, NiNode* pkNode) = 0;
+    // The effects of the name on that node only hidden, or shown again.
+    virtual void SetEffectHidden(const char* pcFile, NiNode* pkNode, bool bHidden) = 0;
     virtual void PlaySound3D(const char* pcFile, const NiVector3& kPosition) = 0;
     // An attack result shown and applied (damage numbers, reactions).
     virtual void ApplyResult(const CAppShipResult& kResult) = 0;

@@ -84,6 +84,7 @@ void CAppShipServicesAbsent::AttachMark(const char* pcFile, NiNode* pkNode, uint
 }
 
 void CAppShipServicesAbsent::RemoveEffect(const char* /*pcFile*/, NiNode* /*pkNode*/) {}
+void CAppShipServicesAbsent::SetEffectHidden(const char* /*pcFile*/, NiNode* /*pkNode*/, bool /*bHidden*/) {}
 
 void CAppShipServicesAbsent::PlaySound3D(const char* /*pcFile*/, const NiVector3& /*kPosition*/) {}
 

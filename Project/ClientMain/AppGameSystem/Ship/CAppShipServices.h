@@ -68,6 +68,7 @@ public:
     void AttachEffect(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
     void AttachMark(const char* pcFile, NiNode* pkNode, uint32_t uiOwnerID) override;
     void RemoveEffect(const char* pcFile, NiNode* pkNode) override;
+    void SetEffectHidden(const char* pcFile, NiNode* pkNode, bool bHidden) override;
     void PlaySound3D(const char* pcFile, const NiVector3& kPosition) override;
     void ApplyResult(const CAppShipResult& kResult) override;
     CAppShipWeaponShot* CreateWeaponShot(int32_t iKind, const char* pcProjectile, uint32_t uiOwnerID) override;

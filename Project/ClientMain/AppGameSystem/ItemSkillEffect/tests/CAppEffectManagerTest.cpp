@@ -294,6 +294,34 @@ TEST_F(EffectManagerTest, RemovalOnANodeLeavesTheSameEffectOnAnotherNode)
     Manager().RemoveAllEffects();
 }
 
+// A ship hidden with its mark: only that name on that node is hidden, the distance culling keeps it hidden near
+// the avatar over frames, and showing it lets the culling decide again.
+TEST_F(EffectManagerTest, AHiddenEffectStaysHiddenNearTheAvatarUntilShown)
+{
+    PlaceAvatar(NiVector3(0, 0, 0));
+    NiRefPtr<NiNode> spFirst = new NiNode(0);
+    NiRefPtr<NiNode> spSecond = new NiNode(0);
+    CAppNodeEffect* pkMark = Manager().CreateEffectOnNodeUnowned("fire.nif", spFirst, true);
+    CAppNodeEffect* pkOther = Manager().CreateEffectOnNodeUnowned("fire.nif", spSecond, true);
+    CAppNodeEffect* pkSpark = Manager().CreateEffectOnNodeUnowned("spark.nif", spFirst, true);
+    ASSERT_TRUE(pkMark && pkOther && pkSpark);
+
+    Manager().SetEffectsOnNodeHidden("fire.nif", spFirst, true);
+    Manager().SetEffectsOnNodeHidden(nullptr, spSecond, true);
+    Manager().SetEffectsOnNodeHidden("fire.nif", nullptr, true);
+    Manager().Update(1.0f, 0.1f);
+    EXPECT_TRUE(pkMark->GetRoot()->GetAppCulled());
+    EXPECT_FALSE(pkOther->GetRoot()->GetAppCulled());
+    EXPECT_FALSE(pkSpark->GetRoot()->GetAppCulled());
+    EXPECT_EQ(Manager().GetEffectCount(), 3u);
+
+    Manager().SetEffectsOnNodeHidden("fire.nif", spFirst, false);
+    EXPECT_FALSE(pkMark->GetRoot()->GetAppCulled());
+    Manager().Update(2.0f, 0.1f);
+    EXPECT_FALSE(pkMark->GetRoot()->GetAppCulled());
+    Manager().RemoveAllEffects();
+}
+
 TEST_F(EffectManagerTest, RemovalByNameSkipsUnnamedRoots)
 {
     NiSpatialTransform kAt;

@@ -168,18 +168,25 @@ TEST_F(ShipCannonTest, TheProjectileDependsOnDistanceAndShipType)
         {5, 20000.0f, "ship_projectile.nif"},
         {1, 100.0f, "ship_projectile.nif"},
     };
+    // The same rule holds for the targeted volley and for the volley aimed at a point.
     for (const Case& k : akCases)
-    {
-        auto upShip = MakeShip(7, k.iType);
-        m_kServices.m_kAvatar = NiVector3(k.fAvatarX, 0.0f, 0.0f);
-        upShip->FireCannons({{0.0f, 500.0f}}, false, 0);
-        ASSERT_EQ(upShip->GetVolleys(CAppShipBase::FRONT_VOLLEYS).GetCount(), 1u);
-        EXPECT_EQ(upShip->GetVolleys(CAppShipBase::FRONT_VOLLEYS).Find(0)->GetNames().m_kProjectile, k.pcProjectile);
-    }
-    // Without the local player's avatar no cannon volley is made.
+        for (const bool bAimed : {false, true})
+        {
+            auto upShip = MakeShip(7, k.iType);
+            m_kServices.m_kAvatar = NiVector3(k.fAvatarX, 0.0f, 0.0f);
+            if (bAimed)
+                upShip->FireCannonsAt(1, NiVector3(0.0f, 500.0f, 0.0f), 0, 0);
+            else
+                upShip->FireCannons({{0.0f, 500.0f}}, false, 0);
+            ASSERT_EQ(upShip->GetVolleys(CAppShipBase::FRONT_VOLLEYS).GetCount(), 1u) << bAimed;
+            EXPECT_EQ(upShip->GetVolleys(CAppShipBase::FRONT_VOLLEYS).Find(0)->GetNames().m_kProjectile, k.pcProjectile)
+                << k.iType << " " << k.fAvatarX << " aimed " << bAimed;
+        }
+    // Without the local player's avatar no cannon volley is made, targeted or aimed.
     m_kServices.m_bAvatar = false;
     auto upShip = MakeShip();
     upShip->FireCannons({{0.0f, 500.0f}}, false, 0);
+    upShip->FireCannonsAt(1, NiVector3(0.0f, 500.0f, 0.0f), 0, 0);
     EXPECT_EQ(upShip->GetVolleys(CAppShipBase::FRONT_VOLLEYS).GetCount(), 0u);
 }
 

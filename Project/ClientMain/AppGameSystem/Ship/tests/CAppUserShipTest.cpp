@@ -316,6 +316,35 @@ TEST_F(UserShipTest, NpcShipTitlesAndQuestMarks)
     }
 }
 
+// An NPC ship hidden by the server hides its quest mark with it and shows it again; a mark set while the ship is
+// hidden starts hidden; a ship without a mark asks nothing.
+TEST_F(UserShipTest, AHiddenNpcShipHidesItsQuestMark)
+{
+    using Hiding = RecordingShipServices::Hiding;
+    CAppCharacterRecord kRow{};
+    CAppNPCShip kShip(4, 5);
+    kShip.SetCharData(&kRow);
+    kShip.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kShip.SetModel(MakeHullSet(MakeHull()));
+    kShip.SetHidden(true);
+    kShip.SetHidden(false);
+    EXPECT_TRUE(m_kMarkerServices.m_kHiddenCalls.empty());
+
+    kShip.SetQuestMark(0);
+    EXPECT_TRUE(m_kMarkerServices.m_kHiddenCalls.empty());
+    kShip.SetHidden(true);
+    EXPECT_TRUE(kShip.GetNode()->GetAppCulled());
+    kShip.SetHidden(false);
+    EXPECT_EQ(m_kMarkerServices.m_kHiddenCalls,
+              (std::vector<Hiding>{{"New.nif", "head", true}, {"New.nif", "head", false}}));
+
+    m_kMarkerServices.m_kHiddenCalls.clear();
+    kShip.SetHidden(true);
+    kShip.SetQuestMark(2);
+    EXPECT_EQ(m_kMarkerServices.m_kHiddenCalls,
+              (std::vector<Hiding>{{"New.nif", "head", true}, {"Complete.nif", "head", true}}));
+}
+
 // The PvP mark hangs once on the ship's head whatever the number of "on" calls, and only a shown mark is removed.
 TEST_F(UserShipTest, PvPMarkIsAttachedOnceAndRemovedOnce)
 {

@@ -34,6 +34,11 @@ public:
                               pkNode ? pkNode->GetWorldTranslate() : NiVector3()});
     }
     void RemoveEffect(const char* pcFile, NiNode*) override { m_kRemoved.push_back(pcFile); }
+    void SetEffectHidden(const char* pcFile, NiNode* pkNode, bool bHidden) override
+    {
+        m_kHiddenCalls.push_back(
+            {pcFile, pkNode && pkNode->GetName().GetString() ? pkNode->GetName().GetString() : "", bHidden});
+    }
     void PlaySound3D(const char* pcFile, const NiVector3&) override { m_kSounds.push_back(pcFile); }
     void ApplyResult(const CAppShipResult& kResult) override { m_kResults.push_back(kResult); }
     bool IsCameraShakeOn() override { return m_bShake; }
@@ -152,6 +157,14 @@ public:
     };
     std::vector<Effect> m_kEffects;
     std::vector<std::string> m_kRemoved;
+    struct Hiding
+    {
+        std::string m_kFile;
+        std::string m_kNode;
+        bool m_bHidden;
+        bool operator==(const Hiding&) const = default;
+    };
+    std::vector<Hiding> m_kHiddenCalls;
     std::vector<std::string> m_kSounds;
     std::vector<CAppShipResult> m_kResults;
     std::vector<Move> m_kMoves;
