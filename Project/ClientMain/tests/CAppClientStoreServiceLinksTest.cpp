@@ -13,7 +13,7 @@
 
 #include "CAppCommandManager.h"
 #include "CAppGameMessageDispatcher.h"
-#include "CAppGameMessageOutput.h"
+#include "CAppGameMessageOutputAbsent.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppShopBasket.h"
 #include "CAppStringTable.h"
@@ -42,7 +42,7 @@ TEST(CAppClientShopLinksTaxTest, TheTerritoryTaxIsItsValueOverAHundred)
     CGWTerritoryData::DestroyInstance();
 }
 
-class StoreLinksRecordingOutput : public CAppGameMessageOutput
+class StoreLinksRecordingOutput : public CAppGameMessageOutputAbsent
 {
 public:
     void AddChatLine(int32_t, const char* pcText) override { m_kTexts.emplace_back(pcText); }
