@@ -355,9 +355,11 @@ NiVector3 CAppUserActor::GetPosition() const
 
 void CAppUserActor::TurnToFace(const NiVector3& kPoint)
 {
+    // The model faces along its rotation's negated Y column, as a travel direction's heading says; the bare
+    // angle of the direction would turn its side, and a flat figure's edge, to the point.
     const NiVector3 kDirection = kPoint - GetPosition();
     if (kDirection.x != 0.0f || kDirection.y != 0.0f)
-        SetHeading(std::atan2(kDirection.y, kDirection.x));
+        SetHeading(CAppLandMoveAgent::HeadingOf(kDirection.x, kDirection.y));
 }
 
 void CAppUserActor::MoveTo(const NiVector3& kFrom, const NiVector3& kTo, float fSpeed)

@@ -126,7 +126,7 @@ public:
 
     // Where the actor stands: its node's position (the origin before it is placed).
     NiVector3 GetPosition() const;
-    // Turns to face the point (heading from the actor toward it).
+    // Turns the model's front (its negated Y column) toward the point; a point straight above changes nothing.
     void TurnToFace(const NiVector3& kPoint);
     // Walks from kFrom to kTo at the speed (action state 1 while walking); UpdateMove moves it on.
     void MoveTo(const NiVector3& kFrom, const NiVector3& kTo, float fSpeed);
