@@ -1543,24 +1543,30 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
     EXPECT_GT(BrightPixels("characters", 834, 284, 990, 300), 8); // the name of the area it stands in
     EXPECT_GT(BrightPixels("create", 30, 80, 200, 96), 8);        // the class
 
-    // "barracks": the first slot's character stands at its front point and the fifth slot's on its pad, left of the
-    // character window: grey figures where the floor and the horizon would be without them.
+    // "barracks": the first slot's character stands at its front point, the third's on the pad straight before the
+    // camera and the fifth's on its pad, left of the character window. Each faces the camera: its lit front shows
+    // as light grey figure pixels, brighter than the floor and the shadows (a figure turned side-on shows its dark
+    // edge only, and none in the middle).
     Picture kBarracks;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "barracks", kBarracks));
-    const auto Figure = [&](std::uint32_t uiLeft, std::uint32_t uiRight)
+    const auto Figure = [](const Picture& kShot, std::uint32_t uiLeft, std::uint32_t uiRight, std::uint32_t uiTop,
+                           std::uint32_t uiBottom)
     {
         int iFigure = 0;
-        for (std::uint32_t uiY = 300; uiY < 400; ++uiY)
+        for (std::uint32_t uiY = uiTop; uiY < uiBottom; ++uiY)
             for (std::uint32_t uiX = uiLeft; uiX < uiRight; ++uiX)
             {
-                const uint8_t* pucPixel = kBarracks.kRgb.data() + (size_t(uiY) * kBarracks.uiWidth + uiX) * 3;
+                const uint8_t* pucPixel = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
                 const int iR = pucPixel[0], iG = pucPixel[1], iB = pucPixel[2];
-                iFigure += std::abs(iR - iG) < 20 && std::abs(iG - iB) < 20 ? 1 : 0;
+                iFigure += std::abs(iR - iG) < 20 && std::abs(iG - iB) < 20 && iR >= 120 ? 1 : 0;
             }
         return iFigure;
     };
-    EXPECT_GT(Figure(230, 330), 100) << "the first slot's character";
-    EXPECT_GT(Figure(610, 710), 100) << "the fifth slot's character";
+    EXPECT_GT(Figure(kBarracks, 230, 330, 300, 400), 300) << "the first slot's character";
+    EXPECT_GT(Figure(kBarracks, 380, 480, 300, 400), 300) << "the third slot's character";
+    EXPECT_GT(Figure(kBarracks, 610, 710, 300, 400), 300) << "the fifth slot's character";
+    // "create": the explorer's preview on its creation point, facing the class camera, right of the window.
+    EXPECT_GT(Figure(kShots["create"], 430, 600, 300, 470), 1500) << "the creation preview";
 }
 
 TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWithoutAServer)

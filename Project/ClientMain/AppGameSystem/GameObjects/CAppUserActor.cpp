@@ -13,6 +13,7 @@
 #include "CAppDataTableManager.h"
 #include "CAppEquipAppearance.h"
 #include "CAppFishingState.h"
+#include "CAppItemModelResourceManager.h"
 #include "CAppLandMoveAgent.h"
 #include "CAppMoveAgent.h"
 #include "CAppNameColorTable.h"
@@ -355,9 +356,11 @@ NiVector3 CAppUserActor::GetPosition() const
 
 void CAppUserActor::TurnToFace(const NiVector3& kPoint)
 {
+    // The model faces along its rotation's negated Y column, as a travel direction's heading says; the bare
+    // angle of the direction would turn its side, and a flat figure's edge, to the point.
     const NiVector3 kDirection = kPoint - GetPosition();
     if (kDirection.x != 0.0f || kDirection.y != 0.0f)
-        SetHeading(std::atan2(kDirection.y, kDirection.x));
+        SetHeading(CAppLandMoveAgent::HeadingOf(kDirection.x, kDirection.y));
 }
 
 void CAppUserActor::MoveTo(const NiVector3& kFrom, const NiVector3& kTo, float fSpeed)
@@ -412,9 +415,25 @@ void CAppUserActor::SetAppearance(std::uint32_t uiWordA, std::uint32_t uiWordB)
     m_kClassInfo.m_auiWords[0] = uiWordA;
 }
 
-void CAppUserActor::AttachEquipModel(std::uint32_t uiSlot, std::uint32_t uiItemCode, std::uint32_t uiItemValue)
+bool CAppUserActor::AttachEquipModel(std::int32_t iPartSlot, std::uint32_t uiItemKind, std::uint32_t uiItemCode,
+                                     std::uint32_t uiItemValue)
 {
-    m_kEquip.push_back({uiSlot, uiItemCode, uiItemValue});
+    EquipModel kEntry{uiItemKind, uiItemCode, uiItemValue, iPartSlot, false};
+    CAppItemModelResourceManager* pkCache = CAppItemModelResourceManager::GetInstancePointer();
+    if (pkCache && m_pkAppearance && GetModelRoot() && uiItemKind <= 0xFFFF)
+    {
+        const NiRefPtr<NiAVObject> spModel =
+            pkCache->GetEquipModel(static_cast<int32_t>(m_kClassInfo.m_auiWords[4]), GetSex(),
+                                   static_cast<int32_t>(uiItemKind), static_cast<std::uint16_t>(uiItemCode));
+        if (spModel)
+        {
+            SetSlotItem(iPartSlot, static_cast<int32_t>(uiItemKind), static_cast<int32_t>(uiItemCode), spModel,
+                        static_cast<int32_t>(uiItemValue));
+            kEntry.m_bShown = true;
+        }
+    }
+    m_kEquip.push_back(kEntry);
+    return kEntry.m_bShown;
 }
 
 bool CAppUserActor::SetHair(std::uint8_t ucValue)

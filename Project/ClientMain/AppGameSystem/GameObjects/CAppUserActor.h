@@ -29,9 +29,11 @@ public:
 
     struct EquipModel
     {
-        std::uint32_t m_uiSlot = 0;
+        std::uint32_t m_uiSlot = 0; // the item kind
         std::uint32_t m_uiItemCode = 0;
         std::uint32_t m_uiItemValue = 0;
+        std::int32_t m_iPartSlot = 0;
+        bool m_bShown = false; // its model was loaded and is worn
     };
 
     // The weapon set value that means none.
@@ -126,7 +128,7 @@ public:
 
     // Where the actor stands: its node's position (the origin before it is placed).
     NiVector3 GetPosition() const;
-    // Turns to face the point (heading from the actor toward it).
+    // Turns the model's front (its negated Y column) toward the point; a point straight above changes nothing.
     void TurnToFace(const NiVector3& kPoint);
     // Walks from kFrom to kTo at the speed (action state 1 while walking); UpdateMove moves it on.
     void MoveTo(const NiVector3& kFrom, const NiVector3& kTo, float fSpeed);
@@ -143,7 +145,12 @@ public:
     void SetBody(std::uint32_t uiSex, std::uint32_t uiClassCode, std::uint32_t uiValue);
     void SetAppearance(std::uint32_t uiWordA, std::uint32_t uiWordB);
     std::uint32_t GetAppearanceA() const { return m_uiAppearanceA; }
-    void AttachEquipModel(std::uint32_t uiSlot, std::uint32_t uiItemCode, std::uint32_t uiItemValue);
+    // An equipment entry of a stored character (the character selection's figures): the item of the kind and code
+    // is listed, and its model from the item model cache, for the body's class code and sex (SetBody), is worn in the
+    // part slot with the value as its state. True when it is worn; false without a model, an equipment appearance or an
+    // item model.
+    bool AttachEquipModel(std::int32_t iPartSlot, std::uint32_t uiItemKind, std::uint32_t uiItemCode,
+                          std::uint32_t uiItemValue);
     const std::vector<EquipModel>& GetEquipModels() const { return m_kEquip; }
 
     // Appearance values 0-9 for hair and face, colours as given; false when the actor refuses the value.

@@ -293,10 +293,13 @@ void CAppLoginSystem::PlaceBarrackCharacters()
         pkActor->SetBody(pkRecord->m_uiSex, pkRecord->m_uiClass, pkRecord->m_uiAppearanceC);
         pkActor->SetName(pkRecord->GetName().c_str());
         pkActor->SetAppearance(pkRecord->m_uiAppearanceA, pkRecord->m_uiAppearanceB);
-        for (const CAppLobbyCharacter::Equip& kEquip : pkRecord->m_akEquip)
+        // Entry i is part slot i; its first byte is the item kind (255 for none).
+        for (std::size_t st = 0; st < CAppLobbyCharacter::EQUIP_COUNT; ++st)
         {
+            const CAppLobbyCharacter::Equip& kEquip = pkRecord->m_akEquip[st];
             if (kEquip.m_ucSlot != 255 && (kEquip.m_ucSlot <= 9 || kEquip.m_ucSlot == 36))
-                pkActor->AttachEquipModel(kEquip.m_ucSlot, kEquip.m_usItemCode, kEquip.m_usItemValue);
+                pkActor->AttachEquipModel(static_cast<std::int32_t>(st), kEquip.m_ucSlot, kEquip.m_usItemCode,
+                                          kEquip.m_usItemValue);
         }
     }
 }

@@ -1,11 +1,13 @@
 // What dressed characters and scaled monsters draw on the offscreen GL device: a sword shows its colour where the
-// body's right-hand node is, and a monster of scale 150 stands 1.5 times as tall as one of scale 100.
+// body's right-hand node is, a monster of scale 150 stands 1.5 times as tall as one of scale 100, and a player
+// turned to face the camera shows the camera its front.
 #include <cstring>
 
 #include "AppCharacterTables.h"
 #include "CAppActorModelInstance.h"
 #include "CAppEquipAppearance.h"
 #include "CAppMonsterActor.h"
+#include "CAppUserActor.h"
 #include "FactoryFixture.h"
 #include "NiCamera.h"
 #include "NiDX9GLRendererTest.h"
@@ -47,6 +49,16 @@ NiTriShape* Square(const NiColor& kColor, float fHalfSize)
     pkTwoSided->SetDrawMode(NiStencilProperty::DRAW_BOTH);
     pkSquare->AddRenderProperty(pkTwoSided);
     return pkSquare;
+}
+
+// A flat figure as the body models are built: in the model's x-z plane, its front towards the model's -y.
+NiTriShape* FlatFigure(const NiColor& kColor, float fHalfSize)
+{
+    NiTriShape* pkFigure = Square(kColor, fHalfSize);
+    NiMatrix3x3 kTurn;
+    kTurn.MakeZRotation(-0.5f * 3.14159265f);
+    pkFigure->SetRotate(kTurn);
+    return pkFigure;
 }
 } // namespace dressgl
 using namespace dressgl;
@@ -161,4 +173,34 @@ TEST_F(DressGLTest, AMonsterOfScale150StandsOneAndAHalfTimesAsTall)
     // 12 units at distance 100 of a view 50 high over 64 rows: about 15 rows, and 23 at scale 1.5.
     ASSERT_GT(aiRows[0], 10);
     EXPECT_NEAR(static_cast<float>(aiRows[1]) / static_cast<float>(aiRows[0]), 1.5f, 0.15f);
+}
+
+TEST_F(DressGLTest, APlayerTurnedToFaceTheCameraShowsItsFrontNotItsEdge)
+{
+    // The camera upright as a scene's cameras are: looking along +x, up along +z, the ground plane's y across the
+    // screen (100 wide and 50 high at distance 100).
+    NiMatrix3x3 kUpright;
+    kUpright.SetColumns(NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 0.0f, 1.0f), NiVector3(0.0f, -1.0f, 0.0f));
+    m_spCamera->SetRotate(kUpright);
+    m_spCamera->Update(0.0f);
+    // A figure 12 units square at distance 100 covers about 15 x 15 pixels seen from the front, none edge-on and
+    // fewer at a slant; it stands straight ahead of the camera and to either side, as the barracks' slots do.
+    const NiVector3 akPlaces[] = {{100.0f, 0.0f, 0.0f}, {100.0f, 30.0f, 0.0f}, {100.0f, -30.0f, 0.0f}};
+    for (const NiVector3& kPlace : akPlaces)
+    {
+        CAppUserActor kUser(50);
+        kUser.SetupAt(kPlace);
+        NiNode* pkModel = new NiNode(0);
+        pkModel->AddChildNode(FlatFigure(NiColor(0.0f, 1.0f, 0.0f), 6.0f));
+        kUser.GetNode()->AddChildNode(pkModel);
+        m_spScene->AddChildNode(kUser.GetNode());
+        kUser.TurnToFace(m_spCamera->GetWorldTranslate());
+        const NiTestPicture kPicture = Draw();
+        m_spScene->RemoveChildNode(kUser.GetNode());
+        int iDrawn = 0;
+        for (uint32_t uiY = 0; uiY < HEIGHT; ++uiY)
+            for (uint32_t uiX = 0; uiX < WIDTH; ++uiX)
+                iDrawn += (kPicture.At(uiX, uiY) & 0xFFFFFF) != 0 ? 1 : 0;
+        EXPECT_GT(iDrawn, 200) << kPlace.y;
+    }
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "AppItemKind.h"
+#include "CAppActorModelInstance.h"
 #include "CAppAvatarActor.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandQueue.h"
@@ -379,4 +381,32 @@ TEST_F(EquipAppearanceTest, ANewFaceGivesTheBodysEyelidsItsMorphTargets)
     // A face the tables lack changes nothing.
     EXPECT_FALSE(m_kAppearance.SetFace(iClass, iSex, 9));
     EXPECT_EQ(MorphTargets(spRight->GetAt(0)), 4u);
+}
+
+TEST_F(EquipAppearanceTest, AStoredCharactersEntriesAreWornWhenTheirItemModelsLoad)
+{
+    ASSERT_TRUE(ItemModelFixtures::WriteItemFolder());
+    CAppItemModelResourceManager::GetInstance();
+    // A character of the selection: a body with its model, an explorer of sex 1.
+    CAppUserActor kFigure(30);
+    kFigure.SetNode(new NiNode(0));
+    kFigure.CreateModel(new CAppActorModelInstance(Named("body", {Named("head_item")}), nullptr), nullptr);
+    kFigure.SetBody(1, 2, 0);
+    ASSERT_NE(kFigure.GetEquipAppearance(), nullptr);
+
+    // A coat in part slot 1 is worn with its upgrade value; an item without a record is listed but not worn.
+    EXPECT_TRUE(kFigure.AttachEquipModel(1, item_tbl_upper, 2, 0x0300));
+    const CAppEquipAppearance::Slot* pkCoat = kFigure.GetEquipAppearance()->GetSlot(1);
+    EXPECT_TRUE(kFigure.GetEquipAppearance()->HasItem(1));
+    ASSERT_TRUE(pkCoat->m_spModel);
+    EXPECT_EQ(pkCoat->m_usState, 0x0300);
+    EXPECT_FALSE(kFigure.AttachEquipModel(2, item_tbl_lower, 99, 0));
+    EXPECT_FALSE(kFigure.GetEquipAppearance()->HasItem(2));
+    ASSERT_EQ(kFigure.GetEquipModels().size(), 2u);
+    EXPECT_TRUE(kFigure.GetEquipModels()[0].m_bShown);
+    EXPECT_FALSE(kFigure.GetEquipModels()[1].m_bShown);
+
+    // A character without a model wears nothing.
+    CAppUserActor kBare(31);
+    EXPECT_FALSE(kBare.AttachEquipModel(1, item_tbl_upper, 2, 0));
 }

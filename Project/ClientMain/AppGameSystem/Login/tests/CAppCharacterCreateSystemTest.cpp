@@ -145,12 +145,20 @@ TEST_F(CAppCharacterCreateSystemTest, EachClassIsSeenThroughItsNodesCamera)
     Item("DID_CCS_CLASS")->SetIntValue(0);
     EXPECT_EQ(Current(), "war-Camera");
     ASSERT_NE(m_pkCreate->GetPreview(), nullptr);
-    EXPECT_NEAR(m_pkCreate->GetPreview()->GetHeading(), std::atan2(400.0f, 300.0f), 1e-4f);
+    // The preview's front (the negated Y column of its rotation) points at the class camera.
+    const auto Front = [&]
+    {
+        const NiVector3 kColumn = m_pkCreate->GetPreview()->GetNode()->GetRotate().GetColumn(1);
+        return NiVector3(-kColumn.x, -kColumn.y, -kColumn.z);
+    };
+    EXPECT_NEAR(Front().x, 0.6f, 1e-4f);
+    EXPECT_NEAR(Front().y, 0.8f, 1e-4f);
     Item("DID_CCS_CLASS")->SetIntValue(1); // stepped over to 2
     EXPECT_EQ(Current(), "exp-Camera");
     Item("DID_CCS_CLASS")->SetIntValue(3);
     EXPECT_EQ(Current(), "nob-Camera");
-    EXPECT_NEAR(m_pkCreate->GetPreview()->GetHeading(), std::numbers::pi_v<float> / 2.0f, 1e-4f);
+    EXPECT_NEAR(Front().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(Front().y, 1.0f, 1e-4f);
     CAppCameraManager::DestroyInstance();
 }
 

@@ -313,7 +313,11 @@ TEST_F(CAppLoginSystemLobbyTest, TheBarracksCameraIsCurrentAndTheCharactersFaceI
     // Bob stands at (100, 1000): toward the camera, not toward the centre (200, 0).
     m_pkLogin->UpdateBarrack(0.0f, 0.1f);
     ASSERT_NE(Actor(1), nullptr);
-    EXPECT_NEAR(Actor(1)->GetHeading(), std::atan2(-1300.0f, 100.0f), 1e-4f);
+    // Its front, the negated Y column of its rotation, points along (100, -1300).
+    const NiVector3 kColumn = Actor(1)->GetNode()->GetRotate().GetColumn(1);
+    const float fLength = std::sqrt(100.0f * 100.0f + 1300.0f * 1300.0f);
+    EXPECT_NEAR(-kColumn.x, 100.0f / fLength, 1e-4f);
+    EXPECT_NEAR(-kColumn.y, -1300.0f / fLength, 1e-4f);
     CAppCameraManager::DestroyInstance();
 }
 
