@@ -73,10 +73,11 @@ nettest::Bytes PlayerLook(std::uint32_t uiIndex)
     return kLook.U32(1).U32(0).Name(acName).Get();
 }
 
-nettest::Bytes MoveActor(std::uint32_t uiID, float fX, float fY)
+// A walk from the corner before to the next one.
+nettest::Bytes MoveActor(std::uint32_t uiID, float fFromX, float fFromY, float fX, float fY)
 {
     PayloadBuilder kMove;
-    kMove.U32(uiID).U32(0).U32(0).U32(0);
+    F32(F32(kMove.U32(uiID), fFromX), fFromY).U32(0);
     F32(F32(kMove, fX), fY).U32(0);
     return kMove.U32(0).U8(0).Get();
 }
@@ -112,6 +113,7 @@ void WalkTownCrowd(DemoServer& kServer, DWORD dwSlot, std::size_t stStep)
         return;
     const DemoRequest kTo = {DemoServer::WORLD, dwSlot, towncrowd::POSITION_FAMILY, 80, nullptr, 0};
     const float* pfCorner = towncrowd::SQUARE[stStep % std::size(towncrowd::SQUARE)];
+    const float* pfFrom = towncrowd::SQUARE[(stStep + std::size(towncrowd::SQUARE) - 1) % std::size(towncrowd::SQUARE)];
     std::vector<std::int32_t>& kHP = kServer.m_kCrowdHP[dwSlot];
     kHP.resize(kServer.m_uiCrowd, towncrowd::HP);
     for (std::uint32_t i = 0; i < kServer.m_uiCrowd; ++i)
@@ -119,9 +121,11 @@ void WalkTownCrowd(DemoServer& kServer, DWORD dwSlot, std::size_t stStep)
         float fX = 0.0f;
         float fY = 0.0f;
         towncrowd::HomeOf(i, fX, fY);
+        kServer.Push(kTo, towncrowd::POSITION_FAMILY, 80,
+                     towncrowd::MoveActor(towncrowd::IDOf(i), fX + pfFrom[0], fY + pfFrom[1], fX + pfCorner[0],
+                                          fY + pfCorner[1]));
         fX += pfCorner[0];
         fY += pfCorner[1];
-        kServer.Push(kTo, towncrowd::POSITION_FAMILY, 80, towncrowd::MoveActor(towncrowd::IDOf(i), fX, fY));
         // Every third step each player hits the monster after it in its row, down to a fifth of its HP.
         const std::uint32_t uiMonster = i + 1;
         if (stStep % towncrowd::FIGHT_EVERY != 0 || !towncrowd::IsPlayer(i) || uiMonster >= kServer.m_uiCrowd)
