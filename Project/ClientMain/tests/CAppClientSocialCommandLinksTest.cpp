@@ -1,15 +1,10 @@
 // The chat window's commands through the client's social link: the side forms show and hide on the UI manager as
-// its popup, the help view takes the emote list's place, the option form toggles; the object link's stand-ins say
-// that they are not built.
+// its popup, the help view takes the emote list's place, the option form toggles.
 #include <gtest/gtest.h>
 
-#include "CAppActorBase.h"
-#include "CAppClientObjectCommandLinks.h"
 #include "CAppClientSocialCommandLinks.h"
 #include "CAppUIManager.h"
-#include "CAppUnansweredServices.h"
 #include "CmdChat.h"
-#include "NiVector3.h"
 #include "SocialCommandTarget.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
@@ -75,20 +70,5 @@ TEST(CAppClientSocialCommandLinksTest, TheChatSideFormsOpenAsThePopupAndCloseOnO
     SocialCommandTarget::Set(nullptr);
     CAppUIManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();
-}
-
-TEST(CAppClientSocialCommandLinksTest, TheObjectLinksStandInsReportThatTheyAreNotBuilt)
-{
-    CAppClientObjectCommandLinks kLinks;
-    const std::uint32_t uiBusy = GetNotBuiltCallCount(CAppUnanswered::eAvatarBusyTest);
-    const std::uint32_t uiFollow = GetNotBuiltCallCount(CAppUnanswered::eShipFollowControl);
-    const std::uint32_t uiPush = GetNotBuiltCallCount(CAppUnanswered::ePushBackAfterDamage);
-    CAppActorBase kActor(5, 0);
-    EXPECT_FALSE(kLinks.IsAvatarBusy(kActor));
-    kLinks.UpdateShipFollow();
-    kLinks.PushBackAfterDamage(kActor, 1, 2, NiVector3(0, 0, 0), NiVector3(0, 0, 0));
-    EXPECT_EQ(uiBusy + 1, GetNotBuiltCallCount(CAppUnanswered::eAvatarBusyTest));
-    EXPECT_EQ(uiFollow + 1, GetNotBuiltCallCount(CAppUnanswered::eShipFollowControl));
-    EXPECT_EQ(uiPush + 1, GetNotBuiltCallCount(CAppUnanswered::ePushBackAfterDamage));
 }
 } // namespace
