@@ -1,9 +1,9 @@
 // Fuzzes the party, friends and head notices: a message of the party (11), friend (26), download (17), chat (9) or
 // battle application (25) family through the network manager's handler table, with the party system, the
 // community system and the head notice board installed (the friend family's services forward to the community
-// system as the client's friend link does; the chat family's head notices reach the board). Afterwards every
-// member, line-up, friend, refused name and pending request is used, and the community's request boxes count
-// down to their refusal.
+// system as the client's friend link does; the chat family's head notices reach the board), and the commands the
+// handlers post run. Afterwards every member, line-up, friend, refused name and pending request is used, and the
+// community's request boxes count down to their refusal.
 //
 // Input: byte 0 picks the family (its value modulo 5), byte 1 the subtype, the rest is the payload.
 #include <cstddef>
@@ -16,6 +16,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppChatGameServices.h"
+#include "CAppCommandQueue.h"
 #include "CAppCommunityServices.h"
 #include "CAppCommunitySystem.h"
 #include "CAppDataRegistry.h"
@@ -183,6 +184,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     CAppNetworkManager::GetInstance()->DispatchMessage(0, 0, s_aiFamilies[pucData[0] % 5], pucData[1],
                                                        reinterpret_cast<const char*>(pucData + 2),
                                                        static_cast<std::uint32_t>(stSize - 2));
+    // What the handlers posted runs as on the next idle pass (a member's battle readiness).
+    if (CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstancePointer())
+    {
+        pkQueue->Swap();
+        pkQueue->ExecuteLane0();
+        pkQueue->ExecuteLane1();
+        CAppCommandQueue::DestroyInstance();
+    }
 
     // Everything kept is used.
     const CAppPartySystem* pkParty = CAppPartySystem::GetInstance();

@@ -522,6 +522,7 @@ static int WritePartySeeds(const std::string& kFolder)
         {"party_buff", 0, 153, PayloadBuilder().U32(7001).U8(1).U8(1).U16(5).Get()},
         {"party_logon_unterminated", 0, 111, kUnterminated},
         {"party_consent", 0, 141, PayloadBuilder().U32(1).Get()},
+        {"party_ready_inform", 0, 157, PayloadBuilder().U32(7001).U8(1).Get()},
         {"party_loot_mode", 0, 122, PayloadBuilder().U32(7).Get()},
         {"friend_request", 1, 3, PayloadBuilder().U32(5).U32(6).Name("Ash").Get()},
         {"friend_request_short", 1, 3, PayloadBuilder().U32(5).U16(6).Get()},

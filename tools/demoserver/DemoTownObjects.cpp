@@ -57,11 +57,12 @@ nettest::Bytes WalkerLook()
     return kLook.U32(1).U32(0).Name(WALKER_NAME).Get();
 }
 
-nettest::Bytes MoveActor(std::uint32_t uiID, float fX, float fY)
+// A walk from the start to the destination, at the walker's own speed.
+nettest::Bytes MoveActor(std::uint32_t uiID, const float afFrom[2], const float afTo[2])
 {
     PayloadBuilder kMove;
-    kMove.U32(uiID).U32(0).U32(0).U32(0);
-    kMove.U32(std::bit_cast<std::uint32_t>(fX)).U32(std::bit_cast<std::uint32_t>(fY)).U32(0);
+    kMove.U32(uiID).U32(std::bit_cast<std::uint32_t>(afFrom[0])).U32(std::bit_cast<std::uint32_t>(afFrom[1])).U32(0);
+    kMove.U32(std::bit_cast<std::uint32_t>(afTo[0])).U32(std::bit_cast<std::uint32_t>(afTo[1])).U32(0);
     return kMove.U32(0).U8(0).Get();
 }
 } // namespace townobjects
@@ -90,11 +91,12 @@ void WalkTownObjects(DemoServer& kServer)
     s_kNextStep = kNow + townobjects::STEP_INTERVAL;
     for (auto& [dwSlot, stStep] : kServer.m_kTownSlots)
     {
+        const std::size_t stFrom = stStep;
         stStep = (stStep + 1) % std::size(townobjects::LOOP);
         const DemoRequest kTo = {DemoServer::WORLD, dwSlot, townobjects::FAMILY, 80, nullptr, 0};
         kServer.Push(
             kTo, townobjects::FAMILY, 80,
-            townobjects::MoveActor(townobjects::WALKER_ID, townobjects::LOOP[stStep][0], townobjects::LOOP[stStep][1]));
+            townobjects::MoveActor(townobjects::WALKER_ID, townobjects::LOOP[stFrom], townobjects::LOOP[stStep]));
         WalkTownCrowd(kServer, dwSlot, stStep);
     }
 }

@@ -20,15 +20,7 @@ constexpr std::int32_t DOCK_CENTRED = 1;
 bool DockShipHasParts()
 {
     const CAppDockSystem* pkDock = CAppDockSystem::GetInstancePointer();
-    const CAppShipData* pkShip = pkDock ? pkDock->GetWorkingShip() : nullptr;
-    if (!pkShip || pkShip->GetSlotIndex() == CAppShipData::EMPTY_SLOT_INDEX)
-        return false;
-    for (std::int32_t iSlot = 1; iSlot < CAppShipData::SLOT_CNT; ++iSlot)
-    {
-        if (pkDock->GetFitted(iSlot))
-            return true;
-    }
-    return false;
+    return pkDock && pkDock->HasParts();
 }
 
 std::int32_t DockCommandID(const char* pcName)

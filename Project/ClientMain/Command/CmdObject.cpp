@@ -9,7 +9,9 @@
 #include "CAppCallbackActor.h"
 #include "CAppGroundObject.h"
 #include "CAppGroundObjectManager.h"
+#include "CAppLandMoveAgent.h"
 #include "CAppLootingSystem.h"
+#include "CAppMoveAgent.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
 #include "CAppObjectTargetServices.h"
@@ -18,10 +20,15 @@
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppShipBase.h"
+#include "CAppShipMotion.h"
 #include "CAppStageManager.h"
 #include "NiNode.h"
+#include "NiUtilFunc.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 std::int32_t CmdCreateObject::Execute()
@@ -128,15 +135,55 @@ CAppActorBase* FindRegisteredActor(std::uint32_t uiObjectID)
 }
 } // namespace
 
+NiVector3 CmdMoveActor::GetStart() const
+{
+    return NiVector3(std::bit_cast<float>(m_auiValues[0]), std::bit_cast<float>(m_auiValues[1]),
+                     std::bit_cast<float>(m_auiValues[2]));
+}
+
 std::int32_t CmdMoveActor::Execute()
 {
     CAppActorBase* pkActor = FindRegisteredActor(m_uiObjectID);
     if (!pkActor)
         return 0;
+    pkActor->SetStopPoint(m_kPosition);
+    // A start that is no position leaves the actor to go from where it is.
+    const NiVector3 kHere = pkActor->GetNode() ? pkActor->GetNode()->GetTranslate() : m_kPosition;
+    NiVector3 kStart = GetStart();
+    if (!std::isfinite(kStart.x) || !std::isfinite(kStart.y) || !std::isfinite(kStart.z))
+        kStart = kHere;
+    // Ships sail by their motion, which their updates drive.
+    if (CAppShipBase* pkShip = NiCastTo<CAppShipBase>(pkActor))
+    {
+        // The ship turns towards the course; a course of no length keeps the heading it has.
+        CAppShipMotion* pkMotion = pkShip->GetShipMotion();
+        NiVector3 kCourse = kStart - m_kPosition;
+        const float fLength = kCourse.Length();
+        float fHeading = pkMotion->GetHeading();
+        if (fLength > COURSE_EPSILON)
+        {
+            kCourse = kCourse * (1.0f / fLength);
+            fHeading = GetAngleFullCircle(1, NiVector3(1.0f, 0.0f, 0.0f), NiVector3(0.0f, 1.0f, 0.0f), kCourse) +
+                       std::numbers::pi_v<float> / 2.0f;
+        }
+        pkMotion->SetDestHeading(fHeading);
+        // A ship close to the start sails on from where it is; one far from it is put at the start.
+        if ((kHere - kStart).Length() >= SHIP_START_RANGE)
+            pkMotion->SetPosition(kStart);
+        pkMotion->SetTargetPosition(m_kPosition);
+        return 1;
+    }
     // An actor without a model is not walked by its updates: it stands at the destination at once.
     if (!pkActor->HasModel())
         return pkActor->SetupAt(m_kPosition);
-    return pkActor->MoveToPoint(m_kPosition, 0) ? 1 : 0;
+    // A new course replaces what is left of the previous one.
+    if (CAppLandMoveAgent* pkLand = pkActor->GetLandAgent())
+        pkLand->ClearPending();
+    // The server's speed; none (or a negative one) leaves the actor at the speed it has.
+    const CAppMoveAgent* pkAgent = pkActor->GetMoveAgent();
+    const auto iSpeed = static_cast<std::int32_t>(m_uiValue);
+    const float fSpeed = iSpeed > 0 ? static_cast<float>(iSpeed) : (pkAgent ? pkAgent->GetSpeed() : 0.0f);
+    return pkActor->MoveFromTo(kStart, m_kPosition, fSpeed, m_ucFlag, 1) ? 1 : 0;
 }
 
 std::int32_t CmdBreakActor::Execute()

@@ -97,7 +97,14 @@ class CmdMoveActor : public CAppCommandBase
                        std::uint32_t uiValue, std::uint8_t ucFlag);
     std::uint32_t GetObjectID() const { return m_uiObjectID; }
     const NiVector3& GetPosition() const { return m_kPosition; }
+    // The three values at 4, 8 and 12 are the start of the course.
+    NiVector3 GetStart() const;
     std::int32_t Execute() override;
+
+    // A course shorter than this has no direction.
+    static constexpr float COURSE_EPSILON = 0.001f;
+    // A ship nearer than this to the course's start sails from where it is.
+    static constexpr float SHIP_START_RANGE = 600.0f;
 
 private:
     std::uint32_t m_uiObjectID = 0;

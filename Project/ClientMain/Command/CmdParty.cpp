@@ -161,6 +161,12 @@ std::int32_t CmdPartPvpReadyRequest::Execute()
     return 0;
 }
 
+std::int32_t CmdPartPvpReadyInform::Execute()
+{
+    CAppPartySystem::GetInstance()->OnBattleReady(m_uiMemberID, m_iReady != 0 ? 1 : 0);
+    return 0;
+}
+
 std::int32_t CmdRecvHeadNoticeStart::Execute()
 {
     if (m_bSet)

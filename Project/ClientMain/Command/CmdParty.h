@@ -155,6 +155,24 @@ class CmdPartPvpReadyRequest : public CAppCommandBase
         public : std::int32_t Execute() override;
 };
 
+// A party member's battle readiness the server announced: the local player's own sets both of its ready boxes
+// (land and sea), another member's shows on that member's ready image.
+class CmdPartPvpReadyInform : public CAppCommandBase
+{
+    AppDeclareCommand(CmdPartPvpReadyInform, CAppCommandBase)
+
+        public : void SetInfo(std::uint32_t uiMemberID, std::int32_t iReady)
+    {
+        m_uiMemberID = uiMemberID;
+        m_iReady = iReady;
+    }
+    std::int32_t Execute() override;
+
+private:
+    std::uint32_t m_uiMemberID = 0;
+    std::int32_t m_iReady = 0;
+};
+
 class CmdRecvHeadNoticeStart : public CAppCommandBase
 {
     AppDeclareCommand(CmdRecvHeadNoticeStart, CAppCommandBase)

@@ -90,8 +90,7 @@ std::int32_t CmdRecvMapOutResult::Execute()
             pkPosition->SendStateByte();
         return 1;
     }
-    CAppMainActorHud::SetSavedPosition(kPosition);
-    CAppMainActorHud::SetSavedHeading(GetHeading());
+    CAppMainActorHud::SetWarpTarget(m_acMapCode, kPosition, GetHeading());
 
     CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;

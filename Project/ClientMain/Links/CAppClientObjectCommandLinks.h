@@ -1,8 +1,8 @@
 // CAppClientObjectCommandLinks: the client's answer to what the commands ask of the world objects
-// (ObjectCommandTarget). The avatar's busy test, the user ship control's follow mode and the push-back after a
-// hit are not built yet: each is the named stand-in of CAppUnansweredServices (the avatar is not busy, nothing
-// follows, nothing is pushed). Installed while the UI managers exist. Main thread, and the loader
-// thread under the global lock.
+// (ObjectCommandTarget): the avatar's busy test from its own states, the skill controller and the action request
+// gate; the follow mode of the ocean system's user ship control; the push-back after a hit as the knock-back
+// entry of a character or the push record of a ship, which the next hit result plays. Installed while the UI
+// managers exist. Main thread, and the loader thread under the global lock.
 #pragma once
 
 #include "ObjectCommandTarget.h"

@@ -110,14 +110,6 @@ const CAppUnansweredService s_akServices[] = {
      "the player's quest window: details of the tree's rows, the give-up question, the joint request, goal "
      "records, the walk to a quest's goal and the quest index search",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"ObjectCommandTarget::IsAvatarBusy",
-     "the avatar's blocking states and busy action keep it from sitting down (it may always sit)",
-     "no open issue builds the avatar's busy test"},
-    {"ObjectCommandTarget::UpdateShipFollow",
-     "the user ship control takes up the avatar ship's follow target (the avatar ship follows it on its own)",
-     "no open issue builds the user ship control's follow mode"},
-    {"ObjectCommandTarget::PushBackAfterDamage", "a character or ship pushed back by a hit (it stays where it is)",
-     "no open issue builds the push-back after damage"},
     {"CAppObjectLootServices::RemoveLootOwnershipEffect",
      "the effect that marks an actor whose drops the local player owns goes with its last owned drop (no effect "
      "marks them)",

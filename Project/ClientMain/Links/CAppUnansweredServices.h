@@ -77,12 +77,6 @@ enum class CAppUnanswered : std::uint32_t
     ePetResurrect,
     // QuestCommandTarget: the player's quest window (tree, details, give-up, joint, goal records, index search).
     eQuestWindowCommands,
-    // ObjectCommandTarget::IsAvatarBusy: the avatar's blocking states and busy action before it sits down.
-    eAvatarBusyTest,
-    // ObjectCommandTarget::UpdateShipFollow: the user ship control's follow mode.
-    eShipFollowControl,
-    // ObjectCommandTarget::PushBackAfterDamage: characters and ships pushed back by a hit.
-    ePushBackAfterDamage,
     // CAppObjectLootServices::RemoveLootOwnershipEffect: the looting-ownership effect on an actor with drops.
     eLootOwnershipEffect,
     // CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP: the pet window's answers to the own pet.

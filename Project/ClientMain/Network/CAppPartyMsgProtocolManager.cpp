@@ -2,12 +2,14 @@
 
 #include <string>
 
+#include "CAppCommandQueue.h"
 #include "CAppMsgReader.h"
 #include "CAppMsgWriter.h"
 #include "CAppNetworkManager.h"
 #include "CAppPartyNetServices.h"
 #include "CAppPartySystem.h"
 #include "CAppWireText.h"
+#include "CmdParty.h"
 
 namespace partywire
 {
@@ -455,7 +457,10 @@ bool CAppPartyMsgProtocolManager::RecvPvpReadyInform(const char* pMsg, std::uint
     std::uint8_t ucReady = 0;
     if (!kReader.U32(uiID) || !kReader.U8(ucReady))
         return false;
-    Party()->OnBattleReady(uiID, ucReady);
+    // Applied by the command on the main queue's next turn.
+    auto* pkCommand = new CmdPartPvpReadyInform;
+    pkCommand->SetInfo(uiID, ucReady);
+    CAppCommandQueue::GetInstance()->Post(0, pkCommand);
     return true;
 }
 

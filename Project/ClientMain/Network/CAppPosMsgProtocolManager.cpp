@@ -11,6 +11,7 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
@@ -308,7 +309,18 @@ bool CAppPosMsgProtocolManager::RecvMoveActor(const char* pMsg, std::uint32_t ui
         !kReader.FiniteF32(afPosition[2]) || !kReader.U32(uiValue) || !kReader.U8(ucFlag))
         return false;
     if (uiObjectID == GetAvatarObjectID())
+    {
+        // The own character walks by the player's input; only a move the server drives applies, at once.
+        CAppAvatarActor* pkAvatar = GetAvatarActor();
+        if (pkAvatar && pkAvatar->GetServerMoveByte() != 0)
+        {
+            CmdMoveActor kCommand;
+            kCommand.SetFields(uiObjectID, auiValues, NiVector3(afPosition[0], afPosition[1], afPosition[2]), uiValue,
+                               ucFlag);
+            kCommand.Execute();
+        }
         return true;
+    }
     CmdMoveActor* pkCommand = new CmdMoveActor;
     pkCommand->SetFields(uiObjectID, auiValues, NiVector3(afPosition[0], afPosition[1], afPosition[2]), uiValue,
                          ucFlag);

@@ -1,6 +1,6 @@
 // The chat window's commands through the client's social link: the side forms show and hide on the UI manager as
-// its popup, the help view takes the emote list's place, the option form toggles; the object link's stand-ins say
-// that they are not built; the guild war's commands read and write the territory data and the guild-war windows.
+// its popup, the help view takes the emote list's place, the option form toggles; the object link's duel stand-in
+// says that it is not built; the guild war's commands read and write the territory data and the guild-war windows.
 #include <gtest/gtest.h>
 
 #include "CAppActorBase.h"
@@ -85,25 +85,17 @@ TEST(CAppClientSocialCommandLinksTest, TheChatSideFormsOpenAsThePopupAndCloseOnO
     UIIDRegistry::DestroyInstance();
 }
 
-TEST(CAppClientSocialCommandLinksTest, TheObjectLinksStandInsReportThatTheyAreNotBuilt)
+TEST(CAppClientSocialCommandLinksTest, TheObjectLinksDuelStandInReportsThatItIsNotBuilt)
 {
-    CAppClientObjectCommandLinks kLinks;
-    const std::uint32_t uiBusy = GetNotBuiltCallCount(CAppUnanswered::eAvatarBusyTest);
-    const std::uint32_t uiFollow = GetNotBuiltCallCount(CAppUnanswered::eShipFollowControl);
-    const std::uint32_t uiPush = GetNotBuiltCallCount(CAppUnanswered::ePushBackAfterDamage);
-    CAppActorBase kActor(5, 0);
-    EXPECT_FALSE(kLinks.IsAvatarBusy(kActor));
-    kLinks.UpdateShipFollow();
-    kLinks.PushBackAfterDamage(kActor, 1, 2, NiVector3(0, 0, 0), NiVector3(0, 0, 0));
-    EXPECT_EQ(uiBusy + 1, GetNotBuiltCallCount(CAppUnanswered::eAvatarBusyTest));
-    EXPECT_EQ(uiFollow + 1, GetNotBuiltCallCount(CAppUnanswered::eShipFollowControl));
-    EXPECT_EQ(uiPush + 1, GetNotBuiltCallCount(CAppUnanswered::ePushBackAfterDamage));
     // Duel and party battle (family 25): the duel stance and the end poses.
+    CAppClientObjectCommandLinks kLinks;
+    CAppActorBase kActor(5, 0);
     const std::uint32_t uiDuel = GetNotBuiltCallCount(CAppUnanswered::eDuelStanceAndPoses);
     kLinks.SetDuelStance(kActor, true);
     kLinks.PlayDuelEndPose(kActor, false);
     EXPECT_EQ(uiDuel + 2, GetNotBuiltCallCount(CAppUnanswered::eDuelStanceAndPoses));
 }
+
 TEST(CAppClientSocialCommandLinksTest, TheGuildWarCommandsUseTheTerritoryDataAndTheWindows)
 {
     CAppClientSocialCommandLinks kLinks;

@@ -245,6 +245,7 @@ public:
     // the main-actor HUD's list, so that they outlive the swap between land avatar and ship.
     virtual CAppActorBuffList& GetBuffList() { return m_kBuffList; }
     CAppActorSkillController& GetSkillController() { return m_kSkillController; }
+    const CAppActorSkillController& GetSkillController() const { return m_kSkillController; }
 
     // A text key of the playing animation: a "foot" key plays a footstep at the actor, and the skill controller
     // runs what the skill binds to the key.

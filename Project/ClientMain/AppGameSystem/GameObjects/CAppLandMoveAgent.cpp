@@ -106,6 +106,14 @@ void CAppLandMoveAgent::Reset()
     m_fTravelled = 0.0f;
 }
 
+void CAppLandMoveAgent::ClearPending()
+{
+    if (m_pkSecondLeg)
+        m_pkSecondLeg->Release();
+    m_pkSecondLeg = nullptr;
+    m_bViaFrom = false;
+}
+
 NiVector3 CAppLandMoveAgent::PathPoint(int32_t iIndex, float fZ) const
 {
     // Past the end reads the last point.

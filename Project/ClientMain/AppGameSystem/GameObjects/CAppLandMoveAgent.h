@@ -49,6 +49,8 @@ public:
     bool IsMoving() const override { return m_pkActivePath != nullptr; }
 
     const NiVector3& GetDestination() const { return m_kDestination; }
+    // Drops the second leg of a via-from move still to be walked, so a new move replaces the course whole.
+    void ClearPending();
     float GetActivePathLength() const { return m_pkActivePath ? m_fPathLength : 0.0f; }
     // 1 when the owner's new direction code equals the previous one, else 0.
     void SetRepeatFlag(int32_t iRepeat) { m_iRepeat = iRepeat; }

@@ -26,6 +26,14 @@ public:
     // The character's map code as the download sends it ("tn1"), without "map_".
     static void SetMapName(const char* pcName);
     static const char* GetMapName();
+    // Where the avatar is placed on the next map: the map's code becomes the character's, with the position and
+    // the heading (radians).
+    static void SetWarpTarget(const char* pcMapCode, const NiVector3& kPosition, float fHeading)
+    {
+        SetMapName(pcMapCode);
+        SetSavedPosition(kPosition);
+        SetSavedHeading(fHeading);
+    }
     static void SetSavedPosition(const NiVector3& kPosition) { ms_kSavedPosition = kPosition; }
     static const NiVector3& GetSavedPosition() { return ms_kSavedPosition; }
     // Radians.

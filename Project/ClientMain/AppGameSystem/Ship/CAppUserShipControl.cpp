@@ -601,6 +601,12 @@ void CAppUserShipControl::HideSteeringFan()
         m_upFan->Detach();
 }
 
+void CAppUserShipControl::UpdateFollow()
+{
+    if (m_pkShip && m_pkShip->GetFollowTarget() != -1 && m_upFan)
+        m_upFan->Detach();
+}
+
 void CAppUserShipControl::Reset()
 {
     if (m_iBattleMode != 0)

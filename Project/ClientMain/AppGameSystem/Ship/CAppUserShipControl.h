@@ -121,6 +121,9 @@ public:
     bool StartCooldown(const uint8_t* pucRecord, size_t uiSize);
     void StopSteering();
     void HideSteeringFan();
+    // The controlled ship was given an object to follow: the click steer ends (its fan goes) so the ship's own
+    // update sails after the object. Nothing without a ship or while it follows nothing.
+    void UpdateFollow();
     // Leaving the sea: out of battle mode, fan deleted, request cleared, mode root released.
     void Reset();
     // Deletes the fan and the mode objects.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "AppGameAccessors.h"
+#include "CAppCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
 #include "SocialProtocolFixture.h"
@@ -232,9 +233,17 @@ TEST_F(PartyProtocolTest, MemberStatesAreKeptByThePartySystem)
     EXPECT_EQ(pkCid->GetName(), "Cyd");
     ASSERT_TRUE(Dispatch(11, 158, PayloadBuilder().U32(7001).U32(9).Get()));
     EXPECT_EQ(pkCid->GetClass(), 9);
-    // The own consent: set by its inform, turned back by a refused ready result, kept by an accepted one.
+    // The own consent: set by its inform (on the main queue's next turn), turned back by a refused ready result,
+    // kept by an accepted one. A member's inform shows on the member.
     ASSERT_TRUE(Dispatch(11, 157, PayloadBuilder().U32(OWN).U8(1).Get()));
+    ASSERT_TRUE(Dispatch(11, 157, PayloadBuilder().U32(7001).U8(0).Get()));
+    EXPECT_FALSE(pkParty->GetBattleCheckBox());
+    EXPECT_TRUE(pkCid->IsBattleReady());
+    CAppCommandQueue::GetInstance()->Swap();
+    CAppCommandQueue::GetInstance()->ExecuteLane0();
     EXPECT_TRUE(pkParty->GetBattleCheckBox());
+    EXPECT_TRUE(pkParty->GetSeaCheckBox());
+    EXPECT_FALSE(pkCid->IsBattleReady());
     ASSERT_TRUE(Dispatch(11, 141, PayloadBuilder().U32(0).Get()));
     EXPECT_TRUE(pkParty->GetBattleCheckBox());
     ASSERT_TRUE(Dispatch(11, 141, PayloadBuilder().U32(4).Get()));

@@ -12,6 +12,7 @@
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCallbackActor.h"
 #include "CAppCharacterStatusWindow.h"
@@ -244,10 +245,22 @@ TEST_F(PositionObjectsTest, ObjectsAppearWalkAndGoAway)
     EXPECT_EQ(static_cast<CAppActorBase*>(pkPlayer)->GetStopPoint(), NiVector3(210.0f, 20.0f, 0.0f));
     EXPECT_EQ(pkPlayer->GetNode()->GetTranslate(), NiVector3(210.0f, 20.0f, 0.0f));
 
-    // The own character's walk is its movement's own: nothing is posted.
+    // The own character's walk is its movement's own: nothing is posted, and it stays unless the server drives
+    // it, when the move applies at once.
+    CAppAvatarActor kAvatar(1001);
+    kAvatar.SetNode(new NiNode);
+    CAppObjectRegistry::GetInstance()->Register(1001, &kAvatar);
     SetAvatarObjectID(1001);
+    SetAvatar(&kAvatar);
     ASSERT_TRUE(Dispatch(5, 80, MoveRecord(1001, 5.0f, 5.0f)));
     EXPECT_EQ(Queued(), 0u);
+    EXPECT_EQ(kAvatar.GetNode()->GetTranslate(), NiVector3(0.0f, 0.0f, 0.0f));
+    kAvatar.SetServerMoveByte(1);
+    ASSERT_TRUE(Dispatch(5, 80, MoveRecord(1001, 5.0f, 5.0f)));
+    EXPECT_EQ(Queued(), 0u);
+    EXPECT_EQ(kAvatar.GetNode()->GetTranslate(), NiVector3(5.0f, 5.0f, 0.0f));
+    SetAvatar(nullptr);
+    CAppObjectRegistry::GetInstance()->Unregister(1001);
 
     // Removal: the player leaves the registry and its group; a merchant is never removed this way.
     ASSERT_TRUE(Dispatch(5, 40, PayloadBuilder().U32(6001).U32(0).Get()));

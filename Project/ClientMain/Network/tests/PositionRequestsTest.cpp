@@ -169,11 +169,14 @@ TEST_F(PositionRequestsTest, TheMapOutAnswerLeavesTheIdleStateForTheDestinations
     }
     CAppStageManager* pkStages = CAppStageManager::GetInstance();
     pkStages->SetEntryMode(0);
-    // Short bodies are refused; an unknown destination and the same-map kind change no stage.
+    CAppMainActorHud::SetMapName("tn1");
+    // Short bodies are refused; an unknown destination and the same-map kind change no stage, and on the same map
+    // the character keeps its map.
     CAppStageBase* pkTown = EnterTownIdle();
     EXPECT_FALSE(Dispatch(5, 150, PayloadBuilder().U32(0).Get()));
-    EXPECT_TRUE(Dispatch(5, 150, MapOut("nowhere", 1.0f, 2.0f, 0, 0)));
     EXPECT_TRUE(Dispatch(5, 150, MapOut("sea1", 1.0f, 2.0f, 0, CmdRecvMapOutResult::KIND_SAME_MAP)));
+    EXPECT_STREQ(CAppMainActorHud::GetMapName(), "tn1");
+    EXPECT_TRUE(Dispatch(5, 150, MapOut("nowhere", 1.0f, 2.0f, 0, 0)));
     EXPECT_EQ(PendingChange(pkTown), nullptr);
     EXPECT_EQ(pkStages->GetEntryMode(), 0);
     EXPECT_EQ(pkTown->GetCurrentState()->GetUpdateState(), eIdleState);
@@ -189,6 +192,8 @@ TEST_F(PositionRequestsTest, TheMapOutAnswerLeavesTheIdleStateForTheDestinations
     EXPECT_EQ(pkTown->GetCurrentState()->GetNextStateID(), CAppStageBase::eExit);
     EXPECT_EQ(CAppMainActorHud::GetSavedPosition(), NiVector3(100.0f, -50.0f, 0.0f));
     EXPECT_NEAR(CAppMainActorHud::GetSavedHeading(), 1.5708f, 1e-3f);
+    EXPECT_STREQ(CAppMainActorHud::GetMapName(), "sea1");
+    CAppMainActorHud::SetMapName("");
 }
 
 TEST(CmdRecvMapOutResultTest, TheTargetFollowsTheCurrentStageAndTheMapKind)

@@ -541,6 +541,16 @@ bool CAppDockSystem::HasChanges() const
     return false;
 }
 
+bool CAppDockSystem::HasParts() const
+{
+    if (!m_spWorkingShip || m_spWorkingShip->GetSlotIndex() == CAppShipData::EMPTY_SLOT_INDEX)
+        return false;
+    for (int32_t i = 1; i < PART_COUNT; ++i)
+        if (m_apkFitted[i])
+            return true;
+    return false;
+}
+
 void CAppDockSystem::UpdateButtons()
 {
     PruneLists();
@@ -876,7 +886,7 @@ void CAppDockSystem::OnShipRegistered(uint8_t ucSlot, uint16_t usKey)
 void CAppDockSystem::Leave()
 {
     PruneLists();
-    CAppShipWindowHooks::Get().PostCommand(HasChanges() ? "CID_MBOXBUILDSHIPBEFORELEAVEDOCK" : "CID_SENDDOCKTOTOWN");
+    CAppShipWindowHooks::Get().PostCommand(HasParts() ? "CID_MBOXBUILDSHIPBEFORELEAVEDOCK" : "CID_SENDDOCKTOTOWN");
     SetView(0);
 }
 

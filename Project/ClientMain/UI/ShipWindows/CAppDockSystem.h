@@ -94,7 +94,7 @@ public:
     bool SendRegister();
     // The server made the ship of the hull item (its key) in the slot.
     void OnShipRegistered(uint8_t ucSlot, uint16_t usKey);
-    // "CID_MBOXBUILDSHIPBEFORELEAVEDOCK" with unsent changes, else "CID_SENDDOCKTOTOWN"; the view becomes 0.
+    // "CID_MBOXBUILDSHIPBEFORELEAVEDOCK" while the ship holds parts, else "CID_SENDDOCKTOTOWN"; the view becomes 0.
     void Leave();
     // The selected ship becomes the current one when it is not, then the way back to town.
     bool DockToTown();
@@ -116,6 +116,8 @@ public:
     bool IsComplete() const;
     // Parts placed from the inventory or own parts taken off since the ship was loaded.
     bool HasChanges() const;
+    // A ship is selected and one of its part slots 1-12 holds a part (placed from the inventory or its own).
+    bool HasParts() const;
     void UpdateShipState();
     void UpdateButtons();
 

@@ -294,6 +294,22 @@ TEST_F(UserShipControlTest, OneClickASecondSteersTowardsTheSeaPointAndShowsTheFa
     EXPECT_EQ(kMode.m_kClicks[0], NiVector3(10.0f, 20.0f, 0.0f));
 }
 
+TEST_F(UserShipControlTest, AFollowTargetEndsTheClickSteerAndItsFan)
+{
+    g_kPickPoint = Turned(Bow(), 0.35f) * 1000.0f;
+    ASSERT_TRUE(m_pkControl->OnLButtonDown());
+    CAppSteeringFan* pkFan = m_pkControl->GetSteeringFan();
+    ASSERT_NE(pkFan, nullptr);
+    // Following nothing, the click steer stays.
+    m_pkControl->UpdateFollow();
+    EXPECT_TRUE(pkFan->IsAttached());
+    m_upShip->SetFollowTarget(77);
+    m_pkControl->UpdateFollow();
+    EXPECT_FALSE(pkFan->IsAttached());
+    EXPECT_EQ(pkFan->GetShape()->GetParent(), nullptr);
+    EXPECT_EQ(m_upShip->GetFollowTarget(), 77);
+}
+
 TEST_F(UserShipControlTest, TheFanIsAGreenSectorFromTheBowToTheClickInTenthRadianSteps)
 {
     const NiVector3 kBow = Bow();

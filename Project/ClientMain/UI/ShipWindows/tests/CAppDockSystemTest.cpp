@@ -297,14 +297,17 @@ TEST_F(DockSystemTest, TakingOffTheMainMastTakesTheFlagAndRefundsBoth)
     EXPECT_GE(ShownIndexOf(pkMast), 0);
 }
 
-TEST_F(DockSystemTest, LeavingAfterViewingGoesToTownAndAfterAChangeAsksToBuildUntilRestored)
+TEST_F(DockSystemTest, LeavingAsksToBuildWhileTheShipHoldsPartsAndRestoringUndoesTheChanges)
 {
     CAppItemBase* pkFront = AddPart(item_tbl_ship_front, 0, 30);
     OpenDockOnShip();
     CAppDockSystem* pkDock = CAppDockSystem::GetInstance();
     CAppDockShipInfo* pkPanel = CAppDockShipInfo::GetInstance();
     const double dLeft = pkPanel->GetLeftMoney();
+    // The ship's own mast is a part: leaving asks to build first, even with nothing changed.
     pkDock->SetView(2);
+    EXPECT_TRUE(pkDock->HasParts());
+    EXPECT_FALSE(pkDock->HasChanges());
     pkDock->Leave();
     EXPECT_EQ(pkDock->GetView(), 0);
 
@@ -318,16 +321,17 @@ TEST_F(DockSystemTest, LeavingAfterViewingGoesToTownAndAfterAChangeAsksToBuildUn
     EXPECT_NE(pkDock->GetFitted(3), nullptr);
     EXPECT_FALSE(pkDock->HasChanges());
     EXPECT_DOUBLE_EQ(pkPanel->GetLeftMoney(), dLeft);
-    // Taking the ship's own mast off is a change too; restoring puts it back.
+    // With the own mast taken off, slots 1-12 are empty: a change, and leaving goes to town at once.
     ASSERT_TRUE(pkDock->TakeOffPart(2));
     EXPECT_TRUE(pkDock->HasChanges());
+    EXPECT_FALSE(pkDock->HasParts());
+    pkDock->Leave();
     pkDock->RestoreShip();
     ASSERT_NE(pkDock->GetFitted(3), nullptr);
     EXPECT_EQ(pkDock->GetFitted(3)->GetSerial(), 501);
     EXPECT_DOUBLE_EQ(pkPanel->GetBuildMoney(), 0.0);
-    pkDock->Leave();
-    EXPECT_EQ(m_kHooks.m_kPosted, (std::vector<std::string>{"CID_SENDDOCKTOTOWN", "CID_MBOXBUILDSHIPBEFORELEAVEDOCK",
-                                                            "CID_SENDDOCKTOTOWN"}));
+    EXPECT_EQ(m_kHooks.m_kPosted, (std::vector<std::string>{"CID_MBOXBUILDSHIPBEFORELEAVEDOCK",
+                                                            "CID_MBOXBUILDSHIPBEFORELEAVEDOCK", "CID_SENDDOCKTOTOWN"}));
 }
 
 TEST_F(DockSystemTest, BuildRegisterAndTownRequestsCarryTheirFields)
