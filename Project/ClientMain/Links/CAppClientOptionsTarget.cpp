@@ -9,6 +9,7 @@
 #include "CAppOceanSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppScreenSettings.h"
+#include "CAppShadowManager.h"
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
@@ -68,6 +69,20 @@ void CAppClientOptionsTarget::ShowUIByName(const char* pcName, bool bShow)
     UIObjectBase* pkForm = pkUI && pcName ? pkUI->FindForm(pcName) : nullptr;
     if (pkForm)
         pkForm->SetShow(bShow);
+}
+
+void CAppClientOptionsTarget::SetShadowLevel(std::int32_t iLevel)
+{
+    if (iLevel < 0)
+        return;
+    if (CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer())
+        pkShadows->SetShadowLevel(static_cast<uint32_t>(iLevel));
+}
+
+std::int32_t CAppClientOptionsTarget::GetShadowTechniqueKind() const
+{
+    const CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer();
+    return pkShadows ? pkShadows->GetTechniqueKind() : 0;
 }
 
 void CAppClientOptionsTarget::ReloadSteerKeys()

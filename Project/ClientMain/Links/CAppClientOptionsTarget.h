@@ -1,7 +1,8 @@
 // CAppClientOptionsTarget: what the game options reach in the running client: the current world type from the
 // stage manager, the display-mode and texture switches of the application, the sound manager's volumes, the UI's
-// forms, the objects' name lines and the own character's head display. The scene, actor, ship, camera and help
-// systems are not in this build, so those apply steps reach nothing yet (the base class's operations).
+// forms, the objects' name lines, the own character's head display and the shadow manager's level. The actor,
+// ship, camera and help systems and the avatar's shadow object are not in this build, so those apply steps reach
+// nothing yet (the base class's operations).
 //
 // Owned by the application, installed at start-up and removed at shut-down. Main thread.
 #pragma once
@@ -30,6 +31,9 @@ public:
     // Through the dialog toggle: the window sounds, raised in its layer.
     void ShowDialogWithSound(const char* pcName, bool bShow) override;
     void RefreshNameColors() override;
+    // The shadow manager's level and its active technique (0 without a manager).
+    void SetShadowLevel(std::int32_t iLevel) override;
+    std::int32_t GetShadowTechniqueKind() const override;
     bool HasAvatar() const override;
     // The own character's name and guild lines over its head.
     void SetAvatarNameDisplay(bool bShowName, bool bShowGuildName) override;
