@@ -634,18 +634,18 @@ bool CAppPosMsgProtocolManager::RecvAreaEntered(const char* pMsg, std::uint32_t 
             return false;
     }
     CAppAreaNameMessage::GetInstance()->OnAreaEntered(kEntry, CAppAreaNameMessage::SHOW_SECONDS);
-    // At sea the area's row of the map colour table sets the water, moves the fog and the global ambient toward
-    // its values and gives the screen its background colour.
+    // At sea the area's row of the map colour table sets the water and moves the fog toward its values; on every
+    // map the global ambient fades toward the row's colour and the screen takes its background colour.
     const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     if (pkStages && pkStages->GetWorldType() == eWorldSea)
     {
         CAppWaterManager::GetInstance()->LoadMapOceanSettings(kEntry.m_acCode);
         CAppFogManager::GetInstance()->StartTransition(kEntry.m_acCode);
-        CAppWorldLight::GetInstance()->LoadMapGlobalAmbient(kEntry.m_acCode);
-        const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
-        if (CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr)
-            pkScene->SetBackgroundColorFromTable(kEntry.m_acCode);
     }
+    CAppWorldLight::GetInstance()->LoadMapGlobalAmbient(kEntry.m_acCode);
+    const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    if (CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr)
+        pkScene->SetBackgroundColorFromTable(kEntry.m_acCode);
     return true;
 }
 

@@ -47,6 +47,8 @@ protected:
         CAppAreaNameMessage::DestroyInstance();
         CAppTimeLimitObjectManager::DestroyInstance();
         CAppMapInfoTable::DestroyInstance();
+        // Every entry reaches the world light, which holds items of the registry the fixture ends.
+        CAppWorldLight::DestroyInstance();
         CAppFontManager::DestroyInstance();
         CAppDevDataControlManager::DestroyInstance();
         CAppAreaNameMessage::SetMusicFunction(nullptr);
@@ -92,12 +94,16 @@ TEST_F(AreaEntryTest, AtSeaTheAreasColourRowStartsTheFogTransitionAndTheWaterAnd
     const float fFar = pkFog->GetFogFar();
     ASSERT_GT(fFar, 5000.0f);
 
-    // On land the row is not read.
+    // On land the fog and the water keep their values; the global ambient fades toward the row's red.
     CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    CAppWorldLight::GetInstance()->SetGlobalAmbient(NiColor(0.0f, 0.0f, 0.0f));
     ASSERT_TRUE(Dispatch(5, 172, AreaEntry(0, 5, "A_SQUARE")));
     EXPECT_FALSE(pkFog->IsTransitionActive());
-    EXPECT_FALSE(CAppWorldLight::GetInstance()->IsMapSettingsLoaded());
+    EXPECT_TRUE(CAppWorldLight::GetInstance()->IsMapSettingsLoaded());
     EXPECT_FALSE(CAppWaterManager::GetInstance()->IsMapSettingsLoaded());
+    CAppWorldLight::GetInstance()->UpdateGlobalAmbient();
+    EXPECT_NEAR(CAppWorldLight::GetInstance()->GetGlobalAmbient().r, 1.0f / 255.0f, 1e-5f);
+    EXPECT_EQ(CAppWorldLight::GetInstance()->GetGlobalAmbient().g, 0.0f);
 
     // At sea: the fog steps toward the row's far distance, one range step (100) per update.
     CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
