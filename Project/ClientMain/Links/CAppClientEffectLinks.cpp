@@ -1,4 +1,5 @@
 #include "CAppClientEffectLinks.h"
+#include "CAppClientAreaEntryLinks.h"
 #include "CAppClientFishingLinks.h"
 #include "CAppClientObjectLinks.h"
 #include "CAppClientPartyLinks.h"
@@ -184,6 +185,7 @@ void CAppClientEffectLinks::Install()
     CAppClientFishingLinks::Install();
     CAppClientObjectLinks::Install();
     CAppClientShipGameLinks::Install();
+    CAppClientAreaEntryLinks::Install();
 }
 
 void CAppClientEffectLinks::Uninstall()
@@ -196,6 +198,7 @@ void CAppClientEffectLinks::Uninstall()
     CAppClientFishingLinks::Uninstall();
     CAppClientObjectLinks::Uninstall();
     CAppClientShipGameLinks::Uninstall();
+    CAppClientAreaEntryLinks::Uninstall();
 }
 
 bool CAppClientEffectLinks::IsActionRequestPending()
