@@ -1,4 +1,5 @@
 #include "CAppClientEffectLinks.h"
+#include "CAppClientAreaEntryLinks.h"
 #include "CAppClientFishingLinks.h"
 #include "CAppClientObjectLinks.h"
 #include "CAppClientPartyLinks.h"
@@ -25,6 +26,7 @@
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppCollisionMesh.h"
 #include "CAppCombatResultList.h"
 #include "CAppDamageTable.h"
 #include "CAppDataTableManager.h"
@@ -183,6 +185,7 @@ void CAppClientEffectLinks::Install()
     CAppClientFishingLinks::Install();
     CAppClientObjectLinks::Install();
     CAppClientShipGameLinks::Install();
+    CAppClientAreaEntryLinks::Install();
 }
 
 void CAppClientEffectLinks::Uninstall()
@@ -195,6 +198,7 @@ void CAppClientEffectLinks::Uninstall()
     CAppClientFishingLinks::Uninstall();
     CAppClientObjectLinks::Uninstall();
     CAppClientShipGameLinks::Uninstall();
+    CAppClientAreaEntryLinks::Uninstall();
 }
 
 bool CAppClientEffectLinks::IsActionRequestPending()
@@ -325,6 +329,29 @@ float CAppClientEffectLinks::GetLandHeight(float fX, float fY) const
 {
     const CAppPathEngine* pkPaths = CAppPathEngine::GetInstance();
     return pkPaths ? pkPaths->GetHeight(NiVector3(fX, fY, 0.0f)) : 0.0f;
+}
+
+void CAppClientEffectLinks::LoadCollisionMesh(const char* pcPath)
+{
+    // A file that cannot be read leaves the map without walls; the path engine reports its own mesh.
+    if (pcPath)
+        CAppCollisionMesh::GetInstance()->Load(pcPath);
+}
+
+uint32_t CAppClientEffectLinks::GetCollisionEdgeCount() const
+{
+    return static_cast<uint32_t>(CAppCollisionMesh::GetInstance()->GetSegmentCount());
+}
+
+void CAppClientEffectLinks::GetCollisionEdge(uint32_t uiIndex, float& fX0, float& fY0, float& fX1, float& fY1) const
+{
+    const float* pfSegment = CAppCollisionMesh::GetInstance()->GetSegment(static_cast<int32_t>(uiIndex));
+    if (!pfSegment)
+        return;
+    fX0 = pfSegment[0];
+    fY0 = pfSegment[1];
+    fX1 = pfSegment[2];
+    fY1 = pfSegment[3];
 }
 
 void CAppClientEffectLinks::ClearWorldObjects()

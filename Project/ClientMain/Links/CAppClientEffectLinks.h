@@ -71,6 +71,10 @@ public:
     bool GetPlayerPosition(NiVector3& kPosition) const override;
     float GetLandHeight(float fX, float fY) const override;
     void ClearWorldObjects() override;
+    // The collision mesh's walls: loaded from the map's ground-mesh file, read back as edges.
+    void LoadCollisionMesh(const char* pcPath) override;
+    uint32_t GetCollisionEdgeCount() const override;
+    void GetCollisionEdge(uint32_t uiIndex, float& fX0, float& fY0, float& fX1, float& fY1) const override;
 
     // The character status window's land (0) and sea (1) level; 0 without the window.
     int32_t GetAvatarLevel(int32_t iKind) override;

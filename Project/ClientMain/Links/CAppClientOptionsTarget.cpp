@@ -123,11 +123,9 @@ void CAppClientOptionsTarget::SetShadowLevel(std::int32_t iLevel)
     CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer();
     if (!pkShadows || iLevel < 0 || iLevel > 3)
         return;
-    // The item's observer switches the technique; the item is what a later scene applies again.
-    if (CAppUIntData* pkItem = pkShadows->GetShadowOnItem())
-        pkItem->SetIntValue(static_cast<std::uint32_t>(iLevel));
-    else
-        pkShadows->SetTechnique(static_cast<std::uint32_t>(iLevel));
+    // The manager writes its setting item, whose observer switches the technique and which a later scene applies
+    // again.
+    pkShadows->SetShadowLevel(static_cast<std::uint32_t>(iLevel));
 }
 
 std::int32_t CAppClientOptionsTarget::GetShadowTechniqueKind() const

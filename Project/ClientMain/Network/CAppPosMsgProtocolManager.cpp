@@ -10,13 +10,13 @@
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppAreaEntryServices.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
 #include "CAppExitState.h"
-#include "CAppFogManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppItemNetServices.h"
 #include "CAppLandMarkEffectManager.h"
@@ -43,8 +43,6 @@
 #include "CAppTownIdleState.h"
 #include "CAppTownStage.h"
 #include "CAppTutorialSystem.h"
-#include "CAppWaterManager.h"
-#include "CAppWorldLight.h"
 #include "CmdChangeStage.h"
 #include "CmdKeyboardMoveActor.h"
 #include "CmdObject.h"
@@ -646,18 +644,9 @@ bool CAppPosMsgProtocolManager::RecvAreaEntered(const char* pMsg, std::uint32_t 
             return false;
     }
     CAppAreaNameMessage::GetInstance()->OnAreaEntered(kEntry, CAppAreaNameMessage::SHOW_SECONDS);
-    // At sea the area's row of the map colour table sets the water, moves the fog and the global ambient toward
-    // its values and gives the screen its background colour.
-    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
-    if (pkStages && pkStages->GetWorldType() == eWorldSea)
-    {
-        CAppWaterManager::GetInstance()->LoadMapOceanSettings(kEntry.m_acCode);
-        CAppFogManager::GetInstance()->StartTransition(kEntry.m_acCode);
-        CAppWorldLight::GetInstance()->LoadMapGlobalAmbient(kEntry.m_acCode);
-        const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
-        if (CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr)
-            pkScene->SetBackgroundColorFromTable(kEntry.m_acCode);
-    }
+    // The environment takes the area's colour row (water, fog, ambient, background).
+    if (CAppAreaEntryServices* pkEnvironment = CAppAreaEntryServices::Get())
+        pkEnvironment->OnAreaEntered(kEntry.m_acCode);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CAppClientEffectLinks.h"
 #include "CAppCollisionMesh.h"
 #include "CAppPathEngine.h"
 #include "CAppTableFile.h"
@@ -120,6 +121,32 @@ TEST_F(CAppCollisionMeshTest, BoundaryEdgesOfTheGroundMesh)
         EXPECT_FALSE(LoadXml(pcText)) << pcText;
     EXPECT_STREQ(CAppCollisionMesh::GetInstance()->GetCurrentPath(), "");
     EXPECT_EQ(CAppCollisionMesh::GetInstance()->GetSegmentCount(), 0);
+}
+
+// The scene's collision hooks in the client: the map's ground-mesh file becomes the walls, read back as edges.
+TEST_F(CAppCollisionMeshTest, TheClientsSceneHooksLoadTheWallsAndHandThemOutAsEdges)
+{
+    ASSERT_TRUE(CollisionMeshFixtures::WriteFile(m_kXml.string(), TwoTriangles(0, 0)));
+    CAppClientEffectLinks kLinks;
+    kLinks.LoadCollisionMesh(m_kXml.string().c_str());
+    ASSERT_EQ(kLinks.GetCollisionEdgeCount(), 4u);
+    const std::vector<std::vector<float>> kSegments = Segments();
+    for (uint32_t i = 0; i < 4; ++i)
+    {
+        std::vector<float> kEdge(4, -1.0f);
+        kLinks.GetCollisionEdge(i, kEdge[0], kEdge[1], kEdge[2], kEdge[3]);
+        EXPECT_EQ(kEdge, kSegments[i]) << i;
+    }
+    // Past the last edge the answers stay as they were.
+    float afEdge[4] = {7.0f, 7.0f, 7.0f, 7.0f};
+    kLinks.GetCollisionEdge(4, afEdge[0], afEdge[1], afEdge[2], afEdge[3]);
+    EXPECT_EQ(afEdge[0] + afEdge[1] + afEdge[2] + afEdge[3], 28.0f);
+    // A file that is no ground mesh leaves no walls.
+    ASSERT_TRUE(CollisionMeshFixtures::WriteFile(m_kXml.string(), "<mesh>"));
+    fs::remove(Cache());
+    CAppCollisionMesh::GetInstance()->Clear();
+    kLinks.LoadCollisionMesh(m_kXml.string().c_str());
+    EXPECT_EQ(kLinks.GetCollisionEdgeCount(), 0u);
 }
 
 TEST_F(CAppCollisionMeshTest, TheCacheIsWrittenReadBackAndRebuiltWhenStale)

@@ -1796,19 +1796,26 @@ TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
 
 // The characters cast blob shadows: in "shadow-blob" the ground at the feet of the two NPCs that stand beside the
 // entry point is darker than the same ground in "shadow-none", taken once the shadow setting is 0; the ground
-// beside them, where no disc lies, stays as it was.
+// beside them, where no disc lies, stays as it was. The options window's shadow setting, applied, does the same:
+// "shadow-optoff" (setting 0) shows the bare ground and "shadow-opton" (setting 1) the discs again.
 TEST(GameClientProgramTest, TheTownShowsShadowsUnderItsCharacters)
 {
     RunResult kRun;
     std::string kLog;
     ASSERT_NO_FATAL_FAILURE(RunDemoScript("gameclient_townshadows", "TOWNSHADOWS_SCRIPT_PATH", 3000, kRun, kLog));
-    const size_t stOff = kRun.kOut.find("gameclient: item DID_SHADOWON 0\n");
-    ASSERT_NE(kRun.kOut.find("gameclient: item DID_SHADOWON 1\n"), std::string::npos) << kRun.kOut;
-    ASSERT_NE(stOff, std::string::npos) << kRun.kOut;
-    Picture kBlob;
-    Picture kNone;
-    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "shadow-blob", kBlob));
-    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "shadow-none", kNone));
+    // The setting after each switch, in order: 1 at first, 0 set directly, 0 and 1 from the options.
+    std::vector<size_t> kItems;
+    for (const char* pcValue : {"1", "0", "0", "1"})
+    {
+        const std::string kLine = std::string("gameclient: item DID_SHADOWON ") + pcValue + "\n";
+        const size_t stFrom = kItems.empty() ? 0 : kItems.back() + 1;
+        kItems.push_back(kRun.kOut.find(kLine, stFrom));
+        ASSERT_NE(kItems.back(), std::string::npos) << pcValue << "\n" << kRun.kOut;
+    }
+    Picture akShots[4];
+    const char* apcShots[4] = {"shadow-blob", "shadow-none", "shadow-optoff", "shadow-opton"};
+    for (int i = 0; i < 4; ++i)
+        ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, apcShots[i], akShots[i]));
     // The mean brightness of a 9 x 5 box centred on a point.
     const auto Mean = [](const Picture& kShot, int iX, int iY)
     {
@@ -1828,25 +1835,31 @@ TEST(GameClientProgramTest, TheTownShowsShadowsUnderItsCharacters)
     for (const char* pcID : {"5001", "5002"})
     {
         const std::string kTag = std::string("gameclient: object ") + pcID + " feet at ";
-        const size_t stBefore = kRun.kOut.find(kTag);
-        const size_t stAfter = kRun.kOut.find(kTag, stOff);
-        ASSERT_NE(stBefore, std::string::npos) << kRun.kOut;
-        ASSERT_NE(stAfter, std::string::npos) << kRun.kOut;
-        int iX = 0;
-        int iY = 0;
-        int iX2 = 0;
-        int iY2 = 0;
-        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stBefore + kTag.size(), "%d %d", &iX, &iY), 2);
-        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAfter + kTag.size(), "%d %d", &iX2, &iY2), 2);
-        // The NPC stands still and so does the camera: both shots see its feet at one point.
-        EXPECT_NEAR(iX, iX2, 2) << pcID;
-        EXPECT_NEAR(iY, iY2, 2) << pcID;
-        // Where the feet stand the disc's dark middle lies (the thin legs cover little of the box).
-        const double dShadow = Mean(kBlob, iX, iY);
-        const double dGround = Mean(kNone, iX, iY);
-        EXPECT_LT(dShadow + 20.0, dGround) << pcID << " at " << iX << " " << iY;
-        // Far to the side of the feet nothing changed.
-        EXPECT_NEAR(Mean(kBlob, iX + 120, iY), Mean(kNone, iX + 120, iY), 4.0) << pcID;
+        int aiX[4] = {};
+        int aiY[4] = {};
+        for (int i = 0; i < 4; ++i)
+        {
+            const size_t stAt = kRun.kOut.find(kTag, kItems[size_t(i)]);
+            ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
+            ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAt + kTag.size(), "%d %d", &aiX[i], &aiY[i]), 2);
+            // The NPC stands still and so does the camera: every shot sees its feet at one point.
+            EXPECT_NEAR(aiX[i], aiX[0], 2) << pcID << " " << apcShots[i];
+            EXPECT_NEAR(aiY[i], aiY[0], 2) << pcID << " " << apcShots[i];
+        }
+        const int iX = aiX[0];
+        const int iY = aiY[0];
+        // Where the feet stand the disc's dark middle lies (the thin legs cover little of the box), with the
+        // setting on; with it off the ground shows.
+        for (const auto& [iOn, iOff] : {std::pair{0, 1}, std::pair{3, 2}})
+        {
+            const double dShadow = Mean(akShots[iOn], iX, iY);
+            const double dGround = Mean(akShots[iOff], iX, iY);
+            EXPECT_LT(dShadow + 20.0, dGround) << pcID << " " << apcShots[iOn] << " at " << iX << " " << iY;
+            // Far to the side of the feet nothing changed.
+            EXPECT_NEAR(Mean(akShots[iOn], iX + 120, iY), Mean(akShots[iOff], iX + 120, iY), 4.0) << pcID;
+        }
+        // Both ways of switching the setting off show the same bare ground.
+        EXPECT_NEAR(Mean(akShots[1], iX, iY), Mean(akShots[2], iX, iY), 4.0) << pcID;
     }
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
 }

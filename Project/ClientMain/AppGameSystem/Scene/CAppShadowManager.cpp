@@ -119,6 +119,16 @@ void CAppShadowManager::SetTechnique(uint32_t uiKind)
     }
 }
 
+void CAppShadowManager::SetShadowLevel(uint32_t uiLevel)
+{
+    if (uiLevel > 3)
+        return;
+    if (m_pkShadowOn)
+        m_pkShadowOn->SetIntValue(uiLevel);
+    else
+        SetTechnique(uiLevel);
+}
+
 int32_t CAppShadowManager::GetTechniqueKind() const
 {
     return m_pkActive ? m_pkActive->GetKind() : 0;

@@ -32,6 +32,9 @@ public:
     // 0 none; 1 blob shadows; 2 or 3 the shadow map when its targets can be made (else nothing changes); any
     // other value nothing.
     void SetTechnique(uint32_t uiKind);
+    // The options' shadow level (0 to 3; larger values are ignored): written into DID_SHADOWON, whose observer
+    // selects the technique, so the setting and the developer panel show it.
+    void SetShadowLevel(uint32_t uiLevel);
     // 0 without an active technique, else its kind.
     int32_t GetTechniqueKind() const;
     bool UsesBlobShadows() const { return GetTechniqueKind() == 1; }

@@ -1,19 +1,17 @@
 // The area-entry message of the position family: the area-name message shows the area (or queues it while the
-// avatar is moved), a discovered area joins the explored list, and short or unknown entries are refused. At sea the
-// area's row of the map colour table moves the fog and the global ambient toward it and sets the water.
-#include "AppWorldTables.h"
+// avatar is moved), a discovered area joins the explored list, short or unknown entries are refused, and the
+// environment takes the entered area's code.
+#include "CAppAreaEntryServices.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppDevDataControlManager.h"
-#include "CAppFogManager.h"
 #include "CAppFontManager.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
-#include "CAppStageManager.h"
 #include "CAppTimeLimitObjectManager.h"
-#include "CAppWaterManager.h"
-#include "CAppWorldLight.h"
-#include "MapColorTableFixture.h"
 #include "NetworkTestFixture.h"
+
+#include <string>
+#include <vector>
 
 using nettest::Bytes;
 using nettest::PayloadBuilder;
@@ -78,48 +76,22 @@ TEST_F(AreaEntryTest, ShortAndUnknownDiscoveriesAreRefused)
     EXPECT_FALSE(Dispatch(5, 172, AreaEntry(1, 5, "A_NOWHERE")));
     EXPECT_EQ(CAppTimeLimitObjectManager::GetInstancePointer(), nullptr);
 }
-TEST_F(AreaEntryTest, AtSeaTheAreasColourRowStartsTheFogTransitionAndTheWaterAndAmbientRows)
+// The environment takes the code of every area entered; a refused entry does not reach it, nor does any entry
+// while no environment is installed.
+TEST_F(AreaEntryTest, TheEnvironmentTakesTheCodeOfEveryAreaEntered)
 {
-    MapColorTableFixture kTable;
-    CAppMapColorRecord kRow = MapColorTableFixture::Row("A_SQUARE");
-    kRow.m_fFogFar = 5000.0f;
-    kRow.m_fFogNear = 1.0f;
-    kRow.m_iFogChangeSpeed = 0; // a step every update
-    kRow.m_afAmbientColor[0] = 200.0f;
-    ASSERT_TRUE(kTable.Load({kRow}));
+    struct RecordingEnvironment : CAppAreaEntryServices
+    {
+        void OnAreaEntered(const char* pcAreaCode) override { m_kCodes.push_back(pcAreaCode); }
+        std::vector<std::string> m_kCodes;
+    } kEnvironment;
     CAppAreaNameMessage::GetInstance()->SetReady();
-    CAppFogManager* pkFog = CAppFogManager::GetInstance();
-    const float fFar = pkFog->GetFogFar();
-    ASSERT_GT(fFar, 5000.0f);
-
-    // On land the row is not read.
-    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
     ASSERT_TRUE(Dispatch(5, 172, AreaEntry(0, 5, "A_SQUARE")));
-    EXPECT_FALSE(pkFog->IsTransitionActive());
-    EXPECT_FALSE(CAppWorldLight::GetInstance()->IsMapSettingsLoaded());
-    EXPECT_FALSE(CAppWaterManager::GetInstance()->IsMapSettingsLoaded());
-
-    // At sea: the fog steps toward the row's far distance, one range step (100) per update.
-    CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
+    CAppAreaEntryServices::Set(&kEnvironment);
+    ASSERT_TRUE(Dispatch(5, 172, AreaEntry(1, 3, "A_TWELVELETTXYZ")));
+    EXPECT_FALSE(Dispatch(5, 172, AreaEntry(1, 5, "A_NOWHERE")));
     ASSERT_TRUE(Dispatch(5, 172, AreaEntry(0, 5, "A_SQUARE")));
-    EXPECT_TRUE(pkFog->IsTransitionActive());
-    EXPECT_TRUE(CAppWorldLight::GetInstance()->IsMapSettingsLoaded());
-    EXPECT_TRUE(CAppWaterManager::GetInstance()->IsMapSettingsLoaded());
-    pkFog->Update(1.0f, 0.1f);
-    EXPECT_FLOAT_EQ(pkFog->GetFogFar(), fFar - 100.0f);
-    pkFog->Update(1.1f, 0.1f);
-    EXPECT_FLOAT_EQ(pkFog->GetFogFar(), fFar - 200.0f);
-
-    // An area without a row stops the transition and the rows it set.
-    ASSERT_TRUE(Dispatch(5, 172, AreaEntry(0, 5, "A_TWELVELETT")));
-    EXPECT_FALSE(pkFog->IsTransitionActive());
-    EXPECT_FALSE(CAppWorldLight::GetInstance()->IsMapSettingsLoaded());
-    pkFog->Update(1.2f, 0.1f);
-    EXPECT_FLOAT_EQ(pkFog->GetFogFar(), fFar - 200.0f);
-
-    CAppStageManager::DestroyInstance();
-    CAppWaterManager::DestroyInstance();
-    CAppWorldLight::DestroyInstance();
-    CAppFogManager::DestroyInstance();
+    CAppAreaEntryServices::Set(nullptr);
+    EXPECT_EQ(kEnvironment.m_kCodes, (std::vector<std::string>{"A_TWELVELETT", "A_SQUARE"}));
 }
 } // namespace areaentrytest

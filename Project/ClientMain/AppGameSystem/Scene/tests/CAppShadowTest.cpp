@@ -103,6 +103,26 @@ TEST_F(CAppShadowTest, SettingSelectsTheTechniqueAndThreeActsAsTwo)
     }
 }
 
+// The options' level goes through the setting, so DID_SHADOWON shows what was asked; a level above 3 changes
+// neither the setting nor the technique.
+TEST_F(CAppShadowTest, TheOptionsLevelSelectsTheTechniqueThroughTheSetting)
+{
+    ASSERT_NE(MakeShadowScene(), nullptr);
+    CAppShadowManager* pkShadows = CAppShadowManager::GetInstance();
+    struct Case
+    {
+        uint32_t uiLevel;
+        int32_t iKind;
+        uint32_t uiSetting;
+    } akCases[] = {{0, 0, 0}, {4, 0, 0}, {2, 2, 2}, {1, 1, 1}, {3, 2, 3}, {100, 2, 3}, {1, 1, 1}};
+    for (const Case& kCase : akCases)
+    {
+        pkShadows->SetShadowLevel(kCase.uiLevel);
+        EXPECT_EQ(pkShadows->GetTechniqueKind(), kCase.iKind) << kCase.uiLevel;
+        EXPECT_EQ(pkShadows->GetShadowOnItem()->GetUInt(), kCase.uiSetting) << kCase.uiLevel;
+    }
+}
+
 TEST_F(CAppShadowTest, WithoutPixelShader2OrAFloatTargetTheShadowMapIsNeverChosen)
 {
     struct Case

@@ -39,6 +39,8 @@ namespace
 constexpr const char* MISSING = "DEFAULT";
 // Characters cut from the front of a "PATH_n" value: the folder it names is relative to the quality folder.
 constexpr std::size_t PATH_PREFIX = 9;
+// The map type of the sea, whose scene has no collision file.
+constexpr std::int32_t SEA_MAP_TYPE = 3;
 // Group-node chains deeper than this are not walked (a hostile scene file cannot exhaust the stack).
 constexpr std::uint32_t MAX_DEPTH = 256;
 
@@ -351,6 +353,9 @@ bool CAppMapLoader::FinishMap(NiNode* pkRoot, const CAppMapInfo* pkRecord)
     CAppWorldMapHooks& kHooks = CAppWorldMapHooks::Get();
     RebuildCameras(pkRoot, kHooks.GetWorldType() != 2);
     CAppSceneManager::GetInstance()->SetScene(pkScene);
+    // A land scene loaded its collision file while it was made; its walls become the hidden outline lines.
+    if (pkRecord->GetType() != SEA_MAP_TYPE)
+        pkScene->BuildCollisionLines();
 
     kHooks.LoadGroundEffects((std::string(pkRecord->GetFolder()) + pkRecord->GetFileName() + "_effect.dat").c_str());
     kHooks.LoadMonsterData(pkRecord->GetMapFolder());

@@ -5,11 +5,13 @@
 #include "CAppFreeCamera.h"
 #include "CAppMapInfo.h"
 #include "CAppSceneBase.h"
+#include "CAppSceneHooks.h"
 #include "CAppSoundManager.h"
 #include "CAppTargetCamera.h"
 #include "NiCamera.h"
 #include "NiEngineAlloc.h"
 #include "NiGeometryData.h"
+#include "NiLines.h"
 #include "NiSourceTexture.h"
 #include "NiTexturingProperty.h"
 #include "NiTriShape.h"
@@ -117,6 +119,44 @@ TEST_F(CAppMapLoaderTest, LoadsTheSceneNamesItsGroupsAndMakesTheMapCurrent)
     EXPECT_TRUE(pkLoader->LoadMap("map_login", true));
     EXPECT_NE(Scene(), nullptr);
     EXPECT_TRUE(s_kBoxes.empty());
+}
+
+// The land map's collision file, loaded while the scene is made, gives the hidden outline group its lines: two
+// vertices per wall edge, one unit above the land there.
+TEST_F(CAppMapLoaderTest, ALandMapsWallsBecomeTheHiddenOutlineLines)
+{
+    struct WallHooks : CAppSceneHooks
+    {
+        void LoadCollisionMesh(const char* pcPath) override { m_kLoaded.push_back(pcPath); }
+        uint32_t GetCollisionEdgeCount() const override { return m_kLoaded.empty() ? 0 : 2; }
+        void GetCollisionEdge(uint32_t uiIndex, float& fX0, float& fY0, float& fX1, float& fY1) const override
+        {
+            fX0 = 10.0f * float(uiIndex);
+            fY0 = 1.0f;
+            fX1 = fX0 + 5.0f;
+            fY1 = 2.0f;
+        }
+        float GetLandHeight(float fX, float fY) const override { return fX + fY; }
+        std::vector<std::string> m_kLoaded;
+    } kWalls;
+    CAppSceneHooks::SetHooks(&kWalls);
+    WriteMapTable({{"login", 0}});
+    WriteMap("login", MakeTownRoot("login"));
+    const bool bLoaded = CAppMapLoader::GetInstance()->LoadMap("map_login", false);
+    CAppSceneBase* pkScene = Scene();
+    NiLines* pkLines = pkScene ? pkScene->GetCollisionLines() : nullptr;
+    NiAVObject* pkOutline = pkScene ? pkScene->GetGroupNode(CAppSceneBase::GROUP_OUTLINE) : nullptr;
+    CAppSceneHooks::SetHooks(nullptr);
+    ASSERT_TRUE(bLoaded);
+    ASSERT_EQ(kWalls.m_kLoaded.size(), 1u);
+    EXPECT_NE(kWalls.m_kLoaded[0].find("map_login.xml"), std::string::npos);
+    ASSERT_NE(pkLines, nullptr);
+    EXPECT_EQ(pkLines->GetParent(), pkOutline);
+    EXPECT_TRUE(pkOutline->GetAppCulled());
+    const NiGeometryData* pkData = pkLines->GetModelData();
+    ASSERT_EQ(pkData->GetVertexCount(), 4u);
+    EXPECT_EQ(pkData->GetVertices()[0], NiVector3(0.0f, 1.0f, 2.0f));
+    EXPECT_EQ(pkData->GetVertices()[3], NiVector3(15.0f, 2.0f, 18.0f));
 }
 
 // Each map replaces the cameras: the target camera current at index 0 (orbiting the map's root until the stage

@@ -1,0 +1,16 @@
+// CAppClientAreaEntryLinks: the client's answer to an area entry (CAppAreaEntryServices): at sea the area's row of
+// the map colour table sets the water and starts the fog's transition; on every map the global ambient fades toward
+// the row's colour and the current scene takes the row's background colour. Installed with the effect links at
+// start-up. Main thread only.
+#pragma once
+
+#include "CAppAreaEntryServices.h"
+
+class CAppClientAreaEntryLinks : public CAppAreaEntryServices
+{
+public:
+    static void Install();
+    static void Uninstall();
+
+    void OnAreaEntered(const char* pcAreaCode) override;
+};
