@@ -6,6 +6,7 @@
 #include "CAppCallbackActor.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipBase.h"
+#include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
 
 bool CAppClientObjectCommandLinks::IsAvatarBusy(const CAppActorBase& kAvatar)
