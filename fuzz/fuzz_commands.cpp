@@ -14,6 +14,7 @@
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
+#include "CmdGuildMember.h"
 #include "CmdGuildWindow.h"
 #include "DevCommandTarget.h"
 #include "FriendCommandTarget.h"
@@ -30,7 +31,6 @@
 #include "TradeCommandTarget.h"
 #include "UICommandTarget.h"
 #include "UIMessageBoxManager.h"
-#include "CmdGuildMember.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -317,7 +317,8 @@ std::int32_t CmdWarFinishInform::Execute()
         if (pkObject == GetAvatar())
             pkActor->StopMove();
     }
-    else if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer(); pkEffects && pkActor->GetHeadNode())
+    else if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+             pkEffects && pkActor->GetHeadNode())
         pkEffects->CreateEffectOnNodeUnowned(m_bWon ? "pvp_se_win.nif" : "pvp_se_lose.nif", pkActor->GetHeadNode(),
                                              false);
     if (pkObjects)

@@ -227,8 +227,8 @@ bool WriteWholeFile(const std::string& kPath, const std::string& kText)
     if (hFile == INVALID_HANDLE_VALUE)
         return false;
     DWORD uiWritten = 0;
-    const bool bWritten = WriteFile(hFile, kText.data(), DWORD(kText.size()), &uiWritten, nullptr) &&
-                          uiWritten == DWORD(kText.size());
+    const bool bWritten =
+        WriteFile(hFile, kText.data(), DWORD(kText.size()), &uiWritten, nullptr) && uiWritten == DWORD(kText.size());
     return CloseHandle(hFile) && bWritten;
 }
 } // namespace
@@ -486,7 +486,8 @@ bool CAppSkillVisual::Save(std::time_t tNow) const
     if (GetFileAttributesA(kPath.c_str()) != INVALID_FILE_ATTRIBUTES && !CopyFileA(kPath.c_str(), acBackup, FALSE))
         return false;
     const std::string kTemporary = kPath + ".tmp";
-    if (WriteWholeFile(kTemporary, Write()) && MoveFileExA(kTemporary.c_str(), kPath.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (WriteWholeFile(kTemporary, Write()) &&
+        MoveFileExA(kTemporary.c_str(), kPath.c_str(), MOVEFILE_REPLACE_EXISTING))
         return true;
     DeleteFileA(kTemporary.c_str());
     return false;

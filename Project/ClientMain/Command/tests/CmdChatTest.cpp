@@ -13,8 +13,8 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppUserActor.h"
 #include "CAppUserShip.h"
-#include "SocialTargetStub.h"
 #include "SocialCommandTarget.h"
+#include "SocialTargetStub.h"
 
 #include <gtest/gtest.h>
 

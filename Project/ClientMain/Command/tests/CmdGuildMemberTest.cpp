@@ -2,8 +2,8 @@
 // after the start-up names and in the order the systems are made, and each reaching its operation on the social
 // target with the row its argument chose.
 #include "CmdGuildMember.h"
-#include "SocialTargetStub.h"
 #include "CmdGuildWindow.h"
+#include "SocialTargetStub.h"
 
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"

@@ -3,7 +3,6 @@
 // maximum, the reservation and its participants, the admission checks in order, the cancel questions and
 // requests, the reservation and join boxes, and the enter box whose checks run on the next queue pass.
 #include "CmdGuildWar.h"
-#include "SocialTargetStub.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppMapInfo.h"
@@ -11,6 +10,7 @@
 #include "CAppStringTable.h"
 #include "RegisterAllCommands.h"
 #include "SocialCommandTarget.h"
+#include "SocialTargetStub.h"
 #include "TradeCommandTargetDouble.h"
 #include "UICommandTargetDouble.h"
 

@@ -13,10 +13,10 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppUserActor.h"
 #include "CmdLobby.h"
-#include "SocialTargetStub.h"
 #include "LoginExchangeFixture.h"
 #include "ObjectCommandTarget.h"
 #include "SocialCommandTarget.h"
+#include "SocialTargetStub.h"
 #include "UICommandTargetDouble.h"
 
 #include <memory>

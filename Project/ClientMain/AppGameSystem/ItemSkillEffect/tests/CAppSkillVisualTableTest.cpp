@@ -1,7 +1,7 @@
 // Skill visuals: reading a skill visual file, the weapon fall-back, saving with the dated backup and the round
 // trip, and the effect names one parse collects.
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
