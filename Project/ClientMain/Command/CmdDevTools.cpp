@@ -1,5 +1,11 @@
 #include "CmdDevTools.h"
 
+#include <ctime>
+
+#include "AppGameAccessors.h"
+#include "CAppAvatarActor.h"
+#include "CAppSkillVisualTable.h"
+
 #include "CAppConditionCheatSystem.h"
 #include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
@@ -245,5 +251,19 @@ std::int32_t CmdSelectObjectTable::Execute()
 std::int32_t CmdSelectActorIndex::Execute()
 {
     CAppDevActorPanel::GetInstance()->SelectRecord(m_iSelectedIndex);
+    return 0;
+}
+
+std::int32_t CmdSaveSkillEffectData::Execute()
+{
+    if (const CAppSkillVisualTable* pkTable = CAppSkillVisualTable::GetInstancePointer())
+        pkTable->SaveAll(std::time(nullptr));
+    return 0;
+}
+
+std::int32_t CmdAniMationChange::Execute()
+{
+    if (CAppAvatarActor* pkAvatar = GetAvatarActor())
+        pkAvatar->ForceActionState(0, 0, 0);
     return 0;
 }

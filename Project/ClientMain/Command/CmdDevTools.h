@@ -32,6 +32,20 @@ class CmdDevConsol : public CmdDevTextBase
     AppDeclareCommand(CmdDevConsol, CmdDevTextBase) std::int32_t Execute() override;
 };
 
+// "CID_SAVESKILLEFFECTDATA": writes every skill visual definition of the table back to its file (each with its
+// dated backup).
+class CmdSaveSkillEffectData : public CAppCommandBase
+{
+    AppDeclareCommand(CmdSaveSkillEffectData, CAppCommandBase) std::int32_t Execute() override;
+};
+
+// "CID_ANIMATIONCHANGE": the avatar replays its current action's animation: it is switched to action 0 again,
+// past the transition rules (the refresh), which starts the state's animation anew.
+class CmdAniMationChange : public CAppCommandBase
+{
+    AppDeclareCommand(CmdAniMationChange, CAppCommandBase) std::int32_t Execute() override;
+};
+
 // Plays the argument's number of random sounds at the avatar, one when it is no number.
 class CmdTestSoundPlay : public CmdDevTextBase
 {

@@ -4,12 +4,14 @@
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppPortraitSystem.h"
 #include "CAppShopServices.h"
+#include "TradeCommandTarget.h"
 #include "UICommandTarget.h"
 
 namespace
@@ -144,6 +146,14 @@ std::int32_t CmdAddOverlapItemToBasket::Execute()
 {
     const std::int32_t iAmount = ArgInt();
     Shop()->OnAmountEntered(iAmount < 0 ? 0u : static_cast<std::uint32_t>(iAmount));
+    return 0;
+}
+
+std::int32_t CmdSetAllBuyItemAmountToCalculator::Execute()
+{
+    const std::uint16_t usLimit = Shop()->GetPendingStackLimit();
+    if (TradeCommandTarget* pkTrade = TradeCommandTarget::Get(); pkTrade && usLimit > 1)
+        pkTrade->SetAmountDialogText(std::to_string(usLimit).c_str());
     return 0;
 }
 

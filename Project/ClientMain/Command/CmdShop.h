@@ -60,6 +60,9 @@ SHOP_COMMAND(CmdSelectNPCBuyStoreListItem)
 SHOP_COMMAND(CmdAddBuyItemToBasket)
 // "CID_ADDOVERLAPITEMTOBASKET": the amount dialog's amount.
 SHOP_COMMAND(CmdAddOverlapItemToBasket)
+// "CID_SET_ALL_BUY_ITEM_AMOUNT_TO_CALCULATOR": the amount dialog's "all": the pending shop item's stack limit
+// when it is above 1.
+SHOP_COMMAND(CmdSetAllBuyItemAmountToCalculator)
 // "CID_REMOVEITEMFROMBASKET", "CID_EMPTYBASKET", "CID_PROCESSNPCTRADE".
 SHOP_COMMAND(CmdRemoveItemFromBasket)
 SHOP_COMMAND(CmdEmptyBasket)

@@ -470,6 +470,15 @@ std::string CAppSkillVisual::Write() const
     return kPrinter.CStr();
 }
 
+std::size_t CAppSkillVisualTable::SaveAll(std::time_t tNow) const
+{
+    std::size_t stFailed = 0;
+    for (const auto& [kCode, spEntry] : m_kEntries)
+        if (spEntry && !spEntry->Save(tNow))
+            ++stFailed;
+    return stFailed;
+}
+
 bool CAppSkillVisual::Save(std::time_t tNow) const
 {
     if (!g_pkAppPathManager)

@@ -194,6 +194,9 @@ public:
 
     // The skill visual file of a code ("<folder><code>.xml").
     static std::string GetFilePath(const char* pcCode);
+    // Writes every entry back to its file (each with its dated backup, as CAppSkillVisual::Save does); the number
+    // of entries that could not be saved.
+    std::size_t SaveAll(std::time_t tNow) const;
 
 private:
     void LoadAll();

@@ -155,6 +155,21 @@ void CAppNPCShopSystem::ClickShopItem(std::int32_t iSlot)
     m_bAmountDialogOpen = true;
 }
 
+std::uint16_t CAppNPCShopSystem::GetPendingStackLimit() const
+{
+    if (m_iPendingSlot < 0)
+        return 0;
+    if (m_iMode == MODE_TRADE_GOODS)
+    {
+        for (const CAppBasketBuyLine& kRow : m_kGoodsRows)
+            if (kRow.m_usSlot == m_iPendingSlot)
+                return kRow.m_usStackLimit;
+        return 0;
+    }
+    CAppBasketBuyLine kItem;
+    return MakeBuyItem(m_iCurrentSection, m_iPendingSlot, kItem) ? kItem.m_usStackLimit : 0;
+}
+
 bool CAppNPCShopSystem::AddShopItemAmount(std::int32_t iSlot, std::uint32_t uiAmount)
 {
     CAppBasketBuyLine kItem;

@@ -91,6 +91,8 @@ public:
     // anything else asks for an amount first (the cell waits as the pending slot).
     void ClickShopItem(std::int32_t iSlot);
     std::int32_t GetPendingSlot() const { return m_iPendingSlot; }
+    // The stack limit of the item waiting for an amount (0 without one): the amount dialog's "all".
+    std::uint16_t GetPendingStackLimit() const;
     bool IsAmountDialogOpen() const { return m_bAmountDialogOpen; }
     // The amount dialog's OK: 0 is refused, in state 0 the pending cell's amount goes to the basket, in state 1
     // the item waiting for an amount goes to the sell list.

@@ -165,3 +165,14 @@ TEST(CmdCloseNPCBuyStoreTest, ClosingTheBuyStoreHidesTheInventoryShownBesideIt)
     CAppCommandManager::DestroyInstance();
 }
 } // namespace
+
+namespace
+{
+// The buy amount dialog's "all" writes the pending cell's stack limit; without a cell waiting nothing is written.
+TEST_F(CmdNPCStoreServicesTest, TheBuyAmountsAllWritesNothingWithoutAPendingCell)
+{
+    CAppNPCShopSystem::GetInstance();
+    EXPECT_EQ(Run("CID_SET_ALL_BUY_ITEM_AMOUNT_TO_CALCULATOR", nullptr), Lines{});
+    CAppNPCShopSystem::DestroyInstance();
+}
+} // namespace

@@ -19,7 +19,7 @@ namespace
 {
 // Every command of the table that still runs a placeholder, in id order. A command issue that builds a class
 // removes its names here; a name that comes back fails the test.
-const char* const s_apcNotBuilt[] = {
+const std::vector<std::string> s_kNotBuilt = {
 #include "CmdNotBuiltList.inc"
 };
 
@@ -54,7 +54,7 @@ protected:
 TEST_F(CmdNotBuiltTest, ThePlaceholdersAreListed)
 {
     const std::vector<std::string> kActual = Placeholders();
-    const std::vector<std::string> kExpected(std::begin(s_apcNotBuilt), std::end(s_apcNotBuilt));
+    const std::vector<std::string>& kExpected = s_kNotBuilt;
     std::printf("%zu of %u commands of the start-up table are not built\n", kActual.size(), GetCommandTableSize());
     RecordProperty("NotBuiltCommands", int(kActual.size()));
     if (kActual == kExpected)
@@ -74,21 +74,21 @@ TEST_F(CmdNotBuiltTest, ThePlaceholdersAreListed)
                   << "\nplaceholders not in the list:" << kBack;
 }
 
+// A placeholder (none of the table's commands runs one now; a name whose class goes away would) says once per
+// name that it is not built.
 TEST_F(CmdNotBuiltTest, RunningOneSaysSoOncePerName)
 {
-    std::unique_ptr<CAppCommandBase> spFirst(m_pkManager->CreateCommand("CID_SAVESKILLEFFECTDATA"));
-    std::unique_ptr<CAppCommandBase> spSecond(m_pkManager->CreateCommand("CID_SAVESKILLEFFECTDATA"));
-    auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spFirst.get());
-    ASSERT_NE(nullptr, pkPlaceholder);
-    EXPECT_STREQ("CID_SAVESKILLEFFECTDATA", pkPlaceholder->GetCommandName());
-    EXPECT_STREQ("CmdSaveSkillEffectData", pkPlaceholder->GetClassName());
-    EXPECT_EQ(0, spFirst->Execute());
-    EXPECT_EQ(0, spFirst->Execute());
-    EXPECT_EQ(0, spSecond->Execute());
+    CmdNotBuilt kFirst("CID_NOT_A_TABLE_COMMAND", "CmdNotATableCommand");
+    CmdNotBuilt kSecond("CID_NOT_A_TABLE_COMMAND", "CmdNotATableCommand");
+    EXPECT_STREQ("CID_NOT_A_TABLE_COMMAND", kFirst.GetCommandName());
+    EXPECT_STREQ("CmdNotATableCommand", kFirst.GetClassName());
+    EXPECT_FALSE(kFirst.SetArgument("x"));
+    EXPECT_EQ(0, kFirst.Execute());
+    EXPECT_EQ(0, kFirst.Execute());
+    EXPECT_EQ(0, kSecond.Execute());
     // Another placeholder's name is its own first run.
-    std::unique_ptr<CAppCommandBase> spOther(m_pkManager->CreateCommand("CID_ANIMATIONCHANGE"));
-    ASSERT_NE(nullptr, NiCastTo<CmdNotBuilt>(spOther.get()));
-    EXPECT_EQ(0, spOther->Execute());
+    CmdNotBuilt kOther("CID_NOT_A_TABLE_COMMAND_EITHER", "CmdNotATableCommandEither");
+    EXPECT_EQ(0, kOther.Execute());
 
     // The debug log is under the current folder.
     FlushLog();
@@ -103,8 +103,8 @@ TEST_F(CmdNotBuiltTest, RunningOneSaysSoOncePerName)
             ++stCount;
         return stCount;
     };
-    EXPECT_EQ(1u, Count("command CID_SAVESKILLEFFECTDATA is not built\r\n"));
-    EXPECT_EQ(1u, Count("command CID_ANIMATIONCHANGE is not built\r\n"));
+    EXPECT_EQ(1u, Count("command CID_NOT_A_TABLE_COMMAND is not built\r\n"));
+    EXPECT_EQ(1u, Count("command CID_NOT_A_TABLE_COMMAND_EITHER is not built\r\n"));
 }
 
 } // namespace

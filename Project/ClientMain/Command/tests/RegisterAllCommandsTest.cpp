@@ -1,4 +1,5 @@
 #include "RegisterAllCommands.h"
+#include "CmdDevTools.h"
 
 #include "CAppCommandManager.h"
 #include "CAppOceanSystem.h"
@@ -93,12 +94,8 @@ TEST_F(RegisterAllCommandsTest, BuiltClassesAreRegisteredAndTheRestStandIn)
     EXPECT_TRUE(NiIsExactKindOf(CmdExitClient::ms_kTypeRecord, spExit.get()));
     std::unique_ptr<CAppCommandBase> spHomepage(m_pkManager->CreateCommandByID(26));
     EXPECT_TRUE(NiIsExactKindOf(CmdHomepage::ms_kTypeRecord, spHomepage.get()));
-    std::unique_ptr<CAppCommandBase> spRelease(m_pkManager->CreateCommand("CID_SAVESKILLEFFECTDATA"));
-    auto* pkPlaceholder = NiCastTo<CmdNotBuilt>(spRelease.get());
-    ASSERT_NE(nullptr, pkPlaceholder);
-    EXPECT_STREQ("CmdSaveSkillEffectData", pkPlaceholder->GetClassName());
-    EXPECT_FALSE(pkPlaceholder->SetArgument("x"));
-    EXPECT_EQ(0, pkPlaceholder->Execute());
+    std::unique_ptr<CAppCommandBase> spSave(m_pkManager->CreateCommand("CID_SAVESKILLEFFECTDATA"));
+    EXPECT_TRUE(NiIsExactKindOf(CmdSaveSkillEffectData::ms_kTypeRecord, spSave.get()));
     EXPECT_EQ(nullptr, m_pkManager->CreateCommandByID(100000)); // past every registered name
 }
 

@@ -153,6 +153,35 @@ TEST(SkillVisualTest, SaveWritesABackupAndRoundTrips)
     CAppPathManager::Destroy();
 }
 
+// The table saves every entry to its own file; an entry whose file cannot be written is counted and the others
+// are still saved.
+TEST(SkillVisualTest, SaveAllWritesEveryEntryAndCountsTheOnesThatFail)
+{
+    TestFolder kFolder;
+    CAppPathManager::Create();
+    g_pkAppPathManager->BuildFromModuleFileName(kFolder.ProgramPath("Bin\\gameclient.bin").c_str());
+    kFolder.WriteFile("Data/DataTable/SkillTableClient/keep.txt", "");
+    {
+        CAppSkillVisualTable kTable;
+        std::string kSecond = s_pcSkill;
+        kSecond.replace(kSecond.find("ck000100"), 8, "ck000200");
+        kTable.Set("ck000100", ParseText(s_pcSkill));
+        kTable.Set("ck000200", CAppSkillVisual::Parse("ck000200", kSecond.data(), kSecond.size(), nullptr));
+        EXPECT_EQ(kTable.SaveAll(std::time(nullptr)), 0u);
+        EXPECT_NE(kFolder.ReadFile("Data/DataTable/SkillTableClient/ck000100.xml").find("Code=\"ck000100\""),
+                  std::string::npos);
+        EXPECT_NE(kFolder.ReadFile("Data/DataTable/SkillTableClient/ck000200.xml").find("Code=\"ck000200\""),
+                  std::string::npos);
+        // A folder where the second file would go: its temporary cannot replace it.
+        std::filesystem::remove(kFolder.Path("Data/DataTable/SkillTableClient/ck000200.xml"));
+        std::filesystem::create_directories(kFolder.Path("Data/DataTable/SkillTableClient/ck000200.xml/x"));
+        EXPECT_EQ(kTable.SaveAll(std::time(nullptr)), 1u);
+        EXPECT_NE(kFolder.ReadFile("Data/DataTable/SkillTableClient/ck000100.xml").find("Code=\"ck000100\""),
+                  std::string::npos);
+    }
+    CAppPathManager::Destroy();
+}
+
 // A backup that cannot be made, or a temporary that cannot be written, leaves the old file as it was; a first save
 // (no old file) needs no backup.
 TEST(SkillVisualTest, AFailedBackupOrWriteKeepsTheOldFile)

@@ -71,6 +71,19 @@ TEST_F(ShopBasketTest, AmountsMergeUpToTheStackLimitAndTheBasketHolds35Lines)
     EXPECT_EQ(Basket().GetBuyLineCount(), 34u);
 }
 
+// The amount dialog's "all" takes the stack limit of the cell waiting for its amount, none without one.
+TEST_F(ShopBasketTest, ThePendingCellsStackLimitIsTheAmountDialogsAll)
+{
+    OpenConsumables();
+    EXPECT_EQ(m_pkShop->GetPendingStackLimit(), 0u);
+    m_pkShop->ClickShopItem(0);
+    ASSERT_TRUE(m_pkShop->IsAmountDialogOpen());
+    EXPECT_EQ(m_pkShop->GetPendingStackLimit(), 20u);
+    m_pkShop->OnAmountEntered(m_pkShop->GetPendingStackLimit());
+    ASSERT_EQ(Basket().GetBuyLineCount(), 1u);
+    EXPECT_EQ(Basket().GetBuyLine(0)->m_usAmount, 20);
+}
+
 TEST_F(ShopBasketTest, TheBagOverflowsAt120OccupiedSlotsAndLinesTogether)
 {
     OpenConsumables();
