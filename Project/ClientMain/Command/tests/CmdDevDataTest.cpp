@@ -44,13 +44,14 @@ TEST_F(CmdDevDataTest, TheSaveCommandWritesTheTablesSkillVisualsBack)
     g_pkAppPathManager->BuildFromModuleFileName(kFolder.ProgramPath("Bin\\gameclient.bin").c_str());
     kFolder.WriteFile("Data/DataTable/SkillTableClient/keep.txt", "");
     {
-        CAppSkillVisualTable kTable;
+        CAppSkillVisualTable& kTable = *CAppSkillVisualTable::GetInstance();
         const std::string kText = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<Skill Code=\"ck000300\"/>\r\n";
         kTable.Set("ck000300", CAppSkillVisual::Parse("ck000300", kText.data(), kText.size(), nullptr));
         ASSERT_EQ(kTable.GetCount(), 1u);
         Run("CID_SAVESKILLEFFECTDATA");
         EXPECT_NE(kFolder.ReadFile("Data/DataTable/SkillTableClient/ck000300.xml").find("Code=\"ck000300\""),
                   std::string::npos);
+        CAppSkillVisualTable::DestroyInstance();
     }
     CAppPathManager::Destroy();
 }

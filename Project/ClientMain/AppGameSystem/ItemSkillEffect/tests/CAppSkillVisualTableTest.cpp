@@ -162,7 +162,7 @@ TEST(SkillVisualTest, SaveAllWritesEveryEntryAndCountsTheOnesThatFail)
     g_pkAppPathManager->BuildFromModuleFileName(kFolder.ProgramPath("Bin\\gameclient.bin").c_str());
     kFolder.WriteFile("Data/DataTable/SkillTableClient/keep.txt", "");
     {
-        CAppSkillVisualTable kTable;
+        CAppSkillVisualTable& kTable = *CAppSkillVisualTable::GetInstance();
         std::string kSecond = s_pcSkill;
         kSecond.replace(kSecond.find("ck000100"), 8, "ck000200");
         kTable.Set("ck000100", ParseText(s_pcSkill));
@@ -178,6 +178,7 @@ TEST(SkillVisualTest, SaveAllWritesEveryEntryAndCountsTheOnesThatFail)
         EXPECT_EQ(kTable.SaveAll(std::time(nullptr)), 1u);
         EXPECT_NE(kFolder.ReadFile("Data/DataTable/SkillTableClient/ck000100.xml").find("Code=\"ck000100\""),
                   std::string::npos);
+        CAppSkillVisualTable::DestroyInstance();
     }
     CAppPathManager::Destroy();
 }
