@@ -963,7 +963,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppMoveCheatSystem", CreateMoveCheatSystem, DestroyMoveCheatSystem},
     {"developer item-scale panel", CreateSingleton<CAppDevItemPanel>, DestroySingleton<CAppDevItemPanel>},
     {"developer actor-list panel", CreateSingleton<CAppDevActorPanel>, DestroySingleton<CAppDevActorPanel>},
-    {"developer NPC batch panel", nullptr, nullptr},
+    {"developer NPC batch panel", CreateSingleton<CAppDevActorPanel>, DestroySingleton<CAppDevActorPanel>},
     {"second quest support singleton", nullptr, nullptr},
     {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
@@ -1032,7 +1032,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppScreenEffectManager", CreateSingleton<CAppScreenEffectManager>, DestroySingleton<CAppScreenEffectManager>},
     {"CAppWaterManager", CreateSingleton<CAppWaterManager>, DestroySingleton<CAppWaterManager>},
     {"second quest support singleton", nullptr, nullptr},
-    {"developer NPC batch panel", nullptr, nullptr},
+    {"developer NPC batch panel", CreateSingleton<CAppDevActorPanel>, DestroySingleton<CAppDevActorPanel>},
     {"developer actor-list panel", CreateSingleton<CAppDevActorPanel>, DestroySingleton<CAppDevActorPanel>},
     {"developer item-scale panel", CreateSingleton<CAppDevItemPanel>, DestroySingleton<CAppDevItemPanel>},
     {"CAppMoveCheatSystem", CreateMoveCheatSystem, DestroyMoveCheatSystem},
@@ -1288,7 +1288,8 @@ const CAppSlotClass s_akSlotClasses[] = {
     {"second quest support singleton", nullptr},
     {"developer item-scale panel", "CAppDevItemPanel"},
     {"developer actor-list panel", "CAppDevActorPanel"},
-    {"developer NPC batch panel", nullptr},
+    // The NPC batch (the placed NPCs and their placement file) is kept by the actor panel, which spawns them.
+    {"developer NPC batch panel", "CAppDevActorPanel"},
     {"battle message box", "CAppBattleMsgBoxSystem"},
     {"avatar appearance tables", nullptr},
 };
