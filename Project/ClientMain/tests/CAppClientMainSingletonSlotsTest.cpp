@@ -66,8 +66,7 @@ TEST(CAppClientMainSingletonSlotsTest, ASlotWhoseClassExistsIsFilled)
     EXPECT_TRUE(kEmptyButBuilt.empty()) << "classes that exist with empty slots: "
                                         << ::testing::PrintToString(kEmptyButBuilt);
     // The slots no class is named for yet; their issues name the classes.
-    EXPECT_EQ(kUnnamed,
-              (std::set<std::string>{"avatar appearance tables", "second quest support singleton"}));
+    EXPECT_EQ(kUnnamed, (std::set<std::string>{"avatar appearance tables", "second quest support singleton"}));
     std::printf("%zu empty slots wait for their classes:", kWaiting.size());
     for (const std::string& kName : kWaiting)
         std::printf(" %s", kName.c_str());
