@@ -21,6 +21,7 @@
 #include "NiEngineFile.h"
 #include "NiNode.h"
 #include "UIListControl.h"
+#include "UIScrollBar.h"
 
 namespace
 {
@@ -132,9 +133,13 @@ void CAppDevActorPanel::Refresh()
     if (!m_pkRange)
         return;
     m_pkRange->SetRange(0, static_cast<uint32_t>(iCount), 1);
-    const auto* pkControl = m_kFinder ? NiCastTo<UIListControl>(m_kFinder("UID_DEV_ACTORLISTCONTROL")) : nullptr;
-    if (pkControl)
-        m_pkRange->SetRange(0, static_cast<uint32_t>(std::max(iCount - pkControl->GetRowCount(), 0)), 1);
+    const auto* pkControl = m_kFinder ? NiCastTo<UIListControl>(m_kFinder(LIST_CONTROL_NAME)) : nullptr;
+    if (!pkControl)
+        return;
+    m_pkRange->SetRange(0, static_cast<uint32_t>(std::max(iCount - pkControl->GetRowCount(), 0)), 1);
+    // The bar takes the range once the visible rows are off it, so it never scrolls past the last row.
+    if (auto* pkBar = NiCastTo<UIScrollBar>(m_kFinder(SCROLL_BAR_NAME)))
+        pkBar->UpdateFromDataLink();
 }
 
 bool CAppDevActorPanel::IsNPCType(int32_t iType)

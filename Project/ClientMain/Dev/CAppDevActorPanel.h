@@ -28,6 +28,8 @@ public:
     static constexpr int32_t SECOND_APPEARANCE_RECORD = 5;
     static constexpr const char* LIST_NAME = "DID_CURACTORTABLELIST";
     static constexpr const char* RANGE_NAME = "DID_CURACTORTABLERANGE";
+    static constexpr const char* LIST_CONTROL_NAME = "UID_DEV_ACTORLISTCONTROL";
+    static constexpr const char* SCROLL_BAR_NAME = "UID_DEV_ACTOR_SCROLLBAR";
 
     static CAppDevActorPanel* GetInstance();
     ~CAppDevActorPanel() override;
@@ -35,7 +37,8 @@ public:
     // Types 0-9, listed again; false (and nothing changes) otherwise.
     bool SetObjectType(int32_t iType);
     // Lists the type's character resource records; the scroll range is the count less the rows the panel's list
-    // control ("UID_DEV_ACTORLISTCONTROL", found through the finder) shows.
+    // control (LIST_CONTROL_NAME, found through the finder) shows, and the panel's scroll bar (SCROLL_BAR_NAME,
+    // bound to RANGE_NAME) takes that range when the list control is there.
     void Refresh();
     // The finder Refresh asks for the list control (the UI manager's by default).
     void SetUIFinder(CAppDevUIFinder kFinder) { m_kFinder = std::move(kFinder); }

@@ -2,6 +2,8 @@
 // system that lands with its class but without its slot fails here.
 #include "CAppClientMain.h"
 
+#include "CAppDevActorPanel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -64,9 +66,7 @@ TEST(CAppClientMainSingletonSlotsTest, ASlotWhoseClassExistsIsFilled)
     EXPECT_TRUE(kEmptyButBuilt.empty()) << "classes that exist with empty slots: "
                                         << ::testing::PrintToString(kEmptyButBuilt);
     // The slots no class is named for yet; their issues name the classes.
-    EXPECT_EQ(kUnnamed,
-              (std::set<std::string>{"avatar appearance tables", "developer NPC batch panel",
-                                     "second quest support singleton"}));
+    EXPECT_EQ(kUnnamed, (std::set<std::string>{"avatar appearance tables", "second quest support singleton"}));
     std::printf("%zu empty slots wait for their classes:", kWaiting.size());
     for (const std::string& kName : kWaiting)
         std::printf(" %s", kName.c_str());
@@ -74,6 +74,37 @@ TEST(CAppClientMainSingletonSlotsTest, ASlotWhoseClassExistsIsFilled)
 
     EXPECT_STREQ(CAppClientMain::GetSlotClass("port ship display"), "CAppPortShipDisplay");
     EXPECT_STREQ(CAppClientMain::GetSlotClass("CAppQuestSystem"), "CAppQuestSystem");
+}
+
+// The NPC batch's slots run the actor panel, which keeps the placed NPCs and writes their file: the start-up slot
+// makes the panel when it is missing and keeps one made earlier, the shut-down slot deletes it.
+TEST(CAppClientMainSingletonSlotsTest, TheNPCBatchSlotsCreateAndDeleteTheActorPanel)
+{
+    const auto SlotOf = [](CAppClientMain::SingletonTable eTable) -> const CAppSingletonSlot*
+    {
+        uint32_t uiCount = 0;
+        const CAppSingletonSlot* pkSlots = CAppClientMain::GetSingletonTable(eTable, uiCount);
+        for (uint32_t i = 0; i < uiCount; ++i)
+            if (std::string(pkSlots[i].pcName) == "developer NPC batch panel")
+                return &pkSlots[i];
+        return nullptr;
+    };
+    const CAppSingletonSlot* pkCreate = SlotOf(CAppClientMain::eCreateGameSingletons);
+    const CAppSingletonSlot* pkDestroy = SlotOf(CAppClientMain::eDestroyGameSingletons);
+    ASSERT_TRUE(pkCreate && pkCreate->pfnCreate);
+    ASSERT_TRUE(pkDestroy && pkDestroy->pfnDestroy);
+    EXPECT_STREQ(CAppClientMain::GetSlotClass("developer NPC batch panel"), "CAppDevActorPanel");
+
+    ASSERT_EQ(CAppDevActorPanel::GetInstancePointer(), nullptr);
+    pkCreate->pfnCreate();
+    CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstancePointer();
+    ASSERT_NE(pkPanel, nullptr);
+    pkCreate->pfnCreate();
+    EXPECT_EQ(CAppDevActorPanel::GetInstancePointer(), pkPanel) << "a panel made earlier stays";
+    pkDestroy->pfnDestroy();
+    EXPECT_EQ(CAppDevActorPanel::GetInstancePointer(), nullptr);
+    pkDestroy->pfnDestroy();
+    EXPECT_EQ(CAppDevActorPanel::GetInstancePointer(), nullptr);
 }
 
 } // namespace

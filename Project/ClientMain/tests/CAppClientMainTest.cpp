@@ -659,6 +659,7 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppBalloonBoardSystem",
                                                        "developer item-scale panel",
                                                        "developer actor-list panel",
+                                                       "developer NPC batch panel",
                                                        "CAppItemUpgradeSystem",
                                                        "CAppItemSealSystem",
                                                        "CAppItemChangeSystem",

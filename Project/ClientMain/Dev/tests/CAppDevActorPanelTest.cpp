@@ -29,6 +29,8 @@
 #include "DevTestFiles.h"
 #include "ItemTableTree.h"
 #include "NiNode.h"
+#include "UIListControl.h"
+#include "UIScrollBar.h"
 
 namespace
 {
@@ -263,6 +265,53 @@ TEST_F(CAppDevActorPanelTest, TheListShowsTheTypesRecordsRedWithoutTheirModel)
         CAppDevActorPanel::DestroyInstance();
         EXPECT_EQ(CAppDataRegistry::GetInstance()->Find(CAppDevActorPanel::LIST_NAME), nullptr);
         EXPECT_EQ(CAppDataRegistry::GetInstance()->Find(CAppDevActorPanel::RANGE_NAME), nullptr);
+    }
+    DestroyDataRegistries();
+}
+
+// The panel's scroll bar, bound to the range item, takes the record count less the list control's visible rows
+// whenever the list is refreshed: it never scrolls past the last row, and a list shorter than the control does not
+// scroll at all.
+TEST_F(CAppDevActorPanelTest, TheScrollBarTakesTheRangeLessTheVisibleRows)
+{
+    CreateDataRegistries();
+    {
+        ItemTableTree kTables(m_kFolder.string());
+        ASSERT_TRUE(kTables.IsLoaded());
+        CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
+        ASSERT_TRUE(pkTables->LoadCharacterResTables());
+        const int32_t iCount = pkTables->GetCharacterResCount(obj_tbl_guard);
+        ASSERT_GT(iCount, 2);
+
+        CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
+        NiRefPtr<UIListControl> spList = new UIListControl;
+        NiRefPtr<UIScrollBar> spBar = new UIScrollBar;
+        ASSERT_TRUE(spBar->SetScrollDataLink(CAppDevActorPanel::RANGE_NAME, eUINT));
+        pkPanel->SetUIFinder(
+            [&](const char* pcName) -> UIObjectBase*
+            {
+                if (std::strcmp(pcName, CAppDevActorPanel::LIST_CONTROL_NAME) == 0)
+                    return spList;
+                if (std::strcmp(pcName, CAppDevActorPanel::SCROLL_BAR_NAME) == 0)
+                    return spBar;
+                return nullptr;
+            });
+        const struct
+        {
+            int32_t iRows;
+            double dMax;
+        } akCases[] = {{2, double(iCount - 2)}, {iCount + 3, 0.0}, {1, double(iCount - 1)}};
+        for (const auto& kCase : akCases)
+        {
+            spList->SetRowCount(kCase.iRows);
+            ASSERT_TRUE(pkPanel->SetObjectType(obj_tbl_guard));
+            EXPECT_EQ(spBar->GetMin(), 0.0) << kCase.iRows;
+            EXPECT_EQ(spBar->GetMax(), kCase.dMax) << kCase.iRows;
+            EXPECT_EQ(spBar->GetStep(), 1.0) << kCase.iRows;
+        }
+        spBar = nullptr;
+        spList = nullptr;
+        CAppDevActorPanel::DestroyInstance();
     }
     DestroyDataRegistries();
 }
