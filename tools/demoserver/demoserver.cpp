@@ -119,6 +119,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterLevelTrialFamily(kServer);
     RegisterSocialFamilies(kServer);
     RegisterMailFamily(kServer);
+    RegisterWarFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

@@ -18,9 +18,9 @@
 #include "CAppActMsgProtocolManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
-#include "ChatTestFakes.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
@@ -36,7 +36,11 @@
 #include "CAppPartyNetServices.h"
 #include "CAppPartySystem.h"
 #include "CAppUserActor.h"
+#include "CAppWarMsgProtocolManager.h"
+#include "ChatTestFakes.h"
+#include "CmdDuel.h"
 #include "NetworkTestFixture.h"
+#include "RecordingSocialServices.h"
 
 extern char** environ;
 
@@ -636,4 +640,51 @@ TEST_F(DemoServerTest, TheWalkersInvitationAcceptedMakesAPartyOfTwoAndTheMailRea
         EXPECT_NE(kOutput.find("party: Arden joined Rowan's party"), std::string::npos) << kOutput;
         EXPECT_NE(kOutput.find("mail: 1 read"), std::string::npos) << kOutput;
     }
+}
+
+// A duel request at the walking player is accepted at once: the challenger's lane 1 gets the walker's answer and
+// the start against the walker with its countdown; a request at the monster is refused as out of reach.
+TEST_F(DemoServerTest, ADuelRequestAtTheWalkerIsAcceptedAndStartsWithACountdown)
+{
+    nettest::CallLog kLog;
+    nettest::RecordingGameMessages kMessages(kLog);
+    CAppChatGameServices::Set(&kMessages);
+    EnterTheWorld();
+    if (HasFatalFailure())
+    {
+        CAppChatGameServices::Set(nullptr);
+        return;
+    }
+    auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+    ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
+    CAppWarMsgProtocolManager* pkWar = CAppWarMsgProtocolManager::Get();
+    ASSERT_NE(pkWar, nullptr);
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    auto& kLane = const_cast<NiTQueue<CAppCommandBase*>&>(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 1));
+    ASSERT_TRUE(pkWar->SendWarPvpRequest(0, 6001, 0.05f));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kLane.GetSize() == 2; }));
+    std::vector<std::unique_ptr<CAppCommandBase>> kCommands;
+    while (!kLane.IsEmpty())
+        kCommands.emplace_back(kLane.Remove());
+    ASSERT_EQ(kCommands.size(), 2u);
+    EXPECT_NE(NiCastTo<CmdWarPvpAskInform>(kCommands[0].get()), nullptr);
+    const auto* pkStart = NiCastTo<CmdWarPvpStartInform>(kCommands[1].get());
+    ASSERT_NE(pkStart, nullptr);
+    EXPECT_EQ(pkStart->GetOpponentID(), 6001u);
+    EXPECT_EQ(pkStart->GetMilliseconds(), 10000u);
+    EXPECT_EQ(pkStart->GetFlagPosition()[0], 0.0f);
+    EXPECT_EQ(pkStart->GetFlagPosition()[1], -500.0f);
+    EXPECT_TRUE(kLog.empty()) << kLog.front();
+
+    ASSERT_TRUE(pkWar->SendWarPvpRequest(0, 7001, 0.0f));
+    ASSERT_TRUE(nettest::PumpClient([&] { return !kLog.empty(); }));
+    EXPECT_EQ(kLog, nettest::CallLog{"msg:TARGETPC_FAR_FROMPC_MSG1"});
+    EXPECT_EQ(kLane.GetSize(), 0u);
+    CAppCommandQueue::DestroyInstance();
+    CAppChatGameServices::Set(nullptr);
+    EXPECT_EQ(m_kServer.Stop(), 0);
+    const std::string kOutput = m_kServer.Output();
+    EXPECT_NE(kOutput.find("duel: request of 6001 (second id 0) at rate 0.05"), std::string::npos) << kOutput;
+    EXPECT_NE(kOutput.find("duel: 6001 accepted, countdown 10000 ms"), std::string::npos) << kOutput;
+    EXPECT_NE(kOutput.find("duel: request of 7001"), std::string::npos) << kOutput;
 }
