@@ -120,12 +120,10 @@ bool CAppClientOptionsTarget::HasForm(const char* pcName)
 
 void CAppClientOptionsTarget::SetShadowLevel(std::int32_t iLevel)
 {
-    CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer();
-    if (!pkShadows || iLevel < 0 || iLevel > 3)
-        return;
-    // The manager writes its setting item, whose observer switches the technique and which a later scene applies
-    // again.
-    pkShadows->SetShadowLevel(static_cast<std::uint32_t>(iLevel));
+    // The manager refuses levels above 3 and writes its setting item, whose observer switches the technique and
+    // which a later scene applies again.
+    if (CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer(); pkShadows && iLevel >= 0)
+        pkShadows->SetShadowLevel(static_cast<std::uint32_t>(iLevel));
 }
 
 std::int32_t CAppClientOptionsTarget::GetShadowTechniqueKind() const
