@@ -1,6 +1,7 @@
 // The effect key dialog's key, event, play, damage and settings actions.
 #include "CAppEffectKeyDialog.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -62,6 +63,9 @@ std::string CAppEffectKeyDialog::AutomaticKeyName(const CAppSequenceEvent* pkSeq
             continue;
         // "EffectKey" alone or with nothing after its "_" counts as 0; a taken name counts on.
         long lNumber = uiBar == std::string::npos ? 0 : std::strtol(kName.c_str() + uiBar + 1, nullptr, 10);
+        // A number at the top of the range (or cut to it) has no next: it counts as 0.
+        if (lNumber == LONG_MAX)
+            lNumber = 0;
         std::string kNext;
         do
             kNext = std::string(kEkaAutomaticPrefix) + "_" + std::to_string(++lNumber);

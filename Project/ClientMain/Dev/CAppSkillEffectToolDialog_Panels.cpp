@@ -531,7 +531,8 @@ std::unique_ptr<CAppProjectileInfo> CAppSkillEffectToolDialog::BuildProjectile(b
         }
         iCount = std::atoi(kCount.c_str());
         fSpeed = std::strtof(kSpeed.c_str(), nullptr);
-        if (iCount == 0 || fSpeed == 0.0f || !std::isfinite(fSpeed))
+        // A projectile without shots (a count of 0 or below) or without speed is left out.
+        if (iCount <= 0 || fSpeed == 0.0f || !std::isfinite(fSpeed))
             return nullptr;
     }
     std::vector<int32_t> kNeeded = {IDC_SET_SHOT_FILE,      IDC_SET_SHOT_EFFECT,   IDC_SET_SHOT_SOUND,
