@@ -146,7 +146,12 @@ eUpdateState CAppEffectToolState::Update(float fAccumulateTime, float fDeltaTime
         m_pkTimeText->SetText(acTime, true);
         m_pkTimeText->Update(fAccumulateTime, fDeltaTime);
     }
-    m_spDialog->SetKeyTimeText(GetPlayTime());
+    // The dialog's key time follows the timeline when it moves; a time typed there stays until it does.
+    if (GetPlayTime() != m_fShownKeyTime)
+    {
+        m_fShownKeyTime = GetPlayTime();
+        m_spDialog->SetKeyTimeText(m_fShownKeyTime);
+    }
     return CAppBaseToolState::Update(fAccumulateTime, fDeltaTime);
 }
 

@@ -68,4 +68,6 @@ private:
     void ShowIdentity(const CAppObjectBase* pkActor);
 
     std::unique_ptr<CAppEffectKeyDialog> m_spDialog;
+    // The timeline time the dialog's key time box was last given (-1: none yet).
+    float m_fShownKeyTime = -1.0f;
 };
