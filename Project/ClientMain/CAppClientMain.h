@@ -215,9 +215,9 @@ private:
     void PostScriptedCommand();
     // The demo script's measure steps: "begin", "end", and "bare" with its frame count.
     void Measure(const std::string& kKind, uint32_t uiFrames);
-    // Draws frames of the current scene's geometry only (culled through the current camera); false without a
-    // scene or a camera.
-    bool DrawBareFrames(uint32_t uiFrames);
+    // Draws frames of the current scene's geometry only (culled through the current camera); the frames drawn
+    // (none without a scene or a camera).
+    uint32_t DrawBareFrames(uint32_t uiFrames);
     // Creates the command named before the first comma and posts it to lane 0 with the rest as its argument.
     static void PostCommandText(const std::string& kText);
 

@@ -61,8 +61,9 @@ void CAppClientMain::Measure(const std::string& kKind, uint32_t uiFrames)
     {
         const double dWall = WallMilliseconds();
         const double dCpu = CpuMilliseconds();
-        if (DrawBareFrames(uiFrames))
-            PrintMeasure("bare", uiFrames, WallMilliseconds() - dWall, CpuMilliseconds() - dCpu);
+        // Per frame drawn: a frame the renderer could not begin is not counted.
+        if (const uint32_t uiDrawn = DrawBareFrames(uiFrames))
+            PrintMeasure("bare", uiDrawn, WallMilliseconds() - dWall, CpuMilliseconds() - dCpu);
         else
         {
             std::printf("gameclient: measure bare: no scene or camera\n");
@@ -71,7 +72,7 @@ void CAppClientMain::Measure(const std::string& kKind, uint32_t uiFrames)
     }
 }
 
-bool CAppClientMain::DrawBareFrames(uint32_t uiFrames)
+uint32_t CAppClientMain::DrawBareFrames(uint32_t uiFrames)
 {
     const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
     CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
@@ -80,13 +81,15 @@ bool CAppClientMain::DrawBareFrames(uint32_t uiFrames)
     NiCamera* pkNiCamera = pkCamera ? pkCamera->GetNiCamera() : nullptr;
     NiRenderer* pkRenderer = GetRenderer();
     if (!pkScene || !pkScene->GetSceneRoot() || !pkNiCamera || !pkRenderer)
-        return false;
+        return 0;
     NiVisibleArray kVisible(1024, 1024);
     NiFrustumCuller kCuller(&kVisible);
+    uint32_t uiDrawn = 0;
     for (uint32_t i = 0; i < uiFrames; ++i)
     {
         if (!BeginFrame())
             continue;
+        ++uiDrawn;
         if (pkRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL))
         {
             NiCullAndSubmitScene(pkNiCamera, pkScene->GetSceneRoot(), &kCuller, &kVisible);
@@ -95,5 +98,5 @@ bool CAppClientMain::DrawBareFrames(uint32_t uiFrames)
         EndFrame();
         PresentFrame();
     }
-    return true;
+    return uiDrawn;
 }

@@ -22,7 +22,9 @@ void CAppClientShipGameLinks::Install()
 
 void CAppClientShipGameLinks::Uninstall()
 {
-    CAppShipGameServices::Set(nullptr);
+    // Only its own answer goes: a stand-in installed meanwhile (a test's, a tool's) stays.
+    if (CAppShipGameServices::Get() == &s_kShipGameLinks)
+        CAppShipGameServices::Set(nullptr);
 }
 
 void CAppClientShipGameLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
