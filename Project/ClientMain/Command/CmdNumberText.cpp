@@ -2,15 +2,16 @@
 
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 bool ReadArgumentNumber(const char* pcText, long long& llValue)
 {
     llValue = 0;
     if (!pcText)
         return false;
-    const long long llRead = std::strtoll(pcText, nullptr, 10);
-    if (llRead == 0 && !std::strchr(pcText, '0') && !std::strchr(pcText, '-'))
+    // A number must open the text ("12abc" reads 12); a text with none ("x0", "-") is refused.
+    char* pcEnd = nullptr;
+    const long long llRead = std::strtoll(pcText, &pcEnd, 10);
+    if (pcEnd == pcText)
         return false;
     llValue = llRead;
     return true;

@@ -17,6 +17,8 @@ bool ShowServiceBox(const char* pcTitle, const char* pcText, std::int32_t iKind,
     if (!pkUI)
         return false;
     const std::int32_t iBox = pkUI->ShowMessageBox(pcTitle, pcText, iKind, 1, bModal);
+    if (iBox < 0)
+        return false;
     if (pcOkCommand)
     {
         const CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
