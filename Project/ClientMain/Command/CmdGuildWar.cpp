@@ -10,6 +10,7 @@
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppStringTable.h"
+#include "CmdNumberText.h"
 #include "SocialCommandTarget.h"
 #include "TradeCommandTarget.h"
 #include "UICommandTarget.h"
@@ -497,7 +498,7 @@ bool CmdGWManageSetTaxRate::SetArgument(const char* pcArgument)
         return false;
     // The whole number is kept: cutting it to 8 bits would let 300 pass as 44.
     const long long llRate = std::strtoll(pcArgument, nullptr, 10);
-    m_iRate = llRate > INT_MAX ? INT_MAX : llRate < INT_MIN ? INT_MIN : static_cast<std::int32_t>(llRate);
+    m_iRate = SaturateToInt32(llRate);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "CAppCommandManager.h"
 #include "CAppSocialActionSystem.h"
 #include "CAppStringTable.h"
+#include "CmdNumberText.h"
 #include "CmdShipService.h"
 #include "TradeCommandTarget.h"
 #include "UICommandTarget.h"
@@ -93,7 +94,7 @@ bool CmdItemServiceSlotCommand::SetArgument(const char* pcArgument)
         return false;
     m_kText = pcArgument;
     const long long llValue = std::strtoll(pcArgument, nullptr, 10);
-    m_iSlot = llValue > INT_MAX ? INT_MAX : llValue < INT_MIN ? INT_MIN : std::int32_t(llValue);
+    m_iSlot = SaturateToInt32(llValue);
     return true;
 }
 
