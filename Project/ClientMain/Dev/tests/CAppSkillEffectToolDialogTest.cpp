@@ -386,8 +386,7 @@ TEST_F(CAppSkillEffectToolDialogTest, AProjectileNeedsACountAndASpeed)
         bool m_bShot;
     };
     for (const Case& kCase : {Case{"12.7", "0", false}, Case{"", "2", false}, Case{"0", "2", false},
-                              Case{"12.7", "2", true}, Case{"1e999", "2", false},
-                              Case{"12.7", "-3", false}})
+                              Case{"12.7", "2", true}, Case{"1e999", "2", false}, Case{"12.7", "-3", false}})
     {
         FillProjectile(kCase.m_pcSpeed, kCase.m_pcCount);
         const auto spVisual = m_spDialog->BuildDefinition();
