@@ -47,6 +47,14 @@ phase() {
 phase "dependencies"
 scripts/deps.sh
 
+# A fresh instrumented build takes about 20 GB, mostly its linked test programs and fuzz targets; a disk that fills up
+# part-way stops the linker with a crash that names no cause, so the run says so before it starts.
+free_gb=$(($(df -Pk "$root" | awk 'NR == 2 { print $4 }') / 1024 / 1024))
+if [ ! -d build/ci ] && [ "$free_gb" -lt 24 ]; then
+    printf 'test.sh: warning: %s GB free on the disk of %s; a fresh instrumented build needs about 20 GB\n' \
+        "$free_gb" "$root"
+fi
+
 phase "include rules"
 scripts/check-includes.sh
 
