@@ -91,25 +91,11 @@ bool EkdNudgeKey(UINT uiMsg, WPARAM wParam, WPARAM uiKey, uint8_t& ucLatch, cons
 }
 } // namespace
 
-CAppEffectKeyDialog::CAppEffectKeyDialog(CAppEffectKeyTimeline* pkTimeline) : m_pkTimeline(pkTimeline)
+CAppEffectKeyDialog::CAppEffectKeyDialog(CAppEffectKeyTimeline* pkTimeline)
+    : CAppToolWinDialog(nsToolDialog::IDD_EFFECT_KEY, nullptr), m_pkTimeline(pkTimeline)
 {
     if (g_pkAppPathManager)
         SetFolders(g_pkAppPathManager->m_szEffectPath, g_pkAppPathManager->m_szSoundPath);
-}
-
-CAppEffectKeyDialog::~CAppEffectKeyDialog()
-{
-    // The observer goes before the window: no notification may reach a dialog being destroyed.
-    m_spObserver.reset();
-    Destroy();
-}
-
-bool CAppEffectKeyDialog::CreateWindowOnce()
-{
-    if (IsCreated())
-        return true;
-    RegisterToolDialogTemplates();
-    return Create(GetModuleHandleA(nullptr), nsToolDialog::IDD_EFFECT_KEY, nullptr);
 }
 
 void CAppEffectKeyDialog::SetFolders(const char* pcEffectFolder, const char* pcSoundFolder)
@@ -118,7 +104,7 @@ void CAppEffectKeyDialog::SetFolders(const char* pcEffectFolder, const char* pcS
     m_kSoundFolder = pcSoundFolder ? pcSoundFolder : "";
 }
 
-bool CAppEffectKeyDialog::OnMessage(HWND, UINT uiMsg, WPARAM wParam, LPARAM)
+bool CAppEffectKeyDialog::OnMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uiMsg == WM_KEYDOWN || uiMsg == WM_KEYUP)
     {
@@ -126,26 +112,12 @@ bool CAppEffectKeyDialog::OnMessage(HWND, UINT uiMsg, WPARAM wParam, LPARAM)
             EkdNudgeKey(uiMsg, wParam, VK_SUBTRACT, m_ucMinusLatch, "-0.1"))
             return true;
     }
-    switch (uiMsg)
-    {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return true;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-        return true;
-    case WM_DESTROY:
-        m_spObserver.reset();
-        return true;
-    default:
-        return false;
-    }
+    return CAppToolWinDialog::OnMessage(hWnd, uiMsg, wParam, lParam);
 }
 
 void CAppEffectKeyDialog::OnInitDialog()
 {
-    m_spObserver = std::make_unique<CAppToolAniListObserver>([this] { RefillAnimations(); });
-    m_spObserver->Attach();
+    AttachAnimationObserver();
     HWND hDlg = GetHandle();
     for (const char* pcType : {"Effect", "Sound"})
         SendDlgItemMessageA(hDlg, IDC_EKD_EVENT_TYPE, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pcType));
@@ -249,10 +221,10 @@ void CAppEffectKeyDialog::FillFiles(int32_t iControl, bool bSound)
 void CAppEffectKeyDialog::RefillAnimations()
 {
     HWND hDlg = GetHandle();
-    if (!hDlg || !m_spObserver)
+    if (!hDlg || !GetObserver())
         return;
     SendDlgItemMessageA(hDlg, IDC_EKD_ANIMATIONS, CB_RESETCONTENT, 0, 0);
-    const CAppStructListData* pkList = m_spObserver->GetList();
+    const CAppStructListData* pkList = GetObserver()->GetList();
     const uint32_t uiCount = pkList ? pkList->GetCount() : 0;
     for (uint32_t i = 0; i < uiCount; ++i)
     {
@@ -392,38 +364,7 @@ std::vector<std::string> CAppEffectKeyDialog::KeyRowNames() const
 
 std::string CAppEffectKeyDialog::KeyRowName(int32_t iRow) const
 {
-    HWND hKeys = GetDlgItem(GetHandle(), IDC_EKD_KEYS);
-    const LRESULT lLength = iRow >= 0 ? SendMessageA(hKeys, LB_GETTEXTLEN, WPARAM(iRow), 0) : LB_ERR;
-    if (lLength == LB_ERR)
-        return std::string();
-    std::string kRow(size_t(lLength) + 1, '\0');
-    SendMessageA(hKeys, LB_GETTEXT, WPARAM(iRow), reinterpret_cast<LPARAM>(kRow.data()));
-    kRow.resize(size_t(lLength));
-    // The row is "[time] : name": the name follows the first separator after the time.
-    const size_t uiAt = kRow.find("] : ");
-    return uiAt == std::string::npos ? std::string() : kRow.substr(uiAt + 4);
-}
-
-std::string CAppEffectKeyDialog::GetItemText(int32_t iControl) const
-{
-    char acText[260] = {};
-    GetDlgItemTextA(GetHandle(), iControl, acText, sizeof(acText));
-    return acText;
-}
-
-void CAppEffectKeyDialog::SetItemText(int32_t iControl, const char* pcText)
-{
-    SetDlgItemTextA(GetHandle(), iControl, pcText ? pcText : "");
-}
-
-int32_t CAppEffectKeyDialog::GetSelection(int32_t iControl) const
-{
-    HWND hItem = GetDlgItem(GetHandle(), iControl);
-    if (!hItem)
-        return -1;
-    char acClass[16] = {};
-    GetClassNameA(hItem, acClass, sizeof(acClass));
-    return int32_t(SendMessageA(hItem, acClass[0] == 'L' ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+    return GetKeyRowName(IDC_EKD_KEYS, iRow);
 }
 
 void CAppEffectKeyDialog::ChooseText(int32_t iControl, const char* pcText, size_t uiWidth)
@@ -434,11 +375,6 @@ void CAppEffectKeyDialog::ChooseText(int32_t iControl, const char* pcText, size_
                                             reinterpret_cast<LPARAM>(kText.c_str()));
     if (lAt != CB_ERR)
         SendDlgItemMessageA(GetHandle(), iControl, CB_SETCURSEL, WPARAM(lAt), 0);
-}
-
-void CAppEffectKeyDialog::Report(const char* pcText, const char* pcCaption)
-{
-    MessageBoxA(GetHandle(), pcText, pcCaption, MB_OK);
 }
 
 void CAppEffectKeyDialog::SetPlayButtonText(const char* pcText)

@@ -15,26 +15,22 @@
 #include <string>
 #include <vector>
 
-#include "CAppWinDialog.h"
+#include "CAppToolWinDialog.h"
 
 class CAppEffectKeyTimeline;
 class CAppSequenceEvent;
-class CAppToolAniListObserver;
 
-class CAppEffectKeyDialog : public CAppWinDialog
+class CAppEffectKeyDialog : public CAppToolWinDialog
 {
 public:
     // The longest file name an event takes (its field holds 30 bytes).
     static constexpr size_t MAX_EVENT_NAME_LENGTH = 29;
 
     explicit CAppEffectKeyDialog(CAppEffectKeyTimeline* pkTimeline);
-    ~CAppEffectKeyDialog() override;
 
     // The keypad nudge, then the dialog's own handling.
     bool OnMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
 
-    // Creates the window from template 109 (registering the templates) when it has none.
-    bool CreateWindowOnce();
     // The folders listed for effect (".nif") and sound (".wav") files; the path object's by default.
     void SetFolders(const char* pcEffectFolder, const char* pcSoundFolder);
 
@@ -53,13 +49,12 @@ public:
     static std::string AutomaticKeyName(const CAppSequenceEvent* pkSequence, const std::vector<std::string>& kNames);
 
     int32_t GetAnimationPosition() const { return m_iAnimationPosition; }
-    bool HasObserver() const { return m_spObserver != nullptr; }
 
 private:
-    void OnInitDialog();
-    void OnCommand(int32_t iControl, int32_t iCode);
+    void OnInitDialog() override;
+    void OnCommand(int32_t iControl, int32_t iCode) override;
     // Observer refill: the animations, then the actor's settings and the first animation's keys.
-    void RefillAnimations();
+    void RefillAnimations() override;
     void ShowDamageSettings();
     void ShowProjectileSettings();
     void EnableProjectileControls();
@@ -81,15 +76,10 @@ private:
     CAppSequenceEvent* FindSequence(bool bCreate);
     std::vector<std::string> KeyRowNames() const;
     std::string KeyRowName(int32_t iRow) const;
-    std::string GetItemText(int32_t iControl) const;
-    void SetItemText(int32_t iControl, const char* pcText);
-    int32_t GetSelection(int32_t iControl) const;
     // Chooses the entry of exactly the text; an entry that matches nothing leaves the choice as it is.
     void ChooseText(int32_t iControl, const char* pcText, size_t uiWidth);
-    void Report(const char* pcText, const char* pcCaption = nullptr);
 
     CAppEffectKeyTimeline* m_pkTimeline;
-    std::unique_ptr<CAppToolAniListObserver> m_spObserver;
     int32_t m_iAnimationPosition = -1;
     uint8_t m_ucPlayToggle = 0;
     uint8_t m_ucPlusLatch = 0;

@@ -84,25 +84,11 @@ CAppToolAvatarServices* EtdAvatar()
 }
 } // namespace
 
-CAppEffectToolDialog::CAppEffectToolDialog(CAppEffectToolPlayback* pkPlayback) : m_pkPlayback(pkPlayback)
+CAppEffectToolDialog::CAppEffectToolDialog(CAppEffectToolPlayback* pkPlayback)
+    : CAppToolWinDialog(nsToolDialog::IDD_EFFECT_TOOL, "ERROR"), m_pkPlayback(pkPlayback)
 {
     if (g_pkAppPathManager)
         SetFolders(g_pkAppPathManager->m_szEffectPath, g_pkAppPathManager->m_szSoundPath);
-}
-
-CAppEffectToolDialog::~CAppEffectToolDialog()
-{
-    // The observer goes before the window: no notification may reach a dialog being destroyed.
-    m_spObserver.reset();
-    Destroy();
-}
-
-bool CAppEffectToolDialog::CreateWindowOnce()
-{
-    if (IsCreated())
-        return true;
-    RegisterToolDialogTemplates();
-    return Create(GetModuleHandleA(nullptr), nsToolDialog::IDD_EFFECT_TOOL, nullptr);
 }
 
 void CAppEffectToolDialog::SetFolders(const char* pcEffectFolder, const char* pcSoundFolder)
@@ -111,28 +97,9 @@ void CAppEffectToolDialog::SetFolders(const char* pcEffectFolder, const char* pc
     m_kSoundFolder = pcSoundFolder ? pcSoundFolder : "";
 }
 
-bool CAppEffectToolDialog::OnMessage(HWND, UINT uiMsg, WPARAM wParam, LPARAM)
-{
-    switch (uiMsg)
-    {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return true;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-        return true;
-    case WM_DESTROY:
-        m_spObserver.reset();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CAppEffectToolDialog::OnInitDialog()
 {
-    m_spObserver = std::make_unique<CAppToolAniListObserver>([this] { RefillAnimations(); });
-    m_spObserver->Attach();
+    AttachAnimationObserver();
     HWND hDlg = GetHandle();
     for (const char* pcKind : s_apcEtdKinds)
         SendDlgItemMessageA(hDlg, IDC_ETD_KIND, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pcKind));
@@ -258,10 +225,10 @@ void CAppEffectToolDialog::OnCommand(int32_t iControl, int32_t iCode)
 void CAppEffectToolDialog::RefillAnimations()
 {
     HWND hDlg = GetHandle();
-    if (!hDlg || !m_spObserver)
+    if (!hDlg || !GetObserver())
         return;
     SendDlgItemMessageA(hDlg, IDC_ETD_ANIMATIONS, CB_RESETCONTENT, 0, 0);
-    const CAppStructListData* pkList = m_spObserver->GetList();
+    const CAppStructListData* pkList = GetObserver()->GetList();
     const uint32_t uiCount = pkList ? pkList->GetCount() : 0;
     for (uint32_t i = 0; i < uiCount; ++i)
     {
@@ -385,48 +352,7 @@ CAppSequenceEvent* CAppEffectToolDialog::FindSequence(bool bCreate)
 
 std::string CAppEffectToolDialog::KeyRowName(int32_t iRow) const
 {
-    HWND hKeys = GetDlgItem(GetHandle(), IDC_ETD_KEYS);
-    const LRESULT lLength = iRow >= 0 ? SendMessageA(hKeys, LB_GETTEXTLEN, WPARAM(iRow), 0) : LB_ERR;
-    if (lLength == LB_ERR)
-        return std::string();
-    std::string kRow(size_t(lLength) + 1, '\0');
-    SendMessageA(hKeys, LB_GETTEXT, WPARAM(iRow), reinterpret_cast<LPARAM>(kRow.data()));
-    kRow.resize(size_t(lLength));
-    // The row is "[time] : name": the name follows the first separator after the time.
-    const size_t uiAt = kRow.find("] : ");
-    return uiAt == std::string::npos ? std::string() : kRow.substr(uiAt + 4);
-}
-
-std::string CAppEffectToolDialog::GetItemText(int32_t iControl) const
-{
-    char acText[260] = {};
-    GetDlgItemTextA(GetHandle(), iControl, acText, sizeof(acText));
-    return acText;
-}
-
-void CAppEffectToolDialog::SetItemText(int32_t iControl, const char* pcText)
-{
-    SetDlgItemTextA(GetHandle(), iControl, pcText);
-}
-
-int32_t CAppEffectToolDialog::GetSelection(int32_t iControl) const
-{
-    HWND hItem = GetDlgItem(GetHandle(), iControl);
-    if (!hItem)
-        return -1;
-    char acClass[16] = {};
-    GetClassNameA(hItem, acClass, sizeof(acClass));
-    return int32_t(SendMessageA(hItem, acClass[0] == 'L' ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
-}
-
-bool CAppEffectToolDialog::IsChecked(int32_t iControl) const
-{
-    return IsDlgButtonChecked(GetHandle(), iControl) == BST_CHECKED;
-}
-
-void CAppEffectToolDialog::Report(const char* pcText, const char* pcCaption)
-{
-    MessageBoxA(GetHandle(), pcText, pcCaption, MB_OK);
+    return GetKeyRowName(IDC_ETD_KEYS, iRow);
 }
 
 bool CAppEffectToolDialog::CheckNameLength(const std::string& kName)

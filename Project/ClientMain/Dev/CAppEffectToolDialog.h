@@ -14,25 +14,20 @@
 #include <memory>
 #include <string>
 
-#include "CAppWinDialog.h"
+#include "CAppToolWinDialog.h"
 
 class CAppEffectToolPlayback;
 class CAppSequenceEvent;
-class CAppToolAniListObserver;
 
-class CAppEffectToolDialog : public CAppWinDialog
+class CAppEffectToolDialog : public CAppToolWinDialog
 {
 public:
     // The longest key name and file name a key or event takes (their fields hold 30 bytes).
     static constexpr size_t MAX_NAME_LENGTH = 29;
 
     explicit CAppEffectToolDialog(CAppEffectToolPlayback* pkPlayback);
-    ~CAppEffectToolDialog() override;
 
-    bool OnMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
 
-    // Creates the window from template 101 (registering the templates) when it has none.
-    bool CreateWindowOnce();
     // The folders scanned for effect (".nif") and sound (".wav") files; the path object's by default.
     void SetFolders(const char* pcEffectFolder, const char* pcSoundFolder);
 
@@ -44,12 +39,11 @@ public:
     void OnPlay();
 
     int32_t GetAnimationPosition() const { return m_iAnimationPosition; }
-    bool HasObserver() const { return m_spObserver != nullptr; }
 
 private:
-    void OnInitDialog();
-    void OnCommand(int32_t iControl, int32_t iCode);
-    void RefillAnimations();
+    void OnInitDialog() override;
+    void OnCommand(int32_t iControl, int32_t iCode) override;
+    void RefillAnimations() override;
     void OnAnimationChosen();
     void ShowKeys();
     void ShowEvents();
@@ -73,16 +67,10 @@ private:
     CAppSequenceEvent* FindSequence(bool bCreate);
     // The name of a text-key row of 1006 ("[time] : name"); empty past the rows.
     std::string KeyRowName(int32_t iRow) const;
-    std::string GetItemText(int32_t iControl) const;
-    void SetItemText(int32_t iControl, const char* pcText);
-    int32_t GetSelection(int32_t iControl) const;
-    bool IsChecked(int32_t iControl) const;
-    void Report(const char* pcText, const char* pcCaption = "ERROR");
     // False (with a report) for a name longer than its field.
     bool CheckNameLength(const std::string& kName);
 
     CAppEffectToolPlayback* m_pkPlayback;
-    std::unique_ptr<CAppToolAniListObserver> m_spObserver;
     int32_t m_iAnimationPosition = -1;
     uint8_t m_ucShowAllFiles = 1;
     int32_t m_iLastEventKind = -1;

@@ -97,7 +97,8 @@ const CAppSkillActionRecord* SetFindRowOfCode(const char* pcCode, int32_t iFirst
 }
 } // namespace
 
-CAppSkillEffectToolDialog::CAppSkillEffectToolDialog(int32_t iMode) : m_iMode(iMode == MODE_SEA ? MODE_SEA : MODE_LAND)
+CAppSkillEffectToolDialog::CAppSkillEffectToolDialog(int32_t iMode)
+    : CAppToolWinDialog(nsToolDialog::IDD_SKILL_EFFECT_TOOL, "ERROR"), m_iMode(iMode == MODE_SEA ? MODE_SEA : MODE_LAND)
 {
     if (g_pkAppPathManager)
     {
@@ -112,20 +113,7 @@ CAppSkillEffectToolDialog::CAppSkillEffectToolDialog(int32_t iMode) : m_iMode(iM
         pkGate->SetLock(1);
 }
 
-CAppSkillEffectToolDialog::~CAppSkillEffectToolDialog()
-{
-    // The observer goes before the window: no notification may reach a dialog being destroyed.
-    m_spObserver.reset();
-    Destroy();
-}
-
-bool CAppSkillEffectToolDialog::CreateWindowOnce()
-{
-    if (IsCreated())
-        return true;
-    RegisterToolDialogTemplates();
-    return Create(GetModuleHandleA(nullptr), nsToolDialog::IDD_SKILL_EFFECT_TOOL, nullptr);
-}
+CAppSkillEffectToolDialog::~CAppSkillEffectToolDialog() = default;
 
 void CAppSkillEffectToolDialog::SetFolders(const char* pcEffectFolder, const char* pcSoundFolder,
                                            const char* pcTextureFolder, const char* pcSettingFolder)
@@ -148,30 +136,11 @@ void CAppSkillEffectToolDialog::ClearSkillIniPath()
     m_kSkillIniPath.clear();
 }
 
-bool CAppSkillEffectToolDialog::OnMessage(HWND, UINT uiMsg, WPARAM wParam, LPARAM)
-{
-    switch (uiMsg)
-    {
-    case WM_INITDIALOG:
-        OnInitDialog();
-        return true;
-    case WM_COMMAND:
-        OnCommand(LOWORD(wParam), HIWORD(wParam));
-        return true;
-    case WM_DESTROY:
-        m_spObserver.reset();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CAppSkillEffectToolDialog::OnInitDialog()
 {
-    m_spObserver = std::make_unique<CAppToolAniListObserver>([this] { RefillAnimations(); });
-    m_spObserver->Attach();
+    CAppToolAniListObserver& kObserver = AttachAnimationObserver();
     FillPanels();
-    if (m_spObserver->GetList())
+    if (kObserver.GetList())
         RefillAnimations();
 }
 
@@ -275,19 +244,19 @@ void CAppSkillEffectToolDialog::OnCommand(int32_t iControl, int32_t iCode)
 
 void CAppSkillEffectToolDialog::OnMainActorChanged()
 {
-    if (!m_spObserver || m_spObserver->GetList())
+    if (!GetObserver() || GetObserver()->GetList())
         return;
-    if (m_spObserver->Attach())
+    if (GetObserver()->Attach())
         RefillAnimations();
 }
 
 void CAppSkillEffectToolDialog::RefillAnimations()
 {
-    if (!GetHandle() || !m_spObserver)
+    if (!GetHandle() || !GetObserver())
         return;
     ResetEntries(IDC_SET_SKILL_NAME);
     ResetEntries(IDC_SET_SKILL_LEVEL);
-    const CAppStructListData* pkList = m_spObserver->GetList();
+    const CAppStructListData* pkList = GetObserver()->GetList();
     const uint32_t uiCount = pkList ? pkList->GetCount() : 0;
     for (const AniPanel& kPanel : s_akAniPanels)
     {
@@ -583,45 +552,11 @@ bool CAppSkillEffectToolDialog::RegisterBuiltDefinition()
     return true;
 }
 
-std::string CAppSkillEffectToolDialog::GetItemText(int32_t iControl) const
-{
-    char acText[260] = {};
-    GetDlgItemTextA(GetHandle(), iControl, acText, sizeof(acText));
-    return acText;
-}
-
-std::string CAppSkillEffectToolDialog::GetEntryText(int32_t iControl, int32_t iEntry) const
-{
-    HWND hItem = GetDlgItem(GetHandle(), iControl);
-    if (!hItem || iEntry < 0)
-        return std::string();
-    char acClass[16] = {};
-    GetClassNameA(hItem, acClass, sizeof(acClass));
-    const bool bList = acClass[0] == 'L';
-    const LRESULT lLength = SendMessageA(hItem, bList ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, WPARAM(iEntry), 0);
-    if (lLength < 0)
-        return std::string();
-    std::string kText(size_t(lLength) + 1, '\0');
-    SendMessageA(hItem, bList ? LB_GETTEXT : CB_GETLBTEXT, WPARAM(iEntry), reinterpret_cast<LPARAM>(kText.data()));
-    kText.resize(strnlen(kText.c_str(), kText.size()));
-    return kText;
-}
-
 bool CAppSkillEffectToolDialog::GetChosenText(int32_t iControl, std::string& kText) const
 {
     const int32_t iChosen = GetSelection(iControl);
     kText = iChosen >= 0 ? GetEntryText(iControl, iChosen) : std::string();
     return iChosen >= 0;
-}
-
-int32_t CAppSkillEffectToolDialog::GetSelection(int32_t iControl) const
-{
-    HWND hItem = GetDlgItem(GetHandle(), iControl);
-    if (!hItem)
-        return -1;
-    char acClass[16] = {};
-    GetClassNameA(hItem, acClass, sizeof(acClass));
-    return int32_t(SendMessageA(hItem, acClass[0] == 'L' ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
 }
 
 int32_t CAppSkillEffectToolDialog::FindExact(int32_t iControl, const std::string& kText) const
@@ -671,11 +606,6 @@ void CAppSkillEffectToolDialog::Enable(int32_t iControl, bool bEnable)
 {
     if (HWND hItem = GetDlgItem(GetHandle(), iControl))
         EnableWindow(hItem, bEnable ? TRUE : FALSE);
-}
-
-void CAppSkillEffectToolDialog::Report(const char* pcText, const char* pcCaption) const
-{
-    MessageBoxA(GetHandle(), pcText, pcCaption, MB_OK);
 }
 
 bool CAppSkillEffectToolDialog::CheckField(const std::string& kText) const

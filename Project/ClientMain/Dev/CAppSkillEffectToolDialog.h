@@ -23,16 +23,15 @@
 #include <vector>
 
 #include "AppTextKeyXml.h"
-#include "CAppWinDialog.h"
+#include "CAppToolWinDialog.h"
 
 class CAppSkillVisual;
-class CAppToolAniListObserver;
 struct CAppSkillActionRecord;
 struct CAppSkillEffectInfo;
 struct CAppSwordTracerInfo;
 struct CAppProjectileInfo;
 
-class CAppSkillEffectToolDialog : public CAppWinDialog
+class CAppSkillEffectToolDialog : public CAppToolWinDialog
 {
 public:
     static constexpr int32_t MODE_LAND = 0;
@@ -41,12 +40,10 @@ public:
     static constexpr size_t MAX_FIELD_LENGTH = 29;
 
     explicit CAppSkillEffectToolDialog(int32_t iMode);
+    // Out of line: the members hold types only declared here.
     ~CAppSkillEffectToolDialog() override;
 
-    bool OnMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
 
-    // Creates the window from template 108 (registering the templates) when it has none.
-    bool CreateWindowOnce();
     // The folders the file lists scan and the Setting folder of the skill lists; the path object's by default.
     void SetFolders(const char* pcEffectFolder, const char* pcSoundFolder, const char* pcTextureFolder,
                     const char* pcSettingFolder);
@@ -88,9 +85,9 @@ private:
     static const AniPanel s_akAniPanels[2];
     static const EffectPanel s_akEffectPanels[2];
 
-    void OnInitDialog();
-    void OnCommand(int32_t iControl, int32_t iCode);
-    void RefillAnimations();
+    void OnInitDialog() override;
+    void OnCommand(int32_t iControl, int32_t iCode) override;
+    void RefillAnimations() override;
     void FillLevels();
     // The chosen skill's act type and row (base row number + chosen level); null without one.
     const CAppSkillActionRecord* ChosenRow(int32_t& iActType) const;
@@ -131,24 +128,19 @@ private:
     void ClearPanels();
 
     // Control helpers.
-    std::string GetItemText(int32_t iControl) const;
-    std::string GetEntryText(int32_t iControl, int32_t iEntry) const;
     // The chosen entry's text, or "" with false when none is chosen.
     bool GetChosenText(int32_t iControl, std::string& kText) const;
-    int32_t GetSelection(int32_t iControl) const;
     int32_t FindExact(int32_t iControl, const std::string& kText) const;
     int32_t AddEntry(int32_t iControl, const std::string& kText);
     void RemoveEntry(int32_t iControl, int32_t iEntry);
     void ResetEntries(int32_t iControl);
     void Enable(int32_t iControl, bool bEnable);
-    void Report(const char* pcText, const char* pcCaption = "ERROR") const;
     // False (with a report) for a text longer than a 30-byte field takes.
     bool CheckField(const std::string& kText) const;
     bool HasAvatar() const;
     static Binding* FindBinding(std::vector<std::unique_ptr<Binding>>& kList, int32_t iSequenceId, int32_t iWeaponCode);
 
     int32_t m_iMode;
-    std::unique_ptr<CAppToolAniListObserver> m_spObserver;
     std::vector<std::unique_ptr<Binding>> m_akAnimations[2]; // cast, invoke
     std::vector<std::unique_ptr<CAppSkillEffectInfo>> m_akEffects[2];
     std::unique_ptr<CAppSwordTracerInfo> m_aspTrails[2]; // "Main", "Sub"
