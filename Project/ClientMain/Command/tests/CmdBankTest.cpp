@@ -2,6 +2,7 @@
 // dialogs and their "all", storing the current bag item (0 storing one piece), the picked item's amount, and the
 // page buttons' drop.
 #include "CmdBank.h"
+#include "CommandRun.h"
 #include "CAppCommandManager.h"
 #include "InventoryCommandTargetDouble.h"
 #include "RegisterAllCommands.h"
@@ -44,16 +45,7 @@ protected:
     }
     Lines Run(const char* pcName, const char* pcArgument)
     {
-        std::unique_ptr<CAppCommandBase> spCommand(CAppCommandManager::GetInstance()->CreateCommand(pcName));
-        EXPECT_NE(spCommand, nullptr) << pcName;
-        if (spCommand)
-        {
-            spCommand->SetArgument(pcArgument);
-            spCommand->Execute();
-        }
-        Lines kCalls;
-        kCalls.swap(m_kCalls);
-        return kCalls;
+        return RunNamedCommand(pcName, pcArgument, m_kCalls);
     }
 
     Lines m_kCalls;

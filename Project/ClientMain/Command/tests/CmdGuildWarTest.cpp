@@ -3,6 +3,7 @@
 // maximum, the reservation and its participants, the admission checks in order, the cancel questions and
 // requests, the reservation and join boxes, and the enter box whose checks run on the next queue pass.
 #include "CmdGuildWar.h"
+#include "CommandRun.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppMapInfo.h"
@@ -174,16 +175,7 @@ protected:
     }
     Lines Run(const char* pcName, const char* pcArgument)
     {
-        std::unique_ptr<CAppCommandBase> spCommand(CAppCommandManager::GetInstance()->CreateCommand(pcName));
-        EXPECT_NE(spCommand, nullptr) << pcName;
-        if (spCommand)
-        {
-            spCommand->SetArgument(pcArgument);
-            spCommand->Execute();
-        }
-        Lines kCalls;
-        kCalls.swap(m_kUI.m_kCalls);
-        return kCalls;
+        return RunNamedCommand(pcName, pcArgument, m_kUI.m_kCalls);
     }
     static std::string Refusal(const char* pcKey) { return std::string("box Failure|") + pcKey + "|0|1|modal"; }
     static std::string CommandID(const char* pcName)

@@ -3,6 +3,7 @@
 // only, the input boxes' send commands keep the typed text when fired; the guild window system's names are known
 // only once it exists, after the start-up ids, in their order.
 #include "CmdGuildWindow.h"
+#include "CommandRun.h"
 #include "SocialTargetStub.h"
 
 #include "CAppCommandManager.h"
@@ -74,16 +75,7 @@ protected:
     // Fires the command as a button does (argument first), then runs it; the calls of both steps.
     Lines Run(const char* pcName, const char* pcArgument)
     {
-        std::unique_ptr<CAppCommandBase> spCommand(CAppCommandManager::GetInstance()->CreateCommand(pcName));
-        EXPECT_NE(spCommand, nullptr) << pcName;
-        if (spCommand)
-        {
-            spCommand->SetArgument(pcArgument);
-            spCommand->Execute();
-        }
-        Lines kCalls;
-        kCalls.swap(m_kTarget.m_kCalls);
-        return kCalls;
+        return RunNamedCommand(pcName, pcArgument, m_kTarget.m_kCalls);
     }
 
     RecordingGuild m_kTarget;

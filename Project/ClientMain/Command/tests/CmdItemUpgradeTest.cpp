@@ -2,6 +2,7 @@
 // progress they drive, and the two confirmations that weigh the player's money against the fee (as whole 64-bit
 // numbers) before they ask.
 #include "CmdItemUpgrade.h"
+#include "CommandRun.h"
 #include "CAppCommandManager.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemUseServices.h"
@@ -62,16 +63,7 @@ protected:
     }
     Lines Run(const char* pcName, const char* pcArgument = nullptr)
     {
-        std::unique_ptr<CAppCommandBase> spCommand(CAppCommandManager::GetInstance()->CreateCommand(pcName));
-        EXPECT_NE(spCommand, nullptr) << pcName;
-        if (spCommand)
-        {
-            spCommand->SetArgument(pcArgument);
-            spCommand->Execute();
-        }
-        Lines kCalls;
-        kCalls.swap(m_kUI.m_kCalls);
-        return kCalls;
+        return RunNamedCommand(pcName, pcArgument, m_kUI.m_kCalls);
     }
     static std::string LinkOf(const char* pcName)
     {

@@ -2,6 +2,7 @@
 // proposal by source kind and shop window, the return point saved only before a merchant, the repair question
 // that changes nothing, the item change window's buttons, and the buy store's close hiding the inventory.
 #include "CmdNPCStoreServices.h"
+#include "CommandRun.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppNPCShopSystem.h"
@@ -39,16 +40,7 @@ protected:
     // Runs the command as a control would (a refused argument still runs) and answers what it did.
     Lines Run(const char* pcName, const char* pcArgument)
     {
-        std::unique_ptr<CAppCommandBase> spCommand(CAppCommandManager::GetInstance()->CreateCommand(pcName));
-        EXPECT_NE(spCommand, nullptr) << pcName;
-        if (spCommand)
-        {
-            spCommand->SetArgument(pcArgument);
-            spCommand->Execute();
-        }
-        Lines kCalls;
-        kCalls.swap(m_kUI.m_kCalls);
-        return kCalls;
+        return RunNamedCommand(pcName, pcArgument, m_kUI.m_kCalls);
     }
     static std::string IdOf(const char* pcName)
     {

@@ -2,6 +2,7 @@
 // answers also answer the request notice, money and items need a number, and an item offered above its stack
 // is refused.
 #include "CmdPCTrade.h"
+#include "CommandRun.h"
 #include "CAppCommandManager.h"
 #include "RegisterAllCommands.h"
 #include "TradeCommandTargetDouble.h"
@@ -29,16 +30,7 @@ protected:
     }
     Lines Run(const char* pcName, const char* pcArgument)
     {
-        std::unique_ptr<CAppCommandBase> spCommand(CAppCommandManager::GetInstance()->CreateCommand(pcName));
-        EXPECT_NE(spCommand, nullptr) << pcName;
-        if (spCommand)
-        {
-            spCommand->SetArgument(pcArgument);
-            spCommand->Execute();
-        }
-        Lines kCalls;
-        kCalls.swap(m_kCalls);
-        return kCalls;
+        return RunNamedCommand(pcName, pcArgument, m_kCalls);
     }
 
     Lines m_kCalls;
