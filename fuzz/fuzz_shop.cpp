@@ -136,6 +136,7 @@ public:
     void ShowListWindow() override {}
     void HideListWindow() override {}
     bool IsListWindowShown() override { return false; }
+    std::int32_t GetListTopIndex(std::int32_t) override { return 0; }
 };
 
 class FuzzCashMallServices : public CAppCashMallServices

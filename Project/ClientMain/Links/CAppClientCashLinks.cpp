@@ -23,6 +23,7 @@
 #include "CAppUIManager.h"
 #include "CAppWebWindow.h"
 #include "NiApplication.h"
+#include "UIListControl.h"
 #include "UIObjectBase.h"
 
 namespace
@@ -63,6 +64,14 @@ UIObjectBase* CashForm(const char* pcName)
 } // namespace
 
 // --- The cash item list ---
+
+std::int32_t CAppClientCashListLinks::GetListTopIndex(std::int32_t iTab)
+{
+    UIObjectBase* pkObject = CashForm(iTab == CAppCashListSystem::TAB_PRESENT ? "UID_CASHITEM_PRESENTLIST_LISTCONTROL"
+                                                                                : "UID_CASHITEM_BUYLIST_LISTCONTROL");
+    const UIListControl* pkList = pkObject ? NiCastTo<UIListControl>(pkObject) : nullptr;
+    return pkList ? pkList->GetTopIndex() : 0;
+}
 
 void CAppClientCashListLinks::Install()
 {

@@ -31,6 +31,7 @@ public:
     void ShowListWindow() override;
     void HideListWindow() override;
     bool IsListWindowShown() override;
+    std::int32_t GetListTopIndex(std::int32_t iTab) override;
 
 private:
     std::int32_t m_iLoadingBox = -1;

@@ -26,4 +26,6 @@ public:
     virtual void ShowListWindow() = 0;
     virtual void HideListWindow() = 0;
     virtual bool IsListWindowShown() = 0;
+    // The top index of a tab's list control (0 bought, 1 presents); 0 without the control.
+    virtual std::int32_t GetListTopIndex(std::int32_t iTab) = 0;
 };

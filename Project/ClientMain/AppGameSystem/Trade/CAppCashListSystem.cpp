@@ -115,7 +115,11 @@ void CAppCashListSystem::RebuildRows()
 bool CAppCashListSystem::MoveToInventory(std::int32_t iRow, std::uint16_t usBagSlot)
 {
     const std::vector<Row>& kRows = GetRows(m_iTab);
-    if (kRows.empty() || iRow < 0 || std::size_t(iRow) >= kRows.size() || !ms_pkServices)
+    if (kRows.empty() || !ms_pkServices)
+        return false;
+    // The commands give the row on screen; the data row is the list's top index further down.
+    const std::int64_t iData = std::int64_t(ms_pkServices->GetListTopIndex(m_iTab)) + iRow;
+    if (iData < 0 || std::uint64_t(iData) >= kRows.size())
         return false;
     const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     std::uint16_t usSlot = usBagSlot;
@@ -127,7 +131,7 @@ bool CAppCashListSystem::MoveToInventory(std::int32_t iRow, std::uint16_t usBagS
         ms_pkServices->ShowMessage("INVENFULL_COMMON_MSG1");
         return false;
     }
-    return ms_pkServices->SendCashItemToInventory(kRows[iRow].m_iID, usSlot);
+    return ms_pkServices->SendCashItemToInventory(kRows[std::size_t(iData)].m_iID, usSlot);
 }
 
 void CAppCashListSystem::MoveAllToInventory()

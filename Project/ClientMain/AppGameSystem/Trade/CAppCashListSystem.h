@@ -53,8 +53,9 @@ public:
     bool OnMovedMessage(const char* pcMsg, std::uint32_t uiLength);
     void OnItemMoved(std::int32_t iID);
 
-    // Moves the item of a row of the current tab into the bag slot (ANY_BAG_SLOT or a taken slot: the first free
-    // one); "INVENFULL_COMMON_MSG1" with a full bag. False when nothing was sent.
+    // Moves the item of a visible row of the current tab (counted from the list control's top row) into the bag
+    // slot (ANY_BAG_SLOT or a taken slot: the first free one); "INVENFULL_COMMON_MSG1" with a full bag. False when
+    // nothing was sent.
     bool MoveToInventory(std::int32_t iRow, std::uint16_t usBagSlot);
     void MoveAllToInventory();
 

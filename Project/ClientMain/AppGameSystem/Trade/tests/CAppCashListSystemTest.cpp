@@ -45,6 +45,8 @@ public:
         m_kLines.push_back("hidden");
     }
     bool IsListWindowShown() override { return m_bShown; }
+    std::int32_t GetListTopIndex(std::int32_t iTab) override { return m_aiTop[iTab == 1 ? 1 : 0]; }
+    std::int32_t m_aiTop[2] = {0, 0};
 };
 
 // One 87-byte record.
@@ -167,6 +169,24 @@ TEST_F(CashListTest, TheWindowShowsThreeSecondsAfterTheRequestAndRowsMoveIntoThe
     // A shown list is hidden with the inventory.
     m_pkList->Toggle();
     EXPECT_EQ(m_kCash.m_kLines, std::vector<std::string>{"hidden"});
+}
+
+// The commands give the row on screen: in a list scrolled down by two, screen row 0 is the third item of the tab,
+// and a row past the tab's last item sends nothing.
+TEST_F(CashListTest, TheRowOnScreenCountsFromTheListsTopRow)
+{
+    ASSERT_TRUE(List(CashList(4, 4,
+                              {CashRecord(7, "Hero", 1, "a"), CashRecord(8, "Hero", 1, "b"), CashRecord(9, "Hero", 1, "c"),
+                               CashRecord(10, "Friend", 1, "d")})));
+    m_kCash.m_kLines.clear();
+    m_kCash.m_aiTop[0] = 2;
+    EXPECT_TRUE(m_pkList->MoveToInventory(0, 5));
+    EXPECT_FALSE(m_pkList->MoveToInventory(1, 5)) << "past the bought tab's three rows";
+    m_kCash.m_aiTop[0] = 3;
+    EXPECT_TRUE(m_pkList->MoveToInventory(-1, 5)) << "the row above the top one";
+    m_pkList->SetTab(CAppCashListSystem::TAB_PRESENT);
+    EXPECT_TRUE(m_pkList->MoveToInventory(0, 5)) << "the presents' list is not scrolled";
+    EXPECT_EQ(m_kCash.m_kLines, (std::vector<std::string>{"182 9,5", "182 9,5", "182 10,5"}));
 }
 
 TEST_F(CashListTest, AFullBagSendsNothing)
