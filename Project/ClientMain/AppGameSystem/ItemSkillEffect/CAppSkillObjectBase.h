@@ -57,8 +57,10 @@ public:
     int32_t GetSkillIndex() const { return m_iSkillIndex; }
     int32_t GetSkillTableKind() const { return m_iActType; }
     void SetSkillTableKind(int32_t iActType) { m_iActType = iActType; }
+    // The skill's slot in the skill list, the number the server and the quick slots know it by (255: in no list).
     uint8_t GetListIndex() const { return m_ucListIndex; }
     void SetListIndex(uint8_t ucIndex) { m_ucListIndex = ucIndex; }
+    // The place in the list's array where the skill was put (-1: none); the slot need not match it.
     int32_t GetListPosition() const { return m_iListPosition; }
     void SetListPosition(int32_t iPosition) { m_iListPosition = iPosition; }
     int32_t GetLevel() const { return m_iLevel; }
