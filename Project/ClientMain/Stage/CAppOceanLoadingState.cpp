@@ -44,31 +44,19 @@ void CAppOceanLoadingState::EnterState()
 {
     CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
     CAppTownLoadingState::OpenMapLoadingScreen(GetMapName());
-    m_iStep = 0;
-    m_fWaited = 0.0f;
-    m_bGaveUp = false;
-    SetUpdateState(eIdleState);
+    BeginSteps();
 }
 
 eUpdateState CAppOceanLoadingState::Update(float fAccumulateTime, float fDeltaTime)
 {
-    RunStep(fAccumulateTime);
-    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
-    pkSplash->SetProgress(pkSplash->GetProgress() + 0.1f);
-    ++m_iStep;
-    if (m_iStep > NOTIFY_STEP + 1 && GetUpdateState() == eIdleState)
-    {
-        m_fWaited += fDeltaTime;
-        if (m_fWaited >= LOAD_TIMEOUT)
-            GiveUp();
-    }
-    pkSplash->Update(fAccumulateTime, fDeltaTime);
+    RunNextStep(fAccumulateTime, fDeltaTime);
+    CAppSplashImage::GetInstance()->Update(fAccumulateTime, fDeltaTime);
     return GetUpdateState();
 }
 
 void CAppOceanLoadingState::RunStep(float fAccumulateTime)
 {
-    switch (m_iStep)
+    switch (GetStep())
     {
     case 2:
         CAppMainActorHud::ReleaseAvatarAgent();
@@ -126,7 +114,7 @@ void CAppOceanLoadingState::RunStep(float fAccumulateTime)
         break;
     default:
         // Steps 0 and 1 give the loading screen its frames.
-        if (m_iStep > NOTIFY_STEP)
+        if (GetStep() > NOTIFY_STEP)
             Complete(fAccumulateTime);
         break;
     }
@@ -202,14 +190,6 @@ void CAppOceanLoadingState::PlaceAvatarShip(CAppAvatarShip* pkShip, float fAccum
     }
     pkShip->SetDesiredSpeed(0.0f);
     pkShip->StopMotion();
-}
-
-void CAppOceanLoadingState::GiveUp()
-{
-    if (m_bGaveUp)
-        return;
-    m_bGaveUp = true;
-    ShowClosedFromServerBox();
 }
 
 void CAppOceanLoadingState::Render(NiRenderer*) {}

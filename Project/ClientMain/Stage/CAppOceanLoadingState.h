@@ -11,19 +11,17 @@
 
 #include <cstdint>
 
-#include "CAppStageStateBase.h"
+#include "CAppWorldLoadingState.h"
 #include "NiRefString.h"
 
 class CAppAvatarShip;
 
-class CAppOceanLoadingState : public CAppStageStateBase
+class CAppOceanLoadingState : public CAppWorldLoadingState
 {
-    NiDeclareTypeRecord(CAppOceanLoadingState, CAppStageStateBase)
+    NiDeclareTypeRecord(CAppOceanLoadingState, CAppWorldLoadingState)
 
 public:
     static constexpr int32_t STATE_ID = 0;
-    static constexpr int32_t NOTIFY_STEP = 10;
-    static constexpr float LOAD_TIMEOUT = 60.0f;
 
     explicit CAppOceanLoadingState(const char* pcMapName);
     ~CAppOceanLoadingState() override;
@@ -38,17 +36,11 @@ public:
     static void AttachAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime);
 
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
-    int32_t GetStep() const { return m_iStep; }
-    bool HasGivenUp() const { return m_bGaveUp; }
 
 private:
-    void RunStep(float fAccumulateTime);
+    void RunStep(float fAccumulateTime) override;
     void Complete(float fAccumulateTime);
     void PlaceAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime);
-    void GiveUp();
 
     NiRefString m_kMapName;
-    int32_t m_iStep = 0;
-    float m_fWaited = 0.0f;
-    bool m_bGaveUp = false;
 };

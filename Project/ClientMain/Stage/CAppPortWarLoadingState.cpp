@@ -81,10 +81,7 @@ void CAppPortWarLoadingState::EnterState()
     pkSplash->PrepareProgressBar();
     pkSplash->InitProgressBar();
     pkSplash->SetProgress(0.0f);
-    m_iStep = 0;
-    m_fWaited = 0.0f;
-    m_bGaveUp = false;
-    SetUpdateState(eIdleState);
+    BeginSteps();
 }
 
 eUpdateState CAppPortWarLoadingState::Update(float fAccumulateTime, float fDeltaTime)
@@ -96,26 +93,13 @@ eUpdateState CAppPortWarLoadingState::Update(float fAccumulateTime, float fDelta
         Wait(fDeltaTime);
         return GetUpdateState();
     }
-    RunStep(fAccumulateTime);
-    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
-    pkSplash->SetProgress(pkSplash->GetProgress() + 0.1f);
-    ++m_iStep;
-    if (m_iStep > NOTIFY_STEP + 1 && GetUpdateState() == eIdleState)
-        Wait(fDeltaTime);
+    RunNextStep(fAccumulateTime, fDeltaTime);
     return GetUpdateState();
-}
-
-void CAppPortWarLoadingState::Wait(float fDeltaTime)
-{
-    if (fDeltaTime > 0.0f)
-        m_fWaited += fDeltaTime;
-    if (m_fWaited >= LOAD_TIMEOUT)
-        GiveUp();
 }
 
 void CAppPortWarLoadingState::RunStep(float fAccumulateTime)
 {
-    switch (m_iStep)
+    switch (GetStep())
     {
     case 0:
         break; // the loading screen gets one frame
@@ -182,40 +166,11 @@ void CAppPortWarLoadingState::Complete(float fAccumulateTime)
             return;
     }
     else if (iMode == 2)
-    {
-        if (GetAvatarShip())
-        {
-            CAppMainActorHud::SetAvatarID(GetAvatarObjectID());
-            SetAvatar(nullptr);
-            CAppMainActorHud::CreateLandAvatar();
-            CAppMainActorHud::PlaceAvatar();
-        }
-        else
-        {
-            if (!GetAvatar())
-                CAppMainActorHud::CreateLandAvatar();
-            CAppMainActorHud::PlaceAvatar();
-            if (CAppObjectBase* pkAvatar = GetAvatar())
-            {
-                CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
-                if (!pkRegistry->GetObject(pkAvatar->GetObjectID()))
-                    pkRegistry->Register(pkAvatar->GetObjectID(), pkAvatar);
-            }
-            CAppTownIdleState::AttachAvatar(fAccumulateTime);
-        }
-    }
+        CAppTownLoadingState::PlaceLandAvatar(fAccumulateTime);
     else
         return; // never finishes; the wait gives up
     SetNextStateID(CAppStageBase::eIdle);
     SetUpdateState(eChangeState);
-}
-
-void CAppPortWarLoadingState::GiveUp()
-{
-    if (m_bGaveUp)
-        return;
-    m_bGaveUp = true;
-    ShowClosedFromServerBox();
 }
 
 void CAppPortWarLoadingState::PreRender(NiRenderer*) {}

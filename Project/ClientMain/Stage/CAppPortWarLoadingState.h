@@ -10,18 +10,16 @@
 
 #include <cstdint>
 
-#include "CAppStageStateBase.h"
+#include "CAppWorldLoadingState.h"
 
 class CAppPortWarStage;
 
-class CAppPortWarLoadingState : public CAppStageStateBase
+class CAppPortWarLoadingState : public CAppWorldLoadingState
 {
-    NiDeclareTypeRecord(CAppPortWarLoadingState, CAppStageStateBase)
+    NiDeclareTypeRecord(CAppPortWarLoadingState, CAppWorldLoadingState)
 
 public:
     static constexpr int32_t STATE_ID = 0;
-    static constexpr int32_t NOTIFY_STEP = 10;
-    static constexpr float LOAD_TIMEOUT = 60.0f;
 
     explicit CAppPortWarLoadingState(CAppPortWarStage* pkStage);
     ~CAppPortWarLoadingState() override;
@@ -35,18 +33,11 @@ public:
     void EnterState() override;
     void ExitState() override;
 
-    int32_t GetStep() const { return m_iStep; }
-    bool HasGivenUp() const { return m_bGaveUp; }
 
 private:
     const char* MapName() const;
-    void RunStep(float fAccumulateTime);
+    void RunStep(float fAccumulateTime) override;
     void Complete(float fAccumulateTime);
-    void Wait(float fDeltaTime);
-    void GiveUp();
 
     CAppPortWarStage* m_pkStage = nullptr;
-    int32_t m_iStep = 0;
-    float m_fWaited = 0.0f;
-    bool m_bGaveUp = false;
 };

@@ -65,31 +65,19 @@ void CAppTownLoadingState::EnterState()
             pkEffects->ClearModelCache();
     pkStages->SetWorldType(eWorldLand);
     OpenMapLoadingScreen(GetMapName());
-    m_iStep = 0;
-    m_fWaited = 0.0f;
-    m_bGaveUp = false;
-    SetUpdateState(eIdleState);
+    BeginSteps();
 }
 
 eUpdateState CAppTownLoadingState::Update(float fAccumulateTime, float fDeltaTime)
 {
-    RunStep(fAccumulateTime);
-    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
-    pkSplash->SetProgress(pkSplash->GetProgress() + 0.1f);
-    ++m_iStep;
-    if (m_iStep > NOTIFY_STEP + 1 && GetUpdateState() == eIdleState)
-    {
-        m_fWaited += fDeltaTime;
-        if (m_fWaited >= LOAD_TIMEOUT)
-            GiveUp();
-    }
-    pkSplash->Update(fAccumulateTime, fDeltaTime);
+    RunNextStep(fAccumulateTime, fDeltaTime);
+    CAppSplashImage::GetInstance()->Update(fAccumulateTime, fDeltaTime);
     return GetUpdateState();
 }
 
 void CAppTownLoadingState::RunStep(float fAccumulateTime)
 {
-    switch (m_iStep)
+    switch (GetStep())
     {
     case 0:
         break; // the loading screen gets one frame
@@ -151,7 +139,7 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
                 pkTrial->SendLeaveOnMapChange();
         break;
     default:
-        if (m_iStep > NOTIFY_STEP)
+        if (GetStep() > NOTIFY_STEP)
             Complete(fAccumulateTime);
         break;
     }
@@ -186,6 +174,30 @@ void CAppTownLoadingState::ReportMapLoaded()
     }
 }
 
+void CAppTownLoadingState::PlaceLandAvatar(float fAccumulateTime)
+{
+    if (GetAvatarShip())
+    {
+        CAppMainActorHud::SetAvatarID(GetAvatarObjectID());
+        SetAvatar(nullptr);
+        CAppMainActorHud::CreateLandAvatar();
+        CAppMainActorHud::PlaceAvatar();
+    }
+    else
+    {
+        if (!GetAvatar())
+            CAppMainActorHud::CreateLandAvatar();
+        CAppMainActorHud::PlaceAvatar();
+        if (CAppObjectBase* pkAvatar = GetAvatar())
+        {
+            CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+            if (!pkRegistry->GetObject(pkAvatar->GetObjectID()))
+                pkRegistry->Register(pkAvatar->GetObjectID(), pkAvatar);
+        }
+        CAppTownIdleState::AttachAvatar(fAccumulateTime);
+    }
+}
+
 void CAppTownLoadingState::Complete(float fAccumulateTime)
 {
     if (GetUpdateState() != eIdleState)
@@ -197,28 +209,7 @@ void CAppTownLoadingState::Complete(float fAccumulateTime)
             return;
     }
     else if (iMode == 2)
-    {
-        if (GetAvatarShip())
-        {
-            CAppMainActorHud::SetAvatarID(GetAvatarObjectID());
-            SetAvatar(nullptr);
-            CAppMainActorHud::CreateLandAvatar();
-            CAppMainActorHud::PlaceAvatar();
-        }
-        else
-        {
-            if (!GetAvatar())
-                CAppMainActorHud::CreateLandAvatar();
-            CAppMainActorHud::PlaceAvatar();
-            if (CAppObjectBase* pkAvatar = GetAvatar())
-            {
-                CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
-                if (!pkRegistry->GetObject(pkAvatar->GetObjectID()))
-                    pkRegistry->Register(pkAvatar->GetObjectID(), pkAvatar);
-            }
-            CAppTownIdleState::AttachAvatar(fAccumulateTime);
-        }
-    }
+        CAppTownLoadingState::PlaceLandAvatar(fAccumulateTime);
     else
     {
         GiveUp();
@@ -226,14 +217,6 @@ void CAppTownLoadingState::Complete(float fAccumulateTime)
     }
     SetNextStateID(CAppStageBase::eIdle);
     SetUpdateState(eChangeState);
-}
-
-void CAppTownLoadingState::GiveUp()
-{
-    if (m_bGaveUp)
-        return;
-    m_bGaveUp = true;
-    ShowClosedFromServerBox();
 }
 
 void CAppTownLoadingState::PreRender(NiRenderer*) {}

@@ -9,17 +9,15 @@
 
 #include <cstdint>
 
-#include "CAppStageStateBase.h"
+#include "CAppWorldLoadingState.h"
 #include "NiRefString.h"
 
-class CAppTownLoadingState : public CAppStageStateBase
+class CAppTownLoadingState : public CAppWorldLoadingState
 {
-    NiDeclareTypeRecord(CAppTownLoadingState, CAppStageStateBase)
+    NiDeclareTypeRecord(CAppTownLoadingState, CAppWorldLoadingState)
 
 public:
     static constexpr int32_t STATE_ID = 0;
-    static constexpr int32_t NOTIFY_STEP = 10;
-    static constexpr float LOAD_TIMEOUT = 60.0f;
 
     explicit CAppTownLoadingState(const char* pcMapName);
     ~CAppTownLoadingState() override;
@@ -40,19 +38,17 @@ public:
     // Tells the server the map is loaded by the stage manager's entry mode: the lobby's (3, 19) for 0, 3 and 4,
     // the position family's ready flag and (5, 160) for 2, nothing otherwise.
     static void ReportMapLoaded();
+    // Entry mode 2 (from a port or the sea): a player that came ashore from its ship gets its land avatar and its
+    // place; one still on land is made when missing, placed, registered and attached to the scene.
+    static void PlaceLandAvatar(float fAccumulateTime);
     // True when the name begins with "map_at" (the level-trial tower maps).
     static bool IsTowerMap(const char* pcMapName);
 
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
-    int32_t GetStep() const { return m_iStep; }
 
 private:
-    void RunStep(float fAccumulateTime);
+    void RunStep(float fAccumulateTime) override;
     void Complete(float fAccumulateTime);
-    void GiveUp();
 
     NiRefString m_kMapName;
-    int32_t m_iStep = 0;
-    float m_fWaited = 0.0f;
-    bool m_bGaveUp = false;
 };
