@@ -27,17 +27,13 @@ void CAppOceanTutorialLoadingState::EnterState()
     CAppStageManager::GetInstance()->SetWorldType(eWorldSeaTutorial);
     CAppTownLoadingState::OpenMapLoadingScreen(GetMapName());
     CAppSplashImage::GetInstance()->SetProgress(START_PROGRESS);
-    m_iStep = 0;
-    SetUpdateState(eIdleState);
+    BeginSteps();
 }
 
 eUpdateState CAppOceanTutorialLoadingState::Update(float fAccumulateTime, float fDeltaTime)
 {
-    RunStep(fAccumulateTime);
-    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
-    pkSplash->SetProgress(pkSplash->GetProgress() + 0.1f);
-    ++m_iStep;
-    pkSplash->Update(fAccumulateTime, fDeltaTime);
+    RunNextStep(fAccumulateTime, fDeltaTime);
+    CAppSplashImage::GetInstance()->Update(fAccumulateTime, fDeltaTime);
     return GetUpdateState();
 }
 
@@ -45,7 +41,7 @@ void CAppOceanTutorialLoadingState::RunStep(float fAccumulateTime)
 {
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
     CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr;
-    switch (m_iStep)
+    switch (GetStep())
     {
     case 1:
         CAppMainActorHud::ReleaseAvatarAgent();

@@ -6,12 +6,12 @@
 
 #include <cstdint>
 
-#include "CAppStageStateBase.h"
+#include "CAppWorldLoadingState.h"
 #include "NiRefString.h"
 
-class CAppOceanTutorialLoadingState : public CAppStageStateBase
+class CAppOceanTutorialLoadingState : public CAppWorldLoadingState
 {
-    NiDeclareTypeRecord(CAppOceanTutorialLoadingState, CAppStageStateBase)
+    NiDeclareTypeRecord(CAppOceanTutorialLoadingState, CAppWorldLoadingState)
 
 public:
     static constexpr int32_t STATE_ID = 0;
@@ -30,12 +30,10 @@ public:
     void EnterState() override;
     void ExitState() override;
 
-    int32_t GetStep() const { return m_iStep; }
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
 
 private:
-    void RunStep(float fAccumulateTime);
+    void RunStep(float fAccumulateTime) override;
 
     NiRefString m_kMapName;
-    int32_t m_iStep = 0;
 };
