@@ -1,9 +1,8 @@
-// CAppWorldLoadingState: what the world stages' loading states share (the town's, the ocean's, the port war's and the
-// sea tutorial's):
-// one step per update behind the loading screen, the progress bar a tenth further each step, and the wait that
-// gives up once the steps are done and the state has not finished within LOAD_TIMEOUT seconds, with the "QUITGAME"
-// box that ends the client instead of leaving the loading screen up for ever. The stage's own state runs its steps
-// and finishes. Main thread.
+// CAppWorldLoadingState: what the world stages' loading states share (the town's, the ocean's, the port war's and
+// the sea tutorial's): one step per update behind the loading screen, the progress bar a tenth further each step,
+// and the wait that gives up once the steps are done and the state has not finished within LOAD_TIMEOUT seconds,
+// with the "QUITGAME" box that ends the client instead of leaving the loading screen up for ever. The stage's own
+// state runs its steps and finishes. Main thread.
 #pragma once
 
 #include <cstdint>
