@@ -214,8 +214,9 @@ bool CAppStructListData::RemoveAt(uint32_t uiPosition)
 {
     if (uiPosition >= m_kRows.GetSize())
         return false;
-    CAppStructData* pkRow = m_kRows.RemoveAt(static_cast<uint16_t>(uiPosition));
-    m_kRows.Compact();
+    // The later rows move down one position in place: the storage keeps its size for the next row, so a list
+    // kept at its cap (the chat's) neither shrinks nor grows it on every line.
+    CAppStructData* pkRow = m_kRows.RemoveAndClose(static_cast<uint16_t>(uiPosition));
     delete pkRow;
     Notify(2, uiPosition, nullptr);
     return true;

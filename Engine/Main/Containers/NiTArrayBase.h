@@ -64,6 +64,10 @@ public:
     // Empties one slot and hands its element out (with an NiRefPtr, the array's reference).
     T RemoveAt(TSize uiIndex);
 
+    // Takes one element out and moves the later ones down one slot, keeping their order; the used size falls by
+    // one and the storage stays (unlike Compact). The empty value past the used size.
+    T RemoveAndClose(TSize uiIndex);
+
     // Empties every slot, lowest index first; the storage stays.
     void RemoveAll();
 

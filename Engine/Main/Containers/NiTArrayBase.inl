@@ -149,6 +149,23 @@ template <class T, class TSize> T NiTArrayBase<T, TSize>::RemoveAt(TSize uiIndex
     return kElement;
 }
 
+template <class T, class TSize> T NiTArrayBase<T, TSize>::RemoveAndClose(TSize uiIndex)
+{
+    if (uiIndex >= m_uiSize)
+        return T();
+    T kElement = std::exchange(m_pBase[uiIndex], T());
+    if (!IsEmpty(kElement))
+        m_uiESize--;
+    if constexpr (IsPlain)
+        std::memmove(m_pBase + uiIndex, m_pBase + uiIndex + 1, sizeof(T) * (m_uiSize - uiIndex - 1));
+    else
+        for (TSize i = uiIndex; i + 1 < m_uiSize; i++)
+            m_pBase[i] = std::move(m_pBase[i + 1]);
+    m_pBase[m_uiSize - 1] = T();
+    m_uiSize--;
+    return kElement;
+}
+
 template <class T, class TSize> void NiTArrayBase<T, TSize>::RemoveAll()
 {
     for (TSize i = 0; i < m_uiSize; i++)

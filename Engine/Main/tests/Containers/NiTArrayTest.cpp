@@ -211,6 +211,28 @@ TYPED_TEST(NiTArrayTest, CompactClosesHolesInOrderAndTrimsTheStorage)
     EXPECT_EQ(this->Slots(kArray, 3), (std::vector<int>{0, 2, 4}));
 }
 
+// Closing one gap keeps the storage: the later elements move down in order, the last used slot is emptied, and a
+// hole among them stays a hole (one slot lower).
+TYPED_TEST(NiTArrayTest, RemoveAndCloseMovesTheLaterElementsDownAndKeepsTheStorage)
+{
+    TypeParam kArray(8, 1);
+    for (int i = 0; i < 5; i++)
+        kArray.Add(this->E(i));
+    kArray.RemoveAt(3);
+    this->ExpectCounts(kArray, 8, 5, 4);
+
+    EXPECT_EQ(kArray.RemoveAndClose(1), this->E(1));
+    this->ExpectCounts(kArray, 8, 4, 3);
+    EXPECT_EQ(this->Slots(kArray, 5), (std::vector<int>{0, 2, -1, 4, -1}));
+    EXPECT_EQ(kArray.RemoveAndClose(2), typename TestFixture::Element()) << "the hole";
+    this->ExpectCounts(kArray, 8, 3, 3);
+    EXPECT_EQ(kArray.RemoveAndClose(2), this->E(4)) << "the last one";
+    EXPECT_EQ(kArray.RemoveAndClose(2), typename TestFixture::Element()) << "past the used size";
+    this->ExpectCounts(kArray, 8, 2, 2);
+    EXPECT_EQ(this->Slots(kArray, 3), (std::vector<int>{0, 2, -1}));
+    EXPECT_EQ(kArray.Add(this->E(5)), 2u);
+}
+
 TYPED_TEST(NiTArrayTest, CompactWithoutHolesChangesNothing)
 {
     TypeParam kArray(8, 1);
