@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -60,6 +61,30 @@ TEST(GameClientChatProgramTest, TheTownsChatShowsItsKindsInTheirColoursAndSavesI
                                     { return chatprogram::Near(r, 255, 40) && chatprogram::Near(g, 255, 40) &&
                                              chatprogram::Near(b, 128, 40); });
     EXPECT_GT(iSystem, 15) << "SYSTEM";
+    // The rows with a name tag: the name in white, the words in their kind's colour, thin text blended with the
+    // window's dark blue: the GM's NORMAL (0, 255, 200) on the second row, the SHOUT (255, 230, 0) on the fourth and
+    // the WHISPER (230, 130, 255) on the fifth; each row's hue is absent from the other two.
+    struct KindRow
+    {
+        const char* m_pcKind;
+        std::uint32_t m_uiTop;
+        bool (*m_pfnHue)(int, int, int);
+    };
+    const KindRow akRows[] = {
+        {"GM NORMAL", 572, [](int r, int g, int b) { return g > r + 50 && b > r + 40 && g + b > 220; }},
+        {"SHOUT", 604, [](int r, int g, int b) { return r > b + 45 && g > b + 45 && r + g > 260; }},
+        {"WHISPER", 620, [](int r, int g, int b) { return b > g + 25 && r > g + 10 && r + b > 220; }},
+    };
+    for (const KindRow& kRow : akRows)
+        for (const KindRow& kHue : akRows)
+        {
+            const int iCount = kShot.Count(8, kRow.m_uiTop, 420, kRow.m_uiTop + 12,
+                                           [&kHue](int r, int g, int b) { return kHue.m_pfnHue(r, g, b); });
+            if (&kRow == &kHue)
+                EXPECT_GT(iCount, 40) << kRow.m_pcKind;
+            else
+                EXPECT_EQ(iCount, 0) << kHue.m_pcKind << " on the row of " << kRow.m_pcKind;
+        }
     const int iBright = kShot.Count(8, 552, 420, 716, [](int r, int g, int b) { return r + g + b > 600; });
     EXPECT_GT(iBright, 200);
     EXPECT_TRUE(chatprogram::MissingTexts(kOut).empty()) << kOut;
