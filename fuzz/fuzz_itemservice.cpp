@@ -1,8 +1,10 @@
 // Fuzzes the answers of the NPC item service windows through the network manager's handler table with the real
-// item upgrade and seal windows behind them, each open with its slots filled and an attempt running: the item-use
-// family's refusals and results (15/6, 7, 13, 14, 51, 52), the item family's removal of a consumed material (7/90 with
-// reason 38) and the item fusion family's answers (36/*). Afterwards the windows' state is used: the request
-// bytes, the slots, and a few seconds of frames that run the reveal of whatever options the result left.
+// item upgrade, seal, fuse option and fusion extension windows behind them, each open with its slots filled and an
+// attempt running: the item-use family's refusals and results (15/6, 7, 13, 14, 51, 52), the item family's removal
+// of a consumed material (7/90 with reason 38) and the item fusion family's answers (36/*), which reach the fuse
+// option and fusion extension windows as the client's fusion link hands them on. Afterwards the windows' state is
+// used: the request bytes, the slots, and a few seconds of frames that run the reveal of whatever options the
+// result left.
 //
 // Input: byte 0 chooses the family (7, 15 or 36; any other value: 15), byte 1 the subtype; the rest is the payload.
 #include <cstddef>
@@ -15,9 +17,13 @@
 
 #include <unistd.h>
 
+#include "AppGameAccessors.h"
 #include "AppItemKind.h"
+#include "AppWorldTables.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppFuseOptionSystem.h"
+#include "CAppFusionExtensionSystem.h"
 #include "CAppFusionServices.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
@@ -100,6 +106,21 @@ public:
     {
         m_stSum += uiObjectID + usItemWord + static_cast<std::size_t>(iPosition);
     }
+    bool SendFusionCreate(const std::uint8_t (&aucRequest)[12]) override
+    {
+        m_stSum += aucRequest[4];
+        return true;
+    }
+    bool SendFusionDelete(const std::uint8_t (&aucRequest)[12]) override
+    {
+        m_stSum += aucRequest[5];
+        return true;
+    }
+    bool SendFusionExtension(const std::uint8_t (&aucRequest)[8]) override
+    {
+        m_stSum += aucRequest[6];
+        return true;
+    }
     std::size_t m_stSum = 0;
 };
 
@@ -130,6 +151,37 @@ public:
     }
 };
 
+// The fusion family's answers reach the real fuse option and fusion extension windows over the inventory's items,
+// as the client's fusion link hands them on; the rest stays with the recording sinks.
+class FuzzFusionWindows : public FuzzFusionServices
+{
+public:
+    CAppItemBase* FindItemBySerial(std::uint16_t usSerial) override
+    {
+        if (CAppItemBase* pkItem = CAppInventorySystem::GetInstance()->FindItemBySerial(usSerial))
+            return pkItem;
+        return FuzzFusionServices::FindItemBySerial(usSerial);
+    }
+    void OnFuseSucceeded(bool bDelete, std::uint16_t usSerial, const FusionResult& kResult) override
+    {
+        FuzzFusionServices::OnFuseSucceeded(bDelete, usSerial, kResult);
+        CAppFuseOptionSystem::GetInstance()->OnSucceeded(bDelete, usSerial, kResult.m_iOptionKind,
+                                                         kResult.m_iOptionForm, kResult.m_fAmount);
+    }
+    void EndFuseAttempt() override { CAppFuseOptionSystem::GetInstance()->EndAttempt(); }
+    void ApplyToFuseWindow(const CAppItemBase& kItem) override
+    {
+        FuzzFusionServices::ApplyToFuseWindow(kItem);
+        CAppFuseOptionSystem::GetInstance()->OnOptionsChanged(kItem);
+    }
+    void ClearExtensionRunning() override { CAppFusionExtensionSystem::GetInstance()->ClearBusy(); }
+    void SetExtensionTarget(CAppItemBase& kItem) override
+    {
+        CAppFusionExtensionSystem::GetInstance()->SetTarget(kItem);
+    }
+    void CloseExtension() override { CAppFusionExtensionSystem::GetInstance()->Close(); }
+};
+
 struct ServiceHarness
 {
     ServiceHarness()
@@ -140,13 +192,19 @@ struct ServiceHarness
         m_spTables = std::make_unique<ItemTableTree>(m_kFolder.string(), 12);
         CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
         if (!m_spTables->IsLoaded() || !pkTables->LoadUpgradeRuleTable() || !pkTables->LoadUpgradeRuleTypeTable() ||
-            !pkTables->LoadSealBreakCostTable())
+            !pkTables->LoadSealBreakCostTable() || !pkTables->LoadFusionCostTables() ||
+            !pkTables->LoadFusionOptionTable())
             std::abort();
+        // Upper garments can be fused.
+        if (const CAppFusionOptionRecord* pkRow = pkTables->GetFusionOptionRecord(0))
+            const_cast<CAppFusionOptionRecord*>(pkRow)->m_iAllowed = 1;
         UIObjectBase::SetScreenSize(1024, 768);
         CAppDataRegistry::GetInstance();
         for (const char* pcName : {CAppItemServiceFrame::INVENTORY_FORM,
                                    CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eUpgrade)->m_pcForm,
-                                   CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eSeal)->m_pcForm})
+                                   CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eSeal)->m_pcForm,
+                                   CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eFuseOption)->m_pcForm,
+                                   CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eFusionExtension)->m_pcForm})
         {
             NiRefPtr<UIForm> spForm = new UIForm;
             spForm->SetID(UIIDRegistry::GetInstance()->RegisterID(pcName));
@@ -156,6 +214,8 @@ struct ServiceHarness
             CAppUIManager::GetInstance()->AddForm(1, spForm);
             m_kForms.push_back(spForm);
         }
+        // The fusion family's answers for object 1 are the own character's.
+        SetAvatarObjectID(1);
         CAppItemServiceHost::Set(&m_kHost);
         CAppItemNetServices::Set(&m_kAnswers);
         CAppFusionServices::Set(&m_kFusion);
@@ -179,6 +239,8 @@ struct ServiceHarness
         CAppItemUpgradeSystem::DestroyInstance();
         CAppItemSealSystem::DestroyInstance();
         CAppItemResealSystem::DestroyInstance();
+        CAppFuseOptionSystem::DestroyInstance();
+        CAppFusionExtensionSystem::DestroyInstance();
         CAppNetworkManager::Destroy();
         CAppInventorySystem::DestroyInstance();
         CAppItemNetServices::Set(nullptr);
@@ -199,7 +261,7 @@ struct ServiceHarness
     std::vector<NiRefPtr<UIForm>> m_kForms;
     FuzzServiceHost m_kHost;
     FuzzServiceAnswers m_kAnswers;
-    FuzzFusionServices m_kFusion;
+    FuzzFusionWindows m_kFusion;
     CAppNetworkManager* m_pkNetwork = nullptr;
 };
 
@@ -249,6 +311,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     pkSeal->PlaceFromBag(5, CAppItemSealSystem::ANY_SLOT);
     pkUpgrade->Execute(1.0f);
     pkSeal->Execute(1.0f);
+    // The fusion windows hold the target (two fusion options), one attempt running in each.
+    if (CAppItemBase* pkTarget = CAppInventorySystem::GetInstance()->FindItemBySerial(100))
+    {
+        const std::int32_t iTwo = 2;
+        pkTarget->SetFusionOptionCount(&iTwo);
+    }
+    CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstance();
+    CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstance();
+    if (!pkFuse->IsOpen())
+        pkFuse->Open();
+    if (const CAppItemBase* pkTicket = CAppInventorySystem::GetInstance()->FindItemBySerial(105))
+        pkExtension->Open(*pkTicket);
+    pkFuse->PlaceFromBag(0, CAppFuseOptionSystem::ANY_SLOT, true);
+    pkExtension->PlaceFromBag(0, CAppFusionExtensionSystem::ANY_SLOT, true);
+    pkFuse->SetMode(pucData[1] & 1 ? CAppFuseOptionSystem::MODE_DELETE : CAppFuseOptionSystem::MODE_ADD);
+    pkFuse->Execute(1.0f);
+    pkExtension->StartAnimation(CAppFusionExtensionSystem::OK_SECONDS);
 
     const bool bTaken = s_pkServiceHarness->m_pkNetwork->DispatchMessage(
         0, 0, iFamily, iSubtype, reinterpret_cast<const char*>(pucData + 2), static_cast<std::uint32_t>(stSize - 2));
@@ -265,19 +344,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         stSum += ucByte;
     for (std::int32_t i = 0; i < CAppItemUpgradeSystem::SLOT_COUNT; ++i)
         stSum += pkUpgrade->GetSlotSerial(i);
+    std::uint8_t aucFuse[CAppFusionOptionRequest::SIZE];
+    pkFuse->GetCreateRequest().Write(aucFuse);
+    for (std::uint8_t ucByte : aucFuse)
+        stSum += ucByte;
+    stSum += pkFuse->GetCreateCost() + pkFuse->GetDeleteCost() + pkExtension->GetRequest().m_usSerial;
     for (float fTime = 1.0f; fTime < 8.0f; fTime += 0.25f)
     {
         pkUpgrade->Update(fTime, 0.25f);
         pkSeal->Update(fTime, 0.25f);
+        pkFuse->Update(fTime, 0.25f);
+        pkExtension->Update(0.25f);
     }
     stSum += pkSeal->GetRevealText().size() + static_cast<std::size_t>(pkSeal->GetRevealedCount());
     // The next input starts from closed windows; closing ends every attempt.
     pkUpgrade->Close();
     pkSeal->Close();
+    pkFuse->Close();
+    pkExtension->Close();
     CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstance();
     pkReseal->Update(9.0f, 1.0f);
     pkReseal->Close();
-    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || pkReseal->IsBusy() ||
+    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || pkReseal->IsBusy() || pkFuse->IsBusy() || pkExtension->IsBusy() ||
         CAppInventorySystem::GetInstance()->IsItemInUse(100))
         std::abort();
     g_stServiceSink = g_stServiceSink + stSum + s_pkServiceHarness->m_kHost.m_stSum;

@@ -1125,10 +1125,21 @@ static Bytes UpgradeResult(std::uint32_t uiObjectID, std::uint32_t uiCode, std::
         .Get();
 }
 
+// A fuse option result (36/2, 36/4): the object, the code, the item, the drawn option 7 of the sign kind and value.
+static Bytes FuseResult(std::uint32_t uiObjectID, std::uint32_t uiCode, std::uint16_t usSerial, std::uint32_t uiSign,
+                        float fValue)
+{
+    std::uint32_t uiBits = 0;
+    std::memcpy(&uiBits, &fValue, 4);
+    return PayloadBuilder().U32(uiObjectID).U32(uiCode).U16(usSerial).Fill(12).U32(7).U32(uiSign).U32(uiBits).Get();
+}
+
 // The item service fuzzer's seeds: the family byte (7, 15 or 36), the subtype, then the payload: the upgrade's
 // refusal and results (the own success, a code without a message, another player's destroyed item, a record cut
 // short), the seal's refusal, success, failure and nine records over the five an item holds, the reseal's refusal
-// and success, a consumed upgrade help, and a fusion option change with eleven options over the ten an entry holds.
+// and success, a consumed upgrade help, a fusion option change with eleven options over the ten an entry holds,
+// the fuse option window's own success, failure, unknown code, short result and refusal, the window's item
+// gaining options, and the fusion extension's own answer, another player's and a short one.
 static int WriteItemServiceSeeds(const std::string& kFolder)
 {
     std::error_code kError;
@@ -1139,6 +1150,12 @@ static int WriteItemServiceSeeds(const std::string& kFolder)
         kFusion.U32(i).U32(i);
     kFusion.Fill(160);
     const Bytes kUpgraded = UpgradeResult(1, 100, 100, 0x0100, 18, 0);
+    const Bytes kFuseSuccess = FuseResult(1, 0, 100, 1, 0.125f);
+    PayloadBuilder kFuseItem;
+    kFuseItem.U16(100).U8(3).U16(0).U8(0);
+    for (std::uint32_t i = 0; i < 10; ++i)
+        kFuseItem.U32(7 + i).U32(1);
+    kFuseItem.Fill(160);
     const struct
     {
         const char* m_pcName;
@@ -1159,6 +1176,15 @@ static int WriteItemServiceSeeds(const std::string& kFolder)
         {"reseal_success", 15, 52, SealResult(1, 0, 2, '+', 2.0f, 0)},
         {"consumed_help", 7, 90, PayloadBuilder().U32(38).U16(103).Get()},
         {"fusion_eleven_options", 36, 7, kFusion.Get()},
+        {"fuse_success", 36, 2, kFuseSuccess},
+        {"fuse_delete_failure", 36, 4, FuseResult(1, 4, 100, 0, 0.0f)},
+        {"fuse_unknown_code", 36, 2, FuseResult(1, 9, 100, 1, -0.05f)},
+        {"fuse_short", 36, 2, Cut(kFuseSuccess, 20)},
+        {"fuse_refused", 36, 6, PayloadBuilder().U32(2).Get()},
+        {"fuse_item_options", 36, 7, kFuseItem.Get()},
+        {"extension_own", 36, 9, PayloadBuilder().U32(1).U16(100).Get()},
+        {"extension_other", 36, 9, PayloadBuilder().U32(7).U16(100).Get()},
+        {"extension_short", 36, 9, PayloadBuilder().U32(1).Get()},
     };
     bool bFailed = false;
     for (const auto& kSeed : akSeeds)

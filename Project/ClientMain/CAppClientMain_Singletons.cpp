@@ -103,6 +103,8 @@
 #include "CAppExitLoginState.h"
 #include "CAppFishingSystem.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppFuseOptionSystem.h"
+#include "CAppFusionExtensionSystem.h"
 #include "CAppGMCallSystem.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundObjectManager.h"
@@ -228,6 +230,19 @@ void DestroyItemUpgradeSystem()
 {
     CAppItemUpgradeSystem::DestroyInstance();
     CAppClientItemServiceLinks::Uninstall();
+}
+
+// The fuse option and fusion extension windows share a slot: both answer the item fusion family.
+void CreateFusionWindows()
+{
+    CAppFuseOptionSystem::GetInstance();
+    CAppFusionExtensionSystem::GetInstance();
+}
+
+void DestroyFusionWindows()
+{
+    CAppFusionExtensionSystem::DestroyInstance();
+    CAppFuseOptionSystem::DestroyInstance();
 }
 
 // The select-ship popup binds its icon sets at its place in that order.
@@ -992,7 +1007,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CTimerCommandMgr", CreateSingleton<CTimerCommandMgr>, DestroySingleton<CTimerCommandMgr>},
     {"CAppCashItemExpirySystem", CreateCashItemExpirySystem, DestroyCashItemExpirySystem},
     {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>, DestroySingleton<CAppOceanTutorialSystem>},
-    {"CAppFuseOptionSystem", nullptr, nullptr},
+    {"CAppFuseOptionSystem", CreateFusionWindows, DestroyFusionWindows},
     {"CAppPetSystem", CreateSingleton<CAppPetSystem>, DestroySingleton<CAppPetSystem>},
     {"CAppGuildWarSystem", CreateSingleton<CAppGuildWarSystem>, DestroySingleton<CAppGuildWarSystem>},
     {"CAppAreaNavigator", CreateSingleton<CAppAreaNavigator>, DestroySingleton<CAppAreaNavigator>},
@@ -1107,7 +1122,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"CAppCashItemExpirySystem", CreateCashItemExpirySystem, DestroyCashItemExpirySystem},
     {"CAppDevConsole", DestroyDevConsole, DestroyDevConsole},
     {"CAppOceanTutorialSystem", CreateSingleton<CAppOceanTutorialSystem>, DestroySingleton<CAppOceanTutorialSystem>},
-    {"CAppFuseOptionSystem", nullptr, nullptr},
+    {"CAppFuseOptionSystem", CreateFusionWindows, DestroyFusionWindows},
     {"hot-key file write-back", SaveKeyMapTable, SaveKeyMapTable},
     {"CAppKeyMapTable", CreateSingleton<CAppKeyMapTable>, DestroySingleton<CAppKeyMapTable>},
     {"avatar appearance tables", nullptr, nullptr},

@@ -43,6 +43,7 @@ enum eRuleColumn
     eAccessoryClass,
     eAmmoWeapon,
     eLimitLevel,
+    eTimeLimit,
     eRuleColumnCount
 };
 
@@ -50,7 +51,7 @@ const char* const s_apcRuleColumns[eRuleColumnCount] = {
     "퀘스트용", "매매가능", "버림가능", "교환가능",     "개인상점거래가능", "판매가격",
     "기준가격", "기준단가", "처분가격", "중복가능수",   "최대중복개수",     "사용직업",
     "클래스",   "육상LV",   "해상LV",   "사용성별",     "최대업글단계",     "업그레이드코드",
-    "무기타입", "가치",     "구분코드", "사용가능무기", "제한레벨"};
+    "무기타입", "가치",     "구분코드", "사용가능무기", "제한레벨",         "기간제타임"};
 
 // In-memory offsets of the rule columns in each kind's item record (-1: the list has no such column).
 using Offsets = std::array<int32_t, eRuleColumnCount>;
@@ -361,6 +362,11 @@ int32_t GetFusionOptionPosition(int32_t iKind, const CAppTableRecordHead* pkReco
     default:
         return 26;
     }
+}
+
+int32_t GetItemTimeLimit(int32_t iKind, const CAppTableRecordHead* pkRecord)
+{
+    return IntField(iKind, pkRecord, eTimeLimit, 0);
 }
 
 void GetItemModelPath(NiRefString& kPath, int32_t iClassIndex, int32_t iGender, int32_t iKind, uint16_t usResPos)

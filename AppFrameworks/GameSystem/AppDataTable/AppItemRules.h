@@ -48,6 +48,8 @@ int32_t GetItemWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord);
 int32_t GetAmmoWeaponType(int32_t iKind, const CAppTableRecordHead* pkRecord);
 // The row of the item in the fusion-option table; 26 for items without one.
 int32_t GetFusionOptionPosition(int32_t iKind, const CAppTableRecordHead* pkRecord);
+// "기간제타임", the period word of the record in minutes; 0 for a kind whose list has no such column.
+int32_t GetItemTimeLimit(int32_t iKind, const CAppTableRecordHead* pkRecord);
 // The model file of an equipped item (class index 0-20, gender 0 or 1, the resource row); an empty string when
 // the kind has no resource record there.
 void GetItemModelPath(NiRefString& kPath, int32_t iClassIndex, int32_t iGender, int32_t iKind, uint16_t usResPos);

@@ -3,6 +3,7 @@
 #include <cfloat>
 
 #include "CAppBankSystem.h"
+#include "CAppFusionExtensionSystem.h"
 #include "CAppObjectFishingServices.h"
 #include "CAppObjectLootServices.h"
 #include "CAppObjectServices.h"
@@ -42,6 +43,18 @@ void CAppEscapeKeySystems::CloseBank()
 {
     if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
         pkBank->Close();
+}
+
+bool CAppEscapeKeySystems::IsFusionExtensionOpen()
+{
+    const CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer();
+    return pkExtension && pkExtension->IsOpen();
+}
+
+void CAppEscapeKeySystems::CloseFusionExtension()
+{
+    if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+        pkExtension->Close();
 }
 
 bool CAppEscapeKeySystems::IsGuildWarBoxShown(int32_t)

@@ -70,8 +70,9 @@ public:
     virtual void ClosePartyBoard() {}
     virtual bool IsCashMallOpen() { return false; }
     virtual void CloseCashMall() {}
-    virtual bool IsFusionExtensionOpen() { return false; }
-    virtual void CloseFusionExtension() {}
+    // The fusion extension window of CAppFusionExtensionSystem.
+    virtual bool IsFusionExtensionOpen();
+    virtual void CloseFusionExtension();
     // The bank window of CAppBankSystem.
     virtual bool IsBankShown();
     virtual void CloseBank();

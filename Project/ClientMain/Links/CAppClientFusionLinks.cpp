@@ -1,8 +1,14 @@
 #include "CAppClientFusionLinks.h"
 
 #include "AppGameAccessors.h"
+#include "AppItemRules.h"
 #include "CAppAvatarActor.h"
+#include "CAppChattingSystem.h"
+#include "CAppFuseOptionSystem.h"
+#include "CAppFusionExtensionSystem.h"
+#include "CAppIconData.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
 #include "CAppItemNetServices.h"
 #include "CAppUnansweredServices.h"
 
@@ -52,15 +58,25 @@ void CAppClientFusionLinks::RefreshAccessorySlot(std::uint16_t)
         pkInventory->RefreshAccessoryIcons();
 }
 
-void CAppClientFusionLinks::NoticeItem(const CAppItemBase&)
+void CAppClientFusionLinks::NoticeItem(const CAppItemBase& kItem)
 {
-    ReportNotBuilt(CAppUnanswered::eFusionItemNotice);
+    // The inventory's icon of the item, read into a reset record, for the chat's fusion notice (mode 1).
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer();
+    const bool bPlaced = kItem.GetStorage() == 0 || kItem.GetStorage() == 1;
+    const CAppIconData* pkIcon =
+        pkInventory && bPlaced ? pkInventory->GetSlotIcon(kItem.GetStorage(), kItem.GetSlot()) : nullptr;
+    if (!pkIcon || !pkChat)
+        return;
+    CAppIconItemInfo kInfo;
+    kInfo.Reset();
+    pkIcon->GetItemInfo(kInfo);
+    pkChat->PostItemNotice(1, &kInfo);
 }
 
-std::int32_t CAppClientFusionLinks::GetFusionPeriodMinutes(const CAppItemBase&)
+std::int32_t CAppClientFusionLinks::GetFusionPeriodMinutes(const CAppItemBase& kItem)
 {
-    ReportNotBuilt(CAppUnanswered::eFusionExtensionWindow);
-    return 0;
+    return GetItemTimeLimit(kItem.GetItemType(), kItem.GetItemData());
 }
 
 void CAppClientFusionLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
@@ -79,32 +95,38 @@ void CAppClientFusionLinks::ForgetMarketList()
     ReportNotBuilt(CAppUnanswered::eMarketListMark);
 }
 
-void CAppClientFusionLinks::OnFuseSucceeded(bool, std::uint16_t, const FusionResult&)
+void CAppClientFusionLinks::OnFuseSucceeded(bool bDelete, std::uint16_t usSerial, const FusionResult& kResult)
 {
-    ReportNotBuilt(CAppUnanswered::eFuseOptionWindow);
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+        pkFuse->OnSucceeded(bDelete, usSerial, kResult.m_iOptionKind, kResult.m_iOptionForm, kResult.m_fAmount);
 }
 
 void CAppClientFusionLinks::EndFuseAttempt()
 {
-    ReportNotBuilt(CAppUnanswered::eFuseOptionWindow);
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+        pkFuse->EndAttempt();
 }
 
-void CAppClientFusionLinks::ApplyToFuseWindow(const CAppItemBase&)
+void CAppClientFusionLinks::ApplyToFuseWindow(const CAppItemBase& kItem)
 {
-    ReportNotBuilt(CAppUnanswered::eFuseOptionWindow);
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+        pkFuse->OnOptionsChanged(kItem);
 }
 
 void CAppClientFusionLinks::ClearExtensionRunning()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionExtensionWindow);
+    if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+        pkExtension->ClearBusy();
 }
 
-void CAppClientFusionLinks::SetExtensionTarget(CAppItemBase&)
+void CAppClientFusionLinks::SetExtensionTarget(CAppItemBase& kItem)
 {
-    ReportNotBuilt(CAppUnanswered::eFusionExtensionWindow);
+    if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+        pkExtension->SetTarget(kItem);
 }
 
 void CAppClientFusionLinks::CloseExtension()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionExtensionWindow);
+    if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+        pkExtension->Close();
 }

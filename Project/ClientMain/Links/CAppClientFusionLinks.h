@@ -1,8 +1,9 @@
 // CAppClientFusionLinks: the client's answers to what the item fusion family asks (CAppFusionServices): the
-// inventory's items and cells, the game messages and the avatar's social actions are answered here. The fuse
-// option and fusion extension windows, the free market's list mark, the chat's item notice and the items' fusion
-// period are not part of this build: their operations are named stand-ins (CAppUnansweredServices) that log once.
-// Installed with the inventory. Main thread only.
+// inventory's items and cells, the game messages, the avatar's social actions and the chat's item notice are
+// answered here; the fuse option window's results, ended attempts and changed options go to
+// CAppFuseOptionSystem, the fusion extension's answer and the period of its item to CAppFusionExtensionSystem and
+// the item table. The free market's list mark is not part of this build: a named stand-in
+// (CAppUnansweredServices) that logs once. Installed with the inventory. Main thread only.
 #pragma once
 
 #include "CAppFusionServices.h"

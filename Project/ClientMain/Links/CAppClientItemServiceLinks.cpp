@@ -11,6 +11,7 @@
 #include "CAppEquipAppearance.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppEventSound.h"
+#include "CAppFusionMsgProtocolManager.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
@@ -20,9 +21,9 @@
 #include "CAppItemUpgradeSystem.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPortraitSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppStringTable.h"
-#include "CAppPortraitSystem.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUseMsgProtocolManager.h"
 #include "CAppUserActor.h"
@@ -254,4 +255,22 @@ void CAppClientItemServiceLinks::RemovePlayerPart(std::uint32_t uiObjectID, std:
     CAppUserActor* pkActor = FindServiceActor(uiObjectID);
     if (CAppEquipAppearance* pkAppearance = pkActor ? pkActor->GetEquipAppearance() : nullptr)
         pkAppearance->RemoveSlotItem(iPosition);
+}
+
+bool CAppClientItemServiceLinks::SendFusionCreate(const std::uint8_t (&aucRequest)[12])
+{
+    CAppFusionMsgProtocolManager* pkFusion = CAppFusionMsgProtocolManager::Get();
+    return pkFusion && pkFusion->SendFusionOptionCreate(aucRequest);
+}
+
+bool CAppClientItemServiceLinks::SendFusionDelete(const std::uint8_t (&aucRequest)[12])
+{
+    CAppFusionMsgProtocolManager* pkFusion = CAppFusionMsgProtocolManager::Get();
+    return pkFusion && pkFusion->SendFusionOptionDelete(aucRequest);
+}
+
+bool CAppClientItemServiceLinks::SendFusionExtension(const std::uint8_t (&aucRequest)[8])
+{
+    CAppFusionMsgProtocolManager* pkFusion = CAppFusionMsgProtocolManager::Get();
+    return pkFusion && pkFusion->SendFusionExtension(aucRequest);
 }

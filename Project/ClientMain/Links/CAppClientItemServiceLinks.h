@@ -1,9 +1,9 @@
 // CAppClientItemServiceLinks: the client's answers to what the NPC item service windows ask (CAppItemServiceHost):
 // game messages and texts from the string table, event sounds, the character status window's combat level, the
-// item-use family's upgrade request, the chat's item notice, the quick slots, and the looks of players (their
-// equipment appearance and the players' equipment records). The NPC portrait dialog is not built yet: its stage
-// reset is a named stand-in (CAppUnansweredServices). Also routes the server's answers and the inventory's hand-
-// overs to the upgrade, seal, reseal and item change windows. Installed with the inventory. Main thread only.
+// NPC portrait dialog's stage, the item-use family's service requests and the item fusion family's requests, the
+// chat's item notice, the quick slots, and the looks of players (their equipment appearance and the players'
+// equipment records). Also routes the server's answers and the inventory's hand-overs to the upgrade, seal,
+// reseal and item change windows. Installed with the inventory. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -41,4 +41,7 @@ public:
     void RefreshQuickSlots() override;
     bool ApplyEquipUpgrade(std::uint32_t uiObjectID, std::int32_t iPosition, std::uint16_t usState) override;
     void RemovePlayerPart(std::uint32_t uiObjectID, std::uint16_t usItemWord, std::int32_t iPosition) override;
+    bool SendFusionCreate(const std::uint8_t (&aucRequest)[12]) override;
+    bool SendFusionDelete(const std::uint8_t (&aucRequest)[12]) override;
+    bool SendFusionExtension(const std::uint8_t (&aucRequest)[8]) override;
 };

@@ -1,4 +1,6 @@
 #include "CAppClientItemUseLinks.h"
+#include "CAppFuseOptionSystem.h"
+#include "CAppFusionExtensionSystem.h"
 
 #include "CAppItemChangeSystem.h"
 #include "CAppItemResealSystem.h"
@@ -26,6 +28,7 @@
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppPortraitSystem.h"
 #include "CAppSkillList.h"
 #include "CAppSkillUseChecker.h"
 #include "CAppSkillWindow.h"
@@ -146,8 +149,25 @@ void CAppClientItemUseLinks::HandToService(int32_t iService, uint16_t usBagSlot)
         CAppItemChangeSystem::GetInstance()->PlaceFromBag(usBagSlot);
     else if (iService == CAppItemResealSystem::SERVICE)
         CAppItemResealSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppItemResealSystem::ANY_SLOT);
+    else if (iService == CAppFuseOptionSystem::SERVICE)
+        CAppFuseOptionSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppFuseOptionSystem::ANY_SLOT, true);
+    else if (iService == CAppFusionExtensionSystem::SERVICE)
+        CAppFusionExtensionSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppFusionExtensionSystem::ANY_SLOT, true);
     else
         ReportNotBuilt(CAppUnanswered::eServiceWindowHandOver);
+}
+
+bool CAppClientItemUseLinks::IsNpcDialogOpen()
+{
+    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    return pkPortrait && pkPortrait->IsShown();
+}
+
+void CAppClientItemUseLinks::OpenFusionExtension(uint16_t usBagSlot)
+{
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    if (const CAppItemBase* pkTicket = pkInventory ? pkInventory->GetBagItem(usBagSlot) : nullptr)
+        CAppFusionExtensionSystem::GetInstance()->Open(*pkTicket);
 }
 
 int32_t CAppClientItemUseLinks::GetWorld()

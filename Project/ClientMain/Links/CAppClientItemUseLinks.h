@@ -4,8 +4,9 @@
 // inventory's own equipment moves and ammunition links, the name-input box of the rename items (the edit variant
 // of the message boxes), the keyword filter, the skill window's prerequisite check of skill books, and the
 // requests of skill books, pet skill stones, class resets, renames and random boxes, and the chatting system's
-// speaker box and speaker send. The service windows, the split dialog, pets, banks, markets, NPC dialogs and quest
-// scrolls are not built yet and keep the neutral answers. Installed with the game's singletons. Main thread only.
+// speaker box and speaker send, the NPC portrait dialog's state and the service windows built so far. The other
+// service windows, the split dialog, pets, banks, markets and quest scrolls keep the neutral answers. Installed with
+// the game's singletons. Main thread only.
 #pragma once
 
 #include "CAppItemUseServices.h"
@@ -25,9 +26,12 @@ public:
                              const char* pcArgument) override;
     void CancelBox(int32_t iBox) override;
     void PlaySound(const char* pcName) override;
-    // Services 4, 5, 6 and 10 (the item change, upgrade, seal and reseal windows) take the bag item; the other
-    // service windows are not built yet.
+    // Services 4, 5, 6, 8, 9 and 10 (the item change, upgrade, seal, fuse option, fusion extension and reseal
+    // windows) take the bag item; the other service windows are not built yet.
     void HandToService(int32_t iService, uint16_t usBagSlot) override;
+    // The NPC portrait dialog is shown; the fusion extension window opens with the ticket of the bag slot.
+    bool IsNpcDialogOpen() override;
+    void OpenFusionExtension(uint16_t usBagSlot) override;
     std::string GetText(const char* pcKey) override;
     void OpenNameInput(const char* pcKey, const char* pcCommand, const char* pcArgument) override;
     bool GetNameInputText(std::string& kText) override;

@@ -13,6 +13,8 @@
 #include "CAppCommunitySystem.h"
 #include "CAppDataTableManager.h"
 #include "CAppFishingSystem.h"
+#include "CAppFuseOptionSystem.h"
+#include "CAppFusionExtensionSystem.h"
 #include "CAppIconData.h"
 #include "CAppInventoryServices.h"
 #include "CAppInventorySystem.h"
@@ -25,7 +27,6 @@
 #include "CAppTradeItem.h"
 #include "CAppTradeMsgProtocolManager.h"
 #include "CAppUIManager.h"
-#include "CAppUnansweredServices.h"
 #include "CAppUserActor.h"
 #include "CAppUserShip.h"
 #include "NiAVObject.h"
@@ -215,8 +216,19 @@ bool CAppClientPCTradeLinks::IsFishing()
 
 bool CAppClientPCTradeLinks::CloseFusionWindows()
 {
-    ReportNotBuilt(CAppUnanswered::eTradeFusionWindows);
-    return false;
+    bool bWasOpen = false;
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer(); pkFuse && pkFuse->IsOpen())
+    {
+        pkFuse->Close();
+        bWasOpen = true;
+    }
+    if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer();
+        pkExtension && pkExtension->IsOpen())
+    {
+        pkExtension->Close();
+        bWasOpen = true;
+    }
+    return bWasOpen;
 }
 
 std::int32_t CAppClientPCTradeLinks::GetWorldType()

@@ -3,8 +3,7 @@
 // type, the fishing line, money and item names, the inventory's trade service and bag locks, the trade window
 // "UID_PCTRADE_FORM" filled from the system's state (partner name, both gelt texts, both icon lists of 21 cells,
 // lock images, confirm marks and buttons), the refuse list from the community system, and the requests of family
-// 10. The NPC portrait dialog and the fusion windows are not built yet: their answers are named stand-ins
-// (CAppUnansweredServices).
+// 10, the NPC portrait dialog's state and the fuse option and fusion extension windows that a trade closes.
 // Installed while the game's singletons exist. Main thread only.
 #pragma once
 

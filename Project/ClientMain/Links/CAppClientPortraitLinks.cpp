@@ -5,6 +5,7 @@
 #include "AppGameAccessors.h"
 #include "CAppCommandManager.h"
 #include "CAppEventSound.h"
+#include "CAppFuseOptionSystem.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -155,6 +156,11 @@ public:
             const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
             return pkShop && pkShop->IsBuyWindowOpen();
         }
+        if (eWindow == CAppPortraitWindow::eFuseOption)
+        {
+            const CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer();
+            return pkFuse && pkFuse->IsOpen();
+        }
         ReportNotBuilt(CAppUnanswered::ePortraitServiceWindows);
         return false;
     }
@@ -164,6 +170,12 @@ public:
         {
             if (CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer())
                 pkShop->CloseBuyWindow();
+            return;
+        }
+        if (eWindow == CAppPortraitWindow::eFuseOption)
+        {
+            if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+                pkFuse->Close();
             return;
         }
         ReportNotBuilt(CAppUnanswered::ePortraitServiceWindows);

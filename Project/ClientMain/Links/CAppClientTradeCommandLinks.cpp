@@ -7,6 +7,8 @@
 #include "CAppDataRegistry.h"
 #include "CAppFrameTimer.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppFuseOptionSystem.h"
+#include "CAppFusionExtensionSystem.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
@@ -272,6 +274,7 @@ void CAppClientTradeCommandLinks::BuySelectedItem(std::uint16_t usAmount)
 namespace
 {
 constexpr std::int32_t ITEM_CHANGE = 20, UPGRADE = 21, SEAL = 22, RESEAL = 23;
+constexpr std::int32_t FUSE_OPTION = 33, FUSION_EXTENSION = 34;
 
 // A slot number of a window (0xFFFF and above: none).
 bool IsSlot(std::int32_t iSlot)
@@ -314,6 +317,14 @@ void CAppClientTradeCommandLinks::PlaceInService(std::int32_t iKind, std::int32_
         if (CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstancePointer())
             pkReseal->PlaceFromBag(usBag, usSlot);
         break;
+    case FUSE_OPTION:
+        if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+            pkFuse->PlaceFromBag(iBagSlot, IsSlot(iSlot) ? iSlot : CAppFuseOptionSystem::ANY_SLOT, true);
+        break;
+    case FUSION_EXTENSION:
+        if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+            pkExtension->PlaceFromBag(iBagSlot, IsSlot(iSlot) ? iSlot : CAppFusionExtensionSystem::ANY_SLOT, true);
+        break;
     default:
         ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
         break;
@@ -340,6 +351,14 @@ void CAppClientTradeCommandLinks::RemoveFromService(std::int32_t iKind, std::int
     case RESEAL:
         if (CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstancePointer())
             pkReseal->RemoveSlot(usSlot);
+        break;
+    case FUSE_OPTION:
+        if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+            pkFuse->RemoveSlot(IsSlot(iSlot) ? iSlot : -1);
+        break;
+    case FUSION_EXTENSION:
+        if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+            pkExtension->RemoveSlot(IsSlot(iSlot) ? iSlot : -1);
         break;
     default:
         ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
@@ -641,72 +660,79 @@ void CAppClientTradeCommandLinks::StartItemChange(float fSeconds)
         pkChange->StartAnimation(fSeconds);
 }
 
-// The fuse option, fusion extension and pet combine windows are not built: no window opens, none holds an item,
-// so the confirmations ask nothing and the pet combination is told it is not ready.
 void CAppClientTradeCommandLinks::OpenFuseOption()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    CAppFuseOptionSystem::GetInstance()->Open();
 }
 
 void CAppClientTradeCommandLinks::CloseFuseOption()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+        pkFuse->Close();
 }
 
-void CAppClientTradeCommandLinks::RemoveFuseOptionSlot(std::int32_t)
+void CAppClientTradeCommandLinks::RemoveFuseOptionSlot(std::int32_t iSlot)
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+        pkFuse->RemoveSlot(iSlot);
 }
 
 bool CAppClientTradeCommandLinks::HasFuseOptionItem()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
-    return false;
+    const CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer();
+    return pkFuse && pkFuse->GetItem();
 }
 
 std::int64_t CAppClientTradeCommandLinks::GetFuseFee()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
-    return 0;
+    const CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer();
+    return pkFuse ? pkFuse->GetCreateCost() : 0;
 }
 
 std::int64_t CAppClientTradeCommandLinks::GetFuseDeleteFee()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
-    return 0;
+    const CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer();
+    return pkFuse ? pkFuse->GetDeleteCost() : 0;
 }
 
-void CAppClientTradeCommandLinks::SetFuseOptionMode(std::int32_t)
+void CAppClientTradeCommandLinks::SetFuseOptionMode(std::int32_t iMode)
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+        pkFuse->SetMode(iMode);
 }
 
 void CAppClientTradeCommandLinks::StartFuseOption()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+        pkFuse->Execute(CAppFrameTimer::GetGlobal().GetAccumTime());
 }
 
 void CAppClientTradeCommandLinks::CloseFusionExtension()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+        pkExtension->Close();
 }
 
-void CAppClientTradeCommandLinks::RemoveFusionExtensionSlot(std::int32_t)
+void CAppClientTradeCommandLinks::RemoveFusionExtensionSlot(std::int32_t iSlot)
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+        pkExtension->RemoveSlot(iSlot);
 }
 
 bool CAppClientTradeCommandLinks::HasFusionExtensionItem()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
-    return false;
+    const CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer();
+    return pkExtension && pkExtension->HasItem();
 }
 
-void CAppClientTradeCommandLinks::StartFusionExtension(float)
+void CAppClientTradeCommandLinks::StartFusionExtension(float fSeconds)
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+        pkExtension->StartAnimation(fSeconds);
 }
 
+// The pet combine window is not built: no window opens, none holds an item, so its confirmation asks nothing and
+// the combination is told it is not ready.
 void CAppClientTradeCommandLinks::OpenPetCombine()
 {
     ReportNotBuilt(CAppUnanswered::eFusionDropSlots);

@@ -33,16 +33,8 @@ const CAppUnansweredService s_akServices[] = {
      "a player's duel stance during a duel or party battle, and the winner's and loser's poses at its end "
      "(actions 10040 and 10020 on land, the ship leaving action 40 for 50 at sea)",
      "no open issue builds the player actors' duel stance and end poses"},
-    {"CAppFusionServices::OnFuseSucceeded", "the fuse option window's results, ended attempts and changed options",
-     "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
-     "option, fusion extension, pet combine"},
-    {"CAppFusionServices::SetExtensionTarget", "the fusion extension window's target, close and the items' period",
-     "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
-     "option, fusion extension, pet combine"},
     {"CAppFusionServices::ForgetMarketList", "the free market asks for its list again after options changed",
      "Bank, personal shop list and buying, own personal shop"},
-    {"CAppFusionServices::NoticeItem", "the chat's item notice of an item whose fusion options grew",
-     "Chat: word filter, chat core and windows, chat links and chat log, social actions"},
     {"CAppChatWorld::GetObjectChatRow",
      "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
      "no open issue builds the object records' chat codes"},
@@ -57,12 +49,9 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPartyServices::PartyHitTestMember",
      "a right click on the party window's member entry opens that member's menu",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
-    {"CAppPCTradeServices::CloseFusionWindows",
-     "an open fuse option or fusion extension window closes and keeps the trade window from opening",
-     "Item service windows: fuse option, fusion extension, pet combine"},
     {"CAppItemUseServices::HandToService",
-     "a bag item used while a service window other than the item change, upgrade, seal and reseal is open goes into "
-     "that window (shop sale, trade, personal shop, bank, fuse option, fusion extension, pet combine)",
+     "a bag item used while a service window other than the item change, upgrade, seal, reseal, fuse option and "
+     "fusion extension is open goes into that window (shop sale, trade, personal shop, bank, pet combine)",
      "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
      "option, fusion extension, pet combine; Bank, personal shop list and buying, own personal shop"},
     {"QuestCommandTarget::GetTalkNPC",
@@ -88,8 +77,8 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPortraitServices::OpenNpcQuestList", "the quest system fills the NPC dialog's new and running quest lists",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPortraitServices::CloseServiceWindow",
-     "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market, guild war, "
-     "fuse option and pet combine windows",
+     "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market, guild war "
+     "and pet combine windows",
      "Bank, personal shop list and buying, own personal shop; NPC item services"},
     {"CAppToolAvatarServices::QueueCombatResult",
      "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
@@ -183,8 +172,8 @@ const CAppUnansweredService s_akServices[] = {
      "the inventory's current bag slot, whose item the free market's price dialog sells (none: nothing is offered)",
      "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
     {"TradeCommandTarget::PlaceInService for the fusion windows",
-     "a bag item dropped into the fuse option, fusion extension or pet combine window, and taken out again; the "
-     "windows opened and closed, their item, fee and mode, and the work started",
+     "a bag item dropped into the pet combine window, and taken out again; the window opened and closed, its item "
+     "and fee, and the work started",
      "Item service windows: fuse option, fusion extension, pet combine"},
     {"TradeCommandTarget::GetPickedBankItem",
      "the bank slot last picked, whose item's amount the bank's amount button writes into the amount dialog",

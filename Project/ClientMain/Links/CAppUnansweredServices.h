@@ -26,14 +26,8 @@ enum class CAppUnanswered : std::uint32_t
     eGuildWarSystem,
     // ObjectCommandTarget::SetDuelStance, PlayDuelEndPose: a player's duel stance and its end-of-fight poses.
     eDuelStanceAndPoses,
-    // CAppFusionServices::OnFuseSucceeded, EndFuseAttempt, ApplyToFuseWindow: the fuse option window.
-    eFuseOptionWindow,
-    // CAppFusionServices::ClearExtensionRunning, SetExtensionTarget, CloseExtension, GetFusionPeriodMinutes.
-    eFusionExtensionWindow,
     // CAppFusionServices::ForgetMarketList: the free market's list mark.
     eMarketListMark,
-    // CAppFusionServices::NoticeItem: the chat's item notice.
-    eFusionItemNotice,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
     eChatObjectSpeech,
     // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
@@ -42,9 +36,7 @@ enum class CAppUnanswered : std::uint32_t
     eTutorialBarrage,
     // CAppPartyServices::PartyHitTestMember: the party window's member entries under the cursor.
     ePartyMemberHitTest,
-    // CAppPCTradeServices::CloseFusionWindows: the fuse option and fusion extension windows a trade closes.
-    eTradeFusionWindows,
-    // CAppItemUseServices::HandToService for services 0-4 and 6-11: the windows that take a used bag item.
+    // CAppItemUseServices::HandToService for services 0-3, 7 and 11: the windows that take a used bag item.
     eServiceWindowHandOver,
     // QuestCommandTarget::GetTalkNPC: the NPC portrait dialog's talking NPC the save-point request names.
     eCommandTalkNPC,
@@ -118,8 +110,8 @@ enum class CAppUnanswered : std::uint32_t
     eMarketWindows,
     // TradeCommandTarget::GetCurrentBagSlot: the inventory's current bag slot the free market sells from.
     eMarketBagSlot,
-    // TradeCommandTarget::PlaceInService and RemoveFromService for 33-35, and the fusion commands' operations: the
-    // fuse option, fusion extension and pet combine windows.
+    // TradeCommandTarget::PlaceInService and RemoveFromService for 35, and the pet combine commands' operations:
+    // the pet combine window.
     eFusionDropSlots,
     // TradeCommandTarget::GetPickedBankItem: the bank slot last picked, whose amount the amount dialog takes.
     eBankPickedSlot,

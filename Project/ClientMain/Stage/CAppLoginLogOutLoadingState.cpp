@@ -13,10 +13,11 @@
 #include "CAppChattingSystem.h"
 #include "CAppCommunitySystem.h"
 #include "CAppFishingSystem.h"
+#include "CAppFuseOptionSystem.h"
+#include "CAppFusionExtensionSystem.h"
 #include "CAppGuildSystem.h"
-#include "CAppHeadNoticeBoardSystem.h"
 #include "CAppGuildWarSystem.h"
-#include "CGWTerritoryData.h"
+#include "CAppHeadNoticeBoardSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppMailNotifySystem.h"
@@ -35,6 +36,7 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
+#include "CGWTerritoryData.h"
 #include "CTimerCommandMgr.h"
 #include "LoginScreens.h"
 #include "UICenterSysMsgManager.h"
@@ -97,8 +99,8 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppCommunitySystem", ResetIfCreated<CAppCommunitySystem, &CAppCommunitySystem::ResetTab>},
     {"CTimerCommandMgr", ResetIfCreated<CTimerCommandMgr, &CTimerCommandMgr::RemoveAll>},
     {"CAppWorldMapSystem", ResetIfCreated<CAppWorldMapSystem, &CAppWorldMapSystem::Close>},
-    {"CAppFuseOptionSystem", nullptr},
-    {"CAppFusionExtensionSystem", nullptr},
+    {"CAppFuseOptionSystem", ResetIfCreated<CAppFuseOptionSystem, &CAppFuseOptionSystem::Reset>},
+    {"CAppFusionExtensionSystem", ResetIfCreated<CAppFusionExtensionSystem, &CAppFusionExtensionSystem::Reset>},
     {"CAppGuildWarSystem", ResetIfCreated<CAppGuildWarSystem, &CAppGuildWarSystem::Reset>},
     {"CAppPetCombineSystem", nullptr},
     {"CGWTerritoryData", ResetIfCreated<CGWTerritoryData, &CGWTerritoryData::Reset>},

@@ -22,6 +22,8 @@
 #include "CAppFishingSystem.h"
 #include "CAppFogManager.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppFuseOptionSystem.h"
+#include "CAppFusionExtensionSystem.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemChangeSystem.h"
@@ -341,8 +343,8 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppItemResealSystem", CAppTownIdleState::UpdateItemReseal},
     {"CAppPCTradeSystem", nullptr},
     {"CAppPortraitSystem", CAppTownIdleState::UpdatePortrait},
-    {"CAppFuseOptionSystem", nullptr},
-    {"CAppFusionExtensionSystem", nullptr},
+    {"CAppFuseOptionSystem", CAppTownIdleState::UpdateFuseOption},
+    {"CAppFusionExtensionSystem", CAppTownIdleState::UpdateFusionExtension},
     {"CAppGuildWarSystem", UpdateGuildWar},
     {"CAppPartySystem::UpdateMemberViews", nullptr},
     // The bonus-skill quiz's timers, lit icon and result banners.
@@ -506,6 +508,18 @@ void CAppTownIdleState::UpdateItemReseal(float fAccumulateTime, float fDeltaTime
         pkReseal->Update(fAccumulateTime, fDeltaTime);
 }
 
+void CAppTownIdleState::UpdateFuseOption(float fAccumulateTime, float fDeltaTime)
+{
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+        pkFuse->Update(fAccumulateTime, fDeltaTime);
+}
+
+void CAppTownIdleState::UpdateFusionExtension(float, float fDeltaTime)
+{
+    if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+        pkExtension->Update(fDeltaTime);
+}
+
 void CAppTownIdleState::UpdatePetSystem(float fAccumulateTime, float fDeltaTime)
 {
     if (CAppPetSystem* pkPet = CAppPetSystem::GetInstancePointer())
@@ -640,6 +654,11 @@ void CAppTownIdleState::ExitState()
     // An area fog transition stops with the town.
     if (CAppFogManager* pkFog = CAppFogManager::GetInstancePointer())
         pkFog->SetTransitionActive(false);
+    // The fuse option and fusion extension windows do not outlive the town.
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
+        pkFuse->Close();
+    if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
+        pkExtension->Close();
 }
 
 bool CAppTownIdleState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)

@@ -99,6 +99,8 @@ public:
     static void UpdateItemSeal(float fAccumulateTime, float fDeltaTime);
     static void UpdateItemChange(float fAccumulateTime, float fDeltaTime);
     static void UpdateItemReseal(float fAccumulateTime, float fDeltaTime);
+    static void UpdateFuseOption(float fAccumulateTime, float fDeltaTime);
+    static void UpdateFusionExtension(float fAccumulateTime, float fDeltaTime);
     // The pet's summon cooldown and the pet command bar's action timers (also the sea's steps).
     static void UpdatePetSystem(float fAccumulateTime, float fDeltaTime);
     static void UpdatePetCommandBar(float fAccumulateTime, float fDeltaTime);

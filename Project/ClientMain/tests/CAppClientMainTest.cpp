@@ -664,7 +664,8 @@ TEST_F(CAppClientMainTest, EmptySlotsAreOnlyThoseOfSystemsNotBuilt)
                                                        "CAppItemSealSystem",
                                                        "CAppItemChangeSystem",
                                                        "CAppItemResealSystem",
-                                                       "CAppBankSystem"};
+                                                       "CAppBankSystem",
+                                                       "CAppFuseOptionSystem"};
     const auto EmptyOf = [](CAppClientMain::SingletonTable eTable)
     {
         uint32_t uiCount = 0;

@@ -1,8 +1,9 @@
 // CAppItemServiceHost: what the NPC item service windows (upgrade, seal, reseal, item change, fuse option, fusion
 // extension, pet combine) ask of the rest of the client: game messages by string-table key, texts, event sounds,
-// the character's combat level, the NPC portrait dialog's stage, the service requests of the item-use family, the
-// chat's item notice, the quick slots and the equipment looks of players. Every operation is pure: the client
-// answers it with its item service link (Links/); tests install a recording fake. Not owned; main thread only.
+// the character's combat level, the NPC portrait dialog's stage, the service requests of the item-use and item
+// fusion families, the chat's item notice, the quick slots and the equipment looks of players. Every operation
+// is pure: the client answers it with its item service link (Links/); tests install a recording fake. Not
+// owned; main thread only.
 #pragma once
 
 #include <cstdint>
@@ -62,4 +63,9 @@ public:
     // Another player's worn item at the position was destroyed: the players' record takes the item word and the
     // part disappears from that player.
     virtual void RemovePlayerPart(std::uint32_t uiObjectID, std::uint16_t usItemWord, std::int32_t iPosition) = 0;
+    // Item fusion family 36: subtype 1 adds an option, 3 deletes one (the 12-byte request), 8 lengthens the
+    // options' period (the 8-byte request); false when nothing was sent.
+    virtual bool SendFusionCreate(const std::uint8_t (&aucRequest)[12]) = 0;
+    virtual bool SendFusionDelete(const std::uint8_t (&aucRequest)[12]) = 0;
+    virtual bool SendFusionExtension(const std::uint8_t (&aucRequest)[8]) = 0;
 };

@@ -96,6 +96,25 @@ public:
                          std::to_string(iPosition));
     }
 
+    bool SendFusionCreate(const std::uint8_t (&aucRequest)[12]) override
+    {
+        m_kSent.emplace_back(aucRequest, aucRequest + 12);
+        m_kLog.push_back("send 36/1");
+        return true;
+    }
+    bool SendFusionDelete(const std::uint8_t (&aucRequest)[12]) override
+    {
+        m_kSent.emplace_back(aucRequest, aucRequest + 12);
+        m_kLog.push_back("send 36/3");
+        return true;
+    }
+    bool SendFusionExtension(const std::uint8_t (&aucRequest)[8]) override
+    {
+        m_kSent.emplace_back(aucRequest, aucRequest + 8);
+        m_kLog.push_back("send 36/8");
+        return true;
+    }
+
     std::vector<std::string> Take()
     {
         std::vector<std::string> kOut;
