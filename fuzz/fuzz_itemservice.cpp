@@ -100,6 +100,13 @@ public:
     {
         m_stSum += uiObjectID + usItemWord + static_cast<std::size_t>(iPosition);
     }
+    bool SendPetCombine(const std::uint8_t (&aucRequest)[6]) override
+    {
+        m_stSum += aucRequest[0];
+        return true;
+    }
+    void SetInputLock(bool bLocked) override { m_bInputLocked = bLocked; }
+    bool m_bInputLocked = false;
     std::size_t m_stSum = 0;
 };
 

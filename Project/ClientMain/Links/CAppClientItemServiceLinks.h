@@ -3,7 +3,8 @@
 // item-use family's upgrade request, the chat's item notice, the quick slots, and the looks of players (their
 // equipment appearance and the players' equipment records). The NPC portrait dialog is not built yet: its stage
 // reset is a named stand-in (CAppUnansweredServices). Also routes the server's answers and the inventory's hand-
-// overs to the upgrade, seal, reseal and item change windows. Installed with the inventory. Main thread only.
+// overs to the upgrade, seal, reseal, item change and pet combine windows. Installed with the inventory. Main thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -41,4 +42,6 @@ public:
     void RefreshQuickSlots() override;
     bool ApplyEquipUpgrade(std::uint32_t uiObjectID, std::int32_t iPosition, std::uint16_t usState) override;
     void RemovePlayerPart(std::uint32_t uiObjectID, std::uint16_t usItemWord, std::int32_t iPosition) override;
+    bool SendPetCombine(const std::uint8_t (&aucRequest)[6]) override;
+    void SetInputLock(bool bLocked) override;
 };

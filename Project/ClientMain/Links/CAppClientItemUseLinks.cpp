@@ -4,6 +4,7 @@
 #include "CAppItemResealSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemUpgradeSystem.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppUnansweredServices.h"
 
 #include <cstring>
@@ -146,6 +147,8 @@ void CAppClientItemUseLinks::HandToService(int32_t iService, uint16_t usBagSlot)
         CAppItemChangeSystem::GetInstance()->PlaceFromBag(usBagSlot);
     else if (iService == CAppItemResealSystem::SERVICE)
         CAppItemResealSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppItemResealSystem::ANY_SLOT);
+    else if (iService == CAppPetCombineSystem::SERVICE && CAppPetCombineSystem::GetInstancePointer())
+        CAppPetCombineSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppPetCombineSystem::ANY_SLOT);
     else
         ReportNotBuilt(CAppUnanswered::eServiceWindowHandOver);
 }

@@ -9,6 +9,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppPortraitData.h"
 #include "CAppPortraitServices.h"
 #include "CAppPortraitSystem.h"
@@ -155,6 +156,11 @@ public:
             const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
             return pkShop && pkShop->IsBuyWindowOpen();
         }
+        if (eWindow == CAppPortraitWindow::ePetCombine)
+        {
+            const CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer();
+            return pkCombine && pkCombine->IsOpen();
+        }
         ReportNotBuilt(CAppUnanswered::ePortraitServiceWindows);
         return false;
     }
@@ -164,6 +170,12 @@ public:
         {
             if (CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer())
                 pkShop->CloseBuyWindow();
+            return;
+        }
+        if (eWindow == CAppPortraitWindow::ePetCombine)
+        {
+            if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+                pkCombine->Close();
             return;
         }
         ReportNotBuilt(CAppUnanswered::ePortraitServiceWindows);

@@ -20,6 +20,7 @@
 #include "CAppMarketShopInfo.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppScalarData.h"
 #include "CAppShopBasket.h"
 #include "CAppShopServices.h"
@@ -272,6 +273,8 @@ void CAppClientTradeCommandLinks::BuySelectedItem(std::uint16_t usAmount)
 namespace
 {
 constexpr std::int32_t ITEM_CHANGE = 20, UPGRADE = 21, SEAL = 22, RESEAL = 23;
+// The pet combine window's drop target.
+constexpr std::int32_t PET_COMBINE = 35;
 
 // A slot number of a window (0xFFFF and above: none).
 bool IsSlot(std::int32_t iSlot)
@@ -314,6 +317,10 @@ void CAppClientTradeCommandLinks::PlaceInService(std::int32_t iKind, std::int32_
         if (CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstancePointer())
             pkReseal->PlaceFromBag(usBag, usSlot);
         break;
+    case PET_COMBINE:
+        if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+            pkCombine->PlaceFromBag(usBag, usSlot);
+        break;
     default:
         ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
         break;
@@ -340,6 +347,10 @@ void CAppClientTradeCommandLinks::RemoveFromService(std::int32_t iKind, std::int
     case RESEAL:
         if (CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstancePointer())
             pkReseal->RemoveSlot(usSlot);
+        break;
+    case PET_COMBINE:
+        if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+            pkCombine->RemoveSlot(usSlot);
         break;
     default:
         ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
@@ -641,8 +652,8 @@ void CAppClientTradeCommandLinks::StartItemChange(float fSeconds)
         pkChange->StartAnimation(fSeconds);
 }
 
-// The fuse option, fusion extension and pet combine windows are not built: no window opens, none holds an item,
-// so the confirmations ask nothing and the pet combination is told it is not ready.
+// The fuse option and fusion extension windows are not built: no window opens, none holds an item, so the
+// confirmations ask nothing.
 void CAppClientTradeCommandLinks::OpenFuseOption()
 {
     ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
@@ -709,40 +720,44 @@ void CAppClientTradeCommandLinks::StartFusionExtension(float)
 
 void CAppClientTradeCommandLinks::OpenPetCombine()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    CAppPetCombineSystem::GetInstance()->Open();
 }
 
 void CAppClientTradeCommandLinks::ClosePetCombine()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+        pkCombine->Close();
 }
 
-void CAppClientTradeCommandLinks::RemovePetCombineSlot(std::int32_t)
+void CAppClientTradeCommandLinks::RemovePetCombineSlot(std::int32_t iSlot)
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer();
+    if (pkCombine && IsSlot(iSlot))
+        pkCombine->RemoveSlot(static_cast<std::uint16_t>(iSlot));
 }
 
 bool CAppClientTradeCommandLinks::HasPetCombineItem()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
-    return false;
+    const CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer();
+    return pkCombine && pkCombine->GetPetItem();
 }
 
 double CAppClientTradeCommandLinks::GetPetCombineFee()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
-    return 0.0;
+    const CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer();
+    return pkCombine ? pkCombine->GetCost() : 0.0;
 }
 
 bool CAppClientTradeCommandLinks::IsPetCombineShown()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
-    return false;
+    const CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer();
+    return pkCombine && pkCombine->IsOpen();
 }
 
 void CAppClientTradeCommandLinks::StartPetCombine()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+        pkCombine->Execute();
 }
 
 void CAppClientTradeCommandLinks::PerformSocialAction(std::int32_t iAction)

@@ -4,9 +4,10 @@
 // request notice; the shop list, the viewed shop and the own shop of
 // CAppFreeMarketSystem, the bag items of CAppInventorySystem, the amount dialog and the game message dispatcher. The
 // own shop window, the search box, the goods' views, the inventory's current bag slot and the bank's picked slot and
-// the fuse option, fusion extension and pet combine windows are not built: named stand-ins. The NPC store's window
-// kind, its targeted merchant and the return stone come from CAppNPCShopSystem and the trade family, the item
-// change window from CAppItemChangeSystem, the social action from CAppSocialActionSystem. Installed while the UI
+// the fuse option and fusion extension windows are not built: named stand-ins. The NPC store's window kind, its
+// targeted merchant and the return stone come from CAppNPCShopSystem and the trade family, the item change window
+// from CAppItemChangeSystem, the pet combine window from CAppPetCombineSystem, the social action from
+// CAppSocialActionSystem. Installed while the UI
 // managers exist. Main thread only.
 #pragma once
 

@@ -61,8 +61,8 @@ const CAppUnansweredService s_akServices[] = {
      "an open fuse option or fusion extension window closes and keeps the trade window from opening",
      "Item service windows: fuse option, fusion extension, pet combine"},
     {"CAppItemUseServices::HandToService",
-     "a bag item used while a service window other than the item change, upgrade, seal and reseal is open goes into "
-     "that window (shop sale, trade, personal shop, bank, fuse option, fusion extension, pet combine)",
+     "a bag item used while a service window other than the item change, upgrade, seal, reseal and pet combine is "
+     "open goes into that window (shop sale, trade, personal shop, bank, fuse option, fusion extension)",
      "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
      "option, fusion extension, pet combine; Bank, personal shop list and buying, own personal shop"},
     {"QuestCommandTarget::GetTalkNPC",
@@ -88,8 +88,8 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPortraitServices::OpenNpcQuestList", "the quest system fills the NPC dialog's new and running quest lists",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPortraitServices::CloseServiceWindow",
-     "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market, guild war, "
-     "fuse option and pet combine windows",
+     "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market, guild war "
+     "and fuse option windows",
      "Bank, personal shop list and buying, own personal shop; NPC item services"},
     {"CAppToolAvatarServices::QueueCombatResult",
      "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
@@ -183,7 +183,7 @@ const CAppUnansweredService s_akServices[] = {
      "the inventory's current bag slot, whose item the free market's price dialog sells (none: nothing is offered)",
      "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
     {"TradeCommandTarget::PlaceInService for the fusion windows",
-     "a bag item dropped into the fuse option, fusion extension or pet combine window, and taken out again; the "
+     "a bag item dropped into the fuse option or fusion extension window, and taken out again; the "
      "windows opened and closed, their item, fee and mode, and the work started",
      "Item service windows: fuse option, fusion extension, pet combine"},
     {"TradeCommandTarget::GetPickedBankItem",

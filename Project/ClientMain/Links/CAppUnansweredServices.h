@@ -44,7 +44,7 @@ enum class CAppUnanswered : std::uint32_t
     ePartyMemberHitTest,
     // CAppPCTradeServices::CloseFusionWindows: the fuse option and fusion extension windows a trade closes.
     eTradeFusionWindows,
-    // CAppItemUseServices::HandToService for services 0-4 and 6-11: the windows that take a used bag item.
+    // CAppItemUseServices::HandToService for services 0-3 and 7-9: the windows that take a used bag item.
     eServiceWindowHandOver,
     // QuestCommandTarget::GetTalkNPC: the NPC portrait dialog's talking NPC the save-point request names.
     eCommandTalkNPC,
@@ -61,7 +61,7 @@ enum class CAppUnanswered : std::uint32_t
     ePortraitTalkMode,
     // CAppPortraitServices::OpenNpcQuestList: the quest system fills the NPC dialog's quest lists.
     ePortraitQuestLists,
-    // CAppPortraitServices::CloseServiceWindow: the NPC service windows other than the shop.
+    // CAppPortraitServices::CloseServiceWindow: the NPC service windows other than the shop and the pet combine.
     ePortraitServiceWindows,
     // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,
@@ -118,8 +118,8 @@ enum class CAppUnanswered : std::uint32_t
     eMarketWindows,
     // TradeCommandTarget::GetCurrentBagSlot: the inventory's current bag slot the free market sells from.
     eMarketBagSlot,
-    // TradeCommandTarget::PlaceInService and RemoveFromService for 33-35, and the fusion commands' operations: the
-    // fuse option, fusion extension and pet combine windows.
+    // TradeCommandTarget::PlaceInService and RemoveFromService for 33 and 34, and the fusion commands' operations:
+    // the fuse option and fusion extension windows.
     eFusionDropSlots,
     // TradeCommandTarget::GetPickedBankItem: the bank slot last picked, whose amount the amount dialog takes.
     eBankPickedSlot,

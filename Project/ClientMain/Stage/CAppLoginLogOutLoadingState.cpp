@@ -14,9 +14,8 @@
 #include "CAppCommunitySystem.h"
 #include "CAppFishingSystem.h"
 #include "CAppGuildSystem.h"
-#include "CAppHeadNoticeBoardSystem.h"
 #include "CAppGuildWarSystem.h"
-#include "CGWTerritoryData.h"
+#include "CAppHeadNoticeBoardSystem.h"
 #include "CAppInventorySystem.h"
 #include "CAppLoginSystem.h"
 #include "CAppMailNotifySystem.h"
@@ -25,6 +24,7 @@
 #include "CAppNetMessageBox.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppPartySystem.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppPetCommandBar.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
@@ -35,6 +35,7 @@
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
+#include "CGWTerritoryData.h"
 #include "CTimerCommandMgr.h"
 #include "LoginScreens.h"
 #include "UICenterSysMsgManager.h"
@@ -100,7 +101,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppFuseOptionSystem", nullptr},
     {"CAppFusionExtensionSystem", nullptr},
     {"CAppGuildWarSystem", ResetIfCreated<CAppGuildWarSystem, &CAppGuildWarSystem::Reset>},
-    {"CAppPetCombineSystem", nullptr},
+    {"CAppPetCombineSystem", ResetIfCreated<CAppPetCombineSystem, &CAppPetCombineSystem::Reset>},
     {"CGWTerritoryData", ResetIfCreated<CGWTerritoryData, &CGWTerritoryData::Reset>},
 };
 

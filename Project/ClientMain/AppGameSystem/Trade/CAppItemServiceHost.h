@@ -62,4 +62,8 @@ public:
     // Another player's worn item at the position was destroyed: the players' record takes the item word and the
     // part disappears from that player.
     virtual void RemovePlayerPart(std::uint32_t uiObjectID, std::uint16_t usItemWord, std::int32_t iPosition) = 0;
+    // Subtype 41 with the 6-byte pet combine request; false when nothing was sent.
+    virtual bool SendPetCombine(const std::uint8_t (&aucRequest)[6]) = 0;
+    // The input controller's lock: while it is set the player's input does nothing.
+    virtual void SetInputLock(bool bLocked) = 0;
 };
