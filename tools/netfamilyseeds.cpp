@@ -1128,7 +1128,26 @@ static Bytes UpgradeResult(std::uint32_t uiObjectID, std::uint32_t uiCode, std::
 // The item service fuzzer's seeds: the family byte (7, 15 or 36), the subtype, then the payload: the upgrade's
 // refusal and results (the own success, a code without a message, another player's destroyed item, a record cut
 // short), the seal's refusal, success, failure and nine records over the five an item holds, the reseal's refusal
-// and success, a consumed upgrade help, and a fusion option change with eleven options over the ten an entry holds.
+// and success, a consumed upgrade help, a fusion option change with eleven options over the ten an entry holds, and
+// the pet combine's refusal and results (a critical success, an unknown code, traits far past 10000, a record cut
+// short) for the fuzzer's pet (serial 106).
+static Bytes PetCombineResult(std::int32_t iCode, std::int32_t iTrait, std::int32_t iCritical)
+{
+    return PayloadBuilder()
+        .U32(0)
+        .U16(106)
+        .U32(static_cast<std::uint32_t>(iCode))
+        .U32(2)
+        .U32(static_cast<std::uint32_t>(iTrait))
+        .U32(500)
+        .U32(static_cast<std::uint32_t>(iTrait))
+        .U32(1)
+        .U32(2)
+        .U32(3)
+        .U32(static_cast<std::uint32_t>(iCritical))
+        .Get();
+}
+
 static int WriteItemServiceSeeds(const std::string& kFolder)
 {
     std::error_code kError;
@@ -1159,6 +1178,11 @@ static int WriteItemServiceSeeds(const std::string& kFolder)
         {"reseal_success", 15, 52, SealResult(1, 0, 2, '+', 2.0f, 0)},
         {"consumed_help", 7, 90, PayloadBuilder().U32(38).U16(103).Get()},
         {"fusion_eleven_options", 36, 7, kFusion.Get()},
+        {"pet_combine_refused", 15, 42, PayloadBuilder().U32(3).Get()},
+        {"pet_combine_critical", 15, 43, PetCombineResult(0, 2000, 1)},
+        {"pet_combine_unknown_code", 15, 43, PetCombineResult(9, 2000, 2)},
+        {"pet_combine_huge_traits", 15, 43, PetCombineResult(0, 2000000000, 0)},
+        {"pet_combine_short", 15, 43, Cut(PetCombineResult(0, 2000, 2), 30)},
     };
     bool bFailed = false;
     for (const auto& kSeed : akSeeds)
