@@ -1,5 +1,7 @@
 #include "CAppPetCombineSystem.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -212,7 +214,9 @@ std::int32_t CAppPetCombineSystem::GetCost() const
 {
     if (m_kRequest.m_usPet == NO_SERIAL || !GetPetItem())
         return 0;
-    return (m_kPet.m_iLevel + m_kPet.m_iGrade + 1) * 1000;
+    // A grade from a hostile answer cannot overflow the cost: it is kept within 0 .. 2^31 - 1.
+    const std::int64_t llCost = (static_cast<std::int64_t>(m_kPet.m_iLevel) + m_kPet.m_iGrade + 1) * 1000;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(llCost, 0, INT32_MAX));
 }
 
 bool CAppPetCombineSystem::IsReady() const

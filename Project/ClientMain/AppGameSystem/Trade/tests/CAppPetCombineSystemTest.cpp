@@ -509,7 +509,7 @@ TEST_F(PetCombineTest, HostileAndStrayAnswersAreBoundedOrDropped)
 {
     ASSERT_NO_FATAL_FAILURE(Fill());
     // Short payloads and other subtypes are refused whole.
-    const std::vector<char> kFull = Result(PET, 0, 3, {9999, 9999, 9999}, 2);
+    const std::vector<char> kFull = Result(PET, 0, -2000000000, {9999, 9999, 9999}, 2);
     EXPECT_FALSE(m_pkCombine->OnAnswer(43, kFull.data(), CAppPetCombineResult::SIZE - 1));
     EXPECT_FALSE(m_pkCombine->OnAnswer(42, kFull.data(), 3));
     EXPECT_FALSE(m_pkCombine->OnAnswer(44, kFull.data(), static_cast<std::uint32_t>(kFull.size())));
@@ -519,6 +519,7 @@ TEST_F(PetCombineTest, HostileAndStrayAnswersAreBoundedOrDropped)
     EXPECT_EQ(m_pkCombine->GetCombineState(), CAppPetCombineSystem::eIdle);
     EXPECT_EQ(m_apkBars[0]->GetValue(), 9999.0);
     EXPECT_TRUE(m_kHost.Take().empty());
+    EXPECT_EQ(m_pkCombine->GetCost(), 0) << "a grade far out of range costs nothing rather than overflowing";
     // A serial that names no pet, or another item, is no result.
     const std::vector<char> kCombineItem = Result(COMBINE, 0, 3, {1, 1, 1}, 2);
     EXPECT_FALSE(m_pkCombine->OnAnswer(43, kCombineItem.data(), static_cast<std::uint32_t>(kCombineItem.size())));
