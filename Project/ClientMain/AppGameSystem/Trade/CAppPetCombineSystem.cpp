@@ -277,19 +277,23 @@ void CAppPetCombineSystem::PlaceFromBag(std::uint16_t usBagIndex, std::uint16_t 
 void CAppPetCombineSystem::PlaceCombineItem(CAppItemBase* pkItem, std::uint16_t usSlot)
 {
     CAppItemServiceHost* pkHost = CAppItemServiceHost::Get();
-    if (!pkHost)
-        return;
+    const auto Tell = [pkHost](const char* pcKey, const std::vector<std::string>& kArgs)
+    {
+        if (pkHost)
+            pkHost->ShowMessage(pcKey, kArgs);
+    };
     if (m_kRequest.m_usPet == NO_SERIAL)
-        return pkHost->ShowMessage("PET_COMBINE_NOT_READY", {});
+        return Tell("PET_COMBINE_NOT_READY", {});
     if (m_kPet.m_iGrade == MAX_GRADE)
-        return pkHost->ShowMessage("PET_COMBINEITEM_GRADEMAX", {});
+        return Tell("PET_COMBINEITEM_GRADEMAX", {});
     const auto* pkRow = reinterpret_cast<const CAppPetCombineItemRecord*>(pkItem->GetItemData());
     const std::int32_t iTrait = pkRow ? pkRow->m_iEffectCode : -1;
     // An item raising all three traits is never refused for the maximum.
     if (iTrait >= 0 && iTrait < TRAIT_COUNT && m_kPet.m_aiTraits[iTrait] >= TRAIT_MAX)
-        return pkHost->ShowMessage("PET_COMBINEITEM_TRAITMAX", {pkHost->GetText(s_apcTraitNames[iTrait])});
+        return Tell("PET_COMBINEITEM_TRAITMAX",
+                    {pkHost ? pkHost->GetText(s_apcTraitNames[iTrait]) : s_apcTraitNames[iTrait]});
     if (usSlot != COMBINE_SLOT && usSlot != ANY_SLOT)
-        return pkHost->ShowMessage("PET_COMBINEITEM_WRONG_SLOT", {pkItem->GetName() ? pkItem->GetName() : ""});
+        return Tell("PET_COMBINEITEM_WRONG_SLOT", {pkItem->GetName() ? pkItem->GetName() : ""});
     SetSlot(pkItem, COMBINE_SLOT);
 }
 

@@ -409,7 +409,9 @@ TEST_F(PetCombineTest, CriticalResultsPlayTheFramesAgainWithTheirAnimationsAndTe
         const bool bSuccess = kCase.m_iCritical == CAppPetCombineSystem::eCriticalSuccess;
         EXPECT_EQ(m_pkCriSucc->IsShow(), bSuccess);
         if (bSuccess)
+        {
             EXPECT_FLOAT_EQ(m_pkCriSucc->GetAniTime(), 1.1f);
+        }
         EXPECT_EQ(m_kHost.Take(),
                   (std::vector<std::string>{"PET_COMBINE_SUCC PET_GRADE1", "PET_COMBINE_SUCC PET_GRADE2",
                                             "PET_COMBINE_SUCC PET_GRADE3", kCase.m_pcAction, kCase.m_pcText}));
