@@ -165,6 +165,11 @@ bool CAppPetCombineSystem::Open()
 
 void CAppPetCombineSystem::Close()
 {
+    // A closed, idle and empty window has nothing to undo (and its data items may be gone at shut-down).
+    const bool bHolds = m_ausSlots[COMBINE_SLOT] != NO_SERIAL || m_ausSlots[HELP_SLOT] != NO_SERIAL ||
+                        m_ausSlots[PET_SLOT] != NO_SERIAL;
+    if (!m_kFrame.IsOpen() && !bHolds && !m_ucBusy && !m_bInputLocked && m_iCombineState == eIdle)
+        return;
     if (m_kFrame.IsOpen())
         m_kFrame.Close();
     m_iCritical = eCriticalUnset;
