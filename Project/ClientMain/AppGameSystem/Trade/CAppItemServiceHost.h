@@ -1,8 +1,9 @@
 // CAppItemServiceHost: what the NPC item service windows (upgrade, seal, reseal, item change, fuse option, fusion
 // extension, pet combine) ask of the rest of the client: game messages by string-table key, texts, event sounds,
 // the character's combat level, the NPC portrait dialog's stage, the service requests of the item-use family, the
-// chat's item notice, the quick slots and the equipment looks of players. Every operation is pure: the client
-// answers it with its item service link (Links/); tests install a recording fake. Not owned; main thread only.
+// chat's item notice, the quick slots, the equipment looks of players and the input controller's lock. Every
+// operation is pure: the client answers it with its item service link (Links/); tests install a recording fake.
+// Not owned; main thread only.
 #pragma once
 
 #include <cstdint>
