@@ -1,15 +1,17 @@
 // Fuzzes the answers of the NPC item service windows through the network manager's handler table with the real
 // item upgrade, seal, fuse option and fusion extension windows behind them, each open with its slots filled and an
-// attempt running: the item-use family's refusals and results (15/6, 7, 13, 14, 51, 52), the item family's removal
-// of a consumed material (7/90 with reason 38) and the item fusion family's answers (36/*), which reach the fuse
-// option and fusion extension windows as the client's fusion link hands them on. Afterwards the windows' state is
-// used: the request bytes, the slots, and a few seconds of frames that run the reveal of whatever options the
-// result left.
+// attempt running: the item-use family's refusals and results (15/6, 7, 13, 14, 42, 43, 51, 52), the item family's
+// removal of a consumed material (7/90 with reason 38) and the item fusion family's answers (36/*), which reach the
+// fuse option and fusion extension windows as the client's fusion link hands them on. The pet combine window is
+// open too, its request out and waiting. Afterwards the windows' state is used: the request bytes, the slots, and a
+// few seconds of frames that run the reveal of whatever options the result left and the pet combine's animations
+// and bars to their end.
 //
 // Input: byte 0 chooses the family (7, 15 or 36; any other value: 15), byte 1 the subtype; the rest is the payload.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,6 +37,8 @@
 #include "CAppItemServiceHost.h"
 #include "CAppItemUpgradeSystem.h"
 #include "CAppNetworkManager.h"
+#include "CAppPetCombineSystem.h"
+#include "CAppPetRecord.h"
 #include "CAppUIManager.h"
 #include "FuzzBankFusionSinks.h"
 #include "ItemTableTree.h"
@@ -121,6 +125,13 @@ public:
         m_stSum += aucRequest[6];
         return true;
     }
+    bool SendPetCombine(const std::uint8_t (&aucRequest)[6]) override
+    {
+        m_stSum += aucRequest[0];
+        return true;
+    }
+    void SetInputLock(bool bLocked) override { m_bInputLocked = bLocked; }
+    bool m_bInputLocked = false;
     std::size_t m_stSum = 0;
 };
 
@@ -140,6 +151,8 @@ public:
             return CAppItemSealSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
         if (iFamily == 15 && (iSubtype == 51 || iSubtype == 52))
             return CAppItemResealSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
+        if (iFamily == 15 && (iSubtype == 42 || iSubtype == 43))
+            return CAppPetCombineSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
         if (iFamily == 7 && iSubtype == 90 && uiLength >= 6)
         {
             std::uint16_t usSerial = 0;
@@ -205,6 +218,7 @@ struct ServiceHarness
                                    CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eSeal)->m_pcForm,
                                    CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eFuseOption)->m_pcForm,
                                    CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eFusionExtension)->m_pcForm})
+                                   CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::ePetCombine)->m_pcForm})
         {
             NiRefPtr<UIForm> spForm = new UIForm;
             spForm->SetID(UIIDRegistry::GetInstance()->RegisterID(pcName));
@@ -216,6 +230,11 @@ struct ServiceHarness
         }
         // The fusion family's answers for object 1 are the own character's.
         SetAvatarObjectID(1);
+        // The pet combine window opens only with its OK button.
+        UIObjectBase* pkOk = new UIForm;
+        pkOk->SetID(UIIDRegistry::GetInstance()->RegisterID(
+            CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::ePetCombine)->m_pcOkButton));
+        m_kForms.back()->AddChildNode(pkOk);
         CAppItemServiceHost::Set(&m_kHost);
         CAppItemNetServices::Set(&m_kAnswers);
         CAppFusionServices::Set(&m_kFusion);
@@ -233,6 +252,19 @@ struct ServiceHarness
                 else
                     delete pkItem;
             }
+        // A pet (bag 6, serial 106) and a pet combine item (bag 7, serial 107) for the pet combine window.
+        const std::int32_t aiPetKinds[] = {item_tbl_pet, item_tbl_pet_combine};
+        for (std::uint16_t i = 0; i < 2; ++i)
+            if (CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(static_cast<std::uint16_t>(106 + i),
+                                                                                  static_cast<std::uint8_t>(6 + i),
+                                                                                  aiPetKinds[i], 0, nullptr, 0, 1, 0))
+            {
+                if (pkInven->AddToItemMap(pkItem))
+                    pkInven->PlaceInBag(static_cast<std::uint16_t>(6 + i), pkItem);
+                else
+                    delete pkItem;
+            }
+        pkInven->SetMoney(1.0e9);
     }
     ~ServiceHarness()
     {
@@ -241,6 +273,7 @@ struct ServiceHarness
         CAppItemResealSystem::DestroyInstance();
         CAppFuseOptionSystem::DestroyInstance();
         CAppFusionExtensionSystem::DestroyInstance();
+        CAppPetCombineSystem::DestroyInstance();
         CAppNetworkManager::Destroy();
         CAppInventorySystem::DestroyInstance();
         CAppItemNetServices::Set(nullptr);
@@ -299,6 +332,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         for (std::int32_t i = 0; i < 3; ++i)
             pkTarget->SetSealOption(i, aucSealed);
     }
+    // The pet as a combat pet of grade 1 again (a result may have changed it), in the pet combine window with a
+    // combine item, its request out.
+    if (CAppItemBase* pkPet = CAppInventorySystem::GetInstance()->FindItemBySerial(106))
+    {
+        std::uint8_t aucRecord[CAppItemBase::PET_RECORD_SIZE] = {};
+        const std::int32_t aiFields[][2] = {{static_cast<std::int32_t>(CAppPetRecord::FORM), 2},
+                                            {static_cast<std::int32_t>(CAppPetRecord::GRADE), 1},
+                                            {static_cast<std::int32_t>(CAppPetCombinePet::TRAITS), 500}};
+        for (const auto& aiField : aiFields)
+            std::memcpy(aucRecord + aiField[0], &aiField[1], 4);
+        pkPet->SetPetRecord(aucRecord);
+    }
+    CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstance();
+    if (!pkCombine->IsOpen())
+        pkCombine->Open();
+    pkCombine->PlaceFromBag(6, CAppPetCombineSystem::ANY_SLOT);
+    pkCombine->PlaceFromBag(7, CAppPetCombineSystem::ANY_SLOT);
+    pkCombine->Execute();
+    for (float fTime = 1.0f; fTime < 3.0f; fTime += 0.05f)
+        pkCombine->Update(fTime, 0.05f);
     CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstance();
     CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstance();
     if (!pkUpgrade->IsOpen())
@@ -357,6 +410,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         pkExtension->Update(0.25f);
     }
     stSum += pkSeal->GetRevealText().size() + static_cast<std::size_t>(pkSeal->GetRevealedCount());
+    // Whatever the answer was, the pet combine ends within a full bar's growth, or still waits for its answer.
+    for (float fTime = 3.0f; fTime < 28.0f; fTime += 0.25f)
+        pkCombine->Update(fTime, 0.25f);
+    for (std::int32_t i = 0; i < CAppPetCombineSystem::TRAIT_COUNT; ++i)
+        stSum += static_cast<std::size_t>(pkCombine->GetShownTrait(i)) + pkCombine->GetSlotSerial(i);
+    if (pkCombine->GetCombineState() != CAppPetCombineSystem::eIdle &&
+        pkCombine->GetCombineState() != CAppPetCombineSystem::eWaiting)
+        std::abort();
+    if (pkCombine->GetCombineState() == CAppPetCombineSystem::eIdle &&
+        (pkCombine->IsInputLocked() || s_pkServiceHarness->m_kHost.m_bInputLocked))
+        std::abort();
     // The next input starts from closed windows; closing ends every attempt.
     pkUpgrade->Close();
     pkSeal->Close();
@@ -366,6 +430,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     pkReseal->Update(9.0f, 1.0f);
     pkReseal->Close();
     if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || pkReseal->IsBusy() || pkFuse->IsBusy() || pkExtension->IsBusy() ||
+    pkCombine->Close();
+    if (pkCombine->IsBusy() || s_pkServiceHarness->m_kHost.m_bInputLocked ||
+        CAppInventorySystem::GetInstance()->IsItemInUse(106))
+        std::abort();
+    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || pkReseal->IsBusy() ||
         CAppInventorySystem::GetInstance()->IsItemInUse(100))
         std::abort();
     g_stServiceSink = g_stServiceSink + stSum + s_pkServiceHarness->m_kHost.m_stSum;

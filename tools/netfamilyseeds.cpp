@@ -1139,7 +1139,26 @@ static Bytes FuseResult(std::uint32_t uiObjectID, std::uint32_t uiCode, std::uin
 // short), the seal's refusal, success, failure and nine records over the five an item holds, the reseal's refusal
 // and success, a consumed upgrade help, a fusion option change with eleven options over the ten an entry holds,
 // the fuse option window's own success, failure, unknown code, short result and refusal, the window's item
-// gaining options, and the fusion extension's own answer, another player's and a short one.
+// gaining options, the fusion extension's own answer, another player's and a short one, and the pet combine's
+// refusal and results (a critical success, an unknown code, traits far past 10000, a record cut short) for the
+// fuzzer's pet (serial 106).
+static Bytes PetCombineResult(std::int32_t iCode, std::int32_t iTrait, std::int32_t iCritical)
+{
+    return PayloadBuilder()
+        .U32(0)
+        .U16(106)
+        .U32(static_cast<std::uint32_t>(iCode))
+        .U32(2)
+        .U32(static_cast<std::uint32_t>(iTrait))
+        .U32(500)
+        .U32(static_cast<std::uint32_t>(iTrait))
+        .U32(1)
+        .U32(2)
+        .U32(3)
+        .U32(static_cast<std::uint32_t>(iCritical))
+        .Get();
+}
+
 static int WriteItemServiceSeeds(const std::string& kFolder)
 {
     std::error_code kError;
@@ -1185,6 +1204,11 @@ static int WriteItemServiceSeeds(const std::string& kFolder)
         {"extension_own", 36, 9, PayloadBuilder().U32(1).U16(100).Get()},
         {"extension_other", 36, 9, PayloadBuilder().U32(7).U16(100).Get()},
         {"extension_short", 36, 9, PayloadBuilder().U32(1).Get()},
+        {"pet_combine_refused", 15, 42, PayloadBuilder().U32(3).Get()},
+        {"pet_combine_critical", 15, 43, PetCombineResult(0, 2000, 1)},
+        {"pet_combine_unknown_code", 15, 43, PetCombineResult(9, 2000, 2)},
+        {"pet_combine_huge_traits", 15, 43, PetCombineResult(0, 2000000000, 0)},
+        {"pet_combine_short", 15, 43, Cut(PetCombineResult(0, 2000, 2), 30)},
     };
     bool bFailed = false;
     for (const auto& kSeed : akSeeds)

@@ -145,6 +145,7 @@
 #include "CAppPartyServices.h"
 #include "CAppPartySystem.h"
 #include "CAppPathManager.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
 #include "CAppPortShipDisplay.h"
@@ -219,15 +220,21 @@ namespace
 constexpr int32_t CONTEXT_MENU_BIND_STEP = 12;
 // The inventory's place in that order.
 constexpr int32_t INVENTORY_BIND_STEP = 3;
-// The item upgrade window reaches the client through the item service link, which outlives it.
+// The pet combine window's place in that order (it is made on first use; its bind step makes it at the latest).
+constexpr int32_t PET_COMBINE_BIND_STEP = 39;
+// The item upgrade window reaches the client through the item service link, which outlives it; so does the pet
+// combine window, which goes with it.
 void CreateItemUpgradeSystem()
 {
     CAppClientItemServiceLinks::Install();
     CAppItemUpgradeSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(PET_COMBINE_BIND_STEP, [] { CAppPetCombineSystem::GetInstance()->BindControls(); });
 }
 
 void DestroyItemUpgradeSystem()
 {
+    CAppExitLoginState::SetBindStep(PET_COMBINE_BIND_STEP, nullptr);
+    CAppPetCombineSystem::DestroyInstance();
     CAppItemUpgradeSystem::DestroyInstance();
     CAppClientItemServiceLinks::Uninstall();
 }

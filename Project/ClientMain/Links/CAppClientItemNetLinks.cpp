@@ -840,7 +840,7 @@ bool CAppClientItemNetLinks::ServiceAnswer(std::int32_t iFamily, std::int32_t iS
     if (iFamily == 7 && iSubtype == 183)
         return CAppCashListSystem::GetInstance()->OnMovedMessage(pcMsg, uiLength);
     if ((iFamily == 15 && (iSubtype == 6 || iSubtype == 7 || iSubtype == 13 || iSubtype == 14 || iSubtype == 16 ||
-                           iSubtype == 17 || iSubtype == 51 || iSubtype == 52)) ||
+                           iSubtype == 17 || iSubtype == 42 || iSubtype == 43 || iSubtype == 51 || iSubtype == 52)) ||
         (iFamily == 7 && iSubtype == 90))
         return CAppClientItemServiceLinks::RouteAnswer(iFamily, iSubtype, pcMsg, uiLength);
     return CAppItemNetServices::ServiceAnswer(iFamily, iSubtype, pcMsg, uiLength);

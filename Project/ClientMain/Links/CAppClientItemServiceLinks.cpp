@@ -14,6 +14,7 @@
 #include "CAppFusionMsgProtocolManager.h"
 #include "CAppGameMessageDispatcher.h"
 #include "CAppIconData.h"
+#include "CAppInputController.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemChangeSystem.h"
 #include "CAppItemResealSystem.h"
@@ -21,6 +22,7 @@
 #include "CAppItemUpgradeSystem.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppPortraitSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppStringTable.h"
@@ -87,6 +89,16 @@ bool CAppClientItemServiceLinks::RouteAnswer(std::int32_t iFamily, std::int32_t 
     }
     if (iFamily == CAppUseMsgProtocolManager::FAMILY && (iSubtype == 16 || iSubtype == 17))
         return CAppItemChangeSystem::GetInstance()->OnAnswer(iSubtype, pcMsg, uiLength);
+    if (iFamily == CAppUseMsgProtocolManager::FAMILY && (iSubtype == 42 || iSubtype == 43))
+    {
+        CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstance();
+        const bool bTaken = pkCombine->OnAnswer(iSubtype, pcMsg, uiLength);
+        // The inventory shows the pet's new values when the window is not there to.
+        if (bTaken && iSubtype == 43 && !pkCombine->IsOpen())
+            if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+                pkInven->RefreshAll();
+        return bTaken;
+    }
     if (iFamily == 7 && iSubtype == 90)
     {
         // The removal record: u32 reason, u16 serial; the inventory still holds the item.
@@ -273,4 +285,16 @@ bool CAppClientItemServiceLinks::SendFusionExtension(const std::uint8_t (&aucReq
 {
     CAppFusionMsgProtocolManager* pkFusion = CAppFusionMsgProtocolManager::Get();
     return pkFusion && pkFusion->SendFusionExtension(aucRequest);
+}
+
+bool CAppClientItemServiceLinks::SendPetCombine(const std::uint8_t (&aucRequest)[6])
+{
+    CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get();
+    return pkUse && pkUse->SendPetCombine(aucRequest);
+}
+
+void CAppClientItemServiceLinks::SetInputLock(bool bLocked)
+{
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->SetInputLocked(bLocked);
 }

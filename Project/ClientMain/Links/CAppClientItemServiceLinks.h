@@ -1,9 +1,9 @@
 // CAppClientItemServiceLinks: the client's answers to what the NPC item service windows ask (CAppItemServiceHost):
 // game messages and texts from the string table, event sounds, the character status window's combat level, the
 // NPC portrait dialog's stage, the item-use family's service requests and the item fusion family's requests, the
-// chat's item notice, the quick slots, and the looks of players (their equipment appearance and the players'
-// equipment records). Also routes the server's answers and the inventory's hand-overs to the upgrade, seal,
-// reseal and item change windows. Installed with the inventory. Main thread only.
+// chat's item notice, the quick slots, the looks of players (their equipment appearance and the players' equipment
+// records) and the input controller's lock. Also routes the server's answers and the inventory's hand-overs to the
+// upgrade, seal, reseal, item change and pet combine windows. Installed with the inventory. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -44,4 +44,6 @@ public:
     bool SendFusionCreate(const std::uint8_t (&aucRequest)[12]) override;
     bool SendFusionDelete(const std::uint8_t (&aucRequest)[12]) override;
     bool SendFusionExtension(const std::uint8_t (&aucRequest)[8]) override;
+    bool SendPetCombine(const std::uint8_t (&aucRequest)[6]) override;
+    void SetInputLock(bool bLocked) override;
 };

@@ -6,6 +6,7 @@
 #include "CAppItemResealSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemUpgradeSystem.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppUnansweredServices.h"
 
 #include <cstring>
@@ -153,6 +154,8 @@ void CAppClientItemUseLinks::HandToService(int32_t iService, uint16_t usBagSlot)
         CAppFuseOptionSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppFuseOptionSystem::ANY_SLOT, true);
     else if (iService == CAppFusionExtensionSystem::SERVICE)
         CAppFusionExtensionSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppFusionExtensionSystem::ANY_SLOT, true);
+    else if (iService == CAppPetCombineSystem::SERVICE && CAppPetCombineSystem::GetInstancePointer())
+        CAppPetCombineSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppPetCombineSystem::ANY_SLOT);
     else
         ReportNotBuilt(CAppUnanswered::eServiceWindowHandOver);
 }

@@ -10,6 +10,7 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppPortraitData.h"
 #include "CAppPortraitServices.h"
 #include "CAppPortraitSystem.h"
@@ -161,6 +162,11 @@ public:
             const CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer();
             return pkFuse && pkFuse->IsOpen();
         }
+        if (eWindow == CAppPortraitWindow::ePetCombine)
+        {
+            const CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer();
+            return pkCombine && pkCombine->IsOpen();
+        }
         ReportNotBuilt(CAppUnanswered::ePortraitServiceWindows);
         return false;
     }
@@ -176,6 +182,12 @@ public:
         {
             if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer())
                 pkFuse->Close();
+            return;
+        }
+        if (eWindow == CAppPortraitWindow::ePetCombine)
+        {
+            if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+                pkCombine->Close();
             return;
         }
         ReportNotBuilt(CAppUnanswered::ePortraitServiceWindows);

@@ -22,6 +22,7 @@
 #include "CAppMarketShopInfo.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppScalarData.h"
 #include "CAppShopBasket.h"
 #include "CAppShopServices.h"
@@ -275,6 +276,8 @@ namespace
 {
 constexpr std::int32_t ITEM_CHANGE = 20, UPGRADE = 21, SEAL = 22, RESEAL = 23;
 constexpr std::int32_t FUSE_OPTION = 33, FUSION_EXTENSION = 34;
+// The pet combine window's drop target.
+constexpr std::int32_t PET_COMBINE = 35;
 
 // A slot number of a window (0xFFFF and above: none).
 bool IsSlot(std::int32_t iSlot)
@@ -325,9 +328,12 @@ void CAppClientTradeCommandLinks::PlaceInService(std::int32_t iKind, std::int32_
         if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
             pkExtension->PlaceFromBag(iBagSlot, IsSlot(iSlot) ? iSlot : CAppFusionExtensionSystem::ANY_SLOT, true);
         break;
-    default:
-        ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    case PET_COMBINE:
+        if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+            pkCombine->PlaceFromBag(usBag, usSlot);
         break;
+    default:
+        break; // no item service window has the kind
     }
 }
 
@@ -360,9 +366,12 @@ void CAppClientTradeCommandLinks::RemoveFromService(std::int32_t iKind, std::int
         if (CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstancePointer())
             pkExtension->RemoveSlot(IsSlot(iSlot) ? iSlot : -1);
         break;
-    default:
-        ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    case PET_COMBINE:
+        if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+            pkCombine->RemoveSlot(usSlot);
         break;
+    default:
+        break; // no item service window has the kind
     }
 }
 
@@ -660,6 +669,8 @@ void CAppClientTradeCommandLinks::StartItemChange(float fSeconds)
         pkChange->StartAnimation(fSeconds);
 }
 
+// The fuse option and fusion extension windows are not built: no window opens, none holds an item, so the
+// confirmations ask nothing.
 void CAppClientTradeCommandLinks::OpenFuseOption()
 {
     CAppFuseOptionSystem::GetInstance()->Open();
@@ -735,40 +746,44 @@ void CAppClientTradeCommandLinks::StartFusionExtension(float fSeconds)
 // the combination is told it is not ready.
 void CAppClientTradeCommandLinks::OpenPetCombine()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    CAppPetCombineSystem::GetInstance()->Open();
 }
 
 void CAppClientTradeCommandLinks::ClosePetCombine()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+        pkCombine->Close();
 }
 
-void CAppClientTradeCommandLinks::RemovePetCombineSlot(std::int32_t)
+void CAppClientTradeCommandLinks::RemovePetCombineSlot(std::int32_t iSlot)
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer();
+    if (pkCombine && IsSlot(iSlot))
+        pkCombine->RemoveSlot(static_cast<std::uint16_t>(iSlot));
 }
 
 bool CAppClientTradeCommandLinks::HasPetCombineItem()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
-    return false;
+    const CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer();
+    return pkCombine && pkCombine->GetPetItem();
 }
 
 double CAppClientTradeCommandLinks::GetPetCombineFee()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
-    return 0.0;
+    const CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer();
+    return pkCombine ? pkCombine->GetCost() : 0.0;
 }
 
 bool CAppClientTradeCommandLinks::IsPetCombineShown()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
-    return false;
+    const CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer();
+    return pkCombine && pkCombine->IsOpen();
 }
 
 void CAppClientTradeCommandLinks::StartPetCombine()
 {
-    ReportNotBuilt(CAppUnanswered::eFusionDropSlots);
+    if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+        pkCombine->Execute();
 }
 
 void CAppClientTradeCommandLinks::PerformSocialAction(std::int32_t iAction)

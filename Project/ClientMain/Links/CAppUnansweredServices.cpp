@@ -50,8 +50,8 @@ const CAppUnansweredService s_akServices[] = {
      "a right click on the party window's member entry opens that member's menu",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
     {"CAppItemUseServices::HandToService",
-     "a bag item used while a service window other than the item change, upgrade, seal, reseal, fuse option and "
-     "fusion extension is open goes into that window (shop sale, trade, personal shop, bank, pet combine)",
+     "a bag item used while a service window other than the item change, upgrade, seal, reseal, fuse option, "
+     "fusion extension and pet combine is open goes into that window (shop sale, trade, personal shop, bank)",
      "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
      "option, fusion extension, pet combine; Bank, personal shop list and buying, own personal shop"},
     {"QuestCommandTarget::GetTalkNPC",
@@ -77,8 +77,8 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPortraitServices::OpenNpcQuestList", "the quest system fills the NPC dialog's new and running quest lists",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPortraitServices::CloseServiceWindow",
-     "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market, guild war "
-     "and pet combine windows",
+     "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market and guild "
+     "war windows",
      "Bank, personal shop list and buying, own personal shop; NPC item services"},
     {"CAppToolAvatarServices::QueueCombatResult",
      "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
@@ -171,10 +171,6 @@ const CAppUnansweredService s_akServices[] = {
     {"TradeCommandTarget::GetCurrentBagSlot",
      "the inventory's current bag slot, whose item the free market's price dialog sells (none: nothing is offered)",
      "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
-    {"TradeCommandTarget::PlaceInService for the fusion windows",
-     "a bag item dropped into the pet combine window, and taken out again; the window opened and closed, its item "
-     "and fee, and the work started",
-     "Item service windows: fuse option, fusion extension, pet combine"},
     {"TradeCommandTarget::GetPickedBankItem",
      "the bank slot last picked, whose item's amount the bank's amount button writes into the amount dialog",
      "Bank window: the title, the empty-slot image, the page drop command and the amount dialogs"},

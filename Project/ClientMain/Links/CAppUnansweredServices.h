@@ -36,7 +36,7 @@ enum class CAppUnanswered : std::uint32_t
     eTutorialBarrage,
     // CAppPartyServices::PartyHitTestMember: the party window's member entries under the cursor.
     ePartyMemberHitTest,
-    // CAppItemUseServices::HandToService for services 0-3, 7 and 11: the windows that take a used bag item.
+    // CAppItemUseServices::HandToService for services 0-3 and 7: the windows that take a used bag item.
     eServiceWindowHandOver,
     // QuestCommandTarget::GetTalkNPC: the NPC portrait dialog's talking NPC the save-point request names.
     eCommandTalkNPC,
@@ -53,7 +53,8 @@ enum class CAppUnanswered : std::uint32_t
     ePortraitTalkMode,
     // CAppPortraitServices::OpenNpcQuestList: the quest system fills the NPC dialog's quest lists.
     ePortraitQuestLists,
-    // CAppPortraitServices::CloseServiceWindow: the NPC service windows other than the shop.
+    // CAppPortraitServices::CloseServiceWindow: the NPC service windows other than the shop, the fuse option and the
+    // pet combine.
     ePortraitServiceWindows,
     // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,
@@ -110,9 +111,6 @@ enum class CAppUnanswered : std::uint32_t
     eMarketWindows,
     // TradeCommandTarget::GetCurrentBagSlot: the inventory's current bag slot the free market sells from.
     eMarketBagSlot,
-    // TradeCommandTarget::PlaceInService and RemoveFromService for 35, and the pet combine commands' operations:
-    // the pet combine window.
-    eFusionDropSlots,
     // TradeCommandTarget::GetPickedBankItem: the bank slot last picked, whose amount the amount dialog takes.
     eBankPickedSlot,
     // CAppOptionsTarget::SetAvatarShadowReceiver: the avatar's shadow object's receiver flag.

@@ -26,6 +26,7 @@
 #include "CAppNetMessageBox.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppPartySystem.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppPetCommandBar.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
@@ -102,7 +103,7 @@ CAppLoginLogOutLoadingState::ResetEntry s_akResets[] = {
     {"CAppFuseOptionSystem", ResetIfCreated<CAppFuseOptionSystem, &CAppFuseOptionSystem::Reset>},
     {"CAppFusionExtensionSystem", ResetIfCreated<CAppFusionExtensionSystem, &CAppFusionExtensionSystem::Reset>},
     {"CAppGuildWarSystem", ResetIfCreated<CAppGuildWarSystem, &CAppGuildWarSystem::Reset>},
-    {"CAppPetCombineSystem", nullptr},
+    {"CAppPetCombineSystem", ResetIfCreated<CAppPetCombineSystem, &CAppPetCombineSystem::Reset>},
     {"CGWTerritoryData", ResetIfCreated<CGWTerritoryData, &CGWTerritoryData::Reset>},
 };
 

@@ -42,6 +42,7 @@
 #include "CAppPCTradeSystem.h"
 #include "CAppPartyLootRoll.h"
 #include "CAppPartyRequestDialog.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
 #include "CAppPickManager.h"
@@ -524,6 +525,9 @@ void CAppTownIdleState::UpdatePetSystem(float fAccumulateTime, float fDeltaTime)
 {
     if (CAppPetSystem* pkPet = CAppPetSystem::GetInstancePointer())
         pkPet->Update(fAccumulateTime, fDeltaTime);
+    // The pet system's step drives the pet combine window with the same two times.
+    if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+        pkCombine->Update(fAccumulateTime, fDeltaTime);
 }
 
 void CAppTownIdleState::UpdatePetCommandBar(float fAccumulateTime, float fDeltaTime)

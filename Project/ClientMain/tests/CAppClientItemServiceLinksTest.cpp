@@ -2,6 +2,8 @@
 // runs goes into its slot, the item family's removal of a consumed material empties that slot, and the item-use
 // family's refusals end the upgrade's and the seal's attempts; another player's full information waits on the
 // loader threads' low lane and is applied to its actor when that lane runs.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "AppGameAccessors.h"
@@ -9,6 +11,7 @@
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemServiceLinks.h"
 #include "CAppClientItemUseLinks.h"
+#include "CAppClientTradeCommandLinks.h"
 #include "CAppGlobalLock.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
@@ -18,6 +21,8 @@
 #include "CAppItemUpgradeSystem.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPetCombineSystem.h"
+#include "CAppPetRecord.h"
 #include "CAppUserActor.h"
 #include "ItemTableTree.h"
 #include "NetPayloadBuilder.h"
@@ -40,6 +45,7 @@ protected:
     {
         CAppItemUpgradeSystem::DestroyInstance();
         CAppItemSealSystem::DestroyInstance();
+        CAppPetCombineSystem::DestroyInstance();
         CAppClientItemServiceLinks::Uninstall();
         CAppClientItemUseLinks::Uninstall();
         CAppClientItemNetLinks::Uninstall();
@@ -93,6 +99,44 @@ TEST_F(ClientItemServiceLinksTest, UsedBagItemsAndServerAnswersReachTheServiceWi
     EXPECT_FALSE(pkSeal->IsBusy());
     // A short upgrade result is refused.
     EXPECT_FALSE(Dispatch(15, 14, nettest::PayloadBuilder().U32(0).U32(100).Get()));
+}
+
+TEST_F(ClientItemServiceLinksTest, ThePetCombineWindowTakesUsedPetsDropsAndTheItemUseFamilysAnswers)
+{
+    CAppItemBase* pkPet = Add(60, item_tbl_pet, 4);
+    ASSERT_NE(pkPet, nullptr);
+    std::uint8_t aucRecord[CAppItemBase::PET_RECORD_SIZE] = {};
+    aucRecord[CAppPetRecord::LEVEL] = 5;
+    const std::int32_t iCombat = 2, iGrade = 1;
+    std::memcpy(aucRecord + CAppPetRecord::FORM, &iCombat, 4);
+    std::memcpy(aucRecord + CAppPetRecord::GRADE, &iGrade, 4);
+    pkPet->SetPetRecord(aucRecord);
+    CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstance();
+    m_pkInven->SetServiceFlag(CAppPetCombineSystem::SERVICE, 1);
+    EXPECT_TRUE(m_pkInven->ActivateBagItem(4));
+    EXPECT_EQ(pkCombine->GetSlotSerial(CAppPetCombineSystem::PET_SLOT), 60) << "the used pet went into the window";
+
+    // The drop target's commands: out of its slot and in again; the confirmation's item and fee.
+    CAppClientTradeCommandLinks kTrade;
+    kTrade.RemoveFromService(35, CAppPetCombineSystem::PET_SLOT);
+    EXPECT_EQ(pkCombine->GetSlotSerial(CAppPetCombineSystem::PET_SLOT), CAppPetCombineSystem::NO_SERIAL);
+    EXPECT_FALSE(kTrade.HasPetCombineItem());
+    kTrade.PlaceInService(35, 4, CAppPetCombineSystem::PET_SLOT);
+    EXPECT_TRUE(kTrade.HasPetCombineItem());
+    EXPECT_EQ(kTrade.GetPetCombineFee(), 7000.0);
+    EXPECT_FALSE(kTrade.IsPetCombineShown());
+
+    // The server's result reaches the pet (no attempt runs, so nothing plays); a short one is refused.
+    nettest::PayloadBuilder kResult;
+    kResult.U32(0).U16(60).U32(0).U32(2).U32(10).U32(20).U32(30).U32(0).U32(1).U32(2).U32(2);
+    ASSERT_TRUE(Dispatch(15, 43, kResult.Get()));
+    const CAppPetCombinePet kStored = CAppPetCombinePet::Read(pkPet->GetPetRecord());
+    EXPECT_EQ(kStored.m_iGrade, 2);
+    EXPECT_EQ(kStored.m_aiTraits[2], 30);
+    EXPECT_EQ(kStored.m_aiTraitGrades[1], 1);
+    EXPECT_EQ(pkCombine->GetCombineState(), CAppPetCombineSystem::eIdle);
+    EXPECT_FALSE(Dispatch(15, 43, nettest::PayloadBuilder().U32(0).U16(60).Get()));
+    EXPECT_FALSE(Dispatch(15, 42, nettest::PayloadBuilder().U16(1).Get()));
 }
 
 TEST_F(ClientItemServiceLinksTest, AnotherPlayersFullInformationWaitsForTheLoaderLane)

@@ -15,6 +15,7 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutputAbsent.h"
 #include "CAppNPCShopSystem.h"
+#include "CAppPetCombineSystem.h"
 #include "CAppShopBasket.h"
 #include "CAppStringTable.h"
 #include "CGWTerritoryData.h"
@@ -67,6 +68,8 @@ protected:
     }
     void TearDown() override
     {
+        // The pet combine command makes its window.
+        CAppPetCombineSystem::DestroyInstance();
         CAppGameMessageDispatcher::GetInstance()->SetOutput(nullptr);
         TradeCommandTarget::Set(nullptr);
         CAppCommandManager::DestroyInstance();

@@ -1,9 +1,9 @@
 // CAppItemServiceHost: what the NPC item service windows (upgrade, seal, reseal, item change, fuse option, fusion
 // extension, pet combine) ask of the rest of the client: game messages by string-table key, texts, event sounds,
 // the character's combat level, the NPC portrait dialog's stage, the service requests of the item-use and item
-// fusion families, the chat's item notice, the quick slots and the equipment looks of players. Every operation
-// is pure: the client answers it with its item service link (Links/); tests install a recording fake. Not
-// owned; main thread only.
+// fusion families, the chat's item notice, the quick slots, the equipment looks of players and the input
+// controller's lock. Every operation is pure: the client answers it with its item service link (Links/); tests
+// install a recording fake. Not owned; main thread only.
 #pragma once
 
 #include <cstdint>
@@ -68,4 +68,8 @@ public:
     virtual bool SendFusionCreate(const std::uint8_t (&aucRequest)[12]) = 0;
     virtual bool SendFusionDelete(const std::uint8_t (&aucRequest)[12]) = 0;
     virtual bool SendFusionExtension(const std::uint8_t (&aucRequest)[8]) = 0;
+    // Subtype 41 with the 6-byte pet combine request; false when nothing was sent.
+    virtual bool SendPetCombine(const std::uint8_t (&aucRequest)[6]) = 0;
+    // The input controller's lock: while it is set the player's input does nothing.
+    virtual void SetInputLock(bool bLocked) = 0;
 };

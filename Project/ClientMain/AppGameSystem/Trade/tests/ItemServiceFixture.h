@@ -95,6 +95,12 @@ public:
         m_kLog.push_back("remove part " + std::to_string(uiObjectID) + " " + std::to_string(usItemWord) + " " +
                          std::to_string(iPosition));
     }
+    bool SendPetCombine(const std::uint8_t (&aucRequest)[6]) override
+    {
+        m_kSent.emplace_back(aucRequest, aucRequest + 6);
+        return m_bSendSucceeds;
+    }
+    void SetInputLock(bool bLocked) override { m_bInputLocked = bLocked; }
 
     bool SendFusionCreate(const std::uint8_t (&aucRequest)[12]) override
     {
@@ -128,6 +134,8 @@ public:
     std::vector<std::string> m_kLog;
     std::vector<std::string> m_kSounds;
     std::vector<std::vector<std::uint8_t>> m_kSent;
+    bool m_bSendSucceeds = true;
+    bool m_bInputLocked = false;
 };
 
 class ItemServiceTest : public UITest
