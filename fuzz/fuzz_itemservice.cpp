@@ -217,7 +217,7 @@ struct ServiceHarness
                                    CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eUpgrade)->m_pcForm,
                                    CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eSeal)->m_pcForm,
                                    CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eFuseOption)->m_pcForm,
-                                   CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eFusionExtension)->m_pcForm})
+                                   CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::eFusionExtension)->m_pcForm,
                                    CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::ePetCombine)->m_pcForm})
         {
             NiRefPtr<UIForm> spForm = new UIForm;
@@ -429,12 +429,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstance();
     pkReseal->Update(9.0f, 1.0f);
     pkReseal->Close();
-    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || pkReseal->IsBusy() || pkFuse->IsBusy() || pkExtension->IsBusy() ||
     pkCombine->Close();
     if (pkCombine->IsBusy() || s_pkServiceHarness->m_kHost.m_bInputLocked ||
         CAppInventorySystem::GetInstance()->IsItemInUse(106))
         std::abort();
-    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || pkReseal->IsBusy() ||
+    if (pkUpgrade->IsBusy() || pkSeal->IsBusy() || pkReseal->IsBusy() || pkFuse->IsBusy() || pkExtension->IsBusy() ||
         CAppInventorySystem::GetInstance()->IsItemInUse(100))
         std::abort();
     g_stServiceSink = g_stServiceSink + stSum + s_pkServiceHarness->m_kHost.m_stSum;

@@ -105,7 +105,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, SetShipBattleMode",
         "TradeCommandTarget::OpenMyShopWindow and the market windows",
         "TradeCommandTarget::GetCurrentBagSlot",
-        "TradeCommandTarget::PlaceInService for the fusion windows",
         "TradeCommandTarget::GetPickedBankItem",
         "CAppOptionsTarget::SetAvatarShadowReceiver",
         "CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
