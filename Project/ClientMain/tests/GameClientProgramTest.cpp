@@ -1601,14 +1601,22 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
     {
         EXPECT_GT(Count(kWorn.uiLeft, kWorn.uiLeft + 100, 300, 400, kWorn.pfnTunic), 300) << kWorn.pcWho << "'s tunic";
         for (const Hue pfnOther : {pfnRed, pfnGreen, pfnBlue})
+        {
             if (pfnOther != kWorn.pfnTunic)
+            {
                 EXPECT_LT(Count(kWorn.uiLeft, kWorn.uiLeft + 100, 300, 400, pfnOther), 20) << kWorn.pcWho;
+            }
+        }
         EXPECT_GT(Count(kWorn.uiLeft, kWorn.uiLeft + 120, 250, 400, pfnBlade), 60) << kWorn.pcWho << "'s sword";
         const int iShield = Count(kWorn.uiLeft - 20, kWorn.uiLeft + 100, 300, 400, pfnShield);
         if (kWorn.bShield)
+        {
             EXPECT_GT(iShield, 150) << kWorn.pcWho << "'s shield";
+        }
         else
+        {
             EXPECT_EQ(iShield, 0) << kWorn.pcWho;
+        }
     }
     // The slot pads lie whole on the floor, none flickering into it: the tops of the empty second and fourth slots'
     // pads and the front strip of the third's are all of the pad's colour.
