@@ -4,9 +4,11 @@
 //                   the actor animation set (the demo figure with its attach dummies, clips named after the
 //                   actions they play and their "TextKeyEvent.xml"), six times the figure's size and drawn two-sided,
 //                   as the model of every character resource record of the player, monster, merchant, pet, guard and
-//                   citizen tables (Actor/<folder>/<model>/), and the item folder (Item/: body parts of every model
-//                   code, an equipment and a ground model for every item resource record of the wearable kinds,
-//                   "ground/g_default.nif" and "ground/g_money.nif"), and the party picture of every player character
+//                   citizen tables (Actor/<folder>/<model>/), with the part nodes that carry worn equipment at its
+//                   hands and body, and the item folder (Item/: body parts of every model code, an equipment and a
+//                   ground model for every item resource record of the wearable kinds, coloured tunics, swords and
+//                   shields for the upper-body, knife and shield records, "ground/g_default.nif" and
+//                   "ground/g_money.nif"), and the party picture of every player character
 //                   resource record, "partyface.png" in the folder named after the record below the player characters'
 //                   folder (Actor/<folder>/<name>/: a 44 x 44 head and shoulders over a backdrop of the record's own
 //                   colour, PartyFaceBackdrop). Each written folder is listed on stdout.
@@ -30,6 +32,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
+#include "DemoEquipModels.h"
 #include "ItemModelFixtures.h"
 #include "NiAnimationLibrary.h"
 #include "NiEngineStartup.h"
@@ -132,7 +135,9 @@ bool WriteInstallation(const std::string& kData)
         {
             if (!ActorModelFixtures::Resource(iType, i))
                 continue;
-            bOk = ActorModelFixtures::WriteActorAnimationSet(iType, i, DEMO_FIGURE_SCALE, true) && bOk;
+            bOk = ActorModelFixtures::WriteActorAnimationSet(iType, i, DEMO_FIGURE_SCALE, true,
+                                                             DemoEquipModels::FigureAttachPoints()) &&
+                  bOk;
         }
         if (iCount > 0)
             std::printf("%s\n", ItemModelFixtures::Native(g_pkAppPathManager->GetResourcePath(iType)).c_str());
@@ -141,7 +146,7 @@ bool WriteInstallation(const std::string& kData)
         bOk = WritePartyFaces();
     if (bOk)
     {
-        bOk = ItemModelFixtures::WriteItemFolder();
+        bOk = ItemModelFixtures::WriteItemFolder() && DemoEquipModels::WriteEquipModels();
         std::printf("%s\n", ItemModelFixtures::Native(g_pkAppPathManager->m_szItemPath).c_str());
     }
     DestroyDataTableSingletons();

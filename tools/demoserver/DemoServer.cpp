@@ -158,8 +158,19 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
     std::fflush(stdout);
 }
 
+std::vector<DemoWornItem> DemoOutfit(std::uint8_t ucSlot)
+{
+    constexpr std::uint8_t UPPER_KIND = 1, KNIFE_KIND = 4, SHIELD_KIND = 7;
+    const auto usRecord = static_cast<std::uint16_t>(ucSlot / 2);
+    std::vector<DemoWornItem> kWorn = {{1, UPPER_KIND, usRecord}, {4, KNIFE_KIND, usRecord}};
+    if (ucSlot == 2)
+        kWorn.push_back({5, SHIELD_KIND, 0});
+    return kWorn;
+}
+
 nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID,
-                                   std::uint8_t ucLandLevel, const std::string& kMapCode)
+                                   std::uint8_t ucLandLevel, const std::string& kMapCode,
+                                   const std::vector<DemoWornItem>& kWorn)
 {
     nettest::PayloadBuilder kRecord;
     kRecord.U8(ucSlot).Name(kName.c_str()).U32(uiID);
@@ -170,9 +181,19 @@ nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName
     for (char c : kMapCode)
         kAreaCode += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     kRecord.Text(kAreaCode.c_str(), 13);
-    // Eighteen empty equipment entries (slot 255), appearance value C, the unread tail and the alignment.
-    for (int i = 0; i < 18; ++i)
-        kRecord.U8(255).Fill(11);
+    // Eighteen equipment entries, one per part slot: the item kind (255 for none), a pad byte, the item's record
+    // and value and six unread bytes; then appearance value C, the unread tail and the alignment.
+    for (std::uint8_t i = 0; i < 18; ++i)
+    {
+        const DemoWornItem* pkWorn = nullptr;
+        for (const DemoWornItem& kItem : kWorn)
+            if (kItem.m_ucPartSlot == i)
+                pkWorn = &kItem;
+        if (pkWorn)
+            kRecord.U8(pkWorn->m_ucKind).U8(0).U16(pkWorn->m_usRecord).U16(0).Fill(6);
+        else
+            kRecord.U8(255).Fill(11);
+    }
     return kRecord.U32(4).Fill(24).U32(0).Get();
 }
 
@@ -204,8 +225,9 @@ void AddDemoAccounts(DemoServer& kServer)
             // The demo account's third character has the level the level trial asks for.
             if (kSeed.m_uiAuthority == 0 && ucSlot == 4)
                 kCharacter.m_ucLandLevel = 15;
-            kCharacter.m_kRecord = DemoCharacterRecord(ucSlot, kCharacter.m_kName, kCharacter.m_uiID,
-                                                       kCharacter.m_ucLandLevel, pkAccount->m_kMapCode);
+            kCharacter.m_kRecord =
+                DemoCharacterRecord(ucSlot, kCharacter.m_kName, kCharacter.m_uiID, kCharacter.m_ucLandLevel,
+                                    pkAccount->m_kMapCode, DemoOutfit(ucSlot));
         }
         pkAccount->m_uiLastUsedID = pkAccount->m_akSlots[0].m_uiID;
     }

@@ -39,6 +39,15 @@ struct DemoHandler
 };
 
 // One character of an account: its slot and its 339-byte record.
+// An item a character wears, as its summary lists it: the part slot (1 the upper body, 4 the main hand, 5 the off
+// hand, ...), the item kind and the item's record in its tables.
+struct DemoWornItem
+{
+    std::uint8_t m_ucPartSlot;
+    std::uint8_t m_ucKind;
+    std::uint16_t m_usRecord;
+};
+
 struct DemoCharacter
 {
     std::uint32_t m_uiID = 0;
@@ -136,12 +145,18 @@ private:
 };
 
 // The demo accounts "demo" (authority 0) and "gm" (authority 4), each with three characters in slots 0, 2 and 4;
-// the "demo" account's character in slot 4 is of land level 15 (the level trial's), the others of level 1.
+// the "demo" account's character in slot 4 is of land level 15 (the level trial's), the others of level 1. Each
+// wears the tunic and the sword of its slot's outfit (DemoOutfit), the one in slot 2 also a shield.
 void AddDemoAccounts(DemoServer& kServer);
+// What the seeded character of the slot wears: the upper-body record and the knife record slot / 2 (a tunic and a
+// sword of the generated models), and in slot 2 shield record 0.
+std::vector<DemoWornItem> DemoOutfit(std::uint8_t ucSlot);
 // A character record for the slot: its summary carries the land level (sea level 1), the demo class, the area
-// code of the map it is saved on ("A_" and the map code in capitals) and no equipment.
+// code of the map it is saved on ("A_" and the map code in capitals) and the worn items in their part slots (the
+// others empty).
 nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName, std::uint32_t uiID,
-                                   std::uint8_t ucLandLevel, const std::string& kMapCode);
+                                   std::uint8_t ucLandLevel, const std::string& kMapCode,
+                                   const std::vector<DemoWornItem>& kWorn = {});
 
 // The selected character of an entered world slot, or null (then nothing is answered).
 const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest);

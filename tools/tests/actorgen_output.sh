@@ -1,8 +1,8 @@
 #!/bin/sh
 # actorgen's output read back by sceneinfo: the fuzz seeds it writes match the committed ones, and in an
 # installation laid out from the skeleton tables every player model's animation set lists the clips named after
-# their actions with their text keys, its model the attach dummies, and the player records' party pictures are
-# 44 x 44 PNG files.
+# their actions with their text keys, its model the attach dummies and the part nodes of worn equipment, the item
+# folder the coloured equipment models, and the player records' party pictures are 44 x 44 PNG files.
 set -eu
 actorgen="$1"
 tabletool="$2"
@@ -29,6 +29,17 @@ done
 model=$("$sceneinfo" "$(dirname "$kf")/Figure.nif")
 for dummy in head camera damage buff center; do
     echo "$model" | grep -q "\"$dummy\"" || { echo "the model has no $dummy dummy"; exit 1; }
+done
+# The part nodes worn equipment goes to, and the generated swords, shields and tunics with their shapes (the
+# skeleton's four records of each kind; a tunic for each of the ten model codes).
+for part in R_hand L_hand shield upper lower robe; do
+    echo "$model" | grep -q "\"$part\"" || { echo "the model has no $part part node"; exit 1; }
+done
+item=$(find "$dir/Data/Actor" -type d -name Item | head -n 1)
+shapes=$(for file in "$item"/item_not/*.nif "$item"/item_h??/*.nif; do "$sceneinfo" "$file"; done)
+for shape in blade:4 board:4 tunic:40; do
+    count=$(echo "$shapes" | grep -c "^  #[0-9]* NiTriShape \"${shape%%:*}\"")
+    [ "$count" = "${shape#*:}" ] || { echo "$count item models hold a ${shape%%:*}, not ${shape#*:}"; exit 1; }
 done
 [ -f "$(dirname "$kf")/TextKeyEvent.xml" ] || { echo "no TextKeyEvent.xml beside the model"; exit 1; }
 faces=$(find "$dir/Data/Actor/User" -name partyface.png)

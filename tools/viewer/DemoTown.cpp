@@ -549,7 +549,10 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
         std::snprintf(acName, sizeof acName, "cha_sub%02d", i + 1);
         const NiVector3 kAt((i - 2) * 220.0f - 150.0f, 300.0f + std::abs(i - 2) * 60.0f, 0.0f);
         MakePoint(pkPoints, acName, kAt);
-        pkObjects->AddChildNode(MakeBox(kAt - NiVector3(0.0f, 0.0f, 20.0f), 70.0f, 20.0f, BARRACK_SLOT_COLOR));
+        // The pad's top stands a little above the floor: at the floor's height the two would fight for the same
+        // depth and the pad would flicker.
+        pkObjects->AddChildNode(
+            MakeBox(kAt - NiVector3(0.0f, 0.0f, 20.0f - BARRACK_PAD_RISE), 70.0f, 20.0f, BARRACK_SLOT_COLOR));
         std::snprintf(acName, sizeof acName, "cha_create%02d", i + 1);
         const NiVector3 kCreate((i - 2) * 400.0f + 60.0f, 1500.0f, 0.0f);
         MakePoint(pkPoints, acName, kCreate);

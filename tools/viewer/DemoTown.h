@@ -88,6 +88,8 @@ const NiVector3 BARRACK_CAMERA(0.0f, -900.0f, 300.0f);
 const NiVector3 BARRACK_LOOK_AT(0.0f, 0.0f, 100.0f);
 const NiColor LOGIN_SHIP_COLOR(0.55f, 0.3f, 0.15f);
 const NiColor BARRACK_SLOT_COLOR(0.7f, 0.6f, 0.3f);
+// How far the slot pads' tops stand above the barracks floor.
+constexpr float BARRACK_PAD_RISE = 2.0f;
 const NiColor BARRACK_FLOOR_COLOR(0.35f, 0.25f, 0.2f);
 
 // The demo's characters on the town's streets (on the ground mesh "town"): another player, and the local avatar

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -1560,9 +1561,80 @@ TEST(GameClientProgramTest, TheLoginScreensShowTheServersDataInTheirWindows)
             }
         return iFigure;
     };
-    EXPECT_GT(Figure(kBarracks, 230, 330, 300, 400), 300) << "the first slot's character";
-    EXPECT_GT(Figure(kBarracks, 380, 480, 300, 400), 300) << "the third slot's character";
-    EXPECT_GT(Figure(kBarracks, 610, 710, 300, 400), 300) << "the fifth slot's character";
+    // Their tunics cover the chest: the head, hips and arms stay (a side-on figure shows fewer than ten).
+    EXPECT_GT(Figure(kBarracks, 230, 330, 300, 400), 150) << "the first slot's character";
+    EXPECT_GT(Figure(kBarracks, 380, 480, 300, 400), 150) << "the third slot's character";
+    EXPECT_GT(Figure(kBarracks, 610, 710, 300, 400), 150) << "the fifth slot's character";
+    // Each wears what the server's list gives it, drawn from the generated models at the figure's body and hands:
+    // the tunic of its record's colour (red, green, blue) on its chest and a light blue sword blade rising from its
+    // hand; only the third slot's character holds a yellow shield.
+    const auto Count = [&](std::uint32_t uiLeft, std::uint32_t uiRight, std::uint32_t uiTop, std::uint32_t uiBottom,
+                           bool (*pfnIs)(int, int, int))
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = uiTop; uiY < uiBottom; ++uiY)
+            for (std::uint32_t uiX = uiLeft; uiX < uiRight; ++uiX)
+            {
+                const uint8_t* pucPixel = kBarracks.kRgb.data() + (size_t(uiY) * kBarracks.uiWidth + uiX) * 3;
+                iCount += pfnIs(pucPixel[0], pucPixel[1], pucPixel[2]) ? 1 : 0;
+            }
+        return iCount;
+    };
+    using Hue = bool (*)(int, int, int);
+    const Hue pfnRed = [](int iR, int iG, int iB) { return iR > 150 && iG < 80 && iB < 80; };
+    const Hue pfnGreen = [](int iR, int iG, int iB) { return iG > 100 && iR < 80 && iB < 100; };
+    const Hue pfnBlue = [](int iR, int iG, int iB) { return iB > 150 && iR < 90 && iG < 110; };
+    const Hue pfnBlade = [](int iR, int iG, int iB) { return iB > 220 && iG > 195 && iR < 170; }; // not the sky
+    const Hue pfnShield = [](int iR, int iG, int iB) { return iR > 215 && iG > 150 && iB < 60; }; // not the pads
+    const struct
+    {
+        const char* pcWho;
+        std::uint32_t uiLeft;
+        Hue pfnTunic;
+        bool bShield;
+    } akWorn[] = {{"the first slot's character", 230, pfnRed, false},
+                  {"the third slot's character", 380, pfnGreen, true},
+                  {"the fifth slot's character", 610, pfnBlue, false}};
+    for (const auto& kWorn : akWorn)
+    {
+        EXPECT_GT(Count(kWorn.uiLeft, kWorn.uiLeft + 100, 300, 400, kWorn.pfnTunic), 300) << kWorn.pcWho << "'s tunic";
+        for (const Hue pfnOther : {pfnRed, pfnGreen, pfnBlue})
+        {
+            if (pfnOther != kWorn.pfnTunic)
+            {
+                EXPECT_LT(Count(kWorn.uiLeft, kWorn.uiLeft + 100, 300, 400, pfnOther), 20) << kWorn.pcWho;
+            }
+        }
+        EXPECT_GT(Count(kWorn.uiLeft, kWorn.uiLeft + 120, 250, 400, pfnBlade), 60) << kWorn.pcWho << "'s sword";
+        const int iShield = Count(kWorn.uiLeft - 20, kWorn.uiLeft + 100, 300, 400, pfnShield);
+        if (kWorn.bShield)
+        {
+            EXPECT_GT(iShield, 150) << kWorn.pcWho << "'s shield";
+        }
+        else
+        {
+            EXPECT_EQ(iShield, 0) << kWorn.pcWho;
+        }
+    }
+    // The slot pads lie whole on the floor, none flickering into it: the tops of the empty second and fourth slots'
+    // pads and the front strip of the third's are all of the pad's colour.
+    constexpr std::uint32_t PAD = 0xB2994C;
+    for (const auto& [uiLeft, uiTop, uiRight, uiBottom] :
+         {std::array<std::uint32_t, 4>{292, 388, 358, 395}, {404, 393, 470, 397}, {518, 388, 582, 395}})
+    {
+        int iPad = 0;
+        for (std::uint32_t uiY = uiTop; uiY < uiBottom; ++uiY)
+            for (std::uint32_t uiX = uiLeft; uiX < uiRight; ++uiX)
+            {
+                const uint8_t* pucPixel = kBarracks.kRgb.data() + (size_t(uiY) * kBarracks.uiWidth + uiX) * 3;
+                iPad += std::abs(pucPixel[0] - int(PAD >> 16)) <= 20 &&
+                                std::abs(pucPixel[1] - int((PAD >> 8) & 0xFF)) <= 20 &&
+                                std::abs(pucPixel[2] - int(PAD & 0xFF)) <= 20
+                            ? 1
+                            : 0;
+            }
+        EXPECT_GE(iPad * 100, int((uiRight - uiLeft) * (uiBottom - uiTop)) * 98) << "the pad at " << uiLeft;
+    }
     // "create": the explorer's preview on its creation point, facing the class camera, right of the window.
     EXPECT_GT(Figure(kShots["create"], 430, 600, 300, 470), 1500) << "the creation preview";
 }

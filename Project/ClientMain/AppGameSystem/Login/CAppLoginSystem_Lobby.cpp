@@ -293,6 +293,9 @@ void CAppLoginSystem::PlaceBarrackCharacters()
         pkActor->SetBody(pkRecord->m_uiSex, pkRecord->m_uiClass, pkRecord->m_uiAppearanceC);
         pkActor->SetName(pkRecord->GetName().c_str());
         pkActor->SetAppearance(pkRecord->m_uiAppearanceA, pkRecord->m_uiAppearanceB);
+        // The pooled body was built with weapon set 0, which names no main-hand slot, so a weapon would be stored
+        // but never shown: the selection shows the first set (main hand slot 4, off hand 5).
+        pkActor->SelectWeaponSet(4);
         // Entry i is part slot i; its first byte is the item kind (255 for none).
         for (std::size_t st = 0; st < CAppLobbyCharacter::EQUIP_COUNT; ++st)
         {

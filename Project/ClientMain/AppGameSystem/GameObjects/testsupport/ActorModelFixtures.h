@@ -246,11 +246,21 @@ inline std::string ActorActionEventTable()
     return EventTableXml(ActorActionClips(), "hand_attack_00", "impact01");
 }
 
+// A node added to the figure: its name, the bone it hangs under (null: the figure's root) and its place in that
+// bone's frame.
+struct ActorAttachPoint
+{
+    const char* m_pcName;
+    const char* m_pcBone;
+    NiVector3 m_kPlace;
+};
+
 // The actor animation set in the record's model folder: "Figure.nif" with the dummies, "Actions.kf" with the
 // clips, "<model>.kfm" naming both and "TextKeyEvent.xml". The figure's root takes the scale (the installation's
 // figures stand about as tall as a person of the game's world); a two-sided figure draws both faces of its flat
-// body, so it shows from behind too.
-inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord, float fScale = 1.0f, bool bTwoSided = false)
+// body, so it shows from behind too. The attach points are added where they say (a missing bone: the root).
+inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord, float fScale = 1.0f, bool bTwoSided = false,
+                                   const std::vector<ActorAttachPoint>& kAttachPoints = {})
 {
     std::string kFolder, kModel;
     if (!MakeModelFolder(iType, iRecord, kFolder, kModel))
@@ -270,6 +280,15 @@ inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord, float fScale 
         pkDummy->SetName(ActorDummyNames()[i]);
         pkDummy->SetTranslate(ActorDummyPlaces()[i]);
         spRoot->AddChildNode(pkDummy);
+    }
+    for (const ActorAttachPoint& kPoint : kAttachPoints)
+    {
+        NiNode* pkPoint = new NiNode(0);
+        pkPoint->SetName(kPoint.m_pcName);
+        pkPoint->SetTranslate(kPoint.m_kPlace);
+        NiNode* pkBone =
+            kPoint.m_pcBone ? NiCastTo<NiNode>(spRoot->FindObjectNamed(NiInternedString(kPoint.m_pcBone))) : nullptr;
+        (pkBone ? pkBone : spRoot.Get())->AddChildNode(pkPoint);
     }
     std::vector<NiRefPtr<NiControllerSequence>> kClips;
     std::vector<NiObject*> kTops;
