@@ -171,8 +171,8 @@ const CAppUnansweredService s_akServices[] = {
      "RemoveInventoryShipSlot",
      "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",
      "no open issue builds the crew window and the inventory's ship slots"},
-    {"CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, SetShipBattleMode",
-     "the ship family's sea effects (repair, crash, shake) and another player ship's battle mode",
+    {"CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake",
+     "the ship family's sea effects (repair, crash, shake)",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
     {"TradeCommandTarget::OpenMyShopWindow and the market windows",

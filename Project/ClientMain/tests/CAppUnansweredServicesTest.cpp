@@ -106,7 +106,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppShipGameServices::ShowNpcText, SetNpcText",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
         "RemoveInventoryShipSlot",
-        "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, SetShipBattleMode",
+        "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake",
         "TradeCommandTarget::OpenMyShopWindow and the market windows",
         "TradeCommandTarget::GetCurrentBagSlot",
         "TradeCommandTarget::PlaceInService for the fusion windows",
