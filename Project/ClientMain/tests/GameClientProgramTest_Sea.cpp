@@ -16,6 +16,7 @@
 #include <setjmp.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The platform layer defines INT32 itself.
@@ -292,4 +293,20 @@ TEST(GameClientSeaProgramTest, TheAvatarShipsRightBroadsideHitsTheMonsterShip)
     ASSERT_EQ(kHP.size(), 2u) << kRun.kOut;
     EXPECT_EQ(kHP[0], "300 of 300 dead 0");
     EXPECT_EQ(kHP[1], "200 of 300 dead 0");
+
+    // "cannons": the battle mode shows its ranges on the water, lighter than the sea: the two broadside sectors
+    // beside the ship and the bow sector ahead of it.
+    uint32_t uiWidth = 0;
+    uint32_t uiHeight = 0;
+    std::vector<uint8_t> kRgb;
+    ASSERT_TRUE(ReadShot(kRun.kOut, "cannons", uiWidth, uiHeight, kRgb)) << kRun.kOut;
+    ASSERT_EQ(uiWidth, 1024u);
+    const auto IsRange = [&](uint32_t uiX, uint32_t uiY)
+    {
+        const uint8_t* pucPixel = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
+        return pucPixel[0] > 60 && pucPixel[0] < 110 && pucPixel[2] > 150;
+    };
+    for (const auto& [uiX, uiY] : {std::pair{800u, 450u}, std::pair{150u, 450u}, std::pair{512u, 330u}})
+        EXPECT_TRUE(IsRange(uiX, uiY)) << uiX << " " << uiY;
+    EXPECT_FALSE(IsRange(800, 600));
 }
