@@ -51,9 +51,6 @@ const CAppUnansweredService s_akServices[] = {
      "ships show a special weapon's or multi-hit skill's fire and hits without them)",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
-    {"CAppShipTutorialServices::RunTutorialBarrage", "the sea tutorial fires its own barrage from a side",
-     "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
-     "tutorial, the ranking window"},
     {"CAppPartyServices::PartyHitTestMember",
      "a right click on the party window's member entry opens that member's menu",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},

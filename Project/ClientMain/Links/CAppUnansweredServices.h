@@ -38,8 +38,6 @@ enum class CAppUnanswered : std::uint32_t
     eChatObjectSpeech,
     // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
     eShipSkills,
-    // CAppShipTutorialServices::RunTutorialBarrage: the sea tutorial's own barrage.
-    eTutorialBarrage,
     // CAppPartyServices::PartyHitTestMember: the party window's member entries under the cursor.
     ePartyMemberHitTest,
     // CAppPCTradeServices::CloseFusionWindows: the fuse option and fusion extension windows a trade closes.
