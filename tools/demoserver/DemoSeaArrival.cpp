@@ -1,11 +1,11 @@
-// The demo sea's arrival (families 14, 5 and 18): the fleet arrives (its ship sails again from a port), the
-// character's ship is placed at the sea's centre, then the sea's wind blows from the south-west. A merchant's ship is made
-// ahead of it (5, 10) and sails across the bow to its mooring (5, 81). The course goes out once a second while the
-// character is at sea: the ship is made on the client's loader thread, so a course that arrives before it exists
-// is dropped, and a course repeated after the ship has arrived only keeps its final heading. A monster's ship
-// (5, 10) lies off the starting point; a while after the arrival it fires one broadside at the character's ship
-// (6, 13), its shots hit (6, 24) and the ship's durability falls (14, 154). The character gets a stack of shells in
-// its bag (7, 80) and links it to the guns (16, 3), so its own cannons can answer.
+// The demo sea's arrival (families 14, 5 and 18): the fleet arrives (its ship sails again from a port), the character's
+// ship is placed at the sea's centre, then the sea's wind blows from the south-west. A merchant's ship is made ahead of
+// it (5, 10) and sails across the bow to its mooring (5, 81). The course goes out once a second while the character is
+// at sea: the ship is made on the client's loader thread, so a course that arrives before it exists is dropped, and a
+// course repeated after the ship has arrived only keeps its final heading. A monster's ship (5, 10) lies off the
+// starting point; a while after the arrival it fires one broadside at the character's ship (6, 13), its shots hit
+// (6, 24) and the ship's durability falls (14, 154). The character gets a stack of shells in its bag (7, 80) and links it
+// to the guns (16, 3), so its own cannons can answer.
 #include <bit>
 #include <chrono>
 #include <cstdio>

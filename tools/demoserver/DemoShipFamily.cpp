@@ -1,9 +1,9 @@
-// The ship family (14): the demo fleet is one ship with a hull in slot 0 and guns in slot 7, pushed when the character enters the
-// world. Going from land to the port (20) is allowed at once (21, then the port entry 100 with its go flag); a
-// ship selection (30) answers 31 for the slot asked; sailing (40) succeeds and the map-out answer (5, 150) sends the
-// ship to the demo sea; going ashore (50) and repairs (80, 82) succeed, repairs with the "gauge full" result since
-// the demo ship is never damaged. Sailing back from the sea to a port
-// (60) is allowed at once (the port entry 100 with its go flag).
+// The ship family (14): the demo fleet is one ship with a hull in slot 0 and guns in slot 7, pushed when the character
+// enters the world. Going from land to the port (20) is allowed at once (21, then the port entry 100 with its go flag);
+// a ship selection (30) answers 31 for the slot asked; sailing (40) succeeds and the map-out answer (5, 150) sends the
+// ship to the demo sea; going ashore (50) and repairs (80, 82) succeed, repairs with the "gauge full" result since the
+// demo ship is never damaged. Sailing back from the sea to a port (60) is allowed at once (the port entry 100 with its
+// go flag).
 #include <bit>
 #include <cstdio>
 #include <iterator>
