@@ -112,9 +112,9 @@ bool PatchPartTable(const std::string& kDataTable, int32_t iKind, const std::vec
 
 bool WriteTables(const std::string& kDataTable)
 {
-    return PatchPartTable(kDataTable, item_tbl_ship_body,
-                          {{offsetof(CAppShipItemRecord, m_iBowGuns), 2},
-                           {offsetof(CAppShipItemRecord, m_iBroadsideGuns), 4}}) &&
+    return PatchPartTable(
+               kDataTable, item_tbl_ship_body,
+               {{offsetof(CAppShipItemRecord, m_iBowGuns), 2}, {offsetof(CAppShipItemRecord, m_iBroadsideGuns), 4}}) &&
            PatchPartTable(kDataTable, item_tbl_ship_nweapon,
                           {{offsetof(CAppShipItemRecord, m_iMaxRange), 1500},
                            {offsetof(CAppShipItemRecord, m_iEffectiveRange), 1000}});

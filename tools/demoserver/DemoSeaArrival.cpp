@@ -4,8 +4,8 @@
 // at sea: the ship is made on the client's loader thread, so a course that arrives before it exists is dropped, and a
 // course repeated after the ship has arrived only keeps its final heading. A monster's ship (5, 10) lies off the
 // starting point; a while after the arrival it fires one broadside at the character's ship (6, 13), its shots hit
-// (6, 24) and the ship's durability falls (14, 154). The character gets a stack of shells in its bag (7, 80) and links it
-// to the guns (16, 3), so its own cannons can answer.
+// (6, 24) and the ship's durability falls (14, 154). The character gets a stack of shells in its bag (7, 80) and links
+// it to the guns (16, 3), so its own cannons can answer.
 #include <bit>
 #include <chrono>
 #include <cstdio>

@@ -159,8 +159,7 @@ void OnCannons(DemoServer& kServer, const DemoRequest& kRequest)
     std::uint32_t uiSide = 0;
     std::memcpy(&uiSide, kRequest.m_pucPayload, sizeof(uiSide));
     const std::uint8_t ucShells = kRequest.m_pucPayload[CANNON_HEAD - 1];
-    if ((uiSide != 0 && uiSide != 2 && uiSide != 3) || ucShells == 0 ||
-        kRequest.m_uiLength < CANNON_HEAD + ucShells)
+    if ((uiSide != 0 && uiSide != 2 && uiSide != 3) || ucShells == 0 || kRequest.m_uiLength < CANNON_HEAD + ucShells)
     {
         std::printf("  refused: not a cannon request\n");
         std::fflush(stdout);
@@ -204,8 +203,7 @@ void OnCannons(DemoServer& kServer, const DemoRequest& kRequest)
     for (std::uint8_t i = 0; i < ucShots; ++i)
         kHits.U8(1).U8(0).U16(std::uint16_t(SHOT_DAMAGE)).U32(DEMO_MONSTER_SHIP_ID).U8(255).U16(0).U32(0);
     kServer.Push(kRequest, ACT_FAMILY, 24, kHits.Get());
-    std::printf("  cannons of %u hit monster ship %u: hp %d\n", pkCharacter->m_uiID, DEMO_MONSTER_SHIP_ID,
-                kHP->second);
+    std::printf("  cannons of %u hit monster ship %u: hp %d\n", pkCharacter->m_uiID, DEMO_MONSTER_SHIP_ID, kHP->second);
     std::fflush(stdout);
 }
 
