@@ -194,6 +194,20 @@ bool DemoSkillTables::Write(const std::string& kDataTableFolder)
     return WritePetTables(kDataTableFolder) && bOk;
 }
 
+bool DemoSkillTables::WriteShipIcons(const std::string& kIconFolder)
+{
+    bool bOk = true;
+    for (size_t i = 0; i < std::size(SHIP_ICON_PREFIXES); ++i)
+        for (uint32_t uiSize : {ICON_SIZE, 20u})
+        {
+            std::string kPath = kIconFolder + "/" + SHIP_ICON_PREFIXES[i];
+            if (uiSize != ICON_SIZE)
+                kPath += std::to_string(uiSize);
+            bOk &= WriteSheet(kPath + ".png", 16 * uiSize, uiSize, SHIP_ICON_COLOURS[i]);
+        }
+    return bOk;
+}
+
 bool DemoSkillTables::WriteIcons(const std::string& kIconFolder)
 {
     bool bOk = true;

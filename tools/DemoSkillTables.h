@@ -52,6 +52,11 @@ constexpr DemoSkill DEMO_SKILLS[] = {{2, 0, 1},  {2, 1, 2}, {2, 2, MAX_LEVEL}, {
 // Skill points and reset points (land, sea) the demo character has.
 constexpr int32_t DEMO_SKILL_POINTS[] = {3, 2};
 constexpr int32_t DEMO_RESET_POINTS[] = {1, 1};
+// The icon sheets of the ship slots: "def", the sheet of the slots' locked and empty marks ("def001" to "def003"),
+// which also stands for any icon whose sheet is missing, and "sb0", the hulls' (the skeleton's hull codes); one row
+// each, in the installation only.
+constexpr const char* SHIP_ICON_PREFIXES[] = {"def", "sb0"};
+constexpr uint8_t SHIP_ICON_COLOURS[][3] = {{210, 200, 70}, {70, 200, 190}};
 
 // The pet skill table (act type 10): PET_SKILL_COUNT active pet skills "pk1NN001", one row each at level 1, with
 // a resource row and an icon cut from one sheet of PET_ICON_COLOUR.
@@ -72,4 +77,6 @@ bool Write(const std::string& kDataTableFolder);
 // Writes the icon sheets (the pet skills' and the demo items' too) into the icon folder, at the icon size and at 20
 // pixels.
 bool WriteIcons(const std::string& kIconFolder);
+// Writes the ship slots' icon sheets into the icon folder, at the icon size and at 20 pixels.
+bool WriteShipIcons(const std::string& kIconFolder);
 } // namespace DemoSkillTables

@@ -3,8 +3,15 @@
 //   shipgen hull FOLDER NAME    FOLDER/NAME/NAME.nif, .kf and .kfm (a hull with its nodes and sequences)
 //   shipgen part SLOT FOLDER NAME    FOLDER/NAME.nif (the part scene of slot 0-12)
 //   shipgen seeds FOLDER        the demo broadside's attack and hit records, a kind byte before each
+//   shipgen tables DATATABLE    the demo ship's guns written over the table skeleton's ship part rows: every hull
+//                               carries two bow guns and four a side, every normal gun reaches 1500 (fully
+//                               effective to 1000), so the guns' ranges lie beyond the broadsides' minimum of 400
 //
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
+#include "AppDataTableFiles.h"
+#include "AppItemKind.h"
+#include "AppItemTables.h"
+#include "CAppTableFile.h"
 #include "NiAnimationLibrary.h"
 #include "NiEngineStartup.h"
 #include "NiLibraryRegistry.h"
@@ -13,20 +20,26 @@
 #include "ShipModels.h"
 #include "ToolUsage.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE = "usage: shipgen hull FOLDER NAME\n"
                               "       shipgen part SLOT FOLDER NAME\n"
                               "       shipgen seeds FOLDER\n"
-                              "Writes the generated demo ship models and the seeds of fuzz_shiprecords.\n"
+                              "       shipgen tables DATATABLE\n"
+                              "Writes the demo ship models, the seeds of fuzz_shiprecords and the demo ship's guns.\n"
                               "  hull    FOLDER/NAME/NAME.nif, .kf and .kfm: a hull with its nodes and sequences\n"
                               "  part    FOLDER/NAME.nif: the part scene of slot SLOT (0-12)\n"
-                              "  seeds   the demo broadside's attack and hit records\n";
+                              "  seeds   the demo broadside's attack and hit records\n"
+                              "  tables  the demo ship's guns over the table skeleton's hull and gun rows\n";
 
 namespace
 {
@@ -62,6 +75,50 @@ bool WriteSeeds(const std::string& kFolder)
     kFiles.push_back({"broadside-short.bin", kSeed});
     return ShipModels::WriteFiles(kFolder, kFiles);
 }
+// One value of every record of a ship part table the skeleton wrote, at the field's place in the part record.
+struct PartValue
+{
+    size_t m_uiOffset;
+    int32_t m_iValue;
+};
+
+bool PatchPartTable(const std::string& kDataTable, int32_t iKind, const std::vector<PartValue>& kValues)
+{
+    std::string kPath = kDataTable + "/" + AppDataTableFiles::g_apcItemTables[iKind];
+    for (char& c : kPath)
+        if (c == '\\')
+            c = '/';
+    std::vector<uint8_t> kBytes;
+    {
+        std::ifstream kIn(kPath, std::ios::binary);
+        kBytes.assign(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
+    }
+    // The header: record count, record size, column count; the 36-byte column descriptors; the records.
+    int32_t aiHeader[3] = {};
+    if (kBytes.size() < sizeof(aiHeader))
+        return false;
+    std::memcpy(aiHeader, kBytes.data(), sizeof(aiHeader));
+    if (aiHeader[0] < 0 || aiHeader[1] != int32_t(sizeof(CAppShipItemRecord)) || aiHeader[2] < 0)
+        return false;
+    const size_t uiFirst = sizeof(aiHeader) + sizeof(CAppTableColumn) * size_t(aiHeader[2]);
+    if (kBytes.size() != uiFirst + size_t(aiHeader[0]) * sizeof(CAppShipItemRecord))
+        return false;
+    for (int32_t i = 0; i < aiHeader[0]; ++i)
+        for (const PartValue& kValue : kValues)
+            std::memcpy(kBytes.data() + uiFirst + size_t(i) * sizeof(CAppShipItemRecord) + kValue.m_uiOffset,
+                        &kValue.m_iValue, sizeof(kValue.m_iValue));
+    return CAppTableFile::WriteFile(kPath.c_str(), kBytes.data(), kBytes.size());
+}
+
+bool WriteTables(const std::string& kDataTable)
+{
+    return PatchPartTable(
+               kDataTable, item_tbl_ship_body,
+               {{offsetof(CAppShipItemRecord, m_iBowGuns), 2}, {offsetof(CAppShipItemRecord, m_iBroadsideGuns), 4}}) &&
+           PatchPartTable(kDataTable, item_tbl_ship_nweapon,
+                          {{offsetof(CAppShipItemRecord, m_iMaxRange), 1500},
+                           {offsetof(CAppShipItemRecord, m_iEffectiveRange), 1000}});
+}
 } // namespace
 
 int main(int iArgc, char** ppcArgv)
@@ -90,6 +147,10 @@ int main(int iArgc, char** ppcArgv)
     else if (kCommand == "seeds" && iArgc == 3)
     {
         iResult = WriteSeeds(ppcArgv[2]) ? 0 : 1;
+    }
+    else if (kCommand == "tables" && iArgc == 3)
+    {
+        iResult = WriteTables(ppcArgv[2]) ? 0 : 1;
     }
     else
     {

@@ -1,4 +1,4 @@
-// skillgen: writes the demo installation's skill tables, skill icons and the demo items' icons:
+// skillgen: writes the demo installation's skill tables, skill icons, the demo items' icons and the ship slots':
 //
 //   skillgen DATATABLE ICONS    the character skill, spell and ship skill tables and their resource tables in the
 //                               data-table folder (which the table skeleton wrote), the icon sheets in ICONS
@@ -28,7 +28,8 @@ int main(int argc, char** argv)
     }
     std::error_code kError;
     std::filesystem::create_directories(argv[2], kError);
-    if (!DemoSkillTables::Write(argv[1]) || !DemoSkillTables::WriteIcons(argv[2]))
+    if (!DemoSkillTables::Write(argv[1]) || !DemoSkillTables::WriteIcons(argv[2]) ||
+        !DemoSkillTables::WriteShipIcons(argv[2]))
     {
         std::fprintf(stderr, "skillgen: cannot write the skill tables below %s or the icons below %s\n", argv[1],
                      argv[2]);

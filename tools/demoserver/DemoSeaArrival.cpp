@@ -1,10 +1,11 @@
-// The demo sea's arrival (families 5, 18 and 14): the character's ship is placed at the sea's centre, then the sea's
-// wind blows from the south-west, and the fleet arrives (its ship sails again from a port). A merchant's ship is made
-// ahead of it (5, 10) and sails across the bow to its mooring (5, 81). The course goes out once a second while the
-// character is at sea: the ship is made on the client's loader thread, so a course that arrives before it exists
-// is dropped, and a course repeated after the ship has arrived only keeps its final heading. A monster's ship
-// (5, 10) lies off the starting point; a while after the arrival it fires one broadside at the character's ship
-// (6, 13), its shots hit (6, 24) and the ship's durability falls (14, 154).
+// The demo sea's arrival (families 14, 5 and 18): the fleet arrives (its ship sails again from a port), the character's
+// ship is placed at the sea's centre, then the sea's wind blows from the south-west. A merchant's ship is made ahead of
+// it (5, 10) and sails across the bow to its mooring (5, 81). The course goes out once a second while the character is
+// at sea: the ship is made on the client's loader thread, so a course that arrives before it exists is dropped, and a
+// course repeated after the ship has arrived only keeps its final heading. A monster's ship (5, 10) lies off the
+// starting point; a while after the arrival it fires one broadside at the character's ship (6, 13), its shots hit
+// (6, 24) and the ship's durability falls (14, 154). The character gets a stack of shells in its bag (7, 80) and links
+// it to the guns (16, 3), so its own cannons can answer.
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -20,16 +21,21 @@ constexpr float MERCHANT_X = 600.0f;
 constexpr float MERCHANT_Y = -1500.0f;
 constexpr float MERCHANT_TARGET_X = -400.0f;
 constexpr auto COURSE_INTERVAL = std::chrono::milliseconds(1000);
-constexpr std::uint32_t MONSTER_SHIP_ID = 7002;
-constexpr float MONSTER_X = -900.0f;
-constexpr float MONSTER_Y = 300.0f;
-constexpr std::uint32_t MONSTER_SHIP_HP = 300;
+constexpr std::uint32_t MONSTER_SHIP_ID = DEMO_MONSTER_SHIP_ID;
+constexpr float MONSTER_X = DEMO_MONSTER_SHIP_X;
+constexpr float MONSTER_Y = DEMO_MONSTER_SHIP_Y;
+constexpr std::uint32_t MONSTER_SHIP_HP = std::uint32_t(DEMO_MONSTER_SHIP_HP);
 constexpr auto BROADSIDE_DELAY = std::chrono::milliseconds(5000);
 // The broadside: its volley, four shots landing in 1.2 s, 25 damage each; the demo ship's durability before it.
 constexpr std::int32_t BROADSIDE_VOLLEY = 1;
 constexpr std::uint8_t BROADSIDE_SHOTS = 4;
 constexpr std::int16_t SHOT_DAMAGE = 25;
 constexpr std::uint32_t DEMO_SHIP_DURABILITY = 1000;
+// The shells: the stack's size, its bag place and serial; the link family's shell kind.
+constexpr std::uint16_t SHELL_AMOUNT = 40;
+constexpr std::uint16_t SHELL_POSITION = 10;
+constexpr std::uint16_t SHELL_SERIAL = 601;
+constexpr std::uint32_t LINK_SHELL_TYPE = 23;
 
 nettest::Bytes MerchantShip()
 {
@@ -47,6 +53,18 @@ nettest::Bytes MonsterShip()
     kRecord.U32(std::bit_cast<std::uint32_t>(MONSTER_X)).U32(std::bit_cast<std::uint32_t>(MONSTER_Y)).U32(0);
     kRecord.U16(0).U8(0).U32(0).U32(0).U8(0).U8(0);
     return kRecord.U32(MONSTER_SHIP_HP).U32(MONSTER_SHIP_HP).U32(100).U32(100).U8(0).Get();
+}
+
+// The shells' stack as an item obtained (7, 80): reason 2, the shell's kind and index, no upgrade, the amount, no
+// expiry, the bag (storage 0), its place, its serial and its inventory index, in the record's 516 bytes.
+nettest::Bytes ShellStack()
+{
+    constexpr std::uint32_t OBTAINED_RECORD_SIZE = 516;
+    PayloadBuilder kRecord;
+    kRecord.U32(2).U8(DEMO_SHELL_ITEM_KIND).U16(DEMO_SHELL_ITEM_INDEX).U16(0).U16(SHELL_AMOUNT).U32(0).U8(0);
+    nettest::Bytes kBytes = kRecord.U16(SHELL_POSITION).U16(SHELL_SERIAL).U8(std::uint8_t(SHELL_POSITION)).Get();
+    kBytes.resize(OBTAINED_RECORD_SIZE, 0);
+    return kBytes;
 }
 
 // The attack record (6, 13): the ship, the volley, kind 0 (cannons), no skill, the flight time, fired from its
@@ -86,13 +104,18 @@ nettest::Bytes MerchantCourse()
 
 void PushSeaArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiCharacterID)
 {
+    // The fleet comes first: the placement builds the avatar ship from the fleet's current ship.
+    PushDemoFleet(kServer, kRequest);
     PayloadBuilder kMapIn;
     kMapIn.U32(0).U32(uiCharacterID).U32(0).U32(0).U32(0).U16(0).U32(0);
     kServer.Push(kRequest, 5, 5, kMapIn.Get());
     kServer.Push(kRequest, 18, 11, PayloadBuilder().U32(std::bit_cast<std::uint32_t>(DEMO_SEA_WIND)).Get());
-    PushDemoFleet(kServer, kRequest);
     kServer.Push(kRequest, 5, 10, seaarrival::MerchantShip());
     kServer.Push(kRequest, 5, 10, seaarrival::MonsterShip());
+    kServer.Push(kRequest, 7, 80, seaarrival::ShellStack());
+    kServer.Push(kRequest, 16, 3,
+                 PayloadBuilder().U16(DEMO_SHELL_ITEM_INDEX).U32(seaarrival::LINK_SHELL_TYPE).U8(0).Get());
+    kServer.m_kMonsterShipHP[kRequest.m_dwSlot] = DEMO_MONSTER_SHIP_HP;
     const auto kNow = std::chrono::steady_clock::now();
     kServer.m_kSeaSlots[kRequest.m_dwSlot] = kNow + seaarrival::COURSE_INTERVAL;
     kServer.m_kBroadsides[kRequest.m_dwSlot] = kNow + seaarrival::BROADSIDE_DELAY;

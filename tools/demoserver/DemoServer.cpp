@@ -150,6 +150,7 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
         m_kSeaSlots.erase(socketIndex);
         m_kSailing.erase(socketIndex);
         m_kBroadsides.erase(socketIndex);
+        m_kMonsterShipHP.erase(socketIndex);
         m_kMonsterHP.erase(socketIndex);
         m_kLootTaken.erase(socketIndex);
         m_kCrowdHP.erase(socketIndex);

@@ -120,6 +120,8 @@ public:
     std::map<DWORD, Sailing> m_kSailing;
     // The world slots at sea whose monster ship fires its one broadside at this time.
     std::map<DWORD, std::chrono::steady_clock::time_point> m_kBroadsides;
+    // The HP of each sea slot's monster ship, which the character's cannons take.
+    std::map<DWORD, std::int32_t> m_kMonsterShipHP;
     // The block requests of the download each world slot has made so far.
     std::map<DWORD, std::uint32_t> m_kDownloadRequests;
     // The list this server spoils ("worlds", "characters"), or "" for none.
@@ -172,7 +174,8 @@ void RegisterGroundFamily(DemoServer& kServer);
 // Equipment moves (7, 60) answered with the item's new place and the character's new look.
 void RegisterItemFamily(DemoServer& kServer);
 // The avatar ship's reports at sea: its speed (14, 3) and its course (5, 75) are answered with its course (5, 81) at
-// that speed; the heartbeat (14, 70) and the blocked report (14, 4) are logged. Registered after the ship family.
+// that speed; the heartbeat (14, 70) and the blocked report (14, 4) are logged; its battle mode (14, 1) is granted
+// and its cannons (6, 12) hit the monster ship. Registered after the ship and the fight families.
 void RegisterSeaSailing(DemoServer& kServer);
 // Skill requests on the demo monster answered with its hits, its death, the experience, a level-up and its loot.
 void RegisterFightFamily(DemoServer& kServer);
@@ -193,6 +196,16 @@ void RegisterShipFamily(DemoServer& kServer);
 // The demo fleet's one ship (14, 10) to the requester's slot: slot 0, a hull, the name "Gull".
 void PushDemoFleet(DemoServer& kServer, const DemoRequest& kRequest);
 constexpr std::uint16_t DEMO_SHIP_HULL_ITEM = 1;
+// The demo ship's normal guns (part slot 7, a ship weapon of the demo tables) and the shells it fires (a shell of the
+// demo tables), of which the character holds a stack at sea in a bag slot, linked to the guns.
+constexpr std::uint16_t DEMO_SHIP_CANNON_ITEM = 1;
+constexpr std::uint8_t DEMO_SHELL_ITEM_KIND = 23;
+constexpr std::uint16_t DEMO_SHELL_ITEM_INDEX = 1;
+// The sea's monster ship: its id, place and HP.
+constexpr std::uint32_t DEMO_MONSTER_SHIP_ID = 7002;
+constexpr float DEMO_MONSTER_SHIP_X = -900.0f;
+constexpr float DEMO_MONSTER_SHIP_Y = 300.0f;
+constexpr std::int32_t DEMO_MONSTER_SHIP_HP = 300;
 // The party, trade, mail and free market families: the party of the walker's invitation, an NPC shop purchase,
 // the harbourmaster's mail and the walker's personal market.
 void RegisterSocialFamilies(DemoServer& kServer);

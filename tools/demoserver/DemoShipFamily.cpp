@@ -1,9 +1,9 @@
-// The ship family (14): the demo fleet is one ship with a hull in slot 0, pushed when the character enters the
-// world. Going from land to the port (20) is allowed at once (21, then the port entry 100 with its go flag); a
-// ship selection (30) answers 31 for the slot asked; sailing (40) succeeds and the map-out answer (5, 150) sends the
-// ship to the demo sea; going ashore (50) and repairs (80, 82) succeed, repairs with the "gauge full" result since
-// the demo ship is never damaged. Sailing back from the sea to a port
-// (60) is allowed at once (the port entry 100 with its go flag).
+// The ship family (14): the demo fleet is one ship with a hull in slot 0 and guns in slot 7, pushed when the character
+// enters the world. Going from land to the port (20) is allowed at once (21, then the port entry 100 with its go flag);
+// a ship selection (30) answers 31 for the slot asked; sailing (40) succeeds and the map-out answer (5, 150) sends the
+// ship to the demo sea; going ashore (50) and repairs (80, 82) succeed, repairs with the "gauge full" result since the
+// demo ship is never damaged. Sailing back from the sea to a port (60) is allowed at once (the port entry 100 with its
+// go flag).
 #include <bit>
 #include <cstdio>
 #include <iterator>
@@ -33,6 +33,7 @@ void OnSeaToPort(DemoServer& kServer, const DemoRequest& kRequest)
     // The sea's merchant ship and monster ship stay behind.
     kServer.m_kSeaSlots.erase(kRequest.m_dwSlot);
     kServer.m_kBroadsides.erase(kRequest.m_dwSlot);
+    kServer.m_kMonsterShipHP.erase(kRequest.m_dwSlot);
     kServer.Reply(kRequest, 100, PayloadBuilder().U8(0).U8(1).Get());
 }
 
@@ -82,8 +83,9 @@ void PushDemoFleet(DemoServer& kServer, const DemoRequest& kRequest)
 {
     PayloadBuilder kInfo;
     kInfo.U32(0).U8(0).U32(1000).U32(0).U32(1000).U32(500).U32(500).Text("Gull", 7);
+    // The hull in slot 0 and the normal guns in slot 7.
     kInfo.U16(DEMO_SHIP_HULL_ITEM);
     for (int i = 1; i < 13; ++i)
-        kInfo.U16(0xFFFF);
+        kInfo.U16(i == 7 ? DEMO_SHIP_CANNON_ITEM : 0xFFFF);
     kServer.Push(kRequest, shipfamily::FAMILY, 10, kInfo.Get());
 }

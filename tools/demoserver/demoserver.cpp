@@ -114,8 +114,8 @@ int main(int iArgc, char** ppcArgv)
     RegisterGroundFamily(kServer);
     RegisterItemFamily(kServer);
     RegisterShipFamily(kServer);
-    RegisterSeaSailing(kServer);
     RegisterFightFamily(kServer);
+    RegisterSeaSailing(kServer);
     RegisterLevelTrialFamily(kServer);
     RegisterSocialFamilies(kServer);
     RegisterMailFamily(kServer);

@@ -152,3 +152,9 @@ void CAppClientShipEffectLinks::ChangeHullPart(CAppObjectBase* pkShip, uint16_t 
     if (pkShip && NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkShip))
         CAppEquipAppearanceManager::GetInstance()->ChangePart(static_cast<CAppUserShip*>(pkShip), 0, usHullCode);
 }
+
+bool CAppClientShipEffectLinks::FitShipPart(CAppObjectBase* pkShip, int32_t iSlot, uint16_t usCode)
+{
+    return iSlot > 0 && pkShip && NiIsKindOf(CAppUserShip::ms_kTypeRecord, pkShip) &&
+           CAppEquipAppearanceManager::GetInstance()->ChangePart(static_cast<CAppUserShip*>(pkShip), iSlot, usCode);
+}

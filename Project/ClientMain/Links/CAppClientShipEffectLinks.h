@@ -29,4 +29,5 @@ public:
     void ShowMineMarker(const NiVector3& kPoint, float fRadius, float fLifetime) override;
     // A player ship's hull change goes through the equipment appearance manager (part slot 0).
     void ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode) override;
+    bool FitShipPart(CAppObjectBase* pkShip, int32_t iSlot, uint16_t usCode) override;
 };

@@ -9,6 +9,7 @@
 #include "CAppNetMessageBox.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
+#include "CAppUserShip.h"
 
 namespace
 {
@@ -131,7 +132,9 @@ void CAppClientShipGameLinks::StartSeaFog(float fValue)
     CloseInSeaFog(fValue);
 }
 
-void CAppClientShipGameLinks::SetShipBattleMode(CAppObjectBase*, std::uint8_t)
+void CAppClientShipGameLinks::SetShipBattleMode(CAppObjectBase* pkShip, std::uint8_t ucMode)
 {
-    ReportNotBuilt(CAppUnanswered::eShipSeaEffects);
+    // The server's answer to a battle mode request: the ship applies it, the avatar ship's control too.
+    if (CAppUserShip* pkUserShip = NiCastTo<CAppUserShip>(pkShip))
+        pkUserShip->SetWeaponMode(ucMode);
 }

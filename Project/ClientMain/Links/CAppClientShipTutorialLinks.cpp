@@ -1,7 +1,7 @@
 #include "CAppClientShipTutorialLinks.h"
 
+#include "CAppOceanTutorialSystem.h"
 #include "CAppTutorialSystem.h"
-#include "CAppUnansweredServices.h"
 
 void CAppClientShipTutorialLinks::OnTutorialBattleEvent(int32_t iEvent)
 {
@@ -9,7 +9,8 @@ void CAppClientShipTutorialLinks::OnTutorialBattleEvent(int32_t iEvent)
         pkTutorial->OnBattleEvent(iEvent);
 }
 
-void CAppClientShipTutorialLinks::RunTutorialBarrage(int32_t)
+void CAppClientShipTutorialLinks::RunTutorialBarrage(int32_t iSide)
 {
-    ReportNotBuilt(CAppUnanswered::eTutorialBarrage);
+    if (CAppOceanTutorialSystem* pkTutorial = CAppOceanTutorialSystem::GetInstancePointer())
+        pkTutorial->FireCannons(iSide);
 }

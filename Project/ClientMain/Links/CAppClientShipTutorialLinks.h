@@ -1,7 +1,7 @@
 // CAppClientShipTutorialLinks: the client's answers to what the ships tell the sea tutorial
-// (CAppShipTutorialServices): battle events go to the tutorial system. The sea tutorial's own barrage is not
-// built yet: RunTutorialBarrage answers through its named stand-in (CAppUnansweredServices). Installed with the
-// other ship links (CAppClientShipLinks). Main thread.
+// (CAppShipTutorialServices): battle events go to the tutorial system, a barrage of the lock-on mode in the sea
+// tutorial to the sea tutorial's cannon volley of that side. Installed with the other ship links
+// (CAppClientShipLinks). Main thread.
 #pragma once
 
 #include "CAppShipTutorialServices.h"
@@ -10,6 +10,7 @@ class CAppClientShipTutorialLinks : public CAppShipTutorialServices
 {
 public:
     void OnTutorialBattleEvent(int32_t iEvent) override;
-    // Not built yet: no barrage is fired.
+    // The running sea tutorial fires its volley of the side (CAppOceanTutorialSystem::FireCannons); without a
+    // tutorial there is nothing to fire at.
     void RunTutorialBarrage(int32_t iSide) override;
 };

@@ -43,9 +43,6 @@ const CAppUnansweredService s_akServices[] = {
      "ships show a special weapon's or multi-hit skill's fire and hits without them)",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
-    {"CAppShipTutorialServices::RunTutorialBarrage", "the sea tutorial fires its own barrage from a side",
-     "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
-     "tutorial, the ranking window"},
     {"CAppPartyServices::PartyHitTestMember",
      "a right click on the party window's member entry opens that member's menu",
      "Party, party mini views, friends and refuse list, head notice board and party battle"},
@@ -160,8 +157,8 @@ const CAppUnansweredService s_akServices[] = {
      "RemoveInventoryShipSlot",
      "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",
      "no open issue builds the crew window and the inventory's ship slots"},
-    {"CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, SetShipBattleMode",
-     "the ship family's sea effects (repair, crash, shake) and another player ship's battle mode",
+    {"CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake",
+     "the ship family's sea effects (repair, crash, shake)",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
     {"TradeCommandTarget::OpenMyShopWindow and the market windows",

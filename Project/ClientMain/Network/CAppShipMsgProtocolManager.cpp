@@ -332,6 +332,10 @@ bool CAppShipMsgProtocolManager::RecvBattleMode(const char* pMsg, std::uint32_t 
         return false;
     CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstancePointer();
     CAppObjectBase* pkShip = pkShips ? pkShips->FindShip(uiObjectID) : nullptr;
+    // The ship groups hold the other players' ships; the avatar ship is the character's own object.
+    CAppAvatarShip* pkAvatarShip = GetAvatarShip();
+    if (!pkShip && pkAvatarShip && pkAvatarShip->GetObjectID() == uiObjectID)
+        pkShip = pkAvatarShip;
     if (!pkShip || !NiCastTo<CAppUserShip>(pkShip))
         return false;
     ShipServices().SetShipBattleMode(pkShip, ucMode);

@@ -6,6 +6,7 @@
 #include "CAppClientMain.h"
 #include "CAppClientNetGameLinks.h"
 #include "CAppClientObjectLinks.h"
+#include "CAppClientOceanTutorialLinks.h"
 #include "CAppClientPartyLinks.h"
 #include "CAppClientShipGameLinks.h"
 #include "CAppClientShipLinks.h"
@@ -17,6 +18,7 @@
 #include "CAppObjectOptionServices.h"
 #include "CAppObjectPetServices.h"
 #include "CAppObjectServices.h"
+#include "CAppOceanTutorialSystem.h"
 #include "CAppSceneHooks.h"
 #include "CAppShipGameServices.h"
 #include "CAppShipServices.h"
@@ -65,7 +67,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFusionServices::ForgetMarketList",
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
-        "CAppShipTutorialServices::RunTutorialBarrage",
         "CAppPartyServices::PartyHitTestMember",
         "CAppItemUseServices::HandToService",
         "QuestCommandTarget::GetTalkNPC",
@@ -102,7 +103,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppShipGameServices::ShowNpcText, SetNpcText",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
         "RemoveInventoryShipSlot",
-        "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, SetShipBattleMode",
+        "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake",
         "TradeCommandTarget::OpenMyShopWindow and the market windows",
         "TradeCommandTarget::GetCurrentBagSlot",
         "TradeCommandTarget::GetPickedBankItem",
@@ -329,17 +330,13 @@ TEST(CAppUnansweredServicesTest, TheShipLinksSayOnceWhatTheyCannotAnswer)
 {
     CAppClientShipLinks::Install();
     const uint32_t uiSkills = GetNotBuiltCallCount(CAppUnanswered::eShipSkills);
-    const uint32_t uiBarrage = GetNotBuiltCallCount(CAppUnanswered::eTutorialBarrage);
     CAppShipSkill kSkill;
     EXPECT_FALSE(GetShipWorld().GetShipSkill(1, 2, kSkill));
     EXPECT_FALSE(GetShipWorld().GetShipSkill(1, 3, kSkill));
     EXPECT_FALSE(GetShipHud().IsPortraitOpen());
-    GetShipTutorial().RunTutorialBarrage(1);
     EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eShipSkills), uiSkills + 2);
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eTutorialBarrage), uiBarrage + 1);
     const std::string kLog = ReadDebugLog();
     EXPECT_EQ(CountOf(kLog, "service CAppShipWorldServices::GetShipSkill is not built yet: "), 1u);
-    EXPECT_EQ(CountOf(kLog, "service CAppShipTutorialServices::RunTutorialBarrage is not built yet: "), 1u);
 
     // What the client has a system for is answered by it: the tutorial hears the ships' battle events.
     CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();
@@ -348,6 +345,17 @@ TEST(CAppUnansweredServicesTest, TheShipLinksSayOnceWhatTheyCannotAnswer)
     ASSERT_EQ(pkTutorial->GetBattleEvents().size(), stBefore + 1);
     EXPECT_EQ(pkTutorial->GetBattleEvents().back(), 4);
     CAppTutorialSystem::DestroyInstance();
+    // A barrage in the sea tutorial is the tutorial's own volley of that side: the tutorial asks its battle timer
+    // (the sea tutorial's target services, a stand-in of their own); without a tutorial nothing is asked.
+    CAppClientOceanTutorialLinks::Install();
+    const uint32_t uiTarget = GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget);
+    GetShipTutorial().RunTutorialBarrage(3);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiTarget);
+    CAppOceanTutorialSystem::GetInstance();
+    GetShipTutorial().RunTutorialBarrage(3);
+    EXPECT_GT(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiTarget);
+    CAppOceanTutorialSystem::DestroyInstance();
+    CAppClientOceanTutorialLinks::Uninstall();
     CAppClientShipLinks::Uninstall();
 }
 

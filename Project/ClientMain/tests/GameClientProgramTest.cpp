@@ -359,7 +359,7 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
         kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=120", "GERMAN", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
-    const std::size_t stHead = kLog.find("unanswered services: 54\r\n");
+    const std::size_t stHead = kLog.find("unanswered services: 53\r\n");
     ASSERT_NE(stHead, std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
     for (const char* pcService : {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
@@ -1219,6 +1219,16 @@ TEST(GameClientProgramTest, TheGameMastersShipSailsBackFromTheSeaToAPort)
     // from the sea lies moored beside it.
     EXPECT_GT(CountHarbourPixels(kPort, IsPierBrown), 2000);
     EXPECT_GT(CountHarbourPixels(kPort, IsBowRed), 1000);
+    // The ship slots' form: the fleet's one ship shows its hull's icon (the demo's teal hull sheet) in the first
+    // slot; beside it the form's slate panel.
+    const uint8_t* pucSlot = kPort.kRgb.data() + (size_t(608) * kPort.uiWidth + 48) * 3;
+    EXPECT_NEAR(pucSlot[0], 70, 24);
+    EXPECT_NEAR(pucSlot[1], 200, 24);
+    EXPECT_NEAR(pucSlot[2], 190, 24);
+    const uint8_t* pucPanel = kPort.kRgb.data() + (size_t(608) * kPort.uiWidth + 120) * 3;
+    EXPECT_NEAR(pucPanel[0], 0x24, 18);
+    EXPECT_NEAR(pucPanel[1], 0x36, 18);
+    EXPECT_NEAR(pucPanel[2], 0x4F, 18);
 }
 
 // The town's port request against demoserver: the server's port entry changes to the port stage, whose frame

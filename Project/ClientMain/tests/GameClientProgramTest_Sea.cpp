@@ -1,6 +1,6 @@
 // The installed program at sea against demoserver: the avatar ship sails under the throttle and turns under the
 // rudder keys, its speed and course requests reach the server as the ship family and the position family lay them
-// out, and the server's course for it moves it.
+// out, and the server's course for it moves it; its guns hit the monster ship.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,6 +16,7 @@
 #include <setjmp.h>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The platform layer defines INT32 itself.
@@ -263,4 +264,49 @@ TEST(GameClientSeaProgramTest, TheAvatarShipSailsUnderTheThrottleAndTurnsUnderTh
                 ++iHull;
         }
     EXPECT_GT(iHull, 400);
+}
+
+// The avatar ship's guns at sea: the fleet's ship carries normal guns (part slot 7) and the bag a stack of shells
+// linked to them. The ship mode command asks for the general battle mode (14, 1: one byte, 1), the server grants it
+// (14, 2) and the right attack key aims the right broadside at the monster ship lying off it: the cannon request
+// (6, 12: side 3, slot 255, the shells' inventory index) reaches the server, whose volley (6, 13) and hits (6, 24)
+// land on the monster ship, and the HP the client keeps for it falls by the four shots of 25.
+TEST(GameClientSeaProgramTest, TheAvatarShipsRightBroadsideHitsTheMonsterShip)
+{
+    using namespace seaprogram;
+    SeaRun kRun;
+    ASSERT_NO_FATAL_FAILURE(RunScript("gameclient_cannons", "SEACANNONS_SCRIPT_PATH", 3000, kRun));
+    EXPECT_EQ(kRun.kServerLog.find("refused"), std::string::npos) << kRun.kServerLog;
+
+    EXPECT_NE(kRun.kServerLog.find("world: family 14 subtype 1 length 1\n  battle mode request 1\n"), std::string::npos)
+        << kRun.kServerLog;
+    const std::vector<std::string> kCannons = LinesAfter(kRun.kServerLog, "  cannon request side ");
+    ASSERT_EQ(kCannons.size(), 1u) << kRun.kServerLog;
+    const std::vector<uint8_t> kRequest = BytesOf(kCannons[0]);
+    ASSERT_EQ(kRequest.size(), 31u) << kCannons[0];
+    EXPECT_EQ(kRequest[0], 3u);    // the right broadside
+    EXPECT_EQ(kRequest[4], 0xFFu); // no skill slot
+    EXPECT_EQ(kRequest[29], 1u);   // one stack of shells
+    EXPECT_EQ(kRequest[30], 10u);  // at its inventory index
+
+    const std::vector<std::string> kHP = LinesAfter(kRun.kOut, "gameclient: object 7002 hp ");
+    ASSERT_EQ(kHP.size(), 2u) << kRun.kOut;
+    EXPECT_EQ(kHP[0], "300 of 300 dead 0");
+    EXPECT_EQ(kHP[1], "200 of 300 dead 0");
+
+    // "cannons": the battle mode shows its ranges on the water, lighter than the sea: the two broadside sectors
+    // beside the ship and the bow sector ahead of it.
+    uint32_t uiWidth = 0;
+    uint32_t uiHeight = 0;
+    std::vector<uint8_t> kRgb;
+    ASSERT_TRUE(ReadShot(kRun.kOut, "cannons", uiWidth, uiHeight, kRgb)) << kRun.kOut;
+    ASSERT_EQ(uiWidth, 1024u);
+    const auto IsRange = [&](uint32_t uiX, uint32_t uiY)
+    {
+        const uint8_t* pucPixel = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
+        return pucPixel[0] > 60 && pucPixel[0] < 110 && pucPixel[2] > 150;
+    };
+    for (const auto& [uiX, uiY] : {std::pair{800u, 450u}, std::pair{150u, 450u}, std::pair{512u, 330u}})
+        EXPECT_TRUE(IsRange(uiX, uiY)) << uiX << " " << uiY;
+    EXPECT_FALSE(IsRange(800, 600));
 }

@@ -15,7 +15,10 @@
 #include "CAppIconData.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
+#include "CAppShipData.h"
 #include "CAppShipModelCache.h"
+#include "CAppShipServices.h"
+#include "CAppShipStatusWindow.h"
 #include "NiActorManager.h"
 
 std::string CAppMainActorHud::ms_kMapName;
@@ -149,6 +152,12 @@ CAppAvatarShip* CAppMainActorHud::CreateAvatarShip()
         pkShip->AttachPartModel(0, ms_usShipRecord, nullptr, spHull);
     else
         WriteLog("CAppMainActorHud::CreateAvatarShip() : no hull for the ship record");
+    // The fleet's current ship gives the other parts: its guns (which the battle modes read), masts and fittings.
+    const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+    if (const CAppShipData* pkData = pkFleet ? pkFleet->GetCurrentShip() : nullptr)
+        for (std::int32_t iSlot = 1; iSlot < CAppUserShip::PART_SLOTS; ++iSlot)
+            if (const std::uint16_t usPart = pkData->GetPartItem(iSlot); usPart != CAppShipData::EMPTY_ITEM)
+                GetShipEffects().FitShipPart(pkShip, iSlot, usPart);
     pkShip->SetPosition(ms_kSavedPosition);
     pkShip->SetMotionHeading(ms_fSavedHeading);
     pkShip->SetDestHeading(ms_fSavedHeading);

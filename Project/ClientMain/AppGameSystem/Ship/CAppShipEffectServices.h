@@ -47,4 +47,7 @@ public:
     virtual void ShowMineMarker(const NiVector3& kPoint, float fRadius, float fLifetime) = 0;
     // A player ship's hull change through the equipment appearance.
     virtual void ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode) = 0;
+    // A part of a player ship's fleet record put on its slot (1-12) through the equipment appearance; false when
+    // the part cannot be fitted.
+    virtual bool FitShipPart(CAppObjectBase* pkShip, int32_t iSlot, uint16_t usCode) = 0;
 };

@@ -117,6 +117,11 @@ void CAppShipServicesAbsent::ShowMineMarker(const NiVector3& /*kPoint*/, float /
 
 void CAppShipServicesAbsent::ChangeHullPart(CAppObjectBase* /*pkShip*/, uint16_t /*usHullCode*/) {}
 
+bool CAppShipServicesAbsent::FitShipPart(CAppObjectBase* /*pkShip*/, int32_t /*iSlot*/, uint16_t /*usCode*/)
+{
+    return false;
+}
+
 bool CAppShipServicesAbsent::IsCameraShakeOn()
 {
     return false;

@@ -78,6 +78,7 @@ public:
     void ShowCannonTarget(const NiVector3& kPoint, float fRadius, float fLifetime) override;
     void ShowMineMarker(const NiVector3& kPoint, float fRadius, float fLifetime) override;
     void ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode) override;
+    bool FitShipPart(CAppObjectBase* pkShip, int32_t iSlot, uint16_t usCode) override;
 
     bool IsCameraShakeOn() override;
     float GetProjectileEffectDistance() override;

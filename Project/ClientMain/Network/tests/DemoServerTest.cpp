@@ -35,6 +35,7 @@
 #include "CAppPartyMsgProtocolManager.h"
 #include "CAppPartyNetServices.h"
 #include "CAppPartySystem.h"
+#include "CAppShipMsgProtocolManager.h"
 #include "CAppUserActor.h"
 #include "CAppWarMsgProtocolManager.h"
 #include "ChatTestFakes.h"
@@ -687,4 +688,47 @@ TEST_F(DemoServerTest, ADuelRequestAtTheWalkerIsAcceptedAndStartsWithACountdown)
     EXPECT_NE(kOutput.find("duel: request of 6001 (second id 0) at rate 0.05"), std::string::npos) << kOutput;
     EXPECT_NE(kOutput.find("duel: 6001 accepted, countdown 10000 ms"), std::string::npos) << kOutput;
     EXPECT_NE(kOutput.find("duel: request of 7001"), std::string::npos) << kOutput;
+}
+
+// At sea the game master's ship asks for the battle mode and fires: a mode above 2 and a cannon request from no
+// side of the ship are refused; each broadside takes 100 of the monster ship's 300 HP, and once it is sunk a
+// further request is refused.
+TEST_F(DemoServerTest, TheBroadsidesSinkTheMonsterShipInThreeVolleys)
+{
+    Login("gm", "gm");
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(5); })) << m_pkLogin->GetState();
+    m_pkLogin->SetCurGroupIndex(0);
+    m_pkLogin->EnterGroup();
+    m_pkLogin->SetCurWorldIndex(0);
+    m_pkLogin->SelectWorld();
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(14); })) << m_pkLogin->GetState();
+    ASSERT_TRUE(m_pkLogin->SelectCharacter());
+    ASSERT_TRUE(nettest::PumpClient([&] { return m_pkLogin->IsState(19); })) << m_pkLogin->GetState();
+    auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+    ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
+    CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
+    CAppActMsgProtocolManager* pkAct = CAppActMsgProtocolManager::Get();
+    ASSERT_NE(pkShips, nullptr);
+    ASSERT_NE(pkAct, nullptr);
+    ASSERT_TRUE(pkShips->SendBattleMode(3));
+    ASSERT_TRUE(pkShips->SendBattleMode(1));
+    const std::uint32_t auiValues[5] = {0, 0, 0, 0, 0};
+    const std::uint8_t aucShells[] = {10};
+    ASSERT_TRUE(pkAct->SendActToTargets(1, 255, auiValues, aucShells));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(pkAct->SendActToTargets(i % 2 ? 2 : 3, 255, auiValues, aucShells));
+    // A while of the client's updates, so the server has read every request before it stops.
+    int iPasses = 0;
+    nettest::PumpClient([&] { return ++iPasses > 250; });
+    CAppCommandQueue::DestroyInstance();
+    EXPECT_EQ(m_kServer.Stop(), 0);
+    const std::string kOutput = m_kServer.Output();
+    EXPECT_NE(kOutput.find("  refused: not a battle mode\n"), std::string::npos) << kOutput;
+    EXPECT_NE(kOutput.find("  battle mode request 1\n"), std::string::npos) << kOutput;
+    EXPECT_NE(kOutput.find("  refused: not a cannon request\n"), std::string::npos) << kOutput;
+    const std::size_t stFirst = kOutput.find("hit monster ship 7002: hp 200\n");
+    const std::size_t stSecond = kOutput.find("hit monster ship 7002: hp 100\n", stFirst);
+    const std::size_t stThird = kOutput.find("hit monster ship 7002: hp 0\n", stSecond);
+    ASSERT_NE(stThird, std::string::npos) << kOutput;
+    EXPECT_NE(kOutput.find("  refused: no monster ship afloat\n", stThird), std::string::npos) << kOutput;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "AppGameAccessors.h"
+#include "CAppAvatarShip.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
 #include "CAppFogManager.h"
@@ -47,6 +49,10 @@ struct RecordingShipServices : CAppShipGameServicesAbsent
     void StartSeaShake(std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC) override
     {
         m_kShown.push_back("shake " + std::to_string(uiA) + " " + std::to_string(uiB) + " " + std::to_string(uiC));
+    }
+    void SetShipBattleMode(CAppObjectBase* pkShip, std::uint8_t ucMode) override
+    {
+        m_kShown.push_back("mode " + std::to_string(pkShip->GetObjectID()) + " " + std::to_string(ucMode));
     }
 
     std::vector<std::string> m_kShown;
@@ -396,5 +402,18 @@ TEST_F(ShipProtocolTest, TheSeaFogClosesTheFogInForItsDuration)
     EXPECT_FLOAT_EQ(pkFog->GetFogNear(), 2000.0f);
     EXPECT_FALSE(Dispatch(14, 206, PayloadBuilder().U32(0).Get()));
     CAppFogManager::DestroyInstance();
+}
+// The battle mode answer (14, 2: u32 ship, u8 mode) reaches the player ship of that id: the avatar ship, which the
+// ship groups do not hold, as well; an id that names no player ship, or a cut record, is refused.
+TEST_F(ShipProtocolTest, TheBattleModeAnswerReachesTheAvatarShip)
+{
+    CAppAvatarShip kShip(1004);
+    SetAvatar(&kShip);
+    EXPECT_TRUE(Dispatch(14, 2, PayloadBuilder().U32(1004).U8(1).Get()));
+    EXPECT_FALSE(Dispatch(14, 2, PayloadBuilder().U32(1005).U8(1).Get()));
+    EXPECT_FALSE(Dispatch(14, 2, PayloadBuilder().U32(1004).Get()));
+    SetAvatar(nullptr);
+    EXPECT_FALSE(Dispatch(14, 2, PayloadBuilder().U32(1004).U8(2).Get()));
+    EXPECT_EQ(m_kServices.m_kShown, (std::vector<std::string>{"mode 1004 1"}));
 }
 } // namespace shiptest

@@ -28,6 +28,7 @@
 #include "CAppOptionsFatal.h"
 #include "CAppScalarData.h"
 #include "CAppShipData.h"
+#include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillServices.h"
 
@@ -290,6 +291,39 @@ TEST_F(CAppMainActorHudTest, KeptValuesReachEveryNewAvatarAndTheLobbyForgetsThem
     EXPECT_EQ(GetAvatarObjectID(), 0xFFFFFFFFu);
     CAppMainActorHud::SetAvatarID(1001);
     EXPECT_EQ(CAppMainActorHud::CreateLandAvatar()->GetVisualValue(), 0);
+}
+
+// The avatar ship is built from the fleet's current ship: every part it holds besides the hull is fitted on its slot
+// (the guns the battle modes read, the masts and fittings), empty slots are left alone.
+TEST_F(CAppMainActorHudTest, TheAvatarShipGetsTheCurrentShipsParts)
+{
+    struct FittingServices : CAppShipServicesAbsent
+    {
+        bool FitShipPart(CAppObjectBase* pkShip, int32_t iSlot, uint16_t usCode) override
+        {
+            m_kFitted.push_back(std::to_string(pkShip->GetObjectID()) + " " + std::to_string(iSlot) + " " +
+                                std::to_string(usCode));
+            return true;
+        }
+        std::vector<std::string> m_kFitted;
+    } kServices;
+    SetShipServices(CAppShipServices::AllOf(kServices));
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    pkFleet->ResetSlots(2);
+    for (std::uint8_t ucSlot : {0, 1})
+    {
+        CAppShipData* pkShip = pkFleet->GetOrCreateShip(ucSlot);
+        ASSERT_NE(pkShip, nullptr);
+        for (std::int32_t i = 0; i < CAppShipData::SLOT_CNT; ++i)
+            pkShip->SetPartItem(i, CAppShipData::EMPTY_ITEM);
+        pkShip->SetPartItem(0, 1);
+        pkShip->SetPartItem(ucSlot == 1 ? 7 : 8, 2);
+    }
+    pkFleet->GetOrCreateShip(1)->SetPartItem(3, 5);
+    pkFleet->SelectShip(1);
+    ASSERT_NE(CAppMainActorHud::CreateAvatarShip(), nullptr);
+    SetShipServices({});
+    EXPECT_EQ(kServices.m_kFitted, (std::vector<std::string>{"1001 3 5", "1001 7 2"}));
 }
 
 TEST_F(CAppMainActorHudTest, HPAndManaGoToTheWindowOfTheWorld)
