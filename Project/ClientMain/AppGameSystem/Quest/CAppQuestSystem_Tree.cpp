@@ -131,7 +131,7 @@ void CAppQuestSystem::FillQuestTree(std::uint16_t usSelectSlot)
                 pkNode->SetExpanded(true);
                 pkNode->SetHeaderBool(0, true);
                 if (kArea == SCROLL_CATEGORY)
-                    pkNode->SetHeaderString(1, AppStringText::Text(SCROLL_CATEGORY).c_str(), 0.74f, 0.74f, 1.0f,
+                    pkNode->SetHeaderString(1, AppStringText::Text("QUESTSHELL").c_str(), 0.74f, 0.74f, 1.0f,
                                             1.0f);
                 else
                 {
