@@ -124,15 +124,18 @@ TEST_F(QuestWindowGLTest, TheWindowShowsTheQuestsByAreaAndTheSelectedQuestsDetai
     const std::uint32_t uiSelected = kPicture.At(TREE_X + 250, TREE_Y + 3 * ROW_STEP + 9);
     EXPECT_NE(uiSelected, kPicture.At(TREE_X + 250, TREE_Y + 1 * ROW_STEP + 9));
     EXPECT_EQ(kPicture.At(TREE_X + 250, TREE_Y + 1 * ROW_STEP + 9), kPicture.At(TREE_X + 250, TREE_Y + 5 * ROW_STEP + 9));
-    // The details' title, in the window's yellow (1, 0.9, 0.4), shows the letter.
-    std::int32_t iTitle = 0;
-    for (std::int32_t y = WINDOW_Y + 32; y < WINDOW_Y + 50; ++y)
-        for (std::int32_t x = WINDOW_X + 290; x < WINDOW_X + 586; ++x)
-        {
-            const std::uint32_t uiPixel = kPicture.At(std::uint32_t(x), std::uint32_t(y));
-            iTitle += (uiPixel >> 16) > 200 && ((uiPixel >> 8) & 0xFF) > 170 && (uiPixel & 0xFF) < 140 ? 1 : 0;
-        }
-    EXPECT_GT(iTitle, 10);
+    // The details panel shows the letter's title and its description: light text over the dark field.
+    const auto LightPixels = [&kPicture](std::int32_t iTop)
+    {
+        std::int32_t iCount = 0;
+        for (std::int32_t y = iTop; y < iTop + 16; ++y)
+            for (std::int32_t x = WINDOW_X + 290; x < WINDOW_X + 586; ++x)
+                iCount += (kPicture.At(std::uint32_t(x), std::uint32_t(y)) & 0xFF) > 160 ? 1 : 0;
+        return iCount;
+    };
+    EXPECT_GT(LightPixels(WINDOW_Y + 32), 20);
+    EXPECT_GT(LightPixels(WINDOW_Y + 128), 20);
+    EXPECT_EQ(LightPixels(WINDOW_Y + 160), 0);
     std::string kTitle;
     if (const auto* pkItem = CAppDataRegistry::GetInstance()->Find("DID_QUEST_PCUITITLE"))
         kTitle = static_cast<const CAppStringData*>(pkItem)->GetText();
