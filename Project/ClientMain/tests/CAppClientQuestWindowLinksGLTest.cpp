@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "CAppClientQuestWindowLinks.h"
 #include "CAppDataRegistry.h"
@@ -15,6 +16,7 @@
 #include "CAppUIManager.h"
 #include "TestFolder.h"
 #include "UIGLTestSupport.h"
+#include "UIFixedIconArray.h"
 #include "UIManagersTeardown.h"
 #include "UITreeControl.h"
 
@@ -140,4 +142,24 @@ TEST_F(QuestWindowGLTest, TheWindowShowsTheQuestsByAreaAndTheSelectedQuestsDetai
     if (const auto* pkItem = CAppDataRegistry::GetInstance()->Find("DID_QUEST_PCUITITLE"))
         kTitle = static_cast<const CAppStringData*>(pkItem)->GetText();
     EXPECT_EQ(kTitle, "The harbour letter");
+}
+
+// The choice form's grid takes the offer's selectable count, and the cells the player marked are the reward
+// request's choices, in cell order.
+TEST_F(QuestWindowGLTest, TheRewardGridGivesTheMarkedCells)
+{
+    auto* pkGrid = NiCastTo<UIFixedIconArray>(CAppUIManager::GetInstance()->FindObject("UID_SELECTITEMARRAY"));
+    ASSERT_NE(pkGrid, nullptr);
+    CQuestInfo kChoice = QuestAt("choice01", "Pick two", 5, CQuestInfo::SOURCE_NPC);
+    kChoice.m_kRewardItems.resize(3);
+    kChoice.m_ucSelectableCount = 2;
+    CAppQuestSystem::GetInstance()->FillQuestOfferForm(kChoice);
+    EXPECT_EQ(pkGrid->GetMaxMarkers(), 2);
+    EXPECT_TRUE(CAppClientQuestWindowLinks::GetSelectedRewardCells().empty());
+    ASSERT_TRUE(pkGrid->ToggleMarker(2));
+    ASSERT_TRUE(pkGrid->ToggleMarker(0));
+    EXPECT_EQ(CAppClientQuestWindowLinks::GetSelectedRewardCells(), (std::vector<std::uint8_t>{0, 2}));
+    // A new offer clears the marks.
+    CAppQuestSystem::GetInstance()->FillQuestOfferForm(kChoice);
+    EXPECT_TRUE(CAppClientQuestWindowLinks::GetSelectedRewardCells().empty());
 }
