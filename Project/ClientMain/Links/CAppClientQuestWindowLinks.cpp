@@ -12,6 +12,7 @@
 #include "CAppQuestWindowServices.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
+#include "CAppWorldMapSystem.h"
 #include "NiEngineFile.h"
 #include "NiMBCString2D.h"
 #include "UIEditBox.h"
@@ -180,6 +181,11 @@ public:
         kTarget.m_fX = fX;
         kTarget.m_fY = fY;
         CAppAreaNavigator::GetInstance()->StartNavigation(kTarget);
+    }
+    void ShowQuestMapMarks(std::uint16_t usSlot, bool bShow) override
+    {
+        if (CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstancePointer())
+            pkMap->UpdateQuestMissions(usSlot, bShow);
     }
 };
 

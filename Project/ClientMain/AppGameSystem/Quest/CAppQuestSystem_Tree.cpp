@@ -314,6 +314,8 @@ void CAppQuestSystem::SetMiniView(std::uint16_t usSlot, bool bOn)
     }
     if (CAppQuestRuntimeServices* pkServices = GetServices())
         pkServices->RefreshQuestWindows(usSlot);
+    if (CAppQuestWindowServices* pkWindows = GetWindowServices())
+        pkWindows->ShowQuestMapMarks(usSlot, bOn);
 }
 
 void CAppQuestSystem::RemoveMiniViewEntry(const CAppRunningQuest& kQuest)

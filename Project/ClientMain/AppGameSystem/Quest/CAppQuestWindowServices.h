@@ -1,7 +1,8 @@
 // CAppQuestWindowServices: what the quest windows ask of the client's UI and world: controls by UID name (shown,
 // enabled, line spacing, the lists' and trees' visible rows, the trees' top line and selection, the edit boxes'
 // texts), the text measurer that breaks a text at a list's width, the reward icon grid's selection, the quest
-// giver's face, the maps' numbers and display names, the player's world and the area navigator. The quest
+// giver's face, the maps' numbers and display names, the player's world, the area navigator and the world map's
+// goal markers. The quest
 // system fills the windows' data items itself. Every operation is pure: the client answers them with its quest
 // window link (Links/); tests install a recording fake. Not owned; main thread only.
 #pragma once
@@ -46,4 +47,6 @@ public:
     virtual bool IsInLandWorld() = 0;
     // The area navigator walks the player to the position in that map.
     virtual void NavigateTo(const char* pcMapName, float fX, float fY) = 0;
+    // The world map shows the goal markers of the running quest of that slot, or removes them.
+    virtual void ShowQuestMapMarks(std::uint16_t usSlot, bool bShow) = 0;
 };

@@ -77,12 +77,16 @@ public:
     {
         m_kWalks.push_back(std::string(pcMapName) + " " + std::to_string(int(fX)) + " " + std::to_string(int(fY)));
     }
+    void ShowQuestMapMarks(std::uint16_t usSlot, bool bShow) override
+    {
+        m_kMarks.push_back(std::to_string(usSlot) + (bShow ? " on" : " off"));
+    }
 
     std::map<std::string, bool> m_kShown, m_kEnabled;
     std::map<std::string, std::int32_t> m_kTops, m_kSelected;
     std::map<std::string, std::string> m_kEdits;
     std::map<std::string, std::pair<std::int32_t, std::string>> m_kMaps;
-    std::vector<std::string> m_kFaces, m_kWalks;
+    std::vector<std::string> m_kFaces, m_kWalks, m_kMarks;
     std::int32_t m_iVisibleRows = 10;
     std::int32_t m_iSelectable = -1;
     bool m_bLand = true;
@@ -313,6 +317,10 @@ TEST_F(QuestWindowsTest, TheNinthGoalRecordAtA1024PixelScreenIsRefused)
     EXPECT_EQ(m_pkQuests->FindRunningQuest(2)->m_uiMiniView, 0u);
     EXPECT_EQ(pkMiniView->GetEntry(2), nullptr);
     ASSERT_NE(pkMiniView->GetEntry(3), nullptr);
+    // The world map follows: each answer shows or removes the quest's goal markers.
+    ASSERT_EQ(m_kWindows.m_kMarks.size(), 9u);
+    EXPECT_EQ(m_kWindows.m_kMarks.front(), "0 on");
+    EXPECT_EQ(m_kWindows.m_kMarks.back(), "2 off");
     m_pkQuests->FillQuestTree(CAppQuestSystem::NO_SLOT);
     const std::vector<std::string> kLines = TreeLines("DID_QUEST_TREELIST");
     ASSERT_EQ(kLines.size(), 10u);
