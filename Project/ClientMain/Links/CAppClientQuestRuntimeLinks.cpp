@@ -15,8 +15,8 @@
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "NiNode.h"
-#include "UIObjectBase.h"
 #include "UICenterSysMsgManager.h"
+#include "UIObjectBase.h"
 
 namespace
 {

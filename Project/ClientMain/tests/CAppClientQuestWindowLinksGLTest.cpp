@@ -15,8 +15,8 @@
 #include "CAppScalarData.h"
 #include "CAppUIManager.h"
 #include "TestFolder.h"
-#include "UIGLTestSupport.h"
 #include "UIFixedIconArray.h"
+#include "UIGLTestSupport.h"
 #include "UIManagersTeardown.h"
 #include "UITreeControl.h"
 
@@ -125,7 +125,8 @@ TEST_F(QuestWindowGLTest, TheWindowShowsTheQuestsByAreaAndTheSelectedQuestsDetai
     const NiTestPicture kPicture = Picture();
     const std::uint32_t uiSelected = kPicture.At(TREE_X + 250, TREE_Y + 3 * ROW_STEP + 9);
     EXPECT_NE(uiSelected, kPicture.At(TREE_X + 250, TREE_Y + 1 * ROW_STEP + 9));
-    EXPECT_EQ(kPicture.At(TREE_X + 250, TREE_Y + 1 * ROW_STEP + 9), kPicture.At(TREE_X + 250, TREE_Y + 5 * ROW_STEP + 9));
+    EXPECT_EQ(kPicture.At(TREE_X + 250, TREE_Y + 1 * ROW_STEP + 9),
+              kPicture.At(TREE_X + 250, TREE_Y + 5 * ROW_STEP + 9));
     // The details panel shows the letter's title and its description: light text over the dark field.
     const auto LightPixels = [&kPicture](std::int32_t iTop)
     {

@@ -131,8 +131,7 @@ void CAppQuestSystem::FillQuestTree(std::uint16_t usSelectSlot)
                 pkNode->SetExpanded(true);
                 pkNode->SetHeaderBool(0, true);
                 if (kArea == SCROLL_CATEGORY)
-                    pkNode->SetHeaderString(1, AppStringText::Text("QUESTSHELL").c_str(), 0.74f, 0.74f, 1.0f,
-                                            1.0f);
+                    pkNode->SetHeaderString(1, AppStringText::Text("QUESTSHELL").c_str(), 0.74f, 0.74f, 1.0f, 1.0f);
                 else
                 {
                     // A map the map table does not know shows under its own name.
@@ -161,7 +160,8 @@ void CAppQuestSystem::FillQuestTree(std::uint16_t usSelectSlot)
                 kTag = AppStringText::Format("[%d]", int(kQuest.m_ucJointCount));
             pkRow->SetString(1, kTag.c_str());
             pkRow->SetString(
-                2, CAppQuestListHelper::CutTitle(kInfo.m_kTitle.c_str(), CAppQuestListHelper::TREE_TITLE_BYTES).c_str());
+                2,
+                CAppQuestListHelper::CutTitle(kInfo.m_kTitle.c_str(), CAppQuestListHelper::TREE_TITLE_BYTES).c_str());
             const char* pcState = kQuest.m_ucComplete ? "COMPLETE" : (kQuest.m_ucFailure ? "FAILURE" : nullptr);
             pkRow->SetColoredString(3, pcState ? AppStringText::Text(pcState).c_str() : "", afText[0], afText[1],
                                     afText[2], afText[3]);
@@ -217,7 +217,7 @@ const CAppRunningQuest* CAppQuestSystem::GetQuestAtTreeLine(std::int32_t iLine) 
         return nullptr;
     const std::vector<TreeLine> kLines = BuildTreeLines(nullptr);
     return static_cast<std::size_t>(iLine) < kLines.size() ? kLines[static_cast<std::size_t>(iLine)].m_pkQuest
-                                                             : nullptr;
+                                                           : nullptr;
 }
 
 const CAppRunningQuest* CAppQuestSystem::GetQuestAtTreeRow(std::int32_t iVisibleRow)
@@ -458,9 +458,9 @@ void CAppQuestSystem::FillQuestIndexTree()
             if (CAppStructData* pkRow = pkNode->AddRow())
             {
                 pkRow->SetBool(0, false);
-                pkRow->SetString(2, CAppQuestListHelper::CutTitle(pkInfo->m_kTitle.c_str(),
-                                                                   CAppQuestListHelper::TREE_TITLE_BYTES)
-                                        .c_str());
+                pkRow->SetString(
+                    2, CAppQuestListHelper::CutTitle(pkInfo->m_kTitle.c_str(), CAppQuestListHelper::TREE_TITLE_BYTES)
+                           .c_str());
             }
     }
     if (pkTree)

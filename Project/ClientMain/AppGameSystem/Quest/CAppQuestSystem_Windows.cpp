@@ -105,12 +105,28 @@ const char* const OFFER_LIST = "UID_QUESTDATA_LISTCTRL";
 const char* const DETAILS_LIST = "UID_QUEST_PCUIDESC";
 
 // Occupation keys of the NPC records by occupation number.
-const char* const s_apcOccupations[] = {
-    "PORT_NPC",          "BANK_NPC",          "DOCKYARD_NPC",  "GROCERYSHOP_NPC",        "ACCESSORYSHOP_NPC",
-    "WEAPONSHOP_NPC",    "ARMORSHOP_NPC",     "TRADINGSHOP_NPC", "SMITHYSHOP_NPC",      "BENTURERGUILDMASTER_NPC",
-    "MERCHANTGUILDMASTER_NPC", "SOLDIERGUILDMASTER_NPC", "BAR_NPC", "PETSHOP_NPC",     "CITYMANAGER_NPC",
-    "DRESSROOM_NPC",     "LORD_NPC",          "RESIDENT_NPC",  "GUARD_NPC",              "SOULARCHMASTER_NPC",
-    "NO_OCCUPATION",     "FREEMARKET_NPC"};
+const char* const s_apcOccupations[] = {"PORT_NPC",
+                                        "BANK_NPC",
+                                        "DOCKYARD_NPC",
+                                        "GROCERYSHOP_NPC",
+                                        "ACCESSORYSHOP_NPC",
+                                        "WEAPONSHOP_NPC",
+                                        "ARMORSHOP_NPC",
+                                        "TRADINGSHOP_NPC",
+                                        "SMITHYSHOP_NPC",
+                                        "BENTURERGUILDMASTER_NPC",
+                                        "MERCHANTGUILDMASTER_NPC",
+                                        "SOLDIERGUILDMASTER_NPC",
+                                        "BAR_NPC",
+                                        "PETSHOP_NPC",
+                                        "CITYMANAGER_NPC",
+                                        "DRESSROOM_NPC",
+                                        "LORD_NPC",
+                                        "RESIDENT_NPC",
+                                        "GUARD_NPC",
+                                        "SOULARCHMASTER_NPC",
+                                        "NO_OCCUPATION",
+                                        "FREEMARKET_NPC"};
 constexpr std::int32_t NO_OCCUPATION = 20;
 
 CAppDataItem* QuestItem(const char* pcName)
@@ -246,7 +262,8 @@ void CAppQuestSystem::BindQuestWindows()
     CreateWindowItems();
     m_usTreeSlot = NO_SLOT;
     if (s_pkWindows)
-        for (const char* pcButton : {"UID_QUEST_GIVEUP_BT", "UID_PCQUESTUIFORM_CLOSEDBT", "UID_SELECTQUEST_AUTOMOVE_BT"})
+        for (const char* pcButton :
+             {"UID_QUEST_GIVEUP_BT", "UID_PCQUESTUIFORM_CLOSEDBT", "UID_SELECTQUEST_AUTOMOVE_BT"})
             s_pkWindows->EnableControl(pcButton, false);
     PlaceMiniViewEntries();
     FillQuestTree(NO_SLOT);
@@ -275,7 +292,8 @@ void CAppQuestSystem::PlaceMiniViewEntries()
         if (pkQuest->m_uiMiniView == 0)
             continue;
         if (pkQuest->m_uiMiniView <= MAX_MINIVIEW_POSITION)
-            pkMiniView->SetEntry(new CAppQuestMiniViewEntry(usSlot), static_cast<std::int32_t>(pkQuest->m_uiMiniView) - 1);
+            pkMiniView->SetEntry(new CAppQuestMiniViewEntry(usSlot),
+                                 static_cast<std::int32_t>(pkQuest->m_uiMiniView) - 1);
         else
         {
             pkMiniView->AddEntry(new CAppQuestMiniViewEntry(usSlot));
@@ -385,10 +403,9 @@ void CAppQuestSystem::FillQuestOfferForm(const CQuestInfo& kInfo)
         QuestText(Indexed("DID_WORKSTRING", i).c_str(), akLines[i]);
     }
 
-    const std::string kDescription =
-        AppStringText::Format("%s\n \n%s\n%s \n%s \n%s ", kInfo.m_kDescription.c_str(),
-                              AppStringText::Text("GOAL").c_str(), akLines[0].c_str(), akLines[1].c_str(),
-                              akLines[2].c_str());
+    const std::string kDescription = AppStringText::Format("%s\n \n%s\n%s \n%s \n%s ", kInfo.m_kDescription.c_str(),
+                                                           AppStringText::Text("GOAL").c_str(), akLines[0].c_str(),
+                                                           akLines[1].c_str(), akLines[2].c_str());
     const std::int32_t iRows = FillTextList(kDescription, "DID_QUEST_GETDESC_DATA", OFFER_LIST);
     QuestRange("DID_QUEST_GETDESC_SCROLLRANGE", iRows - (s_pkWindows ? s_pkWindows->GetVisibleRows(OFFER_LIST) : 0));
 }
@@ -504,6 +521,5 @@ void CAppQuestSystem::ShowQuestDetails(const CAppRunningQuest* pkQuest)
     }
 
     const std::int32_t iRows = FillTextList(kInfo.m_kDescription, "DID_QUEST_PCDESC_DATA", DETAILS_LIST);
-    QuestRange("DID_QUEST_PCUIDESC_SCROLLRANGE",
-               iRows - (s_pkWindows ? s_pkWindows->GetVisibleRows(DETAILS_LIST) : 0));
+    QuestRange("DID_QUEST_PCUIDESC_SCROLLRANGE", iRows - (s_pkWindows ? s_pkWindows->GetVisibleRows(DETAILS_LIST) : 0));
 }

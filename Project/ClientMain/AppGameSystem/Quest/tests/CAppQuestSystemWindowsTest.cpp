@@ -96,7 +96,7 @@ std::string Text(const char* pcItem)
 {
     const CAppDataItem* pkItem = CAppDataRegistry::GetInstance()->Find(pcItem);
     return pkItem && pkItem->GetDataType() == eSTRING ? static_cast<const CAppStringData*>(pkItem)->GetText()
-                                                        : std::string("<none>");
+                                                      : std::string("<none>");
 }
 
 std::int32_t Number(const char* pcItem)
@@ -149,8 +149,8 @@ protected:
         CreateDataRegistries();
         QuestRuntimeTest::SetUp();
         CAppQuestSystem::SetWindowServices(&m_kWindows);
-        LoadStrings({"COMPLETE\tDone", "FAILURE\tFailed", "QUESTSHELL\tScrolls", "GOAL\tGoal",
-                     "REWARDITEM\tItems", "COMPENSATION_SELET\tChoose", "REWARD_SELECTCOUNT\tChoose &<n>\tn=%d",
+        LoadStrings({"COMPLETE\tDone", "FAILURE\tFailed", "QUESTSHELL\tScrolls", "GOAL\tGoal", "REWARDITEM\tItems",
+                     "COMPENSATION_SELET\tChoose", "REWARD_SELECTCOUNT\tChoose &<n>\tn=%d",
                      "COMBATEXPGET_DB\tExp &<e>\te=%d", "NAVALCOMBATGET_DB\tSea exp &<e>\te=%d",
                      "MONEYGET_DB\tMoney &<m>\tm=%s"});
         m_kWindows.m_kMaps["town_a"] = {3, "Harbour Town"};
@@ -205,12 +205,16 @@ TEST_F(QuestWindowsTest, TheTreeGroupsQuestsByAreaWithTheirTagsTitlesAndStates)
     m_pkQuests->SetJointCount(usField, 3);
     m_pkQuests->FillQuestTree(CAppQuestSystem::NO_SLOT);
 
-    const std::vector<std::string> kExpected = {
-        "Scrolls",        "  |Title of scroll01||",
-        "Green Field",    "  [2]|Title of field01||",
-        "Harbour Town",   "  [P]|ABCDEFGHIJKLMNOPQRSTU||", "  |ABCDEFGHIJKLMNOPQRST...|Failed|",
-        "  |ABCDEFGHIJKLMNOPQRSTU...|Done|",
-        "nowhere",        "  |Title of lost01||"};
+    const std::vector<std::string> kExpected = {"Scrolls",
+                                                "  |Title of scroll01||",
+                                                "Green Field",
+                                                "  [2]|Title of field01||",
+                                                "Harbour Town",
+                                                "  [P]|ABCDEFGHIJKLMNOPQRSTU||",
+                                                "  |ABCDEFGHIJKLMNOPQRST...|Failed|",
+                                                "  |ABCDEFGHIJKLMNOPQRSTU...|Done|",
+                                                "nowhere",
+                                                "  |Title of lost01||"};
     EXPECT_EQ(TreeLines("DID_QUEST_TREELIST"), kExpected);
     EXPECT_EQ(Text("DID_QUEST_PCUITOTALCNT"), "6");
 }
@@ -394,9 +398,9 @@ TEST_F(QuestWindowsTest, TheLevelSearchReadsItsBoundsAndLeavesKnownQuestsOut)
     EXPECT_EQ(m_pkQuests->GetIndexResults().size(), 1u);
 
     m_pkQuests->SearchAllLevels();
-    const std::vector<std::string> kTree = {"lv 10", "  |Title of ix0|", "lv 20", "  |Title of ix1|", "lv 30",
-                                            "  |Title of ix2|", "lv 40", "  |Title of ix3|", "lv 99",
-                                            "  |Title of ix5|"};
+    const std::vector<std::string> kTree = {"lv 10", "  |Title of ix0|", "lv 20", "  |Title of ix1|",
+                                            "lv 30", "  |Title of ix2|", "lv 40", "  |Title of ix3|",
+                                            "lv 99", "  |Title of ix5|"};
     EXPECT_EQ(TreeLines("DID_QUEST_TREEINDEX"), kTree);
     // Row 3 is level 20's quest: its details show with counters 0.
     m_pkQuests->ShowIndexDetails(3);
