@@ -117,7 +117,7 @@ TEST(GameClientProgramTest, TheTownShowsTheRadarTheWorldMapListsAndThePlayersMen
     EXPECT_GT(kMenu.Count(490, 30, 640, 330, hudprogram::IsFrameGold), 300);
     EXPECT_LT(kRadar.Count(490, 30, 640, 330, hudprogram::IsFrameGold), 30);
 
-    // The J key's command opens the quest window: the tree's dark field (8, 28 into the window at 180, 80) stands
+    // The J key opens the quest window (and closes it before the menu): the tree's dark field (8, 28 into the window at 180, 80) stands
     // where the town showed before, its count of running quests is 0, and the quest index below it lists the demo's
     // quests around the character's level (light title text in its first child row, 100 pixels under the tree).
     hudprogram::Picture kQuests;
