@@ -288,12 +288,14 @@ void CAppQuestSystem::PlaceMiniViewEntries()
         return;
     for (const auto& [usSlot, pkQuest] : m_kRunning)
     {
-        // A position beyond the manager's slots would grow its array without bound: such an entry is appended.
-        if (pkQuest->m_uiMiniView == 0)
+        const std::uint32_t uiPosition = pkQuest->m_uiMiniView;
+        if (uiPosition == 0)
             continue;
-        if (pkQuest->m_uiMiniView <= MAX_MINIVIEW_POSITION)
-            pkMiniView->SetEntry(new CAppQuestMiniViewEntry(usSlot),
-                                 static_cast<std::int32_t>(pkQuest->m_uiMiniView) - 1);
+        // A position beyond the manager's slots would grow its array without bound, and one another quest holds
+        // already would drop that quest's entry: such an entry is appended, and the quest keeps its new position.
+        const std::int32_t iIndex = static_cast<std::int32_t>(std::min(uiPosition, MAX_MINIVIEW_POSITION)) - 1;
+        if (uiPosition <= MAX_MINIVIEW_POSITION && pkMiniView->GetEntry(iIndex) == nullptr)
+            pkMiniView->SetEntry(new CAppQuestMiniViewEntry(usSlot), iIndex);
         else
         {
             pkMiniView->AddEntry(new CAppQuestMiniViewEntry(usSlot));

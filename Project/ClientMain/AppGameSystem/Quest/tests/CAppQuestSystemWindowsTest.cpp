@@ -11,6 +11,7 @@
 
 #include "CAppDataRegistry.h"
 #include "CAppFontManager.h"
+#include "CAppQuestMiniViewEntry.h"
 #include "CAppQuestWindowServices.h"
 #include "CAppScalarData.h"
 #include "CAppScreenSettings.h"
@@ -407,5 +408,43 @@ TEST_F(QuestWindowsTest, TheLevelSearchReadsItsBoundsAndLeavesKnownQuestsOut)
     EXPECT_EQ(Text("DID_QUEST_PCUITITLE"), "Title of ix1");
     m_pkQuests->ShowIndexDetails(2);
     EXPECT_EQ(Text("DID_QUEST_PCUITITLE"), "");
+}
+} // namespace questruntime
+
+namespace questruntime
+{
+// The download's mini-view positions place the entries at the game UI's set-up; a position another quest holds
+// already, or a hostile one far beyond any screen, is appended instead, so no entry is lost and the slot array stays
+// small.
+TEST_F(QuestWindowsTest, TheDownloadsGoalRecordsArePlacedWithoutLosingOneOrGrowingWithoutBound)
+{
+    UIQuestMiniViewManager* pkMiniView = UIQuestMiniViewManager::GetInstance();
+    std::vector<CAppQuestDownEntry> kEntries(3);
+    const std::uint32_t auiPositions[] = {2, 2, 4000000000u};
+    for (std::uint8_t i = 0; i < 3; ++i)
+    {
+        kEntries[i].m_ucSlot = i;
+        kEntries[i].m_usQuest = AddAt(("dl" + std::to_string(i)).c_str(), "town_a", 5);
+        kEntries[i].m_uiMiniView = auiPositions[i];
+    }
+    m_pkQuests->RecvQuestDownload(kEntries);
+    m_pkQuests->BindQuestWindows();
+    EXPECT_LE(pkMiniView->GetCount(), 4);
+    std::vector<std::uint32_t> kPositions;
+    for (std::uint8_t i = 0; i < 3; ++i)
+    {
+        const std::uint32_t uiPosition = m_pkQuests->FindRunningQuest(i)->m_uiMiniView;
+        kPositions.push_back(uiPosition);
+        ASSERT_GT(uiPosition, 0u);
+        const auto* pkEntry =
+            static_cast<const CAppQuestMiniViewEntry*>(pkMiniView->GetEntry(static_cast<std::int32_t>(uiPosition) - 1));
+        ASSERT_NE(pkEntry, nullptr) << int(i);
+        EXPECT_EQ(pkEntry->GetSlot(), i);
+    }
+    EXPECT_EQ(kPositions, (std::vector<std::uint32_t>{2, 3, 4}));
+    // The set-up hid the window and selected the tree's first quest (visible row 1): of equal levels "dl1" sorts
+    // first ("0" is not a digit 1-9, so "dl0" sorts by its character code, last).
+    EXPECT_FALSE(m_kWindows.m_kShown["UID_QUESTVIEW"]);
+    EXPECT_EQ(m_pkQuests->GetTreeSelectedSlot(), 1);
 }
 } // namespace questruntime
