@@ -191,13 +191,32 @@ void CAppQuestSystem::QuestCountText(std::int32_t iQuests)
 
 void CAppQuestSystem::RefreshWindows(std::uint16_t usSelectSlot)
 {
-    // Without a slot the quest selected before stays selected while it runs. A refill the server's messages cause
-    // leaves an open offer's quest as it was: the tree's selection would otherwise make "accept" take another.
-    const std::uint16_t usKeep = usSelectSlot != NO_SLOT ? usSelectSlot : m_usTreeSlot;
+    // A refill the server's messages cause leaves an open offer's quest as it was: the tree's selection would
+    // otherwise make "accept" take another.
     const CQuestInfo* pkOffer = m_pkOfferQuest;
     const std::uint16_t usOfferPosition = m_usOfferPosition;
+    const std::uint16_t usKeep = m_usTreeSlot;
     m_usTreeSlot = NO_SLOT;
-    FillQuestTree(m_kRunning.count(usKeep) != 0 ? usKeep : NO_SLOT);
+    if (usSelectSlot != NO_SLOT && m_kRunning.count(usSelectSlot) != 0)
+        FillQuestTree(usSelectSlot);
+    else
+    {
+        // Without a slot the quest selected before keeps its row and details while it runs; nothing else of a
+        // selection happens again (the reward forms an NPC opened stay as they are).
+        FillQuestTree(NO_SLOT);
+        const std::vector<TreeLine> kLines = BuildTreeLines(nullptr);
+        for (std::size_t uiLine = 0; uiLine < kLines.size() && usKeep != NO_SLOT; ++uiLine)
+            if (kLines[uiLine].m_pkQuest && kLines[uiLine].m_usSlot == usKeep)
+            {
+                CAppQuestWindowServices* pkWindows = GetWindowServices();
+                if (pkWindows)
+                    pkWindows->SelectTreeRow(QUEST_TREE,
+                                             static_cast<std::int32_t>(uiLine) - TreeTop(pkWindows, QUEST_TREE));
+                m_usTreeSlot = usKeep;
+                ShowQuestDetails(kLines[uiLine].m_pkQuest);
+                break;
+            }
+    }
     if (m_usTreeSlot == NO_SLOT)
         ShowQuestDetails(nullptr);
     if (m_bOfferShown)

@@ -252,6 +252,16 @@ TEST_F(QuestWindowsTest, ARowNamesTheQuestBelowTheScrolledTopAndItsSelectionShow
     EXPECT_EQ(m_kWindows.m_kFaces.back(), "2 menpc01"); // "me" names a merchant
     EXPECT_EQ(m_pkQuests->GetOfferPosition(), usA);
 
+    // A server's change refreshes the windows: the selection keeps its quest and shows the new counter, and no
+    // reward form an NPC opened is hidden by it.
+    m_kServices.m_kForms.clear();
+    m_pkQuests->RefreshWindows(CAppQuestSystem::NO_SLOT);
+    EXPECT_EQ(m_pkQuests->GetTreeSelectedSlot(), 7);
+    m_pkQuests->SetWorkCount(8, 0, 0);
+    m_pkQuests->RefreshWindows(CAppQuestSystem::NO_SLOT);
+    EXPECT_EQ(Text("DID_QUEST_PCUITITLE"), "Title of qa");
+    EXPECT_TRUE(m_kServices.m_kForms.empty());
+
     m_pkQuests->SelectQuestTreeRow(0); // line 2, the category
     EXPECT_EQ(m_pkQuests->GetTreeSelectedSlot(), CAppQuestSystem::NO_SLOT);
     EXPECT_EQ(Text("DID_QUEST_PCUITITLE"), "");
