@@ -12,8 +12,10 @@
 //
 // The world is reached through CAppQuestNpcWorld (NPCs by code and id, their balloons and marks, the class-change
 // balloon, the current map), whose default finds nothing; the client installs its own. What the runtime shows
-// and sends goes through CAppQuestRuntimeServices; without them nothing is sent or shown. Created on first use;
-// main thread, or a loader-thread command under the global lock.
+// and sends goes through CAppQuestRuntimeServices; without them nothing is sent or shown. The quest windows' data
+// items are made with the system (when the data registry exists) and released with it; their controls are reached
+// through CAppQuestWindowServices. Created on first use; main thread, or a loader-thread command under the global
+// lock.
 #pragma once
 
 #include <array>
