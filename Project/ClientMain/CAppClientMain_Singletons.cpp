@@ -72,6 +72,7 @@
 #include "CAppClientQuestCommandLinks.h"
 #include "CAppClientQuestNetLinks.h"
 #include "CAppClientQuestRuntimeLinks.h"
+#include "CAppClientQuestWindowLinks.h"
 #include "CAppClientQuickSlotLinks.h"
 #include "CAppClientRankingLinks.h"
 #include "CAppClientScheduledNoticeLinks.h"
@@ -280,6 +281,9 @@ constexpr int32_t NOTE_SYSTEM_BIND_STEP = 19;
 // The bank loads its window and the free market forgets the own shop at their places in that order.
 constexpr int32_t BANK_BIND_STEP = 5;
 constexpr int32_t FREE_MARKET_BIND_STEP = 25;
+// The quest mini view binds its form and the quest system its windows one after the other.
+constexpr int32_t QUEST_MINI_VIEW_BIND_STEP = 8;
+constexpr int32_t QUEST_WINDOWS_BIND_STEP = 9;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -689,6 +693,8 @@ void CreateSocialTradeSystems()
     CAppClientTradeLinks::Install();
     CAppClientQuestNetLinks::Install();
     CAppClientQuestRuntimeLinks::Install();
+    CAppExitLoginState::SetBindStep(QUEST_MINI_VIEW_BIND_STEP, [] { CAppClientQuestWindowLinks::BindMiniView(); });
+    CAppExitLoginState::SetBindStep(QUEST_WINDOWS_BIND_STEP, [] { CAppClientQuestWindowLinks::BindWindows(); });
     CAppClientFriendLinks::Install();
     CAppClientMailLinks::Install();
     CAppClientFreeMarketLinks::Install();
@@ -703,6 +709,8 @@ void DestroySocialTradeSystems()
     CAppClientFreeMarketLinks::Uninstall();
     CAppClientMailLinks::Uninstall();
     CAppClientFriendLinks::Uninstall();
+    CAppExitLoginState::SetBindStep(QUEST_WINDOWS_BIND_STEP, nullptr);
+    CAppExitLoginState::SetBindStep(QUEST_MINI_VIEW_BIND_STEP, nullptr);
     CAppClientQuestRuntimeLinks::Uninstall();
     CAppClientQuestNetLinks::Uninstall();
     CAppClientTradeLinks::Uninstall();

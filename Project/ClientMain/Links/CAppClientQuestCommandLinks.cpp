@@ -1,8 +1,14 @@
 #include "CAppClientQuestCommandLinks.h"
 
+#include "CAppNetMessageBox.h"
+#include "CAppQuestSystem.h"
+#include "CAppQuestWindowServices.h"
+#include "CAppStringTable.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
 #include "UIObjectBase.h"
+
+#include <string>
 
 bool CAppClientQuestCommandLinks::GetTalkNPC(CmdTalkNPC& kNpc)
 {
@@ -46,52 +52,67 @@ void CAppClientQuestCommandLinks::RequestPetResurrect(std::int32_t /*iNpcSecondI
 
 bool CAppClientQuestCommandLinks::GetQuestTreeRows(std::int32_t& iSelected, std::int32_t& iFirstVisible)
 {
-    ReportNotBuilt(CAppUnanswered::eQuestWindowCommands);
     iSelected = iFirstVisible = -1;
-    return false;
+    CAppQuestWindowServices* pkWindows = CAppQuestSystem::GetWindowServices();
+    return pkWindows && pkWindows->GetTreeRows("UID_PCQUEST_TREEFORM", iFirstVisible, iSelected);
 }
 
-void CAppClientQuestCommandLinks::ShowQuestDetails(std::int32_t /*iRow*/, std::int32_t /*iPage*/)
+void CAppClientQuestCommandLinks::ShowQuestDetails(std::int32_t iRow, std::int32_t /*iPage*/)
 {
-    ReportNotBuilt(CAppUnanswered::eQuestWindowCommands);
+    CAppQuestSystem::GetInstance()->SelectQuestTreeRow(iRow);
 }
 
 void CAppClientQuestCommandLinks::AskGiveUpQuest()
 {
-    ReportNotBuilt(CAppUnanswered::eQuestWindowCommands);
+    const std::uint16_t usSlot = CAppQuestSystem::GetInstance()->GetTreeSelectedSlot();
+    if (usSlot == CAppQuestSystem::NO_SLOT)
+        return;
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcTitle = pkTable ? pkTable->GetString("QUESTGIVEUP") : nullptr;
+    const char* pcText = pkTable ? pkTable->GetString("QUEST_GIVEUPQUESTION_MSG1") : nullptr;
+    CAppNetBoxLayout kLayout;
+    kLayout.m_kTitle = pcTitle ? pcTitle : "QUESTGIVEUP";
+    kLayout.m_kText = pcText ? pcText : "QUEST_GIVEUPQUESTION_MSG1";
+    kLayout.m_iKind = 1;
+    kLayout.m_iPosition = 0;
+    kLayout.m_bModal = false;
+    kLayout.m_kLeftLinks.emplace_back("CID_SENDQUESTGIVEUP", std::to_string(usSlot));
+    CAppNetMessageBox::Get()->ShowLayout(kLayout);
 }
 
 void CAppClientQuestCommandLinks::JoinSelectedQuest()
 {
-    ReportNotBuilt(CAppUnanswered::eQuestWindowCommands);
+    const std::uint16_t usSlot = CAppQuestSystem::GetInstance()->GetTreeSelectedSlot();
+    if (usSlot != CAppQuestSystem::NO_SLOT)
+        CAppQuestSystem::GetInstance()->SendJoint(static_cast<std::uint8_t>(usSlot));
 }
 
-void CAppClientQuestCommandLinks::ToggleGoalRecord(std::int32_t /*iRow*/)
+void CAppClientQuestCommandLinks::ToggleGoalRecord(std::int32_t iRow)
 {
-    ReportNotBuilt(CAppUnanswered::eQuestWindowCommands);
+    CAppQuestSystem::GetInstance()->ToggleMiniViewRow(iRow);
 }
 
-void CAppClientQuestCommandLinks::AutoMoveToQuest(std::int32_t /*iRow*/)
+void CAppClientQuestCommandLinks::AutoMoveToQuest(std::int32_t iRow)
 {
-    ReportNotBuilt(CAppUnanswered::eQuestWindowCommands);
+    CAppQuestSystem::GetInstance()->AutoMoveToQuest(iRow);
 }
 
 void CAppClientQuestCommandLinks::SearchQuestIndexByLevel()
 {
-    ReportNotBuilt(CAppUnanswered::eQuestWindowCommands);
+    CAppQuestSystem::GetInstance()->SearchByLevelEdits();
 }
 
 void CAppClientQuestCommandLinks::SearchQuestIndexAll()
 {
-    ReportNotBuilt(CAppUnanswered::eQuestWindowCommands);
+    CAppQuestSystem::GetInstance()->SearchAllLevels();
 }
 
-void CAppClientQuestCommandLinks::ShowQuestIndexData(std::int32_t /*iRow*/)
+void CAppClientQuestCommandLinks::ShowQuestIndexData(std::int32_t iRow)
 {
-    ReportNotBuilt(CAppUnanswered::eQuestWindowCommands);
+    CAppQuestSystem::GetInstance()->ShowIndexDetails(iRow);
 }
 
 void CAppClientQuestCommandLinks::SwitchQuestListTab()
 {
-    ReportNotBuilt(CAppUnanswered::eQuestWindowCommands);
+    CAppQuestSystem::GetInstance()->SwitchQuestListTab();
 }

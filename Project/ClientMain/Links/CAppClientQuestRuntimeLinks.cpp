@@ -3,6 +3,7 @@
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
+#include "CAppClientQuestWindowLinks.h"
 #include "CAppClientSocialOutput.h"
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
@@ -11,10 +12,11 @@
 #include "CAppQuestRuntimeServices.h"
 #include "CAppQuestSystem.h"
 #include "CAppTutorialSystem.h"
-#include "CAppUnansweredServices.h"
+#include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
 #include "NiNode.h"
 #include "UICenterSysMsgManager.h"
+#include "UIObjectBase.h"
 
 namespace
 {
@@ -95,15 +97,34 @@ public:
             pkMap->RemoveMission(kInfo.m_kCode.c_str(), iWork);
     }
 
-    void RefreshQuestWindows(std::uint16_t) override { QuestWindows(); }
-    void ShowOfferForm(const CQuestInfo&) override { QuestWindows(); }
-    void HideOfferForm() override { QuestWindows(); }
-    void ShowRewardForm(const CQuestInfo&, bool) override { QuestWindows(); }
-    void HideRewardForms() override { QuestWindows(); }
+    void RefreshQuestWindows(std::uint16_t usSelectSlot) override
+    {
+        if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
+            pkQuests->RefreshWindows(usSelectSlot);
+    }
+    void ShowOfferForm(const CQuestInfo& kInfo) override
+    {
+        if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
+            pkQuests->FillQuestOfferForm(kInfo);
+        ShowForm(OFFER_FORM, true);
+    }
+    void HideOfferForm() override { ShowForm(OFFER_FORM, false); }
+    void ShowRewardForm(const CQuestInfo& kInfo, bool bAllItems) override
+    {
+        // The reward forms show the offer form's items of the quest.
+        if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
+            pkQuests->FillQuestOfferForm(kInfo);
+        ShowForm(REWARD_FORM, bAllItems);
+        ShowForm(REWARD_SELECT_FORM, !bAllItems);
+    }
+    void HideRewardForms() override
+    {
+        ShowForm(REWARD_FORM, false);
+        ShowForm(REWARD_SELECT_FORM, false);
+    }
     std::vector<std::uint8_t> GetSelectedRewardCells() override
     {
-        QuestWindows();
-        return {};
+        return CAppClientQuestWindowLinks::GetSelectedRewardCells();
     }
 
     bool IsPartyQuestAllowed() override
@@ -122,7 +143,15 @@ public:
     }
 
 private:
-    static void QuestWindows() { ReportNotBuilt(CAppUnanswered::eQuestRuntime); }
+    static constexpr const char* OFFER_FORM = "UID_QUESTGETFORM";
+    static constexpr const char* REWARD_FORM = "UID_QUESTCOMPENSATIONGET_FORM";
+    static constexpr const char* REWARD_SELECT_FORM = "UID_QUESTCOMPENSATIONGET_PCSELECT_FORM";
+    static void ShowForm(const char* pcUID, bool bShow)
+    {
+        CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+        if (UIObjectBase* pkForm = pkUI ? pkUI->FindObject(pcUID) : nullptr)
+            pkForm->SetShow(bShow);
+    }
 };
 
 QuestRuntimeLinks s_kQuestRuntimeLinks;
@@ -131,10 +160,12 @@ QuestRuntimeLinks s_kQuestRuntimeLinks;
 void CAppClientQuestRuntimeLinks::Install()
 {
     CAppQuestSystem::SetServices(&s_kQuestRuntimeLinks);
+    CAppClientQuestWindowLinks::Install();
 }
 
 void CAppClientQuestRuntimeLinks::Uninstall()
 {
+    CAppClientQuestWindowLinks::Uninstall();
     if (CAppQuestSystem::GetServices() == &s_kQuestRuntimeLinks)
         CAppQuestSystem::SetServices(nullptr);
 }

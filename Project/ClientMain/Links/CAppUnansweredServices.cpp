@@ -17,10 +17,6 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the main HUD's target displays"},
     {"CAppTradeNetServices::SetRandomBoxCompensation", "the random box window's compensation in money",
      "Item service windows: upgrade, seal, change, random box"},
-    {"CAppQuestRuntimeServices::RefreshQuestWindows",
-     "the quest windows: the quest tree, details and mini view follow the running quests, and the offer and reward "
-     "forms show, hide and give the chosen reward cells (quests are taken and rewarded without them)",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppGuildWorld::IsNpcDialogOpen",
      "the guild NPC's dialog: founding checks, upgrade steps and result texts shown in it (it is never open)",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
@@ -92,10 +88,6 @@ const CAppUnansweredService s_akServices[] = {
     {"QuestCommandTarget::RequestPetResurrect",
      "the confirmed pet resurrection is asked of the merchant NPC (the box shows, nothing is sent)",
      "Activities: fishing, the pet system and the action and pet command bar"},
-    {"QuestCommandTarget::ShowQuestDetails",
-     "the player's quest window: details of the tree's rows, the give-up question, the joint request, goal "
-     "records, the walk to a quest's goal and the quest index search",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppObjectLootServices::RemoveLootOwnershipEffect",
      "the effect that marks an actor whose drops the local player owns goes with its last owned drop (no effect "
      "marks them)",

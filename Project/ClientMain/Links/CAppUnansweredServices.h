@@ -18,8 +18,6 @@ enum class CAppUnanswered : std::uint32_t
     eHudTarget,
     // CAppTradeNetServices: the random box's compensation.
     eRandomBoxCompensation,
-    // CAppQuestRuntimeServices: the quest windows (tree, details, mini view, offer and reward forms).
-    eQuestRuntime,
     // CAppGuildWorld::IsNpcDialogOpen and the NPC dialog's stage and text: the guild NPC's dialog steps.
     eGuildNpcDialog,
     // CAppGuildWarWorld: the guild war's windows and the client systems it drives on the field and in the switch.
@@ -66,8 +64,6 @@ enum class CAppUnanswered : std::uint32_t
     ePetBuffIcons,
     // QuestCommandTarget::RequestPetResurrect: the pet resurrection request at a merchant NPC.
     ePetResurrect,
-    // QuestCommandTarget: the player's quest window (tree, details, give-up, joint, goal records, index search).
-    eQuestWindowCommands,
     // CAppObjectLootServices::RemoveLootOwnershipEffect: the looting-ownership effect on an actor with drops.
     eLootOwnershipEffect,
     // CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP: the pet window's answers to the own pet.

@@ -49,6 +49,7 @@
 #include "CAppPortraitSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppHotKeySystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppRandomBoxSystem.h"
 #include "CAppRankingSystem.h"
@@ -685,6 +686,10 @@ bool CAppTownIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM 
     bool bHandled = false;
     if (RouteToCameraAndUI(hWnd, uiMsg, wParam, lParam, bHandled))
         return bHandled;
+    // The world's hot keys (the windows' keys, quick slots, weapon sets) before the context menus and the input.
+    if (CAppHotKeySystem* pkHotKeys = CAppHotKeySystem::GetInstancePointer();
+        pkHotKeys && pkHotKeys->ProcessKeyMessage(hWnd, uiMsg, wParam, lParam))
+        return true;
     if (CAppWorldStateHooks::Get().m_pfnInputMessage &&
         CAppWorldStateHooks::Get().m_pfnInputMessage(hWnd, uiMsg, wParam, lParam))
         return true;

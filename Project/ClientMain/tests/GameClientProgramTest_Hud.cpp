@@ -117,5 +117,17 @@ TEST(GameClientProgramTest, TheTownShowsTheRadarTheWorldMapListsAndThePlayersMen
     EXPECT_GT(kMenu.Count(490, 30, 640, 330, hudprogram::IsFrameGold), 300);
     EXPECT_LT(kRadar.Count(490, 30, 640, 330, hudprogram::IsFrameGold), 30);
 
+    // The J key opens the quest window (and closes it before the menu): the tree's dark field (8, 28 into the window at 180, 80) stands
+    // where the town showed before, its count of running quests is 0, and the quest index below it lists the demo's
+    // quests around the character's level (light title text in its first child row, 100 pixels under the tree).
+    hudprogram::Picture kQuests;
+    ASSERT_NO_FATAL_FAILURE(hudprogram::ReadShot(kRun.kOut, "quest-window", kQuests));
+    const auto Dark = [](int iR, int iG, int iB) { return iR < 30 && iG < 30 && iB < 40; };
+    EXPECT_GT(kQuests.Count(190, 112, 450, 300, Dark), 40000) << kRun.kOut;
+    EXPECT_LT(kMenu.Count(190, 112, 450, 300, Dark), 20000);
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_PCUITOTALCNT 0\n"), std::string::npos) << kRun.kOut;
+    const auto Light = [](int iR, int iG, int iB) { return iR > 170 && iG > 170 && iB > 170; };
+    EXPECT_GT(kQuests.Count(230, 392, 330, 408, Light), 40) << kRun.kOut;
+
     EXPECT_TRUE(hudprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }

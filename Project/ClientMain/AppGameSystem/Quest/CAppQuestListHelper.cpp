@@ -6,6 +6,7 @@
 #include <winnls.h>
 
 #include "CAppQuestSystem.h"
+#include "CAppRunningQuest.h"
 #include "CQuestInfo.h"
 
 CAppQuestListHelper* CAppQuestListHelper::GetInstance()
@@ -83,4 +84,44 @@ std::string CAppQuestListHelper::CutTitle(const char* pcTitle, std::size_t uiMax
         uiCut += uiChar;
     }
     return std::string(pcTitle, uiCut) + "...";
+}
+
+void CAppQuestListHelper::GetAreaList(const std::map<std::uint16_t, std::unique_ptr<CAppRunningQuest>>& kRunning,
+                                      std::vector<std::string>& kOut, const MapNumber& kMapNumber)
+{
+    bool bScrolls = false;
+    std::map<std::int32_t, std::string> kKnown;
+    std::vector<std::string> kUnknown;
+    for (const auto& kEntry : kRunning)
+    {
+        const CQuestInfo* pkInfo = kEntry.second ? kEntry.second->m_pkInfo : nullptr;
+        if (pkInfo == nullptr)
+            continue;
+        if (pkInfo->m_iSourceType == CQuestInfo::SOURCE_ITEM)
+        {
+            bScrolls = true;
+            continue;
+        }
+        std::int32_t iNumber = 0;
+        if (kMapNumber && kMapNumber(pkInfo->m_kSourceArea.c_str(), iNumber))
+            kKnown.emplace(iNumber, pkInfo->m_kSourceArea);
+        else if (std::find(kUnknown.begin(), kUnknown.end(), pkInfo->m_kSourceArea) == kUnknown.end())
+            kUnknown.push_back(pkInfo->m_kSourceArea);
+    }
+    if (bScrolls)
+        kOut.emplace_back("QUESTSCROLL");
+    for (const auto& kEntry : kKnown)
+        kOut.push_back(kEntry.second);
+    kOut.insert(kOut.end(), kUnknown.begin(), kUnknown.end());
+}
+
+void CAppQuestListHelper::GetLevelList(const std::vector<const CQuestInfo*>& kInfos, std::vector<std::uint16_t>& kOut)
+{
+    std::vector<std::uint16_t> kLevels;
+    for (const CQuestInfo* pkInfo : kInfos)
+        if (pkInfo && pkInfo->m_usLevel != 0)
+            kLevels.push_back(pkInfo->m_usLevel);
+    std::sort(kLevels.begin(), kLevels.end());
+    kLevels.erase(std::unique(kLevels.begin(), kLevels.end()), kLevels.end());
+    kOut.insert(kOut.end(), kLevels.begin(), kLevels.end());
 }

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AppSingletonBase.h"
 
+class CAppRunningQuest;
 class CQuestInfo;
 
 class CAppQuestListHelper : public AppSingletonBase<CAppQuestListHelper>
@@ -30,6 +34,14 @@ public:
     void SortByLevel(const std::vector<const CQuestInfo*>& kIn, std::vector<const CQuestInfo*>& kOut) const;
     // Quests the player is up to ten levels too low for (level gap 1) go last; both groups keep their order.
     void MoveFarLevelsLast(const std::vector<const CQuestInfo*>& kIn, std::vector<const CQuestInfo*>& kOut) const;
+    // The quest window's categories: "QUESTSCROLL" first when a quest of a scroll runs, then each source map of the
+    // other running quests once, the maps the map table numbers in number order, then the maps it does not know in
+    // the order they appear. kMapNumber answers a map's number (false for an unknown map).
+    using MapNumber = std::function<bool(const char* pcMap, std::int32_t& iNumber)>;
+    static void GetAreaList(const std::map<std::uint16_t, std::unique_ptr<CAppRunningQuest>>& kRunning,
+                            std::vector<std::string>& kOut, const MapNumber& kMapNumber);
+    // Each distinct level above 0 of the records once, in ascending order.
+    static void GetLevelList(const std::vector<const CQuestInfo*>& kInfos, std::vector<std::uint16_t>& kOut);
     // The NPC's quests the quest system gathers, sorted, at most 20, the far ones last; the number kept.
     std::int32_t GetTopQuests(std::vector<const CQuestInfo*>& kOut, const char* pcNpcCode) const;
 };

@@ -37,7 +37,10 @@ CAppQuestSystem* CAppQuestSystem::GetInstance()
     return ms_pkInstance;
 }
 
-CAppQuestSystem::CAppQuestSystem() = default;
+CAppQuestSystem::CAppQuestSystem()
+{
+    CreateWindowItems();
+}
 
 void CAppQuestSystem::Reset()
 {
@@ -67,11 +70,14 @@ void CAppQuestSystem::Reset()
     m_usSelectedSlot = NO_SLOT;
     m_bOfferShown = false;
     m_fSpeechTime = 0.0f;
+    m_kIndexResults.clear();
+    m_usTreeSlot = NO_SLOT;
 }
 
 // The list helper lives as long as the quest system that made it.
 CAppQuestSystem::~CAppQuestSystem()
 {
+    ReleaseWindowItems();
     CAppQuestListHelper::DestroyInstance();
 }
 

@@ -12,8 +12,10 @@
 //
 // The world is reached through CAppQuestNpcWorld (NPCs by code and id, their balloons and marks, the class-change
 // balloon, the current map), whose default finds nothing; the client installs its own. What the runtime shows
-// and sends goes through CAppQuestRuntimeServices; without them nothing is sent or shown. Created on first use;
-// main thread, or a loader-thread command under the global lock.
+// and sends goes through CAppQuestRuntimeServices; without them nothing is sent or shown. The quest windows' data
+// items are made with the system (when the data registry exists) and released with it; their controls are reached
+// through CAppQuestWindowServices. Created on first use; main thread, or a loader-thread command under the global
+// lock.
 #pragma once
 
 #include <array>
@@ -31,6 +33,7 @@
 #include "CQuestInfoMgr.h"
 
 class CAppQuestRuntimeServices;
+class CAppQuestWindowServices;
 class UIExplainWindow;
 class UIRect;
 
@@ -172,6 +175,7 @@ public:
     void SetComplete(std::uint16_t usSlot, bool bComplete);
     void SetFailure(std::uint16_t usSlot, bool bFailure);
     void RemoveQuest(std::uint16_t usSlot);
+    // The server's answer: the quest's mini-view entry appended (its position the entry count) or removed.
     void SetMiniView(std::uint16_t usSlot, bool bOn);
     void SetJointCount(std::uint16_t usPosition, std::uint8_t ucCount);
     void ClearJointCounts();
@@ -224,6 +228,8 @@ public:
     bool SendJointAskReply(std::uint8_t ucReply, std::uint16_t usPosition);
     bool SendJoint(std::uint8_t ucSlot);
     bool SendPartyJoint(std::uint8_t ucValue);
+    // A quest in the mini view leaves it; another joins unless the mini view is full ("QUESTGOALRECORDLIMIT").
+    // False when nothing was sent.
     bool ToggleMiniView(std::uint16_t usSlot);
     bool GiveUp(std::uint16_t usSlot);
     bool SendRequestNPCDialog(std::int32_t iSecondID, std::int32_t iObjectID, std::uint16_t usSlot);
@@ -300,6 +306,67 @@ public:
     // and nothing written, when no quest starts with that item.
     bool BuildScrollTooltip(UIExplainWindow* pkWindow, UIRect& kCursor, const char* pcItemCode,
                             std::int32_t iLandLevel, std::int32_t iSeaLevel, const std::string& kPriceText) const;
+
+    // --- Quest windows (the offer form, the quest window's tree, details and index, the mini view) ---
+    // What the windows ask of the UI (not owned); null: the data items are filled and nothing else is touched.
+    static void SetWindowServices(CAppQuestWindowServices* pkServices);
+    static CAppQuestWindowServices* GetWindowServices();
+    // The game UI was set up: buttons disabled, the mini view's entries placed, the tree filled and its first
+    // quest selected, the index searched around the player's level and "UID_QUESTVIEW" hidden.
+    void BindQuestWindows();
+    void FillQuestOfferForm(const CQuestInfo& kInfo);
+    // Null clears the details panel.
+    void ShowQuestDetails(const CAppRunningQuest* pkQuest);
+    void ClearQuestDetails();
+    // The running-quest tree refilled; the quest of the slot (NO_SLOT: none) is selected.
+    void FillQuestTree(std::uint16_t usSelectSlot);
+    // The quest of a tree row counted from the tree's top visible row (the selection put on that row), or of a
+    // row counted from the whole tree's first row; null for a category row or no row.
+    const CAppRunningQuest* GetQuestAtTreeRow(std::int32_t iVisibleRow);
+    const CAppRunningQuest* GetQuestAtTreeLine(std::int32_t iLine) const;
+    void SelectQuestTreeRow(std::int32_t iVisibleRow);
+    // The goal record of the row's quest switched (mini view), sent to the server; false when nothing was sent.
+    bool ToggleMiniViewRow(std::int32_t iVisibleRow);
+    // The navigator walks to the first open work of the quest at the whole tree's line.
+    void AutoMoveToQuest(std::int32_t iLine);
+    void SwitchQuestListTab();
+    void SearchByLevelEdits();
+    void SearchAllLevels();
+    void SearchAroundMyLevel();
+    void SearchQuestIndex(std::int32_t iLow, std::int32_t iHigh);
+    void FillQuestIndexTree();
+    const CQuestInfo* GetIndexQuestAtRow(std::int32_t iVisibleRow);
+    void ShowIndexDetails(std::int32_t iVisibleRow);
+    void HideOfferForm();
+    // The give-up question's and the joint button's quest: the quest selected in the tree (NO_SLOT: none).
+    std::uint16_t GetTreeSelectedSlot() const { return m_usTreeSlot; }
+    const std::vector<const CQuestInfo*>& GetIndexResults() const { return m_kIndexResults; }
+    // The entries the mini view shows, by running-quest slot; the mini-view position of a quest follows them.
+    void PlaceMiniViewEntries();
+    // The windows follow the running quests: the tree refilled with the slot's quest selected (NO_SLOT: the
+    // quest selected before, while it runs), the details and the mini view's entries refreshed.
+    void RefreshWindows(std::uint16_t usSelectSlot);
+
+private:
+    struct TreeLine
+    {
+        const CAppRunningQuest* m_pkQuest = nullptr; // null for a category line
+        std::uint16_t m_usSlot = NO_SLOT;
+    };
+    void CreateWindowItems();
+    void ReleaseWindowItems();
+    std::int32_t FillTextList(const std::string& kText, const char* pcItem, const char* pcList);
+    void FillRewards(const CQuestInfo& kInfo, bool bDetails);
+    void ShowNpcFace(std::int32_t iTableType, const char* pcCode);
+    std::string GetNpcAreaText(const CAppRunningQuest& kQuest) const;
+    // The running-quest tree's lines in the order FillQuestTree shows them.
+    std::vector<TreeLine> BuildTreeLines(std::vector<std::string>* pkCategories) const;
+    void OfferRewardFromList(const CAppRunningQuest& kQuest, std::uint16_t usSlot);
+    void QuestCountText(std::int32_t iQuests);
+    void RemoveMiniViewEntry(const CAppRunningQuest& kQuest);
+
+    std::vector<const CQuestInfo*> m_kIndexResults;
+    std::uint16_t m_usTreeSlot = NO_SLOT;
 
 private:
     static CAppQuestNpcWorld& World();

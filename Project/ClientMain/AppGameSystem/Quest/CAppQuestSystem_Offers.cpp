@@ -256,15 +256,6 @@ bool CAppQuestSystem::SendPartyJoint(std::uint8_t ucValue)
     return pkServices && pkServices->SendPartyJoint(ucValue);
 }
 
-bool CAppQuestSystem::ToggleMiniView(std::uint16_t usSlot)
-{
-    const CAppRunningQuest* pkQuest = FindRunningQuest(usSlot);
-    CAppQuestRuntimeServices* pkServices = GetServices();
-    if (!pkQuest || !pkServices)
-        return false;
-    return pkServices->SendMiniView(static_cast<std::uint8_t>(usSlot), pkQuest->m_uiMiniView == 0 ? 1 : 0);
-}
-
 bool CAppQuestSystem::GiveUp(std::uint16_t usSlot)
 {
     CAppQuestRuntimeServices* pkServices = GetServices();

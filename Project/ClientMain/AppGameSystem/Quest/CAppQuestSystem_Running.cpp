@@ -220,6 +220,7 @@ void CAppQuestSystem::RemoveQuest(std::uint16_t usSlot)
     const auto kFound = m_kRunning.find(usSlot);
     if (kFound == m_kRunning.end())
         return;
+    RemoveMiniViewEntry(*kFound->second);
     if (const CQuestInfo* pkInfo = kFound->second->m_pkInfo)
     {
         QuestTexts(*pkInfo).ClearDialogs();
@@ -234,16 +235,6 @@ void CAppQuestSystem::RemoveQuest(std::uint16_t usSlot)
         pkServices->HideOfferForm();
     m_bOfferShown = false;
     QuestChanged(NO_SLOT);
-}
-
-void CAppQuestSystem::SetMiniView(std::uint16_t usSlot, bool bOn)
-{
-    CAppRunningQuest* pkQuest = FindRunning(usSlot);
-    if (pkQuest == nullptr)
-        return;
-    pkQuest->m_uiMiniView = bOn ? 1 : 0;
-    if (CAppQuestRuntimeServices* pkServices = GetServices())
-        pkServices->RefreshQuestWindows(usSlot);
 }
 
 void CAppQuestSystem::SetJointCount(std::uint16_t usPosition, std::uint8_t ucCount)

@@ -72,8 +72,9 @@ bool CAppQuestSystem::BuildScrollTooltip(UIExplainWindow* pkWindow, UIRect& kCur
         pkWindow->AddTextLine(kCursor, AppStringText::FormatKey(pcKey, kInfo.m_iRewardExp).c_str(), kWhite, true);
     }
     if (kInfo.m_iRewardMoney != 0)
-        pkWindow->AddTextLine(kCursor, AppStringText::FormatKey("MONEYGET_DB", kInfo.m_iRewardMoney).c_str(), kWhite,
-                              true);
+        pkWindow->AddTextLine(
+            kCursor, AppStringText::FormatKey("MONEYGET_DB", std::to_string(kInfo.m_iRewardMoney).c_str()).c_str(),
+            kWhite, true);
     const CAppDataTableManager* pkTables = CAppDataTableManager::Get();
     for (const CQuestItemEntry& kItem : kInfo.m_kRewardItems)
     {
@@ -89,12 +90,17 @@ bool CAppQuestSystem::BuildScrollTooltip(UIExplainWindow* pkWindow, UIRect& kCur
     pkWindow->AddTextBox(kCursor, AppStringText::Text("DESCQUESTSCROLL").c_str(), kWhite, TEXT_BOX_STYLE, true);
     pkWindow->AddSpace(SEPARATOR, kCursor);
 
+    // A cool-down still running shows its remaining time; else the quest's cool-down in minutes, or none.
     const std::string kDrive = AppStringText::Text("DRIVEPOSSIBILITY");
-    const std::string kCoolTime =
-        kInfo.m_iCoolTimeMinutes != 0
-            ? AppStringText::Format("%s : %d%s", kDrive.c_str(), int(kInfo.m_iCoolTimeMinutes),
-                                    AppStringText::Text("MINUTE").c_str())
-            : AppStringText::Format("%s : %s", kDrive.c_str(), AppStringText::Text("NONE1").c_str());
+    const CAppQuestCoolTime* pkCoolTime = FindCoolTime(kInfo.m_usPosition);
+    std::string kCoolTime;
+    if (pkCoolTime != nullptr && pkCoolTime->GetRemaining() > 0.0f)
+        kCoolTime = AppStringText::Format("%s : %s", kDrive.c_str(), pkCoolTime->GetText().c_str());
+    else if (kInfo.m_iCoolTimeMinutes != 0)
+        kCoolTime = AppStringText::Format("%s : %d%s", kDrive.c_str(), int(kInfo.m_iCoolTimeMinutes),
+                                          AppStringText::Text("MINUTE").c_str());
+    else
+        kCoolTime = AppStringText::Format("%s : %s", kDrive.c_str(), AppStringText::Text("NONE1").c_str());
     pkWindow->AddTextLine(kCursor, kCoolTime.c_str(), kWhite, true);
 
     pkWindow->AddSpace(3, kCursor);

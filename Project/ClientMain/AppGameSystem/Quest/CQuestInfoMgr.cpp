@@ -187,6 +187,15 @@ bool CQuestInfoMgr::LoadClientQuestList(const char* pcListPath, const char* pcSt
     return true;
 }
 
+void CQuestInfoMgr::SetClientQuestList(std::vector<CQuestInfo> kList)
+{
+    m_kClientList = std::move(kList);
+    if (m_kClientList.size() > CQuestInfo::NO_POSITION)
+        m_kClientList.resize(CQuestInfo::NO_POSITION);
+    for (std::size_t i = 0; i < m_kClientList.size(); ++i)
+        m_kClientList[i].m_usPosition = static_cast<std::uint16_t>(i);
+}
+
 const CQuestInfo* CQuestInfoMgr::GetQuestInfo(std::uint16_t usPosition) const
 {
     return usPosition < m_kInfos.size() ? &m_kInfos[usPosition] : nullptr;

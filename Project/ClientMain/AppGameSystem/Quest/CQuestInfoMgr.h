@@ -101,6 +101,9 @@ public:
     std::int32_t GetClassFirstQuestCount(std::int32_t iClass) const;
     std::int32_t GetFirstQuestCount() const { return m_iFirstQuestCount; }
     const std::vector<CQuestInfo>& GetClientQuestList() const { return m_kClientList; }
+    // Replaces the client-only list (each record's position becomes its place in the list, as the loader numbers
+    // them).
+    void SetClientQuestList(std::vector<CQuestInfo> kList);
     // The quest text file the store was loaded with (empty before LoadQuests).
     const std::string& GetStringDataPath() const { return m_kStringDataPath; }
 

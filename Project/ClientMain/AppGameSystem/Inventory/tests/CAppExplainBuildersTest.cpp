@@ -147,7 +147,7 @@ const char* const kStringTable = "1\tNORMAL\tSPEEDDECREASE\tslower &<v>\tv=%d\r\
                                  "1\tNORMAL\tPET_COMBINEITEM_USETYPE\t&<g> x&<n>\tg=%s n=%d\r\n"
                                  "1\tNORMAL\tCOMBATEXPGET_DB\texp &<n>\tn=%d\r\n"
                                  "1\tNORMAL\tNAVALCOMBATGET_DB\tsea exp &<n>\tn=%d\r\n"
-                                 "1\tNORMAL\tMONEYGET_DB\tmoney &<n>\tn=%d\r\n"
+                                 "1\tNORMAL\tMONEYGET_DB\tmoney &<n>\tn=%s\r\n"
                                  "1\tNORMAL\tSELECT_COUNT\tpick &<n>\tn=%d\r\n"
                                  "1\tNORMAL\tONE_GELT\t&<p> each\tp=%s\r\n"
                                  "__END\r\n";
@@ -755,6 +755,15 @@ TEST_F(ItemExplainTest, QuestScrollShowsTheQuestItStartsWithItsLevelWindow)
                                         "gap:7",
                                         kPrice}));
     EXPECT_EQ(m_kWindow.With(" each"), (std::vector<std::string>{kPrice})) << "the price is shown once";
+
+    // While the quest's cool-down runs, its remaining time replaces the minutes.
+    CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstance();
+    pkQuests->SetCoolTime(pkQuests->FindQuestInfoByCode("qtides01")->m_usPosition, 3725.0f);
+    pkQuests->Update(1.0f);
+    m_kWindow.m_kPieces.clear();
+    kBuilder.BuildText(m_spIcon, &m_kWindow, 4);
+    EXPECT_EQ(m_kWindow.With("DRIVEPOSSIBILITY"),
+              (std::vector<std::string>{"line:DRIVEPOSSIBILITY : MARKET_LEFTDAY:white"}));
 
     m_kWindow.m_kPieces.clear();
     Info(item_tbl_questscroll, 2, 10);
