@@ -29,10 +29,8 @@ void CAppClientAreaEntryLinks::OnAreaEntered(const char* pcAreaCode)
         return;
     const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     if (pkStages && pkStages->GetWorldType() == eWorldSea)
-    {
         CAppWaterManager::GetInstance()->LoadMapOceanSettings(pcAreaCode);
-        CAppFogManager::GetInstance()->StartTransition(pcAreaCode);
-    }
+    CAppFogManager::GetInstance()->StartTransition(pcAreaCode);
     CAppWorldLight::GetInstance()->LoadMapGlobalAmbient(pcAreaCode);
     const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
     if (CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr)

@@ -1,0 +1,212 @@
+// The shadow map on the OpenGL device with the demo's shaders: a grey ground seen from above and a square caster
+// hovering over its middle in the actor group. With the technique on, the shadow pass draws the caster into the
+// shadow texture and the ground's receiving twin darkens what lies under it by the shadow colour; the ground
+// beside it, and the whole ground with shadows off, keep the ground's own colour.
+#include "CAppScalarData.h"
+#include "CAppSceneBase.h"
+#include "CAppShaderSetup.h"
+#include "CAppShadowManager.h"
+#include "CAppShadowMapTechnique.h"
+#include "NiDX9GLRendererTest.h"
+#include "NiMaterial.h"
+#include "NiShaderRegistry.h"
+#include "NiSingleShaderMaterial.h"
+#include "NiStencilProperty.h"
+#include "NiTexturingProperty.h"
+#include "NiVector2.h"
+#include "SceneTestSupport.h"
+#include "TestFolder.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <numbers>
+#include <string>
+
+namespace
+{
+namespace fs = std::filesystem;
+
+NiSourceTexture* GreyTexture(std::uint8_t ucValue)
+{
+    NiPixelData* pkPixels = new NiPixelData(8, 8, NiTexelFormat::RGBA32);
+    std::memset(pkPixels->GetPixels(), ucValue, 8 * 8 * 4);
+    for (std::uint32_t ui = 0; ui < 8 * 8; ++ui)
+        pkPixels->GetPixels()[ui * 4 + 3] = 255;
+    NiTexture::FormatPrefs kPrefs;
+    kPrefs.m_ePixelLayout = NiTexture::PL_TRUE_COLOR_32;
+    kPrefs.m_eMipMapped = NiTexture::MM_NO;
+    return NiSourceTexture::CreateFromPixelData(pkPixels, kPrefs);
+}
+
+// A horizontal square of half size fHalf at height fZ around (fX, 0), seen from both sides.
+NiTriShape* MakeSquare(float fX, float fHalf, float fZ)
+{
+    auto* pkVertices = static_cast<NiVector3*>(NiEngineAlloc(4 * sizeof(NiVector3)));
+    pkVertices[0] = NiVector3(fX - fHalf, -fHalf, fZ);
+    pkVertices[1] = NiVector3(fX + fHalf, -fHalf, fZ);
+    pkVertices[2] = NiVector3(fX - fHalf, fHalf, fZ);
+    pkVertices[3] = NiVector3(fX + fHalf, fHalf, fZ);
+    auto* pkUVs = static_cast<NiVector2*>(NiEngineAlloc(4 * sizeof(NiVector2)));
+    for (int i = 0; i < 4; ++i)
+        pkUVs[i] = NiVector2((i & 1) ? 1.0f : 0.0f, i < 2 ? 0.0f : 1.0f);
+    auto* pusTriangles = static_cast<std::uint16_t*>(NiEngineAlloc(6 * sizeof(std::uint16_t)));
+    const std::uint16_t ausList[6] = {0, 1, 2, 2, 1, 3};
+    std::memcpy(pusTriangles, ausList, sizeof(ausList));
+    auto* pkShape = new NiTriShape(new NiTriShapeData(4, pkVertices, nullptr, nullptr, pkUVs, 1, 0, 2, pusTriangles));
+    NiRefPtr<NiStencilProperty> spTwoSided = new NiStencilProperty;
+    spTwoSided->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    pkShape->AddRenderProperty(spTwoSided);
+    return pkShape;
+}
+} // namespace
+
+class CAppShadowMapGLTest : public NiDX9GLRendererTest
+{
+protected:
+    static constexpr float GROUND_X = 400.0f;
+
+    CAppShadowMapGLTest() : NiDX9GLRendererTest(true) { m_bLibraryStartup = true; }
+    void SetUp() override
+    {
+        if (const char* pcFolder = NiMaterial::GetDefaultProgramDirectory())
+            m_kPreviousProgramFolder = pcFolder;
+        NiMaterial::SetDefaultProgramDirectory(m_kFolder.Path("Generated").c_str());
+        NiDX9GLRendererTest::SetUp();
+        CreateDataRegistries();
+        fs::copy(TALUVESTA_DEMO_SHADERS, m_kFolder.Path("Shader"), fs::copy_options::recursive);
+        const std::string kPrograms = m_kFolder.ProgramPath("Shader/DX9") + "\\";
+        const std::string kLibrary = m_kFolder.ProgramPath("Shader") + "\\";
+        const char* apcPrograms[] = {kPrograms.c_str()};
+        const char* apcLibraries[] = {kLibrary.c_str()};
+        ASSERT_TRUE(m_kSetup.Initialize(apcPrograms, 1, apcLibraries, 1));
+
+        // 400 above the middle of the ground, looking straight down: the ground's 400 x 300 fills the frame.
+        m_spCamera = new NiCamera;
+        NiMatrix3x3 kZ, kY, kX;
+        kZ.MakeZRotation(0.0f);
+        kY.MakeYRotation(-std::numbers::pi_v<float> / 2.0f);
+        kX.MakeXRotation(-std::numbers::pi_v<float> / 2.0f);
+        m_spCamera->SetRotate(kZ * kY * kX);
+        m_spCamera->SetTranslate(NiVector3(GROUND_X, 0.0f, 400.0f));
+        m_spCamera->SetViewFrustum(NiViewFrustum(-0.5f, 0.5f, 0.375f, -0.375f, 1.0f, 5000.0f, false));
+        m_spCamera->Update(0.0f);
+        CAppCameraManager::GetInstance()->SetCurrentNiCamera(m_spCamera);
+        m_kHooks.m_bPlayer = true;
+        m_kHooks.m_kPlayer = NiVector3(GROUND_X, 0.0f, 0.0f);
+        CAppSceneHooks::SetHooks(&m_kHooks);
+        std::ofstream(m_kFolder.Path("town.ini")) << "[MAP]\nX=1\n";
+        m_kInfo.SetFiles((m_kFolder.Path("") + "/").c_str(), "town", "map_ab1");
+    }
+    void TearDown() override
+    {
+        DestroySceneSingletons();
+        CAppSceneHooks::SetHooks(nullptr);
+        m_spCamera = nullptr;
+        m_spGround = nullptr;
+        if (NiShaderRegistry* pkRegistry = NiShaderRegistry::GetInstance())
+        {
+            pkRegistry->RemoveAllShaders();
+            pkRegistry->UnregisterAllLibraries();
+        }
+        DestroyDataRegistries();
+        NiDX9GLRendererTest::TearDown();
+        NiMaterial::SetDefaultProgramDirectory(m_kPreviousProgramFolder.c_str());
+    }
+
+    // The town: the grey ground (value 200) at height 0 and a caster of half size 50 hovering 60 above it, off the
+    // light's axis through the player (a mirrored or misplaced map would darken the wrong ground).
+    void MakeTown()
+    {
+        NiRefPtr<NiNode> spRoot = new NiNode;
+        auto* pkGround = new NiNode;
+        pkGround->SetName("root_ground");
+        m_spGround = MakeSquare(GROUND_X, 400.0f, 0.0f);
+        NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty;
+        spTexturing->SetBaseMap(new NiTexturingProperty::Map(GreyTexture(200), 0, NiTexturingProperty::WRAP_S_WRAP_T,
+                                                             NiTexturingProperty::FILTER_NEAREST, nullptr));
+        m_spGround->AddRenderProperty(spTexturing);
+        pkGround->AddChildNode(m_spGround);
+        spRoot->AddChildNode(pkGround);
+        auto* pkActors = new NiNode;
+        pkActors->SetName("root_actor");
+        NiTriShape* pkCaster = MakeSquare(GROUND_X + 60.0f, 50.0f, 60.0f);
+        pkCaster->SetTranslate(NiVector3(0.0f, 60.0f, 0.0f));
+        pkCaster->SetActiveMaterial(NiSingleShaderMaterial::Create("FxBaseMap_NoLighting", true));
+        pkActors->AddChildNode(pkCaster);
+        spRoot->AddChildNode(pkActors);
+        spRoot->Update(0.0f);
+        spRoot->RebuildPropertyState();
+        spRoot->RebuildEffectState();
+        CAppSceneBase* pkScene = CAppSceneBase::Create(&m_kInfo, spRoot);
+        ASSERT_NE(pkScene, nullptr);
+        pkScene->Init();
+        CAppSceneManager::GetInstance()->SetScene(pkScene);
+        CAppShadowManager::GetInstance()->AttachScene(pkScene);
+        // The scene gave the ground the unlit base map.
+        ASSERT_NE(m_spGround->GetActiveMaterial(), nullptr);
+        ASSERT_STREQ(m_spGround->GetActiveMaterial()->GetName().GetString(), "FxBaseMap_NoLighting");
+    }
+
+    // The shadow pass between frames, as the town's idle update runs it, then a frame of the ground alone.
+    void DrawFrame()
+    {
+        ASSERT_TRUE(m_spRenderer->BeginFrame());
+        CAppShadowManager::GetInstance()->Update();
+        m_spRenderer->SetBackgroundColor(m_kBackground);
+        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(NiRenderer::CLEAR_ALL));
+        m_spRenderer->SetCameraData(m_spCamera);
+        m_spGround->DrawNow(m_spRenderer);
+        ASSERT_NO_FATAL_FAILURE(EndFrame());
+    }
+
+    TestFolder m_kFolder;
+    CAppShaderSetup m_kSetup;
+    std::string m_kPreviousProgramFolder;
+    NiRefPtr<NiCamera> m_spCamera;
+    NiRefPtr<NiTriShape> m_spGround;
+    TestHooks m_kHooks;
+    CAppMapInfo m_kInfo{1, 0, "T1"};
+};
+
+TEST_F(CAppShadowMapGLTest, TheGroundUnderACasterIsDarkenedByTheShadowColour)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTown());
+    CAppShadowManager* pkShadows = CAppShadowManager::GetInstance();
+
+    // Shadows off: the ground is grey everywhere.
+    pkShadows->GetShadowOnItem()->SetIntValue(0);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    for (std::uint32_t uiX : {4u, 32u, 60u})
+        ExpectPixel(uiX, 24, 200, 200, 200);
+
+    // The shadow map with its default colour 0.4, then a lighter one. The sun falls almost straight down (z is
+    // replaced by the camera height), so the shadow lies near the caster's own place on the screen: a square of
+    // 16 pixels around (17, 17) (the camera's up is +x).
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
+    for (float fColor : {0.4f, 0.7f})
+    {
+        SCOPED_TRACE(fColor);
+        static_cast<CAppFloatData*>(pkRegistry->GetOrCreate("DID_SHADOWCOLOR", eFLOAT))
+            ->SetIntValue(CAppNumericData::FloatBits(fColor));
+        pkShadows->GetShadowOnItem()->SetIntValue(2);
+        ASSERT_EQ(pkShadows->GetTechniqueKind(), 2);
+        ASSERT_STREQ(m_spGround->GetActiveMaterial()->GetName().GetString(), "FxShadowBaseMap_NoLighting");
+        ASSERT_NO_FATAL_FAILURE(DrawFrame());
+        EXPECT_EQ(pkShadows->GetShadowMapTechnique()->GetCasters().GetCount(), 1u);
+        const int iShadow = int(std::lround(200.0f * fColor));
+        for (std::uint32_t uiX : {14u, 20u})
+            for (std::uint32_t uiY : {14u, 20u})
+                ExpectPixel(uiX, uiY, iShadow, iShadow, iShadow);
+        // The point under the player, where a mirrored map would put the shadow, and the ground far from it.
+        for (const auto& [uiX, uiY] :
+             {std::pair{32u, 24u}, std::pair{44u, 30u}, std::pair{4u, 40u}, std::pair{60u, 4u}})
+            ExpectPixel(uiX, uiY, 200, 200, 200);
+        pkShadows->GetShadowOnItem()->SetIntValue(0);
+    }
+
+    // Off again: the ground takes its own material back and shows no shadow.
+    EXPECT_STREQ(m_spGround->GetActiveMaterial()->GetName().GetString(), "FxBaseMap_NoLighting");
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    ExpectPixel(32, 24, 200, 200, 200);
+}
