@@ -2,9 +2,18 @@
 
 #include <string>
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "CAppActorHeadInfo.h"
+#include "CAppAvatarActor.h"
+#include "CAppCallbackActor.h"
+#include "CAppChattingSystem.h"
 #include "CAppCommandManager.h"
+#include "CAppDataTableManager.h"
 #include "CAppEventSound.h"
+#include "CAppGameMessageDispatcher.h"
+#include "CAppMessageArg.h"
+#include "CAppNPCActor.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -13,6 +22,8 @@
 #include "CAppPortraitServices.h"
 #include "CAppPortraitSystem.h"
 #include "CAppQuestSystem.h"
+#include "CAppQuickSlotSystem.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
@@ -22,6 +33,8 @@
 #include "UIButton.h"
 #include "UIObjectBase.h"
 #include "UIStaticImage.h"
+
+#include <cstring>
 
 namespace
 {
@@ -71,7 +84,7 @@ public:
         const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
         return pkQuests && pkQuests->HasNewQuest(uiNpc);
     }
-    void OpenNpcQuestList() override { ReportNotBuilt(CAppUnanswered::ePortraitQuestLists); }
+    void OpenNpcQuestList() override { CAppClientPortraitLinks::OpenNpcQuestList(); }
     void HideQuestRewardForms() override
     {
         if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
@@ -118,10 +131,38 @@ public:
         const char* pcFolder = g_pkAppPathManager ? g_pkAppPathManager->GetResourcePath(iObjectType) : nullptr;
         return pcFolder ? pcFolder : "";
     }
-    void ClearNpcBalloon(std::uint32_t) override { ReportNotBuilt(CAppUnanswered::ePortraitTalkMode); }
-    void ClearTalkTarget() override { ReportNotBuilt(CAppUnanswered::ePortraitTalkMode); }
-    void EnterTalkMode() override { ReportNotBuilt(CAppUnanswered::ePortraitTalkMode); }
-    void LeaveTalkMode() override { ReportNotBuilt(CAppUnanswered::ePortraitTalkMode); }
+    void ClearNpcBalloon(std::uint32_t uiNpc) override
+    {
+        const CAppObjectRegistry* pkObjects = CAppObjectRegistry::GetInstancePointer();
+        auto* pkNpc = pkObjects ? NiCastTo<CAppNPCActor>(pkObjects->GetObject(uiNpc)) : nullptr;
+        if (CAppActorHeadInfo* pkHead = pkNpc ? pkNpc->GetHeadInfo() : nullptr)
+        {
+            pkHead->ClearChat();
+            pkHead->ShowChatBalloon(false);
+        }
+    }
+    void ClearTalkTarget() override
+    {
+        if (CAppAvatarActor* pkAvatar = GetAvatarActor())
+            pkAvatar->SetTalkTarget(-1);
+    }
+    // Talking turns the chat to its mini form and hides the quick slots; the port shows none when it ends.
+    void EnterTalkMode() override
+    {
+        if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+            pkChat->SetMiniChat(true);
+        if (CAppQuickSlotSystem* pkSlots = CAppQuickSlotSystem::GetInstancePointer())
+            pkSlots->ShowQuickSlotForms(false);
+    }
+    void LeaveTalkMode() override
+    {
+        if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+            pkChat->SetMiniChat(false);
+        const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+        CAppQuickSlotSystem* pkSlots = CAppQuickSlotSystem::GetInstancePointer();
+        if (pkSlots && !(pkStages && pkStages->GetWorldType() == eWorldPort))
+            pkSlots->ShowQuickSlotForms(true);
+    }
     bool HideLayerForms() override
     {
         CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
@@ -168,10 +209,87 @@ public:
         }
         ReportNotBuilt(CAppUnanswered::ePortraitServiceWindows);
     }
+    bool DescribeNpc(std::uint32_t uiObjectID, CAppPortraitNpc& kNpc) override
+    {
+        const CAppObjectRegistry* pkObjects = CAppObjectRegistry::GetInstancePointer();
+        const CAppObjectBase* pkObject = pkObjects ? pkObjects->GetObject(uiObjectID) : nullptr;
+        if (!pkObject)
+            return false;
+        kNpc = CAppPortraitNpc();
+        kNpc.m_uiID = pkObject->GetObjectID();
+        kNpc.m_uiSecondID = pkObject->GetSecondID();
+        kNpc.m_iObjectType = pkObject->GetObjectTableType();
+        kNpc.m_kName = pkObject->GetName();
+        if (const auto* pkActor = NiCastTo<CAppCallbackActor>(pkObject))
+        {
+            kNpc.m_kModel = pkActor->GetModelText();
+            if (const CAppCharacterRecord* pkRecord = pkActor->GetCharacterRecord())
+            {
+                const char* pcCode = pkRecord->m_kHead.m_acCode;
+                kNpc.m_kCode.assign(pcCode, strnlen(pcCode, sizeof pkRecord->m_kHead.m_acCode));
+                kNpc.m_iOccupation = pkRecord->m_iNpcJob;
+            }
+        }
+        return true;
+    }
+    bool IsFusionExtensionBusy() override
+    {
+        ReportNotBuilt(CAppUnanswered::eFusionExtensionWindow);
+        return false;
+    }
+    void ShowMessage(const char* pcKey, const char* pcArgument) override
+    {
+        CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+        if (!pkTable || !pcKey)
+            return;
+        const std::string kText = pcArgument ? pcArgument : "";
+        const CAppMessageArg kArgument(kText);
+        CAppGameMessageDispatcher::GetInstance()->Dispatch(pkTable->FormatEntryArgs(pcKey, &kArgument, 1));
+    }
+    std::int32_t GetUsableShipCount() override
+    {
+        const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
+        return pkFleet ? static_cast<std::int32_t>(pkFleet->GetUsableShipCount()) : 0;
+    }
+    std::string GetLocalizedImagePath(const char* pcFile) override
+    {
+        NiRefString kPath;
+        if (!g_pkAppPathManager || !pcFile || !g_pkAppPathManager->GetLocalizedImagePath(pcFile, kPath) ||
+            !kPath.GetText())
+            return pcFile ? pcFile : "";
+        return kPath.GetText();
+    }
+    bool IsPackMode() override
+    {
+        const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+        return pkTables && pkTables->IsActorPakPresent();
+    }
+    std::int32_t GetScreenWidth() override { return UIObjectBase::GetScreenWidth(); }
+    void SetControlWidth(const char* pcUID, std::int32_t iWidth) override
+    {
+        if (UIObjectBase* pkControl = PortraitControl(pcUID); pkControl && iWidth > 0 && iWidth <= 0x7FFF)
+            pkControl->SetSize(static_cast<std::int16_t>(iWidth), static_cast<std::int16_t>(pkControl->GetSize().y));
+    }
 };
 
 PortraitLinks s_kPortraitLinks;
 } // namespace
+
+void CAppClientPortraitLinks::OpenNpcQuestList()
+{
+    // The dialog's merchant, guard or citizen becomes the quest system's talk NPC, which its NPC-bound requests name.
+    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
+    if (pkPortrait && pkQuests && pkPortrait->IsTalking())
+    {
+        const CAppPortraitNpc& kNpc = pkPortrait->GetTalkNPC();
+        if (kNpc.m_iObjectType == 2 || kNpc.m_iObjectType == 4 || kNpc.m_iObjectType == 5)
+            pkQuests->SetTalkNpc({kNpc.m_kCode, static_cast<std::int32_t>(kNpc.m_uiSecondID),
+                                  static_cast<std::int32_t>(kNpc.m_uiID), kNpc.m_iObjectType});
+    }
+    // Filling the dialog's new, reportable and running quest rows is not built yet.
+    ReportNotBuilt(CAppUnanswered::ePortraitQuestLists);
+}
 
 void CAppClientPortraitLinks::Install()
 {

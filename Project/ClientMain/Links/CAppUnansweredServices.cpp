@@ -21,9 +21,6 @@ const CAppUnansweredService s_akServices[] = {
      "the quest windows: the quest tree, details and mini view follow the running quests, and the offer and reward "
      "forms show, hide and give the chosen reward cells (quests are taken and rewarded without them)",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppGuildWorld::IsNpcDialogOpen",
-     "the guild NPC's dialog: founding checks, upgrade steps and result texts shown in it (it is never open)",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppGuildWarWorld",
      "the guild war's windows, sounds, reservation button, actors, models, effects and wall, the portal table, "
      "the field's set-up in the other systems, the login and game entry on the new server and the network's "
@@ -65,9 +62,6 @@ const CAppUnansweredService s_akServices[] = {
      "that window (shop sale, trade, personal shop, bank, fuse option, fusion extension, pet combine)",
      "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
      "option, fusion extension, pet combine; Bank, personal shop list and buying, own personal shop"},
-    {"QuestCommandTarget::GetTalkNPC",
-     "the NPC the player talks to in the portrait dialog, which the save-point request names (none: nothing is sent)",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
      "Developer console, GM call and cheat windows, developer panels, sound test"},
     {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
@@ -80,10 +74,6 @@ const CAppUnansweredService s_akServices[] = {
      "tutorial, the ranking window"},
     {"CAppPortraitServices::ShowShipControlForm",
      "the user ship control's form hidden while talking to an NPC at sea and shown again when the dialog closes",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppPortraitServices::EnterTalkMode",
-     "talking to an NPC turns the chat to its mini form and hides the quick slots, clears the NPC's balloon and "
-     "forgets the talk target when the dialog closes",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPortraitServices::OpenNpcQuestList", "the quest system fills the NPC dialog's new and running quest lists",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
@@ -98,9 +88,6 @@ const CAppUnansweredService s_akServices[] = {
      "Effect data table editing"},
     {"CAppToolEffectServices::ClearSoundCache", "the tool dialogs empty the environment sound manager's loaded sounds",
      "Environment sound cache"},
-    {"QuestCommandTarget::ShowPortCrewDialog",
-     "the NPC dialog's port buttons open the crew employment and ship repair dialogs",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"QuestCommandTarget::RefreshPetBuffIcons", "the pet window's buff icons follow the summoned pet's buffs",
      "Activities: fishing, the pet system and the action and pet command bar"},
     {"QuestCommandTarget::RequestPetResurrect",
@@ -120,9 +107,6 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the pet window's actor answers"},
     {"CAppObjectNpcServices::SetupGuildWarNpc", "a guild-war NPC that appears takes its side's look and name",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
-    {"CAppObjectNpcServices::OpenNpcDialog",
-     "a click on an NPC in reach (on land or at sea) opens the NPC portrait dialog on it",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppObjectHudServices::SetHudStateFlags", "the main HUD keeps a copy of the local player's state flags",
      "no open issue builds the main HUD's state flags"},
     {"CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk",
