@@ -1,0 +1,162 @@
+// The NPC portrait dialog as the rest of the client reaches it: a click on an NPC opens it (the NPC link runs the
+// dialog's command), its talk NPC names the NPC in the commands' and the bank's requests, and the job change, the
+// guild and the escape key show their texts in it and move its pages.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CAppChangeJobSystem.h"
+#include "CAppClientBankLinks.h"
+#include "CAppClientGuildWorldLinks.h"
+#include "CAppClientObjectNpcLinks.h"
+#include "CAppClientQuestCommandLinks.h"
+#include "CAppClientQuestLinks.h"
+#include "CAppEscapeKeyChain.h"
+#include "CAppPortraitData.h"
+#include "CAppPortraitServices.h"
+#include "CAppPortraitSystem.h"
+
+namespace
+{
+// The dialog's world: NPCs by id at a fixed distance, a script of two pages of two buttons each.
+class PortraitWorld : public CAppPortraitServices
+{
+public:
+    float GetDistanceToNpc(std::uint32_t) override { return 200.0f; }
+    bool IsPlayerOnShip() override { return false; }
+    bool ShouldRestoreShipControl() override { return false; }
+    void ShowShipControlForm(bool) override {}
+    bool ReportMeetNpc(std::uint32_t) override { return false; }
+    bool IsNpcEngaged(std::uint32_t) override { return false; }
+    bool HasNewQuest(std::uint32_t) override { return false; }
+    void OpenNpcQuestList() override {}
+    void HideQuestRewardForms() override {}
+    bool LoadScript(CAppPortraitData& kData, const char*, const char*, const char*) override
+    {
+        static const std::string s_kXml =
+            "<portrait npccode=\"cz0001\"><stage id=\"0\"><menu title=\"NEXT\">"
+            "<command id=\"CID_PORTRAIT_CHANGESTATE\" data=\"1\"/></menu></stage>"
+            "<stage id=\"1\"><menu title=\"BYE\"><command id=\"CID_PORTRAIT_EXIT\"/></menu></stage></portrait>";
+        return kData.LoadFromMemory(s_kXml.data(), s_kXml.size(), {"first page", "second page"});
+    }
+    std::string GetScriptFolder() override { return ""; }
+    std::string GetString(const char* pcKey) override { return pcKey; }
+    std::int32_t GetCommandID(const char*) override { return 1; }
+    void PlayEventSound(const char*) override {}
+    bool ShowPortraitImage(const char*, const char*) override { return false; }
+    std::string GetActorFolder(std::int32_t) override { return ""; }
+    void ClearNpcBalloon(std::uint32_t) override {}
+    void ClearTalkTarget() override {}
+    void EnterTalkMode() override {}
+    void LeaveTalkMode() override {}
+    bool HideLayerForms() override { return false; }
+    bool HasControl(const char*) override { return true; }
+    void ShowControl(const char*, bool) override {}
+    void SetMenuButton(std::int32_t, bool, const std::string&, const std::vector<CAppPortraitLink>&) override {}
+    bool IsServiceWindowOpen(CAppPortraitWindow) override { return false; }
+    void CloseServiceWindow(CAppPortraitWindow) override {}
+    bool DescribeNpc(std::uint32_t uiObjectID, CAppPortraitNpc& kNpc) override
+    {
+        const auto kFound = m_kNpcs.find(uiObjectID);
+        if (kFound == m_kNpcs.end())
+            return false;
+        kNpc = kFound->second;
+        return true;
+    }
+    bool IsFusionExtensionBusy() override { return false; }
+    void ShowMessage(const char*, const char*) override {}
+    std::int32_t GetUsableShipCount() override { return 0; }
+    std::string GetLocalizedImagePath(const char* pcFile) override { return pcFile; }
+    bool IsPackMode() override { return false; }
+    std::int32_t GetScreenWidth() override { return 1024; }
+    void SetControlWidth(const char*, std::int32_t) override {}
+
+    std::map<std::uint32_t, CAppPortraitNpc> m_kNpcs;
+};
+
+class ClientPortraitLinksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CAppPortraitNpc kNpc;
+        kNpc.m_uiID = 5002;
+        kNpc.m_uiSecondID = 3;
+        kNpc.m_iObjectType = 5;
+        kNpc.m_kCode = "cz0001";
+        kNpc.m_kName = "Wenna";
+        kNpc.m_iOccupation = 27; // a job-change NPC
+        m_kWorld.m_kNpcs[5002] = kNpc;
+        CAppPortraitSystem::SetServices(&m_kWorld);
+        m_pkPortrait = CAppPortraitSystem::GetInstance();
+        // The click on the NPC, as the avatar or the ship control reports it.
+        CAppClientObjectNpcLinks kNpcLinks;
+        kNpcLinks.OpenNpcDialog(5002);
+    }
+    void TearDown() override
+    {
+        CAppPortraitSystem::DestroyInstance();
+        CAppPortraitSystem::SetServices(nullptr);
+    }
+
+    PortraitWorld m_kWorld;
+    CAppPortraitSystem* m_pkPortrait = nullptr;
+};
+} // namespace
+
+TEST_F(ClientPortraitLinksTest, TheTalkNpcNamesTheNpcInTheRequests)
+{
+    ASSERT_TRUE(m_pkPortrait->IsTalking());
+    EXPECT_EQ(m_pkPortrait->GetText(), "first page");
+    CAppClientQuestCommandLinks kCommands;
+    CmdTalkNPC kNpc;
+    ASSERT_TRUE(kCommands.GetTalkNPC(kNpc));
+    EXPECT_EQ(kNpc.m_iObjectID, 5002);
+    EXPECT_EQ(kNpc.m_iSecondID, 3);
+    EXPECT_EQ(kNpc.m_iNpcType, 27);
+    std::uint32_t uiSecond = 0, uiObject = 0;
+    ASSERT_TRUE(CAppClientBankLinks().GetTalkNPC(uiSecond, uiObject));
+    EXPECT_EQ(uiSecond, 3u);
+    EXPECT_EQ(uiObject, 5002u);
+
+    // Closed: nobody is talked to, and nothing names an NPC.
+    m_pkPortrait->Close();
+    EXPECT_FALSE(kCommands.GetTalkNPC(kNpc));
+    EXPECT_EQ(kNpc.m_iObjectID, 0);
+    EXPECT_FALSE(CAppClientBankLinks().GetTalkNPC(uiSecond, uiObject));
+    // A click on an object that is not there opens nothing.
+    CAppClientObjectNpcLinks().OpenNpcDialog(77);
+    EXPECT_FALSE(m_pkPortrait->IsShown());
+}
+
+TEST_F(ClientPortraitLinksTest, OtherSystemsShowTheirTextsInTheDialog)
+{
+    // The guild's dialog steps: the dialog is open, a stage, then a key's text with the stage kept.
+    CAppClientGuildWorldLinks kGuild;
+    EXPECT_TRUE(kGuild.IsNpcDialogOpen());
+    kGuild.SetNpcDialogStage(1);
+    EXPECT_EQ(m_pkPortrait->GetText(), "second page");
+    kGuild.SetNpcDialogText("GUILDCREATE_SUCCESS_MSG1");
+    EXPECT_EQ(m_pkPortrait->GetStage(), 1);
+    EXPECT_EQ(m_pkPortrait->GetText(), "GUILDCREATE_SUCCESS_MSG1"); // no string table: the key
+
+    // The job change at a job-change NPC without the level: its level message on the first page.
+    CAppClientQuestLinks::Install();
+    CAppChangeJobSystem::GetInstance()->ShowOccupationCheck();
+    EXPECT_EQ(m_pkPortrait->GetStage(), 0);
+    EXPECT_EQ(m_pkPortrait->GetText(), "CHANGEJOB_FAIL_BY_LV_MSG_W");
+    CAppChangeJobSystem::DestroyInstance();
+    CAppClientQuestLinks::Uninstall();
+
+    // The escape key: from the second page back to the first, from there the dialog closes.
+    CAppEscapeKeySystems kEscape;
+    m_pkPortrait->ChangeStage(1);
+    ASSERT_TRUE(kEscape.IsNpcTalking());
+    kEscape.NpcStepBack();
+    EXPECT_EQ(kEscape.GetNpcDialogStage(), 0);
+    kEscape.NpcStepBack();
+    EXPECT_FALSE(kEscape.IsNpcTalking());
+    EXPECT_FALSE(kGuild.IsNpcDialogOpen());
+}
