@@ -148,9 +148,6 @@ const CAppUnansweredService s_akServices[] = {
      "slot",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
-    {"CAppShipGameServices::ShowNpcText, SetNpcText",
-     "the NPC dialog shows the ship family's answers (docking, repair, crew) on its pages",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
      "RemoveInventoryShipSlot",
      "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",

@@ -97,8 +97,6 @@ enum class CAppUnanswered : std::uint32_t
     eSkillRows,
     // CAppObjectCombatServices::ReleaseWeaponShot: the special weapon controller's finished torpedo, cannon and mines.
     eWeaponShotRelease,
-    // CAppShipGameServices::ShowNpcText, SetNpcText: the NPC dialog's texts of the ship family.
-    eShipNpcText,
     // CAppShipGameServices::RefreshMainHud, the crew window and the inventory's ship slots.
     eShipCrewAndSlots,
     // CAppShipGameServices: the sea effects (repair, crash, shake) and a player ship's battle mode.

@@ -13,6 +13,7 @@
 #include "CAppClientObjectNpcLinks.h"
 #include "CAppClientQuestCommandLinks.h"
 #include "CAppClientQuestLinks.h"
+#include "CAppClientShipGameLinks.h"
 #include "CAppEscapeKeyChain.h"
 #include "CAppPortraitData.h"
 #include "CAppPortraitServices.h"
@@ -141,6 +142,16 @@ TEST_F(ClientPortraitLinksTest, OtherSystemsShowTheirTextsInTheDialog)
     kGuild.SetNpcDialogText("GUILDCREATE_SUCCESS_MSG1");
     EXPECT_EQ(m_pkPortrait->GetStage(), 1);
     EXPECT_EQ(m_pkPortrait->GetText(), "GUILDCREATE_SUCCESS_MSG1"); // no string table: the key
+
+    // The ship family's answers: a text on a stage, and one that keeps the page.
+    CAppClientShipGameLinks kShip;
+    kShip.ShowNpcText("SHIP_RPRECOVERY_MSG1", 0);
+    EXPECT_EQ(m_pkPortrait->GetStage(), 0);
+    EXPECT_EQ(m_pkPortrait->GetText(), "SHIP_RPRECOVERY_MSG1");
+    m_pkPortrait->ChangeStage(1);
+    kShip.SetNpcText("SHIP_RPRECOVERY_MSG2", {"120"});
+    EXPECT_EQ(m_pkPortrait->GetStage(), 1);
+    EXPECT_EQ(m_pkPortrait->GetText(), "SHIP_RPRECOVERY_MSG2");
 
     // The job change at a job-change NPC without the level: its level message on the first page.
     CAppClientQuestLinks::Install();

@@ -98,7 +98,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectResourceServices::GetSceneGroupNode",
         "CAppObjectResourceServices::FindSkillRow",
         "CAppObjectCombatServices::ReleaseWeaponShot",
-        "CAppShipGameServices::ShowNpcText, SetNpcText",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
         "RemoveInventoryShipSlot",
         "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake, SetShipBattleMode",
