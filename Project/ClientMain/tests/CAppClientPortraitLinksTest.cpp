@@ -11,6 +11,7 @@
 #include "CAppClientBankLinks.h"
 #include "CAppClientGuildWorldLinks.h"
 #include "CAppClientObjectNpcLinks.h"
+#include "CAppClientPortraitLinks.h"
 #include "CAppClientQuestCommandLinks.h"
 #include "CAppClientQuestLinks.h"
 #include "CAppClientShipGameLinks.h"
@@ -18,6 +19,7 @@
 #include "CAppPortraitData.h"
 #include "CAppPortraitServices.h"
 #include "CAppPortraitSystem.h"
+#include "CAppQuestSystem.h"
 
 namespace
 {
@@ -121,6 +123,16 @@ TEST_F(ClientPortraitLinksTest, TheTalkNpcNamesTheNpcInTheRequests)
     ASSERT_TRUE(CAppClientBankLinks().GetTalkNPC(uiSecond, uiObject));
     EXPECT_EQ(uiSecond, 3u);
     EXPECT_EQ(uiObject, 5002u);
+
+    // The dialog's quest list makes its NPC the quest system's talk NPC, which the quest requests name.
+    CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstance();
+    CAppClientPortraitLinks::OpenNpcQuestList();
+    const CAppQuestTalkNpc& kQuestNpc = pkQuests->GetTalkNpc();
+    EXPECT_EQ(kQuestNpc.m_kCode, "cz0001");
+    EXPECT_EQ(kQuestNpc.m_iObjectID, 5002);
+    EXPECT_EQ(kQuestNpc.m_iSecondID, 3);
+    EXPECT_EQ(kQuestNpc.m_iTableType, 5);
+    CAppQuestSystem::DestroyInstance();
 
     // Closed: nobody is talked to, and nothing names an NPC.
     m_pkPortrait->Close();
