@@ -30,9 +30,11 @@
 #include "CAppUnansweredServices.h"
 #include "NiEngineFile.h"
 #include "NiNode.h"
+#include "NiSourceTexture.h"
 #include "UIButton.h"
 #include "UIObjectBase.h"
 #include "UIStaticImage.h"
+#include "UITextureCache.h"
 
 #include <cstring>
 
@@ -115,6 +117,8 @@ public:
         if (CAppEventSound* pkSound = CAppEventSound::GetInstancePointer())
             pkSound->Play(pcName);
     }
+    // The picture becomes the image at its own width and height; the image form shows only when it is larger
+    // than 32 x 32.
     bool ShowPortraitImage(const char* pcPath, const char* pcFallback) override
     {
         auto* pkImage = NiCastTo<UIStaticImage>(PortraitControl("UID_PORTRAIT_IMG"));
@@ -123,8 +127,15 @@ public:
         const char* pcFile = NiEngineFile::Exists(pcPath) ? pcPath : pcFallback;
         if (!NiEngineFile::Exists(pcFile))
             return false;
-        const UIPoint kSize = pkImage->GetSize();
-        return pkImage->SetImageFile(pcFile, 0, 0, kSize.x, kSize.y) && kSize.x > 32 && kSize.y > 32;
+        const NiRefPtr<NiSourceTexture> spTexture = UITextureCache::GetInstance()->GetTexture(pcFile);
+        if (!spTexture || spTexture->GetWidth() > 0x7FFF || spTexture->GetHeight() > 0x7FFF)
+            return false;
+        const auto sWidth = static_cast<std::int16_t>(spTexture->GetWidth());
+        const auto sHeight = static_cast<std::int16_t>(spTexture->GetHeight());
+        if (!pkImage->SetImageFile(pcFile, 0, 0, sWidth, sHeight))
+            return false;
+        pkImage->SetSize(sWidth, sHeight);
+        return sWidth > 32 && sHeight > 32;
     }
     std::string GetActorFolder(std::int32_t iObjectType) override
     {

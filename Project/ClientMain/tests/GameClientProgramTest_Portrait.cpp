@@ -51,5 +51,10 @@ TEST(GameClientPortraitProgramTest, AClickOnACitizenOpensItsDialog)
     EXPECT_GT(kShot.Count(370, 690, 650, 714, kCaption), 20) << "the second button's caption";
     EXPECT_EQ(kShot.Count(670, 690, 950, 714, kCaption), 0) << "the third button is hidden";
     EXPECT_EQ(kShot.Count(70, 724, 950, 748, kCaption), 0) << "the second row is hidden";
+    // The citizen's portrait on the dialog's left end: the picture's teal backdrop and pale face.
+    const auto kBackdrop = [](int r, int g, int b) { return r < 70 && g > 100 && g < 160 && b > 80 && b < 140; };
+    const auto kFace = [](int r, int g, int b) { return r > 200 && g > 170 && g < 230 && b > 130 && b < 190; };
+    EXPECT_GT(kShot.Count(50, 400, 178, 560, kBackdrop), 5000) << "the portrait's backdrop";
+    EXPECT_GT(kShot.Count(50, 400, 178, 560, kFace), 2000) << "the portrait's face";
     EXPECT_TRUE(portraitprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
