@@ -6,12 +6,20 @@
 #include "AppGameAccessors.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppAvatarActor.h"
+#include "CAppBankSystem.h"
 #include "CAppCallbackActor.h"
 #include "CAppChattingSystem.h"
 #include "CAppCommandManager.h"
 #include "CAppDataTableManager.h"
 #include "CAppEventSound.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppGameMessageDispatcher.h"
+#include "CAppGuildWarForms.h"
+#include "CAppGuildWarSystem.h"
+#include "CAppItemChangeSystem.h"
+#include "CAppItemResealSystem.h"
+#include "CAppItemSealSystem.h"
+#include "CAppItemUpgradeSystem.h"
 #include "CAppMessageArg.h"
 #include "CAppNPCActor.h"
 #include "CAppNPCShopSystem.h"
@@ -40,6 +48,12 @@
 
 namespace
 {
+CAppGuildWarForms* GuildWarForms()
+{
+    const CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstancePointer();
+    return pkWar ? pkWar->GetForms() : nullptr;
+}
+
 UIObjectBase* PortraitControl(const char* pcUID)
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
@@ -202,21 +216,90 @@ public:
     }
     bool IsServiceWindowOpen(CAppPortraitWindow eWindow) override
     {
-        if (eWindow == CAppPortraitWindow::eNpcShop)
+        switch (eWindow)
+        {
+        case CAppPortraitWindow::eNpcShop:
         {
             const CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer();
             return pkShop && pkShop->IsBuyWindowOpen();
+        }
+        case CAppPortraitWindow::eBank:
+        {
+            const CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer();
+            return pkBank && pkBank->IsShown();
+        }
+        case CAppPortraitWindow::eItemUpgrade:
+            return CAppItemUpgradeSystem::GetInstancePointer() && CAppItemUpgradeSystem::GetInstancePointer()->IsOpen();
+        case CAppPortraitWindow::eItemChange:
+            return CAppItemChangeSystem::GetInstancePointer() && CAppItemChangeSystem::GetInstancePointer()->IsOpen();
+        case CAppPortraitWindow::eItemSeal:
+            return CAppItemSealSystem::GetInstancePointer() && CAppItemSealSystem::GetInstancePointer()->IsOpen();
+        case CAppPortraitWindow::eItemReseal:
+            return CAppItemResealSystem::GetInstancePointer() && CAppItemResealSystem::GetInstancePointer()->IsOpen();
+        case CAppPortraitWindow::eFreeMarketList:
+            return CAppFreeMarketSystem::GetInstancePointer() &&
+                   CAppFreeMarketSystem::GetInstancePointer()->IsMarketListShown();
+        case CAppPortraitWindow::eFreeMarketShop:
+            return CAppFreeMarketSystem::GetInstancePointer() &&
+                   CAppFreeMarketSystem::GetInstancePointer()->IsMyShopShown();
+        case CAppPortraitWindow::eGuildWarForms:
+            // Its forms are hidden whether shown or not.
+            return GuildWarForms() != nullptr;
+        case CAppPortraitWindow::eFuseOption:
+        case CAppPortraitWindow::ePetCombine:
+        case CAppPortraitWindow::eCount:
+            break;
         }
         ReportNotBuilt(CAppUnanswered::ePortraitServiceWindows);
         return false;
     }
     void CloseServiceWindow(CAppPortraitWindow eWindow) override
     {
-        if (eWindow == CAppPortraitWindow::eNpcShop)
+        switch (eWindow)
         {
+        case CAppPortraitWindow::eNpcShop:
             if (CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstancePointer())
                 pkShop->CloseBuyWindow();
             return;
+        case CAppPortraitWindow::eBank:
+            if (CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer())
+                pkBank->Close();
+            return;
+        case CAppPortraitWindow::eItemUpgrade:
+            if (CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstancePointer())
+                pkUpgrade->Close();
+            return;
+        case CAppPortraitWindow::eItemChange:
+            if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
+                pkChange->Close();
+            return;
+        case CAppPortraitWindow::eItemSeal:
+            if (CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstancePointer())
+                pkSeal->Close();
+            return;
+        case CAppPortraitWindow::eItemReseal:
+            if (CAppItemResealSystem* pkReseal = CAppItemResealSystem::GetInstancePointer())
+                pkReseal->Close();
+            return;
+        case CAppPortraitWindow::eFreeMarketList:
+            if (CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstancePointer())
+                pkMarket->CloseMarketList();
+            return;
+        case CAppPortraitWindow::eFreeMarketShop:
+            // The own shop closed at the NPC tells the server the character left it.
+            if (CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstancePointer())
+                pkMarket->CloseMyShop(true);
+            return;
+        case CAppPortraitWindow::eGuildWarForms:
+            if (CAppGuildWarForms* pkForms = GuildWarForms())
+                for (const std::int32_t iForm : {CAppGuildWarForms::eInfo, CAppGuildWarForms::eRequest,
+                                                 CAppGuildWarForms::eManage, CAppGuildWarForms::eRank})
+                    pkForms->ShowForm(iForm, false);
+            return;
+        case CAppPortraitWindow::eFuseOption:
+        case CAppPortraitWindow::ePetCombine:
+        case CAppPortraitWindow::eCount:
+            break;
         }
         ReportNotBuilt(CAppUnanswered::ePortraitServiceWindows);
     }

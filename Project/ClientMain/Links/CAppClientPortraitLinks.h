@@ -3,9 +3,10 @@
 // system's escort and new-quest answers, scripts through the portrait data and the path manager's portrait folder,
 // the string table, command ids, event sounds and game messages, the dialog's controls, talk mode (the chat's mini
 // form, the quick slots, the NPC's balloon and the avatar's talk target), the fleet's usable ships for the port
-// dialogs and the NPC shop. The ship control's form, the fusion extension's busy state, the filling of the NPC's
-// quest lists and the other NPC service windows are not built yet and answer through their named stand-ins
-// (CAppUnansweredServices). Installed while the game's singletons exist. Main thread only.
+// dialogs and the NPC service windows it closes (shop, bank, item services, free market, guild war forms). The ship
+// control's form, the fusion extension's busy state, the filling of the NPC's quest lists and the fuse option and
+// pet combine windows are not built yet and answer through their named stand-ins (CAppUnansweredServices). Installed
+// while the game's singletons exist. Main thread only.
 #pragma once
 
 class CAppClientPortraitLinks

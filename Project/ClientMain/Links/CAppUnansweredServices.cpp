@@ -78,9 +78,9 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPortraitServices::OpenNpcQuestList", "the quest system fills the NPC dialog's new and running quest lists",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPortraitServices::CloseServiceWindow",
-     "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market, guild war, "
-     "fuse option and pet combine windows",
-     "Bank, personal shop list and buying, own personal shop; NPC item services"},
+     "closing the NPC dialog closes the open fuse option and pet combine windows (the shop, the bank, the item "
+     "services, the free market and the guild war's forms close)",
+     "NPC item services: fuse option, pet combine"},
     {"CAppToolAvatarServices::QueueCombatResult",
      "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
      "Combat results of the developer tools"},

@@ -55,7 +55,7 @@ enum class CAppUnanswered : std::uint32_t
     ePortraitShipControl,
     // CAppPortraitServices::OpenNpcQuestList: the quest system fills the NPC dialog's quest lists.
     ePortraitQuestLists,
-    // CAppPortraitServices::CloseServiceWindow: the NPC service windows other than the shop.
+    // CAppPortraitServices::CloseServiceWindow: the fuse option and pet combine windows.
     ePortraitServiceWindows,
     // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,

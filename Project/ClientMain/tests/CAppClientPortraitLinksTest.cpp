@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "CAppBankSystem.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppClientBankLinks.h"
 #include "CAppClientGuildWorldLinks.h"
@@ -16,6 +17,7 @@
 #include "CAppClientQuestLinks.h"
 #include "CAppClientShipGameLinks.h"
 #include "CAppEscapeKeyChain.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppPortraitData.h"
 #include "CAppPortraitServices.h"
 #include "CAppPortraitSystem.h"
@@ -182,4 +184,24 @@ TEST_F(ClientPortraitLinksTest, OtherSystemsShowTheirTextsInTheDialog)
     kEscape.NpcStepBack();
     EXPECT_FALSE(kEscape.IsNpcTalking());
     EXPECT_FALSE(kGuild.IsNpcDialogOpen());
+}
+
+// Closing the dialog through the client's links closes the service windows that are open: here the bank and the
+// free market's list.
+TEST_F(ClientPortraitLinksTest, ClosingTheDialogClosesTheOpenServiceWindows)
+{
+    CAppClientPortraitLinks::Install();
+    CAppBankSystem* pkBank = CAppBankSystem::GetInstance();
+    CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstance();
+    pkBank->Open(0);
+    pkMarket->OpenMarketList();
+    ASSERT_TRUE(pkBank->IsShown());
+    ASSERT_TRUE(pkMarket->IsMarketListShown());
+    m_pkPortrait->Close();
+    EXPECT_FALSE(pkBank->IsShown());
+    EXPECT_FALSE(pkMarket->IsMarketListShown());
+    EXPECT_FALSE(m_pkPortrait->IsTalking());
+    CAppFreeMarketSystem::DestroyInstance();
+    CAppBankSystem::DestroyInstance();
+    CAppClientPortraitLinks::Uninstall();
 }
