@@ -155,12 +155,10 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             kStep.m_iX = static_cast<std::int32_t>(uiX);
             kStep.m_iY = static_cast<std::int32_t>(uiY);
         }
-        else if (kWord == "hover-object" || kWord == "right-click-object" || kWord == "object" ||
-                 kWord == "click-object")
+        else if (kWord == "hover-object" || kWord == "right-click-object" || kWord == "object")
         {
             kStep.m_eKind = kWord == "hover-object"         ? StepKind::eHoverObject
                             : kWord == "right-click-object" ? StepKind::eRightClickObject
-                            : kWord == "click-object"       ? StepKind::eClickObject
                                                             : StepKind::eObject;
             bGood = ReadNumber(kRest, kStep.m_uiNumber);
         }
@@ -326,13 +324,11 @@ void CAppDemoScript::OnFrame(const Host& kHost)
         case StepKind::eRightClick:
         case StepKind::eHoverObject:
         case StepKind::eRightClickObject:
-        case StepKind::eClickObject:
         {
             std::int32_t iX = kStep.m_iX;
             std::int32_t iY = kStep.m_iY;
-            const bool bObject = kStep.m_eKind == StepKind::eHoverObject ||
-                                 kStep.m_eKind == StepKind::eRightClickObject ||
-                                 kStep.m_eKind == StepKind::eClickObject;
+            const bool bObject =
+                kStep.m_eKind == StepKind::eHoverObject || kStep.m_eKind == StepKind::eRightClickObject;
             // An object that is not in view is passed over, as any step that cannot act.
             if (bObject && (!kHost.m_pfnObjectPoint || !kHost.m_pfnObjectPoint(kStep.m_uiNumber, iX, iY) || iX < 0 ||
                             iY < 0 || iX > 0x7FFF || iY > 0x7FFF))
@@ -345,11 +341,6 @@ void CAppDemoScript::OnFrame(const Host& kHost)
                 {
                     kHost.m_pfnInput(WM_RBUTTONDOWN, MK_RBUTTON, lPoint);
                     kHost.m_pfnInput(WM_RBUTTONUP, 0, lPoint);
-                }
-                else if (kStep.m_eKind == StepKind::eClickObject)
-                {
-                    kHost.m_pfnInput(WM_LBUTTONDOWN, MK_LBUTTON, lPoint);
-                    kHost.m_pfnInput(WM_LBUTTONUP, 0, lPoint);
                 }
             }
             break;

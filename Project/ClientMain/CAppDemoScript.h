@@ -14,7 +14,6 @@
 //   hover-object ID     the mouse moved to where the registered object of the id stands on screen (its bound's
 //                       centre through the current camera), so a moving actor is met where it is this frame
 //   right-click-object ID  a right click there
-//   click-object ID     a left click there (the avatar acts on the object: walks to an NPC and talks to it)
 //   wait-at ID X Y      wait until the registered object of the id stands within a unit of the world point (X, Y)
 //   object ID           print the registered object's state ("gameclient: object ID hp H of M dead D")
 //   item DID_NAME       print a data item's value as the UI shows it ("gameclient: item DID_NAME VALUE"; a gauge's
@@ -67,7 +66,6 @@ public:
         eRightClickObject,
         eObject,
         eItem,
-        eClickObject,
         eWaitDead,
         eWaitAt,
         eQuit,

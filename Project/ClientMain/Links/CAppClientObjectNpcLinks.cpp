@@ -24,7 +24,7 @@ void CAppClientObjectNpcLinks::SetupGuildWarNpc(CAppNPCActor*)
     ReportNotBuilt(CAppUnanswered::eGuildWarNpc);
 }
 
-// The NPC's dialog command is made and run at once, as the click that asks for it.
+// The NPC's dialog command is made and run at once, as the act on the NPC that asks for it.
 void CAppClientObjectNpcLinks::OpenNpcDialog(uint32_t uiObjectID)
 {
     CmdShowPortrait kShow(uiObjectID);

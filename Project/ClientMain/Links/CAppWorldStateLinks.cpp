@@ -20,7 +20,6 @@
 #include "CAppUserShipControl.h"
 #include "CAppWallPathQuery.h"
 #include "CAppWorldStateHooks.h"
-#include "NiCamera.h"
 #include "NiRayPicker.h"
 #include "winuser_wnd.h"
 
@@ -103,33 +102,11 @@ bool GroundPoint(NiVector3& kPoint)
     return pkHit != nullptr;
 }
 
-// What lies under the mouse: the nearest object the collision mesh's object pick meets, unless the scene's ground
-// lies well in front of it (the object stands behind a hill or a wall), else the ground.
-int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool bSkipDeadMonsters)
+// The ground under the mouse (objects under it join with the collision mesh's object pick).
+int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool)
 {
-    constexpr float GROUND_IN_FRONT = 200.0f;
     pkObject = nullptr;
-    const bool bGround = bUseGround && GroundPoint(kPoint);
-    NiVector3 kHit(0.0f, 0.0f, 0.0f);
-    CAppCollisionMesh* pkMesh = CAppCollisionMesh::GetInstance();
-    CAppObjectBase* pkHitObject = pkMesh ? pkMesh->PickObject(kHit, bSkipDeadMonsters) : nullptr;
-    const int32_t iType = pkHitObject ? pkHitObject->GetObjectTableType() : -1;
-    // Object-table types a click may act on: player, monster, merchant, pet, guard, citizen, loot, guild-war object.
-    if (pkHitObject && ((iType >= 0 && iType <= 5) || iType == 7 || iType == 9))
-    {
-        CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-        CAppCameraBase* pkCamera = pkCameras ? pkCameras->GetCurrentCamera() : nullptr;
-        const NiCamera* pkEye = pkCamera ? pkCamera->GetNiCamera() : nullptr;
-        if (!bGround || !pkEye ||
-            (kHit - pkEye->GetWorldTranslate()).Length() - (kPoint - pkEye->GetWorldTranslate()).Length() <=
-                GROUND_IN_FRONT)
-        {
-            pkObject = pkHitObject;
-            kPoint = kHit;
-            return CAppCollisionMesh::ePickObject;
-        }
-    }
-    return bGround ? CAppCollisionMesh::ePickGround : CAppCollisionMesh::ePickNothing;
+    return bUseGround && GroundPoint(kPoint) ? CAppCollisionMesh::ePickGround : CAppCollisionMesh::ePickNothing;
 }
 
 void SpawnerSetKind(int32_t iKind)

@@ -1,6 +1,6 @@
-// The NPC portrait dialog as the rest of the client reaches it: a click on an NPC opens it (the NPC link runs the
-// dialog's command), its talk NPC names the NPC in the commands' and the bank's requests, and the job change, the
-// guild and the escape key show their texts in it and move its pages.
+// The NPC portrait dialog as the rest of the client reaches it: the avatar acting on an NPC opens it (the NPC link
+// runs the dialog's command), its talk NPC names the NPC in the commands' and the bank's requests, and the job change,
+// the guild and the escape key show their texts in it and move its pages.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -96,7 +96,7 @@ protected:
         m_kWorld.m_kNpcs[5002] = kNpc;
         CAppPortraitSystem::SetServices(&m_kWorld);
         m_pkPortrait = CAppPortraitSystem::GetInstance();
-        // The click on the NPC, as the avatar or the ship control reports it.
+        // The avatar or the ship control acting on the NPC.
         CAppClientObjectNpcLinks kNpcLinks;
         kNpcLinks.OpenNpcDialog(5002);
     }
@@ -141,7 +141,7 @@ TEST_F(ClientPortraitLinksTest, TheTalkNpcNamesTheNpcInTheRequests)
     EXPECT_FALSE(kCommands.GetTalkNPC(kNpc));
     EXPECT_EQ(kNpc.m_iObjectID, 0);
     EXPECT_FALSE(CAppClientBankLinks().GetTalkNPC(uiSecond, uiObject));
-    // A click on an object that is not there opens nothing.
+    // Acting on an object that is not there opens nothing.
     CAppClientObjectNpcLinks().OpenNpcDialog(77);
     EXPECT_FALSE(m_pkPortrait->IsShown());
 }

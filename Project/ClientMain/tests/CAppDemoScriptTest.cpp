@@ -39,7 +39,6 @@ TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
         {"right-click 5\n", "line 1: right-click 5"},
         {"hover-object 7001\nright-click-object 6001\nobject 7001\n", nullptr},
         {"right-click-object walker\n", "line 1: right-click-object walker"},
-        {"click-object\n", "line 1: click-object"},
         {"object\n", "line 1: object"},
         {"item DID_TARGETSTRLEVEL\n", nullptr},
         {"item UID_TARGET\n", "line 1: item UID_TARGET"},
@@ -224,8 +223,8 @@ TEST(CAppDemoScriptTest, ObjectStepsClickWhereTheObjectIsSeen)
 {
     CAppDemoScript kScript;
     std::string kError;
-    ASSERT_TRUE(kScript.Parse(
-        "hover-object 9\nright-click-object 6001\nright-click-object 7001\nclick-object 6001\nobject 7001\n", kError));
+    ASSERT_TRUE(
+        kScript.Parse("hover-object 9\nright-click-object 6001\nright-click-object 7001\nobject 7001\n", kError));
     std::vector<std::uint32_t> kMessages;
     std::vector<std::intptr_t> kPoints;
     std::vector<std::uint32_t> kPrinted;
@@ -243,9 +242,8 @@ TEST(CAppDemoScriptTest, ObjectStepsClickWhereTheObjectIsSeen)
     };
     kHost.m_pfnObject = [&](std::uint32_t uiObjectID) { kPrinted.push_back(uiObjectID); };
     kScript.OnFrame(kHost);
-    EXPECT_EQ(kMessages, (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_MOUSEMOVE,
-                                                     WM_LBUTTONDOWN, WM_LBUTTONUP}));
-    EXPECT_EQ(kPoints, (std::vector<std::intptr_t>(6, (200 << 16) | 300)));
+    EXPECT_EQ(kMessages, (std::vector<std::uint32_t>{WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP}));
+    EXPECT_EQ(kPoints, (std::vector<std::intptr_t>(3, (200 << 16) | 300)));
     EXPECT_EQ(kPrinted, std::vector<std::uint32_t>{7001});
     EXPECT_TRUE(kScript.IsDone());
 }
