@@ -25,6 +25,10 @@
 // two 12 x 12 states at (40, 20) grey and (52, 20) amber); and "emb.png", the guild emblems' atlas (256 x 256: 64
 // numbered 32 x 32 cells, EmblemAtlas), and "GW_infomap.png", the guild-war territory map (GuildWarMap).
 //
+// splashgen --portrait FOLDER MODEL...: writes each NPC model's portrait "MODEL/p_MODEL.png" below FOLDER (an NPC
+// kind's actor folder), the picture the NPC dialog shows: a 128 x 160 teal backdrop (PORTRAIT_BACK) with a pale face
+// disc (PORTRAIT_FACE) over a dark red body (PORTRAIT_BODY), flat colours so a test can find them in a shot.
+//
 // splashgen --worldmap DATA REGION...: writes the world map window's pictures below DATA: in "Map/" the NPC and
 // party marker strips ("MiniMapNpc.png", "MiniMapParty.png": normal, pushed and hovered states side by side), the
 // quest, clear and mission marks and the player point "worldmap_pcpoint.png"; per region R the world chart
@@ -45,10 +49,12 @@
 constexpr const char* USAGE = "usage: splashgen FOLDER\n"
                               "       splashgen --ui FOLDER\n"
                               "       splashgen --worldmap DATA REGION...\n"
+                              "       splashgen --portrait FOLDER MODEL...\n"
                               "Writes the demo installation's loading-screen, UI and world-map pictures.\n"
                               "  FOLDER                   the loading-screen pictures (the UI folder's SplashImage)\n"
                               "  --ui FOLDER              the options, login, sea HUD and inventory pictures\n"
-                              "  --worldmap DATA REGION   the world map's pictures of each region\n";
+                              "  --worldmap DATA REGION   the world map's pictures of each region\n"
+                              "  --portrait FOLDER MODEL  the NPC portraits of the models in an NPC actor folder\n";
 
 namespace
 {
@@ -69,6 +75,10 @@ constexpr std::uint32_t TIP_EDGE = 0xBF9940;
 constexpr std::uint32_t TIP_MIDDLE = 0x141A33;
 // The sea HUD's compass ring; the sea shot's test looks for it.
 constexpr std::uint32_t HUD_RING = 0xE0E0E0;
+// The NPC portraits; the portrait dialog's program test looks for them.
+constexpr std::uint32_t PORTRAIT_BACK = 0x208070;
+constexpr std::uint32_t PORTRAIT_FACE = 0xE8C8A0;
+constexpr std::uint32_t PORTRAIT_BODY = 0x802028;
 
 struct Picture
 {
@@ -388,6 +398,37 @@ Picture EmblemAtlas()
     return kAtlas;
 }
 
+// A face disc over a body in the lower part of a teal backdrop.
+Picture NpcPortrait()
+{
+    constexpr std::int64_t WIDTH = 128, HEIGHT = 160, FACE_X = 64, FACE_Y = 60, FACE_R = 30;
+    Picture kPicture(WIDTH, HEIGHT);
+    for (std::int64_t y = 0; y < HEIGHT; ++y)
+        for (std::int64_t x = 0; x < WIDTH; ++x)
+        {
+            const std::int64_t iDX = x - FACE_X, iDY = y - FACE_Y;
+            std::uint32_t uiRGB = PORTRAIT_BACK;
+            if (y >= 100 && x >= 24 && x < 104)
+                uiRGB = PORTRAIT_BODY;
+            if (iDX * iDX + iDY * iDY <= FACE_R * FACE_R)
+                uiRGB = PORTRAIT_FACE;
+            kPicture.Set(std::uint32_t(x), std::uint32_t(y), uiRGB);
+        }
+    return kPicture;
+}
+
+bool WritePortraits(const std::filesystem::path& kFolder, const std::vector<std::string>& kModels)
+{
+    bool bOk = !kModels.empty();
+    for (const std::string& kModel : kModels)
+    {
+        std::error_code kError;
+        std::filesystem::create_directories(kFolder / kModel, kError);
+        bOk = bOk && !kError && WritePNG(kFolder / kModel / ("p_" + kModel + ".png"), NpcPortrait());
+    }
+    return bOk;
+}
+
 bool WriteWorldMapPictures(const std::filesystem::path& kData, const std::vector<std::string>& kRegions)
 {
     const std::filesystem::path kMap = kData / "Map";
@@ -417,7 +458,7 @@ bool WriteWorldMapPictures(const std::filesystem::path& kData, const std::vector
 
 int main(int argc, char** argv)
 {
-    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--ui", "--worldmap"}); iExit >= 0)
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--ui", "--worldmap", "--portrait"}); iExit >= 0)
         return iExit;
     if (argc == 3 && std::string(argv[1]) == "--ui")
     {
@@ -453,6 +494,15 @@ int main(int argc, char** argv)
         if (!WriteWorldMapPictures(argv[2], std::vector<std::string>(argv + 3, argv + argc)))
         {
             std::fprintf(stderr, "splashgen: cannot write the world map pictures below %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (argc >= 4 && std::string(argv[1]) == "--portrait")
+    {
+        if (!WritePortraits(argv[2], std::vector<std::string>(argv + 3, argv + argc)))
+        {
+            std::fprintf(stderr, "splashgen: cannot write the portraits below %s\n", argv[2]);
             return 1;
         }
         return 0;

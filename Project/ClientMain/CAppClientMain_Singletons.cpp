@@ -279,7 +279,7 @@ constexpr int32_t MAIL_NOTIFY_BIND_STEP = 11;
 // The mail window empties its letter lists when the game's layouts are bound.
 constexpr int32_t NOTE_SYSTEM_BIND_STEP = 19;
 // The bank loads its window and the free market forgets the own shop at their places in that order.
-constexpr int32_t BANK_BIND_STEP = 5;
+constexpr int32_t BANK_BIND_STEP = 4;
 constexpr int32_t FREE_MARKET_BIND_STEP = 25;
 // The quest mini view binds its form and the quest system its windows one after the other.
 constexpr int32_t QUEST_MINI_VIEW_BIND_STEP = 8;
@@ -895,15 +895,19 @@ void SaveKeyMapTable()
 // place in the game UI set-up.
 constexpr int32_t TUTORIAL_BIND_STEP = 26;
 
-// The NPC portrait dialog with its links.
+// The NPC portrait dialog with its links; it finds its forms and closes right after the bank binds.
+constexpr int32_t PORTRAIT_BIND_STEP = 5;
+
 void CreatePortraitSystem()
 {
     CAppClientPortraitLinks::Install();
     CAppPortraitSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(PORTRAIT_BIND_STEP, [] { CAppPortraitSystem::GetInstance()->BindUI(); });
 }
 
 void DestroyPortraitSystem()
 {
+    CAppExitLoginState::SetBindStep(PORTRAIT_BIND_STEP, nullptr);
     CAppPortraitSystem::DestroyInstance();
     CAppClientPortraitLinks::Uninstall();
 }

@@ -217,6 +217,9 @@ void AnnounceScheduledNotices(DemoServer& kServer);
 // The duel family: a duel request at the town's walking player is accepted and started with a countdown; one at
 // anyone else is refused (DemoWarFamily.cpp).
 void RegisterWarFamily(DemoServer& kServer);
+// The requests sent from an NPC's dialog: the save point naming the NPC talked to is logged
+// (DemoNpcDialogRequests.cpp).
+void RegisterNpcDialogRequests(DemoServer& kServer);
 // The walker's invitation to make a party (11, 11) to the requester's slot.
 void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest);
 // The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.

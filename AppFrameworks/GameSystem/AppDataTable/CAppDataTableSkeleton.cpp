@@ -278,15 +278,15 @@ bool WriteStoreData(const std::string& kFolder, uint32_t uiRecords)
     return WriteBytes(LocalPath(kFolder, g_pcStoreData), kSystem.data(), kSystem.size());
 }
 
-// "PortraitScript_<region>.dat" for every region, and one dialog file per merchant plus the fallback
+// "PortraitScript_<region>.dat" for every region, and one dialog file per merchant and citizen plus the fallback
 // "portrait_merchant.xml".
 bool WritePortraits(const std::string& kFolder, uint32_t uiRecords)
 {
     bool bOk = true;
     std::string kScript;
-    for (uint32_t k = 0; k < uiRecords; k++)
+    for (uint32_t k = 0; k < uiRecords * 2; k++)
     {
-        const std::string kNpc = CAppDataTableSkeleton::MakeCode("me", k);
+        const std::string kNpc = CAppDataTableSkeleton::MakeCode(k < uiRecords ? "me" : "cz", k % uiRecords);
         for (int i = 0; i < 3; i++)
             kScript += kNpc + "\t" + std::to_string(i) + "\t" + kNpc + " page " + std::to_string(i) + "\r\n";
     }
@@ -308,16 +308,16 @@ bool WritePortraits(const std::string& kFolder, uint32_t uiRecords)
         for (int iStage = 0; iStage < 3; iStage++)
         {
             kXml += "  <stage id=\"" + std::to_string(iStage) + "\">\n";
-            kXml += "    <menu title=\"PORTRAIT_NEXT\">\n      <command id=\"CID_PORTRAIT_STAGE\" data=\"" +
+            kXml += "    <menu title=\"PORTRAIT_NEXT\">\n      <command id=\"CID_PORTRAIT_CHANGESTATE\" data=\"" +
                     std::to_string((iStage + 1) % 3) + "\" />\n    </menu>\n";
-            kXml += "    <menu title=\"PORTRAIT_CLOSE\">\n      <command id=\"CID_PORTRAIT_CLOSE\" />\n    </menu>\n";
+            kXml += "    <menu title=\"PORTRAIT_CLOSE\">\n      <command id=\"CID_PORTRAIT_EXIT\" />\n    </menu>\n";
             kXml += "  </stage>\n";
         }
         return kXml + "</portrait>\n";
     };
-    for (uint32_t k = 0; k < uiRecords; k++)
+    for (uint32_t k = 0; k < uiRecords * 2; k++)
     {
-        const std::string kNpc = CAppDataTableSkeleton::MakeCode("me", k);
+        const std::string kNpc = CAppDataTableSkeleton::MakeCode(k < uiRecords ? "me" : "cz", k % uiRecords);
         const std::string kXml = dialog(kNpc);
         bOk &= WriteBytes(kFolder + "/PortraitTable/portrait_" + kNpc + ".xml", kXml.data(), kXml.size());
     }

@@ -8,6 +8,7 @@
 #include "CAppObjectLootServices.h"
 #include "CAppObjectServices.h"
 #include "CAppObjectTargetServices.h"
+#include "CAppPortraitSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
@@ -116,6 +117,36 @@ bool CAppEscapeKeySystems::HideLayerFormsWithSound(int32_t iLayer)
         ShowDialogWithSound(pkForm->GetName().GetText(), false);
     }
     return bAnyShown;
+}
+
+bool CAppEscapeKeySystems::IsNpcTalking()
+{
+    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    return pkPortrait && pkPortrait->IsTalking();
+}
+
+void CAppEscapeKeySystems::NpcStepBack()
+{
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->Back();
+}
+
+int32_t CAppEscapeKeySystems::GetNpcDialogStage()
+{
+    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    return pkPortrait ? pkPortrait->GetStage() : 0;
+}
+
+void CAppEscapeKeySystems::NpcChangeStage(int32_t iStage)
+{
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->ChangeStage(iStage);
+}
+
+void CAppEscapeKeySystems::NpcCloseDialog()
+{
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->Close();
 }
 
 bool CAppEscapeKeySystems::IsFishing()

@@ -30,11 +30,11 @@ public:
     // Every form of the layer hidden one by one with its sound; true when one was shown.
     virtual bool HideLayerFormsWithSound(int32_t iLayer);
     // The NPC dialog.
-    virtual bool IsNpcTalking() { return false; }
-    virtual void NpcStepBack() {}
-    virtual int32_t GetNpcDialogStage() { return 0; }
-    virtual void NpcChangeStage(int32_t /*iStage*/) {}
-    virtual void NpcCloseDialog() {}
+    virtual bool IsNpcTalking();
+    virtual void NpcStepBack();
+    virtual int32_t GetNpcDialogStage();
+    virtual void NpcChangeStage(int32_t iStage);
+    virtual void NpcCloseDialog();
     virtual bool IsTutorialViewShown() { return false; }
     virtual void CloseTutorialView() {}
     // Waiting, running, or showing its question or result.

@@ -47,3 +47,9 @@ std::int32_t CmdShowPortRepairPortrait::Execute()
         pkQuest->ShowPortRepairDialog();
     return 0;
 }
+
+std::int32_t CmdShowPortrait::Execute()
+{
+    CAppPortraitSystem::GetInstance()->OpenByObjectID(m_uiObjectID);
+    return 0;
+}

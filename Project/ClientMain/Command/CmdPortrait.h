@@ -5,6 +5,9 @@
 // CmdUpdatePortraitQuestList ("CID_UPDATE_PORTRAITQUESTLIST"): the dialog's quest rows are shown again.
 // CmdShowPortCrewPortrait ("CID_SHOWPORTCREWPORTRAIT") and CmdShowPortRepairPortrait ("CID_SHOWPORTREPAIRPORTRAIT"):
 // the port's crew and ship repair dialogs (QuestCommandTarget).
+// CmdShowPortrait (not in the start-up table; made and run at once when the player acts on an NPC, with the NPC's
+// object id): the NPC's dialog opens (CAppPortraitSystem::OpenByObjectID), unless the fusion extension window is
+// busy, the object is gone or the dialog already talks to it.
 //
 // The portrait system is used when it exists (it is never made here). Main thread only.
 #pragma once
@@ -39,3 +42,16 @@ PORTRAIT_COMMAND(CmdShowPortCrewPortrait)
 PORTRAIT_COMMAND(CmdShowPortRepairPortrait)
 
 #undef PORTRAIT_COMMAND
+
+class CmdShowPortrait : public CAppCommandBase
+{
+    AppDeclareCommand(CmdShowPortrait, CAppCommandBase)
+
+        public : CmdShowPortrait() = default;
+    explicit CmdShowPortrait(std::uint32_t uiObjectID) : m_uiObjectID(uiObjectID) {}
+    std::int32_t Execute() override;
+    std::uint32_t GetObjectID() const { return m_uiObjectID; }
+
+private:
+    std::uint32_t m_uiObjectID = 0;
+};

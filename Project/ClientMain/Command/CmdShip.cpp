@@ -5,9 +5,9 @@
 #include <string>
 
 #include "CAppDockShipInfo.h"
-#include "CAppNetMessageBox.h"
 #include "CAppObjectBase.h"
 #include "CAppOceanSystem.h"
+#include "CAppPortraitSystem.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
@@ -41,7 +41,7 @@ std::int32_t CmdSendPortToSea::Execute()
     const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
     if (!pkFleet || pkFleet->GetUsableShipCount() == 0)
     {
-        ShowNetBox(" ", "NOSHIP_LEAVEPORT_ERR_MSG");
+        CAppPortraitSystem::GetInstance()->ShowLeavePortPortrait();
         return 0;
     }
     if (CAppShipMsgProtocolManager* pkShips = ShipProtocol())

@@ -2,8 +2,8 @@
 // (family 14) and returns 0.
 //
 // CmdSendLandToPort ("CID_SENDLANDTOPORT"): asks to go from land into the port.
-// CmdSendPortToSea ("CID_SENDPORTTOSEA"): asks to sail; without a usable ship the crew's "NOSHIP_LEAVEPORT_ERR_MSG"
-// shows instead.
+// CmdSendPortToSea ("CID_SENDPORTTOSEA"): asks to sail; without a usable ship the NPC dialog's leave-port dialog
+// with "NOSHIP_LEAVEPORT_ERR_MSG" shows instead.
 // CmdSendPortToLand ("CID_SENDPORTTOLAND"): asks to go ashore; argument: a number sent as the request's value.
 // CmdSendSeaToPort ("CID_SENDSEATOPORT"): asks to enter a port; argument: its map code, kept in lower case ("AC1"
 // asks for "ac1"); a code of another length than 3 sends nothing.

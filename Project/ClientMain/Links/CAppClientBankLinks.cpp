@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "AppObjectDefine.h"
 #include "CAppBankMsgProtocolManager.h"
 #include "CAppBankSystem.h"
 #include "CAppFrameTimer.h"
@@ -10,9 +9,8 @@
 #include "CAppItemBase.h"
 #include "CAppItemNetServices.h"
 #include "CAppItemRecords.h"
-#include "CAppObjectBase.h"
+#include "CAppPortraitSystem.h"
 #include "CAppStringTable.h"
-#include "CAppTargetInfoSystem.h"
 #include "UICenterSysMsgManager.h"
 
 namespace
@@ -86,13 +84,11 @@ std::int32_t CAppClientBankLinks::GetCurrentBank()
 
 bool CAppClientBankLinks::GetTalkNPC(std::uint32_t& uiSecondID, std::uint32_t& uiObjectID)
 {
-    const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
-    const CAppObjectBase* pkObject = pkTarget ? pkTarget->GetTargetObject() : nullptr;
-    if (!pkObject || !(pkObject->IsObjectType(obj_tbl_merchant) || pkObject->IsObjectType(obj_tbl_guard) ||
-                       pkObject->IsObjectType(obj_tbl_citizen)))
+    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    if (!pkPortrait || !pkPortrait->IsTalking())
         return false;
-    uiSecondID = pkObject->GetSecondID();
-    uiObjectID = pkObject->GetObjectID();
+    uiSecondID = pkPortrait->GetTalkNPC().m_uiSecondID;
+    uiObjectID = pkPortrait->GetTalkNPC().m_uiID;
     return true;
 }
 

@@ -1,6 +1,6 @@
 // CAppClientBankLinks: the client's answers between the bank family and the bank system. Towards the family
 // (CAppBankServices) it answers from CAppBankSystem: the storage shown, the storages' slots, items, gelt and
-// counts, the shared period; the talk NPC is the targeted NPC (merchants, guards and citizens); the frame clock,
+// counts, the shared period; the talk NPC is the NPC dialog's (CAppPortraitSystem); the frame clock,
 // centre lines and the SYSTEM chat line come from the client. Towards the bank system (CAppBankSystemServices)
 // it sends the requests through the family's manager and reads the bag, the player's gelt and the wall clock.
 // The character download's bank blocks reach the bank system through the static helpers below. Installed with the

@@ -18,7 +18,8 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPartyMsgProtocolManager.h"
 #include "CAppPartySystem.h"
-#include "CAppUnansweredServices.h"
+#include "CAppPortraitSystem.h"
+#include "CAppStringTable.h"
 #include "CAppUserActor.h"
 
 namespace
@@ -221,18 +222,25 @@ bool CAppClientGuildWorldLinks::IsPortWarStage()
 
 bool CAppClientGuildWorldLinks::IsNpcDialogOpen()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildNpcDialog);
-    return false;
+    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    return pkPortrait && pkPortrait->IsShown();
 }
 
-void CAppClientGuildWorldLinks::SetNpcDialogStage(std::int32_t)
+void CAppClientGuildWorldLinks::SetNpcDialogStage(std::int32_t iStage)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildNpcDialog);
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->ChangeStage(iStage);
 }
 
-void CAppClientGuildWorldLinks::SetNpcDialogText(const char*)
+// The text of a string-table key becomes the dialog's text, its stage kept.
+void CAppClientGuildWorldLinks::SetNpcDialogText(const char* pcKey)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildNpcDialog);
+    CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    if (!pkPortrait || !pcKey)
+        return;
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
+    pkPortrait->ChangeStageWithText(-1, pcText ? pcText : pcKey);
 }
 
 double CAppClientGuildWorldLinks::GetMoney()

@@ -1,9 +1,8 @@
 // CAppClientGuildWorldLinks: the client's answers to the guild systems: their requests go out through the guild,
 // character-data and party families' protocol managers (CAppGuildRequests), and what they ask of the world
 // (CAppGuildWorld) is answered by the game message dispatcher, the stage, the avatar and its head display, the
-// character status window, the party, the chat, the community's refuse list, the mail window and the inventory. The
-// NPC portrait dialog has no system yet: it is the named stand-in of CAppUnansweredServices. Installed with the
-// guild system. Main thread only.
+// character status window, the party, the chat, the community's refuse list, the mail window, the inventory and the
+// NPC portrait dialog. Installed with the guild system. Main thread only.
 #pragma once
 
 #include "CAppGuildRequests.h"

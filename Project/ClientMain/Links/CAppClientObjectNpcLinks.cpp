@@ -2,6 +2,7 @@
 
 #include "CAppQuestSystem.h"
 #include "CAppUnansweredServices.h"
+#include "CmdPortrait.h"
 
 void CAppClientObjectNpcLinks::RegisterMerchantNpc(uint32_t uiObjectID)
 {
@@ -23,7 +24,9 @@ void CAppClientObjectNpcLinks::SetupGuildWarNpc(CAppNPCActor*)
     ReportNotBuilt(CAppUnanswered::eGuildWarNpc);
 }
 
-void CAppClientObjectNpcLinks::OpenNpcDialog(uint32_t)
+// The NPC's dialog command is made and run at once, as the act on the NPC that asks for it.
+void CAppClientObjectNpcLinks::OpenNpcDialog(uint32_t uiObjectID)
 {
-    ReportNotBuilt(CAppUnanswered::eNpcDialogOnClick);
+    CmdShowPortrait kShow(uiObjectID);
+    kShow.Execute();
 }

@@ -1,8 +1,8 @@
 // CAppClientObjectNpcLinks: the client's answers to what the actor factory, the map marker store, the avatar and the
-// ship control ask of the systems that serve NPCs (CAppObjectNpcServices): the quest system's NPC marks. The
-// guild-war NPC's set-up and the NPC dialog a click opens are not built yet: they answer through their named
-// stand-ins (CAppUnansweredServices). Installed with the other object links at start-up (CAppClientObjectLinks).
-// Main thread.
+// ship control ask of the systems that serve NPCs (CAppObjectNpcServices): the quest system's NPC marks and the NPC
+// portrait dialog that the avatar's or the ship control's act on an NPC opens (CmdShowPortrait). The guild-war NPC's
+// set-up is not built yet: it answers through its named stand-in (CAppUnansweredServices). Installed with the other
+// object links at start-up (CAppClientObjectLinks). Main thread.
 #pragma once
 
 #include "CAppObjectNpcServices.h"
@@ -14,7 +14,7 @@ public:
     void RegisterMerchantNpc(uint32_t uiObjectID) override;
     void RegisterGuardNpc(uint32_t uiObjectID) override;
     void RefreshNpcMarks() override;
+    void OpenNpcDialog(uint32_t uiObjectID) override;
     // Not built yet.
     void SetupGuildWarNpc(CAppNPCActor* pkNpc) override;
-    void OpenNpcDialog(uint32_t uiObjectID) override;
 };

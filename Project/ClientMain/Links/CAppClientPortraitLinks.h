@@ -1,10 +1,12 @@
 // CAppClientPortraitLinks: the client's answers to what the NPC portrait dialog asks (CAppPortraitServices):
-// distances from the avatar to the talk NPC through the object registry, the quest system's escort and new-quest
-// answers, scripts through the portrait data and the path manager's portrait folder, the string table, command
-// ids, event sounds, the dialog's controls, the NPC shop and the fuse option window. The ship control's form, talk mode
-// (the chat and quick slots, the NPC's balloon and talk target), the NPC's quest lists and the other NPC service
-// windows are not built yet and answer through their named stand-ins (CAppUnansweredServices). Installed while the
-// game's singletons exist. Main thread only.
+// distances from the avatar to the talk NPC and the NPC of an object id through the object registry, the quest
+// system's escort and new-quest answers, scripts through the portrait data and the path manager's portrait folder,
+// the string table, command ids, event sounds and game messages, the dialog's controls, talk mode (the chat's mini
+// form, the quick slots, the NPC's balloon and the avatar's talk target), the fleet's usable ships for the port
+// dialogs, the fusion extension's busy state and the NPC service windows it closes (shop, bank, item services with
+// the fuse option and pet combine, free market, guild war forms). The ship control's form and the filling of the
+// NPC's quest lists are not built yet and answer through their named stand-ins (CAppUnansweredServices). Installed
+// while the game's singletons exist. Main thread only.
 #pragma once
 
 class CAppClientPortraitLinks
@@ -12,4 +14,6 @@ class CAppClientPortraitLinks
 public:
     static void Install();
     static void Uninstall();
+    // The NPC dialog's quest list is asked for: its NPC becomes the quest system's talk NPC.
+    static void OpenNpcQuestList();
 };

@@ -4,6 +4,8 @@
 #include "CAppQuestSystem.h"
 #include "CAppQuestWindowServices.h"
 #include "CAppStringTable.h"
+#include "CAppClientPortraitLinks.h"
+#include "CAppPortraitSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
 #include "UIObjectBase.h"
@@ -12,9 +14,15 @@
 
 bool CAppClientQuestCommandLinks::GetTalkNPC(CmdTalkNPC& kNpc)
 {
-    ReportNotBuilt(CAppUnanswered::eCommandTalkNPC);
     kNpc = CmdTalkNPC();
-    return false;
+    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    if (!pkPortrait || !pkPortrait->IsTalking())
+        return false;
+    const CAppPortraitNpc& kTalk = pkPortrait->GetTalkNPC();
+    kNpc.m_iSecondID = static_cast<std::int32_t>(kTalk.m_uiSecondID);
+    kNpc.m_iObjectID = static_cast<std::int32_t>(kTalk.m_uiID);
+    kNpc.m_iNpcType = kTalk.m_iOccupation;
+    return true;
 }
 
 void CAppClientQuestCommandLinks::OnWindowOpened(UIObjectBase* pkWindow)
@@ -26,18 +34,17 @@ void CAppClientQuestCommandLinks::OnWindowOpened(UIObjectBase* pkWindow)
 
 void CAppClientQuestCommandLinks::ShowNpcQuests()
 {
-    // The quest system does not fill the NPC dialog's quest lists yet (the portrait services' same stand-in).
-    ReportNotBuilt(CAppUnanswered::ePortraitQuestLists);
+    CAppClientPortraitLinks::OpenNpcQuestList();
 }
 
 void CAppClientQuestCommandLinks::ShowPortCrewDialog()
 {
-    ReportNotBuilt(CAppUnanswered::ePortDialogs);
+    CAppPortraitSystem::GetInstance()->ShowPortCrewPortrait();
 }
 
 void CAppClientQuestCommandLinks::ShowPortRepairDialog()
 {
-    ReportNotBuilt(CAppUnanswered::ePortDialogs);
+    CAppPortraitSystem::GetInstance()->ShowPortRepairPortrait();
 }
 
 void CAppClientQuestCommandLinks::RefreshPetBuffIcons()

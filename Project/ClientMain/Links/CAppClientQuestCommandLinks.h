@@ -1,8 +1,8 @@
 // CAppClientQuestCommandLinks: the client's answer to what the commands ask of the NPC dialog and the tutorials
-// (QuestCommandTarget). An opened window is told to the tutorial system; the NPC the portrait dialog talks to, the
-// port dialogs, the pet window's buff icons, the pet resurrection request and the player's quest window are not
-// built yet: named stand-ins of CAppUnansweredServices (no NPC is talking, there is no quest tree). Installed while the
-// UI managers exist. Main thread only.
+// (QuestCommandTarget). An opened window is told to the tutorial system; the talk NPC and the port dialogs are the
+// portrait dialog's; the pet window's buff icons, the pet resurrection request and the player's quest window are not
+// built yet: named stand-ins of CAppUnansweredServices (there is no quest tree). Installed while the UI managers
+// exist. Main thread only.
 #pragma once
 
 #include "QuestCommandTarget.h"

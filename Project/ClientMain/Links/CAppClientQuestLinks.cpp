@@ -12,11 +12,14 @@
 #include "CAppCharacterStatusWindow.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMessageArg.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppPortraitSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppStageManager.h"
+#include "CAppStringTable.h"
 #include "NiRefString.h"
 
 namespace
@@ -162,6 +165,40 @@ public:
     {
         const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
         return pkStatus ? pkStatus->GetClassType() : -1;
+    }
+    // The NPC dialog's NPC: its record's kind, -1 without one.
+    std::int32_t GetTalkNPCKind() override
+    {
+        const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+        if (!pkPortrait || !pkPortrait->IsTalking() || pkPortrait->GetTalkNPC().m_kCode.empty())
+            return -1;
+        return pkPortrait->GetTalkNPC().m_iOccupation;
+    }
+    bool IsDialogOpen() override
+    {
+        const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+        return pkPortrait && pkPortrait->IsShown();
+    }
+    void ShowDialogMessage(std::int32_t iStage, const char* pcKey, const std::vector<std::string>& kArgs) override
+    {
+        CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+        CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+        if (!pkPortrait)
+            return;
+        // Without a key the dialog only changes its stage.
+        if (!pcKey)
+        {
+            if (iStage >= 0)
+                pkPortrait->ChangeStage(iStage);
+            return;
+        }
+        std::vector<CAppMessageArg> kValues;
+        for (const std::string& kArg : kArgs)
+            kValues.emplace_back(kArg);
+        const char* pcText = !pkTable          ? pcKey
+                             : kValues.empty() ? pkTable->GetString(pcKey)
+                                               : pkTable->FormatStringArgs(pcKey, kValues.data(), kValues.size());
+        pkPortrait->ChangeStageWithText(iStage, pcText ? pcText : pcKey);
     }
 };
 

@@ -6,7 +6,10 @@
 #include "CAppEventSound.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMessageArg.h"
 #include "CAppNetMessageBox.h"
+#include "CAppPortraitSystem.h"
+#include "CAppStringTable.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShip.h"
@@ -77,14 +80,31 @@ void CAppClientShipGameLinks::ShowDamageNumber(CAppObjectBase* pkObject, std::in
     ShowActorDamageNumber(pkObject, iAmount, iKind, false, true);
 }
 
-void CAppClientShipGameLinks::ShowNpcText(const char*, std::int32_t)
+// The key's text in the NPC dialog on that stage (-1 keeps the page).
+void CAppClientShipGameLinks::ShowNpcText(const char* pcKey, std::int32_t iStage)
 {
-    ReportNotBuilt(CAppUnanswered::eShipNpcText);
+    CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    if (!pkPortrait || !pcKey)
+        return;
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
+    pkPortrait->ChangeStageWithText(iStage, pcText ? pcText : pcKey);
 }
 
-void CAppClientShipGameLinks::SetNpcText(const char*, const std::vector<std::string>&)
+// The key's text formatted with the arguments replaces the NPC dialog's text, its page kept.
+void CAppClientShipGameLinks::SetNpcText(const char* pcKey, const std::vector<std::string>& kArgs)
 {
-    ReportNotBuilt(CAppUnanswered::eShipNpcText);
+    CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    if (!pkPortrait || !pcKey)
+        return;
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    std::vector<CAppMessageArg> kValues;
+    for (const std::string& kArg : kArgs)
+        kValues.emplace_back(kArg);
+    const char* pcText = !pkTable          ? pcKey
+                         : kValues.empty() ? pkTable->GetString(pcKey)
+                                           : pkTable->FormatStringArgs(pcKey, kValues.data(), kValues.size());
+    pkPortrait->ChangeStageWithText(-1, pcText ? pcText : pcKey);
 }
 
 void CAppClientShipGameLinks::RefreshMainHud()

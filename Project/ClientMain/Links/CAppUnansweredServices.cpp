@@ -17,9 +17,6 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the main HUD's target displays"},
     {"CAppTradeNetServices::SetRandomBoxCompensation", "the random box window's compensation in money",
      "Item service windows: upgrade, seal, change, random box"},
-    {"CAppGuildWorld::IsNpcDialogOpen",
-     "the guild NPC's dialog: founding checks, upgrade steps and result texts shown in it (it is never open)",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppGuildWarWorld",
      "the guild war's windows, sounds, reservation button, actors, models, effects and wall, the portal table, "
      "the field's set-up in the other systems, the login and game entry on the new server and the network's "
@@ -47,9 +44,6 @@ const CAppUnansweredService s_akServices[] = {
      "fusion extension and pet combine is open goes into that window (shop sale, trade, personal shop, bank)",
      "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
      "option, fusion extension, pet combine; Bank, personal shop list and buying, own personal shop"},
-    {"QuestCommandTarget::GetTalkNPC",
-     "the NPC the player talks to in the portrait dialog, which the save-point request names (none: nothing is sent)",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
      "Developer console, GM call and cheat windows, developer panels, sound test"},
     {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
@@ -63,16 +57,8 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPortraitServices::ShowShipControlForm",
      "the user ship control's form hidden while talking to an NPC at sea and shown again when the dialog closes",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppPortraitServices::EnterTalkMode",
-     "talking to an NPC turns the chat to its mini form and hides the quick slots, clears the NPC's balloon and "
-     "forgets the talk target when the dialog closes",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppPortraitServices::OpenNpcQuestList", "the quest system fills the NPC dialog's new and running quest lists",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppPortraitServices::CloseServiceWindow",
-     "closing the NPC dialog closes the open bank, item upgrade, change, seal and reseal, free market and guild "
-     "war windows",
-     "Bank, personal shop list and buying, own personal shop; NPC item services"},
     {"CAppToolAvatarServices::QueueCombatResult",
      "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
      "Combat results of the developer tools"},
@@ -80,9 +66,6 @@ const CAppUnansweredService s_akServices[] = {
      "Effect data table editing"},
     {"CAppToolEffectServices::ClearSoundCache", "the tool dialogs empty the environment sound manager's loaded sounds",
      "Environment sound cache"},
-    {"QuestCommandTarget::ShowPortCrewDialog",
-     "the NPC dialog's port buttons open the crew employment and ship repair dialogs",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"QuestCommandTarget::RefreshPetBuffIcons", "the pet window's buff icons follow the summoned pet's buffs",
      "Activities: fishing, the pet system and the action and pet command bar"},
     {"QuestCommandTarget::RequestPetResurrect",
@@ -98,9 +81,6 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the pet window's actor answers"},
     {"CAppObjectNpcServices::SetupGuildWarNpc", "a guild-war NPC that appears takes its side's look and name",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
-    {"CAppObjectNpcServices::OpenNpcDialog",
-     "a click on an NPC in reach (on land or at sea) opens the NPC portrait dialog on it",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppObjectHudServices::SetHudStateFlags", "the main HUD keeps a copy of the local player's state flags",
      "no open issue builds the main HUD's state flags"},
     {"CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk",
@@ -142,9 +122,6 @@ const CAppUnansweredService s_akServices[] = {
      "slot",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
-    {"CAppShipGameServices::ShowNpcText, SetNpcText",
-     "the NPC dialog shows the ship family's answers (docking, repair, crew) on its pages",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
      "RemoveInventoryShipSlot",
      "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",

@@ -18,8 +18,6 @@ enum class CAppUnanswered : std::uint32_t
     eHudTarget,
     // CAppTradeNetServices: the random box's compensation.
     eRandomBoxCompensation,
-    // CAppGuildWorld::IsNpcDialogOpen and the NPC dialog's stage and text: the guild NPC's dialog steps.
-    eGuildNpcDialog,
     // CAppGuildWarWorld: the guild war's windows and the client systems it drives on the field and in the switch.
     eGuildWarSystem,
     // ObjectCommandTarget::SetDuelStance, PlayDuelEndPose: a player's duel stance and its end-of-fight poses.
@@ -34,8 +32,6 @@ enum class CAppUnanswered : std::uint32_t
     ePartyMemberHitTest,
     // CAppItemUseServices::HandToService for services 0-3 and 7: the windows that take a used bag item.
     eServiceWindowHandOver,
-    // QuestCommandTarget::GetTalkNPC: the NPC portrait dialog's talking NPC the save-point request names.
-    eCommandTalkNPC,
     // DevCommandTarget::SelectSkillAct: the developer skill test panel.
     eDevSkillPanel,
     // CAppOceanTutorialServices: the target ship, the battle modes' timers and point tests, the ship's shots and
@@ -45,21 +41,14 @@ enum class CAppUnanswered : std::uint32_t
     eOceanTutorialForms,
     // CAppPortraitServices::ShowShipControlForm: the user ship control's form while talking at sea.
     ePortraitShipControl,
-    // CAppPortraitServices::EnterTalkMode: the chat's mini form, the quick slots, the NPC's balloon, talk target.
-    ePortraitTalkMode,
     // CAppPortraitServices::OpenNpcQuestList: the quest system fills the NPC dialog's quest lists.
     ePortraitQuestLists,
-    // CAppPortraitServices::CloseServiceWindow: the NPC service windows other than the shop, the fuse option and the
-    // pet combine.
-    ePortraitServiceWindows,
     // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,
     // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.
     eToolEffectDataTable,
     // CAppToolEffectServices::ClearSoundCache: the environment sound manager's loaded sounds.
     eToolSoundCache,
-    // QuestCommandTarget::ShowPortCrewDialog and ShowPortRepairDialog: the NPC dialog's two port dialogs.
-    ePortDialogs,
     // QuestCommandTarget::RefreshPetBuffIcons: the pet window's buff icons.
     ePetBuffIcons,
     // QuestCommandTarget::RequestPetResurrect: the pet resurrection request at a merchant NPC.
@@ -70,8 +59,6 @@ enum class CAppUnanswered : std::uint32_t
     eOwnPetWindow,
     // CAppObjectNpcServices::SetupGuildWarNpc: a guild-war NPC's side and look.
     eGuildWarNpc,
-    // CAppObjectNpcServices::OpenNpcDialog: the NPC portrait dialog opened on the clicked NPC.
-    eNpcDialogOnClick,
     // CAppObjectHudServices::SetHudStateFlags: the main HUD's copy of the local player's state flags.
     eHudStateFlags,
     // CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk: what the local player's death resets.
@@ -94,8 +81,6 @@ enum class CAppUnanswered : std::uint32_t
     eSkillRows,
     // CAppObjectCombatServices::ReleaseWeaponShot: the special weapon controller's finished torpedo, cannon and mines.
     eWeaponShotRelease,
-    // CAppShipGameServices::ShowNpcText, SetNpcText: the NPC dialog's texts of the ship family.
-    eShipNpcText,
     // CAppShipGameServices::RefreshMainHud, the crew window and the inventory's ship slots.
     eShipCrewAndSlots,
     // CAppShipGameServices: the sea effects (repair, crash, shake) and a player ship's battle mode.

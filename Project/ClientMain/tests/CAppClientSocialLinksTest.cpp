@@ -12,7 +12,6 @@
 #include "CAppGuildWarServices.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppMailNotifySystem.h"
-#include "CAppUnansweredServices.h"
 #include "CGWTerritoryData.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +34,9 @@ TEST(CAppClientSocialLinksTest, TheGuildSystemsAnswerAndTheNotBuiltSystemsAreThe
     CAppGuildServices::Get()->AddMember(kMember);
     ASSERT_NE(CAppGuildServices::Get()->FindMember(5), nullptr);
     EXPECT_EQ(CAppGuildMemberInfoSystem::GetInstance()->FindMember(5), CAppGuildServices::Get()->FindMember(5));
-    // The NPC dialog is the guild world's named stand-in.
+    // The guild's NPC dialog is the portrait dialog, closed here.
     CAppClientGuildWorldLinks::Install();
-    const std::uint32_t uiNpc = GetNotBuiltCallCount(CAppUnanswered::eGuildNpcDialog);
     EXPECT_FALSE(CAppGuildServices::Get()->IsNpcDialogOpen());
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eGuildNpcDialog), uiNpc + 1);
     CAppClientGuildWorldLinks::Uninstall();
     // No object: nothing to hide.
     CAppGuildServices::Get()->HideGuildDisplay(5);

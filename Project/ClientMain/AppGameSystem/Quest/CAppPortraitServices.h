@@ -10,6 +10,7 @@
 #include <vector>
 
 class CAppPortraitData;
+struct CAppPortraitNpc;
 
 // The NPC service windows the dialog closes, in the order closing them.
 enum class CAppPortraitWindow : std::uint32_t
@@ -87,4 +88,22 @@ public:
 
     virtual bool IsServiceWindowOpen(CAppPortraitWindow eWindow) = 0;
     virtual void CloseServiceWindow(CAppPortraitWindow eWindow) = 0;
+
+    // The NPC of a registered object id (its ids, object-table type, data record's code, name, model and
+    // occupation); false when no such object exists.
+    virtual bool DescribeNpc(std::uint32_t uiObjectID, CAppPortraitNpc& kNpc) = 0;
+    // The fusion extension window is busy: no dialog opens meanwhile.
+    virtual bool IsFusionExtensionBusy() = 0;
+    // The game message of a string-table entry formatted with one text argument.
+    virtual void ShowMessage(const char* pcKey, const char* pcArgument) = 0;
+    // The usable ships of the fleet (the port dialogs need one).
+    virtual std::int32_t GetUsableShipCount() = 0;
+    // The region's path of a UI image file name.
+    virtual std::string GetLocalizedImagePath(const char* pcFile) = 0;
+    // Actors and their pictures are read from pack archives.
+    virtual bool IsPackMode() = 0;
+    // The screen's width in pixels (the dialog spans it less 100).
+    virtual std::int32_t GetScreenWidth() = 0;
+    // A control's width set, its height kept.
+    virtual void SetControlWidth(const char* pcUID, std::int32_t iWidth) = 0;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "CAppDataItem.h"
+#include "CAppDataRegistry.h"
 #include "CAppPortraitData.h"
 #include "CAppQuestListHelper.h"
 
@@ -121,7 +123,7 @@ void CAppPortraitSystem::Open(const CAppPortraitNpc& kNpc)
     if (!LoadScript(kNpc))
         return;
     pkServices->ClearNpcBalloon(kNpc.m_uiID);
-    m_kName = kNpc.m_kName;
+    SetName(kNpc.m_kName);
     m_kTalkNpc = kNpc;
     m_bTalking = true;
     const std::string kFolder = pkServices->GetActorFolder(t);
@@ -185,7 +187,7 @@ bool CAppPortraitSystem::ChangeStage(std::int32_t iStage)
     m_iPreviousStage = m_iStage;
     m_iStage = iStage;
     const NiRefString kText = pkStage->GetText();
-    m_kText = kText.GetText() ? kText.GetText() : "";
+    SetText(kText.GetText() ? kText.GetText() : "");
     CAppPortraitServices* pkServices = s_pkPortraitServices;
     if (!pkServices)
         return true;
@@ -231,7 +233,23 @@ void CAppPortraitSystem::ChangeStageWithText(std::int32_t iStage, const char* pc
 
 void CAppPortraitSystem::SetScript(const char* pcText)
 {
-    m_kText = pcText ? pcText : "";
+    SetText(pcText ? pcText : "");
+}
+
+void CAppPortraitSystem::SetName(const std::string& kName)
+{
+    m_kName = kName;
+    if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
+        if (CAppDataItem* pkItem = pkRegistry->GetOrCreate("DID_PORTRAIT_NAME", eSTRING))
+            pkItem->SetText(m_kName.c_str());
+}
+
+void CAppPortraitSystem::SetText(const std::string& kText)
+{
+    m_kText = kText;
+    if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
+        if (CAppDataItem* pkItem = pkRegistry->GetOrCreate("DID_PORTRAIT_SCRIPT", eSTRING))
+            pkItem->SetText(m_kText.c_str());
 }
 
 void CAppPortraitSystem::ShowQuestDialog(const char* pcText)
@@ -249,7 +267,7 @@ void CAppPortraitSystem::ShowQuestList(bool bOn)
     if (pkServices)
         pkServices->ShowControl("UID_QUESTLIST_FORM", bOn);
     if (bOn)
-        m_kText.clear();
+        SetText("");
     else if (pkServices)
         pkServices->HideQuestRewardForms();
 }
@@ -388,4 +406,102 @@ void CAppPortraitSystem::RefreshQuestLists()
             for (const char* pcPart : s_apcScroll[i])
                 pkServices->ShowControl(pcPart, m_abScrollShown[i]);
     }
+}
+
+void CAppPortraitSystem::OpenByObjectID(std::uint32_t uiObjectID)
+{
+    CAppPortraitServices* pkServices = s_pkPortraitServices;
+    if (!pkServices)
+        return;
+    if (pkServices->IsFusionExtensionBusy())
+    {
+        pkServices->ShowMessage("UI_CLOSE_MSG1", pkServices->GetString("OPTION_FUSION_TIME_RESET_MSG1").c_str());
+        return;
+    }
+    CAppPortraitNpc kNpc;
+    if (!pkServices->DescribeNpc(uiObjectID, kNpc))
+        return;
+    if (m_bTalking && m_kTalkNpc.m_uiID == uiObjectID)
+        return;
+    Open(kNpc);
+}
+
+void CAppPortraitSystem::ShowPortCrewPortrait()
+{
+    ShowPortDialog(PortDialog::eCrew);
+}
+
+void CAppPortraitSystem::ShowPortRepairPortrait()
+{
+    ShowPortDialog(PortDialog::eRepair);
+}
+
+void CAppPortraitSystem::ShowLeavePortPortrait()
+{
+    ShowPortDialog(PortDialog::eLeavePort);
+}
+
+void CAppPortraitSystem::ShowPortDialog(PortDialog eDialog)
+{
+    struct PortScript
+    {
+        const char* m_pcFile;
+        const char* m_pcScript;
+        const char* m_pcTitleKey; // null: a one-space name
+        const char* m_pcImage;
+        const char* m_pcNoShipKey;
+    };
+    static const PortScript s_akPortScripts[] = {
+        {"portrait_Portcrew.xml", "dockcrew1", "CREW_PORTRAIT_TITLE", "crew_portrait.png", "NOSHIP_CREW_ERR_MSG"},
+        {"portrait_Portshiprepair.xml", "dockship1", "SHIP_PORTRAIT_TITLE", "repair_portrait.png",
+         "NOSHIP_REPAIR_ERR_MSG"},
+        {"portrait_Portcrew.xml", "dockcrew1", nullptr, "crew_portrait.png", "NOSHIP_LEAVEPORT_ERR_MSG"},
+    };
+    CAppPortraitServices* pkServices = s_pkPortraitServices;
+    if (!pkServices)
+        return;
+    const PortScript& kPort = s_akPortScripts[static_cast<int>(eDialog)];
+    // The script is read before the open one goes, so a missing file leaves the dialog as it was.
+    const std::string kPath = pkServices->GetScriptFolder() + kPort.m_pcFile;
+    auto pkScript = std::make_unique<CAppPortraitData>(kPort.m_pcScript);
+    if (!pkServices->LoadScript(*pkScript, kPath.c_str(), kPort.m_pcScript, kPort.m_pcFile) ||
+        pkScript->GetStageCount() == 0)
+        return;
+    FreeScript();
+    HideButtonAnimations();
+    pkServices->PlayEventSound("portraitopen");
+    m_pkScript = std::move(pkScript);
+    if (pkServices->IsPackMode())
+    {
+        const NiRefString kFirst = m_pkScript->GetStage(0) ? m_pkScript->GetStage(0)->GetText() : NiRefString();
+        if (kFirst.GetText() && std::string(kFirst.GetText()) == "...")
+            return;
+    }
+    SetName(kPort.m_pcTitleKey ? pkServices->GetString(kPort.m_pcTitleKey) : std::string(" "));
+    const std::string kImage = pkServices->GetLocalizedImagePath(kPort.m_pcImage);
+    const bool bImage = pkServices->ShowPortraitImage(kImage.c_str(), kImage.c_str());
+    pkServices->ShowControl("UID_PORTRAIT_FORM", true);
+    pkServices->ShowControl("UID_PORTRAIT_IMG_FORM", bImage);
+    pkServices->ShowControl("UID_PORTRAITANIFORM", true);
+    m_bShown = true;
+    pkServices->EnterTalkMode();
+    if (eDialog != PortDialog::eLeavePort && pkServices->GetUsableShipCount() > 0)
+    {
+        ChangeStage(0);
+        return;
+    }
+    SetText(pkServices->GetString(kPort.m_pcNoShipKey));
+    CAppPortraitLink kExit;
+    kExit.m_iCommand = pkServices->GetCommandID("CID_PORTRAIT_EXIT");
+    pkServices->SetMenuButton(0, true, pkServices->GetString("TALKEND"), {kExit});
+    for (std::int32_t i = 1; i < MAX_MENU; ++i)
+        pkServices->SetMenuButton(i, false, std::string(), {});
+}
+
+void CAppPortraitSystem::BindUI()
+{
+    if (CAppPortraitServices* pkServices = s_pkPortraitServices)
+        pkServices->SetControlWidth("UID_PORTRAIT_FORM", pkServices->GetScreenWidth() - 100);
+    m_auiScrollRange[0] = m_auiScrollRange[1] = 0;
+    Close();
 }

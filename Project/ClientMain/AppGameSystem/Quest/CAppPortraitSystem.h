@@ -27,6 +27,7 @@ struct CAppPortraitNpc
     std::string m_kName;
     std::string m_kModel;
     std::int32_t m_iOccupation = -1;
+    std::uint32_t m_uiSecondID = 0; // the NPC's table id, which NPC-bound requests name with m_uiID
 };
 
 // One row of a quest list: the two flags (too low / sea for new quests; running / sea for the second list),
@@ -62,6 +63,16 @@ public:
     static const char* GetDefaultScriptFile(std::int32_t iOccupation);
 
     void Open(const CAppPortraitNpc& kNpc);
+    // A click on an NPC: refused with the fusion extension's message while that window is busy; an unknown object,
+    // or the NPC already talked to, changes nothing; otherwise Open.
+    void OpenByObjectID(std::uint32_t uiObjectID);
+    // The port's scripted dialogs (no talk NPC): crew employment and ship repair, each needing a usable ship, and
+    // leaving port without a ship (always its error text). A missing script leaves the dialog as it was.
+    void ShowPortCrewPortrait();
+    void ShowPortRepairPortrait();
+    void ShowLeavePortPortrait();
+    // The game UI's set-up: the dialog spans the screen less 100 pixels, the scroll ranges reset, then Close.
+    void BindUI();
     bool LoadScript(const CAppPortraitNpc& kNpc);
     void FreeScript();
     bool ChangeStage(std::int32_t iStage);
@@ -99,6 +110,15 @@ public:
     bool IsScrollShown(std::int32_t iList) const { return m_abScrollShown[iList]; }
 
 private:
+    enum class PortDialog
+    {
+        eCrew,
+        eRepair,
+        eLeavePort
+    };
+    void ShowPortDialog(PortDialog eDialog);
+    void SetName(const std::string& kName);
+    void SetText(const std::string& kText);
     void CloseServiceWindows();
     void HideButtonAnimations();
     void HideForms();

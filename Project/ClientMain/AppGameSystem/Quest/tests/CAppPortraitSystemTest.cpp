@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "CAppDataItem.h"
+#include "CAppDataRegistry.h"
 #include "CAppPortraitData.h"
 #include "CAppQuestListHelper.h"
+#include "CAppScalarData.h"
 
 namespace
 {
@@ -26,11 +29,12 @@ public:
     bool HasNewQuest(std::uint32_t) override { return m_bNewQuest; }
     void OpenNpcQuestList() override { ++m_iQuestListOpened; }
     void HideQuestRewardForms() override {}
-    bool LoadScript(CAppPortraitData& kData, const char* pcPath, const char*, const char* pcDefault) override
+    bool LoadScript(CAppPortraitData& kData, const char* pcPath, const char* pcName, const char* pcDefault) override
     {
         m_kLoaded = pcPath;
+        m_kScriptName = pcName;
         m_kDefault = pcDefault;
-        return kData.LoadFromMemory(m_kXml.data(), m_kXml.size(), {"hello", "shop", "quest talk"});
+        return !m_bLoadFails && kData.LoadFromMemory(m_kXml.data(), m_kXml.size(), m_kPages);
     }
     std::string GetScriptFolder() override { return "scripts/"; }
     std::string GetString(const char* pcKey) override { return std::string("[") + pcKey + "]"; }
@@ -70,7 +74,33 @@ public:
         m_kClosed.push_back(eWindow);
     }
 
+    bool DescribeNpc(std::uint32_t uiObjectID, CAppPortraitNpc& kNpc) override
+    {
+        const auto kFound = m_kNpcs.find(uiObjectID);
+        if (kFound == m_kNpcs.end())
+            return false;
+        kNpc = kFound->second;
+        return true;
+    }
+    bool IsFusionExtensionBusy() override { return m_bFusionBusy; }
+    void ShowMessage(const char* pcKey, const char* pcArgument) override
+    {
+        m_kMessages.push_back(std::string(pcKey) + "|" + pcArgument);
+    }
+    std::int32_t GetUsableShipCount() override { return m_iShips; }
+    std::string GetLocalizedImagePath(const char* pcFile) override { return std::string("ui/") + pcFile; }
+    bool IsPackMode() override { return m_bPack; }
+    std::int32_t GetScreenWidth() override { return 1024; }
+    void SetControlWidth(const char* pcUID, std::int32_t iWidth) override { m_kWidths[pcUID] = iWidth; }
+
     float m_fDistance = 100.0f;
+    bool m_bLoadFails = false, m_bFusionBusy = false, m_bPack = false;
+    std::int32_t m_iShips = 1;
+    std::vector<std::string> m_kPages = {"hello", "shop", "quest talk"};
+    std::map<std::uint32_t, CAppPortraitNpc> m_kNpcs;
+    std::vector<std::string> m_kMessages;
+    std::map<std::string, std::int32_t> m_kWidths;
+    std::string m_kScriptName;
     bool m_bShip = false, m_bMeetReport = false, m_bEngaged = false, m_bNewQuest = false, m_bTalkMode = false;
     int m_iQuestListOpened = 0, m_iTalkTargetCleared = 0;
     std::string m_kXml, m_kLoaded, m_kDefault, m_kImage, m_kFallback;
@@ -310,3 +340,132 @@ TEST_F(PortraitSystemTest, NpcListRowsShowTitlesCutAt35Bytes)
     EXPECT_EQ(m_pkSystem->GetRunningRows()[0].m_kTitle, std::string(35, 'r'));
 }
 } // namespace
+
+static const char* ItemText(const char* pcName)
+{
+    const auto* pkItem = static_cast<const CAppStringData*>(CAppDataRegistry::GetInstance()->Find(pcName));
+    return pkItem ? pkItem->GetText() : "";
+}
+
+// A click on an NPC: the fusion extension's busy window refuses it with its message, an unknown object and the NPC
+// already talked to change nothing, another NPC opens; the name and the text reach the dialog's data items.
+TEST_F(PortraitSystemTest, AClickOpensTheDialogOfAKnownNpcOnce)
+{
+    CreateDataRegistries();
+    m_kServices.m_kNpcs[7] = m_kNpc;
+    m_kServices.m_bFusionBusy = true;
+    m_pkSystem->OpenByObjectID(7);
+    EXPECT_FALSE(m_pkSystem->IsTalking());
+    EXPECT_EQ(m_kServices.m_kMessages, std::vector<std::string>{"UI_CLOSE_MSG1|[OPTION_FUSION_TIME_RESET_MSG1]"});
+    m_kServices.m_bFusionBusy = false;
+    m_pkSystem->OpenByObjectID(8);
+    EXPECT_FALSE(m_pkSystem->IsTalking());
+
+    m_pkSystem->OpenByObjectID(7);
+    ASSERT_TRUE(m_pkSystem->IsTalking());
+    EXPECT_EQ(m_pkSystem->GetTalkNPC().m_kCode, "me0001");
+    EXPECT_STREQ(ItemText("DID_PORTRAIT_NAME"), "Mira");
+    EXPECT_STREQ(ItemText("DID_PORTRAIT_SCRIPT"), "hello");
+    // A second click on the same NPC keeps the page the player went to.
+    m_pkSystem->ChangeStage(1);
+    m_pkSystem->OpenByObjectID(7);
+    EXPECT_EQ(m_pkSystem->GetStage(), 1);
+    EXPECT_STREQ(ItemText("DID_PORTRAIT_SCRIPT"), "shop");
+    // Another NPC's click opens its own dialog on its first page.
+    CAppPortraitNpc kGuard = m_kNpc;
+    kGuard.m_uiID = 9;
+    kGuard.m_iObjectType = 4;
+    kGuard.m_kName = "Oren";
+    m_kServices.m_kNpcs[9] = kGuard;
+    m_pkSystem->OpenByObjectID(9);
+    EXPECT_EQ(m_pkSystem->GetTalkNPC().m_uiID, 9u);
+    EXPECT_EQ(m_pkSystem->GetStage(), 0);
+    EXPECT_STREQ(ItemText("DID_PORTRAIT_NAME"), "Oren");
+    DestroyDataRegistries();
+}
+
+// The port's dialogs: their scripts and titles; with a usable ship the script's first page, without one (and always
+// when leaving port) the error text with one "TALKEND" button that closes the dialog.
+TEST_F(PortraitSystemTest, ThePortDialogsNeedAUsableShip)
+{
+    struct Case
+    {
+        const char* pcName;
+        void (CAppPortraitSystem::*pfnShow)();
+        std::int32_t iShips;
+        const char *pcFile, *pcScript, *pcTitle, *pcImage, *pcNoShip; // pcNoShip null: the script's first page
+    } const akCases[] = {
+        {"crew", &CAppPortraitSystem::ShowPortCrewPortrait, 1, "scripts/portrait_Portcrew.xml", "dockcrew1",
+         "[CREW_PORTRAIT_TITLE]", "ui/crew_portrait.png", nullptr},
+        {"crew without a ship", &CAppPortraitSystem::ShowPortCrewPortrait, 0, "scripts/portrait_Portcrew.xml",
+         "dockcrew1", "[CREW_PORTRAIT_TITLE]", "ui/crew_portrait.png", "[NOSHIP_CREW_ERR_MSG]"},
+        {"repair", &CAppPortraitSystem::ShowPortRepairPortrait, 2, "scripts/portrait_Portshiprepair.xml", "dockship1",
+         "[SHIP_PORTRAIT_TITLE]", "ui/repair_portrait.png", nullptr},
+        {"repair without a ship", &CAppPortraitSystem::ShowPortRepairPortrait, 0, "scripts/portrait_Portshiprepair.xml",
+         "dockship1", "[SHIP_PORTRAIT_TITLE]", "ui/repair_portrait.png", "[NOSHIP_REPAIR_ERR_MSG]"},
+        {"leaving port", &CAppPortraitSystem::ShowLeavePortPortrait, 3, "scripts/portrait_Portcrew.xml", "dockcrew1",
+         " ", "ui/crew_portrait.png", "[NOSHIP_LEAVEPORT_ERR_MSG]"},
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_pkSystem->Close();
+        m_kServices.m_iShips = kCase.iShips;
+        m_kServices.m_kSounds.clear();
+        (m_pkSystem->*kCase.pfnShow)();
+        EXPECT_EQ(m_kServices.m_kLoaded, kCase.pcFile) << kCase.pcName;
+        EXPECT_EQ(m_kServices.m_kScriptName, kCase.pcScript) << kCase.pcName;
+        EXPECT_EQ(m_pkSystem->GetName(), kCase.pcTitle) << kCase.pcName;
+        EXPECT_EQ(m_kServices.m_kImage, kCase.pcImage) << kCase.pcName;
+        EXPECT_TRUE(m_pkSystem->IsShown()) << kCase.pcName;
+        EXPECT_FALSE(m_pkSystem->IsTalking()) << kCase.pcName; // no talk NPC
+        EXPECT_TRUE(m_kServices.m_bTalkMode) << kCase.pcName;
+        EXPECT_EQ(m_kServices.m_kSounds, std::vector<std::string>{"portraitopen"}) << kCase.pcName;
+        if (!kCase.pcNoShip)
+        {
+            EXPECT_EQ(m_pkSystem->GetStage(), 0) << kCase.pcName;
+            EXPECT_EQ(m_pkSystem->GetText(), "hello") << kCase.pcName;
+            EXPECT_EQ(m_kServices.m_akCaptions[1], "[SHOP]") << kCase.pcName;
+            continue;
+        }
+        EXPECT_EQ(m_pkSystem->GetText(), kCase.pcNoShip) << kCase.pcName;
+        EXPECT_EQ(m_kServices.m_akCaptions[0], "[TALKEND]") << kCase.pcName;
+        ASSERT_EQ(m_kServices.m_akLinks[0].size(), 1u) << kCase.pcName;
+        EXPECT_EQ(m_kServices.m_akLinks[0][0].m_iCommand, 17) << kCase.pcName; // "CID_PORTRAIT_EXIT"
+        EXPECT_FALSE(m_kServices.m_akLinks[0][0].m_bHasArgument) << kCase.pcName;
+        for (int i = 1; i < 6; ++i)
+            EXPECT_FALSE(m_kServices.m_abButtons[i]) << kCase.pcName << " button " << i;
+    }
+}
+
+// A port script that cannot be read leaves the open NPC dialog as it was; in pack mode a first page of "..." stops
+// the dialog before it shows.
+TEST_F(PortraitSystemTest, APortDialogWithoutItsScriptChangesNothing)
+{
+    m_pkSystem->Open(m_kNpc);
+    m_pkSystem->ChangeStage(1);
+    m_kServices.m_bLoadFails = true;
+    m_pkSystem->ShowPortCrewPortrait();
+    EXPECT_TRUE(m_pkSystem->IsTalking());
+    EXPECT_EQ(m_pkSystem->GetStage(), 1);
+    EXPECT_EQ(m_pkSystem->GetText(), "shop");
+    EXPECT_EQ(m_pkSystem->GetName(), "Mira");
+    EXPECT_TRUE(m_pkSystem->ChangeStage(0)); // the NPC's script is still there
+
+    m_pkSystem->Close();
+    m_kServices.m_bLoadFails = false;
+    m_kServices.m_bPack = true;
+    m_kServices.m_kPages = {"...", "shop", "quest talk"};
+    m_pkSystem->ShowPortRepairPortrait();
+    EXPECT_FALSE(m_pkSystem->IsShown());
+    EXPECT_NE(m_pkSystem->GetName(), "[SHIP_PORTRAIT_TITLE]");
+}
+
+// The game UI's set-up: the dialog spans the screen less 100 pixels and an open dialog closes.
+TEST_F(PortraitSystemTest, TheSetUpSizesTheDialogAndClosesIt)
+{
+    m_pkSystem->Open(m_kNpc);
+    m_pkSystem->BindUI();
+    EXPECT_EQ(m_kServices.m_kWidths["UID_PORTRAIT_FORM"], 924);
+    EXPECT_FALSE(m_pkSystem->IsShown());
+    EXPECT_FALSE(m_pkSystem->IsTalking());
+}
