@@ -168,6 +168,7 @@
 #include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillExplainBuilder.h"
+#include "CAppSkillServices.h"
 #include "CAppSkillUseChecker.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppSkillWindow.h"
@@ -1355,6 +1356,8 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the ship family's services (CAppShipGameServices) are not installed");
     for (const std::string& kTopic : GetMissingObjectServices())
         kFaults.emplace_back("the world objects' services (" + kTopic + ") are not installed");
+    if (!CAppSkillServices::IsInstalled())
+        kFaults.emplace_back("the skill services (CAppSkillServices) are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
         kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
                              " times before they were installed");

@@ -205,6 +205,24 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppOptionsTarget::SetHelpVisible",
      "the SHOWDOCUMENT option shows the help form when it has an entry to show, else hides it",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppSkillServices::IsFigureMode",
+     "a skill used while the main HUD shows the avatar's figure is armed instead (the HUD has no figure mode)",
+     "no open issue builds the main HUD's figure mode"},
+    {"CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
+     "the avatar plays its own cast and skill start when the skill window uses a skill, and keeps the area skill's "
+     "position (the avatar plays what the server's act messages say)",
+     "no open issue builds the avatar's own cast and skill start"},
+    {"CAppSkillServices::GetCastModifiers",
+     "the character status window's cast-time addend and factor lengthen a type-7 weapon's cast (none apply)",
+     "no open issue builds the character status window's cast-time modifiers"},
+    {"CAppSkillServices::GetShipSkillState",
+     "a naval skill waits while one of the avatar ship's special weapons is still firing (only a missing ship and "
+     "the ship's no-skill state stop it)",
+     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
+     "keeps its own marks and wake, and the water draws with its shaders"},
+    {"CAppSkillServices::GetPetSlotRule",
+     "the skill view's pet part shows a pet-skill slot button only when the pet's level opens it (none is shown)",
+     "no open issue builds the pet records' slot rules"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

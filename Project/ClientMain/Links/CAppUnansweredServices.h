@@ -133,6 +133,17 @@ enum class CAppUnanswered : std::uint32_t
     eShipViewDistance,
     // CAppOptionsTarget::SetHelpVisible: the tutorial system's help form shown by the SHOWDOCUMENT option.
     eHelpFormOption,
+    // CAppSkillServices::IsFigureMode: the main HUD's figure mode, in which skills are armed instead of used.
+    eHudFigureMode,
+    // CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and skill
+    // start and the area skill's stored position.
+    eAvatarSkillStart,
+    // CAppSkillServices::GetCastModifiers: the character status window's two cast-time modifiers.
+    eCastTimeModifiers,
+    // CAppSkillServices::GetShipSkillState: the avatar ship's special weapon controllers' busy state.
+    eSpecialWeaponBusy,
+    // CAppSkillServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
+    ePetSlotRules,
     eCount
 };
 

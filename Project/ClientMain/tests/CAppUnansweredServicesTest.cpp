@@ -9,6 +9,7 @@
 #include "CAppClientPartyLinks.h"
 #include "CAppClientShipGameLinks.h"
 #include "CAppClientShipLinks.h"
+#include "CAppClientSkillLinks.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectEquipmentServices.h"
 #include "CAppObjectHudServices.h"
@@ -20,6 +21,7 @@
 #include "CAppSceneHooks.h"
 #include "CAppShipGameServices.h"
 #include "CAppShipServices.h"
+#include "CAppSkillServices.h"
 #include "CAppTutorialSystem.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,11 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
         "CAppOptionsTarget::SetShipViewDistance",
         "CAppOptionsTarget::SetHelpVisible",
+        "CAppSkillServices::IsFigureMode",
+        "CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
+        "CAppSkillServices::GetCastModifiers",
+        "CAppSkillServices::GetShipSkillState",
+        "CAppSkillServices::GetPetSlotRule",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -190,7 +197,14 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientPartyLinks::Install();
     CAppClientObjectLinks::Install();
     CAppClientShipGameLinks::Install();
+    CAppClientSkillLinks::Install();
     EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
+    // The game libraries' own services, each named when it is missing.
+    CAppClientSkillLinks::Uninstall();
+    const std::vector<std::string> kLibraries = CAppClientMain::CheckClientServices();
+    ASSERT_EQ(kLibraries.size(), 3u);
+    EXPECT_EQ(kLibraries[2], "the skill services (CAppSkillServices) are not installed");
+    CAppClientSkillLinks::Install();
 
     // A scene that asks for its hooks before they are installed is found.
     CAppSceneHooks::Get();
@@ -214,6 +228,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientPartyLinks::Uninstall();
     CAppClientObjectLinks::Uninstall();
     CAppClientShipGameLinks::Uninstall();
+    CAppClientSkillLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLeftEmpty)
@@ -223,6 +238,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppNetGameServices::Set(&kLinks);
     CAppSceneHooks::SetHooks(&kHooks);
     CAppSceneHooks::ResetUnhookedCalls();
+    CAppClientSkillLinks::Install();
 
     // One topic left empty is named; the others stay the client's.
     CAppClientObjectLinks::Install();
@@ -252,6 +268,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppClientShipGameLinks::Uninstall();
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
+    CAppClientSkillLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
@@ -261,6 +278,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppNetGameServices::Set(&kLinks);
     CAppSceneHooks::SetHooks(&kHooks);
     CAppSceneHooks::ResetUnhookedCalls();
+    CAppClientSkillLinks::Install();
     CAppClientPartyLinks::Install();
     CAppClientShipLinks::Install();
 
@@ -290,6 +308,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppClientPartyLinks::Uninstall();
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
+    CAppClientSkillLinks::Uninstall();
 }
 
 // Each object topic's stand-ins count their calls and write their line once, with the answers the objects had before.

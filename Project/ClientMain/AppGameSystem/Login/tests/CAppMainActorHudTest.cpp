@@ -29,7 +29,7 @@
 #include "CAppScalarData.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
-#include "CAppSkillServices.h"
+#include "CAppSkillServicesStub.h"
 
 namespace hudtest
 {
@@ -59,11 +59,10 @@ public:
     float GetGlobalTime() override { return 100.0f; }
 };
 
-class WorldServices : public CAppSkillServices
+class WorldServices : public CAppSkillServicesStub
 {
 public:
     bool IsLandWorld() override { return m_bLand; }
-    void ShowSkillOnQuickSlots(QuickSlotSkillState, const CAppSkillObjectBase*, bool, float) override {}
     bool m_bLand = true;
 };
 
