@@ -117,6 +117,7 @@
 #include "CAppItemExplainBuilder.h"
 #include "CAppItemFactory.h"
 #include "CAppItemModelResourceManager.h"
+#include "CAppItemNetServices.h"
 #include "CAppItemResealSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemUpgradeSystem.h"
@@ -1358,6 +1359,8 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the world objects' services (" + kTopic + ") are not installed");
     if (!CAppSkillServices::IsInstalled())
         kFaults.emplace_back("the skill services (CAppSkillServices) are not installed");
+    if (!CAppItemNetServices::IsInstalled())
+        kFaults.emplace_back("the item families' services (CAppItemNetServices) are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
         kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
                              " times before they were installed");

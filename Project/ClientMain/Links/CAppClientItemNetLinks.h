@@ -122,4 +122,31 @@ public:
     void RefreshPetSkills() override;
     // The sea state's level reaches the current scene when it is the sea's.
     void SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime) override;
+
+    // The pet system, the closest-enemy cycle, the tutorials' level lists and effects on world objects
+    // (CAppClientItemNetLinks_World.cpp). The world objects' values, parts and potion effect, the buff table's stat
+    // modifiers, the HUD's buff times, the ship level, the pet item's slot opening and the target panel's pending
+    // flag are not built yet: they answer through the list of unanswered services.
+    std::uint32_t GetOwnPetID() override;
+    bool HasSummonedPet() override;
+    bool IsPetBusy() override;
+    void ResetClosestEnemyCycle() override;
+    void RefreshQuestLevelLists() override;
+    void PlayObjectEffect(std::uint32_t uiObjectID, const char* pcFile) override;
+    void SetObjectLevel(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint8_t ucLevel) override;
+    void SetPetActorValue(std::uint32_t uiObjectID, std::uint32_t uiValue) override;
+    void SetActorEquipValue(std::uint32_t uiObjectID, std::int16_t sValue) override;
+    void SetActorClassValues(std::uint32_t uiObjectID, const std::uint8_t (&aucValues)[4]) override;
+    void SetShipNameValue(std::uint32_t uiShipID, const char* pcName, std::uint32_t uiValue) override;
+    void SetGroundObjectValue(std::uint32_t uiObjectID, std::uint32_t uiValue) override;
+    bool RecordActorPart(std::uint32_t uiObjectID, std::uint32_t uiPart, std::uint8_t ucValue) override;
+    void SetLinkAppearance(std::uint32_t uiObjectID, std::uint32_t uiValue) override;
+    void RefreshEquipAppearance(std::uint32_t uiObjectID) override;
+    void PlayPotionEffect(std::uint32_t uiObjectID) override;
+    bool FindBuffRow(std::uint8_t ucKind, std::int16_t sID, CAppStatModSlot (&akSlots)[3]) override;
+    void AddStatModifier(bool bMultiplier, std::int32_t iIndex, float fAmount) override;
+    void UpdateBuffTime(std::uint32_t uiTime, std::uint32_t uiRemaining, std::uint32_t uiBuffID) override;
+    void SetShipLevel(std::int32_t iSlot, std::uint32_t uiValue) override;
+    void OpenPetSkillSlots(std::uint32_t uiPetSerial, std::uint8_t ucSlot) override;
+    void ClearPanelPending() override;
 };

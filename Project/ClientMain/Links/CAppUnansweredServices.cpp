@@ -223,6 +223,35 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppSkillServices::GetPetSlotRule",
      "the skill view's pet part shows a pet-skill slot button only when the pet's level opens it (none is shown)",
      "no open issue builds the pet records' slot rules"},
+    {"CAppItemNetServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
+     "SetShipNameValue, SetGroundObjectValue",
+     "world objects keep what the parameter, item and use families say of them: another object's land and sea "
+     "levels, a pet's and an equip change's value, a player's class values, a ship's name and a ground item's value",
+     "no open issue builds the world objects' values of the item families"},
+    {"CAppItemNetServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance",
+     "a player's part list, its linked appearance value and its equipment appearance after a class change (each "
+     "part is taken)",
+     "no open issue builds other players' stored equipment"},
+    {"CAppItemNetServices::PlayPotionEffect", "an HP potion's effect on the actor that drank it",
+     "no open issue builds the potion effect of callback actors"},
+    {"CAppItemNetServices::FindBuffRow, AddStatModifier",
+     "a buff's stat modifiers from the buff table added to and taken off the character status window's figures",
+     "no open issue builds the status window's buff stat modifiers"},
+    {"CAppItemNetServices::UpdateBuffTime", "the main HUD's remaining time of the buff the server names",
+     "no open issue builds the HUD's buff times from the parameter family"},
+    {"CAppItemNetServices::SetShipLevel", "the ship status window's level of the current ship slot",
+     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
+     "keeps its own marks and wake, and the water draws with its shaders"},
+    {"CAppItemNetServices::OpenPetSkillSlots",
+     "an item that opens a pet's skill slot (or all five) opens it in the pet item's record",
+     "no open issue builds the pet records' slot rules"},
+    {"CAppItemNetServices::ClearPanelPending",
+     "the target panel's pending-selection flag cleared by the link family's answer",
+     "no open issue builds the target panel's pending flag"},
+    {"CAppItemNetServices::ServiceAnswer for 15/42, 15/43, 7/151 and 7/192",
+     "the pet combine window takes its answers, and the item service window its error and cooldown answers (they "
+     "are taken and dropped)",
+     "Item service windows: fuse option, fusion extension, pet combine"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -144,6 +144,24 @@ enum class CAppUnanswered : std::uint32_t
     eSpecialWeaponBusy,
     // CAppSkillServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
     ePetSlotRules,
+    // CAppItemNetServices: the levels, pet, equip and class values, ship names and ground values of world objects.
+    eWorldObjectValues,
+    // CAppItemNetServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance: a player's part list and looks.
+    eActorPartList,
+    // CAppItemNetServices::PlayPotionEffect: the HP potion's effect on a callback actor.
+    ePotionEffect,
+    // CAppItemNetServices::FindBuffRow, AddStatModifier: the buff table's stat modifiers of the status window.
+    eBuffStatModifiers,
+    // CAppItemNetServices::UpdateBuffTime: the main HUD's remaining time of one buff.
+    eHudBuffTime,
+    // CAppItemNetServices::SetShipLevel: the ship status window's level of a ship slot.
+    eShipSlotLevel,
+    // CAppItemNetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.
+    ePetSkillSlotOpening,
+    // CAppItemNetServices::ClearPanelPending: the target panel's pending flag after a link answer.
+    eTargetPanelLinkPending,
+    // CAppItemNetServices::ServiceAnswer for 15/42, 15/43, 7/151 and 7/192: the pet combine and item service windows.
+    eServiceWindowAnswers,
     eCount
 };
 

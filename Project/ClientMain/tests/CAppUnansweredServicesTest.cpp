@@ -3,6 +3,7 @@
 // installed services.
 #include "CAppUnansweredServices.h"
 #include "AppLog.h"
+#include "CAppClientItemNetLinks.h"
 #include "CAppClientMain.h"
 #include "CAppClientNetGameLinks.h"
 #include "CAppClientObjectLinks.h"
@@ -123,6 +124,16 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppSkillServices::GetCastModifiers",
         "CAppSkillServices::GetShipSkillState",
         "CAppSkillServices::GetPetSlotRule",
+        "CAppItemNetServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
+        "SetShipNameValue, SetGroundObjectValue",
+        "CAppItemNetServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance",
+        "CAppItemNetServices::PlayPotionEffect",
+        "CAppItemNetServices::FindBuffRow, AddStatModifier",
+        "CAppItemNetServices::UpdateBuffTime",
+        "CAppItemNetServices::SetShipLevel",
+        "CAppItemNetServices::OpenPetSkillSlots",
+        "CAppItemNetServices::ClearPanelPending",
+        "CAppItemNetServices::ServiceAnswer for 15/42, 15/43, 7/151 and 7/192",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -198,13 +209,17 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientObjectLinks::Install();
     CAppClientShipGameLinks::Install();
     CAppClientSkillLinks::Install();
+    CAppClientItemNetLinks::Install();
     EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
     // The game libraries' own services, each named when it is missing.
     CAppClientSkillLinks::Uninstall();
+    CAppClientItemNetLinks::Uninstall();
     const std::vector<std::string> kLibraries = CAppClientMain::CheckClientServices();
-    ASSERT_EQ(kLibraries.size(), 3u);
+    ASSERT_EQ(kLibraries.size(), 4u);
     EXPECT_EQ(kLibraries[2], "the skill services (CAppSkillServices) are not installed");
+    EXPECT_EQ(kLibraries[3], "the item families' services (CAppItemNetServices) are not installed");
     CAppClientSkillLinks::Install();
+    CAppClientItemNetLinks::Install();
 
     // A scene that asks for its hooks before they are installed is found.
     CAppSceneHooks::Get();
@@ -229,6 +244,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientObjectLinks::Uninstall();
     CAppClientShipGameLinks::Uninstall();
     CAppClientSkillLinks::Uninstall();
+    CAppClientItemNetLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLeftEmpty)
@@ -239,6 +255,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppSceneHooks::SetHooks(&kHooks);
     CAppSceneHooks::ResetUnhookedCalls();
     CAppClientSkillLinks::Install();
+    CAppClientItemNetLinks::Install();
 
     // One topic left empty is named; the others stay the client's.
     CAppClientObjectLinks::Install();
@@ -269,6 +286,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
     CAppClientSkillLinks::Uninstall();
+    CAppClientItemNetLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
@@ -279,6 +297,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppSceneHooks::SetHooks(&kHooks);
     CAppSceneHooks::ResetUnhookedCalls();
     CAppClientSkillLinks::Install();
+    CAppClientItemNetLinks::Install();
     CAppClientPartyLinks::Install();
     CAppClientShipLinks::Install();
 
@@ -309,6 +328,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
     CAppClientSkillLinks::Uninstall();
+    CAppClientItemNetLinks::Uninstall();
 }
 
 // Each object topic's stand-ins count their calls and write their line once, with the answers the objects had before.
