@@ -112,6 +112,7 @@
 #include "CAppHeadNoticeBoardSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
+#include "CAppInventoryServices.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemChangeSystem.h"
 #include "CAppItemExplainBuilder.h"
@@ -1361,6 +1362,8 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the skill services (CAppSkillServices) are not installed");
     if (!CAppItemNetServices::IsInstalled())
         kFaults.emplace_back("the item families' services (CAppItemNetServices) are not installed");
+    if (!CAppInventoryServices::IsInstalled())
+        kFaults.emplace_back("the inventory's services (CAppInventoryServices) are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
         kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
                              " times before they were installed");

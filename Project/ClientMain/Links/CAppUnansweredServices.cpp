@@ -252,6 +252,9 @@ const CAppUnansweredService s_akServices[] = {
      "the pet combine window takes its answers, and the item service window its error and cooldown answers (they "
      "are taken and dropped)",
      "Item service windows: fuse option, fusion extension, pet combine"},
+    {"CAppInventoryServices::ForgetDockItem",
+     "the dock window forgets a ship part the inventory lost (the dock keeps no list of the bag's parts)",
+     "no open issue builds the dock window's list of ship parts"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

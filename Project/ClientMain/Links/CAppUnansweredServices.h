@@ -162,6 +162,8 @@ enum class CAppUnanswered : std::uint32_t
     eTargetPanelLinkPending,
     // CAppItemNetServices::ServiceAnswer for 15/42, 15/43, 7/151 and 7/192: the pet combine and item service windows.
     eServiceWindowAnswers,
+    // CAppInventoryServices::ForgetDockItem: the dock window's list of ship parts.
+    eDockPartList,
     eCount
 };
 

@@ -134,6 +134,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemNetServices::OpenPetSkillSlots",
         "CAppItemNetServices::ClearPanelPending",
         "CAppItemNetServices::ServiceAnswer for 15/42, 15/43, 7/151 and 7/192",
+        "CAppInventoryServices::ForgetDockItem",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -215,9 +216,10 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientSkillLinks::Uninstall();
     CAppClientItemNetLinks::Uninstall();
     const std::vector<std::string> kLibraries = CAppClientMain::CheckClientServices();
-    ASSERT_EQ(kLibraries.size(), 4u);
+    ASSERT_EQ(kLibraries.size(), 5u);
     EXPECT_EQ(kLibraries[2], "the skill services (CAppSkillServices) are not installed");
     EXPECT_EQ(kLibraries[3], "the item families' services (CAppItemNetServices) are not installed");
+    EXPECT_EQ(kLibraries[4], "the inventory's services (CAppInventoryServices) are not installed");
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();
 
