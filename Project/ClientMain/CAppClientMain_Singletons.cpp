@@ -122,6 +122,7 @@
 #include "CAppItemResealSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemUpgradeSystem.h"
+#include "CAppItemUseServices.h"
 #include "CAppKeyMapTable.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLevelTrialSystem.h"
@@ -1364,6 +1365,8 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the item families' services (CAppItemNetServices) are not installed");
     if (!CAppInventoryServices::IsInstalled())
         kFaults.emplace_back("the inventory's services (CAppInventoryServices) are not installed");
+    if (!CAppItemUseServices::IsInstalled())
+        kFaults.emplace_back("the item use's services (CAppItemUseServices) are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
         kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
                              " times before they were installed");

@@ -255,6 +255,24 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppInventoryServices::ForgetDockItem",
      "the dock window forgets a ship part the inventory lost (the dock keeps no list of the bag's parts)",
      "no open issue builds the dock window's list of ship parts"},
+    {"CAppItemUseServices::RaisePositionFlag",
+     "the position family learns that the confirmed save-point item takes the player back to a save point",
+     "no open issue builds the position family's save-point return flag"},
+    {"CAppItemUseServices::CanResetClass, GetOriginClassName",
+     "the class reset item asks the class table whether the class can go back and names the origin class (it is "
+     "refused)",
+     "no open issue builds the class table's reset rule"},
+    {"CAppItemUseServices::GetMarketSlotCount",
+     "the market slot item counts the own personal shop's slots before it adds one (counted as none)",
+     "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
+    {"CAppItemUseServices::IsNpcDialogOpen", "no bag item is used while the NPC portrait dialog is open",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppItemUseServices::OpenSplitDialog", "a stack used with the split key opens the split's amount dialog",
+     "no open issue builds the inventory's split dialog"},
+    {"CAppItemUseServices::OpenQuestScroll", "a quest scroll in the bag opens its quest",
+     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppItemUseServices::OpenFusionExtension", "a fuse-help item in the bag opens the fusion extension window",
+     "Item service windows: fuse option, fusion extension, pet combine"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

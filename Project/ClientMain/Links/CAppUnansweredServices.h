@@ -164,6 +164,20 @@ enum class CAppUnanswered : std::uint32_t
     eServiceWindowAnswers,
     // CAppInventoryServices::ForgetDockItem: the dock window's list of ship parts.
     eDockPartList,
+    // CAppItemUseServices::RaisePositionFlag: the position family's flag of a coming save-point return.
+    eSavePointReturnFlag,
+    // CAppItemUseServices::CanResetClass, GetOriginClassName: the class table's reset rule and origin class name.
+    eClassResetRule,
+    // CAppItemUseServices::GetMarketSlotCount: the own personal shop's slot count.
+    eMarketSlotCount,
+    // CAppItemUseServices::IsNpcDialogOpen: the NPC portrait dialog that keeps items from being used.
+    eItemUseNpcDialog,
+    // CAppItemUseServices::OpenSplitDialog: the amount dialog of a stack split.
+    eSplitDialog,
+    // CAppItemUseServices::OpenQuestScroll: the quest system's quest scrolls.
+    eQuestScroll,
+    // CAppItemUseServices::OpenFusionExtension: the fusion extension window opened with a fuse-help item.
+    eFusionExtensionItem,
     eCount
 };
 

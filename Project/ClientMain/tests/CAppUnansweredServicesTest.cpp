@@ -4,6 +4,7 @@
 #include "CAppUnansweredServices.h"
 #include "AppLog.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientItemUseLinks.h"
 #include "CAppClientMain.h"
 #include "CAppClientNetGameLinks.h"
 #include "CAppClientObjectLinks.h"
@@ -135,6 +136,13 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemNetServices::ClearPanelPending",
         "CAppItemNetServices::ServiceAnswer for 15/42, 15/43, 7/151 and 7/192",
         "CAppInventoryServices::ForgetDockItem",
+        "CAppItemUseServices::RaisePositionFlag",
+        "CAppItemUseServices::CanResetClass, GetOriginClassName",
+        "CAppItemUseServices::GetMarketSlotCount",
+        "CAppItemUseServices::IsNpcDialogOpen",
+        "CAppItemUseServices::OpenSplitDialog",
+        "CAppItemUseServices::OpenQuestScroll",
+        "CAppItemUseServices::OpenFusionExtension",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -211,17 +219,21 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientShipGameLinks::Install();
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();
+    CAppClientItemUseLinks::Install();
     EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
     // The game libraries' own services, each named when it is missing.
     CAppClientSkillLinks::Uninstall();
     CAppClientItemNetLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
     const std::vector<std::string> kLibraries = CAppClientMain::CheckClientServices();
-    ASSERT_EQ(kLibraries.size(), 5u);
+    ASSERT_EQ(kLibraries.size(), 6u);
     EXPECT_EQ(kLibraries[2], "the skill services (CAppSkillServices) are not installed");
     EXPECT_EQ(kLibraries[3], "the item families' services (CAppItemNetServices) are not installed");
     EXPECT_EQ(kLibraries[4], "the inventory's services (CAppInventoryServices) are not installed");
+    EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseServices) are not installed");
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();
+    CAppClientItemUseLinks::Install();
 
     // A scene that asks for its hooks before they are installed is found.
     CAppSceneHooks::Get();
@@ -247,6 +259,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientShipGameLinks::Uninstall();
     CAppClientSkillLinks::Uninstall();
     CAppClientItemNetLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLeftEmpty)
@@ -258,6 +271,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppSceneHooks::ResetUnhookedCalls();
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();
+    CAppClientItemUseLinks::Install();
 
     // One topic left empty is named; the others stay the client's.
     CAppClientObjectLinks::Install();
@@ -289,6 +303,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppSceneHooks::SetHooks(nullptr);
     CAppClientSkillLinks::Uninstall();
     CAppClientItemNetLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
@@ -300,6 +315,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppSceneHooks::ResetUnhookedCalls();
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();
+    CAppClientItemUseLinks::Install();
     CAppClientPartyLinks::Install();
     CAppClientShipLinks::Install();
 
@@ -331,6 +347,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppSceneHooks::SetHooks(nullptr);
     CAppClientSkillLinks::Uninstall();
     CAppClientItemNetLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
 }
 
 // Each object topic's stand-ins count their calls and write their line once, with the answers the objects had before.

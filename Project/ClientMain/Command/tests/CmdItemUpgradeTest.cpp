@@ -4,7 +4,7 @@
 #include "CmdItemUpgrade.h"
 #include "CAppCommandManager.h"
 #include "CAppInventorySystem.h"
-#include "CAppItemUseServices.h"
+#include "CAppItemUseServicesStub.h"
 #include "CAppSocialActionSystem.h"
 #include "CAppStringTable.h"
 #include "RegisterAllCommands.h"
@@ -20,7 +20,7 @@
 namespace
 {
 // The avatar's social actions, recorded into the UI double's list.
-class PrayerServices : public CAppItemUseServices
+class PrayerServices : public CAppItemUseServicesStub
 {
 public:
     void PlayAvatarSocialAction(std::uint16_t usAction) override
