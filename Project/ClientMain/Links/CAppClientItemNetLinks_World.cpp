@@ -11,6 +11,7 @@
 #include "CAppPetSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
+#include "NiNode.h"
 
 namespace
 {

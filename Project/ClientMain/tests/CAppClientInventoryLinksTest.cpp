@@ -811,7 +811,9 @@ TEST_F(ClientInventoryLinksTest, BagItemsReachTheShopsSaleBasketAndTheBanksStora
     EXPECT_TRUE(kServices.CanUseBank());
     pkBank->SelectStorage(CAppBankSystem::SHARED);
     if (pkBank->GetStorage() == CAppBankSystem::SHARED)
+    {
         EXPECT_EQ(kServices.CanUseBank(), pkBank->IsSharedUsable());
+    }
     EXPECT_EQ(kServices.FindFreeBankSlot(), pkBank->FindFreeSlotOnPage(pkBank->GetPage()));
 
     // The pet that is out is the summoned pet.
