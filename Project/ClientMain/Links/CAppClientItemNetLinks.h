@@ -3,8 +3,8 @@
 // system lines into the chatting system, their event sounds to the event sound player, a successful job change to the
 // job change system, the items, slots, links, bag size and cooldowns to the inventory, the ship's energy and
 // statistics to the ship status window, the avatar's status to the character status window (whose messages,
-// level-up effect and stat requests it carries out). The windows and the pet system
-// those families also feed are not built yet, so those questions keep the neutral answers. The game messages of the
+// level-up effect and stat requests it carries out), the pet's questions to the pet system. What those families
+// also feed and is not built yet answers through the list of unanswered services. The game messages of the
 // chat and level trial families (CAppChatGameServices) take the same way. Installed while the game's singletons
 // exist. Main thread only.
 #pragma once
@@ -26,8 +26,8 @@ public:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
     // An item whose period is over opens its expiry notice before the inventory drops it.
     void DropExpiryNotice(std::uint16_t usSerial) override;
-    // The cash item list takes its list (7/181) and its moved items (7/183); the other service windows keep the
-    // neutral answer until they are built.
+    // The cash item list takes its list (7/181) and its moved items (7/183), the upgrade, seal, reseal and change
+    // windows theirs; the pet combine and item service windows' answers are not built (taken and dropped).
     bool ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) override;
     // Buffs: the local player's go through the main actor HUD (its icon rows follow), another actor's to its own
     // list; the target panel's rows follow when the actor is the current target. A missing actor does nothing.

@@ -4,8 +4,9 @@
 // inventory's own equipment moves and ammunition links, the name-input box of the rename items (the edit variant
 // of the message boxes), the keyword filter, the skill window's prerequisite check of skill books, and the
 // requests of skill books, pet skill stones, class resets, renames and random boxes, and the chatting system's
-// speaker box and speaker send. The service windows, the split dialog, pets, banks, markets, NPC dialogs and quest
-// scrolls are not built yet and keep the neutral answers. Installed with the game's singletons. Main thread only.
+// speaker box and speaker send. The service windows other than upgrade, seal, reseal and change, the split dialog,
+// the NPC dialog, the quest scrolls and the rest named in CAppClientItemUseLinks_State.cpp answer through the list
+// of unanswered services. Installed with the game's singletons. Main thread only.
 #pragma once
 
 #include "CAppItemUseServices.h"

@@ -61,8 +61,8 @@ public:
 
     // The pet part of the skill view (CAppClientSkillLinks_Pet.cpp): the inventory's equipped pet item, its
     // record's first resource code in the pet table, the pet folder of the path layout and the view's controls
-    // "UID_SKILLVIEW_PETFACE" and "UID_SKILLVIEW_PETSLOT1" to "...5". Pet records' slot rules come with the pet
-    // system and keep the neutral answer.
+    // "UID_SKILLVIEW_PETFACE" and "UID_SKILLVIEW_PETSLOT1" to "...5". Pet records' slot rules are not built
+    // (GetPetSlotRule, with the checks).
     bool GetPetItemName(std::string& kName) override;
     int32_t GetPetFaceName(std::string& kFace) override;
     std::string GetPetImageFolder() override;
