@@ -30,7 +30,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
-#include "CAppItemNetServices.h"
+#include "CAppItemNetServicesStub.h"
 #include "CAppItemResealSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemServiceFrame.h"
@@ -136,7 +136,7 @@ public:
 };
 
 // The item families hand the service answers to the windows, as the client's item service link does.
-class FuzzServiceAnswers : public CAppItemNetServices
+class FuzzServiceAnswers : public CAppItemNetServicesStub
 {
 public:
     bool HasItem(std::uint16_t usSerial) override

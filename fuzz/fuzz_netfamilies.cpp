@@ -52,7 +52,7 @@
 #include "CAppGuildWarServices.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
-#include "CAppItemNetServices.h"
+#include "CAppItemNetServicesStub.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppLoginSystem.h"
@@ -117,7 +117,7 @@ public:
 };
 
 // The item families' game systems: every text, value and record handed over is used.
-class SinkItemServices : public CAppItemNetServices
+class SinkItemServices : public CAppItemNetServicesStub
 {
 public:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override

@@ -16,7 +16,7 @@
 #include "CAppCashListSystem.h"
 #include "CAppCashMallServices.h"
 #include "CAppCashMallSystem.h"
-#include "CAppItemNetServices.h"
+#include "CAppItemNetServicesStub.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppNetworkManager.h"
 #include "CAppShopServices.h"
@@ -102,7 +102,7 @@ public:
 };
 
 // The item family's services: the cash list takes its answers, as the client's item link does.
-class FuzzItemServices : public CAppItemNetServices
+class FuzzItemServices : public CAppItemNetServicesStub
 {
 public:
     bool ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) override

@@ -115,14 +115,17 @@
 #include "CAppHeadNoticeBoardSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppInputController.h"
+#include "CAppInventoryServices.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemChangeSystem.h"
 #include "CAppItemExplainBuilder.h"
 #include "CAppItemFactory.h"
 #include "CAppItemModelResourceManager.h"
+#include "CAppItemNetServices.h"
 #include "CAppItemResealSystem.h"
 #include "CAppItemSealSystem.h"
 #include "CAppItemUpgradeSystem.h"
+#include "CAppItemUseServices.h"
 #include "CAppKeyMapTable.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLevelTrialSystem.h"
@@ -172,6 +175,7 @@
 #include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillExplainBuilder.h"
+#include "CAppSkillServices.h"
 #include "CAppSkillUseChecker.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppSkillWindow.h"
@@ -1389,6 +1393,14 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the ship family's services (CAppShipGameServices) are not installed");
     for (const std::string& kTopic : GetMissingObjectServices())
         kFaults.emplace_back("the world objects' services (" + kTopic + ") are not installed");
+    if (!CAppSkillServices::IsInstalled())
+        kFaults.emplace_back("the skill services (CAppSkillServices) are not installed");
+    if (!CAppItemNetServices::IsInstalled())
+        kFaults.emplace_back("the item families' services (CAppItemNetServices) are not installed");
+    if (!CAppInventoryServices::IsInstalled())
+        kFaults.emplace_back("the inventory's services (CAppInventoryServices) are not installed");
+    if (!CAppItemUseServices::IsInstalled())
+        kFaults.emplace_back("the item use's services (CAppItemUseServices) are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
         kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
                              " times before they were installed");

@@ -3,7 +3,7 @@
 // answers come from a small stand-in of the skill window's services, installed when the shot is first drawn.
 #include "HudShot.h"
 
-#include "CAppSkillServices.h"
+#include "CAppSkillServicesStub.h"
 #include "CAppSkillWindow.h"
 
 #include <algorithm>
@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-class HudShotPetServices : public CAppSkillServices
+class HudShotPetServices : public CAppSkillServicesStub
 {
 public:
     explicit HudShotPetServices(std::string kFolder) : m_kFolder(std::move(kFolder))
@@ -20,8 +20,6 @@ public:
         std::copy(std::begin(HudShot::PET_SKILL_SLOTS), std::end(HudShot::PET_SKILL_SLOTS), m_ausSlots);
     }
 
-    // The shot draws no quick-slot bar.
-    void ShowSkillOnQuickSlots(QuickSlotSkillState, const CAppSkillObjectBase*, bool, float) override {}
     bool GetPetSkillSlot(int32_t iSlot, uint16_t& usPosition) override
     {
         if (iSlot < 0 || iSlot >= 5)

@@ -2,8 +2,8 @@
 // ground and link requests go to the network families, its messages through the game message dispatcher, its
 // boxes and amount dialog to the UI's message boxes and calculator, its sounds to the event sounds, the character's
 // sex, class and levels come from the character status window, the preview ships' parts from the equipment
-// appearance manager. Fishing, the pet, the expiry notices, the quick-slot bar and the service windows are not
-// built yet: their questions keep the neutral answers. Installed with the item links. Main thread only.
+// appearance manager, the cash-item expiry notices from the expiry system, fishing from the fishing system. Installed
+// with the item links. Main thread only.
 #pragma once
 
 #include "CAppInventoryServices.h"
@@ -49,4 +49,22 @@ public:
     bool IsDockWorld() override;
     int32_t GetWorldType() override;
     bool PutShipPart(CAppUserShip& kShip, int32_t iSlot, uint16_t usIndex) override;
+
+    // The pet system, the quick-slot bar, the player actors and the service windows that take bag items
+    // (CAppClientInventoryLinks_Services.cpp): the NPC shop's sale basket, the player trade, the own personal shop's
+    // state, the bank's storage, pages and error texts, and the inventory's own item use. The dock window's part
+    // list is not built yet: it answers through the list of unanswered services.
+    bool IsPetSummoned() override;
+    void RefreshQuickSlots(const CAppItemBase* pkItem) override;
+    void OnItemGone(const CAppItemBase& kItem) override;
+    void TakeOffPart(uint32_t uiObjectID, int32_t iSlot) override;
+    void ForgetDockItem(const CAppItemBase& kItem) override;
+    bool AddSellItem(const CAppItemBase& kItem, uint16_t usAmount) override;
+    bool AddTradeItem(const CAppItemBase& kItem, uint16_t usAmount) override;
+    bool DepositBankItem(const CAppItemBase& kItem, uint16_t usAmount, int32_t iBankSlot) override;
+    bool CanUseBank() override;
+    int32_t FindFreeBankSlot() override;
+    void ShowBankMessage(int32_t iMessage) override;
+    int32_t GetMarketState() override;
+    void UseItem(uint16_t usBagSlot) override;
 };

@@ -3,6 +3,7 @@
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppTutorialSystem.h"
+#include "CAppUnansweredServices.h"
 #include "CmdEquipment.h"
 #include "CmdPlayerAllInfo.h"
 #include "CmdSkillBuff.h"
@@ -843,5 +844,7 @@ bool CAppClientItemNetLinks::ServiceAnswer(std::int32_t iFamily, std::int32_t iS
                            iSubtype == 17 || iSubtype == 42 || iSubtype == 43 || iSubtype == 51 || iSubtype == 52)) ||
         (iFamily == 7 && iSubtype == 90))
         return CAppClientItemServiceLinks::RouteAnswer(iFamily, iSubtype, pcMsg, uiLength);
-    return CAppItemNetServices::ServiceAnswer(iFamily, iSubtype, pcMsg, uiLength);
+    // The windows of the other answers are not built: the answer is taken.
+    ReportNotBuilt(CAppUnanswered::eServiceWindowAnswers);
+    return true;
 }

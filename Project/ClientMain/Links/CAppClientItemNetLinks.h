@@ -3,8 +3,8 @@
 // system lines into the chatting system, their event sounds to the event sound player, a successful job change to the
 // job change system, the items, slots, links, bag size and cooldowns to the inventory, the ship's energy and
 // statistics to the ship status window, the avatar's status to the character status window (whose messages,
-// level-up effect and stat requests it carries out). The windows and the pet system
-// those families also feed are not built yet, so those questions keep the neutral answers. The game messages of the
+// level-up effect and stat requests it carries out), the pet's questions to the pet system. What those families
+// also feed and is not built yet answers through the list of unanswered services. The game messages of the
 // chat and level trial families (CAppChatGameServices) take the same way. Installed while the game's singletons
 // exist. Main thread only.
 #pragma once
@@ -26,8 +26,8 @@ public:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
     // An item whose period is over opens its expiry notice before the inventory drops it.
     void DropExpiryNotice(std::uint16_t usSerial) override;
-    // The cash item list takes its list (7/181) and its moved items (7/183); the other service windows keep the
-    // neutral answer until they are built.
+    // The cash item list takes its list (7/181) and its moved items (7/183), the upgrade, seal, reseal and change
+    // windows theirs; the pet combine and item service windows' answers are not built (taken and dropped).
     bool ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) override;
     // Buffs: the local player's go through the main actor HUD (its icon rows follow), another actor's to its own
     // list; the target panel's rows follow when the actor is the current target. A missing actor does nothing.
@@ -122,4 +122,31 @@ public:
     void RefreshPetSkills() override;
     // The sea state's level reaches the current scene when it is the sea's.
     void SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime) override;
+
+    // The pet system, the closest-enemy cycle, the tutorials' level lists and effects on world objects
+    // (CAppClientItemNetLinks_World.cpp). The world objects' values, parts and potion effect, the buff table's stat
+    // modifiers, the HUD's buff times, the ship level, the pet item's slot opening and the target panel's pending
+    // flag are not built yet: they answer through the list of unanswered services.
+    std::uint32_t GetOwnPetID() override;
+    bool HasSummonedPet() override;
+    bool IsPetBusy() override;
+    void ResetClosestEnemyCycle() override;
+    void RefreshQuestLevelLists() override;
+    void PlayObjectEffect(std::uint32_t uiObjectID, const char* pcFile) override;
+    void SetObjectLevel(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint8_t ucLevel) override;
+    void SetPetActorValue(std::uint32_t uiObjectID, std::uint32_t uiValue) override;
+    void SetActorEquipValue(std::uint32_t uiObjectID, std::int16_t sValue) override;
+    void SetActorClassValues(std::uint32_t uiObjectID, const std::uint8_t (&aucValues)[4]) override;
+    void SetShipNameValue(std::uint32_t uiShipID, const char* pcName, std::uint32_t uiValue) override;
+    void SetGroundObjectValue(std::uint32_t uiObjectID, std::uint32_t uiValue) override;
+    bool RecordActorPart(std::uint32_t uiObjectID, std::uint32_t uiPart, std::uint8_t ucValue) override;
+    void SetLinkAppearance(std::uint32_t uiObjectID, std::uint32_t uiValue) override;
+    void RefreshEquipAppearance(std::uint32_t uiObjectID) override;
+    void PlayPotionEffect(std::uint32_t uiObjectID) override;
+    bool FindBuffRow(std::uint8_t ucKind, std::int16_t sID, CAppStatModSlot (&akSlots)[3]) override;
+    void AddStatModifier(bool bMultiplier, std::int32_t iIndex, float fAmount) override;
+    void UpdateBuffTime(std::uint32_t uiTime, std::uint32_t uiRemaining, std::uint32_t uiBuffID) override;
+    void SetShipLevel(std::int32_t iSlot, std::uint32_t uiValue) override;
+    void OpenPetSkillSlots(std::uint32_t uiPetSerial, std::uint8_t ucSlot) override;
+    void ClearPanelPending() override;
 };

@@ -4,9 +4,10 @@
 // inventory's own equipment moves and ammunition links, the name-input box of the rename items (the edit variant
 // of the message boxes), the keyword filter, the skill window's prerequisite check of skill books, and the
 // requests of skill books, pet skill stones, class resets, renames and random boxes, and the chatting system's
-// speaker box and speaker send, the NPC portrait dialog's state and the service windows built so far. The other
-// service windows, the split dialog, pets, banks, markets and quest scrolls keep the neutral answers. Installed with
-// the game's singletons. Main thread only.
+// speaker box and speaker send, the NPC portrait dialog's state and the service windows built so far (upgrade, seal,
+// reseal, change, fuse option, fusion extension, pet combine). The other service windows, the split dialog, the quest
+// scrolls and the rest named in CAppClientItemUseLinks_State.cpp answer through the list of unanswered services.
+// Installed with the game's singletons. Main thread only.
 #pragma once
 
 #include "CAppItemUseServices.h"
@@ -69,6 +70,35 @@ public:
     void EquipFromBag(uint16_t usBagSlot, int32_t iTarget) override;
     void LinkAmmo(uint16_t usBagSlot, int32_t iTarget) override;
     void UnequipSlot(int32_t iEquipSlot, bool bActivate) override;
+
+    // The character's and the current ship's figures, the avatar, the map table, the fleet and the bank, the pet
+    // system and the equipped pet's record, the target panel and the pet item use request
+    // (CAppClientItemUseLinks_State.cpp). The position flag of a save-point return, the class reset's rules, the
+    // own shop's slot count, the NPC dialog, the split dialog, the quest scrolls and the fusion extension window
+    // are not built yet: they answer through the list of unanswered services.
+    bool IsAvatarDead() override;
+    void GetHP(int32_t& iValue, int32_t& iMax) override;
+    void GetACT(int32_t& iValue, int32_t& iMax) override;
+    void GetShipHP(int32_t& iValue, int32_t& iMax) override;
+    void GetShipEnergy(int32_t& iValue, int32_t& iMax) override;
+    uint32_t GetFeature() override;
+    std::string GetMapDisplayName(const std::string& kName) override;
+    std::string GetSavePointMapName(int32_t iIndex) override;
+    int32_t GetOwnedShipCount() override;
+    int32_t GetBankBagSlotCount() override;
+    bool HasSummonedPet() override;
+    int32_t GetPetState(const CAppItemBase* pkPet) override;
+    int32_t GetPetOutFlag(const CAppItemBase* pkPet) override;
+    bool IsTargetNpcObject() override;
+    void SendPetItemUse(uint8_t ucInvenIndex, uint16_t usSerial, int32_t iUseKind) override;
+    void RaisePositionFlag() override;
+    bool CanResetClass() override;
+    std::string GetOriginClassName() override;
+    int32_t GetMarketSlotCount() override;
+    bool IsNpcDialogOpen() override;
+    void OpenSplitDialog(uint16_t usBagSlot) override;
+    void OpenQuestScroll(uint16_t usBagSlot) override;
+    void OpenFusionExtension(uint16_t usBagSlot) override;
 
 private:
     // The open name-input box (its id and the box, so that a reused id is not taken for it).

@@ -61,8 +61,8 @@ public:
 
     // The pet part of the skill view (CAppClientSkillLinks_Pet.cpp): the inventory's equipped pet item, its
     // record's first resource code in the pet table, the pet folder of the path layout and the view's controls
-    // "UID_SKILLVIEW_PETFACE" and "UID_SKILLVIEW_PETSLOT1" to "...5". Pet records' slot rules come with the pet
-    // system and keep the neutral answer.
+    // "UID_SKILLVIEW_PETFACE" and "UID_SKILLVIEW_PETSLOT1" to "...5". Pet records' slot rules are not built
+    // (GetPetSlotRule, with the checks).
     bool GetPetItemName(std::string& kName) override;
     int32_t GetPetFaceName(std::string& kFace) override;
     std::string GetPetImageFolder() override;
@@ -90,4 +90,32 @@ public:
                                float fTotal) override;
     int32_t GetCharacterClass() override;
     std::string GetCurrentShipClassName() override;
+
+    // What the skill-use checker reads and the skill window starts (CAppClientSkillLinks_Checks.cpp): the
+    // fishing system, the character and ship status windows, the inventory's weapons, bullets and shells, the
+    // avatar ship, the input controller's area cursor, the mouse cursor and the stage. The main HUD's figure
+    // mode, the avatar's own cast and skill start, the cast-time modifiers, the special weapons' busy state and
+    // the pet records' slot rules are not built yet: they answer through the list of unanswered services.
+    void GetBulletSlots(std::vector<uint8_t>& kSlots) override;
+    void GetShellSlots(int32_t iWeapon, std::vector<uint8_t>& kSlots) override;
+    bool CheckShells(const CAppSkillObjectBase* pkSkill, int32_t iWeapon) override;
+    bool IsFishing() override;
+    bool IsFigureMode() override;
+    int32_t GetActionPoints(int32_t iSide) override;
+    int32_t GetAvatarWeaponType() override;
+    bool HasSecondSlotEquipment() override;
+    bool CheckBullets(const CAppSkillObjectBase* pkSkill) override;
+    int32_t GetShipSkillState() override;
+    bool IsShipClassOk(const CAppSkillObjectBase* pkSkill) override;
+    int32_t GetCombatLevel() override;
+    void GetCastModifiers(float& fAddend, float& fFactor) override;
+    void StartAvatarCast(int32_t iActType, int32_t iRow, float fCastMs, int32_t iTargetID, float fX, float fY,
+                         float fZ) override;
+    void StartAvatarSkill(int32_t iActType, int32_t iRow, int32_t iValue, int32_t iTargetID) override;
+    void SetAvatarSkillPosition(float fX, float fY, float fZ) override;
+    bool IsAreaCursorOn() override;
+    void SetMouseCursor(uint32_t uiCursor) override;
+    bool IsLandMap() override;
+    bool IsSkillToolState() override;
+    bool GetPetSlotRule(int32_t iSlot, int32_t& iLevel, int32_t& iOpen) override;
 };

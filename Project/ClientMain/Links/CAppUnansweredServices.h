@@ -102,6 +102,47 @@ enum class CAppUnanswered : std::uint32_t
     eShipViewDistance,
     // CAppOptionsTarget::SetHelpVisible: the tutorial system's help form shown by the SHOWDOCUMENT option.
     eHelpFormOption,
+    // CAppSkillServices::IsFigureMode: the main HUD's figure mode, in which skills are armed instead of used.
+    eHudFigureMode,
+    // CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and skill
+    // start and the area skill's stored position.
+    eAvatarSkillStart,
+    // CAppSkillServices::GetCastModifiers: the character status window's two cast-time modifiers.
+    eCastTimeModifiers,
+    // CAppSkillServices::GetShipSkillState: the avatar ship's special weapon controllers' busy state.
+    eSpecialWeaponBusy,
+    // CAppSkillServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
+    ePetSlotRules,
+    // CAppItemNetServices: the levels, pet, equip and class values, ship names and ground values of world objects.
+    eWorldObjectValues,
+    // CAppItemNetServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance: a player's part list and looks.
+    eActorPartList,
+    // CAppItemNetServices::PlayPotionEffect: the HP potion's effect on a callback actor.
+    ePotionEffect,
+    // CAppItemNetServices::FindBuffRow, AddStatModifier: the buff table's stat modifiers of the status window.
+    eBuffStatModifiers,
+    // CAppItemNetServices::UpdateBuffTime: the main HUD's remaining time of one buff.
+    eHudBuffTime,
+    // CAppItemNetServices::SetShipLevel: the ship status window's level of a ship slot.
+    eShipSlotLevel,
+    // CAppItemNetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.
+    ePetSkillSlotOpening,
+    // CAppItemNetServices::ClearPanelPending: the target panel's pending flag after a link answer.
+    eTargetPanelLinkPending,
+    // CAppItemNetServices::ServiceAnswer for 7/151 and 7/192: the item service windows' error and cooldown answers.
+    eServiceWindowAnswers,
+    // CAppInventoryServices::ForgetDockItem: the dock window's list of ship parts.
+    eDockPartList,
+    // CAppItemUseServices::RaisePositionFlag: the position family's flag of a coming save-point return.
+    eSavePointReturnFlag,
+    // CAppItemUseServices::CanResetClass, GetOriginClassName: the class table's reset rule and origin class name.
+    eClassResetRule,
+    // CAppItemUseServices::GetMarketSlotCount: the own personal shop's slot count.
+    eMarketSlotCount,
+    // CAppItemUseServices::OpenSplitDialog: the amount dialog of a stack split.
+    eSplitDialog,
+    // CAppItemUseServices::OpenQuestScroll: the quest system's quest scrolls.
+    eQuestScroll,
     eCount
 };
 

@@ -457,10 +457,9 @@ bool CAppItemMsgProtocolManager::RecvItemObtained(const char* pMsg, std::uint32_
     kItem.m_pcRecord = pMsg;
     kItem.m_uiRecordSize = OBTAINED_RECORD_SIZE;
     CAppItemNetServices* pkServices = ItemServices();
+    // The inventory schedules the expiry warning of an item with a period as it places it.
     if (!pkServices->AddItem(kItem))
         return false;
-    if (kItem.m_uiExpiry != 0)
-        pkServices->RegisterExpiry(kItem);
     if (uiReason == RANDOM_BOX_REASON)
         pkServices->ShowRandomBoxItem(kItem.m_ucType, kItem.m_usIndex, kItem.m_usAmount);
     if (const char* pcKey = ObtainedMessageKey(uiReason))

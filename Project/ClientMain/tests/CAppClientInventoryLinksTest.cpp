@@ -13,6 +13,7 @@
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
+#include "CAppBankSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
@@ -30,6 +31,7 @@
 #include "CAppGameMessageDispatcher.h"
 #include "CAppGameMessageOutput.h"
 #include "CAppIconData.h"
+#include "CAppInventoryServices.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
@@ -46,6 +48,7 @@
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
+#include "CAppUnansweredServices.h"
 #include "CAppUserActor.h"
 #include "DemoSkillTables.h"
 #include "ItemTableTree.h"
@@ -778,4 +781,51 @@ TEST_F(ClientInventoryLinksTest, ASkillReservedWhileBusyKeepsItsSkillUntilTheSki
     CAppReservedTarget::DestroyInstance();
     CAppStageManager::DestroyInstance();
     CAppNetGameServices::Set(nullptr);
+}
+
+// Before, the running client's inventory handed bag items to no window: a sale, a trade offer or a deposit from
+// the bag went nowhere, and the summoned pet and the bank's storage were unknown to it.
+TEST_F(ClientInventoryLinksTest, BagItemsReachTheShopsSaleBasketAndTheBanksStorage)
+{
+    CAppInventoryServices& kServices = CAppInventoryServices::Get();
+    ASSERT_TRUE(CAppInventoryServices::IsInstalled());
+    ASSERT_TRUE(Dispatch(7, 80, invlinks::Obtained(item_tbl_bullet, 1, 5, 0, 3, 70)));
+    const CAppItemBase* pkBullets = m_pkInven->GetBagItem(3);
+    ASSERT_NE(pkBullets, nullptr);
+
+    // The sale basket takes the stack only while a sale runs.
+    CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstance();
+    EXPECT_FALSE(kServices.AddSellItem(*pkBullets, 5));
+    pkShop->StartSale(1, 2);
+    pkShop->OpenSellBasket();
+    EXPECT_TRUE(m_pkInven->SellBagItem(3));
+    EXPECT_EQ(pkShop->GetBasket().GetSellLineCount(), 1u);
+    EXPECT_TRUE(pkShop->GetBasket().HasSellSerial(70));
+    pkShop->EndSale();
+
+    // The trade takes offers only while its window is open.
+    EXPECT_FALSE(kServices.AddTradeItem(*pkBullets, 5));
+
+    // The personal bank is usable; the shared one needs its right of use.
+    CAppBankSystem* pkBank = CAppBankSystem::GetInstance();
+    EXPECT_TRUE(kServices.CanUseBank());
+    pkBank->SelectStorage(CAppBankSystem::SHARED);
+    if (pkBank->GetStorage() == CAppBankSystem::SHARED)
+    {
+        EXPECT_EQ(kServices.CanUseBank(), pkBank->IsSharedUsable());
+    }
+    EXPECT_EQ(kServices.FindFreeBankSlot(), pkBank->FindFreeSlotOnPage(pkBank->GetPage()));
+
+    // The pet that is out is the summoned pet.
+    EXPECT_FALSE(kServices.IsPetSummoned());
+    CAppPetSystem::GetInstance()->SetPet(14, 1, "pet");
+    EXPECT_TRUE(kServices.IsPetSummoned());
+
+    const std::uint32_t uiDock = GetNotBuiltCallCount(CAppUnanswered::eDockPartList);
+    kServices.ForgetDockItem(*pkBullets);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eDockPartList), uiDock + 1);
+
+    CAppBankSystem::DestroyInstance();
+    CAppNPCShopSystem::DestroyInstance();
+    CAppPetSystem::DestroyInstance();
 }

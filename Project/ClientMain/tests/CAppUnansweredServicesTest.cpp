@@ -3,6 +3,8 @@
 // installed services.
 #include "CAppUnansweredServices.h"
 #include "AppLog.h"
+#include "CAppClientItemNetLinks.h"
+#include "CAppClientItemUseLinks.h"
 #include "CAppClientMain.h"
 #include "CAppClientNetGameLinks.h"
 #include "CAppClientObjectLinks.h"
@@ -10,6 +12,7 @@
 #include "CAppClientPartyLinks.h"
 #include "CAppClientShipGameLinks.h"
 #include "CAppClientShipLinks.h"
+#include "CAppClientSkillLinks.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectEquipmentServices.h"
 #include "CAppObjectHudServices.h"
@@ -22,6 +25,7 @@
 #include "CAppSceneHooks.h"
 #include "CAppShipGameServices.h"
 #include "CAppShipServices.h"
+#include "CAppSkillServices.h"
 #include "CAppTutorialSystem.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +107,27 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
         "CAppOptionsTarget::SetShipViewDistance",
         "CAppOptionsTarget::SetHelpVisible",
+        "CAppSkillServices::IsFigureMode",
+        "CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
+        "CAppSkillServices::GetCastModifiers",
+        "CAppSkillServices::GetShipSkillState",
+        "CAppSkillServices::GetPetSlotRule",
+        "CAppItemNetServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
+        "SetShipNameValue, SetGroundObjectValue",
+        "CAppItemNetServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance",
+        "CAppItemNetServices::PlayPotionEffect",
+        "CAppItemNetServices::FindBuffRow, AddStatModifier",
+        "CAppItemNetServices::UpdateBuffTime",
+        "CAppItemNetServices::SetShipLevel",
+        "CAppItemNetServices::OpenPetSkillSlots",
+        "CAppItemNetServices::ClearPanelPending",
+        "CAppItemNetServices::ServiceAnswer for 7/151 and 7/192",
+        "CAppInventoryServices::ForgetDockItem",
+        "CAppItemUseServices::RaisePositionFlag",
+        "CAppItemUseServices::CanResetClass, GetOriginClassName",
+        "CAppItemUseServices::GetMarketSlotCount",
+        "CAppItemUseServices::OpenSplitDialog",
+        "CAppItemUseServices::OpenQuestScroll",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -177,7 +202,23 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientPartyLinks::Install();
     CAppClientObjectLinks::Install();
     CAppClientShipGameLinks::Install();
+    CAppClientSkillLinks::Install();
+    CAppClientItemNetLinks::Install();
+    CAppClientItemUseLinks::Install();
     EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
+    // The game libraries' own services, each named when it is missing.
+    CAppClientSkillLinks::Uninstall();
+    CAppClientItemNetLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
+    const std::vector<std::string> kLibraries = CAppClientMain::CheckClientServices();
+    ASSERT_EQ(kLibraries.size(), 6u);
+    EXPECT_EQ(kLibraries[2], "the skill services (CAppSkillServices) are not installed");
+    EXPECT_EQ(kLibraries[3], "the item families' services (CAppItemNetServices) are not installed");
+    EXPECT_EQ(kLibraries[4], "the inventory's services (CAppInventoryServices) are not installed");
+    EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseServices) are not installed");
+    CAppClientSkillLinks::Install();
+    CAppClientItemNetLinks::Install();
+    CAppClientItemUseLinks::Install();
 
     // A scene that asks for its hooks before they are installed is found.
     CAppSceneHooks::Get();
@@ -201,6 +242,9 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientPartyLinks::Uninstall();
     CAppClientObjectLinks::Uninstall();
     CAppClientShipGameLinks::Uninstall();
+    CAppClientSkillLinks::Uninstall();
+    CAppClientItemNetLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLeftEmpty)
@@ -210,6 +254,9 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppNetGameServices::Set(&kLinks);
     CAppSceneHooks::SetHooks(&kHooks);
     CAppSceneHooks::ResetUnhookedCalls();
+    CAppClientSkillLinks::Install();
+    CAppClientItemNetLinks::Install();
+    CAppClientItemUseLinks::Install();
 
     // One topic left empty is named; the others stay the client's.
     CAppClientObjectLinks::Install();
@@ -239,6 +286,9 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppClientShipGameLinks::Uninstall();
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
+    CAppClientSkillLinks::Uninstall();
+    CAppClientItemNetLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
@@ -248,6 +298,9 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppNetGameServices::Set(&kLinks);
     CAppSceneHooks::SetHooks(&kHooks);
     CAppSceneHooks::ResetUnhookedCalls();
+    CAppClientSkillLinks::Install();
+    CAppClientItemNetLinks::Install();
+    CAppClientItemUseLinks::Install();
     CAppClientPartyLinks::Install();
     CAppClientShipLinks::Install();
 
@@ -277,6 +330,9 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppClientPartyLinks::Uninstall();
     CAppNetGameServices::Set(nullptr);
     CAppSceneHooks::SetHooks(nullptr);
+    CAppClientSkillLinks::Uninstall();
+    CAppClientItemNetLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
 }
 
 // Each object topic's stand-ins count their calls and write their line once, with the answers the objects had before.

@@ -190,6 +190,7 @@ const char* CAppCharacterStatusWindow::GetName() const
 
 void CAppCharacterStatusWindow::SetFeature(uint32_t uiFeature)
 {
+    m_uiFeature = uiFeature;
     m_kItems.SetUInt("DID_AVATAR_FEATURE", uiFeature);
 }
 
@@ -291,6 +292,7 @@ void CAppCharacterStatusWindow::SetLevel(int32_t iKind, uint8_t ucLevel)
 void CAppCharacterStatusWindow::Reset()
 {
     SetName("");
+    m_uiFeature = 0;
     for (int32_t iKind = 0; iKind < 2; ++iKind)
     {
         m_aucLevel[iKind] = 0;

@@ -54,6 +54,7 @@ public:
     // The character's name (empty before the character data came).
     const char* GetName() const;
     void SetFeature(uint32_t uiFeature);
+    uint32_t GetFeature() const { return m_uiFeature; }
     void SetEquip(uint32_t uiEquip);
     // Race byte 0 is human; every other byte shows the unknown race text.
     void SetRaceType(uint32_t uiRace);
@@ -74,6 +75,8 @@ public:
     int32_t GetLastHP() const { return m_iLastHP; }
     int32_t GetHP() const { return m_iHP; }
     int32_t GetACT() const { return m_iACT; }
+    int32_t GetMaxHP() const { return m_iMaxHP; }
+    int32_t GetMaxACT() const { return m_iMaxACT; }
 
     // Kind 0 land, 1 sea; 255 (level) or -1 (experience) for another kind.
     void SetLevel(int32_t iKind, uint8_t ucLevel);
@@ -172,6 +175,7 @@ private:
     uint32_t m_auiExperience[2] = {};
     uint32_t m_uiStatusPoints = 0;
     uint32_t m_uiInitStatusPoints = 0;
+    uint32_t m_uiFeature = 0;
     bool m_bStatButtonsShown = false;
     NiRefPtr<UIObjectBase> m_aspStatButtons[6];
     NiRefPtr<UIObjectBase> m_spResetButton;

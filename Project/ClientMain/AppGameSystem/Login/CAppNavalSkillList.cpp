@@ -82,7 +82,7 @@ void CAppNavalSkillList::ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObj
     CAppSkillServices& kServices = CAppSkillServices::Get();
     std::vector<uint8_t> kShells;
     kServices.GetShellSlots(iWeapon, kShells);
-    if (!kServices.CheckShells(pkSkill, kShells))
+    if (!kServices.CheckShells(pkSkill, iWeapon))
         return;
     kServices.RequestNavalPosition(fX, fY, fZ, pkSkill->GetSkillTableKind(), iWeapon, kShells, pkSkill->GetListIndex());
 }

@@ -24,3 +24,43 @@ void CAppKeptNoteList::FillRows()
             CAppSentNoteList::FillLetterRow(*pkRow, *pkLetter, r, false);
     }
 }
+
+void CAppKeptNoteList::RequestPage(std::uint32_t)
+{
+    // Kept letters come from no server page.
+}
+
+void CAppKeptNoteList::RequestDetails(std::uint32_t)
+{
+    // A kept letter holds its own text.
+}
+
+void CAppKeptNoteList::RequestDelete(std::uint32_t)
+{
+    // No server box to delete from.
+}
+
+void CAppKeptNoteList::RequestGelt()
+{
+    // Kept letters carry no gelt to take.
+}
+
+void CAppKeptNoteList::AttachmentTaken(std::uint32_t)
+{
+    // The recipient's take concerns a sent letter.
+}
+
+void CAppKeptNoteList::GeltReceived()
+{
+    // The gelt answer concerns the received letter that was open.
+}
+
+void CAppKeptNoteList::RecipientRead(std::uint32_t)
+{
+    // The recipient's reading concerns a sent letter.
+}
+
+void CAppKeptNoteList::OnLetterOpened(std::uint32_t, CAppNote&)
+{
+    // A kept letter has no unread mark to clear.
+}

@@ -9,6 +9,17 @@ class CAppKeptNoteList : public CAppNoteListWindow
 public:
     CAppKeptNoteList(CAppNoteServices& kServices, CAppIconListData* pkAttachmentIcons);
 
+    // No server box holds kept letters: the list asks for no page, details, deletion or gelt, and no answer of the
+    // received or sent boxes concerns it.
+    void RequestPage(std::uint32_t uiPage) override;
+    void RequestDetails(std::uint32_t uiMailID) override;
+    void RequestDelete(std::uint32_t uiMailID) override;
+    void RequestGelt() override;
+    void AttachmentTaken(std::uint32_t uiMailID) override;
+    void GeltReceived() override;
+    void RecipientRead(std::uint32_t uiMailID) override;
+    void OnLetterOpened(std::uint32_t uiRow, CAppNote& kLetter) override;
+
 protected:
     void FillRows() override;
 };

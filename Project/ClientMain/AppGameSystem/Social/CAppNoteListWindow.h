@@ -66,14 +66,16 @@ public:
     // Every letter deleted; not loaded.
     void ClearLetters();
 
-    virtual void RequestPage(std::uint32_t uiPage) {}
-    virtual void RequestDetails(std::uint32_t uiMailID) {}
-    virtual void RequestDelete(std::uint32_t uiMailID) {}
-    virtual void RequestGelt() {}
-    virtual void AttachmentTaken(std::uint32_t uiMailID) {}
-    virtual void GeltReceived() {}
-    virtual void RecipientRead(std::uint32_t uiMailID) {}
-    virtual void OnLetterOpened(std::uint32_t uiRow, CAppNote& kLetter) {}
+    // What each list asks of the server and does with the server's answers; every list says what it does with each
+    // (the kept list has no server box and asks for nothing).
+    virtual void RequestPage(std::uint32_t uiPage) = 0;
+    virtual void RequestDetails(std::uint32_t uiMailID) = 0;
+    virtual void RequestDelete(std::uint32_t uiMailID) = 0;
+    virtual void RequestGelt() = 0;
+    virtual void AttachmentTaken(std::uint32_t uiMailID) = 0;
+    virtual void GeltReceived() = 0;
+    virtual void RecipientRead(std::uint32_t uiMailID) = 0;
+    virtual void OnLetterOpened(std::uint32_t uiRow, CAppNote& kLetter) = 0;
 
     void ShowLetter(CAppNote& kLetter);
     CAppNote* GetOpenLetter() { return m_kOpened.GetLetter(); }

@@ -91,3 +91,13 @@ void CAppRecvNoteList::FillRows()
         pkRow->SetUserData(static_cast<std::int32_t>(r));
     }
 }
+
+void CAppRecvNoteList::AttachmentTaken(std::uint32_t)
+{
+    // The recipient's take concerns a sent letter; the player's own takes arrive through ItemReceived.
+}
+
+void CAppRecvNoteList::RecipientRead(std::uint32_t)
+{
+    // The recipient's reading concerns a sent letter.
+}

@@ -16,6 +16,10 @@ public:
     void RequestGelt() override;
     void GeltReceived() override;
     void OnLetterOpened(std::uint32_t uiRow, CAppNote& kLetter) override;
+    // The recipient's taking and reading are answers about the player's sent letters: the received list keeps its
+    // own attachments through ItemReceived.
+    void AttachmentTaken(std::uint32_t uiMailID) override;
+    void RecipientRead(std::uint32_t uiMailID) override;
 
 protected:
     void FillRows() override;

@@ -79,3 +79,18 @@ void CAppSentNoteList::FillRows()
             FillLetterRow(*pkRow, *pkLetter, r, true);
     }
 }
+
+void CAppSentNoteList::RequestGelt()
+{
+    // The gelt of a sent letter went with it.
+}
+
+void CAppSentNoteList::GeltReceived()
+{
+    // The gelt answer concerns the received letter that was open.
+}
+
+void CAppSentNoteList::OnLetterOpened(std::uint32_t, CAppNote&)
+{
+    // A sent letter's read mark is the recipient's (RecipientRead).
+}

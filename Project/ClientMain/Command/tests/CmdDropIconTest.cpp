@@ -19,7 +19,7 @@
 #include "CAppPetSystem.h"
 #include "CAppQuickSlotServices.h"
 #include "CAppQuickSlotSystem.h"
-#include "CAppSkillServices.h"
+#include "CAppSkillServicesStub.h"
 #include "CAppSkillWindow.h"
 #include "CAppSocialActionSystem.h"
 #include "CmdDropIcon.h"
@@ -36,7 +36,7 @@
 
 namespace
 {
-struct DropRecorder : CAppQuickSlotServices, CAppSkillServices
+struct DropRecorder : CAppQuickSlotServices, CAppSkillServicesStub
 {
     void SendPlace(uint8_t ucKind, uint16_t usID, uint16_t usSlot) override
     {
@@ -47,7 +47,6 @@ struct DropRecorder : CAppQuickSlotServices, CAppSkillServices
     {
         m_kLog.push_back(std::string("confirm ") + pcKey + " " + pcCommand + " " + pcArgument);
     }
-    void ShowSkillOnQuickSlots(QuickSlotSkillState, const CAppSkillObjectBase*, bool, float) override {}
     std::vector<std::string> m_kLog;
 };
 

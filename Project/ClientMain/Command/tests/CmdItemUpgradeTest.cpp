@@ -5,7 +5,7 @@
 #include "CommandRun.h"
 #include "CAppCommandManager.h"
 #include "CAppInventorySystem.h"
-#include "CAppItemUseServices.h"
+#include "CAppItemUseServicesStub.h"
 #include "CAppSocialActionSystem.h"
 #include "CAppStringTable.h"
 #include "RegisterAllCommands.h"
@@ -21,7 +21,7 @@
 namespace
 {
 // The avatar's social actions, recorded into the UI double's list.
-class PrayerServices : public CAppItemUseServices
+class PrayerServices : public CAppItemUseServicesStub
 {
 public:
     void PlayAvatarSocialAction(std::uint16_t usAction) override

@@ -8,7 +8,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemFactory.h"
-#include "CAppItemUseServices.h"
+#include "CAppItemUseServicesStub.h"
 #include "CAppRandomBoxSystem.h"
 #include "CmdItemUse.h"
 #include "InventoryTestItems.h"
@@ -17,7 +17,7 @@
 
 namespace
 {
-struct UseRecorder : CAppItemUseServices
+struct UseRecorder : CAppItemUseServicesStub
 {
     void ShowMessage(const char* pcKey, const char*) override { m_kLog.push_back(std::string("message ") + pcKey); }
     void SendUseRecipe(uint16_t usSerial, uint8_t ucIndex) override

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppItemUseServices.h"
+#include "CAppItemUseServicesStub.h"
 #include "CAppPetCommandBar.h"
 #include "CAppPetServices.h"
 #include "CAppPetSystem.h"
@@ -80,7 +80,7 @@ TEST(CmdPetCommandBarTest, EachArrayRunsOnlyItsOwnActionsAndNothingAtSea)
 
 namespace
 {
-struct SocialActionRecorder : CAppItemUseServices
+struct SocialActionRecorder : CAppItemUseServicesStub
 {
     int32_t GetWorld() override { return m_iWorld; }
     void SendSocialAction(uint16_t usAction) override { m_kLog.push_back("social " + std::to_string(usAction)); }

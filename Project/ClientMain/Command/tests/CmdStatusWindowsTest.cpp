@@ -3,7 +3,7 @@
 
 #include "CAppCharacterStatusWindow.h"
 #include "CAppInventorySystem.h"
-#include "CAppItemNetServices.h"
+#include "CAppItemNetServicesStub.h"
 #include "CAppShipStatusWindow.h"
 #include "CmdInventory.h"
 #include "CmdStatusWindows.h"
@@ -40,7 +40,7 @@ struct CountingStatusServices : CAppStatusWindowServices
 };
 
 // Records the event sounds the commands play.
-struct SoundRecorder : CAppItemNetServices
+struct SoundRecorder : CAppItemNetServicesStub
 {
     void PlayEventSound(const char* pcName) override { m_kSounds.emplace_back(pcName); }
     std::vector<std::string> m_kSounds;

@@ -12,7 +12,7 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppGlobalLock.h"
-#include "CAppItemNetServices.h"
+#include "CAppItemNetServicesStub.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppStageManager.h"
@@ -93,7 +93,7 @@ struct RecordingActServices : CAppNetGameServicesAbsent
 };
 
 // The pet system's messages of the act family.
-struct RecordingPetServices : CAppItemNetServices
+struct RecordingPetServices : CAppItemNetServicesStub
 {
     void PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char*, std::uint32_t uiLength) override
     {

@@ -24,7 +24,7 @@
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
-#include "CAppItemNetServices.h"
+#include "CAppItemNetServicesStub.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppMailMsgProtocolManager.h"
 #include "CAppMailNetServices.h"
@@ -278,7 +278,7 @@ TEST_F(DemoServerTest, TheTownWelcomesTheCharacterAndEchoesItsChat)
 namespace nettest
 {
 // The inventory and the game messages of the item families, as the demo's loot reaches them.
-struct LootInventory : CAppItemNetServices
+struct LootInventory : CAppItemNetServicesStub
 {
     bool AddItem(const CAppNetItem& kItem) override
     {
@@ -416,7 +416,7 @@ private:
 };
 
 // The experience and level-up of the fight's last hit.
-struct FightParameters : CAppItemNetServices
+struct FightParameters : CAppItemNetServicesStub
 {
     void SetExperience(std::uint32_t uiKind, double dExperience) override { m_dExperience = dExperience; }
     void OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel) override { m_iLevel = ucLevel; }
@@ -503,7 +503,7 @@ TEST_F(DemoServerTest, TwoSkillHitsKillTheDemoMonsterAndLevelTheCharacterUp)
 namespace nettest
 {
 // The target panel's side of the parameter family: the selections it took and how often it was cleared.
-struct TargetPanel : CAppItemNetServices
+struct TargetPanel : CAppItemNetServicesStub
 {
     void SetPanelTarget(std::uint32_t uiObjectID, std::uint32_t uiLevel) override
     {

@@ -13,7 +13,7 @@
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
-#include "CAppItemNetServices.h"
+#include "CAppItemNetServicesStub.h"
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectCommandQueue.h"
@@ -44,7 +44,7 @@ constexpr std::uint32_t OWN_ID = 1001;
 constexpr std::uint32_t PLAYER_ID = 6001;
 constexpr std::uint32_t NPC_ID = 5001;
 
-struct RecordingItemServices : CAppItemNetServices
+struct RecordingItemServices : CAppItemNetServicesStub
 {
     void Log(const std::string& kLine) { m_kLog.push_back(kLine); }
 

@@ -16,14 +16,14 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
-#include "CAppItemUseServices.h"
+#include "CAppItemUseServicesStub.h"
 #include "CAppRandomBoxSystem.h"
 #include "InventoryTestItems.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
 
 // Records everything shown, sent and opened as a text, in call order; confirmation boxes are numbered from 1.
-class RecordingUseServices : public CAppItemUseServices
+class RecordingUseServices : public CAppItemUseServicesStub
 {
 public:
     RecordingUseServices() { Set(this); }

@@ -21,7 +21,7 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemSkillServices.h"
-#include "CAppItemUseServices.h"
+#include "CAppItemUseServicesStub.h"
 #include "CAppLinkObjects.h"
 #include "CAppQuickSlotServices.h"
 #include "CAppScalarData.h"
@@ -656,7 +656,7 @@ TEST_F(QuickSlotSystemTest, PetCommandSlotsFollowTheCommandBarsActions)
 namespace
 {
 // The world and the social-action requests of the item-use road, recorded into the bar test's log.
-class SocialActionUseServices : public CAppItemUseServices
+class SocialActionUseServices : public CAppItemUseServicesStub
 {
 public:
     explicit SocialActionUseServices(RecordingQuickSlotServices& kLog) : m_kLog(kLog) { Set(this); }

@@ -12,7 +12,7 @@
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppDataRegistry.h"
-#include "CAppInventoryServices.h"
+#include "CAppInventoryServicesStub.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemClasses.h"
@@ -21,7 +21,7 @@
 #include "ItemTableTree.h"
 #include "TestFolder.h"
 
-class RecordingInventoryServices : public CAppInventoryServices
+class RecordingInventoryServices : public CAppInventoryServicesStub
 {
 public:
     std::vector<std::string> m_kLines;

@@ -30,7 +30,7 @@
 #include "CAppShipData.h"
 #include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
-#include "CAppSkillServices.h"
+#include "CAppSkillServicesStub.h"
 
 namespace hudtest
 {
@@ -60,11 +60,10 @@ public:
     float GetGlobalTime() override { return 100.0f; }
 };
 
-class WorldServices : public CAppSkillServices
+class WorldServices : public CAppSkillServicesStub
 {
 public:
     bool IsLandWorld() override { return m_bLand; }
-    void ShowSkillOnQuickSlots(QuickSlotSkillState, const CAppSkillObjectBase*, bool, float) override {}
     bool m_bLand = true;
 };
 

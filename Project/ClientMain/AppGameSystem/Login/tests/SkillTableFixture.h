@@ -2,7 +2,7 @@
 // recording skill services that play the avatar, the gate, the quick-slot bar and the network.
 #pragma once
 
-#include "CAppSkillServices.h"
+#include "CAppSkillServicesStub.h"
 
 #include "AppSkillTables.h"
 #include "CAppObjectBase.h"
@@ -17,7 +17,7 @@
 #include <vector>
 
 // Records the requests and messages the lists send, and plays the quick-slot bar.
-struct RecordingSkillServices : public CAppSkillServices
+struct RecordingSkillServices : public CAppSkillServicesStub
 {
     bool HasAvatar() override { return m_bAvatar; }
     bool RequestAvatarAction(CAppObjectBase*, int32_t iActType, CAppSkillObjectBase*, float, float, float) override

@@ -1,7 +1,9 @@
 // The letter lists: pages and page items, loading page after page, the received list's capacity and sorting, the
-// days-left colour, deleting with its single pending question, and a game master's attachment icons.
+// days-left colour, deleting with its single pending question, a game master's attachment icons, and the requests
+// each list sends.
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
+#include "CAppKeptNoteList.h"
 #include "CAppNoteSystemManager.h"
 #include "CAppRecvNoteList.h"
 #include "CAppScalarData.h"
@@ -247,5 +249,37 @@ TEST_F(NoteListTest, PortWarLettersAreNamedByTheClient)
     EXPECT_EQ(Received().GetLetter(1)->GetTitle(), "");
     Received().UpdateDetails(1, "2", 0.0, 0, {});
     EXPECT_EQ(pkFirst->GetText(), "<GW_CONGRATURATE_MESSAGE3>");
+}
+} // namespace
+
+namespace
+{
+// Each list says what its requests send: the received and sent boxes ask the server for their pages, details and
+// deletions, only the received list asks for gelt, and the kept list has no server box and sends nothing.
+TEST_F(NoteListTest, EachListSendsOnlyItsOwnBoxsRequests)
+{
+    struct Case
+    {
+        const char* m_pcList;
+        CAppNoteListWindow* m_pkList;
+        std::vector<std::string> m_kSent;
+    };
+    const Case akCases[] = {
+        {"received", &m_pkManager->GetReceived(), {"page 0 2", "details 0 7", "delete 0 7"}},
+        {"sent", &m_pkManager->GetSent(), {"page 2 2", "details 2 7", "delete 2 7"}},
+        {"kept", &m_pkManager->GetKept(), {}},
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_kServices.TakeLog();
+        kCase.m_pkList->RequestPage(2);
+        kCase.m_pkList->RequestDetails(7);
+        kCase.m_pkList->RequestDelete(7);
+        kCase.m_pkList->RequestGelt();
+        kCase.m_pkList->AttachmentTaken(7);
+        kCase.m_pkList->RecipientRead(7);
+        kCase.m_pkList->GeltReceived();
+        EXPECT_EQ(m_kServices.TakeLog(), kCase.m_kSent) << kCase.m_pcList;
+    }
 }
 } // namespace

@@ -1,0 +1,110 @@
+// What the item use reads through the client's item-use links: the character's and the current ship's figures, the
+// appearance value, the fleet, the bank and the summoned pet; the services whose systems are not built name
+// themselves when asked.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CAppBankSystem.h"
+#include "CAppCharacterStatusWindow.h"
+#include "CAppClientItemUseLinks.h"
+#include "CAppItemUseServices.h"
+#include "CAppPetSystem.h"
+#include "CAppShipData.h"
+#include "CAppShipStatusWindow.h"
+#include "CAppUnansweredServices.h"
+
+namespace
+{
+class ClientItemUseLinksTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { CAppClientItemUseLinks::Install(); }
+    void TearDown() override
+    {
+        CAppClientItemUseLinks::Uninstall();
+        CAppCharacterStatusWindow::DestroyInstance();
+        CAppShipStatusWindow::DestroyInstance();
+        CAppBankSystem::DestroyInstance();
+        CAppPetSystem::DestroyInstance();
+    }
+};
+
+// Before, the running client answered every figure as one of two, so a potion or an energy item was used at full
+// HP, ACT or energy, and the appearance items started from appearance 0.
+TEST_F(ClientItemUseLinksTest, TheFiguresComeFromTheStatusWindowsAndTheCurrentShip)
+{
+    CAppItemUseServices& kServices = CAppItemUseServices::Get();
+    ASSERT_TRUE(CAppItemUseServices::IsInstalled());
+    int32_t iValue = -1, iMax = -1;
+    kServices.GetShipEnergy(iValue, iMax);
+    EXPECT_EQ(iValue, 0) << "no ship";
+    EXPECT_EQ(iMax, 0);
+
+    CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
+    pkStatus->SetMaxHP(300);
+    pkStatus->SetHP(120);
+    pkStatus->SetMaxACT(80);
+    pkStatus->SetACT(80);
+    pkStatus->SetFeature(0x01020304u);
+    kServices.GetHP(iValue, iMax);
+    EXPECT_EQ(iValue, 120);
+    EXPECT_EQ(iMax, 300);
+    kServices.GetACT(iValue, iMax);
+    EXPECT_EQ(iValue, 80);
+    EXPECT_EQ(iMax, 80);
+    EXPECT_EQ(kServices.GetFeature(), 0x01020304u);
+
+    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
+    pkFleet->ResetSlots(1);
+    CAppShipData* pkShip = pkFleet->GetOrCreateShip(0);
+    pkShip->SetMaxDurability(500);
+    pkShip->SetCurDurability(450);
+    pkShip->SetMaxEnergy(60);
+    pkShip->SetCurEnergy(15);
+    pkFleet->SelectShip(0);
+    kServices.GetShipHP(iValue, iMax);
+    EXPECT_EQ(iValue, 450);
+    EXPECT_EQ(iMax, 500);
+    kServices.GetShipEnergy(iValue, iMax);
+    EXPECT_EQ(iValue, 15);
+    EXPECT_EQ(iMax, 60);
+
+    EXPECT_FALSE(kServices.HasSummonedPet());
+    CAppPetSystem::GetInstance()->SetPet(14, 1, "pet");
+    EXPECT_TRUE(kServices.HasSummonedPet());
+    EXPECT_EQ(kServices.GetPetState(nullptr), 0) << "no pet record";
+    EXPECT_EQ(kServices.GetPetOutFlag(nullptr), 0);
+    EXPECT_EQ(kServices.GetBankBagSlotCount(), CAppBankSystem::GetInstance()->GetSlotCount(CAppBankSystem::PERSONAL));
+    EXPECT_FALSE(kServices.IsAvatarDead()) << "no avatar";
+}
+
+TEST_F(ClientItemUseLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAsked)
+{
+    CAppItemUseServices& kServices = CAppItemUseServices::Get();
+    struct Case
+    {
+        CAppUnanswered eService;
+        std::function<void()> fnCall;
+    };
+    const std::vector<Case> kCases = {
+        {CAppUnanswered::eSavePointReturnFlag, [&] { kServices.RaisePositionFlag(); }},
+        {CAppUnanswered::eClassResetRule, [&] { EXPECT_FALSE(kServices.CanResetClass()); }},
+        {CAppUnanswered::eClassResetRule, [&] { EXPECT_EQ(kServices.GetOriginClassName(), ""); }},
+        {CAppUnanswered::eMarketSlotCount, [&] { EXPECT_EQ(kServices.GetMarketSlotCount(), 0); }},
+        {CAppUnanswered::eItemUseNpcDialog, [&] { EXPECT_FALSE(kServices.IsNpcDialogOpen()); }},
+        {CAppUnanswered::eSplitDialog, [&] { kServices.OpenSplitDialog(3); }},
+        {CAppUnanswered::eQuestScroll, [&] { kServices.OpenQuestScroll(3); }},
+        {CAppUnanswered::eFusionExtensionItem, [&] { kServices.OpenFusionExtension(3); }},
+    };
+    for (const Case& kCase : kCases)
+    {
+        const std::uint32_t uiBefore = GetNotBuiltCallCount(kCase.eService);
+        kCase.fnCall();
+        EXPECT_EQ(GetNotBuiltCallCount(kCase.eService), uiBefore + 1) << GetUnansweredService(kCase.eService).pcService;
+    }
+}
+} // namespace
