@@ -95,10 +95,8 @@ public:
     bool CanResetClass() override;
     std::string GetOriginClassName() override;
     int32_t GetMarketSlotCount() override;
-    bool IsNpcDialogOpen() override;
     void OpenSplitDialog(uint16_t usBagSlot) override;
     void OpenQuestScroll(uint16_t usBagSlot) override;
-    void OpenFusionExtension(uint16_t usBagSlot) override;
 
 private:
     // The open name-input box (its id and the box, so that a reused id is not taken for it).

@@ -95,10 +95,8 @@ TEST_F(ClientItemUseLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
         {CAppUnanswered::eClassResetRule, [&] { EXPECT_FALSE(kServices.CanResetClass()); }},
         {CAppUnanswered::eClassResetRule, [&] { EXPECT_EQ(kServices.GetOriginClassName(), ""); }},
         {CAppUnanswered::eMarketSlotCount, [&] { EXPECT_EQ(kServices.GetMarketSlotCount(), 0); }},
-        {CAppUnanswered::eItemUseNpcDialog, [&] { EXPECT_FALSE(kServices.IsNpcDialogOpen()); }},
         {CAppUnanswered::eSplitDialog, [&] { kServices.OpenSplitDialog(3); }},
         {CAppUnanswered::eQuestScroll, [&] { kServices.OpenQuestScroll(3); }},
-        {CAppUnanswered::eFusionExtensionItem, [&] { kServices.OpenFusionExtension(3); }},
     };
     for (const Case& kCase : kCases)
     {
