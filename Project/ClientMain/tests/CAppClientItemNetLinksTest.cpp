@@ -71,7 +71,7 @@ TEST_F(ClientItemNetLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
         {CAppUnanswered::eShipSlotLevel, [&] { kServices.SetShipLevel(0, 4); }},
         {CAppUnanswered::ePetSkillSlotOpening, [&] { kServices.OpenPetSkillSlots(9, 255); }},
         {CAppUnanswered::eTargetPanelLinkPending, [&] { kServices.ClearPanelPending(); }},
-        {CAppUnanswered::eServiceWindowAnswers, [&] { EXPECT_TRUE(kServices.ServiceAnswer(15, 42, "", 0)); }},
+        {CAppUnanswered::eServiceWindowAnswers, [&] { EXPECT_TRUE(kServices.ServiceAnswer(7, 151, "", 0)); }},
     };
     for (const Case& kCase : kCases)
     {
