@@ -54,9 +54,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppShipTutorialServices::RunTutorialBarrage", "the sea tutorial fires its own barrage from a side",
      "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
      "tutorial, the ranking window"},
-    {"CAppPartyServices::PartyHitTestMember",
-     "a right click on the party window's member entry opens that member's menu",
-     "Party, party mini views, friends and refuse list, head notice board and party battle"},
     {"CAppPCTradeServices::CloseFusionWindows",
      "an open fuse option or fusion extension window closes and keeps the trade window from opening",
      "Item service windows: fuse option, fusion extension, pet combine"},

@@ -40,8 +40,6 @@ enum class CAppUnanswered : std::uint32_t
     eShipSkills,
     // CAppShipTutorialServices::RunTutorialBarrage: the sea tutorial's own barrage.
     eTutorialBarrage,
-    // CAppPartyServices::PartyHitTestMember: the party window's member entries under the cursor.
-    ePartyMemberHitTest,
     // CAppPCTradeServices::CloseFusionWindows: the fuse option and fusion extension windows a trade closes.
     eTradeFusionWindows,
     // CAppItemUseServices::HandToService for services 0-4 and 6-11: the windows that take a used bag item.

@@ -1,5 +1,6 @@
 #include "CAppDockExitState.h"
 
+#include "CAppPartySystem.h"
 #include "CAppSplashImage.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
@@ -13,6 +14,9 @@ void CAppDockExitState::EnterState()
 {
     m_iStep = 0;
     OpenLoadingScreen();
+    // The party's mini views, hidden in the dock, show again.
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+        pkParty->ShowMiniViews(true);
 }
 
 eUpdateState CAppDockExitState::Update(float fAccumulateTime, float fDeltaTime)

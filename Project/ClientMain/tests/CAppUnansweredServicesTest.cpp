@@ -69,7 +69,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
         "CAppShipTutorialServices::RunTutorialBarrage",
-        "CAppPartyServices::PartyHitTestMember",
         "CAppPCTradeServices::CloseFusionWindows",
         "CAppItemUseServices::HandToService",
         "QuestCommandTarget::GetTalkNPC",
