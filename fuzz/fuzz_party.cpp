@@ -2,12 +2,16 @@
 // battle application (25) family through the network manager's handler table, with the party system, the
 // community system and the head notice board installed (the friend family's services forward to the community
 // system as the client's friend link does; the chat family's head notices reach the board), and the commands the
-// handlers post run. Afterwards every member, line-up, friend, refused name and pending request is used, and the
-// community's request boxes count down to their refusal.
+// handlers post run. The party's mini views are bound: a template layout of the panel's controls (written into the
+// working folder) is cloned for every member into UI layer 4. Afterwards every member, its panel, line-up, friend,
+// refused name and pending request is used, and the community's request boxes count down to their refusal.
 //
 // Input: byte 0 picks the family (its value modulo 5), byte 1 the subtype, the rest is the payload.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,8 +30,12 @@
 #include "CAppHeadNoticeServices.h"
 #include "CAppNetworkManager.h"
 #include "CAppPartySystem.h"
+#include "CAppPathManager.h"
+#include "CAppUIManager.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "UIForm.h"
+#include "UILayer.h"
 
 namespace
 {
@@ -38,6 +46,25 @@ void UseText(const std::string& kText)
     for (const char c : kText)
         g_stPartySink = g_stPartySink + static_cast<std::uint8_t>(c);
 }
+
+// The mini view's controls by their names, without pictures.
+const char* const MINIVIEW_LAYOUT =
+    "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<class name=\"UIForm\"><BaseInfo ltwh=\"8, 140, 180, 64\" "
+    "show=\"FALSE\" />"
+    "<class name=\"UIStaticImage\"><BaseInfo name=\"CharFace\" ltwh=\"4, 4, 44, 44\" /></class>"
+    "<class name=\"UIStaticImage\"><BaseInfo name=\"ShipFace\" ltwh=\"4, 4, 44, 44\" /></class>"
+    "<class name=\"UIStaticImage\"><BaseInfo name=\"BossImage\" ltwh=\"36, 36, 16, 16\" /></class>"
+    "<class name=\"UIStaticText\"><BaseInfo name=\"Name\" ltwh=\"54, 2, 90, 16\" /></class>"
+    "<class name=\"UIStaticText\"><BaseInfo name=\"Level\" ltwh=\"146, 2, 30, 16\" /></class>"
+    "<class name=\"UIProgressBar\"><BaseInfo name=\"HPRate\" ltwh=\"54, 20, 120, 8\" /></class>"
+    "<class name=\"UIProgressBar\"><BaseInfo name=\"DurRate\" ltwh=\"54, 20, 120, 8\" /></class>"
+    "<class name=\"UIProgressBar\"><BaseInfo name=\"MPRate\" ltwh=\"54, 30, 120, 8\" /></class>"
+    "<class name=\"UIStateImage\"><BaseInfo name=\"PartyBattleOk\" ltwh=\"160, 44, 16, 16\" /></class>"
+    "<class name=\"UIIconArray\"><BaseInfo name=\"BUF\" ltwh=\"54, 42, 100, 10\" /><IconSizeInfo size=\"10\" />"
+    "<IconArrayInfo column=\"10\" row=\"1\" itemcolgap=\"0\" itemrowgap=\"0\" startindex=\"0\" /></class>"
+    "<class name=\"UIIconArray\"><BaseInfo name=\"DEBUF\" ltwh=\"54, 53, 100, 10\" /><IconSizeInfo size=\"10\" />"
+    "<IconArrayInfo column=\"10\" row=\"1\" itemcolgap=\"0\" itemrowgap=\"0\" startindex=\"0\" /></class>"
+    "<class name=\"UIButton\"><BaseInfo name=\"PartyMenu\" ltwh=\"4, 50, 44, 12\" /></class></class>\n";
 
 int SilentPartyBox(HWND, const char*, const char*, UINT)
 {
@@ -167,6 +194,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CAppDataRegistry::GetInstance();
     CAppNetworkManager::Create();
     SetAvatarObjectID(2002);
+    // The mini view template in the working folder, which the party system reads on its first member.
+    CAppPathManager::Create();
+    const std::string kFolder = std::filesystem::current_path().string() + "/";
+    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s", kFolder.c_str());
+    std::ofstream(kFolder + "PartyMiniview.xml") << MINIVIEW_LAYOUT;
+    CAppUIManager::GetInstance();
     return 0;
 }
 
@@ -196,13 +229,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // Everything kept is used.
     const CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
     std::size_t stSum = static_cast<std::uint32_t>(pkParty->GetPartyID()) + pkParty->GetLootLabel().size();
+    // Every member has its own panel in layer 4, in the column's row of its place; no panel is left behind.
+    const UILayer* pkPanels = CAppUIManager::GetInstance()->GetLayer(CAppPartyMember::PANEL_LAYER);
+    if (!pkPanels || pkPanels->GetFormCount() != pkParty->GetMembers().size())
+        __builtin_trap();
+    std::int32_t iRow = 0;
     for (const auto& [uiID, pkMember] : pkParty->GetMembers())
     {
         if (pkMember->GetMemberID() != uiID || pkMember->GetBuffIcons().size() > CAppPartyMember::MAX_BUFF_ICONS)
             __builtin_trap(); // a member is found under its own id; ten icons at most
+        const UIForm* pkPanel = pkMember->GetPanel();
+        if (!pkPanel || !pkPanels->Contains(pkPanel) ||
+            pkPanel->GetPos().y != 140 + CAppPartySystem::MINIVIEW_ROW_HEIGHT * iRow++)
+            __builtin_trap();
         stSum += pkMember->GetName().size() + pkMember->GetMapCode().size() + pkMember->GetBuffs().size() +
                  pkMember->GetLevelText().size() + pkMember->GetRecord()[CAppPartyMember::RECORD_SIZE - 1];
     }
+    if (!pkParty->GetMembers().empty() &&
+        (!CAppPartySystem::GetInstance()->SelectMemberAt(12, 144) ||
+         pkParty->GetSelectedMember() != static_cast<std::int32_t>(pkParty->GetMembers().begin()->first)))
+        __builtin_trap(); // the first row's face selects the first member
     for (const CAppPartySystem::BattleSide* pkSide : {&pkParty->GetOwnSide(), &pkParty->GetOpponentSide()})
     {
         if (pkSide->m_iCount > static_cast<std::int32_t>(CAppPartySystem::BATTLE_SLOTS))
