@@ -29,6 +29,7 @@
 
 struct CAppPartyRequest;
 class UIForm;
+class UIStaticImage;
 
 class CAppPartySystem : public AppSingletonBase<CAppPartySystem>
 {
@@ -206,15 +207,22 @@ public:
     const BattleArena& GetBattleRecord() const { return m_kArena; }
     // One side's line-up (the own side when the party id is the own party's): at most six records are kept (the
     // count is cut to six); the leader's record takes window slot 0 and the others follow from slot 1 in list
-    // order; a leader slot at or beyond the count puts the records into slots 1 to count. Opens the line-up view.
+    // order; a leader slot at or beyond the count puts the records into slots 1 to count. Opens the line-up view and
+    // writes the side into the windows: each used slot's name, face, level and background shown, the others
+    // hidden, both count texts, the OK button shown, the cancel button enabled for the leader alone, the count
+    // window shown.
     void SetBattleMembers(std::int32_t iPartyID, std::int32_t iLeaderSlot, std::int32_t iCount,
                           const BattleRecord* pkRecords);
+    // The side's live count, also shown by "MyParyCurCnt" or "OppParyCurCnt" in the count window.
     void SetLiveCount(std::int32_t iPartyID, std::int32_t iCount);
+    // The class's party picture (never the logged-off form) loaded into the image at its own size when the file
+    // exists; whether it was.
+    static bool SetBattleFace(UIStaticImage* pkImage, std::uint8_t ucClass, std::uint8_t ucFace);
     const BattleSide& GetOwnSide() const { return m_kOwnSide; }
     const BattleSide& GetOpponentSide() const { return m_kOpponentSide; }
     // Whether the object is among the opposing line-up's records while a battle runs.
     bool IsBattleOpponent(std::uint32_t uiObjectID) const;
-    // The line-up view: hiding it also zeroes the arena's start time and duration.
+    // The line-up view "UID_PARTYBATTLE_VIEW": hiding it also zeroes the arena's start time and duration.
     void ShowBattleView(bool bShow);
     bool IsBattleViewShown() const { return m_bBattleView; }
     // Per frame: the line-up view closes once its duration (when not 0) has passed since it opened.
@@ -230,6 +238,7 @@ private:
     // The trial's notice box while it holds a reservation; true when the request is refused.
     static bool RefusedByLevelTrial();
     CAppPartyMember* FindMemberToChange(std::uint32_t uiID);
+    void ShowBattleSide(const BattleSide& kSide, bool bOwn);
     void InsertMember(std::unique_ptr<CAppPartyMember> pkMember);
     void RemoveAllMembers();
 

@@ -234,6 +234,11 @@ void CAppPartyMember::SetServices(CAppPartyMemberServices* pkServices)
     s_pkPartyMemberServices = pkServices;
 }
 
+CAppPartyMemberServices* CAppPartyMember::GetServices()
+{
+    return s_pkPartyMemberServices;
+}
+
 std::uint32_t CAppPartyMember::GetMemberID() const
 {
     std::uint32_t uiID = 0;

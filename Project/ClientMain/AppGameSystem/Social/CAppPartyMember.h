@@ -50,6 +50,7 @@ public:
     CAppPartyMember& operator=(const CAppPartyMember&) = delete;
 
     static void SetServices(CAppPartyMemberServices* pkServices);
+    static CAppPartyMemberServices* GetServices();
 
     std::uint32_t GetMemberID() const;
     // The faces' "CID_SETTARGET" links take the new id.

@@ -1,6 +1,7 @@
 // The party's mini views through the party family: every member gets its own clone of the demo layout in UI
 // layer 4, the column's rows by member count and the pet mini view, the member hit test, log-on re-keying that
-// keeps the panel, replaced and departed members taking their panels with them, and the dock hiding the column.
+// keeps the panel, replaced and departed members taking their panels with them, and the dock hiding the column;
+// the party battle's line-up and count windows of the demo layout.
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,8 @@
 #include "TestPaths.h"
 #include "UIForm.h"
 #include "UILayer.h"
+#include "UIStaticImage.h"
+#include "UIStaticText.h"
 #include "UITextureCache.h"
 
 using nettest::Bytes;
@@ -175,4 +178,73 @@ TEST_F(PartyMiniViewTest, TheDockHidesTheColumnAndLaysNothingOut)
     EXPECT_EQ(Panel(7001)->GetPos().y, 140);
     pkParty->ShowMiniViews(true);
     EXPECT_TRUE(Panel(7001)->IsShow());
+}
+
+TEST_F(PartyMiniViewTest, TheLineUpWindowShowsTheLeaderFirstAndHidesTheUnusedRows)
+{
+    ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout(
+        (TestPath("TALUVESTA_DEMO_UI", "source:data/UI") + "/PartyBattle.xml").c_str(), 3));
+    ASSERT_TRUE(Dispatch(11, 20, PartyList({Member(7001, "Ann"), Member(7002, "Ben")})));
+    CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
+    ASSERT_TRUE(pkParty->IsLeader());
+    UIForm* pkView = CAppUIManager::GetInstance()->FindForm("UID_PARTYBATTLE_VIEW");
+    UIForm* pkCount = CAppUIManager::GetInstance()->FindForm("UID_PARTYBATTLE_TEXT");
+    ASSERT_NE(pkView, nullptr);
+    ASSERT_NE(pkCount, nullptr);
+    const auto Text = [](UIForm* pkForm, const std::string& kName)
+    {
+        auto* pkText = NiCastTo<UIStaticText>(pkForm->FindChild(kName.c_str()));
+        return pkText && pkText->GetText() ? std::string(pkText->GetText()) : std::string("?");
+    };
+    const auto Shown = [&](const std::string& kName) { return pkView->FindChild(kName.c_str())->IsShow(); };
+
+    CAppPartySystem::BattleRecord akOwn[3];
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        akOwn[i].m_kName = "Own" + std::to_string(i);
+        akOwn[i].m_usLevel = static_cast<std::uint16_t>(10 + i);
+    }
+    // The leader is the list's third record: it takes row 0, the others follow in list order; rows 3-5 hidden.
+    pkParty->SetBattleMembers(55, 2, 3, akOwn);
+    pkParty->SetLiveCount(55, 3);
+    EXPECT_TRUE(pkView->IsShow());
+    EXPECT_TRUE(pkCount->IsShow());
+    EXPECT_EQ(Text(pkView, "MyPartyName0"), "Own2");
+    EXPECT_EQ(Text(pkView, "MyPartyLevelText0"), "12");
+    EXPECT_EQ(Text(pkView, "MyPartyName1"), "Own0");
+    EXPECT_EQ(Text(pkView, "MyPartyName2"), "Own1");
+    for (const char* pcPart : {"MyPartyName", "MyPartyCharImg", "MyPartyLevelText", "MyParyPvpBackGround"})
+    {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(Shown(pcPart + std::to_string(i))) << pcPart << i;
+        for (int i = 3; i < 6; ++i)
+            EXPECT_FALSE(Shown(pcPart + std::to_string(i))) << pcPart << i;
+    }
+    EXPECT_EQ(Text(pkCount, "MyParyCurCnt"), "3");
+    EXPECT_EQ(Text(pkCount, "MyParyMaxCnt"), "3");
+    EXPECT_FALSE(pkView->FindChild("UID_PARTYBATTL_CANCEL_BT")->IsDisable()) << "the leader may cancel";
+
+    // The other side: one record; a member falls, the live count follows; the own leader changes hands.
+    CAppPartySystem::BattleRecord kOpp;
+    kOpp.m_kName = "Foe";
+    kOpp.m_usLevel = 40;
+    pkParty->OnLeaderChanged(7001);
+    pkParty->SetBattleMembers(77, 0, 1, &kOpp);
+    pkParty->SetLiveCount(77, 1);
+    EXPECT_EQ(Text(pkView, "OppPartyName0"), "Foe");
+    EXPECT_FALSE(Shown("OppPartyName1"));
+    EXPECT_TRUE(pkView->FindChild("UID_PARTYBATTL_CANCEL_BT")->IsDisable()) << "a member may not cancel";
+    pkParty->SetLiveCount(77, 0);
+    EXPECT_EQ(Text(pkCount, "OppParyCurCnt"), "0");
+    EXPECT_EQ(Text(pkCount, "OppParyMaxCnt"), "1");
+
+    // Hiding the line-up keeps the count window; the battle's end hides it.
+    pkParty->ShowBattleView(false);
+    EXPECT_FALSE(pkView->IsShow());
+    EXPECT_TRUE(pkCount->IsShow());
+    pkParty->SetPartyBattle(true);
+    pkParty->SetPartyBattle(false);
+    EXPECT_FALSE(pkCount->IsShow());
+    // Without a picture service or file the face stays as it is.
+    EXPECT_FALSE(CAppPartySystem::SetBattleFace(NiCastTo<UIStaticImage>(pkView->FindChild("MyPartyCharImg0")), 0, 0));
 }
