@@ -14,9 +14,6 @@ void CAppDockExitState::EnterState()
 {
     m_iStep = 0;
     OpenLoadingScreen();
-    // The party's mini views, hidden in the dock, show again.
-    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
-        pkParty->ShowMiniViews(true);
 }
 
 eUpdateState CAppDockExitState::Update(float fAccumulateTime, float fDeltaTime)
@@ -33,6 +30,9 @@ void CAppDockExitState::ExitState()
     CloseLoadingScreen();
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->ClearLayer(DOCK_LAYER);
+    // The party's mini views, hidden in the dock, show again (back in the layer the dock's windows emptied).
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+        pkParty->ShowMiniViews(true);
 }
 
 void CAppDockExitState::Render(NiRenderer*)

@@ -10,6 +10,7 @@
 #include "NiEngineFile.h"
 #include "UIForm.h"
 #include "UIIconArray.h"
+#include "UILayer.h"
 #include "UIProgressBar.h"
 #include "UIStateImage.h"
 #include "UIStaticImage.h"
@@ -111,8 +112,14 @@ void CAppPartyMember::AttachPanel(UIForm* pkPanel)
 
 void CAppPartyMember::ShowPanel(bool bShow)
 {
-    if (m_spPanel)
-        m_spPanel->SetShow(bShow);
+    if (!m_spPanel)
+        return;
+    m_spPanel->SetShow(bShow);
+    // The harbour's windows share layer 4 and leave it emptied: a shown panel goes back in.
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    const UILayer* pkLayer = pkUI ? pkUI->GetLayer(PANEL_LAYER) : nullptr;
+    if (bShow && pkLayer && !pkLayer->Contains(m_spPanel))
+        pkUI->AddForm(PANEL_LAYER, m_spPanel);
 }
 
 void CAppPartyMember::SetPanelPosition(std::int16_t sX, std::int16_t sY)

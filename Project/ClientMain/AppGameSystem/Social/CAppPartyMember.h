@@ -109,6 +109,7 @@ public:
     // the member id, ready state, bars and icon lists, is shown and added to UI layer 4.
     void AttachPanel(UIForm* pkPanel);
     UIForm* GetPanel() const { return m_spPanel; }
+    // Shown: also back into UI layer 4 when a clearing of that layer took it out.
     void ShowPanel(bool bShow);
     // The panel moved to (x, y) on the screen.
     void SetPanelPosition(std::int16_t sX, std::int16_t sY);

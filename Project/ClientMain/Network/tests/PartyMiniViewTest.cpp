@@ -178,6 +178,11 @@ TEST_F(PartyMiniViewTest, TheDockHidesTheColumnAndLaysNothingOut)
     EXPECT_EQ(Panel(7001)->GetPos().y, 140);
     pkParty->ShowMiniViews(true);
     EXPECT_TRUE(Panel(7001)->IsShow());
+    // The harbour's windows empty layer 4 as they go: showing the views puts the panel back.
+    CAppUIManager::GetInstance()->ClearLayer(CAppPartyMember::PANEL_LAYER);
+    EXPECT_FALSE(InLayerFour(Panel(7001)));
+    pkParty->ShowMiniViews(true);
+    EXPECT_TRUE(InLayerFour(Panel(7001)));
 }
 
 TEST_F(PartyMiniViewTest, TheLineUpWindowShowsTheLeaderFirstAndHidesTheUnusedRows)
