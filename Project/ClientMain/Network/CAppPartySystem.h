@@ -207,7 +207,9 @@ public:
     const BattleArena& GetBattleRecord() const { return m_kArena; }
     // One side's line-up (the own side when the party id is the own party's): at most six records are kept (the
     // count is cut to six); the leader's record takes window slot 0 and the others follow from slot 1 in list
-    // order; a leader slot at or beyond the count puts the records into slots 1 to count. Opens the line-up view and
+    // order; a leader slot at or beyond the count puts the records into slots 1 to count. An opposing record's object
+    // present in the registry shows its head-display name in the player-versus-player user colour (entry 1 of the
+    // name colour table). Opens the line-up view and
     // writes the side into the windows: each used slot's name, face, level and background shown, the others
     // hidden, both count texts, the OK button shown, the cancel button enabled for the leader alone, the count
     // window shown.

@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "CAppActorHeadInfo.h"
+#include "CAppNameColorTable.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
 #include "CAppPartyMemberServices.h"
 #include "CAppUIManager.h"
 #include "NiEngineFile.h"
@@ -117,6 +121,13 @@ void CAppPartySystem::SetBattleMembers(std::int32_t iPartyID, std::int32_t iLead
         kSide.m_akRecords[i] = pkRecords[i];
         if (&kSide == &m_kOwnSide)
             kSide.m_akRecords[i].m_uiObjectID = 0;
+        else if (const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        {
+            // An opponent present in the world shows its name in the player-versus-player user colour.
+            const CAppObjectBase* pkObject = pkRegistry->GetObject(AppObjectID(pkRecords[i].m_uiObjectID));
+            if (CAppActorHeadInfo* pkHead = pkObject ? pkObject->GetHeadInfo() : nullptr)
+                pkHead->SetNameColor(CAppNameColorTable::GetInstance().GetColor(1));
+        }
         // The leader's record shows in slot 0; the others from slot 1 on, never past the last slot.
         std::int32_t iWindowSlot = i == iLeaderSlot ? 0 : iNextSlot++;
         if (iWindowSlot < static_cast<std::int32_t>(BATTLE_SLOTS))
