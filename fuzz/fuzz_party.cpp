@@ -66,6 +66,35 @@ const char* const MINIVIEW_LAYOUT =
     "<IconArrayInfo column=\"10\" row=\"1\" itemcolgap=\"0\" itemrowgap=\"0\" startindex=\"0\" /></class>"
     "<class name=\"UIButton\"><BaseInfo name=\"PartyMenu\" ltwh=\"4, 50, 44, 12\" /></class></class>\n";
 
+// The party battle's two windows: the line-up's six rows a side and its buttons, the count window's four texts.
+std::string BattleLayout()
+{
+    std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<class name=\"UIForm\"><BaseInfo "
+                       "id=\"UID_PARTYBATTLE_VIEW\" ltwh=\"0, 0, 400, 270\" show=\"FALSE\" />";
+    for (const char* pcSide : {"My", "Opp"})
+        for (int i = 0; i < 6; ++i)
+        {
+            const std::string kRow = std::to_string(i);
+            kXml += std::string("<class name=\"UIStaticText\"><BaseInfo name=\"") + pcSide + "PartyName" + kRow +
+                    "\" ltwh=\"0, 0, 100, 16\" /></class><class name=\"UIStaticText\"><BaseInfo name=\"" + pcSide +
+                    "PartyLevelText" + kRow +
+                    "\" ltwh=\"0, 0, 30, 16\" /></class><class name=\"UIStaticImage\">"
+                    "<BaseInfo name=\"" +
+                    pcSide + "PartyCharImg" + kRow +
+                    "\" ltwh=\"0, 0, 28, 28\" /></class>"
+                    "<class name=\"UIStaticImage\"><BaseInfo name=\"" +
+                    pcSide + "ParyPvpBackGround" + kRow + "\" ltwh=\"0, 0, 188, 32\" /></class>";
+        }
+    kXml += "<class name=\"UIButton\"><BaseInfo name=\"UID_PARTYBATTL_OK_BT\" ltwh=\"0, 0, 70, 22\" /></class>"
+            "<class name=\"UIButton\"><BaseInfo name=\"UID_PARTYBATTL_CANCEL_BT\" ltwh=\"0, 0, 70, 22\" /></class>"
+            "</class>\n<class name=\"UIForm\"><BaseInfo id=\"UID_PARTYBATTLE_TEXT\" ltwh=\"0, 0, 160, 24\" "
+            "show=\"FALSE\" />";
+    for (const char* pcText : {"MyParyCurCnt", "MyParyMaxCnt", "OppParyCurCnt", "OppParyMaxCnt"})
+        kXml += std::string("<class name=\"UIStaticText\"><BaseInfo name=\"") + pcText +
+                "\" ltwh=\"0, 0, 24, 16\" /></class>";
+    return kXml + "</class>\n";
+}
+
 int SilentPartyBox(HWND, const char*, const char*, UINT)
 {
     return IDOK;
@@ -199,7 +228,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     const std::string kFolder = std::filesystem::current_path().string() + "/";
     std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s", kFolder.c_str());
     std::ofstream(kFolder + "PartyMiniview.xml") << MINIVIEW_LAYOUT;
-    CAppUIManager::GetInstance();
+    std::ofstream(kFolder + "PartyBattle.xml") << BattleLayout();
+    CAppUIManager::GetInstance()->LoadLayout((kFolder + "PartyBattle.xml").c_str(), 3);
     return 0;
 }
 
@@ -249,10 +279,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         (!CAppPartySystem::GetInstance()->SelectMemberAt(12, 144) ||
          pkParty->GetSelectedMember() != static_cast<std::int32_t>(pkParty->GetMembers().begin()->first)))
         __builtin_trap(); // the first row's face selects the first member
+    // The line-up window shows a side's row exactly when a record stands in it.
+    UIForm* pkLineUp = CAppUIManager::GetInstance()->FindForm("UID_PARTYBATTLE_VIEW");
+    if (!pkLineUp)
+        __builtin_trap();
     for (const CAppPartySystem::BattleSide* pkSide : {&pkParty->GetOwnSide(), &pkParty->GetOpponentSide()})
     {
         if (pkSide->m_iCount > static_cast<std::int32_t>(CAppPartySystem::BATTLE_SLOTS))
             __builtin_trap();
+        const std::string kSide = pkSide == &pkParty->GetOwnSide() ? "My" : "Opp";
+        for (std::int32_t iSlot = 0; iSlot < static_cast<std::int32_t>(CAppPartySystem::BATTLE_SLOTS); ++iSlot)
+        {
+            const std::int32_t iRecord = pkSide->m_aiWindowSlots[iSlot];
+            if (iRecord >= pkSide->m_iCount)
+                __builtin_trap();
+            const UIObjectBase* pkName = pkLineUp->FindChild((kSide + "PartyName" + std::to_string(iSlot)).c_str());
+            if (pkName && pkSide->m_iCount > 0 && pkName->IsShow() != (iRecord >= 0))
+                __builtin_trap();
+        }
         for (std::int32_t i = 0; i < pkSide->m_iCount; ++i)
             stSum += pkSide->m_akRecords[i].m_kName.size();
     }
