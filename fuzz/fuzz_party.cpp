@@ -2,12 +2,16 @@
 // battle application (25) family through the network manager's handler table, with the party system, the
 // community system and the head notice board installed (the friend family's services forward to the community
 // system as the client's friend link does; the chat family's head notices reach the board), and the commands the
-// handlers post run. Afterwards every member, line-up, friend, refused name and pending request is used, and the
-// community's request boxes count down to their refusal.
+// handlers post run. The party's mini views are bound: a template layout of the panel's controls (written into the
+// working folder) is cloned for every member into UI layer 4. Afterwards every member, its panel, line-up, friend,
+// refused name and pending request is used, and the community's request boxes count down to their refusal.
 //
 // Input: byte 0 picks the family (its value modulo 5), byte 1 the subtype, the rest is the payload.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,8 +30,12 @@
 #include "CAppHeadNoticeServices.h"
 #include "CAppNetworkManager.h"
 #include "CAppPartySystem.h"
+#include "CAppPathManager.h"
+#include "CAppUIManager.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
+#include "UIForm.h"
+#include "UILayer.h"
 
 namespace
 {
@@ -37,6 +45,54 @@ void UseText(const std::string& kText)
 {
     for (const char c : kText)
         g_stPartySink = g_stPartySink + static_cast<std::uint8_t>(c);
+}
+
+// The mini view's controls by their names, without pictures.
+const char* const MINIVIEW_LAYOUT =
+    "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<class name=\"UIForm\"><BaseInfo ltwh=\"8, 140, 180, 64\" "
+    "show=\"FALSE\" />"
+    "<class name=\"UIStaticImage\"><BaseInfo name=\"CharFace\" ltwh=\"4, 4, 44, 44\" /></class>"
+    "<class name=\"UIStaticImage\"><BaseInfo name=\"ShipFace\" ltwh=\"4, 4, 44, 44\" /></class>"
+    "<class name=\"UIStaticImage\"><BaseInfo name=\"BossImage\" ltwh=\"36, 36, 16, 16\" /></class>"
+    "<class name=\"UIStaticText\"><BaseInfo name=\"Name\" ltwh=\"54, 2, 90, 16\" /></class>"
+    "<class name=\"UIStaticText\"><BaseInfo name=\"Level\" ltwh=\"146, 2, 30, 16\" /></class>"
+    "<class name=\"UIProgressBar\"><BaseInfo name=\"HPRate\" ltwh=\"54, 20, 120, 8\" /></class>"
+    "<class name=\"UIProgressBar\"><BaseInfo name=\"DurRate\" ltwh=\"54, 20, 120, 8\" /></class>"
+    "<class name=\"UIProgressBar\"><BaseInfo name=\"MPRate\" ltwh=\"54, 30, 120, 8\" /></class>"
+    "<class name=\"UIStateImage\"><BaseInfo name=\"PartyBattleOk\" ltwh=\"160, 44, 16, 16\" /></class>"
+    "<class name=\"UIIconArray\"><BaseInfo name=\"BUF\" ltwh=\"54, 42, 100, 10\" /><IconSizeInfo size=\"10\" />"
+    "<IconArrayInfo column=\"10\" row=\"1\" itemcolgap=\"0\" itemrowgap=\"0\" startindex=\"0\" /></class>"
+    "<class name=\"UIIconArray\"><BaseInfo name=\"DEBUF\" ltwh=\"54, 53, 100, 10\" /><IconSizeInfo size=\"10\" />"
+    "<IconArrayInfo column=\"10\" row=\"1\" itemcolgap=\"0\" itemrowgap=\"0\" startindex=\"0\" /></class>"
+    "<class name=\"UIButton\"><BaseInfo name=\"PartyMenu\" ltwh=\"4, 50, 44, 12\" /></class></class>\n";
+
+// The party battle's two windows: the line-up's six rows a side and its buttons, the count window's four texts.
+std::string BattleLayout()
+{
+    std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<class name=\"UIForm\"><BaseInfo "
+                       "id=\"UID_PARTYBATTLE_VIEW\" ltwh=\"0, 0, 400, 270\" show=\"FALSE\" />";
+    for (const char* pcSide : {"My", "Opp"})
+        for (int i = 0; i < 6; ++i)
+        {
+            const std::string kRow = std::to_string(i);
+            kXml += std::string("<class name=\"UIStaticText\"><BaseInfo name=\"") + pcSide + "PartyName" + kRow +
+                    "\" ltwh=\"0, 0, 100, 16\" /></class><class name=\"UIStaticText\"><BaseInfo name=\"" + pcSide +
+                    "PartyLevelText" + kRow +
+                    "\" ltwh=\"0, 0, 30, 16\" /></class><class name=\"UIStaticImage\">"
+                    "<BaseInfo name=\"" +
+                    pcSide + "PartyCharImg" + kRow +
+                    "\" ltwh=\"0, 0, 28, 28\" /></class>"
+                    "<class name=\"UIStaticImage\"><BaseInfo name=\"" +
+                    pcSide + "ParyPvpBackGround" + kRow + "\" ltwh=\"0, 0, 188, 32\" /></class>";
+        }
+    kXml += "<class name=\"UIButton\"><BaseInfo name=\"UID_PARTYBATTL_OK_BT\" ltwh=\"0, 0, 70, 22\" /></class>"
+            "<class name=\"UIButton\"><BaseInfo name=\"UID_PARTYBATTL_CANCEL_BT\" ltwh=\"0, 0, 70, 22\" /></class>"
+            "</class>\n<class name=\"UIForm\"><BaseInfo id=\"UID_PARTYBATTLE_TEXT\" ltwh=\"0, 0, 160, 24\" "
+            "show=\"FALSE\" />";
+    for (const char* pcText : {"MyParyCurCnt", "MyParyMaxCnt", "OppParyCurCnt", "OppParyMaxCnt"})
+        kXml += std::string("<class name=\"UIStaticText\"><BaseInfo name=\"") + pcText +
+                "\" ltwh=\"0, 0, 24, 16\" /></class>";
+    return kXml + "</class>\n";
 }
 
 int SilentPartyBox(HWND, const char*, const char*, UINT)
@@ -167,6 +223,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     CAppDataRegistry::GetInstance();
     CAppNetworkManager::Create();
     SetAvatarObjectID(2002);
+    // The mini view template in the working folder, which the party system reads on its first member.
+    CAppPathManager::Create();
+    const std::string kFolder = std::filesystem::current_path().string() + "/";
+    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s", kFolder.c_str());
+    std::ofstream(kFolder + "PartyMiniview.xml") << MINIVIEW_LAYOUT;
+    std::ofstream(kFolder + "PartyBattle.xml") << BattleLayout();
+    CAppUIManager::GetInstance()->LoadLayout((kFolder + "PartyBattle.xml").c_str(), 3);
     return 0;
 }
 
@@ -196,17 +259,44 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     // Everything kept is used.
     const CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
     std::size_t stSum = static_cast<std::uint32_t>(pkParty->GetPartyID()) + pkParty->GetLootLabel().size();
+    // Every member has its own panel in layer 4, in the column's row of its place; no panel is left behind.
+    const UILayer* pkPanels = CAppUIManager::GetInstance()->GetLayer(CAppPartyMember::PANEL_LAYER);
+    if (!pkPanels || pkPanels->GetFormCount() != pkParty->GetMembers().size())
+        __builtin_trap();
+    std::int32_t iRow = 0;
     for (const auto& [uiID, pkMember] : pkParty->GetMembers())
     {
         if (pkMember->GetMemberID() != uiID || pkMember->GetBuffIcons().size() > CAppPartyMember::MAX_BUFF_ICONS)
             __builtin_trap(); // a member is found under its own id; ten icons at most
+        const UIForm* pkPanel = pkMember->GetPanel();
+        if (!pkPanel || !pkPanels->Contains(pkPanel) ||
+            pkPanel->GetPos().y != 140 + CAppPartySystem::MINIVIEW_ROW_HEIGHT * iRow++)
+            __builtin_trap();
         stSum += pkMember->GetName().size() + pkMember->GetMapCode().size() + pkMember->GetBuffs().size() +
                  pkMember->GetLevelText().size() + pkMember->GetRecord()[CAppPartyMember::RECORD_SIZE - 1];
     }
+    if (!pkParty->GetMembers().empty() &&
+        (!CAppPartySystem::GetInstance()->SelectMemberAt(12, 144) ||
+         pkParty->GetSelectedMember() != static_cast<std::int32_t>(pkParty->GetMembers().begin()->first)))
+        __builtin_trap(); // the first row's face selects the first member
+    // The line-up window shows a side's row exactly when a record stands in it.
+    UIForm* pkLineUp = CAppUIManager::GetInstance()->FindForm("UID_PARTYBATTLE_VIEW");
+    if (!pkLineUp)
+        __builtin_trap();
     for (const CAppPartySystem::BattleSide* pkSide : {&pkParty->GetOwnSide(), &pkParty->GetOpponentSide()})
     {
         if (pkSide->m_iCount > static_cast<std::int32_t>(CAppPartySystem::BATTLE_SLOTS))
             __builtin_trap();
+        const std::string kSide = pkSide == &pkParty->GetOwnSide() ? "My" : "Opp";
+        for (std::int32_t iSlot = 0; iSlot < static_cast<std::int32_t>(CAppPartySystem::BATTLE_SLOTS); ++iSlot)
+        {
+            const std::int32_t iRecord = pkSide->m_aiWindowSlots[iSlot];
+            if (iRecord >= pkSide->m_iCount)
+                __builtin_trap();
+            const UIObjectBase* pkName = pkLineUp->FindChild((kSide + "PartyName" + std::to_string(iSlot)).c_str());
+            if (pkName && pkSide->m_iCount > 0 && pkName->IsShow() != (iRecord >= 0))
+                __builtin_trap();
+        }
         for (std::int32_t i = 0; i < pkSide->m_iCount; ++i)
             stSum += pkSide->m_akRecords[i].m_kName.size();
     }

@@ -11,7 +11,9 @@
 //                   "ground/g_money.nif"), and the party picture of every player character
 //                   resource record, "partyface.png" in the folder named after the record below the player characters'
 //                   folder (Actor/<folder>/<name>/: a 44 x 44 head and shoulders over a backdrop of the record's own
-//                   colour, PartyFaceBackdrop). Each written folder is listed on stdout.
+//                   colour, PartyFaceBackdrop), the same as "partyface_<L>.png" with the letter of the record's class
+//                   (record i: class i % 5), and both once more with "logout_" before them over a grey backdrop. Each
+//                   written folder is listed on stdout.
 //
 //   actorgen --seeds FOLDER
 //                   writes the seeds of fuzz_actorxml into FOLDER: a selector byte (0 "TextKeyEvent.xml", 1
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "ActorModelFixtures.h"
+#include "AppObjectDefine.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
@@ -64,6 +67,9 @@ uint32_t PartyFaceBackdrop(uint32_t uiRecord)
     static constexpr uint32_t auiColors[] = {0x3060C0, 0xC04030, 0x30A050, 0xA040B0, 0xD09020, 0x208C9C};
     return auiColors[uiRecord % (sizeof auiColors / sizeof auiColors[0])];
 }
+
+// The backdrop of a logged-off member's picture.
+constexpr uint32_t LOGOUT_BACKDROP = 0x707070;
 
 bool WritePartyFace(const std::string& kFile, uint32_t uiBackdrop)
 {
@@ -107,11 +113,21 @@ bool WritePartyFaces()
         const std::string kName = ItemModelFixtures::FieldText(pkRecord->m_acName, sizeof(pkRecord->m_acName));
         if (kName.empty())
             continue;
-        const std::string kFile = ItemModelFixtures::Native(kFolder + kName + "/partyface.png");
-        if (!WritePartyFace(kFile, PartyFaceBackdrop(i)))
+        // Record i is the face i / 5 of the first-tier class i % 5, whose party mini view asks for the picture
+        // with the class letter; a logged-off member shows the grey "logout_" form.
+        const char cLetter = GetClassLetter(static_cast<int32_t>(i % 5));
+        const std::string kLettered = std::string("partyface_") + cLetter + ".png";
+        for (const auto& [kLeaf, uiBackdrop] : {std::pair<std::string, uint32_t>{"partyface.png", PartyFaceBackdrop(i)},
+                                                {kLettered, PartyFaceBackdrop(i)},
+                                                {"logout_partyface.png", LOGOUT_BACKDROP},
+                                                {"logout_" + kLettered, LOGOUT_BACKDROP}})
         {
-            std::fprintf(stderr, "actorgen: cannot write %s\n", kFile.c_str());
-            bOk = false;
+            const std::string kFile = ItemModelFixtures::Native(kFolder + kName + "/" + kLeaf);
+            if (!WritePartyFace(kFile, uiBackdrop))
+            {
+                std::fprintf(stderr, "actorgen: cannot write %s\n", kFile.c_str());
+                bOk = false;
+            }
         }
     }
     return bOk;

@@ -483,7 +483,8 @@ int WriteShopSeeds(const std::string& kFolder)
 
 // The party fuzzer's seeds: a family selector (0 party, 1 friend, 2 download, 3 chat, 4 battle), the subtype, then
 // the payload: the tests' party list, member, status, log-on and consent messages, a count past the payload, a
-// friend request and friend lists, head notices.
+// friend request and friend lists, head notices, and party battle line-ups (three records, seven, a count past the
+// payload).
 static int WritePartySeeds(const std::string& kFolder)
 {
     std::error_code kError;
@@ -530,6 +531,9 @@ static int WritePartySeeds(const std::string& kFolder)
         {"friend_online_quiet", 1, 8, PayloadBuilder().U8(3).U8(1).U32(6001).U32(77).U8(1).Get()},
         {"head_notice", 3, 2, PayloadBuilder().U32(6001).U8(1).Text("trade at the docks", 19).Get()},
         {"head_notice_accepted", 3, 1, PayloadBuilder().U32(0).Get()},
+        {"battle_lineup", 4, 58, TeamMembers(3, 3)},
+        {"battle_lineup_seven", 4, 58, TeamMembers(7, 7)},
+        {"battle_lineup_past_end", 4, 58, TeamMembers(6, 2)},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

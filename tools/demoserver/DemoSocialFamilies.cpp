@@ -1,10 +1,10 @@
 // The demo server's party, trade, mail and free market families. In the town the other player (the walker) invites
 // the character to make a party (11, 11); the answer yes (11, 13 with 0) makes the party of the two (11, 20, the
-// walker leading, with Marin aboard her ship at sea and Tide logged off), leaving (11, 70) ends it for the character
-// (11, 90). A friend request by name (26, 1) is accepted at once (26, 14). A purchase from an NPC shop (10, 30) with
-// its lines present is answered as done (10, 40: 0), one whose lines are missing as refused (6). The mail box
-// (24, 1) holds one mail of the harbourmaster (24, 2), which reads (24, 6 -> 24, 7) with its text. Looking at a
-// personal market (28, 0) shows the walker's open market (28, 1) with its name.
+// walker leading and walking the town, with Marin aboard her ship at sea and Tide logged off), leaving (11, 70) ends it
+// for the character (11, 90). A friend request by name (26, 1) is accepted at once (26, 14). A purchase from an NPC
+// shop (10, 30) with its lines present is answered as done (10, 40: 0), one whose lines are missing as refused (6). The
+// mail box (24, 1) holds one mail of the harbourmaster (24, 2), which reads (24, 6 -> 24, 7) with its text. Looking at
+// a personal market (28, 0) shows the walker's open market (28, 1) with its name.
 #include <cstdio>
 #include <iterator>
 
@@ -62,6 +62,19 @@ void OnMakeAnswer(DemoServer& kServer, const DemoRequest& kRequest)
                       .U16(0)
                       .U8(0)
                       .U16(1)
+                      .Get());
+    // Rowan walks the town beside the character: full HP, MP at 80 %, land level 15.
+    kServer.Reply(kRequest, 150,
+                  PayloadBuilder()
+                      .U32(WALKER_ID)
+                      .U32(0x3F800000)
+                      .U32(0x3F4CCCCD)
+                      .Text(DEMO_MAP_CODE, 7)
+                      .Fill(12)
+                      .U8(15)
+                      .U8(5)
+                      .U8(0)
+                      .U8(0)
                       .Get());
 }
 

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "AppObjectDefine.h"
 #include "AppSkillTables.h"
 #include "CAppDataTableManager.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppPartySystem.h"
-#include "CAppUnansweredServices.h"
+#include "CAppPathManager.h"
 
 namespace
 {
@@ -48,16 +49,37 @@ bool CAppClientPartyLinks::GetBuffInfo(std::uint8_t ucActType, std::uint16_t usI
     return true;
 }
 
+// The party picture below the player characters' folder: the folder of the class's resource record for the face
+// (class + 5 x face, as the trial's best party shows it), "partyface.png" for the class letter '#', else
+// "partyface_<letter>.png", "logout_" before either while logged off.
+std::string CAppClientPartyLinks::GetFaceFile(std::uint8_t ucClass, std::uint8_t ucFace, bool bLoggedOff)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppCharacterResRecord* pkRecord =
+        pkTables ? pkTables->GetPlayerResRecord(static_cast<std::uint16_t>(ucClass + 5 * ucFace)) : nullptr;
+    if (!pkRecord || !g_pkAppPathManager)
+        return std::string();
+    const std::string kFolder(pkRecord->m_acName, strnlen(pkRecord->m_acName, sizeof pkRecord->m_acName));
+    if (kFolder.empty())
+        return std::string();
+    const char cLetter = GetClassLetter(ucClass);
+    std::string kFile = std::string(g_pkAppPathManager->GetResourcePath(0)) + kFolder + "\\";
+    kFile += bLoggedOff ? "logout_partyface" : "partyface";
+    if (cLetter != '#' && cLetter != '\0')
+        kFile += std::string("_") + cLetter;
+    return kFile + ".png";
+}
+
 bool CAppClientPartyLinks::PartyHasMembers()
 {
     const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
     return pkParty && pkParty->HasMembers();
 }
 
-bool CAppClientPartyLinks::PartyHitTestMember(int16_t, int16_t)
+bool CAppClientPartyLinks::PartyHitTestMember(int16_t sX, int16_t sY)
 {
-    ReportNotBuilt(CAppUnanswered::ePartyMemberHitTest);
-    return false;
+    CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    return pkParty && pkParty->SelectMemberAt(sX, sY);
 }
 
 uint32_t CAppClientPartyLinks::PartyGetMenuTargetId()

@@ -1,8 +1,8 @@
 // CAppClientPartyLinks: the client's answers to what the world objects and the context menus ask of the party
 // (CAppPartyServices): members, leader, menu target, names, loot division and the party battle's sides from the
-// party system; and what the party members' mini views ask of the game data (CAppPartyMemberServices: map types
-// and buff records). The party window's member hit test is not built yet: it answers through its named stand-in
-// (CAppUnansweredServices). Installed with the effect links at start-up. Main thread.
+// party system, the member hit test from the mini views' faces and menu buttons; and what the party members' mini
+// views ask of the game data (CAppPartyMemberServices: map types, buff records and face pictures). Installed with
+// the effect links at start-up. Main thread.
 #pragma once
 
 #include "CAppPartyMemberServices.h"
@@ -32,4 +32,5 @@ public:
     std::int32_t GetMapType(const std::string& kMapCode) override;
     bool GetBuffInfo(std::uint8_t ucActType, std::uint16_t usIndex, std::string& kGroup,
                      std::string& kIconSet) override;
+    std::string GetFaceFile(std::uint8_t ucClass, std::uint8_t ucFace, bool bLoggedOff) override;
 };

@@ -22,6 +22,7 @@
 #include "CAppObjectFishingServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectServices.h"
+#include "CAppPartySystem.h"
 #include "CAppPetCommandBar.h"
 #include "CAppSkillList.h"
 #include "CAppSkillWindow.h"
@@ -147,6 +148,9 @@ void CAppClientPetLinks::ShowMiniView(bool bShow)
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     if (UIObjectBase* pkForm = pkUI ? pkUI->FindObject("UID_PET_MINIVIEW_FORM") : nullptr)
         pkForm->SetShow(bShow);
+    // The party's mini views stand below the pet's while it shows.
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+        pkParty->LayoutMiniViews();
 }
 
 void CAppClientPetLinks::SetCommandBarCooldown(std::uint32_t uiMilliseconds)

@@ -36,9 +36,6 @@ const CAppUnansweredService s_akServices[] = {
      "ships show a special weapon's or multi-hit skill's fire and hits without them)",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
-    {"CAppPartyServices::PartyHitTestMember",
-     "a right click on the party window's member entry opens that member's menu",
-     "Party, party mini views, friends and refuse list, head notice board and party battle"},
     {"CAppItemUseServices::HandToService",
      "a bag item used while a service window other than the item change, upgrade, seal, reseal, fuse option, "
      "fusion extension and pet combine is open goes into that window (shop sale, trade, personal shop, bank)",

@@ -12,9 +12,13 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPartyMsgProtocolManager.h"
 #include "CAppPartyNetServices.h"
+#include "CAppPathManager.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
+#include "CAppUIManager.h"
+#include "UIForm.h"
+#include "UIStream.h"
 
 namespace
 {
@@ -223,7 +227,64 @@ void CAppPartySystem::InsertMember(std::unique_ptr<CAppPartyMember> pkMember)
 {
     // A member already under this id is replaced and deleted (never left behind).
     const std::uint32_t uiID = pkMember->GetMemberID();
+    if (!pkMember->GetPanel())
+        if (UIForm* pkTemplate = GetMiniViewTemplate())
+        {
+            NiRefPtr<UIObjectBase> spClone;
+            pkTemplate->Clone(spClone);
+            pkMember->AttachPanel(NiCastTo<UIForm>(spClone.Get()));
+        }
     m_kMembers[uiID] = std::move(pkMember);
+    LayoutMiniViews();
+}
+
+UIForm* CAppPartySystem::GetMiniViewTemplate()
+{
+    if (m_spTemplate || m_bTemplateTried || !g_pkAppPathManager)
+        return m_spTemplate;
+    m_bTemplateTried = true;
+    const std::string kPath = std::string(g_pkAppPathManager->m_szUIXmlPath) + "PartyMiniview.xml";
+    UIStream kStream;
+    kStream.Load(kPath.c_str());
+    NiRefPtr<UIObjectBase> spFirst = kStream.GetObjectAt(0);
+    m_spTemplate = NiCastTo<UIForm>(spFirst.Get());
+    return m_spTemplate;
+}
+
+void CAppPartySystem::LayoutMiniViews()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    if (!m_spTemplate || (pkStages && pkStages->GetWorldType() == eWorldDock))
+        return;
+    const UIPoint kBase = m_spTemplate->GetPos();
+    std::int16_t sY = kBase.y;
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (const UIObjectBase* pkPet = pkUI ? pkUI->FindObject("UID_PET_MINIVIEW_FORM") : nullptr)
+        if (pkPet->IsShow())
+            sY = static_cast<std::int16_t>(sY + MINIVIEW_PET_OFFSET);
+    for (const auto& [uiID, pkMember] : m_kMembers)
+    {
+        pkMember->ShowPanel(true);
+        pkMember->SetPanelPosition(kBase.x, sY);
+        sY = static_cast<std::int16_t>(sY + MINIVIEW_ROW_HEIGHT);
+    }
+}
+
+void CAppPartySystem::ShowMiniViews(bool bShow)
+{
+    for (const auto& [uiID, pkMember] : m_kMembers)
+        pkMember->ShowPanel(bShow);
+}
+
+bool CAppPartySystem::SelectMemberAt(std::int16_t sX, std::int16_t sY)
+{
+    for (const auto& [uiID, pkMember] : m_kMembers)
+        if (pkMember->HitTest(sX, sY))
+        {
+            m_iSelected = static_cast<std::int32_t>(uiID);
+            return true;
+        }
+    return false;
 }
 
 void CAppPartySystem::AddMember(const std::uint8_t* pucRecord, bool bAnnounce)
@@ -279,6 +340,7 @@ void CAppPartySystem::OnMemberLeft(std::uint32_t uiReason, std::uint32_t uiID)
         m_iSelected = -1;
     if (m_kMembers.empty())
         SetBattleCheckBoxes(false);
+    LayoutMiniViews();
 }
 
 void CAppPartySystem::OnDisbanded()

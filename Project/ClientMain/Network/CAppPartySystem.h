@@ -6,8 +6,11 @@
 // (140). While the level trial holds a reservation an invitation and a dismissal are refused with the trial's
 // notice box; leaving the party, or its end, cancels a pending trial entry.
 //
+// Every member's mini view is a clone of the first object of "PartyMiniview.xml" (in the UI layout folder), laid
+// out in a column from the template's own position, 68 pixels a member (40 lower while the pet mini view shows).
+//
 // A member id already in the map (a repeated join, a log-on re-keyed onto a present id) replaces and deletes the
-// member it finds. The party battle's line-ups keep at most six records per side.
+// member it finds, panel and all. The party battle's line-ups keep at most six records per side.
 //
 // Texts for the player go through the game message dispatcher by string-table key; the loot label and the
 // consent check boxes are the data items "DID_LOOTINGTYPE", "DID_AVATAR_LANDPVPCHECKBOX" and
@@ -22,8 +25,11 @@
 
 #include "AppSingletonBase.h"
 #include "CAppPartyMember.h"
+#include "NiRefPtr.h"
 
 struct CAppPartyRequest;
+class UIForm;
+class UIStaticImage;
 
 class CAppPartySystem : public AppSingletonBase<CAppPartySystem>
 {
@@ -34,6 +40,9 @@ public:
     // Line-up records of a party battle side, and the size of one.
     static constexpr std::uint32_t BATTLE_SLOTS = 6;
     static constexpr std::uint32_t BATTLE_RECORD_SIZE = 62;
+    // The mini views' column: a panel per member, 68 pixels apart, 40 lower below a shown pet mini view.
+    static constexpr std::int16_t MINIVIEW_ROW_HEIGHT = 68;
+    static constexpr std::int16_t MINIVIEW_PET_OFFSET = 40;
 
     // A member status (11, 150).
     struct MemberStatus
@@ -93,6 +102,18 @@ public:
     // The member that dismissal and leader change act on; -1 for none.
     std::int32_t GetSelectedMember() const { return m_iSelected; }
     void SelectMember(std::int32_t iID) { m_iSelected = iID; }
+    // The first member (map order) whose face or menu button holds the screen point becomes the selected member;
+    // whether one did.
+    bool SelectMemberAt(std::int16_t sX, std::int16_t sY);
+
+    // The mini views: every panel shown at (template x, template y + 68 i), i in map order, 40 lower while the
+    // pet mini view "UID_PET_MINIVIEW_FORM" is shown; nothing without a template or in the dock.
+    void LayoutMiniViews();
+    // Every panel shown or hidden where it stands.
+    void ShowMiniViews(bool bShow);
+    // The template every member's panel is cloned from: read from the UI layout folder's "PartyMiniview.xml" on
+    // first need (null when it cannot be read).
+    UIForm* GetMiniViewTemplate();
 
     // The invitation of a world object by its ids: refused while the level trial holds a reservation (its notice
     // box "TOWER_INFO" / "TOWER_CANT_DO"), for an object the registry does not hold and for a refused name
@@ -186,15 +207,24 @@ public:
     const BattleArena& GetBattleRecord() const { return m_kArena; }
     // One side's line-up (the own side when the party id is the own party's): at most six records are kept (the
     // count is cut to six); the leader's record takes window slot 0 and the others follow from slot 1 in list
-    // order; a leader slot at or beyond the count puts the records into slots 1 to count. Opens the line-up view.
+    // order; a leader slot at or beyond the count puts the records into slots 1 to count. An opposing record's object
+    // present in the registry shows its head-display name in the player-versus-player user colour (entry 1 of the
+    // name colour table). Opens the line-up view and
+    // writes the side into the windows: each used slot's name, face, level and background shown, the others
+    // hidden, both count texts, the OK button shown, the cancel button enabled for the leader alone, the count
+    // window shown.
     void SetBattleMembers(std::int32_t iPartyID, std::int32_t iLeaderSlot, std::int32_t iCount,
                           const BattleRecord* pkRecords);
+    // The side's live count, also shown by "MyParyCurCnt" or "OppParyCurCnt" in the count window.
     void SetLiveCount(std::int32_t iPartyID, std::int32_t iCount);
+    // The class's party picture (never the logged-off form) loaded into the image at its own size when the file
+    // exists; whether it was.
+    static bool SetBattleFace(UIStaticImage* pkImage, std::uint8_t ucClass, std::uint8_t ucFace);
     const BattleSide& GetOwnSide() const { return m_kOwnSide; }
     const BattleSide& GetOpponentSide() const { return m_kOpponentSide; }
     // Whether the object is among the opposing line-up's records while a battle runs.
     bool IsBattleOpponent(std::uint32_t uiObjectID) const;
-    // The line-up view: hiding it also zeroes the arena's start time and duration.
+    // The line-up view "UID_PARTYBATTLE_VIEW": hiding it also zeroes the arena's start time and duration.
     void ShowBattleView(bool bShow);
     bool IsBattleViewShown() const { return m_bBattleView; }
     // Per frame: the line-up view closes once its duration (when not 0) has passed since it opened.
@@ -210,6 +240,7 @@ private:
     // The trial's notice box while it holds a reservation; true when the request is refused.
     static bool RefusedByLevelTrial();
     CAppPartyMember* FindMemberToChange(std::uint32_t uiID);
+    void ShowBattleSide(const BattleSide& kSide, bool bOwn);
     void InsertMember(std::unique_ptr<CAppPartyMember> pkMember);
     void RemoveAllMembers();
 
@@ -220,6 +251,8 @@ private:
     bool m_bLandCheck = true;
     bool m_bSeaCheck = true;
     std::map<std::uint32_t, std::unique_ptr<CAppPartyMember>> m_kMembers;
+    NiRefPtr<UIForm> m_spTemplate;
+    bool m_bTemplateTried = false;
 
     std::int32_t m_iOpponentPartyID = -1;
     BattleArena m_kArena;

@@ -1,5 +1,6 @@
 #include "CAppDockExitState.h"
 
+#include "CAppPartySystem.h"
 #include "CAppSplashImage.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
@@ -29,6 +30,9 @@ void CAppDockExitState::ExitState()
     CloseLoadingScreen();
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->ClearLayer(DOCK_LAYER);
+    // The party's mini views, hidden in the dock, show again (back in the layer the dock's windows emptied).
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+        pkParty->ShowMiniViews(true);
 }
 
 void CAppDockExitState::Render(NiRenderer*)

@@ -7,6 +7,7 @@
 #include "CAppDockSystem.h"
 #include "CAppHotKeySystem.h"
 #include "CAppOceanSystem.h"
+#include "CAppPartySystem.h"
 #include "CAppPortLoadingState.h"
 #include "CAppSceneBase.h"
 #include "CAppSplashImage.h"
@@ -35,10 +36,12 @@ void CAppDockLoadingState::EnterState()
     CAppStageManager::GetInstance()->SetWorldType(eWorldDock);
     CAppPortLoadingState::OpenLoadingScreen(m_kMapName.GetText() ? m_kMapName.GetText() : "");
     m_iStep = 0;
-    // The pet mini view stays hidden in the dock (the party's member views too, once the party system exists);
-    // the pet system shows it again as the dock's exit state starts.
+    // The pet and party mini views stay hidden in the dock; the dock's exit state shows the party's again and the
+    // pet system its own.
     if (CAppUIManager::GetInstancePointer())
         ShowUIByName("UID_PET_MINIVIEW_FORM", false);
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+        pkParty->ShowMiniViews(false);
 }
 
 eUpdateState CAppDockLoadingState::Update(float, float)

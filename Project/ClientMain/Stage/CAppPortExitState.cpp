@@ -1,5 +1,6 @@
 #include "CAppPortExitState.h"
 
+#include "CAppPartySystem.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
 #include "CAppWorldStateHooks.h"
@@ -31,6 +32,9 @@ void CAppPortExitState::ExitState()
         CAppWorldStateHooks::Get().m_pfnSetChatOffsetY(-30);
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->ClearLayer(PORT_LAYER);
+    // The party's mini views share that layer: they go back in.
+    if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer())
+        pkParty->ShowMiniViews(true);
 }
 
 void CAppPortExitState::Render(NiRenderer*)

@@ -69,7 +69,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFusionServices::ForgetMarketList",
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
-        "CAppPartyServices::PartyHitTestMember",
         "CAppItemUseServices::HandToService",
         "DevCommandTarget::SelectSkillAct",
         "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",

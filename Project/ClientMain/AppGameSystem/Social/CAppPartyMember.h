@@ -5,15 +5,26 @@
 // sea map or aboard, where the HP rate fills the durability bar), the level text of the shown slot and the buff
 // icons (at most ten, one per buff group: a newer buff of a group replaces the older one and goes last).
 //
-// Owned by the party system's member map. Map types and buff records come through CAppPartyMemberServices
-// (SetServices; without it every map counts as land and no buff has an icon). Main thread only.
+// The mini view is a panel cloned from the party's template form (AttachPanel): its children "Name", "Level",
+// "HPRate", "MPRate", "DurRate", "CharFace", "ShipFace", "BossImage", "PartyBattleOk", "BUF", "DEBUF" and
+// "PartyMenu" follow the state above; the panel sits in UI layer 4 until the member is deleted. A panel without
+// some child simply leaves that part out.
+//
+// Owned by the party system's member map. Map types, buff records and face pictures come through
+// CAppPartyMemberServices (SetServices; without it every map counts as land, no buff has an icon and no face is
+// shown). Main thread only.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "NiRefPtr.h"
+
+class CAppIconListData;
 class CAppPartyMemberServices;
+class UIForm;
 
 class CAppPartyMember
 {
@@ -22,6 +33,8 @@ public:
     static constexpr std::uint32_t MAX_BUFF_ICONS = 10;
     static constexpr std::int32_t SEA_MAP_TYPE = 3;
     static constexpr std::uint32_t APPEARANCE_CODES = 13;
+    // The UI layer the panels stand in.
+    static constexpr std::int32_t PANEL_LAYER = 4;
 
     struct Buff
     {
@@ -31,24 +44,26 @@ public:
 
     // The record is copied whole (RECORD_SIZE bytes).
     explicit CAppPartyMember(const std::uint8_t* pucRecord);
+    // The panel leaves UI layer 4.
+    ~CAppPartyMember();
+    CAppPartyMember(const CAppPartyMember&) = delete;
+    CAppPartyMember& operator=(const CAppPartyMember&) = delete;
 
     static void SetServices(CAppPartyMemberServices* pkServices);
+    static CAppPartyMemberServices* GetServices();
 
     std::uint32_t GetMemberID() const;
+    // The faces' "CID_SETTARGET" links take the new id.
     void SetMemberID(std::uint32_t uiID);
     bool IsOffline() const { return m_aucRecord[4] != 0; }
     // The name as multi-byte text.
     const std::string& GetName() const { return m_kName; }
-    void SetName(const std::string& kName) { m_kName = kName; }
+    void SetName(const std::string& kName);
     std::uint8_t GetClass() const { return m_aucRecord[63]; }
     std::uint8_t GetFace() const { return m_aucRecord[64]; }
     const std::uint8_t* GetRecord() const { return m_aucRecord; }
-    // The class and face the mini view's face picture is chosen by.
-    void UpdateFaces(std::uint8_t ucClass, std::uint8_t ucFace)
-    {
-        m_aucRecord[63] = ucClass;
-        m_aucRecord[64] = ucFace;
-    }
+    // The class and face the mini view's face picture is chosen by; the picture is loaded when its file exists.
+    void UpdateFaces(std::uint8_t ucClass, std::uint8_t ucFace);
 
     void SetMap(const std::string& kMapCode);
     const std::string& GetMapCode() const { return m_kMapCode; }
@@ -58,18 +73,18 @@ public:
     bool IsAboard() const { return m_bAboard; }
     void SetHPRate(float fRate);
     float GetHPRate() const { return m_fHPRate; }
-    void SetMPRate(float fRate) { m_fMPRate = fRate; }
+    void SetMPRate(float fRate);
     float GetMPRate() const { return m_fMPRate; }
     void SetLevel(std::uint32_t uiSlot, std::uint8_t ucLevel);
     std::uint8_t GetLevel(std::uint32_t uiSlot) const { return uiSlot < 2 ? m_aucLevels[uiSlot] : 0; }
     void ShowLevel(std::uint32_t uiSlot);
     void SetAppearance(const std::uint16_t* pusCodes);
     const std::uint16_t* GetAppearance() const { return m_ausAppearance; }
-    void SetBattleReady(std::uint8_t ucReady) { m_ucReady = ucReady; }
+    void SetBattleReady(std::uint8_t ucReady);
     bool IsBattleReady() const { return m_ucReady != 0; }
     // Log-on and log-off: the offline flag; the ready mark is hidden while logged off.
     void SetOnline(bool bOnline);
-    void SetLeaderMark(bool bShow) { m_bLeaderMark = bShow; }
+    void SetLeaderMark(bool bShow);
     bool IsLeaderMarkShown() const { return m_bLeaderMark; }
 
     void AddBuff(const Buff& kBuff);
@@ -90,9 +105,28 @@ public:
     const std::vector<std::string>& GetBuffIcons() const { return m_kBuffIcons; }
     bool IsReadyMarkShown() const { return m_bReadyMark; }
 
+    // The mini view. The panel (a clone of the template) gets the member's name, faces with "CID_SETTARGET" and
+    // the member id, ready state, bars and icon lists, is shown and added to UI layer 4.
+    void AttachPanel(UIForm* pkPanel);
+    UIForm* GetPanel() const { return m_spPanel; }
+    // Shown: also back into UI layer 4 when a clearing of that layer took it out.
+    void ShowPanel(bool bShow);
+    // The panel moved to (x, y) on the screen.
+    void SetPanelPosition(std::int16_t sX, std::int16_t sY);
+    // Whether the screen point lies in the rectangle of "CharFace" or "PartyMenu".
+    bool HitTest(std::int16_t sX, std::int16_t sY) const;
+    // The face picture file last loaded into "CharFace" (empty: none).
+    const std::string& GetFaceFile() const { return m_kFaceFile; }
+
 private:
     bool AtSea() const;
     void RebuildIcons();
+    // The panel's children follow the state (nothing without a panel).
+    void SyncPanel();
+    // The buff icon list follows the icon sets; the debuff list empties with an empty buff list.
+    void SyncIcons();
+    void LoadFace();
+    void LinkFaces();
 
     std::uint8_t m_aucRecord[RECORD_SIZE] = {};
     std::string m_kName;
@@ -114,4 +148,8 @@ private:
     float m_fDurBar = 0.0f;
     std::string m_kLevelText;
     std::vector<std::string> m_kBuffIcons;
+    std::string m_kFaceFile;
+    NiRefPtr<UIForm> m_spPanel;
+    std::unique_ptr<CAppIconListData> m_pkBuffList;
+    std::unique_ptr<CAppIconListData> m_pkDebuffList;
 };

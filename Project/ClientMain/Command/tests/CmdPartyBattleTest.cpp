@@ -281,7 +281,7 @@ TEST_F(CmdPartyBattleTest, NameColoursShowTheDuelOpponentAndReturnToTheAlignment
     CmdWarTvtMemberInform kMembers;
     ASSERT_TRUE(kMembers.Set(OTHER_PARTY, 0, 1, kRecord.data(), static_cast<std::uint32_t>(kRecord.size())));
     kMembers.Execute();
-    pkRival->GetHeadInfo()->SetNameColor(kColors.GetColor(1));
+    EXPECT_EQ(NameColor(), kColors.GetColor(1)) << "the opposing line-up shows its names in colour 1";
     CmdTvtMemberOutInform kOut;
     kOut.Set(OWN_PARTY, AVATAR_ID, 0);
     kOut.Execute();

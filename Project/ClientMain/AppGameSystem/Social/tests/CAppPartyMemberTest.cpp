@@ -25,6 +25,7 @@ struct FakeMemberServices : CAppPartyMemberServices
         kIconSet = "icon" + std::to_string(usIndex);
         return true;
     }
+    std::string GetFaceFile(std::uint8_t, std::uint8_t, bool) override { return std::string(); }
 };
 
 class CAppPartyMemberTest : public ::testing::Test
