@@ -1,5 +1,5 @@
 // The installed client against demoserver, the merchant's shop in the demo town: the store opened by its command
-// shows the material section's items in the shop window and the bought line in the basket beside it with its total;
+// shows the consumable section's items in the shop window and the bought line in the basket beside it with its total;
 // trading sends one line, and the item the server gives for it lands in the bag.
 #include <gtest/gtest.h>
 
@@ -44,6 +44,23 @@ int CellDifference(const Picture& kShot, std::uint32_t uiAX, std::uint32_t uiAY,
         }
     return iCount;
 }
+// The mean red minus blue of the bright pixels (red above 150) of a 128-pixel-wide band, and their count.
+int Warmth(const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY0, std::uint32_t uiY1, int& iCount)
+{
+    int iSum = 0;
+    iCount = 0;
+    for (std::uint32_t uiY = uiY0; uiY < uiY1; ++uiY)
+        for (std::uint32_t uiDX = 0; uiDX < 128; ++uiDX)
+        {
+            const std::uint8_t* puc = kShot.At(uiX + uiDX, uiY);
+            if (puc[0] > 150)
+            {
+                iSum += int(puc[0]) - int(puc[2]);
+                ++iCount;
+            }
+        }
+    return iCount ? iSum / iCount : 0;
+}
 } // namespace shopprogram
 
 TEST(GameClientShopProgramTest, TheStoreShowsItsItemsAndTheBoughtItemReachesTheBag)
@@ -64,15 +81,21 @@ TEST(GameClientShopProgramTest, TheStoreShowsItsItemsAndTheBoughtItemReachesTheB
     const std::uint32_t uiTop = 768 - 332 - 230 + 34;
     const std::uint32_t uiShop = 512 - 280 + 12;
     const std::uint32_t uiBasket = 512 + 12;
-    // The section's eight materials, then empty cells; the basket's one line, then empty cells.
+    // The section's consumables of the demo tables in the first row, empty cells below; the basket's one line,
+    // then empty cells.
     EXPECT_GT(shopprogram::CellDifference(kShot, uiShop, uiTop, uiShop, uiTop + 3 * 36), 100) << "the first item";
     EXPECT_GT(shopprogram::CellDifference(kShot, uiShop + 36, uiTop, uiShop, uiTop + 3 * 36), 100) << "the second";
     EXPECT_LT(shopprogram::CellDifference(kShot, uiShop, uiTop + 3 * 36, uiShop + 36, uiTop + 3 * 36), 20);
     EXPECT_GT(shopprogram::CellDifference(kShot, uiBasket, uiTop, uiBasket + 36, uiTop), 100) << "the basket's line";
     EXPECT_LT(shopprogram::CellDifference(kShot, uiBasket + 36, uiTop, uiBasket + 72, uiTop), 20);
-    // The total's text in its gold beside "Total".
-    const int iGold = kShot.Count(uiBasket + 128, uiTop + 190, uiBasket + 256, uiTop + 208,
-                                  [](int r, int g, int b) { return r > 200 && g > 150 && g < 230 && b < 130; });
-    EXPECT_GT(iGold, 5) << "the total";
+    // The total's text beside "Total" is gold, the money left below it white: the shot's compression blurs the thin
+    // glyphs' colours, so the bright pixels' mean red-over-blue tells them apart.
+    int iTotalPixels = 0;
+    const int iTotalWarmth = shopprogram::Warmth(kShot, uiBasket + 128, uiTop + 190, uiTop + 208, iTotalPixels);
+    int iLeftPixels = 0;
+    const int iLeftWarmth = shopprogram::Warmth(kShot, uiBasket + 128, uiTop + 214, uiTop + 232, iLeftPixels);
+    EXPECT_GT(iTotalPixels, 3) << "the total";
+    EXPECT_GT(iLeftPixels, 10) << "the money left";
+    EXPECT_GT(iTotalWarmth, iLeftWarmth + 20) << "the total in gold";
     EXPECT_TRUE(shopprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
