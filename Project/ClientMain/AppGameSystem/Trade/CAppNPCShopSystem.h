@@ -6,7 +6,8 @@
 // the prices (CAppCommerceWaitTimer).
 //
 // Created on first use; main thread only. Reaches the client through CAppShopServices (not owned; without it
-// nothing is sent or shown). Indexes outside the tables are refused (false), never stored.
+// nothing is sent or shown); fills the shop and basket windows' data items and shows the windows it bound. Indexes
+// outside the tables are refused (false), never stored.
 #pragma once
 
 #include <cstdint>

@@ -184,6 +184,22 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     EXPECT_GT(CountColour(kActual, 420, 224, 128, 18, 0xFFC84E), 4u);
     EXPECT_GT(CountColour(kActual, 420, 248, 128, 18, 0xFFFFFF), 4u);
 
+    // With less money than the total the money left reads "0" in red.
+    m_pkInven->SetMoney(50.0);
+    m_pkShop->GetBasket().UpdateTotals(CAppShopBasket::MODE_BUY);
+    EXPECT_EQ(m_pkShop->GetBasket().GetRemainderText(), "0");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    const NiTestPicture kShort = Picture();
+    std::uint32_t uiRed = 0;
+    for (std::uint32_t uiY = 248; uiY < 266; ++uiY)
+        for (std::uint32_t uiX = 420; uiX < 548; ++uiX)
+        {
+            const std::uint32_t uiPixel = kShort.At(uiX, uiY);
+            uiRed += (uiPixel >> 16) > 0x90 && ((uiPixel >> 8) & 0xFF) < 0x40 && (uiPixel & 0xFF) < 0x40 ? 1 : 0;
+        }
+    EXPECT_GT(uiRed, 4u);
+    EXPECT_EQ(CountColour(kShort, 420, 248, 128, 18, 0xFFFFFF), 0u);
+
     // Removing a line empties its cell; closing the store hides both windows.
     m_pkShop->GetBasket().RemoveLine(1);
     EXPECT_EQ(m_pkShop->GetBasketIconList()->GetAt(1), nullptr);
