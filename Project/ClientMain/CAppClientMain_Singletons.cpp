@@ -288,6 +288,8 @@ constexpr int32_t FREE_MARKET_BIND_STEP = 25;
 // The quest mini view binds its form and the quest system its windows one after the other.
 constexpr int32_t QUEST_MINI_VIEW_BIND_STEP = 8;
 constexpr int32_t QUEST_WINDOWS_BIND_STEP = 9;
+// The NPC shop finds its shop and basket windows.
+constexpr int32_t NPC_SHOP_BIND_STEP = 18;
 
 // Creation through the accessor: an instance made earlier on first use stays as it is.
 template <class T> void CreateSingleton()
@@ -683,6 +685,19 @@ void DestroyBankSystem()
     CAppBankSystem::DestroyInstance();
 }
 
+// The NPC shop, bound with the game's layouts.
+void CreateNPCShop()
+{
+    CAppNPCShopSystem::GetInstance();
+    CAppExitLoginState::SetBindStep(NPC_SHOP_BIND_STEP, [] { CAppNPCShopSystem::GetInstance()->BindUI(); });
+}
+
+void DestroyNPCShop()
+{
+    CAppExitLoginState::SetBindStep(NPC_SHOP_BIND_STEP, nullptr);
+    CAppNPCShopSystem::DestroyInstance();
+}
+
 // The free market system, with the links of the party, trade, quest, friend, mail and free market families, the
 // request notices, the player trade and the party's loot roll.
 void CreateSocialTradeSystems()
@@ -970,7 +985,7 @@ const CAppSingletonSlot s_akCreateGame[] = {
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},
     {"CAppMailNotifySystem", CreateMailNotifySystem, DestroyMailNotifySystem},
     {"CAppPortraitSystem", CreatePortraitSystem, DestroyPortraitSystem},
-    {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
+    {"CAppNPCShopSystem", CreateNPCShop, DestroyNPCShop},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
     {"first quest support singleton", CreateSingleton<CAppQuestDataLoader>, DestroySingleton<CAppQuestDataLoader>},
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
@@ -1099,7 +1114,7 @@ const CAppSingletonSlot s_akDestroyGame[] = {
     {"port ship display", CreateSingleton<CAppPortShipDisplay>, DestroySingleton<CAppPortShipDisplay>},
     {"first quest support singleton", CreateSingleton<CAppQuestDataLoader>, DestroySingleton<CAppQuestDataLoader>},
     {"CAppQuestSystem", CreateSingleton<CAppQuestSystem>, DestroySingleton<CAppQuestSystem>},
-    {"CAppNPCShopSystem", CreateSingleton<CAppNPCShopSystem>, DestroySingleton<CAppNPCShopSystem>},
+    {"CAppNPCShopSystem", CreateNPCShop, DestroyNPCShop},
     {"CAppPortraitSystem", CreatePortraitSystem, DestroyPortraitSystem},
     {"CAppMailNotifySystem", CreateMailNotifySystem, DestroyMailNotifySystem},
     {"CAppPartySystem", CreateSingleton<CAppPartySystem>, DestroySingleton<CAppPartySystem>},

@@ -2,9 +2,11 @@
 // the character to make a party (11, 11); the answer yes (11, 13 with 0) makes the party of the two (11, 20, the
 // walker leading and walking the town, with Marin aboard her ship at sea and Tide logged off), leaving (11, 70) ends it
 // for the character (11, 90). A friend request by name (26, 1) is accepted at once (26, 14). A purchase from an NPC
-// shop (10, 30) with its lines present is answered as done (10, 40: 0), one whose lines are missing as refused (6). The
-// mail box (24, 1) holds one mail of the harbourmaster (24, 2), which reads (24, 6 -> 24, 7) with its text. Looking at
-// a personal market (28, 0) shows the walker's open market (28, 1) with its name.
+// shop (10, 30) with its lines present puts each line's item into the bag (7, 80: reason 0, bought) under a serial of
+// its own and is answered as done (10, 40: 0); one whose lines are missing is refused (6). The mail box (24, 1) holds
+// one mail of the harbourmaster (24, 2), which reads (24, 6 -> 24, 7) with its text. Looking at a personal market
+// (28, 0) shows the walker's open market (28, 1) with its name.
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 
@@ -97,6 +99,22 @@ void OnLeave(DemoServer& kServer, const DemoRequest& kRequest)
         kServer.Reply(kRequest, 90, PayloadBuilder().U32(pkCharacter->m_uiID).U32(0).Get());
 }
 
+// Serials of bought items, above those of the character's own items.
+std::atomic<std::uint16_t> s_usNextBoughtSerial{3000};
+
+// The item obtained record (7, 80) of a bought line: reason 0, the line's kind, index and amount, no upgrade or
+// expiry, the bag with the place left to the client, a new serial; 516 bytes.
+nettest::Bytes BoughtItem(const std::uint8_t* pucLine)
+{
+    const std::uint16_t usAmount = static_cast<std::uint16_t>(pucLine[4] | pucLine[5] << 8);
+    const std::uint16_t usIndex = static_cast<std::uint16_t>(pucLine[7] | pucLine[8] << 8);
+    PayloadBuilder kRecord;
+    kRecord.U32(0).U8(pucLine[6]).U16(usIndex).U16(0).U16(usAmount).U32(0).U8(0).U16(0xFFFF);
+    nettest::Bytes kBytes = kRecord.U16(s_usNextBoughtSerial++).U8(0).Get();
+    kBytes.resize(516, 0);
+    return kBytes;
+}
+
 void OnShopBuy(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!DemoSelectedCharacter(kServer, kRequest))
@@ -105,6 +123,8 @@ void OnShopBuy(DemoServer& kServer, const DemoRequest& kRequest)
     const bool bLines = uiCount != 0 && kRequest.m_uiLength == 9 + 13 * uiCount;
     std::printf("shop: %u lines bought\n", bLines ? uiCount : 0);
     std::fflush(stdout);
+    for (std::uint32_t i = 0; bLines && i < uiCount; ++i)
+        kServer.Push(kRequest, 7, 80, BoughtItem(kRequest.m_pucPayload + 9 + 13 * i));
     kServer.Push(kRequest, 10, 40, PayloadBuilder().U32(bLines ? 0 : 6).Get());
 }
 

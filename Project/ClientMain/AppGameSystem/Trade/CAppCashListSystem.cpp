@@ -1,8 +1,61 @@
 #include "CAppCashListSystem.h"
 
+#include <cstring>
+#include <initializer_list>
+
+#include "AppItemIcon.h"
 #include "CAppCashListServices.h"
+#include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
+#include "CAppIconData.h"
 #include "CAppInventorySystem.h"
+#include "CAppScalarData.h"
+#include "CAppStructData.h"
 #include "CashItemRecord.h"
+
+namespace
+{
+const char* const BOUGHT_ROWS = "DID_BUYCASH_ITEMLIST";
+const char* const PRESENT_ROWS = "DID_GIFTCASH_ITEMLIST";
+const char* const WAITING_COUNTS[] = {"DID_BUYWAIT_ITEMCNT", "DID_GIFTWAIT_ITEMCNT"};
+
+// A tab's rows (shown, icon, item name, note), made with its layout when missing; null without a registry.
+CAppStructListData* RowList(const char* pcName)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eSTRUCTLIST) : nullptr;
+    if (!pkItem || !pkItem->IsDataType(eSTRUCTLIST))
+        return nullptr;
+    auto* pkList = static_cast<CAppStructListData*>(pkItem);
+    if (!pkList->GetLayout())
+    {
+        auto* pkLayout = new CAppStructLayout;
+        for (nsDataType eType : {eBOOL, eICON, eSTRING, eSTRING})
+            pkLayout->AddMember(eType);
+        pkList->SetLayout(pkLayout);
+    }
+    return pkList;
+}
+
+CAppUIntData* WaitingCount(const char* pcName)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eUINT) : nullptr;
+    return pkItem && pkItem->IsDataType(eUINT) ? static_cast<CAppUIntData*>(pkItem) : nullptr;
+}
+
+// The icon of a waiting item: its code from the kind and index, with its upgrade state and amount.
+CAppIconData* CashItemIcon(const CAppCashItem& kItem)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppTableRecordHead* pkRecord = pkTables ? pkTables->GetItemRecord(kItem.m_ucKind, kItem.m_usIndex) : nullptr;
+    if (!pkRecord)
+        return nullptr;
+    const std::string kCode(pkRecord->m_acCode, strnlen(pkRecord->m_acCode, sizeof pkRecord->m_acCode));
+    CAppIconData* pkIcon = CreateItemIconData(kCode.c_str(), kItem.m_usAmount, kItem.m_usUpgrade);
+    return pkIcon;
+}
+} // namespace
 
 CAppCashListSystem* CAppCashListSystem::GetInstance()
 {
@@ -11,7 +64,12 @@ CAppCashListSystem* CAppCashListSystem::GetInstance()
     return ms_pkInstance;
 }
 
-CAppCashListSystem::CAppCashListSystem() = default;
+CAppCashListSystem::CAppCashListSystem()
+{
+    // The windows' data items exist before the layouts link them.
+    RefreshDataItems();
+}
+
 CAppCashListSystem::~CAppCashListSystem() = default;
 
 void CAppCashListSystem::Toggle()
@@ -110,6 +168,35 @@ void CAppCashListSystem::RebuildRows()
             m_kPresents.push_back(kRow);
         }
     }
+    RefreshDataItems();
+}
+
+void CAppCashListSystem::RefreshDataItems() const
+{
+    const std::vector<Row>* const apkTabs[] = {&m_kBought, &m_kPresents};
+    const char* const apcLists[] = {BOUGHT_ROWS, PRESENT_ROWS};
+    for (int i = 0; i < 2; ++i)
+    {
+        if (CAppUIntData* pkCount = WaitingCount(WAITING_COUNTS[i]))
+            pkCount->SetIntValue(m_uiWaiting);
+        CAppStructListData* pkList = RowList(apcLists[i]);
+        if (!pkList)
+            continue;
+        pkList->RemoveAll();
+        for (const Row& kRow : *apkTabs[i])
+        {
+            CAppStructData* pkRow = pkList->AddStruct();
+            if (!pkRow)
+                break;
+            pkRow->SetBool(0, true);
+            if (CAppIconData* pkIcon = kRow.m_pkItem ? CashItemIcon(*kRow.m_pkItem) : nullptr)
+                if (!pkRow->ReplaceMember(1, pkIcon))
+                    delete pkIcon;
+            pkRow->SetString(2, kRow.m_kName.c_str());
+            pkRow->SetString(3, kRow.m_kNote.c_str());
+        }
+        pkList->Notify(0, 0, nullptr);
+    }
 }
 
 bool CAppCashListSystem::MoveToInventory(std::int32_t iRow, std::uint16_t usBagSlot)
@@ -149,4 +236,5 @@ void CAppCashListSystem::Reset()
     m_iTab = TAB_BOUGHT;
     m_fWaitTime = 0.0f;
     m_fWaited = 0.0f;
+    RefreshDataItems();
 }

@@ -70,6 +70,8 @@ public:
 
 private:
     void RebuildRows();
+    // The tabs' rows and the waiting counts as the list window's data items show them.
+    void RefreshDataItems() const;
 
     static inline CAppCashListServices* ms_pkServices = nullptr;
     std::map<std::int32_t, std::unique_ptr<CAppCashItem>> m_kItems;

@@ -4,13 +4,36 @@
 #include <cstdio>
 #include <string>
 
+#include "AppDataItemUtil.h"
+#include "AppItemIcon.h"
 #include "AppItemKind.h"
 #include "AppItemRules.h"
 #include "AppItemTables.h"
+#include "CAppDataRegistry.h"
+#include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppScalarData.h"
 #include "CAppShopServices.h"
+#include "CAppUIManager.h"
 #include "CStoreMgr.h"
+#include "UIForm.h"
+
+namespace
+{
+const char* const SHOP_ICONS = "DID_NPCSHOPICONLIST";
+const char* const BASKET_ICONS = "DID_SHOPBASKETITEMLIST";
+const char* const TOTAL_TEXT = "DID_SHOPBASKETTOTALITEMPRICE";
+const char* const REMAINDER_TEXT = "DID_SHOPBASKETAFTERPRICE";
+
+// The item made under the name while the registry that holds it still lives (a test or a shut-down may have
+// replaced the registry), else null.
+template <class T> T* Live(T* pkItem, const char* pcName)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    return pkItem && pkRegistry && pkRegistry->Find(pcName) == pkItem ? pkItem : nullptr;
+}
+} // namespace
 
 CAppNPCShopSystem* CAppNPCShopSystem::GetInstance()
 {
@@ -19,8 +42,92 @@ CAppNPCShopSystem* CAppNPCShopSystem::GetInstance()
     return ms_pkInstance;
 }
 
-CAppNPCShopSystem::CAppNPCShopSystem() : m_kBasket(this) {}
-CAppNPCShopSystem::~CAppNPCShopSystem() = default;
+CAppNPCShopSystem::CAppNPCShopSystem() : m_kBasket(this)
+{
+    using namespace AppDataItemUtil;
+    if ((m_pkShopIcons = Make<CAppIconListData>(SHOP_ICONS, eICONLIST)))
+        m_pkShopIcons->SetSize(SHOP_CELL_CNT);
+    if ((m_pkBasketIcons = Make<CAppIconListData>(BASKET_ICONS, eICONLIST)))
+        m_pkBasketIcons->SetSize(CAppShopBasket::MAX_LINES);
+    m_pkTotalText = Make<CAppStringData>(TOTAL_TEXT, eSTRING);
+    m_pkRemainderText = Make<CAppStringData>(REMAINDER_TEXT, eSTRING);
+}
+
+CAppNPCShopSystem::~CAppNPCShopSystem()
+{
+    const char* const apcNames[] = {SHOP_ICONS, BASKET_ICONS, TOTAL_TEXT, REMAINDER_TEXT};
+    const CAppDataItem* const apkItems[] = {m_pkShopIcons, m_pkBasketIcons, m_pkTotalText, m_pkRemainderText};
+    AppDataItemUtil::RemoveItems(apcNames, apkItems, 4);
+}
+
+bool CAppNPCShopSystem::BindUI()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    m_pkShopForm = pkUI ? pkUI->FindForm("UID_NPCBASICSHOP_0TYPE_VIEW") : nullptr;
+    m_pkBasketForm = pkUI ? pkUI->FindForm("UID_SHOPPINGBASKET_VIEW") : nullptr;
+    m_fTaxFraction = 0.0f;
+    RefreshView();
+    return m_pkShopForm && m_pkBasketForm;
+}
+
+void CAppNPCShopSystem::ShowForms() const
+{
+    // The forms bound, while the UI that holds them still lives.
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (m_pkShopForm && pkUI && pkUI->FindForm("UID_NPCBASICSHOP_0TYPE_VIEW") == m_pkShopForm)
+        m_pkShopForm->SetShow(m_bShopShown);
+    if (m_pkBasketForm && pkUI && pkUI->FindForm("UID_SHOPPINGBASKET_VIEW") == m_pkBasketForm)
+        m_pkBasketForm->SetShow(m_kBasket.IsOpen());
+}
+
+void CAppNPCShopSystem::RefreshView()
+{
+    ShowForms();
+    CAppIconListData* pkShopIcons = Live(m_pkShopIcons, SHOP_ICONS);
+    CAppIconListData* pkBasketIcons = Live(m_pkBasketIcons, BASKET_ICONS);
+    CAppStringData* pkTotalText = Live(m_pkTotalText, TOTAL_TEXT);
+    CAppStringData* pkRemainderText = Live(m_pkRemainderText, REMAINDER_TEXT);
+    if (pkShopIcons)
+    {
+        pkShopIcons->RemoveAll();
+        // Trade goods are rows of their own list, not icons.
+        if (m_iMode == MODE_ORDINARY)
+            for (std::uint32_t i = 0; i < m_kCells.size() && i < SHOP_CELL_CNT; ++i)
+                if (CAppIconData* pkIcon = CreateItemIconData(m_kCells[i].c_str(), 1, 0))
+                    if (!pkShopIcons->SetAt(i, pkIcon))
+                        delete pkIcon;
+    }
+    if (pkBasketIcons)
+    {
+        pkBasketIcons->RemoveAll();
+        const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+        for (std::uint32_t i = 0; i < CAppShopBasket::MAX_LINES; ++i)
+        {
+            CAppIconData* pkIcon = nullptr;
+            if (m_kBasket.GetBasketMode() == CAppShopBasket::MODE_BUY)
+            {
+                if (const CAppBasketBuyLine* pkLine = m_kBasket.GetBuyLine(i))
+                    pkIcon = CreateItemIconData(pkLine->m_kCode.c_str(), pkLine->m_usAmount, 0);
+            }
+            else if (const CAppBasketSellLine* pkLine = m_kBasket.GetSellLine(i))
+            {
+                const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(pkLine->m_usSerial) : nullptr;
+                if (pkItem)
+                    pkIcon = CreateItemIconData(pkItem->GetItemCode(), pkLine->m_usAmount, 0);
+            }
+            if (pkIcon && !pkBasketIcons->SetAt(i, pkIcon))
+                delete pkIcon;
+        }
+    }
+    if (pkTotalText)
+        pkTotalText->SetColoredText(m_kBasket.GetTotalText().c_str(), 1.0f, 0.7843f, 0.3059f, 1.0f);
+    if (pkRemainderText)
+    {
+        const bool bRed = m_kBasket.GetBasketMode() == CAppShopBasket::MODE_BUY && m_kBasket.IsRemainderNegative();
+        pkRemainderText->SetColoredText(m_kBasket.GetRemainderText().c_str(), 1.0f, bRed ? 0.0f : 1.0f,
+                                        bRed ? 0.0f : 1.0f, 1.0f);
+    }
+}
 
 bool CAppNPCShopSystem::IsSellMode() const
 {
@@ -109,6 +216,7 @@ bool CAppNPCShopSystem::SelectSection(std::int32_t iSection)
             break;
         m_kCells.push_back(kCode);
     }
+    RefreshView();
     return true;
 }
 
@@ -217,6 +325,19 @@ void CAppNPCShopSystem::OnAmountEntered(std::uint32_t uiAmount)
 
 void CAppNPCShopSystem::OpenBuyWindow()
 {
+    // The shop stands left of the screen's middle and the basket right of it, 230 pixels above the bottom.
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    const std::int32_t iMiddle = UIObjectBase::GetScreenWidth() / 2;
+    const std::int32_t iHeight = UIObjectBase::GetScreenHeight();
+    if (m_pkShopForm && pkUI && pkUI->FindForm("UID_NPCBASICSHOP_0TYPE_VIEW") == m_pkShopForm)
+    {
+        const UIRect& kRect = m_pkShopForm->GetRect();
+        m_pkShopForm->SetPos(static_cast<std::int16_t>(iMiddle - kRect.GetWidth()),
+                             static_cast<std::int16_t>(iHeight - kRect.GetHeight() - 230));
+    }
+    if (m_pkBasketForm && pkUI && pkUI->FindForm("UID_SHOPPINGBASKET_VIEW") == m_pkBasketForm)
+        m_pkBasketForm->SetPos(static_cast<std::int16_t>(iMiddle),
+                               static_cast<std::int16_t>(iHeight - m_pkBasketForm->GetRect().GetHeight() - 230));
     m_bShopShown = true;
     m_kBasket.SetBasketMode(CAppShopBasket::MODE_BUY);
     m_kBasket.Open(CAppShopBasket::MODE_BUY);
@@ -231,6 +352,7 @@ void CAppNPCShopSystem::CloseBuyWindow()
     m_kCells.clear();
     m_kGoodsRows.clear();
     m_bAmountDialogOpen = false;
+    RefreshView();
 }
 
 // --- Selling ---
@@ -409,4 +531,7 @@ void CAppNPCShopSystem::Reset()
     m_iPriceLevel = -1;
     m_iSelectedArea = -1;
     m_bPriceInfo = false;
+    RefreshView();
+    m_pkShopForm = nullptr;
+    m_pkBasketForm = nullptr;
 }

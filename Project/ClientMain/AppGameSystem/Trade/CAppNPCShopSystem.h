@@ -6,7 +6,8 @@
 // the prices (CAppCommerceWaitTimer).
 //
 // Created on first use; main thread only. Reaches the client through CAppShopServices (not owned; without it
-// nothing is sent or shown). Indexes outside the tables are refused (false), never stored.
+// nothing is sent or shown); fills the shop and basket windows' data items and shows the windows it bound. Indexes
+// outside the tables are refused (false), never stored.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,12 @@
 #include "CAppCommerceAreaPrices.h"
 #include "CAppShopBasket.h"
 
+class CAppIconListData;
 class CAppItemBase;
 class CAppShopServices;
+class CAppStringData;
 class CStoreRecord;
+class UIForm;
 
 class CAppNPCShopSystem : public AppSingletonBase<CAppNPCShopSystem>
 {
@@ -160,8 +164,21 @@ public:
     const std::vector<BoardRow>& GetBoardRows() const { return m_kBoardRows; }
     const std::vector<BoardRow>& GetAreaInfoRows() const { return m_kAreaInfoRows; }
 
-    // Log-out: closed, ordinary mode, no tax, every area id forgotten, no price level, the basket empty.
+    // Log-out: closed, ordinary mode, no tax, every area id forgotten, no price level, the basket empty, the
+    // windows forgotten.
     void Reset();
+
+    // --- The windows ---
+    // Finds the shop form "UID_NPCBASICSHOP_0TYPE_VIEW" and the basket form "UID_SHOPPINGBASKET_VIEW" among the
+    // game's layouts (both shown only while open) and refreshes them; false while either is missing.
+    bool BindUI();
+    UIForm* GetShopForm() const { return m_pkShopForm; }
+    UIForm* GetBasketForm() const { return m_pkBasketForm; }
+    // The shown section's icons (128 cells), the basket's line icons (35 cells) and the basket's total and
+    // remainder texts, as the windows' data items hold them; the basket calls it whenever its totals change.
+    void RefreshView();
+    CAppIconListData* GetShopIconList() const { return m_pkShopIcons; }
+    CAppIconListData* GetBasketIconList() const { return m_pkBasketIcons; }
 
 private:
     const CStoreRecord* FindStore(std::uint16_t usStoreIndex) const;
@@ -170,6 +187,7 @@ private:
     void ShowBox(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
     void ShowWaitBox();
+    void ShowForms() const;
 
     static inline CAppShopServices* ms_pkServices = nullptr;
     const CStoreRecord* m_pkStore = nullptr;
@@ -199,4 +217,11 @@ private:
     std::int32_t m_iMode = MODE_ORDINARY;
     float m_fTaxFraction = 0.0f;
     bool m_bShopShown = false;
+
+    CAppIconListData* m_pkShopIcons = nullptr;
+    CAppIconListData* m_pkBasketIcons = nullptr;
+    CAppStringData* m_pkTotalText = nullptr;
+    CAppStringData* m_pkRemainderText = nullptr;
+    UIForm* m_pkShopForm = nullptr;
+    UIForm* m_pkBasketForm = nullptr;
 };

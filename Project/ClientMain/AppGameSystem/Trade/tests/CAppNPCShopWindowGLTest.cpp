@@ -1,0 +1,213 @@
+// The NPC shop's windows of the demo layout on the offscreen GL device: the shop opened on a store shows the
+// chosen section's items in its cells, the basket beside it the lines added with the total (tax rounded up per
+// line) and the money left; closing hides both. Icons are coordinate sheets and the panels flat colours of our
+// own, so a missing icon, a line in the wrong cell or a window left shown shows as a wrong block.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "AppItemKind.h"
+#include "AppItemTables.h"
+#include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
+#include "CAppIconData.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemFactory.h"
+#include "CAppNPCShopSystem.h"
+#include "CAppUIManager.h"
+#include "CStoreMgr.h"
+#include "ImageFixtureWriters.h"
+#include "ItemTableTree.h"
+#include "ShopFixture.h"
+#include "TestFolder.h"
+#include "UICommonUIManager.h"
+#include "UIForm.h"
+#include "UIGLTestSupport.h"
+#include "UIIconManager.h"
+#include "UIIconTestSupport.h"
+#include "UIManagersTeardown.h"
+
+namespace
+{
+std::string SolidPng(std::uint8_t ucR, std::uint8_t ucG, std::uint8_t ucB)
+{
+    ImageFixtures::PNGSpec kSpec;
+    kSpec.uiWidth = 8;
+    kSpec.uiHeight = 8;
+    for (std::uint32_t i = 0; i < 64; ++i)
+        kSpec.kRows.insert(kSpec.kRows.end(), {ucR, ucG, ucB, 255});
+    const ImageFixtures::Bytes kFile = ImageFixtures::WritePNG(kSpec);
+    return std::string(kFile.begin(), kFile.end());
+}
+} // namespace
+
+class NPCShopWindowGLTest : public UIGLTest
+{
+protected:
+    // The screen puts the shop at (0, 0) and the basket at (280, 0): x = width / 2 - 280, y = height - 332 - 230.
+    NPCShopWindowGLTest() : UIGLTest(560, 562) {}
+    void SetUp() override
+    {
+        UIGLTest::SetUp();
+        ASSERT_TRUE(m_kTables.IsLoaded());
+        std::snprintf(g_pkAppPathManager->m_szIconPath, CAppPathManager::PATH_SIZE, "%s/Icon/",
+                      m_kIcons.Folder().Root().c_str());
+        std::snprintf(g_pkAppPathManager->m_szUITexturePath, CAppPathManager::PATH_SIZE, "%s/Texture/",
+                      m_kIcons.Folder().Root().c_str());
+        WriteCommonPictures(m_kIcons);
+        m_kIcons.WriteIcon("def.png", IconSheetPng(512, 64, 0x40));
+        m_kIcons.WriteTexture("LoginPanel.png", SolidPng(0x20, 0x30, 0x40));
+        m_kIcons.WriteTexture("LoginField.png", SolidPng(0x50, 0x10, 0x10));
+        CreateDataRegistries();
+        m_pkInven = CAppInventorySystem::GetInstance();
+        m_pkShop = CAppNPCShopSystem::GetInstance();
+        m_pkShop->SetServices(&m_kServices);
+        for (const char* pcLayout : {"NPCShop.xml", "ShoppingBasket.xml"})
+        {
+            const std::string kLayout = std::string(TALUVESTA_SOURCE_ROOT) + "/data/UI/" + pcLayout;
+            ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout(kLayout.c_str(), 2)) << kLayout;
+        }
+    }
+    void TearDown() override
+    {
+        CAppNPCShopSystem::DestroyInstance();
+        CAppNPCShopSystem::SetServices(nullptr);
+        CAppInventorySystem::DestroyInstance();
+        CAppItemFactory::DestroyInstance();
+        g_StoreMgr.Clear();
+        DestroyUIManagers();
+        DestroyDataRegistries();
+        UICommonUIManager::DestroyInstance();
+        UIIconManager::DestroyInstance();
+        UIGLTest::TearDown();
+    }
+    static std::string Code(std::uint16_t usRow)
+    {
+        const CAppTableRecordHead* pkRecord =
+            CAppDataTableManager::GetInstance()->GetItemRecord(item_tbl_consume, usRow);
+        return pkRecord ? std::string(pkRecord->m_acCode, strnlen(pkRecord->m_acCode, sizeof pkRecord->m_acCode)) : "";
+    }
+    void Draw()
+    {
+        CAppUIManager* pkUI = CAppUIManager::GetInstance();
+        for (UIObjectBase* pkForm : {static_cast<UIObjectBase*>(m_pkShop->GetShopForm()),
+                                     static_cast<UIObjectBase*>(m_pkShop->GetBasketForm())})
+            pkForm->Update(0.0f, 0.001f);
+        ASSERT_NO_FATAL_FAILURE(
+            DrawFrame({pkUI->FindForm("UID_NPCBASICSHOP_0TYPE_VIEW"), pkUI->FindForm("UID_SHOPPINGBASKET_VIEW")}));
+    }
+    // Whether the 32-pixel cells at the two screen points differ anywhere.
+    static bool CellsDiffer(const NiTestPicture& kPicture, std::uint32_t uiAX, std::uint32_t uiAY, std::uint32_t uiBX,
+                            std::uint32_t uiBY)
+    {
+        for (std::uint32_t uiY = 0; uiY < 32; ++uiY)
+            for (std::uint32_t uiX = 0; uiX < 32; ++uiX)
+                if (kPicture.At(uiAX + uiX, uiAY + uiY) != kPicture.At(uiBX + uiX, uiBY + uiY))
+                    return true;
+        return false;
+    }
+    // The number of pixels of the colour (within 24 a channel) inside the rectangle.
+    static std::uint32_t CountColour(const NiTestPicture& kPicture, std::uint32_t uiLeft, std::uint32_t uiTop,
+                                     std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiRGB)
+    {
+        std::uint32_t uiCount = 0;
+        for (std::uint32_t uiY = uiTop; uiY < uiTop + uiHeight; ++uiY)
+            for (std::uint32_t uiX = uiLeft; uiX < uiLeft + uiWidth; ++uiX)
+            {
+                const std::uint32_t uiPixel = kPicture.At(uiX, uiY);
+                bool bNear = true;
+                for (int iShift : {0, 8, 16})
+                {
+                    const int iHave = int((uiPixel >> iShift) & 0xFF);
+                    const int iWant = int((uiRGB >> iShift) & 0xFF);
+                    bNear &= iHave - iWant <= 24 && iWant - iHave <= 24;
+                }
+                uiCount += bNear ? 1 : 0;
+            }
+        return uiCount;
+    }
+
+    IconFolderScope m_kIcons;
+    TestFolder m_kFolder;
+    ItemTableTree m_kTables{m_kFolder.Path()};
+    RecordingShopServices m_kServices;
+    CAppNPCShopSystem* m_pkShop = nullptr;
+    CAppInventorySystem* m_pkInven = nullptr;
+};
+
+TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLinesAndTotals)
+{
+    for (std::uint16_t usRow : {1, 2, 3})
+    {
+        ItemTableTree::PutItemFloat(item_tbl_consume, usRow, offsetof(CAppConsumeItemRecord, m_fSalePrice), 33.4f);
+        ItemTableTree::PutItemI32(item_tbl_consume, usRow, offsetof(CAppConsumeItemRecord, m_iMaxStack), 1);
+    }
+    const std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<StoreList><a NpcCode=\"me0000\" "
+                             "MerchantClass=\"1\"><S SectionName=\"N\" SectionType=\"T\"><I ItemCode=\"" +
+                             Code(1) + "\"/><I ItemCode=\"" + Code(2) + "\"/><I ItemCode=\"" + Code(3) +
+                             "\"/></S></a></StoreList>";
+    std::string kError;
+    ASSERT_TRUE(g_StoreMgr.LoadStoreFromMemory(kXml.data(), kXml.size(), "StoreData.xml", kError, true)) << kError;
+    ASSERT_TRUE(m_pkShop->BindUI());
+    UIForm* pkShopForm = m_pkShop->GetShopForm();
+    UIForm* pkBasketForm = m_pkShop->GetBasketForm();
+    EXPECT_FALSE(pkShopForm->IsShow());
+    EXPECT_FALSE(pkBasketForm->IsShow());
+
+    m_pkInven->SetMoney(100.0);
+    m_pkShop->SetTaxFraction(0.1f);
+    m_pkShop->SetNpc(7, 8, 0);
+    ASSERT_TRUE(m_pkShop->OpenStore(0));
+    EXPECT_TRUE(pkShopForm->IsShow());
+    EXPECT_TRUE(pkBasketForm->IsShow());
+    EXPECT_EQ(pkShopForm->GetRect().m_sLeft, 0);
+    EXPECT_EQ(pkShopForm->GetRect().m_sTop, 0);
+    EXPECT_EQ(pkBasketForm->GetRect().m_sLeft, 280);
+    m_pkShop->ClickShopItem(0);
+    m_pkShop->ClickShopItem(2);
+    ASSERT_EQ(m_pkShop->GetBasket().GetBuyLineCount(), 2u);
+    // Each line of 33.4 adds 33 and its tax ceil(3.3) = 4: 74 in all, 26 left of 100.
+    EXPECT_EQ(m_pkShop->GetBasket().GetTotalText(), "74");
+    EXPECT_EQ(m_pkShop->GetBasket().GetRemainderText(), "26");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    const NiTestPicture kActual = Picture();
+    EXPECT_TRUE(MatchesGolden(kActual, GoldenPath("npc_shop"), 4));
+
+    // Shop cells at (12 + 36 c, 34): three items, then empty cells; basket cells at (292 + 36 c, 34): two lines.
+    EXPECT_TRUE(CellsDiffer(kActual, 12, 34, 12 + 3 * 36, 34)) << "the first item is drawn";
+    EXPECT_TRUE(CellsDiffer(kActual, 12 + 2 * 36, 34, 12 + 3 * 36, 34)) << "the third item is drawn";
+    EXPECT_FALSE(CellsDiffer(kActual, 12 + 3 * 36, 34, 12 + 4 * 36, 34)) << "empty cells look alike";
+    EXPECT_TRUE(CellsDiffer(kActual, 292 + 36, 34, 292 + 2 * 36, 34)) << "the second line is drawn";
+    EXPECT_FALSE(CellsDiffer(kActual, 292 + 2 * 36, 34, 292 + 3 * 36, 34));
+    // The total's text in its colour, the money left in white.
+    EXPECT_GT(CountColour(kActual, 420, 224, 128, 18, 0xFFC84E), 4u);
+    EXPECT_GT(CountColour(kActual, 420, 248, 128, 18, 0xFFFFFF), 4u);
+
+    // With less money than the total the money left reads "0" in red.
+    m_pkInven->SetMoney(50.0);
+    m_pkShop->GetBasket().UpdateTotals(CAppShopBasket::MODE_BUY);
+    EXPECT_EQ(m_pkShop->GetBasket().GetRemainderText(), "0");
+    ASSERT_NO_FATAL_FAILURE(Draw());
+    const NiTestPicture kShort = Picture();
+    std::uint32_t uiRed = 0;
+    for (std::uint32_t uiY = 248; uiY < 266; ++uiY)
+        for (std::uint32_t uiX = 420; uiX < 548; ++uiX)
+        {
+            const std::uint32_t uiPixel = kShort.At(uiX, uiY);
+            uiRed += (uiPixel >> 16) > 0x90 && ((uiPixel >> 8) & 0xFF) < 0x40 && (uiPixel & 0xFF) < 0x40 ? 1 : 0;
+        }
+    EXPECT_GT(uiRed, 4u);
+    EXPECT_EQ(CountColour(kShort, 420, 248, 128, 18, 0xFFFFFF), 0u);
+
+    // Removing a line empties its cell; closing the store hides both windows.
+    m_pkShop->GetBasket().RemoveLine(1);
+    EXPECT_EQ(m_pkShop->GetBasketIconList()->GetAt(1), nullptr);
+    EXPECT_NE(m_pkShop->GetBasketIconList()->GetAt(0), nullptr);
+    m_pkShop->CloseStore();
+    EXPECT_FALSE(pkShopForm->IsShow());
+    EXPECT_FALSE(pkBasketForm->IsShow());
+    EXPECT_EQ(m_pkShop->GetShopIconList()->GetUsedCount(), 0u);
+    m_pkShop->Reset();
+    EXPECT_EQ(m_pkShop->GetShopForm(), nullptr);
+}

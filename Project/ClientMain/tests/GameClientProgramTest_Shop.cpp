@@ -1,0 +1,101 @@
+// The installed client against demoserver, the merchant's shop in the demo town: the store opened by its command
+// shows the consumable section's items in the shop window and the bought line in the basket beside it with its total;
+// trading sends one line, and the item the server gives for it lands in the bag.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ScriptRunSteps.h"
+#include "TestPaths.h"
+
+namespace shopprogram
+{
+using namespace scriptrun;
+
+// The icon counts of every "item DID_INVENITEMLIST" line, in the run's order.
+std::vector<int> BagIconCounts(const std::string& kOut)
+{
+    std::vector<int> kCounts;
+    const std::string kTag = "gameclient: item DID_INVENITEMLIST ";
+    for (std::size_t stAt = kOut.find(kTag); stAt != std::string::npos; stAt = kOut.find(kTag, stAt + 1))
+    {
+        const std::size_t stPlaces = kOut.find(" places ", stAt);
+        if (stPlaces != std::string::npos)
+            kCounts.push_back(std::atoi(kOut.c_str() + stPlaces + 8));
+    }
+    return kCounts;
+}
+
+// The pixels of two 32-pixel cells that differ by more than 60 in a channel (the shot is a JPEG).
+int CellDifference(const Picture& kShot, std::uint32_t uiAX, std::uint32_t uiAY, std::uint32_t uiBX, std::uint32_t uiBY)
+{
+    int iCount = 0;
+    for (std::uint32_t uiY = 2; uiY < 30; ++uiY)
+        for (std::uint32_t uiX = 2; uiX < 30; ++uiX)
+        {
+            const std::uint8_t* pucA = kShot.At(uiAX + uiX, uiAY + uiY);
+            const std::uint8_t* pucB = kShot.At(uiBX + uiX, uiBY + uiY);
+            bool bDiffer = false;
+            for (int i = 0; i < 3; ++i)
+                bDiffer |= std::abs(int(pucA[i]) - int(pucB[i])) > 60;
+            iCount += bDiffer ? 1 : 0;
+        }
+    return iCount;
+}
+// The mean red minus blue of the bright pixels (red above 150) of a 128-pixel-wide band, and their count.
+int Warmth(const Picture& kShot, std::uint32_t uiX, std::uint32_t uiY0, std::uint32_t uiY1, int& iCount)
+{
+    int iSum = 0;
+    iCount = 0;
+    for (std::uint32_t uiY = uiY0; uiY < uiY1; ++uiY)
+        for (std::uint32_t uiDX = 0; uiDX < 128; ++uiDX)
+        {
+            const std::uint8_t* puc = kShot.At(uiX + uiDX, uiY);
+            if (puc[0] > 150)
+            {
+                iSum += int(puc[0]) - int(puc[2]);
+                ++iCount;
+            }
+        }
+    return iCount ? iSum / iCount : 0;
+}
+} // namespace shopprogram
+
+TEST(GameClientShopProgramTest, TheStoreShowsItsItemsAndTheBoughtItemReachesTheBag)
+{
+    shopprogram::ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(shopprogram::RunScript("gameclient_shop", "SHOP_SCRIPT_PATH", 3000, kRun));
+    EXPECT_NE(kRun.kServerLog.find("shop: 1 lines bought"), std::string::npos) << kRun.kServerLog;
+    const std::vector<int> kBag = shopprogram::BagIconCounts(kRun.kOut);
+    ASSERT_EQ(kBag.size(), 2u) << kRun.kOut;
+    EXPECT_EQ(kBag[1], kBag[0] + 1) << "the bought item in the bag\n" << kRun.kOut;
+
+    // The 1024 x 768 screen: the shop window (280 wide) ends at the middle and the basket starts there, both 230
+    // pixels above the bottom; the first cells sit 12 and 34 pixels into each, 36 pixels apart.
+    shopprogram::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(shopprogram::ReadShot(kRun.kOut, "shop", kShot));
+    ASSERT_EQ(kShot.uiWidth, 1024u);
+    ASSERT_EQ(kShot.uiHeight, 768u);
+    const std::uint32_t uiTop = 768 - 332 - 230 + 34;
+    const std::uint32_t uiShop = 512 - 280 + 12;
+    const std::uint32_t uiBasket = 512 + 12;
+    // The section's consumables of the demo tables in the first row, empty cells below; the basket's one line,
+    // then empty cells.
+    EXPECT_GT(shopprogram::CellDifference(kShot, uiShop, uiTop, uiShop, uiTop + 3 * 36), 100) << "the first item";
+    EXPECT_GT(shopprogram::CellDifference(kShot, uiShop + 36, uiTop, uiShop, uiTop + 3 * 36), 100) << "the second";
+    EXPECT_LT(shopprogram::CellDifference(kShot, uiShop, uiTop + 3 * 36, uiShop + 36, uiTop + 3 * 36), 20);
+    EXPECT_GT(shopprogram::CellDifference(kShot, uiBasket, uiTop, uiBasket + 36, uiTop), 100) << "the basket's line";
+    EXPECT_LT(shopprogram::CellDifference(kShot, uiBasket + 36, uiTop, uiBasket + 72, uiTop), 20);
+    // The total's text beside "Total" is gold, the money left below it white: the shot's compression blurs the thin
+    // glyphs' colours, so the bright pixels' mean red-over-blue tells them apart.
+    int iTotalPixels = 0;
+    const int iTotalWarmth = shopprogram::Warmth(kShot, uiBasket + 128, uiTop + 190, uiTop + 208, iTotalPixels);
+    int iLeftPixels = 0;
+    const int iLeftWarmth = shopprogram::Warmth(kShot, uiBasket + 128, uiTop + 214, uiTop + 232, iLeftPixels);
+    EXPECT_GT(iTotalPixels, 3) << "the total";
+    EXPECT_GT(iLeftPixels, 10) << "the money left";
+    EXPECT_GT(iTotalWarmth, iLeftWarmth + 20) << "the total in gold";
+    EXPECT_TRUE(shopprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
+}
