@@ -55,6 +55,8 @@ struct DemoCharacter
     nettest::Bytes m_kRecord;
     // The land level the character's basic record gives.
     std::uint8_t m_ucLandLevel = 1;
+    // What the character wears, as its summary lists it and its download's item block carries it.
+    std::vector<DemoWornItem> m_kWorn;
 };
 
 struct DemoAccount
