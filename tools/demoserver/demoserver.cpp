@@ -120,6 +120,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterSocialFamilies(kServer);
     RegisterMailFamily(kServer);
     RegisterWarFamily(kServer);
+    RegisterTownEquipment(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);
