@@ -1,6 +1,7 @@
 // The demo town's other objects (family 5): two NPCs and another player appear when a character has loaded the
 // town (the other player's look with its name follows its creation), and the other player walks a loop of waypoints,
-// one (5, 80) per step to every character in the town.
+// one (5, 80) per step to every character in the town. A client's request of a town player's equipment (7, 20) is
+// answered with what the player wears (7, 30).
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -68,6 +69,7 @@ nettest::Bytes MoveActor(std::uint32_t uiID, const float afFrom[2], const float 
     kMove.U32(std::bit_cast<std::uint32_t>(afTo[0])).U32(std::bit_cast<std::uint32_t>(afTo[1])).U32(0);
     return kMove.U32(0).U8(0).Get();
 }
+
 // The item family's answer (7, 30) to a player's equipment request: the 208-byte record of the player's id, result
 // 0, appearance value 0 and its 18 part slots of 10 bytes from byte 18 (item kind, 255 for none, then the item's
 // record and value and the part state in the last byte).
@@ -104,6 +106,7 @@ void OnEquipmentRequest(DemoServer& kServer, const DemoRequest& kRequest)
         return;
     }
     std::printf("  equipment of player %u\n", unsigned(uiID));
+    std::fflush(stdout);
     kServer.Reply(kRequest, 30, PlayerAllInfo(uiID, kWorn));
 }
 
