@@ -1,15 +1,16 @@
 // Family 17 of the demo server: the download of the selected character. The basic record places the character on
 // the demo town (the "gm" account's on the demo sea) with 12345 gelt; the item block carries a few consumables in the
-// bag, the skill block a few of the class's land skills and naval skills of the demo skill tables with points to spend,
-// the fleet block one open ship slot, the personal bank 30 items in its 56 slots and the shared bank (asked for after
-// the personal bank's answer) 3 items with a period of three days, every other block request is answered with an
-// empty block of its answer subtype, and the quick-slot block, which completes the download on the client, goes out
-// last, once every block was asked for.
+// bag and the character's outfit in its equipment slots, the skill block a few of the class's land skills and naval
+// skills of the demo skill tables with points to spend, the fleet block one open ship slot, the personal bank 30 items
+// in its 56 slots and the shared bank (asked for after the personal bank's answer) 3 items with a period of three days,
+// every other block request is answered with an empty block of its answer subtype, and the quick-slot block, which
+// completes the download on the client, goes out last, once every block was asked for.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <vector>
 
 #include "DemoServer.h"
 #include "DemoSkillTables.h"
@@ -25,6 +26,8 @@ constexpr std::uint8_t BLOCKS[] = {20, 10, 120, 30, 50, 60, 70, 90, 72, 84, 110,
 constexpr std::uint32_t ALL_BLOCKS = (1u << std::size(BLOCKS)) - 1;
 // The item table type of consumables.
 constexpr std::uint8_t CONSUME_ITEM_TYPE = 22;
+// The item storage of the worn equipment.
+constexpr std::uint8_t EQUIP_STORAGE = 1;
 // The money of every character (gelt).
 constexpr double DEMO_MONEY = 12345.0;
 
@@ -84,6 +87,24 @@ nettest::Bytes BankBlock(std::uint8_t ucSlots, std::uint16_t usItems, std::uint3
     return kBank.Get();
 }
 
+// The item block: the bag's consumables, then what the character wears (as its summary in the character list) in
+// the equipment storage at its part slots.
+nettest::Bytes ItemBlock(const DemoCharacter* pkCharacter)
+{
+    std::vector<nettest::ShortItem> kItems = {{CONSUME_ITEM_TYPE, 0, 0, 0, 0, 1, 0},
+                                              {CONSUME_ITEM_TYPE, 1, 0, 1, 1, 2, 0},
+                                              {CONSUME_ITEM_TYPE, 2, 0, 0xFFFF, 2, 3, 0}};
+    if (pkCharacter)
+        for (const DemoWornItem& kWorn : pkCharacter->m_kWorn)
+        {
+            const auto ucNext = static_cast<std::uint8_t>(kItems.size());
+            kItems.push_back({kWorn.m_ucKind, kWorn.m_usRecord, EQUIP_STORAGE, kWorn.m_ucPartSlot, ucNext,
+                              static_cast<std::uint16_t>(ucNext + 1), 0});
+        }
+    // The bag's size counts 18 before its cells: 18 + 24 opens the first view's 24 cells.
+    return nettest::ItemBlockPayload(0, 18 + 24, kItems);
+}
+
 void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
 {
     auto kFound = kServer.m_kDownloadRequests.find(kRequest.m_dwSlot);
@@ -95,13 +116,8 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
     for (std::size_t i = 0; i < std::size(BLOCKS); ++i)
         if (BLOCKS[i] == kRequest.m_ucSubtype)
             kFound->second |= 1u << i;
-    // The bag's size counts 18 before its cells: 18 + 24 opens the first view's 24 cells.
     if (kRequest.m_ucSubtype == 10)
-        kServer.Reply(kRequest, 11,
-                      nettest::ItemBlockPayload(0, 18 + 24,
-                                                {{CONSUME_ITEM_TYPE, 0, 0, 0, 0, 1, 0},
-                                                 {CONSUME_ITEM_TYPE, 1, 0, 1, 1, 2, 0},
-                                                 {CONSUME_ITEM_TYPE, 2, 0, 0xFFFF, 2, 3, 0}}));
+        kServer.Reply(kRequest, 11, ItemBlock(DemoSelectedCharacter(kServer, kRequest)));
     else if (kRequest.m_ucSubtype == 30)
         kServer.Reply(kRequest, 31, SkillBlock());
     // The fleet block: one ship slot open, slot 0 current, no ship records (the demo ship arrives as 14, 10).

@@ -226,9 +226,10 @@ void AddDemoAccounts(DemoServer& kServer)
             // The demo account's third character has the level the level trial asks for.
             if (kSeed.m_uiAuthority == 0 && ucSlot == 4)
                 kCharacter.m_ucLandLevel = 15;
+            kCharacter.m_kWorn = DemoOutfit(ucSlot);
             kCharacter.m_kRecord =
                 DemoCharacterRecord(ucSlot, kCharacter.m_kName, kCharacter.m_uiID, kCharacter.m_ucLandLevel,
-                                    pkAccount->m_kMapCode, DemoOutfit(ucSlot));
+                                    pkAccount->m_kMapCode, kCharacter.m_kWorn);
         }
         pkAccount->m_uiLastUsedID = pkAccount->m_akSlots[0].m_uiID;
     }

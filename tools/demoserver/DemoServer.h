@@ -55,6 +55,8 @@ struct DemoCharacter
     nettest::Bytes m_kRecord;
     // The land level the character's basic record gives.
     std::uint8_t m_ucLandLevel = 1;
+    // What the character wears, as its summary lists it and its download's item block carries it.
+    std::vector<DemoWornItem> m_kWorn;
 };
 
 struct DemoAccount
@@ -189,6 +191,12 @@ void WalkTownObjects(DemoServer& kServer);
 // The town crowd (--crowd N) for a slot entering the town, and its walk and fights at a town step.
 void PushTownCrowd(DemoServer& kServer, const DemoRequest& kRequest);
 void WalkTownCrowd(DemoServer& kServer, DWORD dwSlot, std::size_t stStep);
+// The weapon set the town's players' looks (5, 20) give: the first, by its main-hand slot.
+constexpr std::uint16_t DEMO_LOOK_WEAPON_SET = 4;
+// What a player of the crowd wears (the characters' outfits in turn); nothing for any other id.
+std::vector<DemoWornItem> DemoCrowdOutfit(const DemoServer& kServer, std::uint32_t uiID);
+// The item family's answer to the town players' equipment requests (7, 20), the walker's and the crowd's.
+void RegisterTownEquipment(DemoServer& kServer);
 // The merchant ship of each sea slot gets its course, once a second.
 void SailSeaObjects(DemoServer& kServer);
 // The ship family: land to port, ship selection, sailing, going ashore and repairs.

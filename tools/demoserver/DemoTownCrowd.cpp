@@ -63,13 +63,13 @@ nettest::Bytes CreateObject(std::uint32_t uiIndex)
     return kRecord.U32(HP).U32(HP).U32(100).U32(100).U8(0).Get();
 }
 
-// A player's look (5, 20): class 0 on the body it was created with, a guild line and its name.
+// A player's look (5, 20): its first weapon set, class 0 on the body it was created with, a guild line and its name.
 nettest::Bytes PlayerLook(std::uint32_t uiIndex)
 {
     char acName[16];
     std::snprintf(acName, sizeof(acName), "Crowd%03u", unsigned(uiIndex));
     PayloadBuilder kLook;
-    kLook.U32(IDOf(uiIndex)).U16(0).U8(0).U8(0).U32(0).U32(0).U8(0).U8(0).U32(1).Wide("Crowd", 38);
+    kLook.U32(IDOf(uiIndex)).U16(DEMO_LOOK_WEAPON_SET).U8(0).U8(0).U32(0).U32(0).U8(0).U8(0).U32(1).Wide("Crowd", 38);
     return kLook.U32(1).U32(0).Name(acName).Get();
 }
 
@@ -136,4 +136,13 @@ void WalkTownCrowd(DemoServer& kServer, DWORD dwSlot, std::size_t stStep)
         kServer.Push(kTo, towncrowd::PARAM_FAMILY, 11,
                      PayloadBuilder().U32(std::uint32_t(kHP[uiMonster])).U32(towncrowd::IDOf(uiMonster)).U32(0).Get());
     }
+}
+
+std::vector<DemoWornItem> DemoCrowdOutfit(const DemoServer& kServer, std::uint32_t uiID)
+{
+    if (uiID < towncrowd::FIRST_ID || uiID - towncrowd::FIRST_ID >= kServer.m_uiCrowd ||
+        !towncrowd::IsPlayer(uiID - towncrowd::FIRST_ID))
+        return {};
+    // The players take the three characters' outfits in turn.
+    return DemoOutfit(static_cast<std::uint8_t>(2 * ((uiID - towncrowd::FIRST_ID) / 2 % 3)));
 }

@@ -1,9 +1,13 @@
 // The demo town's other objects (family 5): two NPCs and another player appear when a character has loaded the
 // town (the other player's look with its name follows its creation), and the other player walks a loop of waypoints,
-// one (5, 80) per step to every character in the town.
+// one (5, 80) per step to every character in the town. A client's request of a town player's equipment (7, 20) is
+// answered with what the player wears (7, 30).
 #include <bit>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "DemoServer.h"
 #include "NetPayloadWriters.h"
@@ -48,12 +52,12 @@ nettest::Bytes CreateObject(const TownObject& kObject)
     return kRecord.U32(DEMO_MONSTER_HP).U32(DEMO_MONSTER_HP).U32(100).U32(100).U8(0).Get();
 }
 
-// The walking player's look (5, 20): class 0 on the body it was created with, a guild line and its name, which its
-// head display shows.
+// The walking player's look (5, 20): its first weapon set, class 0 on the body it was created with, a guild line and
+// its name, which its head display shows.
 nettest::Bytes WalkerLook()
 {
     PayloadBuilder kLook;
-    kLook.U32(WALKER_ID).U16(0).U8(0).U8(0).U32(0).U32(0).U8(0).U8(0).U32(1).Wide(WALKER_GUILD, 38);
+    kLook.U32(WALKER_ID).U16(DEMO_LOOK_WEAPON_SET).U8(0).U8(0).U32(0).U32(0).U8(0).U8(0).U32(1).Wide(WALKER_GUILD, 38);
     return kLook.U32(1).U32(0).Name(WALKER_NAME).Get();
 }
 
@@ -65,7 +69,54 @@ nettest::Bytes MoveActor(std::uint32_t uiID, const float afFrom[2], const float 
     kMove.U32(std::bit_cast<std::uint32_t>(afTo[0])).U32(std::bit_cast<std::uint32_t>(afTo[1])).U32(0);
     return kMove.U32(0).U8(0).Get();
 }
+
+// The item family's answer (7, 30) to a player's equipment request: the 208-byte record of the player's id, result
+// 0, appearance value 0 and its 18 part slots of 10 bytes from byte 18 (item kind, 255 for none, then the item's
+// record and value and the part state in the last byte).
+nettest::Bytes PlayerAllInfo(std::uint32_t uiID, const std::vector<DemoWornItem>& kWorn)
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(uiID).U32(0).Fill(8).U16(0);
+    for (std::uint8_t i = 0; i < 18; ++i)
+    {
+        const DemoWornItem* pkWorn = nullptr;
+        for (const DemoWornItem& kItem : kWorn)
+            if (kItem.m_ucPartSlot == i)
+                pkWorn = &kItem;
+        if (pkWorn)
+            kRecord.U8(pkWorn->m_ucKind).U16(pkWorn->m_usRecord).U16(0).Fill(4).U8(0);
+        else
+            kRecord.U8(255).Fill(9);
+    }
+    nettest::Bytes kBytes = kRecord.Get();
+    kBytes.resize(208, 0);
+    return kBytes;
+}
+
+// A player's equipment asked for by a client that sees it (7, 20: second id, object id): the walker wears the third
+// character's outfit, the crowd's players theirs; any other id is answered with result 1 (nothing to put on).
+void OnEquipmentRequest(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    std::uint32_t uiID = 0;
+    std::memcpy(&uiID, kRequest.m_pucPayload + 4, 4);
+    const std::vector<DemoWornItem> kWorn = uiID == WALKER_ID ? DemoOutfit(2) : DemoCrowdOutfit(kServer, uiID);
+    if (kWorn.empty())
+    {
+        kServer.Reply(kRequest, 30, PayloadBuilder().U32(uiID).U32(1).Fill(200).Get());
+        return;
+    }
+    std::printf("  equipment of player %u\n", unsigned(uiID));
+    std::fflush(stdout);
+    kServer.Reply(kRequest, 30, PlayerAllInfo(uiID, kWorn));
+}
+
+const DemoHandler s_akEquipmentHandlers[] = {{20, 8, OnEquipmentRequest}};
 } // namespace townobjects
+
+void RegisterTownEquipment(DemoServer& kServer)
+{
+    kServer.AddHandlers(7, townobjects::s_akEquipmentHandlers, std::size(townobjects::s_akEquipmentHandlers));
+}
 
 void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest)
 {

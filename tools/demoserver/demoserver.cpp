@@ -121,6 +121,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterMailFamily(kServer);
     RegisterWarFamily(kServer);
     RegisterNpcDialogRequests(kServer);
+    RegisterTownEquipment(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

@@ -91,11 +91,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppObjectOptionServices::IsAutoLootOn",
      "the auto-loot game option: a corpse the avatar reaches gives everything at once (off)",
      "no open issue builds the auto-loot game option"},
-    {"CAppObjectEquipmentServices::GetEquipmentKnowledge, RequestEquipment, RequestWeaponSet, PutOnStoredEquipment, "
-     "SetWeaponSet, ReequipSlot",
-     "the equipment appearance manager keeps other players' equipment per weapon set, asks the item family for what "
-     "it does not know and puts it on again (players show the equipment their appearance records give)",
-     "no open issue builds other players' stored equipment"},
     {"CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition",
      "the avatar's equipped weapon kind and its firearm's ammunition from the inventory (no weapon, no ammunition)",
      "no open issue builds the avatar's weapon kind for its attacks"},

@@ -65,8 +65,6 @@ enum class CAppUnanswered : std::uint32_t
     eShipStatusFigures,
     // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.
     eAutoLootOption,
-    // CAppObjectEquipmentServices::GetEquipmentKnowledge and the stored-equipment operations of other players.
-    eStoredEquipment,
     // CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition: the avatar's weapon kind and ammunition.
     eAvatarWeaponKind,
     // CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode: the input controller's queued move.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cstddef>
 #include <cstdio>
@@ -20,9 +21,11 @@
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientNetGameLinks.h"
+#include "CAppClientObjectEquipmentLinks.h"
 #include "CAppClientObjectReservationLinks.h"
 #include "CAppClientPetLinks.h"
 #include "CAppClientSkillLinks.h"
+#include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
@@ -37,6 +40,7 @@
 #include "CAppItemFactory.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppNPCShopSystem.h"
+#include "CAppObjectEquipmentServices.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppPathManager.h"
 #include "CAppPetCommandBar.h"
@@ -51,6 +55,7 @@
 #include "CAppUnansweredServices.h"
 #include "CAppUserActor.h"
 #include "DemoSkillTables.h"
+#include "EquipCommandTarget.h"
 #include "ItemTableTree.h"
 #include "NetPayloadBuilder.h"
 #include "NetworkTestFixture.h"
@@ -284,6 +289,53 @@ TEST_F(ClientInventoryLinksTest, DownloadedItemListFillsTheBagAndEquipment)
     EXPECT_EQ(m_pkInven->GetEquipItem(0)->GetSerial(), 71);
     EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 72);
     EXPECT_EQ(m_pkInven->GetItemCount(), 3u);
+}
+
+namespace invlinks
+{
+// The background equip commands' target: the fields of each command it runs.
+class AvatarEquipRecorder : public EquipCommandTarget
+{
+public:
+    bool EquipItem(std::uint32_t uiActorID, std::int32_t iKind, std::int32_t, std::int32_t iModelA,
+                   std::int32_t iModelB, std::int32_t iSlot, std::int16_t) override
+    {
+        m_kEquips.push_back({uiActorID, iKind, iModelA, iModelB, iSlot});
+        return true;
+    }
+    bool ChangeShipPart(std::uint32_t, std::int32_t, std::int32_t) override { return false; }
+    void SetLook(std::uint32_t, std::int16_t) override {}
+    std::vector<std::array<std::int64_t, 5>> m_kEquips;
+};
+} // namespace invlinks
+
+// The downloaded equipment goes on the avatar through the background equip command, its item model chosen by the
+// avatar's class first and then its sex.
+TEST_F(ClientInventoryLinksTest, DownloadedEquipmentGoesOnTheAvatarByItsClassAndSex)
+{
+    CAppClientObjectEquipmentLinks kEquipLinks;
+    CAppObjectEquipmentServices::Set(&kEquipLinks);
+    invlinks::AvatarEquipRecorder kRecorder;
+    EquipCommandTarget::Set(&kRecorder);
+    CAppUserActor kAvatar(1001);
+    kAvatar.SetSex(1);
+    kAvatar.GetClassInfo().m_auiWords[3] = 3; // the root class
+    SetAvatar(&kAvatar);
+    nettest::PayloadBuilder kList;
+    kList.U32(0).U8(18 + 24).U8(0).U16(1);
+    kList.U8(item_tbl_hat).U16(1).U8(1).U16(0).U8(0).U16(71).U8(0);
+    ASSERT_TRUE(Dispatch(17, 11, kList.Get()));
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    pkQueue->Clear();
+    m_pkInven->RefreshEquipSlots();
+    pkQueue->Swap();
+    pkQueue->ExecuteLane0();
+    const std::vector<std::array<std::int64_t, 5>> kExpected = {{1001, item_tbl_hat, 3, 1, 0}};
+    EXPECT_EQ(kRecorder.m_kEquips, kExpected);
+    SetAvatar(nullptr);
+    CAppCommandQueue::DestroyInstance();
+    EquipCommandTarget::Set(nullptr);
+    CAppObjectEquipmentServices::Set(nullptr);
 }
 
 TEST_F(ClientInventoryLinksTest, ParameterAnswersReachTheStatusWindows)

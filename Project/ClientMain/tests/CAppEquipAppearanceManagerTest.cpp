@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "AppGameAccessors.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientObjectEquipmentLinks.h"
 #include "CAppClientShellCommandLinks.h"
 #include "CAppCommandManager.h"
+#include "CAppCommandQueue.h"
 #include "CAppEquipAppearanceManager.h"
 #include "CAppLoginStage.h"
 #include "CAppObjectCommandQueue.h"
@@ -20,6 +23,7 @@
 #include "CAppUserShip.h"
 #include "CmdBackGround.h"
 #include "CmdEquipment.h"
+#include "EquipCommandTarget.h"
 #include "NiNode.h"
 #include "RegisterAllCommands.h"
 
@@ -273,4 +277,79 @@ TEST_F(CAppEquipAppearanceManagerTest, PartsGoOnAndOffThroughTheCommandsAndTheSh
     bool bShown = false;
     EXPECT_FALSE(kShell.GetAvatarPartShown(0, bShown)) << "no avatar actor";
     ShellCommandTarget::Set(nullptr);
+}
+
+namespace
+{
+// The background equip commands' target, recording what each command gives it.
+struct RecordedEquip
+{
+    std::uint32_t m_uiActorID;
+    std::int32_t m_iKind, m_iCode, m_iModelA, m_iModelB, m_iSlot;
+    std::int16_t m_sExtra;
+};
+class RecordingEquipTarget : public EquipCommandTarget
+{
+public:
+    bool EquipItem(std::uint32_t uiActorID, std::int32_t iKind, std::int32_t iCode, std::int32_t iModelA,
+                   std::int32_t iModelB, std::int32_t iSlot, std::int16_t sExtra) override
+    {
+        m_kEquips.push_back({uiActorID, iKind, iCode, iModelA, iModelB, iSlot, sExtra});
+        return true;
+    }
+    bool ChangeShipPart(std::uint32_t, std::int32_t, std::int32_t) override { return false; }
+    void SetLook(std::uint32_t, std::int16_t) override {}
+    std::vector<RecordedEquip> m_kEquips;
+};
+} // namespace
+
+// The players' stored equipment as the equipment links answer it from the manager: what is known of a player, its
+// record put on again, one slot re-equipped with the character's class and sex, and the weapon set of a main-hand
+// slot shown.
+TEST_F(CAppEquipAppearanceManagerTest, TheEquipmentLinksAnswerThePlayersStoredEquipmentFromTheRecords)
+{
+    CAppClientObjectEquipmentLinks kLinks;
+    EXPECT_EQ(kLinks.GetEquipmentKnowledge(7, 4), 0) << "no record";
+    m_pkManager->SetLook(7, 2);
+    EXPECT_EQ(kLinks.GetEquipmentKnowledge(7, 4), 1) << "looks only";
+    m_pkManager->RecordEquip(7, 4, 12, 4, 3);
+    EXPECT_EQ(kLinks.GetEquipmentKnowledge(7, 6), 2) << "the whole equipment came with the item";
+
+    kLinks.PutOnStoredEquipment(7, 4);
+    EXPECT_EQ(CAppObjectCommandQueue::GetInstance()->GetLowCount(), 18u);
+
+    RecordingEquipTarget kTarget;
+    EquipCommandTarget::Set(&kTarget);
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    pkQueue->Clear();
+    kLinks.ReequipSlot(7, 4);
+    kLinks.ReequipSlot(7, 5);  // an empty slot
+    kLinks.ReequipSlot(7, 18); // no slot
+    kLinks.ReequipSlot(99, 4); // no such player
+    pkQueue->Swap();
+    pkQueue->ExecuteLane0();
+    ASSERT_EQ(kTarget.m_kEquips.size(), 1u);
+    const RecordedEquip& kEquip = kTarget.m_kEquips[0];
+    EXPECT_EQ(kEquip.m_uiActorID, 7u);
+    EXPECT_EQ(kEquip.m_iKind, 4);
+    EXPECT_EQ(kEquip.m_iCode, 12);
+    EXPECT_EQ(kEquip.m_iSlot, 4);
+    EXPECT_EQ(kEquip.m_sExtra, 3);
+    // The item model is chosen by the class first, then the sex (root class 3, sex 1).
+    EXPECT_EQ(kEquip.m_iModelA, 3);
+    EXPECT_EQ(kEquip.m_iModelB, 1);
+    EquipCommandTarget::Set(m_pkManager);
+    CAppCommandQueue::DestroyInstance();
+
+    // Main-hand slots 4, 6, 8 are weapon sets 0, 1, 2; a character without its model keeps the set pending.
+    const struct
+    {
+        std::int16_t m_sGiven;
+        std::int32_t m_iPending;
+    } akSets[] = {{6, 6}, {8, 8}, {4, 4}, {5, 4}, {0, 4}, {-1, 4}};
+    for (const auto& kCase : akSets)
+    {
+        kLinks.SetWeaponSet(7, kCase.m_sGiven);
+        EXPECT_EQ(m_upActor->GetPendingWeaponSet(), kCase.m_iPending) << kCase.m_sGiven;
+    }
 }

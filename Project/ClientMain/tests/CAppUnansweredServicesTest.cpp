@@ -87,8 +87,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk",
         "CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability",
         "CAppObjectOptionServices::IsAutoLootOn",
-        "CAppObjectEquipmentServices::GetEquipmentKnowledge, RequestEquipment, RequestWeaponSet, PutOnStoredEquipment, "
-        "SetWeaponSet, ReequipSlot",
         "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition",
         "CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode",
         "CAppObjectResourceServices::ApplyModelShaders",
@@ -352,8 +350,6 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
         {CAppUnanswered::eAvatarDeathReset, [] { CAppObjectHudServices::Get().OnAvatarDied(); }},
         {CAppUnanswered::eShipStatusFigures, [] { EXPECT_EQ(CAppObjectHudServices::Get().GetShipStatusHP(), 0); }},
         {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
-        {CAppUnanswered::eStoredEquipment,
-         [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquipmentKnowledge(1, 0), 0); }},
         {CAppUnanswered::eShipSeaEffects, [] { CAppShipGameServices::Get()->StartSeaShake(1, 2, 3); }},
         {CAppUnanswered::eAvatarWeaponKind,
          [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquippedWeaponKind(), -1); }},

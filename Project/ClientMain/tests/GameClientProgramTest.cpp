@@ -359,7 +359,7 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
         kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=120", "GERMAN", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
-    const std::size_t stHead = kLog.find("unanswered services: 63\r\n");
+    const std::size_t stHead = kLog.find("unanswered services: 62\r\n");
     ASSERT_NE(stHead, std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
     for (const char* pcService : {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
@@ -920,6 +920,26 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
                 ++iFigure;
         }
     EXPECT_GT(iFigure, 40);
+    // The avatar in the middle of the view wears what the download's item block put in its equipment: the first
+    // character's red tunic on its body and, its first weapon set shown, the light blue blade of its sword in hand.
+    const auto CountInTown = [&](std::uint32_t uiLeft, std::uint32_t uiRight, std::uint32_t uiTop,
+                                 std::uint32_t uiBottom, bool (*pfnIs)(int, int, int))
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = uiTop; uiY < uiBottom; ++uiY)
+            for (std::uint32_t uiX = uiLeft; uiX < uiRight; ++uiX)
+            {
+                const uint8_t* pucPixel = Pixel(akShots[1], uiX, uiY);
+                iCount += pfnIs(pucPixel[0], pucPixel[1], pucPixel[2]) ? 1 : 0;
+            }
+        return iCount;
+    };
+    EXPECT_GT(CountInTown(460, 540, 270, 370, [](int iR, int iG, int iB) { return iR > 150 && iG < 80 && iB < 80; }),
+              30)
+        << "the avatar's tunic";
+    EXPECT_GT(CountInTown(460, 540, 270, 370, [](int iR, int iG, int iB) { return iB > 220 && iG > 195 && iR < 170; }),
+              60)
+        << "the avatar's sword";
 
     // The fight: the nearest enemy became the target and the avatar, having walked up to it, attacked it (the
     // act family's attack request); the hits took the monster's HP on the client, from full before the fight to
@@ -1748,6 +1768,23 @@ TEST(GameClientProgramTest, TheTownHoldsACrowdOfAHundredWalkingFightingAndNamed)
     }
     // Every player within the heads' display distance drew its name: the near rows at least.
     EXPECT_GE(iNamedPlayers, 20) << kRun.kOut;
+    // The crowd's players wear the equipment the server gave for their requests, the three characters' outfits in
+    // turn: blue tunics (worn by none but the crowd) and the light blue blades of many swords.
+    const auto CountInCrowd = [&](bool (*pfnIs)(int, int, int))
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = 0; uiY < kShot.uiHeight; ++uiY)
+            for (std::uint32_t uiX = 0; uiX < kShot.uiWidth; ++uiX)
+            {
+                const uint8_t* pucPixel = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
+                iCount += pfnIs(pucPixel[0], pucPixel[1], pucPixel[2]) ? 1 : 0;
+            }
+        return iCount;
+    };
+    EXPECT_GT(CountInCrowd([](int iR, int iG, int iB) { return iB > 150 && iR < 90 && iG < 110; }), 100)
+        << "the crowd's blue tunics";
+    EXPECT_GT(CountInCrowd([](int iR, int iG, int iB) { return iB > 220 && iG > 195 && iR < 170; }), 300)
+        << "the crowd's swords";
     // The fights reached the client: the first monster took at least one hit and stands at a fifth or more.
     int iHP = 0;
     int iMaxHP = 0;
@@ -1835,6 +1872,25 @@ TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
         EXPECT_GT(kCounts.iHP, 60);
         EXPECT_GT(kCounts.iMP, 40);
     }
+    // The player wears the equipment the server gave for its request: the green tunic under its head and the yellow
+    // shield of its first weapon set.
+    const auto Below = [&](bool (*pfnIs)(int, int, int))
+    {
+        const int iLeft = std::min(kHeads[0].first, kHeads[1].first) - 30;
+        const int iRight = std::max(kHeads[0].first, kHeads[1].first) + 30;
+        const int iTop = std::min(kHeads[0].second, kHeads[1].second);
+        const int iBottom = std::max(kHeads[0].second, kHeads[1].second) + 70;
+        int iCount = 0;
+        for (int y = std::max(iTop, 0); y < std::min(iBottom, int(kNames.uiHeight)); ++y)
+            for (int x = std::max(iLeft, 0); x < std::min(iRight, int(kNames.uiWidth)); ++x)
+            {
+                const uint8_t* puc = kNames.kRgb.data() + (size_t(y) * kNames.uiWidth + size_t(x)) * 3;
+                iCount += pfnIs(int(puc[0]), int(puc[1]), int(puc[2])) ? 1 : 0;
+            }
+        return iCount;
+    };
+    EXPECT_GT(Below([](int r, int g, int b) { return g > 100 && r < 80 && b < 100; }), 20) << "the player's tunic";
+    EXPECT_GT(Below([](int r, int g, int b) { return r > 215 && g > 150 && b < 60; }), 10) << "the player's shield";
 
     // The own character's name shows over its own head only while the own-name option is on.
     std::vector<std::pair<int, int>> kOwnHeads;

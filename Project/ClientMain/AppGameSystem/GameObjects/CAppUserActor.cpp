@@ -91,22 +91,7 @@ void CAppUserActor::CreateModel(CAppActorModelInstance* pkModel, const char* pcS
     m_pkAppearance->ResetDefaultBody();
     SelectWeaponSet(iWeaponSet);
     if (iRequest)
-    {
-        const int16_t sSet = static_cast<int16_t>(iWeaponSet);
-        switch (CAppObjectEquipmentServices::Get().GetEquipmentKnowledge(GetObjectID(), sSet))
-        {
-        case 0:
-            if (GetSecondID() != 0xFFFFFFFFu)
-                CAppObjectEquipmentServices::Get().RequestEquipment(GetSecondID(), GetObjectID());
-            break;
-        case 1:
-            CAppObjectEquipmentServices::Get().RequestWeaponSet(GetSecondID(), GetObjectID(), sSet);
-            break;
-        default:
-            CAppObjectEquipmentServices::Get().PutOnStoredEquipment(GetObjectID(), sSet);
-            break;
-        }
-    }
+        DressFromKnownEquipment(iWeaponSet);
     SetWeaponSet(static_cast<int16_t>(iWeaponSet));
     ApplyStateFlags();
     if (m_iPendingWeaponSet != NO_WEAPON_SET)
@@ -114,6 +99,24 @@ void CAppUserActor::CreateModel(CAppActorModelInstance* pkModel, const char* pcS
         const int32_t iPending = m_iPendingWeaponSet;
         m_iPendingWeaponSet = NO_WEAPON_SET;
         SelectWeaponSet(iPending);
+    }
+}
+
+void CAppUserActor::DressFromKnownEquipment(int32_t iWeaponSet)
+{
+    const int16_t sSet = static_cast<int16_t>(iWeaponSet);
+    switch (CAppObjectEquipmentServices::Get().GetEquipmentKnowledge(GetObjectID(), sSet))
+    {
+    case 0:
+        if (GetSecondID() != 0xFFFFFFFFu)
+            CAppObjectEquipmentServices::Get().RequestEquipment(GetSecondID(), GetObjectID());
+        break;
+    case 1:
+        CAppObjectEquipmentServices::Get().RequestWeaponSet(GetSecondID(), GetObjectID(), sSet);
+        break;
+    default:
+        CAppObjectEquipmentServices::Get().PutOnStoredEquipment(GetObjectID(), sSet);
+        break;
     }
 }
 
@@ -317,7 +320,10 @@ bool CAppUserActor::ApplyClass(int32_t iWeaponSet, int32_t iClass, uint32_t uiSe
         return false;
     if (!bSameBody)
         return BuildBody(iWeaponSet, iSex, iValue, iRequest);
+    // A body kept from the pool is dressed as a new one is: its equipment asked for or put on again.
     SelectWeaponSet(iWeaponSet);
+    if (iRequest)
+        DressFromKnownEquipment(iWeaponSet);
     SetWeaponSet(static_cast<int16_t>(iWeaponSet));
     return true;
 }

@@ -180,6 +180,9 @@ protected:
     int32_t GetAgentSize() const override { return GetCollisionRadius(); }
 
 private:
+    // The equipment of the weapon set as the equipment appearance manager knows it: asked of the server when nothing
+    // is known (with a second id), the weapon set asked for when only the player is known, else put on again.
+    void DressFromKnownEquipment(int32_t iWeaponSet);
     CAppEquipAppearance* m_pkAppearance = nullptr;
     CAppFishingState* m_pkFishing;
     int16_t m_sWeaponSet = -1;

@@ -88,7 +88,7 @@ void CAppInventorySystem::RefreshEquipSlot(CAppActorBase* pkAvatar, int32_t iSlo
     // The look changes through the command queue, as every equipment appearance change does.
     const int32_t iIndex = pkItem->GetItemIndex() == 0xFFFF ? 0 : pkItem->GetItemIndex();
     CAppCommandBase* pkCommand = CAppObjectEquipmentServices::Get().CreateEquipCommand(
-        pkUser->GetObjectID(), pkItem->GetItemType(), iIndex, pkUser->GetClassInfo().GetRootClass(), pkUser->GetSex(),
+        pkUser->GetObjectID(), pkItem->GetItemType(), iIndex, pkUser->GetSex(), pkUser->GetClassInfo().GetRootClass(),
         iSlot, static_cast<int16_t>(pkItem->GetUpgradeWord()));
     if (pkCommand)
         CAppCommandQueue::GetInstance()->Post(0, pkCommand);

@@ -13,6 +13,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppIconData.h"
+#include "CAppInventorySystem.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipData.h"
@@ -79,7 +80,9 @@ void BuildAvatarBody(CAppAvatarActor* pkAvatar)
     pkAvatar->SetCharacterRecord(pkTables->GetCharacterRecord(0, static_cast<uint16_t>(iOrigin)));
     pkAvatar->SetClassRecord(pkClass);
     pkAvatar->SetCharacterResRecord(pkResource);
-    pkAvatar->BuildBody(0, iSex, iOrigin, 0);
+    // The inventory's current weapon set shows in the hands: set 0, 1, 2 is main-hand slot 4, 6, 8.
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    pkAvatar->BuildBody(pkInventory ? pkInventory->GetWeaponSlotOfSet() : 4, iSex, iOrigin, 0);
 }
 } // namespace
 

@@ -6,11 +6,17 @@
 #include "CAppActorModelInstance.h"
 #include "CAppAvatarActor.h"
 #include "CAppDataRegistry.h"
+#include "CAppEquipAppearance.h"
 #include "CAppMonsterActor.h"
+#include "CAppObjectEquipmentServices.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppPetActor.h"
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
 #include "FactoryFixture.h"
+
+#include <string>
+#include <vector>
 
 using ActorPoolTest = FactoryFixture;
 
@@ -267,4 +273,77 @@ TEST_F(ActorPoolTest, TheMainActorCarriesTheListenerPivotAndPublishesItsAnimatio
     SetAvatar(nullptr);
     pkPool->Clear();
     EXPECT_EQ(pkList->GetCount(), 0u);
+}
+
+namespace
+{
+// The equipment answers of a test: what is known of every player, and the requests and put-ons it was asked for.
+class RecordingEquipment : public CAppObjectEquipmentServicesAbsent
+{
+public:
+    int32_t GetEquipmentKnowledge(uint32_t, int16_t) override { return m_iKnowledge; }
+    void RequestEquipment(uint32_t uiSecondID, uint32_t uiObjectID) override
+    {
+        m_kCalls.push_back("request " + std::to_string(uiSecondID) + " " + std::to_string(uiObjectID));
+    }
+    void RequestWeaponSet(uint32_t, uint32_t uiObjectID, int16_t sSet) override
+    {
+        m_kCalls.push_back("set " + std::to_string(uiObjectID) + " " + std::to_string(sSet));
+    }
+    void PutOnStoredEquipment(uint32_t uiObjectID, int16_t) override
+    {
+        m_kCalls.push_back("put on " + std::to_string(uiObjectID));
+    }
+    int32_t m_iKnowledge = 0;
+    std::vector<std::string> m_kCalls;
+};
+
+// Player bodies of a bare node for every record.
+class PlayerBodies : public CAppObjectResourceServicesAbsent
+{
+public:
+    NiRefPtr<NiNode> CloneActorModel(int32_t iType, uint16_t) override
+    {
+        return iType == obj_tbl_player ? NiRefPtr<NiNode>(new NiNode(0)) : NiRefPtr<NiNode>();
+    }
+};
+} // namespace
+
+// A pooled body taken for a player keeps its model when the player's look names the same class and sex, and is
+// dressed as a new body is: its equipment asked for, or put on again when the manager holds it; the look's weapon
+// set is shown.
+TEST_F(ActorPoolTest, APooledBodyKeptForAPlayersLookIsDressedAsANewOne)
+{
+    RecordingEquipment kEquipment;
+    CAppObjectEquipmentServices::Set(&kEquipment);
+    PlayerBodies kBodies;
+    CAppObjectResourceServices::Set(&kBodies);
+    CAppUserActor* pkUser = CAppActorPool::GetInstance()->TakeUserActor(0, 0);
+    ASSERT_NE(pkUser, nullptr);
+    ASSERT_TRUE(pkUser->HasModel());
+    pkUser->SetObjectID(6001);
+    pkUser->SetSecondID(77);
+    const struct
+    {
+        int32_t m_iKnowledge;
+        int32_t m_iRequest;
+        const char* m_pcCall;
+    } akCases[] = {{0, 1, "request 77 6001"}, {1, 1, "set 6001 4"}, {2, 1, "put on 6001"}, {2, 0, nullptr}};
+    for (const auto& kCase : akCases)
+    {
+        kEquipment.m_kCalls.clear();
+        kEquipment.m_iKnowledge = kCase.m_iKnowledge;
+        NiNode* pkBody = pkUser->GetModelRoot();
+        ASSERT_TRUE(pkUser->ApplyClass(4, 0, 0, 0, kCase.m_iRequest));
+        EXPECT_EQ(pkUser->GetModelRoot(), pkBody) << "the same body";
+        EXPECT_EQ(kEquipment.m_kCalls,
+                  kCase.m_pcCall ? std::vector<std::string>{kCase.m_pcCall} : std::vector<std::string>{})
+            << kCase.m_iKnowledge;
+        EXPECT_EQ(pkUser->GetWeaponSet(), 4);
+        ASSERT_NE(pkUser->GetEquipAppearance(), nullptr);
+        EXPECT_EQ(pkUser->GetEquipAppearance()->GetActiveWeaponSet(), 4);
+    }
+    delete pkUser;
+    CAppObjectEquipmentServices::Set(nullptr);
+    CAppObjectResourceServices::Set(nullptr);
 }
