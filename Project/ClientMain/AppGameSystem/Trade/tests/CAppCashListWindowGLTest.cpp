@@ -50,6 +50,7 @@ public:
     void ShowListWindow() override {}
     void HideListWindow() override {}
     bool IsListWindowShown() override { return false; }
+    std::int32_t GetListTopIndex(std::int32_t) override { return 0; }
 };
 
 // One 87-byte record of a consumable.
