@@ -1,5 +1,5 @@
 // The water's pixel programs: the bump map perturbs the lookups of the refraction and reflection images; the
-// refraction, tinted by the base map and the refraction colour, is mixed with the reflection by a Fresnel term, and
+// base map lit by the refraction image and the refraction colour is mixed with the reflection by a Fresnel term, and
 // the sun's glint is added. The variants leave out the reflection, the perturbation or both images.
 float4 g_fBumpAmount : register(c0);
 float4 g_fSunLightAmount : register(c1);
@@ -45,11 +45,11 @@ float3 SunGlint(float3 Normal, float3 ToEye)
     return pow(saturate(dot(Normal, Half)), 64.0) * g_fSunLightAmount.x * 0.05;
 }
 
-// Far water turns into the reflection alone between the blending and the reflection distances.
-float FarBlend(float fDistance)
+// Reflections fade out between the blending and the reflection distances (the reflection image reaches no farther).
+float FarFade(float fDistance)
 {
     float fSpan = max(g_fReflectDist.x - g_fBlendingDist.x, 1.0);
-    return saturate((fDistance - g_fBlendingDist.x) / fSpan);
+    return 1.0 - saturate((fDistance - g_fBlendingDist.x) / fSpan);
 }
 
 float4 Shade(PSInput In, bool bReflect, bool bRefract, bool bPerturb)
@@ -57,14 +57,14 @@ float4 Shade(PSInput In, bool bReflect, bool bRefract, bool bPerturb)
     float3 Normal = BumpNormal(In.BumpUV);
     float3 Base = tex2D(BaseSampler, In.BaseUV).rgb;
     float2 Offset = bPerturb ? Normal.xy * g_fPerturbAmount.x : float2(0.0, 0.0);
-    float3 Body = g_fRefractAmount.rgb * Base;
-    if (bRefract)
-        Body = tex2D(RefractSampler, In.Refract.xy / In.Refract.w + Offset).rgb * g_fRefractAmount.rgb * 2.0 * Base;
+    // The water's body: the base map lit by what lies below (the refraction image) plus the refraction colour.
+    float3 Below = bRefract ? tex2D(RefractSampler, In.Refract.xy / In.Refract.w + Offset).rgb : float3(0.25, 0.25, 0.25);
+    float3 Body = Base * (Below + g_fRefractAmount.rgb);
     float3 Sky = Base * 1.25;
     if (bReflect)
         Sky = tex2D(ReflectSampler, In.Reflect.xy / In.Reflect.w + Offset).rgb;
-    float fFresnel = bReflect ? max(Fresnel(Normal, In.ToEye.xyz), FarBlend(In.ToEye.w))
-                              : Fresnel(Normal, In.ToEye.xyz) * 0.5;
+    // The water never turns into a mirror: a fifth of its body shows even at grazing angles, so the horizon stays.
+    float fFresnel = min(Fresnel(Normal, In.ToEye.xyz), 0.8) * (bReflect ? FarFade(In.ToEye.w) : 0.5);
     float3 Color = lerp(Body, Sky, fFresnel) + SunGlint(Normal, In.ToEye.xyz);
     return float4(saturate(Color), 1.0);
 }

@@ -12,6 +12,7 @@
 #include "NiMaterial.h"
 #include "NiMaterialProperty.h"
 #include "NiRenderTargetGroup.h"
+#include "NiShader.h"
 #include "NiShaderRegistry.h"
 #include "NiSourceTexture.h"
 #include "NiStencilProperty.h"
