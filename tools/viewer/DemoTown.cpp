@@ -262,6 +262,37 @@ bool WriteGroundTexture(const std::string& kPath)
     return WriteRGBAPNG(kPath.c_str(), uiSide, uiSide, kPixels.data(), uiSide * 4);
 }
 
+// The sea's base map: squares of two blues, each with a lighter wave line across it, so the water's tiles show to
+// the horizon; and its bump map: normals of gentle ripples (x and y in red and green about 128, z in blue).
+bool WriteSeaTextures(const std::filesystem::path& kFolder)
+{
+    const std::uint32_t uiSide = 64;
+    std::vector<std::uint8_t> kBase(uiSide * uiSide * 4);
+    std::vector<std::uint8_t> kBump(uiSide * uiSide * 4);
+    const float fTwoPi = 6.2831853f;
+    for (std::uint32_t uiY = 0; uiY < uiSide; uiY++)
+        for (std::uint32_t uiX = 0; uiX < uiSide; uiX++)
+        {
+            const bool bLight = ((uiX / 32 + uiY / 32) % 2) != 0;
+            const bool bCrest = (uiY % 32) == 8 + static_cast<std::uint32_t>(4.0f + 3.0f * std::sin(uiX * fTwoPi / 32.0f));
+            std::uint8_t* puc = &kBase[(uiY * uiSide + uiX) * 4];
+            puc[0] = static_cast<std::uint8_t>(bCrest ? 110 : bLight ? 70 : 50);
+            puc[1] = static_cast<std::uint8_t>(bCrest ? 150 : bLight ? 112 : 90);
+            puc[2] = static_cast<std::uint8_t>(bCrest ? 200 : bLight ? 165 : 140);
+            puc[3] = 255;
+            const float fDX = 0.35f * std::cos(uiX * fTwoPi / 16.0f);
+            const float fDY = 0.35f * std::cos(uiY * fTwoPi / 16.0f);
+            const float fLength = std::sqrt(fDX * fDX + fDY * fDY + 1.0f);
+            std::uint8_t* pucBump = &kBump[(uiY * uiSide + uiX) * 4];
+            pucBump[0] = static_cast<std::uint8_t>(127.5f + 127.5f * fDX / fLength);
+            pucBump[1] = static_cast<std::uint8_t>(127.5f + 127.5f * fDY / fLength);
+            pucBump[2] = static_cast<std::uint8_t>(127.5f + 127.5f / fLength);
+            pucBump[3] = 255;
+        }
+    return WriteRGBAPNG((kFolder / "sea_water.png").string().c_str(), uiSide, uiSide, kBase.data(), uiSide * 4) &&
+           WriteRGBAPNG((kFolder / "sea_bump.png").string().c_str(), uiSide, uiSide, kBump.data(), uiSide * 4);
+}
+
 bool SaveScene(NiObject* pkTop, const std::string& kPath, std::string& kError)
 {
     NiObjectStream kStream;
@@ -816,6 +847,11 @@ bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
     NiTriShape* pkTemplate = kGrid.Build();
     pkTemplate->SetName("ocean_template");
     pkTemplate->AddRenderProperty(Unlit(WATER_COLOR));
+    // The water shaders' base and bump maps (each map folder below holds the two files).
+    auto* pkWaterMaps = new NiTexturingProperty;
+    pkWaterMaps->SetBaseMap(new NiTexturingProperty::Map(NiSourceTexture::Create("sea_water.png"), 0));
+    pkWaterMaps->SetBumpMap(new NiTexturingProperty::BumpMap(NiSourceTexture::Create("sea_bump.png"), 0));
+    pkTemplate->AddRenderProperty(pkWaterMaps);
     pkOcean->AddChildNode(pkTemplate);
     pkWater->AddChildNode(pkOcean);
 
@@ -845,14 +881,19 @@ bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
     {
         if (!SaveScene(spRoot, kBase + ".nif", kError))
             return false;
+        if (!WriteSeaTextures(std::filesystem::path(kBase).parent_path()))
+        {
+            kError = "cannot write the sea's textures";
+            return false;
+        }
         std::FILE* pkFile = std::fopen((kBase + ".ini").c_str(), "w");
         if (!pkFile)
         {
             kError = "cannot write " + kBase + ".ini";
             return false;
         }
-        // A gentle swell: ships float on the waves while the water is drawn flat, so a swell higher than the demo
-        // hulls would sink them under it.
+        // A gentle swell: the water shaders lift the water by the same waves the ships float on, kept lower than
+        // the demo hulls' freeboard.
         std::fprintf(pkFile, "[MAP_RES]\nNAME=DEFAULT\n\n[OCEAN_RENDERING]\nSHADER_TYPE=0\nFREQ=0.002\nAMP=10\n"
                              "FOG_DEPTH=1600\nFOG_COLOR_R=32\nFOG_COLOR_G=64\nFOG_COLOR_B=84\n");
         std::fclose(pkFile);

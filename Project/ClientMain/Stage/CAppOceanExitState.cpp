@@ -10,6 +10,8 @@
 #include "CAppShipControlHud.h"
 #include "CAppSplashImage.h"
 #include "CAppTownIdleState.h"
+#include "CAppWaterManager.h"
+#include "CAppWorldLight.h"
 #include "CAppWorldMapSystem.h"
 
 CAppOceanExitState::CAppOceanExitState()
@@ -51,9 +53,14 @@ void CAppOceanExitState::ExitState()
     if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
         pkActors->RemoveAllActors();
     CloseLoadingScreen();
-    // The next map's scene settings switch the fog on again.
+    // The next map's scene settings switch the fog on again; the water and the world light stop fading toward
+    // this sea's colour row until the next map's entry loads its own.
     if (CAppFogManager* pkFog = CAppFogManager::GetInstancePointer())
         pkFog->SetFogEnable(false);
+    if (CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer())
+        pkWater->SetMapSettingsLoaded(false);
+    if (CAppWorldLight* pkLight = CAppWorldLight::GetInstancePointer())
+        pkLight->SetMapSettingsLoaded(false);
 }
 
 void CAppOceanExitState::Render(NiRenderer*) {}

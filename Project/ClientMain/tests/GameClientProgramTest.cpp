@@ -1084,7 +1084,9 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
     }
     EXPECT_GE(iRingPoints, 3);
     // The sea scene draws once its day-night light is bound: its sky, not the clear colour, is above the horizon,
-    // and the ocean's tiles (the demo sea's deep blue) reach from the bottom edge to the horizon around the ship.
+    // and the ocean's tiles reach from the bottom edge to the horizon around the ship, drawn by the water shaders:
+    // blue, and not one flat colour (the base map's squares and the sky's reflection make the blue vary across the
+    // sea well beyond a flat fill's JPEG noise).
     const uint8_t* pucSky = kRgb.data() + (size_t(30) * uiWidth + 512) * 3;
     EXPECT_GT(pucSky[2], 170);
     EXPECT_GT(pucSky[2], pucSky[0] + 60);
@@ -1092,24 +1094,35 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
                                    std::pair(300u, 740u), std::pair(512u, 90u)})
     {
         const uint8_t* pucWater = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
-        EXPECT_NEAR(pucWater[0], 25, 14) << uiX << " " << uiY;
-        EXPECT_NEAR(pucWater[1], 76, 14) << uiX << " " << uiY;
-        EXPECT_NEAR(pucWater[2], 153, 14) << uiX << " " << uiY;
+        EXPECT_GT(pucWater[2], pucWater[0] + 60) << uiX << " " << uiY;
+        EXPECT_GT(pucWater[2], 120) << uiX << " " << uiY;
     }
+    // The blue's spread over the open water below the ship's hull and above the control panel.
+    double dSum = 0.0, dSquares = 0.0, dCount = 0.0;
+    for (std::uint32_t uiY = 580; uiY < 650; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
+        {
+            const double dBlue = kRgb[(size_t(uiY) * uiWidth + uiX) * 3 + 2];
+            dSum += dBlue;
+            dSquares += dBlue * dBlue;
+            dCount += 1.0;
+        }
+    const double dMean = dSum / dCount;
+    EXPECT_GT(std::sqrt(std::max(0.0, dSquares / dCount - dMean * dMean)), 4.0);
     // The map's target camera orbits the avatar ship: its brown hull stands in the middle of the picture: the
-    // demo sea's gentle swell never sinks it under the water, which is drawn flat.
+    // demo sea's gentle swell, which the water shaders lift the water by, never sinks it under the water.
     const uint8_t* pucHull = kRgb.data() + (size_t(440) * uiWidth + 512) * 3;
     EXPECT_GT(pucHull[0], pucHull[2] + 60) << int(pucHull[0]) << " " << int(pucHull[1]) << " " << int(pucHull[2]);
     EXPECT_GT(pucHull[1], pucHull[2] + 20);
     // The merchant's ship, moored far ahead at the end of its course across the bow (the shot waits for it), has
     // turned its sails towards the avatar's ship: between the forms at the top and the avatar's hull, its model
-    // covers a patch of the band that is water otherwise.
+    // covers a patch of the band that is water otherwise: pixels that are not blue as the water is.
     int iShipPixels = 0;
     for (std::uint32_t uiY = 200; uiY < 340; ++uiY)
         for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
         {
             const uint8_t* pucPixel = kRgb.data() + (size_t(uiY) * uiWidth + uiX) * 3;
-            if (std::abs(pucPixel[0] - 25) + std::abs(pucPixel[1] - 76) + std::abs(pucPixel[2] - 153) > 60)
+            if (pucPixel[2] < pucPixel[0] + 40)
                 ++iShipPixels;
         }
     EXPECT_GE(iShipPixels, 40);
@@ -1196,13 +1209,18 @@ TEST(GameClientProgramTest, ADisplayModeSwitchAtSeaLaysTheShipHudOutForTheNewScr
     // down at, lies as many pixels from the picture's centre as the camera's pitch and its frustum's height make:
     // with the new aspect it stands 1280 / 1024 times as far as before (the view across is the same, drawn over more
     // pixels); a frustum left at the old 4:3 aspect stretches the view upright and puts it 4/3 times as far.
+    // The horizon is the first row, down the middle, whose colour leaves the sky's (the top row's): the water
+    // shaders never mirror the sky wholly.
     const auto HorizonOffset = [](const Picture& kShot)
     {
         const std::uint32_t uiX = kShot.uiWidth / 2;
+        const uint8_t* pucSky = kShot.kRgb.data() + size_t(uiX) * 3;
         for (std::uint32_t uiY = 0; uiY < kShot.uiHeight / 2; ++uiY)
         {
             const uint8_t* pucPixel = kShot.kRgb.data() + (size_t(uiY) * kShot.uiWidth + uiX) * 3;
-            if (pucPixel[0] < 60 && pucPixel[2] > 120)
+            if (std::abs(pucPixel[0] - pucSky[0]) + std::abs(pucPixel[1] - pucSky[1]) +
+                    std::abs(pucPixel[2] - pucSky[2]) >
+                40)
                 return float(kShot.uiHeight) / 2.0f - float(uiY);
         }
         return 0.0f;

@@ -422,9 +422,10 @@ TEST_F(MapViewTest, TheDemoSeaHasItsOceanPortPickObjectAndDayNightLight)
     EXPECT_GT(pkOcean->GetFilledSets().size(), 9u);
     const std::vector<NiVector3>& kTiles = pkOcean->GetTiles();
     EXPECT_NE(std::find(kTiles.begin(), kTiles.end(), NiVector3(0.0f, 0.0f, 0.0f)), kTiles.end());
-    // The tiles draw: the water in front of the player shows the template's colour.
-    EXPECT_TRUE(PixelNear(m_kViewer.GetPixel(WIDTH / 2, HEIGHT * 3 / 4), PackPixel(DemoTown::WATER_COLOR)))
-        << std::hex << m_kViewer.GetPixel(WIDTH / 2, HEIGHT * 3 / 4);
+    // The tiles draw: the water in front of the player shows the template's blue through its base map (without the
+    // demo shaders loaded), not the black background.
+    const std::uint32_t uiWater = m_kViewer.GetPixel(WIDTH / 2, HEIGHT * 3 / 4);
+    EXPECT_GT(int(uiWater & 0xFF), int((uiWater >> 16) & 0xFF) + 40) << std::hex << uiWater;
 }
 
 TEST_F(MapViewTest, TheTownDrawsThroughTheGlowAndTheSepiaFilter)

@@ -60,6 +60,8 @@ public:
     // One step of the fade toward the target when the interval has passed.
     void UpdateGlobalAmbient();
     bool IsMapSettingsLoaded() const { return m_bLoaded; }
+    // Stops (false) the fade until the next map's row is loaded; the stage code clears it when the sea is left.
+    void SetMapSettingsLoaded(bool bLoaded) { m_bLoaded = bLoaded; }
 
     // Rebuilds the lights, the node's rotation and the constants from the items (the observer's notification).
     void OnNotify();

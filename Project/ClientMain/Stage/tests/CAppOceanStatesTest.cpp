@@ -21,6 +21,8 @@
 #include "CAppDataRegistry.h"
 #include "CAppEffectManager.h"
 #include "CAppFogManager.h"
+#include "CAppWaterManager.h"
+#include "CAppWorldLight.h"
 #include "CAppHotKeySystem.h"
 #include "CAppKeyMapTable.h"
 #include "CAppLoginSystem.h"
@@ -581,9 +583,12 @@ TEST_F(OceanStatesTest, TheExitStatePostsInItsSecondUpdateAndTearsTheSeaDown)
     kExit.Update(0.2f, 0.1f);
     EXPECT_TRUE(TakePosted(true).empty());
 
-    // Leaving: the HUD is released, the avatar's pending HP changes are applied, the fog goes off.
+    // Leaving: the HUD is released, the avatar's pending HP changes are applied, the fog goes off, and the water and
+    // the world light stop fading toward the sea's colour row.
     CAppShipControlHud::GetInstance()->Init(0, 0);
     CAppFogManager::GetInstance()->SetFogEnable(true);
+    CAppWaterManager::GetInstance()->SetMapSettingsLoaded(true);
+    CAppWorldLight::GetInstance()->SetMapSettingsLoaded(true);
     CAppAvatarActor kAvatar(7);
     kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
     kAvatar.SetMaxHP(1000);
@@ -599,7 +604,11 @@ TEST_F(OceanStatesTest, TheExitStatePostsInItsSecondUpdateAndTearsTheSeaDown)
     EXPECT_FALSE(CAppShipControlHud::GetInstance()->IsInitialised());
     EXPECT_TRUE(kAvatar.GetPendingHPChanges().empty());
     EXPECT_FALSE(CAppFogManager::GetInstance()->GetFogEnable());
+    EXPECT_FALSE(CAppWaterManager::GetInstance()->IsMapSettingsLoaded());
+    EXPECT_FALSE(CAppWorldLight::GetInstance()->IsMapSettingsLoaded());
     SetAvatar(nullptr);
+    delete CAppWaterManager::GetInstancePointer();
+    delete CAppWorldLight::GetInstancePointer();
 }
 } // namespace
 
