@@ -164,14 +164,9 @@ void CAppFuseOptionSystem::EnableDelete(bool bEnable) const
 
 void CAppFuseOptionSystem::PlaceFromBag(std::int32_t iIndex, std::int32_t iSlot, bool bFromBag)
 {
-    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
-    if (m_ucBusy || !m_ucOpen || !pkInven || !m_pkIcons)
+    if (m_ucBusy || !m_ucOpen || !m_pkIcons)
         return;
-    CAppItemBase* pkItem = nullptr;
-    if (bFromBag && iIndex >= 0 && iIndex < CAppInventorySystem::BAG_SLOT_CNT)
-        pkItem = pkInven->GetBagItem(static_cast<std::uint16_t>(iIndex));
-    else if (!bFromBag && iIndex >= 0 && iIndex < EQUIP_SLOTS)
-        pkItem = pkInven->GetEquipItem(iIndex);
+    CAppItemBase* pkItem = CAppItemServiceFrame::FindGivenItem(iIndex, bFromBag);
     if (!pkItem || !CheckItem(pkItem))
         return;
     if (iSlot != 0 && iSlot != ANY_SLOT)

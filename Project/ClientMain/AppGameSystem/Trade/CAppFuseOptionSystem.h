@@ -42,7 +42,7 @@ public:
     static constexpr std::int32_t ANY_SLOT = -1;
     static constexpr std::int32_t MAX_OPTIONS = 10;
     static constexpr std::int32_t BAG_POSITION = 18;
-    static constexpr std::int32_t EQUIP_SLOTS = 18;
+    static constexpr std::int32_t EQUIP_SLOTS = CAppItemServiceFrame::EQUIP_SLOTS;
     static constexpr std::int32_t MODE_ADD = 0;
     static constexpr std::int32_t MODE_DELETE = 2;
     static constexpr std::int32_t MODE_NONE = 3;

@@ -39,7 +39,7 @@ public:
     static constexpr std::int32_t ANY_SLOT = -1;
     static constexpr std::int32_t FRAME_COUNT = 8;
     static constexpr std::int32_t BAG_POSITION = 18;
-    static constexpr std::int32_t EQUIP_SLOTS = 18;
+    static constexpr std::int32_t EQUIP_SLOTS = CAppItemServiceFrame::EQUIP_SLOTS;
     static constexpr float SEND_DELAY = 0.5f;
     // What the confirmation's command passes: a frame every 0.2 s.
     static constexpr float OK_SECONDS = 1.6f;

@@ -44,6 +44,17 @@ const CAppItemServiceFrame::Spec* CAppItemServiceFrame::GetSpec(std::int32_t iWi
     return iWindow >= 0 && iWindow < eWindowCount ? &s_akItemServiceSpecs[iWindow] : nullptr;
 }
 
+CAppItemBase* CAppItemServiceFrame::FindGivenItem(std::int32_t iIndex, bool bFromBag)
+{
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    if (!pkInven || iIndex < 0)
+        return nullptr;
+    if (bFromBag)
+        return iIndex < CAppInventorySystem::BAG_SLOT_CNT ? pkInven->GetBagItem(static_cast<std::uint16_t>(iIndex))
+                                                          : nullptr;
+    return iIndex < EQUIP_SLOTS ? pkInven->GetEquipItem(iIndex) : nullptr;
+}
+
 CAppItemServiceFrame::CAppItemServiceFrame(eWindow eWhich) : m_pkSpec(&s_akItemServiceSpecs[eWhich]) {}
 
 void CAppItemServiceFrame::FindControls()

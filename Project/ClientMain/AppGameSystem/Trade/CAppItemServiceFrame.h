@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CAppItemBase;
 class UIAniStateImage;
 class UIObjectBase;
 
@@ -50,9 +51,14 @@ public:
     static constexpr std::int32_t MAX_FRAMES = 8;
     static constexpr std::int32_t DOCK_B_INVENTORY_RISE = 142;
     static constexpr std::int32_t DOCK_B_FORM_RISE = 92;
+    // The equipment slots an item can be given from.
+    static constexpr std::int32_t EQUIP_SLOTS = 18;
 
     // The row of a window; null outside the table.
     static const Spec* GetSpec(std::int32_t iWindow);
+    // The item a service window is given: the bag item at a bag slot, or the worn item at an equipment slot (0-17);
+    // null for an empty or unknown slot, or without an inventory.
+    static CAppItemBase* FindGivenItem(std::int32_t iIndex, bool bFromBag);
 
     explicit CAppItemServiceFrame(eWindow eWhich);
 
