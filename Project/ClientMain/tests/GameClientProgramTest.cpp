@@ -1890,25 +1890,8 @@ TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
         EXPECT_GT(kCounts.iHP, 60);
         EXPECT_GT(kCounts.iMP, 40);
     }
-    // The player wears the equipment the server gave for its request: the green tunic under its head and the yellow
-    // shield of its first weapon set.
-    const auto Below = [&](bool (*pfnIs)(int, int, int))
-    {
-        const int iLeft = std::min(kHeads[0].first, kHeads[1].first) - 30;
-        const int iRight = std::max(kHeads[0].first, kHeads[1].first) + 30;
-        const int iTop = std::min(kHeads[0].second, kHeads[1].second);
-        const int iBottom = std::max(kHeads[0].second, kHeads[1].second) + 70;
-        int iCount = 0;
-        for (int y = std::max(iTop, 0); y < std::min(iBottom, int(kNames.uiHeight)); ++y)
-            for (int x = std::max(iLeft, 0); x < std::min(iRight, int(kNames.uiWidth)); ++x)
-            {
-                const uint8_t* puc = kNames.kRgb.data() + (size_t(y) * kNames.uiWidth + size_t(x)) * 3;
-                iCount += pfnIs(int(puc[0]), int(puc[1]), int(puc[2])) ? 1 : 0;
-            }
-        return iCount;
-    };
-    EXPECT_GT(Below([](int r, int g, int b) { return g > 100 && r < 80 && b < 100; }), 20) << "the player's tunic";
-    EXPECT_GT(Below([](int r, int g, int b) { return r > 215 && g > 150 && b < 60; }), 10) << "the player's shield";
+    // The walking player's equipment is not checked here: its pose at the shot depends on the machine's speed, and
+    // side-on its tunic and shield hide. The crowd's shot checks the same equipment answer on its players.
 
     // The own character's name shows over its own head only while the own-name option is on.
     std::vector<std::pair<int, int>> kOwnHeads;
