@@ -1,5 +1,7 @@
 #include "CAppChangeJobSystem.h"
 
+#include "AppLog.h"
+
 #include <iterator>
 
 #include "AppGameAccessors.h"
@@ -83,30 +85,47 @@ std::string LetterKey(const char* pcStem, char cLetter)
 
 CAppChangeJobServices* s_pkJobServices = nullptr;
 
+// Before the client installs its job change links (a library's own test, a tool): the first call says so in the
+// debug log, every call answers as a client without status window, NPC dialog, quests or network would.
+class NotInstalledJobServices final : public CAppChangeJobServices
+{
+public:
+    bool HasStatusWindow() override { return Missing(false); }
+    std::int32_t GetLevel() override { return Missing(0); }
+    std::int32_t GetOriginClass() override { return Missing(-1); }
+    std::int32_t GetClassType() override { return Missing(-1); }
+    std::int32_t GetTalkNPCKind() override { return Missing(-1); }
+    bool IsDialogOpen() override { return Missing(false); }
+    void ShowDialogMessage(std::int32_t, const char*, const std::vector<std::string>&) override { Missing(0); }
+    bool IsQuestCompleted(const char*) override { return Missing(false); }
+    std::string GetQuestTitle(const char*) override { return Missing(std::string()); }
+    std::string GetQuestNPCName(const char*) override { return Missing(std::string()); }
+    std::string GetText(const char*) override { return Missing(std::string()); }
+    void SetClass(std::int32_t) override { Missing(0); }
+    void RebuildSkillView() override { Missing(0); }
+    void StartAvatarEffect(const char*) override { Missing(0); }
+    void PlayEventSound(const char*) override { Missing(0); }
+    void RefreshPortrait() override { Missing(0); }
+    bool SendJobChange(std::uint32_t) override { return Missing(false); }
+
+private:
+    template <class T> T Missing(T kAnswer)
+    {
+        if (!m_bReported)
+            WriteLog("job change services are not installed: the job change reaches no window, quest or server");
+        m_bReported = true;
+        return kAnswer;
+    }
+
+    bool m_bReported = false;
+};
+
 CAppChangeJobServices* JobServices()
 {
-    static CAppChangeJobServices s_kNeutralJobServices;
-    return s_pkJobServices ? s_pkJobServices : &s_kNeutralJobServices;
+    static NotInstalledJobServices s_kNotInstalled;
+    return s_pkJobServices ? s_pkJobServices : &s_kNotInstalled;
 }
 } // namespace
-
-std::string CAppChangeJobServices::GetText(const char* pcKey)
-{
-    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
-    const char* pcText = pkTable && pcKey ? pkTable->GetString(pcKey) : nullptr;
-    return pcText ? pcText : "";
-}
-
-void CAppChangeJobServices::PlayEventSound(const char* pcName)
-{
-    CAppEventSound::GetInstance()->Play(pcName);
-}
-
-bool CAppChangeJobServices::SendJobChange(std::uint32_t uiClass)
-{
-    CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
-    return pkParam && pkParam->SendJobChange(uiClass);
-}
 
 CAppChangeJobSystem::CAppChangeJobSystem()
 {

@@ -4,8 +4,9 @@
 // sends nothing), sends the request and applies the server's answer.
 //
 // What it asks of the character status window, the NPC dialog, the quests, the avatar, the skill window, effects,
-// event sounds and the HUD goes through CAppChangeJobServices, whose default answers neutrally (no status window,
-// no NPC talked to). The NPC dialog's commands (CmdJobChange.h) reach it as their target. A singleton created on
+// event sounds and the HUD goes through CAppChangeJobServices, every operation pure: the client answers it with its
+// job change link; while none is installed a stand-in says so once in the log and answers neutrally (no status
+// window, no NPC talked to). The NPC dialog's commands (CmdJobChange.h) reach it as their target. A singleton created on
 // first use and destroyed with the game singletons. Main thread only.
 #pragma once
 
@@ -22,30 +23,30 @@ public:
     virtual ~CAppChangeJobServices() = default;
 
     // The character status window: whether it exists, the combat level, origin and current class.
-    virtual bool HasStatusWindow() { return false; }
-    virtual std::int32_t GetLevel() { return 0; }
-    virtual std::int32_t GetOriginClass() { return -1; }
-    virtual std::int32_t GetClassType() { return -1; }
+    virtual bool HasStatusWindow() = 0;
+    virtual std::int32_t GetLevel() = 0;
+    virtual std::int32_t GetOriginClass() = 0;
+    virtual std::int32_t GetClassType() = 0;
     // The NPC the player talks to: its record's kind, or -1 without a talk NPC or NPC record.
-    virtual std::int32_t GetTalkNPCKind() { return -1; }
-    virtual bool IsDialogOpen() { return false; }
+    virtual std::int32_t GetTalkNPCKind() = 0;
+    virtual bool IsDialogOpen() = 0;
     // The NPC dialog shows the formatted string-table entry (stage -1 keeps the dialog's stage).
-    virtual void ShowDialogMessage(std::int32_t iStage, const char* pcKey, const std::vector<std::string>& kArgs) {}
+    virtual void ShowDialogMessage(std::int32_t iStage, const char* pcKey, const std::vector<std::string>& kArgs) = 0;
     // Quests: completed, the title of the quest of a code (empty: none), the name of the NPC giving it.
-    virtual bool IsQuestCompleted(const char* pcCode) { return false; }
-    virtual std::string GetQuestTitle(const char* pcCode) { return {}; }
-    virtual std::string GetQuestNPCName(const char* pcCode) { return {}; }
+    virtual bool IsQuestCompleted(const char* pcCode) = 0;
+    virtual std::string GetQuestTitle(const char* pcCode) = 0;
+    virtual std::string GetQuestNPCName(const char* pcCode) = 0;
     // A string-table text (the class names).
-    virtual std::string GetText(const char* pcKey);
+    virtual std::string GetText(const char* pcKey) = 0;
     // A successful change: the status window's and the avatar's class, the skill view, the effect on the
     // avatar's node, the event sound, the HUD's portrait.
-    virtual void SetClass(std::int32_t iClass) {}
-    virtual void RebuildSkillView() {}
-    virtual void StartAvatarEffect(const char* pcFile) {}
-    virtual void PlayEventSound(const char* pcName);
-    virtual void RefreshPortrait() {}
+    virtual void SetClass(std::int32_t iClass) = 0;
+    virtual void RebuildSkillView() = 0;
+    virtual void StartAvatarEffect(const char* pcFile) = 0;
+    virtual void PlayEventSound(const char* pcName) = 0;
+    virtual void RefreshPortrait() = 0;
     // The request to the server.
-    virtual bool SendJobChange(std::uint32_t uiClass);
+    virtual bool SendJobChange(std::uint32_t uiClass) = 0;
 };
 
 class CAppChangeJobSystem : public AppSingletonBase<CAppChangeJobSystem>, public JobChangeCommandTarget

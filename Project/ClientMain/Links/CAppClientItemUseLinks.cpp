@@ -140,24 +140,55 @@ void CAppClientItemUseLinks::PlaySound(const char* pcName)
 
 void CAppClientItemUseLinks::HandToService(int32_t iService, uint16_t usBagSlot)
 {
-    CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstancePointer();
-    CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstancePointer();
-    if (iService == CAppItemUpgradeSystem::SERVICE && pkUpgrade)
-        pkUpgrade->PlaceFromBag(usBagSlot, CAppItemUpgradeSystem::ANY_SLOT);
-    else if (iService == CAppItemSealSystem::SERVICE && pkSeal)
-        pkSeal->PlaceFromBag(usBagSlot, CAppItemSealSystem::ANY_SLOT);
-    else if (iService == CAppItemChangeSystem::SERVICE && CAppItemChangeSystem::GetInstancePointer())
-        CAppItemChangeSystem::GetInstance()->PlaceFromBag(usBagSlot);
-    else if (iService == CAppItemResealSystem::SERVICE)
+    // The inventory's own hand-overs take the shop sale, the player trade, the personal market and the bank; the
+    // item service windows their slot. A window not made yet takes nothing.
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    switch (iService)
+    {
+    case 0:
+        if (pkInven)
+            pkInven->SellBagItem(usBagSlot);
+        break;
+    case 1:
+        if (pkInven)
+            pkInven->AddBagItemToTrade(usBagSlot);
+        break;
+    case 2:
+        if (pkInven)
+            pkInven->AddBagItemToMarket(usBagSlot);
+        break;
+    case 7:
+        if (pkInven)
+            pkInven->DepositBagItem(usBagSlot);
+        break;
+    case CAppItemChangeSystem::SERVICE:
+        if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
+            pkChange->PlaceFromBag(usBagSlot);
+        break;
+    case CAppItemUpgradeSystem::SERVICE:
+        if (CAppItemUpgradeSystem* pkUpgrade = CAppItemUpgradeSystem::GetInstancePointer())
+            pkUpgrade->PlaceFromBag(usBagSlot, CAppItemUpgradeSystem::ANY_SLOT);
+        break;
+    case CAppItemSealSystem::SERVICE:
+        if (CAppItemSealSystem* pkSeal = CAppItemSealSystem::GetInstancePointer())
+            pkSeal->PlaceFromBag(usBagSlot, CAppItemSealSystem::ANY_SLOT);
+        break;
+    case CAppItemResealSystem::SERVICE:
         CAppItemResealSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppItemResealSystem::ANY_SLOT);
-    else if (iService == CAppFuseOptionSystem::SERVICE)
+        break;
+    case CAppFuseOptionSystem::SERVICE:
         CAppFuseOptionSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppFuseOptionSystem::ANY_SLOT, true);
-    else if (iService == CAppFusionExtensionSystem::SERVICE)
+        break;
+    case CAppFusionExtensionSystem::SERVICE:
         CAppFusionExtensionSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppFusionExtensionSystem::ANY_SLOT, true);
-    else if (iService == CAppPetCombineSystem::SERVICE && CAppPetCombineSystem::GetInstancePointer())
-        CAppPetCombineSystem::GetInstance()->PlaceFromBag(usBagSlot, CAppPetCombineSystem::ANY_SLOT);
-    else
-        ReportNotBuilt(CAppUnanswered::eServiceWindowHandOver);
+        break;
+    case CAppPetCombineSystem::SERVICE:
+        if (CAppPetCombineSystem* pkCombine = CAppPetCombineSystem::GetInstancePointer())
+            pkCombine->PlaceFromBag(usBagSlot, CAppPetCombineSystem::ANY_SLOT);
+        break;
+    default:
+        break; // service 3 (the market list) takes nothing; no other service exists
+    }
 }
 
 bool CAppClientItemUseLinks::IsNpcDialogOpen()

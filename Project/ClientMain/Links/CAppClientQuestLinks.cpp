@@ -5,21 +5,28 @@
 #include <vector>
 
 #include "AppCharacterTables.h"
+#include "AppGameAccessors.h"
 #include "AppObjectDefine.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppActorManager.h"
 #include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppEffectManager.h"
+#include "CAppEventSound.h"
+#include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMessageArg.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
+#include "CAppParamMsgProtocolManager.h"
 #include "CAppPathManager.h"
 #include "CAppPortraitSystem.h"
 #include "CAppQuestSystem.h"
+#include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppUserActor.h"
 #include "NiRefString.h"
 
 namespace
@@ -199,6 +206,57 @@ public:
                              : kValues.empty() ? pkTable->GetString(pcKey)
                                                : pkTable->FormatStringArgs(pcKey, kValues.data(), kValues.size());
         pkPortrait->ChangeStageWithText(iStage, pcText ? pcText : pcKey);
+    }
+    bool IsQuestCompleted(const char* pcCode) override
+    {
+        const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
+        return pkQuests && pcCode && pkQuests->IsQuestDone(pcCode);
+    }
+    std::string GetQuestTitle(const char* pcCode) override
+    {
+        const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
+        const CQuestInfo* pkInfo = pkQuests && pcCode ? pkQuests->FindQuestInfoByCode(pcCode) : nullptr;
+        return pkInfo ? pkInfo->m_kTitle : std::string();
+    }
+    std::string GetQuestNPCName(const char* pcCode) override
+    {
+        const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
+        const CQuestInfo* pkInfo = pkQuests && pcCode ? pkQuests->FindQuestInfoByCode(pcCode) : nullptr;
+        return pkInfo ? CAppQuestSystem::GetNpcName(pkInfo->m_kSourceObject.c_str()) : std::string();
+    }
+    // The status window's class type, origin class and class name, and the avatar's class code.
+    void SetClass(std::int32_t iClass) override
+    {
+        if (CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer())
+            pkStatus->SetClassType(iClass);
+        if (CAppUserActor* pkAvatar = NiCastTo<CAppUserActor>(GetAvatar()))
+            pkAvatar->GetClassInfo().m_auiWords[4] = static_cast<std::uint32_t>(iClass);
+    }
+    void RebuildSkillView() override
+    {
+        const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+        if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer(); pkSkills && pkStatus)
+            pkSkills->InitLists(pkStatus->GetClassType());
+    }
+    void StartAvatarEffect(const char* pcFile) override
+    {
+        CAppObjectBase* pkAvatar = GetAvatar();
+        CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+        if (pkAvatar && pkAvatar->GetNode() && pkEffects)
+            pkEffects->CreateEffectOnNodeUnowned(pcFile, pkAvatar->GetNode(), false);
+    }
+    void RefreshPortrait() override { CAppMainActorHud::ShowLandPortrait(); }
+    std::string GetText(const char* pcKey) override
+    {
+        CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+        const char* pcText = pkTable && pcKey ? pkTable->GetString(pcKey) : nullptr;
+        return pcText ? pcText : "";
+    }
+    void PlayEventSound(const char* pcName) override { CAppEventSound::GetInstance()->Play(pcName); }
+    bool SendJobChange(std::uint32_t uiClass) override
+    {
+        CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
+        return pkParam && pkParam->SendJobChange(uiClass);
     }
 };
 

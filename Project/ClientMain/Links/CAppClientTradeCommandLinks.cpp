@@ -669,8 +669,6 @@ void CAppClientTradeCommandLinks::StartItemChange(float fSeconds)
         pkChange->StartAnimation(fSeconds);
 }
 
-// The fuse option and fusion extension windows are not built: no window opens, none holds an item, so the
-// confirmations ask nothing.
 void CAppClientTradeCommandLinks::OpenFuseOption()
 {
     CAppFuseOptionSystem::GetInstance()->Open();
@@ -742,8 +740,6 @@ void CAppClientTradeCommandLinks::StartFusionExtension(float fSeconds)
         pkExtension->StartAnimation(fSeconds);
 }
 
-// The pet combine window is not built: no window opens, none holds an item, so its confirmation asks nothing and
-// the combination is told it is not ready.
 void CAppClientTradeCommandLinks::OpenPetCombine()
 {
     CAppPetCombineSystem::GetInstance()->Open();

@@ -36,11 +36,6 @@ const CAppUnansweredService s_akServices[] = {
      "ships show a special weapon's or multi-hit skill's fire and hits without them)",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
-    {"CAppItemUseServices::HandToService",
-     "a bag item used while a service window other than the item change, upgrade, seal, reseal, fuse option, "
-     "fusion extension and pet combine is open goes into that window (shop sale, trade, personal shop, bank)",
-     "NPC item services: service frame, upgrade and its results, seal and reseal, item change, random box, fuse "
-     "option, fusion extension, pet combine; Bank, personal shop list and buying, own personal shop"},
     {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
      "Developer console, GM call and cheat windows, developer panels, sound test"},
     {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",

@@ -28,8 +28,6 @@ enum class CAppUnanswered : std::uint32_t
     eChatObjectSpeech,
     // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
     eShipSkills,
-    // CAppItemUseServices::HandToService for services 0-3 and 7: the windows that take a used bag item.
-    eServiceWindowHandOver,
     // DevCommandTarget::SelectSkillAct: the developer skill test panel.
     eDevSkillPanel,
     // CAppOceanTutorialServices: the target ship, the battle modes' timers and point tests, the ship's shots and

@@ -38,6 +38,8 @@ struct ScriptedJobServices : CAppChangeJobServices
     std::string GetQuestNPCName(const char* pcCode) override { return "Captain"; }
     std::string GetText(const char* pcKey) override { return std::string("<") + pcKey + ">"; }
     void SetClass(std::int32_t iClass) override { m_iClass = iClass; }
+    void RebuildSkillView() override { ++m_iRebuilds; }
+    void RefreshPortrait() override { ++m_iPortraits; }
     void StartAvatarEffect(const char* pcFile) override { m_kEvents.push_back(pcFile); }
     void PlayEventSound(const char* pcName) override { m_kEvents.push_back(pcName); }
     bool SendJobChange(std::uint32_t uiClass) override
@@ -54,6 +56,8 @@ struct ScriptedJobServices : CAppChangeJobServices
     std::vector<std::string> m_kShown;
     std::vector<std::string> m_kEvents;
     std::vector<std::uint32_t> m_kSent;
+    int m_iRebuilds = 0;
+    int m_iPortraits = 0;
 };
 
 class CAppChangeJobSystemTest : public ::testing::Test
@@ -183,6 +187,8 @@ TEST_F(CAppChangeJobSystemTest, AnswerChangesTheClassOnlyWithAnAvatar)
     EXPECT_EQ(pkJobs->GetSelectedClass(), CAppChangeJobSystem::NO_CLASS);
     EXPECT_EQ(m_kServices.m_kShown, std::vector<std::string>{"0 GUARDIAN_SUCCES_MSG1"});
     EXPECT_EQ(m_kServices.m_kEvents, (std::vector<std::string>{"changeup.nif", "changeclass"}));
+    EXPECT_EQ(m_kServices.m_iRebuilds, 1) << "the skill view for the new class";
+    EXPECT_EQ(m_kServices.m_iPortraits, 1) << "the HUD's portrait";
 }
 TEST_F(CAppChangeJobSystemTest, TheDialogsCommandsReachTheSystem)
 {

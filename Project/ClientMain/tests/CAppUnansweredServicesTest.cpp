@@ -69,7 +69,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppFusionServices::ForgetMarketList",
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
-        "CAppItemUseServices::HandToService",
         "DevCommandTarget::SelectSkillAct",
         "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
         "CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",

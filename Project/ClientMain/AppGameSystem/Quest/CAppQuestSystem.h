@@ -200,6 +200,8 @@ public:
     const std::map<std::uint16_t, std::unique_ptr<CAppRunningQuest>>& GetRunningQuestMap() const { return m_kRunning; }
     const std::map<std::string, std::int32_t>& GetNpcMarkMap() const { return m_kNpcMarks; }
     bool IsQuestDone(const char* pcCode) const;
+    // The name in the character record of an NPC code; empty for none.
+    static std::string GetNpcName(const char* pcCode);
     // Completions of the quest at that position (0 when never finished).
     std::uint16_t GetHistoryCount(std::uint16_t usPosition) const;
     const CAppQuestCoolTime* FindCoolTime(std::uint16_t usPosition) const;
@@ -322,8 +324,10 @@ public:
     void FillQuestTree(std::uint16_t usSelectSlot);
     // The quest of a tree row counted from the tree's top visible row (the selection put on that row), or of a
     // row counted from the whole tree's first row; null for a category row or no row.
-    const CAppRunningQuest* GetQuestAtTreeRow(std::int32_t iVisibleRow);
-    const CAppRunningQuest* GetQuestAtTreeLine(std::int32_t iLine) const;
+    // The running quest of a tree row or line, and (when asked) its slot: the line's own, so of two records of one
+    // quest each row names its own.
+    const CAppRunningQuest* GetQuestAtTreeRow(std::int32_t iVisibleRow, std::uint16_t* pusSlot = nullptr);
+    const CAppRunningQuest* GetQuestAtTreeLine(std::int32_t iLine, std::uint16_t* pusSlot = nullptr) const;
     void SelectQuestTreeRow(std::int32_t iVisibleRow);
     // The goal record of the row's quest switched (mini view), sent to the server; false when nothing was sent.
     bool ToggleMiniViewRow(std::int32_t iVisibleRow);

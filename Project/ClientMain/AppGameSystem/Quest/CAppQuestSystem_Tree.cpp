@@ -230,19 +230,23 @@ void CAppQuestSystem::RefreshWindows(std::uint16_t usSelectSlot)
                 pkMiniView->RefreshEntry(static_cast<std::int16_t>(usSlot));
 }
 
-const CAppRunningQuest* CAppQuestSystem::GetQuestAtTreeLine(std::int32_t iLine) const
+const CAppRunningQuest* CAppQuestSystem::GetQuestAtTreeLine(std::int32_t iLine, std::uint16_t* pusSlot) const
 {
     if (iLine < 0)
         return nullptr;
     const std::vector<TreeLine> kLines = BuildTreeLines(nullptr);
-    return static_cast<std::size_t>(iLine) < kLines.size() ? kLines[static_cast<std::size_t>(iLine)].m_pkQuest
-                                                           : nullptr;
+    if (static_cast<std::size_t>(iLine) >= kLines.size())
+        return nullptr;
+    const TreeLine& kLine = kLines[static_cast<std::size_t>(iLine)];
+    if (pusSlot)
+        *pusSlot = kLine.m_usSlot;
+    return kLine.m_pkQuest;
 }
 
-const CAppRunningQuest* CAppQuestSystem::GetQuestAtTreeRow(std::int32_t iVisibleRow)
+const CAppRunningQuest* CAppQuestSystem::GetQuestAtTreeRow(std::int32_t iVisibleRow, std::uint16_t* pusSlot)
 {
     CAppQuestWindowServices* pkWindows = GetWindowServices();
-    const CAppRunningQuest* pkQuest = GetQuestAtTreeLine(iVisibleRow + TreeTop(pkWindows, QUEST_TREE));
+    const CAppRunningQuest* pkQuest = GetQuestAtTreeLine(iVisibleRow + TreeTop(pkWindows, QUEST_TREE), pusSlot);
     if (pkQuest && pkWindows)
         pkWindows->SelectTreeRow(QUEST_TREE, iVisibleRow);
     return pkQuest;
@@ -251,7 +255,8 @@ const CAppRunningQuest* CAppQuestSystem::GetQuestAtTreeRow(std::int32_t iVisible
 void CAppQuestSystem::SelectQuestTreeRow(std::int32_t iVisibleRow)
 {
     CAppQuestWindowServices* pkWindows = GetWindowServices();
-    const CAppRunningQuest* pkQuest = GetQuestAtTreeRow(iVisibleRow);
+    std::uint16_t usSlot = NO_SLOT;
+    const CAppRunningQuest* pkQuest = GetQuestAtTreeRow(iVisibleRow, &usSlot);
     if (pkQuest == nullptr || pkQuest->m_pkInfo == nullptr)
     {
         m_usTreeSlot = NO_SLOT;
@@ -260,7 +265,7 @@ void CAppQuestSystem::SelectQuestTreeRow(std::int32_t iVisibleRow)
             pkTree->Notify(0, 0, nullptr);
         return;
     }
-    m_usTreeSlot = FindSlotOf(pkQuest->m_pkInfo);
+    m_usTreeSlot = usSlot;
     m_pkOfferQuest = pkQuest->m_pkInfo;
     m_usOfferPosition = pkQuest->m_usPosition;
     ShowQuestDetails(pkQuest);
@@ -288,8 +293,8 @@ void CAppQuestSystem::OfferRewardFromList(const CAppRunningQuest& kQuest, std::u
 
 bool CAppQuestSystem::ToggleMiniViewRow(std::int32_t iVisibleRow)
 {
-    const CAppRunningQuest* pkQuest = GetQuestAtTreeRow(iVisibleRow);
-    return pkQuest && ToggleMiniView(FindSlotOf(pkQuest->m_pkInfo));
+    std::uint16_t usSlot = NO_SLOT;
+    return GetQuestAtTreeRow(iVisibleRow, &usSlot) && ToggleMiniView(usSlot);
 }
 
 bool CAppQuestSystem::ToggleMiniView(std::uint16_t usSlot)

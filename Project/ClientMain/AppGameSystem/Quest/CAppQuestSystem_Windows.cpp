@@ -189,15 +189,6 @@ CAppStructLayout* TreeLayout(bool bRunning)
     return pkLayout;
 }
 
-std::string NpcName(const char* pcCode)
-{
-    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    std::int32_t iType = 0;
-    const CAppCharacterRecord* pkRecord =
-        pkTables && pcCode && pcCode[0] ? pkTables->FindCharacterRecordByCode(pcCode, iType) : nullptr;
-    return pkRecord ? std::string(pkRecord->m_acName, strnlen(pkRecord->m_acName, sizeof(pkRecord->m_acName)))
-                    : std::string();
-}
 } // namespace
 
 void CAppQuestSystem::SetWindowServices(CAppQuestWindowServices* pkServices)
@@ -496,7 +487,7 @@ void CAppQuestSystem::ShowQuestDetails(const CAppRunningQuest* pkQuest)
     const bool bItem = kInfo.m_iSourceType == CQuestInfo::SOURCE_ITEM;
     const std::string& kGiver = bItem ? kInfo.m_kSupplier : kInfo.m_kSourceObject;
     QuestText("DID_QUEST_GIVEOBJECT",
-              bItem || kInfo.m_iSourceType == CQuestInfo::SOURCE_NPC ? NpcName(kGiver.c_str()) : std::string());
+              bItem || kInfo.m_iSourceType == CQuestInfo::SOURCE_NPC ? GetNpcName(kGiver.c_str()) : std::string());
     ShowNpcFace(CAppRunningQuest::ObjectTypeOfCode(kGiver.c_str()), kGiver.c_str());
 
     FillRewards(kInfo, true);
@@ -524,4 +515,14 @@ void CAppQuestSystem::ShowQuestDetails(const CAppRunningQuest* pkQuest)
 
     const std::int32_t iRows = FillTextList(kInfo.m_kDescription, "DID_QUEST_PCDESC_DATA", DETAILS_LIST);
     QuestRange("DID_QUEST_PCUIDESC_SCROLLRANGE", iRows - (s_pkWindows ? s_pkWindows->GetVisibleRows(DETAILS_LIST) : 0));
+}
+
+std::string CAppQuestSystem::GetNpcName(const char* pcCode)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    std::int32_t iType = 0;
+    const CAppCharacterRecord* pkRecord =
+        pkTables && pcCode && pcCode[0] ? pkTables->FindCharacterRecordByCode(pcCode, iType) : nullptr;
+    return pkRecord ? std::string(pkRecord->m_acName, strnlen(pkRecord->m_acName, sizeof(pkRecord->m_acName)))
+                    : std::string();
 }
