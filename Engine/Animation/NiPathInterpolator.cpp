@@ -334,8 +334,8 @@ bool NiPathInterpolator::EvaluateTransform(float fTime, NiObjectNET*, NiQuatTran
 {
     if (fTime != m_fCachedTime)
     {
-        std::uint32_t uiCount, uiKind, uiProgressCount, uiProgressKind;
-        std::uint8_t ucSize, ucProgressSize;
+        std::uint32_t uiCount, uiKind, uiProgressCount = 0, uiProgressKind = 0;
+        std::uint8_t ucSize, ucProgressSize = 0;
         NiTimedKey* pkRoute = GetRouteKeys(uiCount, uiKind, ucSize);
         NiTimedKey* pkProgress =
             m_spProgressKeys ? m_spProgressKeys->GetKeys(uiProgressCount, uiProgressKind, ucProgressSize) : nullptr;

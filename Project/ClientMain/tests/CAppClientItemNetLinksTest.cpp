@@ -6,10 +6,21 @@
 #include <functional>
 #include <vector>
 
+#include "AppCharacterTables.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppCrewEmploySystem.h"
+#include "CAppDataTableManager.h"
 #include "CAppItemNetServices.h"
 #include "CAppPetSystem.h"
 #include "CAppUnansweredServices.h"
+#include "CmdShipWindows.h"
+#include "CmdStatusWindows.h"
+#include "ItemTableTree.h"
+#include "LoginExchangeFixture.h"
+#include "TestFolder.h"
+
+#include <cstring>
 
 namespace
 {
@@ -80,4 +91,59 @@ TEST_F(ClientItemNetLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
         EXPECT_EQ(GetNotBuiltCallCount(kCase.eService), uiBefore + 1) << GetUnansweredService(kCase.eService).pcService;
     }
 }
+
+// The status point and crew commands reach the server through the client's links, byte for byte.
+class ClientItemNetLinksSendTest : public LoginExchangeFixture
+{
+protected:
+    static constexpr DWORD SERVER = 0;
+
+    void SetUp() override
+    {
+        LoginExchangeFixture::SetUp();
+        ASSERT_TRUE(m_kTables.IsLoaded());
+        ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadCrewTables());
+        CAppClientItemNetLinks::Install();
+        ASSERT_TRUE(m_pkLogin->ConnectLoginServer());
+        WaitState(2);
+    }
+    void TearDown() override
+    {
+        CAppCrewEmploySystem::DestroyInstance();
+        CAppCharacterStatusWindow::DestroyInstance();
+        CAppClientItemNetLinks::Uninstall();
+        LoginExchangeFixture::TearDown();
+    }
+
+    TestFolder m_kTableFolder;
+    ItemTableTree m_kTables{m_kTableFolder.Path()};
+};
+
+TEST_F(ClientItemNetLinksSendTest, AStatPointAndAHiredCrewGoOutAtOnce)
+{
+    CAppCharacterStatusWindow::GetInstance();
+    // "05" and "6" spend nothing; the next request the server sees is the "5".
+    for (const char* pcArgument : {"05", "6", "5"})
+    {
+        CmdStatePoint kCommand;
+        kCommand.SetArgument(pcArgument);
+        kCommand.Execute();
+    }
+    Expect(SERVER, 8, 34, nettest::Bytes{5});
+
+    // "3,1" hires crew 3 into slot 1 without a question or a money check: its number, the slot and the crew
+    // record's code in 12 terminated bytes.
+    CAppCrewEmploySystem::GetInstance();
+    const CAppCrewRecord* pkCrew = CAppDataTableManager::GetInstance()->GetCrewRecord(3);
+    ASSERT_NE(pkCrew, nullptr);
+    CmdSendCrewEmploy kHire;
+    kHire.SetArgument("3,1");
+    kHire.Execute();
+    nettest::Bytes kExpected = {3, 0, 1};
+    char acCode[12] = {};
+    std::memcpy(acCode, pkCrew->m_kHead.m_acCode, sizeof acCode - 1);
+    kExpected.insert(kExpected.end(), acCode, acCode + sizeof acCode);
+    Expect(SERVER, 14, 120, kExpected);
+}
 } // namespace
+

@@ -42,7 +42,6 @@ protected:
     std::filesystem::path m_kFolder;
     DevTestRecorder m_kServices;
 };
-} // namespace
 
 TEST_F(CmdDevToolsTest, SoundTestPlaysTheArgumentsNumberOrOne)
 {
@@ -111,8 +110,6 @@ TEST_F(CmdDevToolsTest, ActorPanelCommandsSetTheTypeAndRecord)
     CAppDevActorPanel::DestroyInstance();
 }
 
-namespace
-{
 // The GM call window's commands name their control: a call needs a list, a character search a text.
 TEST(CmdGMCallCommandsTest, CallsNeedAListAndCharacterSearchesAText)
 {
