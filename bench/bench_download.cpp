@@ -14,7 +14,7 @@
 
 #include "AppItemKind.h"
 #include "BenchSilentBoxes.h"
-#include "CAppDownGameServices.h"
+#include "CAppDownGameServicesStub.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppNetworkManager.h"
@@ -50,7 +50,7 @@ public:
     std::vector<std::unique_ptr<CAppItemBase>> m_kItems;
 };
 
-class BenchDownServices : public CAppDownGameServices
+class BenchDownServices : public CAppDownGameServicesStub
 {
 public:
     CAppItemHolder& GetInventory() override { return m_kInventory; }

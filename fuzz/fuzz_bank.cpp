@@ -21,7 +21,7 @@
 #include "CAppBankMsgProtocolManager.h"
 #include "CAppBankSystem.h"
 #include "CAppClientBankLinks.h"
-#include "CAppDownGameServices.h"
+#include "CAppDownGameServicesStub.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
@@ -35,7 +35,7 @@ namespace
 volatile std::size_t g_stBankSink = 0;
 
 // The download's bank steps, as the client's download link forwards them.
-class FuzzBankDownload : public CAppDownGameServices
+class FuzzBankDownload : public CAppDownGameServicesStub
 {
 public:
     CAppItemHolder& GetBank(bool bShared) override { return CAppClientBankLinks::GetDownloadBank(bShared); }

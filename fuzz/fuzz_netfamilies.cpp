@@ -38,7 +38,7 @@
 #include "CAppCommandQueue.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
-#include "CAppDownGameServices.h"
+#include "CAppDownGameServicesStub.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppFishingSystem.h"
 #include "CAppFontManager.h"
@@ -246,7 +246,7 @@ public:
     std::vector<std::unique_ptr<CAppItemBase>> m_kItems;
 };
 
-class FuzzDownServices : public CAppDownGameServices
+class FuzzDownServices : public CAppDownGameServicesStub
 {
 public:
     // The repeat list reaches the real quest system.

@@ -97,6 +97,7 @@
 #include "CAppDevItemPanel.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
+#include "CAppDownGameServices.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
 #include "CAppEquipAppearanceManager.h"
@@ -1416,6 +1417,8 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the inventory's services (CAppInventoryServices) are not installed");
     if (!CAppItemUseServices::IsInstalled())
         kFaults.emplace_back("the item use's services (CAppItemUseServices) are not installed");
+    if (!CAppDownGameServices::IsInstalled())
+        kFaults.emplace_back("the download's services (CAppDownGameServices) are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
         kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
                              " times before they were installed");

@@ -1,5 +1,6 @@
 #include "CAppClientDownLinks.h"
 
+#include "CAppCashItemExpirySystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientBankLinks.h"
 #include "CAppEffectManager.h"
@@ -9,6 +10,7 @@
 #include "CAppQuickSlotSystem.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillWindow.h"
+#include "CAppUnansweredServices.h"
 
 #include <cstdint>
 #include <limits>
@@ -134,6 +136,25 @@ void CAppClientDownLinks::UpdateItemAmount(std::int32_t, std::uint8_t ucInvenInd
 {
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
     pkInventory->SetItemAmount(pkInventory->FindItemByInvenIndex(ucInvenIndex), usAmount);
+}
+
+// An item placed before its time came: the warning is scheduled now that it has one (placing an item schedules it
+// when the item already carries its time).
+void CAppClientDownLinks::WatchItemExpiry(CAppItemBase* pkItem)
+{
+    CAppCashItemExpirySystem* pkExpiry = CAppCashItemExpirySystem::GetInstancePointer();
+    if (pkExpiry && pkItem && pkItem->GetExpiryState() == 1)
+        pkExpiry->ScheduleWarning(pkItem->GetStorage(), pkItem->GetSlot());
+}
+
+void CAppClientDownLinks::ResetCargo(std::uint16_t)
+{
+    ReportNotBuilt(CAppUnanswered::eCargoHold);
+}
+
+void CAppClientDownLinks::CheckShip(CAppShipData*)
+{
+    ReportNotBuilt(CAppUnanswered::eShipRequirementCheck);
 }
 
 void CAppClientDownLinks::ResetShipList(std::uint8_t ucOpenSlots)

@@ -206,6 +206,14 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the inventory's split dialog"},
     {"CAppItemUseServices::OpenQuestScroll", "a quest scroll in the bag opens its quest",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
+    {"CAppDownGameServices::ResetCargo",
+     "the download's cargo block resizes the inventory's cargo hold and places its trade goods (the inventory keeps "
+     "no cargo hold: the block is read and its goods dropped)",
+     "no open issue builds the inventory's cargo hold"},
+    {"CAppDownGameServices::CheckShip",
+     "the inventory checks each downloaded ship against the character's class and level requirement (every ship "
+     "counts as usable)",
+     "no open issue builds the ships' class and level requirement"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -137,6 +137,10 @@ enum class CAppUnanswered : std::uint32_t
     eSplitDialog,
     // CAppItemUseServices::OpenQuestScroll: the quest system's quest scrolls.
     eQuestScroll,
+    // CAppDownGameServices::ResetCargo: the inventory's cargo hold and its trade goods.
+    eCargoHold,
+    // CAppDownGameServices::CheckShip: a downloaded ship checked against the character's class and level.
+    eShipRequirementCheck,
     eCount
 };
 

@@ -1,5 +1,7 @@
 #include "CAppDownGameServices.h"
 
+#include "AppLog.h"
+
 namespace
 {
 // Holds nothing: every item is refused.
@@ -12,32 +14,82 @@ public:
 
 EmptyItemHolder s_kEmptyHolder;
 
-CAppDownGameServices* DownServicesSlot(bool bSet, CAppDownGameServices* pkServices)
+// Before the client installs its download links (a library's own test, a tool): the first call says so in the
+// debug log; every call answers as a client without an inventory, a bank or ships would.
+class NotInstalledDownServices final : public CAppDownGameServices
 {
-    static CAppDownGameServices s_kNeutralDown;
-    static CAppDownGameServices* s_pkDownServices = nullptr;
-    if (bSet)
-        s_pkDownServices = pkServices;
-    return s_pkDownServices ? s_pkDownServices : &s_kNeutralDown;
-}
+public:
+    void SetCharacterInfo(const CAppDownCharacterInfo&) override { Missing(); }
+    CAppItemHolder& GetInventory() override
+    {
+        Missing();
+        return s_kEmptyHolder;
+    }
+    void AddBagPage() override { Missing(); }
+    void SetExtraBagSlots(std::int32_t) override { Missing(); }
+    CAppItemBase* FindItemByInvenIndex(std::uint8_t) override
+    {
+        Missing();
+        return nullptr;
+    }
+    void RebuildSerialMap(const std::vector<CAppItemBase*>&) override { Missing(); }
+    void UpdateItemAmount(std::int32_t, std::uint8_t, std::uint16_t) override { Missing(); }
+    void WatchItemExpiry(CAppItemBase*) override { Missing(); }
+    void ResetCargo(std::uint16_t) override { Missing(); }
+    CAppItemHolder& GetBank(bool) override
+    {
+        Missing();
+        return s_kEmptyHolder;
+    }
+    void ResetBank(bool, double, std::int32_t, std::int32_t) override { Missing(); }
+    void SetSharedBankTime(std::uint32_t) override { Missing(); }
+    void SetBankLoaded(bool) override { Missing(); }
+    void SetRepeatQuests(std::int32_t, const char*, std::uint32_t) override { Missing(); }
+    void LearnSkill(std::int32_t, std::uint8_t, std::uint16_t) override { Missing(); }
+    void SetSkillPoints(const std::int32_t*, const std::uint8_t*) override { Missing(); }
+    void ApplySkillCooldown(std::uint8_t, std::uint32_t) override { Missing(); }
+    void RestoreQuickSlot(std::uint8_t, std::uint16_t, std::uint16_t) override { Missing(); }
+    void ResetShipList(std::uint8_t) override { Missing(); }
+    CAppShipData* GetShipData(std::uint8_t) override
+    {
+        Missing();
+        return nullptr;
+    }
+    void CheckShip(CAppShipData*) override { Missing(); }
+    void SelectShip(std::uint8_t) override { Missing(); }
+
+private:
+    void Missing()
+    {
+        if (!m_bReported)
+            WriteLog("download services are not installed: the character's download fills no inventory, bank or "
+                     "ship list");
+        m_bReported = true;
+    }
+
+    bool m_bReported = false;
+};
+
+NotInstalledDownServices s_kNotInstalled;
+CAppDownGameServices* s_pkDownServices = &s_kNotInstalled;
 } // namespace
 
 CAppDownGameServices* CAppDownGameServices::Get()
 {
-    return DownServicesSlot(false, nullptr);
+    return s_pkDownServices;
 }
 
 void CAppDownGameServices::Set(CAppDownGameServices* pkServices)
 {
-    DownServicesSlot(true, pkServices);
+    s_pkDownServices = pkServices ? pkServices : &s_kNotInstalled;
 }
 
-CAppItemHolder& CAppDownGameServices::GetInventory()
+bool CAppDownGameServices::IsInstalled()
 {
-    return s_kEmptyHolder;
+    return s_pkDownServices != &s_kNotInstalled;
 }
 
-CAppItemHolder& CAppDownGameServices::GetBank(bool)
+CAppItemHolder& CAppDownGameServices::GetEmptyHolder()
 {
     return s_kEmptyHolder;
 }

@@ -15,10 +15,12 @@
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppBankSystem.h"
+#include "CAppCashItemExpirySystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
+#include "CAppClientItemDateLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientNetGameLinks.h"
 #include "CAppClientObjectEquipmentLinks.h"
@@ -37,6 +39,7 @@
 #include "CAppInventoryServices.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppItemDateWarningTimer.h"
 #include "CAppItemFactory.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppNPCShopSystem.h"
@@ -54,6 +57,7 @@
 #include "CAppStageManager.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserActor.h"
+#include "CTimerCommandMgr.h"
 #include "DemoSkillTables.h"
 #include "EquipCommandTarget.h"
 #include "ItemTableTree.h"
@@ -289,6 +293,36 @@ TEST_F(ClientInventoryLinksTest, DownloadedItemListFillsTheBagAndEquipment)
     EXPECT_EQ(m_pkInven->GetEquipItem(0)->GetSerial(), 71);
     EXPECT_EQ(m_pkInven->GetBagItem(0)->GetSerial(), 72);
     EXPECT_EQ(m_pkInven->GetItemCount(), 3u);
+}
+
+// The download's expiry block names items the item list placed before they had a time: the expiry notices learn
+// them then. The cargo block and the ships' requirement check are named as not built.
+TEST_F(ClientInventoryLinksTest, DownloadedExpiryTimesScheduleTheWarningsAndTheCargoSaysItIsNotBuilt)
+{
+    CAppClientItemDateLinks::Install();
+    CAppCashItemExpirySystem::GetInstance();
+    nettest::PayloadBuilder kList;
+    kList.U32(0).U8(18).U8(0).U16(1);
+    kList.U8(item_tbl_consume).U16(1).U8(0).U16(3).U8(5).U16(80).U8(0);
+    ASSERT_TRUE(Dispatch(17, 11, kList.Get()));
+    CAppItemBase* pkItem = m_pkInven->GetBagItem(3);
+    ASSERT_NE(pkItem, nullptr);
+    const std::string kTimer = CAppItemDateWarningTimer::TimerName(pkItem->GetStorage(), pkItem->GetSlot());
+    CTimerCommandMgr* pkTimers = CTimerCommandMgr::GetInstance();
+    const std::int32_t iTimers = pkTimers->GetCount();
+    // Two hours from now, at inventory index 5.
+    const std::uint32_t uiEnd = static_cast<std::uint32_t>(CAppItemBase::Now() + 2 * 3600);
+    ASSERT_TRUE(Dispatch(17, 14, nettest::PayloadBuilder().U16(1).U8(5).U32(uiEnd).Get()));
+    EXPECT_EQ(pkItem->GetExpiryState(), 1);
+    EXPECT_EQ(pkTimers->GetCount(), iTimers + 1);
+
+    const std::uint32_t uiCargo = GetNotBuiltCallCount(CAppUnanswered::eCargoHold);
+    EXPECT_TRUE(Dispatch(17, 17, nettest::PayloadBuilder().U32(0).U16(20).U16(0).Get()));
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eCargoHold), uiCargo + 1);
+    pkTimers->Remove(kTimer.c_str());
+    EXPECT_EQ(pkTimers->GetCount(), iTimers);
+    CAppCashItemExpirySystem::DestroyInstance();
+    CAppClientItemDateLinks::Uninstall();
 }
 
 namespace invlinks

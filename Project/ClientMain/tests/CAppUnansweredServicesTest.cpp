@@ -3,6 +3,7 @@
 // installed services.
 #include "CAppUnansweredServices.h"
 #include "AppLog.h"
+#include "CAppClientDownLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientMain.h"
@@ -124,6 +125,8 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemUseServices::GetMarketSlotCount",
         "CAppItemUseServices::OpenSplitDialog",
         "CAppItemUseServices::OpenQuestScroll",
+        "CAppDownGameServices::ResetCargo",
+        "CAppDownGameServices::CheckShip",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -201,20 +204,24 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();
     CAppClientItemUseLinks::Install();
+    CAppClientDownLinks::Install();
     EXPECT_EQ(CAppClientMain::CheckClientServices().size(), 2u);
     // The game libraries' own services, each named when it is missing.
     CAppClientSkillLinks::Uninstall();
     CAppClientItemNetLinks::Uninstall();
     CAppClientItemUseLinks::Uninstall();
+    CAppClientDownLinks::Uninstall();
     const std::vector<std::string> kLibraries = CAppClientMain::CheckClientServices();
-    ASSERT_EQ(kLibraries.size(), 6u);
+    ASSERT_EQ(kLibraries.size(), 7u);
     EXPECT_EQ(kLibraries[2], "the skill services (CAppSkillServices) are not installed");
     EXPECT_EQ(kLibraries[3], "the item families' services (CAppItemNetServices) are not installed");
     EXPECT_EQ(kLibraries[4], "the inventory's services (CAppInventoryServices) are not installed");
     EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseServices) are not installed");
+    EXPECT_EQ(kLibraries[6], "the download's services (CAppDownGameServices) are not installed");
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();
     CAppClientItemUseLinks::Install();
+    CAppClientDownLinks::Install();
 
     // A scene that asks for its hooks before they are installed is found.
     CAppSceneHooks::Get();
@@ -241,6 +248,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientSkillLinks::Uninstall();
     CAppClientItemNetLinks::Uninstall();
     CAppClientItemUseLinks::Uninstall();
+    CAppClientDownLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLeftEmpty)
@@ -253,6 +261,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();
     CAppClientItemUseLinks::Install();
+    CAppClientDownLinks::Install();
 
     // One topic left empty is named; the others stay the client's.
     CAppClientObjectLinks::Install();
@@ -285,6 +294,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
     CAppClientSkillLinks::Uninstall();
     CAppClientItemNetLinks::Uninstall();
     CAppClientItemUseLinks::Uninstall();
+    CAppClientDownLinks::Uninstall();
 }
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
@@ -297,6 +307,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();
     CAppClientItemUseLinks::Install();
+    CAppClientDownLinks::Install();
     CAppClientPartyLinks::Install();
     CAppClientShipLinks::Install();
 
@@ -329,6 +340,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppClientSkillLinks::Uninstall();
     CAppClientItemNetLinks::Uninstall();
     CAppClientItemUseLinks::Uninstall();
+    CAppClientDownLinks::Uninstall();
 }
 
 // Each object topic's stand-ins count their calls and write their line once, with the answers the objects had before.

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "AppItemKind.h"
-#include "CAppDownGameServices.h"
+#include "CAppDownGameServicesStub.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
@@ -70,7 +70,7 @@ public:
     std::uint16_t m_usNextFree = 100;
 };
 
-class RecordingDownServices : public CAppDownGameServices
+class RecordingDownServices : public CAppDownGameServicesStub
 {
 public:
     CAppItemHolder& GetInventory() override { return m_kInventory; }
