@@ -2,18 +2,26 @@
 
 #include <cfloat>
 
+#include "CAppBalloonBoardSystem.h"
 #include "CAppBankSystem.h"
+#include "CAppBonusSkillQuizSystem.h"
+#include "CAppChatGameServices.h"
 #include "CAppFusionExtensionSystem.h"
 #include "CAppObjectFishingServices.h"
 #include "CAppObjectLootServices.h"
 #include "CAppObjectServices.h"
 #include "CAppObjectTargetServices.h"
+#include "CAppPCTradeSystem.h"
+#include "CAppPartyLootRoll.h"
 #include "CAppPortraitSystem.h"
 #include "CAppReservedTarget.h"
+#include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldMapSystem.h"
+#include "CSysCursor.h"
 #include "CmdUIDialogToggleVisible.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
@@ -147,6 +155,136 @@ void CAppEscapeKeySystems::NpcCloseDialog()
 {
     if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
         pkPortrait->Close();
+}
+
+bool CAppEscapeKeySystems::IsTutorialViewShown()
+{
+    const CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer();
+    return pkTutorial && pkTutorial->IsTutorialViewShown();
+}
+
+void CAppEscapeKeySystems::CloseTutorialView()
+{
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        pkTutorial->CloseTutorialView();
+}
+
+// Waiting for its execute icon, running, or showing its question or its result.
+bool CAppEscapeKeySystems::IsBonusQuizActive()
+{
+    const CAppBonusSkillQuizSystem* pkQuiz = CAppBonusSkillQuizSystem::GetInstancePointer();
+    return pkQuiz && (CAppBonusSkillQuizSystem::IsQuizActive() || pkQuiz->IsExecuteReady() || pkQuiz->IsQuizShown() ||
+                      pkQuiz->IsResultViewShown());
+}
+
+void CAppEscapeKeySystems::CancelBonusQuiz()
+{
+    CAppChatGameServices::Get()->ShowMessage("CANCELBONUSSKILL", {});
+    if (CAppBonusSkillQuizSystem* pkQuiz = CAppBonusSkillQuizSystem::GetInstancePointer())
+        pkQuiz->Cancel();
+}
+
+bool CAppEscapeKeySystems::IsSkillArmed()
+{
+    const CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer();
+    return pkSkills && pkSkills->GetArmedSkillIndex() != CAppSkillWindow::NO_SLOT;
+}
+
+void CAppEscapeKeySystems::ClearQueuedSkill()
+{
+    if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
+        pkSkills->DisarmSkill();
+}
+
+bool CAppEscapeKeySystems::IsCasting()
+{
+    const CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer();
+    return pkSkills && pkSkills->IsCasting();
+}
+
+void CAppEscapeKeySystems::CancelCasting()
+{
+    if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
+        pkSkills->CancelCasting();
+}
+
+bool CAppEscapeKeySystems::IsSkillSelected()
+{
+    const CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer();
+    return pkSkills && pkSkills->GetSelectedSkill();
+}
+
+void CAppEscapeKeySystems::ClearSelectedSkill()
+{
+    if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
+        pkSkills->ClearSelectedSkill();
+}
+
+void CAppEscapeKeySystems::SetCursor(int32_t iCursor)
+{
+    if (iCursor >= 0)
+    {
+        if (CSysCursor* pkCursor = CSysCursor::GetInstancePointer())
+            pkCursor->SetCurrentCursor(static_cast<uint32_t>(iCursor));
+    }
+}
+
+bool CAppEscapeKeySystems::IsPetSkillArmed()
+{
+    const CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer();
+    return pkSkills && pkSkills->GetArmedPetSlot() != CAppSkillWindow::NO_SLOT;
+}
+
+void CAppEscapeKeySystems::ClearArmedPetSkill()
+{
+    if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
+        pkSkills->DisarmPetSkill();
+}
+
+// A pet skill chosen and waiting for its target or ground.
+bool CAppEscapeKeySystems::IsPetSkillPending()
+{
+    const CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer();
+    return pkSkills && pkSkills->GetSelectedPetSkill();
+}
+
+void CAppEscapeKeySystems::ClearPetSkillOrder()
+{
+    if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
+        pkSkills->ClearPetSkillSelection();
+}
+
+int32_t CAppEscapeKeySystems::GetTradeState()
+{
+    const CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer();
+    return pkTrade ? pkTrade->GetTradeState() : 0;
+}
+
+bool CAppEscapeKeySystems::IsPartyBoardOpen()
+{
+    const CAppBalloonBoardSystem* pkBoard = CAppBalloonBoardSystem::GetInstancePointer();
+    return pkBoard && pkBoard->IsOpen();
+}
+
+// Toggled closed: the board's close request goes out and its view hides.
+void CAppEscapeKeySystems::ClosePartyBoard()
+{
+    CAppBalloonBoardSystem* pkBoard = CAppBalloonBoardSystem::GetInstancePointer();
+    if (pkBoard && pkBoard->IsOpen())
+        pkBoard->ToggleBoard();
+}
+
+bool CAppEscapeKeySystems::IsLootRollShown()
+{
+    const CAppPartyLootRoll* pkRoll = CAppPartyLootRoll::GetInstancePointer();
+    return pkRoll && pkRoll->IsShown();
+}
+
+// Answer 2: the player gives the item up; the window hides.
+void CAppEscapeKeySystems::GiveUpLootRoll()
+{
+    if (CAppPartyLootRoll* pkRoll = CAppPartyLootRoll::GetInstancePointer())
+        pkRoll->AnswerLootRoll(2);
 }
 
 bool CAppEscapeKeySystems::IsFishing()

@@ -35,39 +35,39 @@ public:
     virtual int32_t GetNpcDialogStage();
     virtual void NpcChangeStage(int32_t iStage);
     virtual void NpcCloseDialog();
-    virtual bool IsTutorialViewShown() { return false; }
-    virtual void CloseTutorialView() {}
+    virtual bool IsTutorialViewShown();
+    virtual void CloseTutorialView();
     // Waiting, running, or showing its question or result.
-    virtual bool IsBonusQuizActive() { return false; }
-    virtual void CancelBonusQuiz() {}
+    virtual bool IsBonusQuizActive();
+    virtual void CancelBonusQuiz();
     // Skills of the skill window.
-    virtual bool IsSkillArmed() { return false; }
-    virtual void ClearQueuedSkill() {}
-    virtual bool IsCasting() { return false; }
-    virtual void CancelCasting() {}
-    virtual bool IsSkillSelected() { return false; }
-    virtual void ClearSelectedSkill() {}
+    virtual bool IsSkillArmed();
+    virtual void ClearQueuedSkill();
+    virtual bool IsCasting();
+    virtual void CancelCasting();
+    virtual bool IsSkillSelected();
+    virtual void ClearSelectedSkill();
     virtual bool IsAreaSkillTargeting() { return false; }
     virtual void SetAreaSkillTargeting(bool /*bOn*/, float /*fScale*/) {}
-    virtual void SetCursor(int32_t /*iCursor*/) {}
+    virtual void SetCursor(int32_t iCursor);
     // The pet's skills.
     virtual bool IsPetInActionState12() { return false; }
     virtual void SendPetOrder() {}
-    virtual bool IsPetSkillArmed() { return false; }
-    virtual void ClearArmedPetSkill() {}
+    virtual bool IsPetSkillArmed();
+    virtual void ClearArmedPetSkill();
     virtual bool IsPetAreaSkillTargeting() { return false; }
     virtual void SetPetAreaSkillTargeting(bool /*bOn*/, float /*fScale*/) {}
-    virtual bool IsPetSkillPending() { return false; }
-    virtual void ClearPetSkillOrder() {}
+    virtual bool IsPetSkillPending();
+    virtual void ClearPetSkillOrder();
     // Fishing, trade and quests.
     virtual bool IsFishing();
     virtual void ToggleFishing();
-    virtual int32_t GetTradeState() { return 0; }
+    virtual int32_t GetTradeState();
     virtual int32_t GetQuestState() { return 0; }
     virtual void CloseLooting();
     // Land window rows.
-    virtual bool IsPartyBoardOpen() { return false; }
-    virtual void ClosePartyBoard() {}
+    virtual bool IsPartyBoardOpen();
+    virtual void ClosePartyBoard();
     virtual bool IsCashMallOpen() { return false; }
     virtual void CloseCashMall() {}
     // The fusion extension window of CAppFusionExtensionSystem.
@@ -77,8 +77,8 @@ public:
     virtual bool IsBankShown();
     virtual void CloseBank();
     virtual void CloseMailCalculator() {}
-    virtual bool IsLootRollShown() { return false; }
-    virtual void GiveUpLootRoll() {}
+    virtual bool IsLootRollShown();
+    virtual void GiveUpLootRoll();
     virtual bool IsResolutionListDropped();
     virtual void CloseResolutionList();
     // The target and the combat reservation.

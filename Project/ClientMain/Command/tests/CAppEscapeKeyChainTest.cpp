@@ -15,7 +15,10 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectServices.h"
 #include "CAppObjectTargetServices.h"
+#include "CAppPCTradeSystem.h"
 #include "CAppReservedTarget.h"
+#include "CAppSkillServicesStub.h"
+#include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
 #include "CmdReleaseFocus.h"
 #include "NiTQueue.h"
@@ -415,5 +418,53 @@ TEST(EscapeKeyChainClientTest, LandReleasesTheTargetForTheReservationToClearThen
     CAppCommandManager::DestroyInstance();
     CAppStageManager::DestroyInstance();
     DestroyDataRegistries();
+}
+
+// The client's own systems answer the skill window's and the trade's rows: a running cast is cancelled at the
+// server before the target is let go, and a trade in progress keeps both.
+TEST(EscapeKeyChainClientTest, ACastIsCancelledAndATradeInProgressKeepsTheTarget)
+{
+    struct CastServices : CAppSkillServicesStub
+    {
+        bool SendCastCancel() override
+        {
+            ++m_iCancels;
+            return true;
+        }
+        int m_iCancels = 0;
+    } kSkillServices;
+    CAppSkillServices::Set(&kSkillServices);
+    CAppObjectBase kTarget(5, 0);
+    TargetServices kServices;
+    kServices.m_pkTarget = &kTarget;
+    CAppObjectTargetServices::Set(&kServices);
+    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    CAppEscapeKeySystems kClient;
+    EXPECT_FALSE(kClient.IsCasting());
+    EXPECT_FALSE(kClient.IsSkillArmed());
+    EXPECT_FALSE(kClient.IsPetSkillPending());
+    EXPECT_EQ(kClient.GetTradeState(), 0);
+
+    CAppSkillWindow::GetInstance()->SetCasting(true);
+    ASSERT_TRUE(kClient.IsCasting());
+    CmdReleaseFocus().Execute();
+    EXPECT_EQ(kSkillServices.m_iCancels, 1);
+    EXPECT_EQ(kServices.m_pkTarget, &kTarget);
+    CAppSkillWindow::GetInstance()->SetCasting(false);
+
+    CAppPCTradeSystem::GetInstance()->SetTradeState(2);
+    EXPECT_EQ(kClient.GetTradeState(), 2);
+    CmdReleaseFocus().Execute();
+    EXPECT_EQ(kServices.m_pkTarget, &kTarget);
+    CAppPCTradeSystem::GetInstance()->SetTradeState(0);
+    CmdReleaseFocus().Execute();
+    EXPECT_EQ(kServices.m_pkTarget, nullptr);
+
+    CAppPCTradeSystem::DestroyInstance();
+    CAppSkillWindow::DestroyInstance();
+    CAppSkillServices::Set(nullptr);
+    CAppObjectTargetServices::Set(nullptr);
+    CAppReservedTarget::DestroyInstance();
+    CAppStageManager::DestroyInstance();
 }
 } // namespace
