@@ -2,6 +2,8 @@
 
 #include <cfloat>
 
+#include "CAppActMsgProtocolManager.h"
+#include "CAppActorBase.h"
 #include "CAppBalloonBoardSystem.h"
 #include "CAppBankSystem.h"
 #include "CAppBonusSkillQuizSystem.h"
@@ -15,6 +17,7 @@
 #include "CAppPartyLootRoll.h"
 #include "CAppPortraitSystem.h"
 #include "CAppReservedTarget.h"
+#include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
@@ -227,6 +230,39 @@ void CAppEscapeKeySystems::SetCursor(int32_t iCursor)
         if (CSysCursor* pkCursor = CSysCursor::GetInstancePointer())
             pkCursor->SetCurrentCursor(static_cast<uint32_t>(iCursor));
     }
+}
+
+// The area-skill cursors are the input controller's, reached through the skill services.
+bool CAppEscapeKeySystems::IsAreaSkillTargeting()
+{
+    return CAppSkillServices::Get().IsAreaCursorOn();
+}
+
+void CAppEscapeKeySystems::SetAreaSkillTargeting(bool bOn, float fScale)
+{
+    CAppSkillServices::Get().SetAreaCursor(bOn, fScale);
+}
+
+bool CAppEscapeKeySystems::IsPetAreaSkillTargeting()
+{
+    return CAppSkillServices::Get().IsPetAreaCursorOn();
+}
+
+void CAppEscapeKeySystems::SetPetAreaSkillTargeting(bool bOn, float fScale)
+{
+    CAppSkillServices::Get().SetPetAreaCursor(bOn, fScale);
+}
+
+bool CAppEscapeKeySystems::IsPetInActionState12()
+{
+    const CAppActorBase* pkPet = NiCastTo<CAppActorBase>(CAppSkillServices::Get().GetPetObject());
+    return pkPet && pkPet->GetActionState() == 12;
+}
+
+void CAppEscapeKeySystems::SendPetOrder()
+{
+    if (CAppActMsgProtocolManager* pkAct = CAppActMsgProtocolManager::Get())
+        pkAct->SendPetOrderA();
 }
 
 bool CAppEscapeKeySystems::IsPetSkillArmed()

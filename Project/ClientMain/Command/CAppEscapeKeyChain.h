@@ -47,16 +47,16 @@ public:
     virtual void CancelCasting();
     virtual bool IsSkillSelected();
     virtual void ClearSelectedSkill();
-    virtual bool IsAreaSkillTargeting() { return false; }
-    virtual void SetAreaSkillTargeting(bool /*bOn*/, float /*fScale*/) {}
+    virtual bool IsAreaSkillTargeting();
+    virtual void SetAreaSkillTargeting(bool bOn, float fScale);
     virtual void SetCursor(int32_t iCursor);
     // The pet's skills.
-    virtual bool IsPetInActionState12() { return false; }
-    virtual void SendPetOrder() {}
+    virtual bool IsPetInActionState12();
+    virtual void SendPetOrder();
     virtual bool IsPetSkillArmed();
     virtual void ClearArmedPetSkill();
-    virtual bool IsPetAreaSkillTargeting() { return false; }
-    virtual void SetPetAreaSkillTargeting(bool /*bOn*/, float /*fScale*/) {}
+    virtual bool IsPetAreaSkillTargeting();
+    virtual void SetPetAreaSkillTargeting(bool bOn, float fScale);
     virtual bool IsPetSkillPending();
     virtual void ClearPetSkillOrder();
     // Fishing, trade and quests.

@@ -420,8 +420,8 @@ TEST(EscapeKeyChainClientTest, LandReleasesTheTargetForTheReservationToClearThen
     DestroyDataRegistries();
 }
 
-// The client's own systems answer the skill window's and the trade's rows: a running cast is cancelled at the
-// server before the target is let go, and a trade in progress keeps both.
+// The client's own systems answer the skill window's, the cursors' and the trade's rows: a running cast is cancelled
+// at the server and the pet's area cursor put away before the target is let go, and a trade in progress keeps it.
 TEST(EscapeKeyChainClientTest, ACastIsCancelledAndATradeInProgressKeepsTheTarget)
 {
     struct CastServices : CAppSkillServicesStub
@@ -431,7 +431,10 @@ TEST(EscapeKeyChainClientTest, ACastIsCancelledAndATradeInProgressKeepsTheTarget
             ++m_iCancels;
             return true;
         }
+        bool IsPetAreaCursorOn() override { return m_bPetArea; }
+        void SetPetAreaCursor(bool bOn, float) override { m_bPetArea = bOn; }
         int m_iCancels = 0;
+        bool m_bPetArea = false;
     } kSkillServices;
     CAppSkillServices::Set(&kSkillServices);
     CAppObjectBase kTarget(5, 0);
@@ -451,6 +454,11 @@ TEST(EscapeKeyChainClientTest, ACastIsCancelledAndATradeInProgressKeepsTheTarget
     EXPECT_EQ(kSkillServices.m_iCancels, 1);
     EXPECT_EQ(kServices.m_pkTarget, &kTarget);
     CAppSkillWindow::GetInstance()->SetCasting(false);
+    // The pet's area-skill cursor is the input controller's, through the skill services.
+    kSkillServices.m_bPetArea = true;
+    CmdReleaseFocus().Execute();
+    EXPECT_FALSE(kSkillServices.m_bPetArea);
+    EXPECT_EQ(kServices.m_pkTarget, &kTarget);
 
     CAppPCTradeSystem::GetInstance()->SetTradeState(2);
     EXPECT_EQ(kClient.GetTradeState(), 2);
