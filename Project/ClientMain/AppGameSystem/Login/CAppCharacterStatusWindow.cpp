@@ -8,6 +8,7 @@
 #include "AppCharacterTables.h"
 #include "AppItemKind.h"
 #include "AppItemRules.h"
+#include "AppLog.h"
 #include "AppObjectDefine.h"
 #include "CAppDataItem.h"
 #include "CAppDataTable.h"
@@ -23,7 +24,45 @@
 
 namespace
 {
-CAppStatusWindowServices s_kNeutralStatusServices;
+// Before the client installs its services (a library's own test, a tool): the first call says so in the debug log.
+class NotInstalledStatusServices final : public CAppStatusWindowServices
+{
+public:
+    void ShowGameMessage(const char*, const char*) override { Missing(); }
+    bool IsShowExpOn() override
+    {
+        Missing();
+        return false;
+    }
+    void OnLevelChanged(int32_t, const char*) override { Missing(); }
+    bool SendStatReset() override
+    {
+        Missing();
+        return false;
+    }
+    bool SendStatPoint(uint8_t) override
+    {
+        Missing();
+        return false;
+    }
+    int32_t GetWorldType() override
+    {
+        Missing();
+        return 0;
+    }
+
+private:
+    void Missing()
+    {
+        if (!m_bReported)
+            WriteLog("status window services are not installed: the character window's requests reach no server");
+        m_bReported = true;
+    }
+
+    bool m_bReported = false;
+};
+
+NotInstalledStatusServices s_kNeutralStatusServices;
 CAppStatusWindowServices* s_pkStatusServices = &s_kNeutralStatusServices;
 
 struct AvatarItem

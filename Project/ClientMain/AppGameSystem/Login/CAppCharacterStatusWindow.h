@@ -5,7 +5,8 @@
 //
 // The parameter and download families feed it through the client's links; what it asks of systems outside the
 // login library (messages, the level-up effect, the option that shows experience gains, refreshes that follow a
-// level change) goes through CAppStatusWindowServices, neutral until the client installs its own. Statistic
+// level change) goes through CAppStatusWindowServices, whose operations are pure: until the client installs its own
+// a stand-in says so in the debug log once and answers neutrally (nothing sent or shown, land). Statistic
 // indexes outside 0-54 and class types above 20 are ignored. Created on first use. Main thread only.
 #pragma once
 
@@ -24,16 +25,16 @@ class CAppStatusWindowServices
 public:
     virtual ~CAppStatusWindowServices() = default;
     // The string-table entry of the key for the player, formatted with the argument when there is one.
-    virtual void ShowGameMessage(const char* /*pcKey*/, const char* /*pcArg*/) {}
+    virtual void ShowGameMessage(const char* pcKey, const char* pcArg) = 0;
     // The option that shows experience gains.
-    virtual bool IsShowExpOn() { return false; }
+    virtual bool IsShowExpOn() = 0;
     // The level-up effect on the player's actor, then the systems that follow the levels.
-    virtual void OnLevelChanged(int32_t /*iKind*/, const char* /*pcEffectFile*/) {}
+    virtual void OnLevelChanged(int32_t iKind, const char* pcEffectFile) = 0;
     // The stat requests of the parameter family: 31 the stat reset, 34 one stat point.
-    virtual bool SendStatReset() { return false; }
-    virtual bool SendStatPoint(uint8_t /*ucStat*/) { return false; }
+    virtual bool SendStatReset() = 0;
+    virtual bool SendStatPoint(uint8_t ucStat) = 0;
     // The current world type (0 land, 2 sea, ...).
-    virtual int32_t GetWorldType() { return 0; }
+    virtual int32_t GetWorldType() = 0;
 };
 
 class CAppCharacterStatusWindow : public AppSingletonBase<CAppCharacterStatusWindow>

@@ -19,6 +19,9 @@ struct HireRecorder : CAppCrewEmployHooks
         m_kSent.push_back(std::to_string(usCrew) + "," + std::to_string(ucSlot));
         return true;
     }
+    bool SendDismiss(std::uint8_t) override { return false; }
+    void ShowMessage(const char*) override {}
+    void KeepCharacterWindowState(bool) override {}
     std::vector<std::string> m_kSent;
 };
 

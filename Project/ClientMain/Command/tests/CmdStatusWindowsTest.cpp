@@ -25,6 +25,10 @@ template <class T> void RunWindowCommand(const char* pcArgument)
 // Counts the stat requests the character window sends.
 struct CountingStatusServices : CAppStatusWindowServices
 {
+    void ShowGameMessage(const char*, const char*) override {}
+    bool IsShowExpOn() override { return false; }
+    void OnLevelChanged(int32_t, const char*) override {}
+    int32_t GetWorldType() override { return 0; }
     bool SendStatReset() override
     {
         ++m_iResets;

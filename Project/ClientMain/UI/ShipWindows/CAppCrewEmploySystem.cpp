@@ -7,6 +7,7 @@
 
 #include "AppCharacterTables.h"
 #include "AppDescriptionTables.h"
+#include "AppLog.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
@@ -25,7 +26,36 @@
 
 namespace
 {
-CAppCrewEmployHooks s_kDefaultCrewHooks;
+// Before the client installs its crew hooks (a library's own test, a tool): the first call says so in the debug log;
+// nothing is sent, shown or kept.
+class NotInstalledCrewHooks final : public CAppCrewEmployHooks
+{
+public:
+    bool SendHire(std::uint16_t, std::uint8_t) override
+    {
+        Missing();
+        return false;
+    }
+    bool SendDismiss(std::uint8_t) override
+    {
+        Missing();
+        return false;
+    }
+    void ShowMessage(const char*) override { Missing(); }
+    void KeepCharacterWindowState(bool) override { Missing(); }
+
+private:
+    void Missing()
+    {
+        if (!m_bReported)
+            WriteLog("crew window hooks are not installed: the crew window's requests reach no server");
+        m_bReported = true;
+    }
+
+    bool m_bReported = false;
+};
+
+NotInstalledCrewHooks s_kDefaultCrewHooks;
 CAppCrewEmployHooks* s_pkCrewHooks = &s_kDefaultCrewHooks;
 
 const char* CrewText(const char* pcKey)

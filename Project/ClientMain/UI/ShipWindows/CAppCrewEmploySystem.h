@@ -4,9 +4,10 @@
 // description), checks the current ship and the money before a hire, asks the questions and sends the hire and
 // dismiss requests.
 //
-// The requests, the game messages and the question boxes go through CAppCrewEmployHooks; the client installs the
-// network's (SetHooks), the default sends nothing and opens its boxes through the message box manager. Created on
-// first use, which fills the list. Main thread.
+// The requests, the game messages and the question boxes go through CAppCrewEmployHooks, whose requests, messages
+// and character-window state are pure: the client installs the network's (SetHooks); until then a stand-in says so
+// in the debug log once and sends nothing. The boxes open through the message box manager unless a hook overrides
+// them. Created on first use, which fills the list. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +26,16 @@ class CAppCrewEmployHooks
 public:
     virtual ~CAppCrewEmployHooks() = default;
     // Family 14: the hire of the crew onto the ship slot (120) and the dismissal of the slot's crew (122).
-    virtual bool SendHire(std::uint16_t usCrew, std::uint8_t ucSlot) { return false; }
-    virtual bool SendDismiss(std::uint8_t ucSlot) { return false; }
+    virtual bool SendHire(std::uint16_t usCrew, std::uint8_t ucSlot) = 0;
+    virtual bool SendDismiss(std::uint8_t ucSlot) = 0;
     // A game message of the string table by its key.
-    virtual void ShowMessage(const char* pcKey) {}
+    virtual void ShowMessage(const char* pcKey) = 0;
     // A box with the string-table text of the key: a notice (no command), or a question whose confirmation posts
     // the command with the argument (empty for none).
     virtual void ShowBox(const char* pcTextKey, const char* pcCommand, const char* pcArgument);
     // The character window's form, which the crew window shows as its fame panel: its place, shown flag and tab
     // kept when the crew window opens (false) and brought back when it closes (true).
-    virtual void KeepCharacterWindowState(bool bRestore) {}
+    virtual void KeepCharacterWindowState(bool bRestore) = 0;
 };
 
 class CAppCrewEmploySystem : public AppSingletonBase<CAppCrewEmploySystem>
@@ -46,7 +47,7 @@ public:
     CAppCrewEmploySystem();
     ~CAppCrewEmploySystem() override;
     static CAppCrewEmploySystem* GetInstance();
-    // Not owned; null restores the default.
+    // Not owned; null restores the stand-in.
     static void SetHooks(CAppCrewEmployHooks* pkHooks);
 
     // One row per crew of the crew table, then crew 0 selected.
