@@ -8,7 +8,7 @@
 #include "CAppPortShipDisplay.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
-#include "CAppShipWindowHooks.h"
+#include "CAppShipWindowHooksStub.h"
 #include "CAppUserShip.h"
 #include "DemoTown.h"
 #include "NiNode.h"
@@ -18,7 +18,7 @@
 namespace
 {
 // The port's moored ship is the avatar ship: the demo's own, placed on the spot the display asks for.
-class HarbourHooks : public CAppShipWindowHooks
+class HarbourHooks : public CAppShipWindowHooksStub
 {
 public:
     explicit HarbourHooks(CAppAvatarShip* pkAvatar) : m_pkAvatar(pkAvatar) {}

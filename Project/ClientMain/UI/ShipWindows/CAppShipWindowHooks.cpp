@@ -1,5 +1,6 @@
 #include "CAppShipWindowHooks.h"
 
+#include "AppLog.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
@@ -10,7 +11,51 @@
 
 namespace
 {
-CAppShipWindowHooks s_kDefaultHooks;
+// Before the client installs its hooks (a library's own test, a tool): the first call says so in the debug log.
+class NotInstalledShipWindowHooks final : public CAppShipWindowHooks
+{
+public:
+    bool SendSelectShip(std::uint8_t) override { return Missing(); }
+    bool SendDestroyShip(std::uint8_t, const std::uint16_t[PART_COUNT]) override { return Missing(); }
+    bool SendRegisterShip(std::uint8_t, std::uint8_t, std::uint16_t) override { return Missing(); }
+    bool SendBuildShip(std::uint8_t, const std::uint8_t[PART_COUNT], const std::uint16_t[PART_COUNT],
+                       const CAppShipData*) override
+    {
+        return Missing();
+    }
+    bool SendDockToTown() override { return Missing(); }
+    void OnTutorialEvent(std::int32_t) override { Missing(); }
+    const char* GetMapResourceName() override
+    {
+        Missing();
+        return "";
+    }
+    void SetInventoryShipSlot(std::uint8_t) override { Missing(); }
+    double GetMoney() override
+    {
+        Missing();
+        return 0.0;
+    }
+    CAppAvatarShip* CreateAvatarShipAt(const NiVector3&) override
+    {
+        Missing();
+        return nullptr;
+    }
+
+private:
+    // False: nothing was sent.
+    bool Missing()
+    {
+        if (!m_bReported)
+            WriteLog("ship window hooks are not installed: the port's and dock's requests reach no server");
+        m_bReported = true;
+        return false;
+    }
+
+    bool m_bReported = false;
+};
+
+NotInstalledShipWindowHooks s_kDefaultHooks;
 CAppShipWindowHooks* s_pkHooks = &s_kDefaultHooks;
 } // namespace
 

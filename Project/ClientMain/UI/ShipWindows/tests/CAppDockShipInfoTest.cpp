@@ -13,17 +13,17 @@
 #include "CAppDataRegistry.h"
 #include "CAppDockSystem.h"
 #include "CAppIconData.h"
-#include "CAppShipWindowHooks.h"
-#include "CAppUserShip.h"
-#include "NiNode.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppShipWindowHooksStub.h"
+#include "CAppUserShip.h"
 #include "ItemTableTree.h"
+#include "NiNode.h"
 #include "TestFolder.h"
 
 namespace
 {
 // Records the requests byte for byte as the ship family lays them out.
-struct RecordingShipHooks : CAppShipWindowHooks
+struct RecordingShipHooks : CAppShipWindowHooksStub
 {
     bool SendSelectShip(std::uint8_t ucSlot) override
     {

@@ -19,7 +19,7 @@
 #include "CAppItemFactory.h"
 #include "CAppItemSkillServices.h"
 #include "CAppShipStatusWindow.h"
-#include "CAppShipWindowHooks.h"
+#include "CAppShipWindowHooksStub.h"
 #include "CAppUserShip.h"
 #include "ItemTableTree.h"
 #include "ShipModels.h"
@@ -31,7 +31,7 @@ constexpr uint16_t HULL_KEY = 500;
 
 // Records the requests as the ship and position families lay them out; the hull gets a generated model with every
 // part node, other parts only their codes (a code in m_kRefused does not load).
-struct DockHooks : CAppShipWindowHooks
+struct DockHooks : CAppShipWindowHooksStub
 {
     bool SendSelectShip(uint8_t ucSlot) override
     {

@@ -10,7 +10,7 @@
 #include "CAppIconData.h"
 #include "CAppPortShipDisplay.h"
 #include "CAppShipStatusWindow.h"
-#include "CAppShipWindowHooks.h"
+#include "CAppShipWindowHooksStub.h"
 #include "CAppUIManager.h"
 #include "NiNode.h"
 #include "UIForm.h"
@@ -22,7 +22,7 @@
 namespace
 {
 // Builds the avatar ship the first time (as the main-actor HUD does, at the position) and keeps it.
-struct AvatarShipHooks : CAppShipWindowHooks
+struct AvatarShipHooks : CAppShipWindowHooksStub
 {
     CAppAvatarShip* CreateAvatarShipAt(const NiVector3& kPosition) override
     {
