@@ -21,7 +21,9 @@
 #include "CAppMapViewBase.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
+#include "CAppOceanStage.h"
 #include "CAppParamMsgProtocolManager.h"
+#include "CAppPartyMember.h"
 #include "CAppPartySystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppSceneBase.h"
@@ -30,6 +32,7 @@
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppTargetTracker.h"
+#include "CAppUnansweredServices.h"
 #include "CAppWorldMapHooks.h"
 #include "NiApplication.h"
 #include "NiVector3.h"
@@ -93,6 +96,20 @@ public:
         CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
         return pkParam && pkParam->SendReleaseTarget();
     }
+    // The current stage: the port (its radar builds no map squares) and the ocean stage or one derived from it.
+    bool IsPortStage() const override
+    {
+        const CAppStageBase* pkStage = CurrentStage();
+        return pkStage && pkStage->GetStageID() == eStagePort;
+    }
+    bool IsOceanStage() const override { return dynamic_cast<const CAppOceanStage*>(CurrentStage()) != nullptr; }
+    // A click-to-move hides the landmark; the input controller keeps no move mode to reset.
+    void OnClickMoveStarted(bool bResetMoveMode) override
+    {
+        if (bResetMoveMode)
+            ReportNotBuilt(CAppUnanswered::eQueuedMoveRequest);
+        HideLandMark();
+    }
     bool IsNetworkStarted() const override { return CAppNetworkManager::GetInstance() != nullptr; }
     std::int32_t GetWorldType() const override
     {
@@ -130,6 +147,24 @@ public:
     {
         const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
         return pkParty && pkParty->IsMember(uiObjectID);
+    }
+    // The members' names, maps and last positions as the party family reported them.
+    void GetPartyMemberRecords(std::vector<CAppMapPartyMember>& kMembers) const override
+    {
+        kMembers.clear();
+        const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+        if (!pkParty)
+            return;
+        for (const auto& [uiID, upMember] : pkParty->GetMembers())
+        {
+            CAppMapPartyMember kRecord;
+            kRecord.m_uiID = uiID;
+            kRecord.m_kName = upMember->GetName();
+            kRecord.m_kMapCode = upMember->GetMapCode();
+            kRecord.m_fX = upMember->GetPosition()[0];
+            kRecord.m_fY = upMember->GetPosition()[1];
+            kMembers.push_back(kRecord);
+        }
     }
     // The quest marks the quest system keeps by NPC code: a quest to take (0), one running (1), one to report (2).
     std::int32_t GetQuestNpcState(const char* pcCode) const override
@@ -181,6 +216,13 @@ public:
             if (pucRecord)
                 ParseNpcEntries(pucRecord, CAppMapMarkerStore::RECORD_SIZE, akLists[i]);
         }
+    }
+
+private:
+    static const CAppStageBase* CurrentStage()
+    {
+        const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+        return pkStages ? pkStages->GetCurrentStage() : nullptr;
     }
 };
 

@@ -36,6 +36,7 @@
 #include "CAppLevelTrialSystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
+#include "CAppMapViewBase.h"
 #include "CAppMonsterActor.h"
 #include "CAppNetGameServices.h"
 #include "CAppNetworkManager.h"
@@ -1360,6 +1361,16 @@ TEST_F(CAppClientMainTest, ThePartyListAnswersTheWorldMapAndTheSkillChecks)
     ASSERT_TRUE(Dispatch(20, kList.Get()));
     EXPECT_EQ(kMap.GetPartyID(), 55);
     EXPECT_EQ(Members(), (std::vector<std::uint32_t>{6001, 6002}));
+    // The world map's party markers take the same members with their names.
+    std::vector<CAppMapPartyMember> kRecords;
+    kMap.GetPartyMemberRecords(kRecords);
+    ASSERT_EQ(kRecords.size(), 2u);
+    EXPECT_EQ(kRecords[0].m_uiID, 6001u);
+    EXPECT_EQ(kRecords[0].m_kName, "Ann");
+    EXPECT_EQ(kRecords[1].m_kName, "Cid");
+    // The client is in its login stage: neither the port nor the ocean.
+    EXPECT_FALSE(kMap.IsPortStage());
+    EXPECT_FALSE(kMap.IsOceanStage());
     for (const auto& [pkObject, bMember] :
          {std::pair{&kAnn, true}, std::pair{&kCid, true}, std::pair{&kStranger, false}, std::pair{&kSelf, false}})
     {

@@ -88,7 +88,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability",
         "CAppObjectOptionServices::IsAutoLootOn",
         "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition",
-        "CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode",
+        "CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode; CAppWorldMapHooks::OnClickMoveStarted",
         "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
         "CAppObjectResourceServices::FindSkillRow",
