@@ -21,7 +21,7 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemSkillServices.h"
-#include "CAppQuickSlotServices.h"
+#include "CAppQuickSlotServicesStub.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSocialActionSystem.h"
@@ -39,7 +39,7 @@ std::filesystem::path s_kFolder;
 std::unique_ptr<InventoryBagServices> s_spItemServices;
 
 // Three skills by slot number; requests go nowhere.
-struct FuzzQuickSlotServices : CAppQuickSlotServices
+struct FuzzQuickSlotServices : CAppQuickSlotServicesStub
 {
     CAppSkillObjectBase* FindSkill(uint8_t ucSlot) override
     {

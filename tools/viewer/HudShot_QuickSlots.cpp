@@ -11,7 +11,7 @@
 #include "CAppItemFactory.h"
 #include "CAppItemSkillServices.h"
 #include "CAppPathManager.h"
-#include "CAppQuickSlotServices.h"
+#include "CAppQuickSlotServicesStub.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppUIManager.h"
@@ -82,7 +82,7 @@ bool WriteBarIconSheets(const char* pcName, const NiColor& kColor)
 
 // What the bar asks of the game: its forms and arrays in the UI manager, the demo skill by its slot number, and
 // the bag's consumable stacks for its consumable links.
-class HudShotBarServices : public CAppQuickSlotServices, public CAppItemSkillServices
+class HudShotBarServices : public CAppQuickSlotServicesStub, public CAppItemSkillServices
 {
 public:
     void ShowControl(const char* pcName, bool bShow) override

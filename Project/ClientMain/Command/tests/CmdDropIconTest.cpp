@@ -17,7 +17,7 @@
 #include "CAppItemFactory.h"
 #include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
-#include "CAppQuickSlotServices.h"
+#include "CAppQuickSlotServicesStub.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSkillServicesStub.h"
 #include "CAppSkillWindow.h"
@@ -36,7 +36,7 @@
 
 namespace
 {
-struct DropRecorder : CAppQuickSlotServices, CAppSkillServicesStub
+struct DropRecorder : CAppQuickSlotServicesStub, CAppSkillServicesStub
 {
     void SendPlace(uint8_t ucKind, uint16_t usID, uint16_t usSlot) override
     {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppQuickSlotServices.h"
+#include "CAppQuickSlotServicesStub.h"
 #include "CAppQuickSlotSystem.h"
 #include "CmdQuickSlot.h"
 
@@ -18,7 +18,7 @@ template <class T> void RunQuickSlotCommand(const char* pcArgument)
     kCommand.Execute();
 }
 
-struct RemoveRecorder : CAppQuickSlotServices
+struct RemoveRecorder : CAppQuickSlotServicesStub
 {
     void SendRemove(uint16_t usSlot) override { m_kRemoved.push_back(usSlot); }
     std::vector<uint16_t> m_kRemoved;

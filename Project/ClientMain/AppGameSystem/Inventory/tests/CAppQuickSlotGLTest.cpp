@@ -15,7 +15,7 @@
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemSkillServices.h"
-#include "CAppQuickSlotServices.h"
+#include "CAppQuickSlotServicesStub.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSkillObjectBase.h"
 #include "InventoryTestItems.h"
@@ -59,7 +59,7 @@ std::uint32_t BarCellColour(std::uint32_t uiCell)
 } // namespace
 
 // One skill, slot number 9.
-class BarSkillServices : public CAppQuickSlotServices
+class BarSkillServices : public CAppQuickSlotServicesStub
 {
 public:
     BarSkillServices() { Set(this); }

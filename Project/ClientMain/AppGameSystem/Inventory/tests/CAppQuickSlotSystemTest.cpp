@@ -23,7 +23,7 @@
 #include "CAppItemSkillServices.h"
 #include "CAppItemUseServicesStub.h"
 #include "CAppLinkObjects.h"
-#include "CAppQuickSlotServices.h"
+#include "CAppQuickSlotServicesStub.h"
 #include "CAppScalarData.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSocialActionSystem.h"
@@ -32,7 +32,7 @@
 #include "TestFolder.h"
 
 // Records every request, message and action as a text; skills by slot number.
-class RecordingQuickSlotServices : public CAppQuickSlotServices
+class RecordingQuickSlotServices : public CAppQuickSlotServicesStub
 {
 public:
     RecordingQuickSlotServices() { Set(this); }
