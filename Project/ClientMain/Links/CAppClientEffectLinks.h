@@ -36,6 +36,23 @@ public:
     static void Uninstall();
 
     bool IsActionRequestPending() override;
+    // The combat results' reactions: the stun flag and the battle chat line are answered; the knock-backs, pushes,
+    // action changes, hit reactions, HP bars, hit and stun effects and the ship's weapon letters are named in the
+    // list of unanswered services, and the weapon kind with the avatar's.
+    bool StartFirstKnockBack(CAppObjectBase* pkTarget) override;
+    bool StartFirstPush(CAppObjectBase* pkShip) override;
+    void ChangeAction(CAppObjectBase* pkActor, int32_t iAction) override;
+    bool StartKnockBackByKey(CAppObjectBase* pkTarget, int32_t iKey, int32_t iFlag) override;
+    void OnHit(CAppObjectBase* pkTarget, int32_t iResultCode) override;
+    void ShowHPBar(CAppObjectBase* pkObject, float fSeconds) override;
+    bool PlaysOwnHitEffect(CAppObjectBase* pkAttacker) override;
+    void PlayOwnHitEffect(CAppObjectBase* pkAttacker, CAppObjectBase* pkTarget, bool bCritical) override;
+    void OnHitEffect(CAppObjectBase* pkTarget, bool bCritical) override;
+    bool IsStunned(CAppObjectBase* pkTarget) override;
+    void ShowStunEffect(CAppObjectBase* pkTarget) override;
+    void AddBattleMessage(const char* pcText) override;
+    bool GetShipWeaponLetters(char& cKind, char& cSize) override;
+    int32_t GetCurrentWeaponKind() override;
     // What the reservation carries out: the avatar goes on with its reserved action (approach 0), walks to a
     // reserved point, or attacks the reserved target.
     bool UseArmedOrQueuedSkill() override;

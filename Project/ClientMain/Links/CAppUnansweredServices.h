@@ -141,6 +141,8 @@ enum class CAppUnanswered : std::uint32_t
     eCargoHold,
     // CAppDownGameServices::CheckShip: a downloaded ship checked against the character's class and level.
     eShipRequirementCheck,
+    // CAppCombatServices: the combat results' reactions of the actors and the ship's weapon letters.
+    eCombatReactions,
     eCount
 };
 

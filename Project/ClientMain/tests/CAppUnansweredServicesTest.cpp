@@ -87,7 +87,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk",
         "CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability",
         "CAppObjectOptionServices::IsAutoLootOn",
-        "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition",
+        "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
         "CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode; CAppWorldMapHooks::OnClickMoveStarted",
         "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
@@ -127,6 +127,8 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemUseServices::OpenQuestScroll",
         "CAppDownGameServices::ResetCargo",
         "CAppDownGameServices::CheckShip",
+        "CAppCombatServices::StartFirstKnockBack, StartFirstPush, ChangeAction, StartKnockBackByKey, OnHit, ShowHPBar, "
+        "PlaysOwnHitEffect, PlayOwnHitEffect, OnHitEffect, ShowStunEffect, GetShipWeaponLetters",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);

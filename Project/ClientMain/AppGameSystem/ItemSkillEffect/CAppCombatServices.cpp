@@ -1,13 +1,108 @@
 #include "CAppCombatServices.h"
 
+#include "AppLog.h"
+
 namespace
 {
-// Without the client (tools, tests) there is no input controller or inventory to have deferred anything.
+// Before the client installs its effect links (a library's own test, a tool): the first call says so in the debug
+// log; there is no input controller or inventory to have deferred anything, and no actor reacts.
 class CAppCombatServicesNeutral final : public CAppCombatServices
 {
 public:
-    bool RunDeferredKey() override { return false; }
-    bool RunDeferredWeaponSet() override { return false; }
+    bool StartFirstKnockBack(CAppObjectBase*) override
+    {
+        Missing();
+        return false;
+    }
+    bool StartFirstPush(CAppObjectBase*) override
+    {
+        Missing();
+        return false;
+    }
+    void ChangeAction(CAppObjectBase*, int32_t) override { Missing(); }
+    bool StartKnockBackByKey(CAppObjectBase*, int32_t, int32_t) override
+    {
+        Missing();
+        return false;
+    }
+    void OnHit(CAppObjectBase*, int32_t) override { Missing(); }
+    void ApplyPendingDamage(CAppObjectBase*, int32_t, int32_t) override { Missing(); }
+    void ShowHPBar(CAppObjectBase*, float) override { Missing(); }
+    bool PlaysOwnHitEffect(CAppObjectBase*) override
+    {
+        Missing();
+        return false;
+    }
+    void PlayOwnHitEffect(CAppObjectBase*, CAppObjectBase*, bool) override { Missing(); }
+    void OnHitEffect(CAppObjectBase*, bool) override { Missing(); }
+    bool IsStunned(CAppObjectBase*) override
+    {
+        Missing();
+        return false;
+    }
+    void ShowStunEffect(CAppObjectBase*) override { Missing(); }
+    void ApplyPendingBuffs(CAppObjectBase*, int32_t) override { Missing(); }
+    bool IsSeaWorld() override
+    {
+        Missing();
+        return false;
+    }
+    bool IsShowHPBarOn() override
+    {
+        Missing();
+        return false;
+    }
+    bool IsCameraShakeOn() override
+    {
+        Missing();
+        return false;
+    }
+    void StartCameraShake(const CAppCameraShakeInfo&, int32_t) override { Missing(); }
+    void AddBattleMessage(const char*) override { Missing(); }
+    void OnTutorialBattleEvent(int32_t) override { Missing(); }
+    bool GetShipWeaponLetters(char&, char&) override
+    {
+        Missing();
+        return false;
+    }
+    bool UseArmedOrQueuedSkill() override
+    {
+        Missing();
+        return false;
+    }
+    void MoveAvatarTo(const NiVector3&) override { Missing(); }
+    void ContinueAction(CAppObjectBase*, int32_t, CAppSkillObjectBase*, const NiVector3&) override { Missing(); }
+    bool IsActionRequestPending() override
+    {
+        Missing();
+        return false;
+    }
+    int32_t GetCurrentWeaponKind() override
+    {
+        Missing();
+        return -1;
+    }
+    void RequestAttack(CAppObjectBase*) override { Missing(); }
+    bool RunDeferredKey() override
+    {
+        Missing();
+        return false;
+    }
+    bool RunDeferredWeaponSet() override
+    {
+        Missing();
+        return false;
+    }
+
+private:
+    void Missing()
+    {
+        if (!m_bReported)
+            WriteLog("combat services are not installed: combat results move no actor and reach no window");
+        m_bReported = true;
+    }
+
+    bool m_bReported = false;
 };
 
 CAppCombatServicesNeutral s_kNeutral;

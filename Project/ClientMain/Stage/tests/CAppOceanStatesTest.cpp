@@ -15,14 +15,12 @@
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
-#include "CAppCombatServices.h"
+#include "CAppCombatServicesStub.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppEffectManager.h"
 #include "CAppFogManager.h"
-#include "CAppWaterManager.h"
-#include "CAppWorldLight.h"
 #include "CAppHotKeySystem.h"
 #include "CAppKeyMapTable.h"
 #include "CAppLoginSystem.h"
@@ -52,6 +50,8 @@
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppUIManager.h"
+#include "CAppWaterManager.h"
+#include "CAppWorldLight.h"
 #include "CAppWorldStateHooks.h"
 #include "EffectFixtures.h"
 #include "FxSailFoam.h"
@@ -96,7 +96,7 @@ std::vector<std::string> g_kOceanChat;
 int g_iRightButtons = 0;
 
 // Combat services whose ship carries a rammer of size S.
-class ShipLetterServices : public CAppCombatServices
+class ShipLetterServices : public CAppCombatServicesStub
 {
 public:
     bool RunDeferredKey() override { return false; }

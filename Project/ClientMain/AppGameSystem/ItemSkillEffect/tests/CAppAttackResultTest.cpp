@@ -13,7 +13,7 @@
 #include "CAppAvatarShip.h"
 #include "CAppCameraShakeInfo.h"
 #include "CAppCombatResultList.h"
-#include "CAppCombatServices.h"
+#include "CAppCombatServicesStub.h"
 #include "CAppMonsterActor.h"
 #include "CAppMonsterShip.h"
 #include "CAppObjectPetServices.h"
@@ -25,7 +25,7 @@
 #include "CAppUserActor.h"
 
 // Records every call as one line; a few answers are settable.
-class CombatRecordingServices : public CAppCombatServices
+class CombatRecordingServices : public CAppCombatServicesStub
 {
 public:
     std::vector<std::string> m_kCalls;

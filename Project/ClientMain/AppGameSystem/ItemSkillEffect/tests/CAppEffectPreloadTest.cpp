@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CAppCombatServices.h"
+#include "CAppCombatServicesStub.h"
 #include "EffectTestFixture.h"
 #include "NiNode.h"
 
@@ -57,7 +57,7 @@ TEST_F(EffectPreloadTest, ClassRowsReadTheirSkillFilesOnce)
     EXPECT_EQ(Count(kPirate, "ck003900.nif"), 0u);
 }
 
-class ShipLetterServices : public CAppCombatServices
+class ShipLetterServices : public CAppCombatServicesStub
 {
 public:
     bool RunDeferredKey() override { return false; }
