@@ -53,6 +53,25 @@ public:
     void AddBattleMessage(const char* pcText) override;
     bool GetShipWeaponLetters(char& cKind, char& cSize) override;
     int32_t GetCurrentWeaponKind() override;
+    // The world, the map and the player: the stage manager's world type, the map table's current map, the area
+    // last announced, the character's name, the summoned pet; the death of an object with
+    // loot goes to the looting links. The guild war's side, scores and result board are named as not built, and
+    // the quest scroll's level check with the quest scrolls.
+    bool IsPortWorld() override;
+    bool IsDockWorld() override;
+    const char* GetCurrentMapCode() override;
+    int32_t GetCurrentMapKind() override;
+    int32_t GetAreaType() override;
+    const char* GetPlayerName() override;
+    bool IsMyPet(const CAppObjectBase* pkObject) override;
+    bool CheckQuestLevel(const char* pcQuestCode) override;
+    void SetGuildWarScores(int32_t iFirst, int32_t iSecond) override;
+    int32_t GetGuildWarSide() override;
+    void ShowGuildWarResult(int32_t iTitle, const char* pcText1, const char* pcText2, int32_t iValue1, int32_t iValue2,
+                            const CAppGuildWarResultEntry* pkSide0, int32_t iCount0,
+                            const CAppGuildWarResultEntry* pkSide1, int32_t iCount1,
+                            const CAppGuildWarResultEntry* pkOwn) override;
+    void OnLootObjectDied(CAppObjectBase* pkObject) override;
     // What the reservation carries out: the avatar goes on with its reserved action (approach 0), walks to a
     // reserved point, or attacks the reserved target.
     bool UseArmedOrQueuedSkill() override;
