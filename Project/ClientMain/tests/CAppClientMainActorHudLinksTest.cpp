@@ -21,13 +21,16 @@
 #include "CAppExitState.h"
 #include "CAppIconData.h"
 #include "CAppInputController.h"
+#include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppObjectStateFlags.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
+#include "CAppRadarSystem.h"
 #include "CAppReservedTarget.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppUserActor.h"
@@ -288,6 +291,21 @@ TEST_F(ClientMainActorHudLinksTest, KeptValuesCampAndPvpFlagFollowTheMessagesAnd
 // walk toward the cursor and the reserved object; the sinking resets the ship's battle controls.
 TEST_F(ClientMainActorHudLinksTest, TheOwnDeathEndsWhatWasPendingAndTheHudKeepsTheFlags)
 {
+    // The death reaches systems this fixture does not make; those it makes go with its data registries.
+    struct MadeByTheDeath
+    {
+        ~MadeByTheDeath()
+        {
+            CAppLootingSystem::DestroyInstance();
+            CAppTargetInfoSystem::DestroyInstance();
+            CAppRadarSystem::DestroyInstance();
+            CAppReservedTarget::DestroyInstance();
+            CAppInputController::DestroyInstance();
+            CAppTutorialSystem::DestroyInstance();
+            CAppOceanSystem::DestroyInstance();
+            CAppUIManager::DestroyInstance();
+        }
+    } kMade;
     CAppClientObjectLinks::Install();
     // The death shows the rebirth menu: the form with its buttons.
     auto* pkRebirth = new UIForm;
@@ -344,11 +362,6 @@ TEST_F(ClientMainActorHudLinksTest, TheOwnDeathEndsWhatWasPendingAndTheHudKeepsT
     EXPECT_EQ(CAppMainActorHud::GetStateFlags(), 0u);
     CAppObjectRegistry::GetInstance()->Unregister(OTHER_ID);
     CAppClientObjectLinks::Uninstall();
-    CAppReservedTarget::DestroyInstance();
-    CAppInputController::DestroyInstance();
-    CAppTutorialSystem::DestroyInstance();
-    CAppOceanSystem::DestroyInstance();
-    CAppUIManager::DestroyInstance();
 }
 
 TEST_F(ClientMainActorHudLinksTest, AttackAllMessageShowsItsEffectInFrontOfTheCamera)
