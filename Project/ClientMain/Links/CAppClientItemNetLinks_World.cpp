@@ -2,6 +2,7 @@
 // item families start on world objects; what they ask of systems not built yet.
 #include "CAppClientItemNetLinks.h"
 
+#include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClosestEnemyTargeting.h"
@@ -141,7 +142,9 @@ void CAppClientItemNetLinks::OpenPetSkillSlots(std::uint32_t, std::uint8_t)
     ReportNotBuilt(CAppUnanswered::ePetSkillSlotOpening);
 }
 
+// The own link answer ends the pending act request as the act family's results do.
 void CAppClientItemNetLinks::ClearPanelPending()
 {
-    ReportNotBuilt(CAppUnanswered::eTargetPanelLinkPending);
+    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstancePointer())
+        pkGate->SetActPending(false);
 }

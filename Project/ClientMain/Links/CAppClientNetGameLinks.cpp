@@ -1,6 +1,7 @@
 #include "CAppClientNetGameLinks.h"
 
 #include "AppGameAccessors.h"
+#include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppCallbackActor.h"
@@ -26,8 +27,8 @@
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppStringTable.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppTutorialSystem.h"
-#include "CAppUnansweredServices.h"
 #include "CAppUserShip.h"
 #include "CAppUserShipControl.h"
 #include "CrashReport.h"
@@ -74,6 +75,7 @@ bool CAppClientNetGameLinks::OnActError()
         pkActor->SetActionFlag(false);
     CAppObjectReservationServices::Get().ReservationClear();
     CAppObjectSkillWindowServices::Get().SkillWindowCancelCasting();
+    ClearTargetPending();
     return true;
 }
 
@@ -250,9 +252,11 @@ void CAppClientNetGameLinks::OnWorldLoaded(bool bFromCharacterSelection)
         SendGuildWarStateRequests();
 }
 
+// The HUD's target displays are the target panel's: its view hidden, its data items reset, its object forgotten.
 void CAppClientNetGameLinks::ClearHudTarget()
 {
-    ReportNotBuilt(CAppUnanswered::eHudTarget);
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->ClearTarget();
 }
 
 void CAppClientNetGameLinks::OnCreateCharacterResult(std::uint32_t uiResult)
@@ -281,9 +285,12 @@ void CAppClientNetGameLinks::HideLandMark()
         pkLandMark->HideLandMark();
 }
 
+// The pending act request the own result or error answers: the action request gate takes the next request at once
+// instead of after its one-second time-out.
 void CAppClientNetGameLinks::ClearTargetPending()
 {
-    ReportNotBuilt(CAppUnanswered::eTargetPanelPending);
+    if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstancePointer())
+        pkGate->SetActPending(false);
 }
 
 void CAppClientNetGameLinks::TutorialEvent(std::int32_t iEvent)

@@ -4,8 +4,14 @@
 #include "CAppAvatarShip.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientEffectLinks.h"
+#include "CAppInputController.h"
 #include "CAppMainActorHud.h"
+#include "CAppOceanSystem.h"
+#include "CAppReservedTarget.h"
+#include "CAppSkillWindow.h"
 #include "CAppUnansweredServices.h"
+#include "CAppUserShipControl.h"
+#include "CSysCursor.h"
 
 void CAppClientObjectHudLinks::HudSetHP(int32_t iHP, int32_t /*iMaxHP*/)
 {
@@ -90,19 +96,30 @@ void CAppClientObjectHudLinks::ShowRebirthMenu(bool bShow)
     ::ShowRebirthMenu(bShow);
 }
 
-void CAppClientObjectHudLinks::SetHudStateFlags(uint32_t)
+void CAppClientObjectHudLinks::SetHudStateFlags(uint32_t uiFlags)
 {
-    ReportNotBuilt(CAppUnanswered::eHudStateFlags);
+    CAppMainActorHud::SetStateFlags(uiFlags);
 }
 
+// The dead avatar leaves nothing running: no walk toward a clicked point or the cursor, no armed skill, no pending
+// reserved object. (The main HUD keeps no toggle of its own to switch off.)
 void CAppClientObjectHudLinks::OnAvatarDied()
 {
-    ReportNotBuilt(CAppUnanswered::eAvatarDeathReset);
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->SetMode(CAppInputController::eModeIdle);
+    if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
+        pkSkills->DisarmSkill();
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->SetPendingObject(0, -1);
 }
 
+// The sunk ship's pointer and battle controls go back to their rest: cursor 0, the user ship control reset.
 void CAppClientObjectHudLinks::OnAvatarShipSunk()
 {
-    ReportNotBuilt(CAppUnanswered::eAvatarDeathReset);
+    if (CSysCursor* pkCursor = CSysCursor::GetInstancePointer())
+        pkCursor->SetCurrentCursor(0);
+    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+        pkOcean->GetUserShipControl().Reset();
 }
 
 // Until the ship status window keeps the avatar ship's figures, the avatar reads 0 at sea, as before.

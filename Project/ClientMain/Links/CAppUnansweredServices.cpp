@@ -9,12 +9,6 @@
 namespace
 {
 const CAppUnansweredService s_akServices[] = {
-    {"CAppNetGameServices::ClearTargetPending",
-     "the target panel's pending-selection flag cleared when an own act result arrives (the target panel has only "
-     "its selection lock)",
-     "no open issue builds the target panel's pending flag"},
-    {"CAppNetGameServices::ClearHudTarget", "the main HUD's target displays hidden and their object forgotten",
-     "no open issue builds the main HUD's target displays"},
     {"CAppTradeNetServices::SetRandomBoxCompensation", "the random box window's compensation in money",
      "Item service windows: upgrade, seal, change, random box"},
     {"CAppGuildWarWorld",
@@ -73,12 +67,6 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the pet window's actor answers"},
     {"CAppObjectNpcServices::SetupGuildWarNpc", "a guild-war NPC that appears takes its side's look and name",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
-    {"CAppObjectHudServices::SetHudStateFlags", "the main HUD keeps a copy of the local player's state flags",
-     "no open issue builds the main HUD's state flags"},
-    {"CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk",
-     "the local player's death or sinking resets the armed skill, the pet-skill selection, the click-move target, "
-     "the pending reserved target, the HUD toggle, the ship control and the cursor",
-     "no open issue builds the reset on the local player's death"},
     {"CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability",
      "the ship status window keeps the avatar ship's HP and durability, which the avatar reads at sea (it reads 0)",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
@@ -183,9 +171,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppItemNetServices::OpenPetSkillSlots",
      "an item that opens a pet's skill slot (or all five) opens it in the pet item's record",
      "no open issue builds the pet records' slot rules"},
-    {"CAppItemNetServices::ClearPanelPending",
-     "the target panel's pending-selection flag cleared by the link family's answer",
-     "no open issue builds the target panel's pending flag"},
     {"CAppItemNetServices::ServiceAnswer for 7/151 and 7/192",
      "the item service windows take their error and cooldown answers (they are taken and dropped)",
      "Item service windows: fuse option, fusion extension, pet combine"},

@@ -12,10 +12,6 @@
 
 enum class CAppUnanswered : std::uint32_t
 {
-    // CAppNetGameServices::ClearTargetPending: the target panel's pending-selection flag.
-    eTargetPanelPending,
-    // CAppNetGameServices::ClearHudTarget: the main HUD's target displays.
-    eHudTarget,
     // CAppTradeNetServices: the random box's compensation.
     eRandomBoxCompensation,
     // CAppGuildWarWorld: the guild war's windows and the client systems it drives on the field and in the switch.
@@ -55,10 +51,6 @@ enum class CAppUnanswered : std::uint32_t
     eOwnPetWindow,
     // CAppObjectNpcServices::SetupGuildWarNpc: a guild-war NPC's side and look.
     eGuildWarNpc,
-    // CAppObjectHudServices::SetHudStateFlags: the main HUD's copy of the local player's state flags.
-    eHudStateFlags,
-    // CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk: what the local player's death resets.
-    eAvatarDeathReset,
     // CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability.
     eShipStatusFigures,
     // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.
@@ -121,8 +113,6 @@ enum class CAppUnanswered : std::uint32_t
     eShipSlotLevel,
     // CAppItemNetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.
     ePetSkillSlotOpening,
-    // CAppItemNetServices::ClearPanelPending: the target panel's pending flag after a link answer.
-    eTargetPanelLinkPending,
     // CAppItemNetServices::ServiceAnswer for 7/151 and 7/192: the item service windows' error and cooldown answers.
     eServiceWindowAnswers,
     // CAppInventoryServices::ForgetDockItem: the dock window's list of ship parts.

@@ -125,7 +125,8 @@ public:
     virtual void SetPetName(const char* pcName) = 0;
 
     // The target info panel: the select answer's target (object id, level) applied or (refused) cleared, the
-    // release answer's success clearing it; the pending appearance flag cleared.
+    // release answer's success clearing it; the own link answer ends the pending act request (the action request
+    // gate's flag).
     virtual void SetPanelTarget(std::uint32_t uiObjectID, std::uint32_t uiLevel) = 0;
     virtual void ClearPanelTarget() = 0;
     virtual void ConfirmPanelTarget() = 0;

@@ -40,7 +40,7 @@ public:
     // told the avatar's levels, and when the world was entered from the character selection the guild war's two
     // state requests sent (SendGuildWarStateRequests).
     virtual void OnWorldLoaded(bool bFromCharacterSelection) = 0;
-    // The main HUD forgets and hides its target.
+    // The main HUD forgets and hides its target (the target panel's view, data items and object).
     virtual void ClearHudTarget() = 0;
     // The character creation screen hears the creation result (TellCharacterCreation).
     virtual void OnCreateCharacterResult(std::uint32_t uiResult) = 0;
@@ -63,7 +63,7 @@ public:
     // casting bar hidden, the quiz's request cancelled, the area cursor reset, the target panel's pending flag
     // cleared. False without an avatar.
     virtual bool OnActError() = 0;
-    // The target panel's pending flag cleared (an own act result arrived).
+    // The pending act request ended (an own act result or error arrived): the action request gate's flag cleared.
     virtual void ClearTargetPending() = 0;
     // The ship message's object: 1 a ship, 2 a user's ship (which are also ships), 0 anything else or none.
     virtual int ShipKind(std::uint32_t uiObjectID) = 0;

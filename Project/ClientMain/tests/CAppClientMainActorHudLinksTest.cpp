@@ -14,16 +14,27 @@
 #include "CAppCameraManager.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientObjectLinks.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
 #include "CAppExitState.h"
 #include "CAppIconData.h"
+#include "CAppInputController.h"
+#include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectStateFlags.h"
+#include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
+#include "CAppRadarSystem.h"
+#include "CAppReservedTarget.h"
+#include "CAppTargetInfoSystem.h"
+#include "CAppTutorialSystem.h"
+#include "CAppUIManager.h"
 #include "CAppUserActor.h"
+#include "CAppUserShipControl.h"
 #include "EffectFixtures.h"
 #include "ItemTableTree.h"
 #include "NetPayloadBuilder.h"
@@ -31,6 +42,9 @@
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "TestFolder.h"
+#include "UIButton.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
 
 namespace hudlinks
 {
@@ -270,6 +284,84 @@ TEST_F(ClientMainActorHudLinksTest, KeptValuesCampAndPvpFlagFollowTheMessagesAnd
     EXPECT_FALSE(CAppMainActorHud::IsFigure());
     EXPECT_EQ(CAppMainActorHud::GetPendingValue(), 0);
     EXPECT_EQ(GetAvatarObjectID(), 0xFFFFFFFFu);
+}
+
+// The local player's state flags: the HUD keeps a copy of every change the server makes, and an avatar made while
+// the copy says dead (a new map before the revival) is dead. The own death ends what the player had running: the
+// walk toward the cursor and the reserved object; the sinking resets the ship's battle controls.
+TEST_F(ClientMainActorHudLinksTest, TheOwnDeathEndsWhatWasPendingAndTheHudKeepsTheFlags)
+{
+    // The death reaches systems this fixture does not make; those it makes go with its data registries.
+    struct MadeByTheDeath
+    {
+        ~MadeByTheDeath()
+        {
+            CAppLootingSystem::DestroyInstance();
+            CAppTargetInfoSystem::DestroyInstance();
+            CAppRadarSystem::DestroyInstance();
+            CAppReservedTarget::DestroyInstance();
+            CAppInputController::DestroyInstance();
+            CAppTutorialSystem::DestroyInstance();
+            CAppOceanSystem::DestroyInstance();
+            CAppUIManager::DestroyInstance();
+        }
+    } kMade;
+    CAppClientObjectLinks::Install();
+    // The death shows the rebirth menu: the form with its buttons.
+    auto* pkRebirth = new UIForm;
+    pkRebirth->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_REBIRTHMENU_FORM"));
+    CAppUIManager::GetInstance()->AddForm(2, pkRebirth);
+    for (const char* pcButton :
+         {"UID_LASTTOWNREBIRTH_BT", "UID_POSITIONREBIRTH_BT", "UID_LASTTOWNREBIRTH_FLOOR_BT", "UID_MOVE_TO_GRAVE_BT"})
+    {
+        auto* pkButton = new UIButton;
+        pkButton->SetID(UIIDRegistry::GetInstance()->RegisterID(pcButton));
+        pkRebirth->AddChildNode(pkButton);
+    }
+    CAppAvatarActor* pkLand = CAppMainActorHud::CreateLandAvatar();
+    ASSERT_NE(pkLand, nullptr);
+    ASSERT_TRUE(Dispatch(5, 50, nettest::PayloadBuilder().U32(OWN_ID).U32(OBJ_STATE_HEAD_MARK).Get()));
+    EXPECT_EQ(CAppMainActorHud::GetStateFlags(), uint32_t(OBJ_STATE_HEAD_MARK));
+    // Another player's change is not the HUD's.
+    CAppObjectRegistry::GetInstance()->Register(OTHER_ID, &m_kOther);
+    ASSERT_TRUE(Dispatch(5, 50, nettest::PayloadBuilder().U32(OTHER_ID).U32(OBJ_STATE_SEATED).Get()));
+    EXPECT_EQ(CAppMainActorHud::GetStateFlags(), uint32_t(OBJ_STATE_HEAD_MARK));
+
+    CAppInputController* pkInput = CAppInputController::GetInstance();
+    pkInput->SetMode(CAppInputController::eModeFollow);
+    CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstance();
+    pkReserved->SetPendingObject(1, static_cast<int32_t>(OTHER_ID));
+    UpdateObjectStateFlags(pkLand, OBJ_STATE_HEAD_MARK | OBJ_STATE_DEAD, 8);
+    EXPECT_TRUE(pkLand->IsDown());
+    EXPECT_EQ(pkInput->GetMode(), CAppInputController::eModeIdle) << "no walk toward the cursor";
+    EXPECT_EQ(pkReserved->GetPendingFlag(), 0);
+    EXPECT_EQ(pkReserved->GetPendingObjectID(), -1);
+    EXPECT_EQ(CAppMainActorHud::GetStateFlags(), uint32_t(OBJ_STATE_HEAD_MARK | OBJ_STATE_DEAD));
+
+    // A new map while dead: the next avatar is made dead; the ship after it sinks with its battle mode reset.
+    CAppMainActorHud::ReleaseAvatar();
+    pkLand = CAppMainActorHud::CreateLandAvatar();
+    ASSERT_NE(pkLand, nullptr);
+    EXPECT_TRUE(CAppObjectBase::IsDead(pkLand));
+    EXPECT_TRUE(pkLand->IsDown());
+    CAppMainActorHud::ReleaseAvatar();
+    CAppMainActorHud::SetStateFlags(0);
+    // The sea control binds its data items in this test's registries.
+    CAppOceanSystem::DestroyInstance();
+    CAppAvatarShip* pkShip = CAppMainActorHud::CreateAvatarShip();
+    ASSERT_NE(pkShip, nullptr);
+    EXPECT_FALSE(CAppObjectBase::IsDead(pkShip));
+    CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
+    kControl.SetBattleMode(1);
+    PlayObjectDeath(pkShip, 8);
+    EXPECT_EQ(kControl.GetBattleMode(), 0);
+    EXPECT_EQ(kControl.GetRequestedMode(), 0);
+
+    // Back to the lobby: the copy goes with the main actor.
+    CAppMainActorHud::ReleaseMainActor();
+    EXPECT_EQ(CAppMainActorHud::GetStateFlags(), 0u);
+    CAppObjectRegistry::GetInstance()->Unregister(OTHER_ID);
+    CAppClientObjectLinks::Uninstall();
 }
 
 TEST_F(ClientMainActorHudLinksTest, AttackAllMessageShowsItsEffectInFrontOfTheCamera)

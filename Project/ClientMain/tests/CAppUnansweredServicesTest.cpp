@@ -62,8 +62,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
 {
     // Today's list; an entry goes when the issue named with it builds its system and the link answers it.
     const std::vector<std::string> kExpected = {
-        "CAppNetGameServices::ClearTargetPending",
-        "CAppNetGameServices::ClearHudTarget",
         "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppGuildWarWorld",
         "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
@@ -83,8 +81,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
         "CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP",
         "CAppObjectNpcServices::SetupGuildWarNpc",
-        "CAppObjectHudServices::SetHudStateFlags",
-        "CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk",
         "CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability",
         "CAppObjectOptionServices::IsAutoLootOn",
         "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
@@ -117,7 +113,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemNetServices::UpdateBuffTime",
         "CAppItemNetServices::SetShipLevel",
         "CAppItemNetServices::OpenPetSkillSlots",
-        "CAppItemNetServices::ClearPanelPending",
         "CAppItemNetServices::ServiceAnswer for 7/151 and 7/192",
         "CAppInventoryServices::ForgetDockItem",
         "CAppItemUseServices::RaisePositionFlag",
@@ -151,21 +146,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
     EXPECT_NE(kLog.find("unanswered services: " + std::to_string(uiCount) + "\r\n"), std::string::npos);
     for (const std::string& kName : kExpected)
         EXPECT_NE(kLog.find("  " + kName + " is not built yet: "), std::string::npos) << kName;
-}
-
-TEST(CAppUnansweredServicesTest, TheClientsStandInsSayOnceThatTheyAreNotBuilt)
-{
-    CAppClientNetGameLinks kLinks;
-    const uint32_t uiPending = GetNotBuiltCallCount(CAppUnanswered::eTargetPanelPending);
-    const uint32_t uiHud = GetNotBuiltCallCount(CAppUnanswered::eHudTarget);
-    kLinks.ClearTargetPending();
-    kLinks.ClearTargetPending();
-    kLinks.ClearHudTarget();
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eTargetPanelPending), uiPending + 2);
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eHudTarget), uiHud + 1);
-    const std::string kLog = ReadDebugLog();
-    EXPECT_EQ(CountOf(kLog, "service CAppNetGameServices::ClearTargetPending is not built yet: "), 1u);
-    EXPECT_EQ(CountOf(kLog, "service CAppNetGameServices::ClearHudTarget is not built yet: "), 1u);
 }
 
 TEST(CAppUnansweredServicesTest, TheClientAnswersTheHandlersFromTheSystemsThatExist)
@@ -359,8 +339,6 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
          [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
         {CAppUnanswered::eOwnPetWindow, [] { CAppObjectPetServices::Get().SetPetHP(5); }},
         {CAppUnanswered::eGuildWarNpc, [] { CAppObjectNpcServices::Get().SetupGuildWarNpc(nullptr); }},
-        {CAppUnanswered::eHudStateFlags, [] { CAppObjectHudServices::Get().SetHudStateFlags(1); }},
-        {CAppUnanswered::eAvatarDeathReset, [] { CAppObjectHudServices::Get().OnAvatarDied(); }},
         {CAppUnanswered::eShipStatusFigures, [] { EXPECT_EQ(CAppObjectHudServices::Get().GetShipStatusHP(), 0); }},
         {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
         {CAppUnanswered::eShipSeaEffects, [] { CAppShipGameServices::Get()->StartSeaShake(1, 2, 3); }},

@@ -24,8 +24,8 @@ public:
 
     // The main HUD's copy of the local player's state flags.
     virtual void SetHudStateFlags(uint32_t uiFlags) = 0;
-    // What the local player's death resets: the armed skill, the pet-skill selection, the click-move target, the
-    // pending reserved target, the HUD toggle, the ship control and the cursor.
+    // What the local player's death resets: the walk toward a clicked point or the cursor, the armed skill and the
+    // pending reserved object; the sinking of the avatar ship: the user ship control and the cursor.
     virtual void OnAvatarDied() = 0;
     virtual void OnAvatarShipSunk() = 0;
     // The rebirth menu (shown on the local player's death, hidden on revival).

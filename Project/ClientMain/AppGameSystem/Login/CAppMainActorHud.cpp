@@ -14,7 +14,9 @@
 #include "CAppDataTableManager.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
+#include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectStateFlags.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipData.h"
 #include "CAppShipModelCache.h"
@@ -30,6 +32,7 @@ std::uint32_t CAppMainActorHud::ms_uiAvatarID = 0;
 std::uint16_t CAppMainActorHud::ms_usShipRecord = 1;
 bool CAppMainActorHud::ms_bAvatarReady = false;
 std::int32_t CAppMainActorHud::ms_iPendingValue = 0;
+std::uint32_t CAppMainActorHud::ms_uiStateFlags = 0;
 // The camp code of a player (actor category of kind 0) in no camp.
 std::int32_t CAppMainActorHud::ms_aiPendingWarState[2] = {1, 0};
 
@@ -127,6 +130,7 @@ CAppAvatarActor* CAppMainActorHud::CreateLandAvatar()
     if (ms_bFigure)
         pkAvatar->SetStunned(true);
     pkAvatar->SetCampValues(ms_aiPendingWarState[0], ms_aiPendingWarState[1]);
+    ApplyKeptStateFlags(pkAvatar);
     RefreshBuffIcons();
     ShowLandPortrait();
     return pkAvatar;
@@ -179,6 +183,7 @@ CAppAvatarShip* CAppMainActorHud::CreateAvatarShip()
     // The sea PvP mark kept from the last ship.
     if (ms_bPvp)
         SetPvp(true);
+    ApplyKeptStateFlags(pkShip);
     RefreshBuffIcons();
     return pkShip;
 }
@@ -226,9 +231,21 @@ void CAppMainActorHud::ReleaseMainActor()
     if (ms_bPvp)
         SetPvp(false);
     ms_iPendingValue = 0;
+    ms_uiStateFlags = 0;
     ReleaseAvatar();
     ms_uiAvatarID = static_cast<std::uint32_t>(-1);
     SetAvatarObjectID(static_cast<std::uint32_t>(-1));
+}
+
+void CAppMainActorHud::ApplyKeptStateFlags(CAppObjectBase* pkAvatar)
+{
+    // Only death changes what a new avatar does; the other bits are stored as they are (no PvP or seat step runs
+    // for a body that has not been seen yet).
+    constexpr std::int32_t REASON_ALREADY_DEAD = 9;
+    if ((ms_uiStateFlags & OBJ_STATE_DEAD) != 0)
+        UpdateObjectStateFlags(pkAvatar, ms_uiStateFlags, REASON_ALREADY_DEAD);
+    else
+        pkAvatar->SetStateFlags(ms_uiStateFlags);
 }
 
 void CAppMainActorHud::SetPendingWarState(std::int32_t iCampCode, std::int32_t iCampID)
@@ -256,6 +273,7 @@ void CAppMainActorHud::Reset()
     ms_bFigure = false;
     ms_bPvp = false;
     ms_iPendingValue = 0;
+    ms_uiStateFlags = 0;
     ms_aiPendingWarState[0] = 1;
     ms_aiPendingWarState[1] = 0;
     ClearBuffList();

@@ -19,6 +19,7 @@
 class CAppActorBuffList;
 class CAppAvatarActor;
 class CAppAvatarShip;
+class CAppObjectBase;
 
 class CAppMainActorHud
 {
@@ -130,6 +131,11 @@ public:
     static void SetPendingValue(std::int32_t iValue) { ms_iPendingValue = iValue; }
     static std::int32_t GetPendingValue() { return ms_iPendingValue; }
     static void SetPendingWarState(std::int32_t iCampCode, std::int32_t iCampID);
+    // The copy of the local player's state flags, stored with every change the server makes to them; an avatar
+    // created while the copy holds the dead bit is made dead (they survive the swap between land and sea). Cleared
+    // by ReleaseMainActor and Reset.
+    static void SetStateFlags(std::uint32_t uiFlags) { ms_uiStateFlags = uiFlags; }
+    static std::uint32_t GetStateFlags() { return ms_uiStateFlags; }
     static std::int32_t GetPendingCampCode() { return ms_aiPendingWarState[0]; }
     static std::int32_t GetPendingCampID() { return ms_aiPendingWarState[1]; }
 
@@ -179,4 +185,7 @@ private:
     static bool ms_bPvp;
     static std::int32_t ms_iPendingValue;
     static std::int32_t ms_aiPendingWarState[2];
+    static std::uint32_t ms_uiStateFlags;
+    // A new avatar takes the kept flags: through the death step when they hold the dead bit.
+    static void ApplyKeptStateFlags(CAppObjectBase* pkAvatar);
 };

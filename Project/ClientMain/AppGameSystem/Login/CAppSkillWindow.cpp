@@ -205,6 +205,8 @@ void CAppSkillWindow::RefreshSkillIcon(CAppSkillObjectBase* pkSkill)
     // Passive skills carry the in-use mark, except the one every class group holds (at any of its levels).
     const CAppSkillActionRecord* pkRecord = pkSkill->GetSkillData();
     pkIcon->SetMarked(pkSkill->GetSkillType() == 1 && !(pkRecord && IsGroup(pkRecord, "ck500000")));
+    // The armed skill of the current list shows the toggle mark until it fires or is disarmed.
+    pkIcon->SetToggled(pkList == m_pkCurrentList && pkSkill->GetListIndex() == m_ucArmedSlot);
     if (!pkIcons->SetAt(static_cast<uint32_t>(iPosition), pkIcon))
         delete pkIcon;
 }

@@ -185,7 +185,14 @@ void CAppSkillWindow::ArmSkill(CAppSkillObjectBase* pkSkill)
 {
     if (!pkSkill || !m_pkCurrentList || pkSkill->GetListIndex() == m_ucArmedSlot)
         return;
+    // The mark moves: the former armed skill's icon loses it, this one's takes it.
+    CAppSkillObjectBase* pkFormer = m_ucArmedSlot != NO_SLOT ? m_pkCurrentList->FindBySlot(m_ucArmedSlot) : nullptr;
     m_ucArmedSlot = pkSkill->GetListIndex();
+    if (m_iListMode == 0 || m_iListMode == 1)
+    {
+        RefreshSkillIcon(pkFormer);
+        RefreshSkillIcon(pkSkill);
+    }
     ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eToggled, pkSkill, true);
 }
 
@@ -193,8 +200,10 @@ void CAppSkillWindow::DisarmSkill()
 {
     if (m_ucArmedSlot == NO_SLOT)
         return;
-    const CAppSkillObjectBase* pkArmed = m_pkCurrentList ? m_pkCurrentList->FindBySlot(m_ucArmedSlot) : nullptr;
+    CAppSkillObjectBase* pkArmed = m_pkCurrentList ? m_pkCurrentList->FindBySlot(m_ucArmedSlot) : nullptr;
     m_ucArmedSlot = NO_SLOT;
+    if (m_iListMode == 0 || m_iListMode == 1)
+        RefreshSkillIcon(pkArmed);
     ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eToggled, pkArmed, false);
 }
 

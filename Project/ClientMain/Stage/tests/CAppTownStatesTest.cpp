@@ -3,6 +3,7 @@
 // update and their tear-down, the test state's swallowing without an avatar, its repeat filter and click pacing.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -11,9 +12,11 @@
 
 #include "AppGameAccessors.h"
 #include "AppLog.h"
+#include "AppWorldTables.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppAreaNavigator.h"
 #include "CAppAvatarActor.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
@@ -22,6 +25,9 @@
 #include "CAppDockExitState.h"
 #include "CAppFrameTimer.h"
 #include "CAppLoginSystem.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
+#include "CAppObjectHudServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPathEngine.h"
 #include "CAppPathManager.h"
@@ -428,6 +434,82 @@ TEST_F(TownStatesTest, EnteringTheIdleStatePutsTheAvatarOnTheGroundSearchedFromA
         EXPECT_FLOAT_EQ(kAt.y, -80.0f);
         SetAvatar(nullptr);
     }
+}
+
+// The navigation table's rows of the walk below: two towns on two islands, the first with its harbour master.
+CAppMapNaviRecord g_akNaviRows[2];
+
+const CAppMapNaviRecord* NaviRow(uint16_t usPos)
+{
+    return usPos < 2 ? &g_akNaviRows[usPos] : nullptr;
+}
+
+// The avatar runs at the land run speed (the stand-in knows no character status).
+struct RunningHud : public CAppObjectHudServicesAbsent
+{
+    int32_t GetAvatarStat(int32_t iStat) override { return iStat == 30 ? 400 : 0; }
+};
+
+// A walk across maps with the real navigator: started in the first town it walks the avatar to the harbour master
+// (the next map lies on another island); entering the target town, the idle state's entry runs the next leg, which
+// walks to the target itself and ends the navigation.
+TEST_F(TownStatesTest, AWalkAcrossMapsGoesOnWithItsNextLegWhenTheTownIsEntered)
+{
+    CAppSceneManager::GetInstance()->SetScene(new FlatGroundScene);
+    std::ofstream(m_kRoot / "nav.xml") << PFWriteMeshXml({{-3000, -3000, 3000, 3000, 0}});
+    CAppPathEngine kPaths;
+    ASSERT_TRUE(kPaths.LoadMesh((m_kRoot / "nav.xml").string().c_str()));
+    const char* apcCodes[] = {"tn0", "tn1"};
+    const char* apcIslands[] = {"isle_a", "isle_b"};
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        CAppMapNaviRecord& kRow = g_akNaviRows[i];
+        kRow = {};
+        std::snprintf(kRow.m_kHead.m_acCode, sizeof kRow.m_kHead.m_acCode, "%s", apcCodes[i]);
+        kRow.m_iIndex = i;
+        for (int32_t& iCost : kRow.m_aiMaps)
+            iCost = CAppAreaNavigator::NO_CONNECTION;
+        kRow.m_aiMaps[i] = 0;
+        kRow.m_aiMaps[1 - i] = 5;
+        std::snprintf(kRow.m_acParentIsland, sizeof kRow.m_acParentIsland, "%s", apcIslands[i]);
+    }
+    g_akNaviRows[0].m_fHarbourMasterX = 300.0f;
+    g_akNaviRows[0].m_fHarbourMasterY = 200.0f;
+    CAppAreaNavigator::SetRowSource(&NaviRow);
+    CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstance();
+    pkMaps->AddRecord(new CAppMapInfo(100, 0, "tn0"));
+    pkMaps->AddRecord(new CAppMapInfo(101, 0, "tn1"));
+    pkMaps->SetCurrentMapID(100);
+    RunningHud kHud;
+    CAppObjectHudServices::Set(&kHud);
+    CAppAvatarActor kAvatar(7);
+    kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kAvatar.SetActionState(0);
+    SetAvatar(&kAvatar);
+
+    CAppAreaNavigator* pkNavigator = CAppAreaNavigator::GetInstance();
+    CAppAreaNavigator::Target kTarget;
+    kTarget.m_kMapCode = "TN1";
+    kTarget.m_fX = 900.0f;
+    kTarget.m_fY = -400.0f;
+    pkNavigator->StartNavigation(kTarget);
+    EXPECT_TRUE(pkNavigator->IsActive());
+    EXPECT_FLOAT_EQ(kAvatar.GetStopPoint().x, 300.0f) << "to the harbour master";
+    EXPECT_FLOAT_EQ(kAvatar.GetStopPoint().y, 200.0f);
+
+    // The ship brings the player to the other island's town: its idle state's entry runs the last leg.
+    pkMaps->SetCurrentMapID(101);
+    CAppTownIdleState kIdle;
+    kIdle.EnterState();
+    EXPECT_FLOAT_EQ(kAvatar.GetStopPoint().x, 900.0f) << "to the target";
+    EXPECT_FLOAT_EQ(kAvatar.GetStopPoint().y, -400.0f);
+    EXPECT_FALSE(pkNavigator->IsActive());
+
+    SetAvatar(nullptr);
+    CAppObjectHudServices::Set(nullptr);
+    CAppAreaNavigator::DestroyInstance();
+    CAppAreaNavigator::SetRowSource(nullptr);
+    CAppMapInfoTable::DestroyInstance();
 }
 
 TEST_F(TownStatesTest, CtrlGInTheTestStateFlipsTheGroundGroupsVisibility)

@@ -331,6 +331,52 @@ TEST_F(CAppSkillWindowTest, CooldownsTogglesAndTheSelectionReachTheQuickSlots)
         << "a second clearing, arming or disarming and an unknown slot show nothing";
 }
 
+// The armed skill's own icon in the skill view carries the toggle mark: it moves to the next armed skill, survives
+// the icon's rebuild by a cooldown, and goes with the disarm or the fire.
+TEST_F(CAppSkillWindowTest, TheArmedSkillsIconCarriesTheToggleMark)
+{
+    // The icon lists are data items: the window is made again over a data registry.
+    CAppSkillWindow::DestroyInstance();
+    CreateDataRegistries();
+    m_pkWindow = CAppSkillWindow::GetInstance();
+    struct RegistryGuard
+    {
+        ~RegistryGuard()
+        {
+            CAppSkillWindow::DestroyInstance();
+            DestroyDataRegistries();
+        }
+    } kGuard;
+    CAppSkillObjectBase* pkCast = Learn(3, 13, 1);
+    CAppSkillObjectBase* pkToggle = Learn(3, 15, 2);
+    ASSERT_NE(pkCast, nullptr);
+    ASSERT_NE(pkToggle, nullptr);
+    m_pkWindow->RebuildIconArrays();
+    CAppIconListData* pkIcons = m_pkWindow->GetLandIcons();
+    ASSERT_NE(pkIcons, nullptr);
+    auto Marked = [&](const CAppSkillObjectBase* pkSkill)
+    {
+        const CAppIconData* pkIcon = pkIcons->GetAt(static_cast<uint32_t>(pkSkill->GetListPosition()));
+        return pkIcon && pkIcon->IsToggled();
+    };
+    EXPECT_FALSE(Marked(pkCast));
+    EXPECT_FALSE(Marked(pkToggle));
+    m_pkWindow->ArmSkill(pkCast);
+    EXPECT_TRUE(Marked(pkCast));
+    EXPECT_FALSE(Marked(pkToggle));
+    m_pkWindow->ArmSkill(pkToggle);
+    EXPECT_FALSE(Marked(pkCast)) << "the former armed skill loses the mark";
+    EXPECT_TRUE(Marked(pkToggle));
+    m_pkWindow->StartCooldownBySlot(2, 3000);
+    EXPECT_TRUE(Marked(pkToggle)) << "the icon rebuilt for the cooldown keeps it";
+    m_pkWindow->DisarmSkill();
+    EXPECT_FALSE(Marked(pkToggle));
+    // Fired by the reservation: disarmed on the way to the server.
+    m_pkWindow->ArmSkill(pkCast);
+    m_pkWindow->FireArmedSkill(40);
+    EXPECT_FALSE(Marked(pkCast));
+}
+
 TEST_F(CAppSkillWindowTest, LevelUpsResetsAndDeferredToggles)
 {
     CAppSkillObjectBase* pkSkill = Learn(3, 13, 1);
