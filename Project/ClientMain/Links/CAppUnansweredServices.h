@@ -26,8 +26,6 @@ enum class CAppUnanswered : std::uint32_t
     eMarketListMark,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
     eChatObjectSpeech,
-    // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
-    eShipSkills,
     // DevCommandTarget::SelectSkillAct: the developer skill test panel.
     eDevSkillPanel,
     // CAppOceanTutorialServices: the target ship, the battle modes' timers and point tests, the ship's shots and
@@ -59,8 +57,6 @@ enum class CAppUnanswered : std::uint32_t
     eHudStateFlags,
     // CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk: what the local player's death resets.
     eAvatarDeathReset,
-    // CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability.
-    eShipStatusFigures,
     // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.
     eAutoLootOption,
     // CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition: the avatar's weapon kind and ammunition.
@@ -71,14 +67,8 @@ enum class CAppUnanswered : std::uint32_t
     eLoadedModelShaders,
     // CAppObjectResourceServices::GetSceneGroupNode: the current scene's render group nodes for the avatar.
     eSceneGroupNodes,
-    // CAppObjectResourceServices::FindSkillRow: the skill-action rows the avatar's skills and buffs read.
-    eSkillRows,
-    // CAppObjectCombatServices::ReleaseWeaponShot: the special weapon controller's finished torpedo, cannon and mines.
-    eWeaponShotRelease,
     // CAppShipGameServices::RefreshMainHud, the crew window and the inventory's ship slots.
     eShipCrewAndSlots,
-    // CAppShipGameServices: the sea effects (repair, crash, shake) and a player ship's battle mode.
-    eShipSeaEffects,
     // TradeCommandTarget: the own shop window (open, close, toggle, its title box), the shop list's search box and
     // the goods' icon and row views.
     eMarketWindows,
