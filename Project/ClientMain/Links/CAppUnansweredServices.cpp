@@ -131,11 +131,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppSkillServices::GetCastModifiers",
      "the character status window's cast-time addend and factor lengthen a type-7 weapon's cast (none apply)",
      "no open issue builds the character status window's cast-time modifiers"},
-    {"CAppSkillServices::GetShipSkillState",
-     "a naval skill waits while one of the avatar ship's special weapons is still firing (only a missing ship and "
-     "the ship's no-skill state stop it)",
-     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
-     "keeps its own marks and wake, and the water draws with its shaders"},
     {"CAppSkillServices::GetPetSlotRule",
      "the skill view's pet part shows a pet-skill slot button only when the pet's level opens it (none is shown)",
      "no open issue builds the pet records' slot rules"},

@@ -93,8 +93,6 @@ enum class CAppUnanswered : std::uint32_t
     eAvatarSkillStart,
     // CAppSkillServices::GetCastModifiers: the character status window's two cast-time modifiers.
     eCastTimeModifiers,
-    // CAppSkillServices::GetShipSkillState: the avatar ship's special weapon controllers' busy state.
-    eSpecialWeaponBusy,
     // CAppSkillServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
     ePetSlotRules,
     // CAppItemNetServices: the levels, pet, equip and class values, ship names and ground values of world objects.

@@ -1,9 +1,10 @@
 // What the client's links answer the ships and the actors at sea from the real systems: the skill-action rows and
-// ship skills from the data tables, the avatar ship's figures from the ship status window, the sea shake on the
-// target camera.
+// ship skills from the data tables (and a naval skill waiting for a broadside's replay), the avatar ship's figures
+// from the ship status window, the sea shake on the target camera.
 #include "CAppClientObjectLinks.h"
 #include "CAppClientShipGameLinks.h"
 #include "CAppClientShipLinks.h"
+#include "CAppClientSkillLinks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,14 +12,18 @@
 #include <cstring>
 #include <string>
 
+#include "AppGameAccessors.h"
 #include "AppSkillTables.h"
+#include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppObjectHudServices.h"
 #include "CAppObjectResourceServices.h"
+#include "CAppShipCannonFxRecord.h"
 #include "CAppShipGameServices.h"
 #include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillRow.h"
+#include "CAppSkillServices.h"
 #include "CAppTargetCamera.h"
 #include "ItemTableTree.h"
 #include "NiNode.h"
@@ -80,6 +85,21 @@ TEST(CAppClientSeaAnswersTest, SkillRowsAndShipSkillsComeFromTheSkillActionTable
     EXPECT_STREQ(kSkill.m_pcFireEffect, "");
     EXPECT_STREQ(kSkill.m_pcHitEffect, "");
     EXPECT_FALSE(GetShipWorld().GetShipSkill(4, 400, kSkill));
+
+    // The avatar ship's broadside replays the skill in the row's three hits, and while it runs the next naval skill
+    // waits ("ERR_SKILLUSING"); without the avatar ship no naval skill is usable.
+    CAppClientSkillLinks::Install();
+    CAppAvatarShip kShip(21);
+    SetAvatarObjectID(21);
+    SetAvatar(&kShip);
+    EXPECT_EQ(CAppSkillServices::Get().GetShipSkillState(), 0);
+    kShip.GetLeftCannonFx().StartMultiHit(4, 1, 21, {}, 5);
+    EXPECT_EQ(kShip.GetLeftCannonFx().GetHitsLeft(), 3);
+    EXPECT_EQ(CAppSkillServices::Get().GetShipSkillState(), 3);
+    SetAvatar(nullptr);
+    SetAvatarObjectID(0xFFFFFFFFu);
+    EXPECT_EQ(CAppSkillServices::Get().GetShipSkillState(), 1);
+    CAppClientSkillLinks::Uninstall();
 
     CAppClientShipLinks::Uninstall();
     CAppClientObjectLinks::Uninstall();

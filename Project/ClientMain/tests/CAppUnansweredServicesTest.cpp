@@ -101,7 +101,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppSkillServices::IsFigureMode",
         "CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
         "CAppSkillServices::GetCastModifiers",
-        "CAppSkillServices::GetShipSkillState",
         "CAppSkillServices::GetPetSlotRule",
         "CAppItemNetServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
         "SetShipNameValue, SetGroundObjectValue",
