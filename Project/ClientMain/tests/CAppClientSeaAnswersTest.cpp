@@ -1,6 +1,6 @@
 // What the client's links answer the ships and the actors at sea from the real systems: the skill-action rows and
 // ship skills from the data tables (and a naval skill waiting for a broadside's replay), the avatar ship's figures
-// from the ship status window, the sea shake on the target camera.
+// from the ship status window, the sea shake on the target camera, the repair and crash effects on their ships.
 #include "CAppClientObjectLinks.h"
 #include "CAppClientShipGameLinks.h"
 #include "CAppClientShipLinks.h"
@@ -14,18 +14,26 @@
 
 #include "AppGameAccessors.h"
 #include "AppSkillTables.h"
+#include "CAppActorBase.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
+#include "CAppEffectBase.h"
+#include "CAppEffectDataTable.h"
+#include "CAppEffectManager.h"
 #include "CAppObjectHudServices.h"
 #include "CAppObjectResourceServices.h"
+#include "CAppPathManager.h"
 #include "CAppShipCannonFxRecord.h"
 #include "CAppShipGameServices.h"
 #include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillRow.h"
 #include "CAppSkillServices.h"
+#include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
+#include "EffectFixtures.h"
 #include "ItemTableTree.h"
+#include "NiCamera.h"
 #include "NiNode.h"
 #include "TestFolder.h"
 
@@ -149,4 +157,72 @@ TEST(CAppClientSeaAnswersTest, TheSeaShakeShakesTheTargetCamera)
     EXPECT_EQ(pkCamera->m_kRightShake.m_fAmplitude, 30.0f);
     CAppCameraManager::DestroyInstance();
     CAppClientShipGameLinks::Uninstall();
+}
+
+namespace
+{
+// An actor whose damage node (attach node 2) is a child of its node.
+class CrashTarget : public CAppActorBase
+{
+public:
+    CrashTarget() : CAppActorBase(32, 0)
+    {
+        SetNode(new NiNode);
+        GetNode()->AddChildNode(m_spDamage);
+    }
+    NiNode* GetAttachNode(int32_t iIndex) const override { return iIndex == 2 ? m_spDamage.Get() : nullptr; }
+    NiRefPtr<NiNode> m_spDamage = new NiNode;
+};
+} // namespace
+
+TEST(CAppClientSeaAnswersTest, TheRepairAndCrashEffectsGoOnTheShipTheyConcern)
+{
+    TestFolder kFolder;
+    ItemTableTree kTables(kFolder.Path());
+    ASSERT_TRUE(kTables.IsLoaded());
+    ASSERT_TRUE(EffectFixtures::WriteEffectFolder(kFolder.Path("Data")));
+    // Still models: this program's tests start no animation library.
+    for (const char* pcFile : {"Data/Effect/shiprepair.nif", "Data/Effect/ES_Nhit001.nif"})
+        ASSERT_TRUE(
+            EffectFixtures::WriteModel(kFolder.Path(pcFile), EffectFixtures::MakeFishingModel(NiColor(1, 1, 1), 2.0f)));
+    g_pkAppPathManager->BuildFromModuleFileName(kFolder.ProgramPath("Bin\\gameclient.bin").c_str());
+    CAppEffectDataTable::GetInstance();
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstance();
+    // A camera behind the ships' place, looking along +x: effects show only in view.
+    NiRefPtr<NiCamera> spCamera = new NiCamera;
+    spCamera->SetViewFrustum(NiViewFrustum(-0.5f, 0.5f, 0.5f, -0.5f, 1.0f, 5000.0f, false));
+    spCamera->SetTranslate(NiVector3(-100.0f, 0.0f, 0.0f));
+    spCamera->Update(0.0f);
+    CAppCameraManager::GetInstance()->SetCurrentNiCamera(spCamera);
+    CAppClientShipGameLinks::Install();
+    CAppShipGameServices& kServices = *CAppShipGameServices::Get();
+
+    // At sea the repair shows on the avatar ship; in a dock without its scene there is no ship spot to show it at.
+    CAppAvatarShip kShip(31);
+    if (!kShip.GetNode())
+        kShip.SetNode(new NiNode);
+    SetAvatarObjectID(31);
+    SetAvatar(&kShip);
+    kServices.ShowRepairEffect(eWorldDock);
+    EXPECT_EQ(pkEffects->GetEffectCount(), 0u);
+    kServices.ShowRepairEffect(eWorldSea);
+    ASSERT_EQ(pkEffects->GetEffectCount(), 1u);
+    EXPECT_EQ(pkEffects->GetEffectAt(0)->GetFollowedNode(), kShip.GetNode());
+    SetAvatar(nullptr);
+    SetAvatarObjectID(0xFFFFFFFFu);
+
+    // A crash puts the hit effect on the actor's damage node, unless its flag is -1.
+    CrashTarget kTarget;
+    kServices.ShowShipCrash(&kTarget, -1);
+    EXPECT_EQ(pkEffects->GetEffectCount(), 1u);
+    kServices.ShowShipCrash(&kTarget, 0);
+    ASSERT_EQ(pkEffects->GetEffectCount(), 2u);
+    EXPECT_EQ(pkEffects->GetEffectAt(1)->GetFollowedNode(), kTarget.m_spDamage.Get());
+    kServices.ShowShipCrash(nullptr, 0);
+    EXPECT_EQ(pkEffects->GetEffectCount(), 2u);
+
+    CAppClientShipGameLinks::Uninstall();
+    CAppEffectManager::DestroyInstance();
+    CAppEffectDataTable::DestroyInstance();
+    CAppCameraManager::DestroyInstance();
 }
