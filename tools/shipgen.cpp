@@ -141,6 +141,14 @@ bool AddSeaColourRow(const std::string& kDataTable)
     const size_t uiFirst = sizeof(aiHeader) + sizeof(CAppTableColumn) * size_t(aiHeader[2]);
     if (kBytes.size() != uiFirst + size_t(aiHeader[0]) * sizeof(CAppMapColorRecord))
         return false;
+    // A table that has the row already keeps it (the tables may be written again over the same folder).
+    for (int32_t i = 0; i < aiHeader[0]; ++i)
+    {
+        CAppTableRecordHead kHead;
+        std::memcpy(&kHead, kBytes.data() + uiFirst + size_t(i) * sizeof(CAppMapColorRecord), sizeof(kHead));
+        if (std::strncmp(kHead.m_acCode, SEA_AREA_CODE, sizeof(kHead.m_acCode)) == 0)
+            return true;
+    }
     CAppMapColorRecord kRow;
     std::memset(&kRow, 0, sizeof(kRow));
     kRow.m_kHead.m_iNumber = aiHeader[0] + 1;
