@@ -160,19 +160,20 @@ void CAppClientShipGameLinks::ShowRepairEffect(std::int32_t iWorldType)
     CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
     if (!pkEffects)
         return;
-    NiAVObject* pkNode = nullptr;
-    if (iWorldType == eWorldPort || iWorldType == eWorldDock)
+    if (iWorldType != eWorldPort && iWorldType != eWorldDock)
     {
-        CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
-        CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
-        NiNode* pkRoot = pkScene ? pkScene->GetSceneRoot() : nullptr;
-        pkNode = pkRoot ? pkRoot->FindObjectNamed(iWorldType == eWorldPort ? "main ship" : "ship_dummy") : nullptr;
-    }
-    else if (CAppAvatarShip* pkShip = GetAvatarShip())
-        pkNode = pkShip->GetNode();
-    if (!pkNode)
+        // The avatar ship's effect goes with the ship.
+        CAppAvatarShip* pkShip = GetAvatarShip();
+        if (NiNode* pkNode = pkShip ? pkShip->GetNode() : nullptr)
+            pkEffects->CreateEffectOnNode(REPAIR_EFFECT, pkNode, true, pkShip->GetObjectID(), false, false, false);
         return;
-    CAppNodeEffect* pkEffect = pkEffects->CreateEffectOnNodeUnowned(REPAIR_EFFECT, pkNode, false);
+    }
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+    NiNode* pkRoot = pkScene ? pkScene->GetSceneRoot() : nullptr;
+    NiAVObject* pkNode =
+        pkRoot ? pkRoot->FindObjectNamed(iWorldType == eWorldPort ? "main ship" : "ship_dummy") : nullptr;
+    CAppNodeEffect* pkEffect = pkNode ? pkEffects->CreateEffectOnNodeUnowned(REPAIR_EFFECT, pkNode, false) : nullptr;
     if (pkEffect && iWorldType == eWorldDock && pkEffect->GetRoot())
         pkEffect->GetRoot()->SetScale(DOCK_REPAIR_SCALE);
 }
