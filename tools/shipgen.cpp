@@ -5,12 +5,15 @@
 //   shipgen seeds FOLDER        the demo broadside's attack and hit records, a kind byte before each
 //   shipgen tables DATATABLE    the demo ship's guns written over the table skeleton's ship part rows: every hull
 //                               carries two bow guns and four a side, every normal gun reaches 1500 (fully
-//                               effective to 1000), so the guns' ranges lie beyond the broadsides' minimum of 400
+//                               effective to 1000), so the guns' ranges lie beyond the broadsides' minimum of 400;
+//                               and the demo sea's row "sea1" added to the map colour table: the sea's own fog,
+//                               light and swell, its water a clear teal
 //
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
 #include "AppDataTableFiles.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
+#include "AppWorldTables.h"
 #include "CAppTableFile.h"
 #include "NiAnimationLibrary.h"
 #include "NiEngineStartup.h"
@@ -39,7 +42,8 @@ constexpr const char* USAGE = "usage: shipgen hull FOLDER NAME\n"
                               "  hull    FOLDER/NAME/NAME.nif, .kf and .kfm: a hull with its nodes and sequences\n"
                               "  part    FOLDER/NAME.nif: the part scene of slot SLOT (0-12)\n"
                               "  seeds   the demo broadside's attack and hit records\n"
-                              "  tables  the demo ship's guns over the table skeleton's hull and gun rows\n";
+                              "  tables  the demo ship's guns over the table skeleton's hull and gun rows, and the\n"
+                              "          demo sea's row of the map colour table\n";
 
 namespace
 {
@@ -110,9 +114,79 @@ bool PatchPartTable(const std::string& kDataTable, int32_t iKind, const std::vec
     return CAppTableFile::WriteFile(kPath.c_str(), kBytes.data(), kBytes.size());
 }
 
+// The demo sea's map code, as the demo server names it.
+constexpr const char* SEA_AREA_CODE = "sea1";
+
+// The map colour table's row of the demo sea, appended to the skeleton's rows. Its fog, sky fog, background and
+// ambient are what the sea shows before it (the window's background colour, the fog manager's distances, white
+// light), its swell the sea map's own (the map's settings file); its water's colours are a clear teal, which the
+// water takes step by step once the client enters the area. Colours are 0-255 per channel.
+bool AddSeaColourRow(const std::string& kDataTable)
+{
+    std::string kPath = kDataTable + "/" + AppDataTableFiles::g_pcMapColorTable;
+    for (char& c : kPath)
+        if (c == '\\')
+            c = '/';
+    std::vector<uint8_t> kBytes;
+    {
+        std::ifstream kIn(kPath, std::ios::binary);
+        kBytes.assign(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
+    }
+    int32_t aiHeader[3] = {};
+    if (kBytes.size() < sizeof(aiHeader))
+        return false;
+    std::memcpy(aiHeader, kBytes.data(), sizeof(aiHeader));
+    if (aiHeader[0] < 0 || aiHeader[1] != int32_t(sizeof(CAppMapColorRecord)) || aiHeader[2] < 0)
+        return false;
+    const size_t uiFirst = sizeof(aiHeader) + sizeof(CAppTableColumn) * size_t(aiHeader[2]);
+    if (kBytes.size() != uiFirst + size_t(aiHeader[0]) * sizeof(CAppMapColorRecord))
+        return false;
+    // A table that has the row already keeps it (the tables may be written again over the same folder).
+    for (int32_t i = 0; i < aiHeader[0]; ++i)
+    {
+        CAppTableRecordHead kHead;
+        std::memcpy(&kHead, kBytes.data() + uiFirst + size_t(i) * sizeof(CAppMapColorRecord), sizeof(kHead));
+        if (std::strncmp(kHead.m_acCode, SEA_AREA_CODE, sizeof(kHead.m_acCode)) == 0)
+            return true;
+    }
+    CAppMapColorRecord kRow;
+    std::memset(&kRow, 0, sizeof(kRow));
+    kRow.m_kHead.m_iNumber = aiHeader[0] + 1;
+    std::snprintf(kRow.m_kHead.m_acCode, sizeof(kRow.m_kHead.m_acCode), "%s", SEA_AREA_CODE);
+    const auto Colour = [](float(&afOut)[3], float fR, float fG, float fB)
+    {
+        afOut[0] = fR;
+        afOut[1] = fG;
+        afOut[2] = fB;
+    };
+    Colour(kRow.m_afFogColor, 25.0f, 63.0f, 114.0f);
+    Colour(kRow.m_afSkyFogColor, 25.0f, 63.0f, 114.0f);
+    Colour(kRow.m_afBackgroundColor, 25.0f, 63.0f, 114.0f);
+    Colour(kRow.m_afAmbientColor, 255.0f, 255.0f, 255.0f);
+    kRow.m_fFogFar = kRow.m_fSkyFogFar = 90000.0f;
+    kRow.m_fFogNear = kRow.m_fSkyFogNear = 1.0f;
+    kRow.m_fHeightFogFar = 8000.0f;
+    kRow.m_fHeightFogNear = 1000.0f;
+    // The swell: the waves' frequency and height; the maps' tiling and drift; the bump and the reflectance.
+    kRow.m_fWaveAmplitude = 0.002f;
+    kRow.m_fWaveHeight = 10.0f;
+    kRow.m_fBaseMapTiling = kRow.m_fBumpMapTiling = 3.0f;
+    kRow.m_fBaseMapSpeedX = kRow.m_fBumpMapSpeedX = -0.05f;
+    kRow.m_fBumpStrength = 0.35f;
+    kRow.m_fWaterReflectance = 0.2f;
+    Colour(kRow.m_afSeaColor, 32.0f, 64.0f, 84.0f);
+    Colour(kRow.m_afRefractionColor, 30.0f, 170.0f, 190.0f);
+    const auto* pucRow = reinterpret_cast<const uint8_t*>(&kRow);
+    kBytes.insert(kBytes.end(), pucRow, pucRow + sizeof(kRow));
+    aiHeader[0]++;
+    std::memcpy(kBytes.data(), aiHeader, sizeof(aiHeader));
+    return CAppTableFile::WriteFile(kPath.c_str(), kBytes.data(), kBytes.size());
+}
+
 bool WriteTables(const std::string& kDataTable)
 {
-    return PatchPartTable(
+    return AddSeaColourRow(kDataTable) &&
+           PatchPartTable(
                kDataTable, item_tbl_ship_body,
                {{offsetof(CAppShipItemRecord, m_iBowGuns), 2}, {offsetof(CAppShipItemRecord, m_iBroadsideGuns), 4}}) &&
            PatchPartTable(kDataTable, item_tbl_ship_nweapon,

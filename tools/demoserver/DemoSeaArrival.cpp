@@ -1,5 +1,6 @@
 // The demo sea's arrival (families 14, 5 and 18): the fleet arrives (its ship sails again from a port), the character's
-// ship is placed at the sea's centre, then the sea's wind blows from the south-west. A merchant's ship is made ahead of
+// ship is placed at the sea's centre, then the sea's wind blows from the south-west and the ship enters the sea's
+// area (its colour row sets the water). A merchant's ship is made ahead of
 // it (5, 10) and sails across the bow to its mooring (5, 81). The course goes out once a second while the character is
 // at sea: the ship is made on the client's loader thread, so a course that arrives before it exists is dropped, and a
 // course repeated after the ship has arrived only keeps its final heading. A monster's ship (5, 10) lies off the
@@ -110,6 +111,9 @@ void PushSeaArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint3
     kMapIn.U32(0).U32(uiCharacterID).U32(0).U32(0).U32(0).U16(0).U32(0);
     kServer.Push(kRequest, 5, 5, kMapIn.Get());
     kServer.Push(kRequest, 18, 11, PayloadBuilder().U32(std::bit_cast<std::uint32_t>(DEMO_SEA_WIND)).Get());
+    // The area the ship lies in (5, 172): no discovery, area type 0, the sea's code in its 12 bytes; the client takes
+    // the area's colour row (the water's, the fog's and the light's).
+    kServer.Push(kRequest, 5, 172, PayloadBuilder().U8(0).U8(0).Text(DEMO_SEA_MAP_CODE, 12).Get());
     kServer.Push(kRequest, 5, 10, seaarrival::MerchantShip());
     kServer.Push(kRequest, 5, 10, seaarrival::MonsterShip());
     kServer.Push(kRequest, 7, 80, seaarrival::ShellStack());

@@ -3,9 +3,12 @@
 #include "CAppAttackResult.h"
 #include "CAppCombatResultList.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
 #include "CAppShipBase.h"
 #include "CAppShipMsgProtocolManager.h"
-#include "CAppUnansweredServices.h"
+#include "CAppShipWeaponShot.h"
+#include "CAppSpecialWeaponCtrl.h"
+#include "CAppUserShip.h"
 #include "NiNode.h"
 
 void CAppClientObjectCombatLinks::ApplyAttackResult(const CAppAttackResult& kResult)
@@ -48,7 +51,27 @@ bool CAppClientObjectCombatLinks::SendShipBattleMode(uint8_t ucMode)
     return pkShips && pkShips->SendBattleMode(ucMode);
 }
 
-void CAppClientObjectCombatLinks::ReleaseWeaponShot(uint32_t, int32_t, int32_t)
+// A finished shot leaves its ship's special weapon controller: the torpedo by id, the great-cannon shell by its
+// target, the mine by slot.
+void CAppClientObjectCombatLinks::ReleaseWeaponShot(uint32_t uiShipID, int32_t iWeapon, int32_t iKey)
 {
-    ReportNotBuilt(CAppUnanswered::eWeaponShotRelease);
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    auto* pkShip = NiCastTo<CAppUserShip>(pkRegistry ? pkRegistry->GetObject(uiShipID) : nullptr);
+    CAppSpecialWeaponCtrl* pkWeapon = pkShip ? pkShip->GetWeaponCtrl() : nullptr;
+    if (!pkWeapon)
+        return;
+    switch (iWeapon)
+    {
+    case WEAPON_SHOT_TORPEDO:
+        pkWeapon->ReleaseShot(CAppShipWeaponShot::TORPEDO, iKey);
+        break;
+    case WEAPON_SHOT_CANNON:
+        pkWeapon->ReleaseShot(CAppShipWeaponShot::SHELL, iKey);
+        break;
+    case WEAPON_SHOT_MINE:
+        pkWeapon->ReleaseShot(CAppShipWeaponShot::MINE, iKey);
+        break;
+    default:
+        break;
+    }
 }

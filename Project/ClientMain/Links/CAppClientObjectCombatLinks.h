@@ -1,9 +1,8 @@
 // CAppClientObjectCombatLinks: the client's answers to what the actors' acts, the attack events, the combat result
 // lists, the state flags and the naval shots ask of the combat systems (CAppObjectCombatServices): the combat
 // results' display, the ships' requests through the ship network topic, the ships' hit nodes, forward vectors and
-// rocking. The special weapon controller's finished shots are not built yet: they answer through their named
-// stand-in (CAppUnansweredServices). Installed with the other object links at start-up (CAppClientObjectLinks). Main
-// thread.
+// rocking, and the finished naval shots that leave the user ship's special weapon controller. Installed with the
+// other object links at start-up (CAppClientObjectLinks). Main thread.
 #pragma once
 
 #include "CAppObjectCombatServices.h"

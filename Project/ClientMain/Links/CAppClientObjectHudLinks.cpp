@@ -9,6 +9,7 @@
 #include "CAppOceanSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSkillWindow.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
 #include "CSysCursor.h"
@@ -122,20 +123,22 @@ void CAppClientObjectHudLinks::OnAvatarShipSunk()
         pkOcean->GetUserShipControl().Reset();
 }
 
-// Until the ship status window keeps the avatar ship's figures, the avatar reads 0 at sea, as before.
+// At sea the avatar's HP and durability are the ship status window's current ship's durability (0 without one).
 int32_t CAppClientObjectHudLinks::GetShipStatusHP()
 {
-    ReportNotBuilt(CAppUnanswered::eShipStatusFigures);
-    return 0;
+    return GetShipStatusDurability();
 }
 
 int32_t CAppClientObjectHudLinks::GetShipStatusDurability()
 {
-    ReportNotBuilt(CAppUnanswered::eShipStatusFigures);
-    return 0;
+    const CAppShipStatusWindow* pkShips = CAppShipStatusWindow::GetInstancePointer();
+    const CAppShipData* pkShip = pkShips ? pkShips->GetCurrentShip() : nullptr;
+    return pkShip ? pkShip->GetCurDurability() : 0;
 }
 
-void CAppClientObjectHudLinks::SetShipStatusDurability(int32_t, int32_t)
+// The slot's durability (-1: the selected slot's); the window shows it when it is the selected ship.
+void CAppClientObjectHudLinks::SetShipStatusDurability(int32_t iValue, int32_t iShipSlot)
 {
-    ReportNotBuilt(CAppUnanswered::eShipStatusFigures);
+    CAppShipStatusWindow* pkShips = CAppShipStatusWindow::GetInstance();
+    pkShips->SetCurrentDurability(iShipSlot < 0 ? pkShips->GetSelectedSlot() : iShipSlot, iValue);
 }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "AppItemTables.h"
 #include "AppSkillTables.h"
@@ -12,6 +14,7 @@
 #include "CAppGuildSystem.h"
 #include "CAppHitShake.h"
 #include "CAppShadowManager.h"
+#include "CAppSkillRow.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppUnansweredServices.h"
 #include "NiActorManager.h"
@@ -157,8 +160,42 @@ NiNode* CAppClientObjectResourceLinks::GetSceneGroupNode(int32_t)
     return nullptr;
 }
 
-const CAppSkillRow* CAppClientObjectResourceLinks::FindSkillRow(int32_t, int32_t)
+const CAppSkillRow* CAppClientObjectResourceLinks::FindSkillRow(int32_t iActKind, int32_t iSkill)
 {
-    ReportNotBuilt(CAppUnanswered::eSkillRows);
-    return nullptr;
+    return FindClientSkillRow(iActKind, iSkill);
+}
+
+const CAppSkillRow* FindClientSkillRow(int32_t iActKind, int32_t iSkill)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkTables || iSkill < 0 || iSkill > 0xFFFF)
+        return nullptr;
+    const CAppSkillActionRecord* pkRecord = pkTables->GetSkillActionRecord(iActKind, static_cast<uint16_t>(iSkill));
+    if (!pkRecord)
+        return nullptr;
+    // One view per (kind, index), kept for the run: the actors hold on to the row they selected. A reloaded table
+    // gives a new record, which refills the same view.
+    struct View
+    {
+        const CAppSkillActionRecord* m_pkRecord = nullptr;
+        CAppSkillRow m_kRow;
+    };
+    static std::map<std::pair<int32_t, int32_t>, View> s_kViews;
+    View& kView = s_kViews[{iActKind, iSkill}];
+    if (kView.m_pkRecord != pkRecord)
+    {
+        kView.m_pkRecord = pkRecord;
+        CAppSkillRow& kRow = kView.m_kRow;
+        kRow = CAppSkillRow();
+        CopyTableText(kRow.m_acCode, pkRecord->m_kHead.m_acCode);
+        kRow.m_fRange = static_cast<float>(pkRecord->m_iCastMaxRange);
+        kRow.m_iTargetKind = pkRecord->m_iTargeting;
+        CopyTableText(kRow.m_acTypeLetters, pkRecord->m_acTarget);
+        kRow.m_iFlag = pkRecord->m_iAutoAttack;
+        kRow.m_iHitCount = pkRecord->m_iAttackMotions;
+        kRow.m_iTotalMs = pkRecord->m_iMotionMs;
+        kRow.m_aiActionCodes[0] = pkRecord->m_akInstant[0].m_iCode;
+        kRow.m_aiActionCodes[1] = pkRecord->m_akInstant[1].m_iCode;
+    }
+    return &kView.m_kRow;
 }

@@ -1,8 +1,8 @@
 // CAppClientObjectResourceLinks: the client's answers to what the factories, the actors, their buffs and skills, the
 // hit shakes, the head displays and the world map ask of the game's resources (CAppObjectResourceServices): the
 // actor resource data manager, the ship model cache, the data tables, the damage and skill visual tables and the
-// guild system's emblems. The shaders of a resource loaded during a scene, the scene's render groups for the avatar,
-// the circle-shadow model and the skill-action rows are not built yet: they answer through their named stand-ins
+// guild system's emblems, the skill-action rows of the data tables. The shaders of a resource loaded during a scene
+// and the scene's render groups for the avatar are not built yet: they answer through their named stand-ins
 // (CAppUnansweredServices). Installed with the other object links at start-up (CAppClientObjectLinks). Main thread,
 // or a loader thread under the global lock.
 #pragma once
@@ -36,3 +36,8 @@ public:
     NiNode* GetSceneGroupNode(int32_t iGroup) override;
     const CAppSkillRow* FindSkillRow(int32_t iActKind, int32_t iSkillCode) override;
 };
+
+// The skill-action row of (act kind, index) as the actors read it, from the data tables' skill-action record: its
+// code, cast range, target kind, target letters, auto-attack flag, attack motions (hits of one use), motion time and
+// the first two instant effect codes; null without the record. The view lives for the run.
+const CAppSkillRow* FindClientSkillRow(int32_t iActKind, int32_t iSkill);

@@ -1,22 +1,43 @@
 #include "CAppClientShipGameLinks.h"
 
 #include "AppActorCombatText.h"
+#include "AppGameAccessors.h"
+#include "CAppActorBase.h"
 #include "CAppAreaNameMessage.h"
+#include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
+#include "CAppCameraShakeInfo.h"
 #include "CAppChatGameServices.h"
+#include "CAppEffectManager.h"
 #include "CAppEventSound.h"
+#include "CAppFrameTimer.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMessageArg.h"
 #include "CAppNetMessageBox.h"
+#include "CAppNodeEffect.h"
+#include "CAppOceanActor.h"
 #include "CAppPortraitSystem.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
+#include "CAppSoundManager.h"
+#include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppTargetCamera.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShip.h"
+#include "NiNode.h"
 
 namespace
 {
 CAppClientShipGameLinks s_kShipGameLinks;
+
+constexpr const char* REPAIR_EFFECT = "shiprepair.nif";
+constexpr float DOCK_REPAIR_SCALE = 5.0f;
+constexpr const char* CRASH_SOUND = "Ship_Crash_01.wav";
+constexpr const char* CRASH_EFFECT = "ES_Nhit001.nif";
+constexpr std::int32_t SEA_SHAKE_KIND = 3;
 } // namespace
 
 void CAppClientShipGameLinks::Install()
@@ -132,19 +153,70 @@ void CAppClientShipGameLinks::RemoveInventoryShipSlot(std::int32_t)
     ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
 }
 
-void CAppClientShipGameLinks::ShowRepairEffect(std::int32_t)
+// "shiprepair.nif" where the player sees the repaired ship: the port's moored ship ("main ship"), the dock's ship
+// spot ("ship_dummy", five times larger), the avatar ship at sea.
+void CAppClientShipGameLinks::ShowRepairEffect(std::int32_t iWorldType)
 {
-    ReportNotBuilt(CAppUnanswered::eShipSeaEffects);
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (!pkEffects)
+        return;
+    if (iWorldType != eWorldPort && iWorldType != eWorldDock)
+    {
+        // The avatar ship's effect goes with the ship.
+        CAppAvatarShip* pkShip = GetAvatarShip();
+        if (NiNode* pkNode = pkShip ? pkShip->GetNode() : nullptr)
+            pkEffects->CreateEffectOnNode(REPAIR_EFFECT, pkNode, true, pkShip->GetObjectID(), false, false, false);
+        return;
+    }
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+    NiNode* pkRoot = pkScene ? pkScene->GetSceneRoot() : nullptr;
+    NiAVObject* pkNode =
+        pkRoot ? pkRoot->FindObjectNamed(iWorldType == eWorldPort ? "main ship" : "ship_dummy") : nullptr;
+    CAppNodeEffect* pkEffect = pkNode ? pkEffects->CreateEffectOnNodeUnowned(REPAIR_EFFECT, pkNode, false) : nullptr;
+    if (pkEffect && iWorldType == eWorldDock && pkEffect->GetRoot())
+        pkEffect->GetRoot()->SetScale(DOCK_REPAIR_SCALE);
 }
 
-void CAppClientShipGameLinks::ShowShipCrash(CAppObjectBase*, std::int32_t)
+// A ship's collision: the crash sound at the object and, unless the flag is -1, the hit effect on a ship's rear
+// attachment (attach node 7) or on another actor's damage node.
+void CAppClientShipGameLinks::ShowShipCrash(CAppObjectBase* pkObject, std::int32_t iEffectFlag)
 {
-    ReportNotBuilt(CAppUnanswered::eShipSeaEffects);
+    NiNode* pkObjectNode = pkObject ? pkObject->GetNode() : nullptr;
+    if (!pkObjectNode)
+        return;
+    if (CAppSoundManager* pkSounds = CAppSoundManager::GetInstancePointer())
+    {
+        const NiVector3 kAt = pkObjectNode->GetWorldTranslate();
+        pkSounds->PlaySound3D(CRASH_SOUND, kAt.x, kAt.y, kAt.z);
+    }
+    if (iEffectFlag == -1)
+        return;
+    auto* pkActor = NiCastTo<CAppActorBase>(pkObject);
+    NiNode* pkNode = nullptr;
+    if (auto* pkShip = NiCastTo<CAppOceanActor>(pkObject))
+        pkNode = pkShip->GetAttachNode(7);
+    if (!pkNode && pkActor)
+        pkNode = pkActor->GetAttachNode(2);
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (pkNode && pkEffects)
+        pkEffects->CreateEffectOnNode(CRASH_EFFECT, pkNode, true, pkObject->GetObjectID(), false, false, false);
 }
 
-void CAppClientShipGameLinks::StartSeaShake(std::uint32_t, std::uint32_t, std::uint32_t)
+// The server's sea shake: the target camera's shake of kind 3, the three values its amplitude (world units), its
+// frequency (oscillations per second) and its duration (milliseconds), from now.
+void CAppClientShipGameLinks::StartSeaShake(std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC)
 {
-    ReportNotBuilt(CAppUnanswered::eShipSeaEffects);
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    auto* pkCamera = pkCameras ? NiCastTo<CAppTargetCamera>(pkCameras->GetCurrentCamera()) : nullptr;
+    if (!pkCamera)
+        return;
+    CAppCameraShakeInfo kShake;
+    kShake.m_fAmplitude = static_cast<float>(uiA);
+    kShake.m_fFrequency = static_cast<float>(uiB);
+    kShake.m_fDuration = static_cast<float>(uiC) / 1000.0f;
+    kShake.m_fStartTime = CAppFrameTimer::GetGlobal().GetAccumTime();
+    pkCamera->StartShake(SEA_SHAKE_KIND, kShake);
 }
 
 void CAppClientShipGameLinks::StartSeaFog(float fValue)

@@ -1,9 +1,10 @@
 // CAppClientShipGameLinks: the client's answers to what the ship family's handlers ask of the systems around the
 // fleet (CAppShipGameServices): game messages through the chat family's output, boxes through the network message
 // box, event sounds, the tutorial's ship and battle events, the area name, the map table's current map, the main
-// actor HUD's attack buff effect and damage numbers, the NPC dialog's texts. The main HUD's refresh, the crew window,
-// the inventory's ship slots, the sea effects and a ship's battle mode are not built yet: they answer through their
-// named stand-ins (CAppUnansweredServices). Installed with the ship links at start-up. Main thread.
+// actor HUD's attack buff effect and damage numbers, the NPC dialog's texts, the sea effects (the repair and crash
+// effects through the effect manager, the sea shake through the target camera) and a ship's battle mode. The main
+// HUD's refresh, the crew window and the inventory's ship slots are not built yet: they answer through their named
+// stand-ins (CAppUnansweredServices). Installed with the ship links at start-up. Main thread.
 #pragma once
 
 #include "CAppShipGameServices.h"

@@ -1,16 +1,21 @@
 #include "CAppClientShipWorldLinks.h"
 
+#include <cstddef>
+
 #include "AppGameAccessors.h"
 #include "AppObjectDefine.h"
+#include "CAppClientObjectResourceLinks.h"
 #include "CAppFrameTimer.h"
 #include "CAppGameOptions.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppSceneOcean.h"
+#include "CAppSkillRow.h"
+#include "CAppSkillVisualView.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppStageStateBase.h"
 #include "CAppStringTable.h"
-#include "CAppUnansweredServices.h"
 #include "NiNode.h"
 
 namespace
@@ -66,10 +71,47 @@ float CAppClientShipWorldLinks::GetTime()
     return CAppFrameTimer::GetGlobal().GetAccumTime();
 }
 
-bool CAppClientShipWorldLinks::GetShipSkill(int32_t, uint16_t, CAppShipSkill&)
+// The skill's row gives its hits and their time; its visual (by the row's code) the names: the shot's projectile,
+// fire and target-hit names, the first cast effect and cast sound. A skill without a visual shows no names.
+bool CAppClientShipWorldLinks::GetShipSkill(int32_t iKind, uint16_t usSkill, CAppShipSkill& kOut)
 {
-    ReportNotBuilt(CAppUnanswered::eShipSkills);
-    return false;
+    const CAppSkillRow* pkRow = FindClientSkillRow(iKind, usSkill);
+    if (!pkRow)
+        return false;
+    kOut = CAppShipSkill();
+    kOut.m_iHitCount = pkRow->m_iHitCount;
+    kOut.m_iTotalMs = pkRow->m_iTotalMs;
+    const CAppSkillVisualView* pkVisual = CAppObjectResourceServices::Get().FindSkillVisual(pkRow->m_acCode);
+    if (!pkVisual)
+        return true;
+    const auto Text = [](const char* pcText) { return pcText ? pcText : ""; };
+    CAppSkillShot kShot;
+    if (pkVisual->GetShot(kShot))
+    {
+        kOut.m_pcProjectile = Text(kShot.m_kNames.m_pcProjectile);
+        kOut.m_pcFireEffect = Text(kShot.m_kNames.m_pcShotEffect);
+        kOut.m_pcFireSound = Text(kShot.m_kNames.m_pcShotSound);
+        kOut.m_pcHitNode = Text(kShot.m_kNames.m_pcTargetResultNode);
+        kOut.m_pcHitEffect = Text(kShot.m_kNames.m_pcTargetResultEffect);
+        kOut.m_pcHitSound = Text(kShot.m_kNames.m_pcTargetResultSound);
+    }
+    bool bEffect = false;
+    bool bSound = false;
+    CAppSkillEffectEvent kEvent;
+    for (std::size_t i = 0; pkVisual->GetEffectEvent(false, i, kEvent) && !(bEffect && bSound); i++)
+    {
+        if (kEvent.m_iType == 0 && !bEffect)
+        {
+            kOut.m_pcCastEffect = Text(kEvent.m_pcName);
+            bEffect = true;
+        }
+        else if (kEvent.m_iType == 1 && !bSound)
+        {
+            kOut.m_pcCastSound = Text(kEvent.m_pcName);
+            bSound = true;
+        }
+    }
+    return true;
 }
 
 bool CAppClientShipWorldLinks::GetShipGunKeys(char cClass, const char* apcOut[4])

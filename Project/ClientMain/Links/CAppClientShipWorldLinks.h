@@ -1,8 +1,7 @@
 // CAppClientShipWorldLinks: the client's answers to what the ships read of the world (CAppShipWorldServices): the
 // game options, the stage manager's world type and current state, the avatar's place, the frame timer's clock,
-// the sea scene's ship-gun names and the NPC job titles of the string table. The ship skills' table is not built
-// yet: GetShipSkill answers through its named stand-in (CAppUnansweredServices). Installed with the other ship
-// links (CAppClientShipLinks). Main thread.
+// the sea scene's ship-gun names, the NPC job titles of the string table, and the ship skills from the skill-action
+// rows and the skill visual table. Installed with the other ship links (CAppClientShipLinks). Main thread.
 #pragma once
 
 #include "CAppShipWorldServices.h"

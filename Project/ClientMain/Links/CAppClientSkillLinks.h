@@ -93,9 +93,9 @@ public:
 
     // What the skill-use checker reads and the skill window starts (CAppClientSkillLinks_Checks.cpp): the
     // fishing system, the character and ship status windows, the inventory's weapons, bullets and shells, the
-    // avatar ship, the input controller's area cursor, the mouse cursor and the stage. The main HUD's figure
-    // mode, the avatar's own cast and skill start, the cast-time modifiers, the special weapons' busy state and
-    // the pet records' slot rules are not built yet: they answer through the list of unanswered services.
+    // avatar ship (its broadsides' skill replays), the input controller's area cursor, the mouse cursor and the
+    // stage. The main HUD's figure mode, the avatar's own cast and skill start, the cast-time modifiers and the pet
+    // records' slot rules are not built yet: they answer through the list of unanswered services.
     void GetBulletSlots(std::vector<uint8_t>& kSlots) override;
     void GetShellSlots(int32_t iWeapon, std::vector<uint8_t>& kSlots) override;
     bool CheckShells(const CAppSkillObjectBase* pkSkill, int32_t iWeapon) override;

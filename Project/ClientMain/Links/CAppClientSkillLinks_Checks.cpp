@@ -12,6 +12,7 @@
 #include "CAppItemBase.h"
 #include "CAppObjectFishingServices.h"
 #include "CAppOceanSkillToolState.h"
+#include "CAppShipCannonFxRecord.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillList.h"
@@ -136,14 +137,16 @@ bool CAppClientSkillLinks::CheckBullets(const CAppSkillObjectBase* pkSkill)
     return false;
 }
 
+// A ship skill still firing (a multi-hit replay of either broadside) keeps the next naval skill waiting.
 int32_t CAppClientSkillLinks::GetShipSkillState()
 {
-    const CAppAvatarShip* pkShip = GetAvatarShip();
+    CAppAvatarShip* pkShip = GetAvatarShip();
     if (!pkShip)
         return 1;
     if (pkShip->TestFlags(SHIP_NO_SKILL_FLAG))
         return 2;
-    ReportNotBuilt(CAppUnanswered::eSpecialWeaponBusy);
+    if (pkShip->GetRightCannonFx().IsActive() || pkShip->GetLeftCannonFx().IsActive())
+        return 3;
     return 0;
 }
 

@@ -25,11 +25,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppChatWorld::GetObjectChatRow",
      "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
      "no open issue builds the object records' chat codes"},
-    {"CAppShipWorldServices::GetShipSkill",
-     "a ship skill's hit count, total time and the effects and sounds of its fire, cast, projectile and hit (the "
-     "ships show a special weapon's or multi-hit skill's fire and hits without them)",
-     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
-     "keeps its own marks and wake, and the water draws with its shaders"},
     {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
      "Developer console, GM call and cheat windows, developer panels, sound test"},
     {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
@@ -67,10 +62,6 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the pet window's actor answers"},
     {"CAppObjectNpcServices::SetupGuildWarNpc", "a guild-war NPC that appears takes its side's look and name",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
-    {"CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability",
-     "the ship status window keeps the avatar ship's HP and durability, which the avatar reads at sea (it reads 0)",
-     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
-     "keeps its own marks and wake, and the water draws with its shaders"},
     {"CAppObjectOptionServices::IsAutoLootOn",
      "the auto-loot game option: a corpse the avatar reaches gives everything at once (off)",
      "no open issue builds the auto-loot game option"},
@@ -88,23 +79,10 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppObjectResourceServices::GetSceneGroupNode",
      "the current scene's render group nodes the avatar hangs its markers under (it hangs none)",
      "no open issue builds the scene's group nodes for the avatar"},
-    {"CAppObjectResourceServices::FindSkillRow",
-     "the skill-action rows (range, target kind, animation, action codes) the avatar's skills and the buff commands "
-     "read (they find none)",
-     "no open issue builds the skill-action rows of the world objects"},
-    {"CAppObjectCombatServices::ReleaseWeaponShot",
-     "the avatar ship's special weapon controller forgets a finished torpedo or great-cannon shot and frees a mine "
-     "slot",
-     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
-     "keeps its own marks and wake, and the water draws with its shaders"},
     {"CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
      "RemoveInventoryShipSlot",
      "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",
      "no open issue builds the crew window and the inventory's ship slots"},
-    {"CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake",
-     "the ship family's sea effects (repair, crash, shake)",
-     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
-     "keeps its own marks and wake, and the water draws with its shaders"},
     {"TradeCommandTarget::OpenMyShopWindow and the market windows",
      "the own shop window opens, closes and toggles and gives its typed title, the shop list's search box gives its "
      "text, the viewed shop's goods show as icons or rows",
@@ -141,11 +119,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppSkillServices::GetCastModifiers",
      "the character status window's cast-time addend and factor lengthen a type-7 weapon's cast (none apply)",
      "no open issue builds the character status window's cast-time modifiers"},
-    {"CAppSkillServices::GetShipSkillState",
-     "a naval skill waits while one of the avatar ship's special weapons is still firing (only a missing ship and "
-     "the ship's no-skill state stop it)",
-     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
-     "keeps its own marks and wake, and the water draws with its shaders"},
     {"CAppSkillServices::GetPetSlotRule",
      "the skill view's pet part shows a pet-skill slot button only when the pet's level opens it (none is shown)",
      "no open issue builds the pet records' slot rules"},

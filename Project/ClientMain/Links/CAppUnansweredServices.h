@@ -22,8 +22,6 @@ enum class CAppUnanswered : std::uint32_t
     eMarketListMark,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
     eChatObjectSpeech,
-    // CAppShipWorldServices::GetShipSkill: the ship skills' hits, times, effects and sounds.
-    eShipSkills,
     // DevCommandTarget::SelectSkillAct: the developer skill test panel.
     eDevSkillPanel,
     // CAppOceanTutorialServices: the target ship, the battle modes' timers and point tests, the ship's shots and
@@ -51,8 +49,6 @@ enum class CAppUnanswered : std::uint32_t
     eOwnPetWindow,
     // CAppObjectNpcServices::SetupGuildWarNpc: a guild-war NPC's side and look.
     eGuildWarNpc,
-    // CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability.
-    eShipStatusFigures,
     // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.
     eAutoLootOption,
     // CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition: the avatar's weapon kind and ammunition.
@@ -63,14 +59,8 @@ enum class CAppUnanswered : std::uint32_t
     eLoadedModelShaders,
     // CAppObjectResourceServices::GetSceneGroupNode: the current scene's render group nodes for the avatar.
     eSceneGroupNodes,
-    // CAppObjectResourceServices::FindSkillRow: the skill-action rows the avatar's skills and buffs read.
-    eSkillRows,
-    // CAppObjectCombatServices::ReleaseWeaponShot: the special weapon controller's finished torpedo, cannon and mines.
-    eWeaponShotRelease,
     // CAppShipGameServices::RefreshMainHud, the crew window and the inventory's ship slots.
     eShipCrewAndSlots,
-    // CAppShipGameServices: the sea effects (repair, crash, shake) and a player ship's battle mode.
-    eShipSeaEffects,
     // TradeCommandTarget: the own shop window (open, close, toggle, its title box), the shop list's search box and
     // the goods' icon and row views.
     eMarketWindows,
@@ -95,8 +85,6 @@ enum class CAppUnanswered : std::uint32_t
     eAvatarSkillStart,
     // CAppSkillServices::GetCastModifiers: the character status window's two cast-time modifiers.
     eCastTimeModifiers,
-    // CAppSkillServices::GetShipSkillState: the avatar ship's special weapon controllers' busy state.
-    eSpecialWeaponBusy,
     // CAppSkillServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
     ePetSlotRules,
     // CAppItemNetServices: the levels, pet, equip and class values, ship names and ground values of world objects.

@@ -67,7 +67,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
         "CAppFusionServices::ForgetMarketList",
         "CAppChatWorld::GetObjectChatRow",
-        "CAppShipWorldServices::GetShipSkill",
         "DevCommandTarget::SelectSkillAct",
         "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
         "CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
@@ -81,17 +80,13 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
         "CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP",
         "CAppObjectNpcServices::SetupGuildWarNpc",
-        "CAppObjectHudServices::GetShipStatusHP, GetShipStatusDurability, SetShipStatusDurability",
         "CAppObjectOptionServices::IsAutoLootOn",
         "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
         "CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode; CAppWorldMapHooks::OnClickMoveStarted",
         "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
-        "CAppObjectResourceServices::FindSkillRow",
-        "CAppObjectCombatServices::ReleaseWeaponShot",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
         "RemoveInventoryShipSlot",
-        "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake",
         "TradeCommandTarget::OpenMyShopWindow and the market windows",
         "TradeCommandTarget::GetCurrentBagSlot",
         "TradeCommandTarget::GetPickedBankItem",
@@ -103,7 +98,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppSkillServices::IsFigureMode",
         "CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
         "CAppSkillServices::GetCastModifiers",
-        "CAppSkillServices::GetShipSkillState",
         "CAppSkillServices::GetPetSlotRule",
         "CAppItemNetServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
         "SetShipNameValue, SetGroundObjectValue",
@@ -339,9 +333,8 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
          [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
         {CAppUnanswered::eOwnPetWindow, [] { CAppObjectPetServices::Get().SetPetHP(5); }},
         {CAppUnanswered::eGuildWarNpc, [] { CAppObjectNpcServices::Get().SetupGuildWarNpc(nullptr); }},
-        {CAppUnanswered::eShipStatusFigures, [] { EXPECT_EQ(CAppObjectHudServices::Get().GetShipStatusHP(), 0); }},
         {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
-        {CAppUnanswered::eShipSeaEffects, [] { CAppShipGameServices::Get()->StartSeaShake(1, 2, 3); }},
+        {CAppUnanswered::eShipCrewAndSlots, [] { CAppShipGameServices::Get()->OnCrewEmployed(); }},
         {CAppUnanswered::eAvatarWeaponKind,
          [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquippedWeaponKind(), -1); }},
     };
@@ -358,17 +351,13 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
     CAppClientShipGameLinks::Uninstall();
 }
 
-TEST(CAppUnansweredServicesTest, TheShipLinksSayOnceWhatTheyCannotAnswer)
+TEST(CAppUnansweredServicesTest, TheShipLinksAnswerFromTheSystemsTheClientHas)
 {
     CAppClientShipLinks::Install();
-    const uint32_t uiSkills = GetNotBuiltCallCount(CAppUnanswered::eShipSkills);
+    // Without the data tables no ship skill is found.
     CAppShipSkill kSkill;
-    EXPECT_FALSE(GetShipWorld().GetShipSkill(1, 2, kSkill));
-    EXPECT_FALSE(GetShipWorld().GetShipSkill(1, 3, kSkill));
+    EXPECT_FALSE(GetShipWorld().GetShipSkill(4, 2, kSkill));
     EXPECT_FALSE(GetShipHud().IsPortraitOpen());
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eShipSkills), uiSkills + 2);
-    const std::string kLog = ReadDebugLog();
-    EXPECT_EQ(CountOf(kLog, "service CAppShipWorldServices::GetShipSkill is not built yet: "), 1u);
 
     // What the client has a system for is answered by it: the tutorial hears the ships' battle events.
     CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();

@@ -359,11 +359,11 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
         kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=120", "GERMAN", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
-    const std::size_t stHead = kLog.find("unanswered services: 59\r\n");
+    const std::size_t stHead = kLog.find("unanswered services: 53\r\n");
     ASSERT_NE(stHead, std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
     for (const char* pcService : {"CAppSkillServices::IsFigureMode", "CAppTradeNetServices::SetRandomBoxCompensation",
-                                  "CAppFusionServices::ForgetMarketList", "CAppShipWorldServices::GetShipSkill"})
+                                  "CAppChatWorld::GetObjectChatRow", "CAppDownGameServices::ResetCargo"})
         EXPECT_NE(kLog.find(std::string("  ") + pcService + " is not built yet: ", stHead), std::string::npos)
             << pcService;
     // The lobby entry's target clear and the act answers' pending request are answered.
@@ -1044,7 +1044,7 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
 // The "gm" account's character is saved on the demo sea: the client enters the ocean stage straight from the
 // character selection, the server's placement builds the avatar ship, the wind reaches it, and the "sea" shot
 // shows the sea forms the idle state opened (the ship's information at the top left, its control panel below)
-// over the sea.
+// over the sea, its water tinted by the sea area's colour row.
 TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
 {
     RunResult kRun;
@@ -1112,6 +1112,15 @@ TEST(GameClientProgramTest, TheGameMastersCharacterEntersTheDemoSeaOnItsShip)
         }
     const double dMean = dSum / dCount;
     EXPECT_GT(std::sqrt(std::max(0.0, dSquares / dCount - dMean * dMean)), 4.0);
+    // The server put the ship in the sea's area, whose colour row (the demo table's "sea1") the water took: its
+    // clear teal refraction raises the open water's green above its red by about 74 on average, where the water's
+    // own colours (no row) give about 51.
+    double adWater[3] = {};
+    for (std::uint32_t uiY = 580; uiY < 650; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < uiWidth; ++uiX)
+            for (int i = 0; i < 3; ++i)
+                adWater[i] += kRgb[(size_t(uiY) * uiWidth + uiX) * 3 + i] / dCount;
+    EXPECT_GT(adWater[1], adWater[0] + 62.0) << adWater[0] << " " << adWater[1] << " " << adWater[2];
     // The map's target camera orbits the avatar ship: its brown hull stands in the middle of the picture: the
     // demo sea's gentle swell, which the water shaders lift the water by, never sinks it under the water.
     const uint8_t* pucHull = kRgb.data() + (size_t(440) * uiWidth + 512) * 3;

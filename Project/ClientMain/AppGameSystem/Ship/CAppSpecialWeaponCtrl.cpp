@@ -280,6 +280,14 @@ void CAppMineWeaponCtrl::ForgetMine(int32_t iSlot)
         Release(m_apkMines[iSlot]);
 }
 
+bool CAppMineWeaponCtrl::ReleaseShot(int32_t iKind, int32_t iKey)
+{
+    if (iKind != CAppShipWeaponShot::MINE || !GetMine(iKey))
+        return false;
+    ForgetMine(iKey);
+    return true;
+}
+
 void CAppMineWeaponCtrl::ForgetShot(CAppShipWeaponShot* pkShot)
 {
     for (CAppShipWeaponShot*& pkMine : m_apkMines)
@@ -520,6 +528,16 @@ bool CAppTorpedoWeaponCtrl::OnResult(const uint8_t* pucData, size_t uiSize)
     return true;
 }
 
+bool CAppTorpedoWeaponCtrl::ReleaseShot(int32_t iKind, int32_t iKey)
+{
+    const auto kFound = iKind == CAppShipWeaponShot::TORPEDO ? m_kTorpedoes.find(iKey) : m_kTorpedoes.end();
+    if (kFound == m_kTorpedoes.end())
+        return false;
+    Release(kFound->second);
+    m_kTorpedoes.erase(kFound);
+    return true;
+}
+
 void CAppTorpedoWeaponCtrl::ForgetShot(CAppShipWeaponShot* pkShot)
 {
     std::erase_if(m_kTorpedoes, [pkShot](const auto& kEntry) { return kEntry.second == pkShot; });
@@ -535,8 +553,8 @@ CAppYamatoWeaponCtrl::CAppYamatoWeaponCtrl(CAppUserShip* pkOwner) : CAppSpecialW
 
 CAppYamatoWeaponCtrl::~CAppYamatoWeaponCtrl()
 {
-    for (CAppShipWeaponShot*& pkShell : m_kShells)
-        Release(pkShell);
+    for (Shell& kShell : m_kShells)
+        Release(kShell.m_pkShot);
 }
 
 void CAppYamatoWeaponCtrl::LoadKeys(const CAppShipItemRecord* pkHull, const char* pcFile, const char* pcSection)
@@ -571,7 +589,7 @@ bool CAppYamatoWeaponCtrl::OnResult(const uint8_t* pucData, size_t uiSize)
             CAppShipWeaponShot::SHELL, m_kProjectile.c_str(), m_pkOwner->GetObjectID()))
     {
         pkShell->SetController(this);
-        m_kShells.push_back(pkShell);
+        m_kShells.push_back({pkShell, m_iTargetID});
         pkShell->SetDamageNames(m_akNames[DAMAGE_EFFECT].c_str(), m_akNames[DAMAGE_SOUND].c_str());
         for (const CAppWeaponHit& kHit : kRecord.m_kHits)
             pkShell->AddResult(kHit.ToResult(static_cast<int32_t>(m_pkOwner->GetObjectID())));
@@ -598,5 +616,19 @@ void CAppYamatoWeaponCtrl::Update(float /*fTime*/, float fDelta)
 
 void CAppYamatoWeaponCtrl::ForgetShot(CAppShipWeaponShot* pkShot)
 {
-    std::erase(m_kShells, pkShot);
+    std::erase_if(m_kShells, [pkShot](const Shell& kShell) { return kShell.m_pkShot == pkShot; });
+}
+
+// The oldest shell fired at the target goes.
+bool CAppYamatoWeaponCtrl::ReleaseShot(int32_t iKind, int32_t iKey)
+{
+    const auto kFound = iKind == CAppShipWeaponShot::SHELL
+                            ? std::find_if(m_kShells.begin(), m_kShells.end(),
+                                           [iKey](const Shell& kShell) { return kShell.m_iTargetID == iKey; })
+                            : m_kShells.end();
+    if (kFound == m_kShells.end())
+        return false;
+    Release(kFound->m_pkShot);
+    m_kShells.erase(kFound);
+    return true;
 }

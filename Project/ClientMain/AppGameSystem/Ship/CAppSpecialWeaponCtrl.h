@@ -61,6 +61,9 @@ public:
     void PlayModeChange(int32_t iNewMode, int32_t iOldMode);
     // A shot that is destroyed lets go of it.
     virtual void ForgetShot(CAppShipWeaponShot* /*pkShot*/) {}
+    // A finished shot of the kind (CAppShipWeaponShot::Kind) named by its key (the mine slot, the torpedo id, the
+    // shell's target id) is let go of; false when this weapon holds no such shot.
+    virtual bool ReleaseShot(int32_t /*iKind*/, int32_t /*iKey*/) { return false; }
 
     const std::string& GetName(Name eName) const { return m_akNames[eName]; }
     CAppUserShip* GetOwner() const { return m_pkOwner; }
@@ -101,6 +104,7 @@ public:
     bool OnResult(const uint8_t* pucData, size_t uiSize) override;
     void LoadKeys(const CAppShipItemRecord* pkHull, const char* pcFile, const char* pcSection) override;
     void ForgetShot(CAppShipWeaponShot* pkShot) override;
+    bool ReleaseShot(int32_t iKind, int32_t iKey) override;
     // The server's mine removal: cancels the listed slots; true.
     bool CancelMines(const uint8_t* pucData, size_t uiSize);
     void ForgetMine(int32_t iSlot);
@@ -170,6 +174,7 @@ public:
     bool OnResult(const uint8_t* pucData, size_t uiSize) override;
     void LoadKeys(const CAppShipItemRecord* pkHull, const char* pcFile, const char* pcSection) override;
     void ForgetShot(CAppShipWeaponShot* pkShot) override;
+    bool ReleaseShot(int32_t iKind, int32_t iKey) override;
     CAppShipWeaponShot* FindTorpedo(int32_t iID) const;
     int32_t GetTorpedoesLeft() const { return m_iTorpedoesLeft; }
 
@@ -194,11 +199,19 @@ public:
     bool OnResult(const uint8_t* pucData, size_t uiSize) override;
     void LoadKeys(const CAppShipItemRecord* pkHull, const char* pcFile, const char* pcSection) override;
     void ForgetShot(CAppShipWeaponShot* pkShot) override;
+    bool ReleaseShot(int32_t iKind, int32_t iKey) override;
     int32_t GetTargetID() const { return m_iTargetID; }
     float GetCooldown() const { return m_fCooldown; }
+    std::size_t GetShellCount() const { return m_kShells.size(); }
 
 private:
-    std::vector<CAppShipWeaponShot*> m_kShells;
+    // The shells in flight with the target id each was fired at.
+    struct Shell
+    {
+        CAppShipWeaponShot* m_pkShot;
+        int32_t m_iTargetID;
+    };
+    std::vector<Shell> m_kShells;
     int32_t m_iTargetID = -1;
     float m_fCooldown = 0.0f;
     NiVector3 m_kTargetPosition{0.0f, 0.0f, 0.0f};

@@ -369,6 +369,61 @@ TEST_F(WeaponCtrlTest, NeedleEffectsAreNamedBySideAndGreatCannonShellsCarryTheRe
     EXPECT_EQ(ShownTargets().size(), 1u); // the shell shows its results on arrival
 }
 
+// A finished shot named by its key leaves its controller, only from the controller of its kind, and the shot no
+// longer names the controller (so a controller that goes first is never told again).
+TEST_F(WeaponCtrlTest, AFinishedShotNamedByItsKeyLeavesItsController)
+{
+    CAppMineWeaponCtrl kMines(m_upShip.get());
+    CAppWeaponRecord kMineLaunch;
+    kMineLaunch.m_eKind = CAppWeaponRecord::MINE_LAUNCH;
+    kMineLaunch.m_kShots = {{4, 0.0f, 0.0f}};
+    ASSERT_TRUE(kMines.OnLaunch(Bytes(kMineLaunch).data(), Bytes(kMineLaunch).size()));
+    ASSERT_NE(kMines.GetMine(4), nullptr);
+    CAppTorpedoWeaponCtrl kTorpedoes(m_upShip.get());
+    CAppWeaponRecord kTorpedoLaunch;
+    kTorpedoLaunch.m_eKind = CAppWeaponRecord::TORPEDO_LAUNCH;
+    kTorpedoLaunch.m_kShots = {{7, 0.0f, -900.0f}, {8, 100.0f, -900.0f}};
+    ASSERT_TRUE(kTorpedoes.OnLaunch(Bytes(kTorpedoLaunch).data(), Bytes(kTorpedoLaunch).size()));
+    CAppYamatoWeaponCtrl kCannon(m_upShip.get());
+    CAppWeaponRecord kTarget;
+    kTarget.m_eKind = CAppWeaponRecord::CANNON_TARGET;
+    kTarget.m_iValue = 40;
+    ASSERT_TRUE(kCannon.OnLaunch(Bytes(kTarget).data(), Bytes(kTarget).size()));
+    CAppWeaponRecord kFire;
+    kFire.m_eKind = CAppWeaponRecord::CANNON_FIRE;
+    ASSERT_TRUE(kCannon.OnResult(Bytes(kFire).data(), Bytes(kFire).size()));
+    ASSERT_EQ(kCannon.GetShellCount(), 1u);
+    CAppShipWeaponShot* pkMine = kMines.GetMine(4);
+    CAppShipWeaponShot* pkTorpedo = kTorpedoes.FindTorpedo(7);
+
+    const struct
+    {
+        CAppSpecialWeaponCtrl* m_pkCtrl;
+        int32_t m_iKind;
+        int32_t m_iKey;
+        bool m_bReleased;
+    } akCases[] = {
+        {&kMines, CAppShipWeaponShot::TORPEDO, 4, false}, // another kind
+        {&kMines, CAppShipWeaponShot::MINE, 5, false},    // an empty slot
+        {&kMines, CAppShipWeaponShot::MINE, 25, false},   // past the slots
+        {&kMines, CAppShipWeaponShot::MINE, 4, true},
+        {&kMines, CAppShipWeaponShot::MINE, 4, false}, // already gone
+        {&kTorpedoes, CAppShipWeaponShot::TORPEDO, 9, false},
+        {&kTorpedoes, CAppShipWeaponShot::TORPEDO, 7, true},
+        {&kCannon, CAppShipWeaponShot::SHELL, 41, false}, // fired at another target
+        {&kCannon, CAppShipWeaponShot::SHELL, 40, true},
+    };
+    for (const auto& kCase : akCases)
+        EXPECT_EQ(kCase.m_pkCtrl->ReleaseShot(kCase.m_iKind, kCase.m_iKey), kCase.m_bReleased)
+            << kCase.m_iKind << " " << kCase.m_iKey;
+    EXPECT_EQ(kMines.GetMine(4), nullptr);
+    EXPECT_EQ(kTorpedoes.FindTorpedo(7), nullptr);
+    EXPECT_NE(kTorpedoes.FindTorpedo(8), nullptr); // the other torpedo stays
+    EXPECT_EQ(kCannon.GetShellCount(), 0u);
+    EXPECT_EQ(pkMine->GetController(), nullptr);
+    EXPECT_EQ(pkTorpedo->GetController(), nullptr);
+}
+
 TEST_F(WeaponCtrlTest, NamesComeFromTheHullSizeKeysAndModeChangesPlayThem)
 {
     const std::filesystem::path kFile =
