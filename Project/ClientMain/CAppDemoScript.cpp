@@ -476,6 +476,16 @@ bool DataItemToText(const char* pcName, std::string& kText)
         kText = acText;
         return true;
     }
+    case eNICOLOR:
+    {
+        // A colour in 0-255 units, as its fades count.
+        const NiColor& kColor = static_cast<const CAppColorData*>(pkItem)->m_kValue;
+        char acText[48];
+        std::snprintf(acText, sizeof acText, "%d %d %d", int(std::lround(kColor.r * 255.0f)),
+                      int(std::lround(kColor.g * 255.0f)), int(std::lround(kColor.b * 255.0f)));
+        kText = acText;
+        return true;
+    }
     case eICONLIST:
     {
         // An icon grid: its places, the icons in them and those not disabled.

@@ -144,6 +144,7 @@ private:
 // Sets the data item of the name from a text by the item's kind; false when there is no such item.
 bool SetDataItemFromText(const char* pcName, const char* pcValue);
 // The data item's value as text: a text, "true"/"false", a whole number, a float gauge's value and maximum
-// ("40 of 100"), an icon grid's counts or a list's rows by their first texts ("2 rows: North | South"); false when
+// ("40 of 100"), a colour in 0-255 units ("200 170 120"), an icon grid's counts or a list's rows by their first
+// texts ("2 rows: North | South"); false when
 // there is no such item or its kind has no such value.
 bool DataItemToText(const char* pcName, std::string& kText);

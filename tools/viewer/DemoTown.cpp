@@ -243,7 +243,8 @@ NiCamera* MakeCamera(const char* pcName, const NiVector3& kEye, const NiVector3&
     return pkCamera;
 }
 
-bool WriteGroundTexture(const std::string& kPath)
+// A checker of two colours in squares of 16 texels.
+bool WriteGroundTexture(const std::string& kPath, const NiColor& kColorA, const NiColor& kColorB)
 {
     const std::uint32_t uiSide = 64;
     std::vector<std::uint8_t> kPixels(uiSide * uiSide * 4);
@@ -251,7 +252,7 @@ bool WriteGroundTexture(const std::string& kPath)
     {
         for (std::uint32_t uiX = 0; uiX < uiSide; uiX++)
         {
-            const NiColor& kColor = ((uiX / 16 + uiY / 16) % 2) ? DemoTown::GROUND_COLOR_B : DemoTown::GROUND_COLOR_A;
+            const NiColor& kColor = ((uiX / 16 + uiY / 16) % 2) ? kColorB : kColorA;
             std::uint8_t* puc = &kPixels[(uiY * uiSide + uiX) * 4];
             puc[0] = static_cast<std::uint8_t>(kColor.r * 255.0f + 0.5f);
             puc[1] = static_cast<std::uint8_t>(kColor.g * 255.0f + 0.5f);
@@ -316,7 +317,7 @@ bool DemoTown::WriteDemoTown(const char* pcMapFolder, std::string& kError)
         kError = "cannot make " + kFolder.string();
         return false;
     }
-    if (!WriteGroundTexture((kFolder / "town_ground.png").string()))
+    if (!WriteGroundTexture((kFolder / "town_ground.png").string(), GROUND_COLOR_A, GROUND_COLOR_B))
     {
         kError = "cannot write the ground texture";
         return false;
@@ -532,7 +533,10 @@ bool MakeMapFolders(const std::filesystem::path& kMapFolder, std::initializer_li
     return true;
 }
 
-NiNode* MakeMapRoot(const char* pcName, const NiColor& kGround, float fSize)
+// A map's root with its floor, sky and daylight. A floor with a texture file draws the texture (tiled every 1000
+// units) and takes the scene's unlit map shader, and with it the shadow map's receiving twin; without one it shows
+// the plain colour.
+NiNode* MakeMapRoot(const char* pcName, const NiColor& kGround, float fSize, const char* pcFloorTexture = nullptr)
 {
     auto* pkRoot = new NiNode;
     pkRoot->SetName(pcName);
@@ -542,6 +546,13 @@ NiNode* MakeMapRoot(const char* pcName, const NiColor& kGround, float fSize)
     NiNode* pkGround = MakeGroup(pkRoot, "ground", "height");
     NiTriShape* pkFloor = MakeFlatGrid(-fSize, fSize, 0.0f, 4, 1000.0f);
     pkFloor->AddRenderProperty(Unlit(kGround));
+    if (pcFloorTexture)
+    {
+        pkFloor->SetName("floor");
+        auto* pkTexturing = new NiTexturingProperty;
+        pkTexturing->SetBaseMap(new NiTexturingProperty::Map(NiSourceTexture::Create(pcFloorTexture), 0));
+        pkFloor->AddRenderProperty(pkTexturing);
+    }
     pkGround->AddChildNode(pkFloor);
     NiNode* pkSky = MakeGroup(pkRoot, "sky", "big_sky");
     pkSky->AddChildNode(MakeDome(30000.0f, DemoTown::SKY_COLOR));
@@ -597,8 +608,14 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
     if (!SaveScene(spBarrack, (kMap / BARRACK_RES_NAME / BARRACK_RES_NAME).string() + ".nif", kError))
         return false;
 
-    // The entry town: houses on a square around the start point.
-    NiRefPtr<NiNode> spTown = MakeMapRoot("tn1", ENTRY_TOWN_GROUND_COLOR, 3000.0f);
+    // The entry town: houses on a square around the start point, on a floor of two sands.
+    if (!WriteGroundTexture((kMap / ENTRY_TOWN_RES_NAME / ENTRY_TOWN_GROUND_TEXTURE).string(), ENTRY_TOWN_GROUND_COLOR,
+                            ENTRY_TOWN_GROUND_COLOR_B))
+    {
+        kError = "cannot write the entry town's ground texture";
+        return false;
+    }
+    NiRefPtr<NiNode> spTown = MakeMapRoot("tn1", ENTRY_TOWN_GROUND_COLOR, 3000.0f, ENTRY_TOWN_GROUND_TEXTURE);
     NiNode* pkHouses = MakeGroup(spTown, "building", "height");
     for (int i = 0; i < 4; ++i)
     {
@@ -622,6 +639,16 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
         std::ofstream kSettings((kMap / ENTRY_TOWN_RES_NAME / ENTRY_TOWN_RES_NAME).string() + ".ini",
                                 std::ios::binary | std::ios::app);
         kSettings << "\n[START_POS]\nX=" << int(ENTRY_TOWN_START.x) << "\nY=" << int(ENTRY_TOWN_START.y) << "\nZ=0\n";
+        // The street's fog; the area rows move it toward each area's colour.
+        const auto Fog = [&kSettings](const char* pcSection, float fFar, float fNear)
+        {
+            kSettings << "\n[" << pcSection << "]\nFAR=" << int(fFar) << "\nNEAR=" << int(fNear)
+                      << "\nR=" << int(ENTRY_TOWN_STREET_FOG[0]) << "\nG=" << int(ENTRY_TOWN_STREET_FOG[1])
+                      << "\nB=" << int(ENTRY_TOWN_STREET_FOG[2]) << "\n";
+        };
+        Fog("FOG", ENTRY_TOWN_FOG_FAR, ENTRY_TOWN_FOG_NEAR);
+        kSettings << "ENABLE=TRUE\nDEPTH=0.2\nHEIGHTFAR=8000\nHEIGHTNEAR=1000\n";
+        Fog("SKYFOG", 90000.0f, 80000.0f);
         if (!kSettings)
         {
             kError = "cannot write the entry town's start position";

@@ -66,8 +66,19 @@ constexpr const char* LOGIN_RES_NAME = "map_login";
 constexpr const char* BARRACK_RES_NAME = "map_barrack";
 // The town the demo characters enter from the character selection, loaded by the client's map loader.
 constexpr const char* ENTRY_TOWN_RES_NAME = "map_tn1";
+// The entry town's floor: a texture file beside the scene, a checker of two sands.
+constexpr const char* ENTRY_TOWN_GROUND_TEXTURE = "map_tn1_ground.png";
 const NiColor ENTRY_TOWN_GROUND_COLOR(0.55f, 0.45f, 0.3f);
+const NiColor ENTRY_TOWN_GROUND_COLOR_B(0.5f, 0.41f, 0.27f);
 const NiColor ENTRY_TOWN_HOUSE_COLOR(0.7f, 0.3f, 0.2f);
+// The entry town's fog (its settings' [FOG] and both area rows) and its two areas: the street and the raised
+// square, codes of the map colour table's rows, each with its fog colour (0 to 255).
+constexpr float ENTRY_TOWN_FOG_NEAR = 4000.0f;
+constexpr float ENTRY_TOWN_FOG_FAR = 12000.0f;
+constexpr const char* ENTRY_TOWN_STREET_AREA = "tn1_street";
+constexpr const char* ENTRY_TOWN_SQUARE_AREA = "tn1_square";
+constexpr float ENTRY_TOWN_STREET_FOG[3] = {200.0f, 170.0f, 120.0f};
+constexpr float ENTRY_TOWN_SQUARE_FOG[3] = {140.0f, 160.0f, 200.0f};
 // The entry town's start point, its settings' "START_POS".
 const NiVector3 ENTRY_TOWN_START(0.0f, -600.0f, 0.0f);
 // The entry town's raised square: its centre (x, y) and height (z), half width and colour; its footstep raster

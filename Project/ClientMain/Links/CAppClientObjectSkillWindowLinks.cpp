@@ -3,8 +3,10 @@
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppInputController.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppSkillList.h"
 #include "CAppSkillObjectBase.h"
+#include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
 
 bool CAppClientObjectSkillWindowLinks::SkillWindowHasSelectedSkill()
@@ -84,4 +86,18 @@ void CAppClientObjectSkillWindowLinks::SetAreaSkillTargeting(bool bOn)
 bool CAppClientObjectSkillWindowLinks::IsBonusSkillQuizRunning()
 {
     return CAppBonusSkillQuizSystem::IsQuizActive();
+}
+
+const CAppSkillRow* CAppClientObjectSkillWindowLinks::GetBonusSkillQuizRow()
+{
+    // The quiz's skill: its act type and row in the skill-action tables.
+    const CAppBonusSkillQuizSystem* pkQuiz = CAppBonusSkillQuizSystem::GetInstancePointer();
+    if (!pkQuiz || pkQuiz->GetRow() < 0)
+        return nullptr;
+    return CAppObjectResourceServices::Get().FindSkillRow(pkQuiz->GetActType(), pkQuiz->GetRow());
+}
+
+void CAppClientObjectSkillWindowLinks::SetPlainCursor()
+{
+    CAppSkillServices::Get().SetMouseCursor(0);
 }

@@ -23,4 +23,6 @@ public:
     // The input controller's area-skill cursor (its range is the skill's own).
     void SetAreaSkillTargeting(bool bOn) override;
     bool IsBonusSkillQuizRunning() override;
+    const CAppSkillRow* GetBonusSkillQuizRow() override;
+    void SetPlainCursor() override;
 };

@@ -786,6 +786,13 @@ bool IsBowRed(const uint8_t* pucPixel)
 {
     return pucPixel[0] > 180 && pucPixel[1] < 80 && pucPixel[2] < 80;
 }
+// Either of the two sands of the entry town's floor texture.
+bool IsEntryTownGround(const uint8_t* pucPixel)
+{
+    const auto Near = [pucPixel](int iR, int iG, int iB)
+    { return std::abs(pucPixel[0] - iR) <= 9 && std::abs(pucPixel[1] - iG) <= 9 && std::abs(pucPixel[2] - iB) <= 9; };
+    return Near(140, 115, 77) || Near(128, 105, 69);
+}
 
 void ReadNamedShot(const std::string& kOut, const char* pcName, Picture& kShot)
 {
@@ -908,7 +915,7 @@ TEST(GameClientProgramTest, TheDemoCharacterEntersTheDemoTownFromTheCharacterSel
     // The town: its scene through the camera, the sky above and the town's unlit ground below.
     const uint8_t* pucSky = Pixel(akShots[1], 512, 100);
     EXPECT_GT(pucSky[2], pucSky[0] + 60);
-    ExpectColour(akShots[1], 700, 140, 115, 77);
+    EXPECT_TRUE(IsEntryTownGround(Pixel(akShots[1], 512, 700)));
     // The land's experience bar for a 1024-wide screen along the bottom edge.
     ExpectColour(akShots[1], 764, 39, 61, 85);
     // The figures of the avatar and of the server's actors stand in the street ahead: grey pixels where only the
@@ -1726,14 +1733,12 @@ TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWit
     ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), uiWidth, uiHeight, kRgb));
     fs::remove(kFile);
     // The entry town's ground fills the lower screen.
-    const uint8_t* pucGround = kRgb.data() + (size_t(700) * uiWidth + 512) * 3;
-    EXPECT_NEAR(pucGround[0], 140, 14);
-    EXPECT_NEAR(pucGround[1], 115, 14);
-    EXPECT_NEAR(pucGround[2], 77, 14);
+    EXPECT_TRUE(IsEntryTownGround(kRgb.data() + (size_t(700) * uiWidth + 512) * 3));
 }
 
 // Land actors stand on the scene's ground: the click walks the avatar from the street (height 0) onto the entry
-// town's raised square (centre -450, -800, 150 to each side, 40 high), where it stands at the square's height.
+// town's raised square (centre -450, -800, 150 to each side, 40 high), where it stands at the square's height; the
+// square's area entry moves the fog toward the square's colour row over the transition time.
 TEST(GameClientProgramTest, TheAvatarStandsOnTheRaisedSquaresTop)
 {
     RunResult kRun;
@@ -1754,6 +1759,30 @@ TEST(GameClientProgramTest, TheAvatarStandsOnTheRaisedSquaresTop)
     EXPECT_NEAR(kPlaces[1].z, 40.0f, 0.5f);
     Picture kShot;
     ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "square", kShot));
+    // The square is an area of its own: the server reported the entry and the fog colour moved from the street's
+    // row (200 170 120, the map's own fog) toward the square's (140 160 200) by one step every 20 ms, so one
+    // second after the click it was still on its way (60 steps at least are needed) and at the end it arrived.
+    EXPECT_NE(kLog.find("area entered tn1_square"), std::string::npos) << kLog;
+    std::vector<std::array<int, 3>> kFog;
+    const std::string kFogTag = "gameclient: item DID_FOGCOLOR ";
+    for (size_t stAt = kRun.kOut.find(kFogTag); stAt != std::string::npos; stAt = kRun.kOut.find(kFogTag, stAt + 1))
+    {
+        std::array<int, 3> aiColour{};
+        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAt + kFogTag.size(), "%d %d %d", &aiColour[0], &aiColour[1],
+                              &aiColour[2]),
+                  3);
+        kFog.push_back(aiColour);
+    }
+    ASSERT_EQ(kFog.size(), 3u) << kRun.kOut;
+    const std::array<int, 3> aiStreet = {200, 170, 120};
+    const std::array<int, 3> aiSquare = {140, 160, 200};
+    for (int c = 0; c < 3; ++c)
+    {
+        EXPECT_NEAR(kFog[0][size_t(c)], aiStreet[size_t(c)], 1) << c;
+        EXPECT_NEAR(kFog[2][size_t(c)], aiSquare[size_t(c)], 1) << c;
+    }
+    EXPECT_GT(std::abs(kFog[1][2] - aiSquare[2]), 1) << kFog[1][2];
+    EXPECT_GT(std::abs(kFog[1][0] - aiSquare[0]), 1) << kFog[1][0];
 }
 // The head displays draw inside the frame: in the walk shot the targeted player shows its name (white) over its
 // HP and MP bars where its head point projects, its guild line (green) above; once the options switch player
@@ -1946,7 +1975,8 @@ TEST(GameClientProgramTest, TheTownShowsNamesAndHPBarsOverHeadsAsTheOptionsSay)
 // The characters cast blob shadows: in "shadow-blob" the ground at the feet of the two NPCs that stand beside the
 // entry point is darker than the same ground in "shadow-none", taken once the shadow setting is 0; the ground
 // beside them, where no disc lies, stays as it was. The options window's shadow setting, applied, does the same:
-// "shadow-optoff" (setting 0) shows the bare ground and "shadow-opton" (setting 1) the discs again.
+// "shadow-optoff" (setting 0) shows the bare ground and "shadow-opton" (setting 1) the discs again; "shadow-map"
+// (setting 2) draws the textured floor through the shadow map's receiver.
 TEST(GameClientProgramTest, TheTownShowsShadowsUnderItsCharacters)
 {
     RunResult kRun;
@@ -2009,6 +2039,41 @@ TEST(GameClientProgramTest, TheTownShowsShadowsUnderItsCharacters)
         }
         // Both ways of switching the setting off show the same bare ground.
         EXPECT_NEAR(Mean(akShots[1], iX, iY), Mean(akShots[2], iX, iY), 4.0) << pcID;
+    }
+    // The shadow map (setting 2) is honoured on the entry town's textured floor: the floor takes the receiving
+    // twin of its unlit map and keeps its texture's colours where no caster's shadow lies (an untextured floor
+    // under the shadow texture lost its red channel), and no blob disc is drawn.
+    const std::string kMapItem = "gameclient: item DID_SHADOWON 2\n";
+    const size_t stMap = kRun.kOut.find(kMapItem, kItems.back() + 1);
+    ASSERT_NE(stMap, std::string::npos) << kRun.kOut;
+    Picture kMap;
+    ASSERT_NO_FATAL_FAILURE(ReadNamedShot(kRun.kOut, "shadow-map", kMap));
+    const auto Rgb = [](const Picture& kShot, int iX, int iY)
+    { return kShot.kRgb.data() + (size_t(iY) * kShot.uiWidth + size_t(iX)) * 3; };
+    int iLighter = 0;
+    int iDarker = 0;
+    for (int iY = 450; iY < 740; iY += 10)
+        for (int iX = 20; iX < 1000; iX += 20)
+        {
+            const uint8_t* pucMap = Rgb(kMap, iX, iY);
+            const uint8_t* pucBare = Rgb(akShots[1], iX, iY);
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(pucMap[c], pucBare[c], 12) << iX << " " << iY << " channel " << c;
+            // The floor's two sands both show (the texture is drawn, not one flat colour).
+            iLighter += pucMap[0] > 134;
+            iDarker += pucMap[0] < 132;
+        }
+    EXPECT_GT(iLighter, 100);
+    EXPECT_GT(iDarker, 100);
+    for (const char* pcID : {"5001", "5002"})
+    {
+        const std::string kTag = std::string("gameclient: object ") + pcID + " feet at ";
+        const size_t stAt = kRun.kOut.find(kTag, stMap);
+        ASSERT_NE(stAt, std::string::npos) << kRun.kOut;
+        int iX = 0;
+        int iY = 0;
+        ASSERT_EQ(std::sscanf(kRun.kOut.c_str() + stAt + kTag.size(), "%d %d", &iX, &iY), 2);
+        EXPECT_GT(Mean(kMap, iX, iY), Mean(akShots[0], iX, iY) + 20.0) << pcID;
     }
     EXPECT_EQ(kLog.find("refused"), std::string::npos) << kLog;
 }

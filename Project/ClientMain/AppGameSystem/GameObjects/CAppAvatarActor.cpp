@@ -187,6 +187,7 @@ bool CAppAvatarActor::ExecuteAction(CAppObjectBase* pkTarget, int32_t iKind, int
         if (CAppObjectSkillWindowServices::Get().SkillWindowIsCasting())
             return true;
         CAppObjectSkillWindowServices::Get().SetAreaSkillTargeting(false);
+        CAppObjectSkillWindowServices::Get().SetPlainCursor();
         if (IsInActionRange(pkTarget, fReach))
         {
             StopMoving();
@@ -413,26 +414,46 @@ bool CAppAvatarActor::IsInActionRange(CAppObjectBase* pkTarget, float& fReach)
 bool CAppAvatarActor::CanCastSkill(CAppObjectBase* pkTarget, const CAppSkillRow* pkRow, float& fReach, float fX,
                                    float fY, float fZ)
 {
+    CAppObjectSkillWindowServices& kSkills = CAppObjectSkillWindowServices::Get();
+    // A ground or self skill used without a selected skill (no point or target was picked for it) goes at once.
+    if (pkRow && (pkRow->m_iTargetKind == 3 || pkRow->m_iTargetKind == 4) && !kSkills.SkillWindowHasSelectedSkill())
+    {
+        kSkills.SetAreaSkillTargeting(false);
+        kSkills.SetPlainCursor();
+        CAppObjectReservationServices::Get().ReservationClear();
+        return true;
+    }
     if (!pkRow)
         return false;
     if (pkRow->m_iTargetKind == 4)
         return true;
-    fReach = pkRow->m_fRange;
+    // During a bonus-skill quiz the quiz's skill gives the range and the type letters.
+    const CAppSkillRow* pkRule = pkRow;
+    if (kSkills.IsBonusSkillQuizRunning())
+    {
+        pkRule = kSkills.GetBonusSkillQuizRow();
+        if (!pkRule)
+        {
+            CAppObjectReservationServices::Get().ReservationClear();
+            return false;
+        }
+    }
+    fReach = pkRule->m_fRange;
     if (!pkTarget)
     {
         if (!GetNode())
             return false;
         NiVector3 kD = NiVector3(fX, fY, fZ) - GetNode()->GetTranslate();
         kD.z = 0.0f;
-        return kD.Length() <= pkRow->m_fRange;
+        return kD.Length() <= pkRule->m_fRange;
     }
-    if (HasLetter(pkRow, "M") && (pkTarget == this || pkTarget->IsObjectType(obj_tbl_monster)))
+    if (HasLetter(pkRule, "M") && (pkTarget == this || pkTarget->IsObjectType(obj_tbl_monster)))
         return true;
     const int32_t iType = pkTarget->GetObjectTableType();
     if (!(iType >= 0 && iType <= 5) && iType != 9)
         return false;
     const float fDistance = Distance3D(pkTarget, this);
-    if (fDistance > pkRow->m_fRange)
+    if (fDistance > pkRule->m_fRange)
         return false;
     return !IsLineOfSightBlocked(pkTarget, fDistance);
 }

@@ -135,6 +135,9 @@ public:
     void ReservationReserve(int32_t, uint32_t, int32_t, float, float, float) override { m_kCalls.push_back("reserve"); }
     void ReservationStartTimer(int32_t iTimer, int32_t iMs) override { m_kTimers.push_back({iTimer, iMs}); }
     bool SkillWindowHasSelectedSkill() override { return m_bSelectedSkill; }
+    bool IsBonusSkillQuizRunning() override { return m_bQuiz; }
+    const CAppSkillRow* GetBonusSkillQuizRow() override { return m_pkQuizRow; }
+    void SetPlainCursor() override { m_kCalls.push_back("cursor 0"); }
     bool SkillWindowHasArmedSkill() override { return m_bArmedSkill; }
     void SkillWindowDisarmSkill() override { m_kCalls.push_back("disarm"); }
     void SkillWindowCancelCasting() override { m_kCalls.push_back("cancel-cast"); }
@@ -199,6 +202,8 @@ public:
     std::vector<uint32_t> m_kEquipRequests;
     bool m_bPartyBattle = false;
     bool m_bSelectedSkill = false;
+    bool m_bQuiz = false;
+    const CAppSkillRow* m_pkQuizRow = nullptr;
     bool m_bArmedSkill = false;
     bool m_bShift = false;
     bool m_bAttackAllowed = true;

@@ -1,5 +1,6 @@
 #include "ActorTestDoubles.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -571,14 +572,16 @@ TEST_F(AvatarTest, RangesAttacksAndTargets)
     EXPECT_FALSE(upAvatar->RequestAction(nullptr, 2, 500000, FLT_MAX, 0.0f, 0.0f));
     EXPECT_EQ(m_kActorServices.m_iFishingToggles, 1);
     EXPECT_TRUE(m_kActorServices.m_kCalls.empty());
-    // No target and no ground position: nothing to walk to.
+    // A selected ground skill with no target and no ground position: nothing to walk to.
     CAppSkillRow kGround;
     kGround.m_iTargetKind = 3;
     kGround.m_fRange = 10.0f;
     m_kActorServices.m_kSkills[12] = kGround;
     m_kActorServices.m_kMoveRequests.clear();
+    m_kActorServices.m_bSelectedSkill = true;
     EXPECT_FALSE(upAvatar->ExecuteAction(nullptr, 2, 12, FLT_MAX, 0.0f, 0.0f, 1));
     EXPECT_TRUE(m_kActorServices.m_kMoveRequests.empty());
+    m_kActorServices.m_bSelectedSkill = false;
 
     // Attack timers: melee stat 13 + 100 on timer 0, ranged stat 19 + 100 on timer 1.
     const struct
@@ -641,7 +644,7 @@ TEST_F(AvatarTest, OutOfRangeTargetsAreWalkedToAndWallsBreakRangedRange)
     ASSERT_EQ(m_kActorServices.m_kMoveRequests.size(), 1u);
     EXPECT_NEAR(m_kActorServices.m_kMoveRequests[0].m_kTo.x, 1200.0f, 15.0f);
     EXPECT_NEAR(m_kActorServices.m_kMoveRequests[0].m_kTo.y, 500.0f, 15.0f);
-    EXPECT_EQ(m_kActorServices.m_kCalls, (std::vector<std::string>{"reserve", "pending 1 3"}));
+    EXPECT_EQ(m_kActorServices.m_kCalls, (std::vector<std::string>{"reserve", "cursor 0", "pending 1 3"}));
     EXPECT_TRUE(m_kActorServices.m_kAttacks.empty());
     // Stunned through the HUD: no action at all.
     upAvatar->SetStunned(true);
@@ -744,6 +747,65 @@ TEST_F(AvatarTest, PendingLootSkillsAndServerMoves)
     EXPECT_TRUE(upAvatar->MoveWithKind(NiVector3(500.0f, 500.0f, 0.0f), NiVector3(900.0f, 500.0f, 0.0f), 1, 300.0f, 1));
     EXPECT_TRUE(upAvatar->GetLandAgent()->IsMoving());
     EXPECT_EQ(upAvatar->GetActionState(), 1);
+}
+
+// A ground or self skill used with no skill selected (no point was picked for it) goes at once, whatever its range;
+// with a selected skill its range holds. During the bonus-skill quiz the quiz's skill gives the range, and without
+// one nothing is cast.
+TEST_F(AvatarTest, GroundSkillsWithoutSelectionAndTheQuizSkillsRange)
+{
+    LoadMesh("square");
+    std::unique_ptr<CAppAvatarActor> upAvatar = IdleAvatar();
+    for (int32_t iTargetKind : {3, 4})
+    {
+        SCOPED_TRACE(iTargetKind);
+        CAppSkillRow kGround;
+        kGround.m_iTargetKind = iTargetKind;
+        kGround.m_fRange = 100.0f;
+        m_kActorServices.m_kSkills[70] = kGround;
+        m_kActorServices.m_kSkillUses.clear();
+        m_kActorServices.m_kCalls.clear();
+        EXPECT_TRUE(upAvatar->ExecuteAction(nullptr, 2, 70, 1500.0f, 500.0f, 0.0f, 0));
+        ASSERT_EQ(m_kActorServices.m_kSkillUses.size(), 1u);
+        EXPECT_NE(std::find(m_kActorServices.m_kCalls.begin(), m_kActorServices.m_kCalls.end(), "clear"),
+                  m_kActorServices.m_kCalls.end());
+        EXPECT_NE(std::find(m_kActorServices.m_kCalls.begin(), m_kActorServices.m_kCalls.end(), "cursor 0"),
+                  m_kActorServices.m_kCalls.end());
+    }
+    // Selected, the ground skill's 100 do not reach 1000 away (a self skill is always in reach).
+    m_kActorServices.m_kSkills[70].m_iTargetKind = 3;
+    m_kActorServices.m_bSelectedSkill = true;
+    m_kActorServices.m_kSkillUses.clear();
+    upAvatar->ExecuteAction(nullptr, 2, 70, 1500.0f, 500.0f, 0.0f, 0);
+    EXPECT_TRUE(m_kActorServices.m_kSkillUses.empty());
+    m_kActorServices.m_bSelectedSkill = false;
+
+    // A monster 300 away: the skill's own range of 100 misses it, the quiz skill's 500 reaches it.
+    CAppSkillRow kShort;
+    kShort.m_fRange = 100.0f;
+    m_kActorServices.m_kSkills[71] = kShort;
+    CAppSkillRow kQuizSkill;
+    kQuizSkill.m_fRange = 500.0f;
+    CAppMonsterActor kMonster(6);
+    kMonster.SetupAt(NiVector3(800.0f, 500.0f, 0.0f));
+    SetHP(kMonster, 50);
+    const struct
+    {
+        bool m_bQuiz;
+        const CAppSkillRow* m_pkQuizRow;
+        size_t m_uiUses;
+    } akCases[] = {{false, nullptr, 0}, {true, &kQuizSkill, 1}, {true, nullptr, 0}};
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_bQuiz);
+        m_kActorServices.m_bQuiz = kCase.m_bQuiz;
+        m_kActorServices.m_pkQuizRow = kCase.m_pkQuizRow;
+        m_kActorServices.m_kSkillUses.clear();
+        upAvatar->ExecuteAction(&kMonster, 2, 71, FLT_MAX, 0.0f, 0.0f, 0);
+        EXPECT_EQ(m_kActorServices.m_kSkillUses.size(), kCase.m_uiUses);
+    }
+    m_kActorServices.m_bQuiz = false;
+    m_kActorServices.m_pkQuizRow = nullptr;
 }
 
 } // namespace
