@@ -94,7 +94,6 @@ TEST_F(ClientItemUseLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
         {CAppUnanswered::eSavePointReturnFlag, [&] { kServices.RaisePositionFlag(); }},
         {CAppUnanswered::eClassResetRule, [&] { EXPECT_FALSE(kServices.CanResetClass()); }},
         {CAppUnanswered::eClassResetRule, [&] { EXPECT_EQ(kServices.GetOriginClassName(), ""); }},
-        {CAppUnanswered::eMarketSlotCount, [&] { EXPECT_EQ(kServices.GetMarketSlotCount(), 0); }},
         {CAppUnanswered::eSplitDialog, [&] { kServices.OpenSplitDialog(3); }},
         {CAppUnanswered::eQuestScroll, [&] { kServices.OpenQuestScroll(3); }},
     };

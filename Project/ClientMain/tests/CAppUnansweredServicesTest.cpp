@@ -66,7 +66,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppGuildWarWorld",
         "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
-        "CAppFusionServices::ForgetMarketList",
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
         "DevCommandTarget::SelectSkillAct",
@@ -95,9 +94,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
         "RemoveInventoryShipSlot",
         "CAppShipGameServices::ShowRepairEffect, ShowShipCrash, StartSeaShake",
-        "TradeCommandTarget::OpenMyShopWindow and the market windows",
-        "TradeCommandTarget::GetCurrentBagSlot",
-        "TradeCommandTarget::GetPickedBankItem",
         "CAppOptionsTarget::SetAvatarShadowReceiver",
         "CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
         "CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
@@ -121,7 +117,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppInventoryServices::ForgetDockItem",
         "CAppItemUseServices::RaisePositionFlag",
         "CAppItemUseServices::CanResetClass, GetOriginClassName",
-        "CAppItemUseServices::GetMarketSlotCount",
         "CAppItemUseServices::OpenSplitDialog",
         "CAppItemUseServices::OpenQuestScroll",
     };

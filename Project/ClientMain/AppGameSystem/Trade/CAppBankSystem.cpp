@@ -175,8 +175,19 @@ void CAppBankSystem::DeleteItems(std::int32_t iStorage)
         m_apkIconLists[iStorage]->RemoveAll();
 }
 
+void CAppBankSystem::Pick(std::uint16_t usSlot)
+{
+    m_usPickedSlot = usSlot < SLOT_CNT ? usSlot : NO_SLOT;
+}
+
+CAppItemBase* CAppBankSystem::GetPickedItem() const
+{
+    return m_usPickedSlot == NO_SLOT ? nullptr : GetItemAt(m_usPickedSlot);
+}
+
 void CAppBankSystem::Reset()
 {
+    m_usPickedSlot = NO_SLOT;
     if (m_bShown)
         Close();
     UnbindUI();
@@ -197,8 +208,11 @@ void CAppBankSystem::Reset()
 
 void CAppBankSystem::SelectStorage(std::int32_t iStorage)
 {
-    if (Find(iStorage))
+    if (Find(iStorage) && iStorage != m_iStorage)
+    {
         m_iStorage = iStorage;
+        m_usPickedSlot = NO_SLOT;
+    }
     RefreshGelt();
 }
 
@@ -494,6 +508,7 @@ bool CAppBankSystem::PutInSelectedBagItem(const CAppItemBase& kItem, std::uint16
 
 bool CAppBankSystem::TakeOutSlot(std::uint16_t usSlot)
 {
+    Pick(usSlot);
     if (!ms_pkServices || !GetItemAt(usSlot))
         return false;
     const std::uint16_t usBagSlot = ms_pkServices->FindFreeBagSlot();
@@ -504,6 +519,7 @@ bool CAppBankSystem::TakeOutSlot(std::uint16_t usSlot)
 
 bool CAppBankSystem::TakeOutToBagSlot(std::uint16_t usSlot, std::uint16_t usBagSlot)
 {
+    Pick(usSlot);
     const CAppItemBase* pkItem = GetItemAt(usSlot);
     if (!ms_pkServices || !pkItem)
         return false;
@@ -513,6 +529,7 @@ bool CAppBankSystem::TakeOutToBagSlot(std::uint16_t usSlot, std::uint16_t usBagS
 
 bool CAppBankSystem::DropOnSlot(std::uint16_t usFrom, std::uint16_t usTo)
 {
+    Pick(usFrom);
     if (!ms_pkServices || usFrom == usTo || usFrom >= SLOT_CNT || usTo >= SLOT_CNT || !GetItemAt(usFrom))
         return false;
     return GetItemAt(usTo) ? ms_pkServices->SendSwap(usFrom, usTo) : ms_pkServices->SendMove(usFrom, usTo);
@@ -523,6 +540,7 @@ bool CAppBankSystem::OnPageButtonDrop(std::int32_t iIconSetType, std::uint16_t u
     static const char* const s_apcButtons[PAGE_CNT] = {"UID_BANK_BT1", "UID_BANK_BT2", "UID_BANK_BT3"};
     if (iIconSetType != 28 || !pcButton || !ms_pkServices)
         return false;
+    Pick(usSlot);
     std::int32_t iPage = -1;
     for (std::int32_t i = 0; i < PAGE_CNT; ++i)
         if (std::strcmp(pcButton, s_apcButtons[i]) == 0)

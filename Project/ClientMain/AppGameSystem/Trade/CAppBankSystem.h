@@ -99,6 +99,10 @@ public:
     // The first empty usable slot of a storage, NO_SLOT when full.
     std::uint16_t FindFreeSlot(std::int32_t iStorage) const;
     CAppItemBase* GetItemAt(std::uint16_t usSlot) const { return GetItemOf(m_iStorage, usSlot); }
+    // The slot of the storage shown that the player last took out, moved or dropped on a page button (NO_SLOT:
+    // none), and its item (null when it has none now).
+    std::uint16_t GetPickedSlot() const { return m_usPickedSlot; }
+    CAppItemBase* GetPickedItem() const;
     CAppItemBase* GetItemOf(std::int32_t iStorage, std::uint16_t usSlot) const;
     CAppItemBase* FindBySerial(std::int32_t iStorage, std::uint16_t usSerial) const;
     CAppItemBase* FindByInvenIndex(std::int32_t iStorage, std::uint8_t ucInvenIndex) const;
@@ -157,6 +161,7 @@ private:
     };
 
     void DeleteItems(std::int32_t iStorage);
+    void Pick(std::uint16_t usSlot);
     void RefreshGelt();
     // The window's parts: the storage's icon array, the page buttons, the line under the slots, the disable image.
     void ShowWindowParts();
@@ -168,6 +173,7 @@ private:
     Storage m_akStorage[STORAGE_CNT];
     std::int32_t m_iStorage = PERSONAL;
     std::int32_t m_iPage = 0;
+    std::uint16_t m_usPickedSlot = NO_SLOT;
     bool m_bShown = false;
     bool m_bSharedUsable = false;
     bool m_bDisableImage = false;

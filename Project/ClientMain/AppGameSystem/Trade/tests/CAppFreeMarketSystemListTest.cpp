@@ -156,6 +156,11 @@ public:
     std::string GetCurrentMapDisplayName() override { return "Harbour"; }
     CAppItemBase* GetBagItem(std::uint16_t usSlot) override { return usSlot == m_usBagSlot ? m_pkBagItem : nullptr; }
     std::uint16_t FindFreeBagSlot() override { return m_usFreeSlot; }
+    bool IsPortWarStage() override { return m_bPortWar; }
+    void ShowBox(const char* pcTitle, const char* pcText) override
+    {
+        m_kShown.push_back(Join("box", {pcTitle, pcText}));
+    }
 
     std::vector<std::string> TakeSent()
     {
@@ -171,6 +176,7 @@ public:
     }
 
     bool m_bNPC = true;
+    bool m_bPortWar = false;
     double m_dGelt = 1000.0;
     std::uint16_t m_usFreeSlot = 4;
     std::uint16_t m_usBagSlot = 0xFFFF;
