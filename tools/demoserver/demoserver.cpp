@@ -119,6 +119,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterLevelTrialFamily(kServer);
     RegisterSocialFamilies(kServer);
     RegisterMailFamily(kServer);
+    RegisterMarketFamily(kServer);
     RegisterWarFamily(kServer);
     RegisterNpcDialogRequests(kServer);
     RegisterTownEquipment(kServer);
