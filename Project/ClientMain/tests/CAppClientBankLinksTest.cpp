@@ -202,12 +202,16 @@ TEST_F(CAppClientBankLinksTest, TheBankWindowShowsTheStorageAndPageShown)
     EXPECT_FALSE(pkUI->FindObject("UID_BANK_BT3")->IsShow());
     pkBank->SelectPage(1);
     EXPECT_EQ(pkPersonal->GetStartIndex(), 28);
+    EXPECT_TRUE(pkPersonal->IsSlotEnabled(27)) << "slot 55 of the 56";
 
     pkBank->Open(CAppBankSystem::SHARED);
     EXPECT_TRUE(pkShared->IsShow());
     EXPECT_FALSE(pkPersonal->IsShow());
     EXPECT_FALSE(pkUI->FindObject("UID_BANK_BT1")->IsShow());
     EXPECT_TRUE(pkUI->FindObject("UID_BANK_DISABLE_IMAGE")->IsShow());
+    // A closed shared storage has no usable slot: its cells show the empty-slot cut.
+    EXPECT_FALSE(pkShared->IsSlotEnabled(0));
+    EXPECT_FALSE(pkShared->IsSlotEnabled(27));
     pkBank->Close();
     EXPECT_FALSE(pkWindow->IsShow());
     pkBank->Reset();

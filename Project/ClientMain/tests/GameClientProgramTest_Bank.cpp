@@ -79,6 +79,15 @@ TEST(GameClientBankProgramTest, TheBankShowsItsFirstPageAndTheShopListItsShopsFr
         EXPECT_GT(bankprogram::CellDifference(kBank, 384 + 36 * (uiSlot % 7), 230 + 36 * (uiSlot / 7), 560, 200), 100)
             << "slot " << uiSlot;
     EXPECT_GT(bankprogram::BrightPixels(kBank, 384, 400, 250, 16), 20) << "the line under the slots";
+    // The title names the character ("Bank of ..."): its gold glyphs run on past the first word.
+    int iTitle = 0;
+    for (std::uint32_t uiY = 204; uiY < 222; ++uiY)
+        for (std::uint32_t uiX = 424; uiX < 640; ++uiX)
+        {
+            const std::uint8_t* puc = kBank.At(uiX, uiY);
+            iTitle += puc[0] > 170 && puc[1] > 140 ? 1 : 0;
+        }
+    EXPECT_GT(iTitle, 20) << "the title with the character's name";
 
     // The shop list stands left of the inventory, 165 pixels over it: at x = 512 - 300 + 165 = 377 and, with the
     // inventory 476 high and 230 above the bottom, y = 62. The shops' rows start 52 pixels down, 17 apart; the

@@ -17,6 +17,7 @@
 #include "NiRefString.h"
 #include "UIForm.h"
 #include "UIIconArray.h"
+#include "UIStaticImage.h"
 #include "UIStaticText.h"
 
 namespace
@@ -73,6 +74,18 @@ bool CAppBankSystem::BindUI()
     }
     if (!m_pkWindow)
         return false;
+    NiRefString kPath("inven.png");
+    if (g_pkAppPathManager)
+        g_pkAppPathManager->GetLocalizedImagePath("inven.png", kPath);
+    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
+    if (spImage->SetImageFile(kPath.GetText(), EMPTY_SLOT_LEFT, EMPTY_SLOT_TOP, EMPTY_SLOT_SIZE, EMPTY_SLOT_SIZE))
+        for (const char* pcArray : s_apcBankArrays)
+            if (auto* pkArray = NiCastTo<UIIconArray>(FindBankPart(pcArray)))
+            {
+                NiRefPtr<UIObjectBase> spClone;
+                spImage->Clone(spClone);
+                pkArray->SetDisabledSlotImage(spClone);
+            }
     m_pkWindow->SetShow(m_bShown);
     RefreshAllSlots();
     ShowWindowParts();
@@ -98,6 +111,10 @@ void CAppBankSystem::ShowWindowParts()
         {
             pkArray->SetShow(i == m_iStorage);
             pkArray->SetStartIndex(i == m_iStorage ? m_iPage * PAGE_SLOTS : 0);
+            // The array's cells show the page: cell c is slot page * 28 + c.
+            if (i == m_iStorage)
+                for (std::uint16_t us = 0; us < PAGE_SLOTS; ++us)
+                    pkArray->SetSlotEnabled(us, IsSlotEnabled(static_cast<std::uint16_t>(m_iPage * PAGE_SLOTS + us)));
         }
     for (std::int32_t i = 0; i < PAGE_CNT; ++i)
         if (UIObjectBase* pkButton = FindBankPart(s_apcBankPageButtons[i]))
@@ -188,6 +205,7 @@ CAppItemBase* CAppBankSystem::GetPickedItem() const
 void CAppBankSystem::Reset()
 {
     m_usPickedSlot = NO_SLOT;
+    m_bTitled = false;
     if (m_bShown)
         Close();
     UnbindUI();
@@ -228,6 +246,16 @@ void CAppBankSystem::Open(std::int32_t iStorage)
     SelectStorage(iStorage);
     m_bShown = true;
     m_iPage = 0;
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    auto* pkTitle = NiCastTo<UIStaticText>(FindBankPart("UID_BANK_TITLE"));
+    if (!m_bTitled && pkTitle && pkTable && ms_pkServices)
+    {
+        const std::string kPlayer = ms_pkServices->GetPlayerName();
+        const CAppMessageArg kName(kPlayer);
+        const char* pcTitle = pkTable->FormatStringArgs("BANK_BANK", &kName, 1);
+        pkTitle->SetText(pcTitle ? pcTitle : "BANK_BANK", true);
+        m_bTitled = true;
+    }
     RefreshAllSlots();
     BuildMessage();
     if (m_pkWindow)
