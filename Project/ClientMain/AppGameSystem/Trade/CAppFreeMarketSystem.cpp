@@ -8,6 +8,7 @@
 #include "CAppItemBase.h"
 #include "CAppMarketShopInfo.h"
 #include "CAppMyMarketShopInfo.h"
+#include "UIMessageBoxManager.h"
 
 CAppFreeMarketSystem* CAppFreeMarketSystem::GetInstance()
 {
@@ -378,6 +379,10 @@ void CAppFreeMarketSystem::SelectShop(std::int32_t iRow)
             return;
         stIndex = m_kSearchResults[stRow];
     }
+    // Another shop chosen: the buy question about the last one's goods goes.
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstancePointer();
+    if (pkBoxes && stIndex < m_kShops.size() && m_kShops[stIndex]->GetShopID() != m_uiSelectedShop)
+        pkBoxes->CloseMessageBox(BUY_BOX_ID);
     if (stIndex >= m_kShops.size() || m_kShops[stIndex]->IsClosed())
         return;
     m_iSelectedRow = iRow - m_iScroll;

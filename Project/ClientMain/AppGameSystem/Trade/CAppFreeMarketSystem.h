@@ -40,6 +40,8 @@ public:
     static constexpr std::uint32_t MAX_NAME_UNITS = 20;
     static constexpr std::uint16_t BAG_SLOT_CNT = 120;
     static constexpr std::int32_t VISIBLE_ROWS = 10;
+    // The message box id ('FSMG') of the buy question, closed when another shop is chosen.
+    static constexpr std::int32_t BUY_BOX_ID = 0x46534D47;
 
     // One row of the shop list: the shop name, grey for a closed shop.
     struct ShopRow

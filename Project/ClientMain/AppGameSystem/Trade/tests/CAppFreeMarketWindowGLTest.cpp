@@ -26,6 +26,8 @@
 #include "UIIconManager.h"
 #include "UIIconTestSupport.h"
 #include "UIManagersTeardown.h"
+#include "UIMessageBoxLayout.h"
+#include "UIMessageBoxManager.h"
 
 namespace
 {
@@ -126,6 +128,7 @@ protected:
         CAppFreeMarketSystem::SetServices(nullptr);
         CAppFreeMarketSystem::DestroyInstance();
         CAppItemFactory::DestroyInstance();
+        UIMessageBoxManager::DestroyInstance();
         DestroyUIManagers();
         DestroyDataRegistries();
         UICommonUIManager::DestroyInstance();
@@ -211,6 +214,20 @@ TEST_F(FreeMarketWindowGLTest, TheListWindowShowsClosedShopsGreyAndTheSelectedSh
     EXPECT_EQ(CountColour(kRows, GOODS_LEFT + 40, GOODS_TOP + 77, 200, 16, 0x501010), 200u * 16u);
     m_pkMarket->ShowIconView();
     EXPECT_TRUE(Find("UID_FREEMARKET_SEELLIST_TYPE1_VIEW")->IsShow());
+
+    // The buy question about the first shop's goods stays while that shop is chosen again and goes with another.
+    m_kFolder.WriteFile("MessageBox.xml", UI_TEST_MESSAGE_BOX_LAYOUT);
+    const std::string kBoxes = m_kFolder.Path("MessageBox.xml");
+    ASSERT_TRUE(CAppUIManager::GetInstance()->LoadLayout(kBoxes.c_str(), 0));
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance();
+    pkBoxes->SetTemplates(CAppUIManager::GetInstance()->FindForm("UID_MESSAGEBOX"), nullptr);
+    ASSERT_NE(pkBoxes->ShowMessageBoxWithID(CAppFreeMarketSystem::BUY_BOX_ID, " ", "buy?", 1, 1, false), nullptr);
+    m_pkMarket->SelectShop(0);
+    EXPECT_NE(pkBoxes->GetMessageBox(CAppFreeMarketSystem::BUY_BOX_ID), nullptr);
+    Listed({MarketShopRecord(3, 30, "Cy", "Capes", {})}); // into the closed shop's row
+    m_pkMarket->SelectShop(1);
+    EXPECT_EQ(m_pkMarket->GetSelectedShop(), 30u);
+    EXPECT_EQ(pkBoxes->GetMessageBox(CAppFreeMarketSystem::BUY_BOX_ID), nullptr);
 
     // The search box's text filters the open shops; closing hides the window and tells the NPC.
     Type("UID_FREEMARKET_SEARCT_EDIT", "pples");
