@@ -120,6 +120,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterSocialFamilies(kServer);
     RegisterMailFamily(kServer);
     RegisterMarketFamily(kServer);
+    RegisterBankFamily(kServer);
     RegisterWarFamily(kServer);
     RegisterNpcDialogRequests(kServer);
     RegisterTownEquipment(kServer);

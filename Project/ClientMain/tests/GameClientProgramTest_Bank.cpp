@@ -1,5 +1,6 @@
 // The installed client against demoserver, the bank and the personal shop list in the demo town: the personal bank
-// opened on the merchant shows the downloaded consumables on its first page with the gelt; the merchant's shop list
+// opened at the merchant shows the downloaded consumables on its first page with the gelt under the character's
+// title, and a deposit comes back as the new balance; the merchant's shop list
 // arrives in two pages (the second asked for at once, from the highest index + 1 with the continuation echoed) and
 // shows its three shops, the first one chosen with its goods as icons; stopping the shopping tells the server.
 #include <gtest/gtest.h>
@@ -60,6 +61,9 @@ TEST(GameClientBankProgramTest, TheBankShowsItsFirstPageAndTheShopListItsShopsFr
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_BANK_GELT 50,000\n"), std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_BANKCHARINVENITEMLIST 84 places 30 icons"), std::string::npos)
         << kRun.kOut;
+    // The deposit of 1,000 gelt goes to the merchant the dialog talks to and the balance comes back.
+    EXPECT_NE(kRun.kServerLog.find("bank: deposit 1000, balance 51000\n"), std::string::npos) << kRun.kServerLog;
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_BANK_GELT 51,000\n"), std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kServerLog.find("market: list page 1\n"), std::string::npos) << kRun.kServerLog;
     EXPECT_NE(kRun.kServerLog.find("market: list page from 2, continuation 41\n"), std::string::npos)
         << kRun.kServerLog;
