@@ -276,8 +276,12 @@ void CAppFreeMarketSystem::PublishSelectedShop()
     const CAppMarketShopInfo* pkShop = FindShop(m_uiSelectedShop);
     if (auto* pkList = NiCastTo<UIListControl>(MarketPart("UID_FREEMARKETLIST_LISTCONTROL")))
     {
+        // The chosen shop's row (counted from the list's top row) carries the selection mark.
         if (pkShop)
+        {
+            pkList->SelectRow(-1, m_iSelectedRow);
             pkList->ShowSelectionImage();
+        }
         else
             pkList->HideSelectionImage();
     }

@@ -197,6 +197,9 @@ TEST_F(FreeMarketWindowGLTest, TheListWindowShowsClosedShopsGreyAndTheSelectedSh
     EXPECT_GT(CountColour(kIcons, ROW_LEFT, ROW_TOP, 200, 16, 0xFFFFFF), 4u);
     EXPECT_GT(CountColour(kIcons, ROW_LEFT, ROW_TOP + 17, 200, 16, 0x808080), 4u);
     EXPECT_EQ(CountColour(kIcons, ROW_LEFT, ROW_TOP + 17, 200, 16, 0xFFFFFF), 0u);
+    // The chosen shop's row carries the selection mark, the others none.
+    EXPECT_GT(CountColour(kIcons, ROW_LEFT, ROW_TOP, 200, 16, 0x501010), 1000u);
+    EXPECT_EQ(CountColour(kIcons, ROW_LEFT, ROW_TOP + 17, 200, 16, 0x501010), 0u);
     // The two goods as icons, then empty cells.
     EXPECT_TRUE(CellsDiffer(kIcons, GOODS_LEFT, GOODS_TOP, GOODS_LEFT + 72, GOODS_TOP));
     EXPECT_TRUE(CellsDiffer(kIcons, GOODS_LEFT + 36, GOODS_TOP, GOODS_LEFT + 72, GOODS_TOP));
