@@ -3,7 +3,7 @@
 // input the shop list is open with two shops (one selected) and the own shop holds two items; afterwards the
 // system's later steps run on what was accepted: every row, shop and item is read and checked (at most 20 items,
 // bounded seal and fusion counts), the search, a selection, a purchase, taking back, naming and opening the own
-// shop, a sale, the selling time's frames, then the resets of a new world.
+// shop, a sale, the selling time's frames, the windows' data items, views and hot key, then the resets of a new world.
 //
 // Input: byte 0 flags (bit 0: the own shop window open at the NPC; bit 1: the own shop selling; bit 2: search
 // on), byte 1 the subtype; the rest is the payload.
@@ -19,13 +19,16 @@
 
 #include "AppItemKind.h"
 #include "CAppClientFreeMarketLinks.h"
+#include "CAppDataRegistry.h"
 #include "CAppFreeMarketMsgProtocolManager.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppIconData.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppMarketShopInfo.h"
 #include "CAppMyMarketShopInfo.h"
 #include "CAppNetworkManager.h"
+#include "CAppStructData.h"
 #include "ItemTableTree.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -43,6 +46,8 @@ struct MarketHarness
         m_pkNetwork = CAppNetworkManager::Create();
         m_kTableFolder = std::filesystem::temp_directory_path() / ("fuzzmarket_" + std::to_string(::getpid()));
         m_spTables = std::make_unique<ItemTableTree>(m_kTableFolder.string());
+        // The windows' data items are made with the system, into this registry.
+        CAppDataRegistry::GetInstance();
         CAppClientFreeMarketLinks::Install();
     }
     ~MarketHarness()
@@ -148,6 +153,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
     }
     for (const CAppFreeMarketSystem::ItemRow& kRow : pkMarket->GetItemRows())
         stSum += kRow.m_kName.size() + kRow.m_kPrice.size() + static_cast<std::size_t>(kRow.m_iPosition);
+    // The windows' data items show what was accepted: one row per shop row, at most 20 goods and own-shop icons.
+    const CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
+    const auto* pkRows = static_cast<const CAppStructListData*>(pkRegistry->Find("DID_MARKETLIST"));
+    if (!pkRows || pkRows->GetCount() != pkMarket->GetShopRows().size())
+        __builtin_trap();
+    for (const char* pcIcons : {"DID_USERMARKET_ICONLIST", "DID_AVATARMARKET_ICONLIST"})
+    {
+        const auto* pkIcons = static_cast<const CAppIconListData*>(pkRegistry->Find(pcIcons));
+        if (!pkIcons || pkIcons->GetUsedCount() > CAppMarketShopInfo::ITEM_CNT)
+            __builtin_trap();
+    }
+    pkMarket->ShowListView();
+    pkMarket->ShowIconView();
+    pkMarket->ToggleMyShop();
+    pkMarket->ToggleMyShop();
     // The player's later steps; without a targeted NPC no request leaves.
     pkMarket->Search("A");
     pkMarket->ShowAll();

@@ -14,7 +14,8 @@
 // (white), "ShipHudWind.png" (amber) and "ShipHudThrottle.png" (red), each pointing up from the centre of a clear
 // square, "ShipHudBar.png" (the speed bar's opaque green) and "ShipHudStates.png" (two 16 x 16 state lamps side by
 // side: off grey, on red); and the inventory's pictures: "inven.png" (clear but for the 34 x 34 disabled bag cell
-// at (106, 696): a dark cell with a grey diagonal cross), "TipInfoFrame.png" (the information windows' frame: a gold
+// at (106, 696): a dark cell with a grey diagonal cross), "pcfreemarket.png" (the same cell at (268, 2), the own
+// shop's slot beyond its capacity), "TipInfoFrame.png" (the information windows' frame: a gold
 // edge around a dark blue middle) and "shipinfo_silhouette.png" (the ship popup's thirteen
 // 36 x 36 part cells, 0-6 in the first row and 7-12 in the second: a pale ship on a dark cell, each cell with a
 // 6 x 6 corner mark of its own colour, SilhouetteMark, so a wrong cut shows), and "dock_silhouette.png" (the dock's
@@ -286,17 +287,17 @@ std::uint32_t SilhouetteMark(std::uint32_t uiCell)
            ((0x50 + uiCell * 0x29) & 0xFF);
 }
 
-// The inventory picture: only the disabled bag cell is drawn.
-Picture InventoryPicture()
+// A picture clear but for one disabled 34 x 34 cell at (left, top): the inventory's bag cell, the own shop's slot.
+Picture DisabledCellPicture(std::uint32_t uiLeft, std::uint32_t uiTop)
 {
-    constexpr std::uint32_t LEFT = 106, TOP = 696, SIDE = 34;
-    Picture kPicture(LEFT + SIDE, TOP + SIDE);
+    constexpr std::uint32_t SIDE = 34;
+    Picture kPicture(uiLeft + SIDE, uiTop + SIDE);
     for (std::uint32_t uiY = 0; uiY < SIDE; ++uiY)
         for (std::uint32_t uiX = 0; uiX < SIDE; ++uiX)
         {
             const bool bCross = uiX == uiY || uiX + 1 == uiY || uiX + uiY == SIDE - 1 || uiX + uiY == SIDE;
             const bool bEdge = uiX == 0 || uiY == 0 || uiX == SIDE - 1 || uiY == SIDE - 1;
-            kPicture.Set(LEFT + uiX, TOP + uiY, bEdge ? CELL_EDGE : bCross ? 0x606468 : CELL_BACK, 230);
+            kPicture.Set(uiLeft + uiX, uiTop + uiY, bEdge ? CELL_EDGE : bCross ? 0x606468 : CELL_BACK, 230);
         }
     return kPicture;
 }
@@ -477,7 +478,8 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "ShipHudThrottle.png", HudNeedle(100, 0xFF3030)) ||
             !WritePNG(kFolder / "ShipHudBar.png", Plain(16, 80, 0x40D040, 255)) ||
             !WritePNG(kFolder / "ShipHudStates.png", HudStates()) ||
-            !WritePNG(kFolder / "inven.png", InventoryPicture()) ||
+            !WritePNG(kFolder / "inven.png", DisabledCellPicture(106, 696)) ||
+            !WritePNG(kFolder / "pcfreemarket.png", DisabledCellPicture(268, 2)) ||
             !WritePNG(kFolder / "TipInfoFrame.png", TipFrame()) ||
             !WritePNG(kFolder / "RadarMarks.png", RadarMarks()) ||
             !WritePNG(kFolder / "shipinfo_silhouette.png", Silhouettes(36, 7, 13)) ||

@@ -221,6 +221,11 @@ void RegisterSocialFamilies(DemoServer& kServer);
 // notice given to the characters in the town every 10 seconds (DemoMailFamily.cpp). Registered after the social
 // families, whose one-letter mailbox it replaces.
 void RegisterMailFamily(DemoServer& kServer);
+// The personal shop list a market NPC shows (28, 4 -> 28, 5): three shops over two pages. Registered after the
+// social families, whose own-shop answer it keeps.
+void RegisterMarketFamily(DemoServer& kServer);
+// Gelt deposited into and taken out of the personal bank (35, 4 / 5 -> 35, 1 / 3 and the balance 35, 6).
+void RegisterBankFamily(DemoServer& kServer);
 void AnnounceScheduledNotices(DemoServer& kServer);
 // The duel family: a duel request at the town's walking player is accepted and started with a countdown; one at
 // anyone else is refused (DemoWarFamily.cpp).

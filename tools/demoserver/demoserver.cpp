@@ -119,6 +119,8 @@ int main(int iArgc, char** ppcArgv)
     RegisterLevelTrialFamily(kServer);
     RegisterSocialFamilies(kServer);
     RegisterMailFamily(kServer);
+    RegisterMarketFamily(kServer);
+    RegisterBankFamily(kServer);
     RegisterWarFamily(kServer);
     RegisterNpcDialogRequests(kServer);
     RegisterTownEquipment(kServer);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "AppGameAccessors.h"
 #include "CAppBankMsgProtocolManager.h"
 #include "CAppBankSystem.h"
 #include "CAppFrameTimer.h"
@@ -9,6 +10,7 @@
 #include "CAppItemBase.h"
 #include "CAppItemNetServices.h"
 #include "CAppItemRecords.h"
+#include "CAppObjectBase.h"
 #include "CAppPortraitSystem.h"
 #include "CAppStringTable.h"
 #include "UICenterSysMsgManager.h"
@@ -225,4 +227,10 @@ std::uint16_t CAppClientBankLinks::FindFreeBagSlot()
 std::int64_t CAppClientBankLinks::GetWallClock()
 {
     return static_cast<std::int64_t>(std::time(nullptr));
+}
+
+std::string CAppClientBankLinks::GetPlayerName()
+{
+    const CAppObjectBase* pkAvatar = GetAvatar();
+    return pkAvatar ? pkAvatar->GetName() : std::string();
 }

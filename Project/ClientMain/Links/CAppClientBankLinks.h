@@ -55,4 +55,5 @@ public:
     double GetPlayerGelt() override;
     std::uint16_t FindFreeBagSlot() override;
     std::int64_t GetWallClock() override;
+    std::string GetPlayerName() override;
 };

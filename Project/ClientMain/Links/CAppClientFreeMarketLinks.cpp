@@ -6,10 +6,12 @@
 #include "CAppClientSocialOutput.h"
 #include "CAppFreeMarketMsgProtocolManager.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppInventorySystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMessageArg.h"
+#include "CAppNetMessageBox.h"
 #include "CAppObjectBase.h"
 #include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
@@ -298,4 +300,15 @@ std::uint16_t CAppClientFreeMarketLinks::FindFreeBagSlot()
 {
     const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
     return pkInven ? pkInven->FindFreeBagSlot() : CAppFreeMarketSystem::NO_SLOT;
+}
+
+bool CAppClientFreeMarketLinks::IsPortWarStage()
+{
+    return CAppGuildWarMsgProtocolManager::IsPortWarStage();
+}
+
+void CAppClientFreeMarketLinks::ShowBox(const char* pcTitleKey, const char* pcTextKey)
+{
+    if (pcTitleKey && pcTextKey)
+        ShowNetBox(pcTitleKey, pcTextKey);
 }

@@ -3,8 +3,8 @@
 // state, the shop list's pages, changes and stamps, purchases and sales. Towards the system
 // (CAppFreeMarketServices) it sends the requests through the family's manager and answers the targeted NPC
 // (merchants, guards and citizens), texts and game messages of the string table, the keyword filter, the
-// avatar's name, the inventory's gelt and bag, and map names. Installed while the game's singletons exist. Main
-// thread only.
+// avatar's name, the inventory's gelt and bag, map names, the port-war stage and message boxes. Installed while the
+// game's singletons exist. Main thread only.
 #pragma once
 
 #include "CAppFreeMarketNetServices.h"
@@ -58,4 +58,6 @@ public:
     std::string GetCurrentMapDisplayName() override;
     CAppItemBase* GetBagItem(std::uint16_t usSlot) override;
     std::uint16_t FindFreeBagSlot() override;
+    bool IsPortWarStage() override;
+    void ShowBox(const char* pcTitleKey, const char* pcTextKey) override;
 };

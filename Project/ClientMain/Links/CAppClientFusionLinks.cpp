@@ -4,13 +4,13 @@
 #include "AppItemRules.h"
 #include "CAppAvatarActor.h"
 #include "CAppChattingSystem.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppFuseOptionSystem.h"
 #include "CAppFusionExtensionSystem.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemNetServices.h"
-#include "CAppUnansweredServices.h"
 
 namespace
 {
@@ -92,7 +92,8 @@ void CAppClientFusionLinks::PlaySocialAction(std::int32_t iAction)
 
 void CAppClientFusionLinks::ForgetMarketList()
 {
-    ReportNotBuilt(CAppUnanswered::eMarketListMark);
+    if (CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstancePointer())
+        pkMarket->ForgetList();
 }
 
 void CAppClientFusionLinks::OnFuseSucceeded(bool bDelete, std::uint16_t usSerial, const FusionResult& kResult)

@@ -5,6 +5,7 @@
 #include "AppGameAccessors.h"
 #include "CAppBankSystem.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppItemBase.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
@@ -158,8 +159,8 @@ std::string CAppClientItemUseLinks::GetOriginClassName()
 
 int32_t CAppClientItemUseLinks::GetMarketSlotCount()
 {
-    ReportNotBuilt(CAppUnanswered::eMarketSlotCount);
-    return 0;
+    const CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstancePointer();
+    return pkMarket ? pkMarket->GetMyShopCapacity() : 0;
 }
 
 void CAppClientItemUseLinks::OpenSplitDialog(uint16_t)

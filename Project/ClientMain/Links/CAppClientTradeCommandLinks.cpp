@@ -29,7 +29,6 @@
 #include "CAppSocialActionSystem.h"
 #include "CAppStringTable.h"
 #include "CAppTradeMsgProtocolManager.h"
-#include "CAppUnansweredServices.h"
 #include "UICalculator.h"
 
 namespace
@@ -110,25 +109,24 @@ void CAppClientTradeCommandLinks::CloseShopList()
 
 void CAppClientTradeCommandLinks::OpenMyShopWindow()
 {
-    ReportNotBuilt(CAppUnanswered::eMarketWindows);
+    CAppFreeMarketSystem::GetInstance()->OpenMyShop();
 }
 
 void CAppClientTradeCommandLinks::CloseMyShopWindow()
 {
-    ReportNotBuilt(CAppUnanswered::eMarketWindows);
+    if (CAppFreeMarketSystem* pkMarket = Market())
+        pkMarket->CloseMyShop(true);
 }
 
 void CAppClientTradeCommandLinks::ToggleMyShopWindow()
 {
-    ReportNotBuilt(CAppUnanswered::eMarketWindows);
+    CAppFreeMarketSystem::GetInstance()->ToggleMyShop();
 }
 
 void CAppClientTradeCommandLinks::OpenMyShop()
 {
-    // Without the window's title box the shop opens under the default title.
-    ReportNotBuilt(CAppUnanswered::eMarketWindows);
     if (CAppFreeMarketSystem* pkMarket = Market())
-        pkMarket->OpenShopRequest("");
+        pkMarket->OpenTypedShop();
 }
 
 void CAppClientTradeCommandLinks::CloseMyShop()
@@ -151,7 +149,8 @@ void CAppClientTradeCommandLinks::RefreshShopList()
 
 void CAppClientTradeCommandLinks::SearchShopsByTitle()
 {
-    ReportNotBuilt(CAppUnanswered::eMarketWindows);
+    if (CAppFreeMarketSystem* pkMarket = Market())
+        pkMarket->SearchTyped();
 }
 
 void CAppClientTradeCommandLinks::ShowAllShops()
@@ -162,12 +161,14 @@ void CAppClientTradeCommandLinks::ShowAllShops()
 
 void CAppClientTradeCommandLinks::ShowSellListAsIcons()
 {
-    ReportNotBuilt(CAppUnanswered::eMarketWindows);
+    if (CAppFreeMarketSystem* pkMarket = Market())
+        pkMarket->ShowIconView();
 }
 
 void CAppClientTradeCommandLinks::ShowSellListAsRows()
 {
-    ReportNotBuilt(CAppUnanswered::eMarketWindows);
+    if (CAppFreeMarketSystem* pkMarket = Market())
+        pkMarket->ShowListView();
 }
 
 void CAppClientTradeCommandLinks::SelectSellItemRow(std::int32_t iRow)
@@ -190,8 +191,10 @@ std::int32_t CAppClientTradeCommandLinks::GetMyShopState()
 
 std::int32_t CAppClientTradeCommandLinks::GetCurrentBagSlot()
 {
-    ReportNotBuilt(CAppUnanswered::eMarketBagSlot);
-    return NO_BAG_SLOT;
+    // The bag slot last chosen in the inventory, whose item waits for its amount or price.
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    const std::int32_t iSlot = pkInventory ? pkInventory->GetPendingSlot() : -1;
+    return iSlot >= 0 && iSlot < BAG_SLOT_COUNT ? iSlot : NO_BAG_SLOT;
 }
 
 bool CAppClientTradeCommandLinks::IsBagTabShown()
@@ -481,10 +484,14 @@ void CAppClientTradeCommandLinks::TakeBankItemToBag(std::int32_t iBankSlot)
         CAppBankSystem::GetInstance()->TakeOutSlot(static_cast<std::uint16_t>(iBankSlot));
 }
 
-bool CAppClientTradeCommandLinks::GetPickedBankItem(MarketItem&)
+bool CAppClientTradeCommandLinks::GetPickedBankItem(MarketItem& kItem)
 {
-    ReportNotBuilt(CAppUnanswered::eBankPickedSlot);
-    return false;
+    const CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer();
+    const CAppItemBase* pkItem = pkBank ? pkBank->GetPickedItem() : nullptr;
+    if (!pkItem)
+        return false;
+    Describe(*pkItem, kItem);
+    return true;
 }
 
 void CAppClientTradeCommandLinks::MoveBankItemToPage(std::int32_t iSourceKind, std::int32_t iValue,

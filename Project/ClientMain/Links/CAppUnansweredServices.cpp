@@ -20,8 +20,6 @@ const CAppUnansweredService s_akServices[] = {
      "a player's duel stance during a duel or party battle, and the winner's and loser's poses at its end "
      "(actions 10040 and 10020 on land, the ship leaving action 40 for 50 at sea)",
      "no open issue builds the player actors' duel stance and end poses"},
-    {"CAppFusionServices::ForgetMarketList", "the free market asks for its list again after options changed",
-     "Bank, personal shop list and buying, own personal shop"},
     {"CAppChatWorld::GetObjectChatRow",
      "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
      "no open issue builds the object records' chat codes"},
@@ -83,16 +81,6 @@ const CAppUnansweredService s_akServices[] = {
      "RemoveInventoryShipSlot",
      "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",
      "no open issue builds the crew window and the inventory's ship slots"},
-    {"TradeCommandTarget::OpenMyShopWindow and the market windows",
-     "the own shop window opens, closes and toggles and gives its typed title, the shop list's search box gives its "
-     "text, the viewed shop's goods show as icons or rows",
-     "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
-    {"TradeCommandTarget::GetCurrentBagSlot",
-     "the inventory's current bag slot, whose item the free market's price dialog sells (none: nothing is offered)",
-     "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
-    {"TradeCommandTarget::GetPickedBankItem",
-     "the bank slot last picked, whose item's amount the bank's amount button writes into the amount dialog",
-     "Bank window: the title, the empty-slot image, the page drop command and the amount dialogs"},
     {"CAppOptionsTarget::SetAvatarShadowReceiver",
      "the shadow option sets or clears the receiver flag of the avatar's shadow object (the avatar actor keeps no "
      "shadow object)",
@@ -157,9 +145,6 @@ const CAppUnansweredService s_akServices[] = {
      "the class reset item asks the class table whether the class can go back and names the origin class (it is "
      "refused)",
      "no open issue builds the class table's reset rule"},
-    {"CAppItemUseServices::GetMarketSlotCount",
-     "the market slot item counts the own personal shop's slots before it adds one (counted as none)",
-     "Market windows: the personal shop list and own shop windows, the buy box and the amount dialog"},
     {"CAppItemUseServices::OpenSplitDialog", "a stack used with the split key opens the split's amount dialog",
      "no open issue builds the inventory's split dialog"},
     {"CAppItemUseServices::OpenQuestScroll", "a quest scroll in the bag opens its quest",

@@ -18,8 +18,6 @@ enum class CAppUnanswered : std::uint32_t
     eGuildWarSystem,
     // ObjectCommandTarget::SetDuelStance, PlayDuelEndPose: a player's duel stance and its end-of-fight poses.
     eDuelStanceAndPoses,
-    // CAppFusionServices::ForgetMarketList: the free market's list mark.
-    eMarketListMark,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
     eChatObjectSpeech,
     // DevCommandTarget::SelectSkillAct: the developer skill test panel.
@@ -61,13 +59,6 @@ enum class CAppUnanswered : std::uint32_t
     eSceneGroupNodes,
     // CAppShipGameServices::RefreshMainHud, the crew window and the inventory's ship slots.
     eShipCrewAndSlots,
-    // TradeCommandTarget: the own shop window (open, close, toggle, its title box), the shop list's search box and
-    // the goods' icon and row views.
-    eMarketWindows,
-    // TradeCommandTarget::GetCurrentBagSlot: the inventory's current bag slot the free market sells from.
-    eMarketBagSlot,
-    // TradeCommandTarget::GetPickedBankItem: the bank slot last picked, whose amount the amount dialog takes.
-    eBankPickedSlot,
     // CAppOptionsTarget::SetAvatarShadowReceiver: the avatar's shadow object's receiver flag.
     eAvatarShadowReceiver,
     // CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel: the ocean option's water level over the base level.
@@ -109,8 +100,6 @@ enum class CAppUnanswered : std::uint32_t
     eSavePointReturnFlag,
     // CAppItemUseServices::CanResetClass, GetOriginClassName: the class table's reset rule and origin class name.
     eClassResetRule,
-    // CAppItemUseServices::GetMarketSlotCount: the own personal shop's slot count.
-    eMarketSlotCount,
     // CAppItemUseServices::OpenSplitDialog: the amount dialog of a stack split.
     eSplitDialog,
     // CAppItemUseServices::OpenQuestScroll: the quest system's quest scrolls.

@@ -16,10 +16,12 @@
 #include "CAppBankSystem.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientFreeMarketLinks.h"
+#include "CAppClientTradeCommandLinks.h"
 #include "CAppDataRegistry.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppFreeMarketMsgProtocolManager.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
 #include "CAppItemRecords.h"
@@ -57,6 +59,7 @@ protected:
         CAppClientBankLinks::Uninstall();
         CAppBankSystem::DestroyInstance();
         CAppFreeMarketSystem::DestroyInstance();
+        CAppInventorySystem::DestroyInstance();
         CAppItemFactory::DestroyInstance();
     }
     static bool Run(bool (*pfnHandler)(const char*, std::uint32_t), const Bytes& kPayload)
@@ -199,12 +202,16 @@ TEST_F(CAppClientBankLinksTest, TheBankWindowShowsTheStorageAndPageShown)
     EXPECT_FALSE(pkUI->FindObject("UID_BANK_BT3")->IsShow());
     pkBank->SelectPage(1);
     EXPECT_EQ(pkPersonal->GetStartIndex(), 28);
+    EXPECT_TRUE(pkPersonal->IsSlotEnabled(27)) << "slot 55 of the 56";
 
     pkBank->Open(CAppBankSystem::SHARED);
     EXPECT_TRUE(pkShared->IsShow());
     EXPECT_FALSE(pkPersonal->IsShow());
     EXPECT_FALSE(pkUI->FindObject("UID_BANK_BT1")->IsShow());
     EXPECT_TRUE(pkUI->FindObject("UID_BANK_DISABLE_IMAGE")->IsShow());
+    // A closed shared storage has no usable slot: its cells show the empty-slot cut.
+    EXPECT_FALSE(pkShared->IsSlotEnabled(0));
+    EXPECT_FALSE(pkShared->IsSlotEnabled(27));
     pkBank->Close();
     EXPECT_FALSE(pkWindow->IsShow());
     pkBank->Reset();
@@ -215,4 +222,46 @@ TEST_F(CAppClientBankLinksTest, TheBankWindowShowsTheStorageAndPageShown)
     DestroyUIManagers();
     CAppPathManager::Destroy();
     DestroyDataRegistries();
+}
+
+// The bank's amount button and the market and bank commands that name the inventory's item read, through the trade
+// link, the bank slot last taken out, moved or dropped (the shown storage's; none after a switch or once it emptied)
+// and the bag slot last chosen in the inventory.
+TEST_F(CAppClientBankLinksTest, TheTradeLinkNamesThePickedBankItemAndTheCurrentBagSlot)
+{
+    PayloadBuilder kPersonal;
+    kPersonal.U32(0).U8(56).U8(0).U16(2).U32(0);
+    nettest::PutFullItemRecord(kPersonal, item_tbl_consume, 1, 4, 901);
+    nettest::PutFullItemRecord(kPersonal, item_tbl_consume, 1, 9, 902);
+    ASSERT_TRUE(Run(&CAppDownMsgProtocolManager::RecvDownloadBank, kPersonal.Get()));
+    CAppBankSystem* pkBank = CAppBankSystem::GetInstance();
+    CAppClientTradeCommandLinks kLinks;
+    TradeCommandTarget::MarketItem kItem;
+    EXPECT_FALSE(kLinks.GetPickedBankItem(kItem));
+
+    kLinks.TakeBankItemToBag(4);
+    ASSERT_TRUE(kLinks.GetPickedBankItem(kItem));
+    EXPECT_EQ(kItem.m_iAmount, pkBank->GetItemAt(4)->GetAmount());
+    EXPECT_EQ(kItem.m_iMaxStack, 99);
+    EXPECT_TRUE(kItem.m_bConsumable);
+    kLinks.MoveBankItem(9, 20);
+    ASSERT_TRUE(kLinks.GetPickedBankItem(kItem));
+    EXPECT_EQ(kItem.m_iAmount, pkBank->GetItemAt(9)->GetAmount());
+    ASSERT_TRUE(pkBank->RemoveItem(CAppBankSystem::PERSONAL, 902));
+    EXPECT_FALSE(kLinks.GetPickedBankItem(kItem)) << "the picked slot emptied";
+    kLinks.TakeBankItemToBag(4);
+    pkBank->SelectStorage(CAppBankSystem::SHARED);
+    EXPECT_FALSE(kLinks.GetPickedBankItem(kItem)) << "another storage shown";
+
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
+    const struct
+    {
+        std::int16_t sPending;
+        std::int32_t iExpected;
+    } akSlots[] = {{5, 5}, {119, 119}, {-1, 0xFFFF}, {120, 0xFFFF}};
+    for (const auto& kCase : akSlots)
+    {
+        pkInven->SetPendingSlot(kCase.sPending);
+        EXPECT_EQ(kLinks.GetCurrentBagSlot(), kCase.iExpected) << kCase.sPending;
+    }
 }

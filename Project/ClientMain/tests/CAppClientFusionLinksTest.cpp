@@ -20,6 +20,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppEscapeKeyChain.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppFuseOptionSystem.h"
 #include "CAppFusionExtensionSystem.h"
 #include "CAppFusionServices.h"
@@ -221,4 +222,14 @@ TEST_F(ClientFusionLinksTest, TheTicketOpensTheExtensionWindowAndTheAnswerCloses
     kEscape.CloseFusionExtension();
     EXPECT_FALSE(pkExtension->IsOpen());
     EXPECT_FALSE(kEscape.IsFusionExtensionOpen());
+}
+
+// The options of items changed: the free market forgets its list's stamp, so that the next list asks for every shop.
+TEST_F(ClientFusionLinksTest, ChangedOptionsMakeTheMarketForgetItsList)
+{
+    CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstance();
+    pkMarket->SetStamp(9);
+    CAppFusionServices::Get()->ForgetMarketList();
+    EXPECT_EQ(pkMarket->GetStamp(), 0u);
+    CAppFreeMarketSystem::DestroyInstance();
 }

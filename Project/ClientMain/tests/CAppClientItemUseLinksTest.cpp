@@ -11,6 +11,7 @@
 #include "CAppBankSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientItemUseLinks.h"
+#include "CAppFreeMarketSystem.h"
 #include "CAppItemUseServices.h"
 #include "CAppPetSystem.h"
 #include "CAppShipData.h"
@@ -30,6 +31,7 @@ protected:
         CAppShipStatusWindow::DestroyInstance();
         CAppBankSystem::DestroyInstance();
         CAppPetSystem::DestroyInstance();
+        CAppFreeMarketSystem::DestroyInstance();
     }
 };
 
@@ -94,7 +96,6 @@ TEST_F(ClientItemUseLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
         {CAppUnanswered::eSavePointReturnFlag, [&] { kServices.RaisePositionFlag(); }},
         {CAppUnanswered::eClassResetRule, [&] { EXPECT_FALSE(kServices.CanResetClass()); }},
         {CAppUnanswered::eClassResetRule, [&] { EXPECT_EQ(kServices.GetOriginClassName(), ""); }},
-        {CAppUnanswered::eMarketSlotCount, [&] { EXPECT_EQ(kServices.GetMarketSlotCount(), 0); }},
         {CAppUnanswered::eSplitDialog, [&] { kServices.OpenSplitDialog(3); }},
         {CAppUnanswered::eQuestScroll, [&] { kServices.OpenQuestScroll(3); }},
     };
@@ -106,3 +107,17 @@ TEST_F(ClientItemUseLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
     }
 }
 } // namespace
+
+// The market slot item counts the own shop's slots: none before the server sent the shop, then its capacity.
+TEST_F(ClientItemUseLinksTest, TheMarketSlotCountIsTheOwnShopsCapacity)
+{
+    CAppItemUseServices& kServices = CAppItemUseServices::Get();
+    EXPECT_EQ(kServices.GetMarketSlotCount(), 0);
+    CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstance();
+    EXPECT_EQ(kServices.GetMarketSlotCount(), 0);
+    const std::string kRecord = std::string("b01\0\0\0\0", 7) + std::string(107, '\0');
+    pkMarket->OnMyShopInfo(60, 18, true, kRecord.data(), static_cast<std::uint32_t>(kRecord.size()));
+    EXPECT_EQ(kServices.GetMarketSlotCount(), 18);
+    pkMarket->OnCapacity(19);
+    EXPECT_EQ(kServices.GetMarketSlotCount(), 19);
+}

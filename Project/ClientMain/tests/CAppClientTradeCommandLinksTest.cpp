@@ -1,6 +1,7 @@
 // The free market commands reach CAppFreeMarketSystem through the client's trade link: a shop of the list page is
 // selected by its row, the list shows all shops again, and once the shop has closed the buy question is refused
-// with the message told through the game message dispatcher; the bank opens on its first page, and toggling
+// with the message told through the game message dispatcher; the goods' views switch and the own shop's window
+// opens, closes and toggles; the bank opens on its first page, and toggling
 // before any bank was opened does nothing; the item service commands start the progress of the upgrade, seal and
 // reseal windows, made on first use.
 #include "CAppClientTradeCommandLinks.h"
@@ -107,6 +108,22 @@ TEST_F(CAppClientTradeCommandLinksTest, TheMarketCommandsDriveTheFreeMarketSyste
     Run("CID_SHOW_BUYMESSAGEBOX", "1");
     ASSERT_EQ(m_kOutput.m_kTexts.size(), 1u);
     EXPECT_EQ(m_kLinks.GetViewedShop(), TradeCommandTarget::ViewedShop::eNone);
+
+    // The goods' views and the own shop's window: opened at the NPC, closed, and shown by the hot key away from it.
+    Run("CID_SHOW_LISTDATAFORM", nullptr);
+    EXPECT_FALSE(pkMarket->IsIconViewShown());
+    Run("CID_SHOW_ICONDATAFORM", nullptr);
+    EXPECT_TRUE(pkMarket->IsIconViewShown());
+    Run("CID_SHOW_MYSHOPUI", nullptr);
+    EXPECT_EQ(m_kLinks.GetMarketWindowMode(), CAppFreeMarketSystem::WINDOW_MY_SHOP);
+    EXPECT_TRUE(pkMarket->IsMyShopShown());
+    Run("CID_CLOSE_AVATARMARKETUI", nullptr);
+    EXPECT_EQ(m_kLinks.GetMarketWindowMode(), CAppFreeMarketSystem::WINDOW_NONE);
+    EXPECT_FALSE(pkMarket->IsMyShopShown());
+    Run("CID_TOGGLEVISIBLE_SELFMARKETUI", nullptr);
+    EXPECT_TRUE(pkMarket->IsMyShopShown());
+    Run("CID_TOGGLEVISIBLE_SELFMARKETUI", nullptr);
+    EXPECT_FALSE(pkMarket->IsMyShopShown());
 }
 TEST_F(CAppClientTradeCommandLinksTest, TheBankCommandsOpenAndToggleTheBank)
 {

@@ -17,6 +17,7 @@
 #include "NiRefString.h"
 #include "UIForm.h"
 #include "UIIconArray.h"
+#include "UIStaticImage.h"
 #include "UIStaticText.h"
 
 namespace
@@ -73,6 +74,18 @@ bool CAppBankSystem::BindUI()
     }
     if (!m_pkWindow)
         return false;
+    NiRefString kPath("inven.png");
+    if (g_pkAppPathManager)
+        g_pkAppPathManager->GetLocalizedImagePath("inven.png", kPath);
+    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
+    if (spImage->SetImageFile(kPath.GetText(), EMPTY_SLOT_LEFT, EMPTY_SLOT_TOP, EMPTY_SLOT_SIZE, EMPTY_SLOT_SIZE))
+        for (const char* pcArray : s_apcBankArrays)
+            if (auto* pkArray = NiCastTo<UIIconArray>(FindBankPart(pcArray)))
+            {
+                NiRefPtr<UIObjectBase> spClone;
+                spImage->Clone(spClone);
+                pkArray->SetDisabledSlotImage(spClone);
+            }
     m_pkWindow->SetShow(m_bShown);
     RefreshAllSlots();
     ShowWindowParts();
@@ -98,6 +111,10 @@ void CAppBankSystem::ShowWindowParts()
         {
             pkArray->SetShow(i == m_iStorage);
             pkArray->SetStartIndex(i == m_iStorage ? m_iPage * PAGE_SLOTS : 0);
+            // The array's cells show the page: cell c is slot page * 28 + c.
+            if (i == m_iStorage)
+                for (std::uint16_t us = 0; us < PAGE_SLOTS; ++us)
+                    pkArray->SetSlotEnabled(us, IsSlotEnabled(static_cast<std::uint16_t>(m_iPage * PAGE_SLOTS + us)));
         }
     for (std::int32_t i = 0; i < PAGE_CNT; ++i)
         if (UIObjectBase* pkButton = FindBankPart(s_apcBankPageButtons[i]))
@@ -175,8 +192,20 @@ void CAppBankSystem::DeleteItems(std::int32_t iStorage)
         m_apkIconLists[iStorage]->RemoveAll();
 }
 
+void CAppBankSystem::Pick(std::uint16_t usSlot)
+{
+    m_usPickedSlot = usSlot < SLOT_CNT ? usSlot : NO_SLOT;
+}
+
+CAppItemBase* CAppBankSystem::GetPickedItem() const
+{
+    return m_usPickedSlot == NO_SLOT ? nullptr : GetItemAt(m_usPickedSlot);
+}
+
 void CAppBankSystem::Reset()
 {
+    m_usPickedSlot = NO_SLOT;
+    m_bTitled = false;
     if (m_bShown)
         Close();
     UnbindUI();
@@ -197,8 +226,11 @@ void CAppBankSystem::Reset()
 
 void CAppBankSystem::SelectStorage(std::int32_t iStorage)
 {
-    if (Find(iStorage))
+    if (Find(iStorage) && iStorage != m_iStorage)
+    {
         m_iStorage = iStorage;
+        m_usPickedSlot = NO_SLOT;
+    }
     RefreshGelt();
 }
 
@@ -214,6 +246,16 @@ void CAppBankSystem::Open(std::int32_t iStorage)
     SelectStorage(iStorage);
     m_bShown = true;
     m_iPage = 0;
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    auto* pkTitle = NiCastTo<UIStaticText>(FindBankPart("UID_BANK_TITLE"));
+    if (!m_bTitled && pkTitle && pkTable && ms_pkServices)
+    {
+        const std::string kPlayer = ms_pkServices->GetPlayerName();
+        const CAppMessageArg kName(kPlayer);
+        const char* pcTitle = pkTable->FormatStringArgs("BANK_BANK", &kName, 1);
+        pkTitle->SetText(pcTitle ? pcTitle : "BANK_BANK", true);
+        m_bTitled = true;
+    }
     RefreshAllSlots();
     BuildMessage();
     if (m_pkWindow)
@@ -494,6 +536,7 @@ bool CAppBankSystem::PutInSelectedBagItem(const CAppItemBase& kItem, std::uint16
 
 bool CAppBankSystem::TakeOutSlot(std::uint16_t usSlot)
 {
+    Pick(usSlot);
     if (!ms_pkServices || !GetItemAt(usSlot))
         return false;
     const std::uint16_t usBagSlot = ms_pkServices->FindFreeBagSlot();
@@ -504,6 +547,7 @@ bool CAppBankSystem::TakeOutSlot(std::uint16_t usSlot)
 
 bool CAppBankSystem::TakeOutToBagSlot(std::uint16_t usSlot, std::uint16_t usBagSlot)
 {
+    Pick(usSlot);
     const CAppItemBase* pkItem = GetItemAt(usSlot);
     if (!ms_pkServices || !pkItem)
         return false;
@@ -513,6 +557,7 @@ bool CAppBankSystem::TakeOutToBagSlot(std::uint16_t usSlot, std::uint16_t usBagS
 
 bool CAppBankSystem::DropOnSlot(std::uint16_t usFrom, std::uint16_t usTo)
 {
+    Pick(usFrom);
     if (!ms_pkServices || usFrom == usTo || usFrom >= SLOT_CNT || usTo >= SLOT_CNT || !GetItemAt(usFrom))
         return false;
     return GetItemAt(usTo) ? ms_pkServices->SendSwap(usFrom, usTo) : ms_pkServices->SendMove(usFrom, usTo);
@@ -523,6 +568,7 @@ bool CAppBankSystem::OnPageButtonDrop(std::int32_t iIconSetType, std::uint16_t u
     static const char* const s_apcButtons[PAGE_CNT] = {"UID_BANK_BT1", "UID_BANK_BT2", "UID_BANK_BT3"};
     if (iIconSetType != 28 || !pcButton || !ms_pkServices)
         return false;
+    Pick(usSlot);
     std::int32_t iPage = -1;
     for (std::int32_t i = 0; i < PAGE_CNT; ++i)
         if (std::strcmp(pcButton, s_apcButtons[i]) == 0)

@@ -35,6 +35,8 @@ public:
     static constexpr std::int32_t INVENTORY_SERVICE = 7;
     // The item kind of quest items, which the bank refuses.
     static constexpr std::int32_t QUEST_ITEM_KIND = 31;
+    // The empty-slot cut of "inven.png".
+    static constexpr std::int32_t EMPTY_SLOT_LEFT = 106, EMPTY_SLOT_TOP = 696, EMPTY_SLOT_SIZE = 34;
 
     static CAppBankSystem* GetInstance();
 
@@ -49,8 +51,9 @@ public:
     void Reset();
 
     // --- The window ---
-    // Loads "bank.xml" of the UI layout folder into layer 2 the first time (the form "UID_BANK", hidden) and
-    // builds every slot's icon; false (the bank stays without a window) when the layout is missing.
+    // Loads "bank.xml" of the UI layout folder into layer 2 the first time (the form "UID_BANK", hidden), gives
+    // both icon arrays the empty-slot cut of "inven.png" and builds every slot's icon; false (the bank stays without a
+    // window) when the layout is missing.
     bool BindUI();
     // Hides the window and takes it out of its layer.
     void UnbindUI();
@@ -61,7 +64,8 @@ public:
     std::int32_t GetStorage() const { return m_iStorage; }
     void SelectPage(std::int32_t iPage);
     std::int32_t GetPage() const { return m_iPage; }
-    // Opens the bank on a storage (the inventory's bank service on), or closes it (service off).
+    // Opens the bank on a storage (the inventory's bank service on; the first time after a reset the title
+    // "BANK_BANK" names the player), or closes it (service off).
     void Open(std::int32_t iStorage);
     void Close();
     bool IsShown() const { return m_bShown; }
@@ -99,6 +103,10 @@ public:
     // The first empty usable slot of a storage, NO_SLOT when full.
     std::uint16_t FindFreeSlot(std::int32_t iStorage) const;
     CAppItemBase* GetItemAt(std::uint16_t usSlot) const { return GetItemOf(m_iStorage, usSlot); }
+    // The slot of the storage shown that the player last took out, moved or dropped on a page button (NO_SLOT:
+    // none), and its item (null when it has none now).
+    std::uint16_t GetPickedSlot() const { return m_usPickedSlot; }
+    CAppItemBase* GetPickedItem() const;
     CAppItemBase* GetItemOf(std::int32_t iStorage, std::uint16_t usSlot) const;
     CAppItemBase* FindBySerial(std::int32_t iStorage, std::uint16_t usSerial) const;
     CAppItemBase* FindByInvenIndex(std::int32_t iStorage, std::uint8_t ucInvenIndex) const;
@@ -157,6 +165,7 @@ private:
     };
 
     void DeleteItems(std::int32_t iStorage);
+    void Pick(std::uint16_t usSlot);
     void RefreshGelt();
     // The window's parts: the storage's icon array, the page buttons, the line under the slots, the disable image.
     void ShowWindowParts();
@@ -168,6 +177,9 @@ private:
     Storage m_akStorage[STORAGE_CNT];
     std::int32_t m_iStorage = PERSONAL;
     std::int32_t m_iPage = 0;
+    std::uint16_t m_usPickedSlot = NO_SLOT;
+    // The title names the player from the first opening after a reset on.
+    bool m_bTitled = false;
     bool m_bShown = false;
     bool m_bSharedUsable = false;
     bool m_bDisableImage = false;

@@ -1,10 +1,11 @@
 // CAppBankSystemServices: what the bank system asks of the client: the bank family's requests (the family's
 // manager adds the talk NPC's ids, the busy gate and the shared subtypes), centre messages by string-table key,
-// the player's gelt, the bag's first free slot and the wall clock the shared period is counted against.
+// the player's name and gelt, the bag's first free slot and the wall clock the shared period is counted against.
 // Answered by the client's bank link (Links/); tests install a recording fake. Not owned; main thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CAppBankSystemServices
 {
@@ -32,4 +33,6 @@ public:
     virtual std::uint16_t FindFreeBagSlot() = 0;
     // Seconds since 1970 (UTC).
     virtual std::int64_t GetWallClock() = 0;
+    // The player character's name ("" before it exists).
+    virtual std::string GetPlayerName() = 0;
 };

@@ -1,8 +1,8 @@
 // CAppFreeMarketServices: what the personal shops ask of the client: the NPC the player targets, the requests of
 // the free market family (the family's manager keeps the add and take-back pending flags and refuses names over
 // 20 units), game messages and texts by string-table key, the keyword filter, the player's name and gelt, map
-// names and the bag. Answered by the client's free-market link (Links/); tests install a recording fake. Not
-// owned; main thread only.
+// names, the bag, the port-war stage test and message boxes. Answered by the client's free-market link (Links/); tests
+// install a recording fake. Not owned; main thread only.
 #pragma once
 
 #include <cstdint>
@@ -83,4 +83,8 @@ public:
     // The bag: its item at a slot (null when empty), its first free slot (0xFFFF when full).
     virtual CAppItemBase* GetBagItem(std::uint16_t usSlot) = 0;
     virtual std::uint16_t FindFreeBagSlot() = 0;
+    // Whether the player is in the port war's stage.
+    virtual bool IsPortWarStage() = 0;
+    // A message box of the title's and the text's key texts.
+    virtual void ShowBox(const char* pcTitleKey, const char* pcTextKey) = 0;
 };

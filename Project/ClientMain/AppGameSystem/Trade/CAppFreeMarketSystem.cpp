@@ -8,6 +8,7 @@
 #include "CAppItemBase.h"
 #include "CAppMarketShopInfo.h"
 #include "CAppMyMarketShopInfo.h"
+#include "UIMessageBoxManager.h"
 
 CAppFreeMarketSystem* CAppFreeMarketSystem::GetInstance()
 {
@@ -16,13 +17,18 @@ CAppFreeMarketSystem* CAppFreeMarketSystem::GetInstance()
     return ms_pkInstance;
 }
 
-CAppFreeMarketSystem::CAppFreeMarketSystem() = default;
+CAppFreeMarketSystem::CAppFreeMarketSystem()
+{
+    // The windows' data items exist before the layouts link them.
+    MakeDataItems();
+}
 
 CAppFreeMarketSystem::~CAppFreeMarketSystem()
 {
     for (CAppMarketShopInfo* pkShop : m_kShops)
         delete pkShop;
     delete m_pkMyShop;
+    RemoveDataItems();
 }
 
 std::int32_t CAppFreeMarketSystem::GetEntryPrice(std::int32_t iLocation, std::int32_t iEntry) const
@@ -75,6 +81,9 @@ void CAppFreeMarketSystem::Reset()
     m_kItemRows.clear();
     m_kShopPrices.clear();
     m_iScroll = 0;
+    PublishRows();
+    PublishSelectedShop();
+    ShowWindows();
 }
 
 void CAppFreeMarketSystem::BindUI()
@@ -84,6 +93,7 @@ void CAppFreeMarketSystem::BindUI()
     m_kSellPrices.clear();
     m_iMyState = STATE_NO_TIME;
     m_bInfoLoaded = false;
+    BindWindows();
 }
 
 void CAppFreeMarketSystem::Update(float fFrameTime)
@@ -107,6 +117,7 @@ void CAppFreeMarketSystem::OpenMarketList()
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
         pkInven->OpenWithMarketList();
     SetInventoryService(LIST_SERVICE, true);
+    ShowWindows();
     std::uint32_t uiSecondID = 0, uiObjectID = 0;
     if (TargetNPC(uiSecondID, uiObjectID))
         ms_pkServices->SendListRequest(uiSecondID, uiObjectID, 0, 0, static_cast<std::int32_t>(m_uiStamp));
@@ -116,6 +127,7 @@ void CAppFreeMarketSystem::OpenMarketList()
 void CAppFreeMarketSystem::CloseMarketList()
 {
     m_iWindowMode = WINDOW_NONE;
+    ShowWindows();
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
         pkInven->SaveOrRestoreWindow(true);
     SetInventoryService(LIST_SERVICE, false);
@@ -165,7 +177,10 @@ void CAppFreeMarketSystem::MergeShop(CAppMarketShopInfo* pkShop)
     const auto SetRow = [this](std::size_t stRow, const std::string& kText, bool bGrey)
     {
         if (!m_bSearch && stRow < m_kRows.size())
+        {
             m_kRows[stRow] = ShopRow{kText, bGrey};
+            PublishRows();
+        }
     };
     auto itFound = FindEntry(pkShop->GetShopID());
     if (itFound == m_kShops.end())
@@ -207,7 +222,10 @@ void CAppFreeMarketSystem::MarkShopClosed(std::uint32_t uiShopID)
     (*itFound)->MarkClosed(kClosed);
     const std::size_t stRow = static_cast<std::size_t>(itFound - m_kShops.begin());
     if (!m_bSearch && stRow < m_kRows.size())
+    {
         m_kRows[stRow] = ShopRow{kClosed, true};
+        PublishRows();
+    }
 }
 
 void CAppFreeMarketSystem::OnListPage(std::uint32_t uiContinuation, std::int32_t iStamp, std::uint16_t usCount,
@@ -319,10 +337,14 @@ void CAppFreeMarketSystem::RebuildShopRows()
         if (!pkShop->IsClosed() && pkShop->GetShopID() == m_uiSelectedShop)
             iSelectedRow = static_cast<std::int32_t>(m_kRows.size()) - 1;
     }
+    PublishRows();
     if (iSelectedRow >= 0)
         SelectShop(iSelectedRow);
     else
+    {
         m_kItemRows.clear();
+        PublishSelectedShop();
+    }
 }
 
 void CAppFreeMarketSystem::Search(const std::string& kText)
@@ -357,6 +379,10 @@ void CAppFreeMarketSystem::SelectShop(std::int32_t iRow)
             return;
         stIndex = m_kSearchResults[stRow];
     }
+    // Another shop chosen: the buy question about the last one's goods goes.
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstancePointer();
+    if (pkBoxes && stIndex < m_kShops.size() && m_kShops[stIndex]->GetShopID() != m_uiSelectedShop)
+        pkBoxes->CloseMessageBox(BUY_BOX_ID);
     if (stIndex >= m_kShops.size() || m_kShops[stIndex]->IsClosed())
         return;
     m_iSelectedRow = iRow - m_iScroll;
@@ -370,7 +396,10 @@ void CAppFreeMarketSystem::FillSelectedShop()
     m_kShopPrices.assign(CAppMarketShopInfo::ITEM_CNT, -1);
     const CAppMarketShopInfo* pkShop = FindShop(m_uiSelectedShop);
     if (!pkShop)
+    {
+        PublishSelectedShop();
         return;
+    }
     for (std::uint32_t i = 0; i < CAppMarketShopInfo::ITEM_CNT; ++i)
     {
         const CAppMarketSellItem* pkItem = pkShop->GetItem(i);
@@ -380,6 +409,7 @@ void CAppFreeMarketSystem::FillSelectedShop()
         m_kItemRows.push_back(ItemRow{static_cast<std::int32_t>(i), pkItem->m_pkItem->GetName(),
                                       ms_pkServices ? ms_pkServices->GetMoneyText(pkItem->m_uiPrice) : ""});
     }
+    PublishSelectedShop();
 }
 
 bool CAppFreeMarketSystem::SelectShopItem(std::int32_t iRow, std::uint16_t usBagSlot)

@@ -20,9 +20,14 @@
 #include "AppSingletonBase.h"
 
 class CAppFreeMarketServices;
+class CAppIconListData;
 class CAppItemBase;
 class CAppMarketShopInfo;
 class CAppMyMarketShopInfo;
+class CAppStringData;
+class CAppStructListData;
+class CAppUIntData;
+class UIForm;
 
 class CAppFreeMarketSystem : public AppSingletonBase<CAppFreeMarketSystem>
 {
@@ -35,6 +40,8 @@ public:
     static constexpr std::uint32_t MAX_NAME_UNITS = 20;
     static constexpr std::uint16_t BAG_SLOT_CNT = 120;
     static constexpr std::int32_t VISIBLE_ROWS = 10;
+    // The message box id ('FSMG') of the buy question, closed when another shop is chosen.
+    static constexpr std::int32_t BUY_BOX_ID = 0x46534D47;
 
     // One row of the shop list: the shop name, grey for a closed shop.
     struct ShopRow
@@ -51,6 +58,8 @@ public:
     };
 
     static CAppFreeMarketSystem* GetInstance();
+    // The empty own-shop slot's cut of "pcfreemarket.png".
+    static constexpr std::int32_t EMPTY_SLOT_LEFT = 268, EMPTY_SLOT_TOP = 2, EMPTY_SLOT_SIZE = 34;
 
     CAppFreeMarketSystem();
     ~CAppFreeMarketSystem() override;
@@ -67,8 +76,34 @@ public:
     // --- The shop list ---
     // Empties the list (not the own shop): stamp 0, no selection, no search, window mode 0.
     void Reset();
-    // Forgets the own shop (a new world's windows): state 0, info not loaded.
+    // Forgets the own shop (a new world's windows): state 0, info not loaded; then binds the windows.
     void BindUI();
+
+    // --- The windows ---
+    // Finds the list window "UID_PCFREEMARKET_LIST_VIEW" and the own-shop window "UID_PCFREEMARKET_VIEW" among the
+    // game's layouts and gives the own shop's slots their empty-slot image; false when either window is missing
+    // (the market then works without windows).
+    bool BindWindows();
+    UIForm* GetListWindow() const { return m_pkListWindow; }
+    UIForm* GetMyShopWindow() const { return m_pkMyShopWindow; }
+    // The own-shop window from a hot key away from the NPC: refused in the port war ("FAILURE" / "GW_IMPOSSIBLE"),
+    // nothing while it is open at an NPC; else hidden when shown, or shown without its buttons (the own shop
+    // asked for, with zeros for the NPC, when it has not arrived yet).
+    void ToggleMyShop();
+    // The name typed in the own-shop window's name box and the text of the list window's search box ("" without).
+    std::string GetTypedName() const;
+    std::string GetSearchText() const;
+    // Search by the search box's text; open the own shop under the name box's name.
+    void SearchTyped();
+    bool OpenTypedShop();
+    // The selected shop's goods as icons ("UID_FREEMARKET_SEELLIST_TYPE1_VIEW") or as rows ("..._TYPE2_VIEW").
+    void ShowIconView();
+    void ShowListView();
+    bool IsIconViewShown() const { return m_bIconView; }
+    // Forgets the list's stamp, so that the next list request asks for every shop (the items' options changed).
+    void ForgetList() { m_uiStamp = 0; }
+    // The own shop's capacity in slots, 0 before the server sent the own shop.
+    std::int32_t GetMyShopCapacity() const;
     void Update(float fFrameTime);
     void OpenMarketList();
     void CloseMarketList();
@@ -152,6 +187,14 @@ private:
     void Show(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
     void SetInventoryService(std::int32_t iService, bool bOn) const;
     void TickSellingTime(float fFrameTime);
+    // The windows' parts and data items: the shop rows, the selected shop's details and goods, the own shop.
+    void PublishRows();
+    void PublishSelectedShop();
+    void PublishMyShop(bool bIconsOnly);
+    void PublishLeftTime(const std::string& kText);
+    void ShowWindows();
+    void MakeDataItems();
+    void RemoveDataItems();
 
     std::vector<std::int32_t> m_kSellPrices;
     std::vector<std::int32_t> m_kShopPrices;
@@ -185,6 +228,22 @@ private:
     std::string m_kLeftTimeText;
     std::vector<ShopRow> m_kRows;
     std::vector<ItemRow> m_kItemRows;
+
+    UIForm* m_pkListWindow = nullptr;
+    UIForm* m_pkMyShopWindow = nullptr;
+    bool m_bMyShopButtons = true;
+    bool m_bIconView = true;
+    // The shop name last put into the name box: a refresh leaves what the player typed since.
+    std::string m_kShownName;
+    CAppStringData* m_pkShopName = nullptr;
+    CAppStringData* m_pkSellerName = nullptr;
+    CAppIconListData* m_pkShopIcons = nullptr;
+    CAppIconListData* m_pkMyIcons = nullptr;
+    CAppStringData* m_pkLeftTime = nullptr;
+    CAppStringData* m_pkAreaName = nullptr;
+    CAppUIntData* m_pkRowCount = nullptr;
+    CAppStructListData* m_pkRowList = nullptr;
+    CAppStructListData* m_pkGoodsList = nullptr;
 
     static inline CAppFreeMarketServices* ms_pkServices = nullptr;
 };

@@ -43,7 +43,9 @@ std::size_t MyShopNameUnits(const std::string& kName)
 void CAppFreeMarketSystem::OpenMyShop()
 {
     m_bMyShopShown = true;
+    m_bMyShopButtons = true;
     m_iWindowMode = WINDOW_MY_SHOP;
+    ShowWindows();
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
         pkInven->OpenWithMarket();
     SetInventoryService(MY_SHOP_SERVICE, true);
@@ -61,6 +63,7 @@ void CAppFreeMarketSystem::CloseMyShop(bool bAtNPC)
 {
     m_bMyShopShown = false;
     m_iWindowMode = WINDOW_NONE;
+    ShowWindows();
     CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
     if (pkInven && !m_bTogglePending)
         pkInven->SaveOrRestoreWindow(true);
@@ -136,13 +139,12 @@ void CAppFreeMarketSystem::RefreshMyShopView()
     if (!m_pkMyShop || m_pkMyShop->GetSellingSeconds() == 0)
         m_bSellEnabled = m_bStopEnabled = false;
     m_kSellPrices.clear();
-    if (!m_pkMyShop)
-        return;
-    for (std::int32_t i = 0; i < m_pkMyShop->GetCapacity(); ++i)
+    for (std::int32_t i = 0; m_pkMyShop && i < m_pkMyShop->GetCapacity(); ++i)
     {
         const CAppMarketSellItem* pkItem = m_pkMyShop->GetItem(static_cast<std::uint32_t>(i));
         m_kSellPrices.push_back(pkItem ? static_cast<std::int32_t>(pkItem->m_uiPrice) : -1);
     }
+    PublishMyShop(false);
 }
 
 void CAppFreeMarketSystem::SelectItemToAdd(CAppItemBase* pkItem, std::uint16_t usAmount)
@@ -403,6 +405,7 @@ void CAppFreeMarketSystem::TickSellingTime(float fFrameTime)
                 else if (fLeft < 2.0f)
                     m_kLeftTimeText = Text("NOTIME");
             }
+            PublishLeftTime(m_kLeftTimeText);
             if (m_pkMyShop)
                 m_pkMyShop->SetSellingTime(fLeft > 0.0f ? static_cast<std::uint32_t>(std::min(fLeft, 4294967040.0f))
                                                         : 0);

@@ -17,7 +17,7 @@ void ExtensionMessage(const char* pcKey, const std::vector<std::string>& kArgs =
         pkHost->ShowMessage(pcKey, kArgs);
 }
 
-void PutU16(std::uint8_t* pucOut, std::uint16_t usValue)
+void PutExtensionU16(std::uint8_t* pucOut, std::uint16_t usValue)
 {
     pucOut[0] = static_cast<std::uint8_t>(usValue);
     pucOut[1] = static_cast<std::uint8_t>(usValue >> 8);
@@ -27,10 +27,10 @@ void PutU16(std::uint8_t* pucOut, std::uint16_t usValue)
 void CAppFusionExtensionRequest::Write(std::uint8_t (&aucOut)[SIZE]) const
 {
     const std::uint32_t uiPosition = static_cast<std::uint32_t>(m_iPosition);
-    PutU16(aucOut, static_cast<std::uint16_t>(uiPosition));
-    PutU16(aucOut + 2, static_cast<std::uint16_t>(uiPosition >> 16));
-    PutU16(aucOut + 4, m_usSerial);
-    PutU16(aucOut + 6, m_usTicket);
+    PutExtensionU16(aucOut, static_cast<std::uint16_t>(uiPosition));
+    PutExtensionU16(aucOut + 2, static_cast<std::uint16_t>(uiPosition >> 16));
+    PutExtensionU16(aucOut + 4, m_usSerial);
+    PutExtensionU16(aucOut + 6, m_usTicket);
 }
 
 CAppFusionExtensionSystem* CAppFusionExtensionSystem::GetInstance()

@@ -40,6 +40,7 @@ public:
     double GetPlayerGelt() override { return m_dGelt; }
     std::uint16_t FindFreeBagSlot() override { return m_usBagSlot; }
     std::int64_t GetWallClock() override { return m_llNow; }
+    std::string GetPlayerName() override { return "Arden"; }
 
     static std::string Join(std::initializer_list<long> kValues)
     {

@@ -15,169 +15,11 @@
 #include "CAppMarketShopInfo.h"
 #include "CAppMyMarketShopInfo.h"
 #include "ItemTableTree.h"
+#include "MarketFixture.h"
 #include "TestFolder.h"
 
 namespace
 {
-struct MarketItemSpec
-{
-    std::uint8_t ucKind = item_tbl_consume;
-    std::uint16_t usIndex = 1;
-    std::uint16_t usAmount = 5;
-    std::uint32_t uiPrice = 100;
-    std::uint16_t usSerial = 1;
-    std::uint8_t ucSeals = 0;
-    std::uint8_t ucFusions = 0;
-};
-
-void PutU16(std::string& k, std::size_t st, std::uint16_t us)
-{
-    k[st] = static_cast<char>(us & 0xFF);
-    k[st + 1] = static_cast<char>(us >> 8);
-}
-
-void PutU32(std::string& k, std::size_t st, std::uint32_t ui)
-{
-    for (int i = 0; i < 4; ++i)
-        k[st + i] = static_cast<char>((ui >> (8 * i)) & 0xFF);
-}
-
-void PutName(std::string& k, std::size_t st, const char* pc)
-{
-    for (std::size_t i = 0; pc[i]; ++i)
-        PutU16(k, st + 2 * i, static_cast<unsigned char>(pc[i]));
-}
-
-std::string ItemRecord(const MarketItemSpec& kItem)
-{
-    std::string k(510, '\0');
-    k[0] = static_cast<char>(kItem.ucKind);
-    PutU16(k, 1, kItem.usIndex);
-    PutU16(k, 5, kItem.usAmount);
-    PutU32(k, 7, kItem.uiPrice);
-    PutU16(k, 11, kItem.usSerial);
-    k[16] = static_cast<char>(kItem.ucSeals);
-    k[57] = static_cast<char>(kItem.ucFusions);
-    return k;
-}
-
-// A shop record; iCount other than -1 writes that count whatever items follow.
-std::string ShopRecord(std::uint16_t usIndex, std::uint32_t uiID, const char* pcSeller, const char* pcName,
-                       const std::vector<MarketItemSpec>& kItems, int iCount = -1)
-{
-    std::string k(107, '\0');
-    PutU16(k, 0, usIndex);
-    PutU32(k, 2, uiID);
-    PutName(k, 6, pcSeller);
-    PutName(k, 60, pcName);
-    k[106] = static_cast<char>(iCount < 0 ? kItems.size() : static_cast<std::size_t>(iCount));
-    for (const MarketItemSpec& kItem : kItems)
-        k += ItemRecord(kItem);
-    return k;
-}
-
-// Shops as a list page carries them: each a u32 length and the record.
-std::string Page(const std::vector<std::string>& kShops)
-{
-    std::string k;
-    for (const std::string& kShop : kShops)
-    {
-        std::string kLength(4, '\0');
-        PutU32(kLength, 0, static_cast<std::uint32_t>(kShop.size()));
-        k += kLength + kShop;
-    }
-    return k;
-}
-
-class RecordingMarket : public CAppFreeMarketServices
-{
-public:
-    static std::string Join(const std::string& kHead, const std::vector<std::string>& kArgs)
-    {
-        std::string k = kHead;
-        for (const std::string& kArg : kArgs)
-            k += "," + kArg;
-        return k;
-    }
-    bool Sent(const std::string& kLine)
-    {
-        m_kSent.push_back(kLine);
-        return true;
-    }
-    bool GetTargetNPC(std::uint32_t& uiSecondID, std::uint32_t& uiObjectID) override
-    {
-        uiSecondID = 7;
-        uiObjectID = 8;
-        return m_bNPC;
-    }
-    bool SendMyShopRequest(std::uint32_t, std::uint32_t) override { return Sent("0"); }
-    bool SendListRequest(std::uint32_t, std::uint32_t, std::uint32_t uiCont, std::uint16_t usFirst,
-                         std::int32_t iStamp) override
-    {
-        return Sent(Join("4", {std::to_string(uiCont), std::to_string(usFirst), std::to_string(iStamp)}));
-    }
-    bool SendLeave(std::uint32_t, std::uint32_t) override { return Sent("9"); }
-    bool SendAddItem(std::uint32_t, std::uint32_t, const CAppMarketAddRequest& k) override
-    {
-        return Sent(Join("10", {std::to_string(k.m_usSerial), std::to_string(k.m_usAmount), std::to_string(k.m_uiPrice),
-                                std::to_string(k.m_ucSlot)}));
-    }
-    bool SendTakeBackItem(std::uint32_t, std::uint32_t, const CAppMarketTakeBackRequest& k) override
-    {
-        return Sent(Join(
-            "20", {std::to_string(k.m_usSerial), std::to_string(k.m_ucBagSlot), std::to_string(k.m_usStackSerial)}));
-    }
-    bool SendOpenShop(std::uint32_t, std::uint32_t, const std::string& kName) override { return Sent("40," + kName); }
-    bool SendCloseShop(std::uint32_t, std::uint32_t, std::uint16_t usIndex, std::uint32_t uiID) override
-    {
-        return Sent(Join("50", {std::to_string(usIndex), std::to_string(uiID)}));
-    }
-    bool SendBuyItem(std::uint32_t, std::uint32_t, const CAppMarketBuyRequest& k) override
-    {
-        return Sent(
-            Join("60", {std::to_string(k.m_usShopIndex), std::to_string(k.m_uiShopID), std::to_string(k.m_usSerial),
-                        std::to_string(k.m_uiPrice), std::to_string(k.m_usAmount), std::to_string(k.m_ucBagSlot)}));
-    }
-    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
-    {
-        m_kShown.push_back(Join(pcKey, kArgs));
-    }
-    std::string GetText(const char* pcKey, const std::vector<std::string>& kArgs) override
-    {
-        if (std::string(pcKey) == "PCFREEMARKET_NAME" && kArgs.size() == 1)
-            return kArgs[0] + "'s shop";
-        return Join(pcKey, kArgs);
-    }
-    std::string GetMoneyText(double dGelt) override { return std::to_string(static_cast<long long>(dGelt)) + "g"; }
-    bool HasForbiddenWords(const std::string& kText) override { return kText.find("bad") != std::string::npos; }
-    std::string GetPlayerName() override { return "Arden"; }
-    double GetPlayerGelt() override { return m_dGelt; }
-    std::string GetMapDisplayName(const std::string& kCode) override { return "name of " + kCode; }
-    std::string GetCurrentMapDisplayName() override { return "Harbour"; }
-    CAppItemBase* GetBagItem(std::uint16_t usSlot) override { return usSlot == m_usBagSlot ? m_pkBagItem : nullptr; }
-    std::uint16_t FindFreeBagSlot() override { return m_usFreeSlot; }
-
-    std::vector<std::string> TakeSent()
-    {
-        std::vector<std::string> k;
-        k.swap(m_kSent);
-        return k;
-    }
-    std::vector<std::string> TakeShown()
-    {
-        std::vector<std::string> k;
-        k.swap(m_kShown);
-        return k;
-    }
-
-    bool m_bNPC = true;
-    double m_dGelt = 1000.0;
-    std::uint16_t m_usFreeSlot = 4;
-    std::uint16_t m_usBagSlot = 0xFFFF;
-    CAppItemBase* m_pkBagItem = nullptr;
-    std::vector<std::string> m_kSent;
-    std::vector<std::string> m_kShown;
-};
 
 class FreeMarketListTest : public ::testing::Test
 {
@@ -203,14 +45,14 @@ protected:
     }
     void Listed(const std::vector<std::string>& kShops, std::uint32_t uiStamp = 5)
     {
-        const std::string kPage = Page(kShops);
+        const std::string kPage = MarketPage(kShops);
         m_pkMarket->OnListPage(0, static_cast<std::int32_t>(uiStamp), static_cast<std::uint16_t>(kShops.size()),
                                kPage.data(), static_cast<std::uint32_t>(kPage.size()));
     }
     // The own shop from its reply: the map code and the record.
     void OwnShop(std::uint32_t uiSeconds, bool bNamed, const std::vector<MarketItemSpec>& kItems)
     {
-        const std::string kRecord = std::string("b01\0\0\0\0", 7) + ShopRecord(0, 0, "Arden", "Bazaar", kItems);
+        const std::string kRecord = std::string("b01\0\0\0\0", 7) + MarketShopRecord(0, 0, "Arden", "Bazaar", kItems);
         m_pkMarket->OnMyShopInfo(uiSeconds, 4, bNamed, kRecord.data(), static_cast<std::uint32_t>(kRecord.size()));
     }
 
@@ -228,12 +70,13 @@ TEST_F(FreeMarketListTest, PagesAreAskedUntilTheLastAndOnlyThenShown)
     m_pkMarket->OpenMarketList();
     EXPECT_EQ(m_kServices.TakeSent(), (std::vector<std::string>{"4,0,0,0"}));
     EXPECT_EQ(m_pkMarket->GetWindowMode(), CAppFreeMarketSystem::WINDOW_LIST);
-    const std::string kFirst = Page({ShopRecord(3, 30, "Ann", "Apples", {}), ShopRecord(9, 90, "Bo", "Bows", {})});
+    const std::string kFirst =
+        MarketPage({MarketShopRecord(3, 30, "Ann", "Apples", {}), MarketShopRecord(9, 90, "Bo", "Bows", {})});
     m_pkMarket->OnListPage(77, -1, 2, kFirst.data(), static_cast<std::uint32_t>(kFirst.size()));
     EXPECT_EQ(m_kServices.TakeSent(), (std::vector<std::string>{"4,77,10,-1"}));
     EXPECT_TRUE(Rows().empty());
     EXPECT_EQ(m_pkMarket->GetStamp(), 0u);
-    Listed({ShopRecord(10, 100, "Cy", "Capes", {})}, 12);
+    Listed({MarketShopRecord(10, 100, "Cy", "Capes", {})}, 12);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Apples", "Bows", "Capes"}));
     EXPECT_EQ(m_pkMarket->GetStamp(), 12u);
     EXPECT_TRUE(m_kServices.TakeSent().empty());
@@ -244,22 +87,22 @@ TEST_F(FreeMarketListTest, PagesAreAskedUntilTheLastAndOnlyThenShown)
 // new shop reuses the closed entry; changes whose stamp is not above the stored one do nothing.
 TEST_F(FreeMarketListTest, TheSelectedShopChangingLeavesAClosedRowThatTheNextShopReuses)
 {
-    Listed({ShopRecord(1, 10, "Ann", "Apples", {}), ShopRecord(2, 20, "Bo", "Bows", {})});
+    Listed({MarketShopRecord(1, 10, "Ann", "Apples", {}), MarketShopRecord(2, 20, "Bo", "Bows", {})});
     m_pkMarket->SelectShop(1);
     ASSERT_EQ(m_pkMarket->GetSelectedShop(), 20u);
-    const std::string kBows = ShopRecord(2, 20, "Bo", "Better bows", {});
+    const std::string kBows = MarketShopRecord(2, 20, "Bo", "Better bows", {});
     m_pkMarket->OnShopAdded(6, kBows.data(), static_cast<std::uint32_t>(kBows.size()));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Apples", "grey USERSELLINGSHOP_CLOSED", "Better bows"}));
     EXPECT_EQ(m_pkMarket->GetSelectedShop(), CAppFreeMarketSystem::NO_SHOP);
 
-    const std::string kCapes = ShopRecord(3, 30, "Cy", "Capes", {});
+    const std::string kCapes = MarketShopRecord(3, 30, "Cy", "Capes", {});
     m_pkMarket->OnShopAdded(6, kCapes.data(), static_cast<std::uint32_t>(kCapes.size())); // stamp not above: nothing
     EXPECT_EQ(m_pkMarket->GetShopCount(), 3u);
     m_pkMarket->OnShopAdded(7, kCapes.data(), static_cast<std::uint32_t>(kCapes.size()));
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Apples", "Capes", "Better bows"}));
 
     // A shop that is not selected is replaced in its row; a closed one goes grey.
-    const std::string kApples = ShopRecord(1, 10, "Ann", "Apricots", {});
+    const std::string kApples = MarketShopRecord(1, 10, "Ann", "Apricots", {});
     m_pkMarket->OnShopAdded(8, kApples.data(), static_cast<std::uint32_t>(kApples.size()));
     m_pkMarket->OnShopClosed(30);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Apricots", "grey USERSELLINGSHOP_CLOSED", "Better bows"}));
@@ -271,8 +114,8 @@ TEST_F(FreeMarketListTest, TheSelectedShopChangingLeavesAClosedRowThatTheNextSho
 // The search keeps the open shops whose name holds the text, case-sensitively; an empty text changes nothing.
 TEST_F(FreeMarketListTest, TheSearchIsACaseSensitiveSubstringOfOpenShops)
 {
-    Listed({ShopRecord(1, 10, "Ann", "Fine Apples", {}), ShopRecord(2, 20, "Bo", "apples", {}),
-            ShopRecord(3, 30, "Cy", "Apple pie", {})});
+    Listed({MarketShopRecord(1, 10, "Ann", "Fine Apples", {}), MarketShopRecord(2, 20, "Bo", "apples", {}),
+            MarketShopRecord(3, 30, "Cy", "Apple pie", {})});
     m_pkMarket->Search("Apple");
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Fine Apples", "Apple pie"}));
     m_pkMarket->Search("");
@@ -290,7 +133,7 @@ TEST_F(FreeMarketListTest, BuyingChecksOneUnitPriceAndTheResultReducesTheItem)
     kItem.uiPrice = 300;
     kItem.usAmount = 5;
     kItem.usSerial = 44;
-    Listed({ShopRecord(6, 60, "Ann", "Apples", {kItem})});
+    Listed({MarketShopRecord(6, 60, "Ann", "Apples", {kItem})});
     m_pkMarket->SelectShop(0);
     ASSERT_EQ(m_pkMarket->GetItemRows().size(), 1u);
     EXPECT_EQ(m_pkMarket->GetItemRows()[0].m_kPrice, "300g");
@@ -322,11 +165,11 @@ TEST_F(FreeMarketListTest, HostileRecordsAreBounded)
         kMany[i].usSerial = static_cast<std::uint16_t>(100 + i);
     kMany[0].ucSeals = 200;
     kMany[0].ucFusions = 99;
-    std::string kCut = ShopRecord(2, 20, "Bo", "Cut", {MarketItemSpec{}, MarketItemSpec{}});
+    std::string kCut = MarketShopRecord(2, 20, "Bo", "Cut", {MarketItemSpec{}, MarketItemSpec{}});
     kCut.resize(kCut.size() - 1);
-    const std::string kPage = Page({ShopRecord(1, 10, "Ann", "Many", kMany, 25), kCut});
-    std::string kLying = Page({ShopRecord(3, 30, "Cy", "Lying", {})});
-    PutU32(kLying, 0, 5000);
+    const std::string kPage = MarketPage({MarketShopRecord(1, 10, "Ann", "Many", kMany, 25), kCut});
+    std::string kLying = MarketPage({MarketShopRecord(3, 30, "Cy", "Lying", {})});
+    PutMarketU32(kLying, 0, 5000);
     const std::string kAll = kPage + kLying;
     m_pkMarket->OnListPage(0, 3, 3, kAll.data(), static_cast<std::uint32_t>(kAll.size()));
     ASSERT_EQ(m_pkMarket->GetShopCount(), 2u);

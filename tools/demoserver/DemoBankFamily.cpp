@@ -1,0 +1,64 @@
+// The demo server's bank family: gelt deposited into the personal bank (35, 4) or taken out of it (35, 5) is
+// answered with the result (35, 1 / 35, 3) and the bank's new balance (35, 6). Each world slot's balance starts at
+// the download's 50,000; an amount the bank or the character cannot cover is refused with code 5 (not enough gelt).
+#include <cstdint>
+#include <cstdio>
+#include <iterator>
+#include <map>
+
+#include "DemoServer.h"
+
+using nettest::PayloadBuilder;
+
+namespace demobank
+{
+constexpr std::uint8_t FAMILY = 35;
+constexpr std::uint32_t START_BALANCE = 50000;
+// The download's gelt of the demo characters, which a deposit may not exceed.
+constexpr std::uint32_t CHARACTER_GELT = 12345;
+constexpr std::uint32_t NOT_ENOUGH_GELT = 5;
+
+std::map<DWORD, std::uint32_t> s_kBalances;
+
+std::uint32_t Amount(const DemoRequest& kRequest)
+{
+    std::uint32_t ui = 0;
+    for (int i = 11; i >= 8; --i)
+        ui = (ui << 8) | kRequest.m_pucPayload[i];
+    return ui;
+}
+
+void Answer(DemoServer& kServer, const DemoRequest& kRequest, bool bDeposit)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    auto itBalance = s_kBalances.try_emplace(kRequest.m_dwSlot, START_BALANCE).first;
+    const std::uint32_t uiAmount = Amount(kRequest);
+    const bool bRefused = bDeposit ? uiAmount > CHARACTER_GELT : uiAmount > itBalance->second;
+    if (!bRefused)
+        itBalance->second = bDeposit ? itBalance->second + uiAmount : itBalance->second - uiAmount;
+    std::printf("bank: %s %u%s, balance %u\n", bDeposit ? "deposit" : "withdraw", uiAmount, bRefused ? " refused" : "",
+                itBalance->second);
+    std::fflush(stdout);
+    kServer.Reply(kRequest, bDeposit ? 1 : 3, PayloadBuilder().U32(bRefused ? NOT_ENOUGH_GELT : 0).Get());
+    if (!bRefused)
+        kServer.Reply(kRequest, 6, PayloadBuilder().U32(0).U32(itBalance->second).Get());
+}
+
+void OnDeposit(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    Answer(kServer, kRequest, true);
+}
+
+void OnWithdraw(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    Answer(kServer, kRequest, false);
+}
+
+const DemoHandler s_akHandlers[] = {{4, 12, OnDeposit}, {5, 12, OnWithdraw}};
+} // namespace demobank
+
+void RegisterBankFamily(DemoServer& kServer)
+{
+    kServer.RegisterFamily(demobank::FAMILY, demobank::s_akHandlers, std::size(demobank::s_akHandlers));
+}
