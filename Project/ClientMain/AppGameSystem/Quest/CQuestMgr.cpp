@@ -310,3 +310,18 @@ bool CQuestMgr::RemoveIndexEntry(const char* pcIndexPath, const char* pcCode)
     pkRoot->RemoveChild(pkEntry);
     return WriteDocument(pcIndexPath, kDocument);
 }
+
+bool CQuestMgr::RemoveStringDataEntry(const char* pcStringDataPath, const char* pcCode)
+{
+    if (!IsSafeCode(pcCode))
+        return false;
+    TiXmlDocument kDocument;
+    if (!ReadDocument(pcStringDataPath, kDocument))
+        return false;
+    TiXmlElement* pkRoot = kDocument.FirstChildElement("StringData");
+    TiXmlElement* pkEntry = pkRoot ? pkRoot->FirstChildElement(pcCode) : nullptr;
+    if (pkEntry == nullptr)
+        return false;
+    pkRoot->RemoveChild(pkEntry);
+    return WriteDocument(pcStringDataPath, kDocument);
+}
