@@ -325,6 +325,12 @@ void CAppClientNoteLinks::SetAmountText(const char* pcText)
         pkCalculator->SetEditText(pcText);
 }
 
+void CAppClientNoteLinks::ReshowAmountDialog()
+{
+    if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
+        pkCalculator->Show(false, false);
+}
+
 void CAppClientNoteLinks::LayoutPageButtons(CAppNoteBox eBox, std::uint32_t uiPages)
 {
     const auto uiBox = static_cast<std::uint32_t>(eBox);
@@ -346,10 +352,10 @@ void CAppClientNoteLinks::LayoutPageButtons(CAppNoteBox eBox, std::uint32_t uiPa
         if (!pkButton)
             continue;
         pkButton->SetShow(i < uiPages);
+        // The buttons are children of the group: their x is in the group's coordinates.
         UIRect kRect = pkButton->GetRect();
-        kRect.Set(
-            static_cast<std::int16_t>(pkGroup->GetRect().m_sLeft + iFirst + iSpacing * static_cast<std::int32_t>(i)),
-            kRect.m_sTop, kRect.GetWidth(), kRect.GetHeight());
+        kRect.Set(static_cast<std::int16_t>(iFirst + iSpacing * static_cast<std::int32_t>(i)), kRect.m_sTop,
+                  kRect.GetWidth(), kRect.GetHeight());
         pkButton->SetRect(kRect);
     }
 }
