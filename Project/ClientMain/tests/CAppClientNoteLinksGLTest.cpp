@@ -84,8 +84,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(DrawFrame({m_pkWindow}));
         m_kPicture = Picture();
     }
-    template <class TTest> std::int32_t Count(std::int32_t iX0, std::int32_t iY0, std::int32_t iX1, std::int32_t iY1,
-                                              TTest&& kTest) const
+    template <class TTest>
+    std::int32_t Count(std::int32_t iX0, std::int32_t iY0, std::int32_t iX1, std::int32_t iY1, TTest&& kTest) const
     {
         std::int32_t iCount = 0;
         for (std::int32_t y = WINDOW_Y + iY0; y < WINDOW_Y + iY1; ++y)
