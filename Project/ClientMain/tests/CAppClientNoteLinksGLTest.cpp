@@ -115,7 +115,9 @@ TEST_F(NoteWindowGLTest, TheReceivedPageShowsTheGameMastersLetterTheRedDaysAndIt
     CAppRecvNoteList& kReceived = m_pkMail->GetReceived();
     CAppNoteValues kMira = Letter(502, "Mira", 3, false), kOskar = Letter(503, "Oskar", 4, false);
     kMira.m_bRead = kOskar.m_bRead = true;
-    kReceived.AddLetters(Letter(501, "Gamemaster", 20, true));
+    CAppNoteValues kGameMaster = Letter(501, "Gamemaster", 20, true);
+    kGameMaster.m_uiAttachState = 1;
+    kReceived.AddLetters(kGameMaster);
     kReceived.AddLetters(kMira);
     kReceived.AddLetters(kOskar);
     kReceived.OnPageLoaded();
@@ -135,6 +137,14 @@ TEST_F(NoteWindowGLTest, TheReceivedPageShowsTheGameMastersLetterTheRedDaysAndIt
     for (std::int32_t iRow = 0; iRow < 3; ++iRow)
         iRedRows += Count(210, Row(iRow), 280, Row(iRow) + 24, IsRed) > 5 ? 1 : 0;
     EXPECT_EQ(iRedRows, 1);
+    // The state column (8 + 508 into the window) in every row of a letter; the attachment marker (8 + 516) only
+    // beside the game master's letter, which carries items.
+    const auto IsText = [](int r, int g, int b) { return r + g + b > 300; };
+    for (std::int32_t iRow = 0; iRow < 3; ++iRow)
+        EXPECT_GT(Count(516, Row(iRow), 524, Row(iRow) + 24, IsText), 0) << "state, row " << iRow;
+    EXPECT_GT(Count(524, Row(0), 532, Row(0) + 24, IsText), 0) << "attachment";
+    EXPECT_EQ(Count(524, Row(1), 532, Row(2) + 24, IsText), 0) << "no attachment";
+    EXPECT_EQ(Count(516, Row(3), 532, Row(7) + 24, IsText), 0) << "no marks on empty rows";
 
     // The page buttons' row (the sub-form at 60, 274, 420 x 16): one gold digit for one page, three for the
     // server's 17 letters.
