@@ -144,7 +144,7 @@ bool CQuest::Load(const char* pcPath, std::string& kError)
         kError = LOAD_ERROR;
         return false;
     }
-    return LoadFromMemory(kData.data(), kData.size(), kError);
+    return ParseText(kData, kError);
 }
 
 bool CQuest::ReadItems(const TiXmlElement* pkParent, CQuestList<CQuestItem, MAX_ITEMS>& kList)
@@ -165,10 +165,13 @@ bool CQuest::ReadItems(const TiXmlElement* pkParent, CQuestList<CQuestItem, MAX_
 
 bool CQuest::LoadFromMemory(const char* pcData, std::size_t uiSize, std::string& kError)
 {
-    kError.clear();
+    return ParseText(std::string(pcData ? pcData : "", pcData ? uiSize : 0), kError);
+}
+
+bool CQuest::ParseText(const std::string& kText, std::string& kError)
+{
     *this = CQuest();
     kError = LOAD_ERROR;
-    const std::string kText(pcData ? pcData : "", pcData ? uiSize : 0);
     if (!IsXmlNestingWithin(kText.c_str(), std::strlen(kText.c_str()), XML_MAX_DATA_DEPTH))
         return false;
     TiXmlDocument kDocument;

@@ -191,5 +191,7 @@ public:
     std::u16string m_kTitle, m_kDesc, m_kPreDlg, m_kStartDlg, m_kRunDlg, m_kFinishDlg;
 
 private:
+    // The parser of a file's text (read up to its first zero byte, as the XML reader reads it).
+    bool ParseText(const std::string& kText, std::string& kError);
     bool ReadItems(const TiXmlElement* pkParent, CQuestList<CQuestItem, MAX_ITEMS>& kList);
 };

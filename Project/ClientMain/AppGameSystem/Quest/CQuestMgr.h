@@ -41,6 +41,7 @@ public:
     CQuest* FindQuest(const char* pcCode);
     // Stores a copy; an existing code is overwritten in place.
     void AddQuest(const char* pcCode, const CQuest& kQuest);
+    void AddQuest(const char* pcCode, CQuest&& kQuest);
     // False when the code is not stored.
     bool RemoveQuest(const char* pcCode);
     bool RemoveQuestAt(std::size_t uiPosition);
