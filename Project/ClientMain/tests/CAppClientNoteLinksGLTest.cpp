@@ -164,6 +164,45 @@ TEST_F(NoteWindowGLTest, TheReceivedPageShowsTheGameMastersLetterTheRedDaysAndIt
     EXPECT_GT(iThreePages, iOnePage * 2) << "three page buttons";
 }
 
+// The letter's details open the reading view beside the window (left of it: the window stands 330 from the left)
+// with its title, the letter's text and the gelt it carries in their fields.
+TEST_F(NoteWindowGLTest, TheReadingViewShowsTheOpenedLetter)
+{
+    m_pkMail->SetCounts(1, 1, 0);
+    ASSERT_NO_FATAL_FAILURE(DrawTab(CAppNoteSystemManager::eTabReceived));
+    CAppRecvNoteList& kReceived = m_pkMail->GetReceived();
+    CAppNoteValues kLetter = Letter(701, "Mira", 10, false);
+    kLetter.m_uiAttachState = 1; // gelt attached
+    kReceived.AddLetters(kLetter);
+    kReceived.OnPageLoaded();
+    UIForm* pkView = CAppUIManager::GetInstance()->FindForm("UID_RECVMESSAGESHOW_VIEW");
+    ASSERT_NE(pkView, nullptr);
+    EXPECT_FALSE(pkView->IsShow());
+    for (std::uint32_t uiSlot = 0; uiSlot < 4; ++uiSlot)
+        kReceived.UpdateDetails(701, "Meet me at the harbour tonight.", 250.0, uiSlot, CAppNoteItemSlot());
+    ASSERT_TRUE(pkView->IsShow());
+    EXPECT_EQ(pkView->GetRect().m_sLeft, WINDOW_X - pkView->GetRect().GetWidth());
+    ASSERT_NO_FATAL_FAILURE(DrawFrame({pkView}));
+    const NiTestPicture kPicture = Picture();
+    const auto Light = [&kPicture, pkView](std::int32_t iX0, std::int32_t iY0, std::int32_t iX1, std::int32_t iY1)
+    {
+        std::int32_t iCount = 0;
+        const std::int32_t iLeft = pkView->GetRect().m_sLeft, iTop = pkView->GetRect().m_sTop;
+        for (std::int32_t y = iTop + iY0; y < iTop + iY1; ++y)
+            for (std::int32_t x = iLeft + iX0; x < iLeft + iX1; ++x)
+            {
+                const std::uint32_t uiPixel = kPicture.At(std::uint32_t(x), std::uint32_t(y));
+                iCount += int(uiPixel >> 16 & 0xFF) + int(uiPixel >> 8 & 0xFF) + int(uiPixel & 0xFF) > 420 ? 1 : 0;
+            }
+        return iCount;
+    };
+    EXPECT_GT(Light(60, 30, 260, 48), 10) << "the sender's name";
+    EXPECT_GT(Light(8, 52, 292, 70), 20) << "the title";
+    EXPECT_GT(Light(8, 98, 292, 118), 40) << "the letter's text";
+    EXPECT_GT(Light(12, 226, 128, 244), 5) << "the gelt";
+    EXPECT_EQ(Light(8, 160, 292, 218), 0) << "nothing below the text's one line";
+}
+
 TEST_F(NoteWindowGLTest, EachTabDrawsItsOwnPanel)
 {
     m_pkMail->SetCounts(0, 0, 0);
