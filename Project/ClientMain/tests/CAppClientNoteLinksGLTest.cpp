@@ -230,10 +230,12 @@ TEST_F(NoteWindowGLTest, EachTabDrawsItsOwnPanel)
     EXPECT_GT(Count(14, 58, 506, 82, IsWhite), 20) << "the sent letter";
     EXPECT_EQ(Count(8, 38, 68, 56, IsWhite), 0) << "the send form hidden";
     EXPECT_GT(Count(60, 274, 480, 290, IsGold), 3) << "the sent list's page button";
+    EXPECT_GT(Count(8, 300, 136, 318, IsGold), 20) << "its Read and Delete buttons";
 
     // The kept tab: empty, with its one page button.
     ASSERT_NO_FATAL_FAILURE(DrawTab(CAppNoteSystemManager::eTabKept));
     EXPECT_EQ(Count(14, 58, 506, 82, IsWhite), 0) << "the sent letter is not in the kept list";
     EXPECT_GT(Count(60, 274, 480, 290, IsGold), 3) << "the kept list's page button";
+    EXPECT_GT(Count(8, 300, 136, 318, IsGold), 20) << "its Read and Delete buttons";
 }
 } // namespace
