@@ -397,19 +397,21 @@ bool CQuest::WriteTexts(const char* pcStringDataPath) const
 
 void CQuest::LoadTexts(const CAppQuestStringData& kTexts, bool bDialogs)
 {
-    const char* pcCode = m_kCode.c_str();
-    m_kTitle = kTexts.Get(pcCode, "Title");
     static const char* const s_apcMissions[MAX_WORKS] = {"Mission1", "Mission2", "Mission3"};
+    CAppQuestStringData::KeyTarget akTargets[2 + MAX_WORKS + 4];
+    std::size_t uiCount = 0;
+    akTargets[uiCount++] = {"Title", &m_kTitle};
     for (std::size_t i = 0; i < m_kWorks.Size(); ++i)
-        m_kWorks[i].m_kText = kTexts.Get(pcCode, s_apcMissions[i]);
-    m_kDesc = kTexts.Get(pcCode, "desc");
+        akTargets[uiCount++] = {s_apcMissions[i], &m_kWorks[i].m_kText};
+    akTargets[uiCount++] = {"desc", &m_kDesc};
     if (bDialogs)
     {
-        m_kPreDlg = kTexts.Get(pcCode, "preDlg");
-        m_kStartDlg = kTexts.Get(pcCode, "startDlg");
-        m_kRunDlg = kTexts.Get(pcCode, "runDlg");
-        m_kFinishDlg = kTexts.Get(pcCode, "finishDlg");
+        akTargets[uiCount++] = {"preDlg", &m_kPreDlg};
+        akTargets[uiCount++] = {"startDlg", &m_kStartDlg};
+        akTargets[uiCount++] = {"runDlg", &m_kRunDlg};
+        akTargets[uiCount++] = {"finishDlg", &m_kFinishDlg};
     }
+    kTexts.GetTexts(m_kCode.c_str(), akTargets, uiCount);
 }
 
 bool CQuest::LoadDialogs(const char* pcSection, const char* pcStringDataPath)
