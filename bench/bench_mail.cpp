@@ -64,6 +64,7 @@ public:
     void OpenAmountDialog() override {}
     void CloseAmountDialog() override {}
     void SetAmountText(const char*) override {}
+    void ReshowAmountDialog() override {}
     void LayoutPageButtons(CAppNoteBox, std::uint32_t) override {}
     void ShowRowMarkers(CAppNoteBox, std::uint32_t, bool, bool) override {}
     void ShowReadingView(CAppNoteBox, const CAppNote&) override {}

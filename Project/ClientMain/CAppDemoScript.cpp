@@ -10,6 +10,7 @@
 #include "CAppIconData.h"
 #include "CAppScalarData.h"
 #include "CAppStructData.h"
+#include "CAppTreeData.h"
 #include "NiEngineFile.h"
 #include "winuser_msg.h"
 
@@ -496,6 +497,30 @@ bool DataItemToText(const char* pcName, std::string& kText)
                 ++uiEnabled;
         kText = std::to_string(pkIcons->GetSize()) + " places " + std::to_string(pkIcons->GetUsedCount()) + " icons " +
                 std::to_string(uiEnabled) + " enabled";
+        return true;
+    }
+    case eTREEDATA:
+    {
+        // A tree: its nodes, each as its heading's first text with its rows' first texts in brackets (the first
+        // text member that is not empty).
+        const auto FirstText = [](const CAppStructData* pkRow) -> std::string
+        {
+            for (std::uint32_t i = 0; pkRow && i < pkRow->GetMemberCount(); ++i)
+                if (const CAppDataItem* pkMember = pkRow->GetMember(i); pkMember && pkMember->GetDataType() == eSTRING)
+                    if (const char* pcText = static_cast<const CAppStringData*>(pkMember)->GetText(); pcText && *pcText)
+                        return pcText;
+            return "";
+        };
+        const auto* pkTree = static_cast<const CAppTreeData*>(pkItem);
+        kText = std::to_string(pkTree->GetNodeCount()) + " nodes";
+        for (std::uint32_t i = 0; i < pkTree->GetNodeCount(); ++i)
+        {
+            const CAppTreeNodeData* pkNode = pkTree->GetNodeAt(i);
+            kText += (i == 0 ? ": " : " | ") + FirstText(pkNode ? pkNode->GetHeader() : nullptr) + " [";
+            for (std::uint32_t r = 0; pkNode && r < pkNode->GetRowCount(); ++r)
+                kText += (r == 0 ? "" : ", ") + FirstText(pkNode->GetRow(r));
+            kText += "]";
+        }
         return true;
     }
     case eSTRUCTLIST:

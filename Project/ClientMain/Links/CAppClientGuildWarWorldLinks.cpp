@@ -24,6 +24,7 @@
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
+#include "CAppMailMsgProtocolManager.h"
 #include "CAppNameColorTable.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
@@ -445,6 +446,7 @@ void CAppClientGuildWarWorldLinks::SetNetworkSuspended(bool bSuspended)
     CAppChatMsgProtocolManager::SetSuspended(bSuspended);
     CAppDownMsgProtocolManager::SetSuspended(bSuspended);
     CAppLevelTrialMsgProtocolManager::SetSuspended(bSuspended);
+    CAppMailMsgProtocolManager::SetSuspended(bSuspended);
     CAppQuestMsgProtocolManager::SetSuspended(bSuspended);
     CAppShipMsgProtocolManager::SetSuspended(bSuspended);
 }

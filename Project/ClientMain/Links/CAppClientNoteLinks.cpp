@@ -22,6 +22,8 @@
 #include "UIEditBox.h"
 #include "UIForm.h"
 #include "UIImeManager.h"
+#include "UIListControl.h"
+#include "UIListItem.h"
 #include "UIMessageBox.h"
 #include "UIMessageBoxManager.h"
 #include "UIStaticText.h"
@@ -325,6 +327,12 @@ void CAppClientNoteLinks::SetAmountText(const char* pcText)
         pkCalculator->SetEditText(pcText);
 }
 
+void CAppClientNoteLinks::ReshowAmountDialog()
+{
+    if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
+        pkCalculator->Show(false, false);
+}
+
 void CAppClientNoteLinks::LayoutPageButtons(CAppNoteBox eBox, std::uint32_t uiPages)
 {
     const auto uiBox = static_cast<std::uint32_t>(eBox);
@@ -346,17 +354,29 @@ void CAppClientNoteLinks::LayoutPageButtons(CAppNoteBox eBox, std::uint32_t uiPa
         if (!pkButton)
             continue;
         pkButton->SetShow(i < uiPages);
+        // The buttons are children of the group: their x is in the group's coordinates.
         UIRect kRect = pkButton->GetRect();
-        kRect.Set(
-            static_cast<std::int16_t>(pkGroup->GetRect().m_sLeft + iFirst + iSpacing * static_cast<std::int32_t>(i)),
-            kRect.m_sTop, kRect.GetWidth(), kRect.GetHeight());
+        kRect.Set(static_cast<std::int16_t>(iFirst + iSpacing * static_cast<std::int32_t>(i)), kRect.m_sTop,
+                  kRect.GetWidth(), kRect.GetHeight());
         pkButton->SetRect(kRect);
     }
 }
 
-void CAppClientNoteLinks::ShowRowMarkers(CAppNoteBox, std::uint32_t, bool, bool)
+void CAppClientNoteLinks::ShowRowMarkers(CAppNoteBox eBox, std::uint32_t uiRow, bool bRow, bool bAttachment)
 {
-    // The rows' markers are drawn by the list control from the rows data item (columns 0 and 6).
+    // The row's state column (sub-item 6 received, 4 sent and kept) and the attachment marker beside it.
+    const auto uiBox = static_cast<std::uint32_t>(eBox);
+    UIObjectBase* pkList = uiBox < 4 ? NoteChild(MAIL_FORM, NOTE_LIST_NAMES[uiBox]) : nullptr;
+    if (!pkList || !NiIsKindOf(UIListControl::ms_kTypeRecord, pkList))
+        return;
+    UIListItem* pkRow = static_cast<UIListControl*>(pkList)->GetRow(uiRow);
+    if (!pkRow)
+        return;
+    const std::uint32_t uiState = eBox == CAppNoteBox::eReceived ? 6 : 4;
+    if (UIObjectBase* pkColumn = pkRow->GetColumn(uiState))
+        pkColumn->SetShow(bRow);
+    if (UIObjectBase* pkColumn = pkRow->GetColumn(uiState + 1))
+        pkColumn->SetShow(bRow && bAttachment);
 }
 
 void CAppClientNoteLinks::ShowReadingView(CAppNoteBox eBox, const CAppNote& kLetter)

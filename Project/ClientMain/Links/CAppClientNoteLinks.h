@@ -44,6 +44,7 @@ public:
     void OpenAmountDialog() override;
     void CloseAmountDialog() override;
     void SetAmountText(const char* pcText) override;
+    void ReshowAmountDialog() override;
     void LayoutPageButtons(CAppNoteBox eBox, std::uint32_t uiPages) override;
     void ShowRowMarkers(CAppNoteBox eBox, std::uint32_t uiRow, bool bRow, bool bAttachment) override;
     void ShowReadingView(CAppNoteBox eBox, const CAppNote& kLetter) override;

@@ -106,9 +106,12 @@ bool ReadDeleted(const char* pMsg, std::uint32_t uiLength, std::int32_t iBox)
 using namespace mailwire;
 
 const CAppMsgHandlerEntry CAppMailMsgProtocolManager::ms_akHandlers[] = {
-    {2, &RecvMailList},         {4, &RecvSendMailResult},  {5, &RecvNewMail},          {7, &RecvMailContent},
-    {9, &RecvMailDeleted},      {11, &RecvTakeMoneyResult}, {13, &RecvTakeItemResult}, {15, &RecvKeptMailList},
-    {17, &RecvKeptMailContent}, {19, &RecvKeptMailDeleted}, {20, &RecvMailBoxNotice20}, {21, &RecvMailBoxNotice21},
+    {2, &WhenActive<&RecvMailList>},         {4, &WhenActive<&RecvSendMailResult>},
+    {5, &WhenActive<&RecvNewMail>},          {7, &WhenActive<&RecvMailContent>},
+    {9, &WhenActive<&RecvMailDeleted>},      {11, &WhenActive<&RecvTakeMoneyResult>},
+    {13, &WhenActive<&RecvTakeItemResult>},  {15, &WhenActive<&RecvKeptMailList>},
+    {17, &WhenActive<&RecvKeptMailContent>}, {19, &WhenActive<&RecvKeptMailDeleted>},
+    {20, &WhenActive<&RecvMailBoxNotice20>}, {21, &WhenActive<&RecvMailBoxNotice21>},
 };
 
 CAppMailMsgProtocolManager::CAppMailMsgProtocolManager() : CAppMsgProtocolManager(FAMILY, ms_akHandlers) {}
@@ -157,12 +160,12 @@ const char* CAppMailMsgProtocolManager::GetSendResultKey(std::uint32_t uiResult)
 
 bool CAppMailMsgProtocolManager::SendMailListRequest(std::uint8_t ucPage)
 {
-    return SendMsg(1, &ucPage, 1);
+    return SendUnlessSuspended(1, &ucPage, 1);
 }
 
 bool CAppMailMsgProtocolManager::SendKeptMailListRequest(std::uint8_t ucPage)
 {
-    return SendMsg(14, &ucPage, 1);
+    return SendUnlessSuspended(14, &ucPage, 1);
 }
 
 bool CAppMailMsgProtocolManager::SendMail(const char* pcReceiver, const char* pcTitle, const char* pcText,
@@ -190,14 +193,20 @@ bool CAppMailMsgProtocolManager::SendMail(const char* pcReceiver, const char* pc
         kRecord[MAIL_FIXED_SIZE + 2 * i + 1] = static_cast<std::uint8_t>(kText[i] >> 8);
     }
     ms_kReceiver = pcReceiver;
-    return SendMsg(3, kRecord.data(), static_cast<std::uint16_t>(uiLength));
+    return SendUnlessSuspended(3, kRecord.data(), static_cast<std::uint16_t>(uiLength));
 }
 
 bool CAppMailMsgProtocolManager::SendID(std::uint8_t ucSubtype, std::uint32_t uiID)
 {
     CAppMsgWriter<4> kRecord;
     kRecord.U32(0, uiID);
-    return SendMsg(ucSubtype, kRecord.Data(), kRecord.Size());
+    return SendUnlessSuspended(ucSubtype, kRecord.Data(), kRecord.Size());
+}
+
+bool CAppMailMsgProtocolManager::SendUnlessSuspended(std::uint8_t ucSubtype, const void* pvData,
+                                                     std::uint16_t usLength) const
+{
+    return ms_bSuspended || SendMsg(ucSubtype, pvData, usLength);
 }
 
 bool CAppMailMsgProtocolManager::SendMailRead(std::uint32_t uiID)

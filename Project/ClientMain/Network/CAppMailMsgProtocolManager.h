@@ -2,7 +2,9 @@
 // the received mails page by page, reading, taking money and items out, deleting; the same list, read and delete
 // for the box of kept sent mails. The handlers reach the note system through CAppMailNetServices; without
 // installed services a handler takes nothing (false). Entry counts are checked against the payload before any
-// entry is read, and names, titles and texts are read within their fields. Main thread only.
+// entry is read, and names, titles and texts are read within their fields. While the guild war moves the
+// connection between servers the family is suspended: every handler takes its message and does nothing, every
+// request answers true unsent. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,8 @@ public:
     static CAppMailNetServices* GetServices();
     // The message box key of a send result (0 included), or null for the empty box of other codes.
     static const char* GetSendResultKey(std::uint32_t uiResult);
+    static void SetSuspended(bool bSuspended) { ms_bSuspended = bSuspended; }
+    static bool IsSuspended() { return ms_bSuspended; }
 
     // (24, 1) / (24, 14): u8 page.
     bool SendMailListRequest(std::uint8_t ucPage);
@@ -60,8 +64,16 @@ public:
 
 private:
     bool SendID(std::uint8_t ucSubtype, std::uint32_t uiID);
+    // The message, or nothing (true) while the family is suspended.
+    bool SendUnlessSuspended(std::uint8_t ucSubtype, const void* pvData, std::uint16_t usLength) const;
+    // The handler, or nothing (true) while the family is suspended.
+    template <Handler HANDLER> static bool WhenActive(const char* pMsg, std::uint32_t uiLength)
+    {
+        return ms_bSuspended || HANDLER(pMsg, uiLength);
+    }
 
     static const CAppMsgHandlerEntry ms_akHandlers[];
     // The receiver of the last mail sent, for the refusal's message.
     static inline std::string ms_kReceiver;
+    static inline bool ms_bSuspended = false;
 };

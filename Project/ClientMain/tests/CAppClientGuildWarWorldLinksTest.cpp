@@ -11,6 +11,7 @@
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
+#include "CAppMailMsgProtocolManager.h"
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppUIManager.h"
@@ -33,11 +34,13 @@ TEST(CAppClientGuildWarWorldLinksTest, TheSwitchSuspendsEveryFlaggedFamilyAndFin
     EXPECT_TRUE(CAppChatMsgProtocolManager::IsSuspended());
     EXPECT_TRUE(CAppDownMsgProtocolManager::IsSuspended());
     EXPECT_TRUE(CAppLevelTrialMsgProtocolManager::IsSuspended());
+    EXPECT_TRUE(CAppMailMsgProtocolManager::IsSuspended());
     EXPECT_TRUE(CAppQuestMsgProtocolManager::IsSuspended());
     EXPECT_TRUE(CAppShipMsgProtocolManager::IsSuspended());
     pkWorld->SetNetworkSuspended(false);
     EXPECT_FALSE(CAppBankMsgProtocolManager::IsSuspended());
     EXPECT_FALSE(CAppShipMsgProtocolManager::IsSuspended());
+    EXPECT_FALSE(CAppMailMsgProtocolManager::IsSuspended());
 
     EXPECT_EQ(pkWorld->GetReservationButton(), -1);
     NiRefPtr<UIForm> spHud = new UIForm;

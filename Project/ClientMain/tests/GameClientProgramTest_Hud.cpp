@@ -128,6 +128,12 @@ TEST(GameClientProgramTest, TheTownShowsTheRadarTheWorldMapListsAndThePlayersMen
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_PCUITOTALCNT 0\n"), std::string::npos) << kRun.kOut;
     const auto Light = [](int iR, int iG, int iB) { return iR > 170 && iG > 170 && iB > 170; };
     EXPECT_GT(kQuests.Count(230, 392, 330, 408, Light), 40) << kRun.kOut;
+    // The index's rows are the installation's quests, read at start-up from its quest folder with their titles
+    // from the region's texts file.
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_TREEINDEX 2 nodes: lv 1 [qt0001 title (En)] | "
+                             "lv 3 [qt0003 title (En)]\n"),
+              std::string::npos)
+        << kRun.kOut;
 
     EXPECT_TRUE(hudprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }

@@ -96,7 +96,7 @@ void UICalculator::Open(const char* pcTitle, const char* pcOkCommand, const char
     Show(true);
 }
 
-bool UICalculator::Show(bool bModal)
+bool UICalculator::Show(bool bModal, bool bTakeFocus)
 {
     if (!m_spForm)
         return false;
@@ -107,7 +107,8 @@ bool UICalculator::Show(bool bModal)
     {
         m_spEditBox->SetStoredText("", true);
         SetEditText("1");
-        m_spEditBox->SetFocusEnable(true);
+        if (bTakeFocus)
+            m_spEditBox->SetFocusEnable(true);
     }
     if (bModal)
         pkUI->SetModalForm(m_spForm);

@@ -34,8 +34,9 @@ public:
     bool LoadPath(const char* pcPath);
     void Open(const char* pcTitle, const char* pcOkCommand, const char* pcCancelCommand, const char* pcAllCommand,
               std::int32_t iMode);
-    // Shows the form in layer 0 with "1" in the number field (modal when asked); false without a form.
-    bool Show(bool bModal);
+    // Shows the form in layer 0 with "1" in the number field (modal when asked); the field may take the focus
+    // unless bTakeFocus is false. False without a form.
+    bool Show(bool bModal, bool bTakeFocus = true);
     // Takes the form out of layer 0, ends the modal state, gives the focus back and enables "all" again.
     void Close();
     void SetEditText(const char* pcText);

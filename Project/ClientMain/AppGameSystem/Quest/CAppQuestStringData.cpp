@@ -174,6 +174,23 @@ std::u16string CAppQuestStringData::Get(const char* pcSection, const char* pcKey
     return pkText ? *pkText : std::u16string(u".");
 }
 
+void CAppQuestStringData::GetTexts(const char* pcSection, const KeyTarget* pkTargets, std::size_t uiCount) const
+{
+    const Section* pkSection = FindSection(pcSection);
+    for (std::size_t i = 0; pkTargets && i < uiCount; ++i)
+    {
+        const std::u16string* pkText = nullptr;
+        if (pkSection)
+        {
+            const auto kFound = pkSection->m_kByKey.find(FoldAscii(pkTargets[i].m_pcKey));
+            if (kFound != pkSection->m_kByKey.end())
+                pkText = &pkSection->m_kValues[kFound->second].second;
+        }
+        if (pkTargets[i].m_pkText)
+            *pkTargets[i].m_pkText = pkText ? *pkText : std::u16string(u".");
+    }
+}
+
 bool CAppQuestStringData::HasSection(const char* pcSection) const
 {
     return FindSection(pcSection) != nullptr;

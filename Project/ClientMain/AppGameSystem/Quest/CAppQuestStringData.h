@@ -38,6 +38,13 @@ public:
     const std::u16string* Find(const char* pcSection, const char* pcKey) const;
     // The text, "." when missing.
     std::u16string Get(const char* pcSection, const char* pcKey) const;
+    // Each key's text of one section into its target ("." when missing), the section found once.
+    struct KeyTarget
+    {
+        const char* m_pcKey;
+        std::u16string* m_pkText;
+    };
+    void GetTexts(const char* pcSection, const KeyTarget* pkTargets, std::size_t uiCount) const;
     bool HasSection(const char* pcSection) const;
     // Sets a value, adding the section and key at the end when they are new.
     void Set(const char* pcSection, const char* pcKey, const std::u16string& kValue);

@@ -144,7 +144,7 @@ bool CQuest::Load(const char* pcPath, std::string& kError)
         kError = LOAD_ERROR;
         return false;
     }
-    return LoadFromMemory(kData.data(), kData.size(), kError);
+    return ParseText(kData, kError);
 }
 
 bool CQuest::ReadItems(const TiXmlElement* pkParent, CQuestList<CQuestItem, MAX_ITEMS>& kList)
@@ -165,10 +165,13 @@ bool CQuest::ReadItems(const TiXmlElement* pkParent, CQuestList<CQuestItem, MAX_
 
 bool CQuest::LoadFromMemory(const char* pcData, std::size_t uiSize, std::string& kError)
 {
-    kError.clear();
+    return ParseText(std::string(pcData ? pcData : "", pcData ? uiSize : 0), kError);
+}
+
+bool CQuest::ParseText(const std::string& kText, std::string& kError)
+{
     *this = CQuest();
     kError = LOAD_ERROR;
-    const std::string kText(pcData ? pcData : "", pcData ? uiSize : 0);
     if (!IsXmlNestingWithin(kText.c_str(), std::strlen(kText.c_str()), XML_MAX_DATA_DEPTH))
         return false;
     TiXmlDocument kDocument;
@@ -394,19 +397,21 @@ bool CQuest::WriteTexts(const char* pcStringDataPath) const
 
 void CQuest::LoadTexts(const CAppQuestStringData& kTexts, bool bDialogs)
 {
-    const char* pcCode = m_kCode.c_str();
-    m_kTitle = kTexts.Get(pcCode, "Title");
     static const char* const s_apcMissions[MAX_WORKS] = {"Mission1", "Mission2", "Mission3"};
+    CAppQuestStringData::KeyTarget akTargets[2 + MAX_WORKS + 4];
+    std::size_t uiCount = 0;
+    akTargets[uiCount++] = {"Title", &m_kTitle};
     for (std::size_t i = 0; i < m_kWorks.Size(); ++i)
-        m_kWorks[i].m_kText = kTexts.Get(pcCode, s_apcMissions[i]);
-    m_kDesc = kTexts.Get(pcCode, "desc");
+        akTargets[uiCount++] = {s_apcMissions[i], &m_kWorks[i].m_kText};
+    akTargets[uiCount++] = {"desc", &m_kDesc};
     if (bDialogs)
     {
-        m_kPreDlg = kTexts.Get(pcCode, "preDlg");
-        m_kStartDlg = kTexts.Get(pcCode, "startDlg");
-        m_kRunDlg = kTexts.Get(pcCode, "runDlg");
-        m_kFinishDlg = kTexts.Get(pcCode, "finishDlg");
+        akTargets[uiCount++] = {"preDlg", &m_kPreDlg};
+        akTargets[uiCount++] = {"startDlg", &m_kStartDlg};
+        akTargets[uiCount++] = {"runDlg", &m_kRunDlg};
+        akTargets[uiCount++] = {"finishDlg", &m_kFinishDlg};
     }
+    kTexts.GetTexts(m_kCode.c_str(), akTargets, uiCount);
 }
 
 bool CQuest::LoadDialogs(const char* pcSection, const char* pcStringDataPath)

@@ -18,7 +18,8 @@ class CAppQuestStringData;
 class TiXmlElement;
 
 // A list that holds at most N entries: an insertion at a position up to its size is accepted while it holds
-// fewer than N, and refused (false) otherwise.
+// fewer than N, and refused (false) otherwise. Entries that carry a code (an item its item code, a loot entry its
+// monster code: QuestEntryCode) can also be replaced or removed by it; the first entry with the code is taken.
 template <class T, std::size_t N> class CQuestList
 {
 public:
@@ -45,6 +46,20 @@ public:
             return false;
         m_kEntries.erase(m_kEntries.begin() + std::ptrdiff_t(uiPosition));
         return true;
+    }
+    bool ReplaceByCode(const std::string& kCode, const T& kEntry)
+    {
+        const std::size_t uiPosition = FindByCode(kCode);
+        return uiPosition < m_kEntries.size() && Replace(uiPosition, kEntry);
+    }
+    bool RemoveByCode(const std::string& kCode) { return RemoveAt(FindByCode(kCode)); }
+    // The position of the first entry with the code, or Size() when none has it.
+    std::size_t FindByCode(const std::string& kCode) const
+    {
+        for (std::size_t i = 0; i < m_kEntries.size(); ++i)
+            if (QuestEntryCode(m_kEntries[i]) == kCode)
+                return i;
+        return m_kEntries.size();
     }
     std::size_t Size() const { return m_kEntries.size(); }
     const T& operator[](std::size_t i) const { return m_kEntries[i]; }
@@ -75,6 +90,16 @@ struct CQuestLoot
     std::string m_kItemCode;
     bool operator==(const CQuestLoot&) const = default;
 };
+
+// The code a list finds an entry by.
+inline const std::string& QuestEntryCode(const CQuestItem& kItem)
+{
+    return kItem.m_kCode;
+}
+inline const std::string& QuestEntryCode(const CQuestLoot& kLoot)
+{
+    return kLoot.m_kMonsterCode;
+}
 
 struct CQuestWorkDef
 {
@@ -166,5 +191,7 @@ public:
     std::u16string m_kTitle, m_kDesc, m_kPreDlg, m_kStartDlg, m_kRunDlg, m_kFinishDlg;
 
 private:
+    // The parser of a file's text (read up to its first zero byte, as the XML reader reads it).
+    bool ParseText(const std::string& kText, std::string& kError);
     bool ReadItems(const TiXmlElement* pkParent, CQuestList<CQuestItem, MAX_ITEMS>& kList);
 };

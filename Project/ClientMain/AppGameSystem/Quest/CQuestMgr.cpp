@@ -1,6 +1,7 @@
 #include "CQuestMgr.h"
 
 #include <cstring>
+#include <utility>
 
 #include <tinyxml.h>
 
@@ -125,8 +126,9 @@ bool CQuestMgr::LoadQuest(const char* pcIndexPath, const char* pcQuestFolder, co
             kError = FormatMgrText(MgrText(eMgrCannotLoad), IsSafeCode(kCode.c_str()) ? kPath.c_str() : kCode.c_str());
             return false;
         }
-        AddQuest(kQuest.m_kCode.c_str(), kQuest);
-        m_kIndexed.push_back(FindQuest(kQuest.m_kCode.c_str()));
+        const std::string kOwnCode = kQuest.m_kCode;
+        AddQuest(kOwnCode.c_str(), std::move(kQuest));
+        m_kIndexed.push_back(FindQuest(kOwnCode.c_str()));
     }
     return LoadStringData(pcStringDataPath, kError);
 }
@@ -153,8 +155,9 @@ bool CQuestMgr::LoadQuest(const char* pcIndexPath, const char* pcQuestFolder, co
                     FormatMgrText(MgrText(eMgrCannotLoad), IsSafeCode(kCode.c_str()) ? kPath.c_str() : kCode.c_str());
                 return false;
             }
-            AddQuest(kQuest.m_kCode.c_str(), kQuest);
-            m_kIndexed.push_back(FindQuest(kQuest.m_kCode.c_str()));
+            const std::string kOwnCode = kQuest.m_kCode;
+            AddQuest(kOwnCode.c_str(), std::move(kQuest));
+            m_kIndexed.push_back(FindQuest(kOwnCode.c_str()));
         }
         return true;
     }
@@ -213,13 +216,18 @@ CQuest* CQuestMgr::FindQuest(const char* pcCode)
 
 void CQuestMgr::AddQuest(const char* pcCode, const CQuest& kQuest)
 {
+    AddQuest(pcCode, CQuest(kQuest));
+}
+
+void CQuestMgr::AddQuest(const char* pcCode, CQuest&& kQuest)
+{
     const std::string kCode = pcCode ? pcCode : "";
     if (CQuest* pkExisting = FindQuest(kCode.c_str()))
     {
-        *pkExisting = kQuest;
+        *pkExisting = std::move(kQuest);
         return;
     }
-    m_kQuests.push_back(std::make_unique<CQuest>(kQuest));
+    m_kQuests.push_back(std::make_unique<CQuest>(std::move(kQuest)));
     m_kByCode.emplace(kCode, m_kQuests.back().get());
 }
 
@@ -309,4 +317,19 @@ bool CQuestMgr::RemoveIndexEntry(const char* pcIndexPath, const char* pcCode)
         return false;
     pkRoot->RemoveChild(pkEntry);
     return WriteDocument(pcIndexPath, kDocument);
+}
+
+bool CQuestMgr::RemoveStringDataEntry(const char* pcStringDataPath, const char* pcCode)
+{
+    if (!IsSafeCode(pcCode))
+        return false;
+    TiXmlDocument kDocument;
+    if (!ReadDocument(pcStringDataPath, kDocument))
+        return false;
+    TiXmlElement* pkRoot = kDocument.FirstChildElement("StringData");
+    TiXmlElement* pkEntry = pkRoot ? pkRoot->FirstChildElement(pcCode) : nullptr;
+    if (pkEntry == nullptr)
+        return false;
+    pkRoot->RemoveChild(pkEntry);
+    return WriteDocument(pcStringDataPath, kDocument);
 }

@@ -1,6 +1,7 @@
 // CQuestMgr: reads the quest index ("QuestIndex.xml" or "QuestListIndex.xml": root "QuestIndex", one element per
 // quest carrying "QuestCode"), every listed quest file and the quest string data file, and owns the CQuest records
-// until Clear. Also edits the index (UpdateIndexEntry, RemoveIndexEntry).
+// until Clear. Also edits the index (UpdateIndexEntry, RemoveIndexEntry) and XML string data files
+// (RemoveStringDataEntry).
 //
 // Files are read through the engine's file layer, so a packed installation reads the same as a loose one. The
 // index is never rewritten by a load. A code that holds a path separator, a drive colon or ".." is refused before
@@ -40,6 +41,7 @@ public:
     CQuest* FindQuest(const char* pcCode);
     // Stores a copy; an existing code is overwritten in place.
     void AddQuest(const char* pcCode, const CQuest& kQuest);
+    void AddQuest(const char* pcCode, CQuest&& kQuest);
     // False when the code is not stored.
     bool RemoveQuest(const char* pcCode);
     bool RemoveQuestAt(std::size_t uiPosition);
@@ -50,6 +52,9 @@ public:
     int UpdateIndexEntry(const char* pcCode, const char* pcIndexPath, std::size_t& uiPosition);
     bool RemoveIndexEntryAt(const char* pcIndexPath, std::size_t uiPosition);
     bool RemoveIndexEntry(const char* pcIndexPath, const char* pcCode);
+    // Removes the quest's element (named by its code) from an XML string data file with the root "StringData" and
+    // saves the file; false when the file does not read, has no such element or cannot be written.
+    bool RemoveStringDataEntry(const char* pcStringDataPath, const char* pcCode);
 
     // A code that may name a file in the quest folder: not empty, no '/', '\\' or ':' and no "..".
     static bool IsSafeCode(const char* pcCode);

@@ -71,6 +71,8 @@ public:
     virtual void OpenAmountDialog() = 0;
     virtual void CloseAmountDialog() = 0;
     virtual void SetAmountText(const char* pcText) = 0;
+    // The amount dialog shown again with "1" in its field, without giving the field the focus.
+    virtual void ReshowAmountDialog() = 0;
 
     // A list's page buttons (pages shown) and its rows' markers; the reading view with the letter, or hidden.
     virtual void LayoutPageButtons(CAppNoteBox eBox, std::uint32_t uiPages) = 0;

@@ -318,6 +318,7 @@ void CAppNoteSystemManager::OnGeltEntered(const char* pcAmount)
     if (dAmount >= dOwn)
         dAmount = dOwn > 0.0 ? std::trunc(dOwn) : 0.0;
     m_kServices.SetFormText("MAILMONEY", NoteWholeNumber(dAmount).c_str());
+    m_kServices.ReshowAmountDialog();
 }
 
 void CAppNoteSystemManager::OnGeltAll()

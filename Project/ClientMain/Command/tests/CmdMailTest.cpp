@@ -60,6 +60,7 @@ public:
     void OpenAmountDialog() override { Log("amount dialog"); }
     void CloseAmountDialog() override {}
     void SetAmountText(const char* pcText) override { Log(std::string("amount ") + pcText); }
+    void ReshowAmountDialog() override { Log("amount shown again"); }
     void LayoutPageButtons(CAppNoteBox, std::uint32_t) override {}
     void ShowRowMarkers(CAppNoteBox, std::uint32_t, bool, bool) override {}
     void ShowReadingView(CAppNoteBox, const CAppNote&) override {}
@@ -134,6 +135,9 @@ TEST_F(CmdMailTest, TheGeltDialogAttachesAtMostTheMoneyWhenItsOKIsGiven)
         EXPECT_EQ(kOK.Execute(), 0);
         EXPECT_EQ(m_kServices.m_kForm["MAILMONEY"], "kept");
     }
+    // Each amount shows the dialog again.
+    EXPECT_EQ(m_kServices.m_kLines, Lines(4, "amount shown again"));
+    m_kServices.m_kLines.clear();
     // "All": the money, capped at two billion.
     m_kServices.m_dGelt = 5e9;
     Run<CmdMail_CalaulatorAll>();

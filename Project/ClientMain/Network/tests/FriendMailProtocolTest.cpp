@@ -116,6 +116,21 @@ TEST_F(FriendMailProtocolTest, MailSizesFollowTheText)
     EXPECT_FALSE(m_pkMail->SendMail("Ann", std::string(29, 't').c_str(), "", 0.0, 255));
     EXPECT_FALSE(m_pkMail->SendMail("Ann", "Hi", std::string(301, 'x').c_str(), 0.0, 255));
     ExpectNothingMoreThan(1);
+
+    // Suspended by the guild war's server move: requests answer true unsent, and a received page is taken and
+    // dropped.
+    CAppMailMsgProtocolManager::SetSuspended(true);
+    EXPECT_TRUE(m_pkMail->SendMail("Ann", "Hi", "later", 0.0, 255));
+    EXPECT_TRUE(m_pkMail->SendMailListRequest(0));
+    EXPECT_TRUE(m_pkMail->SendMailRead(11));
+    EXPECT_TRUE(Dispatch(24, 2, PayloadBuilder().U32(0).U8(0).U8(1).U8(1).Append(MailEntry(11, "Ann", "Hi")).Get()));
+    EXPECT_TRUE(Dispatch(24, 2, PayloadBuilder().U32(5).Get())) << "even a refused page is only taken";
+    EXPECT_TRUE(m_kServices.m_kCalls.empty());
+    CAppMailMsgProtocolManager::SetSuspended(false);
+    // The next request after the move is the first the server sees.
+    ASSERT_TRUE(m_pkMail->SendMailListRequest(2));
+    Expect(SERVER, 24, 1, {2});
+    ExpectNothingMoreThan(2);
 }
 
 TEST_F(FriendMailProtocolTest, MailListsAreRefusedByResultOrCount)

@@ -30,6 +30,9 @@
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneManager.h"
+#include "CAppScheduledNotice.h"
+#include "CAppScheduledNoticeServices.h"
+#include "CAppScheduledNoticeSystem.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
@@ -345,6 +348,28 @@ TEST_F(PortWarStatesTest, AFaultInTheIdleUpdateIsLoggedEachFrameAndTheNextFrameR
     CAppWorldStateHooks::Get().m_pfnInputUpdate = nullptr;
     kIdle.Update(1.0f, 0.5f);
     EXPECT_FLOAT_EQ(m_pkWar->GetModeTime(), fWarTime + 0.5f);
+}
+
+// The battle field's frame drives the scheduled notices as the town's does: a notice open now shows its lines
+// in turn, one each interval.
+TEST_F(PortWarStatesTest, TheIdleUpdateShowsTheScheduledNoticesLines)
+{
+    struct NoticeClock : CAppScheduledNoticeServices
+    {
+        std::int64_t GetCalendarTime() override { return 1000; }
+        void ShowNoticeLine(const char* pcText) override { m_kLines.emplace_back(pcText); }
+        std::vector<std::string> m_kLines;
+    } kClock;
+    CAppScheduledNoticeSystem::SetServices(&kClock);
+    CAppScheduledNoticeSystem::GetInstance()->AddNoticeRecord(
+        new CAppScheduledNotice(7, 900, 2000, 1, {"Harbour gates open", "Ships ready"}));
+    CAppPortWarIdleState kIdle;
+    kIdle.SetUpdateState(eIdleState);
+    for (int i = 0; i < 4; ++i)
+        kIdle.Update(1.0f, 0.6f);
+    EXPECT_EQ(kClock.m_kLines, (std::vector<std::string>{"Harbour gates open", "Ships ready"}));
+    CAppScheduledNoticeSystem::DestroyInstance();
+    CAppScheduledNoticeSystem::SetServices(nullptr);
 }
 
 TEST_F(PortWarStatesTest, ExitPostsOnceInTheFirstUpdateAfterTheMoveAndSwallowsMessages)

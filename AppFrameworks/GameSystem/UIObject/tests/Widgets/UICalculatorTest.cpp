@@ -126,6 +126,14 @@ TEST_F(UICalculatorTest, DisableAllIsUndoneOnClose)
     // Shown without modal (the mail window's use), and a layout that is no form.
     EXPECT_TRUE(pkDialog->Show(false));
     EXPECT_EQ(CAppUIManager::GetInstance()->GetModalForm(), nullptr);
+    // Shown again after an amount: "1" in the field, whose focus setting is left as it was.
+    pkDialog->SetEditText("250");
+    pkDialog->GetEditBox()->SetFocusEnable(false);
+    EXPECT_TRUE(pkDialog->Show(false, false));
+    EXPECT_STREQ(pkDialog->GetText(), "1");
+    EXPECT_FALSE(pkDialog->GetEditBox()->IsFocusEnable());
+    EXPECT_TRUE(pkDialog->Show(false));
+    EXPECT_TRUE(pkDialog->GetEditBox()->IsFocusEnable());
     pkDialog->Close();
     m_kFolder.WriteFile("Text.xml", "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\r\n<class name=\"UIStaticText\">"
                                     "<BaseInfo ltwh=\"0, 0, 10, 10\" /><TextInfo data=\"x\" /></class>\r\n");

@@ -164,3 +164,27 @@ TEST_F(CQuestMgrTest, UpdateIndexEntryAddsUpdatesAndRefuses)
     EXPECT_FALSE(kMgr.RemoveQuest("qt0001"));
     EXPECT_EQ(kMgr.FindQuest("qt0001"), nullptr);
 }
+
+// An XML string data file loses the quest's element and keeps the others; a code it does not hold, a file of
+// another root, a missing file and a code that could name a path answer false and leave the file as it was.
+TEST_F(CQuestMgrTest, RemoveStringDataEntryDropsOneQuestsElement)
+{
+    const std::string kData = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<StringData><qt0001 Title=\"one\" />"
+                              "<!-- kept --><qt0002 Title=\"two\" /></StringData>\n";
+    m_kFolder.WriteFile("QuestData/StringData.xml", kData);
+    m_kFolder.WriteFile("QuestData/Other.xml", "<Other><qt0001 /></Other>");
+    const std::string kPath = P("StringData.xml");
+    CQuestMgr kMgr;
+    EXPECT_TRUE(kMgr.RemoveStringDataEntry(kPath.c_str(), "qt0001"));
+    const std::string kAfter = m_kFolder.ReadFile("QuestData/StringData.xml");
+    EXPECT_EQ(kAfter.find("qt0001"), std::string::npos) << kAfter;
+    EXPECT_NE(kAfter.find("<qt0002 Title=\"two\" />"), std::string::npos) << kAfter;
+    EXPECT_NE(kAfter.find("kept"), std::string::npos) << kAfter;
+
+    EXPECT_FALSE(kMgr.RemoveStringDataEntry(kPath.c_str(), "qt0001"));
+    EXPECT_FALSE(kMgr.RemoveStringDataEntry(kPath.c_str(), "../qt0002"));
+    EXPECT_EQ(m_kFolder.ReadFile("QuestData/StringData.xml"), kAfter);
+    EXPECT_FALSE(kMgr.RemoveStringDataEntry(P("Other.xml").c_str(), "qt0001"));
+    EXPECT_EQ(m_kFolder.ReadFile("QuestData/Other.xml"), "<Other><qt0001 /></Other>");
+    EXPECT_FALSE(kMgr.RemoveStringDataEntry(P("Missing.xml").c_str(), "qt0001"));
+}

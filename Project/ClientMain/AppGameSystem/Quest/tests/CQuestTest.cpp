@@ -228,3 +228,37 @@ TEST(CQuestTest, SaveThenLoadGivesTheSameQuest)
     ASSERT_TRUE(kTable.Load(kTexts.c_str()));
     EXPECT_EQ(kTable.GetSectionCount(), 5u);
 }
+
+// The lists find entries by their code: an item by its item code, a loot entry by its monster code; the first of
+// two entries with the same code is taken, and a code no entry has changes nothing.
+TEST(CQuestTest, ListsReplaceAndRemoveByCode)
+{
+    CQuestList<CQuestItem, CQuest::MAX_ITEMS> kItems;
+    for (const char* pcCode : {"ci0001", "ci0002", "ci0001"})
+    {
+        CQuestItem kItem;
+        kItem.m_kCode = pcCode;
+        kItem.m_usAmount = std::uint16_t(kItems.Size() + 1);
+        ASSERT_TRUE(kItems.Add(kItem));
+    }
+    CQuestItem kNew;
+    kNew.m_kCode = "ci0009";
+    EXPECT_TRUE(kItems.ReplaceByCode("ci0002", kNew));
+    EXPECT_EQ(kItems[1].m_kCode, "ci0009");
+    EXPECT_FALSE(kItems.ReplaceByCode("ci0002", kNew));
+    EXPECT_TRUE(kItems.RemoveByCode("ci0001"));
+    ASSERT_EQ(kItems.Size(), 2u);
+    EXPECT_EQ(kItems[0].m_kCode, "ci0009");
+    EXPECT_EQ(kItems[1].m_usAmount, 3) << "the second ci0001 stays";
+    EXPECT_FALSE(kItems.RemoveByCode("ci0404"));
+    EXPECT_EQ(kItems.Size(), 2u);
+
+    CQuestList<CQuestLoot, CQuest::MAX_LOOTS> kLoots;
+    CQuestLoot kLoot;
+    kLoot.m_kMonsterCode = "mt0001";
+    kLoot.m_kItemCode = "qi0001";
+    ASSERT_TRUE(kLoots.Add(kLoot));
+    EXPECT_FALSE(kLoots.RemoveByCode("qi0001")) << "loot is found by its monster";
+    EXPECT_TRUE(kLoots.RemoveByCode("mt0001"));
+    EXPECT_EQ(kLoots.Size(), 0u);
+}

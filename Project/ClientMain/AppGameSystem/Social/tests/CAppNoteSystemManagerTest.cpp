@@ -85,6 +85,10 @@ TEST_F(NoteManagerTest, GeltIsLoweredToOnesOwnAndAllStopsAtTwoBillion)
     m_kServices.m_dGelt = 5000.0;
     m_pkManager->OnGeltEntered("7000");
     EXPECT_EQ(m_kServices.m_kForm["MAILMONEY"], "5000");
+    // The dialog's show step runs again after each amount: shown with "1".
+    EXPECT_EQ(m_kServices.m_iAmountReshown, 1);
+    EXPECT_TRUE(m_kServices.m_bAmountOpen);
+    EXPECT_EQ(m_kServices.m_kAmount, "1");
     m_pkManager->OnGeltEntered("123");
     EXPECT_EQ(m_kServices.m_kForm["MAILMONEY"], "123");
     m_pkManager->OnGeltEntered("%n%s");

@@ -77,6 +77,12 @@ public:
     void OpenAmountDialog() override { m_bAmountOpen = true; }
     void CloseAmountDialog() override { m_bAmountOpen = false; }
     void SetAmountText(const char* pcText) override { m_kAmount = pcText; }
+    void ReshowAmountDialog() override
+    {
+        m_bAmountOpen = true;
+        m_kAmount = "1";
+        ++m_iAmountReshown;
+    }
     void LayoutPageButtons(CAppNoteBox, std::uint32_t uiPages) override { m_uiPageButtons = uiPages; }
     void ShowRowMarkers(CAppNoteBox, std::uint32_t, bool, bool) override {}
     void ShowReadingView(CAppNoteBox, const CAppNote& kLetter) override
@@ -104,6 +110,7 @@ public:
     bool m_bNameReadOnly = false;
     bool m_bAmountOpen = false;
     std::string m_kAmount;
+    int m_iAmountReshown = 0;
 
 private:
     void Log(const std::string& kLine) { m_kLog.push_back(kLine); }
