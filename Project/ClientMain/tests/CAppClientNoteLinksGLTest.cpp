@@ -23,8 +23,8 @@ namespace
 {
 // The mail window's place in the demo layout: the tab panels start 30 below its top, the page buttons' row of the
 // received tab at (60, 274) and of the sent and kept tabs at (60, 30 + 244).
-constexpr std::int32_t WINDOW_X = 330, WINDOW_Y = 120;
-constexpr std::int32_t LIST_Y = WINDOW_Y + 58, ROW_STEP = 26;
+constexpr std::int32_t MAIL_WINDOW_X = 330, MAIL_WINDOW_Y = 120;
+constexpr std::int32_t MAIL_LIST_Y = MAIL_WINDOW_Y + 58, MAIL_ROW_STEP = 26;
 
 CAppNoteValues Letter(std::uint32_t uiID, const char* pcName, std::uint32_t uiDaysLeft, bool bGameMaster)
 {
@@ -88,8 +88,8 @@ protected:
     std::int32_t Count(std::int32_t iX0, std::int32_t iY0, std::int32_t iX1, std::int32_t iY1, TTest&& kTest) const
     {
         std::int32_t iCount = 0;
-        for (std::int32_t y = WINDOW_Y + iY0; y < WINDOW_Y + iY1; ++y)
-            for (std::int32_t x = WINDOW_X + iX0; x < WINDOW_X + iX1; ++x)
+        for (std::int32_t y = MAIL_WINDOW_Y + iY0; y < MAIL_WINDOW_Y + iY1; ++y)
+            for (std::int32_t x = MAIL_WINDOW_X + iX0; x < MAIL_WINDOW_X + iX1; ++x)
             {
                 const std::uint32_t uiPixel = m_kPicture.At(std::uint32_t(x), std::uint32_t(y));
                 iCount += kTest(int(uiPixel >> 16 & 0xFF), int(uiPixel >> 8 & 0xFF), int(uiPixel & 0xFF)) ? 1 : 0;
@@ -125,7 +125,7 @@ TEST_F(NoteWindowGLTest, TheReceivedPageShowsTheGameMastersLetterTheRedDaysAndIt
     ASSERT_EQ(kReceived.GetPageCount(), 1u);
 
     // Three rows of text and no fourth.
-    const auto Row = [](std::int32_t iRow) { return 58 + iRow * ROW_STEP; };
+    const auto Row = [](std::int32_t iRow) { return 58 + iRow * MAIL_ROW_STEP; };
     for (std::int32_t iRow = 0; iRow < 3; ++iRow)
         EXPECT_GT(Count(14, Row(iRow), 506, Row(iRow) + 24, IsLight), 20) << "row " << iRow;
     EXPECT_EQ(Count(14, Row(3), 506, Row(3) + 24, IsLight), 0) << "no fourth row";
@@ -181,7 +181,7 @@ TEST_F(NoteWindowGLTest, TheReadingViewShowsTheOpenedLetter)
     for (std::uint32_t uiSlot = 0; uiSlot < 4; ++uiSlot)
         kReceived.UpdateDetails(701, "Meet me at the harbour tonight.", 250.0, uiSlot, CAppNoteItemSlot());
     ASSERT_TRUE(pkView->IsShow());
-    EXPECT_EQ(pkView->GetRect().m_sLeft, WINDOW_X - pkView->GetRect().GetWidth());
+    EXPECT_EQ(pkView->GetRect().m_sLeft, MAIL_WINDOW_X - pkView->GetRect().GetWidth());
     ASSERT_NO_FATAL_FAILURE(DrawFrame({pkView}));
     const NiTestPicture kPicture = Picture();
     const auto Light = [&kPicture, pkView](std::int32_t iX0, std::int32_t iY0, std::int32_t iX1, std::int32_t iY1)
