@@ -526,6 +526,15 @@ public:
         m_stSum += std::strlen(pcName) + static_cast<std::uint32_t>(iState);
     }
     void ShowControl(const char* pcName, bool bShow) override { m_stSum += std::strlen(pcName) + bShow; }
+    void SetControlAlpha(const char* pcName, float fAlpha) override
+    {
+        m_stSum += std::strlen(pcName) + static_cast<std::size_t>(fAlpha > 0 && fAlpha < 2 ? 1 : 0);
+    }
+    void FillBuffIcons(std::uint32_t uiObjectID, const char* pcBuffs, const char* pcDebuffs,
+                       std::uint32_t uiSlots) override
+    {
+        m_stSum += uiObjectID + std::strlen(pcBuffs) + std::strlen(pcDebuffs) + uiSlots;
+    }
     double GetPetLevelExp(std::int32_t iLevel) override { return iLevel <= 0 ? 0.0 : 1000.0 * iLevel; }
     void PlayEventSound(const char* pcName) override { m_stSum += std::strlen(pcName); }
     void AttachPetEffect(std::uint32_t uiPetID, const char* pcFile) override

@@ -6,6 +6,7 @@
 #include "CAppOceanTutorialSystem.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipMsgProtocolManager.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppSoundManager.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
@@ -13,6 +14,7 @@
 #include "CAppUserShipControl.h"
 #include "NiObject.h"
 #include "UIButton.h"
+#include "UIForm.h"
 #include "UIObjectBase.h"
 #include "UIStateImage.h"
 
@@ -38,7 +40,11 @@ public:
         if (UIObjectBase* pkControl = FindTutorialControl(pcName))
             pkControl->SetShow(bShow);
     }
-    void SetPassInput(const char*) override { ReportNotBuilt(CAppUnanswered::eOceanTutorialForms); }
+    void SetPassInput(const char* pcForm) override
+    {
+        if (auto* pkForm = NiCastTo<UIForm>(FindTutorialControl(pcForm)))
+            pkForm->SetPassThrough(true);
+    }
     void PlayAnimation(const char* pcName, float fSeconds) override
     {
         auto* pkAni = NiCastTo<UIAniStateImage>(FindTutorialControl(pcName));
@@ -104,10 +110,14 @@ public:
     }
     bool IsAutoThrottle() override
     {
-        ReportNotBuilt(CAppUnanswered::eOceanTutorialForms);
-        return false;
+        const CAppShipStatusWindow* pkStatus = CAppShipStatusWindow::GetInstancePointer();
+        return pkStatus && pkStatus->GetAutoThrottle();
     }
-    void SetAutoThrottle(bool) override { ReportNotBuilt(CAppUnanswered::eOceanTutorialForms); }
+    void SetAutoThrottle(bool bOn) override
+    {
+        if (const CAppShipStatusWindow* pkStatus = CAppShipStatusWindow::GetInstancePointer())
+            pkStatus->SetAutoThrottle(bOn);
+    }
     std::int32_t GetBattleModeIndex() override
     {
         CAppUserShipControl* pkControl = TutorialShipControl();

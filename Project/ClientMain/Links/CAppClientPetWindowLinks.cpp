@@ -2,19 +2,27 @@
 
 #include "AppCharacterTables.h"
 #include "AppItemKind.h"
+#include "CAppActorBase.h"
+#include "CAppActorBuff.h"
+#include "CAppActorBuffList.h"
+#include "CAppDataItem.h"
+#include "CAppDataRegistry.h"
 #include "CAppDataTable.h"
 #include "CAppDataTableManager.h"
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
-#include "CAppObjectBase.h"
-#include "CAppObjectRegistry.h"
+#include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
 #include "CAppPetSystem.h"
 #include "CAppPetWindowServices.h"
+#include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "NiNode.h"
 #include "NiObject.h"
+#include "UIIconArray.h"
 #include "UIObjectBase.h"
 #include "UIProgressBar.h"
 #include "UIStateImage.h"
@@ -47,6 +55,38 @@ public:
     {
         if (UIObjectBase* pkControl = FindPetControl(pcName))
             pkControl->SetShow(bShow);
+    }
+    void SetControlAlpha(const char* pcName, float fAlpha) override
+    {
+        if (UIObjectBase* pkControl = FindPetControl(pcName))
+            pkControl->SetAlpha(fAlpha);
+    }
+    void FillBuffIcons(std::uint32_t uiObjectID, const char* pcBuffList, const char* pcDebuffList,
+                       std::uint32_t uiSlots) override
+    {
+        CAppIconListData* pkBuffs = IconList(pcBuffList, uiSlots);
+        CAppIconListData* pkDebuffs = IconList(pcDebuffList, uiSlots);
+        auto* pkActor = NiCastTo<CAppActorBase>(PetObject(uiObjectID));
+        if (!pkActor)
+            return;
+        const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+        const bool bSea = pkStages && pkStages->IsSeaWorld();
+        CAppActorBuffList& kBuffs = pkActor->GetBuffList();
+        auto Fill = [&kBuffs](CAppIconListData* pkList, CAppActorBuffList::Group eGroup)
+        {
+            if (!pkList)
+                return;
+            for (std::size_t i = 0; i < kBuffs.GetCount(eGroup); i++)
+            {
+                CAppActorBuff* pkBuff = kBuffs.GetAt(eGroup, i);
+                CAppIconData* pkIcon = pkBuff ? pkBuff->CreateIconData() : nullptr;
+                // The list refuses slots past its size; the icon is not shown then.
+                if (pkIcon && !pkList->SetAt(static_cast<std::uint32_t>(i), pkIcon))
+                    delete pkIcon;
+            }
+        };
+        Fill(pkBuffs, bSea ? CAppActorBuffList::SHIP_BUFFS : CAppActorBuffList::BUFFS);
+        Fill(pkDebuffs, bSea ? CAppActorBuffList::SHIP_DEBUFFS : CAppActorBuffList::DEBUFFS);
     }
     double GetPetLevelExp(std::int32_t iLevel) override
     {
@@ -94,6 +134,19 @@ public:
     }
 
 private:
+    // The named icon list, made with that many entries when missing, emptied.
+    static CAppIconListData* IconList(const char* pcName, std::uint32_t uiSlots)
+    {
+        CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+        CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eICONLIST) : nullptr;
+        if (!pkItem || pkItem->GetDataType() != eICONLIST)
+            return nullptr;
+        auto* pkList = static_cast<CAppIconListData*>(pkItem);
+        if (pkList->GetSize() != uiSlots)
+            pkList->SetSize(uiSlots);
+        pkList->RemoveAll();
+        return pkList;
+    }
     static CAppObjectBase* PetObject(std::uint32_t uiPetID)
     {
         CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();

@@ -19,7 +19,6 @@
 #include "CAppObjectLootServices.h"
 #include "CAppObjectNpcServices.h"
 #include "CAppObjectOptionServices.h"
-#include "CAppObjectPetServices.h"
 #include "CAppObjectServices.h"
 #include "CAppOceanTutorialSystem.h"
 #include "CAppSceneHooks.h"
@@ -71,16 +70,12 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppShipWorldServices::GetShipSkill",
         "DevCommandTarget::SelectSkillAct",
         "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
-        "CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
         "CAppPortraitServices::ShowShipControlForm",
         "CAppPortraitServices::OpenNpcQuestList",
         "CAppToolAvatarServices::QueueCombatResult",
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",
-        "QuestCommandTarget::RefreshPetBuffIcons",
-        "QuestCommandTarget::RequestPetResurrect",
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
-        "CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP",
         "CAppObjectNpcServices::SetupGuildWarNpc",
         "CAppObjectHudServices::SetHudStateFlags",
         "CAppObjectHudServices::OnAvatarDied, OnAvatarShipSunk",
@@ -343,7 +338,6 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
     } akCases[] = {
         {CAppUnanswered::eLootOwnershipEffect,
          [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
-        {CAppUnanswered::eOwnPetWindow, [] { CAppObjectPetServices::Get().SetPetHP(5); }},
         {CAppUnanswered::eGuildWarNpc, [] { CAppObjectNpcServices::Get().SetupGuildWarNpc(nullptr); }},
         {CAppUnanswered::eHudStateFlags, [] { CAppObjectHudServices::Get().SetHudStateFlags(1); }},
         {CAppUnanswered::eAvatarDeathReset, [] { CAppObjectHudServices::Get().OnAvatarDied(); }},

@@ -71,10 +71,10 @@ const char* const s_apcPetTraitGrades[3][4] = {{"UID_COURAGE_S", "UID_COURAGE_A"
 void CAppPetSystem::RemoveWindowItems()
 {
     static const char* const apcItems[] = {
-        "DID_PET_TYPE",      "DID_PET_STATE",     "DID_PET_LEVEL",     "DID_PET_SATISFY",   "DID_PET_MV_HP_STR",
-        "DID_PET_MV_MP_STR", "DID_PET_HP_CUR",    "DID_PET_MP_CUR",    "DID_PET_EXP",       "DID_PET_ATTACK",
-        "DID_PET_HITRATE",   "DID_PET_ATK_SPD",   "DID_PET_CRI_RATE",  "DID_PET_ATK_RANGE", "DID_PET_DP",
-        "DID_PET_MD",        "DID_PET_EVA_RATE"};
+        "DID_PET_TYPE",      "DID_PET_STATE",    "DID_PET_LEVEL",    "DID_PET_SATISFY",   "DID_PET_MV_HP_STR",
+        "DID_PET_MV_MP_STR", "DID_PET_HP_CUR",   "DID_PET_MP_CUR",   "DID_PET_EXP",       "DID_PET_ATTACK",
+        "DID_PET_HITRATE",   "DID_PET_ATK_SPD",  "DID_PET_CRI_RATE", "DID_PET_ATK_RANGE", "DID_PET_DP",
+        "DID_PET_MD",        "DID_PET_EVA_RATE", BUFF_LIST,          DEBUFF_LIST};
     if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
         for (const char* pcName : apcItems)
             if (const CAppDataItem* pkItem = pkRegistry->Find(pcName))
@@ -338,4 +338,56 @@ void CAppPetSystem::OnRenamed(const char* pcName)
     kServices.WriteEquippedPetRecord(0, ausName, sizeof ausName);
     UpdatePetNameUI();
     kServices.RefreshPetItem();
+}
+
+void CAppPetSystem::ClearUI()
+{
+    static const char* const apcTexts[] = {
+        NAME_ITEM,           CLASS_ITEM,          "DID_PET_TYPE",      "DID_PET_STATE",   "DID_PET_LEVEL",
+        "DID_PET_SATISFY",   "DID_PET_MV_HP_STR", "DID_PET_MV_MP_STR", "DID_PET_HP_CUR",  "DID_PET_MP_CUR",
+        "DID_PET_EXP",       "DID_PET_ATTACK",    "DID_PET_HITRATE",   "DID_PET_ATK_SPD", "DID_PET_CRI_RATE",
+        "DID_PET_ATK_RANGE", "DID_PET_DP",        "DID_PET_MD",        "DID_PET_EVA_RATE"};
+    for (const char* pcItem : apcTexts)
+        PetWindowText(pcItem, "");
+    CAppPetWindowServices* pkWindow = GetWindowServices();
+    if (!pkWindow)
+        return;
+    pkWindow->SetControlAlpha("UID_PET_MV_HP_TEXT", 0.6f);
+    pkWindow->SetControlAlpha("UID_PET_MV_MP_TEXT", 0.6f);
+    for (const char* pcBar : {"UID_PET_MINIVIEW_HP_BAR", "UID_PET_MINIVIEW_MP_BAR", "UID_PET_HP_BAR", "UID_PET_MP_BAR",
+                              "UID_PET_EXP_BAR", "UID_PET_COURAGE_BAR", "UID_PET_PATIENCE_BAR", "UID_PET_WISDOM_BAR"})
+        pkWindow->SetBar(pcBar, 1.0f, 0.0f);
+    pkWindow->SetControlState("UID_PET_MV_STATE", 4);
+    pkWindow->SetControlState("UID_PET_MV_TENDENCY", 1);
+    pkWindow->ShowControl("UID_PET_GRADE", false);
+    for (std::int32_t iTrait = 0; iTrait < 3; ++iTrait)
+    {
+        pkWindow->ShowControl(s_apcPetTraitBars[iTrait], false);
+        for (const char* pcGrade : s_apcPetTraitGrades[iTrait])
+            pkWindow->ShowControl(pcGrade, false);
+    }
+    // No object has the id NO_PET: both lists are left empty.
+    pkWindow->FillBuffIcons(NO_PET, BUFF_LIST, DEBUFF_LIST, BUFF_ICON_SLOTS);
+}
+
+void CAppPetSystem::OnPetAppeared()
+{
+    if (m_uiPetID == NO_PET)
+        return;
+    RefreshAll();
+    UpdateBuffLists(m_uiPetID);
+}
+
+void CAppPetSystem::SetPetHP(std::int32_t iHP)
+{
+    CAppPetServices::Get().WriteEquippedPetRecord(RECORD_HP, &iHP, sizeof iHP);
+    UpdateHPDisplay();
+}
+
+void CAppPetSystem::UpdateBuffLists(std::uint32_t uiPetID)
+{
+    if (m_uiPetID == NO_PET || uiPetID != m_uiPetID)
+        return;
+    if (CAppPetWindowServices* pkWindow = GetWindowServices())
+        pkWindow->FillBuffIcons(uiPetID, BUFF_LIST, DEBUFF_LIST, BUFF_ICON_SLOTS);
 }

@@ -16,6 +16,13 @@ public:
     // A state image's state; a control shown or hidden.
     virtual void SetControlState(const char* pcName, std::int32_t iState) = 0;
     virtual void ShowControl(const char* pcName, bool bShow) = 0;
+    // A control drawn at that alpha (1 opaque).
+    virtual void SetControlAlpha(const char* pcName, float fAlpha) = 0;
+    // The two icon lists (the registry's data items of those names, made with uiSlots entries when missing) rebuilt
+    // from the buffs and debuffs of the world object of that id (its ship groups at sea); an object without buffs,
+    // or none, leaves them empty.
+    virtual void FillBuffIcons(std::uint32_t uiObjectID, const char* pcBuffList, const char* pcDebuffList,
+                               std::uint32_t uiSlots) = 0;
     // The experience total of the pet level (0 for level 0 or a level the table lacks).
     virtual double GetPetLevelExp(std::int32_t iLevel) = 0;
     // The level-up's event sound, the effect on the pet actor and the actor's new values.

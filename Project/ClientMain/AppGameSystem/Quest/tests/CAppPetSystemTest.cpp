@@ -46,6 +46,7 @@ public:
     void SendStandBy() override { m_kLog.push_back("6/105"); }
     void SendPullOut() override { m_kLog.push_back("6/106"); }
     void SendAIMode(std::int32_t iMode) override { m_kLog.push_back("6/107 " + std::to_string(iMode)); }
+    void SendNpcRequest(std::uint32_t uiID) override { m_kLog.push_back("6/110 " + std::to_string(uiID)); }
     bool WriteEquippedPetRecord(std::uint32_t uiOffset, const void* pvData, std::uint32_t uiSize) override
     {
         if (!m_bPetItem || uiOffset + uiSize > RECORD_SIZE)
@@ -413,6 +414,12 @@ public:
     void SetBar(const char* pcBar, float fMax, float fValue) override { m_kBars[pcBar] = {fMax, fValue}; }
     void SetControlState(const char* pcName, std::int32_t iState) override { m_kStates[pcName] = iState; }
     void ShowControl(const char* pcName, bool bShow) override { m_kShown[pcName] = bShow; }
+    void SetControlAlpha(const char* pcName, float fAlpha) override { m_kAlphas[pcName] = fAlpha; }
+    void FillBuffIcons(std::uint32_t uiID, const char* pcBuffs, const char* pcDebuffs, std::uint32_t uiSlots) override
+    {
+        m_kLog.push_back("buffs " + std::to_string(uiID) + " " + pcBuffs + " " + pcDebuffs + " " +
+                         std::to_string(uiSlots));
+    }
     double GetPetLevelExp(std::int32_t iLevel) override { return iLevel <= 0 ? 0.0 : 1000.0 * iLevel; }
     void PlayEventSound(const char* pcName) override { m_kLog.push_back(std::string("sound ") + pcName); }
     void AttachPetEffect(std::uint32_t uiID, const char* pcFile) override
@@ -435,6 +442,7 @@ public:
     std::map<std::string, std::pair<float, float>> m_kBars;
     std::map<std::string, std::int32_t> m_kStates;
     std::map<std::string, bool> m_kShown;
+    std::map<std::string, float> m_kAlphas;
     std::vector<std::string> m_kLog;
 };
 
@@ -642,4 +650,51 @@ TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
     EXPECT_EQ(ausName[25], 'a');
     EXPECT_EQ(ausName[26], 0);
     EXPECT_EQ(m_kServices.m_aucRecord[54], 5);
+}
+
+// The summoned pet's actor: its HP goes into the record and the window; its death tells the player, marks the
+// record dead and empties the window (bars 0 of 1, mode image 4, tendency 1, grade and traits hidden, the mini
+// view's texts faded, the buff lists emptied); the buff refresh of another object asks nothing; the merchant's
+// revival request goes out with the NPC's id.
+TEST_F(PetWindowTest, ThePetActorsReportsAndDeathReachTheWindow)
+{
+    const std::vector<char> kBody = SummonResult(0);
+    ASSERT_TRUE(m_pkPet->OnServerMessage(6, 101, kBody.data(), std::uint32_t(kBody.size())));
+    std::vector<char> kStats(4 * CAppPetSystem::STAT_WORDS, 0);
+    PutPet<std::int32_t>(kStats, 4 * 8, 80);
+    ASSERT_TRUE(m_pkPet->OnServerMessage(8, 52, kStats.data(), std::uint32_t(kStats.size())));
+    m_kServices.Take();
+    m_kWindow.m_kLog.clear();
+
+    m_pkPet->SetPetHP(20);
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_HP), 20);
+    EXPECT_EQ(PetItemText("DID_PET_HP_CUR"), "20 / 80");
+    EXPECT_EQ(PetItemText("DID_PET_MV_HP_STR"), "25%");
+    EXPECT_FLOAT_EQ(m_kWindow.m_kBars["UID_PET_HP_BAR"].second, 20.0f);
+
+    m_pkPet->UpdateBuffLists(901);
+    m_pkPet->OnPetAppeared();
+    EXPECT_EQ(m_kWindow.m_kLog, std::vector<std::string>{"buffs 900 DID_PET_MV_BUFF DID_PET_MV_DEBUFF 16"});
+    m_pkPet->SendNpcRequest(55);
+    EXPECT_EQ(m_kServices.Take(), PetLog({"6/110 55"}));
+
+    m_kWindow.m_kLog.clear();
+    m_pkPet->OnPetDied();
+    EXPECT_EQ(m_kServices.Take(), PetLog({"dispatch PET_DIE_MSG1", "refresh item", "no mini view", "refresh skills"}));
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_CONDITION), 2);
+    EXPECT_EQ(m_pkPet->GetPetID(), CAppPetSystem::NO_PET);
+    EXPECT_EQ(PetItemText("DID_PET_HP_CUR"), "");
+    EXPECT_EQ(PetItemText(CAppPetSystem::NAME_ITEM), "");
+    EXPECT_EQ(m_kWindow.m_kBars["UID_PET_HP_BAR"], (std::pair<float, float>{1.0f, 0.0f}));
+    EXPECT_EQ(m_kWindow.m_kStates["UID_PET_MV_STATE"], 4);
+    EXPECT_EQ(m_kWindow.m_kStates["UID_PET_MV_TENDENCY"], 1);
+    EXPECT_FALSE(m_kWindow.m_kShown["UID_PET_GRADE"]);
+    EXPECT_FALSE(m_kWindow.m_kShown["UID_WISDOM_A"]);
+    EXPECT_FLOAT_EQ(m_kWindow.m_kAlphas["UID_PET_MV_HP_TEXT"], 0.6f);
+    EXPECT_EQ(m_kWindow.m_kLog, std::vector<std::string>{"buffs 4294967295 DID_PET_MV_BUFF DID_PET_MV_DEBUFF 16"});
+    // With no pet out, the actor's reports and buff refreshes ask nothing of the window.
+    m_kWindow.m_kLog.clear();
+    m_pkPet->OnPetAppeared();
+    m_pkPet->UpdateBuffLists(900);
+    EXPECT_TRUE(m_kWindow.m_kLog.empty());
 }
