@@ -4,7 +4,9 @@
 #include "CAppAvatarShip.h"
 #include "CAppOceanSystem.h"
 #include "CAppOceanTutorialSystem.h"
+#include "CAppShipBattleMode.h"
 #include "CAppShipControlHud.h"
+#include "CAppShipGeneralBattleMode.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSoundManager.h"
@@ -12,7 +14,9 @@
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
+#include "NiNode.h"
 #include "NiObject.h"
+#include "NiVector3.h"
 #include "UIButton.h"
 #include "UIForm.h"
 #include "UIObjectBase.h"
@@ -93,10 +97,15 @@ public:
             pkSound->PlaySound3D(pcFile, kAt.x, kAt.y, kAt.z);
     }
     void CreateEffectAt(const char*, const Point&) override { ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget); }
-    bool GetAvatarShip(Point&, Point&, Point&) override
+    bool GetAvatarShip(Point& kPosition, Point& kForward, Point& kSide) override
     {
-        ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget);
-        return false;
+        const CAppAvatarShip* pkShip = ::GetAvatarShip();
+        if (!pkShip || !pkShip->GetNode())
+            return false;
+        kPosition = ToPoint(pkShip->GetNode()->GetWorldTranslate());
+        kForward = ToPoint(pkShip->GetShipForward());
+        kSide = ToPoint(pkShip->GetShipSide());
+        return true;
     }
     float GetShipSpeed() override
     {
@@ -123,11 +132,36 @@ public:
         CAppUserShipControl* pkControl = TutorialShipControl();
         return pkControl ? pkControl->GetBattleMode() : -1;
     }
-    bool IsBattleTimerDone(EBattleTimer) override { return Target(false); }
-    void RestartBattleTimer(EBattleTimer, std::uint32_t) override { Target(false); }
-    std::int32_t GetSideOfPoint(const Point&) override { return Target(false) ? 0 : -1; }
-    std::int32_t GetZoneOfPoint(const Point&) override { return Target(false) ? 0 : -1; }
-    std::int32_t GetWeaponOfPoint(const Point&) override { return Target(false) ? 0 : -1; }
+    // The shot waits for the guns' cooldown of the general mode, the volley for its close-range cooldown, the
+    // special weapon for the weapon mode's cooldown; a timer of a mode that does not exist is never done.
+    bool IsBattleTimerDone(EBattleTimer eTimer) override
+    {
+        const CAppShipCooldown* pkCooldown = BattleTimer(eTimer);
+        return pkCooldown && pkCooldown->IsReady();
+    }
+    void RestartBattleTimer(EBattleTimer eTimer, std::uint32_t uiMilliseconds) override
+    {
+        if (CAppShipCooldown* pkCooldown = BattleTimer(eTimer))
+            pkCooldown->Start(uiMilliseconds);
+    }
+    // The cannon side is the general mode's cannon range (3 right, 2 left, 0 bow), the firing zone its side band
+    // (3 right, 2 left); the weapon is the weapon mode's type when its reach holds the point.
+    std::int32_t GetSideOfPoint(const Point& kPoint) override
+    {
+        const CAppShipGeneralBattleMode* pkMode = GeneralMode();
+        return pkMode ? pkMode->CannonZone(ToVector(kPoint)) : -1;
+    }
+    std::int32_t GetZoneOfPoint(const Point& kPoint) override
+    {
+        const CAppShipGeneralBattleMode* pkMode = GeneralMode();
+        return pkMode ? pkMode->CloseZone(ToVector(kPoint)) : -1;
+    }
+    std::int32_t GetWeaponOfPoint(const Point& kPoint) override
+    {
+        CAppUserShipControl* pkControl = TutorialShipControl();
+        const CAppShipBattleMode* pkMode = pkControl ? pkControl->GetWeaponMode() : nullptr;
+        return pkMode && pkMode->GetZone(ToVector(kPoint)) != -1 ? pkControl->GetWeaponType() : -1;
+    }
     void PlayShot(const Point&, std::int32_t, float) override { Target(false); }
     void FireBroadsides(std::int32_t) override { Target(false); }
     void FireSpecialWeapon(std::int32_t) override { Target(false); }
@@ -147,7 +181,28 @@ public:
     }
 
 private:
-    // The target ship and the battle modes' side of the tutorial: not built yet.
+    static Point ToPoint(const NiVector3& kVector) { return Point{kVector.x, kVector.y, kVector.z}; }
+    static NiVector3 ToVector(const Point& kPoint) { return NiVector3(kPoint.x, kPoint.y, kPoint.z); }
+    static CAppShipGeneralBattleMode* GeneralMode()
+    {
+        CAppUserShipControl* pkControl = TutorialShipControl();
+        return pkControl ? dynamic_cast<CAppShipGeneralBattleMode*>(pkControl->GetGeneralMode()) : nullptr;
+    }
+    static CAppShipCooldown* BattleTimer(EBattleTimer eTimer)
+    {
+        CAppUserShipControl* pkControl = TutorialShipControl();
+        if (!pkControl)
+            return nullptr;
+        if (eTimer == eWeaponTimer)
+            return pkControl->GetWeaponMode() ? &pkControl->GetWeaponMode()->GetCooldown() : nullptr;
+        if (eTimer == eCannonTimer)
+        {
+            CAppShipGeneralBattleMode* pkMode = GeneralMode();
+            return pkMode ? &pkMode->GetCloseCooldown() : nullptr;
+        }
+        return pkControl->GetGeneralMode() ? &pkControl->GetGeneralMode()->GetCooldown() : nullptr;
+    }
+    // The target ship, the ship's shot and weapon effects, the tutorial ship record and the camera: not built yet.
     static bool Target(bool bAnswer)
     {
         ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget);

@@ -1,8 +1,10 @@
 // CAppClientOceanTutorialLinks: the client's answers to the sea tutorial (CAppOceanTutorialServices): its forms
 // and controls through the UI manager (a form's pass-through included), the string table, the sound manager, the
-// avatar ship's speed, brake and battle mode through the ocean system, the ship status window's auto throttle, and
-// the end request of the ship family. The target ship, the battle modes' timers and point tests, the ship's shot
-// and weapon effects and the tutorial ship record are not built yet and are reported once (CAppUnansweredServices).
+// avatar ship's place, directions, speed, brake and battle mode, the battle modes' cooldowns and point tests
+// through the ocean system's user ship control, the ship status window's auto throttle, and the end request of the
+// ship family. The target ship, the ship's shot, broadside and weapon effects, the effects at a point, the height
+// probe, the camera shake and the tutorial ship record are not built yet and are reported once
+// (CAppUnansweredServices).
 // Installed while the game's singletons exist. Main thread only.
 #pragma once
 

@@ -3,13 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "CAppClientOceanTutorialLinks.h"
+#include "CAppClientShipTutorialLinks.h"
 #include "CAppDataRegistry.h"
+#include "CAppOceanSystem.h"
 #include "CAppOceanTutorialSystem.h"
 #include "CAppScalarData.h"
+#include "CAppShipBattleMode.h"
+#include "CAppShipGeneralBattleMode.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppUIManager.h"
+#include "CAppUnansweredServices.h"
+#include "CAppUserShipControl.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+
+#include <memory>
 
 namespace
 {
@@ -58,5 +66,50 @@ TEST(CAppClientOceanTutorialLinksTest, TheFirstStepsFormsPassTheMouseAndTheAutoT
     CAppClientOceanTutorialLinks::Uninstall();
     CAppUIManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();
+    DestroyDataRegistries();
+}
+
+// The battle modes' clicks in the sea tutorial reach the tutorial through the ship links, and its shot and volley
+// wait for the user ship control's cooldowns: the guns' cooldown of the general mode for the shot, its close-range
+// cooldown for the volley. Each fire restarts its own cooldown (2 s) and the next fire waits for it.
+TEST(CAppClientOceanTutorialLinksTest, TheTutorialsShotAndVolleyWaitForTheBattleModesCooldowns)
+{
+    CreateDataRegistries();
+    CAppClientOceanTutorialLinks::Install();
+    CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
+    kControl.SetGeneralMode(std::make_unique<CAppShipGeneralBattleMode>(nullptr, CAppShipRangeRecord()));
+    auto* pkGeneral = static_cast<CAppShipGeneralBattleMode*>(kControl.GetGeneralMode());
+    CAppOceanTutorialSystem::GetInstance()->Begin();
+    CAppOceanTutorialServices* pkServices = CAppOceanTutorialSystem::GetServices();
+    ASSERT_NE(pkServices, nullptr);
+    EXPECT_TRUE(pkServices->IsBattleTimerDone(CAppOceanTutorialServices::eShotTimer));
+    EXPECT_TRUE(pkServices->IsBattleTimerDone(CAppOceanTutorialServices::eCannonTimer));
+    EXPECT_FALSE(pkServices->IsBattleTimerDone(CAppOceanTutorialServices::eWeaponTimer)) << "no weapon mode";
+
+    CAppClientShipTutorialLinks kShipLinks;
+    const uint32_t uiAsked = GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget);
+    kShipLinks.FireTutorialShot(2, NiVector3(0.0f, 500.0f, 0.0f));
+    EXPECT_FALSE(pkGeneral->GetCooldown().IsReady());
+    EXPECT_TRUE(pkGeneral->GetCloseCooldown().IsReady());
+    kShipLinks.RunTutorialBarrage(3);
+    EXPECT_FALSE(pkGeneral->GetCloseCooldown().IsReady());
+    // The shot's effect and the broadsides are the target side's stand-ins.
+    const uint32_t uiAfterFire = GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget);
+    EXPECT_GT(uiAfterFire, uiAsked);
+    // A second shot and volley within the 2 s wait: nothing more is fired.
+    kShipLinks.FireTutorialShot(2, NiVector3(0.0f, 500.0f, 0.0f));
+    kShipLinks.RunTutorialBarrage(3);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiAfterFire);
+    // A side of -1 fires nothing even once the cooldowns are over.
+    pkGeneral->GetCooldown().Update(2.5f);
+    pkGeneral->GetCloseCooldown().Update(2.5f);
+    kShipLinks.FireTutorialShot(-1, NiVector3(0.0f, 500.0f, 0.0f));
+    kShipLinks.RunTutorialBarrage(-1);
+    EXPECT_TRUE(pkGeneral->GetCooldown().IsReady());
+    EXPECT_TRUE(pkGeneral->GetCloseCooldown().IsReady());
+
+    CAppOceanTutorialSystem::DestroyInstance();
+    CAppOceanSystem::DestroyInstance();
+    CAppClientOceanTutorialLinks::Uninstall();
     DestroyDataRegistries();
 }

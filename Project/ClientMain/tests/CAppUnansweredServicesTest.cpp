@@ -26,6 +26,7 @@
 #include "CAppShipServices.h"
 #include "CAppSkillServices.h"
 #include "CAppTutorialSystem.h"
+#include "NiVector3.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +70,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
         "DevCommandTarget::SelectSkillAct",
-        "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
+        "CAppOceanTutorialServices::SpawnTarget and the target ship's operations",
         "CAppPortraitServices::ShowShipControlForm",
         "CAppPortraitServices::OpenNpcQuestList",
         "CAppToolAvatarServices::QueueCombatResult",
@@ -379,15 +380,16 @@ TEST(CAppUnansweredServicesTest, TheShipLinksSayOnceWhatTheyCannotAnswer)
     ASSERT_EQ(pkTutorial->GetBattleEvents().size(), stBefore + 1);
     EXPECT_EQ(pkTutorial->GetBattleEvents().back(), 4);
     CAppTutorialSystem::DestroyInstance();
-    // A barrage in the sea tutorial is the tutorial's own volley of that side: the tutorial asks its battle timer
-    // (the sea tutorial's target services, a stand-in of their own); without a tutorial nothing is asked.
+    // A barrage in the sea tutorial is the tutorial's own volley of that side, which waits for the battle mode's
+    // cooldown: without a tutorial, or without a battle mode (no ocean system), nothing fires and the target side's
+    // stand-in is not asked (the fire itself: CAppClientOceanTutorialLinksTest).
     CAppClientOceanTutorialLinks::Install();
     const uint32_t uiTarget = GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget);
     GetShipTutorial().RunTutorialBarrage(3);
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiTarget);
     CAppOceanTutorialSystem::GetInstance();
     GetShipTutorial().RunTutorialBarrage(3);
-    EXPECT_GT(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiTarget);
+    GetShipTutorial().FireTutorialShot(2, NiVector3(0.0f, 500.0f, 0.0f));
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiTarget);
     CAppOceanTutorialSystem::DestroyInstance();
     CAppClientOceanTutorialLinks::Uninstall();
     CAppClientShipLinks::Uninstall();
