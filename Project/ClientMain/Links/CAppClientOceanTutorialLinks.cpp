@@ -1,12 +1,24 @@
 #include "CAppClientOceanTutorialLinks.h"
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "CAppActorFactory.h"
 #include "CAppAvatarShip.h"
+#include "CAppDataTableManager.h"
+#include "CAppEffectManager.h"
+#include "CAppGameOptions.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectStateFlags.h"
 #include "CAppOceanSystem.h"
 #include "CAppOceanTutorialSystem.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
+#include "CAppShipBase.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipGeneralBattleMode.h"
+#include "CAppShipMotion.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSoundManager.h"
@@ -96,7 +108,11 @@ public:
         if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
             pkSound->PlaySound3D(pcFile, kAt.x, kAt.y, kAt.z);
     }
-    void CreateEffectAt(const char*, const Point&) override { ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget); }
+    void CreateEffectAt(const char* pcFile, const Point& kAt) override
+    {
+        if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+            pkEffects->CreateEffectAt(pcFile, ToVector(kAt), false);
+    }
     bool GetAvatarShip(Point& kPosition, Point& kForward, Point& kSide) override
     {
         const CAppAvatarShip* pkShip = ::GetAvatarShip();
@@ -166,13 +182,63 @@ public:
     void FireBroadsides(std::int32_t) override { Target(false); }
     void FireSpecialWeapon(std::int32_t) override { Target(false); }
     void ResetTutorialShip(std::uint8_t, float, float) override { Target(false); }
-    bool GetTarget(Point&) override { return Target(false); }
-    bool SpawnTarget(const Point&) override { return Target(false); }
-    void MoveTarget(const Point&, const Point&, float) override { Target(false); }
-    void MarkTargetDestroyed() override { Target(false); }
-    void RemoveTarget() override { Target(false); }
-    float ProbeHeight(const Point&) override { return Target(false) ? 0.0f : -1000000.0f; }
-    bool IsCameraShakeOn() override { return Target(false); }
+    bool GetTarget(Point& kPosition) override
+    {
+        const CAppObjectBase* pkTarget = TargetShip();
+        if (!pkTarget || !pkTarget->GetNode())
+            return false;
+        kPosition = ToPoint(pkTarget->GetNode()->GetWorldTranslate());
+        return true;
+    }
+    // The monster ship "mtseashi0" of the monster table through the sea factory, with 100 of 100 HP; false without
+    // the row or when the factory refuses it.
+    bool SpawnTarget(const Point& kAt) override
+    {
+        const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+        const CAppCharacterRecord* pkRow =
+            pkTables ? pkTables->FindCharacterRecord(TARGET_TABLE, TARGET_CODE) : nullptr;
+        if (!pkRow || TargetShip())
+            return false;
+        CAppObjectFactoryBase::CreateInfo kInfo;
+        kInfo.m_uiObjectID = kInfo.m_uiSecondID = TARGET_ID;
+        kInfo.m_iTableType = TARGET_TABLE;
+        kInfo.m_usTableRecord = static_cast<std::uint16_t>(pkRow->m_kHead.m_iNumber);
+        kInfo.m_afPosition[0] = kAt.x;
+        kInfo.m_afPosition[1] = kAt.y;
+        kInfo.m_afPosition[2] = kAt.z;
+        kInfo.m_iMaxHP = kInfo.m_iHP = 100;
+        return CAppUserShipFactory::CreateAvatarShip(kInfo) != nullptr;
+    }
+    void MoveTarget(const Point& kFrom, const Point& kTo, float fSpeed) override
+    {
+        auto* pkShip = NiCastTo<CAppShipBase>(TargetShip());
+        if (pkShip && pkShip->GetShipMotion())
+            pkShip->PlaceShip(ToVector(kTo), ToVector(kFrom), pkShip->GetShipHeading(), fSpeed,
+                              pkShip->GetShipMotion()->GetTurnRate());
+    }
+    // The dead bit (2) with reason 8.
+    void MarkTargetDestroyed() override
+    {
+        if (CAppObjectBase* pkTarget = TargetShip())
+            UpdateObjectStateFlags(pkTarget, pkTarget->GetStateFlags() | 2u, 8);
+    }
+    void RemoveTarget() override
+    {
+        if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+            pkOcean->OnRemoveObject(1, TARGET_ID);
+    }
+    // The current scene's ground height below the point (-1000000 without a scene or ground).
+    float ProbeHeight(const Point& kAt) override
+    {
+        const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+        CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+        return pkScene ? pkScene->GetGroundHeight(ToVector(kAt)) : CAppSceneBase::NO_GROUND_HEIGHT;
+    }
+    bool IsCameraShakeOn() override
+    {
+        const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+        return pkOptions && pkOptions->IsCameraShakeOn();
+    }
     void ShakeCamera(float, float, float) override { Target(false); }
     bool SendEndTutorial() override
     {
@@ -181,6 +247,14 @@ public:
     }
 
 private:
+    static constexpr std::uint32_t TARGET_ID = 0xFFFFFFFFu;
+    static constexpr std::int32_t TARGET_TABLE = 1;
+    static constexpr const char* TARGET_CODE = "mtseashi0";
+    static CAppObjectBase* TargetShip()
+    {
+        const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+        return pkRegistry ? pkRegistry->GetObject(TARGET_ID) : nullptr;
+    }
     static Point ToPoint(const NiVector3& kVector) { return Point{kVector.x, kVector.y, kVector.z}; }
     static NiVector3 ToVector(const Point& kPoint) { return NiVector3(kPoint.x, kPoint.y, kPoint.z); }
     static CAppShipGeneralBattleMode* GeneralMode()
@@ -202,7 +276,8 @@ private:
         }
         return pkControl->GetGeneralMode() ? &pkControl->GetGeneralMode()->GetCooldown() : nullptr;
     }
-    // The target ship, the ship's shot and weapon effects, the tutorial ship record and the camera: not built yet.
+    // The avatar ship's shot, broadside and weapon effects, the tutorial ship record and the camera shake: not built
+    // yet.
     static bool Target(bool bAnswer)
     {
         ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget);

@@ -2,9 +2,10 @@
 // and controls through the UI manager (a form's pass-through included), the string table, the sound manager, the
 // avatar ship's place, directions, speed, brake and battle mode, the battle modes' cooldowns and point tests
 // through the ocean system's user ship control, the ship status window's auto throttle, and the end request of the
-// ship family. The target ship, the ship's shot, broadside and weapon effects, the effects at a point, the height
-// probe, the camera shake and the tutorial ship record are not built yet and are reported once
-// (CAppUnansweredServices).
+// ship family; the target ship (object id -1) through the monster table, the sea factory, the object registry and
+// the ocean system, effects through the effect manager, the height probe through the current scene and the camera
+// shake option. The ship's shot, broadside and weapon effects, the tutorial ship record and the camera shake itself
+// are not built yet and are reported once (CAppUnansweredServices).
 // Installed while the game's singletons exist. Main thread only.
 #pragma once
 

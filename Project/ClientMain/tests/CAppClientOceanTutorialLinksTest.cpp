@@ -5,15 +5,22 @@
 #include "CAppClientOceanTutorialLinks.h"
 #include "CAppClientShipTutorialLinks.h"
 #include "CAppDataRegistry.h"
+#include "CAppMonsterShip.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppOceanSystem.h"
 #include "CAppOceanTutorialSystem.h"
 #include "CAppScalarData.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipGeneralBattleMode.h"
+#include "CAppShipMotion.h"
+#include "CAppShipObjectManager.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
+#include "NiNode.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 
@@ -110,6 +117,54 @@ TEST(CAppClientOceanTutorialLinksTest, TheTutorialsShotAndVolleyWaitForTheBattle
 
     CAppOceanTutorialSystem::DestroyInstance();
     CAppOceanSystem::DestroyInstance();
+    CAppClientOceanTutorialLinks::Uninstall();
+    DestroyDataRegistries();
+}
+
+// The target ship is the world object of id -1: the tutorial reads its place, steers it (put back at its own place,
+// sent towards the point at the speed), marks it dead and has the ocean system remove it (a monster ship sinks
+// first). Without a monster table there is no row to spawn it from, and without a scene the probe finds nothing.
+TEST(CAppClientOceanTutorialLinksTest, TheTargetShipIsTheObjectOfIdMinusOne)
+{
+    CreateDataRegistries();
+    CAppClientOceanTutorialLinks::Install();
+    CAppOceanTutorialServices* pkServices = CAppOceanTutorialSystem::GetServices();
+    ASSERT_NE(pkServices, nullptr);
+    CAppOceanTutorialServices::Point kAt;
+    EXPECT_FALSE(pkServices->GetTarget(kAt));
+    EXPECT_FALSE(pkServices->SpawnTarget({1000.0f, 0.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(pkServices->ProbeHeight({1000.0f, 0.0f, 200.0f}), -1000000.0f);
+
+    class WorldClock : public CAppObjectWorldServicesAbsent
+    {
+    public:
+        float GetGlobalTime() override { return 10.0f; }
+    } kClock;
+    CAppObjectWorldServices::Set(&kClock);
+    CAppOceanSystem::GetInstance();
+    auto* pkTarget = new CAppMonsterShip(0xFFFFFFFFu, 1);
+    pkTarget->SetupAt(NiVector3(300.0f, 400.0f, 5.0f));
+    pkTarget->GetNode()->SetTranslate(NiVector3(300.0f, 400.0f, 5.0f));
+    pkTarget->GetNode()->Update(0.0f);
+    ASSERT_TRUE(CAppShipObjectManager::GetInstance()->AddMonsterShip(pkTarget));
+    CAppObjectRegistry::GetInstance()->Register(0xFFFFFFFFu, pkTarget);
+
+    ASSERT_TRUE(pkServices->GetTarget(kAt));
+    EXPECT_FLOAT_EQ(kAt.x, 300.0f);
+    EXPECT_FLOAT_EQ(kAt.y, 400.0f);
+    EXPECT_FALSE(pkServices->SpawnTarget({1000.0f, 0.0f, 0.0f})) << "one target at a time";
+    pkServices->MoveTarget({300.0f, 400.0f, 0.0f}, {1600.0f, 0.0f, 0.0f}, 300.0f);
+    EXPECT_FLOAT_EQ(pkTarget->GetShipMotion()->GetSpeed(), 300.0f);
+    pkServices->MarkTargetDestroyed();
+    EXPECT_TRUE(CAppObjectBase::IsDead(pkTarget));
+    pkServices->RemoveTarget();
+    EXPECT_FLOAT_EQ(pkTarget->GetRemoveStartTime(), 10.0f);
+
+    CAppObjectRegistry::GetInstance()->Unregister(0xFFFFFFFFu);
+    CAppShipObjectManager::DestroyInstance();
+    CAppOceanSystem::DestroyInstance();
+    CAppObjectRegistry::DestroyInstance();
+    CAppObjectWorldServices::Set(nullptr);
     CAppClientOceanTutorialLinks::Uninstall();
     DestroyDataRegistries();
 }
