@@ -20,6 +20,7 @@
 #include "CAppShipGeneralBattleMode.h"
 #include "CAppShipMotion.h"
 #include "CAppShipMsgProtocolManager.h"
+#include "CAppShipRecords.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSoundManager.h"
 #include "CAppStringTable.h"
@@ -178,8 +179,25 @@ public:
         const CAppShipBattleMode* pkMode = pkControl ? pkControl->GetWeaponMode() : nullptr;
         return pkMode && pkMode->GetZone(ToVector(kPoint)) != -1 ? pkControl->GetWeaponType() : -1;
     }
-    void PlayShot(const Point&, std::int32_t, float) override { Target(false); }
-    void FireBroadsides(std::int32_t) override { Target(false); }
+    // One shot of the side's cannons (3 right, 2 left, 0 bow) at the point, landing after the flight time.
+    void PlayShot(const Point& kPoint, std::int32_t iSide, float fFlightMs) override
+    {
+        CAppAvatarShip* pkShip = ::GetAvatarShip();
+        const std::int32_t iCannons = iSide == 3 ? 1 : iSide == 2 ? 2 : iSide == 0 ? 0 : -1;
+        if (pkShip && iCannons != -1)
+            pkShip->FireCannonsAt(1, ToVector(kPoint), iCannons, static_cast<std::int32_t>(fFlightMs));
+    }
+    // The broadsides' fire effects: zone 1 both sides, 2 the left, 3 the right (no hits: the tutorial counts its
+    // own).
+    void FireBroadsides(std::int32_t iZone) override
+    {
+        CAppAvatarShip* pkShip = ::GetAvatarShip();
+        if (!pkShip || iZone < 1 || iZone > 3)
+            return;
+        CAppShipBroadsideRecord kRecord;
+        kRecord.m_iSideMode = iZone;
+        pkShip->OnCannonFxRecord(kRecord);
+    }
     void FireSpecialWeapon(std::int32_t) override { Target(false); }
     void ResetTutorialShip(std::uint8_t, float, float) override { Target(false); }
     bool GetTarget(Point& kPosition) override
@@ -276,8 +294,7 @@ private:
         }
         return pkControl->GetGeneralMode() ? &pkControl->GetGeneralMode()->GetCooldown() : nullptr;
     }
-    // The avatar ship's shot, broadside and weapon effects, the tutorial ship record and the camera shake: not built
-    // yet.
+    // The avatar ship's special weapon, the tutorial ship record and the camera shake: not built yet.
     static bool Target(bool bAnswer)
     {
         ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget);

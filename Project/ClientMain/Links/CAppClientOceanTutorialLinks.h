@@ -4,8 +4,8 @@
 // through the ocean system's user ship control, the ship status window's auto throttle, and the end request of the
 // ship family; the target ship (object id -1) through the monster table, the sea factory, the object registry and
 // the ocean system, effects through the effect manager, the height probe through the current scene and the camera
-// shake option. The ship's shot, broadside and weapon effects, the tutorial ship record and the camera shake itself
-// are not built yet and are reported once (CAppUnansweredServices).
+// shake option; the shot and broadsides on the avatar ship. The ship's special weapon, the tutorial ship record and
+// the camera shake itself are not built yet and are reported once (CAppUnansweredServices).
 // Installed while the game's singletons exist. Main thread only.
 #pragma once
 

@@ -2,6 +2,8 @@
 // throttle is the ship status window's.
 #include <gtest/gtest.h>
 
+#include "AppGameAccessors.h"
+#include "CAppAvatarShip.h"
 #include "CAppClientOceanTutorialLinks.h"
 #include "CAppClientShipTutorialLinks.h"
 #include "CAppDataRegistry.h"
@@ -12,10 +14,12 @@
 #include "CAppOceanSystem.h"
 #include "CAppOceanTutorialSystem.h"
 #include "CAppScalarData.h"
+#include "CAppShipBase.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipGeneralBattleMode.h"
 #include "CAppShipMotion.h"
 #include "CAppShipObjectManager.h"
+#include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
@@ -25,6 +29,8 @@
 #include "UIIDRegistry.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -78,11 +84,28 @@ TEST(CAppClientOceanTutorialLinksTest, TheFirstStepsFormsPassTheMouseAndTheAutoT
 
 // The battle modes' clicks in the sea tutorial reach the tutorial through the ship links, and its shot and volley
 // wait for the user ship control's cooldowns: the guns' cooldown of the general mode for the shot, its close-range
-// cooldown for the volley. Each fire restarts its own cooldown (2 s) and the next fire waits for it.
-TEST(CAppClientOceanTutorialLinksTest, TheTutorialsShotAndVolleyWaitForTheBattleModesCooldowns)
+// cooldown for the volley. Each fire restarts its own cooldown (2 s) and shows on the avatar ship: the shot as one
+// volley of the side's cannons, the volley as the broadside's fire; the next fire waits for the cooldown.
+TEST(CAppClientOceanTutorialLinksTest, TheTutorialsShotAndVolleyWaitForTheCooldownsAndShowOnTheShip)
 {
     CreateDataRegistries();
     CAppClientOceanTutorialLinks::Install();
+    class ShipSounds : public CAppShipServicesAbsent
+    {
+    public:
+        bool GetAvatarPosition(NiVector3& kPosition) override
+        {
+            kPosition = NiVector3(0.0f, 0.0f, 0.0f);
+            return true;
+        }
+        void PlaySound3D(const char* pcFile, const NiVector3&) override { m_kSounds.emplace_back(pcFile); }
+        std::vector<std::string> m_kSounds;
+    } kShips;
+    SetShipServices(CAppShipServices::AllOf(kShips));
+    auto upShip = std::make_unique<CAppAvatarShip>(1);
+    upShip->SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    upShip->PlaceAt(NiVector3(0.0f, 0.0f, 0.0f));
+    SetAvatar(upShip.get());
     CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
     kControl.SetGeneralMode(std::make_unique<CAppShipGeneralBattleMode>(nullptr, CAppShipRangeRecord()));
     auto* pkGeneral = static_cast<CAppShipGeneralBattleMode*>(kControl.GetGeneralMode());
@@ -92,29 +115,37 @@ TEST(CAppClientOceanTutorialLinksTest, TheTutorialsShotAndVolleyWaitForTheBattle
     EXPECT_TRUE(pkServices->IsBattleTimerDone(CAppOceanTutorialServices::eShotTimer));
     EXPECT_TRUE(pkServices->IsBattleTimerDone(CAppOceanTutorialServices::eCannonTimer));
     EXPECT_FALSE(pkServices->IsBattleTimerDone(CAppOceanTutorialServices::eWeaponTimer)) << "no weapon mode";
+    const auto Volleys = [&](int32_t iSide) { return upShip->GetVolleys(iSide).GetCount(); };
 
     CAppClientShipTutorialLinks kShipLinks;
-    const uint32_t uiAsked = GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget);
-    kShipLinks.FireTutorialShot(2, NiVector3(0.0f, 500.0f, 0.0f));
+    kShipLinks.FireTutorialShot(2, NiVector3(-500.0f, 0.0f, 0.0f));
     EXPECT_FALSE(pkGeneral->GetCooldown().IsReady());
     EXPECT_TRUE(pkGeneral->GetCloseCooldown().IsReady());
+    EXPECT_EQ(Volleys(CAppShipBase::LEFT_VOLLEYS), 1u);
+    EXPECT_EQ(Volleys(CAppShipBase::RIGHT_VOLLEYS), 0u);
     kShipLinks.RunTutorialBarrage(3);
     EXPECT_FALSE(pkGeneral->GetCloseCooldown().IsReady());
-    // The shot's effect and the broadsides are the target side's stand-ins.
-    const uint32_t uiAfterFire = GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget);
-    EXPECT_GT(uiAfterFire, uiAsked);
+    EXPECT_EQ(kShips.m_kSounds.size(), 1u) << "the right broadside's fire";
     // A second shot and volley within the 2 s wait: nothing more is fired.
-    kShipLinks.FireTutorialShot(2, NiVector3(0.0f, 500.0f, 0.0f));
-    kShipLinks.RunTutorialBarrage(3);
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiAfterFire);
-    // A side of -1 fires nothing even once the cooldowns are over.
+    kShipLinks.FireTutorialShot(3, NiVector3(500.0f, 0.0f, 0.0f));
+    kShipLinks.RunTutorialBarrage(1);
+    EXPECT_EQ(Volleys(CAppShipBase::RIGHT_VOLLEYS), 0u);
+    EXPECT_EQ(kShips.m_kSounds.size(), 1u);
+    // Once the cooldowns are over: a shot from the bow, both broadsides; a side of -1 fires nothing.
     pkGeneral->GetCooldown().Update(2.5f);
     pkGeneral->GetCloseCooldown().Update(2.5f);
     kShipLinks.FireTutorialShot(-1, NiVector3(0.0f, 500.0f, 0.0f));
     kShipLinks.RunTutorialBarrage(-1);
     EXPECT_TRUE(pkGeneral->GetCooldown().IsReady());
     EXPECT_TRUE(pkGeneral->GetCloseCooldown().IsReady());
+    kShipLinks.FireTutorialShot(0, NiVector3(0.0f, 500.0f, 0.0f));
+    kShipLinks.RunTutorialBarrage(1);
+    EXPECT_EQ(Volleys(CAppShipBase::FRONT_VOLLEYS), 1u);
+    EXPECT_EQ(kShips.m_kSounds.size(), 3u);
 
+    SetAvatar(nullptr);
+    upShip.reset();
+    SetShipServices({});
     CAppOceanTutorialSystem::DestroyInstance();
     CAppOceanSystem::DestroyInstance();
     CAppClientOceanTutorialLinks::Uninstall();

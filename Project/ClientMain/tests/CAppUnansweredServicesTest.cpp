@@ -70,7 +70,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
         "DevCommandTarget::SelectSkillAct",
-        "CAppOceanTutorialServices::PlayShot, FireBroadsides, FireSpecialWeapon, ResetTutorialShip, ShakeCamera",
+        "CAppOceanTutorialServices::FireSpecialWeapon, ResetTutorialShip, ShakeCamera",
         "CAppPortraitServices::ShowShipControlForm",
         "CAppPortraitServices::OpenNpcQuestList",
         "CAppToolAvatarServices::QueueCombatResult",
