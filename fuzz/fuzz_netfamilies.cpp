@@ -546,6 +546,15 @@ public:
     {
         m_stSum += uiPetID + static_cast<std::uint32_t>(iMaxHP ^ iHP ^ iMaxMP ^ iMP);
     }
+    bool ReplaceBankPetRecord(std::int32_t iStorage, std::uint16_t usSlot, const std::uint8_t* pucRecord) override
+    {
+        m_stSum += static_cast<std::uint32_t>(iStorage) + usSlot + pucRecord[CAppPetRecord::SIZE - 1];
+        return (usSlot & 1) != 0;
+    }
+    void RenamePetActor(std::uint32_t uiPetID, const char* pcName) override
+    {
+        m_stSum += uiPetID + std::strlen(pcName);
+    }
     bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
     {
         for (std::uint32_t i = 0; i < CAppPetRecord::SIZE; ++i)

@@ -5,6 +5,8 @@
 #include "CAppActorBase.h"
 #include "CAppActorBuff.h"
 #include "CAppActorBuffList.h"
+#include "CAppActorHeadInfo.h"
+#include "CAppBankSystem.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTable.h"
@@ -19,7 +21,9 @@
 #include "CAppPetSystem.h"
 #include "CAppPetWindowServices.h"
 #include "CAppStageManager.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppUIManager.h"
+#include "NiColor.h"
 #include "NiNode.h"
 #include "NiObject.h"
 #include "UIIconArray.h"
@@ -123,6 +127,28 @@ public:
         pkPet->SetMP(iMP);
     }
 
+    bool ReplaceBankPetRecord(std::int32_t iStorage, std::uint16_t usSlot, const std::uint8_t* pucRecord) override
+    {
+        CAppBankSystem* pkBank = CAppBankSystem::GetInstancePointer();
+        CAppItemBase* pkItem = pkBank ? pkBank->GetItemOf(iStorage, usSlot) : nullptr;
+        if (!pkItem || pkItem->GetItemType() != item_tbl_pet || !pucRecord)
+            return false;
+        pkItem->SetPetRecord(pucRecord);
+        pkBank->RefreshSlot(iStorage, usSlot);
+        return true;
+    }
+    void RenamePetActor(std::uint32_t uiPetID, const char* pcName) override
+    {
+        CAppObjectBase* pkPet = PetObject(uiPetID);
+        if (!pkPet || !pcName)
+            return;
+        pkPet->SetName(pcName);
+        if (CAppActorHeadInfo* pkHead = pkPet->GetHeadInfo())
+            pkHead->SetNameText(pkPet->GetName().c_str(), NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+        CAppTargetInfoSystem* pkTargets = CAppTargetInfoSystem::GetInstancePointer();
+        if (pkTargets && pkTargets->GetTargetId() == static_cast<std::int32_t>(uiPetID))
+            pkTargets->SetTargetName(pkPet->GetName().c_str());
+    }
     bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
     {
         const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();

@@ -892,6 +892,29 @@ TEST_F(ClientInventoryLinksTest, TheOwnPetsActorAndCommandsReachThePetWindow)
     pkPets->UpdateBuffLists(uiPetID + 1);
     EXPECT_EQ(pkBuffs->GetUsedCount(), 1u);
 
+    // A rename reaches the pet's actor.
+    pkPets->OnRenamed("Rex");
+    EXPECT_EQ(spPet->GetName(), "Rex");
+
+    // A pet item kept in the shared bank at slot 5 takes its new record from family 7 (kind 4); a slot without a
+    // pet item keeps what it holds.
+    CAppBankSystem* pkBank = CAppBankSystem::GetInstance();
+    pkBank->BeginDownload(CAppBankSystem::SHARED, 0.0, 28);
+    CAppItemBase* pkBanked = CAppItemFactory::GetInstance()->CreateItem(80, 0, item_tbl_pet, 1, nullptr, 0, 1, 0);
+    ASSERT_NE(pkBanked, nullptr);
+    ASSERT_TRUE(pkBank->PlaceItem(CAppBankSystem::SHARED, pkBanked, 5));
+    nettest::Bytes kBankPet = nettest::PayloadBuilder().U32(4).U16(5).U16(80).Get();
+    kBankPet.resize(8 + 208, 0);
+    kBankPet[8 + CAppPetSystem::RECORD_LEVEL] = 9;
+    ASSERT_TRUE(Dispatch(7, 190, kBankPet));
+    ASSERT_NE(pkBanked->GetPetRecord(), nullptr);
+    EXPECT_EQ(pkBanked->GetPetRecord()[CAppPetSystem::RECORD_LEVEL], 9);
+    kBankPet[8 + CAppPetSystem::RECORD_LEVEL] = 11;
+    kBankPet[4] = 6;
+    ASSERT_TRUE(Dispatch(7, 190, kBankPet));
+    EXPECT_EQ(pkBanked->GetPetRecord()[CAppPetSystem::RECORD_LEVEL], 9);
+    CAppBankSystem::DestroyInstance();
+
     // The confirmed resurrection at a merchant: the NPC request with its second id.
     kQuest.RequestPetResurrect(55);
     EXPECT_EQ(kPetLinks.m_kSent, std::vector<std::uint32_t>{55});

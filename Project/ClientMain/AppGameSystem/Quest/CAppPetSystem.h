@@ -109,9 +109,11 @@ public:
     void SetPetMP(std::int32_t iMP);
     void OnLevelUp(const char* pcBody, std::uint32_t uiLength);
     // Family 7: a pet item's record (kind, slot, serial, the 208 bytes); kinds 0 and 1 replace the bag item's
-    // record, and the pet slot's summoned pet is shown again. Bank kinds (3, 4) are not kept here.
+    // record, and the pet slot's summoned pet is shown again; kinds 3 and 4 replace the record of the pet item at
+    // that slot of the personal or the shared bank storage.
     void OnPetItemData(const char* pcBody, std::uint32_t uiLength);
-    // Family 15: the pet's new name, kept in the record (UTF-16 within its 54 bytes) and shown.
+    // Family 15: the pet's new name, kept in the record (UTF-16 within its 54 bytes) and shown, on the summoned
+    // pet's actor too.
     void OnRenamed(const char* pcName);
     std::int32_t GetStatWord(std::int32_t iWord) const
     {

@@ -309,10 +309,13 @@ void CAppPetSystem::OnPetItemData(const char* pcBody, std::uint32_t uiLength)
     if (!pcBody || uiLength < HEAD + CAppPetRecord::SIZE)
         return;
     const std::int32_t iKind = PetBodyValue<std::int32_t>(pcBody, 0);
-    if (iKind != 0 && iKind != 1)
-        return;
     CAppPetWindowServices* pkWindow = GetWindowServices();
     const auto* pucRecord = reinterpret_cast<const std::uint8_t*>(pcBody + HEAD);
+    // Kinds 3 and 4: a pet item of the personal or the shared bank storage, by its slot.
+    if ((iKind == 3 || iKind == 4) && pkWindow)
+        pkWindow->ReplaceBankPetRecord(iKind - 3, PetBodyValue<std::uint16_t>(pcBody, 4), pucRecord);
+    if (iKind != 0 && iKind != 1)
+        return;
     if (!pkWindow || !pkWindow->ReplacePetItemRecord(PetBodyValue<std::uint16_t>(pcBody, 6), pucRecord))
         return;
     CAppPetServices& kServices = CAppPetServices::Get();
@@ -338,6 +341,9 @@ void CAppPetSystem::OnRenamed(const char* pcName)
     kServices.WriteEquippedPetRecord(0, ausName, sizeof ausName);
     UpdatePetNameUI();
     kServices.RefreshPetItem();
+    CAppPetWindowServices* pkWindow = GetWindowServices();
+    if (pkWindow && m_uiPetID != NO_PET && !m_kGivenName.empty())
+        pkWindow->RenamePetActor(m_uiPetID, m_kGivenName.c_str());
 }
 
 void CAppPetSystem::ClearUI()

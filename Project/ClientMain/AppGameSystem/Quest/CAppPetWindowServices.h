@@ -30,6 +30,12 @@ public:
     virtual void AttachPetEffect(std::uint32_t uiPetID, const char* pcFile) = 0;
     virtual void SetPetActorValues(std::uint32_t uiPetID, std::int32_t iMaxHP, std::int32_t iHP, std::int32_t iMaxMP,
                                    std::int32_t iMP) = 0;
+    // The pet record of the pet item at that slot of a bank storage (0 personal, 1 shared) replaced and its slot
+    // shown again; false when the slot holds no pet item.
+    virtual bool ReplaceBankPetRecord(std::int32_t iStorage, std::uint16_t usSlot, const std::uint8_t* pucRecord) = 0;
+    // The pet actor's name and its head text (white) after a rename; the target panel shows it when the pet is the
+    // current target.
+    virtual void RenamePetActor(std::uint32_t uiPetID, const char* pcName) = 0;
     // The pet record (CAppPetRecord::SIZE bytes) of the bag's pet item with that serial replaced; false when the
     // serial names no pet item.
     virtual bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) = 0;

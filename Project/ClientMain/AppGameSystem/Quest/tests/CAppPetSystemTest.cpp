@@ -432,6 +432,15 @@ public:
         m_kLog.push_back("actor " + std::to_string(uiID) + " " + std::to_string(iMaxHP) + " " + std::to_string(iHP) +
                          " " + std::to_string(iMaxMP) + " " + std::to_string(iMP));
     }
+    bool ReplaceBankPetRecord(std::int32_t iStorage, std::uint16_t usSlot, const std::uint8_t*) override
+    {
+        m_kLog.push_back("bank " + std::to_string(iStorage) + " " + std::to_string(usSlot));
+        return true;
+    }
+    void RenamePetActor(std::uint32_t uiID, const char* pcName) override
+    {
+        m_kLog.push_back("rename " + std::to_string(uiID) + " " + pcName);
+    }
     bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
     {
         m_kLog.push_back("record " + std::to_string(usSerial));
@@ -603,7 +612,8 @@ TEST_F(PetWindowTest, TheLevelUpAndExperienceOfTheSummonedPet)
 }
 
 // A pet item's new record (family 7): only bag kinds 0 and 1 replace it; the pet slot's summoned pet shows again;
-// short bodies and bank kinds change nothing. A rename keeps the name in the record within its 54 bytes.
+// bank kinds 3 and 4 replace the personal or shared bank's pet item at the slot; other kinds and short bodies change
+// nothing. A rename keeps the name in the record within its 54 bytes.
 TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
 {
     std::vector<char> kBody(8 + RECORD_SIZE, 0);
@@ -616,9 +626,14 @@ TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
         std::uint32_t m_uiLength;
         PetLog m_kWindowLog;
         bool m_bShown;
-    } const akCases[] = {{0, 12, 31, 216, {"record 31"}, true},  {1, 3, 31, 216, {"record 31"}, false},
-                         {0, 12, 32, 216, {"record 32"}, false}, {3, 12, 31, 216, {}, false},
-                         {0, 12, 31, 215, {}, false}};
+    } const akCases[] = {{0, 12, 31, 216, {"record 31"}, true},
+                         {1, 3, 31, 216, {"record 31"}, false},
+                         {0, 12, 32, 216, {"record 32"}, false},
+                         {3, 12, 31, 216, {"bank 0 12"}, false},
+                         {4, 5, 31, 216, {"bank 1 5"}, false},
+                         {2, 12, 31, 216, {}, false},
+                         {0, 12, 31, 215, {}, false},
+                         {4, 5, 31, 215, {}, false}};
     for (const Case& kCase : akCases)
     {
         m_kWindow.m_kLog.clear();
@@ -636,8 +651,11 @@ TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
     EXPECT_EQ(m_kWindow.m_kReplaced[CAppPetSystem::RECORD_LEVEL], 7);
 
     m_pkPet->SetPet(900, 7, nullptr);
+    m_kWindow.m_kLog.clear();
     m_pkPet->OnRenamed("Rex");
     EXPECT_EQ(PetItemText(CAppPetSystem::NAME_ITEM), "Rex");
+    // The summoned pet's actor takes the name.
+    EXPECT_EQ(m_kWindow.m_kLog, PetLog({"rename 900 Rex"}));
     std::uint16_t ausName[27];
     std::memcpy(ausName, m_kServices.m_aucRecord, sizeof ausName);
     EXPECT_EQ(ausName[0], 'R');
@@ -650,6 +668,10 @@ TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
     EXPECT_EQ(ausName[25], 'a');
     EXPECT_EQ(ausName[26], 0);
     EXPECT_EQ(m_kServices.m_aucRecord[54], 5);
+    // An empty name leaves the actor's.
+    m_kWindow.m_kLog.clear();
+    m_pkPet->OnRenamed("");
+    EXPECT_TRUE(m_kWindow.m_kLog.empty());
 }
 
 // The summoned pet's actor: its HP goes into the record and the window; its death tells the player, marks the
