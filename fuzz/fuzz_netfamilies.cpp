@@ -555,6 +555,21 @@ public:
     {
         m_stSum += uiPetID + std::strlen(pcName);
     }
+    std::int32_t GetPetFace(std::string& kFolder, std::string& kFace) override
+    {
+        kFolder = "Pets\\";
+        kFace = "pet";
+        return 1;
+    }
+    bool SetControlImage(const char* pcName, const char* pcFile) override
+    {
+        m_stSum += std::strlen(pcName) + std::strlen(pcFile);
+        return (m_stSum & 1) != 0;
+    }
+    void ShowErrorBox(const char* pcText, const char* pcCaption) override
+    {
+        m_stSum += std::strlen(pcText) + std::strlen(pcCaption);
+    }
     bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
     {
         for (std::uint32_t i = 0; i < CAppPetRecord::SIZE; ++i)

@@ -1,7 +1,14 @@
 #include "CAppClientPetWindowLinks.h"
 
+#include <cstring>
+#include <string>
+
+#include <winbase.h>
+
 #include "AppCharacterTables.h"
 #include "AppItemKind.h"
+#include "AppItemTables.h"
+#include "AppObjectDefine.h"
 #include "CAppActorBase.h"
 #include "CAppActorBuff.h"
 #include "CAppActorBuffList.h"
@@ -18,6 +25,7 @@
 #include "CAppItemBase.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppPathManager.h"
 #include "CAppPetSystem.h"
 #include "CAppPetWindowServices.h"
 #include "CAppStageManager.h"
@@ -27,9 +35,11 @@
 #include "NiNode.h"
 #include "NiObject.h"
 #include "UIIconArray.h"
+#include "UIMessageBoxManager.h"
 #include "UIObjectBase.h"
 #include "UIProgressBar.h"
 #include "UIStateImage.h"
+#include "UIStaticImage.h"
 
 namespace
 {
@@ -91,6 +101,47 @@ public:
         };
         Fill(pkBuffs, bSea ? CAppActorBuffList::SHIP_BUFFS : CAppActorBuffList::BUFFS);
         Fill(pkDebuffs, bSea ? CAppActorBuffList::SHIP_DEBUFFS : CAppActorBuffList::DEBUFFS);
+    }
+    std::int32_t GetPetFace(std::string& kFolder, std::string& kFace) override
+    {
+        const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+        const CAppItemBase* pkPet = pkInventory ? pkInventory->GetEquippedPetItem() : nullptr;
+        const auto* pkRow = pkPet ? reinterpret_cast<const CAppPetItemRecord*>(pkPet->GetItemData()) : nullptr;
+        const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+        if (!pkRow || !pkTables)
+            return -1;
+        char acCode[sizeof(pkRow->m_aacResource[0]) + 1] = {};
+        std::memcpy(acCode, pkRow->m_aacResource[0], sizeof(pkRow->m_aacResource[0]));
+        if (!pkTables->FindCharacterRecord(obj_tbl_pet, acCode))
+            return -1;
+        const CAppCharacterResRecord* pkRes = pkTables->FindCharacterResRecord(obj_tbl_pet, acCode);
+        if (!pkRes)
+            return 0;
+        const char* pcFolder = g_pkAppPathManager ? g_pkAppPathManager->GetResourcePath(obj_tbl_pet) : nullptr;
+        kFolder = pcFolder ? pcFolder : "";
+        kFace.assign(pkRes->m_acModel, strnlen(pkRes->m_acModel, sizeof(pkRes->m_acModel)));
+        return 1;
+    }
+    bool SetControlImage(const char* pcName, const char* pcFile) override
+    {
+        auto* pkImage = NiCastTo<UIStaticImage>(FindPetControl(pcName));
+        if (!pkImage || !pcFile)
+            return false;
+        if (!*pcFile)
+        {
+            pkImage->ClearImage();
+            return true;
+        }
+        if (GetFileAttributesA(pcFile) == INVALID_FILE_ATTRIBUTES)
+            return false;
+        const UIRect& kRect = pkImage->GetRect();
+        return pkImage->SetImageFile(pcFile, 0, 0, static_cast<std::int16_t>(kRect.GetWidth()),
+                                     static_cast<std::int16_t>(kRect.GetHeight()));
+    }
+    void ShowErrorBox(const char* pcText, const char* pcCaption) override
+    {
+        if (UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance())
+            pkBoxes->ShowMessageBox(pcCaption ? pcCaption : "", pcText ? pcText : "", 0, 1, false);
     }
     double GetPetLevelExp(std::int32_t iLevel) override
     {

@@ -119,9 +119,12 @@ public:
     {
         return iWord >= 0 && iWord < STAT_WORDS ? m_aiStats[iWord] : 0;
     }
-    // Every display of the pet window in its order: names, condition, level, satisfaction, HP, MP, experience,
+    // Every display of the pet window in its order: faces, names, condition, level, satisfaction, HP, MP, experience,
     // form displays, combat stats.
     void RefreshAll();
+    // The window's face "<folder><N>\<N>.png" and the mini view's "<folder><N>\<N>_s.png" (shown), each when the
+    // file exists; a pet without a resource row shows the "ERROR" box and keeps the faces.
+    void UpdateFace();
     void UpdateHPDisplay();
     void UpdateMPDisplay();
     void UpdateExpDisplay();

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <winnls.h>
 
@@ -172,8 +173,29 @@ void CAppPetSystem::OnLevelUp(const char* pcBody, std::uint32_t uiLength)
         pkWindow->SetPetActorValues(m_uiPetID, iMaxHP, iHP, iMaxMP, iMP);
 }
 
+void CAppPetSystem::UpdateFace()
+{
+    CAppPetWindowServices* pkWindow = GetWindowServices();
+    if (!pkWindow)
+        return;
+    std::string kFolder, kFace;
+    const std::int32_t iFace = pkWindow->GetPetFace(kFolder, kFace);
+    if (iFace == 0)
+    {
+        pkWindow->ShowErrorBox("CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!", "ERROR");
+        return;
+    }
+    if (iFace < 0 || kFace.empty())
+        return;
+    const std::string kBase = kFolder + kFace + "\\" + kFace;
+    pkWindow->SetControlImage("UID_PET_FACE", (kBase + ".png").c_str());
+    if (pkWindow->SetControlImage("UID_PET_MINIVIEW_FACE", (kBase + "_s.png").c_str()))
+        pkWindow->ShowControl("UID_PET_MINIVIEW_FACE", true);
+}
+
 void CAppPetSystem::RefreshAll()
 {
+    UpdateFace();
     UpdatePetNameUI();
     UpdatePetKindUI();
     const std::uint8_t* pucRecord = CAppPetServices::Get().GetEquippedPetRecord();
@@ -358,6 +380,8 @@ void CAppPetSystem::ClearUI()
     CAppPetWindowServices* pkWindow = GetWindowServices();
     if (!pkWindow)
         return;
+    pkWindow->SetControlImage("UID_PET_FACE", "");
+    pkWindow->SetControlImage("UID_PET_MINIVIEW_FACE", "");
     pkWindow->SetControlAlpha("UID_PET_MV_HP_TEXT", 0.6f);
     pkWindow->SetControlAlpha("UID_PET_MV_MP_TEXT", 0.6f);
     for (const char* pcBar : {"UID_PET_MINIVIEW_HP_BAR", "UID_PET_MINIVIEW_MP_BAR", "UID_PET_HP_BAR", "UID_PET_MP_BAR",

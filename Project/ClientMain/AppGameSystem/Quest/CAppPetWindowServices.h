@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CAppPetWindowServices
 {
@@ -23,6 +24,12 @@ public:
     // or none, leaves them empty.
     virtual void FillBuffIcons(std::uint32_t uiObjectID, const char* pcBuffList, const char* pcDebuffList,
                                std::uint32_t uiSlots) = 0;
+    // The equipped pet item's face: the pet image folder and the model name of its resource row; 1 found, 0 the
+    // pet's row has no resource row, -1 no pet item or row.
+    virtual std::int32_t GetPetFace(std::string& kFolder, std::string& kFace) = 0;
+    // An image control shows the picture file ("" empties it); false when the control or the file is missing.
+    virtual bool SetControlImage(const char* pcName, const char* pcFile) = 0;
+    virtual void ShowErrorBox(const char* pcText, const char* pcCaption) = 0;
     // The experience total of the pet level (0 for level 0 or a level the table lacks).
     virtual double GetPetLevelExp(std::int32_t iLevel) = 0;
     // The level-up's event sound, the effect on the pet actor and the actor's new values.

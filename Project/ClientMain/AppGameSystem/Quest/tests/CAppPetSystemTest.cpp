@@ -2,6 +2,7 @@
 // refusal or the request, checked against a recording fake of the rest of the client.
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,21 @@ public:
                          std::to_string(uiSlots));
     }
     double GetPetLevelExp(std::int32_t iLevel) override { return iLevel <= 0 ? 0.0 : 1000.0 * iLevel; }
+    std::int32_t GetPetFace(std::string& kFolder, std::string& kFace) override
+    {
+        kFolder = "Pets\\";
+        kFace = m_kFace;
+        return m_iFace;
+    }
+    bool SetControlImage(const char* pcName, const char* pcFile) override
+    {
+        m_kImages[pcName] = pcFile;
+        return m_kFiles.count(pcFile) != 0;
+    }
+    void ShowErrorBox(const char* pcText, const char* pcCaption) override
+    {
+        m_kLog.push_back(std::string("box ") + pcCaption + ": " + pcText);
+    }
     void PlayEventSound(const char* pcName) override { m_kLog.push_back(std::string("sound ") + pcName); }
     void AttachPetEffect(std::uint32_t uiID, const char* pcFile) override
     {
@@ -452,6 +468,10 @@ public:
     std::map<std::string, std::int32_t> m_kStates;
     std::map<std::string, bool> m_kShown;
     std::map<std::string, float> m_kAlphas;
+    std::map<std::string, std::string> m_kImages;
+    std::set<std::string> m_kFiles;
+    std::string m_kFace;
+    std::int32_t m_iFace = -1;
     std::vector<std::string> m_kLog;
 };
 
@@ -719,4 +739,37 @@ TEST_F(PetWindowTest, ThePetActorsReportsAndDeathReachTheWindow)
     m_pkPet->OnPetAppeared();
     m_pkPet->UpdateBuffLists(900);
     EXPECT_TRUE(m_kWindow.m_kLog.empty());
+}
+
+// The faces: the window's from "<folder><N>\\<N>.png", the mini view's from "..._s.png" and shown, each only when its
+// file exists; a pet whose row has no resource row shows the "ERROR" box and keeps the faces; the cancel empties
+// both.
+TEST_F(PetWindowTest, TheFacesComeFromThePetsResourceRowWhenTheirFilesExist)
+{
+    m_kWindow.m_kFace = "pthawk";
+    m_kWindow.m_iFace = 1;
+    m_kWindow.m_kFiles = {"Pets\\pthawk\\pthawk.png"};
+    m_pkPet->RefreshAll();
+    EXPECT_EQ(m_kWindow.m_kImages["UID_PET_FACE"], "Pets\\pthawk\\pthawk.png");
+    EXPECT_EQ(m_kWindow.m_kImages["UID_PET_MINIVIEW_FACE"], "Pets\\pthawk\\pthawk_s.png");
+    EXPECT_EQ(m_kWindow.m_kShown.count("UID_PET_MINIVIEW_FACE"), 0u) << "no small face file: not shown";
+    m_kWindow.m_kFiles.insert("Pets\\pthawk\\pthawk_s.png");
+    m_pkPet->UpdateFace();
+    EXPECT_TRUE(m_kWindow.m_kShown["UID_PET_MINIVIEW_FACE"]);
+
+    m_kWindow.m_kImages.clear();
+    m_kWindow.m_kLog.clear();
+    m_kWindow.m_iFace = 0;
+    m_pkPet->UpdateFace();
+    EXPECT_EQ(m_kWindow.m_kLog,
+              std::vector<std::string>{"box ERROR: CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!"});
+    EXPECT_TRUE(m_kWindow.m_kImages.empty());
+    m_kWindow.m_iFace = -1;
+    m_pkPet->UpdateFace();
+    EXPECT_TRUE(m_kWindow.m_kImages.empty());
+
+    const std::uint32_t uiCooldown = 1000;
+    EXPECT_TRUE(m_pkPet->OnServerMessage(6, 103, reinterpret_cast<const char*>(&uiCooldown), 4));
+    EXPECT_EQ(m_kWindow.m_kImages["UID_PET_FACE"], "");
+    EXPECT_EQ(m_kWindow.m_kImages["UID_PET_MINIVIEW_FACE"], "");
 }
