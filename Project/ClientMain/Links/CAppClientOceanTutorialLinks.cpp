@@ -17,6 +17,7 @@
 #include "CAppShipBase.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipControlHud.h"
+#include "CAppShipData.h"
 #include "CAppShipGeneralBattleMode.h"
 #include "CAppShipMotion.h"
 #include "CAppShipMsgProtocolManager.h"
@@ -29,6 +30,7 @@
 #include "CAppUserShipControl.h"
 #include "NiNode.h"
 #include "NiObject.h"
+#include "NiRefPtr.h"
 #include "NiVector3.h"
 #include "UIButton.h"
 #include "UIForm.h"
@@ -37,6 +39,8 @@
 
 namespace
 {
+NiRefPtr<CAppShipData> s_spTutorialShip;
+
 UIObjectBase* FindTutorialControl(const char* pcName)
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
@@ -199,7 +203,21 @@ public:
         pkShip->OnCannonFxRecord(kRecord);
     }
     void FireSpecialWeapon(std::int32_t) override { Target(false); }
-    void ResetTutorialShip(std::uint8_t, float, float) override { Target(false); }
+    // The tutorial's own ship record (made with slot index 255 when missing): its slot index, the cannon range
+    // (statistic 23) and the special weapon range (statistic 30), and the part slots the tutorial ship goes without.
+    void ResetTutorialShip(std::uint8_t ucSlot, float fCannonRange, float fWeaponRange) override
+    {
+        if (!s_spTutorialShip)
+        {
+            s_spTutorialShip = new CAppShipData;
+            s_spTutorialShip->SetSlotIndex(CAppShipData::EMPTY_SLOT_INDEX);
+        }
+        s_spTutorialShip->SetSlotIndex(ucSlot);
+        s_spTutorialShip->SetStatById(CANNON_RANGE_STAT, static_cast<std::int32_t>(fCannonRange));
+        s_spTutorialShip->SetStatById(WEAPON_RANGE_STAT, static_cast<std::int32_t>(fWeaponRange));
+        for (std::int32_t iSlot : {0, 3, 7, 8, 9, 12})
+            s_spTutorialShip->SetPartItem(iSlot, CAppShipData::EMPTY_ITEM);
+    }
     bool GetTarget(Point& kPosition) override
     {
         const CAppObjectBase* pkTarget = TargetShip();
@@ -265,6 +283,7 @@ public:
     }
 
 private:
+    static constexpr std::int32_t CANNON_RANGE_STAT = 23, WEAPON_RANGE_STAT = 30;
     static constexpr std::uint32_t TARGET_ID = 0xFFFFFFFFu;
     static constexpr std::int32_t TARGET_TABLE = 1;
     static constexpr const char* TARGET_CODE = "mtseashi0";
@@ -294,7 +313,7 @@ private:
         }
         return pkControl->GetGeneralMode() ? &pkControl->GetGeneralMode()->GetCooldown() : nullptr;
     }
-    // The avatar ship's special weapon, the tutorial ship record and the camera shake: not built yet.
+    // The avatar ship's special weapon and the camera shake: not built yet.
     static bool Target(bool bAnswer)
     {
         ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget);
@@ -305,6 +324,11 @@ private:
 OceanTutorialLinks s_kOceanTutorialLinks;
 } // namespace
 
+const CAppShipData* CAppClientOceanTutorialLinks::GetTutorialShip()
+{
+    return s_spTutorialShip;
+}
+
 void CAppClientOceanTutorialLinks::Install()
 {
     CAppOceanTutorialSystem::SetServices(&s_kOceanTutorialLinks);
@@ -314,4 +338,5 @@ void CAppClientOceanTutorialLinks::Uninstall()
 {
     if (CAppOceanTutorialSystem::GetServices() == &s_kOceanTutorialLinks)
         CAppOceanTutorialSystem::SetServices(nullptr);
+    s_spTutorialShip = nullptr;
 }

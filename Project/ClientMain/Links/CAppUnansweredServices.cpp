@@ -38,10 +38,9 @@ const CAppUnansweredService s_akServices[] = {
      "keeps its own marks and wake, and the water draws with its shaders"},
     {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
      "Developer console, GM call and cheat windows, developer panels, sound test"},
-    {"CAppOceanTutorialServices::FireSpecialWeapon, ResetTutorialShip, ShakeCamera",
-     "the sea tutorial's special weapon shown on the avatar ship, the tutorial's own ship record taken by the ship "
-     "status window and the battle modes, and the camera shake of a hit (the weapon's hits on the target ship count "
-     "without them)",
+    {"CAppOceanTutorialServices::FireSpecialWeapon, ShakeCamera",
+     "the sea tutorial's special weapon shown on the avatar ship and the camera shake of a hit (the weapon's hits on "
+     "the target ship count without them)",
      "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
      "tutorial, the ranking window"},
     {"CAppPortraitServices::ShowShipControlForm",

@@ -30,8 +30,7 @@ enum class CAppUnanswered : std::uint32_t
     eShipSkills,
     // DevCommandTarget::SelectSkillAct: the developer skill test panel.
     eDevSkillPanel,
-    // CAppOceanTutorialServices: the ship's special weapon effects, the tutorial ship record and the camera shake of
-    // the sea tutorial.
+    // CAppOceanTutorialServices: the ship's special weapon effects and the camera shake of the sea tutorial.
     eOceanTutorialTarget,
     // CAppPortraitServices::ShowShipControlForm: the user ship control's form while talking at sea.
     ePortraitShipControl,

@@ -5,6 +5,7 @@
 #include "AppGameAccessors.h"
 #include "CAppAvatarShip.h"
 #include "CAppClientOceanTutorialLinks.h"
+#include "CAppClientShipArmsLinks.h"
 #include "CAppClientShipTutorialLinks.h"
 #include "CAppDataRegistry.h"
 #include "CAppMonsterShip.h"
@@ -16,11 +17,13 @@
 #include "CAppScalarData.h"
 #include "CAppShipBase.h"
 #include "CAppShipBattleMode.h"
+#include "CAppShipData.h"
 #include "CAppShipGeneralBattleMode.h"
 #include "CAppShipMotion.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
@@ -197,5 +200,43 @@ TEST(CAppClientOceanTutorialLinksTest, TheTargetShipIsTheObjectOfIdMinusOne)
     CAppObjectRegistry::DestroyInstance();
     CAppObjectWorldServices::Set(nullptr);
     CAppClientOceanTutorialLinks::Uninstall();
+    DestroyDataRegistries();
+}
+
+// The tutorial's own ship record: set up when the tutorial's stage loads (slot 254, cannon range 2500 as statistic
+// 23, special weapon range 1700 as statistic 30, the tutorial ship's empty part slots); in the tutorial's world the
+// battle modes read their ranges from it, elsewhere from the ship status window.
+TEST(CAppClientOceanTutorialLinksTest, TheTutorialsShipRecordGivesTheBattleModesTheirRangesInItsWorld)
+{
+    CreateDataRegistries();
+    CAppClientOceanTutorialLinks::Install();
+    EXPECT_EQ(CAppClientOceanTutorialLinks::GetTutorialShip(), nullptr);
+    CAppOceanTutorialSystem::GetInstance()->ResetTutorialShip();
+    const CAppShipData* pkRecord = CAppClientOceanTutorialLinks::GetTutorialShip();
+    ASSERT_NE(pkRecord, nullptr);
+    EXPECT_EQ(pkRecord->GetSlotIndex(), 254);
+    EXPECT_EQ(pkRecord->GetStat(CAppShipData::FieldOfStatId(23)), 2500);
+    EXPECT_EQ(pkRecord->GetStat(CAppShipData::FieldOfStatId(30)), 1700);
+    for (std::int32_t iSlot : {0, 3, 7, 8, 9, 12})
+        EXPECT_EQ(pkRecord->GetPartItem(iSlot), CAppShipData::EMPTY_ITEM) << iSlot;
+
+    CAppShipStatusWindow::GetInstance();
+    CAppClientShipArmsLinks kArms;
+    CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
+    EXPECT_EQ(kArms.GetShipStatistic(30), 0) << "at sea: the status window's (no ship)";
+    CAppStageManager::GetInstance()->SetWorldType(eWorldSeaTutorial);
+    EXPECT_EQ(kArms.GetShipStatistic(30), 1700);
+    EXPECT_EQ(kArms.GetShipStatistic(999), 0) << "a statistic without a field";
+    float fRange = 0.0f, fRadius = 0.0f;
+    ASSERT_TRUE(kArms.GetCannonRecord(fRange, fRadius));
+    EXPECT_FLOAT_EQ(fRange, 2500.0f);
+    EXPECT_FLOAT_EQ(fRadius, 100.0f);
+
+    // The links going take the record with them.
+    CAppClientOceanTutorialLinks::Uninstall();
+    EXPECT_EQ(CAppClientOceanTutorialLinks::GetTutorialShip(), nullptr);
+    CAppOceanTutorialSystem::DestroyInstance();
+    CAppShipStatusWindow::DestroyInstance();
+    CAppStageManager::DestroyInstance();
     DestroyDataRegistries();
 }

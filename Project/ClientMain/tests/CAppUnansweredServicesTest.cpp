@@ -70,7 +70,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppChatWorld::GetObjectChatRow",
         "CAppShipWorldServices::GetShipSkill",
         "DevCommandTarget::SelectSkillAct",
-        "CAppOceanTutorialServices::FireSpecialWeapon, ResetTutorialShip, ShakeCamera",
+        "CAppOceanTutorialServices::FireSpecialWeapon, ShakeCamera",
         "CAppPortraitServices::ShowShipControlForm",
         "CAppPortraitServices::OpenNpcQuestList",
         "CAppToolAvatarServices::QueueCombatResult",
