@@ -526,6 +526,15 @@ public:
         m_stSum += std::strlen(pcName) + static_cast<std::uint32_t>(iState);
     }
     void ShowControl(const char* pcName, bool bShow) override { m_stSum += std::strlen(pcName) + bShow; }
+    void SetControlAlpha(const char* pcName, float fAlpha) override
+    {
+        m_stSum += std::strlen(pcName) + static_cast<std::size_t>(fAlpha > 0 && fAlpha < 2 ? 1 : 0);
+    }
+    void FillBuffIcons(std::uint32_t uiObjectID, const char* pcBuffs, const char* pcDebuffs,
+                       std::uint32_t uiSlots) override
+    {
+        m_stSum += uiObjectID + std::strlen(pcBuffs) + std::strlen(pcDebuffs) + uiSlots;
+    }
     double GetPetLevelExp(std::int32_t iLevel) override { return iLevel <= 0 ? 0.0 : 1000.0 * iLevel; }
     void PlayEventSound(const char* pcName) override { m_stSum += std::strlen(pcName); }
     void AttachPetEffect(std::uint32_t uiPetID, const char* pcFile) override
@@ -536,6 +545,30 @@ public:
                            std::int32_t iMP) override
     {
         m_stSum += uiPetID + static_cast<std::uint32_t>(iMaxHP ^ iHP ^ iMaxMP ^ iMP);
+    }
+    bool ReplaceBankPetRecord(std::int32_t iStorage, std::uint16_t usSlot, const std::uint8_t* pucRecord) override
+    {
+        m_stSum += static_cast<std::uint32_t>(iStorage) + usSlot + pucRecord[CAppPetRecord::SIZE - 1];
+        return (usSlot & 1) != 0;
+    }
+    void RenamePetActor(std::uint32_t uiPetID, const char* pcName) override
+    {
+        m_stSum += uiPetID + std::strlen(pcName);
+    }
+    std::int32_t GetPetFace(std::string& kFolder, std::string& kFace) override
+    {
+        kFolder = "Pets\\";
+        kFace = "pet";
+        return 1;
+    }
+    bool SetControlImage(const char* pcName, const char* pcFile) override
+    {
+        m_stSum += std::strlen(pcName) + std::strlen(pcFile);
+        return (m_stSum & 1) != 0;
+    }
+    void ShowErrorBox(const char* pcText, const char* pcCaption) override
+    {
+        m_stSum += std::strlen(pcText) + std::strlen(pcCaption);
     }
     bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
     {

@@ -1745,6 +1745,10 @@ int main(int iArgc, char** ppcArgv)
         {"pet_summon_ok", 6, 101,
          PayloadBuilder().U32(0).U32(900).U16(7).U32(3000).Fill(8).U32(1).Fill(50, 0xFF).Get()},
         {"pet_summon_short", 6, 101, PayloadBuilder().U32(0).U32(900).Get()},
+        // The pet item data: the bag's pet item by serial, the shared bank's by slot, and a record cut short.
+        {"pet_item_data_bag", 7, 190, PayloadBuilder().U32(0).U16(12).U16(106).Fill(208, 1).Get()},
+        {"pet_item_data_bank", 7, 190, PayloadBuilder().U32(4).U16(5).U16(903).Fill(208, 2).Get()},
+        {"pet_item_data_short", 7, 190, PayloadBuilder().U32(3).U16(5).U16(903).Fill(100, 2).Get()},
     };
     bool bFailed = false;
     for (const Seed& kSeed : akSeeds)

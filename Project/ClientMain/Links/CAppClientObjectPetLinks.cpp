@@ -3,7 +3,6 @@
 #include "CAppInputController.h"
 #include "CAppPetSystem.h"
 #include "CAppSkillWindow.h"
-#include "CAppUnansweredServices.h"
 
 uint32_t CAppClientObjectPetLinks::GetMyPetId()
 {
@@ -20,17 +19,20 @@ void CAppClientObjectPetLinks::EndPetPointerMode()
 
 void CAppClientObjectPetLinks::OnOwnPetAppeared()
 {
-    ReportNotBuilt(CAppUnanswered::eOwnPetWindow);
+    if (CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer())
+        pkPets->OnPetAppeared();
 }
 
 void CAppClientObjectPetLinks::OnOwnPetDied()
 {
-    ReportNotBuilt(CAppUnanswered::eOwnPetWindow);
+    if (CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer())
+        pkPets->OnPetDied();
 }
 
-void CAppClientObjectPetLinks::SetPetHP(int32_t)
+void CAppClientObjectPetLinks::SetPetHP(int32_t iHP)
 {
-    ReportNotBuilt(CAppUnanswered::eOwnPetWindow);
+    if (CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer())
+        pkPets->SetPetHP(iHP);
 }
 
 void CAppClientObjectPetLinks::ClearPetSkillSelection()

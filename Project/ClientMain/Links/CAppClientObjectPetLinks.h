@@ -1,8 +1,7 @@
 // CAppClientObjectPetLinks: the client's answers to what the actors, their state flags and the combat results ask of
 // the local player's pet (CAppObjectPetServices): the pet system's pet, the skill window's pet-skill selection and
-// the input controller's pet cursor. The pet window's answers to the own pet appearing, dying and changing HP are
-// not built yet: they answer through their named stand-in (CAppUnansweredServices). Installed with the other object
-// links at start-up (CAppClientObjectLinks). Main thread.
+// the input controller's pet cursor; the own pet appearing, dying and changing HP go to the pet system's window.
+// Installed with the other object links at start-up (CAppClientObjectLinks). Main thread.
 #pragma once
 
 #include "CAppObjectPetServices.h"

@@ -1,23 +1,46 @@
 #include "CAppClientOceanTutorialLinks.h"
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "CAppActorFactory.h"
 #include "CAppAvatarShip.h"
+#include "CAppDataTableManager.h"
+#include "CAppEffectManager.h"
+#include "CAppGameOptions.h"
+#include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectStateFlags.h"
 #include "CAppOceanSystem.h"
 #include "CAppOceanTutorialSystem.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
+#include "CAppShipBase.h"
+#include "CAppShipBattleMode.h"
 #include "CAppShipControlHud.h"
+#include "CAppShipData.h"
+#include "CAppShipGeneralBattleMode.h"
+#include "CAppShipMotion.h"
 #include "CAppShipMsgProtocolManager.h"
+#include "CAppShipRecords.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppSoundManager.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
+#include "NiNode.h"
 #include "NiObject.h"
+#include "NiRefPtr.h"
+#include "NiVector3.h"
 #include "UIButton.h"
+#include "UIForm.h"
 #include "UIObjectBase.h"
 #include "UIStateImage.h"
 
 namespace
 {
+NiRefPtr<CAppShipData> s_spTutorialShip;
+
 UIObjectBase* FindTutorialControl(const char* pcName)
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
@@ -38,7 +61,11 @@ public:
         if (UIObjectBase* pkControl = FindTutorialControl(pcName))
             pkControl->SetShow(bShow);
     }
-    void SetPassInput(const char*) override { ReportNotBuilt(CAppUnanswered::eOceanTutorialForms); }
+    void SetPassInput(const char* pcForm) override
+    {
+        if (auto* pkForm = NiCastTo<UIForm>(FindTutorialControl(pcForm)))
+            pkForm->SetPassThrough(true);
+    }
     void PlayAnimation(const char* pcName, float fSeconds) override
     {
         auto* pkAni = NiCastTo<UIAniStateImage>(FindTutorialControl(pcName));
@@ -86,11 +113,20 @@ public:
         if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
             pkSound->PlaySound3D(pcFile, kAt.x, kAt.y, kAt.z);
     }
-    void CreateEffectAt(const char*, const Point&) override { ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget); }
-    bool GetAvatarShip(Point&, Point&, Point&) override
+    void CreateEffectAt(const char* pcFile, const Point& kAt) override
     {
-        ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget);
-        return false;
+        if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
+            pkEffects->CreateEffectAt(pcFile, ToVector(kAt), false);
+    }
+    bool GetAvatarShip(Point& kPosition, Point& kForward, Point& kSide) override
+    {
+        const CAppAvatarShip* pkShip = ::GetAvatarShip();
+        if (!pkShip || !pkShip->GetNode())
+            return false;
+        kPosition = ToPoint(pkShip->GetNode()->GetWorldTranslate());
+        kForward = ToPoint(pkShip->GetShipForward());
+        kSide = ToPoint(pkShip->GetShipSide());
+        return true;
     }
     float GetShipSpeed() override
     {
@@ -104,31 +140,141 @@ public:
     }
     bool IsAutoThrottle() override
     {
-        ReportNotBuilt(CAppUnanswered::eOceanTutorialForms);
-        return false;
+        const CAppShipStatusWindow* pkStatus = CAppShipStatusWindow::GetInstancePointer();
+        return pkStatus && pkStatus->GetAutoThrottle();
     }
-    void SetAutoThrottle(bool) override { ReportNotBuilt(CAppUnanswered::eOceanTutorialForms); }
+    void SetAutoThrottle(bool bOn) override
+    {
+        if (const CAppShipStatusWindow* pkStatus = CAppShipStatusWindow::GetInstancePointer())
+            pkStatus->SetAutoThrottle(bOn);
+    }
     std::int32_t GetBattleModeIndex() override
     {
         CAppUserShipControl* pkControl = TutorialShipControl();
         return pkControl ? pkControl->GetBattleMode() : -1;
     }
-    bool IsBattleTimerDone(EBattleTimer) override { return Target(false); }
-    void RestartBattleTimer(EBattleTimer, std::uint32_t) override { Target(false); }
-    std::int32_t GetSideOfPoint(const Point&) override { return Target(false) ? 0 : -1; }
-    std::int32_t GetZoneOfPoint(const Point&) override { return Target(false) ? 0 : -1; }
-    std::int32_t GetWeaponOfPoint(const Point&) override { return Target(false) ? 0 : -1; }
-    void PlayShot(const Point&, std::int32_t, float) override { Target(false); }
-    void FireBroadsides(std::int32_t) override { Target(false); }
+    // The shot waits for the guns' cooldown of the general mode, the volley for its close-range cooldown, the
+    // special weapon for the weapon mode's cooldown; a timer of a mode that does not exist is never done.
+    bool IsBattleTimerDone(EBattleTimer eTimer) override
+    {
+        const CAppShipCooldown* pkCooldown = BattleTimer(eTimer);
+        return pkCooldown && pkCooldown->IsReady();
+    }
+    void RestartBattleTimer(EBattleTimer eTimer, std::uint32_t uiMilliseconds) override
+    {
+        if (CAppShipCooldown* pkCooldown = BattleTimer(eTimer))
+            pkCooldown->Start(uiMilliseconds);
+    }
+    // The cannon side is the general mode's cannon range (3 right, 2 left, 0 bow), the firing zone its side band
+    // (3 right, 2 left); the weapon is the weapon mode's type when its reach holds the point.
+    std::int32_t GetSideOfPoint(const Point& kPoint) override
+    {
+        const CAppShipGeneralBattleMode* pkMode = GeneralMode();
+        return pkMode ? pkMode->CannonZone(ToVector(kPoint)) : -1;
+    }
+    std::int32_t GetZoneOfPoint(const Point& kPoint) override
+    {
+        const CAppShipGeneralBattleMode* pkMode = GeneralMode();
+        return pkMode ? pkMode->CloseZone(ToVector(kPoint)) : -1;
+    }
+    std::int32_t GetWeaponOfPoint(const Point& kPoint) override
+    {
+        CAppUserShipControl* pkControl = TutorialShipControl();
+        const CAppShipBattleMode* pkMode = pkControl ? pkControl->GetWeaponMode() : nullptr;
+        return pkMode && pkMode->GetZone(ToVector(kPoint)) != -1 ? pkControl->GetWeaponType() : -1;
+    }
+    // One shot of the side's cannons (3 right, 2 left, 0 bow) at the point, landing after the flight time.
+    void PlayShot(const Point& kPoint, std::int32_t iSide, float fFlightMs) override
+    {
+        CAppAvatarShip* pkShip = ::GetAvatarShip();
+        const std::int32_t iCannons = iSide == 3 ? 1 : iSide == 2 ? 2 : iSide == 0 ? 0 : -1;
+        if (pkShip && iCannons != -1)
+            pkShip->FireCannonsAt(1, ToVector(kPoint), iCannons, static_cast<std::int32_t>(fFlightMs));
+    }
+    // The broadsides' fire effects: zone 1 both sides, 2 the left, 3 the right (no hits: the tutorial counts its
+    // own).
+    void FireBroadsides(std::int32_t iZone) override
+    {
+        CAppAvatarShip* pkShip = ::GetAvatarShip();
+        if (!pkShip || iZone < 1 || iZone > 3)
+            return;
+        CAppShipBroadsideRecord kRecord;
+        kRecord.m_iSideMode = iZone;
+        pkShip->OnCannonFxRecord(kRecord);
+    }
     void FireSpecialWeapon(std::int32_t) override { Target(false); }
-    void ResetTutorialShip(std::uint8_t, float, float) override { Target(false); }
-    bool GetTarget(Point&) override { return Target(false); }
-    bool SpawnTarget(const Point&) override { return Target(false); }
-    void MoveTarget(const Point&, const Point&, float) override { Target(false); }
-    void MarkTargetDestroyed() override { Target(false); }
-    void RemoveTarget() override { Target(false); }
-    float ProbeHeight(const Point&) override { return Target(false) ? 0.0f : -1000000.0f; }
-    bool IsCameraShakeOn() override { return Target(false); }
+    // The tutorial's own ship record (made with slot index 255 when missing): its slot index, the cannon range
+    // (statistic 23) and the special weapon range (statistic 30), and the part slots the tutorial ship goes without.
+    void ResetTutorialShip(std::uint8_t ucSlot, float fCannonRange, float fWeaponRange) override
+    {
+        if (!s_spTutorialShip)
+        {
+            s_spTutorialShip = new CAppShipData;
+            s_spTutorialShip->SetSlotIndex(CAppShipData::EMPTY_SLOT_INDEX);
+        }
+        s_spTutorialShip->SetSlotIndex(ucSlot);
+        s_spTutorialShip->SetStatById(CANNON_RANGE_STAT, static_cast<std::int32_t>(fCannonRange));
+        s_spTutorialShip->SetStatById(WEAPON_RANGE_STAT, static_cast<std::int32_t>(fWeaponRange));
+        for (std::int32_t iSlot : {0, 3, 7, 8, 9, 12})
+            s_spTutorialShip->SetPartItem(iSlot, CAppShipData::EMPTY_ITEM);
+    }
+    bool GetTarget(Point& kPosition) override
+    {
+        const CAppObjectBase* pkTarget = TargetShip();
+        if (!pkTarget || !pkTarget->GetNode())
+            return false;
+        kPosition = ToPoint(pkTarget->GetNode()->GetWorldTranslate());
+        return true;
+    }
+    // The monster ship "mtseashi0" of the monster table through the sea factory, with 100 of 100 HP; false without
+    // the row or when the factory refuses it.
+    bool SpawnTarget(const Point& kAt) override
+    {
+        const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+        const CAppCharacterRecord* pkRow =
+            pkTables ? pkTables->FindCharacterRecord(TARGET_TABLE, TARGET_CODE) : nullptr;
+        if (!pkRow || TargetShip())
+            return false;
+        CAppObjectFactoryBase::CreateInfo kInfo;
+        kInfo.m_uiObjectID = kInfo.m_uiSecondID = TARGET_ID;
+        kInfo.m_iTableType = TARGET_TABLE;
+        kInfo.m_usTableRecord = static_cast<std::uint16_t>(pkRow->m_kHead.m_iNumber);
+        kInfo.m_afPosition[0] = kAt.x;
+        kInfo.m_afPosition[1] = kAt.y;
+        kInfo.m_afPosition[2] = kAt.z;
+        kInfo.m_iMaxHP = kInfo.m_iHP = 100;
+        return CAppUserShipFactory::CreateAvatarShip(kInfo) != nullptr;
+    }
+    void MoveTarget(const Point& kFrom, const Point& kTo, float fSpeed) override
+    {
+        auto* pkShip = NiCastTo<CAppShipBase>(TargetShip());
+        if (pkShip && pkShip->GetShipMotion())
+            pkShip->PlaceShip(ToVector(kTo), ToVector(kFrom), pkShip->GetShipHeading(), fSpeed,
+                              pkShip->GetShipMotion()->GetTurnRate());
+    }
+    // The dead bit (2) with reason 8.
+    void MarkTargetDestroyed() override
+    {
+        if (CAppObjectBase* pkTarget = TargetShip())
+            UpdateObjectStateFlags(pkTarget, pkTarget->GetStateFlags() | 2u, 8);
+    }
+    void RemoveTarget() override
+    {
+        if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+            pkOcean->OnRemoveObject(1, TARGET_ID);
+    }
+    // The current scene's ground height below the point (-1000000 without a scene or ground).
+    float ProbeHeight(const Point& kAt) override
+    {
+        const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+        CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+        return pkScene ? pkScene->GetGroundHeight(ToVector(kAt)) : CAppSceneBase::NO_GROUND_HEIGHT;
+    }
+    bool IsCameraShakeOn() override
+    {
+        const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+        return pkOptions && pkOptions->IsCameraShakeOn();
+    }
     void ShakeCamera(float, float, float) override { Target(false); }
     bool SendEndTutorial() override
     {
@@ -137,7 +283,37 @@ public:
     }
 
 private:
-    // The target ship and the battle modes' side of the tutorial: not built yet.
+    static constexpr std::int32_t CANNON_RANGE_STAT = 23, WEAPON_RANGE_STAT = 30;
+    static constexpr std::uint32_t TARGET_ID = 0xFFFFFFFFu;
+    static constexpr std::int32_t TARGET_TABLE = 1;
+    static constexpr const char* TARGET_CODE = "mtseashi0";
+    static CAppObjectBase* TargetShip()
+    {
+        const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+        return pkRegistry ? pkRegistry->GetObject(TARGET_ID) : nullptr;
+    }
+    static Point ToPoint(const NiVector3& kVector) { return Point{kVector.x, kVector.y, kVector.z}; }
+    static NiVector3 ToVector(const Point& kPoint) { return NiVector3(kPoint.x, kPoint.y, kPoint.z); }
+    static CAppShipGeneralBattleMode* GeneralMode()
+    {
+        CAppUserShipControl* pkControl = TutorialShipControl();
+        return pkControl ? dynamic_cast<CAppShipGeneralBattleMode*>(pkControl->GetGeneralMode()) : nullptr;
+    }
+    static CAppShipCooldown* BattleTimer(EBattleTimer eTimer)
+    {
+        CAppUserShipControl* pkControl = TutorialShipControl();
+        if (!pkControl)
+            return nullptr;
+        if (eTimer == eWeaponTimer)
+            return pkControl->GetWeaponMode() ? &pkControl->GetWeaponMode()->GetCooldown() : nullptr;
+        if (eTimer == eCannonTimer)
+        {
+            CAppShipGeneralBattleMode* pkMode = GeneralMode();
+            return pkMode ? &pkMode->GetCloseCooldown() : nullptr;
+        }
+        return pkControl->GetGeneralMode() ? &pkControl->GetGeneralMode()->GetCooldown() : nullptr;
+    }
+    // The avatar ship's special weapon and the camera shake: not built yet.
     static bool Target(bool bAnswer)
     {
         ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget);
@@ -148,6 +324,11 @@ private:
 OceanTutorialLinks s_kOceanTutorialLinks;
 } // namespace
 
+const CAppShipData* CAppClientOceanTutorialLinks::GetTutorialShip()
+{
+    return s_spTutorialShip;
+}
+
 void CAppClientOceanTutorialLinks::Install()
 {
     CAppOceanTutorialSystem::SetServices(&s_kOceanTutorialLinks);
@@ -157,4 +338,5 @@ void CAppClientOceanTutorialLinks::Uninstall()
 {
     if (CAppOceanTutorialSystem::GetServices() == &s_kOceanTutorialLinks)
         CAppOceanTutorialSystem::SetServices(nullptr);
+    s_spTutorialShip = nullptr;
 }

@@ -263,3 +263,9 @@ void CAppClientPetLinks::SendAIMode(std::int32_t iMode)
     if (CAppActMsgProtocolManager* pkAct = ActFamily())
         pkAct->SendPetSkill(static_cast<std::uint32_t>(iMode));
 }
+
+void CAppClientPetLinks::SendNpcRequest(std::uint32_t uiNpcSecondID)
+{
+    if (CAppActMsgProtocolManager* pkAct = ActFamily())
+        pkAct->SendPetValue(uiNpcSecondID);
+}

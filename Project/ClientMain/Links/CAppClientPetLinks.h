@@ -38,4 +38,5 @@ public:
     void SendStandBy() override;
     void SendPullOut() override;
     void SendAIMode(std::int32_t iMode) override;
+    void SendNpcRequest(std::uint32_t uiNpcSecondID) override;
 };

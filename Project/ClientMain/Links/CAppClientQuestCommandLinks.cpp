@@ -1,13 +1,13 @@
 #include "CAppClientQuestCommandLinks.h"
 
+#include "CAppClientPortraitLinks.h"
 #include "CAppNetMessageBox.h"
+#include "CAppPetSystem.h"
+#include "CAppPortraitSystem.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuestWindowServices.h"
 #include "CAppStringTable.h"
-#include "CAppClientPortraitLinks.h"
-#include "CAppPortraitSystem.h"
 #include "CAppTutorialSystem.h"
-#include "CAppUnansweredServices.h"
 #include "UIObjectBase.h"
 
 #include <string>
@@ -49,12 +49,14 @@ void CAppClientQuestCommandLinks::ShowPortRepairDialog()
 
 void CAppClientQuestCommandLinks::RefreshPetBuffIcons()
 {
-    ReportNotBuilt(CAppUnanswered::ePetBuffIcons);
+    if (CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer())
+        pkPets->UpdateBuffLists(pkPets->GetPetID());
 }
 
-void CAppClientQuestCommandLinks::RequestPetResurrect(std::int32_t /*iNpcSecondID*/)
+void CAppClientQuestCommandLinks::RequestPetResurrect(std::int32_t iNpcSecondID)
 {
-    ReportNotBuilt(CAppUnanswered::ePetResurrect);
+    if (CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer())
+        pkPets->SendNpcRequest(static_cast<std::uint32_t>(iNpcSecondID));
 }
 
 bool CAppClientQuestCommandLinks::GetQuestTreeRows(std::int32_t& iSelected, std::int32_t& iFirstVisible)

@@ -1,8 +1,7 @@
 // CAppClientQuestCommandLinks: the client's answer to what the commands ask of the NPC dialog and the tutorials
 // (QuestCommandTarget). An opened window is told to the tutorial system; the talk NPC and the port dialogs are the
-// portrait dialog's; the pet window's buff icons, the pet resurrection request and the player's quest window are not
-// built yet: named stand-ins of CAppUnansweredServices (there is no quest tree). Installed while the UI managers
-// exist. Main thread only.
+// portrait dialog's; the pet window's buff icons and the pet resurrection request are the pet system's; the quest
+// tree's rows are the quest system's. Installed while the UI managers exist. Main thread only.
 #pragma once
 
 #include "QuestCommandTarget.h"

@@ -3,11 +3,13 @@
 #include "AppGameAccessors.h"
 #include "AppItemTables.h"
 #include "CAppAvatarShip.h"
+#include "CAppClientOceanTutorialLinks.h"
 #include "CAppInventorySystem.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
+#include "CAppStageManager.h"
 #include "NiVector3.h"
 
 bool CAppClientShipArmsLinks::GetCannonBalls(int32_t iSide, std::vector<uint8_t>& kBalls)
@@ -38,9 +40,29 @@ bool CAppClientShipArmsLinks::UseSelectedGroundSkill(const NiVector3& kPoint)
     return true;
 }
 
+namespace
+{
+// In the sea tutorial's world the ranges are its own ship record's once it is set up.
+const CAppShipData* TutorialShipRecord()
+{
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    return pkStages && pkStages->GetWorldType() == eWorldSeaTutorial ? CAppClientOceanTutorialLinks::GetTutorialShip()
+                                                                     : nullptr;
+}
+
+constexpr std::int32_t TUTORIAL_CANNON_RANGE_STAT = 23;
+} // namespace
+
 bool CAppClientShipArmsLinks::GetCannonRecord(float& fRange, float& fHitRadius)
 {
     const CAppAvatarShip* pkShip = GetAvatarShip();
+    if (const CAppShipData* pkTutorial = TutorialShipRecord())
+    {
+        const CAppShipItemRecord* pkBody = pkShip ? pkShip->GetPartRow(0) : nullptr;
+        fRange = float(pkTutorial->GetStat(CAppShipData::FieldOfStatId(TUTORIAL_CANNON_RANGE_STAT)));
+        fHitRadius = pkBody && pkBody->m_iBroadsideGuns > 1 ? 300.0f : 100.0f;
+        return true;
+    }
     const CAppShipItemRecord* pkCannon = pkShip ? pkShip->GetPartRow(7) : nullptr;
     if (!pkCannon)
         return false;
@@ -59,6 +81,11 @@ int32_t CAppClientShipArmsLinks::GetShipEnergy()
 
 int32_t CAppClientShipArmsLinks::GetShipStatistic(int32_t iStat)
 {
+    if (const CAppShipData* pkTutorial = TutorialShipRecord())
+    {
+        const int32_t iField = CAppShipData::FieldOfStatId(iStat);
+        return iField < 0 ? 0 : pkTutorial->GetStat(iField);
+    }
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
     return pkFleet ? pkFleet->GetShipStat(iStat) : 0;
 }

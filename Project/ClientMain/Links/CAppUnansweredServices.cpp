@@ -25,12 +25,9 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the object records' chat codes"},
     {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
      "Developer console, GM call and cheat windows, developer panels, sound test"},
-    {"CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
-     "the sea tutorial's target ship, its shots, cannons and weapons against it, its ship record and effects",
-     "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
-     "tutorial, the ranking window"},
-    {"CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
-     "the tutorial forms let the mouse through; the ship status window's auto throttle switch",
+    {"CAppOceanTutorialServices::FireSpecialWeapon, ShakeCamera",
+     "the sea tutorial's special weapon shown on the avatar ship and the camera shake of a hit (the weapon's hits on "
+     "the target ship count without them)",
      "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
      "tutorial, the ranking window"},
     {"CAppPortraitServices::ShowShipControlForm",
@@ -45,19 +42,10 @@ const CAppUnansweredService s_akServices[] = {
      "Effect data table editing"},
     {"CAppToolEffectServices::ClearSoundCache", "the tool dialogs empty the environment sound manager's loaded sounds",
      "Environment sound cache"},
-    {"QuestCommandTarget::RefreshPetBuffIcons", "the pet window's buff icons follow the summoned pet's buffs",
-     "Activities: fishing, the pet system and the action and pet command bar"},
-    {"QuestCommandTarget::RequestPetResurrect",
-     "the confirmed pet resurrection is asked of the merchant NPC (the box shows, nothing is sent)",
-     "Activities: fishing, the pet system and the action and pet command bar"},
     {"CAppObjectLootServices::RemoveLootOwnershipEffect",
      "the effect that marks an actor whose drops the local player owns goes with its last owned drop (no effect "
      "marks them)",
      "no open issue builds the looting-ownership effect"},
-    {"CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP",
-     "the pet window follows the own pet's appearance, death and HP as its actor reports them (the pet system "
-     "follows the server's pet messages)",
-     "no open issue builds the pet window's actor answers"},
     {"CAppObjectNpcServices::SetupGuildWarNpc", "a guild-war NPC that appears takes its side's look and name",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
     {"CAppObjectOptionServices::IsAutoLootOn",

@@ -22,11 +22,8 @@ enum class CAppUnanswered : std::uint32_t
     eChatObjectSpeech,
     // DevCommandTarget::SelectSkillAct: the developer skill test panel.
     eDevSkillPanel,
-    // CAppOceanTutorialServices: the target ship, the battle modes' timers and point tests, the ship's shots and
-    // weapons, the tutorial ship record, the effects and camera shake of the sea tutorial.
+    // CAppOceanTutorialServices: the ship's special weapon effects and the camera shake of the sea tutorial.
     eOceanTutorialTarget,
-    // CAppOceanTutorialServices::SetPassInput and the auto throttle: the tutorial forms' pass-through, the switch.
-    eOceanTutorialForms,
     // CAppPortraitServices::ShowShipControlForm: the user ship control's form while talking at sea.
     ePortraitShipControl,
     // CAppPortraitServices::OpenNpcQuestList: the quest system fills the NPC dialog's quest lists.
@@ -37,14 +34,8 @@ enum class CAppUnanswered : std::uint32_t
     eToolEffectDataTable,
     // CAppToolEffectServices::ClearSoundCache: the environment sound manager's loaded sounds.
     eToolSoundCache,
-    // QuestCommandTarget::RefreshPetBuffIcons: the pet window's buff icons.
-    ePetBuffIcons,
-    // QuestCommandTarget::RequestPetResurrect: the pet resurrection request at a merchant NPC.
-    ePetResurrect,
     // CAppObjectLootServices::RemoveLootOwnershipEffect: the looting-ownership effect on an actor with drops.
     eLootOwnershipEffect,
-    // CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP: the pet window's answers to the own pet.
-    eOwnPetWindow,
     // CAppObjectNpcServices::SetupGuildWarNpc: a guild-war NPC's side and look.
     eGuildWarNpc,
     // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.

@@ -81,6 +81,8 @@ void CAppOceanTutorialLoadingState::RunStep(float fAccumulateTime)
             CAppOceanLoadingState::AttachAvatarShip(pkShip, fAccumulateTime);
         {
             CAppOceanTutorialSystem* pkTutorial = CAppOceanTutorialSystem::GetInstance();
+            // The tutorial's own ship record: the battle modes read their ranges from it in this world.
+            pkTutorial->ResetTutorialShip();
             pkTutorial->BindForms();
             pkTutorial->Begin();
         }

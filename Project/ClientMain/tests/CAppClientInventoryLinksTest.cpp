@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
+#include "CAppActorBuff.h"
 #include "CAppBankSystem.h"
 #include "CAppCashItemExpirySystem.h"
 #include "CAppCharacterStatusWindow.h"
@@ -24,8 +26,11 @@
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientNetGameLinks.h"
 #include "CAppClientObjectEquipmentLinks.h"
+#include "CAppClientObjectPetLinks.h"
 #include "CAppClientObjectReservationLinks.h"
 #include "CAppClientPetLinks.h"
+#include "CAppClientPetWindowLinks.h"
+#include "CAppClientQuestCommandLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
@@ -43,13 +48,20 @@
 #include "CAppItemFactory.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppNPCShopSystem.h"
+#include "CAppObjectBase.h"
 #include "CAppObjectEquipmentServices.h"
+#include "CAppObjectPetServices.h"
+#include "CAppObjectRegistry.h"
+#include "CAppObjectResourceServices.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppParamMsgProtocolManager.h"
 #include "CAppPathManager.h"
+#include "CAppPetActor.h"
 #include "CAppPetCommandBar.h"
 #include "CAppPetSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppReservedTarget.h"
+#include "CAppScalarData.h"
 #include "CAppServerItemRecord.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
@@ -811,6 +823,157 @@ TEST_F(ClientInventoryLinksTest, TheSummonedPetsSkillsShowInTheSkillWindowAndOnT
     CAppClientSkillLinks::Uninstall();
     CAppStageManager::DestroyInstance();
     CAppNetGameServices::Set(nullptr);
+}
+
+// The summoned pet's actor reaches the pet window through the client's links: its HP change is kept in the pet
+// item's record and shown, the buff commands' refresh fills the mini view's buff list from the actor's buffs, its
+// death says "PET_DIE_MSG1", marks the record dead and empties the window, and the confirmed resurrection at a
+// merchant goes to the pet services as the NPC request.
+TEST_F(ClientInventoryLinksTest, TheOwnPetsActorAndCommandsReachThePetWindow)
+{
+    LoadStrings({"PET_DIE_MSG1\tyour pet fell"});
+    class RecordingPetLinks : public CAppClientPetLinks
+    {
+    public:
+        void SendNpcRequest(std::uint32_t uiNpcSecondID) override { m_kSent.push_back(uiNpcSecondID); }
+        std::vector<std::uint32_t> m_kSent;
+    } kPetLinks;
+    CAppPetServices::Set(&kPetLinks);
+    CAppClientPetWindowLinks::Install();
+    CAppClientObjectPetLinks kObjectPets;
+    CAppObjectPetServices::Set(&kObjectPets);
+    CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
+    invlinks::RecordingChatOutput kOutput;
+    CAppGameMessageDispatcher::GetInstance()->SetOutput(&kOutput);
+    CAppPetSystem* pkPets = CAppPetSystem::GetInstance();
+
+    // An equipped combat pet of level 3 with 40 HP, summoned as object 900.
+    std::uint8_t aucPet[208] = {};
+    aucPet[CAppPetSystem::RECORD_LEVEL] = 3;
+    const std::int32_t iCombat = 2, iHP = 40;
+    std::memcpy(aucPet + CAppPetSystem::RECORD_FORM, &iCombat, sizeof iCombat);
+    std::memcpy(aucPet + CAppPetSystem::RECORD_HP, &iHP, sizeof iHP);
+    std::memset(aucPet + CAppPetSystem::RECORD_SKILL_SLOTS, 0xFF, 10);
+    CAppServerItemRecord kRecord;
+    kRecord.m_usSerial = 72;
+    kRecord.m_iKind = item_tbl_pet;
+    kRecord.m_usIndex = 1;
+    kRecord.m_iStorage = 1;
+    kRecord.m_iSlot = CAppInventorySystem::PET_SLOT;
+    kRecord.m_pucPetRecord = aucPet;
+    ASSERT_NE(m_pkInven->CreateItemFromServer(kRecord), nullptr);
+    nettest::Bytes kSummon(CAppPetSystem::SUMMON_RESULT_SIZE, 0);
+    const std::uint32_t uiPetID = 900;
+    std::memcpy(kSummon.data() + 4, &uiPetID, sizeof uiPetID);
+    ASSERT_TRUE(Dispatch(6, 101, kSummon));
+    ASSERT_EQ(pkPets->GetPetID(), uiPetID);
+    ASSERT_TRUE(Dispatch(8, 52, nettest::Bytes(4 * CAppParamMsgProtocolManager::PET_ALL_STATS, 0)));
+    nettest::Bytes kMaxHP = nettest::PayloadBuilder().U8(1).U32(8).U32(100).Get();
+    ASSERT_TRUE(Dispatch(8, 53, kMaxHP));
+
+    auto spPet = std::make_unique<CAppPetActor>(uiPetID);
+    CAppObjectRegistry::GetInstance()->Register(uiPetID, spPet.get());
+    spPet->SetMaxHP(100);
+    const auto Text = [](const char* pcItem)
+    {
+        const auto* pkItem = static_cast<const CAppStringData*>(CAppDataRegistry::GetInstance()->Find(pcItem));
+        return std::string(pkItem && pkItem->GetText() ? pkItem->GetText() : "<none>");
+    };
+    const auto RecordValue = [&](std::uint32_t uiOffset)
+    {
+        std::int32_t iValue = -1;
+        std::memcpy(&iValue, m_pkInven->GetEquippedPetItem()->GetPetRecord() + uiOffset, sizeof iValue);
+        return iValue;
+    };
+
+    // The actor's HP change: the record keeps it and the window shows it against the stats' maximum.
+    CAppHPChange kChange;
+    kChange.m_iNewHP = 25;
+    spPet->ApplyHPChange(kChange);
+    EXPECT_EQ(RecordValue(CAppPetSystem::RECORD_HP), 25);
+    EXPECT_EQ(Text("DID_PET_HP_CUR"), "25 / 100");
+    EXPECT_EQ(Text("DID_PET_MV_HP_STR"), "25%");
+
+    // A buff and a debuff on the pet: the buff commands' refresh shows one in each of the mini view's lists.
+    class BuffRows : public CAppObjectResourceServicesAbsent
+    {
+    public:
+        bool FindBuffData(int32_t iActType, uint16_t usIndex, bool, CAppBuffData& kOut) override
+        {
+            kOut = CAppBuffData();
+            std::snprintf(kOut.m_acIconSet, sizeof kOut.m_acIconSet, "buff_icons");
+            kOut.m_iIconValue = usIndex;
+            kOut.m_iBenefit = usIndex == 4 ? 2 : 0;
+            kOut.m_iDurationMs = 30000;
+            return iActType == 2;
+        }
+    } kBuffRows;
+    CAppObjectResourceServices::Set(&kBuffRows);
+    CAppClientQuestCommandLinks kQuest;
+    spPet->AddBuff(6, 3, 2, 40.0f, 0, -1);
+    spPet->AddBuff(7, 4, 2, 40.0f, 0, -1);
+    kQuest.RefreshPetBuffIcons();
+    const auto* pkBuffs =
+        static_cast<const CAppIconListData*>(CAppDataRegistry::GetInstance()->Find(CAppPetSystem::BUFF_LIST));
+    const auto* pkDebuffs =
+        static_cast<const CAppIconListData*>(CAppDataRegistry::GetInstance()->Find(CAppPetSystem::DEBUFF_LIST));
+    ASSERT_NE(pkBuffs, nullptr);
+    ASSERT_NE(pkDebuffs, nullptr);
+    EXPECT_EQ(pkBuffs->GetSize(), CAppPetSystem::BUFF_ICON_SLOTS);
+    EXPECT_EQ(pkBuffs->GetUsedCount(), 1u);
+    EXPECT_EQ(pkDebuffs->GetUsedCount(), 1u);
+    // Another object's refresh leaves the pet's list as it is.
+    pkPets->UpdateBuffLists(uiPetID + 1);
+    EXPECT_EQ(pkBuffs->GetUsedCount(), 1u);
+
+    // A rename reaches the pet's actor.
+    pkPets->OnRenamed("Rex");
+    EXPECT_EQ(spPet->GetName(), "Rex");
+
+    // A pet item kept in the shared bank at slot 5 takes its new record from family 7 (kind 4); a slot without a
+    // pet item keeps what it holds.
+    CAppBankSystem* pkBank = CAppBankSystem::GetInstance();
+    pkBank->BeginDownload(CAppBankSystem::SHARED, 0.0, 28);
+    CAppItemBase* pkBanked = CAppItemFactory::GetInstance()->CreateItem(80, 0, item_tbl_pet, 1, nullptr, 0, 1, 0);
+    ASSERT_NE(pkBanked, nullptr);
+    ASSERT_TRUE(pkBank->PlaceItem(CAppBankSystem::SHARED, pkBanked, 5));
+    nettest::Bytes kBankPet = nettest::PayloadBuilder().U32(4).U16(5).U16(80).Get();
+    kBankPet.resize(8 + 208, 0);
+    kBankPet[8 + CAppPetSystem::RECORD_LEVEL] = 9;
+    ASSERT_TRUE(Dispatch(7, 190, kBankPet));
+    ASSERT_NE(pkBanked->GetPetRecord(), nullptr);
+    EXPECT_EQ(pkBanked->GetPetRecord()[CAppPetSystem::RECORD_LEVEL], 9);
+    kBankPet[8 + CAppPetSystem::RECORD_LEVEL] = 11;
+    kBankPet[4] = 6;
+    ASSERT_TRUE(Dispatch(7, 190, kBankPet));
+    EXPECT_EQ(pkBanked->GetPetRecord()[CAppPetSystem::RECORD_LEVEL], 9);
+    CAppBankSystem::DestroyInstance();
+
+    // The confirmed resurrection at a merchant: the NPC request with its second id.
+    kQuest.RequestPetResurrect(55);
+    EXPECT_EQ(kPetLinks.m_kSent, std::vector<std::uint32_t>{55});
+
+    // The actor's death: the message, the record's condition 2, the pet gone and its window emptied.
+    CAppObjectPetServices::Get().OnOwnPetDied();
+    EXPECT_EQ(kOutput.m_kLines, std::vector<std::string>{"your pet fell"});
+    EXPECT_EQ(RecordValue(CAppPetSystem::RECORD_CONDITION), 2);
+    EXPECT_EQ(pkPets->GetPetID(), CAppPetSystem::NO_PET);
+    EXPECT_EQ(Text("DID_PET_HP_CUR"), "");
+    EXPECT_EQ(pkBuffs->GetUsedCount(), 0u);
+    // A later HP report of an actor no longer the pet's changes nothing.
+    kChange.m_iNewHP = 10;
+    spPet->ApplyHPChange(kChange);
+    EXPECT_EQ(RecordValue(CAppPetSystem::RECORD_HP), 25);
+
+    CAppObjectRegistry::GetInstance()->Unregister(uiPetID);
+    spPet.reset();
+    CAppObjectResourceServices::Set(nullptr);
+    CAppGameMessageDispatcher::GetInstance()->SetOutput(nullptr);
+    CAppPetSystem::DestroyInstance();
+    CAppObjectPetServices::Set(nullptr);
+    CAppClientPetWindowLinks::Uninstall();
+    CAppPetServices::Set(nullptr);
+    CAppStageManager::DestroyInstance();
 }
 
 // A skill asked for while the avatar is busy is reserved with its skill object (the reservation carries it out when

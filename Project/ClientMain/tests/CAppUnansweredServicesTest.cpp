@@ -20,7 +20,6 @@
 #include "CAppObjectLootServices.h"
 #include "CAppObjectNpcServices.h"
 #include "CAppObjectOptionServices.h"
-#include "CAppObjectPetServices.h"
 #include "CAppObjectServices.h"
 #include "CAppOceanTutorialSystem.h"
 #include "CAppSceneHooks.h"
@@ -28,6 +27,7 @@
 #include "CAppShipServices.h"
 #include "CAppSkillServices.h"
 #include "CAppTutorialSystem.h"
+#include "NiVector3.h"
 
 #include <gtest/gtest.h>
 
@@ -67,17 +67,13 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
         "CAppChatWorld::GetObjectChatRow",
         "DevCommandTarget::SelectSkillAct",
-        "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
-        "CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
+        "CAppOceanTutorialServices::FireSpecialWeapon, ShakeCamera",
         "CAppPortraitServices::ShowShipControlForm",
         "CAppPortraitServices::OpenNpcQuestList",
         "CAppToolAvatarServices::QueueCombatResult",
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",
-        "QuestCommandTarget::RefreshPetBuffIcons",
-        "QuestCommandTarget::RequestPetResurrect",
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
-        "CAppObjectPetServices::OnOwnPetAppeared, OnOwnPetDied, SetPetHP",
         "CAppObjectNpcServices::SetupGuildWarNpc",
         "CAppObjectOptionServices::IsAutoLootOn",
         "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
@@ -326,7 +322,6 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
     } akCases[] = {
         {CAppUnanswered::eLootOwnershipEffect,
          [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
-        {CAppUnanswered::eOwnPetWindow, [] { CAppObjectPetServices::Get().SetPetHP(5); }},
         {CAppUnanswered::eGuildWarNpc, [] { CAppObjectNpcServices::Get().SetupGuildWarNpc(nullptr); }},
         {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
         {CAppUnanswered::eShipCrewAndSlots, [] { CAppShipGameServices::Get()->OnCrewEmployed(); }},
@@ -361,15 +356,16 @@ TEST(CAppUnansweredServicesTest, TheShipLinksAnswerFromTheSystemsTheClientHas)
     ASSERT_EQ(pkTutorial->GetBattleEvents().size(), stBefore + 1);
     EXPECT_EQ(pkTutorial->GetBattleEvents().back(), 4);
     CAppTutorialSystem::DestroyInstance();
-    // A barrage in the sea tutorial is the tutorial's own volley of that side: the tutorial asks its battle timer
-    // (the sea tutorial's target services, a stand-in of their own); without a tutorial nothing is asked.
+    // A barrage in the sea tutorial is the tutorial's own volley of that side, which waits for the battle mode's
+    // cooldown: without a tutorial, or without a battle mode (no ocean system), nothing fires and the target side's
+    // stand-in is not asked (the fire itself: CAppClientOceanTutorialLinksTest).
     CAppClientOceanTutorialLinks::Install();
     const uint32_t uiTarget = GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget);
     GetShipTutorial().RunTutorialBarrage(3);
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiTarget);
     CAppOceanTutorialSystem::GetInstance();
     GetShipTutorial().RunTutorialBarrage(3);
-    EXPECT_GT(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiTarget);
+    GetShipTutorial().FireTutorialShot(2, NiVector3(0.0f, 500.0f, 0.0f));
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiTarget);
     CAppOceanTutorialSystem::DestroyInstance();
     CAppClientOceanTutorialLinks::Uninstall();
     CAppClientShipLinks::Uninstall();

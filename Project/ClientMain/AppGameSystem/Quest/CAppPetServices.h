@@ -75,4 +75,5 @@ public:
     virtual void SendStandBy() {}
     virtual void SendPullOut() {}
     virtual void SendAIMode(std::int32_t /*iMode*/) {}
+    virtual void SendNpcRequest(std::uint32_t /*uiNpcSecondID*/) {}
 };

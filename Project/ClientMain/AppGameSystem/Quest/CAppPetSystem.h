@@ -5,8 +5,8 @@
 // summon cooldown, attack, stand-by, pull-out, the AI modes and the five skill slots, checked against the equipped
 // pet item's record and sent through CAppPetServices. The server's pet messages reach OnServerMessage: the summon
 // result and its cancel (the record's condition, skill slots and values, the pet, the summon cooldown), the pet's
-// action, the answers to orders, the satisfaction grade and the combat experience. The pet's stats block and the
-// rest of the pet window are not kept yet.
+// action, the answers to orders, the satisfaction grade and the combat experience; the parameter family's stats,
+// traits, grade and level-up and the pet actor's own reports (appearance, HP, death, buffs) fill the pet window.
 //
 // An AppSingletonBase singleton created by the client's start-up (or on first use); its data items live as long
 // as it does. Main thread, or a loader thread under the global lock.
@@ -109,23 +109,48 @@ public:
     void SetPetMP(std::int32_t iMP);
     void OnLevelUp(const char* pcBody, std::uint32_t uiLength);
     // Family 7: a pet item's record (kind, slot, serial, the 208 bytes); kinds 0 and 1 replace the bag item's
-    // record, and the pet slot's summoned pet is shown again. Bank kinds (3, 4) are not kept here.
+    // record, and the pet slot's summoned pet is shown again; kinds 3 and 4 replace the record of the pet item at
+    // that slot of the personal or the shared bank storage.
     void OnPetItemData(const char* pcBody, std::uint32_t uiLength);
-    // Family 15: the pet's new name, kept in the record (UTF-16 within its 54 bytes) and shown.
+    // Family 15: the pet's new name, kept in the record (UTF-16 within its 54 bytes) and shown, on the summoned
+    // pet's actor too.
     void OnRenamed(const char* pcName);
     std::int32_t GetStatWord(std::int32_t iWord) const
     {
         return iWord >= 0 && iWord < STAT_WORDS ? m_aiStats[iWord] : 0;
     }
-    // Every display of the pet window in its order: names, condition, level, satisfaction, HP, MP, experience,
+    // Every display of the pet window in its order: faces, names, condition, level, satisfaction, HP, MP, experience,
     // form displays, combat stats.
     void RefreshAll();
+    // The window's face "<folder><N>\<N>.png" and the mini view's "<folder><N>\<N>_s.png" (shown), each when the
+    // file exists; a pet without a resource row shows the "ERROR" box and keeps the faces.
+    void UpdateFace();
     void UpdateHPDisplay();
     void UpdateMPDisplay();
     void UpdateExpDisplay();
     void UpdateFormDisplay();
     void UpdateCombatStats();
     void UpdateSatisfactionDisplay();
+    // Every pet display emptied: texts, bars (0 to 1, value 0), the mode and tendency images (states 4 and
+    // 1), the grade image, trait bars and grade images hidden, the buff and debuff icon lists emptied; the mini
+    // view's HP and MP texts drawn at alpha 0.6.
+    void ClearUI();
+
+    // --- What the summoned pet's actor reports ---
+    // The actor appeared: every display is shown again (the name falls back to the actor's table name).
+    void OnPetAppeared();
+    // Its HP changed: kept in the equipped record and shown.
+    void SetPetHP(std::int32_t iHP);
+    // It died: "PET_DIE_MSG1" through the game messages, condition 2, then as after a cancel without cooldowns.
+    void OnPetDied();
+    // The mini view's icon lists "DID_PET_MV_BUFF" and "DID_PET_MV_DEBUFF" (16 entries each) rebuilt from that
+    // actor's buffs; an id other than the summoned pet's changes nothing.
+    static constexpr std::uint32_t BUFF_ICON_SLOTS = 16;
+    static constexpr const char* BUFF_LIST = "DID_PET_MV_BUFF";
+    static constexpr const char* DEBUFF_LIST = "DID_PET_MV_DEBUFF";
+    void UpdateBuffLists(std::uint32_t uiPetID);
+    // The pet request to a merchant NPC (6/110 with its second id): the pet's revival.
+    void SendNpcRequest(std::uint32_t uiNpcSecondID);
 
 private:
     CAppPetSystem();

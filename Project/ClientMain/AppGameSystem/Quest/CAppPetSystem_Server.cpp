@@ -199,11 +199,27 @@ void CAppPetSystem::OnSummonCancelled(std::uint32_t uiCooldownMs)
     kServices.RefreshPetItem();
     ClearPet();
     kServices.ShowMiniView(false);
-    UpdatePetNameUI();
-    UpdatePetKindUI();
+    ClearUI();
     kServices.RefreshPetSkills();
     StartSummonCooldown(uiCooldownMs);
     kServices.SetCommandBarCooldown(uiCooldownMs);
+}
+
+void CAppPetSystem::OnPetDied()
+{
+    CAppPetServices& kServices = CAppPetServices::Get();
+    kServices.DispatchMessage("PET_DIE_MSG1", nullptr);
+    WriteRecord(RECORD_CONDITION, std::int32_t(2));
+    kServices.RefreshPetItem();
+    ClearPet();
+    kServices.ShowMiniView(false);
+    ClearUI();
+    kServices.RefreshPetSkills();
+}
+
+void CAppPetSystem::SendNpcRequest(std::uint32_t uiNpcSecondID)
+{
+    CAppPetServices::Get().SendNpcRequest(uiNpcSecondID);
 }
 
 void CAppPetSystem::OnActionOrderResult(char cCode)

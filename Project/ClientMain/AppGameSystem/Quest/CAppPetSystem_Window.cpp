@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <winnls.h>
 
@@ -71,10 +72,10 @@ const char* const s_apcPetTraitGrades[3][4] = {{"UID_COURAGE_S", "UID_COURAGE_A"
 void CAppPetSystem::RemoveWindowItems()
 {
     static const char* const apcItems[] = {
-        "DID_PET_TYPE",      "DID_PET_STATE",     "DID_PET_LEVEL",     "DID_PET_SATISFY",   "DID_PET_MV_HP_STR",
-        "DID_PET_MV_MP_STR", "DID_PET_HP_CUR",    "DID_PET_MP_CUR",    "DID_PET_EXP",       "DID_PET_ATTACK",
-        "DID_PET_HITRATE",   "DID_PET_ATK_SPD",   "DID_PET_CRI_RATE",  "DID_PET_ATK_RANGE", "DID_PET_DP",
-        "DID_PET_MD",        "DID_PET_EVA_RATE"};
+        "DID_PET_TYPE",      "DID_PET_STATE",    "DID_PET_LEVEL",    "DID_PET_SATISFY",   "DID_PET_MV_HP_STR",
+        "DID_PET_MV_MP_STR", "DID_PET_HP_CUR",   "DID_PET_MP_CUR",   "DID_PET_EXP",       "DID_PET_ATTACK",
+        "DID_PET_HITRATE",   "DID_PET_ATK_SPD",  "DID_PET_CRI_RATE", "DID_PET_ATK_RANGE", "DID_PET_DP",
+        "DID_PET_MD",        "DID_PET_EVA_RATE", BUFF_LIST,          DEBUFF_LIST};
     if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
         for (const char* pcName : apcItems)
             if (const CAppDataItem* pkItem = pkRegistry->Find(pcName))
@@ -172,8 +173,29 @@ void CAppPetSystem::OnLevelUp(const char* pcBody, std::uint32_t uiLength)
         pkWindow->SetPetActorValues(m_uiPetID, iMaxHP, iHP, iMaxMP, iMP);
 }
 
+void CAppPetSystem::UpdateFace()
+{
+    CAppPetWindowServices* pkWindow = GetWindowServices();
+    if (!pkWindow)
+        return;
+    std::string kFolder, kFace;
+    const std::int32_t iFace = pkWindow->GetPetFace(kFolder, kFace);
+    if (iFace == 0)
+    {
+        pkWindow->ShowErrorBox("CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!", "ERROR");
+        return;
+    }
+    if (iFace < 0 || kFace.empty())
+        return;
+    const std::string kBase = kFolder + kFace + "\\" + kFace;
+    pkWindow->SetControlImage("UID_PET_FACE", (kBase + ".png").c_str());
+    if (pkWindow->SetControlImage("UID_PET_MINIVIEW_FACE", (kBase + "_s.png").c_str()))
+        pkWindow->ShowControl("UID_PET_MINIVIEW_FACE", true);
+}
+
 void CAppPetSystem::RefreshAll()
 {
+    UpdateFace();
     UpdatePetNameUI();
     UpdatePetKindUI();
     const std::uint8_t* pucRecord = CAppPetServices::Get().GetEquippedPetRecord();
@@ -309,10 +331,13 @@ void CAppPetSystem::OnPetItemData(const char* pcBody, std::uint32_t uiLength)
     if (!pcBody || uiLength < HEAD + CAppPetRecord::SIZE)
         return;
     const std::int32_t iKind = PetBodyValue<std::int32_t>(pcBody, 0);
-    if (iKind != 0 && iKind != 1)
-        return;
     CAppPetWindowServices* pkWindow = GetWindowServices();
     const auto* pucRecord = reinterpret_cast<const std::uint8_t*>(pcBody + HEAD);
+    // Kinds 3 and 4: a pet item of the personal or the shared bank storage, by its slot.
+    if ((iKind == 3 || iKind == 4) && pkWindow)
+        pkWindow->ReplaceBankPetRecord(iKind - 3, PetBodyValue<std::uint16_t>(pcBody, 4), pucRecord);
+    if (iKind != 0 && iKind != 1)
+        return;
     if (!pkWindow || !pkWindow->ReplacePetItemRecord(PetBodyValue<std::uint16_t>(pcBody, 6), pucRecord))
         return;
     CAppPetServices& kServices = CAppPetServices::Get();
@@ -338,4 +363,61 @@ void CAppPetSystem::OnRenamed(const char* pcName)
     kServices.WriteEquippedPetRecord(0, ausName, sizeof ausName);
     UpdatePetNameUI();
     kServices.RefreshPetItem();
+    CAppPetWindowServices* pkWindow = GetWindowServices();
+    if (pkWindow && m_uiPetID != NO_PET && !m_kGivenName.empty())
+        pkWindow->RenamePetActor(m_uiPetID, m_kGivenName.c_str());
+}
+
+void CAppPetSystem::ClearUI()
+{
+    static const char* const apcTexts[] = {
+        NAME_ITEM,           CLASS_ITEM,          "DID_PET_TYPE",      "DID_PET_STATE",   "DID_PET_LEVEL",
+        "DID_PET_SATISFY",   "DID_PET_MV_HP_STR", "DID_PET_MV_MP_STR", "DID_PET_HP_CUR",  "DID_PET_MP_CUR",
+        "DID_PET_EXP",       "DID_PET_ATTACK",    "DID_PET_HITRATE",   "DID_PET_ATK_SPD", "DID_PET_CRI_RATE",
+        "DID_PET_ATK_RANGE", "DID_PET_DP",        "DID_PET_MD",        "DID_PET_EVA_RATE"};
+    for (const char* pcItem : apcTexts)
+        PetWindowText(pcItem, "");
+    CAppPetWindowServices* pkWindow = GetWindowServices();
+    if (!pkWindow)
+        return;
+    pkWindow->SetControlImage("UID_PET_FACE", "");
+    pkWindow->SetControlImage("UID_PET_MINIVIEW_FACE", "");
+    pkWindow->SetControlAlpha("UID_PET_MV_HP_TEXT", 0.6f);
+    pkWindow->SetControlAlpha("UID_PET_MV_MP_TEXT", 0.6f);
+    for (const char* pcBar : {"UID_PET_MINIVIEW_HP_BAR", "UID_PET_MINIVIEW_MP_BAR", "UID_PET_HP_BAR", "UID_PET_MP_BAR",
+                              "UID_PET_EXP_BAR", "UID_PET_COURAGE_BAR", "UID_PET_PATIENCE_BAR", "UID_PET_WISDOM_BAR"})
+        pkWindow->SetBar(pcBar, 1.0f, 0.0f);
+    pkWindow->SetControlState("UID_PET_MV_STATE", 4);
+    pkWindow->SetControlState("UID_PET_MV_TENDENCY", 1);
+    pkWindow->ShowControl("UID_PET_GRADE", false);
+    for (std::int32_t iTrait = 0; iTrait < 3; ++iTrait)
+    {
+        pkWindow->ShowControl(s_apcPetTraitBars[iTrait], false);
+        for (const char* pcGrade : s_apcPetTraitGrades[iTrait])
+            pkWindow->ShowControl(pcGrade, false);
+    }
+    // No object has the id NO_PET: both lists are left empty.
+    pkWindow->FillBuffIcons(NO_PET, BUFF_LIST, DEBUFF_LIST, BUFF_ICON_SLOTS);
+}
+
+void CAppPetSystem::OnPetAppeared()
+{
+    if (m_uiPetID == NO_PET)
+        return;
+    RefreshAll();
+    UpdateBuffLists(m_uiPetID);
+}
+
+void CAppPetSystem::SetPetHP(std::int32_t iHP)
+{
+    CAppPetServices::Get().WriteEquippedPetRecord(RECORD_HP, &iHP, sizeof iHP);
+    UpdateHPDisplay();
+}
+
+void CAppPetSystem::UpdateBuffLists(std::uint32_t uiPetID)
+{
+    if (m_uiPetID == NO_PET || uiPetID != m_uiPetID)
+        return;
+    if (CAppPetWindowServices* pkWindow = GetWindowServices())
+        pkWindow->FillBuffIcons(uiPetID, BUFF_LIST, DEBUFF_LIST, BUFF_ICON_SLOTS);
 }

@@ -286,3 +286,5 @@ int32_t CAppShipServicesAbsent::GetShipStatistic(int32_t /*iStat*/)
 void CAppShipServicesAbsent::OnTutorialBattleEvent(int32_t /*iEvent*/) {}
 
 void CAppShipServicesAbsent::RunTutorialBarrage(int32_t /*iSide*/) {}
+void CAppShipServicesAbsent::FireTutorialShot(int32_t /*iSide*/, const NiVector3& /*kPoint*/) {}
+void CAppShipServicesAbsent::UseTutorialWeapon() {}

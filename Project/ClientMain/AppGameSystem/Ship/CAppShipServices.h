@@ -129,4 +129,6 @@ public:
 
     void OnTutorialBattleEvent(int32_t iEvent) override;
     void RunTutorialBarrage(int32_t iSide) override;
+    void FireTutorialShot(int32_t iSide, const NiVector3& kPoint) override;
+    void UseTutorialWeapon() override;
 };

@@ -189,7 +189,15 @@ int32_t CAppShipWeaponBattleMode::GetZone(const NiVector3& kPosition) const
 
 bool CAppShipWeaponBattleMode::OnClick(const NiVector3& kPosition)
 {
-    return GetZone(kPosition) != -1 && Fire(kPosition);
+    if (GetZone(kPosition) == -1)
+        return false;
+    // In the sea tutorial the weapon is the tutorial's: nothing goes to the server.
+    if (GetShipWorld().GetWorldType() == CAppShipNiddleBattleMode::SEA_TUTORIAL_WORLD)
+    {
+        GetShipTutorial().UseTutorialWeapon();
+        return true;
+    }
+    return Fire(kPosition);
 }
 
 void CAppShipWeaponBattleMode::FrontAttack()

@@ -323,8 +323,11 @@ bool CAppUserShipControl::OnMessage(HWND, UINT uiMsg, WPARAM wParam, LPARAM)
             return false;
         const CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
         const CAppDataItem* pkAuto = pkRegistry ? pkRegistry->Find("DID_SHIPAUTOTHROTTLE") : nullptr;
-        const bool bAuto = pkAuto && (pkAuto->IsDataType(eINT) || pkAuto->IsDataType(eUINT)) &&
-                           static_cast<const CAppNumericData*>(pkAuto)->GetUInt() != 0;
+        // The ship status window's bool item; a number item of the name counts when it is not 0.
+        const bool bAuto =
+            pkAuto && ((pkAuto->IsDataType(eBOOL) && static_cast<const CAppBoolData*>(pkAuto)->GetValue()) ||
+                       ((pkAuto->IsDataType(eINT) || pkAuto->IsDataType(eUINT)) &&
+                        static_cast<const CAppNumericData*>(pkAuto)->GetUInt() != 0));
         if (!bAuto)
             m_pkShip->SetThrottleState(2);
         return true;

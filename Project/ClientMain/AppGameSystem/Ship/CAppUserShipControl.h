@@ -95,6 +95,8 @@ public:
     void SetGeneralMode(std::unique_ptr<CAppShipBattleMode> upMode);
     void SetWeaponMode(std::unique_ptr<CAppShipBattleMode> upMode, int32_t iWeaponType);
     int32_t GetBattleMode() const { return m_iBattleMode; }
+    // The weapon type (1-5) of the weapon mode, 0 without one.
+    int32_t GetWeaponType() const { return m_iWeaponType; }
     int32_t GetRequestedMode() const { return m_iRequestedMode; }
     bool IsBrakeHeld() const { return m_bBrake; }
     CAppSteeringFan* GetSteeringFan() const { return m_upFan.get(); }

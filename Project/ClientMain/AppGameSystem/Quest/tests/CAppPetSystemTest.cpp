@@ -2,6 +2,7 @@
 // refusal or the request, checked against a recording fake of the rest of the client.
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ public:
     void SendStandBy() override { m_kLog.push_back("6/105"); }
     void SendPullOut() override { m_kLog.push_back("6/106"); }
     void SendAIMode(std::int32_t iMode) override { m_kLog.push_back("6/107 " + std::to_string(iMode)); }
+    void SendNpcRequest(std::uint32_t uiID) override { m_kLog.push_back("6/110 " + std::to_string(uiID)); }
     bool WriteEquippedPetRecord(std::uint32_t uiOffset, const void* pvData, std::uint32_t uiSize) override
     {
         if (!m_bPetItem || uiOffset + uiSize > RECORD_SIZE)
@@ -413,7 +415,28 @@ public:
     void SetBar(const char* pcBar, float fMax, float fValue) override { m_kBars[pcBar] = {fMax, fValue}; }
     void SetControlState(const char* pcName, std::int32_t iState) override { m_kStates[pcName] = iState; }
     void ShowControl(const char* pcName, bool bShow) override { m_kShown[pcName] = bShow; }
+    void SetControlAlpha(const char* pcName, float fAlpha) override { m_kAlphas[pcName] = fAlpha; }
+    void FillBuffIcons(std::uint32_t uiID, const char* pcBuffs, const char* pcDebuffs, std::uint32_t uiSlots) override
+    {
+        m_kLog.push_back("buffs " + std::to_string(uiID) + " " + pcBuffs + " " + pcDebuffs + " " +
+                         std::to_string(uiSlots));
+    }
     double GetPetLevelExp(std::int32_t iLevel) override { return iLevel <= 0 ? 0.0 : 1000.0 * iLevel; }
+    std::int32_t GetPetFace(std::string& kFolder, std::string& kFace) override
+    {
+        kFolder = "Pets\\";
+        kFace = m_kFace;
+        return m_iFace;
+    }
+    bool SetControlImage(const char* pcName, const char* pcFile) override
+    {
+        m_kImages[pcName] = pcFile;
+        return m_kFiles.count(pcFile) != 0;
+    }
+    void ShowErrorBox(const char* pcText, const char* pcCaption) override
+    {
+        m_kLog.push_back(std::string("box ") + pcCaption + ": " + pcText);
+    }
     void PlayEventSound(const char* pcName) override { m_kLog.push_back(std::string("sound ") + pcName); }
     void AttachPetEffect(std::uint32_t uiID, const char* pcFile) override
     {
@@ -425,6 +448,15 @@ public:
         m_kLog.push_back("actor " + std::to_string(uiID) + " " + std::to_string(iMaxHP) + " " + std::to_string(iHP) +
                          " " + std::to_string(iMaxMP) + " " + std::to_string(iMP));
     }
+    bool ReplaceBankPetRecord(std::int32_t iStorage, std::uint16_t usSlot, const std::uint8_t*) override
+    {
+        m_kLog.push_back("bank " + std::to_string(iStorage) + " " + std::to_string(usSlot));
+        return true;
+    }
+    void RenamePetActor(std::uint32_t uiID, const char* pcName) override
+    {
+        m_kLog.push_back("rename " + std::to_string(uiID) + " " + pcName);
+    }
     bool ReplacePetItemRecord(std::uint16_t usSerial, const std::uint8_t* pucRecord) override
     {
         m_kLog.push_back("record " + std::to_string(usSerial));
@@ -435,6 +467,11 @@ public:
     std::map<std::string, std::pair<float, float>> m_kBars;
     std::map<std::string, std::int32_t> m_kStates;
     std::map<std::string, bool> m_kShown;
+    std::map<std::string, float> m_kAlphas;
+    std::map<std::string, std::string> m_kImages;
+    std::set<std::string> m_kFiles;
+    std::string m_kFace;
+    std::int32_t m_iFace = -1;
     std::vector<std::string> m_kLog;
 };
 
@@ -595,7 +632,8 @@ TEST_F(PetWindowTest, TheLevelUpAndExperienceOfTheSummonedPet)
 }
 
 // A pet item's new record (family 7): only bag kinds 0 and 1 replace it; the pet slot's summoned pet shows again;
-// short bodies and bank kinds change nothing. A rename keeps the name in the record within its 54 bytes.
+// bank kinds 3 and 4 replace the personal or shared bank's pet item at the slot; other kinds and short bodies change
+// nothing. A rename keeps the name in the record within its 54 bytes.
 TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
 {
     std::vector<char> kBody(8 + RECORD_SIZE, 0);
@@ -608,9 +646,14 @@ TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
         std::uint32_t m_uiLength;
         PetLog m_kWindowLog;
         bool m_bShown;
-    } const akCases[] = {{0, 12, 31, 216, {"record 31"}, true},  {1, 3, 31, 216, {"record 31"}, false},
-                         {0, 12, 32, 216, {"record 32"}, false}, {3, 12, 31, 216, {}, false},
-                         {0, 12, 31, 215, {}, false}};
+    } const akCases[] = {{0, 12, 31, 216, {"record 31"}, true},
+                         {1, 3, 31, 216, {"record 31"}, false},
+                         {0, 12, 32, 216, {"record 32"}, false},
+                         {3, 12, 31, 216, {"bank 0 12"}, false},
+                         {4, 5, 31, 216, {"bank 1 5"}, false},
+                         {2, 12, 31, 216, {}, false},
+                         {0, 12, 31, 215, {}, false},
+                         {4, 5, 31, 215, {}, false}};
     for (const Case& kCase : akCases)
     {
         m_kWindow.m_kLog.clear();
@@ -628,8 +671,11 @@ TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
     EXPECT_EQ(m_kWindow.m_kReplaced[CAppPetSystem::RECORD_LEVEL], 7);
 
     m_pkPet->SetPet(900, 7, nullptr);
+    m_kWindow.m_kLog.clear();
     m_pkPet->OnRenamed("Rex");
     EXPECT_EQ(PetItemText(CAppPetSystem::NAME_ITEM), "Rex");
+    // The summoned pet's actor takes the name.
+    EXPECT_EQ(m_kWindow.m_kLog, PetLog({"rename 900 Rex"}));
     std::uint16_t ausName[27];
     std::memcpy(ausName, m_kServices.m_aucRecord, sizeof ausName);
     EXPECT_EQ(ausName[0], 'R');
@@ -642,4 +688,88 @@ TEST_F(PetWindowTest, PetItemDataReplacesTheBagRecordAndARenameFillsTheName)
     EXPECT_EQ(ausName[25], 'a');
     EXPECT_EQ(ausName[26], 0);
     EXPECT_EQ(m_kServices.m_aucRecord[54], 5);
+    // An empty name leaves the actor's.
+    m_kWindow.m_kLog.clear();
+    m_pkPet->OnRenamed("");
+    EXPECT_TRUE(m_kWindow.m_kLog.empty());
+}
+
+// The summoned pet's actor: its HP goes into the record and the window; its death tells the player, marks the
+// record dead and empties the window (bars 0 of 1, mode image 4, tendency 1, grade and traits hidden, the mini
+// view's texts faded, the buff lists emptied); the buff refresh of another object asks nothing; the merchant's
+// revival request goes out with the NPC's id.
+TEST_F(PetWindowTest, ThePetActorsReportsAndDeathReachTheWindow)
+{
+    const std::vector<char> kBody = SummonResult(0);
+    ASSERT_TRUE(m_pkPet->OnServerMessage(6, 101, kBody.data(), std::uint32_t(kBody.size())));
+    std::vector<char> kStats(4 * CAppPetSystem::STAT_WORDS, 0);
+    PutPet<std::int32_t>(kStats, 4 * 8, 80);
+    ASSERT_TRUE(m_pkPet->OnServerMessage(8, 52, kStats.data(), std::uint32_t(kStats.size())));
+    m_kServices.Take();
+    m_kWindow.m_kLog.clear();
+
+    m_pkPet->SetPetHP(20);
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_HP), 20);
+    EXPECT_EQ(PetItemText("DID_PET_HP_CUR"), "20 / 80");
+    EXPECT_EQ(PetItemText("DID_PET_MV_HP_STR"), "25%");
+    EXPECT_FLOAT_EQ(m_kWindow.m_kBars["UID_PET_HP_BAR"].second, 20.0f);
+
+    m_pkPet->UpdateBuffLists(901);
+    m_pkPet->OnPetAppeared();
+    EXPECT_EQ(m_kWindow.m_kLog, std::vector<std::string>{"buffs 900 DID_PET_MV_BUFF DID_PET_MV_DEBUFF 16"});
+    m_pkPet->SendNpcRequest(55);
+    EXPECT_EQ(m_kServices.Take(), PetLog({"6/110 55"}));
+
+    m_kWindow.m_kLog.clear();
+    m_pkPet->OnPetDied();
+    EXPECT_EQ(m_kServices.Take(), PetLog({"dispatch PET_DIE_MSG1", "refresh item", "no mini view", "refresh skills"}));
+    EXPECT_EQ(m_kServices.Word(CAppPetSystem::RECORD_CONDITION), 2);
+    EXPECT_EQ(m_pkPet->GetPetID(), CAppPetSystem::NO_PET);
+    EXPECT_EQ(PetItemText("DID_PET_HP_CUR"), "");
+    EXPECT_EQ(PetItemText(CAppPetSystem::NAME_ITEM), "");
+    EXPECT_EQ(m_kWindow.m_kBars["UID_PET_HP_BAR"], (std::pair<float, float>{1.0f, 0.0f}));
+    EXPECT_EQ(m_kWindow.m_kStates["UID_PET_MV_STATE"], 4);
+    EXPECT_EQ(m_kWindow.m_kStates["UID_PET_MV_TENDENCY"], 1);
+    EXPECT_FALSE(m_kWindow.m_kShown["UID_PET_GRADE"]);
+    EXPECT_FALSE(m_kWindow.m_kShown["UID_WISDOM_A"]);
+    EXPECT_FLOAT_EQ(m_kWindow.m_kAlphas["UID_PET_MV_HP_TEXT"], 0.6f);
+    EXPECT_EQ(m_kWindow.m_kLog, std::vector<std::string>{"buffs 4294967295 DID_PET_MV_BUFF DID_PET_MV_DEBUFF 16"});
+    // With no pet out, the actor's reports and buff refreshes ask nothing of the window.
+    m_kWindow.m_kLog.clear();
+    m_pkPet->OnPetAppeared();
+    m_pkPet->UpdateBuffLists(900);
+    EXPECT_TRUE(m_kWindow.m_kLog.empty());
+}
+
+// The faces: the window's from "<folder><N>\\<N>.png", the mini view's from "..._s.png" and shown, each only when its
+// file exists; a pet whose row has no resource row shows the "ERROR" box and keeps the faces; the cancel empties
+// both.
+TEST_F(PetWindowTest, TheFacesComeFromThePetsResourceRowWhenTheirFilesExist)
+{
+    m_kWindow.m_kFace = "pthawk";
+    m_kWindow.m_iFace = 1;
+    m_kWindow.m_kFiles = {"Pets\\pthawk\\pthawk.png"};
+    m_pkPet->RefreshAll();
+    EXPECT_EQ(m_kWindow.m_kImages["UID_PET_FACE"], "Pets\\pthawk\\pthawk.png");
+    EXPECT_EQ(m_kWindow.m_kImages["UID_PET_MINIVIEW_FACE"], "Pets\\pthawk\\pthawk_s.png");
+    EXPECT_EQ(m_kWindow.m_kShown.count("UID_PET_MINIVIEW_FACE"), 0u) << "no small face file: not shown";
+    m_kWindow.m_kFiles.insert("Pets\\pthawk\\pthawk_s.png");
+    m_pkPet->UpdateFace();
+    EXPECT_TRUE(m_kWindow.m_kShown["UID_PET_MINIVIEW_FACE"]);
+
+    m_kWindow.m_kImages.clear();
+    m_kWindow.m_kLog.clear();
+    m_kWindow.m_iFace = 0;
+    m_pkPet->UpdateFace();
+    EXPECT_EQ(m_kWindow.m_kLog,
+              std::vector<std::string>{"box ERROR: CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!"});
+    EXPECT_TRUE(m_kWindow.m_kImages.empty());
+    m_kWindow.m_iFace = -1;
+    m_pkPet->UpdateFace();
+    EXPECT_TRUE(m_kWindow.m_kImages.empty());
+
+    const std::uint32_t uiCooldown = 1000;
+    EXPECT_TRUE(m_pkPet->OnServerMessage(6, 103, reinterpret_cast<const char*>(&uiCooldown), 4));
+    EXPECT_EQ(m_kWindow.m_kImages["UID_PET_FACE"], "");
+    EXPECT_EQ(m_kWindow.m_kImages["UID_PET_MINIVIEW_FACE"], "");
 }

@@ -112,6 +112,10 @@ public:
     void SetCurrentSpeed(float fSpeed);
     float GetMaxSpeed() const { return m_fMaxSpeed; }
     float GetCurrentSpeed() const { return m_fCurrentSpeed; }
+    // The automatic throttle, the bool item "DID_SHIPAUTOTHROTTLE" (off at start): while it is on, letting go of the
+    // forward or backward key keeps the ship's throttle.
+    bool GetAutoThrottle() const;
+    void SetAutoThrottle(bool bOn) const;
 
     // The sea's day time as the server's sea state gives it ((day-time byte << 16) | value): "DID_SHIP_SAILDAYS".
     void SetSailDays(int32_t iDays) const { SetUInt("DID_SHIP_SAILDAYS", static_cast<uint32_t>(iDays)); }

@@ -22,6 +22,7 @@ struct ShipItemName
 
 const ShipItemName s_akShipItems[] = {
     {"DID_CURSELECTSHIP", eUINT, nullptr},
+    {"DID_SHIPAUTOTHROTTLE", eBOOL, nullptr},
     {"DID_SHIPSLOTCOUNT", eUINT, nullptr},
     {"DID_SHIP_SAILDAYS", eUINT, nullptr},
     {"DID_SHIPNAME", eSTRING, "-"},
@@ -130,6 +131,18 @@ void CAppShipStatusWindow::CreateDataItems()
     SetUInt("DID_CURSELECTSHIP", NO_SLOT);
     CyclePage(0);
     CyclePage(1);
+}
+
+bool CAppShipStatusWindow::GetAutoThrottle() const
+{
+    const CAppDataItem* pkItem = m_kItems.Find("DID_SHIPAUTOTHROTTLE");
+    return pkItem && pkItem->IsDataType(eBOOL) && static_cast<const CAppBoolData*>(pkItem)->GetValue();
+}
+
+void CAppShipStatusWindow::SetAutoThrottle(bool bOn) const
+{
+    if (CAppDataItem* pkItem = m_kItems.Find("DID_SHIPAUTOTHROTTLE"); pkItem && pkItem->IsDataType(eBOOL))
+        pkItem->SetBoolValue(bOn);
 }
 
 void CAppShipStatusWindow::SetColoredText(const char* pcName, const std::string& kText, const Colour& kColour) const

@@ -172,6 +172,24 @@ TEST_F(GeneralModeTest, ClicksFireInsideARangeOrAttackCloseAndManualShotsKeepThe
     EXPECT_EQ(m_kServices.m_kCannonRequests.size(), 1u);
 }
 
+// In the sea tutorial (world type 5) every click goes to the tutorial: its shot at the point with the cannon side
+// holding it and its volley of the side band holding it (-1 where none does); nothing goes to the server.
+TEST_F(GeneralModeTest, InTheSeaTutorialClicksFireTheTutorialsShotAndVolley)
+{
+    m_kServices.m_iWorldType = 5;
+    const NiVector3 akPoints[] = {m_kBow * 1000.0f, m_kSide * 100.0f, m_kBow * -1000.0f};
+    for (const NiVector3& kPoint : akPoints)
+        EXPECT_TRUE(m_upMode->OnClick(kPoint));
+    ASSERT_EQ(m_kServices.m_kTutorialShots.size(), 3u);
+    EXPECT_EQ(m_kServices.m_kTutorialShots[0].first, 0);
+    EXPECT_EQ(m_kServices.m_kTutorialShots[0].second, akPoints[0]);
+    EXPECT_EQ(m_kServices.m_kTutorialShots[1].first, m_upMode->CannonZone(akPoints[1]));
+    EXPECT_EQ(m_kServices.m_kTutorialShots[2].first, -1);
+    EXPECT_EQ(m_kServices.m_kTutorialBarrages, (std::vector<int32_t>{-1, 2, -1}));
+    EXPECT_TRUE(m_kServices.m_kCannonRequests.empty());
+    EXPECT_TRUE(m_kServices.m_kCloseAttacks.empty());
+}
+
 // A volley needs the inventory's cannon balls for the side (their data goes with the request, no marker without
 // them) and no locked cast; a ground skill waiting for its point takes the click instead of the guns.
 TEST_F(GeneralModeTest, CannonRequestsCarryTheSidesCannonBallsAndWaitForSkills)

@@ -194,6 +194,19 @@ TEST_F(WeaponModeTest, FireChecksCooldownMagicStoneAndEnergyInThatOrder)
     EXPECT_EQ(m_kWeapons.m_kRequests.size(), 1u);
 }
 
+// In the sea tutorial (world type 5) a click inside the weapon's reach is the tutorial's special weapon and nothing
+// goes to the server; a click outside it does nothing.
+TEST_F(WeaponModeTest, InTheSeaTutorialAClickInReachUsesTheTutorialsWeapon)
+{
+    CAppShipYamatoBattleMode kMode(m_upShip.get());
+    m_kWeapons.m_iWorldType = 5;
+    EXPECT_TRUE(kMode.OnClick(P() + F() * 800.0f));
+    EXPECT_EQ(m_kWeapons.m_iTutorialWeapons, 1);
+    EXPECT_FALSE(kMode.OnClick(P() - F() * 800.0f));
+    EXPECT_EQ(m_kWeapons.m_iTutorialWeapons, 1);
+    EXPECT_TRUE(m_kWeapons.m_kRequests.empty());
+}
+
 TEST_F(WeaponModeTest, TorpedoRunsLevelAndTheRamTurnsTheShipBeforeItsRequest)
 {
     CAppShipTorpedoBattleMode kTorpedo(m_upShip.get());

@@ -6,6 +6,7 @@
 
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
+#include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
@@ -260,6 +261,16 @@ TEST_F(UserShipControlTest, TurnAndBrakeKeysFollowTheFocusRules)
         EXPECT_EQ(m_pkControl->OnMessage(m_hWnd, kCase.m_uiMsg, kCase.m_wKey, 0), kCase.m_bHandled) << kCase.m_wKey;
         EXPECT_EQ(m_upShip->GetThrottleState(), kCase.m_iThrottle) << kCase.m_wKey;
     }
+    // With the ship status window's auto throttle on, letting go of W keeps the throttle.
+    CAppDataItem* pkAuto = CAppDataRegistry::GetInstance()->GetOrCreate("DID_SHIPAUTOTHROTTLE", eBOOL);
+    ASSERT_NE(pkAuto, nullptr);
+    pkAuto->SetBoolValue(true);
+    EXPECT_TRUE(m_pkControl->OnMessage(m_hWnd, WM_KEYDOWN, 'W', 0));
+    EXPECT_TRUE(m_pkControl->OnMessage(m_hWnd, WM_KEYUP, 'W', 0));
+    EXPECT_EQ(m_upShip->GetThrottleState(), 0);
+    pkAuto->SetBoolValue(false);
+    EXPECT_TRUE(m_pkControl->OnMessage(m_hWnd, WM_KEYUP, 'W', 0));
+    EXPECT_EQ(m_upShip->GetThrottleState(), 2);
     m_upShip->SetFollowTarget(77);
     EXPECT_TRUE(m_pkControl->OnMessage(m_hWnd, WM_KEYDOWN, 'A', 0));
     EXPECT_EQ(m_upShip->GetFollowTarget(), -1);

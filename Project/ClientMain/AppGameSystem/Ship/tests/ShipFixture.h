@@ -111,6 +111,12 @@ public:
     void SetSpeedScale(float fTopSpeed) override { m_kSpeedScales.push_back(fTopSpeed); }
     void ShowShipSpeed(float fSpeed) override { m_kShownSpeeds.push_back(fSpeed); }
     void OnTutorialBattleEvent(int32_t iEvent) override { m_kTutorialEvents.push_back(iEvent); }
+    void RunTutorialBarrage(int32_t iSide) override { m_kTutorialBarrages.push_back(iSide); }
+    void FireTutorialShot(int32_t iSide, const NiVector3& kPoint) override
+    {
+        m_kTutorialShots.push_back({iSide, kPoint});
+    }
+    void UseTutorialWeapon() override { ++m_iTutorialWeapons; }
     bool UseSelectedGroundSkill(const NiVector3& kPoint) override
     {
         if (!m_bGroundSkill)
@@ -214,6 +220,9 @@ public:
     CAppObjectBase* m_pkSelected = nullptr;
     float m_fProjectileDistance = 10000.0f;
     int32_t m_iWorldType = 2;
+    std::vector<int32_t> m_kTutorialBarrages;
+    std::vector<std::pair<int32_t, NiVector3>> m_kTutorialShots;
+    int32_t m_iTutorialWeapons = 0;
     bool m_bAvatar = true;
     NiVector3 m_kAvatar{0.0f, 0.0f, 0.0f};
     float m_fTime = 0.0f;
