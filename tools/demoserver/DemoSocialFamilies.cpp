@@ -35,11 +35,12 @@ void OnMakeAnswer(DemoServer& kServer, const DemoRequest& kRequest)
         return;
     if (kRequest.m_pucPayload[0] != 0)
     {
-        // A refusal names the inviter's object id (bytes 5-8).
+        // A refusal (any other answer) names the inviter's object id (bytes 5-8); the log keeps "refused" for
+        // what the server itself refuses.
         std::uint32_t uiInviter = 0;
         for (int i = 8; i >= 5; --i)
             uiInviter = (uiInviter << 8) | kRequest.m_pucPayload[i];
-        std::printf("party: %s refused the invitation of %u (code %u)\n", pkCharacter->m_kName.c_str(), uiInviter,
+        std::printf("party: %s answered the invitation of %u with code %u\n", pkCharacter->m_kName.c_str(), uiInviter,
                     kRequest.m_pucPayload[0]);
         std::fflush(stdout);
         return;

@@ -6,7 +6,7 @@
 // on his half and locks it (10, 152). The player's gelt (10, 126) is reported back (10, 127), the player's lock
 // (10, 150) is accepted (10, 151) and shown (10, 152); the player's confirmation (10, 140) is matched by the
 // walker's (10, 142) and the exchange is reported done (10, 160 outcome 0); a cancel (10, 161) ends the trade on
-// both sides (10, 163). A refused request (10, 103 with another answer) is logged with its code.
+// both sides (10, 163). Another answer (10, 103: a refusal) is logged with its code.
 #include <bit>
 #include <cstdio>
 #include <cstring>
@@ -64,7 +64,8 @@ void OnAnswer(DemoServer& kServer, const DemoRequest& kRequest)
     const std::uint8_t ucAnswer = kRequest.m_pucPayload[8];
     if (ucAnswer != 0)
     {
-        std::printf("trade: %s refused %s's request (%u)\n", pkCharacter->m_kName.c_str(), WALKER_NAME, ucAnswer);
+        std::printf("trade: %s answered %s's request with code %u\n", pkCharacter->m_kName.c_str(), WALKER_NAME,
+                    ucAnswer);
         std::fflush(stdout);
         return;
     }
