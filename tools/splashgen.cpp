@@ -24,7 +24,8 @@
 // (16, 0, 24, 40), pale and half transparent, widening upwards; the target ring at (40, 0, 16, 16), red; the 8 x 8
 // markers at y 48: party (0) green, NPC (8) yellow, monster (16) red, other player (24) magenta; the zoom buttons'
 // two 12 x 12 states at (40, 20) grey and (52, 20) amber); and "emb.png", the guild emblems' atlas (256 x 256: 64
-// numbered 32 x 32 cells, EmblemAtlas), and "GW_infomap.png", the guild-war territory map (GuildWarMap).
+// numbered 32 x 32 cells, EmblemAtlas), and "GW_infomap.png", the guild-war territory map (GuildWarMap), and
+// "NoticeIcons.png", the request notices' HUD icons and the trade's lock mark (NoticeIcons).
 //
 // splashgen --portrait FOLDER MODEL...: writes each NPC model's portrait "MODEL/p_MODEL.png" below FOLDER (an NPC
 // kind's actor folder), the picture the NPC dialog shows: a 128 x 160 teal backdrop (PORTRAIT_BACK) with a pale face
@@ -152,6 +153,34 @@ Picture Plain(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiRGB
             kPicture.Set(uiX, uiY, uiRGB, ucAlpha);
     return kPicture;
 }
+// The request notices' HUD icons: five 32 x 32 cells side by side, party (green), trade (gold), quest (blue),
+// mail (white) and PvP (red), each a flat square with a dark edge and a light inner mark; then at (160, 0) the
+// trade's 16 x 16 lock mark (amber with a dark keyhole) on a clear cell.
+Picture NoticeIcons()
+{
+    constexpr std::uint32_t COLOURS[5] = {0x30B040, 0xE0A020, 0x3070E0, 0xE8E8E8, 0xD03030};
+    Picture kPicture(192, 32);
+    for (std::uint32_t uiCell = 0; uiCell < 5; ++uiCell)
+    {
+        for (std::uint32_t uiY = 0; uiY < 32; ++uiY)
+        {
+            for (std::uint32_t uiX = 0; uiX < 32; ++uiX)
+            {
+                const bool bEdge = uiX < 2 || uiY < 2 || uiX > 29 || uiY > 29;
+                const bool bMark = uiX >= 10 && uiX < 22 && uiY >= 10 && uiY < 22;
+                kPicture.Set(uiCell * 32 + uiX, uiY, bEdge ? 0x202020 : bMark ? 0xF8F8D0 : COLOURS[uiCell]);
+            }
+        }
+    }
+    for (std::uint32_t uiY = 0; uiY < 16; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < 16; ++uiX)
+        {
+            const bool bHole = uiX >= 6 && uiX < 10 && uiY >= 6 && uiY < 12;
+            kPicture.Set(160 + uiX, uiY, bHole ? 0x302010 : 0xF0B020);
+        }
+    return kPicture;
+}
+
 // The guild-war territory map: 180 x 180 of open sea with the four territories' towns as sand squares, one in each
 // quarter.
 Picture GuildWarMap()
@@ -484,7 +513,8 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "RadarMarks.png", RadarMarks()) ||
             !WritePNG(kFolder / "shipinfo_silhouette.png", Silhouettes(36, 7, 13)) ||
             !WritePNG(kFolder / "dock_silhouette.png", Silhouettes(34, 6, 12)) ||
-            !WritePNG(kFolder / "emb.png", EmblemAtlas()) || !WritePNG(kFolder / "GW_infomap.png", GuildWarMap()))
+            !WritePNG(kFolder / "emb.png", EmblemAtlas()) || !WritePNG(kFolder / "GW_infomap.png", GuildWarMap()) ||
+            !WritePNG(kFolder / "NoticeIcons.png", NoticeIcons()))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AppIniUtil.h"
@@ -104,7 +105,9 @@
 #include "CAppEventSound.h"
 #include "CAppExitLoginState.h"
 #include "CAppFishingSystem.h"
+#include "CAppFreeMarketMsgProtocolManager.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppFriendMsgProtocolManager.h"
 #include "CAppFuseOptionSystem.h"
 #include "CAppFusionExtensionSystem.h"
 #include "CAppGMCallSystem.h"
@@ -132,6 +135,7 @@
 #include "CAppLevelTrialSystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppMailNotifySystem.h"
+#include "CAppMailMsgProtocolManager.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
@@ -146,6 +150,7 @@
 #include "CAppOceanTutorialSystem.h"
 #include "CAppPCTradeSystem.h"
 #include "CAppPartyLootRoll.h"
+#include "CAppPartyNetServices.h"
 #include "CAppPartyRequestDialog.h"
 #include "CAppPartyServices.h"
 #include "CAppPartySystem.h"
@@ -157,6 +162,7 @@
 #include "CAppPortalSystem.h"
 #include "CAppPortraitSystem.h"
 #include "CAppQuestDataLoader.h"
+#include "CAppQuestMsgProtocolManager.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
@@ -186,6 +192,7 @@
 #include "CAppSoundTestSystem.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTimeLimitObjectManager.h"
+#include "CAppTradeMsgProtocolManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppUserEquipViewSystem.h"
@@ -1419,6 +1426,19 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the item use's services (CAppItemUseServices) are not installed");
     if (!CAppDownGameServices::IsInstalled())
         kFaults.emplace_back("the download's services (CAppDownGameServices) are not installed");
+    // The social and trade families' handlers reach their systems through one service each.
+    const std::pair<bool, const char*> akFamilies[] = {
+        {CAppPartyNetServices::Get() != nullptr, "the party family's services (CAppPartyNetServices)"},
+        {CAppTradeMsgProtocolManager::GetServices() != nullptr, "the trade family's services (CAppTradeNetServices)"},
+        {CAppQuestMsgProtocolManager::GetServices() != nullptr, "the quest family's services (CAppQuestNetServices)"},
+        {CAppFriendMsgProtocolManager::GetServices() != nullptr,
+         "the friend family's services (CAppFriendNetServices)"},
+        {CAppMailMsgProtocolManager::GetServices() != nullptr, "the mail family's services (CAppMailNetServices)"},
+        {CAppFreeMarketMsgProtocolManager::GetServices() != nullptr,
+         "the free market family's services (CAppFreeMarketNetServices)"}};
+    for (const auto& [bInstalled, pcName] : akFamilies)
+        if (!bInstalled)
+            kFaults.emplace_back(std::string(pcName) + " are not installed");
     if (const uint32_t uiCalls = CAppSceneHooks::GetUnhookedCalls())
         kFaults.emplace_back("the scene asked for its hooks " + std::to_string(uiCalls) +
                              " times before they were installed");

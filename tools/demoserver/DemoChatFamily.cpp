@@ -1,7 +1,8 @@
 // Family 9 of the demo server: the town's welcome line with a GM's line and the town monster's speech, chat lines
 // and whispers echoed to their sender as received lines (a whisper as the sender's own whisper line), and
 // cheat commands answered as accepted; the cheat "ringout N" also sends the duel's ring-out notice (family 25,
-// subtype 30) with N seconds, which starts the client's on-screen battle countdown.
+// subtype 30) with N seconds, which starts the client's on-screen battle countdown, and the cheat "trade" the
+// scripted players' party invitation and trade request (DemoTradeFamily.cpp).
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -93,6 +94,8 @@ void OnCheat(DemoServer& kServer, const DemoRequest& kRequest)
         std::printf("  ring-out countdown of %u seconds\n", uiSeconds);
         kServer.Push(kRequest, WAR_FAMILY, 30, PayloadBuilder().U8(1).U32(uiSeconds * 1000).Get());
     }
+    else if (kText == "trade")
+        PushTradeRequests(kServer, kRequest);
 }
 
 const DemoHandler s_akHandlers[] = {

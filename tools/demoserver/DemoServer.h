@@ -233,6 +233,11 @@ void RegisterWarFamily(DemoServer& kServer);
 // The requests sent from an NPC's dialog: the save point naming the NPC talked to is logged
 // (DemoNpcDialogRequests.cpp).
 void RegisterNpcDialogRequests(DemoServer& kServer);
+// The walker's side of the player trade (DemoTradeFamily.cpp); registered after the social families.
+void RegisterTradeFamily(DemoServer& kServer);
+// Rowan's and Marin's invitations to make a party (11, 11) and the walker's trade request (10, 102) to the
+// requester's slot.
+void PushTradeRequests(DemoServer& kServer, const DemoRequest& kRequest);
 // The walker's invitation to make a party (11, 11) to the requester's slot.
 void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest);
 // The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.

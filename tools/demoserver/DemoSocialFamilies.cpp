@@ -31,8 +31,20 @@ nettest::Bytes Member(std::uint32_t uiID, const char* pcName, std::uint8_t ucOff
 void OnMakeAnswer(DemoServer& kServer, const DemoRequest& kRequest)
 {
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
-    if (!pkCharacter || kRequest.m_pucPayload[0] != 0)
+    if (!pkCharacter)
         return;
+    if (kRequest.m_pucPayload[0] != 0)
+    {
+        // A refusal (any other answer) names the inviter's object id (bytes 5-8); the log keeps "refused" for
+        // what the server itself refuses.
+        std::uint32_t uiInviter = 0;
+        for (int i = 8; i >= 5; --i)
+            uiInviter = (uiInviter << 8) | kRequest.m_pucPayload[i];
+        std::printf("party: %s answered the invitation of %u with code %u\n", pkCharacter->m_kName.c_str(), uiInviter,
+                    kRequest.m_pucPayload[0]);
+        std::fflush(stdout);
+        return;
+    }
     std::printf("party: %s joined Rowan's party\n", pkCharacter->m_kName.c_str());
     std::fflush(stdout);
     kServer.Reply(kRequest, 20,

@@ -206,7 +206,6 @@ void CAppClientNoticeLinks::PlaceIcon(std::int32_t iKind, std::int32_t iColumn, 
     const auto sTop = static_cast<std::int16_t>(kCell.m_sTop + iHeight * iRow);
     const UIRect kRect(sLeft, sTop, static_cast<std::int16_t>(sLeft + iWidth),
                        static_cast<std::int16_t>(sTop + iHeight));
-    pkIcon->SetAlignOffsetX(sLeft);
-    pkIcon->SetAlignOffsetY(sTop);
+    // The rectangle is the icon's place itself: an align offset would move it a second time.
     pkIcon->SetRect(kRect);
 }

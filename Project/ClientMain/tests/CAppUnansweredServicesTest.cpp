@@ -5,15 +5,21 @@
 #include "AppLog.h"
 #include "CAppClientDownLinks.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientFreeMarketLinks.h"
+#include "CAppClientFriendLinks.h"
 #include "CAppClientItemUseLinks.h"
+#include "CAppClientMailLinks.h"
 #include "CAppClientMain.h"
 #include "CAppClientNetGameLinks.h"
 #include "CAppClientObjectLinks.h"
 #include "CAppClientOceanTutorialLinks.h"
 #include "CAppClientPartyLinks.h"
+#include "CAppClientPartyNetLinks.h"
+#include "CAppClientQuestNetLinks.h"
 #include "CAppClientShipGameLinks.h"
 #include "CAppClientShipLinks.h"
 #include "CAppClientSkillLinks.h"
+#include "CAppClientTradeLinks.h"
 #include "CAppNetGameServices.h"
 #include "CAppObjectEquipmentServices.h"
 #include "CAppObjectHudServices.h"
@@ -157,8 +163,32 @@ class TestSceneHooks : public CAppSceneHooks
 {
 };
 
+// The links of the party, trade, quest, friend, mail and free market families, installed for the scope.
+struct FamilyLinksInstalled
+{
+    FamilyLinksInstalled()
+    {
+        CAppClientPartyNetLinks::Install();
+        CAppClientTradeLinks::Install();
+        CAppClientQuestNetLinks::Install();
+        CAppClientFriendLinks::Install();
+        CAppClientMailLinks::Install();
+        CAppClientFreeMarketLinks::Install();
+    }
+    ~FamilyLinksInstalled()
+    {
+        CAppClientPartyNetLinks::Uninstall();
+        CAppClientTradeLinks::Uninstall();
+        CAppClientQuestNetLinks::Uninstall();
+        CAppClientFriendLinks::Uninstall();
+        CAppClientMailLinks::Uninstall();
+        CAppClientFreeMarketLinks::Uninstall();
+    }
+};
+
 TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTooEarly)
 {
+    FamilyLinksInstalled kFamilies;
     CAppClientNetGameLinks kLinks;
     TestSceneHooks kHooks;
     CAppNetGameServices::Set(nullptr);
@@ -220,6 +250,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLeftEmpty)
 {
+    FamilyLinksInstalled kFamilies;
     CAppClientNetGameLinks kLinks;
     TestSceneHooks kHooks;
     CAppNetGameServices::Set(&kLinks);
@@ -266,6 +297,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryShipTopicAndThePartyLe
 
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
 {
+    FamilyLinksInstalled kFamilies;
     CAppClientNetGameLinks kLinks;
     TestSceneHooks kHooks;
     CAppNetGameServices::Set(&kLinks);
@@ -311,6 +343,53 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
 }
 
 // Each object topic's stand-ins count their calls and write their line once, with the answers the objects had before.
+TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryFamilyServiceLeftEmpty)
+{
+    CAppClientNetGameLinks kLinks;
+    TestSceneHooks kHooks;
+    CAppNetGameServices::Set(&kLinks);
+    CAppSceneHooks::SetHooks(&kHooks);
+    CAppSceneHooks::ResetUnhookedCalls();
+    CAppClientSkillLinks::Install();
+    CAppClientItemNetLinks::Install();
+    CAppClientItemUseLinks::Install();
+    CAppClientPartyLinks::Install();
+    CAppClientShipLinks::Install();
+    CAppClientObjectLinks::Install();
+    CAppClientShipGameLinks::Install();
+    {
+        FamilyLinksInstalled kFamilies;
+        EXPECT_TRUE(CAppClientMain::CheckClientServices().empty());
+    }
+    // Without the family links each of the six is named, in the families' order.
+    const std::vector<std::string> kFaults = CAppClientMain::CheckClientServices();
+    const std::vector<std::string> kExpected = {
+        "the party family's services (CAppPartyNetServices) are not installed",
+        "the trade family's services (CAppTradeNetServices) are not installed",
+        "the quest family's services (CAppQuestNetServices) are not installed",
+        "the friend family's services (CAppFriendNetServices) are not installed",
+        "the mail family's services (CAppMailNetServices) are not installed",
+        "the free market family's services (CAppFreeMarketNetServices) are not installed"};
+    EXPECT_EQ(kFaults, kExpected);
+    // One left out is named alone.
+    {
+        FamilyLinksInstalled kFamilies;
+        CAppClientMailLinks::Uninstall();
+        const std::vector<std::string> kMail = CAppClientMain::CheckClientServices();
+        ASSERT_EQ(kMail.size(), 1u);
+        EXPECT_EQ(kMail[0], kExpected[4]);
+    }
+    CAppClientObjectLinks::Uninstall();
+    CAppClientShipGameLinks::Uninstall();
+    CAppClientShipLinks::Uninstall();
+    CAppClientPartyLinks::Uninstall();
+    CAppNetGameServices::Set(nullptr);
+    CAppSceneHooks::SetHooks(nullptr);
+    CAppClientSkillLinks::Uninstall();
+    CAppClientItemNetLinks::Uninstall();
+    CAppClientItemUseLinks::Uninstall();
+}
+
 TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
 {
     CAppClientObjectLinks::Install();

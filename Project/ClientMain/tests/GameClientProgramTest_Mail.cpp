@@ -18,8 +18,8 @@ TEST(GameClientMailProgramTest, TheMailListLoadsItsPagesAndTheBoardListsItsPosts
     mailprogram::ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(mailprogram::RunScript("gameclient_mail", "MAIL_SCRIPT_PATH", 3000, kRun));
     // The client asked for every page until it held the total, and opened the board.
-    for (const char* pcLine :
-         {"mail: page 0, 8 letters", "mail: page 1, 8 letters", "mail: page 2, 1 letters", "board: 2 posts listed"})
+    for (const char* pcLine : {"mail: page 0, 8 letters", "mail: page 1, 8 letters", "mail: page 2, 1 letters",
+                               "mail: 2 read", "board: 2 posts listed"})
         EXPECT_NE(kRun.kServerLog.find(pcLine), std::string::npos) << pcLine << "\n" << kRun.kServerLog;
 
     // The received list: the game master's name in its colour, the 3 days left in red.
@@ -34,6 +34,13 @@ TEST(GameClientMailProgramTest, TheMailListLoadsItsPagesAndTheBoardListsItsPosts
     EXPECT_GT(iGameMaster, 10) << "the game master's name";
     const int iRows = kList.Count(330, 150, 870, 420, [](int r, int g, int b) { return r + g + b > 450; });
     EXPECT_GT(iRows, 300) << "the page's rows";
+
+    // The opened letter: the HUD's mail icon (the generated white cell) under the radar counts the unread letters.
+    mailprogram::Picture kRead;
+    ASSERT_NO_FATAL_FAILURE(mailprogram::ReadShot(kRun.kOut, "mail", kRead));
+    const int iIcon =
+        kRead.Count(914, 202, 946, 234, [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; });
+    EXPECT_GT(iIcon, 400) << "the mail icon";
 
     // The board: its two rows of text.
     mailprogram::Picture kBoard;
