@@ -228,6 +228,9 @@ void RegisterWarFamily(DemoServer& kServer);
 // The requests sent from an NPC's dialog: the save point naming the NPC talked to is logged
 // (DemoNpcDialogRequests.cpp).
 void RegisterNpcDialogRequests(DemoServer& kServer);
+// The quest family: a quest asked of an NPC is given with its first counter, a quest given up is done
+// (DemoQuestFamily.cpp).
+void RegisterQuestFamily(DemoServer& kServer);
 // The walker's invitation to make a party (11, 11) to the requester's slot.
 void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest);
 // The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.

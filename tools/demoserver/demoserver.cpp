@@ -121,6 +121,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterMailFamily(kServer);
     RegisterWarFamily(kServer);
     RegisterNpcDialogRequests(kServer);
+    RegisterQuestFamily(kServer);
     RegisterTownEquipment(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {

@@ -49,8 +49,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppPortraitServices::ShowShipControlForm",
      "the user ship control's form hidden while talking to an NPC at sea and shown again when the dialog closes",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppPortraitServices::OpenNpcQuestList", "the quest system fills the NPC dialog's new and running quest lists",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppToolAvatarServices::QueueCombatResult",
      "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
      "Combat results of the developer tools"},

@@ -37,8 +37,6 @@ enum class CAppUnanswered : std::uint32_t
     eOceanTutorialForms,
     // CAppPortraitServices::ShowShipControlForm: the user ship control's form while talking at sea.
     ePortraitShipControl,
-    // CAppPortraitServices::OpenNpcQuestList: the quest system fills the NPC dialog's quest lists.
-    ePortraitQuestLists,
     // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,
     // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.

@@ -73,7 +73,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppOceanTutorialServices::SpawnTarget and the battle-mode operations",
         "CAppOceanTutorialServices::SetPassInput, IsAutoThrottle, SetAutoThrottle",
         "CAppPortraitServices::ShowShipControlForm",
-        "CAppPortraitServices::OpenNpcQuestList",
         "CAppToolAvatarServices::QueueCombatResult",
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",
