@@ -92,8 +92,6 @@ enum class CAppUnanswered : std::uint32_t
     eActorGroupLimits,
     // CAppOptionsTarget::SetShipViewDistance: the ship object manager's view distance of its ship groups.
     eShipViewDistance,
-    // CAppOptionsTarget::SetHelpVisible: the tutorial system's help form shown by the SHOWDOCUMENT option.
-    eHelpFormOption,
     // CAppSkillServices::IsFigureMode: the main HUD's figure mode, in which skills are armed instead of used.
     eHudFigureMode,
     // CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and skill

@@ -101,7 +101,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
         "CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
         "CAppOptionsTarget::SetShipViewDistance",
-        "CAppOptionsTarget::SetHelpVisible",
         "CAppSkillServices::IsFigureMode",
         "CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
         "CAppSkillServices::GetCastModifiers",

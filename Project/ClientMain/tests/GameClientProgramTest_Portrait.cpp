@@ -60,25 +60,26 @@ TEST(GameClientPortraitProgramTest, ActingOnACitizenOpensItsDialog)
 }
 
 // A quest taken from the merchant beside the entry point: the dialog's third button opens the quest list, which
-// offers the demo's first quest (its title in the list's white); a click on the row shows the offer, accepting it
+// offers the demo's first quest (its title in the list's white); the row's command shows the offer, accepting it
 // sends the request, the server's quest moves to the quests under way, and the quest window lists it.
 TEST(GameClientPortraitProgramTest, AQuestIsTakenFromTheMerchantsList)
 {
     portraitprogram::ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(portraitprogram::RunScript("gameclient_quest", "QUEST_SCRIPT_PATH", 3000, kRun));
     // The list before: one new quest, nothing under way; the offer shows its title.
-    const std::size_t stBefore = kRun.kOut.find("gameclient: item DID_QUEST_NEWPOTTITLELIST 1 rows: 1/qt0001 title\n");
+    const std::size_t stBefore =
+        kRun.kOut.find("gameclient: item DID_QUEST_NEWPOTTITLELIST 1 rows: 1/qt0001 title (En)\n");
     ASSERT_NE(stBefore, std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_RUNCOMTITLELIST 0 rows\n", stBefore), std::string::npos)
         << kRun.kOut;
-    EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_TITLE qt0001 title\n", stBefore), std::string::npos)
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_TITLE qt0001 title (En)\n", stBefore), std::string::npos)
         << kRun.kOut;
     // The request names the merchant and the quest; the server's quest is under way at that NPC afterwards.
     EXPECT_NE(kRun.kServerLog.find("world: family 13 subtype 10 length 10"), std::string::npos) << kRun.kServerLog;
     EXPECT_NE(kRun.kServerLog.find("quest 0 taken at npc 5001"), std::string::npos) << kRun.kServerLog;
     const std::size_t stAfter = kRun.kOut.find("gameclient: item DID_QUEST_NEWPOTTITLELIST 0 rows\n", stBefore);
     ASSERT_NE(stAfter, std::string::npos) << kRun.kOut;
-    EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_RUNCOMTITLELIST 1 rows: 1/qt0001 title\n", stAfter),
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_RUNCOMTITLELIST 1 rows: 1/qt0001 title (En)\n", stAfter),
               std::string::npos)
         << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_PCUITOTALCNT 1\n", stAfter), std::string::npos) << kRun.kOut;
