@@ -60,7 +60,7 @@ TEST(GameClientPortraitProgramTest, ActingOnACitizenOpensItsDialog)
 }
 
 // A quest taken from the merchant beside the entry point: the dialog's third button opens the quest list, which
-// offers the demo's first quest (its title in the list's white); the row's command shows the offer, accepting it
+// offers the demo's first quest (its title in the list's white); a click on the row shows the offer, accepting it
 // sends the request, the server's quest moves to the quests under way, and the quest window lists it.
 TEST(GameClientPortraitProgramTest, AQuestIsTakenFromTheMerchantsList)
 {
