@@ -525,16 +525,27 @@ bool DataItemToText(const char* pcName, std::string& kText)
     }
     case eSTRUCTLIST:
     {
-        // A list: its rows and, for each, its first text member.
+        // A list: its rows and, for each, its first member when that is a text, else its text members with "/"
+        // between them (a row of flags and texts).
         const auto* pkList = static_cast<const CAppStructListData*>(pkItem);
         kText = std::to_string(pkList->GetCount()) + " rows";
         for (std::uint32_t i = 0; i < pkList->GetCount(); ++i)
         {
             const CAppStructData* pkRow = pkList->GetAt(i);
-            const CAppDataItem* pkMember = pkRow && pkRow->GetMemberCount() > 0 ? pkRow->GetMember(0) : nullptr;
             kText += i == 0 ? ": " : " | ";
-            if (pkMember && pkMember->GetDataType() == eSTRING)
-                kText += static_cast<const CAppStringData*>(pkMember)->GetText();
+            const std::uint32_t uiMembers = pkRow ? pkRow->GetMemberCount() : 0;
+            const bool bTextFirst =
+                uiMembers > 0 && pkRow->GetMember(0) && pkRow->GetMember(0)->GetDataType() == eSTRING;
+            bool bFirstText = true;
+            for (std::uint32_t m = 0; m < (bTextFirst ? 1u : uiMembers); ++m)
+            {
+                const CAppDataItem* pkMember = pkRow->GetMember(m);
+                if (!pkMember || pkMember->GetDataType() != eSTRING)
+                    continue;
+                const char* pcText = static_cast<const CAppStringData*>(pkMember)->GetText();
+                kText += (bFirstText ? "" : "/") + std::string(pcText ? pcText : "");
+                bFirstText = false;
+            }
         }
         return true;
     }

@@ -238,6 +238,9 @@ void RegisterTradeFamily(DemoServer& kServer);
 // Rowan's and Marin's invitations to make a party (11, 11) and the walker's trade request (10, 102) to the
 // requester's slot.
 void PushTradeRequests(DemoServer& kServer, const DemoRequest& kRequest);
+// The quest family: a quest asked of an NPC is given with its first counter, a quest given up is done
+// (DemoQuestFamily.cpp).
+void RegisterQuestFamily(DemoServer& kServer);
 // The walker's invitation to make a party (11, 11) to the requester's slot.
 void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest);
 // The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.

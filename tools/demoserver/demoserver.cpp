@@ -124,6 +124,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterBankFamily(kServer);
     RegisterWarFamily(kServer);
     RegisterNpcDialogRequests(kServer);
+    RegisterQuestFamily(kServer);
     RegisterTownEquipment(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {

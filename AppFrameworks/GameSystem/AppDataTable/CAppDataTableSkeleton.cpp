@@ -279,7 +279,7 @@ bool WriteStoreData(const std::string& kFolder, uint32_t uiRecords)
 }
 
 // "PortraitScript_<region>.dat" for every region, and one dialog file per merchant and citizen plus the fallback
-// "portrait_merchant.xml".
+// "portrait_merchant.xml"; a merchant's first page has a third button that opens its quest list.
 bool WritePortraits(const std::string& kFolder, uint32_t uiRecords)
 {
     bool bOk = true;
@@ -302,7 +302,8 @@ bool WritePortraits(const std::string& kFolder, uint32_t uiRecords)
         bOk &= WriteBytes(kFolder + "/PortraitTable/PortraitScript_" + pcRegion + ".dat", kScriptImage.data(),
                           kScriptImage.size());
 
-    auto dialog = [](const std::string& kNpc)
+    // A merchant's first page also opens its quest list.
+    auto dialog = [](const std::string& kNpc, bool bQuests)
     {
         std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<portrait npccode=\"" + kNpc + "\">\n";
         for (int iStage = 0; iStage < 3; iStage++)
@@ -311,6 +312,8 @@ bool WritePortraits(const std::string& kFolder, uint32_t uiRecords)
             kXml += "    <menu title=\"PORTRAIT_NEXT\">\n      <command id=\"CID_PORTRAIT_CHANGESTATE\" data=\"" +
                     std::to_string((iStage + 1) % 3) + "\" />\n    </menu>\n";
             kXml += "    <menu title=\"PORTRAIT_CLOSE\">\n      <command id=\"CID_PORTRAIT_EXIT\" />\n    </menu>\n";
+            if (bQuests && iStage == 0)
+                kXml += "    <menu title=\"QUEST\">\n      <command id=\"CID_SHOWQUESTLIST\" />\n    </menu>\n";
             kXml += "  </stage>\n";
         }
         return kXml + "</portrait>\n";
@@ -318,10 +321,10 @@ bool WritePortraits(const std::string& kFolder, uint32_t uiRecords)
     for (uint32_t k = 0; k < uiRecords * 2; k++)
     {
         const std::string kNpc = CAppDataTableSkeleton::MakeCode(k < uiRecords ? "me" : "cz", k % uiRecords);
-        const std::string kXml = dialog(kNpc);
+        const std::string kXml = dialog(kNpc, k < uiRecords);
         bOk &= WriteBytes(kFolder + "/PortraitTable/portrait_" + kNpc + ".xml", kXml.data(), kXml.size());
     }
-    const std::string kFallback = dialog("merchant");
+    const std::string kFallback = dialog("merchant", false);
     bOk &= WriteBytes(kFolder + "/PortraitTable/portrait_merchant.xml", kFallback.data(), kFallback.size());
     return bOk;
 }

@@ -16,6 +16,7 @@
 #include "CAppShadowManager.h"
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
@@ -197,9 +198,11 @@ void CAppClientOptionsTarget::SetShipViewDistance(float)
     ReportNotBuilt(CAppUnanswered::eShipViewDistance);
 }
 
-void CAppClientOptionsTarget::SetHelpVisible(bool)
+void CAppClientOptionsTarget::SetHelpVisible(bool bVisible)
 {
-    ReportNotBuilt(CAppUnanswered::eHelpFormOption);
+    // The help icon shows the new help documents while the option is on.
+    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+        pkTutorial->ShowHelpIcon(bVisible);
 }
 
 void CAppClientOptionsTarget::ReloadMoveKeys()

@@ -386,18 +386,12 @@ PortraitLinks s_kPortraitLinks;
 
 void CAppClientPortraitLinks::OpenNpcQuestList()
 {
-    // The dialog's merchant, guard or citizen becomes the quest system's talk NPC, which its NPC-bound requests name.
-    const CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+    // The dialog's merchant, guard or citizen becomes the quest system's talk NPC, which its NPC-bound requests name,
+    // and the quest system fills the dialog's new, reportable and running quest rows.
+    CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
     CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
-    if (pkPortrait && pkQuests && pkPortrait->IsTalking())
-    {
-        const CAppPortraitNpc& kNpc = pkPortrait->GetTalkNPC();
-        if (kNpc.m_iObjectType == 2 || kNpc.m_iObjectType == 4 || kNpc.m_iObjectType == 5)
-            pkQuests->SetTalkNpc({kNpc.m_kCode, static_cast<std::int32_t>(kNpc.m_uiSecondID),
-                                  static_cast<std::int32_t>(kNpc.m_uiID), kNpc.m_iObjectType});
-    }
-    // Filling the dialog's new, reportable and running quest rows is not built yet.
-    ReportNotBuilt(CAppUnanswered::ePortraitQuestLists);
+    if (pkPortrait && pkQuests)
+        pkQuests->OpenNpcQuestList(*pkPortrait);
 }
 
 void CAppClientPortraitLinks::Install()

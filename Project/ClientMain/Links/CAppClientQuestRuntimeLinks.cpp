@@ -8,6 +8,7 @@
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
 #include "CAppPartySystem.h"
+#include "CAppPortraitSystem.h"
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppQuestRuntimeServices.h"
 #include "CAppQuestSystem.h"
@@ -99,8 +100,14 @@ public:
 
     void RefreshQuestWindows(std::uint16_t usSelectSlot) override
     {
-        if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
-            pkQuests->RefreshWindows(usSelectSlot);
+        CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
+        if (!pkQuests)
+            return;
+        pkQuests->RefreshWindows(usSelectSlot);
+        // The NPC dialog's open quest lists follow a quest taken, done or given up.
+        CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
+        if (pkPortrait && pkPortrait->IsTalking() && pkPortrait->IsQuestListShown())
+            pkQuests->OpenNpcQuestList(*pkPortrait);
     }
     void ShowOfferForm(const CQuestInfo& kInfo) override
     {

@@ -26,8 +26,6 @@ enum class CAppUnanswered : std::uint32_t
     eOceanTutorialTarget,
     // CAppPortraitServices::ShowShipControlForm: the user ship control's form while talking at sea.
     ePortraitShipControl,
-    // CAppPortraitServices::OpenNpcQuestList: the quest system fills the NPC dialog's quest lists.
-    ePortraitQuestLists,
     // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,
     // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.
@@ -58,8 +56,6 @@ enum class CAppUnanswered : std::uint32_t
     eActorGroupLimits,
     // CAppOptionsTarget::SetShipViewDistance: the ship object manager's view distance of its ship groups.
     eShipViewDistance,
-    // CAppOptionsTarget::SetHelpVisible: the tutorial system's help form shown by the SHOWDOCUMENT option.
-    eHelpFormOption,
     // CAppSkillServices::IsFigureMode: the main HUD's figure mode, in which skills are armed instead of used.
     eHudFigureMode,
     // CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and skill

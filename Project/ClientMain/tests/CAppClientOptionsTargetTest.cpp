@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "CAppActorManager.h"
@@ -11,10 +13,40 @@
 #include "CAppDataRegistry.h"
 #include "CAppScalarData.h"
 #include "CAppShadowManager.h"
+#include "CAppTutorialServices.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
 
 namespace
 {
+// The tutorial system's client with the SHOWDOCUMENT option on: every control exists and keeps its shown state.
+class HelpIconServices : public CAppTutorialServices
+{
+public:
+    bool SendTutorialState(std::uint8_t, std::uint32_t, std::uint32_t) override { return true; }
+    bool IsShowTutorialOn() override { return true; }
+    bool IsShowDocumentOn() override { return true; }
+    std::string GetString(const char* pcKey) override { return pcKey; }
+    std::string LocalizeImageName(const char* pcName) override { return pcName; }
+    bool TutorialImageExists(const char*) override { return false; }
+    std::int32_t GetWorldType() override { return 1; }
+    bool GetItemKind(const char*, std::int32_t&, std::int32_t&) override { return false; }
+    std::int32_t GetNpcQuestMark(const char*) override { return 4; }
+    std::int32_t GetOriginClassType() override { return 0; }
+    void PlayEventSound(const char*) override {}
+    void PlaySound(const char*) override {}
+    bool HasControl(const char*) override { return true; }
+    bool IsControlShown(const char* pcUID) override { return m_kShown[pcUID]; }
+    void ShowControl(const char* pcUID, bool bShow) override { m_kShown[pcUID] = bShow; }
+    void EnableControl(const char*, bool) override {}
+    void SetControlText(const char*, const char*) override {}
+    void PlayAnimation(const char*) override {}
+    void SetImageFile(const char*, const char*) override {}
+    std::string GetTutorialImagePath(const char* pcName) override { return pcName; }
+    std::uint32_t GetVisibleRows(const char*) override { return 10; }
+    std::map<std::string, bool> m_kShown;
+};
+
 class ClientOptionsTargetTest : public ::testing::Test
 {
 protected:
@@ -86,7 +118,6 @@ TEST_F(ClientOptionsTargetTest, EveryPushWithoutItsSystemAnswersThroughItsNamedS
         {CAppUnanswered::eActorGroupLimits, [](CAppClientOptionsTarget& k) { k.SetMonsterGroupLimit(-1); }},
         {CAppUnanswered::eActorGroupLimits, [](CAppClientOptionsTarget& k) { k.SetActorRenderLimits(80, 140); }},
         {CAppUnanswered::eShipViewDistance, [](CAppClientOptionsTarget& k) { k.SetShipViewDistance(40000.0f); }},
-        {CAppUnanswered::eHelpFormOption, [](CAppClientOptionsTarget& k) { k.SetHelpVisible(true); }},
     };
     for (const Case& kCase : kCases)
     {
@@ -94,5 +125,37 @@ TEST_F(ClientOptionsTargetTest, EveryPushWithoutItsSystemAnswersThroughItsNamedS
         kCase.fnCall(m_kTarget);
         EXPECT_EQ(GetNotBuiltCallCount(kCase.eService), uiBefore + 1) << GetUnansweredService(kCase.eService).pcService;
     }
+}
+// The SHOWDOCUMENT option shows the help icon while a new help document waits behind it, and hides it when off.
+TEST_F(ClientOptionsTargetTest, TheDocumentOptionShowsOrHidesTheHelpIcon)
+{
+    HelpIconServices kServices;
+    CAppTutorialSystem::SetServices(&kServices);
+    CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();
+    std::vector<std::uint8_t> kTable = {0xFF, 0xFE};
+    for (const char c : std::string("CODE\r\n9\r\nTITLE\r\nT\r\nTAB\r\nSYSTEM\r\nTREE\r\nX\r\nLANDLEVEL\r\n0~0\r\n"
+                                    "SEALEVEL\r\n0~0\r\nMAINEVENT\r\nUI\r\nSUBEVENT\r\nOPEN,UID_BAG\r\nAREA\r\nNULL\r\n"
+                                    "IMAGE\r\nNULL\r\nTEXT\r\nline\r\n__END\r\n"))
+    {
+        kTable.push_back(std::uint8_t(c));
+        kTable.push_back(0);
+    }
+    ASSERT_TRUE(pkTutorial->LoadFromMemory(kTable.data(), kTable.size(), false));
+    pkTutorial->RebuildEligible(1, 0);
+    pkTutorial->RebuildArmed(0);
+    pkTutorial->BindWindows(nullptr, nullptr);
+
+    // No document waits: the option on leaves the icon hidden.
+    m_kTarget.SetHelpVisible(true);
+    EXPECT_FALSE(kServices.m_kShown["UID_HELPICON_VIEW"]);
+    pkTutorial->OnUIEvent(1, "UID_BAG");
+    ASSERT_TRUE(kServices.m_kShown["UID_HELPICON_VIEW"]) << "the new document's icon";
+    m_kTarget.SetHelpVisible(false);
+    EXPECT_FALSE(kServices.m_kShown["UID_HELPICON_VIEW"]);
+    m_kTarget.SetHelpVisible(true);
+    EXPECT_TRUE(kServices.m_kShown["UID_HELPICON_VIEW"]);
+
+    CAppTutorialSystem::DestroyInstance();
+    CAppTutorialSystem::SetServices(nullptr);
 }
 } // namespace

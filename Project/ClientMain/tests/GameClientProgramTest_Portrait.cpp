@@ -58,3 +58,44 @@ TEST(GameClientPortraitProgramTest, ActingOnACitizenOpensItsDialog)
     EXPECT_GT(kShot.Count(50, 400, 178, 560, kFace), 2000) << "the portrait's face";
     EXPECT_TRUE(portraitprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
+
+// A quest taken from the merchant beside the entry point: the dialog's third button opens the quest list, which
+// offers the demo's first quest (its title in the list's white); a click on the row shows the offer, accepting it
+// sends the request, the server's quest moves to the quests under way, and the quest window lists it.
+TEST(GameClientPortraitProgramTest, AQuestIsTakenFromTheMerchantsList)
+{
+    portraitprogram::ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(portraitprogram::RunScript("gameclient_quest", "QUEST_SCRIPT_PATH", 3000, kRun));
+    // The list before: one new quest, nothing under way; the offer shows its title.
+    const std::size_t stBefore =
+        kRun.kOut.find("gameclient: item DID_QUEST_NEWPOTTITLELIST 1 rows: 1/qt0001 title (En)\n");
+    ASSERT_NE(stBefore, std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_RUNCOMTITLELIST 0 rows\n", stBefore), std::string::npos)
+        << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_TITLE qt0001 title (En)\n", stBefore), std::string::npos)
+        << kRun.kOut;
+    // The request names the merchant and the quest; the server's quest is under way at that NPC afterwards.
+    EXPECT_NE(kRun.kServerLog.find("world: family 13 subtype 10 length 10"), std::string::npos) << kRun.kServerLog;
+    EXPECT_NE(kRun.kServerLog.find("quest 0 taken at npc 5001"), std::string::npos) << kRun.kServerLog;
+    const std::size_t stAfter = kRun.kOut.find("gameclient: item DID_QUEST_NEWPOTTITLELIST 0 rows\n", stBefore);
+    ASSERT_NE(stAfter, std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_RUNCOMTITLELIST 1 rows: 1/qt0001 title (En)\n", stAfter),
+              std::string::npos)
+        << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_PCUITOTALCNT 1\n", stAfter), std::string::npos) << kRun.kOut;
+
+    // The list form above the dialog: its dark blue panel and the quest's title in white in the first row.
+    const auto kPanel = [](int r, int g, int b) { return b > 70 && b < 110 && r < 60 && g < 80; };
+    const auto kLight = [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; };
+    portraitprogram::Picture kList;
+    ASSERT_NO_FATAL_FAILURE(portraitprogram::ReadShot(kRun.kOut, "npc-quests", kList));
+    EXPECT_GT(kList.Count(590, 360, 980, 550, kPanel), 30000) << "the list form's panel";
+    EXPECT_GT(kList.Count(634, 327, 800, 345, kLight), 40) << "the quest's title in the first row";
+    EXPECT_EQ(kList.Count(634, 347, 800, 425, kLight), 0) << "no second row";
+
+    // The quest window: the running quest's row under its area's heading in the tree.
+    portraitprogram::Picture kWindow;
+    ASSERT_NO_FATAL_FAILURE(portraitprogram::ReadShot(kRun.kOut, "quest-taken", kWindow));
+    EXPECT_GT(kWindow.Count(230, 130, 440, 146, kLight), 40) << "the quest's row in the tree";
+    EXPECT_TRUE(portraitprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
+}

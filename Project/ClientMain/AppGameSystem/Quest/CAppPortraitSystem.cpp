@@ -7,6 +7,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppPortraitData.h"
 #include "CAppQuestListHelper.h"
+#include "CAppStructData.h"
 
 namespace
 {
@@ -62,6 +63,49 @@ std::string PortraitButtonAnimation(std::int32_t i)
 std::string PortraitRowTitle(const char* pcText)
 {
     return CAppQuestListHelper::CutTitle(pcText, CAppQuestListHelper::NPC_LIST_TITLE_BYTES);
+}
+
+// A list's rows into its data item: {first flag, sea flag, level text, title}; a new quest the player's level is
+// still too low for has its title in grey.
+void PublishQuestRows(const char* pcItem, const std::vector<CAppPortraitQuestRow>& kRows, bool bGreyFirstFlag)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcItem, eSTRUCTLIST) : nullptr;
+    if (pkItem == nullptr || pkItem->GetDataType() != eSTRUCTLIST)
+        return;
+    auto* pkList = static_cast<CAppStructListData*>(pkItem);
+    if (pkList->GetLayout() == nullptr)
+    {
+        auto* pkLayout = new CAppStructLayout;
+        pkLayout->AddMember(eUINT);
+        pkLayout->AddMember(eUINT);
+        pkLayout->AddMember(eSTRING);
+        pkLayout->AddMember(eSTRING);
+        pkList->SetLayout(pkLayout);
+    }
+    pkList->RemoveAll();
+    for (const CAppPortraitQuestRow& kRow : kRows)
+        if (CAppStructData* pkRecord = pkList->AddStruct())
+        {
+            pkRecord->SetUInt(0, kRow.m_bFirstFlag ? 1 : 0);
+            pkRecord->SetUInt(1, kRow.m_bSea ? 1 : 0);
+            pkRecord->SetString(2, kRow.m_kLevel.c_str());
+            if (bGreyFirstFlag && kRow.m_bFirstFlag)
+                pkRecord->SetColoredString(3, kRow.m_kTitle.c_str(), 0.7f, 0.7f, 0.7f, 1.0f);
+            else
+                pkRecord->SetColoredString(3, kRow.m_kTitle.c_str(), 1.0f, 1.0f, 1.0f, 1.0f);
+        }
+    pkList->Notify(0, 0, nullptr);
+}
+
+void PublishScrollRange(const char* pcItem, std::uint32_t uiEnd)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    if (CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcItem, eUINT) : nullptr)
+    {
+        pkItem->SetRange(0, uiEnd, 1);
+        pkItem->SetIntValue(0);
+    }
 }
 
 std::string PortraitLevelText(std::int32_t iLevel)
@@ -406,6 +450,10 @@ void CAppPortraitSystem::RefreshQuestLists()
             for (const char* pcPart : s_apcScroll[i])
                 pkServices->ShowControl(pcPart, m_abScrollShown[i]);
     }
+    PublishQuestRows("DID_QUEST_NEWPOTTITLELIST", m_kNewRows, true);
+    PublishQuestRows("DID_QUEST_RUNCOMTITLELIST", m_kRunningRows, false);
+    PublishScrollRange("DID_POTRATE_SCROLLRANGE", m_auiScrollRange[0]);
+    PublishScrollRange("DID_POTRATE_PASSLIST_SCROLLRANGE", m_auiScrollRange[1]);
 }
 
 void CAppPortraitSystem::OpenByObjectID(std::uint32_t uiObjectID)

@@ -84,8 +84,10 @@ CQuest CAppQuestSkeleton::MakeQuest(std::uint32_t k)
     kReward.m_usAmount = 1;
     switch (k)
     {
-    case 0: // hunt, then bring what the monsters drop
-        kQuest.m_kSourceObject = Code("me", 0);
+    case 0: // hunt, then bring what the monsters drop; offered and rewarded by the second merchant, whom the demo
+            // town holds
+        kQuest.m_kSourceObject = Code("me", 1);
+        kQuest.m_kSupplier = Code("me", 1);
         kQuest.m_kGiveItems.Add(kGiven);
         kQuest.m_kSelectItems.Add(kReward);
         kQuest.m_ucSelectableCount = 1;

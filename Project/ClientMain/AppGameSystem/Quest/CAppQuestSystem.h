@@ -32,6 +32,7 @@
 #include "CAppRunningQuest.h"
 #include "CQuestInfoMgr.h"
 
+class CAppPortraitSystem;
 class CAppQuestRuntimeServices;
 class CAppQuestWindowServices;
 class UIExplainWindow;
@@ -217,6 +218,10 @@ public:
     void ShowQuestOffer(std::uint16_t usPosition);
     // Row r of the talk NPC's list; false when nothing is offered.
     bool OfferNpcQuest(std::int32_t iRow);
+    // The talk NPC's quest lists in the NPC dialog, refilled: its new quests (at most 10 rows, grey while the
+    // player's level is still too low), then the quests to report there and the running quests of that NPC (10
+    // rows together). Only a dialog NPC that is a merchant, guard or citizen has them; it becomes the talk NPC.
+    void OpenNpcQuestList(CAppPortraitSystem& kDialog);
     void OfferChainedQuest(std::uint16_t usFinished);
     void OnPlayerOffer(std::uint32_t uiPlayerID, std::uint16_t usPosition);
     // False with the reason shown when the scroll's quest cannot start.

@@ -254,7 +254,7 @@ TEST_F(QuestStoreTest, TheSkeletonsQuestFolderLoadsLooseAndPackedIntoTheSameReco
         EXPECT_EQ(kCopy.m_kPreDialog, "Have you a moment? (qt0003)");
     }
     EXPECT_EQ(akLoaded[0], akLoaded[1]);
-    EXPECT_EQ(SystemTextToUtf8(akLoaded[0][0].c_str()), "qt0001 0 me0000 W$ENS 첫 임무 qt0001 2 255 ci0000x2");
+    EXPECT_EQ(SystemTextToUtf8(akLoaded[0][0].c_str()), "qt0001 0 me0001 W$ENS 첫 임무 qt0001 2 255 ci0000x2");
     std::filesystem::remove_all(s_pkFolder->Path("Data/DataTable/QuestData"));
     std::filesystem::rename(s_pkFolder->Path("Data/DataTable/QuestDataLoose"),
                             s_pkFolder->Path("Data/DataTable/QuestData"));
@@ -306,13 +306,16 @@ TEST_F(QuestStoreTest, NpcQuestsChainsAndTheClientOnlyList)
         << SystemTextToUtf8(kError.c_str());
 
     const CQuestInfo* apkQuests[4] = {};
-    ASSERT_EQ(kStore.GetNpcQuests("me0000", apkQuests, 4), 2u);
-    EXPECT_EQ(apkQuests[0]->m_kCode, "qt0001") << "in code order";
-    EXPECT_EQ(apkQuests[1]->m_kCode, "qt0002");
-    EXPECT_EQ(kStore.GetNpcQuests("me0001", apkQuests, 4), 2u);
+    // The skeleton's first and third quests and the copy of the first are the second merchant's, the second quest
+    // the first merchant's.
+    ASSERT_EQ(kStore.GetNpcQuests("me0001", apkQuests, 4), 3u);
+    EXPECT_EQ(apkQuests[0]->m_kCode, "qa0009") << "in code order";
+    EXPECT_EQ(apkQuests[1]->m_kCode, "qt0001");
+    EXPECT_EQ(apkQuests[2]->m_kCode, "qt0003");
+    EXPECT_EQ(kStore.GetNpcQuests("me0000", apkQuests, 4), 1u);
+    EXPECT_EQ(apkQuests[0]->m_kCode, "qt0002");
+    EXPECT_EQ(kStore.GetNpcQuests("me0001", apkQuests, 1), 1u);
     EXPECT_EQ(apkQuests[0]->m_kCode, "qa0009");
-    EXPECT_EQ(kStore.GetNpcQuests("me0000", apkQuests, 1), 1u);
-    EXPECT_EQ(apkQuests[0]->m_kCode, "qt0001");
     kStore.m_kRefused = "predecessor";
     EXPECT_EQ(kStore.GetNpcQuests("me0001", apkQuests, 1), 1u) << "the first acceptable one";
     EXPECT_EQ(apkQuests[0]->m_kCode, "qa0009");
