@@ -34,8 +34,8 @@
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE =
     "usage: mapgen MAPFOLDER [DATATABLE]\n"
-    "Writes the generated demo maps (town, login, barracks, dungeon, sea, harbour and dock) into a Map folder;\n"
-    "with a data-table folder also the entry town's two area rows of its map colour table.\n"
+    "Writes the generated demo maps (town, login, barracks, dungeon, sea, harbour and dock) into a Map folder.\n"
+    "With a data-table folder it also writes the entry town's two area rows of its map colour table.\n"
     "No options.\n";
 
 namespace

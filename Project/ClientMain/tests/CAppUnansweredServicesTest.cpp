@@ -351,6 +351,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryFamilyServiceLeftEmpty
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();
     CAppClientItemUseLinks::Install();
+    CAppClientDownLinks::Install();
     CAppClientPartyLinks::Install();
     CAppClientShipLinks::Install();
     CAppClientObjectLinks::Install();
@@ -377,6 +378,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryFamilyServiceLeftEmpty
         ASSERT_EQ(kMail.size(), 1u);
         EXPECT_EQ(kMail[0], kExpected[4]);
     }
+    CAppClientDownLinks::Uninstall();
     CAppClientObjectLinks::Uninstall();
     CAppClientShipGameLinks::Uninstall();
     CAppClientShipLinks::Uninstall();
