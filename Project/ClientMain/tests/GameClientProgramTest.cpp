@@ -1277,12 +1277,20 @@ TEST(GameClientProgramTest, TheGameMastersShipSailsBackFromTheSeaToAPort)
     EXPECT_GT(CountHarbourPixels(kPort, IsPierBrown), 2000);
     EXPECT_GT(CountHarbourPixels(kPort, IsBowRed), 1000);
     // The ship slots' form: the fleet's one ship shows its hull's icon (the demo's teal hull sheet) in the first
-    // slot; beside it the form's slate panel.
+    // slot.
     const uint8_t* pucSlot = kPort.kRgb.data() + (size_t(608) * kPort.uiWidth + 48) * 3;
     EXPECT_NEAR(pucSlot[0], 70, 24);
     EXPECT_NEAR(pucSlot[1], 200, 24);
     EXPECT_NEAR(pucSlot[2], 190, 24);
-    const uint8_t* pucPanel = kPort.kRgb.data() + (size_t(608) * kPort.uiWidth + 120) * 3;
+    // The nine closed slots show the port's closed-slot icon (the demo "def" sheet's gold), and after them the panel.
+    for (const uint32_t uiX : {84u, 120u, 372u})
+    {
+        const uint8_t* pucClosed = kPort.kRgb.data() + (size_t(608) * kPort.uiWidth + uiX) * 3;
+        EXPECT_NEAR(pucClosed[0], 210, 24) << uiX;
+        EXPECT_NEAR(pucClosed[1], 200, 24) << uiX;
+        EXPECT_NEAR(pucClosed[2], 70, 24) << uiX;
+    }
+    const uint8_t* pucPanel = kPort.kRgb.data() + (size_t(608) * kPort.uiWidth + 420) * 3;
     EXPECT_NEAR(pucPanel[0], 0x24, 18);
     EXPECT_NEAR(pucPanel[1], 0x36, 18);
     EXPECT_NEAR(pucPanel[2], 0x4F, 18);
