@@ -86,27 +86,46 @@ struct PartValue
     int32_t m_iValue;
 };
 
-bool PatchPartTable(const std::string& kDataTable, int32_t iKind, const std::vector<PartValue>& kValues)
+// A written table read back whole: its path with forward slashes, its bytes, its header (record count, record
+// size, column count) and where its records begin, after the 36-byte column descriptors; false when the file is
+// missing or its records are not of the size given.
+struct TableImage
 {
-    std::string kPath = kDataTable + "/" + AppDataTableFiles::g_apcItemTables[iKind];
-    for (char& c : kPath)
+    std::string m_kPath;
+    std::vector<uint8_t> m_kBytes;
+    int32_t m_aiHeader[3] = {};
+    size_t m_uiFirst = 0;
+};
+
+bool ReadTableImage(const std::string& kDataTable, const char* pcFile, size_t uiRecordSize, TableImage& kTable)
+{
+    kTable.m_kPath = kDataTable + "/" + pcFile;
+    for (char& c : kTable.m_kPath)
         if (c == '\\')
             c = '/';
-    std::vector<uint8_t> kBytes;
     {
-        std::ifstream kIn(kPath, std::ios::binary);
-        kBytes.assign(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
+        std::ifstream kIn(kTable.m_kPath, std::ios::binary);
+        kTable.m_kBytes.assign(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
     }
-    // The header: record count, record size, column count; the 36-byte column descriptors; the records.
-    int32_t aiHeader[3] = {};
-    if (kBytes.size() < sizeof(aiHeader))
+    int32_t* aiHeader = kTable.m_aiHeader;
+    if (kTable.m_kBytes.size() < sizeof(kTable.m_aiHeader))
         return false;
-    std::memcpy(aiHeader, kBytes.data(), sizeof(aiHeader));
-    if (aiHeader[0] < 0 || aiHeader[1] != int32_t(sizeof(CAppShipItemRecord)) || aiHeader[2] < 0)
+    std::memcpy(aiHeader, kTable.m_kBytes.data(), sizeof(kTable.m_aiHeader));
+    if (aiHeader[0] < 0 || aiHeader[1] != int32_t(uiRecordSize) || aiHeader[2] < 0)
         return false;
-    const size_t uiFirst = sizeof(aiHeader) + sizeof(CAppTableColumn) * size_t(aiHeader[2]);
-    if (kBytes.size() != uiFirst + size_t(aiHeader[0]) * sizeof(CAppShipItemRecord))
+    kTable.m_uiFirst = sizeof(kTable.m_aiHeader) + sizeof(CAppTableColumn) * size_t(aiHeader[2]);
+    return kTable.m_kBytes.size() == kTable.m_uiFirst + size_t(aiHeader[0]) * uiRecordSize;
+}
+
+bool PatchPartTable(const std::string& kDataTable, int32_t iKind, const std::vector<PartValue>& kValues)
+{
+    TableImage kTable;
+    if (!ReadTableImage(kDataTable, AppDataTableFiles::g_apcItemTables[iKind], sizeof(CAppShipItemRecord), kTable))
         return false;
+    std::vector<uint8_t>& kBytes = kTable.m_kBytes;
+    const std::string& kPath = kTable.m_kPath;
+    const size_t uiFirst = kTable.m_uiFirst;
+    const int32_t* aiHeader = kTable.m_aiHeader;
     for (int32_t i = 0; i < aiHeader[0]; ++i)
         for (const PartValue& kValue : kValues)
             std::memcpy(kBytes.data() + uiFirst + size_t(i) * sizeof(CAppShipItemRecord) + kValue.m_uiOffset,
@@ -123,24 +142,13 @@ constexpr const char* SEA_AREA_CODE = "sea1";
 // water takes step by step once the client enters the area. Colours are 0-255 per channel.
 bool AddSeaColourRow(const std::string& kDataTable)
 {
-    std::string kPath = kDataTable + "/" + AppDataTableFiles::g_pcMapColorTable;
-    for (char& c : kPath)
-        if (c == '\\')
-            c = '/';
-    std::vector<uint8_t> kBytes;
-    {
-        std::ifstream kIn(kPath, std::ios::binary);
-        kBytes.assign(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
-    }
-    int32_t aiHeader[3] = {};
-    if (kBytes.size() < sizeof(aiHeader))
+    TableImage kTable;
+    if (!ReadTableImage(kDataTable, AppDataTableFiles::g_pcMapColorTable, sizeof(CAppMapColorRecord), kTable))
         return false;
-    std::memcpy(aiHeader, kBytes.data(), sizeof(aiHeader));
-    if (aiHeader[0] < 0 || aiHeader[1] != int32_t(sizeof(CAppMapColorRecord)) || aiHeader[2] < 0)
-        return false;
-    const size_t uiFirst = sizeof(aiHeader) + sizeof(CAppTableColumn) * size_t(aiHeader[2]);
-    if (kBytes.size() != uiFirst + size_t(aiHeader[0]) * sizeof(CAppMapColorRecord))
-        return false;
+    std::vector<uint8_t>& kBytes = kTable.m_kBytes;
+    const std::string& kPath = kTable.m_kPath;
+    const size_t uiFirst = kTable.m_uiFirst;
+    int32_t* aiHeader = kTable.m_aiHeader;
     // A table that has the row already keeps it (the tables may be written again over the same folder).
     for (int32_t i = 0; i < aiHeader[0]; ++i)
     {
@@ -179,7 +187,7 @@ bool AddSeaColourRow(const std::string& kDataTable)
     const auto* pucRow = reinterpret_cast<const uint8_t*>(&kRow);
     kBytes.insert(kBytes.end(), pucRow, pucRow + sizeof(kRow));
     aiHeader[0]++;
-    std::memcpy(kBytes.data(), aiHeader, sizeof(aiHeader));
+    std::memcpy(kBytes.data(), aiHeader, sizeof(kTable.m_aiHeader));
     return CAppTableFile::WriteFile(kPath.c_str(), kBytes.data(), kBytes.size());
 }
 
