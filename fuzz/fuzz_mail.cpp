@@ -13,7 +13,7 @@
 #include <windows.h>
 
 #include "CAppBalloonBoardSystem.h"
-#include "CAppChatGameServices.h"
+#include "CAppChatGameServicesStub.h"
 #include "CAppClientBalloonBoardLinks.h"
 #include "CAppClientMailLinks.h"
 #include "CAppClientNoteLinks.h"
@@ -39,7 +39,7 @@ int SilentMailBox(HWND, const char*, const char*, UINT)
 }
 
 // The chat family's board and notice calls go where the client sends them.
-class MailFuzzChatServices : public CAppChatGameServices
+class MailFuzzChatServices : public CAppChatGameServicesStub
 {
 public:
     void OpenPartyBoard() override { CAppClientBalloonBoardLinks::AnswerOpenBoard(); }

@@ -21,7 +21,7 @@
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppPathManager.h"
-#include "CAppWorldMapHooks.h"
+#include "CAppWorldMapHooksStub.h"
 #include "CAppWorldMapView.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -37,7 +37,7 @@ const CAppMapNaviRecord* Row(std::uint16_t usPos)
     return usPos < s_kRows.size() ? &s_kRows[usPos] : nullptr;
 }
 
-struct FuzzHooks : public CAppWorldMapHooks
+struct FuzzHooks : public CAppWorldMapHooksStub
 {
     bool HasAvatar() const override { return true; }
     bool MoveAvatar(const NiVector3&) override

@@ -68,7 +68,7 @@
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
-#include "CAppPetServices.h"
+#include "CAppPetServicesStub.h"
 #include "CAppPetSystem.h"
 #include "CAppPetWindowServices.h"
 #include "CAppPortShipDisplay.h"
@@ -485,7 +485,7 @@ public:
     std::size_t m_stSum = 0;
 };
 
-class FuzzPetServices : public CAppPetServices
+class FuzzPetServices : public CAppPetServicesStub
 {
 public:
     FuzzPetServices()

@@ -19,7 +19,7 @@
 #include <windows.h>
 
 #include "AppGameAccessors.h"
-#include "CAppChatGameServices.h"
+#include "CAppChatGameServicesStub.h"
 #include "CAppCommandQueue.h"
 #include "CAppCommunityServices.h"
 #include "CAppCommunitySystem.h"
@@ -101,7 +101,7 @@ int SilentPartyBox(HWND, const char*, const char*, UINT)
 }
 
 // The community's and the board's outside answers: everything handed over is used; no object is a player.
-class PartyFuzzServices : public CAppCommunityServices, public CAppHeadNoticeServices, public CAppChatGameServices
+class PartyFuzzServices : public CAppCommunityServices, public CAppHeadNoticeServices, public CAppChatGameServicesStub
 {
 public:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override

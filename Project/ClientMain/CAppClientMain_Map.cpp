@@ -6,9 +6,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "AppCharacterTables.h"
 #include "CAppActorResourceData.h"
+#include "CAppCallbackActor.h"
 #include "CAppCollisionMesh.h"
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
@@ -32,8 +35,10 @@
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppTargetTracker.h"
+#include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
 #include "CAppWorldMapHooks.h"
+#include "CGWTerritoryData.h"
 #include "NiApplication.h"
 #include "NiVector3.h"
 
@@ -103,6 +108,39 @@ public:
         return pkStage && pkStage->GetStageID() == eStagePort;
     }
     bool IsOceanStage() const override { return dynamic_cast<const CAppOceanStage*>(CurrentStage()) != nullptr; }
+    // The avatar is a player character, whose approach distance is 50.
+    std::int32_t GetApproachDistance() const override { return PLAYER_APPROACH_DISTANCE; }
+    // A guild-war object's job is its character record's.
+    std::int32_t GetWarObjectJob(const CAppObjectBase* pkObject) const override
+    {
+        const auto* pkActor = NiCastTo<CAppCallbackActor>(pkObject);
+        const CAppCharacterRecord* pkRecord = pkActor ? pkActor->GetCharacterRecord() : nullptr;
+        return pkRecord ? pkRecord->m_iJob : -1;
+    }
+    // The territory towns' owners as the guild war's territory data keeps them.
+    std::string GetTerritoryOwner(std::int32_t iTown) const override
+    {
+        const CGWOwnerRecord* pkOwner = TerritoryOwner(iTown);
+        return pkOwner ? pkOwner->m_kGuildName : std::string();
+    }
+    std::uint32_t GetTerritoryMark(std::int32_t iTown) const override
+    {
+        const CGWOwnerRecord* pkOwner = TerritoryOwner(iTown);
+        return pkOwner && pkOwner->m_uiEmblem != GW_NO_EMBLEM ? pkOwner->m_uiEmblem : 0xFFFFFFFFu;
+    }
+    // A newly applied target is the tutorials' targeting event: its object-table type and record code.
+    void OnTutorialTarget(CAppObjectBase* pkObject) override
+    {
+        CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer();
+        if (!pkTutorial || !pkObject)
+            return;
+        std::string kCode;
+        if (const auto* pkActor = NiCastTo<CAppCallbackActor>(pkObject))
+            if (const CAppCharacterRecord* pkRecord = pkActor->GetCharacterRecord())
+                kCode.assign(pkRecord->m_kHead.m_acCode,
+                             strnlen(pkRecord->m_kHead.m_acCode, sizeof pkRecord->m_kHead.m_acCode));
+        pkTutorial->OnTargetEvent(pkObject->GetObjectTableType(), kCode.c_str());
+    }
     // A click-to-move hides the landmark; the input controller keeps no move mode to reset.
     void OnClickMoveStarted(bool bResetMoveMode) override
     {
@@ -219,6 +257,12 @@ public:
     }
 
 private:
+    static constexpr std::int32_t PLAYER_APPROACH_DISTANCE = 50;
+    static const CGWOwnerRecord* TerritoryOwner(std::int32_t iTown)
+    {
+        CGWTerritoryData* pkTerritories = CGWTerritoryData::GetInstance();
+        return pkTerritories && iTown >= 0 ? pkTerritories->GetOwner(static_cast<std::uint32_t>(iTown)) : nullptr;
+    }
     static const CAppStageBase* CurrentStage()
     {
         const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();

@@ -38,7 +38,6 @@ struct DemoHandler
     void (*m_pfnHandle)(DemoServer& kServer, const DemoRequest& kRequest);
 };
 
-// One character of an account: its slot and its 339-byte record.
 // An item a character wears, as its summary lists it: the part slot (1 the upper body, 4 the main hand, 5 the off
 // hand, ...), the item kind and the item's record in its tables.
 struct DemoWornItem
@@ -48,6 +47,7 @@ struct DemoWornItem
     std::uint16_t m_usRecord;
 };
 
+// One character of an account: its slot and its 339-byte record.
 struct DemoCharacter
 {
     std::uint32_t m_uiID = 0;

@@ -31,7 +31,7 @@
 #include "CAppUIManager.h"
 #include "CAppUserActor.h"
 #include "CAppUserEquipViewSystem.h"
-#include "CAppWorldMapHooks.h"
+#include "CAppWorldMapHooksStub.h"
 #include "CAppWorldMapSystem.h"
 #include "DemoSkillTables.h"
 #include "EquipViewAnswer.h"
@@ -120,7 +120,7 @@ bool WriteRadarMarks(const std::filesystem::path& kPath)
 } // namespace
 
 // The game systems the world map asks: the town's two NPCs, a party member, a running quest.
-class HudShotMapHooks : public CAppWorldMapHooks
+class HudShotMapHooks : public CAppWorldMapHooksStub
 {
 public:
     bool GetNpcInfo(const char* pcCode, std::int32_t& iType, std::int32_t& iJob, std::string& kName) const override

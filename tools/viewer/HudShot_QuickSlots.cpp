@@ -9,7 +9,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
-#include "CAppItemSkillServices.h"
+#include "CAppItemSkillServicesStub.h"
 #include "CAppPathManager.h"
 #include "CAppQuickSlotServicesStub.h"
 #include "CAppQuickSlotSystem.h"
@@ -82,7 +82,7 @@ bool WriteBarIconSheets(const char* pcName, const NiColor& kColor)
 
 // What the bar asks of the game: its forms and arrays in the UI manager, the demo skill by its slot number, and
 // the bag's consumable stacks for its consumable links.
-class HudShotBarServices : public CAppQuickSlotServicesStub, public CAppItemSkillServices
+class HudShotBarServices : public CAppQuickSlotServicesStub, public CAppItemSkillServicesStub
 {
 public:
     void ShowControl(const char* pcName, bool bShow) override

@@ -67,6 +67,13 @@ inline bool IsRegistered(const char* pcName, const CAppDataItem* pkItem)
     return pkItem && pkMap && pkMap->Find(pcName) == pkItem;
 }
 
+// The item while the registry still holds it under the name, else null (a test or a shut-down may have made the
+// registry again, which drops the old items).
+template <class T> T* LiveItem(T* pkItem, const char* pcName)
+{
+    return CAppDataRegistry::GetInstancePointer() && IsRegistered(pcName, pkItem) ? pkItem : nullptr;
+}
+
 // Deletes the named items an owner made (compared by address, never read: the registries may have gone first).
 inline void RemoveItems(const char* const* ppcNames, const CAppDataItem* const* ppkItems, int iCount)
 {

@@ -7,6 +7,7 @@
 #include "CAppBalloonBoardSystem.h"
 #include "CAppBankSystem.h"
 #include "CAppBonusSkillQuizSystem.h"
+#include "CAppCashMallSystem.h"
 #include "CAppChatGameServices.h"
 #include "CAppFusionExtensionSystem.h"
 #include "CAppObjectFishingServices.h"
@@ -26,6 +27,7 @@
 #include "CAppWorldMapSystem.h"
 #include "CSysCursor.h"
 #include "CmdUIDialogToggleVisible.h"
+#include "UICalculator.h"
 #include "UIComboBox.h"
 #include "UIForm.h"
 #include "UILayer.h"
@@ -321,6 +323,26 @@ void CAppEscapeKeySystems::GiveUpLootRoll()
 {
     if (CAppPartyLootRoll* pkRoll = CAppPartyLootRoll::GetInstancePointer())
         pkRoll->AnswerLootRoll(2);
+}
+
+bool CAppEscapeKeySystems::IsCashMallOpen()
+{
+    const CAppCashMallSystem* pkMall = CAppCashMallSystem::GetInstancePointer();
+    return pkMall && pkMall->IsOpen();
+}
+
+void CAppEscapeKeySystems::CloseCashMall()
+{
+    if (CAppCashMallSystem* pkMall = CAppCashMallSystem::GetInstancePointer())
+        pkMall->Close();
+}
+
+// The mail's amount dialog (the gelt calculator) goes with its list.
+void CAppEscapeKeySystems::CloseMailCalculator()
+{
+    UICalculator* pkCalculator = UICalculator::GetInstancePointer();
+    if (pkCalculator && pkCalculator->IsOpen())
+        pkCalculator->Close();
 }
 
 bool CAppEscapeKeySystems::IsFishing()

@@ -68,15 +68,15 @@ public:
     // Land window rows.
     virtual bool IsPartyBoardOpen();
     virtual void ClosePartyBoard();
-    virtual bool IsCashMallOpen() { return false; }
-    virtual void CloseCashMall() {}
+    virtual bool IsCashMallOpen();
+    virtual void CloseCashMall();
     // The fusion extension window of CAppFusionExtensionSystem.
     virtual bool IsFusionExtensionOpen();
     virtual void CloseFusionExtension();
     // The bank window of CAppBankSystem.
     virtual bool IsBankShown();
     virtual void CloseBank();
-    virtual void CloseMailCalculator() {}
+    virtual void CloseMailCalculator();
     virtual bool IsLootRollShown();
     virtual void GiveUpLootRoll();
     virtual bool IsResolutionListDropped();

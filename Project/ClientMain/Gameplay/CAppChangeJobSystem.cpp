@@ -1,13 +1,9 @@
 #include "CAppChangeJobSystem.h"
 
-#include "AppLog.h"
-
 #include <iterator>
 
 #include "AppGameAccessors.h"
-#include "CAppEventSound.h"
-#include "CAppParamMsgProtocolManager.h"
-#include "CAppStringTable.h"
+#include "AppLog.h"
 
 namespace
 {

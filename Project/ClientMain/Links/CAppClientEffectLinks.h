@@ -65,6 +65,8 @@ public:
     const char* GetPlayerName() override;
     bool IsMyPet(const CAppObjectBase* pkObject) override;
     bool CheckQuestLevel(const char* pcQuestCode) override;
+    // The character status window's class and level rule for the item's code.
+    bool CanUseItem(const CAppItemBase* pkItem) override;
     void SetGuildWarScores(int32_t iFirst, int32_t iSecond) override;
     int32_t GetGuildWarSide() override;
     void ShowGuildWarResult(int32_t iTitle, const char* pcText1, const char* pcText2, int32_t iValue1, int32_t iValue2,

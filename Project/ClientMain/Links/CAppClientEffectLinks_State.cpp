@@ -3,6 +3,7 @@
 
 #include "CAppAreaNameMessage.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppItemBase.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppObjectBase.h"
@@ -60,8 +61,15 @@ const char* CAppClientEffectLinks::GetPlayerName()
 
 bool CAppClientEffectLinks::IsMyPet(const CAppObjectBase* pkObject)
 {
-    const CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer();
-    return pkPets && pkObject && pkPets->GetPetID() != 0 && pkPets->GetPetID() == pkObject->GetObjectID();
+    return pkObject && CAppPetSystem::HasSummonedPet() &&
+           CAppPetSystem::GetInstancePointer()->GetPetID() == pkObject->GetObjectID();
+}
+
+// Without the status window (before the character is known) every item counts as usable.
+bool CAppClientEffectLinks::CanUseItem(const CAppItemBase* pkItem)
+{
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    return !pkStatus || !pkItem || pkStatus->CanUseItemCode(pkItem->GetItemCode());
 }
 
 bool CAppClientEffectLinks::CheckQuestLevel(const char*)

@@ -17,8 +17,7 @@
 
 bool CAppClientInventoryLinks::IsPetSummoned()
 {
-    const CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer();
-    return pkPets && pkPets->GetPetID() != CAppPetSystem::NO_PET;
+    return CAppPetSystem::HasSummonedPet();
 }
 
 // Null: every slot re-reads its link.

@@ -1,4 +1,5 @@
 #include "CAppClientItemNetLinks.h"
+#include "CAppBonusSkillQuizSystem.h"
 #include "CAppClientHeadNoticeLinks.h"
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
@@ -210,7 +211,7 @@ public:
 ShipWindowNetHooks s_kShipWindowHooks;
 
 // The game messages of the chat and level trial families go to the game message dispatcher as the item families'
-// do; the chat family's other services keep their neutral answers until their systems come.
+// do; the head notices, social actions, the party board, the scheduled notices and the quiz's mark to their systems.
 class ChatMessageLinks : public CAppChatGameServices
 {
 public:
@@ -254,6 +255,8 @@ public:
     {
         CAppClientScheduledNoticeLinks::AnswerRemove(uiNoticeID);
     }
+    // A successful cheat with "allwin 1" leaves its mark with the bonus quiz.
+    void SetQuizAllWin() override { CAppBonusSkillQuizSystem::GetInstance()->SetAllWin(true); }
 };
 ChatMessageLinks s_kChatMessageLinks;
 } // namespace

@@ -27,7 +27,8 @@ public:
     // An item whose period is over opens its expiry notice before the inventory drops it.
     void DropExpiryNotice(std::uint16_t usSerial) override;
     // The cash item list takes its list (7/181) and its moved items (7/183), the upgrade, seal, reseal and change
-    // windows theirs; the pet combine and item service windows' answers are not built (taken and dropped).
+    // windows theirs, the pet combine its (15/42, 15/43); the item service windows' error and cooldown answers are not
+    // built (a named stand-in).
     bool ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) override;
     // Buffs: the local player's go through the main actor HUD (its icon rows follow), another actor's to its own
     // list; the target panel's rows follow when the actor is the current target. A missing actor does nothing.
@@ -125,8 +126,8 @@ public:
 
     // The pet system, the closest-enemy cycle, the tutorials' level lists and effects on world objects
     // (CAppClientItemNetLinks_World.cpp). The world objects' values, parts and potion effect, the buff table's stat
-    // modifiers, the HUD's buff times, the ship level, the pet item's slot opening and the target panel's pending
-    // flag are not built yet: they answer through the list of unanswered services.
+    // modifiers, the HUD's buff times, the ship level and the pet item's slot opening are not built yet: they answer
+    // through the list of unanswered services.
     std::uint32_t GetOwnPetID() override;
     bool HasSummonedPet() override;
     bool IsPetBusy() override;

@@ -23,8 +23,7 @@ constexpr std::int32_t PET_BUSY_STATE = 12;
 // The families' "no pet" is 0.
 std::uint32_t CAppClientItemNetLinks::GetOwnPetID()
 {
-    const CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer();
-    return pkPets && pkPets->GetPetID() != CAppPetSystem::NO_PET ? pkPets->GetPetID() : 0;
+    return CAppPetSystem::HasSummonedPet() ? CAppPetSystem::GetInstancePointer()->GetPetID() : 0;
 }
 
 bool CAppClientItemNetLinks::HasSummonedPet()

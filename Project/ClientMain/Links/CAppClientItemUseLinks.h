@@ -27,8 +27,8 @@ public:
                              const char* pcArgument) override;
     void CancelBox(int32_t iBox) override;
     void PlaySound(const char* pcName) override;
-    // Services 4, 5, 6, 8, 9 and 10 (the item change, upgrade, seal, fuse option, fusion extension and reseal
-    // windows) take the bag item; the other service windows are not built yet.
+    // The service windows take the bag item: the shop's sale basket, the trade, the personal shop and the bank (0, 1,
+    // 2, 7) and the item change, upgrade, seal, fuse option, fusion extension, reseal and pet combine windows.
     void HandToService(int32_t iService, uint16_t usBagSlot) override;
     // The NPC portrait dialog is shown; the fusion extension window opens with the ticket of the bag slot.
     bool IsNpcDialogOpen() override;
@@ -73,9 +73,9 @@ public:
 
     // The character's and the current ship's figures, the avatar, the map table, the fleet and the bank, the pet
     // system and the equipped pet's record, the target panel and the pet item use request
-    // (CAppClientItemUseLinks_State.cpp). The position flag of a save-point return, the class reset's rules, the
-    // own shop's slot count, the NPC dialog, the split dialog, the quest scrolls and the fusion extension window
-    // are not built yet: they answer through the list of unanswered services.
+    // (CAppClientItemUseLinks_State.cpp), the own shop's slot count. The position flag of a save-point return, the
+    // class reset's rules, the split dialog and the quest scrolls are not built yet: they answer through the list of
+    // unanswered services.
     bool IsAvatarDead() override;
     void GetHP(int32_t& iValue, int32_t& iMax) override;
     void GetACT(int32_t& iValue, int32_t& iMax) override;

@@ -107,8 +107,7 @@ int32_t CAppClientItemUseLinks::GetBankBagSlotCount()
 
 bool CAppClientItemUseLinks::HasSummonedPet()
 {
-    const CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer();
-    return pkPets && pkPets->GetPetID() != CAppPetSystem::NO_PET;
+    return CAppPetSystem::HasSummonedPet();
 }
 
 int32_t CAppClientItemUseLinks::GetPetState(const CAppItemBase* pkPet)

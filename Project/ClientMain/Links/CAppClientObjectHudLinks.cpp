@@ -139,6 +139,6 @@ int32_t CAppClientObjectHudLinks::GetShipStatusDurability()
 // The slot's durability (-1: the selected slot's); the window shows it when it is the selected ship.
 void CAppClientObjectHudLinks::SetShipStatusDurability(int32_t iValue, int32_t iShipSlot)
 {
-    CAppShipStatusWindow* pkShips = CAppShipStatusWindow::GetInstance();
-    pkShips->SetCurrentDurability(iShipSlot < 0 ? pkShips->GetSelectedSlot() : iShipSlot, iValue);
+    if (CAppShipStatusWindow* pkShips = CAppShipStatusWindow::GetInstancePointer())
+        pkShips->SetCurrentDurability(iShipSlot < 0 ? pkShips->GetSelectedSlot() : iShipSlot, iValue);
 }

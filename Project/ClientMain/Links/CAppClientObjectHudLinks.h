@@ -1,8 +1,8 @@
 // CAppClientObjectHudLinks: the client's answers to what the actors, their state flags and the input ask of the main
 // HUD and the local player's status windows (CAppObjectHudServices): the main actor HUD's figures, flags and buff
 // list, the character status window's stats and level, the ship status window's figures of the avatar ship, and the
-// rebirth menu. The HUD's copy of the state flags and what the local player's death resets are not built yet: they
-// answer through their named stand-ins (CAppUnansweredServices). Installed with the other object links at start-up
+// rebirth menu, the HUD's copy of the state flags and what the local player's death or sinking resets. Installed with
+// the other object links at start-up
 // (CAppClientObjectLinks). Main thread.
 #pragma once
 

@@ -208,10 +208,7 @@ public:
     void ResetTutorialShip(std::uint8_t ucSlot, float fCannonRange, float fWeaponRange) override
     {
         if (!s_spTutorialShip)
-        {
             s_spTutorialShip = new CAppShipData;
-            s_spTutorialShip->SetSlotIndex(CAppShipData::EMPTY_SLOT_INDEX);
-        }
         s_spTutorialShip->SetSlotIndex(ucSlot);
         s_spTutorialShip->SetStatById(CANNON_RANGE_STAT, static_cast<std::int32_t>(fCannonRange));
         s_spTutorialShip->SetStatById(WEAPON_RANGE_STAT, static_cast<std::int32_t>(fWeaponRange));

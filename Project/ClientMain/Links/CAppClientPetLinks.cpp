@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "AppGameAccessors.h"
+#include "AppItemTables.h"
 #include "CAppActMsgProtocolManager.h"
 #include "CAppActionRequestGate.h"
 #include "CAppAvatarActor.h"
@@ -25,6 +26,7 @@
 #include "CAppPartySystem.h"
 #include "CAppPetCommandBar.h"
 #include "CAppSkillList.h"
+#include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
@@ -262,6 +264,25 @@ void CAppClientPetLinks::SendAIMode(std::int32_t iMode)
 {
     if (CAppActMsgProtocolManager* pkAct = ActFamily())
         pkAct->SendPetSkill(static_cast<std::uint32_t>(iMode));
+}
+
+bool CAppClientPetLinks::GetEquippedPetKind(std::int32_t& iForm, std::int32_t& iAttackKind)
+{
+    const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    const CAppItemBase* pkPet = pkInven ? pkInven->GetEquippedPetItem() : nullptr;
+    const auto* pkRow = pkPet ? reinterpret_cast<const CAppPetItemRecord*>(pkPet->GetItemData()) : nullptr;
+    if (!pkRow)
+        return false;
+    iForm = pkRow->m_iType;
+    iAttackKind = pkRow->m_iAttackType;
+    return true;
+}
+
+void CAppClientPetLinks::CancelAreaCursor()
+{
+    CAppSkillServices& kSkills = CAppSkillServices::Get();
+    if (kSkills.IsAreaCursorOn())
+        kSkills.SetAreaCursor(false, 0.0f);
 }
 
 void CAppClientPetLinks::SendNpcRequest(std::uint32_t uiNpcSecondID)

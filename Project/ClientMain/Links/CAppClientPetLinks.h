@@ -21,6 +21,10 @@ public:
     void SetModeImage(const char* pcTextKey, std::int32_t iState) override;
     void SetIconArrayStart(const char* pcArray, std::int32_t iFirst) override;
     bool WriteEquippedPetRecord(std::uint32_t uiOffset, const void* pvData, std::uint32_t uiSize) override;
+    // The equipped pet item's data row: its form and attack kind.
+    bool GetEquippedPetKind(std::int32_t& iForm, std::int32_t& iAttackKind) override;
+    // The input controller's area cursor, through the skill services.
+    void CancelAreaCursor() override;
     void RefreshPetItem() override;
     void RefreshPetSkills() override;
     void ShowMiniView(bool bShow) override;

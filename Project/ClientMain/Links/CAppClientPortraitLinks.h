@@ -4,8 +4,8 @@
 // the string table, command ids, event sounds and game messages, the dialog's controls, talk mode (the chat's mini
 // form, the quick slots, the NPC's balloon and the avatar's talk target), the fleet's usable ships for the port
 // dialogs, the fusion extension's busy state and the NPC service windows it closes (shop, bank, item services with
-// the fuse option and pet combine, free market, guild war forms). The ship control's form and the filling of the
-// NPC's quest lists are not built yet and answer through their named stand-ins (CAppUnansweredServices). Installed
+// the fuse option and pet combine, free market, guild war forms), the NPC's quest lists from the quest system. The
+// ship control's form is not built yet and answers through its named stand-in (CAppUnansweredServices). Installed
 // while the game's singletons exist. Main thread only.
 #pragma once
 

@@ -107,7 +107,7 @@ public:
         // The NPC dialog's open quest lists follow a quest taken, done or given up.
         CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer();
         if (pkPortrait && pkPortrait->IsTalking() && pkPortrait->IsQuestListShown())
-            pkQuests->OpenNpcQuestList(*pkPortrait);
+            pkQuests->FillNpcQuestLists(*pkPortrait);
     }
     void ShowOfferForm(const CQuestInfo& kInfo) override
     {

@@ -2,8 +2,8 @@
 // (TradeCommandTarget): the drops onto the NPC shop, the player trade, the item services, the cash lists and the
 // bank, the bank's window, pages and money of CAppBankSystem, the player trade of CAppPCTradeSystem and its
 // request notice; the shop list, the viewed shop and the own shop of CAppFreeMarketSystem, the bag items of
-// CAppInventorySystem, the amount dialog and the game message dispatcher. The own shop window, the search box, the
-// goods' views, the inventory's current bag slot and the bank's picked slot are not built: named stand-ins. The NPC
+// CAppInventorySystem, the amount dialog and the game message dispatcher; the own shop window, the search box and
+// the goods' views of the market windows, the inventory's current bag slot and the bank's picked slot. The NPC
 // store's window kind, its targeted merchant and the return stone come from CAppNPCShopSystem and the trade family,
 // the item change window from CAppItemChangeSystem, the fuse option and fusion extension windows from
 // CAppFuseOptionSystem and CAppFusionExtensionSystem, the pet combine window from CAppPetCombineSystem, the social

@@ -1,6 +1,8 @@
 // CAppChatGameServices: what the chat family's handlers ask of the systems that own head notices, the party
-// board, scheduled notices, social actions, the bonus-skill quiz and the game messages. Those systems install an
-// implementation as they come; the default one does nothing, so the protocol runs without them. Main thread.
+// board, scheduled notices, social actions, the bonus-skill quiz and the game messages. Every operation but the
+// whisper filter is pure: the client installs its chat links; until then a stand-in says so in the debug log once
+// and does nothing. Tests derive from the network test support's neutral stub (CAppChatGameServicesStub). Main
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -44,23 +46,23 @@ public:
     static void Set(CAppChatGameServices* pkServices);
 
     // A game message of the string table by its key, formatted with the arguments.
-    virtual void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) {}
+    virtual void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) = 0;
     // Head notices: the editor's text accepted, a notice shown over an object, a notice taken away.
-    virtual void OnHeadNoticeAccepted() {}
-    virtual void ShowHeadNotice(std::uint8_t ucType, std::uint32_t uiObjectID, const char* pcText) {}
-    virtual void HideHeadNotice(std::uint32_t uiObjectID) {}
+    virtual void OnHeadNoticeAccepted() = 0;
+    virtual void ShowHeadNotice(std::uint8_t ucType, std::uint32_t uiObjectID, const char* pcText) = 0;
+    virtual void HideHeadNotice(std::uint32_t uiObjectID) = 0;
     // The party board.
-    virtual void OpenPartyBoard() {}
-    virtual void ClearPartyBoard() {}
-    virtual void AddPartyBoardEntry(const CAppPartyBoardEntryInfo& kEntry) {}
-    virtual void RemovePartyBoardEntry(std::uint32_t uiObjectID) {}
+    virtual void OpenPartyBoard() = 0;
+    virtual void ClearPartyBoard() = 0;
+    virtual void AddPartyBoardEntry(const CAppPartyBoardEntryInfo& kEntry) = 0;
+    virtual void RemovePartyBoardEntry(std::uint32_t uiObjectID) = 0;
     // The user actor with the id plays the social action; an unknown id does nothing.
-    virtual void PlaySocialAction(std::uint32_t uiObjectID, std::uint16_t usAction) {}
+    virtual void PlaySocialAction(std::uint32_t uiObjectID, std::uint16_t usAction) = 0;
     // Scheduled notices, one per id.
-    virtual void AddScheduledNotice(const CAppScheduledNoticeInfo& kNotice) {}
-    virtual void RemoveScheduledNotice(std::uint32_t uiNoticeID) {}
+    virtual void AddScheduledNotice(const CAppScheduledNoticeInfo& kNotice) = 0;
+    virtual void RemoveScheduledNotice(std::uint32_t uiNoticeID) = 0;
     // The bonus-skill quiz's all-win mark.
-    virtual void SetQuizAllWin() {}
+    virtual void SetQuizAllWin() = 0;
     // Whether the text holds a word of the keyword filter (by default the client's word filter).
     virtual bool IsFilteredWhisper(const char* pcText);
 };

@@ -10,6 +10,9 @@
 #include "CAppChattingSystem.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppCombatServices.h"
+#include "CAppItemSkillServices.h"
+#include "CAppObjectBase.h"
+#include "CAppPetSystem.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserActor.h"
 #include "NiMBCFont.h"
@@ -66,6 +69,25 @@ TEST(ClientEffectLinksTest, CombatResultsReadTheStunAndWriteTheBattleLineAndName
     EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eAvatarWeaponKind), uiWeapon + 1);
 
     CAppChattingSystem::DestroyInstance();
+    CAppClientEffectLinks::Uninstall();
+}
+
+// The hostility test's "own pet": none while no pet is out, whatever an object's id (the sea tutorial's target is
+// object 0xFFFFFFFF, the pet system's "no pet").
+TEST(ClientEffectLinksTest, OnlyTheSummonedPetIsTheOwnPet)
+{
+    CAppClientEffectLinks::Install();
+    CAppItemSkillServices& kServices = GetItemSkillServices();
+    CAppObjectBase kTarget(0xFFFFFFFFu, 0), kPet(77, 0);
+    EXPECT_FALSE(kServices.IsMyPet(&kTarget));
+    CAppPetSystem* pkPets = CAppPetSystem::GetInstance();
+    EXPECT_FALSE(kServices.IsMyPet(&kTarget));
+    EXPECT_FALSE(kServices.IsMyPet(&kPet));
+    pkPets->SetPet(77, 1, "pet");
+    EXPECT_TRUE(kServices.IsMyPet(&kPet));
+    EXPECT_FALSE(kServices.IsMyPet(&kTarget));
+    EXPECT_FALSE(kServices.IsMyPet(nullptr));
+    CAppPetSystem::DestroyInstance();
     CAppClientEffectLinks::Uninstall();
 }
 } // namespace

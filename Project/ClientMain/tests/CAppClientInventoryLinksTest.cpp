@@ -847,7 +847,9 @@ TEST_F(ClientInventoryLinksTest, TheOwnPetsActorAndCommandsReachThePetWindow)
     CAppGameMessageDispatcher::GetInstance()->SetOutput(&kOutput);
     CAppPetSystem* pkPets = CAppPetSystem::GetInstance();
 
-    // An equipped combat pet of level 3 with 40 HP, summoned as object 900.
+    // An equipped combat pet of level 3 with 40 HP, summoned as object 900 (the summon takes the pet's form, 2
+    // combat, from its item row).
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_pet, 1, offsetof(CAppPetItemRecord, m_iType), 2));
     std::uint8_t aucPet[208] = {};
     aucPet[CAppPetSystem::RECORD_LEVEL] = 3;
     const std::int32_t iCombat = 2, iHP = 40;

@@ -31,7 +31,7 @@
 #include "CAppGameOptions.h"
 #include "CAppGlobalLock.h"
 #include "CAppItemExplainBuilder.h"
-#include "CAppItemSkillServices.h"
+#include "CAppItemSkillServicesStub.h"
 #include "CAppKeyMapTable.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppMapInfo.h"
@@ -1283,7 +1283,7 @@ TEST_F(CAppClientMainTest, ScreenshotsOfOneSecondGetTheirOwnFiles)
 namespace
 {
 // Records where in the idle pass a delayed action runs.
-class DelayedTraceServices : public CAppItemSkillServices
+class DelayedTraceServices : public CAppItemSkillServicesStub
 {
 public:
     void SetGuildWarScores(int32_t, int32_t) override { g_kTrace.push_back("delayed"); }

@@ -22,7 +22,7 @@
 #include "CAppPetSystem.h"
 #include "CAppStageManager.h"
 #include "CAppTargetInfoSystem.h"
-#include "CAppWorldMapHooks.h"
+#include "CAppWorldMapHooksStub.h"
 #include "CmdClientAction.h"
 #include "NiNode.h"
 #include "RegisteredTestObjects.h"
@@ -201,7 +201,7 @@ TEST_F(EnemyKeysTest, PickUpTakesTheNearestLootableWithinRange)
 // The target selection by id: "AVATAR" names the own character, a number any registered object; an unknown id,
 // "PET" the pet system's summoned pet (none without one); the current target, a port world and a missing argument
 // select nothing.
-class SelectionHooks : public CAppWorldMapHooks
+class SelectionHooks : public CAppWorldMapHooksStub
 {
 public:
     bool SendSelectTarget(std::uint32_t, std::uint32_t uiObjectID) override

@@ -340,7 +340,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryObjectTopicLeftEmpty)
     CAppClientDownLinks::Uninstall();
 }
 
-// Each object topic's stand-ins count their calls and write their line once, with the answers the objects had before.
+// Each of the six families' services left empty is named at start-up.
 TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryFamilyServiceLeftEmpty)
 {
     CAppClientNetGameLinks kLinks;
@@ -390,6 +390,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckNamesEveryFamilyServiceLeftEmpty
     CAppClientItemUseLinks::Uninstall();
 }
 
+// Each object topic's stand-ins count their calls and write their line once, with the answers the objects had before.
 TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
 {
     CAppClientObjectLinks::Install();

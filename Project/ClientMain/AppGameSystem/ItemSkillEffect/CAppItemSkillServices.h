@@ -2,9 +2,9 @@
 // of systems built elsewhere: the inventory's bag stacks and busy flags, the skill window's learnt skills and
 // casting state, the character status window, the current world and map, the quest, pet, party, guild war and
 // looting systems, the player's messages and the server requests of the position, act and item families.
-// Neutral answers by default: empty bag, no learnt skills, usable items, land world, no map, nothing sent.
-//
-// The client installs its implementation with SetItemSkillServices (tests install recording fakes);
+// Every operation is pure: the client installs its effect links with SetItemSkillServices; until then a stand-in
+// says so in the debug log once and answers neutrally (empty bag, no learnt skills, usable items, land world, no
+// map, nothing sent). Tests derive from the item-skill test support's neutral stub (CAppItemSkillServicesStub).
 // GetItemSkillServices never returns null. The installed object is not owned. Main thread only.
 #pragma once
 
@@ -50,74 +50,66 @@ public:
 
     // --- Inventory ---
     // The sum of the amounts of the bag stacks of that item type and index.
-    virtual int32_t GetBagTotal(int32_t /*iItemType*/, uint16_t /*usItemIndex*/) { return 0; }
+    virtual int32_t GetBagTotal(int32_t iItemType, uint16_t usItemIndex) = 0;
     // The first bag stack of that item type and index, or null.
-    virtual CAppItemBase* FindFirstBagStack(int32_t /*iItemType*/, uint16_t /*usItemIndex*/) { return nullptr; }
+    virtual CAppItemBase* FindFirstBagStack(int32_t iItemType, uint16_t usItemIndex) = 0;
     // RemoveLink with the link on every bag stack of that type and index.
-    virtual void RemoveLinkFromBagStacks(CAppLinkObjectBase* /*pkLink*/, int32_t /*iItemType*/,
-                                         uint16_t /*usItemIndex*/)
-    {
-    }
+    virtual void RemoveLinkFromBagStacks(CAppLinkObjectBase* pkLink, int32_t iItemType, uint16_t usItemIndex) = 0;
     // Setting holds item moves back; clearing flushes what was held back.
-    virtual void SetInventoryBusy(bool /*bBusy*/) {}
+    virtual void SetInventoryBusy(bool bBusy) = 0;
 
     // --- Skill window and character status ---
     // The learnt skill with that skill code, or null.
-    virtual CAppSkillObjectBase* FindLearntSkill(const char* /*pcCode*/) { return nullptr; }
+    virtual CAppSkillObjectBase* FindLearntSkill(const char* pcCode) = 0;
     // The pet skill list's skill with that skill id, or null.
-    virtual CAppSkillObjectBase* GetPetSkill(uint16_t /*usSkillID*/) { return nullptr; }
-    virtual void SetSkillCasting(bool /*bCasting*/) {}
-    virtual bool CanUseItem(const CAppItemBase* /*pkItem*/) { return true; }
-    virtual const char* GetPlayerName() { return ""; }
+    virtual CAppSkillObjectBase* GetPetSkill(uint16_t usSkillID) = 0;
+    virtual void SetSkillCasting(bool bCasting) = 0;
+    virtual bool CanUseItem(const CAppItemBase* pkItem) = 0;
+    virtual const char* GetPlayerName() = 0;
     // The avatar's level of a kind (0 combat, 1 naval), as the character status window shows it.
-    virtual int32_t GetAvatarLevel(int32_t /*iKind*/) { return 0; }
+    virtual int32_t GetAvatarLevel(int32_t iKind) = 0;
 
     // --- World, map, quests, pets, party ---
-    virtual bool IsLandWorld() { return true; }
-    virtual bool IsSeaWorld() { return false; }
-    virtual bool IsPortWorld() { return false; }
-    virtual bool IsDockWorld() { return false; }
+    virtual bool IsLandWorld() = 0;
+    virtual bool IsSeaWorld() = 0;
+    virtual bool IsPortWorld() = 0;
+    virtual bool IsDockWorld() = 0;
     // The current map's code ("" without a map) and kind (its information record's first field, -1 without).
-    virtual const char* GetCurrentMapCode() { return ""; }
-    virtual int32_t GetCurrentMapKind() { return -1; }
-    virtual int32_t GetAreaType() { return 0; }
-    virtual bool CheckQuestLevel(const char* /*pcQuestCode*/) { return true; }
+    virtual const char* GetCurrentMapCode() = 0;
+    virtual int32_t GetCurrentMapKind() = 0;
+    virtual int32_t GetAreaType() = 0;
+    virtual bool CheckQuestLevel(const char* pcQuestCode) = 0;
     // The summoned pet's skill id in a slot 0-4; false without a summoned pet.
-    virtual bool GetSummonedPetSkill(int32_t /*iSlot*/, uint16_t& /*usSkillID*/) { return false; }
-    virtual bool IsPartyMember(const CAppObjectBase* /*pkObject*/) { return false; }
-    virtual bool IsMyPet(const CAppObjectBase* /*pkObject*/) { return false; }
-    virtual float GetGroundHeight(float /*fX*/, float /*fY*/) { return 0.0f; }
+    virtual bool GetSummonedPetSkill(int32_t iSlot, uint16_t& usSkillID) = 0;
+    virtual bool IsPartyMember(const CAppObjectBase* pkObject) = 0;
+    virtual bool IsMyPet(const CAppObjectBase* pkObject) = 0;
+    virtual float GetGroundHeight(float fX, float fY) = 0;
 
     // --- Messages, guild war, looting ---
     // Shows the string table's entry of the key where its output type sends it.
-    virtual void ShowMessage(const char* /*pcKey*/) {}
-    virtual void SetGuildWarScores(int32_t /*iFirst*/, int32_t /*iSecond*/) {}
+    virtual void ShowMessage(const char* pcKey) = 0;
+    virtual void SetGuildWarScores(int32_t iFirst, int32_t iSecond) = 0;
     // The local player's guild-war side (0 or 1; -1 when it has none).
-    virtual int32_t GetGuildWarSide() { return -1; }
+    virtual int32_t GetGuildWarSide() = 0;
     // Shows the finished result board: the title value and texts, the two values, both ranked sides and the
     // player's own entry (null when the player is on neither list).
-    virtual void ShowGuildWarResult(int32_t /*iTitle*/, const char* /*pcText1*/, const char* /*pcText2*/,
-                                    int32_t /*iValue1*/, int32_t /*iValue2*/,
-                                    const CAppGuildWarResultEntry* /*pkSide0*/, int32_t /*iCount0*/,
-                                    const CAppGuildWarResultEntry* /*pkSide1*/, int32_t /*iCount1*/,
-                                    const CAppGuildWarResultEntry* /*pkOwn*/)
-    {
-    }
-    virtual void OnLootObjectDied(CAppObjectBase* /*pkObject*/) {}
+    virtual void ShowGuildWarResult(int32_t iTitle, const char* pcText1, const char* pcText2, int32_t iValue1,
+                                    int32_t iValue2, const CAppGuildWarResultEntry* pkSide0, int32_t iCount0,
+                                    const CAppGuildWarResultEntry* pkSide1, int32_t iCount1,
+                                    const CAppGuildWarResultEntry* pkOwn) = 0;
+    virtual void OnLootObjectDied(CAppObjectBase* pkObject) = 0;
 
     // --- Server requests (position family 5, act family 6, item family 16) ---
-    virtual void SendActRequest(int32_t /*iSubtype*/, const CAppActRequest& /*kRequest*/) {}
-    virtual void SendWeaponSet(uint8_t /*ucSet*/) {}
-    virtual void SendSitState(uint8_t /*ucSeated*/) {}
+    virtual void SendActRequest(int32_t iSubtype, const CAppActRequest& kRequest) = 0;
+    virtual void SendWeaponSet(uint8_t ucSet) = 0;
+    virtual void SendSitState(uint8_t ucSeated) = 0;
     // Subtype 60: the seven values of a click move (the fourth to sixth are the destination).
-    virtual void SendMove(const float* /*pfValues*/) {}
+    virtual void SendMove(const float* pfValues) = 0;
     // Subtype 59: position, second position, heading byte and two values.
-    virtual void SendKeyMove(const NiVector3& /*kPosition*/, const NiVector3& /*kSecond*/, int8_t /*cHeading*/,
-                             int32_t /*iValue1*/, int32_t /*iValue2*/)
-    {
-    }
+    virtual void SendKeyMove(const NiVector3& kPosition, const NiVector3& kSecond, int8_t cHeading, int32_t iValue1,
+                             int32_t iValue2) = 0;
     // Subtype 61.
-    virtual void SendStopPosition(const NiVector3& /*kPosition*/) {}
+    virtual void SendStopPosition(const NiVector3& kPosition) = 0;
 };
 
 CAppItemSkillServices& GetItemSkillServices();

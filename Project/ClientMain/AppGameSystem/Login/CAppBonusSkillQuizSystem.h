@@ -66,6 +66,9 @@ public:
 
     void ClearBonusSkill();
     void SetQuickAnswer(bool bOn) { m_ucQuickAnswer = bOn ? 1 : 0; }
+    // The "allwin" mark a game master's cheat leaves for the quiz.
+    void SetAllWin(bool bOn) { m_ucAllWin = bOn ? 1 : 0; }
+    bool IsAllWin() const { return m_ucAllWin != 0; }
 
     bool IsQuizShown() const;
     bool IsResultViewShown() const;
@@ -103,6 +106,7 @@ private:
     std::uint8_t m_ucResultShowing = 0;
     std::uint8_t m_ucWon = 0;
     std::uint8_t m_ucQuizActive = 0;
+    std::uint8_t m_ucAllWin = 0;
     std::uint8_t m_ucBonusSkillRequested = 0;
     std::int32_t m_iActType = 0;
     std::int32_t m_iRow = -1;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "AppLog.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFishingLine.h"
@@ -30,7 +31,56 @@ constexpr const char* FISHING_SKILL_MISSING = "FISHINGMSG_NOLEARNEDSKILL";
 constexpr const char* FISHING_WRONG_ITEM = "FISHINGMSG_WRONGITEM";
 constexpr const char* FISHING_NO_WATER = "FISHINGMSG002";
 
-CAppFishingSystem::Services s_kNeutralServices;
+// Before the client installs its fishing links (a library's own test, a tool): the first call says so in the debug
+// log; nothing is sent or shown, no skill, bait or avatar. The water height keeps its own default.
+class NotInstalledFishingServices final : public CAppFishingSystem::Services
+{
+public:
+    int32_t GetFishingSkillPosition() override
+    {
+        Missing();
+        return -1;
+    }
+    uint8_t GetBaitSlot() override
+    {
+        Missing();
+        return CAppFishingSystem::NO_BAIT;
+    }
+    bool StopAvatar(NiVector3&, NiVector3&) override
+    {
+        Missing();
+        return false;
+    }
+    void SetAvatarFishing(int32_t) override { Missing(); }
+    bool PickWaterSurface(const NiVector3&, const NiVector3&, NiVector3&) override
+    {
+        Missing();
+        return false;
+    }
+    bool SendStart(float, float, int32_t, uint8_t) override
+    {
+        Missing();
+        return false;
+    }
+    bool SendCancel() override
+    {
+        Missing();
+        return false;
+    }
+    void ShowMessage(const char*, const char*) override { Missing(); }
+
+private:
+    void Missing()
+    {
+        if (!m_bReported)
+            WriteLog("fishing services are not installed: fishing reaches no avatar or server");
+        m_bReported = true;
+    }
+
+    bool m_bReported = false;
+};
+
+NotInstalledFishingServices s_kNeutralServices;
 CAppFishingSystem::Services* s_pkServices = nullptr;
 
 void Detach(NiAVObject* pkObject)

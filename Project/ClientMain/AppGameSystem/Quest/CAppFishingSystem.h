@@ -60,31 +60,24 @@ public:
     public:
         virtual ~Services() = default;
         // The fishing skill's position in the player's skill list when it is learnt with a level; -1 otherwise.
-        virtual int32_t GetFishingSkillPosition() { return -1; }
+        virtual int32_t GetFishingSkillPosition() = 0;
         // The bag index of the bait registered with the worn fishing rod; NO_BAIT without rod or bait.
-        virtual uint8_t GetBaitSlot() { return NO_BAIT; }
+        virtual uint8_t GetBaitSlot() = 0;
         // The movement input is reset and the avatar stops; its position and facing. False without an avatar.
-        virtual bool StopAvatar(NiVector3& /*kPosition*/, NiVector3& /*kFacing*/) { return false; }
+        virtual bool StopAvatar(NiVector3& kPosition, NiVector3& kFacing) = 0;
         // The avatar's fishing state (0 off).
-        virtual void SetAvatarFishing(int32_t /*iState*/) {}
+        virtual void SetAvatarFishing(int32_t iState) = 0;
         // The water's height at the point now (the point's own height without water).
         virtual float GetWaterHeight(const NiVector3& kPoint);
         // The ray meets the water surface before the ground hides it; the point where.
-        virtual bool PickWaterSurface(const NiVector3& /*kOrigin*/, const NiVector3& /*kDirection*/,
-                                      NiVector3& /*kPoint*/)
-        {
-            return false;
-        }
+        virtual bool PickWaterSurface(const NiVector3& kOrigin, const NiVector3& kDirection, NiVector3& kPoint) = 0;
         // (29, 1) and (29, 6).
-        virtual bool SendStart(float /*fX*/, float /*fY*/, int32_t /*iSkillPosition*/, uint8_t /*ucBait*/)
-        {
-            return false;
-        }
-        virtual bool SendCancel() { return false; }
+        virtual bool SendStart(float fX, float fY, int32_t iSkillPosition, uint8_t ucBait) = 0;
+        virtual bool SendCancel() = 0;
         // The string-table text of the key (formatted with the argument when there is one) to the game messages.
-        virtual void ShowMessage(const char* /*pcKey*/, const char* /*pcArgument*/) {}
+        virtual void ShowMessage(const char* pcKey, const char* pcArgument) = 0;
     };
-    // Not owned; null restores the neutral answers.
+    // Not owned; null restores the stand-in (which says once that nothing is installed and answers neutrally).
     static void SetServices(Services* pkServices);
     static Services& GetServices();
 

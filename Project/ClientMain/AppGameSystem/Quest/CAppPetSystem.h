@@ -37,6 +37,8 @@ public:
     void SetPet(std::uint32_t uiObjectID, std::uint16_t usCode, const char* pcGivenName);
     void ClearPet();
     std::uint32_t GetPetID() const { return m_uiPetID; }
+    // Whether a pet is summoned (its id is not NO_PET); false without the pet system.
+    static bool HasSummonedPet() { return ms_pkInstance && ms_pkInstance->m_uiPetID != NO_PET; }
     std::uint16_t GetPetCode() const { return m_usPetCode; }
     // The level of the pet that is out (the equipped pet item's record, whose condition 1 says it is out); -1
     // without a pet item or while its pet is not out.

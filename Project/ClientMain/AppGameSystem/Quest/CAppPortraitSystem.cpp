@@ -515,16 +515,23 @@ void CAppPortraitSystem::ShowPortDialog(PortDialog eDialog)
     if (!pkServices->LoadScript(*pkScript, kPath.c_str(), kPort.m_pcScript, kPort.m_pcFile) ||
         pkScript->GetStageCount() == 0)
         return;
-    FreeScript();
-    HideButtonAnimations();
-    pkServices->PlayEventSound("portraitopen");
-    m_pkScript = std::move(pkScript);
     if (pkServices->IsPackMode())
     {
-        const NiRefString kFirst = m_pkScript->GetStage(0) ? m_pkScript->GetStage(0)->GetText() : NiRefString();
+        const NiRefString kFirst = pkScript->GetStage(0) ? pkScript->GetStage(0)->GetText() : NiRefString();
         if (kFirst.GetText() && std::string(kFirst.GetText()) == "...")
             return;
     }
+    FreeScript();
+    HideButtonAnimations();
+    // A port dialog replaces an NPC's: its forms and lists go, and no NPC is talked to any more.
+    if (m_bTalking)
+    {
+        HideForms();
+        m_bTalking = false;
+        m_kTalkNpc = CAppPortraitNpc();
+    }
+    pkServices->PlayEventSound("portraitopen");
+    m_pkScript = std::move(pkScript);
     SetName(kPort.m_pcTitleKey ? pkServices->GetString(kPort.m_pcTitleKey) : std::string(" "));
     const std::string kImage = pkServices->GetLocalizedImagePath(kPort.m_pcImage);
     const bool bImage = pkServices->ShowPortraitImage(kImage.c_str(), kImage.c_str());

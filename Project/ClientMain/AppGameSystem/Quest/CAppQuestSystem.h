@@ -221,7 +221,9 @@ public:
     // The talk NPC's quest lists in the NPC dialog, refilled: its new quests (at most 10 rows, grey while the
     // player's level is still too low), then the quests to report there and the running quests of that NPC (10
     // rows together). Only a dialog NPC that is a merchant, guard or citizen has them; it becomes the talk NPC.
+    // Opening them is the tutorials' offer-form event; a refill after a quest changed is not (false: no lists).
     void OpenNpcQuestList(CAppPortraitSystem& kDialog);
+    bool FillNpcQuestLists(CAppPortraitSystem& kDialog);
     void OfferChainedQuest(std::uint16_t usFinished);
     void OnPlayerOffer(std::uint32_t uiPlayerID, std::uint16_t usPosition);
     // False with the reason shown when the scroll's quest cannot start.

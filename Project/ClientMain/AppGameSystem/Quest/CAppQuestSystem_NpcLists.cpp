@@ -22,12 +22,21 @@ bool IsSeaQuest(const CQuestInfo& kInfo)
 
 void CAppQuestSystem::OpenNpcQuestList(CAppPortraitSystem& kDialog)
 {
-    if (!kDialog.IsTalking())
+    if (!FillNpcQuestLists(kDialog))
         return;
+    // The tutorials about taking a quest fire as the offer form's opening.
+    if (CAppTutorialSystem* pkTutorials = CAppTutorialSystem::GetInstancePointer())
+        pkTutorials->OnUIEvent(1, "UID_QUESTGETFORM");
+}
+
+bool CAppQuestSystem::FillNpcQuestLists(CAppPortraitSystem& kDialog)
+{
+    if (!kDialog.IsTalking())
+        return false;
     const CAppPortraitNpc& kNpc = kDialog.GetTalkNPC();
     if (kNpc.m_iObjectType != TABLE_MERCHANT && kNpc.m_iObjectType != TABLE_GUARD &&
         kNpc.m_iObjectType != TABLE_CITIZEN)
-        return;
+        return false;
     m_kTalkNpc = {kNpc.m_kCode, static_cast<std::int32_t>(kNpc.m_uiSecondID), static_cast<std::int32_t>(kNpc.m_uiID),
                   kNpc.m_iObjectType};
     for (std::string& kRow : m_akNewQuestRows)
@@ -87,7 +96,5 @@ void CAppQuestSystem::OpenNpcQuestList(CAppPortraitSystem& kDialog)
         ++uiSecond;
     }
     kDialog.RefreshQuestLists();
-    // The tutorials about taking a quest fire as the offer form's opening.
-    if (CAppTutorialSystem* pkTutorials = CAppTutorialSystem::GetInstancePointer())
-        pkTutorials->OnUIEvent(1, "UID_QUESTGETFORM");
+    return true;
 }

@@ -58,13 +58,6 @@ CAppStructListData* MarketRowList(const char* pcName, std::initializer_list<nsDa
     return pkList;
 }
 
-// The item held while the registry still holds it under its name (a registry made again drops the old items).
-template <class T> T* LiveMarketItem(T* pkItem, const char* pcName)
-{
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    return pkItem && pkRegistry && pkRegistry->Find(pcName) == pkItem ? pkItem : nullptr;
-}
-
 // The icon of an item for sale: the item's own icon with its expiry state as the mask kind.
 CAppIconData* SaleIcon(CAppItemBase& kItem)
 {
@@ -256,7 +249,7 @@ void CAppFreeMarketSystem::ShowListView()
 
 void CAppFreeMarketSystem::PublishRows()
 {
-    if (CAppStructListData* pkRows = LiveMarketItem(m_pkRowList, SHOP_ROWS))
+    if (CAppStructListData* pkRows = AppDataItemUtil::LiveItem(m_pkRowList, SHOP_ROWS))
     {
         pkRows->RemoveAll();
         for (const ShopRow& kRow : m_kRows)
@@ -267,7 +260,7 @@ void CAppFreeMarketSystem::PublishRows()
             }
         pkRows->Notify(0, 0, nullptr);
     }
-    if (CAppUIntData* pkCount = LiveMarketItem(m_pkRowCount, "DID_MARKETLIST_COUNT"))
+    if (CAppUIntData* pkCount = AppDataItemUtil::LiveItem(m_pkRowCount, "DID_MARKETLIST_COUNT"))
         pkCount->SetIntValue(static_cast<std::uint32_t>(m_kRows.size()));
 }
 
@@ -285,8 +278,9 @@ void CAppFreeMarketSystem::PublishSelectedShop()
         else
             pkList->HideSelectionImage();
     }
-    SetMarketText(LiveMarketItem(m_pkShopName, "DID_USERMARKET_NAME"), pkShop ? pkShop->GetName() : std::string());
-    SetMarketText(LiveMarketItem(m_pkSellerName, "DID_USERMARKET_SELLERNAME"),
+    SetMarketText(AppDataItemUtil::LiveItem(m_pkShopName, "DID_USERMARKET_NAME"),
+                  pkShop ? pkShop->GetName() : std::string());
+    SetMarketText(AppDataItemUtil::LiveItem(m_pkSellerName, "DID_USERMARKET_SELLERNAME"),
                   pkShop ? pkShop->GetSeller() : std::string());
     if (auto* pkPosition = NiCastTo<UIStaticText>(MarketPart("UID_SELLPOSITIONNAME")))
     {
@@ -296,8 +290,9 @@ void CAppFreeMarketSystem::PublishSelectedShop()
     if (auto* pkSlots = NiCastTo<UIIconSet>(MarketPart("UID_SELLLIST_ICONARRAY")))
         for (std::uint32_t i = 0; i < CAppMarketShopInfo::ITEM_CNT; ++i)
             pkSlots->SetSlotEnabled(i, true);
-    SetSaleIcons(LiveMarketItem(m_pkShopIcons, "DID_USERMARKET_ICONLIST"), pkShop, CAppMarketShopInfo::ITEM_CNT);
-    if (CAppStructListData* pkGoods = LiveMarketItem(m_pkGoodsList, GOODS_ROWS))
+    SetSaleIcons(AppDataItemUtil::LiveItem(m_pkShopIcons, "DID_USERMARKET_ICONLIST"), pkShop,
+                 CAppMarketShopInfo::ITEM_CNT);
+    if (CAppStructListData* pkGoods = AppDataItemUtil::LiveItem(m_pkGoodsList, GOODS_ROWS))
     {
         pkGoods->RemoveAll();
         for (const ItemRow& kItemRow : m_kItemRows)
@@ -327,7 +322,7 @@ void CAppFreeMarketSystem::PublishSelectedShop()
 
 void CAppFreeMarketSystem::PublishLeftTime(const std::string& kText)
 {
-    SetMarketText(LiveMarketItem(m_pkLeftTime, "DID_AVATARMARKET_LEFTTIME"), kText);
+    SetMarketText(AppDataItemUtil::LiveItem(m_pkLeftTime, "DID_AVATARMARKET_LEFTTIME"), kText);
 }
 
 void CAppFreeMarketSystem::PublishMyShop(bool bIconsOnly)
@@ -336,7 +331,7 @@ void CAppFreeMarketSystem::PublishMyShop(bool bIconsOnly)
     if (auto* pkSlots = NiCastTo<UIIconSet>(MarketPart("UID_PCFREEMARKET_SELLITEMLIST")))
         for (std::int32_t i = 0; i < static_cast<std::int32_t>(CAppMarketShopInfo::ITEM_CNT); ++i)
             pkSlots->SetSlotEnabled(static_cast<std::uint32_t>(i), i < iCapacity);
-    SetSaleIcons(LiveMarketItem(m_pkMyIcons, "DID_AVATARMARKET_ICONLIST"), m_pkMyShop,
+    SetSaleIcons(AppDataItemUtil::LiveItem(m_pkMyIcons, "DID_AVATARMARKET_ICONLIST"), m_pkMyShop,
                  static_cast<std::uint32_t>(iCapacity));
     if (bIconsOnly)
         return;
@@ -344,7 +339,7 @@ void CAppFreeMarketSystem::PublishMyShop(bool bIconsOnly)
     if (m_pkMyShop)
         kTime = Text(m_pkMyShop->GetTimeKey().c_str(), m_pkMyShop->GetTimeArgs());
     PublishLeftTime(m_pkMyShop && !m_pkMyShop->GetTimeKey().empty() ? kTime : std::string());
-    SetMarketText(LiveMarketItem(m_pkAreaName, "DID_MYMARKET_AREANAME"),
+    SetMarketText(AppDataItemUtil::LiveItem(m_pkAreaName, "DID_MYMARKET_AREANAME"),
                   m_pkMyShop ? m_pkMyShop->GetAreaName() : std::string());
     ShowMarketPart("UID_SELLING_LOCKIMG", m_iMyState == STATE_SELLING);
     if (UIObjectBase* pkSell = MarketPart("UID_MYSHOP_SELLBTN"))

@@ -51,12 +51,6 @@ void EnableOptionIcon(bool bEnable)
         pkIcon->SetDisable(!bEnable);
 }
 
-void PutU16(std::uint8_t* pucOut, std::uint16_t usValue)
-{
-    pucOut[0] = static_cast<std::uint8_t>(usValue);
-    pucOut[1] = static_cast<std::uint8_t>(usValue >> 8);
-}
-
 bool IsFirstSealOptionSealed(const CAppItemBase& kItem)
 {
     const std::uint8_t* pucSeal = kItem.GetSealOptionCount() > 0 ? kItem.GetSealOption(0) : nullptr;
@@ -73,11 +67,11 @@ std::uint32_t CostOf(std::int32_t iGelt)
 void CAppFusionOptionRequest::Write(std::uint8_t (&aucOut)[SIZE]) const
 {
     const std::uint32_t uiPosition = static_cast<std::uint32_t>(m_iPosition);
-    PutU16(aucOut, static_cast<std::uint16_t>(uiPosition));
-    PutU16(aucOut + 2, static_cast<std::uint16_t>(uiPosition >> 16));
-    PutU16(aucOut + 4, m_usSerial);
+    PutRequestU16(aucOut, static_cast<std::uint16_t>(uiPosition));
+    PutRequestU16(aucOut + 2, static_cast<std::uint16_t>(uiPosition >> 16));
+    PutRequestU16(aucOut + 4, m_usSerial);
     for (std::int32_t i = 0; i < 3; ++i)
-        PutU16(aucOut + 6 + 2 * i, m_ausUnused[i]);
+        PutRequestU16(aucOut + 6 + 2 * i, m_ausUnused[i]);
 }
 
 CAppFuseOptionSystem* CAppFuseOptionSystem::GetInstance()

@@ -16,21 +16,15 @@ void ExtensionMessage(const char* pcKey, const std::vector<std::string>& kArgs =
     if (CAppItemServiceHost* pkHost = CAppItemServiceHost::Get())
         pkHost->ShowMessage(pcKey, kArgs);
 }
-
-void PutExtensionU16(std::uint8_t* pucOut, std::uint16_t usValue)
-{
-    pucOut[0] = static_cast<std::uint8_t>(usValue);
-    pucOut[1] = static_cast<std::uint8_t>(usValue >> 8);
-}
 } // namespace
 
 void CAppFusionExtensionRequest::Write(std::uint8_t (&aucOut)[SIZE]) const
 {
     const std::uint32_t uiPosition = static_cast<std::uint32_t>(m_iPosition);
-    PutExtensionU16(aucOut, static_cast<std::uint16_t>(uiPosition));
-    PutExtensionU16(aucOut + 2, static_cast<std::uint16_t>(uiPosition >> 16));
-    PutExtensionU16(aucOut + 4, m_usSerial);
-    PutExtensionU16(aucOut + 6, m_usTicket);
+    PutRequestU16(aucOut, static_cast<std::uint16_t>(uiPosition));
+    PutRequestU16(aucOut + 2, static_cast<std::uint16_t>(uiPosition >> 16));
+    PutRequestU16(aucOut + 4, m_usSerial);
+    PutRequestU16(aucOut + 6, m_usTicket);
 }
 
 CAppFusionExtensionSystem* CAppFusionExtensionSystem::GetInstance()

@@ -14,6 +14,14 @@ class CAppItemBase;
 class UIAniStateImage;
 class UIObjectBase;
 
+// A 16-bit value written little-endian into a request record (the item services' requests carry serials and slots
+// this way).
+inline void PutRequestU16(std::uint8_t* pucOut, std::uint16_t usValue)
+{
+    pucOut[0] = static_cast<std::uint8_t>(usValue);
+    pucOut[1] = static_cast<std::uint8_t>(usValue >> 8);
+}
+
 class CAppItemServiceFrame
 {
 public:

@@ -54,30 +54,24 @@ const CAppUpgradeRuleTypeRecord* RuleType(std::int32_t iRow)
     CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     return pkTables && iRow >= 0 ? pkTables->GetUpgradeRuleTypeRecord(static_cast<std::uint16_t>(iRow)) : nullptr;
 }
-
-void PutU16(std::uint8_t* pucOut, std::uint16_t usValue)
-{
-    pucOut[0] = static_cast<std::uint8_t>(usValue);
-    pucOut[1] = static_cast<std::uint8_t>(usValue >> 8);
-}
 } // namespace
 
 void CAppItemUpgradeRequest::Write(std::uint8_t (&aucOut)[SIZE]) const
 {
     std::memset(aucOut, 0, SIZE);
     const std::uint32_t uiPosition = static_cast<std::uint32_t>(m_iPosition);
-    PutU16(aucOut, static_cast<std::uint16_t>(uiPosition));
-    PutU16(aucOut + 2, static_cast<std::uint16_t>(uiPosition >> 16));
-    PutU16(aucOut + 4, m_usTarget);
-    PutU16(aucOut + 6, m_usStone);
+    PutRequestU16(aucOut, static_cast<std::uint16_t>(uiPosition));
+    PutRequestU16(aucOut + 2, static_cast<std::uint16_t>(uiPosition >> 16));
+    PutRequestU16(aucOut + 4, m_usTarget);
+    PutRequestU16(aucOut + 6, m_usStone);
     aucOut[8] = m_ucStackCount;
     for (std::int32_t i = 0; i < MAX_STACKS; ++i)
     {
-        PutU16(aucOut + 10 + 2 * i, m_ausStacks[i]);
+        PutRequestU16(aucOut + 10 + 2 * i, m_ausStacks[i]);
         aucOut[20 + i] = m_aucAmounts[i];
     }
-    PutU16(aucOut + 26, m_ausHelp[0]);
-    PutU16(aucOut + 28, m_ausHelp[1]);
+    PutRequestU16(aucOut + 26, m_ausHelp[0]);
+    PutRequestU16(aucOut + 28, m_ausHelp[1]);
 }
 
 bool CAppItemUpgradeResult::Read(const char* pcMsg, std::uint32_t uiLength)

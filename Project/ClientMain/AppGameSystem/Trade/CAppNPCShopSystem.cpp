@@ -25,14 +25,6 @@ const char* const SHOP_ICONS = "DID_NPCSHOPICONLIST";
 const char* const BASKET_ICONS = "DID_SHOPBASKETITEMLIST";
 const char* const TOTAL_TEXT = "DID_SHOPBASKETTOTALITEMPRICE";
 const char* const REMAINDER_TEXT = "DID_SHOPBASKETAFTERPRICE";
-
-// The item made under the name while the registry that holds it still lives (a test or a shut-down may have
-// replaced the registry), else null.
-template <class T> T* Live(T* pkItem, const char* pcName)
-{
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    return pkItem && pkRegistry && pkRegistry->Find(pcName) == pkItem ? pkItem : nullptr;
-}
 } // namespace
 
 CAppNPCShopSystem* CAppNPCShopSystem::GetInstance()
@@ -83,10 +75,10 @@ void CAppNPCShopSystem::ShowForms() const
 void CAppNPCShopSystem::RefreshView()
 {
     ShowForms();
-    CAppIconListData* pkShopIcons = Live(m_pkShopIcons, SHOP_ICONS);
-    CAppIconListData* pkBasketIcons = Live(m_pkBasketIcons, BASKET_ICONS);
-    CAppStringData* pkTotalText = Live(m_pkTotalText, TOTAL_TEXT);
-    CAppStringData* pkRemainderText = Live(m_pkRemainderText, REMAINDER_TEXT);
+    CAppIconListData* pkShopIcons = AppDataItemUtil::LiveItem(m_pkShopIcons, SHOP_ICONS);
+    CAppIconListData* pkBasketIcons = AppDataItemUtil::LiveItem(m_pkBasketIcons, BASKET_ICONS);
+    CAppStringData* pkTotalText = AppDataItemUtil::LiveItem(m_pkTotalText, TOTAL_TEXT);
+    CAppStringData* pkRemainderText = AppDataItemUtil::LiveItem(m_pkRemainderText, REMAINDER_TEXT);
     if (pkShopIcons)
     {
         pkShopIcons->RemoveAll();

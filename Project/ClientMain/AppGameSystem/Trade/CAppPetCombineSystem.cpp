@@ -37,12 +37,6 @@ std::int32_t RecordI32(const std::uint8_t* pucRecord, std::uint32_t uiOffset)
     return iValue;
 }
 
-void PutU16(std::uint8_t* pucOut, std::uint16_t usValue)
-{
-    pucOut[0] = static_cast<std::uint8_t>(usValue);
-    pucOut[1] = static_cast<std::uint8_t>(usValue >> 8);
-}
-
 UIObjectBase* FindCombineControl(const char* pcName)
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
@@ -67,9 +61,9 @@ void ShowBar(UIProgressBar* pkBar, double dStep, double dValue)
 
 void CAppPetCombineRequest::Write(std::uint8_t (&aucOut)[SIZE]) const
 {
-    PutU16(aucOut, m_usPet);
-    PutU16(aucOut + 2, m_usCombine);
-    PutU16(aucOut + 4, m_usHelp);
+    PutRequestU16(aucOut, m_usPet);
+    PutRequestU16(aucOut + 2, m_usCombine);
+    PutRequestU16(aucOut + 4, m_usHelp);
 }
 
 bool CAppPetCombineResult::Read(const char* pcMsg, std::uint32_t uiLength)

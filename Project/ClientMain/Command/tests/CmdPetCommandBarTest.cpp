@@ -7,7 +7,7 @@
 
 #include "CAppItemUseServicesStub.h"
 #include "CAppPetCommandBar.h"
-#include "CAppPetServices.h"
+#include "CAppPetServicesStub.h"
 #include "CAppPetSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppSocialActionSystem.h"
@@ -16,7 +16,7 @@
 
 namespace
 {
-struct PetCommandRecorder : CAppPetServices
+struct PetCommandRecorder : CAppPetServicesStub
 {
     bool HasAvatar() override { return true; }
     std::int32_t GetWorldType() override { return m_iWorld; }

@@ -3,7 +3,7 @@
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
 #include "CAppPetRecord.h"
-#include "CAppPetServices.h"
+#include "CAppPetServicesStub.h"
 #include "CAppPortraitSystem.h"
 #include "CmdPetResurrect.h"
 #include "CmdPortrait.h"
@@ -24,7 +24,7 @@ namespace
 {
 using Lines = std::vector<std::string>;
 
-class PetRecord : public CAppPetServices
+class PetRecord : public CAppPetServicesStub
 {
 public:
     const std::uint8_t* GetEquippedPetRecord() override { return m_bEquipped ? m_aucRecord : nullptr; }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "CAppChatGameServices.h"
+#include "CAppChatGameServicesStub.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppWordFilter.h"
@@ -17,7 +17,7 @@ namespace chattest
 {
 constexpr DWORD LOGIN_SERVER = 0;
 
-struct RecordingChatServices : CAppChatGameServices
+struct RecordingChatServices : CAppChatGameServicesStub
 {
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
     {

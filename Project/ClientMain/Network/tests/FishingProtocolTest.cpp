@@ -13,6 +13,7 @@
 #include "CAppAvatarActor.h"
 #include "CAppCommandQueue.h"
 #include "CAppFishingMsgProtocolManager.h"
+#include "CAppFishingServicesStub.h"
 #include "CAppFishingState.h"
 #include "CAppFishingSystem.h"
 #include "CAppInventorySystem.h"
@@ -68,7 +69,7 @@ constexpr std::uint32_t OWN = 5001;
 constexpr std::uint32_t OTHER = 5002;
 
 // The messages the fishing family hands to the game messages, with their arguments.
-class RecordingFishingServices : public CAppFishingSystem::Services
+class RecordingFishingServices : public CAppFishingServicesStub
 {
 public:
     void ShowMessage(const char* pcKey, const char* pcArgument) override

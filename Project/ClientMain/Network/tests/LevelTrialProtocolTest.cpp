@@ -8,7 +8,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppCharacterStatusWindow.h"
-#include "CAppChatGameServices.h"
+#include "CAppChatGameServicesStub.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
@@ -35,7 +35,7 @@ using nettest::PayloadBuilder;
 
 namespace leveltrialtest
 {
-class RecordingMessages : public CAppChatGameServices
+class RecordingMessages : public CAppChatGameServicesStub
 {
 public:
     void ShowMessage(const char* pcKey, const std::vector<std::string>&) override { m_kShown.push_back(pcKey); }

@@ -16,7 +16,7 @@
 #include "CAppAvatarShip.h"
 #include "CAppCallbackActor.h"
 #include "CAppCharacterStatusWindow.h"
-#include "CAppChatGameServices.h"
+#include "CAppChatGameServicesStub.h"
 #include "CAppDataTableManager.h"
 #include "CAppDataTableSkeleton.h"
 #include "CAppGlobalLock.h"
@@ -55,7 +55,7 @@ using nettest::PayloadBuilder;
 namespace positiontest
 {
 // The messages shown to the player, the last one kept.
-class SavePointMessages : public CAppChatGameServices
+class SavePointMessages : public CAppChatGameServicesStub
 {
 public:
     void ShowMessage(const char* pcKey, const std::vector<std::string>&) override { m_kShown = pcKey; }

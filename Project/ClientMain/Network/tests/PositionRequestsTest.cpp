@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "CAppChatGameServices.h"
+#include "CAppChatGameServicesStub.h"
 #include "CAppCommandQueue.h"
 #include "CAppExitState.h"
 #include "CAppMainActorHud.h"
@@ -34,7 +34,7 @@ public:
     bool m_bKnown = true;
 };
 
-class MessageServices : public CAppChatGameServices
+class MessageServices : public CAppChatGameServicesStub
 {
 public:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "CAppChatGameServices.h"
+#include "CAppChatGameServicesStub.h"
 #include "CAppFreeMarketMsgProtocolManager.h"
 #include "CAppFreeMarketNetServices.h"
 #include "CAppFriendMsgProtocolManager.h"
@@ -43,7 +43,7 @@ inline std::string N(long long llValue)
     return std::to_string(llValue);
 }
 
-class RecordingSocialServices : public CAppChatGameServices,
+class RecordingSocialServices : public CAppChatGameServicesStub,
                                 public CAppPartyNetServices,
                                 public CAppTradeNetServices,
                                 public CAppQuestNetServices,

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CAppBattleServices.h"
-#include "CAppChatGameServices.h"
+#include "CAppChatGameServicesStub.h"
 #include "CAppGuildServices.h"
 #include "CAppGuildWarServices.h"
 
@@ -17,7 +17,7 @@ namespace nettest
 {
 using CallLog = std::vector<std::string>;
 
-class RecordingGameMessages : public CAppChatGameServices
+class RecordingGameMessages : public CAppChatGameServicesStub
 {
 public:
     explicit RecordingGameMessages(CallLog& kLog) : m_kLog(kLog) {}

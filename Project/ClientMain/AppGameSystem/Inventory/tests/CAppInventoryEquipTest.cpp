@@ -4,7 +4,7 @@
 #include "CAppActionRequestGate.h"
 #include "CAppAvatarActor.h"
 #include "CAppIconData.h"
-#include "CAppItemSkillServices.h"
+#include "CAppItemSkillServicesStub.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "InventoryFlowFixture.h"
@@ -14,7 +14,7 @@ using Lines = std::vector<std::string>;
 namespace
 {
 // The gate's weapon-set requests.
-class WeaponSetRecorder : public CAppItemSkillServices
+class WeaponSetRecorder : public CAppItemSkillServicesStub
 {
 public:
     Lines m_kSent;

@@ -1,7 +1,7 @@
 #include "CAppQuickSlotSystem.h"
 #include "CAppActionObjects.h"
 #include "CAppPetCommandBar.h"
-#include "CAppPetServices.h"
+#include "CAppPetServicesStub.h"
 #include "CAppPetSystem.h"
 
 #include <cstddef>
@@ -593,7 +593,7 @@ TEST_F(QuickSlotSystemTest, ItemChangesFollowTheBagAndDeletedItemsLeaveNoLink)
 }
 
 // The world, the commands posted by name and the pet system's messages and requests, as text.
-class RecordingBarPetServices : public CAppPetServices
+class RecordingBarPetServices : public CAppPetServicesStub
 {
 public:
     RecordingBarPetServices() { Set(this); }

@@ -7,10 +7,10 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
-#include "CAppItemSkillServices.h"
+#include "CAppItemSkillServicesStub.h"
 
 // Installed while it lives.
-class InventoryBagServices : public CAppItemSkillServices
+class InventoryBagServices : public CAppItemSkillServicesStub
 {
 public:
     InventoryBagServices() { SetItemSkillServices(this); }

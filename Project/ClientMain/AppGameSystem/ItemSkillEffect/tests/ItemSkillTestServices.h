@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "CAppItemBase.h"
-#include "CAppItemSkillServices.h"
+#include "CAppItemSkillServicesStub.h"
 #include "NiVector3.h"
 
-class ItemSkillTestServices : public CAppItemSkillServices
+class ItemSkillTestServices : public CAppItemSkillServicesStub
 {
 public:
     ItemSkillTestServices() { SetItemSkillServices(this); }

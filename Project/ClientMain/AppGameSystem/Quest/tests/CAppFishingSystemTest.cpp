@@ -10,6 +10,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFishingLine.h"
+#include "CAppFishingServicesStub.h"
 #include "CAppFishingSystem.h"
 #include "CAppPathManager.h"
 #include "CAppSceneBase.h"
@@ -151,7 +152,7 @@ TEST_F(CAppFishingSystemTest, EachActorHasOneLineAndOneFloatUnderTheFishingRootU
 }
 
 // A player facing +y at (100, 0, 50) whose checks pass by default; water lies where the pick says so.
-class FishingServices : public CAppFishingSystem::Services
+class FishingServices : public CAppFishingServicesStub
 {
 public:
     int32_t GetFishingSkillPosition() override { return m_iSkill; }

@@ -10,7 +10,7 @@
 
 #include "AppObjectDefine.h"
 #include "CAppDataRegistry.h"
-#include "CAppPetServices.h"
+#include "CAppPetServicesStub.h"
 #include "CAppPetSystem.h"
 #include "CAppPetWindowServices.h"
 #include "CAppScalarData.h"
@@ -20,7 +20,7 @@ namespace
 constexpr std::size_t RECORD_SIZE = 208;
 } // namespace
 
-class RecordingPetServices : public CAppPetServices
+class RecordingPetServices : public CAppPetServicesStub
 {
 public:
     RecordingPetServices() { Set(this); }

@@ -458,6 +458,24 @@ TEST_F(PortraitSystemTest, APortDialogWithoutItsScriptChangesNothing)
     m_pkSystem->ShowPortRepairPortrait();
     EXPECT_FALSE(m_pkSystem->IsShown());
     EXPECT_NE(m_pkSystem->GetName(), "[SHIP_PORTRAIT_TITLE]");
+    // Over an NPC's dialog the "..." page leaves that dialog as it was too.
+    m_kServices.m_bPack = false;
+    m_pkSystem->Open(m_kNpc);
+    m_kServices.m_bPack = true;
+    m_pkSystem->ShowPortRepairPortrait();
+    EXPECT_TRUE(m_pkSystem->IsTalking());
+    EXPECT_EQ(m_pkSystem->GetName(), "Mira");
+}
+
+// A port dialog that opens over an NPC's ends the talk: the NPC's distance watch and quest lists are no more.
+TEST_F(PortraitSystemTest, APortDialogOverAnNpcsEndsTheTalk)
+{
+    m_pkSystem->Open(m_kNpc);
+    ASSERT_TRUE(m_pkSystem->IsTalking());
+    m_pkSystem->ShowPortCrewPortrait();
+    EXPECT_TRUE(m_pkSystem->IsShown());
+    EXPECT_FALSE(m_pkSystem->IsTalking());
+    EXPECT_NE(m_pkSystem->GetName(), "Mira");
 }
 
 // The game UI's set-up: the dialog spans the screen less 100 pixels and an open dialog closes.

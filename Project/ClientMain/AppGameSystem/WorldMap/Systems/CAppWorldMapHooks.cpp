@@ -2,6 +2,7 @@
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "AppLog.h"
 #include "AppObjectDefine.h"
 #include "CAppAvatarActor.h"
 #include "CAppDataTableManager.h"
@@ -14,7 +15,125 @@
 
 namespace
 {
-CAppWorldMapHooks s_kDefaults;
+// Before the client installs its hooks (a library's own test, a tool): the first call says so in the debug log; the
+// world map answers as one without network, party, quests or guild war would. The avatar, path, NPC, text and
+// portrait answers keep their own defaults.
+class NotInstalledWorldMapHooks final : public CAppWorldMapHooks
+{
+public:
+    void LoadGroundEffects(const char* pcPath) override { Missing(); }
+    void LoadMonsterData(const char* pcMapFolder) override { Missing(); }
+    void AddGroundEffect(const char* pcModel, const NiVector3& kPosition, float fRotation, float fScale) override
+    {
+        Missing();
+    }
+    bool SendPortalRequest(std::uint16_t usPortalID) override
+    {
+        Missing();
+        return false;
+    }
+    std::int32_t GetPartyID() const override
+    {
+        Missing();
+        return -1;
+    }
+    void GetPartyMembers(std::vector<std::uint32_t>& kMembers) const override { Missing(); }
+    bool IsPartyMember(std::uint32_t uiObjectID) const override
+    {
+        Missing();
+        return false;
+    }
+    bool IsPortStage() const override
+    {
+        Missing();
+        return false;
+    }
+    bool IsWindowed() const override
+    {
+        Missing();
+        return false;
+    }
+    bool IsOceanStage() const override
+    {
+        Missing();
+        return false;
+    }
+    std::int32_t GetWorldType() const override
+    {
+        Missing();
+        return 0;
+    }
+    std::int32_t GetApproachDistance() const override
+    {
+        Missing();
+        return 100;
+    }
+    void OnClickMoveStarted(bool) override { Missing(); }
+    std::int32_t GetQuestNpcState(const char*) const override
+    {
+        Missing();
+        return -1;
+    }
+    void GetRunningQuests(std::vector<CAppMapQuest>&) const override { Missing(); }
+    void GetPartyMemberRecords(std::vector<CAppMapPartyMember>&) const override { Missing(); }
+    void GetNpcLists(const char*, std::vector<CAppMapNpcEntry> (&)[3]) const override { Missing(); }
+    std::int32_t GetWarObjectJob(const CAppObjectBase*) const override
+    {
+        Missing();
+        return -1;
+    }
+    std::string GetTerritoryOwner(std::int32_t) const override
+    {
+        Missing();
+        return std::string();
+    }
+    std::uint32_t GetTerritoryMark(std::int32_t) const override
+    {
+        Missing();
+        return 0xFFFFFFFFu;
+    }
+    void SetWorldPickBlocked(bool) override { Missing(); }
+    void PlayEventSound(const char*) override { Missing(); }
+    bool SendSelectTarget(std::uint32_t, std::uint32_t) override
+    {
+        Missing();
+        return false;
+    }
+    bool SendReleaseTarget() override
+    {
+        Missing();
+        return false;
+    }
+    bool IsNetworkStarted() const override
+    {
+        Missing();
+        return false;
+    }
+    void HideLandMark() override { Missing(); }
+    bool IsHpMpBarShown() const override
+    {
+        Missing();
+        return false;
+    }
+    bool IsTrackedObject(std::uint32_t) const override
+    {
+        Missing();
+        return false;
+    }
+    void OnTutorialTarget(CAppObjectBase*) override { Missing(); }
+
+private:
+    void Missing() const
+    {
+        if (!m_bReported)
+            WriteLog("world map hooks are not installed: the maps' requests and lists reach no client");
+        m_bReported = true;
+    }
+
+    mutable bool m_bReported = false;
+};
+
+NotInstalledWorldMapHooks s_kDefaults;
 CAppWorldMapHooks* s_pkHooks = nullptr;
 } // namespace
 

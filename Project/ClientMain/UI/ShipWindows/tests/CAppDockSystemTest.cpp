@@ -17,7 +17,7 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
-#include "CAppItemSkillServices.h"
+#include "CAppItemSkillServicesStub.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppShipWindowHooksStub.h"
 #include "CAppUserShip.h"
@@ -99,7 +99,7 @@ struct DockHooks : CAppShipWindowHooksStub
 };
 
 // The avatar's naval level for the wearability rule.
-struct LevelServices : CAppItemSkillServices
+struct LevelServices : CAppItemSkillServicesStub
 {
     int32_t GetAvatarLevel(int32_t iKind) override { return iKind == 1 ? m_iNaval : 0; }
     int32_t m_iNaval = 10;

@@ -11,13 +11,13 @@
 #include "AppItemKind.h"
 #include "AppItemTables.h"
 #include "CAppIconData.h"
-#include "CAppItemSkillServices.h"
+#include "CAppItemSkillServicesStub.h"
 #include "CAppShipObject.h"
 #include "ItemTableTree.h"
 #include "TestFolder.h"
 
 // The avatar's naval level and the world type.
-class ShipTestServices : public CAppItemSkillServices
+class ShipTestServices : public CAppItemSkillServicesStub
 {
 public:
     ShipTestServices() { SetItemSkillServices(this); }

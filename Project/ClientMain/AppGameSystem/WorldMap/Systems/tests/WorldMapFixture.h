@@ -19,7 +19,7 @@
 #include "CAppShadowManager.h"
 #include "CAppWaterManager.h"
 #include "CAppWorldLight.h"
-#include "CAppWorldMapHooks.h"
+#include "CAppWorldMapHooksStub.h"
 #include "Ni2DBuffer.h"
 #include "NiNode.h"
 #include "NiObjectStream.h"
@@ -38,7 +38,7 @@
 #include <unistd.h>
 #include <vector>
 
-struct RecordingWorldMapHooks : public CAppWorldMapHooks
+struct RecordingWorldMapHooks : public CAppWorldMapHooksStub
 {
     struct Effect
     {
