@@ -7,7 +7,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppMapInfo.h"
 #include "CAppSceneBase.h"
-#include "CAppSceneHooks.h"
+#include "CAppSceneHooksStub.h"
 #include "CAppShadowManager.h"
 #include "CAppShadowMapTechnique.h"
 #include "D3D9Backend.h"
@@ -41,7 +41,7 @@ namespace shadows
 {
 constexpr std::uint32_t CASTERS = 200;
 
-class BenchShadowHooks : public CAppSceneHooks
+class BenchShadowHooks : public CAppSceneHooksStub
 {
 public:
     bool GetPlayerPosition(NiVector3& kPosition) const override

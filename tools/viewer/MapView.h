@@ -11,7 +11,7 @@
 #pragma once
 
 #include "CAppMapInfo.h"
-#include "CAppSceneHooks.h"
+#include "CAppSceneHooksStub.h"
 #include "NiColor.h"
 #include "NiRefPtr.h"
 #include "NiVector3.h"
@@ -96,7 +96,7 @@ private:
     // The process's path engine, made (and owned by the view) when there is none.
     CAppPathEngine* UsePathEngine();
 
-    class Hooks : public CAppSceneHooks
+    class Hooks : public CAppSceneHooksStub
     {
     public:
         bool GetPlayerPosition(NiVector3& kPosition) const override;

@@ -48,6 +48,7 @@
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
+#include "CAppMoveAgent.h"
 #include "CAppNetworkManager.h"
 #include "CAppNodeEffect.h"
 #include "CAppObjectBase.h"
@@ -79,6 +80,7 @@
 #include "CAppTargetTracker.h"
 #include "CAppTracerEffect.h"
 #include "CAppTutorialSystem.h"
+#include "CAppUnansweredServices.h"
 #include "CAppUserShip.h"
 #include "CAppUserShipControl.h"
 #include "CAppWaterManager.h"
@@ -352,6 +354,45 @@ void CAppClientEffectLinks::GetCollisionEdge(uint32_t uiIndex, float& fX0, float
     fY0 = pfSegment[1];
     fX1 = pfSegment[2];
     fY1 = pfSegment[3];
+}
+
+bool CAppClientEffectLinks::FindStandPoint(const NiVector3& kStart, const NiVector3& kEnd, float fClearance,
+                                           bool bNearEnd, NiVector3& kPoint) const
+{
+    // The walls are the collision mesh's; the path engine says whether the avatar's agent may stand at a crossing.
+    const CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(GetAvatar());
+    const CAppMoveAgent* pkAgent = pkAvatar ? pkAvatar->GetMoveAgent() : nullptr;
+    if (!pkAgent)
+        return false;
+    const NiVector3* pkCrossing =
+        CAppCollisionMesh::GetInstance()->FindWallCrossing(pkAgent->GetMeshAgent(), kStart, kEnd, fClearance, bNearEnd);
+    if (!pkCrossing)
+        return false;
+    kPoint = *pkCrossing;
+    return true;
+}
+
+void CAppClientEffectLinks::AttachGroundObjects(NiAVObject* pkEffectGroup)
+{
+    CAppGroundObjectManager::GetInstance()->AttachToScene(NiCastTo<NiNode>(pkEffectGroup));
+}
+
+bool CAppClientEffectLinks::IsGrassOptionOn() const
+{
+    ReportNotBuilt(CAppUnanswered::eGrassOption);
+    return true;
+}
+
+void CAppClientEffectLinks::SetViewDistances(int32_t iGroup, float fLevel2, float fLevel1, float fBase)
+{
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        pkOptions->SetCullingDistances(iGroup, fLevel2, fLevel1, fBase);
+}
+
+void CAppClientEffectLinks::SetTreeSwitchDistances(float fLevel2, float fLevel1, float fBase)
+{
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        pkOptions->SetTreeSwitchDistances(fLevel2, fLevel1, fBase);
 }
 
 void CAppClientEffectLinks::ClearWorldObjects()

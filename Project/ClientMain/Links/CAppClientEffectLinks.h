@@ -100,6 +100,8 @@ public:
     void AttachActorGroups(NiAVObject* pkActorGroup) override;
     void AttachShips(NiAVObject* pkActorGroup, NiAVObject* pkControlGroup) override;
     void AttachEffectRoots(NiAVObject* pkActorGroup, NiAVObject* pkEffectGroup) override;
+    // A dungeon's ground items hang under its effect group.
+    void AttachGroundObjects(NiAVObject* pkEffectGroup) override;
     void RemoveAllEffects() override;
     void ReleaseLandmarkEffects() override;
     void ResetFishing() override;
@@ -113,6 +115,13 @@ public:
     void LoadCollisionMesh(const char* pcPath) override;
     uint32_t GetCollisionEdgeCount() const override;
     void GetCollisionEdge(uint32_t uiIndex, float& fX0, float& fY0, float& fX1, float& fY1) const override;
+    // The walls' crossing nearest the end (or the start) that the avatar's path agent may stand on.
+    bool FindStandPoint(const NiVector3& kStart, const NiVector3& kEnd, float fClearance, bool bNearEnd,
+                        NiVector3& kPoint) const override;
+    bool IsGrassOptionOn() const override;
+    // The map's view-distance levels go to the game options' distance tiers.
+    void SetViewDistances(int32_t iGroup, float fLevel2, float fLevel1, float fBase) override;
+    void SetTreeSwitchDistances(float fLevel2, float fLevel1, float fBase) override;
 
     // The character status window's land (0) and sea (1) level; 0 without the window.
     int32_t GetAvatarLevel(int32_t iKind) override;

@@ -146,6 +146,10 @@ const CAppUnansweredService s_akServices[] = {
      "bars over both heads, the attacker's or the target's hit effect, the stun effect; and the current ship's "
      "weapon letters (the numbers, texts, shake, skill effects and battle line show; the actors stand still)",
      "no open issue builds the combat results' actor reactions"},
+    {"CAppSceneHooks::IsGrassOptionOn",
+     "a game option that switches the town's grass off (the options have no grass switch, so the town always draws "
+     "its grass)",
+     "no open issue builds a grass switch among the game options"},
 };
 static_assert(std::size(s_akServices) == std::size_t(CAppUnanswered::eCount), "one entry per CAppUnanswered");
 

@@ -97,6 +97,8 @@ enum class CAppUnanswered : std::uint32_t
     eShipRequirementCheck,
     // CAppCombatServices: the combat results' reactions of the actors and the ship's weapon letters.
     eCombatReactions,
+    // CAppSceneHooks::IsGrassOptionOn: a game option that switches the town's grass off.
+    eGrassOption,
     eCount
 };
 

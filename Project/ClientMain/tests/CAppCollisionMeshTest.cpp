@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "AppGameAccessors.h"
+#include "CAppAvatarActor.h"
 #include "CAppClientEffectLinks.h"
 #include "CAppCollisionMesh.h"
+#include "CAppLandMoveAgent.h"
 #include "CAppPathEngine.h"
 #include "CAppTableFile.h"
 #include "CollisionMeshFixtures.h"
@@ -263,4 +266,32 @@ TEST_F(CAppCollisionMeshTest, WallCrossingsOnThePathEngineMesh)
     // A point the path engine does not accept is no answer.
     EXPECT_EQ(pkMesh->FindWallCrossing(nullptr, NiVector3(500, -500, 0), NiVector3(500, 500, 0), 0.0f, false), nullptr);
     pkAgent->Release();
+}
+
+// The scene's cursor picks ask the client for a stand point: the wall crossing the avatar's path agent may stand on.
+TEST_F(CAppCollisionMeshTest, TheClientsStandPointIsTheAvatarsWallCrossing)
+{
+    const fs::path kNavMesh = m_kFolder / "nav.xml";
+    ASSERT_TRUE(CollisionMeshFixtures::WriteFile(kNavMesh.string(), PFWriteMeshXml({{-3000, -3000, 3000, 3000, 0}})));
+    CAppPathEngine kPaths;
+    ASSERT_TRUE(kPaths.LoadMesh(kNavMesh.string().c_str()));
+    ASSERT_TRUE(LoadXml(MeshXml({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{0, 1, 2, 0}, {0, 2, 3, 0}})));
+    CAppClientEffectLinks kLinks;
+    const NiVector3 kStart(500, -500, 0);
+    const NiVector3 kEnd(500, 1500, 0);
+    NiVector3 kPoint(7, 7, 7);
+    // Without an avatar nobody stands anywhere.
+    SetAvatar(nullptr);
+    EXPECT_FALSE(kLinks.FindStandPoint(kStart, kEnd, 10.0f, true, kPoint));
+
+    CAppAvatarActor kAvatar(42);
+    kAvatar.SetMoveAgent(new CAppLandMoveAgent(nullptr, kStart, 90));
+    SetAvatar(&kAvatar);
+    ASSERT_TRUE(kLinks.FindStandPoint(kStart, kEnd, 10.0f, true, kPoint));
+    EXPECT_NEAR(kPoint.y, 990.0f, 0.01f); // the far wall, the clearance back toward the start
+    ASSERT_TRUE(kLinks.FindStandPoint(kStart, kEnd, 10.0f, false, kPoint));
+    EXPECT_NEAR(kPoint.y, -10.0f, 0.01f);
+    // A move that crosses no wall has no stand point.
+    EXPECT_FALSE(kLinks.FindStandPoint(NiVector3(200, 200, 0), NiVector3(800, 300, 0), 10.0f, false, kPoint));
+    SetAvatar(nullptr);
 }

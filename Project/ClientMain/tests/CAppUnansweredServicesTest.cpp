@@ -4,9 +4,9 @@
 #include "CAppUnansweredServices.h"
 #include "AppLog.h"
 #include "CAppClientDownLinks.h"
-#include "CAppClientItemNetLinks.h"
 #include "CAppClientFreeMarketLinks.h"
 #include "CAppClientFriendLinks.h"
+#include "CAppClientItemNetLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientMailLinks.h"
 #include "CAppClientMain.h"
@@ -28,7 +28,7 @@
 #include "CAppObjectOptionServices.h"
 #include "CAppObjectServices.h"
 #include "CAppOceanTutorialSystem.h"
-#include "CAppSceneHooks.h"
+#include "CAppSceneHooksStub.h"
 #include "CAppShipGameServices.h"
 #include "CAppShipServices.h"
 #include "CAppSkillServices.h"
@@ -113,6 +113,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppDownGameServices::CheckShip",
         "CAppCombatServices::StartFirstKnockBack, StartFirstPush, ChangeAction, StartKnockBackByKey, OnHit, ShowHPBar, "
         "PlaysOwnHitEffect, PlayOwnHitEffect, OnHitEffect, ShowStunEffect, GetShipWeaponLetters",
+        "CAppSceneHooks::IsGrassOptionOn",
     };
     uint32_t uiCount = 0;
     const CAppUnansweredService* pkServices = GetUnansweredServices(uiCount);
@@ -157,7 +158,7 @@ TEST(CAppUnansweredServicesTest, TheClientAnswersTheHandlersFromTheSystemsThatEx
     CAppTutorialSystem::DestroyInstance();
 }
 
-class TestSceneHooks : public CAppSceneHooks
+class TestSceneHooks : public CAppSceneHooksStub
 {
 };
 

@@ -234,7 +234,6 @@ protected:
     bool CullNode(NiCamera* pkCamera, NiAVObject* pkNode, float fDistance);
     void DrawList(NiCamera* pkCamera, uint32_t uiList, bool bOpaque);
     void DrawOutline(NiCamera* pkCamera);
-    void RenderFadedObjects();
     NiRenderer* GetRenderer() const;
     // The world ray through the cursor of the camera; false without a camera or outside its view.
     static bool GetCursorRay(NiCamera* pkCamera, NiVector3& kOrigin, NiVector3& kDirection);

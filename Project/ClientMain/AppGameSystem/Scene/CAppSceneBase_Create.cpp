@@ -140,8 +140,8 @@ CAppSceneBase* CAppSceneBase::CreateDungeonScene(const CAppMapInfo* pkMapInfo, N
 
 void CAppSceneBase::WireLandScene(CAppSceneBase* pkScene, const CAppMapInfo* pkMapInfo, bool bDungeon)
 {
+    // Group 16 stays empty on land: the click marker hangs under the landmark group (the landmark manager's).
     CAppSceneHooks& kHooks = CAppSceneHooks::Get();
-    kHooks.SetInputRoots(pkScene->GetGroupNode(GROUP_CTRLINTERFACE));
     CAppWorldLight* pkLight = CAppWorldLight::GetInstance();
     pkLight->ApplyToNode(pkScene->GetGroupNode(GROUP_ACTOR));
     pkLight->ApplyToNode(pkScene->GetGroupNode(GROUP_EFFECT));

@@ -271,8 +271,3 @@ void CAppSceneBase::RenderRefraction(NiRenderer* pkRenderer, NiCamera* pkCamera,
     SetClipPlane(pkDevice, pkClipMatrix, fWaterHeight);
     RenderNode(pkCamera, GetGroupNode(GROUP_SHIP), fDistance);
 }
-
-void CAppSceneBase::RenderFadedObjects()
-{
-    CAppSceneHooks::Get().RenderFadedObjects(GetRenderer());
-}

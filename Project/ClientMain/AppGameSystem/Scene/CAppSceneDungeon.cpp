@@ -78,7 +78,7 @@ void CAppSceneDungeon::RenderScene(NiCamera* pkCamera)
     RenderActors(pkCamera);
     RenderGroup(pkCamera, GROUP_OBJECT);
     RenderGroup(pkCamera, GROUP_CTRLINTERFACE);
-    RenderFadedObjects();
+    // The camera fader's faded objects stay in their groups with its shared alpha, so they drew above.
 }
 
 NiAVObject* CAppSceneDungeon::GetRootGroupNode()

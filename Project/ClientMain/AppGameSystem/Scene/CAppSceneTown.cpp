@@ -87,5 +87,5 @@ void CAppSceneTown::RenderScene(NiCamera* pkCamera)
     RenderGroup(pkCamera, GROUP_SHIP);
     RenderGroup(pkCamera, GROUP_WATER);
     RenderGroup(pkCamera, GROUP_CTRLINTERFACE);
-    RenderFadedObjects();
+    // The camera fader's faded objects stay in their groups with its shared alpha, so they drew above.
 }

@@ -11,7 +11,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppFogManager.h"
 #include "CAppMapInfo.h"
-#include "CAppSceneHooks.h"
+#include "CAppSceneHooksStub.h"
 #include "CAppSceneManager.h"
 #include "CAppScreenEffectManager.h"
 #include "CAppShadowManager.h"
@@ -129,7 +129,7 @@ public:
     std::function<void()> m_kProbe;
 };
 
-class TestHooks : public CAppSceneHooks
+class TestHooks : public CAppSceneHooksStub
 {
 public:
     bool GetPlayerPosition(NiVector3& kPosition) const override

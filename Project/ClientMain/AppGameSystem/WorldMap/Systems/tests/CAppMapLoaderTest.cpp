@@ -5,7 +5,7 @@
 #include "CAppFreeCamera.h"
 #include "CAppMapInfo.h"
 #include "CAppSceneBase.h"
-#include "CAppSceneHooks.h"
+#include "CAppSceneHooksStub.h"
 #include "CAppSoundManager.h"
 #include "CAppTargetCamera.h"
 #include "NiCamera.h"
@@ -125,7 +125,7 @@ TEST_F(CAppMapLoaderTest, LoadsTheSceneNamesItsGroupsAndMakesTheMapCurrent)
 // vertices per wall edge, one unit above the land there.
 TEST_F(CAppMapLoaderTest, ALandMapsWallsBecomeTheHiddenOutlineLines)
 {
-    struct WallHooks : CAppSceneHooks
+    struct WallHooks : CAppSceneHooksStub
     {
         void LoadCollisionMesh(const char* pcPath) override { m_kLoaded.push_back(pcPath); }
         uint32_t GetCollisionEdgeCount() const override { return m_kLoaded.empty() ? 0 : 2; }
