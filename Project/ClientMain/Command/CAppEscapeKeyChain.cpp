@@ -17,6 +17,7 @@
 #include "CAppPCTradeSystem.h"
 #include "CAppPartyLootRoll.h"
 #include "CAppPortraitSystem.h"
+#include "CAppQuestSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
@@ -296,6 +297,12 @@ int32_t CAppEscapeKeySystems::GetTradeState()
 {
     const CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer();
     return pkTrade ? pkTrade->GetTradeState() : 0;
+}
+
+int32_t CAppEscapeKeySystems::GetQuestState()
+{
+    const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();
+    return pkQuests ? pkQuests->GetOfferKind() : 0;
 }
 
 bool CAppEscapeKeySystems::IsPartyBoardOpen()

@@ -63,7 +63,8 @@ public:
     virtual bool IsFishing();
     virtual void ToggleFishing();
     virtual int32_t GetTradeState();
-    virtual int32_t GetQuestState() { return 0; }
+    // The quest system's offer kind (the chain closes no window while it is QUEST_STATE_BUSY).
+    virtual int32_t GetQuestState();
     virtual void CloseLooting();
     // Land window rows.
     virtual bool IsPartyBoardOpen();
