@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "AppGameAccessors.h"
-#include "AppLog.h"
+#include "AppLogOnce.h"
 
 namespace
 {
@@ -107,9 +107,8 @@ public:
 private:
     template <class T> T Missing(T kAnswer)
     {
-        if (!m_bReported)
-            WriteLog("job change services are not installed: the job change reaches no window, quest or server");
-        m_bReported = true;
+        WriteLogOnce(m_bReported,
+                     "job change services are not installed: the job change reaches no window, quest or server");
         return kAnswer;
     }
 

@@ -1,6 +1,6 @@
 #include "CAppChatGameServices.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 #include "AppTextUtil.h"
 #include "CAppWordFilter.h"
 
@@ -27,9 +27,8 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("chat family services are not installed: its notices, boards and messages reach no window");
-        m_bReported = true;
+        WriteLogOnce(m_bReported,
+                     "chat family services are not installed: its notices, boards and messages reach no window");
     }
 
     bool m_bReported = false;

@@ -1,6 +1,6 @@
 #include "CAppDownGameServices.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 
 namespace
 {
@@ -61,10 +61,9 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("download services are not installed: the character's download fills no inventory, bank or "
+        WriteLogOnce(m_bReported,
+                     "download services are not installed: the character's download fills no inventory, bank or "
                      "ship list");
-        m_bReported = true;
     }
 
     bool m_bReported = false;

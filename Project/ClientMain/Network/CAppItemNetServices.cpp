@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 #include "AppTextUtil.h"
 
 namespace
@@ -152,9 +152,7 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("item family services are not installed: the item families' answers reach no client");
-        m_bReported = true;
+        WriteLogOnce(m_bReported, "item family services are not installed: the item families' answers reach no client");
     }
 
     bool m_bReported = false;

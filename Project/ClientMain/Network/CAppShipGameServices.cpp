@@ -1,6 +1,7 @@
 #include "CAppShipGameServices.h"
 
 #include "AppActorCombatText.h"
+#include "AppLogOnce.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppChatGameServices.h"
 #include "CAppFogManager.h"
@@ -16,7 +17,12 @@ CAppShipGameServices* s_pkShipGame = nullptr;
 
 CAppShipGameServices* CAppShipGameServices::Get()
 {
-    return s_pkShipGame ? s_pkShipGame : &s_kAbsentShipGame;
+    if (s_pkShipGame)
+        return s_pkShipGame;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "ship game services are not installed: a neutral stand-in answers");
+    return &s_kAbsentShipGame;
 }
 
 void CAppShipGameServices::Set(CAppShipGameServices* pkServices)

@@ -1,5 +1,7 @@
 #include "CAppObjectCombatServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppObjectCombatServicesAbsent s_kAbsentCombat;
@@ -8,7 +10,12 @@ CAppObjectCombatServices* s_pkCombat = nullptr;
 
 CAppObjectCombatServices& CAppObjectCombatServices::Get()
 {
-    return s_pkCombat ? *s_pkCombat : s_kAbsentCombat;
+    if (s_pkCombat)
+        return *s_pkCombat;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object combat services are not installed: a neutral stand-in answers");
+    return s_kAbsentCombat;
 }
 
 void CAppObjectCombatServices::Set(CAppObjectCombatServices* pkServices)

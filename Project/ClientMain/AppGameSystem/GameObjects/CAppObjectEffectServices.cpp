@@ -1,5 +1,6 @@
 #include "CAppObjectEffectServices.h"
 
+#include "AppLogOnce.h"
 #include "NiAVObject.h"
 #include "NiNode.h"
 
@@ -11,7 +12,12 @@ CAppObjectEffectServices* s_pkEffect = nullptr;
 
 CAppObjectEffectServices& CAppObjectEffectServices::Get()
 {
-    return s_pkEffect ? *s_pkEffect : s_kAbsentEffect;
+    if (s_pkEffect)
+        return *s_pkEffect;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object effect services are not installed: a neutral stand-in answers");
+    return s_kAbsentEffect;
 }
 
 void CAppObjectEffectServices::Set(CAppObjectEffectServices* pkServices)

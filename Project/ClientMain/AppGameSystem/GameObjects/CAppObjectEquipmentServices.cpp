@@ -1,5 +1,7 @@
 #include "CAppObjectEquipmentServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppObjectEquipmentServicesAbsent s_kAbsentEquipment;
@@ -8,7 +10,12 @@ CAppObjectEquipmentServices* s_pkEquipment = nullptr;
 
 CAppObjectEquipmentServices& CAppObjectEquipmentServices::Get()
 {
-    return s_pkEquipment ? *s_pkEquipment : s_kAbsentEquipment;
+    if (s_pkEquipment)
+        return *s_pkEquipment;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object equipment services are not installed: a neutral stand-in answers");
+    return s_kAbsentEquipment;
 }
 
 void CAppObjectEquipmentServices::Set(CAppObjectEquipmentServices* pkServices)

@@ -1,5 +1,6 @@
 #include "CAppObjectFishingServices.h"
 
+#include "AppLogOnce.h"
 #include "NiAVObject.h"
 
 namespace
@@ -10,7 +11,12 @@ CAppObjectFishingServices* s_pkFishing = nullptr;
 
 CAppObjectFishingServices& CAppObjectFishingServices::Get()
 {
-    return s_pkFishing ? *s_pkFishing : s_kAbsentFishing;
+    if (s_pkFishing)
+        return *s_pkFishing;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object fishing services are not installed: a neutral stand-in answers");
+    return s_kAbsentFishing;
 }
 
 void CAppObjectFishingServices::Set(CAppObjectFishingServices* pkServices)

@@ -1,6 +1,7 @@
 #include "CAppObjectHudServices.h"
 
 #include "AppGameAccessors.h"
+#include "AppLogOnce.h"
 
 namespace
 {
@@ -10,7 +11,12 @@ CAppObjectHudServices* s_pkHud = nullptr;
 
 CAppObjectHudServices& CAppObjectHudServices::Get()
 {
-    return s_pkHud ? *s_pkHud : s_kAbsentHud;
+    if (s_pkHud)
+        return *s_pkHud;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object hud services are not installed: a neutral stand-in answers");
+    return s_kAbsentHud;
 }
 
 void CAppObjectHudServices::Set(CAppObjectHudServices* pkServices)

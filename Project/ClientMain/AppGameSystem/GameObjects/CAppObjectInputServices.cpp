@@ -1,5 +1,6 @@
 #include "CAppObjectInputServices.h"
 
+#include "AppLogOnce.h"
 #include "winuser_vk.h"
 #include "winuser_wnd.h"
 
@@ -11,7 +12,12 @@ CAppObjectInputServices* s_pkInput = nullptr;
 
 CAppObjectInputServices& CAppObjectInputServices::Get()
 {
-    return s_pkInput ? *s_pkInput : s_kAbsentInput;
+    if (s_pkInput)
+        return *s_pkInput;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object input services are not installed: a neutral stand-in answers");
+    return s_kAbsentInput;
 }
 
 void CAppObjectInputServices::Set(CAppObjectInputServices* pkServices)

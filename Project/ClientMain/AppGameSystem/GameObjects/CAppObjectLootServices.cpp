@@ -1,5 +1,7 @@
 #include "CAppObjectLootServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppObjectLootServicesAbsent s_kAbsentLoot;
@@ -8,7 +10,12 @@ CAppObjectLootServices* s_pkLoot = nullptr;
 
 CAppObjectLootServices& CAppObjectLootServices::Get()
 {
-    return s_pkLoot ? *s_pkLoot : s_kAbsentLoot;
+    if (s_pkLoot)
+        return *s_pkLoot;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object loot services are not installed: a neutral stand-in answers");
+    return s_kAbsentLoot;
 }
 
 void CAppObjectLootServices::Set(CAppObjectLootServices* pkServices)

@@ -1,5 +1,7 @@
 #include "CAppObjectNpcServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppObjectNpcServicesAbsent s_kAbsentNpc;
@@ -8,7 +10,12 @@ CAppObjectNpcServices* s_pkNpc = nullptr;
 
 CAppObjectNpcServices& CAppObjectNpcServices::Get()
 {
-    return s_pkNpc ? *s_pkNpc : s_kAbsentNpc;
+    if (s_pkNpc)
+        return *s_pkNpc;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object npc services are not installed: a neutral stand-in answers");
+    return s_kAbsentNpc;
 }
 
 void CAppObjectNpcServices::Set(CAppObjectNpcServices* pkServices)

@@ -1,5 +1,7 @@
 #include "CAppObjectOptionServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppObjectOptionServicesAbsent s_kAbsentOption;
@@ -8,7 +10,12 @@ CAppObjectOptionServices* s_pkOption = nullptr;
 
 CAppObjectOptionServices& CAppObjectOptionServices::Get()
 {
-    return s_pkOption ? *s_pkOption : s_kAbsentOption;
+    if (s_pkOption)
+        return *s_pkOption;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object option services are not installed: a neutral stand-in answers");
+    return s_kAbsentOption;
 }
 
 void CAppObjectOptionServices::Set(CAppObjectOptionServices* pkServices)

@@ -1,5 +1,7 @@
 #include "CAppObjectPetServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppObjectPetServicesAbsent s_kAbsentPet;
@@ -8,7 +10,12 @@ CAppObjectPetServices* s_pkPet = nullptr;
 
 CAppObjectPetServices& CAppObjectPetServices::Get()
 {
-    return s_pkPet ? *s_pkPet : s_kAbsentPet;
+    if (s_pkPet)
+        return *s_pkPet;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object pet services are not installed: a neutral stand-in answers");
+    return s_kAbsentPet;
 }
 
 void CAppObjectPetServices::Set(CAppObjectPetServices* pkServices)

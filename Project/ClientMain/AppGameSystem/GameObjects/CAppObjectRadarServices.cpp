@@ -1,5 +1,7 @@
 #include "CAppObjectRadarServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppObjectRadarServicesAbsent s_kAbsentRadar;
@@ -8,7 +10,12 @@ CAppObjectRadarServices* s_pkRadar = nullptr;
 
 CAppObjectRadarServices& CAppObjectRadarServices::Get()
 {
-    return s_pkRadar ? *s_pkRadar : s_kAbsentRadar;
+    if (s_pkRadar)
+        return *s_pkRadar;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object radar services are not installed: a neutral stand-in answers");
+    return s_kAbsentRadar;
 }
 
 void CAppObjectRadarServices::Set(CAppObjectRadarServices* pkServices)

@@ -1,5 +1,7 @@
 #include "CAppObjectReservationServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppObjectReservationServicesAbsent s_kAbsentReservation;
@@ -8,7 +10,12 @@ CAppObjectReservationServices* s_pkReservation = nullptr;
 
 CAppObjectReservationServices& CAppObjectReservationServices::Get()
 {
-    return s_pkReservation ? *s_pkReservation : s_kAbsentReservation;
+    if (s_pkReservation)
+        return *s_pkReservation;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object reservation services are not installed: a neutral stand-in answers");
+    return s_kAbsentReservation;
 }
 
 void CAppObjectReservationServices::Set(CAppObjectReservationServices* pkServices)

@@ -1,5 +1,6 @@
 #include "CAppObjectResourceServices.h"
 
+#include "AppLogOnce.h"
 #include <memory>
 
 #include "CAppActorAnimManager.h"
@@ -16,7 +17,12 @@ CAppObjectResourceServices* s_pkResource = nullptr;
 
 CAppObjectResourceServices& CAppObjectResourceServices::Get()
 {
-    return s_pkResource ? *s_pkResource : s_kAbsentResource;
+    if (s_pkResource)
+        return *s_pkResource;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object resource services are not installed: a neutral stand-in answers");
+    return s_kAbsentResource;
 }
 
 void CAppObjectResourceServices::Set(CAppObjectResourceServices* pkServices)

@@ -1,5 +1,7 @@
 #include "CAppObjectSkillWindowServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppObjectSkillWindowServicesAbsent s_kAbsentSkillWindow;
@@ -8,7 +10,12 @@ CAppObjectSkillWindowServices* s_pkSkillWindow = nullptr;
 
 CAppObjectSkillWindowServices& CAppObjectSkillWindowServices::Get()
 {
-    return s_pkSkillWindow ? *s_pkSkillWindow : s_kAbsentSkillWindow;
+    if (s_pkSkillWindow)
+        return *s_pkSkillWindow;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object skill window services are not installed: a neutral stand-in answers");
+    return s_kAbsentSkillWindow;
 }
 
 void CAppObjectSkillWindowServices::Set(CAppObjectSkillWindowServices* pkServices)

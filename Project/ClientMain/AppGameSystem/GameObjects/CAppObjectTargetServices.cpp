@@ -1,5 +1,7 @@
 #include "CAppObjectTargetServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppObjectTargetServicesAbsent s_kAbsentTargets;
@@ -8,7 +10,12 @@ CAppObjectTargetServices* s_pkTargets = nullptr;
 
 CAppObjectTargetServices& CAppObjectTargetServices::Get()
 {
-    return s_pkTargets ? *s_pkTargets : s_kAbsentTargets;
+    if (s_pkTargets)
+        return *s_pkTargets;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object target services are not installed: a neutral stand-in answers");
+    return s_kAbsentTargets;
 }
 
 void CAppObjectTargetServices::Set(CAppObjectTargetServices* pkServices)

@@ -1,5 +1,6 @@
 #include "CAppObjectWorldServices.h"
 
+#include "AppLogOnce.h"
 #include "CAppFrameTimer.h"
 #include "NiVector3.h"
 
@@ -11,7 +12,12 @@ CAppObjectWorldServices* s_pkWorld = nullptr;
 
 CAppObjectWorldServices& CAppObjectWorldServices::Get()
 {
-    return s_pkWorld ? *s_pkWorld : s_kAbsentWorld;
+    if (s_pkWorld)
+        return *s_pkWorld;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "object world services are not installed: a neutral stand-in answers");
+    return s_kAbsentWorld;
 }
 
 void CAppObjectWorldServices::Set(CAppObjectWorldServices* pkServices)

@@ -1,5 +1,7 @@
 #include "CAppPartyServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppPartyServicesAbsent s_kAbsentParty;
@@ -8,7 +10,12 @@ CAppPartyServices* s_pkPartyServices = nullptr;
 
 CAppPartyServices& CAppPartyServices::Get()
 {
-    return s_pkPartyServices ? *s_pkPartyServices : s_kAbsentParty;
+    if (s_pkPartyServices)
+        return *s_pkPartyServices;
+    // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "party services are not installed: a neutral stand-in answers");
+    return s_kAbsentParty;
 }
 
 void CAppPartyServices::Set(CAppPartyServices* pkServices)

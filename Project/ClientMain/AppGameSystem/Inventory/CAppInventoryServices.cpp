@@ -1,6 +1,6 @@
 #include "CAppInventoryServices.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 
 namespace
 {
@@ -156,9 +156,8 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("inventory services are not installed: the inventory's requests and questions reach no client");
-        m_bReported = true;
+        WriteLogOnce(m_bReported,
+                     "inventory services are not installed: the inventory's requests and questions reach no client");
     }
 
     bool m_bReported = false;

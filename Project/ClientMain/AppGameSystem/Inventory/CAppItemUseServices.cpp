@@ -1,6 +1,6 @@
 #include "CAppItemUseServices.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 
 namespace
 {
@@ -219,9 +219,8 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("item use services are not installed: the item use's messages and requests reach no client");
-        m_bReported = true;
+        WriteLogOnce(m_bReported,
+                     "item use services are not installed: the item use's messages and requests reach no client");
     }
 
     bool m_bReported = false;

@@ -1,6 +1,6 @@
 #include "CAppQuickSlotServices.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 
 namespace
 {
@@ -79,9 +79,8 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("quick-slot services are not installed: the quick-slot bar's requests reach no client");
-        m_bReported = true;
+        WriteLogOnce(m_bReported,
+                     "quick-slot services are not installed: the quick-slot bar's requests reach no client");
     }
 
     bool m_bReported = false;

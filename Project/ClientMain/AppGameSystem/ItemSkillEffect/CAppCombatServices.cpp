@@ -1,6 +1,6 @@
 #include "CAppCombatServices.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 
 namespace
 {
@@ -97,9 +97,8 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("combat services are not installed: combat results move no actor and reach no window");
-        m_bReported = true;
+        WriteLogOnce(m_bReported,
+                     "combat services are not installed: combat results move no actor and reach no window");
     }
 
     bool m_bReported = false;

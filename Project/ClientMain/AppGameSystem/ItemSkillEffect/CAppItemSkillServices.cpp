@@ -1,6 +1,6 @@
 #include "CAppItemSkillServices.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 
 namespace
 {
@@ -130,9 +130,8 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("item and skill services are not installed: the items' and skills' requests reach no client");
-        m_bReported = true;
+        WriteLogOnce(m_bReported,
+                     "item and skill services are not installed: the items' and skills' requests reach no client");
     }
 
     bool m_bReported = false;

@@ -8,7 +8,7 @@
 #include "AppCharacterTables.h"
 #include "AppItemKind.h"
 #include "AppItemRules.h"
-#include "AppLog.h"
+#include "AppLogOnce.h"
 #include "AppObjectDefine.h"
 #include "CAppDataItem.h"
 #include "CAppDataTable.h"
@@ -54,9 +54,8 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("status window services are not installed: the character window's requests reach no server");
-        m_bReported = true;
+        WriteLogOnce(m_bReported,
+                     "status window services are not installed: the character window's requests reach no server");
     }
 
     bool m_bReported = false;

@@ -1,6 +1,6 @@
 #include "CAppSkillServices.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 
 #include <cfloat>
 
@@ -299,9 +299,8 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("skill services are not installed: the skill lists, checks and window reach no client");
-        m_bReported = true;
+        WriteLogOnce(m_bReported,
+                     "skill services are not installed: the skill lists, checks and window reach no client");
     }
 
     bool m_bReported = false;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 #include "CAppDataRegistry.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFishingLine.h"
@@ -72,9 +72,7 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("fishing services are not installed: fishing reaches no avatar or server");
-        m_bReported = true;
+        WriteLogOnce(m_bReported, "fishing services are not installed: fishing reaches no avatar or server");
     }
 
     bool m_bReported = false;

@@ -1,6 +1,6 @@
 #include "CAppPetServices.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 
 namespace
 {
@@ -65,9 +65,7 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("pet services are not installed: the pet system's requests reach no client");
-        m_bReported = true;
+        WriteLogOnce(m_bReported, "pet services are not installed: the pet system's requests reach no client");
     }
 
     bool m_bReported = false;

@@ -1,6 +1,6 @@
 #include "CAppSceneHooks.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 #include "CAppScreenEffectManager.h"
 #include "CGlowScreenEffect.h"
 
@@ -70,9 +70,7 @@ public:
 private:
     void Missing() const
     {
-        if (!m_bReported)
-            WriteLog("scene hooks are not installed: the scene attaches no actors, effects or walls");
-        m_bReported = true;
+        WriteLogOnce(m_bReported, "scene hooks are not installed: the scene attaches no actors, effects or walls");
     }
 
     mutable bool m_bReported = false;

@@ -1,8 +1,19 @@
 #include "CAppShipServices.h"
 
+#include "AppLogOnce.h"
+
 namespace
 {
 CAppShipServicesAbsent s_kAbsentShip;
+
+// Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
+CAppShipServicesAbsent& AbsentShip()
+{
+    static bool s_bSaid = false;
+    WriteLogOnce(s_bSaid, "ship services are not installed: a neutral stand-in answers");
+    return s_kAbsentShip;
+}
+
 CAppShipServices s_kInstalledShip;
 } // namespace
 
@@ -38,37 +49,37 @@ std::vector<std::string> GetMissingShipServices()
 
 CAppShipEffectServices& GetShipEffects()
 {
-    return s_kInstalledShip.m_pkEffects ? *s_kInstalledShip.m_pkEffects : s_kAbsentShip;
+    return s_kInstalledShip.m_pkEffects ? *s_kInstalledShip.m_pkEffects : AbsentShip();
 }
 
 CAppShipWorldServices& GetShipWorld()
 {
-    return s_kInstalledShip.m_pkWorld ? *s_kInstalledShip.m_pkWorld : s_kAbsentShip;
+    return s_kInstalledShip.m_pkWorld ? *s_kInstalledShip.m_pkWorld : AbsentShip();
 }
 
 CAppShipNetServices& GetShipNet()
 {
-    return s_kInstalledShip.m_pkNet ? *s_kInstalledShip.m_pkNet : s_kAbsentShip;
+    return s_kInstalledShip.m_pkNet ? *s_kInstalledShip.m_pkNet : AbsentShip();
 }
 
 CAppShipTargetServices& GetShipTargets()
 {
-    return s_kInstalledShip.m_pkTargets ? *s_kInstalledShip.m_pkTargets : s_kAbsentShip;
+    return s_kInstalledShip.m_pkTargets ? *s_kInstalledShip.m_pkTargets : AbsentShip();
 }
 
 CAppShipHudServices& GetShipHud()
 {
-    return s_kInstalledShip.m_pkHud ? *s_kInstalledShip.m_pkHud : s_kAbsentShip;
+    return s_kInstalledShip.m_pkHud ? *s_kInstalledShip.m_pkHud : AbsentShip();
 }
 
 CAppShipArmsServices& GetShipArms()
 {
-    return s_kInstalledShip.m_pkArms ? *s_kInstalledShip.m_pkArms : s_kAbsentShip;
+    return s_kInstalledShip.m_pkArms ? *s_kInstalledShip.m_pkArms : AbsentShip();
 }
 
 CAppShipTutorialServices& GetShipTutorial()
 {
-    return s_kInstalledShip.m_pkTutorial ? *s_kInstalledShip.m_pkTutorial : s_kAbsentShip;
+    return s_kInstalledShip.m_pkTutorial ? *s_kInstalledShip.m_pkTutorial : AbsentShip();
 }
 
 // The absent stand-in: the neutral answers (what is sent or shown goes nowhere).

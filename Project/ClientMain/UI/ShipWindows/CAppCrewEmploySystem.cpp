@@ -7,7 +7,7 @@
 
 #include "AppCharacterTables.h"
 #include "AppDescriptionTables.h"
-#include "AppLog.h"
+#include "AppLogOnce.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
@@ -47,9 +47,7 @@ public:
 private:
     void Missing()
     {
-        if (!m_bReported)
-            WriteLog("crew window hooks are not installed: the crew window's requests reach no server");
-        m_bReported = true;
+        WriteLogOnce(m_bReported, "crew window hooks are not installed: the crew window's requests reach no server");
     }
 
     bool m_bReported = false;

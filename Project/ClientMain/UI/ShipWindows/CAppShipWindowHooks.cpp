@@ -1,6 +1,6 @@
 #include "CAppShipWindowHooks.h"
 
-#include "AppLog.h"
+#include "AppLogOnce.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
@@ -46,9 +46,8 @@ private:
     // False: nothing was sent.
     bool Missing()
     {
-        if (!m_bReported)
-            WriteLog("ship window hooks are not installed: the port's and dock's requests reach no server");
-        m_bReported = true;
+        WriteLogOnce(m_bReported,
+                     "ship window hooks are not installed: the port's and dock's requests reach no server");
         return false;
     }
 

@@ -18,6 +18,16 @@
 
 namespace
 {
+// The debug log opens in the folder current at its first line: open it here before any test moves the folder, so
+// tests find it beside the test program whichever test logged first.
+class DebugLogInTestFolder : public ::testing::Environment
+{
+public:
+    void SetUp() override { WriteLog("AppGameObjects tests"); }
+};
+const ::testing::Environment* const g_pkDebugLogEnvironment =
+    ::testing::AddGlobalTestEnvironment(new DebugLogInTestFolder);
+
 using FactoryTest = FactoryFixture;
 
 enum class World
@@ -177,7 +187,7 @@ TEST_F(NoHullTest, NoHullRecordAtAllIsLoggedAndBuildsNothing)
     EXPECT_EQ(CAppUserShipFactory::CreateAvatarShip(Info(9, 0, 3)), nullptr);
     EXPECT_TRUE(ms_kBoxes.empty());
     FlushLog();
-    std::ifstream kLog(m_kFolder.Path("Logs/Log.txt"));
+    std::ifstream kLog(m_kOldFolder / "Logs/Log.txt");
     std::stringstream kText;
     kText << kLog.rdbuf();
     EXPECT_NE(kText.str().find("CAppUserShipFactory::CreateAvatarShip(const CAppObjectFactoryBase::CreateInfo& Info) "

@@ -2,7 +2,7 @@
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
-#include "AppLog.h"
+#include "AppLogOnce.h"
 #include "AppObjectDefine.h"
 #include "CAppAvatarActor.h"
 #include "CAppDataTableManager.h"
@@ -125,9 +125,7 @@ public:
 private:
     void Missing() const
     {
-        if (!m_bReported)
-            WriteLog("world map hooks are not installed: the maps' requests and lists reach no client");
-        m_bReported = true;
+        WriteLogOnce(m_bReported, "world map hooks are not installed: the maps' requests and lists reach no client");
     }
 
     mutable bool m_bReported = false;
