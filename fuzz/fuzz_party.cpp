@@ -133,6 +133,7 @@ public:
     }
     std::string GetClassName(std::uint32_t uiClass) override { return std::to_string(uiClass); }
     void StartWhisper(const std::string& kName) override { UseText(kName); }
+    void OpenMailTo(const std::string& kName) override { UseText(kName); }
     bool PartyHasMembers() override { return CAppPartySystem::GetInstance()->HasMembers(); }
     bool SendPartyInvite(bool, std::uint32_t uiA, std::uint32_t uiB) override { return uiA != uiB; }
     bool IsPartyLeader() override { return CAppPartySystem::GetInstance()->IsLeader(); }
