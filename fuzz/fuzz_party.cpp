@@ -7,6 +7,7 @@
 // refused name and pending request is used, and the community's request boxes count down to their refusal.
 //
 // Input: byte 0 picks the family (its value modulo 5), byte 1 the subtype, the rest is the payload.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "CAppNetworkManager.h"
 #include "CAppPartySystem.h"
 #include "CAppPathManager.h"
+#include "CAppStructData.h"
 #include "CAppUIManager.h"
 #include "NiEngineStartup.h"
 #include "NiMainLibrary.h"
@@ -95,6 +97,33 @@ std::string BattleLayout()
     return kXml + "</class>\n";
 }
 
+// The community window's tabs with their counts and list controls of eight rows, without pictures.
+std::string CommunityLayout()
+{
+    std::string kFriendRow;
+    for (int i = 0; i < 6; ++i)
+        kFriendRow += "<class name=\"UIStaticText\"><BaseInfo ltwh=\"0, 0, 40, 18\" /></class>";
+    const auto Pane =
+        [](const char* pcPane, const char* pcCount, const char* pcList, const char* pcData, const std::string& kRow)
+    {
+        return std::string("<class name=\"UIForm\"><BaseInfo id=\"") + pcPane +
+               "\" ltwh=\"0, 50, 300, 250\" /><class name=\"UIStaticText\"><BaseInfo name=\"" + pcCount +
+               "\" ltwh=\"0, 0, 30, 18\" /></class><class name=\"UIListControl\"><BaseInfo id=\"" + pcList +
+               "\" ltwh=\"0, 40, 272, 176\" /><ListControlInfo maxitem=\"8\" itemgap=\"22\" /><DataLinkInfo id=\"" +
+               pcData +
+               "\" type=\"eSTRUCTLIST\" /><class name=\"UIListItem\"><BaseInfo ltwh=\"0, 0, 272, 20\" />"
+               "<SubItem>" +
+               kRow + "</SubItem></class></class></class>";
+    };
+    return "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<class name=\"UIForm\"><BaseInfo id=\"UID_COMMUNITYVIEW\" "
+           "ltwh=\"0, 0, 300, 300\" show=\"FALSE\" />" +
+           Pane("UID_COMMUNITY_TABPANE", "CURFIRENDNUM", "UID_FRIENDLIST_LISTCONTROL", "DID_FRIEND_FRIENDLISTDATA",
+                kFriendRow) +
+           Pane("UID_REFUSELIST_TABPANEPAGE", "CUTUSERCOUNT", "UID_REFUSEPC_LISTCONTROL", "DID_FRIEND_CUTUSERLISTDATA",
+                "<class name=\"UIStaticText\"><BaseInfo ltwh=\"0, 0, 100, 18\" /></class>") +
+           "</class>\n";
+}
+
 int SilentPartyBox(HWND, const char*, const char*, UINT)
 {
     return IDOK;
@@ -133,6 +162,7 @@ public:
     }
     std::string GetClassName(std::uint32_t uiClass) override { return std::to_string(uiClass); }
     void StartWhisper(const std::string& kName) override { UseText(kName); }
+    void OpenMailTo(const std::string& kName) override { UseText(kName); }
     bool PartyHasMembers() override { return CAppPartySystem::GetInstance()->HasMembers(); }
     bool SendPartyInvite(bool, std::uint32_t uiA, std::uint32_t uiB) override { return uiA != uiB; }
     bool IsPartyLeader() override { return CAppPartySystem::GetInstance()->IsLeader(); }
@@ -230,6 +260,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     std::ofstream(kFolder + "PartyMiniview.xml") << MINIVIEW_LAYOUT;
     std::ofstream(kFolder + "PartyBattle.xml") << BattleLayout();
     CAppUIManager::GetInstance()->LoadLayout((kFolder + "PartyBattle.xml").c_str(), 3);
+    std::ofstream(kFolder + "Community.xml") << CommunityLayout();
+    CAppUIManager::GetInstance()->LoadLayout((kFolder + "Community.xml").c_str(), 2);
+    if (!CAppCommunitySystem::GetInstance()->BindWindows())
+        __builtin_trap();
     return 0;
 }
 
@@ -307,8 +341,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         stSum += kEntry.m_kName.size();
     for (const CAppFriendRequestEntry& kEntry : pkCommunity->GetPendingRequests())
         stSum += kEntry.m_kName.size();
+    // Each tab drawn: the friends' rows alone, the refused names padded to the control's eight rows, the scroll range
+    // past the rows shown.
+    UIForm* pkWindow = pkCommunity->GetWindow();
+    if (!pkWindow)
+        __builtin_trap();
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstance();
+    for (const std::int32_t iTab : {1, 0})
+    {
+        pkCommunity->SetTab(iTab);
+        const std::size_t stCount = iTab == 0 ? pkCommunity->GetFriends().size() : pkCommunity->GetRefused().size();
+        const auto* pkRows = static_cast<const CAppStructListData*>(
+            pkRegistry->Find(iTab == 0 ? "DID_FRIEND_FRIENDLISTDATA" : "DID_FRIEND_CUTUSERLISTDATA"));
+        std::uint32_t uiMin = 0, uiMax = 0, uiStep = 0;
+        pkRegistry->Find(iTab == 0 ? "DID_FRIENDLISTRANGE" : "DID_REFUSEPCLISTRANGE")->GetRange(uiMin, uiMax, uiStep);
+        const std::size_t stRows = iTab == 0 ? stCount : std::max<std::size_t>(stCount, 8);
+        if (!pkRows || static_cast<std::size_t>(pkRows->GetCount()) != stRows ||
+            uiMax != (stCount > 8 ? stCount - 8 : 0))
+            __builtin_trap();
+    }
     pkCommunity->SelectRow(0);
     pkCommunity->InviteSelectedToParty();
+    pkCommunity->MailToSelected();
     pkCommunity->Update(CAppCommunitySystem::REQUEST_BOX_SECONDS + 1.0f);
     if (!pkCommunity->GetPendingRequests().empty())
         __builtin_trap(); // every request box has run out

@@ -515,7 +515,18 @@ static int WritePartySeeds(const std::string& kFolder)
     const Bytes kOnlineID = PayloadBuilder().U32(8001).Get();
     kUnterminated.insert(kUnterminated.end(), kOnlineID.begin(), kOnlineID.end());
     const Bytes kFriend = PayloadBuilder().U32(0).U32(0).U8(3).Name("Ash").U32(1).U8(10).U8(20).U8(1).U32(6001).U32(77).Get();
+    // The download's friend list of ten (more than the window's eight rows), one cut short, the refuse list of two.
+    PayloadBuilder kFriends;
+    kFriends.U32(0).U8(10);
+    for (std::uint8_t i = 0; i < 10; ++i)
+        kFriends.U8(i).Wide(i % 2 ? "Birch" : "Ash", 54).U32(1).U8(10).U8(20).U8(i % 2);
+    const Bytes kFriendList = kFriends.Get();
+    const Bytes kFriendListCut(kFriendList.begin(), kFriendList.begin() + 5 + 62 * 3 + 20);
+    const Bytes kRefuseList = PayloadBuilder().U32(0).U8(2).U8(0).Wide("Pest", 54).U8(1).Wide("Nuisance", 54).Get();
     const Seed akSeeds[] = {
+        {"friend_list", 2, 77, kFriendList},
+        {"friend_list_past_end", 2, 77, kFriendListCut},
+        {"refuse_list", 2, 79, kRefuseList},
         {"party_list", 0, 20, List(3, kThree)},
         {"party_list_past_end", 0, 20, List(255, kThree)},
         {"party_member", 0, 21, Member(7004, "Fay")},

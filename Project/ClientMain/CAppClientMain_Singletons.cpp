@@ -375,15 +375,20 @@ void DestroyBonusQuiz()
     CAppBonusSkillQuizSystem::DestroyInstance();
 }
 
-// The friend and refuse lists, answered through the community link.
+// The friend and refuse lists, answered through the community link; the community window binds with the world's
+// layouts.
+constexpr int32_t COMMUNITY_BIND_STEP = 16;
+
 void CreateCommunitySystem()
 {
     CAppCommunitySystem::GetInstance();
     CAppClientCommunityLinks::Install();
+    CAppExitLoginState::SetBindStep(COMMUNITY_BIND_STEP, [] { CAppCommunitySystem::GetInstance()->BindWindows(); });
 }
 
 void DestroyCommunitySystem()
 {
+    CAppExitLoginState::SetBindStep(COMMUNITY_BIND_STEP, nullptr);
     CAppClientCommunityLinks::Uninstall();
     CAppCommunitySystem::DestroyInstance();
 }

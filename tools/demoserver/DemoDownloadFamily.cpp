@@ -126,6 +126,11 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
     // The banker's personal bank: two pages, 30 items.
     else if (kRequest.m_ucSubtype == 120)
         kServer.Reply(kRequest, 121, BankBlock(56, 30, 50000, false, 5001));
+    // The friend and refuse lists (DemoCommunityFamily.cpp).
+    else if (kRequest.m_ucSubtype == 76)
+        kServer.Reply(kRequest, 77, DemoFriendListBlock());
+    else if (kRequest.m_ucSubtype == 78)
+        kServer.Reply(kRequest, 79, DemoRefuseListBlock());
     // An empty block: result 0 and zero sizes and counts.
     else if (kRequest.m_ucSubtype != 40)
         kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1),

@@ -168,6 +168,15 @@ const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoReques
 void RegisterLoginFamily(DemoServer& kServer);
 void RegisterLobbyFamily(DemoServer& kServer);
 void RegisterDownloadFamily(DemoServer& kServer);
+// The character download's friend list (17, 77) and refuse list (17, 79) of every demo character
+// (DemoCommunityFamily.cpp).
+nettest::Bytes DemoFriendListBlock();
+nettest::Bytes DemoRefuseListBlock();
+// Rowan's head notice as the party's leader (9, 2) to the requester's slot (DemoCommunityFamily.cpp).
+void PushPartyHeadNotice(DemoServer& kServer, const DemoRequest& kRequest);
+// The party battle: the consent (11, 140) granted, and with it the battle against Arden's party started with both
+// line-ups and their counts (DemoPartyBattleFamily.cpp). Registered after the social families.
+void RegisterPartyBattle(DemoServer& kServer);
 // The client's own move requests of family 5 (59 keyboard walk, 60 click walk, 61 stop), logged with their points.
 void RegisterMoveRequests(DemoServer& kServer);
 void RegisterChatFamily(DemoServer& kServer);

@@ -1,6 +1,7 @@
 // The demo server's party, trade, mail and free market families. In the town the other player (the walker) invites
 // the character to make a party (11, 11); the answer yes (11, 13 with 0) makes the party of the two (11, 20, the
-// walker leading and walking the town, with Marin aboard her ship at sea and Tide logged off), leaving (11, 70) ends it
+// walker leading and walking the town, with Marin aboard her ship at sea and Tide logged off; the walker's head notice
+// follows, DemoCommunityFamily.cpp), leaving (11, 70) ends it
 // for the character (11, 90). A friend request by name (26, 1) is accepted at once (26, 14). A purchase from an NPC
 // shop (10, 30) with its lines present puts each line's item into the bag (7, 80: reason 0, bought) under a serial of
 // its own and is answered as done (10, 40: 0); one whose lines are missing is refused (6). The mail box (24, 1) holds
@@ -90,6 +91,7 @@ void OnMakeAnswer(DemoServer& kServer, const DemoRequest& kRequest)
                       .U8(0)
                       .U8(0)
                       .Get());
+    PushPartyHeadNotice(kServer, kRequest);
 }
 
 // A friend request by name is accepted at once: slot 0, class 1, levels 10 and 20, on-line, its two ids.

@@ -118,6 +118,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterSeaSailing(kServer);
     RegisterLevelTrialFamily(kServer);
     RegisterSocialFamilies(kServer);
+    RegisterPartyBattle(kServer);
     RegisterTradeFamily(kServer);
     RegisterMailFamily(kServer);
     RegisterMarketFamily(kServer);

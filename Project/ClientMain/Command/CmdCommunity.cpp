@@ -5,7 +5,6 @@
 
 #include "CAppCommandManager.h"
 #include "CAppCommunitySystem.h"
-#include "CAppNoteSystemManager.h"
 #include "CAppObjectBase.h"
 #include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
@@ -256,15 +255,7 @@ std::int32_t CmdWhisper::Execute()
 
 std::int32_t CmdSendNote::Execute()
 {
-    const CAppFriendEntry* pkEntry = SelectedCommunityEntry(true);
-    CAppNoteSystemManager* pkMail = CAppNoteSystemManager::GetInstancePointer();
-    if (!pkEntry || !pkMail)
-        return 0;
-    // The mail window opened afresh on its send tab (an open one closes first), addressed to the friend.
-    if (pkMail->IsOpen())
-        pkMail->CloseWindow();
-    pkMail->OpenWindow(CAppNoteSystemManager::eTabSend);
-    pkMail->SetRecipient(pkEntry->m_kName.c_str());
+    CommunitySystem()->MailToSelected();
     return 0;
 }
 

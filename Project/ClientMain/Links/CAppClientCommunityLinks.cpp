@@ -9,6 +9,7 @@
 #include "CAppFriendMsgProtocolManager.h"
 #include "CAppMessageArg.h"
 #include "CAppNetMessageBox.h"
+#include "CAppNoteSystemManager.h"
 #include "CAppObjectBase.h"
 #include "CAppPartyMsgProtocolManager.h"
 #include "CAppPartySystem.h"
@@ -145,6 +146,18 @@ void CAppClientCommunityLinks::StartWhisper(const std::string& kName)
         return;
     pkChat->SetWhisperTarget(kName.c_str());
     pkChat->SetInputMode(CHAT_WHISPER_MODE, true);
+}
+
+void CAppClientCommunityLinks::OpenMailTo(const std::string& kName)
+{
+    CAppNoteSystemManager* pkMail = CAppNoteSystemManager::GetInstancePointer();
+    if (!pkMail)
+        return;
+    // The mail window opened afresh on its send tab (an open one closes first), addressed to the friend.
+    if (pkMail->IsOpen())
+        pkMail->CloseWindow();
+    pkMail->OpenWindow(CAppNoteSystemManager::eTabSend);
+    pkMail->SetRecipient(kName.c_str());
 }
 
 bool CAppClientCommunityLinks::PartyHasMembers()

@@ -27,6 +27,7 @@ public:
     bool GetAvatarName(std::string& kName) override;
     std::string GetClassName(std::uint32_t uiClass) override;
     void StartWhisper(const std::string& kName) override;
+    void OpenMailTo(const std::string& kName) override;
     bool PartyHasMembers() override;
     bool SendPartyInvite(bool bInParty, std::uint32_t uiSecondID, std::uint32_t uiObjectID) override;
 

@@ -13,6 +13,7 @@
 #include "CAppPartyMsgProtocolManager.h"
 #include "CAppPartyNetServices.h"
 #include "CAppPathManager.h"
+#include "CAppScalarData.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
@@ -594,7 +595,27 @@ bool CAppPartySystem::GetBattleCheckBox() const
     const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     const std::int32_t iWorld = pkStages ? pkStages->GetWorldType() : eWorldLand;
     const bool bSea = iWorld == eWorldSea || iWorld == eWorldSeaTutorial || iWorld == eWorldPort;
-    return bSea ? m_bSeaCheck : m_bLandCheck;
+    return bSea ? GetSeaCheckBox() : GetLandCheckBox();
+}
+
+namespace
+{
+bool ConsentItem(const char* pcName, bool bKept)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    const CAppDataItem* pkItem = pkRegistry ? pkRegistry->Find(pcName) : nullptr;
+    return pkItem && pkItem->GetDataType() == eBOOL ? static_cast<const CAppBoolData*>(pkItem)->GetValue() : bKept;
+}
+} // namespace
+
+bool CAppPartySystem::GetLandCheckBox() const
+{
+    return ConsentItem("DID_AVATAR_LANDPVPCHECKBOX", m_bLandCheck);
+}
+
+bool CAppPartySystem::GetSeaCheckBox() const
+{
+    return ConsentItem("DID_AVATAR_OCEANPVPCHECKBOX", m_bSeaCheck);
 }
 
 void CAppPartySystem::SetBattleCheckBoxes(bool bValue)

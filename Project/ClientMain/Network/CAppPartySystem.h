@@ -194,8 +194,9 @@ public:
     // The consent check boxes: the sea one while the world is at sea (sea, sea tutorial or port), else the land
     // one; SetBattleCheckBoxes sets both.
     bool GetBattleCheckBox() const;
-    bool GetLandCheckBox() const { return m_bLandCheck; }
-    bool GetSeaCheckBox() const { return m_bSeaCheck; }
+    // The consent check boxes as their items hold them (a click writes the item); the kept values without them.
+    bool GetLandCheckBox() const;
+    bool GetSeaCheckBox() const;
     void SetBattleCheckBoxes(bool bValue);
 
     // The party battle.

@@ -1,9 +1,12 @@
 // The installed client against demoserver, the party's mini views in the demo town: the character accepts Rowan's
 // invitation, the server lists the party, and the party system's three members stand in the column at the left,
 // each in its own panel: Rowan on land with full HP and MP at 80 %, Marin aboard her ship with the durability bar at
-// 60 % in place of the HP bar, and Tide logged off with empty bars.
+// 60 % in place of the HP bar, and Tide logged off with empty bars. The O key opens the community window on the
+// friend list of the character download (Rowan on-line in green, Tide and Mira off-line in grey), and Rowan's head
+// notice as the party's leader stands over him as an amber board.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -29,6 +32,16 @@ bool Green(int r, int g, int b)
 bool Slate(int r, int g, int b)
 {
     return r < 70 && g > 40 && g < 90 && b > 70 && b < 120;
+}
+// The friend list's text in its row colours over the window's slate: on-line (213, 251, 202) light and greenish,
+// off-line (179, 179, 179) dimmer.
+bool OnlineText(int r, int g, int b)
+{
+    return r + g + b > 620 && g > r;
+}
+bool OfflineText(int r, int g, int b)
+{
+    return r + g + b > 430 && r + g + b < 600;
 }
 } // namespace partyprogram
 
@@ -78,5 +91,39 @@ TEST(GameClientPartyProgramTest, TheAcceptedInvitationShowsEveryMembersMiniView)
             kShot.Count(X + 54, uiRow + 2, X + 144, uiRow + 18, [](int r, int g, int b) { return r + g + b > 450; }),
             20)
             << "a name at y " << uiRow;
+
+    // The community window at (716, 420) on the friend tab: its rows at y 510 + 22 r, names from x 724.
+    constexpr std::uint32_t WX = 716;
+    constexpr std::uint32_t WY = 420;
+    EXPECT_GT(kShot.Count(WX, WY, WX + 300, WY + 300, partyprogram::Slate), 300 * 300 / 2) << "the window's backdrop";
+    const auto Row = [&](std::uint32_t uiRow, bool (*pfnTest)(int, int, int))
+    { return kShot.Count(WX + 8, WY + 90 + 22 * uiRow, WX + 118, WY + 110 + 22 * uiRow, pfnTest); };
+    EXPECT_GT(Row(0, partyprogram::OnlineText), 8) << "Rowan on-line";
+    for (const std::uint32_t uiRow : {1u, 2u})
+    {
+        EXPECT_GT(Row(uiRow, partyprogram::OfflineText), 10) << "an off-line friend in row " << uiRow;
+        EXPECT_LT(Row(uiRow, partyprogram::OnlineText), 3) << "row " << uiRow;
+    }
+    EXPECT_LT(Row(3, [](int r, int g, int b) { return r + g + b > 400; }), 3) << "three friends only";
+    // The class column names the friends' class from the string table.
+    EXPECT_GT(kShot.Count(WX + 196, WY + 90, WX + 268, WY + 110, partyprogram::OnlineText), 8) << "Rowan's class";
+
+    // Rowan's notice board: an amber plate (34 rows, 60 pixels and more across) over the town, outside the mini
+    // views' column and the community window.
+    std::uint32_t uiPlateRows = 0;
+    for (std::uint32_t uiY = 0; uiY < 560; ++uiY)
+    {
+        std::uint32_t uiRun = 0;
+        std::uint32_t uiLongest = 0;
+        for (std::uint32_t uiX = 190; uiX < kShot.uiWidth; ++uiX)
+        {
+            const bool bInWindow = uiX >= WX && uiY >= WY && uiY < WY + 300;
+            const std::uint8_t* pucPixel = kShot.At(uiX, uiY);
+            uiRun = !bInWindow && partyprogram::Amber(pucPixel[0], pucPixel[1], pucPixel[2]) ? uiRun + 1 : 0;
+            uiLongest = std::max(uiLongest, uiRun);
+        }
+        uiPlateRows += uiLongest >= 60 ? 1 : 0;
+    }
+    EXPECT_GE(uiPlateRows, 8u) << "Rowan's head notice board";
     EXPECT_TRUE(partyprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }

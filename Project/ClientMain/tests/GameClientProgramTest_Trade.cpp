@@ -44,11 +44,11 @@ TEST(GameClientTradeProgramTest, TheNoticesLeadToATradeWithBothHalvesLockedAndTh
     // accepted, the gelt, the lock, the confirmation, and the refusing option's answer (code 1) to the second request.
     std::size_t stAt = 0;
     for (const char* pcLine :
-         {"trade: Rowan's and Marin's invitations and Tamsin's trade request sent", "joined Rowan's party",
-          "answered the invitation of 6101 with code 2", "accepted Tamsin's request", "trade: 250 gelt offered",
+         {"trade: Rowan's and Marin's invitations and Rowan's trade request sent", "joined Rowan's party",
+          "answered the invitation of 6101 with code 2", "accepted Rowan's request", "trade: 250 gelt offered",
           "trade: own half locked", "trade: confirmed, exchange done",
-          "trade: Rowan's and Marin's invitations and Tamsin's trade request sent",
-          "answered Tamsin's request with code 1"})
+          "trade: Rowan's and Marin's invitations and Rowan's trade request sent",
+          "answered Rowan's request with code 1"})
     {
         const std::size_t stFound = kRun.kServerLog.find(pcLine, stAt);
         ASSERT_NE(stFound, std::string::npos) << pcLine << "\n" << kRun.kServerLog;

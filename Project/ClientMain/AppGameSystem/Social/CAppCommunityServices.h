@@ -37,6 +37,8 @@ public:
     virtual std::string GetClassName(std::uint32_t uiClass) = 0;
     // The chat input opens in whisper mode to the name.
     virtual void StartWhisper(const std::string& kName) = 0;
+    // The mail window on its send tab (opened afresh when it is open), addressed to the name.
+    virtual void OpenMailTo(const std::string& kName) = 0;
     // The party invitation of a friend: (11, 60) inside a party, else (11, 10) with flag 0.
     virtual bool PartyHasMembers() = 0;
     virtual bool SendPartyInvite(bool bInParty, std::uint32_t uiSecondID, std::uint32_t uiObjectID) = 0;

@@ -4,12 +4,31 @@
 
 #include "CAppCommunityServices.h"
 #include "CAppDataRegistry.h"
+#include "CAppScalarData.h"
 #include "CAppStructData.h"
+#include "CAppUIManager.h"
+#include "UIForm.h"
+#include "UIListControl.h"
+#include "UIStaticText.h"
 
 namespace
 {
 constexpr const char* FRIEND_LIST_ITEM = "DID_FRIEND_FRIENDLISTDATA";
 constexpr const char* REFUSE_LIST_ITEM = "DID_FRIEND_CUTUSERLISTDATA";
+constexpr const char* TAB_ITEM = "DID_FRIEND_TABDATA";
+constexpr const char* FRIEND_RANGE_ITEM = "DID_FRIENDLISTRANGE";
+constexpr const char* REFUSE_RANGE_ITEM = "DID_REFUSEPCLISTRANGE";
+constexpr const char* WINDOW = "UID_COMMUNITYVIEW";
+constexpr const char* FRIEND_LIST_CONTROL = "UID_FRIENDLIST_LISTCONTROL";
+constexpr const char* REFUSE_LIST_CONTROL = "UID_REFUSEPC_LISTCONTROL";
+constexpr const char* FRIEND_PANE = "UID_COMMUNITY_TABPANE";
+constexpr const char* REFUSE_PANE = "UID_REFUSELIST_TABPANEPAGE";
+
+CAppDataItem* RegistryItem(const char* pcName, nsDataType eType)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    return pkRegistry ? pkRegistry->GetOrCreate(pcName, eType) : nullptr;
+}
 
 // The list item of the name with the given columns, laid out on first use; null without the registry.
 CAppStructListData* CommunityList(const char* pcName, std::initializer_list<nsDataType> kColumns)
@@ -33,6 +52,12 @@ CAppStructListData* CommunityList(const char* pcName, std::initializer_list<nsDa
 CAppCommunitySystem::CAppCommunitySystem()
 {
     ms_pkInstance = this;
+    // The tab item, observed: the window's tab buttons write it. The scroll ranges start at 0 to 1.
+    if (CAppDataItem* pkTab = RegistryItem(TAB_ITEM, eINT))
+        pkTab->AddObserver(&m_kTabObserver);
+    for (const char* pcRange : {FRIEND_RANGE_ITEM, REFUSE_RANGE_ITEM})
+        if (CAppDataItem* pkRange = RegistryItem(pcRange, eUINT))
+            pkRange->SetRange(0, 1, 3);
 }
 
 CAppCommunitySystem::~CAppCommunitySystem() = default;
@@ -329,9 +354,80 @@ void CAppCommunitySystem::OnAddRefusedOK(const std::string& kTyped)
 
 void CAppCommunitySystem::SetTab(std::int32_t iTab)
 {
+    // Writing the tab item redraws through its observer; without the item the tab changes here.
+    CAppDataItem* pkTab = RegistryItem(TAB_ITEM, eINT);
+    if (pkTab)
+        pkTab->SetIntValue(static_cast<std::uint32_t>(iTab));
+    if (!pkTab || m_iTab != iTab)
+        OnTabChanged(iTab);
+}
+
+void CAppCommunitySystem::ResetTab()
+{
+    SetTab(-1);
+}
+
+void CAppCommunitySystem::OnNotify()
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    CAppDataItem* pkTab = pkRegistry ? pkRegistry->Find(TAB_ITEM) : nullptr;
+    if (pkTab && (pkTab->GetDataType() == eINT || pkTab->GetDataType() == eUINT))
+        OnTabChanged(static_cast<CAppNumericData*>(pkTab)->GetInt());
+}
+
+void CAppCommunitySystem::OnTabChanged(std::int32_t iTab)
+{
     m_iTab = iTab;
+    if (UIForm* pkWindow = GetWindow())
+    {
+        if (UIObjectBase* pkPane = pkWindow->FindChildByUID(FRIEND_PANE))
+            pkPane->SetShow(iTab == 0);
+        if (UIObjectBase* pkPane = pkWindow->FindChildByUID(REFUSE_PANE))
+            pkPane->SetShow(iTab == 1);
+    }
     SelectRow(-1);
     Redraw();
+}
+
+bool CAppCommunitySystem::BindWindows()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    m_pkWindow = pkUI ? pkUI->FindForm(WINDOW) : nullptr;
+    m_pkFriendList = m_pkWindow ? NiCastTo<UIListControl>(m_pkWindow->FindChildByUID(FRIEND_LIST_CONTROL)) : nullptr;
+    m_pkRefuseList = m_pkWindow ? NiCastTo<UIListControl>(m_pkWindow->FindChildByUID(REFUSE_LIST_CONTROL)) : nullptr;
+    if (m_iTab >= 0)
+        OnTabChanged(m_iTab);
+    return m_pkWindow != nullptr;
+}
+
+UIForm* CAppCommunitySystem::GetWindow() const
+{
+    // The bound window while the UI that holds it lives (a world UI load replaces the forms).
+    const CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    return m_pkWindow && pkUI && pkUI->FindForm(WINDOW) == m_pkWindow ? m_pkWindow : nullptr;
+}
+
+UIListControl* CAppCommunitySystem::LiveList(bool bFriends) const
+{
+    return GetWindow() ? (bFriends ? m_pkFriendList : m_pkRefuseList) : nullptr;
+}
+
+void CAppCommunitySystem::ShowCount(const char* pcChild, std::size_t stCount) const
+{
+    UIForm* pkWindow = GetWindow();
+    if (UIStaticText* pkText = pkWindow ? NiCastTo<UIStaticText>(pkWindow->FindChild(pcChild)) : nullptr)
+        pkText->SetText(std::to_string(stCount).c_str(), false);
+}
+
+void CAppCommunitySystem::SetScrollRange(const char* pcItem, std::size_t stCount, std::uint32_t uiRows) const
+{
+    CAppDataItem* pkRange = RegistryItem(pcItem, eUINT);
+    if (!pkRange)
+        return;
+    // The rows past the ones the control shows; none when every entry fits.
+    const std::uint32_t uiCount = static_cast<std::uint32_t>(std::min<std::size_t>(stCount, UINT32_MAX));
+    pkRange->SetRange(0, uiCount > uiRows ? uiCount - uiRows : 0, 1);
+    pkRange->SetIntValue(0);
 }
 
 void CAppCommunitySystem::SelectRow(std::int32_t iRow)
@@ -372,6 +468,13 @@ void CAppCommunitySystem::WhisperToSelected()
         Show("NOT_LOGIN_MSG1", {pkEntry->m_kName});
 }
 
+void CAppCommunitySystem::MailToSelected()
+{
+    const CAppFriendEntry* pkEntry = m_iTab == 0 ? SelectedEntry() : nullptr;
+    if (pkEntry && m_pkServices)
+        m_pkServices->OpenMailTo(pkEntry->m_kName);
+}
+
 void CAppCommunitySystem::InviteSelectedToParty()
 {
     const CAppFriendEntry* pkEntry = m_iTab == 0 ? SelectedEntry() : nullptr;
@@ -393,9 +496,25 @@ void CAppCommunitySystem::Redraw()
 {
     static constexpr float ONLINE[3] = {213.0f / 255.0f, 251.0f / 255.0f, 202.0f / 255.0f};
     static constexpr float OFFLINE[3] = {179.0f / 255.0f, 179.0f / 255.0f, 179.0f / 255.0f};
+    const UIListControl* pkFriendControl = LiveList(true);
+    const UIListControl* pkRefuseControl = LiveList(false);
+    const std::uint32_t uiFriendRows =
+        pkFriendControl ? static_cast<std::uint32_t>(std::max(pkFriendControl->GetRowCount(), 0)) : 0;
+    const std::uint32_t uiRefuseRows =
+        pkRefuseControl ? static_cast<std::uint32_t>(std::max(pkRefuseControl->GetRowCount(), 0)) : 0;
     if (CAppStructListData* pkList =
             CommunityList(FRIEND_LIST_ITEM, {eSTRING, eSTRING, eSTRING, eSTRING, eSTRING, eUINT}))
     {
+        // The control's rows are first cleared by blank rows, then the friends follow.
+        pkList->RemoveAll();
+        for (std::uint32_t i = 0; i < uiFriendRows; ++i)
+            if (CAppStructData* pkRow = pkList->AddStruct())
+            {
+                pkRow->SetUInt(5, 0);
+                pkRow->SetUserData(static_cast<std::int32_t>(i));
+            }
+        if (uiFriendRows > 0)
+            pkList->Notify(0, 0, nullptr);
         pkList->RemoveAll();
         std::int32_t iRow = 0;
         for (const CAppFriendEntry& kEntry : m_kFriends)
@@ -426,6 +545,20 @@ void CAppCommunitySystem::Redraw()
             pkRow->SetString(0, kEntry.m_kName.c_str());
             pkRow->SetUserData(iRow++);
         }
+        // Blank rows fill the control's rows below the names.
+        for (; static_cast<std::uint32_t>(iRow) < uiRefuseRows; ++iRow)
+            if (CAppStructData* pkRow = pkList->AddStruct())
+                pkRow->SetUserData(iRow);
         pkList->Notify(0, 0, nullptr);
+    }
+    if (m_iTab == 0)
+    {
+        ShowCount("CURFIRENDNUM", m_kFriends.size());
+        SetScrollRange(FRIEND_RANGE_ITEM, m_kFriends.size(), uiFriendRows);
+    }
+    else if (m_iTab == 1)
+    {
+        ShowCount("CUTUSERCOUNT", m_kRefused.size());
+        SetScrollRange(REFUSE_RANGE_ITEM, m_kRefused.size(), uiRefuseRows);
     }
 }

@@ -5,6 +5,11 @@
 // sea level, class, on-line flag; green on-line, grey off-line) and the refuse list's to
 // "DID_FRIEND_CUTUSERLISTDATA", which the community window's list controls show.
 //
+// The community window "UID_COMMUNITYVIEW" (BindWindows after each world UI load) shows one tab at a time: the
+// tab item "DID_FRIEND_TABDATA" (0 friends, 1 refused names), which the window's tab buttons write, shows the tab's
+// panel; each redraw writes the tab's count, pads the lists to the rows their controls show and sets the scroll
+// range items "DID_FRIENDLISTRANGE" / "DID_REFUSEPCLISTRANGE".
+//
 // A friend request box counts down 19.2 seconds (Update) and then refuses the request by itself.
 // Everything outside reaches the client through CAppCommunityServices (not owned; without it nothing is sent or
 // shown). An AppSingletonBase singleton; main thread only.
@@ -15,8 +20,11 @@
 #include <vector>
 
 #include "AppSingletonBase.h"
+#include "CAppDataItem.h"
 
 class CAppCommunityServices;
+class UIForm;
+class UIListControl;
 
 // A friend or a refused name (a refused entry uses the name and the slot only).
 struct CAppFriendEntry
@@ -92,12 +100,8 @@ public:
     void SelectRow(std::int32_t iRow);
     std::int32_t GetSelectedRow() const { return m_iSelected; }
     void SetTab(std::int32_t iTab);
-    // Leaving the world: no tab drawn, no selection.
-    void ResetTab()
-    {
-        m_iTab = -1;
-        m_iSelected = -1;
-    }
+    // Leaving the world: the tab item -1, no tab drawn, no selection.
+    void ResetTab();
     std::int32_t GetTab() const { return m_iTab; }
     // (26, 6) with the selected friend's slot; (26, 12) with the selected refused entry's slot.
     bool DeleteSelectedFriend();
@@ -107,8 +111,18 @@ public:
     // The selected friend into the party: off-line "NOT_LOGIN_MSG1"; on-line with both ids known
     // "PARTY_PARTYMAKE" and the party request; while an id is -1 nothing.
     void InviteSelectedToParty();
+    // The selected friend's name as the recipient of a letter on the mail window's send tab.
+    void MailToSelected();
     // The window opened: the friends removed while away are reported ("FRIEND_AUTODELETE_MSG1") and forgotten.
     void OnWindowOpened();
+
+    // The community window and its controls of the loaded world UI; false when the window is missing (then the
+    // lists go to their data items alone).
+    bool BindWindows();
+    UIForm* GetWindow() const;
+    // The tab item changed (the window's tab buttons): the tab's panel shown, the selection cleared, the tab
+    // redrawn.
+    void OnNotify();
 
     const std::vector<CAppFriendEntry>& GetFriends() const { return m_kFriends; }
     const std::vector<CAppFriendEntry>& GetRefused() const { return m_kRefused; }
@@ -122,6 +136,12 @@ private:
     void Redraw();
     static std::string CutName(const std::string& kTyped);
     const CAppFriendEntry* SelectedEntry() const;
+    void OnTabChanged(std::int32_t iTab);
+    // The bound controls while the UI that holds the window still lives; null otherwise.
+    UIListControl* LiveList(bool bFriends) const;
+    // Writes "%d" of the count into the window's child of that name.
+    void ShowCount(const char* pcChild, std::size_t stCount) const;
+    void SetScrollRange(const char* pcItem, std::size_t stCount, std::uint32_t uiRows) const;
 
     struct RequestBox
     {
@@ -139,4 +159,8 @@ private:
     std::vector<RequestBox> m_kBoxes;
     std::string m_kLastRequested;
     bool m_bOwnDeletion = false;
+    UIForm* m_pkWindow = nullptr;
+    UIListControl* m_pkFriendList = nullptr;
+    UIListControl* m_pkRefuseList = nullptr;
+    CAppOwnerObserver<CAppCommunitySystem> m_kTabObserver{this};
 };

@@ -44,6 +44,7 @@ public:
     }
     std::string GetClassName(std::uint32_t) override { return "class"; }
     void StartWhisper(const std::string& kName) override { Log("whisper " + kName); }
+    void OpenMailTo(const std::string& kName) override { Log("mail " + kName); }
     bool PartyHasMembers() override { return false; }
     bool SendPartyInvite(bool, std::uint32_t, std::uint32_t) override { return Log("party"); }
 

@@ -5,6 +5,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppCommandQueue.h"
+#include "CAppDataRegistry.h"
 #include "CAppObjectRegistry.h"
 #include "CAppUserActor.h"
 #include "SocialProtocolFixture.h"
@@ -349,6 +350,11 @@ TEST_F(PartyProtocolTest, RequestsGoOutByteExact)
     pkParty->SetBattleCheckBoxes(false);
     ASSERT_TRUE(pkParty->SendBattleReady());
     Expect(SERVER, 11, 140, {0});
+    // A tick in the land check box writes its item: the consent sent next is the box's.
+    CAppDataRegistry::GetInstance()->Find("DID_AVATAR_LANDPVPCHECKBOX")->SetBoolValue(true);
+    EXPECT_TRUE(pkParty->GetBattleCheckBox());
+    ASSERT_TRUE(pkParty->SendBattleReady());
+    Expect(SERVER, 11, 140, {1});
     ExpectNothingMoreThan(1);
 }
 

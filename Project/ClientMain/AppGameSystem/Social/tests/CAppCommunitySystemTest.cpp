@@ -47,6 +47,7 @@ struct FakeCommunityServices : CAppCommunityServices
     }
     std::string GetClassName(std::uint32_t uiClass) override { return "class" + std::to_string(uiClass); }
     void StartWhisper(const std::string& kName) override { m_kSent.push_back("whisper " + kName); }
+    void OpenMailTo(const std::string& kName) override { m_kSent.push_back("mail " + kName); }
     bool PartyHasMembers() override { return m_bInParty; }
     bool SendPartyInvite(bool bInParty, std::uint32_t uiSecondID, std::uint32_t uiObjectID) override
     {
@@ -197,9 +198,18 @@ TEST_F(CAppCommunitySystemTest, PartyInvitationOfAFriendNeedsItsIds)
     m_kServices.m_bInParty = true;
     m_pkCommunity->InviteSelectedToParty();
     m_pkCommunity->WhisperToSelected();
-    EXPECT_EQ(m_kServices.m_kSent, (std::vector<std::string>{"11/60 55 66", "whisper Cedar"}));
+    // A letter goes to any selected friend, on-line or not.
+    m_pkCommunity->MailToSelected();
+    EXPECT_EQ(m_kServices.m_kSent, (std::vector<std::string>{"11/60 55 66", "whisper Cedar", "mail Cedar"}));
     m_pkCommunity->SelectRow(3);
     EXPECT_EQ(m_pkCommunity->GetSelectedRow(), -1);
+    m_pkCommunity->MailToSelected();
+    // The refused names' tab has no letters: its selection is no friend.
+    m_pkCommunity->AddRefused("Pest", 0);
+    m_pkCommunity->SetTab(1);
+    m_pkCommunity->SelectRow(0);
+    m_pkCommunity->MailToSelected();
+    EXPECT_EQ(m_kServices.m_kSent.size(), 3u);
 }
 
 TEST_F(CAppCommunitySystemTest, ErrorBoxesCarryTheLastRequestedName)
