@@ -6,6 +6,8 @@
 #include "CAppCommandManager.h"
 #include "CAppCommunitySystem.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPartySystem.h"
 #include "CAppStringTable.h"
 #include "CAppTargetInfoSystem.h"
 #include "CmdUIDialogToggleVisible.h"
@@ -190,6 +192,15 @@ std::int32_t CmdFriendAdd_TargetPlayer::Execute()
     const CAppObjectBase* pkTarget = pkTargets ? pkTargets->GetTargetObject() : nullptr;
     if (!pkTarget)
         return 0;
+    // While the party has members, its selected member's world object is proposed instead of the target.
+    const CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer();
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    if (pkParty && pkParty->HasMembers() && pkParty->GetSelectedMember() >= 0 && pkRegistry)
+    {
+        if (const CAppObjectBase* pkMember =
+                pkRegistry->GetObject(static_cast<AppObjectID>(pkParty->GetSelectedMember())))
+            pkTarget = pkMember;
+    }
     CommunityBoxState().m_kPendingName = pkTarget->GetName();
     AskCommunityQuestion("FRIENDADDQUESTION_MSG", CommunityBoxState().m_kPendingName, "CID_BUTTONMBFRIENDADD");
     return 0;

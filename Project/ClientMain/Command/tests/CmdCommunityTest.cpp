@@ -6,6 +6,10 @@
 #include "CAppCommunityServices.h"
 #include "CAppCommunitySystem.h"
 #include "CAppDataRegistry.h"
+#include "CAppObjectRegistry.h"
+#include "CAppPartySystem.h"
+#include "CAppTargetInfoSystem.h"
+#include "CAppUserActor.h"
 #include "CmdSocial.h"
 #include "FriendCommandTarget.h"
 #include "ShellCommandTarget.h"
@@ -14,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,5 +201,46 @@ TEST_F(CmdCommunityTest, TheDeleteQuestionNamesTheSelectedFriendAndLinksTheDelet
     // A row past the list's end selects none.
     Run<CmdFriendSelectCount>("3");
     EXPECT_EQ(m_pkCommunity->GetSelectedRow(), -1);
+}
+
+TEST_F(CmdCommunityTest, AddingTheTargetProposesThePartysSelectedMemberWhileThereIsAParty)
+{
+    CAppUserActor kTarget(7);
+    kTarget.SetName("Targeted");
+    CAppUserActor kMember(12);
+    kMember.SetName("Member");
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+    pkRegistry->Register(7, &kTarget);
+    pkRegistry->Register(12, &kMember);
+    // The question's OK sends the proposed name.
+    const auto Asked = [this]
+    {
+        m_kUI.m_kCalls.clear();
+        m_kServices.m_kLines.clear();
+        Run<CmdFriendAdd_TargetPlayer>();
+        const std::string kBox = m_kUI.m_kCalls.empty() ? std::string() : m_kUI.m_kCalls.front();
+        Run<CmdButtonMBFriendAdd>();
+        return kBox + "/" + (m_kServices.m_kLines.empty() ? std::string() : m_kServices.m_kLines.back());
+    };
+    EXPECT_EQ(Asked(), "/") << "no target, no question";
+    CAppTargetInfoSystem::GetInstance()->ApplyTarget(7, 1);
+    EXPECT_EQ(Asked(), "box  |FRIENDADDQUESTION_MSG|1|0|modeless/request Targeted");
+
+    // A selection without a party changes nothing; with members the selected member's object is proposed.
+    CAppPartySystem* pkParty = CAppPartySystem::GetInstance();
+    pkParty->SelectMember(12);
+    EXPECT_EQ(Asked(), "box  |FRIENDADDQUESTION_MSG|1|0|modeless/request Targeted");
+    std::uint8_t aucRecord[CAppPartySystem::MEMBER_RECORD_SIZE] = {12};
+    pkParty->AddMember(aucRecord, false);
+    pkParty->SelectMember(12);
+    EXPECT_EQ(Asked(), "box  |FRIENDADDQUESTION_MSG|1|0|modeless/request Member");
+    // A selected member out of sight: the target again.
+    pkParty->SelectMember(13);
+    EXPECT_EQ(Asked(), "box  |FRIENDADDQUESTION_MSG|1|0|modeless/request Targeted");
+
+    CAppPartySystem::DestroyInstance();
+    CAppTargetInfoSystem::DestroyInstance();
+    pkRegistry->Unregister(7);
+    pkRegistry->Unregister(12);
 }
 } // namespace
