@@ -92,6 +92,7 @@ bool HitMonster(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t 
     std::fflush(stdout);
     // The death record names the dead object first and its killer second, as the client's death command reads it.
     kServer.Reply(kRequest, 40, PayloadBuilder().U32(DEMO_MONSTER_ID).U32(pkCharacter->m_uiID).U32(0).Get());
+    CountDemoMonsterKill(kServer, kRequest);
     const std::uint64_t ullExperience = std::bit_cast<std::uint64_t>(KILL_EXPERIENCE);
     kServer.Push(
         kRequest, PARAM_FAMILY, 20,

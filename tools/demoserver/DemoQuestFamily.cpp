@@ -1,10 +1,15 @@
 // Family 13 of the demo server, the quests of the skeleton's five: a quest asked of an NPC (10: second id, object id,
 // quest position) is granted (11: result 0) and given to the character in the slot numbered as its position (100:
 // position, slot), with its first work's counter at 1 (110); giving a quest up (60: slot) is answered done (61). A
-// position beyond the five is refused (11: result 3) and nothing is added.
+// position beyond the five is refused (11: result 3) and nothing is added. The first quest's hunt is the town
+// monster's: its kill counts both works full (110) and completes the quest (121); its reward asked at an NPC (130:
+// slot, second id, object id, item count, items) is given (131: result 0, slot), the quest ends (40: slot, 0) and
+// joins the history once (41: position, 1). A reward for a quest not complete is refused (131: result 6).
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <set>
+#include <utility>
 
 #include "DemoServer.h"
 
@@ -14,6 +19,18 @@ namespace demoquest
 {
 constexpr std::uint8_t FAMILY = 13;
 constexpr std::uint16_t QUESTS = 5;
+// The hunting quest, its two works' full counts and the reward's refusal "nothing to give".
+constexpr std::uint16_t HUNT_QUEST = 0;
+constexpr std::uint16_t HUNT_COUNT = 3;
+constexpr std::uint32_t REWARD_REFUSED = 6;
+
+// The world connections (server, slot) running the hunt, and those whose hunt is complete.
+std::set<std::pair<DWORD, DWORD>> s_kHunting, s_kHuntDone;
+
+std::pair<DWORD, DWORD> KeyOf(const DemoRequest& kRequest)
+{
+    return {kRequest.m_dwServer, kRequest.m_dwSlot};
+}
 
 void OnQuestByNpc(DemoServer& kServer, const DemoRequest& kRequest)
 {
@@ -34,6 +51,29 @@ void OnQuestByNpc(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.Reply(kRequest, 11, PayloadBuilder().U32(0).U16(usQuest).Get());
     kServer.Reply(kRequest, 100, PayloadBuilder().U16(usQuest).U8(ucSlot).Get());
     kServer.Reply(kRequest, 110, PayloadBuilder().U8(ucSlot).U8(0).U16(1).Get());
+    if (usQuest == HUNT_QUEST)
+    {
+        s_kHunting.insert(KeyOf(kRequest));
+        s_kHuntDone.erase(KeyOf(kRequest));
+    }
+}
+
+void OnReward(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    const std::uint8_t ucSlot = kRequest.m_pucPayload[0];
+    if (ucSlot != HUNT_QUEST || s_kHuntDone.erase(KeyOf(kRequest)) == 0)
+    {
+        kServer.Reply(kRequest, 131, PayloadBuilder().U32(REWARD_REFUSED).U8(ucSlot).Get());
+        return;
+    }
+    s_kHunting.erase(KeyOf(kRequest));
+    std::printf("  quest %u rewarded\n", unsigned(HUNT_QUEST));
+    std::fflush(stdout);
+    kServer.Reply(kRequest, 131, PayloadBuilder().U32(0).U8(ucSlot).Get());
+    kServer.Reply(kRequest, 40, PayloadBuilder().U8(ucSlot).U32(0).Get());
+    kServer.Reply(kRequest, 41, PayloadBuilder().U16(HUNT_QUEST).U16(1).Get());
 }
 
 void OnGiveUp(DemoServer& kServer, const DemoRequest& kRequest)
@@ -44,13 +84,32 @@ void OnGiveUp(DemoServer& kServer, const DemoRequest& kRequest)
     if (ucSlot >= QUESTS)
         return;
     kServer.Reply(kRequest, 61, PayloadBuilder().U32(0).U8(ucSlot).Get());
+    if (ucSlot == HUNT_QUEST)
+    {
+        s_kHunting.erase(KeyOf(kRequest));
+        s_kHuntDone.erase(KeyOf(kRequest));
+    }
 }
 
 const DemoHandler s_akHandlers[] = {
     {10, 10, OnQuestByNpc},
     {60, 1, OnGiveUp},
+    {130, 10, OnReward},
 };
 } // namespace demoquest
+
+void CountDemoMonsterKill(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    using namespace demoquest;
+    if (s_kHunting.count(KeyOf(kRequest)) == 0 || !s_kHuntDone.insert(KeyOf(kRequest)).second)
+        return;
+    std::printf("  quest %u complete\n", unsigned(HUNT_QUEST));
+    std::fflush(stdout);
+    const std::uint8_t ucSlot = static_cast<std::uint8_t>(HUNT_QUEST);
+    kServer.Push(kRequest, FAMILY, 110, PayloadBuilder().U8(ucSlot).U8(0).U16(HUNT_COUNT).Get());
+    kServer.Push(kRequest, FAMILY, 110, PayloadBuilder().U8(ucSlot).U8(1).U16(HUNT_COUNT).Get());
+    kServer.Push(kRequest, FAMILY, 121, PayloadBuilder().U8(ucSlot).U8(1).Get());
+}
 
 void RegisterQuestFamily(DemoServer& kServer)
 {

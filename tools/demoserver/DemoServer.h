@@ -247,9 +247,11 @@ void RegisterTradeFamily(DemoServer& kServer);
 // Rowan's and Marin's invitations to make a party (11, 11) and the walker's trade request (10, 102) to the
 // requester's slot.
 void PushTradeRequests(DemoServer& kServer, const DemoRequest& kRequest);
-// The quest family: a quest asked of an NPC is given with its first counter, a quest given up is done
-// (DemoQuestFamily.cpp).
+// The quest family: a quest asked of an NPC is given with its first counter, a quest given up is done, the hunt's
+// reward asked at its NPC is given (DemoQuestFamily.cpp).
 void RegisterQuestFamily(DemoServer& kServer);
+// The town monster's kill, for the quest family: a connection running the first quest's hunt has it complete.
+void CountDemoMonsterKill(DemoServer& kServer, const DemoRequest& kRequest);
 // The walker's invitation to make a party (11, 11) to the requester's slot.
 void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest);
 // The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.

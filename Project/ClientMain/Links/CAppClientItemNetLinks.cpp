@@ -426,7 +426,10 @@ void CAppClientItemNetLinks::SkillWindowEvent(std::int32_t iSubtype, std::uint32
         pkWindow->OnSkillLevelUp(static_cast<std::uint8_t>(uiA), static_cast<std::uint16_t>(uiB));
         break;
     case 43:
+        // New skill points: the tutorials of the points gained (event 0).
         pkWindow->SetSkillPoints(static_cast<std::int32_t>(uiA), static_cast<std::int32_t>(uiB));
+        if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
+            pkTutorial->OnSkillEvent(0);
         break;
     case 72:
     case 73:

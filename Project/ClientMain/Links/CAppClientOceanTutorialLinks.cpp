@@ -4,8 +4,11 @@
 #include "AppGameAccessors.h"
 #include "CAppActorFactory.h"
 #include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
+#include "CAppCameraShakeInfo.h"
 #include "CAppDataTableManager.h"
 #include "CAppEffectManager.h"
+#include "CAppFrameTimer.h"
 #include "CAppGameOptions.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -24,9 +27,10 @@
 #include "CAppShipRecords.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSoundManager.h"
+#include "CAppSpecialWeaponCtrl.h"
 #include "CAppStringTable.h"
+#include "CAppTargetCamera.h"
 #include "CAppUIManager.h"
-#include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
 #include "NiNode.h"
 #include "NiObject.h"
@@ -202,7 +206,19 @@ public:
         kRecord.m_iSideMode = iZone;
         pkShip->OnCannonFxRecord(kRecord);
     }
-    void FireSpecialWeapon(std::int32_t) override { Target(false); }
+    // The launch of the weapon mode's weapon on the avatar ship, towards the target's side (3 right, 2 left; the
+    // right without a target on either side); no weapon mode or no controller shows nothing.
+    void FireSpecialWeapon(std::int32_t iWeapon) override
+    {
+        CAppUserShipControl* pkControl = TutorialShipControl();
+        const CAppAvatarShip* pkShip = ::GetAvatarShip();
+        CAppSpecialWeaponCtrl* pkWeapon = pkShip ? pkShip->GetWeaponCtrl() : nullptr;
+        if (!pkControl || !pkWeapon || iWeapon <= 0 || iWeapon != pkControl->GetWeaponType())
+            return;
+        Point kTarget;
+        const std::int32_t iSide = GetTarget(kTarget) ? GetSideOfPoint(kTarget) : -1;
+        pkWeapon->OnLaunchOnly(iSide == 2 ? 2 : 3);
+    }
     // The tutorial's own ship record (made with slot index 255 when missing): its slot index, the cannon range
     // (statistic 23) and the special weapon range (statistic 30), and the part slots the tutorial ship goes without.
     void ResetTutorialShip(std::uint8_t ucSlot, float fCannonRange, float fWeaponRange) override
@@ -272,7 +288,20 @@ public:
         const CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
         return pkOptions && pkOptions->IsCameraShakeOn();
     }
-    void ShakeCamera(float, float, float) override { Target(false); }
+    // Kind 1 (the up shake) of the current target camera, as the camera vibration command shakes it.
+    void ShakeCamera(float fAmplitude, float fFrequency, float fAngularSpeed) override
+    {
+        const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+        auto* pkCamera = pkCameras ? NiCastTo<CAppTargetCamera>(pkCameras->GetCurrentCamera()) : nullptr;
+        if (!pkCamera)
+            return;
+        CAppCameraShakeInfo kShake;
+        kShake.m_fAmplitude = fAmplitude;
+        kShake.m_fStartTime = CAppFrameTimer::GetGlobal().GetAccumTime();
+        kShake.m_fFrequency = fFrequency;
+        kShake.m_fAngularSpeed = fAngularSpeed;
+        pkCamera->StartShake(1, kShake);
+    }
     bool SendEndTutorial() override
     {
         CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
@@ -309,12 +338,6 @@ private:
             return pkMode ? &pkMode->GetCloseCooldown() : nullptr;
         }
         return pkControl->GetGeneralMode() ? &pkControl->GetGeneralMode()->GetCooldown() : nullptr;
-    }
-    // The avatar ship's special weapon and the camera shake: not built yet.
-    static bool Target(bool bAnswer)
-    {
-        ReportNotBuilt(CAppUnanswered::eOceanTutorialTarget);
-        return bAnswer;
     }
 };
 

@@ -27,6 +27,7 @@
 #include "CAppNPCShopSystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppPetCombineSystem.h"
 #include "CAppPortraitData.h"
@@ -38,7 +39,7 @@
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
-#include "CAppUnansweredServices.h"
+#include "CAppUserShipControl.h"
 #include "NiEngineFile.h"
 #include "NiNode.h"
 #include "NiSourceTexture.h"
@@ -80,14 +81,22 @@ public:
         const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
         return pkStages && pkStages->GetWorldType() == 2;
     }
+    // At sea or in the sea tutorial with a battle mode in force (1 or 2), the user ship control's casting bar,
+    // hidden while talking, shows again.
     bool ShouldRestoreShipControl() override
     {
-        if (!IsPlayerOnShip())
+        const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+        CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer();
+        if (!pkStages || !pkOcean || !pkStages->IsSeaWorld())
             return false;
-        ReportNotBuilt(CAppUnanswered::ePortraitShipControl);
-        return false;
+        const std::int32_t iMode = pkOcean->GetUserShipControl().GetBattleMode();
+        return iMode == 1 || iMode == 2;
     }
-    void ShowShipControlForm(bool) override { ReportNotBuilt(CAppUnanswered::ePortraitShipControl); }
+    void ShowShipControlForm(bool bShow) override
+    {
+        if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
+            pkOcean->GetUserShipControl().ShowCastingBar(bShow);
+    }
     bool ReportMeetNpc(std::uint32_t) override
     {
         CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer();

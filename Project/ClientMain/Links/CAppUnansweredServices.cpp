@@ -25,14 +25,6 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the object records' chat codes"},
     {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
      "Developer console, GM call and cheat windows, developer panels, sound test"},
-    {"CAppOceanTutorialServices::FireSpecialWeapon, ShakeCamera",
-     "the sea tutorial's special weapon shown on the avatar ship and the camera shake of a hit (the weapon's hits on "
-     "the target ship count without them)",
-     "Activities: fishing, the pet system and the action and pet command bar, the level trial tower, the sea "
-     "tutorial, the ranking window"},
-    {"CAppPortraitServices::ShowShipControlForm",
-     "the user ship control's form hidden while talking to an NPC at sea and shown again when the dialog closes",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppToolAvatarServices::QueueCombatResult",
      "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
      "Combat results of the developer tools"},

@@ -22,10 +22,6 @@ enum class CAppUnanswered : std::uint32_t
     eChatObjectSpeech,
     // DevCommandTarget::SelectSkillAct: the developer skill test panel.
     eDevSkillPanel,
-    // CAppOceanTutorialServices: the ship's special weapon effects and the camera shake of the sea tutorial.
-    eOceanTutorialTarget,
-    // CAppPortraitServices::ShowShipControlForm: the user ship control's form while talking at sea.
-    ePortraitShipControl,
     // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,
     // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.

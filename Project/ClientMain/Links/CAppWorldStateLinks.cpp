@@ -20,6 +20,7 @@
 #include "CAppUserShipControl.h"
 #include "CAppWallPathQuery.h"
 #include "CAppWorldStateHooks.h"
+#include "NiCamera.h"
 #include "NiRayPicker.h"
 #include "winuser_wnd.h"
 
@@ -102,11 +103,27 @@ bool GroundPoint(NiVector3& kPoint)
     return pkHit != nullptr;
 }
 
-// The ground under the mouse (objects under it join with the collision mesh's object pick).
-int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool)
+// What lies under the mouse: the collision mesh's object pick (a world object's own nodes), unless the ground
+// under the mouse lies well in front of it; else the ground.
+int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool bSkipDeadMonsters)
 {
+    constexpr float GROUND_IN_FRONT = 200.0f;
     pkObject = nullptr;
-    return bUseGround && GroundPoint(kPoint) ? CAppCollisionMesh::ePickGround : CAppCollisionMesh::ePickNothing;
+    const bool bGround = bUseGround && GroundPoint(kPoint);
+    NiVector3 kHit;
+    CAppObjectBase* pkPicked = CAppCollisionMesh::GetInstance()->PickObject(kHit, bSkipDeadMonsters);
+    const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    const NiCamera* pkCamera = pkCameras ? pkCameras->GetCurrentNiCamera() : nullptr;
+    if (pkPicked && bGround && pkCamera)
+    {
+        const NiVector3& kEye = pkCamera->GetWorldTranslate();
+        if ((kHit - kEye).Length() - (kPoint - kEye).Length() > GROUND_IN_FRONT)
+            pkPicked = nullptr;
+    }
+    if (!pkPicked)
+        return bGround ? CAppCollisionMesh::ePickGround : CAppCollisionMesh::ePickNothing;
+    pkObject = pkPicked;
+    return CAppCollisionMesh::ePickObject;
 }
 
 void SpawnerSetKind(int32_t iKind)

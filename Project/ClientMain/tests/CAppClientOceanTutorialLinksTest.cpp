@@ -4,6 +4,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
 #include "CAppClientOceanTutorialLinks.h"
 #include "CAppClientShipArmsLinks.h"
 #include "CAppClientShipTutorialLinks.h"
@@ -24,13 +25,14 @@
 #include "CAppShipServices.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppStageManager.h"
+#include "CAppTargetCamera.h"
 #include "CAppUIManager.h"
-#include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
 #include "NiNode.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -239,4 +241,37 @@ TEST(CAppClientOceanTutorialLinksTest, TheTutorialsShipRecordGivesTheBattleModes
     CAppShipStatusWindow::DestroyInstance();
     CAppStageManager::DestroyInstance();
     DestroyDataRegistries();
+}
+
+// A destroyed target shakes the current target camera (kind 1, the up shake) with the tutorial's three values and a
+// random direction from the current time; without a target camera nothing shakes. The special weapon shows only
+// for the weapon mode's weapon on a ship with a controller: without them nothing is fired.
+TEST(CAppClientOceanTutorialLinksTest, TheHitShakesTheTargetCameraAndTheWeaponNeedsItsMode)
+{
+    CAppClientOceanTutorialLinks::Install();
+    CAppOceanTutorialServices* pkServices = CAppOceanTutorialSystem::GetServices();
+    ASSERT_NE(pkServices, nullptr);
+    pkServices->ShakeCamera(20.0f, 30.0f, 62.831856f); // no camera
+    pkServices->FireSpecialWeapon(2);                  // no ocean system, no ship
+    CAppOceanSystem::GetInstance();
+    pkServices->FireSpecialWeapon(2); // no weapon mode
+    EXPECT_EQ(CAppOceanSystem::GetInstance()->GetUserShipControl().GetWeaponType(), 0);
+
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    NiRefPtr<NiNode> spTarget = new NiNode;
+    pkCameras->AddTargetCamera(spTarget, false);
+    CAppTargetCamera* pkCamera = pkCameras->GetTargetCamera();
+    ASSERT_NE(pkCamera, nullptr);
+    pkServices->ShakeCamera(20.0f, 30.0f, 62.831856f);
+    EXPECT_EQ(pkCamera->m_iShakeKind, 1);
+    EXPECT_EQ(pkCamera->m_kUpShake.m_fAmplitude, 20.0f);
+    EXPECT_EQ(pkCamera->m_kUpShake.m_fFrequency, 30.0f);
+    EXPECT_FLOAT_EQ(pkCamera->m_kUpShake.m_fAngularSpeed, 62.831856f);
+    EXPECT_EQ(std::fabs(pkCamera->m_kUpShake.m_fSign), 1.0f);
+    // At its start the camera is offset by the full amplitude.
+    EXPECT_EQ(std::fabs(pkCamera->m_kUpShake.Evaluate(pkCamera->m_kUpShake.m_fStartTime)), 20.0f);
+
+    CAppCameraManager::DestroyInstance();
+    CAppOceanSystem::DestroyInstance();
+    CAppClientOceanTutorialLinks::Uninstall();
 }

@@ -18,10 +18,17 @@
 #include "CAppClientShipGameLinks.h"
 #include "CAppEscapeKeyChain.h"
 #include "CAppFreeMarketSystem.h"
+#include "CAppOceanSystem.h"
 #include "CAppPortraitData.h"
 #include "CAppPortraitServices.h"
 #include "CAppPortraitSystem.h"
 #include "CAppQuestSystem.h"
+#include "CAppStageManager.h"
+#include "CAppUIManager.h"
+#include "CAppUserShipControl.h"
+#include "NiRefPtr.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
 
 namespace
 {
@@ -203,5 +210,48 @@ TEST_F(ClientPortraitLinksTest, ClosingTheDialogClosesTheOpenServiceWindows)
     EXPECT_FALSE(m_pkPortrait->IsTalking());
     CAppFreeMarketSystem::DestroyInstance();
     CAppBankSystem::DestroyInstance();
+    CAppClientPortraitLinks::Uninstall();
+}
+
+// At sea the dialog hides the user ship control's casting bar while it talks; on closing the bar shows again only
+// at sea or in the sea tutorial with a battle mode in force.
+TEST(CAppClientPortraitShipTest, TheCastingBarHidesWhileTalkingAtSeaAndReturnsInABattleMode)
+{
+    CAppClientPortraitLinks::Install();
+    CAppPortraitServices* pkLinks = CAppPortraitSystem::GetServices();
+    ASSERT_NE(pkLinks, nullptr);
+    EXPECT_FALSE(pkLinks->ShouldRestoreShipControl()) << "no stage, no ocean system";
+    pkLinks->ShowShipControlForm(false); // nothing to hide
+
+    NiRefPtr<UIForm> spBar = new UIForm;
+    spBar->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_SHIPWEAPON_CASTINGBAR"));
+    ASSERT_TRUE(CAppUIManager::GetInstance()->AddForm(2, spBar));
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
+    pkStages->SetWorldType(eWorldSea);
+    kControl.SetBattleMode(1);
+    ASSERT_TRUE(spBar->IsShow());
+
+    pkLinks->ShowShipControlForm(false);
+    EXPECT_FALSE(spBar->IsShow());
+    struct Case
+    {
+        std::int32_t m_iWorld, m_iMode;
+        bool m_bRestore;
+    };
+    for (const Case& kCase : {Case{eWorldSea, 1, true}, Case{eWorldSeaTutorial, 2, true}, Case{eWorldSea, 0, false},
+                              Case{eWorldPort, 1, false}, Case{eWorldLand, 2, false}})
+    {
+        pkStages->SetWorldType(kCase.m_iWorld);
+        kControl.SetBattleMode(kCase.m_iMode);
+        EXPECT_EQ(pkLinks->ShouldRestoreShipControl(), kCase.m_bRestore) << kCase.m_iWorld << " " << kCase.m_iMode;
+    }
+    pkLinks->ShowShipControlForm(true);
+    EXPECT_TRUE(spBar->IsShow());
+
+    CAppOceanSystem::DestroyInstance();
+    CAppStageManager::DestroyInstance();
+    CAppUIManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
     CAppClientPortraitLinks::Uninstall();
 }

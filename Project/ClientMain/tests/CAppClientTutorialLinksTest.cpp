@@ -9,6 +9,7 @@
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientQuestCommandLinks.h"
 #include "CAppClientTutorialLinks.h"
+#include "CAppSkillWindow.h"
 #include "CAppTutorialServices.h"
 #include "CAppTutorialSystem.h"
 #include "UIObjectBase.h"
@@ -46,6 +47,33 @@ TEST(CAppClientTutorialLinksTest, ALevelUpRebuildsTheTutorialsTheNewLevelsAdmit)
 
     CAppTutorialSystem::DestroyInstance();
     CAppCharacterStatusWindow::DestroyInstance();
+    CAppClientTutorialLinks::Uninstall();
+}
+
+// The server's new skill points (8/43) reach the skill window and the tutorials' skill-point event: the
+// document of the points gained fires (read at once without the options).
+TEST(CAppClientTutorialLinksTest, NewSkillPointsFireTheSkillPointTutorial)
+{
+    CAppClientTutorialLinks::Install();
+    CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstance();
+    const std::vector<uint8_t> kTable = TutorialLinksTable(
+        "CODE\r\n11\r\nTITLE\r\nT\r\nTAB\r\nSYSTEM\r\nTREE\r\nX\r\nLANDLEVEL\r\n0~0\r\nSEALEVEL\r\n0~0\r\n"
+        "MAINEVENT\r\nSKILL\r\nSUBEVENT\r\nPOINTGET\r\nAREA\r\nNULL\r\nIMAGE\r\nNULL\r\nTEXT\r\nline\r\n__END\r\n");
+    ASSERT_TRUE(pkTutorial->LoadFromMemory(kTable.data(), kTable.size(), false));
+    pkTutorial->RebuildEligible(1, 0);
+    pkTutorial->RebuildArmed(0);
+    const CAppTutorialEntry* pkEntry = pkTutorial->FindEntry("11");
+    ASSERT_NE(pkEntry, nullptr);
+
+    CAppClientItemNetLinks kLinks;
+    kLinks.SkillWindowEvent(38, 1, 2, 0, nullptr, 0); // reset points: no tutorial
+    EXPECT_FALSE(pkTutorial->IsRead(*pkEntry));
+    kLinks.SkillWindowEvent(43, 1, 7, 0, nullptr, 0);
+    EXPECT_EQ(CAppSkillWindow::GetInstance()->GetSkillPoints(1), 7);
+    EXPECT_TRUE(pkTutorial->IsRead(*pkEntry));
+
+    CAppTutorialSystem::DestroyInstance();
+    CAppSkillWindow::DestroyInstance();
     CAppClientTutorialLinks::Uninstall();
 }
 

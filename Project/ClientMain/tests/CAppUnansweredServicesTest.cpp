@@ -27,6 +27,7 @@
 #include "CAppObjectNpcServices.h"
 #include "CAppObjectOptionServices.h"
 #include "CAppObjectServices.h"
+#include "CAppOceanSystem.h"
 #include "CAppOceanTutorialSystem.h"
 #include "CAppSceneHooksStub.h"
 #include "CAppShipGameServices.h"
@@ -73,8 +74,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
         "CAppChatWorld::GetObjectChatRow",
         "DevCommandTarget::SelectSkillAct",
-        "CAppOceanTutorialServices::FireSpecialWeapon, ShakeCamera",
-        "CAppPortraitServices::ShowShipControlForm",
         "CAppToolAvatarServices::QueueCombatResult",
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",
@@ -438,15 +437,14 @@ TEST(CAppUnansweredServicesTest, TheShipLinksAnswerFromTheSystemsTheClientHas)
     EXPECT_EQ(pkTutorial->GetBattleEvents().back(), 4);
     CAppTutorialSystem::DestroyInstance();
     // A barrage in the sea tutorial is the tutorial's own volley of that side, which waits for the battle mode's
-    // cooldown: without a tutorial, or without a battle mode (no ocean system), nothing fires and the target side's
-    // stand-in is not asked (the fire itself: CAppClientOceanTutorialLinksTest).
+    // cooldown: without a tutorial, or without a battle mode (no ocean system), nothing fires and nothing breaks
+    // (the fire itself: CAppClientOceanTutorialLinksTest).
     CAppClientOceanTutorialLinks::Install();
-    const uint32_t uiTarget = GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget);
     GetShipTutorial().RunTutorialBarrage(3);
     CAppOceanTutorialSystem::GetInstance();
     GetShipTutorial().RunTutorialBarrage(3);
     GetShipTutorial().FireTutorialShot(2, NiVector3(0.0f, 500.0f, 0.0f));
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eOceanTutorialTarget), uiTarget);
+    EXPECT_EQ(CAppOceanSystem::GetInstancePointer(), nullptr);
     CAppOceanTutorialSystem::DestroyInstance();
     CAppClientOceanTutorialLinks::Uninstall();
     CAppClientShipLinks::Uninstall();

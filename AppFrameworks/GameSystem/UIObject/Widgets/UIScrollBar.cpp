@@ -86,8 +86,12 @@ void UIScrollBarDataLink::SetValue(double dValue)
 void UIScrollBarDataLink::OnNotify(int32_t, uint32_t, void*)
 {
     UIScrollBar* pkBar = NiCastTo<UIScrollBar>(GetOwner());
+    if (pkBar == nullptr)
+        return;
+    // The item's range may have changed with its value (a list refilled): the bar follows both.
+    pkBar->UpdateFromDataLink();
     double dValue = 0.0;
-    if (pkBar != nullptr && ReadValue(dValue))
+    if (ReadValue(dValue))
         pkBar->SetValue(dValue, false);
 }
 

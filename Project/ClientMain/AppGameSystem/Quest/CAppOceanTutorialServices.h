@@ -63,6 +63,8 @@ public:
     virtual void PlayShot(const Point& kPoint, std::int32_t iSide, float fFlightMs) = 0;
     // Broadside effects: zone 1 both sides, 2 one, 3 the other.
     virtual void FireBroadsides(std::int32_t iZone) = 0;
+    // The avatar ship's special weapon controller shows the weapon's launch (no results: the tutorial counts its
+    // own hits).
     virtual void FireSpecialWeapon(std::int32_t iWeapon) = 0;
     // The tutorial's own ship record: slot index, cannon and weapon ranges, the listed part slots emptied.
     virtual void ResetTutorialShip(std::uint8_t ucSlot, float fCannonRange, float fWeaponRange) = 0;
@@ -78,7 +80,8 @@ public:
     // The scene's height probe; -1000000 when it finds nothing.
     virtual float ProbeHeight(const Point& kAt) = 0;
     virtual bool IsCameraShakeOn() = 0;
-    virtual void ShakeCamera(float fAmplitude, float fDuration, float fFrequency) = 0;
+    // The current camera's shake with the three values of its record (the rest zero) and a random direction.
+    virtual void ShakeCamera(float fAmplitude, float fFrequency, float fAngularSpeed) = 0;
 
     // Family 14 subtype 202 with one byte 0; false when nothing went out.
     virtual bool SendEndTutorial() = 0;

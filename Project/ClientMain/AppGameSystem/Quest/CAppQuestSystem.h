@@ -372,6 +372,17 @@ private:
     std::string GetNpcAreaText(const CAppRunningQuest& kQuest) const;
     // The running-quest tree's lines in the order FillQuestTree shows them.
     std::vector<TreeLine> BuildTreeLines(std::vector<std::string>* pkCategories) const;
+    // FillQuestTree's work; the lines it filled the tree with.
+    std::vector<TreeLine> FillTreeLines(std::uint16_t usSelectSlot);
+    // The tree's selection becomes the quest of the slot (null: none) with its details and buttons.
+    void SelectTreeQuest(const CAppRunningQuest* pkQuest, std::uint16_t usSlot);
+    struct IndexLine
+    {
+        const CQuestInfo* m_pkInfo = nullptr; // null for a level's node
+        std::uint16_t m_usLevel = 0;
+    };
+    // The index tree's lines: each level's node, then its results in sort order.
+    std::vector<IndexLine> BuildIndexLines() const;
     void OfferRewardFromList(const CAppRunningQuest& kQuest, std::uint16_t usSlot);
     void QuestCountText(std::int32_t iQuests);
     void RemoveMiniViewEntry(const CAppRunningQuest& kQuest);

@@ -106,6 +106,11 @@ std::vector<CAppQuestSystem::TreeLine> CAppQuestSystem::BuildTreeLines(std::vect
 
 void CAppQuestSystem::FillQuestTree(std::uint16_t usSelectSlot)
 {
+    FillTreeLines(usSelectSlot);
+}
+
+std::vector<CAppQuestSystem::TreeLine> CAppQuestSystem::FillTreeLines(std::uint16_t usSelectSlot)
+{
     CAppTreeData* pkTree = QuestTree("DID_QUEST_TREELIST");
     CAppQuestWindowServices* pkWindows = GetWindowServices();
     std::vector<std::string> kCategories;
@@ -177,9 +182,12 @@ void CAppQuestSystem::FillQuestTree(std::uint16_t usSelectSlot)
               static_cast<std::int32_t>(kLines.size()) - (pkWindows ? pkWindows->GetVisibleRows(QUEST_TREE) : 0));
     if (iSelectLine >= 0)
     {
-        const std::int32_t iVisible = iSelectLine - TreeTop(pkWindows, QUEST_TREE);
-        SelectQuestTreeRow(iVisible);
+        if (pkWindows)
+            pkWindows->SelectTreeRow(QUEST_TREE, iSelectLine - TreeTop(pkWindows, QUEST_TREE));
+        const TreeLine& kSelected = kLines[static_cast<std::size_t>(iSelectLine)];
+        SelectTreeQuest(kSelected.m_pkQuest, kSelected.m_usSlot);
     }
+    return kLines;
 }
 
 void CAppQuestSystem::QuestCountText(std::int32_t iQuests)
@@ -203,8 +211,7 @@ void CAppQuestSystem::RefreshWindows(std::uint16_t usSelectSlot)
     {
         // Without a slot the quest selected before keeps its row and details while it runs; nothing else of a
         // selection happens again (the reward forms an NPC opened stay as they are).
-        FillQuestTree(NO_SLOT);
-        const std::vector<TreeLine> kLines = BuildTreeLines(nullptr);
+        const std::vector<TreeLine> kLines = FillTreeLines(NO_SLOT);
         for (std::size_t uiLine = 0; uiLine < kLines.size() && usKeep != NO_SLOT; ++uiLine)
             if (kLines[uiLine].m_pkQuest && kLines[uiLine].m_usSlot == usKeep)
             {
@@ -254,9 +261,14 @@ const CAppRunningQuest* CAppQuestSystem::GetQuestAtTreeRow(std::int32_t iVisible
 
 void CAppQuestSystem::SelectQuestTreeRow(std::int32_t iVisibleRow)
 {
-    CAppQuestWindowServices* pkWindows = GetWindowServices();
     std::uint16_t usSlot = NO_SLOT;
     const CAppRunningQuest* pkQuest = GetQuestAtTreeRow(iVisibleRow, &usSlot);
+    SelectTreeQuest(pkQuest, usSlot);
+}
+
+void CAppQuestSystem::SelectTreeQuest(const CAppRunningQuest* pkQuest, std::uint16_t usSlot)
+{
+    CAppQuestWindowServices* pkWindows = GetWindowServices();
     if (pkQuest == nullptr || pkQuest->m_pkInfo == nullptr)
     {
         m_usTreeSlot = NO_SLOT;
@@ -324,8 +336,12 @@ void CAppQuestSystem::SetMiniView(std::uint16_t usSlot, bool bOn)
     {
         if (pkMiniView)
         {
-            pkMiniView->AddEntry(new CAppQuestMiniViewEntry(usSlot));
-            pkQuest->m_uiMiniView = static_cast<std::uint32_t>(pkMiniView->GetCount());
+            // The first slot a quest left takes the entry, so switching quests in and out does not grow the view.
+            std::int32_t iFree = 0;
+            while (iFree < pkMiniView->GetCount() && pkMiniView->GetEntry(iFree) != nullptr)
+                ++iFree;
+            pkMiniView->SetEntry(new CAppQuestMiniViewEntry(usSlot), iFree);
+            pkQuest->m_uiMiniView = static_cast<std::uint32_t>(iFree) + 1;
         }
         else
             pkQuest->m_uiMiniView = 1;
@@ -452,57 +468,11 @@ void CAppQuestSystem::SearchQuestIndex(std::int32_t iLow, std::int32_t iHigh)
     FillQuestIndexTree();
 }
 
-void CAppQuestSystem::FillQuestIndexTree()
+std::vector<CAppQuestSystem::IndexLine> CAppQuestSystem::BuildIndexLines() const
 {
-    CAppTreeData* pkTree = QuestTree("DID_QUEST_TREEINDEX");
-    CAppQuestWindowServices* pkWindows = GetWindowServices();
     std::vector<std::uint16_t> kLevels;
     CAppQuestListHelper::GetLevelList(m_kIndexResults, kLevels);
-    std::int32_t iNodes = 0;
-    if (pkTree)
-        pkTree->RemoveAll();
-    for (std::uint16_t usLevel : kLevels)
-    {
-        std::vector<const CQuestInfo*> kOfLevel;
-        for (const CQuestInfo* pkInfo : m_kIndexResults)
-            if (pkInfo->m_usLevel == usLevel)
-                kOfLevel.push_back(pkInfo);
-        if (kOfLevel.empty())
-            continue;
-        ++iNodes;
-        CAppTreeNodeData* pkNode = pkTree ? pkTree->AddNode() : nullptr;
-        if (pkNode == nullptr)
-            continue;
-        pkNode->SetExpanded(true);
-        pkNode->SetHeaderBool(0, true);
-        pkNode->SetHeaderString(1, AppStringText::Format("lv %d", int(usLevel)).c_str(), 1.0f, 1.0f, 1.0f, 1.0f);
-        std::vector<const CQuestInfo*> kSorted;
-        CAppQuestListHelper::GetInstance()->SortByLevel(kOfLevel, kSorted);
-        for (const CQuestInfo* pkInfo : kSorted)
-            if (CAppStructData* pkRow = pkNode->AddRow())
-            {
-                pkRow->SetBool(0, false);
-                pkRow->SetString(
-                    2, CAppQuestListHelper::CutTitle(pkInfo->m_kTitle.c_str(), CAppQuestListHelper::TREE_TITLE_BYTES)
-                           .c_str());
-            }
-    }
-    if (pkTree)
-        pkTree->Notify(0, 0, nullptr);
-    TreeRange("DID_QUESTINDEX_PCUITREE_SCROLLRANGE", static_cast<std::int32_t>(m_kIndexResults.size()) + iNodes -
-                                                         (pkWindows ? pkWindows->GetVisibleRows(INDEX_TREE) : 0));
-}
-
-const CQuestInfo* CAppQuestSystem::GetIndexQuestAtRow(std::int32_t iVisibleRow)
-{
-    CAppQuestWindowServices* pkWindows = GetWindowServices();
-    const std::int32_t iLine = iVisibleRow + TreeTop(pkWindows, INDEX_TREE);
-    if (iLine < 0)
-        return nullptr;
-    // The index tree's lines: each level's node, then its results in sort order.
-    std::vector<std::uint16_t> kLevels;
-    CAppQuestListHelper::GetLevelList(m_kIndexResults, kLevels);
-    std::int32_t iWalk = 0;
+    std::vector<IndexLine> kLines;
     for (std::uint16_t usLevel : kLevels)
     {
         std::vector<const CQuestInfo*> kOfLevel, kSorted;
@@ -511,18 +481,61 @@ const CQuestInfo* CAppQuestSystem::GetIndexQuestAtRow(std::int32_t iVisibleRow)
                 kOfLevel.push_back(pkInfo);
         if (kOfLevel.empty())
             continue;
-        if (iWalk++ == iLine)
-            return nullptr;
+        kLines.push_back(IndexLine{nullptr, usLevel});
         CAppQuestListHelper::GetInstance()->SortByLevel(kOfLevel, kSorted);
         for (const CQuestInfo* pkInfo : kSorted)
-            if (iWalk++ == iLine)
-            {
-                if (pkWindows)
-                    pkWindows->SelectTreeRow(INDEX_TREE, iVisibleRow);
-                return pkInfo;
-            }
+            kLines.push_back(IndexLine{pkInfo, usLevel});
     }
-    return nullptr;
+    return kLines;
+}
+
+void CAppQuestSystem::FillQuestIndexTree()
+{
+    CAppTreeData* pkTree = QuestTree("DID_QUEST_TREEINDEX");
+    CAppQuestWindowServices* pkWindows = GetWindowServices();
+    const std::vector<IndexLine> kLines = BuildIndexLines();
+    if (pkTree)
+    {
+        pkTree->RemoveAll();
+        CAppTreeNodeData* pkNode = nullptr;
+        for (const IndexLine& kLine : kLines)
+        {
+            if (kLine.m_pkInfo == nullptr)
+            {
+                if ((pkNode = pkTree->AddNode()) == nullptr)
+                    continue;
+                pkNode->SetExpanded(true);
+                pkNode->SetHeaderBool(0, true);
+                pkNode->SetHeaderString(1, AppStringText::Format("lv %d", int(kLine.m_usLevel)).c_str(), 1.0f, 1.0f,
+                                        1.0f, 1.0f);
+            }
+            else if (CAppStructData* pkRow = pkNode ? pkNode->AddRow() : nullptr)
+            {
+                pkRow->SetBool(0, false);
+                pkRow->SetString(2, CAppQuestListHelper::CutTitle(kLine.m_pkInfo->m_kTitle.c_str(),
+                                                                  CAppQuestListHelper::TREE_TITLE_BYTES)
+                                        .c_str());
+            }
+        }
+        pkTree->Notify(0, 0, nullptr);
+    }
+    TreeRange("DID_QUESTINDEX_PCUITREE_SCROLLRANGE",
+              static_cast<std::int32_t>(kLines.size()) - (pkWindows ? pkWindows->GetVisibleRows(INDEX_TREE) : 0));
+}
+
+const CQuestInfo* CAppQuestSystem::GetIndexQuestAtRow(std::int32_t iVisibleRow)
+{
+    CAppQuestWindowServices* pkWindows = GetWindowServices();
+    const std::int32_t iLine = iVisibleRow + TreeTop(pkWindows, INDEX_TREE);
+    if (iLine < 0)
+        return nullptr;
+    const std::vector<IndexLine> kLines = BuildIndexLines();
+    if (static_cast<std::size_t>(iLine) >= kLines.size())
+        return nullptr;
+    const CQuestInfo* pkInfo = kLines[static_cast<std::size_t>(iLine)].m_pkInfo;
+    if (pkInfo && pkWindows)
+        pkWindows->SelectTreeRow(INDEX_TREE, iVisibleRow);
+    return pkInfo;
 }
 
 void CAppQuestSystem::ShowIndexDetails(std::int32_t iVisibleRow)

@@ -97,7 +97,7 @@ void CAppAvatarShip::Update(float fTime, float fElapsed)
         HideStopMarker();
     }
     const int32_t iWorld = GetShipWorld().GetWorldType();
-    if (iWorld == SEA_WORLD)
+    if (iWorld == CAppShipWorldServices::SEA_WORLD)
     {
         if (!IsPlaceEnabled() || TestFlags(0x40))
             return;
@@ -108,7 +108,7 @@ void CAppAvatarShip::Update(float fTime, float fElapsed)
         else
             Follow(fElapsed);
     }
-    else if (iWorld == TUTORIAL_WORLD)
+    else if (iWorld == CAppShipWorldServices::SEA_TUTORIAL_WORLD)
     {
         SimulateTutorial(fElapsed);
     }

@@ -15,8 +15,6 @@ public:
     static constexpr float MAX_SPEED = 2000.0f;
     static constexpr float TUTORIAL_MAX_SPEED = 500.0f;
     static constexpr float THROTTLE_RATE = 1000.0f;
-    static constexpr int32_t SEA_WORLD = 2;
-    static constexpr int32_t TUTORIAL_WORLD = 5;
 
     explicit CAppAvatarShip(AppObjectID uiObjectID);
     ~CAppAvatarShip() override;

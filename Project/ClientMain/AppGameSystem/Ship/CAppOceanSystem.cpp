@@ -118,7 +118,7 @@ void CAppOceanSystem::AttachShipGroups(NiNode* pkNode)
 void CAppOceanSystem::Update(float fAccumulateTime, float fDeltaTime)
 {
     const int32_t iWorld = GetShipWorld().GetWorldType();
-    if (iWorld == 2 || iWorld == 5)
+    if (iWorld == CAppShipWorldServices::SEA_WORLD || iWorld == CAppShipWorldServices::SEA_TUTORIAL_WORLD)
         m_upControl->Update(fAccumulateTime, fDeltaTime);
 }
 

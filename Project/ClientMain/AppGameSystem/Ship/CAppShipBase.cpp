@@ -65,7 +65,7 @@ void CAppShipBase::CreateSailWake()
 void CAppShipBase::CreateWake()
 {
     const int32_t iWorld = GetShipWorld().GetWorldType();
-    if (iWorld == 2 || iWorld == 5)
+    if (iWorld == CAppShipWorldServices::SEA_WORLD || iWorld == CAppShipWorldServices::SEA_TUTORIAL_WORLD)
         CreateSailWake();
 }
 

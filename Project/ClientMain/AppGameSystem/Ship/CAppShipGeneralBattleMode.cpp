@@ -19,8 +19,6 @@
 namespace
 {
 constexpr int32_t ZONE_MONSTER_TABLE_TYPE = 1;
-constexpr int32_t GENERAL_MODE_SEA_WORLD = 2;
-constexpr int32_t GENERAL_MODE_TUTORIAL_WORLD = 5;
 } // namespace
 
 CAppShipGeneralBattleMode::CAppShipGeneralBattleMode(CAppAvatarShip* pkShip, const CAppShipRangeRecord& kRecord)
@@ -278,13 +276,13 @@ bool CAppShipGeneralBattleMode::OnClick(const NiVector3& kPosition)
     const int32_t iWorld = GetShipWorld().GetWorldType();
     // The sea tutorial plays the click itself: a shot at the point from its cannon side and a volley of the side
     // band holding it (its own timers and hit tests decide what happens).
-    if (iWorld == GENERAL_MODE_TUTORIAL_WORLD)
+    if (iWorld == CAppShipWorldServices::SEA_TUTORIAL_WORLD)
     {
         GetShipTutorial().FireTutorialShot(CannonZone(kPosition), kPosition);
         GetShipTutorial().RunTutorialBarrage(CloseZone(kPosition));
         return true;
     }
-    if (iWorld != GENERAL_MODE_SEA_WORLD)
+    if (iWorld != CAppShipWorldServices::SEA_WORLD)
         return false;
     const int32_t iCannon = CannonZone(kPosition);
     const int32_t iClose = CloseZone(kPosition);

@@ -192,7 +192,7 @@ bool CAppShipWeaponBattleMode::OnClick(const NiVector3& kPosition)
     if (GetZone(kPosition) == -1)
         return false;
     // In the sea tutorial the weapon is the tutorial's: nothing goes to the server.
-    if (GetShipWorld().GetWorldType() == CAppShipNiddleBattleMode::SEA_TUTORIAL_WORLD)
+    if (GetShipWorld().GetWorldType() == CAppShipWorldServices::SEA_TUTORIAL_WORLD)
     {
         GetShipTutorial().UseTutorialWeapon();
         return true;
@@ -533,7 +533,7 @@ bool CAppShipNiddleBattleMode::OnClick(const NiVector3& kPosition)
 
 bool CAppShipNiddleBattleMode::FireBarrage(int32_t iSide)
 {
-    if (GetShipWorld().GetWorldType() == SEA_TUTORIAL_WORLD)
+    if (GetShipWorld().GetWorldType() == CAppShipWorldServices::SEA_TUTORIAL_WORLD)
     {
         GetShipTutorial().RunTutorialBarrage(iSide);
         return true;

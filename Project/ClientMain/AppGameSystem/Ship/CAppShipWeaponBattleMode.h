@@ -147,7 +147,6 @@ class CAppShipNiddleBattleMode : public CAppShipBattleMode
 public:
     static constexpr int32_t MAX_PAIRS = 32;
     static constexpr float COLLECT_INTERVAL = 0.5f;
-    static constexpr int32_t SEA_TUTORIAL_WORLD = 5;
     explicit CAppShipNiddleBattleMode(CAppAvatarShip* pkShip);
     ~CAppShipNiddleBattleMode() override;
 

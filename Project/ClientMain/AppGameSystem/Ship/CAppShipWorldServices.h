@@ -34,6 +34,9 @@ public:
     virtual float GetProjectileEffectDistance() = 0;
     // The options' automatic acquisition at sea.
     virtual bool IsAutoAcquisitionOn() = 0;
+    // GetWorldType's sea and sea tutorial.
+    static constexpr int32_t SEA_WORLD = 2;
+    static constexpr int32_t SEA_TUTORIAL_WORLD = 5;
     virtual int32_t GetWorldType() = 0;
     // The current stage's state id is this one.
     virtual bool IsStageState(int32_t iState) = 0;

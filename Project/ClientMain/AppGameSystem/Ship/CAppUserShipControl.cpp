@@ -49,7 +49,6 @@ const ShipKeyInfo s_akShipKeys[CAppUserShipControl::KEY_COUNT] = {
     {8, "UP"}, {9, "LEFT"}, {10, "RIGHT"}, {11, "DOWN"}, {47, "PAGE UP"}, {48, "PAGE DOWN"},
 };
 
-constexpr int32_t SHIP_CONTROL_TUTORIAL_WORLD = 5;
 } // namespace
 
 const char* CAppUserShipControl::GetDefaultKeyName(int32_t iSlot)
@@ -230,7 +229,7 @@ void CAppUserShipControl::Update(float fTime, float fDeltaTime)
         }
     }
     // Over the UI (outside the sea tutorial) nothing on the sea is aimed at: the plain cursor, the displays only.
-    if (IsCursorOverUI() && GetShipWorld().GetWorldType() != SHIP_CONTROL_TUTORIAL_WORLD)
+    if (IsCursorOverUI() && GetShipWorld().GetWorldType() != CAppShipWorldServices::SEA_TUTORIAL_WORLD)
     {
         CAppShipBattleMode::SetSysCursor(0);
         if (m_iBattleMode != 0 && m_pkCurrentMode)
@@ -537,7 +536,7 @@ void CAppUserShipControl::RequestBattleMode(int32_t iMode)
     if ((iMode != m_iBattleMode && fNow - m_fLastRequest < MODE_REQUEST_INTERVAL) ||
         m_pkShip->TestFlags(MODE_LOCK_FLAG))
         return;
-    if (GetShipWorld().GetWorldType() == SHIP_CONTROL_TUTORIAL_WORLD)
+    if (GetShipWorld().GetWorldType() == CAppShipWorldServices::SEA_TUTORIAL_WORLD)
     {
         m_pkShip->SetWeaponMode(iMode);
         return;

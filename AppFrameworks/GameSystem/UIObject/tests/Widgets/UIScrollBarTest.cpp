@@ -219,6 +219,12 @@ TEST_F(UIScrollBarTest, ADataItemGivesTheRangeAndFollowsTheValue)
     pkItem->SetIntValue(7);
     EXPECT_EQ(spBar->GetValue(), 7.0);
     EXPECT_EQ(ThumbTop(*spBar), 20 + 56);
+    // A new range (a list refilled) reaches the bar with the item's next value; the value stays within it.
+    pkItem->SetRange(0, 4, 1);
+    pkItem->SetIntValue(6);
+    EXPECT_EQ(spBar->GetMax(), 4.0);
+    EXPECT_EQ(spBar->GetStep(), 1.0);
+    EXPECT_EQ(spBar->GetValue(), 4.0);
     spBar = nullptr;
     DestroyDataRegistries();
 }

@@ -346,6 +346,37 @@ TEST_F(QuestWindowsTest, TheNinthGoalRecordAtA1024PixelScreenIsRefused)
     EXPECT_EQ(pkMiniView->GetEntry(3), nullptr);
 }
 
+// Goal records switched in and out take the first slot a quest left: two quests toggled over and over keep the
+// mini view at two slots, and each quest's position names its own entry.
+TEST_F(QuestWindowsTest, GoalRecordsSwitchedInAndOutReuseTheSlotsTheyLeft)
+{
+    UIQuestMiniViewManager* pkMiniView = UIQuestMiniViewManager::GetInstance();
+    for (std::uint8_t i = 0; i < 3; ++i)
+        Running(i, AddAt(("mr" + std::to_string(i)).c_str(), "town_a", 10 + i));
+    for (int iRound = 0; iRound < 5; ++iRound)
+    {
+        m_pkQuests->SetMiniView(0, true);
+        m_pkQuests->SetMiniView(1, true);
+        m_pkQuests->SetMiniView(0, false);
+        m_pkQuests->SetMiniView(1, false);
+    }
+    EXPECT_LE(pkMiniView->GetCount(), 2);
+    m_pkQuests->SetMiniView(1, true);
+    m_pkQuests->SetMiniView(2, true);
+    m_pkQuests->SetMiniView(1, false);
+    m_pkQuests->SetMiniView(0, true);
+    EXPECT_LE(pkMiniView->GetCount(), 2);
+    for (std::uint16_t usSlot : {0, 2})
+    {
+        const std::uint32_t uiPosition = m_pkQuests->FindRunningQuest(usSlot)->m_uiMiniView;
+        ASSERT_GT(uiPosition, 0u);
+        const auto* pkEntry =
+            static_cast<const CAppQuestMiniViewEntry*>(pkMiniView->GetEntry(static_cast<std::int32_t>(uiPosition) - 1));
+        ASSERT_NE(pkEntry, nullptr);
+        EXPECT_EQ(pkEntry->GetKey(), static_cast<std::int16_t>(usSlot));
+    }
+}
+
 // The walk goes to the first open work; a finished quest, another world and a category line do not walk.
 TEST_F(QuestWindowsTest, AutoMoveWalksToTheFirstOpenWork)
 {
