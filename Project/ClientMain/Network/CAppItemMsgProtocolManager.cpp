@@ -565,8 +565,8 @@ bool CAppItemMsgProtocolManager::RecvPetRecord(const char* pMsg, std::uint32_t u
 
 bool CAppItemMsgProtocolManager::RecvItemCooldown(const char* pMsg, std::uint32_t uiLength)
 {
-    ItemServices()->ServiceAnswer(FAMILY, 192, pMsg, uiLength);
-    return true;
+    // The cool-down record's reader refuses a short one.
+    return ItemServices()->ServiceAnswer(FAMILY, 192, pMsg, uiLength);
 }
 
 bool CAppItemMsgProtocolManager::RecvUserEquipInfo(const char* pMsg, std::uint32_t uiLength)
