@@ -135,7 +135,7 @@ TEST_F(ClientItemServiceLinksTest, ThePetCombineWindowTakesUsedPetsDropsAndTheIt
     nettest::PayloadBuilder kResult;
     kResult.U32(0).U16(60).U32(0).U32(2).U32(10).U32(20).U32(30).U32(0).U32(1).U32(2).U32(2);
     ASSERT_TRUE(Dispatch(15, 43, kResult.Get()));
-    const CAppPetCombinePet kStored = CAppPetCombinePet::Read(pkPet->GetPetRecord());
+    const CAppPetRecord kStored = CAppPetRecord::Read(pkPet->GetPetRecord());
     EXPECT_EQ(kStored.m_iGrade, 2);
     EXPECT_EQ(kStored.m_aiTraits[2], 30);
     EXPECT_EQ(kStored.m_aiTraitGrades[1], 1);
