@@ -853,17 +853,5 @@ bool CAppClientItemNetLinks::ServiceAnswer(std::int32_t iFamily, std::int32_t iS
             pkBox->Reset();
         return true;
     }
-    if (iFamily == 7 && iSubtype == 192)
-    {
-        // The item cool-down record: u8 cool-down group, u32 remaining milliseconds, as the use family's.
-        std::uint8_t ucGroup = 0;
-        std::uint32_t uiMilliseconds = 0;
-        if (!pcMsg || uiLength < 5)
-            return false;
-        std::memcpy(&ucGroup, pcMsg, 1);
-        std::memcpy(&uiMilliseconds, pcMsg + 1, 4);
-        SetCoolTime(ucGroup, uiMilliseconds);
-        return true;
-    }
     return false;
 }
