@@ -1,14 +1,16 @@
 // The demo server's item services (item-use family 15): the character of the level trial's land level (slot 4 of
 // the "demo" account, combat level 15) carries an upper-body item to upgrade, an upgrade stone and a crystal in
-// its bag, rows the demo tables give an upgrade (gameclient's build writes them with "tabletool set"). An upgrade
-// request (15, 12) is answered with a success (15, 14, code 100: the item one level up) and the stone and crystal
-// it named consumed (7, 90, reason 38). The server keeps each item's level and trusts none of the request's
-// serials but those it gave.
+// its bag, rows the demo tables give an upgrade (gameclient's build writes them with "tabletool set"), and a random
+// box. An upgrade request (15, 12) is answered with a success (15, 14, code 100: the item one level up) and the
+// stone and crystal it named consumed (7, 90, reason 38); opening the box (7, 150) gives 500 gelt in place of an
+// item (10, 200, kind 23) and takes the box (7, 90). The server keeps each item's level and each box opened, and
+// trusts none of the requests' serials but those it gave.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <set>
 
 #include "DemoServer.h"
 #include "NetPayloadWriters.h"
@@ -19,17 +21,22 @@ namespace demoitemservice
 {
 constexpr std::uint8_t FAMILY = 15;
 constexpr std::uint8_t ITEM_FAMILY = 7;
-constexpr std::uint8_t UPPER_KIND = 1, STONE_KIND = 33, CRYSTAL_KIND = 34;
+constexpr std::uint8_t UPPER_KIND = 1, STONE_KIND = 33, CRYSTAL_KIND = 34, BOX_KIND = 32;
+constexpr std::uint8_t MONEY_FAMILY = 10;
 // The demo tables' rows: the upper body's record 3 takes upgrades, stone and crystal records 0 match it.
 constexpr std::uint16_t UPPER_RECORD = 3;
-constexpr std::uint16_t TARGET_SERIAL = 40, STONE_SERIAL = 41, CRYSTAL_SERIAL = 42;
+constexpr std::uint16_t TARGET_SERIAL = 40, STONE_SERIAL = 41, CRYSTAL_SERIAL = 42, BOX_SERIAL = 43;
+// Their inventory indexes, above those of the download's other items; the box's is the demo script's argument.
+constexpr std::uint8_t FIRST_INVEN_INDEX = 60;
+constexpr std::uint32_t BOX_GELT = 500, CHARACTER_GELT = 12345, BOX_COMPENSATION = 23, BOX_OPENED = 32;
 constexpr std::uint8_t SERVICE_LEVEL = 15;
 constexpr std::int32_t UPGRADE_SUCCESS = 100;
 constexpr std::uint32_t CONSUMED = 38;
 constexpr std::uint8_t MAX_LEVEL = 8;
 
-// Each world slot's upgrade level of the target.
+// Each world slot's upgrade level of the target, and the slots whose box is opened.
 std::map<DWORD, std::uint8_t> s_kLevels;
+std::set<DWORD> s_kOpenedBoxes;
 
 std::uint16_t U16At(const DemoRequest& kRequest, std::uint32_t uiOffset)
 {
@@ -63,7 +70,36 @@ void OnUpgrade(DemoServer& kServer, const DemoRequest& kRequest)
     std::fflush(stdout);
 }
 
+// The open request: i32 item kind, u16 table index, u16 serial, u8 inventory index.
+void OnOpenBox(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    const std::uint16_t usSerial = U16At(kRequest, 6);
+    const bool bKnown = kRequest.m_pucPayload[0] == BOX_KIND && usSerial == BOX_SERIAL &&
+                        s_kOpenedBoxes.insert(kRequest.m_dwSlot).second;
+    std::printf("random box: open request for item %u%s\n", usSerial, bKnown ? "" : " refused");
+    std::fflush(stdout);
+    if (!bKnown)
+        return;
+    // The payment record: u32 kind, f64 amount, f64 money after it.
+    const double adValues[2] = {double(BOX_GELT), double(CHARACTER_GELT + BOX_GELT)};
+    PayloadBuilder kPay;
+    kPay.U32(BOX_COMPENSATION);
+    for (double dValue : adValues)
+    {
+        std::uint64_t ullBits = 0;
+        std::memcpy(&ullBits, &dValue, sizeof ullBits);
+        kPay.U32(static_cast<std::uint32_t>(ullBits)).U32(static_cast<std::uint32_t>(ullBits >> 32));
+    }
+    kServer.Push(kRequest, MONEY_FAMILY, 200, kPay.Get());
+    kServer.Push(kRequest, ITEM_FAMILY, 90, PayloadBuilder().U32(BOX_OPENED).U16(BOX_SERIAL).Get());
+    std::printf("random box: %u gelt given\n", BOX_GELT);
+    std::fflush(stdout);
+}
+
 const DemoHandler s_akHandlers[] = {{12, 30, OnUpgrade}};
+const DemoHandler s_akItemHandlers[] = {{150, 9, OnOpenBox}};
 } // namespace demoitemservice
 
 void AppendItemServiceBag(const DemoCharacter* pkCharacter, std::vector<nettest::ShortItem>& kItems)
@@ -71,18 +107,18 @@ void AppendItemServiceBag(const DemoCharacter* pkCharacter, std::vector<nettest:
     using namespace demoitemservice;
     if (!pkCharacter || pkCharacter->m_ucLandLevel != SERVICE_LEVEL)
         return;
-    const nettest::ShortItem akBag[] = {{UPPER_KIND, UPPER_RECORD, 0, 3, 0, TARGET_SERIAL, 0},
-                                        {STONE_KIND, 0, 0, 4, 0, STONE_SERIAL, 0},
-                                        {CRYSTAL_KIND, 0, 0, 5, 0, CRYSTAL_SERIAL, 0}};
-    for (nettest::ShortItem kItem : akBag)
-    {
-        kItem.m_ucInvenIndex = static_cast<std::uint8_t>(kItems.size());
-        kItems.push_back(kItem);
-    }
+    const nettest::ShortItem akBag[] = {{UPPER_KIND, UPPER_RECORD, 0, 3, FIRST_INVEN_INDEX, TARGET_SERIAL, 0},
+                                        {STONE_KIND, 0, 0, 4, FIRST_INVEN_INDEX + 1, STONE_SERIAL, 0},
+                                        {CRYSTAL_KIND, 0, 0, 5, FIRST_INVEN_INDEX + 2, CRYSTAL_SERIAL, 0},
+                                        {BOX_KIND, 0, 0, 6, FIRST_INVEN_INDEX + 3, BOX_SERIAL, 0}};
+    kItems.insert(kItems.end(), std::begin(akBag), std::end(akBag));
 }
 
 void RegisterItemServiceFamily(DemoServer& kServer)
 {
     kServer.RegisterFamily(demoitemservice::FAMILY, demoitemservice::s_akHandlers,
                            std::size(demoitemservice::s_akHandlers));
+    // The item family's own handlers stay; the box's open request joins them.
+    kServer.AddHandlers(demoitemservice::ITEM_FAMILY, demoitemservice::s_akItemHandlers,
+                        std::size(demoitemservice::s_akItemHandlers));
 }

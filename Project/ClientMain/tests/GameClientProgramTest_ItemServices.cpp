@@ -1,7 +1,8 @@
 // The installed client against demoserver, the item upgrade in the demo town: the upgrade window docked beside the
 // inventory takes the bag's item, stone and crystal into their slots and names the item, its count and its cost;
 // the upgrade goes to the server after the progress, whose success raises the item one level and consumes the
-// stone and the crystal, so their slots empty while the item stays.
+// stone and the crystal, so their slots empty while the item stays. Then the bag's random box opens: its eight
+// frames show in the centred window, and the server's gelt in its place becomes the window's result and the money.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,11 +16,12 @@ namespace itemserviceprogram
 using namespace scriptrun;
 
 // The pixels of two 32-pixel cells that differ by more than 60 in a channel (the shot is a JPEG).
-int CellDifference(const Picture& kShot, std::uint32_t uiAX, std::uint32_t uiAY, std::uint32_t uiBX, std::uint32_t uiBY)
+int CellDifference(const Picture& kShot, std::uint32_t uiAX, std::uint32_t uiAY, std::uint32_t uiBX, std::uint32_t uiBY,
+                   std::uint32_t uiSize = 32)
 {
     int iCount = 0;
-    for (std::uint32_t uiY = 2; uiY < 30; ++uiY)
-        for (std::uint32_t uiX = 2; uiX < 30; ++uiX)
+    for (std::uint32_t uiY = 2; uiY + 2 < uiSize; ++uiY)
+        for (std::uint32_t uiX = 2; uiX + 2 < uiSize; ++uiX)
         {
             const std::uint8_t* pucA = kShot.At(uiAX + uiX, uiAY + uiY);
             const std::uint8_t* pucB = kShot.At(uiBX + uiX, uiBY + uiY);
@@ -43,7 +45,7 @@ std::string ItemText(const std::string& kOut, const std::string& kName, bool bLa
 }
 } // namespace itemserviceprogram
 
-TEST(GameClientItemServicesProgramTest, TheUpgradeWindowTakesTheBagsMaterialsAndTheServerRaisesTheItem)
+TEST(GameClientItemServicesProgramTest, TheUpgradeRaisesTheBagsItemAndTheRandomBoxGivesGelt)
 {
     itemserviceprogram::ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(
@@ -78,5 +80,21 @@ TEST(GameClientItemServicesProgramTest, TheUpgradeWindowTakesTheBagsMaterialsAnd
             else
                 EXPECT_LT(itemserviceprogram::CellDifference(kShot, uiMaterial, uiTop, uiHelp, uiTop), 20);
     }
+
+    // The random box: the server took the open request and gave its gelt, which the money shows.
+    EXPECT_NE(kRun.kServerLog.find("random box: open request for item 43\n"), std::string::npos) << kRun.kServerLog;
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_MONEY 12,345\n"), std::string::npos) << kRun.kOut;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_MONEY", true), "12,845") << kRun.kOut;
+    // The window (240 x 200) centred at (392, 284): its eight frames from 12 pixels in, 27 apart, 36 down; the
+    // result icon at (104, 92); the panel's background right of it.
+    itemserviceprogram::Picture kBox;
+    ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, "randombox-gelt", kBox));
+    const std::uint32_t uiBoxX = 392, uiBoxY = 284, uiPanelX = uiBoxX + 160, uiPanelY = uiBoxY + 92;
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_GT(itemserviceprogram::CellDifference(kBox, uiBoxX + 12 + 27 * i, uiBoxY + 36, uiPanelX, uiPanelY, 24),
+                  200)
+            << "frame " << i + 1;
+    EXPECT_GT(itemserviceprogram::CellDifference(kBox, uiBoxX + 104, uiBoxY + 92, uiPanelX, uiPanelY), 300)
+        << "the gelt result";
     EXPECT_TRUE(itemserviceprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
