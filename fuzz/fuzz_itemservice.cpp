@@ -339,7 +339,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         std::uint8_t aucRecord[CAppItemBase::PET_RECORD_SIZE] = {};
         const std::int32_t aiFields[][2] = {{static_cast<std::int32_t>(CAppPetRecord::FORM), 2},
                                             {static_cast<std::int32_t>(CAppPetRecord::GRADE), 1},
-                                            {static_cast<std::int32_t>(CAppPetCombinePet::TRAITS), 500}};
+                                            {static_cast<std::int32_t>(CAppPetRecord::TRAITS), 500}};
         for (const auto& aiField : aiFields)
             std::memcpy(aucRecord + aiField[0], &aiField[1], 4);
         pkPet->SetPetRecord(aucRecord);

@@ -1444,6 +1444,8 @@ int main(int iArgc, char** ppcArgv)
         {"player_all_info_short", 7, 30, PlayerAllInfo(6001, 0, 3, 207)},
         {"bag_size_small", 7, 0, PayloadBuilder().U16(5).Get()},
         {"item_swap", 7, 63, PayloadBuilder().U16(1).U8(2).U16(3).U8(4).Get()},
+        {"item_cooldown", 7, 192, PayloadBuilder().U8(3).U32(2500).Get()},
+        {"item_cooldown_short", 7, 192, PayloadBuilder().U8(3).U16(1).Get()},
         {"ship_equip", 7, 31, PayloadBuilder().U32(1001).U32(0).Name("Gull").U32(1).Fill(26, 0xFF).Get()},
         {"rename_result", 15, 36, PayloadBuilder().U32(0).Get()},
         {"object_rename", 15, 37, PayloadBuilder().U32(6001).Name("Bob's").Get()},

@@ -5,6 +5,8 @@
 //   tabletool strings <Keyword_xx.dat>        every entry in load order: key, type, text, parameters
 //   tabletool write-table <desc.txt> <out.bin>
 //   tabletool write-strings <desc.txt> <out.dat>
+//   tabletool set <table.bin> <record> <column> <value> ...
+//                                             writes values into a record of a table in place
 //   tabletool names <file.dat> [region]       a unicode name file: code and text of the region's column (0-10)
 //   tabletool check <DataTable folder>        loads every table as the client does: counts, skipped and failed files
 //   tabletool skeleton <folder> [records] [--pack] [--names <names.txt>]
@@ -18,6 +20,8 @@
 // A string-table description is the table text itself in UTF-8 (tab-separated lines); it is written in the
 // game's form: the system code page's characters as UTF-16LE with the byte-order mark and CR LF line ends.
 #include "ToolUsage.h"
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +64,7 @@ constexpr const char* USAGE =
     "       tabletool strings KEYWORD.dat\n"
     "       tabletool write-table DESC.txt OUT.bin\n"
     "       tabletool write-strings DESC.txt OUT.dat\n"
+    "       tabletool set TABLE.bin RECORD COLUMN VALUE [COLUMN VALUE ...]\n"
     "       tabletool names FILE.dat [REGION]\n"
     "       tabletool check DATATABLE\n"
     "       tabletool skeleton FOLDER [RECORDS] [--pack] [--names NAMES.txt]\n"
@@ -69,6 +74,8 @@ constexpr const char* USAGE =
     "  strings         every entry of a string table in load order\n"
     "  write-table     a table file from a description\n"
     "  write-strings   a string table from a description\n"
+    "  set             writes values into a record (counted from 0) of a table, each into a column given by its\n"
+    "                  number (1 and up, as dump lists them)\n"
     "  names           a name file's codes and texts of a region's column (0-10)\n"
     "  check           loads every table of a folder and its quest folder as the client does\n"
     "  skeleton        writes a complete generated data-table tree with a quest folder (--pack: and its archives;\n"
@@ -337,6 +344,67 @@ int WriteTable(const char* pcDescription, const char* pcOut)
     return 0;
 }
 
+// Writes values into one record of a table file in place; the file's own header and columns say where.
+int SetValues(int argc, char** argv)
+{
+    const char* pcPath = argv[2];
+    std::string kData;
+    if (!ReadWholeFile(pcPath, kData) || kData.size() < CAppTableFile::HEADER_SIZE)
+    {
+        std::fprintf(stderr, "tabletool: cannot read a table from %s\n", pcPath);
+        return 1;
+    }
+    int32_t aiHeader[3];
+    std::memcpy(aiHeader, kData.data(), sizeof(aiHeader));
+    const int32_t iRecords = aiHeader[0], iRecordSize = aiHeader[1], iColumns = aiHeader[2];
+    const uint64_t ullRecords = CAppTableFile::HEADER_SIZE + uint64_t(std::max(iColumns, 0)) * CAppTableFile::COLUMN_SIZE;
+    if (iColumns < 1 || iRecords < 0 || iRecordSize < int32_t(CAppTableFile::RECORD_HEAD_SIZE) ||
+        ullRecords + uint64_t(iRecords) * uint64_t(iRecordSize) > kData.size())
+    {
+        std::fprintf(stderr, "tabletool: %s: not a table file\n", pcPath);
+        return 1;
+    }
+    std::vector<CAppTableColumn> kColumns(static_cast<size_t>(iColumns));
+    std::memcpy(kColumns.data(), kData.data() + CAppTableFile::HEADER_SIZE, kColumns.size() * sizeof(CAppTableColumn));
+    const int32_t iRecord = std::atoi(argv[3]);
+    if (iRecord < 0 || iRecord >= iRecords)
+    {
+        std::fprintf(stderr, "tabletool: %s has no record %s\n", pcPath, argv[3]);
+        return 1;
+    }
+    std::vector<uint8_t> kRecord(static_cast<size_t>(iRecordSize));
+    const size_t uiStart = size_t(ullRecords) + size_t(iRecord) * size_t(iRecordSize);
+    std::memcpy(kRecord.data(), kData.data() + uiStart, kRecord.size());
+    for (int i = 4; i + 1 < argc; i += 2)
+    {
+        const int32_t iColumn = std::atoi(argv[i]);
+        if (iColumn < 1 || iColumn >= iColumns)
+        {
+            std::fprintf(stderr, "tabletool: %s has no column %s\n", pcPath, argv[i]);
+            return 1;
+        }
+        size_t uiOffset = CAppTableFile::RECORD_HEAD_SIZE;
+        for (int32_t j = 1; j < iColumn; j++)
+            uiOffset += CAppTableFile::GetColumnWidth(kColumns[size_t(j)].m_iType);
+        const int32_t iType = kColumns[size_t(iColumn)].m_iType;
+        if (uiOffset + CAppTableFile::GetColumnWidth(iType) > kRecord.size())
+        {
+            std::fprintf(stderr, "tabletool: %s: column %d lies outside the record\n", pcPath, iColumn);
+            return 1;
+        }
+        // Text fields are rewritten whole.
+        std::fill_n(kRecord.begin() + std::ptrdiff_t(uiOffset), CAppTableFile::GetColumnWidth(iType), uint8_t(0));
+        SetValue(kRecord, uiOffset, iType, argv[i + 1]);
+    }
+    std::memcpy(kData.data() + uiStart, kRecord.data(), kRecord.size());
+    if (!CAppTableFile::WriteFile(pcPath, kData.data(), kData.size()))
+    {
+        std::fprintf(stderr, "tabletool: cannot write %s\n", pcPath);
+        return 1;
+    }
+    return 0;
+}
+
 int WriteStrings(const char* pcDescription, const char* pcOut)
 {
     std::ifstream kIn(pcDescription);
@@ -593,6 +661,8 @@ int main(int argc, char** argv)
         iResult = DumpStrings(argv[2]);
     else if (kCommand == "write-table" && argc == 4)
         iResult = WriteTable(argv[2], argv[3]);
+    else if (kCommand == "set" && argc >= 6 && argc % 2 == 0)
+        iResult = SetValues(argc, argv);
     else if (kCommand == "write-strings" && argc == 4)
         iResult = WriteStrings(argv[2], argv[3]);
     else if (kCommand == "names" && argc <= 4)

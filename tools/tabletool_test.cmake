@@ -44,6 +44,17 @@ if(out MATCHES "A_TN1")
     message(FATAL_ERROR "an area code in the character names:\n${out}")
 endif()
 
+# "set" writes a record's values in place, a text whole; a record or column the table lacks is refused.
+set(rule ${tree}/ServerTable/s_UpgradeRule.bin)
+run(0 set ${rule} 1 2 7 15 250 4 ab)
+run(0 dump ${rule})
+expect_text("2\tur0001\tur0001\t7\t103\tab\t1.5")
+expect_text("112\tur0001\t1.5\t250")
+run(1 set ${rule} 3 2 7)
+run(1 set ${rule} 1 16 7)
+run(1 set ${rule} 1 0 7)
+run(0 check ${tree})
+
 file(REMOVE ${tree}/ServerTable/s_HatItem.bin ${tree}/ServerTable/s_Class.bin)
 run(1 check ${tree})
 expect_regex("s_HatItem\\.bin +skipped \\(missing\\)")

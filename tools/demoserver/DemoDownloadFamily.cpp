@@ -101,6 +101,7 @@ nettest::Bytes ItemBlock(const DemoCharacter* pkCharacter)
             kItems.push_back({kWorn.m_ucKind, kWorn.m_usRecord, EQUIP_STORAGE, kWorn.m_ucPartSlot, ucNext,
                               static_cast<std::uint16_t>(ucNext + 1), 0});
         }
+    AppendItemServiceBag(pkCharacter, kItems);
     // The bag's size counts 18 before its cells: 18 + 24 opens the first view's 24 cells.
     return nettest::ItemBlockPayload(0, 18 + 24, kItems);
 }

@@ -19,6 +19,10 @@
 #include "NetPayloadBuilder.h"
 
 class DemoServer;
+namespace nettest
+{
+struct ShortItem;
+}
 
 struct DemoRequest
 {
@@ -235,6 +239,11 @@ void RegisterMailFamily(DemoServer& kServer);
 void RegisterMarketFamily(DemoServer& kServer);
 // Gelt deposited into and taken out of the personal bank (35, 4 / 5 -> 35, 1 / 3 and the balance 35, 6).
 void RegisterBankFamily(DemoServer& kServer);
+// The item services (DemoItemServiceFamily.cpp): the upgrade request (15, 12) answered with its result and the
+// materials consumed, the random box's open request (7, 150) with gelt; the download's bag of the level-15
+// character carries what they take. Registered after the item family.
+void RegisterItemServiceFamily(DemoServer& kServer);
+void AppendItemServiceBag(const DemoCharacter* pkCharacter, std::vector<nettest::ShortItem>& kItems);
 void AnnounceScheduledNotices(DemoServer& kServer);
 // The duel family: a duel request at the town's walking player is accepted and started with a countdown; one at
 // anyone else is refused (DemoWarFamily.cpp).

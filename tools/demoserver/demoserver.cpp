@@ -123,6 +123,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterMailFamily(kServer);
     RegisterMarketFamily(kServer);
     RegisterBankFamily(kServer);
+    RegisterItemServiceFamily(kServer);
     RegisterWarFamily(kServer);
     RegisterNpcDialogRequests(kServer);
     RegisterQuestFamily(kServer);

@@ -4,7 +4,6 @@
 #include "CAppGlobalLock.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppTutorialSystem.h"
-#include "CAppUnansweredServices.h"
 #include "CmdEquipment.h"
 #include "CmdPlayerAllInfo.h"
 #include "CmdSkillBuff.h"
@@ -850,7 +849,12 @@ bool CAppClientItemNetLinks::ServiceAnswer(std::int32_t iFamily, std::int32_t iS
                            iSubtype == 17 || iSubtype == 42 || iSubtype == 43 || iSubtype == 51 || iSubtype == 52)) ||
         (iFamily == 7 && iSubtype == 90))
         return CAppClientItemServiceLinks::RouteAnswer(iFamily, iSubtype, pcMsg, uiLength);
-    // The windows of the other answers are not built: the answer is taken.
-    ReportNotBuilt(CAppUnanswered::eServiceWindowAnswers);
-    return true;
+    if (iFamily == 7 && iSubtype == 151)
+    {
+        // A refused opening (the handler hid the window): the random box window starts over empty.
+        if (CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstancePointer())
+            pkBox->Reset();
+        return true;
+    }
+    return false;
 }

@@ -1,7 +1,9 @@
 #include "CAppClientTradeLinks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "AppGameAccessors.h"
 #include "CAppClientSocialOutput.h"
@@ -11,9 +13,9 @@
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPCTradeSystem.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppTradeItem.h"
 #include "CAppTradeMsgProtocolManager.h"
-#include "CAppUnansweredServices.h"
 
 namespace
 {
@@ -68,9 +70,11 @@ bool CAppClientTradeLinks::IsMoneyMessageOn()
     return pkOptions && pkOptions->IsItemLootingShown();
 }
 
-void CAppClientTradeLinks::SetRandomBoxCompensation(double)
+void CAppClientTradeLinks::SetRandomBoxCompensation(double dAmount)
 {
-    ReportNotBuilt(CAppUnanswered::eRandomBoxCompensation);
+    // The window's gelt result holds a whole amount; a hostile amount is kept within it.
+    const double dWhole = std::clamp(dAmount, 0.0, double(std::numeric_limits<std::int32_t>::max()));
+    CAppRandomBoxSystem::GetInstance()->ShowGeltResult(static_cast<std::int32_t>(dWhole));
 }
 
 void CAppClientTradeLinks::OnBuyDone()

@@ -9,8 +9,6 @@
 namespace
 {
 const CAppUnansweredService s_akServices[] = {
-    {"CAppTradeNetServices::SetRandomBoxCompensation", "the random box window's compensation in money",
-     "Item service windows: upgrade, seal, change, random box"},
     {"CAppGuildWarWorld",
      "the guild war's windows, sounds, reservation button, actors, models, effects and wall, the portal table, "
      "the field's set-up in the other systems, the login and game entry on the new server and the network's "
@@ -107,9 +105,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppItemNetServices::OpenPetSkillSlots",
      "an item that opens a pet's skill slot (or all five) opens it in the pet item's record",
      "no open issue builds the pet records' slot rules"},
-    {"CAppItemNetServices::ServiceAnswer for 7/151 and 7/192",
-     "the item service windows take their error and cooldown answers (they are taken and dropped)",
-     "Item service windows: fuse option, fusion extension, pet combine"},
     {"CAppInventoryServices::ForgetDockItem",
      "the dock window forgets a ship part the inventory lost (the dock keeps no list of the bag's parts)",
      "no open issue builds the dock window's list of ship parts"},

@@ -12,8 +12,6 @@
 
 enum class CAppUnanswered : std::uint32_t
 {
-    // CAppTradeNetServices: the random box's compensation.
-    eRandomBoxCompensation,
     // CAppGuildWarWorld: the guild war's windows and the client systems it drives on the field and in the switch.
     eGuildWarSystem,
     // ObjectCommandTarget::SetDuelStance, PlayDuelEndPose: a player's duel stance and its end-of-fight poses.
@@ -75,8 +73,6 @@ enum class CAppUnanswered : std::uint32_t
     eShipSlotLevel,
     // CAppItemNetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.
     ePetSkillSlotOpening,
-    // CAppItemNetServices::ServiceAnswer for 7/151 and 7/192: the item service windows' error and cooldown answers.
-    eServiceWindowAnswers,
     // CAppInventoryServices::ForgetDockItem: the dock window's list of ship parts.
     eDockPartList,
     // CAppItemUseServices::RaisePositionFlag: the position family's flag of a coming save-point return.

@@ -565,7 +565,13 @@ bool CAppItemMsgProtocolManager::RecvPetRecord(const char* pMsg, std::uint32_t u
 
 bool CAppItemMsgProtocolManager::RecvItemCooldown(const char* pMsg, std::uint32_t uiLength)
 {
-    ItemServices()->ServiceAnswer(FAMILY, 192, pMsg, uiLength);
+    // The item cool-down record: u8 cool-down group, u32 remaining milliseconds, as the use family's.
+    CAppMsgReader kReader(pMsg, uiLength);
+    std::uint8_t ucGroup = 0;
+    std::uint32_t uiMilliseconds = 0;
+    if (!kReader.U8(ucGroup) || !kReader.U32(uiMilliseconds))
+        return false;
+    ItemServices()->SetCoolTime(ucGroup, uiMilliseconds);
     return true;
 }
 

@@ -81,7 +81,6 @@ TEST_F(ClientItemNetLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
         {CAppUnanswered::eHudBuffTime, [&] { kServices.UpdateBuffTime(1, 2, 3); }},
         {CAppUnanswered::eShipSlotLevel, [&] { kServices.SetShipLevel(0, 4); }},
         {CAppUnanswered::ePetSkillSlotOpening, [&] { kServices.OpenPetSkillSlots(9, 255); }},
-        {CAppUnanswered::eServiceWindowAnswers, [&] { EXPECT_TRUE(kServices.ServiceAnswer(7, 151, "", 0)); }},
     };
     for (const Case& kCase : kCases)
     {

@@ -1,7 +1,8 @@
 // The item service windows reached through the client's links: a bag item used while the upgrade window's service
 // runs goes into its slot, the item family's removal of a consumed material empties that slot, and the item-use
-// family's refusals end the upgrade's and the seal's attempts; another player's full information waits on the
-// loader threads' low lane and is applied to its actor when that lane runs.
+// family's refusals end the upgrade's and the seal's attempts; the random box window takes the money family's gelt
+// result and the item family's refusal, and the item family's cool-down record reaches the inventory; another
+// player's full information waits on the loader threads' low lane and is applied to its actor when that lane runs.
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -12,7 +13,9 @@
 #include "CAppClientItemServiceLinks.h"
 #include "CAppClientItemUseLinks.h"
 #include "CAppClientTradeCommandLinks.h"
+#include "CAppClientTradeLinks.h"
 #include "CAppGlobalLock.h"
+#include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
@@ -23,11 +26,13 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPetCombineSystem.h"
 #include "CAppPetRecord.h"
+#include "CAppRandomBoxSystem.h"
 #include "CAppUserActor.h"
 #include "ItemTableTree.h"
 #include "NetPayloadBuilder.h"
 #include "NetworkTestFixture.h"
 #include "TestFolder.h"
+#include "UIManagersTeardown.h"
 
 class ClientItemServiceLinksTest : public NetworkFixture
 {
@@ -130,13 +135,77 @@ TEST_F(ClientItemServiceLinksTest, ThePetCombineWindowTakesUsedPetsDropsAndTheIt
     nettest::PayloadBuilder kResult;
     kResult.U32(0).U16(60).U32(0).U32(2).U32(10).U32(20).U32(30).U32(0).U32(1).U32(2).U32(2);
     ASSERT_TRUE(Dispatch(15, 43, kResult.Get()));
-    const CAppPetCombinePet kStored = CAppPetCombinePet::Read(pkPet->GetPetRecord());
+    const CAppPetRecord kStored = CAppPetRecord::Read(pkPet->GetPetRecord());
     EXPECT_EQ(kStored.m_iGrade, 2);
     EXPECT_EQ(kStored.m_aiTraits[2], 30);
     EXPECT_EQ(kStored.m_aiTraitGrades[1], 1);
     EXPECT_EQ(pkCombine->GetCombineState(), CAppPetCombineSystem::eIdle);
     EXPECT_FALSE(Dispatch(15, 43, nettest::PayloadBuilder().U32(0).U16(60).Get()));
     EXPECT_FALSE(Dispatch(15, 42, nettest::PayloadBuilder().U16(1).Get()));
+}
+
+namespace
+{
+// The money family's payment record: u32 kind, f64 amount, f64 money after it.
+nettest::Bytes Payment(std::uint32_t uiKind, double dAmount, double dMoney)
+{
+    std::uint64_t aullBits[2] = {};
+    std::memcpy(&aullBits[0], &dAmount, 8);
+    std::memcpy(&aullBits[1], &dMoney, 8);
+    nettest::PayloadBuilder kPay;
+    kPay.U32(uiKind);
+    for (std::uint64_t ullBits : aullBits)
+        kPay.U32(static_cast<std::uint32_t>(ullBits)).U32(static_cast<std::uint32_t>(ullBits >> 32));
+    return kPay.Get();
+}
+} // namespace
+
+TEST_F(ClientItemServiceLinksTest, TheRandomBoxAndTheCooldownAnswersReachTheirWindows)
+{
+    CAppClientTradeLinks::Install();
+    CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstance();
+    CAppIconListData* pkResult = pkBox->GetResultList();
+    ASSERT_NE(pkResult, nullptr);
+
+    // Gelt in place of an item (reason 23): the gelt icon with the amount; hostile amounts stay within the word.
+    struct Case
+    {
+        double m_dAmount;
+        std::uint16_t m_usShown;
+    } const akCases[] = {{1500.0, 1500}, {-20.0, 0}, {1.0e12, 0xFFFF}};
+    for (const Case& kCase : akCases)
+    {
+        ASSERT_NE(Add(70, item_tbl_randombox, 6), nullptr);
+        pkBox->Start(1.5f, 6);
+        ASSERT_TRUE(Dispatch(10, 200, Payment(23, kCase.m_dAmount, 9000.0))) << kCase.m_dAmount;
+        const CAppIconData* pkIcon = pkResult->GetAt(0);
+        ASSERT_NE(pkIcon, nullptr) << kCase.m_dAmount;
+        EXPECT_EQ(pkIcon->GetItemInfo().m_ausWords[0], kCase.m_usShown) << kCase.m_dAmount;
+        EXPECT_EQ(pkIcon->GetItemInfo().m_ausWords[1], CAppRandomBoxSystem::GELT_INFO_MARK) << kCase.m_dAmount;
+        EXPECT_EQ(m_pkInven->GetMoney(), 9000.0);
+
+        // The item family's refusal of the opening: the window starts over empty, and no request follows.
+        EXPECT_TRUE(Dispatch(7, 151, nettest::PayloadBuilder().U32(31).Get()));
+        EXPECT_FALSE(pkBox->IsOpening());
+        EXPECT_EQ(pkBox->GetBoxIndex(), CAppRandomBoxSystem::NO_BOX);
+        EXPECT_EQ(pkResult->GetAt(0), nullptr);
+        m_pkInven->DeleteItem(70);
+    }
+    // A success code leaves an opening running.
+    pkBox->Start(1.5f, 6);
+    EXPECT_TRUE(Dispatch(7, 151, nettest::PayloadBuilder().U32(0).Get()));
+    EXPECT_TRUE(pkBox->IsOpening());
+
+    // The item family's cool-down record: the group's time in seconds; a short record is refused.
+    EXPECT_TRUE(Dispatch(7, 192, nettest::PayloadBuilder().U8(3).U32(2500).Get()));
+    EXPECT_FLOAT_EQ(m_pkInven->GetCooldownTable().GetDuration(3), 2.5f);
+    EXPECT_FALSE(m_pkInven->GetCooldownTable().IsReady(3));
+    EXPECT_FALSE(Dispatch(7, 192, nettest::PayloadBuilder().U8(4).U16(1).Get()));
+    EXPECT_FLOAT_EQ(m_pkInven->GetCooldownTable().GetDuration(4), 0.0f);
+    CAppRandomBoxSystem::DestroyInstance();
+    CAppClientTradeLinks::Uninstall();
+    // Hiding the window made the UI's managers.
+    DestroyUIManagers();
 }
 
 TEST_F(ClientItemServiceLinksTest, AnotherPlayersFullInformationWaitsForTheLoaderLane)

@@ -70,7 +70,7 @@ TEST(CAppPetCombineLayoutTest, TheDemoWindowBindsOpensDockedAndShowsThePet)
     ASSERT_NE(pkPet, nullptr);
     std::uint8_t aucRecord[CAppItemBase::PET_RECORD_SIZE] = {};
     const std::int32_t aiFields[][2] = {{static_cast<std::int32_t>(CAppPetRecord::FORM), 2},
-                                        {static_cast<std::int32_t>(CAppPetCombinePet::TRAITS), 5000},
+                                        {static_cast<std::int32_t>(CAppPetRecord::TRAITS), 5000},
                                         {static_cast<std::int32_t>(CAppPetRecord::TRAIT_GRADES), 0}};
     for (const auto& aiField : aiFields)
         std::memcpy(aucRecord + aiField[0], &aiField[1], 4);

@@ -69,7 +69,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
 {
     // Today's list; an entry goes when the issue named with it builds its system and the link answers it.
     const std::vector<std::string> kExpected = {
-        "CAppTradeNetServices::SetRandomBoxCompensation",
         "CAppGuildWarWorld",
         "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
         "CAppChatWorld::GetObjectChatRow",
@@ -102,7 +101,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemNetServices::UpdateBuffTime",
         "CAppItemNetServices::SetShipLevel",
         "CAppItemNetServices::OpenPetSkillSlots",
-        "CAppItemNetServices::ServiceAnswer for 7/151 and 7/192",
         "CAppInventoryServices::ForgetDockItem",
         "CAppItemUseServices::RaisePositionFlag",
         "CAppItemUseServices::CanResetClass, GetOriginClassName",

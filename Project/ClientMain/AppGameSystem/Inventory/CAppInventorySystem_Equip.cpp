@@ -390,7 +390,7 @@ bool CAppInventorySystem::UnequipToBag(int32_t iSlot, int32_t iBagSlot)
 
 bool CAppInventorySystem::SwapWeaponSlots(int32_t iA, int32_t iB)
 {
-    if (m_ucWeaponSlotsLocked || iA == iB || iA < 4 || iA > 9 || iB < 4 || iB > 9 || (iA & 1) != (iB & 1))
+    if (m_ucWeaponSlotsLocked || m_ucServiceMode || iA == iB || iA < 4 || iA > 9 || iB < 4 || iB > 9 || (iA & 1) != (iB & 1))
         return false;
     CAppInventoryServices::Get().SendSwapWeaponSlots(static_cast<uint8_t>(iA), static_cast<uint8_t>(iB));
     return true;

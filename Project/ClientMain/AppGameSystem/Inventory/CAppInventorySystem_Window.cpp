@@ -55,6 +55,22 @@ void CAppInventorySystem::SelectPage(int32_t iPage)
     RefreshBagSlots();
 }
 
+void CAppInventorySystem::BeginServiceView()
+{
+    if (!m_ucServiceView)
+        m_iServiceViewPage = m_iCurrentPage;
+    m_ucServiceView = 1;
+}
+
+void CAppInventorySystem::EndServiceView()
+{
+    if (!m_ucServiceView)
+        return;
+    m_ucServiceView = 0;
+    if (m_iServiceViewPage != m_iCurrentPage)
+        SelectPage(m_iServiceViewPage);
+}
+
 bool CAppInventorySystem::IsViewChecked(int32_t iView) const
 {
     return iView >= 0 && iView < VIEW_CNT && m_abViewChecked[iView];

@@ -55,8 +55,9 @@ void CAppRandomBoxSystem::BindControls()
     m_pkConfirm = m_pkForm ? FindControl(CONFIRM_NAME) : nullptr;
     for (std::int32_t i = 0; i < FRAME_CNT; ++i)
     {
+        // The frames are numbered from 1.
         char acName[32];
-        std::snprintf(acName, sizeof acName, FRAME_NAME_FORMAT, i);
+        std::snprintf(acName, sizeof acName, FRAME_NAME_FORMAT, i + 1);
         m_apkFrames[i] = m_pkForm ? NiCastTo<UIAniStateImage>(FindControl(acName)) : nullptr;
         if (m_apkFrames[i])
             m_apkFrames[i]->SetShow(false);
@@ -179,4 +180,21 @@ void CAppRandomBoxSystem::CompleteResult()
 void CAppRandomBoxSystem::Hide()
 {
     ShowUIByName(FORM_NAME, false);
+}
+
+void CAppRandomBoxSystem::Reset()
+{
+    m_fDuration = m_fElapsed = m_fSinceFrame = 0.0f;
+    m_iNextFrame = 0;
+    m_ucBox = NO_BOX;
+    if (m_pkResult)
+        m_pkResult->RemoveAt(0);
+    if (m_pkConfirm)
+        m_pkConfirm->SetDisable(true);
+    for (UIAniStateImage* pkFrame : m_apkFrames)
+        if (pkFrame)
+        {
+            pkFrame->Stop();
+            pkFrame->SetShow(false);
+        }
 }

@@ -1,5 +1,5 @@
 // CAppRandomBoxSystem: the random box window "UID_RANDOMITEM_VIEW". Opening a box from the bag centres and shows
-// the window, plays its eight opening frames "UID_RANDOM_ING_ANI_0" to "_7" one after another over the given
+// the window, plays its eight opening frames "UID_RANDOM_ING_ANI_1" to "_8" one after another over the given
 // seconds, and half a second after the last one sends the open request for the box (item family 7 subtype 150,
 // through CAppItemUseServices). The box is kept by its inventory index and looked up again when the request goes
 // out, so a box that left the bag meanwhile sends nothing. What came out is shown in the one-icon list
@@ -53,6 +53,9 @@ public:
     // information. Then the result is complete: confirm enabled, frames stopped, "randomitemcomplete" played.
     void ShowGeltResult(std::int32_t iAmount);
     void Hide();
+    // The server refused the opening: a running opening stops without its request, the box is forgotten, the
+    // result emptied, the frames hidden and the confirm button disabled.
+    void Reset();
 
     bool IsOpening() const { return m_fDuration > 0.0f; }
     CAppIconListData* GetResultList() const { return m_pkResult; }

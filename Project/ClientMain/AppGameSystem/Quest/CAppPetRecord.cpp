@@ -18,6 +18,7 @@ CAppPetRecord CAppPetRecord::Read(const std::uint8_t* pucRecord)
     ReadField(pucRecord, FORM, kRecord.m_iForm);
     ReadField(pucRecord, CONDITION, kRecord.m_iCondition);
     ReadField(pucRecord, GRADE, kRecord.m_iGrade);
+    ReadField(pucRecord, TRAITS, kRecord.m_aiTraits);
     ReadField(pucRecord, TRAIT_GRADES, kRecord.m_aiTraitGrades);
     ReadField(pucRecord, TERM_END, kRecord.m_uiTermEnd);
     ReadField(pucRecord, SKILL_SLOTS, kRecord.m_ausSkillSlots);

@@ -15,6 +15,7 @@ struct CAppPetRecord
     static constexpr std::uint32_t ATTACK_KIND = 84;   // i32: 0-2
     static constexpr std::uint32_t CONDITION = 88;     // i32: 0 not summoned, 1 summoned, 2 dead, 3 sealed
     static constexpr std::uint32_t GRADE = 96;         // i32: 0-4
+    static constexpr std::uint32_t TRAITS = 100;       // 3 x i32: the trait values, 0-10000
     static constexpr std::uint32_t TRAIT_GRADES = 112; // 3 x i32: 0 S, 1 A, 2 B, 3 C, 4 none
     static constexpr std::uint32_t TERM_END = 148;     // u32: end time of a time-limited pet; 0 or 0xFFFFFFFF none
     static constexpr std::uint32_t SKILL_SLOTS = 152;  // 5 x i16: pet skill positions, -1 empty
@@ -28,6 +29,7 @@ struct CAppPetRecord
     std::int32_t m_iForm = 0;
     std::int32_t m_iCondition = 0;
     std::int32_t m_iGrade = 0;
+    std::int32_t m_aiTraits[3] = {};
     std::int32_t m_aiTraitGrades[3] = {};
     std::uint32_t m_uiTermEnd = 0;
     std::uint16_t m_ausSkillSlots[SKILL_SLOT_CNT] = {};

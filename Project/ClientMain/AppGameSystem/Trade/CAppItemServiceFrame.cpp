@@ -108,7 +108,11 @@ bool CAppItemServiceFrame::Open()
     }
     EnableOk(false);
     if (pkInven)
+    {
+        pkInven->SetServiceMode(true);
+        pkInven->BeginServiceView();
         pkInven->SetServiceFlag(m_pkSpec->m_iServiceFlag, 1);
+    }
     Dock();
     HideFrames();
     return true;
@@ -124,6 +128,8 @@ void CAppItemServiceFrame::Close()
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
     {
         pkInven->SaveOrRestoreWindow(true);
+        pkInven->SetServiceMode(false);
+        pkInven->EndServiceView();
         pkInven->SetServiceFlag(m_pkSpec->m_iServiceFlag, 0);
     }
     if (CAppItemServiceHost* pkHost = CAppItemServiceHost::Get())

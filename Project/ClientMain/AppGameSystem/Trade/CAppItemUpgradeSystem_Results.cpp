@@ -117,6 +117,8 @@ void CAppItemUpgradeSystem::OnResult(const CAppItemUpgradeResult& kResult)
 void CAppItemUpgradeSystem::OnOtherPlayerResult(const CAppItemUpgradeResult& kResult)
 {
     CAppItemServiceHost* pkHost = CAppItemServiceHost::Get();
+    if (!pkHost)
+        return;
     switch (kResult.m_iCode)
     {
     case 0:

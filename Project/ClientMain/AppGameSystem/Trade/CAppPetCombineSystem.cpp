@@ -30,13 +30,6 @@ const char* const s_aapcTraitGrades[CAppPetCombineSystem::TRAIT_COUNT][4] = {
      "UID_PETCOMBINE_PATIENCE_C"},
     {"UID_PETCOMBINE_WISDOM_S", "UID_PETCOMBINE_WISDOM_A", "UID_PETCOMBINE_WISDOM_B", "UID_PETCOMBINE_WISDOM_C"}};
 
-std::int32_t RecordI32(const std::uint8_t* pucRecord, std::uint32_t uiOffset)
-{
-    std::int32_t iValue = 0;
-    std::memcpy(&iValue, pucRecord + uiOffset, sizeof iValue);
-    return iValue;
-}
-
 UIObjectBase* FindCombineControl(const char* pcName)
 {
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
@@ -79,22 +72,16 @@ bool CAppPetCombineResult::Read(const char* pcMsg, std::uint32_t uiLength)
     return true;
 }
 
-CAppPetCombinePet CAppPetCombinePet::Read(const std::uint8_t* pucRecord)
+CAppPetCombinePet::CAppPetCombinePet(const CAppPetRecord& kRecord)
+    : m_iLevel(kRecord.m_ucLevel), m_iKind(kRecord.m_iForm), m_iState(kRecord.m_iCondition),
+      m_iGrade(kRecord.m_iGrade)
 {
-    CAppPetCombinePet kPet;
-    if (!pucRecord)
-        return kPet;
-    kPet.m_iLevel = pucRecord[CAppPetRecord::LEVEL];
     // The form names the pet's kind: only combat pets (2) take combine items.
-    kPet.m_iKind = RecordI32(pucRecord, CAppPetRecord::FORM);
-    kPet.m_iState = RecordI32(pucRecord, CAppPetRecord::CONDITION);
-    kPet.m_iGrade = RecordI32(pucRecord, CAppPetRecord::GRADE);
     for (std::int32_t i = 0; i < CAppPetCombineSystem::TRAIT_COUNT; ++i)
     {
-        kPet.m_aiTraits[i] = RecordI32(pucRecord, CAppPetCombinePet::TRAITS + 4 * i);
-        kPet.m_aiTraitGrades[i] = RecordI32(pucRecord, CAppPetRecord::TRAIT_GRADES + 4 * i);
+        m_aiTraits[i] = kRecord.m_aiTraits[i];
+        m_aiTraitGrades[i] = kRecord.m_aiTraitGrades[i];
     }
-    return kPet;
 }
 
 CAppPetCombineSystem* CAppPetCombineSystem::GetInstance()
@@ -247,7 +234,7 @@ void CAppPetCombineSystem::PlaceFromBag(std::uint16_t usBagIndex, std::uint16_t 
         const std::uint8_t* pucRecord = pkItem->GetPetRecord();
         if (!pucRecord)
             return;
-        const CAppPetCombinePet kPet = CAppPetCombinePet::Read(pucRecord);
+        const CAppPetCombinePet kPet(CAppPetRecord::Read(pucRecord));
         if (kPet.m_iKind != COMBINABLE_KIND)
             return Tell("PET_COMBINEITEM_WRONG_TYPE");
         if (kPet.m_iGrade == MAX_GRADE)
@@ -325,7 +312,8 @@ void CAppPetCombineSystem::SetSlot(CAppItemBase* pkItem, std::int32_t iSlot)
             m_kRequest.m_usPet = pkItem->GetSerial();
             m_kItems.SetText(NAME_TEXT, pkItem->GetName() ? pkItem->GetName() : "");
         }
-        SetPetInfo(CAppPetCombinePet::Read(pkItem->GetPetRecord()));
+        SetPetInfo(pkItem->GetPetRecord() ? CAppPetCombinePet(CAppPetRecord::Read(pkItem->GetPetRecord()))
+                                          : CAppPetCombinePet());
         RefreshGrade();
         RefreshTraitBars();
         RefreshTraitGrades();

@@ -21,6 +21,7 @@
 
 class CAppIconListData;
 class CAppItemBase;
+struct CAppPetRecord;
 class UIAniStateImage;
 class UIObjectBase;
 class UIProgressBar;
@@ -53,20 +54,18 @@ struct CAppPetCombineResult
     bool Read(const char* pcMsg, std::uint32_t uiLength);
 };
 
-// What the window reads of a pet item's pet record.
+// What the window shows of a pet item's pet record (CAppPetRecord reads it).
 struct CAppPetCombinePet
 {
-    // The three trait values (i32 each) in the record.
-    static constexpr std::uint32_t TRAITS = 100;
+    CAppPetCombinePet() = default;
+    explicit CAppPetCombinePet(const CAppPetRecord& kRecord);
+
     std::int32_t m_iLevel = 0;
     std::int32_t m_iKind = 0;  // 2: a pet that can be combined
     std::int32_t m_iState = 0; // 2 dead, 3 sealed
     std::int32_t m_iGrade = 0; // 0-4
     std::int32_t m_aiTraits[3] = {};
     std::int32_t m_aiTraitGrades[3] = {4, 4, 4}; // 0 S, 1 A, 2 B, 3 C, 4 none
-
-    // The fields of a record of CAppItemBase::PET_RECORD_SIZE bytes.
-    static CAppPetCombinePet Read(const std::uint8_t* pucRecord);
 };
 
 class CAppPetCombineSystem : public AppSingletonBase<CAppPetCombineSystem>

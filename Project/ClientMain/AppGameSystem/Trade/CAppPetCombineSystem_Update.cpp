@@ -53,7 +53,7 @@ void CAppPetCombineSystem::Execute()
         return;
     // The pet's state as it is now: it may have been sealed since it was placed.
     const CAppItemBase* pkPet = GetPetItem();
-    if (pkPet && CAppPetCombinePet::Read(pkPet->GetPetRecord()).m_iState == 3)
+    if (pkPet && pkPet->GetPetRecord() && CAppPetRecord::Read(pkPet->GetPetRecord()).m_iCondition == 3)
     {
         CombineMessage("PET_COMBINEITEM_PETSEAL");
         return;
@@ -268,7 +268,7 @@ bool CAppPetCombineSystem::OnResult(const CAppPetCombineResult& kResult)
     std::memcpy(aucRecord + CAppPetRecord::GRADE, &kResult.m_iGrade, 4);
     for (std::int32_t i = 0; i < TRAIT_COUNT; ++i)
     {
-        std::memcpy(aucRecord + CAppPetCombinePet::TRAITS + 4 * i, &kResult.m_aiTraits[i], 4);
+        std::memcpy(aucRecord + CAppPetRecord::TRAITS + 4 * i, &kResult.m_aiTraits[i], 4);
         std::memcpy(aucRecord + CAppPetRecord::TRAIT_GRADES + 4 * i, &kResult.m_aiTraitGrades[i], 4);
     }
     pkPet->SetPetRecord(aucRecord);
@@ -282,7 +282,7 @@ bool CAppPetCombineSystem::OnResult(const CAppPetCombineResult& kResult)
     {
         if (bWindowPet && !m_ucBusy)
         {
-            SetPetInfo(CAppPetCombinePet::Read(aucRecord));
+            SetPetInfo(CAppPetCombinePet(CAppPetRecord::Read(aucRecord)));
             RefreshGrade();
             RefreshTraitBars();
             RefreshTraitGrades();
@@ -291,7 +291,7 @@ bool CAppPetCombineSystem::OnResult(const CAppPetCombineResult& kResult)
         }
         return true;
     }
-    SetPetInfo(CAppPetCombinePet::Read(aucRecord));
+    SetPetInfo(CAppPetCombinePet(CAppPetRecord::Read(aucRecord)));
     m_iCritical = kResult.m_iCritical;
     switch (kResult.m_iCode)
     {

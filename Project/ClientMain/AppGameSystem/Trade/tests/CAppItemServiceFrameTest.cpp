@@ -1,5 +1,6 @@
 // The shared frame of the item service windows, one table over the seven windows: the service flag it sets and
-// clears, the level gate, where the form and the inventory dock, and the progress frames it finds and hides.
+// clears, the level gate, where the form and the inventory dock, and the progress frames it finds and hides; while a
+// window is open the inventory refuses weapon-position swaps, and closing it shows the bag page it opened on.
 #include "CAppItemServiceFrame.h"
 
 #include "ItemServiceFixture.h"
@@ -53,9 +54,17 @@ TEST_F(ItemServiceFrameTest, EachWindowOpensWithItsFlagDockingAndFramesAndCloses
         }
         EXPECT_EQ(kFrame.GetFrame(kCase.m_iFrames + 1), nullptr);
         EXPECT_EQ(kFrame.GetFrame(0), nullptr);
+        EXPECT_TRUE(m_pkInven->IsServiceMode());
+        EXPECT_TRUE(m_pkInven->IsServiceView());
+        EXPECT_FALSE(m_pkInven->SwapWeaponSlots(4, 6)) << "no weapon swap beside a service window";
+        const std::int32_t iPage = m_pkInven->GetCurrentPage();
+        m_pkInven->SelectPage(iPage == 2 ? 3 : 2);
 
         kFrame.Close();
         EXPECT_FALSE(kFrame.IsOpen());
+        EXPECT_FALSE(m_pkInven->IsServiceMode());
+        EXPECT_FALSE(m_pkInven->IsServiceView());
+        EXPECT_EQ(m_pkInven->GetCurrentPage(), iPage) << "the page the window opened on";
         EXPECT_EQ(m_pkInven->GetServiceFlag(kCase.m_iFlag), 0);
         EXPECT_EQ(m_kHost.m_iPortraitResets, iResets + 1);
         // A second close does nothing.

@@ -117,9 +117,9 @@ TEST_F(PetCombineGLTest, TheTraitBarsAndThePredictedBarsShowTheirShareOfTenThous
     ASSERT_NE(pkPet, nullptr);
     std::uint8_t aucRecord[CAppItemBase::PET_RECORD_SIZE] = {};
     const std::int32_t aiFields[][2] = {{static_cast<std::int32_t>(CAppPetRecord::FORM), 2},
-                                        {static_cast<std::int32_t>(CAppPetCombinePet::TRAITS), 5000},
-                                        {static_cast<std::int32_t>(CAppPetCombinePet::TRAITS + 4), 2000},
-                                        {static_cast<std::int32_t>(CAppPetCombinePet::TRAITS + 8), 10000}};
+                                        {static_cast<std::int32_t>(CAppPetRecord::TRAITS), 5000},
+                                        {static_cast<std::int32_t>(CAppPetRecord::TRAITS + 4), 2000},
+                                        {static_cast<std::int32_t>(CAppPetRecord::TRAITS + 8), 10000}};
     for (const auto& aiField : aiFields)
         std::memcpy(aucRecord + aiField[0], &aiField[1], 4);
     pkPet->SetPetRecord(aucRecord);

@@ -96,7 +96,7 @@ protected:
         PutI32(aucRecord + CAppPetRecord::GRADE, iGrade);
         for (std::int32_t i = 0; i < 3; ++i)
         {
-            PutI32(aucRecord + CAppPetCombinePet::TRAITS + 4 * i, kTraits[static_cast<std::size_t>(i)]);
+            PutI32(aucRecord + CAppPetRecord::TRAITS + 4 * i, kTraits[static_cast<std::size_t>(i)]);
             PutI32(aucRecord + CAppPetRecord::TRAIT_GRADES + 4 * i, 4);
         }
         pkPet->SetPetRecord(aucRecord);
@@ -357,11 +357,11 @@ TEST_F(PetCombineTest, ASuccessSendsTheRequestAfterFiveTicksAndGrowsTheBarsAtFiv
     // Courage rises by 1500, grade to 4 (the last answer field: a plain success).
     const std::vector<char> kResult = Result(PET, 0, 4, {2500, 2000, 3000}, CAppPetCombineSystem::eCriticalNone);
     ASSERT_TRUE(m_pkCombine->OnAnswer(43, kResult.data(), static_cast<std::uint32_t>(kResult.size())));
-    const CAppPetCombinePet kStored = CAppPetCombinePet::Read(m_pkInven->FindItemBySerial(PET)->GetPetRecord());
+    const CAppPetRecord kStored = CAppPetRecord::Read(m_pkInven->FindItemBySerial(PET)->GetPetRecord());
     EXPECT_EQ(kStored.m_aiTraits[0], 2500);
     EXPECT_EQ(kStored.m_iGrade, 4);
     EXPECT_EQ(kStored.m_aiTraitGrades[2], 2);
-    EXPECT_EQ(kStored.m_iLevel, 12) << "the rest of the record stays";
+    EXPECT_EQ(kStored.m_ucLevel, 12) << "the rest of the record stays";
     const float fIdle = RunUntilIdle();
     EXPECT_NEAR(fIdle, 3.0f, 0.05f) << "1500 at 500 a second";
     EXPECT_EQ(m_kHost.Take(), (std::vector<std::string>{"PET_COMBINE_SUCC PET_GRADE1", "action 3"}));
@@ -515,7 +515,7 @@ TEST_F(PetCombineTest, HostileAndStrayAnswersAreBoundedOrDropped)
     EXPECT_FALSE(m_pkCombine->OnAnswer(43, kFull.data(), CAppPetCombineResult::SIZE - 1));
     EXPECT_FALSE(m_pkCombine->OnAnswer(42, kFull.data(), 3));
     EXPECT_FALSE(m_pkCombine->OnAnswer(44, kFull.data(), static_cast<std::uint32_t>(kFull.size())));
-    EXPECT_EQ(CAppPetCombinePet::Read(m_pkInven->FindItemBySerial(PET)->GetPetRecord()).m_aiTraits[0], 1000);
+    EXPECT_EQ(CAppPetRecord::Read(m_pkInven->FindItemBySerial(PET)->GetPetRecord()).m_aiTraits[0], 1000);
     // A result no request asked for updates the pet but plays nothing.
     ASSERT_TRUE(m_pkCombine->OnAnswer(43, kFull.data(), static_cast<std::uint32_t>(kFull.size())));
     EXPECT_EQ(m_pkCombine->GetCombineState(), CAppPetCombineSystem::eIdle);

@@ -1,0 +1,100 @@
+// The installed client against demoserver, the item upgrade in the demo town: the upgrade window docked beside the
+// inventory takes the bag's item, stone and crystal into their slots and names the item, its count and its cost;
+// the upgrade goes to the server after the progress, whose success raises the item one level and consumes the
+// stone and the crystal, so their slots empty while the item stays. Then the bag's random box opens: its eight
+// frames show in the centred window, and the server's gelt in its place becomes the window's result and the money.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "ScriptRunSteps.h"
+#include "TestPaths.h"
+
+namespace itemserviceprogram
+{
+using namespace scriptrun;
+
+// The pixels of two 32-pixel cells that differ by more than 60 in a channel (the shot is a JPEG).
+int CellDifference(const Picture& kShot, std::uint32_t uiAX, std::uint32_t uiAY, std::uint32_t uiBX, std::uint32_t uiBY,
+                   std::uint32_t uiSize = 32)
+{
+    int iCount = 0;
+    for (std::uint32_t uiY = 2; uiY + 2 < uiSize; ++uiY)
+        for (std::uint32_t uiX = 2; uiX + 2 < uiSize; ++uiX)
+        {
+            const std::uint8_t* pucA = kShot.At(uiAX + uiX, uiAY + uiY);
+            const std::uint8_t* pucB = kShot.At(uiBX + uiX, uiBY + uiY);
+            bool bDiffer = false;
+            for (int i = 0; i < 3; ++i)
+                bDiffer |= std::abs(int(pucA[i]) - int(pucB[i])) > 60;
+            iCount += bDiffer ? 1 : 0;
+        }
+    return iCount;
+}
+
+// The text a "gameclient: item NAME" line printed (its first, or its last when bLast), "" when none.
+std::string ItemText(const std::string& kOut, const std::string& kName, bool bLast)
+{
+    const std::string kTag = "gameclient: item " + kName + " ";
+    const std::size_t stAt = bLast ? kOut.rfind(kTag) : kOut.find(kTag);
+    if (stAt == std::string::npos)
+        return std::string();
+    const std::size_t stText = stAt + kTag.size();
+    return kOut.substr(stText, kOut.find('\n', stText) - stText);
+}
+} // namespace itemserviceprogram
+
+TEST(GameClientItemServicesProgramTest, TheUpgradeRaisesTheBagsItemAndTheRandomBoxGivesGelt)
+{
+    itemserviceprogram::ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(
+        itemserviceprogram::RunScript("gameclient_itemservices", "ITEMSERVICES_SCRIPT_PATH", 3000, kRun));
+    // The request named the slots' item, stone and crystal, and the server's answer raised the item.
+    EXPECT_NE(kRun.kServerLog.find("upgrade: request for item 40 with stone 41 and crystal 42\n"), std::string::npos)
+        << kRun.kServerLog;
+    EXPECT_NE(kRun.kServerLog.find("upgrade: item 40 is now +1"), std::string::npos) << kRun.kServerLog;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_ITEMUPGRADE_COUNT", false), "Upgrade 0, 8 more possible")
+        << kRun.kOut;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_ITEMUPGRADE_COUNT", true), "Upgrade 1, 7 more possible")
+        << kRun.kOut;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_ITEMUPGRADE_COST", false), "115 Gelt") << kRun.kOut;
+
+    // The 1024 x 768 screen: the window (240 x 260) at the middle, 230 pixels above the bottom; its slots 36
+    // pixels into it, at 12, 56, 100, 144 and 192 (the stone, the crystal, the two help items, the item).
+    const std::uint32_t uiTop = 768 - 260 - 230 + 48;
+    const std::uint32_t uiStone = 512 + 12, uiCrystal = 512 + 56, uiHelp = 512 + 100, uiItem = 512 + 192;
+    for (const char* pcShot : {"upgrade", "upgrade-result"})
+    {
+        SCOPED_TRACE(pcShot);
+        itemserviceprogram::Picture kShot;
+        ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, pcShot, kShot));
+        ASSERT_EQ(kShot.uiWidth, 1024u);
+        ASSERT_EQ(kShot.uiHeight, 768u);
+        const bool bBefore = std::string(pcShot) == "upgrade";
+        // The empty help slot is the window's background; the item stays in its slot, the materials only before.
+        EXPECT_GT(itemserviceprogram::CellDifference(kShot, uiItem, uiTop, uiHelp, uiTop), 300) << "the item";
+        for (std::uint32_t uiMaterial : {uiStone, uiCrystal})
+            if (bBefore)
+                EXPECT_GT(itemserviceprogram::CellDifference(kShot, uiMaterial, uiTop, uiHelp, uiTop), 300);
+            else
+                EXPECT_LT(itemserviceprogram::CellDifference(kShot, uiMaterial, uiTop, uiHelp, uiTop), 20);
+    }
+
+    // The random box: the server took the open request and gave its gelt, which the money shows.
+    EXPECT_NE(kRun.kServerLog.find("random box: open request for item 43\n"), std::string::npos) << kRun.kServerLog;
+    EXPECT_NE(kRun.kOut.find("gameclient: item DID_MONEY 12,345\n"), std::string::npos) << kRun.kOut;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_MONEY", true), "12,845") << kRun.kOut;
+    // The window (240 x 200) centred at (392, 284): its eight frames from 12 pixels in, 27 apart, 36 down; the
+    // result icon at (104, 92); the panel's background right of it.
+    itemserviceprogram::Picture kBox;
+    ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, "randombox-gelt", kBox));
+    const std::uint32_t uiBoxX = 392, uiBoxY = 284, uiPanelX = uiBoxX + 160, uiPanelY = uiBoxY + 92;
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_GT(itemserviceprogram::CellDifference(kBox, uiBoxX + 12 + 27 * i, uiBoxY + 36, uiPanelX, uiPanelY, 24),
+                  200)
+            << "frame " << i + 1;
+    EXPECT_GT(itemserviceprogram::CellDifference(kBox, uiBoxX + 104, uiBoxY + 92, uiPanelX, uiPanelY), 300)
+        << "the gelt result";
+    EXPECT_TRUE(itemserviceprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
+}
