@@ -123,6 +123,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterMarketFamily(kServer);
     RegisterBankFamily(kServer);
     RegisterWarFamily(kServer);
+    RegisterGuildFamily(kServer);
     RegisterNpcDialogRequests(kServer);
     RegisterQuestFamily(kServer);
     RegisterTownEquipment(kServer);
