@@ -34,14 +34,16 @@ std::vector<std::pair<int, int>> Heads(const std::string& kOut, const char* pcID
     return kHeads;
 }
 
-// The pixels of the box about a head point, clipped to the picture.
-int AroundHead(const Picture& kShot, std::pair<int, int> kHead, int iHalfWidth, int iAbove, int iBelow,
-               const std::function<bool(int, int, int)>& kTest)
+// The pixels of the box about the head points printed just before and just after a shot (a walking player moves
+// between them), clipped to the picture.
+int AroundHead(const Picture& kShot, std::pair<int, int> kBefore, std::pair<int, int> kAfter, int iHalfWidth,
+               int iAbove, int iBelow, const std::function<bool(int, int, int)>& kTest)
 {
     const auto Clip = [](int i, std::uint32_t uiMax) { return std::uint32_t(std::clamp<int>(i, 0, int(uiMax))); };
-    return kShot.Count(Clip(kHead.first - iHalfWidth, kShot.uiWidth), Clip(kHead.second - iAbove, kShot.uiHeight),
-                       Clip(kHead.first + iHalfWidth, kShot.uiWidth), Clip(kHead.second + iBelow, kShot.uiHeight),
-                       kTest);
+    return kShot.Count(Clip(std::min(kBefore.first, kAfter.first) - iHalfWidth, kShot.uiWidth),
+                       Clip(std::min(kBefore.second, kAfter.second) - iAbove, kShot.uiHeight),
+                       Clip(std::max(kBefore.first, kAfter.first) + iHalfWidth, kShot.uiWidth),
+                       Clip(std::max(kBefore.second, kAfter.second) + iBelow, kShot.uiHeight), kTest);
 }
 
 bool Bright(int r, int g, int b)
@@ -114,15 +116,14 @@ TEST(GameClientGuildProgramTest, GuildNamesShowOverTheHeadsAndTheWalkersDuelIsFo
 
     // The guild lines (green, above the names) over the character's head and the walker's.
     const auto kGreen = [](int r, int g, int b) { return g > 140 && g > r + 20 && g > b + 20; };
-    const auto kRed = [](int r, int g, int b) { return r > 150 && g < 90 && b < 90; };
+    const auto kRed = [](int r, int g, int b) { return r > 140 && r > g + 60 && r > b + 60; };
     guildprogram::Picture kGuild;
     ASSERT_NO_FATAL_FAILURE(guildprogram::ReadShot(kRun.kOut, "guild", kGuild));
     ASSERT_EQ(kGuild.uiWidth, 1024u);
     EXPECT_EQ(kOwn[0], kOwn[1]) << "the avatar stands still";
-    EXPECT_GT(guildprogram::AroundHead(kGuild, kOwn[0], 50, 40, 0, kGreen), 40) << "Harbour Watch";
-    for (std::size_t i : {0u, 1u})
-        EXPECT_GT(guildprogram::AroundHead(kGuild, kWalker[i], 50, 40, 0, kGreen), 15) << "Gulls";
-    EXPECT_LT(guildprogram::AroundHead(kGuild, kWalker[0], 40, 25, 0, kRed), 5) << "no duel yet";
+    EXPECT_GT(guildprogram::AroundHead(kGuild, kOwn[0], kOwn[1], 50, 40, 0, kGreen), 40) << "Harbour Watch";
+    EXPECT_GT(guildprogram::AroundHead(kGuild, kWalker[0], kWalker[1], 50, 40, 0, kGreen), 15) << "Gulls";
+    EXPECT_LT(guildprogram::AroundHead(kGuild, kWalker[0], kWalker[1], 40, 25, 0, kRed), 5) << "no duel yet";
 
     // The duel under way: the countdown window over the town counting from the server's 5 seconds, the walker's
     // name in the opponent's red.
@@ -137,10 +138,7 @@ TEST(GameClientGuildProgramTest, GuildNamesShowOverTheHeadsAndTheWalkersDuelIsFo
     EXPECT_LT(kGuild.Count(417, 185, 607, 265, kPanel), 1000) << "no window before the duel";
     EXPECT_GT(kDuel.Count(417, 185, 607, 265, kPanel), 10000) << "the countdown window";
     EXPECT_GE(kDuel.Count(416, 220, 446, 246, guildprogram::Bright), 8) << "the count";
-    EXPECT_GT(std::max(guildprogram::AroundHead(kDuel, kWalker[2], 40, 25, 0, kRed),
-                       guildprogram::AroundHead(kDuel, kWalker[3], 40, 25, 0, kRed)),
-              20)
-        << "the opponent's name";
+    EXPECT_GT(guildprogram::AroundHead(kDuel, kWalker[2], kWalker[3], 40, 25, 0, kRed), 20) << "the opponent's name";
 
     // The finish: the countdown gone, the win banner's text in its panel.
     guildprogram::Picture kWon;
