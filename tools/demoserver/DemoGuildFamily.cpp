@@ -2,7 +2,8 @@
 // "Harbour Watch" (grade 1, ten members, three applicants): the character data's guild record (17, 85) carries it,
 // the member list (17, 86 -> 17, 87) and the applicant list (17, 88 -> 17, 89) are answered, and a moment after a
 // character enters the town the guild display of the avatar and of the walking player (27, 68) follows, so both
-// heads show their guild's name and emblem.
+// heads show their guild's name and emblem. A member's or an applicant's information (27, 47) is answered with a
+// self-introduction (27, 48).
 //
 // The chat cheat "duel" makes the walker ask the character for a duel (25, 12). An acceptance (25, 13 with answer 0)
 // is answered (25, 14), the duel starts (25, 20) with a countdown of DUEL_COUNTDOWN_MS and is finished
@@ -178,6 +179,31 @@ void OnDuelAnswer(DemoServer& kServer, const DemoRequest& kRequest)
     std::fflush(stdout);
 }
 
+// (27, 47) {u32 id}: a member's or an applicant's self-introduction (27, 48: result, 129 units, the id).
+void OnInfoText(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
+    if (!pkCharacter)
+        return;
+    const std::uint32_t uiID = U32At(kRequest.m_pucPayload);
+    const char* pcText = nullptr;
+    if (uiID == pkCharacter->m_uiID)
+        pcText = "Master of the watch.";
+    for (const Member& kMember : MEMBERS)
+        if (kMember.m_uiID == uiID)
+            pcText = "Keeps the harbour lamps lit.";
+    for (const Applicant& kApplicant : APPLICANTS)
+        if (kApplicant.m_uiID == uiID)
+            pcText = "I can row and mend nets.";
+    std::printf("guild: information of %u%s\n", uiID, pcText ? "" : " (no such member)");
+    std::fflush(stdout);
+    if (pcText)
+        kServer.Reply(kRequest, 48, PayloadBuilder().U32(0).Wide(pcText, 258).U32(uiID).Get());
+}
+
+const DemoHandler GUILD_HANDLERS[] = {
+    {47, 4, &OnInfoText},
+};
 const DemoHandler DOWNLOAD_HANDLERS[] = {
     {86, 1, &OnMemberList},
     {88, 1, &OnApplicantList},
@@ -204,6 +230,7 @@ void RegisterGuildFamily(DemoServer& kServer)
     kServer.AddHandlers(demoguild::DOWNLOAD_FAMILY, demoguild::DOWNLOAD_HANDLERS,
                         std::size(demoguild::DOWNLOAD_HANDLERS));
     kServer.AddHandlers(demoguild::WAR_FAMILY, demoguild::WAR_HANDLERS, std::size(demoguild::WAR_HANDLERS));
+    kServer.RegisterFamily(demoguild::GUILD_FAMILY, demoguild::GUILD_HANDLERS, std::size(demoguild::GUILD_HANDLERS));
 }
 
 void ScheduleGuildDisplays(const DemoRequest& kRequest)

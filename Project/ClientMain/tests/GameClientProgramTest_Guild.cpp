@@ -1,7 +1,8 @@
 // The installed client against demoserver, the demo character's guild and a duel: the guild window lists the
-// server's ten members and three applicants and the emblem window the first tab's emblems cut from the generated
-// atlas (Guild.txt); the heads show the guilds' names, the walking player's duel request accepted starts the duel
-// and its finish shows the win banner (GuildDuel.txt).
+// server's ten members and three applicants with an applicant's introduction, the emblem window the first tab's
+// emblems cut from the generated atlas and a member's window its information (Guild.txt); the heads show the guilds'
+// names, the walking player's duel request accepted starts the duel and its finish shows the win banner
+// (GuildDuel.txt).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,6 +86,8 @@ TEST(GameClientGuildProgramTest, TheGuildWindowListsTheMembersAndApplicantsAndTh
     for (std::uint32_t i = 0; i < 3; ++i)
         EXPECT_GT(kMembers.Count(606, 222 + 16 * i, 794, 238 + 16 * i, kWhite), 25) << "applicant " << i;
     EXPECT_LT(kMembers.Count(606, 270, 794, 286, kWhite), 3);
+    // The first applicant chosen: the self-introduction the server sent, under the applicants.
+    EXPECT_GT(kMembers.Count(606, 418, 794, 448, kWhite), 40) << "the applicant's introduction";
 
     // The emblem window: the first tab's emblems 0 to 19, four to a row, each in its atlas cell's own colour (the
     // cell's corner, outside its number's bars), as the generated atlas holds them.
@@ -102,6 +105,13 @@ TEST(GameClientGuildProgramTest, TheGuildWindowListsTheMembersAndApplicantsAndTh
                                          });
         EXPECT_GE(iNear, 12) << "emblem " << n;
     }
+    // The second member's row asked for its information: the member's window over the member list in the middle
+    // of the screen, with its name (70, 30 into the window) and the self-introduction the server sent.
+    const auto kPanel = [](int r, int g, int b) { return b > 60 && b < 110 && r < 60 && g < 80; };
+    EXPECT_LT(kMembers.Count(400, 300, 560, 420, kPanel), 500) << "no member window before";
+    EXPECT_GT(kEmblems.Count(400, 300, 560, 420, kPanel), 15000) << "the member's window";
+    EXPECT_GT(kEmblems.Count(452, 279, 632, 297, kWhite), 15) << "the member's name";
+    EXPECT_GT(kEmblems.Count(390, 383, 640, 400, kWhite), 60) << "the member's introduction";
     EXPECT_TRUE(guildprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
 
