@@ -3,11 +3,12 @@
 // the member list (17, 86 -> 17, 87) and the applicant list (17, 88 -> 17, 89) are answered, and a moment after a
 // character enters the town the guild display of the avatar and of the walking player (27, 68) follows, so both
 // heads show their guild's name and emblem. A member's or an applicant's information (27, 47) is answered with a
-// self-introduction (27, 48).
+// self-introduction (27, 48), the guild list (27, 5) with fifteen guilds in two pages (27, 6).
 //
 // The chat cheat "duel" makes the walker ask the character for a duel (25, 12). An acceptance (25, 13 with answer 0)
 // is answered (25, 14), the duel starts (25, 20) with a countdown of DUEL_COUNTDOWN_MS and is finished
 // DUEL_LENGTH_MS after the start (25, 21), won by the character; a refusal ends nothing.
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -201,7 +202,61 @@ void OnInfoText(DemoServer& kServer, const DemoRequest& kRequest)
         kServer.Reply(kRequest, 48, PayloadBuilder().U32(0).Wide(pcText, 258).U32(uiID).Get());
 }
 
+struct ListedGuild
+{
+    std::uint32_t m_uiID;
+    const char* m_pcName;
+    std::uint32_t m_uiGrade;
+    const char* m_pcMaster;
+};
+
+// The guild list: the character's guild, the walker's and thirteen more (guild grades from 0), in pages of LIST_PAGE.
+constexpr ListedGuild GUILDS[] = {
+    {GUILD_ID, GUILD_NAME, GUILD_GRADE, "Arden"},
+    {WALKER_GUILD_ID, WALKER_GUILD_NAME, 0, "Tamsin"},
+    {302, "Tide Runners", 2, "Oriel"},
+    {303, "Salt Wardens", 0, "Bryn"},
+    {304, "Lantern Guild", 3, "Maelis"},
+    {305, "Reef Walkers", 1, "Cadoc"},
+    {306, "Driftwood", 0, "Ysolt"},
+    {307, "Storm Petrels", 4, "Gawen"},
+    {308, "Anchor Hall", 1, "Lowri"},
+    {309, "Kelp Court", 0, "Emrys"},
+    {310, "North Quay", 2, "Tegan"},
+    {311, "Gull Rock", 0, "Idris"},
+    {312, "Harbour Lights", 1, "Nesta"},
+    {313, "Foam Riders", 0, "Rhun"},
+    {314, "Coral Crown", 3, "Sian"},
+};
+constexpr std::size_t LIST_PAGE = 11;
+// The next page each world slot asks for.
+std::map<DWORD, std::size_t> s_kListPages;
+
+// (27, 5): the next page of the guild list (27, 6: result, more-pages flag, count, 100-byte entries); the last
+// page clears the flag, and the next request starts again from the first.
+void OnGuildList(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    std::size_t& stPage = s_kListPages[kRequest.m_dwSlot];
+    const std::size_t stFirst = stPage * LIST_PAGE;
+    const std::size_t stCount = std::min(LIST_PAGE, std::size(GUILDS) - stFirst);
+    const bool bMore = stFirst + stCount < std::size(GUILDS);
+    PayloadBuilder kPage;
+    kPage.U32(0).U16(bMore ? 1 : 0).U16(static_cast<std::uint16_t>(stCount));
+    for (std::size_t i = stFirst; i < stFirst + stCount; ++i)
+        kPage.U32(GUILDS[i].m_uiID)
+            .Wide(GUILDS[i].m_pcName, 38)
+            .U32(GUILDS[i].m_uiGrade + 1) // the list counts grades from 1
+            .Name(GUILDS[i].m_pcMaster);
+    kServer.Reply(kRequest, 6, kPage.Get());
+    std::printf("guild: list page %zu, %zu guilds\n", stPage, stCount);
+    std::fflush(stdout);
+    stPage = bMore ? stPage + 1 : 0;
+}
+
 const DemoHandler GUILD_HANDLERS[] = {
+    {5, 1, &OnGuildList},
     {47, 4, &OnInfoText},
 };
 const DemoHandler DOWNLOAD_HANDLERS[] = {

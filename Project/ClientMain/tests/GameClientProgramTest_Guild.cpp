@@ -1,6 +1,7 @@
 // The installed client against demoserver, the demo character's guild and a duel: the guild window lists the
 // server's ten members and three applicants with an applicant's introduction, the emblem window the first tab's
-// emblems cut from the generated atlas and a member's window its information (Guild.txt); the heads show the guilds'
+// emblems cut from the generated atlas, a member's window its information and the guild list its first page of
+// two (Guild.txt); the heads show the guilds'
 // names, the walking player's duel request accepted starts the duel and its finish shows the win banner
 // (GuildDuel.txt).
 #include <gtest/gtest.h>
@@ -53,7 +54,7 @@ bool Bright(int r, int g, int b)
 }
 } // namespace guildprogram
 
-TEST(GameClientGuildProgramTest, TheGuildWindowListsTheMembersAndApplicantsAndTheEmblemWindowItsEmblems)
+TEST(GameClientGuildProgramTest, TheGuildWindowsListTheMembersApplicantsEmblemsAndGuilds)
 {
     guildprogram::ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(guildprogram::RunScript("gameclient_guild", "GUILD_SCRIPT_PATH", 3000, kRun));
@@ -112,6 +113,19 @@ TEST(GameClientGuildProgramTest, TheGuildWindowListsTheMembersAndApplicantsAndTh
     EXPECT_GT(kEmblems.Count(400, 300, 560, 420, kPanel), 15000) << "the member's window";
     EXPECT_GT(kEmblems.Count(452, 279, 632, 297, kWhite), 15) << "the member's name";
     EXPECT_GT(kEmblems.Count(390, 383, 640, 400, kWhite), 60) << "the member's introduction";
+
+    // The guild list: its first eleven of the server's fifteen guilds (name and master per row); the second page
+    // was asked for at once on the first's more-pages flag.
+    guildprogram::Picture kList;
+    ASSERT_NO_FATAL_FAILURE(guildprogram::ReadShot(kRun.kOut, "guild-list", kList));
+    for (std::uint32_t i = 0; i < 11; ++i)
+    {
+        const std::uint32_t uiY = 40 + 20 * i;
+        EXPECT_GT(kList.Count(312, uiY, 480, uiY + 20, kWhite), 15) << "guild row " << i;
+        EXPECT_GT(kList.Count(532, uiY, 690, uiY + 20, kWhite), 8) << "master of row " << i;
+    }
+    for (const char* pcLine : {"guild: list page 0, 11 guilds", "guild: list page 1, 4 guilds"})
+        EXPECT_NE(kRun.kServerLog.find(pcLine), std::string::npos) << pcLine << "\n" << kRun.kServerLog;
     EXPECT_TRUE(guildprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
 
