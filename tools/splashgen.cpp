@@ -23,9 +23,10 @@
 // (64 x 64, clear but for its cut-outs: the heading arrow at (0, 0, 10, 18), white pointing up; the camera cone at
 // (16, 0, 24, 40), pale and half transparent, widening upwards; the target ring at (40, 0, 16, 16), red; the 8 x 8
 // markers at y 48: party (0) green, NPC (8) yellow, monster (16) red, other player (24) magenta; the zoom buttons'
-// two 12 x 12 states at (40, 20) grey and (52, 20) amber); and "emb.png", the guild emblems' atlas (256 x 256: 64
-// numbered 32 x 32 cells, EmblemAtlas), and "GW_infomap.png", the guild-war territory map (GuildWarMap), and
-// "NoticeIcons.png", the request notices' HUD icons and the trade's lock mark (NoticeIcons).
+// two 12 x 12 states at (40, 20) grey and (52, 20) amber); and "emb.png", the guild emblems' atlas (512 x 128: 64
+// numbered 32 x 32 cells, sixteen to a row as every icon sheet, EmblemAtlas), and "GW_infomap.png", the guild-war
+// territory map (GuildWarMap), and "NoticeIcons.png", the request notices' HUD icons and the trade's lock mark
+// (NoticeIcons).
 //
 // splashgen --portrait FOLDER MODEL...: writes each NPC model's portrait "MODEL/p_MODEL.png" below FOLDER (an NPC
 // kind's actor folder), the picture the NPC dialog shows: a 128 x 160 teal backdrop (PORTRAIT_BACK) with a pale face
@@ -404,15 +405,17 @@ Picture TownMiniMap(std::uint32_t uiSide)
     return kPicture;
 }
 
-// The guild emblems' atlas: 64 cells of 32 x 32 in 8 rows of 8, cell n in a colour of its own with its number as
+// The guild emblems' atlas: 64 cells of 32 x 32 in 4 rows of 16, cell n in a colour of its own with its number as
 // six bars (bit 5 first, white for 1, black for 0) across the 16 x 11 head picture at (8, 10) of the cell.
 Picture EmblemAtlas()
 {
-    Picture kAtlas(256, 256);
+    // Sixteen cells to a row: the emblem window's icons ("emb%03d") are cut from the sheet as every icon sheet is,
+    // and the head pictures by the atlas's own width, so both find cell n at the same place.
+    Picture kAtlas(512, 128);
     for (std::uint32_t n = 0; n < 64; ++n)
     {
-        const std::uint32_t uiLeft = (n % 8) * 32;
-        const std::uint32_t uiTop = (n / 8) * 32;
+        const std::uint32_t uiLeft = (n % 16) * 32;
+        const std::uint32_t uiTop = (n / 16) * 32;
         const std::uint32_t uiColour = ((40 + (n * 53) % 200) << 16) | ((40 + (n * 97) % 200) << 8) | (60 + n * 3);
         for (std::uint32_t y = 0; y < 32; ++y)
             for (std::uint32_t x = 0; x < 32; ++x)

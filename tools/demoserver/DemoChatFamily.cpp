@@ -2,7 +2,8 @@
 // and whispers echoed to their sender as received lines (a whisper as the sender's own whisper line), and
 // cheat commands answered as accepted; the cheat "ringout N" also sends the duel's ring-out notice (family 25,
 // subtype 30) with N seconds, which starts the client's on-screen battle countdown, and the cheat "trade" the
-// scripted players' party invitation and trade request (DemoTradeFamily.cpp).
+// scripted players' party invitation and trade request (DemoTradeFamily.cpp), the cheat "duel" the walker's duel
+// request (DemoGuildFamily.cpp).
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -96,6 +97,8 @@ void OnCheat(DemoServer& kServer, const DemoRequest& kRequest)
     }
     else if (kText == "trade")
         PushTradeRequests(kServer, kRequest);
+    else if (kText == "duel")
+        PushDuelAsk(kServer, kRequest);
 }
 
 const DemoHandler s_akHandlers[] = {

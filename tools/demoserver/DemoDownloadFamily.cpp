@@ -1,7 +1,8 @@
 // Family 17 of the demo server: the download of the selected character. The basic record places the character on
 // the demo town (the "gm" account's on the demo sea) with 12345 gelt; the item block carries a few consumables in the
 // bag and the character's outfit in its equipment slots, the skill block a few of the class's land skills and naval
-// skills of the demo skill tables with points to spend, the fleet block one open ship slot, the personal bank 30 items
+// skills of the demo skill tables with points to spend, the fleet block one open ship slot, the guild block the
+// character's own guild (DemoGuildFamily.cpp), the personal bank 30 items
 // in its 56 slots and the shared bank (asked for after the personal bank's answer) 3 items with a period of three days,
 // every other block request is answered with an empty block of its answer subtype, and the quick-slot block, which
 // completes the download on the client, goes out last, once every block was asked for.
@@ -132,6 +133,12 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
         kServer.Reply(kRequest, 77, DemoFriendListBlock());
     else if (kRequest.m_ucSubtype == 78)
         kServer.Reply(kRequest, 79, DemoRefuseListBlock());
+    // The guild record of the character's own guild.
+    else if (kRequest.m_ucSubtype == 84)
+    {
+        if (const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest))
+            kServer.Reply(kRequest, 85, DemoGuildRecord(*pkCharacter));
+    }
     // An empty block: result 0 and zero sizes and counts.
     else if (kRequest.m_ucSubtype != 40)
         kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1),

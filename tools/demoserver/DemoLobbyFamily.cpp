@@ -198,6 +198,7 @@ void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
     kMapIn.U16(DEMO_START_HEADING).U32(0);
     kServer.Push(kRequest, 5, 5, kMapIn.Get());
     PushTownObjects(kServer, kRequest);
+    ScheduleGuildDisplays(kRequest);
     PushWelcomeLine(kServer, kRequest);
     PushDemoFleet(kServer, kRequest);
 }

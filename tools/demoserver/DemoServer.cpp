@@ -57,6 +57,7 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
         WalkTownObjects(*this);
         SailSeaObjects(*this);
         AnnounceScheduledNotices(*this);
+        RunGuildTimers(*this);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }

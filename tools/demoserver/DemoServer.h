@@ -248,6 +248,16 @@ void AnnounceScheduledNotices(DemoServer& kServer);
 // The duel family: a duel request at the town's walking player is accepted and started with a countdown; one at
 // anyone else is refused (DemoWarFamily.cpp).
 void RegisterWarFamily(DemoServer& kServer);
+// The demo guild and the walker's duel request (DemoGuildFamily.cpp): the character data's guild record (17, 85) of
+// the character's own guild, the member and applicant lists (17, 86 and 88), the guild display of the avatar and the
+// walker (27, 68) a moment after the town entry, the walker's duel request (the chat cheat "duel") and, once accepted,
+// the duel's start and its finish. Registered after the download and the duel families.
+void RegisterGuildFamily(DemoServer& kServer);
+nettest::Bytes DemoGuildRecord(const DemoCharacter& kCharacter);
+void ScheduleGuildDisplays(const DemoRequest& kRequest);
+void PushDuelAsk(DemoServer& kServer, const DemoRequest& kRequest);
+// The guild displays and duel finishes that are due, from the server's loop.
+void RunGuildTimers(DemoServer& kServer);
 // The requests sent from an NPC's dialog: the save point naming the NPC talked to is logged
 // (DemoNpcDialogRequests.cpp).
 void RegisterNpcDialogRequests(DemoServer& kServer);

@@ -125,6 +125,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterBankFamily(kServer);
     RegisterItemServiceFamily(kServer);
     RegisterWarFamily(kServer);
+    RegisterGuildFamily(kServer);
     RegisterNpcDialogRequests(kServer);
     RegisterQuestFamily(kServer);
     RegisterTownEquipment(kServer);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "AppGameAccessors.h"
@@ -21,6 +22,7 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "CAppDownMsgProtocolManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppItemMsgProtocolManager.h"
@@ -731,4 +733,60 @@ TEST_F(DemoServerTest, TheBroadsidesSinkTheMonsterShipInThreeVolleys)
     const std::size_t stThird = kOutput.find("hit monster ship 7002: hp 0\n", stSecond);
     ASSERT_NE(stThird, std::string::npos) << kOutput;
     EXPECT_NE(kOutput.find("  refused: no monster ship afloat\n", stThird), std::string::npos) << kOutput;
+}
+
+// The character's own guild: the download carries its 458-byte record, the member list ten 81-byte records and the
+// applicant list three of 64 bytes. The walker's duel request (the cheat "duel") arrives as a notice of 15 s without
+// a stake; the acceptance starts the duel against the walker with the server's 5 s countdown.
+TEST_F(DemoServerTest, TheCharactersGuildArrivesWithItsListsAndTheWalkersDuelStartsOnAcceptance)
+{
+    nettest::CallLog kLog;
+    nettest::RecordingGuildServices kGuild(kLog);
+    nettest::RecordingBattleServices kBattle(kLog);
+    CAppGuildServices::Set(&kGuild);
+    CAppBattleServices::Set(&kBattle);
+    struct Uninstall
+    {
+        ~Uninstall()
+        {
+            CAppCommandQueue::DestroyInstance();
+            CAppBattleServices::Set(nullptr);
+            CAppGuildServices::Set(nullptr);
+        }
+    } kUninstall;
+    const auto Logged = [&](const char* pcLine) { return std::find(kLog.begin(), kLog.end(), pcLine) != kLog.end(); };
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(nettest::PumpClient([&] { return Logged("LoadGuildRecord|458"); }));
+    auto* pkDown = static_cast<CAppDownMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(17));
+    ASSERT_TRUE(pkDown->SendDownloadRequest(86));
+    ASSERT_TRUE(pkDown->SendDownloadRequest(88));
+    ASSERT_TRUE(nettest::PumpClient([&] { return Logged("LoadMemberList|815") && Logged("LoadCandidateList|197"); }));
+
+    auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+    ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
+    auto* pkChat = static_cast<CAppChatMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(9));
+    ASSERT_TRUE(pkChat->SendCheat("duel"));
+    ASSERT_TRUE(nettest::PumpClient([&] { return !kBattle.m_kNotices.empty(); }));
+    ASSERT_EQ(kBattle.m_kNotices.size(), 1u);
+    const CAppBattleNotice& kNotice = kBattle.m_kNotices[0];
+    EXPECT_FALSE(kNotice.m_bTeam);
+    EXPECT_EQ(kNotice.m_auiValues[1], 6001u);
+    EXPECT_EQ(kNotice.m_fLifeSeconds, 15.0f);
+    EXPECT_EQ(kNotice.m_fRate, 0.0f);
+
+    CAppCommandQueue* pkQueue = CAppCommandQueue::GetInstance();
+    auto& kLane = const_cast<NiTQueue<CAppCommandBase*>&>(pkQueue->GetQueue(pkQueue->GetWriteIndex(), 1));
+    ASSERT_TRUE(CAppWarMsgProtocolManager::Get()->SendWarPvpAnswer(0, kNotice.m_auiValues[0], 6001));
+    ASSERT_TRUE(nettest::PumpClient([&] { return kLane.GetSize() == 1; }));
+    std::unique_ptr<CAppCommandBase> pkCommand(kLane.Remove());
+    const auto* pkStart = NiCastTo<CmdWarPvpStartInform>(pkCommand.get());
+    ASSERT_NE(pkStart, nullptr);
+    EXPECT_EQ(pkStart->GetOpponentID(), 6001u);
+    EXPECT_EQ(pkStart->GetMilliseconds(), 5000u);
+    EXPECT_EQ(m_kServer.Stop(), 0);
+    const std::string kOutput = m_kServer.Output();
+    EXPECT_NE(kOutput.find("duel: started against 6001, countdown 5000 ms"), std::string::npos) << kOutput;
+    EXPECT_EQ(kOutput.find("refused"), std::string::npos) << kOutput;
 }
