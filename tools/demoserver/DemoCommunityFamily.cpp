@@ -23,7 +23,7 @@ struct DemoFriend
 constexpr DemoFriend FRIENDS[] = {{"Rowan", 15, 5, 1}, {"Tide", 8, 2, 0}, {"Mira", 21, 11, 0}};
 constexpr const char* REFUSED[] = {"Grimble"};
 constexpr std::uint8_t CHAT_FAMILY = 9;
-constexpr std::uint32_t ROWAN_ID = 6001;
+constexpr std::uint32_t ROWAN_ID = DEMO_WALKER_ID;
 // The party leader's kind of notice and its text (at most 20 bytes).
 constexpr std::uint8_t LEADER_NOTICE = 1;
 constexpr const char* ROWAN_NOTICE = "Crew wanted at dawn";

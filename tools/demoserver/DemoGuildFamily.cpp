@@ -213,7 +213,7 @@ struct ListedGuild
 // The guild list: the character's guild, the walker's and thirteen more (guild grades from 0), in pages of LIST_PAGE.
 constexpr ListedGuild GUILDS[] = {
     {GUILD_ID, GUILD_NAME, GUILD_GRADE, "Arden"},
-    {WALKER_GUILD_ID, WALKER_GUILD_NAME, 0, "Rowan"},
+    {WALKER_GUILD_ID, WALKER_GUILD_NAME, 0, DEMO_WALKER_NAME},
     {302, "Tide Runners", 2, "Oriel"},
     {303, "Salt Wardens", 0, "Bryn"},
     {304, "Lantern Guild", 3, "Maelis"},

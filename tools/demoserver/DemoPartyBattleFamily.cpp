@@ -69,8 +69,8 @@ void OnBattleReady(DemoServer& kServer, const DemoRequest& kRequest)
                      .Get());
     PayloadBuilder kOwn;
     kOwn.U32(OWN_PARTY_ID).U8(1).U8(3);
-    AddRecord(kOwn, pkCharacter->m_kName.c_str(), 10, pkCharacter->m_uiID);
-    AddRecord(kOwn, "Rowan", 15, DEMO_WALKER_ID);
+    AddRecord(kOwn, pkCharacter->m_kName.c_str(), pkCharacter->m_ucLandLevel, pkCharacter->m_uiID);
+    AddRecord(kOwn, DEMO_WALKER_NAME, 15, DEMO_WALKER_ID);
     AddRecord(kOwn, "Marin", 12, MARIN_ID);
     kServer.Push(kRequest, WAR_FAMILY, 58, kOwn.Get());
     PayloadBuilder kOpposing;

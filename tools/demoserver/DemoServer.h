@@ -178,7 +178,7 @@ nettest::Bytes DemoFriendListBlock();
 nettest::Bytes DemoRefuseListBlock();
 // Rowan's head notice as the party's leader (9, 2) to the requester's slot (DemoCommunityFamily.cpp).
 void PushPartyHeadNotice(DemoServer& kServer, const DemoRequest& kRequest);
-// The party battle: the consent (11, 140) granted, and with it the battle against Arden's party started with both
+// The party battle: the consent (11, 140) granted, and with it the battle against Corwin's party started with both
 // line-ups and their counts (DemoPartyBattleFamily.cpp). Registered after the social families.
 void RegisterPartyBattle(DemoServer& kServer);
 // The client's own move requests of family 5 (59 keyboard walk, 60 click walk, 61 stop), logged with their points.
@@ -294,6 +294,7 @@ constexpr std::int32_t DEMO_MONSTER_HP = 100;
 // list gives it), and the ids of the merchant and the citizen beside the entry point.
 constexpr std::uint32_t DEMO_MONSTER_LEVEL = 7;
 constexpr std::uint32_t DEMO_WALKER_ID = 6001;
+constexpr const char* DEMO_WALKER_NAME = "Rowan";
 constexpr std::uint32_t DEMO_WALKER_LEVEL = 12;
 constexpr std::uint32_t DEMO_MERCHANT_ID = 5001;
 constexpr std::uint32_t DEMO_CITIZEN_ID = 5002;

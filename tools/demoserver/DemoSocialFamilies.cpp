@@ -17,7 +17,7 @@ using nettest::PayloadBuilder;
 
 namespace demosocial
 {
-constexpr std::uint32_t WALKER_ID = 6001;
+constexpr std::uint32_t WALKER_ID = DEMO_WALKER_ID;
 constexpr std::uint32_t PARTY_ID = 77;
 constexpr std::uint32_t MAIL_ID = 501;
 constexpr std::uint32_t SAILOR_ID = 6101;
@@ -56,7 +56,7 @@ void OnMakeAnswer(DemoServer& kServer, const DemoRequest& kRequest)
                       .U32(WALKER_ID)
                       .U8(4)
                       .Append(Member(pkCharacter->m_uiID, pkCharacter->m_kName.c_str()))
-                      .Append(Member(WALKER_ID, "Rowan"))
+                      .Append(Member(WALKER_ID, DEMO_WALKER_NAME))
                       .Append(Member(SAILOR_ID, "Marin"))
                       .Append(Member(SLEEPER_ID, "Tide", 1))
                       .Get());
@@ -214,7 +214,7 @@ void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest)
                  PayloadBuilder()
                      .U32(0)
                      .U32(demosocial::WALKER_ID)
-                     .Name("Rowan")
+                     .Name(DEMO_WALKER_NAME)
                      .U8(0)
                      .U32(30000)
                      .U32(0)

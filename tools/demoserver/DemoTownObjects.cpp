@@ -18,7 +18,7 @@ namespace townobjects
 {
 constexpr std::uint8_t FAMILY = 5;
 constexpr std::uint32_t WALKER_ID = 6001;
-constexpr const char* WALKER_NAME = "Rowan";
+constexpr const char* WALKER_NAME = DEMO_WALKER_NAME;
 constexpr const char* WALKER_GUILD = "Gulls";
 
 struct TownObject

@@ -21,7 +21,7 @@ namespace demotrade
 constexpr std::uint8_t TRADE_FAMILY = 10;
 constexpr std::uint8_t PARTY_FAMILY = 11;
 constexpr std::uint32_t MARIN_ID = 6101;
-constexpr const char* WALKER_NAME = "Rowan";
+constexpr const char* WALKER_NAME = DEMO_WALKER_NAME;
 constexpr std::uint32_t REQUEST_MILLISECONDS = 30000;
 constexpr std::uint8_t CONSUME_ITEM_TYPE = 22;
 constexpr double WALKER_GELT = 1500.0;

@@ -12,3 +12,13 @@ inline void WriteLogOnce(bool& bWritten, const char* pcText)
     bWritten = true;
     WriteLog(pcText);
 }
+
+// The installed service, or the stand-in that answers while nothing is installed, which says so once (pcText).
+template <class Service, class StandIn>
+Service& InstalledOrStandIn(Service* pkInstalled, StandIn& kStandIn, bool& bSaid, const char* pcText)
+{
+    if (pkInstalled)
+        return *pkInstalled;
+    WriteLogOnce(bSaid, pcText);
+    return kStandIn;
+}

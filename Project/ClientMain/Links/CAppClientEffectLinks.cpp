@@ -26,6 +26,7 @@
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppClientCameraShake.h"
 #include "CAppCollisionMesh.h"
 #include "CAppCombatResultList.h"
 #include "CAppDamageTable.h"
@@ -559,7 +560,5 @@ int32_t CAppClientEffectLinks::GetAvatarLevel(int32_t iKind)
 
 void CAppClientEffectLinks::StartCameraShake(const CAppCameraShakeInfo& kShake, int32_t iKind)
 {
-    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-    if (auto* pkCamera = pkCameras ? NiCastTo<CAppTargetCamera>(pkCameras->GetCurrentCamera()) : nullptr)
-        pkCamera->StartShake(iKind, kShake);
+    ShakeCurrentTargetCamera(iKind, kShake);
 }

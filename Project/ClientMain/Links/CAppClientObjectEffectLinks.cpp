@@ -1,6 +1,7 @@
 #include "CAppClientObjectEffectLinks.h"
 
 #include "CAppCameraManager.h"
+#include "CAppClientCameraShake.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectManager.h"
 #include "CAppFirePoints.h"
@@ -139,9 +140,7 @@ NiRefPtr<NiNode> CAppClientObjectEffectLinks::GetRegionEffectAt(const NiVector3&
 
 void CAppClientObjectEffectLinks::StartCameraShake(const CAppCameraShakeInfo& kShake, int32_t iKind)
 {
-    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-    if (auto* pkCamera = pkCameras ? NiCastTo<CAppTargetCamera>(pkCameras->GetCurrentCamera()) : nullptr)
-        pkCamera->StartShake(iKind, kShake);
+    ShakeCurrentTargetCamera(iKind, kShake);
 }
 
 void CAppClientObjectEffectLinks::PreloadRecordEffects(const CAppCharacterResRecord* pkRecord)

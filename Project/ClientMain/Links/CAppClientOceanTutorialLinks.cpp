@@ -6,6 +6,7 @@
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppCameraShakeInfo.h"
+#include "CAppClientCameraShake.h"
 #include "CAppDataTableManager.h"
 #include "CAppEffectManager.h"
 #include "CAppFrameTimer.h"
@@ -291,16 +292,12 @@ public:
     // Kind 1 (the up shake) of the current target camera, as the camera vibration command shakes it.
     void ShakeCamera(float fAmplitude, float fFrequency, float fAngularSpeed) override
     {
-        const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-        auto* pkCamera = pkCameras ? NiCastTo<CAppTargetCamera>(pkCameras->GetCurrentCamera()) : nullptr;
-        if (!pkCamera)
-            return;
         CAppCameraShakeInfo kShake;
         kShake.m_fAmplitude = fAmplitude;
         kShake.m_fStartTime = CAppFrameTimer::GetGlobal().GetAccumTime();
         kShake.m_fFrequency = fFrequency;
         kShake.m_fAngularSpeed = fAngularSpeed;
-        pkCamera->StartShake(1, kShake);
+        ShakeCurrentTargetCamera(1, kShake);
     }
     bool SendEndTutorial() override
     {

@@ -79,7 +79,7 @@ public:
     bool IsPlayerOnShip() override
     {
         const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
-        return pkStages && pkStages->GetWorldType() == 2;
+        return pkStages && pkStages->GetWorldType() == eWorldSea;
     }
     // At sea or in the sea tutorial with a battle mode in force (1 or 2), the user ship control's casting bar,
     // hidden while talking, shows again.

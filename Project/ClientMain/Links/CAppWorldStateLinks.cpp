@@ -103,27 +103,11 @@ bool GroundPoint(NiVector3& kPoint)
     return pkHit != nullptr;
 }
 
-// What lies under the mouse: the collision mesh's object pick (a world object's own nodes), unless the ground
-// under the mouse lies well in front of it; else the ground.
+// What lies under the mouse: the collision mesh's object pick over the scene's ground under the mouse point.
 int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool bSkipDeadMonsters)
 {
-    constexpr float GROUND_IN_FRONT = 200.0f;
-    pkObject = nullptr;
-    const bool bGround = bUseGround && GroundPoint(kPoint);
-    NiVector3 kHit;
-    CAppObjectBase* pkPicked = CAppCollisionMesh::GetInstance()->PickObject(kHit, bSkipDeadMonsters);
-    const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-    const NiCamera* pkCamera = pkCameras ? pkCameras->GetCurrentNiCamera() : nullptr;
-    if (pkPicked && bGround && pkCamera)
-    {
-        const NiVector3& kEye = pkCamera->GetWorldTranslate();
-        if ((kHit - kEye).Length() - (kPoint - kEye).Length() > GROUND_IN_FRONT)
-            pkPicked = nullptr;
-    }
-    if (!pkPicked)
-        return bGround ? CAppCollisionMesh::ePickGround : CAppCollisionMesh::ePickNothing;
-    pkObject = pkPicked;
-    return CAppCollisionMesh::ePickObject;
+    return CAppCollisionMesh::GetInstance()->PickOverGround(kPoint, pkObject, bUseGround && GroundPoint(kPoint),
+                                                            bSkipDeadMonsters);
 }
 
 void SpawnerSetKind(int32_t iKind)

@@ -17,12 +17,10 @@ CAppShipGameServices* s_pkShipGame = nullptr;
 
 CAppShipGameServices* CAppShipGameServices::Get()
 {
-    if (s_pkShipGame)
-        return s_pkShipGame;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "ship game services are not installed: a neutral stand-in answers");
-    return &s_kAbsentShipGame;
+    return &InstalledOrStandIn(s_pkShipGame, s_kAbsentShipGame, s_bSaid,
+                               "ship game services are not installed: a neutral stand-in answers");
 }
 
 void CAppShipGameServices::Set(CAppShipGameServices* pkServices)

@@ -10,12 +10,10 @@ CAppObjectCombatServices* s_pkCombat = nullptr;
 
 CAppObjectCombatServices& CAppObjectCombatServices::Get()
 {
-    if (s_pkCombat)
-        return *s_pkCombat;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object combat services are not installed: a neutral stand-in answers");
-    return s_kAbsentCombat;
+    return InstalledOrStandIn(s_pkCombat, s_kAbsentCombat, s_bSaid,
+                              "object combat services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectCombatServices::Set(CAppObjectCombatServices* pkServices)

@@ -12,12 +12,10 @@ CAppObjectEffectServices* s_pkEffect = nullptr;
 
 CAppObjectEffectServices& CAppObjectEffectServices::Get()
 {
-    if (s_pkEffect)
-        return *s_pkEffect;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object effect services are not installed: a neutral stand-in answers");
-    return s_kAbsentEffect;
+    return InstalledOrStandIn(s_pkEffect, s_kAbsentEffect, s_bSaid,
+                              "object effect services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectEffectServices::Set(CAppObjectEffectServices* pkServices)

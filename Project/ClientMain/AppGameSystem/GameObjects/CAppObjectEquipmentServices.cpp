@@ -10,12 +10,10 @@ CAppObjectEquipmentServices* s_pkEquipment = nullptr;
 
 CAppObjectEquipmentServices& CAppObjectEquipmentServices::Get()
 {
-    if (s_pkEquipment)
-        return *s_pkEquipment;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object equipment services are not installed: a neutral stand-in answers");
-    return s_kAbsentEquipment;
+    return InstalledOrStandIn(s_pkEquipment, s_kAbsentEquipment, s_bSaid,
+                              "object equipment services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectEquipmentServices::Set(CAppObjectEquipmentServices* pkServices)

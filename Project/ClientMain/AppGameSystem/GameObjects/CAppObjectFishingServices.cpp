@@ -11,12 +11,10 @@ CAppObjectFishingServices* s_pkFishing = nullptr;
 
 CAppObjectFishingServices& CAppObjectFishingServices::Get()
 {
-    if (s_pkFishing)
-        return *s_pkFishing;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object fishing services are not installed: a neutral stand-in answers");
-    return s_kAbsentFishing;
+    return InstalledOrStandIn(s_pkFishing, s_kAbsentFishing, s_bSaid,
+                              "object fishing services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectFishingServices::Set(CAppObjectFishingServices* pkServices)

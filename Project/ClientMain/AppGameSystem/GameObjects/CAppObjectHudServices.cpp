@@ -11,12 +11,10 @@ CAppObjectHudServices* s_pkHud = nullptr;
 
 CAppObjectHudServices& CAppObjectHudServices::Get()
 {
-    if (s_pkHud)
-        return *s_pkHud;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object hud services are not installed: a neutral stand-in answers");
-    return s_kAbsentHud;
+    return InstalledOrStandIn(s_pkHud, s_kAbsentHud, s_bSaid,
+                              "object hud services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectHudServices::Set(CAppObjectHudServices* pkServices)

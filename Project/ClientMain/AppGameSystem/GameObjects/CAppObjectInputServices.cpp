@@ -12,12 +12,10 @@ CAppObjectInputServices* s_pkInput = nullptr;
 
 CAppObjectInputServices& CAppObjectInputServices::Get()
 {
-    if (s_pkInput)
-        return *s_pkInput;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object input services are not installed: a neutral stand-in answers");
-    return s_kAbsentInput;
+    return InstalledOrStandIn(s_pkInput, s_kAbsentInput, s_bSaid,
+                              "object input services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectInputServices::Set(CAppObjectInputServices* pkServices)

@@ -10,12 +10,10 @@ CAppObjectLootServices* s_pkLoot = nullptr;
 
 CAppObjectLootServices& CAppObjectLootServices::Get()
 {
-    if (s_pkLoot)
-        return *s_pkLoot;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object loot services are not installed: a neutral stand-in answers");
-    return s_kAbsentLoot;
+    return InstalledOrStandIn(s_pkLoot, s_kAbsentLoot, s_bSaid,
+                              "object loot services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectLootServices::Set(CAppObjectLootServices* pkServices)

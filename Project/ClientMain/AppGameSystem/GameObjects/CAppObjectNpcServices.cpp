@@ -10,12 +10,10 @@ CAppObjectNpcServices* s_pkNpc = nullptr;
 
 CAppObjectNpcServices& CAppObjectNpcServices::Get()
 {
-    if (s_pkNpc)
-        return *s_pkNpc;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object npc services are not installed: a neutral stand-in answers");
-    return s_kAbsentNpc;
+    return InstalledOrStandIn(s_pkNpc, s_kAbsentNpc, s_bSaid,
+                              "object npc services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectNpcServices::Set(CAppObjectNpcServices* pkServices)

@@ -10,12 +10,10 @@ CAppObjectOptionServices* s_pkOption = nullptr;
 
 CAppObjectOptionServices& CAppObjectOptionServices::Get()
 {
-    if (s_pkOption)
-        return *s_pkOption;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object option services are not installed: a neutral stand-in answers");
-    return s_kAbsentOption;
+    return InstalledOrStandIn(s_pkOption, s_kAbsentOption, s_bSaid,
+                              "object option services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectOptionServices::Set(CAppObjectOptionServices* pkServices)

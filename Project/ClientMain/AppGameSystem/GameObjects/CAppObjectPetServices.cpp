@@ -10,12 +10,10 @@ CAppObjectPetServices* s_pkPet = nullptr;
 
 CAppObjectPetServices& CAppObjectPetServices::Get()
 {
-    if (s_pkPet)
-        return *s_pkPet;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object pet services are not installed: a neutral stand-in answers");
-    return s_kAbsentPet;
+    return InstalledOrStandIn(s_pkPet, s_kAbsentPet, s_bSaid,
+                              "object pet services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectPetServices::Set(CAppObjectPetServices* pkServices)

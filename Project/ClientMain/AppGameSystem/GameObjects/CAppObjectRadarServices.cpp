@@ -10,12 +10,10 @@ CAppObjectRadarServices* s_pkRadar = nullptr;
 
 CAppObjectRadarServices& CAppObjectRadarServices::Get()
 {
-    if (s_pkRadar)
-        return *s_pkRadar;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object radar services are not installed: a neutral stand-in answers");
-    return s_kAbsentRadar;
+    return InstalledOrStandIn(s_pkRadar, s_kAbsentRadar, s_bSaid,
+                              "object radar services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectRadarServices::Set(CAppObjectRadarServices* pkServices)

@@ -10,12 +10,10 @@ CAppObjectReservationServices* s_pkReservation = nullptr;
 
 CAppObjectReservationServices& CAppObjectReservationServices::Get()
 {
-    if (s_pkReservation)
-        return *s_pkReservation;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object reservation services are not installed: a neutral stand-in answers");
-    return s_kAbsentReservation;
+    return InstalledOrStandIn(s_pkReservation, s_kAbsentReservation, s_bSaid,
+                              "object reservation services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectReservationServices::Set(CAppObjectReservationServices* pkServices)

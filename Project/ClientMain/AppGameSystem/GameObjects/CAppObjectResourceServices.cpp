@@ -17,12 +17,10 @@ CAppObjectResourceServices* s_pkResource = nullptr;
 
 CAppObjectResourceServices& CAppObjectResourceServices::Get()
 {
-    if (s_pkResource)
-        return *s_pkResource;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object resource services are not installed: a neutral stand-in answers");
-    return s_kAbsentResource;
+    return InstalledOrStandIn(s_pkResource, s_kAbsentResource, s_bSaid,
+                              "object resource services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectResourceServices::Set(CAppObjectResourceServices* pkServices)

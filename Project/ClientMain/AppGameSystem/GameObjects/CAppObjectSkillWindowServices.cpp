@@ -10,12 +10,10 @@ CAppObjectSkillWindowServices* s_pkSkillWindow = nullptr;
 
 CAppObjectSkillWindowServices& CAppObjectSkillWindowServices::Get()
 {
-    if (s_pkSkillWindow)
-        return *s_pkSkillWindow;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object skill window services are not installed: a neutral stand-in answers");
-    return s_kAbsentSkillWindow;
+    return InstalledOrStandIn(s_pkSkillWindow, s_kAbsentSkillWindow, s_bSaid,
+                              "object skill window services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectSkillWindowServices::Set(CAppObjectSkillWindowServices* pkServices)

@@ -10,12 +10,10 @@ CAppObjectTargetServices* s_pkTargets = nullptr;
 
 CAppObjectTargetServices& CAppObjectTargetServices::Get()
 {
-    if (s_pkTargets)
-        return *s_pkTargets;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object target services are not installed: a neutral stand-in answers");
-    return s_kAbsentTargets;
+    return InstalledOrStandIn(s_pkTargets, s_kAbsentTargets, s_bSaid,
+                              "object target services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectTargetServices::Set(CAppObjectTargetServices* pkServices)

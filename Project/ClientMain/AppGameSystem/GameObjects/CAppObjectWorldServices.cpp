@@ -12,12 +12,10 @@ CAppObjectWorldServices* s_pkWorld = nullptr;
 
 CAppObjectWorldServices& CAppObjectWorldServices::Get()
 {
-    if (s_pkWorld)
-        return *s_pkWorld;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "object world services are not installed: a neutral stand-in answers");
-    return s_kAbsentWorld;
+    return InstalledOrStandIn(s_pkWorld, s_kAbsentWorld, s_bSaid,
+                              "object world services are not installed: a neutral stand-in answers");
 }
 
 void CAppObjectWorldServices::Set(CAppObjectWorldServices* pkServices)

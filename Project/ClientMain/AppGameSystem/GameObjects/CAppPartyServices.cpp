@@ -10,12 +10,10 @@ CAppPartyServices* s_pkPartyServices = nullptr;
 
 CAppPartyServices& CAppPartyServices::Get()
 {
-    if (s_pkPartyServices)
-        return *s_pkPartyServices;
     // Nothing installed (a library's own test, a tool): the neutral stand-in answers, and says so once.
     static bool s_bSaid = false;
-    WriteLogOnce(s_bSaid, "party services are not installed: a neutral stand-in answers");
-    return s_kAbsentParty;
+    return InstalledOrStandIn(s_pkPartyServices, s_kAbsentParty, s_bSaid,
+                              "party services are not installed: a neutral stand-in answers");
 }
 
 void CAppPartyServices::Set(CAppPartyServices* pkServices)

@@ -73,19 +73,11 @@ void CAppRandomBoxSystem::Start(float fSeconds, std::uint8_t ucInvenIndex)
                          static_cast<std::int16_t>(UIObjectBase::GetScreenHeight() / 2 - kSize.y / 2));
         ShowUIByName(FORM_NAME, true);
     }
-    if (m_pkConfirm)
-        m_pkConfirm->SetDisable(true);
-    // The last opening's result goes (the list notifies its removal).
-    if (m_pkResult)
-        m_pkResult->RemoveAt(0);
+    // The last opening's result, frames and timers go (the list notifies its removal).
+    Reset();
     m_fDuration = fSeconds;
-    m_fElapsed = m_fSinceFrame = 0.0f;
-    m_iNextFrame = 0;
     m_fInterval = fSeconds / FRAME_CNT;
     m_ucBox = FindBox(ucInvenIndex) ? ucInvenIndex : NO_BOX;
-    for (UIAniStateImage* pkFrame : m_apkFrames)
-        if (pkFrame)
-            pkFrame->SetShow(false);
 }
 
 void CAppRandomBoxSystem::Update(float fDelta)

@@ -73,7 +73,8 @@ void CAppOceanSystem::SetUserShip(CAppAvatarShip* pkShip)
         if (CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera())
         {
             NiNode* pkAttach = pkShip->GetAttachNode(1);
-            pkTarget->SetTarget(pkAttach ? pkAttach : pkNode, GetShipWorld().GetWorldType() != 2);
+            pkTarget->SetTarget(pkAttach ? pkAttach : pkNode,
+                                GetShipWorld().GetWorldType() != CAppShipWorldServices::SEA_WORLD);
         }
 }
 
