@@ -96,6 +96,8 @@ void OnCheat(DemoServer& kServer, const DemoRequest& kRequest)
     }
     else if (kText == "trade")
         PushTradeRequests(kServer, kRequest);
+    else
+        AnswerWarpCheat(kServer, kRequest, kText);
 }
 
 const DemoHandler s_akHandlers[] = {
