@@ -155,12 +155,12 @@ const NiVector3 DOCK_SHIP(0.0f, 0.0f, 0.0f);
 const NiColor DOCK_FLOOR_COLOR(0.45f, 0.4f, 0.32f);
 bool WriteDemoHarbours(const char* pcMapFolder, std::string& kError);
 
-// The port-war field map_pw1 in the same form: an olive field with a grey keep and two towers east of the demo
-// server's start point (300, -200), where the avatar faces, and its "main Camera" (the demo's map table makes it a
-// map of kind 6).
+// The port-war field map_pw1 in the same form: an olive field with a grey keep and two towers west of the demo
+// server's start point (300, -200), ahead of the target camera behind the avatar, and its "main Camera" (the demo's
+// map table makes it a map of kind 6).
 constexpr const char* PORTWAR_RES_NAME = "map_pw1";
 const NiColor PORTWAR_FIELD_COLOR(0.3f, 0.42f, 0.18f);
 const NiColor PORTWAR_KEEP_COLOR(0.5f, 0.5f, 0.55f);
-const NiVector3 PORTWAR_KEEP(2300.0f, -200.0f, 0.0f);
+const NiVector3 PORTWAR_KEEP(-2000.0f, -200.0f, 0.0f);
 bool WriteDemoPortWarField(const char* pcMapFolder, std::string& kError);
 } // namespace DemoTown

@@ -1,4 +1,8 @@
 #include "CAppOceanTutorialIdleState.h"
+#include "CAppSceneManager.h"
+#include "CAppSceneOcean.h"
+#include "CAppSoundManager.h"
+#include "UICalculator.h"
 
 #include <cstring>
 
@@ -72,6 +76,16 @@ void CAppOceanTutorialIdleState::EnterState()
     if (CAppUIManager::GetInstancePointer())
         for (const char* pcForm : s_apcTutorialHiddenForms)
             ShowUIByName(pcForm, false);
+    // The tutorial's sea draws once its day-night light is bound.
+    if (CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer())
+        if (CAppSceneOcean* pkOcean = NiCastTo<CAppSceneOcean>(pkScenes->GetCurrentScene()))
+            pkOcean->InitDayNightLight(0);
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        pkOptions->ApplyCameraAutoRevert();
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        pkSound->SetSeaDistance();
+    if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
+        pkCalculator->Close();
     // The tutorial teaches the default keys.
     if (CAppKeyMapTable* pkKeys = CAppKeyMapTable::GetInstancePointer())
         pkKeys->SetDefaults();
