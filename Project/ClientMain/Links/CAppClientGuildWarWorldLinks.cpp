@@ -30,7 +30,13 @@
 #include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
+#include "CAppPortWarLoadingState.h"
 #include "CAppQuestMsgProtocolManager.h"
+#include "CAppPortWarStage.h"
+#include "CAppSceneManager.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "CAppStageStateBase.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppSoundManager.h"
 #include "CAppStringTable.h"
@@ -39,6 +45,9 @@
 
 namespace
 {
+// Above the highest ground of every map.
+constexpr float GROUND_SEARCH_TOP = 100000.0f;
+
 CAppClientGuildWarWorldLinks s_kGuildWarWorldLinks;
 
 CAppGuildWarMsgProtocolManager* GuildWarFamily()
@@ -107,8 +116,11 @@ bool CAppClientGuildWarWorldLinks::IsPortWarStage()
 
 bool CAppClientGuildWarWorldLinks::IsPortWarLoading()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return CAppGuildWarMsgProtocolManager::IsPortWarStage();
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
+    const CAppStageStateBase* pkState = pkStage ? pkStage->GetCurrentState() : nullptr;
+    return pkState && pkStage->GetStageID() == CAppPortWarStage::STAGE_ID &&
+           pkState->GetStateID() == CAppPortWarLoadingState::STATE_ID;
 }
 
 std::uint32_t CAppClientGuildWarWorldLinks::GetTownTerritory()
@@ -222,10 +234,11 @@ std::string CAppClientGuildWarWorldLinks::GetCharacterName(const char* pcCode)
     return pkRecord ? std::string(pkRecord->m_acName, strnlen(pkRecord->m_acName, sizeof(pkRecord->m_acName))) : "";
 }
 
-float CAppClientGuildWarWorldLinks::GetGroundHeight(float, float)
+float CAppClientGuildWarWorldLinks::GetGroundHeight(float fX, float fY)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return 0.0f;
+    // The scene's ground under the point, searched from high above every map.
+    const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    return pkScenes ? pkScenes->GetGroundHeight(fX, fY, GROUND_SEARCH_TOP) : 0.0f;
 }
 
 std::uint32_t CAppClientGuildWarWorldLinks::CreateModel(const char*, float, float, float)
@@ -268,19 +281,24 @@ void CAppClientGuildWarWorldLinks::RefreshGuardHeads()
     if (!pkRegistry || !pkWar)
         return;
     pkRegistry->ForEach(
-        [pkWar](CAppObjectBase* pkObject)
+        [](CAppObjectBase* pkObject)
         {
-            const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
-            CAppActorHeadInfo* pkHead = pkActor ? pkActor->GetHeadInfo() : nullptr;
-            std::string kGuild;
-            std::uint32_t uiEmblem = 0;
-            if (pkHead && pkWar->GetGuardHeadInfo(pkActor->GetRecordKind(), kGuild, uiEmblem))
-            {
-                pkHead->SetGuildNameText(kGuild.c_str(), CAppNameColorTable::GetInstance().GetColor(6));
-                pkHead->SetGuildEmblem(uiEmblem);
-            }
+            ShowGuardOwner(NiCastTo<CAppActorBase>(pkObject));
             return false;
         });
+}
+
+bool CAppClientGuildWarWorldLinks::ShowGuardOwner(CAppActorBase* pkActor)
+{
+    const CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstancePointer();
+    CAppActorHeadInfo* pkHead = pkActor ? pkActor->GetHeadInfo() : nullptr;
+    std::string kGuild;
+    std::uint32_t uiEmblem = 0;
+    if (!pkHead || !pkWar || !pkWar->GetGuardHeadInfo(pkActor->GetRecordKind(), kGuild, uiEmblem))
+        return false;
+    pkHead->SetGuildNameText(kGuild.c_str(), CAppNameColorTable::GetInstance().GetColor(6));
+    pkHead->SetGuildEmblem(uiEmblem);
+    return true;
 }
 
 void CAppClientGuildWarWorldLinks::EnterBattleField()
