@@ -35,8 +35,7 @@
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE =
     "usage: mapgen MAPFOLDER [DATATABLE]\n"
-    "Writes the generated demo maps (town, login, barracks, dungeon, sea, harbour, dock, port-war field) into a\n"
-    "Map folder.\n"
+    "Writes the demo maps (town, login, barracks, dungeon, sea, harbour, dock, port-war field) into a Map folder.\n"
     "With a data-table folder it also writes the entry town's two area rows of its map colour table.\n"
     "No options.\n";
 
