@@ -42,11 +42,24 @@
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
+#include "CAppObjectBase.h"
+#include "NiVector3.h"
+#include "NiNode.h"
+#include "UINode.h"
+#include "CAppWorldStateHooks.h"
+#include "CAppTownIdleState.h"
+#include "CAppTargetInfoSystem.h"
+#include "CAppSkillWindow.h"
+#include "CAppQuickSlotSystem.h"
+#include "CAppPickManager.h"
+#include "CAppInventorySystem.h"
 
 namespace
 {
 // Above the highest ground of every map.
 constexpr float GROUND_SEARCH_TOP = 100000.0f;
+// How far above the avatar the ground is searched when it enters the battle field.
+constexpr float AVATAR_GROUND_SEARCH = 500.0f;
 
 CAppClientGuildWarWorldLinks s_kGuildWarWorldLinks;
 
@@ -303,6 +316,49 @@ bool CAppClientGuildWarWorldLinks::ShowGuardOwner(CAppActorBase* pkActor)
 
 void CAppClientGuildWarWorldLinks::EnterBattleField()
 {
+    // The queued area names shown, the input's move state reset, the inventory's ship list rebuilt and the quick
+    // slots shown.
+    CAppTownIdleState::ShowPendingAreaNames();
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    if (kHooks.m_pfnInputReset)
+        kHooks.m_pfnInputReset();
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->RefreshShipListControls();
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->ShowQuickSlotForms(true);
+    // The avatar stands on the field's ground, searched from a little above it.
+    CAppObjectBase* pkAvatar = GetAvatar();
+    const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    if (pkAvatar && pkAvatar->GetNode() && pkScenes)
+    {
+        const NiVector3 kAt = pkAvatar->GetNode()->GetTranslate();
+        pkAvatar->SetPosition(
+            NiVector3(kAt.x, kAt.y, pkScenes->GetGroundHeight(kAt.x, kAt.y, kAt.z + AVATAR_GROUND_SEARCH)));
+    }
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        pkSound->SetLandDistance();
+    // No ranking on the battle field.
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (UINode* pkMenu = pkUI ? NiCastTo<UINode>(pkUI->FindObject("UID_ICON_MENU")) : nullptr)
+        if (UIObjectBase* pkRanking = pkMenu->FindChildByUID("UID_ICON_RANKING"))
+            pkRanking->SetShow(false);
+    // Nothing hovered, picked, faded or targeted from before.
+    if (kHooks.m_pfnClearHovered)
+        kHooks.m_pfnClearHovered();
+    if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
+        pkPick->ClearResults();
+    if (kHooks.m_pfnClearCameraBlock)
+        kHooks.m_pfnClearCameraBlock();
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->ClearTarget();
+    // The land skill list with nothing selected and the casting bar at rest.
+    if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
+    {
+        pkSkills->SetListMode(0);
+        pkSkills->ClearSelectedSkill();
+        pkSkills->ResetCastingBar();
+    }
+    // The viewport and the skill window's quick view are left to the renderer's and the window's own set-up.
     ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
 }
 

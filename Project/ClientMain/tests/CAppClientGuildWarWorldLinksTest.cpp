@@ -157,4 +157,30 @@ TEST(CAppClientGuildWarWorldLinksTest, ThePortWarLoadingStateIsToldFromTheCurren
     EXPECT_FALSE(pkWorld->IsPortWarLoading());
     CAppClientGuildWarWorldLinks::Uninstall();
 }
+
+TEST(CAppClientGuildWarWorldLinksTest, EnteringTheBattleFieldHidesOnlyTheRankingIcon)
+{
+    CAppClientGuildWarWorldLinks::Install();
+    NiRefPtr<UIForm> spMenu = new UIForm;
+    spMenu->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_ICON_MENU"));
+    NiRefPtr<UIForm> spRanking = new UIForm;
+    spRanking->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_ICON_RANKING"));
+    NiRefPtr<UIForm> spMail = new UIForm;
+    spMail->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_ICON_MAIL"));
+    spMenu->AddChildNode(spRanking);
+    spMenu->AddChildNode(spMail);
+    ASSERT_TRUE(CAppUIManager::GetInstance()->AddForm(2, spMenu));
+    spRanking->SetShow(true);
+    spMail->SetShow(true);
+
+    CAppGuildWarWorld::Get()->EnterBattleField();
+    EXPECT_FALSE(spRanking->IsShow());
+    EXPECT_TRUE(spMail->IsShow()); // the menu's other icons stay
+    // Without the other systems (no avatar, scene or windows) nothing else is touched and nothing fails.
+    CAppGuildWarWorld::Get()->EnterBattleField();
+
+    CAppUIManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    CAppClientGuildWarWorldLinks::Uninstall();
+}
 } // namespace
