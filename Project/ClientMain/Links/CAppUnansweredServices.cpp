@@ -12,9 +12,10 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppTradeNetServices::SetRandomBoxCompensation", "the random box window's compensation in money",
      "Item service windows: upgrade, seal, change, random box"},
     {"CAppGuildWarWorld",
-     "the guild war's capture-point models, ground effects, wall and input fence, war items, the field's set-up in "
-     "the other systems, the avatar and notice icons released at a switch, the game entry on the new server and "
-     "the home clean-up (the battle, the reservation and the switch's steps run in the guild-war system)",
+     "the guild war's capture-point models, ground effects, wall and input fence, war items, the viewport and the "
+     "skill quick view on entering the field, leaving the field in the other systems, the avatar and notice icons "
+     "released at a switch, the game entry on the new server and the home clean-up (the battle, the reservation "
+     "and the switch's steps run in the guild-war system)",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
     {"ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
      "a player's duel stance during a duel or party battle, and the winner's and loser's poses at its end "
