@@ -42,6 +42,14 @@
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
+#include "CAppLootingSystem.h"
+#include "CAppReservedTarget.h"
+#include "CAppFreeMarketSystem.h"
+#include "CAppCameraManager.h"
+#include "UIFocusManager.h"
+#include "CAppFusionExtensionSystem.h"
+#include "CAppFuseOptionSystem.h"
+#include "CAppPortraitSystem.h"
 #include "CAppObjectBase.h"
 #include "NiVector3.h"
 #include "NiNode.h"
@@ -364,6 +372,39 @@ void CAppClientGuildWarWorldLinks::EnterBattleField()
 
 void CAppClientGuildWarWorldLinks::LeaveBattleField()
 {
+    // The NPC dialog and the fusion windows closed, the target panel cleared, the focus released.
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->Close();
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->ClearTarget();
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer(); pkFuse && pkFuse->IsOpen())
+        pkFuse->Close();
+    if (CAppFusionExtensionSystem* pkFusion = CAppFusionExtensionSystem::GetInstancePointer();
+        pkFusion && pkFusion->IsOpen())
+        pkFusion->Close();
+    if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
+        pkFocus->SetFocus(nullptr);
+    // The camera's auto revert off, the shop list forgotten, the input's clicks and move mode, the reserved
+    // target and the loot window reset.
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->SetAutoRevert(false);
+    if (CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstancePointer())
+        pkMarket->Reset();
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    if (kHooks.m_pfnInputLeave)
+        kHooks.m_pfnInputLeave();
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->SetPendingObject(0, -1);
+    if (CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer())
+        pkLoot->ClearAll();
+    // Nothing hovered, picked or faded from the field.
+    if (kHooks.m_pfnClearHovered)
+        kHooks.m_pfnClearHovered();
+    if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
+        pkPick->ClearResults();
+    if (kHooks.m_pfnClearCameraBlock)
+        kHooks.m_pfnClearCameraBlock();
+    // The main HUD's war and figure effects and the avatar's equipment refresh stay with the named stand-in.
     ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
 }
 

@@ -13,9 +13,9 @@ const CAppUnansweredService s_akServices[] = {
      "Item service windows: upgrade, seal, change, random box"},
     {"CAppGuildWarWorld",
      "the guild war's capture-point models, ground effects, wall and input fence, war items, the viewport and the "
-     "skill quick view on entering the field, leaving the field in the other systems, the avatar and notice icons "
-     "released at a switch, the game entry on the new server and the home clean-up (the battle, the reservation "
-     "and the switch's steps run in the guild-war system)",
+     "skill quick view on entering the field, the main HUD's war effects and the avatar's equipment refresh on "
+     "leaving it, the avatar and notice icons released at a switch, the game entry on the new server and the home "
+     "clean-up (the battle, the reservation and the switch's steps run in the guild-war system)",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
     {"ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
      "a player's duel stance during a duel or party battle, and the winner's and loser's poses at its end "

@@ -21,6 +21,7 @@
 #include "CAppPortWarLoadingState.h"
 #include "CAppPortWarStage.h"
 #include "CAppQuestMsgProtocolManager.h"
+#include "CAppReservedTarget.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
@@ -181,6 +182,18 @@ TEST(CAppClientGuildWarWorldLinksTest, EnteringTheBattleFieldHidesOnlyTheRanking
 
     CAppUIManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();
+    CAppClientGuildWarWorldLinks::Uninstall();
+}
+
+TEST(CAppClientGuildWarWorldLinksTest, LeavingTheBattleFieldDropsTheReservedTarget)
+{
+    CAppClientGuildWarWorldLinks::Install();
+    CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstance();
+    pkReserved->SetPendingObject(1, 77);
+    CAppGuildWarWorld::Get()->LeaveBattleField();
+    EXPECT_EQ(pkReserved->GetPendingFlag(), 0);
+    EXPECT_EQ(pkReserved->GetPendingObjectID(), -1);
+    CAppReservedTarget::DestroyInstance();
     CAppClientGuildWarWorldLinks::Uninstall();
 }
 } // namespace
