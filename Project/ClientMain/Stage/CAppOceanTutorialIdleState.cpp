@@ -1,8 +1,4 @@
 #include "CAppOceanTutorialIdleState.h"
-#include "CAppSceneManager.h"
-#include "CAppSceneOcean.h"
-#include "CAppSoundManager.h"
-#include "UICalculator.h"
 
 #include <cstring>
 
@@ -20,11 +16,15 @@
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
+#include "CAppSceneOcean.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipObjectManager.h"
+#include "CAppSoundManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
 #include "CAppWorldStateHooks.h"
+#include "UICalculator.h"
 #include "UIFocusManager.h"
 #include "UIImeManager.h"
 #include "winuser_msg.h"
