@@ -6,7 +6,8 @@
 // and town_ground.png; map_login/ and map_barrack/ the login and barracks maps as the map loader reads them (scene,
 // settings, navigation mesh, portals, footstep raster); map_dungeon/ receives dungeon.nif, dungeon.ini and
 // dungeon_omnilight.nif; map_sea/ the demo sea's sea.nif and sea.ini; map_xc0_dk/ and map_dock/ the harbour and the
-// dock in the login maps' form; map_sea1/ the demo sea as the client's map "sea1". With a data-table folder (one the
+// dock in the login maps' form, map_pw1/ the port-war field in that form; map_sea1/ and map_as1/ the demo sea as the
+// client's maps "sea1" and "as1" (the sea tutorial's). With a data-table folder (one the
 // table tool's skeleton wrote), the map colour table's first two rows become the entry town's two areas, the street
 // and the raised square, each with its own fog colour. Exit code 0 on success, 1 when a file cannot be written or
 // the colour table is not the skeleton's, 2 on usage.
@@ -34,7 +35,7 @@
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE =
     "usage: mapgen MAPFOLDER [DATATABLE]\n"
-    "Writes the generated demo maps (town, login, barracks, dungeon, sea, harbour and dock) into a Map folder.\n"
+    "Writes the demo maps (town, login, barracks, dungeon, sea, harbour, dock, port-war field) into a Map folder.\n"
     "With a data-table folder it also writes the entry town's two area rows of its map colour table.\n"
     "No options.\n";
 
@@ -128,7 +129,8 @@ int main(int iArgc, char** ppcArgv)
     const bool bWritten =
         DemoTown::WriteDemoTown(ppcArgv[1], kError) && DemoTown::WriteDemoLoginMaps(ppcArgv[1], kError) &&
         DemoTown::WriteDemoDungeon(ppcArgv[1], kError) && DemoTown::WriteDemoSea(ppcArgv[1], kError) &&
-        DemoTown::WriteDemoHarbours(ppcArgv[1], kError) && (iArgc == 2 || WriteAreaRows(ppcArgv[2], kError));
+        DemoTown::WriteDemoHarbours(ppcArgv[1], kError) && DemoTown::WriteDemoPortWarField(ppcArgv[1], kError) &&
+        (iArgc == 2 || WriteAreaRows(ppcArgv[2], kError));
     NiEngineShutdown();
     NiLibraryRegistry::RemoveAll();
     if (!bWritten)

@@ -99,6 +99,8 @@ void OnCheat(DemoServer& kServer, const DemoRequest& kRequest)
         PushTradeRequests(kServer, kRequest);
     else if (kText == "duel")
         PushDuelAsk(kServer, kRequest);
+    else
+        AnswerWarpCheat(kServer, kRequest, kText);
 }
 
 const DemoHandler s_akHandlers[] = {

@@ -187,6 +187,8 @@ void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
     if (!pkAccount)
         return;
     kServer.Reply(kRequest, 20, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
+    if (PushFieldArrival(kServer, kRequest, pkAccount->m_uiLastUsedID))
+        return;
     if (pkAccount->m_kMapCode == DEMO_SEA_MAP_CODE)
     {
         PushSeaArrival(kServer, kRequest, pkAccount->m_uiLastUsedID);

@@ -285,6 +285,16 @@ constexpr const char* DEMO_MAP_CODE = "tn1";
 constexpr float DEMO_START_X = 0.0f;
 constexpr float DEMO_START_Y = -600.0f;
 constexpr std::uint16_t DEMO_START_HEADING = 16384;
+// The port-war field (a land map of kind 6 where no war runs) and the character's place there.
+constexpr const char* DEMO_PORTWAR_MAP_CODE = "pw1";
+constexpr float DEMO_PORTWAR_START_X = 300.0f;
+constexpr float DEMO_PORTWAR_START_Y = -200.0f;
+// The game master's cheat "warp tn1" or "warp pw1" (DemoPortWarFamily.cpp): the map-out answer to that map; false
+// when the text is no warp cheat. The field's next world-loaded report is answered by PushFieldArrival (the
+// character placed on the field; false when the slot did not warp there). The sea tutorial's entry (14, 200).
+bool AnswerWarpCheat(DemoServer& kServer, const DemoRequest& kRequest, const std::string& kText);
+bool PushFieldArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiCharacterID);
+void RegisterPortWarFamily(DemoServer& kServer);
 // The hostile monster beside the entry point: its id, place and HP.
 constexpr std::uint32_t DEMO_MONSTER_ID = 7001;
 constexpr float DEMO_MONSTER_X = 120.0f;

@@ -129,6 +129,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterNpcDialogRequests(kServer);
     RegisterQuestFamily(kServer);
     RegisterTownEquipment(kServer);
+    RegisterPortWarFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);

@@ -747,6 +747,21 @@ bool DemoTown::WriteDemoHarbours(const char* pcMapFolder, std::string& kError)
     return SaveScene(spDock, (kMap / DOCK_RES_NAME / DOCK_RES_NAME).string() + ".nif", kError);
 }
 
+bool DemoTown::WriteDemoPortWarField(const char* pcMapFolder, std::string& kError)
+{
+    const std::filesystem::path kMap(pcMapFolder);
+    if (!MakeMapFolders(kMap, {PORTWAR_RES_NAME}, kError))
+        return false;
+    NiRefPtr<NiNode> spField = MakeMapRoot("pw1", PORTWAR_FIELD_COLOR, 3000.0f);
+    NiNode* pkKeep = MakeGroup(spField, "building", "height");
+    pkKeep->AddChildNode(MakeBox(PORTWAR_KEEP, 500.0f, 700.0f, PORTWAR_KEEP_COLOR));
+    pkKeep->AddChildNode(MakeBox(PORTWAR_KEEP + NiVector3(0.0f, -900.0f, 0.0f), 200.0f, 400.0f, PORTWAR_KEEP_COLOR));
+    pkKeep->AddChildNode(MakeBox(PORTWAR_KEEP + NiVector3(0.0f, 900.0f, 0.0f), 200.0f, 400.0f, PORTWAR_KEEP_COLOR));
+    MakeGroup(spField, "actor");
+    spField->AddChildNode(MakeCamera("main Camera", NiVector3(0.0f, -2200.0f, 900.0f), NiVector3(0.0f, 0.0f, 100.0f)));
+    return SaveScene(spField, (kMap / PORTWAR_RES_NAME / PORTWAR_RES_NAME).string() + ".nif", kError);
+}
+
 bool DemoTown::WriteDemoDungeon(const char* pcMapFolder, std::string& kError)
 {
     const std::filesystem::path kFolder = std::filesystem::path(pcMapFolder) / "map_dungeon";
@@ -900,11 +915,14 @@ bool DemoTown::WriteDemoSea(const char* pcMapFolder, std::string& kError)
     pkPick->SetAppCulled(true);
     spRoot->AddChildNode(pkPick);
 
-    // The viewers' sea, and the same sea as the client's map "sea1" (the sea the "gm" demo account sails).
+    // The viewers' sea, and the same sea as the client's map "sea1" (the sea the "gm" demo account sails) and as
+    // the sea tutorial's map "map_as1".
     std::filesystem::create_directories(std::filesystem::path(pcMapFolder) / SEA_MAP_RES_NAME, kCode);
+    std::filesystem::create_directories(std::filesystem::path(pcMapFolder) / TUTORIAL_SEA_RES_NAME, kCode);
     for (const std::string& kBase :
          {(kFolder / SEA_FILE_NAME).string(),
-          (std::filesystem::path(pcMapFolder) / SEA_MAP_RES_NAME / SEA_MAP_RES_NAME).string()})
+          (std::filesystem::path(pcMapFolder) / SEA_MAP_RES_NAME / SEA_MAP_RES_NAME).string(),
+          (std::filesystem::path(pcMapFolder) / TUTORIAL_SEA_RES_NAME / TUTORIAL_SEA_RES_NAME).string()})
     {
         if (!SaveScene(spRoot, kBase + ".nif", kError))
             return false;

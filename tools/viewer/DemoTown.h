@@ -135,9 +135,11 @@ bool WriteDemoDungeon(const char* pcMapFolder, std::string& kError);
 
 // The demo sea: "map_sea/sea.nif" with an "ocean" water node over a template grid of 17 x 17 vertices 50 apart,
 // the port group "sea_portgroup" (a port and its arrow), the flat "pickobject", a sky with the ambient light "daynight"
-// driven by its colour controller (the day-night light), and "sea.ini" with its [OCEAN_RENDERING] settings.
+// driven by its colour controller (the day-night light), and "sea.ini" with its [OCEAN_RENDERING] settings; the same
+// sea as the client's maps "map_sea1" and "map_as1" (the sea tutorial's).
 constexpr const char* SEA_FOLDER = "map_sea";
 constexpr const char* SEA_MAP_RES_NAME = "map_sea1";
+constexpr const char* TUTORIAL_SEA_RES_NAME = "map_as1";
 constexpr const char* SEA_FILE_NAME = "sea";
 constexpr const char* SEA_RES_NAME = "map_sea";
 const NiVector3 SEA_PORT(6000.0f, 2000.0f, 0.0f);
@@ -152,4 +154,13 @@ const NiVector3 HARBOUR_SHIP(0.0f, 1200.0f, 0.0f);
 const NiVector3 DOCK_SHIP(0.0f, 0.0f, 0.0f);
 const NiColor DOCK_FLOOR_COLOR(0.45f, 0.4f, 0.32f);
 bool WriteDemoHarbours(const char* pcMapFolder, std::string& kError);
+
+// The port-war field map_pw1 in the same form: an olive field with a grey keep and two towers west of the demo
+// server's start point (300, -200), ahead of the target camera behind the avatar, and its "main Camera" (the demo's
+// map table makes it a map of kind 6).
+constexpr const char* PORTWAR_RES_NAME = "map_pw1";
+const NiColor PORTWAR_FIELD_COLOR(0.3f, 0.42f, 0.18f);
+const NiColor PORTWAR_KEEP_COLOR(0.5f, 0.5f, 0.55f);
+const NiVector3 PORTWAR_KEEP(-2000.0f, -200.0f, 0.0f);
+bool WriteDemoPortWarField(const char* pcMapFolder, std::string& kError);
 } // namespace DemoTown

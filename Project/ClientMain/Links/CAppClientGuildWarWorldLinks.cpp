@@ -11,6 +11,7 @@
 #include "CAppActorHeadInfo.h"
 #include "CAppAvatarActor.h"
 #include "CAppBankMsgProtocolManager.h"
+#include "CAppCameraManager.h"
 #include "CAppChatGameServices.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppCommandBase.h"
@@ -18,27 +19,56 @@
 #include "CAppDataTableManager.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppEventSound.h"
+#include "CAppFreeMarketSystem.h"
+#include "CAppFuseOptionSystem.h"
+#include "CAppFusionExtensionSystem.h"
 #include "CAppGuildInfo.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppGuildWarSystem.h"
+#include "CAppInventorySystem.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
+#include "CAppLootingSystem.h"
 #include "CAppMailMsgProtocolManager.h"
 #include "CAppNameColorTable.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
+#include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
+#include "CAppPickManager.h"
+#include "CAppPortWarLoadingState.h"
+#include "CAppPortWarStage.h"
+#include "CAppPortraitSystem.h"
 #include "CAppQuestMsgProtocolManager.h"
+#include "CAppQuickSlotSystem.h"
+#include "CAppReservedTarget.h"
+#include "CAppSceneManager.h"
 #include "CAppShipMsgProtocolManager.h"
+#include "CAppSkillWindow.h"
 #include "CAppSoundManager.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "CAppStageStateBase.h"
 #include "CAppStringTable.h"
+#include "CAppTargetInfoSystem.h"
+#include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
+#include "CAppWorldStateHooks.h"
+#include "NiNode.h"
+#include "NiVector3.h"
+#include "UIFocusManager.h"
+#include "UINode.h"
 
 namespace
 {
+// Above the highest ground of every map.
+constexpr float GROUND_SEARCH_TOP = 100000.0f;
+// How far above the avatar the ground is searched when it enters the battle field.
+constexpr float AVATAR_GROUND_SEARCH = 500.0f;
+
 CAppClientGuildWarWorldLinks s_kGuildWarWorldLinks;
 
 CAppGuildWarMsgProtocolManager* GuildWarFamily()
@@ -107,8 +137,11 @@ bool CAppClientGuildWarWorldLinks::IsPortWarStage()
 
 bool CAppClientGuildWarWorldLinks::IsPortWarLoading()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return CAppGuildWarMsgProtocolManager::IsPortWarStage();
+    const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
+    CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
+    const CAppStageStateBase* pkState = pkStage ? pkStage->GetCurrentState() : nullptr;
+    return pkState && pkStage->GetStageID() == CAppPortWarStage::STAGE_ID &&
+           pkState->GetStateID() == CAppPortWarLoadingState::STATE_ID;
 }
 
 std::uint32_t CAppClientGuildWarWorldLinks::GetTownTerritory()
@@ -222,10 +255,11 @@ std::string CAppClientGuildWarWorldLinks::GetCharacterName(const char* pcCode)
     return pkRecord ? std::string(pkRecord->m_acName, strnlen(pkRecord->m_acName, sizeof(pkRecord->m_acName))) : "";
 }
 
-float CAppClientGuildWarWorldLinks::GetGroundHeight(float, float)
+float CAppClientGuildWarWorldLinks::GetGroundHeight(float fX, float fY)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return 0.0f;
+    // The scene's ground under the point, searched from high above every map.
+    const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    return pkScenes ? pkScenes->GetGroundHeight(fX, fY, GROUND_SEARCH_TOP) : 0.0f;
 }
 
 std::uint32_t CAppClientGuildWarWorldLinks::CreateModel(const char*, float, float, float)
@@ -268,28 +302,109 @@ void CAppClientGuildWarWorldLinks::RefreshGuardHeads()
     if (!pkRegistry || !pkWar)
         return;
     pkRegistry->ForEach(
-        [pkWar](CAppObjectBase* pkObject)
+        [](CAppObjectBase* pkObject)
         {
-            const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
-            CAppActorHeadInfo* pkHead = pkActor ? pkActor->GetHeadInfo() : nullptr;
-            std::string kGuild;
-            std::uint32_t uiEmblem = 0;
-            if (pkHead && pkWar->GetGuardHeadInfo(pkActor->GetRecordKind(), kGuild, uiEmblem))
-            {
-                pkHead->SetGuildNameText(kGuild.c_str(), CAppNameColorTable::GetInstance().GetColor(6));
-                pkHead->SetGuildEmblem(uiEmblem);
-            }
+            ShowGuardOwner(NiCastTo<CAppActorBase>(pkObject));
             return false;
         });
 }
 
+bool CAppClientGuildWarWorldLinks::ShowGuardOwner(CAppActorBase* pkActor)
+{
+    const CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstancePointer();
+    CAppActorHeadInfo* pkHead = pkActor ? pkActor->GetHeadInfo() : nullptr;
+    std::string kGuild;
+    std::uint32_t uiEmblem = 0;
+    if (!pkHead || !pkWar || !pkWar->GetGuardHeadInfo(pkActor->GetRecordKind(), kGuild, uiEmblem))
+        return false;
+    pkHead->SetGuildNameText(kGuild.c_str(), CAppNameColorTable::GetInstance().GetColor(6));
+    pkHead->SetGuildEmblem(uiEmblem);
+    return true;
+}
+
 void CAppClientGuildWarWorldLinks::EnterBattleField()
 {
+    // The queued area names shown, the input's move state reset, the inventory's ship list rebuilt and the quick
+    // slots shown.
+    CAppTownIdleState::ShowPendingAreaNames();
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    if (kHooks.m_pfnInputReset)
+        kHooks.m_pfnInputReset();
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->RefreshShipListControls();
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->ShowQuickSlotForms(true);
+    // The avatar stands on the field's ground, searched from a little above it.
+    CAppObjectBase* pkAvatar = GetAvatar();
+    const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    if (pkAvatar && pkAvatar->GetNode() && pkScenes)
+    {
+        const NiVector3 kAt = pkAvatar->GetNode()->GetTranslate();
+        pkAvatar->SetPosition(
+            NiVector3(kAt.x, kAt.y, pkScenes->GetGroundHeight(kAt.x, kAt.y, kAt.z + AVATAR_GROUND_SEARCH)));
+    }
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        pkSound->SetLandDistance();
+    // No ranking on the battle field.
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (UINode* pkMenu = pkUI ? NiCastTo<UINode>(pkUI->FindObject("UID_ICON_MENU")) : nullptr)
+        if (UIObjectBase* pkRanking = pkMenu->FindChildByUID("UID_ICON_RANKING"))
+            pkRanking->SetShow(false);
+    // Nothing hovered, picked, faded or targeted from before.
+    if (kHooks.m_pfnClearHovered)
+        kHooks.m_pfnClearHovered();
+    if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
+        pkPick->ClearResults();
+    if (kHooks.m_pfnClearCameraBlock)
+        kHooks.m_pfnClearCameraBlock();
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->ClearTarget();
+    // The land skill list with nothing selected and the casting bar at rest.
+    if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
+    {
+        pkSkills->SetListMode(0);
+        pkSkills->ClearSelectedSkill();
+        pkSkills->ResetCastingBar();
+    }
+    // The viewport and the skill window's quick view are left to the renderer's and the window's own set-up.
     ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
 }
 
 void CAppClientGuildWarWorldLinks::LeaveBattleField()
 {
+    // The NPC dialog and the fusion windows closed, the target panel cleared, the focus released.
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->Close();
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->ClearTarget();
+    if (CAppFuseOptionSystem* pkFuse = CAppFuseOptionSystem::GetInstancePointer(); pkFuse && pkFuse->IsOpen())
+        pkFuse->Close();
+    if (CAppFusionExtensionSystem* pkFusion = CAppFusionExtensionSystem::GetInstancePointer();
+        pkFusion && pkFusion->IsOpen())
+        pkFusion->Close();
+    if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
+        pkFocus->SetFocus(nullptr);
+    // The camera's auto revert off, the shop list forgotten, the input's clicks and move mode, the reserved
+    // target and the loot window reset.
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->SetAutoRevert(false);
+    if (CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstancePointer())
+        pkMarket->Reset();
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    if (kHooks.m_pfnInputLeave)
+        kHooks.m_pfnInputLeave();
+    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
+        pkReserved->SetPendingObject(0, -1);
+    if (CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer())
+        pkLoot->ClearAll();
+    // Nothing hovered, picked or faded from the field.
+    if (kHooks.m_pfnClearHovered)
+        kHooks.m_pfnClearHovered();
+    if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
+        pkPick->ClearResults();
+    if (kHooks.m_pfnClearCameraBlock)
+        kHooks.m_pfnClearCameraBlock();
+    // The main HUD's war and figure effects and the avatar's equipment refresh stay with the named stand-in.
     ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
 }
 

@@ -1,19 +1,26 @@
 // CAppClientGuildWarWorldLinks: the client's answers to what the guild-war system asks of the rest of the client
 // (CAppGuildWarWorld): texts, game messages, boxes and sounds, the stage, the reservation button, the family-80
 // requests, the portal table, the switch's status and address slots, the connection of socket 0, the login with
-// the kept key, the login state and the families' suspension flags. The parts whose client systems are not wired
-// yet (actors and their names, models, effects and the wall, the field's set-up in the other systems, entering the
-// game on the new server) are the named stand-in of the unanswered services (logged once). Installed with the
-// other social links. Main thread only.
+// the kept key, the login state and the families' suspension flags, the actors and their name colours, the ground
+// height, the territory guards' owner line, and entering and leaving the battle field in the other systems. The
+// parts whose client systems are not wired yet (models, effects and the wall, the war items, the viewport and the
+// skill quick view on entering the field, the main HUD's war effects and the equipment refresh on leaving it, the
+// switch's avatar release and entering the game on the new server) are the named stand-in of the unanswered
+// services (logged once). Installed with the other social links. Main thread only.
 #pragma once
 
 #include "CAppGuildWarWorld.h"
+
+class CAppActorBase;
 
 class CAppClientGuildWarWorldLinks : public CAppGuildWarWorld
 {
 public:
     static void Install();
     static void Uninstall();
+    // A territory guard (record type 34) in one of the four towns shows the owning guild's name and emblem on its
+    // head display; any other actor, or a town nobody owns, keeps its own. False when nothing changed.
+    static bool ShowGuardOwner(CAppActorBase* pkActor);
 
     std::string GetText(const char* pcKey) override;
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;

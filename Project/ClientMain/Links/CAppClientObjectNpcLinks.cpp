@@ -1,7 +1,8 @@
 #include "CAppClientObjectNpcLinks.h"
 
+#include "CAppClientGuildWarWorldLinks.h"
+#include "CAppNPCActor.h"
 #include "CAppQuestSystem.h"
-#include "CAppUnansweredServices.h"
 #include "CmdPortrait.h"
 
 void CAppClientObjectNpcLinks::RegisterMerchantNpc(uint32_t uiObjectID)
@@ -19,9 +20,10 @@ void CAppClientObjectNpcLinks::RefreshNpcMarks()
     CAppQuestSystem::GetInstance()->RefreshAllNpcMarks();
 }
 
-void CAppClientObjectNpcLinks::SetupGuildWarNpc(CAppNPCActor*)
+// A guild-war guard that appears shows its town's owner, as the guards already there do.
+void CAppClientObjectNpcLinks::SetupGuildWarNpc(CAppNPCActor* pkNpc)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarNpc);
+    CAppClientGuildWarWorldLinks::ShowGuardOwner(pkNpc);
 }
 
 // The NPC's dialog command is made and run at once, as the act on the NPC that asks for it.

@@ -10,9 +10,10 @@ namespace
 {
 const CAppUnansweredService s_akServices[] = {
     {"CAppGuildWarWorld",
-     "the guild war's windows, sounds, reservation button, actors, models, effects and wall, the portal table, "
-     "the field's set-up in the other systems, the login and game entry on the new server and the network's "
-     "suspension (the battle, the reservation and the switch's steps run in the guild-war system)",
+     "the guild war's capture-point models, ground effects, wall and input fence, war items, the viewport and the "
+     "skill quick view on entering the field, the main HUD's war effects and the avatar's equipment refresh on "
+     "leaving it, the avatar and notice icons released at a switch, the game entry on the new server and the home "
+     "clean-up (the battle, the reservation and the switch's steps run in the guild-war system)",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
     {"ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
      "a player's duel stance during a duel or party battle, and the winner's and loser's poses at its end "
@@ -34,8 +35,6 @@ const CAppUnansweredService s_akServices[] = {
      "the effect that marks an actor whose drops the local player owns goes with its last owned drop (no effect "
      "marks them)",
      "no open issue builds the looting-ownership effect"},
-    {"CAppObjectNpcServices::SetupGuildWarNpc", "a guild-war NPC that appears takes its side's look and name",
-     "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
     {"CAppObjectOptionServices::IsAutoLootOn",
      "the auto-loot game option: a corpse the avatar reaches gives everything at once (off)",
      "no open issue builds the auto-loot game option"},

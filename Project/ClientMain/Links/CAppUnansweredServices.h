@@ -28,8 +28,6 @@ enum class CAppUnanswered : std::uint32_t
     eToolSoundCache,
     // CAppObjectLootServices::RemoveLootOwnershipEffect: the looting-ownership effect on an actor with drops.
     eLootOwnershipEffect,
-    // CAppObjectNpcServices::SetupGuildWarNpc: a guild-war NPC's side and look.
-    eGuildWarNpc,
     // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.
     eAutoLootOption,
     // CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition: the avatar's weapon kind and ammunition.

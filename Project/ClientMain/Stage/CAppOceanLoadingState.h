@@ -34,13 +34,15 @@ public:
 
     // The ship's model joins the scene's actor group (once) and the target camera follows its camera node.
     static void AttachAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime);
+    // The ship registered, attached, floating on the waves as the ocean's user ship with its wake, at the saved
+    // place and heading, at rest.
+    static void PlaceAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime);
 
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
 
 private:
     void RunStep(float fAccumulateTime) override;
     void Complete(float fAccumulateTime);
-    void PlaceAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime);
 
     NiRefString m_kMapName;
 };

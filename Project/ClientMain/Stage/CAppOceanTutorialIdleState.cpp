@@ -16,11 +16,15 @@
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
+#include "CAppSceneOcean.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipObjectManager.h"
+#include "CAppSoundManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
 #include "CAppWorldStateHooks.h"
+#include "UICalculator.h"
 #include "UIFocusManager.h"
 #include "UIImeManager.h"
 #include "winuser_msg.h"
@@ -72,6 +76,16 @@ void CAppOceanTutorialIdleState::EnterState()
     if (CAppUIManager::GetInstancePointer())
         for (const char* pcForm : s_apcTutorialHiddenForms)
             ShowUIByName(pcForm, false);
+    // The tutorial's sea draws once its day-night light is bound.
+    if (CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer())
+        if (CAppSceneOcean* pkOcean = NiCastTo<CAppSceneOcean>(pkScenes->GetCurrentScene()))
+            pkOcean->InitDayNightLight(0);
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        pkOptions->ApplyCameraAutoRevert();
+    if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
+        pkSound->SetSeaDistance();
+    if (UICalculator* pkCalculator = UICalculator::GetInstancePointer())
+        pkCalculator->Close();
     // The tutorial teaches the default keys.
     if (CAppKeyMapTable* pkKeys = CAppKeyMapTable::GetInstancePointer())
         pkKeys->SetDefaults();

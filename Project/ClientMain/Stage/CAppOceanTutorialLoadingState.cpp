@@ -77,8 +77,9 @@ void CAppOceanTutorialLoadingState::RunStep(float fAccumulateTime)
     case LAST_STEP:
         if (pkTarget)
             pkTarget->SetPitchMin(PITCH_MIN);
+        // The tutorial ship is built, registered and attached, at rest on the tutorial's sea.
         if (CAppAvatarShip* pkShip = CAppMainActorHud::CreateTutorialShip())
-            CAppOceanLoadingState::AttachAvatarShip(pkShip, fAccumulateTime);
+            CAppOceanLoadingState::PlaceAvatarShip(pkShip, fAccumulateTime);
         {
             CAppOceanTutorialSystem* pkTutorial = CAppOceanTutorialSystem::GetInstance();
             // The tutorial's own ship record: the battle modes read their ranges from it in this world.

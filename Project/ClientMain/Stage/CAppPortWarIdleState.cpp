@@ -5,6 +5,7 @@
 #include "AppTextUtil.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppShadowManager.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
@@ -107,7 +108,9 @@ bool CAppPortWarIdleState::RunWndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPAR
 
 void CAppPortWarIdleState::PreRender(NiRenderer*)
 {
-    // The shadow pass joins here once the shadow manager casts shadows, as in the town.
+    // The shadow pass, as in the town: the shadow map draws its casters before the frame opens.
+    if (CAppShadowManager* pkShadows = CAppShadowManager::GetInstancePointer())
+        pkShadows->Update();
 }
 
 void CAppPortWarIdleState::Render(NiRenderer*)

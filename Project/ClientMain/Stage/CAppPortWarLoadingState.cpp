@@ -164,6 +164,9 @@ void CAppPortWarLoadingState::Complete(float fAccumulateTime)
     {
         if (!GetAvatar())
             return;
+        // An avatar kept from the town (entry mode 3) lost its place in the old scene: it joins the field's scene
+        // and the camera at the place the server gave, as a warped one does.
+        CAppTownLoadingState::PlaceLandAvatar(fAccumulateTime);
     }
     else if (iMode == 2)
         CAppTownLoadingState::PlaceLandAvatar(fAccumulateTime);

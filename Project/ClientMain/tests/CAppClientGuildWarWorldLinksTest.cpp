@@ -1,22 +1,33 @@
 // The guild-war world link's answers that need no running game: the families' suspension flags set and cleared
-// together, the HUD's reservation button found, shown and hidden by name, and the join box's command run at once.
+// together, the HUD's reservation button found, shown and hidden by name, the join box's command run at once, the
+// territory guards' owner line (also for a guard that appears, through the NPC link), and the port-war loading
+// state told from the current stage and state.
 #include "CAppClientGuildWarWorldLinks.h"
 
 #include <gtest/gtest.h>
 
 #include "CAppBankMsgProtocolManager.h"
+#include "AppObjectDefine.h"
+#include "CAppActorHeadInfo.h"
 #include "CAppChatMsgProtocolManager.h"
+#include "CAppClientObjectNpcLinks.h"
 #include "CAppClientSocialCommandLinks.h"
 #include "CAppCommandManager.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppMailMsgProtocolManager.h"
+#include "CAppNPCActor.h"
+#include "CAppPortWarLoadingState.h"
+#include "CAppPortWarStage.h"
 #include "CAppQuestMsgProtocolManager.h"
+#include "CAppReservedTarget.h"
 #include "CAppShipMsgProtocolManager.h"
+#include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "CGWFormMap.h"
 #include "CGWTerritoryData.h"
+#include "GuildWarTestFakes.h"
 #include "RegisterAllCommands.h"
 #include "SocialCommandTarget.h"
 #include "UIForm.h"
@@ -91,5 +102,98 @@ TEST(CAppClientGuildWarWorldLinksTest, TheReservationInfoCommandShowsTheBoxOfThe
     CAppGuildWarSystem::DestroyInstance();
     CGWTerritoryData::DestroyInstance();
     CAppCommandManager::DestroyInstance();
+}
+
+TEST(CAppClientGuildWarWorldLinksTest, AGuardThatAppearsShowsItsTownsOwnerOthersKeepTheirOwnLine)
+{
+    GuildWarFakeWorld kWorld;
+    kWorld.m_uiTownTerritory = 1;
+    CAppGuildWarWorld::Set(&kWorld);
+    CAppGuildWarSystem::GetInstance();
+    CGWOwnerRecord* pkOwner = CGWTerritoryData::Create()->GetOwner(1);
+    ASSERT_NE(pkOwner, nullptr);
+    pkOwner->m_kGuildName = "Owners";
+    pkOwner->m_uiEmblem = 0x00050003u;
+    CAppNPCActor kGuard(51, obj_tbl_guard);
+    CAppNPCActor kMerchant(52, obj_tbl_merchant);
+    kGuard.SetRecordKind(34);
+    kMerchant.SetRecordKind(33);
+    kGuard.CreateHeadInfo();
+    kMerchant.CreateHeadInfo();
+    CAppClientObjectNpcLinks kNpcLinks;
+
+    kNpcLinks.SetupGuildWarNpc(&kGuard);
+    kNpcLinks.SetupGuildWarNpc(&kMerchant);
+    kNpcLinks.SetupGuildWarNpc(nullptr);
+    EXPECT_EQ(kGuard.GetHeadInfo()->GetGuildName(), "Owners");
+    EXPECT_EQ(kMerchant.GetHeadInfo()->GetGuildName(), "");
+    // Outside the four towns, or in a town nobody owns, a guard keeps what it shows.
+    CAppNPCActor kOtherGuard(53, obj_tbl_guard);
+    kOtherGuard.SetRecordKind(34);
+    kOtherGuard.CreateHeadInfo();
+    kWorld.m_uiTownTerritory = 4;
+    EXPECT_FALSE(CAppClientGuildWarWorldLinks::ShowGuardOwner(&kOtherGuard));
+    kWorld.m_uiTownTerritory = 1;
+    pkOwner->m_kGuildName.clear();
+    EXPECT_FALSE(CAppClientGuildWarWorldLinks::ShowGuardOwner(&kOtherGuard));
+    EXPECT_EQ(kOtherGuard.GetHeadInfo()->GetGuildName(), "");
+
+    CAppGuildWarWorld::Set(nullptr);
+    CAppGuildWarSystem::DestroyInstance();
+    CGWTerritoryData::DestroyInstance();
+}
+
+TEST(CAppClientGuildWarWorldLinksTest, ThePortWarLoadingStateIsToldFromTheCurrentStageAndState)
+{
+    CAppClientGuildWarWorldLinks::Install();
+    CAppGuildWarWorld* pkWorld = CAppGuildWarWorld::Get();
+    EXPECT_FALSE(pkWorld->IsPortWarLoading()); // no stage
+    CAppStageManager* pkStages = CAppStageManager::GetInstance();
+    ASSERT_TRUE(pkStages->SetStage(new CAppPortWarStage("map_pw1")));
+    EXPECT_FALSE(pkWorld->IsPortWarLoading()); // no state yet
+    ASSERT_TRUE(pkStages->ChangeState(CAppPortWarLoadingState::STATE_ID));
+    EXPECT_TRUE(pkWorld->IsPortWarLoading());
+    EXPECT_TRUE(pkWorld->IsPortWarStage());
+    CAppStageManager::DestroyInstance();
+    EXPECT_FALSE(pkWorld->IsPortWarLoading());
+    CAppClientGuildWarWorldLinks::Uninstall();
+}
+
+TEST(CAppClientGuildWarWorldLinksTest, EnteringTheBattleFieldHidesOnlyTheRankingIcon)
+{
+    CAppClientGuildWarWorldLinks::Install();
+    NiRefPtr<UIForm> spMenu = new UIForm;
+    spMenu->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_ICON_MENU"));
+    NiRefPtr<UIForm> spRanking = new UIForm;
+    spRanking->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_ICON_RANKING"));
+    NiRefPtr<UIForm> spMail = new UIForm;
+    spMail->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_ICON_MAIL"));
+    spMenu->AddChildNode(spRanking);
+    spMenu->AddChildNode(spMail);
+    ASSERT_TRUE(CAppUIManager::GetInstance()->AddForm(2, spMenu));
+    spRanking->SetShow(true);
+    spMail->SetShow(true);
+
+    CAppGuildWarWorld::Get()->EnterBattleField();
+    EXPECT_FALSE(spRanking->IsShow());
+    EXPECT_TRUE(spMail->IsShow()); // the menu's other icons stay
+    // Without the other systems (no avatar, scene or windows) nothing else is touched and nothing fails.
+    CAppGuildWarWorld::Get()->EnterBattleField();
+
+    CAppUIManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    CAppClientGuildWarWorldLinks::Uninstall();
+}
+
+TEST(CAppClientGuildWarWorldLinksTest, LeavingTheBattleFieldDropsTheReservedTarget)
+{
+    CAppClientGuildWarWorldLinks::Install();
+    CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstance();
+    pkReserved->SetPendingObject(1, 77);
+    CAppGuildWarWorld::Get()->LeaveBattleField();
+    EXPECT_EQ(pkReserved->GetPendingFlag(), 0);
+    EXPECT_EQ(pkReserved->GetPendingObjectID(), -1);
+    CAppReservedTarget::DestroyInstance();
+    CAppClientGuildWarWorldLinks::Uninstall();
 }
 } // namespace

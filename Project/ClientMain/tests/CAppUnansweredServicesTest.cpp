@@ -77,7 +77,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
-        "CAppObjectNpcServices::SetupGuildWarNpc",
         "CAppObjectOptionServices::IsAutoLootOn",
         "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
         "CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode; CAppWorldMapHooks::OnClickMoveStarted",
@@ -400,7 +399,6 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
     } akCases[] = {
         {CAppUnanswered::eLootOwnershipEffect,
          [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
-        {CAppUnanswered::eGuildWarNpc, [] { CAppObjectNpcServices::Get().SetupGuildWarNpc(nullptr); }},
         {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
         {CAppUnanswered::eShipCrewAndSlots, [] { CAppShipGameServices::Get()->OnCrewEmployed(); }},
         {CAppUnanswered::eAvatarWeaponKind,

@@ -158,3 +158,20 @@ TEST_F(CAppSplashImageGLTest, MapLoadingScreenWithCaptionAndHalfABar)
 
     EXPECT_TRUE(MatchesGolden(kActual, TestPath("TALUVESTA_GOLDEN_DIR") + "/splash_map_loading.png", 8));
 }
+
+// The plain-colour picture (the port-war field's screen after a harbour) covers the frame in its colour, not only
+// through the clear colour it also sets: drawn over a frame cleared black, every corner and the middle are white.
+TEST_F(CAppSplashImageGLTest, PlainWhitePictureCoversTheFrame)
+{
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    pkSplash->SetPlainImage(NiColorA(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 1.0f, 0.0f, 0.0f);
+    ASSERT_NE(pkSplash->GetBackground(), nullptr);
+    m_spRenderer->SetBackgroundColor(NiColorA(0.0f, 0.0f, 0.0f, 1.0f));
+    ASSERT_TRUE(BeginFrame());
+    m_spRenderer->SetScreenSpaceCameraData();
+    pkSplash->Render(m_spRenderer);
+    ASSERT_NO_FATAL_FAILURE(EndFrame());
+    for (const auto& kAt :
+         {std::pair{2u, 2u}, std::pair{512u, 384u}, std::pair{1021u, 2u}, std::pair{2u, 765u}, std::pair{1021u, 765u}})
+        ExpectPixel(kAt.first, kAt.second, 0xFF, 0xFF, 0xFF, 4);
+}

@@ -98,6 +98,7 @@ public:
     // Whether Render draws the name line: shown, within the display distance and on screen at the last update.
     bool IsNameDrawn() const { return m_bVisible && m_bRootShown && m_bNameShown && GetNameLine() != nullptr; }
     bool IsGuildShown() const { return m_bGuildShown; }
+    const std::string& GetGuildName() const { return m_kGuildName; }
     bool IsHPFormShown() const { return m_bHPFormShown; }
     bool IsHighlightShown() const { return m_bHighlight; }
     bool IsMarkShown() const { return m_bMarkShown; }

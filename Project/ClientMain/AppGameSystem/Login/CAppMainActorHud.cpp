@@ -201,7 +201,11 @@ void CAppMainActorHud::PlaceAvatar()
 {
     if (CAppAvatarActor* pkAvatar = GetAvatarActor())
     {
-        pkAvatar->SetPosition(ms_kSavedPosition);
+        // An avatar kept across a map change lost its move agent with the old map: it gets a new one there.
+        if (pkAvatar->GetMoveAgent())
+            pkAvatar->SetPosition(ms_kSavedPosition);
+        else
+            pkAvatar->SetupAt(ms_kSavedPosition);
         pkAvatar->SetHeading(ms_fSavedHeading);
     }
 }

@@ -1,5 +1,6 @@
 // What the exit states draw, on the recording renderer (TownFrameWorld): the town's exit draws the loading screen
-// alone; the port's and the dock's draw the scene's ground and the forms, then the loading screen over them.
+// alone; the port's, the dock's and the sea tutorial's draw the scene's ground and the forms (the sea's UI), then the
+// loading screen over them.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "CAppDockExitState.h"
+#include "CAppOceanTutorialExitState.h"
 #include "CAppPortExitState.h"
 #include "CAppSplashLayer.h"
 #include "CAppTownExitState.h"
@@ -76,12 +78,13 @@ protected:
     TownFrameWorld m_kWorld;
 };
 
-TEST_F(CAppExitStatesRenderTest, TheTownExitDrawsTheLoadingScreenAloneThePortAndDockExitsOverTheWorld)
+TEST_F(CAppExitStatesRenderTest, TheTownExitDrawsTheLoadingScreenAloneThePortDockAndTutorialExitsOverTheWorld)
 {
     using Kinds = std::vector<std::string>;
     CAppTownExitState kTown;
     CAppPortExitState kPort;
     CAppDockExitState kDock;
+    CAppOceanTutorialExitState kTutorial;
     const struct
     {
         CAppExitState* m_pkState;
@@ -90,6 +93,7 @@ TEST_F(CAppExitStatesRenderTest, TheTownExitDrawsTheLoadingScreenAloneThePortAnd
         {&kTown, Kinds{"loading"}},
         {&kPort, Kinds{"ground", "form", "loading"}},
         {&kDock, Kinds{"ground", "form", "loading"}},
+        {&kTutorial, Kinds{"ground", "form", "loading"}},
     };
     for (const auto& kCase : akCases)
     {

@@ -92,6 +92,17 @@ class SeaToPortCommand : public ArgumentCommand
     AppDeclareCommand(SeaToPortCommand, ArgumentCommand)
 };
 
+// The two ship keys' commands, told apart by their classes.
+class BattleModeCommand : public ArgumentCommand
+{
+    AppDeclareCommand(BattleModeCommand, ArgumentCommand)
+};
+
+class ShipModeCommand : public ArgumentCommand
+{
+    AppDeclareCommand(ShipModeCommand, ArgumentCommand)
+};
+
 std::vector<std::string> g_kOceanChat;
 int g_iRightButtons = 0;
 
@@ -638,9 +649,11 @@ TEST_F(OceanStatesTest, TutorialLoadingStartsAtNineTenthsBindsTheTwoShipKeysAndS
     CAppNetworkManager* pkNetwork = CAppNetworkManager::Create();
     auto* pkPos = static_cast<CAppPosMsgProtocolManager*>(pkNetwork->GetProtocolManager(5));
     ASSERT_NE(pkPos, nullptr);
-    RegisterCommand("CID_SHIPTOGGLEBATTLEMODE", new ArgumentCommand);
-    RegisterCommand("CID_SHIPTOGGLESHIPMODE", new ArgumentCommand);
+    RegisterCommand("CID_SHIPTOGGLEBATTLEMODE", new BattleModeCommand);
+    RegisterCommand("CID_SHIPTOGGLESHIPMODE", new ShipModeCommand);
     RegisterCommand("CID_SHIPSAILUP", new ArgumentCommand);
+    // The player's key table as it starts: every entry has its default key.
+    CAppKeyMapTable::GetInstance()->SetDefaults();
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
     pkCameras->AddTargetCamera(nullptr, true);
     CAppTargetCamera* pkTarget = pkCameras->GetTargetCamera();
@@ -663,10 +676,19 @@ TEST_F(OceanStatesTest, TutorialLoadingStartsAtNineTenthsBindsTheTwoShipKeysAndS
         EXPECT_FLOAT_EQ(pkSplash->GetProgress(), 1.0f);
         if (iUpdates == 3)
         {
-            // Only the two ship keys are bound while the tutorial loads.
-            const uint32_t uiBound = CAppHotKeySystem::GetInstance()->GetBindingCount();
-            EXPECT_GT(uiBound, 0u);
-            EXPECT_LE(uiBound, 2u);
+            // Only the two ship keys are bound while the tutorial loads: the battle-mode key (entry 31) and the
+            // ship-mode key (entry 24) of the key table, each to its command; the sail key is not.
+            const CAppHotKeySystem* pkHotKeys = CAppHotKeySystem::GetInstance();
+            const CAppKeyMapTable* pkKeys = CAppKeyMapTable::GetInstance();
+            EXPECT_EQ(pkHotKeys->GetBindingCount(), 2u);
+            const CAppCommandBase* pkBattle =
+                pkHotKeys->GetCommand(CAppHotKeySystem::GetKeyCode(pkKeys->GetKey(31).c_str()));
+            const CAppCommandBase* pkShipMode =
+                pkHotKeys->GetCommand(CAppHotKeySystem::GetKeyCode(pkKeys->GetKey(24).c_str()));
+            ASSERT_NE(pkBattle, nullptr) << pkKeys->GetKey(31);
+            ASSERT_NE(pkShipMode, nullptr) << pkKeys->GetKey(24);
+            EXPECT_STREQ(pkBattle->GetTypeRecord()->GetName(), "BattleModeCommand");
+            EXPECT_STREQ(pkShipMode->GetTypeRecord()->GetName(), "ShipModeCommand");
         }
     }
     // The tenth update finishes, so the idle state begins in the eleventh.

@@ -1,0 +1,111 @@
+// The demo server's port-war field and sea tutorial: the game master's cheat "warp CODE" sends the map-out answer
+// (5, 150) to the town "tn1" or to the port-war field "pw1" (a map of kind 6 in the demo's map table, where no war
+// runs); the field's world-loaded report (3, 19) that follows is answered with the character's placement there (5, 5)
+// instead of the town's or the sea's. Asking for the sea tutorial from land (14, 200) is allowed at once (14, 204).
+#include <bit>
+#include <cstdio>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "DemoServer.h"
+
+using nettest::PayloadBuilder;
+
+namespace portwarfamily
+{
+constexpr std::uint32_t GM_AUTHORITY = 4;
+
+// The world slots whose next world-loaded report comes from the field, with the account that warped there (a slot
+// reused by another account is not answered as in the field).
+std::map<DWORD, std::string> s_kFieldArrivals;
+
+const std::string* SlotAccount(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const auto kAt = kServer.m_kWorldSlots.find(kRequest.m_dwSlot);
+    return kAt == kServer.m_kWorldSlots.end() ? nullptr : &kAt->second;
+}
+
+void PushMapOut(DemoServer& kServer, const DemoRequest& kRequest, const char* pcCode, float fX, float fY)
+{
+    PayloadBuilder kMapOut;
+    kMapOut.Text(pcCode, 7);
+    kMapOut.U32(std::bit_cast<std::uint32_t>(fX)).U32(std::bit_cast<std::uint32_t>(fY)).U32(0);
+    kMapOut.U16(DEMO_START_HEADING).U8(0).U8(0).U8(0);
+    kServer.Push(kRequest, 5, 150, kMapOut.Get());
+}
+
+// (14, 200): the tutorial's sea is entered at once.
+void OnLandToTutorial(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    std::printf("sea tutorial: entered\n");
+    std::fflush(stdout);
+    kServer.Reply(kRequest, 204, PayloadBuilder().U8(0).Get());
+}
+
+constexpr DemoHandler SHIP_HANDLERS[] = {
+    {200, 1, &OnLandToTutorial},
+};
+} // namespace portwarfamily
+
+bool AnswerWarpCheat(DemoServer& kServer, const DemoRequest& kRequest, const std::string& kText)
+{
+    const std::string* pkName = portwarfamily::SlotAccount(kServer, kRequest);
+    const DemoAccount* pkAccount = pkName ? kServer.FindAccount(*pkName) : nullptr;
+    if (!pkAccount || kText.rfind("warp ", 0) != 0)
+        return false;
+    if (pkAccount->m_uiAuthority < portwarfamily::GM_AUTHORITY)
+    {
+        std::printf("  warp refused: not a game master\n");
+        return true;
+    }
+    const std::string kCode = kText.substr(5);
+    if (kCode != DEMO_MAP_CODE && kCode != DEMO_PORTWAR_MAP_CODE)
+    {
+        std::printf("  warp refused: no map %s\n", kCode.c_str());
+        return true;
+    }
+    // The sea's ships stay behind.
+    kServer.m_kSeaSlots.erase(kRequest.m_dwSlot);
+    kServer.m_kBroadsides.erase(kRequest.m_dwSlot);
+    kServer.m_kMonsterShipHP.erase(kRequest.m_dwSlot);
+    if (kCode == DEMO_PORTWAR_MAP_CODE)
+    {
+        portwarfamily::s_kFieldArrivals[kRequest.m_dwSlot] = *pkName;
+        portwarfamily::PushMapOut(kServer, kRequest, DEMO_PORTWAR_MAP_CODE, DEMO_PORTWAR_START_X, DEMO_PORTWAR_START_Y);
+    }
+    else
+        portwarfamily::PushMapOut(kServer, kRequest, DEMO_MAP_CODE, DEMO_START_X, DEMO_START_Y);
+    std::printf("  warp to %s\n", kCode.c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+bool PushFieldArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiCharacterID)
+{
+    const auto kAt = portwarfamily::s_kFieldArrivals.find(kRequest.m_dwSlot);
+    const std::string* pkName = portwarfamily::SlotAccount(kServer, kRequest);
+    if (kAt == portwarfamily::s_kFieldArrivals.end())
+        return false;
+    const bool bSameAccount = pkName && *pkName == kAt->second;
+    portwarfamily::s_kFieldArrivals.erase(kAt);
+    if (!bSameAccount)
+        return false;
+    PayloadBuilder kMapIn;
+    kMapIn.U32(0).U32(uiCharacterID);
+    kMapIn.U32(std::bit_cast<std::uint32_t>(DEMO_PORTWAR_START_X))
+        .U32(std::bit_cast<std::uint32_t>(DEMO_PORTWAR_START_Y))
+        .U32(0);
+    kMapIn.U16(DEMO_START_HEADING).U32(0);
+    kServer.Push(kRequest, 5, 5, kMapIn.Get());
+    std::printf("port-war field: character %u placed\n", uiCharacterID);
+    std::fflush(stdout);
+    return true;
+}
+
+void RegisterPortWarFamily(DemoServer& kServer)
+{
+    kServer.AddHandlers(14, portwarfamily::SHIP_HANDLERS, std::size(portwarfamily::SHIP_HANDLERS));
+}
