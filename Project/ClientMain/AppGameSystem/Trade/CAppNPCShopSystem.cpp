@@ -75,11 +75,7 @@ void CAppNPCShopSystem::ShowForms() const
 void CAppNPCShopSystem::RefreshView()
 {
     ShowForms();
-    CAppIconListData* pkShopIcons = AppDataItemUtil::LiveItem(m_pkShopIcons, SHOP_ICONS);
-    CAppIconListData* pkBasketIcons = AppDataItemUtil::LiveItem(m_pkBasketIcons, BASKET_ICONS);
-    CAppStringData* pkTotalText = AppDataItemUtil::LiveItem(m_pkTotalText, TOTAL_TEXT);
-    CAppStringData* pkRemainderText = AppDataItemUtil::LiveItem(m_pkRemainderText, REMAINDER_TEXT);
-    if (pkShopIcons)
+    if (CAppIconListData* pkShopIcons = AppDataItemUtil::LiveItem(m_pkShopIcons, SHOP_ICONS))
     {
         pkShopIcons->RemoveAll();
         // Trade goods are rows of their own list, not icons.
@@ -89,6 +85,15 @@ void CAppNPCShopSystem::RefreshView()
                     if (!pkShopIcons->SetAt(i, pkIcon))
                         delete pkIcon;
     }
+    RefreshBasketView();
+}
+
+void CAppNPCShopSystem::RefreshBasketView()
+{
+    ShowForms();
+    CAppIconListData* pkBasketIcons = AppDataItemUtil::LiveItem(m_pkBasketIcons, BASKET_ICONS);
+    CAppStringData* pkTotalText = AppDataItemUtil::LiveItem(m_pkTotalText, TOTAL_TEXT);
+    CAppStringData* pkRemainderText = AppDataItemUtil::LiveItem(m_pkRemainderText, REMAINDER_TEXT);
     if (pkBasketIcons)
     {
         pkBasketIcons->RemoveAll();

@@ -175,8 +175,11 @@ public:
     UIForm* GetShopForm() const { return m_pkShopForm; }
     UIForm* GetBasketForm() const { return m_pkBasketForm; }
     // The shown section's icons (128 cells), the basket's line icons (35 cells) and the basket's total and
-    // remainder texts, as the windows' data items hold them; the basket calls it whenever its totals change.
+    // remainder texts, as the windows' data items hold them.
     void RefreshView();
+    // The basket's part alone (its line icons and the two texts): the basket calls it whenever its lines or
+    // totals change, which leaves the shown section's icons as they are.
+    void RefreshBasketView();
     CAppIconListData* GetShopIconList() const { return m_pkShopIcons; }
     CAppIconListData* GetBasketIconList() const { return m_pkBasketIcons; }
 

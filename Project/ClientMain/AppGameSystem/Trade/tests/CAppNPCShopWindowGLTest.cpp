@@ -164,6 +164,8 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     EXPECT_EQ(pkShopForm->GetRect().m_sLeft, 0);
     EXPECT_EQ(pkShopForm->GetRect().m_sTop, 0);
     EXPECT_EQ(pkBasketForm->GetRect().m_sLeft, 280);
+    const CAppIconData* pkFirstCell = m_pkShop->GetShopIconList()->GetAt(0);
+    ASSERT_NE(pkFirstCell, nullptr);
     m_pkShop->ClickShopItem(0);
     m_pkShop->ClickShopItem(2);
     ASSERT_EQ(m_pkShop->GetBasket().GetBuyLineCount(), 2u);
@@ -204,6 +206,8 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     m_pkShop->GetBasket().RemoveLine(1);
     EXPECT_EQ(m_pkShop->GetBasketIconList()->GetAt(1), nullptr);
     EXPECT_NE(m_pkShop->GetBasketIconList()->GetAt(0), nullptr);
+    // The basket's changes refreshed the basket alone: the section's cells are the icons the store's opening made.
+    EXPECT_EQ(m_pkShop->GetShopIconList()->GetAt(0), pkFirstCell);
     m_pkShop->CloseStore();
     EXPECT_FALSE(pkShopForm->IsShow());
     EXPECT_FALSE(pkBasketForm->IsShow());
