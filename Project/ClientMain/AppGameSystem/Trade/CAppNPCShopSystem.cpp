@@ -25,6 +25,7 @@ const char* const SHOP_ICONS = "DID_NPCSHOPICONLIST";
 const char* const BASKET_ICONS = "DID_SHOPBASKETITEMLIST";
 const char* const TOTAL_TEXT = "DID_SHOPBASKETTOTALITEMPRICE";
 const char* const REMAINDER_TEXT = "DID_SHOPBASKETAFTERPRICE";
+const char* const SLOTS_AFTER_TEXT = "DID_INVENSLOTAFTERTRADE";
 } // namespace
 
 CAppNPCShopSystem* CAppNPCShopSystem::GetInstance()
@@ -43,13 +44,15 @@ CAppNPCShopSystem::CAppNPCShopSystem() : m_kBasket(this)
         m_pkBasketIcons->SetSize(CAppShopBasket::MAX_LINES);
     m_pkTotalText = Make<CAppStringData>(TOTAL_TEXT, eSTRING);
     m_pkRemainderText = Make<CAppStringData>(REMAINDER_TEXT, eSTRING);
+    m_pkSlotsAfterText = Make<CAppStringData>(SLOTS_AFTER_TEXT, eSTRING);
 }
 
 CAppNPCShopSystem::~CAppNPCShopSystem()
 {
-    const char* const apcNames[] = {SHOP_ICONS, BASKET_ICONS, TOTAL_TEXT, REMAINDER_TEXT};
-    const CAppDataItem* const apkItems[] = {m_pkShopIcons, m_pkBasketIcons, m_pkTotalText, m_pkRemainderText};
-    AppDataItemUtil::RemoveItems(apcNames, apkItems, 4);
+    const char* const apcNames[] = {SHOP_ICONS, BASKET_ICONS, TOTAL_TEXT, REMAINDER_TEXT, SLOTS_AFTER_TEXT};
+    const CAppDataItem* const apkItems[] = {m_pkShopIcons, m_pkBasketIcons, m_pkTotalText, m_pkRemainderText,
+                                            m_pkSlotsAfterText};
+    AppDataItemUtil::RemoveItems(apcNames, apkItems, 5);
 }
 
 bool CAppNPCShopSystem::BindUI()
@@ -72,6 +75,12 @@ void CAppNPCShopSystem::ShowForms() const
         m_pkBasketForm->SetShow(m_kBasket.IsOpen());
 }
 
+void CAppNPCShopSystem::TintForUse(CAppIconData& kIcon, const char* pcCode)
+{
+    const bool bUsable = !ms_pkServices || ms_pkServices->CanUseItemCode(pcCode);
+    kIcon.SetColor(bUsable ? NiColor(1.0f, 1.0f, 1.0f) : NiColor(1.0f, 0.5f, 0.5f));
+}
+
 void CAppNPCShopSystem::RefreshView()
 {
     ShowForms();
@@ -82,8 +91,11 @@ void CAppNPCShopSystem::RefreshView()
         if (m_iMode == MODE_ORDINARY)
             for (std::uint32_t i = 0; i < m_kCells.size() && i < SHOP_CELL_CNT; ++i)
                 if (CAppIconData* pkIcon = CreateItemIconData(m_kCells[i].c_str(), 1, 0))
+                {
+                    TintForUse(*pkIcon, m_kCells[i].c_str());
                     if (!pkShopIcons->SetAt(i, pkIcon))
                         delete pkIcon;
+                }
     }
     RefreshBasketView();
 }
@@ -104,17 +116,24 @@ void CAppNPCShopSystem::RefreshBasketView()
             if (m_kBasket.GetBasketMode() == CAppShopBasket::MODE_BUY)
             {
                 if (const CAppBasketBuyLine* pkLine = m_kBasket.GetBuyLine(i))
-                    pkIcon = CreateItemIconData(pkLine->m_kCode.c_str(), pkLine->m_usAmount, 0);
+                    if ((pkIcon = CreateItemIconData(pkLine->m_kCode.c_str(), pkLine->m_usAmount, 0)))
+                        TintForUse(*pkIcon, pkLine->m_kCode.c_str());
             }
             else if (const CAppBasketSellLine* pkLine = m_kBasket.GetSellLine(i))
             {
                 const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(pkLine->m_usSerial) : nullptr;
-                if (pkItem)
-                    pkIcon = CreateItemIconData(pkItem->GetItemCode(), pkLine->m_usAmount, 0);
+                if (pkItem && (pkIcon = CreateItemIconData(pkItem->GetItemCode(), pkLine->m_usAmount, 0)))
+                    TintForUse(*pkIcon, pkItem->GetItemCode());
             }
             if (pkIcon && !pkBasketIcons->SetAt(i, pkIcon))
                 delete pkIcon;
         }
+    }
+    if (CAppStringData* pkSlotsAfter = AppDataItemUtil::LiveItem(m_pkSlotsAfterText, SLOTS_AFTER_TEXT))
+    {
+        const bool bRed = m_kBasket.IsSlotsAfterTradeRed();
+        pkSlotsAfter->SetColoredText(std::to_string(m_kBasket.GetSlotsAfterTrade()).c_str(), 1.0f, bRed ? 0.0f : 1.0f,
+                                     bRed ? 0.0f : 1.0f, 1.0f);
     }
     if (pkTotalText)
         pkTotalText->SetColoredText(m_kBasket.GetTotalText().c_str(), 1.0f, 0.7843f, 0.3059f, 1.0f);

@@ -18,6 +18,7 @@
 #include "CAppCommerceAreaPrices.h"
 #include "CAppShopBasket.h"
 
+class CAppIconData;
 class CAppIconListData;
 class CAppItemBase;
 class CAppShopServices;
@@ -177,8 +178,9 @@ public:
     // The shown section's icons (128 cells), the basket's line icons (35 cells) and the basket's total and
     // remainder texts, as the windows' data items hold them.
     void RefreshView();
-    // The basket's part alone (its line icons and the two texts): the basket calls it whenever its lines or
-    // totals change, which leaves the shown section's icons as they are.
+    // The basket's part alone (its line icons, the two texts and the bag slots after the trade, red when the
+    // opened slots are fewer): the basket calls it whenever its lines or totals change, which leaves the shown
+    // section's icons as they are. Icons of items the character may not use are tinted (1, 0.5, 0.5).
     void RefreshBasketView();
     CAppIconListData* GetShopIconList() const { return m_pkShopIcons; }
     CAppIconListData* GetBasketIconList() const { return m_pkBasketIcons; }
@@ -191,6 +193,7 @@ private:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
     void ShowWaitBox();
     void ShowForms() const;
+    static void TintForUse(CAppIconData& kIcon, const char* pcCode);
 
     static inline CAppShopServices* ms_pkServices = nullptr;
     const CStoreRecord* m_pkStore = nullptr;
@@ -225,6 +228,7 @@ private:
     CAppIconListData* m_pkBasketIcons = nullptr;
     CAppStringData* m_pkTotalText = nullptr;
     CAppStringData* m_pkRemainderText = nullptr;
+    CAppStringData* m_pkSlotsAfterText = nullptr;
     UIForm* m_pkShopForm = nullptr;
     UIForm* m_pkBasketForm = nullptr;
 };

@@ -15,10 +15,12 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemFactory.h"
 #include "CAppNPCShopSystem.h"
+#include "CAppScalarData.h"
 #include "CAppUIManager.h"
 #include "CStoreMgr.h"
 #include "ImageFixtureWriters.h"
 #include "ItemTableTree.h"
+#include "NiColor.h"
 #include "ShopFixture.h"
 #include "TestFolder.h"
 #include "UICommonUIManager.h"
@@ -156,6 +158,9 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     EXPECT_FALSE(pkBasketForm->IsShow());
 
     m_pkInven->SetMoney(100.0);
+    m_pkInven->SetBagSlotCount(1);
+    // The second item is one the character may not use.
+    m_kServices.m_kUnusable = {Code(2)};
     m_pkShop->SetTaxFraction(0.1f);
     m_pkShop->SetNpc(7, 8, 0);
     ASSERT_TRUE(m_pkShop->OpenStore(0));
@@ -169,6 +174,22 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     m_pkShop->ClickShopItem(0);
     m_pkShop->ClickShopItem(2);
     ASSERT_EQ(m_pkShop->GetBasket().GetBuyLineCount(), 2u);
+    // The unusable item is tinted (1, 0.5, 0.5) in the shop and in the basket, the others white.
+    const CAppIconListData* pkCells = m_pkShop->GetShopIconList();
+    EXPECT_EQ(pkCells->GetAt(0)->GetColor(), NiColor(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(pkCells->GetAt(1)->GetColor(), NiColor(1.0f, 0.5f, 0.5f));
+    EXPECT_EQ(pkCells->GetAt(2)->GetColor(), NiColor(1.0f, 1.0f, 1.0f));
+    m_pkShop->ClickShopItem(1);
+    ASSERT_EQ(m_pkShop->GetBasket().GetBuyLineCount(), 3u);
+    EXPECT_EQ(m_pkShop->GetBasketIconList()->GetAt(2)->GetColor(), NiColor(1.0f, 0.5f, 0.5f));
+    EXPECT_EQ(m_pkShop->GetBasketIconList()->GetAt(0)->GetColor(), NiColor(1.0f, 1.0f, 1.0f));
+    // Three lines need three bag slots where one is open: the count after the trade reads 3 in red.
+    const auto* pkSlotsAfter =
+        static_cast<const CAppStringData*>(CAppDataRegistry::GetInstance()->Find("DID_INVENSLOTAFTERTRADE"));
+    ASSERT_NE(pkSlotsAfter, nullptr);
+    EXPECT_STREQ(pkSlotsAfter->GetText(), "3");
+    EXPECT_TRUE(m_pkShop->GetBasket().IsSlotsAfterTradeRed());
+    m_pkShop->GetBasket().RemoveLine(2);
     // Each line of 33.4 adds 33 and its tax ceil(3.3) = 4: 74 in all, 26 left of 100.
     EXPECT_EQ(m_pkShop->GetBasket().GetTotalText(), "74");
     EXPECT_EQ(m_pkShop->GetBasket().GetRemainderText(), "26");
@@ -185,6 +206,9 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     // The total's text in its colour, the money left in white.
     EXPECT_GT(CountColour(kActual, 420, 224, 128, 18, 0xFFC84E), 4u);
     EXPECT_GT(CountColour(kActual, 420, 248, 128, 18, 0xFFFFFF), 4u);
+    // Two lines need two bag slots where one is open: the count after the trade in red.
+    EXPECT_GT(CountColour(kActual, 420, 272, 40, 18, 0xFF0000), 4u);
+    EXPECT_EQ(CountColour(kActual, 420, 272, 40, 18, 0xFFFFFF), 0u);
 
     // With less money than the total the money left reads "0" in red.
     m_pkInven->SetMoney(50.0);
