@@ -15,9 +15,12 @@
 #include "CAppItemBase.h"
 #include "CAppScalarData.h"
 #include "CAppShopServices.h"
+#include "CAppStringTable.h"
+#include "CAppTreeData.h"
 #include "CAppUIManager.h"
 #include "CStoreMgr.h"
 #include "UIForm.h"
+#include "UITreeControl.h"
 
 namespace
 {
@@ -26,6 +29,26 @@ const char* const BASKET_ICONS = "DID_SHOPBASKETITEMLIST";
 const char* const TOTAL_TEXT = "DID_SHOPBASKETTOTALITEMPRICE";
 const char* const REMAINDER_TEXT = "DID_SHOPBASKETAFTERPRICE";
 const char* const SLOTS_AFTER_TEXT = "DID_INVENSLOTAFTERTRADE";
+const char* const SECTION_TREE = "DID_NPCSTOREBUYLIST_TREELIST";
+const char* const SECTION_TREE_CONTROL = "UID_NPCSTOREBUYLIST_TREE";
+
+// A line of the section tree: the expand mark (top nodes), the bullet (sections) and the text.
+CAppStructLayout* SectionTreeLayout()
+{
+    auto* pkLayout = new CAppStructLayout;
+    pkLayout->AddMember(eBOOL);
+    pkLayout->AddMember(eBOOL);
+    pkLayout->AddMember(eSTRING);
+    return pkLayout;
+}
+
+// A key's text in the string table (the key itself for a key the table lacks, or without the table).
+std::string KeyText(const std::string& kKey)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable ? pkTable->GetString(kKey.c_str()) : nullptr;
+    return pcText ? pcText : kKey;
+}
 } // namespace
 
 CAppNPCShopSystem* CAppNPCShopSystem::GetInstance()
@@ -45,14 +68,17 @@ CAppNPCShopSystem::CAppNPCShopSystem() : m_kBasket(this)
     m_pkTotalText = Make<CAppStringData>(TOTAL_TEXT, eSTRING);
     m_pkRemainderText = Make<CAppStringData>(REMAINDER_TEXT, eSTRING);
     m_pkSlotsAfterText = Make<CAppStringData>(SLOTS_AFTER_TEXT, eSTRING);
+    if ((m_pkTreeData = Make<CAppTreeData>(SECTION_TREE, eTREEDATA)))
+        m_pkTreeData->SetLayout(SectionTreeLayout());
 }
 
 CAppNPCShopSystem::~CAppNPCShopSystem()
 {
-    const char* const apcNames[] = {SHOP_ICONS, BASKET_ICONS, TOTAL_TEXT, REMAINDER_TEXT, SLOTS_AFTER_TEXT};
-    const CAppDataItem* const apkItems[] = {m_pkShopIcons, m_pkBasketIcons, m_pkTotalText, m_pkRemainderText,
-                                            m_pkSlotsAfterText};
-    AppDataItemUtil::RemoveItems(apcNames, apkItems, 5);
+    const char* const apcNames[] = {SHOP_ICONS,     BASKET_ICONS,     TOTAL_TEXT,
+                                    REMAINDER_TEXT, SLOTS_AFTER_TEXT, SECTION_TREE};
+    const CAppDataItem* const apkItems[] = {m_pkShopIcons,     m_pkBasketIcons,    m_pkTotalText,
+                                            m_pkRemainderText, m_pkSlotsAfterText, m_pkTreeData};
+    AppDataItemUtil::RemoveItems(apcNames, apkItems, 6);
 }
 
 bool CAppNPCShopSystem::BindUI()
@@ -210,8 +236,90 @@ bool CAppNPCShopSystem::OpenStore(std::uint16_t usStoreIndex)
         pkNode->m_kSections.push_back(i);
     }
     OpenBuyWindow();
-    SelectSection(iCount > 0 ? 0 : -1);
+    FillSectionTree();
+    // The first top node opens on its first section.
+    if (iCount > 0)
+        SelectTreeRow(1);
+    else
+        SelectSection(-1);
     return true;
+}
+
+void CAppNPCShopSystem::FillSectionTree()
+{
+    CAppTreeData* pkTree = AppDataItemUtil::LiveItem(m_pkTreeData, SECTION_TREE);
+    if (!pkTree)
+        return;
+    pkTree->RemoveAll();
+    for (std::size_t stNode = 0; stNode < m_kTree.size(); ++stNode)
+    {
+        CAppTreeNodeData* pkNode = pkTree->AddNode();
+        if (!pkNode)
+            break;
+        pkNode->SetExpanded(stNode == 0);
+        pkNode->SetHeaderBool(0, true);
+        pkNode->SetHeaderBool(1, false);
+        pkNode->SetHeaderString(2, KeyText(m_kTree[stNode].m_kNameKey).c_str(), 1.0f, 1.0f, 1.0f, 1.0f);
+        for (const std::int32_t iSection : m_kTree[stNode].m_kSections)
+        {
+            CAppStructData* pkRow = pkNode->AddRow();
+            if (!pkRow)
+                break;
+            pkRow->SetUserData(iSection);
+            pkRow->SetBool(0, false);
+            pkRow->SetBool(1, true);
+            pkRow->SetColoredString(2, KeyText(m_pkStore->m_akSections[iSection].m_kType).c_str(), 1.0f, 1.0f, 1.0f,
+                                    1.0f);
+        }
+    }
+    pkTree->Notify(0, 0, nullptr);
+}
+
+UITreeControl* CAppNPCShopSystem::FindSectionTreeControl() const
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (!m_pkShopForm || !pkUI || pkUI->FindForm("UID_NPCBASICSHOP_0TYPE_VIEW") != m_pkShopForm)
+        return nullptr;
+    return NiCastTo<UITreeControl>(pkUI->FindObject(SECTION_TREE_CONTROL));
+}
+
+std::int32_t CAppNPCShopSystem::SectionOfTreeLine(std::int32_t iLine) const
+{
+    const CAppTreeData* pkTree = AppDataItemUtil::LiveItem(m_pkTreeData, SECTION_TREE);
+    std::int32_t iAt = 0;
+    for (std::size_t stNode = 0; stNode < m_kTree.size() && iAt <= iLine; ++stNode)
+    {
+        if (iAt++ == iLine)
+            return TOP_NODE_LINE;
+        // Lines follow what the tree shows: the sections of an expanded node only.
+        const CAppTreeNodeData* pkNode = pkTree ? pkTree->GetNodeAt(static_cast<std::uint32_t>(stNode)) : nullptr;
+        if (pkTree && (!pkNode || !pkNode->IsExpanded()))
+            continue;
+        const std::vector<std::int32_t>& kSections = m_kTree[stNode].m_kSections;
+        if (iLine - iAt < static_cast<std::int32_t>(kSections.size()))
+            return kSections[static_cast<std::size_t>(iLine - iAt)];
+        iAt += static_cast<std::int32_t>(kSections.size());
+    }
+    return -1;
+}
+
+bool CAppNPCShopSystem::SelectTreeRow(std::int32_t iRow)
+{
+    if (iRow < 0)
+        return false;
+    UITreeControl* pkControl = FindSectionTreeControl();
+    const std::int32_t iLine = iRow + (pkControl ? pkControl->GetTopIndex() : 0);
+    const std::int32_t iSection = SectionOfTreeLine(iLine);
+    // A top node's line only opens or closes its node (the control does that).
+    if (iSection == TOP_NODE_LINE || iSection < 0)
+        return false;
+    if (pkControl && iRow < pkControl->GetRowCount())
+    {
+        pkControl->SetCurrentRow(iRow);
+        pkControl->SelectRow(iRow);
+        pkControl->ShowSelectionImage();
+    }
+    return SelectSection(iSection);
 }
 
 bool CAppNPCShopSystem::SelectSection(std::int32_t iSection)

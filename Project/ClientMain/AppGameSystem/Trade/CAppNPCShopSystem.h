@@ -24,7 +24,9 @@ class CAppItemBase;
 class CAppShopServices;
 class CAppStringData;
 class CStoreRecord;
+class CAppTreeData;
 class UIForm;
+class UITreeControl;
 
 class CAppNPCShopSystem : public AppSingletonBase<CAppNPCShopSystem>
 {
@@ -90,6 +92,15 @@ public:
     const std::vector<TreeNode>& GetSectionTree() const { return m_kTree; }
     // Shows a section's items (at most 128 cells); false for a section the store lacks.
     bool SelectSection(std::int32_t iSection);
+    // A click on a row of the section tree ("DID_NPCSTOREBUYLIST_TREELIST", one top node per section name with
+    // its sections under it): the row plus the tree control's scroll offset is a line of the tree as shown; a
+    // section's line selects the row and shows that section, a top node's line chooses nothing. False when no
+    // section was chosen.
+    bool SelectTreeRow(std::int32_t iRow);
+    // The section shown on a line of the tree as the tree item expands it (every node expanded without the
+    // item); TOP_NODE_LINE for a top node's line, -1 past the lines.
+    std::int32_t SectionOfTreeLine(std::int32_t iLine) const;
+    static constexpr std::int32_t TOP_NODE_LINE = -2;
     std::int32_t GetCurrentSection() const { return m_iCurrentSection; }
     const std::vector<std::string>& GetShopCells() const { return m_kCells; }
     // A click on (or a drop of) a shop cell: single items go to the basket, ammunition and bait as a bundle,
@@ -193,6 +204,8 @@ private:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
     void ShowWaitBox();
     void ShowForms() const;
+    void FillSectionTree();
+    UITreeControl* FindSectionTreeControl() const;
     static void TintForUse(CAppIconData& kIcon, const char* pcCode);
 
     static inline CAppShopServices* ms_pkServices = nullptr;
@@ -229,6 +242,7 @@ private:
     CAppStringData* m_pkTotalText = nullptr;
     CAppStringData* m_pkRemainderText = nullptr;
     CAppStringData* m_pkSlotsAfterText = nullptr;
+    CAppTreeData* m_pkTreeData = nullptr;
     UIForm* m_pkShopForm = nullptr;
     UIForm* m_pkBasketForm = nullptr;
 };

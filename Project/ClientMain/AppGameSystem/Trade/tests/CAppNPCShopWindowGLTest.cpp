@@ -16,6 +16,7 @@
 #include "CAppItemFactory.h"
 #include "CAppNPCShopSystem.h"
 #include "CAppScalarData.h"
+#include "CAppTreeData.h"
 #include "CAppUIManager.h"
 #include "CStoreMgr.h"
 #include "ImageFixtureWriters.h"
@@ -32,12 +33,13 @@
 
 namespace
 {
-std::string SolidPng(std::uint8_t ucR, std::uint8_t ucG, std::uint8_t ucB)
+std::string SolidPng(std::uint8_t ucR, std::uint8_t ucG, std::uint8_t ucB, std::uint32_t uiWidth = 8,
+                     std::uint32_t uiHeight = 8)
 {
     ImageFixtures::PNGSpec kSpec;
-    kSpec.uiWidth = 8;
-    kSpec.uiHeight = 8;
-    for (std::uint32_t i = 0; i < 64; ++i)
+    kSpec.uiWidth = uiWidth;
+    kSpec.uiHeight = uiHeight;
+    for (std::uint32_t i = 0; i < uiWidth * uiHeight; ++i)
         kSpec.kRows.insert(kSpec.kRows.end(), {ucR, ucG, ucB, 255});
     const ImageFixtures::Bytes kFile = ImageFixtures::WritePNG(kSpec);
     return std::string(kFile.begin(), kFile.end());
@@ -61,6 +63,9 @@ protected:
         m_kIcons.WriteIcon("def.png", IconSheetPng(512, 64, 0x40));
         m_kIcons.WriteTexture("LoginPanel.png", SolidPng(0x20, 0x30, 0x40));
         m_kIcons.WriteTexture("LoginField.png", SolidPng(0x50, 0x10, 0x10));
+        // The section tree's marks and its selection bar.
+        m_kIcons.WriteTexture("OptionCheck.png", SolidPng(0xC0, 0xC0, 0xC0, 32, 16));
+        m_kIcons.WriteTexture("LoginBar.png", SolidPng(0x80, 0x60, 0x20));
         CreateDataRegistries();
         m_pkInven = CAppInventorySystem::GetInstance();
         m_pkShop = CAppNPCShopSystem::GetInstance();
@@ -202,6 +207,10 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     EXPECT_TRUE(CellsDiffer(kActual, 12 + 2 * 36, 34, 12 + 3 * 36, 34)) << "the third item is drawn";
     EXPECT_FALSE(CellsDiffer(kActual, 12 + 3 * 36, 34, 12 + 4 * 36, 34)) << "empty cells look alike";
     EXPECT_TRUE(CellsDiffer(kActual, 292 + 36, 34, 292 + 2 * 36, 34)) << "the second line is drawn";
+    // The section tree under the cells: the node's line with its mark, the chosen section's line on the bar.
+    EXPECT_GT(CountColour(kActual, 10, 223, 16, 16, 0xC0C0C0), 100u) << "the node's mark";
+    EXPECT_GT(CountColour(kActual, 40, 242, 200, 18, 0x806020), 1000u) << "the chosen section's bar";
+    EXPECT_EQ(CountColour(kActual, 40, 262, 200, 18, 0x806020), 0u) << "no third line";
     EXPECT_FALSE(CellsDiffer(kActual, 292 + 2 * 36, 34, 292 + 3 * 36, 34));
     // The total's text in its colour, the money left in white.
     EXPECT_GT(CountColour(kActual, 420, 224, 128, 18, 0xFFC84E), 4u);
@@ -238,4 +247,49 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     EXPECT_EQ(m_pkShop->GetShopIconList()->GetUsedCount(), 0u);
     m_pkShop->Reset();
     EXPECT_EQ(m_pkShop->GetShopForm(), nullptr);
+}
+
+TEST_F(NPCShopWindowGLTest, TheSectionTreeSharesTopNodesByNameAndItsRowsChooseTheirOwnSections)
+{
+    // Sections A-x, B-y, A-z: the node A holds sections 0 and 2, the node B section 1.
+    const std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<StoreList><a NpcCode=\"me0000\" "
+                             "MerchantClass=\"1\"><S SectionName=\"A\" SectionType=\"x\"><I ItemCode=\"" +
+                             Code(1) + "\"/></S><S SectionName=\"B\" SectionType=\"y\"><I ItemCode=\"" + Code(2) +
+                             "\"/></S><S SectionName=\"A\" SectionType=\"z\"><I ItemCode=\"" + Code(3) +
+                             "\"/></S></a></StoreList>";
+    std::string kError;
+    ASSERT_TRUE(g_StoreMgr.LoadStoreFromMemory(kXml.data(), kXml.size(), "StoreData.xml", kError, true)) << kError;
+    ASSERT_TRUE(m_pkShop->BindUI());
+    m_pkShop->SetNpc(7, 8, 0);
+    ASSERT_TRUE(m_pkShop->OpenStore(0));
+    ASSERT_EQ(m_pkShop->GetSectionTree().size(), 2u);
+    const auto* pkTree =
+        static_cast<const CAppTreeData*>(CAppDataRegistry::GetInstance()->Find("DID_NPCSTOREBUYLIST_TREELIST"));
+    ASSERT_NE(pkTree, nullptr);
+    ASSERT_EQ(pkTree->GetNodeCount(), 2u);
+    EXPECT_EQ(pkTree->GetNodeAt(0)->GetRowCount(), 2u);
+    EXPECT_EQ(pkTree->GetNodeAt(1)->GetRowCount(), 1u);
+    // The store opens on the first node's first section, only that node expanded.
+    EXPECT_EQ(m_pkShop->GetCurrentSection(), 0);
+    EXPECT_TRUE(pkTree->GetNodeAt(0)->IsExpanded());
+    EXPECT_FALSE(pkTree->GetNodeAt(1)->IsExpanded());
+
+    // Lines A, x, z, B; B's section is hidden until its node opens. A node's line chooses nothing.
+    struct Case
+    {
+        std::int32_t iRow;
+        bool bChosen;
+        std::int32_t iSection;
+    };
+    for (const Case& kCase : {Case{2, true, 2}, Case{0, false, 2}, Case{3, false, 2}, Case{4, false, 2},
+                              Case{1, true, 0}, Case{-1, false, 0}})
+    {
+        EXPECT_EQ(m_pkShop->SelectTreeRow(kCase.iRow), kCase.bChosen) << kCase.iRow;
+        EXPECT_EQ(m_pkShop->GetCurrentSection(), kCase.iSection) << kCase.iRow;
+    }
+    pkTree->GetNodeAt(1)->SetExpanded(true);
+    EXPECT_TRUE(m_pkShop->SelectTreeRow(4));
+    EXPECT_EQ(m_pkShop->GetCurrentSection(), 1);
+    ASSERT_EQ(m_pkShop->GetShopCells().size(), 1u);
+    EXPECT_EQ(m_pkShop->GetShopCells()[0], Code(2));
 }
