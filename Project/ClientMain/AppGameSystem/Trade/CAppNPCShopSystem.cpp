@@ -459,14 +459,21 @@ void CAppNPCShopSystem::OpenBuyWindow()
         m_pkShopForm->SetPos(static_cast<std::int16_t>(iMiddle - kRect.GetWidth()),
                              static_cast<std::int16_t>(iHeight - kRect.GetHeight() - 230));
     }
-    if (m_pkBasketForm && pkUI && pkUI->FindForm("UID_SHOPPINGBASKET_VIEW") == m_pkBasketForm)
-        m_pkBasketForm->SetPos(static_cast<std::int16_t>(iMiddle),
-                               static_cast<std::int16_t>(iHeight - m_pkBasketForm->GetRect().GetHeight() - 230));
+    PlaceBasket();
     m_bShopShown = true;
     m_kBasket.SetBasketMode(CAppShopBasket::MODE_BUY);
     m_kBasket.Open(CAppShopBasket::MODE_BUY);
     m_iWindowState = STATE_BUY;
     m_bAmountDialogOpen = false;
+}
+
+void CAppNPCShopSystem::PlaceBasket()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (m_pkBasketForm && pkUI && pkUI->FindForm("UID_SHOPPINGBASKET_VIEW") == m_pkBasketForm)
+        m_pkBasketForm->SetPos(
+            static_cast<std::int16_t>(UIObjectBase::GetScreenWidth() / 2),
+            static_cast<std::int16_t>(UIObjectBase::GetScreenHeight() - m_pkBasketForm->GetRect().GetHeight() - 230));
 }
 
 void CAppNPCShopSystem::CloseBuyWindow()
@@ -490,9 +497,15 @@ void CAppNPCShopSystem::StartSale(std::uint32_t uiSecondID, std::uint32_t uiObje
 
 void CAppNPCShopSystem::OpenSellBasket()
 {
+    // The inventory (its window state kept) left of the screen's middle, the basket right of it, both 230 pixels
+    // above the bottom.
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     if (pkInventory)
+    {
+        pkInventory->OpenForService();
         pkInventory->SetServiceFlag(0, 1);
+    }
+    PlaceBasket();
     m_kBasket.Open(CAppShopBasket::MODE_SELL);
     m_bAmountDialogOpen = false;
 }
@@ -503,7 +516,11 @@ void CAppNPCShopSystem::EndSale()
     m_kBasket.Empty();
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     if (pkInventory)
+    {
         pkInventory->SetServiceFlag(0, 0);
+        // The inventory goes back to where and how it was before the sale.
+        pkInventory->SaveOrRestoreWindow(true);
+    }
     m_kBasket.Close();
     m_bAmountDialogOpen = false;
     m_iMode = MODE_ORDINARY;

@@ -205,6 +205,9 @@ private:
     void ShowWaitBox();
     void ShowForms() const;
     void FillSectionTree();
+    // The basket form at (W / 2, H - h - 230) of the screen (W, H) for its height h, beside the shop or the
+    // inventory.
+    void PlaceBasket();
     UITreeControl* FindSectionTreeControl() const;
     static void TintForUse(CAppIconData& kIcon, const char* pcCode);
 

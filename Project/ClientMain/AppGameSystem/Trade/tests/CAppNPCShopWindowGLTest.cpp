@@ -293,3 +293,20 @@ TEST_F(NPCShopWindowGLTest, TheSectionTreeSharesTopNodesByNameAndItsRowsChooseTh
     ASSERT_EQ(m_pkShop->GetShopCells().size(), 1u);
     EXPECT_EQ(m_pkShop->GetShopCells()[0], Code(2));
 }
+
+TEST_F(NPCShopWindowGLTest, TheSaleShowsTheBasketRightOfTheMiddleWithoutTheShop)
+{
+    ASSERT_TRUE(m_pkShop->BindUI());
+    UIForm* pkBasketForm = m_pkShop->GetBasketForm();
+    pkBasketForm->SetPos(5, 5);
+    m_pkShop->StartSale(7, 8);
+    m_pkShop->OpenSellBasket();
+    EXPECT_TRUE(pkBasketForm->IsShow());
+    EXPECT_FALSE(m_pkShop->GetShopForm()->IsShow());
+    EXPECT_EQ(pkBasketForm->GetRect().m_sLeft, 280);
+    EXPECT_EQ(pkBasketForm->GetRect().m_sTop, 0);
+    EXPECT_NE(m_pkInven->GetServiceFlag(0), 0);
+    m_pkShop->EndSale();
+    EXPECT_FALSE(pkBasketForm->IsShow());
+    EXPECT_EQ(m_pkInven->GetServiceFlag(0), 0);
+}
