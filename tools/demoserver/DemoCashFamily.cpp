@@ -1,7 +1,8 @@
 // The demo server's cash items and cash mall. The cash item list (7, 180) is answered (7, 181) with three waiting
 // items of the demo consumables: one the character bought (its own name as the sender) and two presents from
-// Rowan. The web key request (17, 100) is answered with a key (17, 101), and the shop page
-// the client then opens ("/api/ingame/<key>/<account>/<server>/<character>") is served by a small HTTP server on
+// Rowan. A waiting item moved into the bag (7, 182) arrives there (7, 80) and is answered as moved (7, 183); it is
+// not listed again for that connection. The web key request (17, 100) is answered with a key (17, 101), and the shop
+// page the client then opens ("/api/ingame/<key>/<account>/<server>/<character>") is served by a small HTTP server on
 // a loopback port of its own. The page is a blue sheet under a gold title bar, with a link to the shop's close
 // address ("win_close.asp"). The key is made per request from the server's key source; the page answers only for
 // the key handed out, the requester's account and character and one of the listed servers.
@@ -9,7 +10,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "DemoServer.h"
@@ -23,6 +26,9 @@ namespace democash
 constexpr std::uint8_t ITEM_FAMILY = 7;
 constexpr std::uint8_t LIST_REQUEST = 180;
 constexpr std::uint8_t LIST_ANSWER = 181;
+constexpr std::uint8_t MOVE_REQUEST = 182;
+constexpr std::uint8_t MOVE_ANSWER = 183;
+constexpr std::uint8_t ITEM_OBTAINED = 80;
 constexpr std::uint8_t CONSUME_ITEM_TYPE = 22;
 constexpr std::size_t NOTE_SIZE = 21;
 constexpr std::uint8_t FAMILY = 17;
@@ -30,6 +36,20 @@ constexpr std::uint8_t KEY_REQUEST = 100;
 constexpr std::uint8_t KEY_ANSWER = 101;
 
 std::unique_ptr<InetTestServer> s_spShop;
+
+// The waiting items: id, sender (empty for the character's own name), consumable index, amount, note.
+struct CashItem
+{
+    std::uint32_t m_uiID;
+    const char* m_pcSender;
+    std::uint16_t m_usIndex;
+    std::uint16_t m_usAmount;
+    const char* m_pcNote;
+};
+const CashItem s_akItems[] = {{9001, "", 0, 10, ""}, {9002, "Rowan", 1, 5, "Fair winds!"}, {9003, "Rowan", 2, 1, ""}};
+// The ids each world slot has moved into its bag.
+std::map<DWORD, std::set<std::uint32_t>> s_kMoved;
+std::uint16_t s_usNextSerial = 4000;
 
 const char* const PAGE =
     "<html><head><title>Cash shop</title></head>"
@@ -84,19 +104,54 @@ void OnCashList(DemoServer& kServer, const DemoRequest& kRequest)
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
     if (!pkCharacter)
         return;
-    constexpr std::uint8_t COUNT = 3;
+    const std::set<std::uint32_t>& kMoved = s_kMoved[kRequest.m_dwSlot];
+    PayloadBuilder kItems;
+    std::uint8_t ucCount = 0;
+    for (const CashItem& kItem : s_akItems)
+        if (!kMoved.count(kItem.m_uiID))
+        {
+            PutCashItem(kItems, kItem.m_uiID, kItem.m_pcSender[0] ? kItem.m_pcSender : pkCharacter->m_kName.c_str(),
+                        kItem.m_usIndex, kItem.m_usAmount, kItem.m_pcNote);
+            ++ucCount;
+        }
     PayloadBuilder kList;
-    kList.U32(0).U32(COUNT).U8(COUNT);
-    PutCashItem(kList, 9001, pkCharacter->m_kName.c_str(), 0, 10, "");
-    PutCashItem(kList, 9002, "Rowan", 1, 5, "Fair winds!");
-    PutCashItem(kList, 9003, "Rowan", 2, 1, "");
-    std::printf("cash list: %u items for %s\n", unsigned(COUNT), pkCharacter->m_kName.c_str());
+    kList.U32(0).U32(ucCount).U8(ucCount).Append(kItems.Get());
+    std::printf("cash list: %u items for %s\n", unsigned(ucCount), pkCharacter->m_kName.c_str());
     std::fflush(stdout);
     kServer.Reply(kRequest, LIST_ANSWER, kList.Get());
 }
 
 const DemoHandler s_akHandlers[] = {{KEY_REQUEST, 0, OnWebKey}};
-const DemoHandler s_akItemHandlers[] = {{LIST_REQUEST, 1, OnCashList}};
+// A waiting item into the bag: its item obtained record (reason 0, the item's kind, index and amount, no upgrade or
+// expiry, the bag with the place the client asked for, a new serial; 516 bytes), then the answer with its id.
+void OnMoveToBag(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    if (!DemoSelectedCharacter(kServer, kRequest))
+        return;
+    const std::uint8_t* puc = kRequest.m_pucPayload;
+    const std::uint32_t uiID =
+        std::uint32_t(puc[0]) | std::uint32_t(puc[1]) << 8 | std::uint32_t(puc[2]) << 16 | std::uint32_t(puc[3]) << 24;
+    const std::uint16_t usSlot = static_cast<std::uint16_t>(puc[4] | puc[5] << 8);
+    std::set<std::uint32_t>& kMoved = s_kMoved[kRequest.m_dwSlot];
+    for (const CashItem& kItem : s_akItems)
+    {
+        if (kItem.m_uiID != uiID || kMoved.count(uiID))
+            continue;
+        kMoved.insert(uiID);
+        PayloadBuilder kRecord;
+        kRecord.U32(0).U8(CONSUME_ITEM_TYPE).U16(kItem.m_usIndex).U16(0).U16(kItem.m_usAmount).U32(0).U8(0).U16(usSlot);
+        nettest::Bytes kBytes = kRecord.U16(s_usNextSerial++).U8(0).Get();
+        kBytes.resize(516, 0);
+        kServer.Push(kRequest, ITEM_FAMILY, ITEM_OBTAINED, kBytes);
+        kServer.Reply(kRequest, MOVE_ANSWER, PayloadBuilder().U32(0).U32(uiID).Get());
+        std::printf("cash item %u moved to the bag\n", unsigned(uiID));
+        std::fflush(stdout);
+        return;
+    }
+    std::printf("  refused: no such cash item waiting\n");
+}
+
+const DemoHandler s_akItemHandlers[] = {{LIST_REQUEST, 1, OnCashList}, {MOVE_REQUEST, 6, OnMoveToBag}};
 } // namespace democash
 
 std::string RegisterCashFamily(DemoServer& kServer)

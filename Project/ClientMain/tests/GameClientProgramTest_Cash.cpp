@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ScriptRunSteps.h"
 #include "TestPaths.h"
@@ -21,6 +22,20 @@ int Near(const scriptrun::Picture& kShot, std::uint32_t uiX, std::uint32_t uiY, 
     return kShot.Count(uiX, uiY, uiX + 16, uiY + 16,
                        [&](int r, int g, int b)
                        { return std::abs(r - iR) < 40 && std::abs(g - iG) < 40 && std::abs(b - iB) < 40; });
+}
+
+// The icon counts of every "item DID_INVENITEMLIST" line, in the run's order.
+std::vector<int> BagIconCounts(const std::string& kOut)
+{
+    std::vector<int> kCounts;
+    const std::string kTag = "gameclient: item DID_INVENITEMLIST ";
+    for (std::size_t stAt = kOut.find(kTag); stAt != std::string::npos; stAt = kOut.find(kTag, stAt + 1))
+    {
+        const std::size_t stIcons = kOut.find(" icons ", stAt);
+        if (stIcons != std::string::npos)
+            kCounts.push_back(std::atoi(kOut.c_str() + stIcons + 7));
+    }
+    return kCounts;
 }
 
 // The red pixels of a row's icon cell (the demo consumables' icons are red; an empty row is dark).
@@ -49,6 +64,11 @@ TEST(GameClientCashProgramTest, TheCashListShowsTheWaitingItemsAndTheMallOpensTh
     EXPECT_GT(cashmallprogram::IconPixels(kList, 520, 328), 300) << "the first present";
     EXPECT_GT(cashmallprogram::IconPixels(kList, 520, 328 + 38), 300) << "the second present";
     EXPECT_LT(cashmallprogram::IconPixels(kList, 520, 328 + 2 * 38), 20) << "two presents only";
+    // "All" under the bought list takes the bought item into the bag.
+    EXPECT_NE(kRun.kServerLog.find("cash item 9001 moved"), std::string::npos) << kRun.kServerLog;
+    const std::vector<int> kBag = cashmallprogram::BagIconCounts(kRun.kOut);
+    ASSERT_EQ(kBag.size(), 2u) << kRun.kOut;
+    EXPECT_EQ(kBag[1], kBag[0] + 1) << "the cash item in the bag\n" << kRun.kOut;
 
     scriptrun::Picture kShot;
     ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "cash-mall", kShot));
