@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -37,7 +38,10 @@ constexpr std::uint8_t KEY_ANSWER = 101;
 
 std::unique_ptr<InetTestServer> s_spShop;
 
-// The waiting items: id, sender (empty for the character's own name), consumable index, amount, note.
+// The waiting items: id, sender (empty for the character's own name), consumable index, amount, note and the
+// seconds it lasts once in the bag (0 for good). The bought one expires 605 s after it is sent (a few seconds more
+// than ten minutes, whatever second the client's clock turns over on the way), so the client warns of its last 10
+// minutes about 5 s later.
 struct CashItem
 {
     std::uint32_t m_uiID;
@@ -45,8 +49,10 @@ struct CashItem
     std::uint16_t m_usIndex;
     std::uint16_t m_usAmount;
     const char* m_pcNote;
+    std::uint32_t m_uiLifeSeconds;
 };
-const CashItem s_akItems[] = {{9001, "", 0, 10, ""}, {9002, "Rowan", 1, 5, "Fair winds!"}, {9003, "Rowan", 2, 1, ""}};
+const CashItem s_akItems[] = {
+    {9001, "", 0, 10, "", 605}, {9002, "Rowan", 1, 5, "Fair winds!", 0}, {9003, "Rowan", 2, 1, "", 0}};
 // The ids each world slot has moved into its bag.
 std::map<DWORD, std::set<std::uint32_t>> s_kMoved;
 std::uint16_t s_usNextSerial = 4000;
@@ -139,7 +145,16 @@ void OnMoveToBag(DemoServer& kServer, const DemoRequest& kRequest)
             continue;
         kMoved.insert(uiID);
         PayloadBuilder kRecord;
-        kRecord.U32(0).U8(CONSUME_ITEM_TYPE).U16(kItem.m_usIndex).U16(0).U16(kItem.m_usAmount).U32(0).U8(0).U16(usSlot);
+        const std::uint32_t uiExpiry =
+            kItem.m_uiLifeSeconds ? static_cast<std::uint32_t>(std::time(nullptr) + kItem.m_uiLifeSeconds) : 0;
+        kRecord.U32(0)
+            .U8(CONSUME_ITEM_TYPE)
+            .U16(kItem.m_usIndex)
+            .U16(0)
+            .U16(kItem.m_usAmount)
+            .U32(uiExpiry)
+            .U8(0)
+            .U16(usSlot);
         nettest::Bytes kBytes = kRecord.U16(s_usNextSerial++).U8(0).Get();
         kBytes.resize(516, 0);
         kServer.Push(kRequest, ITEM_FAMILY, ITEM_OBTAINED, kBytes);

@@ -4,6 +4,7 @@
 // over the middle of the screen; the shot shows the page where the window sits, the town around it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -69,6 +70,15 @@ TEST(GameClientCashProgramTest, TheCashListShowsTheWaitingItemsAndTheMallOpensTh
     const std::vector<int> kBag = cashmallprogram::BagIconCounts(kRun.kOut);
     ASSERT_EQ(kBag.size(), 2u) << kRun.kOut;
     EXPECT_EQ(kBag[1], kBag[0] + 1) << "the cash item in the bag\n" << kRun.kOut;
+
+    // The item arrived with a little over ten minutes left: its warning runs across the screen's upper middle as a
+    // grey centre message drawn half see-through; where it crosses the red wall at the left, its glyphs lift the
+    // wall's green, which the wall just below keeps low.
+    scriptrun::Picture kExpiry;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "item-expiry", kExpiry));
+    const auto Lifted = [](int r, int g, int) { return r > 120 && g > 95; };
+    EXPECT_GT(kExpiry.Count(215, 204, 300, 222, Lifted), 40) << "the ten-minute warning";
+    EXPECT_LT(kExpiry.Count(215, 232, 300, 250, Lifted), 10) << "the wall below it";
 
     scriptrun::Picture kShot;
     ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "cash-mall", kShot));
