@@ -32,7 +32,7 @@ constexpr std::uint8_t MOVE_ANSWER = 183;
 constexpr std::uint8_t ITEM_OBTAINED = 80;
 constexpr std::uint8_t CONSUME_ITEM_TYPE = 22;
 constexpr std::size_t NOTE_SIZE = 21;
-constexpr std::uint8_t FAMILY = 17;
+constexpr std::uint8_t DOWNLOAD_FAMILY = 17;
 constexpr std::uint8_t KEY_REQUEST = 100;
 constexpr std::uint8_t KEY_ANSWER = 101;
 
@@ -172,7 +172,7 @@ const DemoHandler s_akItemHandlers[] = {{LIST_REQUEST, 1, OnCashList}, {MOVE_REQ
 std::string RegisterCashFamily(DemoServer& kServer)
 {
     democash::s_spShop = std::make_unique<InetTestServer>();
-    kServer.AddHandlers(democash::FAMILY, democash::s_akHandlers, std::size(democash::s_akHandlers));
+    kServer.AddHandlers(democash::DOWNLOAD_FAMILY, democash::s_akHandlers, std::size(democash::s_akHandlers));
     kServer.AddHandlers(democash::ITEM_FAMILY, democash::s_akItemHandlers, std::size(democash::s_akItemHandlers));
     return democash::s_spShop->GetBaseUrl();
 }
