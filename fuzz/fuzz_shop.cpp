@@ -67,6 +67,8 @@ public:
     }
     float GetTerritoryTaxFraction() override { return 0.05f; }
     float GetClientTime() override { return 0.0f; }
+    // Every other code is refused, so both tints are made.
+    bool CanUseItemCode(const char* pcCode) override { return pcCode && (pcCode[0] & 1) == 0; }
     bool m_bWait = false;
 };
 

@@ -51,6 +51,7 @@ done <"$steps_file"
 
 server_pid=""
 login_port=""
+shop_host=""
 trap '[ -z "$server_pid" ] || kill "$server_pid" 2>/dev/null || true' EXIT
 
 # demoserver on free ports, started by the first step that needs it and stopped when the run ends.
@@ -60,7 +61,8 @@ start_server() {
     server_pid=$!
     for _ in $(seq 100); do
         login_port="$(sed -n 's/^login port //p' "$logs/demoserver.log")"
-        [ -n "$login_port" ] && return 0
+        shop_host="$(sed -n 's/^shop host //p' "$logs/demoserver.log")"
+        [ -n "$login_port" ] && [ -n "$shop_host" ] && return 0
         sleep 0.1
     done
     echo "demoserver did not start (its log: $logs/demoserver.log)"
@@ -102,7 +104,7 @@ run_step() {
             frames="${words[1]}"
             start_server || return 1
             client -u TALUVESTA_DEMO TALUVESTA_FRAMES="$frames" TALUVESTA_LOGIN_PORT="$login_port" \
-                TALUVESTA_DEMO_SCRIPT="$root/data/Demo/$file" || return 1
+                TALUVESTA_SHOP_HOST="$shop_host" TALUVESTA_DEMO_SCRIPT="$root/data/Demo/$file" || return 1
             ;;
         tool)
             program="${words[0]}"

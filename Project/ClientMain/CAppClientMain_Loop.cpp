@@ -1,6 +1,9 @@
 // The main loop, the per-frame update, the render pass, the window procedure and the screenshot.
 #include "CAppClientMain.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -44,6 +47,7 @@
 #include "CAppStageStateBase.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
+#include "CAppWebWindow.h"
 #include "CSysCursor.h"
 #include "CTimerCommandMgr.h"
 #include "CmdChangeStage.h"
@@ -78,6 +82,90 @@ bool ProjectToScreen(const NiVector3& kPoint, std::int32_t& iX, std::int32_t& iY
     iX = static_cast<std::int32_t>(fX * static_cast<float>(pkScreen->m_uiScreenWidth));
     iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(pkScreen->m_uiScreenHeight));
     return true;
+}
+
+// A copy of the rendered frame with the embedded web window drawn over it where it sits: the web window is a
+// native child window of the main window, outside the frame the renderer draws. Null when no web window shows or
+// the copy cannot be made; the caller releases it.
+IDirect3DSurface9* FrameWithWebWindow(IDirect3DSurface9* pkFrame)
+{
+    const CAppWebWindow* pkWeb = CAppWebWindow::GetCurrent();
+    const HWND hWeb = pkWeb ? pkWeb->GetWindow() : nullptr;
+    const HWND hMain = hWeb ? GetParent(hWeb) : nullptr;
+    RECT kPlace = {};
+    if (!hMain || !IsWindowVisible(hWeb) || !GetWindowRect(hWeb, &kPlace) || kPlace.right <= kPlace.left ||
+        kPlace.bottom <= kPlace.top)
+        return nullptr;
+    POINT kOrigin = {kPlace.left, kPlace.top};
+    ScreenToClient(hMain, &kOrigin);
+    const int iWidth = kPlace.right - kPlace.left;
+    const int iHeight = kPlace.bottom - kPlace.top;
+
+    D3DSURFACE_DESC kDesc = {};
+    if (FAILED(pkFrame->GetDesc(&kDesc)) || (kDesc.Format != D3DFMT_A8R8G8B8 && kDesc.Format != D3DFMT_X8R8G8B8))
+        return nullptr;
+    IDirect3DDevice9* pkDevice = nullptr;
+    if (FAILED(pkFrame->GetDevice(&pkDevice)))
+        return nullptr;
+    IDirect3DSurface9* pkCopy = nullptr;
+    HRESULT hr = pkDevice->CreateOffscreenPlainSurface(kDesc.Width, kDesc.Height, kDesc.Format, D3DPOOL_SYSTEMMEM,
+                                                       &pkCopy, nullptr);
+    if (SUCCEEDED(hr))
+        hr = pkDevice->GetRenderTargetData(pkFrame, pkCopy);
+    pkDevice->Release();
+    D3DLOCKED_RECT kLocked = {};
+    if (SUCCEEDED(hr))
+        hr = pkCopy->LockRect(&kLocked, nullptr, 0);
+    if (FAILED(hr))
+    {
+        if (pkCopy)
+            pkCopy->Release();
+        return nullptr;
+    }
+
+    // What the web window and its pane show now, read through the window's own device context.
+    RedrawWindow(hWeb, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    BITMAPINFO kInfo = {};
+    kInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    kInfo.bmiHeader.biWidth = iWidth;
+    kInfo.bmiHeader.biHeight = -iHeight;
+    kInfo.bmiHeader.biPlanes = 1;
+    kInfo.bmiHeader.biBitCount = 32;
+    kInfo.bmiHeader.biCompression = BI_RGB;
+    const HDC hWebDc = GetDC(hWeb);
+    const HDC hMemory = CreateCompatibleDC(hWebDc);
+    void* pvBits = nullptr;
+    const HBITMAP hBitmap = CreateDIBSection(hMemory, &kInfo, DIB_RGB_COLORS, &pvBits, nullptr, 0);
+    if (hWebDc && hMemory && hBitmap && pvBits)
+    {
+        const HGDIOBJ hOld = SelectObject(hMemory, hBitmap);
+        BitBlt(hMemory, 0, 0, iWidth, iHeight, hWebDc, 0, 0, SRCCOPY);
+        SelectObject(hMemory, hOld);
+        // Both hold blue, green, red and a fourth byte per pixel; only the part inside the frame is copied.
+        const int iX0 = std::max<int>(0, kOrigin.x);
+        const int iX1 = std::min<int>(static_cast<int>(kDesc.Width), kOrigin.x + iWidth);
+        for (int iY = std::max<int>(0, kOrigin.y);
+             iY < std::min<int>(static_cast<int>(kDesc.Height), kOrigin.y + iHeight); ++iY)
+            for (int iX = iX0; iX < iX1; ++iX)
+            {
+                const auto* pucFrom = static_cast<const std::uint8_t*>(pvBits) +
+                                      (static_cast<std::size_t>(iY - kOrigin.y) * iWidth + (iX - kOrigin.x)) * 4;
+                auto* pucTo = static_cast<std::uint8_t*>(kLocked.pBits) +
+                              static_cast<std::ptrdiff_t>(iY) * kLocked.Pitch + static_cast<std::ptrdiff_t>(iX) * 4;
+                pucTo[0] = pucFrom[0];
+                pucTo[1] = pucFrom[1];
+                pucTo[2] = pucFrom[2];
+                pucTo[3] = 0xFF;
+            }
+    }
+    if (hBitmap)
+        DeleteObject(hBitmap);
+    if (hMemory)
+        DeleteDC(hMemory);
+    if (hWebDc)
+        ReleaseDC(hWeb, hWebDc);
+    pkCopy->UnlockRect();
+    return pkCopy;
 }
 } // namespace
 
@@ -539,7 +627,14 @@ void CAppClientMain::TakeScreenshot(const std::string& kShotName)
          kShotName.empty() && GetFileAttributesA(kFile.c_str()) != INVALID_FILE_ATTRIBUTES && iCopy < 1000; ++iCopy)
         kFile = kBase + "_" + std::to_string(iCopy) + ".jpg";
 
-    if (FAILED(D3DXSaveSurfaceToFileA(kFile.c_str(), D3DXIFF_JPG, pkData->GetSurface(), nullptr, nullptr)))
+    // A named shot (the demo script's) shows the screen as the player sees it, the web window included; the
+    // player's Print Screen saves the rendered frame.
+    IDirect3DSurface9* pkWithWeb = kShotName.empty() ? nullptr : FrameWithWebWindow(pkData->GetSurface());
+    const HRESULT hr = D3DXSaveSurfaceToFileA(kFile.c_str(), D3DXIFF_JPG, pkWithWeb ? pkWithWeb : pkData->GetSurface(),
+                                              nullptr, nullptr);
+    if (pkWithWeb)
+        pkWithWeb->Release();
+    if (FAILED(hr))
         return;
     m_kLastScreenshot = kFile;
     if (!kShotName.empty())

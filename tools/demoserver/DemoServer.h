@@ -271,6 +271,11 @@ void PushTradeRequests(DemoServer& kServer, const DemoRequest& kRequest);
 void RegisterQuestFamily(DemoServer& kServer);
 // The town monster's kill, for the quest family: a connection running the first quest's hunt has it complete.
 void CountDemoMonsterKill(DemoServer& kServer, const DemoRequest& kRequest);
+// The cash item list (7, 180 -> 7, 181), the cash mall's web key (17, 100 -> 17, 101) and the shop page on a
+// loopback HTTP server of its own, which this starts; returns the shop's address ("http://127.0.0.1:N")
+// (DemoCashFamily.cpp). Registered after the item and download families. StopCashFamily ends the HTTP server.
+std::string RegisterCashFamily(DemoServer& kServer);
+void StopCashFamily();
 // The walker's invitation to make a party (11, 11) to the requester's slot.
 void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest);
 // The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.

@@ -8,8 +8,9 @@
 // worlds and two entries, "characters" cuts the character list's last record short. --crowd N puts N more players
 // and monsters in the town, walking and fighting (for measuring the town's frame with many actors).
 //
-// Port 0 (the default for the world, 3724 for the login server) picks a free port. It prints "login port N" and
-// "world port N" once both listen, then one line per message; SIGTERM or SIGINT ends it with code 0.
+// Port 0 (the default for the world, 3724 for the login server) picks a free port. It prints "login port N",
+// "world port N" and "shop host http://127.0.0.1:N" (the cash mall's pages, always on a free port) once they
+// listen, then one line per message; SIGTERM or SIGINT ends it with code 0.
 // Exit code 1 when a port cannot be opened, 2 on usage.
 #include "../ToolUsage.h"
 #include <atomic>
@@ -130,15 +131,18 @@ int main(int iArgc, char** ppcArgv)
     RegisterQuestFamily(kServer);
     RegisterTownEquipment(kServer);
     RegisterPortWarFamily(kServer);
+    const std::string kShopHost = RegisterCashFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
         std::fprintf(stderr, "demoserver: cannot listen (login port %u, world port %u)\n", usLoginPort, usWorldPort);
         return 1;
     }
-    std::printf("login port %u\nworld port %u\n", kServer.GetLoginPort(), kServer.GetWorldPort());
+    std::printf("login port %u\nworld port %u\nshop host %s\n", kServer.GetLoginPort(), kServer.GetWorldPort(),
+                kShopHost.c_str());
     std::fflush(stdout);
     kServer.Run(s_bStop);
     kServer.Shutdown();
+    StopCashFamily();
     std::printf("demoserver: stopped\n");
     return 0;
 }

@@ -128,7 +128,7 @@ std::int32_t CmdCloseNPCBuyStore::Execute()
 
 std::int32_t CmdSelectNPCBuyStoreListItem::Execute()
 {
-    Shop()->SelectSection(ArgInt());
+    Shop()->SelectTreeRow(ArgInt());
     return 0;
 }
 

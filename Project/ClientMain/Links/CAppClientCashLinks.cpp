@@ -23,6 +23,7 @@
 #include "CAppUIManager.h"
 #include "CAppWebWindow.h"
 #include "NiApplication.h"
+#include "NiRunSwitches.h"
 #include "UIListControl.h"
 #include "UIObjectBase.h"
 
@@ -257,6 +258,9 @@ void CAppClientCashMallLinks::DestroyWebWindow()
 
 std::string CAppClientCashMallLinks::GetShopHost()
 {
+    // A test run's shop (the demo server's loopback page) takes the place of the setting.
+    if (const char* pcHost = NiRunSwitches::GetText("TALUVESTA_SHOP_HOST"); pcHost && pcHost[0])
+        return pcHost;
     char acHost[512] = {};
     if (!g_pkAppPathManager ||
         !GetINI_String(g_pkAppPathManager->m_szNetworkSettingFile, "CASHMALL", "SHOP_HOST", acHost, sizeof acHost, ""))

@@ -2,9 +2,9 @@
 // (CAppCashMallServices) ask: the item family's list and move requests and the download family's web key request,
 // the loading boxes through the network message box, game messages, the own character's name, item names, the
 // list window "UID_CASHLIST_VIEW" beside the inventory "UID_CHARINVENVIEW", the embedded web window
-// (CAppWebWindow on the main window), the shop host of the network settings ([CASHMALL] SHOP_HOST), the account,
-// the chosen server and the character's identity, and the modal hold. Installed while the game's singletons
-// exist. Main thread only.
+// (CAppWebWindow on the main window), the shop host of the network settings ([CASHMALL] SHOP_HOST; a test run's
+// TALUVESTA_SHOP_HOST before it), the account, the chosen server and the character's identity, and the modal hold.
+// Installed while the game's singletons exist. Main thread only.
 #pragma once
 
 #include <cstdint>

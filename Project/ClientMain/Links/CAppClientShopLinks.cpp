@@ -6,6 +6,7 @@
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "AppObjectDefine.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppClientSocialOutput.h"
 #include "CAppDataTableManager.h"
 #include "CAppFrameTimer.h"
@@ -168,4 +169,10 @@ float CAppClientShopLinks::GetTerritoryTaxFraction()
 float CAppClientShopLinks::GetClientTime()
 {
     return CAppFrameTimer::GetGlobal().GetAccumTime();
+}
+
+bool CAppClientShopLinks::CanUseItemCode(const char* pcCode)
+{
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    return !pkStatus || pkStatus->CanUseItemCode(pcCode);
 }

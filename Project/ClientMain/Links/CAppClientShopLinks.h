@@ -33,6 +33,7 @@ public:
     bool GetTargetMerchant(CAppShopMerchant& kOut) override;
     float GetTerritoryTaxFraction() override;
     float GetClientTime() override;
+    bool CanUseItemCode(const char* pcCode) override;
 
 private:
     std::int32_t m_iWaitBox = -1;

@@ -87,6 +87,21 @@ TEST(GameClientShopProgramTest, TheStoreShowsItsItemsAndTheBoughtItemReachesTheB
     EXPECT_GT(shopprogram::CellDifference(kShot, uiShop + 36, uiTop, uiShop, uiTop + 3 * 36), 100) << "the second";
     EXPECT_LT(shopprogram::CellDifference(kShot, uiShop, uiTop + 3 * 36, uiShop + 36, uiTop + 3 * 36), 20);
     EXPECT_GT(shopprogram::CellDifference(kShot, uiBasket, uiTop, uiBasket + 36, uiTop), 100) << "the basket's line";
+    // The section tree under the cells, 20 pixels a row from 188 below the cells' top: the materials' node and
+    // section, the consumables' node and its section, which two clicks opened and chose, on the selection bar.
+    const auto BarPixels = [&](std::uint32_t uiRow)
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = uiTop + 188 + 20 * uiRow + 3; uiY < uiTop + 188 + 20 * uiRow + 15; ++uiY)
+            for (std::uint32_t uiX = uiShop + 40; uiX < uiShop + 240; ++uiX)
+            {
+                const std::uint8_t* puc = kShot.At(uiX, uiY);
+                iCount += puc[0] > 100 && int(puc[0]) - int(puc[2]) > 40 ? 1 : 0;
+            }
+        return iCount;
+    };
+    EXPECT_GT(BarPixels(3), 1500) << "the consumables' section chosen";
+    EXPECT_LT(BarPixels(1), 200) << "the materials' section not chosen";
     EXPECT_LT(shopprogram::CellDifference(kShot, uiBasket + 36, uiTop, uiBasket + 72, uiTop), 20);
     // The total's text beside "Total" is gold, the money left below it white: the shot's compression blurs the thin
     // glyphs' colours, so the bright pixels' mean red-over-blue tells them apart.

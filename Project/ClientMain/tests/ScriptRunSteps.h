@@ -113,21 +113,29 @@ inline void RunScript(const char* pcScratch, const char* pcScriptVariable, int i
                                "' --login-port 0 --log-folder logs >server.txt 2>&1 & echo $! >server.pid)";
     ASSERT_EQ(std::system(kStart.c_str()), 0);
     std::string kPort;
-    for (int i = 0; i < 100 && kPort.empty(); ++i)
+    std::string kShopHost;
+    for (int i = 0; i < 100 && kShopHost.empty(); ++i)
     {
         const std::string kText = ReadText(kScratch / "server.txt");
         const std::size_t stAt = kText.find("login port ");
         const std::size_t stEnd = kText.find('\n', stAt);
-        if (stAt != std::string::npos && stEnd != std::string::npos)
+        // The shop host's line comes last of the three.
+        const std::size_t stShop = kText.find("shop host ");
+        const std::size_t stShopEnd = kText.find('\n', stShop);
+        if (stAt != std::string::npos && stEnd != std::string::npos && stShop != std::string::npos &&
+            stShopEnd != std::string::npos)
+        {
             kPort = kText.substr(stAt + 11, stEnd - stAt - 11);
+            kShopHost = kText.substr(stShop + 10, stShopEnd - stShop - 10);
+        }
         else
             usleep(50000);
     }
     const std::string kClient =
         "cd '" + kScratch.string() + "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
         (kScratch / "run").string() + "' TALUVESTA_FRAMES=" + std::to_string(iFrames) +
-        " TALUVESTA_LOGIN_PORT=" + kPort + " TALUVESTA_DEMO_SCRIPT='" + TestPath(pcScriptVariable) + "' '" +
-        TestPath("GAMECLIENT_PATH") + "' >out.txt 2>err.txt";
+        " TALUVESTA_LOGIN_PORT=" + kPort + " TALUVESTA_SHOP_HOST='" + kShopHost + "' TALUVESTA_DEMO_SCRIPT='" +
+        TestPath(pcScriptVariable) + "' '" + TestPath("GAMECLIENT_PATH") + "' >out.txt 2>err.txt";
     const int iStatus = kPort.empty() ? -1 : std::system(kClient.c_str());
     kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
     kRun.kOut = ReadText(kScratch / "out.txt");

@@ -505,12 +505,9 @@ private:
     void ClearSlotOf(const CAppItemBase* pkItem);
     class ViewCheckObserver;
     void ShowPanelControls();
-    // The disabled cells' picture: the 34 x 34 cell at (106, 696) of the localized "inven.png", one clone per
-    // icon array; nothing when the picture cannot be read.
+    // The disabled cells' picture (CAppSlotImage's disabled cell), one clone per icon array; nothing when the
+    // picture cannot be read.
     void GiveDisabledCellImage();
-    static constexpr int16_t DISABLED_CELL_LEFT = 106;
-    static constexpr int16_t DISABLED_CELL_TOP = 696;
-    static constexpr int16_t DISABLED_CELL_SIZE = 34;
     // The view check items' observers, attached when the items are made and deleted before them.
     void AttachViewCheckObservers();
     void DeleteViewCheckObservers();

@@ -115,6 +115,9 @@ CAppItemBase* CAppInventorySystem::CreateItemFromServer(const CAppServerItemReco
         return nullptr;
     }
     CAppInventoryServices::Get().RefreshQuickSlots(pkItem);
+    // An item that arrives with its time running gets its expiry warnings where it was placed.
+    if (pkItem->GetExpiryState() == 1)
+        CAppInventoryServices::Get().LearnExpiry(pkItem->GetStorage(), pkItem->GetSlot(), *pkItem);
     return pkItem;
 }
 

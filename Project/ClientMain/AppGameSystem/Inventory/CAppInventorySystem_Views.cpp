@@ -2,6 +2,8 @@
 // checks' observers, the first view's two panels and the inventory toggle.
 #include "CAppInventorySystem.h"
 
+#include <iterator>
+
 #include "CmdMoveInvenTabItem.h"
 
 #include "CAppShipStatusWindow.h"
@@ -10,6 +12,7 @@
 #include "CAppIconData.h"
 #include "CAppPathManager.h"
 #include "CAppScalarData.h"
+#include "CAppSlotImage.h"
 #include "CAppUIManager.h"
 #include "NiRefString.h"
 #include "UICheckButton.h"
@@ -114,21 +117,7 @@ void CAppInventorySystem::InitWindow()
 
 void CAppInventorySystem::GiveDisabledCellImage()
 {
-    NiRefString kPath("inven.png");
-    if (g_pkAppPathManager)
-        g_pkAppPathManager->GetLocalizedImagePath("inven.png", kPath);
-    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
-    if (!spImage->SetImageFile(kPath.GetText(), DISABLED_CELL_LEFT, DISABLED_CELL_TOP, DISABLED_CELL_SIZE,
-                               DISABLED_CELL_SIZE))
-        return;
-    for (UIIconArray* pkArray : m_apkIconArrays)
-    {
-        if (!pkArray)
-            continue;
-        NiRefPtr<UIObjectBase> spClone;
-        spImage->Clone(spClone);
-        pkArray->SetDisabledSlotImage(spClone);
-    }
+    CAppSlotImage::GiveDisabledCell(m_apkIconArrays, std::size(m_apkIconArrays));
 }
 
 const char* CAppInventorySystem::GetTabButtonName(int32_t iView)

@@ -11,13 +11,12 @@
 #include "CAppItemBase.h"
 #include "CAppMessageArg.h"
 #include "CAppPathManager.h"
+#include "CAppSlotImage.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "NiEngineFile.h"
-#include "NiRefString.h"
 #include "UIForm.h"
 #include "UIIconArray.h"
-#include "UIStaticImage.h"
 #include "UIStaticText.h"
 
 namespace
@@ -74,18 +73,11 @@ bool CAppBankSystem::BindUI()
     }
     if (!m_pkWindow)
         return false;
-    NiRefString kPath("inven.png");
-    if (g_pkAppPathManager)
-        g_pkAppPathManager->GetLocalizedImagePath("inven.png", kPath);
-    NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
-    if (spImage->SetImageFile(kPath.GetText(), EMPTY_SLOT_LEFT, EMPTY_SLOT_TOP, EMPTY_SLOT_SIZE, EMPTY_SLOT_SIZE))
-        for (const char* pcArray : s_apcBankArrays)
-            if (auto* pkArray = NiCastTo<UIIconArray>(FindBankPart(pcArray)))
-            {
-                NiRefPtr<UIObjectBase> spClone;
-                spImage->Clone(spClone);
-                pkArray->SetDisabledSlotImage(spClone);
-            }
+    // Slots past the usable count show the inventory's disabled cell.
+    UIIconArray* apkArrays[STORAGE_CNT] = {};
+    for (std::int32_t i = 0; i < STORAGE_CNT; ++i)
+        apkArrays[i] = NiCastTo<UIIconArray>(FindBankPart(s_apcBankArrays[i]));
+    CAppSlotImage::GiveDisabledCell(apkArrays, STORAGE_CNT);
     m_pkWindow->SetShow(m_bShown);
     RefreshAllSlots();
     ShowWindowParts();

@@ -35,8 +35,6 @@ public:
     static constexpr std::int32_t INVENTORY_SERVICE = 7;
     // The item kind of quest items, which the bank refuses.
     static constexpr std::int32_t QUEST_ITEM_KIND = 31;
-    // The empty-slot cut of "inven.png".
-    static constexpr std::int32_t EMPTY_SLOT_LEFT = 106, EMPTY_SLOT_TOP = 696, EMPTY_SLOT_SIZE = 34;
 
     static CAppBankSystem* GetInstance();
 

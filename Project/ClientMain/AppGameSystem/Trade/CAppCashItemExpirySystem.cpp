@@ -76,6 +76,8 @@ bool CAppCashItemExpirySystem::ScheduleWarning(std::int32_t iStorage, std::uint1
     if (fDelay <= 0.0f)
         return false;
     const std::string kName = CAppItemDateWarningTimer::TimerName(iStorage, usSlot);
+    // One warning a slot: scheduling again (the item placed, then its time learnt) replaces the one running.
+    CancelWarning(iStorage, usSlot);
     // A full timer manager deletes the warning; the slot then goes unwarned.
     CTimerCommandMgr::GetInstance()->Add(
         new CAppItemDateWarningTimer(iStorage, usSlot, pkItem->GetName() ? pkItem->GetName() : "", kText),

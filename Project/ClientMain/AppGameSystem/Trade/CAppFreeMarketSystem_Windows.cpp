@@ -12,11 +12,10 @@
 #include "CAppItemBase.h"
 #include "CAppMarketShopInfo.h"
 #include "CAppMyMarketShopInfo.h"
-#include "CAppPathManager.h"
 #include "CAppScalarData.h"
+#include "CAppSlotImage.h"
 #include "CAppStructData.h"
 #include "CAppUIManager.h"
-#include "NiRefString.h"
 #include "UIEditBox.h"
 #include "UIForm.h"
 #include "UIIconSet.h"
@@ -139,11 +138,8 @@ bool CAppFreeMarketSystem::BindWindows()
         pkPosition->SetText("", true);
     if (auto* pkSlots = NiCastTo<UIIconSet>(MarketPart("UID_PCFREEMARKET_SELLITEMLIST")))
     {
-        NiRefString kPath("pcfreemarket.png");
-        if (g_pkAppPathManager)
-            g_pkAppPathManager->GetLocalizedImagePath("pcfreemarket.png", kPath);
-        NiRefPtr<UIStaticImage> spImage = new UIStaticImage;
-        if (spImage->SetImageFile(kPath.GetText(), EMPTY_SLOT_LEFT, EMPTY_SLOT_TOP, EMPTY_SLOT_SIZE, EMPTY_SLOT_SIZE))
+        if (NiRefPtr<UIStaticImage> spImage =
+                CAppSlotImage::LoadCut("pcfreemarket.png", EMPTY_SLOT_LEFT, EMPTY_SLOT_TOP, EMPTY_SLOT_SIZE))
             pkSlots->SetDisabledSlotImage(spImage);
         for (std::uint32_t i = 0; i < CAppMarketShopInfo::ITEM_CNT; ++i)
             pkSlots->SetSlotEnabled(i, false);

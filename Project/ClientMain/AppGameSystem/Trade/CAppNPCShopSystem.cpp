@@ -15,9 +15,12 @@
 #include "CAppItemBase.h"
 #include "CAppScalarData.h"
 #include "CAppShopServices.h"
+#include "CAppStringTable.h"
+#include "CAppTreeData.h"
 #include "CAppUIManager.h"
 #include "CStoreMgr.h"
 #include "UIForm.h"
+#include "UITreeControl.h"
 
 namespace
 {
@@ -25,6 +28,27 @@ const char* const SHOP_ICONS = "DID_NPCSHOPICONLIST";
 const char* const BASKET_ICONS = "DID_SHOPBASKETITEMLIST";
 const char* const TOTAL_TEXT = "DID_SHOPBASKETTOTALITEMPRICE";
 const char* const REMAINDER_TEXT = "DID_SHOPBASKETAFTERPRICE";
+const char* const SLOTS_AFTER_TEXT = "DID_INVENSLOTAFTERTRADE";
+const char* const SECTION_TREE = "DID_NPCSTOREBUYLIST_TREELIST";
+const char* const SECTION_TREE_CONTROL = "UID_NPCSTOREBUYLIST_TREE";
+
+// A line of the section tree: the expand mark (top nodes), the bullet (sections) and the text.
+CAppStructLayout* SectionTreeLayout()
+{
+    auto* pkLayout = new CAppStructLayout;
+    pkLayout->AddMember(eBOOL);
+    pkLayout->AddMember(eBOOL);
+    pkLayout->AddMember(eSTRING);
+    return pkLayout;
+}
+
+// A key's text in the string table (the key itself for a key the table lacks, or without the table).
+std::string KeyText(const std::string& kKey)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable ? pkTable->GetString(kKey.c_str()) : nullptr;
+    return pcText ? pcText : kKey;
+}
 } // namespace
 
 CAppNPCShopSystem* CAppNPCShopSystem::GetInstance()
@@ -43,13 +67,18 @@ CAppNPCShopSystem::CAppNPCShopSystem() : m_kBasket(this)
         m_pkBasketIcons->SetSize(CAppShopBasket::MAX_LINES);
     m_pkTotalText = Make<CAppStringData>(TOTAL_TEXT, eSTRING);
     m_pkRemainderText = Make<CAppStringData>(REMAINDER_TEXT, eSTRING);
+    m_pkSlotsAfterText = Make<CAppStringData>(SLOTS_AFTER_TEXT, eSTRING);
+    if ((m_pkTreeData = Make<CAppTreeData>(SECTION_TREE, eTREEDATA)))
+        m_pkTreeData->SetLayout(SectionTreeLayout());
 }
 
 CAppNPCShopSystem::~CAppNPCShopSystem()
 {
-    const char* const apcNames[] = {SHOP_ICONS, BASKET_ICONS, TOTAL_TEXT, REMAINDER_TEXT};
-    const CAppDataItem* const apkItems[] = {m_pkShopIcons, m_pkBasketIcons, m_pkTotalText, m_pkRemainderText};
-    AppDataItemUtil::RemoveItems(apcNames, apkItems, 4);
+    const char* const apcNames[] = {SHOP_ICONS,     BASKET_ICONS,     TOTAL_TEXT,
+                                    REMAINDER_TEXT, SLOTS_AFTER_TEXT, SECTION_TREE};
+    const CAppDataItem* const apkItems[] = {m_pkShopIcons,     m_pkBasketIcons,    m_pkTotalText,
+                                            m_pkRemainderText, m_pkSlotsAfterText, m_pkTreeData};
+    AppDataItemUtil::RemoveItems(apcNames, apkItems, 6);
 }
 
 bool CAppNPCShopSystem::BindUI()
@@ -72,23 +101,37 @@ void CAppNPCShopSystem::ShowForms() const
         m_pkBasketForm->SetShow(m_kBasket.IsOpen());
 }
 
+void CAppNPCShopSystem::TintForUse(CAppIconData& kIcon, const char* pcCode)
+{
+    const bool bUsable = !ms_pkServices || ms_pkServices->CanUseItemCode(pcCode);
+    kIcon.SetColor(bUsable ? NiColor(1.0f, 1.0f, 1.0f) : NiColor(1.0f, 0.5f, 0.5f));
+}
+
 void CAppNPCShopSystem::RefreshView()
 {
     ShowForms();
-    CAppIconListData* pkShopIcons = AppDataItemUtil::LiveItem(m_pkShopIcons, SHOP_ICONS);
-    CAppIconListData* pkBasketIcons = AppDataItemUtil::LiveItem(m_pkBasketIcons, BASKET_ICONS);
-    CAppStringData* pkTotalText = AppDataItemUtil::LiveItem(m_pkTotalText, TOTAL_TEXT);
-    CAppStringData* pkRemainderText = AppDataItemUtil::LiveItem(m_pkRemainderText, REMAINDER_TEXT);
-    if (pkShopIcons)
+    if (CAppIconListData* pkShopIcons = AppDataItemUtil::LiveItem(m_pkShopIcons, SHOP_ICONS))
     {
         pkShopIcons->RemoveAll();
         // Trade goods are rows of their own list, not icons.
         if (m_iMode == MODE_ORDINARY)
             for (std::uint32_t i = 0; i < m_kCells.size() && i < SHOP_CELL_CNT; ++i)
                 if (CAppIconData* pkIcon = CreateItemIconData(m_kCells[i].c_str(), 1, 0))
+                {
+                    TintForUse(*pkIcon, m_kCells[i].c_str());
                     if (!pkShopIcons->SetAt(i, pkIcon))
                         delete pkIcon;
+                }
     }
+    RefreshBasketView();
+}
+
+void CAppNPCShopSystem::RefreshBasketView()
+{
+    ShowForms();
+    CAppIconListData* pkBasketIcons = AppDataItemUtil::LiveItem(m_pkBasketIcons, BASKET_ICONS);
+    CAppStringData* pkTotalText = AppDataItemUtil::LiveItem(m_pkTotalText, TOTAL_TEXT);
+    CAppStringData* pkRemainderText = AppDataItemUtil::LiveItem(m_pkRemainderText, REMAINDER_TEXT);
     if (pkBasketIcons)
     {
         pkBasketIcons->RemoveAll();
@@ -99,17 +142,24 @@ void CAppNPCShopSystem::RefreshView()
             if (m_kBasket.GetBasketMode() == CAppShopBasket::MODE_BUY)
             {
                 if (const CAppBasketBuyLine* pkLine = m_kBasket.GetBuyLine(i))
-                    pkIcon = CreateItemIconData(pkLine->m_kCode.c_str(), pkLine->m_usAmount, 0);
+                    if ((pkIcon = CreateItemIconData(pkLine->m_kCode.c_str(), pkLine->m_usAmount, 0)))
+                        TintForUse(*pkIcon, pkLine->m_kCode.c_str());
             }
             else if (const CAppBasketSellLine* pkLine = m_kBasket.GetSellLine(i))
             {
                 const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(pkLine->m_usSerial) : nullptr;
-                if (pkItem)
-                    pkIcon = CreateItemIconData(pkItem->GetItemCode(), pkLine->m_usAmount, 0);
+                if (pkItem && (pkIcon = CreateItemIconData(pkItem->GetItemCode(), pkLine->m_usAmount, 0)))
+                    TintForUse(*pkIcon, pkItem->GetItemCode());
             }
             if (pkIcon && !pkBasketIcons->SetAt(i, pkIcon))
                 delete pkIcon;
         }
+    }
+    if (CAppStringData* pkSlotsAfter = AppDataItemUtil::LiveItem(m_pkSlotsAfterText, SLOTS_AFTER_TEXT))
+    {
+        const bool bRed = m_kBasket.IsSlotsAfterTradeRed();
+        pkSlotsAfter->SetColoredText(std::to_string(m_kBasket.GetSlotsAfterTrade()).c_str(), 1.0f, bRed ? 0.0f : 1.0f,
+                                     bRed ? 0.0f : 1.0f, 1.0f);
     }
     if (pkTotalText)
         pkTotalText->SetColoredText(m_kBasket.GetTotalText().c_str(), 1.0f, 0.7843f, 0.3059f, 1.0f);
@@ -186,8 +236,90 @@ bool CAppNPCShopSystem::OpenStore(std::uint16_t usStoreIndex)
         pkNode->m_kSections.push_back(i);
     }
     OpenBuyWindow();
-    SelectSection(iCount > 0 ? 0 : -1);
+    FillSectionTree();
+    // The first top node opens on its first section.
+    if (iCount > 0)
+        SelectTreeRow(1);
+    else
+        SelectSection(-1);
     return true;
+}
+
+void CAppNPCShopSystem::FillSectionTree()
+{
+    CAppTreeData* pkTree = AppDataItemUtil::LiveItem(m_pkTreeData, SECTION_TREE);
+    if (!pkTree)
+        return;
+    pkTree->RemoveAll();
+    for (std::size_t stNode = 0; stNode < m_kTree.size(); ++stNode)
+    {
+        CAppTreeNodeData* pkNode = pkTree->AddNode();
+        if (!pkNode)
+            break;
+        pkNode->SetExpanded(stNode == 0);
+        pkNode->SetHeaderBool(0, true);
+        pkNode->SetHeaderBool(1, false);
+        pkNode->SetHeaderString(2, KeyText(m_kTree[stNode].m_kNameKey).c_str(), 1.0f, 1.0f, 1.0f, 1.0f);
+        for (const std::int32_t iSection : m_kTree[stNode].m_kSections)
+        {
+            CAppStructData* pkRow = pkNode->AddRow();
+            if (!pkRow)
+                break;
+            pkRow->SetUserData(iSection);
+            pkRow->SetBool(0, false);
+            pkRow->SetBool(1, true);
+            pkRow->SetColoredString(2, KeyText(m_pkStore->m_akSections[iSection].m_kType).c_str(), 1.0f, 1.0f, 1.0f,
+                                    1.0f);
+        }
+    }
+    pkTree->Notify(0, 0, nullptr);
+}
+
+UITreeControl* CAppNPCShopSystem::FindSectionTreeControl() const
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (!m_pkShopForm || !pkUI || pkUI->FindForm("UID_NPCBASICSHOP_0TYPE_VIEW") != m_pkShopForm)
+        return nullptr;
+    return NiCastTo<UITreeControl>(pkUI->FindObject(SECTION_TREE_CONTROL));
+}
+
+std::int32_t CAppNPCShopSystem::SectionOfTreeLine(std::int32_t iLine) const
+{
+    const CAppTreeData* pkTree = AppDataItemUtil::LiveItem(m_pkTreeData, SECTION_TREE);
+    std::int32_t iAt = 0;
+    for (std::size_t stNode = 0; stNode < m_kTree.size() && iAt <= iLine; ++stNode)
+    {
+        if (iAt++ == iLine)
+            return TOP_NODE_LINE;
+        // Lines follow what the tree shows: the sections of an expanded node only.
+        const CAppTreeNodeData* pkNode = pkTree ? pkTree->GetNodeAt(static_cast<std::uint32_t>(stNode)) : nullptr;
+        if (pkTree && (!pkNode || !pkNode->IsExpanded()))
+            continue;
+        const std::vector<std::int32_t>& kSections = m_kTree[stNode].m_kSections;
+        if (iLine - iAt < static_cast<std::int32_t>(kSections.size()))
+            return kSections[static_cast<std::size_t>(iLine - iAt)];
+        iAt += static_cast<std::int32_t>(kSections.size());
+    }
+    return -1;
+}
+
+bool CAppNPCShopSystem::SelectTreeRow(std::int32_t iRow)
+{
+    if (iRow < 0)
+        return false;
+    UITreeControl* pkControl = FindSectionTreeControl();
+    const std::int32_t iLine = iRow + (pkControl ? pkControl->GetTopIndex() : 0);
+    const std::int32_t iSection = SectionOfTreeLine(iLine);
+    // A top node's line only opens or closes its node (the control does that).
+    if (iSection == TOP_NODE_LINE || iSection < 0)
+        return false;
+    if (pkControl && iRow < pkControl->GetRowCount())
+    {
+        pkControl->SetCurrentRow(iRow);
+        pkControl->SelectRow(iRow);
+        pkControl->ShowSelectionImage();
+    }
+    return SelectSection(iSection);
 }
 
 bool CAppNPCShopSystem::SelectSection(std::int32_t iSection)
@@ -327,14 +459,21 @@ void CAppNPCShopSystem::OpenBuyWindow()
         m_pkShopForm->SetPos(static_cast<std::int16_t>(iMiddle - kRect.GetWidth()),
                              static_cast<std::int16_t>(iHeight - kRect.GetHeight() - 230));
     }
-    if (m_pkBasketForm && pkUI && pkUI->FindForm("UID_SHOPPINGBASKET_VIEW") == m_pkBasketForm)
-        m_pkBasketForm->SetPos(static_cast<std::int16_t>(iMiddle),
-                               static_cast<std::int16_t>(iHeight - m_pkBasketForm->GetRect().GetHeight() - 230));
+    PlaceBasket();
     m_bShopShown = true;
     m_kBasket.SetBasketMode(CAppShopBasket::MODE_BUY);
     m_kBasket.Open(CAppShopBasket::MODE_BUY);
     m_iWindowState = STATE_BUY;
     m_bAmountDialogOpen = false;
+}
+
+void CAppNPCShopSystem::PlaceBasket()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (m_pkBasketForm && pkUI && pkUI->FindForm("UID_SHOPPINGBASKET_VIEW") == m_pkBasketForm)
+        m_pkBasketForm->SetPos(
+            static_cast<std::int16_t>(UIObjectBase::GetScreenWidth() / 2),
+            static_cast<std::int16_t>(UIObjectBase::GetScreenHeight() - m_pkBasketForm->GetRect().GetHeight() - 230));
 }
 
 void CAppNPCShopSystem::CloseBuyWindow()
@@ -358,9 +497,15 @@ void CAppNPCShopSystem::StartSale(std::uint32_t uiSecondID, std::uint32_t uiObje
 
 void CAppNPCShopSystem::OpenSellBasket()
 {
+    // The inventory (its window state kept) left of the screen's middle, the basket right of it, both 230 pixels
+    // above the bottom.
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     if (pkInventory)
+    {
+        pkInventory->OpenForService();
         pkInventory->SetServiceFlag(0, 1);
+    }
+    PlaceBasket();
     m_kBasket.Open(CAppShopBasket::MODE_SELL);
     m_bAmountDialogOpen = false;
 }
@@ -371,7 +516,11 @@ void CAppNPCShopSystem::EndSale()
     m_kBasket.Empty();
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     if (pkInventory)
+    {
         pkInventory->SetServiceFlag(0, 0);
+        // The inventory goes back to where and how it was before the sale.
+        pkInventory->SaveOrRestoreWindow(true);
+    }
     m_kBasket.Close();
     m_bAmountDialogOpen = false;
     m_iMode = MODE_ORDINARY;

@@ -18,12 +18,15 @@
 #include "CAppCommerceAreaPrices.h"
 #include "CAppShopBasket.h"
 
+class CAppIconData;
 class CAppIconListData;
 class CAppItemBase;
 class CAppShopServices;
 class CAppStringData;
 class CStoreRecord;
+class CAppTreeData;
 class UIForm;
+class UITreeControl;
 
 class CAppNPCShopSystem : public AppSingletonBase<CAppNPCShopSystem>
 {
@@ -89,6 +92,15 @@ public:
     const std::vector<TreeNode>& GetSectionTree() const { return m_kTree; }
     // Shows a section's items (at most 128 cells); false for a section the store lacks.
     bool SelectSection(std::int32_t iSection);
+    // A click on a row of the section tree ("DID_NPCSTOREBUYLIST_TREELIST", one top node per section name with
+    // its sections under it): the row plus the tree control's scroll offset is a line of the tree as shown; a
+    // section's line selects the row and shows that section, a top node's line chooses nothing. False when no
+    // section was chosen.
+    bool SelectTreeRow(std::int32_t iRow);
+    // The section shown on a line of the tree as the tree item expands it (every node expanded without the
+    // item); TOP_NODE_LINE for a top node's line, -1 past the lines.
+    std::int32_t SectionOfTreeLine(std::int32_t iLine) const;
+    static constexpr std::int32_t TOP_NODE_LINE = -2;
     std::int32_t GetCurrentSection() const { return m_iCurrentSection; }
     const std::vector<std::string>& GetShopCells() const { return m_kCells; }
     // A click on (or a drop of) a shop cell: single items go to the basket, ammunition and bait as a bundle,
@@ -175,8 +187,12 @@ public:
     UIForm* GetShopForm() const { return m_pkShopForm; }
     UIForm* GetBasketForm() const { return m_pkBasketForm; }
     // The shown section's icons (128 cells), the basket's line icons (35 cells) and the basket's total and
-    // remainder texts, as the windows' data items hold them; the basket calls it whenever its totals change.
+    // remainder texts, as the windows' data items hold them.
     void RefreshView();
+    // The basket's part alone (its line icons, the two texts and the bag slots after the trade, red when the
+    // opened slots are fewer): the basket calls it whenever its lines or totals change, which leaves the shown
+    // section's icons as they are. Icons of items the character may not use are tinted (1, 0.5, 0.5).
+    void RefreshBasketView();
     CAppIconListData* GetShopIconList() const { return m_pkShopIcons; }
     CAppIconListData* GetBasketIconList() const { return m_pkBasketIcons; }
 
@@ -188,6 +204,12 @@ private:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
     void ShowWaitBox();
     void ShowForms() const;
+    void FillSectionTree();
+    // The basket form at (W / 2, H - h - 230) of the screen (W, H) for its height h, beside the shop or the
+    // inventory.
+    void PlaceBasket();
+    UITreeControl* FindSectionTreeControl() const;
+    static void TintForUse(CAppIconData& kIcon, const char* pcCode);
 
     static inline CAppShopServices* ms_pkServices = nullptr;
     const CStoreRecord* m_pkStore = nullptr;
@@ -222,6 +244,8 @@ private:
     CAppIconListData* m_pkBasketIcons = nullptr;
     CAppStringData* m_pkTotalText = nullptr;
     CAppStringData* m_pkRemainderText = nullptr;
+    CAppStringData* m_pkSlotsAfterText = nullptr;
+    CAppTreeData* m_pkTreeData = nullptr;
     UIForm* m_pkShopForm = nullptr;
     UIForm* m_pkBasketForm = nullptr;
 };

@@ -91,7 +91,7 @@ void CAppShopBasket::Close()
 {
     Empty();
     m_bOpen = false;
-    m_pkShop->RefreshView();
+    m_pkShop->RefreshBasketView();
 }
 
 std::int64_t CAppShopBasket::TradeGoodsLinePrice(std::uint16_t usAmount, float fUnitPrice)
@@ -366,7 +366,7 @@ void CAppShopBasket::UpdateTotals(std::int32_t iMode)
     const double dAfter = iMode == MODE_BUY ? dMoney - dTotal : dMoney + dTotal;
     m_bRemainderNegative = dAfter < 0.0;
     m_kRemainderText = MakeMoneyString(dAfter).GetText();
-    m_pkShop->RefreshView();
+    m_pkShop->RefreshBasketView();
 }
 
 void CAppShopBasket::RefreshSlotCounter()

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <ctime>
 #include <gtest/gtest.h>
 
 #include "CAppDataTableManager.h"
@@ -318,4 +320,24 @@ TEST_F(InventoryMovesTest, ShipRowsShowTheHullAndItsLevelInRedWhenTheCharacterLa
     m_pkInven->SelectShipRow(0);
     EXPECT_FALSE(RowBool(Row("DID_AVATAR_HAVESHIPLIST", 1), 6));
     CAppShipStatusWindow::DestroyInstance();
+}
+
+TEST_F(InventoryMovesTest, AServerItemWithItsTimeRunningLearnsItsExpiryWhereItIsPlaced)
+{
+    Take();
+    CAppServerItemRecord kTimed = Record(1, item_tbl_hat, 1, 0, 3);
+    kTimed.m_iExpiry = static_cast<std::int32_t>(std::time(nullptr) + 601);
+    ASSERT_NE(m_pkInven->CreateItemFromServer(kTimed), nullptr);
+    // Without a time, or with none (-1), or past its time, nothing is learnt.
+    CAppServerItemRecord kEndless = Record(2, item_tbl_hat, 1, 0, 4);
+    kEndless.m_iExpiry = -1;
+    ASSERT_NE(m_pkInven->CreateItemFromServer(kEndless), nullptr);
+    ASSERT_NE(m_pkInven->CreateItemFromServer(Record(3, item_tbl_hat, 1, 0, 5)), nullptr);
+    CAppServerItemRecord kOver = Record(4, item_tbl_hat, 1, 0, 6);
+    kOver.m_iExpiry = static_cast<std::int32_t>(std::time(nullptr) - 10);
+    ASSERT_NE(m_pkInven->CreateItemFromServer(kOver), nullptr);
+    const std::vector<std::string> kLines = Take();
+    EXPECT_EQ(std::count(kLines.begin(), kLines.end(), "learn 0,3"), 1);
+    for (const std::string& kLine : kLines)
+        EXPECT_TRUE(kLine.rfind("learn ", 0) != 0 || kLine == "learn 0,3") << kLine;
 }

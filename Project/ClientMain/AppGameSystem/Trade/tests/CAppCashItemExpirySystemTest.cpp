@@ -138,6 +138,9 @@ TEST_F(CashItemExpiryTest, AScheduledItemIsWarnedAtEachStepUntilTenMinutesAreLef
     m_kDates.m_kLines.clear();
     ASSERT_NE(Timed(2, 4, 601), nullptr);
     ASSERT_TRUE(pkSystem->ScheduleWarning(0, 4));
+    // Scheduled again (placed, then its time learnt): still one warning.
+    ASSERT_TRUE(pkSystem->ScheduleWarning(0, 4));
+    EXPECT_EQ(CTimerCommandMgr::GetInstance()->GetCount(), 1);
     Pass(2);
     Pass(3600);
     EXPECT_EQ(m_kDates.m_kLines, std::vector<std::string>{kName + " 10 min"});

@@ -15,10 +15,13 @@
 #include "CAppInventorySystem.h"
 #include "CAppItemFactory.h"
 #include "CAppNPCShopSystem.h"
+#include "CAppScalarData.h"
+#include "CAppTreeData.h"
 #include "CAppUIManager.h"
 #include "CStoreMgr.h"
 #include "ImageFixtureWriters.h"
 #include "ItemTableTree.h"
+#include "NiColor.h"
 #include "ShopFixture.h"
 #include "TestFolder.h"
 #include "UICommonUIManager.h"
@@ -30,12 +33,13 @@
 
 namespace
 {
-std::string SolidPng(std::uint8_t ucR, std::uint8_t ucG, std::uint8_t ucB)
+std::string SolidPng(std::uint8_t ucR, std::uint8_t ucG, std::uint8_t ucB, std::uint32_t uiWidth = 8,
+                     std::uint32_t uiHeight = 8)
 {
     ImageFixtures::PNGSpec kSpec;
-    kSpec.uiWidth = 8;
-    kSpec.uiHeight = 8;
-    for (std::uint32_t i = 0; i < 64; ++i)
+    kSpec.uiWidth = uiWidth;
+    kSpec.uiHeight = uiHeight;
+    for (std::uint32_t i = 0; i < uiWidth * uiHeight; ++i)
         kSpec.kRows.insert(kSpec.kRows.end(), {ucR, ucG, ucB, 255});
     const ImageFixtures::Bytes kFile = ImageFixtures::WritePNG(kSpec);
     return std::string(kFile.begin(), kFile.end());
@@ -59,6 +63,9 @@ protected:
         m_kIcons.WriteIcon("def.png", IconSheetPng(512, 64, 0x40));
         m_kIcons.WriteTexture("LoginPanel.png", SolidPng(0x20, 0x30, 0x40));
         m_kIcons.WriteTexture("LoginField.png", SolidPng(0x50, 0x10, 0x10));
+        // The section tree's marks and its selection bar.
+        m_kIcons.WriteTexture("OptionCheck.png", SolidPng(0xC0, 0xC0, 0xC0, 32, 16));
+        m_kIcons.WriteTexture("LoginBar.png", SolidPng(0x80, 0x60, 0x20));
         CreateDataRegistries();
         m_pkInven = CAppInventorySystem::GetInstance();
         m_pkShop = CAppNPCShopSystem::GetInstance();
@@ -156,6 +163,9 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     EXPECT_FALSE(pkBasketForm->IsShow());
 
     m_pkInven->SetMoney(100.0);
+    m_pkInven->SetBagSlotCount(1);
+    // The second item is one the character may not use.
+    m_kServices.m_kUnusable = {Code(2)};
     m_pkShop->SetTaxFraction(0.1f);
     m_pkShop->SetNpc(7, 8, 0);
     ASSERT_TRUE(m_pkShop->OpenStore(0));
@@ -164,9 +174,27 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     EXPECT_EQ(pkShopForm->GetRect().m_sLeft, 0);
     EXPECT_EQ(pkShopForm->GetRect().m_sTop, 0);
     EXPECT_EQ(pkBasketForm->GetRect().m_sLeft, 280);
+    const CAppIconData* pkFirstCell = m_pkShop->GetShopIconList()->GetAt(0);
+    ASSERT_NE(pkFirstCell, nullptr);
     m_pkShop->ClickShopItem(0);
     m_pkShop->ClickShopItem(2);
     ASSERT_EQ(m_pkShop->GetBasket().GetBuyLineCount(), 2u);
+    // The unusable item is tinted (1, 0.5, 0.5) in the shop and in the basket, the others white.
+    const CAppIconListData* pkCells = m_pkShop->GetShopIconList();
+    EXPECT_EQ(pkCells->GetAt(0)->GetColor(), NiColor(1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(pkCells->GetAt(1)->GetColor(), NiColor(1.0f, 0.5f, 0.5f));
+    EXPECT_EQ(pkCells->GetAt(2)->GetColor(), NiColor(1.0f, 1.0f, 1.0f));
+    m_pkShop->ClickShopItem(1);
+    ASSERT_EQ(m_pkShop->GetBasket().GetBuyLineCount(), 3u);
+    EXPECT_EQ(m_pkShop->GetBasketIconList()->GetAt(2)->GetColor(), NiColor(1.0f, 0.5f, 0.5f));
+    EXPECT_EQ(m_pkShop->GetBasketIconList()->GetAt(0)->GetColor(), NiColor(1.0f, 1.0f, 1.0f));
+    // Three lines need three bag slots where one is open: the count after the trade reads 3 in red.
+    const auto* pkSlotsAfter =
+        static_cast<const CAppStringData*>(CAppDataRegistry::GetInstance()->Find("DID_INVENSLOTAFTERTRADE"));
+    ASSERT_NE(pkSlotsAfter, nullptr);
+    EXPECT_STREQ(pkSlotsAfter->GetText(), "3");
+    EXPECT_TRUE(m_pkShop->GetBasket().IsSlotsAfterTradeRed());
+    m_pkShop->GetBasket().RemoveLine(2);
     // Each line of 33.4 adds 33 and its tax ceil(3.3) = 4: 74 in all, 26 left of 100.
     EXPECT_EQ(m_pkShop->GetBasket().GetTotalText(), "74");
     EXPECT_EQ(m_pkShop->GetBasket().GetRemainderText(), "26");
@@ -179,10 +207,17 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     EXPECT_TRUE(CellsDiffer(kActual, 12 + 2 * 36, 34, 12 + 3 * 36, 34)) << "the third item is drawn";
     EXPECT_FALSE(CellsDiffer(kActual, 12 + 3 * 36, 34, 12 + 4 * 36, 34)) << "empty cells look alike";
     EXPECT_TRUE(CellsDiffer(kActual, 292 + 36, 34, 292 + 2 * 36, 34)) << "the second line is drawn";
+    // The section tree under the cells: the node's line with its mark, the chosen section's line on the bar.
+    EXPECT_GT(CountColour(kActual, 10, 223, 16, 16, 0xC0C0C0), 100u) << "the node's mark";
+    EXPECT_GT(CountColour(kActual, 40, 242, 200, 18, 0x806020), 1000u) << "the chosen section's bar";
+    EXPECT_EQ(CountColour(kActual, 40, 262, 200, 18, 0x806020), 0u) << "no third line";
     EXPECT_FALSE(CellsDiffer(kActual, 292 + 2 * 36, 34, 292 + 3 * 36, 34));
     // The total's text in its colour, the money left in white.
     EXPECT_GT(CountColour(kActual, 420, 224, 128, 18, 0xFFC84E), 4u);
     EXPECT_GT(CountColour(kActual, 420, 248, 128, 18, 0xFFFFFF), 4u);
+    // Two lines need two bag slots where one is open: the count after the trade in red.
+    EXPECT_GT(CountColour(kActual, 420, 272, 40, 18, 0xFF0000), 4u);
+    EXPECT_EQ(CountColour(kActual, 420, 272, 40, 18, 0xFFFFFF), 0u);
 
     // With less money than the total the money left reads "0" in red.
     m_pkInven->SetMoney(50.0);
@@ -204,10 +239,74 @@ TEST_F(NPCShopWindowGLTest, TheOpenShopShowsTheSectionsItemsAndTheBasketItsLines
     m_pkShop->GetBasket().RemoveLine(1);
     EXPECT_EQ(m_pkShop->GetBasketIconList()->GetAt(1), nullptr);
     EXPECT_NE(m_pkShop->GetBasketIconList()->GetAt(0), nullptr);
+    // The basket's changes refreshed the basket alone: the section's cells are the icons the store's opening made.
+    EXPECT_EQ(m_pkShop->GetShopIconList()->GetAt(0), pkFirstCell);
     m_pkShop->CloseStore();
     EXPECT_FALSE(pkShopForm->IsShow());
     EXPECT_FALSE(pkBasketForm->IsShow());
     EXPECT_EQ(m_pkShop->GetShopIconList()->GetUsedCount(), 0u);
     m_pkShop->Reset();
     EXPECT_EQ(m_pkShop->GetShopForm(), nullptr);
+}
+
+TEST_F(NPCShopWindowGLTest, TheSectionTreeSharesTopNodesByNameAndItsRowsChooseTheirOwnSections)
+{
+    // Sections A-x, B-y, A-z: the node A holds sections 0 and 2, the node B section 1.
+    const std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<StoreList><a NpcCode=\"me0000\" "
+                             "MerchantClass=\"1\"><S SectionName=\"A\" SectionType=\"x\"><I ItemCode=\"" +
+                             Code(1) + "\"/></S><S SectionName=\"B\" SectionType=\"y\"><I ItemCode=\"" + Code(2) +
+                             "\"/></S><S SectionName=\"A\" SectionType=\"z\"><I ItemCode=\"" + Code(3) +
+                             "\"/></S></a></StoreList>";
+    std::string kError;
+    ASSERT_TRUE(g_StoreMgr.LoadStoreFromMemory(kXml.data(), kXml.size(), "StoreData.xml", kError, true)) << kError;
+    ASSERT_TRUE(m_pkShop->BindUI());
+    m_pkShop->SetNpc(7, 8, 0);
+    ASSERT_TRUE(m_pkShop->OpenStore(0));
+    ASSERT_EQ(m_pkShop->GetSectionTree().size(), 2u);
+    const auto* pkTree =
+        static_cast<const CAppTreeData*>(CAppDataRegistry::GetInstance()->Find("DID_NPCSTOREBUYLIST_TREELIST"));
+    ASSERT_NE(pkTree, nullptr);
+    ASSERT_EQ(pkTree->GetNodeCount(), 2u);
+    EXPECT_EQ(pkTree->GetNodeAt(0)->GetRowCount(), 2u);
+    EXPECT_EQ(pkTree->GetNodeAt(1)->GetRowCount(), 1u);
+    // The store opens on the first node's first section, only that node expanded.
+    EXPECT_EQ(m_pkShop->GetCurrentSection(), 0);
+    EXPECT_TRUE(pkTree->GetNodeAt(0)->IsExpanded());
+    EXPECT_FALSE(pkTree->GetNodeAt(1)->IsExpanded());
+
+    // Lines A, x, z, B; B's section is hidden until its node opens. A node's line chooses nothing.
+    struct Case
+    {
+        std::int32_t iRow;
+        bool bChosen;
+        std::int32_t iSection;
+    };
+    for (const Case& kCase : {Case{2, true, 2}, Case{0, false, 2}, Case{3, false, 2}, Case{4, false, 2},
+                              Case{1, true, 0}, Case{-1, false, 0}})
+    {
+        EXPECT_EQ(m_pkShop->SelectTreeRow(kCase.iRow), kCase.bChosen) << kCase.iRow;
+        EXPECT_EQ(m_pkShop->GetCurrentSection(), kCase.iSection) << kCase.iRow;
+    }
+    pkTree->GetNodeAt(1)->SetExpanded(true);
+    EXPECT_TRUE(m_pkShop->SelectTreeRow(4));
+    EXPECT_EQ(m_pkShop->GetCurrentSection(), 1);
+    ASSERT_EQ(m_pkShop->GetShopCells().size(), 1u);
+    EXPECT_EQ(m_pkShop->GetShopCells()[0], Code(2));
+}
+
+TEST_F(NPCShopWindowGLTest, TheSaleShowsTheBasketRightOfTheMiddleWithoutTheShop)
+{
+    ASSERT_TRUE(m_pkShop->BindUI());
+    UIForm* pkBasketForm = m_pkShop->GetBasketForm();
+    pkBasketForm->SetPos(5, 5);
+    m_pkShop->StartSale(7, 8);
+    m_pkShop->OpenSellBasket();
+    EXPECT_TRUE(pkBasketForm->IsShow());
+    EXPECT_FALSE(m_pkShop->GetShopForm()->IsShow());
+    EXPECT_EQ(pkBasketForm->GetRect().m_sLeft, 280);
+    EXPECT_EQ(pkBasketForm->GetRect().m_sTop, 0);
+    EXPECT_NE(m_pkInven->GetServiceFlag(0), 0);
+    m_pkShop->EndSale();
+    EXPECT_FALSE(pkBasketForm->IsShow());
+    EXPECT_EQ(m_pkInven->GetServiceFlag(0), 0);
 }

@@ -36,6 +36,8 @@ public:
     CAppShopMerchant m_kMerchant{7, 8, 0};
     float m_fTime = 0.0f;
     float m_fTax = 0.0f;
+    // Codes of items the character may not use.
+    std::vector<std::string> m_kUnusable;
 
     std::vector<std::string> With(const std::string& kPrefix) const
     {
@@ -93,6 +95,13 @@ public:
         m_kLines.push_back("wait closed");
     }
     bool IsWaitBoxShown() override { return m_bWaitBox; }
+    bool CanUseItemCode(const char* pcCode) override
+    {
+        for (const std::string& kCode : m_kUnusable)
+            if (kCode == pcCode)
+                return false;
+        return true;
+    }
     std::string GetCurrentMapCode() override { return m_kMap; }
     bool GetTargetMerchant(CAppShopMerchant& kOut) override
     {

@@ -1,0 +1,105 @@
+// The installed client against demoserver, the cash items and the cash mall in the demo town: the cash item list
+// shows the server's waiting items, the bought one and the two presents in their own lists; the mall's toggle asks
+// for a web key, and the mall's web window opens on the shop page the demo server serves on loopback, 800 x 600
+// over the middle of the screen; the shot shows the page where the window sits, the town around it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ScriptRunSteps.h"
+#include "TestPaths.h"
+
+namespace cashmallprogram
+{
+// How many pixels of a 16 x 16 patch at (x, y) are near the colour (0xRRGGBB; the shot is a JPEG).
+int Near(const scriptrun::Picture& kShot, std::uint32_t uiX, std::uint32_t uiY, std::uint32_t uiRgb)
+{
+    const int iR = int(uiRgb >> 16), iG = int((uiRgb >> 8) & 0xFF), iB = int(uiRgb & 0xFF);
+    return kShot.Count(uiX, uiY, uiX + 16, uiY + 16,
+                       [&](int r, int g, int b)
+                       { return std::abs(r - iR) < 40 && std::abs(g - iG) < 40 && std::abs(b - iB) < 40; });
+}
+
+// The icon counts of every "item DID_INVENITEMLIST" line, in the run's order.
+std::vector<int> BagIconCounts(const std::string& kOut)
+{
+    std::vector<int> kCounts;
+    const std::string kTag = "gameclient: item DID_INVENITEMLIST ";
+    for (std::size_t stAt = kOut.find(kTag); stAt != std::string::npos; stAt = kOut.find(kTag, stAt + 1))
+    {
+        const std::size_t stIcons = kOut.find(" icons ", stAt);
+        if (stIcons != std::string::npos)
+            kCounts.push_back(std::atoi(kOut.c_str() + stIcons + 7));
+    }
+    return kCounts;
+}
+
+// The red pixels of a row's icon cell (the demo consumables' icons are red; an empty row is dark).
+int IconPixels(const scriptrun::Picture& kShot, std::uint32_t uiX, std::uint32_t uiY)
+{
+    return kShot.Count(uiX + 4, uiY + 4, uiX + 28, uiY + 28, [](int r, int g, int) { return r > 150 && g < 110; });
+}
+} // namespace cashmallprogram
+
+TEST(GameClientCashProgramTest, TheCashListShowsTheWaitingItemsAndTheMallOpensTheShopPage)
+{
+    scriptrun::ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::RunScript("gameclient_cash", "CASH_SCRIPT_PATH", 3000, kRun));
+    EXPECT_NE(kRun.kServerLog.find("cash list: 3 items"), std::string::npos) << kRun.kServerLog;
+    EXPECT_NE(kRun.kServerLog.find("cash mall: key for"), std::string::npos) << kRun.kServerLog;
+
+    // The list window docked beside the inventory: the bought list's rows from (520, 128), the presents' from
+    // (520, 328), 38 pixels apart, each with its item's icon cell at the left. The item the character sent itself
+    // is the one bought; Rowan's two are presents.
+    scriptrun::Picture kList;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "cashlist", kList));
+    ASSERT_EQ(kList.uiWidth, 1024u);
+    ASSERT_EQ(kList.uiHeight, 768u);
+    EXPECT_GT(cashmallprogram::IconPixels(kList, 520, 128), 300) << "the bought item";
+    EXPECT_LT(cashmallprogram::IconPixels(kList, 520, 128 + 38), 20) << "one bought item only";
+    EXPECT_GT(cashmallprogram::IconPixels(kList, 520, 328), 300) << "the first present";
+    EXPECT_GT(cashmallprogram::IconPixels(kList, 520, 328 + 38), 300) << "the second present";
+    EXPECT_LT(cashmallprogram::IconPixels(kList, 520, 328 + 2 * 38), 20) << "two presents only";
+    // "All" under the bought list takes the bought item into the bag.
+    EXPECT_NE(kRun.kServerLog.find("cash item 9001 moved"), std::string::npos) << kRun.kServerLog;
+    const std::vector<int> kBag = cashmallprogram::BagIconCounts(kRun.kOut);
+    ASSERT_EQ(kBag.size(), 2u) << kRun.kOut;
+    EXPECT_EQ(kBag[1], kBag[0] + 1) << "the cash item in the bag\n" << kRun.kOut;
+
+    // The item arrived with a little over ten minutes left: its warning runs across the screen's upper middle as a
+    // grey centre message drawn half see-through; where it crosses the red wall at the left, its glyphs lift the
+    // wall's green, which the wall just below keeps low.
+    scriptrun::Picture kExpiry;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "item-expiry", kExpiry));
+    const auto Lifted = [](int r, int g, int) { return r > 120 && g > 95; };
+    EXPECT_GT(kExpiry.Count(215, 204, 300, 222, Lifted), 40) << "the ten-minute warning";
+    EXPECT_LT(kExpiry.Count(215, 232, 300, 250, Lifted), 10) << "the wall below it";
+
+    scriptrun::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "cash-mall", kShot));
+    ASSERT_EQ(kShot.uiWidth, 1024u);
+    ASSERT_EQ(kShot.uiHeight, 768u);
+    // The windowed client places the 800 x 600 window 3 and 25 pixels past the screen's middle less 401 and 287:
+    // its top left corner at (113, 121). The page: a gold title bar 80 pixels high over a blue sheet.
+    constexpr std::uint32_t GOLD = 0xE0B040, BLUE = 0x2864B4;
+    constexpr std::uint32_t LEFT = 113, TOP = 121;
+    EXPECT_GT(cashmallprogram::Near(kShot, LEFT + 400, TOP + 50, GOLD), 200) << "the title bar";
+    EXPECT_GT(cashmallprogram::Near(kShot, LEFT + 2, TOP + 2, GOLD), 200) << "the window's top left corner";
+    EXPECT_GT(cashmallprogram::Near(kShot, LEFT + 400, TOP + 300, BLUE), 200) << "the sheet";
+    EXPECT_GT(cashmallprogram::Near(kShot, LEFT + 782, TOP + 582, BLUE), 200) << "the window's bottom right corner";
+    // Around the window the town shows: neither the page's gold nor its blue.
+    for (const auto& [uiX, uiY] : {std::pair<std::uint32_t, std::uint32_t>{LEFT - 20, TOP + 20},
+                                   {LEFT + 400, TOP - 20},
+                                   {LEFT + 804, TOP + 300},
+                                   {LEFT + 400, TOP + 604}})
+    {
+        EXPECT_LT(cashmallprogram::Near(kShot, uiX, uiY, GOLD), 20) << uiX << ", " << uiY;
+        EXPECT_LT(cashmallprogram::Near(kShot, uiX, uiY, BLUE), 20) << uiX << ", " << uiY;
+    }
+    EXPECT_TRUE(scriptrun::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
+}
