@@ -10,9 +10,11 @@
 #include "CAppHotKeySystem.h"
 #include "CAppKeyMapTable.h"
 #include "CAppLootingSystem.h"
+#include "CAppMailNotifySystem.h"
 #include "CAppOceanIdleState.h"
 #include "CAppOceanSystem.h"
 #include "CAppOceanTutorialSystem.h"
+#include "CAppPortraitSystem.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
@@ -71,8 +73,13 @@ void CAppOceanTutorialIdleState::EnterState()
         pkActors->SetViewDistance(fDistance);
     if (CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstancePointer())
         pkShips->SetCullingDistance(fDistance);
+    // No NPC talk, quick slots or request notices over the tutorial.
+    if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
+        pkPortrait->Close();
     if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
         pkBar->ShowQuickSlotForms(false);
+    if (CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstancePointer())
+        pkNotices->HideIcons();
     if (CAppUIManager::GetInstancePointer())
         for (const char* pcForm : s_apcTutorialHiddenForms)
             ShowUIByName(pcForm, false);
