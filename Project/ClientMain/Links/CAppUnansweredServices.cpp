@@ -23,8 +23,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppChatWorld::GetObjectChatRow",
      "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
      "no open issue builds the object records' chat codes"},
-    {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
-     "Developer console, GM call and cheat windows, developer panels, sound test"},
     {"CAppOceanTutorialServices::FireSpecialWeapon, ShakeCamera",
      "the sea tutorial's special weapon shown on the avatar ship and the camera shake of a hit (the weapon's hits on "
      "the target ship count without them)",

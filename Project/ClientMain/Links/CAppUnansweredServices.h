@@ -20,8 +20,6 @@ enum class CAppUnanswered : std::uint32_t
     eDuelStanceAndPoses,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
     eChatObjectSpeech,
-    // DevCommandTarget::SelectSkillAct: the developer skill test panel.
-    eDevSkillPanel,
     // CAppOceanTutorialServices: the ship's special weapon effects and the camera shake of the sea tutorial.
     eOceanTutorialTarget,
     // CAppPortraitServices::ShowShipControlForm: the user ship control's form while talking at sea.

@@ -72,7 +72,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppGuildWarWorld",
         "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
         "CAppChatWorld::GetObjectChatRow",
-        "DevCommandTarget::SelectSkillAct",
         "CAppOceanTutorialServices::FireSpecialWeapon, ShakeCamera",
         "CAppPortraitServices::ShowShipControlForm",
         "CAppToolAvatarServices::QueueCombatResult",
