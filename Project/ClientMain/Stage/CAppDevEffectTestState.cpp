@@ -168,6 +168,10 @@ bool CAppDevEffectTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARA
 {
     if (OnConsoleMessage(hWnd, uiMsg, wParam, lParam))
         return true;
+    // The ground point and the pick are taken under the cursor: the world input follows the mouse.
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    if (uiMsg == WM_MOUSEMOVE && kHooks.m_pfnInputMessage)
+        kHooks.m_pfnInputMessage(hWnd, uiMsg, wParam, lParam);
     if (uiMsg == WM_CHAR && wParam == '1')
     {
         // A focused edit box takes typed characters first; the key acts on its first press only.
