@@ -119,8 +119,8 @@ void CAppDevSkillPanel::ListSkills(int32_t iTab)
         }
         const char* pcName = pkTables->GetSkillActionName(act_type_skill, usPos);
         const std::string kName =
-            (pcName && *pcName ? std::string(pcName) : DevSkillField(pkRecord->m_acName, sizeof(pkRecord->m_acName))) + "(" +
-            DevSkillField(pkRecord->m_kHead.m_acCode, sizeof(pkRecord->m_kHead.m_acCode)) + ")";
+            (pcName && *pcName ? std::string(pcName) : DevSkillField(pkRecord->m_acName, sizeof(pkRecord->m_acName))) +
+            "(" + DevSkillField(pkRecord->m_kHead.m_acCode, sizeof(pkRecord->m_kHead.m_acCode)) + ")";
         pkRow->SetString(eSkillName, kName.c_str());
         pkRow->SetString(eSkillLevelLabel, "Lv");
         pkRow->SetUInt(eSkillLevel, 1);

@@ -48,9 +48,7 @@ TEST(CAppClientGMCallCatalogTest, ALandEquipmentRowIsWhiteOnlyWhenItsClasssModel
                                                sizeof(CAppEquipItemRecord::m_acJob)));
     };
     const auto SetVariant = [](int32_t iKind, uint16_t usRow, int32_t iVariant)
-    {
-        ASSERT_TRUE(ItemTableTree::PutItemI32(iKind, usRow, offsetof(CAppEquipItemRecord, m_iGender), iVariant));
-    };
+    { ASSERT_TRUE(ItemTableTree::PutItemI32(iKind, usRow, offsetof(CAppEquipItemRecord, m_iGender), iVariant)); };
     // Upper armour 0 of the warrior line ("G" is a warrior class): its variant-1 file only. Upper armour 1: no file.
     // Knife 0 of variant 1: the shared weapon file. Knife 1: none. Upper armour 2 with files, but "?" is no class.
     SetJob(item_tbl_upper, 0, "GW");
@@ -76,9 +74,9 @@ TEST(CAppClientGMCallCatalogTest, ALandEquipmentRowIsWhiteOnlyWhenItsClasssModel
         bool m_bModel;
     };
     CAppClientGMCallCatalog kCatalog;
-    for (const Case& kCase : {Case{item_tbl_upper, 0, true}, Case{item_tbl_upper, 1, false},
-                              Case{item_tbl_upper, 2, false}, Case{item_tbl_knife, 0, true},
-                              Case{item_tbl_knife, 1, false}})
+    for (const Case& kCase :
+         {Case{item_tbl_upper, 0, true}, Case{item_tbl_upper, 1, false}, Case{item_tbl_upper, 2, false},
+          Case{item_tbl_knife, 0, true}, Case{item_tbl_knife, 1, false}})
     {
         CAppGMCallRecord kRecord;
         ASSERT_TRUE(kCatalog.GetItem(kCase.m_iKind, kCase.m_iRow, kRecord));

@@ -51,8 +51,8 @@ protected:
         {
             ASSERT_TRUE(ItemTableTree::PutSkillI32(act_type_skill, usRow,
                                                    offsetof(CAppSkillActionRecord, m_iUICategory), aiTabs[usRow]));
-            ASSERT_TRUE(ItemTableTree::PutSkillI32(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_iTrigger),
-                                                   usRow));
+            ASSERT_TRUE(
+                ItemTableTree::PutSkillI32(act_type_skill, usRow, offsetof(CAppSkillActionRecord, m_iTrigger), usRow));
         }
     }
     void TearDown() override

@@ -13,8 +13,8 @@
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
 #include "CAppAvatarActor.h"
-#include "CAppDataTableManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
 #include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
@@ -303,8 +303,9 @@ TEST_F(DevStageTest, TheEffectTestSpawnsThePanelsActorForTheToolAndCtrlClickName
         {
             const CAppCharacterResRecord* pkRecord =
                 CAppDataTableManager::GetInstance()->GetCharacterResRecord(iType, usRecord);
-            return pkRecord ? std::string(pkRecord->m_acModel, strnlen(pkRecord->m_acModel, sizeof(pkRecord->m_acModel)))
-                            : std::string();
+            return pkRecord
+                       ? std::string(pkRecord->m_acModel, strnlen(pkRecord->m_acModel, sizeof(pkRecord->m_acModel)))
+                       : std::string();
         };
         ASSERT_FALSE(Model(0, 1).empty());
         ASSERT_NE(Model(0, 1), Model(4, 2));
