@@ -6,6 +6,7 @@
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "AppTextUtil.h"
 #include "CAppActorBase.h"
 #include "CAppActorPool.h"
 #include "CAppAvatarActor.h"
