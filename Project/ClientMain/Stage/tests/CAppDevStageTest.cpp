@@ -13,6 +13,7 @@
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
 #include "CAppAvatarActor.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppDevActorPanel.h"
@@ -378,6 +379,7 @@ TEST_F(DevStageTest, TheEffectTestSpawnsThePanelsActorForTheToolAndCtrlClickName
         kHooks = CAppWorldStateHooks();
         CAppDevActorPanel::DestroyInstance();
         CAppActorManager::DestroyInstance();
+        CAppCharacterStatusWindow::DestroyInstance(); // the spawn's stats made it over this test's data items
     }
     std::filesystem::remove_all(kFolder);
 }
