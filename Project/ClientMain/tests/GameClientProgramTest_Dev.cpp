@@ -200,3 +200,50 @@ TEST(GameClientDevProgramTest, TheEffectTestShowsTheActorAndSkillPanelsAndSpawns
     EXPECT_LT(kEmpty.Count(X(16), Y(104), X(280), Y(284), White) * 4, iActorRows);
     EXPECT_LT(kEmpty.Count(X(42), Y(338), X(300), Y(502), White) * 4, iSkillRows);
 }
+
+// The installed client in the tool stage's effect tool entered from the developer stage, without a server: the effect
+// test's start actor is the avatar the tool's keys need, so "1" spawns the actor panel's player under the cursor as
+// the main actor, drawn with its body in the middle of the view; the key dialog names it, lists its animations and
+// adds a key to the first.
+TEST(GameClientDevProgramTest, TheEffectToolSpawnsAFirstMainActorWhoseAnimationTakesANewKey)
+{
+    namespace fs = std::filesystem;
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_effecttoolactor";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kClient =
+        "cd '" + kScratch.string() + "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+        (kScratch / "run").string() + "' TALUVESTA_FRAMES=300 TALUVESTA_DEMO_SCRIPT='" +
+        TestPath("EFFECTTOOLACTOR_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
+    const int iStatus = std::system(kClient.c_str());
+    scriptrun::ScriptRun kRun;
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
+    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppEffectToolState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
+    EXPECT_EQ(kRun.kErr.find("[Error]"), std::string::npos) << kRun.kErr;
+    EXPECT_EQ(kRun.kErr.find("[ERROR]"), std::string::npos) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1269 1 rows: pl0001\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1137 11 rows: hand_attack_00 | "), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find(" | [0.25] : demokey\n"), std::string::npos) << kRun.kOut;
+
+    // The spawned player's body stands in the middle of the view the target camera turned to it.
+    scriptrun::Picture kBefore;
+    scriptrun::Picture kActor;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "effecttool-before", kBefore));
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "effecttool-actor", kActor));
+    ASSERT_EQ(kActor.uiWidth, kBefore.uiWidth);
+    ASSERT_EQ(kActor.uiHeight, kBefore.uiHeight);
+    const auto X = [&](std::uint32_t uiValue) { return uiValue * kActor.uiWidth / 1024; };
+    const auto Y = [&](std::uint32_t uiValue) { return uiValue * kActor.uiHeight / 768; };
+    // The body's light grey against the ground's browns (the figure about 480-540 x 310-365 of 1024 x 768).
+    const auto Grey = [](int r, int g, int b)
+    { return r > 150 && g > 150 && b > 150 && std::abs(r - g) < 30 && std::abs(g - b) < 30; };
+    const int iBody = kActor.Count(X(470), Y(300), X(550), Y(370), Grey);
+    EXPECT_GT(iBody, 40) << kActor.uiWidth << " x " << kActor.uiHeight;
+    EXPECT_LT(kBefore.Count(X(470), Y(300), X(550), Y(370), Grey) * 4, iBody);
+}
