@@ -418,6 +418,14 @@ void CAppClientMain::CountFrame()
             char acClass[16] = {};
             if (!hBox || !GetClassNameA(hBox, acClass, sizeof(acClass)))
                 return kRows;
+            // An edit field or a label is one row: its text.
+            if (std::strcmp(acClass, "Edit") == 0 || std::strcmp(acClass, "Static") == 0)
+            {
+                char acText[512] = {};
+                GetWindowTextA(hBox, acText, sizeof(acText));
+                kRows.emplace_back(acText);
+                return kRows;
+            }
             const bool bList = acClass[0] == 'L';
             const LRESULT lCount = SendMessageA(hBox, bList ? LB_GETCOUNT : CB_GETCOUNT, 0, 0);
             for (LRESULT i = 0; i < lCount; ++i)

@@ -96,6 +96,7 @@
 #include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
 #include "CAppDevItemPanel.h"
+#include "CAppDevSkillPanel.h"
 #include "CAppDockShipInfo.h"
 #include "CAppDockSystem.h"
 #include "CAppDownGameServices.h"
@@ -134,8 +135,8 @@
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLevelTrialSystem.h"
 #include "CAppLootingSystem.h"
-#include "CAppMailNotifySystem.h"
 #include "CAppMailMsgProtocolManager.h"
+#include "CAppMailNotifySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
@@ -630,11 +631,13 @@ void DestroyMoveCheatSystem()
 }
 
 // The developer console is made and enabled by the developer state only, the sound test's list on its first
-// use; shut-down deletes both when they exist (the slot has nothing to make at start-up).
+// use, the skill panel by the developer states' first frame; shut-down deletes them when they exist (the slot has
+// nothing to make at start-up).
 void DestroyDevConsole()
 {
     CAppDevConsole::DestroyInstance();
     CAppSoundTestSystem::DestroyInstance();
+    CAppDevSkillPanel::DestroyInstance();
 }
 
 // The request notices bind their HUD icons, and the trade its window, when the game's layouts are bound.

@@ -174,7 +174,13 @@ CAppObjectBase* CAppDevActorPanel::SpawnAt(float fX, float fY, float fZ)
     if (m_iObjectType == obj_tbl_player)
     {
         if (CAppUserActor* pkUser = NiCastTo<CAppUserActor>(pkObject))
-            pkUser->SetBody(bSecondAppearance ? 1 : 0, static_cast<uint32_t>(iRecord), 4);
+        {
+            // The look of the record and appearance, then its body model (weapon set 4; no second id, so no
+            // equipment is asked of the server).
+            const int32_t iSex = bSecondAppearance ? 1 : 0;
+            pkUser->SetBody(static_cast<uint32_t>(iSex), static_cast<uint32_t>(iRecord), 4);
+            pkUser->BuildBody(4, iSex, 4, 1);
+        }
     }
     switch (m_iObjectType)
     {

@@ -7,12 +7,12 @@
 #include "CAppCommandQueue.h"
 #include "CAppDevActorPanel.h"
 #include "CAppDevItemPanel.h"
+#include "CAppDevSkillPanel.h"
 #include "CAppEffectKeyDialog.h"
 #include "CAppEffectToolState.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
-#include "CAppUnansweredServices.h"
 #include "CmdBackGround.h"
 #include "NiApplication.h"
 #include "commdlg.h"
@@ -91,9 +91,10 @@ void CAppClientDevCommandLinks::EquipSelectedItem()
         PostEquip(kOrder);
 }
 
-void CAppClientDevCommandLinks::SelectSkillAct(std::int32_t)
+void CAppClientDevCommandLinks::SelectSkillAct(std::int32_t iIndex)
 {
-    ReportNotBuilt(CAppUnanswered::eDevSkillPanel);
+    if (CAppDevSkillPanel* pkPanel = CAppDevSkillPanel::GetInstance())
+        pkPanel->SelectSkill(iIndex);
 }
 
 bool CAppClientDevCommandLinks::AskNPCBatchFile(std::string& kPath)

@@ -1,9 +1,9 @@
 // CAppClientDevCommandLinks: the client's answer to what the developer commands ask of the developer panels
 // (DevCommandTarget). The item-link and parts lists are the equipment panel's (CAppDevItemPanel): equipping posts a
 // background equip command for the avatar. The NPC batch file is asked for with the save-file dialog over the
-// game window and written by the actor panel (CAppDevActorPanel). The skill test panel and the tool state's
-// animation dialog are not built yet: those operations are the named stand-ins of CAppUnansweredServices (nothing
-// changes, nothing plays, no key moves). Installed while the UI managers exist. Main thread only.
+// game window and written by the actor panel (CAppDevActorPanel). The chosen skill is the skill panel's
+// (CAppDevSkillPanel); play and key times are the tool stage's effect tool state's. Installed while the UI managers
+// exist. Main thread only.
 #pragma once
 
 #include "DevCommandTarget.h"

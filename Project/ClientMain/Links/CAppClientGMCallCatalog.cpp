@@ -4,12 +4,15 @@
 #include <string>
 
 #include "AppItemKind.h"
+#include "AppItemRules.h"
 #include "AppItemTables.h"
+#include "AppObjectDefine.h"
 #include "CAppDataTable.h"
 #include "CAppDataTableManager.h"
 #include "CAppGMCallSystem.h"
 #include "CAppPathManager.h"
 #include "NiEngineFile.h"
+#include "NiRefString.h"
 
 namespace
 {
@@ -37,6 +40,24 @@ bool GMShipPartModelExists(std::int32_t iKind, std::uint16_t usPos)
     const bool bAnimated = iKind == 10 || iKind == 13 || iKind == 14 || iKind == 15;
     const std::string kPath = bAnimated ? kFolder + kModel + "\\" + kModel + ".kfm" : kFolder + kModel + ".nif";
     return NiEngineFile::Exists(kPath.c_str());
+}
+// A land equipment's model: the item model file of the class its first class letter names (none: missing). A
+// weapon (kinds 4-7) has one file, of the record's own variant; any other kind has one per variant, and either of
+// variants 0 and 1 will do.
+bool GMEquipmentModelExists(std::int32_t iKind, std::uint16_t usPos, const CAppEquipItemRecord& kRecord)
+{
+    const std::int32_t iClass = GetClassIndexByLetter(kRecord.m_acJob[0]);
+    if (iClass >= CLASS_CNT)
+        return false;
+    const auto Exists = [&](std::int32_t iVariant)
+    {
+        NiRefString kPath;
+        GetItemModelPath(kPath, iClass, iVariant, iKind, usPos);
+        return kPath.GetText() && *kPath.GetText() && NiEngineFile::Exists(kPath.GetText());
+    };
+    if (iKind >= item_tbl_knife && iKind <= item_tbl_shield)
+        return Exists(kRecord.m_iGender);
+    return Exists(0) || Exists(1);
 }
 } // namespace
 
@@ -77,6 +98,7 @@ bool CAppClientGMCallCatalog::GetItem(std::int32_t iKind, std::int32_t iIndex, C
         kOut.m_kLetters = GMField(pkEquip->m_acJob, sizeof pkEquip->m_acJob);
         kOut.m_iLevel = pkEquip->m_iLandLevel;
         kOut.m_iSecond = pkEquip->m_iTypeCode;
+        kOut.m_bModel = GMEquipmentModelExists(iKind, usPos, *pkEquip);
     }
     else if (iKind >= 10 && iKind <= 21)
     {

@@ -1,7 +1,7 @@
 // CAppClientGMCallCatalog: the client's answer to the GM call window's catalogue (CAppGMCallCatalog), read from the
 // data tables: item kind names, names, codes, class letters and levels of the item records, the monsters with their
-// names, levels and grades, and whether a ship part's or a monster's model file lies in its model folder. Installed
-// with the GM call window; main thread only.
+// names, levels and grades, and whether an equipment's, a ship part's or a monster's model file lies in its model
+// folder. Installed with the GM call window; main thread only.
 #pragma once
 
 #include "CAppGMCallCatalog.h"

@@ -3,7 +3,7 @@
 #include "AppGameAccessors.h"
 #include "CAppActorModelInstance.h"
 #include "CAppActorResourceData.h"
-#include "CAppAvatarActor.h"
+#include "CAppCallbackActor.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppUnansweredServices.h"
 
@@ -11,10 +11,17 @@ namespace
 {
 CAppClientToolAvatarLinks* g_pkToolAvatarLinks = nullptr;
 
+// The actor the tools act on: the avatar slot's object when it is a character (the tool states put the spawned or
+// picked main actor there, a player, monster or NPC as well as the local avatar).
+CAppCallbackActor* ToolActor()
+{
+    return NiCastTo<CAppCallbackActor>(GetAvatar());
+}
+
 CAppActorAnimation* ToolAvatarAnimation()
 {
-    CAppAvatarActor* pkAvatar = GetAvatarActor();
-    return pkAvatar ? pkAvatar->GetActorManager() : nullptr;
+    CAppCallbackActor* pkActor = ToolActor();
+    return pkActor ? pkActor->GetActorManager() : nullptr;
 }
 } // namespace
 
@@ -35,16 +42,17 @@ void CAppClientToolAvatarLinks::Uninstall()
 
 bool CAppClientToolAvatarLinks::HasAvatar()
 {
-    return GetAvatarActor() != nullptr;
+    return ToolActor() != nullptr;
 }
 
 CAppSequenceEventTable* CAppClientToolAvatarLinks::GetAvatarEventTable()
 {
-    // The script is the players' (object-table type 0) character resource record's, shared by every actor of it.
-    CAppAvatarActor* pkAvatar = GetAvatarActor();
+    // The script is the actor's character resource record's (its object-table type and record), shared by every
+    // actor of it.
+    CAppCallbackActor* pkActor = ToolActor();
     CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer();
     CAppActorResourceData* pkData =
-        pkAvatar && pkResources ? pkResources->Find(0, pkAvatar->GetTableRecord()) : nullptr;
+        pkActor && pkResources ? pkResources->Find(pkActor->GetObjectTableType(), pkActor->GetTableRecord()) : nullptr;
     return pkData ? pkData->GetEventTable() : nullptr;
 }
 
@@ -66,8 +74,8 @@ float CAppClientToolAvatarLinks::GetAvatarSequenceLength(int32_t iSequenceId)
 void CAppClientToolAvatarLinks::PlayAvatarSequence(int32_t iSequenceId)
 {
     // Action 15 plays one named sequence on the actor.
-    if (CAppAvatarActor* pkAvatar = GetAvatarActor())
-        pkAvatar->ChangeActionState(15, iSequenceId, 0);
+    if (CAppCallbackActor* pkActor = ToolActor())
+        pkActor->ChangeActionState(15, iSequenceId, 0);
 }
 
 void CAppClientToolAvatarLinks::RegisterAvatarTextKey(int32_t iSequenceId, const char*)
@@ -79,8 +87,8 @@ void CAppClientToolAvatarLinks::RegisterAvatarTextKey(int32_t iSequenceId, const
 
 void CAppClientToolAvatarLinks::SetAvatarActionFlag(bool bFlag)
 {
-    if (CAppAvatarActor* pkAvatar = GetAvatarActor())
-        pkAvatar->SetActionFlag(bFlag);
+    if (CAppCallbackActor* pkActor = ToolActor())
+        pkActor->SetActionFlag(bFlag);
 }
 
 int32_t CAppClientToolAvatarLinks::GetTargetId()
@@ -91,24 +99,24 @@ int32_t CAppClientToolAvatarLinks::GetTargetId()
 
 int32_t CAppClientToolAvatarLinks::GetAvatarCurrentSequence()
 {
-    const CAppAvatarActor* pkAvatar = GetAvatarActor();
-    return pkAvatar ? pkAvatar->GetCurrentSequence() : -1;
+    const CAppCallbackActor* pkActor = ToolActor();
+    return pkActor ? pkActor->GetCurrentSequence() : -1;
 }
 
 bool CAppClientToolAvatarLinks::GetAvatarResourceRecord(int32_t& iType, uint16_t& usRecord)
 {
     // The resource record of an actor is the one of its own object-table type and table record.
-    const CAppAvatarActor* pkAvatar = GetAvatarActor();
-    if (!pkAvatar)
+    const CAppCallbackActor* pkActor = ToolActor();
+    if (!pkActor)
         return false;
-    iType = pkAvatar->GetObjectTableType();
-    usRecord = pkAvatar->GetTableRecord();
+    iType = pkActor->GetObjectTableType();
+    usRecord = pkActor->GetTableRecord();
     return true;
 }
 
 void CAppClientToolAvatarLinks::QueueCombatResult(int32_t, uint8_t)
 {
-    if (CAppAvatarActor* pkAvatar = GetAvatarActor())
-        pkAvatar->ClearCombatResults();
+    if (CAppCallbackActor* pkActor = ToolActor())
+        pkActor->ClearCombatResults();
     ReportNotBuilt(CAppUnanswered::eToolCombatResult);
 }

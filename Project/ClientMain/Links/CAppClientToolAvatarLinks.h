@@ -1,6 +1,7 @@
 // CAppClientToolAvatarLinks: the client's answers to the tool dialogs' avatar services (CAppToolAvatarServices):
-// the local avatar actor, the event script of its character resource record, its animation's sequences, lengths
-// and text keys, the target panel's target. Installed at start-up; main thread.
+// the character in the avatar slot (the local avatar, or the main actor a tool state spawned or picked there), the
+// event script of its character resource record, its animation's sequences, lengths and text keys, the target
+// panel's target. Installed at start-up; main thread.
 #pragma once
 
 #include "CAppToolAvatarServices.h"

@@ -22,8 +22,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppChatWorld::GetObjectChatRow",
      "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
      "no open issue builds the object records' chat codes"},
-    {"DevCommandTarget::SelectSkillAct", "the developer skill test panel's skill list and its chosen skill",
-     "Developer console, GM call and cheat windows, developer panels, sound test"},
     {"CAppToolAvatarServices::QueueCombatResult",
      "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
      "Combat results of the developer tools"},

@@ -18,8 +18,6 @@ enum class CAppUnanswered : std::uint32_t
     eDuelStanceAndPoses,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
     eChatObjectSpeech,
-    // DevCommandTarget::SelectSkillAct: the developer skill test panel.
-    eDevSkillPanel,
     // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,
     // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.

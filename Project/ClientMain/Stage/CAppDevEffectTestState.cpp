@@ -1,16 +1,52 @@
 #include "CAppDevEffectTestState.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "AppCharacterTables.h"
+#include "AppGameAccessors.h"
+#include "AppTextUtil.h"
+#include "CAppActorBase.h"
+#include "CAppActorPool.h"
+#include "CAppAvatarActor.h"
+#include "CAppCallbackActor.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
+#include "CAppDevActorPanel.h"
 #include "CAppEffectToolDialog.h"
+#include "CAppEffectToolState.h"
 #include "CAppFrameTimer.h"
 #include "CAppLoginSystem.h"
 #include "CAppScalarData.h"
+#include "CAppTownIdleState.h"
+#include "CAppUIManager.h"
+#include "CAppWorldStateHooks.h"
 #include "NiApplication.h"
+#include "NiVector3.h"
+#include "UIForm.h"
+#include "UIIDRegistry.h"
+#include "UISliderBar.h"
+#include "UIStaticText.h"
 #include "windows.h"
 
 namespace
 {
 constexpr const char* kDevAnimationBar = "DID_DEVEFFECTTESTANIBAR";
+constexpr const char* kDevSliderForm = "UID_EFFECTTESTSLIDER_VIEW";
+constexpr const char* kDevSliderBar = "UID_EFFECTTESTSLIDERBAR";
+constexpr const char* kDevTimeText = "UID_EFFECTTESTANITIME";
+
+// The model name of the actor's character resource record; empty without one.
+std::string DevModelName(const CAppObjectBase* pkActor)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const CAppCharacterResRecord* pkRecord =
+        pkActor && pkTables ? pkTables->GetCharacterResRecord(pkActor->GetObjectTableType(), pkActor->GetTableRecord())
+                            : nullptr;
+    return pkRecord ? std::string(pkRecord->m_acModel, strnlen(pkRecord->m_acModel, sizeof(pkRecord->m_acModel)))
+                    : std::string();
+}
 } // namespace
 
 CAppDevEffectTestState::CAppDevEffectTestState(const char* pcMapName)
@@ -61,11 +97,105 @@ void CAppDevEffectTestState::EnterState()
         ShowWindow(m_spDialog->GetHandle(), SW_SHOW);
     if (CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer())
         pkLogin->SetAccountLevel(DEVELOPER_LEVEL);
+    // The layout's timeline shows the bar: the slider over 0 to 1 and the time text, empty until the bar moves.
+    m_pkSlider = nullptr;
+    m_pkTimeText = nullptr;
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    UIForm* pkForm = pkUI ? pkUI->FindForm(kDevSliderForm) : nullptr;
+    if (!pkForm)
+        return;
+    pkForm->SetShow(true);
+    const UIIDRegistry* pkIDs = UIIDRegistry::GetInstance();
+    m_pkSlider = NiCastTo<UISliderBar>(pkForm->FindChildByID(pkIDs->GetID(kDevSliderBar)));
+    if (m_pkSlider)
+        m_pkSlider->SetRange(0.0, 1.0, 0.01);
+    m_pkTimeText = NiCastTo<UIStaticText>(pkForm->FindChildByID(pkIDs->GetID(kDevTimeText)));
+    if (m_pkTimeText)
+        m_pkTimeText->SetText("", true);
+}
+
+void CAppDevEffectTestState::ExitState()
+{
+    // The layout goes with the next stage layout; the controls are found again on entry.
+    m_pkSlider = nullptr;
+    m_pkTimeText = nullptr;
+    CAppTownTestState::ExitState();
+}
+
+bool CAppDevEffectTestState::SpawnFromPanel()
+{
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    NiVector3 kPoint(0.0f, 0.0f, 0.0f);
+    if (!kHooks.m_pfnGroundPoint || !kHooks.m_pfnGroundPoint(kPoint))
+        return false;
+    CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
+    CAppObjectBase* pkActor = pkPanel ? pkPanel->SpawnAt(kPoint.x, kPoint.y, kPoint.z) : nullptr;
+    if (!pkActor)
+        return false;
+    CAppEffectToolState::PrepareSpawnedActor(pkActor);
+    if (NiIsKindOf(CAppAvatarActor::ms_kTypeRecord, pkActor))
+    {
+        // The tool's keys and tests act on the avatar; the target camera orbits it.
+        SetAvatar(pkActor);
+        CAppTownIdleState::AttachAvatar(CAppFrameTimer::GetGlobal().GetAccumTime());
+    }
+    if (CAppActorPool* pkPool = CAppActorPool::GetInstance())
+        pkPool->SetMainActor(NiCastTo<CAppActorBase>(pkActor));
+    if (auto* pkCallback = NiCastTo<CAppCallbackActor>(pkActor))
+        pkCallback->ChangeActionState(0, 0, 0);
+    if (m_spDialog)
+        m_spDialog->SetModelNameText(DevModelName(pkActor).c_str());
+    return true;
+}
+
+bool CAppDevEffectTestState::PickModel()
+{
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    NiVector3 kPoint(0.0f, 0.0f, 0.0f);
+    CAppObjectBase* pkObject = nullptr;
+    if (!kHooks.m_pfnPick || kHooks.m_pfnPick(kPoint, pkObject, true, true) != 1 || !pkObject)
+        return false;
+    CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkObject);
+    if (!pkActor)
+        return false;
+    if (CAppActorPool* pkPool = CAppActorPool::GetInstance())
+        pkPool->SetMainActor(pkActor);
+    if (m_spDialog)
+        m_spDialog->SetModelNameText(DevModelName(pkActor).c_str());
+    return true;
+}
+
+bool CAppDevEffectTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (OnConsoleMessage(hWnd, uiMsg, wParam, lParam))
+        return true;
+    // The ground point and the pick are taken under the cursor: the world input follows the mouse.
+    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    if (uiMsg == WM_MOUSEMOVE && kHooks.m_pfnInputMessage)
+        kHooks.m_pfnInputMessage(hWnd, uiMsg, wParam, lParam);
+    if (uiMsg == WM_CHAR && wParam == '1')
+    {
+        // A focused edit box takes typed characters first; the key acts on its first press only.
+        CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+        if (GetAvatarActor() && pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam))
+            return true;
+        if (HIWORD(lParam) <= 0x3E80)
+            SpawnFromPanel();
+        return true;
+    }
+    if (uiMsg == WM_LBUTTONDOWN && GetAvatarActor() && IsKeyDown(VK_CONTROL))
+    {
+        PickModel();
+        return true;
+    }
+    return CAppTownTestState::WndProc(hWnd, uiMsg, wParam, lParam);
 }
 
 eUpdateState CAppDevEffectTestState::Update(float fAccumulateTime, float fDeltaTime)
 {
     StepAnimationBar(fAccumulateTime);
+    if (m_pkTimeText)
+        m_pkTimeText->Update(fAccumulateTime, fDeltaTime);
     return CAppTownTestState::Update(fAccumulateTime, fDeltaTime);
 }
 
@@ -87,6 +217,8 @@ void CAppDevEffectTestState::StartAnimationBar(float fTime, float fLength)
     if (m_pkBar)
         m_pkBar->SetRange(CAppNumericData::FloatBits(0.0f), CAppNumericData::FloatBits(fLength),
                           CAppNumericData::FloatBits(0.01f));
+    if (m_pkSlider)
+        m_pkSlider->SetRange(0.0, fLength, 0.01);
     m_bRunning = true;
 }
 
@@ -134,5 +266,11 @@ void CAppDevEffectTestState::StepAnimationBar(float fTime)
     {
         m_spDialog->SetKeyTimeText(fValue);
         m_fLastPassed = fValue;
+    }
+    if (m_pkTimeText)
+    {
+        char acTime[64];
+        std::snprintf(acTime, sizeof(acTime), "%f", fValue);
+        m_pkTimeText->SetText(acTime, true);
     }
 }

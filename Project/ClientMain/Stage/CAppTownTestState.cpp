@@ -8,6 +8,7 @@
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
 #include "CAppDevConsole.h"
+#include "CAppDevSkillPanel.h"
 #include "CAppFontManager.h"
 #include "CAppFrameTimer.h"
 #include "CAppLandMarkEffectManager.h"
@@ -134,6 +135,9 @@ eUpdateState CAppTownTestState::Update(float fAccumulateTime, float fDeltaTime)
     for (int32_t iStep : {1, 15, 3, 4, 14, 10})
         if (const auto pfnRun = CAppTownIdleState::GetUpdateSteps()[iStep].m_pfnRun)
             pfnRun(fAccumulateTime, fDeltaTime);
+    // The skill panel is made on the first frame and moves its icons' timers on.
+    if (CAppDevSkillPanel* pkSkills = CAppDevSkillPanel::GetInstance())
+        pkSkills->Update(fAccumulateTime, fDeltaTime);
     return GetUpdateState();
 }
 

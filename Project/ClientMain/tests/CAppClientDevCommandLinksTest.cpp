@@ -1,5 +1,5 @@
 // The developer command links: the NPC batch saved through the save-file dialog and the equipment panel's choice
-// posted as a background equip command.
+// posted as a background equip command; the skill panel's chosen row.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
+#include "AppSkillTables.h"
 #include "CAppActorPool.h"
 #include "CAppAvatarActor.h"
 #include "CAppCharacterStatusWindow.h"
@@ -23,6 +24,7 @@
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppDevItemPanel.h"
+#include "CAppDevSkillPanel.h"
 #include "CAppEffectKeyDialog.h"
 #include "CAppEffectToolState.h"
 #include "CAppLoginSystem.h"
@@ -153,6 +155,28 @@ TEST_F(CAppClientDevCommandLinksTest, EquippingPostsTheAvatarsEquipCommandAfterT
         SetAvatar(nullptr);
         SetAvatarObjectID(0xFFFFFFFFu);
         CAppDevItemPanel::DestroyInstance();
+    }
+    DestroyDataRegistries();
+}
+
+// The skill list's row the command names becomes the skill panel's chosen skill (its record).
+TEST_F(CAppClientDevCommandLinksTest, TheSkillCommandChoosesTheSkillPanelsRow)
+{
+    CreateDataRegistries();
+    {
+        ItemTableTree kTables(m_kFolder.Path());
+        ASSERT_TRUE(kTables.IsLoaded());
+        // Records 0, 2 and 3 are of tab 0, record 1 of tab 1: row 1 of tab 0 is record 2.
+        for (uint16_t usRow = 0; usRow < 4; ++usRow)
+            ASSERT_TRUE(ItemTableTree::PutSkillI32(2, usRow, offsetof(CAppSkillActionRecord, m_iUICategory),
+                                                   usRow == 1 ? 1 : 0));
+        CAppDevSkillPanel* pkPanel = CAppDevSkillPanel::GetInstance();
+        ASSERT_NE(pkPanel, nullptr);
+        m_kLinks.SelectSkillAct(1);
+        EXPECT_EQ(pkPanel->GetSelectedSkill(), 2);
+        m_kLinks.SelectSkillAct(40);
+        EXPECT_EQ(pkPanel->GetSelectedSkill(), CAppDevSkillPanel::NO_SKILL);
+        CAppDevSkillPanel::DestroyInstance();
     }
     DestroyDataRegistries();
 }

@@ -72,7 +72,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppGuildWarWorld",
         "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
         "CAppChatWorld::GetObjectChatRow",
-        "DevCommandTarget::SelectSkillAct",
         "CAppToolAvatarServices::QueueCombatResult",
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",

@@ -1,5 +1,5 @@
-// The installed client in the developer stage's NPC placement state, without a server: the actor panel's guard
-// placed under the cursor and turned, and the NPC placement file saved through the save-file dialog.
+// The installed client in the developer and tool stages without a server: the NPC placement state's guard and its
+// file, the effect test's developer panels and spawn, the skill tool's spawn and the effect tool's key dialog.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -152,4 +152,98 @@ TEST(GameClientDevProgramTest, TheEffectToolOpensItsKeyDialogWhichAsksForAnActor
     scriptrun::Picture kShot;
     ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "effecttool", kShot));
     EXPECT_GT(kShot.uiWidth, 0u);
+}
+
+// The installed client in the developer stage's effect test, without a server: the actor panel's player records and
+// the skill panel's character skills drawn in their forms, and the panel's second player record spawned with "1"
+// under the cursor as the main actor whose model the Effect Tool names.
+TEST(GameClientDevProgramTest, TheEffectTestShowsTheActorAndSkillPanelsAndSpawnsThePanelsActor)
+{
+    namespace fs = std::filesystem;
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_devpanels";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kClient = "cd '" + kScratch.string() +
+                                "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+                                (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
+                                TestPath("DEVPANELS_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
+    const int iStatus = std::system(kClient.c_str());
+    scriptrun::ScriptRun kRun;
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
+    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDevStage state CAppDevEffectTestState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
+    // The skill panel lists tab 0 ("name(code)", "Lv", the kind); the Effect Tool names the spawned model.
+    EXPECT_NE(kRun.kOut.find("/Lv/Active"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1132 1 rows: pl0001\n"), std::string::npos) << kRun.kOut;
+    // The map's start actor stays the avatar: the land factory's player is no avatar actor.
+    EXPECT_NE(kRun.kOut.find("gameclient: avatar at 0 -600 0\n"), std::string::npos) << kRun.kOut;
+    scriptrun::Picture kEmpty;
+    scriptrun::Picture kLists;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "devpanels-empty", kEmpty));
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "devpanels-lists", kLists));
+    ASSERT_EQ(kLists.uiWidth, kEmpty.uiWidth);
+    ASSERT_EQ(kLists.uiHeight, kEmpty.uiHeight);
+    const auto X = [&](std::uint32_t uiValue) { return uiValue * kLists.uiWidth / 1024; };
+    const auto Y = [&](std::uint32_t uiValue) { return uiValue * kLists.uiHeight / 768; };
+    const auto White = [](int r, int g, int b) { return r > 200 && g > 200 && b > 200; };
+    // The rows' white texts: the actor list (form at 8, 80; rows from 16, 104) and the skill list (form at 8, 310;
+    // names from 42, 338), none of it before the forms are shown.
+    const int iActorRows = kLists.Count(X(16), Y(104), X(280), Y(284), White);
+    const int iSkillRows = kLists.Count(X(42), Y(338), X(300), Y(502), White);
+    EXPECT_GT(iActorRows, 100) << kLists.uiWidth << " x " << kLists.uiHeight;
+    EXPECT_GT(iSkillRows, 100);
+    EXPECT_LT(kEmpty.Count(X(16), Y(104), X(280), Y(284), White) * 4, iActorRows);
+    EXPECT_LT(kEmpty.Count(X(42), Y(338), X(300), Y(502), White) * 4, iSkillRows);
+}
+
+// The installed client in the tool stage's effect tool entered from the developer stage, without a server: the effect
+// test's start actor is the avatar the tool's keys need, so "1" spawns the actor panel's player under the cursor as
+// the main actor, drawn with its body in the middle of the view; the key dialog names it, lists its animations and
+// adds a key to the first.
+TEST(GameClientDevProgramTest, TheEffectToolSpawnsAFirstMainActorWhoseAnimationTakesANewKey)
+{
+    namespace fs = std::filesystem;
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_effecttoolactor";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kClient =
+        "cd '" + kScratch.string() + "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+        (kScratch / "run").string() + "' TALUVESTA_FRAMES=300 TALUVESTA_DEMO_SCRIPT='" +
+        TestPath("EFFECTTOOLACTOR_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
+    const int iStatus = std::system(kClient.c_str());
+    scriptrun::ScriptRun kRun;
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
+    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppEffectToolState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
+    EXPECT_EQ(kRun.kErr.find("[Error]"), std::string::npos) << kRun.kErr;
+    EXPECT_EQ(kRun.kErr.find("[ERROR]"), std::string::npos) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1269 1 rows: pl0001\n"), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find("gameclient: tool 1137 11 rows: hand_attack_00 | "), std::string::npos) << kRun.kOut;
+    EXPECT_NE(kRun.kOut.find(" | [0.25] : demokey\n"), std::string::npos) << kRun.kOut;
+
+    // The spawned player's body stands in the middle of the view the target camera turned to it.
+    scriptrun::Picture kBefore;
+    scriptrun::Picture kActor;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "effecttool-before", kBefore));
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "effecttool-actor", kActor));
+    ASSERT_EQ(kActor.uiWidth, kBefore.uiWidth);
+    ASSERT_EQ(kActor.uiHeight, kBefore.uiHeight);
+    const auto X = [&](std::uint32_t uiValue) { return uiValue * kActor.uiWidth / 1024; };
+    const auto Y = [&](std::uint32_t uiValue) { return uiValue * kActor.uiHeight / 768; };
+    // The body's light grey against the ground's browns (the figure about 480-540 x 310-365 of 1024 x 768).
+    const auto Grey = [](int r, int g, int b)
+    { return r > 150 && g > 150 && b > 150 && std::abs(r - g) < 30 && std::abs(g - b) < 30; };
+    const int iBody = kActor.Count(X(470), Y(300), X(550), Y(370), Grey);
+    EXPECT_GT(iBody, 40) << kActor.uiWidth << " x " << kActor.uiHeight;
+    EXPECT_LT(kBefore.Count(X(470), Y(300), X(550), Y(370), Grey) * 4, iBody);
 }

@@ -12,6 +12,7 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
+#include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
 #include "CAppEffectKeyDialog.h"
 #include "CAppEffectKeyTimeline.h"
@@ -101,6 +102,9 @@ protected:
     void TearDown() override
     {
         m_spDialog.reset();
+        // The animation list goes with the test (the observer went with the dialog).
+        CAppDataItem* pkList = CAppDataRegistry::GetInstance()->Find("DID_MAINACTORANILIST");
+        CAppDataRegistry::GetInstance()->Remove(&pkList);
         CAppToolAvatarServices::Install(nullptr);
         CAppToolEffectServices::Install(nullptr);
         detail::SetMessageBoxHook(m_pfnOldBox);

@@ -3,6 +3,7 @@
 // observer's life.
 #include <gtest/gtest.h>
 
+#include "CAppDataRegistry.h"
 #include "CAppEffectToolDialog.h"
 #include "CAppEffectToolPlayback.h"
 #include "CAppShipEffectDialog.h"
@@ -46,6 +47,9 @@ protected:
     void TearDown() override
     {
         m_spDialog.reset();
+        // The animation list goes with the test (the observer went with the dialog).
+        CAppDataItem* pkList = CAppDataRegistry::GetInstance()->Find("DID_MAINACTORANILIST");
+        CAppDataRegistry::GetInstance()->Remove(&pkList);
         CAppToolAvatarServices::Install(nullptr);
         CAppToolEffectServices::Install(nullptr);
         detail::SetMessageBoxHook(m_pfnOldBox);

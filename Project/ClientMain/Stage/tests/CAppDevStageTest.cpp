@@ -2,14 +2,20 @@
 // account level), and the animation bar the Effect Tool drives.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
+#include "CAppAvatarActor.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppDataRegistry.h"
+#include "CAppDataTableManager.h"
 #include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
@@ -28,9 +34,13 @@
 #include "CAppShipEffectDialog.h"
 #include "CAppStageManager.h"
 #include "CAppWorldStateHooks.h"
+#include "ItemTableTree.h"
 #include "NiNode.h"
+#include "UIStaticText.h"
 #include "Win32Detail.h"
+#include "Win32WindowDetail.h"
 #include "windows.h"
+#include "winuser_vk.h"
 
 namespace
 {
@@ -226,5 +236,151 @@ TEST_F(DevStageTest, TheNPCPlacementKeyPlacesThePanelsNPCOnceAndTurnsItByTheHead
     CAppDevActorPanel::DestroyInstance();
     CAppActorManager::DestroyInstance();
     CAppDevNPCBatchTestState::SetNPCHeading(0.0f);
+}
+
+// An avatar that records the action states it is asked to take.
+class DevRecordingAvatar : public CAppAvatarActor
+{
+public:
+    explicit DevRecordingAvatar(AppObjectID uiID) : CAppAvatarActor(uiID) {}
+    bool ChangeActionState(int32_t iState, int32_t iArgument, int32_t iLeaveArgument) override
+    {
+        m_kActions.push_back({iState, iArgument, iLeaveArgument});
+        return true;
+    }
+    std::vector<std::vector<int32_t>> m_kActions;
+};
+
+// Players as recording avatars and everything else as NPCs, in the actor manager.
+class DevSpawnFactory : public CAppActorFactory
+{
+public:
+    DevSpawnFactory() { CAppActorFactory::SetFactory(this); }
+    ~DevSpawnFactory() override { CAppActorFactory::SetFactory(nullptr); }
+    CAppObjectBase* MakeActor(const CreateInfo& kInfo, bool) override
+    {
+        const NiVector3 kAt(kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2]);
+        if (kInfo.m_iTableType == 0)
+        {
+            auto* pkAvatar = new DevRecordingAvatar(kInfo.m_uiObjectID);
+            pkAvatar->SetTableRecord(kInfo.m_usTableRecord);
+            pkAvatar->SetupAt(kAt);
+            m_kMade.push_back(pkAvatar);
+            if (!CAppActorManager::GetInstance()->AddUser(pkAvatar))
+            {
+                delete pkAvatar;
+                return nullptr;
+            }
+            return pkAvatar;
+        }
+        auto* pkNpc = new CAppNPCActor(kInfo.m_uiObjectID, kInfo.m_iTableType);
+        pkNpc->SetTableRecord(kInfo.m_usTableRecord);
+        pkNpc->SetupAt(kAt);
+        m_kMade.push_back(pkNpc);
+        if (!CAppActorManager::GetInstance()->AddNpc(pkNpc))
+        {
+            delete pkNpc;
+            return nullptr;
+        }
+        return pkNpc;
+    }
+    std::vector<CAppObjectBase*> m_kMade;
+};
+
+CAppObjectBase* g_pkDevPicked = nullptr;
+
+// Key 1 spawns the actor panel's selection with the tool's values; the avatar actor becomes the avatar the tool acts
+// on and takes action 0; the tool shows its model name. Ctrl+click over an actor names that one; without Ctrl, or
+// over the ground, nothing is picked.
+TEST_F(DevStageTest, TheEffectTestSpawnsThePanelsActorForTheToolAndCtrlClickNamesThePickedModel)
+{
+    const std::filesystem::path kFolder = std::filesystem::current_path() / "devstage_spawn";
+    std::filesystem::remove_all(kFolder);
+    {
+        ItemTableTree kTables(kFolder.string());
+        ASSERT_TRUE(kTables.IsLoaded());
+        ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadCharacterResTables());
+        const auto Model = [](int32_t iType, uint16_t usRecord)
+        {
+            const CAppCharacterResRecord* pkRecord =
+                CAppDataTableManager::GetInstance()->GetCharacterResRecord(iType, usRecord);
+            return pkRecord
+                       ? std::string(pkRecord->m_acModel, strnlen(pkRecord->m_acModel, sizeof(pkRecord->m_acModel)))
+                       : std::string();
+        };
+        ASSERT_FALSE(Model(0, 1).empty());
+        ASSERT_NE(Model(0, 1), Model(4, 2));
+
+        DevSpawnFactory kFactory;
+        CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+        kHooks.m_pfnGroundPoint = [](NiVector3& kPoint)
+        {
+            kPoint = NiVector3(5.0f, 6.0f, 7.0f);
+            return true;
+        };
+        CAppDevEffectTestState kState("no_such_map");
+        kState.EnterState();
+        HWND hDialog = kState.GetDialog()->GetHandle();
+        const auto ModelText = [hDialog]
+        {
+            char acText[64] = {};
+            GetDlgItemTextA(hDialog, 1132, acText, sizeof(acText));
+            return std::string(acText);
+        };
+        CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
+        pkPanel->SetObjectType(0);
+        pkPanel->SelectRecord(1);
+        // Without an avatar the spawn key still works; a held key does not repeat it.
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '1', 1));
+        kState.WndProc(nullptr, WM_CHAR, '1', 0x40000001);
+        ASSERT_EQ(kFactory.m_kMade.size(), 1u);
+        auto* pkAvatar = static_cast<DevRecordingAvatar*>(kFactory.m_kMade[0]);
+        EXPECT_EQ(GetAvatarActor(), pkAvatar);
+        EXPECT_EQ(GetAvatarObjectID(), static_cast<uint32_t>(-2));
+        EXPECT_EQ(pkAvatar->GetMaxHP(), 100000);
+        EXPECT_EQ(pkAvatar->GetHP(), 2000);
+        EXPECT_EQ(pkAvatar->GetMaxMP(), 100000);
+        EXPECT_EQ(pkAvatar->GetMP(), 2000);
+        EXPECT_EQ(pkAvatar->m_kActions, (std::vector<std::vector<int32_t>>{{0, 0, 0}}));
+        EXPECT_EQ(ModelText(), Model(0, 1));
+
+        // A guard is spawned for the tool too, but the avatar stays the player.
+        pkPanel->SetObjectType(4);
+        pkPanel->SelectRecord(2);
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '1', 1));
+        ASSERT_EQ(kFactory.m_kMade.size(), 2u);
+        EXPECT_EQ(GetAvatarActor(), pkAvatar);
+        EXPECT_EQ(kFactory.m_kMade[1]->GetMaxHP(), 100000);
+        EXPECT_EQ(ModelText(), Model(4, 2));
+
+        // Ctrl+click: over the player it names the player's model; over the ground, or without Ctrl, nothing.
+        static int32_t s_iPickKind = 1;
+        kHooks.m_pfnPick = [](NiVector3&, CAppObjectBase*& pkObject, bool, bool)
+        {
+            pkObject = s_iPickKind == 1 ? g_pkDevPicked : nullptr;
+            return s_iPickKind;
+        };
+        g_pkDevPicked = pkAvatar;
+        detail::InjectKeyEvent(nullptr, VK_CONTROL, true);
+        s_iPickKind = 4;
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+        EXPECT_EQ(ModelText(), Model(4, 2));
+        s_iPickKind = 1;
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+        EXPECT_EQ(ModelText(), Model(0, 1));
+        detail::InjectKeyEvent(nullptr, VK_CONTROL, false);
+        g_pkDevPicked = kFactory.m_kMade[1];
+        kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+        EXPECT_EQ(ModelText(), Model(0, 1));
+
+        kState.ExitState();
+        SetAvatar(nullptr);
+        SetAvatarObjectID(static_cast<uint32_t>(-1));
+        kHooks = CAppWorldStateHooks();
+        CAppDevActorPanel::DestroyInstance();
+        CAppActorManager::DestroyInstance();
+        CAppCharacterStatusWindow::DestroyInstance(); // the spawn's stats made it over this test's data items
+    }
+    std::filesystem::remove_all(kFolder);
 }
 } // namespace
