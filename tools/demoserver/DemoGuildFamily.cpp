@@ -324,11 +324,12 @@ void RunGuildTimers(DemoServer& kServer)
             ++kAt;
             continue;
         }
-        const DemoRequest kTo = {DemoServer::WORLD, kAt->first, WAR_FAMILY, 21, nullptr, 0};
+        const DemoRequest kTo = {DemoServer::WORLD, kAt->first, demoguild::WAR_FAMILY, 21, nullptr, 0};
         if (const DemoCharacter* pkCharacter =
                 kServer.m_kTownSlots.count(kAt->first) ? DemoSelectedCharacter(kServer, kTo) : nullptr)
         {
-            kServer.Push(kTo, WAR_FAMILY, 21, PayloadBuilder().U32(pkCharacter->m_uiID).U32(FINISH_NORMAL).Get());
+            kServer.Push(kTo, demoguild::WAR_FAMILY, 21,
+                         PayloadBuilder().U32(pkCharacter->m_uiID).U32(FINISH_NORMAL).Get());
             std::printf("duel: finished, won by %u\n", pkCharacter->m_uiID);
             std::fflush(stdout);
         }
