@@ -20,7 +20,6 @@
 #include "CAppUserShipControl.h"
 #include "CAppWallPathQuery.h"
 #include "CAppWorldStateHooks.h"
-#include "NiCamera.h"
 #include "NiRayPicker.h"
 #include "winuser_wnd.h"
 
@@ -103,11 +102,11 @@ bool GroundPoint(NiVector3& kPoint)
     return pkHit != nullptr;
 }
 
-// What lies under the mouse: the collision mesh's object pick over the scene's ground under the mouse point.
-int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool bSkipDeadMonsters)
+// The ground under the mouse (objects under it join with the collision mesh's object pick).
+int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool)
 {
-    return CAppCollisionMesh::GetInstance()->PickOverGround(kPoint, pkObject, bUseGround && GroundPoint(kPoint),
-                                                            bSkipDeadMonsters);
+    pkObject = nullptr;
+    return bUseGround && GroundPoint(kPoint) ? CAppCollisionMesh::ePickGround : CAppCollisionMesh::ePickNothing;
 }
 
 void SpawnerSetKind(int32_t iKind)

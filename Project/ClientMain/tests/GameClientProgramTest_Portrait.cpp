@@ -1,7 +1,7 @@
-// The installed client against demoserver, the NPC portrait dialog: a right click on the citizen beside the town's
-// entry point (the mouse's pick finds it under the pointer) has the avatar act on it and opens its dialog with its
-// portrait, name, script's first page and two buttons; the first button turns the page, the save-point request names
-// the NPC the dialog talks to, and once the dialog is closed the request names none and is not sent.
+// The installed client against demoserver, the NPC portrait dialog: the avatar acting on the citizen beside the
+// town's entry point (its target, as the action key does) walks to it and opens its dialog with its portrait, name,
+// script's first page and two buttons; the first button turns the page, the save-point request names the NPC the
+// dialog talks to, and once the dialog is closed the request names none and is not sent.
 #include <gtest/gtest.h>
 
 #include <string>
