@@ -220,7 +220,9 @@ TEST_F(CmdCommunityTest, AddingTheTargetProposesThePartysSelectedMemberWhileTher
         Run<CmdFriendAdd_TargetPlayer>();
         const std::string kBox = m_kUI.m_kCalls.empty() ? std::string() : m_kUI.m_kCalls.front();
         Run<CmdButtonMBFriendAdd>();
-        return kBox + "/" + (m_kServices.m_kLines.empty() ? std::string() : m_kServices.m_kLines.back());
+        const auto itSent = std::find_if(m_kServices.m_kLines.begin(), m_kServices.m_kLines.end(),
+                                         [](const std::string& kLine) { return kLine.rfind("request ", 0) == 0; });
+        return kBox + "/" + (itSent == m_kServices.m_kLines.end() ? std::string() : *itSent);
     };
     EXPECT_EQ(Asked(), "/") << "no target, no question";
     CAppTargetInfoSystem::GetInstance()->ApplyTarget(7, 1);
