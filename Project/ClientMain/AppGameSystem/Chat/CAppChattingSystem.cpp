@@ -424,4 +424,7 @@ void CAppChattingSystem::Reset()
     m_uiRepeatCount = 0;
     m_dTradeShoutTime = -1.0e9;
     ClearInputs();
+    if (m_spChatForm)
+        m_spChatForm->SetShow(false);
+    HideEmoticonForm();
 }

@@ -184,7 +184,10 @@ public:
     void FocusInput(bool bRestore);
     // The controls of the chat input (null: not there); BindUI finds them in the game's layouts.
     void SetInputControls(UIEditBox* pkInput, UIEditBox* pkMiniInput, UIEditBox* pkWhisperBox);
-    void SetMiniChat(bool bMini) { m_bMiniChat = bMini; }
+    // Shows the mini chat form (true) or the chat form (false), hiding the other; the focus goes to the shown
+    // form's input.
+    void SetMiniChat(bool bMini);
+    bool IsMiniChat() const { return m_bMiniChat; }
 
     // --- Windows and options ---
     // Binds the chat controls of the game's layouts (missing ones are left out): the default font, the inputs,
@@ -208,6 +211,18 @@ public:
     // The account's "%s%s.ini" [CHAT_OPTION]: the ALL filters of kinds 0-5 and 13, and ENTERCHAT.
     void LoadChatOption();
     void SaveChatOption();
+    // The side views beside the chat input; with bClose the view is hidden and stops being the open popup, else
+    // it is toggled and, when shown, becomes the open popup (the chat help hides the emote list).
+    void ToggleInputModeSelectForm(bool bClose);
+    void ToggleChatHelpForm(bool bClose);
+    void ToggleActionHelpForm(bool bClose);
+    void ToggleWhisperListForm(bool bClose);
+    // Toggles the option form; shown, its check boxes take the stored options (unsaved changes are dropped).
+    void ToggleOptionForm();
+    bool IsEmoticonFormShown() const;
+    void HideEmoticonForm();
+    // The chat form's vertical alignment offset (the dock moves it), laid out again.
+    void SetChatFormOffsetY(std::int16_t sOffset);
 
     // --- Links, emoticons, item notices and the log ---
     // Appends the item tag of the record; nothing for no item.
@@ -259,6 +274,12 @@ private:
     std::string AccountFilePart() const;
     std::string ChatOptionPath() const;
     UIEditBox* LinkTarget() const;
+    // BindUI's view part: the mode buttons' colours, the resize anchors, the emoticon array.
+    void BindViews();
+    // The mode's label on the mode button and its head text before both inputs, in the mode's colour.
+    void ShowInputMode(std::int32_t iMode);
+    // The input method and the keyboard focus on the box (null: both leave the chat).
+    static void AttachInput(UIEditBox* pkBox);
 
     CAppChatSender* m_pkSender = nullptr;
     CAppChatWorld* m_pkWorld = nullptr;
@@ -301,6 +322,7 @@ private:
     bool m_bMiniChat = false;
 
     NiRefPtr<UIObjectBase> m_spChatForm;
+    NiRefPtr<UIObjectBase> m_spMiniChatForm;
     UIRect m_kFormRect;
     NiRefPtr<UIListControl> m_aspListControls[LIST_COUNT];
     std::int32_t m_iBaseRows = 0;
