@@ -26,7 +26,8 @@
 // two 12 x 12 states at (40, 20) grey and (52, 20) amber); and "emb.png", the guild emblems' atlas (256 x 256: 64
 // numbered 32 x 32 cells, EmblemAtlas), and "GW_infomap.png", the guild-war territory map (GuildWarMap), and
 // "NoticeIcons.png", the request notices' HUD icons and the trade's lock mark (NoticeIcons), and
-// "emoticonlist.png", the chat's 56 emoticons (EmoticonSheet).
+// "emoticonlist.png", the chat's 56 emoticons (EmoticonSheet), and "slotoutline_emoticon.png", their slots' hover
+// outline (EmoticonOutline).
 //
 // splashgen --portrait FOLDER MODEL...: writes each NPC model's portrait "MODEL/p_MODEL.png" below FOLDER (an NPC
 // kind's actor folder), the picture the NPC dialog shows: a 128 x 160 teal backdrop (PORTRAIT_BACK) with a pale face
@@ -206,6 +207,23 @@ Picture EmoticonSheet()
                 kPicture.Set(uiLeft + uiX, uiTop + uiY, bEye || bMouth ? 0x202020 : EMOTICON_COLOURS[uiCell % 8]);
             }
     }
+    return kPicture;
+}
+
+// The emoticon slots' hover outline: a 24 x 24 amber frame two pixels wide at (0, 0) and an 18 x 18 one at (0, 46),
+// clear inside and around.
+Picture EmoticonOutline()
+{
+    Picture kPicture(24, 64);
+    const auto Frame = [&kPicture](std::uint32_t uiTop, std::uint32_t uiSize)
+    {
+        for (std::uint32_t uiY = 0; uiY < uiSize; ++uiY)
+            for (std::uint32_t uiX = 0; uiX < uiSize; ++uiX)
+                if (uiX < 2 || uiY < 2 || uiX + 2 >= uiSize || uiY + 2 >= uiSize)
+                    kPicture.Set(uiX, uiTop + uiY, FILL, 255);
+    };
+    Frame(0, 24);
+    Frame(46, 18);
     return kPicture;
 }
 
@@ -543,7 +561,8 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "dock_silhouette.png", Silhouettes(34, 6, 12)) ||
             !WritePNG(kFolder / "emb.png", EmblemAtlas()) || !WritePNG(kFolder / "GW_infomap.png", GuildWarMap()) ||
             !WritePNG(kFolder / "NoticeIcons.png", NoticeIcons()) ||
-            !WritePNG(kFolder / "emoticonlist.png", EmoticonSheet()))
+            !WritePNG(kFolder / "emoticonlist.png", EmoticonSheet()) ||
+            !WritePNG(kFolder / "slotoutline_emoticon.png", EmoticonOutline()))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

@@ -11,6 +11,7 @@
 #include "UICommonUIManager.h"
 #include "UIEditBox.h"
 #include "UIFocusManager.h"
+#include "UIForm.h"
 #include "UIIcon.h"
 #include "UIIconArray.h"
 #include "UIImeManager.h"
@@ -123,6 +124,13 @@ bool ToggleView(const char* pcName, bool bClose)
         pkUI->SetPopup(pkView);
     return pkView->IsShow();
 }
+// The help view's own open popup (a child's) closes; the view itself stays.
+void CloseChildPopup(UIObjectBase* pkView)
+{
+    const UIForm* pkForm = NiCastTo<UIForm>(pkView);
+    if (UIObjectBase* pkChild = pkForm ? pkForm->GetActiveChild() : nullptr)
+        pkChild->ClosePopup();
+}
 } // namespace
 
 void CAppChattingSystem::AttachInput(UIEditBox* pkBox)
@@ -234,7 +242,7 @@ void CAppChattingSystem::ToggleChatHelpForm(bool bClose)
     {
         if (UIObjectBase* pkActions = FindView<UIObjectBase>(ACTION_HELP_VIEW))
             pkActions->SetShow(false);
-        pkHelp->ClosePopup();
+        CloseChildPopup(pkHelp);
     }
 }
 
@@ -255,7 +263,7 @@ void CAppChattingSystem::ToggleActionHelpForm(bool bClose)
     if (UIObjectBase* pkHelp = FindView<UIObjectBase>(CHAT_HELP_VIEW))
     {
         pkUI->SetPopup(pkHelp);
-        pkHelp->ClosePopup();
+        CloseChildPopup(pkHelp);
     }
 }
 

@@ -1,8 +1,8 @@
 // The chat window's views drawn from the demo layout on the offscreen GL device with the pictures the demo
 // generator writes: the mode-select view's buttons and the chosen mode on the mode button and before the input, the
-// emoticon view's faces, the option form's boxes back at the stored options, the form growing by pages with its
-// lists stretching and its input kept at the bottom, the mini chat, and a composition of the input method in the
-// chat input.
+// emoticon view's faces, the option form's boxes back at the stored options, the chat help over the list with the
+// emote list beside it, the form growing by pages with its lists stretching and its input kept at the bottom, the
+// mini chat, and a composition of the input method in the chat input.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -327,4 +327,31 @@ TEST_F(ChatViewsGLTest, AKoreanCompositionShowsInTheChatInputAndItsResultIsItsTe
     DestroyWindow(hWnd);
     Pump();
     detail::ResetImm();
+}
+
+TEST_F(ChatViewsGLTest, TheChatHelpCoversTheListAndItsEmoteListOpensBesideIt)
+{
+    UIObjectBase* pkHelp = Find("UID_CHAT_HELP_VIEW");
+    UIForm* pkActions = Form("UID_ACTION_HELP_VIEW");
+    ASSERT_NE(pkHelp, nullptr);
+    ASSERT_NE(pkActions, nullptr);
+    // The emote list opens from the help, which is the open popup either way; opening the help hides the list.
+    m_pkChat->ToggleActionHelpForm(false);
+    EXPECT_TRUE(pkActions->IsShow());
+    EXPECT_EQ(CAppUIManager::GetInstance()->GetPopup(), pkHelp);
+    m_pkChat->ToggleChatHelpForm(false);
+    EXPECT_TRUE(pkHelp->IsShow());
+    EXPECT_FALSE(pkActions->IsShow());
+    EXPECT_EQ(CAppUIManager::GetInstance()->GetPopup(), pkHelp);
+    m_pkChat->ToggleActionHelpForm(false);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame({m_pkChatForm, pkActions}));
+    const NiTestPicture kShot = Picture();
+    // The help's dark field over the list at (10, 554), its amber title, and the emote list's panel at (428, 548).
+    ExpectPixel(300, 700, 0x0C, 0x10, 0x18, 6);
+    const auto IsAmber = [](int r, int g, int b) { return r > 150 && g > 110 && b < 110; };
+    EXPECT_GT(CountPixels(kShot, 18, 558, 120, 574, IsAmber), 8);
+    ExpectPixel(600, 740, 0x28, 0x3C, 0x58, 8);
+    m_pkChat->ToggleChatHelpForm(true);
+    EXPECT_FALSE(pkHelp->IsShow());
+    EXPECT_EQ(CAppUIManager::GetInstance()->GetPopup(), nullptr);
 }
