@@ -63,6 +63,8 @@ CAppChattingSystem::CAppChattingSystem()
         m_pkInputItem->AddObserver(m_pkInputObserver);
     }
     m_pkTabIndexItem = m_kItems.Add("DID_CHAT_UITABINDEX", eUINT);
+    m_pkLanguageItem = m_kItems.Add("DID_CHAT_LANGUAGE", eBOOL);
+    UpdateLanguageIndicator();
     for (std::uint32_t i = 0; i < LIST_COUNT; ++i)
         if (CAppDataItem* pkItem = m_kItems.Add(s_apcListItems[i], eSTRUCTLIST))
         {

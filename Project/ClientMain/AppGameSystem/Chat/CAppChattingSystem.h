@@ -188,6 +188,8 @@ public:
     // form's input.
     void SetMiniChat(bool bMini);
     bool IsMiniChat() const { return m_bMiniChat; }
+    // "DID_CHAT_LANGUAGE" takes the input method's native conversion state (notified when it changed).
+    void UpdateLanguageIndicator();
 
     // --- Windows and options ---
     // Binds the chat controls of the game's layouts (missing ones are left out): the default font, the inputs,
@@ -289,6 +291,7 @@ private:
     CAppDataItem* m_pkInputItem = nullptr;
     CAppChatInputObserver* m_pkInputObserver = nullptr;
     CAppDataItem* m_pkTabIndexItem = nullptr;
+    CAppDataItem* m_pkLanguageItem = nullptr;
     std::deque<Row> m_akRows[LIST_COUNT];
     bool m_abAllFilter[KIND_COUNT] = {};
     bool m_bEnterChat = true;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CAppScalarData.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "UIButton.h"
@@ -21,6 +22,7 @@
 #include "UIStaticImage.h"
 #include "UIStaticText.h"
 #include "UIThumb.h"
+#include "imm.h"
 
 namespace
 {
@@ -297,4 +299,19 @@ void CAppChattingSystem::SetChatFormOffsetY(std::int16_t sOffset)
         return;
     m_spChatForm->SetAlignOffsetY(sOffset);
     m_spChatForm->UpdateRect();
+}
+
+void CAppChattingSystem::UpdateLanguageIndicator()
+{
+    UIImeManager* pkIme = UIImeManager::GetInstancePointer();
+    auto* pkItem = m_pkLanguageItem && m_pkLanguageItem->GetDataType() == eBOOL
+                       ? static_cast<CAppBoolData*>(m_pkLanguageItem)
+                       : nullptr;
+    if (!pkIme || !pkItem)
+        return;
+    const bool bNative = pkIme->IsConversionMode(IME_CMODE_NATIVE);
+    if (pkItem->GetValue() == bNative)
+        return;
+    pkItem->SetBoolValue(bNative);
+    pkItem->Notify(0, 0, nullptr);
 }

@@ -2,7 +2,7 @@
 // generator writes: the mode-select view's buttons and the chosen mode on the mode button and before the input, the
 // emoticon view's faces, the option form's boxes back at the stored options, the chat help over the list with the
 // emote list beside it, the form growing by pages with its lists stretching and its input kept at the bottom, the
-// mini chat, and a composition of the input method in the chat input.
+// mini chat, and a composition of the input method in the chat input with the language mark beside it.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -321,6 +321,22 @@ TEST_F(ChatViewsGLTest, AKoreanCompositionShowsInTheChatInputAndItsResultIsItsTe
     EXPECT_EQ(pkInput->GetComposing(), 0);
     // The input's text in the system code page: "hi " and the syllable's two bytes.
     EXPECT_EQ(std::string(pkInput->GetText()), "hi \xB0\xA1");
+    // The language mark at the input's end follows the native conversion.
+    const UICheckButton* pkMark = NiCastTo<UICheckButton>(Find("UID_KEKEY"));
+    ASSERT_NE(pkMark, nullptr);
+    for (const bool bNative : {true, false})
+    {
+        pkIme->SetConversionMode(IME_CMODE_NATIVE, 0, bNative);
+        m_pkChat->UpdateLanguageIndicator();
+        EXPECT_EQ(pkMark->GetCheck(), bNative);
+        ASSERT_NO_FATAL_FAILURE(DrawFrame({m_pkChatForm}));
+        const int iAmber = CountPixels(Picture(), 400, 732, 416, 748,
+                                       [](int r, int g, int b) { return r > 180 && g > 100 && b < 90; });
+        if (bNative)
+            EXPECT_GT(iAmber, 4);
+        else
+            EXPECT_EQ(iAmber, 0);
+    }
     // Escape takes the input method and the focus off the input.
     EXPECT_TRUE(m_pkChat->OnKeyDown(0x1B, 1));
     EXPECT_EQ(pkIme->GetEditBox(), nullptr);
