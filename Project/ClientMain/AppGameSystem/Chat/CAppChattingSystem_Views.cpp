@@ -16,6 +16,7 @@
 #include "UIIcon.h"
 #include "UIIconArray.h"
 #include "UIImeManager.h"
+#include "UIListControl.h"
 #include "UIMouseOverManager.h"
 #include "UIResizeLayout.h"
 #include "UIScrollBar.h"
@@ -137,13 +138,22 @@ void CloseChildPopup(UIObjectBase* pkView)
 
 void CAppChattingSystem::AttachInput(UIEditBox* pkBox)
 {
-    UIImeManager::GetInstance()->SetEditBox(pkBox);
+    // The input method takes the keyboard's text and editing keys from the stages: only a box the player sees
+    // takes it.
+    bool bShown = pkBox != nullptr;
+    for (const UIObjectBase* pkObject = pkBox; pkObject && bShown; pkObject = pkObject->GetParent())
+        bShown = pkObject->IsShow();
+    if (bShown)
+        UIImeManager::GetInstance()->SetEditBox(pkBox);
     UIFocusManager::GetInstance()->SetFocus(pkBox);
 }
 
 void CAppChattingSystem::BindViews()
 {
     m_spMiniChatForm = FindView<UIObjectBase>("UID_MINICHATTINGFORM");
+    // The mini list shows the ALL list's rows, tags drawn as links like the chat window's.
+    if (UIListControl* pkMiniList = FindView<UIListControl>("UID_MINICHATLIST"))
+        pkMiniList->SetChatting(true);
     for (std::int32_t i = 0; i < MODE_COUNT; ++i)
         if (UIButton* pkButton = FindView<UIButton>(s_apcModeButtons[i]))
             pkButton->SetTextColor(m_akColors[i]);

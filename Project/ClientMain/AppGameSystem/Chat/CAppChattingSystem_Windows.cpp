@@ -13,7 +13,6 @@
 #include "UIButton.h"
 #include "UICheckButton.h"
 #include "UIEditBox.h"
-#include "UIImeManager.h"
 #include "UIListControl.h"
 #include "windows.h"
 
@@ -68,8 +67,6 @@ void CAppChattingSystem::BindUI()
         SetFont(pkFonts->GetDefaultFont());
     SetInputControls(FindControl<UIEditBox>("UID_CHATTING_EDITBOX"), FindControl<UIEditBox>("UID_MINICHATTING_EDITBOX"),
                      FindControl<UIEditBox>("UID_WHISPER_EDITBOX"));
-    if (m_pkInput)
-        UIImeManager::GetInstance()->SetEditBox(m_pkInput);
     // The whisper-name box taking the focus empties itself and switches the input to whispering (once: the
     // layouts' boxes outlive a return to character selection).
     if (const CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();

@@ -264,6 +264,9 @@ TEST_F(ChatViewsGLTest, TheMiniChatStandsInForTheWindowAndTakesTheFocus)
 {
     UIForm* pkMini = Form("UID_MINICHATTINGFORM");
     ASSERT_NE(pkMini, nullptr);
+    const UIListControl* pkMiniList = NiCastTo<UIListControl>(Find("UID_MINICHATLIST"));
+    ASSERT_NE(pkMiniList, nullptr);
+    EXPECT_TRUE(pkMiniList->IsChatting()) << "tags drawn as links";
     m_pkChat->SetMiniChat(true);
     EXPECT_TRUE(pkMini->IsShow());
     EXPECT_FALSE(m_pkChatForm->IsShow());
