@@ -429,4 +429,5 @@ void CAppChattingSystem::Reset()
     if (m_spChatForm)
         m_spChatForm->SetShow(false);
     HideEmoticonForm();
+    m_bMiniChat = false;
 }

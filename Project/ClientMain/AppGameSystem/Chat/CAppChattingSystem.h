@@ -4,8 +4,9 @@
 // MAX_ROWS rows per list. It owns the send path of the chat input: the input mode, the command and emote words,
 // the repeat and trade/shout guards, the keyword filter on outgoing text, the whisper target and names, the sent
 // history and the chat input's keys; monsters and pets speak through it (RecvObjChat). The chat windows, options,
-// links and log are in CAppChattingSystem_Windows.cpp and CAppChattingSystem_Links.cpp; the speaker input box in
-// CAppChattingSystem_Speaker.cpp.
+// links and log are in CAppChattingSystem_Windows.cpp and CAppChattingSystem_Links.cpp; the views beside the input
+// (mode select, help, emotes, whisper names, emoticons, options), the mini chat and the language mark in
+// CAppChattingSystem_Views.cpp; the speaker input box in CAppChattingSystem_Speaker.cpp.
 //
 // The chat reaches the rest of the client through CAppChatSender and CAppChatWorld (CAppChatServices.h), which
 // the client installs; without them nothing is sent and no line is received. An AppSingletonBase singleton created
@@ -184,8 +185,8 @@ public:
     void FocusInput(bool bRestore);
     // The controls of the chat input (null: not there); BindUI finds them in the game's layouts.
     void SetInputControls(UIEditBox* pkInput, UIEditBox* pkMiniInput, UIEditBox* pkWhisperBox);
-    // Shows the mini chat form (true) or the chat form (false), hiding the other; the focus goes to the shown
-    // form's input.
+    // Shows the mini chat form (true) or the chat form (false) in the other's place, hiding the other: the form
+    // taking over is shown when the other was; FocusInput then takes the shown form's input.
     void SetMiniChat(bool bMini);
     bool IsMiniChat() const { return m_bMiniChat; }
     // "DID_CHAT_LANGUAGE" takes the input method's native conversion state (notified when it changed).

@@ -1,6 +1,6 @@
 // The chat window's views: the mode-select, help, emote-list and whisper-list views beside the input, the option
-// form, the emoticon view and its icons, the mini chat, the resize anchors of the chat form's children and the
-// mode shown on the mode button and before the inputs.
+// form, the emoticon view and its icons, the mini chat, the resize anchors of the chat form's children, the mode
+// shown on the mode button and before the inputs, and the input method's language mark.
 #include "CAppChattingSystem.h"
 
 #include <string>
@@ -229,11 +229,17 @@ void CAppChattingSystem::ShowInputMode(std::int32_t iMode)
 
 void CAppChattingSystem::SetMiniChat(bool bMini)
 {
+    if (bMini == m_bMiniChat)
+        return;
     m_bMiniChat = bMini;
-    if (m_spChatForm)
-        m_spChatForm->SetShow(!bMini);
-    if (m_spMiniChatForm)
-        m_spMiniChatForm->SetShow(bMini);
+    // The form taking over shows what the other showed: a chat window the player closed stays closed.
+    UIObjectBase* pkFrom = bMini ? m_spChatForm.Get() : m_spMiniChatForm.Get();
+    UIObjectBase* pkTo = bMini ? m_spMiniChatForm.Get() : m_spChatForm.Get();
+    const bool bShown = pkFrom ? pkFrom->IsShow() : true;
+    if (pkFrom)
+        pkFrom->SetShow(false);
+    if (pkTo)
+        pkTo->SetShow(bShown);
 }
 
 void CAppChattingSystem::ToggleInputModeSelectForm(bool bClose)

@@ -67,13 +67,13 @@ void CAppChattingSystem::BindUI()
         SetFont(pkFonts->GetDefaultFont());
     SetInputControls(FindControl<UIEditBox>("UID_CHATTING_EDITBOX"), FindControl<UIEditBox>("UID_MINICHATTING_EDITBOX"),
                      FindControl<UIEditBox>("UID_WHISPER_EDITBOX"));
-    // The whisper-name box taking the focus empties itself and switches the input to whispering (once: the
-    // layouts' boxes outlive a return to character selection).
+    // A name entered in the whisper-name box: a box of blanks gets its stored text back, the input whispers
+    // (added once: the layouts' boxes outlive a return to character selection).
     if (const CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
-        pkCommands && m_pkWhisperBox && !m_pkWhisperBox->GetFocusInCommandLinks())
+        pkCommands && m_pkWhisperBox && !m_pkWhisperBox->GetCommandLinkList())
     {
-        m_pkWhisperBox->AddFocusInCommandLink(pkCommands->GetCommandID("CID_UICLEAR"), "UID_WHISPER_EDITBOX,TRUE");
-        m_pkWhisperBox->AddFocusInCommandLink(pkCommands->GetCommandID("CID_CHANGE_CHATMODEBTN"), "5");
+        m_pkWhisperBox->AddCommandLink(pkCommands->GetCommandID("CID_UICLEAR"), "UID_WHISPER_EDITBOX,TRUE");
+        m_pkWhisperBox->AddCommandLink(pkCommands->GetCommandID("CID_CHANGE_CHATMODEBTN"), "5");
     }
     BindSpeakerInput();
     // The form's loaded rectangle; a form bound before is first brought back to it, with its children.

@@ -279,6 +279,13 @@ TEST_F(ChatViewsGLTest, TheMiniChatStandsInForTheWindowAndTakesTheFocus)
     EXPECT_TRUE(m_pkChatForm->IsShow());
     m_pkChat->FocusInput(false);
     EXPECT_TRUE(m_pkChat->IsInputFocused());
+    // A chat window the player closed stays closed through a talk, and a repeated switch changes nothing.
+    m_pkChatForm->SetShow(false);
+    m_pkChat->SetMiniChat(true);
+    EXPECT_FALSE(pkMini->IsShow());
+    m_pkChat->SetMiniChat(false);
+    m_pkChat->SetMiniChat(false);
+    EXPECT_FALSE(m_pkChatForm->IsShow());
 }
 
 TEST_F(ChatViewsGLTest, AKoreanCompositionShowsInTheChatInputAndItsResultIsItsText)
