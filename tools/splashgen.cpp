@@ -26,7 +26,8 @@
 // two 12 x 12 states at (40, 20) grey and (52, 20) amber); and "emb.png", the guild emblems' atlas (512 x 128: 64
 // numbered 32 x 32 cells, sixteen to a row as every icon sheet, EmblemAtlas), and "GW_infomap.png", the guild-war
 // territory map (GuildWarMap), and "NoticeIcons.png", the request notices' HUD icons and the trade's lock mark
-// (NoticeIcons).
+// (NoticeIcons), and "emoticonlist.png", the chat's 56 emoticons (EmoticonSheet), and
+// "slotoutline_emoticon.png", their slots' hover outline (EmoticonOutline).
 //
 // splashgen --portrait FOLDER MODEL...: writes each NPC model's portrait "MODEL/p_MODEL.png" below FOLDER (an NPC
 // kind's actor folder), the picture the NPC dialog shows: a 128 x 160 teal backdrop (PORTRAIT_BACK) with a pale face
@@ -179,6 +180,50 @@ Picture NoticeIcons()
             const bool bHole = uiX >= 6 && uiX < 10 && uiY >= 6 && uiY < 12;
             kPicture.Set(160 + uiX, uiY, bHole ? 0x302010 : 0xF0B020);
         }
+    return kPicture;
+}
+
+// The chat's emoticon sheet: 8 columns by 7 rows of 18 x 18 faces on clear cells, a disc with two dark eyes and a
+// dark mouth; each column has a colour of its own (EMOTICON_COLOURS: red, orange, yellow, green, cyan, blue,
+// violet, pink), so a shot tells the emoticons apart by column.
+constexpr std::uint32_t EMOTICON_COLOURS[8] = {0xE03030, 0xF08020, 0xF0E030, 0x30C040,
+                                               0x30D0E0, 0x3050E0, 0x9040E0, 0xF070C0};
+Picture EmoticonSheet()
+{
+    Picture kPicture(8 * 18, 7 * 18);
+    for (std::uint32_t uiCell = 0; uiCell < 56; ++uiCell)
+    {
+        const std::uint32_t uiLeft = (uiCell % 8) * 18;
+        const std::uint32_t uiTop = (uiCell / 8) * 18;
+        for (std::uint32_t uiY = 0; uiY < 18; ++uiY)
+            for (std::uint32_t uiX = 0; uiX < 18; ++uiX)
+            {
+                const int iDX = int(uiX) - 9;
+                const int iDY = int(uiY) - 9;
+                if (iDX * iDX + iDY * iDY > 64)
+                    continue;
+                const bool bEye = (uiY == 6 || uiY == 7) && (uiX == 6 || uiX == 7 || uiX == 11 || uiX == 12);
+                const bool bMouth = uiY == 12 && uiX >= 6 && uiX <= 12;
+                kPicture.Set(uiLeft + uiX, uiTop + uiY, bEye || bMouth ? 0x202020 : EMOTICON_COLOURS[uiCell % 8]);
+            }
+    }
+    return kPicture;
+}
+
+// The emoticon slots' hover outline: a 24 x 24 amber frame two pixels wide at (0, 0) and an 18 x 18 one at (0, 46),
+// clear inside and around.
+Picture EmoticonOutline()
+{
+    Picture kPicture(24, 64);
+    const auto Frame = [&kPicture](std::uint32_t uiTop, std::uint32_t uiSize)
+    {
+        for (std::uint32_t uiY = 0; uiY < uiSize; ++uiY)
+            for (std::uint32_t uiX = 0; uiX < uiSize; ++uiX)
+                if (uiX < 2 || uiY < 2 || uiX + 2 >= uiSize || uiY + 2 >= uiSize)
+                    kPicture.Set(uiX, uiTop + uiY, FILL, 255);
+    };
+    Frame(0, 24);
+    Frame(46, 18);
     return kPicture;
 }
 
@@ -517,7 +562,9 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "shipinfo_silhouette.png", Silhouettes(36, 7, 13)) ||
             !WritePNG(kFolder / "dock_silhouette.png", Silhouettes(34, 6, 12)) ||
             !WritePNG(kFolder / "emb.png", EmblemAtlas()) || !WritePNG(kFolder / "GW_infomap.png", GuildWarMap()) ||
-            !WritePNG(kFolder / "NoticeIcons.png", NoticeIcons()))
+            !WritePNG(kFolder / "NoticeIcons.png", NoticeIcons()) ||
+            !WritePNG(kFolder / "emoticonlist.png", EmoticonSheet()) ||
+            !WritePNG(kFolder / "slotoutline_emoticon.png", EmoticonOutline()))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

@@ -8,6 +8,7 @@
 #include "AppIniUtil.h"
 #include "CAppActorResourceData.h"
 #include "CAppCameraManager.h"
+#include "CAppChattingSystem.h"
 #include "CAppDisplayModeList.h"
 #include "CAppEffectManager.h"
 #include "CAppLoginStage.h"
@@ -150,8 +151,11 @@ void CAppClientMain::OnDisplayResized()
     // The ship control HUD, when the sea has built it, lays its needles and speed bar out for the new size.
     if (CAppShipControlHud* pkHud = CAppShipControlHud::GetInstancePointer(); pkHud && pkHud->IsInitialised())
         pkHud->Reinit(static_cast<int32_t>(uiWidth), static_cast<int32_t>(uiHeight));
-    // In a world stage the radar, the world map, the screen effects, the NPC portrait, the chat window height and
-    // the experience bar follow here once they take a new size.
+    // A screen below 1024 pixels high shows the chat window at most 5 pages tall.
+    if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+        pkChat->OnScreenHeightChanged(static_cast<std::int32_t>(uiHeight));
+    // In a world stage the radar, the world map, the screen effects, the NPC portrait and the experience bar follow
+    // here once they take a new size.
     if (UICenterMultiLineSysMsgManager* pkTickers = UICenterMultiLineSysMsgManager::GetInstancePointer())
         pkTickers->OnScreenResized();
     if (CAppUIManager::GetInstancePointer())

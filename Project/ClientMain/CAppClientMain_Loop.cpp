@@ -17,6 +17,7 @@
 #include "CAppCashListSystem.h"
 #include "CAppCashMallSystem.h"
 #include "CAppCharacterStatusWindow.h"
+#include "CAppChattingSystem.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
@@ -598,8 +599,14 @@ bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam
             return true;
     // The text-input manager sees every message before the stages; what it takes goes no further.
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
-        if (pkIme->HandleMessage(hWnd, uiMsg, wParam, lParam))
+    {
+        const bool bTaken = pkIme->HandleMessage(hWnd, uiMsg, wParam, lParam);
+        // The chat's language mark follows the input method's conversion state.
+        if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+            pkChat->UpdateLanguageIndicator();
+        if (bTaken)
             return true;
+    }
     if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
         return pkStages->WndProc(hWnd, uiMsg, wParam, lParam);
     return false;

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "CAppActorBase.h"
+#include "CAppChattingSystem.h"
 #include "CAppClientObjectCommandLinks.h"
 #include "CAppClientSocialCommandLinks.h"
 #include "CAppCommandManager.h"
+#include "CAppDataRegistry.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
@@ -44,6 +46,7 @@ TEST(CAppClientSocialCommandLinksTest, TheChatSideFormsOpenAsThePopupAndCloseOnO
 {
     CAppClientSocialCommandLinks kLinks;
     SocialCommandTarget::Set(&kLinks);
+    CAppDataRegistry::GetInstance();
     CAppUIManager* pkUI = CAppUIManager::GetInstance();
     NiRefPtr<UIForm> spModes = AddChatForm("UID_CHTYPE_SELECT_VIEW");
     NiRefPtr<UIForm> spHelp = AddChatForm("UID_CHAT_HELP_VIEW");
@@ -81,6 +84,8 @@ TEST(CAppClientSocialCommandLinksTest, TheChatSideFormsOpenAsThePopupAndCloseOnO
     EXPECT_FALSE(kLinks.IsContextMenuOnTarget());
 
     SocialCommandTarget::Set(nullptr);
+    CAppChattingSystem::DestroyInstance();
+    CAppDataRegistry::DestroyInstance();
     CAppUIManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();
 }

@@ -26,7 +26,8 @@ bool Near(int iValue, int iWanted, int iTolerance)
 
 // The chat script: the server's welcome and a GM's line, the player's line and shout echoed, a click on the GM's
 // row and a whisper to it, a line with an item tag; the window shows the kinds in the colours of
-// ChattingSystem.ini, and the log button wrote the ALL list as plain text beside the program.
+// ChattingSystem.ini, and the log button wrote the ALL list as plain text beside the program. Then the mode-select
+// and emoticon views, clicked as a player does.
 TEST(GameClientChatProgramTest, TheTownsChatShowsItsKindsInTheirColoursAndSavesItsLog)
 {
     const std::filesystem::path kLogFolder = std::filesystem::path(TestPath("GAMECLIENT_PATH")).parent_path() / "ChattingLog";
@@ -87,5 +88,25 @@ TEST(GameClientChatProgramTest, TheTownsChatShowsItsKindsInTheirColoursAndSavesI
         }
     const int iBright = kShot.Count(8, 552, 420, 716, [](int r, int g, int b) { return r + g + b > 600; });
     EXPECT_GT(iBright, 200);
+
+    // Then the mode-select view's "Shout" and the emoticon view: the view's faces in their columns' colours (red
+    // first, green fourth, blue sixth), the mode button and the input's head text in the SHOUT yellow, and the
+    // sixth face (blue) put into the input line by the right click.
+    chatprogram::Picture kViews;
+    ASSERT_NO_FATAL_FAILURE(chatprogram::ReadShot(kOut, "chat-emoticons", kViews));
+    const auto IsRed = [](int r, int g, int b) { return r > 170 && g < 90 && b < 90; };
+    const auto IsGreen = [](int r, int g, int b) { return g > 150 && r < 90 && b < 110; };
+    const auto IsBlue = [](int r, int g, int b) { return b > 170 && r < 90 && g < 120; };
+    // Thin yellow text comes out paler on the picture.
+    const auto IsYellow = [](int r, int g, int b) { return r > b + 50 && g > b + 40 && r + g > 300; };
+    EXPECT_GT(kViews.Count(436, 594, 454, 748, IsRed), 300) << "the first column's faces";
+    EXPECT_GT(kViews.Count(502, 594, 520, 748, IsGreen), 300) << "the fourth column's faces";
+    EXPECT_GT(kViews.Count(546, 594, 564, 748, IsBlue), 300) << "the sixth column's faces";
+    EXPECT_EQ(kViews.Count(436, 594, 454, 748, IsBlue), 0) << "no blue face in the first column";
+    EXPECT_GT(kViews.Count(10, 716, 66, 730, IsYellow), 8) << "the mode button";
+    EXPECT_EQ(kShot.Count(10, 716, 66, 730, IsYellow), 0) << "the mode button before";
+    EXPECT_GT(kViews.Count(10, 732, 60, 748, IsYellow), 8) << "the head text";
+    EXPECT_GT(kViews.Count(40, 732, 416, 750, IsBlue), 60) << "the face in the input line";
+    EXPECT_EQ(kShot.Count(40, 732, 416, 750, IsBlue), 0) << "no face in the input before";
     EXPECT_TRUE(chatprogram::MissingTexts(kOut).empty()) << kOut;
 }

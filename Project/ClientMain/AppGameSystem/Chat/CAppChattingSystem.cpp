@@ -63,6 +63,8 @@ CAppChattingSystem::CAppChattingSystem()
         m_pkInputItem->AddObserver(m_pkInputObserver);
     }
     m_pkTabIndexItem = m_kItems.Add("DID_CHAT_UITABINDEX", eUINT);
+    m_pkLanguageItem = m_kItems.Add("DID_CHAT_LANGUAGE", eBOOL);
+    UpdateLanguageIndicator();
     for (std::uint32_t i = 0; i < LIST_COUNT; ++i)
         if (CAppDataItem* pkItem = m_kItems.Add(s_apcListItems[i], eSTRUCTLIST))
         {
@@ -424,4 +426,8 @@ void CAppChattingSystem::Reset()
     m_uiRepeatCount = 0;
     m_dTradeShoutTime = -1.0e9;
     ClearInputs();
+    if (m_spChatForm)
+        m_spChatForm->SetShow(false);
+    HideEmoticonForm();
+    m_bMiniChat = false;
 }

@@ -4,8 +4,9 @@
 // MAX_ROWS rows per list. It owns the send path of the chat input: the input mode, the command and emote words,
 // the repeat and trade/shout guards, the keyword filter on outgoing text, the whisper target and names, the sent
 // history and the chat input's keys; monsters and pets speak through it (RecvObjChat). The chat windows, options,
-// links and log are in CAppChattingSystem_Windows.cpp and CAppChattingSystem_Links.cpp; the speaker input box in
-// CAppChattingSystem_Speaker.cpp.
+// links and log are in CAppChattingSystem_Windows.cpp and CAppChattingSystem_Links.cpp; the views beside the input
+// (mode select, help, emotes, whisper names, emoticons, options), the mini chat and the language mark in
+// CAppChattingSystem_Views.cpp; the speaker input box in CAppChattingSystem_Speaker.cpp.
 //
 // The chat reaches the rest of the client through CAppChatSender and CAppChatWorld (CAppChatServices.h), which
 // the client installs; without them nothing is sent and no line is received. An AppSingletonBase singleton created
@@ -184,7 +185,12 @@ public:
     void FocusInput(bool bRestore);
     // The controls of the chat input (null: not there); BindUI finds them in the game's layouts.
     void SetInputControls(UIEditBox* pkInput, UIEditBox* pkMiniInput, UIEditBox* pkWhisperBox);
-    void SetMiniChat(bool bMini) { m_bMiniChat = bMini; }
+    // Shows the mini chat form (true) or the chat form (false) in the other's place, hiding the other: the form
+    // taking over is shown when the other was; FocusInput then takes the shown form's input.
+    void SetMiniChat(bool bMini);
+    bool IsMiniChat() const { return m_bMiniChat; }
+    // "DID_CHAT_LANGUAGE" takes the input method's native conversion state (notified when it changed).
+    void UpdateLanguageIndicator();
 
     // --- Windows and options ---
     // Binds the chat controls of the game's layouts (missing ones are left out): the default font, the inputs,
@@ -208,6 +214,18 @@ public:
     // The account's "%s%s.ini" [CHAT_OPTION]: the ALL filters of kinds 0-5 and 13, and ENTERCHAT.
     void LoadChatOption();
     void SaveChatOption();
+    // The side views beside the chat input; with bClose the view is hidden and stops being the open popup, else
+    // it is toggled and, when shown, becomes the open popup (the chat help hides the emote list).
+    void ToggleInputModeSelectForm(bool bClose);
+    void ToggleChatHelpForm(bool bClose);
+    void ToggleActionHelpForm(bool bClose);
+    void ToggleWhisperListForm(bool bClose);
+    // Toggles the option form; shown, its check boxes take the stored options (unsaved changes are dropped).
+    void ToggleOptionForm();
+    bool IsEmoticonFormShown() const;
+    void HideEmoticonForm();
+    // The chat form's vertical alignment offset (the dock moves it), laid out again.
+    void SetChatFormOffsetY(std::int16_t sOffset);
 
     // --- Links, emoticons, item notices and the log ---
     // Appends the item tag of the record; nothing for no item.
@@ -259,6 +277,12 @@ private:
     std::string AccountFilePart() const;
     std::string ChatOptionPath() const;
     UIEditBox* LinkTarget() const;
+    // BindUI's view part: the mode buttons' colours, the resize anchors, the emoticon array.
+    void BindViews();
+    // The mode's label on the mode button and its head text before both inputs, in the mode's colour.
+    void ShowInputMode(std::int32_t iMode);
+    // The input method and the keyboard focus on the box (null: both leave the chat).
+    static void AttachInput(UIEditBox* pkBox);
 
     CAppChatSender* m_pkSender = nullptr;
     CAppChatWorld* m_pkWorld = nullptr;
@@ -268,6 +292,7 @@ private:
     CAppDataItem* m_pkInputItem = nullptr;
     CAppChatInputObserver* m_pkInputObserver = nullptr;
     CAppDataItem* m_pkTabIndexItem = nullptr;
+    CAppDataItem* m_pkLanguageItem = nullptr;
     std::deque<Row> m_akRows[LIST_COUNT];
     bool m_abAllFilter[KIND_COUNT] = {};
     bool m_bEnterChat = true;
@@ -301,6 +326,7 @@ private:
     bool m_bMiniChat = false;
 
     NiRefPtr<UIObjectBase> m_spChatForm;
+    NiRefPtr<UIObjectBase> m_spMiniChatForm;
     UIRect m_kFormRect;
     NiRefPtr<UIListControl> m_aspListControls[LIST_COUNT];
     std::int32_t m_iBaseRows = 0;

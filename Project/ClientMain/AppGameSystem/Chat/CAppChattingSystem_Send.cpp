@@ -13,6 +13,7 @@
 #include "CAppWordFilter.h"
 #include "UIEditBox.h"
 #include "UIFocusManager.h"
+#include "UIImeManager.h"
 #include "windows.h"
 
 namespace
@@ -276,6 +277,7 @@ void CAppChattingSystem::SetInputMode(std::int32_t iMode, bool bFocus)
     m_iInputMode = iMode;
     if (iMode == SPEAKER_MODE)
         return;
+    ShowInputMode(iMode);
     if (bFocus)
         FocusInput(false);
 }
@@ -299,8 +301,12 @@ bool CAppChattingSystem::OnInputTextChanged(const char* pcText)
 void CAppChattingSystem::SetWhisperTarget(const char* pcName)
 {
     m_kWhisperTarget = pcName ? pcName : "";
-    if (m_pkWhisperBox)
-        SetBoxText(m_pkWhisperBox, m_kWhisperTarget.c_str());
+    if (!m_pkWhisperBox)
+        return;
+    // The input method keeps its own copy of the box it is attached to.
+    if (UIImeManager* pkIme = UIImeManager::GetInstancePointer(); pkIme && pkIme->IsAttached(m_pkWhisperBox))
+        pkIme->SetEditText(m_kWhisperTarget.c_str());
+    SetBoxText(m_pkWhisperBox, m_kWhisperTarget.c_str());
 }
 
 const char* CAppChattingSystem::GetWhisperTarget() const
@@ -360,7 +366,7 @@ void CAppChattingSystem::FocusInput(bool bRestore)
         pkTarget = m_pkWhisperBox;
     if (!pkTarget)
         return;
-    UIFocusManager::GetInstance()->SetFocus(pkTarget);
+    AttachInput(pkTarget);
     if (bRestore)
         pkTarget->RestoreText();
 }
@@ -431,5 +437,9 @@ void CAppChattingSystem::RecallHistory(bool bUp)
         m_uiHistoryIndex = m_uiHistoryIndex == 0 ? uiCount - 1 : m_uiHistoryIndex - 1;
     else
         m_uiHistoryIndex = m_uiHistoryIndex + 1 >= uiCount ? 0 : m_uiHistoryIndex + 1;
-    SetBoxText(m_pkInput, m_kHistory[m_uiHistoryIndex].c_str());
+    const char* pcLine = m_kHistory[m_uiHistoryIndex].c_str();
+    // Through the input method, which keeps its own copy; the box keeps its colour.
+    if (UIImeManager* pkIme = UIImeManager::GetInstancePointer(); pkIme && pkIme->IsAttached(m_pkInput))
+        pkIme->SetEditText(pcLine);
+    SetBoxText(m_pkInput, pcLine);
 }

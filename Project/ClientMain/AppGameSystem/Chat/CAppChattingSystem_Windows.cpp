@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "CAppCommandManager.h"
 #include "CAppFontManager.h"
 #include "CAppPathManager.h"
 #include "CAppUIManager.h"
@@ -66,10 +67,23 @@ void CAppChattingSystem::BindUI()
         SetFont(pkFonts->GetDefaultFont());
     SetInputControls(FindControl<UIEditBox>("UID_CHATTING_EDITBOX"), FindControl<UIEditBox>("UID_MINICHATTING_EDITBOX"),
                      FindControl<UIEditBox>("UID_WHISPER_EDITBOX"));
+    // A name entered in the whisper-name box: a box of blanks gets its stored text back, the input whispers
+    // (added once: the layouts' boxes outlive a return to character selection).
+    if (const CAppCommandManager* pkCommands = CAppCommandManager::GetInstancePointer();
+        pkCommands && m_pkWhisperBox && !m_pkWhisperBox->GetCommandLinkList())
+    {
+        m_pkWhisperBox->AddCommandLink(pkCommands->GetCommandID("CID_UICLEAR"), "UID_WHISPER_EDITBOX,TRUE");
+        m_pkWhisperBox->AddCommandLink(pkCommands->GetCommandID("CID_CHANGE_CHATMODEBTN"), "5");
+    }
     BindSpeakerInput();
-    m_spChatForm = FindControl<UIObjectBase>("UID_CHATTINGFORM");
+    // The form's loaded rectangle; a form bound before is first brought back to it, with its children.
+    UIObjectBase* pkForm = FindControl<UIObjectBase>("UID_CHATTINGFORM");
+    if (pkForm && pkForm == m_spChatForm)
+        SetPageState(0);
+    m_spChatForm = pkForm;
     if (m_spChatForm)
         m_kFormRect = m_spChatForm->GetRect();
+    BindViews();
     for (std::uint32_t i = 0; i < LIST_COUNT; ++i)
     {
         UIListControl* pkList = FindControl<UIListControl>(s_apcListControls[i]);
@@ -109,6 +123,7 @@ void CAppChattingSystem::SetPageState(std::int32_t iPage)
         kRect.Set(m_kFormRect.m_sLeft, static_cast<std::int16_t>(m_kFormRect.m_sTop - 96 * m_iPage),
                   m_kFormRect.GetWidth(), static_cast<std::int16_t>(m_kFormRect.GetHeight() + 96 * m_iPage));
         m_spChatForm->SetRect(kRect);
+        m_spChatForm->UpdateRect();
     }
 }
 
