@@ -19,6 +19,10 @@
 #include "NetPayloadBuilder.h"
 
 class DemoServer;
+namespace nettest
+{
+struct ShortItem;
+}
 
 struct DemoRequest
 {
@@ -250,6 +254,11 @@ void PushTradeRequests(DemoServer& kServer, const DemoRequest& kRequest);
 // The quest family: a quest asked of an NPC is given with its first counter, a quest given up is done, the hunt's
 // reward asked at its NPC is given (DemoQuestFamily.cpp).
 void RegisterQuestFamily(DemoServer& kServer);
+// The demo pet: the summon (6, 100) and unsummon (6, 102) of the combat pet item every character wears
+// (DemoPetFamily.cpp); registered after the fight family.
+void RegisterPetFamily(DemoServer& kServer);
+// The download's item block: the worn pet item appended.
+void AddDemoPetItem(std::vector<nettest::ShortItem>& kItems);
 // The town monster's kill, for the quest family: a connection running the first quest's hunt has it complete.
 void CountDemoMonsterKill(DemoServer& kServer, const DemoRequest& kRequest);
 // The walker's invitation to make a party (11, 11) to the requester's slot.

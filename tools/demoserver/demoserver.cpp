@@ -126,6 +126,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterWarFamily(kServer);
     RegisterNpcDialogRequests(kServer);
     RegisterQuestFamily(kServer);
+    RegisterPetFamily(kServer);
     RegisterTownEquipment(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
