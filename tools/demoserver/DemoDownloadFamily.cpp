@@ -1,6 +1,6 @@
 // Family 17 of the demo server: the download of the selected character. The basic record places the character on
 // the demo town (the "gm" account's on the demo sea) with 12345 gelt; the item block carries a few consumables in the
-// bag and the character's outfit and pet item in its equipment slots, the skill block a few of the class's land skills and naval
+// bag and the character's outfit in its equipment slots, the skill block a few of the class's land skills and naval
 // skills of the demo skill tables with points to spend, the fleet block one open ship slot, the personal bank 30 items
 // in its 56 slots and the shared bank (asked for after the personal bank's answer) 3 items with a period of three days,
 // every other block request is answered with an empty block of its answer subtype, and the quick-slot block, which
@@ -101,6 +101,7 @@ nettest::Bytes ItemBlock(const DemoCharacter* pkCharacter)
             kItems.push_back({kWorn.m_ucKind, kWorn.m_usRecord, EQUIP_STORAGE, kWorn.m_ucPartSlot, ucNext,
                               static_cast<std::uint16_t>(ucNext + 1), 0});
         }
+    // The worn pet item (DemoPetFamily.cpp).
     AddDemoPetItem(kItems);
     // The bag's size counts 18 before its cells: 18 + 24 opens the first view's 24 cells.
     return nettest::ItemBlockPayload(0, 18 + 24, kItems);

@@ -129,8 +129,8 @@ const DemoHandler s_akHandlers[] = {
 void AddDemoPetItem(std::vector<nettest::ShortItem>& kItems)
 {
     const auto ucNext = static_cast<std::uint8_t>(kItems.size());
-    kItems.push_back({demopet::PET_ITEM_KIND, 0, demopet::EQUIP_STORAGE, demopet::PET_SLOT, ucNext,
-                      demopet::PET_SERIAL, 0});
+    kItems.push_back(
+        {demopet::PET_ITEM_KIND, 0, demopet::EQUIP_STORAGE, demopet::PET_SLOT, ucNext, demopet::PET_SERIAL, 0});
 }
 
 void RegisterPetFamily(DemoServer& kServer)

@@ -16,7 +16,8 @@ using namespace scriptrun;
 TEST(GameClientActivitiesProgramTest, TheSummonedPetShowsItsMiniViewCommandBarAndWindow)
 {
     activitiesprogram::ScriptRun kRun;
-    ASSERT_NO_FATAL_FAILURE(activitiesprogram::RunScript("gameclient_activities", "ACTIVITIES_SCRIPT_PATH", 3000, kRun));
+    ASSERT_NO_FATAL_FAILURE(
+        activitiesprogram::RunScript("gameclient_activities", "ACTIVITIES_SCRIPT_PATH", 3000, kRun));
     EXPECT_NE(kRun.kServerLog.find("world: family 6 subtype 100"), std::string::npos) << kRun.kServerLog;
     EXPECT_NE(kRun.kServerLog.find("pet 8101 summoned"), std::string::npos) << kRun.kServerLog;
     for (const char* pcLine : {"gameclient: item DID_PET_LEVEL 3\n", "gameclient: item DID_PET_HP_CUR 90 / 120\n",
