@@ -1,5 +1,5 @@
 // The demo character's pet: every character wears a combat pet item in its pet slot (the download's item block
-// carries it), and the summon request (6, 100) is answered with the pet's record (7, 190), the summon (6, 101) and
+// carries it, followed by the pet's record), and the summon request (6, 100) is answered with the pet's record (7, 190), the summon (6, 101) and
 // the pet's stats block (8, 52), so that the client shows the pet's mini view, bars and stats; the unsummon (6, 102)
 // with its cooldown (6, 103). The server keeps no pet state: the client refuses a second summon itself.
 #include <bit>
@@ -35,7 +35,8 @@ constexpr std::int32_t PET_GRADE = 2;
 constexpr std::int32_t PET_TRAITS[3] = {6000, 4500, 3000};
 constexpr std::int32_t PET_TRAIT_GRADES[3] = {1, 2, 3};
 constexpr std::uint32_t PET_RECORD_SIZE = 208;
-constexpr std::uint32_t STAT_WORDS = 55;
+// The stats block carries 58 words; the pet window shows words of the first 55.
+constexpr std::uint32_t STAT_WORDS = 58;
 
 void Put(std::vector<std::uint8_t>& kRecord, std::size_t stOffset, const void* pvValue, std::size_t stSize)
 {
@@ -84,7 +85,7 @@ nettest::Bytes SummonResult()
     return kResult.Fill(40).Get();
 }
 
-// The 55 stat words: maximum HP and MP (8, 9), attack kind 0's attack 12 ~ 18, hit rate 85, speed 1.5 s, range
+// The stat words: maximum HP and MP (8, 9), attack kind 0's attack 12 ~ 18, hit rate 85, speed 1.5 s, range
 // 1.5 m and critical rate 5 (10-15), magic defence 7 (25), defence 20 (28), evasion 9 (29).
 nettest::Bytes StatsBlock()
 {
@@ -131,6 +132,11 @@ void AddDemoPetItem(std::vector<nettest::ShortItem>& kItems)
     const auto ucNext = static_cast<std::uint8_t>(kItems.size());
     kItems.push_back(
         {demopet::PET_ITEM_KIND, 0, demopet::EQUIP_STORAGE, demopet::PET_SLOT, ucNext, demopet::PET_SERIAL, 0});
+}
+
+void PushDemoPetData(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    kServer.Push(kRequest, demopet::ITEM_FAMILY, 190, demopet::PetItemData());
 }
 
 void RegisterPetFamily(DemoServer& kServer)

@@ -257,8 +257,9 @@ void RegisterQuestFamily(DemoServer& kServer);
 // The demo pet: the summon (6, 100) and unsummon (6, 102) of the combat pet item every character wears
 // (DemoPetFamily.cpp); registered after the fight family.
 void RegisterPetFamily(DemoServer& kServer);
-// The download's item block: the worn pet item appended.
+// The download's item block: the worn pet item appended; after the block, the pet's record (7, 190: not summoned).
 void AddDemoPetItem(std::vector<nettest::ShortItem>& kItems);
+void PushDemoPetData(DemoServer& kServer, const DemoRequest& kRequest);
 // The town monster's kill, for the quest family: a connection running the first quest's hunt has it complete.
 void CountDemoMonsterKill(DemoServer& kServer, const DemoRequest& kRequest);
 // The walker's invitation to make a party (11, 11) to the requester's slot.

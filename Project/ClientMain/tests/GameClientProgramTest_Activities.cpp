@@ -43,11 +43,14 @@ TEST(GameClientActivitiesProgramTest, TheSummonedPetShowsItsMiniViewCommandBarAn
     EXPECT_GT(kShot.Count(50, 165, 116, 169, kBronze), 200) << "the mini view's MP";
     EXPECT_EQ(kShot.Count(124, 157, 142, 161, kAmber), 0) << "no HP past three quarters";
 
-    // The command bar at (764, 664): eight pet action icons in its first row, three AI modes and the two manager
-    // actions (summon and unsummon, under their cooldown) in the second.
-    EXPECT_GT(kShot.Count(770, 684, 1010, 712, kMagenta), 8 * 500) << "the pet action icons";
-    EXPECT_GT(kShot.Count(770, 718, 860, 746, kMagenta), 3 * 500) << "the AI mode icons";
-    EXPECT_GT(kShot.Count(764, 664, 1016, 752, kSlate), 4000) << "the command bar's panel";
+    // The command bar at (732, 656): eight pet action icons of 32 pixels in its first row, the three AI modes in the
+    // second; nothing of the icons' colour between the AI modes and the manager actions.
+    for (std::uint32_t i = 0; i < 8; ++i)
+        EXPECT_GT(kShot.Count(740 + 34 * i, 678, 768 + 34 * i, 706, kMagenta), 600) << "pet action " << 8 + i;
+    for (std::uint32_t i = 0; i < 3; ++i)
+        EXPECT_GT(kShot.Count(740 + 34 * i, 716, 768 + 34 * i, 744, kMagenta), 600) << "AI mode " << 16 + i;
+    EXPECT_EQ(kShot.Count(842, 716, 938, 744, kMagenta), 0) << "no icon between the AI modes and the manager";
+    EXPECT_GT(kShot.Count(732, 656, 1016, 752, kSlate), 3000) << "the command bar's panel";
 
     // The pet window at (764, 220): HP (804, 302) and MP (804, 318) bars of 120 pixels at three quarters, the
     // courage, patience and wisdom bars (836, 460 / 484 / 508, 140 pixels) at 60, 45 and 30 percent.
@@ -60,7 +63,7 @@ TEST(GameClientActivitiesProgramTest, TheSummonedPetShowsItsMiniViewCommandBarAn
     {
         const auto uiY = static_cast<std::uint32_t>(460 + 24 * i);
         const auto uiEnd = static_cast<std::uint32_t>(aiTraitEnds[i]);
-        EXPECT_GT(kShot.Count(838, uiY + 2, uiEnd - 4, uiY + 12, kAmber), 20 * (aiTraitEnds[i] - 846)) << "trait " << i;
+        EXPECT_GT(kShot.Count(838, uiY + 2, uiEnd - 4, uiY + 12, kAmber), 9 * int(uiEnd - 842)) << "trait " << i;
         EXPECT_EQ(kShot.Count(uiEnd + 4, uiY + 2, 972, uiY + 12, kAmber), 0) << "trait " << i << " ends";
     }
 }
