@@ -1,7 +1,8 @@
 // The demo character's pet: every character wears a combat pet item in its pet slot (the download's item block
-// carries it, followed by the pet's record), and the summon request (6, 100) is answered with the pet's record (7, 190), the summon (6, 101) and
-// the pet's stats block (8, 52), so that the client shows the pet's mini view, bars and stats; the unsummon (6, 102)
-// with its cooldown (6, 103). The server keeps no pet state: the client refuses a second summon itself.
+// carries it, followed by the pet's record), and the summon request (6, 100) is answered with the pet's record (7,
+// 190), the summon (6, 101) and the pet's stats block (8, 52), so that the client shows the pet's mini view, bars and
+// stats; the unsummon (6, 102) with its cooldown (6, 103). The server keeps no pet state: the client refuses a second
+// summon itself.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
