@@ -1,8 +1,8 @@
 // The demo character's pet: every character wears a combat pet item in its pet slot (the download's item block
-// carries it, followed by the pet's record), and the summon request (6, 100) is answered with the pet's record (7,
-// 190), the summon (6, 101) and the pet's stats block (8, 52), so that the client shows the pet's mini view, bars and
-// stats; the unsummon (6, 102) with its cooldown (6, 103). The server keeps no pet state: the client refuses a second
-// summon itself.
+// carries it, followed by the pet's record), and the summon request (6, 100) is answered with the pet's record
+// (7, 190), the summon (6, 101), the pet's stats block (8, 52) and its world object beside the entry point (5, 10), so
+// that the client shows the pet, its mini view, bars and stats; the unsummon (6, 102) with its cooldown (6, 103) and
+// the object's removal (5, 40). The server keeps no pet state: the client refuses a second summon itself.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +19,11 @@ namespace demopet
 constexpr std::uint8_t ACT_FAMILY = 6;
 constexpr std::uint8_t ITEM_FAMILY = 7;
 constexpr std::uint8_t PARAMETER_FAMILY = 8;
+constexpr std::uint8_t POSITION_FAMILY = 5;
+// The pet's world object: table type 3 (pets), the pet table's first row, beside the character's entry point.
+constexpr std::uint8_t PET_TABLE_TYPE = 3;
+constexpr float PET_X = DEMO_START_X + 60.0f;
+constexpr float PET_Y = DEMO_START_Y;
 // The pet item: kind 44 (pets), the pet table's first row, worn in the equipment storage's pet slot 12.
 constexpr std::uint8_t PET_ITEM_KIND = 44;
 constexpr std::uint8_t EQUIP_STORAGE = 1;
@@ -104,6 +109,16 @@ nettest::Bytes StatsBlock()
     return kBlock.Get();
 }
 
+// The pet's world object (5, 10) with its maximum and current HP and MP.
+nettest::Bytes PetObject()
+{
+    PayloadBuilder kRecord;
+    kRecord.U32(0).U8(PET_TABLE_TYPE).U16(0).U32(PET_OBJECT_ID).U32(0).U32(0);
+    kRecord.U32(std::bit_cast<std::uint32_t>(PET_X)).U32(std::bit_cast<std::uint32_t>(PET_Y)).U32(0);
+    kRecord.U16(0).U8(0).U32(0).U32(0).U8(0).U8(0);
+    return kRecord.U32(PET_MAX_HP).U32(PET_HP).U32(PET_MAX_MP).U32(PET_MP).U8(0).Get();
+}
+
 void OnSummon(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!DemoSelectedCharacter(kServer, kRequest))
@@ -112,6 +127,7 @@ void OnSummon(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.Push(kRequest, ITEM_FAMILY, 190, PetItemData());
     kServer.Reply(kRequest, 101, SummonResult());
     kServer.Push(kRequest, PARAMETER_FAMILY, 52, StatsBlock());
+    kServer.Push(kRequest, POSITION_FAMILY, 10, PetObject());
 }
 
 // The unsummon: the pet goes back with the same cooldown.
@@ -120,6 +136,7 @@ void OnSeal(DemoServer& kServer, const DemoRequest& kRequest)
     if (!DemoSelectedCharacter(kServer, kRequest))
         return;
     kServer.Reply(kRequest, 103, PayloadBuilder().U32(SUMMON_COOLDOWN_MS).Get());
+    kServer.Push(kRequest, POSITION_FAMILY, 40, PayloadBuilder().U32(PET_OBJECT_ID).U32(0).Get());
 }
 
 const DemoHandler s_akHandlers[] = {

@@ -20,6 +20,8 @@ TEST(GameClientActivitiesProgramTest, TheSummonedPetShowsItsMiniViewCommandBarAn
         activitiesprogram::RunScript("gameclient_activities", "ACTIVITIES_SCRIPT_PATH", 3000, kRun));
     EXPECT_NE(kRun.kServerLog.find("world: family 6 subtype 100"), std::string::npos) << kRun.kServerLog;
     EXPECT_NE(kRun.kServerLog.find("pet 8101 summoned"), std::string::npos) << kRun.kServerLog;
+    EXPECT_NE(kRun.kOut.find("gameclient: object 8101 at 60 -600\n"), std::string::npos)
+        << "the pet's actor" << kRun.kOut;
     for (const char* pcLine : {"gameclient: item DID_PET_LEVEL 3\n", "gameclient: item DID_PET_HP_CUR 90 / 120\n",
                                "gameclient: item DID_PET_MP_CUR 45 / 60\n", "gameclient: item DID_PET_ATTACK 12 ~ 18\n",
                                "gameclient: item DID_PET_MV_HP_STR 75%\n"})
