@@ -1,6 +1,7 @@
 #include "DemoSkillTables.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -8,6 +9,8 @@
 
 #include "AppClassSkillCodes.h"
 #include "AppDataTableFiles.h"
+#include "AppItemKind.h"
+#include "AppItemTables.h"
 #include "AppObjectDefine.h"
 #include "AppSkillTables.h"
 #include "CAppNavalSkillList.h"
@@ -205,6 +208,13 @@ bool DemoSkillTables::WriteShipIcons(const std::string& kIconFolder)
                 kPath += std::to_string(uiSize);
             bOk &= WriteSheet(kPath + ".png", 16 * uiSize, uiSize, SHIP_ICON_COLOURS[i]);
         }
+    for (uint32_t uiSize : {ICON_SIZE, 20u})
+    {
+        std::string kPath = kIconFolder + "/" + ACTION_ICON_PREFIX;
+        if (uiSize != ICON_SIZE)
+            kPath += std::to_string(uiSize);
+        bOk &= WriteSheet(kPath + ".png", 16 * uiSize, ACTION_ICON_ROWS * uiSize, ACTION_ICON_COLOUR);
+    }
     return bOk;
 }
 
@@ -239,4 +249,33 @@ bool DemoSkillTables::WriteIcons(const std::string& kIconFolder)
             bOk &= WriteSheet(kPath + ".png", 16 * uiSize, uiSize, ITEM_ICON_COLOURS[i]);
         }
     return bOk;
+}
+
+bool DemoSkillTables::MarkCombatPets(const std::string& kDataTableFolder)
+{
+    std::string kPath = kDataTableFolder + "/" + AppDataTableFiles::g_apcItemTables[item_tbl_pet];
+    std::replace(kPath.begin(), kPath.end(), '\\', '/');
+    uint8_t* pucData = nullptr;
+    uint32_t uiSize = 0;
+    if (!CAppTableFile::ReadTableData(kPath.c_str(), pucData, uiSize))
+        return false;
+    std::vector<uint8_t> kBytes(pucData, pucData + uiSize);
+    delete[] pucData;
+    int32_t aiHeader[3] = {};
+    if (kBytes.size() < sizeof aiHeader)
+        return false;
+    std::memcpy(aiHeader, kBytes.data(), sizeof aiHeader);
+    if (aiHeader[0] < 0 || aiHeader[1] != int32_t(sizeof(CAppPetItemRecord)) || aiHeader[2] < 0)
+        return false;
+    const size_t uiFirst = sizeof aiHeader + size_t(CAppTableFile::COLUMN_SIZE) * size_t(aiHeader[2]);
+    if (kBytes.size() != uiFirst + size_t(aiHeader[0]) * sizeof(CAppPetItemRecord))
+        return false;
+    const int32_t iForm = DEMO_PET_FORM, iAttackKind = 0;
+    for (int32_t i = 0; i < aiHeader[0]; ++i)
+    {
+        uint8_t* pucRow = kBytes.data() + uiFirst + size_t(i) * sizeof(CAppPetItemRecord);
+        std::memcpy(pucRow + offsetof(CAppPetItemRecord, m_iType), &iForm, sizeof iForm);
+        std::memcpy(pucRow + offsetof(CAppPetItemRecord, m_iAttackType), &iAttackKind, sizeof iAttackKind);
+    }
+    return CAppTableFile::WriteFile(kPath.c_str(), kBytes.data(), kBytes.size());
 }

@@ -64,6 +64,13 @@ constexpr int32_t PET_ACT_TYPE = 10;
 constexpr int32_t PET_SKILL_COUNT = 3;
 constexpr const char* PET_ICON_PREFIX = "skt";
 constexpr uint8_t PET_ICON_COLOUR[3] = {60, 200, 120};
+// The sheet of the action and pet command bar's icons ("abn1" to "abn65": five rows), in the installation only.
+constexpr const char* ACTION_ICON_PREFIX = "abn";
+constexpr uint32_t ACTION_ICON_ROWS = 5;
+constexpr uint8_t ACTION_ICON_COLOUR[3] = {200, 80, 200};
+// The pet items of the skeleton's pet table become combat pets (form 2) of attack kind 0, so that a summoned demo
+// pet shows its mini view, bars and stats.
+constexpr int32_t DEMO_PET_FORM = 2;
 
 // The codes of an act type's table in row order (empty for other act types).
 int32_t GetCodeCount(int32_t iActType);
@@ -77,6 +84,9 @@ bool Write(const std::string& kDataTableFolder);
 // Writes the icon sheets (the pet skills' and the demo items' too) into the icon folder, at the icon size and at 20
 // pixels.
 bool WriteIcons(const std::string& kIconFolder);
-// Writes the ship slots' icon sheets into the icon folder, at the icon size and at 20 pixels.
+// Writes the ship slots' and the action bar's icon sheets into the icon folder, at the icon size and at 20 pixels.
 bool WriteShipIcons(const std::string& kIconFolder);
+// Makes every row of the skeleton's pet item table in the data-table folder a combat pet (DEMO_PET_FORM); false
+// when the table is missing, malformed or cannot be written.
+bool MarkCombatPets(const std::string& kDataTableFolder);
 } // namespace DemoSkillTables

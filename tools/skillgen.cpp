@@ -1,7 +1,8 @@
 // skillgen: writes the demo installation's skill tables, skill icons, the demo items' icons and the ship slots':
 //
 //   skillgen DATATABLE ICONS    the character skill, spell and ship skill tables and their resource tables in the
-//                               data-table folder (which the table skeleton wrote), the icon sheets in ICONS
+//                               data-table folder (which the table skeleton wrote), the skeleton's pet items made
+//                               combat pets, the icon sheets in ICONS
 //
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
 #include "DemoSkillTables.h"
@@ -29,7 +30,7 @@ int main(int argc, char** argv)
     std::error_code kError;
     std::filesystem::create_directories(argv[2], kError);
     if (!DemoSkillTables::Write(argv[1]) || !DemoSkillTables::WriteIcons(argv[2]) ||
-        !DemoSkillTables::WriteShipIcons(argv[2]))
+        !DemoSkillTables::WriteShipIcons(argv[2]) || !DemoSkillTables::MarkCombatPets(argv[1]))
     {
         std::fprintf(stderr, "skillgen: cannot write the skill tables below %s or the icons below %s\n", argv[1],
                      argv[2]);

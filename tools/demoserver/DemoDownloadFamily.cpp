@@ -103,6 +103,8 @@ nettest::Bytes ItemBlock(const DemoCharacter* pkCharacter)
                               static_cast<std::uint16_t>(ucNext + 1), 0});
         }
     AppendItemServiceBag(pkCharacter, kItems);
+    // The worn pet item (DemoPetFamily.cpp).
+    AddDemoPetItem(kItems);
     // The bag's size counts 18 before its cells: 18 + 24 opens the first view's 24 cells.
     return nettest::ItemBlockPayload(0, 18 + 24, kItems);
 }
@@ -119,7 +121,11 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
         if (BLOCKS[i] == kRequest.m_ucSubtype)
             kFound->second |= 1u << i;
     if (kRequest.m_ucSubtype == 10)
+    {
         kServer.Reply(kRequest, 11, ItemBlock(DemoSelectedCharacter(kServer, kRequest)));
+        // The worn pet item's record (DemoPetFamily.cpp).
+        PushDemoPetData(kServer, kRequest);
+    }
     else if (kRequest.m_ucSubtype == 30)
         kServer.Reply(kRequest, 31, SkillBlock());
     // The fleet block: one ship slot open, slot 0 current, no ship records (the demo ship arrives as 14, 10).

@@ -269,6 +269,12 @@ void PushTradeRequests(DemoServer& kServer, const DemoRequest& kRequest);
 // The quest family: a quest asked of an NPC is given with its first counter, a quest given up is done, the hunt's
 // reward asked at its NPC is given (DemoQuestFamily.cpp).
 void RegisterQuestFamily(DemoServer& kServer);
+// The demo pet: the summon (6, 100) and unsummon (6, 102) of the combat pet item every character wears
+// (DemoPetFamily.cpp); registered after the fight family.
+void RegisterPetFamily(DemoServer& kServer);
+// The download's item block: the worn pet item appended; after the block, the pet's record (7, 190: not summoned).
+void AddDemoPetItem(std::vector<nettest::ShortItem>& kItems);
+void PushDemoPetData(DemoServer& kServer, const DemoRequest& kRequest);
 // The town monster's kill, for the quest family: a connection running the first quest's hunt has it complete.
 void CountDemoMonsterKill(DemoServer& kServer, const DemoRequest& kRequest);
 // The cash item list (7, 180 -> 7, 181), the cash mall's web key (17, 100 -> 17, 101) and the shop page on a

@@ -129,6 +129,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterGuildFamily(kServer);
     RegisterNpcDialogRequests(kServer);
     RegisterQuestFamily(kServer);
+    RegisterPetFamily(kServer);
     RegisterTownEquipment(kServer);
     RegisterPortWarFamily(kServer);
     const std::string kShopHost = RegisterCashFamily(kServer);
