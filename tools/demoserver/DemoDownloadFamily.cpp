@@ -118,7 +118,10 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
         if (BLOCKS[i] == kRequest.m_ucSubtype)
             kFound->second |= 1u << i;
     if (kRequest.m_ucSubtype == 10)
+    {
         kServer.Reply(kRequest, 11, ItemBlock(DemoSelectedCharacter(kServer, kRequest)));
+        PushItemServiceSeals(kServer, kRequest, DemoSelectedCharacter(kServer, kRequest));
+    }
     else if (kRequest.m_ucSubtype == 30)
         kServer.Reply(kRequest, 31, SkillBlock());
     // The fleet block: one ship slot open, slot 0 current, no ship records (the demo ship arrives as 14, 10).

@@ -3,8 +3,10 @@
 // its bag, rows the demo tables give an upgrade (gameclient's build writes them with "tabletool set"), and a random
 // box. An upgrade request (15, 12) is answered with a success (15, 14, code 100: the item one level up) and the
 // stone and crystal it named consumed (7, 90, reason 38); opening the box (7, 150) gives 500 gelt in place of an
-// item (10, 200, kind 23) and takes the box (7, 90). The server keeps each item's level and each box opened, and
-// trusts none of the requests' serials but those it gave.
+// item (10, 200, kind 23) and takes the box (7, 90). The bag also holds an upper-body item with two sealed options
+// (the download's seal block, 17, 16) and the material its seal cost row asks for: the seal request (15, 5) is
+// answered with the two options drawn (15, 7, code 0) and the material consumed (7, 90). The server keeps each
+// item's level, each box opened and each seal broken, and trusts none of the requests' serials but those it gave.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +28,19 @@ constexpr std::uint8_t MONEY_FAMILY = 10;
 // The demo tables' rows: the upper body's record 3 takes upgrades, stone and crystal records 0 match it.
 constexpr std::uint16_t UPPER_RECORD = 3;
 constexpr std::uint16_t TARGET_SERIAL = 40, STONE_SERIAL = 41, CRYSTAL_SERIAL = 42, BOX_SERIAL = 43;
+// The sealed item is the upper body's record 2 (land level 1, so seal cost row 0), the material the standard
+// material's record 0 that row names.
+constexpr std::uint8_t MATERIAL_KIND = 28;
+constexpr std::uint16_t SEALED_RECORD = 2, SEALED_SERIAL = 44, MATERIAL_SERIAL = 45;
+constexpr std::uint8_t SEALED_OPTIONS = 2;
+// The drawn options: option id, sign and value of each.
+struct DrawnOption
+{
+    std::uint16_t m_usID;
+    char m_cSign;
+    float m_fValue;
+};
+constexpr DrawnOption SEAL_DRAWS[SEALED_OPTIONS] = {{1, '+', 5.0f}, {2, '+', 3.0f}};
 // Their inventory indexes, above those of the download's other items; the box's is the demo script's argument.
 constexpr std::uint8_t FIRST_INVEN_INDEX = 60;
 constexpr std::uint32_t BOX_GELT = 500, CHARACTER_GELT = 12345, BOX_COMPENSATION = 23, BOX_OPENED = 32;
@@ -37,6 +52,7 @@ constexpr std::uint8_t MAX_LEVEL = 8;
 // Each world slot's upgrade level of the target, and the slots whose box is opened.
 std::map<DWORD, std::uint8_t> s_kLevels;
 std::set<DWORD> s_kOpenedBoxes;
+std::set<DWORD> s_kBrokenSeals;
 
 std::uint16_t U16At(const DemoRequest& kRequest, std::uint32_t uiOffset)
 {
@@ -98,7 +114,37 @@ void OnOpenBox(DemoServer& kServer, const DemoRequest& kRequest)
     std::fflush(stdout);
 }
 
-const DemoHandler s_akHandlers[] = {{12, 30, OnUpgrade}};
+// The seal request: i32 position, u16 target, five u16 materials of the cost row, u16 slot 0's material, u16 help.
+void OnSeal(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
+    if (!pkCharacter)
+        return;
+    const std::uint16_t usTarget = U16At(kRequest, 4), usMaterial = U16At(kRequest, 16);
+    const bool bKnown = usTarget == SEALED_SERIAL && usMaterial == MATERIAL_SERIAL &&
+                        U16At(kRequest, 6) == MATERIAL_SERIAL && s_kBrokenSeals.insert(kRequest.m_dwSlot).second;
+    std::printf("seal: request for item %u with material %u%s\n", usTarget, usMaterial, bKnown ? "" : " refused");
+    std::fflush(stdout);
+    if (!bKnown)
+        return;
+    // The result: object id, code 0, the serial, the option count, five 8-byte records (u16 id, sign, a pad
+    // byte, f32 value), an unused i32 and the extra count.
+    PayloadBuilder kResult;
+    kResult.U32(pkCharacter->m_uiID).U32(0).U16(SEALED_SERIAL).U8(SEALED_OPTIONS);
+    for (const DrawnOption& kDraw : SEAL_DRAWS)
+    {
+        std::uint32_t uiBits = 0;
+        std::memcpy(&uiBits, &kDraw.m_fValue, sizeof uiBits);
+        kResult.U16(kDraw.m_usID).U8(static_cast<std::uint8_t>(kDraw.m_cSign)).U8(0).U32(uiBits);
+    }
+    kResult.Fill(8 * (5 - SEALED_OPTIONS)).U32(0).U8(0);
+    kServer.Reply(kRequest, 7, kResult.Get());
+    kServer.Push(kRequest, ITEM_FAMILY, 90, PayloadBuilder().U32(CONSUMED).U16(MATERIAL_SERIAL).Get());
+    std::printf("seal: item %u has %u options\n", usTarget, SEALED_OPTIONS);
+    std::fflush(stdout);
+}
+
+const DemoHandler s_akHandlers[] = {{12, 30, OnUpgrade}, {5, 20, OnSeal}};
 const DemoHandler s_akItemHandlers[] = {{150, 9, OnOpenBox}};
 } // namespace demoitemservice
 
@@ -110,8 +156,23 @@ void AppendItemServiceBag(const DemoCharacter* pkCharacter, std::vector<nettest:
     const nettest::ShortItem akBag[] = {{UPPER_KIND, UPPER_RECORD, 0, 3, FIRST_INVEN_INDEX, TARGET_SERIAL, 0},
                                         {STONE_KIND, 0, 0, 4, FIRST_INVEN_INDEX + 1, STONE_SERIAL, 0},
                                         {CRYSTAL_KIND, 0, 0, 5, FIRST_INVEN_INDEX + 2, CRYSTAL_SERIAL, 0},
-                                        {BOX_KIND, 0, 0, 6, FIRST_INVEN_INDEX + 3, BOX_SERIAL, 0}};
+                                        {BOX_KIND, 0, 0, 6, FIRST_INVEN_INDEX + 3, BOX_SERIAL, 0},
+                                        {UPPER_KIND, SEALED_RECORD, 0, 7, FIRST_INVEN_INDEX + 4, SEALED_SERIAL, 0},
+                                        {MATERIAL_KIND, 0, 0, 8, FIRST_INVEN_INDEX + 5, MATERIAL_SERIAL, 0}};
     kItems.insert(kItems.end(), std::begin(akBag), std::end(akBag));
+}
+
+void PushItemServiceSeals(DemoServer& kServer, const DemoRequest& kRequest, const DemoCharacter* pkCharacter)
+{
+    using namespace demoitemservice;
+    if (!pkCharacter || pkCharacter->m_ucLandLevel != SERVICE_LEVEL)
+        return;
+    // One record: the inventory index, the option count and five option records, the sealed ones of id 0xFFFF.
+    PayloadBuilder kSeals;
+    kSeals.U16(1).U8(FIRST_INVEN_INDEX + 4).U8(SEALED_OPTIONS);
+    for (std::uint8_t i = 0; i < 5; ++i)
+        kSeals.U16(i < SEALED_OPTIONS ? 0xFFFF : 0).Fill(6);
+    kServer.Reply(kRequest, 16, kSeals.Get());
 }
 
 void RegisterItemServiceFamily(DemoServer& kServer)
