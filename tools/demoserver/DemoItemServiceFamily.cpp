@@ -5,7 +5,9 @@
 // stone and crystal it named consumed (7, 90, reason 38); opening the box (7, 150) gives 500 gelt in place of an
 // item (10, 200, kind 23) and takes the box (7, 90). The bag also holds an upper-body item with two sealed options
 // (the download's seal block, 17, 16) and the material its seal cost row asks for: the seal request (15, 5) is
-// answered with the two options drawn (15, 7, code 0) and the material consumed (7, 90). The server keeps each
+// answered with the two options drawn (15, 7, code 0) and the material consumed (7, 90). A combat pet and a pet
+// combine item complete the bag, the pet's record following the download as the pet item data (7, 190). The server
+// keeps each
 // item's level, each box opened and each seal broken, and trusts none of the requests' serials but those it gave.
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +43,10 @@ struct DrawnOption
     float m_fValue;
 };
 constexpr DrawnOption SEAL_DRAWS[SEALED_OPTIONS] = {{1, '+', 5.0f}, {2, '+', 3.0f}};
+// The pet (record 0 of the pet table) at bag cell 9 and the pet combine item at cell 10.
+constexpr std::uint8_t PET_KIND = 44, PET_COMBINE_KIND = 45;
+constexpr std::uint16_t PET_SERIAL = 46, PET_COMBINE_SERIAL = 47, PET_CELL = 9;
+constexpr std::uint32_t PET_RECORD_SIZE = 208;
 // Their inventory indexes, above those of the download's other items; the box's is the demo script's argument.
 constexpr std::uint8_t FIRST_INVEN_INDEX = 60;
 constexpr std::uint32_t BOX_GELT = 500, CHARACTER_GELT = 12345, BOX_COMPENSATION = 23, BOX_OPENED = 32;
@@ -153,12 +159,15 @@ void AppendItemServiceBag(const DemoCharacter* pkCharacter, std::vector<nettest:
     using namespace demoitemservice;
     if (!pkCharacter || pkCharacter->m_ucLandLevel != SERVICE_LEVEL)
         return;
-    const nettest::ShortItem akBag[] = {{UPPER_KIND, UPPER_RECORD, 0, 3, FIRST_INVEN_INDEX, TARGET_SERIAL, 0},
-                                        {STONE_KIND, 0, 0, 4, FIRST_INVEN_INDEX + 1, STONE_SERIAL, 0},
-                                        {CRYSTAL_KIND, 0, 0, 5, FIRST_INVEN_INDEX + 2, CRYSTAL_SERIAL, 0},
-                                        {BOX_KIND, 0, 0, 6, FIRST_INVEN_INDEX + 3, BOX_SERIAL, 0},
-                                        {UPPER_KIND, SEALED_RECORD, 0, 7, FIRST_INVEN_INDEX + 4, SEALED_SERIAL, 0},
-                                        {MATERIAL_KIND, 0, 0, 8, FIRST_INVEN_INDEX + 5, MATERIAL_SERIAL, 0}};
+    const nettest::ShortItem akBag[] = {
+        {UPPER_KIND, UPPER_RECORD, 0, 3, FIRST_INVEN_INDEX, TARGET_SERIAL, 0},
+        {STONE_KIND, 0, 0, 4, FIRST_INVEN_INDEX + 1, STONE_SERIAL, 0},
+        {CRYSTAL_KIND, 0, 0, 5, FIRST_INVEN_INDEX + 2, CRYSTAL_SERIAL, 0},
+        {BOX_KIND, 0, 0, 6, FIRST_INVEN_INDEX + 3, BOX_SERIAL, 0},
+        {UPPER_KIND, SEALED_RECORD, 0, 7, FIRST_INVEN_INDEX + 4, SEALED_SERIAL, 0},
+        {MATERIAL_KIND, 0, 0, 8, FIRST_INVEN_INDEX + 5, MATERIAL_SERIAL, 0},
+        {PET_KIND, 0, 0, PET_CELL, FIRST_INVEN_INDEX + 6, PET_SERIAL, 0},
+        {PET_COMBINE_KIND, 0, 0, PET_CELL + 1, FIRST_INVEN_INDEX + 7, PET_COMBINE_SERIAL, 0}};
     kItems.insert(kItems.end(), std::begin(akBag), std::end(akBag));
 }
 
@@ -173,6 +182,28 @@ void PushItemServiceSeals(DemoServer& kServer, const DemoRequest& kRequest, cons
     for (std::uint8_t i = 0; i < 5; ++i)
         kSeals.U16(i < SEALED_OPTIONS ? 0xFFFF : 0).Fill(6);
     kServer.Reply(kRequest, 16, kSeals.Get());
+    // The pet item data (kind 0: a bag item's record by its serial): a level-10 combat pet at grade 0, not
+    // summoned, its traits courage 3000, patience 2000 and wisdom 1000 (grades B, C, C), no skills.
+    std::uint8_t aucPet[PET_RECORD_SIZE] = {};
+    const auto Put32 = [&aucPet](std::uint32_t uiAt, std::int32_t iValue)
+    { std::memcpy(aucPet + uiAt, &iValue, sizeof iValue); };
+    aucPet[54] = 10;
+    Put32(76, 1);
+    Put32(80, 2);
+    const std::int32_t aiTraits[3] = {3000, 2000, 1000}, aiTraitGrades[3] = {2, 3, 3};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        Put32(100 + 4 * i, aiTraits[i]);
+        Put32(112 + 4 * i, aiTraitGrades[i]);
+    }
+    Put32(124, 100);
+    Put32(128, 50);
+    std::memset(aucPet + 152, 0xFF, 10);
+    PayloadBuilder kPet;
+    kPet.U32(0).U16(PET_CELL).U16(PET_SERIAL);
+    for (std::uint8_t uc : aucPet)
+        kPet.U8(uc);
+    kServer.Push(kRequest, ITEM_FAMILY, 190, kPet.Get());
 }
 
 void RegisterItemServiceFamily(DemoServer& kServer)

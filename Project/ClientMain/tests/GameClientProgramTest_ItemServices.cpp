@@ -4,7 +4,9 @@
 // stone and the crystal, so their slots empty while the item stays. Then the bag's random box opens: its eight
 // frames show in the centred window, and the server's gelt in its place becomes the window's result and the money.
 // Last the seal window takes the bag's sealed item and the material its cost row asks for; the server draws two
-// options for the request, which the window reveals into the chat before it empties its slots.
+// options for the request, which the window reveals into the chat before it empties its slots. Then the pet
+// combine window takes the bag's pet, whose record came after the download, and the combine item; its cost is
+// that of the record's level.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -47,7 +49,7 @@ std::string ItemText(const std::string& kOut, const std::string& kName, bool bLa
 }
 } // namespace itemserviceprogram
 
-TEST(GameClientItemServicesProgramTest, TheUpgradeRaisesTheBagsItemTheRandomBoxGivesGeltAndTheSealOpens)
+TEST(GameClientItemServicesProgramTest, TheBagsItemsGoThroughTheUpgradeTheRandomBoxTheSealAndThePetCombine)
 {
     itemserviceprogram::ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(
@@ -116,5 +118,16 @@ TEST(GameClientItemServicesProgramTest, TheUpgradeRaisesTheBagsItemTheRandomBoxG
     ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, "seal", kSeal));
     for (std::uint32_t uiFilled : {uiItem, uiStone})
         EXPECT_GT(itemserviceprogram::CellDifference(kSeal, uiFilled, uiTop, uiCrystal, uiTop), 300) << uiFilled;
+
+    // The pet combine: the cost (level 10 + grade 0 + 1) x 1000 gelt comes from the pet's record; the pet and the
+    // combine item stand in their slots (the pet's at 196, the item's at 12), the help slot between them empty.
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_PET_COMBINE_GELT", true), "11000") << kRun.kOut;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_PET_COMBINE_STATE", true), "Ready to combine") << kRun.kOut;
+    scriptrun::Picture kCombine;
+    ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, "pet-combine", kCombine));
+    const std::uint32_t uiCombineTop = uiTop - 16;
+    for (std::uint32_t uiFilled : {512u + 196u, uiStone})
+        EXPECT_GT(itemserviceprogram::CellDifference(kCombine, uiFilled, uiCombineTop, uiCrystal, uiCombineTop), 300)
+            << uiFilled;
     EXPECT_TRUE(itemserviceprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
