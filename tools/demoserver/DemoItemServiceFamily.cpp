@@ -6,8 +6,9 @@
 // item (10, 200, kind 23) and takes the box (7, 90). The bag also holds an upper-body item with two sealed options
 // (the download's seal block, 17, 16) and the material its seal cost row asks for: the seal request (15, 5) is
 // answered with the two options drawn (15, 7, code 0) and the material consumed (7, 90). A combat pet and a pet
-// combine item complete the bag, the pet's record following the download as the pet item data (7, 190). The server
-// keeps each
+// combine item complete the bag, the pet's record following the download as the pet item data (7, 190); the
+// combine request (15, 41) raises the pet's courage by 500 (15, 43, code 0, no critical) and consumes the combine
+// item (7, 90). The server keeps each
 // item's level, each box opened and each seal broken, and trusts none of the requests' serials but those it gave.
 #include <cstdint>
 #include <cstdio>
@@ -47,6 +48,7 @@ constexpr DrawnOption SEAL_DRAWS[SEALED_OPTIONS] = {{1, '+', 5.0f}, {2, '+', 3.0
 constexpr std::uint8_t PET_KIND = 44, PET_COMBINE_KIND = 45;
 constexpr std::uint16_t PET_SERIAL = 46, PET_COMBINE_SERIAL = 47, PET_CELL = 9;
 constexpr std::uint32_t PET_RECORD_SIZE = 208;
+constexpr std::uint32_t PET_COURAGE = 3000, PET_COURAGE_GAIN = 500;
 // Their inventory indexes, above those of the download's other items; the box's is the demo script's argument.
 constexpr std::uint8_t FIRST_INVEN_INDEX = 60;
 constexpr std::uint32_t BOX_GELT = 500, CHARACTER_GELT = 12345, BOX_COMPENSATION = 23, BOX_OPENED = 32;
@@ -59,6 +61,7 @@ constexpr std::uint8_t MAX_LEVEL = 8;
 std::map<DWORD, std::uint8_t> s_kLevels;
 std::set<DWORD> s_kOpenedBoxes;
 std::set<DWORD> s_kBrokenSeals;
+std::set<DWORD> s_kCombinedPets;
 
 std::uint16_t U16At(const DemoRequest& kRequest, std::uint32_t uiOffset)
 {
@@ -150,7 +153,31 @@ void OnSeal(DemoServer& kServer, const DemoRequest& kRequest)
     std::fflush(stdout);
 }
 
-const DemoHandler s_akHandlers[] = {{12, 30, OnUpgrade}, {5, 20, OnSeal}};
+// The combine request: u16 pet, u16 combine item, u16 help (0xFFFF none).
+void OnPetCombine(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
+    if (!pkCharacter)
+        return;
+    const std::uint16_t usPet = U16At(kRequest, 0), usCombine = U16At(kRequest, 2);
+    const bool bKnown =
+        usPet == PET_SERIAL && usCombine == PET_COMBINE_SERIAL && s_kCombinedPets.insert(kRequest.m_dwSlot).second;
+    std::printf("pet combine: request for pet %u with item %u%s\n", usPet, usCombine, bKnown ? "" : " refused");
+    std::fflush(stdout);
+    if (!bKnown)
+        return;
+    // The result: object id, the pet's serial, code 0, grade 0, the three traits and their grades, critical 2
+    // (none).
+    PayloadBuilder kResult;
+    kResult.U32(pkCharacter->m_uiID).U16(PET_SERIAL).U32(0).U32(0);
+    kResult.U32(PET_COURAGE + PET_COURAGE_GAIN).U32(2000).U32(1000).U32(2).U32(3).U32(3).U32(2);
+    kServer.Reply(kRequest, 43, kResult.Get());
+    kServer.Push(kRequest, ITEM_FAMILY, 90, PayloadBuilder().U32(CONSUMED).U16(PET_COMBINE_SERIAL).Get());
+    std::printf("pet combine: pet %u has courage %u\n", usPet, PET_COURAGE + PET_COURAGE_GAIN);
+    std::fflush(stdout);
+}
+
+const DemoHandler s_akHandlers[] = {{12, 30, OnUpgrade}, {5, 20, OnSeal}, {41, 6, OnPetCombine}};
 const DemoHandler s_akItemHandlers[] = {{150, 9, OnOpenBox}};
 } // namespace demoitemservice
 
@@ -190,7 +217,7 @@ void PushItemServiceSeals(DemoServer& kServer, const DemoRequest& kRequest, cons
     aucPet[54] = 10;
     Put32(76, 1);
     Put32(80, 2);
-    const std::int32_t aiTraits[3] = {3000, 2000, 1000}, aiTraitGrades[3] = {2, 3, 3};
+    const std::int32_t aiTraits[3] = {std::int32_t(PET_COURAGE), 2000, 1000}, aiTraitGrades[3] = {2, 3, 3};
     for (std::uint32_t i = 0; i < 3; ++i)
     {
         Put32(100 + 4 * i, aiTraits[i]);

@@ -122,12 +122,24 @@ TEST(GameClientItemServicesProgramTest, TheBagsItemsGoThroughTheUpgradeTheRandom
     // The pet combine: the cost (level 10 + grade 0 + 1) x 1000 gelt comes from the pet's record; the pet and the
     // combine item stand in their slots (the pet's at 196, the item's at 12), the help slot between them empty.
     EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_PET_COMBINE_GELT", true), "11000") << kRun.kOut;
-    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_PET_COMBINE_STATE", true), "Ready to combine") << kRun.kOut;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_PET_COMBINE_STATE", false), "Ready to combine") << kRun.kOut;
     scriptrun::Picture kCombine;
     ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, "pet-combine", kCombine));
     const std::uint32_t uiCombineTop = uiTop - 16;
     for (std::uint32_t uiFilled : {512u + 196u, uiStone})
         EXPECT_GT(itemserviceprogram::CellDifference(kCombine, uiFilled, uiCombineTop, uiCrystal, uiCombineTop), 300)
             << uiFilled;
+    // The combine: the request named the pet and the item, the server raised the courage and took the item, whose
+    // slot empties while the pet stays; the window is no longer ready.
+    EXPECT_NE(kRun.kServerLog.find("pet combine: request for pet 46 with item 47\n"), std::string::npos)
+        << kRun.kServerLog;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_PET_COMBINE_STATE", true), "Cannot combine yet")
+        << kRun.kOut;
+    scriptrun::Picture kCombined;
+    ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, "pet-combine-result", kCombined));
+    EXPECT_GT(itemserviceprogram::CellDifference(kCombined, 512 + 196, uiCombineTop, uiCrystal, uiCombineTop), 300)
+        << "the pet";
+    EXPECT_LT(itemserviceprogram::CellDifference(kCombined, uiStone, uiCombineTop, uiCrystal, uiCombineTop), 20)
+        << "the consumed combine item";
     EXPECT_TRUE(itemserviceprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }
