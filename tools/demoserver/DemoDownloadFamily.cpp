@@ -125,6 +125,7 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
         kServer.Reply(kRequest, 11, ItemBlock(DemoSelectedCharacter(kServer, kRequest)));
         // The worn pet item's record (DemoPetFamily.cpp).
         PushDemoPetData(kServer, kRequest);
+        PushItemServiceSeals(kServer, kRequest, DemoSelectedCharacter(kServer, kRequest));
     }
     else if (kRequest.m_ucSubtype == 30)
         kServer.Reply(kRequest, 31, SkillBlock());

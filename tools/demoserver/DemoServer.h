@@ -240,10 +240,12 @@ void RegisterMarketFamily(DemoServer& kServer);
 // Gelt deposited into and taken out of the personal bank (35, 4 / 5 -> 35, 1 / 3 and the balance 35, 6).
 void RegisterBankFamily(DemoServer& kServer);
 // The item services (DemoItemServiceFamily.cpp): the upgrade request (15, 12) answered with its result and the
-// materials consumed, the random box's open request (7, 150) with gelt; the download's bag of the level-15
-// character carries what they take. Registered after the item family.
+// materials consumed, the random box's open request (7, 150) with gelt, the seal request (15, 5) with the drawn
+// options; the download's bag of the level-15 character carries what they take, and its seal block (17, 16,
+// pushed after the item block) seals the item to break. Registered after the item family.
 void RegisterItemServiceFamily(DemoServer& kServer);
 void AppendItemServiceBag(const DemoCharacter* pkCharacter, std::vector<nettest::ShortItem>& kItems);
+void PushItemServiceSeals(DemoServer& kServer, const DemoRequest& kRequest, const DemoCharacter* pkCharacter);
 void AnnounceScheduledNotices(DemoServer& kServer);
 // The duel family: a duel request at the town's walking player is accepted and started with a countdown; one at
 // anyone else is refused (DemoWarFamily.cpp).

@@ -1,4 +1,5 @@
 #include "CAppClientItemNetLinks.h"
+#include "AppItemKind.h"
 #include "CAppBonusSkillQuizSystem.h"
 #include "CAppClientHeadNoticeLinks.h"
 #include "CAppGlobalLock.h"
@@ -473,6 +474,9 @@ constexpr std::uint32_t FUSION_COUNT_AT = 66;
 constexpr std::uint32_t FUSION_PAIRS_AT = 67;
 constexpr std::uint32_t FUSION_VALUES_AT = 147;
 constexpr std::uint32_t OPTIONS_END = 307;
+// The pet block a pet item takes: its pet record, right after the options.
+constexpr std::uint32_t PET_BLOCK_AT = OPTIONS_END;
+constexpr std::uint32_t PET_BLOCK_END = PET_BLOCK_AT + CAppItemBase::PET_RECORD_SIZE;
 
 std::int32_t RecordI32(const char* pcRecord, std::uint32_t uiAt)
 {
@@ -504,6 +508,9 @@ void CAppClientItemNetLinks::CopyItemOptions(const CAppNetItem& kItem, CAppServe
             static_cast<std::uint32_t>(RecordI32(pcRecord, FUSION_VALUES_AT + (2 * FUSIONS + i) * 4));
         kRecord.m_aiFusionExtra[i] = RecordI32(pcRecord, FUSION_VALUES_AT + (3 * FUSIONS + i) * 4);
     }
+    // A pet item keeps its pet record; the inventory copies it while the record is still there.
+    if (kItem.m_ucType == item_tbl_pet && kItem.m_uiRecordSize >= PET_BLOCK_END)
+        kRecord.m_pucPetRecord = reinterpret_cast<const std::uint8_t*>(pcRecord + PET_BLOCK_AT);
 }
 
 bool CAppClientItemNetLinks::AddItem(const CAppNetItem& kItem)

@@ -220,6 +220,36 @@ TEST_F(ClientInventoryLinksTest, ObtainedItemsKeepTheirSealAndFusionOptions)
     }
 }
 
+// An obtained pet item takes the pet record of its wire record's pet block (name, level, condition as the server
+// sent them); any other item carrying the same bytes keeps none.
+TEST_F(ClientInventoryLinksTest, AnObtainedPetItemKeepsThePetRecordOfItsBlock)
+{
+    const auto WithBlock = [](std::uint8_t ucType, std::uint16_t usSlot, std::uint16_t usSerial)
+    {
+        nettest::Bytes kRecord = invlinks::Obtained(ucType, 1, 1, 0, usSlot, usSerial);
+        for (std::size_t i = 0; i < CAppItemBase::PET_RECORD_SIZE; ++i)
+            kRecord[307 + i] = std::uint8_t(i * 7 + 1);
+        kRecord[307 + 54] = 12; // the pet's level
+        kRecord[307 + 88] = 3;  // condition: sealed
+        return kRecord;
+    };
+    const nettest::Bytes kPet = WithBlock(item_tbl_pet, 4, 60);
+    ASSERT_TRUE(Dispatch(7, 80, kPet));
+    const CAppItemBase* pkPet = m_pkInven->FindItemBySerial(60);
+    ASSERT_NE(pkPet, nullptr);
+    const std::uint8_t* pucRecord = pkPet->GetPetRecord();
+    ASSERT_NE(pucRecord, nullptr);
+    EXPECT_EQ(pucRecord[54], 12);
+    EXPECT_EQ(pucRecord[88], 3);
+    EXPECT_EQ(std::memcmp(pucRecord, kPet.data() + 307, CAppItemBase::PET_RECORD_SIZE), 0);
+    EXPECT_EQ(kPet[515], 0) << "the info byte after the block is not part of it";
+
+    ASSERT_TRUE(Dispatch(7, 80, WithBlock(item_tbl_hat, 5, 61)));
+    const CAppItemBase* pkHat = m_pkInven->FindItemBySerial(61);
+    ASSERT_NE(pkHat, nullptr);
+    EXPECT_EQ(pkHat->GetPetRecord(), nullptr);
+}
+
 TEST_F(ClientInventoryLinksTest, MoveAnswersPlaceTheItemAndEmptyItsOldSlot)
 {
     using invlinks::Obtained;

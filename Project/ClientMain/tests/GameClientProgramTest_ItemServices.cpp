@@ -3,6 +3,10 @@
 // the upgrade goes to the server after the progress, whose success raises the item one level and consumes the
 // stone and the crystal, so their slots empty while the item stays. Then the bag's random box opens: its eight
 // frames show in the centred window, and the server's gelt in its place becomes the window's result and the money.
+// Last the seal window takes the bag's sealed item and the material its cost row asks for; the server draws two
+// options for the request, which the window reveals into the chat before it empties its slots. Then the pet
+// combine window takes the bag's pet, whose record came after the download, and the combine item; its cost is
+// that of the record's level.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,8 +20,8 @@ namespace itemserviceprogram
 using namespace scriptrun;
 
 // The pixels of two 32-pixel cells that differ by more than 60 in a channel (the shot is a JPEG).
-int CellDifference(const Picture& kShot, std::uint32_t uiAX, std::uint32_t uiAY, std::uint32_t uiBX, std::uint32_t uiBY,
-                   std::uint32_t uiSize = 32)
+int CellDifference(const scriptrun::Picture& kShot, std::uint32_t uiAX, std::uint32_t uiAY, std::uint32_t uiBX,
+                   std::uint32_t uiBY, std::uint32_t uiSize = 32)
 {
     int iCount = 0;
     for (std::uint32_t uiY = 2; uiY + 2 < uiSize; ++uiY)
@@ -45,7 +49,7 @@ std::string ItemText(const std::string& kOut, const std::string& kName, bool bLa
 }
 } // namespace itemserviceprogram
 
-TEST(GameClientItemServicesProgramTest, TheUpgradeRaisesTheBagsItemAndTheRandomBoxGivesGelt)
+TEST(GameClientItemServicesProgramTest, TheBagsItemsGoThroughTheUpgradeTheRandomBoxTheSealAndThePetCombine)
 {
     itemserviceprogram::ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(
@@ -67,7 +71,7 @@ TEST(GameClientItemServicesProgramTest, TheUpgradeRaisesTheBagsItemAndTheRandomB
     for (const char* pcShot : {"upgrade", "upgrade-result"})
     {
         SCOPED_TRACE(pcShot);
-        itemserviceprogram::Picture kShot;
+        scriptrun::Picture kShot;
         ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, pcShot, kShot));
         ASSERT_EQ(kShot.uiWidth, 1024u);
         ASSERT_EQ(kShot.uiHeight, 768u);
@@ -87,7 +91,7 @@ TEST(GameClientItemServicesProgramTest, TheUpgradeRaisesTheBagsItemAndTheRandomB
     EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_MONEY", true), "12,845") << kRun.kOut;
     // The window (240 x 200) centred at (392, 284): its eight frames from 12 pixels in, 27 apart, 36 down; the
     // result icon at (104, 92); the panel's background right of it.
-    itemserviceprogram::Picture kBox;
+    scriptrun::Picture kBox;
     ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, "randombox-gelt", kBox));
     const std::uint32_t uiBoxX = 392, uiBoxY = 284, uiPanelX = uiBoxX + 160, uiPanelY = uiBoxY + 92;
     for (std::uint32_t i = 0; i < 8; ++i)
@@ -96,5 +100,46 @@ TEST(GameClientItemServicesProgramTest, TheUpgradeRaisesTheBagsItemAndTheRandomB
             << "frame " << i + 1;
     EXPECT_GT(itemserviceprogram::CellDifference(kBox, uiBoxX + 104, uiBoxY + 92, uiPanelX, uiPanelY), 300)
         << "the gelt result";
+
+    // The seal: the item and its material placed, the request named both, the drawn options reached the chat by
+    // their names, and the window emptied its slots at the end.
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_SEALEDITEM_COUNT", false), "Sealed options") << kRun.kOut;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_SEALEDITEM_POSSIBLE", false), "Ready to break the seal")
+        << kRun.kOut;
+    EXPECT_NE(kRun.kServerLog.find("seal: request for item 44 with material 45\n"), std::string::npos)
+        << kRun.kServerLog;
+    const std::string kChat = itemserviceprogram::ItemText(kRun.kOut, "DID_CHAT_LISTBOX", true);
+    EXPECT_NE(kChat.find("| Max MP+5 | HP recovery+3"), std::string::npos) << kChat;
+    EXPECT_NE(itemserviceprogram::ItemText(kRun.kOut, "DID_SEALEDITEM_NAME", false), "") << kRun.kOut;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_SEALEDITEM_NAME", true), "") << kRun.kOut;
+    // The seal window docks where the upgrade window did; its item and material slots at the same places, the
+    // empty help slot between them.
+    scriptrun::Picture kSeal;
+    ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, "seal", kSeal));
+    for (std::uint32_t uiFilled : {uiItem, uiStone})
+        EXPECT_GT(itemserviceprogram::CellDifference(kSeal, uiFilled, uiTop, uiCrystal, uiTop), 300) << uiFilled;
+
+    // The pet combine: the cost (level 10 + grade 0 + 1) x 1000 gelt comes from the pet's record; the pet and the
+    // combine item stand in their slots (the pet's at 196, the item's at 12), the help slot between them empty.
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_PET_COMBINE_GELT", true), "11000") << kRun.kOut;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_PET_COMBINE_STATE", false), "Ready to combine") << kRun.kOut;
+    scriptrun::Picture kCombine;
+    ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, "pet-combine", kCombine));
+    const std::uint32_t uiCombineTop = uiTop - 16;
+    for (std::uint32_t uiFilled : {512u + 196u, uiStone})
+        EXPECT_GT(itemserviceprogram::CellDifference(kCombine, uiFilled, uiCombineTop, uiCrystal, uiCombineTop), 300)
+            << uiFilled;
+    // The combine: the request named the pet and the item, the server raised the courage and took the item, whose
+    // slot empties while the pet stays; the window is no longer ready.
+    EXPECT_NE(kRun.kServerLog.find("pet combine: request for pet 46 with item 47\n"), std::string::npos)
+        << kRun.kServerLog;
+    EXPECT_EQ(itemserviceprogram::ItemText(kRun.kOut, "DID_PET_COMBINE_STATE", true), "Cannot combine yet")
+        << kRun.kOut;
+    scriptrun::Picture kCombined;
+    ASSERT_NO_FATAL_FAILURE(itemserviceprogram::ReadShot(kRun.kOut, "pet-combine-result", kCombined));
+    EXPECT_GT(itemserviceprogram::CellDifference(kCombined, 512 + 196, uiCombineTop, uiCrystal, uiCombineTop), 300)
+        << "the pet";
+    EXPECT_LT(itemserviceprogram::CellDifference(kCombined, uiStone, uiCombineTop, uiCrystal, uiCombineTop), 20)
+        << "the consumed combine item";
     EXPECT_TRUE(itemserviceprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }

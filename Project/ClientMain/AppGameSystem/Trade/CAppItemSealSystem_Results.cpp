@@ -158,7 +158,8 @@ void CAppItemSealSystem::RevealStep(float fAccumulateTime)
         const std::string kLine = FormatOptionLine(kOption.m_usOptionID, kOption.m_cSign, kOption.m_fValue);
         if (pkHost)
         {
-            pkHost->ShowSystemLine(kLine);
+            // The chat takes the line without the text box's line break, which would add an empty row.
+            pkHost->ShowSystemLine(kLine.substr(0, kLine.find_last_not_of('\n') + 1));
             pkHost->PlaySound("changegemitem");
         }
         m_kReveal += kLine;

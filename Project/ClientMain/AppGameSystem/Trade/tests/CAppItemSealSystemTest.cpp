@@ -203,8 +203,8 @@ TEST_F(ItemSealTest, ThreeOptionsAreRevealedOneASecondAfterTheRequest)
             kLines.push_back(kLine);
     }
     EXPECT_NEAR(fTime - fResult, 4.1f, 0.2f) << "three steps of just over 1 s, then the end";
-    EXPECT_EQ(kLines, (std::vector<std::string>{"line stat7+12\n", "line stat8*12.5% ITEMSEAL_PLUS\n",
-                                                "line ITEMSEAL_FAIL\n", "ITEMSEAL_COMPLETE 3 2", "action 6"}));
+    EXPECT_EQ(kLines, (std::vector<std::string>{"line stat7+12", "line stat8*12.5% ITEMSEAL_PLUS", "line ITEMSEAL_FAIL",
+                                                "ITEMSEAL_COMPLETE 3 2", "action 6"}));
     EXPECT_EQ(m_pkSeal->GetRevealText(), "stat7+12\nstat8*12.5% ITEMSEAL_PLUS\nITEMSEAL_FAIL\n");
     EXPECT_EQ(m_pkInven->FindItemBySerial(100)->GetSealOptionCount(), 3);
     for (std::int32_t i = 0; i < 3; ++i)
