@@ -38,7 +38,7 @@ constexpr std::uint32_t Emblem(std::uint8_t ucTab, std::uint16_t usIndex)
 constexpr std::uint32_t GUILD_EMBLEM = Emblem(0, 3);
 // The walker's guild, which its look names too.
 constexpr std::uint32_t WALKER_GUILD_ID = 301;
-constexpr const char* WALKER_GUILD_NAME = "Gulls";
+constexpr const char* WALKER_GUILD_NAME = DEMO_WALKER_GUILD;
 constexpr std::uint32_t WALKER_GUILD_GRADE = 0;
 constexpr std::uint32_t WALKER_EMBLEM = Emblem(0, 7);
 // The guild display follows the town entry after this, once the client holds the town's objects.

@@ -131,7 +131,7 @@ void OnSummon(DemoServer& kServer, const DemoRequest& kRequest)
 }
 
 // The unsummon: the pet goes back with the same cooldown.
-void OnSeal(DemoServer& kServer, const DemoRequest& kRequest)
+void OnUnsummon(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!DemoSelectedCharacter(kServer, kRequest))
         return;
@@ -141,7 +141,7 @@ void OnSeal(DemoServer& kServer, const DemoRequest& kRequest)
 
 const DemoHandler s_akHandlers[] = {
     {100, 0, OnSummon},
-    {102, 0, OnSeal},
+    {102, 0, OnUnsummon},
 };
 } // namespace demopet
 

@@ -318,6 +318,8 @@ constexpr std::int32_t DEMO_MONSTER_HP = 100;
 constexpr std::uint32_t DEMO_MONSTER_LEVEL = 7;
 constexpr std::uint32_t DEMO_WALKER_ID = 6001;
 constexpr const char* DEMO_WALKER_NAME = "Rowan";
+// The walker's guild, in its look and in the guild family's displays.
+constexpr const char* DEMO_WALKER_GUILD = "Gulls";
 constexpr std::uint32_t DEMO_WALKER_LEVEL = 12;
 constexpr std::uint32_t DEMO_MERCHANT_ID = 5001;
 constexpr std::uint32_t DEMO_CITIZEN_ID = 5002;

@@ -17,9 +17,9 @@ using nettest::PayloadBuilder;
 namespace townobjects
 {
 constexpr std::uint8_t FAMILY = 5;
-constexpr std::uint32_t WALKER_ID = 6001;
+constexpr std::uint32_t WALKER_ID = DEMO_WALKER_ID;
 constexpr const char* WALKER_NAME = DEMO_WALKER_NAME;
-constexpr const char* WALKER_GUILD = "Gulls";
+constexpr const char* WALKER_GUILD = DEMO_WALKER_GUILD;
 
 struct TownObject
 {

@@ -93,7 +93,7 @@ void CAppClientDevCommandLinks::EquipSelectedItem()
 
 void CAppClientDevCommandLinks::SelectSkillAct(std::int32_t iIndex)
 {
-    if (CAppDevSkillPanel* pkPanel = CAppDevSkillPanel::GetInstance())
+    if (CAppDevSkillPanel* pkPanel = CAppDevSkillPanel::GetInstancePointer())
         pkPanel->SelectSkill(iIndex);
 }
 

@@ -27,8 +27,8 @@ public:
     // An item whose period is over opens its expiry notice before the inventory drops it.
     void DropExpiryNotice(std::uint16_t usSerial) override;
     // The cash item list takes its list (7/181) and its moved items (7/183), the upgrade, seal, reseal and change
-    // windows theirs, the pet combine its (15/42, 15/43); the item service windows' error and cooldown answers are not
-    // built (a named stand-in).
+    // windows theirs, the pet combine its (15/42, 15/43); a refused box opening (7/151) empties the random box window;
+    // any other answer is not taken (false).
     bool ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg, std::uint32_t uiLength) override;
     // Buffs: the local player's go through the main actor HUD (its icon rows follow), another actor's to its own
     // list; the target panel's rows follow when the actor is the current target. A missing actor does nothing.

@@ -4,8 +4,8 @@
 // through the ocean system's user ship control, the ship status window's auto throttle, and the end request of the
 // ship family; the target ship (object id -1) through the monster table, the sea factory, the object registry and
 // the ocean system, effects through the effect manager, the height probe through the current scene and the camera
-// shake option; the shot and broadsides on the avatar ship; the tutorial's own ship record. The ship's special
-// weapon and the camera shake itself are not built yet and are reported once (CAppUnansweredServices).
+// shake option; the shot and broadsides on the avatar ship; the special weapon's launch through the weapon
+// mode's controller; the hit's shake of the current target camera; the tutorial's own ship record.
 // Installed while the game's singletons exist. Main thread only.
 #pragma once
 

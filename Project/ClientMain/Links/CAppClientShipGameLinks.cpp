@@ -8,6 +8,7 @@
 #include "CAppCameraManager.h"
 #include "CAppCameraShakeInfo.h"
 #include "CAppChatGameServices.h"
+#include "CAppClientCameraShake.h"
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
 #include "CAppFrameTimer.h"
@@ -207,16 +208,12 @@ void CAppClientShipGameLinks::ShowShipCrash(CAppObjectBase* pkObject, std::int32
 // frequency (oscillations per second) and its duration (milliseconds), from now.
 void CAppClientShipGameLinks::StartSeaShake(std::uint32_t uiA, std::uint32_t uiB, std::uint32_t uiC)
 {
-    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-    auto* pkCamera = pkCameras ? NiCastTo<CAppTargetCamera>(pkCameras->GetCurrentCamera()) : nullptr;
-    if (!pkCamera)
-        return;
     CAppCameraShakeInfo kShake;
     kShake.m_fAmplitude = static_cast<float>(uiA);
     kShake.m_fFrequency = static_cast<float>(uiB);
     kShake.m_fDuration = static_cast<float>(uiC) / 1000.0f;
     kShake.m_fStartTime = CAppFrameTimer::GetGlobal().GetAccumTime();
-    pkCamera->StartShake(SEA_SHAKE_KIND, kShake);
+    ShakeCurrentTargetCamera(SEA_SHAKE_KIND, kShake);
 }
 
 void CAppClientShipGameLinks::StartSeaFog(float fValue)

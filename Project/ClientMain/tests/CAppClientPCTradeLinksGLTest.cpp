@@ -1,7 +1,7 @@
-// The player trade's window and the request notices' icons of the demo layouts on the offscreen GL device, filled
-// through the client's trade and notice links: the window docks at (W/2, H - h - 230), the partner's items stand in
-// the first cells of the upper half with his gelt and lock mark, the own gelt and lock mark below; the icons take
-// their cells from the party icon's and move left when the party icon hides.
+// The player trade's window and the request notices' icons of the demo layouts on the offscreen GL device, with the
+// client's trade and notice links installed and the trade system fed directly: the window docks at (W/2, H - h - 230),
+// the partner's items stand in the first cells of the upper half with his gelt and lock mark, the own gelt and lock
+// mark below; the icons take their cells from the party icon's and move left when the party icon hides.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

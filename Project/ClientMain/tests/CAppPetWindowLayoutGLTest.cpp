@@ -174,7 +174,13 @@ TEST_F(PetWindowLayoutGLTest, TheSummonShowsTheMiniViewAndTheWindowsBarsAtThePet
     for (std::int32_t i = 0; i < 3; ++i)
         EXPECT_EQ(Count(836, 460 + 24 * i, 976, 474 + 24 * i, IsAmber), aiLengths[i] * 14) << "trait " << i;
     for (const char* pcShown : {"UID_COURAGE_A", "UID_PATIENCE_B", "UID_WISDOM_C"})
+    {
+        ASSERT_NE(pkUI->FindObject(pcShown), nullptr) << pcShown;
         EXPECT_TRUE(pkUI->FindObject(pcShown)->IsShow()) << pcShown;
+    }
     for (const char* pcHidden : {"UID_COURAGE_S", "UID_PATIENCE_A", "UID_WISDOM_B"})
+    {
+        ASSERT_NE(pkUI->FindObject(pcHidden), nullptr) << pcHidden;
         EXPECT_FALSE(pkUI->FindObject(pcHidden)->IsShow()) << pcHidden;
+    }
 }

@@ -266,16 +266,15 @@ void CAppChattingSystem::ToggleChatHelpForm(bool bClose)
 
 void CAppChattingSystem::ToggleActionHelpForm(bool bClose)
 {
+    if (bClose)
+    {
+        ToggleView(ACTION_HELP_VIEW, true);
+        return;
+    }
     CAppUIManager* pkUI = UI();
     UIObjectBase* pkActions = FindView<UIObjectBase>(ACTION_HELP_VIEW);
     if (!pkUI || !pkActions)
         return;
-    if (bClose)
-    {
-        pkActions->SetShow(false);
-        pkUI->SetPopup(nullptr);
-        return;
-    }
     // The emote list opens from the chat help, which stays the open popup either way.
     pkActions->SetShow(!pkActions->IsShow());
     if (UIObjectBase* pkHelp = FindView<UIObjectBase>(CHAT_HELP_VIEW))

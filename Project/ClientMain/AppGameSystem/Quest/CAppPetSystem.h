@@ -95,7 +95,8 @@ public:
     // --- The pet window (CAppPetSystem_Window.cpp) ---
     static constexpr std::int32_t STAT_WORDS = 55;
     static constexpr std::uint32_t RECORD_HP = 124, RECORD_MP = 128, RECORD_GRADE = CAppPetRecord::GRADE,
-                                   RECORD_TRAITS = 100, RECORD_TRAIT_GRADES = CAppPetRecord::TRAIT_GRADES;
+                                   RECORD_TRAITS = CAppPetRecord::TRAITS,
+                                   RECORD_TRAIT_GRADES = CAppPetRecord::TRAIT_GRADES;
     static void SetWindowServices(CAppPetWindowServices* pkServices);
     // The window's data items made on first use go with the system.
     static void RemoveWindowItems();

@@ -6,13 +6,14 @@
 #include "CAppPortraitSystem.h"
 #include "CAppQuestListHelper.h"
 #include "CAppQuestSystem.h"
+#include "CAppRunningQuest.h"
 #include "CAppTutorialSystem.h"
 
 namespace
 {
-constexpr std::size_t NPC_LIST_ROWS = 10;
+constexpr std::size_t NPC_LIST_ROWS = CAppPortraitSystem::QUEST_ROWS;
 // Object-table type of the citizens, who talk about quests too.
-constexpr std::int32_t TABLE_CITIZEN = 5;
+constexpr std::int32_t TABLE_CITIZEN = CAppRunningQuest::OBJECT_CITIZEN;
 
 bool IsSeaQuest(const CQuestInfo& kInfo)
 {
