@@ -126,7 +126,8 @@ public:
     // form displays, combat stats.
     void RefreshAll();
     // The window's face "<folder><N>\<N>.png" and the mini view's "<folder><N>\<N>_s.png" (shown), each when the
-    // file exists; a pet without a resource row shows the "ERROR" box and keeps the faces.
+    // file exists; a pet without a resource row shows the "ERROR" box (once, until a face is found or the displays are
+    // emptied) and keeps the faces.
     void UpdateFace();
     void UpdateHPDisplay();
     void UpdateMPDisplay();
@@ -165,4 +166,5 @@ private:
     AppCountdownTimer m_kCooldown;
     std::int32_t m_iSatisfaction = 5;
     std::int32_t m_aiStats[STAT_WORDS] = {};
+    bool m_bFaceErrorShown = false;
 };

@@ -180,11 +180,15 @@ void CAppPetSystem::UpdateFace()
         return;
     std::string kFolder, kFace;
     const std::int32_t iFace = pkWindow->GetPetFace(kFolder, kFace);
+    // The box comes once for a pet without a resource row, not again at each stat packet's refresh.
     if (iFace == 0)
     {
-        pkWindow->ShowErrorBox("CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!", "ERROR");
+        if (!m_bFaceErrorShown)
+            pkWindow->ShowErrorBox("CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!", "ERROR");
+        m_bFaceErrorShown = true;
         return;
     }
+    m_bFaceErrorShown = false;
     if (iFace < 0 || kFace.empty())
         return;
     const std::string kBase = kFolder + kFace + "\\" + kFace;
@@ -377,6 +381,7 @@ void CAppPetSystem::ClearUI()
         "DID_PET_ATK_RANGE", "DID_PET_DP",        "DID_PET_MD",        "DID_PET_EVA_RATE"};
     for (const char* pcItem : apcTexts)
         PetWindowText(pcItem, "");
+    m_bFaceErrorShown = false;
     CAppPetWindowServices* pkWindow = GetWindowServices();
     if (!pkWindow)
         return;

@@ -1,5 +1,6 @@
 // The pet command bar's pet actions in the pet system: the summon cooldown and the pet item's record decide the
 // refusal or the request, checked against a recording fake of the rest of the client.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <set>
@@ -764,6 +765,11 @@ TEST_F(PetWindowTest, TheFacesComeFromThePetsResourceRowWhenTheirFilesExist)
     EXPECT_EQ(m_kWindow.m_kLog,
               std::vector<std::string>{"box ERROR: CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!"});
     EXPECT_TRUE(m_kWindow.m_kImages.empty());
+    m_pkPet->RefreshAll();
+    EXPECT_EQ(std::count_if(m_kWindow.m_kLog.begin(), m_kWindow.m_kLog.end(),
+                            [](const std::string& kLine) { return kLine.rfind("box ", 0) == 0; }),
+              1)
+        << "the box once, not at every refresh";
     m_kWindow.m_iFace = -1;
     m_pkPet->UpdateFace();
     EXPECT_TRUE(m_kWindow.m_kImages.empty());
