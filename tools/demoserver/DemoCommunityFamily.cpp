@@ -20,7 +20,7 @@ struct DemoFriend
     std::uint8_t m_ucOnline;
 };
 
-constexpr DemoFriend FRIENDS[] = {{"Rowan", 15, 5, 1}, {"Tide", 8, 2, 0}, {"Mira", 21, 11, 0}};
+constexpr DemoFriend FRIENDS[] = {{DEMO_WALKER_NAME, DEMO_WALKER_LEVEL, 5, 1}, {"Tide", 8, 2, 0}, {"Mira", 21, 11, 0}};
 constexpr const char* REFUSED[] = {"Grimble"};
 constexpr std::uint8_t CHAT_FAMILY = 9;
 constexpr std::uint32_t ROWAN_ID = DEMO_WALKER_ID;

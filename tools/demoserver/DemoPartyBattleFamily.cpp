@@ -70,7 +70,7 @@ void OnBattleReady(DemoServer& kServer, const DemoRequest& kRequest)
     PayloadBuilder kOwn;
     kOwn.U32(OWN_PARTY_ID).U8(1).U8(3);
     AddRecord(kOwn, pkCharacter->m_kName.c_str(), pkCharacter->m_ucLandLevel, pkCharacter->m_uiID);
-    AddRecord(kOwn, DEMO_WALKER_NAME, 15, DEMO_WALKER_ID);
+    AddRecord(kOwn, DEMO_WALKER_NAME, DEMO_WALKER_LEVEL, DEMO_WALKER_ID);
     AddRecord(kOwn, "Marin", 12, MARIN_ID);
     kServer.Push(kRequest, WAR_FAMILY, 58, kOwn.Get());
     PayloadBuilder kOpposing;
