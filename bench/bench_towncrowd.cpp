@@ -1,8 +1,10 @@
 // The town's frame with a crowd, as a player runs it: the installed client against demoserver --crowd N (N other
 // players and monsters walking and fighting, with names, HP bars and shadows) for N = 10, 100 and 300, each run
-// timing 300 of the client's town frames and then 300 frames of the same scene's geometry drawn directly through the
-// same camera (the demo script's "measure" steps). "ratio" is the client's frame against that bare reference in the
-// same run (goal at most 2 with 100 actors); "frames_per_s" the client's rate; "cpu_ms" the process's CPU time per
+// timing five pairs of 100 of the client's town frames and 100 frames of the same scene's geometry drawn directly
+// through the same camera (the demo script's "measure" steps). Each figure is the median over the pairs, and each
+// pair's ratio is taken side by side, so a machine's load that comes and goes moves both halves of a pair alike.
+// "ratio" is the client's frame against that bare reference (goal at most 2 with 100 actors), with "ratio_low" and
+// "ratio_high" the pairs' least and greatest; "frames_per_s" the client's rate; "cpu_ms" the process's CPU time per
 // frame (the GL device's threads included). BM_TownCrowdCpuGrowth runs N = 10 and 100 and reports the CPU per frame
 // of 100 against 10 ("cpu_ratio"; growing at most linearly means at most 10, and "per_actor_ratio" is that over
 // the actor ratio, at most 1). Wall time of whole program runs: the figures are reported as counters and the
@@ -13,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -40,17 +45,62 @@ struct Figures
     double dClientCpuMs = 0.0;
     double dBareMs = 0.0;
     double dBareCpuMs = 0.0;
+    double dRatio = 0.0;
+    double dRatioLow = 0.0;
+    double dRatioHigh = 0.0;
 };
 
-bool ReadMeasure(const std::string& kOut, const char* pcWhat, double& dMs, double& dCpuMs)
+// Every "measure <what>" line of the output, in order, as (ms, cpu ms) per frame.
+std::vector<std::pair<double, double>> ReadMeasures(const std::string& kOut, const char* pcWhat)
 {
     const std::string kTag = std::string("gameclient: measure ") + pcWhat + " ";
-    const std::size_t stAt = kOut.find(kTag);
-    unsigned uiFrames = 0;
-    return stAt != std::string::npos &&
-           std::sscanf(kOut.c_str() + stAt + kTag.size(), "%u frames %lf ms %lf cpu ms", &uiFrames, &dMs, &dCpuMs) ==
-               3 &&
-           uiFrames > 0;
+    std::vector<std::pair<double, double>> kFound;
+    for (std::size_t stAt = kOut.find(kTag); stAt != std::string::npos; stAt = kOut.find(kTag, stAt + 1))
+    {
+        unsigned uiFrames = 0;
+        double dMs = 0.0;
+        double dCpuMs = 0.0;
+        if (std::sscanf(kOut.c_str() + stAt + kTag.size(), "%u frames %lf ms %lf cpu ms", &uiFrames, &dMs, &dCpuMs) ==
+                3 &&
+            uiFrames > 0)
+            kFound.emplace_back(dMs, dCpuMs);
+    }
+    return kFound;
+}
+
+double Median(std::vector<double> kValues)
+{
+    std::sort(kValues.begin(), kValues.end());
+    const std::size_t stHalf = kValues.size() / 2;
+    return kValues.size() % 2 ? kValues[stHalf] : (kValues[stHalf - 1] + kValues[stHalf]) / 2.0;
+}
+
+// The medians over the run's client and bare pairs; false when a pair is missing or a bare time is zero.
+bool ReadFigures(const std::string& kOut, Figures& kFigures)
+{
+    const auto kClient = ReadMeasures(kOut, "client");
+    const auto kBare = ReadMeasures(kOut, "bare");
+    if (kClient.empty() || kClient.size() != kBare.size())
+        return false;
+    std::vector<double> kClientMs, kClientCpu, kBareMs, kBareCpu, kRatios;
+    for (std::size_t i = 0; i < kClient.size(); ++i)
+    {
+        if (kBare[i].first <= 0.0)
+            return false;
+        kClientMs.push_back(kClient[i].first);
+        kClientCpu.push_back(kClient[i].second);
+        kBareMs.push_back(kBare[i].first);
+        kBareCpu.push_back(kBare[i].second);
+        kRatios.push_back(kClient[i].first / kBare[i].first);
+    }
+    kFigures.dClientMs = Median(kClientMs);
+    kFigures.dClientCpuMs = Median(kClientCpu);
+    kFigures.dBareMs = Median(kBareMs);
+    kFigures.dBareCpuMs = Median(kBareCpu);
+    kFigures.dRatio = Median(kRatios);
+    kFigures.dRatioLow = *std::min_element(kRatios.begin(), kRatios.end());
+    kFigures.dRatioHigh = *std::max_element(kRatios.begin(), kRatios.end());
+    return true;
 }
 
 // One run of the server with the crowd and the client with the measuring script; false with the reason.
@@ -89,8 +139,7 @@ bool RunCrowd(unsigned uiCrowd, Figures& kFigures, std::string& kError)
             TALUVESTA_GAMECLIENT_PATH "' >out.txt 2>err.txt";
         const int iStatus = std::system(kClient.c_str());
         kOut = ReadText(kScratch / "out.txt");
-        bGood = iStatus == 0 && ReadMeasure(kOut, "client", kFigures.dClientMs, kFigures.dClientCpuMs) &&
-                ReadMeasure(kOut, "bare", kFigures.dBareMs, kFigures.dBareCpuMs) && kFigures.dBareMs > 0.0;
+        bGood = iStatus == 0 && ReadFigures(kOut, kFigures);
         if (!bGood)
             kError = "the client's run gave no measure (exit " + std::to_string(iStatus) +
                      "): " + kOut.substr(kOut.size() > 2000 ? kOut.size() - 2000 : 0) + ReadText(kScratch / "err.txt");
@@ -121,7 +170,9 @@ void BM_TownCrowdFrameAgainstBareDraws(benchmark::State& kState)
     }
     kState.counters["client_ms"] = kFigures.dClientMs;
     kState.counters["bare_ms"] = kFigures.dBareMs;
-    kState.counters["ratio"] = kFigures.dClientMs / kFigures.dBareMs;
+    kState.counters["ratio"] = kFigures.dRatio;
+    kState.counters["ratio_low"] = kFigures.dRatioLow;
+    kState.counters["ratio_high"] = kFigures.dRatioHigh;
     kState.counters["frames_per_s"] = kFigures.dClientMs > 0.0 ? 1000.0 / kFigures.dClientMs : 0.0;
     kState.counters["cpu_ms"] = kFigures.dClientCpuMs;
     kState.counters["bare_cpu_ms"] = kFigures.dBareCpuMs;
