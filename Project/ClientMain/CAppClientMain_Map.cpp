@@ -16,6 +16,7 @@
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
 #include "CAppGameOptions.h"
+#include "CAppInputController.h"
 #include "CAppItemModelResourceManager.h"
 #include "CAppLandMarkEffectManager.h"
 #include "CAppLoginLoadingState.h"
@@ -36,7 +37,6 @@
 #include "CAppStageManager.h"
 #include "CAppTargetTracker.h"
 #include "CAppTutorialSystem.h"
-#include "CAppUnansweredServices.h"
 #include "CAppWorldMapHooks.h"
 #include "CGWTerritoryData.h"
 #include "NiApplication.h"
@@ -141,11 +141,12 @@ public:
                              strnlen(pkRecord->m_kHead.m_acCode, sizeof pkRecord->m_kHead.m_acCode));
         pkTutorial->OnTargetEvent(pkObject->GetObjectTableType(), kCode.c_str());
     }
-    // A click-to-move hides the landmark; the input controller keeps no move mode to reset.
+    // A click-to-move hides the landmark; a walk to an NPC first puts the input controller's move mode back to idle.
     void OnClickMoveStarted(bool bResetMoveMode) override
     {
         if (bResetMoveMode)
-            ReportNotBuilt(CAppUnanswered::eQueuedMoveRequest);
+            if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+                pkInput->SetMode(CAppInputController::eModeIdle);
         HideLandMark();
     }
     bool IsNetworkStarted() const override { return CAppNetworkManager::GetInstance() != nullptr; }

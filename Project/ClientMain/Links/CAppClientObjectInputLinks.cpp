@@ -18,9 +18,11 @@ bool CAppClientObjectInputLinks::SendQueuedMoveRequest()
     return true;
 }
 
+// The controller's move mode back to idle (a refused or stopped server move).
 void CAppClientObjectInputLinks::ResetInputMoveMode()
 {
-    ReportNotBuilt(CAppUnanswered::eQueuedMoveRequest);
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->SetMode(CAppInputController::eModeIdle);
 }
 
 void CAppClientObjectInputLinks::OnMainActorChanged(CAppActorBase*)

@@ -1,7 +1,7 @@
 // CAppClientObjectInputLinks: the client's answers to what the avatar, the actor pool, the registry and the skill
 // casting ask of the player's input (CAppObjectInputServices): the keyboard, the input controller, the target tracker
-// and the landmark effects. The input controller's queued move request and move mode are not built yet: they answer
-// through their named stand-in (CAppUnansweredServices). Installed with the other object links at start-up
+// and the landmark effects. The input controller's queued move request is not built yet: it answers through its named
+// stand-in (CAppUnansweredServices). Installed with the other object links at start-up
 // (CAppClientObjectLinks). Main thread.
 #pragma once
 
@@ -12,8 +12,9 @@ class CAppClientObjectInputLinks : public CAppObjectInputServices
 public:
     // The keyboard's Shift key.
     bool IsShiftDown() override;
-    // Not built yet: a move request is taken as sent; nothing to reset.
+    // Not built yet: a move request is taken as sent.
     bool SendQueuedMoveRequest() override;
+    // The input controller's move mode back to idle.
     void ResetInputMoveMode() override;
     // A new main actor ends the input controller's area-skill targeting.
     void OnMainActorChanged(CAppActorBase* pkActor) override;

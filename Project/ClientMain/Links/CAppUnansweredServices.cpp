@@ -39,9 +39,9 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
      "the avatar's equipped weapon kind and its firearm's ammunition from the inventory (no weapon, no ammunition)",
      "no open issue builds the avatar's weapon kind for its attacks"},
-    {"CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode; CAppWorldMapHooks::OnClickMoveStarted",
-     "the input controller sends the avatar's queued move request before a walk starts, and resets its move mode when "
-     "a walk is refused or the world map starts a walk to an NPC (a walk starts at once)",
+    {"CAppObjectInputServices::SendQueuedMoveRequest",
+     "the input controller sends the avatar's queued move request before a server move order is applied (the "
+     "controller keeps no queued request: the order is applied at once)",
      "no open issue builds the input controller's queued move request"},
     {"CAppObjectResourceServices::ApplyModelShaders",
      "an actor resource loaded while a scene is shown takes the scene's shaders at once (it takes them when the next "

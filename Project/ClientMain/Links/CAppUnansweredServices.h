@@ -30,7 +30,7 @@ enum class CAppUnanswered : std::uint32_t
     eAutoLootOption,
     // CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition: the avatar's weapon kind and ammunition.
     eAvatarWeaponKind,
-    // CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode: the input controller's queued move.
+    // CAppObjectInputServices::SendQueuedMoveRequest: the input controller's queued move request.
     eQueuedMoveRequest,
     // CAppObjectResourceServices::ApplyModelShaders: the scene's shaders on a resource loaded while it is shown.
     eLoadedModelShaders,

@@ -78,7 +78,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
         "CAppObjectOptionServices::IsAutoLootOn",
         "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
-        "CAppObjectInputServices::SendQueuedMoveRequest, ResetInputMoveMode; CAppWorldMapHooks::OnClickMoveStarted",
+        "CAppObjectInputServices::SendQueuedMoveRequest",
         "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
