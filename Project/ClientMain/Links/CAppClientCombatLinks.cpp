@@ -2,6 +2,7 @@
 
 #include <cfloat>
 
+#include "AppGameAccessors.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
 #include "CAppAvatarActor.h"
