@@ -38,7 +38,6 @@
 #include "CAppClientCommunityLinks.h"
 #include "CAppClientDevCommandLinks.h"
 #include "CAppClientDownLinks.h"
-#include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientFreeMarketLinks.h"
 #include "CAppClientFriendCommandLinks.h"
@@ -86,6 +85,7 @@
 #include "CAppClientTradeCommandLinks.h"
 #include "CAppClientTradeLinks.h"
 #include "CAppClientTutorialLinks.h"
+#include "CAppClientWorldLinks.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppCommunitySystem.h"
 #include "CAppConditionCheatSystem.h"
@@ -340,7 +340,7 @@ void CreateEffectManager()
     CAppSkillVisualTable::GetInstance();
     CAppEffectManager::SetTextureQuality(CAppClientMain::GetTextureQuality());
     CAppEffectManager::GetInstance()->SetPackMode(NiEngineFile::GetPakMode() ? 1 : 0);
-    CAppClientEffectLinks::Install();
+    CAppClientWorldLinks::Install();
     // The developer tool dialogs reach the avatar and the effects through their own links.
     CAppClientToolAvatarLinks::Install();
     CAppClientToolEffectLinks::Install();
@@ -411,7 +411,7 @@ void DestroyEffectManager()
 {
     CAppClientToolEffectLinks::Uninstall();
     CAppClientToolAvatarLinks::Uninstall();
-    CAppClientEffectLinks::Uninstall();
+    CAppClientWorldLinks::Uninstall();
     CAppEffectManager::DestroyInstance();
 }
 

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
-#include <map>
 
 #include "DemoServer.h"
 
@@ -18,7 +17,11 @@ constexpr std::uint32_t START_BALANCE = 50000;
 constexpr std::uint32_t CHARACTER_GELT = 12345;
 constexpr std::uint32_t NOT_ENOUGH_GELT = 5;
 
-std::map<DWORD, std::uint32_t> s_kBalances;
+// A connection's bank.
+struct BankState
+{
+    std::uint32_t m_uiBalance = START_BALANCE;
+};
 
 std::uint32_t Amount(const DemoRequest& kRequest)
 {
@@ -32,17 +35,17 @@ void Answer(DemoServer& kServer, const DemoRequest& kRequest, bool bDeposit)
 {
     if (!DemoSelectedCharacter(kServer, kRequest))
         return;
-    auto itBalance = s_kBalances.try_emplace(kRequest.m_dwSlot, START_BALANCE).first;
+    std::uint32_t& uiBalance = kServer.Slot(kRequest).State<BankState>().m_uiBalance;
     const std::uint32_t uiAmount = Amount(kRequest);
-    const bool bRefused = bDeposit ? uiAmount > CHARACTER_GELT : uiAmount > itBalance->second;
+    const bool bRefused = bDeposit ? uiAmount > CHARACTER_GELT : uiAmount > uiBalance;
     if (!bRefused)
-        itBalance->second = bDeposit ? itBalance->second + uiAmount : itBalance->second - uiAmount;
+        uiBalance = bDeposit ? uiBalance + uiAmount : uiBalance - uiAmount;
     std::printf("bank: %s %u%s, balance %u\n", bDeposit ? "deposit" : "withdraw", uiAmount, bRefused ? " refused" : "",
-                itBalance->second);
+                uiBalance);
     std::fflush(stdout);
     kServer.Reply(kRequest, bDeposit ? 1 : 3, PayloadBuilder().U32(bRefused ? NOT_ENOUGH_GELT : 0).Get());
     if (!bRefused)
-        kServer.Reply(kRequest, 6, PayloadBuilder().U32(0).U32(itBalance->second).Get());
+        kServer.Reply(kRequest, 6, PayloadBuilder().U32(0).U32(uiBalance).Get());
 }
 
 void OnDeposit(DemoServer& kServer, const DemoRequest& kRequest)

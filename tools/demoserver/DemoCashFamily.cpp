@@ -53,8 +53,11 @@ struct CashItem
 };
 const CashItem s_akItems[] = {
     {9001, "", 0, 10, "", 605}, {9002, "Rowan", 1, 5, "Fair winds!", 0}, {9003, "Rowan", 2, 1, "", 0}};
-// The ids each world slot has moved into its bag.
-std::map<DWORD, std::set<std::uint32_t>> s_kMoved;
+// The ids a connection has moved into its bag.
+struct CashState
+{
+    std::set<std::uint32_t> m_kMoved;
+};
 std::uint16_t s_usNextSerial = 4000;
 
 const char* const PAGE =
@@ -79,7 +82,7 @@ void OnWebKey(DemoServer& kServer, const DemoRequest& kRequest)
         return;
     char acKey[16];
     std::snprintf(acKey, sizeof acKey, "k%08x", kServer.NewKey());
-    const std::string& kAccount = kServer.m_kWorldSlots[kRequest.m_dwSlot];
+    const std::string& kAccount = kServer.Slot(kRequest).m_kAccount;
     std::size_t stServers = 0;
     for (const nettest::ListedWorld& kWorld : nettest::SampleWorlds())
         stServers += kWorld.m_kServers.size();
@@ -110,7 +113,7 @@ void OnCashList(DemoServer& kServer, const DemoRequest& kRequest)
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
     if (!pkCharacter)
         return;
-    const std::set<std::uint32_t>& kMoved = s_kMoved[kRequest.m_dwSlot];
+    const std::set<std::uint32_t>& kMoved = kServer.Slot(kRequest).State<CashState>().m_kMoved;
     PayloadBuilder kItems;
     std::uint8_t ucCount = 0;
     for (const CashItem& kItem : s_akItems)
@@ -138,7 +141,7 @@ void OnMoveToBag(DemoServer& kServer, const DemoRequest& kRequest)
     const std::uint32_t uiID =
         std::uint32_t(puc[0]) | std::uint32_t(puc[1]) << 8 | std::uint32_t(puc[2]) << 16 | std::uint32_t(puc[3]) << 24;
     const std::uint16_t usSlot = static_cast<std::uint16_t>(puc[4] | puc[5] << 8);
-    std::set<std::uint32_t>& kMoved = s_kMoved[kRequest.m_dwSlot];
+    std::set<std::uint32_t>& kMoved = kServer.Slot(kRequest).State<CashState>().m_kMoved;
     for (const CashItem& kItem : s_akItems)
     {
         if (kItem.m_uiID != uiID || kMoved.count(uiID))

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <vector>
 
+#include <optional>
+
 #include "DemoServer.h"
 #include "DemoSkillTables.h"
 #include "NetPayloadWriters.h"
@@ -57,8 +59,9 @@ void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
     if (!pkCharacter)
         return;
-    kServer.m_kDownloadRequests[kRequest.m_dwSlot] = 0;
-    const DemoAccount* pkAccount = kServer.FindAccount(kServer.m_kWorldSlots[kRequest.m_dwSlot]);
+    DemoSlot& kSlot = kServer.Slot(kRequest);
+    kSlot.m_oDownloadRequests = 0;
+    const DemoAccount* pkAccount = kServer.FindAccount(kSlot.m_kAccount);
     const char* pcMap = pkAccount ? pkAccount->m_kMapCode.c_str() : DEMO_MAP_CODE;
     PayloadBuilder kRecord;
     kRecord.U32(0).U32(pkCharacter->m_uiID).Name(pkCharacter->m_kName.c_str());
@@ -111,15 +114,15 @@ nettest::Bytes ItemBlock(const DemoCharacter* pkCharacter)
 
 void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    auto kFound = kServer.m_kDownloadRequests.find(kRequest.m_dwSlot);
-    if (kFound == kServer.m_kDownloadRequests.end())
+    std::optional<std::uint32_t>& oRequests = kServer.Slot(kRequest).m_oDownloadRequests;
+    if (!oRequests)
     {
         std::printf("  refused: no download running\n");
         return;
     }
     for (std::size_t i = 0; i < std::size(BLOCKS); ++i)
         if (BLOCKS[i] == kRequest.m_ucSubtype)
-            kFound->second |= 1u << i;
+            *oRequests |= 1u << i;
     if (kRequest.m_ucSubtype == 10)
     {
         kServer.Reply(kRequest, 11, ItemBlock(DemoSelectedCharacter(kServer, kRequest)));
@@ -150,7 +153,7 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
     else if (kRequest.m_ucSubtype != 40)
         kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1),
                       PayloadBuilder().U32(0).Fill(12).Get());
-    if (kFound->second != ALL_BLOCKS)
+    if (*oRequests != ALL_BLOCKS)
         return;
     // No linked entries, no quick-slot entries.
     PayloadBuilder kQuickSlots;
@@ -159,7 +162,7 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
         kQuickSlots.U8(255).U16(0xFFFF);
     kQuickSlots.U16(0xFFFF).U16(0xFFFF).U8(0);
     kServer.Reply(kRequest, 41, kQuickSlots.Get());
-    kServer.m_kDownloadRequests.erase(kFound);
+    oRequests.reset();
 }
 
 // The shared bank is asked for after the personal bank's answer, also once the download is complete: one page, 3

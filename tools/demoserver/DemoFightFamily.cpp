@@ -65,17 +65,17 @@ nettest::Bytes ActSuccess(std::uint32_t uiCaster, std::uint32_t uiSerial, std::u
 bool HitMonster(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiSerial, std::uint16_t usSkill)
 {
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
-    auto kHP = kServer.m_kMonsterHP.find(kRequest.m_dwSlot);
-    if (!pkCharacter || kHP == kServer.m_kMonsterHP.end() || kHP->second <= 0)
+    DemoSlot& kSlot = kServer.Slot(kRequest);
+    if (!pkCharacter || !kSlot.m_oTownStep || kSlot.m_iMonsterHP <= 0)
         return false;
     std::printf("  skill %u on the monster, serial %u\n", unsigned(usSkill), uiSerial);
     std::fflush(stdout);
     kServer.Reply(kRequest, 5, CastingResult(pkCharacter->m_uiID, usSkill));
     // The monster's new HP comes first, as a delayed damage from the character (kind 5) of the HP it lost: the
     // hit shows it.
-    const std::int32_t iBefore = kHP->second;
-    kHP->second -= HIT_DAMAGE;
-    const std::int32_t iAfter = std::max(kHP->second, 0);
+    const std::int32_t iBefore = kSlot.m_iMonsterHP;
+    kSlot.m_iMonsterHP -= HIT_DAMAGE;
+    const std::int32_t iAfter = std::max(kSlot.m_iMonsterHP, 0);
     kServer.Push(kRequest, PARAM_FAMILY, 10,
                  PayloadBuilder()
                      .U32(std::uint32_t(iAfter))
@@ -85,7 +85,7 @@ bool HitMonster(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t 
                      .U32(std::uint32_t(iAfter - iBefore))
                      .Get());
     kServer.Reply(kRequest, 23, ActSuccess(pkCharacter->m_uiID, uiSerial, usSkill));
-    if (kHP->second > 0)
+    if (kSlot.m_iMonsterHP > 0)
         return true;
 
     std::printf("  the monster dies\n");
@@ -179,7 +179,7 @@ constexpr std::uint32_t TARGET_REFUSED = 1;
 void OnSelectTarget(DemoServer& kServer, const DemoRequest& kRequest)
 {
     const std::uint32_t uiObjectID = ReadWord(kRequest, 4);
-    const bool bInTown = kServer.m_kTownSlots.count(kRequest.m_dwSlot) != 0;
+    const bool bInTown = kServer.Slot(kRequest).m_oTownStep.has_value();
     for (const TargetLevel& kTarget : TARGET_LEVELS)
         if (bInTown && kTarget.m_uiID == uiObjectID)
         {

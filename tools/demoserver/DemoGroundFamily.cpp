@@ -27,16 +27,16 @@ void OnPickup(DemoServer& kServer, const DemoRequest& kRequest)
     std::uint32_t uiEntry = 0;
     std::memcpy(&uiSecondValue, kRequest.m_pucPayload + 4, 4);
     std::memcpy(&uiEntry, kRequest.m_pucPayload + 8, 4);
-    auto kTaken = kServer.m_kLootTaken.find(kRequest.m_dwSlot);
-    if (uiEntry != DEMO_LOOT_ID || uiSecondValue != DEMO_LOOT_SECOND_VALUE || kTaken == kServer.m_kLootTaken.end() ||
-        kTaken->second)
+    DemoSlot& kSlot = kServer.Slot(kRequest);
+    if (uiEntry != DEMO_LOOT_ID || uiSecondValue != DEMO_LOOT_SECOND_VALUE || !kSlot.m_oTownStep ||
+        !kSlot.m_bLootOnGround)
     {
         std::printf("  pick-up of entry %u refused\n", uiEntry);
         std::fflush(stdout);
         kServer.Reply(kRequest, 171, nettest::PayloadBuilder().U32(PICKUP_REFUSED).U32(uiEntry).U32(0).Get());
         return;
     }
-    kTaken->second = true;
+    kSlot.m_bLootOnGround = false;
     std::printf("  pick-up of object %u\n", uiEntry);
     std::fflush(stdout);
     kServer.Reply(kRequest, 171, nettest::PayloadBuilder().U32(0).U32(uiEntry).U32(DEMO_MONSTER_ID).Get());

@@ -13,7 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <iterator>
-#include <map>
+#include <optional>
 
 #include "DemoServer.h"
 
@@ -85,10 +85,19 @@ constexpr Applicant APPLICANTS[] = {
     {2203, "Sable", 5, 1, 1},
 };
 
-// The town slots waiting for their guild display, with the time it goes out.
-std::map<DWORD, std::chrono::steady_clock::time_point> s_kDisplays;
-// The town slots in a duel, with the time it is finished.
-std::map<DWORD, std::chrono::steady_clock::time_point> s_kDuels;
+// A connection's guild timers: when its guild displays go out (while waiting for them) and when its duel is
+// finished (while in one); and the next page of the guild list it asks for.
+struct GuildState
+{
+    std::optional<std::chrono::steady_clock::time_point> m_oDisplays;
+    std::optional<std::chrono::steady_clock::time_point> m_oDuelEnd;
+    std::size_t m_stListPage = 0;
+};
+
+GuildState& GuildOf(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    return kServer.Slot(kRequest).State<GuildState>();
+}
 
 // One 81-byte member record: id, grade, name, levels, class, online flag, the second and object ids, the group.
 void PutMember(PayloadBuilder& kList, std::uint32_t uiID, std::uint32_t uiGrade, const char* pcName,
@@ -162,7 +171,7 @@ std::uint32_t U32At(const std::uint8_t* puc)
 // (25, 13) {u32 answer, u32 second id, u32 object id}: the answer to the walker's request.
 void OnDuelAnswer(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    if (!DemoSelectedCharacter(kServer, kRequest) || !kServer.m_kTownSlots.count(kRequest.m_dwSlot))
+    if (!DemoSelectedCharacter(kServer, kRequest) || !kServer.Slot(kRequest).m_oTownStep)
         return;
     const std::uint32_t uiAnswer = U32At(kRequest.m_pucPayload);
     const std::uint32_t uiObjectID = U32At(kRequest.m_pucPayload + 8);
@@ -175,7 +184,7 @@ void OnDuelAnswer(DemoServer& kServer, const DemoRequest& kRequest)
     kStart.U32(DEMO_WALKER_ID).U32(std::bit_cast<std::uint32_t>(FLAG_X)).U32(std::bit_cast<std::uint32_t>(FLAG_Y));
     kStart.U32(std::bit_cast<std::uint32_t>(0.0f)).U32(0).U32(DUEL_COUNTDOWN_MS);
     kServer.Reply(kRequest, 20, kStart.Get());
-    s_kDuels[kRequest.m_dwSlot] = std::chrono::steady_clock::now() + DUEL_LENGTH_MS;
+    GuildOf(kServer, kRequest).m_oDuelEnd = std::chrono::steady_clock::now() + DUEL_LENGTH_MS;
     std::printf("duel: started against %u, countdown %u ms\n", DEMO_WALKER_ID, DUEL_COUNTDOWN_MS);
     std::fflush(stdout);
 }
@@ -229,8 +238,6 @@ constexpr ListedGuild GUILDS[] = {
     {314, "Coral Crown", 3, "Sian"},
 };
 constexpr std::size_t LIST_PAGE = 11;
-// The next page each world slot asks for.
-std::map<DWORD, std::size_t> s_kListPages;
 
 // (27, 5): the next page of the guild list (27, 6: result, more-pages flag, count, 100-byte entries); the last
 // page clears the flag, and the next request starts again from the first.
@@ -238,7 +245,7 @@ void OnGuildList(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!DemoSelectedCharacter(kServer, kRequest))
         return;
-    std::size_t& stPage = s_kListPages[kRequest.m_dwSlot];
+    std::size_t& stPage = GuildOf(kServer, kRequest).m_stListPage;
     const std::size_t stFirst = stPage * LIST_PAGE;
     const std::size_t stCount = std::min(LIST_PAGE, std::size(GUILDS) - stFirst);
     const bool bMore = stFirst + stCount < std::size(GUILDS);
@@ -288,9 +295,10 @@ void RegisterGuildFamily(DemoServer& kServer)
     kServer.RegisterFamily(demoguild::GUILD_FAMILY, demoguild::GUILD_HANDLERS, std::size(demoguild::GUILD_HANDLERS));
 }
 
-void ScheduleGuildDisplays(const DemoRequest& kRequest)
+void ScheduleGuildDisplays(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    demoguild::s_kDisplays[kRequest.m_dwSlot] = std::chrono::steady_clock::now() + demoguild::GUILD_DISPLAY_DELAY;
+    demoguild::GuildOf(kServer, kRequest).m_oDisplays =
+        std::chrono::steady_clock::now() + demoguild::GUILD_DISPLAY_DELAY;
 }
 
 void PushDuelAsk(DemoServer& kServer, const DemoRequest& kRequest)
@@ -306,33 +314,31 @@ void RunGuildTimers(DemoServer& kServer)
 {
     using namespace demoguild;
     const auto kNow = std::chrono::steady_clock::now();
-    for (auto kAt = s_kDisplays.begin(); kAt != s_kDisplays.end();)
-    {
-        if (kNow < kAt->second)
-        {
-            ++kAt;
-            continue;
-        }
-        if (kServer.m_kTownSlots.count(kAt->first))
-            PushDisplays(kServer, kAt->first);
-        kAt = s_kDisplays.erase(kAt);
-    }
-    for (auto kAt = s_kDuels.begin(); kAt != s_kDuels.end();)
-    {
-        if (kNow < kAt->second)
-        {
-            ++kAt;
-            continue;
-        }
-        const DemoRequest kTo = {DemoServer::WORLD, kAt->first, demoguild::WAR_FAMILY, 21, nullptr, 0};
-        if (const DemoCharacter* pkCharacter =
-                kServer.m_kTownSlots.count(kAt->first) ? DemoSelectedCharacter(kServer, kTo) : nullptr)
-        {
-            kServer.Push(kTo, demoguild::WAR_FAMILY, 21,
-                         PayloadBuilder().U32(pkCharacter->m_uiID).U32(FINISH_NORMAL).Get());
-            std::printf("duel: finished, won by %u\n", pkCharacter->m_uiID);
-            std::fflush(stdout);
-        }
-        kAt = s_kDuels.erase(kAt);
-    }
+    kServer.ForEachSlot(DemoServer::WORLD,
+                        [&](DWORD dwSlot, DemoSlot& kSlot)
+                        {
+                            GuildState* pkGuild = kSlot.FindState<GuildState>();
+                            if (!pkGuild)
+                                return;
+                            if (pkGuild->m_oDisplays && kNow >= *pkGuild->m_oDisplays)
+                            {
+                                pkGuild->m_oDisplays.reset();
+                                if (kSlot.m_oTownStep)
+                                    PushDisplays(kServer, dwSlot);
+                            }
+                            if (pkGuild->m_oDuelEnd && kNow >= *pkGuild->m_oDuelEnd)
+                            {
+                                pkGuild->m_oDuelEnd.reset();
+                                const DemoRequest kTo = {DemoServer::WORLD, dwSlot, demoguild::WAR_FAMILY, 21,
+                                                         nullptr,           0};
+                                if (const DemoCharacter* pkCharacter =
+                                        kSlot.m_oTownStep ? DemoSelectedCharacter(kServer, kTo) : nullptr)
+                                {
+                                    kServer.Push(kTo, demoguild::WAR_FAMILY, 21,
+                                                 PayloadBuilder().U32(pkCharacter->m_uiID).U32(FINISH_NORMAL).Get());
+                                    std::printf("duel: finished, won by %u\n", pkCharacter->m_uiID);
+                                    std::fflush(stdout);
+                                }
+                            }
+                        });
 }

@@ -14,8 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <map>
-#include <set>
+#include <utility>
 
 #include "DemoServer.h"
 #include "NetPayloadWriters.h"
@@ -57,11 +56,25 @@ constexpr std::int32_t UPGRADE_SUCCESS = 100;
 constexpr std::uint32_t CONSUMED = 38;
 constexpr std::uint8_t MAX_LEVEL = 8;
 
-// Each world slot's upgrade level of the target, and the slots whose box is opened.
-std::map<DWORD, std::uint8_t> s_kLevels;
-std::set<DWORD> s_kOpenedBoxes;
-std::set<DWORD> s_kBrokenSeals;
-std::set<DWORD> s_kCombinedPets;
+// A connection's upgrade level of the target, and whether its box is opened, its seal broken and its pet combined.
+struct ItemServiceState
+{
+    std::uint8_t m_ucLevel = 0;
+    bool m_bBoxOpened = false;
+    bool m_bSealBroken = false;
+    bool m_bPetCombined = false;
+};
+
+ItemServiceState& StateOf(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    return kServer.Slot(kRequest).State<ItemServiceState>();
+}
+
+// True the first time, when it sets the flag.
+bool FirstTime(bool& bDone)
+{
+    return !std::exchange(bDone, true);
+}
 
 std::uint16_t U16At(const DemoRequest& kRequest, std::uint32_t uiOffset)
 {
@@ -75,7 +88,7 @@ void OnUpgrade(DemoServer& kServer, const DemoRequest& kRequest)
     if (!pkCharacter)
         return;
     const std::uint16_t usTarget = U16At(kRequest, 4), usStone = U16At(kRequest, 6), usCrystal = U16At(kRequest, 10);
-    std::uint8_t& ucLevel = s_kLevels[kRequest.m_dwSlot];
+    std::uint8_t& ucLevel = StateOf(kServer, kRequest).m_ucLevel;
     const bool bKnown = usTarget == TARGET_SERIAL && usStone == STONE_SERIAL && usCrystal == CRYSTAL_SERIAL &&
                         kRequest.m_pucPayload[8] >= 1 && ucLevel < MAX_LEVEL;
     std::printf("upgrade: request for item %u with stone %u and crystal %u%s\n", usTarget, usStone, usCrystal,
@@ -102,7 +115,7 @@ void OnOpenBox(DemoServer& kServer, const DemoRequest& kRequest)
         return;
     const std::uint16_t usSerial = U16At(kRequest, 6);
     const bool bKnown = kRequest.m_pucPayload[0] == BOX_KIND && usSerial == BOX_SERIAL &&
-                        s_kOpenedBoxes.insert(kRequest.m_dwSlot).second;
+                        FirstTime(StateOf(kServer, kRequest).m_bBoxOpened);
     std::printf("random box: open request for item %u%s\n", usSerial, bKnown ? "" : " refused");
     std::fflush(stdout);
     if (!bKnown)
@@ -131,7 +144,7 @@ void OnSeal(DemoServer& kServer, const DemoRequest& kRequest)
         return;
     const std::uint16_t usTarget = U16At(kRequest, 4), usMaterial = U16At(kRequest, 16);
     const bool bKnown = usTarget == SEALED_SERIAL && usMaterial == MATERIAL_SERIAL &&
-                        U16At(kRequest, 6) == MATERIAL_SERIAL && s_kBrokenSeals.insert(kRequest.m_dwSlot).second;
+                        U16At(kRequest, 6) == MATERIAL_SERIAL && FirstTime(StateOf(kServer, kRequest).m_bSealBroken);
     std::printf("seal: request for item %u with material %u%s\n", usTarget, usMaterial, bKnown ? "" : " refused");
     std::fflush(stdout);
     if (!bKnown)
@@ -161,7 +174,7 @@ void OnPetCombine(DemoServer& kServer, const DemoRequest& kRequest)
         return;
     const std::uint16_t usPet = U16At(kRequest, 0), usCombine = U16At(kRequest, 2);
     const bool bKnown =
-        usPet == PET_SERIAL && usCombine == PET_COMBINE_SERIAL && s_kCombinedPets.insert(kRequest.m_dwSlot).second;
+        usPet == PET_SERIAL && usCombine == PET_COMBINE_SERIAL && FirstTime(StateOf(kServer, kRequest).m_bPetCombined);
     std::printf("pet combine: request for pet %u with item %u%s\n", usPet, usCombine, bKnown ? "" : " refused");
     std::fflush(stdout);
     if (!bKnown)

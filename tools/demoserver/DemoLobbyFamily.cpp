@@ -46,26 +46,31 @@ std::string FieldName(const std::uint8_t* puc)
 // The account of an entered world slot, or null (then the request is answered with nothing).
 DemoAccount* EnteredAccount(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    auto kFound = kServer.m_kWorldSlots.find(kRequest.m_dwSlot);
-    if (kFound != kServer.m_kWorldSlots.end())
-        return kServer.FindAccount(kFound->second);
+    if (const DemoSlot* pkSlot = kServer.FindSlot(DemoServer::WORLD, kRequest.m_dwSlot);
+        kRequest.m_dwServer == DemoServer::WORLD && pkSlot && pkSlot->IsEntered())
+        return kServer.FindAccount(pkSlot->m_kAccount);
     std::printf("  refused: not entered\n");
     return nullptr;
 }
 
 void OnEnter(DemoServer& kServer, const DemoRequest& kRequest)
 {
+    // The entry is the world set's: on the login set it would log the slot in without the password.
+    if (kRequest.m_dwServer != DemoServer::WORLD)
+    {
+        std::printf("  refused: an entry on the login set\n");
+        return;
+    }
     const std::uint32_t uiLoginKey = ReadU32(kRequest.m_pucPayload);
     const std::uint32_t uiEntryKey = ReadU32(kRequest.m_pucPayload + 4);
-    auto kFound = kServer.m_kPendingEntries.find(uiEntryKey);
-    if (kFound == kServer.m_kPendingEntries.end() || kFound->second.first != uiLoginKey)
+    std::string kAccount;
+    if (!kServer.TakePendingEntry(uiEntryKey, uiLoginKey, kAccount))
     {
         std::printf("  entry refused: unknown keys\n");
         kServer.Reply(kRequest, 2, PayloadBuilder().U32(LOBBY_NO_EQUAL_KEY).Get());
         return;
     }
-    kServer.m_kWorldSlots[kRequest.m_dwSlot] = kFound->second.second;
-    kServer.m_kPendingEntries.erase(kFound);
+    kServer.Slot(kRequest).m_kAccount = kAccount;
     kServer.Reply(kRequest, 2, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
 }
 
@@ -79,7 +84,7 @@ void OnCharacterList(DemoServer& kServer, const DemoRequest& kRequest)
         if (kCharacter.m_uiID)
             kRecords.push_back(kCharacter.m_kRecord);
     nettest::Bytes kList = nettest::CharacterListPayload(pkAccount->m_uiLastUsedID, kRecords);
-    if (kServer.m_kHostile == "characters" && kList.size() > 100)
+    if (kServer.GetHostile() == "characters" && kList.size() > 100)
     {
         // The last record cut short.
         std::printf("  hostile character list\n");
@@ -200,7 +205,7 @@ void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
     kMapIn.U16(DEMO_START_HEADING).U32(0);
     kServer.Push(kRequest, 5, 5, kMapIn.Get());
     PushTownObjects(kServer, kRequest);
-    ScheduleGuildDisplays(kRequest);
+    ScheduleGuildDisplays(kServer, kRequest);
     PushWelcomeLine(kServer, kRequest);
     PushDemoFleet(kServer, kRequest);
 }

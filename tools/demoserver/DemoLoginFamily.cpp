@@ -36,6 +36,12 @@ bool SameText(const std::string& kA, const std::string& kB)
 
 void OnLogin(DemoServer& kServer, const DemoRequest& kRequest)
 {
+    // A login on the world set would make its slot an entered one without the entry keys.
+    if (kRequest.m_dwServer != DemoServer::LOGIN)
+    {
+        std::printf("  refused: a login on the world set\n");
+        return;
+    }
     const std::string kName = FieldText(kRequest.m_pucPayload + 4, 17);
     const std::string kPassword = FieldText(kRequest.m_pucPayload + 21, 17);
     const DemoAccount* pkAccount = kServer.FindAccount(kName);
@@ -46,15 +52,17 @@ void OnLogin(DemoServer& kServer, const DemoRequest& kRequest)
         return;
     }
     const std::uint32_t uiKey = kServer.NewKey();
-    kServer.m_kLoginSlots[kRequest.m_dwSlot] = kName;
-    kServer.m_kLoginSlotKeys[kRequest.m_dwSlot] = uiKey;
+    DemoSlot& kSlot = kServer.Slot(kRequest);
+    kSlot.m_kAccount = kName;
+    kSlot.m_uiLoginKey = uiKey;
     std::printf("  login of \"%s\", authority %u\n", kName.c_str(), pkAccount->m_uiAuthority);
     kServer.Reply(kRequest, 2, PayloadBuilder().U32(LOGIN_SUCCESS).U32(uiKey).U32(pkAccount->m_uiAuthority).Get());
 }
 
 bool LoggedIn(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    if (kServer.m_kLoginSlots.count(kRequest.m_dwSlot))
+    if (const DemoSlot* pkSlot = kServer.FindSlot(DemoServer::LOGIN, kRequest.m_dwSlot);
+        kRequest.m_dwServer == DemoServer::LOGIN && pkSlot && pkSlot->IsEntered())
         return true;
     std::printf("  refused: not logged in\n");
     return false;
@@ -64,7 +72,7 @@ void OnWorldList(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!LoggedIn(kServer, kRequest))
         return;
-    if (kServer.m_kHostile == "worlds")
+    if (kServer.GetHostile() == "worlds")
     {
         // 65,535 worlds claimed, two entries sent.
         std::printf("  hostile world list\n");
@@ -90,8 +98,8 @@ void OnSelectServer(DemoServer& kServer, const DemoRequest& kRequest)
     }
     // Every listed server is this process's world set on the loopback address.
     const std::uint32_t uiEntryKey = kServer.NewKey();
-    kServer.m_kPendingEntries[uiEntryKey] = {kServer.m_kLoginSlotKeys[kRequest.m_dwSlot],
-                                             kServer.m_kLoginSlots[kRequest.m_dwSlot]};
+    const DemoSlot& kSlot = kServer.Slot(kRequest);
+    kServer.AddPendingEntry(uiEntryKey, kSlot.m_uiLoginKey, kSlot.m_kAccount);
     kServer.Reply(kRequest, 6,
                   PayloadBuilder().U32(0).U8(127).U8(0).U8(0).U8(1).U16(kServer.GetWorldPort()).U32(uiEntryKey).Get());
 }

@@ -189,9 +189,12 @@ void AnnounceScheduledNotices(DemoServer& kServer)
     if (kNow < s_kNext)
         return;
     s_kNext = kNow + demomail::NOTICE_INTERVAL;
-    for (const auto& kSlot : kServer.m_kTownSlots)
-    {
-        const DemoRequest kTo = {DemoServer::WORLD, kSlot.first, 9, 65, nullptr, 0};
-        kServer.Push(kTo, 9, 65, demomail::Notice());
-    }
+    kServer.ForEachSlot(DemoServer::WORLD,
+                        [&](DWORD dwSlot, const DemoSlot& kSlot)
+                        {
+                            if (!kSlot.m_oTownStep)
+                                return;
+                            const DemoRequest kTo = {DemoServer::WORLD, dwSlot, 9, 65, nullptr, 0};
+                            kServer.Push(kTo, 9, 65, demomail::Notice());
+                        });
 }

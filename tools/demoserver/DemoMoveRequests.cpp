@@ -26,17 +26,23 @@ constexpr float SQUARE_HALF = 150.0f;
 constexpr const char* STREET_AREA = "tn1_street";
 constexpr const char* SQUARE_AREA = "tn1_square";
 
-// The area last reported; the demo serves one player at a time.
-std::string s_kArea = STREET_AREA;
+// The area last reported to a connection.
+struct AreaState
+{
+    std::string m_kArea = STREET_AREA;
+};
 
 void ReportArea(DemoServer& kServer, const DemoRequest& kRequest, const float afPoint[3])
 {
     const bool bSquare =
         std::fabs(afPoint[0] - SQUARE_X) <= SQUARE_HALF && std::fabs(afPoint[1] - SQUARE_Y) <= SQUARE_HALF;
     const char* pcArea = bSquare ? SQUARE_AREA : STREET_AREA;
-    if (s_kArea == pcArea)
+    if (!DemoSelectedCharacter(kServer, kRequest))
         return;
-    s_kArea = pcArea;
+    std::string& kArea = kServer.Slot(kRequest).State<AreaState>().m_kArea;
+    if (kArea == pcArea)
+        return;
+    kArea = pcArea;
     kServer.Reply(kRequest, AREA_ENTERED, nettest::PayloadBuilder().U8(0).U8(0).Text(pcArea, 12).Get());
     std::printf("  area entered %s\n", pcArea);
     std::fflush(stdout);

@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdio>
 #include <iterator>
-#include <map>
 #include <string>
 
 #include "DemoServer.h"
@@ -16,14 +15,15 @@ namespace portwarfamily
 {
 constexpr std::uint32_t GM_AUTHORITY = 4;
 
-// The world slots whose next world-loaded report comes from the field, with the account that warped there (a slot
-// reused by another account is not answered as in the field).
-std::map<DWORD, std::string> s_kFieldArrivals;
+// A connection whose next world-loaded report comes from the field.
+struct FieldArrival
+{
+};
 
 const std::string* SlotAccount(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    const auto kAt = kServer.m_kWorldSlots.find(kRequest.m_dwSlot);
-    return kAt == kServer.m_kWorldSlots.end() ? nullptr : &kAt->second;
+    const DemoSlot* pkSlot = kServer.FindSlot(DemoServer::WORLD, kRequest.m_dwSlot);
+    return pkSlot && pkSlot->IsEntered() ? &pkSlot->m_kAccount : nullptr;
 }
 
 void PushMapOut(DemoServer& kServer, const DemoRequest& kRequest, const char* pcCode, float fX, float fY)
@@ -68,12 +68,10 @@ bool AnswerWarpCheat(DemoServer& kServer, const DemoRequest& kRequest, const std
         return true;
     }
     // The sea's ships stay behind.
-    kServer.m_kSeaSlots.erase(kRequest.m_dwSlot);
-    kServer.m_kBroadsides.erase(kRequest.m_dwSlot);
-    kServer.m_kMonsterShipHP.erase(kRequest.m_dwSlot);
+    kServer.Slot(kRequest).LeaveSea();
     if (kCode == DEMO_PORTWAR_MAP_CODE)
     {
-        portwarfamily::s_kFieldArrivals[kRequest.m_dwSlot] = *pkName;
+        kServer.Slot(kRequest).State<portwarfamily::FieldArrival>();
         portwarfamily::PushMapOut(kServer, kRequest, DEMO_PORTWAR_MAP_CODE, DEMO_PORTWAR_START_X, DEMO_PORTWAR_START_Y);
     }
     else
@@ -85,14 +83,10 @@ bool AnswerWarpCheat(DemoServer& kServer, const DemoRequest& kRequest, const std
 
 bool PushFieldArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiCharacterID)
 {
-    const auto kAt = portwarfamily::s_kFieldArrivals.find(kRequest.m_dwSlot);
-    const std::string* pkName = portwarfamily::SlotAccount(kServer, kRequest);
-    if (kAt == portwarfamily::s_kFieldArrivals.end())
+    DemoSlot& kSlot = kServer.Slot(kRequest);
+    if (!kSlot.FindState<portwarfamily::FieldArrival>())
         return false;
-    const bool bSameAccount = pkName && *pkName == kAt->second;
-    portwarfamily::s_kFieldArrivals.erase(kAt);
-    if (!bSameAccount)
-        return false;
+    kSlot.EraseState<portwarfamily::FieldArrival>();
     PayloadBuilder kMapIn;
     kMapIn.U32(0).U32(uiCharacterID);
     kMapIn.U32(std::bit_cast<std::uint32_t>(DEMO_PORTWAR_START_X))

@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <set>
 #include <utility>
 
 #include "DemoServer.h"
@@ -24,12 +23,16 @@ constexpr std::uint16_t HUNT_QUEST = 0;
 constexpr std::uint16_t HUNT_COUNT = 3;
 constexpr std::uint32_t REWARD_REFUSED = 6;
 
-// The world connections (server, slot) running the hunt, and those whose hunt is complete.
-std::set<std::pair<DWORD, DWORD>> s_kHunting, s_kHuntDone;
-
-std::pair<DWORD, DWORD> KeyOf(const DemoRequest& kRequest)
+// Whether a connection runs the hunt, and whether its hunt is complete.
+struct HuntState
 {
-    return {kRequest.m_dwServer, kRequest.m_dwSlot};
+    bool m_bHunting = false;
+    bool m_bDone = false;
+};
+
+HuntState& HuntOf(DemoServer& kServer, const DemoRequest& kRequest)
+{
+    return kServer.Slot(kRequest).State<HuntState>();
 }
 
 void OnQuestByNpc(DemoServer& kServer, const DemoRequest& kRequest)
@@ -53,8 +56,7 @@ void OnQuestByNpc(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.Reply(kRequest, 110, PayloadBuilder().U8(ucSlot).U8(0).U16(1).Get());
     if (usQuest == HUNT_QUEST)
     {
-        s_kHunting.insert(KeyOf(kRequest));
-        s_kHuntDone.erase(KeyOf(kRequest));
+        HuntOf(kServer, kRequest) = {true, false};
     }
 }
 
@@ -63,12 +65,13 @@ void OnReward(DemoServer& kServer, const DemoRequest& kRequest)
     if (!DemoSelectedCharacter(kServer, kRequest))
         return;
     const std::uint8_t ucSlot = kRequest.m_pucPayload[0];
-    if (ucSlot != HUNT_QUEST || s_kHuntDone.erase(KeyOf(kRequest)) == 0)
+    HuntState& kHunt = HuntOf(kServer, kRequest);
+    if (ucSlot != HUNT_QUEST || !std::exchange(kHunt.m_bDone, false))
     {
         kServer.Reply(kRequest, 131, PayloadBuilder().U32(REWARD_REFUSED).U8(ucSlot).Get());
         return;
     }
-    s_kHunting.erase(KeyOf(kRequest));
+    kHunt.m_bHunting = false;
     std::printf("  quest %u rewarded\n", unsigned(HUNT_QUEST));
     std::fflush(stdout);
     kServer.Reply(kRequest, 131, PayloadBuilder().U32(0).U8(ucSlot).Get());
@@ -86,8 +89,7 @@ void OnGiveUp(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.Reply(kRequest, 61, PayloadBuilder().U32(0).U8(ucSlot).Get());
     if (ucSlot == HUNT_QUEST)
     {
-        s_kHunting.erase(KeyOf(kRequest));
-        s_kHuntDone.erase(KeyOf(kRequest));
+        HuntOf(kServer, kRequest) = {};
     }
 }
 
@@ -101,7 +103,8 @@ const DemoHandler s_akHandlers[] = {
 void CountDemoMonsterKill(DemoServer& kServer, const DemoRequest& kRequest)
 {
     using namespace demoquest;
-    if (s_kHunting.count(KeyOf(kRequest)) == 0 || !s_kHuntDone.insert(KeyOf(kRequest)).second)
+    HuntState& kHunt = HuntOf(kServer, kRequest);
+    if (!kHunt.m_bHunting || std::exchange(kHunt.m_bDone, true))
         return;
     std::printf("  quest %u complete\n", unsigned(HUNT_QUEST));
     std::fflush(stdout);

@@ -119,47 +119,49 @@ void PushSeaArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint3
     kServer.Push(kRequest, 7, 80, seaarrival::ShellStack());
     kServer.Push(kRequest, 16, 3,
                  PayloadBuilder().U16(DEMO_SHELL_ITEM_INDEX).U32(seaarrival::LINK_SHELL_TYPE).U8(0).Get());
-    kServer.m_kMonsterShipHP[kRequest.m_dwSlot] = DEMO_MONSTER_SHIP_HP;
+    DemoSlot& kSlot = kServer.Slot(kRequest);
+    kSlot.m_oMonsterShipHP = DEMO_MONSTER_SHIP_HP;
     const auto kNow = std::chrono::steady_clock::now();
-    kServer.m_kSeaSlots[kRequest.m_dwSlot] = kNow + seaarrival::COURSE_INTERVAL;
-    kServer.m_kBroadsides[kRequest.m_dwSlot] = kNow + seaarrival::BROADSIDE_DELAY;
+    kSlot.m_oNextCourse = kNow + seaarrival::COURSE_INTERVAL;
+    kSlot.m_oBroadside = kNow + seaarrival::BROADSIDE_DELAY;
 }
 
 void SailSeaObjects(DemoServer& kServer)
 {
     const auto kNow = std::chrono::steady_clock::now();
-    for (auto& [dwSlot, kNext] : kServer.m_kSeaSlots)
-    {
-        if (kNow < kNext)
-            continue;
-        const DemoRequest kTo = {DemoServer::WORLD, dwSlot, 5, 81, nullptr, 0};
-        kServer.Push(kTo, 5, 81, seaarrival::MerchantCourse());
-        kNext = kNow + seaarrival::COURSE_INTERVAL;
-    }
-    for (auto kIt = kServer.m_kBroadsides.begin(); kIt != kServer.m_kBroadsides.end();)
-    {
-        if (kNow < kIt->second)
-        {
-            ++kIt;
-            continue;
-        }
-        const DemoRequest kTo = {DemoServer::WORLD, kIt->first, 6, 13, nullptr, 0};
-        kIt = kServer.m_kBroadsides.erase(kIt);
-        const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kTo);
-        if (!pkCharacter)
-            continue;
-        // The shots land where the character's ship last reported itself.
-        const DemoServer::Sailing& kSailing = kServer.m_kSailing[kTo.m_dwSlot];
-        kServer.Push(kTo, 6, 13, seaarrival::BroadsideAttack(kSailing.m_afFrom[0], kSailing.m_afFrom[1]));
-        kServer.Push(kTo, 6, 24, seaarrival::BroadsideHits(pkCharacter->m_uiID));
-        // The own ship's durability after the hits: slot 0, the new value, change kind 3 (a damage number), the
-        // attacker and the amount.
-        const std::int32_t iDamage = seaarrival::SHOT_DAMAGE * seaarrival::BROADSIDE_SHOTS;
-        PayloadBuilder kDurability;
-        kDurability.U8(0).U32(seaarrival::DEMO_SHIP_DURABILITY - std::uint32_t(iDamage)).U8(3);
-        kDurability.U32(seaarrival::MONSTER_SHIP_ID).U32(std::uint32_t(-iDamage));
-        kServer.Push(kTo, 14, 154, kDurability.Get());
-        std::printf("  monster ship %u fires a broadside at %u\n", seaarrival::MONSTER_SHIP_ID, pkCharacter->m_uiID);
-        std::fflush(stdout);
-    }
+    kServer.ForEachSlot(DemoServer::WORLD,
+                        [&](DWORD dwSlot, DemoSlot& kSlot)
+                        {
+                            if (!kSlot.m_oNextCourse || kNow < *kSlot.m_oNextCourse)
+                                return;
+                            const DemoRequest kTo = {DemoServer::WORLD, dwSlot, 5, 81, nullptr, 0};
+                            kServer.Push(kTo, 5, 81, seaarrival::MerchantCourse());
+                            kSlot.m_oNextCourse = kNow + seaarrival::COURSE_INTERVAL;
+                        });
+    kServer.ForEachSlot(DemoServer::WORLD,
+                        [&](DWORD dwSlot, DemoSlot& kSlot)
+                        {
+                            if (!kSlot.m_oBroadside || kNow < *kSlot.m_oBroadside)
+                                return;
+                            const DemoRequest kTo = {DemoServer::WORLD, dwSlot, 6, 13, nullptr, 0};
+                            kSlot.m_oBroadside.reset();
+                            const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kTo);
+                            if (!pkCharacter)
+                                return;
+                            // The shots land where the character's ship last reported itself.
+                            const DemoSailing& kSailing = kSlot.m_kSailing;
+                            kServer.Push(kTo, 6, 13,
+                                         seaarrival::BroadsideAttack(kSailing.m_afFrom[0], kSailing.m_afFrom[1]));
+                            kServer.Push(kTo, 6, 24, seaarrival::BroadsideHits(pkCharacter->m_uiID));
+                            // The own ship's durability after the hits: slot 0, the new value, change kind 3 (a damage
+                            // number), the attacker and the amount.
+                            const std::int32_t iDamage = seaarrival::SHOT_DAMAGE * seaarrival::BROADSIDE_SHOTS;
+                            PayloadBuilder kDurability;
+                            kDurability.U8(0).U32(seaarrival::DEMO_SHIP_DURABILITY - std::uint32_t(iDamage)).U8(3);
+                            kDurability.U32(seaarrival::MONSTER_SHIP_ID).U32(std::uint32_t(-iDamage));
+                            kServer.Push(kTo, 14, 154, kDurability.Get());
+                            std::printf("  monster ship %u fires a broadside at %u\n", seaarrival::MONSTER_SHIP_ID,
+                                        pkCharacter->m_uiID);
+                            std::fflush(stdout);
+                        });
 }

@@ -57,7 +57,7 @@ void PrintBytes(const DemoRequest& kRequest)
 // The course of the slot's character ship towards its last target at its speed.
 void PushCourse(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiShipID)
 {
-    const DemoServer::Sailing& kSailing = kServer.m_kSailing[kRequest.m_dwSlot];
+    const DemoSailing& kSailing = kServer.Slot(kRequest).m_kSailing;
     PayloadBuilder kCourse;
     kCourse.U32(uiShipID).U32(0).U32(0).U32(0);
     kCourse.U32(std::bit_cast<std::uint32_t>(kSailing.m_afTarget[0]))
@@ -83,7 +83,7 @@ void OnSpeed(DemoServer& kServer, const DemoRequest& kRequest)
     }
     std::printf("  ship speed request %.0f", fSpeed);
     PrintBytes(kRequest);
-    kServer.m_kSailing[kRequest.m_dwSlot].m_fSpeed = fSpeed;
+    kServer.Slot(kRequest).m_kSailing.m_fSpeed = fSpeed;
     PushCourse(kServer, kRequest, pkCharacter->m_uiID);
 }
 
@@ -111,7 +111,7 @@ void OnSeaMove(DemoServer& kServer, const DemoRequest& kRequest)
     std::printf("  sea move request heading %.3f from %.0f %.0f %.0f to %.0f %.0f %.0f", fHeading, afValues[0],
                 afValues[1], afValues[2], afValues[3], afValues[4], afValues[5]);
     PrintBytes(kRequest);
-    DemoServer::Sailing& kSailing = kServer.m_kSailing[kRequest.m_dwSlot];
+    DemoSailing& kSailing = kServer.Slot(kRequest).m_kSailing;
     kSailing.m_fHeading = fHeading;
     std::memcpy(kSailing.m_afFrom, afValues, sizeof(kSailing.m_afFrom));
     std::memcpy(kSailing.m_afTarget, afValues + 3, sizeof(kSailing.m_afTarget));
@@ -167,23 +167,23 @@ void OnCannons(DemoServer& kServer, const DemoRequest& kRequest)
     }
     std::printf("  cannon request side %u", uiSide);
     PrintBytes(kRequest);
-    const auto kHP = kServer.m_kMonsterShipHP.find(kRequest.m_dwSlot);
-    if (kHP == kServer.m_kMonsterShipHP.end() || kHP->second <= 0)
+    std::optional<std::int32_t>& oHP = kServer.Slot(kRequest).m_oMonsterShipHP;
+    if (!oHP || *oHP <= 0)
     {
         std::printf("  refused: no monster ship afloat\n");
         std::fflush(stdout);
         return;
     }
     const std::uint8_t ucShots = uiSide == 0 ? BOW_SHOTS : BROADSIDE_SHOTS;
-    const std::int32_t iBefore = kHP->second;
-    kHP->second = std::max(iBefore - SHOT_DAMAGE * ucShots, 0);
+    const std::int32_t iBefore = *oHP;
+    *oHP = std::max(iBefore - SHOT_DAMAGE * ucShots, 0);
     kServer.Push(kRequest, PARAM_FAMILY, 10,
                  PayloadBuilder()
-                     .U32(std::uint32_t(kHP->second))
+                     .U32(std::uint32_t(*oHP))
                      .U32(DEMO_MONSTER_SHIP_ID)
                      .U32(HP_CHANGE_DAMAGE)
                      .U32(pkCharacter->m_uiID)
-                     .U32(std::uint32_t(kHP->second - iBefore))
+                     .U32(std::uint32_t(*oHP - iBefore))
                      .Get());
     // The volley: the character's ship, a volley number of its own, kind 0 (cannons), no skill, the flight time,
     // sided unless from the bow, and the shots' landing points along the monster ship.
@@ -203,7 +203,7 @@ void OnCannons(DemoServer& kServer, const DemoRequest& kRequest)
     for (std::uint8_t i = 0; i < ucShots; ++i)
         kHits.U8(1).U8(0).U16(std::uint16_t(SHOT_DAMAGE)).U32(DEMO_MONSTER_SHIP_ID).U8(255).U16(0).U32(0);
     kServer.Push(kRequest, ACT_FAMILY, 24, kHits.Get());
-    std::printf("  cannons of %u hit monster ship %u: hp %d\n", pkCharacter->m_uiID, DEMO_MONSTER_SHIP_ID, kHP->second);
+    std::printf("  cannons of %u hit monster ship %u: hp %d\n", pkCharacter->m_uiID, DEMO_MONSTER_SHIP_ID, *oHP);
     std::fflush(stdout);
 }
 

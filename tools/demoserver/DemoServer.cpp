@@ -131,31 +131,44 @@ bool DemoServer::OnReceive(DWORD processIndex, DWORD socketIndex, const BYTE* me
     return true;
 }
 
+void DemoServer::AddPendingEntry(std::uint32_t uiEntryKey, std::uint32_t uiLoginKey, const std::string& kAccount)
+{
+    m_kPendingEntries[uiEntryKey] = {uiLoginKey, kAccount};
+}
+
+bool DemoServer::TakePendingEntry(std::uint32_t uiEntryKey, std::uint32_t uiLoginKey, std::string& kAccount)
+{
+    const auto kFound = m_kPendingEntries.find(uiEntryKey);
+    if (kFound == m_kPendingEntries.end() || kFound->second.first != uiLoginKey)
+        return false;
+    kAccount = kFound->second.second;
+    m_kPendingEntries.erase(kFound);
+    return true;
+}
+
+DemoSlot& DemoServer::Slot(DWORD dwServer, DWORD dwSlot)
+{
+    return m_akSlots[dwServer == LOGIN ? 0 : 1][dwSlot];
+}
+
+DemoSlot* DemoServer::FindSlot(DWORD dwServer, DWORD dwSlot)
+{
+    auto& kSlots = m_akSlots[dwServer == LOGIN ? 0 : 1];
+    const auto kFound = kSlots.find(dwSlot);
+    return kFound == kSlots.end() ? nullptr : &kFound->second;
+}
+
 void DemoServer::AcceptClientCheck(DWORD processIndex, DWORD socketIndex, DWORD)
 {
+    // A fresh record: nothing of an earlier connection in this slot reaches the new one.
+    m_akSlots[processIndex == LOGIN ? 0 : 1][socketIndex] = DemoSlot();
     std::printf("%s: client in slot %u\n", processIndex == LOGIN ? "login" : "world", socketIndex);
     std::fflush(stdout);
 }
 
 void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
 {
-    if (processIndex == LOGIN)
-    {
-        m_kLoginSlots.erase(socketIndex);
-        m_kLoginSlotKeys.erase(socketIndex);
-    }
-    else
-    {
-        m_kWorldSlots.erase(socketIndex);
-        m_kTownSlots.erase(socketIndex);
-        m_kSeaSlots.erase(socketIndex);
-        m_kSailing.erase(socketIndex);
-        m_kBroadsides.erase(socketIndex);
-        m_kMonsterShipHP.erase(socketIndex);
-        m_kMonsterHP.erase(socketIndex);
-        m_kLootTaken.erase(socketIndex);
-        m_kCrowdHP.erase(socketIndex);
-    }
+    m_akSlots[processIndex == LOGIN ? 0 : 1].erase(socketIndex);
     std::printf("%s: slot %u closed\n", processIndex == LOGIN ? "login" : "world", socketIndex);
     std::fflush(stdout);
 }
@@ -238,12 +251,43 @@ void AddDemoAccounts(DemoServer& kServer)
 
 const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    auto kFound = kServer.m_kWorldSlots.find(kRequest.m_dwSlot);
-    DemoAccount* pkAccount = kFound == kServer.m_kWorldSlots.end() ? nullptr : kServer.FindAccount(kFound->second);
+    // Only a world connection has a character: a login-set slot of the same number is another client.
+    const DemoSlot* pkSlot =
+        kRequest.m_dwServer == DemoServer::WORLD ? kServer.FindSlot(DemoServer::WORLD, kRequest.m_dwSlot) : nullptr;
+    DemoAccount* pkAccount = pkSlot && pkSlot->IsEntered() ? kServer.FindAccount(pkSlot->m_kAccount) : nullptr;
     if (pkAccount)
         for (const DemoCharacter& kCharacter : pkAccount->m_akSlots)
             if (kCharacter.m_uiID && kCharacter.m_uiID == pkAccount->m_uiLastUsedID)
                 return &kCharacter;
     std::printf("  refused: no character selected\n");
     return nullptr;
+}
+
+void RegisterDemoFamilies(DemoServer& kServer)
+{
+    RegisterLoginFamily(kServer);
+    RegisterLobbyFamily(kServer);
+    RegisterDownloadFamily(kServer);
+    RegisterMoveRequests(kServer);
+    RegisterChatFamily(kServer);
+    RegisterGroundFamily(kServer);
+    RegisterItemFamily(kServer);
+    RegisterShipFamily(kServer);
+    RegisterFightFamily(kServer);
+    RegisterSeaSailing(kServer);
+    RegisterLevelTrialFamily(kServer);
+    RegisterSocialFamilies(kServer);
+    RegisterPartyBattle(kServer);
+    RegisterTradeFamily(kServer);
+    RegisterMailFamily(kServer);
+    RegisterMarketFamily(kServer);
+    RegisterBankFamily(kServer);
+    RegisterItemServiceFamily(kServer);
+    RegisterWarFamily(kServer);
+    RegisterGuildFamily(kServer);
+    RegisterNpcDialogRequests(kServer);
+    RegisterQuestFamily(kServer);
+    RegisterPetFamily(kServer);
+    RegisterTownEquipment(kServer);
+    RegisterPortWarFamily(kServer);
 }

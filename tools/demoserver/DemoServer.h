@@ -9,13 +9,13 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "CNetWork.h"
+#include "DemoSlot.h"
 #include "NetPayloadBuilder.h"
 
 class DemoServer;
@@ -104,41 +104,31 @@ public:
     void AddAccount(const std::string& kName, const std::string& kPassword, std::uint32_t uiAuthority);
     std::uint32_t NewKey();
     std::uint32_t NewCharacterID() { return m_uiNextCharacterID++; }
-    // The account a login-server slot logged in with, or "".
-    std::map<DWORD, std::string> m_kLoginSlots;
-    std::map<DWORD, std::uint32_t> m_kLoginSlotKeys;
-    // Entry keys handed out with a world-server address: entry key -> (login key, account).
-    std::map<std::uint32_t, std::pair<std::uint32_t, std::string>> m_kPendingEntries;
-    // The account of each entered world-server slot.
-    std::map<DWORD, std::string> m_kWorldSlots;
-    // The world slots whose character is in the town, with the walker's current waypoint.
-    std::map<DWORD, std::size_t> m_kTownSlots;
-    // The world slots at sea, with the time their merchant ship's course goes out next.
-    std::map<DWORD, std::chrono::steady_clock::time_point> m_kSeaSlots;
-    // The sailing of each world slot's ship at sea: the speed it asked for and where its last course led.
-    struct Sailing
+    // Entry keys handed out with a world-server address, each for the login key and the account it was made for.
+    void AddPendingEntry(std::uint32_t uiEntryKey, std::uint32_t uiLoginKey, const std::string& kAccount);
+    // Takes the entry made for both keys and gives its account; false (and the entry kept) when the keys differ.
+    bool TakePendingEntry(std::uint32_t uiEntryKey, std::uint32_t uiLoginKey, std::string& kAccount);
+
+    // The record of the connection in a slot of the login or the world set, made when the slot was accepted
+    // and erased when it closes (DemoSlot.h).
+    DemoSlot& Slot(DWORD dwServer, DWORD dwSlot);
+    DemoSlot& Slot(const DemoRequest& kRequest) { return Slot(kRequest.m_dwServer, kRequest.m_dwSlot); }
+    // The record, or null when no connection holds the slot.
+    DemoSlot* FindSlot(DWORD dwServer, DWORD dwSlot);
+    std::size_t GetSlotCount(DWORD dwServer) const { return m_akSlots[dwServer == LOGIN ? 0 : 1].size(); }
+    // Calls fn(slot, record) for every connection of the set, in slot order. fn may not close slots.
+    template <class Fn> void ForEachSlot(DWORD dwServer, Fn&& fn)
     {
-        float m_fSpeed = 0.0f;
-        float m_afFrom[3] = {};
-        float m_afTarget[3] = {};
-        float m_fHeading = 0.0f;
-    };
-    std::map<DWORD, Sailing> m_kSailing;
-    // The world slots at sea whose monster ship fires its one broadside at this time.
-    std::map<DWORD, std::chrono::steady_clock::time_point> m_kBroadsides;
-    // The HP of each sea slot's monster ship, which the character's cannons take.
-    std::map<DWORD, std::int32_t> m_kMonsterShipHP;
-    // The block requests of the download each world slot has made so far.
-    std::map<DWORD, std::uint32_t> m_kDownloadRequests;
+        for (auto& [dwSlot, kSlot] : m_akSlots[dwServer == LOGIN ? 0 : 1])
+            fn(dwSlot, kSlot);
+    }
+
     // The list this server spoils ("worlds", "characters"), or "" for none.
-    std::string m_kHostile;
-    // The HP of each town slot's demo monster.
-    std::map<DWORD, std::int32_t> m_kMonsterHP;
-    // The town slots whose character has taken the demo monster's loot.
-    std::map<DWORD, bool> m_kLootTaken;
-    // The town crowd's size (--crowd) and the HP of each town slot's crowd, by crowd index.
-    std::uint32_t m_uiCrowd = 0;
-    std::map<DWORD, std::vector<std::int32_t>> m_kCrowdHP;
+    void SetHostile(const std::string& kList) { m_kHostile = kList; }
+    const std::string& GetHostile() const { return m_kHostile; }
+    // The town crowd's size (--crowd).
+    void SetCrowd(std::uint32_t uiCrowd) { m_uiCrowd = uiCrowd; }
+    std::uint32_t GetCrowd() const { return m_uiCrowd; }
 
     bool OnReceive(DWORD processIndex, DWORD socketIndex, const BYTE* message, const BYTE* payload,
                    DWORD payloadLength) override;
@@ -150,6 +140,11 @@ private:
     std::array<std::vector<DemoHandler>, 256> m_akFamilies;
     std::uint32_t m_uiNextCharacterID = 1001;
     std::uint64_t m_ullKeyState;
+    std::map<std::uint32_t, std::pair<std::uint32_t, std::string>> m_kPendingEntries;
+    // The connections of the login set [0] and the world set [1], by slot.
+    std::array<std::map<DWORD, DemoSlot>, 2> m_akSlots;
+    std::string m_kHostile;
+    std::uint32_t m_uiCrowd = 0;
 };
 
 // The demo accounts "demo" (authority 0) and "gm" (authority 4), each with three characters in slots 0, 2 and 4;
@@ -169,6 +164,9 @@ nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName
 // The selected character of an entered world slot, or null (then nothing is answered).
 const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest);
 
+// Every family's handlers, in the order later families extend earlier ones; the cash family, which starts an HTTP
+// server of its own, is registered apart (RegisterCashFamily).
+void RegisterDemoFamilies(DemoServer& kServer);
 void RegisterLoginFamily(DemoServer& kServer);
 void RegisterLobbyFamily(DemoServer& kServer);
 void RegisterDownloadFamily(DemoServer& kServer);
@@ -256,7 +254,7 @@ void RegisterWarFamily(DemoServer& kServer);
 // the duel's start and its finish. Registered after the download and the duel families.
 void RegisterGuildFamily(DemoServer& kServer);
 nettest::Bytes DemoGuildRecord(const DemoCharacter& kCharacter);
-void ScheduleGuildDisplays(const DemoRequest& kRequest);
+void ScheduleGuildDisplays(DemoServer& kServer, const DemoRequest& kRequest);
 void PushDuelAsk(DemoServer& kServer, const DemoRequest& kRequest);
 // The guild displays and duel finishes that are due, from the server's loop.
 void RunGuildTimers(DemoServer& kServer);

@@ -31,9 +31,7 @@ void OnSeaToPort(DemoServer& kServer, const DemoRequest& kRequest)
     if (!DemoSelectedCharacter(kServer, kRequest))
         return;
     // The sea's merchant ship and monster ship stay behind.
-    kServer.m_kSeaSlots.erase(kRequest.m_dwSlot);
-    kServer.m_kBroadsides.erase(kRequest.m_dwSlot);
-    kServer.m_kMonsterShipHP.erase(kRequest.m_dwSlot);
+    kServer.Slot(kRequest).LeaveSea();
     kServer.Reply(kRequest, 100, PayloadBuilder().U8(0).U8(1).Get());
 }
 

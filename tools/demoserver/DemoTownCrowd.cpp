@@ -98,25 +98,25 @@ nettest::Bytes Hit(std::uint32_t uiPlayer, std::uint32_t uiMonster, float fX, fl
 
 void PushTownCrowd(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    for (std::uint32_t i = 0; i < kServer.m_uiCrowd; ++i)
+    for (std::uint32_t i = 0; i < kServer.GetCrowd(); ++i)
     {
         kServer.Push(kRequest, towncrowd::POSITION_FAMILY, 10, towncrowd::CreateObject(i));
         if (towncrowd::IsPlayer(i))
             kServer.Push(kRequest, towncrowd::POSITION_FAMILY, 20, towncrowd::PlayerLook(i));
     }
-    kServer.m_kCrowdHP[kRequest.m_dwSlot].assign(kServer.m_uiCrowd, towncrowd::HP);
+    kServer.Slot(kRequest).m_kCrowdHP.assign(kServer.GetCrowd(), towncrowd::HP);
 }
 
 void WalkTownCrowd(DemoServer& kServer, DWORD dwSlot, std::size_t stStep)
 {
-    if (kServer.m_uiCrowd == 0)
+    if (kServer.GetCrowd() == 0)
         return;
     const DemoRequest kTo = {DemoServer::WORLD, dwSlot, towncrowd::POSITION_FAMILY, 80, nullptr, 0};
     const float* pfCorner = towncrowd::SQUARE[stStep % std::size(towncrowd::SQUARE)];
     const float* pfFrom = towncrowd::SQUARE[(stStep + std::size(towncrowd::SQUARE) - 1) % std::size(towncrowd::SQUARE)];
-    std::vector<std::int32_t>& kHP = kServer.m_kCrowdHP[dwSlot];
-    kHP.resize(kServer.m_uiCrowd, towncrowd::HP);
-    for (std::uint32_t i = 0; i < kServer.m_uiCrowd; ++i)
+    std::vector<std::int32_t>& kHP = kServer.Slot(DemoServer::WORLD, dwSlot).m_kCrowdHP;
+    kHP.resize(kServer.GetCrowd(), towncrowd::HP);
+    for (std::uint32_t i = 0; i < kServer.GetCrowd(); ++i)
     {
         float fX = 0.0f;
         float fY = 0.0f;
@@ -128,7 +128,7 @@ void WalkTownCrowd(DemoServer& kServer, DWORD dwSlot, std::size_t stStep)
         fY += pfCorner[1];
         // Every third step each player hits the monster after it in its row, down to a fifth of its HP.
         const std::uint32_t uiMonster = i + 1;
-        if (stStep % towncrowd::FIGHT_EVERY != 0 || !towncrowd::IsPlayer(i) || uiMonster >= kServer.m_uiCrowd)
+        if (stStep % towncrowd::FIGHT_EVERY != 0 || !towncrowd::IsPlayer(i) || uiMonster >= kServer.GetCrowd())
             continue;
         kHP[uiMonster] = std::max(kHP[uiMonster] - towncrowd::HIT, towncrowd::HIT);
         kServer.Push(kTo, towncrowd::ACT_FAMILY, 23,
@@ -140,7 +140,7 @@ void WalkTownCrowd(DemoServer& kServer, DWORD dwSlot, std::size_t stStep)
 
 std::vector<DemoWornItem> DemoCrowdOutfit(const DemoServer& kServer, std::uint32_t uiID)
 {
-    if (uiID < towncrowd::FIRST_ID || uiID - towncrowd::FIRST_ID >= kServer.m_uiCrowd ||
+    if (uiID < towncrowd::FIRST_ID || uiID - towncrowd::FIRST_ID >= kServer.GetCrowd() ||
         !towncrowd::IsPlayer(uiID - towncrowd::FIRST_ID))
         return {};
     // The players take the three characters' outfits in turn.

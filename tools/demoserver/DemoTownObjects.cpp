@@ -127,9 +127,10 @@ void PushTownObjects(DemoServer& kServer, const DemoRequest& kRequest)
             kServer.Push(kRequest, townobjects::FAMILY, 20, townobjects::WalkerLook());
     }
     PushTownCrowd(kServer, kRequest);
-    kServer.m_kTownSlots[kRequest.m_dwSlot] = 0;
-    kServer.m_kMonsterHP[kRequest.m_dwSlot] = DEMO_MONSTER_HP;
-    kServer.m_kLootTaken[kRequest.m_dwSlot] = false;
+    DemoSlot& kSlot = kServer.Slot(kRequest);
+    kSlot.m_oTownStep = 0;
+    kSlot.m_iMonsterHP = DEMO_MONSTER_HP;
+    kSlot.m_bLootOnGround = true;
     PushPartyInvitation(kServer, kRequest);
 }
 
@@ -140,14 +141,18 @@ void WalkTownObjects(DemoServer& kServer)
     if (kNow < s_kNextStep)
         return;
     s_kNextStep = kNow + townobjects::STEP_INTERVAL;
-    for (auto& [dwSlot, stStep] : kServer.m_kTownSlots)
-    {
-        const std::size_t stFrom = stStep;
-        stStep = (stStep + 1) % std::size(townobjects::LOOP);
-        const DemoRequest kTo = {DemoServer::WORLD, dwSlot, townobjects::FAMILY, 80, nullptr, 0};
-        kServer.Push(
-            kTo, townobjects::FAMILY, 80,
-            townobjects::MoveActor(townobjects::WALKER_ID, townobjects::LOOP[stFrom], townobjects::LOOP[stStep]));
-        WalkTownCrowd(kServer, dwSlot, stStep);
-    }
+    kServer.ForEachSlot(DemoServer::WORLD,
+                        [&](DWORD dwSlot, DemoSlot& kSlot)
+                        {
+                            if (!kSlot.m_oTownStep)
+                                return;
+                            std::size_t& stStep = *kSlot.m_oTownStep;
+                            const std::size_t stFrom = stStep;
+                            stStep = (stStep + 1) % std::size(townobjects::LOOP);
+                            const DemoRequest kTo = {DemoServer::WORLD, dwSlot, townobjects::FAMILY, 80, nullptr, 0};
+                            kServer.Push(kTo, townobjects::FAMILY, 80,
+                                         townobjects::MoveActor(townobjects::WALKER_ID, townobjects::LOOP[stFrom],
+                                                                townobjects::LOOP[stStep]));
+                            WalkTownCrowd(kServer, dwSlot, stStep);
+                        });
 }

@@ -31,7 +31,7 @@ std::uint32_t U32At(const std::uint8_t* puc)
 // (25, 10) {u32 second id, u32 object id, f32 rate}.
 void OnDuelRequest(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    if (!DemoSelectedCharacter(kServer, kRequest) || !kServer.m_kTownSlots.count(kRequest.m_dwSlot))
+    if (!DemoSelectedCharacter(kServer, kRequest) || !kServer.Slot(kRequest).m_oTownStep)
         return;
     const std::uint32_t uiSecondID = U32At(kRequest.m_pucPayload);
     const std::uint32_t uiObjectID = U32At(kRequest.m_pucPayload + 4);

@@ -104,34 +104,10 @@ int main(int iArgc, char** ppcArgv)
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     DemoServer kServer;
-    kServer.m_kHostile = kHostile;
-    kServer.m_uiCrowd = uiCrowd;
+    kServer.SetHostile(kHostile);
+    kServer.SetCrowd(uiCrowd);
     AddDemoAccounts(kServer);
-    RegisterLoginFamily(kServer);
-    RegisterLobbyFamily(kServer);
-    RegisterDownloadFamily(kServer);
-    RegisterMoveRequests(kServer);
-    RegisterChatFamily(kServer);
-    RegisterGroundFamily(kServer);
-    RegisterItemFamily(kServer);
-    RegisterShipFamily(kServer);
-    RegisterFightFamily(kServer);
-    RegisterSeaSailing(kServer);
-    RegisterLevelTrialFamily(kServer);
-    RegisterSocialFamilies(kServer);
-    RegisterPartyBattle(kServer);
-    RegisterTradeFamily(kServer);
-    RegisterMailFamily(kServer);
-    RegisterMarketFamily(kServer);
-    RegisterBankFamily(kServer);
-    RegisterItemServiceFamily(kServer);
-    RegisterWarFamily(kServer);
-    RegisterGuildFamily(kServer);
-    RegisterNpcDialogRequests(kServer);
-    RegisterQuestFamily(kServer);
-    RegisterPetFamily(kServer);
-    RegisterTownEquipment(kServer);
-    RegisterPortWarFamily(kServer);
+    RegisterDemoFamilies(kServer);
     const std::string kShopHost = RegisterCashFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {

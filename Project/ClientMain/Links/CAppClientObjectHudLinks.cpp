@@ -3,13 +3,12 @@
 #include "AppGameAccessors.h"
 #include "CAppAvatarShip.h"
 #include "CAppCharacterStatusWindow.h"
-#include "CAppClientEffectLinks.h"
 #include "CAppInputController.h"
 #include "CAppMainActorHud.h"
 #include "CAppOceanSystem.h"
 #include "CAppReservedTarget.h"
-#include "CAppSkillWindow.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppSkillWindow.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
 #include "CSysCursor.h"
@@ -37,7 +36,7 @@ void CAppClientObjectHudLinks::HudSetMaxMP(int32_t iMaxMP)
 int32_t CAppClientObjectHudLinks::GetAvatarStat(int32_t iStat)
 {
     if (iStat == 30)
-        return CAppClientEffectLinks::LAND_RUN_SPEED;
+        return LAND_RUN_SPEED;
     // The attack delays and reaches the server's statistics put into the character status window.
     const CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer();
     return pkWindow ? pkWindow->GetStat(iStat) : 0;

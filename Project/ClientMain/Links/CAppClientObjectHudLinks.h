@@ -11,6 +11,8 @@
 class CAppClientObjectHudLinks : public CAppObjectHudServices
 {
 public:
+    // The avatar's land run speed (statistic 30).
+    static constexpr int32_t LAND_RUN_SPEED = 400;
     // The local actor's HP and mana go to the main actor HUD (character window on land, ship window at sea); its
     // stun flag is the HUD's figure.
     void HudSetHP(int32_t iHP, int32_t iMaxHP) override;

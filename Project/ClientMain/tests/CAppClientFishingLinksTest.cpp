@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppClientEffectLinks.h"
 #include "CAppClientObjectFishingLinks.h"
+#include "CAppClientSceneLinks.h"
 #include "CAppDataRegistry.h"
 #include "CAppFishingLine.h"
 #include "CAppFishingSystem.h"
@@ -41,7 +41,7 @@ TEST(ClientFishingLinksTest, TheRodMovesOneLinePerActorUntilItIsRemovedOrTheScen
     CreateDataRegistries();
     auto* pkScene = new FishingRootScene;
     CAppSceneManager::GetInstance()->SetScene(pkScene);
-    CAppClientEffectLinks kLinks;
+    CAppClientSceneLinks kLinks;
     CAppClientObjectFishingLinks kFishing;
     EXPECT_FALSE(kFishing.IsFishingActive());
 

@@ -20,7 +20,6 @@
 #include "CAppCashItemExpirySystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientDownLinks.h"
-#include "CAppClientEffectLinks.h"
 #include "CAppClientExplainLinks.h"
 #include "CAppClientItemDateLinks.h"
 #include "CAppClientItemNetLinks.h"
@@ -32,6 +31,7 @@
 #include "CAppClientPetWindowLinks.h"
 #include "CAppClientQuestCommandLinks.h"
 #include "CAppClientSkillLinks.h"
+#include "CAppClientWorldLinks.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
@@ -702,11 +702,11 @@ TEST_F(ClientInventoryLinksTest, TheActFamilysSkillMessagesReachTheSkillWindow)
     // The act error resets the avatar and, through the client's object services, ends the cast.
     CAppUserActor kAvatar(1001);
     SetAvatar(&kAvatar);
-    CAppClientEffectLinks::Install();
+    CAppClientWorldLinks::Install();
     pkWindow->SetCasting(true);
     ASSERT_TRUE(Dispatch(6, 37, nettest::PayloadBuilder().U32(0).U32(0).Get()));
     EXPECT_FALSE(pkWindow->IsCasting());
-    CAppClientEffectLinks::Uninstall();
+    CAppClientWorldLinks::Uninstall();
     SetAvatar(nullptr);
 
     ASSERT_TRUE(Dispatch(6, 53, nettest::PayloadBuilder().U8(9).Get()));
@@ -745,7 +745,7 @@ TEST_F(ClientInventoryLinksTest, TheSummonedPetsSkillsShowInTheSkillWindowAndOnT
     CAppNetGameServices::Set(&kServices);
     CAppClientSkillLinks::Install();
     CAppClientPetLinks::Install();
-    CAppClientEffectLinks::Install();
+    CAppClientWorldLinks::Install();
     CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
     CAppPetSystem::GetInstance();
     CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstance();
@@ -848,7 +848,7 @@ TEST_F(ClientInventoryLinksTest, TheSummonedPetsSkillsShowInTheSkillWindowAndOnT
     CAppPetCommandBar::DestroyInstance();
     CAppQuickSlotSystem::DestroyInstance();
     CAppPetSystem::DestroyInstance();
-    CAppClientEffectLinks::Uninstall();
+    CAppClientWorldLinks::Uninstall();
     CAppClientPetLinks::Uninstall();
     CAppClientSkillLinks::Uninstall();
     CAppStageManager::DestroyInstance();

@@ -12,9 +12,9 @@
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
-#include "CAppClientEffectLinks.h"
 #include "CAppClientItemNetLinks.h"
 #include "CAppClientObjectLinks.h"
+#include "CAppClientWorldLinks.h"
 #include "CAppEffectBase.h"
 #include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
@@ -80,7 +80,7 @@ protected:
         NetworkFixture::SetUp();
         ASSERT_TRUE(m_kTables.IsLoaded());
         CreateDataRegistries();
-        CAppClientEffectLinks::Install();
+        CAppClientWorldLinks::Install();
         CAppClientItemNetLinks::Install();
         CAppMainActorHud::SetSender(&NoSend);
         SetAvatarObjectID(OWN_ID);
@@ -100,7 +100,7 @@ protected:
         CAppEffectDataTable::DestroyInstance();
         CAppCameraManager::DestroyInstance();
         CAppClientItemNetLinks::Uninstall();
-        CAppClientEffectLinks::Uninstall();
+        CAppClientWorldLinks::Uninstall();
         CAppObjectRegistry::DestroyInstance();
         NetworkFixture::TearDown();
     }

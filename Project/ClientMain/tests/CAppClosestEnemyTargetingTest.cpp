@@ -9,7 +9,7 @@
 #include "AppObjectDefine.h"
 #include "CAppAutoPickUp.h"
 #include "CAppAvatarActor.h"
-#include "CAppClientEffectLinks.h"
+#include "CAppClientItemSkillLinks.h"
 #include "CAppClientObjectLinks.h"
 #include "CAppClientObjectLootLinks.h"
 #include "CAppClientObjectTargetLinks.h"
@@ -29,7 +29,9 @@
 
 namespace
 {
-class TargetLinks : public CAppClientEffectLinks, public CAppClientObjectTargetLinks, public CAppClientObjectLootLinks
+class TargetLinks : public CAppClientItemSkillLinks,
+                    public CAppClientObjectTargetLinks,
+                    public CAppClientObjectLootLinks
 {
 public:
     void SelectTargetById(uint32_t uiObjectID) override { m_kSelected.push_back(uiObjectID); }

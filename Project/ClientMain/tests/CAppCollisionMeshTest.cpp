@@ -11,7 +11,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
-#include "CAppClientEffectLinks.h"
+#include "CAppClientSceneLinks.h"
 #include "CAppCollisionMesh.h"
 #include "CAppLandMoveAgent.h"
 #include "CAppPathEngine.h"
@@ -130,7 +130,7 @@ TEST_F(CAppCollisionMeshTest, BoundaryEdgesOfTheGroundMesh)
 TEST_F(CAppCollisionMeshTest, TheClientsSceneHooksLoadTheWallsAndHandThemOutAsEdges)
 {
     ASSERT_TRUE(CollisionMeshFixtures::WriteFile(m_kXml.string(), TwoTriangles(0, 0)));
-    CAppClientEffectLinks kLinks;
+    CAppClientSceneLinks kLinks;
     kLinks.LoadCollisionMesh(m_kXml.string().c_str());
     ASSERT_EQ(kLinks.GetCollisionEdgeCount(), 4u);
     const std::vector<std::vector<float>> kSegments = Segments();
@@ -276,7 +276,7 @@ TEST_F(CAppCollisionMeshTest, TheClientsStandPointIsTheAvatarsWallCrossing)
     CAppPathEngine kPaths;
     ASSERT_TRUE(kPaths.LoadMesh(kNavMesh.string().c_str()));
     ASSERT_TRUE(LoadXml(MeshXml({{0, 0}, {1000, 0}, {1000, 1000}, {0, 1000}}, {{0, 1, 2, 0}, {0, 2, 3, 0}})));
-    CAppClientEffectLinks kLinks;
+    CAppClientSceneLinks kLinks;
     const NiVector3 kStart(500, -500, 0);
     const NiVector3 kEnd(500, 1500, 0);
     NiVector3 kPoint(7, 7, 7);

@@ -9,7 +9,7 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
-#include "CAppClientEffectLinks.h"
+
 #include "CAppClientObjectLinks.h"
 #include "CAppClientPartyLinks.h"
 #include "CAppContextMenuSystem.h"
@@ -142,7 +142,6 @@ protected:
             pkUI->SetPopup(nullptr);
     }
 
-    CAppClientEffectLinks m_kEffectLinks;
     PartyLinks m_kLinks;
     RegisteredTestObjects m_kObjects;
     CAppObjectBase* m_pkAvatar = nullptr;

@@ -12,8 +12,10 @@
 #include "AppGameAccessors.h"
 #include "CAppActionRequestGate.h"
 #include "CAppAvatarActor.h"
-#include "CAppClientEffectLinks.h"
+#include "CAppClientItemSkillLinks.h"
+#include "CAppClientObjectHudLinks.h"
 #include "CAppClientPetLinks.h"
+#include "CAppClientWorldLinks.h"
 #include "CAppCollisionMesh.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
@@ -60,26 +62,26 @@ int32_t ScriptedPick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool, bool)
 }
 
 // The client's links with the gate's position requests recorded instead of sent.
-class RecordingLinks : public CAppClientEffectLinks
+class RecordingLinks : public CAppClientItemSkillLinks
 {
 public:
     void SendSitState(uint8_t ucValue) override
     {
-        g_kSent.push_back({CAppClientEffectLinks::SIT_STATE, {}, {}, ucValue, 0});
+        g_kSent.push_back({CAppClientItemSkillLinks::SIT_STATE, {}, {}, ucValue, 0});
     }
     void SendMove(const float* pfValues) override
     {
-        g_kSent.push_back({CAppClientEffectLinks::CLICK_MOVE, NiVector3(pfValues[0], pfValues[1], pfValues[2]),
+        g_kSent.push_back({CAppClientItemSkillLinks::CLICK_MOVE, NiVector3(pfValues[0], pfValues[1], pfValues[2]),
                            NiVector3(pfValues[3], pfValues[4], pfValues[5]), 0, uint8_t(pfValues[6] != 0.0f)});
     }
     void SendKeyMove(const NiVector3& kPosition, const NiVector3& kSecond, int8_t, int32_t iValue1,
                      int32_t iValue2) override
     {
-        g_kSent.push_back({CAppClientEffectLinks::KEY_MOVE, kPosition, kSecond, uint8_t(iValue1), uint8_t(iValue2)});
+        g_kSent.push_back({CAppClientItemSkillLinks::KEY_MOVE, kPosition, kSecond, uint8_t(iValue1), uint8_t(iValue2)});
     }
     void SendStopPosition(const NiVector3& kPosition) override
     {
-        g_kSent.push_back({CAppClientEffectLinks::STOP_POSITION, kPosition, kPosition, 0, 0});
+        g_kSent.push_back({CAppClientItemSkillLinks::STOP_POSITION, kPosition, kPosition, 0, 0});
     }
     void SendWeaponSet(uint8_t ucSlot) override { m_kWeaponSets.push_back(ucSlot); }
 
@@ -102,7 +104,7 @@ protected:
         g_iPickKind = CAppCollisionMesh::ePickGround;
         g_kPickPoint = NiVector3(0.0f, 0.0f, 0.0f);
         g_pkPickObject = nullptr;
-        CAppClientEffectLinks::Install();
+        CAppClientWorldLinks::Install();
         SetItemSkillServices(&g_kRecorder);
         CAppKeyMapTable::GetInstance()->SetDefaults();
         CAppInputController::SetKeyStateFunction(&ScriptedKeyState);
@@ -131,7 +133,7 @@ protected:
         CAppPathQuery::Set(nullptr);
         CAppInputController::SetKeyStateFunction(nullptr);
         CAppInputController::SetPickFunction(nullptr);
-        CAppClientEffectLinks::Uninstall();
+        CAppClientWorldLinks::Uninstall();
         CAppKeyMapTable::DestroyInstance();
         // The frame timer made the developer data controls.
         CAppDevDataControlManager::DestroyInstance();
@@ -158,8 +160,8 @@ protected:
     {
         std::vector<SentMove> kWalks;
         for (const SentMove& kMove : g_kSent)
-            if (kMove.m_ucSubtype == CAppClientEffectLinks::KEY_MOVE ||
-                kMove.m_ucSubtype == CAppClientEffectLinks::CLICK_MOVE)
+            if (kMove.m_ucSubtype == CAppClientItemSkillLinks::KEY_MOVE ||
+                kMove.m_ucSubtype == CAppClientItemSkillLinks::CLICK_MOVE)
                 kWalks.push_back(kMove);
         return kWalks;
     }
@@ -176,7 +178,7 @@ TEST_F(InputControllerTest, ClicksWalkOnceAndFarClicksStopAtTheRange)
     EXPECT_TRUE(Send(WM_LBUTTONDOWN, MK_LBUTTON, Point(10, 10)));
     ASSERT_EQ(Walks().size(), 1u);
     EXPECT_EQ(Walks()[0].m_kTo, NiVector3(7000.0f, 1000.0f, 0.0f));
-    EXPECT_EQ(Walks()[0].m_ucSubtype, CAppClientEffectLinks::CLICK_MOVE);
+    EXPECT_EQ(Walks()[0].m_ucSubtype, CAppClientItemSkillLinks::CLICK_MOVE);
     EXPECT_EQ(Walks()[0].m_ucRunning, 1);
     ASSERT_TRUE(CAppLandMarkEffectManager::GetInstance()->IsShown());
     EXPECT_EQ(CAppLandMarkEffectManager::GetInstance()->GetPoint(), g_kPickPoint);
@@ -251,7 +253,7 @@ TEST_F(InputControllerTest, HoldingAfterAClickFollowsAndReleasingStops)
     EXPECT_TRUE(Send(WM_LBUTTONUP, 0, Point(10, 10)));
     EXPECT_EQ(m_pkInput->GetMode(), CAppInputController::eModeIdle);
     ASSERT_EQ(g_kSent.size(), 1u);
-    EXPECT_EQ(g_kSent[0].m_ucSubtype, CAppClientEffectLinks::STOP_POSITION);
+    EXPECT_EQ(g_kSent[0].m_ucSubtype, CAppClientItemSkillLinks::STOP_POSITION);
     EXPECT_EQ(g_kSent[0].m_kFrom, AvatarAt());
 }
 
@@ -400,7 +402,8 @@ TEST_F(InputControllerTest, KeyboardStepsSendAtChangesAndThrottled)
     EXPECT_EQ(Walks()[0].m_ucDirection, 0);
     EXPECT_EQ(Walks()[0].m_ucRunning, 1);
     // The step reaches twice the run speed along the facing (the camera's forward without a camera: +y).
-    EXPECT_NEAR((Walks()[0].m_kTo - Walks()[0].m_kFrom).Length(), 2.0f * CAppClientEffectLinks::LAND_RUN_SPEED, 0.5f);
+    EXPECT_NEAR((Walks()[0].m_kTo - Walks()[0].m_kFrom).Length(), 2.0f * CAppClientObjectHudLinks::LAND_RUN_SPEED,
+                0.5f);
     for (int i = 0; i < 25; ++i)
         Frame();
     EXPECT_EQ(Walks().size(), 1u);
@@ -542,7 +545,7 @@ TEST_F(InputControllerTest, TheActionBarsSitSendsTheSitStateAndPlaysTheSitMotion
             continue;
         }
         ASSERT_EQ(g_kSent.size(), 1u) << kCase.m_iState;
-        EXPECT_EQ(g_kSent[0].m_ucSubtype, CAppClientEffectLinks::SIT_STATE);
+        EXPECT_EQ(g_kSent[0].m_ucSubtype, CAppClientItemSkillLinks::SIT_STATE);
         EXPECT_EQ(g_kSent[0].m_ucDirection, kCase.m_iSent);
         EXPECT_EQ(m_pkAvatar->GetActionState(), 11);
         EXPECT_EQ(m_pkAvatar->GetLastActionValue(), kCase.m_iMotion);

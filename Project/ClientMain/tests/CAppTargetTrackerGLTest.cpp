@@ -10,7 +10,7 @@
 #include "AppGameAccessors.h"
 #include "AppObjectDefine.h"
 #include "CAppAvatarActor.h"
-#include "CAppClientEffectLinks.h"
+#include "CAppClientItemSkillLinks.h"
 #include "CAppClientObjectLinks.h"
 #include "CAppClientObjectOptionLinks.h"
 #include "CAppMonsterActor.h"
@@ -28,7 +28,7 @@
 
 namespace
 {
-class TrackerGLLinks : public CAppClientEffectLinks, public CAppClientObjectOptionLinks
+class TrackerGLLinks : public CAppClientItemSkillLinks, public CAppClientObjectOptionLinks
 {
 public:
     bool GetNameOption(const char*) override { return false; }

@@ -10,7 +10,7 @@
 #include "AppObjectDefine.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppAvatarActor.h"
-#include "CAppClientEffectLinks.h"
+#include "CAppClientItemSkillLinks.h"
 #include "CAppClientObjectLinks.h"
 #include "CAppClientObjectOptionLinks.h"
 #include "CAppClientObjectSkillWindowLinks.h"
@@ -30,7 +30,7 @@
 
 namespace
 {
-class TrackerLinks : public CAppClientEffectLinks,
+class TrackerLinks : public CAppClientItemSkillLinks,
                      public CAppClientObjectTargetLinks,
                      public CAppClientObjectOptionLinks,
                      public CAppClientObjectSkillWindowLinks

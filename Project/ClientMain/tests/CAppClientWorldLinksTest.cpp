@@ -1,4 +1,4 @@
-// The combat results' reactions through the client's effect links: the stun flag and the battle chat line are
+// The combat results' reactions through the client's world links: the stun flag and the battle chat line are
 // answered, the actors' reactions are named as not built.
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "CAppActorBase.h"
 #include "CAppChattingSystem.h"
-#include "CAppClientEffectLinks.h"
+#include "CAppClientWorldLinks.h"
 #include "CAppCombatServices.h"
 #include "CAppItemSkillServices.h"
 #include "CAppObjectBase.h"
@@ -20,9 +20,9 @@
 
 namespace
 {
-TEST(ClientEffectLinksTest, CombatResultsReadTheStunAndWriteTheBattleLineAndNameTheReactions)
+TEST(ClientWorldLinksTest, CombatResultsReadTheStunAndWriteTheBattleLineAndNameTheReactions)
 {
-    CAppClientEffectLinks::Install();
+    CAppClientWorldLinks::Install();
     CAppCombatServices& kServices = GetCombatServices();
     CAppUserActor kActor(7001);
     EXPECT_FALSE(kServices.IsStunned(&kActor));
@@ -69,14 +69,14 @@ TEST(ClientEffectLinksTest, CombatResultsReadTheStunAndWriteTheBattleLineAndName
     EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eAvatarWeaponKind), uiWeapon + 1);
 
     CAppChattingSystem::DestroyInstance();
-    CAppClientEffectLinks::Uninstall();
+    CAppClientWorldLinks::Uninstall();
 }
 
 // The hostility test's "own pet": none while no pet is out, whatever an object's id (the sea tutorial's target is
 // object 0xFFFFFFFF, the pet system's "no pet").
-TEST(ClientEffectLinksTest, OnlyTheSummonedPetIsTheOwnPet)
+TEST(ClientWorldLinksTest, OnlyTheSummonedPetIsTheOwnPet)
 {
-    CAppClientEffectLinks::Install();
+    CAppClientWorldLinks::Install();
     CAppItemSkillServices& kServices = GetItemSkillServices();
     CAppObjectBase kTarget(0xFFFFFFFFu, 0), kPet(77, 0);
     EXPECT_FALSE(kServices.IsMyPet(&kTarget));
@@ -88,6 +88,6 @@ TEST(ClientEffectLinksTest, OnlyTheSummonedPetIsTheOwnPet)
     EXPECT_FALSE(kServices.IsMyPet(&kTarget));
     EXPECT_FALSE(kServices.IsMyPet(nullptr));
     CAppPetSystem::DestroyInstance();
-    CAppClientEffectLinks::Uninstall();
+    CAppClientWorldLinks::Uninstall();
 }
 } // namespace
