@@ -13,37 +13,24 @@
 #include "CAppCommandQueue.h"
 #include "CAppFogManager.h"
 #include "CAppGameOptions.h"
-#include "CAppGuildWarSystem.h"
 #include "CAppHotKeySystem.h"
-#include "CAppInventorySystem.h"
-#include "CAppLandMarkEffectManager.h"
 #include "CAppLoginSystem.h"
-#include "CAppMailNotifySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
-#include "CAppPCTradeSystem.h"
 #include "CAppPathManager.h"
-#include "CAppPickManager.h"
 #include "CAppPortalSystem.h"
-#include "CAppQuestSystem.h"
-#include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
-#include "CAppReservedTarget.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppSceneOcean.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipObjectManager.h"
-#include "CAppSkillServices.h"
 #include "CAppSkillWindow.h"
 #include "CAppSoundManager.h"
-#include "CAppStageBase.h"
-#include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
-#include "CAppTargetInfoSystem.h"
 #include "CAppTownIdleState.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
@@ -66,86 +53,14 @@ CAppSceneBase* OceanScene()
     return CAppTownIdleState::CurrentScene();
 }
 
-bool OceanUIRenderOn()
-{
-    CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
-    CAppStageBase* pkStage = pkStages ? pkStages->GetCurrentStage() : nullptr;
-    return !pkStage || pkStage->GetUIRender() != 0;
-}
-
-void OceanUpdateWorldMap(float fA, float)
-{
-    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
-        pkWorldMap->Update(fA);
-}
-
-void OceanUpdateSkillWindow(float, float fD)
-{
-    // The cast clock is the skill services' global time, the one a cast starts at.
-    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
-        pkWindow->Update(CAppSkillServices::Get().GetGlobalTime(), fD);
-}
-
-void OceanUpdateTarget(float, float)
-{
-    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
-        pkTarget->Update();
-}
-
-// The request notices' time-outs and the running trade's range.
-void OceanUpdateNoticesAndTrade(float fA, float fD)
-{
-    if (CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstancePointer())
-        pkNotices->Update(fA, fD);
-    if (CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer())
-        pkTrade->UpdateRange();
-}
-
-void OceanUpdateRadar(float, float fD)
-{
-    CAppRadarSystem::GetInstance()->Update(fD);
-}
-
-void OceanUpdateInventory(float fA, float fD)
-{
-    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
-        pkInventory->Update(fA, fD);
-}
-
-void OceanUpdateQuickSlots(float fA, float fD)
-{
-    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
-        pkBar->Update(fA, fD);
-}
-
 void OceanUpdateShipControl(float, float fD)
 {
     CAppShipControlHud::GetInstance()->Update(fD);
 }
 
-void OceanUpdateLandMark(float fA, float fD)
-{
-    CAppLandMarkEffectManager::GetInstance()->Update(fA, fD);
-}
-
-void OceanUpdateUI(float fA, float fD)
-{
-    if (OceanUIRenderOn())
-        CAppUIManager::GetInstance()->Update(fA, fD);
-}
-
 void OceanUpdateOceanSystem(float fA, float fD)
 {
     CAppOceanSystem::GetInstance()->Update(fA, fD);
-}
-
-// The cameras place themselves, then the scene graph follows them.
-void OceanUpdateCameras(float fA, float fD)
-{
-    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
-        pkCameras->Update(fA, fD);
-    if (CAppSceneBase* pkScene = OceanScene())
-        pkScene->UpdateSceneGraph(fA);
 }
 
 // The area transition's step, then the server fog's fade step.
@@ -159,44 +74,34 @@ void OceanUpdateFog(float fA, float fD)
 }
 
 // The buff rows' remaining times of the avatar ship.
-void OceanUpdateQuests(float /*fA*/, float fD)
-{
-    if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
-        pkQuests->Update(fD);
-}
 void OceanUpdateBuffTimes(float fA, float)
 {
     CAppMainActorHud::UpdateAvatarBuffTimes(true, fA);
-}
-void OceanUpdateGuildWar(float fA, float fD)
-{
-    if (CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstancePointer())
-        pkWar->Update(fA, fD);
 }
 } // namespace
 
 // The sea's per-frame order; empty slots are systems this client does not have yet.
 const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE_STEP_COUNT] = {
-    {"CAppWorldMapSystem", OceanUpdateWorldMap},
-    {"CAppRadarSystem", OceanUpdateRadar},
+    {"CAppWorldMapSystem", CAppTownIdleState::UpdateWorldMap},
+    {"CAppRadarSystem", CAppTownIdleState::UpdateRadar},
     {"CAppShipControlHud", OceanUpdateShipControl},
-    {"CAppLandMarkEffectManager", OceanUpdateLandMark},
-    {"CAppUIManager", OceanUpdateUI},
+    {"CAppLandMarkEffectManager", CAppTownIdleState::UpdateLandMark},
+    {"CAppUIManager", CAppTownIdleState::UpdateUI},
     {"CAppReservedTarget", CAppTownIdleState::UpdateReservedTarget},
-    {"CAppSkillWindow", OceanUpdateSkillWindow},
-    {"CAppInventorySystem", OceanUpdateInventory},
-    {"CAppQuickSlotSystem", OceanUpdateQuickSlots},
+    {"CAppSkillWindow", CAppTownIdleState::UpdateSkillWindow},
+    {"CAppInventorySystem", CAppTownIdleState::UpdateInventory},
+    {"CAppQuickSlotSystem", CAppTownIdleState::UpdateQuickSlots},
     {"CAppActorPool", CAppTownIdleState::UpdateWorldObjects},
     {"CAppMainActorHud", OceanUpdateBuffTimes},
     {"CAppOceanSystem", OceanUpdateOceanSystem},
     {"CAppEffectManager", CAppTownIdleState::UpdateEffects},
     {"CAppGroundObjectManager", nullptr},
-    {"CAppMailNotifySystem", OceanUpdateNoticesAndTrade},
+    {"CAppMailNotifySystem", CAppTownIdleState::UpdateNoticesAndTrade},
     {"CAppTimeLimitObjectManager", CAppTownIdleState::UpdateTimeLimitObjects},
-    {"CAppTargetInfoSystem", OceanUpdateTarget},
+    {"CAppTargetInfoSystem", CAppTownIdleState::UpdateTarget},
     {"CAppActionRequestGate", CAppTownIdleState::UpdateActionGate},
-    {"CAppCameraManager", OceanUpdateCameras},
-    {"CAppQuestSystem", OceanUpdateQuests},
+    {"CAppCameraManager", CAppTownIdleState::UpdateCameras},
+    {"CAppQuestSystem", CAppTownIdleState::UpdateQuests},
     {"CAppPartySystem", CAppTownIdleState::UpdateParty},
     {"CAppLootingSystem", CAppTownIdleState::UpdateLooting},
     {"CAppRandomBoxSystem", CAppTownIdleState::UpdateRandomBox},
@@ -205,7 +110,7 @@ const CAppOceanIdleState::UpdateStep CAppOceanIdleState::ms_akUpdateSteps[UPDATE
     {"CAppCharacterStatusWindow", nullptr},
     {"CAppScheduledNoticeSystem", CAppTownIdleState::UpdateScheduledNotices},
     {"CAppCashMallSystem", nullptr},
-    {"CAppGuildWarSystem", OceanUpdateGuildWar},
+    {"CAppGuildWarSystem", CAppTownIdleState::UpdateGuildWar},
     {"CAppPartySystem::UpdateMemberViews", nullptr},
     {"CAppPetSystem", CAppTownIdleState::UpdatePetSystem},
     {"CAppPetCommandBar", CAppTownIdleState::UpdatePetCommandBar},
@@ -316,18 +221,7 @@ void CAppOceanIdleState::EnterState()
 
 void CAppOceanIdleState::ExitState()
 {
-    if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
-        pkFocus->SetFocus(nullptr);
-    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
-        pkCameras->SetAutoRevert(false);
-    if (CAppWorldStateHooks::Get().m_pfnInputLeave)
-        CAppWorldStateHooks::Get().m_pfnInputLeave();
-    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
-        pkReserved->SetPendingObject(0, -1);
-    if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
-        pkPick->ClearResults();
-    if (CAppWorldStateHooks::Get().m_pfnClearHovered)
-        CAppWorldStateHooks::Get().m_pfnClearHovered();
+    CAppTownIdleState::ReleaseWorldInput();
     if (CAppUIManager::GetInstancePointer())
     {
         ShowUIByName("UID_SHIPCONTROL_VIEW", false);

@@ -4,10 +4,8 @@
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
 #include "CAppEffectManager.h"
-#include "CAppGameOptions.h"
 #include "CAppHotKeySystem.h"
 #include "CAppMainActorHud.h"
-#include "CAppMapLoader.h"
 #include "CAppNetMessageBox.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSystem.h"
@@ -16,24 +14,13 @@
 #include "CAppSceneBase.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipStatusWindow.h"
-#include "CAppSplashImage.h"
-#include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
 #include "CAppTownIdleState.h"
-#include "CAppTownLoadingState.h"
 #include "CAppWorldMapSystem.h"
 #include "NiNode.h"
 
-namespace
-{
-bool IsOceanLobbyEntry(int32_t iMode)
-{
-    return iMode == 0 || iMode == 3 || iMode == 4;
-}
-} // namespace
-
-CAppOceanLoadingState::CAppOceanLoadingState(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
+CAppOceanLoadingState::CAppOceanLoadingState(const char* pcMapName) : CAppWorldLoadingState(pcMapName)
 {
     SetStateID(STATE_ID);
 }
@@ -43,15 +30,8 @@ CAppOceanLoadingState::~CAppOceanLoadingState() = default;
 void CAppOceanLoadingState::EnterState()
 {
     CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
-    CAppTownLoadingState::OpenMapLoadingScreen(GetMapName());
+    OpenMapLoadingScreen(GetMapName());
     BeginSteps();
-}
-
-eUpdateState CAppOceanLoadingState::Update(float fAccumulateTime, float fDeltaTime)
-{
-    RunNextStep(fAccumulateTime, fDeltaTime);
-    CAppSplashImage::GetInstance()->Update(fAccumulateTime, fDeltaTime);
-    return GetUpdateState();
 }
 
 void CAppOceanLoadingState::RunStep(float fAccumulateTime)
@@ -59,9 +39,7 @@ void CAppOceanLoadingState::RunStep(float fAccumulateTime)
     switch (GetStep())
     {
     case 2:
-        CAppMainActorHud::ReleaseAvatarAgent();
-        // A map that fails to load leaves an empty scene; the remaining steps run.
-        CAppMapLoader::GetInstance()->LoadMap(GetMapName(), false);
+        LoadMapStep();
         break;
     case 3:
         CAppHotKeySystem::GetInstance()->BuildSeaMap();
@@ -89,28 +67,16 @@ void CAppOceanLoadingState::RunStep(float fAccumulateTime)
             pkBar->SetMode(CAppQuickSlotSystem::MODE_SEA);
         break;
     case 8:
-        // The options as saved (or the defaults), then the view groups for the sea.
-        if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
-        {
-            pkOptions->LoadAll();
-            pkOptions->ApplyViewSettings();
-        }
+        LoadSavedOptions();
         // The effects of the ship's weapon join the sea's preload list, and the list is loaded.
         if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
             pkEffects->PreloadShipEffects();
         break;
     case 9:
-        if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
-        {
-            float fZoomIn = 0.0f;
-            float fZoomOut = 0.0f;
-            float fZoomStart = 0.0f;
-            pkCameras->GetDefaultSeaZoom(fZoomIn, fZoomOut, fZoomStart);
-            CAppTownLoadingState::SetTargetZoom(fZoomIn, fZoomOut);
-        }
+        ApplyDefaultZoom(true);
         break;
     case NOTIFY_STEP:
-        CAppTownLoadingState::ReportMapLoaded();
+        ReportMapLoaded();
         break;
     default:
         // Steps 0 and 1 give the loading screen its frames.
@@ -125,7 +91,7 @@ void CAppOceanLoadingState::Complete(float fAccumulateTime)
     if (GetUpdateState() != eIdleState)
         return;
     const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
-    if (IsOceanLobbyEntry(iMode))
+    if (IsLobbyEntry(iMode))
     {
         if (!GetAvatar())
             return;
@@ -145,8 +111,7 @@ void CAppOceanLoadingState::Complete(float fAccumulateTime)
         GiveUp();
         return;
     }
-    SetNextStateID(CAppStageBase::eIdle);
-    SetUpdateState(eChangeState);
+    FinishIntoIdle();
 }
 
 void CAppOceanLoadingState::AttachAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime)
@@ -194,13 +159,7 @@ void CAppOceanLoadingState::PlaceAvatarShip(CAppAvatarShip* pkShip, float fAccum
 
 void CAppOceanLoadingState::Render(NiRenderer*) {}
 
-void CAppOceanLoadingState::RenderUI(NiRenderer* pkRenderer)
-{
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->Render(pkRenderer);
-}
-
 void CAppOceanLoadingState::ExitState()
 {
-    CAppTownLoadingState::CloseMapLoadingScreen();
+    CloseMapLoadingScreen();
 }

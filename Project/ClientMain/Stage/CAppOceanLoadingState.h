@@ -12,7 +12,6 @@
 #include <cstdint>
 
 #include "CAppWorldLoadingState.h"
-#include "NiRefString.h"
 
 class CAppAvatarShip;
 
@@ -26,9 +25,7 @@ public:
     explicit CAppOceanLoadingState(const char* pcMapName);
     ~CAppOceanLoadingState() override;
 
-    eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
     void Render(NiRenderer* pkRenderer) override;
-    void RenderUI(NiRenderer* pkRenderer) override;
     void EnterState() override;
     void ExitState() override;
 
@@ -38,11 +35,7 @@ public:
     // place and heading, at rest.
     static void PlaceAvatarShip(CAppAvatarShip* pkShip, float fAccumulateTime);
 
-    const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
-
 private:
     void RunStep(float fAccumulateTime) override;
     void Complete(float fAccumulateTime);
-
-    NiRefString m_kMapName;
 };

@@ -4,18 +4,14 @@
 #include "CAppGameOptions.h"
 #include "CAppHotKeySystem.h"
 #include "CAppMainActorHud.h"
-#include "CAppMapLoader.h"
 #include "CAppOceanLoadingState.h"
 #include "CAppOceanTutorialSystem.h"
 #include "CAppShipControlHud.h"
 #include "CAppSplashImage.h"
-#include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
-#include "CAppTownLoadingState.h"
 
-CAppOceanTutorialLoadingState::CAppOceanTutorialLoadingState(const char* pcMapName)
-    : m_kMapName(pcMapName ? pcMapName : "")
+CAppOceanTutorialLoadingState::CAppOceanTutorialLoadingState(const char* pcMapName) : CAppWorldLoadingState(pcMapName)
 {
     SetStateID(STATE_ID);
 }
@@ -25,16 +21,9 @@ CAppOceanTutorialLoadingState::~CAppOceanTutorialLoadingState() = default;
 void CAppOceanTutorialLoadingState::EnterState()
 {
     CAppStageManager::GetInstance()->SetWorldType(eWorldSeaTutorial);
-    CAppTownLoadingState::OpenMapLoadingScreen(GetMapName());
+    OpenMapLoadingScreen(GetMapName());
     CAppSplashImage::GetInstance()->SetProgress(START_PROGRESS);
     BeginSteps();
-}
-
-eUpdateState CAppOceanTutorialLoadingState::Update(float fAccumulateTime, float fDeltaTime)
-{
-    RunNextStep(fAccumulateTime, fDeltaTime);
-    CAppSplashImage::GetInstance()->Update(fAccumulateTime, fDeltaTime);
-    return GetUpdateState();
 }
 
 void CAppOceanTutorialLoadingState::RunStep(float fAccumulateTime)
@@ -44,9 +33,7 @@ void CAppOceanTutorialLoadingState::RunStep(float fAccumulateTime)
     switch (GetStep())
     {
     case 1:
-        CAppMainActorHud::ReleaseAvatarAgent();
-        // A map that fails to load leaves an empty scene; the remaining steps run.
-        CAppMapLoader::GetInstance()->LoadMap(GetMapName(), false);
+        LoadMapStep();
         break;
     case 2:
         // Only the battle-mode and ship-mode keys while the tutorial loads.
@@ -87,8 +74,7 @@ void CAppOceanTutorialLoadingState::RunStep(float fAccumulateTime)
             pkTutorial->BindForms();
             pkTutorial->Begin();
         }
-        SetNextStateID(CAppStageBase::eIdle);
-        SetUpdateState(eChangeState);
+        FinishIntoIdle();
         break;
     default:
         break; // the loading screen's frames
@@ -98,12 +84,6 @@ void CAppOceanTutorialLoadingState::RunStep(float fAccumulateTime)
 void CAppOceanTutorialLoadingState::PreRender(NiRenderer*) {}
 
 void CAppOceanTutorialLoadingState::Render(NiRenderer*) {}
-
-void CAppOceanTutorialLoadingState::RenderUI(NiRenderer* pkRenderer)
-{
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->Render(pkRenderer);
-}
 
 void CAppOceanTutorialLoadingState::ExitState()
 {

@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "CAppWorldLoadingState.h"
-#include "NiRefString.h"
 
 class CAppOceanTutorialLoadingState : public CAppWorldLoadingState
 {
@@ -23,17 +22,11 @@ public:
     explicit CAppOceanTutorialLoadingState(const char* pcMapName);
     ~CAppOceanTutorialLoadingState() override;
 
-    eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
     void PreRender(NiRenderer* pkRenderer) override;
     void Render(NiRenderer* pkRenderer) override;
-    void RenderUI(NiRenderer* pkRenderer) override;
     void EnterState() override;
     void ExitState() override;
 
-    const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
-
 private:
     void RunStep(float fAccumulateTime) override;
-
-    NiRefString m_kMapName;
 };

@@ -96,13 +96,6 @@ void UpdateScene(float fA, float fD)
         pkScene->Update(fA, fD);
 }
 
-// The quests' time limit, cool-downs and NPC speech count down.
-void UpdateQuests(float /*fA*/, float fD)
-{
-    if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
-        pkQuests->Update(fD);
-}
-
 // The own shop's selling time and the shop list's refresh.
 void UpdateFreeMarket(float /*fA*/, float fD)
 {
@@ -117,82 +110,10 @@ void UpdateFishing(float fA, float /*fD*/)
         pkFishing->UpdateFloats(fA);
 }
 
-void UpdateLandMark(float fA, float fD)
-{
-    CAppLandMarkEffectManager::GetInstance()->Update(fA, fD);
-}
-
-void UpdateUI(float fA, float fD)
-{
-    if (IsUIRenderOn())
-        CAppUIManager::GetInstance()->Update(fA, fD);
-}
-
-void UpdateSkillWindow(float, float fD)
-{
-    // The cast clock is the skill services' global time, the one a cast starts at.
-    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
-        pkWindow->Update(CAppSkillServices::Get().GetGlobalTime(), fD);
-}
-
-void UpdateTarget(float, float)
-{
-    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
-        pkTarget->Update();
-}
-
-// The request notices' time-outs and the running trade's range.
-void UpdateNoticesAndTrade(float fA, float fD)
-{
-    if (CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstancePointer())
-        pkNotices->Update(fA, fD);
-    if (CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer())
-        pkTrade->UpdateRange();
-}
-
-// The party's request dialog and loot roll count down.
-void UpdateRadar(float, float fD)
-{
-    CAppRadarSystem::GetInstance()->Update(fD);
-}
-
-void UpdateInventory(float fA, float fD)
-{
-    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
-        pkInventory->Update(fA, fD);
-}
-
-void UpdateQuickSlots(float fA, float fD)
-{
-    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
-        pkBar->Update(fA, fD);
-}
-
-void UpdateGuildWar(float fA, float fD)
-{
-    if (CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstancePointer())
-        pkWar->Update(fA, fD);
-}
-
-void UpdateWorldMap(float fA, float)
-{
-    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
-        pkWorldMap->Update(fA);
-}
-
 void UpdateInput(float fA, float)
 {
     if (CAppWorldStateHooks::Get().m_pfnInputUpdate)
         CAppWorldStateHooks::Get().m_pfnInputUpdate(fA);
-}
-
-// The cameras place themselves, then the scene graph follows them.
-void UpdateCameras(float fA, float fD)
-{
-    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
-        pkCameras->Update(fA, fD);
-    if (CAppSceneBase* pkScene = CurrentScene())
-        pkScene->UpdateSceneGraph(fA);
 }
 
 // The buff rows' remaining times of the land avatar.
@@ -207,6 +128,81 @@ void ToggleUIByName(const char* pcForm)
         pkForm->SetShow(!pkForm->IsShow());
 }
 } // namespace
+
+void CAppTownIdleState::UpdateTarget(float, float)
+{
+    if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
+        pkTarget->Update();
+}
+
+void CAppTownIdleState::UpdateLandMark(float fA, float fD)
+{
+    CAppLandMarkEffectManager::GetInstance()->Update(fA, fD);
+}
+
+void CAppTownIdleState::UpdateUI(float fA, float fD)
+{
+    if (IsUIRenderOn())
+        CAppUIManager::GetInstance()->Update(fA, fD);
+}
+
+void CAppTownIdleState::UpdateSkillWindow(float, float fD)
+{
+    // The cast clock is the skill services' global time, the one a cast starts at.
+    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
+        pkWindow->Update(CAppSkillServices::Get().GetGlobalTime(), fD);
+}
+
+void CAppTownIdleState::UpdateInventory(float fA, float fD)
+{
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->Update(fA, fD);
+}
+
+void CAppTownIdleState::UpdateQuickSlots(float fA, float fD)
+{
+    if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
+        pkBar->Update(fA, fD);
+}
+
+void CAppTownIdleState::UpdateWorldMap(float fA, float)
+{
+    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+        pkWorldMap->Update(fA);
+}
+
+void CAppTownIdleState::UpdateRadar(float, float fD)
+{
+    CAppRadarSystem::GetInstance()->Update(fD);
+}
+
+void CAppTownIdleState::UpdateNoticesAndTrade(float fA, float fD)
+{
+    if (CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstancePointer())
+        pkNotices->Update(fA, fD);
+    if (CAppPCTradeSystem* pkTrade = CAppPCTradeSystem::GetInstancePointer())
+        pkTrade->UpdateRange();
+}
+
+void CAppTownIdleState::UpdateCameras(float fA, float fD)
+{
+    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        pkCameras->Update(fA, fD);
+    if (CAppSceneBase* pkScene = CurrentScene())
+        pkScene->UpdateSceneGraph(fA);
+}
+
+void CAppTownIdleState::UpdateQuests(float /*fA*/, float fD)
+{
+    if (CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstancePointer())
+        pkQuests->Update(fD);
+}
+
+void CAppTownIdleState::UpdateGuildWar(float fA, float fD)
+{
+    if (CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstancePointer())
+        pkWar->Update(fA, fD);
+}
 
 bool CAppTownIdleState::HasAuthority(uint32_t uiLevel)
 {
@@ -640,7 +636,7 @@ void CAppTownIdleState::EnterState()
             pkRanking->SetShow(false);
 }
 
-void CAppTownIdleState::ExitState()
+void CAppTownIdleState::ReleaseWorldInput()
 {
     if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
         pkFocus->SetFocus(nullptr);
@@ -652,10 +648,15 @@ void CAppTownIdleState::ExitState()
         pkReserved->SetPendingObject(0, -1);
     if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
         pkPick->ClearResults();
-    if (CAppWorldStateHooks::Get().m_pfnClearCameraBlock)
-        CAppWorldStateHooks::Get().m_pfnClearCameraBlock();
     if (CAppWorldStateHooks::Get().m_pfnClearHovered)
         CAppWorldStateHooks::Get().m_pfnClearHovered();
+}
+
+void CAppTownIdleState::ExitState()
+{
+    ReleaseWorldInput();
+    if (CAppWorldStateHooks::Get().m_pfnClearCameraBlock)
+        CAppWorldStateHooks::Get().m_pfnClearCameraBlock();
     // An area fog transition stops with the town.
     if (CAppFogManager* pkFog = CAppFogManager::GetInstancePointer())
         pkFog->SetTransitionActive(false);

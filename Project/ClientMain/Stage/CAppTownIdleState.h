@@ -105,6 +105,24 @@ public:
     static void UpdatePetSystem(float fAccumulateTime, float fDeltaTime);
     static void UpdatePetCommandBar(float fAccumulateTime, float fDeltaTime);
     static void UpdateBonusQuiz(float fAccumulateTime, float fDeltaTime);
+    // The steps the town and the sea share: the target panel, the landmarks, the UI (while the stage draws it), the
+    // skill window's cast clock, the inventory, the quick slots, the world map, the radar, the request notices and
+    // the trade's range, the cameras and the scene graph after them, the quests' timers and the guild war.
+    static void UpdateTarget(float fAccumulateTime, float fDeltaTime);
+    static void UpdateLandMark(float fAccumulateTime, float fDeltaTime);
+    static void UpdateUI(float fAccumulateTime, float fDeltaTime);
+    static void UpdateSkillWindow(float fAccumulateTime, float fDeltaTime);
+    static void UpdateInventory(float fAccumulateTime, float fDeltaTime);
+    static void UpdateQuickSlots(float fAccumulateTime, float fDeltaTime);
+    static void UpdateWorldMap(float fAccumulateTime, float fDeltaTime);
+    static void UpdateRadar(float fAccumulateTime, float fDeltaTime);
+    static void UpdateNoticesAndTrade(float fAccumulateTime, float fDeltaTime);
+    static void UpdateCameras(float fAccumulateTime, float fDeltaTime);
+    static void UpdateQuests(float fAccumulateTime, float fDeltaTime);
+    static void UpdateGuildWar(float fAccumulateTime, float fDeltaTime);
+    // A world's idle state ends (town, sea): the UI focus, the camera's auto revert, the input controller, the
+    // reservation's pending object, the pick results and the hovered object are let go.
+    static void ReleaseWorldInput();
     // The area names queued during the stage change are shown and the message becomes ready (the loading state
     // armed it).
     static void ShowPendingAreaNames();

@@ -6,45 +6,20 @@
 #include "CAppAreaNameMessage.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
-#include "CAppCameraManager.h"
 #include "CAppEffectManager.h"
-#include "CAppGameOptions.h"
 #include "CAppHotKeySystem.h"
 #include "CAppLevelTrialSystem.h"
-#include "CAppLobbyMsgProtocolManager.h"
 #include "CAppMainActorHud.h"
-#include "CAppMapLoader.h"
 #include "CAppNetMessageBox.h"
-#include "CAppNetworkManager.h"
 #include "CAppObjectRegistry.h"
-#include "CAppPosMsgProtocolManager.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
-#include "CAppSplashImage.h"
-#include "CAppStageBase.h"
 #include "CAppStageManager.h"
-#include "CAppTargetCamera.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTownIdleState.h"
 #include "CAppWorldMapSystem.h"
-#include "NiColorA.h"
 
-namespace
-{
-template <class Manager> Manager* ProtocolManager()
-{
-    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
-    return pkNetwork ? static_cast<Manager*>(pkNetwork->GetProtocolManager(Manager::FAMILY)) : nullptr;
-}
-
-bool IsLobbyEntry(int32_t iMode)
-{
-    return iMode == 0 || iMode == 3 || iMode == 4;
-}
-
-} // namespace
-
-CAppTownLoadingState::CAppTownLoadingState(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
+CAppTownLoadingState::CAppTownLoadingState(const char* pcMapName) : CAppWorldLoadingState(pcMapName)
 {
     SetStateID(STATE_ID);
 }
@@ -68,13 +43,6 @@ void CAppTownLoadingState::EnterState()
     BeginSteps();
 }
 
-eUpdateState CAppTownLoadingState::Update(float fAccumulateTime, float fDeltaTime)
-{
-    RunNextStep(fAccumulateTime, fDeltaTime);
-    CAppSplashImage::GetInstance()->Update(fAccumulateTime, fDeltaTime);
-    return GetUpdateState();
-}
-
 void CAppTownLoadingState::RunStep(float fAccumulateTime)
 {
     switch (GetStep())
@@ -82,9 +50,7 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
     case 0:
         break; // the loading screen gets one frame
     case 1:
-        CAppMainActorHud::ReleaseAvatarAgent();
-        // A map that fails to load leaves an empty scene; the remaining steps run.
-        CAppMapLoader::GetInstance()->LoadMap(GetMapName(), false);
+        LoadMapStep();
         break;
     case 2:
         if (CAppHotKeySystem* pkHotKeys = CAppHotKeySystem::GetInstancePointer())
@@ -107,12 +73,7 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
             pkBar->SetMode(CAppQuickSlotSystem::MODE_LAND);
         break;
     case 7:
-        // The options as saved (or the defaults), then the view groups for the new map.
-        if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
-        {
-            pkOptions->LoadAll();
-            pkOptions->ApplyViewSettings();
-        }
+        LoadSavedOptions();
         break;
     case 8:
         // Only the land's effects stay cached; the player's class skills' effects are loaded ahead.
@@ -123,14 +84,7 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
         }
         break;
     case 9:
-        if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
-        {
-            float fZoomIn = 0.0f;
-            float fZoomOut = 0.0f;
-            float fZoomStart = 0.0f;
-            pkCameras->GetDefaultZoom(fZoomIn, fZoomOut, fZoomStart);
-            SetTargetZoom(fZoomIn, fZoomOut);
-        }
+        ApplyDefaultZoom(false);
         break;
     case NOTIFY_STEP:
         ReportMapLoaded();
@@ -142,35 +96,6 @@ void CAppTownLoadingState::RunStep(float fAccumulateTime)
         if (GetStep() > NOTIFY_STEP)
             Complete(fAccumulateTime);
         break;
-    }
-}
-
-void CAppTownLoadingState::SetTargetZoom(float fZoomIn, float fZoomOut)
-{
-    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
-    if (CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr)
-    {
-        pkTarget->SetMaxDistance(fZoomOut);
-        pkTarget->SetMinDistance(fZoomIn);
-        pkTarget->SetPitchMin(-0.99f);
-    }
-}
-
-void CAppTownLoadingState::ReportMapLoaded()
-{
-    const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
-    if (IsLobbyEntry(iMode))
-    {
-        if (CAppLobbyMsgProtocolManager* pkLobby = ProtocolManager<CAppLobbyMsgProtocolManager>())
-            pkLobby->NotifyWorldLoaded();
-    }
-    else if (iMode == 2)
-    {
-        if (CAppPosMsgProtocolManager* pkPos = ProtocolManager<CAppPosMsgProtocolManager>())
-        {
-            pkPos->SetMapReadyFlag(1);
-            pkPos->SendMapReady();
-        }
     }
 }
 
@@ -215,19 +140,12 @@ void CAppTownLoadingState::Complete(float fAccumulateTime)
         GiveUp();
         return;
     }
-    SetNextStateID(CAppStageBase::eIdle);
-    SetUpdateState(eChangeState);
+    FinishIntoIdle();
 }
 
 void CAppTownLoadingState::PreRender(NiRenderer*) {}
 
 void CAppTownLoadingState::Render(NiRenderer*) {}
-
-void CAppTownLoadingState::RenderUI(NiRenderer* pkRenderer)
-{
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->Render(pkRenderer);
-}
 
 void CAppTownLoadingState::ExitState()
 {
@@ -236,23 +154,4 @@ void CAppTownLoadingState::ExitState()
         if (CAppLevelTrialSystem* pkTrial = CAppLevelTrialSystem::GetInstancePointer())
             pkTrial->CloseReserve();
     CloseMapLoadingScreen();
-}
-
-void CAppTownLoadingState::OpenMapLoadingScreen(const char* pcMapName)
-{
-    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
-    pkSplash->ShowMapLoading(pcMapName, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
-    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
-        pkLoader->PlayMapSound(pcMapName);
-    pkSplash->PrepareProgressBar();
-    pkSplash->InitProgressBar();
-    pkSplash->SetProgress(0.0f);
-}
-
-void CAppTownLoadingState::CloseMapLoadingScreen()
-{
-    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
-        pkLoader->ReleaseStream();
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->ReleaseAll();
 }

@@ -10,7 +10,6 @@
 #include <cstdint>
 
 #include "CAppWorldLoadingState.h"
-#include "NiRefString.h"
 
 class CAppTownLoadingState : public CAppWorldLoadingState
 {
@@ -22,33 +21,18 @@ public:
     explicit CAppTownLoadingState(const char* pcMapName);
     ~CAppTownLoadingState() override;
 
-    eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
     void PreRender(NiRenderer* pkRenderer) override;
     void Render(NiRenderer* pkRenderer) override;
-    void RenderUI(NiRenderer* pkRenderer) override;
     void EnterState() override;
     void ExitState() override;
 
-    // The loading screen of the map with the map's sound and an empty progress bar.
-    static void OpenMapLoadingScreen(const char* pcMapName);
-    // The scene stream and the loading screen are released.
-    static void CloseMapLoadingScreen();
-    // The target camera's distance limits and its lowest pitch for a world just loaded.
-    static void SetTargetZoom(float fZoomIn, float fZoomOut);
-    // Tells the server the map is loaded by the stage manager's entry mode: the lobby's (3, 19) for 0, 3 and 4,
-    // the position family's ready flag and (5, 160) for 2, nothing otherwise.
-    static void ReportMapLoaded();
     // Entry mode 2 (from a port or the sea): a player that came ashore from its ship gets its land avatar and its
     // place; one still on land is made when missing, placed, registered and attached to the scene.
     static void PlaceLandAvatar(float fAccumulateTime);
     // True when the name begins with "map_at" (the level-trial tower maps).
     static bool IsTowerMap(const char* pcMapName);
 
-    const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
-
 private:
     void RunStep(float fAccumulateTime) override;
     void Complete(float fAccumulateTime);
-
-    NiRefString m_kMapName;
 };

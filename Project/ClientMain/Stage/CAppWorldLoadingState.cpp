@@ -1,7 +1,27 @@
 #include "CAppWorldLoadingState.h"
 
+#include "CAppCameraManager.h"
+#include "CAppGameOptions.h"
+#include "CAppLobbyMsgProtocolManager.h"
+#include "CAppMainActorHud.h"
+#include "CAppMapLoader.h"
 #include "CAppNetMessageBox.h"
+#include "CAppNetworkManager.h"
+#include "CAppPosMsgProtocolManager.h"
 #include "CAppSplashImage.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
+#include "CAppTargetCamera.h"
+#include "NiColorA.h"
+
+namespace
+{
+template <class Manager> Manager* ProtocolManager()
+{
+    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
+    return pkNetwork ? static_cast<Manager*>(pkNetwork->GetProtocolManager(Manager::FAMILY)) : nullptr;
+}
+} // namespace
 
 void CAppWorldLoadingState::BeginSteps()
 {
@@ -35,4 +55,106 @@ void CAppWorldLoadingState::GiveUp()
         return;
     m_bGaveUp = true;
     ShowClosedFromServerBox();
+}
+
+eUpdateState CAppWorldLoadingState::Update(float fAccumulateTime, float fDeltaTime)
+{
+    RunNextStep(fAccumulateTime, fDeltaTime);
+    CAppSplashImage::GetInstance()->Update(fAccumulateTime, fDeltaTime);
+    return GetUpdateState();
+}
+
+void CAppWorldLoadingState::RenderUI(NiRenderer* pkRenderer)
+{
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->Render(pkRenderer);
+}
+
+bool CAppWorldLoadingState::IsLobbyEntry(int32_t iMode)
+{
+    return iMode == 0 || iMode == 3 || iMode == 4;
+}
+
+void CAppWorldLoadingState::LoadMapStep()
+{
+    CAppMainActorHud::ReleaseAvatarAgent();
+    CAppMapLoader::GetInstance()->LoadMap(GetMapName(), false);
+}
+
+void CAppWorldLoadingState::LoadSavedOptions()
+{
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+    {
+        pkOptions->LoadAll();
+        pkOptions->ApplyViewSettings();
+    }
+}
+
+void CAppWorldLoadingState::ApplyDefaultZoom(bool bSea)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    if (!pkCameras)
+        return;
+    float fZoomIn = 0.0f;
+    float fZoomOut = 0.0f;
+    float fZoomStart = 0.0f;
+    if (bSea)
+        pkCameras->GetDefaultSeaZoom(fZoomIn, fZoomOut, fZoomStart);
+    else
+        pkCameras->GetDefaultZoom(fZoomIn, fZoomOut, fZoomStart);
+    SetTargetZoom(fZoomIn, fZoomOut);
+}
+
+void CAppWorldLoadingState::FinishIntoIdle()
+{
+    SetNextStateID(CAppStageBase::eIdle);
+    SetUpdateState(eChangeState);
+}
+
+void CAppWorldLoadingState::SetTargetZoom(float fZoomIn, float fZoomOut)
+{
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    if (CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr)
+    {
+        pkTarget->SetMaxDistance(fZoomOut);
+        pkTarget->SetMinDistance(fZoomIn);
+        pkTarget->SetPitchMin(-0.99f);
+    }
+}
+
+void CAppWorldLoadingState::ReportMapLoaded()
+{
+    const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
+    if (IsLobbyEntry(iMode))
+    {
+        if (CAppLobbyMsgProtocolManager* pkLobby = ProtocolManager<CAppLobbyMsgProtocolManager>())
+            pkLobby->NotifyWorldLoaded();
+    }
+    else if (iMode == 2)
+    {
+        if (CAppPosMsgProtocolManager* pkPos = ProtocolManager<CAppPosMsgProtocolManager>())
+        {
+            pkPos->SetMapReadyFlag(1);
+            pkPos->SendMapReady();
+        }
+    }
+}
+
+void CAppWorldLoadingState::OpenMapLoadingScreen(const char* pcMapName)
+{
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
+    pkSplash->ShowMapLoading(pcMapName, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
+    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
+        pkLoader->PlayMapSound(pcMapName);
+    pkSplash->PrepareProgressBar();
+    pkSplash->InitProgressBar();
+    pkSplash->SetProgress(0.0f);
+}
+
+void CAppWorldLoadingState::CloseMapLoadingScreen()
+{
+    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
+        pkLoader->ReleaseStream();
+    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
+        pkSplash->ReleaseAll();
 }
