@@ -307,6 +307,19 @@ void CAppClientMain::CountFrame()
                 aucKeys[wParam] = BYTE((aucKeys[wParam] & 0x01u) | (uiMessage == WM_KEYDOWN ? 0x80u : 0x00u));
                 SetKeyboardState(aucKeys);
             }
+            // A scripted mouse message goes where the window system would send it: to the visible child window
+            // under the point (the web window's page), in that child's coordinates, else to the game.
+            if (uiMessage >= WM_MOUSEMOVE && uiMessage <= WM_MBUTTONDBLCLK)
+            {
+                POINT kPoint = {static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
+                const HWND hMain = GetWindowHandle();
+                const HWND hUnder = ClientToScreen(hMain, &kPoint) ? WindowFromPoint(kPoint) : nullptr;
+                if (hUnder && hUnder != hMain && IsChild(hMain, hUnder) && ScreenToClient(hUnder, &kPoint))
+                {
+                    SendMessageA(hUnder, uiMessage, static_cast<WPARAM>(wParam), MAKELPARAM(kPoint.x, kPoint.y));
+                    return;
+                }
+            }
             WndProc(GetWindowHandle(), uiMessage, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
         };
         kHost.m_pfnTime = [] { return CAppFrameTimer::GetGlobal().GetAccumTime(); };
