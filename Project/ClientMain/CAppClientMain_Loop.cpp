@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "AppChildMouse.h"
 #include "AppGameAccessors.h"
 #include "AppLog.h"
 #include "AppTextUtil.h"
@@ -309,17 +310,10 @@ void CAppClientMain::CountFrame()
             }
             // A scripted mouse message goes where the window system would send it: to the visible child window
             // under the point (the web window's page), in that child's coordinates, else to the game.
-            if (uiMessage >= WM_MOUSEMOVE && uiMessage <= WM_MBUTTONDBLCLK)
-            {
-                POINT kPoint = {static_cast<std::int16_t>(LOWORD(lParam)), static_cast<std::int16_t>(HIWORD(lParam))};
-                const HWND hMain = GetWindowHandle();
-                const HWND hUnder = ClientToScreen(hMain, &kPoint) ? WindowFromPoint(kPoint) : nullptr;
-                if (hUnder && hUnder != hMain && IsChild(hMain, hUnder) && ScreenToClient(hUnder, &kPoint))
-                {
-                    SendMessageA(hUnder, uiMessage, static_cast<WPARAM>(wParam), MAKELPARAM(kPoint.x, kPoint.y));
-                    return;
-                }
-            }
+            if (uiMessage >= WM_MOUSEMOVE && uiMessage <= WM_MBUTTONDBLCLK &&
+                SendMouseToChildUnder(GetWindowHandle(), uiMessage, static_cast<WPARAM>(wParam),
+                                      static_cast<LPARAM>(lParam)))
+                return;
             WndProc(GetWindowHandle(), uiMessage, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
         };
         kHost.m_pfnTime = [] { return CAppFrameTimer::GetGlobal().GetAccumTime(); };
