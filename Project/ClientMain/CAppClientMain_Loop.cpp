@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "AppChildMouse.h"
 #include "AppGameAccessors.h"
 #include "AppLog.h"
 #include "AppTextUtil.h"
@@ -307,6 +308,12 @@ void CAppClientMain::CountFrame()
                 aucKeys[wParam] = BYTE((aucKeys[wParam] & 0x01u) | (uiMessage == WM_KEYDOWN ? 0x80u : 0x00u));
                 SetKeyboardState(aucKeys);
             }
+            // A scripted mouse message goes where the window system would send it: to the visible child window
+            // under the point (the web window's page), in that child's coordinates, else to the game.
+            if (uiMessage >= WM_MOUSEMOVE && uiMessage <= WM_MBUTTONDBLCLK &&
+                SendMouseToChildUnder(GetWindowHandle(), uiMessage, static_cast<WPARAM>(wParam),
+                                      static_cast<LPARAM>(lParam)))
+                return;
             WndProc(GetWindowHandle(), uiMessage, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
         };
         kHost.m_pfnTime = [] { return CAppFrameTimer::GetGlobal().GetAccumTime(); };

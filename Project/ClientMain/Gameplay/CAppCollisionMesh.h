@@ -65,6 +65,8 @@ public:
 
     // Mouse picking: the kind of what is under the mouse; kPoint gets the hit point, pkObject the object.
     int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool bSkipDeadMonsters);
+    // The same with the ground point found by the caller (bGround: kPoint holds it).
+    int32_t PickOverGround(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bGround, bool bSkipDeadMonsters);
     // The game object under the mouse (not the avatar), or null; kPoint gets the hit point.
     CAppObjectBase* PickObject(NiVector3& kPoint, bool bSkipDeadMonsters);
     // The current scene's ground point under the mouse; false without a scene or ground there.

@@ -222,10 +222,18 @@ bool CAppCollisionMesh::GetGroundPoint(NiVector3& kPoint)
 int32_t CAppCollisionMesh::Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool bSkipDeadMonsters)
 {
     pkObject = nullptr;
+    if (!CurrentCamera())
+        return ePickNothing;
+    return PickOverGround(kPoint, pkObject, bUseGround && GetGroundPoint(kPoint), bSkipDeadMonsters);
+}
+
+int32_t CAppCollisionMesh::PickOverGround(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bGround,
+                                          bool bSkipDeadMonsters)
+{
+    pkObject = nullptr;
     const NiCamera* pkCamera = CurrentCamera();
     if (!pkCamera)
         return ePickNothing;
-    const bool bGround = bUseGround && GetGroundPoint(kPoint);
     NiVector3 kHit;
     pkObject = PickObject(kHit, bSkipDeadMonsters);
     if (!pkObject)

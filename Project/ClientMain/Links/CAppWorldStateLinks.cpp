@@ -102,11 +102,11 @@ bool GroundPoint(NiVector3& kPoint)
     return pkHit != nullptr;
 }
 
-// The ground under the mouse (objects under it join with the collision mesh's object pick).
-int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool)
+// What lies under the mouse: the collision mesh's object pick over the scene's ground under the mouse point.
+int32_t Pick(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround, bool bSkipDeadMonsters)
 {
-    pkObject = nullptr;
-    return bUseGround && GroundPoint(kPoint) ? CAppCollisionMesh::ePickGround : CAppCollisionMesh::ePickNothing;
+    return CAppCollisionMesh::GetInstance()->PickOverGround(kPoint, pkObject, bUseGround && GroundPoint(kPoint),
+                                                            bSkipDeadMonsters);
 }
 
 void SpawnerSetKind(int32_t iKind)

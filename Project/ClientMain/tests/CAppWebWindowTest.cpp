@@ -1,7 +1,9 @@
 // The web window over the client's main window: the "webctrl" child titled "ChargePage", the close addresses its
 // events listener recognises (exact texts, or "win_close.asp" anywhere within the first 255 bytes), close messages
 // answered without closing, a loopback page shown in the pane (pixels of the captured parent), hidden by sizing to
-// nothing (the page kept) and shown again, and a click on the page's close link that sends WM_CLOSE while the window stays.
+// nothing (the page kept) and shown again, and a click on the page's close link that sends WM_CLOSE while the window
+// stays, whether the window system routes it or it is handed to the child under the point as the demo script's clicks
+// are.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +16,7 @@
 #include <WebDetail.h>
 #include <Win32WindowDetail.h>
 
+#include "AppChildMouse.h"
 #include "CAppWebBrowserEvents.h"
 #include "CAppWebBrowserSite.h"
 #include "CAppWebWindow.h"
@@ -193,6 +196,31 @@ TEST_F(CAppWebWindowTest, ALoopbackPageShowsHidesAndAsksToBeClosed)
     // A click on the page's close link: one WM_CLOSE, the window and its page stay.
     ASSERT_TRUE(detail::InjectClick(m_hMain, 40 + 20, 30 + 15));
     Pump([] { return s_iCloseMessages > 0; });
+    EXPECT_EQ(s_iCloseMessages, 1);
+    EXPECT_TRUE(IsWindow(kWindow.GetWindow()));
+    EXPECT_NE(pkSite->GetPane()->GetDocument(), nullptr);
+}
+
+// The demo script's clicks arrive at the client's main window: handed to the child under the point they reach the
+// page's close link in the pane's coordinates; a point beside the web window stays with the main window.
+TEST_F(CAppWebWindowTest, AClickHandedToTheChildUnderThePointReachesThePage)
+{
+    CAppWebWindow kWindow(m_hMain, nullptr);
+    Place(kWindow);
+    kWindow.Navigate((m_kServer.GetBaseUrl() + "/mall/close.html").c_str());
+    CAppWebBrowserSite* pkSite = kWindow.GetSite();
+    ASSERT_NE(pkSite, nullptr);
+    Pump([&] { return pkSite->GetCompletedPages() > 0; });
+    ASSERT_EQ(pkSite->GetCompletedPages(), 1);
+
+    EXPECT_FALSE(SendMouseToChildUnder(m_hMain, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 15)));
+    EXPECT_FALSE(SendMouseToChildUnder(m_hMain, WM_LBUTTONUP, 0, MAKELPARAM(20, 15)));
+    // Below the link on the page: the pane takes the click, which opens nothing.
+    EXPECT_TRUE(SendMouseToChildUnder(m_hMain, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40 + 20, 30 + 120)));
+    EXPECT_TRUE(SendMouseToChildUnder(m_hMain, WM_LBUTTONUP, 0, MAKELPARAM(40 + 20, 30 + 120)));
+    EXPECT_EQ(s_iCloseMessages, 0);
+    EXPECT_TRUE(SendMouseToChildUnder(m_hMain, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40 + 20, 30 + 15)));
+    EXPECT_TRUE(SendMouseToChildUnder(m_hMain, WM_LBUTTONUP, 0, MAKELPARAM(40 + 20, 30 + 15)));
     EXPECT_EQ(s_iCloseMessages, 1);
     EXPECT_TRUE(IsWindow(kWindow.GetWindow()));
     EXPECT_NE(pkSite->GetPane()->GetDocument(), nullptr);

@@ -1,7 +1,8 @@
-// The installed client against demoserver, the NPC portrait dialog: the avatar acting on the citizen beside the
-// town's entry point (its target, as the action key does) walks to it and opens its dialog with its portrait, name,
-// script's first page and two buttons; the first button turns the page, the save-point request names the NPC the
-// dialog talks to, and once the dialog is closed the request names none and is not sent.
+// The installed client against demoserver, the NPC portrait dialog: a right click on the citizen beside the town's
+// entry point (the mouse's pick finds it under the pointer; nothing made it the target before) has the avatar act on
+// it and opens its dialog with its portrait, name, script's first page and two buttons; the first button turns the
+// page, the save-point request names the NPC the dialog talks to, and once the dialog is closed the request names
+// none and is not sent.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,7 +23,7 @@ std::size_t CountOf(const std::string& kText, const std::string& kPart)
 }
 } // namespace portraitprogram
 
-TEST(GameClientPortraitProgramTest, ActingOnACitizenOpensItsDialog)
+TEST(GameClientPortraitProgramTest, ARightClickOnACitizenOpensItsDialog)
 {
     portraitprogram::ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(portraitprogram::RunScript("gameclient_portrait", "PORTRAIT_SCRIPT_PATH", 3000, kRun));

@@ -105,16 +105,25 @@ bool CAppActorBoundObject::Build()
     NiNode* pkHead = FindNode(m_spModelRoot, DUMMY_HEAD);
     NiNode* pkCenter = FindNode(m_spModelRoot, DUMMY_CENTER);
     NiNode* pkDamage = FindNode(m_spModelRoot, DUMMY_DAMAGE);
-    if (pkHead && pkCenter && pkDamage)
+    // The sizes and dummy distances are world lengths, while the box is built in the frame of the node it hangs
+    // under: a scaled model (the figures are drawn small and scaled up) would scale the box again, so each length
+    // is divided by that node's world scale.
+    NiNode* pkParent = pkHead && pkCenter && pkDamage ? pkDamage : m_spModelRoot.Get();
+    const float fWorldScale = pkParent->GetWorldScale();
+    const float fToLocal = fWorldScale > 0.0f ? 1.0f / fWorldScale : 1.0f;
+    const float fHalfX = m_fSizeX / 2 * fToLocal;
+    const float fHalfY = m_fSizeY / 2 * fToLocal;
+    if (pkParent == pkDamage)
     {
-        const float fLength = (pkHead->GetWorldTranslate() - pkCenter->GetWorldTranslate()).Length();
-        const float fDamage = (pkDamage->GetWorldTranslate() - pkCenter->GetWorldTranslate()).Length();
-        return Complete(pkDamage, "BoundObjectRoot", NiVector3(m_fSizeX / 2, m_fSizeY / 2, fLength / 2),
+        const float fLength = (pkHead->GetWorldTranslate() - pkCenter->GetWorldTranslate()).Length() * fToLocal;
+        const float fDamage = (pkDamage->GetWorldTranslate() - pkCenter->GetWorldTranslate()).Length() * fToLocal;
+        return Complete(pkDamage, "BoundObjectRoot", NiVector3(fHalfX, fHalfY, fLength / 2),
                         NiVector3(0.0f, 0.0f, fLength / 2 - fDamage));
     }
     const float fLength =
-        pkHead && pkCenter ? (pkHead->GetWorldTranslate() - pkCenter->GetWorldTranslate()).Length() : m_fSizeY;
-    return Complete(m_spModelRoot, "BoundObjectRoot", NiVector3(m_fSizeX / 2, m_fSizeY / 2, fLength / 2),
+        (pkHead && pkCenter ? (pkHead->GetWorldTranslate() - pkCenter->GetWorldTranslate()).Length() : m_fSizeY) *
+        fToLocal;
+    return Complete(m_spModelRoot, "BoundObjectRoot", NiVector3(fHalfX, fHalfY, fLength / 2),
                     NiVector3(0.0f, 0.0f, fLength / 2));
 }
 

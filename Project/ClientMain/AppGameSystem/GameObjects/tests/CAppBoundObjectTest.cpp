@@ -1,6 +1,6 @@
 // Pick boxes: the actor box from the model's dummies, the ground cube and the ship box (their extents read back
-// from the box geometry), the owner found again from a picked shape, the developer toggle, and the box an actor
-// gets with its model.
+// from the box geometry), the owner found again from a picked shape, the developer toggle, the box an actor gets
+// with its model, and that box standing on its actor in the world whatever the model's scale and the heading.
 #include "CAppBoundObject.h"
 #include "ActorTestDoubles.h"
 #include "CAppActorModelInstance.h"
@@ -39,6 +39,24 @@ Extent BoxExtent(const CAppBoundObject& kBound)
     for (uint16_t i = 0; pkData && i < pkData->GetVertexCount(); i++)
     {
         const NiVector3& kV = pkData->GetVertices()[i];
+        kExtent.kMin =
+            NiVector3(std::min(kExtent.kMin.x, kV.x), std::min(kExtent.kMin.y, kV.y), std::min(kExtent.kMin.z, kV.z));
+        kExtent.kMax =
+            NiVector3(std::max(kExtent.kMax.x, kV.x), std::max(kExtent.kMax.y, kV.y), std::max(kExtent.kMax.z, kV.z));
+    }
+    return kExtent;
+}
+
+// The box's corners in the world.
+Extent WorldBoxExtent(const CAppBoundObject& kBound)
+{
+    Extent kExtent;
+    NiGeometry* pkShape = BoxShape(kBound);
+    NiGeometryData* pkData = pkShape ? pkShape->GetModelData() : nullptr;
+    for (uint16_t i = 0; pkData && i < pkData->GetVertexCount(); i++)
+    {
+        const NiSpatialTransform& kWorld = pkShape->GetWorldTransform();
+        const NiVector3 kV = kWorld.m_kRotate * pkData->GetVertices()[i] * kWorld.m_fScale + kWorld.m_kTranslate;
         kExtent.kMin =
             NiVector3(std::min(kExtent.kMin.x, kV.x), std::min(kExtent.kMin.y, kV.y), std::min(kExtent.kMin.z, kV.z));
         kExtent.kMax =
@@ -206,4 +224,42 @@ TEST_F(BoundObjectTest, AnActorGetsItsBoxWithItsModel)
     ASSERT_TRUE(kMonster.GetBoundObject());
     EXPECT_EQ(kMonster.GetBoundObject()->GetRoot()->GetParent(), pkBare);
     EXPECT_EQ(pkDamage->GetArrayCount() ? pkDamage->GetAt(0) : nullptr, nullptr);
+}
+
+// The installation's figures are drawn 24 units tall and scaled six times at their root: the box, hung under the
+// scaled "damage" dummy, must still be the body size wide and reach from the centre dummy to the head in the world,
+// centred on the actor whatever way it faces (a box scaled again stood hundreds of units beside its actor, where a
+// click on the ground beside it picked it).
+TEST_F(BoundObjectTest, TheBoxOfAScaledModelSitsOnItsActor)
+{
+    constexpr float SCALE = 6.0f;
+    constexpr float SIZE = 113.0f;
+    const NiVector3 kAt(150.0f, -450.0f, 20.0f);
+    for (float fHeading : {0.0f, 1.2f, 3.1f, -2.0f})
+    {
+        SCOPED_TRACE(fHeading);
+        CAppMonsterActor kMonster(32);
+        kMonster.SetupAt(kAt);
+        kMonster.SetCollisionSize(10, static_cast<int32_t>(SIZE));
+        NiNode* pkModel = new NiNode(0);
+        pkModel->SetScale(SCALE);
+        AddDummy(pkModel, "head", 26.0f);
+        AddDummy(pkModel, "center", 12.0f);
+        AddDummy(pkModel, "damage", 14.0f);
+        kMonster.CreateModel(new CAppActorModelInstance(pkModel, new RecordingAnimation), nullptr);
+        kMonster.SetHeading(fHeading);
+        kMonster.GetNode()->Update(0.0f);
+        const CAppBoundObject* pkBound = kMonster.GetBoundObject();
+        ASSERT_TRUE(pkBound);
+        const Extent kBox = WorldBoxExtent(*pkBound);
+        // Turned about z, the square's corners stay within half its diagonal of the actor.
+        const float fReach = SIZE / 2 * 1.4143f;
+        EXPECT_NEAR((kBox.kMin.x + kBox.kMax.x) / 2, kAt.x, 0.01f);
+        EXPECT_NEAR((kBox.kMin.y + kBox.kMax.y) / 2, kAt.y, 0.01f);
+        EXPECT_LE(kBox.kMax.x - kAt.x, fReach);
+        EXPECT_GE(kBox.kMax.x - kAt.x, SIZE / 2 - 0.01f);
+        EXPECT_LE(kBox.kMax.y - kAt.y, fReach);
+        EXPECT_NEAR(kBox.kMin.z, kAt.z + 12.0f * SCALE, 0.01f);
+        EXPECT_NEAR(kBox.kMax.z, kAt.z + 26.0f * SCALE, 0.01f);
+    }
 }
