@@ -66,6 +66,7 @@ void OnEnter(DemoServer& kServer, const DemoRequest& kRequest)
     }
     kServer.m_kWorldSlots[kRequest.m_dwSlot] = kFound->second.second;
     kServer.m_kPendingEntries.erase(kFound);
+    RememberGuildWarEntry(kServer, kRequest, uiLoginKey);
     kServer.Reply(kRequest, 2, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
 }
 
@@ -187,7 +188,8 @@ void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
     if (!pkAccount)
         return;
     kServer.Reply(kRequest, 20, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
-    if (PushFieldArrival(kServer, kRequest, pkAccount->m_uiLastUsedID))
+    if (PushFieldArrival(kServer, kRequest, pkAccount->m_uiLastUsedID) ||
+        PushBattleArrival(kServer, kRequest, pkAccount->m_uiLastUsedID))
         return;
     if (pkAccount->m_kMapCode == DEMO_SEA_MAP_CODE)
     {

@@ -6,18 +6,9 @@
 #include <vector>
 
 #include "AppGameAccessors.h"
-#include "CAppBankMsgProtocolManager.h"
-#include "CAppChatMsgProtocolManager.h"
-#include "CAppDownMsgProtocolManager.h"
-#include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppGuildWarSystem.h"
-#include "CAppLevelTrialMsgProtocolManager.h"
-#include "CAppLoginMsgProtocolManager.h"
-#include "CAppMailMsgProtocolManager.h"
-#include "CAppQuestMsgProtocolManager.h"
-#include "CAppShipMsgProtocolManager.h"
 #include "CGWTerritoryData.h"
-#include "GuildWarTestFakes.h"
+#include "GuildWarNetworkWorld.h"
 #include "LoginExchangeFixture.h"
 #include "NetPayloadWriters.h"
 
@@ -33,78 +24,6 @@ constexpr std::uint32_t LOOPBACK = 0x0100007F; // 127.0.0.1 as it travels
 constexpr std::uint32_t LOGIN_KEY = 0x11223344;
 constexpr std::uint32_t ENTRY_KEY = 0x55667788;
 constexpr std::uint32_t CHARACTER_ID = 2002;
-
-bool AllSuspended()
-{
-    return CAppBankMsgProtocolManager::IsSuspended() && CAppChatMsgProtocolManager::IsSuspended() &&
-           CAppDownMsgProtocolManager::IsSuspended() && CAppLevelTrialMsgProtocolManager::IsSuspended() &&
-           CAppMailMsgProtocolManager::IsSuspended() && CAppQuestMsgProtocolManager::IsSuspended() &&
-           CAppShipMsgProtocolManager::IsSuspended();
-}
-
-bool NoneSuspended()
-{
-    return !CAppBankMsgProtocolManager::IsSuspended() && !CAppChatMsgProtocolManager::IsSuspended() &&
-           !CAppDownMsgProtocolManager::IsSuspended() && !CAppLevelTrialMsgProtocolManager::IsSuspended() &&
-           !CAppMailMsgProtocolManager::IsSuspended() && !CAppQuestMsgProtocolManager::IsSuspended() &&
-           !CAppShipMsgProtocolManager::IsSuspended();
-}
-
-// The client's side of the switch on the real network manager, login flow and protocol managers; the parts of
-// the client outside the network (stage, avatar, windows) are the recording fake's.
-class NetworkSwitchWorld : public GuildWarFakeWorld
-{
-public:
-    static CAppGuildWarMsgProtocolManager* War() { return CAppGuildWarMsgProtocolManager::Get(); }
-
-    bool SendPortalWarp(std::uint16_t usPortalID) override { return War()->SendSelectServer(usPortalID, 0); }
-    bool SendRequestBattleServer() override { return War()->SendRequestWarServer(); }
-    bool SendRequestServerMove() override { return War()->SendMoveServerReady(); }
-    std::int32_t GetSwitchStatus(std::int32_t iIndex) override { return GetSharedState(iIndex); }
-    void SetSwitchStatus(std::int32_t iIndex, std::int32_t iValue) override { SetSharedState(iIndex, iValue); }
-    std::int32_t GetAddressValue(std::int32_t iIndex) override { return GetSharedValue(iIndex); }
-    void PrepareSwitch(bool bToBattle) override
-    {
-        GuildWarFakeWorld::PrepareSwitch(bToBattle);
-        CAppLoginSystem::GetInstance()->SetState(2);
-        CAppNetworkManager::GetInstance()->SetServerKind(CAppNetworkManager::eServerSilent);
-    }
-    void CloseConnection() override
-    {
-        Add("close");
-        CAppNetworkManager::GetInstance()->Disconnect(CAppNetworkManager::eServerSilent);
-    }
-    bool IsConnected() override { return CAppNetworkManager::GetInstance()->IsConnected(0, 0); }
-    bool Connect(std::uint32_t uiAddress, std::uint16_t usPort) override
-    {
-        Add("connect " + std::to_string(usPort));
-        return CAppNetworkManager::GetInstance()->ConnectToChecked(uiAddress, usPort, CAppNetworkManager::eServerNone);
-    }
-    bool SendLogin() override
-    {
-        auto* pkLogin = static_cast<CAppLoginMsgProtocolManager*>(
-            CAppNetworkManager::GetInstance()->GetProtocolManager(CAppLoginMsgProtocolManager::FAMILY));
-        return pkLogin->LoginWithKey();
-    }
-    std::int32_t GetLoginState() override { return CAppLoginSystem::GetInstance()->GetState(); }
-    void SetNetworkSuspended(bool bSuspended) override
-    {
-        GuildWarFakeWorld::SetNetworkSuspended(bSuspended);
-        CAppBankMsgProtocolManager::SetSuspended(bSuspended);
-        CAppChatMsgProtocolManager::SetSuspended(bSuspended);
-        CAppDownMsgProtocolManager::SetSuspended(bSuspended);
-        CAppLevelTrialMsgProtocolManager::SetSuspended(bSuspended);
-        CAppMailMsgProtocolManager::SetSuspended(bSuspended);
-        CAppQuestMsgProtocolManager::SetSuspended(bSuspended);
-        CAppShipMsgProtocolManager::SetSuspended(bSuspended);
-    }
-    // Entering the game on the new server: the character the list selected.
-    void EnterGame(bool bToBattle) override
-    {
-        GuildWarFakeWorld::EnterGame(bToBattle);
-        CAppLoginSystem::GetInstance()->SelectCharacter();
-    }
-};
 
 class GuildWarSwitchTest : public LoginExchangeFixture
 {
@@ -185,7 +104,7 @@ protected:
         Reply(dwServer, 2, 9, PayloadBuilder().U32(0).Get());
         Reply(dwServer, 3, 12, CharacterList());
         ExpectFrames(dwServer, 3, 17, PayloadBuilder().U32(CHARACTER_ID).Name("Bob").Get());
-        EXPECT_TRUE(AllSuspended());
+        EXPECT_TRUE(nettest::AllSuspended());
         Reply(dwServer, 3, 18, PayloadBuilder().U32(0).Get());
         ExpectFrames(dwServer, 17, 1, {0});
         Reply(dwServer, 17, 2, PayloadBuilder().U32(0).U32(CHARACTER_ID).Fill(400).Get());
@@ -194,11 +113,11 @@ protected:
         ExpectFrames(dwServer, 17, 40, {0});
         Reply(dwServer, 17, 41, PayloadBuilder().U32(0).Fill(18).Get());
         ASSERT_TRUE(Frames([&] { return m_pkWar->IsSettled(); }));
-        EXPECT_TRUE(NoneSuspended());
+        EXPECT_TRUE(nettest::NoneSuspended());
         EXPECT_EQ(m_pkLogin->GetState(), 19);
     }
 
-    NetworkSwitchWorld m_kWorld;
+    nettest::GuildWarNetworkWorld m_kWorld;
     CAppGuildWarSystem* m_pkWar = nullptr;
     int m_iFrames = 0;
 };
