@@ -302,7 +302,7 @@ int PlayEvent(DemoServer& kServer, DWORD dwSlot, int iEvent)
             kResult.insert(kResult.end(), kSide.begin(), kSide.end());
         kServer.Push(kTo, FAMILY, 40, kResult);
         Say("the battle is over", dwSlot);
-        return 6;
+        return 8;
     }
     case 5:
         kServer.Push(kTo, FAMILY, 100, PayloadBuilder().U32(0).Get());
