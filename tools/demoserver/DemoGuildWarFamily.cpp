@@ -383,15 +383,25 @@ void RunGuildWarTimers(DemoServer& kServer)
 {
     using namespace demoguildwar;
     const Clock::time_point kNow = Clock::now();
-    for (auto& [dwSlot, kSlot] : s_kSlots)
+    // The due slots first: a push may close its slot, which forgets the slot's record.
+    std::vector<DWORD> kDue;
+    for (const auto& [dwSlot, kSlot] : s_kSlots)
+        if (kSlot.m_bOnField && kNow >= kSlot.m_kNext)
+            kDue.push_back(dwSlot);
+    for (DWORD dwSlot : kDue)
     {
-        if (!kSlot.m_bOnField || kNow < kSlot.m_kNext)
+        const auto kAt = s_kSlots.find(dwSlot);
+        if (kAt == s_kSlots.end())
             continue;
-        const int iSeconds = PlayEvent(kServer, dwSlot, kSlot.m_iEvent++);
+        const int iEvent = kAt->second.m_iEvent++;
+        const int iSeconds = PlayEvent(kServer, dwSlot, iEvent);
+        const auto kAfter = s_kSlots.find(dwSlot);
+        if (kAfter == s_kSlots.end())
+            continue;
         if (iSeconds < 0)
-            kSlot.m_bOnField = false;
+            kAfter->second.m_bOnField = false;
         else
-            kSlot.m_kNext = kNow + std::chrono::seconds(iSeconds);
+            kAfter->second.m_kNext = kNow + std::chrono::seconds(iSeconds);
     }
 }
 
