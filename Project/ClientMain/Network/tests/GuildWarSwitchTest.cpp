@@ -117,6 +117,21 @@ protected:
         EXPECT_EQ(m_pkLogin->GetState(), 19);
     }
 
+    // At home, called in, to the battle server's address and port: the requests up to the granted move.
+    void MoveToBattleAddress(std::uint16_t usPort)
+    {
+        EnterHome();
+        CallIn();
+        m_kWorld.m_bPortWarLoading = true;
+        m_pkWar->WarpBattleField();
+        ExpectFrames(HOME, 80, 60, PayloadBuilder().U32(1).U32(0).Get());
+        Reply(HOME, 80, 61, PayloadBuilder().U32(0).Get());
+        ExpectFrames(HOME, 80, 5, {0});
+        Reply(HOME, 80, 6, PayloadBuilder().U32(0).U32(LOOPBACK).U16(usPort).U8(0).Get());
+        ExpectFrames(HOME, 80, 7, {0});
+        Reply(HOME, 80, 8, PayloadBuilder().U32(0).Get());
+    }
+
     nettest::GuildWarNetworkWorld m_kWorld;
     CAppGuildWarSystem* m_pkWar = nullptr;
     int m_iFrames = 0;
@@ -174,17 +189,7 @@ TEST_F(GuildWarSwitchTest, ToTheBattleServerAndHomeAgainInThePartsOrder)
 
 TEST_F(GuildWarSwitchTest, ALoginAnsweredAgainIsSentAgainAndARefusalEndsWithTheQuitBox)
 {
-    EnterHome();
-    CallIn();
-    m_kWorld.m_bPortWarLoading = true;
-    m_pkWar->WarpBattleField();
-    ExpectFrames(HOME, 80, 60, PayloadBuilder().U32(1).U32(0).Get());
-    Reply(HOME, 80, 61, PayloadBuilder().U32(0).Get());
-    ExpectFrames(HOME, 80, 5, {0});
-    Reply(HOME, 80, 6, PayloadBuilder().U32(0).U32(LOOPBACK).U16(m_kPeer.m_usLoginPort).U8(0).Get());
-    ExpectFrames(HOME, 80, 7, {0});
-    Reply(HOME, 80, 8, PayloadBuilder().U32(0).Get());
-
+    MoveToBattleAddress(m_kPeer.m_usLoginPort);
     ExpectFrames(BATTLE, 2, 8, PayloadBuilder().U32(LOGIN_KEY).Get());
     Reply(BATTLE, 2, 9, PayloadBuilder().U32(2).Get());
     ExpectFrames(BATTLE, 2, 8, PayloadBuilder().U32(LOGIN_KEY).Get());
@@ -194,6 +199,19 @@ TEST_F(GuildWarSwitchTest, ALoginAnsweredAgainIsSentAgainAndARefusalEndsWithTheQ
     EXPECT_TRUE(m_kWorld.Has("quit box"));
     EXPECT_FALSE(m_kWorld.Has("suspend"));
     ASSERT_TRUE(Frames([&] { return m_kPeer.m_aiCloses[BATTLE] == 1; }));
+    EXPECT_FALSE(m_pkNetwork->IsConnected(0, 0));
+    EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
+}
+
+TEST_F(GuildWarSwitchTest, ABattleServerNobodyListensOnEndsWithTheQuitBoxWhileFramesRun)
+{
+    // Port 1 of the loopback address refuses the connection; the step gives up after 30 s of frames.
+    MoveToBattleAddress(1);
+    const int iFramesBefore = m_iFrames;
+    ASSERT_TRUE(Frames([&] { return m_pkWar->IsSettled(); }));
+    EXPECT_GE(m_iFrames - iFramesBefore, 590);
+    EXPECT_EQ(m_pkWar->GetMode(), CAppGuildWarSystem::eModeNoWar);
+    EXPECT_EQ(m_kWorld.Count("quit box"), 1u);
     EXPECT_FALSE(m_pkNetwork->IsConnected(0, 0));
     EXPECT_EQ(m_kPeer.m_kReceived.size(), m_stNextRequest);
 }
