@@ -99,7 +99,7 @@ void OnCheat(DemoServer& kServer, const DemoRequest& kRequest)
         PushTradeRequests(kServer, kRequest);
     else if (kText == "duel")
         PushDuelAsk(kServer, kRequest);
-    else
+    else if (!AnswerGuildWarCheat(kServer, kRequest, kText))
         AnswerWarpCheat(kServer, kRequest, kText);
 }
 

@@ -153,7 +153,9 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
     else if (kRequest.m_ucSubtype != 40)
         kServer.Reply(kRequest, static_cast<std::uint8_t>(kRequest.m_ucSubtype + 1),
                       PayloadBuilder().U32(0).Fill(12).Get());
-    if (*oRequests != ALL_BLOCKS)
+    // A session handed over by the guild war asks only for items, buffs and quick slots, the quick slots last.
+    const bool bHandedOver = kRequest.m_ucSubtype == 40 && IsGuildWarHandover(kServer, kRequest.m_dwSlot);
+    if (*oRequests != ALL_BLOCKS && !bHandedOver)
         return;
     // No linked entries, no quick-slot entries.
     PayloadBuilder kQuickSlots;

@@ -71,6 +71,7 @@ void OnEnter(DemoServer& kServer, const DemoRequest& kRequest)
         return;
     }
     kServer.Slot(kRequest).m_kAccount = kAccount;
+    RememberGuildWarEntry(kServer, kRequest, uiLoginKey);
     kServer.Reply(kRequest, 2, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
 }
 
@@ -192,7 +193,8 @@ void OnWorldLoaded(DemoServer& kServer, const DemoRequest& kRequest)
     if (!pkAccount)
         return;
     kServer.Reply(kRequest, 20, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
-    if (PushFieldArrival(kServer, kRequest, pkAccount->m_uiLastUsedID))
+    if (PushFieldArrival(kServer, kRequest, pkAccount->m_uiLastUsedID) ||
+        PushBattleArrival(kServer, kRequest, pkAccount->m_uiLastUsedID))
         return;
     if (pkAccount->m_kMapCode == DEMO_SEA_MAP_CODE)
     {

@@ -58,6 +58,7 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
         SailSeaObjects(*this);
         AnnounceScheduledNotices(*this);
         RunGuildTimers(*this);
+        RunGuildWarTimers(*this);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -290,4 +291,5 @@ void RegisterDemoFamilies(DemoServer& kServer)
     RegisterPetFamily(kServer);
     RegisterTownEquipment(kServer);
     RegisterPortWarFamily(kServer);
+    RegisterGuildWarFamily(kServer);
 }

@@ -306,6 +306,17 @@ constexpr float DEMO_PORTWAR_START_Y = -200.0f;
 bool AnswerWarpCheat(DemoServer& kServer, const DemoRequest& kRequest, const std::string& kText);
 bool PushFieldArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiCharacterID);
 void RegisterPortWarFamily(DemoServer& kServer);
+// The guild war and its battle server, played by the world set (DemoGuildWarFamily.cpp): the session's login key
+// remembered at the world entry (the war state lives in the slot's record, gone when it closes), the chat cheat "guildwar" (the call-in;
+// false when the text is another), the battle field's placement for the world-loaded report of a slot on the battle
+// server (false for any other slot), and the battle's timed events from the server's loop.
+void RegisterGuildWarFamily(DemoServer& kServer);
+void RememberGuildWarEntry(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiLoginKey);
+bool AnswerGuildWarCheat(DemoServer& kServer, const DemoRequest& kRequest, const std::string& kText);
+bool PushBattleArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiCharacterID);
+void RunGuildWarTimers(DemoServer& kServer);
+// True for a slot whose session the guild war handed over (its download asks for three blocks only).
+bool IsGuildWarHandover(DemoServer& kServer, DWORD dwSlot);
 // The hostile monster beside the entry point: its id, place and HP.
 constexpr std::uint32_t DEMO_MONSTER_ID = 7001;
 constexpr float DEMO_MONSTER_X = 120.0f;

@@ -25,6 +25,7 @@
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
+#include "CAppGuildWarSystem.h"
 #include "CAppItemMsgProtocolManager.h"
 #include "CAppItemNetServicesStub.h"
 #include "CAppLobbyMsgProtocolManager.h"
@@ -38,10 +39,14 @@
 #include "CAppPartyNetServices.h"
 #include "CAppPartySystem.h"
 #include "CAppShipMsgProtocolManager.h"
+#include "CAppStageBase.h"
+#include "CAppStageManager.h"
 #include "CAppUserActor.h"
 #include "CAppWarMsgProtocolManager.h"
+#include "CGWTerritoryData.h"
 #include "ChatTestFakes.h"
 #include "CmdDuel.h"
+#include "GuildWarNetworkWorld.h"
 #include "NetworkTestFixture.h"
 #include "RecordingSocialServices.h"
 
@@ -789,4 +794,151 @@ TEST_F(DemoServerTest, TheCharactersGuildArrivesWithItsListsAndTheWalkersDuelSta
     const std::string kOutput = m_kServer.Output();
     EXPECT_NE(kOutput.find("duel: started against 6001, countdown 5000 ms"), std::string::npos) << kOutput;
     EXPECT_EQ(kOutput.find("refused"), std::string::npos) << kOutput;
+}
+
+namespace
+{
+// The guild-war family's answers passed to the guild-war system, as the client's link passes them; recorded too.
+class GuildWarSystemServices : public nettest::RecordingGuildWarServices
+{
+public:
+    using RecordingGuildWarServices::RecordingGuildWarServices;
+    static CAppGuildWarSystem* War() { return CAppGuildWarSystem::GetInstance(); }
+    bool OnInstanceServerReservateInfo(const char* pMsg, std::uint32_t uiLength) override
+    {
+        RecordingGuildWarServices::OnInstanceServerReservateInfo(pMsg, uiLength);
+        return War()->OnCallIn(pMsg, uiLength);
+    }
+    bool OnReservationState(const char* pMsg, std::uint32_t uiLength) override
+    {
+        RecordingGuildWarServices::OnReservationState(pMsg, uiLength);
+        return War()->OnReservationState(pMsg, uiLength);
+    }
+    bool OnWarPhaseSync(const char* pMsg, std::uint32_t uiLength) override
+    {
+        RecordingGuildWarServices::OnWarPhaseSync(pMsg, uiLength);
+        return War()->OnPhaseInfo(pMsg, uiLength);
+    }
+    bool OnWarPhase(const char* pMsg, std::uint32_t uiLength) override
+    {
+        RecordingGuildWarServices::OnWarPhase(pMsg, uiLength);
+        return War()->OnPhaseChanged(pMsg, uiLength);
+    }
+    bool OnPointEffect(const char* pMsg, std::uint32_t uiLength) override
+    {
+        RecordingGuildWarServices::OnPointEffect(pMsg, uiLength);
+        return War()->OnScore(pMsg, uiLength);
+    }
+    bool CallChangePointOwnerShip(const char* pMsg, std::uint32_t uiLength) override
+    {
+        RecordingGuildWarServices::CallChangePointOwnerShip(pMsg, uiLength);
+        return War()->CallChangePointOwnerShip(pMsg, uiLength);
+    }
+    bool OnWarGuilds(const char* pMsg, std::uint32_t uiLength) override
+    {
+        RecordingGuildWarServices::OnWarGuilds(pMsg, uiLength);
+        return War()->OnGuildNames(pMsg, uiLength);
+    }
+    bool OnWarResult(const char* pMsg, std::uint32_t uiLength) override
+    {
+        RecordingGuildWarServices::OnWarResult(pMsg, uiLength);
+        return War()->OnBattleResult(pMsg, uiLength);
+    }
+    void WarpHome() override
+    {
+        RecordingGuildWarServices::WarpHome();
+        War()->WarpHome();
+    }
+};
+} // namespace
+
+TEST_F(DemoServerTest, TheGuildWarCallsInSwitchesToTheBattleServerPlaysTheBattleAndComesHome)
+{
+    EnterTheWorld();
+    if (HasFatalFailure())
+        return;
+    auto* pkLobby = static_cast<CAppLobbyMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(3));
+    ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
+    nettest::CallLog kLog;
+    GuildWarSystemServices kServices(kLog);
+    CAppGuildWarServices::Set(&kServices);
+    nettest::GuildWarNetworkWorld kWorld;
+    kWorld.m_kPortals = {{"tr0000/tr0000", 1}, {"tr0001/tr0001", 2}};
+    kWorld.m_uiAvatarID = m_pkLogin->GetCharacterID(0);
+    CAppGuildWarWorld::Set(&kWorld);
+    CGWTerritoryData::Create();
+    CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstance();
+    auto Frames = [&](const std::function<bool()>& done)
+    {
+        return nettest::PumpClient(
+            [&]
+            {
+                pkWar->Update(0.0f, 0.05f);
+                return done();
+            });
+    };
+    const std::uint32_t uiHomePort = static_cast<std::uint32_t>(GetSharedValue(1));
+
+    // The cheat calls the character in: territory 0 on the offence, the portal pairs of the demo's portal table.
+    auto* pkChat = static_cast<CAppChatMsgProtocolManager*>(m_pkNetwork->GetProtocolManager(9));
+    ASSERT_TRUE(pkChat->SendCheat("guildwar"));
+    const CGWReservation& kReservation = CGWTerritoryData::GetInstance()->GetReservation();
+    ASSERT_TRUE(Frames([&] { return kReservation.m_uiState == 1; }));
+    EXPECT_EQ(kReservation.m_uiTerritory, 0u);
+    EXPECT_EQ(kReservation.m_uiSide, 1u);
+    EXPECT_EQ(kReservation.m_kBattlePortal, "tr0000");
+    EXPECT_EQ(kReservation.m_kHomePortal, "tr0001");
+
+    // To the battle server: the portal is granted, the client's loading state lets the switch go on, and the
+    // session logs in there with its key; the character data that arrives while suspended is not taken again.
+    pkWar->WarpBattleField();
+    ASSERT_TRUE(Frames([&] { return GetSharedState(3) == 0; }));
+    kWorld.m_bPortWarLoading = true;
+    ASSERT_TRUE(Frames([&] { return pkWar->IsSettled(); }));
+    EXPECT_EQ(pkWar->GetMode(), CAppGuildWarSystem::eModeNoWar);
+    EXPECT_FALSE(kWorld.Has("quit box"));
+    EXPECT_TRUE(kWorld.Has("enter game battle"));
+    EXPECT_EQ(m_pkLogin->GetState(), 19);
+    EXPECT_TRUE(nettest::NoneSuspended());
+    EXPECT_EQ(GetSharedValue(4), GetSharedValue(1));
+
+    // The field: the character is placed and the battle plays, the offence taking a capture point, to its result
+    // and the notice that sends everyone home from the port-war stage.
+    CAppStageBase* pkStage = new CAppStageBase;
+    pkStage->SetStageID(7);
+    ASSERT_TRUE(CAppStageManager::GetInstance()->SetStage(pkStage));
+    kWorld.m_bPortWarLoading = false;
+    pkWar->SetMode(CAppGuildWarSystem::eModeInWar);
+    ASSERT_TRUE(pkLobby->NotifyWorldLoaded());
+    ASSERT_TRUE(Frames([&] { return pkWar->GetPhase() == CAppGuildWarSystem::ePhaseBattle; }));
+    ASSERT_TRUE(Frames([&] { return pkWar->GetOffenceScore() == 25; }));
+    EXPECT_EQ(pkWar->GetDefenceScore(), 5u);
+    EXPECT_EQ(pkWar->GetPointModelCount(), 1u);
+    EXPECT_TRUE(kWorld.Has("model gwobjef01.nif"));
+    ASSERT_TRUE(Frames([&] { return pkWar->GetPhase() == CAppGuildWarSystem::ePhaseAfter; }));
+    ASSERT_TRUE(Frames([&] { return pkWar->GetMode() == CAppGuildWarSystem::eModeLeaving; }));
+    EXPECT_NE(std::find(kLog.begin(), kLog.end(), "OnWarResult|1636"), kLog.end());
+
+    // Home again with the same session.
+    ASSERT_TRUE(Frames([&] { return pkWar->IsSettled(); }));
+    EXPECT_EQ(pkWar->GetMode(), CAppGuildWarSystem::eModeNoWar);
+    EXPECT_TRUE(kWorld.Has("finish home"));
+    EXPECT_FALSE(kWorld.Has("quit box"));
+    EXPECT_EQ(m_pkLogin->GetState(), 19);
+    EXPECT_EQ(static_cast<std::uint32_t>(GetSharedValue(1)), uiHomePort);
+    EXPECT_TRUE(m_kBoxes.Texts().empty());
+
+    CAppGuildWarServices::Set(nullptr);
+    CAppGuildWarWorld::Set(nullptr);
+    CAppGuildWarSystem::DestroyInstance();
+    CGWTerritoryData::DestroyInstance();
+    EXPECT_EQ(m_kServer.Stop(), 0);
+    const std::string kOutput = m_kServer.Output();
+    for (const char* pcLine :
+         {"guild war: called in", "guild war: battle portal", "guild war: battle server address",
+          "guild war: moving to the battle server", "guild war: logged in on the battle server",
+          "guild war: placed on the battle field", "guild war: the battle starts",
+          "guild war: the offence takes a capture point", "guild war: the battle is over", "guild war: everyone home",
+          "guild war: home portal", "guild war: moving home", "guild war: logged in at home"})
+        EXPECT_NE(kOutput.find(pcLine), std::string::npos) << pcLine << "\n" << kOutput;
 }
