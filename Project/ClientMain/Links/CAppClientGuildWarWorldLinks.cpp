@@ -110,7 +110,7 @@ NiRefPtr<NiAVObject> s_spWall;
 
 bool IsWarConsumable(const CAppItemBase* pkItem)
 {
-    if (!pkItem || pkItem->GetObjectKind() != GOK_ITEM_CONSUME)
+    if (!pkItem || pkItem->GetItemType() != item_tbl_consume)
         return false;
     const std::int32_t iUse = pkItem->GetUseType();
     return std::find(std::begin(WAR_ITEM_USES), std::end(WAR_ITEM_USES), iUse) != std::end(WAR_ITEM_USES);

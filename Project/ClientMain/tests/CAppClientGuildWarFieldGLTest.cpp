@@ -41,6 +41,33 @@ std::vector<char> PointOwner(std::uint32_t uiPoint, std::uint32_t uiSide, float 
     return kWire;
 }
 
+// Family 80 subtype 33: the object resurrected at (x, y).
+std::vector<char> Resurrect(std::uint32_t uiObject, float fX, float fY)
+{
+    std::vector<char> kWire(12, 0);
+    std::memcpy(kWire.data(), &uiObject, 4);
+    std::memcpy(kWire.data() + 4, &fX, 4);
+    std::memcpy(kWire.data() + 8, &fY, 4);
+    return kWire;
+}
+
+// Family 80 subtype 37 of kind 1: a capture point destroyed at (x, y), back after the seconds.
+std::vector<char> PointDestroyed(std::uint32_t uiPoint, float fX, float fY, std::int32_t iSeconds)
+{
+    std::vector<char> kWire(84, 0);
+    const std::int32_t iKind = 1;
+    const std::uint32_t uiSide = 0;
+    std::memcpy(kWire.data(), &uiPoint, 4);
+    std::memcpy(kWire.data() + 4, "Rowan", 5);
+    std::memcpy(kWire.data() + 32, "North Point", 11);
+    std::memcpy(kWire.data() + 60, &fX, 4);
+    std::memcpy(kWire.data() + 64, &fY, 4);
+    std::memcpy(kWire.data() + 72, &iKind, 4);
+    std::memcpy(kWire.data() + 76, &uiSide, 4);
+    std::memcpy(kWire.data() + 80, &iSeconds, 4);
+    return kWire;
+}
+
 class GuildWarFieldGLTest : public NiDX9GLRendererTest
 {
 protected:
@@ -149,6 +176,26 @@ TEST_F(GuildWarFieldGLTest, CapturePointsShowTheirOwnersModelsAndAChangeReplaces
     kPicture = Draw();
     EXPECT_EQ(ColourAt(kPicture, -200.0f, 0.0f), 0u);
     EXPECT_EQ(ColourAt(kPicture, 200.0f, 0.0f), 0u);
+}
+
+TEST_F(GuildWarFieldGLTest, TheGroundEffectsShowWhereAndWhenTheServerSays)
+{
+    CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstance();
+    CAppDelayedActionList* pkDelayed = CAppDelayedActionList::GetInstance();
+    // A resurrection of an object not in the registry: at once, on the ground at the message's place.
+    const std::vector<char> kResurrect = Resurrect(55, 100.0f, -100.0f);
+    ASSERT_TRUE(pkWar->OnResurrect(kResurrect.data(), static_cast<std::uint32_t>(kResurrect.size())));
+    pkDelayed->Tick(0.0f);
+    EXPECT_PRED2(Near, ColourAt(Draw(), 100.0f, -100.0f), 0xFFFFFFu);
+
+    // A destroyed point's effect waits 2.5 s.
+    const std::vector<char> kDestroyed = PointDestroyed(7001, -200.0f, 200.0f, 30);
+    ASSERT_TRUE(pkWar->CallDie(kDestroyed.data(), static_cast<std::uint32_t>(kDestroyed.size())));
+    pkDelayed->Tick(2.0f);
+    EXPECT_EQ(ColourAt(Draw(), -200.0f, 200.0f), 0u);
+    pkDelayed->Tick(1.0f);
+    EXPECT_PRED2(Near, ColourAt(Draw(), -200.0f, 200.0f), 0x7F3F00u);
+    EXPECT_EQ(pkDelayed->GetPendingCount(), 1u); // the stand-by effect after 4 s
 }
 
 TEST_F(GuildWarFieldGLTest, TheWallStandsOnTheStartAreaWithTheFenceUntilItIsRemoved)
