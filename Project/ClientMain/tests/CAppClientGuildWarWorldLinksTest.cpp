@@ -10,6 +10,11 @@
 #include <string>
 
 #include "CAppBankMsgProtocolManager.h"
+#include "CAppPetSystem.h"
+#include "CAppNotice.h"
+#include "CAppMailNotifySystem.h"
+#include "CAppLoginSystem.h"
+#include "CAppAreaNameMessage.h"
 #include "TestFolder.h"
 #include "ItemTableTree.h"
 #include "CAppQuickSlotSystem.h"
@@ -282,5 +287,53 @@ TEST(CAppClientGuildWarWorldLinksTest, TheWarItemsAreBlockedUntilTheBattleStarts
     CAppQuickSlotSystem::DestroyInstance();
     CAppInventorySystem::DestroyInstance();
     CAppItemFactory::DestroyInstance();
+    DestroyDataRegistries();
+}
+
+// The switch's preparation: the pet forgotten, the notice icons hidden on the way to the battle and shown again
+// with their entries at home, the login system at state 2; home again, the dialogs of layer 2 closed, the
+// inventory on its first page and the area names waiting for the new map.
+TEST(CAppClientGuildWarWorldLinksTest, TheSwitchPreparesBothWaysAndHomeIsCleanedUp)
+{
+    CreateDataRegistries();
+    CAppClientGuildWarWorldLinks::Install();
+    CAppGuildWarWorld* pkWorld = CAppGuildWarWorld::Get();
+    CAppPetSystem::GetInstance()->SetPet(9, 1, "Rex");
+    CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstance();
+    pkNotices->SetUnreadCount(2);
+    pkNotices->BindUI();
+    ASSERT_TRUE(pkNotices->IsIconShown(CAppNotice::eMail));
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    pkLogin->SetState(19);
+
+    pkWorld->PrepareSwitch(true);
+    EXPECT_FALSE(CAppPetSystem::HasSummonedPet());
+    EXPECT_FALSE(pkNotices->IsIconShown(CAppNotice::eMail));
+    EXPECT_EQ(pkLogin->GetState(), 2);
+    pkLogin->SetState(19);
+    pkWorld->PrepareSwitch(false);
+    EXPECT_TRUE(pkNotices->IsIconShown(CAppNotice::eMail));
+    EXPECT_EQ(pkLogin->GetState(), 2);
+
+    NiRefPtr<UIForm> spDialog = new UIForm;
+    spDialog->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_GW_TEST_DIALOG"));
+    ASSERT_TRUE(CAppUIManager::GetInstance()->AddForm(2, spDialog));
+    spDialog->SetShow(true);
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
+    pkInven->SelectPage(2);
+    CAppAreaNameMessage::GetInstance()->SetReady();
+    pkWorld->FinishHome();
+    EXPECT_FALSE(spDialog->IsShow());
+    EXPECT_EQ(pkInven->GetCurrentPage(), 0);
+    EXPECT_FALSE(CAppAreaNameMessage::GetInstance()->IsReady());
+
+    CAppClientGuildWarWorldLinks::Uninstall();
+    CAppAreaNameMessage::DestroyInstance();
+    CAppInventorySystem::DestroyInstance();
+    CAppUIManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    CAppLoginSystem::DestroyInstance();
+    CAppMailNotifySystem::DestroyInstance();
+    CAppPetSystem::DestroyInstance();
     DestroyDataRegistries();
 }
