@@ -166,6 +166,12 @@ void CAppClientGuildWarWorldLinks::Uninstall()
 {
     if (CAppGuildWarWorld::Get() == &s_kGuildWarWorldLinks)
         CAppGuildWarWorld::Set(nullptr);
+    // The field's clones hold renderer data: they go with the link, before the renderer.
+    for (auto& kEntry : s_kFieldModels)
+        DetachFieldModel(kEntry.second);
+    s_kFieldModels.clear();
+    if (s_spWall)
+        s_kGuildWarWorldLinks.RemoveWall();
 }
 
 std::string CAppClientGuildWarWorldLinks::GetText(const char* pcKey)
