@@ -12,6 +12,7 @@
 #include "AppObjectDefine.h"
 #include "AppWorldTables.h"
 #include "CAppActorBase.h"
+#include "CAppActorBuffList.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppAreaNameMessage.h"
 #include "CAppAvatarActor.h"
@@ -545,9 +546,10 @@ void CAppClientGuildWarWorldLinks::EnterBattleField()
 
 void CAppClientGuildWarWorldLinks::LeaveBattleField()
 {
-    // The main HUD's war mark and stun figure off the avatar.
+    // The main HUD's war mark and stun figure off the avatar, its buffs' effects those of the land groups again.
     CAppMainActorHud::SetPvp(false);
     CAppMainActorHud::SetFigure(false);
+    CAppMainActorHud::GetEffectSet().RefreshEffects(false);
     // The NPC dialog and the fusion windows closed, the target panel cleared, the focus released.
     if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
         pkPortrait->Close();
