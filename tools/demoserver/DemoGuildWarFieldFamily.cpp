@@ -1,6 +1,8 @@
-// The demo server's capture points on the port-war field: the game master's cheat "gwpoints" sends
-// the owner changes (80, 36) of two capture points beside the character's start point, the defence's north of it and
-// the offence's south of it, as the battle server does when a point is taken.
+// The demo server's guild-war pieces on the port-war field, asked for by the game master's cheats: "gwpoints" sends
+// the owner changes (80, 36) of two capture points beside the character's start point, the defence's north of it
+// and the offence's south of it, as the battle server does when a point is taken; "gwwall" sends the phase (80, 16)
+// of the wait before a battle, in which the client raises the start area's wall (at the field's origin, the wall
+// place of a field with no call-in) and shows the score window.
 #include <bit>
 #include <cstdio>
 #include <string>
@@ -12,7 +14,9 @@ using nettest::PayloadBuilder;
 namespace guildwarfieldfamily
 {
 constexpr std::uint8_t GUILDWAR_FAMILY = 80;
+constexpr std::uint8_t PHASE_INFO = 16;
 constexpr std::uint8_t POINT_OWNER = 36;
+constexpr std::uint32_t PHASE_WAITING = 0;
 constexpr std::uint32_t GM_AUTHORITY = 4;
 // The two points' object ids and their distance from the start point.
 constexpr std::uint32_t DEFENCE_POINT_ID = 9101;
@@ -41,13 +45,21 @@ nettest::Bytes PointOwner(const PointCode& kPoint)
 bool AnswerGuildWarFieldCheat(DemoServer& kServer, const DemoRequest& kRequest, const std::string& kText)
 {
     using namespace guildwarfieldfamily;
-    if (kText != "gwpoints")
+    if (kText != "gwpoints" && kText != "gwwall")
         return false;
     const auto kSlot = kServer.m_kWorldSlots.find(kRequest.m_dwSlot);
     const DemoAccount* pkAccount = kSlot == kServer.m_kWorldSlots.end() ? nullptr : kServer.FindAccount(kSlot->second);
     if (!pkAccount || pkAccount->m_uiAuthority < GM_AUTHORITY)
     {
-        std::printf("  capture points refused: not a game master\n");
+        std::printf("  guild-war cheat refused: not a game master\n");
+        return true;
+    }
+    if (kText == "gwwall")
+    {
+        // Phase, elapsed seconds and both scores after a word the client does not read.
+        kServer.Push(kRequest, GUILDWAR_FAMILY, PHASE_INFO, PayloadBuilder().U32(0).U32(PHASE_WAITING).U32(0).U32(0).U32(0).Get());
+        std::printf("port-war field: the wait before a battle\n");
+        std::fflush(stdout);
         return true;
     }
     const PointCode akPoints[] = {

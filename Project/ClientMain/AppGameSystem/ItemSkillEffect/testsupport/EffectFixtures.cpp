@@ -20,6 +20,7 @@
 #include "NiTriShape.h"
 #include "NiTriShapeData.h"
 #include "NiVector2.h"
+#include "NiVector3.h"
 #include "NiVertexColorProperty.h"
 #include "NiZBufferProperty.h"
 
@@ -536,7 +537,12 @@ bool WriteEffectFolder(const std::string& kDataFolder)
     for (const DemoEffect& kSplash : GetFishingEffects())
         bOk = WriteModel(kEffect + kSplash.m_pcName, MakeMarkerModel(kSplash.m_kColor, 20.0f)) && bOk;
     for (const DemoEffect& kWar : GetGuildWarEffects())
-        bOk = WriteModel(kEffect + kWar.m_pcName, MakeMarkerModel(kWar.m_kColor, kWar.m_fAnimLength, false)) && bOk;
+    {
+        // Lifted off the ground they stand on, so the field's ground does not cut through them.
+        NiRefPtr<NiNode> spModel = MakeMarkerModel(kWar.m_kColor, kWar.m_fAnimLength, false);
+        spModel->GetAt(0)->SetTranslate(NiVector3(0.0f, 0.0f, GUILD_WAR_MARKER_LIFT));
+        bOk = WriteModel(kEffect + kWar.m_pcName, spModel) && bOk;
+    }
     bOk = WriteFishingModels(Slash(kDataFolder) + "Actor/User/Item/") && bOk;
     bOk = WriteModel(kEffect + "SailSpray.nif", MakeSailSprayModel(81, NiColor(1.0f, 1.0f, 1.0f))) && bOk;
     bOk = WriteModel(kEffect + "Mon_itemdrop00.nif", MakeDropModel()) && bOk;

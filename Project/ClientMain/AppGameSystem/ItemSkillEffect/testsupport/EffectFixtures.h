@@ -75,8 +75,10 @@ const std::vector<DemoEffect>& GetFishingEffects();
 
 // The guild war's field models, still ground markers whose length field is their half size: the capture point of no
 // side (yellow), of the offence (red) and of the defence (blue), the start area's wall (green) and the ground
-// effects of a resurrection and of a point's change, destruction and stand-by.
+// effects of a resurrection and of a point's change, destruction and stand-by; their quads lie
+// GUILD_WAR_MARKER_LIFT above the models' origin.
 constexpr float GUILD_WAR_POINT_HALF_SIZE = 40.0f;
+constexpr float GUILD_WAR_MARKER_LIFT = 2.0f;
 constexpr float GUILD_WAR_WALL_HALF_SIZE = 120.0f;
 const std::vector<DemoEffect>& GetGuildWarEffects();
 
