@@ -57,7 +57,8 @@ bool AnswerGuildWarFieldCheat(DemoServer& kServer, const DemoRequest& kRequest, 
     if (kText == "gwwall")
     {
         // Phase, elapsed seconds and both scores after a word the client does not read.
-        kServer.Push(kRequest, GUILDWAR_FAMILY, PHASE_INFO, PayloadBuilder().U32(0).U32(PHASE_WAITING).U32(0).U32(0).U32(0).Get());
+        kServer.Push(kRequest, GUILDWAR_FAMILY, PHASE_INFO,
+                     PayloadBuilder().U32(0).U32(PHASE_WAITING).U32(0).U32(0).U32(0).Get());
         std::printf("port-war field: the wait before a battle\n");
         std::fflush(stdout);
         return true;

@@ -58,9 +58,9 @@
 #include "CAppPartySystem.h"
 #include "CAppPetSystem.h"
 #include "CAppPickManager.h"
-#include "CAppPortraitSystem.h"
 #include "CAppPortWarLoadingState.h"
 #include "CAppPortWarStage.h"
+#include "CAppPortraitSystem.h"
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppQuickSlotSystem.h"
 #include "CAppReservedTarget.h"
@@ -374,8 +374,7 @@ void CAppClientGuildWarWorldLinks::PlayGroundEffect(const char* pcFile, std::uin
     if (uiObjectID != 0)
     {
         // For the object: at its place when it fires, else at the ground point.
-        auto* pkAction =
-            static_cast<CAppDelayedEffectAt*>(pkList->Create(CAppDelayedActionList::KIND_EFFECT_AT));
+        auto* pkAction = static_cast<CAppDelayedEffectAt*>(pkList->Create(CAppDelayedActionList::KIND_EFFECT_AT));
         if (!pkAction)
             return;
         pkAction->m_iMode = 0;

@@ -153,7 +153,7 @@ TEST_F(GuildWarFieldGLTest, CapturePointsShowTheirOwnersModelsAndAChangeReplaces
     Receive(PointOwner(7002, 0, 200.0f, 0.0f));
     NiTestPicture kPicture = Draw();
     EXPECT_PRED2(Near, ColourAt(kPicture, -200.0f, 0.0f), 0xFF0000u); // the offence's red
-    EXPECT_PRED2(Near, ColourAt(kPicture, 200.0f, 0.0f), 0x0066FFu); // the defence's blue
+    EXPECT_PRED2(Near, ColourAt(kPicture, 200.0f, 0.0f), 0x0066FFu);  // the defence's blue
     EXPECT_EQ(ColourAt(kPicture, 0.0f, 0.0f), 0u);
     EXPECT_EQ(ColourAt(kPicture, 0.0f, -200.0f), 0u);
 

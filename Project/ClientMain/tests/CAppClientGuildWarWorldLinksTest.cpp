@@ -9,37 +9,35 @@
 #include <cstdint>
 #include <string>
 
-#include "CAppBankMsgProtocolManager.h"
-#include "CAppPetSystem.h"
-#include "CAppNotice.h"
-#include "CAppMailNotifySystem.h"
-#include "CAppLoginSystem.h"
-#include "CAppAreaNameMessage.h"
-#include "TestFolder.h"
-#include "ItemTableTree.h"
-#include "CAppQuickSlotSystem.h"
-#include "CAppLinkObjects.h"
-#include "CAppItemFactory.h"
-#include "CAppItemBase.h"
-#include "CAppInventorySystem.h"
-#include "CAppDataRegistry.h"
 #include "AppItemKind.h"
 #include "AppObjectDefine.h"
 #include "CAppActorHeadInfo.h"
+#include "CAppAreaNameMessage.h"
+#include "CAppBankMsgProtocolManager.h"
+#include "CAppCameraManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppClientObjectNpcLinks.h"
-#include "CAppCameraManager.h"
 #include "CAppClientSocialCommandLinks.h"
 #include "CAppCommandManager.h"
+#include "CAppDataRegistry.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGuildWarSystem.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
-#include "CAppMainActorHud.h"
+#include "CAppLinkObjects.h"
+#include "CAppLoginSystem.h"
 #include "CAppMailMsgProtocolManager.h"
+#include "CAppMailNotifySystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppNPCActor.h"
+#include "CAppNotice.h"
+#include "CAppPetSystem.h"
 #include "CAppPortWarLoadingState.h"
 #include "CAppPortWarStage.h"
 #include "CAppQuestMsgProtocolManager.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppStageManager.h"
@@ -47,11 +45,13 @@
 #include "CGWFormMap.h"
 #include "CGWTerritoryData.h"
 #include "GuildWarTestFakes.h"
+#include "ItemTableTree.h"
 #include "NiCamera.h"
 #include "NiNode.h"
 #include "NiViewportRect.h"
 #include "RegisterAllCommands.h"
 #include "SocialCommandTarget.h"
+#include "TestFolder.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 
@@ -248,8 +248,8 @@ TEST(CAppClientGuildWarWorldLinksTest, TheWarItemsAreBlockedUntilTheBattleStarts
     CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
     auto Add = [pkInven](std::uint16_t usSerial, std::int32_t iKind, std::uint16_t usIndex, std::uint16_t usSlot)
     {
-        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(
-            usSerial, static_cast<std::uint8_t>(usSlot), iKind, usIndex, nullptr, 0, 1, 0);
+        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, static_cast<std::uint8_t>(usSlot),
+                                                                          iKind, usIndex, nullptr, 0, 1, 0);
         if (pkItem && pkInven->AddToItemMap(pkItem))
         {
             pkInven->PlaceInBag(usSlot, pkItem);

@@ -39,8 +39,7 @@ TEST(GameClientPortWarProgramTest, TheCapturePointsAndTheWallShowOnTheField)
     using namespace portwarpointsprogram;
     ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(RunScript("gameclient_portwarpoints", "PORTWAR_SCRIPT_PATH", 3000, kRun));
-    EXPECT_NE(kRun.kServerLog.find("port-war field: two capture points taken"), std::string::npos)
-        << kRun.kServerLog;
+    EXPECT_NE(kRun.kServerLog.find("port-war field: two capture points taken"), std::string::npos) << kRun.kServerLog;
 
     // Before the cheat the ground beside the avatar is the plain field.
     Picture kBefore;
@@ -62,8 +61,7 @@ TEST(GameClientPortWarProgramTest, TheCapturePointsAndTheWallShowOnTheField)
     EXPECT_LT(kShot.Count(362, 0, 662, 62, ScorePanel), 200) << "no score window yet";
 
     // The wait before a battle: the green wall on the ground ahead of the avatar and right of it, the score window.
-    EXPECT_NE(kRun.kServerLog.find("port-war field: the wait before a battle"), std::string::npos)
-        << kRun.kServerLog;
+    EXPECT_NE(kRun.kServerLog.find("port-war field: the wait before a battle"), std::string::npos) << kRun.kServerLog;
     Picture kWall;
     ASSERT_NO_FATAL_FAILURE(ReadShot(kRun.kOut, "portwar-wall", kWall));
     ASSERT_EQ(kWall.uiWidth, 1024u);
