@@ -50,8 +50,13 @@ constexpr DemoHandler SHIP_HANDLERS[] = {
 };
 } // namespace portwarfamily
 
+// The field's capture points (DemoGuildWarFieldFamily.cpp).
+bool AnswerGuildWarFieldCheat(DemoServer& kServer, const DemoRequest& kRequest, const std::string& kText);
+
 bool AnswerWarpCheat(DemoServer& kServer, const DemoRequest& kRequest, const std::string& kText)
 {
+    if (AnswerGuildWarFieldCheat(kServer, kRequest, kText))
+        return true;
     const std::string* pkName = portwarfamily::SlotAccount(kServer, kRequest);
     const DemoAccount* pkAccount = pkName ? kServer.FindAccount(*pkName) : nullptr;
     if (!pkAccount || kText.rfind("warp ", 0) != 0)

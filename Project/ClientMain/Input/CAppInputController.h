@@ -94,6 +94,7 @@ public:
     bool IsInputLocked() const { return m_bInputLocked; }
     void SetAreaRestriction(bool bOn, float fX, float fY, float fZ, float fRadius);
     void GetRestrictSphere(float afSphere[4]) const;
+    bool IsAreaRestricted() const { return m_bAreaRestricted; }
 
     // Area-skill cursors: shown and follow flags (their models join with the skill cursors' effect files).
     void SetAreaSkillTargeting(bool bOn, float fRange);

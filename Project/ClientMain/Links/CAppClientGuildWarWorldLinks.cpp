@@ -1,14 +1,20 @@
 #include "CAppClientGuildWarWorldLinks.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "AppObjectDefine.h"
 #include "AppWorldTables.h"
 #include "CAppActorBase.h"
+#include "CAppActorBuffList.h"
 #include "CAppActorHeadInfo.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppAvatarActor.h"
 #include "CAppBankMsgProtocolManager.h"
 #include "CAppCameraManager.h"
@@ -17,26 +23,40 @@
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppDataTableManager.h"
+#include "CAppDelayedAction.h"
+#include "CAppDelayedActionList.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppEffectInstance.h"
+#include "CAppEffectManager.h"
+#include "CAppEquipAppearanceManager.h"
+#include "CAppEscapeKeyChain.h"
 #include "CAppEventSound.h"
+#include "CAppFrameTimer.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppFuseOptionSystem.h"
 #include "CAppFusionExtensionSystem.h"
+#include "CAppGameObjectBase.h"
 #include "CAppGuildInfo.h"
+#include "CAppGuildSystem.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppGuildWarSystem.h"
+#include "CAppInputController.h"
 #include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
 #include "CAppLoginMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppLootingSystem.h"
 #include "CAppMailMsgProtocolManager.h"
+#include "CAppMailNotifySystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppNameColorTable.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
+#include "CAppPetSystem.h"
 #include "CAppPickManager.h"
 #include "CAppPortWarLoadingState.h"
 #include "CAppPortWarStage.h"
@@ -46,6 +66,7 @@
 #include "CAppReservedTarget.h"
 #include "CAppSceneManager.h"
 #include "CAppShipMsgProtocolManager.h"
+#include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppSoundManager.h"
 #include "CAppStageBase.h"
@@ -56,9 +77,12 @@
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
+#include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
+#include "NiCamera.h"
 #include "NiNode.h"
 #include "NiVector3.h"
+#include "NiViewportRect.h"
 #include "UIFocusManager.h"
 #include "UINode.h"
 
@@ -69,7 +93,58 @@ constexpr float GROUND_SEARCH_TOP = 100000.0f;
 // How far above the avatar the ground is searched when it enters the battle field.
 constexpr float AVATAR_GROUND_SEARCH = 500.0f;
 
+// The battle field's wall and the radius of its fence.
+constexpr const char* WALL_MODEL = "pvprtwall.nif";
+// How long a ground effect without a time of its own runs (as long as a capture point's destruction).
+constexpr float GROUND_EFFECT_SECONDS = 10.0f;
+// The bag slots and the consumable uses and skills the battle blocks before it starts.
+constexpr std::uint16_t WAR_BAG_SLOTS = 120;
+constexpr std::int32_t WAR_ITEM_USES[] = {28, 9, 8, 15, 24};
+constexpr const char* WAR_SKILL_CODES[] = {"cp002900", "cp006400"};
+
 CAppClientGuildWarWorldLinks s_kGuildWarWorldLinks;
+// The capture points' models by handle, and the wall: clones the link owns under the effect manager's ground
+// root (which animates them); a ground-effect clear detaches them, their release then finds no parent.
+std::map<std::uint32_t, NiRefPtr<NiAVObject>> s_kFieldModels;
+std::uint32_t s_uiNextModelHandle = 1;
+NiRefPtr<NiAVObject> s_spWall;
+
+bool IsWarConsumable(const CAppItemBase* pkItem)
+{
+    if (!pkItem || pkItem->GetItemType() != item_tbl_consume)
+        return false;
+    const std::int32_t iUse = pkItem->GetUseType();
+    return std::find(std::begin(WAR_ITEM_USES), std::end(WAR_ITEM_USES), iUse) != std::end(WAR_ITEM_USES);
+}
+
+// A clone of the effect file's model at the point under the ground-effect root, updated once; null when the
+// file is missing.
+NiRefPtr<NiAVObject> PlaceFieldModel(const char* pcFile, const NiVector3& kAt)
+{
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    NiNode* pkRoot = pkEffects ? pkEffects->GetGroundEffectRoot() : nullptr;
+    if (!pkRoot || !pcFile)
+        return nullptr;
+    NiRefPtr<NiAVObject> spModel = CAppEffectManager::CloneModel(pkEffects->GetCachedModel(pcFile));
+    if (!spModel)
+        return nullptr;
+    spModel->SetTranslate(kAt);
+    // The field's models stand and loop for as long as they are shown.
+    CAppEffectInstance kAnimation(spModel);
+    kAnimation.SetAnimType(0);
+    kAnimation.SetCycleType(0);
+    pkRoot->AddChildNode(spModel, true);
+    spModel->Update(CAppFrameTimer::GetGlobal().GetAccumTime(), true);
+    pkRoot->RebuildPropertyState();
+    pkRoot->RebuildEffectState();
+    return spModel;
+}
+
+void DetachFieldModel(NiAVObject* pkModel)
+{
+    if (NiNode* pkParent = pkModel ? pkModel->GetParent() : nullptr)
+        pkParent->RemoveChildNode(pkModel);
+}
 
 CAppGuildWarMsgProtocolManager* GuildWarFamily()
 {
@@ -92,6 +167,12 @@ void CAppClientGuildWarWorldLinks::Uninstall()
 {
     if (CAppGuildWarWorld::Get() == &s_kGuildWarWorldLinks)
         CAppGuildWarWorld::Set(nullptr);
+    // The field's clones hold renderer data: they go with the link, before the renderer.
+    for (auto& kEntry : s_kFieldModels)
+        DetachFieldModel(kEntry.second);
+    s_kFieldModels.clear();
+    if (s_spWall)
+        s_kGuildWarWorldLinks.RemoveWall();
 }
 
 std::string CAppClientGuildWarWorldLinks::GetText(const char* pcKey)
@@ -262,36 +343,124 @@ float CAppClientGuildWarWorldLinks::GetGroundHeight(float fX, float fY)
     return pkScenes ? pkScenes->GetGroundHeight(fX, fY, GROUND_SEARCH_TOP) : 0.0f;
 }
 
-std::uint32_t CAppClientGuildWarWorldLinks::CreateModel(const char*, float, float, float)
+std::uint32_t CAppClientGuildWarWorldLinks::CreateModel(const char* pcFile, float fX, float fY, float fZ)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return 0;
+    NiRefPtr<NiAVObject> spModel = PlaceFieldModel(pcFile, NiVector3(fX, fY, fZ));
+    if (!spModel)
+        return 0;
+    const std::uint32_t uiHandle = s_uiNextModelHandle++;
+    if (s_uiNextModelHandle == 0)
+        s_uiNextModelHandle = 1;
+    s_kFieldModels[uiHandle] = spModel;
+    return uiHandle;
 }
 
-void CAppClientGuildWarWorldLinks::ReleaseModel(std::uint32_t)
+void CAppClientGuildWarWorldLinks::ReleaseModel(std::uint32_t uiHandle)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    auto kFound = s_kFieldModels.find(uiHandle);
+    if (kFound == s_kFieldModels.end())
+        return;
+    DetachFieldModel(kFound->second);
+    s_kFieldModels.erase(kFound);
 }
 
-void CAppClientGuildWarWorldLinks::PlayGroundEffect(const char*, std::uint32_t, float, float, float, float, float)
+void CAppClientGuildWarWorldLinks::PlayGroundEffect(const char* pcFile, std::uint32_t uiObjectID, float fX, float fY,
+                                                    float fDelay, float fScale, float fTime)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    CAppDelayedActionList* pkList = CAppDelayedActionList::GetInstancePointer();
+    if (!pkList || !pcFile)
+        return;
+    const NiVector3 kGround(fX, fY, GetGroundHeight(fX, fY));
+    if (uiObjectID != 0)
+    {
+        // For the object: at its place when it fires, else at the ground point.
+        auto* pkAction = static_cast<CAppDelayedEffectAt*>(pkList->Create(CAppDelayedActionList::KIND_EFFECT_AT));
+        if (!pkAction)
+            return;
+        pkAction->m_iMode = 0;
+        pkAction->m_iObjectID = static_cast<std::int32_t>(uiObjectID);
+        pkAction->m_kFileName = pcFile;
+        pkAction->m_ucLoop = 0;
+        pkAction->m_kPosition = kGround;
+        pkAction->Arm(fDelay);
+        pkList->Push(pkAction);
+        return;
+    }
+    auto* pkAction =
+        static_cast<CAppDelayedCountdownEffect*>(pkList->Create(CAppDelayedActionList::KIND_COUNTDOWN_EFFECT));
+    if (!pkAction)
+        return;
+    pkAction->m_kTransform = NiSpatialTransform();
+    pkAction->m_kTransform.m_kTranslate = kGround;
+    pkAction->m_kTransform.m_fScale = fScale;
+    pkAction->m_kFileName = pcFile;
+    pkAction->m_fSeconds = fTime > 0.0f ? fTime : GROUND_EFFECT_SECONDS;
+    pkAction->m_ucViewTest = 0;
+    pkAction->Arm(fDelay);
+    pkList->Push(pkAction);
 }
 
-bool CAppClientGuildWarWorldLinks::CreateWall(float, float, float)
+bool CAppClientGuildWarWorldLinks::CreateWall(float fX, float fY, float fRadius)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return false;
+    if (s_spWall)
+        return true;
+    const NiVector3 kCentre(fX, fY, GetGroundHeight(fX, fY));
+    s_spWall = PlaceFieldModel(WALL_MODEL, kCentre);
+    if (!s_spWall)
+        return false;
+    // The avatar stays inside the fence around the wall's centre.
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->SetAreaRestriction(true, kCentre.x, kCentre.y, kCentre.z, fRadius);
+    return true;
 }
 
 void CAppClientGuildWarWorldLinks::RemoveWall()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    if (s_spWall)
+        DetachFieldModel(s_spWall);
+    s_spWall = nullptr;
+    if (CAppInputController* pkInput = CAppInputController::GetInstancePointer())
+        pkInput->SetAreaRestriction(false, 0.0f, 0.0f, 0.0f, 0.0f);
 }
 
-void CAppClientGuildWarWorldLinks::SetWarItemsUsable(bool)
+void CAppClientGuildWarWorldLinks::SetWarItemsUsable(bool bUsable)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    // The consumables of the blocked uses in the bag.
+    if (const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        for (std::uint16_t usSlot = 0; usSlot < WAR_BAG_SLOTS; ++usSlot)
+            if (CAppItemBase* pkItem = pkInventory->GetBagItem(usSlot); IsWarConsumable(pkItem))
+                pkItem->SetUsable(bUsable);
+    // The blocked skills of the skill window's lists.
+    CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer();
+    std::vector<const CAppGameObjectBase*> kWarSkills;
+    for (const char* pcCode : WAR_SKILL_CODES)
+        if (CAppSkillObjectBase* pkSkill = pkSkills ? pkSkills->FindLearntSkill(pcCode) : nullptr)
+        {
+            pkSkill->SetUsable(bUsable);
+            pkSkills->RefreshSkillIcon(pkSkill);
+            kWarSkills.push_back(pkSkill);
+        }
+    // The quick-slot links to either, then the bar again.
+    CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer();
+    if (!pkBar)
+        return;
+    for (std::uint16_t usSlot = 0; usSlot < CAppQuickSlotSystem::SLOT_CNT; ++usSlot)
+    {
+        CAppGameObjectBase* pkLink = pkBar->GetSlotObject(usSlot);
+        if (!pkLink)
+            continue;
+        const CAppGameObjectBase* pkLinked = pkBar->GetLinkedObject(pkLink);
+        if (pkLink->GetObjectKind() == GOK_LINK_CONSUME)
+        {
+            // A consumable link stands for its first stack in the bag.
+            if (IsWarConsumable(NiCastTo<CAppItemBase>(const_cast<CAppGameObjectBase*>(pkLinked))))
+                pkLink->SetUsable(bUsable);
+        }
+        else if (pkLink->GetObjectKind() == GOK_LINK_SKILL && pkLinked &&
+                 std::find(kWarSkills.begin(), kWarSkills.end(), pkLinked) != kWarSkills.end())
+            pkLink->SetUsable(bUsable);
+    }
+    pkBar->RefreshSlots();
 }
 
 void CAppClientGuildWarWorldLinks::RefreshGuardHeads()
@@ -324,6 +493,10 @@ bool CAppClientGuildWarWorldLinks::ShowGuardOwner(CAppActorBase* pkActor)
 
 void CAppClientGuildWarWorldLinks::EnterBattleField()
 {
+    // The current camera draws to the whole screen.
+    if (const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
+        if (NiCamera* pkCamera = pkCameras->GetCurrentNiCamera())
+            pkCamera->SetViewPort(NiViewportRect());
     // The queued area names shown, the input's move state reset, the inventory's ship list rebuilt and the quick
     // slots shown.
     CAppTownIdleState::ShowPendingAreaNames();
@@ -366,12 +539,16 @@ void CAppClientGuildWarWorldLinks::EnterBattleField()
         pkSkills->ClearSelectedSkill();
         pkSkills->ResetCastingBar();
     }
-    // The viewport and the skill window's quick view are left to the renderer's and the window's own set-up.
+    // The skill window has no quick view in this build.
     ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
 }
 
 void CAppClientGuildWarWorldLinks::LeaveBattleField()
 {
+    // The main HUD's war mark and stun figure off the avatar, its buffs' effects those of the land groups again.
+    CAppMainActorHud::SetPvp(false);
+    CAppMainActorHud::SetFigure(false);
+    CAppMainActorHud::GetEffectSet().RefreshEffects(false);
     // The NPC dialog and the fusion windows closed, the target panel cleared, the focus released.
     if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
         pkPortrait->Close();
@@ -384,6 +561,9 @@ void CAppClientGuildWarWorldLinks::LeaveBattleField()
         pkFusion->Close();
     if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
         pkFocus->SetFocus(nullptr);
+    // The avatar's equipment shown again as its record holds it.
+    if (CAppEquipAppearanceManager* pkLooks = CAppEquipAppearanceManager::GetInstancePointer(); pkLooks && HasAvatar())
+        pkLooks->ReapplyAll(::GetAvatarObjectID());
     // The camera's auto revert off, the shop list forgotten, the input's clicks and move mode, the reserved
     // target and the loot window reset.
     if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
@@ -404,8 +584,6 @@ void CAppClientGuildWarWorldLinks::LeaveBattleField()
         pkPick->ClearResults();
     if (kHooks.m_pfnClearCameraBlock)
         kHooks.m_pfnClearCameraBlock();
-    // The main HUD's war and figure effects and the avatar's equipment refresh stay with the named stand-in.
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
 }
 
 bool CAppClientGuildWarWorldLinks::SendReservation(std::uint32_t uiTerritory,
@@ -508,14 +686,24 @@ std::int32_t CAppClientGuildWarWorldLinks::GetAddressValue(std::int32_t iIndex)
     return GetSharedValue(iIndex);
 }
 
-void CAppClientGuildWarWorldLinks::PrepareSwitch(bool)
+void CAppClientGuildWarWorldLinks::PrepareSwitch(bool bToBattle)
 {
-    // The avatar's release and the notice icons are not wired yet; the party is left here.
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    // The pet forgotten and the avatar released (the new server's game entry makes it again), the party left.
+    if (CAppPetSystem* pkPets = CAppPetSystem::GetInstancePointer())
+        pkPets->ClearPet();
+    CAppMainActorHud::ReleaseAvatar();
     if (CAppPartySystem* pkParty = CAppPartySystem::GetInstancePointer(); pkParty && pkParty->HasMembers())
     {
         pkParty->Leave();
         pkParty->Reset();
+    }
+    // The notice icons hidden on the way to the battle, shown again with their entries at home.
+    if (CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstancePointer())
+    {
+        if (bToBattle)
+            pkNotices->HideIcons();
+        else
+            pkNotices->RefreshIcons();
     }
     if (CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer())
         pkLogin->SetState(2);
@@ -566,12 +754,33 @@ void CAppClientGuildWarWorldLinks::SetNetworkSuspended(bool bSuspended)
     CAppShipMsgProtocolManager::SetSuspended(bSuspended);
 }
 
-void CAppClientGuildWarWorldLinks::EnterGame(bool)
+void CAppClientGuildWarWorldLinks::EnterGame(bool bToBattle)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    // On the way to the battle the world map form is made again for the battle server's maps.
+    if (CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstancePointer(); pkMap && bToBattle)
+    {
+        pkMap->Release();
+        pkMap->Create();
+    }
+    if (CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstancePointer())
+    {
+        pkLogin->SelectCharacter();
+        pkLogin->CloseMessageBox();
+    }
 }
 
 void CAppClientGuildWarWorldLinks::FinishHome()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    if (CAppGuildSystem* pkGuild = CAppGuildSystem::GetInstancePointer())
+        pkGuild->Refresh();
+    // Every dialog of layer 2 closed with its sound, then the layer hidden.
+    CAppEscapeKeySystems kSystems;
+    kSystems.HideLayerFormsWithSound(CAppEscapeKeyChain::DIALOG_LAYER);
+    kSystems.HideLayer(CAppEscapeKeyChain::DIALOG_LAYER);
+    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
+        pkInventory->SelectPage(0);
+    if (CAppWorldMapSystem* pkMap = CAppWorldMapSystem::GetInstancePointer())
+        pkMap->Release();
+    if (CAppAreaNameMessage* pkAreaNames = CAppAreaNameMessage::GetInstancePointer())
+        pkAreaNames->ClearFlags();
 }

@@ -2,11 +2,12 @@
 // (CAppGuildWarWorld): texts, game messages, boxes and sounds, the stage, the reservation button, the family-80
 // requests, the portal table, the switch's status and address slots, the connection of socket 0, the login with
 // the kept key, the login state and the families' suspension flags, the actors and their name colours, the ground
-// height, the territory guards' owner line, and entering and leaving the battle field in the other systems. The
-// parts whose client systems are not wired yet (models, effects and the wall, the war items, the viewport and the
-// skill quick view on entering the field, the main HUD's war effects and the equipment refresh on leaving it, the
-// switch's avatar release and entering the game on the new server) are the named stand-in of the unanswered
-// services (logged once). Installed with the other social links. Main thread only.
+// height, the territory guards' owner line; the capture points' models and the wall (clones it owns under the
+// effect manager's ground root) with the input controller's fence, the ground effects through the delayed-action
+// list, the war items' usable flags; entering and leaving the battle field, the switch's preparation, the game
+// entry on the new server and the home clean-up in the other systems. The skill window's quick view, which no
+// system of this build has, is the named stand-in of the unanswered services (logged once). Installed with the
+// other social links. Main thread only.
 #pragma once
 
 #include "CAppGuildWarWorld.h"

@@ -10,10 +10,9 @@ namespace
 {
 const CAppUnansweredService s_akServices[] = {
     {"CAppGuildWarWorld",
-     "the guild war's capture-point models, ground effects, wall and input fence, war items, the viewport and the "
-     "skill quick view on entering the field, the main HUD's war effects and the avatar's equipment refresh on "
-     "leaving it, the avatar and notice icons released at a switch, the game entry on the new server and the home "
-     "clean-up (the battle, the reservation and the switch's steps run in the guild-war system)",
+     "the skill window's quick view cleared on entering the guild war's battle field (the skill window has no quick "
+     "view), and the delayed actions' guild-war score, side and result board (CAppItemSkillServices::"
+     "SetGuildWarScores, GetGuildWarSide, ShowGuildWarResult; the guild-war system shows its own)",
      "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
     {"ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
      "a player's duel stance during a duel or party battle, and the winner's and loser's poses at its end "

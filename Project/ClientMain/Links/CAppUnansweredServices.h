@@ -12,7 +12,7 @@
 
 enum class CAppUnanswered : std::uint32_t
 {
-    // CAppGuildWarWorld: the guild war's windows and the client systems it drives on the field and in the switch.
+    // CAppGuildWarWorld::EnterBattleField's skill quick view; CAppItemSkillServices' guild-war score, side, result.
     eGuildWarSystem,
     // ObjectCommandTarget::SetDuelStance, PlayDuelEndPose: a player's duel stance and its end-of-fight poses.
     eDuelStanceAndPoses,

@@ -6,21 +6,38 @@
 
 #include <gtest/gtest.h>
 
-#include "CAppBankMsgProtocolManager.h"
+#include <cstdint>
+#include <string>
+
+#include "AppItemKind.h"
 #include "AppObjectDefine.h"
 #include "CAppActorHeadInfo.h"
+#include "CAppAreaNameMessage.h"
+#include "CAppBankMsgProtocolManager.h"
+#include "CAppCameraManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppClientObjectNpcLinks.h"
 #include "CAppClientSocialCommandLinks.h"
 #include "CAppCommandManager.h"
+#include "CAppDataRegistry.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGuildWarSystem.h"
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppItemFactory.h"
 #include "CAppLevelTrialMsgProtocolManager.h"
+#include "CAppLinkObjects.h"
+#include "CAppLoginSystem.h"
 #include "CAppMailMsgProtocolManager.h"
+#include "CAppMailNotifySystem.h"
+#include "CAppMainActorHud.h"
 #include "CAppNPCActor.h"
+#include "CAppNotice.h"
+#include "CAppPetSystem.h"
 #include "CAppPortWarLoadingState.h"
 #include "CAppPortWarStage.h"
 #include "CAppQuestMsgProtocolManager.h"
+#include "CAppQuickSlotSystem.h"
 #include "CAppReservedTarget.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppStageManager.h"
@@ -28,8 +45,13 @@
 #include "CGWFormMap.h"
 #include "CGWTerritoryData.h"
 #include "GuildWarTestFakes.h"
+#include "ItemTableTree.h"
+#include "NiCamera.h"
+#include "NiNode.h"
+#include "NiViewportRect.h"
 #include "RegisterAllCommands.h"
 #include "SocialCommandTarget.h"
+#include "TestFolder.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
 
@@ -174,26 +196,144 @@ TEST(CAppClientGuildWarWorldLinksTest, EnteringTheBattleFieldHidesOnlyTheRanking
     spRanking->SetShow(true);
     spMail->SetShow(true);
 
+    // The current camera drew to a part of the screen.
+    NiRefPtr<NiNode> spTarget = new NiNode;
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
+    pkCameras->AddTargetCamera(spTarget, true);
+    NiCamera* pkCamera = pkCameras->GetCurrentNiCamera();
+    ASSERT_NE(pkCamera, nullptr);
+    pkCamera->SetViewPort(NiViewportRect(0.25f, 0.75f, 0.75f, 0.25f));
+
     CAppGuildWarWorld::Get()->EnterBattleField();
+    EXPECT_EQ(pkCamera->GetViewPort(), NiViewportRect());
     EXPECT_FALSE(spRanking->IsShow());
     EXPECT_TRUE(spMail->IsShow()); // the menu's other icons stay
     // Without the other systems (no avatar, scene or windows) nothing else is touched and nothing fails.
     CAppGuildWarWorld::Get()->EnterBattleField();
 
+    CAppCameraManager::DestroyInstance();
     CAppUIManager::DestroyInstance();
     UIIDRegistry::DestroyInstance();
     CAppClientGuildWarWorldLinks::Uninstall();
 }
 
-TEST(CAppClientGuildWarWorldLinksTest, LeavingTheBattleFieldDropsTheReservedTarget)
+TEST(CAppClientGuildWarWorldLinksTest, LeavingTheBattleFieldDropsTheReservedTargetAndTheWarMarks)
 {
     CAppClientGuildWarWorldLinks::Install();
     CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstance();
     pkReserved->SetPendingObject(1, 77);
+    CAppMainActorHud::SetPvp(true);
+    CAppMainActorHud::SetFigure(true);
     CAppGuildWarWorld::Get()->LeaveBattleField();
     EXPECT_EQ(pkReserved->GetPendingFlag(), 0);
     EXPECT_EQ(pkReserved->GetPendingObjectID(), -1);
+    EXPECT_FALSE(CAppMainActorHud::IsPvp());
+    EXPECT_FALSE(CAppMainActorHud::IsFigure());
     CAppReservedTarget::DestroyInstance();
     CAppClientGuildWarWorldLinks::Uninstall();
 }
 } // namespace
+
+// Before the battle the bag's consumables of the blocked uses and their quick-slot links are not usable, the others
+// are; the battle's start frees them again.
+TEST(CAppClientGuildWarWorldLinksTest, TheWarItemsAreBlockedUntilTheBattleStarts)
+{
+    TestFolder kFolder;
+    ItemTableTree kTables{kFolder.Path()};
+    ASSERT_TRUE(kTables.IsLoaded());
+    // Consumable rows 1 and 2 of use 28 (blocked) and 3 (free).
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_consume, 1, 88, 28));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_consume, 2, 88, 3));
+    CreateDataRegistries();
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
+    auto Add = [pkInven](std::uint16_t usSerial, std::int32_t iKind, std::uint16_t usIndex, std::uint16_t usSlot)
+    {
+        CAppItemBase* pkItem = CAppItemFactory::GetInstance()->CreateItem(usSerial, static_cast<std::uint8_t>(usSlot),
+                                                                          iKind, usIndex, nullptr, 0, 1, 0);
+        if (pkItem && pkInven->AddToItemMap(pkItem))
+        {
+            pkInven->PlaceInBag(usSlot, pkItem);
+            return pkItem;
+        }
+        delete pkItem;
+        return static_cast<CAppItemBase*>(nullptr);
+    };
+    CAppItemBase* pkBlocked = Add(1, item_tbl_consume, 1, 0);
+    CAppItemBase* pkFree = Add(2, item_tbl_consume, 2, 1);
+    // The last bag slot is the 120th.
+    CAppItemBase* pkLast = Add(3, item_tbl_consume, 1, 119);
+    ASSERT_NE(pkBlocked, nullptr);
+    ASSERT_NE(pkFree, nullptr);
+    ASSERT_NE(pkLast, nullptr);
+    const std::string kSettings = kFolder.Path("QuickSlot.ini");
+    CAppQuickSlotSystem* pkBar = new CAppQuickSlotSystem(kSettings.c_str());
+    pkBar->SetSlot(0, new CAppLinkConsumItem(pkBlocked));
+    pkBar->SetSlot(1, new CAppLinkConsumItem(pkFree));
+    CAppClientGuildWarWorldLinks::Install();
+
+    CAppGuildWarWorld::Get()->SetWarItemsUsable(false);
+    EXPECT_FALSE(pkBlocked->IsUsable());
+    EXPECT_FALSE(pkLast->IsUsable());
+    EXPECT_TRUE(pkFree->IsUsable());
+    EXPECT_FALSE(pkBar->GetSlotObject(0)->IsUsable());
+    EXPECT_TRUE(pkBar->GetSlotObject(1)->IsUsable());
+
+    CAppGuildWarWorld::Get()->SetWarItemsUsable(true);
+    EXPECT_TRUE(pkBlocked->IsUsable());
+    EXPECT_TRUE(pkLast->IsUsable());
+    EXPECT_TRUE(pkBar->GetSlotObject(0)->IsUsable());
+
+    CAppClientGuildWarWorldLinks::Uninstall();
+    CAppQuickSlotSystem::DestroyInstance();
+    CAppInventorySystem::DestroyInstance();
+    CAppItemFactory::DestroyInstance();
+    DestroyDataRegistries();
+}
+
+// The switch's preparation: the pet forgotten, the notice icons hidden on the way to the battle and shown again
+// with their entries at home, the login system at state 2; home again, the dialogs of layer 2 closed, the
+// inventory on its first page and the area names waiting for the new map.
+TEST(CAppClientGuildWarWorldLinksTest, TheSwitchPreparesBothWaysAndHomeIsCleanedUp)
+{
+    CreateDataRegistries();
+    CAppClientGuildWarWorldLinks::Install();
+    CAppGuildWarWorld* pkWorld = CAppGuildWarWorld::Get();
+    CAppPetSystem::GetInstance()->SetPet(9, 1, "Rex");
+    CAppMailNotifySystem* pkNotices = CAppMailNotifySystem::GetInstance();
+    pkNotices->SetUnreadCount(2);
+    pkNotices->BindUI();
+    ASSERT_TRUE(pkNotices->IsIconShown(CAppNotice::eMail));
+    CAppLoginSystem* pkLogin = CAppLoginSystem::GetInstance();
+    pkLogin->SetState(19);
+
+    pkWorld->PrepareSwitch(true);
+    EXPECT_FALSE(CAppPetSystem::HasSummonedPet());
+    EXPECT_FALSE(pkNotices->IsIconShown(CAppNotice::eMail));
+    EXPECT_EQ(pkLogin->GetState(), 2);
+    pkLogin->SetState(19);
+    pkWorld->PrepareSwitch(false);
+    EXPECT_TRUE(pkNotices->IsIconShown(CAppNotice::eMail));
+    EXPECT_EQ(pkLogin->GetState(), 2);
+
+    NiRefPtr<UIForm> spDialog = new UIForm;
+    spDialog->SetID(UIIDRegistry::GetInstance()->RegisterID("UID_GW_TEST_DIALOG"));
+    ASSERT_TRUE(CAppUIManager::GetInstance()->AddForm(2, spDialog));
+    spDialog->SetShow(true);
+    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
+    pkInven->SelectPage(2);
+    CAppAreaNameMessage::GetInstance()->SetReady();
+    pkWorld->FinishHome();
+    EXPECT_FALSE(spDialog->IsShow());
+    EXPECT_EQ(pkInven->GetCurrentPage(), 0);
+    EXPECT_FALSE(CAppAreaNameMessage::GetInstance()->IsReady());
+
+    CAppClientGuildWarWorldLinks::Uninstall();
+    CAppAreaNameMessage::DestroyInstance();
+    CAppInventorySystem::DestroyInstance();
+    CAppUIManager::DestroyInstance();
+    UIIDRegistry::DestroyInstance();
+    CAppLoginSystem::DestroyInstance();
+    CAppMailNotifySystem::DestroyInstance();
+    CAppPetSystem::DestroyInstance();
+    DestroyDataRegistries();
+}

@@ -20,6 +20,7 @@
 #include "NiTriShape.h"
 #include "NiTriShapeData.h"
 #include "NiVector2.h"
+#include "NiVector3.h"
 #include "NiVertexColorProperty.h"
 #include "NiZBufferProperty.h"
 
@@ -87,9 +88,9 @@ NiRefPtr<NiNode> MakeEffectModel(float fAnimLength, const NiColor& kColor, float
     return spRoot;
 }
 
-NiRefPtr<NiNode> MakeMarkerModel(const NiColor& kColor, float fHalfSize)
+NiRefPtr<NiNode> MakeMarkerModel(const NiColor& kColor, float fHalfSize, bool bAnimated)
 {
-    NiRefPtr<NiNode> spRoot = MakeEffectModel(1.0f, kColor, fHalfSize);
+    NiRefPtr<NiNode> spRoot = MakeEffectModel(bAnimated ? 1.0f : -1.0f, kColor, fHalfSize);
     spRoot->SetName("marker");
     NiMatrix3x3 kFlat;
     kFlat.MakeYRotation(1.5707964f);
@@ -314,6 +315,21 @@ const std::vector<DemoEffect>& GetFishingEffects()
     return s_kEffects;
 }
 
+const std::vector<DemoEffect>& GetGuildWarEffects()
+{
+    static const std::vector<DemoEffect> s_kEffects = {
+        {"gwobjef00.nif", GUILD_WAR_POINT_HALF_SIZE, NiColor(1.0f, 1.0f, 0.0f)},
+        {"gwobjef01.nif", GUILD_WAR_POINT_HALF_SIZE, NiColor(1.0f, 0.0f, 0.0f)},
+        {"gwobjef02.nif", GUILD_WAR_POINT_HALF_SIZE, NiColor(0.0f, 0.4f, 1.0f)},
+        {"pvprtwall.nif", GUILD_WAR_WALL_HALF_SIZE, NiColor(0.0f, 1.0f, 0.0f)},
+        {"gw_resurrect.nif", 20.0f, NiColor(1.0f, 1.0f, 1.0f)},
+        {"gwobj_point_resurrect.nif", 20.0f, NiColor(1.0f, 0.5f, 1.0f)},
+        {"gwobj_point_destroy.nif", 20.0f, NiColor(0.5f, 0.25f, 0.0f)},
+        {"gwobj_point_resurrect_standby.nif", 2.0f, NiColor(0.5f, 0.5f, 0.5f)},
+    };
+    return s_kEffects;
+}
+
 const std::vector<DemoEffect>& GetFishingModels()
 {
     static const std::vector<DemoEffect> s_kModels = {
@@ -520,6 +536,13 @@ bool WriteEffectFolder(const std::string& kDataFolder)
         bOk = WriteModel(kEffect + kShot.m_pcName, MakeEffectModel(kShot.m_fAnimLength, kShot.m_kColor, 6.0f)) && bOk;
     for (const DemoEffect& kSplash : GetFishingEffects())
         bOk = WriteModel(kEffect + kSplash.m_pcName, MakeMarkerModel(kSplash.m_kColor, 20.0f)) && bOk;
+    for (const DemoEffect& kWar : GetGuildWarEffects())
+    {
+        // Lifted off the ground they stand on, so the field's ground does not cut through them.
+        NiRefPtr<NiNode> spModel = MakeMarkerModel(kWar.m_kColor, kWar.m_fAnimLength, false);
+        spModel->GetAt(0)->SetTranslate(NiVector3(0.0f, 0.0f, GUILD_WAR_MARKER_LIFT));
+        bOk = WriteModel(kEffect + kWar.m_pcName, spModel) && bOk;
+    }
     bOk = WriteFishingModels(Slash(kDataFolder) + "Actor/User/Item/") && bOk;
     bOk = WriteModel(kEffect + "SailSpray.nif", MakeSailSprayModel(81, NiColor(1.0f, 1.0f, 1.0f))) && bOk;
     bOk = WriteModel(kEffect + "Mon_itemdrop00.nif", MakeDropModel()) && bOk;

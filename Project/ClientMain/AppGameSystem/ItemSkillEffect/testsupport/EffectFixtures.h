@@ -23,8 +23,8 @@ namespace EffectFixtures
 // fAnimLength (no controller for a negative length).
 NiRefPtr<NiNode> MakeEffectModel(float fAnimLength, const NiColor& kColor, float fHalfSize = 2.0f);
 // A ground marker: the effect model's quad laid flat in the plane z = 0 (2 x fHalfSize wide), with a controller
-// ending at 1 s.
-NiRefPtr<NiNode> MakeMarkerModel(const NiColor& kColor, float fHalfSize);
+// ending at 1 s (none when bAnimated is false).
+NiRefPtr<NiNode> MakeMarkerModel(const NiColor& kColor, float fHalfSize, bool bAnimated = true);
 // The loot drop model "Mon_itemdrop00.nif": two crossed upright gold quads (2 x DROP_MODEL_HALF_SIZE wide, their
 // bottom on z = 0) and the ground quad under the node "Plane", which the looting system culls.
 constexpr float DROP_MODEL_HALF_SIZE = 6.0f;
@@ -72,6 +72,15 @@ const std::vector<DemoEffect>& GetMarkerEffects();
 const std::vector<DemoEffect>& GetShotEffects();
 // The fishing splashes of the cast and the end.
 const std::vector<DemoEffect>& GetFishingEffects();
+
+// The guild war's field models, still ground markers whose length field is their half size: the capture point of no
+// side (yellow), of the offence (red) and of the defence (blue), the start area's wall (green) and the ground
+// effects of a resurrection and of a point's change, destruction and stand-by; their quads lie
+// GUILD_WAR_MARKER_LIFT above the models' origin.
+constexpr float GUILD_WAR_POINT_HALF_SIZE = 40.0f;
+constexpr float GUILD_WAR_MARKER_LIFT = 2.0f;
+constexpr float GUILD_WAR_WALL_HALF_SIZE = 120.0f;
+const std::vector<DemoEffect>& GetGuildWarEffects();
 
 // The fishing models of the item folder ("item_not/..."): file, colour and half size (the length field).
 const std::vector<DemoEffect>& GetFishingModels();
