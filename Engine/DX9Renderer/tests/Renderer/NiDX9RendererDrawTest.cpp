@@ -15,8 +15,8 @@
 #include "NiDX9ErrorShader.h"
 #include "NiDX9GeometryGroupRegistry.h"
 #include "NiDX9MeshStreamData.h"
-#include "NiDX9ShadingFactories.h"
 #include "NiDX9RendererFixture.h"
+#include "NiDX9ShadingFactories.h"
 #include "NiDX9VertexBufferPool.h"
 #include "NiEngineAlloc.h"
 #include "NiLines.h"
@@ -286,8 +286,8 @@ TEST_F(NiDX9RendererDrawTest, AMeshDrawnWithAnotherVertexLayoutIsPackedForIt)
         NiShader* pkShader;
         std::uint32_t uiStride;
         bool bDeclaration;
-    } akDraws[] = {{spOwn, 0, false}, {spPositions, 12, true}, {spOwn, 0, false}, {spOwn, 0, false},
-                   {spPositions, 12, true}};
+    } akDraws[] = {
+        {spOwn, 0, false}, {spPositions, 12, true}, {spOwn, 0, false}, {spOwn, 0, false}, {spPositions, 12, true}};
     std::uint32_t uiOwnStride = 0;
     for (const auto& kDraw : akDraws)
     {
