@@ -1,0 +1,96 @@
+// The installed client against demoserver, the options window's shadow setting and the avatar's circle shadow
+// (TownShadowOptions.txt): the shadow map's setting hides the avatar's round shadow, whose shadow then falls on the
+// receivers, and blob shadows show it again; the other characters' shadows follow the setting item alone.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "ScriptRunSteps.h"
+#include "TestPaths.h"
+
+namespace shadowprogram
+{
+using namespace scriptrun;
+
+// The mean brightness of the 9 x 5 box centred on a point.
+double Mean(const Picture& kShot, int iX, int iY)
+{
+    int iSum = 0;
+    int iCount = 0;
+    for (int y = iY - 2; y <= iY + 2; ++y)
+        for (int x = iX - 4; x <= iX + 4; ++x)
+        {
+            if (x < 0 || y < 0 || x >= int(kShot.uiWidth) || y >= int(kShot.uiHeight))
+                continue;
+            const std::uint8_t* puc = kShot.At(std::uint32_t(x), std::uint32_t(y));
+            iSum += int(puc[0]) + int(puc[1]) + int(puc[2]);
+            iCount += 3;
+        }
+    return iCount ? double(iSum) / iCount : 0.0;
+}
+
+// Where the run printed the object's feet on the screen, the n-th time (0 first).
+bool Feet(const std::string& kOut, const char* pcID, int iTime, int& iX, int& iY)
+{
+    const std::string kTag = std::string("gameclient: object ") + pcID + " feet at ";
+    std::size_t stAt = kOut.find(kTag);
+    for (int i = 0; i < iTime && stAt != std::string::npos; ++i)
+        stAt = kOut.find(kTag, stAt + 1);
+    return stAt != std::string::npos && std::sscanf(kOut.c_str() + stAt + kTag.size(), "%d %d", &iX, &iY) == 2;
+}
+} // namespace shadowprogram
+
+TEST(GameClientShadowProgramTest, TheShadowMapsOptionHidesTheAvatarsCircleShadowAndBlobShadowsShowIt)
+{
+    using namespace shadowprogram;
+    ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(RunScript("gameclient_shadowoptions", "TOWNSHADOWOPTIONS_SCRIPT_PATH", 3000, kRun));
+    // The setting: 1 at first, 2 from the options, 1 set directly, 1 from the options.
+    std::size_t stFrom = 0;
+    for (const char* pcValue : {"1", "2", "1", "1"})
+    {
+        stFrom = kRun.kOut.find(std::string("gameclient: item DID_SHADOWON ") + pcValue + "\n", stFrom);
+        ASSERT_NE(stFrom, std::string::npos) << pcValue << "\n" << kRun.kOut;
+        ++stFrom;
+    }
+    const char* apcShots[3] = {"shadow-avatar-blob", "shadow-avatar-hidden", "shadow-avatar-shown"};
+    Picture akShots[3];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(ReadShot(kRun.kOut, apcShots[i], akShots[i]));
+    // The avatar (1001) and the merchant (5001) stand still, and so does the camera.
+    int aiAvatar[2] = {};
+    int aiMerchant[2] = {};
+    for (int i = 0; i < 3; ++i)
+    {
+        int iX = 0;
+        int iY = 0;
+        ASSERT_TRUE(Feet(kRun.kOut, "1001", i, iX, iY)) << kRun.kOut;
+        if (i == 0)
+        {
+            aiAvatar[0] = iX;
+            aiAvatar[1] = iY;
+        }
+        EXPECT_NEAR(iX, aiAvatar[0], 2) << apcShots[i];
+        EXPECT_NEAR(iY, aiAvatar[1], 2) << apcShots[i];
+        ASSERT_TRUE(Feet(kRun.kOut, "5001", i, iX, iY)) << kRun.kOut;
+        if (i == 0)
+        {
+            aiMerchant[0] = iX;
+            aiMerchant[1] = iY;
+        }
+    }
+    // The avatar's disc: dark at its feet under blob shadows, gone once the shadow map's option hid it (though the
+    // setting is back at blob shadows), there again after the options' blob setting.
+    const double dBlob = Mean(akShots[0], aiAvatar[0], aiAvatar[1]);
+    const double dHidden = Mean(akShots[1], aiAvatar[0], aiAvatar[1]);
+    const double dShown = Mean(akShots[2], aiAvatar[0], aiAvatar[1]);
+    EXPECT_GT(dHidden, dBlob + 20.0) << "the avatar's circle shadow hidden";
+    EXPECT_LT(dShown + 20.0, dHidden) << "the avatar's circle shadow shown again";
+    EXPECT_NEAR(dShown, dBlob, 6.0);
+    // The merchant's disc follows the setting item: there in all three.
+    for (int i = 1; i < 3; ++i)
+        EXPECT_NEAR(Mean(akShots[i], aiMerchant[0], aiMerchant[1]), Mean(akShots[0], aiMerchant[0], aiMerchant[1]), 6.0)
+            << apcShots[i];
+    EXPECT_EQ(kRun.kServerLog.find("refused"), std::string::npos) << kRun.kServerLog;
+}
