@@ -205,6 +205,25 @@ TEST_F(CAppShadowMapGLTest, TheGroundUnderACasterIsDarkenedByTheShadowColour)
         pkShadows->GetShadowOnItem()->SetIntValue(0);
     }
 
+    // The caster leaves the actor group: the next pass has no caster, and its shadow does not stay on the ground.
+    pkShadows->GetShadowOnItem()->SetIntValue(2);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    ExpectPixel(17, 17, 140, 140, 140); // the last colour, 0.7
+    auto* pkActors =
+        NiCastTo<NiNode>(CAppSceneManager::GetInstance()->GetCurrentScene()->GetGroupNode(CAppSceneBase::GROUP_ACTOR));
+    ASSERT_NE(pkActors, nullptr);
+    NiRefPtr<NiAVObject> spCaster = pkActors->RemoveChildNodeAt(0);
+    ASSERT_NE(spCaster, nullptr);
+    for (int iFrame = 0; iFrame < 2; ++iFrame)
+    {
+        ASSERT_NO_FATAL_FAILURE(DrawFrame());
+        EXPECT_EQ(pkShadows->GetShadowMapTechnique()->GetCasters().GetCount(), 0u);
+        for (std::uint32_t uiX : {14u, 20u})
+            for (std::uint32_t uiY : {14u, 20u})
+                ExpectPixel(uiX, uiY, 200, 200, 200);
+    }
+    pkShadows->GetShadowOnItem()->SetIntValue(0);
+
     // Off again: the ground takes its own material back and shows no shadow.
     EXPECT_STREQ(m_spGround->GetActiveMaterial()->GetName().GetString(), "FxBaseMap_NoLighting");
     ASSERT_NO_FATAL_FAILURE(DrawFrame());
