@@ -3,18 +3,18 @@
 // shadow texture and the ground's receiving twin darkens what lies under it by the shadow colour; the ground
 // beside it, and the whole ground with shadows off, keep the ground's own colour.
 #include "CAppScalarData.h"
-#include "DemoCharacter.h"
 #include "CAppSceneBase.h"
 #include "CAppShaderSetup.h"
 #include "CAppShadowManager.h"
 #include "CAppShadowMapTechnique.h"
+#include "DemoCharacter.h"
 #include "NiDX9GLRendererTest.h"
 #include "NiMaterial.h"
 #include "NiShaderRegistry.h"
 #include "NiSingleShaderMaterial.h"
-#include "NiStencilProperty.h"
-#include "NiSkinPartition.h"
 #include "NiSkinInstance.h"
+#include "NiSkinPartition.h"
+#include "NiStencilProperty.h"
 #include "NiTexturingProperty.h"
 #include "NiVector2.h"
 #include "SceneTestSupport.h"
@@ -233,7 +233,6 @@ TEST_F(CAppShadowMapGLTest, TheGroundUnderACasterIsDarkenedByTheShadowColour)
     ExpectPixel(32, 24, 200, 200, 200);
 }
 
-
 // A skinned figure: the demo figure drawn by the demo's character shader, lying face up 60 above the ground. On its
 // own it shows its textured body where its bones put it; the shadow pass draws it through the skinned caster shader
 // (its vertices placed by the same bone palette), and the ground under its body and arms takes the shadow colour.
@@ -258,8 +257,8 @@ TEST_F(CAppShadowMapGLTest, ASkinnedFigureDrawnByTheCharacterShaderCastsItsSilho
     spFigure->SetRotate(kLie);
     spFigure->SetScale(6.0f);
     spFigure->SetTranslate(NiVector3(GROUND_X - 40.0f, 0.0f, 60.0f));
-    auto* pkActors = NiCastTo<NiNode>(CAppSceneManager::GetInstance()->GetCurrentScene()->GetGroupNode(
-        CAppSceneBase::GROUP_ACTOR));
+    auto* pkActors =
+        NiCastTo<NiNode>(CAppSceneManager::GetInstance()->GetCurrentScene()->GetGroupNode(CAppSceneBase::GROUP_ACTOR));
     ASSERT_NE(pkActors, nullptr);
     pkActors->AddChildNode(spFigure);
     spFigure->Update(0.0f);
