@@ -1,8 +1,10 @@
-// The installed client against demoserver, the options window's shadow setting and the avatar's circle shadow
-// (TownShadowOptions.txt): the shadow map's setting hides the avatar's round shadow, whose shadow then falls on the
-// receivers, and blob shadows show it again; the other characters' shadows follow the setting item alone.
+// The installed client against demoserver, the town's shadows by setting (TownShadowOptions.txt): the options' shadow
+// map setting hides the avatar's round shadow, whose shadow then falls on the receivers, and blob shadows show it
+// again, while the other characters' shadows follow the setting item alone; under the shadow map the characters'
+// bodies darken the floor beside their feet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -41,27 +43,28 @@ bool Feet(const std::string& kOut, const char* pcID, int iTime, int& iX, int& iY
 }
 } // namespace shadowprogram
 
-TEST(GameClientShadowProgramTest, TheShadowMapsOptionHidesTheAvatarsCircleShadowAndBlobShadowsShowIt)
+TEST(GameClientShadowProgramTest, TheShadowSettingsHideTheAvatarsRoundShadowAndCastTheCharactersBodies)
 {
     using namespace shadowprogram;
     ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(RunScript("gameclient_shadowoptions", "TOWNSHADOWOPTIONS_SCRIPT_PATH", 3000, kRun));
-    // The setting: 1 at first, 2 from the options, 1 set directly, 1 from the options.
+    // The setting: 1 at first, 2 from the options, 1 set directly, 1 from the options, then 2 and 0 set directly.
     std::size_t stFrom = 0;
-    for (const char* pcValue : {"1", "2", "1", "1"})
+    for (const char* pcValue : {"1", "2", "1", "1", "2", "0"})
     {
         stFrom = kRun.kOut.find(std::string("gameclient: item DID_SHADOWON ") + pcValue + "\n", stFrom);
         ASSERT_NE(stFrom, std::string::npos) << pcValue << "\n" << kRun.kOut;
         ++stFrom;
     }
-    const char* apcShots[3] = {"shadow-avatar-blob", "shadow-avatar-hidden", "shadow-avatar-shown"};
-    Picture akShots[3];
-    for (int i = 0; i < 3; ++i)
+    const char* apcShots[5] = {"shadow-avatar-blob", "shadow-avatar-hidden", "shadow-avatar-shown",
+                               "shadow-map-casters", "shadow-map-bare"};
+    Picture akShots[5];
+    for (int i = 0; i < 5; ++i)
         ASSERT_NO_FATAL_FAILURE(ReadShot(kRun.kOut, apcShots[i], akShots[i]));
     // The avatar (1001) and the merchant (5001) stand still, and so does the camera.
     int aiAvatar[2] = {};
     int aiMerchant[2] = {};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 5; ++i)
     {
         int iX = 0;
         int iY = 0;
@@ -92,5 +95,27 @@ TEST(GameClientShadowProgramTest, TheShadowMapsOptionHidesTheAvatarsCircleShadow
     for (int i = 1; i < 3; ++i)
         EXPECT_NEAR(Mean(akShots[i], aiMerchant[0], aiMerchant[1]), Mean(akShots[0], aiMerchant[0], aiMerchant[1]), 6.0)
             << apcShots[i];
+
+    // The shadow map: the floor just below the avatar's and the citizen's (5002) feet, where their bodies' shadows
+    // fall under the high sun, holds pixels darker than the same floor with shadows off (the figures themselves are
+    // drawn alike in both shots); the floor farther down the street is unchanged.
+    const auto Darker = [&](int iX0, int iY0, int iX1, int iY1)
+    {
+        int iCount = 0;
+        for (int y = std::max(iY0, 0); y < iY1 && y < int(akShots[3].uiHeight); ++y)
+            for (int x = std::max(iX0, 0); x < iX1 && x < int(akShots[3].uiWidth); ++x)
+            {
+                const std::uint8_t* pucMap = akShots[3].At(std::uint32_t(x), std::uint32_t(y));
+                const std::uint8_t* pucBare = akShots[4].At(std::uint32_t(x), std::uint32_t(y));
+                iCount += int(pucBare[0]) + pucBare[1] + pucBare[2] - pucMap[0] - pucMap[1] - pucMap[2] > 75 ? 1 : 0;
+            }
+        return iCount;
+    };
+    int aiCitizen[2] = {};
+    ASSERT_TRUE(Feet(kRun.kOut, "5002", 0, aiCitizen[0], aiCitizen[1])) << kRun.kOut;
+    for (const int* piFeet : {aiAvatar, aiCitizen})
+        EXPECT_GT(Darker(piFeet[0] - 60, piFeet[1] - 4, piFeet[0] + 60, piFeet[1] + 40), 10)
+            << "below the feet at " << piFeet[0] << " " << piFeet[1];
+    EXPECT_EQ(Darker(0, 470, int(akShots[3].uiWidth), 740), 0);
     EXPECT_EQ(kRun.kServerLog.find("refused"), std::string::npos) << kRun.kServerLog;
 }
