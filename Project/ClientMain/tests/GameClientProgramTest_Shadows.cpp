@@ -48,7 +48,7 @@ TEST(GameClientShadowProgramTest, TheShadowSettingsHideTheAvatarsRoundShadowAndC
     using namespace shadowprogram;
     ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(RunScript("gameclient_shadowoptions", "TOWNSHADOWOPTIONS_SCRIPT_PATH", 3000, kRun));
-    // The setting: 1 at first, 2 from the options, 1 set directly, 1 from the options, then 2 and 0 set directly.
+    // The setting: 1 at first, 2 from the options, 1 set directly, then 1, 2 and 0 from the options.
     std::size_t stFrom = 0;
     for (const char* pcValue : {"1", "2", "1", "1", "2", "0"})
     {
@@ -96,7 +96,7 @@ TEST(GameClientShadowProgramTest, TheShadowSettingsHideTheAvatarsRoundShadowAndC
         EXPECT_NEAR(Mean(akShots[i], aiMerchant[0], aiMerchant[1]), Mean(akShots[0], aiMerchant[0], aiMerchant[1]), 6.0)
             << apcShots[i];
 
-    // The shadow map: the floor just below the avatar's and the citizen's (5002) feet, where their bodies' shadows
+    // The options' shadow map: the floor just below the avatar's and the citizen's (5002) feet, where their bodies' shadows
     // fall under the high sun, holds pixels darker than the same floor with shadows off (the figures themselves are
     // drawn alike in both shots); the floor farther down the street is unchanged.
     const auto Darker = [&](int iX0, int iY0, int iX1, int iY1)
