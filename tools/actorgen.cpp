@@ -3,6 +3,7 @@
 //   actorgen DATA   with DATA/DataTable holding the data tables (tabletool skeleton), writes below DATA:
 //                   the actor animation set (the demo figure with its attach dummies, clips named after the
 //                   actions they play and their "TextKeyEvent.xml"), six times the figure's size and drawn two-sided,
+//                   its body textured light grey and drawn by the demo's skinned character shader,
 //                   as the model of every character resource record of the player, monster, merchant, pet, guard and
 //                   citizen tables (Actor/<folder>/<model>/), with the part nodes that carry worn equipment at its
 //                   hands and body, and the item folder (Item/: body parts of every model code, an equipment and a
@@ -55,6 +56,9 @@ namespace
 {
 // The figure is 24 units tall; the world's people stand about 140.
 constexpr float DEMO_FIGURE_SCALE = 6.0f;
+// The demo shaders' skinned character shader: the figures' bodies are drawn by it, as the game's character models
+// are by theirs, and the shadow map's caster pass draws them (it leaves out geometry without a material).
+constexpr const char* DEMO_BODY_SHADER = "FxSkinningBaseMap";
 
 // The party pictures: as large as the result window's and the party panels' picture controls, which show the
 // picture's top-left corner at their own size.
@@ -152,7 +156,7 @@ bool WriteInstallation(const std::string& kData)
             if (!ActorModelFixtures::Resource(iType, i))
                 continue;
             bOk = ActorModelFixtures::WriteActorAnimationSet(iType, i, DEMO_FIGURE_SCALE, true,
-                                                             DemoEquipModels::FigureAttachPoints()) &&
+                                                             DemoEquipModels::FigureAttachPoints(), DEMO_BODY_SHADER) &&
                   bOk;
         }
         if (iCount > 0)

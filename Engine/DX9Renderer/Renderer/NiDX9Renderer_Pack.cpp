@@ -3,6 +3,7 @@
 #include "NiDX9Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <d3d9.h>
 
@@ -38,6 +39,40 @@ std::uint32_t StreamCount(NiShaderDeclaration* pkDeclaration)
         return 1;
     const NiDX9RendererFactories& kHooks = NiDX9Renderer::GetFactories();
     return kHooks.kGetDeclarationStreamCount ? kHooks.kGetDeclarationStreamCount(pkDeclaration) : 0;
+}
+
+// Whether two vertex declarations list the same elements (shaders with one packing share a vertex layout).
+bool SameElements(IDirect3DVertexDeclaration9* pkA, IDirect3DVertexDeclaration9* pkB)
+{
+    if (pkA == pkB)
+        return true;
+    if (!pkA || !pkB)
+        return false;
+    D3DVERTEXELEMENT9 akA[MAXD3DDECLLENGTH + 1];
+    D3DVERTEXELEMENT9 akB[MAXD3DDECLLENGTH + 1];
+    UINT uiA = MAXD3DDECLLENGTH + 1;
+    UINT uiB = MAXD3DDECLLENGTH + 1;
+    return SUCCEEDED(pkA->GetDeclaration(akA, &uiA)) && SUCCEEDED(pkB->GetDeclaration(akB, &uiB)) && uiA == uiB &&
+           std::memcmp(akA, akB, uiA * sizeof(D3DVERTEXELEMENT9)) == 0;
+}
+
+// Whether the streams hold vertices laid out for another layout than this pack writes: packed by a declaration
+// with other elements, or by a declaration where this pack has none (the fixed-function layout), or the other way
+// round. A skinned caster drawn by the shadow pass's shader and then by its own reads the other's offsets unless
+// its streams are packed again.
+bool PackedForOtherLayout(NiDX9Renderer& kRenderer, const NiDX9MeshStreamData& kStreams,
+                          NiShaderDeclaration* pkDeclaration)
+{
+    if (!kStreams.IsValid())
+        return false;
+    if (!pkDeclaration)
+        return kStreams.GetVertexDeclaration() != nullptr;
+    const NiDX9RendererFactories& kHooks = NiDX9Renderer::GetFactories();
+    IDirect3DVertexDeclaration9* pkWanted =
+        kHooks.kBuildDeclaration ? kHooks.kBuildDeclaration(kRenderer, pkDeclaration) : nullptr;
+    if (!pkWanted)
+        return false;
+    return kStreams.GetFVF() != 0 || !SameElements(kStreams.GetVertexDeclaration(), pkWanted);
 }
 
 // Changed-array bits of a pack: the data's own, positions and normals again for a skin not yet deformed this
@@ -133,6 +168,7 @@ bool NiDX9Renderer::PackShapeData(NiGeometryData* pkData, const NiSkinInstance* 
     auto* pkStreams = pkData ? static_cast<NiDX9MeshStreamData*>(pkData->GetRendererData()) : nullptr;
     if (!pkStreams || !m_spPacker)
         return false;
+    bForce = bForce || PackedForOtherLayout(*this, *pkStreams, pkDeclaration);
     if (pkData->GetConsistency() == NiGeometryData::STATIC && pkStreams->IsValid() && !bForce)
         return true;
 
@@ -179,6 +215,7 @@ bool NiDX9Renderer::PackPartitionData(NiGeometryData* pkData, const NiSkinInstan
     auto* pkStreams = pkPartition ? static_cast<NiDX9MeshStreamData*>(pkPartition->m_pkBuffData) : nullptr;
     if (!pkData || !pkStreams || !m_spPacker)
         return false;
+    bForce = bForce || PackedForOtherLayout(*this, *pkStreams, pkDeclaration);
     if (pkData->GetConsistency() == NiGeometryData::STATIC && pkStreams->IsValid() && !bForce)
         return true;
     // More than four bones per vertex cannot be expressed in a vertex: nothing is packed.

@@ -3,6 +3,7 @@
 #include "AppGameAccessors.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppActorManager.h"
+#include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
 #include "CAppClientMain.h"
 #include "CAppInputController.h"
@@ -138,9 +139,12 @@ bool CAppClientOptionsTarget::HasAvatarActor() const
     return GetAvatarActor() != nullptr;
 }
 
-void CAppClientOptionsTarget::SetAvatarShadowReceiver(bool)
+void CAppClientOptionsTarget::SetAvatarShadowReceiver(bool bReceive)
 {
-    ReportNotBuilt(CAppUnanswered::eAvatarShadowReceiver);
+    // Under the shadow map the avatar's shadow falls on the receivers, so its circle shadow hides; with blob
+    // shadows it shows again.
+    if (CAppAvatarActor* pkAvatar = GetAvatarActor())
+        pkAvatar->HideCircleShadow(bReceive);
 }
 
 std::int32_t CAppClientOptionsTarget::GetWaterBaseLevel() const

@@ -53,10 +53,6 @@ const CAppUnansweredService s_akServices[] = {
      "RemoveInventoryShipSlot",
      "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",
      "no open issue builds the crew window and the inventory's ship slots"},
-    {"CAppOptionsTarget::SetAvatarShadowReceiver",
-     "the shadow option sets or clears the receiver flag of the avatar's shadow object (the avatar actor keeps no "
-     "shadow object)",
-     "no open issue builds the avatar actor's shadow object"},
     {"CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
      "the ocean option sets the water's level over the base level the ocean rendering settings read (the water "
      "manager keeps no base level)",

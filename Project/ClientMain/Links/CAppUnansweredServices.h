@@ -38,8 +38,6 @@ enum class CAppUnanswered : std::uint32_t
     eSceneGroupNodes,
     // CAppShipGameServices::RefreshMainHud, the crew window and the inventory's ship slots.
     eShipCrewAndSlots,
-    // CAppOptionsTarget::SetAvatarShadowReceiver: the avatar's shadow object's receiver flag.
-    eAvatarShadowReceiver,
     // CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel: the ocean option's water level over the base level.
     eOptionWaterLevel,
     // CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits: the actor manager's limits.

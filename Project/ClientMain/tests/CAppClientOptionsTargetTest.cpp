@@ -111,7 +111,6 @@ TEST_F(ClientOptionsTargetTest, EveryPushWithoutItsSystemAnswersThroughItsNamedS
         std::function<void(CAppClientOptionsTarget&)> fnCall;
     };
     const std::vector<Case> kCases = {
-        {CAppUnanswered::eAvatarShadowReceiver, [](CAppClientOptionsTarget& k) { k.SetAvatarShadowReceiver(true); }},
         {CAppUnanswered::eOptionWaterLevel, [](CAppClientOptionsTarget& k) { EXPECT_EQ(k.GetWaterBaseLevel(), 0); }},
         {CAppUnanswered::eOptionWaterLevel, [](CAppClientOptionsTarget& k) { k.SetWaterLevel(2); }},
         {CAppUnanswered::eActorGroupLimits, [](CAppClientOptionsTarget& k) { k.SetUserGroupLimit(-1); }},

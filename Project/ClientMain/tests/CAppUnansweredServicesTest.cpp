@@ -83,7 +83,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectResourceServices::GetSceneGroupNode",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
         "RemoveInventoryShipSlot",
-        "CAppOptionsTarget::SetAvatarShadowReceiver",
         "CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
         "CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
         "CAppOptionsTarget::SetShipViewDistance",

@@ -4,7 +4,8 @@
 float4x4 World : register(c12);
 float4x4 g_ShadowViewProj : register(c16);
 float4 g_ShadowCameraPos : register(c24);
-float4 Bones[90] : register(c30);
+// The palette carries its constant map entry's name: the renderer finds a program's constants by name.
+float4 BoneMatrix3[90] : register(c30);
 
 struct CasterOutput
 {
@@ -31,8 +32,8 @@ float3 Skin(float4 Position, int4 Index, float4 Weight)
     for (int i = 0; i < 4; ++i)
     {
         int Row = Index[i] * 3;
-        Result += Weight[i] * float3(dot(Position, Bones[Row]), dot(Position, Bones[Row + 1]),
-                                     dot(Position, Bones[Row + 2]));
+        Result += Weight[i] * float3(dot(Position, BoneMatrix3[Row]), dot(Position, BoneMatrix3[Row + 1]),
+                                     dot(Position, BoneMatrix3[Row + 2]));
     }
     return Result;
 }

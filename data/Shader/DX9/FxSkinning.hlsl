@@ -6,7 +6,8 @@ float4x4 ViewProj : register(c0);
 float4 LightPosition : register(c4);
 float4 LightDiffuse : register(c5);
 float4 LightAttenuation : register(c6);
-float4 Bones[90] : register(c10);
+// The palette carries its constant map entry's name: the renderer finds a program's constants by name.
+float4 BoneMatrix3[90] : register(c10);
 
 struct VSOutput
 {
@@ -21,8 +22,8 @@ float3 Skin(float4 Position, int4 Index, float4 Weight)
     for (int i = 0; i < 4; ++i)
     {
         int Row = Index[i] * 3;
-        Result += Weight[i] * float3(dot(Position, Bones[Row]), dot(Position, Bones[Row + 1]),
-                                     dot(Position, Bones[Row + 2]));
+        Result += Weight[i] * float3(dot(Position, BoneMatrix3[Row]), dot(Position, BoneMatrix3[Row + 1]),
+                                     dot(Position, BoneMatrix3[Row + 2]));
     }
     return Result;
 }

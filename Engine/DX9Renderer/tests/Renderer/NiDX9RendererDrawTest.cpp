@@ -16,6 +16,7 @@
 #include "NiDX9GeometryGroupRegistry.h"
 #include "NiDX9MeshStreamData.h"
 #include "NiDX9RendererFixture.h"
+#include "NiDX9ShadingFactories.h"
 #include "NiDX9VertexBufferPool.h"
 #include "NiEngineAlloc.h"
 #include "NiLines.h"
@@ -250,6 +251,59 @@ TEST_F(NiDX9RendererDrawTest, ErrorShaderReadsPositionsShakesWithinATenthOfTheRa
     }
     // It does shake.
     EXPECT_GT(afMaximum[0] + afMaximum[1] + afMaximum[2], 0.5f);
+    Stop();
+}
+
+// A mesh drawn by shaders of other vertex layouts in turn (a shadow pass's shader, then the mesh's own) is packed
+// again for each: its streams hold the layout the drawing shader reads, never the last one's offsets and stride.
+TEST_F(NiDX9RendererDrawTest, AMeshDrawnWithAnotherVertexLayoutIsPackedForIt)
+{
+    // The shading services pack through declarations.
+    NiDX9RendererFactories kFactories = NiDX9Renderer::GetFactories();
+    NiDX9InstallShadingFactories(kFactories);
+    NiDX9Renderer::SetFactories(kFactories);
+    HalCaps().MaxStreams = 16;
+    ASSERT_NO_FATAL_FAILURE(Start());
+    NiRefPtr<CountingShader> spOwn = new CountingShader("DrawTestOwnLayout");
+    ASSERT_TRUE(spOwn->Initialize());
+    NiRefPtr<NiShader> spPositions = m_spRenderer->GetErrorShader();
+    ASSERT_NE(spPositions, nullptr);
+    // Positions and normals: the shader without a declaration packs both; the error shader's declaration reads
+    // positions only (12 bytes a vertex).
+    std::uint16_t* pusList = Allocate<std::uint16_t>(3);
+    pusList[1] = 1;
+    pusList[2] = 2;
+    NiVector3* pkNormals = Allocate<NiVector3>(3);
+    for (std::uint32_t ui = 0; ui < 3; ++ui)
+        pkNormals[ui] = NiVector3(0.0f, 0.0f, 1.0f);
+    NiRefPtr<NiTriShape> spShape =
+        new NiTriShape(new NiTriShapeData(3, Positions(3), pkNormals, nullptr, nullptr, 0, 0, 1, pusList));
+    // Static data is packed once and then kept, unless a shader of another layout draws it.
+    spShape->GetModelData()->SetConsistency(NiGeometryData::STATIC);
+    spShape->Update(0.0f);
+    const struct
+    {
+        NiShader* pkShader;
+        std::uint32_t uiStride;
+        bool bDeclaration;
+    } akDraws[] = {
+        {spOwn, 0, false}, {spPositions, 12, true}, {spOwn, 0, false}, {spOwn, 0, false}, {spPositions, 12, true}};
+    std::uint32_t uiOwnStride = 0;
+    for (const auto& kDraw : akDraws)
+    {
+        SCOPED_TRACE(kDraw.pkShader->GetName());
+        UseShader(spShape, kDraw.pkShader);
+        m_spRenderer->RenderShape(spShape);
+        auto* pkStreams = static_cast<NiDX9MeshStreamData*>(spShape->GetModelData()->GetRendererData());
+        ASSERT_NE(pkStreams, nullptr);
+        EXPECT_EQ(pkStreams->GetVertexDeclaration() != nullptr, kDraw.bDeclaration);
+        if (!kDraw.bDeclaration && uiOwnStride == 0)
+            uiOwnStride = pkStreams->GetStride(0);
+        // The fixed-function layout holds the normals too.
+        EXPECT_EQ(pkStreams->GetStride(0), kDraw.bDeclaration ? kDraw.uiStride : uiOwnStride);
+        EXPECT_GT(uiOwnStride, 12u);
+    }
+    EXPECT_EQ(IndexedDraws().size(), 5u);
     Stop();
 }
 

@@ -339,6 +339,7 @@ bool CAppShadowMapTechnique::PrepareTargets()
     m_spTextureEffect->Update(0.0f);
     m_bTargetsCreated = true;
     m_bInitialized = true;
+    m_bShadowCleared = false;
     return true;
 }
 
@@ -362,6 +363,7 @@ void CAppShadowMapTechnique::SetTextureSize(uint32_t uiSize)
     }
     m_spTexture = spTexture;
     m_uiTextureSize = uiSize;
+    m_bShadowCleared = false;
 }
 
 void CAppShadowMapTechnique::SwitchReceivers(NiAVObject* pkObject, bool bOn)
@@ -525,7 +527,12 @@ void CAppShadowMapTechnique::RenderShadowMap()
     m_kCasters.RemoveAll();
     m_pkCuller->ProcessCasters(pkMain, NiCastTo<NiNode>(m_pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)),
                                &m_kCasters);
-    if (m_kCasters.GetCount() == 0 || !m_spTargetGroup || !m_spTargetGroup->IsValid())
+    if (!m_spTargetGroup || !m_spTargetGroup->IsValid())
+        return;
+    // Without casters the map shows no shadow: a new texture holds no light distances (the projected-shadow pass
+    // of geometry without a receiving shader would darken by its zeros) and the last casters' shadows must not
+    // stay behind. Cleared once, then left until casters come back.
+    if (m_kCasters.GetCount() == 0 && m_bShadowCleared)
         return;
 
     NiColorA kBackground;
@@ -536,6 +543,7 @@ void CAppShadowMapTechnique::RenderShadowMap()
         pkRenderer->SetBackgroundColor(kBackground);
         return;
     }
+    m_bShadowCleared = m_kCasters.GetCount() == 0;
     SetShadowConstants(pkRenderer, pkMain, m_spLightCamera);
     for (uint32_t i = 0; i < m_kCasters.GetCount(); i++)
     {

@@ -99,6 +99,8 @@ private:
     bool m_bInitialized = false;
     bool m_bFormatSupported = false;
     bool m_bTargetsCreated = false;
+    // The shadow texture holds the cleared "no shadow" and no caster was drawn since.
+    bool m_bShadowCleared = false;
     CAppSceneBase* m_pkScene = nullptr;
     std::unique_ptr<CAppShadowCasterCuller> m_pkCuller;
     CAppDataObserver* m_pkObserver;

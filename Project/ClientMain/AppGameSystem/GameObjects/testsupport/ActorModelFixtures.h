@@ -16,11 +16,16 @@
 #include "NiAnimationKeys.h"
 #include "NiControllerSequence.h"
 #include "NiNode.h"
+#include "NiPixelData.h"
+#include "NiSingleShaderMaterial.h"
+#include "NiSourceTexture.h"
 #include "NiStencilProperty.h"
 #include "NiTextKeyExtraData.h"
+#include "NiTexturingProperty.h"
 #include "NiTransformController.h"
 #include "NiTransformData.h"
 #include "NiTransformInterpolator.h"
+#include "NiTriShape.h"
 #include "SceneFileWriter.h"
 
 #include <cmath>
@@ -255,18 +260,50 @@ struct ActorAttachPoint
     NiVector3 m_kPlace;
 };
 
+// The grey of a shaded figure's body texture.
+constexpr uint8_t ACTOR_BODY_GREY = 208;
+
+// Dresses the figure's body for a character shader: a 4 x 4 light grey base map carried in the file and the
+// shader's name as its active material (the client's shader library resolves it when the model loads).
+inline void DressBody(NiNode* pkRoot, const char* pcShader)
+{
+    auto* pkBody = NiCastTo<NiTriShape>(pkRoot->FindObjectNamed(NiInternedString("Body")));
+    if (!pkBody)
+        return;
+    NiPixelData* pkPixels = new NiPixelData(4, 4, NiTexelFormat::RGBA32);
+    for (uint32_t i = 0; i < 4 * 4; i++)
+    {
+        uint8_t* pucTexel = pkPixels->GetPixels() + i * 4;
+        pucTexel[0] = pucTexel[1] = pucTexel[2] = ACTOR_BODY_GREY;
+        pucTexel[3] = 255;
+    }
+    NiTexture::FormatPrefs kPrefs;
+    kPrefs.m_ePixelLayout = NiTexture::PL_TRUE_COLOR_32;
+    kPrefs.m_eMipMapped = NiTexture::MM_NO;
+    NiTexturingProperty* pkTexturing = new NiTexturingProperty;
+    pkTexturing->SetBaseMap(new NiTexturingProperty::Map(NiSourceTexture::CreateFromPixelData(pkPixels, kPrefs), 0,
+                                                         NiTexturingProperty::CLAMP_S_CLAMP_T,
+                                                         NiTexturingProperty::FILTER_NEAREST, nullptr));
+    pkBody->AddRenderProperty(pkTexturing);
+    pkBody->SetActiveMaterial(NiSingleShaderMaterial::Create(pcShader, false));
+}
+
 // The actor animation set in the record's model folder: "Figure.nif" with the dummies, "Actions.kf" with the
 // clips, "<model>.kfm" naming both and "TextKeyEvent.xml". The figure's root takes the scale (the installation's
 // figures stand about as tall as a person of the game's world); a two-sided figure draws both faces of its flat
-// body, so it shows from behind too. The attach points are added where they say (a missing bone: the root).
+// body, so it shows from behind too. The attach points are added where they say (a missing bone: the root). With
+// a body shader the body is textured and drawn by that shader (DressBody), as the game's character models are.
 inline bool WriteActorAnimationSet(int32_t iType, int32_t iRecord, float fScale = 1.0f, bool bTwoSided = false,
-                                   const std::vector<ActorAttachPoint>& kAttachPoints = {})
+                                   const std::vector<ActorAttachPoint>& kAttachPoints = {},
+                                   const char* pcBodyShader = nullptr)
 {
     std::string kFolder, kModel;
     if (!MakeModelFolder(iType, iRecord, kFolder, kModel))
         return false;
 
-    NiRefPtr<NiNode> spRoot = DemoFigureModel();
+    NiRefPtr<NiNode> spRoot = DemoFigureModel(pcBodyShader != nullptr);
+    if (pcBodyShader)
+        DressBody(spRoot, pcBodyShader);
     spRoot->SetScale(fScale);
     if (bTwoSided)
     {

@@ -7,10 +7,13 @@
 #include "CAppShaderSetup.h"
 #include "CAppShadowManager.h"
 #include "CAppShadowMapTechnique.h"
+#include "DemoCharacter.h"
 #include "NiDX9GLRendererTest.h"
 #include "NiMaterial.h"
 #include "NiShaderRegistry.h"
 #include "NiSingleShaderMaterial.h"
+#include "NiSkinInstance.h"
+#include "NiSkinPartition.h"
 #include "NiStencilProperty.h"
 #include "NiTexturingProperty.h"
 #include "NiVector2.h"
@@ -205,8 +208,111 @@ TEST_F(CAppShadowMapGLTest, TheGroundUnderACasterIsDarkenedByTheShadowColour)
         pkShadows->GetShadowOnItem()->SetIntValue(0);
     }
 
+    // The caster leaves the actor group: the next pass has no caster, and its shadow does not stay on the ground.
+    pkShadows->GetShadowOnItem()->SetIntValue(2);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    ExpectPixel(17, 17, 140, 140, 140); // the last colour, 0.7
+    auto* pkActors =
+        NiCastTo<NiNode>(CAppSceneManager::GetInstance()->GetCurrentScene()->GetGroupNode(CAppSceneBase::GROUP_ACTOR));
+    ASSERT_NE(pkActors, nullptr);
+    NiRefPtr<NiAVObject> spCaster = pkActors->RemoveChildNodeAt(0);
+    ASSERT_NE(spCaster, nullptr);
+    for (int iFrame = 0; iFrame < 2; ++iFrame)
+    {
+        ASSERT_NO_FATAL_FAILURE(DrawFrame());
+        EXPECT_EQ(pkShadows->GetShadowMapTechnique()->GetCasters().GetCount(), 0u);
+        for (std::uint32_t uiX : {14u, 20u})
+            for (std::uint32_t uiY : {14u, 20u})
+                ExpectPixel(uiX, uiY, 200, 200, 200);
+    }
+    pkShadows->GetShadowOnItem()->SetIntValue(0);
+
     // Off again: the ground takes its own material back and shows no shadow.
     EXPECT_STREQ(m_spGround->GetActiveMaterial()->GetName().GetString(), "FxBaseMap_NoLighting");
     ASSERT_NO_FATAL_FAILURE(DrawFrame());
     ExpectPixel(32, 24, 200, 200, 200);
+}
+
+// A skinned figure: the demo figure drawn by the demo's character shader, lying face up 60 above the ground. On its
+// own it shows its textured body where its bones put it; the shadow pass draws it through the skinned caster shader
+// (its vertices placed by the same bone palette), and the ground under its body and arms takes the shadow colour.
+TEST_F(CAppShadowMapGLTest, ASkinnedFigureDrawnByTheCharacterShaderCastsItsSilhouette)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTown());
+    // Texture coordinates, as the character shader's vertex layout (which the caster shader shares) reads them.
+    NiRefPtr<NiNode> spFigure = DemoFigureModel(true);
+    auto* pkBody = NiCastTo<NiTriShape>(spFigure->FindObjectNamed(NiInternedString("Body")));
+    ASSERT_NE(pkBody, nullptr);
+    NiRefPtr<NiTexturingProperty> spTexturing = new NiTexturingProperty;
+    spTexturing->SetBaseMap(new NiTexturingProperty::Map(GreyTexture(208), 0, NiTexturingProperty::CLAMP_S_CLAMP_T,
+                                                         NiTexturingProperty::FILTER_NEAREST, nullptr));
+    pkBody->AddRenderProperty(spTexturing);
+    NiRefPtr<NiStencilProperty> spTwoSided = new NiStencilProperty;
+    spTwoSided->SetDrawMode(NiStencilProperty::DRAW_BOTH);
+    pkBody->AddRenderProperty(spTwoSided);
+    NiRefPtr<NiMaterial> spCharacter = NiSingleShaderMaterial::Create("FxSkinningBaseMap", true);
+    pkBody->SetActiveMaterial(spCharacter);
+    NiMatrix3x3 kLie;
+    kLie.MakeXRotation(std::numbers::pi_v<float> / 2.0f);
+    spFigure->SetRotate(kLie);
+    spFigure->SetScale(6.0f);
+    spFigure->SetTranslate(NiVector3(GROUND_X - 40.0f, 0.0f, 60.0f));
+    auto* pkActors =
+        NiCastTo<NiNode>(CAppSceneManager::GetInstance()->GetCurrentScene()->GetGroupNode(CAppSceneBase::GROUP_ACTOR));
+    ASSERT_NE(pkActors, nullptr);
+    pkActors->AddChildNode(spFigure);
+    spFigure->Update(0.0f);
+    spFigure->RebuildPropertyState();
+    spFigure->RebuildEffectState();
+    // The frame's pixels whose green lies within 4 of a value.
+    const auto Pixels = [this](int iGreen)
+    {
+        int iCount = 0;
+        for (std::uint32_t uiY = 0; uiY < 48; ++uiY)
+            for (std::uint32_t uiX = 0; uiX < 64; ++uiX)
+            {
+                std::uint32_t uiValue = 0;
+                std::memcpy(&uiValue, m_spCapture->GetPixels() + (uiY * m_spCapture->LevelWidth() + uiX) * 4, 4);
+                iCount += std::abs(int((uiValue >> 8) & 0xFF) - iGreen) <= 4 ? 1 : 0;
+            }
+        return iCount;
+    };
+
+    // The figure on its own: its body's grey (the character ambient is white) over the background.
+    ASSERT_TRUE(BeginFrame());
+    m_spRenderer->SetCameraData(m_spCamera);
+    pkBody->DrawNow(m_spRenderer);
+    ASSERT_NO_FATAL_FAILURE(EndFrame());
+    const int iBody = Pixels(208);
+    EXPECT_GT(iBody, 40);
+
+    // The shadow map: from the second pass (the first makes the partitions' buffers) the figure is drawn as a
+    // skinned caster; its silhouette, far larger than the square's shadow, darkens the ground.
+    CAppShadowManager* pkShadows = CAppShadowManager::GetInstance();
+    pkShadows->GetShadowOnItem()->SetIntValue(2);
+    ASSERT_EQ(pkShadows->GetTechniqueKind(), 2);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    const NiSkinPartition* pkPartition = pkBody->GetSkinInstance()->GetSkinPartition();
+    ASSERT_TRUE(pkPartition && pkPartition->GetPartitionCount() > 0 && pkPartition->GetPartitions()[0].m_pkBuffData);
+    ASSERT_EQ(pkBody->GetModelData()->GetRendererData(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    EXPECT_EQ(pkShadows->GetShadowMapTechnique()->GetCasters().GetCount(), 2u);
+    const int iShadow = int(std::lround(200.0f * 0.4f));
+    const int iWithFigure = Pixels(iShadow);
+    // Without an active material the caster pass leaves the figure out: the square's shadow alone.
+    pkBody->SetActiveMaterial(nullptr);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    const int iSquareAlone = Pixels(iShadow);
+    EXPECT_GT(iSquareAlone, 100);
+    EXPECT_GT(iWithFigure, iSquareAlone + iBody / 2);
+
+    // Drawn again by its own shader after the caster pass repacked nothing it reads: the same body.
+    pkBody->SetActiveMaterial(spCharacter);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame());
+    ASSERT_TRUE(BeginFrame());
+    m_spRenderer->SetCameraData(m_spCamera);
+    pkBody->DrawNow(m_spRenderer);
+    ASSERT_NO_FATAL_FAILURE(EndFrame());
+    EXPECT_NEAR(Pixels(208), iBody, 4);
+    pkShadows->GetShadowOnItem()->SetIntValue(0);
 }
