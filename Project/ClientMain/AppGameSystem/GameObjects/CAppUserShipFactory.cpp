@@ -62,8 +62,7 @@ CAppObjectBase* CreatePlayerShip(const CreateInfo& kInfo, bool bAvatarClass)
                  "if(!pkBodyItemRes)");
         return nullptr;
     }
-    CAppUserShip* pkShip =
-        bAvatarClass ? new CAppAvatarShip(kInfo.m_uiObjectID) : new CAppUserShip(kInfo.m_uiObjectID);
+    CAppUserShip* pkShip = bAvatarClass ? new CAppAvatarShip(kInfo.m_uiObjectID) : new CAppUserShip(kInfo.m_uiObjectID);
     SetUpShip(pkShip, kInfo);
     return AddShip(CAppShipObjectManager::USER_SHIP, pkShip);
 }

@@ -12,8 +12,8 @@
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "CAppActorPool.h"
-#include "CAppAvatarShip.h"
 #include "CAppAvatarActor.h"
+#include "CAppAvatarShip.h"
 #include "CAppBaseToolState.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppCommandManager.h"
@@ -30,8 +30,8 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
-#include "CAppOceanSystem.h"
 #include "CAppOceanSkillToolState.h"
+#include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
@@ -636,7 +636,7 @@ TEST_F(ToolStageTest, TheSeaToolSpawnsItsTestShipsAndTheNewestIsTheUserShip)
         EXPECT_EQ(kServices.m_kHulls[0], std::make_pair(0u, uint16_t{9}));
         EXPECT_EQ(kServices.m_kHulls[3], std::make_pair(3u, uint16_t{15}));
         const std::vector<std::tuple<uint32_t, int32_t, uint16_t>> kParts = {{3u, 3, uint16_t{176}},
-                                                                              {3u, 1, uint16_t{36}}};
+                                                                             {3u, 1, uint16_t{36}}};
         EXPECT_EQ(kServices.m_kParts, kParts); // only the '1' ship gets the two parts
 
         EXPECT_FALSE(kState.WndProc(nullptr, WM_CHAR, '2', 0));
