@@ -589,6 +589,11 @@ TEST_F(ToolStageTest, TheSeaToolSpawnsItsTestShipsAndTheNewestIsTheUserShip)
     SetShipServices(CAppShipServices::AllOf(kServices));
     {
         RecordingOceanTool kState;
+        // The sea control keeps no mouse point: the base routing hands every mouse point to the picks.
+        static LPARAM s_lTracked = 0;
+        CAppWorldStateHooks::Get().m_pfnTrackCursor = [](LPARAM lParam) { s_lTracked = lParam; };
+        kState.WndProc(nullptr, WM_MOUSEMOVE, 0, MAKELPARAM(512, 600));
+        EXPECT_EQ(s_lTracked, MAKELPARAM(512, 600));
         EXPECT_FALSE(kState.WndProc(nullptr, WM_CHAR, '3', 0)); // no ground point
         EXPECT_TRUE(kState.m_kInfos.empty());
         CAppWorldStateHooks::Get().m_pfnGroundPoint = [](NiVector3& kPoint)

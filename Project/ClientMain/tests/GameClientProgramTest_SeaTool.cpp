@@ -1,0 +1,110 @@
+// The installed client in the tool stage's sea skill tool without a server: the test ship of the key 3 (table
+// record 9) spawned on the ground under the cursor becomes the avatar slot's ship, the target camera turning to it.
+// The demo tables hold four player and hull rows: the test grows its own copy of the installation to sixteen of
+// each (copies of the last player row and of the default hull under codes of their own), as the tool's data has.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ScriptRunSteps.h"
+#include "TestPaths.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// Appends copies of the record iSource (negative: from the end) until the table holds uiCount records; each copy
+// gets its position + 1 as its number and the source's first two code letters with that position as its code.
+bool GrowTable(const fs::path& kPath, int iSource, std::uint32_t uiCount)
+{
+    std::string kData = scriptrun::ReadText(kPath);
+    constexpr std::size_t HEADER = 12, COLUMN = 36, CODE = 4, CODE_WIDTH = 12;
+    if (kData.size() < HEADER)
+        return false;
+    std::int32_t aiHead[3];
+    std::memcpy(aiHead, kData.data(), sizeof(aiHead));
+    const std::size_t uiRecords = std::size_t(aiHead[0]), uiSize = std::size_t(aiHead[1]);
+    const std::size_t uiStart = HEADER + std::size_t(aiHead[2]) * COLUMN;
+    if (aiHead[0] < 1 || aiHead[2] < 1 || uiSize < CODE + CODE_WIDTH || uiStart + uiRecords * uiSize > kData.size())
+        return false;
+    const std::size_t uiSource = iSource < 0 ? uiRecords - 1 : std::size_t(iSource);
+    const std::string kSource = kData.substr(uiStart + uiSource * uiSize, uiSize);
+    std::string kOut = kData.substr(0, uiStart + uiRecords * uiSize);
+    for (std::uint32_t ui = std::uint32_t(uiRecords); ui < uiCount; ++ui)
+    {
+        std::string kRecord = kSource;
+        const std::int32_t iNumber = std::int32_t(ui + 1);
+        std::memcpy(kRecord.data(), &iNumber, sizeof(iNumber));
+        char acCode[CODE_WIDTH] = {};
+        std::snprintf(acCode, sizeof(acCode), "%.2s%04u", kSource.data() + CODE, ui);
+        std::memcpy(kRecord.data() + CODE, acCode, CODE_WIDTH);
+        kOut += kRecord;
+    }
+    const std::int32_t iCount = std::int32_t(uiCount);
+    std::memcpy(kOut.data(), &iCount, sizeof(iCount));
+    std::ofstream kFile(kPath, std::ios::binary | std::ios::trunc);
+    kFile.write(kOut.data(), std::streamsize(kOut.size()));
+    return bool(kFile);
+}
+} // namespace
+
+TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTheUserShip)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_seatool";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const fs::path kInstall = kScratch / "install";
+    fs::copy(kProgram.parent_path().parent_path(), kInstall, fs::copy_options::recursive);
+    const fs::path kTables = kInstall / "Data/DataTable";
+    ASSERT_TRUE(GrowTable(kTables / "ServerTable/s_PlayerChar.bin", -1, 16));
+    ASSERT_TRUE(GrowTable(kTables / "ClientTable/c_PlayerCharRes.bin", -1, 16));
+    ASSERT_TRUE(GrowTable(kTables / "ServerTable/s_ShipBodyItem.bin", 0, 16));
+    ASSERT_TRUE(GrowTable(kTables / "ClientTable/c_ShipBodyItemRes.bin", 0, 16));
+
+    const fs::path kClient = kInstall / "Bin" / kProgram.filename();
+    const std::string kCommand = "cd '" + kScratch.string() +
+                                 "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+                                 (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
+                                 TestPath("SEATOOL_SCRIPT_PATH") + "' '" + kClient.string() + "' >out.txt 2>err.txt";
+    const int iStatus = std::system(kCommand.c_str());
+    scriptrun::ScriptRun kRun;
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
+    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppOceanSkillToolState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
+    EXPECT_EQ(kRun.kErr.find("DATA ERROR"), std::string::npos) << kRun.kErr;
+    // The tool stage places nothing at the map's start: the avatar slot holds the ship "3" spawned, off the start.
+    const std::size_t stAvatar = kRun.kOut.find("gameclient: avatar at ");
+    ASSERT_NE(stAvatar, std::string::npos) << kRun.kOut;
+    EXPECT_EQ(kRun.kOut.find("gameclient: avatar at 0 -600 0\n"), std::string::npos) << kRun.kOut;
+
+    // The view before the spawn and after it, orbiting the new ship, differ in the middle of the window.
+    scriptrun::Picture kEmpty;
+    scriptrun::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "seatool-empty", kEmpty));
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "seatool", kShot));
+    ASSERT_EQ(kShot.uiWidth, kEmpty.uiWidth);
+    ASSERT_EQ(kShot.uiHeight, kEmpty.uiHeight);
+    int iChanged = 0;
+    for (std::uint32_t uiY = kShot.uiHeight / 3; uiY < kShot.uiHeight * 2 / 3; ++uiY)
+        for (std::uint32_t uiX = kShot.uiWidth / 3; uiX < kShot.uiWidth * 2 / 3; ++uiX)
+        {
+            const std::uint8_t* pA = kShot.At(uiX, uiY);
+            const std::uint8_t* pB = kEmpty.At(uiX, uiY);
+            iChanged += std::abs(pA[0] - pB[0]) + std::abs(pA[1] - pB[1]) + std::abs(pA[2] - pB[2]) > 60 ? 1 : 0;
+        }
+    EXPECT_GT(iChanged, 200);
+    fs::remove_all(kInstall); // the copy is large; the output and shots' texts stay
+}
