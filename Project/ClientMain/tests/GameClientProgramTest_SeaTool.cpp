@@ -1,7 +1,8 @@
-// The installed client in the tool stage's sea skill tool without a server: the test ship of the key 3 (table
-// record 9) spawned on the ground under the cursor becomes the avatar slot's ship, the target camera turning to it.
-// The demo tables hold four player and hull rows: the test grows its own copy of the installation to sixteen of
-// each (copies of the last player row and of the default hull under codes of their own), as the tool's data has.
+// The installed client's test ships without a server: the developer stage's sea effect test places its first test
+// ship (record 0) under the cursor, and the tool stage's sea skill tool spawns the test ship of the key 3 (record
+// 9) as the avatar slot's ship; the target camera turns to each. The demo tables hold four player and hull rows:
+// the sea skill tool's test grows its own copy of the installation to sixteen of each (copies of the last player
+// row and of the default hull under codes of their own), as the tool's data has.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,6 +21,35 @@
 namespace
 {
 namespace fs = std::filesystem;
+
+// The pixels of the window's middle third that differ clearly between two shots of one size.
+int ChangedInTheMiddle(const scriptrun::Picture& kA, const scriptrun::Picture& kB)
+{
+    int iChanged = 0;
+    for (std::uint32_t uiY = kA.uiHeight / 3; uiY < kA.uiHeight * 2 / 3; ++uiY)
+        for (std::uint32_t uiX = kA.uiWidth / 3; uiX < kA.uiWidth * 2 / 3; ++uiX)
+        {
+            const std::uint8_t* pA = kA.At(uiX, uiY);
+            const std::uint8_t* pB = kB.At(uiX, uiY);
+            iChanged += std::abs(pA[0] - pB[0]) + std::abs(pA[1] - pB[1]) + std::abs(pA[2] - pB[2]) > 60 ? 1 : 0;
+        }
+    return iChanged;
+}
+
+// Runs the client of the installation with the script; its output, errors and exit code.
+scriptrun::ScriptRun RunClient(const fs::path& kScratch, const fs::path& kClient, const char* pcScript)
+{
+    const std::string kCommand = "cd '" + kScratch.string() +
+                                 "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+                                 (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
+                                 TestPath(pcScript) + "' '" + kClient.string() + "' >out.txt 2>err.txt";
+    const int iStatus = std::system(kCommand.c_str());
+    scriptrun::ScriptRun kRun;
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
+    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
+    return kRun;
+}
 
 // Appends copies of the record iSource (negative: from the end) until the table holds uiCount records; each copy
 // gets its position + 1 as its number and the source's first two code letters with that position as its code.
@@ -56,6 +86,31 @@ bool GrowTable(const fs::path& kPath, int iSource, std::uint32_t uiCount)
 }
 } // namespace
 
+TEST(GameClientSeaToolProgramTest, TheDevelopersSeaTestPlacesItsFirstTestShipUnderTheCursor)
+{
+    const fs::path kScratch = fs::current_path() / "gameclient_devsea";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const scriptrun::ScriptRun kRun = RunClient(kScratch, TestPath("GAMECLIENT_PATH"), "DEVSEA_SCRIPT_PATH");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDevStage state CAppDevOceanEffectTestState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
+    EXPECT_EQ(kRun.kErr.find("DATA ERROR"), std::string::npos) << kRun.kErr;
+    // Without guns the battle mode is refused with the game's own notice.
+    EXPECT_NE(kRun.kOut.find("gameclient: centre message No naval weapon is equipped.\n"), std::string::npos)
+        << kRun.kOut;
+
+    // The view before the ship and after it, the target camera following it, differ in the middle of the window.
+    scriptrun::Picture kEmpty;
+    scriptrun::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "devsea-empty", kEmpty));
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "devsea", kShot));
+    ASSERT_EQ(kShot.uiWidth, kEmpty.uiWidth);
+    ASSERT_EQ(kShot.uiHeight, kEmpty.uiHeight);
+    EXPECT_GT(ChangedInTheMiddle(kShot, kEmpty), 200);
+}
+
 TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTheUserShip)
 {
     const fs::path kProgram = TestPath("GAMECLIENT_PATH");
@@ -70,16 +125,8 @@ TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTh
     ASSERT_TRUE(GrowTable(kTables / "ServerTable/s_ShipBodyItem.bin", 0, 16));
     ASSERT_TRUE(GrowTable(kTables / "ClientTable/c_ShipBodyItemRes.bin", 0, 16));
 
-    const fs::path kClient = kInstall / "Bin" / kProgram.filename();
-    const std::string kCommand = "cd '" + kScratch.string() +
-                                 "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
-                                 (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
-                                 TestPath("SEATOOL_SCRIPT_PATH") + "' '" + kClient.string() + "' >out.txt 2>err.txt";
-    const int iStatus = std::system(kCommand.c_str());
-    scriptrun::ScriptRun kRun;
-    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
-    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
+    const scriptrun::ScriptRun kRun =
+        RunClient(kScratch, kInstall / "Bin" / kProgram.filename(), "SEATOOL_SCRIPT_PATH");
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppOceanSkillToolState\n"), std::string::npos)
         << kRun.kOut;
@@ -97,14 +144,6 @@ TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTh
     ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "seatool", kShot));
     ASSERT_EQ(kShot.uiWidth, kEmpty.uiWidth);
     ASSERT_EQ(kShot.uiHeight, kEmpty.uiHeight);
-    int iChanged = 0;
-    for (std::uint32_t uiY = kShot.uiHeight / 3; uiY < kShot.uiHeight * 2 / 3; ++uiY)
-        for (std::uint32_t uiX = kShot.uiWidth / 3; uiX < kShot.uiWidth * 2 / 3; ++uiX)
-        {
-            const std::uint8_t* pA = kShot.At(uiX, uiY);
-            const std::uint8_t* pB = kEmpty.At(uiX, uiY);
-            iChanged += std::abs(pA[0] - pB[0]) + std::abs(pA[1] - pB[1]) + std::abs(pA[2] - pB[2]) > 60 ? 1 : 0;
-        }
-    EXPECT_GT(iChanged, 200);
+    EXPECT_GT(ChangedInTheMiddle(kShot, kEmpty), 200);
     fs::remove_all(kInstall); // the copy is large; the output and shots' texts stay
 }
