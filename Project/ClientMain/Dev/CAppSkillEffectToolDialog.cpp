@@ -579,8 +579,7 @@ void CAppSkillEffectToolDialog::OnTestCast()
 {
     int32_t iActType = 0;
     uint16_t usRow = 0;
-    const CAppSkillActionRecord* pkRow =
-        m_iMode == MODE_LAND && HasAvatar() ? ChosenRow(iActType, &usRow) : nullptr;
+    const CAppSkillActionRecord* pkRow = m_iMode == MODE_LAND && HasAvatar() ? ChosenRow(iActType, &usRow) : nullptr;
     if (!pkRow)
         return;
     PutTestSkill(CAppSkillList::CreateSkillObject(iActType, SetRowCode(*pkRow).c_str()));
