@@ -132,6 +132,8 @@ TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTh
         << kRun.kOut;
     EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
     EXPECT_EQ(kRun.kErr.find("DATA ERROR"), std::string::npos) << kRun.kErr;
+    // In this state the control builds the tool's battle mode without guns: no notice of missing ones.
+    EXPECT_EQ(kRun.kOut.find("No naval weapon is equipped."), std::string::npos) << kRun.kOut;
     // The tool stage places nothing at the map's start: the avatar slot holds the ship "3" spawned, off the start.
     const std::size_t stAvatar = kRun.kOut.find("gameclient: avatar at ");
     ASSERT_NE(stAvatar, std::string::npos) << kRun.kOut;
