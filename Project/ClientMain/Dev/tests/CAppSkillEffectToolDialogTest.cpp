@@ -22,6 +22,7 @@
 #include "DevTestFiles.h"
 #include "ItemTableTree.h"
 #include "NiNode.h"
+#include "TestPaths.h"
 #include "ToolDialogTestSupport.h"
 
 namespace
@@ -526,6 +527,22 @@ TEST_F(CAppSkillEffectToolDialogTest, TheLoadedSkillIsDrawnInItsLists)
     EXPECT_GT(TextPixelsIn(m_hDlg, 1222), 40); // "walk_1(40),HAND(0)"
     EXPECT_GT(TextPixelsIn(m_hDlg, 1184), 60); // the trail row
     EXPECT_EQ(TextPixelsIn(m_hDlg, 1157), 0);  // no cast effect
+}
+
+// The dialog with a loaded definition as the dialog layer draws it: its labels, the data list's row, the cast
+// animation and trail rows and the enabled and disabled controls, against the golden picture.
+TEST_F(CAppSkillEffectToolDialogTest, TheToolWithALoadedSkillMatchesItsGoldenPicture)
+{
+    ChooseLevel(0);
+    AddCastAnimation("HAND(0)");
+    Choose(1188, "Main");
+    Choose(1185, "trail.tga");
+    ClickTool(m_hDlg, 1189);
+    ClickTool(m_hDlg, 1231);
+    ChooseTool(m_hDlg, 1230, 0);
+    const NiTestPicture kActual = CaptureToolDialog(m_hDlg);
+    ASSERT_FALSE(kActual.IsEmpty());
+    EXPECT_TRUE(MatchesGolden(kActual, TestPath("TALUVESTA_GOLDEN_DIR") + "/skill_effect_tool_loaded.png", 8));
 }
 } // namespace
 
