@@ -5,6 +5,7 @@
 #include "CAppCameraManager.h"
 #include "CAppDevEffectTestState.h"
 #include "CAppGameOptions.h"
+#include "CAppOceanStage.h"
 #include "CAppOceanSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
@@ -35,6 +36,9 @@ void CAppDevOceanEffectTestState::EnterState()
     SetUpdateState(eIdleState);
     if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
         pkStages->SetWorldType(eWorldSea);
+    // The ships' sail spray, once for the stage (the stage frees it).
+    if (!CAppOceanStage::AreSailWakesLoaded())
+        CAppOceanStage::LoadSailSprayResources();
     // The map's scene, cameras and ground mesh, loaded as the developer stage's other states load them; the test
     // ships hang under its actor group.
     if (CAppTownTestState::LoadMapForced(GetMapName()))

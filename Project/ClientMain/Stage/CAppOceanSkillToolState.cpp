@@ -2,8 +2,10 @@
 
 #include "CAppActorFactory.h"
 #include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
 #include "CAppDevEffectTestState.h"
 #include "CAppMainActorHud.h"
+#include "CAppOceanStage.h"
 #include "CAppOceanSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppShipBattleMode.h"
@@ -11,6 +13,7 @@
 #include "CAppSkillEffectToolDialog.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
+#include "CAppTargetCamera.h"
 #include "CAppTownIdleState.h"
 #include "CAppUserShipControl.h"
 #include "CAppWorldStateHooks.h"
@@ -29,6 +32,12 @@ void CAppOceanSkillToolState::EnterState()
 {
     CAppBaseToolState::EnterState();
     CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
+    // The ships' sail spray, once for the stage (the stage frees it), and the target camera's far zoom.
+    if (!CAppOceanStage::AreSailWakesLoaded())
+        CAppOceanStage::LoadSailSprayResources();
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    if (CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr)
+        pkTarget->SetMaxDistance(FAR_ZOOM);
     // The test ships hang under the map's actor group, as the port's ships do, so they draw with the map.
     CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
     if (NiNode* pkActors = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr)

@@ -28,6 +28,8 @@ public:
 
     static constexpr int32_t SHIP_HP = 100000;
     static constexpr int32_t SHIP_MP = 100000;
+    // The target camera's maximum zoom distance at sea.
+    static constexpr float FAR_ZOOM = 100000.0f;
 
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
     eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;

@@ -29,6 +29,7 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppNPCActor.h"
+#include "CAppOceanStage.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
@@ -65,6 +66,11 @@ protected:
         CAppMapLoader::DestroyInstance();
         CAppStageManager::DestroyInstance();
         CAppSceneManager::DestroyInstance();
+        // A sea state entered without its stage leaves the sail spray loaded; the wake kind goes back to the
+        // program's start (other tests begin there).
+        if (CAppOceanStage::AreSailWakesLoaded())
+            CAppOceanStage::ReleaseSailWakeResources();
+        CAppOceanStage::SetSailWakeKind(CAppOceanStage::eWakeFoam);
         CAppRadarSystem::DestroyInstance();
         CAppOceanSystem::DestroyInstance(); // the sea test's control binds data items
         CAppShipObjectManager::DestroyInstance();

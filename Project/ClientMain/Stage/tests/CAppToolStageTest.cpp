@@ -31,12 +31,14 @@
 #include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSkillToolState.h"
+#include "CAppOceanStage.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppSequenceEvent.h"
+#include "CAppShipBase.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipObjectManager.h"
 #include "CAppShipServices.h"
@@ -182,6 +184,11 @@ protected:
         CAppMapLoader::DestroyInstance();
         CAppStageManager::DestroyInstance();
         CAppSceneManager::DestroyInstance();
+        // A sea state entered without its stage leaves the sail spray loaded; the wake kind goes back to the
+        // program's start (other tests begin there).
+        if (CAppOceanStage::AreSailWakesLoaded())
+            CAppOceanStage::ReleaseSailWakeResources();
+        CAppOceanStage::SetSailWakeKind(CAppOceanStage::eWakeFoam);
         CAppObjectRegistry::DestroyInstance();
         CAppRadarSystem::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
@@ -235,9 +242,13 @@ TEST_F(ToolStageTest, StageTypeSixEntersItsThreeStatesInTurnAndRefusesOtherIds)
     EXPECT_EQ(g_kToolBoxes.size(), 3u);
     EXPECT_TRUE(pkStages->IsSeaWorld());
 
+    EXPECT_TRUE(CAppOceanStage::AreSailWakesLoaded()); // the ships' sail spray, until the stage ends
+
     EXPECT_FALSE(pkStages->ChangeState(6));
     EXPECT_EQ(pkStage->GetCurrentState()->GetStateID(), 5);
     EXPECT_EQ(g_kToolBoxes.size(), 3u);
+    CAppStageManager::DestroyInstance();
+    EXPECT_FALSE(CAppOceanStage::AreSailWakesLoaded());
 }
 
 TEST_F(ToolStageTest, TheWheelAndAltF4EndInTheBaseAndTheEffectToolSwallowsTheRestWithoutAnAvatar)
