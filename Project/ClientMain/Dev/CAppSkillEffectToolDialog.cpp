@@ -2,19 +2,28 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "AppActRecords.h"
+#include "AppGameAccessors.h"
 #include "AppSkillTables.h"
 #include "CAppActionRequestGate.h"
+#include "CAppActorBase.h"
 #include "CAppDataTableManager.h"
+#include "CAppObjectRegistry.h"
 #include "CAppPathManager.h"
+#include "CAppSkillList.h"
+#include "CAppSkillObjectBase.h"
 #include "CAppSkillUseChecker.h"
 #include "CAppSkillVisualTable.h"
+#include "CAppSkillWindow.h"
 #include "CAppStructData.h"
 #include "CAppToolAniListObserver.h"
 #include "CAppToolAvatarServices.h"
 #include "CAppToolDialogFiles.h"
 #include "CAppToolDialogTemplates.h"
 #include "CAppToolEffectServices.h"
+#include "NiNode.h"
 #include "windows.h"
 
 namespace
@@ -94,6 +103,42 @@ const CAppSkillActionRecord* SetFindRowOfCode(const char* pcCode, int32_t iFirst
             return pkRow;
         }
     return nullptr;
+}
+
+// The test skill at the first position of the skill window's current list; null (the skill deleted) without a
+// window, a list or a skill.
+CAppSkillObjectBase* PutTestSkill(CAppSkillObjectBase* pkSkill)
+{
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    CAppSkillList* pkList = pkWindow ? pkWindow->GetCurrentSkillList() : nullptr;
+    if (!pkList || !pkSkill)
+    {
+        delete pkSkill;
+        return nullptr;
+    }
+    return pkList->ReplaceAt(0, pkSkill) ? pkSkill : nullptr;
+}
+
+// The invoke test's skill object by the row's kind: active for kind 0, a load skill for kind 3 and for kind 4 with
+// sub-type 2 or 3 (else active), passive for every other kind.
+CAppSkillObjectBase* MakeInvokeSkill(int32_t iActType, uint16_t usRow, const CAppSkillActionRecord& kRow)
+{
+    switch (CAppSkillList::SkillTypeOf(&kRow))
+    {
+    case 0:
+        return new CAppActiveSkillObject(iActType, usRow);
+    case 3:
+        return new CAppLoadSkillObject(iActType, usRow);
+    case 4:
+    {
+        const int32_t iSubType = CAppSkillList::TargetKindOf(&kRow);
+        if (iSubType == 2 || iSubType == 3)
+            return new CAppLoadSkillObject(iActType, usRow);
+        return new CAppActiveSkillObject(iActType, usRow);
+    }
+    default:
+        return new CAppPassiveSkillObject(iActType, usRow);
+    }
 }
 } // namespace
 
@@ -330,7 +375,7 @@ void CAppSkillEffectToolDialog::FillLevels()
     SendDlgItemMessageA(GetHandle(), IDC_SET_SKILL_LEVEL, CB_SETCURSEL, 0, 0);
 }
 
-const CAppSkillActionRecord* CAppSkillEffectToolDialog::ChosenRow(int32_t& iActType) const
+const CAppSkillActionRecord* CAppSkillEffectToolDialog::ChosenRow(int32_t& iActType, uint16_t* pusRow) const
 {
     const auto kFound = m_kSkillIndex.find(GetSelection(IDC_SET_SKILL_NAME));
     const int32_t iLevel = GetSelection(IDC_SET_SKILL_LEVEL);
@@ -343,6 +388,8 @@ const CAppSkillActionRecord* CAppSkillEffectToolDialog::ChosenRow(int32_t& iActT
     const int32_t iBase = SetRowPosition(iActType, pkBase);
     if (iBase < 0 || iBase + iLevel > 0xFFFF)
         return nullptr;
+    if (pusRow)
+        *pusRow = uint16_t(iBase + iLevel);
     return pkTables->GetSkillActionRecord(iActType, uint16_t(iBase + iLevel));
 }
 
@@ -519,14 +566,41 @@ std::string CAppSkillEffectToolDialog::RowValue(const std::string& kRow, int32_t
 
 void CAppSkillEffectToolDialog::OnTestSkill()
 {
-    if (HasAvatar())
-        RegisterBuiltDefinition();
+    int32_t iActType = 0;
+    uint16_t usRow = 0;
+    const CAppSkillActionRecord* pkRow = HasAvatar() ? ChosenRow(iActType, &usRow) : nullptr;
+    if (!pkRow)
+        return;
+    PutTestSkill(CAppSkillList::CreateSkillObject(iActType, SetRowCode(*pkRow).c_str()));
+    RegisterBuiltDefinition();
 }
 
 void CAppSkillEffectToolDialog::OnTestCast()
 {
-    if (m_iMode == MODE_LAND && HasAvatar())
-        RegisterBuiltDefinition();
+    int32_t iActType = 0;
+    uint16_t usRow = 0;
+    const CAppSkillActionRecord* pkRow = m_iMode == MODE_LAND && HasAvatar() ? ChosenRow(iActType, &usRow) : nullptr;
+    if (!pkRow)
+        return;
+    PutTestSkill(CAppSkillList::CreateSkillObject(iActType, SetRowCode(*pkRow).c_str()));
+    const CAppSkillVisual* pkVisual = RegisterBuiltDefinition();
+    CAppActorBase* pkActor = NiCastTo<CAppActorBase>(GetAvatar());
+    if (!pkVisual || !pkActor || !pkActor->GetNode() || !pkVisual->FindCastingAni(pkActor->GetWeaponCode(), false))
+        return;
+    // The avatar starts the cast as on the server's casting message: the test row, the casting value 10000, from
+    // where it stands, on the current target.
+    AppActCasting kCast;
+    kCast.m_ucActKind = uint8_t(iActType);
+    kCast.m_usSkillCode = usRow;
+    kCast.m_iCastingValue = TEST_CASTING_VALUE;
+    const NiVector3& kAt = pkActor->GetNode()->GetTranslate();
+    kCast.m_afTarget[0] = kAt.x;
+    kCast.m_afTarget[1] = kAt.y;
+    kCast.m_afTarget[2] = kAt.z;
+    CAppToolAvatarServices* pkServices = CAppToolAvatarServices::Get();
+    kCast.m_uiTargetID = pkServices ? uint32_t(pkServices->GetTargetId()) : 0xFFFFFFFFu;
+    const std::vector<uint8_t> kRecord = WriteActCasting(kCast);
+    pkActor->OnCastingResult(kRecord.data(), uint32_t(kRecord.size()));
 }
 
 void CAppSkillEffectToolDialog::OnTestInvoke()
@@ -538,18 +612,37 @@ void CAppSkillEffectToolDialog::OnTestInvoke()
         Report("\xbb\xfd\xbc\xba\xb5\xc8 \xbe\xd7\xc5\xcd\xb0\xa1 \xbe\xf8\xbd\xc0\xb4\xcf\xb4\xd9.");
         return;
     }
-    RegisterBuiltDefinition();
+    int32_t iActType = 0;
+    uint16_t usRow = 0;
+    const CAppSkillActionRecord* pkRow = ChosenRow(iActType, &usRow);
+    if (!pkRow)
+        return;
+    CAppSkillObjectBase* pkSkill = PutTestSkill(MakeInvokeSkill(iActType, usRow, *pkRow));
+    const CAppSkillVisual* pkVisual = RegisterBuiltDefinition();
+    CAppObjectBase* pkAvatar = GetAvatar();
+    const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkAvatar);
+    if (!pkSkill || !pkVisual || !pkAvatar || !pkAvatar->GetNode() ||
+        !pkVisual->FindActivityAni(pkActor ? pkActor->GetWeaponCode() : 0, false))
+        return;
+    // The list uses its first skill on the current target (the avatar itself without one) from the avatar's place.
+    CAppToolAvatarServices* pkServices = CAppToolAvatarServices::Get();
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkTarget =
+        pkServices && pkRegistry ? pkRegistry->GetObject(AppObjectID(pkServices->GetTargetId())) : nullptr;
+    const NiVector3& kAt = pkAvatar->GetNode()->GetTranslate();
+    CAppSkillList* pkList = CAppSkillWindow::GetInstancePointer()->GetCurrentSkillList();
+    pkList->UseByType(pkList->GetAt(0), pkTarget ? pkTarget : pkAvatar, kAt.x, kAt.y, kAt.z, 3, 0);
 }
 
-bool CAppSkillEffectToolDialog::RegisterBuiltDefinition()
+const CAppSkillVisual* CAppSkillEffectToolDialog::RegisterBuiltDefinition()
 {
     std::unique_ptr<CAppSkillVisual> spVisual = BuildDefinition();
     CAppSkillVisualTable* pkTable = spVisual ? CAppSkillVisualTable::GetInstance() : nullptr;
     if (!pkTable)
-        return false;
+        return nullptr;
     const std::string kCode = spVisual->GetCode();
     pkTable->Set(kCode.c_str(), std::move(spVisual));
-    return true;
+    return pkTable->Find(kCode.c_str());
 }
 
 bool CAppSkillEffectToolDialog::GetChosenText(int32_t iControl, std::string& kText) const

@@ -36,6 +36,8 @@ class CAppSkillEffectToolDialog : public CAppToolWinDialog
 public:
     static constexpr int32_t MODE_LAND = 0;
     static constexpr int32_t MODE_SEA = 1;
+    // The casting value of the cast test's casting message.
+    static constexpr int32_t TEST_CASTING_VALUE = 10000;
     // The longest text a 30-byte field takes.
     static constexpr size_t MAX_FIELD_LENGTH = 29;
 
@@ -89,8 +91,8 @@ private:
     void OnCommand(int32_t iControl, int32_t iCode) override;
     void RefillAnimations() override;
     void FillLevels();
-    // The chosen skill's act type and row (base row number + chosen level); null without one.
-    const CAppSkillActionRecord* ChosenRow(int32_t& iActType) const;
+    // The chosen skill's act type and row (base row number + chosen level, also in pusRow); null without one.
+    const CAppSkillActionRecord* ChosenRow(int32_t& iActType, uint16_t* pusRow = nullptr) const;
     void OnAddData();
     void OnDeleteData();
     void OnChooseData();
@@ -102,8 +104,8 @@ private:
     void OnTestInvoke();
     // The text between the n-th "=" (from 1) and the following "]" of a "[Key=value]..." row; "" without one.
     static std::string RowValue(const std::string& kRow, int32_t iNth);
-    // Registers a copy of the built entry in the skill visual table; false without a chosen row.
-    bool RegisterBuiltDefinition();
+    // Registers the built entry in the skill visual table; the registered entry, null without a chosen row.
+    const CAppSkillVisual* RegisterBuiltDefinition();
 
     // The panels.
     void FillPanels();

@@ -29,13 +29,16 @@ namespace
 int32_t s_iMouseX = 0;
 int32_t s_iMouseY = 0;
 
+void TrackCursor(LPARAM lParam)
+{
+    s_iMouseX = static_cast<int16_t>(LOWORD(lParam));
+    s_iMouseY = static_cast<int16_t>(HIWORD(lParam));
+}
+
 bool InputMessage(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
     if (uiMsg >= WM_MOUSEMOVE && uiMsg <= WM_MBUTTONDBLCLK)
-    {
-        s_iMouseX = static_cast<int16_t>(LOWORD(lParam));
-        s_iMouseY = static_cast<int16_t>(HIWORD(lParam));
-    }
+        TrackCursor(lParam);
     // A right click on a party entry, the target panel or the own information views opens a context menu first.
     if (CAppContextMenuSystem* pkMenus = CAppContextMenuSystem::GetInstancePointer())
         if (pkMenus->WndProc(hWnd, uiMsg, wParam, lParam))
@@ -158,6 +161,7 @@ void CAppWorldStateLinks::Install()
     kHooks.m_pfnClearCameraBlock = ClearCameraBlock;
     kHooks.m_pfnPick = Pick;
     kHooks.m_pfnGroundPoint = GroundPoint;
+    kHooks.m_pfnTrackCursor = TrackCursor;
     kHooks.m_pfnSpawnerSetKind = SpawnerSetKind;
     kHooks.m_pfnSpawnActor = SpawnActor;
     kHooks.m_pfnRecvChat = RecvChat;

@@ -166,6 +166,10 @@ bool CAppBaseToolState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lPa
 bool CAppBaseToolState::RouteToBase(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam, bool& bHandled)
 {
     bHandled = true;
+    // The picks under the cursor read the point of the last mouse message, whoever takes it.
+    if (const auto pfnTrack = CAppWorldStateHooks::Get().m_pfnTrackCursor;
+        pfnTrack && uiMsg >= WM_MOUSEMOVE && uiMsg <= WM_MBUTTONDBLCLK)
+        pfnTrack(lParam);
     // The developer console (open, or Ctrl with its key) comes before the world.
     if (CAppTownTestState::OnConsoleMessage(hWnd, uiMsg, wParam, lParam))
         return true;

@@ -1,14 +1,19 @@
-// CAppDevOceanEffectTestState: the developer stage's sea effect test (state 4): the world becomes the sea and the
-// ship effect dialog (107) stands beside the main window, made on the first entry and shown again on each. Main
-// thread.
+// CAppDevOceanEffectTestState: the developer stage's sea effect test (state 4): the world becomes the sea on the
+// stage's map (its scene, cameras and ground mesh), and the ship effect dialog (107) stands beside the main window,
+// made on the first entry and shown again on each. The keys 1, 2 and 3 (first press) place a test ship of record
+// 0, 4 or 9 on the ground under the cursor with the test ship counter as its id; the sea control takes it as the
+// user's ship. Main thread.
 #pragma once
 
 #include <memory>
 
+#include "CAppObjectFactoryBase.h"
 #include "CAppStageStateBase.h"
 #include "NiRefString.h"
 
+class CAppAvatarShip;
 class CAppShipEffectDialog;
+class NiVector3;
 
 class CAppDevOceanEffectTestState : public CAppStageStateBase
 {
@@ -16,14 +21,29 @@ class CAppDevOceanEffectTestState : public CAppStageStateBase
 
 public:
     static constexpr int32_t STATE_ID = 4;
+    static constexpr int32_t SHIP_HP = 100000;
 
     explicit CAppDevOceanEffectTestState(const char* pcMapName);
     ~CAppDevOceanEffectTestState() override;
 
     void EnterState() override;
+    // The radar's and the world map's forms go; the sea control lets go of the test ship it steers.
+    void ExitState() override;
+    eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
+    bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
+
+    // The creation record of a key's test ship at the point; false for a key other than 1, 2 and 3.
+    static bool TestShipInfo(WPARAM wKey, const NiVector3& kPoint, CAppObjectFactoryBase::CreateInfo& kInfo);
+    // The key's test ship at the ground point under the cursor; null without a point or a ship.
+    CAppAvatarShip* PlaceTestShip(WPARAM wKey);
 
     CAppShipEffectDialog* GetDialog() const { return m_spDialog.get(); }
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
+    int32_t GetTestShipCount() const { return m_iTestShipCount; }
+
+protected:
+    // Builds the ship (the sea factory's test ship).
+    virtual CAppAvatarShip* CreateTestShip(const CAppObjectFactoryBase::CreateInfo& kInfo);
 
 private:
     NiRefString m_kMapName;

@@ -3,6 +3,7 @@
 #include "CAppDevEffectTestState.h"
 #include "CAppDevNPCBatchTestState.h"
 #include "CAppDevOceanEffectTestState.h"
+#include "CAppOceanStage.h"
 
 CAppDevStage::CAppDevStage(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
 {
@@ -21,4 +22,11 @@ bool CAppDevStage::CreateStates()
     const char* pcMapName = GetMapName();
     return AddStatesInOrder({new CAppDevEffectTestState(pcMapName), new CAppDevOceanEffectTestState(pcMapName),
                              new CAppDevNPCBatchTestState(pcMapName)});
+}
+
+void CAppDevStage::Terminate()
+{
+    CAppStageBase::Terminate();
+    if (CAppOceanStage::AreSailWakesLoaded())
+        CAppOceanStage::ReleaseSailWakeResources();
 }

@@ -19,6 +19,8 @@ public:
     bool Initialize() override;
     // The three states in order; the first refused one ends the creation with false (those added stay).
     bool CreateStates() override;
+    // The base Terminate; the sail spray the sea effect test loaded is freed.
+    void Terminate() override;
 
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
 

@@ -166,6 +166,8 @@ void CAppEffectToolState::PrepareSpawnedActor(CAppObjectBase* pkActor)
             pkStatus->SetStat(30, 690);
             pkStatus->SetStat(14, 100);
             pkStatus->SetStat(20, 400);
+            pkStatus->SetMaxACT(SPAWN_ACT);
+            pkStatus->SetACT(SPAWN_ACT);
         }
         SetAvatarObjectID(pkActor->GetObjectID());
     }

@@ -29,6 +29,7 @@ public:
     static constexpr int32_t SPAWN_HP = 2000;
     static constexpr int32_t SPAWN_MAX_MP = 100000;
     static constexpr int32_t SPAWN_MP = 2000;
+    static constexpr int32_t SPAWN_ACT = 10000;
 
     explicit CAppEffectToolState(const char* pcMapName);
     ~CAppEffectToolState() override;

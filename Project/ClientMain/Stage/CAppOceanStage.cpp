@@ -22,15 +22,30 @@ bool CAppOceanStage::Initialize()
 {
     if (!CreateStates())
         return false;
-    ms_eSailWakeKind = eWakeSpray;
-    CAppSailSprayEffect::InitStatics();
-    CAppShipBase::SetSailWakeFactory(&CreateSailWake);
+    LoadSailSprayResources();
     return true;
 }
 
 void CAppOceanStage::Terminate()
 {
     CAppStageBase::Terminate();
+    ReleaseSailWakeResources();
+}
+
+void CAppOceanStage::LoadSailSprayResources()
+{
+    ms_eSailWakeKind = eWakeSpray;
+    CAppSailSprayEffect::InitStatics();
+    CAppShipBase::SetSailWakeFactory(&CreateSailWake);
+}
+
+bool CAppOceanStage::AreSailWakesLoaded()
+{
+    return CAppShipBase::GetSailWakeFactory() == &CreateSailWake;
+}
+
+void CAppOceanStage::ReleaseSailWakeResources()
+{
     switch (ms_eSailWakeKind)
     {
     case eWakeFoam:

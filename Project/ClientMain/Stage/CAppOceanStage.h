@@ -45,6 +45,13 @@ public:
     // The wake of the stored kind on the node (the ship owns it): null for the foam and unknown kinds, the spray
     // with the scale (null while its prototype is not loaded), the second spray without it.
     static FxSailWake* CreateSailWake(NiNode* pkAttachNode, float fScale);
+    // The sail spray of a stage that shows ships (this stage, the tools' sea states): the wake kind becomes the
+    // spray, its shared data is built and the ships get this stage's wake maker.
+    static void LoadSailSprayResources();
+    // The shared data of the stored wake kind freed (the kind stays) and this stage's wake maker removed.
+    static void ReleaseSailWakeResources();
+    // Whether the ships' wake maker is this stage's.
+    static bool AreSailWakesLoaded();
     static int32_t GetSailWakeKind() { return ms_eSailWakeKind; }
     static void SetSailWakeKind(int32_t eKind) { ms_eSailWakeKind = eKind; }
 

@@ -4,6 +4,7 @@
 
 #include "CAppEffectToolState.h"
 #include "CAppOceanSkillToolState.h"
+#include "CAppOceanStage.h"
 #include "CAppSkillToolState.h"
 
 CAppToolStage::CAppToolStage(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
@@ -29,4 +30,11 @@ bool CAppToolStage::CreateStates()
     const char* pcMapName = GetMapName();
     return AddStatesInOrder({new CAppEffectToolState(pcMapName), new CAppSkillToolState(pcMapName),
                              new CAppOceanSkillToolState(pcMapName)});
+}
+
+void CAppToolStage::Terminate()
+{
+    CAppStageBase::Terminate();
+    if (CAppOceanStage::AreSailWakesLoaded())
+        CAppOceanStage::ReleaseSailWakeResources();
 }

@@ -20,6 +20,8 @@ public:
     bool Initialize() override;
     // The three states in order; the first refused one ends the creation with false (those added stay).
     bool CreateStates() override;
+    // The base Terminate; the sail spray the sea skill tool loaded is freed.
+    void Terminate() override;
 
     const char* GetMapName() const { return m_kMapName.GetText() ? m_kMapName.GetText() : ""; }
 

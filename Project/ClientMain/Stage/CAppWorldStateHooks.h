@@ -32,6 +32,9 @@ struct CAppWorldStateHooks
     int32_t (*m_pfnPick)(NiVector3& kPoint, CAppObjectBase*& pkObject, bool bUseGround,
                          bool bSkipDeadMonsters) = nullptr;
     bool (*m_pfnGroundPoint)(NiVector3& kPoint) = nullptr;
+    // The point of a mouse message becomes the one the picks read, whichever controller then takes the message
+    // (the tool states' sea control keeps no mouse point of its own).
+    void (*m_pfnTrackCursor)(LPARAM lParam) = nullptr;
     // The developer actor spawner: kind, then an actor at the point (null when none was made).
     void (*m_pfnSpawnerSetKind)(int32_t iKind) = nullptr;
     CAppObjectBase* (*m_pfnSpawnActor)(float fX, float fY, float fZ) = nullptr;

@@ -11,6 +11,7 @@
 
 #include "CAppObjectFactoryBase.h"
 
+class CAppAvatarShip;
 class CAppObjectBase;
 
 class CAppActorFactory : public CAppObjectFactoryBase
@@ -29,6 +30,9 @@ class CAppUserShipFactory : public CAppObjectFactoryBase
 public:
     // The sea factory: player, monster and NPC ships and sea monsters; null for pets, ground items and objects.
     static CAppObjectBase* CreateAvatarShip(const CreateInfo& kInfo);
+    // The tool stage's test ship: a player ship as CreateAvatarShip builds it, but of the avatar ship class, so
+    // that the sea control can steer it; null for any other table type or when a check fails.
+    static CAppAvatarShip* CreateToolShip(const CreateInfo& kInfo);
 };
 
 // The common tail of both factories: register, head display, HP and MP, quest registration of merchants and guards

@@ -2,6 +2,7 @@
 #include "AppLog.h"
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
+#include "CAppAvatarShip.h"
 #include "CAppDataTableManager.h"
 #include "CAppMonsterShip.h"
 #include "CAppNPCShip.h"
@@ -42,7 +43,9 @@ CAppObjectBase* AddShip(CAppShipObjectManager::Kind eKind, CAppShipBase* pkShip)
     return nullptr;
 }
 
-CAppObjectBase* CreatePlayerShip(const CreateInfo& kInfo)
+// A player ship: of the avatar ship class for the tool's test ships, which the sea control steers, otherwise of
+// the user ship class (another player's ship).
+CAppObjectBase* CreatePlayerShip(const CreateInfo& kInfo, bool bAvatarClass)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     if (!pkTables->GetItemRecord(CAppShipModelCache::HULL_ITEM_KIND, kInfo.m_usTableRecord) &&
@@ -59,7 +62,7 @@ CAppObjectBase* CreatePlayerShip(const CreateInfo& kInfo)
                  "if(!pkBodyItemRes)");
         return nullptr;
     }
-    CAppUserShip* pkShip = new CAppUserShip(kInfo.m_uiObjectID);
+    CAppUserShip* pkShip = bAvatarClass ? new CAppAvatarShip(kInfo.m_uiObjectID) : new CAppUserShip(kInfo.m_uiObjectID);
     SetUpShip(pkShip, kInfo);
     return AddShip(CAppShipObjectManager::USER_SHIP, pkShip);
 }
@@ -114,7 +117,7 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
     switch (kInfo.m_iTableType)
     {
     case obj_tbl_player:
-        pkObject = CreatePlayerShip(kInfo);
+        pkObject = CreatePlayerShip(kInfo, false);
         break;
     case obj_tbl_monster:
         if (kRecords.m_pkCharacter->m_iShipShaped != 0)
@@ -153,4 +156,15 @@ CAppObjectBase* CAppUserShipFactory::CreateAvatarShip(const CreateInfo& kInfo)
     if (!pkObject)
         return nullptr;
     return FinishCreatedObject(pkObject, kInfo, true);
+}
+
+CAppAvatarShip* CAppUserShipFactory::CreateToolShip(const CreateInfo& kInfo)
+{
+    if (kInfo.m_iTableType != obj_tbl_player)
+        return nullptr;
+    Records kRecords;
+    if (!Validate(kInfo.m_iTableType, kInfo.m_usTableRecord, kInfo.m_usTableRecord, kRecords))
+        return nullptr;
+    CAppObjectBase* pkObject = CreatePlayerShip(kInfo, true);
+    return pkObject ? NiCastTo<CAppAvatarShip>(FinishCreatedObject(pkObject, kInfo, false)) : nullptr;
 }

@@ -137,6 +137,14 @@ bool CAppSkillList::Append(uint8_t ucSlot, CAppSkillObjectBase* pkSkill)
     return true;
 }
 
+bool CAppSkillList::ReplaceAt(int32_t iIndex, CAppSkillObjectBase* pkSkill)
+{
+    if (Place(iIndex, pkSkill))
+        return true;
+    delete pkSkill;
+    return false;
+}
+
 bool CAppSkillList::Place(int32_t iIndex, CAppSkillObjectBase* pkSkill)
 {
     if (iIndex < 0 || iIndex >= MAX_SKILLS)

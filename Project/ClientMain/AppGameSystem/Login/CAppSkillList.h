@@ -51,6 +51,10 @@ public:
     // The developer tools' append; refused (false) once the list holds 64 positions.
     bool Append(uint8_t ucSlot, CAppSkillObjectBase* pkSkill);
 
+    // The developer skill tools' test skill: the skill at the position is freed and the given one, owned by the list
+    // from now on, put there; false (the given one deleted) outside the 64 positions.
+    bool ReplaceAt(int32_t iIndex, CAppSkillObjectBase* pkSkill);
+
     // A skill object of the class its record's skill type asks for; null without a record.
     static CAppSkillObjectBase* CreateSkillObject(int32_t iActType, const char* pcLevelCode);
     // The record (and its row) whose level code or group code is the text.

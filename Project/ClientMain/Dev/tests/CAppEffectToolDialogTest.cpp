@@ -8,6 +8,7 @@
 #include "CAppEffectToolPlayback.h"
 #include "CAppShipEffectDialog.h"
 #include "DevTestFiles.h"
+#include "TestPaths.h"
 #include "ToolDialogTestSupport.h"
 
 namespace
@@ -336,5 +337,18 @@ TEST_F(CAppEffectToolDialogTest, TheToolIsDrawnWithItsKoreanLabels)
     EXPECT_EQ(GetPixel(hDc, kCorner.x + 20, kCorner.y), GetSysColor(COLOR_BTNSHADOW));
     EXPECT_EQ(GetPixel(hDc, kCorner.x + 20, kCorner.y + 30), GetSysColor(COLOR_WINDOW));
     ReleaseDC(m_hDlg, hDc);
+}
+} // namespace
+
+namespace
+{
+// The Effect Tool with a text key and its event as the dialog layer draws it (Korean labels through the registered
+// face, the lists' rows, the enabled and disabled controls), against the golden picture.
+TEST_F(CAppEffectToolDialogTest, TheToolWithAKeyMatchesItsGoldenPicture)
+{
+    AddKey("golden", "0.5");
+    const NiTestPicture kActual = CaptureToolDialog(m_hDlg);
+    ASSERT_FALSE(kActual.IsEmpty());
+    EXPECT_TRUE(MatchesGolden(kActual, TestPath("TALUVESTA_GOLDEN_DIR") + "/effect_tool_key.png", 8));
 }
 } // namespace

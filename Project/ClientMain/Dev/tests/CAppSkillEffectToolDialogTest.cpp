@@ -9,13 +9,20 @@
 #include <memory>
 #include <string>
 
+#include "AppGameAccessors.h"
 #include "AppSkillTables.h"
+#include "CAppAvatarActor.h"
 #include "CAppDataTableManager.h"
 #include "CAppPathManager.h"
 #include "CAppSkillEffectToolDialog.h"
+#include "CAppSkillList.h"
+#include "CAppSkillObjectBase.h"
 #include "CAppSkillVisualTable.h"
+#include "CAppSkillWindow.h"
 #include "DevTestFiles.h"
 #include "ItemTableTree.h"
+#include "NiNode.h"
+#include "TestPaths.h"
 #include "ToolDialogTestSupport.h"
 
 namespace
@@ -520,5 +527,97 @@ TEST_F(CAppSkillEffectToolDialogTest, TheLoadedSkillIsDrawnInItsLists)
     EXPECT_GT(TextPixelsIn(m_hDlg, 1222), 40); // "walk_1(40),HAND(0)"
     EXPECT_GT(TextPixelsIn(m_hDlg, 1184), 60); // the trail row
     EXPECT_EQ(TextPixelsIn(m_hDlg, 1157), 0);  // no cast effect
+}
+
+// The dialog with a loaded definition as the dialog layer draws it: its labels, the data list's row, the cast
+// animation and trail rows and the enabled and disabled controls, against the golden picture.
+TEST_F(CAppSkillEffectToolDialogTest, TheToolWithALoadedSkillMatchesItsGoldenPicture)
+{
+    ChooseLevel(0);
+    AddCastAnimation("HAND(0)");
+    Choose(1188, "Main");
+    Choose(1185, "trail.tga");
+    ClickTool(m_hDlg, 1189);
+    ClickTool(m_hDlg, 1231);
+    ChooseTool(m_hDlg, 1230, 0);
+    const NiTestPicture kActual = CaptureToolDialog(m_hDlg);
+    ASSERT_FALSE(kActual.IsEmpty());
+    EXPECT_TRUE(MatchesGolden(kActual, TestPath("TALUVESTA_GOLDEN_DIR") + "/skill_effect_tool_loaded.png", 8));
+}
+} // namespace
+
+namespace
+{
+// An avatar that records the casts it is asked to begin.
+class CastingAvatar : public CAppAvatarActor
+{
+public:
+    struct Cast
+    {
+        int32_t m_iActKind, m_iCode, m_iValue;
+        uint32_t m_uiTarget;
+        NiVector3 m_kAt;
+    };
+    explicit CastingAvatar(AppObjectID uiID) : CAppAvatarActor(uiID) {}
+    void BeginSkillCast(int32_t iActKind, int32_t iSkillCode, int32_t iValue, uint32_t uiTargetID,
+                        const NiVector3& kPosition) override
+    {
+        m_kCasts.push_back({iActKind, iSkillCode, iValue, uiTargetID, kPosition});
+    }
+    std::vector<Cast> m_kCasts;
+};
+
+// The cast test puts the chosen row's skill first in the skill window's list and, once the built entry has a cast
+// animation for the avatar's weapon (or for every weapon), the avatar begins the casting message's cast of that row
+// from where it stands on the current target; the invoke test puts an object of the row's kind there.
+TEST_F(CAppSkillEffectToolDialogTest, TheCastTestStartsTheAvatarsCastOfTheChosenRow)
+{
+    CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance();
+    pkSkills->SetListMode(0);
+    ASSERT_NE(pkSkills->GetCurrentSkillList(), nullptr);
+    CastingAvatar kActor(7);
+    kActor.SetupAt(NiVector3(10.0f, 20.0f, 0.0f));
+    ASSERT_NE(kActor.GetNode(), nullptr);
+    SetAvatar(&kActor);
+    m_kAvatar.m_iTarget = 33;
+
+    ChooseLevel(2);
+    ClickTool(m_hDlg, 1216); // no cast animation yet: registered, no cast
+    EXPECT_NE(CAppSkillVisualTable::GetInstance()->Find(RowCode(42).c_str()), nullptr);
+    EXPECT_TRUE(kActor.m_kCasts.empty());
+    const CAppSkillObjectBase* pkFirst = pkSkills->GetCurrentSkillList()->GetAt(0);
+    ASSERT_NE(pkFirst, nullptr);
+    EXPECT_EQ(pkFirst->GetSkillData(), CAppDataTableManager::GetInstance()->GetSkillActionRecord(kActType, 42));
+
+    AddCastAnimation("HAND(0)");
+    ClickTool(m_hDlg, 1216);
+    ASSERT_EQ(kActor.m_kCasts.size(), 1u);
+    const CastingAvatar::Cast& kCast = kActor.m_kCasts[0];
+    EXPECT_EQ(kCast.m_iActKind, kActType);
+    EXPECT_EQ(kCast.m_iCode, 42);
+    EXPECT_EQ(kCast.m_iValue, 10000);
+    EXPECT_EQ(kCast.m_uiTarget, 33u);
+    EXPECT_FLOAT_EQ(kCast.m_kAt.x, 10.0f);
+    EXPECT_FLOAT_EQ(kCast.m_kAt.y, 20.0f);
+
+    SetAvatar(nullptr);
+    CAppSkillWindow::DestroyInstance();
+}
+
+TEST_F(CAppSkillEffectToolDialogTest, TheInvokeTestPutsAnObjectOfTheRowsKindFirst)
+{
+    CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance();
+    pkSkills->SetListMode(0);
+    CastingAvatar kActor(7);
+    kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    SetAvatar(&kActor);
+    ChooseLevel(1);
+    ClickTool(m_hDlg, 1217);
+    const CAppSkillObjectBase* pkFirst = pkSkills->GetCurrentSkillList()->GetAt(0);
+    ASSERT_NE(pkFirst, nullptr);
+    EXPECT_EQ(pkFirst->GetSkillData(), CAppDataTableManager::GetInstance()->GetSkillActionRecord(kActType, 41));
+    EXPECT_TRUE(kActor.m_kCasts.empty()); // the invoke is the list's use, not a cast
+    SetAvatar(nullptr);
+    CAppSkillWindow::DestroyInstance();
 }
 } // namespace

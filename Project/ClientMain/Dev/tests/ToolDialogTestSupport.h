@@ -12,6 +12,7 @@
 #include "CAppStructData.h"
 #include "CAppToolAvatarServices.h"
 #include "CAppToolEffectServices.h"
+#include "NiTestPicture.h"
 #include "Win32Detail.h"
 #include "windows.h"
 
@@ -190,4 +191,29 @@ inline std::vector<std::string> ToolEntries(HWND hDlg, int iControl)
         kEntries.push_back(acText);
     }
     return kEntries;
+}
+
+// The dialog's client area as the dialog layer draws it, once its pending messages ran (shown first).
+inline NiTestPicture CaptureToolDialog(HWND hDlg)
+{
+    ShowWindow(hDlg, SW_SHOW);
+    MSG kMsg;
+    for (int i = 0; i < 8; ++i)
+        while (PeekMessageA(&kMsg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&kMsg);
+    RECT kClient = {};
+    HDC hDc = GetClientRect(hDlg, &kClient) ? GetDC(hDlg) : nullptr;
+    if (!hDc)
+        return NiTestPicture();
+    NiTestPicture kPicture(uint32_t(kClient.right), uint32_t(kClient.bottom));
+    for (int32_t iY = 0; iY < kClient.bottom; ++iY)
+        for (int32_t iX = 0; iX < kClient.right; ++iX)
+        {
+            const COLORREF uiPixel = GetPixel(hDc, iX, iY);
+            kPicture.Set(uint32_t(iX), uint32_t(iY),
+                         (uint32_t(GetRValue(uiPixel)) << 16) | (uint32_t(GetGValue(uiPixel)) << 8) |
+                             GetBValue(uiPixel));
+        }
+    ReleaseDC(hDlg, hDc);
+    return kPicture;
 }

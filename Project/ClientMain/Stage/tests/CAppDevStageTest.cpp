@@ -13,6 +13,7 @@
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
 #include "CAppAvatarActor.h"
+#include "CAppAvatarShip.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
@@ -28,11 +29,15 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppNPCActor.h"
+#include "CAppOceanStage.h"
+#include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneManager.h"
 #include "CAppShipEffectDialog.h"
+#include "CAppShipObjectManager.h"
 #include "CAppStageManager.h"
+#include "CAppUserShipControl.h"
 #include "CAppWorldStateHooks.h"
 #include "ItemTableTree.h"
 #include "NiNode.h"
@@ -61,7 +66,14 @@ protected:
         CAppMapLoader::DestroyInstance();
         CAppStageManager::DestroyInstance();
         CAppSceneManager::DestroyInstance();
+        // A sea state entered without its stage leaves the sail spray loaded; the wake kind goes back to the
+        // program's start (other tests begin there).
+        if (CAppOceanStage::AreSailWakesLoaded())
+            CAppOceanStage::ReleaseSailWakeResources();
+        CAppOceanStage::SetSailWakeKind(CAppOceanStage::eWakeFoam);
         CAppRadarSystem::DestroyInstance();
+        CAppOceanSystem::DestroyInstance(); // the sea test's control binds data items
+        CAppShipObjectManager::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
         CAppMapInfoTable::DestroyInstance(); // the effect test's radar set-up reads the map table; its item goes first
         DestroyDataRegistries();
@@ -382,5 +394,77 @@ TEST_F(DevStageTest, TheEffectTestSpawnsThePanelsActorForTheToolAndCtrlClickName
         CAppCharacterStatusWindow::DestroyInstance(); // the spawn's stats made it over this test's data items
     }
     std::filesystem::remove_all(kFolder);
+}
+} // namespace
+
+namespace
+{
+// The sea test's ships without data tables: each built ship is an avatar ship the ship manager owns, as the sea
+// factory hands it over; the creation records are kept.
+class RecordingDevSea : public CAppDevOceanEffectTestState
+{
+public:
+    RecordingDevSea() : CAppDevOceanEffectTestState("no_such_map") {}
+    CAppAvatarShip* CreateTestShip(const CAppObjectFactoryBase::CreateInfo& kInfo) override
+    {
+        m_kInfos.push_back(kInfo);
+        auto* pkShip = new CAppAvatarShip(kInfo.m_uiObjectID);
+        pkShip->SetupAt(NiVector3(kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2]));
+        if (!CAppShipObjectManager::GetInstance()->AddUserShip(pkShip))
+        {
+            delete pkShip;
+            return nullptr;
+        }
+        return pkShip;
+    }
+    std::vector<CAppObjectFactoryBase::CreateInfo> m_kInfos;
+};
+
+// The keys 1, 2 and 3 (first presses) place ships of records 0, 4 and 9 at the ground point with the counter as
+// their id, each the sea control's ship in turn; a repeat, another key or no ground point places none, and the
+// left button is taken without effect.
+TEST_F(DevStageTest, TheSeaTestPlacesTestShipsOfItsThreeRecordsAtTheGroundPoint)
+{
+    static bool s_bGround = false;
+    static LPARAM s_lTracked = 0;
+    CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+    kHooks.m_pfnGroundPoint = [](NiVector3& kPoint)
+    {
+        kPoint = NiVector3(40.0f, 80.0f, 2.0f);
+        return s_bGround;
+    };
+    kHooks.m_pfnTrackCursor = [](LPARAM lParam) { s_lTracked = lParam; };
+    {
+        RecordingDevSea kSea;
+        kSea.WndProc(nullptr, WM_MOUSEMOVE, 0, MAKELPARAM(300, 200));
+        EXPECT_EQ(s_lTracked, MAKELPARAM(300, 200));
+        EXPECT_TRUE(kSea.WndProc(nullptr, WM_CHAR, '1', 1)); // no ground point: taken, nothing placed
+        EXPECT_TRUE(kSea.m_kInfos.empty());
+        s_bGround = true;
+        EXPECT_FALSE(kSea.WndProc(nullptr, WM_CHAR, '4', 1));
+        EXPECT_FALSE(kSea.WndProc(nullptr, WM_CHAR, '1', 0x40000001)); // a held key's repeat
+        EXPECT_TRUE(kSea.m_kInfos.empty());
+        EXPECT_TRUE(kSea.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
+
+        const CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
+        const uint16_t ausRecords[] = {0, 4, 9};
+        for (uint32_t uiID = 0; uiID < 3; ++uiID)
+        {
+            EXPECT_TRUE(kSea.WndProc(nullptr, WM_CHAR, WPARAM('1' + uiID), 1));
+            ASSERT_EQ(kSea.m_kInfos.size(), uiID + 1);
+            EXPECT_EQ(kSea.m_kInfos.back().m_usTableRecord, ausRecords[uiID]);
+            EXPECT_EQ(kSea.m_kInfos.back().m_uiObjectID, uiID);
+            EXPECT_EQ(kSea.m_kInfos.back().m_iPvPState, 4);
+            CAppObjectBase* pkShip = CAppShipObjectManager::GetInstance()->FindUserShip(uiID);
+            ASSERT_NE(pkShip, nullptr);
+            EXPECT_EQ(kControl.GetShip(), pkShip);
+            EXPECT_EQ(pkShip->GetMaxHP(), 100000);
+            EXPECT_EQ(pkShip->GetHP(), 100000);
+        }
+        EXPECT_EQ(kSea.GetTestShipCount(), 3);
+        kSea.ExitState();
+        EXPECT_EQ(kControl.GetShip(), nullptr);
+    }
+    CAppWorldStateHooks::Get() = CAppWorldStateHooks();
 }
 } // namespace

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "CAppActorPool.h"
 #include "CAppAvatarActor.h"
+#include "CAppAvatarShip.h"
 #include "CAppBaseToolState.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppCommandManager.h"
@@ -29,11 +31,17 @@
 #include "CAppMapLoader.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSkillToolState.h"
+#include "CAppOceanStage.h"
+#include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
 #include "CAppSequenceEvent.h"
+#include "CAppShipBase.h"
+#include "CAppShipBattleMode.h"
+#include "CAppShipObjectManager.h"
+#include "CAppShipServices.h"
 #include "CAppSkillEffectToolDialog.h"
 #include "CAppSkillToolState.h"
 #include "CAppSkillWindow.h"
@@ -41,6 +49,7 @@
 #include "CAppTargetInfoSystem.h"
 #include "CAppToolAvatarServices.h"
 #include "CAppToolStage.h"
+#include "CAppUserShipControl.h"
 #include "CAppWorldStateHooks.h"
 #include "ItemTableTree.h"
 #include "StageTestSupport.h"
@@ -168,11 +177,18 @@ protected:
         CAppSkillWindow::DestroyInstance();           // the tool states bind the skill window; its lists are data items
         CAppCharacterStatusWindow::DestroyInstance(); // a spawned player's status values; data items too
         CAppActorPool::DestroyInstance();
+        CAppOceanSystem::DestroyInstance(); // the sea tool's control binds data items
+        CAppShipObjectManager::DestroyInstance();
         CAppDevConsole::DestroyInstance();
         CAppDevActorPanel::DestroyInstance(); // a '1' makes it; its lists are data items
         CAppMapLoader::DestroyInstance();
         CAppStageManager::DestroyInstance();
         CAppSceneManager::DestroyInstance();
+        // A sea state entered without its stage leaves the sail spray loaded; the wake kind goes back to the
+        // program's start (other tests begin there).
+        if (CAppOceanStage::AreSailWakesLoaded())
+            CAppOceanStage::ReleaseSailWakeResources();
+        CAppOceanStage::SetSailWakeKind(CAppOceanStage::eWakeFoam);
         CAppObjectRegistry::DestroyInstance();
         CAppRadarSystem::DestroyInstance();
         CAppLoginSystem::DestroyInstance();
@@ -226,9 +242,13 @@ TEST_F(ToolStageTest, StageTypeSixEntersItsThreeStatesInTurnAndRefusesOtherIds)
     EXPECT_EQ(g_kToolBoxes.size(), 3u);
     EXPECT_TRUE(pkStages->IsSeaWorld());
 
+    EXPECT_TRUE(CAppOceanStage::AreSailWakesLoaded()); // the ships' sail spray, until the stage ends
+
     EXPECT_FALSE(pkStages->ChangeState(6));
     EXPECT_EQ(pkStage->GetCurrentState()->GetStateID(), 5);
     EXPECT_EQ(g_kToolBoxes.size(), 3u);
+    CAppStageManager::DestroyInstance();
+    EXPECT_FALSE(CAppOceanStage::AreSailWakesLoaded());
 }
 
 TEST_F(ToolStageTest, TheWheelAndAltF4EndInTheBaseAndTheEffectToolSwallowsTheRestWithoutAnAvatar)
@@ -478,6 +498,10 @@ TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSp
     EXPECT_EQ(kSpawned.GetMaxMP(), 100000);
     EXPECT_EQ(kSpawned.GetMP(), 2000);
     EXPECT_EQ(GetAvatarObjectID(), 12u);
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    ASSERT_NE(pkStatus, nullptr);
+    EXPECT_EQ(pkStatus->GetMaxACT(), 10000);
+    EXPECT_EQ(pkStatus->GetACT(), 10000);
     SetAvatarObjectID(static_cast<uint32_t>(-1));
 }
 } // namespace
@@ -521,5 +545,122 @@ TEST_F(ToolStageTest, TheSkillToolsOpenTheSkillEffectToolAndOneClearsItsSkillLis
     const HWND hLandWindow = pkLandDialog->GetHandle();
     ASSERT_TRUE(pkStages->ChangeState(4));
     EXPECT_EQ(pkLand->GetSkillEffectDialog()->GetHandle(), hLandWindow); // the same window again
+}
+} // namespace
+
+namespace
+{
+// The sea tool's ships without data tables: each built ship is an avatar ship the ship manager owns, as the sea
+// factory hands it over; the creation records are kept.
+class RecordingOceanTool : public CAppOceanSkillToolState
+{
+public:
+    RecordingOceanTool() : CAppOceanSkillToolState("no_such_map") {}
+    CAppAvatarShip* CreateTestShip(const CAppObjectFactoryBase::CreateInfo& kInfo) override
+    {
+        m_kInfos.push_back(kInfo);
+        auto* pkShip = new CAppAvatarShip(kInfo.m_uiObjectID);
+        pkShip->SetupAt(NiVector3(kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2]));
+        pkShip->SetMaxMP(100);
+        pkShip->SetMP(100);
+        if (!CAppShipObjectManager::GetInstance()->AddUserShip(pkShip))
+        {
+            delete pkShip;
+            return nullptr;
+        }
+        return pkShip;
+    }
+    std::vector<CAppObjectFactoryBase::CreateInfo> m_kInfos;
+};
+
+// In the tool's sea state, with the hull changes recorded.
+class ToolSeaServices : public CAppShipServicesAbsent
+{
+public:
+    bool IsStageState(int32_t iState) override { return iState == CAppOceanSkillToolState::STATE_ID; }
+    void ChangeHullPart(CAppObjectBase* pkShip, uint16_t usHullCode) override
+    {
+        m_kHulls.push_back({pkShip ? pkShip->GetObjectID() : 0xFFFFFFFFu, usHullCode});
+    }
+    bool FitShipPart(CAppObjectBase* pkShip, int32_t iSlot, uint16_t usCode) override
+    {
+        m_kParts.push_back({pkShip ? pkShip->GetObjectID() : 0xFFFFFFFFu, iSlot, usCode});
+        return true;
+    }
+    std::vector<std::pair<uint32_t, uint16_t>> m_kHulls;
+    std::vector<std::tuple<uint32_t, int32_t, uint16_t>> m_kParts;
+};
+
+// Keys 1-3 spawn their test ships at the ground point with ids from 0; the newest is the sea control's ship, the
+// tool battle mode's and the main actor; only the '1' ship gets the full MP. Without a ground point, or for a
+// key the sea control takes, nothing is spawned; the characters always stay unhandled.
+TEST_F(ToolStageTest, TheSeaToolSpawnsItsTestShipsAndTheNewestIsTheUserShip)
+{
+    ToolSeaServices kServices;
+    SetShipServices(CAppShipServices::AllOf(kServices));
+    {
+        RecordingOceanTool kState;
+        // The sea control keeps no mouse point: the base routing hands every mouse point to the picks.
+        static LPARAM s_lTracked = 0;
+        CAppWorldStateHooks::Get().m_pfnTrackCursor = [](LPARAM lParam) { s_lTracked = lParam; };
+        kState.WndProc(nullptr, WM_MOUSEMOVE, 0, MAKELPARAM(512, 600));
+        EXPECT_EQ(s_lTracked, MAKELPARAM(512, 600));
+        EXPECT_FALSE(kState.WndProc(nullptr, WM_CHAR, '3', 0)); // no ground point
+        EXPECT_TRUE(kState.m_kInfos.empty());
+        CAppWorldStateHooks::Get().m_pfnGroundPoint = [](NiVector3& kPoint)
+        {
+            ++g_iToolGroundPoints;
+            kPoint = NiVector3(100.0f, 200.0f, 5.0f);
+            return true;
+        };
+        EXPECT_FALSE(kState.WndProc(nullptr, WM_CHAR, '4', 0)); // no test ship of that key
+        EXPECT_TRUE(kState.m_kInfos.empty());
+
+        CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_FALSE(kState.WndProc(nullptr, WM_CHAR, '3', 0));
+        ASSERT_EQ(kState.m_kInfos.size(), 3u);
+        for (uint32_t uiID = 0; uiID < 3; ++uiID)
+        {
+            const CAppObjectFactoryBase::CreateInfo& kInfo = kState.m_kInfos[uiID];
+            EXPECT_EQ(kInfo.m_uiObjectID, uiID);
+            EXPECT_EQ(kInfo.m_usTableRecord, 9);
+            EXPECT_EQ(kInfo.m_iPvPState, 4);
+            EXPECT_FLOAT_EQ(kInfo.m_afPosition[1], 200.0f);
+            ASSERT_NE(CAppShipObjectManager::GetInstance()->FindUserShip(uiID), nullptr); // the earlier ones stay
+        }
+        CAppObjectBase* pkLast = CAppShipObjectManager::GetInstance()->FindUserShip(2);
+        EXPECT_EQ(kControl.GetShip(), pkLast);
+        EXPECT_EQ(GetAvatar(), pkLast);
+        ASSERT_NE(kControl.GetGeneralMode(), nullptr); // the tool's battle mode, without guns
+        EXPECT_EQ(kControl.GetGeneralMode()->GetShip(), pkLast);
+        EXPECT_EQ(pkLast->GetMaxHP(), 100000);
+        EXPECT_EQ(pkLast->GetHP(), 100000);
+        EXPECT_EQ(pkLast->GetMaxMP(), 100); // '3' keeps the MP it was built with
+        EXPECT_EQ(kState.GetNextShipID(), 3u);
+
+        EXPECT_FALSE(kState.WndProc(nullptr, WM_CHAR, '1', 0));
+        CAppObjectBase* pkFirst = CAppShipObjectManager::GetInstance()->FindUserShip(3);
+        ASSERT_NE(pkFirst, nullptr);
+        EXPECT_EQ(kState.m_kInfos.back().m_usTableRecord, 15);
+        EXPECT_EQ(pkFirst->GetMaxMP(), 100000);
+        EXPECT_EQ(pkFirst->GetMP(), 100000);
+        EXPECT_EQ(kControl.GetShip(), pkFirst);
+        EXPECT_EQ(kControl.GetGeneralMode()->GetShip(), pkFirst);
+        // Each ship's hull is changed to its own record's item.
+        ASSERT_EQ(kServices.m_kHulls.size(), 4u);
+        EXPECT_EQ(kServices.m_kHulls[0], std::make_pair(0u, uint16_t{9}));
+        EXPECT_EQ(kServices.m_kHulls[3], std::make_pair(3u, uint16_t{15}));
+        const std::vector<std::tuple<uint32_t, int32_t, uint16_t>> kParts = {{3u, 3, uint16_t{176}},
+                                                                             {3u, 1, uint16_t{36}}};
+        EXPECT_EQ(kServices.m_kParts, kParts); // only the '1' ship gets the two parts
+
+        EXPECT_FALSE(kState.WndProc(nullptr, WM_CHAR, '2', 0));
+        EXPECT_EQ(kState.m_kInfos.back().m_usTableRecord, 4);
+        kState.ExitState();
+        EXPECT_EQ(kControl.GetShip(), nullptr); // the control lets go of the test ship
+        SetAvatar(nullptr);
+    }
+    SetShipServices({});
 }
 } // namespace

@@ -7,11 +7,13 @@
 
 #include "AppLog.h"
 #include "AppTextUtil.h"
+#include "CAppAvatarShip.h"
 #include "CAppCommandBase.h"
 #include "CAppGlobalLock.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectCommandQueue.h"
+#include "CAppObjectRegistry.h"
 #include "CAppOceanMonster.h"
 #include "CAppPetActor.h"
 #include "CAppUserShip.h"
@@ -274,5 +276,23 @@ TEST_F(FactoryTest, CreationsOnTheLoaderLaneWhileTheMainThreadUpdatesTheGroups)
     EXPECT_EQ(Manager().GetMonsterGroup()->GetCount() + Manager().GetNpcGroup()->GetCount(), CREATIONS);
     EXPECT_EQ(CAppObjectCommandQueue::GetInstance()->GetLowCount(), 0u);
     CAppObjectCommandQueue::DestroyInstance();
+}
+} // namespace
+
+namespace
+{
+// The tool's test ship is a player ship of the avatar ship class (the sea control steers only that class), held by
+// the ship manager and registered like the sea factory's ships; other table types build none.
+TEST_F(FactoryTest, TheToolsTestShipIsAnAvatarShipTheShipManagerHolds)
+{
+    CAppAvatarShip* pkShip = CAppUserShipFactory::CreateToolShip(Info(30, 0, 2));
+    ASSERT_NE(pkShip, nullptr);
+    EXPECT_TRUE(NiIsKindOf(CAppAvatarShip::ms_kTypeRecord, pkShip));
+    EXPECT_EQ(CAppShipObjectManager::GetInstance()->FindUserShip(30), pkShip);
+    EXPECT_EQ(CAppObjectRegistry::GetInstance()->GetObject(30), pkShip);
+    EXPECT_EQ(CAppUserShipFactory::CreateToolShip(Info(30, 0, 2)), nullptr); // the id is held
+    EXPECT_EQ(CAppShipObjectManager::GetInstance()->FindUserShip(30), pkShip);
+    EXPECT_EQ(CAppUserShipFactory::CreateToolShip(Info(31, 1, 2)), nullptr);
+    EXPECT_EQ(CAppShipObjectManager::GetInstance()->FindShip(31), nullptr);
 }
 } // namespace

@@ -165,4 +165,23 @@ TEST_F(CAppSkillListTest, PetSkillsStopAtTheListSize)
     EXPECT_FALSE(kPets.GetAt(1)->IsLearnt());
     EXPECT_EQ(kPets.Append(1, kPets.GetAt(0)), false) << "a full list takes no more";
 }
+
+// The developer tools' test skill replaces the first position's object (the removal hook told of the old one); a
+// position outside the list frees the given object instead (ASan would name a leak).
+TEST_F(CAppSkillListTest, TheToolsTestSkillReplacesAPositionsObject)
+{
+    CAppCombatSkillList kList;
+    kList.InitForClass(5);
+    static const CAppSkillObjectBase* s_pkRemoved = nullptr;
+    kList.SetRemovalHook([](void*, const CAppSkillObjectBase* pkSkill) { s_pkRemoved = pkSkill; }, nullptr);
+    const CAppSkillObjectBase* pkOld = kList.GetAt(0);
+    CAppSkillObjectBase* pkNew = CAppSkillList::CreateSkillObject(2, "ck000101");
+    ASSERT_NE(pkNew, nullptr);
+    EXPECT_TRUE(kList.ReplaceAt(0, pkNew));
+    EXPECT_EQ(kList.GetAt(0), pkNew);
+    EXPECT_EQ(s_pkRemoved, pkOld);
+    EXPECT_EQ(kList.GetCount(), 30);
+    EXPECT_FALSE(kList.ReplaceAt(CAppSkillList::MAX_SKILLS, CAppSkillList::CreateSkillObject(2, "ck000101")));
+    kList.SetRemovalHook(nullptr, nullptr);
+}
 } // namespace

@@ -1,0 +1,151 @@
+// The installed client's test ships without a server: the developer stage's sea effect test places its first test
+// ship (record 0) under the cursor, and the tool stage's sea skill tool spawns the test ship of the key 3 (record
+// 9) as the avatar slot's ship; the target camera turns to each. The demo tables hold four player and hull rows:
+// the sea skill tool's test grows its own copy of the installation to sixteen of each (copies of the last player
+// row and of the default hull under codes of their own), as the tool's data has.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ScriptRunSteps.h"
+#include "TestPaths.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+// The pixels of the window's middle third that differ clearly between two shots of one size.
+int ChangedInTheMiddle(const scriptrun::Picture& kA, const scriptrun::Picture& kB)
+{
+    int iChanged = 0;
+    for (std::uint32_t uiY = kA.uiHeight / 3; uiY < kA.uiHeight * 2 / 3; ++uiY)
+        for (std::uint32_t uiX = kA.uiWidth / 3; uiX < kA.uiWidth * 2 / 3; ++uiX)
+        {
+            const std::uint8_t* pA = kA.At(uiX, uiY);
+            const std::uint8_t* pB = kB.At(uiX, uiY);
+            iChanged += std::abs(pA[0] - pB[0]) + std::abs(pA[1] - pB[1]) + std::abs(pA[2] - pB[2]) > 60 ? 1 : 0;
+        }
+    return iChanged;
+}
+
+// Runs the client of the installation with the script; its output, errors and exit code.
+scriptrun::ScriptRun RunClient(const fs::path& kScratch, const fs::path& kClient, const char* pcScript)
+{
+    const std::string kCommand = "cd '" + kScratch.string() +
+                                 "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+                                 (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
+                                 TestPath(pcScript) + "' '" + kClient.string() + "' >out.txt 2>err.txt";
+    const int iStatus = std::system(kCommand.c_str());
+    scriptrun::ScriptRun kRun;
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
+    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
+    return kRun;
+}
+
+// Appends copies of the record iSource (negative: from the end) until the table holds uiCount records; each copy
+// gets its position + 1 as its number and the source's first two code letters with that position as its code.
+bool GrowTable(const fs::path& kPath, int iSource, std::uint32_t uiCount)
+{
+    std::string kData = scriptrun::ReadText(kPath);
+    constexpr std::size_t HEADER = 12, COLUMN = 36, CODE = 4, CODE_WIDTH = 12;
+    if (kData.size() < HEADER)
+        return false;
+    std::int32_t aiHead[3];
+    std::memcpy(aiHead, kData.data(), sizeof(aiHead));
+    const std::size_t uiRecords = std::size_t(aiHead[0]), uiSize = std::size_t(aiHead[1]);
+    const std::size_t uiStart = HEADER + std::size_t(aiHead[2]) * COLUMN;
+    if (aiHead[0] < 1 || aiHead[2] < 1 || uiSize < CODE + CODE_WIDTH || uiStart + uiRecords * uiSize > kData.size())
+        return false;
+    const std::size_t uiSource = iSource < 0 ? uiRecords - 1 : std::size_t(iSource);
+    const std::string kSource = kData.substr(uiStart + uiSource * uiSize, uiSize);
+    std::string kOut = kData.substr(0, uiStart + uiRecords * uiSize);
+    for (std::uint32_t ui = std::uint32_t(uiRecords); ui < uiCount; ++ui)
+    {
+        std::string kRecord = kSource;
+        const std::int32_t iNumber = std::int32_t(ui + 1);
+        std::memcpy(kRecord.data(), &iNumber, sizeof(iNumber));
+        char acCode[CODE_WIDTH] = {};
+        std::snprintf(acCode, sizeof(acCode), "%.2s%04u", kSource.data() + CODE, ui);
+        std::memcpy(kRecord.data() + CODE, acCode, CODE_WIDTH);
+        kOut += kRecord;
+    }
+    const std::int32_t iCount = std::int32_t(uiCount);
+    std::memcpy(kOut.data(), &iCount, sizeof(iCount));
+    std::ofstream kFile(kPath, std::ios::binary | std::ios::trunc);
+    kFile.write(kOut.data(), std::streamsize(kOut.size()));
+    return bool(kFile);
+}
+} // namespace
+
+TEST(GameClientSeaToolProgramTest, TheDevelopersSeaTestPlacesItsFirstTestShipUnderTheCursor)
+{
+    const fs::path kScratch = fs::current_path() / "gameclient_devsea";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const scriptrun::ScriptRun kRun = RunClient(kScratch, TestPath("GAMECLIENT_PATH"), "DEVSEA_SCRIPT_PATH");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDevStage state CAppDevOceanEffectTestState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
+    EXPECT_EQ(kRun.kErr.find("DATA ERROR"), std::string::npos) << kRun.kErr;
+    // Without guns the battle mode is refused with the game's own notice.
+    EXPECT_NE(kRun.kOut.find("gameclient: centre message No naval weapon is equipped.\n"), std::string::npos)
+        << kRun.kOut;
+
+    // The view before the ship and after it, the target camera following it, differ in the middle of the window.
+    scriptrun::Picture kEmpty;
+    scriptrun::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "devsea-empty", kEmpty));
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "devsea", kShot));
+    ASSERT_EQ(kShot.uiWidth, kEmpty.uiWidth);
+    ASSERT_EQ(kShot.uiHeight, kEmpty.uiHeight);
+    EXPECT_GT(ChangedInTheMiddle(kShot, kEmpty), 200);
+}
+
+TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTheUserShip)
+{
+    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
+    const fs::path kScratch = fs::current_path() / "gameclient_seatool";
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const fs::path kInstall = kScratch / "install";
+    fs::copy(kProgram.parent_path().parent_path(), kInstall, fs::copy_options::recursive);
+    const fs::path kTables = kInstall / "Data/DataTable";
+    ASSERT_TRUE(GrowTable(kTables / "ServerTable/s_PlayerChar.bin", -1, 16));
+    ASSERT_TRUE(GrowTable(kTables / "ClientTable/c_PlayerCharRes.bin", -1, 16));
+    ASSERT_TRUE(GrowTable(kTables / "ServerTable/s_ShipBodyItem.bin", 0, 16));
+    ASSERT_TRUE(GrowTable(kTables / "ClientTable/c_ShipBodyItemRes.bin", 0, 16));
+
+    const scriptrun::ScriptRun kRun =
+        RunClient(kScratch, kInstall / "Bin" / kProgram.filename(), "SEATOOL_SCRIPT_PATH");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppOceanSkillToolState\n"), std::string::npos)
+        << kRun.kOut;
+    EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
+    EXPECT_EQ(kRun.kErr.find("DATA ERROR"), std::string::npos) << kRun.kErr;
+    // In this state the control builds the tool's battle mode without guns: no notice of missing ones.
+    EXPECT_EQ(kRun.kOut.find("No naval weapon is equipped."), std::string::npos) << kRun.kOut;
+    // The tool stage places nothing at the map's start: the avatar slot holds the ship "3" spawned, off the start.
+    const std::size_t stAvatar = kRun.kOut.find("gameclient: avatar at ");
+    ASSERT_NE(stAvatar, std::string::npos) << kRun.kOut;
+    EXPECT_EQ(kRun.kOut.find("gameclient: avatar at 0 -600 0\n"), std::string::npos) << kRun.kOut;
+
+    // The view before the spawn and after it, orbiting the new ship, differ in the middle of the window.
+    scriptrun::Picture kEmpty;
+    scriptrun::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "seatool-empty", kEmpty));
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "seatool", kShot));
+    ASSERT_EQ(kShot.uiWidth, kEmpty.uiWidth);
+    ASSERT_EQ(kShot.uiHeight, kEmpty.uiHeight);
+    EXPECT_GT(ChangedInTheMiddle(kShot, kEmpty), 200);
+    fs::remove_all(kInstall); // the copy is large; the output and shots' texts stay
+}
