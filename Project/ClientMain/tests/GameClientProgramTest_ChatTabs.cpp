@@ -10,9 +10,9 @@ namespace chattabsprogram
 {
 using namespace scriptrun;
 
-// The kinds' colours of ChattingSystem.ini on thin text blended with the window's slate: SHOUT (255, 230, 0) and
-// WHISPER (230, 130, 255); the tabs' amber face.
-bool IsShout(int r, int g, int b)
+// The kinds' colours of ChattingSystem.ini on thin text blended with the window's slate: the yellows of SHOUT
+// (255, 230, 0) and SYSTEM, and WHISPER (230, 130, 255); the tabs' amber face.
+bool IsYellow(int r, int g, int b)
 {
     return r > b + 45 && g > b + 45 && r + g > 260;
 }
@@ -42,10 +42,10 @@ TEST(GameClientChatProgramTest, TheWhisperTabShowsTheWhisperListWithoutTheShout)
     EXPECT_EQ(kAll.Count(68, 534, 124, 548, chattabsprogram::IsAmber), 0) << "the whisper tab before";
     EXPECT_GT(kWhisper.Count(68, 534, 124, 548, chattabsprogram::IsAmber), 300) << "the whisper tab";
     EXPECT_EQ(kWhisper.Count(10, 534, 66, 548, chattabsprogram::IsAmber), 0) << "the ALL tab after";
-    // The lists' rows.
-    EXPECT_GT(kAll.Count(8, 554, 396, 716, chattabsprogram::IsShout), 40) << "the shout in the ALL list";
-    EXPECT_EQ(kWhisper.Count(8, 554, 396, 716, chattabsprogram::IsShout), 0) << "no shout in the whisper list";
-    EXPECT_GT(kWhisper.Count(8, 554, 396, 716, chattabsprogram::IsWhisper), 40) << "the whisper";
-    EXPECT_GT(kWhisper.Count(8, 554, 396, 716, [](int r, int g, int b) { return r + g + b > 600; }), 100)
-        << "the other lines' bright text";
+    // The lists' rows, 16 pixels apart from y 556: in the ALL list the fourth row is the shout; the whisper list,
+    // without it, shows the whisper there, and its first row is still the welcome.
+    EXPECT_GT(kAll.Count(8, 604, 396, 616, chattabsprogram::IsYellow), 40) << "the shout in the ALL list";
+    EXPECT_EQ(kWhisper.Count(8, 604, 396, 616, chattabsprogram::IsYellow), 0) << "no shout in the whisper list";
+    EXPECT_GT(kWhisper.Count(8, 604, 396, 616, chattabsprogram::IsWhisper), 40) << "the whisper in its place";
+    EXPECT_GT(kWhisper.Count(8, 556, 396, 568, chattabsprogram::IsYellow), 5) << "the welcome";
 }

@@ -245,9 +245,11 @@ public:
     void SetChatFormOffsetY(std::int16_t sOffset);
 
     // --- Links, emoticons, item notices and the log ---
-    // Appends the item tag of the record; nothing for no item.
+    // Appends the item tag of an item's record (its kind, its index in the first word; a pet item's pet record
+    // from the detail block); nothing for no item.
     static void EncodeItemLink(const CAppIconItemInfo* pkInfo, std::string& kOut);
-    // Fills the record from an item tag's content; false when the tag names no item or is malformed.
+    // Fills the record from an item tag's content as an inventory icon of the item has it (kind, index, class;
+    // a pet item's pet record from the pet section); false when the tag names no item or is malformed.
     static bool DecodeItemLink(const char* pcContent, CAppIconItemInfo& kInfo);
     // The row as the log writes it: name tags as "NAME:", item tags as "[name]", emoticons and others dropped.
     static std::string PlainText(const std::string& kText);

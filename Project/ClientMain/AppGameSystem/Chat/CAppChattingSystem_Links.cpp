@@ -88,9 +88,10 @@ bool ParseInt(const std::string& kText, long long llMin, long long llMax, long l
     return true;
 }
 
+// Lengths up to what "%.2f" writes for the type's largest value, so a tag written here always reads back.
 bool ParseFloat(const std::string& kText, float& fOut)
 {
-    if (kText.empty() || kText.size() > 32)
+    if (kText.empty() || kText.size() > 64)
         return false;
     char* pcEnd = nullptr;
     const float fValue = std::strtof(kText.c_str(), &pcEnd);
@@ -102,7 +103,7 @@ bool ParseFloat(const std::string& kText, float& fOut)
 
 bool ParseDouble(const std::string& kText, double& dOut)
 {
-    if (kText.empty() || kText.size() > 32)
+    if (kText.empty() || kText.size() > 400)
         return false;
     char* pcEnd = nullptr;
     const double dValue = std::strtod(kText.c_str(), &pcEnd);
@@ -171,6 +172,7 @@ void AppendFormatted(std::string& kOut, const char* pcFormat, ...)
     va_end(kArgs);
     kOut += acPiece;
 }
+
 // The pet section into the pet item's record (other kinds: read and checked only). Every number is range-checked
 // and the name must fit the record; the skills, which the tag does not carry, are empty.
 bool DecodePetSection(const std::string& kBody, std::int32_t iKind, CAppIconItemInfo& kInfo)
