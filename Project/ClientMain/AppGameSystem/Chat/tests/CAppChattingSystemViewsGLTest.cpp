@@ -388,7 +388,8 @@ TEST_F(ChatViewsGLTest, TheChatHelpCoversTheListAndItsEmoteListOpensBesideIt)
 
 // The tabs over the lists, clicked as a player does: the party tab writes the tab item, the pane shows the party
 // page (its PARTY rows, none of the ALL list's SHOUT rows) and the tab turns amber. Each list's scroll bar takes
-// the range its lines give, and the page marks under the bars light while the window is grown.
+// the range its lines give and its arrows scroll the list, and the page marks under the bars light while the
+// window is grown.
 TEST_F(ChatViewsGLTest, TheTabsShowTheirListsWithTheirScrollBarsAndPageMarks)
 {
     NiRefPtr<NiMBCFont> spFont = new NiMBCFont(12, TestFace(), 256);
@@ -422,7 +423,16 @@ TEST_F(ChatViewsGLTest, TheTabsShowTheirListsWithTheirScrollBarsAndPageMarks)
     EXPECT_GT(CountPixels(kAll, 10, 534, 66, 548, IsAmber), 300) << "the ALL tab, selected";
     EXPECT_EQ(CountPixels(kAll, 404, 704, 418, 714, IsAmber), 0) << "the page mark at page 0";
 
+    // The ALL list's lower arrow scrolls it by a row.
     CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    const UIListControl* pkAllList = NiCastTo<UIListControl>(Find("UID_CHATTINGWINDOW"));
+    ASSERT_NE(pkAllList, nullptr);
+    const std::int32_t iTop = pkAllList->GetTopIndex();
+    ASSERT_LT(iTop, 4);
+    pkUI->WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(411, 695));
+    pkUI->WndProc(nullptr, WM_LBUTTONUP, 0, MAKELPARAM(411, 695));
+    EXPECT_EQ(pkAllList->GetTopIndex(), iTop + 1);
+
     pkUI->WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 541));
     pkUI->WndProc(nullptr, WM_LBUTTONUP, 0, MAKELPARAM(150, 541));
     EXPECT_EQ(m_pkChat->GetTabIndex(), CAppChattingSystem::LIST_PARTY);
