@@ -42,10 +42,14 @@ TEST(GameClientChatProgramTest, TheWhisperTabShowsTheWhisperListWithoutTheShout)
     EXPECT_EQ(kAll.Count(68, 534, 124, 548, chattabsprogram::IsAmber), 0) << "the whisper tab before";
     EXPECT_GT(kWhisper.Count(68, 534, 124, 548, chattabsprogram::IsAmber), 300) << "the whisper tab";
     EXPECT_EQ(kWhisper.Count(10, 534, 66, 548, chattabsprogram::IsAmber), 0) << "the ALL tab after";
-    // The lists' rows, 16 pixels apart from y 556: in the ALL list the fourth row is the shout; the whisper list,
-    // without it, shows the whisper there, and its first row is still the welcome.
-    EXPECT_GT(kAll.Count(8, 604, 396, 616, chattabsprogram::IsYellow), 40) << "the shout in the ALL list";
-    EXPECT_EQ(kWhisper.Count(8, 604, 396, 616, chattabsprogram::IsYellow), 0) << "no shout in the whisper list";
-    EXPECT_GT(kWhisper.Count(8, 604, 396, 616, chattabsprogram::IsWhisper), 40) << "the whisper in its place";
-    EXPECT_GT(kWhisper.Count(8, 556, 396, 568, chattabsprogram::IsYellow), 5) << "the welcome";
+    // The lists' rows, 16 pixels apart from y 554, filled from the bottom: the ALL list's seven lines from the
+    // fourth row, its seventh row the shout; the whisper list's six lines, without the shout, from the fifth row,
+    // its seventh row the line before the shout and its eighth the whisper.
+    const auto IsBright = [](int r, int g, int b) { return r + g + b > 600; };
+    EXPECT_GT(kAll.Count(8, 652, 396, 664, chattabsprogram::IsYellow), 40) << "the shout in the ALL list";
+    EXPECT_EQ(kWhisper.Count(8, 652, 396, 664, chattabsprogram::IsYellow), 0) << "no shout in the whisper list";
+    EXPECT_GT(kWhisper.Count(8, 652, 396, 664, IsBright), 40) << "the line before the shout";
+    EXPECT_GT(kWhisper.Count(8, 668, 396, 680, chattabsprogram::IsWhisper), 40) << "the whisper";
+    EXPECT_GT(kWhisper.Count(8, 620, 396, 632, chattabsprogram::IsYellow), 5) << "the welcome, a row lower";
+    EXPECT_EQ(kWhisper.Count(8, 604, 396, 616, IsBright), 0) << "the fourth row empty";
 }

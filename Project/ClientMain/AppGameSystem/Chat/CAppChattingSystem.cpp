@@ -399,10 +399,14 @@ void CAppChattingSystem::AddRows(const std::string& kText, const NiColorA& kColo
     }
     if (pkList)
     {
+        // Each new row is told as appended (event 1, the new count): a chatting list whose reader is at its end
+        // follows it, one scrolled back keeps its rows.
         for (std::size_t i = uiBefore; i < kRows.size(); ++i)
             if (CAppStructData* pkRow = pkList->AddStruct())
+            {
                 pkRow->SetColoredString(0, kRows[i].m_kText.c_str(), kColor.r, kColor.g, kColor.b, kColor.a);
-        pkList->Notify(0, 0, nullptr);
+                pkList->Notify(1, pkList->GetCount(), nullptr);
+            }
     }
     // The oldest rows go first.
     while (kRows.size() > MAX_ROWS)

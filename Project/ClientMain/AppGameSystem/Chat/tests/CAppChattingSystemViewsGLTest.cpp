@@ -423,15 +423,18 @@ TEST_F(ChatViewsGLTest, TheTabsShowTheirListsWithTheirScrollBarsAndPageMarks)
     EXPECT_GT(CountPixels(kAll, 10, 534, 66, 548, IsAmber), 300) << "the ALL tab, selected";
     EXPECT_EQ(CountPixels(kAll, 404, 704, 418, 714, IsAmber), 0) << "the page mark at page 0";
 
-    // The ALL list's lower arrow scrolls it by a row.
+    // The ALL list follows its newest lines (its reader stays at the end); its upper arrow scrolls it back by a row,
+    // the lower one forward again.
     CAppUIManager* pkUI = CAppUIManager::GetInstance();
     const UIListControl* pkAllList = NiCastTo<UIListControl>(Find("UID_CHATTINGWINDOW"));
     ASSERT_NE(pkAllList, nullptr);
-    const std::int32_t iTop = pkAllList->GetTopIndex();
-    ASSERT_LT(iTop, 4);
-    pkUI->WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(411, 695));
-    pkUI->WndProc(nullptr, WM_LBUTTONUP, 0, MAKELPARAM(411, 695));
-    EXPECT_EQ(pkAllList->GetTopIndex(), iTop + 1);
+    EXPECT_EQ(pkAllList->GetTopIndex(), 4);
+    for (const auto& [sY, iTop] : {std::pair<std::int16_t, std::int32_t>{561, 3}, {695, 4}})
+    {
+        pkUI->WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(411, sY));
+        pkUI->WndProc(nullptr, WM_LBUTTONUP, 0, MAKELPARAM(411, sY));
+        EXPECT_EQ(pkAllList->GetTopIndex(), iTop) << sY;
+    }
 
     pkUI->WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 541));
     pkUI->WndProc(nullptr, WM_LBUTTONUP, 0, MAKELPARAM(150, 541));
@@ -439,7 +442,9 @@ TEST_F(ChatViewsGLTest, TheTabsShowTheirListsWithTheirScrollBarsAndPageMarks)
     ASSERT_NO_FATAL_FAILURE(DrawFrame({m_pkChatForm}));
     const NiTestPicture kParty = Picture();
     EXPECT_EQ(CountPixels(kParty, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM, IsShoutYellow), 0);
-    EXPECT_GT(CountPixels(kParty, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM, IsPartyBlue), 40);
+    // Two lines in ten rows fill the bottom two (a chatting list).
+    EXPECT_GT(CountPixels(kParty, LIST_LEFT, LIST_BOTTOM - 32, LIST_RIGHT, LIST_BOTTOM, IsPartyBlue), 40);
+    EXPECT_EQ(CountPixels(kParty, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM - 32, IsPartyBlue), 0);
     EXPECT_GT(CountPixels(kParty, 128, 534, 184, 548, IsAmber), 300) << "the party tab, selected";
     // A row click now reads the party list: its last row is Dan's party line.
     EXPECT_TRUE(m_pkChat->OnListItemClicked(9));
