@@ -1,7 +1,7 @@
 // Fuzzes the chat: a family-9 message through the network manager's handler table into the chatting system (with
 // a world that has an avatar, a font and a list area, so received lines are laid out into rows), then the rest of
-// the input as an item tag's content (read back and shown), as a line of the client's own (its tags scanned for
-// the row cut) and through the log's tag conversion; every row kept is used.
+// the input as an item tag's content (read back, written again and read once more, and shown), as a line of the
+// client's own (its tags scanned for the row cut) and through the log's tag conversion; every row kept is used.
 //
 // Input: byte 0 the subtype, bytes 1-2 the payload's length (little-endian, cut to what is there), the payload,
 // then the rest.
@@ -64,7 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
             __builtin_trap(); // a tag never stores more entries than the record holds
         std::string kTag;
         CAppChattingSystem::EncodeItemLink(&kInfo, kTag);
-        g_stSink = g_stSink + kTag.size();
+        // What the client writes of a record it read (a pet item's pet record among it) reads back.
+        CAppIconItemInfo kAgain;
+        if (kTag.size() < 4 || !CAppChattingSystem::DecodeItemLink(kTag.substr(3, kTag.size() - 4).c_str(), kAgain) ||
+            kAgain.m_iID != kInfo.m_iID || kAgain.m_ausWords[0] != kInfo.m_ausWords[0])
+            __builtin_trap();
+        g_stSink = g_stSink + kTag.size() + kAgain.m_kDetail.m_aucData[54];
     }
     pkChat->ShowItemLinkInfo(kRest.c_str());
     pkChat->OnNameLinkClicked(kRest.c_str());

@@ -418,6 +418,7 @@ static int WriteChatSeeds(const std::string& kFolder)
         {"obj_chat_past", 68, PayloadBuilder().U32(7001).U32(12).Get(), "5,12|d:99999999999"},
         {"obj_chat_short", 68, PayloadBuilder().U32(7001).U16(3).Get(), "0,0|u:-128"},
         {"social_unknown", 61, PayloadBuilder().U32(424242).U16(13).Get(), "<i|5,1"},
+        {"pet_tag", 50, ChatLine(), "44,3||p:Pip,2,1,-1,12,345.50,3,0,1,2,|d:66"},
     };
     bool bFailed = false;
     for (const ChatSeed& kSeed : akSeeds)

@@ -27,7 +27,8 @@
 // numbered 32 x 32 cells, sixteen to a row as every icon sheet, EmblemAtlas), and "GW_infomap.png", the guild-war
 // territory map (GuildWarMap), and "NoticeIcons.png", the request notices' HUD icons and the trade's lock mark
 // (NoticeIcons), and "emoticonlist.png", the chat's 56 emoticons (EmoticonSheet), and
-// "slotoutline_emoticon.png", their slots' hover outline (EmoticonOutline).
+// "slotoutline_emoticon.png", their slots' hover outline (EmoticonOutline), and "ChatTabs.png", the chat window's
+// tab faces (ChatTabs).
 //
 // splashgen --portrait FOLDER MODEL...: writes each NPC model's portrait "MODEL/p_MODEL.png" below FOLDER (an NPC
 // kind's actor folder), the picture the NPC dialog shows: a 128 x 160 teal backdrop (PORTRAIT_BACK) with a pale face
@@ -207,6 +208,17 @@ Picture EmoticonSheet()
                 kPicture.Set(uiLeft + uiX, uiTop + uiY, bEye || bMouth ? 0x202020 : EMOTICON_COLOURS[uiCell % 8]);
             }
     }
+    return kPicture;
+}
+
+// The chat window's tab faces, 56 x 14 each, one above the other: a tab as it stands (near-black, a grey edge at
+// its foot) and the selected tab (amber). The lists' scroll bars and page marks are cut from them too.
+Picture ChatTabs()
+{
+    Picture kPicture(56, 28);
+    for (std::uint32_t uiY = 0; uiY < 28; ++uiY)
+        for (std::uint32_t uiX = 0; uiX < 56; ++uiX)
+            kPicture.Set(uiX, uiY, uiY >= 14 ? FILL : uiY == 13 ? BOX : LOGIN_FIELD);
     return kPicture;
 }
 
@@ -564,7 +576,8 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "emb.png", EmblemAtlas()) || !WritePNG(kFolder / "GW_infomap.png", GuildWarMap()) ||
             !WritePNG(kFolder / "NoticeIcons.png", NoticeIcons()) ||
             !WritePNG(kFolder / "emoticonlist.png", EmoticonSheet()) ||
-            !WritePNG(kFolder / "slotoutline_emoticon.png", EmoticonOutline()))
+            !WritePNG(kFolder / "slotoutline_emoticon.png", EmoticonOutline()) ||
+            !WritePNG(kFolder / "ChatTabs.png", ChatTabs()))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

@@ -63,8 +63,9 @@ TEST(GameClientChatProgramTest, TheTownsChatShowsItsKindsInTheirColoursAndSavesI
                                              chatprogram::Near(b, 128, 40); });
     EXPECT_GT(iSystem, 15) << "SYSTEM";
     // The rows with a name tag: the name in white, the words in their kind's colour, thin text blended with the
-    // window's dark blue: the GM's NORMAL (0, 255, 200) on the second row, the SHOUT (255, 230, 0) on the fourth and
-    // the WHISPER (230, 130, 255) on the fifth; each row's hue is absent from the other two.
+    // window's dark blue. The seven lines fill the list's bottom rows (from the fourth of ten): the GM's NORMAL
+    // (0, 255, 200) on the fifth row, the SHOUT (255, 230, 0) on the seventh and the WHISPER (230, 130, 255) on the
+    // eighth; each row's hue is absent from the other two.
     struct KindRow
     {
         const char* m_pcKind;
@@ -72,9 +73,9 @@ TEST(GameClientChatProgramTest, TheTownsChatShowsItsKindsInTheirColoursAndSavesI
         bool (*m_pfnHue)(int, int, int);
     };
     const KindRow akRows[] = {
-        {"GM NORMAL", 572, [](int r, int g, int b) { return g > r + 50 && b > r + 40 && g + b > 220; }},
-        {"SHOUT", 604, [](int r, int g, int b) { return r > b + 45 && g > b + 45 && r + g > 260; }},
-        {"WHISPER", 620, [](int r, int g, int b) { return b > g + 25 && r > g + 10 && r + b > 220; }},
+        {"GM NORMAL", 620, [](int r, int g, int b) { return g > r + 50 && b > r + 40 && g + b > 220; }},
+        {"SHOUT", 652, [](int r, int g, int b) { return r > b + 45 && g > b + 45 && r + g > 260; }},
+        {"WHISPER", 668, [](int r, int g, int b) { return b > g + 25 && r > g + 10 && r + b > 220; }},
     };
     for (const KindRow& kRow : akRows)
         for (const KindRow& kHue : akRows)

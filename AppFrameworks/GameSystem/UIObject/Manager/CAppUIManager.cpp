@@ -18,6 +18,8 @@
 #include "UIPeerCalls.h"
 #include "UIPopupMenuManager.h"
 #include "UIStream.h"
+#include "UITabControl.h"
+#include "UITabPane.h"
 #include "UITextureCache.h"
 
 CAppUIManager::LayoutReader CAppUIManager::ms_pfnLayoutReader = &UIStream::ReadLayout;
@@ -311,21 +313,26 @@ UIObjectBase* CAppUIManager::WalkForObjectByID(std::int32_t iID, std::int32_t& i
 
 namespace
 {
-// Adds the first match of every id below an object, in the order of UINode::FindChildByID.
-template <class Cache> void CacheTree(UIObjectBase* pkObject, std::int32_t iLayer, Cache& kCache)
+// Adds the first match of every id below an object, in the order of UINode::FindChildByID. The pages of a tab
+// pane and the tabs of a tab control are numbered by their place, not by UI ids: they are searched through but
+// not cached under their numbers, which would hide the controls whose ids they equal.
+template <class Cache>
+void CacheTree(UIObjectBase* pkObject, std::int32_t iLayer, Cache& kCache, bool bNumberedByPlace = false)
 {
-    if (pkObject->GetID() != -1)
+    if (!bNumberedByPlace && pkObject->GetID() != -1)
         kCache.try_emplace(pkObject->GetID(), typename Cache::mapped_type{pkObject, iLayer});
     UINode* pkNode = NiCastTo<UINode>(pkObject);
     if (pkNode == nullptr)
         return;
+    const bool bPlaces =
+        NiIsKindOf(UITabPane::ms_kTypeRecord, pkObject) || NiIsKindOf(UITabControl::ms_kTypeRecord, pkObject);
     const std::uint32_t uiCount = pkNode->GetChildCount();
     for (std::uint32_t i = 0; i < uiCount; i++)
     {
         UIObjectBase* pkChild = pkNode->GetChildAt(i);
         if (NiIsKindOf(UINode::ms_kTypeRecord, pkChild))
-            CacheTree(pkChild, iLayer, kCache);
-        else if (pkChild->GetID() != -1)
+            CacheTree(pkChild, iLayer, kCache, bPlaces);
+        else if (!bPlaces && pkChild->GetID() != -1)
             kCache.try_emplace(pkChild->GetID(), typename Cache::mapped_type{pkChild, iLayer});
     }
 }

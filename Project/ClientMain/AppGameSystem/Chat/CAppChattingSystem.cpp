@@ -29,6 +29,13 @@ const char* const s_apcColorKeys[CAppChattingSystem::KIND_COUNT] = {
 const char* const s_apcListItems[CAppChattingSystem::LIST_COUNT] = {
     "DID_CHAT_LISTBOX", "DID_WISP_CHAT_LISTBOX", "DID_PARTY_CHAT_LISTBOX", "DID_GUILD_CHAT_LISTBOX",
     "DID_TRADE_CHAT_LISTBOX"};
+// The lists' scroll ranges and page states, in the order of the lists.
+const char* const s_apcScrollRangeItems[CAppChattingSystem::LIST_COUNT] = {
+    "DID_UISCROLLRANGE", "DID_UIWISPSCROLLRANGE", "DID_UIPAPRTYSCROLLRANGE", "DID_UIGUILDSCROLLRANGE",
+    "DID_UITRADESCROLLRANGE"};
+const char* const s_apcPageStateItems[CAppChattingSystem::LIST_COUNT] = {
+    "DID_CHATPAGESTATE", "DID_WISP_CHATPAGESTATE", "DID_PARTY_CHATPAGESTATE", "DID_GUILD_CHATPAGESTATE",
+    "DID_TRADE_CHATPAGESTATE"};
 const NiColorA s_kNoColor(0, 0, 0, 0);
 const NiColorA s_kDebugColor(1, 0, 0, 1);
 
@@ -74,6 +81,12 @@ CAppChattingSystem::CAppChattingSystem()
             pkLayout->AddMember(eSTRING);
             m_apkLists[i]->SetLayout(pkLayout);
         }
+    for (std::uint32_t i = 0; i < LIST_COUNT; ++i)
+    {
+        m_apkScrollRanges[i] = m_kItems.Add(s_apcScrollRangeItems[i], eUINT);
+        m_apkPageStates[i] = m_kItems.Add(s_apcPageStateItems[i], eUINT);
+    }
+    ResetScrollRanges();
     // Fixed ALL-list filters: CHEAT, NOTIFY, DEBUG, SYSTEM, SPEAKER and REINFORCE on; the options set 0-5 and 13.
     for (std::uint32_t uiKind : {0u, 1u, 2u, 3u, 4u, 5u, 8u, 9u, 10u, 11u, 12u, 14u})
         m_abAllFilter[uiKind] = true;
@@ -204,10 +217,16 @@ void CAppChattingSystem::ReceiveChatLine(const CAppChatLine* pkLine)
             m_pkWorld->ShowCenterNotice(kText.c_str());
     }
     AddLine(kDisplay.c_str(), ucKind, pkLine->m_ucIsGM);
-    if (bOwn && ucKind != WHISPER && ucKind != REINFORCE)
+    RefreshScrollRanges();
+    if (!bOwn)
+        return;
+    PostListAlign();
+    // The player's own line: every scroll bar goes to the end (the value is clamped to the range).
+    for (CAppDataItem* pkRange : m_apkScrollRanges)
+        if (pkRange)
+            pkRange->SetIntValue(static_cast<std::uint32_t>(m_akRows[LIST_ALL].size()));
+    if (ucKind != WHISPER && ucKind != REINFORCE)
         m_pkWorld->ShowOwnBalloon(kText.c_str());
-    if (bOwn)
-        PostListAlign();
 }
 
 void CAppChattingSystem::PostListAlign()
@@ -274,8 +293,10 @@ void CAppChattingSystem::AddLine(const char* pcText, std::uint8_t ucKind, std::u
 
 void CAppChattingSystem::AddBattleLine(const char* pcText)
 {
-    if (m_abAllFilter[BATTLE])
-        AddLine(pcText, BATTLE, 0);
+    if (!m_abAllFilter[BATTLE])
+        return;
+    AddLine(pcText, BATTLE, 0);
+    RefreshScrollRange(LIST_ALL);
 }
 
 std::uint32_t CAppChattingSystem::TextWidth(const std::string& kText) const
@@ -378,10 +399,14 @@ void CAppChattingSystem::AddRows(const std::string& kText, const NiColorA& kColo
     }
     if (pkList)
     {
+        // Each new row is told as appended (event 1, the new count): a chatting list whose reader is at its end
+        // follows it, one scrolled back keeps its rows.
         for (std::size_t i = uiBefore; i < kRows.size(); ++i)
             if (CAppStructData* pkRow = pkList->AddStruct())
+            {
                 pkRow->SetColoredString(0, kRows[i].m_kText.c_str(), kColor.r, kColor.g, kColor.b, kColor.a);
-        pkList->Notify(0, 0, nullptr);
+                pkList->Notify(1, pkList->GetCount(), nullptr);
+            }
     }
     // The oldest rows go first.
     while (kRows.size() > MAX_ROWS)

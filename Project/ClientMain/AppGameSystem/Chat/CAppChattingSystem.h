@@ -196,17 +196,34 @@ public:
     // Binds the chat controls of the game's layouts (missing ones are left out): the default font, the inputs,
     // the speaker box, the chat form, the five lists (whose area lines are cut at), page 0 and the options.
     void BindUI();
-    // Rows = the ALL list's loaded rows + 6 per page; the chat form grows 96 pixels per page.
+    // Rows = the ALL list's loaded rows + 6 per page; the chat form grows 96 pixels per page; the five page-state
+    // items ("DID_CHATPAGESTATE" and the tabs') take the page.
     void SetPageState(std::int32_t iPage);
-    std::int32_t GetPageState() const { return m_iPage; }
+    // The page of the page-state item; -1 without the item.
+    std::int32_t GetPageState() const;
     // The size button: the next page, back to 0 after the last (4 up to 768 pixels high, 8 above 1024, else 7).
     void StepPage(std::int32_t iScreenHeight);
     // A screen below 1024 pixels high shows at most page 5.
     void OnScreenHeightChanged(std::int32_t iScreenHeight);
+    // Stores the row count, then refreshes the five scroll ranges.
     void SetVisibleRows(std::int32_t iRows);
     std::int32_t GetVisibleRows() const { return m_iVisibleRows; }
-    // The shown tab (0 ALL, 1 whisper, 2 party, 3 guild, 4 trade).
+    // A list's scroll-range item ("DID_UISCROLLRANGE" and the tabs'): the range (rows, max(lines, rows), 1), its
+    // scroll bar refreshed from it, and the list control's top row as its value.
+    void RefreshScrollRange(ChatList eList);
+    void RefreshScrollRanges();
+    CAppDataItem* GetScrollRangeItem(ChatList eList) const
+    {
+        return eList < LIST_COUNT ? m_apkScrollRanges[eList] : nullptr;
+    }
+    CAppDataItem* GetPageStateItem(ChatList eList) const
+    {
+        return eList < LIST_COUNT ? m_apkPageStates[eList] : nullptr;
+    }
+    // The shown tab (0 ALL, 1 whisper, 2 party, 3 guild, 4 trade) in "DID_CHAT_UITABINDEX", which the chat form's
+    // tab control writes and its tab pane follows.
     void SetTabIndex(std::uint32_t uiTab);
+    ChatList GetTabIndex() const;
     // A click on a row of the shown list: a player's line starts a whisper to its name; true when it did.
     bool OnListItemClicked(std::int32_t iRow);
     // A whisper-list button (0-4): its name becomes the whisper target; true when it did.
@@ -228,9 +245,11 @@ public:
     void SetChatFormOffsetY(std::int16_t sOffset);
 
     // --- Links, emoticons, item notices and the log ---
-    // Appends the item tag of the record; nothing for no item.
+    // Appends the item tag of an item's record (its kind, its index in the first word; a pet item's pet record
+    // from the detail block); nothing for no item.
     static void EncodeItemLink(const CAppIconItemInfo* pkInfo, std::string& kOut);
-    // Fills the record from an item tag's content; false when the tag names no item or is malformed.
+    // Fills the record from an item tag's content as an inventory icon of the item has it (kind, index, class;
+    // a pet item's pet record from the pet section); false when the tag names no item or is malformed.
     static bool DecodeItemLink(const char* pcContent, CAppIconItemInfo& kInfo);
     // The row as the log writes it: name tags as "NAME:", item tags as "[name]", emoticons and others dropped.
     static std::string PlainText(const std::string& kText);
@@ -265,6 +284,8 @@ public:
 
 private:
     CAppChattingSystem();
+    // Every scroll range (1, 1, 1) with the value -1, as before any list was shown.
+    void ResetScrollRanges();
     UIEditMessageBox* MakeSpeakerInput();
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs = {}) const;
     void AppendToList(const std::string& kText, std::uint8_t ucKind, std::uint8_t ucIsGM, ChatList eList);
@@ -293,6 +314,8 @@ private:
     CAppChatInputObserver* m_pkInputObserver = nullptr;
     CAppDataItem* m_pkTabIndexItem = nullptr;
     CAppDataItem* m_pkLanguageItem = nullptr;
+    CAppDataItem* m_apkScrollRanges[LIST_COUNT] = {};
+    CAppDataItem* m_apkPageStates[LIST_COUNT] = {};
     std::deque<Row> m_akRows[LIST_COUNT];
     bool m_abAllFilter[KIND_COUNT] = {};
     bool m_bEnterChat = true;
@@ -332,7 +355,6 @@ private:
     std::int32_t m_iBaseRows = 0;
     std::int32_t m_iPage = 0;
     std::int32_t m_iVisibleRows = 1;
-    std::uint32_t m_uiTab = LIST_ALL;
 
     // The speaker box (its id and the box, so that a reused id is not taken for it) and whether it was bound.
     std::int32_t m_iSpeakerBox = -1;

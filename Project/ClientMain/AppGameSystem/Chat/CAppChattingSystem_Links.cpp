@@ -4,9 +4,10 @@
 #include "CAppChattingSystem.h"
 
 #include <bit>
-#include <cstdarg>
 #include <cerrno>
 #include <climits>
+#include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "AppItemKind.h"
+#include "AppItemTables.h"
 #include "CAppDataTableManager.h"
 #include "CAppIconData.h"
 #include "CAppPathManager.h"
+#include "CAppPetRecord.h"
 #include "CAppStringTable.h"
 #include "UIEditBox.h"
 #include "UIEditMessageBox.h"
@@ -27,7 +31,15 @@ namespace
 {
 // Item kinds: 48 is no item; upgrades belong to kinds 0-9 and 36, sockets to 0-6, 8 and 29.
 constexpr std::int32_t NO_ITEM_KIND = 48;
-constexpr std::size_t MAX_TAG_FIELD = 64;
+// The pet section of a pet item's tag: the pet's name from its record, "#" for none.
+constexpr const char* NO_PET_NAME = "#";
+// The pet's name in its record: UTF-16 units from byte 0, the last one the terminator.
+constexpr std::uint32_t PET_NAME_UNITS = 27;
+constexpr std::int32_t COMBAT_PET_FORM = 2;
+// The pet section's fields: name, form, condition, term end; a combat pet adds level, experience, grade and the
+// three trait grades.
+constexpr std::size_t PET_FIELDS = 4;
+constexpr std::size_t COMBAT_PET_FIELDS = 10;
 
 bool UpgradableKind(std::int32_t iKind)
 {
@@ -76,15 +88,68 @@ bool ParseInt(const std::string& kText, long long llMin, long long llMax, long l
     return true;
 }
 
+// Lengths up to what "%.2f" writes for the type's largest value, so a tag written here always reads back.
 bool ParseFloat(const std::string& kText, float& fOut)
 {
-    if (kText.empty() || kText.size() > 32)
+    if (kText.empty() || kText.size() > 64)
         return false;
     char* pcEnd = nullptr;
     const float fValue = std::strtof(kText.c_str(), &pcEnd);
     if (!pcEnd || *pcEnd != '\0' || fValue != fValue)
         return false;
     fOut = fValue;
+    return true;
+}
+
+bool ParseDouble(const std::string& kText, double& dOut)
+{
+    if (kText.empty() || kText.size() > 400)
+        return false;
+    char* pcEnd = nullptr;
+    const double dValue = std::strtod(kText.c_str(), &pcEnd);
+    if (!pcEnd || *pcEnd != '\0' || !std::isfinite(dValue))
+        return false;
+    dOut = dValue;
+    return true;
+}
+
+template <class T> void PutPetField(std::uint8_t* pucRecord, std::uint32_t uiOffset, const T& tValue)
+{
+    std::memcpy(pucRecord + uiOffset, &tValue, sizeof tValue);
+}
+
+// The pet's name in the record as the system code page's text; "#" when it is empty or holds a character the
+// tag's grammar uses (a renamed pet's name is the player's own text).
+std::string PetNameField(const std::uint8_t* pucRecord)
+{
+    std::uint16_t ausName[PET_NAME_UNITS] = {};
+    std::memcpy(ausName, pucRecord, sizeof ausName);
+    ausName[PET_NAME_UNITS - 1] = 0;
+    char acName[PET_NAME_UNITS * 4] = {};
+    if (ausName[0] == 0 || WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<LPCWSTR>(ausName), -1, acName,
+                                               static_cast<int>(sizeof acName), nullptr, nullptr) <= 0)
+        return NO_PET_NAME;
+    const std::string kName = acName;
+    if (kName.empty() || kName == NO_PET_NAME || kName.find_first_of(",|<>") != std::string::npos)
+        return NO_PET_NAME;
+    return kName;
+}
+
+// A tag's pet name into the record; false when it does not fit the record's units.
+bool PutPetName(const std::string& kName, std::uint8_t* pucRecord)
+{
+    std::uint16_t ausName[PET_NAME_UNITS] = {};
+    if (kName != NO_PET_NAME)
+    {
+        std::uint16_t ausWide[PET_NAME_UNITS * 4] = {};
+        const int iUnits = MultiByteToWideChar(CP_ACP, 0, kName.c_str(), -1, reinterpret_cast<LPWSTR>(ausWide),
+                                               static_cast<int>(sizeof ausWide / sizeof ausWide[0]));
+        // The count includes the terminator.
+        if (iUnits <= 1 || static_cast<std::uint32_t>(iUnits) > PET_NAME_UNITS)
+            return false;
+        std::memcpy(ausName, ausWide, static_cast<std::size_t>(iUnits) * sizeof(std::uint16_t));
+    }
+    std::memcpy(pucRecord, ausName, sizeof ausName);
     return true;
 }
 
@@ -99,21 +164,63 @@ std::vector<std::string> Fields(const std::string& kSection)
 
 void AppendFormatted(std::string& kOut, const char* pcFormat, ...)
 {
-    char acPiece[128];
+    // Room for any double written with "%.2f".
+    char acPiece[512];
     va_list kArgs;
     va_start(kArgs, pcFormat);
     std::vsnprintf(acPiece, sizeof acPiece, pcFormat, kArgs);
     va_end(kArgs);
     kOut += acPiece;
 }
+
+// The pet section into the pet item's record (other kinds: read and checked only). Every number is range-checked
+// and the name must fit the record; the skills, which the tag does not carry, are empty.
+bool DecodePetSection(const std::string& kBody, std::int32_t iKind, CAppIconItemInfo& kInfo)
+{
+    const std::vector<std::string> kFields = Fields(kBody);
+    long long llForm = 0;
+    long long llCondition = 0;
+    long long llTerm = 0;
+    if (kFields.size() < PET_FIELDS || !ParseInt(kFields[1], INT_MIN, INT_MAX, llForm) ||
+        !ParseInt(kFields[2], INT_MIN, INT_MAX, llCondition) || !ParseInt(kFields[3], INT_MIN, INT_MAX, llTerm) ||
+        kFields.size() != (llForm == COMBAT_PET_FORM ? COMBAT_PET_FIELDS : PET_FIELDS))
+        return false;
+    std::uint8_t aucPet[CAppPetRecord::SIZE] = {};
+    if (!PutPetName(kFields[0], aucPet))
+        return false;
+    PutPetField(aucPet, CAppPetRecord::FORM, static_cast<std::int32_t>(llForm));
+    PutPetField(aucPet, CAppPetRecord::CONDITION, static_cast<std::int32_t>(llCondition));
+    PutPetField(aucPet, CAppPetRecord::TERM_END, static_cast<std::uint32_t>(static_cast<std::int32_t>(llTerm)));
+    std::memset(aucPet + CAppPetRecord::SKILL_SLOTS, 0xFF, CAppPetRecord::SKILL_SLOT_CNT * sizeof(std::uint16_t));
+    if (llForm == COMBAT_PET_FORM)
+    {
+        long long llLevel = 0;
+        double dExperience = 0.0;
+        long long allGrades[4] = {};
+        if (!ParseInt(kFields[4], 0, UCHAR_MAX, llLevel) || !ParseDouble(kFields[5], dExperience))
+            return false;
+        for (std::size_t k = 0; k < 4; ++k)
+            if (!ParseInt(kFields[6 + k], INT_MIN, INT_MAX, allGrades[k]))
+                return false;
+        aucPet[CAppPetRecord::LEVEL] = static_cast<std::uint8_t>(llLevel);
+        PutPetField(aucPet, CAppPetRecord::EXPERIENCE, dExperience);
+        PutPetField(aucPet, CAppPetRecord::GRADE, static_cast<std::int32_t>(allGrades[0]));
+        for (std::uint32_t k = 0; k < 3; ++k)
+            PutPetField(aucPet, CAppPetRecord::TRAIT_GRADES + 4 * k, static_cast<std::int32_t>(allGrades[1 + k]));
+    }
+    if (iKind == item_tbl_pet)
+        std::memcpy(kInfo.m_kDetail.m_aucData, aucPet, sizeof aucPet);
+    return true;
+}
 } // namespace
 
 void CAppChattingSystem::EncodeItemLink(const CAppIconItemInfo* pkInfo, std::string& kOut)
 {
-    if (!pkInfo || pkInfo->m_iKind < 0 || pkInfo->m_iKind >= NO_ITEM_KIND || pkInfo->m_iID < 0 ||
-        pkInfo->m_iID > 0xFFFF)
+    // An item's record names its kind by m_iID and its index in the kind's table by the first word.
+    if (!pkInfo || pkInfo->m_iID < 0 || pkInfo->m_iID >= NO_ITEM_KIND)
         return;
-    AppendFormatted(kOut, "<i|%d,%d|", pkInfo->m_iKind, pkInfo->m_iID);
+    const std::int32_t iKind = pkInfo->m_iID;
+    AppendFormatted(kOut, "<i|%d,%d|", iKind, pkInfo->m_ausWords[0]);
     if (const auto cLevel = static_cast<std::int8_t>(pkInfo->m_aucInfo[0]); cLevel != 0)
         AppendFormatted(kOut, "|u:%d", cLevel);
     if (pkInfo->m_iSocketCount != 0)
@@ -133,6 +240,18 @@ void CAppChattingSystem::EncodeItemLink(const CAppIconItemInfo* pkInfo, std::str
     }
     if (pkInfo->m_ucInfoFlag != 0)
         kOut += "|b:";
+    if (iKind == item_tbl_pet)
+    {
+        // A pet item's record carries the pet record the pet system keeps (its icon copies it).
+        const std::uint8_t* pucPet = pkInfo->m_kDetail.m_aucData;
+        const CAppPetRecord kPet = CAppPetRecord::Read(pucPet);
+        AppendFormatted(kOut, "|p:%s,%d,%d,%d,", PetNameField(pucPet).c_str(), kPet.m_iForm, kPet.m_iCondition,
+                        static_cast<std::int32_t>(kPet.m_uiTermEnd));
+        if (kPet.m_iForm == COMBAT_PET_FORM)
+            AppendFormatted(kOut, "%d,%.2f,%d,%d,%d,%d,", kPet.m_ucLevel,
+                            std::isfinite(kPet.m_dExperience) ? kPet.m_dExperience : 0.0, kPet.m_iGrade,
+                            kPet.m_aiTraitGrades[0], kPet.m_aiTraitGrades[1], kPet.m_aiTraitGrades[2]);
+    }
     if (pkInfo->m_iValue != 0)
         AppendFormatted(kOut, "|d:%d", pkInfo->m_iValue);
     kOut += ">";
@@ -149,9 +268,22 @@ bool CAppChattingSystem::DecodeItemLink(const char* pcContent, CAppIconItemInfo&
     if (kHead.size() != 2 || !ParseInt(kHead[0], 0, NO_ITEM_KIND, llKind) || !ParseInt(kHead[1], 0, 0xFFFF, llIndex) ||
         llKind == NO_ITEM_KIND)
         return false;
+    // The record an inventory icon of the item has: item information (ship parts 1, else 0), kind, index and the
+    // item's class; the sections then overwrite it.
     kInfo.Reset();
-    kInfo.m_iKind = static_cast<std::int32_t>(llKind);
-    kInfo.m_iID = static_cast<std::int32_t>(llIndex);
+    const auto iKind = static_cast<std::int32_t>(llKind);
+    const auto usIndex = static_cast<std::uint16_t>(llIndex);
+    kInfo.m_iKind = iKind >= item_tbl_ship_body && iKind <= item_tbl_ship_flag ? 1 : 0;
+    kInfo.m_iID = iKind;
+    kInfo.m_ausWords[0] = usIndex;
+    if (const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer())
+        if (const CAppTableRecordHead* pkRecord = pkTables->GetItemRecord(iKind, usIndex))
+        {
+            const std::int32_t iConsume =
+                iKind == item_tbl_consume ? reinterpret_cast<const CAppConsumeItemRecord*>(pkRecord)->m_iType : -1;
+            if (const std::int32_t iClass = GetItemClassNumber(iKind, iConsume); iClass >= 0)
+                kInfo.m_iValue = iClass;
+        }
     for (std::size_t i = 1; i < kSections.size(); ++i)
     {
         const std::string& kSection = kSections[i];
@@ -166,7 +298,7 @@ bool CAppChattingSystem::DecodeItemLink(const char* pcContent, CAppIconItemInfo&
         case 'u':
             if (!ParseInt(kBody, SCHAR_MIN, SCHAR_MAX, llValue))
                 return false;
-            if (UpgradableKind(kInfo.m_iKind))
+            if (UpgradableKind(iKind))
                 kInfo.m_aucInfo[0] = static_cast<std::uint8_t>(static_cast<std::int8_t>(llValue));
             break;
         case 's':
@@ -175,7 +307,7 @@ bool CAppChattingSystem::DecodeItemLink(const char* pcContent, CAppIconItemInfo&
             if (kFields.empty() || !ParseInt(kFields[0], 0, CAppIconItemInfo::SOCKET_COUNT, llValue) ||
                 (kFields.size() - 1) % 3 != 0 || (kFields.size() - 1) / 3 > CAppIconItemInfo::SOCKET_COUNT)
                 return false;
-            if (!SocketKind(kInfo.m_iKind))
+            if (!SocketKind(iKind))
                 break;
             kInfo.m_iSocketCount = static_cast<std::int32_t>(llValue);
             for (std::size_t k = 0; 1 + 3 * k < kFields.size(); ++k)
@@ -221,8 +353,7 @@ bool CAppChattingSystem::DecodeItemLink(const char* pcContent, CAppIconItemInfo&
             kInfo.m_ucInfoFlag = 1;
             break;
         case 'p':
-            // The pet's name and numbers: bounded, carried by no field of this record.
-            if (kBody.size() > MAX_TAG_FIELD * 4)
+            if (!DecodePetSection(kBody, iKind, kInfo))
                 return false;
             break;
         case 'd':
@@ -296,14 +427,14 @@ bool CAppChattingSystem::InsertEmoticon(std::int32_t iNumber)
 
 bool CAppChattingSystem::InsertItemLink(const CAppIconItemInfo* pkInfo)
 {
-    if (!pkInfo || pkInfo->m_iKind == -1 || !m_pkInput || !m_pkInput->IsFocusEnable() || m_pkInput->IsReadOnly())
+    if (!pkInfo || pkInfo->m_iID == -1 || !m_pkInput || !m_pkInput->IsFocusEnable() || m_pkInput->IsReadOnly())
         return false;
     UIEditBox* pkTarget = LinkTarget();
     std::string kTag;
     EncodeItemLink(pkInfo, kTag);
     if (kTag.empty())
         return false;
-    const char* pcName = LinkItemName(pkInfo->m_iKind, pkInfo->m_iID);
+    const char* pcName = LinkItemName(pkInfo->m_iID, pkInfo->m_ausWords[0]);
     const std::string kShownName = std::string("[") + (pcName ? pcName : "") + "]";
     const std::int32_t iShown = static_cast<std::int32_t>(std::strlen(pkTarget->GetDisplayText()) + kShownName.size());
     // A full box refuses the tag silently.
@@ -317,7 +448,7 @@ bool CAppChattingSystem::InsertItemLink(const CAppIconItemInfo* pkInfo)
 bool CAppChattingSystem::ShowItemLinkInfo(const char* pcContent)
 {
     CAppIconItemInfo kInfo;
-    if (!m_pkWorld || !DecodeItemLink(pcContent, kInfo) || !LinkItemName(kInfo.m_iKind, kInfo.m_iID))
+    if (!m_pkWorld || !DecodeItemLink(pcContent, kInfo) || !LinkItemName(kInfo.m_iID, kInfo.m_ausWords[0]))
         return false;
     m_pkWorld->ShowItemInfo(kInfo);
     return true;

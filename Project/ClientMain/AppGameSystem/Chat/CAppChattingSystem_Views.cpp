@@ -3,6 +3,7 @@
 // shown on the mode button and before the inputs, and the input method's language mark.
 #include "CAppChattingSystem.h"
 
+#include <cstring>
 #include <string>
 
 #include "CAppScalarData.h"
@@ -18,6 +19,7 @@
 #include "UIImeManager.h"
 #include "UIListControl.h"
 #include "UIMouseOverManager.h"
+#include "UINode.h"
 #include "UIResizeLayout.h"
 #include "UIScrollBar.h"
 #include "UIStaticImage.h"
@@ -160,11 +162,19 @@ void CAppChattingSystem::BindViews()
     if (m_spChatForm)
     {
         // The lists and frames stretch with the form's height; the row of buttons and the input keep to its bottom.
+        // The tab pane and its pages carry names, not UI ids (a pane numbers its pages by their place).
+        UINode* pkFormNode = NiCastTo<UINode>(m_spChatForm.Get());
+        const auto Child = [pkFormNode](const char* pcName) -> UIObjectBase*
+        {
+            if (std::strncmp(pcName, "UID_", 4) == 0)
+                return FindView<UIObjectBase>(pcName);
+            return pkFormNode ? pkFormNode->FindChild(pcName) : nullptr;
+        };
         m_spChatForm->ClearResizeAnchors();
         for (const char* pcName : s_apcStretched)
-            m_spChatForm->AddResizeAnchor(FindView<UIObjectBase>(pcName), 0.0f, 0.0f, 0.0f, 1.0f);
+            m_spChatForm->AddResizeAnchor(Child(pcName), 0.0f, 0.0f, 0.0f, 1.0f);
         for (const char* pcName : s_apcBottomKept)
-            m_spChatForm->AddResizeAnchor(FindView<UIObjectBase>(pcName), 0.0f, 1.0f, 0.0f, 1.0f);
+            m_spChatForm->AddResizeAnchor(Child(pcName), 0.0f, 1.0f, 0.0f, 1.0f);
         for (const char* pcBar : s_apcScrollBars)
             if (const UIScrollBar* pkBar = FindView<UIScrollBar>(pcBar))
                 m_spChatForm->AddResizeAnchor(pkBar->GetThumb(), 0.0f, 1.0f, 0.0f, 1.0f);

@@ -9,11 +9,13 @@
 #include "CAppCommandManager.h"
 #include "CAppFontManager.h"
 #include "CAppPathManager.h"
+#include "CAppScalarData.h"
 #include "CAppUIManager.h"
 #include "UIButton.h"
 #include "UICheckButton.h"
 #include "UIEditBox.h"
 #include "UIListControl.h"
+#include "UIScrollBar.h"
 #include "windows.h"
 
 namespace
@@ -21,6 +23,9 @@ namespace
 const char* const s_apcListControls[CAppChattingSystem::LIST_COUNT] = {
     "UID_CHATTINGWINDOW", "UID_WISP_CHATTINGWINDOW", "UID_PARTY_CHATTINGWINDOW", "UID_GUILD_CHATTINGWINDOW",
     "UID_TRADE_CHATTINGWINDOW"};
+const char* const s_apcListScrollBars[CAppChattingSystem::LIST_COUNT] = {
+    "UID_ALL_CHSCROLL", "UID_WISP_CHSCROLL", "UID_PARTY_CHSCROLL", "UID_GUILD_CHSCROLL", "UID_TRADE_CHSCROLL"};
+constexpr std::uint32_t NO_SCROLL_VALUE = 0xFFFFFFFFu;
 // The option file's keys with their check boxes and defaults: the ALL filters of kinds 0-5 and 13, ENTERCHAT.
 struct ChatOption
 {
@@ -91,6 +96,11 @@ void CAppChattingSystem::BindUI()
         if (!pkList)
             continue;
         pkList->SetChatting(true);
+        // The list's scroll bar: its thumb scrolls the list, and the list's range refreshes it.
+        UIScrollBar* pkBar = FindControl<UIScrollBar>(s_apcListScrollBars[i]);
+        pkList->SetScrollBar(pkBar);
+        if (pkBar)
+            pkBar->SetTarget(pkList);
         if (i == LIST_ALL)
             m_iBaseRows = pkList->GetRowCount();
         // Each list's area in turn is the one lines are cut at; the lists are laid out alike.
@@ -103,6 +113,7 @@ void CAppChattingSystem::BindUI()
         m_pkInputItem->SetText("");
         m_pkInputItem->Notify(0, 0, nullptr);
     }
+    ResetScrollRanges();
     SetInputMode(0, true);
     SetPageState(0);
     LoadChatOption();
@@ -117,6 +128,9 @@ void CAppChattingSystem::SetPageState(std::int32_t iPage)
         if (spList)
             spList->SetRowCount(iRows);
     SetVisibleRows(iRows);
+    for (CAppDataItem* pkPage : m_apkPageStates)
+        if (pkPage)
+            pkPage->SetIntValue(static_cast<std::uint32_t>(m_iPage));
     if (m_spChatForm)
     {
         UIRect kRect = m_kFormRect;
@@ -139,21 +153,67 @@ void CAppChattingSystem::OnScreenHeightChanged(std::int32_t iScreenHeight)
         SetPageState(5);
 }
 
+std::int32_t CAppChattingSystem::GetPageState() const
+{
+    const auto* pkPage = static_cast<const CAppNumericData*>(m_apkPageStates[LIST_ALL]);
+    return pkPage ? pkPage->GetInt() : -1;
+}
+
 void CAppChattingSystem::SetVisibleRows(std::int32_t iRows)
 {
     m_iVisibleRows = std::max(iRows, 1);
+    RefreshScrollRanges();
+}
+
+void CAppChattingSystem::ResetScrollRanges()
+{
+    for (CAppDataItem* pkRange : m_apkScrollRanges)
+        if (pkRange)
+        {
+            pkRange->SetRange(1, 1, 1);
+            pkRange->SetIntValue(NO_SCROLL_VALUE);
+        }
+}
+
+void CAppChattingSystem::RefreshScrollRange(ChatList eList)
+{
+    CAppDataItem* pkRange = eList < LIST_COUNT ? m_apkScrollRanges[eList] : nullptr;
+    if (!pkRange)
+        return;
+    const auto uiRows = static_cast<std::uint32_t>(m_iVisibleRows);
+    const auto uiLines = static_cast<std::uint32_t>(m_akRows[eList].size());
+    pkRange->SetRange(uiRows, std::max(uiLines, uiRows), 1);
+    const UIListControl* pkList = m_aspListControls[eList];
+    if (!pkList)
+        return;
+    if (UIScrollBar* pkBar = pkList->GetScrollBar())
+        pkBar->UpdateFromDataLink();
+    pkRange->SetIntValue(static_cast<std::uint32_t>(std::max(pkList->GetTopIndex(), 0)));
+}
+
+void CAppChattingSystem::RefreshScrollRanges()
+{
+    for (std::uint32_t i = 0; i < LIST_COUNT; ++i)
+        RefreshScrollRange(static_cast<ChatList>(i));
 }
 
 void CAppChattingSystem::SetTabIndex(std::uint32_t uiTab)
 {
     if (m_pkTabIndexItem && uiTab < LIST_COUNT)
         m_pkTabIndexItem->SetIntValue(uiTab);
-    m_uiTab = uiTab < LIST_COUNT ? uiTab : LIST_ALL;
+}
+
+CAppChattingSystem::ChatList CAppChattingSystem::GetTabIndex() const
+{
+    // The tab control writes the item; a value past the tabs counts as the ALL tab.
+    const auto* pkTab = static_cast<const CAppNumericData*>(m_pkTabIndexItem);
+    const std::uint32_t uiTab = pkTab ? pkTab->GetUInt() : LIST_ALL;
+    return uiTab < LIST_COUNT ? static_cast<ChatList>(uiTab) : LIST_ALL;
 }
 
 bool CAppChattingSystem::OnListItemClicked(std::int32_t iRow)
 {
-    const std::deque<Row>& kRows = m_akRows[m_uiTab];
+    const std::deque<Row>& kRows = m_akRows[GetTabIndex()];
     const std::int32_t iLines = static_cast<std::int32_t>(kRows.size());
     // Fewer lines than rows: they fill the bottom rows.
     if (iLines < m_iVisibleRows)

@@ -2,11 +2,16 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "CAppMouseState.h"
 #include "UIEditBox.h"
 #include "UILayer.h"
 #include "UIMenuBar.h"
+#include "UIStateImage.h"
+#include "UIStaticText.h"
+#include "UITabControl.h"
+#include "UITabPane.h"
 #include "UITestSupport.h"
 
 class CAppUIManagerTest : public UITest
@@ -333,4 +338,37 @@ TEST_F(CAppUIManagerTest, AnExceptionWhileRoutingIsLoggedAndNotHandled)
         << kLog;
     // The UI goes on.
     EXPECT_TRUE(Send(WM_MOUSEMOVE, 100, 10));
+}
+
+// A tab pane numbers its pages, and a tab control its tabs, by their place: those numbers are no UI ids, so a
+// page or tab never stands in for the control whose id equals its number, and the controls inside the pages are
+// found.
+TEST_F(CAppUIManagerTest, TabPagesAndTabsNumberedByPlaceHideNoControlOfThatID)
+{
+    UIForm* pkForm = AddForm(3, 0, 0);
+    NiRefPtr<UITabControl> spTabs = new UITabControl;
+    NiRefPtr<UITabPane> spPane = new UITabPane;
+    spTabs->SetTabImage(new UIStateImage);
+    pkForm->AddChildNode(spTabs);
+    pkForm->AddChildNode(spPane);
+    std::vector<NiRefPtr<UITabPanePage>> kPages;
+    for (int i = 0; i < 3; ++i)
+    {
+        kPages.push_back(new UITabPanePage);
+        spPane->AddPage(kPages.back());
+        spTabs->AddTab(new UIStaticText);
+    }
+    UITestControl* pkInPage = Control(kPages[2], 0, 0, 5, 5);
+    pkInPage->SetID(7);
+    // Controls after them whose ids equal the pages' and tabs' numbers 0-2.
+    for (std::int32_t i = 0; i < 3; ++i)
+        Control(pkForm, 0, 0, 5, 5)->SetID(i);
+    for (std::int32_t i = 0; i < 3; ++i)
+    {
+        UIObjectBase* pkFound = m_pkUI->FindObjectByID(i);
+        ASSERT_NE(pkFound, nullptr) << i;
+        EXPECT_EQ(pkFound->GetParent(), pkForm) << i;
+        EXPECT_TRUE(NiIsKindOf(UITestControl::ms_kTypeRecord, pkFound)) << i;
+    }
+    EXPECT_EQ(m_pkUI->FindObjectByID(7), pkInPage);
 }

@@ -2,7 +2,8 @@
 // generator writes: the mode-select view's buttons and the chosen mode on the mode button and before the input, the
 // emoticon view's faces, the option form's boxes back at the stored options, the chat help over the list with the
 // emote list beside it, the form growing by pages with its lists stretching and its input kept at the bottom, the
-// mini chat, and a composition of the input method in the chat input with the language mark beside it.
+// mini chat, a composition of the input method in the chat input with the language mark beside it, and the tabs
+// over the lists with each list's scroll bar and page mark.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "CAppUIManager.h"
 #include "ChatTestFakes.h"
 #include "ImmDetail.h"
+#include "NiMBCFont.h"
 #include "TestFolder.h"
 #include "UICheckButton.h"
 #include "UIEditBox.h"
@@ -28,6 +30,8 @@
 #include "UIImeManager.h"
 #include "UIListControl.h"
 #include "UIManagersTeardown.h"
+#include "UIScrollBar.h"
+#include "UIStateImage.h"
 #include "UIStaticText.h"
 #include "windows.h"
 
@@ -247,7 +251,7 @@ TEST_F(ChatViewsGLTest, PagesGrowTheFormUpwardsWithTheListStretchedAndTheInputKe
     for (const std::int32_t iPage : {2, 4, 0})
     {
         m_pkChat->SetPageState(iPage);
-        EXPECT_EQ(m_pkChatForm->GetScreenRect().m_sTop, 548 - 96 * iPage) << iPage;
+        EXPECT_EQ(m_pkChatForm->GetScreenRect().m_sTop, 530 - 96 * iPage) << iPage;
         EXPECT_EQ(pkList->GetScreenRect().m_sTop, kList.m_sTop - 96 * iPage) << iPage;
         EXPECT_EQ(pkList->GetScreenRect().m_sBottom, kList.m_sBottom) << iPage;
         EXPECT_EQ(pkInput->GetScreenRect().m_sTop, kInput.m_sTop) << iPage;
@@ -257,7 +261,7 @@ TEST_F(ChatViewsGLTest, PagesGrowTheFormUpwardsWithTheListStretchedAndTheInputKe
     // The page's rows drawn: at page 2 the frame fills the form's new top.
     m_pkChat->SetPageState(2);
     ASSERT_NO_FATAL_FAILURE(DrawFrame({m_pkChatForm}));
-    ExpectPixel(200, 548 - 96 * 2 + 2, 0x28, 0x3C, 0x58, 8);
+    ExpectPixel(300, 530 - 96 * 2 + 2, 0x28, 0x3C, 0x58, 8);
 }
 
 TEST_F(ChatViewsGLTest, TheMiniChatStandsInForTheWindowAndTakesTheFocus)
@@ -380,4 +384,75 @@ TEST_F(ChatViewsGLTest, TheChatHelpCoversTheListAndItsEmoteListOpensBesideIt)
     m_pkChat->ToggleChatHelpForm(true);
     EXPECT_FALSE(pkHelp->IsShow());
     EXPECT_EQ(CAppUIManager::GetInstance()->GetPopup(), nullptr);
+}
+
+// The tabs over the lists, clicked as a player does: the party tab writes the tab item, the pane shows the party
+// page (its PARTY rows, none of the ALL list's SHOUT rows) and the tab turns amber. Each list's scroll bar takes
+// the range its lines give and its arrows scroll the list, and the page marks under the bars light while the
+// window is grown.
+TEST_F(ChatViewsGLTest, TheTabsShowTheirListsWithTheirScrollBarsAndPageMarks)
+{
+    NiRefPtr<NiMBCFont> spFont = new NiMBCFont(12, TestFace(), 256);
+    m_pkChat->SetFont(spFont);
+    CAppChatLine kLine;
+    std::snprintf(kLine.m_acName, sizeof kLine.m_acName, "Dan");
+    kLine.m_iSenderID = 9;
+    for (std::int32_t i = 0; i < 14; ++i)
+    {
+        kLine.m_ucKind = i < 12 ? CAppChattingSystem::SHOUT : CAppChattingSystem::PARTY;
+        std::snprintf(kLine.m_acText, sizeof kLine.m_acText, "%s %d", i < 12 ? "ahoy" : "to the party", i);
+        m_pkChat->ReceiveChatLine(&kLine);
+    }
+    const auto* pkAllBar = NiCastTo<UIScrollBar>(Find("UID_ALL_CHSCROLL"));
+    const auto* pkPartyBar = NiCastTo<UIScrollBar>(Find("UID_PARTY_CHSCROLL"));
+    ASSERT_NE(pkAllBar, nullptr);
+    ASSERT_NE(pkPartyBar, nullptr);
+    // Ten rows: the ALL list's fourteen lines scroll by four, the party list's two not at all.
+    EXPECT_EQ(pkAllBar->GetMin(), 10.0);
+    EXPECT_EQ(pkAllBar->GetMax(), 14.0);
+    EXPECT_EQ(pkPartyBar->GetSpan(), 0.0);
+
+    const auto IsAmber = [](int r, int g, int b) { return r > 150 && g > 110 && b < 110; };
+    // The list area (left of the bars), the party tab (the third, 58 pixels apart from x 10) and the ALL list's
+    // page mark under its bar.
+    constexpr std::uint32_t LIST_LEFT = 10, LIST_TOP = 554, LIST_RIGHT = 396, LIST_BOTTOM = 714;
+    ASSERT_NO_FATAL_FAILURE(DrawFrame({m_pkChatForm}));
+    const NiTestPicture kAll = Picture();
+    EXPECT_GT(CountPixels(kAll, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM, IsShoutYellow), 100);
+    EXPECT_EQ(CountPixels(kAll, 128, 534, 184, 548, IsAmber), 0) << "the party tab before";
+    EXPECT_GT(CountPixels(kAll, 10, 534, 66, 548, IsAmber), 300) << "the ALL tab, selected";
+    EXPECT_EQ(CountPixels(kAll, 404, 704, 418, 714, IsAmber), 0) << "the page mark at page 0";
+
+    // The ALL list follows its newest lines (its reader stays at the end); its upper arrow scrolls it back by a row,
+    // the lower one forward again.
+    CAppUIManager* pkUI = CAppUIManager::GetInstance();
+    const UIListControl* pkAllList = NiCastTo<UIListControl>(Find("UID_CHATTINGWINDOW"));
+    ASSERT_NE(pkAllList, nullptr);
+    EXPECT_EQ(pkAllList->GetTopIndex(), 4);
+    for (const auto& [sY, iTop] : {std::pair<std::int16_t, std::int32_t>{561, 3}, {695, 4}})
+    {
+        pkUI->WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(411, sY));
+        pkUI->WndProc(nullptr, WM_LBUTTONUP, 0, MAKELPARAM(411, sY));
+        EXPECT_EQ(pkAllList->GetTopIndex(), iTop) << sY;
+    }
+
+    pkUI->WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 541));
+    pkUI->WndProc(nullptr, WM_LBUTTONUP, 0, MAKELPARAM(150, 541));
+    EXPECT_EQ(m_pkChat->GetTabIndex(), CAppChattingSystem::LIST_PARTY);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame({m_pkChatForm}));
+    const NiTestPicture kParty = Picture();
+    EXPECT_EQ(CountPixels(kParty, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM, IsShoutYellow), 0);
+    // Two lines in ten rows fill the bottom two (a chatting list).
+    EXPECT_GT(CountPixels(kParty, LIST_LEFT, LIST_BOTTOM - 32, LIST_RIGHT, LIST_BOTTOM, IsPartyBlue), 40);
+    EXPECT_EQ(CountPixels(kParty, LIST_LEFT, LIST_TOP, LIST_RIGHT, LIST_BOTTOM - 32, IsPartyBlue), 0);
+    EXPECT_GT(CountPixels(kParty, 128, 534, 184, 548, IsAmber), 300) << "the party tab, selected";
+    // A row click now reads the party list: its last row is Dan's party line.
+    EXPECT_TRUE(m_pkChat->OnListItemClicked(9));
+    EXPECT_STREQ(m_pkChat->GetWhisperTarget(), "Dan");
+
+    // Page 1: the form grows 96 pixels upwards, the marks keep to the bottom and light.
+    m_pkChat->SetPageState(1);
+    EXPECT_EQ(NiCastTo<UIStateImage>(Find("UID_PARTY_CHATPAGESTATE"))->GetState(), 1u);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame({m_pkChatForm}));
+    EXPECT_GT(CountPixels(Picture(), 404, 704, 418, 714, IsAmber), 100) << "the party page's mark at page 1";
 }
