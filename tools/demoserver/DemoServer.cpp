@@ -58,6 +58,7 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
         SailSeaObjects(*this);
         AnnounceScheduledNotices(*this);
         RunGuildTimers(*this);
+        RunDemoItemExpiries(*this);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -155,6 +156,7 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
         m_kMonsterHP.erase(socketIndex);
         m_kLootTaken.erase(socketIndex);
         m_kCrowdHP.erase(socketIndex);
+        ForgetDemoItemExpiries(socketIndex);
     }
     std::printf("%s: slot %u closed\n", processIndex == LOGIN ? "login" : "world", socketIndex);
     std::fflush(stdout);

@@ -1,0 +1,69 @@
+// The demo server's period items: an item handed out with a period is taken away once the period is over, as the
+// game's server does: the item removed message (7, 90) with reason 6 (the period is over) and the item's serial, to
+// the connection that holds it. The client then shows its expiry notice. What each world slot is waiting for is
+// forgotten when the slot closes.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "DemoServer.h"
+#include "NetPayloadWriters.h"
+
+using nettest::PayloadBuilder;
+
+namespace demoexpiry
+{
+constexpr std::uint8_t ITEM_FAMILY = 7;
+constexpr std::uint8_t ITEM_REMOVED = 90;
+constexpr std::uint32_t PERIOD_OVER = 6;
+
+struct PeriodItem
+{
+    std::uint16_t m_usSerial;
+    std::chrono::steady_clock::time_point m_kEnd;
+};
+
+// The period items each world slot holds, per slot.
+struct SlotPeriods
+{
+    std::vector<PeriodItem> m_kItems;
+};
+std::map<DWORD, SlotPeriods> s_kSlots;
+} // namespace demoexpiry
+
+void ScheduleDemoItemExpiry(const DemoRequest& kRequest, std::uint16_t usSerial, std::uint32_t uiSeconds)
+{
+    demoexpiry::s_kSlots[kRequest.m_dwSlot].m_kItems.push_back(
+        {usSerial, std::chrono::steady_clock::now() + std::chrono::seconds(uiSeconds)});
+}
+
+void RunDemoItemExpiries(DemoServer& kServer)
+{
+    const auto kNow = std::chrono::steady_clock::now();
+    for (auto& [dwSlot, kPeriods] : demoexpiry::s_kSlots)
+    {
+        std::vector<demoexpiry::PeriodItem>& kItems = kPeriods.m_kItems;
+        for (auto it = kItems.begin(); it != kItems.end();)
+        {
+            if (it->m_kEnd > kNow)
+            {
+                ++it;
+                continue;
+            }
+            const DemoRequest kTo = {DemoServer::WORLD, dwSlot, demoexpiry::ITEM_FAMILY, demoexpiry::ITEM_REMOVED,
+                                     nullptr, 0};
+            kServer.Push(kTo, demoexpiry::ITEM_FAMILY, demoexpiry::ITEM_REMOVED,
+                         PayloadBuilder().U32(demoexpiry::PERIOD_OVER).U16(it->m_usSerial).Get());
+            std::printf("item %u: its period is over\n", unsigned(it->m_usSerial));
+            std::fflush(stdout);
+            it = kItems.erase(it);
+        }
+    }
+}
+
+void ForgetDemoItemExpiries(DWORD dwSlot)
+{
+    demoexpiry::s_kSlots.erase(dwSlot);
+}
