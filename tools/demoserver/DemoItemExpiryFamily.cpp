@@ -52,8 +52,8 @@ void RunDemoItemExpiries(DemoServer& kServer)
                 ++it;
                 continue;
             }
-            const DemoRequest kTo = {DemoServer::WORLD, dwSlot, demoexpiry::ITEM_FAMILY, demoexpiry::ITEM_REMOVED,
-                                     nullptr, 0};
+            const DemoRequest kTo = {DemoServer::WORLD,        dwSlot,  demoexpiry::ITEM_FAMILY,
+                                     demoexpiry::ITEM_REMOVED, nullptr, 0};
             kServer.Push(kTo, demoexpiry::ITEM_FAMILY, demoexpiry::ITEM_REMOVED,
                          PayloadBuilder().U32(demoexpiry::PERIOD_OVER).U16(it->m_usSerial).Get());
             std::printf("item %u: its period is over\n", unsigned(it->m_usSerial));

@@ -674,8 +674,13 @@ void detail::SendWindowPosChanged(HWND hWnd)
         ClientToScreen(hParent, &kOrigin);
         OffsetRect(&kWhole, -kOrigin.x, -kOrigin.y);
     }
-    WINDOWPOS kPos = {hWnd, nullptr, int(kWhole.left), int(kWhole.top), int(kWhole.right - kWhole.left),
-                      int(kWhole.bottom - kWhole.top), SWP_NOZORDER};
+    WINDOWPOS kPos = {hWnd,
+                      nullptr,
+                      int(kWhole.left),
+                      int(kWhole.top),
+                      int(kWhole.right - kWhole.left),
+                      int(kWhole.bottom - kWhole.top),
+                      SWP_NOZORDER};
     SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&kPos));
 }
 

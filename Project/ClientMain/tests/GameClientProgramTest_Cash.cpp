@@ -99,8 +99,7 @@ TEST(GameClientCashProgramTest, TheCashListShowsTheWaitingItemsAndTheMallOpensTh
         EXPECT_GT(cashmallprogram::Near(kShot, LEFT + 2, TOP + 2, GOLD), 200) << "the window's top left corner";
         EXPECT_GT(cashmallprogram::Near(kShot, LEFT + 400, TOP + 300, BLUE), 200) << "the sheet";
         EXPECT_GT(cashmallprogram::Near(kShot, LEFT + 20, TOP + 300, BLUE), 200) << "the sheet's left";
-        EXPECT_GT(cashmallprogram::Near(kShot, LEFT + 782, TOP + 582, BLUE), 200)
-            << "the window's bottom right corner";
+        EXPECT_GT(cashmallprogram::Near(kShot, LEFT + 782, TOP + 582, BLUE), 200) << "the window's bottom right corner";
         // Around the window the town shows: neither the page's gold nor its blue.
         for (const auto& [uiX, uiY] : {std::pair<std::uint32_t, std::uint32_t>{LEFT - 20, TOP + 20},
                                        {LEFT + 400, TOP - 20},
@@ -124,6 +123,8 @@ TEST(GameClientCashProgramTest, TheCashListShowsTheWaitingItemsAndTheMallOpensTh
     scriptrun::Picture kNotice;
     ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "expiry-notice", kNotice));
     EXPECT_GT(cashmallprogram::IconPixels(kNotice, 392, 334), 300) << "the present's icon on the notice";
+    EXPECT_LT(kNotice.Count(396, 338, 420, 362, [](int r, int, int b) { return r > 150 && b > 150; }), 20)
+        << "its picture and mask, no missing picture's magenta";
     EXPECT_LT(cashmallprogram::IconPixels(kExpiry, 392, 334), 20) << "no notice before";
     EXPECT_TRUE(scriptrun::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }

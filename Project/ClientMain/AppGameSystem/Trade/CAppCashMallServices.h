@@ -1,8 +1,8 @@
 // CAppCashMallServices: what the cash mall window asks of the client: the web key request (17/100), the loading
 // box and game messages, the screen and whether the client runs windowed, the embedded web window (created for
-// the main window, placed, sent to an address, destroyed), the client's repaint, the configured shop host, the account, server and
-// character the shop address names, and the modal hold that keeps the game's UI, targeting, quick slots and input
-// away while the mall is open. Answered by the client's link (Links/); tests install a recording fake. Not owned;
+// the main window, placed, sent to an address, destroyed), the client's repaint, the configured shop host, the account,
+// server and character the shop address names, and the modal hold that keeps the game's UI, targeting, quick slots and
+// input away while the mall is open. Answered by the client's link (Links/); tests install a recording fake. Not owned;
 // main thread only.
 #pragma once
 
