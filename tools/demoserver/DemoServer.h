@@ -290,6 +290,9 @@ void StopCashFamily();
 void ScheduleDemoItemExpiry(const DemoRequest& kRequest, std::uint16_t usSerial, std::uint32_t uiSeconds);
 void RunDemoItemExpiries(DemoServer& kServer);
 void ForgetDemoItemExpiries(DWORD dwSlot);
+// The trade goods' price requests (10, 70) answered with an area's prices (10, 72) and a paid level (10, 71)
+// (DemoCommerceFamily.cpp). Registered after the social families.
+void RegisterCommerceFamily(DemoServer& kServer);
 // The walker's invitation to make a party (11, 11) to the requester's slot.
 void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest);
 // The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.

@@ -132,6 +132,7 @@ int main(int iArgc, char** ppcArgv)
     RegisterPetFamily(kServer);
     RegisterTownEquipment(kServer);
     RegisterPortWarFamily(kServer);
+    RegisterCommerceFamily(kServer);
     const std::string kShopHost = RegisterCashFamily(kServer);
     if (!kServer.Start(usLoginPort, usWorldPort, kLogFolder.c_str()))
     {
