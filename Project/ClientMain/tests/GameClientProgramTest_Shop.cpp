@@ -115,8 +115,8 @@ TEST(GameClientShopProgramTest, TheStoreShowsItsItemsAndTheBoughtItemReachesTheB
 
     // The merchant's price board: the port's prices asked and answered, level 2 bought for the town's area, the
     // board closed with its notice.
-    for (const char* pcLine : {"trade goods: the port's prices", "trade goods: level 2 for area 0",
-                               "trade goods: price board closed"})
+    for (const char* pcLine :
+         {"trade goods: the port's prices", "trade goods: level 2 for area 0", "trade goods: price board closed"})
         EXPECT_NE(kRun.kServerLog.find(pcLine), std::string::npos) << pcLine << "\n" << kRun.kServerLog;
     // The board's form at (262, 150): the goods list's rows from (270, 228), 39 pixels apart, each with its good's
     // icon at the left: two goods, the third row empty; beside them from x 566 the area's sell price in each good's

@@ -113,6 +113,7 @@ void CAppNPCShopSystem::TintForUse(CAppIconData& kIcon, const char* pcCode)
 void CAppNPCShopSystem::RefreshView()
 {
     ShowForms();
+    RefreshTradeGoodsView();
     if (CAppIconListData* pkShopIcons = AppDataItemUtil::LiveItem(m_pkShopIcons, SHOP_ICONS))
     {
         pkShopIcons->RemoveAll();

@@ -161,6 +161,9 @@ public:
     bool GetTradeGoodPrices(const char* pcMapCode, const char* pcItemCode, float& fBuy, float& fSell) const;
     // The trade-goods rows of a section: the entries with a price at the current port, with their buy prices.
     void FillTradeGoodsList(std::int32_t iSection);
+    // The shop window's cells in the ordinary mode, its trade-goods list ("UID_COMMERCE_LISTCTRL") in the
+    // trade-goods mode, which shows the rows (shown, name, trunc(price + 0.5), icon).
+    void RefreshTradeGoodsView() const;
     const std::vector<CAppBasketBuyLine>& GetTradeGoodsRows() const { return m_kGoodsRows; }
     // A click on a trade-goods row.
     void ClickTradeGoodsRow(std::int32_t iRow);

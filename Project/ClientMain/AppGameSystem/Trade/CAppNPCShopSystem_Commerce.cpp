@@ -1,8 +1,10 @@
 // CAppNPCShopSystem: trade goods at ports, the wait for their prices and the price board.
 #include "CAppNPCShopSystem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -55,6 +57,8 @@ const char* const BOARD_AREA_ROWS = "DID_COMMERCEPRICE_AREAINFOLIST";
 const char* const BOARD_AREA_NAMES = "DID_COMMERCEPRICE_AREALIST";
 const char* const BOARD_CURRENT_AREA = "DID_COMMERCEPRICE_CURAREA";
 const char* const BOARD_FORM = "UID_COMMERCEPRICE_FORM";
+const char* const GOODS_ROWS = "DID_NPCBUYLIST_COMMERCE";
+const char* const GOODS_LIST_CONTROL = "UID_COMMERCE_LISTCTRL";
 
 // A struct list of the board with its members' layout, made when missing; null without a registry.
 CAppStructListData* BoardList(const char* pcName, std::initializer_list<nsDataType> kMembers)
@@ -256,6 +260,42 @@ void CAppNPCShopSystem::FillTradeGoodsList(std::int32_t iSection)
         kRow.m_fUnitPrice = pkGood->m_fBaseUnitPrice * kPrice.m_fBuyFactor;
         m_kGoodsRows.push_back(kRow);
     }
+    RefreshTradeGoodsView();
+}
+
+void CAppNPCShopSystem::RefreshTradeGoodsView() const
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (m_pkShopForm && pkUI && pkUI->FindForm("UID_NPCBASICSHOP_0TYPE_VIEW") == m_pkShopForm)
+    {
+        const bool bGoods = m_iMode == MODE_TRADE_GOODS;
+        if (UIObjectBase* pkCells = pkUI->FindObject("UID_0TYPE_ICONARRAY"))
+            pkCells->SetShow(!bGoods);
+        if (UIObjectBase* pkList = pkUI->FindObject(GOODS_LIST_CONTROL))
+            pkList->SetShow(bGoods);
+    }
+    CAppStructListData* pkRows = BoardList(GOODS_ROWS, {eBOOL, eSTRING, eUINT, eICON});
+    if (!pkRows)
+        return;
+    pkRows->RemoveAll();
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const std::size_t stRows = m_iMode == MODE_TRADE_GOODS ? m_kGoodsRows.size() : 0;
+    for (std::size_t i = 0; i < stRows; ++i)
+    {
+        const CAppBasketBuyLine& kGood = m_kGoodsRows[i];
+        CAppStructData* pkRow = pkRows->AddStruct();
+        if (!pkRow)
+            break;
+        pkRow->SetBool(0, true);
+        const char* pcName = pkTables ? pkTables->GetItemNameByCode(kGood.m_kCode.c_str()) : nullptr;
+        pkRow->SetString(1, pcName ? pcName : kGood.m_kCode.c_str());
+        const std::int64_t llPrice = CAppShopBasket::TradeGoodsLinePrice(1, kGood.m_fUnitPrice);
+        pkRow->SetUInt(2, static_cast<std::uint32_t>(std::clamp<std::int64_t>(llPrice, 0, UINT32_MAX)));
+        if (CAppIconData* pkIcon = CreateItemIconData(kGood.m_kCode.c_str(), 1, 0))
+            if (!pkRow->ReplaceMember(3, pkIcon))
+                delete pkIcon;
+    }
+    pkRows->Notify(0, 0, nullptr);
 }
 
 void CAppNPCShopSystem::ClickTradeGoodsRow(std::int32_t iRow)

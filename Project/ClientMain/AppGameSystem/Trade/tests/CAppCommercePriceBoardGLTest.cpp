@@ -1,7 +1,8 @@
 // The trade goods' price board of the demo layout on the offscreen GL device, through the shop's wait for a port's
 // prices: the board shows the merchant's goods with their icons and buy prices here, and beside each the chosen
 // area's sell price and state once the paid level allows it; it stays hidden until the prices have come and hides
-// again when closed. Icons are coordinate sheets and the panels flat colours of our own.
+// again when closed; at the port merchant's shop the trade goods show as rows (icon, name, price here) in place of
+// the cells. Icons are coordinate sheets and the panels flat colours of our own.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -35,12 +36,13 @@
 
 namespace
 {
-std::string BoardPanelPng(std::uint8_t ucR, std::uint8_t ucG, std::uint8_t ucB)
+std::string BoardPanelPng(std::uint8_t ucR, std::uint8_t ucG, std::uint8_t ucB, std::uint32_t uiWidth = 8,
+                          std::uint32_t uiHeight = 8)
 {
     ImageFixtures::PNGSpec kSpec;
-    kSpec.uiWidth = 8;
-    kSpec.uiHeight = 8;
-    for (std::uint32_t i = 0; i < 64; ++i)
+    kSpec.uiWidth = uiWidth;
+    kSpec.uiHeight = uiHeight;
+    for (std::uint32_t i = 0; i < uiWidth * uiHeight; ++i)
         kSpec.kRows.insert(kSpec.kRows.end(), {ucR, ucG, ucB, 255});
     const ImageFixtures::Bytes kFile = ImageFixtures::WritePNG(kSpec);
     return std::string(kFile.begin(), kFile.end());
@@ -56,8 +58,9 @@ std::string TradeGoodCode(std::uint16_t usRow)
 class CommercePriceBoardGLTest : public UIGLTest
 {
 protected:
-    // The board's form sits at (262, 150) of the layout, 500 x 330.
-    CommercePriceBoardGLTest() : UIGLTest(800, 500) {}
+    // The board's form sits at (262, 150) of the layout, 500 x 330; the shop at (120, 0): x = width / 2 - 280,
+    // y = height - 332 - 230.
+    CommercePriceBoardGLTest() : UIGLTest(800, 562) {}
     void SetUp() override
     {
         UIGLTest::SetUp();
@@ -70,6 +73,9 @@ protected:
         m_kIcons.WriteIcon("def.png", IconSheetPng(512, 64, 0x40));
         m_kIcons.WriteTexture("LoginPanel.png", BoardPanelPng(0x20, 0x30, 0x40));
         m_kIcons.WriteTexture("LoginField.png", BoardPanelPng(0x50, 0x10, 0x10));
+        // The shop's section tree: its marks and its selection bar.
+        m_kIcons.WriteTexture("OptionCheck.png", BoardPanelPng(0xC0, 0xC0, 0xC0, 32, 16));
+        m_kIcons.WriteTexture("LoginBar.png", BoardPanelPng(0x80, 0x60, 0x20));
         CreateDataRegistries();
         CAppDataTableManager* pkTables = CAppDataTableManager::GetInstance();
         ASSERT_TRUE(pkTables->LoadCommerceGroupTables());
@@ -84,9 +90,8 @@ protected:
             ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_commerce, usRow,
                                                    offsetof(CAppCommerceItemRecord, m_acCategoryCode),
                                                    apcGroups[usRow - 1], 12));
-            ASSERT_TRUE(ItemTableTree::PutItemFloat(item_tbl_commerce, usRow,
-                                                    offsetof(CAppCommerceItemRecord, m_fBaseUnitPrice),
-                                                    afBase[usRow - 1]));
+            ASSERT_TRUE(ItemTableTree::PutItemFloat(
+                item_tbl_commerce, usRow, offsetof(CAppCommerceItemRecord, m_fBaseUnitPrice), afBase[usRow - 1]));
         }
         m_pkInven = CAppInventorySystem::GetInstance();
         m_pkShop = CAppNPCShopSystem::GetInstance();
@@ -210,4 +215,68 @@ TEST_F(CommercePriceBoardGLTest, TheBoardShowsTheGoodsPricesHereAndTheAreasAsPai
     m_pkShop->CloseStore();
     EXPECT_FALSE(pkBoard->IsShow());
     EXPECT_EQ(m_kServices.m_kLines, std::vector<std::string>{"70 65535,255,3"});
+}
+
+TEST_F(CommercePriceBoardGLTest, TheTradeGoodsShopListsTheGoodsInRowsInPlaceOfTheCells)
+{
+    const std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<StoreList><b NpcCode=\"me0001\" "
+                             "MerchantClass=\"1\"><S/></b><a NpcCode=\"me0000\" MerchantClass=\"1\"><S "
+                             "SectionName=\"GOODS\" SectionType=\"T\"><I ItemCode=\"" +
+                             TradeGoodCode(1) + "\"/><I ItemCode=\"" + TradeGoodCode(2) + "\"/></S></a></StoreList>";
+    std::string kError;
+    ASSERT_TRUE(g_StoreMgr.LoadStoreFromMemory(kXml.data(), kXml.size(), "StoreData.xml", kError, true)) << kError;
+    m_kServices.m_kMerchant.m_usStoreIndex = 1;
+    ASSERT_TRUE(m_pkShop->BindUI());
+    UIObjectBase* pkCells = CAppUIManager::GetInstance()->FindObject("UID_0TYPE_ICONARRAY");
+    UIObjectBase* pkRows = CAppUIManager::GetInstance()->FindObject("UID_COMMERCE_LISTCTRL");
+    ASSERT_NE(pkCells, nullptr);
+    ASSERT_NE(pkRows, nullptr);
+
+    // Buying at the port: after its prices the shop opens in the trade-goods mode with the goods as rows.
+    m_pkShop->SetWindowState(CAppNPCShopSystem::STATE_BUY);
+    ASSERT_TRUE(m_pkShop->RequestCommerceInfo(-1));
+    std::vector<CAppNPCShopSystem::GoodsPrice> kPrices(3);
+    kPrices[1] = {0.5f, 1.234f, 3};
+    kPrices[2] = {2.0f, 1.0f, -1};
+    ASSERT_TRUE(m_pkShop->SetAreaPrices(5, 1, kPrices));
+    Tick(2.5f);
+    UIForm* pkShopForm = m_pkShop->GetShopForm();
+    ASSERT_TRUE(pkShopForm->IsShow());
+    EXPECT_EQ(m_pkShop->GetMode(), CAppNPCShopSystem::MODE_TRADE_GOODS);
+    EXPECT_FALSE(pkCells->IsShow());
+    EXPECT_TRUE(pkRows->IsShow());
+    const auto* pkData =
+        static_cast<const CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_NPCBUYLIST_COMMERCE"));
+    ASSERT_NE(pkData, nullptr);
+    ASSERT_EQ(pkData->GetCount(), 2u);
+    const auto Price = [&](std::uint32_t uiRow)
+    { return static_cast<const CAppUIntData*>(pkData->GetAt(uiRow)->GetMember(2))->GetUInt(); };
+    EXPECT_EQ(Price(0), 123u) << "trunc(100 x 1.234 + 0.5)";
+    EXPECT_EQ(Price(1), 40u);
+    pkShopForm->Update(0.0f, 0.001f);
+    ASSERT_NO_FATAL_FAILURE(DrawFrame({pkShopForm}));
+    const NiTestPicture kActual = Picture();
+    EXPECT_TRUE(MatchesGolden(kActual, GoldenPath("trade_goods_rows"), 4));
+    // The shop at (120, 0): the rows from (12, 34), 44 apart, each good's icon 4 pixels in; the third row empty.
+    ASSERT_EQ(pkShopForm->GetRect().m_sLeft, 120);
+    ASSERT_EQ(pkShopForm->GetRect().m_sTop, 0);
+    const std::uint32_t uiLeft = 120 + 16;
+    const std::uint32_t uiTop = 38;
+    EXPECT_TRUE(CellsDiffer(kActual, uiLeft, uiTop, uiLeft, uiTop + 2 * 44)) << "the first good's icon";
+    EXPECT_TRUE(CellsDiffer(kActual, uiLeft, uiTop + 44, uiLeft, uiTop + 2 * 44)) << "the second good's icon";
+
+    // A click on the second row puts that good into the basket (after its amount), for the hold's slots.
+    m_pkInven->SetGoodsSlotCount(9);
+    m_pkShop->ClickTradeGoodsRow(1);
+    m_pkShop->OnAmountEntered(2);
+    ASSERT_EQ(m_pkShop->GetBasket().GetBuyLineCount(), 1u);
+    EXPECT_EQ(m_pkShop->GetBasket().GetBuyLine(0)->m_kCode, TradeGoodCode(2));
+    EXPECT_DOUBLE_EQ(m_pkShop->GetBasket().GetTotal(), 80.0);
+    // The ordinary shop shows its cells again.
+    m_pkShop->CloseStore();
+    m_pkShop->SetMode(CAppNPCShopSystem::MODE_ORDINARY);
+    m_pkShop->SetNpc(7, 8, 1);
+    ASSERT_TRUE(m_pkShop->OpenStore(1));
+    EXPECT_TRUE(pkCells->IsShow());
+    EXPECT_FALSE(pkRows->IsShow());
 }
