@@ -1,6 +1,7 @@
 // Fuzzes the demo script reader: any bytes parse or are refused with a line, and a parsed script runs against a
 // host whose login state always meets the step waiting for it, whose forms are all shown and whose clock runs half
-// a second a frame, taking its clicks, keys, avatar lines, stage changes and quits (a bounded number of frames).
+// a second a frame, taking its clicks, keys, window moves, avatar lines, stage changes and quits (a bounded number
+// of frames).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pucData, size_t stSize)
     { stDone += uiMessage + static_cast<std::size_t>(wParam) + static_cast<std::size_t>(lParam & 0xFFFF); };
     kHost.m_pfnTime = [&] { return fTime; };
     kHost.m_pfnAvatar = [&] { ++stDone; };
+    kHost.m_pfnMoveWindow = [&](std::int32_t iX, std::int32_t iY) { stDone += static_cast<std::size_t>(iX + iY); };
     kHost.m_pfnChangeStage = [&](const CAppDemoScript::Step& kStep) { stDone += kStep.m_kName.size(); };
     kHost.m_pfnQuit = [&] { ++stDone; };
     for (std::size_t i = 0; i < 4096 && !kScript.IsDone(); ++i, fTime += 0.5f)

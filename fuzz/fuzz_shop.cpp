@@ -161,6 +161,7 @@ public:
     }
     void NavigateWebWindow(const std::string& kAddress) override { g_stShopSink = g_stShopSink + kAddress.size(); }
     void DestroyWebWindow() override {}
+    void RepaintScreen() override { ++g_stShopSink; }
     std::string GetShopHost() override { return "https://shop.fuzz"; }
     std::string GetAccountID() override { return "a/b c"; }
     std::uint32_t GetServerID() override { return 1; }

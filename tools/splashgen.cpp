@@ -27,8 +27,9 @@
 // numbered 32 x 32 cells, sixteen to a row as every icon sheet, EmblemAtlas), and "GW_infomap.png", the guild-war
 // territory map (GuildWarMap), and "NoticeIcons.png", the request notices' HUD icons and the trade's lock mark
 // (NoticeIcons), and "emoticonlist.png", the chat's 56 emoticons (EmoticonSheet), and
-// "slotoutline_emoticon.png", their slots' hover outline (EmoticonOutline), and "ChatTabs.png", the chat window's
-// tab faces (ChatTabs).
+// "slotoutline_emoticon.png", their slots' hover outline (EmoticonOutline), "ChatTabs.png", the chat window's
+// tab faces (ChatTabs), and "IconMask5.png", the mask over the icon of an item whose period runs (a light amber
+// tint, 32 x 32).
 //
 // splashgen --portrait FOLDER MODEL...: writes each NPC model's portrait "MODEL/p_MODEL.png" below FOLDER (an NPC
 // kind's actor folder), the picture the NPC dialog shows: a 128 x 160 teal backdrop (PORTRAIT_BACK) with a pale face
@@ -577,7 +578,8 @@ int main(int argc, char** argv)
             !WritePNG(kFolder / "NoticeIcons.png", NoticeIcons()) ||
             !WritePNG(kFolder / "emoticonlist.png", EmoticonSheet()) ||
             !WritePNG(kFolder / "slotoutline_emoticon.png", EmoticonOutline()) ||
-            !WritePNG(kFolder / "ChatTabs.png", ChatTabs()))
+            !WritePNG(kFolder / "ChatTabs.png", ChatTabs()) ||
+            !WritePNG(kFolder / "IconMask5.png", Plain(32, 32, 0xE0B040, 48)))
         {
             std::fprintf(stderr, "splashgen: cannot write the pictures into %s\n", kFolder.string().c_str());
             return 1;

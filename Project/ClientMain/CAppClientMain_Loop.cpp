@@ -316,6 +316,8 @@ void CAppClientMain::CountFrame()
                 return;
             WndProc(GetWindowHandle(), uiMessage, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
         };
+        kHost.m_pfnMoveWindow = [this](std::int32_t iX, std::int32_t iY)
+        { SetWindowPos(GetWindowHandle(), nullptr, iX, iY, 0, 0, SWP_NOSIZE | SWP_NOZORDER); };
         kHost.m_pfnTime = [] { return CAppFrameTimer::GetGlobal().GetAccumTime(); };
         kHost.m_pfnAvatar = []
         {
@@ -581,7 +583,13 @@ bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam
         }
         break;
     case WM_WINDOWPOSCHANGED:
-        // The cash mall's embedded web view follows the window here once it exists.
+        // The main window's new place reaches the cash mall, whose web window is placed again over it.
+        if (CAppCashMallSystem* pkMall = CAppCashMallSystem::GetInstancePointer(); pkMall && lParam != 0)
+        {
+            const auto* pkPos = reinterpret_cast<const WINDOWPOS*>(lParam);
+            if (pkPos->hwnd == hWnd)
+                pkMall->SetWindowOffset(pkPos->x, pkPos->y);
+        }
         break;
     case WM_KEYUP:
         if (wParam == VK_SNAPSHOT)

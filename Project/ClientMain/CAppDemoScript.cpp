@@ -143,11 +143,12 @@ bool CAppDemoScript::Parse(const std::string& kText, std::string& kError)
             kStep.m_kValue = stSecond == std::string::npos ? std::string() : kRest.substr(stSecond + 1);
             bGood = IsName(kStep.m_kName, "CApp") && IsName(kStep.m_kValue, "CApp");
         }
-        else if (kWord == "click" || kWord == "hover" || kWord == "right-click")
+        else if (kWord == "click" || kWord == "hover" || kWord == "right-click" || kWord == "move-window")
         {
-            kStep.m_eKind = kWord == "click" ? StepKind::eClick
-                            : kWord == "hover" ? StepKind::eHover
-                                               : StepKind::eRightClick;
+            kStep.m_eKind = kWord == "click"         ? StepKind::eClick
+                            : kWord == "hover"       ? StepKind::eHover
+                            : kWord == "move-window" ? StepKind::eMoveWindow
+                                                     : StepKind::eRightClick;
             std::uint32_t uiX = 0;
             std::uint32_t uiY = 0;
             const std::size_t stSecond = kRest.find(' ');
@@ -366,6 +367,10 @@ void CAppDemoScript::OnFrame(const Host& kHost)
             m_fWaitStart = -1.0f;
             break;
         }
+        case StepKind::eMoveWindow:
+            if (kHost.m_pfnMoveWindow)
+                kHost.m_pfnMoveWindow(kStep.m_iX, kStep.m_iY);
+            break;
         case StepKind::eAvatar:
             if (kHost.m_pfnAvatar)
                 kHost.m_pfnAvatar();

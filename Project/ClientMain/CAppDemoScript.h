@@ -11,6 +11,7 @@
 //   click X Y           a left click (button down, then up) at the window's client point
 //   hover X Y           the mouse moved to the point
 //   right-click X Y     a right click at the point
+//   move-window X Y     the client's main window moved to the screen point (its frame's top left corner)
 //   hover-object ID     the mouse moved to where the registered object of the id stands on screen (its bound's
 //                       centre through the current camera), so a moving actor is met where it is this frame
 //   right-click-object ID  a right click there
@@ -72,7 +73,8 @@ public:
         eToolText,
         eToolClick,
         eToolRows,
-        eMeasure
+        eMeasure,
+        eMoveWindow
     };
     struct Step
     {
@@ -97,6 +99,8 @@ public:
         std::function<std::string()> m_pfnStage;
         std::function<void(const std::string&)> m_pfnPost;
         std::function<void(const std::string&)> m_pfnShot;
+        // The client's main window moved to the screen point (m_iX, m_iY).
+        std::function<void(std::int32_t iX, std::int32_t iY)> m_pfnMoveWindow;
         // A window message to the client's window procedure.
         std::function<void(std::uint32_t uiMessage, std::uintptr_t wParam, std::intptr_t lParam)> m_pfnInput;
         std::function<float()> m_pfnTime;

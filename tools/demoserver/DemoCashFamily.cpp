@@ -41,7 +41,8 @@ std::unique_ptr<InetTestServer> s_spShop;
 // The waiting items: id, sender (empty for the character's own name), consumable index, amount, note and the
 // seconds it lasts once in the bag (0 for good). The bought one expires 605 s after it is sent (a few seconds more
 // than ten minutes, whatever second the client's clock turns over on the way), so the client warns of its last 10
-// minutes about 5 s later.
+// minutes about 5 s later. Rowan's first present lasts 10 s: too short for a warning, it is taken away with the
+// expiry notice.
 struct CashItem
 {
     std::uint32_t m_uiID;
@@ -52,7 +53,7 @@ struct CashItem
     std::uint32_t m_uiLifeSeconds;
 };
 const CashItem s_akItems[] = {
-    {9001, "", 0, 10, "", 605}, {9002, "Rowan", 1, 5, "Fair winds!", 0}, {9003, "Rowan", 2, 1, "", 0}};
+    {9001, "", 0, 10, "", 605}, {9002, "Rowan", 1, 5, "Fair winds!", 10}, {9003, "Rowan", 2, 1, "", 0}};
 // The ids a connection has moved into its bag.
 struct CashState
 {
@@ -158,9 +159,13 @@ void OnMoveToBag(DemoServer& kServer, const DemoRequest& kRequest)
             .U32(uiExpiry)
             .U8(0)
             .U16(usSlot);
-        nettest::Bytes kBytes = kRecord.U16(s_usNextSerial++).U8(0).Get();
+        const std::uint16_t usSerial = s_usNextSerial++;
+        nettest::Bytes kBytes = kRecord.U16(usSerial).U8(0).Get();
         kBytes.resize(516, 0);
         kServer.Push(kRequest, ITEM_FAMILY, ITEM_OBTAINED, kBytes);
+        // The server takes the item away when its period is over.
+        if (kItem.m_uiLifeSeconds)
+            ScheduleDemoItemExpiry(kServer, kRequest, usSerial, kItem.m_uiLifeSeconds);
         kServer.Reply(kRequest, MOVE_ANSWER, PayloadBuilder().U32(0).U32(uiID).Get());
         std::printf("cash item %u moved to the bag\n", unsigned(uiID));
         std::fflush(stdout);

@@ -59,6 +59,7 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
         AnnounceScheduledNotices(*this);
         RunGuildTimers(*this);
         RunGuildWarTimers(*this);
+        RunDemoItemExpiries(*this);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -292,4 +293,5 @@ void RegisterDemoFamilies(DemoServer& kServer)
     RegisterTownEquipment(kServer);
     RegisterPortWarFamily(kServer);
     RegisterGuildWarFamily(kServer);
+    RegisterCommerceFamily(kServer);
 }

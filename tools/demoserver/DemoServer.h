@@ -282,6 +282,15 @@ void CountDemoMonsterKill(DemoServer& kServer, const DemoRequest& kRequest);
 // (DemoCashFamily.cpp). Registered after the item and download families. StopCashFamily ends the HTTP server.
 std::string RegisterCashFamily(DemoServer& kServer);
 void StopCashFamily();
+// The period items (DemoItemExpiryFamily.cpp): an item handed to the requester's slot with a period is removed
+// (7, 90, reason 6) once its seconds are over; RunDemoItemExpiries sends what is due (a closed slot's items go
+// with its record).
+void ScheduleDemoItemExpiry(DemoServer& kServer, const DemoRequest& kRequest, std::uint16_t usSerial,
+                            std::uint32_t uiSeconds);
+void RunDemoItemExpiries(DemoServer& kServer);
+// The trade goods' price requests (10, 70) answered with an area's prices (10, 72) and a paid level (10, 71)
+// (DemoCommerceFamily.cpp). Registered after the social families.
+void RegisterCommerceFamily(DemoServer& kServer);
 // The walker's invitation to make a party (11, 11) to the requester's slot.
 void PushPartyInvitation(DemoServer& kServer, const DemoRequest& kRequest);
 // The town's welcome line, a GM's line (9, 50) and the town monster's speech (9, 68) to the requester's slot.

@@ -258,8 +258,11 @@ bool WriteAllNames(const std::string& kFolder, uint32_t uiRecords, bool bDescrip
 
 bool WriteStoreData(const std::string& kFolder, uint32_t uiRecords)
 {
-    // Every store sells the first few materials and consumables (the file grows with the stores, not their square).
+    // Every store sells the first few materials and consumables (the file grows with the stores, not their square);
+    // every second one, from the second, is a port merchant's that also keeps the first two trade goods in its
+    // "GOODS" section (the price board's goods).
     const uint32_t uiItems = std::min<uint32_t>(uiRecords, 8);
+    const uint32_t uiGoods = std::min<uint32_t>(uiRecords, 2);
     std::string kXml = "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n<StoreList>\n";
     for (uint32_t k = 0; k < uiRecords; k++)
     {
@@ -271,7 +274,15 @@ bool WriteStoreData(const std::string& kFolder, uint32_t uiRecords)
         kXml += "    </Section>\n    <Section SectionName=\"소모품\" SectionType=\"consume\">\n";
         for (uint32_t i = 0; i < uiItems; i++)
             kXml += "      <StoreItem ItemCode=\"" + CAppDataTableSkeleton::MakeCode("ci", i) + "\" />\n";
-        kXml += "    </Section>\n  </" + kNpc + ">\n";
+        kXml += "    </Section>\n";
+        if (k % 2 == 1)
+        {
+            kXml += "    <Section SectionName=\"GOODS\" SectionType=\"commerce\">\n";
+            for (uint32_t i = 0; i < uiGoods; i++)
+                kXml += "      <StoreItem ItemCode=\"" + CAppDataTableSkeleton::MakeCode("cg", i) + "\" />\n";
+            kXml += "    </Section>\n";
+        }
+        kXml += "  </" + kNpc + ">\n";
     }
     kXml += "</StoreList>\n";
     const std::string kSystem = Utf8ToSystemText(kXml.c_str());

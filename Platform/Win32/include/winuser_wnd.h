@@ -248,6 +248,19 @@ typedef struct tagCREATESTRUCTA
     DWORD dwExStyle;
 } CREATESTRUCTA, *LPCREATESTRUCTA;
 
+// WM_WINDOWPOSCHANGED's record: the window's new place (its parent's client coordinates, the screen's for a
+// top-level window, frame included) and size.
+typedef struct tagWINDOWPOS
+{
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x;
+    int y;
+    int cx;
+    int cy;
+    UINT flags;
+} WINDOWPOS, *LPWINDOWPOS, *PWINDOWPOS;
+
 typedef struct tagPAINTSTRUCT
 {
     HDC hdc;

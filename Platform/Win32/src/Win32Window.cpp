@@ -656,7 +656,32 @@ extern "C" BOOL WINAPI SetWindowPos(HWND hWnd, HWND, int X, int Y, int cx, int c
         }
         InvalidateRect(hWnd, nullptr, TRUE);
     }
+    if (before.left != after.left || before.top != after.top || before.right != after.right ||
+        before.bottom != after.bottom)
+        detail::SendWindowPosChanged(hWnd);
     return TRUE;
+}
+
+void detail::SendWindowPosChanged(HWND hWnd)
+{
+    RECT kWhole;
+    if (!GetWindowRect(hWnd, &kWhole))
+        return;
+    // A child's place is in its parent's client area.
+    if (HWND hParent = GetParent(hWnd))
+    {
+        POINT kOrigin = {0, 0};
+        ClientToScreen(hParent, &kOrigin);
+        OffsetRect(&kWhole, -kOrigin.x, -kOrigin.y);
+    }
+    WINDOWPOS kPos = {hWnd,
+                      nullptr,
+                      int(kWhole.left),
+                      int(kWhole.top),
+                      int(kWhole.right - kWhole.left),
+                      int(kWhole.bottom - kWhole.top),
+                      SWP_NOZORDER};
+    SendMessageA(hWnd, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&kPos));
 }
 
 extern "C" BOOL WINAPI MoveWindow(HWND hWnd, int X, int Y, int nWidth, int nHeight, BOOL bRepaint)

@@ -486,9 +486,18 @@ private:
         int x = 0;
         int y = 0;
         SDL_GetWindowPosition(pkWindow, &x, &y);
-        std::lock_guard<std::recursive_mutex> guard(WindowLock());
-        if (std::shared_ptr<WindowObject> window = FindWindowObject(hWnd))
-            OffsetRect(&window->m_kRect, x - window->m_kRect.left, y - window->m_kRect.top);
+        bool bMoved = false;
+        {
+            std::lock_guard<std::recursive_mutex> guard(WindowLock());
+            if (std::shared_ptr<WindowObject> window = FindWindowObject(hWnd))
+            {
+                bMoved = x != window->m_kRect.left || y != window->m_kRect.top;
+                OffsetRect(&window->m_kRect, x - window->m_kRect.left, y - window->m_kRect.top);
+            }
+        }
+        // A window the display moved (the user dragged it) hears of its new place.
+        if (bMoved)
+            SendWindowPosChanged(hWnd);
     }
 
     // A press on a part of the window that answers as its caption drags the window.

@@ -97,4 +97,8 @@ int FindListItem(const WindowObject& window, int iStart, const char* pcText, boo
 // The window's top-left corner in its top-level window's surface, and that top-level window.
 POINT SurfaceOffset(const WindowObject& window, std::shared_ptr<WindowObject>& topLevel);
 
+// Sends WM_WINDOWPOSCHANGED with the window's place (frame included) and size as they stand (Win32Window.cpp).
+// Called outside the window lock's other work, after the window moved or was sized.
+void SendWindowPosChanged(HWND hWnd);
+
 } // namespace detail

@@ -15,10 +15,18 @@ namespace
 {
 std::vector<UINT> s_kSeen;
 int s_iClicks = 0;
+// The last WM_WINDOWPOSCHANGED record and how many came.
+WINDOWPOS s_kLastPos = {};
+int s_iPosChanges = 0;
 
 LRESULT CALLBACK RecordingProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
     s_kSeen.push_back(uiMsg);
+    if (uiMsg == WM_WINDOWPOSCHANGED)
+    {
+        s_kLastPos = *reinterpret_cast<const WINDOWPOS*>(lParam);
+        ++s_iPosChanges;
+    }
     if (uiMsg == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == 7)
         ++s_iClicks;
     if (uiMsg == WM_ERASEBKGND)
@@ -201,6 +209,34 @@ TEST_F(WindowTest, ChildrenUnderAnyPartOfTheParentsRepaintAreRepaintedToo)
     SelectObject(hDc, hOld);
     DeleteDC(hDc);
     DeleteObject(hCapture);
+}
+
+TEST_F(WindowTest, AMovedOrSizedWindowHearsItsNewPlace)
+{
+    // A top-level window's place is on the screen; a child's in its parent's client area. An unchanged place says
+    // nothing.
+    s_iPosChanges = 0;
+    ASSERT_TRUE(SetWindowPos(m_hWnd, nullptr, 120, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    EXPECT_EQ(s_iPosChanges, 1);
+    EXPECT_EQ(s_kLastPos.hwnd, m_hWnd);
+    EXPECT_EQ(s_kLastPos.x, 120);
+    EXPECT_EQ(s_kLastPos.y, 80);
+    EXPECT_EQ(s_kLastPos.cx, 40);
+    EXPECT_EQ(s_kLastPos.cy, 30);
+    ASSERT_TRUE(SetWindowPos(m_hWnd, nullptr, 120, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    EXPECT_EQ(s_iPosChanges, 1);
+    ASSERT_TRUE(MoveWindow(m_hWnd, 120, 80, 60, 50, FALSE));
+    EXPECT_EQ(s_iPosChanges, 2);
+    EXPECT_EQ(s_kLastPos.cx, 60);
+
+    HWND hChild = CreateWindowExA(0, "WindowTestClass", "", WS_CHILD | WS_VISIBLE, 5, 6, 10, 10, m_hWnd, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(hChild, nullptr);
+    ASSERT_TRUE(SetWindowPos(hChild, nullptr, 15, 16, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    EXPECT_EQ(s_kLastPos.hwnd, hChild);
+    EXPECT_EQ(s_kLastPos.x, 15);
+    EXPECT_EQ(s_kLastPos.y, 16);
+    DestroyWindow(hChild);
 }
 
 TEST_F(WindowTest, InjectedClickOnAnEnabledButtonNotifiesTheParentOnce)

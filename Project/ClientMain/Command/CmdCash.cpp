@@ -29,7 +29,12 @@ UIObjectBase* CmdCashListCommand::FindList() const
 {
     UICommandTarget* pkUI = UICommandTarget::Get();
     UIObjectBase* pkObject = pkUI && m_iListID >= 0 ? pkUI->FindObjectByID(m_iListID) : nullptr;
-    return pkObject && pkUI->IsListControl(pkObject) ? pkObject : nullptr;
+    if (!pkObject || !pkUI->IsListControl(pkObject))
+        return nullptr;
+    const bool bPresents = m_iListID == pkUI->GetID("UID_CASHITEM_PRESENTLIST_LISTCONTROL");
+    CAppCashListSystem::GetInstance()->SetTab(bPresents ? CAppCashListSystem::TAB_PRESENT
+                                                        : CAppCashListSystem::TAB_BOUGHT);
+    return pkObject;
 }
 
 std::int32_t CmdMoveToInvenCashItem::Execute()

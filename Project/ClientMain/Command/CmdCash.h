@@ -2,7 +2,8 @@
 // mall), "CID_TOGGLERANKING" (the ranking button: nothing) and the list commands, whose argument names the list
 // control (a UI id number or a "UID_" name): "CID_MOVETOINVEN_CASHITEM" moves the selected entry's row (selected
 // index less the top index; a row outside the visible rows does nothing), "CID_SELECTITEM_POP" the same for a
-// list with a selected row, "CID_AllITEM_POP" every entry. An argument that names no list control does nothing.
+// list with a selected row, "CID_AllITEM_POP" every entry of that list's tab. An argument that names no list control
+// does nothing.
 // Moved items go to the first free bag slot. Each works on its system, made on first use. Main thread only.
 #pragma once
 
@@ -28,7 +29,8 @@ public:
     std::int32_t GetListID() const { return m_iListID; }
 
 protected:
-    // The list control, or null when the id names none.
+    // The list control, or null when the id names none. The list shown side by side names the tab the command
+    // works on: the presents' list ("UID_CASHITEM_PRESENTLIST_LISTCONTROL") the presents, any other the bought items.
     UIObjectBase* FindList() const;
     std::int32_t m_iListID = -1;
 };

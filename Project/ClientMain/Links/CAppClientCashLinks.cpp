@@ -256,6 +256,12 @@ void CAppClientCashMallLinks::DestroyWebWindow()
     m_pkWindow = nullptr;
 }
 
+void CAppClientCashMallLinks::RepaintScreen()
+{
+    if (const NiApplication* pkApp = NiApplication::ms_pkCurrentApp)
+        InvalidateRect(pkApp->GetWindowHandle(), nullptr, TRUE);
+}
+
 std::string CAppClientCashMallLinks::GetShopHost()
 {
     // A test run's shop (the demo server's loopback page) takes the place of the setting.

@@ -53,6 +53,7 @@ public:
     void MoveWebWindow(std::int32_t iX, std::int32_t iY, std::int32_t iWidth, std::int32_t iHeight) override;
     void NavigateWebWindow(const std::string& kAddress) override;
     void DestroyWebWindow() override;
+    void RepaintScreen() override;
     std::string GetShopHost() override;
     std::string GetAccountID() override;
     std::uint32_t GetServerID() override;

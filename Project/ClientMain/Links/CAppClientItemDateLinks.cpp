@@ -1,17 +1,22 @@
 #include "CAppClientItemDateLinks.h"
 
+#include <memory>
 #include <string>
 
+#include "AppItemIcon.h"
 #include "CAppCashItemExpirySystem.h"
 #include "CAppClientSocialOutput.h"
 #include "CAppCommandManager.h"
 #include "CAppFrameTimer.h"
+#include "CAppIconData.h"
 #include "CAppItemDateNotice.h"
 #include "CAppPathManager.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
 #include "UIForm.h"
 #include "UIIDRegistry.h"
+#include "UIIcon.h"
+#include "UIIconSet.h"
 #include "UINode.h"
 #include "UIObjectBase.h"
 #include "UIStaticText.h"
@@ -20,12 +25,30 @@
 namespace
 {
 CAppClientItemDateLinks s_kItemDateLinks;
+// The icon-set type of a notice's icon.
+constexpr std::int32_t ITEMDATE_ICON_SET_TYPE = 27;
 
 UIObjectBase* FindNoticeChild(UIObjectBase* pkForm, const char* pcUID)
 {
     UINode* pkNode = NiCastTo<UINode>(pkForm);
     const std::int32_t iID = UIIDRegistry::GetInstance()->GetID(pcUID);
     return pkNode && iID != -1 ? pkNode->FindChildByID(iID) : nullptr;
+}
+
+// The item's icon in the notice's one slot, with the expired mask (mask kind 1); it cannot be dragged away.
+void SetNoticeIcon(UIObjectBase* pkForm, const std::string& kCode)
+{
+    UIIconSet* pkIcons = NiCastTo<UIIconSet>(FindNoticeChild(pkForm, "UID_ITEMDATE_ICON"));
+    const std::unique_ptr<CAppIconData> spData(kCode.empty() ? nullptr : CreateItemIconData(kCode.c_str(), 1, 0));
+    if (!pkIcons || !spData || !pkIcons->SetIconCapacity(1))
+        return;
+    spData->SetMaskKind(1);
+    NiRefPtr<UIIcon> spIcon = UIIconSet::MakeEntryIcon(*spData, pkIcons->GetIconSize());
+    spIcon->SetIconInfo(spData->GetItemInfo());
+    spIcon->SetMaskKind(spData->GetMaskKind());
+    pkIcons->SetIconAt(0, spIcon);
+    pkIcons->SetDragEnable(false);
+    pkIcons->SetIconSetType(ITEMDATE_ICON_SET_TYPE);
 }
 
 void SetNoticeText(UIObjectBase* pkForm, const char* pcUID, const std::string& kText)
@@ -113,6 +136,7 @@ void CAppClientItemDateLinks::OpenNoticeForm(const CAppItemDateNotice& kNotice)
     pkForm->SetShow(true);
     if (kNotice.m_bHasItem)
     {
+        SetNoticeIcon(pkForm, kNotice.m_kItemCode);
         SetNoticeText(pkForm, "UID_ITEMDATE_TEXT", GetText("CASHITEM_PERIOD_EXPIRATION"));
         SetNoticeText(pkForm, "UID_ITEMDATE_NAME", kNotice.m_kItemName);
     }

@@ -17,6 +17,7 @@
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppCameraManager.h"
+#include "CAppCashMallSystem.h"
 #include "CAppClientMain.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
@@ -1111,6 +1112,20 @@ TEST_F(CAppClientMainTest, SystemKeysReachTheGameOnlyForF10)
     for (int i = 0; i < 4 && !bQuit; ++i)
         bQuit = !m_pkApp->RunLoopPass();
     EXPECT_TRUE(bQuit);
+}
+
+TEST_F(CAppClientMainTest, TheMainWindowsNewPlaceReachesTheCashMall)
+{
+    MakeClient();
+    const HWND hWnd = m_pkApp->GetWindowHandle();
+    CAppCashMallSystem* pkMall = CAppCashMallSystem::GetInstance();
+    ASSERT_TRUE(SetWindowPos(hWnd, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER));
+    RECT kWhole;
+    ASSERT_TRUE(GetWindowRect(hWnd, &kWhole));
+    EXPECT_EQ(pkMall->GetWindowOffsetX(), kWhole.left);
+    EXPECT_EQ(pkMall->GetWindowOffsetY(), kWhole.top);
+    EXPECT_EQ(kWhole.left, 200);
+    CAppCashMallSystem::DestroyInstance();
 }
 
 TEST_F(CAppClientMainTest, CommandsPostedInAFrameRunInTheNextOneAndTimersLast)

@@ -1,6 +1,9 @@
 // The demo script: its lines, its refusals and the order in which steps wait and run.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <utility>
+
 #include "CAppDataRegistry.h"
 #include "CAppDemoScript.h"
 #include "CAppIconData.h"
@@ -37,6 +40,7 @@ TEST(CAppDemoScriptTest, BadLinesRefuseTheScript)
         {"wait-level 2\n", nullptr},
         {"wait-level two\n", "line 1: wait-level two"},
         {"right-click 5\n", "line 1: right-click 5"},
+        {"move-window 200\n", "line 1: move-window 200"},
         {"hover-object 7001\nright-click-object 6001\nobject 7001\n", nullptr},
         {"right-click-object walker\n", "line 1: right-click-object walker"},
         {"object\n", "line 1: object"},
@@ -122,14 +126,17 @@ TEST(CAppDemoScriptTest, StageWaitsAndMouseStepsReachTheWindow)
 {
     CAppDemoScript kScript;
     std::string kError;
-    ASSERT_TRUE(
-        kScript.Parse("wait-stage CAppTownStage CAppTownIdleState\nhover 10 20\nright-click 30 40\nchar 1\n", kError));
+    ASSERT_TRUE(kScript.Parse(
+        "wait-stage CAppTownStage CAppTownIdleState\nhover 10 20\nright-click 30 40\nchar 1\nmove-window 200 150\n",
+        kError));
     std::string kStage = "CAppTownStage CAppTownLoadingState";
     std::vector<std::uint32_t> kMessages;
     std::vector<std::intptr_t> kPoints;
     CAppDemoScript::Host kHost;
     kHost.m_pfnStage = [&] { return kStage; };
     std::vector<std::uintptr_t> kKeys;
+    std::pair<std::int32_t, std::int32_t> kMoved;
+    kHost.m_pfnMoveWindow = [&](std::int32_t iX, std::int32_t iY) { kMoved = {iX, iY}; };
     kHost.m_pfnInput = [&](std::uint32_t uiMessage, std::uintptr_t wParam, std::intptr_t lPoint)
     {
         kMessages.push_back(uiMessage);
@@ -145,6 +152,7 @@ TEST(CAppDemoScriptTest, StageWaitsAndMouseStepsReachTheWindow)
     EXPECT_EQ(kPoints,
               (std::vector<std::intptr_t>{(20 << 16) | 10, (40 << 16) | 30, (40 << 16) | 30, (40 << 16) | 30, 1}));
     EXPECT_EQ(kKeys.back(), std::uintptr_t('1')) << "a typed character's first press";
+    EXPECT_EQ(kMoved, (std::pair<std::int32_t, std::int32_t>{200, 150})) << "the main window moved";
     EXPECT_TRUE(kScript.IsDone());
 }
 

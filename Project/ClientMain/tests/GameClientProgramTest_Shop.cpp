@@ -112,5 +112,52 @@ TEST(GameClientShopProgramTest, TheStoreShowsItsItemsAndTheBoughtItemReachesTheB
     EXPECT_GT(iTotalPixels, 3) << "the total";
     EXPECT_GT(iLeftPixels, 10) << "the money left";
     EXPECT_GT(iTotalWarmth, iLeftWarmth + 20) << "the total in gold";
+
+    // The merchant's price board: the port's prices asked and answered, level 2 bought for the town's area, the
+    // board closed with its notice.
+    for (const char* pcLine :
+         {"trade goods: the port's prices", "trade goods: level 2 for area 0", "trade goods: price board closed"})
+        EXPECT_NE(kRun.kServerLog.find(pcLine), std::string::npos) << pcLine << "\n" << kRun.kServerLog;
+    // The board's form at (262, 150): the goods list's rows from (270, 228), 39 pixels apart, each with its good's
+    // icon at the left: two goods, the third row empty; beside them from x 566 the area's sell price in each good's
+    // row (paid for), none in the empty row.
+    shopprogram::Picture kBoard;
+    ASSERT_NO_FATAL_FAILURE(shopprogram::ReadShot(kRun.kOut, "price-board", kBoard));
+    constexpr std::uint32_t ROW = 228, GAP = 39;
+    EXPECT_GT(shopprogram::CellDifference(kBoard, 270, ROW, 270, ROW + 2 * GAP), 100) << "the first good's icon";
+    EXPECT_GT(shopprogram::CellDifference(kBoard, 270, ROW + GAP, 270, ROW + 2 * GAP), 100) << "the second's";
+    for (std::uint32_t uiRow = 0; uiRow < 3; ++uiRow)
+    {
+        int iPricePixels = 0;
+        shopprogram::Warmth(kBoard, 566, ROW + uiRow * GAP + 1, ROW + uiRow * GAP + 19, iPricePixels);
+        if (uiRow < 2)
+            EXPECT_GT(iPricePixels, 10) << "the area's sell price of good " << uiRow;
+        else
+            EXPECT_LT(iPricePixels, 3) << "no third good";
+    }
+    // The port merchant's shop in the trade-goods mode, its "GOODS" section chosen: the goods as rows in place of
+    // the cells, from (244, 240), 44 pixels apart, each good's icon 4 pixels in; the third row empty.
+    EXPECT_NE(kRun.kServerLog.find("trade goods: the port's prices", kRun.kServerLog.find("price board closed")),
+              std::string::npos)
+        << "the prices asked again for buying\n"
+        << kRun.kServerLog;
+    shopprogram::Picture kGoods;
+    ASSERT_NO_FATAL_FAILURE(shopprogram::ReadShot(kRun.kOut, "trade-goods", kGoods));
+    constexpr std::uint32_t GOODS_X = 232 + 12 + 4, GOODS_Y = 768 - 332 - 230 + 34 + 4, GOODS_GAP = 44;
+    EXPECT_GT(shopprogram::CellDifference(kGoods, GOODS_X, GOODS_Y, GOODS_X, GOODS_Y + 2 * GOODS_GAP), 100)
+        << "the first good's row";
+    EXPECT_GT(shopprogram::CellDifference(kGoods, GOODS_X, GOODS_Y + GOODS_GAP, GOODS_X, GOODS_Y + 2 * GOODS_GAP), 100)
+        << "the second good's row";
+    // Their prices here beside the icons: 123 and 40, in the rows' second line.
+    for (std::uint32_t uiRow = 0; uiRow < 3; ++uiRow)
+    {
+        int iPixels = 0;
+        shopprogram::Warmth(kGoods, GOODS_X + 40, GOODS_Y + uiRow * GOODS_GAP + 16, GOODS_Y + uiRow * GOODS_GAP + 34,
+                            iPixels);
+        if (uiRow < 2)
+            EXPECT_GT(iPixels, 5) << "good " << uiRow << "'s price";
+        else
+            EXPECT_LT(iPixels, 3) << "no third good";
+    }
     EXPECT_TRUE(shopprogram::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }

@@ -1,8 +1,8 @@
 // CAppCashMallServices: what the cash mall window asks of the client: the web key request (17/100), the loading
 // box and game messages, the screen and whether the client runs windowed, the embedded web window (created for
-// the main window, placed, sent to an address, destroyed), the configured shop host, the account, server and
-// character the shop address names, and the modal hold that keeps the game's UI, targeting, quick slots and input
-// away while the mall is open. Answered by the client's link (Links/); tests install a recording fake. Not owned;
+// the main window, placed, sent to an address, destroyed), the client's repaint, the configured shop host, the account,
+// server and character the shop address names, and the modal hold that keeps the game's UI, targeting, quick slots and
+// input away while the mall is open. Answered by the client's link (Links/); tests install a recording fake. Not owned;
 // main thread only.
 #pragma once
 
@@ -25,6 +25,8 @@ public:
     virtual void MoveWebWindow(std::int32_t iX, std::int32_t iY, std::int32_t iWidth, std::int32_t iHeight) = 0;
     virtual void NavigateWebWindow(const std::string& kAddress) = 0;
     virtual void DestroyWebWindow() = 0;
+    // The client's window repainted whole, erasing first (the web window was placed again over it).
+    virtual void RepaintScreen() = 0;
     // The shop host from the settings ("https://host" or a loopback "http://127.0.0.1:port").
     virtual std::string GetShopHost() = 0;
     virtual std::string GetAccountID() = 0;

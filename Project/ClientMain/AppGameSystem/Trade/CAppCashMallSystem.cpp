@@ -130,8 +130,10 @@ void CAppCashMallSystem::Place()
     std::int32_t iWidth = 0, iHeight = 0;
     ms_pkServices->GetScreenSize(iWidth, iHeight);
     const bool bWindowed = ms_pkServices->IsWindowed();
-    const std::int32_t iX = iWidth / 2 + m_iOffsetX - 401 + (bWindowed ? 3 : 0);
-    const std::int32_t iY = iHeight / 2 + m_iOffsetY - 287 + (bWindowed ? 25 : 0);
+    // In the main window's client area, which carries the mall along when it moves: adding the main window's place
+    // on the screen would push the mall that far off the client's middle.
+    const std::int32_t iX = iWidth / 2 - 401 + (bWindowed ? 3 : 0);
+    const std::int32_t iY = iHeight / 2 - 287 + (bWindowed ? 25 : 0);
     ms_pkServices->MoveWebWindow(iX, iY, WIDTH, HEIGHT);
 }
 
@@ -180,7 +182,10 @@ void CAppCashMallSystem::SetWindowOffset(std::int32_t iX, std::int32_t iY)
     m_iOffsetX = iX;
     m_iOffsetY = iY;
     if (m_bOpen && ms_pkServices)
+    {
         Place();
+        ms_pkServices->RepaintScreen();
+    }
 }
 
 void CAppCashMallSystem::DestroyWebWindow()

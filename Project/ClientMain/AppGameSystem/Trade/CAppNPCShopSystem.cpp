@@ -86,8 +86,11 @@ bool CAppNPCShopSystem::BindUI()
     CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
     m_pkShopForm = pkUI ? pkUI->FindForm("UID_NPCBASICSHOP_0TYPE_VIEW") : nullptr;
     m_pkBasketForm = pkUI ? pkUI->FindForm("UID_SHOPPINGBASKET_VIEW") : nullptr;
+    m_pkBoardForm = pkUI ? pkUI->FindForm("UID_COMMERCEPRICE_FORM") : nullptr;
     m_fTaxFraction = 0.0f;
     RefreshView();
+    FillAreaList();
+    RefreshBoardView();
     return m_pkShopForm && m_pkBasketForm;
 }
 
@@ -110,6 +113,7 @@ void CAppNPCShopSystem::TintForUse(CAppIconData& kIcon, const char* pcCode)
 void CAppNPCShopSystem::RefreshView()
 {
     ShowForms();
+    RefreshTradeGoodsView();
     if (CAppIconListData* pkShopIcons = AppDataItemUtil::LiveItem(m_pkShopIcons, SHOP_ICONS))
     {
         pkShopIcons->RemoveAll();
@@ -673,6 +677,8 @@ void CAppNPCShopSystem::Reset()
     m_iSelectedArea = -1;
     m_bPriceInfo = false;
     RefreshView();
+    RefreshBoardView();
     m_pkShopForm = nullptr;
     m_pkBasketForm = nullptr;
+    m_pkBoardForm = nullptr;
 }

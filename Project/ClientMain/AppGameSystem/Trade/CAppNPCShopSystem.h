@@ -161,12 +161,22 @@ public:
     bool GetTradeGoodPrices(const char* pcMapCode, const char* pcItemCode, float& fBuy, float& fSell) const;
     // The trade-goods rows of a section: the entries with a price at the current port, with their buy prices.
     void FillTradeGoodsList(std::int32_t iSection);
+    // The shop window's cells in the ordinary mode, its trade-goods list ("UID_COMMERCE_LISTCTRL") in the
+    // trade-goods mode, which shows the rows (shown, name, trunc(price + 0.5), icon).
+    void RefreshTradeGoodsView() const;
     const std::vector<CAppBasketBuyLine>& GetTradeGoodsRows() const { return m_kGoodsRows; }
     // A click on a trade-goods row.
     void ClickTradeGoodsRow(std::int32_t iRow);
 
+    // The board's form ("UID_COMMERCEPRICE_FORM", the layout "Commerce_price.xml"): shown while the board is, with
+    // the goods of the merchant's "GOODS" section (name, buy price and icon), the selected area's sell prices and
+    // states as the paid level allows, and the current map's name.
     void OpenPriceBoard();
     void FillAreaInfoList();
+    // The area combo's rows: each island group's first map by name.
+    void FillAreaList() const;
+    void RefreshBoardView();
+    UIForm* GetPriceBoardForm() const { return m_pkBoardForm; }
     void SelectPriceArea(std::int32_t iArea);
     void AskPricePayment(std::int32_t iLevel);
     void PayPriceInfo(std::int32_t iLevel);
@@ -182,7 +192,8 @@ public:
 
     // --- The windows ---
     // Finds the shop form "UID_NPCBASICSHOP_0TYPE_VIEW" and the basket form "UID_SHOPPINGBASKET_VIEW" among the
-    // game's layouts (both shown only while open) and refreshes them; false while either is missing.
+    // game's layouts (both shown only while open) and refreshes them, and the price board's form (hidden) with the
+    // area names; false while the shop or the basket is missing.
     bool BindUI();
     UIForm* GetShopForm() const { return m_pkShopForm; }
     UIForm* GetBasketForm() const { return m_pkBasketForm; }
@@ -248,4 +259,5 @@ private:
     CAppTreeData* m_pkTreeData = nullptr;
     UIForm* m_pkShopForm = nullptr;
     UIForm* m_pkBasketForm = nullptr;
+    UIForm* m_pkBoardForm = nullptr;
 };

@@ -1,19 +1,32 @@
 // CAppNPCShopSystem: trade goods at ports, the wait for their prices and the price board.
 #include "CAppNPCShopSystem.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
+#include "AppItemIcon.h"
 #include "AppItemKind.h"
 #include "AppItemRules.h"
 #include "AppItemTables.h"
+#include "AppWorldTables.h"
 #include "CAppCommerceWaitTimer.h"
+#include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
+#include "CAppIconData.h"
+#include "CAppScalarData.h"
 #include "CAppShopServices.h"
+#include "CAppStringTable.h"
+#include "CAppStructData.h"
+#include "CAppUIManager.h"
 #include "CStoreMgr.h"
 #include "CTimerCommandMgr.h"
+#include "UIForm.h"
 
 namespace shopcommerce
 {
@@ -37,6 +50,56 @@ std::string PriceText(float fPrice)
     char acText[32];
     std::snprintf(acText, sizeof acText, "%.0f", std::trunc(double(fPrice) + 0.5));
     return acText;
+}
+
+const char* const BOARD_GOODS_ROWS = "DID_COMMERCEPRICE_SELLLIST";
+const char* const BOARD_AREA_ROWS = "DID_COMMERCEPRICE_AREAINFOLIST";
+const char* const BOARD_AREA_NAMES = "DID_COMMERCEPRICE_AREALIST";
+const char* const BOARD_CURRENT_AREA = "DID_COMMERCEPRICE_CURAREA";
+const char* const BOARD_FORM = "UID_COMMERCEPRICE_FORM";
+const char* const GOODS_ROWS = "DID_NPCBUYLIST_COMMERCE";
+const char* const GOODS_LIST_CONTROL = "UID_COMMERCE_LISTCTRL";
+
+// A struct list of the board with its members' layout, made when missing; null without a registry.
+CAppStructListData* BoardList(const char* pcName, std::initializer_list<nsDataType> kMembers)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eSTRUCTLIST) : nullptr;
+    if (!pkItem || !pkItem->IsDataType(eSTRUCTLIST))
+        return nullptr;
+    auto* pkList = static_cast<CAppStructListData*>(pkItem);
+    if (!pkList->GetLayout())
+    {
+        auto* pkLayout = new CAppStructLayout;
+        for (const nsDataType eType : kMembers)
+            pkLayout->AddMember(eType);
+        pkList->SetLayout(pkLayout);
+    }
+    return pkList;
+}
+
+std::string TableText(const char* pcKey)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
+    return pcText ? pcText : pcKey;
+}
+
+// "%d %s": the rounded price and the money's name.
+std::string GeltText(const std::string& kPrice)
+{
+    return kPrice + " " + TableText("GELT");
+}
+
+// The display name of a map: its area name "<CODE>_000" (the code upper-cased), one blank when the tables lack it.
+std::string MapName(const char* pcCode, std::size_t stSize)
+{
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    std::string kKey(pcCode, strnlen(pcCode, stSize));
+    for (char& c : kKey)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char* pcName = pkTables && !kKey.empty() ? pkTables->GetAreaName((kKey + "_000").c_str()) : nullptr;
+    return pcName && pcName[0] ? pcName : " ";
 }
 } // namespace shopcommerce
 
@@ -197,6 +260,42 @@ void CAppNPCShopSystem::FillTradeGoodsList(std::int32_t iSection)
         kRow.m_fUnitPrice = pkGood->m_fBaseUnitPrice * kPrice.m_fBuyFactor;
         m_kGoodsRows.push_back(kRow);
     }
+    RefreshTradeGoodsView();
+}
+
+void CAppNPCShopSystem::RefreshTradeGoodsView() const
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (m_pkShopForm && pkUI && pkUI->FindForm("UID_NPCBASICSHOP_0TYPE_VIEW") == m_pkShopForm)
+    {
+        const bool bGoods = m_iMode == MODE_TRADE_GOODS;
+        if (UIObjectBase* pkCells = pkUI->FindObject("UID_0TYPE_ICONARRAY"))
+            pkCells->SetShow(!bGoods);
+        if (UIObjectBase* pkList = pkUI->FindObject(GOODS_LIST_CONTROL))
+            pkList->SetShow(bGoods);
+    }
+    CAppStructListData* pkRows = BoardList(GOODS_ROWS, {eBOOL, eSTRING, eUINT, eICON});
+    if (!pkRows)
+        return;
+    pkRows->RemoveAll();
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    const std::size_t stRows = m_iMode == MODE_TRADE_GOODS ? m_kGoodsRows.size() : 0;
+    for (std::size_t i = 0; i < stRows; ++i)
+    {
+        const CAppBasketBuyLine& kGood = m_kGoodsRows[i];
+        CAppStructData* pkRow = pkRows->AddStruct();
+        if (!pkRow)
+            break;
+        pkRow->SetBool(0, true);
+        const char* pcName = pkTables ? pkTables->GetItemNameByCode(kGood.m_kCode.c_str()) : nullptr;
+        pkRow->SetString(1, pcName ? pcName : kGood.m_kCode.c_str());
+        const std::int64_t llPrice = CAppShopBasket::TradeGoodsLinePrice(1, kGood.m_fUnitPrice);
+        pkRow->SetUInt(2, static_cast<std::uint32_t>(std::clamp<std::int64_t>(llPrice, 0, UINT32_MAX)));
+        if (CAppIconData* pkIcon = CreateItemIconData(kGood.m_kCode.c_str(), 1, 0))
+            if (!pkRow->ReplaceMember(3, pkIcon))
+                delete pkIcon;
+    }
+    pkRows->Notify(0, 0, nullptr);
 }
 
 void CAppNPCShopSystem::ClickTradeGoodsRow(std::int32_t iRow)
@@ -218,6 +317,7 @@ void CAppNPCShopSystem::OpenPriceBoard()
     m_bBoardShown = true;
     if (m_iSelectedArea < 0)
         m_iSelectedArea = CurrentArea();
+    RefreshBoardView();
     CAppShopMerchant kMerchant;
     if (m_iSelectedArea < 0 || !ms_pkServices || !ms_pkServices->GetTargetMerchant(kMerchant) ||
         kMerchant.m_usStoreIndex == 0)
@@ -248,6 +348,7 @@ void CAppNPCShopSystem::OpenPriceBoard()
         m_kBoardRows.push_back({kCode, PriceText(pkGood->m_fBaseUnitPrice * kPrice.m_fBuyFactor), ""});
     }
     FillAreaInfoList();
+    RefreshBoardView();
 }
 
 void CAppNPCShopSystem::FillAreaInfoList()
@@ -267,6 +368,7 @@ void CAppNPCShopSystem::FillAreaInfoList()
         kRow.m_kStateText = bKnown && m_iPriceLevel >= 1 ? std::to_string(std::int32_t(kPrice.m_cState)) : "-";
         m_kAreaInfoRows.push_back(kRow);
     }
+    RefreshBoardView();
 }
 
 void CAppNPCShopSystem::SelectPriceArea(std::int32_t iArea)
@@ -309,6 +411,74 @@ void CAppNPCShopSystem::ClosePriceBoard()
     m_bBoardShown = false;
     m_iSelectedArea = -1;
     m_iPriceLevel = -1;
+    RefreshBoardView();
     if (ms_pkServices)
         ms_pkServices->SendCommerceInfoRequest(CAppCommerceAreaPrices::NO_AREA_ID, 0xFF, 3);
+}
+
+void CAppNPCShopSystem::FillAreaList() const
+{
+    CAppStructListData* pkNames = BoardList(BOARD_AREA_NAMES, {eSTRING});
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkNames)
+        return;
+    pkNames->RemoveAll();
+    const std::int32_t iGroups = pkTables ? pkTables->GetCommerceIslandGroupCount() : 0;
+    for (std::int32_t i = 0; i < iGroups && i < AREA_CNT; ++i)
+    {
+        const CAppCommerceIslandGroupRecord* pkGroup =
+            pkTables->GetCommerceIslandGroupRecord(static_cast<std::uint16_t>(i));
+        CAppStructData* pkRow = pkGroup ? pkNames->AddStruct() : nullptr;
+        if (!pkRow)
+            break;
+        pkRow->SetString(0, MapName(pkGroup->m_aacIslands[0], sizeof pkGroup->m_aacIslands[0]).c_str());
+    }
+    pkNames->Notify(0, 0, nullptr);
+}
+
+void CAppNPCShopSystem::RefreshBoardView()
+{
+    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+    if (m_pkBoardForm && pkUI && pkUI->FindForm(BOARD_FORM) == m_pkBoardForm)
+        m_pkBoardForm->SetShow(m_bBoardShown);
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (CAppStructListData* pkGoods = BoardList(BOARD_GOODS_ROWS, {eSTRING, eSTRING, eICON}))
+    {
+        pkGoods->RemoveAll();
+        for (const BoardRow& kRow : m_kBoardRows)
+        {
+            CAppStructData* pkRow = pkGoods->AddStruct();
+            if (!pkRow)
+                break;
+            const char* pcName = pkTables ? pkTables->GetItemNameByCode(kRow.m_kCode.c_str()) : nullptr;
+            pkRow->SetString(0, pcName ? pcName : kRow.m_kCode.c_str());
+            pkRow->SetString(1, GeltText(kRow.m_kPriceText).c_str());
+            if (CAppIconData* pkIcon = CreateItemIconData(kRow.m_kCode.c_str(), 1, 0))
+                if (!pkRow->ReplaceMember(2, pkIcon))
+                    delete pkIcon;
+        }
+        pkGoods->Notify(0, 0, nullptr);
+    }
+    if (CAppStructListData* pkAreaRows = BoardList(BOARD_AREA_ROWS, {eSTRING, eSTRING, eBOOL}))
+    {
+        pkAreaRows->RemoveAll();
+        for (const BoardRow& kRow : m_kAreaInfoRows)
+        {
+            CAppStructData* pkRow = pkAreaRows->AddStruct();
+            if (!pkRow)
+                break;
+            // Without the prices' level the price stays empty and the flag marks it unknown.
+            pkRow->SetString(0, kRow.m_kPriceText.empty() ? "" : GeltText(kRow.m_kPriceText).c_str());
+            pkRow->SetString(1, kRow.m_kStateText.c_str());
+            pkRow->SetBool(2, kRow.m_kPriceText.empty());
+        }
+        pkAreaRows->Notify(0, 0, nullptr);
+    }
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    if (CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(BOARD_CURRENT_AREA, eSTRING) : nullptr;
+        pkItem && pkItem->IsDataType(eSTRING))
+    {
+        const std::string kMap = ms_pkServices ? ms_pkServices->GetCurrentMapCode() : std::string();
+        static_cast<CAppStringData*>(pkItem)->SetText(MapName(kMap.c_str(), kMap.size()).c_str());
+    }
 }

@@ -1,7 +1,7 @@
 // The cash item list's window of the demo layout on the offscreen GL device: after a list message, each of the
 // two lists shows its item's icon in its first row (bought by the own character above, a present below), the other
-// rows stay empty, and the count waiting beyond the 20 listed stands under each list. Icons are coordinate sheets
-// and the panels flat colours of our own.
+// rows stay empty, and the count waiting beyond the 20 listed and the list's Take and All buttons stand under each
+// list. Icons are coordinate sheets and the panels flat colours of our own.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>

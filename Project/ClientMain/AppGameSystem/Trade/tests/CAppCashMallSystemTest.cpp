@@ -43,6 +43,7 @@ public:
     }
     void NavigateWebWindow(const std::string& kAddress) override { m_kLines.push_back("go " + kAddress); }
     void DestroyWebWindow() override { m_kLines.push_back("destroy"); }
+    void RepaintScreen() override { m_kLines.push_back("repaint"); }
     std::string GetShopHost() override { return m_kHost; }
     std::string GetAccountID() override { return "ann e/1"; }
     std::uint32_t GetServerID() override { return 3; }
@@ -81,13 +82,18 @@ TEST_F(CashMallTest, TheMallOpensThreeSecondsAfterAGrantedKeyAndFollowsTheClient
     m_kServices.m_kLines.clear();
     m_pkMall->Update(0.2f);
     ASSERT_TRUE(m_pkMall->IsOpen());
+    // The web window is the main window's child: it sits over the client's middle wherever the main window is.
     EXPECT_EQ(m_kServices.m_kLines,
-              (std::vector<std::string>{"loading closed", "create", "move 121,117,800,600",
+              (std::vector<std::string>{"loading closed", "create", "move 111,97,800,600",
                                         "go https://shop.test/api/ingame/k%2Fy%2B1/ann%20e%2F1/3/4000000000", "hold"}));
+    // The main window moved: the open mall is placed again in the client area and the client repainted; an
+    // unchanged place does nothing.
     m_kServices.m_kLines.clear();
     m_pkMall->SetWindowOffset(10, 20);
-    m_pkMall->SetWindowOffset(30, 20);
-    EXPECT_EQ(m_kServices.m_kLines, std::vector<std::string>{"move 141,117,800,600"});
+    m_pkMall->SetWindowOffset(300, 200);
+    EXPECT_EQ(m_kServices.m_kLines, (std::vector<std::string>{"move 111,97,800,600", "repaint"}));
+    EXPECT_EQ(m_pkMall->GetWindowOffsetX(), 300);
+    EXPECT_EQ(m_pkMall->GetWindowOffsetY(), 200);
 
     // Closing collapses the window, releases the hold and destroys the window 5 s later; toggles in between do
     // nothing.
