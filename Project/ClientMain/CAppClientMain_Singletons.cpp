@@ -1424,8 +1424,12 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the ship family's services (CAppShipGameServices) are not installed");
     for (const std::string& kTopic : GetMissingObjectServices())
         kFaults.emplace_back("the world objects' services (" + kTopic + ") are not installed");
-    if (!CAppSkillServices::IsInstalled())
-        kFaults.emplace_back("the skill services (CAppSkillServices) are not installed");
+    // The skill topics missing, named in one line.
+    std::string kSkillTopics;
+    for (const std::string& kTopic : GetMissingSkillServices())
+        kSkillTopics += (kSkillTopics.empty() ? "" : ", ") + kTopic;
+    if (!kSkillTopics.empty())
+        kFaults.emplace_back("the skill services (" + kSkillTopics + ") are not installed");
     if (!CAppItemNetServices::IsInstalled())
         kFaults.emplace_back("the item families' services (CAppItemNetServices) are not installed");
     if (!CAppInventoryServices::IsInstalled())

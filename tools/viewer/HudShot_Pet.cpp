@@ -95,7 +95,7 @@ void HudShot::ShowPetPart()
         if (!WriteBlocks(kFace, PET_FACE_SIZE, PET_FACE_SIZE, {PET_FACE_COLOR}))
             return;
         m_spPetServices.reset(new HudShotPetServices(m_kFolder));
-        CAppSkillServices::Set(m_spPetServices.get());
+        m_spPetServices->Install();
     }
     pkSkills->RefreshPetView();
 }
@@ -103,6 +103,6 @@ void HudShot::ShowPetPart()
 void HudShot::StopPet()
 {
     if (m_spPetServices)
-        CAppSkillServices::Set(nullptr);
+        CAppSkillServicesStub::Uninstall();
     m_spPetServices.reset();
 }

@@ -238,27 +238,27 @@ void CAppEscapeKeySystems::SetCursor(int32_t iCursor)
 // The area-skill cursors are the input controller's, reached through the skill services.
 bool CAppEscapeKeySystems::IsAreaSkillTargeting()
 {
-    return CAppSkillServices::Get().IsAreaCursorOn();
+    return CAppSkillCursorServices::Get().IsAreaCursorOn();
 }
 
 void CAppEscapeKeySystems::SetAreaSkillTargeting(bool bOn, float fScale)
 {
-    CAppSkillServices::Get().SetAreaCursor(bOn, fScale);
+    CAppSkillCursorServices::Get().SetAreaCursor(bOn, fScale);
 }
 
 bool CAppEscapeKeySystems::IsPetAreaSkillTargeting()
 {
-    return CAppSkillServices::Get().IsPetAreaCursorOn();
+    return CAppSkillCursorServices::Get().IsPetAreaCursorOn();
 }
 
 void CAppEscapeKeySystems::SetPetAreaSkillTargeting(bool bOn, float fScale)
 {
-    CAppSkillServices::Get().SetPetAreaCursor(bOn, fScale);
+    CAppSkillCursorServices::Get().SetPetAreaCursor(bOn, fScale);
 }
 
 bool CAppEscapeKeySystems::IsPetInActionState12()
 {
-    const CAppActorBase* pkPet = NiCastTo<CAppActorBase>(CAppSkillServices::Get().GetPetObject());
+    const CAppActorBase* pkPet = NiCastTo<CAppActorBase>(CAppSkillPetServices::Get().GetPetObject());
     return pkPet && pkPet->GetActionState() == 12;
 }
 

@@ -1,5 +1,5 @@
 #include "CAppClientExplainLinks.h"
-#include "CAppClientSkillLinks.h"
+#include "CAppClientSkillShipLinks.h"
 
 #include "AppItemRules.h"
 #include "CAppCharacterStatusWindow.h"
@@ -63,7 +63,7 @@ std::int32_t CAppClientExplainLinks::GetCurrentWeaponClass() const
 
 std::string CAppClientExplainLinks::GetCurrentShipClassName() const
 {
-    return CAppClientSkillLinks::CurrentShipClassName();
+    return CAppClientSkillShipLinks::CurrentShipClassName();
 }
 
 CAppExplainCrewCondition CAppClientExplainLinks::GetCrewCondition() const

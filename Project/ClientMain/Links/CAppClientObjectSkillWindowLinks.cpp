@@ -99,5 +99,5 @@ const CAppSkillRow* CAppClientObjectSkillWindowLinks::GetBonusSkillQuizRow()
 
 void CAppClientObjectSkillWindowLinks::SetPlainCursor()
 {
-    CAppSkillServices::Get().SetMouseCursor(0);
+    CAppSkillCursorServices::Get().SetMouseCursor(0);
 }

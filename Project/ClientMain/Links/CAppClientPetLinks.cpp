@@ -280,9 +280,8 @@ bool CAppClientPetLinks::GetEquippedPetKind(std::int32_t& iForm, std::int32_t& i
 
 void CAppClientPetLinks::CancelAreaCursor()
 {
-    CAppSkillServices& kSkills = CAppSkillServices::Get();
-    if (kSkills.IsAreaCursorOn())
-        kSkills.SetAreaCursor(false, 0.0f);
+    if (CAppSkillCursorServices::Get().IsAreaCursorOn())
+        CAppSkillCursorServices::Get().SetAreaCursor(false, 0.0f);
 }
 
 void CAppClientPetLinks::SendNpcRequest(std::uint32_t uiNpcSecondID)

@@ -44,14 +44,14 @@ enum class CAppUnanswered : std::uint32_t
     eActorGroupLimits,
     // CAppOptionsTarget::SetShipViewDistance: the ship object manager's view distance of its ship groups.
     eShipViewDistance,
-    // CAppSkillServices::IsFigureMode: the main HUD's figure mode, in which skills are armed instead of used.
+    // CAppSkillWorldServices::IsFigureMode: the main HUD's figure mode, in which skills are armed instead of used.
     eHudFigureMode,
-    // CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and skill
-    // start and the area skill's stored position.
+    // CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and
+    // skill start and the area skill's stored position.
     eAvatarSkillStart,
-    // CAppSkillServices::GetCastModifiers: the character status window's two cast-time modifiers.
+    // CAppSkillCharacterServices::GetCastModifiers: the character status window's two cast-time modifiers.
     eCastTimeModifiers,
-    // CAppSkillServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
+    // CAppSkillPetServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
     ePetSlotRules,
     // CAppItemNetServices: the levels, pet, equip and class values, ship names and ground values of world objects.
     eWorldObjectValues,

@@ -150,7 +150,7 @@ void CAppTownIdleState::UpdateSkillWindow(float, float fD)
 {
     // The cast clock is the skill services' global time, the one a cast starts at.
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
-        pkWindow->Update(CAppSkillServices::Get().GetGlobalTime(), fD);
+        pkWindow->Update(CAppSkillWorldServices::Get().GetGlobalTime(), fD);
 }
 
 void CAppTownIdleState::UpdateInventory(float fA, float fD)

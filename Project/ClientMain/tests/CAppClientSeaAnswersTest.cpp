@@ -100,13 +100,13 @@ TEST(CAppClientSeaAnswersTest, SkillRowsAndShipSkillsComeFromTheSkillActionTable
     CAppAvatarShip kShip(21);
     SetAvatarObjectID(21);
     SetAvatar(&kShip);
-    EXPECT_EQ(CAppSkillServices::Get().GetShipSkillState(), 0);
+    EXPECT_EQ(CAppSkillShipServices::Get().GetShipSkillState(), 0);
     kShip.GetLeftCannonFx().StartMultiHit(4, 1, 21, {}, 5);
     EXPECT_EQ(kShip.GetLeftCannonFx().GetHitsLeft(), 3);
-    EXPECT_EQ(CAppSkillServices::Get().GetShipSkillState(), 3);
+    EXPECT_EQ(CAppSkillShipServices::Get().GetShipSkillState(), 3);
     SetAvatar(nullptr);
     SetAvatarObjectID(0xFFFFFFFFu);
-    EXPECT_EQ(CAppSkillServices::Get().GetShipSkillState(), 1);
+    EXPECT_EQ(CAppSkillShipServices::Get().GetShipSkillState(), 1);
     CAppClientSkillLinks::Uninstall();
 
     CAppClientShipLinks::Uninstall();

@@ -77,9 +77,8 @@ protected:
 // weapon was refused.
 TEST_F(ClientSkillLinksTest, TheCheckerReadsTheActionPointsOfTheCharacterAndTheCurrentShip)
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    EXPECT_EQ(kServices.GetActionPoints(0), 0);
-    EXPECT_EQ(kServices.GetActionPoints(1), 0) << "no ship";
+    EXPECT_EQ(CAppSkillCharacterServices::Get().GetActionPoints(0), 0);
+    EXPECT_EQ(CAppSkillCharacterServices::Get().GetActionPoints(1), 0) << "no ship";
     CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
     pkStatus->SetMaxACT(100);
     pkStatus->SetACT(35);
@@ -88,63 +87,63 @@ TEST_F(ClientSkillLinksTest, TheCheckerReadsTheActionPointsOfTheCharacterAndTheC
     pkFleet->ResetSlots(1);
     pkFleet->GetOrCreateShip(0)->SetCurEnergy(20);
     pkFleet->SelectShip(0);
-    EXPECT_EQ(kServices.GetActionPoints(0), 35);
-    EXPECT_EQ(kServices.GetActionPoints(1), 20);
-    EXPECT_EQ(kServices.GetCombatLevel(), 12);
+    EXPECT_EQ(CAppSkillCharacterServices::Get().GetActionPoints(0), 35);
+    EXPECT_EQ(CAppSkillCharacterServices::Get().GetActionPoints(1), 20);
+    EXPECT_EQ(CAppSkillCharacterServices::Get().GetCombatLevel(), 12);
 }
 
 TEST_F(ClientSkillLinksTest, TheCheckerReadsTheWornWeaponTheSecondSlotAndTheLinkedBullets)
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     std::vector<std::uint8_t> kSlots{7};
-    kServices.GetBulletSlots(kSlots);
+    CAppSkillEquipmentServices::Get().GetBulletSlots(kSlots);
     EXPECT_TRUE(kSlots.empty());
-    EXPECT_EQ(kServices.GetAvatarWeaponType(), -1);
-    EXPECT_FALSE(kServices.HasSecondSlotEquipment());
+    EXPECT_EQ(CAppSkillEquipmentServices::Get().GetAvatarWeaponType(), -1);
+    EXPECT_FALSE(CAppSkillEquipmentServices::Get().HasSecondSlotEquipment());
 
     // A pistol ("P", weapon type 4) that fires three bullets a shot, worn in the first set's weapon slot.
     ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_acWeaponType), "P", 12));
     ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_iShotUse), 3));
     ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_gun, 1, 1, 1, 4, 50)));
-    EXPECT_EQ(kServices.GetAvatarWeaponType(), 4);
-    EXPECT_FALSE(kServices.HasSecondSlotEquipment());
+    EXPECT_EQ(CAppSkillEquipmentServices::Get().GetAvatarWeaponType(), 4);
+    EXPECT_FALSE(CAppSkillEquipmentServices::Get().HasSecondSlotEquipment());
     ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_gun, 1, 1, 1, 5, 51)));
-    EXPECT_TRUE(kServices.HasSecondSlotEquipment());
+    EXPECT_TRUE(CAppSkillEquipmentServices::Get().HasSecondSlotEquipment());
 
     // Bullets of the linked kind in bag slots 0 and 5 (another kind in 2) go with the request.
     ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_bullet, 1, 2, 0, 0, 60)));
     ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_bullet, 2, 2, 0, 2, 61)));
     ASSERT_TRUE(Dispatch(7, 80, Obtained(item_tbl_bullet, 1, 2, 0, 5, 62)));
-    kServices.GetBulletSlots(kSlots);
+    CAppSkillEquipmentServices::Get().GetBulletSlots(kSlots);
     EXPECT_TRUE(kSlots.empty()) << "no bullet linked";
     m_pkInven->SetAmmoLink(0, item_tbl_bullet, 1);
-    kServices.GetBulletSlots(kSlots);
+    CAppSkillEquipmentServices::Get().GetBulletSlots(kSlots);
     EXPECT_EQ(kSlots, (std::vector<std::uint8_t>{0, 5}));
 
     // Shells need the current ship with its cannon part; naval skills need the avatar ship.
-    kServices.GetShellSlots(0, kSlots);
+    CAppSkillEquipmentServices::Get().GetShellSlots(0, kSlots);
     EXPECT_TRUE(kSlots.empty());
-    EXPECT_EQ(kServices.GetShipSkillState(), 1);
+    EXPECT_EQ(CAppSkillShipServices::Get().GetShipSkillState(), 1);
 }
 
 TEST_F(ClientSkillLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAsked)
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     struct Case
     {
         CAppUnanswered eService;
         std::function<void()> fnCall;
     };
     const std::vector<Case> kCases = {
-        {CAppUnanswered::eHudFigureMode, [&] { EXPECT_FALSE(kServices.IsFigureMode()); }},
-        {CAppUnanswered::eAvatarSkillStart, [&] { kServices.StartAvatarCast(0, 1, 500.0f, -1, 0.0f, 0.0f, 0.0f); }},
-        {CAppUnanswered::eAvatarSkillStart, [&] { kServices.StartAvatarSkill(0, 1, 5, -1); }},
-        {CAppUnanswered::eAvatarSkillStart, [&] { kServices.SetAvatarSkillPosition(1.0f, 2.0f, 3.0f); }},
+        {CAppUnanswered::eHudFigureMode, [&] { EXPECT_FALSE(CAppSkillWorldServices::Get().IsFigureMode()); }},
+        {CAppUnanswered::eAvatarSkillStart,
+         [&] { CAppSkillAvatarServices::Get().StartAvatarCast(0, 1, 500.0f, -1, 0.0f, 0.0f, 0.0f); }},
+        {CAppUnanswered::eAvatarSkillStart, [&] { CAppSkillAvatarServices::Get().StartAvatarSkill(0, 1, 5, -1); }},
+        {CAppUnanswered::eAvatarSkillStart,
+         [&] { CAppSkillAvatarServices::Get().SetAvatarSkillPosition(1.0f, 2.0f, 3.0f); }},
         {CAppUnanswered::eCastTimeModifiers,
          [&]
          {
              float fAddend = 5.0f, fFactor = 5.0f;
-             kServices.GetCastModifiers(fAddend, fFactor);
+             CAppSkillCharacterServices::Get().GetCastModifiers(fAddend, fFactor);
              EXPECT_EQ(fAddend, 0.0f);
              EXPECT_EQ(fFactor, 0.0f);
          }},
@@ -152,7 +151,7 @@ TEST_F(ClientSkillLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAske
          [&]
          {
              std::int32_t iLevel = 0, iOpen = 0;
-             EXPECT_FALSE(kServices.GetPetSlotRule(1, iLevel, iOpen));
+             EXPECT_FALSE(CAppSkillPetServices::Get().GetPetSlotRule(1, iLevel, iOpen));
          }},
     };
     for (const Case& kCase : kCases)

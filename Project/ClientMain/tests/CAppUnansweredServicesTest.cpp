@@ -86,10 +86,10 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
         "CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
         "CAppOptionsTarget::SetShipViewDistance",
-        "CAppSkillServices::IsFigureMode",
-        "CAppSkillServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
-        "CAppSkillServices::GetCastModifiers",
-        "CAppSkillServices::GetPetSlotRule",
+        "CAppSkillWorldServices::IsFigureMode",
+        "CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
+        "CAppSkillCharacterServices::GetCastModifiers",
+        "CAppSkillPetServices::GetPetSlotRule",
         "CAppItemNetServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
         "SetShipNameValue, SetGroundObjectValue",
         "CAppItemNetServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance",
@@ -203,7 +203,11 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     CAppClientDownLinks::Uninstall();
     const std::vector<std::string> kLibraries = CAppClientMain::CheckClientServices();
     ASSERT_EQ(kLibraries.size(), 7u);
-    EXPECT_EQ(kLibraries[2], "the skill services (CAppSkillServices) are not installed");
+    EXPECT_EQ(kLibraries[2], "the skill services (CAppSkillAvatarServices, CAppSkillRequestServices, "
+                             "CAppSkillNetServices, CAppSkillEquipmentServices, CAppSkillQuickSlotServices, "
+                             "CAppSkillWorldServices, CAppSkillCharacterServices, CAppSkillShipServices, "
+                             "CAppSkillCursorServices, CAppSkillPetServices, CAppSkillPetViewServices) are not "
+                             "installed");
     EXPECT_EQ(kLibraries[3], "the item families' services (CAppItemNetServices) are not installed");
     EXPECT_EQ(kLibraries[4], "the inventory's services (CAppInventoryServices) are not installed");
     EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseServices) are not installed");

@@ -130,7 +130,7 @@ std::int32_t CAppBonusSkillQuizSystem::PlusNumber() const
 
 float CAppBonusSkillQuizSystem::Now() const
 {
-    return CAppSkillServices::Get().GetGlobalTime();
+    return CAppSkillWorldServices::Get().GetGlobalTime();
 }
 
 void CAppBonusSkillQuizSystem::Create()
@@ -299,9 +299,8 @@ void CAppBonusSkillQuizSystem::ShowQuiz(bool bOn)
         m_fWrongAnswerTime = 0.0f;
         return;
     }
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    if (kServices.IsAreaCursorOn())
-        kServices.SetAreaCursor(false, 0.0f);
+    if (CAppSkillCursorServices::Get().IsAreaCursorOn())
+        CAppSkillCursorServices::Get().SetAreaCursor(false, 0.0f);
     if (CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstancePointer())
     {
         pkSkills->ClearSelectedSkill();
@@ -341,8 +340,8 @@ void CAppBonusSkillQuizSystem::SetQuizSkillIcon()
 
 void CAppBonusSkillQuizSystem::Answer(std::int32_t iKey)
 {
-    if (!CAppSkillServices::Get().HasAvatar() || m_iCardCount <= 0 || m_fWrongAnswerTime != 0.0f || m_ucResultShowing ||
-        m_iAnsweredCount >= m_iCardCount || iKey < 0 || iKey >= std::int32_t(KEY_COUNT))
+    if (!CAppSkillAvatarServices::Get().HasAvatar() || m_iCardCount <= 0 || m_fWrongAnswerTime != 0.0f ||
+        m_ucResultShowing || m_iAnsweredCount >= m_iCardCount || iKey < 0 || iKey >= std::int32_t(KEY_COUNT))
         return;
     const std::int32_t iCard = m_iAnsweredCount;
     const bool bLast = iCard == m_iCardCount - 1;
@@ -401,14 +400,14 @@ void CAppBonusSkillQuizSystem::SendAnswers(bool bAnswered, std::int32_t iCount)
         iCount = 0;
     if (iCount > std::int32_t(sizeof m_aucAnswers))
         iCount = std::int32_t(sizeof m_aucAnswers);
-    CAppSkillServices::Get().SendBonusAnswers(bAnswered ? 1 : 0, m_aucAnswers, std::uint32_t(iCount));
+    CAppSkillNetServices::Get().SendBonusAnswers(bAnswered ? 1 : 0, m_aucAnswers, std::uint32_t(iCount));
 }
 
 void CAppBonusSkillQuizSystem::PlayAtAvatar(const char* pcSound) const
 {
     CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer();
     float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
-    if (pkSound && CAppSkillServices::Get().GetAvatarPosition(fX, fY, fZ))
+    if (pkSound && CAppSkillAvatarServices::Get().GetAvatarPosition(fX, fY, fZ))
         pkSound->PlaySound3D(pcSound, fX, fY, fZ);
 }
 
@@ -417,7 +416,7 @@ void CAppBonusSkillQuizSystem::ShowResult(bool bWon, std::uint8_t ucResultCard, 
 {
     m_ucWon = bWon ? 1 : 0;
     if (bWon)
-        CAppSkillServices::Get().ClearReservation();
+        CAppSkillRequestServices::Get().ClearReservation();
     m_ucResultShowing = 1;
     std::int32_t iPlus = PlusNumber();
     if (ucResultCard != NO_RESULT_CARD)
@@ -456,8 +455,7 @@ void CAppBonusSkillQuizSystem::ShowResultView(bool bOn)
 
 void CAppBonusSkillQuizSystem::Cancel()
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    kServices.SendBonusCancel();
+    CAppSkillNetServices::Get().SendBonusCancel();
     if (m_ucExecuteReady)
         SetExecuteReady(false);
     if (IsQuizShown())
@@ -465,8 +463,8 @@ void CAppBonusSkillQuizSystem::Cancel()
     if (IsResultViewShown())
         ShowResultView(false);
     m_ucResultShowing = 0;
-    if (kServices.IsAreaCursorOn())
-        kServices.SetAreaCursor(false, 0.0f);
+    if (CAppSkillCursorServices::Get().IsAreaCursorOn())
+        CAppSkillCursorServices::Get().SetAreaCursor(false, 0.0f);
 }
 
 void CAppBonusSkillQuizSystem::Update(float fNow, float fDelta)

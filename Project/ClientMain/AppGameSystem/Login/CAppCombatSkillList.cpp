@@ -61,41 +61,40 @@ void CAppCombatSkillList::InitForClass(int32_t iClassId)
 
 void CAppCombatSkillList::Use(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget)
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    if (!pkSkill || !kServices.HasAvatar())
+    if (!pkSkill || !CAppSkillAvatarServices::Get().HasAvatar())
         return;
-    const float fNone = CAppSkillServices::NO_POSITION;
-    kServices.RequestAvatarAction(pkTarget, pkSkill->GetSkillTableKind(), pkSkill, fNone, fNone, fNone);
+    const float fNone = CAppSkillRequestServices::NO_POSITION;
+    CAppSkillAvatarServices::Get().RequestAvatarAction(pkTarget, pkSkill->GetSkillTableKind(), pkSkill, fNone, fNone,
+                                                       fNone);
 }
 
 void CAppCombatSkillList::GroundAtAvatar(CAppSkillObjectBase* pkSkill)
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     float fX = 0.0f, fY = 0.0f, fZ = 0.0f;
-    if (!kServices.GetAvatarPosition(fX, fY, fZ))
+    if (!CAppSkillAvatarServices::Get().GetAvatarPosition(fX, fY, fZ))
         return;
     std::vector<uint8_t> kBullets;
-    kServices.GetBulletSlots(kBullets);
-    kServices.RequestGroundSkill(pkSkill->GetSkillTableKind(), fX, fY, fZ, kBullets, pkSkill->GetListIndex());
+    CAppSkillEquipmentServices::Get().GetBulletSlots(kBullets);
+    CAppSkillRequestServices::Get().RequestGroundSkill(pkSkill->GetSkillTableKind(), fX, fY, fZ, kBullets,
+                                                       pkSkill->GetListIndex());
 }
 
 void CAppCombatSkillList::ExecuteOnTarget(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY,
                                           float fZ, int32_t, int32_t)
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    if (!pkSkill || !kServices.HasAvatar())
+    if (!pkSkill || !CAppSkillAvatarServices::Get().HasAvatar())
         return;
     if (TargetKindOf(pkSkill->GetSkillData()) == 4)
     {
         GroundAtAvatar(pkSkill);
         return;
     }
-    const CAppObjectBase* pkOn = pkTarget ? pkTarget : kServices.GetAvatarObject();
+    const CAppObjectBase* pkOn = pkTarget ? pkTarget : CAppSkillAvatarServices::Get().GetAvatarObject();
     std::vector<uint8_t> kBullets;
-    kServices.GetBulletSlots(kBullets);
-    kServices.RequestTargetSkill(pkSkill->GetSkillTableKind(), pkOn ? pkOn->GetSecondID() : 0xFFFFFFFFu,
-                                 pkOn ? pkOn->GetObjectID() : 0xFFFFFFFFu, fX, fY, fZ, kBullets,
-                                 pkSkill->GetListIndex());
+    CAppSkillEquipmentServices::Get().GetBulletSlots(kBullets);
+    CAppSkillRequestServices::Get().RequestTargetSkill(
+        pkSkill->GetSkillTableKind(), pkOn ? pkOn->GetSecondID() : 0xFFFFFFFFu,
+        pkOn ? pkOn->GetObjectID() : 0xFFFFFFFFu, fX, fY, fZ, kBullets, pkSkill->GetListIndex());
 }
 
 void CAppCombatSkillList::ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY,
@@ -103,24 +102,24 @@ void CAppCombatSkillList::ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppOb
 {
     if (!pkSkill)
         return;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     std::vector<uint8_t> kBullets;
-    kServices.GetBulletSlots(kBullets);
+    CAppSkillEquipmentServices::Get().GetBulletSlots(kBullets);
     const int32_t iKind = TargetKindOf(pkSkill->GetSkillData());
     if (iKind == 2 && pkTarget && pkTarget->GetNode())
     {
         const NiVector3& kAt = pkTarget->GetNode()->GetTranslate();
-        kServices.RequestGroundSkill(pkSkill->GetSkillTableKind(), kAt.x, kAt.y, kAt.z, kBullets,
-                                     pkSkill->GetListIndex());
+        CAppSkillRequestServices::Get().RequestGroundSkill(pkSkill->GetSkillTableKind(), kAt.x, kAt.y, kAt.z, kBullets,
+                                                           pkSkill->GetListIndex());
     }
     else if (iKind == 3)
-        kServices.RequestGroundSkill(pkSkill->GetSkillTableKind(), fX, fY, fZ, kBullets, pkSkill->GetListIndex());
+        CAppSkillRequestServices::Get().RequestGroundSkill(pkSkill->GetSkillTableKind(), fX, fY, fZ, kBullets,
+                                                           pkSkill->GetListIndex());
 }
 
 void CAppCombatSkillList::ExecuteByTargetKind(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX,
                                               float fY, float fZ, int32_t, int32_t)
 {
-    if (!pkSkill || !CAppSkillServices::Get().HasAvatar())
+    if (!pkSkill || !CAppSkillAvatarServices::Get().HasAvatar())
         return;
     switch (TargetKindOf(pkSkill->GetSkillData()))
     {

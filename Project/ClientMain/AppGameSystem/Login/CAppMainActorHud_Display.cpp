@@ -261,7 +261,7 @@ bool CAppMainActorHud::ShowShipPortrait()
 
 void CAppMainActorHud::OnHPChanged(std::int32_t iHP)
 {
-    if (CAppSkillServices::Get().IsLandWorld())
+    if (CAppSkillWorldServices::Get().IsLandWorld())
         CAppCharacterStatusWindow::GetInstance()->SetHP(iHP);
     else if (CAppShipStatusWindow* pkShips = CAppShipStatusWindow::GetInstance())
         pkShips->SetDurability(pkShips->GetSelectedSlot(), iHP);
@@ -269,7 +269,7 @@ void CAppMainActorHud::OnHPChanged(std::int32_t iHP)
 
 void CAppMainActorHud::OnMaxHPChanged(std::int32_t iMax)
 {
-    if (CAppSkillServices::Get().IsLandWorld())
+    if (CAppSkillWorldServices::Get().IsLandWorld())
         CAppCharacterStatusWindow::GetInstance()->SetMaxHP(iMax);
     else if (CAppShipStatusWindow* pkShips = CAppShipStatusWindow::GetInstance())
         pkShips->SetMaxDurability(pkShips->GetSelectedSlot(), iMax);
@@ -277,7 +277,7 @@ void CAppMainActorHud::OnMaxHPChanged(std::int32_t iMax)
 
 void CAppMainActorHud::OnMPChanged(std::int32_t iMP)
 {
-    if (CAppSkillServices::Get().IsLandWorld())
+    if (CAppSkillWorldServices::Get().IsLandWorld())
         CAppCharacterStatusWindow::GetInstance()->SetACT(iMP);
     else if (CAppShipStatusWindow* pkShips = CAppShipStatusWindow::GetInstance())
         pkShips->SetEnergy(pkShips->GetSelectedSlot(), iMP);
@@ -285,7 +285,7 @@ void CAppMainActorHud::OnMPChanged(std::int32_t iMP)
 
 void CAppMainActorHud::OnMaxMPChanged(std::int32_t iMax)
 {
-    if (CAppSkillServices::Get().IsLandWorld())
+    if (CAppSkillWorldServices::Get().IsLandWorld())
         CAppCharacterStatusWindow::GetInstance()->SetMaxACT(iMax);
     else if (CAppShipStatusWindow* pkShips = CAppShipStatusWindow::GetInstance())
         pkShips->SetMaxEnergy(iMax);

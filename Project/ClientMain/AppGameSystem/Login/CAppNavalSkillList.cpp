@@ -39,23 +39,22 @@ void CAppNavalSkillList::Use(CAppSkillObjectBase* pkSkill, CAppObjectBase*)
     const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
     if (!pkRecord)
         return;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    const float fNone = CAppSkillServices::NO_POSITION;
+    const float fNone = CAppSkillRequestServices::NO_POSITION;
     const int32_t iKind = pkSkill->GetSkillTableKind();
     const uint8_t ucSlot = pkSkill->GetListIndex();
     switch (SkillTypeOf(pkRecord))
     {
     case 0:
         if (pkRecord->m_iCastMs != 0)
-            kServices.RequestCast(iKind, ucSlot, nullptr, fNone, fNone, fNone);
+            CAppSkillRequestServices::Get().RequestCast(iKind, ucSlot, nullptr, fNone, fNone, fNone);
         else
-            kServices.RequestNavalSkill(iKind, ucSlot, 3, 0);
+            CAppSkillRequestServices::Get().RequestNavalSkill(iKind, ucSlot, 3, 0);
         break;
     case 2:
-        kServices.RequestNavalSkill(iKind, ucSlot, 3, 0);
+        CAppSkillRequestServices::Get().RequestNavalSkill(iKind, ucSlot, 3, 0);
         break;
     case 3:
-        kServices.RequestCast(iKind, ucSlot, nullptr, fNone, fNone, fNone);
+        CAppSkillRequestServices::Get().RequestCast(iKind, ucSlot, nullptr, fNone, fNone, fNone);
         break;
     default:
         break;
@@ -67,11 +66,11 @@ void CAppNavalSkillList::ExecuteOnTarget(CAppSkillObjectBase* pkSkill, CAppObjec
 {
     if (!pkSkill)
         return;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     // Only a player target counts; anything else goes as none.
-    const CAppObjectBase* pkTarget = kServices.GetCurrentTarget();
+    const CAppObjectBase* pkTarget = CAppSkillAvatarServices::Get().GetCurrentTarget();
     const uint32_t uiTarget = pkTarget && pkTarget->GetObjectTableType() == 0 ? pkTarget->GetObjectID() : 0;
-    kServices.RequestNavalSkill(pkSkill->GetSkillTableKind(), pkSkill->GetListIndex(), 3, uiTarget);
+    CAppSkillRequestServices::Get().RequestNavalSkill(pkSkill->GetSkillTableKind(), pkSkill->GetListIndex(), 3,
+                                                      uiTarget);
 }
 
 void CAppNavalSkillList::ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObjectBase*, float fX, float fY, float fZ,
@@ -79,12 +78,12 @@ void CAppNavalSkillList::ExecuteAtPosition(CAppSkillObjectBase* pkSkill, CAppObj
 {
     if (!pkSkill)
         return;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     std::vector<uint8_t> kShells;
-    kServices.GetShellSlots(iWeapon, kShells);
-    if (!kServices.CheckShells(pkSkill, iWeapon))
+    CAppSkillEquipmentServices::Get().GetShellSlots(iWeapon, kShells);
+    if (!CAppSkillEquipmentServices::Get().CheckShells(pkSkill, iWeapon))
         return;
-    kServices.RequestNavalPosition(fX, fY, fZ, pkSkill->GetSkillTableKind(), iWeapon, kShells, pkSkill->GetListIndex());
+    CAppSkillRequestServices::Get().RequestNavalPosition(fX, fY, fZ, pkSkill->GetSkillTableKind(), iWeapon, kShells,
+                                                         pkSkill->GetListIndex());
 }
 
 void CAppNavalSkillList::ExecuteByTargetKind(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY,
@@ -92,7 +91,7 @@ void CAppNavalSkillList::ExecuteByTargetKind(CAppSkillObjectBase* pkSkill, CAppO
 {
     if (!pkSkill)
         return;
-    const float fNone = CAppSkillServices::NO_POSITION;
+    const float fNone = CAppSkillRequestServices::NO_POSITION;
     switch (TargetKindOf(pkSkill->GetSkillData()))
     {
     case 0:

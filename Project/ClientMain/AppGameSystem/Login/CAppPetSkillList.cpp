@@ -37,11 +37,10 @@ void CAppPetSkillList::ResetLearnt()
 
 void CAppPetSkillList::ApplyPetSlots()
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     for (int32_t i = 0; i < PET_SLOTS; i++)
     {
         uint16_t usPosition = 0xFFFF;
-        if (!kServices.GetPetSkillSlot(i, usPosition))
+        if (!CAppSkillPetServices::Get().GetPetSkillSlot(i, usPosition))
             return;
         if (CAppSkillObjectBase* pkSkill = usPosition == 0xFFFF ? nullptr : GetAt(usPosition))
         {

@@ -75,7 +75,7 @@ void CAppSkillList::UseByType(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTa
         ExecuteOnTarget(pkSkill, pkTarget, fX, fY, fZ, iMode, iWeapon);
         break;
     case 1:
-        CAppSkillServices::Get().ShowMessage("ERR_PASSIVESKILLCANTUSE");
+        CAppSkillWorldServices::Get().ShowMessage("ERR_PASSIVESKILLCANTUSE");
         break;
     case 3:
         ExecuteAtPosition(pkSkill, pkTarget, fX, fY, fZ, iMode, iWeapon);
@@ -233,7 +233,7 @@ CAppSkillObjectBase* CAppSkillList::LearnSkill(int32_t iActType, uint8_t ucSlot,
     if (iIndex == -1)
     {
         // Only the developer skill tools grow a list past its fixed table.
-        if (!CAppSkillServices::Get().IsSkillToolState() || m_iCount >= MAX_SKILLS)
+        if (!CAppSkillWorldServices::Get().IsSkillToolState() || m_iCount >= MAX_SKILLS)
             return nullptr;
         iIndex = m_iCount;
     }
@@ -264,22 +264,21 @@ CAppSkillObjectBase* CAppSkillList::LearnSkill(int32_t iActType, uint8_t ucSlot,
 void CAppSkillList::CollectQuickSlots(const CAppSkillObjectBase* pkSkill, std::vector<int32_t>& kSlots)
 {
     kSlots.clear();
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     // The bar answers the first link each time; clearing it lets the next one come up.
-    for (int32_t iGuard = 0; iGuard < CAppSkillServices::NO_QUICK_SLOT; iGuard++)
+    for (int32_t iGuard = 0; iGuard < CAppSkillQuickSlotServices::NO_QUICK_SLOT; iGuard++)
     {
-        const int32_t iSlot = kServices.FindQuickSlotOf(pkSkill);
-        if (iSlot < 0 || iSlot >= CAppSkillServices::NO_QUICK_SLOT)
+        const int32_t iSlot = CAppSkillQuickSlotServices::Get().FindQuickSlotOf(pkSkill);
+        if (iSlot < 0 || iSlot >= CAppSkillQuickSlotServices::NO_QUICK_SLOT)
             break;
         kSlots.push_back(iSlot);
-        kServices.ClearQuickSlot(iSlot);
+        CAppSkillQuickSlotServices::Get().ClearQuickSlot(iSlot);
     }
 }
 
 void CAppSkillList::Relink(const std::vector<int32_t>& kSlots, CAppSkillObjectBase* pkSkill)
 {
     for (int32_t iSlot : kSlots)
-        CAppSkillServices::Get().LinkQuickSlot(iSlot, pkSkill);
+        CAppSkillQuickSlotServices::Get().LinkQuickSlot(iSlot, pkSkill);
 }
 
 void CAppSkillList::ForgetRunning(const CAppSkillObjectBase* pkSkill)

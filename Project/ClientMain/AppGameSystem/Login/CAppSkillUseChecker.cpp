@@ -53,7 +53,7 @@ bool IsTameableFor(const CAppActorBase* pkActor, int32_t iCombatLevel)
 
 void Tell(const char* pcKey)
 {
-    CAppSkillServices::Get().ShowMessage(pcKey);
+    CAppSkillWorldServices::Get().ShowMessage(pcKey);
 }
 } // namespace
 
@@ -87,22 +87,22 @@ int32_t CAppSkillUseChecker::CheckPetSkill(const CAppSkillObjectBase* pkSkill, C
 {
     if (!pkSkill)
         return eREFUSE;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     if (pkSkill->GetSkillType() == 1)
     {
-        kServices.ShowMessage("ERR_PASSIVESKILLCANTUSE");
+        CAppSkillWorldServices::Get().ShowMessage("ERR_PASSIVESKILLCANTUSE");
         return eREFUSE;
     }
     int32_t iType = 0;
     int32_t iKind = 0;
     int32_t iLevel = 0;
-    if (!kServices.GetPetInfo(iType, iKind, iLevel) || iType != 1 || iKind != 2 || !pkSkill->IsLearnt())
+    if (!CAppSkillPetServices::Get().GetPetInfo(iType, iKind, iLevel) || iType != 1 || iKind != 2 ||
+        !pkSkill->IsLearnt())
         return eREFUSE;
     if (!CheckCooldown(pkSkill))
         return eARM;
     const int32_t iResult = CheckTarget(pkSkill, pkTarget);
     if (iResult == eREFUSE)
-        kServices.ShowMessage("ERR_WRONGTARGET");
+        CAppSkillWorldServices::Get().ShowMessage("ERR_WRONGTARGET");
     return iResult;
 }
 
@@ -115,7 +115,6 @@ int32_t CAppSkillUseChecker::CheckCombatSkill(CAppSkillObjectBase* pkSkill, CApp
         Tell("ERR_WRONGSKILL");
         return eREFUSE;
     }
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     if (CAppSkillList::SkillTypeOf(pkSkill->GetSkillData()) == 1 ||
         (!pkSkill->GetSkillData() && pkSkill->GetSkillType() == 1))
     {
@@ -126,7 +125,7 @@ int32_t CAppSkillUseChecker::CheckCombatSkill(CAppSkillObjectBase* pkSkill, CApp
         Tell("ERR_PASSIVESKILLCANTUSE");
         return eREFUSE;
     }
-    if (kServices.IsFishing())
+    if (CAppSkillWorldServices::Get().IsFishing())
     {
         Tell("SKILLINNOTUSE");
         return eREFUSE;
@@ -153,7 +152,7 @@ int32_t CAppSkillUseChecker::CheckCombatSkill(CAppSkillObjectBase* pkSkill, CApp
         Tell("ERR_WORONGWEAPONTYPE");
         return eREFUSE;
     }
-    if (!kServices.CheckBullets(pkSkill) || !CheckHealth(pkSkill))
+    if (!CAppSkillEquipmentServices::Get().CheckBullets(pkSkill) || !CheckHealth(pkSkill))
         return eREFUSE;
     return CheckTarget(pkSkill, pkTarget);
 }
@@ -176,12 +175,12 @@ bool CAppSkillUseChecker::CheckNavalSkill(CAppSkillObjectBase* pkSkill)
         Tell("LEARN_SKILL_FAIL_BY_PARENT");
         return false;
     }
-    return CAppSkillServices::Get().IsShipClassOk(pkSkill);
+    return CAppSkillShipServices::Get().IsShipClassOk(pkSkill);
 }
 
 bool CAppSkillUseChecker::CheckArea(int32_t iSide)
 {
-    if (m_iWorldSide == iSide && !CAppSkillServices::Get().IsDockOrPortWorld())
+    if (m_iWorldSide == iSide && !CAppSkillWorldServices::Get().IsDockOrPortWorld())
         return true;
     Tell("ERR_WRONGAREA");
     return false;
@@ -189,8 +188,7 @@ bool CAppSkillUseChecker::CheckArea(int32_t iSide)
 
 int32_t CAppSkillUseChecker::CheckActorState()
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    const CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(kServices.GetAvatarObject());
+    const CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(CAppSkillAvatarServices::Get().GetAvatarObject());
     if (!pkAvatar)
         return eREFUSE;
     switch (pkAvatar->GetActionState())
@@ -210,16 +208,16 @@ int32_t CAppSkillUseChecker::CheckActorState()
     default:
         break;
     }
-    if (kServices.IsFigureMode() || kServices.IsActPending())
+    if (CAppSkillWorldServices::Get().IsFigureMode() || CAppSkillRequestServices::Get().IsActPending())
         return eARM;
     if (pkAvatar->IsSeated())
-        kServices.SendStandUp();
+        CAppSkillAvatarServices::Get().SendStandUp();
     return eUSE;
 }
 
 bool CAppSkillUseChecker::CheckShipState()
 {
-    switch (CAppSkillServices::Get().GetShipSkillState())
+    switch (CAppSkillShipServices::Get().GetShipSkillState())
     {
     case 0:
         return true;
@@ -237,7 +235,7 @@ bool CAppSkillUseChecker::CheckShipState()
 bool CAppSkillUseChecker::CheckActionPoints(const CAppSkillObjectBase* pkSkill)
 {
     const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
-    if (!pkRecord || pkRecord->m_iActUse <= CAppSkillServices::Get().GetActionPoints(m_iWorldSide))
+    if (!pkRecord || pkRecord->m_iActUse <= CAppSkillCharacterServices::Get().GetActionPoints(m_iWorldSide))
         return true;
     Tell(m_iWorldSide == 0 ? "SKILLERRMSG2" : "SKILLERRMSG3");
     return false;
@@ -247,7 +245,7 @@ bool CAppSkillUseChecker::CheckCooldown(const CAppSkillObjectBase* pkSkill)
 {
     if (pkSkill->IsCooldownDone())
         return true;
-    if (!CAppSkillServices::Get().IsLandWorld())
+    if (!CAppSkillWorldServices::Get().IsLandWorld())
         Tell("ERR_SKILLCOOLTIME");
     // A switched-on toggle can always be switched off.
     return CAppSkillList::SkillTypeOf(pkSkill->GetSkillData()) == 2 && pkSkill->IsToggled();
@@ -257,7 +255,7 @@ bool CAppSkillUseChecker::CheckSecondTimer(const CAppSkillObjectBase* pkSkill)
 {
     if (pkSkill->IsSecondCooldownDone())
         return true;
-    if (!CAppSkillServices::Get().IsLandWorld())
+    if (!CAppSkillWorldServices::Get().IsLandWorld())
         Tell("ERR_SKILLCOOLTIME");
     return false;
 }
@@ -312,17 +310,16 @@ bool CAppSkillUseChecker::CheckWeapon(const CAppSkillObjectBase* pkSkill)
     const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
     if (!pkRecord)
         return false;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     const std::string kLetters = FieldText(pkRecord->m_acWeaponType, sizeof pkRecord->m_acWeaponType);
-    if (HasLetter(kLetters, 'B') && kServices.HasSecondSlotEquipment())
+    if (HasLetter(kLetters, 'B') && CAppSkillEquipmentServices::Get().HasSecondSlotEquipment())
         return true;
-    const char cLetter = WeaponLetter(kServices.GetAvatarWeaponType());
+    const char cLetter = WeaponLetter(CAppSkillEquipmentServices::Get().GetAvatarWeaponType());
     return HasLetter(kLetters, 'X') || (cLetter != 0 && HasLetter(kLetters, cLetter));
 }
 
 bool CAppSkillUseChecker::CheckHealth(const CAppSkillObjectBase* pkSkill)
 {
-    const CAppObjectBase* pkAvatar = CAppSkillServices::Get().GetAvatarObject();
+    const CAppObjectBase* pkAvatar = CAppSkillAvatarServices::Get().GetAvatarObject();
     const float fMax = pkAvatar && pkAvatar->GetMaxHP() > 0 ? static_cast<float>(pkAvatar->GetMaxHP()) : 1.0f;
     const float fHP = pkAvatar && pkAvatar->GetMaxHP() > 0 ? static_cast<float>(pkAvatar->GetHP()) : 1.0f;
     const float fPercent = fHP / fMax * 100.0f;
@@ -337,7 +334,7 @@ bool CAppSkillUseChecker::CheckHealth(const CAppSkillObjectBase* pkSkill)
 int32_t CAppSkillUseChecker::CheckTarget(const CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget)
 {
     const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
-    CAppObjectBase* pkAvatarObject = CAppSkillServices::Get().GetAvatarObject();
+    CAppObjectBase* pkAvatarObject = CAppSkillAvatarServices::Get().GetAvatarObject();
     if (!pkAvatarObject || !pkRecord)
         return eREFUSE;
     const int32_t iKind = CAppSkillList::TargetKindOf(pkRecord);
@@ -364,7 +361,7 @@ int32_t CAppSkillUseChecker::CheckTarget(const CAppSkillObjectBase* pkSkill, CAp
         ((iMine <= 10000 && iTheirs <= 10000) || (iMine > 10000 && iTheirs > 10000) || iMine == 2 || iTheirs == 2);
     const bool bIsAvatar = NiIsKindOf(CAppAvatarActor::ms_kTypeRecord, pkTarget);
     const bool bIsPet = NiIsKindOf(CAppPetActor::ms_kTypeRecord, pkTarget);
-    if (IsSkill(pkSkill, "cp006600") && !IsTameableFor(pkActor, CAppSkillServices::Get().GetCombatLevel()))
+    if (IsSkill(pkSkill, "cp006600") && !IsTameableFor(pkActor, CAppSkillCharacterServices::Get().GetCombatLevel()))
     {
         Tell("ERR_WRONGTARGET");
         return eUSE_TARGET;

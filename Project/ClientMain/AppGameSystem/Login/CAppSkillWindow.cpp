@@ -362,10 +362,9 @@ void CAppSkillWindow::SetResetPoints(int32_t iSide, int32_t iValue)
 
 void CAppSkillWindow::RequestLevelUp(const char* pcTreeWord, int32_t iPosition)
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     if (m_ucCasting || m_pkSelectedSkill)
     {
-        kServices.ShowMessage("NOTSKILLUPGRADSTATE");
+        CAppSkillWorldServices::Get().ShowMessage("NOTSKILLUPGRADSTATE");
         return;
     }
     const uint32_t uiHash = TreeWordHash(pcTreeWord);
@@ -387,12 +386,13 @@ void CAppSkillWindow::RequestLevelUp(const char* pcTreeWord, int32_t iPosition)
         return;
     if (!CAppSkillUseChecker::GetInstance()->CheckParentsLearnt(pkSkill, pkList))
     {
-        kServices.ShowMessage("LEARN_SKILL_FAIL_BY_PARENT");
+        CAppSkillWorldServices::Get().ShowMessage("LEARN_SKILL_FAIL_BY_PARENT");
         return;
     }
     if (m_aiSkillPoints[iSide] >= pkRecord->m_iLearnSP && m_aiSkillPoints[iSide] > 0)
-        kServices.SendLevelUp(pkSkill->GetListIndex(), static_cast<uint8_t>(pkSkill->GetSkillTableKind()),
-                              static_cast<uint16_t>(pkSkill->GetSkillIndex()));
+        CAppSkillNetServices::Get().SendLevelUp(pkSkill->GetListIndex(),
+                                                static_cast<uint8_t>(pkSkill->GetSkillTableKind()),
+                                                static_cast<uint16_t>(pkSkill->GetSkillIndex()));
 }
 
 void CAppSkillWindow::RequestSkillReset(int32_t iSide)
@@ -400,9 +400,9 @@ void CAppSkillWindow::RequestSkillReset(int32_t iSide)
     if (iSide != 0 && iSide != 1)
         return;
     if (m_aiResetPoints[iSide] > 0)
-        CAppSkillServices::Get().SendSkillReset(static_cast<uint8_t>(iSide));
+        CAppSkillNetServices::Get().SendSkillReset(static_cast<uint8_t>(iSide));
     else
-        CAppSkillServices::Get().ShowMessage("SKILLRESETPOINT_NOTHING");
+        CAppSkillWorldServices::Get().ShowMessage("SKILLRESETPOINT_NOTHING");
 }
 
 void CAppSkillWindow::OnSkillLearnt(int32_t iActType, uint8_t ucSlot, uint16_t usRow, const int32_t* piPoints)
@@ -423,7 +423,7 @@ void CAppSkillWindow::OnSkillLearnt(int32_t iActType, uint8_t ucSlot, uint16_t u
     RefreshResetButtons();
     RefreshLevelUpButtons();
     RefreshUsableTint();
-    CAppSkillServices::Get().RefreshInventoryAndQuickSlots();
+    CAppSkillQuickSlotServices::Get().RefreshInventoryAndQuickSlots();
 }
 
 void CAppSkillWindow::OnSkillLevelUp(uint8_t ucSlot, uint16_t usRow)
@@ -435,7 +435,7 @@ void CAppSkillWindow::OnSkillLevelUp(uint8_t ucSlot, uint16_t usRow)
         return;
     pkList->LevelUp(ucSlot, usRow);
     RefreshSkillIcon(pkList->FindBySlot(ucSlot));
-    CAppSkillServices::Get().RefreshInventoryAndQuickSlots();
+    CAppSkillQuickSlotServices::Get().RefreshInventoryAndQuickSlots();
     RefreshResetButtons();
     RefreshLevelUpButtons();
     RefreshUsableTint();
@@ -511,17 +511,17 @@ void CAppSkillWindow::StartCooldownBySlot(uint8_t ucSlot, int32_t iMilliseconds)
     // Only the modes with icons show it; the quick-slot bar copies it to the skill's slots.
     if (m_iListMode == 0 || m_iListMode == 1)
         RefreshSkillIcon(pkSkill);
-    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eCooldown, pkSkill, false);
+    ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState::eCooldown, pkSkill, false);
 }
 
-void CAppSkillWindow::ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState eState,
+void CAppSkillWindow::ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState eState,
                                        const CAppSkillObjectBase* pkSkill, bool bOn, float fTotal)
 {
     // The marks that move between skills are also cleared with no skill.
-    if (pkSkill || eState == CAppSkillServices::QuickSlotSkillState::eCooldownAll ||
-        eState == CAppSkillServices::QuickSlotSkillState::eSelected ||
-        eState == CAppSkillServices::QuickSlotSkillState::eToggled)
-        CAppSkillServices::Get().ShowSkillOnQuickSlots(eState, pkSkill, bOn, fTotal);
+    if (pkSkill || eState == CAppSkillQuickSlotServices::QuickSlotSkillState::eCooldownAll ||
+        eState == CAppSkillQuickSlotServices::QuickSlotSkillState::eSelected ||
+        eState == CAppSkillQuickSlotServices::QuickSlotSkillState::eToggled)
+        CAppSkillQuickSlotServices::Get().ShowSkillOnQuickSlots(eState, pkSkill, bOn, fTotal);
 }
 
 void CAppSkillWindow::ApplyCooldown(uint8_t ucSlot, int32_t iRemainingMs)
@@ -530,8 +530,10 @@ void CAppSkillWindow::ApplyCooldown(uint8_t ucSlot, int32_t iRemainingMs)
     m_kNavalList.StartCooldown(ucSlot, iRemainingMs);
     RefreshSkillIcon(m_kCombatList.FindBySlot(ucSlot));
     RefreshSkillIcon(m_kNavalList.FindBySlot(ucSlot));
-    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eCooldown, m_kCombatList.FindBySlot(ucSlot), false);
-    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eCooldown, m_kNavalList.FindBySlot(ucSlot), false);
+    ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState::eCooldown, m_kCombatList.FindBySlot(ucSlot),
+                     false);
+    ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState::eCooldown, m_kNavalList.FindBySlot(ucSlot),
+                     false);
 }
 
 void CAppSkillWindow::RefreshLinkedTimers(uint8_t ucSlot)
@@ -570,7 +572,7 @@ void CAppSkillWindow::StartGlobalCooldown()
         pkSkill->SetSecondCooldown(0.5f, 0.0f);
         pkList->AddRunning(pkSkill);
     }
-    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eCooldownAll, nullptr, false, 0.5f);
+    ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState::eCooldownAll, nullptr, false, 0.5f);
 }
 
 void CAppSkillWindow::SetToggleState(uint8_t ucSlot, bool bOn)
@@ -583,7 +585,7 @@ void CAppSkillWindow::SetToggleState(uint8_t ucSlot, bool bOn)
     pkSkill->SetLinkToggle(bOn);
     pkSkill->SetRepeatTimer(bOn ? 2.0f : 0.0f, 0.0f);
     m_pkCurrentList->AddRunning(pkSkill);
-    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eUsable, pkSkill, bOn);
+    ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState::eUsable, pkSkill, bOn);
 }
 
 void CAppSkillWindow::SetToggleFromServer(int32_t iActType, uint16_t usRow, bool bOn)

@@ -115,8 +115,8 @@ public:
     void StartGlobalCooldown();
     // The quick-slot bar's icons of the skill's links show the change (nothing for a missing skill, except the
     // all-skills timer and a cleared selection).
-    static void ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState eState, const CAppSkillObjectBase* pkSkill,
-                                 bool bOn, float fTotal = 0.0f);
+    static void ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState eState,
+                                 const CAppSkillObjectBase* pkSkill, bool bOn, float fTotal = 0.0f);
     void SetToggleState(uint8_t ucSlot, bool bOn);
     void SetToggleFromServer(int32_t iActType, uint16_t usRow, bool bOn);
     bool HasDeferredToggle() const { return m_ucDeferredToggleOn != 0; }

@@ -29,11 +29,10 @@ constexpr int32_t POSITION_SKILL_TYPE = 4;
 
 uint8_t CAppSkillWindow::PetSlotOf(const CAppSkillObjectBase* pkSkill) const
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     for (int32_t i = 0; pkSkill && i < CAppPetSkillList::PET_SLOTS; ++i)
     {
         uint16_t usPosition = 0xFFFF;
-        if (kServices.GetPetSkillSlot(i, usPosition) && usPosition != 0xFFFF &&
+        if (CAppSkillPetServices::Get().GetPetSkillSlot(i, usPosition) && usPosition != 0xFFFF &&
             usPosition == pkSkill->GetListPosition())
             return static_cast<uint8_t>(i);
     }
@@ -55,14 +54,13 @@ void CAppSkillWindow::SetPetIconsSelected(uint8_t ucSlot)
             pkIcon->SetSelected(i == ucSlot);
             m_pkPetIcons->Notify(0, static_cast<uint32_t>(i), nullptr);
         }
-    CAppSkillServices::Get().MarkPetCommandBar(0, ucSlot);
+    CAppSkillPetServices::Get().MarkPetCommandBar(0, ucSlot);
 }
 
 void CAppSkillWindow::UsePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget)
 {
     if (!pkSkill || (m_ucArmedPetSlot != NO_SLOT && PetSlotOf(pkSkill) == m_ucArmedPetSlot))
         return;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     CAppSkillUseChecker* pkChecker = CAppSkillUseChecker::GetInstance();
     if (m_pkSelectedPetSkill)
     {
@@ -71,22 +69,22 @@ void CAppSkillWindow::UsePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* 
         if (pkChecker->IsNotCasting())
         {
             ClearPetSkillSelection();
-            if (kServices.IsPetAreaCursorOn() && !m_ucCasting)
-                kServices.SetPetAreaCursor(false, 0.0f);
+            if (CAppSkillCursorServices::Get().IsPetAreaCursorOn() && !m_ucCasting)
+                CAppSkillCursorServices::Get().SetPetAreaCursor(false, 0.0f);
         }
     }
     if (m_pkSelectedSkill && pkChecker->IsNotCasting())
     {
         ClearSelectedSkill();
-        if (kServices.IsAreaCursorOn() && !m_ucCasting)
-            kServices.SetAreaCursor(false, 0.0f);
+        if (CAppSkillCursorServices::Get().IsAreaCursorOn() && !m_ucCasting)
+            CAppSkillCursorServices::Get().SetAreaCursor(false, 0.0f);
     }
     switch (pkChecker->Check(pkSkill, pkTarget))
     {
     case CAppSkillUseChecker::eREFUSE:
         return;
     case CAppSkillUseChecker::eUSE_SELF:
-        pkTarget = kServices.GetPetObject();
+        pkTarget = CAppSkillPetServices::Get().GetPetObject();
         if (!pkTarget)
             return;
         break;
@@ -102,9 +100,8 @@ void CAppSkillWindow::UsePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* 
 void CAppSkillWindow::ExecutePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY,
                                       float fZ)
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
-    CAppObjectBase* pkPet = kServices.GetPetObject();
+    CAppObjectBase* pkPet = CAppSkillPetServices::Get().GetPetObject();
     if (!pkRecord || !pkPet)
         return;
     const int32_t iTargetKind = pkRecord->m_iTargeting;
@@ -118,7 +115,7 @@ void CAppSkillWindow::ExecutePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBa
     }
     else if (kLetters.find('H') != std::string::npos)
     {
-        if (CAppObjectBase* pkAvatar = kServices.GetAvatarObject())
+        if (CAppObjectBase* pkAvatar = CAppSkillAvatarServices::Get().GetAvatarObject())
             pkTarget = pkAvatar;
     }
     const uint8_t ucPosition = static_cast<uint8_t>(pkSkill->GetListPosition());
@@ -129,10 +126,10 @@ void CAppSkillWindow::ExecutePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBa
         {
             const NiNode* pkNode = pkPet->GetNode();
             const NiVector3 kAt = pkNode ? pkNode->GetTranslate() : NiVector3(0.0f, 0.0f, 0.0f);
-            kServices.SendPetSkillAtPosition(kAt.x, kAt.y, kAt.z, ucPosition);
+            CAppSkillNetServices::Get().SendPetSkillAtPosition(kAt.x, kAt.y, kAt.z, ucPosition);
         }
         else
-            kServices.SendPetSkillOnTarget(pkTarget->GetSecondID(), ucPosition);
+            CAppSkillNetServices::Get().SendPetSkillOnTarget(pkTarget->GetSecondID(), ucPosition);
         return;
     }
     if (iType != POSITION_SKILL_TYPE)
@@ -140,12 +137,12 @@ void CAppSkillWindow::ExecutePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBa
     if (!m_pkSelectedPetSkill)
     {
         SelectPetSkill(pkSkill);
-        kServices.SetMouseCursor(PET_AREA_CURSOR);
-        kServices.SetPetAreaCursor(true, static_cast<float>(pkRecord->m_iAreaRange));
-        kServices.ClearReservation();
+        CAppSkillCursorServices::Get().SetMouseCursor(PET_AREA_CURSOR);
+        CAppSkillCursorServices::Get().SetPetAreaCursor(true, static_cast<float>(pkRecord->m_iAreaRange));
+        CAppSkillRequestServices::Get().ClearReservation();
         return;
     }
-    kServices.SendPetSkillAtPosition(fX, fY, fZ, ucPosition);
+    CAppSkillNetServices::Get().SendPetSkillAtPosition(fX, fY, fZ, ucPosition);
     m_pkSelectedPetSkill = nullptr;
     m_ucSelectedPetSlot = NO_SLOT;
 }
@@ -153,11 +150,10 @@ void CAppSkillWindow::ExecutePetSkill(CAppSkillObjectBase* pkSkill, CAppObjectBa
 void CAppSkillWindow::ExecutePetSkillAt(CAppSkillObjectBase* pkSkill, CAppObjectBase* pkTarget, float fX, float fY,
                                         float fZ)
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    if (m_pkSelectedPetSkill && kServices.GetPetActionState() != PET_ACTING_STATE)
+    if (m_pkSelectedPetSkill && CAppSkillPetServices::Get().GetPetActionState() != PET_ACTING_STATE)
     {
         SetPetIconsSelected(NO_SLOT);
-        kServices.SetMouseCursor(0);
+        CAppSkillCursorServices::Get().SetMouseCursor(0);
     }
     ExecutePetSkill(pkSkill, pkTarget, fX, fY, fZ);
 }
@@ -167,10 +163,10 @@ bool CAppSkillWindow::FireArmedPetSkill(CAppObjectBase* pkTarget)
     int32_t iType = 0;
     int32_t iKind = 0;
     int32_t iLevel = 0;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     uint16_t usPosition = 0xFFFF;
-    if (m_ucArmedPetSlot == NO_SLOT || !kServices.GetPetInfo(iType, iKind, iLevel) || iType != 1 || iKind != 2 ||
-        kServices.GetPetActionState() == PET_ACTING_STATE || !kServices.GetPetSkillSlot(m_ucArmedPetSlot, usPosition))
+    if (m_ucArmedPetSlot == NO_SLOT || !CAppSkillPetServices::Get().GetPetInfo(iType, iKind, iLevel) || iType != 1 ||
+        iKind != 2 || CAppSkillPetServices::Get().GetPetActionState() == PET_ACTING_STATE ||
+        !CAppSkillPetServices::Get().GetPetSkillSlot(m_ucArmedPetSlot, usPosition))
         return false;
     CAppSkillObjectBase* pkSkill = m_kPetList.GetAt(usPosition);
     if (!pkSkill || !pkSkill->IsCooldownDone())
@@ -186,9 +182,9 @@ void CAppSkillWindow::UsePetSkillSlot(int32_t iSlot, CAppObjectBase* pkTarget)
     int32_t iKind = 0;
     int32_t iLevel = 0;
     uint16_t usPosition = 0xFFFF;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    if (iSlot < 0 || iSlot >= CAppPetSkillList::PET_SLOTS || !kServices.GetPetInfo(iType, iKind, iLevel) ||
-        iType != 1 || !kServices.GetPetSkillSlot(iSlot, usPosition) || usPosition == 0xFFFF)
+    if (iSlot < 0 || iSlot >= CAppPetSkillList::PET_SLOTS ||
+        !CAppSkillPetServices::Get().GetPetInfo(iType, iKind, iLevel) || iType != 1 ||
+        !CAppSkillPetServices::Get().GetPetSkillSlot(iSlot, usPosition) || usPosition == 0xFFFF)
         return;
     UsePetSkill(m_kPetList.GetAt(usPosition), pkTarget);
 }
@@ -208,7 +204,7 @@ void CAppSkillWindow::ArmPetSkill(CAppSkillObjectBase* pkSkill)
         pkIcon->SetCoolTime(fTotal, fElapsed);
         m_pkPetIcons->Notify(0, ucSlot, nullptr);
     }
-    CAppSkillServices::Get().MarkPetCommandBar(1, ucSlot);
+    CAppSkillPetServices::Get().MarkPetCommandBar(1, ucSlot);
 }
 
 void CAppSkillWindow::DisarmPetSkill()
@@ -219,7 +215,7 @@ void CAppSkillWindow::DisarmPetSkill()
         m_pkPetIcons->Notify(0, m_ucArmedPetSlot, nullptr);
     }
     m_ucArmedPetSlot = NO_SLOT;
-    CAppSkillServices::Get().MarkPetCommandBar(1, NO_SLOT);
+    CAppSkillPetServices::Get().MarkPetCommandBar(1, NO_SLOT);
 }
 
 void CAppSkillWindow::SelectPetSkill(CAppSkillObjectBase* pkSkill)
@@ -240,7 +236,7 @@ void CAppSkillWindow::ClearPetSkillSelection()
     m_pkSelectedPetSkill = nullptr;
     m_ucSelectedPetSlot = NO_SLOT;
     SetPetIconsSelected(NO_SLOT);
-    CAppSkillServices::Get().SetMouseCursor(0);
+    CAppSkillCursorServices::Get().SetMouseCursor(0);
 }
 
 void CAppSkillWindow::SetPetSkillSlot(int32_t iActType, int32_t iIndex, int32_t iPosition)
@@ -249,28 +245,26 @@ void CAppSkillWindow::SetPetSkillSlot(int32_t iActType, int32_t iIndex, int32_t 
     int32_t iKind = 0;
     int32_t iLevel = 0;
     uint16_t usCurrent = 0;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     if (iActType != CAppPetSkillList::ACT_TYPE || iIndex < 0 || iIndex >= CAppPetSkillList::PET_SLOTS ||
-        iPosition < 0 || iPosition >= 0xFFFF || !kServices.GetPetInfo(iType, iKind, iLevel))
+        iPosition < 0 || iPosition >= 0xFFFF || !CAppSkillPetServices::Get().GetPetInfo(iType, iKind, iLevel))
         return;
     // Only an empty slot takes a skill.
-    if (!kServices.GetPetSkillSlot(iIndex, usCurrent) || usCurrent != 0xFFFF)
+    if (!CAppSkillPetServices::Get().GetPetSkillSlot(iIndex, usCurrent) || usCurrent != 0xFFFF)
         return;
-    kServices.SetPetSkillSlot(iIndex, static_cast<uint16_t>(iPosition));
+    CAppSkillPetServices::Get().SetPetSkillSlot(iIndex, static_cast<uint16_t>(iPosition));
     RefreshPetView();
-    kServices.RefreshInventoryAndQuickSlots();
+    CAppSkillQuickSlotServices::Get().RefreshInventoryAndQuickSlots();
 }
 
 void CAppSkillWindow::ClearPetSkillSlot(int32_t iIndex)
 {
     uint16_t usCurrent = 0xFFFF;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    if (iIndex < 0 || iIndex >= CAppPetSkillList::PET_SLOTS || !kServices.GetPetSkillSlot(iIndex, usCurrent) ||
-        usCurrent == 0xFFFF)
+    if (iIndex < 0 || iIndex >= CAppPetSkillList::PET_SLOTS ||
+        !CAppSkillPetServices::Get().GetPetSkillSlot(iIndex, usCurrent) || usCurrent == 0xFFFF)
         return;
-    kServices.SetPetSkillSlot(iIndex, 0xFFFF);
+    CAppSkillPetServices::Get().SetPetSkillSlot(iIndex, 0xFFFF);
     RefreshPetView();
-    kServices.RefreshInventoryAndQuickSlots();
+    CAppSkillQuickSlotServices::Get().RefreshInventoryAndQuickSlots();
 }
 
 void CAppSkillWindow::SetPetSkillCooldown(int32_t iPosition, int32_t iMilliseconds)
@@ -287,10 +281,9 @@ void CAppSkillWindow::SetPetSkillCooldown(int32_t iPosition, int32_t iMillisecon
         pkIcon->SetCoolTime(fTotal, 0.0f);
         m_pkPetIcons->Notify(0, ucSlot, nullptr);
     }
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     if (ucSlot != NO_SLOT)
-        kServices.SetPetCommandBarCooldown(ucSlot, fTotal);
-    kServices.RefreshInventoryAndQuickSlots();
+        CAppSkillPetServices::Get().SetPetCommandBarCooldown(ucSlot, fTotal);
+    CAppSkillQuickSlotServices::Get().RefreshInventoryAndQuickSlots();
 }
 
 void CAppSkillWindow::RefreshPetView()
@@ -300,30 +293,30 @@ void CAppSkillWindow::RefreshPetView()
     UpdatePetFace();
     RefreshPetSlotButtons();
     RefreshPetIcons();
-    CAppSkillServices::Get().RefreshPetCommandBar();
+    CAppSkillPetServices::Get().RefreshPetCommandBar();
 }
 
 void CAppSkillWindow::UpdatePetFace()
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     std::string kName;
-    if (!kServices.GetPetItemName(kName))
+    if (!CAppSkillPetViewServices::Get().GetPetItemName(kName))
         return;
     if (m_pkPetItemName)
         m_pkPetItemName->SetText(kName.c_str());
     std::string kFace;
-    const int32_t iFace = kServices.GetPetFaceName(kFace);
+    const int32_t iFace = CAppSkillPetViewServices::Get().GetPetFaceName(kFace);
     if (iFace == 0)
     {
-        kServices.ShowErrorBox("CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!", "ERROR");
+        CAppSkillPetViewServices::Get().ShowErrorBox("CAppPetSystem::Update_UI_PetFace() :  pResTableData is NULL!!",
+                                                     "ERROR");
         return;
     }
     if (iFace < 0 || kFace.empty())
         return;
     // "<pet image folder><face>\<face>.png", shown only when the file is there.
-    const std::string kFile = kServices.GetPetImageFolder() + kFace + "\\" + kFace + ".png";
-    if (kServices.FileExists(kFile.c_str()))
-        kServices.ShowPetFace(kFile.c_str());
+    const std::string kFile = CAppSkillPetViewServices::Get().GetPetImageFolder() + kFace + "\\" + kFace + ".png";
+    if (CAppSkillPetViewServices::Get().FileExists(kFile.c_str()))
+        CAppSkillPetViewServices::Get().ShowPetFace(kFile.c_str());
 }
 
 void CAppSkillWindow::ShowPetFaceControl(const char* pcFile)
@@ -356,15 +349,14 @@ void CAppSkillWindow::RefreshPetSlotButtons()
     int32_t iType = 0;
     int32_t iKind = 0;
     int32_t iLevel = 0;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    if (!kServices.GetPetInfo(iType, iKind, iLevel) || iKind != 2)
+    if (!CAppSkillPetServices::Get().GetPetInfo(iType, iKind, iLevel) || iKind != 2)
         return;
     for (int32_t iSlot = 1; iSlot <= CAppPetSkillList::PET_SLOTS; ++iSlot)
     {
         int32_t iNeed = 0;
         int32_t iOpen = 0;
-        const bool bRule = kServices.GetPetSlotRule(iSlot, iNeed, iOpen);
-        kServices.ShowPetSlotButton(iSlot, bRule && iLevel >= iNeed && iOpen == 1);
+        const bool bRule = CAppSkillPetServices::Get().GetPetSlotRule(iSlot, iNeed, iOpen);
+        CAppSkillPetViewServices::Get().ShowPetSlotButton(iSlot, bRule && iLevel >= iNeed && iOpen == 1);
     }
 }
 
@@ -373,11 +365,10 @@ void CAppSkillWindow::RefreshPetIcons()
     if (!m_pkPetIcons)
         return;
     m_pkPetIcons->RemoveAll();
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     for (int32_t i = 0; i < CAppPetSkillList::PET_SLOTS; ++i)
     {
         uint16_t usPosition = 0xFFFF;
-        if (!kServices.GetPetSkillSlot(i, usPosition) || usPosition == 0xFFFF)
+        if (!CAppSkillPetServices::Get().GetPetSkillSlot(i, usPosition) || usPosition == 0xFFFF)
             continue;
         CAppSkillObjectBase* pkSkill = m_kPetList.GetAt(usPosition);
         if (!pkSkill || !pkSkill->IsLearnt() || !pkSkill->GetSkillData() || !pkSkill->GetResData())
@@ -394,12 +385,11 @@ void CAppSkillWindow::RefreshPetIcons()
 
 void CAppSkillWindow::ClearPetView()
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    kServices.ShowPetFace("");
+    CAppSkillPetViewServices::Get().ShowPetFace("");
     for (int32_t i = 0; i < CAppPetSkillList::PET_SLOTS; ++i)
     {
-        kServices.ShowPetSlotButton(i + 1, false);
-        kServices.SetPetCommandBarCooldown(static_cast<uint8_t>(i), 0.0f);
+        CAppSkillPetViewServices::Get().ShowPetSlotButton(i + 1, false);
+        CAppSkillPetServices::Get().SetPetCommandBarCooldown(static_cast<uint8_t>(i), 0.0f);
     }
     if (m_pkPetItemName)
         m_pkPetItemName->SetText("");
@@ -410,5 +400,6 @@ void CAppSkillWindow::ClearPetView()
 
 void CAppSkillWindow::ConfirmDropPetSkill(int32_t iValue)
 {
-    CAppSkillServices::Get().ShowConfirmation("ITEMDESTROY", "CID_SENDDROPPETSKILL", std::to_string(iValue).c_str());
+    CAppSkillPetViewServices::Get().ShowConfirmation("ITEMDESTROY", "CID_SENDDROPPETSKILL",
+                                                     std::to_string(iValue).c_str());
 }

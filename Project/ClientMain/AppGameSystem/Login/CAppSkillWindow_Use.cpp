@@ -38,7 +38,7 @@ void CAppSkillWindow::UseSkillAtPosition(int32_t iPosition, uint32_t uiTargetID)
     const int32_t iSide = CAppSkillUseChecker::GetInstance()->GetWorldSide();
     if (GetActiveTab() != iSide)
     {
-        CAppSkillServices::Get().ShowMessage("ERR_NOTUSEARESKILL");
+        CAppSkillWorldServices::Get().ShowMessage("ERR_NOTUSEARESKILL");
         return;
     }
     // A position outside the current list is ignored.
@@ -50,7 +50,6 @@ void CAppSkillWindow::UseSkill(CAppSkillObjectBase* pkSkill, uint32_t uiTargetID
 {
     if (!pkSkill)
         return;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     CAppObjectBase* pkTarget = FindWorldObjectById(uiTargetID);
     if (pkSkill->GetSkillTableKind() == CAppPetSkillList::ACT_TYPE)
     {
@@ -66,8 +65,8 @@ void CAppSkillWindow::UseSkill(CAppSkillObjectBase* pkSkill, uint32_t uiTargetID
         if (CAppSkillUseChecker::GetInstance()->IsNotCasting())
         {
             ClearSelectedSkill();
-            if (kServices.IsAreaCursorOn() && !m_ucCasting)
-                kServices.SetAreaCursor(false, 0.0f);
+            if (CAppSkillCursorServices::Get().IsAreaCursorOn() && !m_ucCasting)
+                CAppSkillCursorServices::Get().SetAreaCursor(false, 0.0f);
         }
     }
     switch (CAppSkillUseChecker::GetInstance()->Check(pkSkill, pkTarget))
@@ -78,7 +77,7 @@ void CAppSkillWindow::UseSkill(CAppSkillObjectBase* pkSkill, uint32_t uiTargetID
         ArmSkill(pkSkill);
         return;
     case CAppSkillUseChecker::eUSE_SELF:
-        pkTarget = kServices.GetAvatarObject();
+        pkTarget = CAppSkillAvatarServices::Get().GetAvatarObject();
         break;
     default:
         break;
@@ -93,12 +92,11 @@ void CAppSkillWindow::ExecuteSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase*
     const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
     if (!pkRecord)
         return;
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     const int32_t iType = CAppSkillList::SkillTypeOf(pkRecord);
     if (iType == 3 && !m_pkSelectedSkill)
     {
         SelectSkill(pkSkill);
-        kServices.ClearReservation();
+        CAppSkillRequestServices::Get().ClearReservation();
         return;
     }
     if (iType == 4)
@@ -106,26 +104,28 @@ void CAppSkillWindow::ExecuteSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase*
         if (!m_pkSelectedSkill)
         {
             SelectSkill(pkSkill);
-            kServices.SetMouseCursor(7);
+            CAppSkillCursorServices::Get().SetMouseCursor(7);
             const bool bFixedRange = std::strncmp(pkRecord->m_acPrototypeCode, "cp006400", 12) == 0;
-            kServices.SetAreaCursor(true, bFixedRange ? 60.0f : static_cast<float>(pkRecord->m_iAreaRange));
-            kServices.ClearReservation();
+            CAppSkillCursorServices::Get().SetAreaCursor(
+                true, bFixedRange ? 60.0f : static_cast<float>(pkRecord->m_iAreaRange));
+            CAppSkillRequestServices::Get().ClearReservation();
             return;
         }
-        kServices.SetAvatarSkillPosition(fX, fY, fZ);
+        CAppSkillAvatarServices::Get().SetAvatarSkillPosition(fX, fY, fZ);
     }
     const int32_t iTargetID = pkTarget ? static_cast<int32_t>(pkTarget->GetObjectID()) : -1;
     if (pkRecord->m_iCastMs != 0 && !m_ucCasting)
     {
-        kServices.ClearReservation();
-        kServices.RequestCast(pkSkill->GetSkillTableKind(), pkSkill->GetListIndex(), pkTarget, fX, fY, fZ);
+        CAppSkillRequestServices::Get().ClearReservation();
+        CAppSkillRequestServices::Get().RequestCast(pkSkill->GetSkillTableKind(), pkSkill->GetListIndex(), pkTarget, fX,
+                                                    fY, fZ);
         const float fCastMs = static_cast<float>(pkRecord->m_iCastMs);
-        kServices.StartAvatarCast(pkSkill->GetSkillTableKind(), pkSkill->GetSkillIndex(), fCastMs, iTargetID, fX, fY,
-                                  fZ);
+        CAppSkillAvatarServices::Get().StartAvatarCast(pkSkill->GetSkillTableKind(), pkSkill->GetSkillIndex(), fCastMs,
+                                                       iTargetID, fX, fY, fZ);
         // The character's cast-time modifiers apply to weapon type 7 only.
         float fAddend = 0.0f, fFactor = 0.0f;
-        if (kServices.GetAvatarWeaponType() == 7)
-            kServices.GetCastModifiers(fAddend, fFactor);
+        if (CAppSkillEquipmentServices::Get().GetAvatarWeaponType() == 7)
+            CAppSkillCharacterServices::Get().GetCastModifiers(fAddend, fFactor);
         StartCasting(fCastMs * (1.0f + fFactor) + fAddend + CAST_EXTRA_MS, pkSkill->GetSkillTableKind(),
                      pkSkill->GetSkillIndex(), pkTarget, fX, fY, fZ);
         StartGlobalCooldown();
@@ -144,15 +144,15 @@ void CAppSkillWindow::ExecuteSkill(CAppSkillObjectBase* pkSkill, CAppObjectBase*
         ClearSelectedSkill();
     if (pkRecord->m_iCastMs == 0)
         StartGlobalCooldown();
-    kServices.StartAvatarSkill(pkSkill->GetSkillTableKind(), pkSkill->GetSkillIndex(), pkRecord->m_iActUse, iTargetID);
+    CAppSkillAvatarServices::Get().StartAvatarSkill(pkSkill->GetSkillTableKind(), pkSkill->GetSkillIndex(),
+                                                    pkRecord->m_iActUse, iTargetID);
 }
 
 void CAppSkillWindow::FireArmedSkill(uint32_t uiTargetID)
 {
     const uint8_t ucSlot = m_ucArmedSlot;
     DisarmSkill();
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    if (!kServices.HasAvatar() || kServices.IsFigureMode() || !m_pkCurrentList)
+    if (!CAppSkillAvatarServices::Get().HasAvatar() || CAppSkillWorldServices::Get().IsFigureMode() || !m_pkCurrentList)
         return;
     UseSkill(m_pkCurrentList->FindBySlot(ucSlot), uiTargetID);
 }
@@ -168,7 +168,7 @@ void CAppSkillWindow::SelectSkill(CAppSkillObjectBase* pkSkill)
 {
     m_pkSelectedSkill = pkSkill;
     m_ucSelectedSlot = pkSkill ? pkSkill->GetListIndex() : NO_SLOT;
-    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eSelected, pkSkill, pkSkill != nullptr);
+    ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState::eSelected, pkSkill, pkSkill != nullptr);
 }
 
 void CAppSkillWindow::ClearSelectedSkill()
@@ -176,9 +176,9 @@ void CAppSkillWindow::ClearSelectedSkill()
     const bool bWasSelected = m_pkSelectedSkill != nullptr;
     m_ucSelectedSlot = NO_SLOT;
     m_pkSelectedSkill = nullptr;
-    CAppSkillServices::Get().SetMouseCursor(0);
+    CAppSkillCursorServices::Get().SetMouseCursor(0);
     if (bWasSelected)
-        ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eSelected, nullptr, false);
+        ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState::eSelected, nullptr, false);
 }
 
 void CAppSkillWindow::ArmSkill(CAppSkillObjectBase* pkSkill)
@@ -193,7 +193,7 @@ void CAppSkillWindow::ArmSkill(CAppSkillObjectBase* pkSkill)
         RefreshSkillIcon(pkFormer);
         RefreshSkillIcon(pkSkill);
     }
-    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eToggled, pkSkill, true);
+    ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState::eToggled, pkSkill, true);
 }
 
 void CAppSkillWindow::DisarmSkill()
@@ -204,13 +204,13 @@ void CAppSkillWindow::DisarmSkill()
     m_ucArmedSlot = NO_SLOT;
     if (m_iListMode == 0 || m_iListMode == 1)
         RefreshSkillIcon(pkArmed);
-    ShowOnQuickSlots(CAppSkillServices::QuickSlotSkillState::eToggled, pkArmed, false);
+    ShowOnQuickSlots(CAppSkillQuickSlotServices::QuickSlotSkillState::eToggled, pkArmed, false);
 }
 
 void CAppSkillWindow::SendToggleOff(const CAppSkillObjectBase* pkSkill)
 {
     if (pkSkill)
-        CAppSkillServices::Get().SendToggleOff(pkSkill->GetListIndex());
+        CAppSkillNetServices::Get().SendToggleOff(pkSkill->GetListIndex());
 }
 
 void CAppSkillWindow::StartCasting(float fDurationMs, int32_t iActType, int32_t iRow, CAppObjectBase* pkTarget,
@@ -226,7 +226,7 @@ void CAppSkillWindow::StartCasting(float fDurationMs, int32_t iActType, int32_t 
     m_iCastActType = iActType;
     // The target is held by id: the object may go while the cast runs.
     m_iCastTargetID = pkTarget ? static_cast<int32_t>(pkTarget->GetObjectID()) : -1;
-    m_fCastStart = CAppSkillServices::Get().GetGlobalTime();
+    m_fCastStart = CAppSkillWorldServices::Get().GetGlobalTime();
     SetCasting(true);
     ShowCastingBar(true);
 }
@@ -257,9 +257,8 @@ void CAppSkillWindow::ExtendCast(float fMilliseconds)
 
 void CAppSkillWindow::CancelCasting()
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    kServices.SendCastCancel();
-    kServices.ClearReservation();
+    CAppSkillNetServices::Get().SendCastCancel();
+    CAppSkillRequestServices::Get().ClearReservation();
     if (m_spCastingBar)
         m_spCastingBar->SetShow(false);
 }
@@ -279,8 +278,7 @@ void CAppSkillWindow::Update(float fNow, float fDelta)
 {
     if (m_fCastDuration != 0.0f && m_fCastStart != 0.0f)
     {
-        CAppSkillServices& kServices = CAppSkillServices::Get();
-        if (kServices.IsLandMap() && m_iCastTargetID != -1 && m_pkCastRecord)
+        if (CAppSkillWorldServices::Get().IsLandMap() && m_iCastTargetID != -1 && m_pkCastRecord)
         {
             // A target that went or died ends the cast, except for "cp003400" and skills aimed at a position.
             const CAppObjectBase* pkTarget = FindWorldObjectById(static_cast<uint32_t>(m_iCastTargetID));
@@ -302,7 +300,7 @@ void CAppSkillWindow::Update(float fNow, float fDelta)
         {
             m_fCastDuration = 0.0f;
             m_fCastStart = 0.0f;
-            kServices.ClearActPending();
+            CAppSkillRequestServices::Get().ClearActPending();
             const CAppSkillActionRecord* pkRecord = m_pkCastRecord;
             CAppSkillList* pkList = m_pkCurrentList;
             CAppSkillObjectBase* pkSkill = nullptr;

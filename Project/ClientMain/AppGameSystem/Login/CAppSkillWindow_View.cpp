@@ -35,7 +35,7 @@ UIForm* AsForm(UIObjectBase* pkObject)
     return pkObject && NiIsKindOf(UIForm::ms_kTypeRecord, pkObject) ? static_cast<UIForm*>(pkObject) : nullptr;
 }
 
-std::string FieldText(const char* pcField, std::size_t stSize)
+std::string ViewFieldText(const char* pcField, std::size_t stSize)
 {
     return std::string(pcField, strnlen(pcField, stSize));
 }
@@ -201,12 +201,12 @@ void CAppSkillWindow::IconShade(const CAppSkillObjectBase* pkSkill, float& fR, f
         return;
     // A skill of another ship class than the current ship's shows light red; a record whose text names no ship
     // class (empty, "#" for any, or no class letter) is not tinted.
-    const std::string kShipType = FieldText(pkRecord->m_acShipType, sizeof pkRecord->m_acShipType);
+    const std::string kShipType = ViewFieldText(pkRecord->m_acShipType, sizeof pkRecord->m_acShipType);
     if (kShipType.empty())
         return;
     const char* pcClass = GetShipClassName(kShipType.c_str());
     if (pcClass && *pcClass && std::strcmp(pcClass, GetShipClassName(nullptr)) != 0 &&
-        CAppSkillServices::Get().GetCurrentShipClassName() != pcClass)
+        CAppSkillShipServices::Get().GetCurrentShipClassName() != pcClass)
     {
         fR = 1.0f;
         fG = fB = 0.5f;
@@ -221,11 +221,10 @@ void CAppSkillWindow::RefreshNavalIcons()
 
 void CAppSkillWindow::RefreshUsableTint()
 {
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    if (m_iListMode != 0 || !kServices.HasAvatar() || !m_pkLandIcons)
+    if (m_iListMode != 0 || !CAppSkillAvatarServices::Get().HasAvatar() || !m_pkLandIcons)
         return;
     CAppSkillUseChecker* pkChecker = CAppSkillUseChecker::GetInstance();
-    const int32_t iClass = kServices.GetCharacterClass();
+    const int32_t iClass = CAppSkillCharacterServices::Get().GetCharacterClass();
     for (int32_t i = 0; i < m_kCombatList.GetCount(); ++i)
     {
         CAppSkillObjectBase* pkSkill = m_kCombatList.GetAt(i);
@@ -241,7 +240,7 @@ void CAppSkillWindow::RefreshUsableTint()
         pkIcon->SetColor(kColour);
         m_pkLandIcons->SetAt(static_cast<uint32_t>(i), pkIcon);
     }
-    kServices.RefreshQuickSlotTints();
+    CAppSkillQuickSlotServices::Get().RefreshQuickSlotTints();
 }
 
 void CAppSkillWindow::RefreshLevelUpButtons()

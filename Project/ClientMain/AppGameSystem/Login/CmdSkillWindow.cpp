@@ -24,7 +24,7 @@ bool CmdUseSkillSlot::SetArgument(const char* pcArgument)
 
 std::int32_t CmdUseSkillSlot::Execute()
 {
-    const CAppObjectBase* pkTarget = CAppSkillServices::Get().GetCurrentTarget();
+    const CAppObjectBase* pkTarget = CAppSkillAvatarServices::Get().GetCurrentTarget();
     CAppSkillWindow::GetInstance()->UseSkillAtPosition(m_iPosition, pkTarget ? pkTarget->GetObjectID() : 0xFFFFFFFFu);
     return 0;
 }
@@ -95,7 +95,7 @@ bool CmdUsePetSkillSlot::SetArgument(const char* pcArgument)
 
 std::int32_t CmdUsePetSkillSlot::Execute()
 {
-    CAppSkillWindow::GetInstance()->UsePetSkillSlot(m_iSlot, CAppSkillServices::Get().GetCurrentTarget());
+    CAppSkillWindow::GetInstance()->UsePetSkillSlot(m_iSlot, CAppSkillAvatarServices::Get().GetCurrentTarget());
     return 0;
 }
 
@@ -107,9 +107,8 @@ bool CmdSendDropPetSkill::SetArgument(const char* pcArgument)
 std::int32_t CmdSendDropPetSkill::Execute()
 {
     // Without a pet record (or for a slot outside 0-4) there is nothing to forget.
-    CAppSkillServices& kServices = CAppSkillServices::Get();
     std::uint16_t usPosition = 0xFFFF;
-    if (kServices.GetPetSkillSlot(m_iSlot, usPosition))
-        kServices.SendDropPetSkill(static_cast<std::uint8_t>(m_iSlot), usPosition);
+    if (CAppSkillPetServices::Get().GetPetSkillSlot(m_iSlot, usPosition))
+        CAppSkillNetServices::Get().SendDropPetSkill(static_cast<std::uint8_t>(m_iSlot), usPosition);
     return 0;
 }

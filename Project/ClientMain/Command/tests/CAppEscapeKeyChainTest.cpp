@@ -436,7 +436,7 @@ TEST(EscapeKeyChainClientTest, ACastIsCancelledAndATradeInProgressKeepsTheTarget
         int m_iCancels = 0;
         bool m_bPetArea = false;
     } kSkillServices;
-    CAppSkillServices::Set(&kSkillServices);
+    kSkillServices.Install();
     CAppObjectBase kTarget(5, 0);
     TargetServices kServices;
     kServices.m_pkTarget = &kTarget;
@@ -470,7 +470,7 @@ TEST(EscapeKeyChainClientTest, ACastIsCancelledAndATradeInProgressKeepsTheTarget
 
     CAppPCTradeSystem::DestroyInstance();
     CAppSkillWindow::DestroyInstance();
-    CAppSkillServices::Set(nullptr);
+    CAppSkillServicesStub::Uninstall();
     CAppObjectTargetServices::Set(nullptr);
     CAppReservedTarget::DestroyInstance();
     CAppStageManager::DestroyInstance();

@@ -66,7 +66,7 @@ TEST(CmdDropIconTest, DropsReachTheBarsOperationsByTheirSlotKinds)
     CreateDataRegistries();
     DropRecorder kRecorder;
     CAppQuickSlotServices::Set(&kRecorder);
-    CAppSkillServices::Set(&kRecorder);
+    kRecorder.Install();
     InventoryBagServices kBagServices;
     CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
     ASSERT_NE(AddBagItem(*pkInven, 30, item_tbl_consume, 2, 4, 3), nullptr);
@@ -125,7 +125,7 @@ TEST(CmdDropIconTest, DropsReachTheBarsOperationsByTheirSlotKinds)
     CAppQuickSlotSystem::DestroyInstance();
     CAppInventorySystem::DestroyInstance();
     CAppItemFactory::DestroyInstance();
-    CAppSkillServices::Set(nullptr);
+    CAppSkillServicesStub::Uninstall();
     CAppQuickSlotServices::Set(nullptr);
     DestroyDataRegistries();
 }

@@ -94,7 +94,7 @@ protected:
         CAppObjectWorldServices::Set(&m_kBuffData);
         CAppObjectResourceServices::Set(&m_kBuffData);
         CAppObjectHudServices::Set(&m_kBuffData);
-        CAppSkillServices::Set(&m_kWorld);
+        m_kWorld.Install();
         CAppMainActorHud::SetSender(&RecordSend);
         s_kSent.clear();
         SetAvatarObjectID(1001);
@@ -104,7 +104,7 @@ protected:
     {
         CAppMainActorHud::Reset();
         CAppMainActorHud::SetSender(nullptr);
-        CAppSkillServices::Set(nullptr);
+        CAppSkillServicesStub::Uninstall();
         CAppObjectWorldServices::Set(nullptr);
         CAppObjectResourceServices::Set(nullptr);
         CAppObjectHudServices::Set(nullptr);

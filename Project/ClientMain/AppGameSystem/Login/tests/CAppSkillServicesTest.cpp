@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,30 +27,41 @@ std::size_t CountInDebugLog(const std::string& kPart)
     return stCount;
 }
 
+// Each topic's stand-in says once that nothing answers it.
+void ExpectEachSaidOnce(std::initializer_list<const char*> kTopics)
+{
+    for (const char* pcTopic : kTopics)
+        EXPECT_EQ(CountInDebugLog(std::string("skill services are not installed: ") + pcTopic), 1u) << pcTopic;
+}
+
 TEST(CAppSkillServicesTest, WithNothingInstalledTheAnswersAreNeutralAndTheLogSaysSoOnce)
 {
-    CAppSkillServices::Set(nullptr);
-    CAppSkillServices& kServices = CAppSkillServices::Get();
-    EXPECT_FALSE(kServices.HasAvatar());
-    EXPECT_EQ(kServices.GetAvatarObject(), nullptr);
-    EXPECT_TRUE(kServices.IsLandWorld());
-    EXPECT_EQ(kServices.FindQuickSlotOf(nullptr), CAppSkillServices::NO_QUICK_SLOT);
+    CAppSkillServicesStub::Uninstall();
+    CAppSkillAvatarServices& kAvatarStandIn = CAppSkillAvatarServices::Get();
+    EXPECT_FALSE(kAvatarStandIn.HasAvatar());
+    EXPECT_EQ(kAvatarStandIn.GetAvatarObject(), nullptr);
+    EXPECT_TRUE(CAppSkillWorldServices::Get().IsLandWorld());
+    EXPECT_EQ(CAppSkillQuickSlotServices::Get().FindQuickSlotOf(nullptr), CAppSkillQuickSlotServices::NO_QUICK_SLOT);
     std::vector<uint8_t> kSlots{1, 2};
-    kServices.GetBulletSlots(kSlots);
+    CAppSkillEquipmentServices::Get().GetBulletSlots(kSlots);
     EXPECT_TRUE(kSlots.empty());
-    EXPECT_FALSE(kServices.SendCastCancel());
-    EXPECT_EQ(CountInDebugLog("skill services are not installed"), 1u);
+    EXPECT_FALSE(CAppSkillNetServices::Get().SendCastCancel());
+    const auto kAsked = {"CAppSkillAvatarServices", "CAppSkillWorldServices", "CAppSkillQuickSlotServices",
+                         "CAppSkillEquipmentServices", "CAppSkillNetServices"};
+    ExpectEachSaidOnce(kAsked);
+    EXPECT_EQ(GetMissingSkillServices().size(), 11u);
 
     // An installed double answers instead; removing it brings the stand-in back without a second line.
     struct AvatarServices : CAppSkillServicesStub
     {
         bool HasAvatar() override { return true; }
     } kAvatar;
-    CAppSkillServices::Set(&kAvatar);
-    EXPECT_TRUE(CAppSkillServices::Get().HasAvatar());
-    CAppSkillServices::Set(nullptr);
-    EXPECT_FALSE(CAppSkillServices::Get().HasAvatar());
-    EXPECT_EQ(&CAppSkillServices::Get(), &kServices);
-    EXPECT_EQ(CountInDebugLog("skill services are not installed"), 1u);
+    kAvatar.Install();
+    EXPECT_TRUE(CAppSkillAvatarServices::Get().HasAvatar());
+    EXPECT_TRUE(GetMissingSkillServices().empty());
+    CAppSkillServicesStub::Uninstall();
+    EXPECT_FALSE(CAppSkillAvatarServices::Get().HasAvatar());
+    EXPECT_EQ(&CAppSkillAvatarServices::Get(), &kAvatarStandIn);
+    ExpectEachSaidOnce(kAsked);
 }
 } // namespace

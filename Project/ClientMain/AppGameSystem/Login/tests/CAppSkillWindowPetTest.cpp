@@ -85,7 +85,7 @@ protected:
     {
         SkillTableFixture::SetUp();
         CreateDataRegistries();
-        CAppSkillServices::Set(&m_kPet);
+        m_kPet.Install();
         // Pet rows: 0 a target skill, 1 a position skill with an area of 250, 2 a plain one.
         Row(10, 0, "pt000100", "pt000100", 0, 0);
         Row(10, 1, "pt000200", "pt000200", 4, 0);
@@ -265,7 +265,7 @@ struct PetViewServices : public PetSkillServices
 TEST_F(CAppSkillWindowPetTest, ThePetPartShowsTheItemsFaceAndTheOpenedSlotButtons)
 {
     PetViewServices kView;
-    CAppSkillServices::Set(&kView);
+    kView.Install();
     const auto Name = []
     {
         const auto* pkItem =
@@ -322,7 +322,7 @@ TEST_F(CAppSkillWindowPetTest, ThePetPartShowsTheItemsFaceAndTheOpenedSlotButton
     EXPECT_EQ(kView.m_kCalls[0], "face ");
     EXPECT_EQ(std::count(kView.m_kCalls.begin(), kView.m_kCalls.end(), "button 3 hidden"), 1);
     EXPECT_EQ(Name(), "");
-    CAppSkillServices::Set(&m_kPet);
+    m_kPet.Install();
 }
 
 // Dropping a pet skill asks first: the box carries "CID_SENDDROPPETSKILL" with the pet slot, and that command

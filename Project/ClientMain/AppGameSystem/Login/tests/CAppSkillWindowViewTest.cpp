@@ -41,7 +41,7 @@ protected:
         const std::string kFolderPath = TestPath("TALUVESTA_DEMO_UI", "source:data/UI");
         const char* pcFolder = kFolderPath.c_str();
         m_kLayout = std::string(pcFolder) + "/SkillView.xml";
-        CAppSkillServices::Set(&m_kShipServices);
+        m_kShipServices.Install();
         // Class 3's tree holds "cp006400" (rows 10 and 11) and "cp007000" (rows 12 and 13), both of maximum
         // level 1; a few more of the group's codes make their skills exist.
         Row(3, 10, "cp006400l0", "cp006400", 0, 0);

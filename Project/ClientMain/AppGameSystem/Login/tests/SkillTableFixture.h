@@ -168,7 +168,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_kTables.IsLoaded());
-        CAppSkillServices::Set(&m_kServices);
+        m_kServices.Install();
         // Every row of every table gets a code no fixed table holds.
         for (int32_t iActType : {2, 3, 4, 10})
             for (uint16_t usRow = 0; usRow < ROWS; usRow++)
@@ -184,7 +184,7 @@ protected:
         Row(4, 1, "skpogye00", "skpogye00", 0, 0, 0);
         Row(4, 2, "skjojun00", "skjojun00", 2, 0, 0);
     }
-    void TearDown() override { CAppSkillServices::Set(nullptr); }
+    void TearDown() override { CAppSkillServicesStub::Uninstall(); }
 
     static void Row(int32_t iActType, uint16_t usRow, const std::string& kLevel, const std::string& kGroup,
                     int32_t iType, int32_t iTargetKind, int32_t iCastMs = 0)
