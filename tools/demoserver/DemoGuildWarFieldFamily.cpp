@@ -49,8 +49,7 @@ bool AnswerGuildWarFieldCheat(DemoServer& kServer, const DemoRequest& kRequest, 
     if (kText != "gwpoints" && kText != "gwwall")
         return false;
     const DemoSlot* pkSlot = kServer.FindSlot(DemoServer::WORLD, kRequest.m_dwSlot);
-    const DemoAccount* pkAccount =
-        pkSlot && pkSlot->IsEntered() ? kServer.FindAccount(pkSlot->m_kAccount) : nullptr;
+    const DemoAccount* pkAccount = pkSlot && pkSlot->IsEntered() ? kServer.FindAccount(pkSlot->m_kAccount) : nullptr;
     if (!pkAccount || pkAccount->m_uiAuthority < GM_AUTHORITY)
     {
         std::printf("  guild-war cheat refused: not a game master\n");

@@ -8,9 +8,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
-#include <string>
 
 #include "AppItemKind.h"
 #include "AppObjectDefine.h"
@@ -19,8 +19,8 @@
 #include "CAppBankMsgProtocolManager.h"
 #include "CAppCameraManager.h"
 #include "CAppChatMsgProtocolManager.h"
-#include "CAppClientObjectNpcLinks.h"
 #include "CAppClientItemSkillLinks.h"
+#include "CAppClientObjectNpcLinks.h"
 #include "CAppClientSocialCommandLinks.h"
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
