@@ -370,7 +370,8 @@ TEST(CAppClientGuildWarWorldLinksTest, TheScoreAndResultComeBackThroughTheDelaye
     // The attacking side's three members, two with equal points, and the defending guild's name.
     std::vector<char> kMsg(1636, 0);
     kMsg[0] = 1;
-    std::memcpy(&kMsg[0x334], "Keepers", 7);
+    for (std::size_t i = 0; i < 7; ++i)
+        kMsg[0x334 + 2 * i] = "Keepers"[i]; // UTF-16
     const char* apcNames[3] = {"Low", "High", "Even"};
     const std::uint8_t aucPoints[3] = {5, 9, 5};
     for (int i = 0; i < 3; ++i)
