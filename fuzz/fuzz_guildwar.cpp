@@ -89,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pucData, std::size_t s
         0, 0, iFamily, iSubtype, reinterpret_cast<const char*>(pucData + 3), static_cast<std::uint32_t>(stSize - 3));
     for (int i = 0; i < 8; ++i)
         pkWar->Update(static_cast<float>(i), 1.0f);
+    // The delayed scores and result fire as the client's delayed actions would.
+    kWorld.FireQueued();
 
     // Use everything the system and the data hold.
     std::size_t stSum = pkWar->GetPhase() + pkWar->GetOffenceScore() + pkWar->GetPointModelCount() +

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DemoServer.h"
+#include "DemoSlot.h"
 
 using nettest::PayloadBuilder;
 

@@ -400,6 +400,45 @@ void CAppClientGuildWarWorldLinks::PlayGroundEffect(const char* pcFile, std::uin
     pkList->Push(pkAction);
 }
 
+void CAppClientGuildWarWorldLinks::QueueScores(std::uint32_t uiOffence, std::uint32_t uiDefence)
+{
+    if (CAppDelayedActionList* pkList = CAppDelayedActionList::GetInstancePointer())
+        pkList->PushGuildWarScore(static_cast<std::int32_t>(uiOffence), static_cast<std::int32_t>(uiDefence));
+    else
+        CAppGuildWarSystem::GetInstance()->SetScores(uiOffence, uiDefence);
+}
+
+// The result as the delayed result action holds it: the result code, the guild names and point totals, and per
+// side the members with land and sea level as its two bytes, the class as its count and the points as its score.
+void CAppClientGuildWarWorldLinks::QueueResult(const CGWBattleResult& kResult)
+{
+    CAppDelayedActionList* pkList = CAppDelayedActionList::GetInstancePointer();
+    CAppDelayedGuildWarResult* pkAction = pkList ? pkList->CreateGuildWarResult() : nullptr;
+    if (!pkAction)
+    {
+        CAppGuildWarSystem::GetInstance()->ShowResult(kResult);
+        return;
+    }
+    pkAction->m_iTitle = static_cast<std::int32_t>(kResult.m_uiResult);
+    pkAction->m_kText1 = kResult.m_akGuild[0];
+    pkAction->m_kText2 = kResult.m_akGuild[1];
+    for (std::size_t uiSide = 0; uiSide < 2; ++uiSide)
+    {
+        pkAction->m_aiValues[uiSide] = static_cast<std::int32_t>(kResult.m_auiGuildPoints[uiSide]);
+        for (const CGWResultMember& kMember : kResult.m_akMembers[uiSide])
+        {
+            CAppDelayedGuildWarResult::Member kEntry;
+            kEntry.m_kName = kMember.m_kName;
+            kEntry.m_aucBytes[0] = kMember.m_ucLandLevel;
+            kEntry.m_aucBytes[1] = kMember.m_ucSeaLevel;
+            kEntry.m_iCount = kMember.m_ucClass;
+            kEntry.m_uiScore = kMember.m_ucPoints;
+            pkAction->m_akSides[uiSide].push_back(kEntry);
+        }
+    }
+    pkList->Push(pkAction);
+}
+
 bool CAppClientGuildWarWorldLinks::CreateWall(float fX, float fY, float fRadius)
 {
     if (s_spWall)
@@ -539,8 +578,8 @@ void CAppClientGuildWarWorldLinks::EnterBattleField()
         pkSkills->ClearSelectedSkill();
         pkSkills->ResetCastingBar();
     }
-    // The skill window has no quick view in this build.
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    // The skill window has no quick view to clear.
+    ReportNotBuilt(CAppUnanswered::eSkillQuickView);
 }
 
 void CAppClientGuildWarWorldLinks::LeaveBattleField()

@@ -51,6 +51,8 @@ public:
     void ReleaseModel(std::uint32_t uiHandle) override;
     void PlayGroundEffect(const char* pcFile, std::uint32_t uiObjectID, float fX, float fY, float fDelay, float fScale,
                           float fTime) override;
+    void QueueScores(std::uint32_t uiOffence, std::uint32_t uiDefence) override;
+    void QueueResult(const CGWBattleResult& kResult) override;
     bool CreateWall(float fX, float fY, float fRadius) override;
     void RemoveWall() override;
     void SetWarItemsUsable(bool bUsable) override;

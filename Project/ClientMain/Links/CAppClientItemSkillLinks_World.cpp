@@ -4,6 +4,7 @@
 #include "CAppAreaNameMessage.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppGameMessageDispatcher.h"
+#include "CAppGuildWarSystem.h"
 #include "CAppItemBase.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
@@ -119,23 +120,47 @@ bool CAppClientItemSkillLinks::CheckQuestLevel(const char*)
     return true;
 }
 
-void CAppClientItemSkillLinks::SetGuildWarScores(int32_t, int32_t)
+// The delayed actions of the guild war's score and result messages hand them back to the guild-war system.
+void CAppClientItemSkillLinks::SetGuildWarScores(int32_t iFirst, int32_t iSecond)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    CAppGuildWarSystem::GetInstance()->SetScores(static_cast<uint32_t>(iFirst), static_cast<uint32_t>(iSecond));
 }
 
 int32_t CAppClientItemSkillLinks::GetGuildWarSide()
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
-    return -1;
+    return CAppGuildWarSystem::GetInstance()->GetOwnSide();
 }
 
-void CAppClientItemSkillLinks::ShowGuildWarResult(int32_t, const char*, const char*, int32_t, int32_t,
-                                                  const CAppGuildWarResultEntry*, int32_t,
-                                                  const CAppGuildWarResultEntry*, int32_t,
+// The result window ranks the sides and finds the player's own entry itself, from the same lists; the board's
+// ranks keep their server order for equal points, so both agree.
+void CAppClientItemSkillLinks::ShowGuildWarResult(int32_t iTitle, const char* pcText1, const char* pcText2,
+                                                  int32_t iValue1, int32_t iValue2,
+                                                  const CAppGuildWarResultEntry* pkSide0, int32_t iCount0,
+                                                  const CAppGuildWarResultEntry* pkSide1, int32_t iCount1,
                                                   const CAppGuildWarResultEntry*)
 {
-    ReportNotBuilt(CAppUnanswered::eGuildWarSystem);
+    CGWBattleResult kResult;
+    kResult.m_uiResult = static_cast<uint32_t>(iTitle);
+    kResult.m_akGuild[0] = pcText1 ? pcText1 : "";
+    kResult.m_akGuild[1] = pcText2 ? pcText2 : "";
+    kResult.m_auiGuildPoints[0] = static_cast<uint32_t>(iValue1);
+    kResult.m_auiGuildPoints[1] = static_cast<uint32_t>(iValue2);
+    const CAppGuildWarResultEntry* apkSides[2] = {pkSide0, pkSide1};
+    const int32_t aiCounts[2] = {iCount0, iCount1};
+    for (int iSide = 0; iSide < 2; ++iSide)
+        for (int32_t i = 0; apkSides[iSide] && i < aiCounts[iSide]; ++i)
+        {
+            const CAppGuildWarResultEntry& kEntry = apkSides[iSide][i];
+            CGWResultMember kMember;
+            kMember.m_kName.assign(kEntry.m_acName, strnlen(kEntry.m_acName, sizeof(kEntry.m_acName)));
+            kMember.m_ucLandLevel = kEntry.m_aucBytes[0];
+            kMember.m_ucSeaLevel = kEntry.m_aucBytes[1];
+            kMember.m_ucClass = static_cast<uint8_t>(kEntry.m_iCount);
+            kMember.m_ucPoints = static_cast<uint8_t>(kEntry.m_uiScore);
+            kMember.m_uiRank = static_cast<uint32_t>(kEntry.m_iRank);
+            kResult.m_akMembers[iSide].push_back(kMember);
+        }
+    CAppGuildWarSystem::GetInstance()->ShowResult(kResult);
 }
 
 void CAppClientItemSkillLinks::OnLootObjectDied(CAppObjectBase* pkObject)

@@ -9,11 +9,10 @@
 namespace
 {
 const CAppUnansweredService s_akServices[] = {
-    {"CAppGuildWarWorld",
+    {"CAppGuildWarWorld::EnterBattleField: CAppSkillWindow::ClearQuickView",
      "the skill window's quick view cleared on entering the guild war's battle field (the skill window has no quick "
-     "view), and the delayed actions' guild-war score, side and result board (CAppItemSkillServices::"
-     "SetGuildWarScores, GetGuildWarSide, ShowGuildWarResult; the guild-war system shows its own)",
-     "Guild war: territory data, tax and ranking, the battle system, the server switch and reservation"},
+     "view: nothing describes what one would show)",
+     "no open issue describes the skill window's quick view"},
     {"ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
      "a player's duel stance during a duel or party battle, and the winner's and loser's poses at its end "
      "(actions 10040 and 10020 on land, the ship leaving action 40 for 50 at sea)",

@@ -12,8 +12,8 @@
 
 enum class CAppUnanswered : std::uint32_t
 {
-    // CAppGuildWarWorld::EnterBattleField's skill quick view; CAppItemSkillServices' guild-war score, side, result.
-    eGuildWarSystem,
+    // CAppGuildWarWorld::EnterBattleField's CAppSkillWindow::ClearQuickView: the skill window's quick view.
+    eSkillQuickView,
     // ObjectCommandTarget::SetDuelStance, PlayDuelEndPose: a player's duel stance and its end-of-fight poses.
     eDuelStanceAndPoses,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.

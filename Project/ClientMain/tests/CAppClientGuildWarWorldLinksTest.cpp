@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "AppItemKind.h"
 #include "AppObjectDefine.h"
@@ -16,10 +19,12 @@
 #include "CAppBankMsgProtocolManager.h"
 #include "CAppCameraManager.h"
 #include "CAppChatMsgProtocolManager.h"
+#include "CAppClientItemSkillLinks.h"
 #include "CAppClientObjectNpcLinks.h"
 #include "CAppClientSocialCommandLinks.h"
 #include "CAppCommandManager.h"
 #include "CAppDataRegistry.h"
+#include "CAppDelayedActionList.h"
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppInventorySystem.h"
@@ -337,3 +342,85 @@ TEST(CAppClientGuildWarWorldLinksTest, TheSwitchPreparesBothWaysAndHomeIsCleaned
     CAppPetSystem::DestroyInstance();
     DestroyDataRegistries();
 }
+
+namespace
+{
+// A score and a result message pass through the client's delayed actions (1.5 s, 3 s) and the item-skill link back
+// to the guild-war system, which shows them; the player's side comes from the reservation.
+TEST(CAppClientGuildWarWorldLinksTest, TheScoreAndResultComeBackThroughTheDelayedActions)
+{
+    CAppClientGuildWarWorldLinks::Install();
+    CAppClientItemSkillLinks::Install();
+    CAppDelayedActionList* pkList = CAppDelayedActionList::GetInstance();
+    pkList->Init();
+    CGWReservation& kReservation = CGWTerritoryData::Create()->GetReservation();
+    CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstance();
+    auto* pkForms = new GuildWarFakeForms;
+    pkWar->SetForms(pkForms);
+
+    const std::uint32_t auiScores[2] = {3, 4};
+    ASSERT_TRUE(pkWar->OnScore(reinterpret_cast<const char*>(auiScores), sizeof(auiScores)));
+    pkList->Tick(1.4f);
+    EXPECT_EQ(pkForms->m_uiDefence, 0u);
+    pkList->Tick(0.2f);
+    EXPECT_EQ(pkForms->m_uiOffence, 3u);
+    EXPECT_EQ(pkForms->m_uiDefence, 4u);
+    EXPECT_EQ(pkWar->GetDefenceScore(), 4u);
+
+    // The attacking side's three members, two with equal points, and the defending guild's name.
+    std::vector<char> kMsg(1636, 0);
+    kMsg[0] = 1;
+    for (std::size_t i = 0; i < 7; ++i)
+        kMsg[0x334 + 2 * i] = "Keepers"[i]; // UTF-16
+    const char* apcNames[3] = {"Low", "High", "Even"};
+    const std::uint8_t aucPoints[3] = {5, 9, 5};
+    for (int i = 0; i < 3; ++i)
+    {
+        std::memcpy(&kMsg[4 + 40 + 28 * i], apcNames[i], std::strlen(apcNames[i]));
+        kMsg[4 + 40 + 24 * 28 + 4 * i] = static_cast<char>(10 + i); // land level
+        kMsg[4 + 40 + 24 * 28 + 4 * i + 2] = 7;                     // class
+        kMsg[4 + 40 + 24 * 28 + 4 * i + 3] = static_cast<char>(aucPoints[i]);
+    }
+    kMsg[4 + 808] = 3;
+    kMsg[4 + 812] = 19;
+    ASSERT_TRUE(pkWar->OnBattleResult(kMsg.data(), static_cast<std::uint32_t>(kMsg.size())));
+    pkList->Tick(2.9f);
+    EXPECT_FALSE(pkForms->m_abShown[CAppGuildWarForms::eResult]);
+    pkList->Tick(0.2f);
+    ASSERT_TRUE(pkForms->m_abShown[CAppGuildWarForms::eResult]);
+    const CGWBattleResult& kShown = pkForms->m_kResult;
+    EXPECT_EQ(kShown.m_uiResult, 1u);
+    EXPECT_EQ(kShown.m_akGuild[1], "Keepers");
+    EXPECT_EQ(kShown.m_auiGuildPoints[0], 19u);
+    ASSERT_EQ(kShown.m_akMembers[0].size(), 3u);
+    const struct
+    {
+        const char* m_pcName;
+        std::uint8_t m_ucLandLevel;
+        std::uint8_t m_ucPoints;
+    } akRanked[3] = {{"High", 11, 9}, {"Low", 10, 5}, {"Even", 12, 5}};
+    for (std::uint32_t i = 0; i < 3; ++i)
+    {
+        const CGWResultMember& kMember = kShown.m_akMembers[0][i];
+        EXPECT_EQ(kMember.m_kName, akRanked[i].m_pcName);
+        EXPECT_EQ(kMember.m_ucLandLevel, akRanked[i].m_ucLandLevel);
+        EXPECT_EQ(kMember.m_ucClass, 7u);
+        EXPECT_EQ(kMember.m_ucPoints, akRanked[i].m_ucPoints);
+        EXPECT_EQ(kMember.m_uiRank, i + 1);
+    }
+    EXPECT_TRUE(kShown.m_akMembers[1].empty());
+
+    for (const auto& kCase : {std::pair<std::uint32_t, std::int32_t>{0, 0}, {1, 1}, {2, -1}})
+    {
+        kReservation.m_uiSide = kCase.first;
+        EXPECT_EQ(GetItemSkillServices().GetGuildWarSide(), kCase.second) << kCase.first;
+    }
+
+    pkList->Shutdown();
+    CAppDelayedActionList::DestroyInstance();
+    CAppClientItemSkillLinks::Uninstall();
+    CAppClientGuildWarWorldLinks::Uninstall();
+    CAppGuildWarSystem::DestroyInstance();
+    CGWTerritoryData::DestroyInstance();
+}
+} // namespace

@@ -69,7 +69,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
 {
     // Today's list; an entry goes when the issue named with it builds its system and the link answers it.
     const std::vector<std::string> kExpected = {
-        "CAppGuildWarWorld",
+        "CAppGuildWarWorld::EnterBattleField: CAppSkillWindow::ClearQuickView",
         "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
         "CAppChatWorld::GetObjectChatRow",
         "CAppToolAvatarServices::QueueCombatResult",

@@ -99,7 +99,6 @@ void CAppGuildWarSystem::Update(float fAccumulateTime, float fDeltaTime)
         UpdateCampColor(fDelta);
         CountCapturedPoints(fDelta);
     }
-    UpdateDelayed(fDelta);
 }
 
 void CAppGuildWarSystem::UpdateClock(float fDeltaTime)
@@ -210,34 +209,26 @@ void CAppGuildWarSystem::CountCapturedPoints(float fDeltaTime)
         m_pkForms->SetCapturedPoints(auiCount[0], auiCount[1]);
 }
 
-void CAppGuildWarSystem::UpdateDelayed(float fDeltaTime)
+void CAppGuildWarSystem::SetScores(std::uint32_t uiOffence, std::uint32_t uiDefence)
 {
-    for (std::size_t i = 0; i < m_kPendingScores.size();)
-    {
-        m_kPendingScores[i].m_fDelay -= fDeltaTime;
-        if (m_kPendingScores[i].m_fDelay > 0.0f)
-        {
-            ++i;
-            continue;
-        }
-        m_uiOffenceScore = m_kPendingScores[i].m_uiOffence;
-        m_uiDefenceScore = m_kPendingScores[i].m_uiDefence;
-        m_kPendingScores.erase(m_kPendingScores.begin() + static_cast<std::ptrdiff_t>(i));
-        RefreshScore();
-    }
-    for (std::size_t i = 0; i < m_kPendingResults.size();)
-    {
-        m_kPendingResults[i].m_fDelay -= fDeltaTime;
-        if (m_kPendingResults[i].m_fDelay > 0.0f)
-        {
-            ++i;
-            continue;
-        }
-        const CGWBattleResult kResult = m_kPendingResults[i].m_kResult;
-        m_kPendingResults.erase(m_kPendingResults.begin() + static_cast<std::ptrdiff_t>(i));
-        if (m_pkForms)
-            m_pkForms->ShowResult(kResult);
-    }
+    m_uiOffenceScore = uiOffence;
+    m_uiDefenceScore = uiDefence;
+    RefreshScore();
+}
+
+void CAppGuildWarSystem::ShowResult(const CGWBattleResult& kResult)
+{
+    if (m_pkForms)
+        m_pkForms->ShowResult(kResult);
+}
+
+std::int32_t CAppGuildWarSystem::GetOwnSide() const
+{
+    CGWTerritoryData* pkData = CGWTerritoryData::GetInstance();
+    if (!pkData)
+        return -1;
+    const std::uint32_t uiSide = pkData->GetReservation().m_uiSide;
+    return uiSide <= 1 ? static_cast<std::int32_t>(uiSide) : -1;
 }
 
 std::string CAppGuildWarSystem::SideName(std::uint32_t uiSide) const
@@ -361,10 +352,18 @@ void CAppGuildWarSystem::RefreshScore()
 bool CAppGuildWarSystem::OnScore(const char* pMsg, std::uint32_t uiLength)
 {
     CAppGuildWire kWire(pMsg, uiLength);
-    CPendingScore kScore{1.5f, 0, 0};
-    if (!kWire.U32(0, kScore.m_uiOffence) || !kWire.U32(4, kScore.m_uiDefence))
+    std::uint32_t uiOffence = 0;
+    std::uint32_t uiDefence = 0;
+    if (!kWire.U32(0, uiOffence) || !kWire.U32(4, uiDefence))
         return false;
-    m_kPendingScores.push_back(kScore);
+    // Shown once the score's animation has played; without a client the scores are kept at once.
+    if (CAppGuildWarWorld* pkWorld = CAppGuildWarWorld::Get())
+        pkWorld->QueueScores(uiOffence, uiDefence);
+    else
+    {
+        m_uiOffenceScore = uiOffence;
+        m_uiDefenceScore = uiDefence;
+    }
     return true;
 }
 
@@ -530,8 +529,7 @@ bool CAppGuildWarSystem::OnBattleResult(const char* pMsg, std::uint32_t uiLength
     constexpr std::uint32_t BLOCK_OFFSETS[2] = {4, 0x334};
     constexpr std::uint32_t BLOCK_SIZE = 40 + 24 * 28 + 24 * 4 + 8;
     CAppGuildWire kWire(pMsg, uiLength);
-    CPendingResult kPending{3.0f, {}};
-    CGWBattleResult& kResult = kPending.m_kResult;
+    CGWBattleResult kResult;
     if (!kWire.U32(0, kResult.m_uiResult) || !kWire.Holds(BLOCK_OFFSETS[1], 1, BLOCK_SIZE))
         return false;
     for (std::uint32_t uiSide = 0; uiSide < 2; ++uiSide)
@@ -554,9 +552,9 @@ bool CAppGuildWarSystem::OnBattleResult(const char* pMsg, std::uint32_t uiLength
             kResult.m_akMembers[uiSide].push_back(kMember);
         }
     }
-    m_kPendingResults.push_back(std::move(kPending));
     if (CAppGuildWarWorld* pkWorld = CAppGuildWarWorld::Get())
     {
+        pkWorld->QueueResult(kResult);
         pkWorld->ShowMessage("GW_BATTLE_END", {m_kScratch});
         pkWorld->PlayEventSound("gw_battle_end");
     }
@@ -659,8 +657,6 @@ void CAppGuildWarSystem::Clear()
     m_fElapsed = 0.0f;
     m_aucFlags[0] = m_aucFlags[1] = 0;
     m_kScratch.clear();
-    m_kPendingScores.clear();
-    m_kPendingResults.clear();
 }
 
 void CAppGuildWarSystem::Reset()

@@ -67,7 +67,7 @@ public:
     bool IsFormShown(std::int32_t iKey) const;
 
     // Per frame: one switch step (modes 0, 1), the battle clock (mode 2), the shown windows, and outside phase 4
-    // the camp colours and the capture count; then the delayed score and result.
+    // the camp colours and the capture count.
     void Update(float fAccumulateTime, float fDeltaTime);
 
     // The battle field (the port-war idle state entered and left).
@@ -83,6 +83,12 @@ public:
     // The server switch (nothing when that direction already runs).
     void WarpBattleField();
     void WarpHome();
+    // A score message's delayed scores: stored, then shown (the score sound when either rose).
+    void SetScores(std::uint32_t uiOffence, std::uint32_t uiDefence);
+    // A result message's delayed result: the result window filled, sorted and shown (nothing without windows).
+    void ShowResult(const CGWBattleResult& kResult);
+    // The local player's side from the reservation: 0 defence, 1 offence, -1 none.
+    std::int32_t GetOwnSide() const;
     // Thresholds of the start (120 ... 5 s) and end (300 s) announcements, emptied first; mode 3, step 0.
     void ResetAnnouncements();
     // The HUD's reservation button; "ac_wear00.mp3" when a hidden one is shown.
@@ -154,18 +160,6 @@ private:
         eQueueEnd,
         eQueueResurrect
     };
-    struct CPendingScore
-    {
-        float m_fDelay;
-        std::uint32_t m_uiOffence;
-        std::uint32_t m_uiDefence;
-    };
-    struct CPendingResult
-    {
-        float m_fDelay;
-        CGWBattleResult m_kResult;
-    };
-
     void ApplyPhase();
     void AnnouncePhase();
     void RefreshScore();
@@ -173,7 +167,6 @@ private:
     void CheckAnnouncements(eQueue eWhich, float fRemaining);
     void UpdateCampColor(float fDeltaTime);
     void CountCapturedPoints(float fDeltaTime);
-    void UpdateDelayed(float fDeltaTime);
     void ReleasePoint(std::uint32_t uiObjectID);
     void ReleaseAllPoints();
     void CreatePvPWall();
@@ -213,8 +206,6 @@ private:
     float m_fResurrectCountdown = 0.0f;
     float m_fCampColorTimer = 1.0f;
     float m_fCaptureTimer = 0.0f;
-    std::vector<CPendingScore> m_kPendingScores;
-    std::vector<CPendingResult> m_kPendingResults;
 
     // The switch's per-step clock and the login refusals answered 2.
     float m_fStepTime = 0.0f;

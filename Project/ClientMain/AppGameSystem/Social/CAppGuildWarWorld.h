@@ -18,6 +18,8 @@ struct CAppGuildWarActor
     std::int32_t m_iRole = 0;     // a guild-war object's record type (37 capture point, 35/36 guardian), else 0
 };
 
+struct CGWBattleResult;
+
 class CAppGuildWarWorld
 {
 public:
@@ -73,6 +75,10 @@ public:
     // An effect on the ground at (x, y) after a delay: for the object (uiObjectID, kind 1) or at the place.
     virtual void PlayGroundEffect(const char* pcFile, std::uint32_t uiObjectID, float fX, float fY, float fDelay,
                                   float fScale, float fTime) = 0;
+    // The score message's two scores (after 1.5 s) and the battle's result (after 3 s) through the client's delayed
+    // actions; when they fire they reach CAppGuildWarSystem::SetScores and ShowResult.
+    virtual void QueueScores(std::uint32_t uiOffence, std::uint32_t uiDefence) = 0;
+    virtual void QueueResult(const CGWBattleResult& kResult) = 0;
     // The wall at (x, y) on the ground with the input fence of the radius; false when its model is missing.
     virtual bool CreateWall(float fX, float fY, float fRadius) = 0;
     virtual void RemoveWall() = 0;

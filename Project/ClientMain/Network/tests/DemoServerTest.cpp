@@ -874,6 +874,7 @@ TEST_F(DemoServerTest, TheGuildWarCallsInSwitchesToTheBattleServerPlaysTheBattle
             [&]
             {
                 pkWar->Update(0.0f, 0.05f);
+                kWorld.FireQueued(); // the delayed scores and result, as the client's delayed actions fire them
                 return done();
             });
     };

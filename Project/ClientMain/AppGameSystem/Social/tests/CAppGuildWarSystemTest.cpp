@@ -211,7 +211,7 @@ TEST_F(GuildWarBattleTest, AMissingWallModelLeavesTheBattleWithoutWall)
     EXPECT_EQ(m_pkForms->m_iTimerMode, 2);
 }
 
-TEST_F(GuildWarBattleTest, ScoresArriveAfterTheirDelayAndOnlyRisingOnesSound)
+TEST_F(GuildWarBattleTest, ScoresArriveThroughTheDelayedQueueAndOnlyRisingOnesSound)
 {
     EnterBattle(120, 1800);
     Phase(1, 0, 5, 5);
@@ -220,16 +220,20 @@ TEST_F(GuildWarBattleTest, ScoresArriveAfterTheirDelayAndOnlyRisingOnesSound)
     PutU32(kScore, 0, 3);
     PutU32(kScore, 4, 4);
     ASSERT_TRUE(m_pkWar->OnScore(kScore.data(), 8));
-    m_pkWar->Update(0.0f, 1.0f);
-    EXPECT_EQ(m_pkForms->m_uiOffence, 5u);
-    m_pkWar->Update(0.0f, 0.6f);
+    m_pkWar->Update(0.0f, 5.0f);
+    EXPECT_EQ(m_pkForms->m_uiOffence, 5u) << "the score waits for its delayed action";
+    ASSERT_EQ(m_kWorld.m_kQueuedScores.size(), 1u);
+    m_kWorld.FireQueued();
     EXPECT_EQ(m_pkForms->m_uiOffence, 3u);
     EXPECT_EQ(m_pkForms->m_uiDefence, 4u);
+    EXPECT_EQ(m_pkWar->GetDefenceScore(), 4u);
     EXPECT_EQ(m_kWorld.Count("event gw_score_increase"), 1u);
     PutU32(kScore, 4, 9);
     ASSERT_TRUE(m_pkWar->OnScore(kScore.data(), 8));
-    m_pkWar->Update(0.0f, 2.0f);
+    m_kWorld.FireQueued();
     EXPECT_EQ(m_kWorld.Count("event gw_score_increase"), 2u);
+    EXPECT_FALSE(m_pkWar->OnScore(kScore.data(), 7));
+    EXPECT_TRUE(m_kWorld.m_kQueuedScores.empty());
 }
 
 TEST_F(GuildWarBattleTest, CapturePointsAreCountedPerSideOncePerSecond)
@@ -305,7 +309,7 @@ TEST_F(GuildWarBattleTest, OnlyTheAvatarsDeathStartsTheResurrectionCountdown)
     EXPECT_TRUE(m_kWorld.Has("move 1000"));
 }
 
-TEST_F(GuildWarBattleTest, TheResultIsShownAfterThreeSecondsWithCutCounts)
+TEST_F(GuildWarBattleTest, TheResultIsShownByItsDelayedActionWithCutCounts)
 {
     std::vector<char> kMsg(1636, 0);
     PutU32(kMsg, 0, 1);
@@ -315,9 +319,9 @@ TEST_F(GuildWarBattleTest, TheResultIsShownAfterThreeSecondsWithCutCounts)
     PutU32(kMsg, 0x334 + 808, 99); // more than 24 members
     ASSERT_TRUE(m_pkWar->OnBattleResult(kMsg.data(), 1636));
     EXPECT_TRUE(m_kWorld.Has("event gw_battle_end"));
-    m_pkWar->Update(0.0f, 2.9f);
-    EXPECT_FALSE(m_pkForms->m_abShown[CAppGuildWarForms::eResult]);
-    m_pkWar->Update(0.0f, 0.2f);
+    m_pkWar->Update(0.0f, 5.0f);
+    EXPECT_FALSE(m_pkForms->m_abShown[CAppGuildWarForms::eResult]) << "the result waits for its delayed action";
+    m_kWorld.FireQueued();
     EXPECT_TRUE(m_pkForms->m_abShown[CAppGuildWarForms::eResult]);
     EXPECT_EQ(m_pkForms->m_kResult.m_uiResult, 1u);
     ASSERT_EQ(m_pkForms->m_kResult.m_akMembers[0].size(), 1u);

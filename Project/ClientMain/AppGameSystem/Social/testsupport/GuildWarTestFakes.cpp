@@ -3,6 +3,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "CAppGuildWarSystem.h"
+
+void GuildWarFakeWorld::FireQueued()
+{
+    CAppGuildWarSystem* pkWar = CAppGuildWarSystem::GetInstance();
+    for (const auto& kScores : m_kQueuedScores)
+        pkWar->SetScores(kScores.first, kScores.second);
+    for (const CGWBattleResult& kResult : m_kQueuedResults)
+        pkWar->ShowResult(kResult);
+    m_kQueuedScores.clear();
+    m_kQueuedResults.clear();
+}
+
 bool GuildWarFakeWorld::Has(const std::string& kLine) const
 {
     return std::find(m_kLog.begin(), m_kLog.end(), kLine) != m_kLog.end();

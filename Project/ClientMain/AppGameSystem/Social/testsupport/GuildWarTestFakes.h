@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CAppGuildWarForms.h"
@@ -34,6 +35,9 @@ public:
     std::int32_t m_iLoginState = 2;
     bool m_bSuspended = false;
     std::uint32_t m_uiNextModel = 1;
+    // The delayed scores and results, in the order they were queued, until FireQueued hands them on.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_kQueuedScores;
+    std::vector<CGWBattleResult> m_kQueuedResults;
 
     void Add(const std::string& kLine) { m_kLog.push_back(kLine); }
     bool Has(const std::string& kLine) const;
@@ -83,6 +87,13 @@ public:
     {
         Add(std::string("effect ") + pcFile);
     }
+    void QueueScores(std::uint32_t uiOffence, std::uint32_t uiDefence) override
+    {
+        m_kQueuedScores.emplace_back(uiOffence, uiDefence);
+    }
+    void QueueResult(const CGWBattleResult& kResult) override { m_kQueuedResults.push_back(kResult); }
+    // What the client's delayed actions do when they fire: the queued scores and results reach the system.
+    void FireQueued();
     bool CreateWall(float, float, float fRadius) override
     {
         Add("wall " + std::to_string(static_cast<int>(fRadius)));
