@@ -117,5 +117,19 @@ TEST(GameClientShadowProgramTest, TheShadowSettingsHideTheAvatarsRoundShadowAndC
         EXPECT_GT(Darker(piFeet[0] - 60, piFeet[1] - 4, piFeet[0] + 60, piFeet[1] + 40), 10)
             << "below the feet at " << piFeet[0] << " " << piFeet[1];
     EXPECT_EQ(Darker(0, 470, int(akShots[3].uiWidth), 740), 0);
+    // There the floor also keeps each of its colours: ground without a receiving shader is multiplied by the shadow
+    // texture's texel, which must read as no shadow away from the casters (a wrong texel takes its red away).
+    const auto ChannelMean = [](const Picture& kShot, int iChannel)
+    {
+        double dSum = 0.0;
+        int iCount = 0;
+        for (int y = 470; y < 740 && y < int(kShot.uiHeight); ++y)
+            for (int x = 0; x < int(kShot.uiWidth); ++x, ++iCount)
+                dSum += kShot.At(std::uint32_t(x), std::uint32_t(y))[iChannel];
+        return iCount ? dSum / iCount : 0.0;
+    };
+    for (int iChannel = 0; iChannel < 3; ++iChannel)
+        EXPECT_NEAR(ChannelMean(akShots[3], iChannel), ChannelMean(akShots[4], iChannel), 2.0)
+            << "channel " << iChannel;
     EXPECT_EQ(kRun.kServerLog.find("refused"), std::string::npos) << kRun.kServerLog;
 }

@@ -491,6 +491,7 @@ void CAppShadowMapTechnique::SetShadowConstants(NiRenderer* pkRenderer, NiCamera
     D3DXMatrixMultiply(&kTexMat, &kShadow, &kTexture);
     NiShaderRegistry::SetGlobalShaderConstant(NiInternedString("g_ShadowViewProj"), sizeof(kShadow), &kShadow);
     NiShaderRegistry::SetGlobalShaderConstant(NiInternedString("g_ShadowTexMat"), sizeof(kTexMat), &kTexMat);
+    SetEffectProjection(kTexMat);
     if (!pkLightCamera)
         return;
     const NiVector3 kPosition = pkLightCamera->GetWorldTranslate();
@@ -499,6 +500,20 @@ void CAppShadowMapTechnique::SetShadowConstants(NiRenderer* pkRenderer, NiCamera
     const float afDirection[3] = {kDirection.x, kDirection.y, kDirection.z};
     NiShaderRegistry::SetGlobalShaderConstant(NiInternedString("g_ShadowCameraPos"), sizeof(afPosition), afPosition);
     NiShaderRegistry::SetGlobalShaderConstant(NiInternedString("g_ShadowLightDir"), sizeof(afDirection), afDirection);
+}
+
+void CAppShadowMapTechnique::SetEffectProjection(const D3DXMATRIX& kTexMat)
+{
+    // Geometry drawn without a receiving shader takes the texture effect's projected-shadow pass, whose
+    // coordinates come from the effect's projection: a world point maps to (u w, v w, w) of the light's texture
+    // matrix (row vectors: the matrix's columns 0, 1 and 3). Without it every point reads one arbitrary texel.
+    if (!m_spTextureEffect)
+        return;
+    m_spTextureEffect->SetModelProjectionMatrix(NiMatrix3x3(kTexMat._11, kTexMat._21, kTexMat._31, kTexMat._12,
+                                                            kTexMat._22, kTexMat._32, kTexMat._14, kTexMat._24,
+                                                            kTexMat._34));
+    m_spTextureEffect->SetModelProjectionTranslation(NiVector3(kTexMat._41, kTexMat._42, kTexMat._44));
+    m_spTextureEffect->Update(0.0f);
 }
 
 void CAppShadowMapTechnique::RenderShadowMap()

@@ -86,6 +86,8 @@ private:
     void CreateItems();
     void RemoveItems();
     void AttachToGroup(NiAVObject* pkGroup, bool bOn);
+    // Gives the texture effect the light's texture matrix as its projection.
+    void SetEffectProjection(const D3DXMATRIX& kTexMat);
 
     float m_fLightDistance = 3000.0f;
     NiVisibleArray m_kCasters;

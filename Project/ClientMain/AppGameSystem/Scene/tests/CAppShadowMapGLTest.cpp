@@ -316,3 +316,43 @@ TEST_F(CAppShadowMapGLTest, ASkinnedFigureDrawnByTheCharacterShaderCastsItsSilho
     EXPECT_NEAR(Pixels(208), iBody, 4);
     pkShadows->GetShadowOnItem()->SetIntValue(0);
 }
+
+// Ground drawn without a receiving shader (the engine's own pipeline, as an olive field with a material of its own
+// is): the shadow map's texture effect gives it the projected-shadow pass, which multiplies the ground by the
+// shadow texture's texel at the point's place in the light's view. Away from the caster that texel is the cleared
+// "no shadow", so the ground keeps all of its colour; under the caster it holds the caster's light distance, so
+// the ground there is darker.
+TEST_F(CAppShadowMapGLTest, GroundWithoutAReceivingShaderKeepsItsColourOutsideTheShadow)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeTown());
+    NiPixelData* pkPixels = new NiPixelData(8, 8, NiTexelFormat::RGBA32);
+    for (std::uint32_t ui = 0; ui < 8 * 8; ++ui)
+    {
+        const std::uint8_t aucOlive[4] = {120, 130, 60, 255};
+        std::memcpy(pkPixels->GetPixels() + ui * 4, aucOlive, 4);
+    }
+    NiTexture::FormatPrefs kPrefs;
+    kPrefs.m_ePixelLayout = NiTexture::PL_TRUE_COLOR_32;
+    kPrefs.m_eMipMapped = NiTexture::MM_NO;
+    NiSourceTexture* pkOlive = NiSourceTexture::CreateFromPixelData(pkPixels, kPrefs);
+    auto* pkTexturing = static_cast<NiTexturingProperty*>(m_spGround->FindProperty(NiProperty::TEXTURING));
+    ASSERT_NE(pkTexturing, nullptr);
+    pkTexturing->GetBaseMap()->SetTexture(pkOlive);
+    pkTexturing->SetApplyMode(NiTexturingProperty::APPLY_REPLACE); // unlit, as the demo's grounds are
+    CAppShadowManager* pkShadows = CAppShadowManager::GetInstance();
+    for (int iSetting : {0, 2})
+    {
+        SCOPED_TRACE(iSetting);
+        pkShadows->GetShadowOnItem()->SetIntValue(iSetting);
+        m_spGround->SetActiveMaterial(nullptr);
+        ASSERT_NO_FATAL_FAILURE(DrawFrame());
+        for (const auto& [uiX, uiY] :
+             {std::pair{32u, 24u}, std::pair{44u, 30u}, std::pair{4u, 40u}, std::pair{60u, 4u}})
+            ExpectPixel(uiX, uiY, 120, 130, 60);
+    }
+    // Under the caster: darker than the open ground.
+    const std::uint8_t* pucShadow = m_spCapture->GetPixels() + (17 * m_spCapture->LevelWidth() + 17) * 4;
+    const int iSum = pucShadow[0] + pucShadow[1] + pucShadow[2];
+    EXPECT_LT(iSum, 120 + 130 + 60 - 60);
+    pkShadows->GetShadowOnItem()->SetIntValue(0);
+}
