@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
+#include "AppCharacterTables.h"
 #include "AppClassSkillCodes.h"
 #include "AppDataTableFiles.h"
 #include "AppItemKind.h"
@@ -151,6 +153,23 @@ bool WriteSheet(const std::string& kPath, uint32_t uiWidth, uint32_t uiHeight, c
 static_assert(sizeof(CAppSkillActionRecord) % 4 == 0 && sizeof(CAppSkillActionResRecord) % 4 == 0);
 } // namespace
 
+std::string DemoSkillTables::ClassSkillList(int32_t iGroup)
+{
+    std::string kList;
+    int32_t iCount = 0;
+    const int32_t iCodes =
+        iGroup >= 0 && iGroup < AppClassSkillCodes::ROW_COUNT ? AppClassSkillCodes::GetCount(iGroup) : 0;
+    for (int32_t i = 0; i < iCodes; ++i)
+    {
+        const std::string kCode = AppClassSkillCodes::GetCode(iGroup, i);
+        const int32_t iActType = kCode.compare(0, 2, "cp") == 0 ? 3 : 2;
+        kList += "INDEX_" + std::to_string(iCount) + "=" + kCode + "\r\nINDEX_" + std::to_string(iCount) +
+                 "_ACTTYPE=" + std::to_string(iActType) + "\r\n";
+        ++iCount;
+    }
+    return "[SKILLCOUNT]\r\nCount=" + std::to_string(iCount) + "\r\n[SKILLINDEX]\r\n" + kList;
+}
+
 int32_t DemoSkillTables::GetCodeCount(int32_t iActType)
 {
     return int32_t(Codes(iActType).size());
@@ -277,5 +296,31 @@ bool DemoSkillTables::MarkCombatPets(const std::string& kDataTableFolder)
         std::memcpy(pucRow + offsetof(CAppPetItemRecord, m_iType), &iForm, sizeof iForm);
         std::memcpy(pucRow + offsetof(CAppPetItemRecord, m_iAttackType), &iAttackKind, sizeof iAttackKind);
     }
+    return CAppTableFile::WriteFile(kPath.c_str(), kBytes.data(), kBytes.size());
+}
+
+bool DemoSkillTables::NameDemoClass(const std::string& kDataTableFolder)
+{
+    std::string kPath = kDataTableFolder + "/" + AppDataTableFiles::g_pcClassTable;
+    std::replace(kPath.begin(), kPath.end(), '\\', '/');
+    uint8_t* pucData = nullptr;
+    uint32_t uiSize = 0;
+    if (!CAppTableFile::ReadTableData(kPath.c_str(), pucData, uiSize))
+        return false;
+    std::vector<uint8_t> kBytes(pucData, pucData + uiSize);
+    delete[] pucData;
+    int32_t aiHeader[3] = {};
+    if (kBytes.size() < sizeof aiHeader)
+        return false;
+    std::memcpy(aiHeader, kBytes.data(), sizeof aiHeader);
+    if (aiHeader[0] <= DEMO_CLASS || aiHeader[1] != int32_t(sizeof(CAppClassRecord)) || aiHeader[2] < 0)
+        return false;
+    const size_t uiFirst = sizeof aiHeader + size_t(CAppTableFile::COLUMN_SIZE) * size_t(aiHeader[2]);
+    if (kBytes.size() != uiFirst + size_t(aiHeader[0]) * sizeof(CAppClassRecord))
+        return false;
+    uint8_t* pucName =
+        kBytes.data() + uiFirst + size_t(DEMO_CLASS) * sizeof(CAppClassRecord) + offsetof(CAppClassRecord, m_acName);
+    std::memset(pucName, 0, sizeof(CAppClassRecord::m_acName));
+    std::memcpy(pucName, DEMO_CLASS_LETTER, std::strlen(DEMO_CLASS_LETTER));
     return CAppTableFile::WriteFile(kPath.c_str(), kBytes.data(), kBytes.size());
 }

@@ -78,6 +78,14 @@ const char* GetCode(int32_t iActType, int32_t iIndex);
 // The index of a code in its table, -1 when the table does not hold it.
 int32_t CodeIndexOf(int32_t iActType, const char* pcCode);
 
+// The tool dialogs' skill list of a class group ("[SKILLCOUNT] Count", "[SKILLINDEX] INDEX_n" and "INDEX_n_ACTTYPE"):
+// the group's land skill and spell codes in the group's order, as the tables hold them.
+std::string ClassSkillList(int32_t iGroup);
+// The demo class's letter, the name the data-table folder's class record DEMO_CLASS carries, and the skill-list file
+// of that letter in the setting folder, which the skill tool opens for the class.
+constexpr const char* DEMO_CLASS_LETTER = "W";
+constexpr const char* DEMO_CLASS_SKILL_LIST = "hwSkill.ini";
+
 // Writes the three skill tables, the pet skill table and their resource tables into the data-table folder (which
 // the skeleton wrote).
 bool Write(const std::string& kDataTableFolder);
@@ -89,4 +97,7 @@ bool WriteShipIcons(const std::string& kIconFolder);
 // Makes every row of the skeleton's pet item table in the data-table folder a combat pet (DEMO_PET_FORM); false
 // when the table is missing, malformed or cannot be written.
 bool MarkCombatPets(const std::string& kDataTableFolder);
+// Names the class record DEMO_CLASS of the data-table folder's class table DEMO_CLASS_LETTER; false when the table
+// is missing, malformed, lacks the record or cannot be written.
+bool NameDemoClass(const std::string& kDataTableFolder);
 } // namespace DemoSkillTables

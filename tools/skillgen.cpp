@@ -1,8 +1,11 @@
 // skillgen: writes the demo installation's skill tables, skill icons, the demo items' icons and the ship slots':
 //
-//   skillgen DATATABLE ICONS    the character skill, spell and ship skill tables and their resource tables in the
+//   skillgen DATATABLE ICONS [SETTING]
+//                               the character skill, spell and ship skill tables and their resource tables in the
 //                               data-table folder (which the table skeleton wrote), the skeleton's pet items made
-//                               combat pets, the icon sheets in ICONS
+//                               combat pets, the icon sheets in ICONS; with SETTING also the demo class's letter as
+//                               its class record's name and that letter's skill list of the tool dialogs
+//                               ("hwSkill.ini") in the setting folder
 //
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
 #include "DemoSkillTables.h"
@@ -10,19 +13,22 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <system_error>
 
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE =
-    "usage: skillgen DATATABLE ICONS\n"
-    "Writes the demo installation's skill tables into DATATABLE and the skill icon sheets into ICONS.\n"
+    "usage: skillgen DATATABLE ICONS [SETTING]\n"
+    "Writes the demo installation's skill tables into DATATABLE and the skill icon sheets into ICONS; with SETTING\n"
+    "the demo class's letter as its class name and its skill list of the tool dialogs in that folder.\n"
     "No options.\n";
 
 int main(int argc, char** argv)
 {
     if (const int iExit = ToolUsage::Check(argc, argv, USAGE); iExit >= 0)
         return iExit;
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
     {
         std::fputs(USAGE, stderr);
         return 2;
@@ -35,6 +41,19 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "skillgen: cannot write the skill tables below %s or the icons below %s\n", argv[1],
                      argv[2]);
         return 1;
+    }
+    if (argc == 4)
+    {
+        std::filesystem::create_directories(argv[3], kError);
+        const std::string kList = DemoSkillTables::ClassSkillList(DemoSkillTables::DEMO_CLASS);
+        std::ofstream kFile(std::filesystem::path(argv[3]) / DemoSkillTables::DEMO_CLASS_SKILL_LIST, std::ios::binary);
+        kFile.write(kList.data(), std::streamsize(kList.size()));
+        if (!DemoSkillTables::NameDemoClass(argv[1]) || !kFile.flush())
+        {
+            std::fprintf(stderr, "skillgen: cannot write the demo class's name below %s or its skill list in %s\n",
+                         argv[1], argv[3]);
+            return 1;
+        }
     }
     return 0;
 }

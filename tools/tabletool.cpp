@@ -9,10 +9,11 @@
 //                                             writes values into a record of a table in place
 //   tabletool names <file.dat> [region]       a unicode name file: code and text of the region's column (0-10)
 //   tabletool check <DataTable folder>        loads every table as the client does: counts, skipped and failed files
-//   tabletool skeleton <folder> [records] [--pack] [--names <names.txt>]
+//   tabletool skeleton <folder> [records] [--pack] [--names <names.txt>] [--rows <table> <records>]...
 //                                             writes a complete generated data-table tree (and its archives);
 //                                             a names file (UTF-8, "code <tab> text" a line, '#' lines ignored)
-//                                             gives those codes their texts in the name files
+//                                             gives those codes their texts in the name files; --rows gives a
+//                                             table (its path in the folder) a number of records of its own
 //
 // A table description (UTF-8) has one item per line, fields separated by tabs, '#' lines ignored:
 //   C <tab> name <tab> type      a column, in file order; the first is the code column ("코드", type 3)
@@ -67,7 +68,7 @@ constexpr const char* USAGE =
     "       tabletool set TABLE.bin RECORD COLUMN VALUE [COLUMN VALUE ...]\n"
     "       tabletool names FILE.dat [REGION]\n"
     "       tabletool check DATATABLE\n"
-    "       tabletool skeleton FOLDER [RECORDS] [--pack] [--names NAMES.txt]\n"
+    "       tabletool skeleton FOLDER [RECORDS] [--pack] [--names NAMES.txt] [--rows TABLE RECORDS]...\n"
     "       tabletool wordlist WORDS.txt OUT\n"
     "Dumps game table files and string tables, and writes small ones from text descriptions.\n"
     "  dump            columns, types and records (--csv: as comma-separated values)\n"
@@ -79,7 +80,8 @@ constexpr const char* USAGE =
     "  names           a name file's codes and texts of a region's column (0-10)\n"
     "  check           loads every table of a folder and its quest folder as the client does\n"
     "  skeleton        writes a complete generated data-table tree with a quest folder (--pack: and its archives;\n"
-    "                  --names: the codes' texts from a names file)\n"
+    "                  --names: the codes' texts from a names file; --rows: a table's own number of records, the\n"
+    "                  table named by its path in the folder, e.g. ServerTable/s_PlayerChar.bin)\n"
     "  wordlist        a word-filter list from UTF-8 words, one a line (OUT holding \".dic\": scrambled, else with\n"
     "                  its byte-order mark)\n";
 
@@ -559,6 +561,11 @@ int WriteSkeleton(int argc, char** argv)
             }
             kOptions.m_pkNames = &kNames;
         }
+        else if (std::strcmp(argv[i], "--rows") == 0 && i + 2 < argc)
+        {
+            kOptions.m_kRecordsOf[argv[i + 1]] = uint32_t(std::strtoul(argv[i + 2], nullptr, 10));
+            i += 2;
+        }
         else
             kOptions.m_uiRecords = uint32_t(std::strtoul(argv[i], nullptr, 10));
     }
@@ -647,7 +654,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--csv", "--pack", "--names"}); iExit >= 0)
+    if (const int iExit = ToolUsage::Check(argc, argv, USAGE, {"--csv", "--pack", "--names", "--rows"}); iExit >= 0)
         return iExit;
     if (argc < 3)
         return Usage();

@@ -44,6 +44,13 @@ if(out MATCHES "A_TN1")
     message(FATAL_ERROR "an area code in the character names:\n${out}")
 endif()
 
+# A table given its own count holds it, its name file too; a table the tree lacks is refused.
+run(0 skeleton ${tree} 3 --rows ServerTable/s_PlayerChar.bin 16)
+run(0 check ${tree})
+run(0 names ${tree}/StringTable/PlayerCharStr.dat 2)
+expect_text("pl0015\tpl0015@En")
+run(1 skeleton ${DIR}/misspelt 3 --rows ServerTable/s_PlayerChr.bin 16)
+
 # "set" writes a record's values in place, a text whole; a record or column the table lacks is refused.
 set(rule ${tree}/ServerTable/s_UpgradeRule.bin)
 run(0 set ${rule} 1 2 7 15 250 4 ab)

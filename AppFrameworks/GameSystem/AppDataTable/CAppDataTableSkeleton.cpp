@@ -222,17 +222,24 @@ bool WriteNames(const std::string& kFolder, const char* pcFile, const char* pcPr
     return WriteBytes(kFolder + "/StringTable/" + pcFile, kImage.data(), kImage.size());
 }
 
-bool WriteAllNames(const std::string& kFolder, uint32_t uiRecords, bool bDescriptions,
-                   const std::map<std::string, std::string>* pkNames)
+bool WriteAllNames(const std::string& kFolder, const CAppDataTableSkeleton::Options& kOptions)
 {
+    const uint32_t uiRecords = kOptions.m_uiRecords;
+    const bool bDescriptions = kOptions.m_bDescriptions;
+    const std::map<std::string, std::string>* pkNames = kOptions.m_pkNames;
+    // A name file lists every record of its table and of the table's resource records.
+    const auto Named = [&kOptions](const char* pcTable, const char* pcResTable)
+    { return std::max(pcTable ? kOptions.RecordsOf(pcTable) : 0u, pcResTable ? kOptions.RecordsOf(pcResTable) : 0u); };
     static const char* const s_apcObjPrefixes[OBJ_TBL_CNT] = {"pl", "mt",    "me",    "pe", "gu",
                                                               "cz", nullptr, nullptr, "sk", "gw"};
     bool bOk = true;
     for (int32_t t = 0; t < OBJ_TBL_CNT; t++)
         if (g_apcCharacterNames[t])
-            bOk &= WriteNames(kFolder, g_apcCharacterNames[t], s_apcObjPrefixes[t], uiRecords, t == 0, pkNames);
+            bOk &= WriteNames(kFolder, g_apcCharacterNames[t], s_apcObjPrefixes[t],
+                              Named(g_apcCharacterTables[t], g_apcCharacterResTables[t]), t == 0, pkNames);
     for (int32_t k = 0; k < ITEM_TBL_CNT; k++)
-        bOk &= WriteNames(kFolder, g_apcItemNames[k], GetItemKindPrefix(k), uiRecords, false, pkNames);
+        bOk &= WriteNames(kFolder, g_apcItemNames[k], GetItemKindPrefix(k),
+                          Named(g_apcItemTables[k], g_apcItemResTables[k]), false, pkNames);
     for (int32_t a = 0; a < ACT_TYPE_TABLE_CNT; a++)
         bOk &= WriteNames(kFolder, g_apcSkillActionNames[a], GetActTypePrefix(a + 2), uiRecords, false, pkNames);
     bOk &= WriteNames(kFolder, g_pcAreaNames, "wa", uiRecords, false, pkNames);
@@ -365,7 +372,22 @@ bool PackFolder(const std::string& kFolder)
         FindClose(hFind);
     return kWriter.Close() && bOk;
 }
+
+// The same path with forward slashes.
+std::string ForwardSlashes(std::string kPath)
+{
+    std::replace(kPath.begin(), kPath.end(), '\\', '/');
+    return kPath;
+}
 } // namespace
+
+uint32_t CAppDataTableSkeleton::Options::RecordsOf(const char* pcPath) const
+{
+    for (const auto& [kPath, uiRecords] : m_kRecordsOf)
+        if (ForwardSlashes(kPath) == ForwardSlashes(pcPath))
+            return uiRecords;
+    return m_uiRecords;
+}
 
 std::string CAppDataTableSkeleton::MakeCode(const char* pcPrefix, uint32_t k)
 {
@@ -378,11 +400,18 @@ bool CAppDataTableSkeleton::Write(const char* pcFolder, const Options& kOptions)
 {
     if (!pcFolder || kOptions.m_uiRecords > 10000)
         return false;
+    // A count past the limit, or one for a table the tree does not hold (a misspelt path), writes nothing.
+    for (const auto& kGiven : kOptions.m_kRecordsOf)
+        if (kGiven.second > 10000 ||
+            std::none_of(GetTableFiles().begin(), GetTableFiles().end(),
+                         [&kGiven](const TableFile& kFile)
+                         { return ForwardSlashes(kFile.m_pcPath) == ForwardSlashes(kGiven.first); }))
+            return false;
     const std::string kFolder = pcFolder;
     bool bOk = true;
     for (const TableFile& kFile : GetTableFiles())
-        bOk &= WriteTable(kFolder, kFile, kOptions.m_uiRecords);
-    bOk &= WriteAllNames(kFolder, kOptions.m_uiRecords, kOptions.m_bDescriptions, kOptions.m_pkNames);
+        bOk &= WriteTable(kFolder, kFile, kOptions.RecordsOf(kFile.m_pcPath));
+    bOk &= WriteAllNames(kFolder, kOptions);
     bOk &= WriteStoreData(kFolder, kOptions.m_uiRecords);
     bOk &= WritePortraits(kFolder, kOptions.m_uiRecords);
     return bOk;

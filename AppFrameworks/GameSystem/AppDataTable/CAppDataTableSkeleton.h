@@ -24,6 +24,14 @@ public:
         // Texts given to codes in the name files (every language), in place of the generated ones; the
         // description files keep theirs. Not owned; null for none.
         const std::map<std::string, std::string>* m_pkNames = nullptr;
+        // Tables that hold another number of records than m_uiRecords (at most 10000 each), by their file path
+        // as the loader names it ("ServerTable/s_PlayerChar.bin"; either slash). A character or item table's name
+        // file lists the records of the larger of it and its resource table. A path that names no table, or a
+        // count past the limit, makes Write fail before it writes anything.
+        std::map<std::string, uint32_t> m_kRecordsOf;
+
+        // The records of the table at pcPath.
+        uint32_t RecordsOf(const char* pcPath) const;
     };
 
     // Writes the tree into pcFolder (the data-table folder; created when missing).

@@ -84,6 +84,9 @@ TEST(GameClientDevProgramTest, TheSkillToolSpawnsTheChosenClassUnderTheCursorAsT
     EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
     // The "Skill Effect Tool" beside the window, filled with the installation's weapon types.
     EXPECT_NE(kRun.kOut.find("tool 1142 9 rows: HAND(0) | DAGGER(1000) | SWORD(2000)"), std::string::npos) << kRun.kOut;
+    // The demo class (named "W") chooses the installation's "hwSkill.ini": its group's active skills fill the skill
+    // box in the list's order (the passive one left out).
+    EXPECT_NE(kRun.kOut.find("tool 1137 29 rows: ck003900 | ck000100 | ck000400 |"), std::string::npos) << kRun.kOut;
 
     // The view before the spawn and after it, orbiting the new avatar, differ in the middle of the window.
     scriptrun::Picture kEmpty;

@@ -1,19 +1,15 @@
 // The installed client's test ships without a server: the developer stage's sea effect test places its first test
 // ship (record 0) under the cursor, and the tool stage's sea skill tool spawns the test ship of the key 3 (record
-// 9) as the avatar slot's ship; the target camera turns to each. The demo tables hold four player and hull rows:
-// the sea skill tool's test grows its own copy of the installation to sixteen of each (copies of the last player
-// row and of the default hull under codes of their own), as the tool's data has.
+// 9) as the avatar slot's ship; the target camera turns to each. The demo tables hold the sixteen player and hull
+// rows the tool's ships name.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
 #include "ScriptRunSteps.h"
 #include "TestPaths.h"
@@ -51,39 +47,6 @@ scriptrun::ScriptRun RunClient(const fs::path& kScratch, const fs::path& kClient
     return kRun;
 }
 
-// Appends copies of the record iSource (negative: from the end) until the table holds uiCount records; each copy
-// gets its position + 1 as its number and the source's first two code letters with that position as its code.
-bool GrowTable(const fs::path& kPath, int iSource, std::uint32_t uiCount)
-{
-    std::string kData = scriptrun::ReadText(kPath);
-    constexpr std::size_t HEADER = 12, COLUMN = 36, CODE = 4, CODE_WIDTH = 12;
-    if (kData.size() < HEADER)
-        return false;
-    std::int32_t aiHead[3];
-    std::memcpy(aiHead, kData.data(), sizeof(aiHead));
-    const std::size_t uiRecords = std::size_t(aiHead[0]), uiSize = std::size_t(aiHead[1]);
-    const std::size_t uiStart = HEADER + std::size_t(aiHead[2]) * COLUMN;
-    if (aiHead[0] < 1 || aiHead[2] < 1 || uiSize < CODE + CODE_WIDTH || uiStart + uiRecords * uiSize > kData.size())
-        return false;
-    const std::size_t uiSource = iSource < 0 ? uiRecords - 1 : std::size_t(iSource);
-    const std::string kSource = kData.substr(uiStart + uiSource * uiSize, uiSize);
-    std::string kOut = kData.substr(0, uiStart + uiRecords * uiSize);
-    for (std::uint32_t ui = std::uint32_t(uiRecords); ui < uiCount; ++ui)
-    {
-        std::string kRecord = kSource;
-        const std::int32_t iNumber = std::int32_t(ui + 1);
-        std::memcpy(kRecord.data(), &iNumber, sizeof(iNumber));
-        char acCode[CODE_WIDTH] = {};
-        std::snprintf(acCode, sizeof(acCode), "%.2s%04u", kSource.data() + CODE, ui);
-        std::memcpy(kRecord.data() + CODE, acCode, CODE_WIDTH);
-        kOut += kRecord;
-    }
-    const std::int32_t iCount = std::int32_t(uiCount);
-    std::memcpy(kOut.data(), &iCount, sizeof(iCount));
-    std::ofstream kFile(kPath, std::ios::binary | std::ios::trunc);
-    kFile.write(kOut.data(), std::streamsize(kOut.size()));
-    return bool(kFile);
-}
 } // namespace
 
 TEST(GameClientSeaToolProgramTest, TheDevelopersSeaTestPlacesItsFirstTestShipUnderTheCursor)
@@ -113,20 +76,10 @@ TEST(GameClientSeaToolProgramTest, TheDevelopersSeaTestPlacesItsFirstTestShipUnd
 
 TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTheUserShip)
 {
-    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
     const fs::path kScratch = fs::current_path() / "gameclient_seatool";
     fs::remove_all(kScratch);
     fs::create_directories(kScratch / "run");
-    const fs::path kInstall = kScratch / "install";
-    fs::copy(kProgram.parent_path().parent_path(), kInstall, fs::copy_options::recursive);
-    const fs::path kTables = kInstall / "Data/DataTable";
-    ASSERT_TRUE(GrowTable(kTables / "ServerTable/s_PlayerChar.bin", -1, 16));
-    ASSERT_TRUE(GrowTable(kTables / "ClientTable/c_PlayerCharRes.bin", -1, 16));
-    ASSERT_TRUE(GrowTable(kTables / "ServerTable/s_ShipBodyItem.bin", 0, 16));
-    ASSERT_TRUE(GrowTable(kTables / "ClientTable/c_ShipBodyItemRes.bin", 0, 16));
-
-    const scriptrun::ScriptRun kRun =
-        RunClient(kScratch, kInstall / "Bin" / kProgram.filename(), "SEATOOL_SCRIPT_PATH");
+    const scriptrun::ScriptRun kRun = RunClient(kScratch, TestPath("GAMECLIENT_PATH"), "SEATOOL_SCRIPT_PATH");
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppOceanSkillToolState\n"), std::string::npos)
         << kRun.kOut;
@@ -147,5 +100,4 @@ TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTh
     ASSERT_EQ(kShot.uiWidth, kEmpty.uiWidth);
     ASSERT_EQ(kShot.uiHeight, kEmpty.uiHeight);
     EXPECT_GT(ChangedInTheMiddle(kShot, kEmpty), 200);
-    fs::remove_all(kInstall); // the copy is large; the output and shots' texts stay
 }

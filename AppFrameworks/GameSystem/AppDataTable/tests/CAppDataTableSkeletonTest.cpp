@@ -1,7 +1,9 @@
 #include "CAppDataTableSkeleton.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -106,4 +108,59 @@ TEST(CAppDataTableSkeletonTest, ListsByKind)
     EXPECT_EQ(GetItemResColumnsOfKind(item_tbl_magicball), &GetWeaponResColumns());
     EXPECT_EQ(GetItemResColumnsOfKind(item_tbl_hat), &GetItemResColumns());
     EXPECT_EQ(GetItemResColumnsOfKind(-1), nullptr);
+}
+
+TEST(CAppDataTableSkeletonTest, ATableGivenItsOwnCountHoldsItAndNoOtherTableChanges)
+{
+    TestFolder kFolder;
+    CAppDataTableSkeleton::Options kOptions;
+    kOptions.m_uiRecords = 3;
+    kOptions.m_kRecordsOf["ServerTable/s_PlayerChar.bin"] = 16;
+    kOptions.m_kRecordsOf["ClientTable\\c_ShipBodyItemRes.bin"] = 16; // either slash names the file
+    ASSERT_TRUE(CAppDataTableSkeleton::Write(kFolder.Root().c_str(), kOptions));
+    for (const AppDataTableFiles::TableFile& kFile : AppDataTableFiles::GetTableFiles())
+    {
+        CAppDataTable kTable;
+        ASSERT_TRUE(LoadFile(kFolder, kFile, kTable)) << kFile.m_pcPath;
+        const bool bGrown = std::strcmp(kFile.m_pcPath, "ServerTable\\s_PlayerChar.bin") == 0 ||
+                            std::strcmp(kFile.m_pcPath, "ClientTable\\c_ShipBodyItemRes.bin") == 0;
+        EXPECT_EQ(kTable.GetRecordCount(), bGrown ? 16 : 3) << kFile.m_pcPath;
+        if (bGrown)
+        {
+            const std::string kCode = CAppDataTableSkeleton::MakeCode(kFile.m_pcCodePrefix, 15);
+            EXPECT_EQ(kTable.FindRecord(kCode.c_str()), kTable.GetRecord(15)) << kFile.m_pcPath;
+        }
+    }
+    // The name files (UTF-16) list the grown table's codes (the resource table's count names the hull items).
+    const std::string kLast("0\0"
+                            "0\0"
+                            "1\0"
+                            "5\0",
+                            8),
+        kFourth("0\0"
+                "0\0"
+                "0\0"
+                "3\0",
+                8);
+    for (const char* pcNames : {"StringTable/PlayerCharStr.dat", "StringTable/ShipBodyItemStr.dat"})
+        EXPECT_NE(kFolder.ReadFile(pcNames).find(kLast), std::string::npos) << pcNames;
+    EXPECT_NE(kFolder.ReadFile("StringTable/MonsterCharStr.dat")
+                  .find(std::string("0\0"
+                                    "0\0"
+                                    "0\0"
+                                    "2\0",
+                                    8)),
+              std::string::npos);
+    EXPECT_EQ(kFolder.ReadFile("StringTable/MonsterCharStr.dat").find(kFourth), std::string::npos);
+
+    // A misspelt table or a count past the limit writes nothing.
+    for (const auto& [kPath, uiRecords] : {std::pair<const char*, uint32_t>{"ServerTable/s_PlayerChr.bin", 16},
+                                           std::pair<const char*, uint32_t>{"ServerTable/s_PlayerChar.bin", 10001}})
+    {
+        TestFolder kOther;
+        CAppDataTableSkeleton::Options kBad;
+        kBad.m_kRecordsOf[kPath] = uiRecords;
+        EXPECT_FALSE(CAppDataTableSkeleton::Write(kOther.Root().c_str(), kBad)) << kPath;
+        EXPECT_TRUE(kOther.ReadFile("ServerTable/s_MonsterChar.bin").empty()) << kPath;
+    }
 }

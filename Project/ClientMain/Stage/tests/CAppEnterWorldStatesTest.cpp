@@ -30,6 +30,7 @@
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppTownIdleState.h"
 #include "CAppTownLoadingState.h"
 #include "CAppTownStage.h"
@@ -129,6 +130,9 @@ protected:
         UIObjectBase::SetScreenSize(0, 0);
         // The idle states made the radar, whose area item goes with the registries.
         CAppRadarSystem::DestroyInstance();
+        // The loading's controls step made the target info system, which holds data items: left behind, a later
+        // test's registries would leave it pointing at deleted items.
+        CAppTargetInfoSystem::DestroyInstance();
         DestroyDataRegistries();
         CAppPathManager::Destroy();
         std::error_code kIgnored;

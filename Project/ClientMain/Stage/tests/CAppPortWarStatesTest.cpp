@@ -36,6 +36,7 @@
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppUIManager.h"
 #include "CAppWorldStateHooks.h"
 #include "NetworkTestSupport.h"
@@ -103,6 +104,9 @@ protected:
         DestroyLoginScreenUI();
         UIObjectBase::SetScreenSize(0, 0);
         CAppRadarSystem::DestroyInstance();
+        // The loading's controls step made the target info system, which holds data items: left behind, a later
+        // test's registries would leave it pointing at deleted items.
+        CAppTargetInfoSystem::DestroyInstance();
         DestroyDataRegistries();
         CAppPathManager::Destroy();
         CAppDevDataControlManager::DestroyInstance();
