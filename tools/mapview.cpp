@@ -195,8 +195,11 @@ bool ParseOptions(int iArgc, char** ppcArgv, Options& kOptions)
     return true;
 }
 
-// The scripted input of a frame: a drag (the right button held, the mouse moved) through the first half of the
-// frames, one wheel notch toward the target half way.
+// The scripted input of a frame: a drag (the right button held, the mouse moved sideways) through the first half of
+// the frames, one wheel notch away from the target half way. The drag only turns the camera round the marker, keeping
+// its low pitch, and the notch draws it back, so the last frame looks over the town, its sky above.
+constexpr int DRAG_STEP = 2;
+
 void ScriptInput(int iFrame, int iFrames)
 {
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
@@ -208,14 +211,14 @@ void ScriptInput(int iFrame, int iFrames)
     {
         pkTarget->SetMouseRotating(true);
         pkMouse->SetPosition(320, 240);
-        pkMouse->OnMouseMove(LPARAM((320 + 12) | ((240 + 3) << 16)));
-        pkCameras->WndProc(nullptr, WM_MOUSEMOVE, 0, LPARAM((320 + 12) | ((240 + 3) << 16)));
+        pkMouse->OnMouseMove(LPARAM((320 + DRAG_STEP) | (240 << 16)));
+        pkCameras->WndProc(nullptr, WM_MOUSEMOVE, 0, LPARAM((320 + DRAG_STEP) | (240 << 16)));
         return;
     }
     if (pkTarget->IsMouseRotating())
         pkCameras->WndProc(nullptr, WM_RBUTTONUP, 0, 0);
     if (iFrame == (iFrames + 1) / 2)
-        pkCameras->OnMouseWheel(nullptr, WM_MOUSEWHEEL, WPARAM(120u << 16), 0);
+        pkCameras->OnMouseWheel(nullptr, WM_MOUSEWHEEL, WPARAM(std::uint32_t(-WHEEL_DELTA) << 16), 0);
 }
 
 // SHOT-<name>.jpg beside SHOT.jpg.
