@@ -1,6 +1,6 @@
 // mapview run as the demo steps run it, on the demo installation the build lays out (its town, shaders and screen
 // effect settings): the first town shot looks over the town through the target camera (the sky across its top,
-// the house and the trees in the frame, the marker box no wall before the lens), and the glow shot visibly lightens
+// the house, the trees and both walkers in the frame, the marker box no wall before the lens), and the glow shot visibly lightens
 // the bright sky the plain shot shows.
 #include "DemoTown.h"
 #include "TestPaths.h"
@@ -165,6 +165,9 @@ TEST_F(MapViewShotTest, TheFirstShotLooksOverTheTownAndTheGlowLightensItsSky)
     const auto Tree = [](const std::uint8_t* pucPixel)
     { return Near(DemoTown::NEAR_TREE_COLOR, 30)(pucPixel) || Near(DemoTown::FAR_TREE_COLOR, 24)(pucPixel); };
     EXPECT_GT(kPlain.Share(0, HEIGHT, Tree), 0.01);
+    // Both walkers on the street beyond the marker, not hidden behind it.
+    for (const NiColor& kWalker : {DemoTown::AVATAR_COLOR, DemoTown::OTHER_PLAYER_COLOR})
+        EXPECT_GT(kPlain.Share(0, HEIGHT, Near(kWalker, 40)), 0.001) << kWalker.r << " " << kWalker.b;
     // The marker box stands in the picture, not before the lens: its pale faces fill less than a fifth of it.
     const auto Pale = [](const std::uint8_t* pucPixel)
     {
