@@ -12,7 +12,8 @@
 // Defaults: the demo installation's Data/Map/ folder and its demo town (map_town/town, resource map_town, type 0),
 // 3 frames offscreen at 640x480, saved as mapview.jpg. The view is the game's: the camera list is rebuilt on the
 // map, and the target camera orbits the map's node "marker" (the player) while scripted messages drag it round
-// (the right button's turn, first half of the frames) and turn the wheel (half way); the last frame is the shot.
+// (the right button's turn, first half of the frames) and turn the wheel one notch out (half way); the last frame is
+// the shot.
 // Then every other camera of the list (the map's own cameras and the free copy of the target camera) is made
 // current for one frame and saved beside it as SHOT-<camera name>.jpg. On the demo town two characters stand on its
 // streets, another player and the local avatar, and the avatar walks toward the demo's target point by click-to-move,
@@ -196,7 +197,12 @@ bool ParseOptions(int iArgc, char** ppcArgv, Options& kOptions)
 }
 
 // The scripted input of a frame: a drag (the right button held, the mouse moved) through the first half of the
-// frames, one wheel notch toward the target half way.
+// frames, one wheel notch away from the target half way. The drag turns the camera a little round the marker and
+// lifts it a little, so the street beyond the marker shows past it, and the notch draws it back: the last frame looks
+// over the town (sky, house, trees, both walkers) with the marker in its middle.
+constexpr int DRAG_STEP = 3;
+constexpr int DRAG_LIFT = 2;
+
 void ScriptInput(int iFrame, int iFrames)
 {
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstance();
@@ -208,14 +214,14 @@ void ScriptInput(int iFrame, int iFrames)
     {
         pkTarget->SetMouseRotating(true);
         pkMouse->SetPosition(320, 240);
-        pkMouse->OnMouseMove(LPARAM((320 + 12) | ((240 + 3) << 16)));
-        pkCameras->WndProc(nullptr, WM_MOUSEMOVE, 0, LPARAM((320 + 12) | ((240 + 3) << 16)));
+        pkMouse->OnMouseMove(LPARAM((320 + DRAG_STEP) | ((240 + DRAG_LIFT) << 16)));
+        pkCameras->WndProc(nullptr, WM_MOUSEMOVE, 0, LPARAM((320 + DRAG_STEP) | ((240 + DRAG_LIFT) << 16)));
         return;
     }
     if (pkTarget->IsMouseRotating())
         pkCameras->WndProc(nullptr, WM_RBUTTONUP, 0, 0);
     if (iFrame == (iFrames + 1) / 2)
-        pkCameras->OnMouseWheel(nullptr, WM_MOUSEWHEEL, WPARAM(120u << 16), 0);
+        pkCameras->OnMouseWheel(nullptr, WM_MOUSEWHEEL, WPARAM(std::uint32_t(-WHEEL_DELTA) << 16), 0);
 }
 
 // SHOT-<name>.jpg beside SHOT.jpg.

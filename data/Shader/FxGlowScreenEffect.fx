@@ -47,7 +47,8 @@ VSOut VSQuad(float3 Position : POSITION, float2 UV : TEXCOORD0)
 }
 
 // The pairs are (v, u) steps of the small buffer. Only the bright parts go into the buffer: a pixel starts to glow
-// above a brightness of 1 - glowness and glows fully at 1.
+// above a brightness of 1 - glowness and its share grows evenly up to full at 1, so a lit sky and pale walls bleed
+// a light that shows.
 float4 PSDownScale(VSOut i) : COLOR
 {
     float4 kSum = 0;
@@ -55,7 +56,7 @@ float4 PSDownScale(VSOut i) : COLOR
         kSum += tex2D(SourceSampler, i.UV + g_fDownScaleOffsets[t].yx);
     float4 kColor = kSum * 0.25;
     float fBright = saturate((dot(kColor.rgb, float3(0.299, 0.587, 0.114)) - (1.0 - g_fGlowness)) / g_fGlowness);
-    return kColor * (fBright * fBright);
+    return kColor * fBright;
 }
 
 float4 Blur(float2 kUV)
