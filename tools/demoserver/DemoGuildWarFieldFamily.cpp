@@ -47,8 +47,8 @@ bool AnswerGuildWarFieldCheat(DemoServer& kServer, const DemoRequest& kRequest, 
     using namespace guildwarfieldfamily;
     if (kText != "gwpoints" && kText != "gwwall")
         return false;
-    const auto kSlot = kServer.m_kWorldSlots.find(kRequest.m_dwSlot);
-    const DemoAccount* pkAccount = kSlot == kServer.m_kWorldSlots.end() ? nullptr : kServer.FindAccount(kSlot->second);
+    const DemoSlot* pkSlot = kServer.FindSlot(DemoServer::WORLD, kRequest.m_dwSlot);
+    const DemoAccount* pkAccount = pkSlot && pkSlot->IsEntered() ? kServer.FindAccount(pkSlot->m_kAccount) : nullptr;
     if (!pkAccount || pkAccount->m_uiAuthority < GM_AUTHORITY)
     {
         std::printf("  guild-war cheat refused: not a game master\n");
