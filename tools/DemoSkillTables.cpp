@@ -18,6 +18,7 @@
 #include "CAppNavalSkillList.h"
 #include "CAppTableColumnSpecList.h"
 #include "CAppTableFile.h"
+#include "TableImage.h"
 #include "ViewerPNG.h"
 
 namespace
@@ -272,23 +273,14 @@ bool DemoSkillTables::WriteIcons(const std::string& kIconFolder)
 
 bool DemoSkillTables::MarkCombatPets(const std::string& kDataTableFolder)
 {
-    std::string kPath = kDataTableFolder + "/" + AppDataTableFiles::g_apcItemTables[item_tbl_pet];
-    std::replace(kPath.begin(), kPath.end(), '\\', '/');
-    uint8_t* pucData = nullptr;
-    uint32_t uiSize = 0;
-    if (!CAppTableFile::ReadTableData(kPath.c_str(), pucData, uiSize))
+    TableImage kTable;
+    if (!ReadTableImage(kDataTableFolder, AppDataTableFiles::g_apcItemTables[item_tbl_pet], sizeof(CAppPetItemRecord),
+                        kTable))
         return false;
-    std::vector<uint8_t> kBytes(pucData, pucData + uiSize);
-    delete[] pucData;
-    int32_t aiHeader[3] = {};
-    if (kBytes.size() < sizeof aiHeader)
-        return false;
-    std::memcpy(aiHeader, kBytes.data(), sizeof aiHeader);
-    if (aiHeader[0] < 0 || aiHeader[1] != int32_t(sizeof(CAppPetItemRecord)) || aiHeader[2] < 0)
-        return false;
-    const size_t uiFirst = sizeof aiHeader + size_t(CAppTableFile::COLUMN_SIZE) * size_t(aiHeader[2]);
-    if (kBytes.size() != uiFirst + size_t(aiHeader[0]) * sizeof(CAppPetItemRecord))
-        return false;
+    std::vector<uint8_t>& kBytes = kTable.m_kBytes;
+    const std::string& kPath = kTable.m_kPath;
+    const size_t uiFirst = kTable.m_uiFirst;
+    const int32_t* aiHeader = kTable.m_aiHeader;
     const int32_t iForm = DEMO_PET_FORM, iAttackKind = 0;
     for (int32_t i = 0; i < aiHeader[0]; ++i)
     {

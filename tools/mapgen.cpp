@@ -15,6 +15,7 @@
 #include "AppWorldTables.h"
 #include "CAppTableFile.h"
 #include "DemoTown.h"
+#include "TableImage.h"
 #include "ToolUsage.h"
 
 #include "NiAnimationLibrary.h"
@@ -23,12 +24,9 @@
 #include "NiMainLibrary.h"
 #include "NiParticleLibrary.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -72,22 +70,13 @@ CAppMapColorRecord AreaRow(const CAppTableRecordHead& kHead, const char* pcCode,
 // Overwrites the first two rows of the skeleton's map colour table (their numbers kept) with the entry town's areas.
 bool WriteAreaRows(const std::string& kDataTable, std::string& kError)
 {
-    std::string kPath = kDataTable + "/" + AppDataTableFiles::g_pcMapColorTable;
-    for (char& c : kPath)
-        if (c == '\\')
-            c = '/';
-    std::vector<std::uint8_t> kBytes;
-    {
-        std::ifstream kIn(kPath, std::ios::binary);
-        kBytes.assign(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
-    }
-    // The header: record count, record size, column count; the 36-byte column descriptors; the records.
-    std::int32_t aiHeader[3] = {};
-    if (kBytes.size() >= sizeof(aiHeader))
-        std::memcpy(aiHeader, kBytes.data(), sizeof(aiHeader));
-    const std::size_t uiFirst = sizeof(aiHeader) + sizeof(CAppTableColumn) * std::size_t(std::max(aiHeader[2], 0));
-    if (aiHeader[0] < 2 || aiHeader[1] != std::int32_t(sizeof(CAppMapColorRecord)) || aiHeader[2] < 0 ||
-        kBytes.size() != uiFirst + std::size_t(aiHeader[0]) * sizeof(CAppMapColorRecord))
+    TableImage kTable;
+    const bool bRead =
+        ReadTableImage(kDataTable, AppDataTableFiles::g_pcMapColorTable, sizeof(CAppMapColorRecord), kTable);
+    std::vector<std::uint8_t>& kBytes = kTable.m_kBytes;
+    const std::string& kPath = kTable.m_kPath;
+    const std::size_t uiFirst = kTable.m_uiFirst;
+    if (!bRead || kTable.m_aiHeader[0] < 2)
     {
         kError = kPath + " is not a map colour table of two rows or more";
         return false;

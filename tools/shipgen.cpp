@@ -21,6 +21,7 @@
 #include "NiMainLibrary.h"
 #include "SeaDemo.h"
 #include "ShipModels.h"
+#include "TableImage.h"
 #include "ToolUsage.h"
 
 #include <cstddef>
@@ -28,8 +29,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,37 +84,6 @@ struct PartValue
     size_t m_uiOffset;
     int32_t m_iValue;
 };
-
-// A written table read back whole: its path with forward slashes, its bytes, its header (record count, record
-// size, column count) and where its records begin, after the 36-byte column descriptors; false when the file is
-// missing or its records are not of the size given.
-struct TableImage
-{
-    std::string m_kPath;
-    std::vector<uint8_t> m_kBytes;
-    int32_t m_aiHeader[3] = {};
-    size_t m_uiFirst = 0;
-};
-
-bool ReadTableImage(const std::string& kDataTable, const char* pcFile, size_t uiRecordSize, TableImage& kTable)
-{
-    kTable.m_kPath = kDataTable + "/" + pcFile;
-    for (char& c : kTable.m_kPath)
-        if (c == '\\')
-            c = '/';
-    {
-        std::ifstream kIn(kTable.m_kPath, std::ios::binary);
-        kTable.m_kBytes.assign(std::istreambuf_iterator<char>(kIn), std::istreambuf_iterator<char>());
-    }
-    int32_t* aiHeader = kTable.m_aiHeader;
-    if (kTable.m_kBytes.size() < sizeof(kTable.m_aiHeader))
-        return false;
-    std::memcpy(aiHeader, kTable.m_kBytes.data(), sizeof(kTable.m_aiHeader));
-    if (aiHeader[0] < 0 || aiHeader[1] != int32_t(uiRecordSize) || aiHeader[2] < 0)
-        return false;
-    kTable.m_uiFirst = sizeof(kTable.m_aiHeader) + sizeof(CAppTableColumn) * size_t(aiHeader[2]);
-    return kTable.m_kBytes.size() == kTable.m_uiFirst + size_t(aiHeader[0]) * uiRecordSize;
-}
 
 bool PatchPartTable(const std::string& kDataTable, int32_t iKind, const std::vector<PartValue>& kValues)
 {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 using nettest::PayloadBuilder;
@@ -14,7 +15,7 @@ namespace demobank
 constexpr std::uint8_t FAMILY = 35;
 constexpr std::uint32_t START_BALANCE = 50000;
 // The download's gelt of the demo characters, which a deposit may not exceed.
-constexpr std::uint32_t CHARACTER_GELT = 12345;
+constexpr std::uint32_t CHARACTER_GELT = DEMO_CHARACTER_GELT;
 constexpr std::uint32_t NOT_ENOUGH_GELT = 5;
 
 // A connection's bank.

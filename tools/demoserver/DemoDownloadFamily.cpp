@@ -15,6 +15,7 @@
 
 #include <optional>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 #include "DemoSkillTables.h"
 #include "NetPayloadWriters.h"
@@ -32,7 +33,7 @@ constexpr std::uint8_t CONSUME_ITEM_TYPE = 22;
 // The item storage of the worn equipment.
 constexpr std::uint8_t EQUIP_STORAGE = 1;
 // The money of every character (gelt).
-constexpr double DEMO_MONEY = 12345.0;
+constexpr double DEMO_MONEY = DEMO_CHARACTER_GELT;
 
 // The skill block: result, points, reset points, count and {act type, slot number, row} per skill; slot numbers
 // start at 1 and differ from the list positions.
@@ -49,11 +50,6 @@ nettest::Bytes SkillBlock()
     return kBlock.Get();
 }
 
-PayloadBuilder& F32(PayloadBuilder& kBuilder, float f)
-{
-    return kBuilder.U32(std::bit_cast<std::uint32_t>(f));
-}
-
 void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
 {
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
@@ -67,10 +63,9 @@ void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
     kRecord.U32(0).U32(pkCharacter->m_uiID).Name(pkCharacter->m_kName.c_str());
     kRecord.U32(0).U32(0).U8(0).U8(std::uint8_t(DemoSkillTables::DEMO_CLASS)).U8(0); // feature, look, race, class, sex
     kRecord.Text(pcMap, 7);
-    F32(F32(F32(kRecord, DEMO_START_X), DEMO_START_Y), 0.0f);
+    DemoF32(DemoF32(DemoF32(kRecord, DEMO_START_X), DEMO_START_Y), 0.0f);
     kRecord.U8(pkCharacter->m_ucLandLevel).U8(1).Fill(8).Fill(8).Fill(8); // levels, experience, unread
-    const std::uint64_t ulMoney = std::bit_cast<std::uint64_t>(DEMO_MONEY);
-    kRecord.U32(std::uint32_t(ulMoney)).U32(std::uint32_t(ulMoney >> 32));
+    DemoF64(kRecord, DEMO_MONEY);
     kRecord.U32(100).U32(100).U16(DEMO_START_HEADING).U8(4).U16(0).Fill(4).U8(0).Fill(32);
     kRecord.Text(pcMap, 7).Text("", 10).Text(pcMap, 7).Text("", 1);
     kServer.Reply(kRequest, 2, kRecord.Get());

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 using nettest::PayloadBuilder;
@@ -32,16 +33,11 @@ constexpr std::uint32_t LEVEL_UP_HP = 180;
 constexpr std::uint32_t LEVEL_UP_ACT = 120;
 constexpr std::uint32_t DROP_ENTRY_SIZE = 33;
 
-PayloadBuilder& F32(PayloadBuilder& kOut, float f)
-{
-    return kOut.U32(std::bit_cast<std::uint32_t>(f));
-}
-
 nettest::Bytes CastingResult(std::uint32_t uiCaster, std::uint16_t usSkill)
 {
     PayloadBuilder kRecord;
     kRecord.U32(uiCaster).U32(0).U8(0).U16(usSkill).U32(0);
-    F32(F32(F32(kRecord, DEMO_MONSTER_X), DEMO_MONSTER_Y), 0.0f);
+    DemoF32(DemoF32(DemoF32(kRecord, DEMO_MONSTER_X), DEMO_MONSTER_Y), 0.0f);
     nettest::Bytes kBytes = kRecord.U32(DEMO_MONSTER_ID).Get();
     kBytes.resize(CASTING_RESULT_SIZE, 0);
     return kBytes;
@@ -52,9 +48,9 @@ nettest::Bytes ActSuccess(std::uint32_t uiCaster, std::uint32_t uiSerial, std::u
 {
     PayloadBuilder kRecord;
     kRecord.U32(uiCaster).U32(DEMO_MONSTER_ID);
-    F32(F32(F32(kRecord, DEMO_MONSTER_X), DEMO_MONSTER_Y), 0.0f);
+    DemoF32(DemoF32(DemoF32(kRecord, DEMO_MONSTER_X), DEMO_MONSTER_Y), 0.0f);
     kRecord.U32(uiSerial).U16(0).U8(0).U16(usSkill).U8(0).U32(0);
-    F32(F32(F32(kRecord, DEMO_START_X), DEMO_START_Y), 0.0f);
+    DemoF32(DemoF32(DemoF32(kRecord, DEMO_START_X), DEMO_START_Y), 0.0f);
     kRecord.U8(1).U32(DEMO_MONSTER_ID).U8(0).U8(0).U32(std::uint32_t(HIT_DAMAGE)).U8(0).U8(255).U16(0).U32(0);
     nettest::Bytes kBytes = kRecord.Get();
     kBytes.resize(ACT_SUCCESS_SIZE, 0);

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <optional>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 using nettest::PayloadBuilder;
@@ -162,19 +163,13 @@ void PushDisplays(DemoServer& kServer, DWORD dwSlot)
     std::fflush(stdout);
 }
 
-std::uint32_t U32At(const std::uint8_t* puc)
-{
-    return std::uint32_t(puc[0]) | std::uint32_t(puc[1]) << 8 | std::uint32_t(puc[2]) << 16 |
-           std::uint32_t(puc[3]) << 24;
-}
-
 // (25, 13) {u32 answer, u32 second id, u32 object id}: the answer to the walker's request.
 void OnDuelAnswer(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!DemoSelectedCharacter(kServer, kRequest) || !kServer.Slot(kRequest).m_oTownStep)
         return;
-    const std::uint32_t uiAnswer = U32At(kRequest.m_pucPayload);
-    const std::uint32_t uiObjectID = U32At(kRequest.m_pucPayload + 8);
+    const std::uint32_t uiAnswer = DemoU32At(kRequest.m_pucPayload);
+    const std::uint32_t uiObjectID = DemoU32At(kRequest.m_pucPayload + 8);
     std::printf("duel: answer %u to %u\n", uiAnswer, uiObjectID);
     std::fflush(stdout);
     if (uiObjectID != DEMO_WALKER_ID || uiAnswer != 0)
@@ -195,7 +190,7 @@ void OnInfoText(DemoServer& kServer, const DemoRequest& kRequest)
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
     if (!pkCharacter)
         return;
-    const std::uint32_t uiID = U32At(kRequest.m_pucPayload);
+    const std::uint32_t uiID = DemoU32At(kRequest.m_pucPayload);
     const char* pcText = nullptr;
     if (uiID == pkCharacter->m_uiID)
         pcText = "Master of the watch.";

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 #include "NetPayloadWriters.h"
 
@@ -86,12 +87,6 @@ struct Handover
 };
 std::map<std::uint32_t, Handover> s_kHandovers;
 
-std::uint32_t U32At(const std::uint8_t* puc)
-{
-    return std::uint32_t(puc[0]) | std::uint32_t(puc[1]) << 8 | std::uint32_t(puc[2]) << 16 |
-           std::uint32_t(puc[3]) << 24;
-}
-
 // The slot's record when the slot entered the world with the account it is entered with now.
 WarSlot* Slot(DemoServer& kServer, DWORD dwSlot)
 {
@@ -128,8 +123,8 @@ void OnReservation(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!DemoSelectedCharacter(kServer, kRequest))
         return;
-    const std::uint32_t uiTerritory = U32At(kRequest.m_pucPayload);
-    const std::uint32_t uiCount = U32At(kRequest.m_pucPayload + 4);
+    const std::uint32_t uiTerritory = DemoU32At(kRequest.m_pucPayload);
+    const std::uint32_t uiCount = DemoU32At(kRequest.m_pucPayload + 4);
     const std::uint32_t uiResult = uiTerritory < NO_TERRITORY && uiCount >= 1 && uiCount <= 24 ? 0 : 1;
     std::printf("guild war: reservation of territory %u with %u members: %s\n", uiTerritory, uiCount,
                 uiResult == 0 ? "granted" : "refused");
@@ -156,7 +151,7 @@ void OnPortal(DemoServer& kServer, const DemoRequest& kRequest)
     WarSlot* pkSlot = Slot(kServer, kRequest.m_dwSlot);
     if (!pkSlot)
         return;
-    const std::uint32_t uiPortal = U32At(kRequest.m_pucPayload);
+    const std::uint32_t uiPortal = DemoU32At(kRequest.m_pucPayload);
     if (uiPortal == BATTLE_PORTAL_ID && pkSlot->m_eWhere == eCalledIn)
     {
         pkSlot->m_bBattlePortal = true;
@@ -221,7 +216,7 @@ void OnEntered(DemoServer&, const DemoRequest& kRequest)
 // (2, 8) {login key}: a handed-over session enters this server; its character list follows the answer.
 void OnLoginWithKey(DemoServer& kServer, const DemoRequest& kRequest)
 {
-    const std::uint32_t uiKey = U32At(kRequest.m_pucPayload);
+    const std::uint32_t uiKey = DemoU32At(kRequest.m_pucPayload);
     const auto kAt = s_kHandovers.find(uiKey);
     DemoAccount* pkAccount = kAt == s_kHandovers.end() ? nullptr : kServer.FindAccount(kAt->second.m_kAccount);
     if (!pkAccount)

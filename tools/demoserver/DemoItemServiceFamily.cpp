@@ -16,6 +16,7 @@
 #include <iterator>
 #include <utility>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 #include "NetPayloadWriters.h"
 
@@ -46,11 +47,10 @@ constexpr DrawnOption SEAL_DRAWS[SEALED_OPTIONS] = {{1, '+', 5.0f}, {2, '+', 3.0
 // The pet (record 0 of the pet table) at bag cell 9 and the pet combine item at cell 10.
 constexpr std::uint8_t PET_KIND = 44, PET_COMBINE_KIND = 45;
 constexpr std::uint16_t PET_SERIAL = 46, PET_COMBINE_SERIAL = 47, PET_CELL = 9;
-constexpr std::uint32_t PET_RECORD_SIZE = 208;
 constexpr std::uint32_t PET_COURAGE = 3000, PET_COURAGE_GAIN = 500;
 // Their inventory indexes, above those of the download's other items; the box's is the demo script's argument.
 constexpr std::uint8_t FIRST_INVEN_INDEX = 60;
-constexpr std::uint32_t BOX_GELT = 500, CHARACTER_GELT = 12345, BOX_COMPENSATION = 23, BOX_OPENED = 32;
+constexpr std::uint32_t BOX_GELT = 500, CHARACTER_GELT = DEMO_CHARACTER_GELT, BOX_COMPENSATION = 23, BOX_OPENED = 32;
 constexpr std::uint8_t SERVICE_LEVEL = 15;
 constexpr std::int32_t UPGRADE_SUCCESS = 100;
 constexpr std::uint32_t CONSUMED = 38;
@@ -76,18 +76,14 @@ bool FirstTime(bool& bDone)
     return !std::exchange(bDone, true);
 }
 
-std::uint16_t U16At(const DemoRequest& kRequest, std::uint32_t uiOffset)
-{
-    return static_cast<std::uint16_t>(kRequest.m_pucPayload[uiOffset] | (kRequest.m_pucPayload[uiOffset + 1] << 8));
-}
-
 // The upgrade request: i32 position, u16 target, u16 stone, u8 stack count, five u16 stack serials from 10.
 void OnUpgrade(DemoServer& kServer, const DemoRequest& kRequest)
 {
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
     if (!pkCharacter)
         return;
-    const std::uint16_t usTarget = U16At(kRequest, 4), usStone = U16At(kRequest, 6), usCrystal = U16At(kRequest, 10);
+    const std::uint16_t usTarget = DemoU16At(kRequest.m_pucPayload + 4), usStone = DemoU16At(kRequest.m_pucPayload + 6),
+                        usCrystal = DemoU16At(kRequest.m_pucPayload + 10);
     std::uint8_t& ucLevel = StateOf(kServer, kRequest).m_ucLevel;
     const bool bKnown = usTarget == TARGET_SERIAL && usStone == STONE_SERIAL && usCrystal == CRYSTAL_SERIAL &&
                         kRequest.m_pucPayload[8] >= 1 && ucLevel < MAX_LEVEL;
@@ -113,7 +109,7 @@ void OnOpenBox(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!DemoSelectedCharacter(kServer, kRequest))
         return;
-    const std::uint16_t usSerial = U16At(kRequest, 6);
+    const std::uint16_t usSerial = DemoU16At(kRequest.m_pucPayload + 6);
     const bool bKnown = kRequest.m_pucPayload[0] == BOX_KIND && usSerial == BOX_SERIAL &&
                         FirstTime(StateOf(kServer, kRequest).m_bBoxOpened);
     std::printf("random box: open request for item %u%s\n", usSerial, bKnown ? "" : " refused");
@@ -125,11 +121,7 @@ void OnOpenBox(DemoServer& kServer, const DemoRequest& kRequest)
     PayloadBuilder kPay;
     kPay.U32(BOX_COMPENSATION);
     for (double dValue : adValues)
-    {
-        std::uint64_t ullBits = 0;
-        std::memcpy(&ullBits, &dValue, sizeof ullBits);
-        kPay.U32(static_cast<std::uint32_t>(ullBits)).U32(static_cast<std::uint32_t>(ullBits >> 32));
-    }
+        DemoF64(kPay, dValue);
     kServer.Push(kRequest, MONEY_FAMILY, 200, kPay.Get());
     kServer.Push(kRequest, ITEM_FAMILY, 90, PayloadBuilder().U32(BOX_OPENED).U16(BOX_SERIAL).Get());
     std::printf("random box: %u gelt given\n", BOX_GELT);
@@ -142,9 +134,11 @@ void OnSeal(DemoServer& kServer, const DemoRequest& kRequest)
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
     if (!pkCharacter)
         return;
-    const std::uint16_t usTarget = U16At(kRequest, 4), usMaterial = U16At(kRequest, 16);
+    const std::uint16_t usTarget = DemoU16At(kRequest.m_pucPayload + 4),
+                        usMaterial = DemoU16At(kRequest.m_pucPayload + 16);
     const bool bKnown = usTarget == SEALED_SERIAL && usMaterial == MATERIAL_SERIAL &&
-                        U16At(kRequest, 6) == MATERIAL_SERIAL && FirstTime(StateOf(kServer, kRequest).m_bSealBroken);
+                        DemoU16At(kRequest.m_pucPayload + 6) == MATERIAL_SERIAL &&
+                        FirstTime(StateOf(kServer, kRequest).m_bSealBroken);
     std::printf("seal: request for item %u with material %u%s\n", usTarget, usMaterial, bKnown ? "" : " refused");
     std::fflush(stdout);
     if (!bKnown)
@@ -172,7 +166,7 @@ void OnPetCombine(DemoServer& kServer, const DemoRequest& kRequest)
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
     if (!pkCharacter)
         return;
-    const std::uint16_t usPet = U16At(kRequest, 0), usCombine = U16At(kRequest, 2);
+    const std::uint16_t usPet = DemoU16At(kRequest.m_pucPayload + 0), usCombine = DemoU16At(kRequest.m_pucPayload + 2);
     const bool bKnown =
         usPet == PET_SERIAL && usCombine == PET_COMBINE_SERIAL && FirstTime(StateOf(kServer, kRequest).m_bPetCombined);
     std::printf("pet combine: request for pet %u with item %u%s\n", usPet, usCombine, bKnown ? "" : " refused");
@@ -224,25 +218,9 @@ void PushItemServiceSeals(DemoServer& kServer, const DemoRequest& kRequest, cons
     kServer.Reply(kRequest, 16, kSeals.Get());
     // The pet item data (kind 0: a bag item's record by its serial): a level-10 combat pet at grade 0, not
     // summoned, its traits courage 3000, patience 2000 and wisdom 1000 (grades B, C, C), no skills.
-    std::uint8_t aucPet[PET_RECORD_SIZE] = {};
-    const auto Put32 = [&aucPet](std::uint32_t uiAt, std::int32_t iValue)
-    { std::memcpy(aucPet + uiAt, &iValue, sizeof iValue); };
-    aucPet[54] = 10;
-    Put32(76, 1);
-    Put32(80, 2);
-    const std::int32_t aiTraits[3] = {std::int32_t(PET_COURAGE), 2000, 1000}, aiTraitGrades[3] = {2, 3, 3};
-    for (std::uint32_t i = 0; i < 3; ++i)
-    {
-        Put32(100 + 4 * i, aiTraits[i]);
-        Put32(112 + 4 * i, aiTraitGrades[i]);
-    }
-    Put32(124, 100);
-    Put32(128, 50);
-    std::memset(aucPet + 152, 0xFF, 10);
+    const DemoPetValues kValues{10, 0.0, 0, {std::int32_t(PET_COURAGE), 2000, 1000}, {2, 3, 3}, 100, 50};
     PayloadBuilder kPet;
-    kPet.U32(0).U16(PET_CELL).U16(PET_SERIAL);
-    for (std::uint8_t uc : aucPet)
-        kPet.U8(uc);
+    kPet.U32(0).U16(PET_CELL).U16(PET_SERIAL).Append(DemoPetRecord(kValues));
     kServer.Push(kRequest, ITEM_FAMILY, 190, kPet.Get());
 }
 

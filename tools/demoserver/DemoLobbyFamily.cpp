@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 #include "NetPayloadWriters.h"
 
@@ -20,12 +21,6 @@ constexpr std::uint32_t LOBBY_NO_REGED_CHAR = 8;
 constexpr std::uint32_t LOBBY_EQUAL_NAME = 11;
 constexpr std::uint32_t LOBBY_NAME_LEN_ERROR = 17;
 constexpr std::size_t NAME_UNITS = 27;
-
-std::uint32_t ReadU32(const std::uint8_t* puc)
-{
-    return static_cast<std::uint32_t>(puc[0]) | (static_cast<std::uint32_t>(puc[1]) << 8) |
-           (static_cast<std::uint32_t>(puc[2]) << 16) | (static_cast<std::uint32_t>(puc[3]) << 24);
-}
 
 // A name of the 54-byte field; the demo keeps ASCII names only, so anything else (or no terminator) gives "".
 std::string FieldName(const std::uint8_t* puc)
@@ -61,8 +56,8 @@ void OnEnter(DemoServer& kServer, const DemoRequest& kRequest)
         std::printf("  refused: an entry on the login set\n");
         return;
     }
-    const std::uint32_t uiLoginKey = ReadU32(kRequest.m_pucPayload);
-    const std::uint32_t uiEntryKey = ReadU32(kRequest.m_pucPayload + 4);
+    const std::uint32_t uiLoginKey = DemoU32At(kRequest.m_pucPayload);
+    const std::uint32_t uiEntryKey = DemoU32At(kRequest.m_pucPayload + 4);
     std::string kAccount;
     if (!kServer.TakePendingEntry(uiEntryKey, uiLoginKey, kAccount))
     {
@@ -134,7 +129,7 @@ void OnCreate(DemoServer& kServer, const DemoRequest& kRequest)
 // The slot of the account's character with the id and name, or -1.
 int OwnedSlot(const DemoAccount& kAccount, const DemoRequest& kRequest)
 {
-    const std::uint32_t uiID = ReadU32(kRequest.m_pucPayload);
+    const std::uint32_t uiID = DemoU32At(kRequest.m_pucPayload);
     const std::string kName = FieldName(kRequest.m_pucPayload + 4);
     for (std::size_t i = 0; i < kAccount.m_akSlots.size(); ++i)
         if (kAccount.m_akSlots[i].m_uiID == uiID && kAccount.m_akSlots[i].m_kName == kName)
@@ -148,7 +143,7 @@ void OnDelete(DemoServer& kServer, const DemoRequest& kRequest)
     if (!pkAccount)
         return;
     const int iSlot = OwnedSlot(*pkAccount, kRequest);
-    const std::uint32_t uiID = ReadU32(kRequest.m_pucPayload);
+    const std::uint32_t uiID = DemoU32At(kRequest.m_pucPayload);
     if (iSlot < 0)
     {
         kServer.Reply(kRequest, 16, PayloadBuilder().U32(LOBBY_NO_REGED_CHAR).U32(uiID).Get());

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <vector>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 using nettest::PayloadBuilder;
@@ -54,19 +55,11 @@ nettest::Bytes Page(std::uint32_t uiContinuation, std::int32_t iStamp, const std
     return kPage.Get();
 }
 
-std::uint32_t U32At(const DemoRequest& kRequest, std::uint32_t uiOffset)
-{
-    std::uint32_t ui = 0;
-    for (int i = 3; i >= 0; --i)
-        ui = (ui << 8) | kRequest.m_pucPayload[uiOffset + static_cast<std::uint32_t>(i)];
-    return ui;
-}
-
 void OnList(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!DemoSelectedCharacter(kServer, kRequest))
         return;
-    const std::uint32_t uiContinuation = U32At(kRequest, 8);
+    const std::uint32_t uiContinuation = DemoU32At(kRequest.m_pucPayload + 8);
     const std::uint16_t usFirst =
         static_cast<std::uint16_t>(kRequest.m_pucPayload[12] | kRequest.m_pucPayload[13] << 8);
     if (usFirst == 0)

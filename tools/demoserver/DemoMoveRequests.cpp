@@ -13,6 +13,7 @@
 #include <string>
 
 #include "DemoServer.h"
+#include "viewer/DemoTownSquare.h"
 
 namespace
 {
@@ -20,11 +21,11 @@ constexpr std::uint8_t POSITION_FAMILY = 5;
 constexpr std::uint8_t AREA_ENTERED = 172;
 
 // The raised square as mapgen builds it (centre, half width) and the areas' codes of its map colour rows.
-constexpr float SQUARE_X = -450.0f;
-constexpr float SQUARE_Y = -800.0f;
-constexpr float SQUARE_HALF = 150.0f;
-constexpr const char* STREET_AREA = "tn1_street";
-constexpr const char* SQUARE_AREA = "tn1_square";
+constexpr float SQUARE_X = DemoTown::ENTRY_TOWN_SQUARE_X;
+constexpr float SQUARE_Y = DemoTown::ENTRY_TOWN_SQUARE_Y;
+constexpr float SQUARE_HALF = DemoTown::ENTRY_TOWN_SQUARE_HALF;
+constexpr const char* STREET_AREA = DemoTown::ENTRY_TOWN_STREET_AREA;
+constexpr const char* SQUARE_AREA = DemoTown::ENTRY_TOWN_SQUARE_AREA;
 
 // The area last reported to a connection.
 struct AreaState

@@ -5,18 +5,12 @@
 #include <iterator>
 #include <string>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 namespace
 {
 constexpr std::uint8_t POSITION_FAMILY = 5;
-
-std::int32_t ReadI32(const std::uint8_t* pucBytes)
-{
-    std::int32_t iValue = 0;
-    std::memcpy(&iValue, pucBytes, sizeof iValue);
-    return iValue;
-}
 
 // i32 second id, i32 object id, the area text in 10 bytes (read up to its NUL, never past the tenth byte).
 void OnSavePoint(DemoServer&, const DemoRequest& kRequest)
@@ -26,8 +20,8 @@ void OnSavePoint(DemoServer&, const DemoRequest& kRequest)
     for (char& c : kArea)
         if (static_cast<unsigned char>(c) < 0x20)
             c = '?';
-    std::printf("  save point at npc %d (second id %d) area '%s'\n", ReadI32(kRequest.m_pucPayload + 4),
-                ReadI32(kRequest.m_pucPayload), kArea.c_str());
+    std::printf("  save point at npc %d (second id %d) area '%s'\n", DemoI32At(kRequest.m_pucPayload + 4),
+                DemoI32At(kRequest.m_pucPayload), kArea.c_str());
     std::fflush(stdout);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 using nettest::PayloadBuilder;
@@ -16,7 +17,7 @@ namespace
 constexpr std::uint8_t PARTY_FAMILY = 11;
 constexpr std::uint8_t WAR_FAMILY = 25;
 // The party the walker's invitation makes (DemoSocialFamilies.cpp) and the opposing party.
-constexpr std::uint32_t OWN_PARTY_ID = 77;
+constexpr std::uint32_t OWN_PARTY_ID = DEMO_PARTY_ID;
 constexpr std::uint32_t OPPOSING_PARTY_ID = 88;
 constexpr std::uint32_t LINE_UP_MILLISECONDS = 20000;
 constexpr std::uint8_t DEMO_CLASS = 1;
@@ -28,7 +29,7 @@ struct LineUpEntry
     std::uint32_t m_uiID;
 };
 
-constexpr std::uint32_t MARIN_ID = 6101;
+constexpr std::uint32_t MARIN_ID = DEMO_MARIN_ID;
 constexpr LineUpEntry OPPONENTS[] = {{"Corwin", 14, 7101}, {"Grimble", 9, 7102}};
 
 std::uint32_t FloatBits(float f)

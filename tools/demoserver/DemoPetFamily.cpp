@@ -3,12 +3,14 @@
 // (7, 190), the summon (6, 101), the pet's stats block (8, 52) and its world object beside the entry point (5, 10), so
 // that the client shows the pet, its mini view, bars and stats; the unsummon (6, 102) with its cooldown (6, 103) and
 // the object's removal (5, 40). The server keeps no pet state: the client refuses a second summon itself.
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
 #include <vector>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 #include "NetPayloadWriters.h"
 
@@ -40,44 +42,23 @@ constexpr std::int32_t PET_HP = 90, PET_MAX_HP = 120, PET_MP = 45, PET_MAX_MP = 
 constexpr std::int32_t PET_GRADE = 2;
 constexpr std::int32_t PET_TRAITS[3] = {6000, 4500, 3000};
 constexpr std::int32_t PET_TRAIT_GRADES[3] = {1, 2, 3};
-constexpr std::uint32_t PET_RECORD_SIZE = 208;
 // The stats block carries 58 words; the pet window shows words of the first 55.
 constexpr std::uint32_t STAT_WORDS = 58;
 
-void Put(std::vector<std::uint8_t>& kRecord, std::size_t stOffset, const void* pvValue, std::size_t stSize)
-{
-    const auto* puc = static_cast<const std::uint8_t*>(pvValue);
-    std::copy(puc, puc + stSize, kRecord.begin() + static_cast<std::ptrdiff_t>(stOffset));
-}
-
-template <class T> void PutValue(std::vector<std::uint8_t>& kRecord, std::size_t stOffset, T tValue)
-{
-    Put(kRecord, stOffset, &tValue, sizeof tValue);
-}
-
-// The pet record as the pet item data (7, 190) carries it: level 54, experience 56, obedience 76, form 80, attack
-// kind 84, condition 88 (not summoned yet), grade 96, traits 100, trait grades 112, HP 124, MP 128, the five empty
-// skill slots 152.
+// The pet record as the pet item data (7, 190) carries it, not summoned yet.
 nettest::Bytes PetItemData()
 {
-    std::vector<std::uint8_t> kRecord(PET_RECORD_SIZE, 0);
-    PutValue(kRecord, 54, PET_LEVEL);
-    PutValue(kRecord, 56, PET_EXP);
-    PutValue(kRecord, 76, std::int32_t(1));
-    PutValue(kRecord, 80, std::int32_t(2));
-    PutValue(kRecord, 96, PET_GRADE);
-    for (std::size_t i = 0; i < 3; ++i)
-    {
-        PutValue(kRecord, 100 + 4 * i, PET_TRAITS[i]);
-        PutValue(kRecord, 112 + 4 * i, PET_TRAIT_GRADES[i]);
-    }
-    PutValue(kRecord, 124, PET_HP);
-    PutValue(kRecord, 128, PET_MP);
-    for (std::size_t i = 0; i < 5; ++i)
-        PutValue(kRecord, 152 + 2 * i, std::int16_t(-1));
+    DemoPetValues kValues;
+    kValues.m_ucLevel = PET_LEVEL;
+    kValues.m_dExp = PET_EXP;
+    kValues.m_iGrade = PET_GRADE;
+    std::copy(std::begin(PET_TRAITS), std::end(PET_TRAITS), kValues.m_aiTraits);
+    std::copy(std::begin(PET_TRAIT_GRADES), std::end(PET_TRAIT_GRADES), kValues.m_aiTraitGrades);
+    kValues.m_iHP = PET_HP;
+    kValues.m_iMP = PET_MP;
     PayloadBuilder kData;
     kData.U32(1).U16(PET_SLOT).U16(PET_SERIAL);
-    return kData.Append(kRecord).Get();
+    return kData.Append(DemoPetRecord(kValues)).Get();
 }
 
 // The summon's success: result 0, the pet's object and table row, the cooldown, the AI mode, the five empty skill

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 using nettest::PayloadBuilder;
@@ -18,9 +19,9 @@ using nettest::PayloadBuilder;
 namespace demosocial
 {
 constexpr std::uint32_t WALKER_ID = DEMO_WALKER_ID;
-constexpr std::uint32_t PARTY_ID = 77;
+constexpr std::uint32_t PARTY_ID = DEMO_PARTY_ID;
 constexpr std::uint32_t MAIL_ID = 501;
-constexpr std::uint32_t SAILOR_ID = 6101;
+constexpr std::uint32_t SAILOR_ID = DEMO_MARIN_ID;
 constexpr std::uint32_t SLEEPER_ID = 6102;
 
 // A 68-byte party member record: id, offline flag, name (29 units), class, face, two bytes, the ready flag.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 #include "NetPayloadWriters.h"
 
@@ -45,11 +46,6 @@ void HomeOf(std::uint32_t uiIndex, float& fX, float& fY)
     fY = FIRST_Y + float(uiIndex / ROW_LENGTH) * SPACING;
 }
 
-PayloadBuilder& F32(PayloadBuilder& kOut, float f)
-{
-    return kOut.U32(std::bit_cast<std::uint32_t>(f));
-}
-
 // The object's creation (5, 10): type 0 a player, 1 a monster of record 1, at its home point with full HP.
 nettest::Bytes CreateObject(std::uint32_t uiIndex)
 {
@@ -58,7 +54,7 @@ nettest::Bytes CreateObject(std::uint32_t uiIndex)
     HomeOf(uiIndex, fX, fY);
     PayloadBuilder kRecord;
     kRecord.U32(0).U8(IsPlayer(uiIndex) ? 0 : 1).U16(IsPlayer(uiIndex) ? 0 : 1).U32(IDOf(uiIndex)).U32(0).U32(0);
-    F32(F32(kRecord, fX), fY).U32(0);
+    DemoF32(DemoF32(kRecord, fX), fY).U32(0);
     kRecord.U16(std::uint16_t(uiIndex * 4099u)).U8(0).U32(0).U32(0).U8(0).U8(0);
     return kRecord.U32(HP).U32(HP).U32(100).U32(100).U8(0).Get();
 }
@@ -77,8 +73,8 @@ nettest::Bytes PlayerLook(std::uint32_t uiIndex)
 nettest::Bytes MoveActor(std::uint32_t uiID, float fFromX, float fFromY, float fX, float fY)
 {
     PayloadBuilder kMove;
-    F32(F32(kMove.U32(uiID), fFromX), fFromY).U32(0);
-    F32(F32(kMove, fX), fY).U32(0);
+    DemoF32(DemoF32(kMove.U32(uiID), fFromX), fFromY).U32(0);
+    DemoF32(DemoF32(kMove, fX), fY).U32(0);
     return kMove.U32(0).U8(0).Get();
 }
 
@@ -86,9 +82,9 @@ nettest::Bytes MoveActor(std::uint32_t uiID, float fFromX, float fFromY, float f
 nettest::Bytes Hit(std::uint32_t uiPlayer, std::uint32_t uiMonster, float fX, float fY, std::uint32_t uiSerial)
 {
     PayloadBuilder kRecord;
-    F32(F32(kRecord.U32(IDOf(uiPlayer)).U32(IDOf(uiMonster)), fX), fY).U32(0);
+    DemoF32(DemoF32(kRecord.U32(IDOf(uiPlayer)).U32(IDOf(uiMonster)), fX), fY).U32(0);
     kRecord.U32(uiSerial).U16(0).U8(0).U16(0).U8(0).U32(0);
-    F32(F32(kRecord, fX - SPACING), fY).U32(0);
+    DemoF32(DemoF32(kRecord, fX - SPACING), fY).U32(0);
     kRecord.U8(1).U32(IDOf(uiMonster)).U8(0).U8(0).U32(std::uint32_t(HIT)).U8(0).U8(255).U16(0).U32(0);
     nettest::Bytes kBytes = kRecord.Get();
     kBytes.resize(ACT_SUCCESS_SIZE, 0);

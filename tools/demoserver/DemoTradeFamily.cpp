@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 using nettest::PayloadBuilder;
@@ -20,24 +21,13 @@ namespace demotrade
 {
 constexpr std::uint8_t TRADE_FAMILY = 10;
 constexpr std::uint8_t PARTY_FAMILY = 11;
-constexpr std::uint32_t MARIN_ID = 6101;
+constexpr std::uint32_t MARIN_ID = DEMO_MARIN_ID;
 constexpr const char* WALKER_NAME = DEMO_WALKER_NAME;
 constexpr std::uint32_t REQUEST_MILLISECONDS = 30000;
 constexpr std::uint8_t CONSUME_ITEM_TYPE = 22;
 constexpr double WALKER_GELT = 1500.0;
 // The fixed part of a trade item record (10, 122) before its counted seal records.
 constexpr std::size_t ITEM_RECORD_SIZE = 467;
-
-PayloadBuilder& F64(PayloadBuilder& kBuilder, double dValue)
-{
-    const auto ullBits = std::bit_cast<std::uint64_t>(dValue);
-    return kBuilder.U32(static_cast<std::uint32_t>(ullBits)).U32(static_cast<std::uint32_t>(ullBits >> 32));
-}
-
-std::uint32_t ReadU32(const std::uint8_t* pucAt)
-{
-    return static_cast<std::uint32_t>(pucAt[0] | pucAt[1] << 8 | pucAt[2] << 16 | pucAt[3] << 24);
-}
 
 // One of the walker's items: the trade cell's serial, a consumable of the index and amount, no upgrade, no expiry,
 // no seal records.
@@ -59,7 +49,7 @@ nettest::Bytes WalkerItem(std::uint16_t usSerial, std::uint16_t usIndex, std::ui
 void OnAnswer(DemoServer& kServer, const DemoRequest& kRequest)
 {
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
-    if (!pkCharacter || ReadU32(kRequest.m_pucPayload + 4) != DEMO_WALKER_ID)
+    if (!pkCharacter || DemoU32At(kRequest.m_pucPayload + 4) != DEMO_WALKER_ID)
         return;
     const std::uint8_t ucAnswer = kRequest.m_pucPayload[8];
     if (ucAnswer != 0)
@@ -77,7 +67,7 @@ void OnAnswer(DemoServer& kServer, const DemoRequest& kRequest)
     kServer.Reply(kRequest, 122, WalkerItem(2, 1, 5));
     PayloadBuilder kGelt;
     kGelt.U32(DEMO_WALKER_ID);
-    kServer.Reply(kRequest, 128, F64(kGelt, WALKER_GELT).Get());
+    kServer.Reply(kRequest, 128, DemoF64(kGelt, WALKER_GELT).Get());
     kServer.Reply(kRequest, 152, PayloadBuilder().U32(DEMO_WALKER_ID).U32(1).Get());
 }
 
@@ -89,7 +79,7 @@ void OnGelt(DemoServer& kServer, const DemoRequest& kRequest)
     std::fflush(stdout);
     PayloadBuilder kResult;
     kResult.U32(0);
-    kServer.Reply(kRequest, 127, F64(kResult, dAmount).Get());
+    kServer.Reply(kRequest, 127, DemoF64(kResult, dAmount).Get());
 }
 
 void OnLock(DemoServer& kServer, const DemoRequest& kRequest)

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdio>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 using nettest::PayloadBuilder;
@@ -22,20 +23,14 @@ constexpr std::uint32_t DUEL_COUNTDOWN_MS = 10000;
 constexpr float FLAG_X = 0.0f;
 constexpr float FLAG_Y = -500.0f;
 
-std::uint32_t U32At(const std::uint8_t* puc)
-{
-    return std::uint32_t(puc[0]) | std::uint32_t(puc[1]) << 8 | std::uint32_t(puc[2]) << 16 |
-           std::uint32_t(puc[3]) << 24;
-}
-
 // (25, 10) {u32 second id, u32 object id, f32 rate}.
 void OnDuelRequest(DemoServer& kServer, const DemoRequest& kRequest)
 {
     if (!DemoSelectedCharacter(kServer, kRequest) || !kServer.Slot(kRequest).m_oTownStep)
         return;
-    const std::uint32_t uiSecondID = U32At(kRequest.m_pucPayload);
-    const std::uint32_t uiObjectID = U32At(kRequest.m_pucPayload + 4);
-    const float fRate = std::bit_cast<float>(U32At(kRequest.m_pucPayload + 8));
+    const std::uint32_t uiSecondID = DemoU32At(kRequest.m_pucPayload);
+    const std::uint32_t uiObjectID = DemoU32At(kRequest.m_pucPayload + 4);
+    const float fRate = std::bit_cast<float>(DemoU32At(kRequest.m_pucPayload + 8));
     std::printf("duel: request of %u (second id %u) at rate %g\n", uiObjectID, uiSecondID, double(fRate));
     std::fflush(stdout);
     if (uiObjectID != DEMO_WALKER_ID)

@@ -10,6 +10,7 @@
 // WriteDemoTown answers false with a message.
 #pragma once
 
+#include "DemoTownSquare.h"
 #include "NiColor.h"
 #include "NiVector3.h"
 
@@ -72,25 +73,22 @@ const NiColor ENTRY_TOWN_GROUND_COLOR(0.55f, 0.45f, 0.3f);
 const NiColor ENTRY_TOWN_GROUND_COLOR_B(0.5f, 0.41f, 0.27f);
 const NiColor ENTRY_TOWN_HOUSE_COLOR(0.7f, 0.3f, 0.2f);
 // The entry town's fog (its settings' [FOG] and both area rows) and its two areas: the street and the raised
-// square, codes of the map colour table's rows, each with its fog colour (0 to 255).
+// square, codes of the map colour table's rows (DemoTownSquare.h), each with its fog colour (0 to 255).
 constexpr float ENTRY_TOWN_FOG_NEAR = 4000.0f;
 constexpr float ENTRY_TOWN_FOG_FAR = 12000.0f;
-constexpr const char* ENTRY_TOWN_STREET_AREA = "tn1_street";
-constexpr const char* ENTRY_TOWN_SQUARE_AREA = "tn1_square";
 constexpr float ENTRY_TOWN_STREET_FOG[3] = {200.0f, 170.0f, 120.0f};
 constexpr float ENTRY_TOWN_SQUARE_FOG[3] = {140.0f, 160.0f, 200.0f};
 // The entry town's start point, its settings' "START_POS".
 const NiVector3 ENTRY_TOWN_START(0.0f, -600.0f, 0.0f);
 // The entry town's raised square: its centre (x, y) and height (z), half width and colour; its footstep raster
 // cells are of ground type 1.
-const NiVector3 ENTRY_TOWN_SQUARE(-450.0f, -800.0f, 40.0f);
+const NiVector3 ENTRY_TOWN_SQUARE(ENTRY_TOWN_SQUARE_X, ENTRY_TOWN_SQUARE_Y, ENTRY_TOWN_SQUARE_Z);
 // The spark fountain in the entry town's object group, ahead of the start point: the demo fountain at
 // ENTRY_TOWN_FOUNTAIN_SCALE (about 150 high), beside the raised square, with room for ENTRY_TOWN_FOUNTAIN_SLOTS
 // particles.
 const NiVector3 ENTRY_TOWN_FOUNTAIN(-230.0f, -850.0f, 0.0f);
 constexpr float ENTRY_TOWN_FOUNTAIN_SCALE = 60.0f;
 constexpr std::uint16_t ENTRY_TOWN_FOUNTAIN_SLOTS = 160;
-constexpr float ENTRY_TOWN_SQUARE_HALF = 150.0f;
 const NiColor ENTRY_TOWN_SQUARE_COLOR(0.75f, 0.66f, 0.5f);
 // The login map's camera and the barracks' selection camera with the points they look at.
 const NiVector3 LOGIN_CAMERA(0.0f, -1500.0f, 400.0f);

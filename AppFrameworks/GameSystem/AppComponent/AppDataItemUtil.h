@@ -5,6 +5,9 @@
 
 #include "CAppDataRegistry.h"
 #include "CAppScalarData.h"
+#include "CAppStructData.h"
+
+#include <initializer_list>
 
 namespace AppDataItemUtil
 {
@@ -58,6 +61,25 @@ inline void SetFloat(CAppFloatData* pkItem, float fValue)
 {
     if (pkItem)
         pkItem->SetIntValue(CAppNumericData::FloatBits(fValue));
+}
+
+// The registered row list of the name, given the row layout of the members' kinds when it has none yet; null
+// without the registries or when the name holds an item of another kind.
+inline CAppStructListData* MakeRowList(const char* pcName, std::initializer_list<nsDataType> kLayout)
+{
+    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
+    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eSTRUCTLIST) : nullptr;
+    if (!pkItem || !pkItem->IsDataType(eSTRUCTLIST))
+        return nullptr;
+    auto* pkList = static_cast<CAppStructListData*>(pkItem);
+    if (!pkList->GetLayout())
+    {
+        auto* pkLayout = new CAppStructLayout;
+        for (nsDataType eType : kLayout)
+            pkLayout->AddMember(eType);
+        pkList->SetLayout(pkLayout);
+    }
+    return pkList;
 }
 
 // Whether the item is still the one registered under the name (compared, never read).

@@ -49,16 +49,7 @@ int32_t DevRecordCount(int32_t iKind)
 
 CAppStructListData* DevMakeList(const char* pcName)
 {
-    auto* pkList = AppDataItemUtil::Make<CAppStructListData>(pcName, eSTRUCTLIST);
-    if (pkList && !pkList->GetLayout())
-    {
-        auto* pkLayout = new CAppStructLayout;
-        pkLayout->AddMember(eUINT);
-        pkLayout->AddMember(eSTRING);
-        pkLayout->AddMember(eSTRING);
-        pkList->SetLayout(pkLayout);
-    }
-    return pkList;
+    return AppDataItemUtil::MakeRowList(pcName, {eUINT, eSTRING, eSTRING});
 }
 
 void DevAddRow(CAppStructListData* pkList, uint32_t uiNumber, const std::string& kCode, const char* pcName, bool bModel,

@@ -20,6 +20,7 @@
 #include "CAppPathManager.h"
 #include "CAppUIManager.h"
 #include "ItemTableTree.h"
+#include "NiTestPixelCount.h"
 #include "TestFolder.h"
 #include "UIGLTestSupport.h"
 #include "UIIconManager.h"
@@ -32,23 +33,11 @@ constexpr std::uint32_t SCREEN_W = 600, SCREEN_H = 600;
 // The generated panel and hint pictures ("LoginPanel.png", "LoginHint.png").
 constexpr std::uint32_t PANEL = 0x283C58, HINT = 0xE8A020;
 
-bool Near(std::uint32_t uiPixel, std::uint32_t uiColour)
-{
-    for (int iShift : {0, 8, 16})
-        if (std::abs(int((uiPixel >> iShift) & 0xFF) - int((uiColour >> iShift) & 0xFF)) > 12)
-            return false;
-    return true;
-}
-
 // Pixels of that colour in the square at (uiLeft, uiTop).
 std::uint32_t CountColour(const NiTestPicture& kPicture, std::uint32_t uiLeft, std::uint32_t uiTop,
                           std::uint32_t uiSize, std::uint32_t uiColour)
 {
-    std::uint32_t uiCount = 0;
-    for (std::uint32_t uiY = uiTop; uiY < uiTop + uiSize; ++uiY)
-        for (std::uint32_t uiX = uiLeft; uiX < uiLeft + uiSize; ++uiX)
-            uiCount += Near(kPicture.At(uiX, uiY), uiColour) ? 1 : 0;
-    return uiCount;
+    return CountNearColour(kPicture, uiLeft, uiTop, uiSize, uiSize, uiColour, 12);
 }
 } // namespace
 

@@ -2,38 +2,23 @@
 // file, the effect test's developer panels and spawn, the skill tool's spawn and the effect tool's key dialog.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "ScriptRunSteps.h"
-#include "TestPaths.h"
 
 TEST(GameClientDevProgramTest, TheNPCPlacementStatePlacesAGuardAndSavesThePlacementFile)
 {
-    namespace fs = std::filesystem;
-    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
-    const fs::path kScratch = fs::current_path() / "gameclient_npcbatch";
-    fs::remove_all(kScratch);
-    fs::create_directories(kScratch / "run");
-    const std::string kClient = "cd '" + kScratch.string() +
-                                "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
-                                (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
-                                TestPath("NPCBATCH_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
-    const int iStatus = std::system(kClient.c_str());
     scriptrun::ScriptRun kRun;
-    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
-    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::RunServerless("gameclient_npcbatch", "NPCBATCH_SCRIPT_PATH", 200, kRun));
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDevStage state CAppDevNPCBatchTestState\n"), std::string::npos)
         << kRun.kOut;
 
     // The proposed name in the client's folder: one guard section, the avatar's Left turn of 0.07 radians from its
     // start heading as about 4 degrees, every line ending in CR LF.
-    const std::string kFile = scriptrun::ReadText(kScratch / "NPC더미.txt");
+    const std::string kFile =
+        scriptrun::ReadText(std::filesystem::current_path() / "gameclient_npcbatch" / "NPC더미.txt");
     ASSERT_FALSE(kFile.empty()) << kRun.kOut << kRun.kErr;
     EXPECT_EQ(kFile.front(), '[') << kFile;
     EXPECT_NE(kFile.find("]\r\nkind = GUARD\r\ncontents = "), std::string::npos) << kFile;
@@ -60,21 +45,8 @@ TEST(GameClientDevProgramTest, TheNPCPlacementStatePlacesAGuardAndSavesThePlacem
 // target camera turning to it.
 TEST(GameClientDevProgramTest, TheSkillToolSpawnsTheChosenClassUnderTheCursorAsTheAvatar)
 {
-    namespace fs = std::filesystem;
-    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
-    const fs::path kScratch = fs::current_path() / "gameclient_toolstage";
-    fs::remove_all(kScratch);
-    fs::create_directories(kScratch / "run");
-    const std::string kClient = "cd '" + kScratch.string() +
-                                "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
-                                (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
-                                TestPath("TOOLSTAGE_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
-    const int iStatus = std::system(kClient.c_str());
     scriptrun::ScriptRun kRun;
-    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
-    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::RunServerless("gameclient_toolstage", "TOOLSTAGE_SCRIPT_PATH", 200, kRun));
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppSkillToolState\n"), std::string::npos)
         << kRun.kOut;
     // The tool stage places no actor at the map's start (0 -600 0): the avatar is the one "1" spawned.
@@ -124,21 +96,9 @@ TEST(GameClientDevProgramTest, TheSkillToolSpawnsTheChosenClassUnderTheCursorAsT
 // needed, adding nothing.
 TEST(GameClientDevProgramTest, TheEffectToolOpensItsKeyDialogWhichAsksForAnActorFirst)
 {
-    namespace fs = std::filesystem;
-    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
-    const fs::path kScratch = fs::current_path() / "gameclient_effectkeytool";
-    fs::remove_all(kScratch);
-    fs::create_directories(kScratch / "run");
-    const std::string kClient =
-        "cd '" + kScratch.string() + "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
-        (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
-        TestPath("EFFECTKEYTOOL_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
-    const int iStatus = std::system(kClient.c_str());
     scriptrun::ScriptRun kRun;
-    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
-    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    ASSERT_NO_FATAL_FAILURE(
+        scriptrun::RunServerless("gameclient_effectkeytool", "EFFECTKEYTOOL_SCRIPT_PATH", 200, kRun));
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppEffectToolState\n"), std::string::npos)
         << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: tool 1249 2 rows: Effect | Sound\n"), std::string::npos) << kRun.kOut;
@@ -162,21 +122,8 @@ TEST(GameClientDevProgramTest, TheEffectToolOpensItsKeyDialogWhichAsksForAnActor
 // under the cursor as the main actor whose model the Effect Tool names.
 TEST(GameClientDevProgramTest, TheEffectTestShowsTheActorAndSkillPanelsAndSpawnsThePanelsActor)
 {
-    namespace fs = std::filesystem;
-    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
-    const fs::path kScratch = fs::current_path() / "gameclient_devpanels";
-    fs::remove_all(kScratch);
-    fs::create_directories(kScratch / "run");
-    const std::string kClient = "cd '" + kScratch.string() +
-                                "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
-                                (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
-                                TestPath("DEVPANELS_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
-    const int iStatus = std::system(kClient.c_str());
     scriptrun::ScriptRun kRun;
-    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
-    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::RunServerless("gameclient_devpanels", "DEVPANELS_SCRIPT_PATH", 200, kRun));
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDevStage state CAppDevEffectTestState\n"), std::string::npos)
         << kRun.kOut;
     EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
@@ -210,21 +157,9 @@ TEST(GameClientDevProgramTest, TheEffectTestShowsTheActorAndSkillPanelsAndSpawns
 // adds a key to the first.
 TEST(GameClientDevProgramTest, TheEffectToolSpawnsAFirstMainActorWhoseAnimationTakesANewKey)
 {
-    namespace fs = std::filesystem;
-    const fs::path kProgram = TestPath("GAMECLIENT_PATH");
-    const fs::path kScratch = fs::current_path() / "gameclient_effecttoolactor";
-    fs::remove_all(kScratch);
-    fs::create_directories(kScratch / "run");
-    const std::string kClient =
-        "cd '" + kScratch.string() + "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
-        (kScratch / "run").string() + "' TALUVESTA_FRAMES=300 TALUVESTA_DEMO_SCRIPT='" +
-        TestPath("EFFECTTOOLACTOR_SCRIPT_PATH") + "' '" + kProgram.string() + "' >out.txt 2>err.txt";
-    const int iStatus = std::system(kClient.c_str());
     scriptrun::ScriptRun kRun;
-    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
-    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    ASSERT_NO_FATAL_FAILURE(
+        scriptrun::RunServerless("gameclient_effecttoolactor", "EFFECTTOOLACTOR_SCRIPT_PATH", 300, kRun));
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppEffectToolState\n"), std::string::npos)
         << kRun.kOut;
     EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csetjmp>
@@ -149,6 +150,24 @@ inline void RunScript(const char* pcScratch, const char* pcScriptVariable, int i
 }
 
 // The shot the run printed as "gameclient: shot NAME FILE", decoded; the file is removed.
+// One run of the installed client with a demo script and no server (the developer and tool stages), in a fresh
+// scratch folder; it must end with code 0.
+inline void RunServerless(const char* pcScratch, const char* pcScriptVariable, int iFrames, ScriptRun& kRun)
+{
+    const fs::path kScratch = fs::current_path() / pcScratch;
+    fs::remove_all(kScratch);
+    fs::create_directories(kScratch / "run");
+    const std::string kClient =
+        "cd '" + kScratch.string() + "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
+        (kScratch / "run").string() + "' TALUVESTA_FRAMES=" + std::to_string(iFrames) + " TALUVESTA_DEMO_SCRIPT='" +
+        TestPath(pcScriptVariable) + "' '" + TestPath("GAMECLIENT_PATH") + "' >out.txt 2>err.txt";
+    const int iStatus = std::system(kClient.c_str());
+    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
+    kRun.kOut = ReadText(kScratch / "out.txt");
+    kRun.kErr = ReadText(kScratch / "err.txt");
+    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+}
+
 inline void ReadShot(const std::string& kOut, const char* pcName, Picture& kShot)
 {
     const std::string kTag = std::string("gameclient: shot ") + pcName + " ";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "AppDataItemUtil.h"
 #include "CAppDataItem.h"
 #include "CAppDataRegistry.h"
 #include "CAppPortraitData.h"
@@ -69,20 +70,9 @@ std::string PortraitRowTitle(const char* pcText)
 // still too low for has its title in grey.
 void PublishQuestRows(const char* pcItem, const std::vector<CAppPortraitQuestRow>& kRows, bool bGreyFirstFlag)
 {
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcItem, eSTRUCTLIST) : nullptr;
-    if (pkItem == nullptr || pkItem->GetDataType() != eSTRUCTLIST)
+    CAppStructListData* pkList = AppDataItemUtil::MakeRowList(pcItem, {eUINT, eUINT, eSTRING, eSTRING});
+    if (!pkList)
         return;
-    auto* pkList = static_cast<CAppStructListData*>(pkItem);
-    if (pkList->GetLayout() == nullptr)
-    {
-        auto* pkLayout = new CAppStructLayout;
-        pkLayout->AddMember(eUINT);
-        pkLayout->AddMember(eUINT);
-        pkLayout->AddMember(eSTRING);
-        pkLayout->AddMember(eSTRING);
-        pkList->SetLayout(pkLayout);
-    }
     pkList->RemoveAll();
     for (const CAppPortraitQuestRow& kRow : kRows)
         if (CAppStructData* pkRecord = pkList->AddStruct())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "AppDataItemUtil.h"
 #include "CAppCommunityServices.h"
 #include "CAppDataRegistry.h"
 #include "CAppScalarData.h"
@@ -28,24 +29,6 @@ CAppDataItem* RegistryItem(const char* pcName, nsDataType eType)
 {
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
     return pkRegistry ? pkRegistry->GetOrCreate(pcName, eType) : nullptr;
-}
-
-// The list item of the name with the given columns, laid out on first use; null without the registry.
-CAppStructListData* CommunityList(const char* pcName, std::initializer_list<nsDataType> kColumns)
-{
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eSTRUCTLIST) : nullptr;
-    if (!pkItem)
-        return nullptr;
-    auto* pkList = static_cast<CAppStructListData*>(pkItem);
-    if (!pkList->GetLayout())
-    {
-        auto* pkLayout = new CAppStructLayout;
-        for (nsDataType eType : kColumns)
-            pkLayout->AddMember(eType);
-        pkList->SetLayout(pkLayout);
-    }
-    return pkList;
 }
 } // namespace
 
@@ -503,7 +486,7 @@ void CAppCommunitySystem::Redraw()
     const std::uint32_t uiRefuseRows =
         pkRefuseControl ? static_cast<std::uint32_t>(std::max(pkRefuseControl->GetRowCount(), 0)) : 0;
     if (CAppStructListData* pkList =
-            CommunityList(FRIEND_LIST_ITEM, {eSTRING, eSTRING, eSTRING, eSTRING, eSTRING, eUINT}))
+            AppDataItemUtil::MakeRowList(FRIEND_LIST_ITEM, {eSTRING, eSTRING, eSTRING, eSTRING, eSTRING, eUINT}))
     {
         // The control's rows are first cleared by blank rows, then the friends follow.
         pkList->RemoveAll();
@@ -533,7 +516,7 @@ void CAppCommunitySystem::Redraw()
         }
         pkList->Notify(0, 0, nullptr);
     }
-    if (CAppStructListData* pkList = CommunityList(REFUSE_LIST_ITEM, {eSTRING}))
+    if (CAppStructListData* pkList = AppDataItemUtil::MakeRowList(REFUSE_LIST_ITEM, {eSTRING}))
     {
         pkList->RemoveAll();
         std::int32_t iRow = 0;

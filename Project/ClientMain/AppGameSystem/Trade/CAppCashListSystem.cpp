@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "AppDataItemUtil.h"
 #include "AppItemIcon.h"
 #include "CAppCashListServices.h"
 #include "CAppDataRegistry.h"
@@ -22,19 +23,7 @@ const char* const WAITING_COUNTS[] = {"DID_BUYWAIT_ITEMCNT", "DID_GIFTWAIT_ITEMC
 // A tab's rows (shown, icon, item name, note), made with its layout when missing; null without a registry.
 CAppStructListData* RowList(const char* pcName)
 {
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eSTRUCTLIST) : nullptr;
-    if (!pkItem || !pkItem->IsDataType(eSTRUCTLIST))
-        return nullptr;
-    auto* pkList = static_cast<CAppStructListData*>(pkItem);
-    if (!pkList->GetLayout())
-    {
-        auto* pkLayout = new CAppStructLayout;
-        for (nsDataType eType : {eBOOL, eICON, eSTRING, eSTRING})
-            pkLayout->AddMember(eType);
-        pkList->SetLayout(pkLayout);
-    }
-    return pkList;
+    return AppDataItemUtil::MakeRowList(pcName, {eBOOL, eICON, eSTRING, eSTRING});
 }
 
 CAppUIntData* WaitingCount(const char* pcName)

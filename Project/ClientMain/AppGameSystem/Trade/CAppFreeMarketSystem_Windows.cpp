@@ -39,24 +39,6 @@ UIObjectBase* MarketPart(const char* pcName)
     return pkUI ? pkUI->FindObject(pcName) : nullptr;
 }
 
-// A row list of the registry with its layout, made when missing; null without a registry.
-CAppStructListData* MarketRowList(const char* pcName, std::initializer_list<nsDataType> kLayout)
-{
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eSTRUCTLIST) : nullptr;
-    if (!pkItem || !pkItem->IsDataType(eSTRUCTLIST))
-        return nullptr;
-    auto* pkList = static_cast<CAppStructListData*>(pkItem);
-    if (!pkList->GetLayout())
-    {
-        auto* pkRowLayout = new CAppStructLayout;
-        for (nsDataType eType : kLayout)
-            pkRowLayout->AddMember(eType);
-        pkList->SetLayout(pkRowLayout);
-    }
-    return pkList;
-}
-
 // The icon of an item for sale: the item's own icon with its expiry state as the mask kind.
 CAppIconData* SaleIcon(CAppItemBase& kItem)
 {
@@ -109,8 +91,8 @@ void CAppFreeMarketSystem::MakeDataItems()
     m_pkLeftTime = Make<CAppStringData>("DID_AVATARMARKET_LEFTTIME", eSTRING);
     m_pkAreaName = Make<CAppStringData>("DID_MYMARKET_AREANAME", eSTRING);
     m_pkRowCount = Make<CAppUIntData>("DID_MARKETLIST_COUNT", eUINT);
-    m_pkRowList = MarketRowList(SHOP_ROWS, {eSTRING});
-    m_pkGoodsList = MarketRowList(GOODS_ROWS, {eBOOL, eICON, eSTRING, eSTRING});
+    m_pkRowList = AppDataItemUtil::MakeRowList(SHOP_ROWS, {eSTRING});
+    m_pkGoodsList = AppDataItemUtil::MakeRowList(GOODS_ROWS, {eBOOL, eICON, eSTRING, eSTRING});
 }
 
 void CAppFreeMarketSystem::RemoveDataItems()

@@ -20,6 +20,7 @@
 #include "ChatTestFakes.h"
 #include "ImmDetail.h"
 #include "NiMBCFont.h"
+#include "NiTestPixelCount.h"
 #include "TestFolder.h"
 #include "UICheckButton.h"
 #include "UIEditBox.h"
@@ -49,15 +50,9 @@ LRESULT CALLBACK ChatImeProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam
 int CountPixels(const NiTestPicture& kPicture, std::uint32_t uiLeft, std::uint32_t uiTop, std::uint32_t uiRight,
                 std::uint32_t uiBottom, const std::function<bool(int, int, int)>& kTest)
 {
-    int iCount = 0;
-    for (std::uint32_t uiY = uiTop; uiY < uiBottom && uiY < kPicture.GetHeight(); ++uiY)
-        for (std::uint32_t uiX = uiLeft; uiX < uiRight && uiX < kPicture.GetWidth(); ++uiX)
-        {
-            const std::uint32_t uiValue = kPicture.At(uiX, uiY);
-            if (kTest(int((uiValue >> 16) & 0xFF), int((uiValue >> 8) & 0xFF), int(uiValue & 0xFF)))
-                ++iCount;
-        }
-    return iCount;
+    if (uiRight <= uiLeft || uiBottom <= uiTop)
+        return 0;
+    return int(CountPixelsIf(kPicture, uiLeft, uiTop, uiRight - uiLeft, uiBottom - uiTop, kTest));
 }
 
 // The SHOUT colour of the demo's colour file (255, 230, 0), and the PARTY one (120, 200, 255), on text blended

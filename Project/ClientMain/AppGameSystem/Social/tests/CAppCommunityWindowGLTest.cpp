@@ -13,6 +13,7 @@
 #include "CAppStructData.h"
 #include "CAppUIManager.h"
 #include "ImageFixtureWriters.h"
+#include "NiTestPixelCount.h"
 #include "TestPaths.h"
 #include "UICommonUIManager.h"
 #include "UIForm.h"
@@ -103,34 +104,14 @@ protected:
     static std::uint32_t CountColour(const NiTestPicture& kPicture, std::uint32_t uiLeft, std::uint32_t uiTop,
                                      std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiRGB)
     {
-        std::uint32_t uiCount = 0;
-        for (std::uint32_t uiY = uiTop; uiY < uiTop + uiHeight; ++uiY)
-            for (std::uint32_t uiX = uiLeft; uiX < uiLeft + uiWidth; ++uiX)
-            {
-                const std::uint32_t uiPixel = kPicture.At(uiX, uiY);
-                bool bNear = true;
-                for (int iShift : {0, 8, 16})
-                {
-                    const int iHave = int((uiPixel >> iShift) & 0xFF);
-                    const int iWant = int((uiRGB >> iShift) & 0xFF);
-                    bNear &= iHave - iWant <= 24 && iWant - iHave <= 24;
-                }
-                uiCount += bNear ? 1 : 0;
-            }
-        return uiCount;
+        return CountNearColour(kPicture, uiLeft, uiTop, uiWidth, uiHeight, uiRGB, 24);
     }
     // Pixels lit above the backdrop (some channel over 0x80) inside the rectangle.
     static std::uint32_t CountLit(const NiTestPicture& kPicture, std::uint32_t uiLeft, std::uint32_t uiTop,
                                   std::uint32_t uiWidth, std::uint32_t uiHeight)
     {
-        std::uint32_t uiCount = 0;
-        for (std::uint32_t uiY = uiTop; uiY < uiTop + uiHeight; ++uiY)
-            for (std::uint32_t uiX = uiLeft; uiX < uiLeft + uiWidth; ++uiX)
-            {
-                const std::uint32_t uiPixel = kPicture.At(uiX, uiY);
-                uiCount += ((uiPixel >> 16) & 0xFF) > 0x80 || ((uiPixel >> 8) & 0xFF) > 0x80 || (uiPixel & 0xFF) > 0x80;
-            }
-        return uiCount;
+        return CountPixelsIf(kPicture, uiLeft, uiTop, uiWidth, uiHeight,
+                             [](int r, int g, int b) { return r > 0x80 || g > 0x80 || b > 0x80; });
     }
     std::string Text(const char* pcName) const
     {

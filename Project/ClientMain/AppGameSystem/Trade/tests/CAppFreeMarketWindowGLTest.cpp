@@ -18,6 +18,7 @@
 #include "ImageFixtureWriters.h"
 #include "ItemTableTree.h"
 #include "MarketFixture.h"
+#include "NiTestPixelCount.h"
 #include "TestFolder.h"
 #include "UICommonUIManager.h"
 #include "UIEditBox.h"
@@ -58,21 +59,7 @@ std::string Png(std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiR
 std::uint32_t CountColour(const NiTestPicture& kPicture, std::uint32_t uiLeft, std::uint32_t uiTop,
                           std::uint32_t uiWidth, std::uint32_t uiHeight, std::uint32_t uiRGB)
 {
-    std::uint32_t uiCount = 0;
-    for (std::uint32_t uiY = uiTop; uiY < uiTop + uiHeight; ++uiY)
-        for (std::uint32_t uiX = uiLeft; uiX < uiLeft + uiWidth; ++uiX)
-        {
-            const std::uint32_t uiPixel = kPicture.At(uiX, uiY);
-            bool bNear = true;
-            for (int iShift : {0, 8, 16})
-            {
-                const int iHave = int((uiPixel >> iShift) & 0xFF);
-                const int iWant = int((uiRGB >> iShift) & 0xFF);
-                bNear &= iHave - iWant <= 24 && iWant - iHave <= 24;
-            }
-            uiCount += bNear ? 1 : 0;
-        }
-    return uiCount;
+    return CountNearColour(kPicture, uiLeft, uiTop, uiWidth, uiHeight, uiRGB, 24);
 }
 
 bool CellsDiffer(const NiTestPicture& kPicture, std::uint32_t uiAX, std::uint32_t uiAY, std::uint32_t uiBX,
