@@ -313,3 +313,65 @@ TEST_F(UITreeControlTest, ChangingTheRowCountRebuildsTheRowsFromTheSameTemplate)
     EXPECT_TRUE(NiIsExactKindOf(UIForm::ms_kTypeRecord, spClone.Get()));
     EXPECT_EQ(m_spTree->HitTest(20, 20), m_spTree.Get());
 }
+
+TEST_F(UITreeControlTest, AClickOnEveryShownRowFiresThatRowTheLastOneIncluded)
+{
+    // (rows, steps scrolled down): a window showing every line, one as tall as the lines, and windows over a
+    // longer tree, scrolled by steps and to its end.
+    struct Case
+    {
+        std::int32_t iRows;
+        int iSteps;
+    };
+    for (const Case& kCase : {Case{7, 0}, Case{5, 0}, Case{4, 0}, Case{4, 1}, Case{4, 2}, Case{3, 4}})
+    {
+        SCOPED_TRACE(testing::Message() << kCase.iRows << " rows, " << kCase.iSteps << " steps down");
+        RecordingCommands kCommands({"CID_PICK"});
+        MakeTree(kCase.iRows);
+        // B expanded too: seven lines, every one shown somewhere.
+        m_spData->GetNodeAt(1)->SetExpanded(true);
+        m_spData->Notify(0, 0, nullptr);
+        m_spTree->AddCommandLink(kCommands.ID("CID_PICK"), nullptr);
+        for (int i = 0; i < kCase.iSteps; ++i)
+            m_spTree->ScrollDown();
+        const std::int32_t iTop = m_spTree->GetTopIndex();
+        for (std::int32_t iRow = 0; iRow < kCase.iRows; ++iRow)
+        {
+            // Only child lines are clicked, so no node flips and the window stays as it is.
+            if (m_spTree->GetRowNode(static_cast<std::uint32_t>(iRow)) >= 0)
+                continue;
+            Click(iRow);
+            EXPECT_EQ(kCommands.Run(), std::vector<std::string>{std::to_string(iRow)}) << "row " << iRow;
+            EXPECT_EQ(m_spTree->GetSelectedLine(), iTop + iRow);
+            EXPECT_EQ(HighlightedRow(), iRow);
+        }
+        m_spTree->SetDataLink(nullptr);
+    }
+}
+
+TEST_F(UITreeControlTest, RowsBelowACollapsedNodeAreClickedByWhatTheyShow)
+{
+    // Node A collapsed above B: the lines shown are A, B and B's children, fewer than the window's rows while
+    // the lines of the whole tree fill it; the last shown row still fires.
+    RecordingCommands kCommands({"CID_PICK"});
+    MakeTree(5);
+    m_spTree->AddCommandLink(kCommands.ID("CID_PICK"), nullptr);
+    Click(0);
+    Click(1);
+    ASSERT_EQ(Shown(), (std::vector<std::string>{"A", "B", "B0", "B1", ""}));
+    EXPECT_EQ(kCommands.Run(), (std::vector<std::string>{"0", "1"}));
+    Click(3);
+    EXPECT_EQ(kCommands.Run(), std::vector<std::string>{"3"});
+    EXPECT_EQ(HighlightedRow(), 3);
+}
+
+TEST_F(UITreeControlTest, ALinkWithAParameterOfItsOwnKeepsItSoOnlyAnEmptyOneCarriesTheRow)
+{
+    // A layout's data="%d" is the link's own text, sent as it stands: the command never learns the row.
+    RecordingCommands kCommands({"CID_PICK", "CID_KEEP"});
+    MakeTree(5);
+    m_spTree->AddCommandLink(kCommands.ID("CID_PICK"), "");
+    m_spTree->AddCommandLink(kCommands.ID("CID_KEEP"), "%d");
+    Click(4);
+    EXPECT_EQ(kCommands.Run(), (std::vector<std::string>{"4", "%d"}));
+}
