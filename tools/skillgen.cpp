@@ -20,8 +20,8 @@
 // The usage text: --help prints it; a wrong option or argument prints it on stderr (exit code 2).
 constexpr const char* USAGE =
     "usage: skillgen DATATABLE ICONS [SETTING]\n"
-    "Writes the demo installation's skill tables into DATATABLE and the skill icon sheets into ICONS; with SETTING\n"
-    "the demo class's letter as its class name and its skill list of the tool dialogs in that folder.\n"
+    "Writes the demo installation's skill tables into DATATABLE and the skill icon sheets into ICONS.\n"
+    "  SETTING  names the demo class by its letter and writes its skill list for the tool dialogs into that folder\n"
     "No options.\n";
 
 int main(int argc, char** argv)
