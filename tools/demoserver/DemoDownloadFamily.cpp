@@ -106,6 +106,7 @@ nettest::Bytes ItemBlock(const DemoCharacter* pkCharacter)
                               static_cast<std::uint16_t>(ucNext + 1), 0});
         }
     AppendItemServiceBag(pkCharacter, kItems);
+    AppendFishingBag(pkCharacter, kItems);
     // The worn pet item (DemoPetFamily.cpp).
     AddDemoPetItem(kItems);
     // The bag's size counts 18 before its cells: 18 + 24 opens the first view's 24 cells.
@@ -155,10 +156,15 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
                       PayloadBuilder().U32(0).Fill(12).Get());
     if (*oRequests != ALL_BLOCKS)
         return;
-    // No linked entries, no quick-slot entries.
+    // No quick-slot entries; the weapon sets' linked entries: the fisher's bait on its first set (the rod's),
+    // nothing for anyone else.
     PayloadBuilder kQuickSlots;
     kQuickSlots.U32(0);
-    for (int i = 0; i < 3; ++i)
+    if (IsDemoFisher(DemoSelectedCharacter(kServer, kRequest)))
+        kQuickSlots.U8(DEMO_BAIT_KIND).U16(DEMO_BAIT_INDEX);
+    else
+        kQuickSlots.U8(255).U16(0xFFFF);
+    for (int i = 1; i < 3; ++i)
         kQuickSlots.U8(255).U16(0xFFFF);
     kQuickSlots.U16(0xFFFF).U16(0xFFFF).U8(0);
     kServer.Reply(kRequest, 41, kQuickSlots.Get());

@@ -58,6 +58,7 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
         SailSeaObjects(*this);
         AnnounceScheduledNotices(*this);
         RunGuildTimers(*this);
+        RunFishingTimers(*this);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -175,11 +176,12 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
 
 std::vector<DemoWornItem> DemoOutfit(std::uint8_t ucSlot)
 {
-    constexpr std::uint8_t UPPER_KIND = 1, KNIFE_KIND = 4, SHIELD_KIND = 7;
+    constexpr std::uint8_t UPPER_KIND = 1, KNIFE_KIND = 4;
     const auto usRecord = static_cast<std::uint16_t>(ucSlot / 2);
-    std::vector<DemoWornItem> kWorn = {{1, UPPER_KIND, usRecord}, {4, KNIFE_KIND, usRecord}};
+    // The second character is the demo fisher: a fishing rod in the main hand (DemoFishingFamily.cpp).
     if (ucSlot == 2)
-        kWorn.push_back({5, SHIELD_KIND, 0});
+        return {{1, UPPER_KIND, usRecord}, {DEMO_ROD_PART_SLOT, DEMO_ROD_KIND, 0}};
+    std::vector<DemoWornItem> kWorn = {{1, UPPER_KIND, usRecord}, {4, KNIFE_KIND, usRecord}};
     return kWorn;
 }
 
@@ -290,4 +292,5 @@ void RegisterDemoFamilies(DemoServer& kServer)
     RegisterPetFamily(kServer);
     RegisterTownEquipment(kServer);
     RegisterPortWarFamily(kServer);
+    RegisterFishingFamily(kServer);
 }
