@@ -98,12 +98,15 @@ nettest::Bytes ItemBlock(const DemoCharacter* pkCharacter)
     std::vector<nettest::ShortItem> kItems = {{CONSUME_ITEM_TYPE, 0, 0, 0, 0, 1, 0},
                                               {CONSUME_ITEM_TYPE, 1, 0, 1, 1, 2, 0},
                                               {CONSUME_ITEM_TYPE, 2, 0, 0xFFFF, 2, 3, 0}};
+    // The demo fisher holds the fishing rod in place of the main hand's weapon.
+    const bool bFisher = IsDemoFisher(pkCharacter);
     if (pkCharacter)
         for (const DemoWornItem& kWorn : pkCharacter->m_kWorn)
         {
             const auto ucNext = static_cast<std::uint8_t>(kItems.size());
-            kItems.push_back({kWorn.m_ucKind, kWorn.m_usRecord, EQUIP_STORAGE, kWorn.m_ucPartSlot, ucNext,
-                              static_cast<std::uint16_t>(ucNext + 1), 0});
+            const bool bRod = bFisher && kWorn.m_ucPartSlot == DEMO_ROD_PART_SLOT;
+            kItems.push_back({bRod ? DEMO_ROD_KIND : kWorn.m_ucKind, bRod ? std::uint16_t(0) : kWorn.m_usRecord,
+                              EQUIP_STORAGE, kWorn.m_ucPartSlot, ucNext, static_cast<std::uint16_t>(ucNext + 1), 0});
         }
     AppendItemServiceBag(pkCharacter, kItems);
     AppendFishingBag(pkCharacter, kItems);

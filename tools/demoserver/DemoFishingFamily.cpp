@@ -1,5 +1,5 @@
-// The fishing family (29) of the demo server. The demo fisher (the demo account's second character, who holds a
-// fishing rod) carries a bait in the bag, linked to the rod in the download's first weapon set. A cast (29, 1:
+// The fishing family (29) of the demo server. The demo fisher (the demo account's second character, whose download
+// puts a fishing rod in its hand) carries a bait in the bag, linked to the rod in the download's first weapon set. A cast (29, 1:
 // {u32 1000, f32 x, y, u32 skill position, u8 bait}) is confirmed (29, 2: result 0) and shown as cast at its point
 // (29, 3: {second id, object id, x, y}); two seconds later the fish bites (29, 4, the same record), a second and a
 // half after that the catch comes up (29, 5: caught, the fish's kind and index), the fishing ends (29, 7) and the
@@ -49,10 +49,7 @@ struct FishingState
 
 bool IsFisher(const DemoCharacter& kCharacter)
 {
-    for (const DemoWornItem& kWorn : kCharacter.m_kWorn)
-        if (kWorn.m_ucPartSlot == DEMO_ROD_PART_SLOT && kWorn.m_ucKind == DEMO_ROD_KIND)
-            return true;
-    return false;
+    return kCharacter.m_kName == DEMO_FISHER_NAME;
 }
 
 float F32At(const std::uint8_t* puc)

@@ -176,12 +176,11 @@ void DemoServer::OnClose(DWORD processIndex, DWORD socketIndex, DWORD)
 
 std::vector<DemoWornItem> DemoOutfit(std::uint8_t ucSlot)
 {
-    constexpr std::uint8_t UPPER_KIND = 1, KNIFE_KIND = 4;
+    constexpr std::uint8_t UPPER_KIND = 1, KNIFE_KIND = 4, SHIELD_KIND = 7;
     const auto usRecord = static_cast<std::uint16_t>(ucSlot / 2);
-    // The second character is the demo fisher: a fishing rod in the main hand (DemoFishingFamily.cpp).
-    if (ucSlot == 2)
-        return {{1, UPPER_KIND, usRecord}, {DEMO_ROD_PART_SLOT, DEMO_ROD_KIND, 0}};
     std::vector<DemoWornItem> kWorn = {{1, UPPER_KIND, usRecord}, {4, KNIFE_KIND, usRecord}};
+    if (ucSlot == 2)
+        kWorn.push_back({5, SHIELD_KIND, 0});
     return kWorn;
 }
 
@@ -224,7 +223,7 @@ void AddDemoAccounts(DemoServer& kServer)
         const char* m_apcCharacters[3];
     };
     // Demo accounts: the password equals the name, as the run script and the README say.
-    const Seed akSeeds[] = {{"demo", "demo", 0, {"Arden", "Brisa", "Corvin"}},
+    const Seed akSeeds[] = {{"demo", "demo", 0, {"Arden", DEMO_FISHER_NAME, "Corvin"}},
                             {"gm", "gm", 4, {"Delmar", "Esker", "Fenna"}}};
     for (const Seed& kSeed : akSeeds)
     {
