@@ -1,8 +1,8 @@
 // The fishing family (29) of the demo server. The demo fisher (the demo account's second character, whose download
-// puts a fishing rod in its hand) carries a bait in the bag, linked to the rod in the download's first weapon set. A cast (29, 1:
-// {u32 1000, f32 x, y, u32 skill position, u8 bait}) is confirmed (29, 2: result 0) and shown as cast at its point
-// (29, 3: {second id, object id, x, y}); two seconds later the fish bites (29, 4, the same record), a second and a
-// half after that the catch comes up (29, 5: caught, the fish's kind and index), the fishing ends (29, 7) and the
+// puts a fishing rod in its hand) carries a bait in the bag, linked to the rod in the download's first weapon set. A
+// cast (29, 1: {u32 1000, f32 x, y, u32 skill position, u8 bait}) is confirmed (29, 2: result 0) and shown as cast at
+// its point (29, 3: {second id, object id, x, y}); two seconds later the fish bites (29, 4, the same record), a second
+// and a half after that the catch comes up (29, 5: caught, the fish's kind and index), the fishing ends (29, 7) and the
 // catch is offered (29, 9: the fish's code in 10 bytes, the amount). A take (29, 10: u8 1, code, amount) of the
 // offered catch puts the fish into the bag (7, 80) and is answered (29, 11: result 0); a let-go is answered
 // without an item. A cancel (29, 6) ends a running cast (29, 8 and 29, 7). A cast by anyone else, or of another

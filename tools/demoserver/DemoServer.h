@@ -344,7 +344,8 @@ constexpr std::uint8_t DEMO_CATCH_KIND = 37;
 constexpr std::uint16_t DEMO_CATCH_INDEX = 0;
 constexpr const char* DEMO_CATCH_CODE = "mf0000";
 // The fisher's bait joins the download's bag; whether the character is the fisher (its main hand holds the rod, its
-// first weapon set links the bait). The bite and the catch of a running cast go out when due (called from the server's loop).
+// first weapon set links the bait). The bite and the catch of a running cast go out when due (called from the server's
+// loop).
 void AppendFishingBag(const DemoCharacter* pkCharacter, std::vector<nettest::ShortItem>& kItems);
 bool IsDemoFisher(const DemoCharacter* pkCharacter);
 void RunFishingTimers(DemoServer& kServer);
