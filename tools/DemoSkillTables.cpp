@@ -49,9 +49,13 @@ const std::vector<std::string>& Codes(int32_t iActType)
     return iTable >= 0 && iTable < TABLE_COUNT ? s_kTables[size_t(iTable)] : s_kNone;
 }
 
-// The code of a level: the group code's last two digits replaced by the level.
+// The code of a level: the group code's last two digits replaced by the level. The fishing skill's first level
+// carries the group code itself (the code the fishing action is recognised by), so its levels' digits run one behind
+// and its level 0 takes the last digits.
 std::string LevelCode(const std::string& kGroup, int32_t iLevel)
 {
+    if (kGroup == DemoSkillTables::FISHING_SKILL_CODE)
+        iLevel = (iLevel + DemoSkillTables::LEVELS - 1) % DemoSkillTables::LEVELS;
     char acLevel[8];
     std::snprintf(acLevel, sizeof acLevel, "%02d", iLevel);
     return kGroup.substr(0, kGroup.size() >= 2 ? kGroup.size() - 2 : 0) + acLevel;
@@ -71,7 +75,7 @@ std::vector<uint8_t> ActionRecord(int32_t iRow, const std::string& kGroup, int32
     PutText(kRecord.m_acName, sizeof kRecord.m_acName, kCode);
     PutText(kRecord.m_acPrototypeCode, sizeof kRecord.m_acPrototypeCode, kGroup);
     // The one skill every group shares is passive; the rest are active.
-    kRecord.m_iTrigger = kGroup == "ck500000" ? 1 : 0;
+    kRecord.m_iTrigger = kGroup == DemoSkillTables::FISHING_SKILL_CODE ? 1 : 0;
     kRecord.m_iLevel = iLevel;
     kRecord.m_iMasterLevel = DemoSkillTables::MAX_LEVEL;
     PutText(kRecord.m_aacJobs[0], sizeof kRecord.m_aacJobs[0], "#");

@@ -3,8 +3,9 @@
 // "cp" code, the ship skill table the naval list's 44 codes, each code at levels 0 to MAX_LEVEL in consecutive rows
 // (level 0 carries the group code itself, level n the code with its last two digits replaced by n), with a
 // resource row of the same code and an icon per code. Every skill is active, admits any class ("#") and weapon
-// ("X"), targets monsters, needs one skill point per level and no parent; "ck500000" is passive. The icons are cut
-// from one solid-colour sheet per table.
+// ("X"), targets monsters, needs one skill point per level and no parent; the fishing skill "ck500000" is passive,
+// and its level 1 carries the group code (its level 0 the code ending in MAX_LEVEL). The icons are cut from one
+// solid-colour sheet per table.
 //
 // demoserver uses only the header's constant part (the demo character's skills and RowOf), so the skill list it
 // sends names the rows the client loads. Writers report failure through their bool result. Main thread; not
@@ -18,6 +19,8 @@ namespace DemoSkillTables
 {
 constexpr int32_t LEVELS = 4;
 constexpr int32_t MAX_LEVEL = LEVELS - 1;
+// The fishing skill, in every class group but one; the demo character learns it at level 1 (its group's 21st code).
+constexpr const char* FISHING_SKILL_CODE = "ck500000";
 // The skill table kinds written: land skills, land spells, ship skills.
 constexpr int32_t FIRST_ACT_TYPE = 2;
 constexpr int32_t LAST_ACT_TYPE = 4;

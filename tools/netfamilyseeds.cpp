@@ -1281,11 +1281,16 @@ int main(int iArgc, char** ppcArgv)
     for (int i = 0; i < 3; ++i)
         kQuickSlots.U8(255).U16(0xFFFF);
     kQuickSlots.U16(0xFFFF).U16(0xFFFF).U8(0);
+    // The demo fisher's: the bait linked to the first weapon set, bullets to the third.
+    PayloadBuilder kLinkedQuickSlots;
+    kLinkedQuickSlots.U32(0).U8(38).U16(0).U8(255).U16(0xFFFF).U8(24).U16(7);
+    kLinkedQuickSlots.U16(0xFFFF).U16(0xFFFF).U8(0);
     const Seed akSeeds[] = {
         {"basic_record", 17, 2, BasicRecord()},
         {"basic_record_suspended", 17 | 0x80, 2, BasicRecord()},
         {"empty_block", 17, 11, PayloadBuilder().U32(0).Fill(12).Get()},
         {"quick_slots", 17, 41, kQuickSlots.Get()},
+        {"quick_slots_linked", 17, 41, kLinkedQuickSlots.Get()},
         {"item_block", 17, 11, ItemBlock()},
         {"item_block_suspended", 17 | 0x80, 11, ItemBlock()},
         {"bank_block", 17, 121, BankBlock(false)},

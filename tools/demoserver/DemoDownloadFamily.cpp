@@ -93,14 +93,18 @@ nettest::Bytes ItemBlock(const DemoCharacter* pkCharacter)
     std::vector<nettest::ShortItem> kItems = {{CONSUME_ITEM_TYPE, 0, 0, 0, 0, 1, 0},
                                               {CONSUME_ITEM_TYPE, 1, 0, 1, 1, 2, 0},
                                               {CONSUME_ITEM_TYPE, 2, 0, 0xFFFF, 2, 3, 0}};
+    // The demo fisher holds the fishing rod in place of the main hand's weapon.
+    const bool bFisher = IsDemoFisher(pkCharacter);
     if (pkCharacter)
         for (const DemoWornItem& kWorn : pkCharacter->m_kWorn)
         {
             const auto ucNext = static_cast<std::uint8_t>(kItems.size());
-            kItems.push_back({kWorn.m_ucKind, kWorn.m_usRecord, EQUIP_STORAGE, kWorn.m_ucPartSlot, ucNext,
-                              static_cast<std::uint16_t>(ucNext + 1), 0});
+            const bool bRod = bFisher && kWorn.m_ucPartSlot == DEMO_ROD_PART_SLOT;
+            kItems.push_back({bRod ? DEMO_ROD_KIND : kWorn.m_ucKind, bRod ? std::uint16_t(0) : kWorn.m_usRecord,
+                              EQUIP_STORAGE, kWorn.m_ucPartSlot, ucNext, static_cast<std::uint16_t>(ucNext + 1), 0});
         }
     AppendItemServiceBag(pkCharacter, kItems);
+    AppendFishingBag(pkCharacter, kItems);
     // The worn pet item (DemoPetFamily.cpp).
     AddDemoPetItem(kItems);
     // The bag's size counts 18 before its cells: 18 + 24 opens the first view's 24 cells.
@@ -152,10 +156,15 @@ void OnBlock(DemoServer& kServer, const DemoRequest& kRequest)
     const bool bHandedOver = kRequest.m_ucSubtype == 40 && IsGuildWarHandover(kServer, kRequest.m_dwSlot);
     if (*oRequests != ALL_BLOCKS && !bHandedOver)
         return;
-    // No linked entries, no quick-slot entries.
+    // No quick-slot entries; the weapon sets' linked entries: the fisher's bait on its first set (the rod's),
+    // nothing for anyone else.
     PayloadBuilder kQuickSlots;
     kQuickSlots.U32(0);
-    for (int i = 0; i < 3; ++i)
+    if (IsDemoFisher(DemoSelectedCharacter(kServer, kRequest)))
+        kQuickSlots.U8(DEMO_BAIT_KIND).U16(DEMO_BAIT_INDEX);
+    else
+        kQuickSlots.U8(255).U16(0xFFFF);
+    for (int i = 1; i < 3; ++i)
         kQuickSlots.U8(255).U16(0xFFFF);
     kQuickSlots.U16(0xFFFF).U16(0xFFFF).U8(0);
     kServer.Reply(kRequest, 41, kQuickSlots.Get());

@@ -60,6 +60,7 @@ void DemoServer::Run(const std::atomic<bool>& bStop)
         RunGuildTimers(*this);
         RunGuildWarTimers(*this);
         RunDemoItemExpiries(*this);
+        RunFishingTimers(*this);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
@@ -224,7 +225,7 @@ void AddDemoAccounts(DemoServer& kServer)
         const char* m_apcCharacters[3];
     };
     // Demo accounts: the password equals the name, as the run script and the README say.
-    const Seed akSeeds[] = {{"demo", "demo", 0, {"Arden", "Brisa", "Corvin"}},
+    const Seed akSeeds[] = {{"demo", "demo", 0, {"Arden", DEMO_FISHER_NAME, "Corvin"}},
                             {"gm", "gm", 4, {"Delmar", "Esker", "Fenna"}}};
     for (const Seed& kSeed : akSeeds)
     {
@@ -294,4 +295,5 @@ void RegisterDemoFamilies(DemoServer& kServer)
     RegisterPortWarFamily(kServer);
     RegisterGuildWarFamily(kServer);
     RegisterCommerceFamily(kServer);
+    RegisterFishingFamily(kServer);
 }

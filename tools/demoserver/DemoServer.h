@@ -348,3 +348,25 @@ constexpr std::uint32_t DEMO_LOOT_ID = 9001;
 constexpr std::uint8_t DEMO_LOOT_ITEM_KIND = 4;
 constexpr std::uint16_t DEMO_LOOT_ITEM_INDEX = 1;
 constexpr std::uint32_t DEMO_LOOT_SECOND_VALUE = 77;
+// The demo fisher (DemoFishingFamily.cpp): the demo account's second character, whose download puts a fishing rod of
+// the demo tables in its main hand in place of the knife its summary shows, and one bait (its bag cell, inventory
+// index and serial), linked to the rod in the first weapon set; the catch is the first fish of the tables, by kind,
+// index and code.
+constexpr const char* DEMO_FISHER_NAME = "Brisa";
+constexpr std::uint8_t DEMO_ROD_PART_SLOT = 4;
+constexpr std::uint8_t DEMO_ROD_KIND = 36;
+constexpr std::uint8_t DEMO_BAIT_KIND = 38;
+constexpr std::uint16_t DEMO_BAIT_INDEX = 0;
+constexpr std::uint16_t DEMO_BAIT_CELL = 2;
+constexpr std::uint8_t DEMO_BAIT_INVEN_INDEX = 70;
+constexpr std::uint16_t DEMO_BAIT_SERIAL = 95;
+constexpr std::uint8_t DEMO_CATCH_KIND = 37;
+constexpr std::uint16_t DEMO_CATCH_INDEX = 0;
+constexpr const char* DEMO_CATCH_CODE = "mf0000";
+// The fisher's bait joins the download's bag; whether the character is the fisher (its main hand holds the rod, its
+// first weapon set links the bait). The bite and the catch of a running cast go out when due (called from the server's
+// loop).
+void AppendFishingBag(const DemoCharacter* pkCharacter, std::vector<nettest::ShortItem>& kItems);
+bool IsDemoFisher(const DemoCharacter* pkCharacter);
+void RunFishingTimers(DemoServer& kServer);
+void RegisterFishingFamily(DemoServer& kServer);

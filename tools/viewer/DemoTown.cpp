@@ -630,6 +630,19 @@ bool DemoTown::WriteDemoLoginMaps(const char* pcMapFolder, std::string& kError)
     NiRefPtr<NiNode> spFountain = BuildTownFountain(ENTRY_TOWN_FOUNTAIN_SCALE, ENTRY_TOWN_FOUNTAIN_SLOTS);
     spFountain->SetTranslate(ENTRY_TOWN_FOUNTAIN);
     pkTownObjects->AddChildNode(spFountain);
+    NiNode* pkTownWater = MakeGroup(spTown, "water");
+    Mesh kPond;
+    const NiVector3& kP = ENTRY_TOWN_POND;
+    const float fHalf = ENTRY_TOWN_POND_HALF;
+    kPond.Quad({kP.x - fHalf, kP.y - fHalf, kP.z}, {kP.x + fHalf, kP.y - fHalf, kP.z},
+               {kP.x + fHalf, kP.y + fHalf, kP.z}, {kP.x - fHalf, kP.y + fHalf, kP.z});
+    auto* pkPondNode = new NiNode;
+    pkPondNode->SetName("pond");
+    NiTriShape* pkPond = kPond.Build();
+    pkPond->SetName("pond_sheet");
+    pkPond->AddRenderProperty(Unlit(ENTRY_TOWN_POND_COLOR));
+    pkPondNode->AddChildNode(pkPond);
+    pkTownWater->AddChildNode(pkPondNode);
     spTown->AddChildNode(
         MakeCamera("main Camera", NiVector3(0.0f, -2200.0f, 900.0f), NiVector3(0.0f, -600.0f, 100.0f)));
     if (!SaveScene(spTown, (kMap / ENTRY_TOWN_RES_NAME / ENTRY_TOWN_RES_NAME).string() + ".nif", kError))

@@ -89,6 +89,12 @@ const NiVector3 ENTRY_TOWN_SQUARE(ENTRY_TOWN_SQUARE_X, ENTRY_TOWN_SQUARE_Y, ENTR
 const NiVector3 ENTRY_TOWN_FOUNTAIN(-230.0f, -850.0f, 0.0f);
 constexpr float ENTRY_TOWN_FOUNTAIN_SCALE = 60.0f;
 constexpr std::uint16_t ENTRY_TOWN_FOUNTAIN_SLOTS = 160;
+// The entry town's fishing pond, a cast's reach (1500) east of the start point, behind the camera that follows a
+// character facing west from there: a plain water sheet in the water group, a little above the ground so that a
+// cast's ray meets it first. Its centre and height, half size and colour.
+const NiVector3 ENTRY_TOWN_POND(1500.0f, -600.0f, 3.0f);
+constexpr float ENTRY_TOWN_POND_HALF = 200.0f;
+const NiColor ENTRY_TOWN_POND_COLOR(0.1f, 0.3f, 0.6f);
 const NiColor ENTRY_TOWN_SQUARE_COLOR(0.75f, 0.66f, 0.5f);
 // The login map's camera and the barracks' selection camera with the points they look at.
 const NiVector3 LOGIN_CAMERA(0.0f, -1500.0f, 400.0f);

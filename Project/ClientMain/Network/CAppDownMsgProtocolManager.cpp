@@ -216,11 +216,19 @@ bool CAppDownMsgProtocolManager::RecvDownloadQuickSlot(const char* pMsg, std::ui
     std::uint32_t uiResult = 0;
     if (ms_bSuspended || !kReader.U32(uiResult) || uiResult != 0)
         return true;
-    // Three weapon-set links and two more inventory entries come first; the quick-slot entries from byte 18:
-    // u8 kind, u8 id, u16 slot each.
+    // Three weapon-set links come first, {u8 item type, u16 item} each (type 255 or item 0xFFFF: the set links
+    // nothing), then two more inventory entries; the quick-slot entries from byte 18: u8 kind, u8 id, u16 slot each.
+    std::uint8_t aucLinkTypes[3] = {};
+    std::uint16_t ausLinkItems[3] = {};
+    for (std::uint8_t i = 0; i < 3; ++i)
+        if (!kReader.U8(aucLinkTypes[i]) || !kReader.U16(ausLinkItems[i]))
+            return false;
     std::uint8_t ucCount = 0;
-    if (!kReader.Skip(13) || !kReader.U8(ucCount) || !kReader.Holds(ucCount, QUICK_SLOT_ENTRY_SIZE))
+    if (!kReader.Skip(4) || !kReader.U8(ucCount) || !kReader.Holds(ucCount, QUICK_SLOT_ENTRY_SIZE))
         return false;
+    for (std::uint8_t i = 0; i < 3; ++i)
+        if (aucLinkTypes[i] != 255 && ausLinkItems[i] != 0xFFFF)
+            CAppDownGameServices::Get()->RestoreWeaponSetLink(i, aucLinkTypes[i], ausLinkItems[i]);
     for (std::uint8_t i = 0; i < ucCount; ++i)
     {
         std::uint8_t ucKind = 0;

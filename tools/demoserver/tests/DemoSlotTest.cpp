@@ -83,10 +83,11 @@ const std::vector<Request>& TownSession()
         {"guild list page", 27, 5, Bytes(1)},
         {"upgrade", 15, 12, Bytes(30)},
         {"walk onto the square", 5, 60, Floats({0.0f, -600.0f, 0.0f, -450.0f, -800.0f, 0.0f}, 28)},
+        {"fishing cast", 29, 1, Bytes(17)},
     };
     return s_kRequests;
 }
-constexpr std::size_t TOWN_FAMILIES = 6; // guild, bank, cash, quest, item services, area
+constexpr std::size_t TOWN_FAMILIES = 7; // guild, bank, cash, quest, item services, area, fishing
 
 TEST_F(DemoSlotTest, AClosedSlotKeepsNothingOfAnyFamily)
 {

@@ -111,6 +111,10 @@ public:
     {
         m_kQuickSlots.push_back({ucKind, usID, usSlot});
     }
+    void RestoreWeaponSetLink(std::uint8_t ucSet, std::uint8_t ucType, std::uint16_t usItem) override
+    {
+        m_kLinks.push_back({ucSet, ucType, usItem});
+    }
     void LearnSkill(std::int32_t iActType, std::uint8_t ucSlot, std::uint16_t usRow) override
     {
         m_kSkills.push_back({iActType, ucSlot, usRow});
@@ -153,6 +157,7 @@ public:
     std::vector<CAppItemBase*> m_kWatched;
     std::int32_t m_iCargoCapacity = -1;
     std::vector<std::array<std::int32_t, 3>> m_kQuickSlots;
+    std::vector<std::array<std::int32_t, 3>> m_kLinks;
     std::vector<std::array<std::int32_t, 3>> m_kSkills;
     std::vector<std::array<std::int32_t, 4>> m_kPoints;
     std::vector<std::pair<std::int32_t, std::uint32_t>> m_kCooldowns;
@@ -564,6 +569,28 @@ TEST_F(DownloadRecordsTest, TheQuickSlotBlockHandsItsEntriesOverInOrderAndACutLi
     CAppDownMsgProtocolManager::SetSuspended(true);
     EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, Block(0, 2, 2)));
     EXPECT_TRUE(m_kServices.m_kQuickSlots.empty());
+}
+
+TEST_F(DownloadRecordsTest, TheQuickSlotBlockRestoresTheWeaponSetsLinksAndSkipsTheEmptyOnes)
+{
+    // Set 0 links bait 3, set 1 has no type, set 2 no item; then the two entries and an empty list.
+    const auto Block = [](std::uint32_t uiResult)
+    {
+        PayloadBuilder kBlock;
+        kBlock.U32(uiResult).U8(38).U16(3).U8(255).U16(4).U8(24).U16(0xFFFF);
+        return kBlock.U16(0xFFFF).U16(0xFFFF).U8(0).Get();
+    };
+    using Links = std::vector<std::array<std::int32_t, 3>>;
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, Block(0)));
+    EXPECT_EQ(m_kServices.m_kLinks, Links({{0, 38, 3}}));
+    m_kServices.m_kLinks.clear();
+
+    // A refused block and a block cut inside the links restore nothing.
+    EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, Block(1)));
+    nettest::Bytes kCut = Block(0);
+    kCut.resize(9);
+    EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, kCut));
+    EXPECT_TRUE(m_kServices.m_kLinks.empty());
 }
 
 TEST_F(DownloadRecordsTest, TheSkillBlocksLearnEverySkillThenSetThePointsAndRefuseACutList)
