@@ -4,33 +4,18 @@
 
 namespace
 {
-// Before the client installs its item links: the first call says so in the debug log, every call answers as a
-// client without inventory, pet or windows would.
+// Before the client installs its item links: every call answers as a client without inventory, pet or windows
+// would.
 class NotInstalledItemNetBuffServices final : public CAppItemNetBuffServices
 {
 public:
-    void AddBuff(const CAppBuffArgs&, bool) override { Missing(); }
-    void RemoveBuff(std::uint32_t, std::uint32_t, std::uint8_t, std::uint8_t, std::uint16_t, bool) override
-    {
-        Missing();
-    }
-    void AddResp(std::uint32_t, std::uint8_t, std::int16_t, std::int32_t, bool) override { Missing(); }
-    void RemoveResp(std::uint32_t, std::uint8_t, std::uint16_t, bool) override { Missing(); }
-    bool FindBuffRow(std::uint8_t, std::int16_t, CAppStatModSlot (&)[3]) override
-    {
-        Missing();
-        return false;
-    }
-    void AddStatModifier(bool, std::int32_t, float) override { Missing(); }
-    void UpdateBuffTime(std::uint32_t, std::uint32_t, std::uint32_t) override { Missing(); }
-
-private:
-    void Missing()
-    {
-        WriteLogOnce(m_bReported, "item family services are not installed: CAppItemNetBuffServices answers neutrally");
-    }
-
-    bool m_bReported = false;
+    void AddBuff(const CAppBuffArgs&, bool) override {}
+    void RemoveBuff(std::uint32_t, std::uint32_t, std::uint8_t, std::uint8_t, std::uint16_t, bool) override {}
+    void AddResp(std::uint32_t, std::uint8_t, std::int16_t, std::int32_t, bool) override {}
+    void RemoveResp(std::uint32_t, std::uint8_t, std::uint16_t, bool) override {}
+    bool FindBuffRow(std::uint8_t, std::int16_t, CAppStatModSlot (&)[3]) override { return false; }
+    void AddStatModifier(bool, std::int32_t, float) override {}
+    void UpdateBuffTime(std::uint32_t, std::uint32_t, std::uint32_t) override {}
 };
 NotInstalledItemNetBuffServices s_kNotInstalledBuff;
 CAppItemNetBuffServices* s_pkItemNetBuff = nullptr;
@@ -40,7 +25,9 @@ CAppItemNetBuffServices::~CAppItemNetBuffServices() = default;
 
 CAppItemNetBuffServices& CAppItemNetBuffServices::Get()
 {
-    return s_pkItemNetBuff ? *s_pkItemNetBuff : s_kNotInstalledBuff;
+    static bool s_bSaid = false;
+    return InstalledOrStandIn(s_pkItemNetBuff, s_kNotInstalledBuff, s_bSaid,
+                              "item family services are not installed: CAppItemNetBuffServices answers neutrally");
 }
 
 void CAppItemNetBuffServices::Set(CAppItemNetBuffServices* pkServices)

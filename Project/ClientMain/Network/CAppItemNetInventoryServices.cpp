@@ -4,53 +4,28 @@
 
 namespace
 {
-// Before the client installs its item links: the first call says so in the debug log, every call answers as a
-// client without inventory, pet or windows would.
+// Before the client installs its item links: every call answers as a client without inventory, pet or windows
+// would.
 class NotInstalledItemNetInventoryServices final : public CAppItemNetInventoryServices
 {
 public:
-    std::string GetItemName(std::uint8_t, std::uint16_t) override
-    {
-        Missing();
-        return {};
-    }
-    void DropExpiryNotice(std::uint16_t) override { Missing(); }
-    bool HasItem(std::uint16_t) override
-    {
-        Missing();
-        return false;
-    }
-    std::int32_t GetItemSlot(std::uint16_t) override
-    {
-        Missing();
-        return -1;
-    }
-    void SetItemSlot(std::uint16_t, std::int32_t) override { Missing(); }
-    void ClearSlot(std::int32_t) override { Missing(); }
-    bool AddItem(const CAppNetItem&) override
-    {
-        Missing();
-        return false;
-    }
-    void RemoveItem(std::uint16_t) override { Missing(); }
-    void UpdateAmount(std::uint32_t, std::uint16_t, std::uint16_t) override { Missing(); }
-    void SetItemAmount(std::uint16_t, std::uint16_t, std::uint8_t, std::uint32_t) override { Missing(); }
-    void SetExtraSlots(std::int32_t) override { Missing(); }
-    void SetLayout(std::int32_t) override { Missing(); }
-    void RefreshInventory() override { Missing(); }
-    void SetShellLink(std::int16_t) override { Missing(); }
-    void SetIndexedLink(std::uint8_t, std::int16_t, std::uint32_t) override { Missing(); }
-    void SetConsumableLink(std::uint16_t) override { Missing(); }
-    void SetCoolTime(std::uint8_t, std::uint32_t) override { Missing(); }
-
-private:
-    void Missing()
-    {
-        WriteLogOnce(m_bReported,
-                     "item family services are not installed: CAppItemNetInventoryServices answers neutrally");
-    }
-
-    bool m_bReported = false;
+    std::string GetItemName(std::uint8_t, std::uint16_t) override { return {}; }
+    void DropExpiryNotice(std::uint16_t) override {}
+    bool HasItem(std::uint16_t) override { return false; }
+    std::int32_t GetItemSlot(std::uint16_t) override { return -1; }
+    void SetItemSlot(std::uint16_t, std::int32_t) override {}
+    void ClearSlot(std::int32_t) override {}
+    bool AddItem(const CAppNetItem&) override { return false; }
+    void RemoveItem(std::uint16_t) override {}
+    void UpdateAmount(std::uint32_t, std::uint16_t, std::uint16_t) override {}
+    void SetItemAmount(std::uint16_t, std::uint16_t, std::uint8_t, std::uint32_t) override {}
+    void SetExtraSlots(std::int32_t) override {}
+    void SetLayout(std::int32_t) override {}
+    void RefreshInventory() override {}
+    void SetShellLink(std::int16_t) override {}
+    void SetIndexedLink(std::uint8_t, std::int16_t, std::uint32_t) override {}
+    void SetConsumableLink(std::uint16_t) override {}
+    void SetCoolTime(std::uint8_t, std::uint32_t) override {}
 };
 NotInstalledItemNetInventoryServices s_kNotInstalledInventory;
 CAppItemNetInventoryServices* s_pkItemNetInventory = nullptr;
@@ -60,7 +35,9 @@ CAppItemNetInventoryServices::~CAppItemNetInventoryServices() = default;
 
 CAppItemNetInventoryServices& CAppItemNetInventoryServices::Get()
 {
-    return s_pkItemNetInventory ? *s_pkItemNetInventory : s_kNotInstalledInventory;
+    static bool s_bSaid = false;
+    return InstalledOrStandIn(s_pkItemNetInventory, s_kNotInstalledInventory, s_bSaid,
+                              "item family services are not installed: CAppItemNetInventoryServices answers neutrally");
 }
 
 void CAppItemNetInventoryServices::Set(CAppItemNetInventoryServices* pkServices)

@@ -4,23 +4,14 @@
 
 namespace
 {
-// Before the client installs its item links: the first call says so in the debug log, every call answers as a
-// client without inventory, pet or windows would.
+// Before the client installs its item links: every call answers as a client without inventory, pet or windows
+// would.
 class NotInstalledItemNetMessageServices final : public CAppItemNetMessageServices
 {
 public:
-    void ShowMessage(const char*, const std::vector<std::string>&) override { Missing(); }
-    void ShowSystemLine(const char*, bool) override { Missing(); }
-    void PlayEventSound(const char*) override { Missing(); }
-
-private:
-    void Missing()
-    {
-        WriteLogOnce(m_bReported,
-                     "item family services are not installed: CAppItemNetMessageServices answers neutrally");
-    }
-
-    bool m_bReported = false;
+    void ShowMessage(const char*, const std::vector<std::string>&) override {}
+    void ShowSystemLine(const char*, bool) override {}
+    void PlayEventSound(const char*) override {}
 };
 NotInstalledItemNetMessageServices s_kNotInstalledMessage;
 CAppItemNetMessageServices* s_pkItemNetMessage = nullptr;
@@ -30,7 +21,9 @@ CAppItemNetMessageServices::~CAppItemNetMessageServices() = default;
 
 CAppItemNetMessageServices& CAppItemNetMessageServices::Get()
 {
-    return s_pkItemNetMessage ? *s_pkItemNetMessage : s_kNotInstalledMessage;
+    static bool s_bSaid = false;
+    return InstalledOrStandIn(s_pkItemNetMessage, s_kNotInstalledMessage, s_bSaid,
+                              "item family services are not installed: CAppItemNetMessageServices answers neutrally");
 }
 
 void CAppItemNetMessageServices::Set(CAppItemNetMessageServices* pkServices)

@@ -4,29 +4,17 @@
 
 namespace
 {
-// Before the client installs its item links: the first call says so in the debug log, every call answers as a
-// client without inventory, pet or windows would.
+// Before the client installs its item links: every call answers as a client without inventory, pet or windows
+// would.
 class NotInstalledItemNetPanelServices final : public CAppItemNetPanelServices
 {
 public:
-    void SetPanelTarget(std::uint32_t, std::uint32_t) override { Missing(); }
-    void ClearPanelTarget() override { Missing(); }
-    void ConfirmPanelTarget() override { Missing(); }
-    void ClearPanelPending() override { Missing(); }
-    std::uint32_t GetPanelTargetID() override
-    {
-        Missing();
-        return 0;
-    }
-    void ShowPanelTargetName(const char*) override { Missing(); }
-
-private:
-    void Missing()
-    {
-        WriteLogOnce(m_bReported, "item family services are not installed: CAppItemNetPanelServices answers neutrally");
-    }
-
-    bool m_bReported = false;
+    void SetPanelTarget(std::uint32_t, std::uint32_t) override {}
+    void ClearPanelTarget() override {}
+    void ConfirmPanelTarget() override {}
+    void ClearPanelPending() override {}
+    std::uint32_t GetPanelTargetID() override { return 0; }
+    void ShowPanelTargetName(const char*) override {}
 };
 NotInstalledItemNetPanelServices s_kNotInstalledPanel;
 CAppItemNetPanelServices* s_pkItemNetPanel = nullptr;
@@ -36,7 +24,9 @@ CAppItemNetPanelServices::~CAppItemNetPanelServices() = default;
 
 CAppItemNetPanelServices& CAppItemNetPanelServices::Get()
 {
-    return s_pkItemNetPanel ? *s_pkItemNetPanel : s_kNotInstalledPanel;
+    static bool s_bSaid = false;
+    return InstalledOrStandIn(s_pkItemNetPanel, s_kNotInstalledPanel, s_bSaid,
+                              "item family services are not installed: CAppItemNetPanelServices answers neutrally");
 }
 
 void CAppItemNetPanelServices::Set(CAppItemNetPanelServices* pkServices)

@@ -4,29 +4,17 @@
 
 namespace
 {
-// Before the client installs its item links: the first call says so in the debug log, every call answers as a
-// client without inventory, pet or windows would.
+// Before the client installs its item links: every call answers as a client without inventory, pet or windows
+// would.
 class NotInstalledItemNetShipServices final : public CAppItemNetShipServices
 {
 public:
-    std::int32_t GetCurrentShipSlot() override
-    {
-        Missing();
-        return 0;
-    }
-    void SetShipHP(std::uint8_t, std::uint32_t, std::uint32_t) override { Missing(); }
-    void SetShipLevel(std::int32_t, std::uint32_t) override { Missing(); }
-    void SetShipStat(std::uint32_t, std::uint32_t) override { Missing(); }
-    void RefreshShipStats() override { Missing(); }
-    void SetSeaState(std::uint32_t, std::uint8_t) override { Missing(); }
-
-private:
-    void Missing()
-    {
-        WriteLogOnce(m_bReported, "item family services are not installed: CAppItemNetShipServices answers neutrally");
-    }
-
-    bool m_bReported = false;
+    std::int32_t GetCurrentShipSlot() override { return 0; }
+    void SetShipHP(std::uint8_t, std::uint32_t, std::uint32_t) override {}
+    void SetShipLevel(std::int32_t, std::uint32_t) override {}
+    void SetShipStat(std::uint32_t, std::uint32_t) override {}
+    void RefreshShipStats() override {}
+    void SetSeaState(std::uint32_t, std::uint8_t) override {}
 };
 NotInstalledItemNetShipServices s_kNotInstalledShip;
 CAppItemNetShipServices* s_pkItemNetShip = nullptr;
@@ -36,7 +24,9 @@ CAppItemNetShipServices::~CAppItemNetShipServices() = default;
 
 CAppItemNetShipServices& CAppItemNetShipServices::Get()
 {
-    return s_pkItemNetShip ? *s_pkItemNetShip : s_kNotInstalledShip;
+    static bool s_bSaid = false;
+    return InstalledOrStandIn(s_pkItemNetShip, s_kNotInstalledShip, s_bSaid,
+                              "item family services are not installed: CAppItemNetShipServices answers neutrally");
 }
 
 void CAppItemNetShipServices::Set(CAppItemNetShipServices* pkServices)

@@ -4,26 +4,16 @@
 
 namespace
 {
-// Before the client installs its item links: the first call says so in the debug log, every call answers as a
-// client without inventory, pet or windows would.
+// Before the client installs its item links: every call answers as a client without inventory, pet or windows
+// would.
 class NotInstalledItemNetSkillWindowServices final : public CAppItemNetSkillWindowServices
 {
 public:
     void SkillWindowEvent(std::int32_t, std::uint32_t, std::uint32_t, std::uint32_t, const char*,
                           std::uint32_t) override
     {
-        Missing();
     }
-    void RefreshPetSkills() override { Missing(); }
-
-private:
-    void Missing()
-    {
-        WriteLogOnce(m_bReported,
-                     "item family services are not installed: CAppItemNetSkillWindowServices answers neutrally");
-    }
-
-    bool m_bReported = false;
+    void RefreshPetSkills() override {}
 };
 NotInstalledItemNetSkillWindowServices s_kNotInstalledSkillWindow;
 CAppItemNetSkillWindowServices* s_pkItemNetSkillWindow = nullptr;
@@ -33,7 +23,10 @@ CAppItemNetSkillWindowServices::~CAppItemNetSkillWindowServices() = default;
 
 CAppItemNetSkillWindowServices& CAppItemNetSkillWindowServices::Get()
 {
-    return s_pkItemNetSkillWindow ? *s_pkItemNetSkillWindow : s_kNotInstalledSkillWindow;
+    static bool s_bSaid = false;
+    return InstalledOrStandIn(
+        s_pkItemNetSkillWindow, s_kNotInstalledSkillWindow, s_bSaid,
+        "item family services are not installed: CAppItemNetSkillWindowServices answers neutrally");
 }
 
 void CAppItemNetSkillWindowServices::Set(CAppItemNetSkillWindowServices* pkServices)
