@@ -236,7 +236,7 @@ struct ServiceHarness
             CAppItemServiceFrame::GetSpec(CAppItemServiceFrame::ePetCombine)->m_pcOkButton));
         m_kForms.back()->AddChildNode(pkOk);
         CAppItemServiceHost::Set(&m_kHost);
-        CAppItemNetServices::Set(&m_kAnswers);
+        m_kAnswers.Install();
         CAppFusionServices::Set(&m_kFusion);
         m_pkNetwork = CAppNetworkManager::Create();
         CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
@@ -276,7 +276,7 @@ struct ServiceHarness
         CAppPetCombineSystem::DestroyInstance();
         CAppNetworkManager::Destroy();
         CAppInventorySystem::DestroyInstance();
-        CAppItemNetServices::Set(nullptr);
+        CAppItemNetServicesStub::Uninstall();
         CAppFusionServices::Set(nullptr);
         CAppItemServiceHost::Set(nullptr);
         m_kForms.clear();

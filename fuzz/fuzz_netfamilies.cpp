@@ -586,7 +586,7 @@ struct Harness
         NiMainLibrary::Register();
         NiEngineStartup();
         CAppNetMessageBox::Set(&m_kBoxes);
-        CAppItemNetServices::Set(&m_kItems);
+        m_kItems.Install();
         CAppPetServices::Set(&m_kPet);
         CAppPetSystem::SetWindowServices(&m_kPetWindow);
         CAppGuildServices::Set(&m_kGuild);
@@ -638,7 +638,7 @@ struct Harness
         CAppNetworkManager::Destroy();
         CAppCommandManager::DestroyInstance();
         CAppNetMessageBox::Set(nullptr);
-        CAppItemNetServices::Set(nullptr);
+        CAppItemNetServicesStub::Uninstall();
         CAppPetSystem::DestroyInstance();
         CAppPetSystem::SetWindowServices(nullptr);
         CAppPetServices::Set(nullptr);

@@ -178,11 +178,11 @@ struct ShopHarness
         CAppCashListSystem::SetServices(&m_kCashList);
         CAppCashMallSystem::SetServices(&m_kCashMall);
         CAppTradeMsgProtocolManager::SetServices(&m_kTrade);
-        CAppItemNetServices::Set(&m_kItems);
+        m_kItems.Install();
     }
     ~ShopHarness()
     {
-        CAppItemNetServices::Set(nullptr);
+        CAppItemNetServicesStub::Uninstall();
         CAppTradeMsgProtocolManager::SetServices(nullptr);
         CAppNPCShopSystem::DestroyInstance();
         CAppCashListSystem::DestroyInstance();

@@ -1430,8 +1430,12 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kSkillTopics += (kSkillTopics.empty() ? "" : ", ") + kTopic;
     if (!kSkillTopics.empty())
         kFaults.emplace_back("the skill services (" + kSkillTopics + ") are not installed");
-    if (!CAppItemNetServices::IsInstalled())
-        kFaults.emplace_back("the item families' services (CAppItemNetServices) are not installed");
+    // The item-family topics missing, named in one line.
+    std::string kItemTopics;
+    for (const std::string& kTopic : GetMissingItemNetServices())
+        kItemTopics += (kItemTopics.empty() ? "" : ", ") + kTopic;
+    if (!kItemTopics.empty())
+        kFaults.emplace_back("the item families' services (" + kItemTopics + ") are not installed");
     if (!CAppInventoryServices::IsInstalled())
         kFaults.emplace_back("the inventory's services (CAppInventoryServices) are not installed");
     if (!CAppItemUseServices::IsInstalled())

@@ -83,7 +83,7 @@ std::int32_t CmdUIToggleInventory::Execute()
     if (!pkInventory || !pkInventory->GetViewWindow(0))
         return 0;
     const bool bShown = pkInventory->ToggleWindow();
-    CAppItemNetServices::Get()->PlayEventSound(bShown ? "inventoryopen" : "inventoryclose");
+    CAppItemNetMessageServices::Get().PlayEventSound(bShown ? "inventoryopen" : "inventoryclose");
     return 0;
 }
 

@@ -111,7 +111,7 @@ void CAppClientBankLinks::ShowCentreMessage(const char* pcKey)
 
 void CAppClientBankLinks::ShowSystemChatLine(const char* pcKey)
 {
-    CAppItemNetServices::Get()->ShowSystemLine(pcKey, false);
+    CAppItemNetMessageServices::Get().ShowSystemLine(pcKey, false);
 }
 
 CAppItemHolder& CAppClientBankLinks::GetBank(bool bShared)

@@ -81,7 +81,7 @@ std::int32_t CAppClientFusionLinks::GetFusionPeriodMinutes(const CAppItemBase& k
 
 void CAppClientFusionLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
 {
-    CAppItemNetServices::Get()->ShowMessage(pcKey, kArgs);
+    CAppItemNetMessageServices::Get().ShowMessage(pcKey, kArgs);
 }
 
 void CAppClientFusionLinks::PlaySocialAction(std::int32_t iAction)

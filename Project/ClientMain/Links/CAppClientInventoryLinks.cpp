@@ -127,13 +127,13 @@ bool CAppClientInventoryLinks::SendSplitItem(uint16_t usSerial, int32_t iTarget,
 
 void CAppClientInventoryLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
 {
-    CAppItemNetServices::Get()->ShowMessage(pcKey, kArgs);
+    CAppItemNetMessageServices::Get().ShowMessage(pcKey, kArgs);
 }
 
 void CAppClientInventoryLinks::ShowCenterMessage(const char* pcKey)
 {
     // The key's entry names the centre line as its output.
-    CAppItemNetServices::Get()->ShowMessage(pcKey, {});
+    CAppItemNetMessageServices::Get().ShowMessage(pcKey, {});
 }
 
 void CAppClientInventoryLinks::PlaySound(const char* pcName)

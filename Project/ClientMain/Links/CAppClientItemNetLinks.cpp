@@ -76,6 +76,16 @@
 namespace
 {
 CAppClientItemNetLinks s_kItemNetLinks;
+CAppClientItemNetMessageLinks s_kItemNetMessageLinks;
+CAppClientItemNetBuffLinks s_kItemNetBuffLinks;
+CAppClientItemNetWorldLinks s_kItemNetWorldLinks;
+CAppClientItemNetCharacterLinks s_kItemNetCharacterLinks;
+CAppClientItemNetShipLinks s_kItemNetShipLinks;
+CAppClientItemNetSkillWindowLinks s_kItemNetSkillWindowLinks;
+CAppClientItemNetPetLinks s_kItemNetPetLinks;
+CAppClientItemNetPanelLinks s_kItemNetPanelLinks;
+CAppClientItemNetInventoryLinks s_kItemNetInventoryLinks;
+CAppClientItemNetWindowLinks s_kItemNetWindowLinks;
 
 // The loot window's requests go out through the ground family, a catch's through the fishing family.
 class LootNetSender : public CAppLootingSystem::Sender
@@ -101,7 +111,7 @@ LootNetSender s_kLootSender;
 
 void ShowLootMessage(const char* pcKey)
 {
-    s_kItemNetLinks.ShowMessage(pcKey, {});
+    s_kItemNetMessageLinks.ShowMessage(pcKey, {});
 }
 
 // The crew window's requests go out through the ship family; its messages through the game message dispatcher.
@@ -118,7 +128,7 @@ public:
         CAppShipMsgProtocolManager* pkShips = CAppShipMsgProtocolManager::Get();
         return pkShips && pkShips->SendCrewRecovery(ucSlot);
     }
-    void ShowMessage(const char* pcKey) override { s_kItemNetLinks.ShowMessage(pcKey, {}); }
+    void ShowMessage(const char* pcKey) override { s_kItemNetMessageLinks.ShowMessage(pcKey, {}); }
     void KeepCharacterWindowState(bool bRestore) override
     {
         if (CAppCharacterStatusWindow* pkWindow = CAppCharacterStatusWindow::GetInstancePointer())
@@ -217,7 +227,7 @@ class ChatMessageLinks : public CAppChatGameServices
 public:
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override
     {
-        s_kItemNetLinks.ShowMessage(pcKey, kArgs);
+        s_kItemNetMessageLinks.ShowMessage(pcKey, kArgs);
     }
     // Head notices go to the head notice board.
     void OnHeadNoticeAccepted() override { CAppClientHeadNoticeLinks::OnAccepted(); }
@@ -263,7 +273,16 @@ ChatMessageLinks s_kChatMessageLinks;
 
 void CAppClientItemNetLinks::Install()
 {
-    CAppItemNetServices::Set(&s_kItemNetLinks);
+    CAppItemNetMessageServices::Set(&s_kItemNetMessageLinks);
+    CAppItemNetBuffServices::Set(&s_kItemNetBuffLinks);
+    CAppItemNetWorldServices::Set(&s_kItemNetWorldLinks);
+    CAppItemNetCharacterServices::Set(&s_kItemNetCharacterLinks);
+    CAppItemNetShipServices::Set(&s_kItemNetShipLinks);
+    CAppItemNetSkillWindowServices::Set(&s_kItemNetSkillWindowLinks);
+    CAppItemNetPetServices::Set(&s_kItemNetPetLinks);
+    CAppItemNetPanelServices::Set(&s_kItemNetPanelLinks);
+    CAppItemNetInventoryServices::Set(&s_kItemNetInventoryLinks);
+    CAppItemNetWindowServices::Set(&s_kItemNetWindowLinks);
     CAppCharacterStatusWindow::SetServices(&s_kItemNetLinks);
     CAppLootingSystem::SetSender(&s_kLootSender);
     CAppLootingSystem::SetMessageFunction(&ShowLootMessage);
@@ -276,8 +295,26 @@ void CAppClientItemNetLinks::Install()
 
 void CAppClientItemNetLinks::Uninstall()
 {
-    if (CAppItemNetServices::Get() == &s_kItemNetLinks)
-        CAppItemNetServices::Set(nullptr);
+    if (&CAppItemNetMessageServices::Get() == &s_kItemNetMessageLinks)
+        CAppItemNetMessageServices::Set(nullptr);
+    if (&CAppItemNetBuffServices::Get() == &s_kItemNetBuffLinks)
+        CAppItemNetBuffServices::Set(nullptr);
+    if (&CAppItemNetWorldServices::Get() == &s_kItemNetWorldLinks)
+        CAppItemNetWorldServices::Set(nullptr);
+    if (&CAppItemNetCharacterServices::Get() == &s_kItemNetCharacterLinks)
+        CAppItemNetCharacterServices::Set(nullptr);
+    if (&CAppItemNetShipServices::Get() == &s_kItemNetShipLinks)
+        CAppItemNetShipServices::Set(nullptr);
+    if (&CAppItemNetSkillWindowServices::Get() == &s_kItemNetSkillWindowLinks)
+        CAppItemNetSkillWindowServices::Set(nullptr);
+    if (&CAppItemNetPetServices::Get() == &s_kItemNetPetLinks)
+        CAppItemNetPetServices::Set(nullptr);
+    if (&CAppItemNetPanelServices::Get() == &s_kItemNetPanelLinks)
+        CAppItemNetPanelServices::Set(nullptr);
+    if (&CAppItemNetInventoryServices::Get() == &s_kItemNetInventoryLinks)
+        CAppItemNetInventoryServices::Set(nullptr);
+    if (&CAppItemNetWindowServices::Get() == &s_kItemNetWindowLinks)
+        CAppItemNetWindowServices::Set(nullptr);
     CAppCharacterStatusWindow::SetServices(nullptr);
     CAppLootingSystem::SetSender(nullptr);
     CAppLootingSystem::SetMessageFunction(nullptr);
@@ -289,14 +326,14 @@ void CAppClientItemNetLinks::Uninstall()
         CAppChatGameServices::Set(nullptr);
 }
 
-std::string CAppClientItemNetLinks::GetItemName(std::uint8_t ucType, std::uint16_t usIndex)
+std::string CAppClientItemNetInventoryLinks::GetItemName(std::uint8_t ucType, std::uint16_t usIndex)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     const char* pcName = pkTables ? pkTables->GetItemName(ucType, usIndex) : nullptr;
     return pcName ? pcName : std::string();
 }
 
-void CAppClientItemNetLinks::ShowRandomBoxItem(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_t usAmount)
+void CAppClientItemNetWindowLinks::ShowRandomBoxItem(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_t usAmount)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     const CAppTableRecordHead* pkRecord = pkTables ? pkTables->GetItemRecord(ucType, usIndex) : nullptr;
@@ -306,35 +343,35 @@ void CAppClientItemNetLinks::ShowRandomBoxItem(std::uint8_t ucType, std::uint16_
     CAppRandomBoxSystem::GetInstance()->ShowItemResult(kCode.c_str(), usAmount);
 }
 
-void CAppClientItemNetLinks::HideRandomBox()
+void CAppClientItemNetWindowLinks::HideRandomBox()
 {
     if (CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstancePointer())
         pkBox->Hide();
 }
 
-void CAppClientItemNetLinks::PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg,
-                                      std::uint32_t uiLength)
+void CAppClientItemNetPetLinks::PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg,
+                                         std::uint32_t uiLength)
 {
     CAppPetSystem::GetInstance()->OnServerMessage(iFamily, iSubtype, pcMsg, uiLength);
 }
 
-void CAppClientItemNetLinks::SetPetName(const char* pcName)
+void CAppClientItemNetPetLinks::SetPetName(const char* pcName)
 {
     CAppPetSystem::GetInstance()->OnRenamed(pcName);
 }
 
-void CAppClientItemNetLinks::ShowRandomSocialAction(std::int32_t iAction)
+void CAppClientItemNetCharacterLinks::ShowRandomSocialAction(std::int32_t iAction)
 {
     if (CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstancePointer())
         pkActions->PerformAction(iAction);
 }
 
-void CAppClientItemNetLinks::ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID)
+void CAppClientItemNetWindowLinks::ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID)
 {
     CAppLootingSystem::GetInstance()->OnItemPicked(uiEntryID, static_cast<std::int32_t>(uiObjectID));
 }
 
-void CAppClientItemNetLinks::SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime)
+void CAppClientItemNetShipLinks::SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime)
 {
     // The day time is kept with its arrival as the base an ocean entered later starts its light from.
     CAppSceneOcean::SetDayTimeBase(ucDayTime, CAppFrameTimer::GetGlobal().GetAccumTime());
@@ -344,7 +381,7 @@ void CAppClientItemNetLinks::SetSeaState(std::uint32_t uiState, std::uint8_t ucD
         pkOcean->ApplyDayTime(ucDayTime);
 }
 
-void CAppClientItemNetLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
+void CAppClientItemNetMessageLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
 {
     CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
     if (!pkTable || !pcKey)
@@ -356,7 +393,7 @@ void CAppClientItemNetLinks::ShowMessage(const char* pcKey, const std::vector<st
         kValues.empty() ? pkTable->GetEntry(pcKey) : pkTable->FormatEntryArgs(pcKey, kValues.data(), kValues.size()));
 }
 
-void CAppClientItemNetLinks::ShowSystemLine(const char* pcKey, bool)
+void CAppClientItemNetMessageLinks::ShowSystemLine(const char* pcKey, bool)
 {
     CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
     CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer();
@@ -366,44 +403,45 @@ void CAppClientItemNetLinks::ShowSystemLine(const char* pcKey, bool)
     pkChat->AddSystemLine(CAppChattingSystem::SYSTEM, pcText ? pcText : pcKey);
 }
 
-void CAppClientItemNetLinks::PlayEventSound(const char* pcName)
+void CAppClientItemNetMessageLinks::PlayEventSound(const char* pcName)
 {
     CAppEventSound::GetInstance()->Play(pcName);
 }
 
-void CAppClientItemNetLinks::OnJobChanged(std::uint32_t uiNewClass)
+void CAppClientItemNetWindowLinks::OnJobChanged(std::uint32_t uiNewClass)
 {
     CAppChangeJobSystem::GetInstance()->OnJobChanged(static_cast<std::int32_t>(uiNewClass));
 }
 
-void CAppClientItemNetLinks::SetPanelTarget(std::uint32_t uiObjectID, std::uint32_t uiLevel)
+void CAppClientItemNetPanelLinks::SetPanelTarget(std::uint32_t uiObjectID, std::uint32_t uiLevel)
 {
     CAppTargetInfoSystem::GetInstance()->OnSelectAnswer(0, uiObjectID, static_cast<std::int32_t>(uiLevel));
 }
 
-void CAppClientItemNetLinks::ClearPanelTarget()
+void CAppClientItemNetPanelLinks::ClearPanelTarget()
 {
     CAppTargetInfoSystem::GetInstance()->ClearTarget();
 }
 
-void CAppClientItemNetLinks::ConfirmPanelTarget()
+void CAppClientItemNetPanelLinks::ConfirmPanelTarget()
 {
     CAppTargetInfoSystem::GetInstance()->OnReleaseAnswer(0);
 }
 
-std::uint32_t CAppClientItemNetLinks::GetPanelTargetID()
+std::uint32_t CAppClientItemNetPanelLinks::GetPanelTargetID()
 {
     const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
     return pkTarget ? static_cast<std::uint32_t>(pkTarget->GetTargetId()) : 0xFFFFFFFFu;
 }
 
-void CAppClientItemNetLinks::ShowPanelTargetName(const char* pcName)
+void CAppClientItemNetPanelLinks::ShowPanelTargetName(const char* pcName)
 {
     CAppTargetInfoSystem::GetInstance()->SetTargetName(pcName);
 }
 
-void CAppClientItemNetLinks::SkillWindowEvent(std::int32_t iSubtype, std::uint32_t uiA, std::uint32_t uiB,
-                                              std::uint32_t uiC, const char* pcBlock, std::uint32_t uiBlockSize)
+void CAppClientItemNetSkillWindowLinks::SkillWindowEvent(std::int32_t iSubtype, std::uint32_t uiA, std::uint32_t uiB,
+                                                         std::uint32_t uiC, const char* pcBlock,
+                                                         std::uint32_t uiBlockSize)
 {
     CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstance();
     switch (iSubtype)
@@ -440,26 +478,26 @@ void CAppClientItemNetLinks::SkillWindowEvent(std::int32_t iSubtype, std::uint32
     }
 }
 
-bool CAppClientItemNetLinks::HasItem(std::uint16_t usSerial)
+bool CAppClientItemNetInventoryLinks::HasItem(std::uint16_t usSerial)
 {
     const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     return pkInventory && pkInventory->FindItemBySerial(usSerial);
 }
 
-std::int32_t CAppClientItemNetLinks::GetItemSlot(std::uint16_t usSerial)
+std::int32_t CAppClientItemNetInventoryLinks::GetItemSlot(std::uint16_t usSerial)
 {
     const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(usSerial) : nullptr;
     return pkItem && pkItem->GetStorage() == 0 ? pkItem->GetSlot() : -1;
 }
 
-void CAppClientItemNetLinks::SetItemSlot(std::uint16_t usSerial, std::int32_t iSlot)
+void CAppClientItemNetInventoryLinks::SetItemSlot(std::uint16_t usSerial, std::int32_t iSlot)
 {
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer(); pkInventory && iSlot >= 0)
         pkInventory->MoveToBagSlot(usSerial, static_cast<std::uint16_t>(iSlot));
 }
 
-void CAppClientItemNetLinks::ClearSlot(std::int32_t iSlot)
+void CAppClientItemNetInventoryLinks::ClearSlot(std::int32_t iSlot)
 {
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer(); pkInventory && iSlot >= 0)
         pkInventory->PlaceInBag(static_cast<std::uint16_t>(iSlot), nullptr);
@@ -513,7 +551,7 @@ void CAppClientItemNetLinks::CopyItemOptions(const CAppNetItem& kItem, CAppServe
         kRecord.m_pucPetRecord = reinterpret_cast<const std::uint8_t*>(pcRecord + PET_BLOCK_AT);
 }
 
-bool CAppClientItemNetLinks::AddItem(const CAppNetItem& kItem)
+bool CAppClientItemNetInventoryLinks::AddItem(const CAppNetItem& kItem)
 {
     CAppServerItemRecord kRecord;
     kRecord.m_usSerial = kItem.m_usSerial;
@@ -528,17 +566,18 @@ bool CAppClientItemNetLinks::AddItem(const CAppNetItem& kItem)
     kRecord.m_iExpiry = static_cast<std::int32_t>(kItem.m_uiExpiry);
     kRecord.m_iAmount = kItem.m_usAmount;
     kRecord.m_ucBound = kItem.m_ucInfoByte;
-    CopyItemOptions(kItem, kRecord);
+    CAppClientItemNetLinks::CopyItemOptions(kItem, kRecord);
     return CAppInventorySystem::GetInstance()->CreateItemFromServer(kRecord) != nullptr;
 }
 
-void CAppClientItemNetLinks::RemoveItem(std::uint16_t usSerial)
+void CAppClientItemNetInventoryLinks::RemoveItem(std::uint16_t usSerial)
 {
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
         pkInventory->RemoveItem(usSerial);
 }
 
-void CAppClientItemNetLinks::UpdateAmount(std::uint32_t uiStorage, std::uint16_t usSerial, std::uint16_t usSlot)
+void CAppClientItemNetInventoryLinks::UpdateAmount(std::uint32_t uiStorage, std::uint16_t usSerial,
+                                                   std::uint16_t usSlot)
 {
     // The move answer: the item's new place (slot 0xFFFF: the first free bag slot).
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
@@ -546,8 +585,8 @@ void CAppClientItemNetLinks::UpdateAmount(std::uint32_t uiStorage, std::uint16_t
                                      usSlot == 0xFFFF ? -1 : static_cast<std::int32_t>(usSlot));
 }
 
-void CAppClientItemNetLinks::SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount, std::uint8_t ucStorage,
-                                           std::uint32_t uiReason)
+void CAppClientItemNetInventoryLinks::SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount,
+                                                    std::uint8_t ucStorage, std::uint32_t uiReason)
 {
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(usSerial) : nullptr;
@@ -559,80 +598,80 @@ void CAppClientItemNetLinks::SetItemAmount(std::uint16_t usSerial, std::uint16_t
         pkInventory->SetItemAmount(static_cast<std::int32_t>(uiReason), pkItem->GetInvenIndex(), usAmount);
 }
 
-void CAppClientItemNetLinks::SetExtraSlots(std::int32_t iExtraSlots)
+void CAppClientItemNetInventoryLinks::SetExtraSlots(std::int32_t iExtraSlots)
 {
     if (iExtraSlots >= 0)
         CAppInventorySystem::GetInstance()->ApplyBagSize(static_cast<std::uint32_t>(iExtraSlots));
 }
 
-void CAppClientItemNetLinks::SetLayout(std::int32_t iLayout)
+void CAppClientItemNetInventoryLinks::SetLayout(std::int32_t iLayout)
 {
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
     pkInventory->SetWeaponSet(iLayout);
     pkInventory->PlayWeaponChangeSound();
 }
 
-void CAppClientItemNetLinks::RefreshInventory()
+void CAppClientItemNetInventoryLinks::RefreshInventory()
 {
     // Move, pet and link answers of one frame refresh the icons once, at the inventory's next update.
     if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
         pkInventory->RequestRefreshAll();
 }
 
-void CAppClientItemNetLinks::SetShellLink(std::int16_t sSerial)
+void CAppClientItemNetInventoryLinks::SetShellLink(std::int16_t sSerial)
 {
     CAppInventorySystem::GetInstance()->SetShellLink(static_cast<std::uint16_t>(sSerial));
 }
 
-void CAppClientItemNetLinks::SetIndexedLink(std::uint8_t ucIndex, std::int16_t sSerial, std::uint32_t uiType)
+void CAppClientItemNetInventoryLinks::SetIndexedLink(std::uint8_t ucIndex, std::int16_t sSerial, std::uint32_t uiType)
 {
     // The unlink value names no item: the set links nothing.
     CAppInventorySystem::GetInstance()->SetAmmoLink(ucIndex, static_cast<std::int32_t>(uiType), sSerial);
 }
 
-void CAppClientItemNetLinks::SetConsumableLink(std::uint16_t usValue)
+void CAppClientItemNetInventoryLinks::SetConsumableLink(std::uint16_t usValue)
 {
     CAppInventorySystem::GetInstance()->SetCrewItem(static_cast<std::int16_t>(usValue));
 }
 
-void CAppClientItemNetLinks::SetCoolTime(std::uint8_t ucGroup, std::uint32_t uiMilliseconds)
+void CAppClientItemNetInventoryLinks::SetCoolTime(std::uint8_t ucGroup, std::uint32_t uiMilliseconds)
 {
     CAppInventorySystem::GetInstance()->StartCooldown(ucGroup, static_cast<float>(uiMilliseconds) / 1000.0f);
 }
 
-std::int32_t CAppClientItemNetLinks::GetCurrentShipSlot()
+std::int32_t CAppClientItemNetShipLinks::GetCurrentShipSlot()
 {
     const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
     return pkFleet ? pkFleet->GetSelectedSlot() : CAppShipStatusWindow::NO_SLOT;
 }
 
-void CAppClientItemNetLinks::SetShipHP(std::uint8_t ucSlot, std::uint32_t uiA, std::uint32_t uiB)
+void CAppClientItemNetShipLinks::SetShipHP(std::uint8_t ucSlot, std::uint32_t uiA, std::uint32_t uiB)
 {
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
     pkFleet->SetEnergy(ucSlot, static_cast<std::int32_t>(uiA));
     pkFleet->SetMaxEnergy(static_cast<std::int32_t>(uiB));
 }
 
-void CAppClientItemNetLinks::SetShipStat(std::uint32_t uiIndex, std::uint32_t uiValue)
+void CAppClientItemNetShipLinks::SetShipStat(std::uint32_t uiIndex, std::uint32_t uiValue)
 {
     if (uiIndex < static_cast<std::uint32_t>(CAppShipStatusWindow::STAT_COUNT))
         CAppShipStatusWindow::GetInstance()->SetShipStat(static_cast<std::int32_t>(uiIndex),
                                                          static_cast<std::int32_t>(uiValue));
 }
 
-void CAppClientItemNetLinks::RefreshShipStats()
+void CAppClientItemNetShipLinks::RefreshShipStats()
 {
     CAppShipStatusWindow::GetInstance()->RefreshShipStats();
     if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
         pkOcean->RefreshCannonRange();
 }
 
-void CAppClientItemNetLinks::SetExperience(std::uint32_t uiKind, double dExperience)
+void CAppClientItemNetCharacterLinks::SetExperience(std::uint32_t uiKind, double dExperience)
 {
     CAppCharacterStatusWindow::GetInstance()->SetExperience(static_cast<std::int32_t>(uiKind), dExperience);
 }
 
-void CAppClientItemNetLinks::OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel)
+void CAppClientItemNetCharacterLinks::OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel)
 {
     CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
     pkStatus->SetLevel(ucKind, ucLevel);
@@ -644,7 +683,7 @@ void CAppClientItemNetLinks::OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel
     }
 }
 
-void CAppClientItemNetLinks::OnTutorialItemUse(std::uint8_t ucInvenIndex)
+void CAppClientItemNetCharacterLinks::OnTutorialItemUse(std::uint8_t ucInvenIndex)
 {
     const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
     const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemByInvenIndex(ucInvenIndex) : nullptr;
@@ -664,7 +703,7 @@ CAppActorBase* FindBuffActor(std::uint32_t uiObjectID)
 
 // The buff and skill-state messages become the buff commands: the local player's run at once, any other
 // object's wait in the object command queue's low lane.
-void CAppClientItemNetLinks::AddBuff(const CAppBuffArgs& kBuff, bool bOwn)
+void CAppClientItemNetBuffLinks::AddBuff(const CAppBuffArgs& kBuff, bool bOwn)
 {
     CmdAddBuf kCommand;
     kCommand.SetInfo(kBuff.m_uiObjectID, static_cast<std::int32_t>(kBuff.m_usValue), kBuff.m_sBuffID, kBuff.m_ucKind,
@@ -672,30 +711,31 @@ void CAppClientItemNetLinks::AddBuff(const CAppBuffArgs& kBuff, bool bOwn)
     CmdAddBuf::Dispatch(kCommand, bOwn);
 }
 
-void CAppClientItemNetLinks::RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucSecond,
-                                        std::uint8_t ucActType, std::uint16_t usActIndex, bool bOwn)
+void CAppClientItemNetBuffLinks::RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucSecond,
+                                            std::uint8_t ucActType, std::uint16_t usActIndex, bool bOwn)
 {
     CmdDelBuf kCommand;
     kCommand.SetInfo(uiObjectID, static_cast<std::int32_t>(uiValue), ucSecond, ucActType, usActIndex);
     CmdDelBuf::Dispatch(kCommand, bOwn);
 }
 
-void CAppClientItemNetLinks::AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID,
-                                     std::int32_t iLast, bool bOwn)
+void CAppClientItemNetBuffLinks::AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID,
+                                         std::int32_t iLast, bool bOwn)
 {
     CmdAddResp kCommand;
     kCommand.SetInfo(uiObjectID, ucKind, sID, iLast != 0);
     CmdAddResp::Dispatch(kCommand, bOwn);
 }
 
-void CAppClientItemNetLinks::RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID, bool bOwn)
+void CAppClientItemNetBuffLinks::RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID,
+                                            bool bOwn)
 {
     CmdDelResp kCommand;
     kCommand.SetInfo(uiObjectID, ucKind, usID);
     CmdDelResp::Dispatch(kCommand, bOwn);
 }
 
-void CAppClientItemNetLinks::RemoveEquipItem(std::uint32_t uiObjectID, std::uint8_t ucValue, bool bOwn)
+void CAppClientItemNetWorldLinks::RemoveEquipItem(std::uint32_t uiObjectID, std::uint8_t ucValue, bool bOwn)
 {
     if (bOwn)
     {
@@ -710,7 +750,7 @@ void CAppClientItemNetLinks::RemoveEquipItem(std::uint32_t uiObjectID, std::uint
     CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
 }
 
-void CAppClientItemNetLinks::PlayerAllInfo(const char* pcRecord, std::uint32_t uiSize)
+void CAppClientItemNetWorldLinks::PlayerAllInfo(const char* pcRecord, std::uint32_t uiSize)
 {
     auto* pkCommand = new CmdRecvPlayerAllInfoResult;
     if (!pkCommand->SetData(pcRecord, uiSize))
@@ -722,7 +762,7 @@ void CAppClientItemNetLinks::PlayerAllInfo(const char* pcRecord, std::uint32_t u
     CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
 }
 
-void CAppClientItemNetLinks::SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn)
+void CAppClientItemNetWorldLinks::SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn)
 {
     const auto iValue = static_cast<std::int32_t>(uiValue);
     if (bOwn)
@@ -735,29 +775,29 @@ void CAppClientItemNetLinks::SetObjectTitle(std::uint32_t uiObjectID, std::uint3
         pkActor->SetVisualValue(iValue);
 }
 
-void CAppClientItemNetLinks::SetCurrentHP(std::int32_t iHP)
+void CAppClientItemNetCharacterLinks::SetCurrentHP(std::int32_t iHP)
 {
     CAppCharacterStatusWindow::GetInstance()->SetHP(iHP);
 }
 
-void CAppClientItemNetLinks::SetCurrentACT(std::int32_t iACT)
+void CAppClientItemNetCharacterLinks::SetCurrentACT(std::int32_t iACT)
 {
     CAppCharacterStatusWindow::GetInstance()->SetACT(iACT);
 }
 
-void CAppClientItemNetLinks::SetStat(std::uint32_t uiIndex, std::uint32_t uiValue)
+void CAppClientItemNetCharacterLinks::SetStat(std::uint32_t uiIndex, std::uint32_t uiValue)
 {
     if (uiIndex < static_cast<std::uint32_t>(CAppCharacterStatusWindow::STAT_COUNT))
         CAppCharacterStatusWindow::GetInstance()->SetStat(static_cast<std::int32_t>(uiIndex),
                                                           static_cast<std::int32_t>(uiValue));
 }
 
-void CAppClientItemNetLinks::RefreshStats()
+void CAppClientItemNetCharacterLinks::RefreshStats()
 {
     CAppCharacterStatusWindow::GetInstance()->RefreshStats();
 }
 
-void CAppClientItemNetLinks::SetCharStats(const char* pcRecord, std::uint32_t uiSize)
+void CAppClientItemNetCharacterLinks::SetCharStats(const char* pcRecord, std::uint32_t uiSize)
 {
     // Eight base stats, STR to BAL.
     CAppMsgReader kReader(pcRecord, uiSize);
@@ -768,29 +808,29 @@ void CAppClientItemNetLinks::SetCharStats(const char* pcRecord, std::uint32_t ui
         CAppCharacterStatusWindow::GetInstance()->SetBaseStats(ausStats);
 }
 
-void CAppClientItemNetLinks::SetCharValue(std::uint32_t uiValue)
+void CAppClientItemNetCharacterLinks::SetCharValue(std::uint32_t uiValue)
 {
     CAppCharacterStatusWindow::GetInstance()->SetInitStatusPointValue(uiValue);
 }
 
-void CAppClientItemNetLinks::SetStatusPoints(std::uint16_t usPoints)
+void CAppClientItemNetCharacterLinks::SetStatusPoints(std::uint16_t usPoints)
 {
     CAppCharacterStatusWindow::GetInstance()->SetStatusPoint(usPoints);
 }
 
-void CAppClientItemNetLinks::SetAvatarName(const char* pcName)
+void CAppClientItemNetCharacterLinks::SetAvatarName(const char* pcName)
 {
     CAppCharacterStatusWindow::GetInstance()->SetName(pcName);
 }
 
-void CAppClientItemNetLinks::SetAvatarFeature(std::uint32_t uiClassWord)
+void CAppClientItemNetCharacterLinks::SetAvatarFeature(std::uint32_t uiClassWord)
 {
     CAppCharacterStatusWindow::GetInstance()->SetFeature(uiClassWord);
 }
 
 void CAppClientItemNetLinks::ShowGameMessage(const char* pcKey, const char* pcArg)
 {
-    ShowMessage(pcKey, pcArg ? std::vector<std::string>{pcArg} : std::vector<std::string>{});
+    s_kItemNetMessageLinks.ShowMessage(pcKey, pcArg ? std::vector<std::string>{pcArg} : std::vector<std::string>{});
 }
 
 bool CAppClientItemNetLinks::IsShowExpOn()
@@ -834,19 +874,19 @@ bool CAppClientItemNetLinks::SendStatPoint(std::uint8_t ucStat)
     return pkParam && pkParam->SendClassInit(ucStat);
 }
 
-void CAppClientItemNetLinks::RefreshPetSkills()
+void CAppClientItemNetSkillWindowLinks::RefreshPetSkills()
 {
     if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
         pkWindow->RefreshPetSlotButtons();
 }
 
-void CAppClientItemNetLinks::DropExpiryNotice(std::uint16_t usSerial)
+void CAppClientItemNetInventoryLinks::DropExpiryNotice(std::uint16_t usSerial)
 {
     CAppCashItemExpirySystem::GetInstance()->ShowExpiryNotice(usSerial);
 }
 
-bool CAppClientItemNetLinks::ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg,
-                                           std::uint32_t uiLength)
+bool CAppClientItemNetWindowLinks::ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg,
+                                                 std::uint32_t uiLength)
 {
     if (iFamily == 7 && iSubtype == 181)
         return CAppCashListSystem::GetInstance()->OnListMessage(pcMsg, uiLength);

@@ -21,17 +21,17 @@ constexpr std::int32_t PET_BUSY_STATE = 12;
 } // namespace
 
 // The families' "no pet" is 0.
-std::uint32_t CAppClientItemNetLinks::GetOwnPetID()
+std::uint32_t CAppClientItemNetPetLinks::GetOwnPetID()
 {
     return CAppPetSystem::HasSummonedPet() ? CAppPetSystem::GetInstancePointer()->GetPetID() : 0;
 }
 
-bool CAppClientItemNetLinks::HasSummonedPet()
+bool CAppClientItemNetPetLinks::HasSummonedPet()
 {
     return GetOwnPetID() != 0;
 }
 
-bool CAppClientItemNetLinks::IsPetBusy()
+bool CAppClientItemNetPetLinks::IsPetBusy()
 {
     const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     const std::uint32_t uiPet = GetOwnPetID();
@@ -40,13 +40,13 @@ bool CAppClientItemNetLinks::IsPetBusy()
            static_cast<const CAppActorBase*>(pkPet)->GetActionState() == PET_BUSY_STATE;
 }
 
-void CAppClientItemNetLinks::ResetClosestEnemyCycle()
+void CAppClientItemNetCharacterLinks::ResetClosestEnemyCycle()
 {
     CAppClosestEnemyTargeting::GetInstance()->ResetCycle();
 }
 
 // The tutorials the character's land and sea levels admit.
-void CAppClientItemNetLinks::RefreshQuestLevelLists()
+void CAppClientItemNetCharacterLinks::RefreshQuestLevelLists()
 {
     const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
     CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer();
@@ -54,7 +54,7 @@ void CAppClientItemNetLinks::RefreshQuestLevelLists()
         pkTutorial->RebuildEligible(pkStatus->GetLevel(0), pkStatus->GetLevel(1));
 }
 
-void CAppClientItemNetLinks::PlayObjectEffect(std::uint32_t uiObjectID, const char* pcFile)
+void CAppClientItemNetWorldLinks::PlayObjectEffect(std::uint32_t uiObjectID, const char* pcFile)
 {
     const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
@@ -63,86 +63,86 @@ void CAppClientItemNetLinks::PlayObjectEffect(std::uint32_t uiObjectID, const ch
         pkEffects->CreateEffectOnNode(pcFile, pkObject->GetNode(), false, uiObjectID, false, false, true);
 }
 
-void CAppClientItemNetLinks::SetObjectLevel(std::uint32_t, std::uint8_t, std::uint8_t)
+void CAppClientItemNetWorldLinks::SetObjectLevel(std::uint32_t, std::uint8_t, std::uint8_t)
 {
     ReportNotBuilt(CAppUnanswered::eWorldObjectValues);
 }
 
-void CAppClientItemNetLinks::SetPetActorValue(std::uint32_t, std::uint32_t)
+void CAppClientItemNetWorldLinks::SetPetActorValue(std::uint32_t, std::uint32_t)
 {
     ReportNotBuilt(CAppUnanswered::eWorldObjectValues);
 }
 
-void CAppClientItemNetLinks::SetActorEquipValue(std::uint32_t, std::int16_t)
+void CAppClientItemNetWorldLinks::SetActorEquipValue(std::uint32_t, std::int16_t)
 {
     ReportNotBuilt(CAppUnanswered::eWorldObjectValues);
 }
 
-void CAppClientItemNetLinks::SetActorClassValues(std::uint32_t, const std::uint8_t (&)[4])
+void CAppClientItemNetWorldLinks::SetActorClassValues(std::uint32_t, const std::uint8_t (&)[4])
 {
     ReportNotBuilt(CAppUnanswered::eWorldObjectValues);
 }
 
-void CAppClientItemNetLinks::SetShipNameValue(std::uint32_t, const char*, std::uint32_t)
+void CAppClientItemNetWorldLinks::SetShipNameValue(std::uint32_t, const char*, std::uint32_t)
 {
     ReportNotBuilt(CAppUnanswered::eWorldObjectValues);
 }
 
-void CAppClientItemNetLinks::SetGroundObjectValue(std::uint32_t, std::uint32_t)
+void CAppClientItemNetWorldLinks::SetGroundObjectValue(std::uint32_t, std::uint32_t)
 {
     ReportNotBuilt(CAppUnanswered::eWorldObjectValues);
 }
 
 // Every part is taken while no part list is kept.
-bool CAppClientItemNetLinks::RecordActorPart(std::uint32_t, std::uint32_t, std::uint8_t)
+bool CAppClientItemNetWorldLinks::RecordActorPart(std::uint32_t, std::uint32_t, std::uint8_t)
 {
     ReportNotBuilt(CAppUnanswered::eActorPartList);
     return true;
 }
 
-void CAppClientItemNetLinks::SetLinkAppearance(std::uint32_t, std::uint32_t)
+void CAppClientItemNetWorldLinks::SetLinkAppearance(std::uint32_t, std::uint32_t)
 {
     ReportNotBuilt(CAppUnanswered::eActorPartList);
 }
 
-void CAppClientItemNetLinks::RefreshEquipAppearance(std::uint32_t)
+void CAppClientItemNetWorldLinks::RefreshEquipAppearance(std::uint32_t)
 {
     ReportNotBuilt(CAppUnanswered::eActorPartList);
 }
 
-void CAppClientItemNetLinks::PlayPotionEffect(std::uint32_t)
+void CAppClientItemNetWorldLinks::PlayPotionEffect(std::uint32_t)
 {
     ReportNotBuilt(CAppUnanswered::ePotionEffect);
 }
 
-bool CAppClientItemNetLinks::FindBuffRow(std::uint8_t, std::int16_t, CAppStatModSlot (&)[3])
+bool CAppClientItemNetBuffLinks::FindBuffRow(std::uint8_t, std::int16_t, CAppStatModSlot (&)[3])
 {
     ReportNotBuilt(CAppUnanswered::eBuffStatModifiers);
     return false;
 }
 
-void CAppClientItemNetLinks::AddStatModifier(bool, std::int32_t, float)
+void CAppClientItemNetBuffLinks::AddStatModifier(bool, std::int32_t, float)
 {
     ReportNotBuilt(CAppUnanswered::eBuffStatModifiers);
 }
 
-void CAppClientItemNetLinks::UpdateBuffTime(std::uint32_t, std::uint32_t, std::uint32_t)
+void CAppClientItemNetBuffLinks::UpdateBuffTime(std::uint32_t, std::uint32_t, std::uint32_t)
 {
     ReportNotBuilt(CAppUnanswered::eHudBuffTime);
 }
 
-void CAppClientItemNetLinks::SetShipLevel(std::int32_t, std::uint32_t)
+void CAppClientItemNetShipLinks::SetShipLevel(std::int32_t, std::uint32_t)
 {
     ReportNotBuilt(CAppUnanswered::eShipSlotLevel);
 }
 
-void CAppClientItemNetLinks::OpenPetSkillSlots(std::uint32_t, std::uint8_t)
+void CAppClientItemNetPetLinks::OpenPetSkillSlots(std::uint32_t, std::uint8_t)
 {
     ReportNotBuilt(CAppUnanswered::ePetSkillSlotOpening);
 }
 
 // The own link answer ends the pending act request as the act family's results do.
-void CAppClientItemNetLinks::ClearPanelPending()
+void CAppClientItemNetPanelLinks::ClearPanelPending()
 {
     if (CAppActionRequestGate* pkGate = CAppActionRequestGate::GetInstancePointer())
         pkGate->SetActPending(false);

@@ -74,26 +74,26 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppSkillPetServices::GetPetSlotRule",
      "the skill view's pet part shows a pet-skill slot button only when the pet's level opens it (none is shown)",
      "no open issue builds the pet records' slot rules"},
-    {"CAppItemNetServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
+    {"CAppItemNetWorldServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
      "SetShipNameValue, SetGroundObjectValue",
      "world objects keep what the parameter, item and use families say of them: another object's land and sea "
      "levels, a pet's and an equip change's value, a player's class values, a ship's name and a ground item's value",
      "no open issue builds the world objects' values of the item families"},
-    {"CAppItemNetServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance",
+    {"CAppItemNetWorldServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance",
      "a player's part list, its linked appearance value and its equipment appearance after a class change (each "
      "part is taken)",
      "no open issue builds other players' stored equipment"},
-    {"CAppItemNetServices::PlayPotionEffect", "an HP potion's effect on the actor that drank it",
+    {"CAppItemNetWorldServices::PlayPotionEffect", "an HP potion's effect on the actor that drank it",
      "no open issue builds the potion effect of callback actors"},
-    {"CAppItemNetServices::FindBuffRow, AddStatModifier",
+    {"CAppItemNetBuffServices::FindBuffRow, AddStatModifier",
      "a buff's stat modifiers from the buff table added to and taken off the character status window's figures",
      "no open issue builds the status window's buff stat modifiers"},
-    {"CAppItemNetServices::UpdateBuffTime", "the main HUD's remaining time of the buff the server names",
+    {"CAppItemNetBuffServices::UpdateBuffTime", "the main HUD's remaining time of the buff the server names",
      "no open issue builds the HUD's buff times from the parameter family"},
-    {"CAppItemNetServices::SetShipLevel", "the ship status window's level of the current ship slot",
+    {"CAppItemNetShipServices::SetShipLevel", "the ship status window's level of the current ship slot",
      "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
      "keeps its own marks and wake, and the water draws with its shaders"},
-    {"CAppItemNetServices::OpenPetSkillSlots",
+    {"CAppItemNetPetServices::OpenPetSkillSlots",
      "an item that opens a pet's skill slot (or all five) opens it in the pet item's record",
      "no open issue builds the pet records' slot rules"},
     {"CAppInventoryServices::ForgetDockItem",

@@ -53,19 +53,20 @@ enum class CAppUnanswered : std::uint32_t
     eCastTimeModifiers,
     // CAppSkillPetServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
     ePetSlotRules,
-    // CAppItemNetServices: the levels, pet, equip and class values, ship names and ground values of world objects.
+    // CAppItemNetWorldServices: the levels, pet, equip and class values, ship names and ground values of world objects.
     eWorldObjectValues,
-    // CAppItemNetServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance: a player's part list and looks.
+    // CAppItemNetWorldServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance: a player's part list and
+    // looks.
     eActorPartList,
-    // CAppItemNetServices::PlayPotionEffect: the HP potion's effect on a callback actor.
+    // CAppItemNetWorldServices::PlayPotionEffect: the HP potion's effect on a callback actor.
     ePotionEffect,
-    // CAppItemNetServices::FindBuffRow, AddStatModifier: the buff table's stat modifiers of the status window.
+    // CAppItemNetBuffServices::FindBuffRow, AddStatModifier: the buff table's stat modifiers of the status window.
     eBuffStatModifiers,
-    // CAppItemNetServices::UpdateBuffTime: the main HUD's remaining time of one buff.
+    // CAppItemNetBuffServices::UpdateBuffTime: the main HUD's remaining time of one buff.
     eHudBuffTime,
-    // CAppItemNetServices::SetShipLevel: the ship status window's level of a ship slot.
+    // CAppItemNetShipServices::SetShipLevel: the ship status window's level of a ship slot.
     eShipSlotLevel,
-    // CAppItemNetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.
+    // CAppItemNetPetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.
     ePetSkillSlotOpening,
     // CAppInventoryServices::ForgetDockItem: the dock window's list of ship parts.
     eDockPartList,

@@ -633,7 +633,7 @@ template <std::int32_t SUBTYPE> bool CAppActMsgProtocolManager::RecvPetMessage(c
 {
     if (!pMsg || uiLength < 4)
         return false;
-    CAppItemNetServices::Get()->PetEvent(FAMILY, SUBTYPE, pMsg, uiLength);
+    CAppItemNetPetServices::Get().PetEvent(FAMILY, SUBTYPE, pMsg, uiLength);
     return true;
 }
 

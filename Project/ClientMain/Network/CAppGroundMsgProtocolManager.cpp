@@ -131,7 +131,7 @@ bool CAppGroundMsgProtocolManager::RecvSeaState(const char* pMsg, std::uint32_t 
     s_ucSeaStateB = ucB;
     const CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
     if (pkStages && pkStages->GetWorldType() == eWorldSea)
-        CAppItemNetServices::Get()->SetSeaState((static_cast<std::uint32_t>(ucB) << 16) | usA, ucB);
+        CAppItemNetShipServices::Get().SetSeaState((static_cast<std::uint32_t>(ucB) << 16) | usA, ucB);
     return true;
 }
 
@@ -142,7 +142,7 @@ bool CAppGroundMsgProtocolManager::RecvDropResult(const char* pMsg, std::uint32_
     if (!kReader.U32(uiCode))
         return false;
     if (uiCode == 16)
-        CAppItemNetServices::Get()->ShowMessage("CANNOTDROPITEM", {});
+        CAppItemNetMessageServices::Get().ShowMessage("CANNOTDROPITEM", {});
     return true;
 }
 
@@ -168,7 +168,7 @@ bool CAppGroundMsgProtocolManager::RecvGroundObjectValue(const char* pMsg, std::
     std::uint32_t uiValue = 0;
     if (!kReader.U32(uiUnused) || !kReader.U32(uiObjectID) || !kReader.U32(uiValue))
         return false;
-    CAppItemNetServices::Get()->SetGroundObjectValue(uiObjectID, uiValue);
+    CAppItemNetWorldServices::Get().SetGroundObjectValue(uiObjectID, uiValue);
     return true;
 }
 
@@ -181,12 +181,11 @@ bool CAppGroundMsgProtocolManager::RecvPickupResult(const char* pMsg, std::uint3
     std::uint32_t uiValue = 0;
     if (!kReader.U32(uiCode) || !kReader.U32(uiObjectID) || !kReader.U32(uiValue))
         return false;
-    CAppItemNetServices* pkServices = CAppItemNetServices::Get();
     if (uiCode == 0)
-        pkServices->ShowLoot(uiObjectID, uiValue);
+        CAppItemNetWindowServices::Get().ShowLoot(uiObjectID, uiValue);
     else if (uiCode == 6)
-        pkServices->ShowMessage("INVENFULL_COMMON_MSG1", {});
+        CAppItemNetMessageServices::Get().ShowMessage("INVENFULL_COMMON_MSG1", {});
     else
-        pkServices->ShowMessage("CANNOTPICKUPITEM", {});
+        CAppItemNetMessageServices::Get().ShowMessage("CANNOTPICKUPITEM", {});
     return false;
 }

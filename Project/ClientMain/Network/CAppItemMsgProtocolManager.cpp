@@ -19,11 +19,6 @@ namespace
 {
 bool s_bItemRequestPending = false;
 
-CAppItemNetServices* ItemServices()
-{
-    return CAppItemNetServices::Get();
-}
-
 CAppObjectBase* FindItemObject(std::uint32_t uiObjectID)
 {
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
@@ -264,7 +259,7 @@ bool CAppItemMsgProtocolManager::RecvBagSize(const char* pMsg, std::uint32_t uiL
     if (!kReader.U16(usSize))
         return false;
     // A bag below the base size has no extra slots (it does not wrap around to a huge page count).
-    ItemServices()->SetExtraSlots(usSize > BASE_BAG_SLOTS ? usSize - BASE_BAG_SLOTS : 0);
+    CAppItemNetInventoryServices::Get().SetExtraSlots(usSize > BASE_BAG_SLOTS ? usSize - BASE_BAG_SLOTS : 0);
     return true;
 }
 
@@ -286,10 +281,9 @@ bool CAppItemMsgProtocolManager::RecvEquipChange(const char* pMsg, std::uint32_t
     CAppUserActor* pkActor = FindItemUserActor(uiObjectID);
     if (!pkActor)
         return false;
-    CAppItemNetServices* pkServices = ItemServices();
-    pkServices->SetActorEquipValue(uiObjectID, static_cast<std::int16_t>(usB));
+    CAppItemNetWorldServices::Get().SetActorEquipValue(uiObjectID, static_cast<std::int16_t>(usB));
     if (ucSlot == 255)
-        pkServices->RemoveEquipItem(uiObjectID, ucA, uiObjectID == GetAvatarObjectID());
+        CAppItemNetWorldServices::Get().RemoveEquipItem(uiObjectID, ucA, uiObjectID == GetAvatarObjectID());
     else
         PostEquip(pkActor, uiObjectID, ucSlot, static_cast<std::int16_t>(usItem), ucA, static_cast<std::int16_t>(usC));
     return true;
@@ -303,7 +297,7 @@ bool CAppItemMsgProtocolManager::RecvPlayerAllInfo(const char* pMsg, std::uint32
     if (uiLength < RECORD_SIZE || !kReader.U32(uiObjectID))
         return false;
     if (uiObjectID != GetAvatarObjectID())
-        ItemServices()->PlayerAllInfo(pMsg, RECORD_SIZE);
+        CAppItemNetWorldServices::Get().PlayerAllInfo(pMsg, RECORD_SIZE);
     return true;
 }
 
@@ -321,7 +315,7 @@ bool CAppItemMsgProtocolManager::RecvShipEquip(const char* pMsg, std::uint32_t u
         return false;
     if (!FindItemObject(uiShipID))
         return false;
-    ItemServices()->SetShipNameValue(uiShipID, ReadWireName(pcName).c_str(), uiValue);
+    CAppItemNetWorldServices::Get().SetShipNameValue(uiShipID, ReadWireName(pcName).c_str(), uiValue);
     const bool bOwn = uiShipID == GetAvatarObjectID();
     for (std::uint32_t i = 0; i < SHIP_PARTS; ++i)
     {
@@ -347,7 +341,6 @@ bool CAppItemMsgProtocolManager::RecvEquipAll(const char* pMsg, std::uint32_t ui
     CAppUserActor* pkActor = FindItemUserActor(uiObjectID);
     if (!pkActor)
         return false;
-    CAppItemNetServices* pkServices = ItemServices();
     for (std::uint32_t i = 0; i < EQUIP_SLOTS; ++i)
     {
         CAppMsgReader kSlot(kReader.Span(EQUIP_RECORD_SIZE), EQUIP_RECORD_SIZE);
@@ -360,7 +353,7 @@ bool CAppItemMsgProtocolManager::RecvEquipAll(const char* pMsg, std::uint32_t ui
         kSlot.U16(usB);
         kSlot.Skip(4);
         kSlot.U8(ucC);
-        pkServices->RecordActorPart(uiObjectID, i, ucC);
+        CAppItemNetWorldServices::Get().RecordActorPart(uiObjectID, i, ucC);
         PostEquip(pkActor, uiObjectID, ucA, static_cast<std::int16_t>(usItem), static_cast<std::int32_t>(i),
                   static_cast<std::int16_t>(usB));
     }
@@ -381,27 +374,26 @@ bool CAppItemMsgProtocolManager::RecvItemSwap(const char* pMsg, std::uint32_t ui
     std::uint8_t ucSlotB = 0;
     if (!kReader.U16(usSerialA) || !kReader.U8(ucSlotA) || !kReader.U16(usSerialB) || !kReader.U8(ucSlotB))
         return false;
-    CAppItemNetServices* pkServices = ItemServices();
-    const bool bHasA = pkServices->HasItem(usSerialA);
-    const bool bHasB = pkServices->HasItem(usSerialB);
+    const bool bHasA = CAppItemNetInventoryServices::Get().HasItem(usSerialA);
+    const bool bHasB = CAppItemNetInventoryServices::Get().HasItem(usSerialB);
     if (!bHasA && !bHasB)
         return false;
     if (bHasA && bHasB)
     {
-        pkServices->SetItemSlot(usSerialA, ucSlotB);
-        pkServices->SetItemSlot(usSerialB, ucSlotA);
+        CAppItemNetInventoryServices::Get().SetItemSlot(usSerialA, ucSlotB);
+        CAppItemNetInventoryServices::Get().SetItemSlot(usSerialB, ucSlotA);
     }
     else if (bHasA)
     {
-        pkServices->ClearSlot(ucSlotA);
-        pkServices->SetItemSlot(usSerialA, ucSlotB);
+        CAppItemNetInventoryServices::Get().ClearSlot(ucSlotA);
+        CAppItemNetInventoryServices::Get().SetItemSlot(usSerialA, ucSlotB);
     }
     else
     {
-        pkServices->ClearSlot(ucSlotB);
-        pkServices->SetItemSlot(usSerialB, ucSlotA);
+        CAppItemNetInventoryServices::Get().ClearSlot(ucSlotB);
+        CAppItemNetInventoryServices::Get().SetItemSlot(usSerialB, ucSlotA);
     }
-    pkServices->RefreshInventory();
+    CAppItemNetInventoryServices::Get().RefreshInventory();
     return true;
 }
 
@@ -414,23 +406,22 @@ bool CAppItemMsgProtocolManager::RecvItemError(const char* pMsg, std::uint32_t u
     if (uiCode == 0)
         return true;
     s_bItemRequestPending = false;
-    CAppItemNetServices* pkServices = ItemServices();
     switch (uiCode)
     {
     case 3:
-        pkServices->ShowMessage("NOTEXISTENCE_ITEM", {});
+        CAppItemNetMessageServices::Get().ShowMessage("NOTEXISTENCE_ITEM", {});
         break;
     case 8:
-        pkServices->ShowMessage("PARTITEM_MSG1", {});
+        CAppItemNetMessageServices::Get().ShowMessage("PARTITEM_MSG1", {});
         break;
     case 16:
-        pkServices->ShowMessage("IMPOSSIBLELEVEL_MSG1", {});
+        CAppItemNetMessageServices::Get().ShowMessage("IMPOSSIBLELEVEL_MSG1", {});
         break;
     case 32:
-        pkServices->ShowSystemLine("PET_ITEM_USE_NO_CHANGE", false);
+        CAppItemNetMessageServices::Get().ShowSystemLine("PET_ITEM_USE_NO_CHANGE", false);
         break;
     default:
-        pkServices->ShowMessage("NOTCONDITION_PARTITEM_MSG", {});
+        CAppItemNetMessageServices::Get().ShowMessage("NOTCONDITION_PARTITEM_MSG", {});
         break;
     }
     return true;
@@ -456,15 +447,15 @@ bool CAppItemMsgProtocolManager::RecvItemObtained(const char* pMsg, std::uint32_
     kItem.m_ucInfoByte = static_cast<std::uint8_t>(pMsg[OBTAINED_RECORD_SIZE - 1]);
     kItem.m_pcRecord = pMsg;
     kItem.m_uiRecordSize = OBTAINED_RECORD_SIZE;
-    CAppItemNetServices* pkServices = ItemServices();
     // The inventory schedules the expiry warning of an item with a period as it places it.
-    if (!pkServices->AddItem(kItem))
+    if (!CAppItemNetInventoryServices::Get().AddItem(kItem))
         return false;
     if (uiReason == RANDOM_BOX_REASON)
-        pkServices->ShowRandomBoxItem(kItem.m_ucType, kItem.m_usIndex, kItem.m_usAmount);
+        CAppItemNetWindowServices::Get().ShowRandomBoxItem(kItem.m_ucType, kItem.m_usIndex, kItem.m_usAmount);
     if (const char* pcKey = ObtainedMessageKey(uiReason))
-        pkServices->ShowMessage(
-            pcKey, {pkServices->GetItemName(kItem.m_ucType, kItem.m_usIndex), std::to_string(kItem.m_usAmount)});
+        CAppItemNetMessageServices::Get().ShowMessage(
+            pcKey, {CAppItemNetInventoryServices::Get().GetItemName(kItem.m_ucType, kItem.m_usIndex),
+                    std::to_string(kItem.m_usAmount)});
     return true;
 }
 
@@ -475,12 +466,11 @@ bool CAppItemMsgProtocolManager::RecvItemRemove(const char* pMsg, std::uint32_t 
     std::uint16_t usSerial = 0;
     if (!kReader.U32(uiKind) || !kReader.U16(usSerial))
         return false;
-    CAppItemNetServices* pkServices = ItemServices();
     if (uiKind == 6)
-        pkServices->DropExpiryNotice(usSerial);
-    else if (uiKind == 38 && pkServices->HasItem(usSerial))
-        pkServices->ServiceAnswer(FAMILY, 90, pMsg, kReader.Position());
-    pkServices->RemoveItem(usSerial);
+        CAppItemNetInventoryServices::Get().DropExpiryNotice(usSerial);
+    else if (uiKind == 38 && CAppItemNetInventoryServices::Get().HasItem(usSerial))
+        CAppItemNetWindowServices::Get().ServiceAnswer(FAMILY, 90, pMsg, kReader.Position());
+    CAppItemNetInventoryServices::Get().RemoveItem(usSerial);
     return true;
 }
 
@@ -492,7 +482,7 @@ bool CAppItemMsgProtocolManager::RecvItemAmount(const char* pMsg, std::uint32_t 
     std::uint16_t usC = 0;
     if (!kReader.U16(usA) || !kReader.U32(uiB) || !kReader.U16(usC))
         return false;
-    ItemServices()->UpdateAmount(uiB, usA, usC);
+    CAppItemNetInventoryServices::Get().UpdateAmount(uiB, usA, usC);
     s_bItemRequestPending = false;
     return true;
 }
@@ -506,10 +496,9 @@ bool CAppItemMsgProtocolManager::RecvItemAmountChange(const char* pMsg, std::uin
     std::uint8_t ucStorage = 0;
     if (!kReader.U32(uiReason) || !kReader.U16(usSerial) || !kReader.U16(usAmount) || !kReader.U8(ucStorage))
         return false;
-    CAppItemNetServices* pkServices = ItemServices();
-    if (!pkServices->HasItem(usSerial))
+    if (!CAppItemNetInventoryServices::Get().HasItem(usSerial))
         return false;
-    pkServices->SetItemAmount(usSerial, usAmount, ucStorage, uiReason);
+    CAppItemNetInventoryServices::Get().SetItemAmount(usSerial, usAmount, ucStorage, uiReason);
     return true;
 }
 
@@ -519,13 +508,12 @@ bool CAppItemMsgProtocolManager::RecvItemUseResult(const char* pMsg, std::uint32
     std::uint32_t uiCode = 0;
     if (!kReader.U32(uiCode))
         return false;
-    CAppItemNetServices* pkServices = ItemServices();
     if (uiCode == 30 || uiCode == 31)
-        pkServices->ShowMessage("IMPOSSIBLELEVEL_MSG1", {});
+        CAppItemNetMessageServices::Get().ShowMessage("IMPOSSIBLELEVEL_MSG1", {});
     if (uiCode != 0)
     {
-        pkServices->HideRandomBox();
-        pkServices->ServiceAnswer(FAMILY, 151, pMsg, kReader.Position());
+        CAppItemNetWindowServices::Get().HideRandomBox();
+        CAppItemNetWindowServices::Get().ServiceAnswer(FAMILY, 151, pMsg, kReader.Position());
     }
     return true;
 }
@@ -537,7 +525,7 @@ bool CAppItemMsgProtocolManager::RecvItemService(const char* pMsg, std::uint32_t
     if (!kReader.U32(uiResult) || !kReader.Skip(5))
         return false;
     if (uiResult == 0)
-        ItemServices()->ServiceAnswer(FAMILY, 181, pMsg, uiLength);
+        CAppItemNetWindowServices::Get().ServiceAnswer(FAMILY, 181, pMsg, uiLength);
     return false;
 }
 
@@ -549,17 +537,16 @@ bool CAppItemMsgProtocolManager::RecvItemServiceResult(const char* pMsg, std::ui
     if (!kReader.U32(uiCode) || !kReader.U32(uiA))
         return false;
     if (uiCode == 0)
-        ItemServices()->ServiceAnswer(FAMILY, 183, pMsg, kReader.Position());
+        CAppItemNetWindowServices::Get().ServiceAnswer(FAMILY, 183, pMsg, kReader.Position());
     else if (uiCode == 7)
-        ItemServices()->ShowMessage("INVENFULL_COMMON_MSG1", {});
+        CAppItemNetMessageServices::Get().ShowMessage("INVENFULL_COMMON_MSG1", {});
     return false;
 }
 
 bool CAppItemMsgProtocolManager::RecvPetRecord(const char* pMsg, std::uint32_t uiLength)
 {
-    CAppItemNetServices* pkServices = ItemServices();
-    if (!pkServices->IsPetBusy())
-        pkServices->PetEvent(FAMILY, 190, pMsg, uiLength);
+    if (!CAppItemNetPetServices::Get().IsPetBusy())
+        CAppItemNetPetServices::Get().PetEvent(FAMILY, 190, pMsg, uiLength);
     return true;
 }
 
@@ -571,7 +558,7 @@ bool CAppItemMsgProtocolManager::RecvItemCooldown(const char* pMsg, std::uint32_
     std::uint32_t uiMilliseconds = 0;
     if (!kReader.U8(ucGroup) || !kReader.U32(uiMilliseconds))
         return false;
-    ItemServices()->SetCoolTime(ucGroup, uiMilliseconds);
+    CAppItemNetInventoryServices::Get().SetCoolTime(ucGroup, uiMilliseconds);
     return true;
 }
 

@@ -90,13 +90,13 @@ bool CAppLinkMsgProtocolManager::RecvLinkItem(const char* pMsg, std::uint32_t ui
         return false;
     const auto sSerial = static_cast<std::int16_t>(usSerial);
     if (uiType == SHELL_TYPE)
-        CAppItemNetServices::Get()->SetShellLink(sSerial);
+        CAppItemNetInventoryServices::Get().SetShellLink(sSerial);
     else if (uiType == BULLET_TYPE || uiType == BAIT_TYPE)
     {
         // Only the three linked entries exist.
         if (ucIndex >= LINK_ENTRIES)
             return false;
-        CAppItemNetServices::Get()->SetIndexedLink(ucIndex, sSerial, uiType);
+        CAppItemNetInventoryServices::Get().SetIndexedLink(ucIndex, sSerial, uiType);
     }
     return true;
 }
@@ -110,7 +110,7 @@ bool CAppLinkMsgProtocolManager::RecvLinkConsume(const char* pMsg, std::uint32_t
     if (!kReader.U32(uiFlag) || !kReader.U32(uiUnused) || !kReader.U16(usValue))
         return false;
     if (uiFlag == 0)
-        CAppItemNetServices::Get()->SetConsumableLink(usValue);
+        CAppItemNetInventoryServices::Get().SetConsumableLink(usValue);
     return true;
 }
 
@@ -123,9 +123,8 @@ bool CAppLinkMsgProtocolManager::RecvInvenMode(const char* pMsg, std::uint32_t u
         return false;
     if (uiMode != 4 && uiMode != 6 && uiMode != 8)
         return false;
-    CAppItemNetServices* pkServices = CAppItemNetServices::Get();
-    pkServices->SetLayout(static_cast<std::int32_t>(uiMode - 4) / 2);
-    pkServices->RefreshInventory();
+    CAppItemNetInventoryServices::Get().SetLayout(static_cast<std::int32_t>(uiMode - 4) / 2);
+    CAppItemNetInventoryServices::Get().RefreshInventory();
     return true;
 }
 
@@ -136,12 +135,11 @@ bool CAppLinkMsgProtocolManager::RecvLinkAppearance(const char* pMsg, std::uint3
     std::uint32_t uiValue = 0;
     if (!kReader.U32(uiObjectID) || !kReader.U32(uiValue))
         return false;
-    CAppItemNetServices* pkServices = CAppItemNetServices::Get();
     if (uiObjectID == GetAvatarObjectID())
-        pkServices->ClearPanelPending();
+        CAppItemNetPanelServices::Get().ClearPanelPending();
     if (!GetAvatarActor())
         return false;
-    pkServices->SetLinkAppearance(uiObjectID, uiValue);
+    CAppItemNetWorldServices::Get().SetLinkAppearance(uiObjectID, uiValue);
     return true;
 }
 
@@ -164,5 +162,5 @@ bool CAppLinkMsgProtocolManager::RecvLinkPart(const char* pMsg, std::uint32_t ui
     CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
     if (!pkObject || !NiIsKindOf(CAppUserActor::ms_kTypeRecord, pkObject))
         return false;
-    return CAppItemNetServices::Get()->RecordActorPart(uiObjectID, uiPart, ucValue);
+    return CAppItemNetWorldServices::Get().RecordActorPart(uiObjectID, uiPart, ucValue);
 }

@@ -13,11 +13,6 @@
 
 namespace
 {
-CAppItemNetServices* ParamServices()
-{
-    return CAppItemNetServices::Get();
-}
-
 CAppObjectBase* FindParamObject(std::uint32_t uiObjectID)
 {
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
@@ -68,10 +63,9 @@ bool RecvPetWhole(const char* pMsg, std::uint32_t uiLength)
     }
     else if (!kReader.Skip(FIXED))
         return false;
-    CAppItemNetServices* pkServices = ParamServices();
-    pkServices->PetEvent(CAppParamMsgProtocolManager::FAMILY, SUBTYPE, pMsg, kReader.Position());
+    CAppItemNetPetServices::Get().PetEvent(CAppParamMsgProtocolManager::FAMILY, SUBTYPE, pMsg, kReader.Position());
     if (SUBTYPE == 24 || SUBTYPE == 26 || SUBTYPE == 27)
-        pkServices->RefreshInventory();
+        CAppItemNetInventoryServices::Get().RefreshInventory();
     return true;
 }
 
@@ -119,8 +113,9 @@ template <std::int32_t SUBTYPE> bool RecvSkillWhole(const char* pMsg, std::uint3
     if (!bRead)
         return false;
     const std::uint32_t uiBlock = SUBTYPE == 37 ? kReader.Remaining() : 0;
-    ParamServices()->SkillWindowEvent(SUBTYPE, auiValues[0], auiValues[1], auiValues[2],
-                                      SUBTYPE == 37 ? pMsg + kReader.Position() : nullptr, uiBlock);
+    CAppItemNetSkillWindowServices::Get().SkillWindowEvent(SUBTYPE, auiValues[0], auiValues[1], auiValues[2],
+                                                           SUBTYPE == 37 ? pMsg + kReader.Position() : nullptr,
+                                                           uiBlock);
     return true;
 }
 
@@ -132,17 +127,16 @@ bool RecvParamStatMod(const char* pMsg, std::uint32_t uiLength, float fSign)
     if (!kReader.U8(ucKind) || !kReader.U16(usID))
         return false;
     CAppStatModSlot akSlots[3];
-    CAppItemNetServices* pkServices = ParamServices();
-    if (!pkServices->FindBuffRow(ucKind, static_cast<std::int16_t>(usID), akSlots))
+    if (!CAppItemNetBuffServices::Get().FindBuffRow(ucKind, static_cast<std::int16_t>(usID), akSlots))
         return true;
     for (const CAppStatModSlot& kSlot : akSlots)
     {
         if (kSlot.m_iIndex < 0 || kSlot.m_iIndex >= CAppParamMsgProtocolManager::STAT_MOD_COUNT)
             continue;
         if (kSlot.m_cOperator == '+')
-            pkServices->AddStatModifier(false, kSlot.m_iIndex, fSign * kSlot.m_fAmount);
+            CAppItemNetBuffServices::Get().AddStatModifier(false, kSlot.m_iIndex, fSign * kSlot.m_fAmount);
         else if (kSlot.m_cOperator == '*')
-            pkServices->AddStatModifier(true, kSlot.m_iIndex, fSign * kSlot.m_fAmount);
+            CAppItemNetBuffServices::Get().AddStatModifier(true, kSlot.m_iIndex, fSign * kSlot.m_fAmount);
     }
     return true;
 }
@@ -176,20 +170,19 @@ bool RecvParamStatBlock(const char* pMsg, std::uint32_t uiLength, std::uint32_t 
     if (!kReader.Skip(4u * uiCount))
         return false;
     CAppMsgReader kValues(pMsg, uiLength);
-    CAppItemNetServices* pkServices = ParamServices();
     for (std::uint32_t i = 0; i < uiCount; ++i)
     {
         std::uint32_t uiValue = 0;
         kValues.U32(uiValue);
         if (bShip)
-            pkServices->SetShipStat(i, uiValue);
+            CAppItemNetShipServices::Get().SetShipStat(i, uiValue);
         else
-            pkServices->SetStat(i, uiValue);
+            CAppItemNetCharacterServices::Get().SetStat(i, uiValue);
     }
     if (bShip)
-        pkServices->RefreshShipStats();
+        CAppItemNetShipServices::Get().RefreshShipStats();
     else
-        pkServices->RefreshStats();
+        CAppItemNetCharacterServices::Get().RefreshStats();
     return true;
 }
 } // namespace
@@ -368,7 +361,7 @@ bool CAppParamMsgProtocolManager::RecvHPChange(const char* pMsg, std::uint32_t u
         return false;
     ApplyParamObjectHP(pkObject, static_cast<std::int32_t>(uiHP));
     if (uiCause == 2 && NiIsKindOf(CAppCallbackActor::ms_kTypeRecord, pkObject))
-        ParamServices()->PlayPotionEffect(uiObjectID);
+        CAppItemNetWorldServices::Get().PlayPotionEffect(uiObjectID);
     return true;
 }
 
@@ -380,7 +373,7 @@ bool CAppParamMsgProtocolManager::RecvShipHP(const char* pMsg, std::uint32_t uiL
     std::uint32_t uiB = 0;
     if (!kReader.U8(ucSlot) || !kReader.U32(uiA) || !kReader.U32(uiB))
         return false;
-    ParamServices()->SetShipHP(ucSlot, uiA, uiB);
+    CAppItemNetShipServices::Get().SetShipHP(ucSlot, uiA, uiB);
     const std::int32_t iWorld = ParamWorldType();
     if (iWorld == eWorldPort || iWorld == eWorldSea)
         if (CAppObjectBase* pkAvatar = GetAvatar())
@@ -410,9 +403,8 @@ bool CAppParamMsgProtocolManager::RecvExp(const char* pMsg, std::uint32_t uiLeng
         ullBits = (ullBits << 8) | aucExperience[i];
     double dExperience = 0.0;
     std::memcpy(&dExperience, &ullBits, sizeof dExperience);
-    CAppItemNetServices* pkServices = ParamServices();
-    pkServices->SetExperience(uiKind, dExperience);
-    pkServices->ResetClosestEnemyCycle();
+    CAppItemNetCharacterServices::Get().SetExperience(uiKind, dExperience);
+    CAppItemNetCharacterServices::Get().ResetClosestEnemyCycle();
     return true;
 }
 
@@ -422,7 +414,7 @@ bool CAppParamMsgProtocolManager::RecvPetActorValue(const char* pMsg, std::uint3
     std::uint32_t uiValue = 0;
     if (!ReadParamPair(pMsg, uiLength, uiObjectID, uiValue))
         return false;
-    ParamServices()->SetPetActorValue(uiObjectID, uiValue);
+    CAppItemNetWorldServices::Get().SetPetActorValue(uiObjectID, uiValue);
     return true;
 }
 
@@ -438,67 +430,66 @@ bool CAppParamMsgProtocolManager::RecvLevelUp(const char* pMsg, std::uint32_t ui
     if (!kReader.U8(ucKind) || !kReader.Skip(3) || !kReader.U8(ucLevel) || !kReader.U32(uiObjectID) ||
         !kReader.U32(uiA) || !kReader.U32(uiB) || !kReader.U32(uiC))
         return false;
-    CAppItemNetServices* pkServices = ParamServices();
     if (!IsOwnParamID(uiObjectID))
     {
-        if (uiObjectID != 0 && uiObjectID == pkServices->GetOwnPetID())
+        if (uiObjectID != 0 && uiObjectID == CAppItemNetPetServices::Get().GetOwnPetID())
         {
-            pkServices->PetEvent(FAMILY, 30, pMsg, uiLength);
+            CAppItemNetPetServices::Get().PetEvent(FAMILY, 30, pMsg, uiLength);
             return true;
         }
         CAppObjectBase* pkObject = FindParamObject(uiObjectID);
         if (!pkObject)
             return false;
-        pkServices->SetObjectLevel(uiObjectID, ucKind, ucLevel);
+        CAppItemNetWorldServices::Get().SetObjectLevel(uiObjectID, ucKind, ucLevel);
         if (ucKind == 0)
             pkObject->SetMaxHP(static_cast<std::int32_t>(uiA));
         ApplyLevelUpEffect(pkObject, uiA, uiObjectID, uiC);
         pkObject->SetMaxMP(static_cast<std::int32_t>(uiB));
         if (ucKind == 0)
             pkObject->SetMP(static_cast<std::int32_t>(uiB));
-        pkServices->RefreshQuestLevelLists();
+        CAppItemNetCharacterServices::Get().RefreshQuestLevelLists();
         return true;
     }
 
     CAppObjectBase* pkAvatar = GetAvatar();
     if (!pkAvatar)
         return false;
-    pkServices->OnLevelUp(ucKind, ucLevel);
+    CAppItemNetCharacterServices::Get().OnLevelUp(ucKind, ucLevel);
     const std::int32_t iWorld = ParamWorldType();
     if (ucKind == 0)
     {
-        pkServices->SetCurrentHP(static_cast<std::int32_t>(uiA));
-        pkServices->SetStat(8, uiA);
-        pkServices->SetCurrentACT(static_cast<std::int32_t>(uiB));
-        pkServices->SetStat(9, uiB);
-        pkServices->RefreshStats();
+        CAppItemNetCharacterServices::Get().SetCurrentHP(static_cast<std::int32_t>(uiA));
+        CAppItemNetCharacterServices::Get().SetStat(8, uiA);
+        CAppItemNetCharacterServices::Get().SetCurrentACT(static_cast<std::int32_t>(uiB));
+        CAppItemNetCharacterServices::Get().SetStat(9, uiB);
+        CAppItemNetCharacterServices::Get().RefreshStats();
         if (iWorld == eWorldLand)
         {
-            pkServices->SetObjectLevel(uiObjectID, ucKind, ucLevel);
+            CAppItemNetWorldServices::Get().SetObjectLevel(uiObjectID, ucKind, ucLevel);
             pkAvatar->SetMaxHP(static_cast<std::int32_t>(uiA));
             ApplyLevelUpEffect(pkAvatar, uiA, uiObjectID, uiC);
             pkAvatar->SetMaxMP(static_cast<std::int32_t>(uiB));
             pkAvatar->SetMP(static_cast<std::int32_t>(uiB));
         }
-        pkServices->PlayEventSound("landlevelup");
+        CAppItemNetMessageServices::Get().PlayEventSound("landlevelup");
     }
     else
     {
-        pkServices->SetShipLevel(pkServices->GetCurrentShipSlot(), uiA);
+        CAppItemNetShipServices::Get().SetShipLevel(CAppItemNetShipServices::Get().GetCurrentShipSlot(), uiA);
         if (iWorld == eWorldSea)
         {
             ApplyLevelUpEffect(pkAvatar, uiA, uiObjectID, uiC);
             pkAvatar->SetMaxMP(static_cast<std::int32_t>(uiB));
         }
-        pkServices->PlayEventSound("sealevelup");
+        CAppItemNetMessageServices::Get().PlayEventSound("sealevelup");
     }
-    pkServices->RefreshQuestLevelLists();
+    CAppItemNetCharacterServices::Get().RefreshQuestLevelLists();
     return true;
 }
 
 bool CAppParamMsgProtocolManager::RecvCharStats(const char* pMsg, std::uint32_t uiLength)
 {
-    ParamServices()->SetCharStats(pMsg, uiLength);
+    CAppItemNetCharacterServices::Get().SetCharStats(pMsg, uiLength);
     return true;
 }
 
@@ -508,7 +499,7 @@ bool CAppParamMsgProtocolManager::RecvCharValue(const char* pMsg, std::uint32_t 
     std::uint32_t uiValue = 0;
     if (!kReader.U32(uiValue))
         return false;
-    ParamServices()->SetCharValue(uiValue);
+    CAppItemNetCharacterServices::Get().SetCharValue(uiValue);
     return true;
 }
 
@@ -519,7 +510,7 @@ bool CAppParamMsgProtocolManager::RecvStat(const char* pMsg, std::uint32_t uiLen
     std::uint16_t usValue = 0;
     if (!kReader.U8(ucIndex) || !kReader.U16(usValue))
         return false;
-    ParamServices()->SetStat(ucIndex, usValue);
+    CAppItemNetCharacterServices::Get().SetStat(ucIndex, usValue);
     return true;
 }
 
@@ -529,7 +520,7 @@ bool CAppParamMsgProtocolManager::RecvStatusPoints(const char* pMsg, std::uint32
     std::uint16_t usPoints = 0;
     if (!kReader.U16(usPoints))
         return false;
-    ParamServices()->SetStatusPoints(usPoints);
+    CAppItemNetCharacterServices::Get().SetStatusPoints(usPoints);
     return true;
 }
 
@@ -544,16 +535,15 @@ bool CAppParamMsgProtocolManager::RecvStatList(const char* pMsg, std::uint32_t u
     std::uint8_t ucCount = 0;
     if (!kReader.U8(ucCount) || kReader.Remaining() / 8u < ucCount)
         return false;
-    CAppItemNetServices* pkServices = ParamServices();
     for (std::uint8_t i = 0; i < ucCount; ++i)
     {
         std::uint32_t uiIndex = 0;
         std::uint32_t uiValue = 0;
         kReader.U32(uiIndex);
         kReader.U32(uiValue);
-        pkServices->SetStat(uiIndex, uiValue);
+        CAppItemNetCharacterServices::Get().SetStat(uiIndex, uiValue);
     }
-    pkServices->RefreshStats();
+    CAppItemNetCharacterServices::Get().RefreshStats();
     return true;
 }
 
@@ -568,9 +558,8 @@ bool CAppParamMsgProtocolManager::RecvShipStat(const char* pMsg, std::uint32_t u
     std::uint32_t uiValue = 0;
     if (!ReadParamPair(pMsg, uiLength, uiIndex, uiValue))
         return false;
-    CAppItemNetServices* pkServices = ParamServices();
-    pkServices->SetShipStat(uiIndex, uiValue);
-    pkServices->RefreshShipStats();
+    CAppItemNetShipServices::Get().SetShipStat(uiIndex, uiValue);
+    CAppItemNetShipServices::Get().RefreshShipStats();
     return true;
 }
 
@@ -580,7 +569,7 @@ bool CAppParamMsgProtocolManager::RecvBuffTime(const char* pMsg, std::uint32_t u
     std::uint32_t auiValues[3] = {};
     if (!kReader.U32(auiValues[0]) || !kReader.U32(auiValues[1]) || !kReader.U32(auiValues[2]))
         return false;
-    ParamServices()->UpdateBuffTime(auiValues[0], auiValues[1], auiValues[2]);
+    CAppItemNetBuffServices::Get().UpdateBuffTime(auiValues[0], auiValues[1], auiValues[2]);
     return true;
 }
 
@@ -594,7 +583,7 @@ bool CAppParamMsgProtocolManager::RecvJobChange(const char* pMsg, std::uint32_t 
     std::uint32_t uiResult = 0;
     std::uint32_t uiValue = 0;
     if (ReadParamPair(pMsg, uiLength, uiResult, uiValue) && uiResult == 0)
-        ParamServices()->OnJobChanged(uiValue);
+        CAppItemNetWindowServices::Get().OnJobChanged(uiValue);
     return false;
 }
 
@@ -616,7 +605,8 @@ bool CAppParamMsgProtocolManager::RecvAddResp(const char* pMsg, std::uint32_t ui
     std::uint16_t usID = 0;
     if (!kReader.U32(uiObjectID) || !kReader.U8(ucKind) || !kReader.U16(usID))
         return false;
-    ParamServices()->AddResp(uiObjectID, ucKind, static_cast<std::int16_t>(usID), 0, IsOwnParamID(uiObjectID));
+    CAppItemNetBuffServices::Get().AddResp(uiObjectID, ucKind, static_cast<std::int16_t>(usID), 0,
+                                           IsOwnParamID(uiObjectID));
     return true;
 }
 
@@ -628,7 +618,7 @@ bool CAppParamMsgProtocolManager::RecvDelResp(const char* pMsg, std::uint32_t ui
     std::uint16_t usID = 0;
     if (!kReader.U32(uiObjectID) || !kReader.U8(ucKind) || !kReader.U16(usID))
         return false;
-    ParamServices()->RemoveResp(uiObjectID, ucKind, usID, IsOwnParamID(uiObjectID));
+    CAppItemNetBuffServices::Get().RemoveResp(uiObjectID, ucKind, usID, IsOwnParamID(uiObjectID));
     return true;
 }
 
@@ -646,7 +636,7 @@ bool CAppParamMsgProtocolManager::RecvAddRespList(const char* pMsg, std::uint32_
         std::uint16_t usID = 0;
         kReader.U8(ucKind);
         kReader.U16(usID);
-        ParamServices()->AddResp(uiObjectID, ucKind, static_cast<std::int16_t>(usID), 1, bOwn);
+        CAppItemNetBuffServices::Get().AddResp(uiObjectID, ucKind, static_cast<std::int16_t>(usID), 1, bOwn);
     }
     return true;
 }
@@ -661,9 +651,9 @@ bool CAppParamMsgProtocolManager::RecvTargetInfo(const char* pMsg, std::uint32_t
     if (!kReader.U32(uiResult) || !kReader.U32(uiObjectID) || !kReader.U8(ucLevel))
         return false;
     if (uiResult != 0)
-        ParamServices()->ClearPanelTarget();
+        CAppItemNetPanelServices::Get().ClearPanelTarget();
     else
-        ParamServices()->SetPanelTarget(uiObjectID, ucLevel);
+        CAppItemNetPanelServices::Get().SetPanelTarget(uiObjectID, ucLevel);
     return true;
 }
 
@@ -674,7 +664,7 @@ bool CAppParamMsgProtocolManager::RecvTargetResult(const char* pMsg, std::uint32
     if (!kReader.U32(uiResult))
         return false;
     if (uiResult == 0)
-        ParamServices()->ConfirmPanelTarget();
+        CAppItemNetPanelServices::Get().ConfirmPanelTarget();
     return true;
 }
 
@@ -690,7 +680,7 @@ bool CAppParamMsgProtocolManager::RecvAddBuf(const char* pMsg, std::uint32_t uiL
     kBuff.m_sBuffID = static_cast<std::int16_t>(usBuffID);
     kBuff.m_fTime = -1.0f;
     kBuff.m_iCaster = kBuff.m_ucKind == 9 || ParamWorldType() == eWorldSea ? -1 : static_cast<std::int32_t>(uiCaster);
-    ParamServices()->AddBuff(kBuff, IsOwnParamID(kBuff.m_uiObjectID));
+    CAppItemNetBuffServices::Get().AddBuff(kBuff, IsOwnParamID(kBuff.m_uiObjectID));
     return true;
 }
 
@@ -706,7 +696,8 @@ bool CAppParamMsgProtocolManager::RecvDelBuf(const char* pMsg, std::uint32_t uiL
     if (!kReader.U32(uiObjectID) || !kReader.U32(uiValue) || !kReader.U8(ucSecond) || !kReader.U8(ucActType) ||
         !kReader.U16(usActIndex))
         return false;
-    ParamServices()->RemoveBuff(uiObjectID, uiValue, ucSecond, ucActType, usActIndex, IsOwnParamID(uiObjectID));
+    CAppItemNetBuffServices::Get().RemoveBuff(uiObjectID, uiValue, ucSecond, ucActType, usActIndex,
+                                              IsOwnParamID(uiObjectID));
     return true;
 }
 
@@ -732,7 +723,7 @@ bool CAppParamMsgProtocolManager::RecvAddBufList(const char* pMsg, std::uint32_t
         kBuff.m_usValue = static_cast<std::uint16_t>(uiValue);
         kBuff.m_fTime = -1.0f;
         kBuff.m_iCaster = -1;
-        ParamServices()->AddBuff(kBuff, bOwn);
+        CAppItemNetBuffServices::Get().AddBuff(kBuff, bOwn);
     }
     return true;
 }
@@ -748,7 +739,7 @@ bool CAppParamMsgProtocolManager::RecvClassInitFail(const char* pMsg, std::uint3
                         : uiCode == 26 ? "CLASSINIT_BEFAILED_BY_EQUIPMENT"
                                        : nullptr;
     if (pcKey)
-        ParamServices()->ShowSystemLine(pcKey, false);
+        CAppItemNetMessageServices::Get().ShowSystemLine(pcKey, false);
     return true;
 }
 
@@ -758,7 +749,7 @@ bool CAppParamMsgProtocolManager::RecvObjectTitle(const char* pMsg, std::uint32_
     std::uint32_t uiValue = 0;
     if (!ReadParamPair(pMsg, uiLength, uiObjectID, uiValue))
         return false;
-    ParamServices()->SetObjectTitle(uiObjectID, uiValue, IsOwnParamID(uiObjectID));
+    CAppItemNetWorldServices::Get().SetObjectTitle(uiObjectID, uiValue, IsOwnParamID(uiObjectID));
     return true;
 }
 
@@ -774,6 +765,6 @@ bool CAppParamMsgProtocolManager::RecvSkillLearnFail(const char* pMsg, std::uint
                         : uiCode == 29               ? "LEARN_SKILL_FAIL_BY_PARENT"
                                                      : nullptr;
     if (pcKey)
-        ParamServices()->ShowSystemLine(pcKey, true);
+        CAppItemNetMessageServices::Get().ShowSystemLine(pcKey, true);
     return true;
 }

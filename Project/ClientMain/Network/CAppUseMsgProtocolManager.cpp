@@ -18,11 +18,6 @@ namespace
 {
 std::string s_kPendingRename;
 
-CAppItemNetServices* UseServices()
-{
-    return CAppItemNetServices::Get();
-}
-
 CAppObjectBase* FindUseObject(std::uint32_t uiObjectID)
 {
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
@@ -32,7 +27,7 @@ CAppObjectBase* FindUseObject(std::uint32_t uiObjectID)
 // A service answer handed whole to its window; the window's answer is the handler's.
 template <std::int32_t SUBTYPE> bool RecvServiceWhole(const char* pMsg, std::uint32_t uiLength)
 {
-    return UseServices()->ServiceAnswer(CAppUseMsgProtocolManager::FAMILY, SUBTYPE, pMsg, uiLength);
+    return CAppItemNetWindowServices::Get().ServiceAnswer(CAppUseMsgProtocolManager::FAMILY, SUBTYPE, pMsg, uiLength);
 }
 
 // The rename answers: the pending name goes to its owner on success; it is cleared in every case.
@@ -46,22 +41,21 @@ bool RecvUseRenameResult(const char* pMsg, std::uint32_t uiLength, bool bPet)
     std::uint32_t uiCode = 0;
     if (!kReader.U32(uiCode))
         return false;
-    CAppItemNetServices* pkServices = UseServices();
     if (uiCode == 0)
     {
         if (bPet)
-            pkServices->SetPetName(kName.c_str());
+            CAppItemNetPetServices::Get().SetPetName(kName.c_str());
         else
         {
-            pkServices->SetAvatarName(kName.c_str());
+            CAppItemNetCharacterServices::Get().SetAvatarName(kName.c_str());
             if (CAppObjectBase* pkAvatar = GetAvatar())
                 pkAvatar->SetName(kName.c_str());
         }
     }
     else if (uiCode == 8 || uiCode == 39)
-        pkServices->ShowMessage("CHARCREATE_NAME_DUPLICATE_MSG", {});
+        CAppItemNetMessageServices::Get().ShowMessage("CHARCREATE_NAME_DUPLICATE_MSG", {});
     else if (uiCode == 38)
-        pkServices->ShowMessage("CHARCREATE_NAME_GAP_ERR_MSG", {});
+        CAppItemNetMessageServices::Get().ShowMessage("CHARCREATE_NAME_GAP_ERR_MSG", {});
     return true;
 }
 
@@ -76,8 +70,8 @@ bool RecvUseRename(const char* pMsg, std::uint32_t uiLength)
     const std::string kName = ReadWireName(pcField);
     if (CAppObjectBase* pkObject = FindUseObject(uiObjectID))
         pkObject->SetName(kName.c_str());
-    if (UseServices()->GetPanelTargetID() == uiObjectID)
-        UseServices()->ShowPanelTargetName(kName.c_str());
+    if (CAppItemNetPanelServices::Get().GetPanelTargetID() == uiObjectID)
+        CAppItemNetPanelServices::Get().ShowPanelTargetName(kName.c_str());
     return true;
 }
 } // namespace
@@ -143,10 +137,10 @@ bool CAppUseMsgProtocolManager::SendUseItem(const std::uint8_t* pucInvenIndex, b
 {
     if (!pucInvenIndex || !bUsable)
     {
-        UseServices()->ShowMessage("ITEMUSEMSG_WRONGPLACE", {});
+        CAppItemNetMessageServices::Get().ShowMessage("ITEMUSEMSG_WRONGPLACE", {});
         return false;
     }
-    UseServices()->OnTutorialItemUse(*pucInvenIndex);
+    CAppItemNetCharacterServices::Get().OnTutorialItemUse(*pucInvenIndex);
     const std::uint8_t aucRecord[2] = {*pucInvenIndex, 255};
     return SendMsg(1, aucRecord, 2);
 }
@@ -183,7 +177,7 @@ bool CAppUseMsgProtocolManager::SendRename(std::uint8_t ucSubtype, std::uint8_t 
 {
     if (const char* pcKey = CheckNewName(pcName))
     {
-        UseServices()->ShowMessage(pcKey, {});
+        CAppItemNetMessageServices::Get().ShowMessage(pcKey, {});
         return false;
     }
     CAppMsgWriter<57> kRecord;
@@ -205,9 +199,9 @@ bool CAppUseMsgProtocolManager::SendCharRename(std::uint8_t ucA, std::uint16_t u
 
 bool CAppUseMsgProtocolManager::SendPetRename(std::uint8_t ucA, std::uint16_t usB, const char* pcName)
 {
-    if (!UseServices()->HasSummonedPet())
+    if (!CAppItemNetPetServices::Get().HasSummonedPet())
     {
-        UseServices()->ShowSystemLine("PET_NP_SUMMONS_MSG1", false);
+        CAppItemNetMessageServices::Get().ShowSystemLine("PET_NP_SUMMONS_MSG1", false);
         return false;
     }
     return SendRename(38, ucA, usB, pcName);
@@ -253,7 +247,7 @@ bool CAppUseMsgProtocolManager::RecvUseCoolTime(const char* pMsg, std::uint32_t 
     std::uint32_t uiMilliseconds = 0;
     if (!kReader.U8(ucGroup) || !kReader.U32(uiMilliseconds))
         return false;
-    UseServices()->SetCoolTime(ucGroup, uiMilliseconds);
+    CAppItemNetInventoryServices::Get().SetCoolTime(ucGroup, uiMilliseconds);
     return true;
 }
 
@@ -284,9 +278,9 @@ bool CAppUseMsgProtocolManager::RecvPetSkillSealResult(const char* pMsg, std::ui
     if (!kReader.U32(uiCode))
         return false;
     if (uiCode == 0)
-        UseServices()->RefreshPetSkills();
+        CAppItemNetSkillWindowServices::Get().RefreshPetSkills();
     else if (uiCode == 48)
-        UseServices()->ShowMessage("PET_SKILL_SEALSLOT_UNSEAL_MAX", {});
+        CAppItemNetMessageServices::Get().ShowMessage("PET_SKILL_SEALSLOT_UNSEAL_MAX", {});
     return true;
 }
 
@@ -298,14 +292,13 @@ bool CAppUseMsgProtocolManager::RecvPetSkillUnseal(const char* pMsg, std::uint32
     std::uint32_t uiMode = 0;
     if (!kReader.U32(uiSerial) || !kReader.U8(ucSlot) || !kReader.U32(uiMode))
         return false;
-    CAppItemNetServices* pkServices = UseServices();
-    if (uiSerial > 0xFFFFu || !pkServices->HasItem(static_cast<std::uint16_t>(uiSerial)))
+    if (uiSerial > 0xFFFFu || !CAppItemNetInventoryServices::Get().HasItem(static_cast<std::uint16_t>(uiSerial)))
         return false;
     if (uiMode == 51)
-        pkServices->OpenPetSkillSlots(uiSerial, ucSlot);
+        CAppItemNetPetServices::Get().OpenPetSkillSlots(uiSerial, ucSlot);
     else if (uiMode == 52)
-        pkServices->OpenPetSkillSlots(uiSerial, 255);
-    pkServices->RefreshPetSkills();
+        CAppItemNetPetServices::Get().OpenPetSkillSlots(uiSerial, 255);
+    CAppItemNetSkillWindowServices::Get().RefreshPetSkills();
     return true;
 }
 
@@ -326,18 +319,17 @@ bool CAppUseMsgProtocolManager::RecvClassChange(const char* pMsg, std::uint32_t 
     const std::uint8_t aucValues[4] = {
         static_cast<std::uint8_t>(uiClassWord >> 16), static_cast<std::uint8_t>(uiClassWord),
         static_cast<std::uint8_t>(uiClassWord >> 24), static_cast<std::uint8_t>(uiClassWord >> 8)};
-    CAppItemNetServices* pkServices = UseServices();
-    pkServices->SetActorClassValues(uiObjectID, aucValues);
-    pkServices->PlayObjectEffect(uiObjectID, "changeup.nif");
-    pkServices->PlayEventSound("landlevelup");
+    CAppItemNetWorldServices::Get().SetActorClassValues(uiObjectID, aucValues);
+    CAppItemNetWorldServices::Get().PlayObjectEffect(uiObjectID, "changeup.nif");
+    CAppItemNetMessageServices::Get().PlayEventSound("landlevelup");
     if (uiObjectID != GetAvatarObjectID())
         return true;
-    pkServices->SetAvatarFeature(uiClassWord);
+    CAppItemNetCharacterServices::Get().SetAvatarFeature(uiClassWord);
     if (!pkActor->GetEquipAppearance())
         return false;
-    pkServices->RefreshEquipAppearance(uiObjectID);
+    CAppItemNetWorldServices::Get().RefreshEquipAppearance(uiObjectID);
     static constexpr std::int32_t SOCIAL_ACTIONS[3] = {6, 4, 3};
-    pkServices->ShowRandomSocialAction(SOCIAL_ACTIONS[std::rand() % 3]);
+    CAppItemNetCharacterServices::Get().ShowRandomSocialAction(SOCIAL_ACTIONS[std::rand() % 3]);
     return true;
 }
 
@@ -354,6 +346,6 @@ bool CAppUseMsgProtocolManager::RecvUseError(const char* pMsg, std::uint32_t uiL
                         : uiCode == 47 ? "SAVEPOINT_ERROR_MSG1"
                                        : nullptr;
     if (pcKey)
-        UseServices()->ShowMessage(pcKey, {});
+        CAppItemNetMessageServices::Get().ShowMessage(pcKey, {});
     return true;
 }

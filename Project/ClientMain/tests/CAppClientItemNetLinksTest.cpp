@@ -39,21 +39,19 @@ protected:
 // taken for another object's.
 TEST_F(ClientItemNetLinksTest, ThePetSystemsSummonedPetIsTheFamiliesOwnPet)
 {
-    CAppItemNetServices* pkServices = CAppItemNetServices::Get();
-    ASSERT_TRUE(CAppItemNetServices::IsInstalled());
-    EXPECT_EQ(pkServices->GetOwnPetID(), 0u);
-    EXPECT_FALSE(pkServices->HasSummonedPet());
+    ASSERT_TRUE(GetMissingItemNetServices().empty());
+    EXPECT_EQ(CAppItemNetPetServices::Get().GetOwnPetID(), 0u);
+    EXPECT_FALSE(CAppItemNetPetServices::Get().HasSummonedPet());
     CAppPetSystem::GetInstance()->SetPet(14, 1, "pet");
-    EXPECT_EQ(pkServices->GetOwnPetID(), 14u);
-    EXPECT_TRUE(pkServices->HasSummonedPet());
-    EXPECT_FALSE(pkServices->IsPetBusy()) << "the pet is not in the world";
+    EXPECT_EQ(CAppItemNetPetServices::Get().GetOwnPetID(), 14u);
+    EXPECT_TRUE(CAppItemNetPetServices::Get().HasSummonedPet());
+    EXPECT_FALSE(CAppItemNetPetServices::Get().IsPetBusy()) << "the pet is not in the world";
     CAppPetSystem::GetInstance()->ClearPet();
-    EXPECT_FALSE(pkServices->HasSummonedPet());
+    EXPECT_FALSE(CAppItemNetPetServices::Get().HasSummonedPet());
 }
 
 TEST_F(ClientItemNetLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAsked)
 {
-    CAppItemNetServices& kServices = *CAppItemNetServices::Get();
     struct Case
     {
         CAppUnanswered eService;
@@ -61,26 +59,27 @@ TEST_F(ClientItemNetLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
     };
     const std::uint8_t aucClass[4] = {1, 2, 3, 4};
     const std::vector<Case> kCases = {
-        {CAppUnanswered::eWorldObjectValues, [&] { kServices.SetObjectLevel(7, 0, 12); }},
-        {CAppUnanswered::eWorldObjectValues, [&] { kServices.SetPetActorValue(7, 3); }},
-        {CAppUnanswered::eWorldObjectValues, [&] { kServices.SetActorEquipValue(7, 3); }},
-        {CAppUnanswered::eWorldObjectValues, [&] { kServices.SetActorClassValues(7, aucClass); }},
-        {CAppUnanswered::eWorldObjectValues, [&] { kServices.SetShipNameValue(7, "ship", 3); }},
-        {CAppUnanswered::eWorldObjectValues, [&] { kServices.SetGroundObjectValue(7, 3); }},
-        {CAppUnanswered::eActorPartList, [&] { EXPECT_TRUE(kServices.RecordActorPart(7, 1, 2)); }},
-        {CAppUnanswered::eActorPartList, [&] { kServices.SetLinkAppearance(7, 3); }},
-        {CAppUnanswered::eActorPartList, [&] { kServices.RefreshEquipAppearance(7); }},
-        {CAppUnanswered::ePotionEffect, [&] { kServices.PlayPotionEffect(7); }},
+        {CAppUnanswered::eWorldObjectValues, [&] { CAppItemNetWorldServices::Get().SetObjectLevel(7, 0, 12); }},
+        {CAppUnanswered::eWorldObjectValues, [&] { CAppItemNetWorldServices::Get().SetPetActorValue(7, 3); }},
+        {CAppUnanswered::eWorldObjectValues, [&] { CAppItemNetWorldServices::Get().SetActorEquipValue(7, 3); }},
+        {CAppUnanswered::eWorldObjectValues, [&] { CAppItemNetWorldServices::Get().SetActorClassValues(7, aucClass); }},
+        {CAppUnanswered::eWorldObjectValues, [&] { CAppItemNetWorldServices::Get().SetShipNameValue(7, "ship", 3); }},
+        {CAppUnanswered::eWorldObjectValues, [&] { CAppItemNetWorldServices::Get().SetGroundObjectValue(7, 3); }},
+        {CAppUnanswered::eActorPartList,
+         [&] { EXPECT_TRUE(CAppItemNetWorldServices::Get().RecordActorPart(7, 1, 2)); }},
+        {CAppUnanswered::eActorPartList, [&] { CAppItemNetWorldServices::Get().SetLinkAppearance(7, 3); }},
+        {CAppUnanswered::eActorPartList, [&] { CAppItemNetWorldServices::Get().RefreshEquipAppearance(7); }},
+        {CAppUnanswered::ePotionEffect, [&] { CAppItemNetWorldServices::Get().PlayPotionEffect(7); }},
         {CAppUnanswered::eBuffStatModifiers,
          [&]
          {
              CAppStatModSlot akSlots[3];
-             EXPECT_FALSE(kServices.FindBuffRow(1, 2, akSlots));
+             EXPECT_FALSE(CAppItemNetBuffServices::Get().FindBuffRow(1, 2, akSlots));
          }},
-        {CAppUnanswered::eBuffStatModifiers, [&] { kServices.AddStatModifier(true, 1, 0.5f); }},
-        {CAppUnanswered::eHudBuffTime, [&] { kServices.UpdateBuffTime(1, 2, 3); }},
-        {CAppUnanswered::eShipSlotLevel, [&] { kServices.SetShipLevel(0, 4); }},
-        {CAppUnanswered::ePetSkillSlotOpening, [&] { kServices.OpenPetSkillSlots(9, 255); }},
+        {CAppUnanswered::eBuffStatModifiers, [&] { CAppItemNetBuffServices::Get().AddStatModifier(true, 1, 0.5f); }},
+        {CAppUnanswered::eHudBuffTime, [&] { CAppItemNetBuffServices::Get().UpdateBuffTime(1, 2, 3); }},
+        {CAppUnanswered::eShipSlotLevel, [&] { CAppItemNetShipServices::Get().SetShipLevel(0, 4); }},
+        {CAppUnanswered::ePetSkillSlotOpening, [&] { CAppItemNetPetServices::Get().OpenPetSkillSlots(9, 255); }},
     };
     for (const Case& kCase : kCases)
     {

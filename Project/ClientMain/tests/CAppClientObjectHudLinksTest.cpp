@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CAppCharacterStatusWindow.h"
-#include "CAppClientItemNetLinks.h"
+#include "CAppClientItemNetCharacterLinks.h"
 #include "CAppClientObjectHudLinks.h"
 
 namespace
@@ -15,7 +15,7 @@ TEST(CAppClientObjectHudLinksTest, TheAttackDelaysAndReachesAreTheServersStatist
     // Without the character status window nothing is known yet.
     EXPECT_EQ(kHud.GetAvatarStat(14), 0);
 
-    CAppClientItemNetLinks kNet;
+    CAppClientItemNetCharacterLinks kNet;
     const struct
     {
         int32_t iStat;

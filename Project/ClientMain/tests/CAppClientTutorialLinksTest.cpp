@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "CAppCharacterStatusWindow.h"
-#include "CAppClientItemNetLinks.h"
+#include "CAppClientItemNetCharacterLinks.h"
+#include "CAppClientItemNetSkillWindowLinks.h"
 #include "CAppClientQuestCommandLinks.h"
 #include "CAppClientTutorialLinks.h"
 #include "CAppSkillWindow.h"
@@ -38,7 +39,7 @@ TEST(CAppClientTutorialLinksTest, ALevelUpRebuildsTheTutorialsTheNewLevelsAdmit)
     pkTutorial->RebuildEligible(1, 0);
     EXPECT_TRUE(pkTutorial->GetEligible(eTutorialLevel).empty());
 
-    CAppClientItemNetLinks kLinks;
+    CAppClientItemNetCharacterLinks kLinks;
     kLinks.OnLevelUp(0, 5);
     ASSERT_EQ(pkTutorial->GetEligible(eTutorialLevel).size(), 1u);
     EXPECT_EQ(pkTutorial->GetEligible(eTutorialLevel)[0]->GetCodeText(), "7");
@@ -65,7 +66,7 @@ TEST(CAppClientTutorialLinksTest, NewSkillPointsFireTheSkillPointTutorial)
     const CAppTutorialEntry* pkEntry = pkTutorial->FindEntry("11");
     ASSERT_NE(pkEntry, nullptr);
 
-    CAppClientItemNetLinks kLinks;
+    CAppClientItemNetSkillWindowLinks kLinks;
     kLinks.SkillWindowEvent(38, 1, 2, 0, nullptr, 0); // reset points: no tutorial
     EXPECT_FALSE(pkTutorial->IsRead(*pkEntry));
     kLinks.SkillWindowEvent(43, 1, 7, 0, nullptr, 0);

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AppGameAccessors.h"
-#include "CAppClientItemNetLinks.h"
+#include "CAppClientItemNetWorldLinks.h"
 #include "CAppClientObjectEquipmentLinks.h"
 #include "CAppClientShellCommandLinks.h"
 #include "CAppCommandManager.h"
@@ -251,7 +251,7 @@ TEST_F(CAppEquipAppearanceManagerTest, PartsGoOnAndOffThroughTheCommandsAndTheSh
 {
     CAppClientShellCommandLinks kShell;
     ShellCommandTarget::Set(&kShell);
-    CAppClientItemNetLinks kLinks;
+    CAppClientItemNetWorldLinks kLinks;
     m_pkManager->RecordEquip(7, 2, 1234, 3, 5);
     m_pkManager->RecordEquip(8, 2, 55, 0, 0);
     kLinks.RemoveEquipItem(7, 3, false);

@@ -90,14 +90,14 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
         "CAppSkillCharacterServices::GetCastModifiers",
         "CAppSkillPetServices::GetPetSlotRule",
-        "CAppItemNetServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
+        "CAppItemNetWorldServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
         "SetShipNameValue, SetGroundObjectValue",
-        "CAppItemNetServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance",
-        "CAppItemNetServices::PlayPotionEffect",
-        "CAppItemNetServices::FindBuffRow, AddStatModifier",
-        "CAppItemNetServices::UpdateBuffTime",
-        "CAppItemNetServices::SetShipLevel",
-        "CAppItemNetServices::OpenPetSkillSlots",
+        "CAppItemNetWorldServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance",
+        "CAppItemNetWorldServices::PlayPotionEffect",
+        "CAppItemNetBuffServices::FindBuffRow, AddStatModifier",
+        "CAppItemNetBuffServices::UpdateBuffTime",
+        "CAppItemNetShipServices::SetShipLevel",
+        "CAppItemNetPetServices::OpenPetSkillSlots",
         "CAppInventoryServices::ForgetDockItem",
         "CAppItemUseServices::RaisePositionFlag",
         "CAppItemUseServices::CanResetClass, GetOriginClassName",
@@ -208,7 +208,10 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
                              "CAppSkillWorldServices, CAppSkillCharacterServices, CAppSkillShipServices, "
                              "CAppSkillCursorServices, CAppSkillPetServices, CAppSkillPetViewServices) are not "
                              "installed");
-    EXPECT_EQ(kLibraries[3], "the item families' services (CAppItemNetServices) are not installed");
+    EXPECT_EQ(kLibraries[3], "the item families' services (CAppItemNetMessageServices, CAppItemNetBuffServices, "
+                             "CAppItemNetWorldServices, CAppItemNetCharacterServices, CAppItemNetShipServices, "
+                             "CAppItemNetSkillWindowServices, CAppItemNetPetServices, CAppItemNetPanelServices, "
+                             "CAppItemNetInventoryServices, CAppItemNetWindowServices) are not installed");
     EXPECT_EQ(kLibraries[4], "the inventory's services (CAppInventoryServices) are not installed");
     EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseServices) are not installed");
     EXPECT_EQ(kLibraries[6], "the download's services (CAppDownGameServices) are not installed");

@@ -105,7 +105,7 @@ namespace
 TEST_F(CmdStatusWindowsTest, TheInventoryToggleShowsTheBoundWindowWithItsSounds)
 {
     SoundRecorder kSounds;
-    CAppItemNetServices::Set(&kSounds);
+    kSounds.Install();
     CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
     RunWindowCommand<CmdUIToggleInventory>(nullptr);
     EXPECT_TRUE(kSounds.m_kSounds.empty()) << "no window bound: nothing to show";
@@ -118,7 +118,7 @@ TEST_F(CmdStatusWindowsTest, TheInventoryToggleShowsTheBoundWindowWithItsSounds)
     EXPECT_FALSE(spWindow->IsShow());
     EXPECT_EQ(kSounds.m_kSounds, (std::vector<std::string>{"inventoryopen", "inventoryclose"}));
     pkInventory->BindViewWindow(0, nullptr);
-    CAppItemNetServices::Set(nullptr);
+    CAppItemNetServicesStub::Uninstall();
 
     EXPECT_TRUE(pkInventory->IsCharacterPanelShown());
     RunWindowCommand<CmdToggleInvenEquipUI>(nullptr);

@@ -428,10 +428,10 @@ TEST_F(ActProtocolTest, StunsAndMinesArePostedQuizCommandsRunAtOncePetsReachTheP
     EXPECT_EQ(Queued(), 2u);
 
     RecordingPetServices kPets;
-    CAppItemNetServices::Set(&kPets);
+    kPets.Install();
     for (std::int32_t iSubtype : {101, 103, 109, 111, 113})
         EXPECT_TRUE(Dispatch(6, iSubtype, PayloadBuilder().U32(1).Get())) << iSubtype;
-    CAppItemNetServices::Set(nullptr);
+    CAppItemNetServicesStub::Uninstall();
     EXPECT_EQ(kPets.m_kLog, (std::vector<std::string>{"6,101 4", "6,103 4", "6,109 4", "6,113 4"}));
 }
 } // namespace acttest

@@ -147,7 +147,7 @@ protected:
     void TearDown() override
     {
         SetAvatar(nullptr);
-        CAppItemNetServices::Set(nullptr);
+        CAppItemNetServicesStub::Uninstall();
         CAppChattingSystem::DestroyInstance();
         CAppMainActorHud::Reset();
         CAppObjectRegistry::DestroyInstance();
@@ -319,7 +319,7 @@ struct LootInventory : CAppItemNetServicesStub
 TEST_F(DemoServerTest, APickUpPutsTheLootInTheInventory)
 {
     nettest::LootInventory kInventory;
-    CAppItemNetServices::Set(&kInventory);
+    kInventory.Install();
     EnterTheWorld();
     if (HasFatalFailure())
         return;
@@ -354,7 +354,7 @@ TEST_F(DemoServerTest, APickUpPutsTheLootInTheInventory)
 TEST_F(DemoServerTest, AnEquipMoveAnswersTheNewPlaceAndTheNewLook)
 {
     nettest::LootInventory kInventory;
-    CAppItemNetServices::Set(&kInventory);
+    kInventory.Install();
     EnterTheWorld();
     if (HasFatalFailure())
         return;
@@ -442,7 +442,7 @@ TEST_F(DemoServerTest, TwoSkillHitsKillTheDemoMonsterAndLevelTheCharacterUp)
                                CAppActMsgProtocolManager::DIE, CAppParamMsgProtocolManager::HP_COMMAND})
         pkCommands->Register(pcName, new nettest::CmdFightRecord(pcName));
     nettest::FightParameters kParameters;
-    CAppItemNetServices::Set(&kParameters);
+    kParameters.Install();
     EnterTheWorld();
     if (HasFatalFailure())
         return;
@@ -529,7 +529,7 @@ struct TargetPanel : CAppItemNetServicesStub
 TEST_F(DemoServerTest, TargetSelectionsAreAnsweredWithTheLevelOrRefused)
 {
     nettest::TargetPanel kPanel;
-    CAppItemNetServices::Set(&kPanel);
+    kPanel.Install();
     EnterTheWorld();
     if (HasFatalFailure())
         return;
@@ -545,7 +545,7 @@ TEST_F(DemoServerTest, TargetSelectionsAreAnsweredWithTheLevelOrRefused)
     ASSERT_TRUE(pkParam->SendReleaseTarget());
     ASSERT_TRUE(nettest::PumpClient([&] { return kPanel.m_iConfirmed == 1; }));
     EXPECT_EQ(kPanel.m_kTargets.size(), 2u);
-    CAppItemNetServices::Set(nullptr);
+    CAppItemNetServicesStub::Uninstall();
     EXPECT_EQ(m_kServer.Stop(), 0);
     EXPECT_NE(m_kServer.Output().find("target 6001 selected"), std::string::npos) << m_kServer.Output();
 }

@@ -160,7 +160,7 @@ protected:
     void SetUp() override
     {
         LoginExchangeFixture::SetUp();
-        CAppItemNetServices::Set(&m_kServices);
+        m_kServices.Install();
         CAppStageManager::GetInstance()->SetWorldType(eWorldLand);
     }
     void TearDown() override
@@ -173,7 +173,7 @@ protected:
         SetAvatarObjectID(static_cast<std::uint32_t>(-1));
         CAppObjectRegistry::DestroyInstance();
         m_kObjects.clear();
-        CAppItemNetServices::Set(nullptr);
+        CAppItemNetServicesStub::Uninstall();
         CAppItemMsgProtocolManager::SetRequestPending(false);
         LoginExchangeFixture::TearDown();
     }
