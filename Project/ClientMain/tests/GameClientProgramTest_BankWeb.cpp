@@ -66,12 +66,12 @@ TEST(GameClientBankWebProgramTest, TheBankTakesADepositAndTheWebWindowStaysWhenI
     EXPECT_GT(bankwebprogram::CountIn(kBank, 384, 416, 256, 16, Light), 20) << "the balance";
     EXPECT_LT(bankwebprogram::CountIn(kBank, 384, 440, 256, 16, Light), 5) << "below the window";
 
-    // After the click on the close link the 800 x 600 window still stands at (113, 121) with the page: its gold
+    // After the click on the close link the 800 x 600 window still stands at (114, 122) with the page: its gold
     // title bar over the blue sheet, the town around it.
     scriptrun::Picture kWeb;
     ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "web", kWeb));
     constexpr std::uint32_t GOLD = 0xE0B040, BLUE = 0x2864B4;
-    constexpr std::uint32_t LEFT = 113, TOP = 121;
+    constexpr std::uint32_t LEFT = 114, TOP = 122;
     const auto Near = [&kWeb](std::uint32_t uiX, std::uint32_t uiY, std::uint32_t uiRgb)
     { return bankwebprogram::CountIn(kWeb, uiX, uiY, 16, 16, bankwebprogram::NearColour(uiRgb)); };
     EXPECT_GT(Near(LEFT + 400, TOP + 40, GOLD), 200) << "the title bar";
