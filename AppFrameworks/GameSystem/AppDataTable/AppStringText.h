@@ -13,6 +13,15 @@ namespace AppStringText
 // The string table's text of the key.
 std::string Text(const char* pcKey);
 
+// The string table's text of the key, the key itself without the table (which it never makes); valid until the
+// table's next lookup.
+inline const char* TextOrKey(const char* pcKey)
+{
+    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
+    const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
+    return pcText ? pcText : pcKey;
+}
+
 template <class... Args> std::string Format(const char* pcFormat, Args... args)
 {
     char acBuffer[1024];

@@ -77,6 +77,9 @@ public:
         LIST_TRADE = 4,
         LIST_COUNT = 5
     };
+    // The scroll bars of the lists, in the lists' order.
+    static constexpr const char* LIST_SCROLL_BARS[LIST_COUNT] = {
+        "UID_ALL_CHSCROLL", "UID_WISP_CHSCROLL", "UID_PARTY_CHSCROLL", "UID_GUILD_CHSCROLL", "UID_TRADE_CHSCROLL"};
     static constexpr std::size_t MAX_ROWS = 1024;
     static constexpr std::size_t MAX_WHISPER_NAMES = 5;
     static constexpr std::size_t MAX_HISTORY = 10;

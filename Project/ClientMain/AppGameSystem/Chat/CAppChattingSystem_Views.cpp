@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "AppStringText.h"
 #include "CAppScalarData.h"
 #include "CAppStringTable.h"
 #include "CAppUIManager.h"
@@ -82,8 +83,6 @@ const char* const s_apcBottomKept[] = {"UID_CHATINPUTMODE_TEXT",
                                        "UID_CHAT_HELP_VIEW",
                                        "UID_CHEMOTICON",
                                        "UID_CHEMOTICON_BG"};
-const char* const s_apcScrollBars[] = {"UID_ALL_CHSCROLL", "UID_WISP_CHSCROLL", "UID_PARTY_CHSCROLL",
-                                       "UID_GUILD_CHSCROLL", "UID_TRADE_CHSCROLL"};
 constexpr const char* MODE_SELECT_VIEW = "UID_CHTYPE_SELECT_VIEW";
 constexpr const char* CHAT_HELP_VIEW = "UID_CHAT_HELP_VIEW";
 constexpr const char* ACTION_HELP_VIEW = "UID_ACTION_HELP_VIEW";
@@ -100,14 +99,6 @@ template <class T> T* FindView(const char* pcName)
 {
     CAppUIManager* pkUI = UI();
     return pkUI ? NiCastTo<T>(pkUI->FindObject(pcName)) : nullptr;
-}
-
-// The string table's text of the key; the key itself when it is missing.
-const char* ModeText(const char* pcKey)
-{
-    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
-    const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
-    return pcText ? pcText : pcKey;
 }
 
 // The view is hidden and stops being the open popup (close), or toggled and, shown, made the open popup; true
@@ -175,7 +166,7 @@ void CAppChattingSystem::BindViews()
             m_spChatForm->AddResizeAnchor(Child(pcName), 0.0f, 0.0f, 0.0f, 1.0f);
         for (const char* pcName : s_apcBottomKept)
             m_spChatForm->AddResizeAnchor(Child(pcName), 0.0f, 1.0f, 0.0f, 1.0f);
-        for (const char* pcBar : s_apcScrollBars)
+        for (const char* pcBar : LIST_SCROLL_BARS)
             if (const UIScrollBar* pkBar = FindView<UIScrollBar>(pcBar))
                 m_spChatForm->AddResizeAnchor(pkBar->GetThumb(), 0.0f, 1.0f, 0.0f, 1.0f);
     }
@@ -205,10 +196,10 @@ void CAppChattingSystem::ShowInputMode(std::int32_t iMode)
     const NiColorA& kColor = m_akColors[iMode];
     if (UIButton* pkButton = FindView<UIButton>("UID_CHTYPE_SELECT_BT"))
     {
-        pkButton->SetText(ModeText(s_aapcModeTexts[iMode][0]));
+        pkButton->SetText(AppStringText::TextOrKey(s_aapcModeTexts[iMode][0]));
         pkButton->SetTextColor(kColor);
     }
-    const char* pcHead = ModeText(s_aapcModeTexts[iMode][1]);
+    const char* pcHead = AppStringText::TextOrKey(s_aapcModeTexts[iMode][1]);
     // Each input starts 2 pixels right of its mode text's head.
     const std::pair<const char*, UIEditBox*> akPairs[] = {{"UID_CHATINPUTMODE_TEXT", m_pkInput},
                                                           {"UID_MINI_CHATINPUTMODE_TEXT", m_pkMiniInput}};

@@ -23,8 +23,6 @@ namespace
 const char* const s_apcListControls[CAppChattingSystem::LIST_COUNT] = {
     "UID_CHATTINGWINDOW", "UID_WISP_CHATTINGWINDOW", "UID_PARTY_CHATTINGWINDOW", "UID_GUILD_CHATTINGWINDOW",
     "UID_TRADE_CHATTINGWINDOW"};
-const char* const s_apcListScrollBars[CAppChattingSystem::LIST_COUNT] = {
-    "UID_ALL_CHSCROLL", "UID_WISP_CHSCROLL", "UID_PARTY_CHSCROLL", "UID_GUILD_CHSCROLL", "UID_TRADE_CHSCROLL"};
 constexpr std::uint32_t NO_SCROLL_VALUE = 0xFFFFFFFFu;
 // The option file's keys with their check boxes and defaults: the ALL filters of kinds 0-5 and 13, ENTERCHAT.
 struct ChatOption
@@ -97,7 +95,7 @@ void CAppChattingSystem::BindUI()
             continue;
         pkList->SetChatting(true);
         // The list's scroll bar: its thumb scrolls the list, and the list's range refreshes it.
-        UIScrollBar* pkBar = FindControl<UIScrollBar>(s_apcListScrollBars[i]);
+        UIScrollBar* pkBar = FindControl<UIScrollBar>(LIST_SCROLL_BARS[i]);
         pkList->SetScrollBar(pkBar);
         if (pkBar)
             pkBar->SetTarget(pkList);

@@ -24,22 +24,16 @@ constexpr const char* FRIEND_LIST_CONTROL = "UID_FRIENDLIST_LISTCONTROL";
 constexpr const char* REFUSE_LIST_CONTROL = "UID_REFUSEPC_LISTCONTROL";
 constexpr const char* FRIEND_PANE = "UID_COMMUNITY_TABPANE";
 constexpr const char* REFUSE_PANE = "UID_REFUSELIST_TABPANEPAGE";
-
-CAppDataItem* RegistryItem(const char* pcName, nsDataType eType)
-{
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    return pkRegistry ? pkRegistry->GetOrCreate(pcName, eType) : nullptr;
-}
 } // namespace
 
 CAppCommunitySystem::CAppCommunitySystem()
 {
     ms_pkInstance = this;
     // The tab item, observed: the window's tab buttons write it. The scroll ranges start at 0 to 1.
-    if (CAppDataItem* pkTab = RegistryItem(TAB_ITEM, eINT))
+    if (CAppDataItem* pkTab = AppDataItemUtil::Make<CAppDataItem>(TAB_ITEM, eINT))
         pkTab->AddObserver(&m_kTabObserver);
     for (const char* pcRange : {FRIEND_RANGE_ITEM, REFUSE_RANGE_ITEM})
-        if (CAppDataItem* pkRange = RegistryItem(pcRange, eUINT))
+        if (CAppDataItem* pkRange = AppDataItemUtil::Make<CAppDataItem>(pcRange, eUINT))
             pkRange->SetRange(0, 1, 3);
 }
 
@@ -338,7 +332,7 @@ void CAppCommunitySystem::OnAddRefusedOK(const std::string& kTyped)
 void CAppCommunitySystem::SetTab(std::int32_t iTab)
 {
     // Writing the tab item redraws through its observer; without the item the tab changes here.
-    CAppDataItem* pkTab = RegistryItem(TAB_ITEM, eINT);
+    CAppDataItem* pkTab = AppDataItemUtil::Make<CAppDataItem>(TAB_ITEM, eINT);
     if (pkTab)
         pkTab->SetIntValue(static_cast<std::uint32_t>(iTab));
     if (!pkTab || m_iTab != iTab)
@@ -404,7 +398,7 @@ void CAppCommunitySystem::ShowCount(const char* pcChild, std::size_t stCount) co
 
 void CAppCommunitySystem::SetScrollRange(const char* pcItem, std::size_t stCount, std::uint32_t uiRows) const
 {
-    CAppDataItem* pkRange = RegistryItem(pcItem, eUINT);
+    CAppDataItem* pkRange = AppDataItemUtil::Make<CAppDataItem>(pcItem, eUINT);
     if (!pkRange)
         return;
     // The rows past the ones the control shows; none when every entry fits.

@@ -9,6 +9,7 @@
 #include "AppItemKind.h"
 #include "AppItemRules.h"
 #include "AppItemTables.h"
+#include "AppStringText.h"
 #include "CAppDataRegistry.h"
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
@@ -40,14 +41,6 @@ CAppStructLayout* SectionTreeLayout()
     pkLayout->AddMember(eBOOL);
     pkLayout->AddMember(eSTRING);
     return pkLayout;
-}
-
-// A key's text in the string table (the key itself for a key the table lacks, or without the table).
-std::string KeyText(const std::string& kKey)
-{
-    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
-    const char* pcText = pkTable ? pkTable->GetString(kKey.c_str()) : nullptr;
-    return pcText ? pcText : kKey;
 }
 } // namespace
 
@@ -263,7 +256,8 @@ void CAppNPCShopSystem::FillSectionTree()
         pkNode->SetExpanded(stNode == 0);
         pkNode->SetHeaderBool(0, true);
         pkNode->SetHeaderBool(1, false);
-        pkNode->SetHeaderString(2, KeyText(m_kTree[stNode].m_kNameKey).c_str(), 1.0f, 1.0f, 1.0f, 1.0f);
+        pkNode->SetHeaderString(2, AppStringText::TextOrKey(m_kTree[stNode].m_kNameKey.c_str()), 1.0f, 1.0f, 1.0f,
+                                1.0f);
         for (const std::int32_t iSection : m_kTree[stNode].m_kSections)
         {
             CAppStructData* pkRow = pkNode->AddRow();
@@ -272,8 +266,8 @@ void CAppNPCShopSystem::FillSectionTree()
             pkRow->SetUserData(iSection);
             pkRow->SetBool(0, false);
             pkRow->SetBool(1, true);
-            pkRow->SetColoredString(2, KeyText(m_pkStore->m_akSections[iSection].m_kType).c_str(), 1.0f, 1.0f, 1.0f,
-                                    1.0f);
+            pkRow->SetColoredString(2, AppStringText::TextOrKey(m_pkStore->m_akSections[iSection].m_kType.c_str()),
+                                    1.0f, 1.0f, 1.0f, 1.0f);
         }
     }
     pkTree->Notify(0, 0, nullptr);

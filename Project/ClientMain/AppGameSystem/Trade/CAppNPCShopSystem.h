@@ -172,7 +172,10 @@ public:
     // the goods of the merchant's "GOODS" section (name, buy price and icon), the selected area's sell prices and
     // states as the paid level allows, and the current map's name.
     void OpenPriceBoard();
-    void FillAreaInfoList();
+    // The board's goods rows of the targeted merchant's goods section; false when there is none.
+    bool FillBoardGoods();
+    // The selected area's price rows, then the view rebuilt; false (nothing done) without a known area.
+    bool FillAreaInfoList();
     // The area combo's rows: each island group's first map by name.
     void FillAreaList() const;
     void RefreshBoardView();

@@ -7,13 +7,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 
+#include "AppDataItemUtil.h"
 #include "AppItemIcon.h"
 #include "AppItemKind.h"
 #include "AppItemRules.h"
 #include "AppItemTables.h"
+#include "AppStringText.h"
 #include "AppWorldTables.h"
 #include "CAppCommerceWaitTimer.h"
 #include "CAppDataRegistry.h"
@@ -60,35 +61,10 @@ const char* const BOARD_FORM = "UID_COMMERCEPRICE_FORM";
 const char* const GOODS_ROWS = "DID_NPCBUYLIST_COMMERCE";
 const char* const GOODS_LIST_CONTROL = "UID_COMMERCE_LISTCTRL";
 
-// A struct list of the board with its members' layout, made when missing; null without a registry.
-CAppStructListData* BoardList(const char* pcName, std::initializer_list<nsDataType> kMembers)
-{
-    CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
-    CAppDataItem* pkItem = pkRegistry ? pkRegistry->GetOrCreate(pcName, eSTRUCTLIST) : nullptr;
-    if (!pkItem || !pkItem->IsDataType(eSTRUCTLIST))
-        return nullptr;
-    auto* pkList = static_cast<CAppStructListData*>(pkItem);
-    if (!pkList->GetLayout())
-    {
-        auto* pkLayout = new CAppStructLayout;
-        for (const nsDataType eType : kMembers)
-            pkLayout->AddMember(eType);
-        pkList->SetLayout(pkLayout);
-    }
-    return pkList;
-}
-
-std::string TableText(const char* pcKey)
-{
-    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
-    const char* pcText = pkTable ? pkTable->GetString(pcKey) : nullptr;
-    return pcText ? pcText : pcKey;
-}
-
 // "%d %s": the rounded price and the money's name.
 std::string GeltText(const std::string& kPrice)
 {
-    return kPrice + " " + TableText("GELT");
+    return kPrice + " " + AppStringText::TextOrKey("GELT");
 }
 
 // The display name of a map: its area name "<CODE>_000" (the code upper-cased), one blank when the tables lack it.
@@ -274,7 +250,7 @@ void CAppNPCShopSystem::RefreshTradeGoodsView() const
         if (UIObjectBase* pkList = pkUI->FindObject(GOODS_LIST_CONTROL))
             pkList->SetShow(bGoods);
     }
-    CAppStructListData* pkRows = BoardList(GOODS_ROWS, {eBOOL, eSTRING, eUINT, eICON});
+    CAppStructListData* pkRows = AppDataItemUtil::MakeRowList(GOODS_ROWS, {eBOOL, eSTRING, eUINT, eICON});
     if (!pkRows)
         return;
     pkRows->RemoveAll();
@@ -317,21 +293,27 @@ void CAppNPCShopSystem::OpenPriceBoard()
     m_bBoardShown = true;
     if (m_iSelectedArea < 0)
         m_iSelectedArea = CurrentArea();
-    RefreshBoardView();
+    // The view is rebuilt once: by the area's list when the merchant's goods fill the board, else here.
+    if (!FillBoardGoods() || !FillAreaInfoList())
+        RefreshBoardView();
+}
+
+bool CAppNPCShopSystem::FillBoardGoods()
+{
     CAppShopMerchant kMerchant;
     if (m_iSelectedArea < 0 || !ms_pkServices || !ms_pkServices->GetTargetMerchant(kMerchant) ||
         kMerchant.m_usStoreIndex == 0)
-        return;
+        return false;
     const CStoreRecord* pkStore = FindStore(kMerchant.m_usStoreIndex);
     if (!pkStore)
-        return;
+        return false;
     m_pkStore = pkStore;
     const CStoreSection* pkGoods = nullptr;
     for (std::int32_t i = 0; i < pkStore->m_iSectionCount && i < CStoreRecord::MAX_SECTIONS && !pkGoods; ++i)
         if (pkStore->m_akSections[i].m_kName == "GOODS")
             pkGoods = &pkStore->m_akSections[i];
     if (!pkGoods)
-        return;
+        return false;
     m_kBoardRows.clear();
     m_kBoardGoods.clear();
     for (const std::string& kCode : pkGoods->m_kItems)
@@ -347,15 +329,14 @@ void CAppNPCShopSystem::OpenPriceBoard()
             continue;
         m_kBoardRows.push_back({kCode, PriceText(pkGood->m_fBaseUnitPrice * kPrice.m_fBuyFactor), ""});
     }
-    FillAreaInfoList();
-    RefreshBoardView();
+    return true;
 }
 
-void CAppNPCShopSystem::FillAreaInfoList()
+bool CAppNPCShopSystem::FillAreaInfoList()
 {
     if (m_iSelectedArea < 0 || m_iSelectedArea >= AREA_CNT ||
         m_akAreas[m_iSelectedArea].m_usAreaID == CAppCommerceAreaPrices::NO_AREA_ID)
-        return;
+        return false;
     m_kAreaInfoRows.clear();
     for (const auto& [fBase, iGroup] : m_kBoardGoods)
     {
@@ -369,6 +350,7 @@ void CAppNPCShopSystem::FillAreaInfoList()
         m_kAreaInfoRows.push_back(kRow);
     }
     RefreshBoardView();
+    return true;
 }
 
 void CAppNPCShopSystem::SelectPriceArea(std::int32_t iArea)
@@ -418,7 +400,7 @@ void CAppNPCShopSystem::ClosePriceBoard()
 
 void CAppNPCShopSystem::FillAreaList() const
 {
-    CAppStructListData* pkNames = BoardList(BOARD_AREA_NAMES, {eSTRING});
+    CAppStructListData* pkNames = AppDataItemUtil::MakeRowList(BOARD_AREA_NAMES, {eSTRING});
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     if (!pkNames)
         return;
@@ -442,7 +424,7 @@ void CAppNPCShopSystem::RefreshBoardView()
     if (m_pkBoardForm && pkUI && pkUI->FindForm(BOARD_FORM) == m_pkBoardForm)
         m_pkBoardForm->SetShow(m_bBoardShown);
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    if (CAppStructListData* pkGoods = BoardList(BOARD_GOODS_ROWS, {eSTRING, eSTRING, eICON}))
+    if (CAppStructListData* pkGoods = AppDataItemUtil::MakeRowList(BOARD_GOODS_ROWS, {eSTRING, eSTRING, eICON}))
     {
         pkGoods->RemoveAll();
         for (const BoardRow& kRow : m_kBoardRows)
@@ -459,7 +441,7 @@ void CAppNPCShopSystem::RefreshBoardView()
         }
         pkGoods->Notify(0, 0, nullptr);
     }
-    if (CAppStructListData* pkAreaRows = BoardList(BOARD_AREA_ROWS, {eSTRING, eSTRING, eBOOL}))
+    if (CAppStructListData* pkAreaRows = AppDataItemUtil::MakeRowList(BOARD_AREA_ROWS, {eSTRING, eSTRING, eBOOL}))
     {
         pkAreaRows->RemoveAll();
         for (const BoardRow& kRow : m_kAreaInfoRows)

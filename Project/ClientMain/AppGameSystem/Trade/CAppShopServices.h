@@ -64,9 +64,9 @@ public:
     virtual bool GetTargetMerchant(CAppShopMerchant& kOut) = 0;
     // The tax of the territory the player is in, as a fraction (0 outside the territories).
     virtual float GetTerritoryTaxFraction() = 0;
-    // The client's running time in seconds (the timed commands' clock).
     // Whether the character may use the item of the code: the shop's and the basket's icons of items it may not
     // use are tinted red.
     virtual bool CanUseItemCode(const char* pcCode) = 0;
+    // The client's running time in seconds (the timed commands' clock).
     virtual float GetClientTime() = 0;
 };
