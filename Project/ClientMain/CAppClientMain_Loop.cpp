@@ -616,9 +616,24 @@ bool CAppClientMain::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam
     if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
     {
         const bool bTaken = pkIme->HandleMessage(hWnd, uiMsg, wParam, lParam);
-        // The chat's language mark follows the input method's conversion state.
-        if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
-            pkChat->UpdateLanguageIndicator();
+        // The chat's language mark follows the input method's conversion state, which only these messages change.
+        switch (uiMsg)
+        {
+        case WM_IME_NOTIFY:
+        case WM_IME_SETCONTEXT:
+        case WM_IME_STARTCOMPOSITION:
+        case WM_IME_ENDCOMPOSITION:
+        case WM_INPUTLANGCHANGE:
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case UIImeManager::WM_IME_LANGUAGE_CHANGED:
+        case UIImeManager::WM_IME_OPEN_CHANGED:
+            if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+                pkChat->UpdateLanguageIndicator();
+            break;
+        default:
+            break;
+        }
         if (bTaken)
             return true;
     }

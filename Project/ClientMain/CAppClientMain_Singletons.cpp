@@ -1378,6 +1378,17 @@ void RunTable(CAppClientMain::SingletonTable eTable, bool bCreate)
         }
     }
 }
+
+// Names the missing topics of one service family in one fault line; nothing when none is missing.
+void AddMissingTopicsFault(std::vector<std::string>& kFaults, const char* pcFamily,
+                           const std::vector<std::string>& kTopics)
+{
+    std::string kNames;
+    for (const std::string& kTopic : kTopics)
+        kNames += (kNames.empty() ? "" : ", ") + kTopic;
+    if (!kNames.empty())
+        kFaults.emplace_back(std::string(pcFamily) + " (" + kNames + ") are not installed");
+}
 } // namespace
 
 const CAppSingletonSlot* CAppClientMain::GetSingletonTable(SingletonTable eTable, uint32_t& uiCount)
@@ -1424,18 +1435,9 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the ship family's services (CAppShipGameServices) are not installed");
     for (const std::string& kTopic : GetMissingObjectServices())
         kFaults.emplace_back("the world objects' services (" + kTopic + ") are not installed");
-    // The skill topics missing, named in one line.
-    std::string kSkillTopics;
-    for (const std::string& kTopic : GetMissingSkillServices())
-        kSkillTopics += (kSkillTopics.empty() ? "" : ", ") + kTopic;
-    if (!kSkillTopics.empty())
-        kFaults.emplace_back("the skill services (" + kSkillTopics + ") are not installed");
-    // The item-family topics missing, named in one line.
-    std::string kItemTopics;
-    for (const std::string& kTopic : GetMissingItemNetServices())
-        kItemTopics += (kItemTopics.empty() ? "" : ", ") + kTopic;
-    if (!kItemTopics.empty())
-        kFaults.emplace_back("the item families' services (" + kItemTopics + ") are not installed");
+    // The skill topics and the item-family topics missing, each named in one line.
+    AddMissingTopicsFault(kFaults, "the skill services", GetMissingSkillServices());
+    AddMissingTopicsFault(kFaults, "the item families' services", GetMissingItemNetServices());
     if (!CAppInventoryServices::IsInstalled())
         kFaults.emplace_back("the inventory's services (CAppInventoryServices) are not installed");
     if (!CAppItemUseServices::IsInstalled())

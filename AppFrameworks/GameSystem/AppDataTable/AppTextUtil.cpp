@@ -197,6 +197,11 @@ char* ConvertBomTextToMultiByte(const WCHAR* pwcText)
     return pcOut;
 }
 
+std::string FixedFieldText(const char* pcField, std::size_t stSize)
+{
+    return std::string(pcField, strnlen(pcField, stSize));
+}
+
 bool IsBlankText(const char* pcText)
 {
     if (!pcText)

@@ -7,6 +7,7 @@
 // The wide character U+FEFE stands for an apostrophe in escaped wide text.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,9 @@ const WCHAR* ConvertToWide(const char* pcText, bool bEscapeApostrophes);
 // A new[] multi-byte copy of everything after a leading U+FEFF, or null when the mark is missing. The caller
 // deletes it with delete[].
 char* ConvertBomTextToMultiByte(const WCHAR* pwcText);
+
+// The text of a fixed-width field: up to its first terminator, at most stSize characters.
+std::string FixedFieldText(const char* pcField, std::size_t stSize);
 
 // True when every character is a space (an empty or null text counts as blank).
 bool IsBlankText(const char* pcText);

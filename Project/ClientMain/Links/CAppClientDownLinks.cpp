@@ -190,11 +190,6 @@ void CAppClientDownLinks::RestoreQuickSlot(std::uint8_t ucKind, std::uint16_t us
         pkBar->RestoreSlots({{ucKind, usID, usSlot}});
 }
 
-void CAppClientDownLinks::RestoreWeaponSetLink(std::uint8_t ucSet, std::uint8_t ucType, std::uint16_t usItem)
-{
-    CAppInventorySystem::GetInstance()->SetAmmoLink(ucSet, ucType, static_cast<std::int16_t>(usItem));
-}
-
 void CAppClientDownLinks::SetRepeatQuests(std::int32_t iCount, const char* pcEntries, std::uint32_t uiBytes)
 {
     CAppQuestSystem::GetInstance()->SetRepeatQuests(iCount, pcEntries, uiBytes);

@@ -30,7 +30,6 @@ public:
     void ApplySkillCooldown(std::uint8_t ucKey, std::uint32_t uiRemainingMs) override;
 
     void RestoreQuickSlot(std::uint8_t ucKind, std::uint16_t usID, std::uint16_t usSlot) override;
-    void RestoreWeaponSetLink(std::uint8_t ucSet, std::uint8_t ucType, std::uint16_t usItem) override;
 
     void ResetShipList(std::uint8_t ucOpenSlots) override;
     CAppShipData* GetShipData(std::uint8_t ucSlot) override;

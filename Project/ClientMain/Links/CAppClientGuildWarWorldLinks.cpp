@@ -97,8 +97,7 @@ constexpr float AVATAR_GROUND_SEARCH = 500.0f;
 constexpr const char* WALL_MODEL = "pvprtwall.nif";
 // How long a ground effect without a time of its own runs (as long as a capture point's destruction).
 constexpr float GROUND_EFFECT_SECONDS = 10.0f;
-// The bag slots and the consumable uses and skills the battle blocks before it starts.
-constexpr std::uint16_t WAR_BAG_SLOTS = 120;
+// The consumable uses and skills the battle blocks before it starts.
 constexpr std::int32_t WAR_ITEM_USES[] = {28, 9, 8, 15, 24};
 constexpr const char* WAR_SKILL_CODES[] = {"cp002900", "cp006400"};
 
@@ -466,7 +465,7 @@ void CAppClientGuildWarWorldLinks::SetWarItemsUsable(bool bUsable)
 {
     // The consumables of the blocked uses in the bag.
     if (const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
-        for (std::uint16_t usSlot = 0; usSlot < WAR_BAG_SLOTS; ++usSlot)
+        for (std::uint16_t usSlot = 0; usSlot < CAppInventorySystem::BAG_SLOT_CNT; ++usSlot)
             if (CAppItemBase* pkItem = pkInventory->GetBagItem(usSlot); IsWarConsumable(pkItem))
                 pkItem->SetUsable(bUsable);
     // The blocked skills of the skill window's lists.

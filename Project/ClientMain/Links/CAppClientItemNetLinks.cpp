@@ -295,25 +295,28 @@ void CAppClientItemNetLinks::Install()
 
 void CAppClientItemNetLinks::Uninstall()
 {
-    if (&CAppItemNetMessageServices::Get() == &s_kItemNetMessageLinks)
+    if (CAppItemNetMessageServices::IsInstalled() && &CAppItemNetMessageServices::Get() == &s_kItemNetMessageLinks)
         CAppItemNetMessageServices::Set(nullptr);
-    if (&CAppItemNetBuffServices::Get() == &s_kItemNetBuffLinks)
+    if (CAppItemNetBuffServices::IsInstalled() && &CAppItemNetBuffServices::Get() == &s_kItemNetBuffLinks)
         CAppItemNetBuffServices::Set(nullptr);
-    if (&CAppItemNetWorldServices::Get() == &s_kItemNetWorldLinks)
+    if (CAppItemNetWorldServices::IsInstalled() && &CAppItemNetWorldServices::Get() == &s_kItemNetWorldLinks)
         CAppItemNetWorldServices::Set(nullptr);
-    if (&CAppItemNetCharacterServices::Get() == &s_kItemNetCharacterLinks)
+    if (CAppItemNetCharacterServices::IsInstalled() &&
+        &CAppItemNetCharacterServices::Get() == &s_kItemNetCharacterLinks)
         CAppItemNetCharacterServices::Set(nullptr);
-    if (&CAppItemNetShipServices::Get() == &s_kItemNetShipLinks)
+    if (CAppItemNetShipServices::IsInstalled() && &CAppItemNetShipServices::Get() == &s_kItemNetShipLinks)
         CAppItemNetShipServices::Set(nullptr);
-    if (&CAppItemNetSkillWindowServices::Get() == &s_kItemNetSkillWindowLinks)
+    if (CAppItemNetSkillWindowServices::IsInstalled() &&
+        &CAppItemNetSkillWindowServices::Get() == &s_kItemNetSkillWindowLinks)
         CAppItemNetSkillWindowServices::Set(nullptr);
-    if (&CAppItemNetPetServices::Get() == &s_kItemNetPetLinks)
+    if (CAppItemNetPetServices::IsInstalled() && &CAppItemNetPetServices::Get() == &s_kItemNetPetLinks)
         CAppItemNetPetServices::Set(nullptr);
-    if (&CAppItemNetPanelServices::Get() == &s_kItemNetPanelLinks)
+    if (CAppItemNetPanelServices::IsInstalled() && &CAppItemNetPanelServices::Get() == &s_kItemNetPanelLinks)
         CAppItemNetPanelServices::Set(nullptr);
-    if (&CAppItemNetInventoryServices::Get() == &s_kItemNetInventoryLinks)
+    if (CAppItemNetInventoryServices::IsInstalled() &&
+        &CAppItemNetInventoryServices::Get() == &s_kItemNetInventoryLinks)
         CAppItemNetInventoryServices::Set(nullptr);
-    if (&CAppItemNetWindowServices::Get() == &s_kItemNetWindowLinks)
+    if (CAppItemNetWindowServices::IsInstalled() && &CAppItemNetWindowServices::Get() == &s_kItemNetWindowLinks)
         CAppItemNetWindowServices::Set(nullptr);
     CAppCharacterStatusWindow::SetServices(nullptr);
     CAppLootingSystem::SetSender(nullptr);

@@ -3,6 +3,7 @@
 #include "AppGameAccessors.h"
 #include "AppItemTables.h"
 #include "AppSkillTables.h"
+#include "AppTextUtil.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
 #include "CAppItemSkillServices.h"
@@ -18,11 +19,6 @@ namespace
 {
 // The most bag slots one request lists.
 constexpr uint8_t MAX_AMMO_SLOTS = 32;
-
-std::string WeaponFieldText(const char* pcField, std::size_t stSize)
-{
-    return std::string(pcField, strnlen(pcField, stSize));
-}
 } // namespace
 
 void CAppClientSkillEquipmentLinks::GetBulletSlots(std::vector<uint8_t>& kSlots)
@@ -68,7 +64,7 @@ bool CAppClientSkillEquipmentLinks::CheckBullets(const CAppSkillObjectBase* pkSk
     const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
     const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
     if (!pkRecord || !pkInven || !pkInven->IsGunClassWeapon() ||
-        WeaponFieldText(pkRecord->m_acWeaponType, sizeof pkRecord->m_acWeaponType).find('X') != std::string::npos)
+        FixedFieldText(pkRecord->m_acWeaponType, sizeof pkRecord->m_acWeaponType).find('X') != std::string::npos)
         return true;
     const CAppItemBase* pkWeapon = pkInven->GetCurrentWeapon();
     const int32_t iPerShot = pkWeapon ? pkWeapon->RowI32(offsetof(CAppEquipItemRecord, m_iShotUse)) : 0;

@@ -45,26 +45,26 @@ void CAppClientSkillLinks::Install()
 // Each topic is removed only while its own link answers (a test may have installed a double since).
 void CAppClientSkillLinks::Uninstall()
 {
-    if (&CAppSkillAvatarServices::Get() == &s_kSkillAvatar)
+    if (CAppSkillAvatarServices::IsInstalled() && &CAppSkillAvatarServices::Get() == &s_kSkillAvatar)
         CAppSkillAvatarServices::Set(nullptr);
-    if (&CAppSkillRequestServices::Get() == &s_kSkillRequest)
+    if (CAppSkillRequestServices::IsInstalled() && &CAppSkillRequestServices::Get() == &s_kSkillRequest)
         CAppSkillRequestServices::Set(nullptr);
-    if (&CAppSkillNetServices::Get() == &s_kSkillNet)
+    if (CAppSkillNetServices::IsInstalled() && &CAppSkillNetServices::Get() == &s_kSkillNet)
         CAppSkillNetServices::Set(nullptr);
-    if (&CAppSkillEquipmentServices::Get() == &s_kSkillEquipment)
+    if (CAppSkillEquipmentServices::IsInstalled() && &CAppSkillEquipmentServices::Get() == &s_kSkillEquipment)
         CAppSkillEquipmentServices::Set(nullptr);
-    if (&CAppSkillQuickSlotServices::Get() == &s_kSkillQuickSlot)
+    if (CAppSkillQuickSlotServices::IsInstalled() && &CAppSkillQuickSlotServices::Get() == &s_kSkillQuickSlot)
         CAppSkillQuickSlotServices::Set(nullptr);
-    if (&CAppSkillWorldServices::Get() == &s_kSkillWorld)
+    if (CAppSkillWorldServices::IsInstalled() && &CAppSkillWorldServices::Get() == &s_kSkillWorld)
         CAppSkillWorldServices::Set(nullptr);
-    if (&CAppSkillCharacterServices::Get() == &s_kSkillCharacter)
+    if (CAppSkillCharacterServices::IsInstalled() && &CAppSkillCharacterServices::Get() == &s_kSkillCharacter)
         CAppSkillCharacterServices::Set(nullptr);
-    if (&CAppSkillShipServices::Get() == &s_kSkillShip)
+    if (CAppSkillShipServices::IsInstalled() && &CAppSkillShipServices::Get() == &s_kSkillShip)
         CAppSkillShipServices::Set(nullptr);
-    if (&CAppSkillCursorServices::Get() == &s_kSkillCursor)
+    if (CAppSkillCursorServices::IsInstalled() && &CAppSkillCursorServices::Get() == &s_kSkillCursor)
         CAppSkillCursorServices::Set(nullptr);
-    if (&CAppSkillPetServices::Get() == &s_kSkillPet)
+    if (CAppSkillPetServices::IsInstalled() && &CAppSkillPetServices::Get() == &s_kSkillPet)
         CAppSkillPetServices::Set(nullptr);
-    if (&CAppSkillPetViewServices::Get() == &s_kSkillPetView)
+    if (CAppSkillPetViewServices::IsInstalled() && &CAppSkillPetViewServices::Get() == &s_kSkillPetView)
         CAppSkillPetViewServices::Set(nullptr);
 }

@@ -4,6 +4,7 @@
 #include "AppGameAccessors.h"
 #include "AppItemTables.h"
 #include "AppSkillTables.h"
+#include "AppTextUtil.h"
 #include "CAppAvatarShip.h"
 #include "CAppItemSkillServices.h"
 #include "CAppShipCannonFxRecord.h"
@@ -19,11 +20,6 @@ namespace
 {
 // The ship flag that forbids skills.
 constexpr uint32_t SHIP_NO_SKILL_FLAG = 64;
-
-std::string ShipFieldText(const char* pcField, std::size_t stSize)
-{
-    return std::string(pcField, strnlen(pcField, stSize));
-}
 } // namespace
 
 // A ship skill still firing (a multi-hit replay of either broadside) keeps the next naval skill waiting.
@@ -45,7 +41,7 @@ bool CAppClientSkillShipLinks::IsShipClassOk(const CAppSkillObjectBase* pkSkill)
     const CAppSkillActionRecord* pkRecord = pkSkill ? pkSkill->GetSkillData() : nullptr;
     if (!pkRecord)
         return true;
-    const std::string kShipType = ShipFieldText(pkRecord->m_acShipType, sizeof pkRecord->m_acShipType);
+    const std::string kShipType = FixedFieldText(pkRecord->m_acShipType, sizeof pkRecord->m_acShipType);
     const char* pcClass = GetShipClassName(kShipType.c_str());
     if (!pcClass || !*pcClass || std::strcmp(pcClass, GetShipClassName(nullptr)) == 0 ||
         CurrentShipClassName() == pcClass)

@@ -49,7 +49,6 @@ public:
     void SetSkillPoints(const std::int32_t*, const std::uint8_t*) override { Missing(); }
     void ApplySkillCooldown(std::uint8_t, std::uint32_t) override { Missing(); }
     void RestoreQuickSlot(std::uint8_t, std::uint16_t, std::uint16_t) override { Missing(); }
-    void RestoreWeaponSetLink(std::uint8_t, std::uint8_t, std::uint16_t) override { Missing(); }
     void ResetShipList(std::uint8_t) override { Missing(); }
     CAppShipData* GetShipData(std::uint8_t) override
     {

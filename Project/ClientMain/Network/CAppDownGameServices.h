@@ -96,8 +96,6 @@ public:
     // --- Quick slots ---
     // One entry of the server's quick-slot list: the bar links the object of that kind and id at the slot.
     virtual void RestoreQuickSlot(std::uint8_t ucKind, std::uint16_t usID, std::uint16_t usSlot) = 0;
-    // The linked item of a weapon set (0-2): the item type (bullets or bait) and the item it names.
-    virtual void RestoreWeaponSetLink(std::uint8_t ucSet, std::uint8_t ucType, std::uint16_t usItem) = 0;
 
     // --- Ships ---
     // Empties the ship list and opens that many ship slots.

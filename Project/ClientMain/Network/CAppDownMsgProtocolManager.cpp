@@ -9,12 +9,13 @@
 #include "CAppChatGameServices.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppDownGameServices.h"
-#include "CAppGuildServices.h"
 #include "CAppDownNoticeServices.h"
+#include "CAppGuildServices.h"
 #include "CAppGuildWarMsgProtocolManager.h"
 #include "CAppItemBase.h"
 #include "CAppItemNetServices.h"
 #include "CAppItemRecords.h"
+#include "CAppLinkMsgProtocolManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfoTable.h"
@@ -226,9 +227,13 @@ bool CAppDownMsgProtocolManager::RecvDownloadQuickSlot(const char* pMsg, std::ui
     std::uint8_t ucCount = 0;
     if (!kReader.Skip(4) || !kReader.U8(ucCount) || !kReader.Holds(ucCount, QUICK_SLOT_ENTRY_SIZE))
         return false;
+    // Only bullets and bait link to a weapon set, as in the link family's own answer.
     for (std::uint8_t i = 0; i < 3; ++i)
-        if (aucLinkTypes[i] != 255 && ausLinkItems[i] != 0xFFFF)
-            CAppDownGameServices::Get()->RestoreWeaponSetLink(i, aucLinkTypes[i], ausLinkItems[i]);
+        if ((aucLinkTypes[i] == CAppLinkMsgProtocolManager::BULLET_TYPE ||
+             aucLinkTypes[i] == CAppLinkMsgProtocolManager::BAIT_TYPE) &&
+            ausLinkItems[i] != 0xFFFF)
+            CAppItemNetInventoryServices::Get().SetIndexedLink(i, static_cast<std::int16_t>(ausLinkItems[i]),
+                                                               aucLinkTypes[i]);
     for (std::uint8_t i = 0; i < ucCount; ++i)
     {
         std::uint8_t ucKind = 0;

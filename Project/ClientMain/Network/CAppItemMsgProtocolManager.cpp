@@ -11,6 +11,7 @@
 #include "CAppNetworkManager.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppUseMsgProtocolManager.h"
 #include "CAppUserActor.h"
 #include "CAppUserEquipViewSystem.h"
 #include "CmdBackGround.h"
@@ -552,14 +553,8 @@ bool CAppItemMsgProtocolManager::RecvPetRecord(const char* pMsg, std::uint32_t u
 
 bool CAppItemMsgProtocolManager::RecvItemCooldown(const char* pMsg, std::uint32_t uiLength)
 {
-    // The item cool-down record: u8 cool-down group, u32 remaining milliseconds, as the use family's.
-    CAppMsgReader kReader(pMsg, uiLength);
-    std::uint8_t ucGroup = 0;
-    std::uint32_t uiMilliseconds = 0;
-    if (!kReader.U8(ucGroup) || !kReader.U32(uiMilliseconds))
-        return false;
-    CAppItemNetInventoryServices::Get().SetCoolTime(ucGroup, uiMilliseconds);
-    return true;
+    // The item cool-down record (u8 cool-down group, u32 remaining milliseconds) is the use family's.
+    return CAppUseMsgProtocolManager::RecvUseCoolTime(pMsg, uiLength);
 }
 
 bool CAppItemMsgProtocolManager::RecvUserEquipInfo(const char* pMsg, std::uint32_t uiLength)

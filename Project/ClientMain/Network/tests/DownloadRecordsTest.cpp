@@ -15,6 +15,7 @@
 #include "CAppDownMsgProtocolManager.h"
 #include "CAppItemBase.h"
 #include "CAppItemFactory.h"
+#include "CAppItemNetServicesStub.h"
 #include "CAppItemRecords.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
@@ -111,10 +112,6 @@ public:
     {
         m_kQuickSlots.push_back({ucKind, usID, usSlot});
     }
-    void RestoreWeaponSetLink(std::uint8_t ucSet, std::uint8_t ucType, std::uint16_t usItem) override
-    {
-        m_kLinks.push_back({ucSet, ucType, usItem});
-    }
     void LearnSkill(std::int32_t iActType, std::uint8_t ucSlot, std::uint16_t usRow) override
     {
         m_kSkills.push_back({iActType, ucSlot, usRow});
@@ -157,10 +154,21 @@ public:
     std::vector<CAppItemBase*> m_kWatched;
     std::int32_t m_iCargoCapacity = -1;
     std::vector<std::array<std::int32_t, 3>> m_kQuickSlots;
-    std::vector<std::array<std::int32_t, 3>> m_kLinks;
     std::vector<std::array<std::int32_t, 3>> m_kSkills;
     std::vector<std::array<std::int32_t, 4>> m_kPoints;
     std::vector<std::pair<std::int32_t, std::uint32_t>> m_kCooldowns;
+};
+
+// The weapon sets' links, each {set, item type, item}, as the inventory topic of the item families receives them.
+class RecordingLinkServices : public CAppItemNetInventoryServicesStub
+{
+public:
+    void SetIndexedLink(std::uint8_t ucIndex, std::int16_t sSerial, std::uint32_t uiType) override
+    {
+        m_kLinks.push_back({ucIndex, static_cast<std::int32_t>(uiType), static_cast<std::uint16_t>(sSerial)});
+    }
+
+    std::vector<std::array<std::int32_t, 3>> m_kLinks;
 };
 
 Bytes ItemBlock(std::uint32_t uiResult, std::uint8_t ucBagSize, std::uint32_t uiCount,
@@ -181,9 +189,11 @@ protected:
     {
         ASSERT_TRUE(m_kTables.IsLoaded());
         CAppDownGameServices::Set(&m_kServices);
+        CAppItemNetInventoryServices::Set(&m_kLinkServices);
     }
     void TearDown() override
     {
+        CAppItemNetInventoryServices::Set(nullptr);
         CAppDownGameServices::Set(nullptr);
         CAppDownMsgProtocolManager::SetSuspended(false);
         CAppItemFactory::DestroyInstance();
@@ -192,6 +202,7 @@ protected:
     TestFolder m_kFolder;
     ItemTableTree m_kTables{m_kFolder.Path()};
     RecordingDownServices m_kServices;
+    RecordingLinkServices m_kLinkServices;
 };
 } // namespace downtest
 
@@ -582,15 +593,15 @@ TEST_F(DownloadRecordsTest, TheQuickSlotBlockRestoresTheWeaponSetsLinksAndSkipsT
     };
     using Links = std::vector<std::array<std::int32_t, 3>>;
     EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, Block(0)));
-    EXPECT_EQ(m_kServices.m_kLinks, Links({{0, 38, 3}}));
-    m_kServices.m_kLinks.clear();
+    EXPECT_EQ(m_kLinkServices.m_kLinks, Links({{0, 38, 3}}));
+    m_kLinkServices.m_kLinks.clear();
 
     // A refused block and a block cut inside the links restore nothing.
     EXPECT_TRUE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, Block(1)));
     nettest::Bytes kCut = Block(0);
     kCut.resize(9);
     EXPECT_FALSE(Dispatch(&CAppDownMsgProtocolManager::RecvDownloadQuickSlot, kCut));
-    EXPECT_TRUE(m_kServices.m_kLinks.empty());
+    EXPECT_TRUE(m_kLinkServices.m_kLinks.empty());
 }
 
 TEST_F(DownloadRecordsTest, TheSkillBlocksLearnEverySkillThenSetThePointsAndRefuseACutList)

@@ -26,7 +26,6 @@ public:
     void SetSkillPoints(const std::int32_t*, const std::uint8_t*) override {}
     void ApplySkillCooldown(std::uint8_t, std::uint32_t) override {}
     void RestoreQuickSlot(std::uint8_t, std::uint16_t, std::uint16_t) override {}
-    void RestoreWeaponSetLink(std::uint8_t, std::uint8_t, std::uint16_t) override {}
     void ResetShipList(std::uint8_t) override {}
     CAppShipData* GetShipData(std::uint8_t) override { return nullptr; }
     void CheckShip(CAppShipData*) override {}
