@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 #include "InetTestServer.h"
 #include "NetPayloadWriters.h"
@@ -139,30 +140,20 @@ void OnMoveToBag(DemoServer& kServer, const DemoRequest& kRequest)
     if (!DemoSelectedCharacter(kServer, kRequest))
         return;
     const std::uint8_t* puc = kRequest.m_pucPayload;
-    const std::uint32_t uiID =
-        std::uint32_t(puc[0]) | std::uint32_t(puc[1]) << 8 | std::uint32_t(puc[2]) << 16 | std::uint32_t(puc[3]) << 24;
-    const std::uint16_t usSlot = static_cast<std::uint16_t>(puc[4] | puc[5] << 8);
+    const std::uint32_t uiID = DemoU32At(puc);
+    const std::uint16_t usSlot = DemoU16At(puc + 4);
     std::set<std::uint32_t>& kMoved = kServer.Slot(kRequest).State<CashState>().m_kMoved;
     for (const CashItem& kItem : s_akItems)
     {
         if (kItem.m_uiID != uiID || kMoved.count(uiID))
             continue;
         kMoved.insert(uiID);
-        PayloadBuilder kRecord;
         const std::uint32_t uiExpiry =
             kItem.m_uiLifeSeconds ? static_cast<std::uint32_t>(std::time(nullptr) + kItem.m_uiLifeSeconds) : 0;
-        kRecord.U32(0)
-            .U8(CONSUME_ITEM_TYPE)
-            .U16(kItem.m_usIndex)
-            .U16(0)
-            .U16(kItem.m_usAmount)
-            .U32(uiExpiry)
-            .U8(0)
-            .U16(usSlot);
         const std::uint16_t usSerial = s_usNextSerial++;
-        nettest::Bytes kBytes = kRecord.U16(usSerial).U8(0).Get();
-        kBytes.resize(516, 0);
-        kServer.Push(kRequest, ITEM_FAMILY, ITEM_OBTAINED, kBytes);
+        kServer.Push(
+            kRequest, ITEM_FAMILY, ITEM_OBTAINED,
+            DemoItemObtained(0, CONSUME_ITEM_TYPE, kItem.m_usIndex, kItem.m_usAmount, uiExpiry, usSlot, usSerial, 0));
         // The server takes the item away when its period is over.
         if (kItem.m_uiLifeSeconds)
             ScheduleDemoItemExpiry(kServer, kRequest, usSerial, kItem.m_uiLifeSeconds);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 #include "NetPayloadWriters.h"
 
@@ -43,9 +44,8 @@ void SendAreaPrices(DemoServer& kServer, const DemoRequest& kRequest, std::uint8
     for (const GoodsPrice& kPrice : TOWN_PRICES)
     {
         const float fShift = 1.0f + 0.25f * float(ucArea);
-        kPrices.U8(static_cast<std::uint8_t>(kPrice.m_cState))
-            .U32(std::bit_cast<std::uint32_t>(kPrice.m_fSell * fShift))
-            .U32(std::bit_cast<std::uint32_t>(kPrice.m_fBuy));
+        kPrices.U8(static_cast<std::uint8_t>(kPrice.m_cState));
+        DemoF32(DemoF32(kPrices, kPrice.m_fSell * fShift), kPrice.m_fBuy);
     }
     kServer.Reply(kRequest, AREA_PRICES, kPrices.Get());
 }

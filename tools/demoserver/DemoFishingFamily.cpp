@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 #include "NetPayloadWriters.h"
 
@@ -52,23 +53,11 @@ bool IsFisher(const DemoCharacter& kCharacter)
     return kCharacter.m_kName == DEMO_FISHER_NAME;
 }
 
-float F32At(const std::uint8_t* puc)
-{
-    std::uint32_t uiBits = 0;
-    std::memcpy(&uiBits, puc, sizeof uiBits);
-    return std::bit_cast<float>(uiBits);
-}
-
-PayloadBuilder& F32(PayloadBuilder& kBuilder, float f)
-{
-    return kBuilder.U32(std::bit_cast<std::uint32_t>(f));
-}
-
 nettest::Bytes Action(std::uint32_t uiID, float fX, float fY)
 {
     PayloadBuilder kRecord;
     kRecord.U32(0).U32(uiID);
-    return F32(F32(kRecord, fX), fY).Get();
+    return DemoF32(DemoF32(kRecord, fX), fY).Get();
 }
 
 void Log(const char* pcLine)
@@ -82,10 +71,9 @@ void OnStart(DemoServer& kServer, const DemoRequest& kRequest)
     const DemoCharacter* pkCharacter = DemoSelectedCharacter(kServer, kRequest);
     if (!pkCharacter)
         return;
-    std::uint32_t uiValue = 0;
-    std::memcpy(&uiValue, kRequest.m_pucPayload, sizeof uiValue);
-    const float fX = F32At(kRequest.m_pucPayload + 4);
-    const float fY = F32At(kRequest.m_pucPayload + 8);
+    const std::uint32_t uiValue = DemoU32At(kRequest.m_pucPayload);
+    const float fX = DemoF32At(kRequest.m_pucPayload + 4);
+    const float fY = DemoF32At(kRequest.m_pucPayload + 8);
     FishingState& kState = kServer.Slot(kRequest).State<FishingState>();
     std::uint32_t uiResult = 0;
     if (uiValue != START_VALUE || !IsFisher(*pkCharacter) || !std::isfinite(fX) || !std::isfinite(fY))
@@ -123,11 +111,7 @@ void OnCancel(DemoServer& kServer, const DemoRequest& kRequest)
 // (516 bytes, as the cash family's).
 nettest::Bytes CatchRecord()
 {
-    PayloadBuilder kRecord;
-    kRecord.U32(0).U8(DEMO_CATCH_KIND).U16(DEMO_CATCH_INDEX).U16(0).U16(CATCH_AMOUNT).U32(0).U8(0).U16(CATCH_CELL);
-    nettest::Bytes kBytes = kRecord.U16(CATCH_SERIAL).U8(0).Get();
-    kBytes.resize(516, 0);
-    return kBytes;
+    return DemoItemObtained(0, DEMO_CATCH_KIND, DEMO_CATCH_INDEX, CATCH_AMOUNT, 0, CATCH_CELL, CATCH_SERIAL, 0);
 }
 
 void OnLoot(DemoServer& kServer, const DemoRequest& kRequest)
@@ -140,8 +124,7 @@ void OnLoot(DemoServer& kServer, const DemoRequest& kRequest)
     }
     char acCode[CODE_SIZE + 1] = {};
     std::memcpy(acCode, kRequest.m_pucPayload + 1, CODE_SIZE);
-    std::uint16_t usAmount = 0;
-    std::memcpy(&usAmount, kRequest.m_pucPayload + 1 + CODE_SIZE, sizeof usAmount);
+    const std::uint16_t usAmount = DemoU16At(kRequest.m_pucPayload + 1 + CODE_SIZE);
     const bool bTake = kRequest.m_pucPayload[0] == 1;
     // Only the catch offered is taken, as offered.
     if (bTake && (std::strcmp(acCode, DEMO_CATCH_CODE) != 0 || usAmount != CATCH_AMOUNT))
@@ -191,7 +174,9 @@ void RunFishingTimers(DemoServer& kServer)
                             pkState->m_oCatch.reset();
                             PayloadBuilder kResult;
                             kResult.U32(0).U32(pkCharacter->m_uiID).U8(1);
-                            F32(F32(kResult, pkState->m_fX), pkState->m_fY).U8(DEMO_CATCH_KIND).U16(DEMO_CATCH_INDEX);
+                            DemoF32(DemoF32(kResult, pkState->m_fX), pkState->m_fY)
+                                .U8(DEMO_CATCH_KIND)
+                                .U16(DEMO_CATCH_INDEX);
                             kServer.Push(kTo, FAMILY, 5, kResult.Get());
                             kServer.Push(kTo, FAMILY, 7, PayloadBuilder().U8(0).Get());
                             kServer.Push(kTo, FAMILY, 9,

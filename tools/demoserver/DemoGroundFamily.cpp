@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 namespace
@@ -13,7 +14,6 @@ namespace
 constexpr std::uint8_t GROUND_FAMILY = 12;
 constexpr std::uint8_t ITEM_FAMILY = 7;
 constexpr std::uint8_t POSITION_FAMILY = 5;
-constexpr std::uint32_t OBTAINED_RECORD_SIZE = 516;
 constexpr std::uint32_t PICKUP_REASON = 2;
 constexpr std::uint32_t PICKUP_REFUSED = 20;
 constexpr std::uint16_t LOOT_POSITION = 3;
@@ -40,18 +40,9 @@ void OnPickup(DemoServer& kServer, const DemoRequest& kRequest)
     std::printf("  pick-up of object %u\n", uiEntry);
     std::fflush(stdout);
     kServer.Reply(kRequest, 171, nettest::PayloadBuilder().U32(0).U32(uiEntry).U32(DEMO_MONSTER_ID).Get());
-    nettest::PayloadBuilder kRecord;
-    kRecord.U32(PICKUP_REASON)
-        .U8(DEMO_LOOT_ITEM_KIND)
-        .U16(DEMO_LOOT_ITEM_INDEX)
-        .U16(0)
-        .U16(1)
-        .U32(0)
-        .U8(0)
-        .U16(LOOT_POSITION);
-    nettest::Bytes kBytes = kRecord.U16(LOOT_SERIAL).U8(LOOT_POSITION).Get();
-    kBytes.resize(OBTAINED_RECORD_SIZE, 0);
-    kServer.Push(kRequest, ITEM_FAMILY, 80, kBytes);
+    kServer.Push(kRequest, ITEM_FAMILY, 80,
+                 DemoItemObtained(PICKUP_REASON, DEMO_LOOT_ITEM_KIND, DEMO_LOOT_ITEM_INDEX, 1, 0, LOOT_POSITION,
+                                  LOOT_SERIAL, static_cast<std::uint8_t>(LOOT_POSITION)));
     kServer.Push(kRequest, POSITION_FAMILY, 40, nettest::PayloadBuilder().U32(DEMO_LOOT_ID).U32(0).Get());
 }
 

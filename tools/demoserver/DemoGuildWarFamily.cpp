@@ -101,15 +101,6 @@ void Say(const char* pcLine, DWORD dwSlot)
     std::fflush(stdout);
 }
 
-void PushMapOut(DemoServer& kServer, const DemoRequest& kRequest, const char* pcCode, float fX, float fY)
-{
-    PayloadBuilder kMapOut;
-    kMapOut.Text(pcCode, 7);
-    kMapOut.U32(std::bit_cast<std::uint32_t>(fX)).U32(std::bit_cast<std::uint32_t>(fY)).U32(0);
-    kMapOut.U16(DEMO_START_HEADING).U8(0).U8(0).U8(0);
-    kServer.Push(kRequest, 5, 150, kMapOut.Get());
-}
-
 // (80, 62): nothing is reserved until the character is called in.
 void OnReservationState(DemoServer& kServer, const DemoRequest& kRequest)
 {
@@ -157,7 +148,7 @@ void OnPortal(DemoServer& kServer, const DemoRequest& kRequest)
         pkSlot->m_bBattlePortal = true;
         Say("battle portal", kRequest.m_dwSlot);
         kServer.Reply(kRequest, 61, PayloadBuilder().U32(0).Get());
-        PushMapOut(kServer, kRequest, DEMO_PORTWAR_MAP_CODE, DEMO_PORTWAR_START_X, DEMO_PORTWAR_START_Y);
+        DemoPushMapOut(kServer, kRequest, DEMO_PORTWAR_MAP_CODE, DEMO_PORTWAR_START_X, DEMO_PORTWAR_START_Y, 0);
         return;
     }
     if (uiPortal == HOME_PORTAL_ID && pkSlot->m_eWhere == eBattle)
@@ -166,7 +157,7 @@ void OnPortal(DemoServer& kServer, const DemoRequest& kRequest)
         pkSlot->m_bOnField = false;
         Say("home portal", kRequest.m_dwSlot);
         kServer.Reply(kRequest, 61, PayloadBuilder().U32(0).Get());
-        PushMapOut(kServer, kRequest, DEMO_MAP_CODE, DEMO_START_X, DEMO_START_Y);
+        DemoPushMapOut(kServer, kRequest, DEMO_MAP_CODE, DEMO_START_X, DEMO_START_Y, 0);
         return;
     }
     Say("portal refused", kRequest.m_dwSlot);
@@ -276,7 +267,7 @@ int PlayEvent(DemoServer& kServer, DWORD dwSlot, int iEvent)
     {
         PayloadBuilder kCapture;
         kCapture.U32(POINT_ID).Text("", 12).U32(OFFENCE);
-        kCapture.U32(std::bit_cast<std::uint32_t>(POINT_X)).U32(std::bit_cast<std::uint32_t>(POINT_Y)).U32(0);
+        DemoF32(DemoF32(kCapture, POINT_X), POINT_Y).U32(0);
         kServer.Push(kTo, FAMILY, 36, kCapture.Get());
         kServer.Push(kTo, FAMILY, 35, PayloadBuilder().Text(kName.c_str(), 28).U32(OFFENCE).U32(0).U32(10).Get());
         kServer.Push(kTo, FAMILY, 34, PayloadBuilder().U32(10).U32(0).Get());
@@ -341,7 +332,7 @@ bool AnswerGuildWarCheat(DemoServer& kServer, const DemoRequest& kRequest, const
     PayloadBuilder kCall;
     kCall.U32(TERRITORY).U32(OFFENCE).Text(BATTLE_PORTAL, 8).Text(BATTLE_PORTAL, 12);
     kCall.Text(HOME_PORTAL, 8).Text(HOME_PORTAL, 12);
-    kCall.U32(std::bit_cast<std::uint32_t>(WALL_X)).U32(std::bit_cast<std::uint32_t>(WALL_Y)).U32(0);
+    DemoF32(DemoF32(kCall, WALL_X), WALL_Y).U32(0);
     kCall.U32(START_WAIT).U32(BATTLE_LENGTH).U32(AFTER_LENGTH);
     kServer.Push(kRequest, FAMILY, 12, kCall.Get());
     Say("called in", kRequest.m_dwSlot);
@@ -356,9 +347,7 @@ bool PushBattleArrival(DemoServer& kServer, const DemoRequest& kRequest, std::ui
         return false;
     PayloadBuilder kMapIn;
     kMapIn.U32(0).U32(uiCharacterID);
-    kMapIn.U32(std::bit_cast<std::uint32_t>(DEMO_PORTWAR_START_X))
-        .U32(std::bit_cast<std::uint32_t>(DEMO_PORTWAR_START_Y))
-        .U32(0);
+    DemoF32(DemoF32(kMapIn, DEMO_PORTWAR_START_X), DEMO_PORTWAR_START_Y).U32(0);
     kMapIn.U16(DEMO_START_HEADING).U32(0);
     kServer.Push(kRequest, 5, 5, kMapIn.Get());
     pkSlot->m_bOnField = true;
@@ -372,31 +361,19 @@ void RunGuildWarTimers(DemoServer& kServer)
 {
     using namespace demoguildwar;
     const Clock::time_point kNow = Clock::now();
-    // The due slots first: a push may close its slot, which forgets the slot's record.
-    std::vector<DWORD> kDue;
-    kServer.ForEachSlot(DemoServer::WORLD, [&](DWORD dwSlot, DemoSlot& kRecord) {
-        if (const WarSlot* pkSlot = kRecord.FindState<WarSlot>(); pkSlot && pkSlot->m_bOnField && kNow >= pkSlot->m_kNext)
-            kDue.push_back(dwSlot);
-    });
-    const auto Find = [&](DWORD dwSlot) {
-        DemoSlot* pkRecord = kServer.FindSlot(DemoServer::WORLD, dwSlot);
-        return pkRecord ? pkRecord->FindState<WarSlot>() : nullptr;
-    };
-    for (DWORD dwSlot : kDue)
-    {
-        WarSlot* pkSlot = Find(dwSlot);
-        if (!pkSlot)
-            continue;
-        const int iEvent = pkSlot->m_iEvent++;
-        const int iSeconds = PlayEvent(kServer, dwSlot, iEvent);
-        pkSlot = Find(dwSlot);
-        if (!pkSlot)
-            continue;
-        if (iSeconds < 0)
-            pkSlot->m_bOnField = false;
-        else
-            pkSlot->m_kNext = kNow + std::chrono::seconds(iSeconds);
-    }
+    kServer.ForEachSlot(DemoServer::WORLD,
+                        [&](DWORD dwSlot, DemoSlot& kRecord)
+                        {
+                            WarSlot* pkSlot = kRecord.FindState<WarSlot>();
+                            if (!pkSlot || !pkSlot->m_bOnField || kNow < pkSlot->m_kNext)
+                                return;
+                            const int iEvent = pkSlot->m_iEvent++;
+                            const int iSeconds = PlayEvent(kServer, dwSlot, iEvent);
+                            if (iSeconds < 0)
+                                pkSlot->m_bOnField = false;
+                            else
+                                pkSlot->m_kNext = kNow + std::chrono::seconds(iSeconds);
+                        });
 }
 
 namespace demoguildwar

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 #include "DemoSlot.h"
 
@@ -36,9 +37,7 @@ nettest::Bytes PointOwner(const PointCode& kPoint)
 {
     PayloadBuilder kBody;
     kBody.U32(kPoint.m_uiID).Text(kPoint.m_pcCode, 12).U32(kPoint.m_uiSide);
-    kBody.U32(std::bit_cast<std::uint32_t>(DEMO_PORTWAR_START_X))
-        .U32(std::bit_cast<std::uint32_t>(kPoint.m_fY))
-        .U32(std::bit_cast<std::uint32_t>(0.0f));
+    DemoF32(DemoF32(DemoF32(kBody, DEMO_PORTWAR_START_X), kPoint.m_fY), 0.0f);
     return kBody.Get();
 }
 } // namespace guildwarfieldfamily

@@ -42,31 +42,28 @@ void ScheduleDemoItemExpiry(DemoServer& kServer, const DemoRequest& kRequest, st
 void RunDemoItemExpiries(DemoServer& kServer)
 {
     const auto kNow = std::chrono::steady_clock::now();
-    // The due items first: a push may close its slot, which erases the slot's record.
-    std::vector<std::pair<DWORD, std::uint16_t>> kDue;
-    kServer.ForEachSlot(DemoServer::WORLD, [&](DWORD dwSlot, DemoSlot& kRecord) {
-        demoexpiry::SlotPeriods* pkPeriods = kRecord.FindState<demoexpiry::SlotPeriods>();
-        if (!pkPeriods)
-            return;
-        std::vector<demoexpiry::PeriodItem>& kItems = pkPeriods->m_kItems;
-        for (auto it = kItems.begin(); it != kItems.end();)
-        {
-            if (it->m_kEnd > kNow)
-            {
-                ++it;
-                continue;
-            }
-            kDue.emplace_back(dwSlot, it->m_usSerial);
-            it = kItems.erase(it);
-        }
-    });
-    for (const auto& [dwSlot, usSerial] : kDue)
-    {
-        const DemoRequest kTo = {DemoServer::WORLD,        dwSlot,  demoexpiry::ITEM_FAMILY,
-                                 demoexpiry::ITEM_REMOVED, nullptr, 0};
-        kServer.Push(kTo, demoexpiry::ITEM_FAMILY, demoexpiry::ITEM_REMOVED,
-                     PayloadBuilder().U32(demoexpiry::PERIOD_OVER).U16(usSerial).Get());
-        std::printf("item %u: its period is over\n", unsigned(usSerial));
-        std::fflush(stdout);
-    }
+    kServer.ForEachSlot(DemoServer::WORLD,
+                        [&](DWORD dwSlot, DemoSlot& kRecord)
+                        {
+                            demoexpiry::SlotPeriods* pkPeriods = kRecord.FindState<demoexpiry::SlotPeriods>();
+                            if (!pkPeriods)
+                                return;
+                            std::vector<demoexpiry::PeriodItem>& kItems = pkPeriods->m_kItems;
+                            for (auto it = kItems.begin(); it != kItems.end();)
+                            {
+                                if (it->m_kEnd > kNow)
+                                {
+                                    ++it;
+                                    continue;
+                                }
+                                const std::uint16_t usSerial = it->m_usSerial;
+                                it = kItems.erase(it);
+                                const DemoRequest kTo = {DemoServer::WORLD,        dwSlot,  demoexpiry::ITEM_FAMILY,
+                                                         demoexpiry::ITEM_REMOVED, nullptr, 0};
+                                kServer.Push(kTo, demoexpiry::ITEM_FAMILY, demoexpiry::ITEM_REMOVED,
+                                             PayloadBuilder().U32(demoexpiry::PERIOD_OVER).U16(usSerial).Get());
+                                std::printf("item %u: its period is over\n", unsigned(usSerial));
+                                std::fflush(stdout);
+                            }
+                        });
 }

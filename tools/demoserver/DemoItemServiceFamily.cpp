@@ -149,9 +149,8 @@ void OnSeal(DemoServer& kServer, const DemoRequest& kRequest)
     kResult.U32(pkCharacter->m_uiID).U32(0).U16(SEALED_SERIAL).U8(SEALED_OPTIONS);
     for (const DrawnOption& kDraw : SEAL_DRAWS)
     {
-        std::uint32_t uiBits = 0;
-        std::memcpy(&uiBits, &kDraw.m_fValue, sizeof uiBits);
-        kResult.U16(kDraw.m_usID).U8(static_cast<std::uint8_t>(kDraw.m_cSign)).U8(0).U32(uiBits);
+        kResult.U16(kDraw.m_usID).U8(static_cast<std::uint8_t>(kDraw.m_cSign)).U8(0);
+        DemoF32(kResult, kDraw.m_fValue);
     }
     kResult.Fill(8 * (5 - SEALED_OPTIONS)).U32(0).U8(0);
     kServer.Reply(kRequest, 7, kResult.Get());

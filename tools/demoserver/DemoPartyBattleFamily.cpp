@@ -32,13 +32,6 @@ struct LineUpEntry
 constexpr std::uint32_t MARIN_ID = DEMO_MARIN_ID;
 constexpr LineUpEntry OPPONENTS[] = {{"Corwin", 14, 7101}, {"Grimble", 9, 7102}};
 
-std::uint32_t FloatBits(float f)
-{
-    std::uint32_t ui = 0;
-    std::memcpy(&ui, &f, sizeof ui);
-    return ui;
-}
-
 // A line-up record: class, face, level, the name in 27 UTF-16 units, the object id; 62 bytes.
 void AddRecord(PayloadBuilder& kBuilder, const char* pcName, std::uint16_t usLevel, std::uint32_t uiID)
 {
@@ -57,17 +50,10 @@ void OnBattleReady(DemoServer& kServer, const DemoRequest& kRequest)
     if (ucReady == 0)
         return;
     // The arena beside the town's fountain, no stake.
-    kServer.Push(kRequest, WAR_FAMILY, 56,
-                 PayloadBuilder()
-                     .U32(OPPOSING_PARTY_ID)
-                     .Text(DEMO_MAP_CODE, 7)
-                     .U32(FloatBits(100.0f))
-                     .U32(FloatBits(-300.0f))
-                     .U32(FloatBits(0.0f))
-                     .U32(0)
-                     .U32(LINE_UP_MILLISECONDS)
-                     .U32(FloatBits(0.0f))
-                     .Get());
+    PayloadBuilder kArena;
+    kArena.U32(OPPOSING_PARTY_ID).Text(DEMO_MAP_CODE, 7);
+    DemoF32(DemoF32(DemoF32(kArena, 100.0f), -300.0f), 0.0f).U32(0).U32(LINE_UP_MILLISECONDS);
+    kServer.Push(kRequest, WAR_FAMILY, 56, DemoF32(kArena, 0.0f).Get());
     PayloadBuilder kOwn;
     kOwn.U32(OWN_PARTY_ID).U8(1).U8(3);
     AddRecord(kOwn, pkCharacter->m_kName.c_str(), pkCharacter->m_ucLandLevel, pkCharacter->m_uiID);

@@ -34,6 +34,11 @@ inline std::int32_t DemoI32At(const std::uint8_t* puc)
     return static_cast<std::int32_t>(DemoU32At(puc));
 }
 
+inline float DemoF32At(const std::uint8_t* puc)
+{
+    return std::bit_cast<float>(DemoU32At(puc));
+}
+
 // A float and a double by their bits, little-endian.
 inline nettest::PayloadBuilder& DemoF32(nettest::PayloadBuilder& kBuilder, float f)
 {
@@ -44,6 +49,21 @@ inline nettest::PayloadBuilder& DemoF64(nettest::PayloadBuilder& kBuilder, doubl
 {
     const auto ullBits = std::bit_cast<std::uint64_t>(d);
     return kBuilder.U32(static_cast<std::uint32_t>(ullBits)).U32(static_cast<std::uint32_t>(ullBits >> 32));
+}
+
+// The 516-byte item obtained record (7, 80): the reason, the item's kind and index, no upgrade, the amount, the
+// expiry (0: none), the bag (storage 0) with the place, the serial and the inventory index; the rest zero.
+constexpr std::size_t ITEM_OBTAINED_SIZE = 516;
+
+inline nettest::Bytes DemoItemObtained(std::uint32_t uiReason, std::uint8_t ucKind, std::uint16_t usIndex,
+                                       std::uint16_t usAmount, std::uint32_t uiExpiry, std::uint16_t usPlace,
+                                       std::uint16_t usSerial, std::uint8_t ucInventoryIndex)
+{
+    nettest::PayloadBuilder kRecord;
+    kRecord.U32(uiReason).U8(ucKind).U16(usIndex).U16(0).U16(usAmount).U32(uiExpiry).U8(0).U16(usPlace);
+    nettest::Bytes kBytes = kRecord.U16(usSerial).U8(ucInventoryIndex).Get();
+    kBytes.resize(ITEM_OBTAINED_SIZE, 0);
+    return kBytes;
 }
 
 // A pet's values in its record.

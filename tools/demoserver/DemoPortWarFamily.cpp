@@ -26,15 +26,6 @@ const std::string* SlotAccount(DemoServer& kServer, const DemoRequest& kRequest)
     return pkSlot && pkSlot->IsEntered() ? &pkSlot->m_kAccount : nullptr;
 }
 
-void PushMapOut(DemoServer& kServer, const DemoRequest& kRequest, const char* pcCode, float fX, float fY)
-{
-    PayloadBuilder kMapOut;
-    kMapOut.Text(pcCode, 7);
-    kMapOut.U32(std::bit_cast<std::uint32_t>(fX)).U32(std::bit_cast<std::uint32_t>(fY)).U32(0);
-    kMapOut.U16(DEMO_START_HEADING).U8(0).U8(0).U8(0);
-    kServer.Push(kRequest, 5, 150, kMapOut.Get());
-}
-
 // (14, 200): the tutorial's sea is entered at once.
 void OnLandToTutorial(DemoServer& kServer, const DemoRequest& kRequest)
 {
@@ -77,10 +68,10 @@ bool AnswerWarpCheat(DemoServer& kServer, const DemoRequest& kRequest, const std
     if (kCode == DEMO_PORTWAR_MAP_CODE)
     {
         kServer.Slot(kRequest).State<portwarfamily::FieldArrival>();
-        portwarfamily::PushMapOut(kServer, kRequest, DEMO_PORTWAR_MAP_CODE, DEMO_PORTWAR_START_X, DEMO_PORTWAR_START_Y);
+        DemoPushMapOut(kServer, kRequest, DEMO_PORTWAR_MAP_CODE, DEMO_PORTWAR_START_X, DEMO_PORTWAR_START_Y, 0);
     }
     else
-        portwarfamily::PushMapOut(kServer, kRequest, DEMO_MAP_CODE, DEMO_START_X, DEMO_START_Y);
+        DemoPushMapOut(kServer, kRequest, DEMO_MAP_CODE, DEMO_START_X, DEMO_START_Y, 0);
     std::printf("  warp to %s\n", kCode.c_str());
     std::fflush(stdout);
     return true;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "DemoPayload.h"
 #include "DemoServer.h"
 
 using nettest::PayloadBuilder;
@@ -60,12 +61,8 @@ nettest::Bytes MonsterShip()
 // expiry, the bag (storage 0), its place, its serial and its inventory index, in the record's 516 bytes.
 nettest::Bytes ShellStack()
 {
-    constexpr std::uint32_t OBTAINED_RECORD_SIZE = 516;
-    PayloadBuilder kRecord;
-    kRecord.U32(2).U8(DEMO_SHELL_ITEM_KIND).U16(DEMO_SHELL_ITEM_INDEX).U16(0).U16(SHELL_AMOUNT).U32(0).U8(0);
-    nettest::Bytes kBytes = kRecord.U16(SHELL_POSITION).U16(SHELL_SERIAL).U8(std::uint8_t(SHELL_POSITION)).Get();
-    kBytes.resize(OBTAINED_RECORD_SIZE, 0);
-    return kBytes;
+    return DemoItemObtained(2, DEMO_SHELL_ITEM_KIND, DEMO_SHELL_ITEM_INDEX, SHELL_AMOUNT, 0, SHELL_POSITION,
+                            SHELL_SERIAL, std::uint8_t(SHELL_POSITION));
 }
 
 // The attack record (6, 13): the ship, the volley, kind 0 (cannons), no skill, the flight time, fired from its

@@ -1,5 +1,6 @@
 #include "DemoServer.h"
 
+#include "DemoPayload.h"
 #include "DemoSkillTables.h"
 
 #include <cctype>
@@ -264,6 +265,16 @@ const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoReques
                 return &kCharacter;
     std::printf("  refused: no character selected\n");
     return nullptr;
+}
+
+void DemoPushMapOut(DemoServer& kServer, const DemoRequest& kRequest, const char* pcCode, float fX, float fY,
+                    std::uint8_t ucKind)
+{
+    nettest::PayloadBuilder kMapOut;
+    kMapOut.Text(pcCode, 7);
+    DemoF32(DemoF32(kMapOut, fX), fY).U32(0);
+    kMapOut.U16(DEMO_START_HEADING).U8(ucKind).U8(0).U8(0);
+    kServer.Push(kRequest, 5, 150, kMapOut.Get());
 }
 
 void RegisterDemoFamilies(DemoServer& kServer)

@@ -164,6 +164,10 @@ nettest::Bytes DemoCharacterRecord(std::uint8_t ucSlot, const std::string& kName
 // The selected character of an entered world slot, or null (then nothing is answered).
 const DemoCharacter* DemoSelectedCharacter(DemoServer& kServer, const DemoRequest& kRequest);
 
+// The map-out answer (5, 150): the map's code, the place on it, the start heading and the map's kind.
+void DemoPushMapOut(DemoServer& kServer, const DemoRequest& kRequest, const char* pcCode, float fX, float fY,
+                    std::uint8_t ucKind);
+
 // Every family's handlers, in the order later families extend earlier ones; the cash family, which starts an HTTP
 // server of its own, is registered apart (RegisterCashFamily).
 void RegisterDemoFamilies(DemoServer& kServer);

@@ -48,11 +48,7 @@ void OnPortToSea(DemoServer& kServer, const DemoRequest& kRequest)
         return;
     kServer.Reply(kRequest, 41, PayloadBuilder().U32(SUCCESS).Get());
     // The map-out answer: the sea's code, the ship's place before the harbour and its heading, kind 3 (a sea map).
-    PayloadBuilder kMapOut;
-    kMapOut.Text(DEMO_SEA_MAP_CODE, 7);
-    kMapOut.U32(std::bit_cast<std::uint32_t>(0.0f)).U32(std::bit_cast<std::uint32_t>(0.0f)).U32(0);
-    kMapOut.U16(DEMO_START_HEADING).U8(3).U8(0).U8(0);
-    kServer.Push(kRequest, 5, 150, kMapOut.Get());
+    DemoPushMapOut(kServer, kRequest, DEMO_SEA_MAP_CODE, 0.0f, 0.0f, 3);
 }
 
 template <std::uint8_t ANSWER, std::uint32_t RESULT> void OnResult(DemoServer& kServer, const DemoRequest& kRequest)

@@ -123,11 +123,7 @@ nettest::Bytes BoughtItem(const std::uint8_t* pucLine)
 {
     const std::uint16_t usAmount = static_cast<std::uint16_t>(pucLine[4] | pucLine[5] << 8);
     const std::uint16_t usIndex = static_cast<std::uint16_t>(pucLine[7] | pucLine[8] << 8);
-    PayloadBuilder kRecord;
-    kRecord.U32(0).U8(pucLine[6]).U16(usIndex).U16(0).U16(usAmount).U32(0).U8(0).U16(0xFFFF);
-    nettest::Bytes kBytes = kRecord.U16(s_usNextBoughtSerial++).U8(0).Get();
-    kBytes.resize(516, 0);
-    return kBytes;
+    return DemoItemObtained(0, pucLine[6], usIndex, usAmount, 0, 0xFFFF, s_usNextBoughtSerial++, 0);
 }
 
 void OnShopBuy(DemoServer& kServer, const DemoRequest& kRequest)
