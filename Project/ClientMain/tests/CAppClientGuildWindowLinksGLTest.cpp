@@ -19,6 +19,7 @@
 #include "CAppUIManager.h"
 #include "CAppWordFilter.h"
 #include "GuildTestFakes.h"
+#include "NiTestPixelCount.h"
 #include "TestFolder.h"
 #include "UIForm.h"
 #include "UIGLTestSupport.h"
@@ -122,14 +123,9 @@ protected:
     template <class TTest>
     std::int32_t Count(std::int32_t iX0, std::int32_t iY0, std::int32_t iX1, std::int32_t iY1, TTest&& kTest) const
     {
-        std::int32_t iCount = 0;
-        for (std::int32_t y = GUILD_WINDOW_Y + iY0; y < GUILD_WINDOW_Y + iY1; ++y)
-            for (std::int32_t x = GUILD_WINDOW_X + iX0; x < GUILD_WINDOW_X + iX1; ++x)
-            {
-                const std::uint32_t uiPixel = m_kPicture.At(std::uint32_t(x), std::uint32_t(y));
-                iCount += kTest(int(uiPixel >> 16 & 0xFF), int(uiPixel >> 8 & 0xFF), int(uiPixel & 0xFF)) ? 1 : 0;
-            }
-        return iCount;
+        return std::int32_t(CountPixelsIf(m_kPicture, std::uint32_t(GUILD_WINDOW_X + iX0),
+                                          std::uint32_t(GUILD_WINDOW_Y + iY0), std::uint32_t(iX1 - iX0),
+                                          std::uint32_t(iY1 - iY0), kTest));
     }
     // A button's caption in the button row (y 368, 20 high).
     std::int32_t Caption(std::int32_t iX, std::int32_t iWidth) const

@@ -22,6 +22,7 @@
 #include "CAppServerItemRecord.h"
 #include "CAppUIManager.h"
 #include "ItemTableTree.h"
+#include "NiTestPixelCount.h"
 #include "TestFolder.h"
 #include "UIForm.h"
 #include "UIGLTestSupport.h"
@@ -129,14 +130,8 @@ protected:
     template <class TTest>
     std::int32_t Count(std::int32_t iX0, std::int32_t iY0, std::int32_t iX1, std::int32_t iY1, TTest&& kTest) const
     {
-        std::int32_t iCount = 0;
-        for (std::int32_t y = iY0; y < iY1; ++y)
-            for (std::int32_t x = iX0; x < iX1; ++x)
-            {
-                const std::uint32_t uiPixel = m_kPicture.At(std::uint32_t(x), std::uint32_t(y));
-                iCount += kTest(int(uiPixel >> 16 & 0xFF), int(uiPixel >> 8 & 0xFF), int(uiPixel & 0xFF)) ? 1 : 0;
-            }
-        return iCount;
+        return std::int32_t(CountPixelsIf(m_kPicture, std::uint32_t(iX0), std::uint32_t(iY0), std::uint32_t(iX1 - iX0),
+                                          std::uint32_t(iY1 - iY0), kTest));
     }
     // The demo pictures: the HP bars' amber (E8A020), the MP bars' bronze (805830), the panels' slate (283C58).
     static bool IsAmber(int r, int g, int b) { return r > 200 && g > 130 && g < 190 && b < 60; }

@@ -8,16 +8,10 @@
 #include "ScriptRunSteps.h"
 #include "TestPaths.h"
 
-namespace activitiesprogram
-{
-using namespace scriptrun;
-} // namespace activitiesprogram
-
 TEST(GameClientActivitiesProgramTest, TheSummonedPetShowsItsMiniViewCommandBarAndWindow)
 {
-    activitiesprogram::ScriptRun kRun;
-    ASSERT_NO_FATAL_FAILURE(
-        activitiesprogram::RunScript("gameclient_activities", "ACTIVITIES_SCRIPT_PATH", 3000, kRun));
+    scriptrun::ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::RunScript("gameclient_activities", "ACTIVITIES_SCRIPT_PATH", 3000, kRun));
     EXPECT_NE(kRun.kServerLog.find("world: family 6 subtype 100"), std::string::npos) << kRun.kServerLog;
     EXPECT_NE(kRun.kServerLog.find("pet 8101 summoned"), std::string::npos) << kRun.kServerLog;
     EXPECT_NE(kRun.kOut.find("gameclient: object 8101 at 60 -600\n"), std::string::npos)
@@ -34,8 +28,8 @@ TEST(GameClientActivitiesProgramTest, TheSummonedPetShowsItsMiniViewCommandBarAn
     const auto kBronze = [](int r, int g, int b) { return r > 100 && r < 160 && g > 60 && g < 115 && b < 80; };
     const auto kDark = [](int r, int g, int b) { return r < 40 && g < 40 && b < 50; };
     const auto kMagenta = [](int r, int g, int b) { return r > 160 && g < 120 && b > 160; };
-    activitiesprogram::Picture kShot;
-    ASSERT_NO_FATAL_FAILURE(activitiesprogram::ReadShot(kRun.kOut, "pet-bar", kShot));
+    scriptrun::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "pet-bar", kShot));
 
     // The mini view at (8, 140): its panel; the HP bar (48, 156, 96 x 6) three quarters amber, then empty; the MP
     // bar (48, 164) three quarters bronze.

@@ -26,20 +26,6 @@ int Near(const scriptrun::Picture& kShot, std::uint32_t uiX, std::uint32_t uiY, 
                        { return std::abs(r - iR) < 40 && std::abs(g - iG) < 40 && std::abs(b - iB) < 40; });
 }
 
-// The icon counts of every "item DID_INVENITEMLIST" line, in the run's order.
-std::vector<int> BagIconCounts(const std::string& kOut)
-{
-    std::vector<int> kCounts;
-    const std::string kTag = "gameclient: item DID_INVENITEMLIST ";
-    for (std::size_t stAt = kOut.find(kTag); stAt != std::string::npos; stAt = kOut.find(kTag, stAt + 1))
-    {
-        const std::size_t stIcons = kOut.find(" icons ", stAt);
-        if (stIcons != std::string::npos)
-            kCounts.push_back(std::atoi(kOut.c_str() + stIcons + 7));
-    }
-    return kCounts;
-}
-
 // The red pixels of a row's icon cell (the demo consumables' icons are red; an empty row is dark).
 int IconPixels(const scriptrun::Picture& kShot, std::uint32_t uiX, std::uint32_t uiY)
 {
@@ -68,7 +54,7 @@ TEST(GameClientCashProgramTest, TheCashListShowsTheWaitingItemsAndTheMallOpensTh
     EXPECT_LT(cashmallprogram::IconPixels(kList, 520, 328 + 2 * 38), 20) << "two presents only";
     // "All" under the bought list takes the bought item into the bag.
     EXPECT_NE(kRun.kServerLog.find("cash item 9001 moved"), std::string::npos) << kRun.kServerLog;
-    const std::vector<int> kBag = cashmallprogram::BagIconCounts(kRun.kOut);
+    const std::vector<int> kBag = scriptrun::BagIconCounts(kRun.kOut, true);
     ASSERT_EQ(kBag.size(), 5u) << kRun.kOut;
     EXPECT_EQ(kBag[1], kBag[0] + 1) << "the cash item in the bag\n" << kRun.kOut;
 

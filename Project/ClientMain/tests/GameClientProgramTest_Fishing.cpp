@@ -11,23 +11,6 @@
 #include "ScriptRunSteps.h"
 #include "TestPaths.h"
 
-namespace fishingprogram
-{
-// The icon counts of every "item DID_INVENITEMLIST" line ("120 places N icons ..."), in the run's order.
-std::vector<int> BagIconCounts(const std::string& kOut)
-{
-    std::vector<int> kCounts;
-    const std::string kTag = "gameclient: item DID_INVENITEMLIST ";
-    for (std::size_t stAt = kOut.find(kTag); stAt != std::string::npos; stAt = kOut.find(kTag, stAt + 1))
-    {
-        const std::size_t stIcons = kOut.find(" places ", stAt);
-        if (stIcons != std::string::npos)
-            kCounts.push_back(std::atoi(kOut.c_str() + stIcons + 8));
-    }
-    return kCounts;
-}
-} // namespace fishingprogram
-
 TEST(GameClientFishingProgramTest, TheFishersCastIsAnsweredWithABiteAndACatchThatGoesIntoTheBag)
 {
     scriptrun::ScriptRun kRun;
@@ -52,6 +35,6 @@ TEST(GameClientFishingProgramTest, TheFishersCastIsAnsweredWithABiteAndACatchTha
     EXPECT_GT(kCatch.Count(770, 236, 936, 262, White), 20);
 
     // The bag: the three consumables and the bait before the take, the fish beside them after it.
-    EXPECT_EQ(fishingprogram::BagIconCounts(kRun.kOut), (std::vector<int>{4, 5})) << kRun.kOut;
+    EXPECT_EQ(scriptrun::BagIconCounts(kRun.kOut), (std::vector<int>{4, 5})) << kRun.kOut;
     EXPECT_TRUE(scriptrun::MissingTexts(kRun.kOut).empty()) << kRun.kOut;
 }

@@ -8,16 +8,10 @@
 #include "ScriptRunSteps.h"
 #include "TestPaths.h"
 
-namespace questrewardprogram
+TEST(GameClientQuestRewardProgramTest, AQuestCompletedByTheHuntIsRewardedAtTheMerchant)
 {
-using namespace scriptrun;
-} // namespace questrewardprogram
-
-TEST(GameClientPortraitProgramTest, AQuestCompletedByTheHuntIsRewardedAtTheMerchant)
-{
-    questrewardprogram::ScriptRun kRun;
-    ASSERT_NO_FATAL_FAILURE(
-        questrewardprogram::RunScript("gameclient_questreward", "QUESTREWARD_SCRIPT_PATH", 5000, kRun));
+    scriptrun::ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::RunScript("gameclient_questreward", "QUESTREWARD_SCRIPT_PATH", 5000, kRun));
     // The kill completed the quest; at the merchant its row is among the quests to report, and its report opened
     // the reward form.
     EXPECT_NE(kRun.kServerLog.find("quest 0 complete"), std::string::npos) << kRun.kServerLog;
@@ -32,8 +26,8 @@ TEST(GameClientPortraitProgramTest, AQuestCompletedByTheHuntIsRewardedAtTheMerch
     const auto kPanel = [](int r, int g, int b) { return b > 70 && b < 110 && r < 60 && g < 80; };
     const auto kLight = [](int r, int g, int b) { return r > 170 && g > 170 && b > 170; };
     const auto kCaption = [&](int r, int g, int b) { return kLight(r, g, b) || (r > 150 && g > 120 && r - b > 60); };
-    questrewardprogram::Picture kShot;
-    ASSERT_NO_FATAL_FAILURE(questrewardprogram::ReadShot(kRun.kOut, "quest-reward", kShot));
+    scriptrun::Picture kShot;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "quest-reward", kShot));
     EXPECT_GT(kShot.Count(300, 200, 600, 320, kPanel), 15000) << "the reward form's panel";
     EXPECT_GT(kShot.Count(310, 208, 590, 226, kLight), 30) << "the quest's title";
     EXPECT_GT(kShot.Count(310, 232, 590, 250, kLight), 30) << "the first reward line";
@@ -47,6 +41,6 @@ TEST(GameClientPortraitProgramTest, AQuestCompletedByTheHuntIsRewardedAtTheMerch
     const std::size_t stAfter = kRun.kOut.find("gameclient: item DID_QUEST_RUNCOMTITLELIST 0 rows\n", stReport);
     ASSERT_NE(stAfter, std::string::npos) << kRun.kOut;
     EXPECT_NE(kRun.kOut.find("gameclient: item DID_QUEST_PCUITOTALCNT 0\n", stAfter), std::string::npos) << kRun.kOut;
-    for (const std::string& kKey : questrewardprogram::MissingTexts(kRun.kOut))
+    for (const std::string& kKey : scriptrun::MissingTexts(kRun.kOut))
         EXPECT_EQ(kKey.find("QUEST"), std::string::npos) << kKey;
 }

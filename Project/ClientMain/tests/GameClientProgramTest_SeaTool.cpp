@@ -4,20 +4,14 @@
 // rows the tool's ships name.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "ScriptRunSteps.h"
-#include "TestPaths.h"
 
 namespace
 {
-namespace fs = std::filesystem;
-
 // The pixels of the window's middle third that differ clearly between two shots of one size.
 int ChangedInTheMiddle(const scriptrun::Picture& kA, const scriptrun::Picture& kB)
 {
@@ -31,31 +25,12 @@ int ChangedInTheMiddle(const scriptrun::Picture& kA, const scriptrun::Picture& k
         }
     return iChanged;
 }
-
-// Runs the client of the installation with the script; its output, errors and exit code.
-scriptrun::ScriptRun RunClient(const fs::path& kScratch, const fs::path& kClient, const char* pcScript)
-{
-    const std::string kCommand = "cd '" + kScratch.string() +
-                                 "' && env -u SDL_VIDEODRIVER TALUVESTA_HEADLESS=1 XDG_RUNTIME_DIR='" +
-                                 (kScratch / "run").string() + "' TALUVESTA_FRAMES=200 TALUVESTA_DEMO_SCRIPT='" +
-                                 TestPath(pcScript) + "' '" + kClient.string() + "' >out.txt 2>err.txt";
-    const int iStatus = std::system(kCommand.c_str());
-    scriptrun::ScriptRun kRun;
-    kRun.iExitCode = WIFEXITED(iStatus) ? WEXITSTATUS(iStatus) : -1;
-    kRun.kOut = scriptrun::ReadText(kScratch / "out.txt");
-    kRun.kErr = scriptrun::ReadText(kScratch / "err.txt");
-    return kRun;
-}
-
 } // namespace
 
 TEST(GameClientSeaToolProgramTest, TheDevelopersSeaTestPlacesItsFirstTestShipUnderTheCursor)
 {
-    const fs::path kScratch = fs::current_path() / "gameclient_devsea";
-    fs::remove_all(kScratch);
-    fs::create_directories(kScratch / "run");
-    const scriptrun::ScriptRun kRun = RunClient(kScratch, TestPath("GAMECLIENT_PATH"), "DEVSEA_SCRIPT_PATH");
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    scriptrun::ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::RunServerless("gameclient_devsea", "DEVSEA_SCRIPT_PATH", 200, kRun));
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppDevStage state CAppDevOceanEffectTestState\n"), std::string::npos)
         << kRun.kOut;
     EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;
@@ -76,11 +51,8 @@ TEST(GameClientSeaToolProgramTest, TheDevelopersSeaTestPlacesItsFirstTestShipUnd
 
 TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTheUserShip)
 {
-    const fs::path kScratch = fs::current_path() / "gameclient_seatool";
-    fs::remove_all(kScratch);
-    fs::create_directories(kScratch / "run");
-    const scriptrun::ScriptRun kRun = RunClient(kScratch, TestPath("GAMECLIENT_PATH"), "SEATOOL_SCRIPT_PATH");
-    ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
+    scriptrun::ScriptRun kRun;
+    ASSERT_NO_FATAL_FAILURE(scriptrun::RunServerless("gameclient_seatool", "SEATOOL_SCRIPT_PATH", 200, kRun));
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppOceanSkillToolState\n"), std::string::npos)
         << kRun.kOut;
     EXPECT_EQ(kRun.kErr.find("runtime error"), std::string::npos) << kRun.kErr;

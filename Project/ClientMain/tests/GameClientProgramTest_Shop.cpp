@@ -14,20 +14,6 @@ namespace shopprogram
 {
 using namespace scriptrun;
 
-// The icon counts of every "item DID_INVENITEMLIST" line, in the run's order.
-std::vector<int> BagIconCounts(const std::string& kOut)
-{
-    std::vector<int> kCounts;
-    const std::string kTag = "gameclient: item DID_INVENITEMLIST ";
-    for (std::size_t stAt = kOut.find(kTag); stAt != std::string::npos; stAt = kOut.find(kTag, stAt + 1))
-    {
-        const std::size_t stPlaces = kOut.find(" places ", stAt);
-        if (stPlaces != std::string::npos)
-            kCounts.push_back(std::atoi(kOut.c_str() + stPlaces + 8));
-    }
-    return kCounts;
-}
-
 // The pixels of two 32-pixel cells that differ by more than 60 in a channel (the shot is a JPEG).
 int CellDifference(const Picture& kShot, std::uint32_t uiAX, std::uint32_t uiAY, std::uint32_t uiBX, std::uint32_t uiBY)
 {
@@ -68,7 +54,7 @@ TEST(GameClientShopProgramTest, TheStoreShowsItsItemsAndTheBoughtItemReachesTheB
     shopprogram::ScriptRun kRun;
     ASSERT_NO_FATAL_FAILURE(shopprogram::RunScript("gameclient_shop", "SHOP_SCRIPT_PATH", 3000, kRun));
     EXPECT_NE(kRun.kServerLog.find("shop: 1 lines bought"), std::string::npos) << kRun.kServerLog;
-    const std::vector<int> kBag = shopprogram::BagIconCounts(kRun.kOut);
+    const std::vector<int> kBag = scriptrun::BagIconCounts(kRun.kOut);
     ASSERT_EQ(kBag.size(), 2u) << kRun.kOut;
     EXPECT_EQ(kBag[1], kBag[0] + 1) << "the bought item in the bag\n" << kRun.kOut;
 

@@ -149,7 +149,6 @@ inline void RunScript(const char* pcScratch, const char* pcScriptVariable, int i
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr << kRun.kOut;
 }
 
-// The shot the run printed as "gameclient: shot NAME FILE", decoded; the file is removed.
 // One run of the installed client with a demo script and no server (the developer and tool stages), in a fresh
 // scratch folder; it must end with code 0.
 inline void RunServerless(const char* pcScratch, const char* pcScriptVariable, int iFrames, ScriptRun& kRun)
@@ -168,6 +167,7 @@ inline void RunServerless(const char* pcScratch, const char* pcScriptVariable, i
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
 }
 
+// The shot the run printed as "gameclient: shot NAME FILE", decoded; the file is removed.
 inline void ReadShot(const std::string& kOut, const char* pcName, Picture& kShot)
 {
     const std::string kTag = std::string("gameclient: shot ") + pcName + " ";
@@ -186,5 +186,20 @@ inline std::vector<std::string> MissingTexts(const std::string& kOut)
     for (std::size_t stAt = kOut.find(kTag); stAt != std::string::npos; stAt = kOut.find(kTag, stAt + 1))
         kKeys.push_back(kOut.substr(stAt + kTag.size(), kOut.find('\n', stAt) - stAt - kTag.size()));
     return kKeys;
+}
+// The icon counts of every "item DID_INVENITEMLIST" line ("120 places U icons E enabled"), in the run's order: the
+// icons in the bag's places (U), or with bEnabled those of them not disabled (E).
+inline std::vector<int> BagIconCounts(const std::string& kOut, bool bEnabled = false)
+{
+    std::vector<int> kCounts;
+    const std::string kTag = "gameclient: item DID_INVENITEMLIST ";
+    const std::string kBefore = bEnabled ? " icons " : " places ";
+    for (std::size_t stAt = kOut.find(kTag); stAt != std::string::npos; stAt = kOut.find(kTag, stAt + 1))
+    {
+        const std::size_t stCount = kOut.find(kBefore, stAt);
+        if (stCount != std::string::npos)
+            kCounts.push_back(std::atoi(kOut.c_str() + stCount + kBefore.size()));
+    }
+    return kCounts;
 }
 } // namespace scriptrun
