@@ -29,12 +29,15 @@ UIObjectBase* CmdCashListCommand::FindList() const
 {
     UICommandTarget* pkUI = UICommandTarget::Get();
     UIObjectBase* pkObject = pkUI && m_iListID >= 0 ? pkUI->FindObjectByID(m_iListID) : nullptr;
-    if (!pkObject || !pkUI->IsListControl(pkObject))
-        return nullptr;
-    const bool bPresents = m_iListID == pkUI->GetID("UID_CASHITEM_PRESENTLIST_LISTCONTROL");
+    return pkObject && pkUI->IsListControl(pkObject) ? pkObject : nullptr;
+}
+
+void CmdCashListCommand::SelectTab() const
+{
+    UICommandTarget* pkUI = UICommandTarget::Get();
+    const bool bPresents = pkUI && m_iListID == pkUI->GetID("UID_CASHITEM_PRESENTLIST_LISTCONTROL");
     CAppCashListSystem::GetInstance()->SetTab(bPresents ? CAppCashListSystem::TAB_PRESENT
                                                         : CAppCashListSystem::TAB_BOUGHT);
-    return pkObject;
 }
 
 std::int32_t CmdMoveToInvenCashItem::Execute()
@@ -42,6 +45,7 @@ std::int32_t CmdMoveToInvenCashItem::Execute()
     UIObjectBase* pkList = FindList();
     if (!pkList)
         return 0;
+    SelectTab();
     UICommandTarget* pkUI = UICommandTarget::Get();
     const std::int32_t iRow = pkUI->GetListSelectedIndex(pkList) - pkUI->GetListTopIndex(pkList);
     if (iRow < 0 || iRow >= pkUI->GetListRowCount(pkList))
@@ -53,8 +57,11 @@ std::int32_t CmdMoveToInvenCashItem::Execute()
 std::int32_t CmdSelectItemPop::Execute()
 {
     UIObjectBase* pkList = FindList();
+    if (!pkList)
+        return 0;
+    SelectTab();
     UICommandTarget* pkUI = UICommandTarget::Get();
-    if (!pkList || pkUI->GetListSelectedRow(pkList) < 0)
+    if (pkUI->GetListSelectedRow(pkList) < 0)
         return 0;
     const std::int32_t iRow = pkUI->GetListSelectedIndex(pkList) - pkUI->GetListTopIndex(pkList);
     CAppCashListSystem::GetInstance()->MoveToInventory(iRow, CAppCashListSystem::ANY_BAG_SLOT);
@@ -63,8 +70,10 @@ std::int32_t CmdSelectItemPop::Execute()
 
 std::int32_t CmdAllItemPop::Execute()
 {
-    if (FindList())
-        CAppCashListSystem::GetInstance()->MoveAllToInventory();
+    if (!FindList())
+        return 0;
+    SelectTab();
+    CAppCashListSystem::GetInstance()->MoveAllToInventory();
     return 0;
 }
 

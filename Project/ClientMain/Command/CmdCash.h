@@ -29,9 +29,11 @@ public:
     std::int32_t GetListID() const { return m_iListID; }
 
 protected:
-    // The list control, or null when the id names none. The list shown side by side names the tab the command
-    // works on: the presents' list ("UID_CASHITEM_PRESENTLIST_LISTCONTROL") the presents, any other the bought items.
+    // The list control, or null when the id names none.
     UIObjectBase* FindList() const;
+    // The cash list's tab the found list names: the presents' list ("UID_CASHITEM_PRESENTLIST_LISTCONTROL") the
+    // presents, any other the bought items.
+    void SelectTab() const;
     std::int32_t m_iListID = -1;
 };
 

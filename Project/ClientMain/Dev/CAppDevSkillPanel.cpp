@@ -49,19 +49,9 @@ CAppDevSkillPanel* CAppDevSkillPanel::GetInstance()
 }
 
 CAppDevSkillPanel::CAppDevSkillPanel()
-    : m_pkList(AppDataItemUtil::Make<CAppStructListData>(LIST_NAME, eSTRUCTLIST)),
+    : m_pkList(AppDataItemUtil::MakeRowList(LIST_NAME, {eICON, eSTRING, eSTRING, eUINT, eSTRING})),
       m_pkTabItem(AppDataItemUtil::Make<CAppUIntData>(TAB_NAME, eUINT))
 {
-    if (m_pkList && !m_pkList->GetLayout())
-    {
-        auto* pkLayout = new CAppStructLayout;
-        pkLayout->AddMember(eICON);
-        pkLayout->AddMember(eSTRING);
-        pkLayout->AddMember(eSTRING);
-        pkLayout->AddMember(eUINT);
-        pkLayout->AddMember(eSTRING);
-        m_pkList->SetLayout(pkLayout);
-    }
     if (m_pkTabItem)
     {
         m_pkObserver = std::make_unique<TabObserver>(*this);

@@ -1,5 +1,6 @@
 #include "CAppDevOceanEffectTestState.h"
 
+#include "AppSeaToolShip.h"
 #include "CAppActorFactory.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
@@ -37,8 +38,7 @@ void CAppDevOceanEffectTestState::EnterState()
     if (CAppStageManager* pkStages = CAppStageManager::GetInstancePointer())
         pkStages->SetWorldType(eWorldSea);
     // The ships' sail spray, once for the stage (the stage frees it).
-    if (!CAppOceanStage::AreSailWakesLoaded())
-        CAppOceanStage::LoadSailSprayResources();
+    CAppOceanStage::EnsureSailSprayLoaded();
     // The map's scene, cameras and ground mesh, loaded as the developer stage's other states load them; the test
     // ships hang under its actor group.
     if (CAppTownTestState::LoadMapForced(GetMapName()))
@@ -69,20 +69,20 @@ void CAppDevOceanEffectTestState::ExitState()
         pkRadar->Release();
     if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
         pkWorldMap->Release();
-    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
-    {
-        pkOcean->Reset();
-        pkOcean->GetUserShipControl().SetShip(nullptr);
-    }
+    AppSeaToolShip::ReleaseSeaControl();
 }
 
 eUpdateState CAppDevOceanEffectTestState::Update(float fAccumulateTime, float fDeltaTime)
 {
     // Scene, target panel, landmark, UI, cameras, world map and radar of the land order, and the sea control (the
     // effects run in the client's frame).
-    for (int32_t iStep : {1, 2, 3, 4, 14, 8, 10})
-        if (const auto pfnRun = CAppTownIdleState::GetUpdateSteps()[iStep].m_pfnRun)
-            pfnRun(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateScene(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateTarget(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateLandMark(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateUI(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateCameras(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateWorldMap(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateRadar(fAccumulateTime, fDeltaTime);
     CAppOceanSystem::GetInstance()->Update(fAccumulateTime, fDeltaTime);
     return GetUpdateState();
 }
@@ -90,28 +90,7 @@ eUpdateState CAppDevOceanEffectTestState::Update(float fAccumulateTime, float fD
 bool CAppDevOceanEffectTestState::TestShipInfo(WPARAM wKey, const NiVector3& kPoint,
                                                CAppObjectFactoryBase::CreateInfo& kInfo)
 {
-    kInfo = CAppObjectFactoryBase::CreateInfo();
-    switch (wKey)
-    {
-    case '1':
-        kInfo.m_usTableRecord = 0;
-        break;
-    case '2':
-        kInfo.m_usTableRecord = 4;
-        break;
-    case '3':
-        kInfo.m_usTableRecord = 9;
-        break;
-    default:
-        return false;
-    }
-    kInfo.m_afPosition[0] = kPoint.x;
-    kInfo.m_afPosition[1] = kPoint.y;
-    kInfo.m_afPosition[2] = kPoint.z;
-    kInfo.m_iPvPState = 4;
-    // The four words after the alignment points.
-    kInfo.m_iMaxHP = kInfo.m_iHP = kInfo.m_iMaxMP = kInfo.m_iMP = 100;
-    return true;
+    return AppSeaToolShip::FillInfo(wKey, 0, kPoint, kInfo);
 }
 
 CAppAvatarShip* CAppDevOceanEffectTestState::CreateTestShip(const CAppObjectFactoryBase::CreateInfo& kInfo)
@@ -121,28 +100,16 @@ CAppAvatarShip* CAppDevOceanEffectTestState::CreateTestShip(const CAppObjectFact
 
 CAppAvatarShip* CAppDevOceanEffectTestState::PlaceTestShip(WPARAM wKey)
 {
-    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
-    NiVector3 kPoint(0.0f, 0.0f, 0.0f);
-    CAppObjectFactoryBase::CreateInfo kInfo;
-    if (!TestShipInfo(wKey, kPoint, kInfo) || !kHooks.m_pfnGroundPoint || !kHooks.m_pfnGroundPoint(kPoint))
-        return nullptr;
-    TestShipInfo(wKey, kPoint, kInfo);
     const AppObjectID uiID = static_cast<AppObjectID>(m_iTestShipCount);
-    kInfo.m_uiObjectID = uiID;
+    CAppObjectFactoryBase::CreateInfo kInfo;
+    if (!AppSeaToolShip::GroundInfo(wKey, 0, uiID, kInfo))
+        return nullptr;
     CAppAvatarShip* pkShip = CreateTestShip(kInfo);
     if (!pkShip)
         return nullptr;
-    pkShip->SetObjectID(uiID);
-    pkShip->SetShipInfo(static_cast<int16_t>(0xFFFF), kInfo.m_usTableRecord, 2, 0);
-    pkShip->SetMaxHP(SHIP_HP);
-    CAppHPChange kChange;
-    kChange.m_iNewHP = SHIP_HP;
-    pkShip->ApplyHPChange(kChange);
-    CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstance();
-    CAppUserShipControl& kControl = pkOcean->GetUserShipControl();
-    if (kControl.CreateGeneralMode(pkShip))
-        kControl.GetGeneralMode()->SetShip(pkShip);
-    pkOcean->SetUserShip(pkShip);
+    AppSeaToolShip::SetIdentity(pkShip, uiID, kInfo.m_usTableRecord);
+    AppSeaToolShip::FillHP(pkShip);
+    AppSeaToolShip::MakeUserShip(pkShip);
     ++m_iTestShipCount;
     return pkShip;
 }

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "AppSeaToolShip.h"
 #include "CAppObjectFactoryBase.h"
 #include "CAppStageStateBase.h"
 #include "NiRefString.h"
@@ -21,7 +22,7 @@ class CAppDevOceanEffectTestState : public CAppStageStateBase
 
 public:
     static constexpr int32_t STATE_ID = 4;
-    static constexpr int32_t SHIP_HP = 100000;
+    static constexpr int32_t SHIP_HP = AppSeaToolShip::SHIP_HP;
 
     explicit CAppDevOceanEffectTestState(const char* pcMapName);
     ~CAppDevOceanEffectTestState() override;

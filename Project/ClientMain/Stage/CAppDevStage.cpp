@@ -27,6 +27,5 @@ bool CAppDevStage::CreateStates()
 void CAppDevStage::Terminate()
 {
     CAppStageBase::Terminate();
-    if (CAppOceanStage::AreSailWakesLoaded())
-        CAppOceanStage::ReleaseSailWakeResources();
+    CAppOceanStage::ReleaseSailWakesIfLoaded();
 }

@@ -1,5 +1,6 @@
 #include "CAppOceanSkillToolState.h"
 
+#include "AppSeaToolShip.h"
 #include "CAppActorFactory.h"
 #include "CAppAvatarShip.h"
 #include "CAppCameraManager.h"
@@ -33,8 +34,7 @@ void CAppOceanSkillToolState::EnterState()
     CAppBaseToolState::EnterState();
     CAppStageManager::GetInstance()->SetWorldType(eWorldSea);
     // The ships' sail spray, once for the stage (the stage frees it), and the target camera's far zoom.
-    if (!CAppOceanStage::AreSailWakesLoaded())
-        CAppOceanStage::LoadSailSprayResources();
+    CAppOceanStage::EnsureSailSprayLoaded();
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
     if (CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr)
         pkTarget->SetMaxDistance(FAR_ZOOM);
@@ -58,11 +58,7 @@ void CAppOceanSkillToolState::EnterState()
 void CAppOceanSkillToolState::ExitState()
 {
     CAppBaseToolState::ExitState();
-    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
-    {
-        pkOcean->Reset();
-        pkOcean->GetUserShipControl().SetShip(nullptr);
-    }
+    AppSeaToolShip::ReleaseSeaControl();
 }
 
 eUpdateState CAppOceanSkillToolState::Update(float fAccumulateTime, float fDeltaTime)
@@ -76,31 +72,7 @@ eUpdateState CAppOceanSkillToolState::Update(float fAccumulateTime, float fDelta
 bool CAppOceanSkillToolState::TestShipInfo(WPARAM wKey, const NiVector3& kPoint,
                                            CAppObjectFactoryBase::CreateInfo& kInfo)
 {
-    kInfo = CAppObjectFactoryBase::CreateInfo();
-    switch (wKey)
-    {
-    case '1':
-        kInfo.m_usTableRecord = 15;
-        break;
-    case '2':
-        kInfo.m_usTableRecord = 4;
-        break;
-    case '3':
-        kInfo.m_usTableRecord = 9;
-        break;
-    default:
-        return false;
-    }
-    kInfo.m_iTableType = 0;
-    kInfo.m_afPosition[0] = kPoint.x;
-    kInfo.m_afPosition[1] = kPoint.y;
-    kInfo.m_afPosition[2] = kPoint.z;
-    kInfo.m_fHeading = 0.0f;
-    kInfo.m_iPvPState = 4;
-    kInfo.m_iAlignmentPoints = 0;
-    // The four words after the alignment points.
-    kInfo.m_iMaxHP = kInfo.m_iHP = kInfo.m_iMaxMP = kInfo.m_iMP = 100;
-    return true;
+    return AppSeaToolShip::FillInfo(wKey, 15, kPoint, kInfo);
 }
 
 CAppAvatarShip* CAppOceanSkillToolState::CreateTestShip(const CAppObjectFactoryBase::CreateInfo& kInfo)
@@ -110,38 +82,26 @@ CAppAvatarShip* CAppOceanSkillToolState::CreateTestShip(const CAppObjectFactoryB
 
 CAppAvatarShip* CAppOceanSkillToolState::SpawnTestShip(WPARAM wKey)
 {
-    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
-    NiVector3 kPoint(0.0f, 0.0f, 0.0f);
     CAppObjectFactoryBase::CreateInfo kInfo;
-    if (!TestShipInfo(wKey, kPoint, kInfo) || !kHooks.m_pfnGroundPoint || !kHooks.m_pfnGroundPoint(kPoint))
+    if (!AppSeaToolShip::GroundInfo(wKey, 15, m_uiNextShipID, kInfo))
         return nullptr;
-    TestShipInfo(wKey, kPoint, kInfo);
-    kInfo.m_uiObjectID = m_uiNextShipID;
     CAppAvatarShip* pkShip = CreateTestShip(kInfo);
     if (!pkShip)
         return nullptr;
-    pkShip->SetObjectID(m_uiNextShipID);
-    pkShip->SetShipInfo(static_cast<int16_t>(0xFFFF), kInfo.m_usTableRecord, 2, 0);
+    AppSeaToolShip::SetIdentity(pkShip, m_uiNextShipID, kInfo.m_usTableRecord);
     if (wKey == '1')
     {
         GetShipEffects().FitShipPart(pkShip, 3, 176);
         GetShipEffects().FitShipPart(pkShip, 1, 36);
     }
-    pkShip->SetMaxHP(SHIP_HP);
-    CAppHPChange kChange;
-    kChange.m_iNewHP = SHIP_HP;
-    pkShip->ApplyHPChange(kChange);
+    AppSeaToolShip::FillHP(pkShip);
     if (wKey == '1')
     {
         pkShip->SetMaxMP(SHIP_MP);
         pkShip->SetMP(SHIP_MP);
     }
     // In this state the control builds the tool's battle mode (no guns needed); it acts for the newest ship.
-    CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstance();
-    CAppUserShipControl& kControl = pkOcean->GetUserShipControl();
-    if (kControl.CreateGeneralMode(pkShip))
-        kControl.GetGeneralMode()->SetShip(pkShip);
-    pkOcean->SetUserShip(pkShip);
+    AppSeaToolShip::MakeUserShip(pkShip);
     MakeMainActor(pkShip);
     CAppMainActorHud::ApplyMoveSpeed();
     ++m_uiNextShipID;

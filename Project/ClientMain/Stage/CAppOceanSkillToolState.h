@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "AppSeaToolShip.h"
 #include "CAppBaseToolState.h"
 #include "CAppObjectFactoryBase.h"
 
@@ -26,7 +27,7 @@ public:
     explicit CAppOceanSkillToolState(const char* pcMapName);
     ~CAppOceanSkillToolState() override;
 
-    static constexpr int32_t SHIP_HP = 100000;
+    static constexpr int32_t SHIP_HP = AppSeaToolShip::SHIP_HP;
     static constexpr int32_t SHIP_MP = 100000;
     // The target camera's maximum zoom distance at sea.
     static constexpr float FAR_ZOOM = 100000.0f;

@@ -44,6 +44,18 @@ bool CAppOceanStage::AreSailWakesLoaded()
     return CAppShipBase::GetSailWakeFactory() == &CreateSailWake;
 }
 
+void CAppOceanStage::EnsureSailSprayLoaded()
+{
+    if (!AreSailWakesLoaded())
+        LoadSailSprayResources();
+}
+
+void CAppOceanStage::ReleaseSailWakesIfLoaded()
+{
+    if (AreSailWakesLoaded())
+        ReleaseSailWakeResources();
+}
+
 void CAppOceanStage::ReleaseSailWakeResources()
 {
     switch (ms_eSailWakeKind)

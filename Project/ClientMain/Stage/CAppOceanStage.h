@@ -52,6 +52,10 @@ public:
     static void ReleaseSailWakeResources();
     // Whether the ships' wake maker is this stage's.
     static bool AreSailWakesLoaded();
+    // The sail spray loaded unless the ships already have this stage's wake maker.
+    static void EnsureSailSprayLoaded();
+    // The wake resources released only while the ships have this stage's wake maker.
+    static void ReleaseSailWakesIfLoaded();
     static int32_t GetSailWakeKind() { return ms_eSailWakeKind; }
     static void SetSailWakeKind(int32_t eKind) { ms_eSailWakeKind = eKind; }
 

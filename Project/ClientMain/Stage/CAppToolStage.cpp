@@ -35,6 +35,5 @@ bool CAppToolStage::CreateStates()
 void CAppToolStage::Terminate()
 {
     CAppStageBase::Terminate();
-    if (CAppOceanStage::AreSailWakesLoaded())
-        CAppOceanStage::ReleaseSailWakeResources();
+    CAppOceanStage::ReleaseSailWakesIfLoaded();
 }

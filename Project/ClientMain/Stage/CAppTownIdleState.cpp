@@ -90,12 +90,6 @@ bool IsUIRenderOn()
     return !pkStage || pkStage->GetUIRender() != 0;
 }
 
-void UpdateScene(float fA, float fD)
-{
-    if (CAppSceneBase* pkScene = CurrentScene())
-        pkScene->Update(fA, fD);
-}
-
 // The own shop's selling time and the shop list's refresh.
 void UpdateFreeMarket(float /*fA*/, float fD)
 {
@@ -349,6 +343,12 @@ const CAppTownIdleState::UpdateStep CAppTownIdleState::ms_akUpdateSteps[UPDATE_S
     {"CAppBonusSkillQuizSystem", CAppTownIdleState::UpdateBonusQuiz},
     {"UpdateAvatarGlobals", nullptr},
 };
+
+void CAppTownIdleState::UpdateScene(float fA, float fD)
+{
+    if (CAppSceneBase* pkScene = CurrentScene())
+        pkScene->Update(fA, fD);
+}
 
 CAppSceneBase* CAppTownIdleState::CurrentScene()
 {

@@ -108,6 +108,8 @@ public:
     // The steps the town and the sea share: the target panel, the landmarks, the UI (while the stage draws it), the
     // skill window's cast clock, the inventory, the quick slots, the world map, the radar, the request notices and
     // the trade's range, the cameras and the scene graph after them, the quests' timers and the guild war.
+    // The current scene advances.
+    static void UpdateScene(float fAccumulateTime, float fDeltaTime);
     static void UpdateTarget(float fAccumulateTime, float fDeltaTime);
     static void UpdateLandMark(float fAccumulateTime, float fDeltaTime);
     static void UpdateUI(float fAccumulateTime, float fDeltaTime);
