@@ -78,11 +78,6 @@
 
 namespace
 {
-CAppSceneBase* CurrentScene()
-{
-    return CAppTownIdleState::CurrentScene();
-}
-
 bool IsUIRenderOn()
 {
     CAppStageManager* pkStages = CAppStageManager::GetInstancePointer();
