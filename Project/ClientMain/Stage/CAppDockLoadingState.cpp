@@ -9,6 +9,7 @@
 #include "CAppOceanSystem.h"
 #include "CAppPartySystem.h"
 #include "CAppPortLoadingState.h"
+#include "CAppWorldLoadingState.h"
 #include "CAppSceneBase.h"
 #include "CAppSplashImage.h"
 #include "CAppStageBase.h"
@@ -66,7 +67,7 @@ void CAppDockLoadingState::RunStep()
         CAppPortLoadingState::StartMapSound(SCENE_MAP);
         break;
     case 4:
-        CAppPortLoadingState::LoadScene(SCENE_MAP);
+        CAppWorldLoadingState::LoadMapReleasingAgent(SCENE_MAP);
         break;
     case 5:
         PlaceDockCamera();
@@ -128,5 +129,5 @@ void CAppDockLoadingState::RenderUI(NiRenderer*) {}
 
 void CAppDockLoadingState::ExitState()
 {
-    CAppPortLoadingState::CloseLoading();
+    CAppWorldLoadingState::CloseMapLoadingScreen();
 }

@@ -4,7 +4,6 @@
 
 #include "AppLog.h"
 #include "CAppHotKeySystem.h"
-#include "CAppMainActorHud.h"
 #include "CAppMapLoader.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
@@ -15,6 +14,7 @@
 #include "CAppStageManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
+#include "CAppWorldLoadingState.h"
 #include "NiColorA.h"
 #include "NiNode.h"
 
@@ -33,9 +33,7 @@ void CAppPortLoadingState::OpenLoadingScreen(const char* pcMapName)
 {
     CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
     pkSplash->ShowMapLoading(pcMapName, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
-    pkSplash->PrepareProgressBar();
-    pkSplash->InitProgressBar();
-    pkSplash->SetProgress(0.0f);
+    CAppWorldLoadingState::ResetProgressBar();
 }
 
 void CAppPortLoadingState::AdvanceProgress()
@@ -57,25 +55,10 @@ void CAppPortLoadingState::StartMapSound(const char* pcMapName)
         pkLoader->PlayMapSound(pcMapName);
 }
 
-void CAppPortLoadingState::LoadScene(const char* pcMapName)
-{
-    CAppMainActorHud::ReleaseAvatarAgent();
-    // A scene that fails to load leaves an empty scene; the remaining steps run.
-    CAppMapLoader::GetInstance()->LoadMap(pcMapName, false);
-}
-
 NiNode* CAppPortLoadingState::SceneShipGroup()
 {
     CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
     return pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr;
-}
-
-void CAppPortLoadingState::CloseLoading()
-{
-    if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
-        pkLoader->ReleaseStream();
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->ReleaseAll();
 }
 
 void CAppPortLoadingState::EnterState()
@@ -109,7 +92,7 @@ void CAppPortLoadingState::RunStep()
         StartMapSound(SCENE_MAP);
         break;
     case 3:
-        LoadScene(SCENE_MAP);
+        CAppWorldLoadingState::LoadMapReleasingAgent(SCENE_MAP);
         break;
     case 4:
         // The harbour scene's own camera; the manager's list holds only the app cameras, not the scene's.
@@ -149,5 +132,5 @@ void CAppPortLoadingState::RenderUI(NiRenderer* pkRenderer)
 
 void CAppPortLoadingState::ExitState()
 {
-    CloseLoading();
+    CAppWorldLoadingState::CloseMapLoadingScreen();
 }

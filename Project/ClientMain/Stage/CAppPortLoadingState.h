@@ -44,13 +44,10 @@ public:
     static void AdvanceProgress();
     // The layout (a format taking the client's UI folder) into the harbour layer; false when it fails.
     static bool LoadHarbourLayout(const char* pcFormat);
-    // The map's sound and music, then the scene (the avatar's agent released first).
+    // The map's sound and music.
     static void StartMapSound(const char* pcMapName);
-    static void LoadScene(const char* pcMapName);
     // The current scene's actor group node (the ships' parent), or null.
     static NiNode* SceneShipGroup();
-    // The map loader's stream released and the loading screen closed.
-    static void CloseLoading();
 
 private:
     void RunStep();

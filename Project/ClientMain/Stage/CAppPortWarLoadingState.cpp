@@ -2,14 +2,12 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAreaNameMessage.h"
-#include "CAppCameraManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDelayedActionList.h"
 #include "CAppEffectManager.h"
 #include "CAppGameOptions.h"
 #include "CAppGuildWarSystem.h"
 #include "CAppHotKeySystem.h"
-#include "CAppMainActorHud.h"
 #include "CAppMapLoader.h"
 #include "CAppNetMessageBox.h"
 #include "CAppObjectBase.h"
@@ -24,15 +22,6 @@
 #include "CAppTownIdleState.h"
 #include "CAppTownLoadingState.h"
 #include "NiColorA.h"
-
-namespace
-{
-bool IsPortWarLobbyEntry(int32_t iMode)
-{
-    return iMode == 0 || iMode == 3 || iMode == 4;
-}
-
-} // namespace
 
 CAppPortWarLoadingState::CAppPortWarLoadingState(CAppPortWarStage* pkStage) : m_pkStage(pkStage)
 {
@@ -78,9 +67,7 @@ void CAppPortWarLoadingState::EnterState()
         if (CAppDelayedActionList* pkDelayed = CAppDelayedActionList::GetInstancePointer())
             pkDelayed->Clear();
     CAppPortWarStage::SetReserveLobbyDisabled(true);
-    pkSplash->PrepareProgressBar();
-    pkSplash->InitProgressBar();
-    pkSplash->SetProgress(0.0f);
+    ResetProgressBar();
     BeginSteps();
 }
 
@@ -104,9 +91,7 @@ void CAppPortWarLoadingState::RunStep(float fAccumulateTime)
     case 0:
         break; // the loading screen gets one frame
     case 1:
-        CAppMainActorHud::ReleaseAvatarAgent();
-        // A map that fails to load leaves an empty scene; the remaining steps run.
-        CAppMapLoader::GetInstance()->LoadMap(MapName(), false);
+        LoadMapReleasingAgent(MapName());
         break;
     case 2:
         if (CAppHotKeySystem* pkHotKeys = CAppHotKeySystem::GetInstancePointer())
@@ -128,14 +113,7 @@ void CAppPortWarLoadingState::RunStep(float fAccumulateTime)
             pkOptions->ApplyViewSettings();
         break;
     case 7:
-        if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
-        {
-            float fZoomIn = 0.0f;
-            float fZoomOut = 0.0f;
-            float fZoomStart = 0.0f;
-            pkCameras->GetDefaultZoom(fZoomIn, fZoomOut, fZoomStart);
-            CAppTownLoadingState::SetTargetZoom(fZoomIn, fZoomOut);
-        }
+        ApplyDefaultZoom(false);
         break;
     case 8:
         if (CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer())
@@ -147,7 +125,7 @@ void CAppPortWarLoadingState::RunStep(float fAccumulateTime)
     case 9:
         break;
     case NOTIFY_STEP:
-        CAppTownLoadingState::ReportMapLoaded();
+        ReportMapLoaded();
         break;
     default:
         Complete(fAccumulateTime);
@@ -160,7 +138,7 @@ void CAppPortWarLoadingState::Complete(float fAccumulateTime)
     if (GetUpdateState() != eIdleState)
         return;
     const int32_t iMode = CAppStageManager::GetInstance()->GetEntryMode();
-    if (IsPortWarLobbyEntry(iMode))
+    if (IsLobbyEntry(iMode))
     {
         if (!GetAvatar())
             return;
@@ -180,13 +158,7 @@ void CAppPortWarLoadingState::PreRender(NiRenderer*) {}
 
 void CAppPortWarLoadingState::Render(NiRenderer*) {}
 
-void CAppPortWarLoadingState::RenderUI(NiRenderer* pkRenderer)
-{
-    if (CAppSplashImage* pkSplash = CAppSplashImage::GetInstancePointer())
-        pkSplash->Render(pkRenderer);
-}
-
 void CAppPortWarLoadingState::ExitState()
 {
-    CAppTownLoadingState::CloseMapLoadingScreen();
+    CloseMapLoadingScreen();
 }

@@ -29,7 +29,6 @@ public:
     eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
     void PreRender(NiRenderer* pkRenderer) override;
     void Render(NiRenderer* pkRenderer) override;
-    void RenderUI(NiRenderer* pkRenderer) override;
     void EnterState() override;
     void ExitState() override;
 

@@ -75,10 +75,15 @@ bool CAppWorldLoadingState::IsLobbyEntry(int32_t iMode)
     return iMode == 0 || iMode == 3 || iMode == 4;
 }
 
-void CAppWorldLoadingState::LoadMapStep()
+void CAppWorldLoadingState::LoadMapReleasingAgent(const char* pcMapName)
 {
     CAppMainActorHud::ReleaseAvatarAgent();
-    CAppMapLoader::GetInstance()->LoadMap(GetMapName(), false);
+    CAppMapLoader::GetInstance()->LoadMap(pcMapName ? pcMapName : "", false);
+}
+
+void CAppWorldLoadingState::LoadMapStep()
+{
+    LoadMapReleasingAgent(GetMapName());
 }
 
 void CAppWorldLoadingState::LoadSavedOptions()
@@ -146,6 +151,12 @@ void CAppWorldLoadingState::OpenMapLoadingScreen(const char* pcMapName)
     pkSplash->ShowMapLoading(pcMapName, NiColorA(1.0f, 1.0f, 1.0f, 1.0f));
     if (CAppMapLoader* pkLoader = CAppMapLoader::GetInstancePointer())
         pkLoader->PlayMapSound(pcMapName);
+    ResetProgressBar();
+}
+
+void CAppWorldLoadingState::ResetProgressBar()
+{
+    CAppSplashImage* pkSplash = CAppSplashImage::GetInstance();
     pkSplash->PrepareProgressBar();
     pkSplash->InitProgressBar();
     pkSplash->SetProgress(0.0f);

@@ -35,6 +35,11 @@ public:
     static void OpenMapLoadingScreen(const char* pcMapName);
     // The scene stream and the loading screen are released.
     static void CloseMapLoadingScreen();
+    // The loading screen's progress bar prepared, started and empty.
+    static void ResetProgressBar();
+    // The avatar lets go of its path agent and the map is loaded (not forced); a map that fails to load leaves an
+    // empty scene and the remaining steps run.
+    static void LoadMapReleasingAgent(const char* pcMapName);
     // The target camera's distance limits and its lowest pitch for a world just loaded.
     static void SetTargetZoom(float fZoomIn, float fZoomOut);
     // Tells the server the map is loaded by the stage manager's entry mode: the lobby's (3, 19) for 0, 3 and 4,
@@ -46,8 +51,7 @@ public:
 protected:
     explicit CAppWorldLoadingState(const char* pcMapName = nullptr) : m_kMapName(pcMapName ? pcMapName : "") {}
 
-    // The avatar lets go of its path agent and the map is loaded; a map that fails to load leaves an empty scene
-    // and the remaining steps run.
+    // LoadMapReleasingAgent with the state's map.
     void LoadMapStep();
     // The game options as saved (or the defaults), then the view groups for the new map.
     static void LoadSavedOptions();
