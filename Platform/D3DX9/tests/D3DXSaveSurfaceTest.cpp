@@ -11,13 +11,10 @@
 
 #include "D3D9Backend.h"
 #include "D3D9DeviceTest.h"
+#include "JpegTestDecode.h"
 #include "TestFolder.h"
 #include "d3d9.h"
 #include "d3dx9.h"
-
-// The Win32 headers already declare INT32; keep libjpeg's configuration header from declaring it again.
-#define XMD_H
-#include <jpeglib.h>
 
 namespace
 {
@@ -58,24 +55,7 @@ DecodedJpeg DecodeJpegFile(const std::string& kPath)
         ADD_FAILURE() << kPath << " is not a JPEG stream";
         return kOut;
     }
-    jpeg_decompress_struct kInfo;
-    jpeg_error_mgr kError;
-    kInfo.err = jpeg_std_error(&kError);
-    jpeg_create_decompress(&kInfo);
-    jpeg_mem_src(&kInfo, kBytes.data(), static_cast<unsigned long>(kBytes.size()));
-    jpeg_read_header(&kInfo, TRUE);
-    kInfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&kInfo);
-    kOut.uiWidth = kInfo.output_width;
-    kOut.uiHeight = kInfo.output_height;
-    kOut.kRgb.resize(static_cast<size_t>(kOut.uiWidth) * kOut.uiHeight * 3);
-    while (kInfo.output_scanline < kInfo.output_height)
-    {
-        JSAMPROW pRow = &kOut.kRgb[static_cast<size_t>(kInfo.output_scanline) * kOut.uiWidth * 3];
-        jpeg_read_scanlines(&kInfo, &pRow, 1);
-    }
-    jpeg_finish_decompress(&kInfo);
-    jpeg_destroy_decompress(&kInfo);
+    EXPECT_TRUE(DecodeJpegBytes(kBytes.data(), kBytes.size(), kOut.uiWidth, kOut.uiHeight, kOut.kRgb)) << kPath;
     return kOut;
 }
 

@@ -15,7 +15,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,11 +27,8 @@
 #include <utility>
 #include <vector>
 
-// The platform layer defines INT32 itself.
-#define XMD_H
-#include <jpeglib.h>
-
 #include "ClientEntry.h"
+#include "JpegTestDecode.h"
 #include "MilesTestTones.h"
 #include "NiVector3.h"
 #include "ProgramRun.h"
@@ -79,42 +75,6 @@ RunResult RunProgram(const fs::path& kProgram, const std::string& kEnvironment, 
     return kResult;
 }
 
-struct JpegError
-{
-    jpeg_error_mgr kManager;
-    std::jmp_buf kJump;
-};
-
-bool DecodeJpeg(const std::string& kBytes, uint32_t& uiWidth, uint32_t& uiHeight, std::vector<uint8_t>& kRgb)
-{
-    jpeg_decompress_struct kInfo;
-    JpegError kError;
-    kInfo.err = jpeg_std_error(&kError.kManager);
-    kError.kManager.error_exit = [](j_common_ptr pkInfo)
-    { std::longjmp(reinterpret_cast<JpegError*>(pkInfo->err)->kJump, 1); };
-    if (setjmp(kError.kJump))
-    {
-        jpeg_destroy_decompress(&kInfo);
-        return false;
-    }
-    jpeg_create_decompress(&kInfo);
-    jpeg_mem_src(&kInfo, reinterpret_cast<const unsigned char*>(kBytes.data()), kBytes.size());
-    jpeg_read_header(&kInfo, TRUE);
-    kInfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&kInfo);
-    uiWidth = kInfo.output_width;
-    uiHeight = kInfo.output_height;
-    kRgb.resize(size_t(uiWidth) * uiHeight * 3);
-    while (kInfo.output_scanline < kInfo.output_height)
-    {
-        JSAMPROW pkRow = kRgb.data() + size_t(kInfo.output_scanline) * uiWidth * 3;
-        jpeg_read_scanlines(&kInfo, &pkRow, 1);
-    }
-    jpeg_finish_decompress(&kInfo);
-    jpeg_destroy_decompress(&kInfo);
-    return true;
-}
-
 std::string ScreenshotOf(const std::string& kOut)
 {
     const std::string kTag = "gameclient: screenshot ";
@@ -136,7 +96,7 @@ void ExpectDemoScreenshot(const std::string& kOut, const fs::path& kProgram)
     uint32_t uiWidth = 0;
     uint32_t uiHeight = 0;
     std::vector<uint8_t> kRgb;
-    ASSERT_TRUE(DecodeJpeg(ReadFile(kShot), uiWidth, uiHeight, kRgb));
+    ASSERT_TRUE(DecodeJpegBytes(ReadFile(kShot), uiWidth, uiHeight, kRgb));
     EXPECT_EQ(uiWidth, 1024u);
     EXPECT_EQ(uiHeight, 768u);
     // The loading screen shows the demo's start-up picture (splashgen: sky over sea with a sun, 256 x 192 over the
@@ -236,7 +196,7 @@ TEST(GameClientProgramTest, TheOptionsWindowShowsItsPagesAndTheKeyList)
         ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
         const std::string kFile = ScreenshotOf(kRun.kOut);
         ASSERT_FALSE(kFile.empty()) << kRun.kOut;
-        ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
+        ASSERT_TRUE(DecodeJpegBytes(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
         ASSERT_EQ(kShot.uiWidth, 1024u);
         fs::remove(kFile);
     }
@@ -306,7 +266,7 @@ TEST(GameClientProgramTest, TheDemoScriptSetsItemsPostsCommandsAndTakesNamedShot
         uint32_t uiWidth = 0;
         uint32_t uiHeight = 0;
         std::vector<uint8_t> kRgb;
-        EXPECT_TRUE(DecodeJpeg(ReadFile(kFile), uiWidth, uiHeight, kRgb));
+        EXPECT_TRUE(DecodeJpegBytes(ReadFile(kFile), uiWidth, uiHeight, kRgb));
         EXPECT_EQ(uiWidth, 1024u);
         fs::remove(kFile);
     }
@@ -800,7 +760,7 @@ void ReadNamedShot(const std::string& kOut, const char* pcName, Picture& kShot)
     const size_t stAt = kOut.find(kTag);
     ASSERT_NE(stAt, std::string::npos) << kOut;
     const std::string kFile = kOut.substr(stAt + kTag.size(), kOut.find('\n', stAt) - stAt - kTag.size());
-    ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
+    ASSERT_TRUE(DecodeJpegBytes(ReadFile(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
     fs::remove(kFile);
 }
 
@@ -1738,7 +1698,7 @@ TEST(GameClientProgramTest, TheTestStateOnTheEntryTownPlacesASubstituteAvatarWit
     uint32_t uiWidth = 0;
     uint32_t uiHeight = 0;
     std::vector<uint8_t> kRgb;
-    ASSERT_TRUE(DecodeJpeg(ReadFile(kFile), uiWidth, uiHeight, kRgb));
+    ASSERT_TRUE(DecodeJpegBytes(ReadFile(kFile), uiWidth, uiHeight, kRgb));
     fs::remove(kFile);
     // The entry town's ground fills the lower screen.
     EXPECT_TRUE(IsEntryTownGround(kRgb.data() + (size_t(700) * uiWidth + 512) * 3));

@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,10 +19,7 @@
 #include <thread>
 #include <vector>
 
-// The platform layer defines INT32 itself.
-#define XMD_H
-#include <jpeglib.h>
-
+#include "JpegTestDecode.h"
 #include "TestPaths.h"
 
 namespace lobbyrun
@@ -127,42 +123,6 @@ struct Picture
     }
 };
 
-struct JpegFailure
-{
-    jpeg_error_mgr kManager;
-    std::jmp_buf kJump;
-};
-
-bool Decode(const std::string& kBytes, Picture& kPicture)
-{
-    jpeg_decompress_struct kInfo;
-    JpegFailure kError;
-    kInfo.err = jpeg_std_error(&kError.kManager);
-    kError.kManager.error_exit = [](j_common_ptr pkInfo)
-    { std::longjmp(reinterpret_cast<JpegFailure*>(pkInfo->err)->kJump, 1); };
-    if (setjmp(kError.kJump))
-    {
-        jpeg_destroy_decompress(&kInfo);
-        return false;
-    }
-    jpeg_create_decompress(&kInfo);
-    jpeg_mem_src(&kInfo, reinterpret_cast<const unsigned char*>(kBytes.data()), kBytes.size());
-    jpeg_read_header(&kInfo, TRUE);
-    kInfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&kInfo);
-    kPicture.uiWidth = kInfo.output_width;
-    kPicture.uiHeight = kInfo.output_height;
-    kPicture.kRgb.resize(std::size_t(kPicture.uiWidth) * kPicture.uiHeight * 3);
-    while (kInfo.output_scanline < kInfo.output_height)
-    {
-        JSAMPROW pkRow = kPicture.kRgb.data() + std::size_t(kInfo.output_scanline) * kPicture.uiWidth * 3;
-        jpeg_read_scanlines(&kInfo, &pkRow, 1);
-    }
-    jpeg_finish_decompress(&kInfo);
-    jpeg_destroy_decompress(&kInfo);
-    return true;
-}
-
 // The shot the run printed as "gameclient: shot NAME FILE", decoded; the file is removed.
 void ReadShot(const std::string& kOut, const char* pcName, Picture& kShot)
 {
@@ -170,7 +130,7 @@ void ReadShot(const std::string& kOut, const char* pcName, Picture& kShot)
     const std::size_t stAt = kOut.find(kTag);
     ASSERT_NE(stAt, std::string::npos) << kOut;
     const std::string kFile = kOut.substr(stAt + kTag.size(), kOut.find('\n', stAt) - stAt - kTag.size());
-    ASSERT_TRUE(Decode(ReadWhole(kFile), kShot));
+    ASSERT_TRUE(DecodeJpegBytes(ReadWhole(kFile), kShot.uiWidth, kShot.uiHeight, kShot.kRgb));
     ASSERT_EQ(kShot.uiWidth, 1024u);
     ASSERT_EQ(kShot.uiHeight, 768u);
     fs::remove(kFile);

@@ -13,16 +13,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <setjmp.h>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-// The platform layer defines INT32 itself.
-#define XMD_H
-#include <jpeglib.h>
-
+#include "JpegTestDecode.h"
 #include "TestPaths.h"
 
 namespace seaprogram
@@ -129,12 +125,6 @@ float FloatAt(const std::vector<uint8_t>& kBytes, size_t stOffset)
     return f;
 }
 
-struct JpegError
-{
-    jpeg_error_mgr kManager;
-    jmp_buf kJump;
-};
-
 // The named shot the run printed, decoded to RGB; false when it is missing or not a JPEG file.
 bool ReadShot(const std::string& kOut, const char* pcName, uint32_t& uiWidth, uint32_t& uiHeight,
               std::vector<uint8_t>& kRgb)
@@ -144,32 +134,8 @@ bool ReadShot(const std::string& kOut, const char* pcName, uint32_t& uiWidth, ui
     if (stAt == std::string::npos)
         return false;
     const std::string kFile = kOut.substr(stAt + kTag.size(), kOut.find('\n', stAt) - stAt - kTag.size());
-    const std::string kBytes = ReadText(kFile);
-    jpeg_decompress_struct kInfo;
-    JpegError kError;
-    kInfo.err = jpeg_std_error(&kError.kManager);
-    kError.kManager.error_exit = [](j_common_ptr pkInfo)
-    { longjmp(reinterpret_cast<JpegError*>(pkInfo->err)->kJump, 1); };
-    if (setjmp(kError.kJump))
-    {
-        jpeg_destroy_decompress(&kInfo);
+    if (!DecodeJpegBytes(ReadText(kFile), uiWidth, uiHeight, kRgb))
         return false;
-    }
-    jpeg_create_decompress(&kInfo);
-    jpeg_mem_src(&kInfo, reinterpret_cast<const unsigned char*>(kBytes.data()), kBytes.size());
-    jpeg_read_header(&kInfo, TRUE);
-    kInfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&kInfo);
-    uiWidth = kInfo.output_width;
-    uiHeight = kInfo.output_height;
-    kRgb.resize(size_t(uiWidth) * uiHeight * 3);
-    while (kInfo.output_scanline < kInfo.output_height)
-    {
-        JSAMPROW pkRow = kRgb.data() + size_t(kInfo.output_scanline) * uiWidth * 3;
-        jpeg_read_scanlines(&kInfo, &pkRow, 1);
-    }
-    jpeg_finish_decompress(&kInfo);
-    jpeg_destroy_decompress(&kInfo);
     fs::remove(kFile);
     return true;
 }

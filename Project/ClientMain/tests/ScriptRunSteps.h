@@ -8,7 +8,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csetjmp>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +17,7 @@
 #include <string>
 #include <vector>
 
-// The platform layer defines INT32 itself.
-#define XMD_H
-#include <jpeglib.h>
-
+#include "JpegTestDecode.h"
 #include "TestPaths.h"
 
 namespace scriptrun
@@ -58,41 +54,9 @@ struct Picture
     }
 };
 
-struct JpegFailure
-{
-    jpeg_error_mgr kManager;
-    std::jmp_buf kJump;
-};
-
 inline bool DecodeJpegFile(const fs::path& kPath, Picture& kPicture)
 {
-    const std::string kBytes = ReadText(kPath);
-    jpeg_decompress_struct kInfo;
-    JpegFailure kError;
-    kInfo.err = jpeg_std_error(&kError.kManager);
-    kError.kManager.error_exit = [](j_common_ptr pkInfo)
-    { std::longjmp(reinterpret_cast<JpegFailure*>(pkInfo->err)->kJump, 1); };
-    if (setjmp(kError.kJump))
-    {
-        jpeg_destroy_decompress(&kInfo);
-        return false;
-    }
-    jpeg_create_decompress(&kInfo);
-    jpeg_mem_src(&kInfo, reinterpret_cast<const unsigned char*>(kBytes.data()), kBytes.size());
-    jpeg_read_header(&kInfo, TRUE);
-    kInfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&kInfo);
-    kPicture.uiWidth = kInfo.output_width;
-    kPicture.uiHeight = kInfo.output_height;
-    kPicture.kRgb.resize(std::size_t(kPicture.uiWidth) * kPicture.uiHeight * 3);
-    while (kInfo.output_scanline < kInfo.output_height)
-    {
-        JSAMPROW pkRow = kPicture.kRgb.data() + std::size_t(kInfo.output_scanline) * kPicture.uiWidth * 3;
-        jpeg_read_scanlines(&kInfo, &pkRow, 1);
-    }
-    jpeg_finish_decompress(&kInfo);
-    jpeg_destroy_decompress(&kInfo);
-    return true;
+    return DecodeJpegBytes(ReadText(kPath), kPicture.uiWidth, kPicture.uiHeight, kPicture.kRgb);
 }
 
 // One run of the installed client with a demo script against a demo server of its own (free ports), in a fresh

@@ -3,13 +3,13 @@
 // the house, the trees and both walkers in the frame, the marker box no wall before the lens), and the glow shot
 // visibly lightens the bright sky the plain shot shows.
 #include "DemoTown.h"
+#include "JpegTestDecode.h"
 #include "TestPaths.h"
 #include "ViewerFolders.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,10 +20,6 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
-
-// The platform layer defines INT32 itself.
-#define XMD_H
-#include <jpeglib.h>
 
 // A named namespace: the viewer tests share unity files.
 namespace mapviewshot
@@ -63,44 +59,11 @@ struct Picture
     }
 };
 
-struct JpegFailure
-{
-    jpeg_error_mgr kManager;
-    std::jmp_buf kJump;
-};
-
 bool DecodeJpeg(const fs::path& kPath, Picture& kPicture)
 {
     std::ifstream kIn(kPath, std::ios::binary);
     const std::string kBytes((std::istreambuf_iterator<char>(kIn)), std::istreambuf_iterator<char>());
-    if (kBytes.empty())
-        return false;
-    jpeg_decompress_struct kInfo;
-    JpegFailure kError;
-    kInfo.err = jpeg_std_error(&kError.kManager);
-    kError.kManager.error_exit = [](j_common_ptr pkInfo)
-    { std::longjmp(reinterpret_cast<JpegFailure*>(pkInfo->err)->kJump, 1); };
-    if (setjmp(kError.kJump))
-    {
-        jpeg_destroy_decompress(&kInfo);
-        return false;
-    }
-    jpeg_create_decompress(&kInfo);
-    jpeg_mem_src(&kInfo, reinterpret_cast<const unsigned char*>(kBytes.data()), kBytes.size());
-    jpeg_read_header(&kInfo, TRUE);
-    kInfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&kInfo);
-    kPicture.uiWidth = kInfo.output_width;
-    kPicture.uiHeight = kInfo.output_height;
-    kPicture.kRgb.resize(std::size_t(kPicture.uiWidth) * kPicture.uiHeight * 3);
-    while (kInfo.output_scanline < kInfo.output_height)
-    {
-        JSAMPROW pkRow = kPicture.kRgb.data() + std::size_t(kInfo.output_scanline) * kPicture.uiWidth * 3;
-        jpeg_read_scanlines(&kInfo, &pkRow, 1);
-    }
-    jpeg_finish_decompress(&kInfo);
-    jpeg_destroy_decompress(&kInfo);
-    return true;
+    return DecodeJpegBytes(kBytes, kPicture.uiWidth, kPicture.uiHeight, kPicture.kRgb);
 }
 
 // A pixel within the tolerance of the colour on every channel.
