@@ -67,8 +67,6 @@ enum eWhere
 // The guild war's state of one connection of the world set, in its slot record (DemoSlot).
 struct WarSlot
 {
-    std::string m_kAccount;
-    std::uint32_t m_uiLoginKey = 0;
     eWhere m_eWhere = eHome;
     bool m_bBattlePortal = false; // the battle portal was granted (the address may be asked)
     bool m_bHomePortal = false;   // the home portal was granted
@@ -79,20 +77,11 @@ struct WarSlot
     int m_iEvent = 0;
 };
 
-// A session handed over by a granted move, by its login key: the account and whether it goes to the battle.
-struct Handover
-{
-    std::string m_kAccount;
-    bool m_bToBattle = false;
-};
-std::map<std::uint32_t, Handover> s_kHandovers;
-
-// The slot's record when the slot entered the world with the account it is entered with now.
+// The guild war's state of a slot that entered the world (made afresh by each entry and each key login).
 WarSlot* Slot(DemoServer& kServer, DWORD dwSlot)
 {
     DemoSlot* pkRecord = kServer.FindSlot(DemoServer::WORLD, dwSlot);
-    WarSlot* pkSlot = pkRecord && pkRecord->IsEntered() ? pkRecord->FindState<WarSlot>() : nullptr;
-    return pkSlot && pkSlot->m_kAccount == pkRecord->m_kAccount ? pkSlot : nullptr;
+    return pkRecord && pkRecord->IsEntered() ? pkRecord->FindState<WarSlot>() : nullptr;
 }
 
 void Say(const char* pcLine, DWORD dwSlot)
@@ -193,7 +182,8 @@ void OnMove(DemoServer& kServer, const DemoRequest& kRequest)
         kServer.Reply(kRequest, 8, PayloadBuilder().U32(1).Get());
         return;
     }
-    s_kHandovers[pkSlot->m_uiLoginKey] = {pkSlot->m_kAccount, bToBattle};
+    const DemoSlot& kRecord = kServer.Slot(kRequest);
+    kServer.AddHandover(kRecord.m_uiLoginKey, kRecord.m_kAccount, bToBattle);
     Say(bToBattle ? "moving to the battle server" : "moving home", kRequest.m_dwSlot);
     kServer.Reply(kRequest, 8, PayloadBuilder().U32(0).Get());
 }
@@ -208,8 +198,9 @@ void OnEntered(DemoServer&, const DemoRequest& kRequest)
 void OnLoginWithKey(DemoServer& kServer, const DemoRequest& kRequest)
 {
     const std::uint32_t uiKey = DemoU32At(kRequest.m_pucPayload);
-    const auto kAt = s_kHandovers.find(uiKey);
-    DemoAccount* pkAccount = kAt == s_kHandovers.end() ? nullptr : kServer.FindAccount(kAt->second.m_kAccount);
+    std::string kAccount;
+    bool bToBattle = false;
+    DemoAccount* pkAccount = kServer.TakeHandover(uiKey, kAccount, bToBattle) ? kServer.FindAccount(kAccount) : nullptr;
     if (!pkAccount)
     {
         Say("login with an unknown key refused", kRequest.m_dwSlot);
@@ -217,13 +208,11 @@ void OnLoginWithKey(DemoServer& kServer, const DemoRequest& kRequest)
         return;
     }
     WarSlot kSlot;
-    kSlot.m_kAccount = kAt->second.m_kAccount;
-    kSlot.m_uiLoginKey = uiKey;
-    kSlot.m_eWhere = kAt->second.m_bToBattle ? eBattle : eHome;
+    kSlot.m_eWhere = bToBattle ? eBattle : eHome;
     kSlot.m_bHandedOver = true;
-    s_kHandovers.erase(kAt);
     DemoSlot& kRecord = kServer.Slot(kRequest);
-    kRecord.m_kAccount = kSlot.m_kAccount;
+    kRecord.m_kAccount = kAccount;
+    kRecord.m_uiLoginKey = uiKey;
     kRecord.State<WarSlot>() = kSlot;
     Say(kSlot.m_eWhere == eBattle ? "logged in on the battle server" : "logged in at home", kRequest.m_dwSlot);
     kServer.Reply(kRequest, 9, PayloadBuilder().U32(0).Get());
@@ -298,15 +287,11 @@ int PlayEvent(DemoServer& kServer, DWORD dwSlot, int iEvent)
 }
 } // namespace demoguildwar
 
-void RememberGuildWarEntry(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiLoginKey)
+void RememberGuildWarEntry(DemoServer& kServer, const DemoRequest& kRequest)
 {
     DemoSlot* pkRecord = kServer.FindSlot(DemoServer::WORLD, kRequest.m_dwSlot);
-    if (!pkRecord || !pkRecord->IsEntered())
-        return;
-    demoguildwar::WarSlot kSlot;
-    kSlot.m_kAccount = pkRecord->m_kAccount;
-    kSlot.m_uiLoginKey = uiLoginKey;
-    pkRecord->State<demoguildwar::WarSlot>() = kSlot;
+    if (pkRecord && pkRecord->IsEntered())
+        pkRecord->State<demoguildwar::WarSlot>() = demoguildwar::WarSlot();
 }
 
 bool IsGuildWarHandover(DemoServer& kServer, DWORD dwSlot)

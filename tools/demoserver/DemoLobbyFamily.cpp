@@ -65,8 +65,10 @@ void OnEnter(DemoServer& kServer, const DemoRequest& kRequest)
         kServer.Reply(kRequest, 2, PayloadBuilder().U32(LOBBY_NO_EQUAL_KEY).Get());
         return;
     }
-    kServer.Slot(kRequest).m_kAccount = kAccount;
-    RememberGuildWarEntry(kServer, kRequest, uiLoginKey);
+    DemoSlot& kRecord = kServer.Slot(kRequest);
+    kRecord.m_kAccount = kAccount;
+    kRecord.m_uiLoginKey = uiLoginKey;
+    RememberGuildWarEntry(kServer, kRequest);
     kServer.Reply(kRequest, 2, PayloadBuilder().U32(LOBBY_SUCCESS).Get());
 }
 

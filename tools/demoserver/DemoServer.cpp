@@ -150,6 +150,22 @@ bool DemoServer::TakePendingEntry(std::uint32_t uiEntryKey, std::uint32_t uiLogi
     return true;
 }
 
+void DemoServer::AddHandover(std::uint32_t uiLoginKey, const std::string& kAccount, bool bToBattle)
+{
+    m_kHandovers[uiLoginKey] = {kAccount, bToBattle};
+}
+
+bool DemoServer::TakeHandover(std::uint32_t uiLoginKey, std::string& kAccount, bool& bToBattle)
+{
+    const auto kFound = m_kHandovers.find(uiLoginKey);
+    if (kFound == m_kHandovers.end())
+        return false;
+    kAccount = kFound->second.first;
+    bToBattle = kFound->second.second;
+    m_kHandovers.erase(kFound);
+    return true;
+}
+
 DemoSlot& DemoServer::Slot(DWORD dwServer, DWORD dwSlot)
 {
     return m_akSlots[dwServer == LOGIN ? 0 : 1][dwSlot];

@@ -108,6 +108,10 @@ public:
     void AddPendingEntry(std::uint32_t uiEntryKey, std::uint32_t uiLoginKey, const std::string& kAccount);
     // Takes the entry made for both keys and gives its account; false (and the entry kept) when the keys differ.
     bool TakePendingEntry(std::uint32_t uiEntryKey, std::uint32_t uiLoginKey, std::string& kAccount);
+    // Sessions handed over to the other world server by a granted guild-war move, by their login key: the account
+    // and whether the session goes to the battle. Taking one removes it; false when none waits for the key.
+    void AddHandover(std::uint32_t uiLoginKey, const std::string& kAccount, bool bToBattle);
+    bool TakeHandover(std::uint32_t uiLoginKey, std::string& kAccount, bool& bToBattle);
 
     // The record of the connection in a slot of the login or the world set, made when the slot was accepted
     // and erased when it closes (DemoSlot.h).
@@ -141,6 +145,7 @@ private:
     std::uint32_t m_uiNextCharacterID = 1001;
     std::uint64_t m_ullKeyState;
     std::map<std::uint32_t, std::pair<std::uint32_t, std::string>> m_kPendingEntries;
+    std::map<std::uint32_t, std::pair<std::string, bool>> m_kHandovers;
     // The connections of the login set [0] and the world set [1], by slot.
     std::array<std::map<DWORD, DemoSlot>, 2> m_akSlots;
     std::string m_kHostile;
@@ -324,7 +329,7 @@ void RegisterPortWarFamily(DemoServer& kServer);
 // false when the text is another), the battle field's placement for the world-loaded report of a slot on the battle
 // server (false for any other slot), and the battle's timed events from the server's loop.
 void RegisterGuildWarFamily(DemoServer& kServer);
-void RememberGuildWarEntry(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiLoginKey);
+void RememberGuildWarEntry(DemoServer& kServer, const DemoRequest& kRequest);
 bool AnswerGuildWarCheat(DemoServer& kServer, const DemoRequest& kRequest, const std::string& kText);
 bool PushBattleArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiCharacterID);
 void RunGuildWarTimers(DemoServer& kServer);

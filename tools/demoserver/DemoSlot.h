@@ -31,7 +31,8 @@ public:
     using TimePoint = std::chrono::steady_clock::time_point;
 
     // Login set: the account the slot logged in with and its login key ("" and 0 before the login).
-    // World set: the account the slot entered with ("" before the entry).
+    // World set: the account the slot entered with and the login key its session carries ("" and 0 before the
+    // entry).
     std::string m_kAccount;
     std::uint32_t m_uiLoginKey = 0;
 
