@@ -139,25 +139,37 @@ std::string CsvQuote(const std::string& kText)
     return kOut + "\"";
 }
 
-int DumpTable(const char* pcPath, bool bCsv)
+// Reads a table file's bytes, its header (record count, record size, column count) and its column descriptors;
+// false, with the message printed, when it cannot be read or its columns do not fit in it.
+bool ReadTableHead(const char* pcPath, std::string& kData, int32_t (&aiHeader)[3],
+                   std::vector<CAppTableColumn>& kColumns)
 {
-    std::string kData;
     if (!ReadWholeFile(pcPath, kData) || kData.size() < CAppTableFile::HEADER_SIZE)
     {
         std::fprintf(stderr, "tabletool: cannot read a table from %s\n", pcPath);
-        return 1;
+        return false;
     }
-    int32_t aiHeader[3];
     std::memcpy(aiHeader, kData.data(), sizeof(aiHeader));
     const int32_t iColumns = aiHeader[2];
     if (iColumns < 1 || uint64_t(iColumns) * CAppTableFile::COLUMN_SIZE + CAppTableFile::HEADER_SIZE > kData.size())
     {
         std::fprintf(stderr, "tabletool: %s: bad column count %d\n", pcPath, iColumns);
-        return 1;
+        return false;
     }
-    // Read the table with its own columns as the expected ones, so the records come back packed in file order.
-    std::vector<CAppTableColumn> kColumns(static_cast<size_t>(iColumns));
+    kColumns.resize(static_cast<size_t>(iColumns));
     std::memcpy(kColumns.data(), kData.data() + CAppTableFile::HEADER_SIZE, kColumns.size() * sizeof(CAppTableColumn));
+    return true;
+}
+
+int DumpTable(const char* pcPath, bool bCsv)
+{
+    std::string kData;
+    int32_t aiHeader[3];
+    std::vector<CAppTableColumn> kColumns;
+    if (!ReadTableHead(pcPath, kData, aiHeader, kColumns))
+        return 1;
+    const int32_t iColumns = aiHeader[2];
+    // Read the table with its own columns as the expected ones, so the records come back packed in file order.
     std::vector<CAppTableColumnSpec> kSpecs;
     uint32_t uiRecordSize = CAppTableFile::RECORD_HEAD_SIZE;
     for (CAppTableColumn& kColumn : kColumns)
@@ -351,23 +363,18 @@ int SetValues(int argc, char** argv)
 {
     const char* pcPath = argv[2];
     std::string kData;
-    if (!ReadWholeFile(pcPath, kData) || kData.size() < CAppTableFile::HEADER_SIZE)
-    {
-        std::fprintf(stderr, "tabletool: cannot read a table from %s\n", pcPath);
-        return 1;
-    }
     int32_t aiHeader[3];
-    std::memcpy(aiHeader, kData.data(), sizeof(aiHeader));
+    std::vector<CAppTableColumn> kColumns;
+    if (!ReadTableHead(pcPath, kData, aiHeader, kColumns))
+        return 1;
     const int32_t iRecords = aiHeader[0], iRecordSize = aiHeader[1], iColumns = aiHeader[2];
-    const uint64_t ullRecords = CAppTableFile::HEADER_SIZE + uint64_t(std::max(iColumns, 0)) * CAppTableFile::COLUMN_SIZE;
-    if (iColumns < 1 || iRecords < 0 || iRecordSize < int32_t(CAppTableFile::RECORD_HEAD_SIZE) ||
+    const uint64_t ullRecords = CAppTableFile::HEADER_SIZE + uint64_t(iColumns) * CAppTableFile::COLUMN_SIZE;
+    if (iRecords < 0 || iRecordSize < int32_t(CAppTableFile::RECORD_HEAD_SIZE) ||
         ullRecords + uint64_t(iRecords) * uint64_t(iRecordSize) > kData.size())
     {
         std::fprintf(stderr, "tabletool: %s: not a table file\n", pcPath);
         return 1;
     }
-    std::vector<CAppTableColumn> kColumns(static_cast<size_t>(iColumns));
-    std::memcpy(kColumns.data(), kData.data() + CAppTableFile::HEADER_SIZE, kColumns.size() * sizeof(CAppTableColumn));
     const int32_t iRecord = std::atoi(argv[3]);
     if (iRecord < 0 || iRecord >= iRecords)
     {
