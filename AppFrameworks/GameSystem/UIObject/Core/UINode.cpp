@@ -235,6 +235,19 @@ UIObjectBase* UINode::FindDescendantByID(std::int32_t iID)
     return nullptr;
 }
 
+UIObjectBase* UINode::FindChildByIDSkippingPlaces(std::int32_t iID)
+{
+    if (iID == -1)
+        return nullptr;
+    if (GetID() == iID)
+        return this;
+    for (std::size_t i = 0; i < m_kChildren.size(); i++)
+        if (UINode* pkNode = NiCastTo<UINode>(m_kChildren[i].Get()))
+            if (UIObjectBase* pkFound = pkNode->FindDescendantByID(iID))
+                return pkFound;
+    return nullptr;
+}
+
 void UINode::SetShowHighlight(bool bShow)
 {
     SetShowHighlightFlag(bShow);

@@ -79,6 +79,10 @@ protected:
     // A form's mouse move: a dragged form follows the mouse; otherwise the child under the point gets the move and
     // becomes the explanation and tooltip target, and with no child the explanations and the mouse-over go.
     bool MoveOrHoverChild(bool bDragged, HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam);
+    // The id search of a node whose children carry their place as id (the pages of a tab pane, the tabs of a tab
+    // control): the node itself, then what lies below each child, never the children themselves, so a place
+    // number does not hide the control whose UI id equals it.
+    UIObjectBase* FindChildByIDSkippingPlaces(std::int32_t iID);
 
 private:
     UIObjectBase* FindDescendantByID(std::int32_t iID);

@@ -314,8 +314,8 @@ UIObjectBase* CAppUIManager::WalkForObjectByID(std::int32_t iID, std::int32_t& i
 namespace
 {
 // Adds the first match of every id below an object, in the order of UINode::FindChildByID. The pages of a tab
-// pane and the tabs of a tab control are numbered by their place, not by UI ids: they are searched through but
-// not cached under their numbers, which would hide the controls whose ids they equal.
+// pane and the tabs of a tab control are numbered by their place, not by UI ids: as the search skips them
+// (UINode::FindChildByIDSkippingPlaces), they are searched through but not cached under their numbers.
 template <class Cache>
 void CacheTree(UIObjectBase* pkObject, std::int32_t iLayer, Cache& kCache, bool bNumberedByPlace = false)
 {

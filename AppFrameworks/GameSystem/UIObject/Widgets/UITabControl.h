@@ -25,6 +25,8 @@ public:
     ~UITabControl() override;
 
     void CreateObject(NiRefPtr<UIObjectBase>& spOut) override;
+    // Its children are numbered by place: only what lies below them is searched (FindChildByIDSkippingPlaces).
+    UIObjectBase* FindChildByID(std::int32_t iID) override { return FindChildByIDSkippingPlaces(iID); }
     // Into another tab control only: the node's copy (clones of the tabs), the gap and a clone of the picture;
     // not the colours nor the selection.
     bool CopyTo(UIObjectBase* pkTarget) override;

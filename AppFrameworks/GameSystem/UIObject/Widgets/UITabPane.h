@@ -21,6 +21,8 @@ public:
     void Draw(NiRenderer* pkRenderer) override;
     void UpdateRect() override;
     void CreateObject(NiRefPtr<UIObjectBase>& spOut) override;
+    // Its children are numbered by place: only what lies below them is searched (FindChildByIDSkippingPlaces).
+    UIObjectBase* FindChildByID(std::int32_t iID) override { return FindChildByIDSkippingPlaces(iID); }
     bool OnLButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
     bool OnRButtonDown(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
     bool OnMouseMove(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;

@@ -371,4 +371,13 @@ TEST_F(CAppUIManagerTest, TabPagesAndTabsNumberedByPlaceHideNoControlOfThatID)
         EXPECT_TRUE(NiIsKindOf(UITestControl::ms_kTypeRecord, pkFound)) << i;
     }
     EXPECT_EQ(m_pkUI->FindObjectByID(7), pkInPage);
+    // The form's own walk (no cache) finds the same controls.
+    for (std::int32_t i = 0; i < 3; ++i)
+    {
+        UIObjectBase* pkWalked = pkForm->FindChildByID(i);
+        EXPECT_EQ(pkWalked, m_pkUI->FindObjectByID(i)) << i;
+    }
+    EXPECT_EQ(pkForm->FindChildByID(7), pkInPage);
+    EXPECT_EQ(spPane->FindChildByID(7), pkInPage);
+    EXPECT_EQ(spPane->FindChildByID(1), nullptr) << "a page's place is no id";
 }
