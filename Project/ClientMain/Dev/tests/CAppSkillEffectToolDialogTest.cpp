@@ -476,6 +476,28 @@ TEST_F(CAppSkillEffectToolDialogTest, AtSeaTheLandPanelsAreOffAndTheSeaSkillList
     EXPECT_TRUE(ToolBoxes().empty());
     ClickTool(m_hDlg, 1214);
     EXPECT_NE(CAppSkillVisualTable::GetInstance()->Find(RowCode(45).c_str()), nullptr);
+
+    // At sea "스킬" has the naval list use the skill whatever the entry animates: a cast or naval skill request.
+    struct NavalRequests : CAppSkillRequestServicesStub
+    {
+        bool RequestCast(int32_t iActType, uint8_t, const CAppObjectBase*, float, float, float) override
+        {
+            m_kKinds.push_back(iActType);
+            return true;
+        }
+        bool RequestNavalSkill(int32_t iActType, uint8_t, int32_t, uint32_t) override
+        {
+            m_kKinds.push_back(iActType);
+            return true;
+        }
+        std::vector<int32_t> m_kKinds;
+    } kRequests;
+    CAppSkillRequestServices::Set(&kRequests);
+    CAppSkillWindow::GetInstance()->SetListMode(1);
+    ClickTool(m_hDlg, 1214);
+    EXPECT_EQ(kRequests.m_kKinds, std::vector<int32_t>{kActType});
+    CAppSkillRequestServices::Set(nullptr);
+    CAppSkillWindow::DestroyInstance();
 }
 } // namespace
 
