@@ -295,7 +295,7 @@ bool DemoSkillTables::MarkCombatPets(const std::string& kDataTableFolder)
     return CAppTableFile::WriteFile(kPath.c_str(), kBytes.data(), kBytes.size());
 }
 
-bool DemoSkillTables::NameDemoClass(const std::string& kDataTableFolder)
+bool DemoSkillTables::NameDemoClasses(const std::string& kDataTableFolder)
 {
     std::string kPath = kDataTableFolder + "/" + AppDataTableFiles::g_pcClassTable;
     std::replace(kPath.begin(), kPath.end(), '\\', '/');
@@ -309,14 +309,17 @@ bool DemoSkillTables::NameDemoClass(const std::string& kDataTableFolder)
     if (kBytes.size() < sizeof aiHeader)
         return false;
     std::memcpy(aiHeader, kBytes.data(), sizeof aiHeader);
-    if (aiHeader[0] <= DEMO_CLASS || aiHeader[1] != int32_t(sizeof(CAppClassRecord)) || aiHeader[2] < 0)
+    if (aiHeader[0] < DEMO_CLASS_COUNT || aiHeader[1] != int32_t(sizeof(CAppClassRecord)) || aiHeader[2] < 0)
         return false;
     const size_t uiFirst = sizeof aiHeader + size_t(CAppTableFile::COLUMN_SIZE) * size_t(aiHeader[2]);
     if (kBytes.size() != uiFirst + size_t(aiHeader[0]) * sizeof(CAppClassRecord))
         return false;
-    uint8_t* pucName =
-        kBytes.data() + uiFirst + size_t(DEMO_CLASS) * sizeof(CAppClassRecord) + offsetof(CAppClassRecord, m_acName);
-    std::memset(pucName, 0, sizeof(CAppClassRecord::m_acName));
-    std::memcpy(pucName, DEMO_CLASS_LETTER, std::strlen(DEMO_CLASS_LETTER));
+    for (int32_t iClass = 0; iClass < DEMO_CLASS_COUNT; ++iClass)
+    {
+        uint8_t* pucName =
+            kBytes.data() + uiFirst + size_t(iClass) * sizeof(CAppClassRecord) + offsetof(CAppClassRecord, m_acName);
+        std::memset(pucName, 0, sizeof(CAppClassRecord::m_acName));
+        std::memcpy(pucName, DEMO_CLASS_LETTERS[iClass], std::strlen(DEMO_CLASS_LETTERS[iClass]));
+    }
     return CAppTableFile::WriteFile(kPath.c_str(), kBytes.data(), kBytes.size());
 }

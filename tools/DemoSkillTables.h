@@ -84,10 +84,13 @@ int32_t CodeIndexOf(int32_t iActType, const char* pcCode);
 // The tool dialogs' skill list of a class group ("[SKILLCOUNT] Count", "[SKILLINDEX] INDEX_n" and "INDEX_n_ACTTYPE"):
 // the group's land skill and spell codes in the group's order, as the tables hold them.
 std::string ClassSkillList(int32_t iGroup);
-// The demo class's letter, the name the data-table folder's class record DEMO_CLASS carries, and the skill-list file
-// of that letter in the setting folder, which the skill tool opens for the class.
-constexpr const char* DEMO_CLASS_LETTER = "W";
-constexpr const char* DEMO_CLASS_SKILL_LIST = "hwSkill.ini";
+// The demo classes 0-3 (the skeleton's class records, one per class group 0-3): the letter each record carries as
+// its name, by which the skill tool chooses the class's skill-list file, and that file in the setting folder, which
+// holds the group's skill list. The string table names the letters for the community window.
+constexpr int32_t DEMO_CLASS_COUNT = 4;
+constexpr const char* DEMO_CLASS_LETTERS[DEMO_CLASS_COUNT] = {"W", "P", "E", "N"};
+constexpr const char* DEMO_CLASS_SKILL_LISTS[DEMO_CLASS_COUNT] = {"hwSkill.ini", "hpSkill.ini", "heSkill.ini",
+                                                                  "hnSkill.ini"};
 
 // Writes the three skill tables, the pet skill table and their resource tables into the data-table folder (which
 // the skeleton wrote).
@@ -100,7 +103,7 @@ bool WriteShipIcons(const std::string& kIconFolder);
 // Makes every row of the skeleton's pet item table in the data-table folder a combat pet (DEMO_PET_FORM); false
 // when the table is missing, malformed or cannot be written.
 bool MarkCombatPets(const std::string& kDataTableFolder);
-// Names the class record DEMO_CLASS of the data-table folder's class table DEMO_CLASS_LETTER; false when the table
-// is missing, malformed, lacks the record or cannot be written.
-bool NameDemoClass(const std::string& kDataTableFolder);
+// Names the class records 0 to DEMO_CLASS_COUNT-1 of the data-table folder's class table by their letters; false
+// when the table is missing, malformed, lacks one of the records or cannot be written.
+bool NameDemoClasses(const std::string& kDataTableFolder);
 } // namespace DemoSkillTables

@@ -3,9 +3,9 @@
 //   skillgen DATATABLE ICONS [SETTING]
 //                               the character skill, spell and ship skill tables and their resource tables in the
 //                               data-table folder (which the table skeleton wrote), the skeleton's pet items made
-//                               combat pets, the icon sheets in ICONS; with SETTING also the demo class's letter as
-//                               its class record's name and that letter's skill list of the tool dialogs
-//                               ("hwSkill.ini") in the setting folder
+//                               combat pets, the icon sheets in ICONS; with SETTING also the demo classes' letters
+//                               as their class records' names and those letters' skill lists of the tool dialogs
+//                               ("hwSkill.ini", "hpSkill.ini", "heSkill.ini", "hnSkill.ini") in the setting folder
 //
 // Exit code 0 on success, 1 when a file cannot be written, 2 on usage.
 #include "DemoSkillTables.h"
@@ -21,7 +21,7 @@
 constexpr const char* USAGE =
     "usage: skillgen DATATABLE ICONS [SETTING]\n"
     "Writes the demo installation's skill tables into DATATABLE and the skill icon sheets into ICONS.\n"
-    "  SETTING  names the demo class by its letter and writes its skill list for the tool dialogs into that folder\n"
+    "  SETTING  names the demo classes by their letters and writes their skill lists for the tool dialogs there\n"
     "No options.\n";
 
 int main(int argc, char** argv)
@@ -45,12 +45,18 @@ int main(int argc, char** argv)
     if (argc == 4)
     {
         std::filesystem::create_directories(argv[3], kError);
-        const std::string kList = DemoSkillTables::ClassSkillList(DemoSkillTables::DEMO_CLASS);
-        std::ofstream kFile(std::filesystem::path(argv[3]) / DemoSkillTables::DEMO_CLASS_SKILL_LIST, std::ios::binary);
-        kFile.write(kList.data(), std::streamsize(kList.size()));
-        if (!DemoSkillTables::NameDemoClass(argv[1]) || !kFile.flush())
+        bool bWritten = DemoSkillTables::NameDemoClasses(argv[1]);
+        for (int32_t iClass = 0; iClass < DemoSkillTables::DEMO_CLASS_COUNT; ++iClass)
         {
-            std::fprintf(stderr, "skillgen: cannot write the demo class's name below %s or its skill list in %s\n",
+            const std::string kList = DemoSkillTables::ClassSkillList(iClass);
+            std::ofstream kFile(std::filesystem::path(argv[3]) / DemoSkillTables::DEMO_CLASS_SKILL_LISTS[iClass],
+                                std::ios::binary);
+            kFile.write(kList.data(), std::streamsize(kList.size()));
+            bWritten = bool(kFile.flush()) && bWritten;
+        }
+        if (!bWritten)
+        {
+            std::fprintf(stderr, "skillgen: cannot write the demo classes' names below %s or their skill lists in %s\n",
                          argv[1], argv[3]);
             return 1;
         }

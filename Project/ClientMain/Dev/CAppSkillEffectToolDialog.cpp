@@ -24,6 +24,7 @@
 #include "CAppToolDialogTemplates.h"
 #include "CAppToolEffectServices.h"
 #include "NiNode.h"
+#include "UIMessageBoxManager.h"
 #include "windows.h"
 
 namespace
@@ -52,6 +53,8 @@ constexpr int32_t kSetLastActType = 11;
 const char* const kSetDuplicate = "\xc0\xcc\xb9\xcc \xb5\xee\xb7\xcf\xb5\xc8 \xbd\xba\xc5\xb3\xc0\xd4\xb4\xcf\xb4\xd9";
 const char* const kSetLoaded =
     "\xc0\xcc\xb9\xcc Load \xb5\xc7\xbe\xee \xc0\xd6\xb4\xc2 \xbd\xba\xc5\xb3\xc0\xd4\xb4\xcf\xb4\xd9";
+const char* const kSetWrongWeapon = "\xb9\xab\xb1\xe2 \xc5\xb8\xc0\xd4\xc0\xcc \xc0\xcf\xc4\xa1\xc7\xcf\xc1\xf6 "
+                                    "\xbe\xca\xbd\xc0\xb4\xcf\xb4\xd9.";
 const char* const kSetTooLong =
     "\xc0\xcc\xb8\xa7\xc0\xcc \xb3\xca\xb9\xab \xb1\xe9\xb4\xcf\xb4\xd9. (29\xc0\xda\xb1\xee\xc1\xf6)";
 
@@ -73,6 +76,43 @@ std::string SetRowName(const CAppSkillActionRecord& kRow)
 std::string SetFirstLevelCode(const CAppSkillActionRecord& kRow)
 {
     return SetFieldText(kRow.m_acPrototypeCode, sizeof(kRow.m_acPrototypeCode));
+}
+
+// The row's flag word: its auto-attack flag ("자동공격여부"), the flag the actors read of a skill row.
+int32_t SetRowFlag(const CAppSkillActionRecord& kRow)
+{
+    return kRow.m_iAutoAttack;
+}
+
+// The test skill (the one just put first in the list) used on the current target by the skill window's list. On land
+// the entry must animate the avatar's weapon (or the bare hand): an auto-attack skill both its cast and its invoke, any
+// other skill its invoke (else "무기 타입이 일치하지 않습니다." in the game's message box). Nothing without a skill or
+// a window.
+void UseTestSkill(CAppSkillObjectBase* pkSkill, const CAppSkillActionRecord& kRow, const CAppSkillVisual& kVisual,
+                  int32_t iMode)
+{
+    if (iMode == CAppSkillEffectToolDialog::MODE_LAND)
+    {
+        const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(GetAvatar());
+        const int32_t iWeapon = pkActor ? pkActor->GetWeaponCode() : 0;
+        const bool bInvoke = kVisual.FindActivityAni(iWeapon, false) != nullptr;
+        if (SetRowFlag(kRow) != 0 && (!bInvoke || !kVisual.FindCastingAni(iWeapon, false)))
+            return;
+        if (SetRowFlag(kRow) == 0 && !bInvoke)
+        {
+            UIMessageBoxManager::GetInstance()->ShowMessageBox("", kSetWrongWeapon, 0, 1, false);
+            return;
+        }
+    }
+    // The window's list takes it as the window would after its checks, which the tool bypasses (the window's own
+    // use refuses a skill without a slot number, and the test skill was never learnt).
+    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
+    CAppSkillList* pkList = pkWindow ? pkWindow->GetCurrentSkillList() : nullptr;
+    CAppToolAvatarServices* pkServices = CAppToolAvatarServices::Get();
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    if (pkList && pkSkill)
+        pkList->Use(pkSkill,
+                    pkServices && pkRegistry ? pkRegistry->GetObject(AppObjectID(pkServices->GetTargetId())) : nullptr);
 }
 
 // The position of a row in its act type's table; -1 when it is none of the table's rows.
@@ -571,8 +611,9 @@ void CAppSkillEffectToolDialog::OnTestSkill()
     const CAppSkillActionRecord* pkRow = HasAvatar() ? ChosenRow(iActType, &usRow) : nullptr;
     if (!pkRow)
         return;
-    PutTestSkill(CAppSkillList::CreateSkillObject(iActType, SetRowCode(*pkRow).c_str()));
-    RegisterBuiltDefinition();
+    CAppSkillObjectBase* pkSkill = PutTestSkill(CAppSkillList::CreateSkillObject(iActType, SetRowCode(*pkRow).c_str()));
+    if (const CAppSkillVisual* pkVisual = RegisterBuiltDefinition())
+        UseTestSkill(pkSkill, *pkRow, *pkVisual, m_iMode);
 }
 
 void CAppSkillEffectToolDialog::OnTestCast()
@@ -582,11 +623,12 @@ void CAppSkillEffectToolDialog::OnTestCast()
     const CAppSkillActionRecord* pkRow = m_iMode == MODE_LAND && HasAvatar() ? ChosenRow(iActType, &usRow) : nullptr;
     if (!pkRow)
         return;
-    PutTestSkill(CAppSkillList::CreateSkillObject(iActType, SetRowCode(*pkRow).c_str()));
+    CAppSkillObjectBase* pkSkill = PutTestSkill(CAppSkillList::CreateSkillObject(iActType, SetRowCode(*pkRow).c_str()));
     const CAppSkillVisual* pkVisual = RegisterBuiltDefinition();
     CAppActorBase* pkActor = NiCastTo<CAppActorBase>(GetAvatar());
     if (!pkVisual || !pkActor || !pkActor->GetNode() || !pkVisual->FindCastingAni(pkActor->GetWeaponCode(), false))
         return;
+    UseTestSkill(pkSkill, *pkRow, *pkVisual, m_iMode);
     // The avatar starts the cast as on the server's casting message: the test row, the casting value 10000, from
     // where it stands, on the current target.
     AppActCasting kCast;

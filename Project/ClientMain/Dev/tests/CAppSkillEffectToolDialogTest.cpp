@@ -17,6 +17,7 @@
 #include "CAppSkillEffectToolDialog.h"
 #include "CAppSkillList.h"
 #include "CAppSkillObjectBase.h"
+#include "CAppSkillServicesStub.h"
 #include "CAppSkillVisualTable.h"
 #include "CAppSkillWindow.h"
 #include "DevTestFiles.h"
@@ -24,6 +25,10 @@
 #include "NiNode.h"
 #include "TestPaths.h"
 #include "ToolDialogTestSupport.h"
+#include "UIManagersTeardown.h"
+#include "UIMessageBox.h"
+#include "UIMessageBoxLayout.h"
+#include "UIMessageBoxManager.h"
 
 namespace
 {
@@ -471,6 +476,28 @@ TEST_F(CAppSkillEffectToolDialogTest, AtSeaTheLandPanelsAreOffAndTheSeaSkillList
     EXPECT_TRUE(ToolBoxes().empty());
     ClickTool(m_hDlg, 1214);
     EXPECT_NE(CAppSkillVisualTable::GetInstance()->Find(RowCode(45).c_str()), nullptr);
+
+    // At sea "스킬" has the naval list use the skill whatever the entry animates: a cast or naval skill request.
+    struct NavalRequests : CAppSkillRequestServicesStub
+    {
+        bool RequestCast(int32_t iActType, uint8_t, const CAppObjectBase*, float, float, float) override
+        {
+            m_kKinds.push_back(iActType);
+            return true;
+        }
+        bool RequestNavalSkill(int32_t iActType, uint8_t, int32_t, uint32_t) override
+        {
+            m_kKinds.push_back(iActType);
+            return true;
+        }
+        std::vector<int32_t> m_kKinds;
+    } kRequests;
+    CAppSkillRequestServices::Set(&kRequests);
+    CAppSkillWindow::GetInstance()->SetListMode(1);
+    ClickTool(m_hDlg, 1214);
+    EXPECT_EQ(kRequests.m_kKinds, std::vector<int32_t>{kActType});
+    CAppSkillRequestServices::Set(nullptr);
+    CAppSkillWindow::DestroyInstance();
 }
 } // namespace
 
@@ -619,5 +646,100 @@ TEST_F(CAppSkillEffectToolDialogTest, TheInvokeTestPutsAnObjectOfTheRowsKindFirs
     EXPECT_TRUE(kActor.m_kCasts.empty()); // the invoke is the list's use, not a cast
     SetAvatar(nullptr);
     CAppSkillWindow::DestroyInstance();
+}
+
+// The skill list's requests of the avatar: the skills it asked to use.
+class UsingAvatar : public CAppSkillAvatarServicesStub
+{
+public:
+    bool HasAvatar() override { return true; }
+    bool RequestAvatarAction(CAppObjectBase*, int32_t, CAppSkillObjectBase* pkSkill, float, float, float) override
+    {
+        m_kUsed.push_back(pkSkill);
+        return true;
+    }
+    std::vector<const CAppSkillObjectBase*> m_kUsed;
+};
+
+// The skill test puts the chosen row first in the list and has the list use it on the target when the built entry
+// animates the avatar's weapon: an auto-attack row needs both a cast and an invoke animation, any other row an
+// invoke animation, and without one the game's message box says the weapon type does not match.
+TEST_F(CAppSkillEffectToolDialogTest, TheSkillTestUsesTheSkillOnlyWhenTheEntryAnimatesTheWeapon)
+{
+    const std::string kWrongWeapon = "\xb9\xab\xb1\xe2 \xc5\xb8\xc0\xd4\xc0\xcc \xc0\xcf\xc4\xa1\xc7\xcf\xc1\xf6 "
+                                     "\xbe\xca\xbd\xc0\xb4\xcf\xb4\xd9.";
+    Write("Setting/SystemUISetting.ini", "[UI_MESSAGEBOX]\r\nFILE_NAME=MessageBox.xml\r\n");
+    Write("UI/MessageBox.xml", UI_TEST_MESSAGE_BOX_LAYOUT);
+    const std::string kOldSetting = g_pkAppPathManager->m_szSettingPath;
+    const std::string kOldUI = g_pkAppPathManager->m_szUIXmlPath;
+    std::snprintf(g_pkAppPathManager->m_szSettingPath, CAppPathManager::PATH_SIZE, "%s/", PathOf("Setting").c_str());
+    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/", PathOf("UI").c_str());
+    UIMessageBoxManager::DestroyInstance();
+    UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance();
+    ASSERT_NE(pkBoxes->GetMessageBoxTemplate(), nullptr);
+    UsingAvatar kUser;
+    CAppSkillAvatarServices::Set(&kUser);
+    CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance();
+    pkSkills->SetListMode(0);
+
+    struct Case
+    {
+        int32_t m_iAutoAttack;
+        bool m_bCast, m_bInvoke;
+        bool m_bUsed, m_bBox;
+    };
+    const Case akCases[] = {
+        {0, false, false, false, true}, {0, true, false, false, true},  {0, false, true, true, false},
+        {1, false, true, false, false}, {1, true, false, false, false}, {1, true, true, true, false},
+    };
+    for (const Case& kCase : akCases)
+    {
+        SCOPED_TRACE(std::to_string(kCase.m_iAutoAttack) + " " + std::to_string(kCase.m_bCast) + " " +
+                     std::to_string(kCase.m_bInvoke));
+        ASSERT_TRUE(ItemTableTree::PutSkillI32(kActType, 42, offsetof(CAppSkillActionRecord, m_iAutoAttack),
+                                               kCase.m_iAutoAttack));
+        Open(CAppSkillEffectToolDialog::MODE_LAND);
+        ChooseLevel(2);
+        if (kCase.m_bCast)
+            AddCastAnimation("HAND(0)");
+        if (kCase.m_bInvoke)
+        {
+            Choose(1146, "walk_1(40)");
+            Choose(1167, "SWORD(1000)"); // another weapon's entry does not count for the bare hand
+            ClickTool(m_hDlg, 1227);
+            Choose(1167, "HAND(0)");
+            ClickTool(m_hDlg, 1227);
+        }
+        kUser.m_kUsed.clear();
+        pkBoxes->CloseAll();
+        ClickTool(m_hDlg, 1214);
+        const CAppSkillObjectBase* pkFirst = pkSkills->GetCurrentSkillList()->GetAt(0);
+        ASSERT_NE(pkFirst, nullptr);
+        EXPECT_EQ(pkFirst->GetSkillData(), CAppDataTableManager::GetInstance()->GetSkillActionRecord(kActType, 42));
+        EXPECT_EQ(kUser.m_kUsed, kCase.m_bUsed ? std::vector<const CAppSkillObjectBase*>{pkFirst}
+                                               : std::vector<const CAppSkillObjectBase*>{});
+        ASSERT_EQ(pkBoxes->GetCount(), kCase.m_bBox ? 1 : 0);
+        if (kCase.m_bBox)
+        {
+            const UIMessageBox* pkBox = pkBoxes->GetMessageBox(1);
+            ASSERT_NE(pkBox, nullptr);
+            EXPECT_EQ(pkBox->GetText().GetText(), kWrongWeapon);
+        }
+    }
+    // Without an avatar the test does nothing.
+    m_kAvatar.m_bAvatar = false;
+    kUser.m_kUsed.clear();
+    pkBoxes->CloseAll();
+    ClickTool(m_hDlg, 1214);
+    EXPECT_TRUE(kUser.m_kUsed.empty());
+    EXPECT_EQ(pkBoxes->GetCount(), 0);
+
+    pkBoxes->CloseAll();
+    UIMessageBoxManager::DestroyInstance();
+    DestroyUIManagers();
+    CAppSkillAvatarServices::Set(nullptr);
+    CAppSkillWindow::DestroyInstance();
+    std::snprintf(g_pkAppPathManager->m_szSettingPath, CAppPathManager::PATH_SIZE, "%s", kOldSetting.c_str());
+    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s", kOldUI.c_str());
 }
 } // namespace
