@@ -297,23 +297,12 @@ bool DemoSkillTables::MarkCombatPets(const std::string& kDataTableFolder)
 
 bool DemoSkillTables::NameDemoClasses(const std::string& kDataTableFolder)
 {
-    std::string kPath = kDataTableFolder + "/" + AppDataTableFiles::g_pcClassTable;
-    std::replace(kPath.begin(), kPath.end(), '\\', '/');
-    uint8_t* pucData = nullptr;
-    uint32_t uiSize = 0;
-    if (!CAppTableFile::ReadTableData(kPath.c_str(), pucData, uiSize))
+    TableImage kTable;
+    if (!ReadTableImage(kDataTableFolder, AppDataTableFiles::g_pcClassTable, sizeof(CAppClassRecord), kTable) ||
+        kTable.m_aiHeader[0] < DEMO_CLASS_COUNT)
         return false;
-    std::vector<uint8_t> kBytes(pucData, pucData + uiSize);
-    delete[] pucData;
-    int32_t aiHeader[3] = {};
-    if (kBytes.size() < sizeof aiHeader)
-        return false;
-    std::memcpy(aiHeader, kBytes.data(), sizeof aiHeader);
-    if (aiHeader[0] < DEMO_CLASS_COUNT || aiHeader[1] != int32_t(sizeof(CAppClassRecord)) || aiHeader[2] < 0)
-        return false;
-    const size_t uiFirst = sizeof aiHeader + size_t(CAppTableFile::COLUMN_SIZE) * size_t(aiHeader[2]);
-    if (kBytes.size() != uiFirst + size_t(aiHeader[0]) * sizeof(CAppClassRecord))
-        return false;
+    std::vector<uint8_t>& kBytes = kTable.m_kBytes;
+    const size_t uiFirst = kTable.m_uiFirst;
     for (int32_t iClass = 0; iClass < DEMO_CLASS_COUNT; ++iClass)
     {
         uint8_t* pucName =
@@ -321,5 +310,5 @@ bool DemoSkillTables::NameDemoClasses(const std::string& kDataTableFolder)
         std::memset(pucName, 0, sizeof(CAppClassRecord::m_acName));
         std::memcpy(pucName, DEMO_CLASS_LETTERS[iClass], std::strlen(DEMO_CLASS_LETTERS[iClass]));
     }
-    return CAppTableFile::WriteFile(kPath.c_str(), kBytes.data(), kBytes.size());
+    return CAppTableFile::WriteFile(kTable.m_kPath.c_str(), kBytes.data(), kBytes.size());
 }
