@@ -12,6 +12,7 @@
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppBaseToolState.h"
@@ -169,6 +170,8 @@ protected:
     {
         ReleaseKeys();
         SetAvatar(nullptr);
+        CAppActorResourceDataManager::SetDeveloperLoad(false); // the tool states' entries switch it on
+        CAppActorResourceDataManager::DestroyInstance();
         CAppWorldStateHooks::Get() = CAppWorldStateHooks();
         detail::SetMessageBoxHook(m_pfnOldBox);
         CAppCommandQueue::GetInstance()->Clear();
@@ -247,8 +250,10 @@ TEST_F(ToolStageTest, StageTypeSixEntersItsThreeStatesInTurnAndRefusesOtherIds)
     EXPECT_FALSE(pkStages->ChangeState(6));
     EXPECT_EQ(pkStage->GetCurrentState()->GetStateID(), 5);
     EXPECT_EQ(g_kToolBoxes.size(), 3u);
+    EXPECT_TRUE(CAppActorResourceDataManager::GetDeveloperLoad());
     CAppStageManager::DestroyInstance();
     EXPECT_FALSE(CAppOceanStage::AreSailWakesLoaded());
+    EXPECT_FALSE(CAppActorResourceDataManager::GetDeveloperLoad()); // the next stage loads the game's way
 }
 
 TEST_F(ToolStageTest, TheWheelAndAltF4EndInTheBaseAndTheEffectToolSwallowsTheRestWithoutAnAvatar)
@@ -452,6 +457,10 @@ TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSp
     g_pkToolPicked = &kOther;
     EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '2', 1));
     EXPECT_EQ(GetAvatar(), &kOther);
+    // The actor the tool leaves stamps its states again, the picked one does not.
+    EXPECT_EQ(kAvatar.GetTimedStateFlag(), 1);
+    EXPECT_EQ(kOther.GetTimedStateFlag(), 0);
+    EXPECT_TRUE(CAppActorResourceDataManager::GetDeveloperLoad()); // the entry's tool load
     EXPECT_FLOAT_EQ(kState.GetPlayTime(), 0.0f);
     EXPECT_FALSE(kState.IsPlaying());
     EXPECT_FLOAT_EQ(kState.GetStartTime(), 0.0f);
@@ -464,6 +473,8 @@ TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSp
     EXPECT_TRUE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
     ReleaseKeys();
     EXPECT_EQ(GetAvatar(), &kAvatar);
+    EXPECT_EQ(kAvatar.GetTimedStateFlag(), 0);
+    EXPECT_EQ(kOther.GetTimedStateFlag(), 1);
     SetAvatar(nullptr);
 
     // The picked actor's resource code and folder in the dialog: the players' record 1 of the tables.
