@@ -104,7 +104,13 @@ TEST_F(DevStageTest, StageTypeFiveMakesTheThreeStatesInOrder)
     EXPECT_TRUE(NiIsKindOf(CAppDevOceanEffectTestState::ms_kTypeRecord, pkSea));
     EXPECT_TRUE(NiIsKindOf(CAppDevNPCBatchTestState::ms_kTypeRecord, pkNpc));
     EXPECT_STREQ(static_cast<CAppDevOceanEffectTestState*>(pkSea)->GetMapName(), "map_tn1");
+    // The land states load actor resources in tool mode until the stage ends.
+    pkNpc->EnterState();
+    EXPECT_TRUE(CAppActorResourceDataManager::GetDeveloperLoad());
+    pkNpc->ExitState();
     spStage->Terminate();
+    EXPECT_FALSE(CAppActorResourceDataManager::GetDeveloperLoad());
+    CAppDevActorPanel::DestroyInstance();
 }
 
 TEST_F(DevStageTest, TheEffectTestOpensTheToolAtTheMainWindowsRightEdgeAndSetsLevelSeven)
