@@ -81,12 +81,13 @@ void CAppEffectToolState::TogglePlayback()
     m_spDialog->OnPlay();
 }
 
-void CAppEffectToolState::HandOverTimedStates(CAppObjectBase* pkActor)
+void CAppEffectToolState::HandOverTimedStates(CAppObjectBase* pkActor, bool bMakeMain)
 {
     // The actor the tool leaves stamps its states again; the one it replays from the start does not.
     if (auto* pkOld = NiCastTo<CAppActorBase>(GetAvatar()))
         pkOld->SetTimedStateFlag(1);
-    MakeMainActor(pkActor);
+    if (bMakeMain)
+        MakeMainActor(pkActor);
     if (auto* pkNew = NiCastTo<CAppActorBase>(pkActor))
         pkNew->SetTimedStateFlag(0);
 }
@@ -250,7 +251,10 @@ bool CAppEffectToolState::OnChar(WPARAM wParam)
         if (!pkActor)
             return true;
         PrepareSpawnedActor(pkActor);
-        HandOverTimedStates(pkActor);
+        // Only an actor with a loaded model resource becomes the main actor the key dialog edits.
+        const CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer();
+        HandOverTimedStates(pkActor, pkResources && pkResources->Find(pkActor->GetObjectTableType(),
+                                                                      pkActor->GetTableRecord()) != nullptr);
         ShowIdentity(pkActor);
         ResetPlayback();
         return true;

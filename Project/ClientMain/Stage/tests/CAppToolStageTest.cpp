@@ -11,6 +11,8 @@
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "CAppActorFactory.h"
+#include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
@@ -30,6 +32,7 @@
 #include "CAppLoginSystem.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
+#include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSkillToolState.h"
 #include "CAppOceanStage.h"
@@ -515,6 +518,79 @@ TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSp
     EXPECT_EQ(pkStatus->GetACT(), 10000);
     SetAvatarObjectID(static_cast<uint32_t>(-1));
 }
+} // namespace
+
+namespace
+{
+// Every spawned actor an NPC of the actor manager.
+class ToolNPCFactory : public CAppActorFactory
+{
+public:
+    ToolNPCFactory() { CAppActorFactory::SetFactory(this); }
+    ~ToolNPCFactory() override { CAppActorFactory::SetFactory(nullptr); }
+    CAppObjectBase* MakeActor(const CreateInfo& kInfo, bool) override
+    {
+        auto* pkNpc = new CAppNPCActor(kInfo.m_uiObjectID, kInfo.m_iTableType);
+        pkNpc->SetTableRecord(kInfo.m_usTableRecord);
+        pkNpc->SetupAt(NiVector3(kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2]));
+        if (!CAppActorManager::GetInstance()->AddNpc(pkNpc))
+        {
+            delete pkNpc;
+            return nullptr;
+        }
+        m_kMade.push_back(pkNpc);
+        return pkNpc;
+    }
+    std::vector<CAppNPCActor*> m_kMade;
+};
+
+// '1' spawns the panel's actor: it becomes the main actor only when its model resource is loaded; either way the
+// avatar stamps its states again and the new actor does not.
+TEST_F(ToolStageTest, TheEffectToolsSpawnBecomesTheMainActorOnlyWithItsModelResource)
+{
+    const std::filesystem::path kFolder = std::filesystem::current_path() / "toolstage_spawn";
+    std::filesystem::remove_all(kFolder);
+    {
+        ItemTableTree kTables(kFolder.string());
+        ASSERT_TRUE(kTables.IsLoaded());
+        ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadCharacterResTables());
+        ToolNPCFactory kFactory;
+        CAppWorldStateHooks::Get().m_pfnGroundPoint = [](NiVector3& kPoint)
+        {
+            kPoint = NiVector3(5.0f, 6.0f, 7.0f);
+            return true;
+        };
+        CAppEffectToolState kState("no_such_map");
+        CAppAvatarActor kAvatar(7);
+        kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+        kAvatar.SetTimedStateFlag(0);
+        SetAvatar(&kAvatar);
+        CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
+        pkPanel->SetObjectType(4);
+        pkPanel->SelectRecord(2);
+
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '1', 1));
+        ASSERT_EQ(kFactory.m_kMade.size(), 1u);
+        EXPECT_EQ(GetAvatar(), &kAvatar);
+        EXPECT_EQ(kAvatar.GetTimedStateFlag(), 1);
+        EXPECT_EQ(kFactory.m_kMade[0]->GetTimedStateFlag(), 0);
+
+        std::unique_ptr<CAppActorResourceData> spData = std::make_unique<CAppActorResourceData>(2, nullptr, nullptr);
+        ASSERT_TRUE(CAppActorResourceDataManager::GetInstance()->Insert(spData, 4, 2));
+        kAvatar.SetTimedStateFlag(0);
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '1', 1));
+        ASSERT_EQ(kFactory.m_kMade.size(), 2u);
+        EXPECT_EQ(GetAvatar(), kFactory.m_kMade[1]);
+        EXPECT_EQ(kAvatar.GetTimedStateFlag(), 1);
+        EXPECT_EQ(kFactory.m_kMade[1]->GetTimedStateFlag(), 0);
+
+        SetAvatar(nullptr);
+        CAppDevActorPanel::DestroyInstance();
+        CAppActorManager::DestroyInstance();
+    }
+    std::filesystem::remove_all(kFolder);
+}
+
 } // namespace
 
 namespace
