@@ -3,9 +3,9 @@
 #include "AppGameAccessors.h"
 #include "CAppActorModelInstance.h"
 #include "CAppActorResourceData.h"
+#include "CAppAttackResult.h"
 #include "CAppCallbackActor.h"
 #include "CAppTargetInfoSystem.h"
-#include "CAppUnansweredServices.h"
 
 namespace
 {
@@ -114,9 +114,16 @@ bool CAppClientToolAvatarLinks::GetAvatarResourceRecord(int32_t& iType, uint16_t
     return true;
 }
 
-void CAppClientToolAvatarLinks::QueueCombatResult(int32_t, uint8_t)
+void CAppClientToolAvatarLinks::QueueCombatResult(int32_t iTargetId, uint8_t ucFlag)
 {
-    if (CAppCallbackActor* pkActor = ToolActor())
-        pkActor->ClearCombatResults();
-    ReportNotBuilt(CAppUnanswered::eToolCombatResult);
+    // One pending result of the actor against the target, shown at the played animation's hit key; both flag
+    // fields carry the dialog's flag.
+    CAppCallbackActor* pkActor = ToolActor();
+    if (!pkActor)
+        return;
+    pkActor->ClearCombatResults();
+    auto* pkResult = new CAppAttackResult(static_cast<int32_t>(pkActor->GetObjectID()), iTargetId);
+    pkResult->SetDisplayFlag(ucFlag);
+    pkResult->SetSecondFlag(ucFlag);
+    pkActor->GetCombatResults().Add(pkResult);
 }

@@ -4,10 +4,11 @@
 
 #include "AppGameAccessors.h"
 #include "CAppAvatarActor.h"
+#include "CAppEffectDataTable.h"
 #include "CAppEffectManager.h"
+#include "CAppEnvironmentSoundManager.h"
 #include "CAppShipBase.h"
 #include "CAppSoundManager.h"
-#include "CAppUnansweredServices.h"
 #include "NiNode.h"
 
 namespace
@@ -125,15 +126,20 @@ void CAppClientToolEffectLinks::RemoveAllEffects()
 
 void CAppClientToolEffectLinks::OpenEffectDataTable()
 {
-    ReportNotBuilt(CAppUnanswered::eToolEffectDataTable);
+    // The developer's editor (or the debug output naming the file when none is set); the reload reads it back.
+    CAppEffectDataTable::GetInstance()->OpenInEditor();
 }
 
 void CAppClientToolEffectLinks::ReloadEffectDataTable()
 {
-    ReportNotBuilt(CAppUnanswered::eToolEffectDataTable);
+    // Effect models loaded from now on take the file's adjustments; a file that does not read leaves the table
+    // empty, as at start-up.
+    CAppEffectDataTable::GetInstance()->Load();
 }
 
 void CAppClientToolEffectLinks::ClearSoundCache()
 {
-    ReportNotBuilt(CAppUnanswered::eToolSoundCache);
+    // The loaded sounds go; each is read from its file again when next played.
+    if (CAppEnvironmentSoundManager* pkSounds = CAppEnvironmentSoundManager::GetInstancePointer())
+        pkSounds->ClearPrototypes();
 }

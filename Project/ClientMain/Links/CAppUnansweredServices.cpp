@@ -20,13 +20,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppChatWorld::GetObjectChatRow",
      "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
      "no open issue builds the object records' chat codes"},
-    {"CAppToolAvatarServices::QueueCombatResult",
-     "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
-     "Combat results of the developer tools"},
-    {"CAppToolEffectServices::OpenEffectDataTable", "the Effect Tool opens and reloads the effect data table's file",
-     "Effect data table editing"},
-    {"CAppToolEffectServices::ClearSoundCache", "the tool dialogs empty the environment sound manager's loaded sounds",
-     "Environment sound cache"},
     {"CAppObjectLootServices::RemoveLootOwnershipEffect",
      "the effect that marks an actor whose drops the local player owns goes with its last owned drop (no effect "
      "marks them)",

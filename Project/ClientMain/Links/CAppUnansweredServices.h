@@ -18,12 +18,6 @@ enum class CAppUnanswered : std::uint32_t
     eDuelStanceAndPoses,
     // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
     eChatObjectSpeech,
-    // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
-    eToolCombatResult,
-    // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.
-    eToolEffectDataTable,
-    // CAppToolEffectServices::ClearSoundCache: the environment sound manager's loaded sounds.
-    eToolSoundCache,
     // CAppObjectLootServices::RemoveLootOwnershipEffect: the looting-ownership effect on an actor with drops.
     eLootOwnershipEffect,
     // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.

@@ -6,6 +6,7 @@
 #include "AppTextUtil.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
 #include "CAppCallbackActor.h"
 #include "CAppCameraManager.h"
@@ -95,6 +96,9 @@ void CAppBaseToolState::TogglePlayback() {}
 
 void CAppBaseToolState::EnterState()
 {
+    // Every tool state loads actor resources in tool mode; the effect and land skill tools then load every
+    // player's resource.
+    CAppActorResourceDataManager::SetDeveloperLoad(true);
     if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
         m_pkTimeline = pkRegistry->GetOrCreate(kTimelineItem, eFLOAT);
     if (m_pkTimeline)

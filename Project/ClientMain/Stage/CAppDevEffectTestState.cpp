@@ -8,7 +8,9 @@
 #include "AppGameAccessors.h"
 #include "AppTextUtil.h"
 #include "CAppActorBase.h"
+#include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
 #include "CAppCallbackActor.h"
 #include "CAppDataRegistry.h"
@@ -18,6 +20,7 @@
 #include "CAppEffectToolState.h"
 #include "CAppFrameTimer.h"
 #include "CAppLoginSystem.h"
+#include "CAppObjectRegistry.h"
 #include "CAppScalarData.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
@@ -29,6 +32,7 @@
 #include "UISliderBar.h"
 #include "UIStaticText.h"
 #include "windows.h"
+#include "winuser_vk.h"
 
 namespace
 {
@@ -75,6 +79,9 @@ void CAppDevEffectTestState::PlaceToolDialog(HWND hDialog, HWND hMainWindow)
 
 void CAppDevEffectTestState::EnterState()
 {
+    // The tool edits the actors' animation files: their resources load in tool mode, every player's now (before
+    // the start actor is spawned, so it has its resource too).
+    EnterToolLoad();
     CAppTownTestState::EnterState();
     if (!m_pkBar)
         if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
@@ -128,10 +135,15 @@ bool CAppDevEffectTestState::SpawnFromPanel()
     NiVector3 kPoint(0.0f, 0.0f, 0.0f);
     if (!kHooks.m_pfnGroundPoint || !kHooks.m_pfnGroundPoint(kPoint))
         return false;
+    // The actors already there stop stamping their states; the new one does unless the tool loops its sound.
+    if (CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer())
+        pkRegistry->SetCallbackActorsFlag(0);
     CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
     CAppObjectBase* pkActor = pkPanel ? pkPanel->SpawnAt(kPoint.x, kPoint.y, kPoint.z) : nullptr;
     if (!pkActor)
         return false;
+    if (auto* pkSpawned = NiCastTo<CAppActorBase>(pkActor))
+        pkSpawned->SetTimedStateFlag(m_spDialog && m_spDialog->IsSoundLoop() ? 0 : 1);
     CAppEffectToolState::PrepareSpawnedActor(pkActor);
     if (NiIsKindOf(CAppAvatarActor::ms_kTypeRecord, pkActor))
     {
@@ -165,6 +177,26 @@ bool CAppDevEffectTestState::PickModel()
     return true;
 }
 
+void CAppDevEffectTestState::EnterToolLoad()
+{
+    CAppActorResourceDataManager::SetDeveloperLoad(true);
+    CAppActorResourceDataManager::GetInstance()->LoadAllPlayerResources();
+}
+
+void CAppDevEffectTestState::RemoveAvatarActor()
+{
+    if (CAppObjectBase* pkAvatar = GetAvatar())
+    {
+        const AppObjectID uiID = pkAvatar->GetObjectID();
+        SetAvatar(nullptr); // the slot lets go before the actor is deleted
+        RemoveActor(uiID);
+    }
+    const CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+    CAppActorBase* pkNext = pkActors ? NiCastTo<CAppActorBase>(pkActors->GetAnyActor()) : nullptr;
+    if (CAppActorPool* pkPool = CAppActorPool::GetInstance())
+        pkPool->SetMainActor(pkNext);
+}
+
 bool CAppDevEffectTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam)
 {
     if (OnConsoleMessage(hWnd, uiMsg, wParam, lParam))
@@ -181,6 +213,16 @@ bool CAppDevEffectTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARA
             return true;
         if (HIWORD(lParam) <= 0x3E80)
             SpawnFromPanel();
+        return true;
+    }
+    if (uiMsg == WM_KEYDOWN && wParam == VK_DELETE)
+    {
+        // A focused edit box takes the key first; the key acts on its first press only.
+        CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
+        if (pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam))
+            return true;
+        if (HIWORD(lParam) <= 0x3E80)
+            RemoveAvatarActor();
         return true;
     }
     if (uiMsg == WM_LBUTTONDOWN && GetAvatarActor() && IsKeyDown(VK_CONTROL))

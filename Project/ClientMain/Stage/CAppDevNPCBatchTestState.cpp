@@ -4,6 +4,7 @@
 #include "CAppActorBase.h"
 #include "CAppActorPool.h"
 #include "CAppDevActorPanel.h"
+#include "CAppDevEffectTestState.h"
 #include "CAppWorldStateHooks.h"
 #include "NiVector3.h"
 #include "winuser.h"
@@ -17,6 +18,7 @@ CAppDevNPCBatchTestState::CAppDevNPCBatchTestState(const char* pcMapName)
 
 void CAppDevNPCBatchTestState::EnterState()
 {
+    CAppDevEffectTestState::EnterToolLoad();
     CAppTownTestState::EnterState();
     if (CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance())
         pkPanel->Refresh();

@@ -3,6 +3,7 @@
 #include "CAppDevEffectTestState.h"
 #include "CAppDevNPCBatchTestState.h"
 #include "CAppDevOceanEffectTestState.h"
+#include "CAppActorResourceData.h"
 #include "CAppOceanStage.h"
 
 CAppDevStage::CAppDevStage(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")
@@ -28,4 +29,6 @@ void CAppDevStage::Terminate()
 {
     CAppStageBase::Terminate();
     CAppOceanStage::ReleaseSailWakesIfLoaded();
+    // The states switched actor resources to tool loading; the stage that follows loads them the game's way.
+    CAppActorResourceDataManager::SetDeveloperLoad(false);
 }

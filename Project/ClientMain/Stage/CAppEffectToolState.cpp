@@ -10,6 +10,7 @@
 #include "CAppActorBase.h"
 #include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppDataTableManager.h"
@@ -49,6 +50,7 @@ CAppEffectToolState::~CAppEffectToolState() = default;
 void CAppEffectToolState::EnterState()
 {
     CAppBaseToolState::EnterState();
+    CAppActorResourceDataManager::GetInstance()->LoadAllPlayerResources();
     // A failed map load in the base entry still leaves the tool's own set-up, the dialog first.
     if (!m_spDialog->IsCreated() && m_spDialog->CreateWindowOnce())
     {
@@ -77,6 +79,17 @@ void CAppEffectToolState::SetPlayButtonText(const char* pcText)
 void CAppEffectToolState::TogglePlayback()
 {
     m_spDialog->OnPlay();
+}
+
+void CAppEffectToolState::HandOverTimedStates(CAppObjectBase* pkActor, bool bMakeMain)
+{
+    // The actor the tool leaves stamps its states again; the one it replays from the start does not.
+    if (auto* pkOld = NiCastTo<CAppActorBase>(GetAvatar()))
+        pkOld->SetTimedStateFlag(1);
+    if (bMakeMain)
+        MakeMainActor(pkActor);
+    if (auto* pkNew = NiCastTo<CAppActorBase>(pkActor))
+        pkNew->SetTimedStateFlag(0);
 }
 
 void CAppEffectToolState::ShowIdentity(const CAppObjectBase* pkActor)
@@ -186,7 +199,7 @@ bool CAppEffectToolState::PickMainActor()
     CAppObjectBase* pkObject = nullptr;
     if (!kHooks.m_pfnPick || kHooks.m_pfnPick(kPoint, pkObject, true, true) != 1 || !pkObject)
         return true;
-    MakeMainActor(pkObject);
+    HandOverTimedStates(pkObject);
     ShowIdentity(pkObject);
     ResetPlayback();
     return true;
@@ -211,6 +224,8 @@ bool CAppEffectToolState::OnKeyDown(WPARAM wParam, LPARAM lParam)
         }
         const CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
         CAppActorBase* pkNext = pkActors ? NiCastTo<CAppActorBase>(pkActors->GetAnyActor()) : nullptr;
+        if (pkNext)
+            pkNext->SetTimedStateFlag(0);
         MakeMainActor(pkNext);
         if (pkNext)
             ResetPlayback();
@@ -236,7 +251,10 @@ bool CAppEffectToolState::OnChar(WPARAM wParam)
         if (!pkActor)
             return true;
         PrepareSpawnedActor(pkActor);
-        MakeMainActor(pkActor);
+        // Only an actor with a loaded model resource becomes the main actor the key dialog edits.
+        const CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer();
+        HandOverTimedStates(pkActor, pkResources && pkResources->Find(pkActor->GetObjectTableType(),
+                                                                      pkActor->GetTableRecord()) != nullptr);
         ShowIdentity(pkActor);
         ResetPlayback();
         return true;

@@ -65,6 +65,9 @@ private:
     bool OnChar(WPARAM wParam);
     // The picked object under the mouse becomes the main actor; true in any case (the key is taken).
     bool PickMainActor();
+    // The actor becomes the main actor (unless bMakeMain is false): the one before it gets its timed-state flag
+    // back (1), the new one's is cleared (0).
+    void HandOverTimedStates(CAppObjectBase* pkActor, bool bMakeMain = true);
     // The main actor's resource code and "<type folder><model folder>" in the dialog.
     void ShowIdentity(const CAppObjectBase* pkActor);
 

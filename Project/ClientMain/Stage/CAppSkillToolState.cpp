@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "CAppActorResourceData.h"
 #include "CAppDataTableManager.h"
 #include "CAppDevActorPanel.h"
 #include "CAppDevEffectTestState.h"
@@ -25,6 +26,7 @@ CAppSkillToolState::~CAppSkillToolState() = default;
 void CAppSkillToolState::EnterState()
 {
     CAppBaseToolState::EnterState();
+    CAppActorResourceDataManager::GetInstance()->LoadAllPlayerResources();
     if (!m_spDialog->IsCreated() && m_spDialog->CreateWindowOnce())
     {
         ShowWindow(m_spDialog->GetHandle(), SW_SHOW);

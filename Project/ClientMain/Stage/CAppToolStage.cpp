@@ -4,6 +4,7 @@
 
 #include "CAppEffectToolState.h"
 #include "CAppOceanSkillToolState.h"
+#include "CAppActorResourceData.h"
 #include "CAppOceanStage.h"
 #include "CAppSkillToolState.h"
 
@@ -36,4 +37,6 @@ void CAppToolStage::Terminate()
 {
     CAppStageBase::Terminate();
     CAppOceanStage::ReleaseSailWakesIfLoaded();
+    // The states switched actor resources to tool loading; the stage that follows loads them the game's way.
+    CAppActorResourceDataManager::SetDeveloperLoad(false);
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AppGameAccessors.h"
+#include "CAppAttackResult.h"
 #include "CAppClientToolAvatarLinks.h"
 #include "CAppUserActor.h"
 
@@ -47,6 +48,29 @@ TEST(CAppClientToolAvatarLinksTest, TheServicesActOnAnyCharacterInTheAvatarSlot)
     // Without a model there are no sequences and no script to edit.
     EXPECT_EQ(kLinks.GetAvatarSequenceId(0), -1);
     EXPECT_EQ(kLinks.GetAvatarEventTable(), nullptr);
+    SetAvatar(nullptr);
+}
+
+// A play against the target leaves exactly one pending result of the slot's character against it, with the play's
+// flag; without a character nothing is queued.
+TEST(CAppClientToolAvatarLinksTest, APlayQueuesOneResultAgainstTheTargetInPlaceOfThePendingOnes)
+{
+    CAppClientToolAvatarLinks kLinks;
+    SetAvatar(nullptr);
+    kLinks.QueueCombatResult(5, 1);
+    ToolLinksPlayer kPlayer(static_cast<AppObjectID>(-2));
+    SetAvatar(&kPlayer);
+    for (const uint8_t ucFlag : {uint8_t{0}, uint8_t{1}})
+    {
+        kLinks.QueueCombatResult(5, ucFlag);
+        ASSERT_EQ(kPlayer.GetCombatResults().GetSize(), 1u);
+        const CAppAttackResult* pkResult = kPlayer.GetCombatResults().GetAt(0);
+        EXPECT_EQ(pkResult->GetAttackerID(), -2);
+        EXPECT_EQ(pkResult->GetTargetID(), 5);
+        EXPECT_EQ(pkResult->GetDisplayFlag(), ucFlag);
+        EXPECT_EQ(pkResult->GetSecondFlag(), ucFlag);
+    }
+    EXPECT_EQ(kPlayer.GetCombatClearCount(), 2u);
     SetAvatar(nullptr);
 }
 } // namespace

@@ -205,6 +205,11 @@ public:
     bool IsPvPMode() const { return m_bPvPMode; }
     virtual void SetActionFlag(bool bOn) { m_bActionFlag = bOn; }
     bool GetActionFlag() const { return m_bActionFlag; }
+    // Set (1 at construction): each action state entered is stamped with its start time, and an end of sequence
+    // reported at that very time is taken for the sequence the state replaced. The tools clear it on the actors
+    // whose animations they replay from the start.
+    void SetTimedStateFlag(uint8_t ucValue) { m_ucTimedState = ucValue; }
+    uint8_t GetTimedStateFlag() const { return m_ucTimedState; }
 
     int32_t GetActionState() const { return m_iActionState; }
     void SetActionState(int32_t iState) { m_iActionState = iState; }
@@ -350,6 +355,7 @@ private:
     uint8_t m_ucServerMove = 0;
     bool m_bPvPMode = false;
     bool m_bActionFlag = false;
+    uint8_t m_ucTimedState = 1;
     float m_fHeading = 0.0f;
     uint32_t m_uiCombatClears = 0;
     uint32_t m_uiSkillStops = 0;

@@ -195,9 +195,8 @@ CAppActorResourceData* CAppActorResourceDataManager::LoadModel(int32_t iType, in
         pkTables ? pkTables->GetCharacterResRecord(iType, static_cast<uint16_t>(iRecord)) : nullptr;
     if (!pkResource)
     {
-        // The developer load reports nothing, but it too needs the record for the model's name.
-        if (!bDeveloper)
-            MessageBoxA(nullptr, "CAppActorResourceDataManager::GameLoad() : if(!pTableData)", "ERROR", MB_OK);
+        // The tool load too needs the record for the model's name, and reports its absence as the game load does.
+        MessageBoxA(nullptr, "CAppActorResourceDataManager::GameLoad() : if(!pTableData)", "ERROR", MB_OK);
         return nullptr;
     }
     const char* pcFolder = g_pkAppPathManager->GetResourcePath(iType);

@@ -80,6 +80,8 @@ public:
     // The special player appearance; the caller owns it.
     std::unique_ptr<CAppActorResourceData> LoadGmBasicResource();
 
+    // The tool load (faces kept, event tables synchronised with the animations): the developer and tool states
+    // switch it on when entered, their stages off when they end.
     static void SetDeveloperLoad(bool bDeveloper) { ms_bDeveloperLoad = bDeveloper; }
     static bool GetDeveloperLoad() { return ms_bDeveloperLoad; }
     // The client's texture quality (1: full-size textures); set by the client shell.

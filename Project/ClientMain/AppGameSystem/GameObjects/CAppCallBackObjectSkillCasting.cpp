@@ -152,7 +152,7 @@ void CAppCallBackObjectSkillCasting::EnterState(int32_t iArgument)
     const float fNow = CAppObjectWorldServices::Get().GetGlobalTime();
     m_fStateTimer = 0.0f;
     m_bSequenceEnded = false;
-    m_fStartTime = fNow;
+    m_fStartTime = pkActor->GetTimedStateFlag() ? fNow : 0.0f;
     CAppActorAnimation* pkAnimation = pkActor->GetActorManager();
     auto Speed = [pkActor, pkAnimation, this](int32_t iKind)
     {

@@ -140,9 +140,6 @@ public:
     const std::string& GetModelText() const { return m_kModelText; }
     int32_t GetAppearValue() const { return m_iAppear; }
 
-    uint8_t GetCallbackFlag() const { return m_ucCallbackFlag; }
-    void SetCallbackFlag(uint8_t ucValue) { m_ucCallbackFlag = ucValue; }
-
     // Debug read-back: the last accepted state change's arguments.
     int32_t GetLastActionValue() const { return m_iLastValue; }
     int32_t GetLastActionFlag() const { return m_iLastFlag; }
@@ -168,7 +165,6 @@ private:
     const CAppCharacterResRecord* m_pkCharacterResRecord = nullptr;
     std::string m_kModelText;
     int32_t m_iAppear = 0;
-    uint8_t m_ucCallbackFlag = 0;
     int32_t m_iLastValue = 0;
     int32_t m_iLastFlag = 0;
 };

@@ -164,7 +164,7 @@ void CAppObjectRegistry::SetCallbackActorsFlag(uint8_t ucValue)
         [ucValue](CAppObjectBase* pkObject)
         {
             if (CAppCallbackActor* pkActor = NiCastTo<CAppCallbackActor>(pkObject))
-                pkActor->SetCallbackFlag(ucValue);
+                pkActor->SetTimedStateFlag(ucValue);
             return false;
         });
 }

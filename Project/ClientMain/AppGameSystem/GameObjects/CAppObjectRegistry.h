@@ -62,7 +62,7 @@ public:
     void ForEachNearToFar(const CAppObjectFunctor& kFunctor);
     void ForEachFarToNear(const CAppObjectFunctor& kFunctor);
 
-    // The flag byte of every registered CAppCallbackActor.
+    // The timed-state flag (CAppActorBase::SetTimedStateFlag) of every registered CAppCallbackActor.
     void SetCallbackActorsFlag(uint8_t ucValue);
     // Developer aid: toggles the bound display of every object that has one.
     void ToggleBoundDisplay();

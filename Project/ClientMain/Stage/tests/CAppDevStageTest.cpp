@@ -12,6 +12,7 @@
 #include "CAppActorBase.h"
 #include "CAppActorFactory.h"
 #include "CAppActorManager.h"
+#include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppCharacterStatusWindow.h"
@@ -29,6 +30,8 @@
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppNPCActor.h"
+#include "CAppObjectInputServices.h"
+#include "CAppObjectRegistry.h"
 #include "CAppOceanStage.h"
 #include "CAppOceanSystem.h"
 #include "CAppPathManager.h"
@@ -79,6 +82,9 @@ protected:
         DestroyDataRegistries();
         CAppPathManager::Destroy();
         CAppDevDataControlManager::DestroyInstance();
+        // The effect test switched actor resources to the tool load.
+        CAppActorResourceDataManager::SetDeveloperLoad(false);
+        CAppActorResourceDataManager::DestroyInstance();
     }
     detail::MessageBoxHook m_pfnOldBox = nullptr;
 };
@@ -98,7 +104,13 @@ TEST_F(DevStageTest, StageTypeFiveMakesTheThreeStatesInOrder)
     EXPECT_TRUE(NiIsKindOf(CAppDevOceanEffectTestState::ms_kTypeRecord, pkSea));
     EXPECT_TRUE(NiIsKindOf(CAppDevNPCBatchTestState::ms_kTypeRecord, pkNpc));
     EXPECT_STREQ(static_cast<CAppDevOceanEffectTestState*>(pkSea)->GetMapName(), "map_tn1");
+    // The land states load actor resources in tool mode until the stage ends.
+    pkNpc->EnterState();
+    EXPECT_TRUE(CAppActorResourceDataManager::GetDeveloperLoad());
+    pkNpc->ExitState();
     spStage->Terminate();
+    EXPECT_FALSE(CAppActorResourceDataManager::GetDeveloperLoad());
+    CAppDevActorPanel::DestroyInstance();
 }
 
 TEST_F(DevStageTest, TheEffectTestOpensTheToolAtTheMainWindowsRightEdgeAndSetsLevelSeven)
@@ -392,6 +404,91 @@ TEST_F(DevStageTest, TheEffectTestSpawnsThePanelsActorForTheToolAndCtrlClickName
         CAppDevActorPanel::DestroyInstance();
         CAppActorManager::DestroyInstance();
         CAppCharacterStatusWindow::DestroyInstance(); // the spawn's stats made it over this test's data items
+    }
+    std::filesystem::remove_all(kFolder);
+}
+// The main actors the actor pool was given.
+class MainActorRecorder : public CAppObjectInputServicesAbsent
+{
+public:
+    void OnMainActorChanged(CAppActorBase* pkActor) override { m_kMain.push_back(pkActor); }
+    std::vector<CAppActorBase*> m_kMain;
+};
+
+// Key 1 clears the timed-state flag of the callback actors already there and sets the new one's (the tool's sound
+// loop is off); Delete removes the avatar actor, the first remaining actor becomes the main actor, and with no
+// actor left the avatar slot stays empty. Entering the state switches actor resources to the tool load.
+TEST_F(DevStageTest, TheEffectTestsSpawnClearsTheOthersTimedStatesAndDeleteRemovesTheAvatarActor)
+{
+    const std::filesystem::path kFolder = std::filesystem::current_path() / "devstage_delete";
+    std::filesystem::remove_all(kFolder);
+    {
+        ItemTableTree kTables(kFolder.string());
+        ASSERT_TRUE(kTables.IsLoaded());
+        ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadCharacterResTables());
+        DevSpawnFactory kFactory;
+        MainActorRecorder kRecorder;
+        CAppObjectInputServices::Set(&kRecorder);
+        CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
+        kHooks.m_pfnGroundPoint = [](NiVector3& kPoint)
+        {
+            kPoint = NiVector3(5.0f, 6.0f, 7.0f);
+            return true;
+        };
+        CAppActorResourceDataManager::SetDeveloperLoad(false);
+        CAppDevEffectTestState kState("no_such_map");
+        kState.EnterState();
+        EXPECT_TRUE(CAppActorResourceDataManager::GetDeveloperLoad());
+        CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
+        // The world's objects are in the object registry, as the game's factory puts them.
+        CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstance();
+        pkPanel->SetObjectType(0);
+        pkPanel->SelectRecord(1);
+        ASSERT_TRUE(kState.WndProc(nullptr, WM_CHAR, '1', 1));
+        ASSERT_EQ(kFactory.m_kMade.size(), 1u);
+        pkRegistry->Register(kFactory.m_kMade[0]->GetObjectID(), kFactory.m_kMade[0]);
+        pkPanel->SetObjectType(4);
+        pkPanel->SelectRecord(2);
+        ASSERT_TRUE(kState.WndProc(nullptr, WM_CHAR, '1', 1));
+        ASSERT_EQ(kFactory.m_kMade.size(), 2u);
+        pkRegistry->Register(kFactory.m_kMade[1]->GetObjectID(), kFactory.m_kMade[1]);
+        auto* pkPlayer = static_cast<CAppActorBase*>(kFactory.m_kMade[0]);
+        auto* pkGuard = static_cast<CAppActorBase*>(kFactory.m_kMade[1]);
+        EXPECT_EQ(pkPlayer->GetTimedStateFlag(), 0);
+        EXPECT_EQ(pkGuard->GetTimedStateFlag(), 1);
+        ASSERT_EQ(GetAvatarActor(), pkPlayer);
+
+        // The guard gets a node the pool can hang the listener under, so it can be the main actor.
+        auto* pkTop = new NiNode;
+        pkTop->SetName("top");
+        pkGuard->GetNode()->AddChildNode(pkTop);
+        kRecorder.m_kMain.clear();
+        const AppObjectID uiPlayer = pkPlayer->GetObjectID();
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_KEYDOWN, VK_DELETE, 0x40000001)); // a held key's repeat: nothing
+        EXPECT_EQ(GetAvatarActor(), pkPlayer);
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_KEYDOWN, VK_DELETE, 1));
+        EXPECT_EQ(GetAvatar(), nullptr);
+        EXPECT_EQ(CAppActorManager::GetInstance()->GetActor(uiPlayer, true), nullptr);
+        EXPECT_EQ(kRecorder.m_kMain, std::vector<CAppActorBase*>{pkGuard});
+
+        // No avatar left: the guard stays, and no actor becomes the avatar.
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_KEYDOWN, VK_DELETE, 1));
+        EXPECT_EQ(GetAvatar(), nullptr);
+        EXPECT_EQ(CAppActorManager::GetInstance()->GetAnyActor(), pkGuard);
+
+        // Leaving the developer stage switches the tool load off.
+        CAppDevStage kStage("no_such_map");
+        kStage.Terminate();
+        EXPECT_FALSE(CAppActorResourceDataManager::GetDeveloperLoad());
+
+        kState.ExitState();
+        SetAvatarObjectID(static_cast<uint32_t>(-1));
+        kHooks = CAppWorldStateHooks();
+        CAppObjectInputServices::Set(nullptr);
+        pkRegistry->Clear();
+        CAppDevActorPanel::DestroyInstance();
+        CAppActorManager::DestroyInstance();
+        CAppCharacterStatusWindow::DestroyInstance();
     }
     std::filesystem::remove_all(kFolder);
 }

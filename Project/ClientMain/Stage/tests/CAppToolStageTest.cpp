@@ -11,7 +11,10 @@
 
 #include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
+#include "CAppActorFactory.h"
+#include "CAppActorManager.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
 #include "CAppBaseToolState.h"
@@ -29,6 +32,7 @@
 #include "CAppLoginSystem.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
+#include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanSkillToolState.h"
 #include "CAppOceanStage.h"
@@ -169,6 +173,8 @@ protected:
     {
         ReleaseKeys();
         SetAvatar(nullptr);
+        CAppActorResourceDataManager::SetDeveloperLoad(false); // the tool states' entries switch it on
+        CAppActorResourceDataManager::DestroyInstance();
         CAppWorldStateHooks::Get() = CAppWorldStateHooks();
         detail::SetMessageBoxHook(m_pfnOldBox);
         CAppCommandQueue::GetInstance()->Clear();
@@ -247,8 +253,10 @@ TEST_F(ToolStageTest, StageTypeSixEntersItsThreeStatesInTurnAndRefusesOtherIds)
     EXPECT_FALSE(pkStages->ChangeState(6));
     EXPECT_EQ(pkStage->GetCurrentState()->GetStateID(), 5);
     EXPECT_EQ(g_kToolBoxes.size(), 3u);
+    EXPECT_TRUE(CAppActorResourceDataManager::GetDeveloperLoad());
     CAppStageManager::DestroyInstance();
     EXPECT_FALSE(CAppOceanStage::AreSailWakesLoaded());
+    EXPECT_FALSE(CAppActorResourceDataManager::GetDeveloperLoad()); // the next stage loads the game's way
 }
 
 TEST_F(ToolStageTest, TheWheelAndAltF4EndInTheBaseAndTheEffectToolSwallowsTheRestWithoutAnAvatar)
@@ -452,6 +460,10 @@ TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSp
     g_pkToolPicked = &kOther;
     EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '2', 1));
     EXPECT_EQ(GetAvatar(), &kOther);
+    // The actor the tool leaves stamps its states again, the picked one does not.
+    EXPECT_EQ(kAvatar.GetTimedStateFlag(), 1);
+    EXPECT_EQ(kOther.GetTimedStateFlag(), 0);
+    EXPECT_TRUE(CAppActorResourceDataManager::GetDeveloperLoad()); // the entry's tool load
     EXPECT_FLOAT_EQ(kState.GetPlayTime(), 0.0f);
     EXPECT_FALSE(kState.IsPlaying());
     EXPECT_FLOAT_EQ(kState.GetStartTime(), 0.0f);
@@ -464,6 +476,8 @@ TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSp
     EXPECT_TRUE(kState.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
     ReleaseKeys();
     EXPECT_EQ(GetAvatar(), &kAvatar);
+    EXPECT_EQ(kAvatar.GetTimedStateFlag(), 0);
+    EXPECT_EQ(kOther.GetTimedStateFlag(), 1);
     SetAvatar(nullptr);
 
     // The picked actor's resource code and folder in the dialog: the players' record 1 of the tables.
@@ -504,6 +518,79 @@ TEST_F(ToolStageTest, TheEffectToolPicksItsMainActorWithTwoOrCtrlClickAndGivesSp
     EXPECT_EQ(pkStatus->GetACT(), 10000);
     SetAvatarObjectID(static_cast<uint32_t>(-1));
 }
+} // namespace
+
+namespace
+{
+// Every spawned actor an NPC of the actor manager.
+class ToolNPCFactory : public CAppActorFactory
+{
+public:
+    ToolNPCFactory() { CAppActorFactory::SetFactory(this); }
+    ~ToolNPCFactory() override { CAppActorFactory::SetFactory(nullptr); }
+    CAppObjectBase* MakeActor(const CreateInfo& kInfo, bool) override
+    {
+        auto* pkNpc = new CAppNPCActor(kInfo.m_uiObjectID, kInfo.m_iTableType);
+        pkNpc->SetTableRecord(kInfo.m_usTableRecord);
+        pkNpc->SetupAt(NiVector3(kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2]));
+        if (!CAppActorManager::GetInstance()->AddNpc(pkNpc))
+        {
+            delete pkNpc;
+            return nullptr;
+        }
+        m_kMade.push_back(pkNpc);
+        return pkNpc;
+    }
+    std::vector<CAppNPCActor*> m_kMade;
+};
+
+// '1' spawns the panel's actor: it becomes the main actor only when its model resource is loaded; either way the
+// avatar stamps its states again and the new actor does not.
+TEST_F(ToolStageTest, TheEffectToolsSpawnBecomesTheMainActorOnlyWithItsModelResource)
+{
+    const std::filesystem::path kFolder = std::filesystem::current_path() / "toolstage_spawn";
+    std::filesystem::remove_all(kFolder);
+    {
+        ItemTableTree kTables(kFolder.string());
+        ASSERT_TRUE(kTables.IsLoaded());
+        ASSERT_TRUE(CAppDataTableManager::GetInstance()->LoadCharacterResTables());
+        ToolNPCFactory kFactory;
+        CAppWorldStateHooks::Get().m_pfnGroundPoint = [](NiVector3& kPoint)
+        {
+            kPoint = NiVector3(5.0f, 6.0f, 7.0f);
+            return true;
+        };
+        CAppEffectToolState kState("no_such_map");
+        CAppAvatarActor kAvatar(7);
+        kAvatar.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+        kAvatar.SetTimedStateFlag(0);
+        SetAvatar(&kAvatar);
+        CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance();
+        pkPanel->SetObjectType(4);
+        pkPanel->SelectRecord(2);
+
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '1', 1));
+        ASSERT_EQ(kFactory.m_kMade.size(), 1u);
+        EXPECT_EQ(GetAvatar(), &kAvatar);
+        EXPECT_EQ(kAvatar.GetTimedStateFlag(), 1);
+        EXPECT_EQ(kFactory.m_kMade[0]->GetTimedStateFlag(), 0);
+
+        std::unique_ptr<CAppActorResourceData> spData = std::make_unique<CAppActorResourceData>(2, nullptr, nullptr);
+        ASSERT_TRUE(CAppActorResourceDataManager::GetInstance()->Insert(spData, 4, 2));
+        kAvatar.SetTimedStateFlag(0);
+        EXPECT_TRUE(kState.WndProc(nullptr, WM_CHAR, '1', 1));
+        ASSERT_EQ(kFactory.m_kMade.size(), 2u);
+        EXPECT_EQ(GetAvatar(), kFactory.m_kMade[1]);
+        EXPECT_EQ(kAvatar.GetTimedStateFlag(), 1);
+        EXPECT_EQ(kFactory.m_kMade[1]->GetTimedStateFlag(), 0);
+
+        SetAvatar(nullptr);
+        CAppDevActorPanel::DestroyInstance();
+        CAppActorManager::DestroyInstance();
+    }
+    std::filesystem::remove_all(kFolder);
+}
+
 } // namespace
 
 namespace

@@ -27,6 +27,7 @@ protected:
     {
         CAppActorResourceDataManager::DestroyInstance();
         CAppActorResourceDataManager::SetTextureQuality(1);
+        CAppActorResourceDataManager::SetDeveloperLoad(false);
         FactoryFixture::TearDown();
     }
 
@@ -164,6 +165,39 @@ TEST_F(ActorResourceDataTest, PlayersLoseTheirFaceNode)
     // Other types keep theirs.
     WriteModel(1, 0, {"face"});
     EXPECT_TRUE(HasChild(pkManager->Load(1, 0)->GetModelRoot(), "face"));
+}
+
+// The tool load (the developer and tool stages): every player not held is loaded from the same model and table
+// files, keeping its face; a broken table fails without a box, while a missing resource row is still reported
+// as in the game load.
+TEST_F(ActorResourceDataTest, TheToolLoadKeepsFacesReportsAMissingRecordAndLoadsEveryPlayer)
+{
+    const int32_t iCount = CAppDataTableManager::GetInstance()->GetCharacterCount(0);
+    ASSERT_GE(iCount, 2);
+    for (int32_t i = 0; i < iCount; i++)
+        WriteModel(0, i, {"face"});
+    CAppActorResourceDataManager* pkManager = CAppActorResourceDataManager::GetInstance();
+    CAppActorResourceDataManager::SetDeveloperLoad(true);
+    pkManager->LoadAllPlayerResources();
+    for (int32_t i = 0; i < iCount; i++)
+    {
+        ASSERT_NE(pkManager->Find(0, i), nullptr) << i;
+        EXPECT_TRUE(HasChild(pkManager->Find(0, i)->GetModelRoot(), "face")) << i;
+    }
+    EXPECT_TRUE(ms_kBoxes.empty());
+    CAppActorResourceData* pkHeld = pkManager->Find(0, 1);
+    pkManager->LoadAllPlayerResources();
+    EXPECT_EQ(pkManager->Find(0, 1), pkHeld);
+
+    WriteModel(1, 0);
+    const std::string kPath = ModelFolder(1, 0) + "TextKeyEvent.xml";
+    WriteBytes(kPath, "<sequence name=\"idle\"");
+    EXPECT_EQ(pkManager->Load(1, 0), nullptr);
+    EXPECT_EQ(ReadBytes(kPath), "<sequence name=\"idle\"");
+    EXPECT_TRUE(ms_kBoxes.empty());
+    EXPECT_EQ(pkManager->Load(1, 999), nullptr);
+    ASSERT_EQ(ms_kBoxes.size(), 1u);
+    EXPECT_EQ(ms_kBoxes[0].second, "ERROR");
 }
 
 TEST_F(ActorResourceDataTest, PlayerRecordsLoadInSteps)

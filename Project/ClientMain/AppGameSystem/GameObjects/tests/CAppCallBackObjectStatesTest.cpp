@@ -340,6 +340,25 @@ TEST_F(CallBackStatesTest, TwoPartActionsGoOnToTheirSecondPartAndOthersEndIntoId
     EXPECT_FALSE(kActor.AreWeaponPartsHidden());
 }
 
+// A state entered with the timed-state flag set ignores an end reported at its own start time (the end of the
+// sequence it replaced); with the flag cleared the state has no start time, so that end counts.
+TEST_F(CallBackStatesTest, AnEndAtTheStatesStartCountsOnlyWhenTheTimedStateFlagIsClear)
+{
+    for (const uint8_t ucFlag : {uint8_t{1}, uint8_t{0}})
+    {
+        SCOPED_TRACE(int(ucFlag));
+        CAppUserActor kActor(1);
+        kActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+        RecordingAnimation* pkAnimation = Equip(kActor, {70});
+        pkAnimation->m_kCycles = {{70, 2}};
+        kActor.SetTimedStateFlag(ucFlag);
+        SetTime(21.0f);
+        ASSERT_TRUE(kActor.ForceActionState(11, 0x10000 + 70, 0));
+        kActor.OnAnimationEnded(70, 21.0f);
+        EXPECT_EQ(kActor.GetActionState(), ucFlag ? 11 : 0);
+    }
+}
+
 TEST_F(CallBackStatesTest, AMonsterShootsItsTablesProjectileCarryingTheHitsOfTargetsWithADamageNode)
 {
     CAppMonsterActor kActor(1);

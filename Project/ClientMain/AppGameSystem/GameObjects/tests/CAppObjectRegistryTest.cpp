@@ -3,6 +3,7 @@
 #include "CAppAvatarActor.h"
 #include "CAppCameraManager.h"
 #include "CAppMonsterActor.h"
+#include "CAppUserActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectGroup.h"
 #include "NiCamera.h"
@@ -121,14 +122,22 @@ TEST_F(RegistryTest, CameraOrderPutsTheLaterInsertedFirstAtEqualDistance)
     CAppCameraManager::DestroyInstance();
 }
 
-TEST_F(RegistryTest, CallbackFlagReachesCallbackActorsOnly)
+TEST_F(RegistryTest, TheTimedStateFlagReachesEveryRegisteredCallbackActorOnly)
 {
     CAppMonsterActor kMonster(1);
+    CAppUserActor kPlayer(3);
+    CAppMonsterActor kUnregistered(4);
     CAppObjectBase kPlain(2, obj_tbl_dropitem);
+    EXPECT_EQ(kMonster.GetTimedStateFlag(), 1);
     Registry().Register(1, &kMonster);
     Registry().Register(2, &kPlain);
-    Registry().SetCallbackActorsFlag(5);
-    EXPECT_EQ(kMonster.GetCallbackFlag(), 5);
+    Registry().Register(3, &kPlayer);
+    Registry().SetCallbackActorsFlag(0);
+    EXPECT_EQ(kMonster.GetTimedStateFlag(), 0);
+    EXPECT_EQ(kPlayer.GetTimedStateFlag(), 0);
+    EXPECT_EQ(kUnregistered.GetTimedStateFlag(), 1);
+    Registry().SetCallbackActorsFlag(1);
+    EXPECT_EQ(kMonster.GetTimedStateFlag(), 1);
 }
 
 TEST_F(RegistryTest, BaseUpdateSkipsNodelessObjectsAndUserUpdateDoesNot)
