@@ -1,7 +1,7 @@
 // CAppClientInventoryEquipmentLinks: the client's answers to what the inventory asks about the parts worn by an actor,
-// a preview ship and the dock window's ships (CAppInventoryEquipmentServices): through the player actors, the equipment
-// appearance manager and the dock window. Installed with the other inventory links (CAppClientInventoryLinks). Main
-// thread only.
+// a preview ship and the dock window's ships (CAppInventoryEquipmentServices): through the player actors and the
+// equipment appearance manager. The dock window's part list is not built yet: it answers through the list of
+// unanswered services. Installed with the other inventory links (CAppClientInventoryLinks). Main thread only.
 #pragma once
 
 #include "CAppInventoryEquipmentServices.h"

@@ -1,6 +1,6 @@
-// CAppClientInventoryNetLinks: the client's answers to what the inventory asks about the item, ground and link requests
-// it sends (false: nothing went out) (CAppInventoryNetServices): through the item, ground and link families' senders.
-// Installed with the other inventory links (CAppClientInventoryLinks). Main thread only.
+// CAppClientInventoryNetLinks: the client's answers to the item, ground and link requests the inventory sends
+// (CAppInventoryNetServices): through those families' senders (false: no sender, nothing went out). Installed with the
+// other inventory links (CAppClientInventoryLinks). Main thread only.
 #pragma once
 
 #include "CAppInventoryNetServices.h"
