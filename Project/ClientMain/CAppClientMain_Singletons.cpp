@@ -1435,11 +1435,10 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
         kFaults.emplace_back("the ship family's services (CAppShipGameServices) are not installed");
     for (const std::string& kTopic : GetMissingObjectServices())
         kFaults.emplace_back("the world objects' services (" + kTopic + ") are not installed");
-    // The skill topics and the item-family topics missing, each named in one line.
+    // The skill, item-family and inventory topics missing, each family named in one line.
     AddMissingTopicsFault(kFaults, "the skill services", GetMissingSkillServices());
     AddMissingTopicsFault(kFaults, "the item families' services", GetMissingItemNetServices());
-    if (!CAppInventoryServices::IsInstalled())
-        kFaults.emplace_back("the inventory's services (CAppInventoryServices) are not installed");
+    AddMissingTopicsFault(kFaults, "the inventory's services", GetMissingInventoryServices());
     if (!CAppItemUseServices::IsInstalled())
         kFaults.emplace_back("the item use's services (CAppItemUseServices) are not installed");
     if (!CAppDownGameServices::IsInstalled())

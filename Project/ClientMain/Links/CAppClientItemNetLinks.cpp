@@ -1,75 +1,45 @@
 #include "CAppClientItemNetLinks.h"
-#include "AppItemKind.h"
-#include "CAppBonusSkillQuizSystem.h"
-#include "CAppClientHeadNoticeLinks.h"
-#include "CAppGlobalLock.h"
-#include "CAppObjectCommandQueue.h"
-#include "CAppTutorialSystem.h"
-#include "CmdEquipment.h"
-#include "CmdPlayerAllInfo.h"
-#include "CmdSkillBuff.h"
 
-#include "CAppCashItemExpirySystem.h"
-#include "CAppCashListSystem.h"
-
-#include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "AppCharacterTables.h"
 #include "AppGameAccessors.h"
-#include "CAppActorBase.h"
+#include "AppItemKind.h"
 #include "CAppAvatarShip.h"
+#include "CAppBonusSkillQuizSystem.h"
 #include "CAppCallbackActor.h"
-#include "CAppChangeJobSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppChatGameServices.h"
-#include "CAppChattingSystem.h"
 #include "CAppClientBalloonBoardLinks.h"
+#include "CAppClientHeadNoticeLinks.h"
 #include "CAppClientInventoryLinks.h"
-#include "CAppClientItemServiceLinks.h"
 #include "CAppClientQuestLinks.h"
 #include "CAppClientScheduledNoticeLinks.h"
 #include "CAppCrewEmploySystem.h"
-#include "CAppDataTableManager.h"
 #include "CAppEffectManager.h"
 #include "CAppEquipAppearanceManager.h"
-#include "CAppEventSound.h"
 #include "CAppFishingMsgProtocolManager.h"
 #include "CAppFrameTimer.h"
-#include "CAppGameMessageDispatcher.h"
 #include "CAppGameOptions.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemBase.h"
-#include "CAppItemFactory.h"
 #include "CAppItemSkillServices.h"
 #include "CAppLootingSystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
-#include "CAppMessageArg.h"
-#include "CAppMsgReader.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
-#include "CAppOceanSystem.h"
 #include "CAppParamMsgProtocolManager.h"
-#include "CAppPetSystem.h"
 #include "CAppPosMsgProtocolManager.h"
 #include "CAppQuestSystem.h"
-#include "CAppRandomBoxSystem.h"
-#include "CAppSceneManager.h"
-#include "CAppSceneOcean.h"
 #include "CAppServerItemRecord.h"
 #include "CAppShipGameServices.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppShipWindowHooks.h"
-#include "CAppSkillWindow.h"
-#include "CAppSocialActionSystem.h"
 #include "CAppStageManager.h"
-#include "CAppStringTable.h"
-#include "CAppTargetInfoSystem.h"
 #include "CAppTownIdleState.h"
 #include "NiNode.h"
 
@@ -329,183 +299,6 @@ void CAppClientItemNetLinks::Uninstall()
         CAppChatGameServices::Set(nullptr);
 }
 
-std::string CAppClientItemNetInventoryLinks::GetItemName(std::uint8_t ucType, std::uint16_t usIndex)
-{
-    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    const char* pcName = pkTables ? pkTables->GetItemName(ucType, usIndex) : nullptr;
-    return pcName ? pcName : std::string();
-}
-
-void CAppClientItemNetWindowLinks::ShowRandomBoxItem(std::uint8_t ucType, std::uint16_t usIndex, std::uint16_t usAmount)
-{
-    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
-    const CAppTableRecordHead* pkRecord = pkTables ? pkTables->GetItemRecord(ucType, usIndex) : nullptr;
-    if (!pkRecord)
-        return;
-    const std::string kCode(pkRecord->m_acCode, strnlen(pkRecord->m_acCode, sizeof pkRecord->m_acCode));
-    CAppRandomBoxSystem::GetInstance()->ShowItemResult(kCode.c_str(), usAmount);
-}
-
-void CAppClientItemNetWindowLinks::HideRandomBox()
-{
-    if (CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstancePointer())
-        pkBox->Hide();
-}
-
-void CAppClientItemNetPetLinks::PetEvent(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg,
-                                         std::uint32_t uiLength)
-{
-    CAppPetSystem::GetInstance()->OnServerMessage(iFamily, iSubtype, pcMsg, uiLength);
-}
-
-void CAppClientItemNetPetLinks::SetPetName(const char* pcName)
-{
-    CAppPetSystem::GetInstance()->OnRenamed(pcName);
-}
-
-void CAppClientItemNetCharacterLinks::ShowRandomSocialAction(std::int32_t iAction)
-{
-    if (CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstancePointer())
-        pkActions->PerformAction(iAction);
-}
-
-void CAppClientItemNetWindowLinks::ShowLoot(std::uint32_t uiEntryID, std::uint32_t uiObjectID)
-{
-    CAppLootingSystem::GetInstance()->OnItemPicked(uiEntryID, static_cast<std::int32_t>(uiObjectID));
-}
-
-void CAppClientItemNetShipLinks::SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime)
-{
-    // The day time is kept with its arrival as the base an ocean entered later starts its light from.
-    CAppSceneOcean::SetDayTimeBase(ucDayTime, CAppFrameTimer::GetGlobal().GetAccumTime());
-    CAppShipStatusWindow::GetInstance()->SetSailDays(static_cast<std::int32_t>(uiState));
-    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
-    if (auto* pkOcean = NiCastTo<CAppSceneOcean>(pkScenes ? pkScenes->GetCurrentScene() : nullptr))
-        pkOcean->ApplyDayTime(ucDayTime);
-}
-
-void CAppClientItemNetMessageLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
-{
-    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
-    if (!pkTable || !pcKey)
-        return;
-    std::vector<CAppMessageArg> kValues;
-    for (const std::string& kArg : kArgs)
-        kValues.emplace_back(kArg);
-    CAppGameMessageDispatcher::GetInstance()->Dispatch(
-        kValues.empty() ? pkTable->GetEntry(pcKey) : pkTable->FormatEntryArgs(pcKey, kValues.data(), kValues.size()));
-}
-
-void CAppClientItemNetMessageLinks::ShowSystemLine(const char* pcKey, bool)
-{
-    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
-    CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer();
-    if (!pkTable || !pkChat || !pcKey)
-        return;
-    const char* pcText = pkTable->GetString(pcKey);
-    pkChat->AddSystemLine(CAppChattingSystem::SYSTEM, pcText ? pcText : pcKey);
-}
-
-void CAppClientItemNetMessageLinks::PlayEventSound(const char* pcName)
-{
-    CAppEventSound::GetInstance()->Play(pcName);
-}
-
-void CAppClientItemNetWindowLinks::OnJobChanged(std::uint32_t uiNewClass)
-{
-    CAppChangeJobSystem::GetInstance()->OnJobChanged(static_cast<std::int32_t>(uiNewClass));
-}
-
-void CAppClientItemNetPanelLinks::SetPanelTarget(std::uint32_t uiObjectID, std::uint32_t uiLevel)
-{
-    CAppTargetInfoSystem::GetInstance()->OnSelectAnswer(0, uiObjectID, static_cast<std::int32_t>(uiLevel));
-}
-
-void CAppClientItemNetPanelLinks::ClearPanelTarget()
-{
-    CAppTargetInfoSystem::GetInstance()->ClearTarget();
-}
-
-void CAppClientItemNetPanelLinks::ConfirmPanelTarget()
-{
-    CAppTargetInfoSystem::GetInstance()->OnReleaseAnswer(0);
-}
-
-std::uint32_t CAppClientItemNetPanelLinks::GetPanelTargetID()
-{
-    const CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer();
-    return pkTarget ? static_cast<std::uint32_t>(pkTarget->GetTargetId()) : 0xFFFFFFFFu;
-}
-
-void CAppClientItemNetPanelLinks::ShowPanelTargetName(const char* pcName)
-{
-    CAppTargetInfoSystem::GetInstance()->SetTargetName(pcName);
-}
-
-void CAppClientItemNetSkillWindowLinks::SkillWindowEvent(std::int32_t iSubtype, std::uint32_t uiA, std::uint32_t uiB,
-                                                         std::uint32_t uiC, const char* pcBlock,
-                                                         std::uint32_t uiBlockSize)
-{
-    CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstance();
-    switch (iSubtype)
-    {
-    case 37:
-        // Side, points, entry count and the 4-byte entries; a count past the message is cut to what arrived.
-        pkWindow->OnSkillReset(static_cast<std::int32_t>(uiA), static_cast<std::int32_t>(uiB),
-                               uiC <= uiBlockSize / 4 ? uiC : uiBlockSize / 4,
-                               reinterpret_cast<const std::uint8_t*>(pcBlock));
-        break;
-    case 38:
-        pkWindow->SetResetPoints(0, static_cast<std::int32_t>(uiA));
-        pkWindow->SetResetPoints(1, static_cast<std::int32_t>(uiB));
-        break;
-    case 40:
-        pkWindow->OnSkillLearnt(static_cast<std::int32_t>(uiB), static_cast<std::uint8_t>(uiA),
-                                static_cast<std::uint16_t>(uiC), nullptr);
-        break;
-    case 42:
-        pkWindow->OnSkillLevelUp(static_cast<std::uint8_t>(uiA), static_cast<std::uint16_t>(uiB));
-        break;
-    case 43:
-        // New skill points: the tutorials of the points gained (event 0).
-        pkWindow->SetSkillPoints(static_cast<std::int32_t>(uiA), static_cast<std::int32_t>(uiB));
-        if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
-            pkTutorial->OnSkillEvent(0);
-        break;
-    case 72:
-    case 73:
-        pkWindow->SetToggleFromServer(static_cast<std::int32_t>(uiA), static_cast<std::uint16_t>(uiB), iSubtype == 72);
-        break;
-    default:
-        break;
-    }
-}
-
-bool CAppClientItemNetInventoryLinks::HasItem(std::uint16_t usSerial)
-{
-    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
-    return pkInventory && pkInventory->FindItemBySerial(usSerial);
-}
-
-std::int32_t CAppClientItemNetInventoryLinks::GetItemSlot(std::uint16_t usSerial)
-{
-    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
-    const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(usSerial) : nullptr;
-    return pkItem && pkItem->GetStorage() == 0 ? pkItem->GetSlot() : -1;
-}
-
-void CAppClientItemNetInventoryLinks::SetItemSlot(std::uint16_t usSerial, std::int32_t iSlot)
-{
-    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer(); pkInventory && iSlot >= 0)
-        pkInventory->MoveToBagSlot(usSerial, static_cast<std::uint16_t>(iSlot));
-}
-
-void CAppClientItemNetInventoryLinks::ClearSlot(std::int32_t iSlot)
-{
-    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer(); pkInventory && iSlot >= 0)
-        pkInventory->PlaceInBag(static_cast<std::uint16_t>(iSlot), nullptr);
-}
-
 namespace
 {
 // Where the obtained-item record keeps the seal and fusion options.
@@ -554,283 +347,6 @@ void CAppClientItemNetLinks::CopyItemOptions(const CAppNetItem& kItem, CAppServe
         kRecord.m_pucPetRecord = reinterpret_cast<const std::uint8_t*>(pcRecord + PET_BLOCK_AT);
 }
 
-bool CAppClientItemNetInventoryLinks::AddItem(const CAppNetItem& kItem)
-{
-    CAppServerItemRecord kRecord;
-    kRecord.m_usSerial = kItem.m_usSerial;
-    kRecord.m_ucInvenIndex = kItem.m_ucInvenIndex;
-    kRecord.m_iKind = kItem.m_ucType;
-    kRecord.m_usIndex = kItem.m_usIndex;
-    kRecord.m_iStorage = kItem.m_ucStorage;
-    // A position of 0xFFFF leaves the place to the inventory.
-    kRecord.m_iSlot = kItem.m_usPosition == 0xFFFF ? -1 : kItem.m_usPosition;
-    kRecord.m_aucUpgrade[0] = static_cast<std::uint8_t>(kItem.m_usUpgrade & 0xFF);
-    kRecord.m_aucUpgrade[1] = static_cast<std::uint8_t>(kItem.m_usUpgrade >> 8);
-    kRecord.m_iExpiry = static_cast<std::int32_t>(kItem.m_uiExpiry);
-    kRecord.m_iAmount = kItem.m_usAmount;
-    kRecord.m_ucBound = kItem.m_ucInfoByte;
-    CAppClientItemNetLinks::CopyItemOptions(kItem, kRecord);
-    return CAppInventorySystem::GetInstance()->CreateItemFromServer(kRecord) != nullptr;
-}
-
-void CAppClientItemNetInventoryLinks::RemoveItem(std::uint16_t usSerial)
-{
-    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
-        pkInventory->RemoveItem(usSerial);
-}
-
-void CAppClientItemNetInventoryLinks::UpdateAmount(std::uint32_t uiStorage, std::uint16_t usSerial,
-                                                   std::uint16_t usSlot)
-{
-    // The move answer: the item's new place (slot 0xFFFF: the first free bag slot).
-    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
-        pkInventory->ApplyMoveResult(static_cast<std::int32_t>(uiStorage), usSerial,
-                                     usSlot == 0xFFFF ? -1 : static_cast<std::int32_t>(usSlot));
-}
-
-void CAppClientItemNetInventoryLinks::SetItemAmount(std::uint16_t usSerial, std::uint16_t usAmount,
-                                                    std::uint8_t ucStorage, std::uint32_t uiReason)
-{
-    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
-    const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemBySerial(usSerial) : nullptr;
-    if (!pkItem)
-        return;
-    if (ucStorage == 2)
-        pkInventory->SetGoodsAmount(pkItem->GetInvenIndex(), usAmount);
-    else
-        pkInventory->SetItemAmount(static_cast<std::int32_t>(uiReason), pkItem->GetInvenIndex(), usAmount);
-}
-
-void CAppClientItemNetInventoryLinks::SetExtraSlots(std::int32_t iExtraSlots)
-{
-    if (iExtraSlots >= 0)
-        CAppInventorySystem::GetInstance()->ApplyBagSize(static_cast<std::uint32_t>(iExtraSlots));
-}
-
-void CAppClientItemNetInventoryLinks::SetLayout(std::int32_t iLayout)
-{
-    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
-    pkInventory->SetWeaponSet(iLayout);
-    pkInventory->PlayWeaponChangeSound();
-}
-
-void CAppClientItemNetInventoryLinks::RefreshInventory()
-{
-    // Move, pet and link answers of one frame refresh the icons once, at the inventory's next update.
-    if (CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer())
-        pkInventory->RequestRefreshAll();
-}
-
-void CAppClientItemNetInventoryLinks::SetShellLink(std::int16_t sSerial)
-{
-    CAppInventorySystem::GetInstance()->SetShellLink(static_cast<std::uint16_t>(sSerial));
-}
-
-void CAppClientItemNetInventoryLinks::SetIndexedLink(std::uint8_t ucIndex, std::int16_t sSerial, std::uint32_t uiType)
-{
-    // The unlink value names no item: the set links nothing.
-    CAppInventorySystem::GetInstance()->SetAmmoLink(ucIndex, static_cast<std::int32_t>(uiType), sSerial);
-}
-
-void CAppClientItemNetInventoryLinks::SetConsumableLink(std::uint16_t usValue)
-{
-    CAppInventorySystem::GetInstance()->SetCrewItem(static_cast<std::int16_t>(usValue));
-}
-
-void CAppClientItemNetInventoryLinks::SetCoolTime(std::uint8_t ucGroup, std::uint32_t uiMilliseconds)
-{
-    CAppInventorySystem::GetInstance()->StartCooldown(ucGroup, static_cast<float>(uiMilliseconds) / 1000.0f);
-}
-
-std::int32_t CAppClientItemNetShipLinks::GetCurrentShipSlot()
-{
-    const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
-    return pkFleet ? pkFleet->GetSelectedSlot() : CAppShipStatusWindow::NO_SLOT;
-}
-
-void CAppClientItemNetShipLinks::SetShipHP(std::uint8_t ucSlot, std::uint32_t uiA, std::uint32_t uiB)
-{
-    CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
-    pkFleet->SetEnergy(ucSlot, static_cast<std::int32_t>(uiA));
-    pkFleet->SetMaxEnergy(static_cast<std::int32_t>(uiB));
-}
-
-void CAppClientItemNetShipLinks::SetShipStat(std::uint32_t uiIndex, std::uint32_t uiValue)
-{
-    if (uiIndex < static_cast<std::uint32_t>(CAppShipStatusWindow::STAT_COUNT))
-        CAppShipStatusWindow::GetInstance()->SetShipStat(static_cast<std::int32_t>(uiIndex),
-                                                         static_cast<std::int32_t>(uiValue));
-}
-
-void CAppClientItemNetShipLinks::RefreshShipStats()
-{
-    CAppShipStatusWindow::GetInstance()->RefreshShipStats();
-    if (CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstancePointer())
-        pkOcean->RefreshCannonRange();
-}
-
-void CAppClientItemNetCharacterLinks::SetExperience(std::uint32_t uiKind, double dExperience)
-{
-    CAppCharacterStatusWindow::GetInstance()->SetExperience(static_cast<std::int32_t>(uiKind), dExperience);
-}
-
-void CAppClientItemNetCharacterLinks::OnLevelUp(std::uint8_t ucKind, std::uint8_t ucLevel)
-{
-    CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
-    pkStatus->SetLevel(ucKind, ucLevel);
-    // The tutorials the new levels admit (armed at the next map entry), then the level event.
-    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer())
-    {
-        pkTutorial->RebuildEligible(pkStatus->GetLevel(0), pkStatus->GetLevel(1));
-        pkTutorial->OnLevelEvent(pkStatus->GetLevel(0), pkStatus->GetLevel(1));
-    }
-}
-
-void CAppClientItemNetCharacterLinks::OnTutorialItemUse(std::uint8_t ucInvenIndex)
-{
-    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
-    const CAppItemBase* pkItem = pkInventory ? pkInventory->FindItemByInvenIndex(ucInvenIndex) : nullptr;
-    if (CAppTutorialSystem* pkTutorial = CAppTutorialSystem::GetInstancePointer(); pkTutorial && pkItem)
-        pkTutorial->OnItemEvent(0, pkItem->GetItemCode());
-}
-
-namespace
-{
-CAppActorBase* FindBuffActor(std::uint32_t uiObjectID)
-{
-    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
-    return pkObject ? NiCastTo<CAppActorBase>(pkObject) : nullptr;
-}
-} // namespace
-
-// The buff and skill-state messages become the buff commands: the local player's run at once, any other
-// object's wait in the object command queue's low lane.
-void CAppClientItemNetBuffLinks::AddBuff(const CAppBuffArgs& kBuff, bool bOwn)
-{
-    CmdAddBuf kCommand;
-    kCommand.SetInfo(kBuff.m_uiObjectID, static_cast<std::int32_t>(kBuff.m_usValue), kBuff.m_sBuffID, kBuff.m_ucKind,
-                     kBuff.m_fTime, kBuff.m_ucExtra, kBuff.m_iCaster);
-    CmdAddBuf::Dispatch(kCommand, bOwn);
-}
-
-void CAppClientItemNetBuffLinks::RemoveBuff(std::uint32_t uiObjectID, std::uint32_t uiValue, std::uint8_t ucSecond,
-                                            std::uint8_t ucActType, std::uint16_t usActIndex, bool bOwn)
-{
-    CmdDelBuf kCommand;
-    kCommand.SetInfo(uiObjectID, static_cast<std::int32_t>(uiValue), ucSecond, ucActType, usActIndex);
-    CmdDelBuf::Dispatch(kCommand, bOwn);
-}
-
-void CAppClientItemNetBuffLinks::AddResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::int16_t sID,
-                                         std::int32_t iLast, bool bOwn)
-{
-    CmdAddResp kCommand;
-    kCommand.SetInfo(uiObjectID, ucKind, sID, iLast != 0);
-    CmdAddResp::Dispatch(kCommand, bOwn);
-}
-
-void CAppClientItemNetBuffLinks::RemoveResp(std::uint32_t uiObjectID, std::uint8_t ucKind, std::uint16_t usID,
-                                            bool bOwn)
-{
-    CmdDelResp kCommand;
-    kCommand.SetInfo(uiObjectID, ucKind, usID);
-    CmdDelResp::Dispatch(kCommand, bOwn);
-}
-
-void CAppClientItemNetWorldLinks::RemoveEquipItem(std::uint32_t uiObjectID, std::uint8_t ucValue, bool bOwn)
-{
-    if (bOwn)
-    {
-        CmdRemoveItem kCommand;
-        kCommand.SetInfo(uiObjectID, ucValue);
-        kCommand.Execute();
-        return;
-    }
-    auto* pkCommand = new CmdRemoveItem;
-    pkCommand->SetInfo(uiObjectID, ucValue);
-    CAppGlobalLockGuard kLock;
-    CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
-}
-
-void CAppClientItemNetWorldLinks::PlayerAllInfo(const char* pcRecord, std::uint32_t uiSize)
-{
-    auto* pkCommand = new CmdRecvPlayerAllInfoResult;
-    if (!pkCommand->SetData(pcRecord, uiSize))
-    {
-        delete pkCommand;
-        return;
-    }
-    CAppGlobalLockGuard kLock;
-    CAppObjectCommandQueue::GetInstance()->PostLow(pkCommand);
-}
-
-void CAppClientItemNetWorldLinks::SetObjectTitle(std::uint32_t uiObjectID, std::uint32_t uiValue, bool bOwn)
-{
-    const auto iValue = static_cast<std::int32_t>(uiValue);
-    if (bOwn)
-    {
-        CAppMainActorHud::SetPendingValue(iValue);
-        if (CAppActorBase* pkAvatar = NiCastTo<CAppActorBase>(GetAvatar()))
-            pkAvatar->SetVisualValue(iValue);
-    }
-    else if (CAppActorBase* pkActor = FindBuffActor(uiObjectID))
-        pkActor->SetVisualValue(iValue);
-}
-
-void CAppClientItemNetCharacterLinks::SetCurrentHP(std::int32_t iHP)
-{
-    CAppCharacterStatusWindow::GetInstance()->SetHP(iHP);
-}
-
-void CAppClientItemNetCharacterLinks::SetCurrentACT(std::int32_t iACT)
-{
-    CAppCharacterStatusWindow::GetInstance()->SetACT(iACT);
-}
-
-void CAppClientItemNetCharacterLinks::SetStat(std::uint32_t uiIndex, std::uint32_t uiValue)
-{
-    if (uiIndex < static_cast<std::uint32_t>(CAppCharacterStatusWindow::STAT_COUNT))
-        CAppCharacterStatusWindow::GetInstance()->SetStat(static_cast<std::int32_t>(uiIndex),
-                                                          static_cast<std::int32_t>(uiValue));
-}
-
-void CAppClientItemNetCharacterLinks::RefreshStats()
-{
-    CAppCharacterStatusWindow::GetInstance()->RefreshStats();
-}
-
-void CAppClientItemNetCharacterLinks::SetCharStats(const char* pcRecord, std::uint32_t uiSize)
-{
-    // Eight base stats, STR to BAL.
-    CAppMsgReader kReader(pcRecord, uiSize);
-    std::uint16_t ausStats[8] = {};
-    for (std::uint16_t& usStat : ausStats)
-        kReader.U16(usStat);
-    if (!kReader.Failed())
-        CAppCharacterStatusWindow::GetInstance()->SetBaseStats(ausStats);
-}
-
-void CAppClientItemNetCharacterLinks::SetCharValue(std::uint32_t uiValue)
-{
-    CAppCharacterStatusWindow::GetInstance()->SetInitStatusPointValue(uiValue);
-}
-
-void CAppClientItemNetCharacterLinks::SetStatusPoints(std::uint16_t usPoints)
-{
-    CAppCharacterStatusWindow::GetInstance()->SetStatusPoint(usPoints);
-}
-
-void CAppClientItemNetCharacterLinks::SetAvatarName(const char* pcName)
-{
-    CAppCharacterStatusWindow::GetInstance()->SetName(pcName);
-}
-
-void CAppClientItemNetCharacterLinks::SetAvatarFeature(std::uint32_t uiClassWord)
-{
-    CAppCharacterStatusWindow::GetInstance()->SetFeature(uiClassWord);
-}
-
 void CAppClientItemNetLinks::ShowGameMessage(const char* pcKey, const char* pcArg)
 {
     s_kItemNetMessageLinks.ShowMessage(pcKey, pcArg ? std::vector<std::string>{pcArg} : std::vector<std::string>{});
@@ -875,36 +391,4 @@ bool CAppClientItemNetLinks::SendStatPoint(std::uint8_t ucStat)
     // One byte, the stat index.
     CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get();
     return pkParam && pkParam->SendClassInit(ucStat);
-}
-
-void CAppClientItemNetSkillWindowLinks::RefreshPetSkills()
-{
-    if (CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer())
-        pkWindow->RefreshPetSlotButtons();
-}
-
-void CAppClientItemNetInventoryLinks::DropExpiryNotice(std::uint16_t usSerial)
-{
-    CAppCashItemExpirySystem::GetInstance()->ShowExpiryNotice(usSerial);
-}
-
-bool CAppClientItemNetWindowLinks::ServiceAnswer(std::int32_t iFamily, std::int32_t iSubtype, const char* pcMsg,
-                                                 std::uint32_t uiLength)
-{
-    if (iFamily == 7 && iSubtype == 181)
-        return CAppCashListSystem::GetInstance()->OnListMessage(pcMsg, uiLength);
-    if (iFamily == 7 && iSubtype == 183)
-        return CAppCashListSystem::GetInstance()->OnMovedMessage(pcMsg, uiLength);
-    if ((iFamily == 15 && (iSubtype == 6 || iSubtype == 7 || iSubtype == 13 || iSubtype == 14 || iSubtype == 16 ||
-                           iSubtype == 17 || iSubtype == 42 || iSubtype == 43 || iSubtype == 51 || iSubtype == 52)) ||
-        (iFamily == 7 && iSubtype == 90))
-        return CAppClientItemServiceLinks::RouteAnswer(iFamily, iSubtype, pcMsg, uiLength);
-    if (iFamily == 7 && iSubtype == 151)
-    {
-        // A refused opening (the handler hid the window): the random box window starts over empty.
-        if (CAppRandomBoxSystem* pkBox = CAppRandomBoxSystem::GetInstancePointer())
-            pkBox->Reset();
-        return true;
-    }
-    return false;
 }

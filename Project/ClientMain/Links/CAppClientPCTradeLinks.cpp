@@ -16,7 +16,7 @@
 #include "CAppFuseOptionSystem.h"
 #include "CAppFusionExtensionSystem.h"
 #include "CAppIconData.h"
-#include "CAppInventoryServices.h"
+#include "CAppInventoryDialogServices.h"
 #include "CAppInventorySystem.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
@@ -193,7 +193,7 @@ void CAppClientPCTradeLinks::OpenGeltInput()
     kDialog.m_pcCancelCommand = "";
     kDialog.m_pcAllCommand = "CID_SET_TALMONEY_TO_CALCULATOR";
     kDialog.m_iMode = -1;
-    CAppInventoryServices::Get().OpenAmountDialog(kDialog);
+    CAppInventoryDialogServices::Get().OpenAmountDialog(kDialog);
 }
 
 bool CAppClientPCTradeLinks::IsNpcDialogOpen()

@@ -89,7 +89,7 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppItemNetPetServices::OpenPetSkillSlots",
      "an item that opens a pet's skill slot (or all five) opens it in the pet item's record",
      "no open issue builds the pet records' slot rules"},
-    {"CAppInventoryServices::ForgetDockItem",
+    {"CAppInventoryEquipmentServices::ForgetDockItem",
      "the dock window forgets a ship part the inventory lost (the dock keeps no list of the bag's parts)",
      "no open issue builds the dock window's list of ship parts"},
     {"CAppItemUseServices::RaisePositionFlag",

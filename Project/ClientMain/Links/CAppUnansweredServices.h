@@ -62,7 +62,7 @@ enum class CAppUnanswered : std::uint32_t
     eShipSlotLevel,
     // CAppItemNetPetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.
     ePetSkillSlotOpening,
-    // CAppInventoryServices::ForgetDockItem: the dock window's list of ship parts.
+    // CAppInventoryEquipmentServices::ForgetDockItem: the dock window's list of ship parts.
     eDockPartList,
     // CAppItemUseServices::RaisePositionFlag: the position family's flag of a coming save-point return.
     eSavePointReturnFlag,

@@ -1,19 +1,11 @@
 #include "CAppItemNetMessageServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemNetServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item links: every call answers as a client without inventory, pet or windows
-// would.
-class NotInstalledItemNetMessageServices final : public CAppItemNetMessageServices
-{
-public:
-    void ShowMessage(const char*, const std::vector<std::string>&) override {}
-    void ShowSystemLine(const char*, bool) override {}
-    void PlayEventSound(const char*) override {}
-};
-NotInstalledItemNetMessageServices s_kNotInstalledMessage;
+CAppItemNetMessageServicesNeutral s_kNotInstalledMessage;
 CAppItemNetMessageServices* s_pkItemNetMessage = nullptr;
 } // namespace
 

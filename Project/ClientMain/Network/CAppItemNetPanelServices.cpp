@@ -1,22 +1,11 @@
 #include "CAppItemNetPanelServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemNetServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item links: every call answers as a client without inventory, pet or windows
-// would.
-class NotInstalledItemNetPanelServices final : public CAppItemNetPanelServices
-{
-public:
-    void SetPanelTarget(std::uint32_t, std::uint32_t) override {}
-    void ClearPanelTarget() override {}
-    void ConfirmPanelTarget() override {}
-    void ClearPanelPending() override {}
-    std::uint32_t GetPanelTargetID() override { return 0; }
-    void ShowPanelTargetName(const char*) override {}
-};
-NotInstalledItemNetPanelServices s_kNotInstalledPanel;
+CAppItemNetPanelServicesNeutral s_kNotInstalledPanel;
 CAppItemNetPanelServices* s_pkItemNetPanel = nullptr;
 } // namespace
 

@@ -1,22 +1,11 @@
 #include "CAppItemNetPetServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemNetServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item links: every call answers as a client without inventory, pet or windows
-// would.
-class NotInstalledItemNetPetServices final : public CAppItemNetPetServices
-{
-public:
-    std::uint32_t GetOwnPetID() override { return 0; }
-    bool HasSummonedPet() override { return false; }
-    bool IsPetBusy() override { return false; }
-    void PetEvent(std::int32_t, std::int32_t, const char*, std::uint32_t) override {}
-    void SetPetName(const char*) override {}
-    void OpenPetSkillSlots(std::uint32_t, std::uint8_t) override {}
-};
-NotInstalledItemNetPetServices s_kNotInstalledPet;
+CAppItemNetPetServicesNeutral s_kNotInstalledPet;
 CAppItemNetPetServices* s_pkItemNetPet = nullptr;
 } // namespace
 

@@ -1,22 +1,11 @@
 #include "CAppItemNetShipServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemNetServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item links: every call answers as a client without inventory, pet or windows
-// would.
-class NotInstalledItemNetShipServices final : public CAppItemNetShipServices
-{
-public:
-    std::int32_t GetCurrentShipSlot() override { return 0; }
-    void SetShipHP(std::uint8_t, std::uint32_t, std::uint32_t) override {}
-    void SetShipLevel(std::int32_t, std::uint32_t) override {}
-    void SetShipStat(std::uint32_t, std::uint32_t) override {}
-    void RefreshShipStats() override {}
-    void SetSeaState(std::uint32_t, std::uint8_t) override {}
-};
-NotInstalledItemNetShipServices s_kNotInstalledShip;
+CAppItemNetShipServicesNeutral s_kNotInstalledShip;
 CAppItemNetShipServices* s_pkItemNetShip = nullptr;
 } // namespace
 

@@ -1,21 +1,11 @@
 #include "CAppItemNetSkillWindowServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemNetServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item links: every call answers as a client without inventory, pet or windows
-// would.
-class NotInstalledItemNetSkillWindowServices final : public CAppItemNetSkillWindowServices
-{
-public:
-    void SkillWindowEvent(std::int32_t, std::uint32_t, std::uint32_t, std::uint32_t, const char*,
-                          std::uint32_t) override
-    {
-    }
-    void RefreshPetSkills() override {}
-};
-NotInstalledItemNetSkillWindowServices s_kNotInstalledSkillWindow;
+CAppItemNetSkillWindowServicesNeutral s_kNotInstalledSkillWindow;
 CAppItemNetSkillWindowServices* s_pkItemNetSkillWindow = nullptr;
 } // namespace
 

@@ -1,21 +1,11 @@
 #include "CAppItemNetWindowServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemNetServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item links: every call answers as a client without inventory, pet or windows
-// would.
-class NotInstalledItemNetWindowServices final : public CAppItemNetWindowServices
-{
-public:
-    bool ServiceAnswer(std::int32_t, std::int32_t, const char*, std::uint32_t) override { return true; }
-    void ShowRandomBoxItem(std::uint8_t, std::uint16_t, std::uint16_t) override {}
-    void HideRandomBox() override {}
-    void ShowLoot(std::uint32_t, std::uint32_t) override {}
-    void OnJobChanged(std::uint32_t) override {}
-};
-NotInstalledItemNetWindowServices s_kNotInstalledWindow;
+CAppItemNetWindowServicesNeutral s_kNotInstalledWindow;
 CAppItemNetWindowServices* s_pkItemNetWindow = nullptr;
 } // namespace
 

@@ -1068,15 +1068,14 @@ TEST_F(ClientInventoryLinksTest, ASkillReservedWhileBusyKeepsItsSkillUntilTheSki
 // the bag went nowhere, and the summoned pet and the bank's storage were unknown to it.
 TEST_F(ClientInventoryLinksTest, BagItemsReachTheShopsSaleBasketAndTheBanksStorage)
 {
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
-    ASSERT_TRUE(CAppInventoryServices::IsInstalled());
+    ASSERT_TRUE(GetMissingInventoryServices().empty());
     ASSERT_TRUE(Dispatch(7, 80, invlinks::Obtained(item_tbl_bullet, 1, 5, 0, 3, 70)));
     const CAppItemBase* pkBullets = m_pkInven->GetBagItem(3);
     ASSERT_NE(pkBullets, nullptr);
 
     // The sale basket takes the stack only while a sale runs.
     CAppNPCShopSystem* pkShop = CAppNPCShopSystem::GetInstance();
-    EXPECT_FALSE(kServices.AddSellItem(*pkBullets, 5));
+    EXPECT_FALSE(CAppInventoryTradeServices::Get().AddSellItem(*pkBullets, 5));
     pkShop->StartSale(1, 2);
     pkShop->OpenSellBasket();
     EXPECT_TRUE(m_pkInven->SellBagItem(3));
@@ -1085,25 +1084,25 @@ TEST_F(ClientInventoryLinksTest, BagItemsReachTheShopsSaleBasketAndTheBanksStora
     pkShop->EndSale();
 
     // The trade takes offers only while its window is open.
-    EXPECT_FALSE(kServices.AddTradeItem(*pkBullets, 5));
+    EXPECT_FALSE(CAppInventoryTradeServices::Get().AddTradeItem(*pkBullets, 5));
 
     // The personal bank is usable; the shared one needs its right of use.
     CAppBankSystem* pkBank = CAppBankSystem::GetInstance();
-    EXPECT_TRUE(kServices.CanUseBank());
+    EXPECT_TRUE(CAppInventoryBankServices::Get().CanUseBank());
     pkBank->SelectStorage(CAppBankSystem::SHARED);
     if (pkBank->GetStorage() == CAppBankSystem::SHARED)
     {
-        EXPECT_EQ(kServices.CanUseBank(), pkBank->IsSharedUsable());
+        EXPECT_EQ(CAppInventoryBankServices::Get().CanUseBank(), pkBank->IsSharedUsable());
     }
-    EXPECT_EQ(kServices.FindFreeBankSlot(), pkBank->FindFreeSlotOnPage(pkBank->GetPage()));
+    EXPECT_EQ(CAppInventoryBankServices::Get().FindFreeBankSlot(), pkBank->FindFreeSlotOnPage(pkBank->GetPage()));
 
     // The pet that is out is the summoned pet.
-    EXPECT_FALSE(kServices.IsPetSummoned());
+    EXPECT_FALSE(CAppInventoryCharacterServices::Get().IsPetSummoned());
     CAppPetSystem::GetInstance()->SetPet(14, 1, "pet");
-    EXPECT_TRUE(kServices.IsPetSummoned());
+    EXPECT_TRUE(CAppInventoryCharacterServices::Get().IsPetSummoned());
 
     const std::uint32_t uiDock = GetNotBuiltCallCount(CAppUnanswered::eDockPartList);
-    kServices.ForgetDockItem(*pkBullets);
+    CAppInventoryEquipmentServices::Get().ForgetDockItem(*pkBullets);
     EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eDockPartList), uiDock + 1);
 
     CAppBankSystem::DestroyInstance();

@@ -95,7 +95,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemNetBuffServices::UpdateBuffTime",
         "CAppItemNetShipServices::SetShipLevel",
         "CAppItemNetPetServices::OpenPetSkillSlots",
-        "CAppInventoryServices::ForgetDockItem",
+        "CAppInventoryEquipmentServices::ForgetDockItem",
         "CAppItemUseServices::RaisePositionFlag",
         "CAppItemUseServices::CanResetClass, GetOriginClassName",
         "CAppItemUseServices::OpenSplitDialog",
@@ -209,7 +209,12 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
                              "CAppItemNetWorldServices, CAppItemNetCharacterServices, CAppItemNetShipServices, "
                              "CAppItemNetSkillWindowServices, CAppItemNetPetServices, CAppItemNetPanelServices, "
                              "CAppItemNetInventoryServices, CAppItemNetWindowServices) are not installed");
-    EXPECT_EQ(kLibraries[4], "the inventory's services (CAppInventoryServices) are not installed");
+    EXPECT_EQ(kLibraries[4], "the inventory's services (CAppInventoryNetServices, CAppInventoryMessageServices, "
+                             "CAppInventoryDialogServices, CAppInventoryWindowServices, "
+                             "CAppInventoryCharacterServices, CAppInventoryFishingServices, "
+                             "CAppInventoryWorldServices, CAppInventoryExpiryServices, "
+                             "CAppInventoryQuickSlotServices, CAppInventoryEquipmentServices, "
+                             "CAppInventoryBankServices, CAppInventoryTradeServices) are not installed");
     EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseServices) are not installed");
     EXPECT_EQ(kLibraries[6], "the download's services (CAppDownGameServices) are not installed");
     CAppClientSkillLinks::Install();

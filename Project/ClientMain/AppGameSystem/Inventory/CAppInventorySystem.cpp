@@ -515,7 +515,7 @@ void CAppInventorySystem::Reset()
     if (m_pkCrewIcon)
         m_pkCrewIcon->RemoveAll();
     m_ucWeaponSlotsLocked = 0;
-    m_ucServiceMode = m_ucServiceView = 0;
+    m_ucServiceView = 0;
     ApplyPendingWeaponSet();
     DestroyPreviewShips();
     for (int32_t i = 0; i < 10; ++i)

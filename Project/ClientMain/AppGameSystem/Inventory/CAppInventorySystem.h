@@ -198,14 +198,14 @@ public:
     void SetWeaponChangeHeld(bool bHeld) { m_ucWeaponChangeHeld = bHeld ? 1 : 0; }
     void SetWeaponSlotsLocked(bool bLocked) { m_ucWeaponSlotsLocked = bLocked ? 1 : 0; }
     bool AreWeaponSlotsLocked() const { return m_ucWeaponSlotsLocked != 0; }
-    // An NPC item service window is open (service mode): swaps of the weapon positions 4 to 9 are refused.
-    void SetServiceMode(bool bOn) { m_ucServiceMode = bOn ? 1 : 0; }
-    bool IsServiceMode() const { return m_ucServiceMode != 0; }
-    // A service window shows the inventory beside it (service view): the page shown when it opened is kept, and
-    // EndServiceView clears the marker and shows that page again. A second begin keeps the first page.
+    // An NPC item service window shows the inventory beside it (service view) from BeginServiceView to
+    // EndServiceView: the page shown when it opened is kept, and the end shows that page again (a second begin
+    // keeps the first page); meanwhile the inventory is in service mode: swaps of the weapon positions 4 to 9 are
+    // refused. The mode is the view's own state, so the two cannot disagree.
     void BeginServiceView();
     void EndServiceView();
     bool IsServiceView() const { return m_ucServiceView != 0; }
+    bool IsServiceMode() const { return IsServiceView(); }
     CAppItemBase* GetCurrentWeapon() const;
     int32_t GetCurrentWeaponClass() const;
     int32_t GetWeaponClassOfSet(int32_t iSet) const;
@@ -531,7 +531,6 @@ private:
     int16_t m_sCrewItem = -1;
     uint8_t m_ucOpenMode = 0;
     uint8_t m_ucWeaponSlotsLocked = 0;
-    uint8_t m_ucServiceMode = 0;
     uint8_t m_ucServiceView = 0;
     int32_t m_iServiceViewPage = 0;
     uint8_t m_ucWeaponChangeHeld = 0;

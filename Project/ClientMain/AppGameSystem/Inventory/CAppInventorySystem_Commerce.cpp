@@ -130,7 +130,7 @@ void CAppInventorySystem::SetGoodsRowPrice(int32_t iRow, const char* pcText)
 void CAppInventorySystem::SetGoodsListRows(int32_t iCount)
 {
     m_iGoodsListRows = std::max(s_iMinGoodsRows, iCount);
-    CAppInventoryServices::Get().SetListRows("UID_COMMERCEITEMLIST", m_iGoodsListRows);
+    CAppInventoryWindowServices::Get().SetListRows("UID_COMMERCEITEMLIST", m_iGoodsListRows);
 }
 
 void CAppInventorySystem::ClearGoodsPriceTexts()
@@ -161,7 +161,7 @@ void CAppInventorySystem::RefreshGoodsPrices(const float* pfRates, int32_t iRate
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     if (!pkTables || !pfRates)
         return;
-    const std::string kCurrency = CAppInventoryServices::Get().GetText("GELT");
+    const std::string kCurrency = CAppInventoryMessageServices::Get().GetText("GELT");
     for (int32_t i = 0; i < m_iGoodsListRows && i < GOODS_SLOT_CNT; ++i)
     {
         CAppItemBase* pkItem = m_apkGoods[i];
@@ -236,7 +236,6 @@ void CAppInventorySystem::FillShipRow(int32_t iShipSlot)
         delete pkIcon;
         return;
     }
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     pkRow->SetBool(SHIP_PRESENT, true);
     char acCode[16] = {};
     uint32_t uiCount = 0;
@@ -247,11 +246,15 @@ void CAppInventorySystem::FillShipRow(int32_t iShipSlot)
     const char* pcName = pkTables->GetItemName(item_tbl_ship_body, usHull);
     pkRow->SetString(SHIP_NAME, pcName ? pcName : "");
     const std::string kClass(pkRecord->m_acClass, strnlen(pkRecord->m_acClass, sizeof pkRecord->m_acClass));
-    pkRow->SetString(SHIP_CLASS, KeyValueText(kServices.GetText("CLASS00"), GetShipClassName(kClass.c_str())).c_str());
+    pkRow->SetString(
+        SHIP_CLASS,
+        KeyValueText(CAppInventoryMessageServices::Get().GetText("CLASS00"), GetShipClassName(kClass.c_str())).c_str());
     const bool bUsable = pkShip->CanUseBody();
-    pkRow->SetColoredString(SHIP_LEVEL,
-                            KeyValueText(kServices.GetText("NEEDLV"), std::to_string(pkRecord->m_iSeaLevel)).c_str(),
-                            1.0f, bUsable ? 1.0f : 0.0f, bUsable ? 1.0f : 0.0f, 1.0f);
+    pkRow->SetColoredString(
+        SHIP_LEVEL,
+        KeyValueText(CAppInventoryMessageServices::Get().GetText("NEEDLV"), std::to_string(pkRecord->m_iSeaLevel))
+            .c_str(),
+        1.0f, bUsable ? 1.0f : 0.0f, bUsable ? 1.0f : 0.0f, 1.0f);
     // Every class letter of the record, by its localized name.
     std::string kClasses;
     for (char cLetter : kClass)
@@ -263,7 +266,8 @@ void CAppInventorySystem::FillShipRow(int32_t iShipSlot)
         kClasses += kClasses.empty() ? "" : ",";
         kClasses += pcClassName;
     }
-    pkRow->SetString(SHIP_ITEMCLASS, KeyValueText(kServices.GetText("ITEMCLASS"), kClasses).c_str());
+    pkRow->SetString(SHIP_ITEMCLASS,
+                     KeyValueText(CAppInventoryMessageServices::Get().GetText("ITEMCLASS"), kClasses).c_str());
     pkRow->SetBool(SHIP_SELECTED, iShipSlot == pkFleet->GetSelectedSlot());
     pkRow->SetBool(SHIP_SECOND, false);
     NotifyRows(m_pkShipList);
@@ -282,7 +286,7 @@ void CAppInventorySystem::RebuildShipList()
             FillShipRow(i);
     }
     const int32_t iCurrent = pkFleet->GetSelectedSlot() < s_iShipRows ? pkFleet->GetSelectedSlot() : 0;
-    CAppInventoryServices::Get().SelectListRow("UID_HAVEASHIP_LIST", iCurrent, pkFleet->GetShipCount());
+    CAppInventoryWindowServices::Get().SelectListRow("UID_HAVEASHIP_LIST", iCurrent, pkFleet->GetShipCount());
     ShowShipPreview(pkFleet->GetSelectedSlot());
 }
 

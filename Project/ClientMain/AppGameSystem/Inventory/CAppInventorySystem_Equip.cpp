@@ -186,7 +186,6 @@ bool CAppInventorySystem::EquipFromBag(int32_t iBagSlot, int32_t iTarget)
     CAppItemBase* pkItem = iBagSlot >= 0 ? GetBagItem(static_cast<uint16_t>(iBagSlot)) : nullptr;
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     const int32_t iKind = pkItem->GetItemType();
     bool bBinding = false;
     if (NiIsKindOf(CAppItemEquip::ms_kTypeRecord, pkItem))
@@ -243,12 +242,13 @@ bool CAppInventorySystem::EquipFromBag(int32_t iBagSlot, int32_t iTarget)
     {
         // Binding on equip asks first; the OK button's command makes the same request.
         const char* pcName = pkItem->GetName();
-        const std::string kText = kServices.GetText("ITEM_BINDING_MSG00");
+        const std::string kText = CAppInventoryMessageServices::Get().GetText("ITEM_BINDING_MSG00");
         std::string kFormatted(kText.size() + 64 + (pcName ? std::strlen(pcName) : 0), '\0');
         std::snprintf(kFormatted.data(), kFormatted.size(), kText.c_str(), pcName ? pcName : "");
         kFormatted.resize(std::strlen(kFormatted.c_str()));
         const std::string kArgument = std::to_string(iBagSlot) + "," + std::to_string(iTarget);
-        kServices.OpenMessageBox(2, " ", kFormatted, "CID_ITEM_BIND_OK", kArgument, "CID_UICLOSEMESSAGEBOX");
+        CAppInventoryDialogServices::Get().OpenMessageBox(2, " ", kFormatted, "CID_ITEM_BIND_OK", kArgument,
+                                                          "CID_UICLOSEMESSAGEBOX");
         return true;
     }
     return RequestEquipMove(0, iBagSlot, 1, iTarget);
@@ -273,14 +273,14 @@ bool CAppInventorySystem::RequestEquipMove(int32_t iFromStorage, int32_t iFromSl
     const CAppItemBase* pkItem = iFromSlot >= 0 ? GetSlotItem(iFromStorage, static_cast<uint16_t>(iFromSlot)) : nullptr;
     if (!pkItem || iToSlot == -1)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     const CAppItemBase* pkTarget = iToSlot >= 0 ? GetSlotItem(iToStorage, static_cast<uint16_t>(iToSlot)) : nullptr;
     const CAppItemBase* pkWeapon = GetCurrentWeapon();
-    if (kServices.IsFishing() && pkWeapon && (pkItem == pkWeapon || pkTarget == pkWeapon))
-        kServices.ToggleFishing();
-    kServices.SendEquipMove(PlaceRecordOf(iFromStorage, iFromSlot), PlaceRecordOf(iToStorage, iToSlot));
+    if (CAppInventoryFishingServices::Get().IsFishing() && pkWeapon && (pkItem == pkWeapon || pkTarget == pkWeapon))
+        CAppInventoryFishingServices::Get().ToggleFishing();
+    CAppInventoryNetServices::Get().SendEquipMove(PlaceRecordOf(iFromStorage, iFromSlot),
+                                                  PlaceRecordOf(iToStorage, iToSlot));
     if (const char* pcSound = WearSoundOf(pkItem->GetItemType()))
-        kServices.PlaySound(pcSound);
+        CAppInventoryMessageServices::Get().PlaySound(pcSound);
     return true;
 }
 
@@ -288,9 +288,10 @@ bool CAppInventorySystem::CanEquip(const CAppItemBase* pkItem) const
 {
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
-    if (!pkItem->CanUse(kServices.GetSexType(), kServices.GetClassType(), static_cast<uint8_t>(kServices.GetLevel(0)),
-                        static_cast<uint8_t>(kServices.GetLevel(1))))
+    if (!pkItem->CanUse(CAppInventoryCharacterServices::Get().GetSexType(),
+                        CAppInventoryCharacterServices::Get().GetClassType(),
+                        static_cast<uint8_t>(CAppInventoryCharacterServices::Get().GetLevel(0)),
+                        static_cast<uint8_t>(CAppInventoryCharacterServices::Get().GetLevel(1))))
         return false;
     return !m_ucWeaponSlotsLocked || pkItem->GetParts() < 4 || pkItem->GetParts() > 9;
 }
@@ -329,7 +330,6 @@ bool CAppInventorySystem::ActivateEquipSlot(int32_t iSlot)
     const CAppItemBase* pkItem = GetEquippedItem(iSlot);
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     const bool bEquip = NiIsKindOf(CAppItemEquip::ms_kTypeRecord, pkItem);
     const bool bPet = NiIsKindOf(CAppItemPet::ms_kTypeRecord, pkItem);
     if (!bEquip && !bPet && !NiIsKindOf(CAppItemAccessory::ms_kTypeRecord, pkItem) &&
@@ -337,15 +337,15 @@ bool CAppInventorySystem::ActivateEquipSlot(int32_t iSlot)
         return true;
     if (bEquip && !CanEquip(pkItem))
         return false;
-    if (bPet && kServices.IsPetSummoned())
+    if (bPet && CAppInventoryCharacterServices::Get().IsPetSummoned())
     {
-        kServices.ShowCenterMessage("PET_ITEM_USE_NO_CHANGE");
+        CAppInventoryMessageServices::Get().ShowCenterMessage("PET_ITEM_USE_NO_CHANGE");
         return false;
     }
     const uint16_t usFree = FindFreeBagSlot();
     if (usFree == NO_SLOT)
     {
-        kServices.ShowMessage("INVENFULL_COMMON_MSG1", {});
+        CAppInventoryMessageServices::Get().ShowMessage("INVENFULL_COMMON_MSG1", {});
         return false;
     }
     return UnequipToBag(iSlot, usFree);
@@ -356,7 +356,6 @@ bool CAppInventorySystem::UnequipToBag(int32_t iSlot, int32_t iBagSlot)
     const CAppItemBase* pkItem = GetEquippedItem(iSlot);
     if (!pkItem || iBagSlot < 0 || iBagSlot >= BAG_SLOT_CNT)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     if (const CAppItemBase* pkBagItem = m_apkBag[iBagSlot])
     {
         bool bElsewhere = false;
@@ -368,16 +367,18 @@ bool CAppInventorySystem::UnequipToBag(int32_t iSlot, int32_t iBagSlot)
             bElsewhere = true;
         else if (bAccessories && AccessoryPartOf(pkItem) != AccessoryPartOf(pkBagItem))
             return false;
-        else if (bAccessories && !pkBagItem->CanUse(kServices.GetSexType(), kServices.GetClassType(),
-                                                    static_cast<uint8_t>(kServices.GetLevel(0)),
-                                                    static_cast<uint8_t>(kServices.GetLevel(1))))
+        else if (bAccessories &&
+                 !pkBagItem->CanUse(CAppInventoryCharacterServices::Get().GetSexType(),
+                                    CAppInventoryCharacterServices::Get().GetClassType(),
+                                    static_cast<uint8_t>(CAppInventoryCharacterServices::Get().GetLevel(0)),
+                                    static_cast<uint8_t>(CAppInventoryCharacterServices::Get().GetLevel(1))))
             bElsewhere = true;
         if (bElsewhere)
         {
             const uint16_t usFree = FindFreeBagSlot();
             if (usFree == NO_SLOT)
             {
-                kServices.ShowMessage("INVENFULL_COMMON_MSG1", {});
+                CAppInventoryMessageServices::Get().ShowMessage("INVENFULL_COMMON_MSG1", {});
                 return false;
             }
             iBagSlot = usFree;
@@ -390,9 +391,10 @@ bool CAppInventorySystem::UnequipToBag(int32_t iSlot, int32_t iBagSlot)
 
 bool CAppInventorySystem::SwapWeaponSlots(int32_t iA, int32_t iB)
 {
-    if (m_ucWeaponSlotsLocked || m_ucServiceMode || iA == iB || iA < 4 || iA > 9 || iB < 4 || iB > 9 || (iA & 1) != (iB & 1))
+    if (m_ucWeaponSlotsLocked || IsServiceMode() || iA == iB || iA < 4 || iA > 9 || iB < 4 || iB > 9 ||
+        (iA & 1) != (iB & 1))
         return false;
-    CAppInventoryServices::Get().SendSwapWeaponSlots(static_cast<uint8_t>(iA), static_cast<uint8_t>(iB));
+    CAppInventoryNetServices::Get().SendSwapWeaponSlots(static_cast<uint8_t>(iA), static_cast<uint8_t>(iB));
     return true;
 }
 
@@ -411,11 +413,10 @@ void CAppInventorySystem::RequestWeaponSet(int32_t iSet)
         m_iPendingWeaponSet = iSet;
         return;
     }
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
-    if (kServices.IsFishing())
-        kServices.ToggleFishing();
+    if (CAppInventoryFishingServices::Get().IsFishing())
+        CAppInventoryFishingServices::Get().ToggleFishing();
     else if (pkActor->GetCurrentSequence() == 40050)
-        kServices.StopFishing();
+        CAppInventoryFishingServices::Get().StopFishing();
     pkGate->RequestWeaponSet(iSet);
 }
 
@@ -447,7 +448,7 @@ void CAppInventorySystem::PlayWeaponChangeSound() const
     else if (iClass >= 0)
         pcSound = "weaponitemchange";
     if (pcSound)
-        CAppInventoryServices::Get().PlaySound(pcSound);
+        CAppInventoryMessageServices::Get().PlaySound(pcSound);
 }
 
 // --- Links ---
@@ -457,11 +458,10 @@ bool CAppInventorySystem::LinkAmmo(int32_t iBagSlot, int32_t iTarget)
     const CAppItemBase* pkItem = iBagSlot >= 0 ? GetBagItem(static_cast<uint16_t>(iBagSlot)) : nullptr;
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     const int32_t iKind = pkItem->GetItemType();
     const uint16_t usIndex = pkItem->GetItemIndex();
     if (iKind == item_tbl_shell)
-        return kServices.SendLink(0, usIndex, item_tbl_shell);
+        return CAppInventoryNetServices::Get().SendLink(0, usIndex, item_tbl_shell);
     if (iKind == item_tbl_bullet)
     {
         const int32_t iClass = AmmoClassOf(pkItem);
@@ -470,19 +470,19 @@ bool CAppInventorySystem::LinkAmmo(int32_t iBagSlot, int32_t iTarget)
         {
             const int32_t iSet = (iTarget - 5) / 2;
             if (m_akAmmoLinks[iSet].m_sIndex != static_cast<int16_t>(usIndex))
-                return kServices.SendLink(static_cast<uint8_t>(iSet), usIndex, item_tbl_bullet);
+                return CAppInventoryNetServices::Get().SendLink(static_cast<uint8_t>(iSet), usIndex, item_tbl_bullet);
         }
         for (int32_t iSet = 0; iSet < WEAPON_SET_CNT; ++iSet)
         {
             if (GetWeaponClassOfSet(iSet) == iClass && m_akAmmoLinks[iSet].m_iKind == NO_KIND)
-                return kServices.SendLink(static_cast<uint8_t>(iSet), usIndex, item_tbl_bullet);
+                return CAppInventoryNetServices::Get().SendLink(static_cast<uint8_t>(iSet), usIndex, item_tbl_bullet);
         }
         if (GetCurrentWeaponClass() != iClass || m_akAmmoLinks[m_iWeaponSet].m_sIndex == static_cast<int16_t>(usIndex))
         {
-            kServices.ShowMessage("NOTCONDITION_PARTITEM_MSG", {});
+            CAppInventoryMessageServices::Get().ShowMessage("NOTCONDITION_PARTITEM_MSG", {});
             return false;
         }
-        return kServices.SendLink(static_cast<uint8_t>(m_iWeaponSet), usIndex, item_tbl_bullet);
+        return CAppInventoryNetServices::Get().SendLink(static_cast<uint8_t>(m_iWeaponSet), usIndex, item_tbl_bullet);
     }
     if (iKind == item_tbl_bait)
     {
@@ -490,7 +490,7 @@ bool CAppInventorySystem::LinkAmmo(int32_t iBagSlot, int32_t iTarget)
         {
             const CAppItemBase* pkMain = m_apkEquip[4 + 2 * iSet];
             if (pkMain && pkMain->GetItemType() == item_tbl_fishing && m_akAmmoLinks[iSet].m_iKind == NO_KIND)
-                return kServices.SendLink(static_cast<uint8_t>(iSet), usIndex, item_tbl_bait);
+                return CAppInventoryNetServices::Get().SendLink(static_cast<uint8_t>(iSet), usIndex, item_tbl_bait);
         }
     }
     return false;
@@ -500,16 +500,15 @@ void CAppInventorySystem::UnlinkAmmo(int32_t iSet)
 {
     if (iSet < 0 || iSet >= WEAPON_SET_CNT || m_akAmmoLinks[iSet].m_iKind == NO_KIND)
         return;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
-    if (kServices.IsFishing() && iSet == m_iWeaponSet)
-        kServices.ToggleFishing();
-    kServices.SendLink(static_cast<uint8_t>(iSet), 0xFFFF, m_akAmmoLinks[iSet].m_iKind);
+    if (CAppInventoryFishingServices::Get().IsFishing() && iSet == m_iWeaponSet)
+        CAppInventoryFishingServices::Get().ToggleFishing();
+    CAppInventoryNetServices::Get().SendLink(static_cast<uint8_t>(iSet), 0xFFFF, m_akAmmoLinks[iSet].m_iKind);
 }
 
 void CAppInventorySystem::UnlinkShell()
 {
     if (m_usShellLink != NO_SHELL)
-        CAppInventoryServices::Get().SendLink(0, 0xFFFF, item_tbl_shell);
+        CAppInventoryNetServices::Get().SendLink(0, 0xFFFF, item_tbl_shell);
 }
 
 bool CAppInventorySystem::IsLinkedAmmo(int32_t iKind, int16_t sIndex) const
@@ -534,11 +533,10 @@ bool CAppInventorySystem::CheckBullets() const
     const CAppItemBase* pkWeapon = GetCurrentWeapon();
     if (!pkWeapon)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     const AmmoLink& kLink = m_akAmmoLinks[m_iWeaponSet];
     if (kLink.m_iKind != item_tbl_bullet)
     {
-        kServices.ShowMessage("ERR_NOLINKBULLET", {});
+        CAppInventoryMessageServices::Get().ShowMessage("ERR_NOLINKBULLET", {});
         return false;
     }
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
@@ -548,13 +546,13 @@ bool CAppInventorySystem::CheckBullets() const
             : nullptr;
     if (GetAmmoWeaponType(item_tbl_bullet, pkRecord) != WeaponClassOf(pkWeapon))
     {
-        kServices.ShowMessage("ERR_WRONGBULLETTYPE", {});
+        CAppInventoryMessageServices::Get().ShowMessage("ERR_WRONGBULLETTYPE", {});
         return false;
     }
     const int32_t iPerShot = pkWeapon->RowI32(offsetof(CAppEquipItemRecord, m_iShotUse));
     if (!HasEnoughBullets(static_cast<uint16_t>(iPerShot < 0 ? 0 : iPerShot)))
     {
-        kServices.ShowMessage("ERR_NOTENOUGHBULLET", {});
+        CAppInventoryMessageServices::Get().ShowMessage("ERR_NOTENOUGHBULLET", {});
         return false;
     }
     return true;
@@ -589,15 +587,14 @@ bool CAppInventorySystem::CheckShells(uint16_t usCount) const
     if (!pkShip || pkShip->GetPartItem(0) == CAppShipData::EMPTY_ITEM ||
         pkShip->GetPartItem(7) == CAppShipData::EMPTY_ITEM)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     if (m_usShellLink == NO_SHELL)
     {
-        kServices.ShowMessage("ERR_NOLINKSHELL", {});
+        CAppInventoryMessageServices::Get().ShowMessage("ERR_NOLINKSHELL", {});
         return false;
     }
     if (CountBagConsumable(item_tbl_shell, static_cast<int16_t>(m_usShellLink)) < usCount)
     {
-        kServices.ShowMessage("ERR_NOTENOUGHSHELL", {});
+        CAppInventoryMessageServices::Get().ShowMessage("ERR_NOTENOUGHSHELL", {});
         return false;
     }
     return true;

@@ -76,7 +76,7 @@ void CAppInventorySystem::RefreshEquipSlot(CAppActorBase* pkAvatar, int32_t iSlo
     {
         StoreIcon(m_pkEquipIcons, static_cast<uint32_t>(iIconIndex), nullptr);
         if (pkUser)
-            CAppInventoryServices::Get().TakeOffPart(pkUser->GetObjectID(), iSlot);
+            CAppInventoryEquipmentServices::Get().TakeOffPart(pkUser->GetObjectID(), iSlot);
         return;
     }
     CAppIconData* pkIcon = pkItem->CreateIcon();
@@ -215,7 +215,7 @@ void CAppInventorySystem::SetAmmoLink(int32_t iSet, int32_t iKind, int16_t sInde
     m_akAmmoLinks[iSet].m_sIndex = bNone ? static_cast<int16_t>(-1) : sIndex;
     RefreshAmmoIcon(iSet);
     RefreshBagHighlights();
-    CAppInventoryServices::Get().RefreshQuickSlots(nullptr);
+    CAppInventoryQuickSlotServices::Get().RefreshQuickSlots(nullptr);
 }
 
 void CAppInventorySystem::SetShellLink(uint16_t usIndex)
@@ -223,7 +223,7 @@ void CAppInventorySystem::SetShellLink(uint16_t usIndex)
     m_usShellLink = usIndex;
     RefreshShellIcon();
     RefreshBagHighlights();
-    CAppInventoryServices::Get().RefreshQuickSlots(nullptr);
+    CAppInventoryQuickSlotServices::Get().RefreshQuickSlots(nullptr);
     if (usIndex != NO_SHELL && m_bCharacterPanel)
         ToggleEquipPanel();
 }

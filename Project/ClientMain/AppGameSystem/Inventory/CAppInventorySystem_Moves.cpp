@@ -35,7 +35,7 @@ void CAppInventorySystem::OpenAmountDialog(const char* pcTitle, const char* pcOk
     kDialog.m_pcAllCommand = pcAll;
     kDialog.m_iMode = iMode;
     kDialog.m_kPreset = pcPreset;
-    CAppInventoryServices::Get().OpenAmountDialog(kDialog);
+    CAppInventoryDialogServices::Get().OpenAmountDialog(kDialog);
 }
 
 bool CAppInventorySystem::MoveBagItem(int16_t sFrom, int16_t sTo)
@@ -45,14 +45,13 @@ bool CAppInventorySystem::MoveBagItem(int16_t sFrom, int16_t sTo)
     CAppItemBase* pkItem = m_apkBag[sFrom];
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     CAppItemBase* pkTarget = m_apkBag[sTo];
     if (IsItemInUse(pkItem->GetSerial()) || (pkTarget && IsItemInUse(pkTarget->GetSerial())))
     {
-        kServices.ShowMessage("ITEM_IS_USING", {});
+        CAppInventoryMessageServices::Get().ShowMessage("ITEM_IS_USING", {});
         return false;
     }
-    if (kServices.IsShiftDown() && pkItem->GetAmount() > 1)
+    if (CAppInventoryWindowServices::Get().IsShiftDown() && pkItem->GetAmount() > 1)
     {
         m_sPendingSlot = sFrom;
         m_sDivideTarget = sTo;
@@ -61,12 +60,12 @@ bool CAppInventorySystem::MoveBagItem(int16_t sFrom, int16_t sTo)
     }
     if (pkTarget && AreMergeable(*pkItem, *pkTarget))
     {
-        kServices.SendMergeStacks(pkItem->GetSerial(), pkTarget->GetSerial());
+        CAppInventoryNetServices::Get().SendMergeStacks(pkItem->GetSerial(), pkTarget->GetSerial());
         return true;
     }
-    kServices.ForgetExpiry(0, static_cast<uint16_t>(sFrom));
+    CAppInventoryExpiryServices::Get().ForgetExpiry(0, static_cast<uint16_t>(sFrom));
     if (pkTarget)
-        kServices.ForgetExpiry(0, static_cast<uint16_t>(sTo));
+        CAppInventoryExpiryServices::Get().ForgetExpiry(0, static_cast<uint16_t>(sTo));
     m_apkBag[sFrom] = nullptr;
     PlaceInBag(static_cast<uint16_t>(sTo), pkItem);
     PlaceInBag(static_cast<uint16_t>(sFrom), pkTarget);
@@ -77,9 +76,9 @@ bool CAppInventorySystem::MoveBagItem(int16_t sFrom, int16_t sTo)
     RefreshBagSlot(static_cast<uint16_t>(sTo));
     RefreshBagHighlights();
     if (pkItem->GetExpiryState() == 1)
-        kServices.LearnExpiry(0, static_cast<uint16_t>(sTo), *pkItem);
+        CAppInventoryExpiryServices::Get().LearnExpiry(0, static_cast<uint16_t>(sTo), *pkItem);
     if (pkTarget && pkTarget->GetExpiryState() == 1)
-        kServices.LearnExpiry(0, static_cast<uint16_t>(sFrom), *pkTarget);
+        CAppInventoryExpiryServices::Get().LearnExpiry(0, static_cast<uint16_t>(sFrom), *pkTarget);
     return true;
 }
 
@@ -90,7 +89,7 @@ void CAppInventorySystem::MergeBagStacks(uint16_t usFrom, uint16_t usTo)
     if (!pkFrom || !pkTo || pkFrom->GetObjectKind() != pkTo->GetObjectKind() ||
         !NiIsKindOf(CAppItemConsume::ms_kTypeRecord, pkFrom))
         return;
-    CAppInventoryServices::Get().SendMergeStacks(usFrom, usTo);
+    CAppInventoryNetServices::Get().SendMergeStacks(usFrom, usTo);
 }
 
 void CAppInventorySystem::DropOrDestroyItem(int32_t iSlot)
@@ -101,17 +100,17 @@ void CAppInventorySystem::DropOrDestroyItem(int32_t iSlot)
                                            : GetBagItem(static_cast<uint16_t>(iSlot));
     if (!pkItem)
         return;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     const int32_t iKind = pkItem->GetItemType();
     if (!CanDropItem(iKind, pkItem->GetItemData()) && iKind != item_tbl_quest)
     {
-        kServices.ShowMessage("CANNOTDROPITEM", {});
+        CAppInventoryMessageServices::Get().ShowMessage("CANNOTDROPITEM", {});
         return;
     }
     m_sPendingSlot = static_cast<int16_t>(iSlot);
     if (GetItemMaxStack(iKind, pkItem->GetItemData()) < 2 || pkItem->GetAmount() < 2)
     {
-        kServices.OpenMessageBox(1, "", kServices.GetText("ITEMDESTROY"), "CID_SENDDROPITEMFROMINVEN", "1", "");
+        CAppInventoryDialogServices::Get().OpenMessageBox(
+            1, "", CAppInventoryMessageServices::Get().GetText("ITEMDESTROY"), "CID_SENDDROPITEMFROMINVEN", "1", "");
         return;
     }
     const std::string kAmount = std::to_string(pkItem->GetAmount());
@@ -139,7 +138,7 @@ bool CAppInventorySystem::SendDropPending(uint16_t usAmount)
     // Nothing is dropped for no amount or more than the stack holds.
     if (!pkItem || usAmount == 0 || usAmount > pkItem->GetAmount())
         return false;
-    return CAppInventoryServices::Get().SendDropItem(*pkItem, usAmount);
+    return CAppInventoryNetServices::Get().SendDropItem(*pkItem, usAmount);
 }
 
 bool CAppInventorySystem::SendSplitPending(int32_t iAmount)
@@ -147,27 +146,27 @@ bool CAppInventorySystem::SendSplitPending(int32_t iAmount)
     const CAppItemBase* pkItem = m_sPendingSlot >= 0 ? GetBagItem(static_cast<uint16_t>(m_sPendingSlot)) : nullptr;
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     if (iAmount < 1 || iAmount > pkItem->GetAmount())
     {
-        kServices.ShowMessage("ITEMDIVIDE_WRONG_MSG", {});
+        CAppInventoryMessageServices::Get().ShowMessage("ITEMDIVIDE_WRONG_MSG", {});
         return false;
     }
     const CAppItemBase* pkTarget = m_sDivideTarget >= 0 ? GetBagItem(static_cast<uint16_t>(m_sDivideTarget)) : nullptr;
     if (pkTarget &&
         !(pkTarget->GetItemType() == pkItem->GetItemType() && pkTarget->GetItemIndex() == pkItem->GetItemIndex()))
     {
-        kServices.ShowMessage("ITEMDIVIDE_FAIL_MSG", {});
+        CAppInventoryMessageServices::Get().ShowMessage("ITEMDIVIDE_FAIL_MSG", {});
         return false;
     }
-    return kServices.SendSplitItem(pkItem->GetSerial(), m_sDivideTarget, static_cast<uint16_t>(iAmount));
+    return CAppInventoryNetServices::Get().SendSplitItem(pkItem->GetSerial(), m_sDivideTarget,
+                                                         static_cast<uint16_t>(iAmount));
 }
 
 void CAppInventorySystem::SetAllPendingAmount()
 {
     const uint16_t usAmount = GetPendingAmount();
     if (usAmount)
-        CAppInventoryServices::Get().SetAmountText(std::to_string(usAmount).c_str());
+        CAppInventoryDialogServices::Get().SetAmountText(std::to_string(usAmount).c_str());
 }
 
 void CAppInventorySystem::DropOnTabButton(const char* pcArgument)
@@ -191,7 +190,7 @@ void CAppInventorySystem::DropOnTabButton(const char* pcArgument)
         return;
     if (iView >= m_ucOpenViewCount)
     {
-        CAppInventoryServices::Get().ShowCenterMessage("BANK_MSG_CANT_DO");
+        CAppInventoryMessageServices::Get().ShowCenterMessage("BANK_MSG_CANT_DO");
         return;
     }
     if (iSlot >= iView * VIEW_SLOT_CNT && iSlot < (iView + 1) * VIEW_SLOT_CNT)
@@ -212,7 +211,7 @@ uint16_t CAppInventorySystem::ServiceAmount(uint16_t usSlot, const CAppItemBase&
 {
     if (kItem.GetAmount() < 2)
         return 1;
-    if (CAppInventoryServices::Get().IsShiftDown() && !bShiftIgnored)
+    if (CAppInventoryWindowServices::Get().IsShiftDown() && !bShiftIgnored)
     {
         m_sPendingSlot = static_cast<int16_t>(usSlot);
         OpenAmountDialog("CALCULATE_MSG3", pcOk, "", s_pcAllAmountCommand, iMode);
@@ -226,15 +225,14 @@ bool CAppInventorySystem::SellBagItem(uint16_t usSlot)
     const CAppItemBase* pkItem = GetBagItem(usSlot);
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     if (!CanSellItem(pkItem->GetItemType(), pkItem->GetItemData()))
     {
-        kServices.ShowMessage("TRADEITEM_FAILURE_MSG1", {});
+        CAppInventoryMessageServices::Get().ShowMessage("TRADEITEM_FAILURE_MSG1", {});
         return false;
     }
     const bool bAmmo = pkItem->GetItemType() == item_tbl_shell || pkItem->GetItemType() == item_tbl_bullet;
     const uint16_t usAmount = ServiceAmount(usSlot, *pkItem, bAmmo, "CID_ADDOVERLAPITEMTOBASKET", 1);
-    return usAmount == 0 || kServices.AddSellItem(*pkItem, usAmount);
+    return usAmount == 0 || CAppInventoryTradeServices::Get().AddSellItem(*pkItem, usAmount);
 }
 
 bool CAppInventorySystem::SellGoodsItem(uint16_t usSlot)
@@ -242,14 +240,13 @@ bool CAppInventorySystem::SellGoodsItem(uint16_t usSlot)
     const CAppItemBase* pkItem = GetGoodsItem(usSlot);
     if (!pkItem || !m_aucServiceFlags[0])
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     if (!CanSellItem(pkItem->GetItemType(), pkItem->GetItemData()))
     {
-        kServices.ShowMessage("TRADEITEM_FAILURE_MSG1", {});
+        CAppInventoryMessageServices::Get().ShowMessage("TRADEITEM_FAILURE_MSG1", {});
         return false;
     }
     const uint16_t usAmount = ServiceAmount(usSlot, *pkItem, false, "CID_ADDOVERLAPITEMTOBASKET", 1);
-    return usAmount == 0 || kServices.AddSellItem(*pkItem, usAmount);
+    return usAmount == 0 || CAppInventoryTradeServices::Get().AddSellItem(*pkItem, usAmount);
 }
 
 bool CAppInventorySystem::AddBagItemToTrade(uint16_t usSlot)
@@ -257,46 +254,45 @@ bool CAppInventorySystem::AddBagItemToTrade(uint16_t usSlot)
     const CAppItemBase* pkItem = GetBagItem(usSlot);
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     if (!CanExchangeItem(pkItem->GetItemType(), pkItem->GetItemData()))
     {
-        kServices.OpenMessageBox(0, kServices.GetText("FAILURE"), kServices.GetText("TRADEITEM_FAILURE_MSG1"), "", "",
-                                 "");
+        CAppInventoryDialogServices::Get().OpenMessageBox(
+            0, CAppInventoryMessageServices::Get().GetText("FAILURE"),
+            CAppInventoryMessageServices::Get().GetText("TRADEITEM_FAILURE_MSG1"), "", "", "");
         return false;
     }
     uint16_t usAmount = 1;
     if (GetItemMaxStack(pkItem->GetItemType(), pkItem->GetItemData()) >= 2)
         usAmount = ServiceAmount(usSlot, *pkItem, false, "CID_TRADEADDITEM", 0);
-    return usAmount == 0 || kServices.AddTradeItem(*pkItem, usAmount);
+    return usAmount == 0 || CAppInventoryTradeServices::Get().AddTradeItem(*pkItem, usAmount);
 }
 
 bool CAppInventorySystem::AddBagItemToMarket(uint16_t usSlot)
 {
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
-    const int32_t iState = kServices.GetMarketState();
+    const int32_t iState = CAppInventoryTradeServices::Get().GetMarketState();
     if (iState == 2)
     {
-        kServices.ShowMessage("CANNOTMOVE_MARKETITEM2", {});
+        CAppInventoryMessageServices::Get().ShowMessage("CANNOTMOVE_MARKETITEM2", {});
         return false;
     }
     const CAppItemBase* pkItem = GetBagItem(usSlot);
     if (iState != 1 || !pkItem)
     {
-        kServices.ShowMessage("CANNOTMOVE_MARKETITEM3", {});
+        CAppInventoryMessageServices::Get().ShowMessage("CANNOTMOVE_MARKETITEM3", {});
         return false;
     }
     if (pkItem->GetStateFlag() == 1 || !CanPersonalShopItem(pkItem->GetItemType(), pkItem->GetItemData()))
     {
-        kServices.ShowMessage("TRADEITEM_FAILURE_MSG1", {});
+        CAppInventoryMessageServices::Get().ShowMessage("TRADEITEM_FAILURE_MSG1", {});
         return false;
     }
     if (pkItem->GetItemType() == item_tbl_consume && pkItem->GetUseType() == 16)
     {
-        kServices.UseItem(usSlot);
+        CAppInventoryTradeServices::Get().UseItem(usSlot);
         return true;
     }
     m_sPendingSlot = static_cast<int16_t>(usSlot);
-    if (kServices.IsShiftDown() && pkItem->GetAmount() > 1)
+    if (CAppInventoryWindowServices::Get().IsShiftDown() && pkItem->GetAmount() > 1)
         OpenAmountDialog("CALCULATE_MSG3", "CID_MARKET_INSERTAMOUNT", "CID_DELETECURSERINVENITEM", s_pcAllAmountCommand,
                          0);
     else
@@ -309,21 +305,20 @@ bool CAppInventorySystem::DepositBagItem(uint16_t usSlot)
     const CAppItemBase* pkItem = GetBagItem(usSlot);
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
-    if (!kServices.CanUseBank())
+    if (!CAppInventoryBankServices::Get().CanUseBank())
     {
-        kServices.ShowCenterMessage("BANK_MSG_CANT_DO");
+        CAppInventoryMessageServices::Get().ShowCenterMessage("BANK_MSG_CANT_DO");
         return false;
     }
     if (pkItem->GetItemType() == item_tbl_quest)
     {
-        kServices.ShowBankMessage(13);
+        CAppInventoryBankServices::Get().ShowBankMessage(13);
         return false;
     }
-    const int32_t iBankSlot = kServices.FindFreeBankSlot();
+    const int32_t iBankSlot = CAppInventoryBankServices::Get().FindFreeBankSlot();
     if (iBankSlot < 0)
     {
-        kServices.ShowBankMessage(4);
+        CAppInventoryBankServices::Get().ShowBankMessage(4);
         return false;
     }
     return MoveBagItemToBank(usSlot, iBankSlot);
@@ -332,10 +327,9 @@ bool CAppInventorySystem::DepositBagItem(uint16_t usSlot)
 bool CAppInventorySystem::MoveBagItemToBank(uint16_t usSlot, int32_t iBankSlot)
 {
     const CAppItemBase* pkItem = GetBagItem(usSlot);
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
-    if (!pkItem || !kServices.CanUseBank())
+    if (!pkItem || !CAppInventoryBankServices::Get().CanUseBank())
         return false;
     const bool bAmmo = pkItem->GetItemType() == item_tbl_shell || pkItem->GetItemType() == item_tbl_bullet;
     const uint16_t usAmount = ServiceAmount(usSlot, *pkItem, bAmmo, "CID_ADDINVENITEMTOBANK", 1);
-    return usAmount == 0 || kServices.DepositBankItem(*pkItem, usAmount, iBankSlot);
+    return usAmount == 0 || CAppInventoryBankServices::Get().DepositBankItem(*pkItem, usAmount, iBankSlot);
 }

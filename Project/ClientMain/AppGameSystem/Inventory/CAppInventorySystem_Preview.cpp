@@ -95,12 +95,12 @@ CAppUserShip* CAppInventorySystem::BuildPreviewShip(int32_t iSlot)
     if (!pkData || pkData->GetPartItem(0) == CAppShipData::EMPTY_ITEM)
         return nullptr;
     CAppUserShip* pkShip = new CAppUserShip(static_cast<AppObjectID>(-1));
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     for (int32_t iPart = 0; iPart < CAppShipData::SLOT_CNT; ++iPart)
     {
         const uint16_t usItem = pkData->GetPartItem(iPart);
         // A part without a model still names its item: the ship popup reads the parts from here.
-        if (usItem != CAppShipData::EMPTY_ITEM && !kServices.PutShipPart(*pkShip, iPart, usItem))
+        if (usItem != CAppShipData::EMPTY_ITEM &&
+            !CAppInventoryEquipmentServices::Get().PutShipPart(*pkShip, iPart, usItem))
             pkShip->SetPartItem(iPart, usItem);
     }
     // A still ship: its display state and no ocean motion.
@@ -124,7 +124,7 @@ void CAppInventorySystem::SetPreviewShipPart(int32_t iSlot, int32_t iPart, int32
     if (iIndex == -1)
         pkShip->DetachPart(iPart);
     else if (pkShip->GetPartCode(iPart) != static_cast<uint16_t>(iIndex) &&
-             !CAppInventoryServices::Get().PutShipPart(*pkShip, iPart, static_cast<uint16_t>(iIndex)))
+             !CAppInventoryEquipmentServices::Get().PutShipPart(*pkShip, iPart, static_cast<uint16_t>(iIndex)))
         pkShip->SetPartItem(iPart, static_cast<uint16_t>(iIndex));
 }
 
@@ -163,7 +163,8 @@ void CAppInventorySystem::ShowShipPreview(int32_t iSlot)
     m_pkPreview->m_upCamera = std::make_unique<CAppTargetCamera>(pkCamera);
     NiNode* pkRoot = pkShip->GetNode();
     NiAVObject* pkTarget = pkRoot ? pkRoot->FindObjectNamed("camera") : nullptr;
-    m_pkPreview->m_upCamera->SetTarget(pkTarget ? pkTarget : pkRoot, CAppInventoryServices::Get().GetWorldType() != 2);
+    m_pkPreview->m_upCamera->SetTarget(pkTarget ? pkTarget : pkRoot,
+                                       CAppInventoryWorldServices::Get().GetWorldType() != 2);
     m_pkPreview->m_upCamera->SetObstacleCheck(false);
     m_pkPreview->m_upCamera->SetShakeEnabled(false);
     m_pkPreview->m_upLink = std::make_unique<InventoryPreviewCameraLink>(m_pkPreview->m_upCamera.get());

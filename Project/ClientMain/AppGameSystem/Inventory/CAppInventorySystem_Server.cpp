@@ -114,10 +114,10 @@ CAppItemBase* CAppInventorySystem::CreateItemFromServer(const CAppServerItemReco
         delete pkItem;
         return nullptr;
     }
-    CAppInventoryServices::Get().RefreshQuickSlots(pkItem);
+    CAppInventoryQuickSlotServices::Get().RefreshQuickSlots(pkItem);
     // An item that arrives with its time running gets its expiry warnings where it was placed.
     if (pkItem->GetExpiryState() == 1)
-        CAppInventoryServices::Get().LearnExpiry(pkItem->GetStorage(), pkItem->GetSlot(), *pkItem);
+        CAppInventoryExpiryServices::Get().LearnExpiry(pkItem->GetStorage(), pkItem->GetSlot(), *pkItem);
     return pkItem;
 }
 
@@ -235,11 +235,10 @@ bool CAppInventorySystem::RemoveItem(uint16_t usSerial)
     CAppItemBase* pkItem = FindItemBySerial(usSerial);
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     const int32_t iStorage = pkItem->GetStorage();
     const uint16_t usSlot = pkItem->GetSlot();
     if (pkItem->GetExpiryState() == 1)
-        kServices.ForgetExpiry(iStorage, usSlot);
+        CAppInventoryExpiryServices::Get().ForgetExpiry(iStorage, usSlot);
     const int32_t iKind = pkItem->GetItemType();
     const int16_t sIndex = static_cast<int16_t>(pkItem->GetItemIndex());
     if (iStorage == 1)
@@ -287,9 +286,10 @@ bool CAppInventorySystem::RemoveItem(uint16_t usSerial)
                 RefreshAmmoIcon(iSet);
         }
     }
-    kServices.OnItemGone(*pkItem);
-    if (iStorage != 1 && NiIsKindOf(CAppItemShipEquip::ms_kTypeRecord, pkItem) && kServices.IsDockWorld())
-        kServices.ForgetDockItem(*pkItem);
+    CAppInventoryQuickSlotServices::Get().OnItemGone(*pkItem);
+    if (iStorage != 1 && NiIsKindOf(CAppItemShipEquip::ms_kTypeRecord, pkItem) &&
+        CAppInventoryWorldServices::Get().IsDockWorld())
+        CAppInventoryEquipmentServices::Get().ForgetDockItem(*pkItem);
     DeleteItem(usSerial);
     if (iStorage == 0 && usSlot < BAG_SLOT_CNT)
         RefreshBagSlot(usSlot);
@@ -301,7 +301,6 @@ bool CAppInventorySystem::ApplyMoveResult(int32_t iStorage, uint16_t usSerial, i
     CAppItemBase* pkItem = FindItemBySerial(usSerial);
     if (!pkItem)
         return false;
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     const int32_t iOldStorage = pkItem->GetStorage();
     const uint16_t usOldSlot = pkItem->GetSlot();
     const bool bExpiring = pkItem->GetExpiryState() == 1;
@@ -349,7 +348,7 @@ bool CAppInventorySystem::ApplyMoveResult(int32_t iStorage, uint16_t usSerial, i
         return false;
     }
     if (bExpiring)
-        kServices.LearnExpiry(pkItem->GetStorage(), pkItem->GetSlot(), *pkItem);
+        CAppInventoryExpiryServices::Get().LearnExpiry(pkItem->GetStorage(), pkItem->GetSlot(), *pkItem);
     // The old place empties when it still holds this item (a commerce slot too).
     const bool bMoved = iOldStorage != pkItem->GetStorage() || usOldSlot != pkItem->GetSlot();
     if (bMoved && iOldStorage == 1 && usOldSlot < EQUIP_SLOT_CNT && m_apkEquip[usOldSlot] == pkItem)
@@ -371,7 +370,7 @@ bool CAppInventorySystem::ApplyMoveResult(int32_t iStorage, uint16_t usSerial, i
         RefreshGoodsRow(usOldSlot);
     }
     if (bMoved && bExpiring)
-        kServices.ForgetExpiry(iOldStorage, usOldSlot);
+        CAppInventoryExpiryServices::Get().ForgetExpiry(iOldStorage, usOldSlot);
     SendPosition(*pkItem);
     return true;
 }
@@ -383,7 +382,6 @@ bool CAppInventorySystem::SetItemAmount(int32_t iReason, uint8_t ucInvenIndex, u
         return false;
     const uint16_t usOld = pkItem->GetAmount();
     const int32_t iKind = pkItem->GetItemType();
-    CAppInventoryServices& kServices = CAppInventoryServices::Get();
     if (NiIsKindOf(CAppItemConsume::ms_kTypeRecord, pkItem))
     {
         pkItem->SetAmount(usAmount);
@@ -394,18 +392,18 @@ bool CAppInventorySystem::SetItemAmount(int32_t iReason, uint8_t ucInvenIndex, u
         else if (iKind == item_tbl_bullet || iKind == item_tbl_bait)
             for (int32_t iSet = 0; iSet < WEAPON_SET_CNT; ++iSet)
                 RefreshAmmoIcon(iSet);
-        kServices.RefreshQuickSlots(pkItem);
+        CAppInventoryQuickSlotServices::Get().RefreshQuickSlots(pkItem);
     }
     else if (NiIsKindOf(CAppItemQuest::ms_kTypeRecord, pkItem) || NiIsKindOf(CAppItemMaterial::ms_kTypeRecord, pkItem))
     {
         pkItem->SetAmount(usAmount);
     }
     const char* pcName = pkItem->GetName();
-    if (iReason == 10 && kServices.IsItemLootingShown())
-        kServices.ShowMessage("ITEMPICKUP_MSG2",
-                              {pcName ? pcName : "", std::to_string(static_cast<uint16_t>(usAmount - usOld))});
+    if (iReason == 10 && CAppInventoryWindowServices::Get().IsItemLootingShown())
+        CAppInventoryMessageServices::Get().ShowMessage(
+            "ITEMPICKUP_MSG2", {pcName ? pcName : "", std::to_string(static_cast<uint16_t>(usAmount - usOld))});
     else if (iReason == 37)
-        kServices.ShowMessage("ITEMPICKUP_MSG3", {pcName ? pcName : ""});
+        CAppInventoryMessageServices::Get().ShowMessage("ITEMPICKUP_MSG3", {pcName ? pcName : ""});
     if (pkItem->GetStorage() == 0)
         RefreshBagSlot(pkItem->GetSlot());
     return true;
@@ -440,7 +438,7 @@ void CAppInventorySystem::ReportAllItemPositions()
 
 void CAppInventorySystem::SendPosition(const CAppItemBase& kItem) const
 {
-    CAppInventoryServices::Get().SendItemPosition(kItem.GetStorage(), kItem.GetSlot(),
-                                                  static_cast<uint8_t>(kItem.GetItemType()), kItem.GetItemIndex(),
-                                                  kItem.GetSerial());
+    CAppInventoryNetServices::Get().SendItemPosition(kItem.GetStorage(), kItem.GetSlot(),
+                                                     static_cast<uint8_t>(kItem.GetItemType()), kItem.GetItemIndex(),
+                                                     kItem.GetSerial());
 }

@@ -100,7 +100,7 @@ void CAppInventorySystem::InitWindow()
     if (m_pkWeaponSetItem)
         m_pkWeaponSetItem->SetIntValue(static_cast<uint32_t>(m_iWeaponSet));
     const CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstancePointer();
-    CAppInventoryServices::Get().SelectListRow("UID_HAVEASHIP_LIST", 0, pkFleet ? pkFleet->GetShipCount() : 0);
+    CAppInventoryWindowServices::Get().SelectListRow("UID_HAVEASHIP_LIST", 0, pkFleet ? pkFleet->GetShipCount() : 0);
     m_ucOpenMode = 0;
     SelectPage(0);
     RefreshShipListControls();

@@ -1,27 +1,11 @@
 #include "CAppSkillAvatarServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppSkillServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its skill links: every call answers as a client without avatar, bar or pet would.
-class NotInstalledSkillAvatarServices final : public CAppSkillAvatarServices
-{
-public:
-    bool HasAvatar() override { return false; }
-    bool RequestAvatarAction(CAppObjectBase*, int32_t, CAppSkillObjectBase*, float, float, float) override
-    {
-        return false;
-    }
-    bool GetAvatarPosition(float&, float&, float&) override { return false; }
-    CAppObjectBase* GetAvatarObject() override { return nullptr; }
-    CAppObjectBase* GetCurrentTarget() override { return nullptr; }
-    void SendStandUp() override {}
-    void StartAvatarCast(int32_t, int32_t, float, int32_t, float, float, float) override {}
-    void StartAvatarSkill(int32_t, int32_t, int32_t, int32_t) override {}
-    void SetAvatarSkillPosition(float, float, float) override {}
-};
-NotInstalledSkillAvatarServices s_kNotInstalledAvatar;
+CAppSkillAvatarServicesNeutral s_kNotInstalledAvatar;
 CAppSkillAvatarServices* s_pkSkillAvatar = nullptr;
 } // namespace
 

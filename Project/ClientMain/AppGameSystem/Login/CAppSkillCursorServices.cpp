@@ -1,20 +1,11 @@
 #include "CAppSkillCursorServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppSkillServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its skill links: every call answers as a client without avatar, bar or pet would.
-class NotInstalledSkillCursorServices final : public CAppSkillCursorServices
-{
-public:
-    void SetAreaCursor(bool, float) override {}
-    bool IsAreaCursorOn() override { return false; }
-    void SetMouseCursor(uint32_t) override {}
-    void SetPetAreaCursor(bool, float) override {}
-    bool IsPetAreaCursorOn() override { return false; }
-};
-NotInstalledSkillCursorServices s_kNotInstalledCursor;
+CAppSkillCursorServicesNeutral s_kNotInstalledCursor;
 CAppSkillCursorServices* s_pkSkillCursor = nullptr;
 } // namespace
 

@@ -1,21 +1,11 @@
 #include "CAppSkillEquipmentServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppSkillServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its skill links: every call answers as a client without avatar, bar or pet would.
-class NotInstalledSkillEquipmentServices final : public CAppSkillEquipmentServices
-{
-public:
-    void GetBulletSlots(std::vector<uint8_t>& kSlots) override { kSlots.clear(); }
-    void GetShellSlots(int32_t, std::vector<uint8_t>& kSlots) override { kSlots.clear(); }
-    bool CheckShells(const CAppSkillObjectBase*, int32_t) override { return true; }
-    bool CheckBullets(const CAppSkillObjectBase*) override { return true; }
-    int32_t GetAvatarWeaponType() override { return -1; }
-    bool HasSecondSlotEquipment() override { return false; }
-};
-NotInstalledSkillEquipmentServices s_kNotInstalledEquipment;
+CAppSkillEquipmentServicesNeutral s_kNotInstalledEquipment;
 CAppSkillEquipmentServices* s_pkSkillEquipment = nullptr;
 } // namespace
 

@@ -1,23 +1,11 @@
 #include "CAppSkillPetViewServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppSkillServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its skill links: every call answers as a client without avatar, bar or pet would.
-class NotInstalledSkillPetViewServices final : public CAppSkillPetViewServices
-{
-public:
-    bool GetPetItemName(std::string&) override { return false; }
-    int32_t GetPetFaceName(std::string&) override { return -1; }
-    std::string GetPetImageFolder() override { return std::string(); }
-    bool FileExists(const char*) override { return false; }
-    void ShowPetFace(const char*) override {}
-    void ShowPetSlotButton(int32_t, bool) override {}
-    void ShowConfirmation(const char*, const char*, const char*) override {}
-    void ShowErrorBox(const char*, const char*) override {}
-};
-NotInstalledSkillPetViewServices s_kNotInstalledPetView;
+CAppSkillPetViewServicesNeutral s_kNotInstalledPetView;
 CAppSkillPetViewServices* s_pkSkillPetView = nullptr;
 } // namespace
 

@@ -1,21 +1,11 @@
 #include "CAppSkillQuickSlotServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppSkillServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its skill links: every call answers as a client without avatar, bar or pet would.
-class NotInstalledSkillQuickSlotServices final : public CAppSkillQuickSlotServices
-{
-public:
-    int32_t FindQuickSlotOf(const CAppSkillObjectBase*) override { return NO_QUICK_SLOT; }
-    void ClearQuickSlot(int32_t) override {}
-    void LinkQuickSlot(int32_t, CAppSkillObjectBase*) override {}
-    void ShowSkillOnQuickSlots(QuickSlotSkillState, const CAppSkillObjectBase*, bool, float) override {}
-    void RefreshQuickSlotTints() override {}
-    void RefreshInventoryAndQuickSlots() override {}
-};
-NotInstalledSkillQuickSlotServices s_kNotInstalledQuickSlot;
+CAppSkillQuickSlotServicesNeutral s_kNotInstalledQuickSlot;
 CAppSkillQuickSlotServices* s_pkSkillQuickSlot = nullptr;
 } // namespace
 

@@ -1,18 +1,11 @@
 #include "CAppSkillShipServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppSkillServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its skill links: every call answers as a client without avatar, bar or pet would.
-class NotInstalledSkillShipServices final : public CAppSkillShipServices
-{
-public:
-    int32_t GetShipSkillState() override { return 0; }
-    bool IsShipClassOk(const CAppSkillObjectBase*) override { return true; }
-    std::string GetCurrentShipClassName() override { return std::string(); }
-};
-NotInstalledSkillShipServices s_kNotInstalledShip;
+CAppSkillShipServicesNeutral s_kNotInstalledShip;
 CAppSkillShipServices* s_pkSkillShip = nullptr;
 } // namespace
 

@@ -109,7 +109,6 @@ bool CAppItemServiceFrame::Open()
     EnableOk(false);
     if (pkInven)
     {
-        pkInven->SetServiceMode(true);
         pkInven->BeginServiceView();
         pkInven->SetServiceFlag(m_pkSpec->m_iServiceFlag, 1);
     }
@@ -128,7 +127,6 @@ void CAppItemServiceFrame::Close()
     if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
     {
         pkInven->SaveOrRestoreWindow(true);
-        pkInven->SetServiceMode(false);
         pkInven->EndServiceView();
         pkInven->SetServiceFlag(m_pkSpec->m_iServiceFlag, 0);
     }

@@ -175,7 +175,7 @@ TEST_F(InventorySystemTest, EquippingAWeaponReleasesABulletLinkOfAnotherClassOnl
 
     // The release is a request: the link changes with the server's answer.
     RecordingInventoryServices kServices;
-    CAppInventoryServices::Set(&kServices);
+    kServices.Install();
     struct Case
     {
         int16_t m_sLinked;
@@ -200,7 +200,7 @@ TEST_F(InventorySystemTest, EquippingAWeaponReleasesABulletLinkOfAnotherClassOnl
         EXPECT_EQ(m_pkInven->GetAmmoLink(0).m_iKind, 48) << "other sets untouched";
         m_pkInven->PlaceInEquipSlot(6, nullptr, false);
     }
-    CAppInventoryServices::Set(nullptr);
+    CAppInventoryServicesStub::Uninstall();
 }
 
 TEST_F(InventorySystemTest, ClearAllDeletesItemsAndAmmoLinksButKeepsShellAndCrew)

@@ -166,7 +166,7 @@ protected:
     {
         ASSERT_TRUE(m_kTables.IsLoaded());
         CreateDataRegistries();
-        CAppInventoryServices::Set(&m_kServices);
+        m_kServices.Install();
         m_pkInven = CAppInventorySystem::GetInstance();
         // Every generated equipment row: the warrior (class 0) may wear it, with no level and no binding.
         for (int32_t iKind :
@@ -186,7 +186,7 @@ protected:
     {
         CAppInventorySystem::DestroyInstance();
         CAppItemFactory::DestroyInstance();
-        CAppInventoryServices::Set(nullptr);
+        CAppInventoryServicesStub::Uninstall();
         DestroyDataRegistries();
     }
     // A server item record at (storage, slot).
