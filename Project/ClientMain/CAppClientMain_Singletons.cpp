@@ -1440,8 +1440,7 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
     AddMissingTopicsFault(kFaults, "the item families' services", GetMissingItemNetServices());
     if (!CAppInventoryServices::IsInstalled())
         kFaults.emplace_back("the inventory's services (CAppInventoryServices) are not installed");
-    if (!CAppItemUseServices::IsInstalled())
-        kFaults.emplace_back("the item use's services (CAppItemUseServices) are not installed");
+    AddMissingTopicsFault(kFaults, "the item use's services", GetMissingItemUseServices());
     if (!CAppDownGameServices::IsInstalled())
         kFaults.emplace_back("the download's services (CAppDownGameServices) are not installed");
     // The social and trade families' handlers reach their systems through one service each.

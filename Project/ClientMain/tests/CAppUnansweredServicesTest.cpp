@@ -99,10 +99,10 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemNetShipServices::SetShipLevel",
         "CAppItemNetPetServices::OpenPetSkillSlots",
         "CAppInventoryServices::ForgetDockItem",
-        "CAppItemUseServices::RaisePositionFlag",
-        "CAppItemUseServices::CanResetClass, GetOriginClassName",
-        "CAppItemUseServices::OpenSplitDialog",
-        "CAppItemUseServices::OpenQuestScroll",
+        "CAppItemUseWorldServices::RaisePositionFlag",
+        "CAppItemUseLearnServices::CanResetClass, GetOriginClassName",
+        "CAppItemUseWindowServices::OpenSplitDialog",
+        "CAppItemUseWindowServices::OpenQuestScroll",
         "CAppDownGameServices::ResetCargo",
         "CAppDownGameServices::CheckShip",
         "CAppCombatServices::StartFirstKnockBack, StartFirstPush, ChangeAction, StartKnockBackByKey, OnHit, ShowHPBar, "
@@ -213,7 +213,11 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
                              "CAppItemNetSkillWindowServices, CAppItemNetPetServices, CAppItemNetPanelServices, "
                              "CAppItemNetInventoryServices, CAppItemNetWindowServices) are not installed");
     EXPECT_EQ(kLibraries[4], "the inventory's services (CAppInventoryServices) are not installed");
-    EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseServices) are not installed");
+    EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseMessageServices, CAppItemUseBoxServices, "
+                             "CAppItemUseSpeakerServices, CAppItemUseWorldServices, CAppItemUseStatusServices, "
+                             "CAppItemUseLearnServices, CAppItemUsePetServices, CAppItemUseWindowServices, "
+                             "CAppItemUseEquipmentServices, CAppItemUseRequestServices, CAppItemUseSocialServices) "
+                             "are not installed");
     EXPECT_EQ(kLibraries[6], "the download's services (CAppDownGameServices) are not installed");
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();

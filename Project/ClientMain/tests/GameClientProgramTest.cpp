@@ -362,7 +362,7 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
     const std::size_t stHead = kLog.find("unanswered services: 36\r\n");
     ASSERT_NE(stHead, std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
-    for (const char* pcService : {"CAppSkillWorldServices::IsFigureMode", "CAppItemUseServices::OpenSplitDialog",
+    for (const char* pcService : {"CAppSkillWorldServices::IsFigureMode", "CAppItemUseWindowServices::OpenSplitDialog",
                                   "CAppChatWorld::GetObjectChatRow", "CAppDownGameServices::ResetCargo"})
         EXPECT_NE(kLog.find(std::string("  ") + pcService + " is not built yet: ", stHead), std::string::npos)
             << pcService;
