@@ -15,6 +15,7 @@
 #include "CAppObjectBase.h"
 #include "CAppPetCombineSystem.h"
 #include "CAppPortraitSystem.h"
+#include "CAppQuestSystem.h"
 #include "CAppTargetInfoSystem.h"
 #include "windows.h"
 
@@ -100,9 +101,16 @@ void CAppClientItemUseWindowLinks::OpenSplitDialog(uint16_t)
     ReportNotBuilt(CAppUnanswered::eSplitDialog);
 }
 
-void CAppClientItemUseWindowLinks::OpenQuestScroll(uint16_t)
+// The quest system checks the scroll's quest and offers it; accepting sends the scroll's serial and item index.
+void CAppClientItemUseWindowLinks::OpenQuestScroll(uint16_t usBagSlot)
 {
-    ReportNotBuilt(CAppUnanswered::eQuestScroll);
+    const CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstancePointer();
+    const CAppItemBase* pkScroll = pkInventory ? pkInventory->GetBagItem(usBagSlot) : nullptr;
+    if (!pkScroll)
+        return;
+    const char* pcCode = pkScroll->GetItemCode();
+    CAppQuestSystem::GetInstance()->UseQuestScroll(
+        {pcCode ? pcCode : "", pkScroll->GetSerial(), pkScroll->GetItemIndex()});
 }
 
 void CAppClientItemUseWindowLinks::OpenFusionExtension(uint16_t usBagSlot)

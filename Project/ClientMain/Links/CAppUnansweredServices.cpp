@@ -108,8 +108,6 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the class table's reset rule"},
     {"CAppItemUseWindowServices::OpenSplitDialog", "a stack used with the split key opens the split's amount dialog",
      "no open issue builds the inventory's split dialog"},
-    {"CAppItemUseWindowServices::OpenQuestScroll", "a quest scroll in the bag opens its quest",
-     "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
     {"CAppDownGameServices::ResetCargo",
      "the download's cargo block resizes the inventory's cargo hold and places its trade goods (the inventory keeps "
      "no cargo hold: the block is read and its goods dropped)",

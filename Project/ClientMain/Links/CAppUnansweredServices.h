@@ -76,8 +76,6 @@ enum class CAppUnanswered : std::uint32_t
     eClassResetRule,
     // CAppItemUseWindowServices::OpenSplitDialog: the amount dialog of a stack split.
     eSplitDialog,
-    // CAppItemUseWindowServices::OpenQuestScroll: the quest system's quest scrolls.
-    eQuestScroll,
     // CAppDownGameServices::ResetCargo: the inventory's cargo hold and its trade goods.
     eCargoHold,
     // CAppDownGameServices::CheckShip: a downloaded ship checked against the character's class and level.

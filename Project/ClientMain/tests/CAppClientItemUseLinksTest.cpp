@@ -96,7 +96,6 @@ TEST_F(ClientItemUseLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
         {CAppUnanswered::eClassResetRule, [&] { EXPECT_FALSE(CAppItemUseLearnServices::Get().CanResetClass()); }},
         {CAppUnanswered::eClassResetRule, [&] { EXPECT_EQ(CAppItemUseLearnServices::Get().GetOriginClassName(), ""); }},
         {CAppUnanswered::eSplitDialog, [&] { CAppItemUseWindowServices::Get().OpenSplitDialog(3); }},
-        {CAppUnanswered::eQuestScroll, [&] { CAppItemUseWindowServices::Get().OpenQuestScroll(3); }},
     };
     for (const Case& kCase : kCases)
     {

@@ -102,7 +102,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemUseWorldServices::RaisePositionFlag",
         "CAppItemUseLearnServices::CanResetClass, GetOriginClassName",
         "CAppItemUseWindowServices::OpenSplitDialog",
-        "CAppItemUseWindowServices::OpenQuestScroll",
         "CAppDownGameServices::ResetCargo",
         "CAppDownGameServices::CheckShip",
         "CAppCombatServices::StartFirstKnockBack, StartFirstPush, ChangeAction, StartKnockBackByKey, OnHit, ShowHPBar, "
