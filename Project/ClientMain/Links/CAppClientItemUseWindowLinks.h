@@ -3,9 +3,9 @@
 // the target panel, the own shop's and the bank's slot counts and the split key (CAppItemUseWindowServices): the
 // inventory's own hand-overs (the shop's sale basket, the trade, the personal shop and the bank), the item change,
 // upgrade, seal, reseal, fuse option, fusion extension and pet combine windows, the NPC portrait dialog, the target
-// panel, the free market's and the bank's slot counts and the keyboard's shift key; the split dialog and the quest
-// scrolls are not built yet and answer through the list of unanswered services. Installed with the other item-use
-// links (CAppClientItemUseLinks). Main thread only.
+// panel, the free market's and the bank's slot counts, the keyboard's shift key and the quest system's scroll use; the
+// split dialog is not built yet and answers through the list of unanswered services. Installed with the other
+// item-use links (CAppClientItemUseLinks). Main thread only.
 #pragma once
 
 #include "CAppItemUseWindowServices.h"
