@@ -1439,8 +1439,7 @@ std::vector<std::string> CAppClientMain::CheckClientServices()
     AddMissingTopicsFault(kFaults, "the skill services", GetMissingSkillServices());
     AddMissingTopicsFault(kFaults, "the item families' services", GetMissingItemNetServices());
     AddMissingTopicsFault(kFaults, "the inventory's services", GetMissingInventoryServices());
-    if (!CAppItemUseServices::IsInstalled())
-        kFaults.emplace_back("the item use's services (CAppItemUseServices) are not installed");
+    AddMissingTopicsFault(kFaults, "the item use's services", GetMissingItemUseServices());
     if (!CAppDownGameServices::IsInstalled())
         kFaults.emplace_back("the download's services (CAppDownGameServices) are not installed");
     // The social and trade families' handlers reach their systems through one service each.

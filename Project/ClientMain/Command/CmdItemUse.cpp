@@ -29,7 +29,7 @@ std::int32_t CmdSendUseConsumeItem::Execute()
     if (!pkInven || m_iValue < 0 || m_iValue > 254)
         return 0;
     if (const CAppItemBase* pkItem = pkInven->FindItemByInvenIndex(static_cast<uint8_t>(m_iValue)))
-        CAppItemUseServices::Get().SendUseItem(pkItem->GetInvenIndex());
+        CAppItemUseRequestServices::Get().SendUseItem(pkItem->GetInvenIndex());
     return 0;
 }
 
@@ -89,7 +89,7 @@ std::int32_t CmdSendOpenRandombox::Execute()
     CAppInventorySystem* pkInven = InventoryFor(m_iValue);
     const CAppItemBase* pkItem = pkInven ? pkInven->FindItemByInvenIndex(static_cast<std::uint8_t>(m_iValue)) : nullptr;
     if (pkItem && NiIsKindOf(CAppItemRandombox::ms_kTypeRecord, pkItem))
-        CAppItemUseServices::Get().SendOpenRandombox(*pkItem);
+        CAppItemUseRequestServices::Get().SendOpenRandombox(*pkItem);
     return 0;
 }
 
@@ -117,8 +117,8 @@ bool SerialAndIndex(const std::int32_t* piValues, std::int32_t iCount)
 std::int32_t CmdSendUseRecipe::Execute()
 {
     if (SerialAndIndex(m_aiValues, m_iCount))
-        CAppItemUseServices::Get().SendUseRecipe(static_cast<std::uint16_t>(m_aiValues[0]),
-                                                 static_cast<std::uint8_t>(m_aiValues[1]));
+        CAppItemUseRequestServices::Get().SendUseRecipe(static_cast<std::uint16_t>(m_aiValues[0]),
+                                                        static_cast<std::uint8_t>(m_aiValues[1]));
     return 0;
 }
 
@@ -129,20 +129,20 @@ std::int32_t CmdSendUseChangeSex::Execute()
     const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
     if (pkInven && (pkInven->GetEquipItem(0) || pkInven->GetEquipItem(11)))
     {
-        CAppItemUseServices::Get().ShowMessage("CASHITEM_NOTUSE_MSG1", nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage("CASHITEM_NOTUSE_MSG1", nullptr);
         return 0;
     }
-    CAppItemUseServices::Get().SendChangeSex(static_cast<std::uint16_t>(m_aiValues[0]),
-                                             static_cast<std::uint8_t>(m_aiValues[1]),
-                                             static_cast<std::uint32_t>(m_aiValues[2]));
+    CAppItemUseRequestServices::Get().SendChangeSex(static_cast<std::uint16_t>(m_aiValues[0]),
+                                                    static_cast<std::uint8_t>(m_aiValues[1]),
+                                                    static_cast<std::uint32_t>(m_aiValues[2]));
     return 0;
 }
 
 std::int32_t CmdSendUseChangeFace::Execute()
 {
     if (SerialAndIndex(m_aiValues, m_iCount) && m_iCount >= 3)
-        CAppItemUseServices::Get().SendChangeFace(static_cast<std::uint16_t>(m_aiValues[0]),
-                                                  static_cast<std::uint8_t>(m_aiValues[1]),
-                                                  static_cast<std::uint32_t>(m_aiValues[2]));
+        CAppItemUseRequestServices::Get().SendChangeFace(static_cast<std::uint16_t>(m_aiValues[0]),
+                                                         static_cast<std::uint8_t>(m_aiValues[1]),
+                                                         static_cast<std::uint32_t>(m_aiValues[2]));
     return 0;
 }

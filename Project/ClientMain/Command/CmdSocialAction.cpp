@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "CAppItemUseServices.h"
+#include "CAppItemUseWorldServices.h"
 #include "CAppSocialActionSystem.h"
 
 bool CmdUseSocialActionSlot::SetArgument(const char* pcArgument)
@@ -15,7 +15,7 @@ bool CmdUseSocialActionSlot::SetArgument(const char* pcArgument)
 
 std::int32_t CmdUseSocialActionSlot::Execute()
 {
-    if (CAppItemUseServices::Get().GetWorld() == CAppItemUseServices::WORLD_SEA)
+    if (CAppItemUseWorldServices::Get().GetWorld() == CAppItemUseWorldServices::WORLD_SEA)
         return 0;
     if (CAppSocialActionSystem* pkActions = CAppSocialActionSystem::GetInstancePointer())
         pkActions->PerformAction(m_iAction);

@@ -28,8 +28,8 @@ public:
 
     // The world, the map and the player: the stage manager's world type, the map table's current map, the area
     // last announced, the character's name, the summoned pet; the death of an object with
-    // loot goes to the looting links. The guild war's side, scores and result board are named as not built, and
-    // the quest scroll's level check with the quest scrolls.
+    // loot goes to the looting links; the quest system's level window of a quest scroll's quest. The guild war's
+    // side, scores and result board are named as not built.
     bool IsPortWorld() override;
     bool IsDockWorld() override;
     const char* GetCurrentMapCode() override;

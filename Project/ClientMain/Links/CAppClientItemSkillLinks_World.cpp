@@ -13,9 +13,10 @@
 #include "CAppPartyServices.h"
 #include "CAppPathEngine.h"
 #include "CAppPetSystem.h"
+#include "CAppQuestSystem.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
-#include "CAppUnansweredServices.h"
+#include "CQuestInfo.h"
 #include "NiVector3.h"
 
 namespace
@@ -114,10 +115,12 @@ bool CAppClientItemSkillLinks::CanUseItem(const CAppItemBase* pkItem)
     return !pkStatus || !pkItem || pkStatus->CanUseItemCode(pkItem->GetItemCode());
 }
 
-bool CAppClientItemSkillLinks::CheckQuestLevel(const char*)
+// A quest scroll is usable while the character's levels lie in its quest's level window.
+bool CAppClientItemSkillLinks::CheckQuestLevel(const char* pcQuestCode)
 {
-    ReportNotBuilt(CAppUnanswered::eQuestScroll);
-    return true;
+    const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstance();
+    return pkQuests->IsLevelInRange(pkQuests->GetPlayerLevel(CQuestInfo::LEVEL_LAND),
+                                    pkQuests->GetPlayerLevel(CQuestInfo::LEVEL_SEA), pcQuestCode);
 }
 
 // The delayed actions of the guild war's score and result messages hand them back to the guild-war system.

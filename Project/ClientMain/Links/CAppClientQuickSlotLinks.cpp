@@ -6,7 +6,7 @@
 
 #include "CAppInventorySystem.h"
 #include "CAppItemSkillServices.h"
-#include "CAppItemUseServices.h"
+#include "CAppItemUseEquipmentServices.h"
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppSkillList.h"
@@ -168,7 +168,7 @@ bool CAppClientQuickSlotLinks::CanUseItem(const CAppItemBase* pkItem)
 
 bool CAppClientQuickSlotLinks::LinkAmmo(uint16_t usBagSlot, int32_t iTarget)
 {
-    CAppItemUseServices::Get().LinkAmmo(usBagSlot, iTarget);
+    CAppItemUseEquipmentServices::Get().LinkAmmo(usBagSlot, iTarget);
     return true;
 }
 

@@ -64,14 +64,12 @@ enum class CAppUnanswered : std::uint32_t
     ePetSkillSlotOpening,
     // CAppInventoryEquipmentServices::ForgetDockItem: the dock window's list of ship parts.
     eDockPartList,
-    // CAppItemUseServices::RaisePositionFlag: the position family's flag of a coming save-point return.
+    // CAppItemUseWorldServices::RaisePositionFlag: the position family's flag of a coming save-point return.
     eSavePointReturnFlag,
-    // CAppItemUseServices::CanResetClass, GetOriginClassName: the class table's reset rule and origin class name.
+    // CAppItemUseLearnServices::CanResetClass, GetOriginClassName: the class table's reset rule and origin class name.
     eClassResetRule,
-    // CAppItemUseServices::OpenSplitDialog: the amount dialog of a stack split.
+    // CAppItemUseWindowServices::OpenSplitDialog: the amount dialog of a stack split.
     eSplitDialog,
-    // CAppItemUseServices::OpenQuestScroll: the quest system's quest scrolls.
-    eQuestScroll,
     // CAppDownGameServices::ResetCargo: the inventory's cargo hold and its trade goods.
     eCargoHold,
     // CAppDownGameServices::CheckShip: a downloaded ship checked against the character's class and level.

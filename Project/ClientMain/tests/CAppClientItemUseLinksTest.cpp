@@ -39,10 +39,9 @@ protected:
 // HP, ACT or energy, and the appearance items started from appearance 0.
 TEST_F(ClientItemUseLinksTest, TheFiguresComeFromTheStatusWindowsAndTheCurrentShip)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
-    ASSERT_TRUE(CAppItemUseServices::IsInstalled());
+    ASSERT_TRUE(GetMissingItemUseServices().empty());
     int32_t iValue = -1, iMax = -1;
-    kServices.GetShipEnergy(iValue, iMax);
+    CAppItemUseStatusServices::Get().GetShipEnergy(iValue, iMax);
     EXPECT_EQ(iValue, 0) << "no ship";
     EXPECT_EQ(iMax, 0);
 
@@ -52,13 +51,13 @@ TEST_F(ClientItemUseLinksTest, TheFiguresComeFromTheStatusWindowsAndTheCurrentSh
     pkStatus->SetMaxACT(80);
     pkStatus->SetACT(80);
     pkStatus->SetFeature(0x01020304u);
-    kServices.GetHP(iValue, iMax);
+    CAppItemUseStatusServices::Get().GetHP(iValue, iMax);
     EXPECT_EQ(iValue, 120);
     EXPECT_EQ(iMax, 300);
-    kServices.GetACT(iValue, iMax);
+    CAppItemUseStatusServices::Get().GetACT(iValue, iMax);
     EXPECT_EQ(iValue, 80);
     EXPECT_EQ(iMax, 80);
-    EXPECT_EQ(kServices.GetFeature(), 0x01020304u);
+    EXPECT_EQ(CAppItemUseStatusServices::Get().GetFeature(), 0x01020304u);
 
     CAppShipStatusWindow* pkFleet = CAppShipStatusWindow::GetInstance();
     pkFleet->ResetSlots(1);
@@ -68,36 +67,35 @@ TEST_F(ClientItemUseLinksTest, TheFiguresComeFromTheStatusWindowsAndTheCurrentSh
     pkShip->SetMaxEnergy(60);
     pkShip->SetCurEnergy(15);
     pkFleet->SelectShip(0);
-    kServices.GetShipHP(iValue, iMax);
+    CAppItemUseStatusServices::Get().GetShipHP(iValue, iMax);
     EXPECT_EQ(iValue, 450);
     EXPECT_EQ(iMax, 500);
-    kServices.GetShipEnergy(iValue, iMax);
+    CAppItemUseStatusServices::Get().GetShipEnergy(iValue, iMax);
     EXPECT_EQ(iValue, 15);
     EXPECT_EQ(iMax, 60);
 
-    EXPECT_FALSE(kServices.HasSummonedPet());
+    EXPECT_FALSE(CAppItemUsePetServices::Get().HasSummonedPet());
     CAppPetSystem::GetInstance()->SetPet(14, 1, "pet");
-    EXPECT_TRUE(kServices.HasSummonedPet());
-    EXPECT_EQ(kServices.GetPetState(nullptr), 0) << "no pet record";
-    EXPECT_EQ(kServices.GetPetOutFlag(nullptr), 0);
-    EXPECT_EQ(kServices.GetBankBagSlotCount(), CAppBankSystem::GetInstance()->GetSlotCount(CAppBankSystem::PERSONAL));
-    EXPECT_FALSE(kServices.IsAvatarDead()) << "no avatar";
+    EXPECT_TRUE(CAppItemUsePetServices::Get().HasSummonedPet());
+    EXPECT_EQ(CAppItemUsePetServices::Get().GetPetState(nullptr), 0) << "no pet record";
+    EXPECT_EQ(CAppItemUsePetServices::Get().GetPetOutFlag(nullptr), 0);
+    EXPECT_EQ(CAppItemUseWindowServices::Get().GetBankBagSlotCount(),
+              CAppBankSystem::GetInstance()->GetSlotCount(CAppBankSystem::PERSONAL));
+    EXPECT_FALSE(CAppItemUseStatusServices::Get().IsAvatarDead()) << "no avatar";
 }
 
 TEST_F(ClientItemUseLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAsked)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     struct Case
     {
         CAppUnanswered eService;
         std::function<void()> fnCall;
     };
     const std::vector<Case> kCases = {
-        {CAppUnanswered::eSavePointReturnFlag, [&] { kServices.RaisePositionFlag(); }},
-        {CAppUnanswered::eClassResetRule, [&] { EXPECT_FALSE(kServices.CanResetClass()); }},
-        {CAppUnanswered::eClassResetRule, [&] { EXPECT_EQ(kServices.GetOriginClassName(), ""); }},
-        {CAppUnanswered::eSplitDialog, [&] { kServices.OpenSplitDialog(3); }},
-        {CAppUnanswered::eQuestScroll, [&] { kServices.OpenQuestScroll(3); }},
+        {CAppUnanswered::eSavePointReturnFlag, [&] { CAppItemUseWorldServices::Get().RaisePositionFlag(); }},
+        {CAppUnanswered::eClassResetRule, [&] { EXPECT_FALSE(CAppItemUseLearnServices::Get().CanResetClass()); }},
+        {CAppUnanswered::eClassResetRule, [&] { EXPECT_EQ(CAppItemUseLearnServices::Get().GetOriginClassName(), ""); }},
+        {CAppUnanswered::eSplitDialog, [&] { CAppItemUseWindowServices::Get().OpenSplitDialog(3); }},
     };
     for (const Case& kCase : kCases)
     {
@@ -111,13 +109,12 @@ TEST_F(ClientItemUseLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
 // The market slot item counts the own shop's slots: none before the server sent the shop, then its capacity.
 TEST_F(ClientItemUseLinksTest, TheMarketSlotCountIsTheOwnShopsCapacity)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
-    EXPECT_EQ(kServices.GetMarketSlotCount(), 0);
+    EXPECT_EQ(CAppItemUseWindowServices::Get().GetMarketSlotCount(), 0);
     CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstance();
-    EXPECT_EQ(kServices.GetMarketSlotCount(), 0);
+    EXPECT_EQ(CAppItemUseWindowServices::Get().GetMarketSlotCount(), 0);
     const std::string kRecord = std::string("b01\0\0\0\0", 7) + std::string(107, '\0');
     pkMarket->OnMyShopInfo(60, 18, true, kRecord.data(), static_cast<std::uint32_t>(kRecord.size()));
-    EXPECT_EQ(kServices.GetMarketSlotCount(), 18);
+    EXPECT_EQ(CAppItemUseWindowServices::Get().GetMarketSlotCount(), 18);
     pkMarket->OnCapacity(19);
-    EXPECT_EQ(kServices.GetMarketSlotCount(), 19);
+    EXPECT_EQ(CAppItemUseWindowServices::Get().GetMarketSlotCount(), 19);
 }

@@ -10,6 +10,7 @@
 #include "AppItemKind.h"
 #include "CAppClientItemServiceLinks.h"
 #include "CAppClientItemUseLinks.h"
+#include "CAppClientItemUseWindowLinks.h"
 #include "CAppClientTradeCommandLinks.h"
 #include "CAppDataRegistry.h"
 #include "CAppFuseOptionSystem.h"
@@ -132,7 +133,7 @@ TEST_F(FusionWindowsGLTest, TheTicketOpensTheExtensionWindowAboveTheInventoryWit
     ASSERT_NE(pkTicket, nullptr);
     ASSERT_TRUE(pkBag->AddToItemMap(pkTicket));
     pkBag->PlaceInBag(4, pkTicket);
-    CAppClientItemUseLinks kUse;
+    CAppClientItemUseWindowLinks kUse;
     kUse.OpenFusionExtension(4);
     ASSERT_TRUE(pkForm->IsShow());
     CAppFusionExtensionSystem* pkExtension = CAppFusionExtensionSystem::GetInstance();

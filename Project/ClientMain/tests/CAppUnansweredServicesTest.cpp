@@ -96,10 +96,9 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemNetShipServices::SetShipLevel",
         "CAppItemNetPetServices::OpenPetSkillSlots",
         "CAppInventoryEquipmentServices::ForgetDockItem",
-        "CAppItemUseServices::RaisePositionFlag",
-        "CAppItemUseServices::CanResetClass, GetOriginClassName",
-        "CAppItemUseServices::OpenSplitDialog",
-        "CAppItemUseServices::OpenQuestScroll",
+        "CAppItemUseWorldServices::RaisePositionFlag",
+        "CAppItemUseLearnServices::CanResetClass, GetOriginClassName",
+        "CAppItemUseWindowServices::OpenSplitDialog",
         "CAppDownGameServices::ResetCargo",
         "CAppDownGameServices::CheckShip",
         "CAppCombatServices::StartFirstKnockBack, StartFirstPush, ChangeAction, StartKnockBackByKey, OnHit, ShowHPBar, "
@@ -215,7 +214,11 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
                              "CAppInventoryWorldServices, CAppInventoryExpiryServices, "
                              "CAppInventoryQuickSlotServices, CAppInventoryEquipmentServices, "
                              "CAppInventoryBankServices, CAppInventoryTradeServices) are not installed");
-    EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseServices) are not installed");
+    EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseMessageServices, CAppItemUseBoxServices, "
+                             "CAppItemUseSpeakerServices, CAppItemUseWorldServices, CAppItemUseStatusServices, "
+                             "CAppItemUseLearnServices, CAppItemUsePetServices, CAppItemUseWindowServices, "
+                             "CAppItemUseEquipmentServices, CAppItemUseRequestServices, CAppItemUseSocialServices) "
+                             "are not installed");
     EXPECT_EQ(kLibraries[6], "the download's services (CAppDownGameServices) are not installed");
     CAppClientSkillLinks::Install();
     CAppClientItemNetLinks::Install();

@@ -439,7 +439,7 @@ public:
     // icons' cooldowns.
     void Update(float fTime, float fDelta);
 
-    // --- Item activation and use (the world's answers through CAppItemUseServices) ---
+    // --- Item activation and use (the world's answers through the CAppItemUse<Topic>Services) ---
     // The double click of a bag slot: the in-use check, a service window taking the item, the Shift split, then
     // the item's category. The result tells only whether a service, the split or a learning rule took it.
     bool ActivateBagItem(int32_t iBagSlot);

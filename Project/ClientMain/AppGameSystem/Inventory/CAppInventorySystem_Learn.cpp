@@ -58,7 +58,6 @@ std::string FirstLine(const std::string& kText)
 
 bool CAppInventorySystem::LearnSkillBook(CAppItemBase* pkItem)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     const CAppSkillActionRecord* pkRecord = pkItem ? pkItem->GetSkillActionRecord() : nullptr;
     CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     if (!pkRecord || !pkTables)
@@ -79,21 +78,21 @@ bool CAppInventorySystem::LearnSkillBook(CAppItemBase* pkItem)
         const CAppSkillActionRecord* pkParent = pkTables->FindSkillActionRecord(iActType, kCode.c_str());
         if (!pkParent)
             return false;
-        const int32_t iParent = kServices.CheckSkillParent(iActType, pkParent);
+        const int32_t iParent = CAppItemUseLearnServices::Get().CheckSkillParent(iActType, pkParent);
         if (iParent < 0)
             return false;
         bResult = iParent == 1;
     }
     if (bResult)
-        kServices.SendLearnSkillBook(pkItem->GetSerial(), pkItem->GetSkillIndex(), static_cast<uint8_t>(iActType));
+        CAppItemUseLearnServices::Get().SendLearnSkillBook(pkItem->GetSerial(), pkItem->GetSkillIndex(),
+                                                           static_cast<uint8_t>(iActType));
     else
-        kServices.ShowMessage("LEARN_SKILL_FAIL_BY_PARENT", nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage("LEARN_SKILL_FAIL_BY_PARENT", nullptr);
     return true;
 }
 
 bool CAppInventorySystem::ConfirmRecipe(CAppItemBase* pkItem)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
     if (!pkItem || !pkTables)
         return false;
@@ -113,7 +112,7 @@ bool CAppInventorySystem::ConfirmRecipe(CAppItemBase* pkItem)
         if (iIndex >= 0 && HasItemAmount(iKind, static_cast<int16_t>(iIndex), usNeeded))
             continue;
         const char* pcName = iIndex >= 0 ? pkTables->GetItemName(iKind, static_cast<uint16_t>(iIndex)) : nullptr;
-        kServices.ShowMessage("RECIPEMSG_NOTENOUGHMATERIAL", pcName ? pcName : kCode.c_str());
+        CAppItemUseMessageServices::Get().ShowMessage("RECIPEMSG_NOTENOUGHMATERIAL", pcName ? pcName : kCode.c_str());
         bAll = false;
     }
     if (!bAll)
@@ -126,24 +125,23 @@ bool CAppInventorySystem::ConfirmRecipe(CAppItemBase* pkItem)
 
 bool CAppInventorySystem::UsePetSkillStone(CAppItemBase* pkItem)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     const CAppItemBase* pkPet = GetEquippedPetItem();
     if (!pkPet)
     {
-        kServices.ShowCenterMessage("PET_NO_EQUIP_MSG1");
+        CAppItemUseMessageServices::Get().ShowCenterMessage("PET_NO_EQUIP_MSG1");
         return false;
     }
-    if (kServices.GetPetOutFlag(pkPet) != 1)
+    if (CAppItemUsePetServices::Get().GetPetOutFlag(pkPet) != 1)
     {
-        kServices.ShowCenterMessage("PET_NP_SUMMONS_MSG1");
+        CAppItemUseMessageServices::Get().ShowCenterMessage("PET_NP_SUMMONS_MSG1");
         return false;
     }
-    const int32_t iWorld = kServices.GetWorld();
+    const int32_t iWorld = CAppItemUseWorldServices::Get().GetWorld();
     if (!pkItem || !NiIsKindOf(CAppItemPetSkillStone::ms_kTypeRecord, pkItem) ||
-        (iWorld != CAppItemUseServices::WORLD_LAND && iWorld != CAppItemUseServices::WORLD_SEA))
+        (iWorld != CAppItemUseWorldServices::WORLD_LAND && iWorld != CAppItemUseWorldServices::WORLD_SEA))
         return false;
-    kServices.SendPetSkillStone(pkItem->GetSerial(), pkItem->GetSkillIndex(),
-                                static_cast<uint8_t>(pkItem->GetSkillActType()));
+    CAppItemUsePetServices::Get().SendPetSkillStone(pkItem->GetSerial(), pkItem->GetSkillIndex(),
+                                                    static_cast<uint8_t>(pkItem->GetSkillActType()));
     return true;
 }
 
@@ -151,27 +149,26 @@ bool CAppInventorySystem::UsePetSkillStone(CAppItemBase* pkItem)
 
 void CAppInventorySystem::ConfirmName(uint8_t ucInvenIndex, bool bPet)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     const CAppItemBase* pkItem = FindItemByInvenIndex(ucInvenIndex);
     std::string kText;
-    if (!learn::IsConsumable(pkItem) || !kServices.GetNameInputText(kText) || kText.empty())
+    if (!learn::IsConsumable(pkItem) || !CAppItemUseBoxServices::Get().GetNameInputText(kText) || kText.empty())
         return;
     const std::string kName = learn::FirstLine(kText);
     if (kName.empty())
     {
-        kServices.CloseNameInput();
+        CAppItemUseBoxServices::Get().CloseNameInput();
         return;
     }
-    if (kName.find_first_of(" \t") != std::string::npos || kServices.IsFilteredText(kName))
+    if (kName.find_first_of(" \t") != std::string::npos || CAppItemUseMessageServices::Get().IsFilteredText(kName))
     {
-        kServices.ShowMessage("CHATTING_MSG_FILTERING", nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage("CHATTING_MSG_FILTERING", nullptr);
         return;
     }
-    kServices.CloseNameInput();
+    CAppItemUseBoxServices::Get().CloseNameInput();
     if (bPet)
-        kServices.SendPetRename(ucInvenIndex, pkItem->GetSerial(), kName.c_str());
+        CAppItemUsePetServices::Get().SendPetRename(ucInvenIndex, pkItem->GetSerial(), kName.c_str());
     else
-        kServices.SendCharRename(ucInvenIndex, pkItem->GetSerial(), kName.c_str());
+        CAppItemUseRequestServices::Get().SendCharRename(ucInvenIndex, pkItem->GetSerial(), kName.c_str());
 }
 
 void CAppInventorySystem::ConfirmCharacterName(uint8_t ucInvenIndex)
@@ -186,28 +183,28 @@ void CAppInventorySystem::ConfirmPetName(uint8_t ucInvenIndex)
 
 void CAppInventorySystem::ConfirmSpeakerText(uint8_t ucInvenIndex)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     std::string kText;
-    if (!learn::IsConsumable(FindItemByInvenIndex(ucInvenIndex)) || !kServices.GetSpeakerText(kText) || kText.empty())
+    if (!learn::IsConsumable(FindItemByInvenIndex(ucInvenIndex)) ||
+        !CAppItemUseSpeakerServices::Get().GetSpeakerText(kText) || kText.empty())
         return;
     const std::string kLine = learn::FirstLine(kText);
     if (kLine.empty())
     {
-        kServices.HideSpeakerBox(false);
+        CAppItemUseSpeakerServices::Get().HideSpeakerBox(false);
         return;
     }
-    if (kServices.IsFilteredText(kLine))
+    if (CAppItemUseMessageServices::Get().IsFilteredText(kLine))
     {
-        kServices.ShowMessage("CHATTING_MSG_FILTERING", nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage("CHATTING_MSG_FILTERING", nullptr);
         return;
     }
-    kServices.HideSpeakerBox(true);
-    kServices.SetChatInputMode(learn::SPEAKER_CHAT_MODE);
-    if (!kServices.SendSpeaker(kLine.c_str(), ucInvenIndex))
-        kServices.SetChatInputMode(learn::NORMAL_CHAT_MODE);
+    CAppItemUseSpeakerServices::Get().HideSpeakerBox(true);
+    CAppItemUseSpeakerServices::Get().SetChatInputMode(learn::SPEAKER_CHAT_MODE);
+    if (!CAppItemUseSpeakerServices::Get().SendSpeaker(kLine.c_str(), ucInvenIndex))
+        CAppItemUseSpeakerServices::Get().SetChatInputMode(learn::NORMAL_CHAT_MODE);
 }
 
 void CAppInventorySystem::RequestClassInit(int32_t iValue)
 {
-    CAppItemUseServices::Get().SendClassInit(static_cast<uint16_t>(iValue));
+    CAppItemUseLearnServices::Get().SendClassInit(static_cast<uint16_t>(iValue));
 }

@@ -69,23 +69,23 @@ std::string ThreeNumbers(int32_t iA, int32_t iB, int32_t iC)
 // A recovery item is used only in its world and only while the value is below its maximum; at the maximum the
 // message shows and the result is bFullResult.
 bool UseRecoveryItem(const CAppItemBase& kItem, int32_t iWorld, const char* pcWrongWorld,
-                     void (CAppItemUseServices::*pfnValue)(int32_t&, int32_t&), const char* pcFull, bool bFullResult)
+                     void (CAppItemUseStatusServices::*pfnValue)(int32_t&, int32_t&), const char* pcFull,
+                     bool bFullResult)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
-    if (kServices.GetWorld() != iWorld)
+    if (CAppItemUseWorldServices::Get().GetWorld() != iWorld)
     {
-        kServices.ShowMessage(pcWrongWorld, nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage(pcWrongWorld, nullptr);
         return false;
     }
     int32_t iValue = 0;
     int32_t iMax = 0;
-    (kServices.*pfnValue)(iValue, iMax);
+    (CAppItemUseStatusServices::Get().*pfnValue)(iValue, iMax);
     if (iValue >= iMax)
     {
-        kServices.ShowMessage(pcFull, nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage(pcFull, nullptr);
         return bFullResult;
     }
-    kServices.SendUseItem(kItem.GetInvenIndex());
+    CAppItemUseRequestServices::Get().SendUseItem(kItem.GetInvenIndex());
     return true;
 }
 
@@ -102,11 +102,10 @@ bool CAppInventorySystem::ActivateBagItem(int32_t iBagSlot)
     CAppItemBase* pkItem = iBagSlot >= 0 && iBagSlot < BAG_SLOT_CNT ? m_apkBag[iBagSlot] : nullptr;
     if (!pkItem)
         return false;
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     const uint16_t usSlot = static_cast<uint16_t>(iBagSlot);
     if (IsItemInUse(pkItem->GetSerial()))
     {
-        kServices.ShowMessage("ITEM_IS_USING", nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage("ITEM_IS_USING", nullptr);
         return false;
     }
     // The first service window holding the inventory takes the item.
@@ -114,15 +113,15 @@ bool CAppInventorySystem::ActivateBagItem(int32_t iBagSlot)
     {
         if (!m_aucServiceFlags[iService])
             continue;
-        if (iService == 0 && kServices.IsTargetNpcObject())
-            kServices.ShowMessage("COMMERCE_MSG2", nullptr);
+        if (iService == 0 && CAppItemUseWindowServices::Get().IsTargetNpcObject())
+            CAppItemUseMessageServices::Get().ShowMessage("COMMERCE_MSG2", nullptr);
         else if (iService != 3)
-            kServices.HandToService(iService, usSlot);
+            CAppItemUseWindowServices::Get().HandToService(iService, usSlot);
         return true;
     }
-    if (kServices.IsShiftHeld() && pkItem->GetAmount() > 1)
+    if (CAppItemUseWindowServices::Get().IsShiftHeld() && pkItem->GetAmount() > 1)
     {
-        kServices.OpenSplitDialog(usSlot);
+        CAppItemUseWindowServices::Get().OpenSplitDialog(usSlot);
         return true;
     }
     return ActivateByCategory(pkItem, usSlot);
@@ -130,7 +129,6 @@ bool CAppInventorySystem::ActivateBagItem(int32_t iBagSlot)
 
 bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSlot)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     switch (GetItemCategoryOfKind(pkItem->GetItemType()))
     {
     case 0:
@@ -139,7 +137,7 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
         const int32_t iTarget = pkItem->GetParts();
         if (iTarget == NO_TARGET)
             return true;
-        kServices.EquipFromBag(usSlot, iTarget >= 0 && iTarget <= 11 ? iTarget : NO_TARGET);
+        CAppItemUseEquipmentServices::Get().EquipFromBag(usSlot, iTarget >= 0 && iTarget <= 11 ? iTarget : NO_TARGET);
         break;
     }
     case 2:
@@ -155,29 +153,29 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
             iTarget = 15;
         else if (iPart == 2)
             iTarget = (m_apkEquip[16] && m_apkEquip[17]) || !m_apkEquip[16] ? 16 : 17;
-        kServices.EquipFromBag(usSlot, iTarget);
+        CAppItemUseEquipmentServices::Get().EquipFromBag(usSlot, iTarget);
         break;
     }
     case 3:
     {
-        const int32_t iWorld = kServices.GetWorld();
+        const int32_t iWorld = CAppItemUseWorldServices::Get().GetWorld();
         if (NiIsKindOf(CAppItemSkillBook::ms_kTypeRecord, pkItem))
         {
-            if (iWorld == CAppItemUseServices::WORLD_LAND || iWorld == CAppItemUseServices::WORLD_SEA)
+            if (iWorld == CAppItemUseWorldServices::WORLD_LAND || iWorld == CAppItemUseWorldServices::WORLD_SEA)
                 return LearnSkillBook(pkItem);
         }
         else if (NiIsKindOf(CAppItemScrollQuest::ms_kTypeRecord, pkItem))
-            kServices.OpenQuestScroll(usSlot);
+            CAppItemUseWindowServices::Get().OpenQuestScroll(usSlot);
         break;
     }
     case 8:
-        kServices.LinkAmmo(usSlot, NO_TARGET);
+        CAppItemUseEquipmentServices::Get().LinkAmmo(usSlot, NO_TARGET);
         break;
     case 9:
         // Random boxes open only for a character of both levels the record asks.
         if (NiIsKindOf(CAppItemRandombox::ms_kTypeRecord, pkItem) &&
-            pkItem->RowI32(RANDOMBOX_LAND_LEVEL_OFFSET) <= kServices.GetLevel(0) &&
-            pkItem->RowI32(RANDOMBOX_SEA_LEVEL_OFFSET) <= kServices.GetLevel(1))
+            pkItem->RowI32(RANDOMBOX_LAND_LEVEL_OFFSET) <= CAppItemUseStatusServices::Get().GetLevel(0) &&
+            pkItem->RowI32(RANDOMBOX_SEA_LEVEL_OFFSET) <= CAppItemUseStatusServices::Get().GetLevel(1))
             ShowUseConfirmation("RANDOMITEM_USE_MSG1", nullptr, "CID_STARTOPENRANDOMITEMUI",
                                 Number(pkItem->GetInvenIndex()));
         break;
@@ -185,13 +183,14 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
         ConfirmRecipe(pkItem);
         break;
     case 15:
-        if (kServices.IsNpcDialogOpen())
-            kServices.ShowMessage("UI_CLOSE_MSG1", kServices.GetText("NPC_COMMUNITION").c_str());
+        if (CAppItemUseWindowServices::Get().IsNpcDialogOpen())
+            CAppItemUseMessageServices::Get().ShowMessage(
+                "UI_CLOSE_MSG1", CAppItemUseMessageServices::Get().GetText("NPC_COMMUNITION").c_str());
         else if (pkItem->RowI32(FUSEHELP_TYPE_OFFSET) == 2)
-            kServices.OpenFusionExtension(usSlot);
+            CAppItemUseWindowServices::Get().OpenFusionExtension(usSlot);
         break;
     case 16:
-        kServices.EquipFromBag(usSlot, PET_SLOT);
+        CAppItemUseEquipmentServices::Get().EquipFromBag(usSlot, PET_SLOT);
         break;
     case 18:
         return UsePetSkillStone(pkItem);
@@ -214,7 +213,7 @@ bool CAppInventorySystem::ActivateLinked(CAppLinkObjectBase* pkLink, bool bEx)
         return false;
     if (pkItem->GetStorage() == 1)
     {
-        CAppItemUseServices::Get().UnequipSlot(pkItem->GetSlot(), bEx);
+        CAppItemUseEquipmentServices::Get().UnequipSlot(pkItem->GetSlot(), bEx);
         return true;
     }
     return ActivateBagItem(pkItem->GetSlot());
@@ -243,12 +242,11 @@ bool CAppInventorySystem::UseConsumableLink(CAppLinkObjectBase* pkLink)
 
 bool CAppInventorySystem::UseItem(CAppItemBase* pkItem)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
-    if (!pkItem || kServices.IsCasting())
+    if (!pkItem || CAppItemUseStatusServices::Get().IsCasting())
         return false;
     if (pkItem->GetItemType() == item_tbl_bullet || pkItem->GetItemType() == item_tbl_shell)
     {
-        kServices.LinkAmmo(pkItem->GetSlot(), NO_TARGET);
+        CAppItemUseEquipmentServices::Get().LinkAmmo(pkItem->GetSlot(), NO_TARGET);
         return true;
     }
     // Only items of the consume table carry the use columns.
@@ -257,13 +255,14 @@ bool CAppInventorySystem::UseItem(CAppItemBase* pkItem)
     const int32_t iUseKind = pkItem->RowI32(USE_KIND_OFFSET);
     if (iUseKind == 14)
     {
-        kServices.SendLinkUse(pkItem->GetInvenIndex(), pkItem->GetItemType(), pkItem->GetItemIndex());
+        CAppItemUseRequestServices::Get().SendLinkUse(pkItem->GetInvenIndex(), pkItem->GetItemType(),
+                                                      pkItem->GetItemIndex());
         return true;
     }
     const int32_t iGroup = pkItem->GetCooldownGroup();
     if (CAppItemCooldownTable::IsValidGroup(iGroup) && !m_kCooldowns.IsReady(iGroup))
     {
-        kServices.ShowMessage("ERR_SKILLCOOLTIME", nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage("ERR_SKILLCOOLTIME", nullptr);
         return false;
     }
     if (CAppQuickSlotSystem* pkBar = CAppQuickSlotSystem::GetInstancePointer())
@@ -271,31 +270,30 @@ bool CAppInventorySystem::UseItem(CAppItemBase* pkItem)
     if (!ApplyUseRule(pkItem, iUseKind))
         return false;
     if (IsConsumable(pkItem) && (iUseKind == 1 || iUseKind == 2 || iUseKind == 12 || iUseKind == 13))
-        kServices.PlaySound("potionuse");
+        CAppItemUseMessageServices::Get().PlaySound("potionuse");
     return true;
 }
 
 // False when a refusal went to the dispatcher or the centre line (or the rule says so); a box refusal goes on.
 bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     const int32_t iValue = pkItem->RowI32(USE_VALUE_OFFSET);
     const std::string kIndex = Number(pkItem->GetInvenIndex());
     const char* pcName = pkItem->GetName() ? pkItem->GetName() : "";
-    const int32_t iWorld = kServices.GetWorld();
-    const auto Refuse = [&kServices](const char* pcKey)
+    const int32_t iWorld = CAppItemUseWorldServices::Get().GetWorld();
+    const auto Refuse = [](const char* pcKey)
     {
-        kServices.ShowMessage(pcKey, nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage(pcKey, nullptr);
         return false;
     };
-    const auto Centre = [&kServices](const char* pcKey)
+    const auto Centre = [](const char* pcKey)
     {
-        kServices.ShowCenterMessage(pcKey);
+        CAppItemUseMessageServices::Get().ShowCenterMessage(pcKey);
         return false;
     };
-    const auto Use = [&kServices, pkItem]
+    const auto Use = [pkItem]
     {
-        kServices.SendUseItem(pkItem->GetInvenIndex());
+        CAppItemUseRequestServices::Get().SendUseItem(pkItem->GetInvenIndex());
         return true;
     };
     const auto Confirm = [this, &kIndex](const char* pcKey, const char* pcValue)
@@ -307,7 +305,7 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
     {
     case 0:
         if (m_ucBagSlotCount + iValue > BAG_SLOT_CNT)
-            kServices.ShowBox("NOTADD_INVENTSLOT_COUNT", "");
+            CAppItemUseMessageServices::Get().ShowBox("NOTADD_INVENTSLOT_COUNT", "");
         else
             Confirm("BAG_USE_MSG", Number(iValue).c_str());
         return true;
@@ -321,9 +319,9 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
         return true;
     case 3:
     case 11:
-        if (iWorld != (iUseKind == 3 ? CAppItemUseServices::WORLD_LAND : CAppItemUseServices::WORLD_SEA))
+        if (iWorld != (iUseKind == 3 ? CAppItemUseWorldServices::WORLD_LAND : CAppItemUseWorldServices::WORLD_SEA))
             return Refuse("ITEMUSEMSG_WRONGPLACE");
-        if (!kServices.IsAvatarDead())
+        if (!CAppItemUseStatusServices::Get().IsAvatarDead())
             return Refuse("MSG_WRONGSTATE");
         return Confirm("ITEMSKILL_USEDESC_MSG5", nullptr);
     case 8:
@@ -332,7 +330,7 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
         UseTravelItem(pkItem);
         return true;
     case 10:
-        if (kServices.GetOwnedShipCount() + 1 > 10)
+        if (CAppItemUseStatusServices::Get().GetOwnedShipCount() + 1 > 10)
             return Refuse("SHIPBOX_ERROR_MAX");
         return Confirm("PCFREEMARKET_LICENSEUSE", pcName);
     case 12:
@@ -359,7 +357,7 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
     case 49:
     case 50:
     {
-        const uint32_t uiValue = MakeAppearance(iUseKind, iValue, kServices.GetFeature());
+        const uint32_t uiValue = MakeAppearance(iUseKind, iValue, CAppItemUseStatusServices::Get().GetFeature());
         const std::string kArgument =
             ThreeNumbers(pkItem->GetSerial(), pkItem->GetInvenIndex(), static_cast<int32_t>(uiValue));
         if (iUseKind == 22)
@@ -369,11 +367,11 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
         return true;
     }
     case 23:
-        return kServices.OpenSpeakerBox(pkItem->GetInvenIndex());
+        return CAppItemUseSpeakerServices::Get().OpenSpeakerBox(pkItem->GetInvenIndex());
     case 24:
     case 26:
     {
-        const std::string kMap = kServices.GetMapCode();
+        const std::string kMap = CAppItemUseWorldServices::Get().GetMapCode();
         if (kMap.empty())
             return false;
         if (iUseKind == 24)
@@ -381,46 +379,46 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
             for (const char* pcMap : s_apcNoSavePointMaps)
                 if (kMap == pcMap)
                     return Refuse("ITEMUSEMSG_WRONGPLACE");
-            if (iWorld == CAppItemUseServices::WORLD_PORT || kServices.GetMapType() == 3)
+            if (iWorld == CAppItemUseWorldServices::WORLD_PORT || CAppItemUseWorldServices::Get().GetMapType() == 3)
                 return Refuse("ERR_WRONGAREA");
         }
-        else if (kServices.GetMapType() != 3)
+        else if (CAppItemUseWorldServices::Get().GetMapType() != 3)
             return Refuse("ERR_WRONGAREA");
-        if (kServices.IsInCombat())
+        if (CAppItemUseStatusServices::Get().IsInCombat())
             return Refuse("MSG_WRONGSTATE");
-        Confirm("SAVEPOINT_MSG4", kServices.GetSavePointMapName(iUseKind == 24 ? 0 : 1).c_str());
-        kServices.RaisePositionFlag();
+        Confirm("SAVEPOINT_MSG4", CAppItemUseWorldServices::Get().GetSavePointMapName(iUseKind == 24 ? 0 : 1).c_str());
+        CAppItemUseWorldServices::Get().RaisePositionFlag();
         return true;
     }
     case 25:
-        if (kServices.GetMarketSlotCount() > 17)
+        if (CAppItemUseWindowServices::Get().GetMarketSlotCount() > 17)
             return Refuse("NOTADD_FREEMARKETSLOT_COUNT");
         return Confirm("ITEMSKILL_USEDESC_MSG8", nullptr);
     case 27:
-        kServices.OpenNameInput("ITEMSKILL_USEDESC_MSG9", "CID_SENDUSECHANGENAME", kIndex.c_str());
+        CAppItemUseBoxServices::Get().OpenNameInput("ITEMSKILL_USEDESC_MSG9", "CID_SENDUSECHANGENAME", kIndex.c_str());
         return true;
     case 28:
     {
         std::string kMap = pkItem->RowText(USE_TEXT_OFFSET, USE_TEXT_WIDTH);
         for (char& c : kMap)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        const std::string kDisplay = kServices.GetMapDisplayName("map_" + kMap);
+        const std::string kDisplay = CAppItemUseWorldServices::Get().GetMapDisplayName("map_" + kMap);
         if (kDisplay.empty())
             return false;
         return Confirm("RETURNALLTOWN_MSG1", kDisplay.c_str());
     }
     case 29:
-        if (kServices.CanResetClass())
-            ShowUseConfirmation("CLASSINIT", kServices.GetOriginClassName().c_str(), "CID_SENDUSECLASSINIT",
-                                Number(pkItem->GetSerial()));
+        if (CAppItemUseLearnServices::Get().CanResetClass())
+            ShowUseConfirmation("CLASSINIT", CAppItemUseLearnServices::Get().GetOriginClassName().c_str(),
+                                "CID_SENDUSECLASSINIT", Number(pkItem->GetSerial()));
         else
-            kServices.ShowBox("CLASSINIT_BEFAILED_BY_CLASS", " ");
+            CAppItemUseMessageServices::Get().ShowBox("CLASSINIT_BEFAILED_BY_CLASS", " ");
         return true;
     case 30:
-        if (kServices.GetBankBagSlotCount() + iValue < 85)
+        if (CAppItemUseWindowServices::Get().GetBankBagSlotCount() + iValue < 85)
             Confirm("BANK_ADD_BAG_MSG", Number(iValue).c_str());
         else
-            kServices.ShowBox("BANK_CANT_ADD_INVENTSLOT", "");
+            CAppItemUseMessageServices::Get().ShowBox("BANK_CANT_ADD_INVENTSLOT", "");
         return true;
     case 31:
         return Confirm("BANK_PERIOD_EXTEND_MSG", Number(iValue).c_str());
@@ -430,10 +428,11 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
         FlashSameConsumables(pkItem);
         return Use();
     case 38:
-        if (kServices.HasSummonedPet())
-            kServices.OpenNameInput("ITEMSKILL_USEDESC_MSG9", "CID_SENDUSECHANGEPETNAME", kIndex.c_str());
+        if (CAppItemUsePetServices::Get().HasSummonedPet())
+            CAppItemUseBoxServices::Get().OpenNameInput("ITEMSKILL_USEDESC_MSG9", "CID_SENDUSECHANGEPETNAME",
+                                                        kIndex.c_str());
         else
-            kServices.ShowCenterMessage("PET_NP_SUMMONS_MSG1");
+            CAppItemUseMessageServices::Get().ShowCenterMessage("PET_NP_SUMMONS_MSG1");
         return false;
     case 39:
     case 40:
@@ -445,23 +444,23 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
         const CAppItemBase* pkPet = GetEquippedPetItem();
         if (!pkPet)
             return Centre("PET_NO_EQUIP_MSG1");
-        if (iUseKind == 39 && kServices.GetPetState(pkPet) != 2)
+        if (iUseKind == 39 && CAppItemUsePetServices::Get().GetPetState(pkPet) != 2)
             return Centre("PET_ITEM_USE_NO_DIE");
-        if (iUseKind >= 40 && iUseKind <= 43 && kServices.GetPetOutFlag(pkPet) != 1)
+        if (iUseKind >= 40 && iUseKind <= 43 && CAppItemUsePetServices::Get().GetPetOutFlag(pkPet) != 1)
             return Centre("PET_NP_SUMMONS_MSG1");
         return Use();
     }
     case 51:
     case 52:
-        if (!kServices.HasSummonedPet())
+        if (!CAppItemUsePetServices::Get().HasSummonedPet())
             return Centre("PET_NP_SUMMONS_MSG1");
-        kServices.SendPetItemUse(pkItem->GetInvenIndex(), pkItem->GetSerial(), iUseKind);
+        CAppItemUsePetServices::Get().SendPetItemUse(pkItem->GetInvenIndex(), pkItem->GetSerial(), iUseKind);
         return true;
     case -1:
     {
         const int32_t iActType = GetActTypeByCode(pkItem->RowText(USE_TEXT_OFFSET, USE_TEXT_WIDTH).c_str());
-        if ((iActType == 8 && iWorld != CAppItemUseServices::WORLD_SEA) ||
-            (iActType == 7 && iWorld != CAppItemUseServices::WORLD_LAND))
+        if ((iActType == 8 && iWorld != CAppItemUseWorldServices::WORLD_SEA) ||
+            (iActType == 7 && iWorld != CAppItemUseWorldServices::WORLD_LAND))
             return Refuse("ITEMUSEMSG_WRONGPLACE");
         return Use();
     }
@@ -474,39 +473,38 @@ bool CAppInventorySystem::ApplyUseRule(CAppItemBase* pkItem, int32_t iUseKind)
 
 bool CAppInventorySystem::UseHPItem(CAppItemBase* pkItem)
 {
-    return UseRecoveryItem(*pkItem, CAppItemUseServices::WORLD_LAND, "ONLYUSEINLANDMODEITEM",
-                           &CAppItemUseServices::GetHP, "MSG_FULLHP", true);
+    return UseRecoveryItem(*pkItem, CAppItemUseWorldServices::WORLD_LAND, "ONLYUSEINLANDMODEITEM",
+                           &CAppItemUseStatusServices::GetHP, "MSG_FULLHP", true);
 }
 
 bool CAppInventorySystem::UseMPItem(CAppItemBase* pkItem)
 {
-    return UseRecoveryItem(*pkItem, CAppItemUseServices::WORLD_LAND, "ONLYUSEINLANDMODEITEM",
-                           &CAppItemUseServices::GetACT, "MSG_FULLMP", false);
+    return UseRecoveryItem(*pkItem, CAppItemUseWorldServices::WORLD_LAND, "ONLYUSEINLANDMODEITEM",
+                           &CAppItemUseStatusServices::GetACT, "MSG_FULLMP", false);
 }
 
 bool CAppInventorySystem::UseShipRepairItem(CAppItemBase* pkItem)
 {
-    return UseRecoveryItem(*pkItem, CAppItemUseServices::WORLD_SEA, "ONLYUSEINSEAMODEITEM",
-                           &CAppItemUseServices::GetShipHP, "MSG_FULLDUR", false);
+    return UseRecoveryItem(*pkItem, CAppItemUseWorldServices::WORLD_SEA, "ONLYUSEINSEAMODEITEM",
+                           &CAppItemUseStatusServices::GetShipHP, "MSG_FULLDUR", false);
 }
 
 bool CAppInventorySystem::UseShipEnergyItem(CAppItemBase* pkItem)
 {
-    return UseRecoveryItem(*pkItem, CAppItemUseServices::WORLD_SEA, "ONLYUSEINSEAMODEITEM",
-                           &CAppItemUseServices::GetShipEnergy, "MSG_FULLENERGE", false);
+    return UseRecoveryItem(*pkItem, CAppItemUseWorldServices::WORLD_SEA, "ONLYUSEINSEAMODEITEM",
+                           &CAppItemUseStatusServices::GetShipEnergy, "MSG_FULLENERGE", false);
 }
 
 bool CAppInventorySystem::UseTravelItem(CAppItemBase* pkItem)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     FlashSameConsumables(pkItem);
-    if (kServices.IsInCombat())
+    if (CAppItemUseStatusServices::Get().IsInCombat())
     {
-        kServices.ShowMessage("MSG_WRONGSTATE", nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage("MSG_WRONGSTATE", nullptr);
         return false;
     }
     const int32_t iUseKind = pkItem->RowI32(USE_KIND_OFFSET);
-    const int32_t iMapType = kServices.GetMapType();
+    const int32_t iMapType = CAppItemUseWorldServices::Get().GetMapType();
     bool bPlace = false;
     if (iUseKind == 8 || iUseKind == 9)
         bPlace = iMapType >= 0 && iMapType != 0 && iMapType != 3;
@@ -516,11 +514,11 @@ bool CAppInventorySystem::UseTravelItem(CAppItemBase* pkItem)
         return false;
     if (!bPlace)
     {
-        kServices.ShowMessage("ITEMUSEMSG_WRONGPLACE", nullptr);
+        CAppItemUseMessageServices::Get().ShowMessage("ITEMUSEMSG_WRONGPLACE", nullptr);
         return false;
     }
-    kServices.SendUseItem(pkItem->GetInvenIndex());
-    kServices.RaisePositionFlag();
+    CAppItemUseRequestServices::Get().SendUseItem(pkItem->GetInvenIndex());
+    CAppItemUseWorldServices::Get().RaisePositionFlag();
     return true;
 }
 
@@ -529,10 +527,9 @@ bool CAppInventorySystem::UseTravelItem(CAppItemBase* pkItem)
 void CAppInventorySystem::ShowUseConfirmation(const char* pcKey, const char* pcValue, const char* pcCommand,
                                               const std::string& kArgument)
 {
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
     if (m_iConfirmBox != -1)
-        kServices.CancelBox(m_iConfirmBox);
-    m_iConfirmBox = kServices.OpenConfirmation(pcKey, pcValue, pcCommand, kArgument.c_str());
+        CAppItemUseBoxServices::Get().CancelBox(m_iConfirmBox);
+    m_iConfirmBox = CAppItemUseBoxServices::Get().OpenConfirmation(pcKey, pcValue, pcCommand, kArgument.c_str());
 }
 
 uint32_t CAppInventorySystem::MakeAppearance(int32_t iUseKind, int32_t iUseValue, uint32_t uiCurrent)
@@ -549,20 +546,20 @@ uint32_t CAppInventorySystem::MakeAppearance(int32_t iUseKind, int32_t iUseValue
     {
     case 22:
     case 45:
-        kRandom.Seed(CAppItemUseServices::Get().GetTickCount());
+        kRandom.Seed(CAppItemUseWorldServices::Get().GetTickCount());
         SetPart(uiNew, 3, DrawPart(kRandom, 3, true));
         SetPart(uiNew, 1, DrawPart(kRandom, 1, true));
         SetPart(uiNew, 2, DrawPart(kRandom, 2, true));
         SetPart(uiNew, 0, DrawPart(kRandom, 0, true));
         break;
     case 46:
-        kRandom.Seed(CAppItemUseServices::Get().GetTickCount());
+        kRandom.Seed(CAppItemUseWorldServices::Get().GetTickCount());
         SetPart(uiNew, 1, DrawPart(kRandom, 1, true));
         SetPart(uiNew, 2, DrawPart(kRandom, 2, true));
         Redraw(1);
         break;
     case 47:
-        kRandom.Seed(CAppItemUseServices::Get().GetTickCount());
+        kRandom.Seed(CAppItemUseWorldServices::Get().GetTickCount());
         SetPart(uiNew, 3, DrawPart(kRandom, 3, true));
         SetPart(uiNew, 0, DrawPart(kRandom, 0, true));
         Redraw(3);

@@ -7,7 +7,9 @@
 #include "CAppIconData.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemClasses.h"
-#include "CAppItemUseServices.h"
+#include "CAppItemUseMessageServices.h"
+#include "CAppItemUseRequestServices.h"
+#include "CAppItemUseStatusServices.h"
 #include "CAppUIManager.h"
 #include "NiColor.h"
 #include "UIForm.h"
@@ -98,7 +100,7 @@ void CAppRandomBoxSystem::Update(float fDelta)
                 pkFrame->Play(0.0f);
             }
             ++m_iNextFrame;
-            CAppItemUseServices::Get().PlaySound("changegemitem");
+            CAppItemUseMessageServices::Get().PlaySound("changegemitem");
         }
     }
     if (m_fDuration + SEND_DELAY < m_fElapsed)
@@ -113,7 +115,7 @@ void CAppRandomBoxSystem::SendOpenRequest()
     const std::uint8_t ucBox = m_ucBox;
     m_ucBox = NO_BOX;
     if (const CAppItemBase* pkBox = ucBox != NO_BOX ? FindBox(ucBox) : nullptr)
-        CAppItemUseServices::Get().SendOpenRandombox(*pkBox);
+        CAppItemUseRequestServices::Get().SendOpenRandombox(*pkBox);
 }
 
 void CAppRandomBoxSystem::ShowItemResult(const char* pcItemCode, std::int32_t iAmount)
@@ -121,8 +123,8 @@ void CAppRandomBoxSystem::ShowItemResult(const char* pcItemCode, std::int32_t iA
     CAppIconData* pkIcon = pcItemCode ? CreateItemIconData(pcItemCode, iAmount, 0) : nullptr;
     if (!pkIcon)
         return;
-    pkIcon->SetColor(CAppItemUseServices::Get().CanUseItemCode(pcItemCode) ? NiColor(1.0f, 1.0f, 1.0f)
-                                                                           : NiColor(1.0f, 0.5f, 0.5f));
+    pkIcon->SetColor(CAppItemUseStatusServices::Get().CanUseItemCode(pcItemCode) ? NiColor(1.0f, 1.0f, 1.0f)
+                                                                                 : NiColor(1.0f, 0.5f, 0.5f));
     if (!m_pkResult || !m_pkResult->SetAt(0, pkIcon))
         delete pkIcon;
     CompleteResult();
@@ -166,7 +168,7 @@ void CAppRandomBoxSystem::CompleteResult()
     for (UIAniStateImage* pkFrame : m_apkFrames)
         if (pkFrame)
             pkFrame->Stop();
-    CAppItemUseServices::Get().PlaySound("randomitemcomplete");
+    CAppItemUseMessageServices::Get().PlaySound("randomitemcomplete");
 }
 
 void CAppRandomBoxSystem::Hide()

@@ -1,7 +1,7 @@
 // CAppRandomBoxSystem: the random box window "UID_RANDOMITEM_VIEW". Opening a box from the bag centres and shows
 // the window, plays its eight opening frames "UID_RANDOM_ING_ANI_1" to "_8" one after another over the given
 // seconds, and half a second after the last one sends the open request for the box (item family 7 subtype 150,
-// through CAppItemUseServices). The box is kept by its inventory index and looked up again when the request goes
+// through CAppItemUseRequestServices). The box is kept by its inventory index and looked up again when the request goes
 // out, so a box that left the bag meanwhile sends nothing. What came out is shown in the one-icon list
 // "DID_RANDOMITEM": an item (tinted red when the character cannot use it) or an amount of gelt; then the frames
 // stop and the confirm button is enabled. An error answer hides the window.

@@ -2,7 +2,8 @@
 
 #include "CAppActionObjects.h"
 #include "CAppIconData.h"
-#include "CAppItemUseServices.h"
+#include "CAppItemUseSocialServices.h"
+#include "CAppItemUseWorldServices.h"
 #include "CAppQuickSlotSystem.h"
 
 CAppSocialActionSystem* CAppSocialActionSystem::GetInstance()
@@ -86,10 +87,9 @@ bool CAppSocialActionSystem::PerformAction(std::int32_t iIndex)
 {
     if (iIndex < 0 || iIndex >= ACTION_CNT)
         return false;
-    CAppItemUseServices& kServices = CAppItemUseServices::Get();
-    if (kServices.GetWorld() != WORLD_LAND)
+    if (CAppItemUseWorldServices::Get().GetWorld() != WORLD_LAND)
         return false;
-    kServices.SendSocialAction(static_cast<std::uint16_t>(iIndex));
-    kServices.PlayAvatarSocialAction(static_cast<std::uint16_t>(iIndex));
+    CAppItemUseSocialServices::Get().SendSocialAction(static_cast<std::uint16_t>(iIndex));
+    CAppItemUseSocialServices::Get().PlayAvatarSocialAction(static_cast<std::uint16_t>(iIndex));
     return true;
 }

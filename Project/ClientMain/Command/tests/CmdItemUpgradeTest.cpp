@@ -141,7 +141,7 @@ TEST_F(CmdItemUpgradeTest, TheConfirmationsAskOnlyWhenTheMoneyCoversTheFee)
     // With the social actions the seal's question has the avatar pray (action 11); the upgrade's does not.
     PrayerServices kPrayer;
     kPrayer.m_pkLog = &m_kUI.m_kCalls;
-    CAppItemUseServices::Set(&kPrayer);
+    kPrayer.Install();
     CAppSocialActionSystem::GetInstance();
     EXPECT_EQ(Run("CID_BUTTONSEALEDITEM"),
               (Lines{"box  |seal for 1000?|1|1|modal", LinkOf("CID_EXCUTESEALEDITEM"), "avatar plays 11"}));
@@ -149,7 +149,7 @@ TEST_F(CmdItemUpgradeTest, TheConfirmationsAskOnlyWhenTheMoneyCoversTheFee)
     CAppInventorySystem::GetInstance()->SetMoney(0.0);
     EXPECT_EQ(Run("CID_BUTTONSEALEDITEM"), Lines{"box  |seal needs 1000|0|1|modal"});
     CAppSocialActionSystem::DestroyInstance();
-    CAppItemUseServices::Set(nullptr);
+    CAppItemUseServicesStub::Uninstall();
 
     // Nothing placed for the service: no box at all.
     m_kTrade.m_bHasServiceItem = false;

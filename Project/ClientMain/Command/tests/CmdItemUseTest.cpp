@@ -57,7 +57,7 @@ TEST(CmdItemUseTest, ConfirmedRequestsCarryTheirNumbersAndTheAppearanceWaitsForB
     ASSERT_TRUE(kTables.IsLoaded());
     CreateDataRegistries();
     UseRecorder kRecorder;
-    CAppItemUseServices::Set(&kRecorder);
+    kRecorder.Install();
     CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
 
     RunItemCommand<CmdSendUseRecipe>("40,6");
@@ -83,7 +83,7 @@ TEST(CmdItemUseTest, ConfirmedRequestsCarryTheirNumbersAndTheAppearanceWaitsForB
 
     CAppInventorySystem::DestroyInstance();
     CAppItemFactory::DestroyInstance();
-    CAppItemUseServices::Set(nullptr);
+    CAppItemUseServicesStub::Uninstall();
     DestroyDataRegistries();
 }
 
@@ -94,7 +94,7 @@ TEST(CmdItemUseTest, TheRandomBoxCommandsOpenOnlyARandomBoxOfTheBag)
     ASSERT_TRUE(kTables.IsLoaded());
     CreateDataRegistries();
     UseRecorder kRecorder;
-    CAppItemUseServices::Set(&kRecorder);
+    kRecorder.Install();
     CAppInventorySystem* pkInven = CAppInventorySystem::GetInstance();
     ASSERT_NE(AddBagItem(*pkInven, 50, item_tbl_randombox, 0, 6, 1), nullptr);
     ASSERT_NE(AddBagItem(*pkInven, 51, item_tbl_consume, 0, 4, 1), nullptr);
@@ -121,6 +121,6 @@ TEST(CmdItemUseTest, TheRandomBoxCommandsOpenOnlyARandomBoxOfTheBag)
     CAppRandomBoxSystem::DestroyInstance();
     CAppInventorySystem::DestroyInstance();
     CAppItemFactory::DestroyInstance();
-    CAppItemUseServices::Set(nullptr);
+    CAppItemUseServicesStub::Uninstall();
     DestroyDataRegistries();
 }

@@ -93,7 +93,7 @@ struct SocialActionRecorder : CAppItemUseServicesStub
 TEST(CmdPetCommandBarTest, TheSocialActionIconPerformsItsActionOnLand)
 {
     SocialActionRecorder kRecorder;
-    CAppItemUseServices::Set(&kRecorder);
+    kRecorder.Install();
     CAppSocialActionSystem::GetInstance();
     for (const char* pcArgument : {"12", "14", "-1", "3x", static_cast<const char*>(nullptr)})
     {
@@ -101,11 +101,11 @@ TEST(CmdPetCommandBarTest, TheSocialActionIconPerformsItsActionOnLand)
         EXPECT_FALSE(kCommand.SetArgument(pcArgument));
         EXPECT_EQ(kCommand.Execute(), 0);
     }
-    kRecorder.m_iWorld = CAppItemUseServices::WORLD_SEA;
+    kRecorder.m_iWorld = CAppItemUseWorldServices::WORLD_SEA;
     CmdUseSocialActionSlot kAtSea;
     kAtSea.SetArgument("12");
     kAtSea.Execute();
     EXPECT_EQ(kRecorder.m_kLog, std::vector<std::string>{"social 12"});
     CAppSocialActionSystem::DestroyInstance();
-    CAppItemUseServices::Set(nullptr);
+    CAppItemUseServicesStub::Uninstall();
 }

@@ -26,8 +26,8 @@
 class RecordingUseServices : public CAppItemUseServicesStub
 {
 public:
-    RecordingUseServices() { Set(this); }
-    ~RecordingUseServices() override { Set(nullptr); }
+    RecordingUseServices() { Install(); }
+    ~RecordingUseServices() override { Uninstall(); }
 
     void ShowMessage(const char* pcKey, const char* pcArgument) override
     {
@@ -268,7 +268,7 @@ TEST_F(ItemUseTest, UseKindsDecideTheRefusalTheConfirmationOrTheRequest)
         {"potion at sea",
          1,
          0,
-         [](ItemUseTest& t) { t.m_kServices.m_iWorld = CAppItemUseServices::WORLD_SEA; },
+         [](ItemUseTest& t) { t.m_kServices.m_iWorld = CAppItemUseWorldServices::WORLD_SEA; },
          true,
          {"message ONLYUSEINLANDMODEITEM", "sound potionuse"}},
         {"bag past 120 slots", 0, 100, None, true, {"box NOTADD_INVENTSLOT_COUNT"}},
@@ -282,7 +282,7 @@ TEST_F(ItemUseTest, UseKindsDecideTheRefusalTheConfirmationOrTheRequest)
         {"save point in a port",
          24,
          0,
-         [](ItemUseTest& t) { t.m_kServices.m_iWorld = CAppItemUseServices::WORLD_PORT; },
+         [](ItemUseTest& t) { t.m_kServices.m_iWorld = CAppItemUseWorldServices::WORLD_PORT; },
          false,
          {"message ERR_WRONGAREA"}},
         {"save point", 24, 0, None, true, {"confirm SAVEPOINT_MSG4 [save0] CID_SENDUSECONSUMEITEM 4", "position flag"}},
@@ -310,7 +310,7 @@ TEST_F(ItemUseTest, UseKindsDecideTheRefusalTheConfirmationOrTheRequest)
         CAppInventorySystem::DestroyInstance();
         m_pkInven = CAppInventorySystem::GetInstance();
         m_pkInven->SetUseRandom(&m_kRandom);
-        m_kServices.m_iWorld = CAppItemUseServices::WORLD_LAND;
+        m_kServices.m_iWorld = CAppItemUseWorldServices::WORLD_LAND;
         m_kServices.m_kMap = "tn1";
         m_kServices.m_iMapType = 0;
         m_kServices.m_iHP = 50;
@@ -424,7 +424,7 @@ TEST_F(ItemUseTest, TeachingAndMakingItemsCheckWhatTheyNeedFirst)
          {"parent 2 ck0000"}},
         {"book in a port",
          item_tbl_skillbook,
-         [](ItemUseTest& t) { t.m_kServices.m_iWorld = CAppItemUseServices::WORLD_PORT; },
+         [](ItemUseTest& t) { t.m_kServices.m_iWorld = CAppItemUseWorldServices::WORLD_PORT; },
          false,
          {}},
         {"recipe short of material",
@@ -470,7 +470,7 @@ TEST_F(ItemUseTest, TeachingAndMakingItemsCheckWhatTheyNeedFirst)
         CAppInventorySystem::DestroyInstance();
         m_pkInven = CAppInventorySystem::GetInstance();
         m_kServices = RecordingUseServices();
-        CAppItemUseServices::Set(&m_kServices);
+        m_kServices.Install();
         CAppItemBase* pkItem = AddBagItem(*m_pkInven, 60, kCase.m_iKind, 0, 6, 1);
         ASSERT_NE(pkItem, nullptr) << kCase.m_pcName;
         kCase.m_kSetUp(*this);
@@ -516,7 +516,7 @@ TEST_F(ItemUseTest, RenameAndSpeakerTextsAreCheckedBeforeTheyGoOut)
     for (const Case& kCase : akCases)
     {
         m_kServices = RecordingUseServices();
-        CAppItemUseServices::Set(&m_kServices);
+        m_kServices.Install();
         ASSERT_NE(Consumable(27), nullptr);
         m_kServices.m_kTyped = kCase.m_pcTyped;
         kCase.m_kSetUp(*this);

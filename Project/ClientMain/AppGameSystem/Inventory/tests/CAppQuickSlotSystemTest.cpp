@@ -659,8 +659,8 @@ namespace
 class SocialActionUseServices : public CAppItemUseServicesStub
 {
 public:
-    explicit SocialActionUseServices(RecordingQuickSlotServices& kLog) : m_kLog(kLog) { Set(this); }
-    ~SocialActionUseServices() override { Set(nullptr); }
+    explicit SocialActionUseServices(RecordingQuickSlotServices& kLog) : m_kLog(kLog) { Install(); }
+    ~SocialActionUseServices() override { Uninstall(); }
     int32_t GetWorld() override { return m_iWorld; }
     void SendSocialAction(uint16_t usAction) override { m_kLog.Add("social " + std::to_string(usAction)); }
     void PlayAvatarSocialAction(uint16_t usAction) override { m_kLog.Add("avatar plays " + std::to_string(usAction)); }
@@ -734,12 +734,12 @@ TEST_F(QuickSlotSystemTest, SocialActionsArePerformedOnLandOnly)
         int32_t m_iAction;
         Log m_kLog;
     } const akCases[] = {
-        {CAppItemUseServices::WORLD_LAND, 13, {"social 13", "avatar plays 13"}},
-        {CAppItemUseServices::WORLD_LAND, 0, {"social 0", "avatar plays 0"}},
-        {CAppItemUseServices::WORLD_LAND, 14, {}},
-        {CAppItemUseServices::WORLD_LAND, -1, {}},
-        {CAppItemUseServices::WORLD_SEA, 13, {}},
-        {CAppItemUseServices::WORLD_PORT, 13, {}},
+        {CAppItemUseWorldServices::WORLD_LAND, 13, {"social 13", "avatar plays 13"}},
+        {CAppItemUseWorldServices::WORLD_LAND, 0, {"social 0", "avatar plays 0"}},
+        {CAppItemUseWorldServices::WORLD_LAND, 14, {}},
+        {CAppItemUseWorldServices::WORLD_LAND, -1, {}},
+        {CAppItemUseWorldServices::WORLD_SEA, 13, {}},
+        {CAppItemUseWorldServices::WORLD_PORT, 13, {}},
     };
     for (const Case& kCase : akCases)
     {

@@ -1,0 +1,55 @@
+#include "CAppClientItemUseRequestLinks.h"
+
+#include "CAppClientItemUseSupport.h"
+
+#include "CAppInventorySystem.h"
+#include "CAppItemBase.h"
+#include "CAppItemMsgProtocolManager.h"
+#include "CAppLinkMsgProtocolManager.h"
+#include "CAppUseMsgProtocolManager.h"
+
+void CAppClientItemUseRequestLinks::SendUseItem(uint8_t ucInvenIndex)
+{
+    // The request refuses an item whose usable flag is clear.
+    const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    const CAppItemBase* pkItem = pkInven ? pkInven->FindItemByInvenIndex(ucInvenIndex) : nullptr;
+    if (CAppUseMsgProtocolManager* pkUse = item_use::Family<CAppUseMsgProtocolManager>())
+        pkUse->SendUseItem(&ucInvenIndex, pkItem && pkItem->IsUsable());
+}
+
+void CAppClientItemUseRequestLinks::SendLinkUse(uint8_t ucInvenIndex, int32_t iItemType, uint16_t usItemIndex)
+{
+    if (CAppLinkMsgProtocolManager* pkLink = item_use::Family<CAppLinkMsgProtocolManager>())
+        pkLink->SendLinkSlot(ucInvenIndex, static_cast<uint32_t>(iItemType), usItemIndex);
+}
+
+void CAppClientItemUseRequestLinks::SendCharRename(uint8_t ucInvenIndex, uint16_t usSerial, const char* pcName)
+{
+    if (CAppUseMsgProtocolManager* pkUse = item_use::Family<CAppUseMsgProtocolManager>())
+        pkUse->SendCharRename(ucInvenIndex, usSerial, pcName);
+}
+
+void CAppClientItemUseRequestLinks::SendUseRecipe(uint16_t usSerial, uint8_t ucInvenIndex)
+{
+    if (CAppUseMsgProtocolManager* pkUse = item_use::Family<CAppUseMsgProtocolManager>())
+        pkUse->SendUseCommand30(usSerial, ucInvenIndex);
+}
+
+void CAppClientItemUseRequestLinks::SendChangeSex(uint16_t usSerial, uint8_t ucInvenIndex, uint32_t uiValue)
+{
+    if (CAppUseMsgProtocolManager* pkUse = item_use::Family<CAppUseMsgProtocolManager>())
+        pkUse->SendUseCommand22(ucInvenIndex, usSerial, uiValue);
+}
+
+void CAppClientItemUseRequestLinks::SendChangeFace(uint16_t usSerial, uint8_t ucInvenIndex, uint32_t uiValue)
+{
+    if (CAppUseMsgProtocolManager* pkUse = item_use::Family<CAppUseMsgProtocolManager>())
+        pkUse->SendUseCommand53(usSerial, ucInvenIndex, uiValue);
+}
+
+void CAppClientItemUseRequestLinks::SendOpenRandombox(const CAppItemBase& kItem)
+{
+    if (CAppItemMsgProtocolManager* pkItems = item_use::Family<CAppItemMsgProtocolManager>())
+        pkItems->SendItemReq150(static_cast<uint32_t>(kItem.GetItemType()), kItem.GetItemIndex(), kItem.GetSerial(),
+                                kItem.GetInvenIndex());
+}
