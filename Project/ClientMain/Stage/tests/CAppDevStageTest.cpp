@@ -129,12 +129,14 @@ TEST_F(DevStageTest, TheEffectTestOpensTheToolAtTheMainWindowsRightEdgeAndSetsLe
     EXPECT_EQ(kState.GetDialog()->GetHandle(), hDialog);
     kState.ExitState();
 
+    // The sea test on a map the table lacks: the world is the sea with the ships' spray, and the entry stops
+    // there, before its layout and its dialog.
     CAppStageManager::GetInstance();
     CAppDevOceanEffectTestState kSea("no_such_map");
     kSea.EnterState();
-    ASSERT_NE(kSea.GetDialog(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(kSea.GetDialog()->GetHandle()));
     EXPECT_TRUE(CAppStageManager::GetInstance()->IsSeaWorld());
+    EXPECT_TRUE(CAppOceanStage::AreSailWakesLoaded());
+    EXPECT_EQ(kSea.GetDialog(), nullptr);
 }
 
 TEST_F(DevStageTest, TheAnimationBarFollowsTheTimeAndWithoutLoopStopsAtZero)
