@@ -2,9 +2,9 @@
 // stage's map (its scene with the sea's day-night light, the cameras with the target camera's far zoom, its ground
 // mesh), with the developer layout "DevOceanInclude.xml", and the ship effect dialog (107) stands beside the main
 // window, made on the first entry and shown again on each. A map without a record or scene ends the entry early
-// (no layout, no dialog), as does one without a ground mesh once its scene is up. The keys 1, 2 and 3 (first press) place a test ship of record
-// 0, 4 or 9 on the ground under the cursor with the test ship counter as its id; the sea control takes it as the
-// user's ship. Main thread.
+// (no layout, no dialog), as does one without a ground mesh once its scene is up. The keys 1, 2 and 3 (first press)
+// place a test ship of record 0, 4 or 9 on the ground under the cursor with the test ship counter as its id; the sea
+// control takes it as the user's ship. Main thread.
 #pragma once
 
 #include <memory>

@@ -2,8 +2,8 @@
 // account level), and the animation bar the Effect Tool drives.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -178,7 +178,8 @@ TEST_F(DevStageTest, TheSeaTestsEntryGoesAsFarAsTheMapsSceneAndGroundLet)
            "<class name=\"UIForm\"><BaseInfo id=\"UID_DEV_FORM_SELECTUSER\" ltwh=\"0, 0, 8, 8\" show=\"FALSE\" />"
            "</class>\n";
     NiRefPtr<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
-    NiRefPtr<NiRenderTargetGroup> spGroup = NiRenderTargetGroup::Create(Ni2DBuffer::Create(1024, 768), spRenderer, nullptr);
+    NiRefPtr<NiRenderTargetGroup> spGroup =
+        NiRenderTargetGroup::Create(Ni2DBuffer::Create(1024, 768), spRenderer, nullptr);
     spRenderer->SetDefaultRenderTargetGroup(spGroup);
     auto* pkPaths = new CAppPathEngine;
     CAppStageManager::GetInstance();
