@@ -227,11 +227,15 @@ TEST_F(DevStageTest, TheSeaTestsEntryGoesAsFarAsTheMapsSceneAndGroundLet)
         const CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr;
         EXPECT_EQ(pkTarget != nullptr, kCase.m_bScene);
         if (pkTarget)
+        {
             EXPECT_EQ(pkTarget->GetMaxDistance(), 100000.0f);
+        }
         EXPECT_EQ(CAppUIManager::GetInstance()->FindForm("UID_DEV_FORM_SELECTUSER") != nullptr, kCase.m_bGround);
         EXPECT_EQ(kSea.GetDialog() != nullptr, kCase.m_bGround);
         if (kSea.GetDialog())
+        {
             EXPECT_TRUE(IsWindowVisible(kSea.GetDialog()->GetHandle()));
+        }
         kSea.ExitState();
         CAppSceneManager::GetInstance()->ReleaseScene();
     }
