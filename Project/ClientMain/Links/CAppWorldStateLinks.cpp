@@ -16,6 +16,7 @@
 #include "CAppPickManager.h"
 #include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppSceneOcean.h"
 #include "CAppTargetTracker.h"
 #include "CAppUserShipControl.h"
 #include "CAppWallPathQuery.h"
@@ -86,7 +87,8 @@ void ClearCameraBlock()
         pkFader->ClearLists();
 }
 
-// The scene's ground under the mouse point, seen through the current camera.
+// The scene's ground under the mouse point, seen through the current camera: the land's ground group, or the sea
+// scene's pick plane (the sea has no ground group).
 bool GroundPoint(NiVector3& kPoint)
 {
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
@@ -96,7 +98,8 @@ bool GroundPoint(NiVector3& kPoint)
     CAppPickManager* pkPick = CAppPickManager::GetInstance();
     if (!pkCamera || !pkCamera->GetNiCamera() || !pkScene || !pkPick)
         return false;
-    pkPick->SetRoot(pkScene->GetGroupNode(CAppSceneBase::GROUP_GROUND));
+    const CAppSceneOcean* pkSea = NiCastTo<CAppSceneOcean>(pkScene);
+    pkPick->SetRoot(pkSea ? pkSea->GetPickObject() : pkScene->GetGroupNode(CAppSceneBase::GROUP_GROUND));
     const NiRayPickHit* pkHit = pkPick->PickFromWindow(pkCamera->GetNiCamera(), s_iMouseX, s_iMouseY, false);
     if (pkHit)
         kPoint = pkHit->m_kPoint;

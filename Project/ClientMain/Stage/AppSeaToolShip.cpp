@@ -2,10 +2,13 @@
 
 #include "CAppActorFactory.h"
 #include "CAppAvatarShip.h"
+#include "CAppFrameTimer.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipBattleMode.h"
+#include "CAppTownIdleState.h"
 #include "CAppUserShipControl.h"
 #include "CAppWorldStateHooks.h"
+#include "NiNode.h"
 
 namespace AppSeaToolShip
 {
@@ -64,6 +67,9 @@ void FillHP(CAppAvatarShip* pkShip)
 
 void MakeUserShip(CAppAvatarShip* pkShip)
 {
+    // The model is drawn with the scene's actors.
+    if (NiNode* pkNode = pkShip->GetNode())
+        CAppTownIdleState::AttachToActorGroup(pkNode, CAppFrameTimer::GetGlobal().GetAccumTime());
     CAppOceanSystem* pkOcean = CAppOceanSystem::GetInstance();
     CAppUserShipControl& kControl = pkOcean->GetUserShipControl();
     if (kControl.CreateGeneralMode(pkShip))

@@ -24,7 +24,8 @@ bool GroundInfo(WPARAM wKey, uint16_t usRecordOfKey1, uint32_t uiID, CAppObjectF
 void SetIdentity(CAppAvatarShip* pkShip, uint32_t uiID, uint16_t usRecord);
 // The ship's maximum and current hit points become SHIP_HP.
 void FillHP(CAppAvatarShip* pkShip);
-// The sea control steers the ship with its general mode; the ship becomes the user's ship.
+// The ship's model joins the scene's actor group; the sea control steers the ship with its general mode; the
+// ship becomes the user's ship.
 void MakeUserShip(CAppAvatarShip* pkShip);
 // The sea resets and its control lets go of the ship it steers.
 void ReleaseSeaControl();

@@ -152,9 +152,9 @@ void CAppBaseToolState::ExitState()
 
 eUpdateState CAppBaseToolState::Update(float fAccumulateTime, float fDeltaTime)
 {
-    // Scene, target panel, world objects, landmark, UI, cameras, world map, radar: the land order's entries of the
-    // systems a tool state runs (the effects run in the client's frame).
-    for (int32_t iStep : {1, 2, 15, 3, 4, 14, 8, 10})
+    // Scene, target panel, world objects, landmark, UI, cameras, world map, radar, then the effects: the land
+    // order's entries of the systems a tool state runs.
+    for (int32_t iStep : {1, 2, 15, 3, 4, 14, 8, 10, 16})
         if (const auto pfnRun = CAppTownIdleState::GetUpdateSteps()[iStep].m_pfnRun)
             pfnRun(fAccumulateTime, fDeltaTime);
     return GetUpdateState();

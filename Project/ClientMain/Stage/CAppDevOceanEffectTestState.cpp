@@ -13,14 +13,19 @@
 #include "CAppShipBattleMode.h"
 #include "CAppShipEffectDialog.h"
 #include "CAppStageManager.h"
+#include "CAppTargetCamera.h"
+#include "CAppTargetInfoSystem.h"
 #include "CAppTownIdleState.h"
 #include "CAppTownTestState.h"
 #include "CAppUIManager.h"
 #include "CAppUserShipControl.h"
+#include "CAppWorldLoadingState.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
 #include "NiApplication.h"
 #include "NiNode.h"
+#include "UIFocusManager.h"
+#include "UIImeManager.h"
 #include "windows.h"
 #include "winuser_vk.h"
 #include "winuser_wnd.h"
@@ -39,19 +44,27 @@ void CAppDevOceanEffectTestState::EnterState()
         pkStages->SetWorldType(eWorldSea);
     // The ships' sail spray, once for the stage (the stage frees it).
     CAppOceanStage::EnsureSailSprayLoaded();
-    // The map's scene, cameras and ground mesh, loaded as the developer stage's other states load them; the test
-    // ships hang under its actor group.
-    if (CAppTownTestState::LoadMapForced(GetMapName()))
-    {
-        CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
-        if (NiNode* pkActors = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr)
-            CAppOceanSystem::GetInstance()->AttachShipGroups(pkActors);
-        if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
-            pkOptions->LoadAll();
-        CAppRadarSystem::GetInstance()->Create();
-        if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
-            pkWorldMap->Create();
-    }
+    // The map as the ocean stage loads it: scene file, cameras, scene object, ground mesh. A missing map or
+    // scene ends the entry here; a missing ground mesh after the scene and its light are set up.
+    const CAppWorldLoadingState::eMapLoad eLoad = CAppWorldLoadingState::LoadWorldMap(GetMapName(), true);
+    if (eLoad == CAppWorldLoadingState::eMapLoad::eNoRecord || eLoad == CAppWorldLoadingState::eMapLoad::eNoScene)
+        return;
+    CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+    if (CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr)
+        pkTarget->SetMaxDistance(FAR_DISTANCE);
+    CAppWorldLoadingState::InitSeaDayNightLight();
+    // The test ships hang under the scene's actor group.
+    CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
+    if (NiNode* pkActors = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr)
+        CAppOceanSystem::GetInstance()->AttachShipGroups(pkActors);
+    if (eLoad != CAppWorldLoadingState::eMapLoad::eLoaded)
+        return;
+
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->LoadStageLayout(CAppTownTestState::DevLayoutPath(LAYOUT).c_str());
+    CAppTargetInfoSystem::GetInstance()->BindControls();
+    if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
+        pkOptions->LoadAll();
     if (!m_spDialog)
         m_spDialog = std::make_unique<CAppShipEffectDialog>();
     if (!m_spDialog->IsCreated() && m_spDialog->CreateWindowOnce())
@@ -61,6 +74,13 @@ void CAppDevOceanEffectTestState::EnterState()
     }
     if (m_spDialog->IsCreated())
         ShowWindow(m_spDialog->GetHandle(), SW_SHOW);
+    CAppRadarSystem::GetInstance()->Create();
+    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+        pkWorldMap->Create();
+    if (UIImeManager* pkIme = UIImeManager::GetInstancePointer())
+        pkIme->SetEditBox(nullptr);
+    if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
+        pkFocus->SetFocus(nullptr);
 }
 
 void CAppDevOceanEffectTestState::ExitState()
@@ -74,17 +94,31 @@ void CAppDevOceanEffectTestState::ExitState()
 
 eUpdateState CAppDevOceanEffectTestState::Update(float fAccumulateTime, float fDeltaTime)
 {
-    // Scene, target panel, landmark, UI, cameras, world map and radar of the land order, and the sea control (the
-    // effects run in the client's frame).
+    // Scene, target panel, the world objects (the test ships' models follow their ships), the sea control, the
+    // effects, landmark effects and cameras.
     CAppTownIdleState::UpdateScene(fAccumulateTime, fDeltaTime);
     CAppTownIdleState::UpdateTarget(fAccumulateTime, fDeltaTime);
-    CAppTownIdleState::UpdateLandMark(fAccumulateTime, fDeltaTime);
-    CAppTownIdleState::UpdateUI(fAccumulateTime, fDeltaTime);
-    CAppTownIdleState::UpdateCameras(fAccumulateTime, fDeltaTime);
-    CAppTownIdleState::UpdateWorldMap(fAccumulateTime, fDeltaTime);
-    CAppTownIdleState::UpdateRadar(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateWorldObjects(fAccumulateTime, fDeltaTime);
     CAppOceanSystem::GetInstance()->Update(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateEffects(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateLandMark(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateCameras(fAccumulateTime, fDeltaTime);
     return GetUpdateState();
+}
+
+void CAppDevOceanEffectTestState::Render(NiRenderer*)
+{
+    CAppTownIdleState::RenderWorld();
+}
+
+void CAppDevOceanEffectTestState::RenderUI(NiRenderer* pkRenderer)
+{
+    if (CAppRadarSystem* pkRadar = CAppRadarSystem::GetInstancePointer())
+        pkRadar->Draw(pkRenderer);
+    if (CAppWorldMapSystem* pkWorldMap = CAppWorldMapSystem::GetInstancePointer())
+        pkWorldMap->Draw(pkRenderer);
+    if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
+        pkUI->Render(pkRenderer);
 }
 
 bool CAppDevOceanEffectTestState::TestShipInfo(WPARAM wKey, const NiVector3& kPoint,
@@ -128,10 +162,13 @@ bool CAppDevOceanEffectTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, 
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
     if (pkCameras && pkCameras->WndProc(hWnd, uiMsg, wParam, lParam))
         return true;
+    if (uiMsg == WM_MOUSEWHEEL)
+        return pkCameras && pkCameras->OnMouseWheel(hWnd, uiMsg, wParam, lParam);
+    // The sea control (the ship's steering keys) before the test's own keys.
+    if (CAppOceanSystem::GetInstance()->WndProc(hWnd, uiMsg, wParam, lParam))
+        return true;
     switch (uiMsg)
     {
-    case WM_MOUSEWHEEL:
-        return pkCameras && pkCameras->OnMouseWheel(hWnd, uiMsg, wParam, lParam);
     case WM_CHAR:
         // First presses only: a held key's repeats carry bit 30.
         if (HIWORD(lParam) > 0x3E80 || wParam < '1' || wParam > '3')

@@ -1,8 +1,10 @@
 // CAppDevOceanEffectTestState: the developer stage's sea effect test (state 4): the world becomes the sea on the
-// stage's map (its scene, cameras and ground mesh), and the ship effect dialog (107) stands beside the main window,
-// made on the first entry and shown again on each. The keys 1, 2 and 3 (first press) place a test ship of record
-// 0, 4 or 9 on the ground under the cursor with the test ship counter as its id; the sea control takes it as the
-// user's ship. Main thread.
+// stage's map (its scene with the sea's day-night light, the cameras with the target camera's far zoom, its ground
+// mesh), with the developer layout "DevOceanInclude.xml", and the ship effect dialog (107) stands beside the main
+// window, made on the first entry and shown again on each. A map without a record or scene ends the entry early
+// (no layout, no dialog), as does one without a ground mesh once its scene is up. The keys 1, 2 and 3 (first press)
+// place a test ship of record 0, 4 or 9 on the ground under the cursor with the test ship counter as its id; the sea
+// control takes it as the user's ship. Main thread.
 #pragma once
 
 #include <memory>
@@ -23,6 +25,9 @@ class CAppDevOceanEffectTestState : public CAppStageStateBase
 public:
     static constexpr int32_t STATE_ID = 4;
     static constexpr int32_t SHIP_HP = AppSeaToolShip::SHIP_HP;
+    // The target camera's far zoom at sea.
+    static constexpr float FAR_DISTANCE = 100000.0f;
+    static constexpr const char* LAYOUT = "DevOceanInclude.xml";
 
     explicit CAppDevOceanEffectTestState(const char* pcMapName);
     ~CAppDevOceanEffectTestState() override;
@@ -32,6 +37,10 @@ public:
     void ExitState() override;
     eUpdateState Update(float fAccumulateTime, float fDeltaTime) override;
     bool WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARAM lParam) override;
+    // The current scene.
+    void Render(NiRenderer* pkRenderer) override;
+    // The radar, the world map and the UI's layers over them.
+    void RenderUI(NiRenderer* pkRenderer) override;
 
     // The creation record of a key's test ship at the point; false for a key other than 1, 2 and 3.
     static bool TestShipInfo(WPARAM wKey, const NiVector3& kPoint, CAppObjectFactoryBase::CreateInfo& kInfo);

@@ -24,8 +24,6 @@
 #include "CAppPortalSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
-#include "CAppSceneManager.h"
-#include "CAppSceneOcean.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipObjectManager.h"
 #include "CAppSkillWindow.h"
@@ -34,6 +32,7 @@
 #include "CAppTownIdleState.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "CAppWorldLoadingState.h"
 #include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
 #include "NiNode.h"
@@ -195,9 +194,7 @@ void CAppOceanIdleState::EnterState()
 
     // The sea's day-night light from the client clock (or the server's day time once it came); the sea scene
     // draws once it is bound.
-    if (CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer())
-        if (CAppSceneOcean* pkOcean = NiCastTo<CAppSceneOcean>(pkScenes->GetCurrentScene()))
-            pkOcean->InitDayNightLight(0);
+    CAppWorldLoadingState::InitSeaDayNightLight();
 
     if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
         pkOptions->ApplyCameraAutoRevert();

@@ -17,6 +17,7 @@
 #include "CAppTargetCamera.h"
 #include "CAppTownIdleState.h"
 #include "CAppUserShipControl.h"
+#include "CAppWorldLoadingState.h"
 #include "CAppWorldStateHooks.h"
 #include "NiApplication.h"
 #include "windows.h"
@@ -38,6 +39,8 @@ void CAppOceanSkillToolState::EnterState()
     CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
     if (CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr)
         pkTarget->SetMaxDistance(FAR_ZOOM);
+    // The sea scene draws once its day-night light is bound (a land scene bound its own when it was made).
+    CAppWorldLoadingState::InitSeaDayNightLight();
     // The test ships hang under the map's actor group, as the port's ships do, so they draw with the map.
     CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
     if (NiNode* pkActors = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr)

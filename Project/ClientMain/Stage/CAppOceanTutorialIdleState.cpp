@@ -18,13 +18,12 @@
 #include "CAppQuickSlotSystem.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
-#include "CAppSceneManager.h"
-#include "CAppSceneOcean.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipObjectManager.h"
 #include "CAppSoundManager.h"
 #include "CAppTownIdleState.h"
 #include "CAppUIManager.h"
+#include "CAppWorldLoadingState.h"
 #include "CAppWorldStateHooks.h"
 #include "UICalculator.h"
 #include "UIFocusManager.h"
@@ -84,9 +83,7 @@ void CAppOceanTutorialIdleState::EnterState()
         for (const char* pcForm : s_apcTutorialHiddenForms)
             ShowUIByName(pcForm, false);
     // The tutorial's sea draws once its day-night light is bound.
-    if (CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer())
-        if (CAppSceneOcean* pkOcean = NiCastTo<CAppSceneOcean>(pkScenes->GetCurrentScene()))
-            pkOcean->InitDayNightLight(0);
+    CAppWorldLoadingState::InitSeaDayNightLight();
     if (CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer())
         pkOptions->ApplyCameraAutoRevert();
     if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())

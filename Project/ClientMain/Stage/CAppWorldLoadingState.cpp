@@ -4,10 +4,15 @@
 #include "CAppGameOptions.h"
 #include "CAppLobbyMsgProtocolManager.h"
 #include "CAppMainActorHud.h"
+#include "CAppMapInfo.h"
+#include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppNetMessageBox.h"
 #include "CAppNetworkManager.h"
+#include "CAppPathEngine.h"
 #include "CAppPosMsgProtocolManager.h"
+#include "CAppSceneManager.h"
+#include "CAppSceneOcean.h"
 #include "CAppSplashImage.h"
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
@@ -78,12 +83,36 @@ bool CAppWorldLoadingState::IsLobbyEntry(int32_t iMode)
 void CAppWorldLoadingState::LoadMapReleasingAgent(const char* pcMapName)
 {
     CAppMainActorHud::ReleaseAvatarAgent();
-    CAppMapLoader::GetInstance()->LoadMap(pcMapName ? pcMapName : "", false);
+    LoadWorldMap(pcMapName, false);
 }
 
 void CAppWorldLoadingState::LoadMapStep()
 {
     LoadMapReleasingAgent(GetMapName());
+}
+
+CAppWorldLoadingState::eMapLoad CAppWorldLoadingState::LoadWorldMap(const char* pcMapName, bool bForce)
+{
+    const char* pcName = pcMapName ? pcMapName : "";
+    CAppMapLoader::GetInstance()->LoadMap(pcName, bForce);
+    // The loader answers false for any missing part (the portals too): what was built tells how far it came.
+    const CAppMapInfo* pkRecord = CAppMapInfoTable::GetInstance()->FindByName(pcName);
+    if (!pkRecord)
+        return eMapLoad::eNoRecord;
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    const CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+    if (!pkScene || pkScene->GetMapInfo() != pkRecord)
+        return eMapLoad::eNoScene;
+    // The loader drops the mesh before it reads the map's own, so a mesh here is this map's.
+    const CAppPathEngine* pkPaths = CAppPathEngine::GetInstance();
+    return pkPaths && pkPaths->GetMesh() ? eMapLoad::eLoaded : eMapLoad::eNoGround;
+}
+
+bool CAppWorldLoadingState::InitSeaDayNightLight()
+{
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    CAppSceneOcean* pkOcean = pkScenes ? NiCastTo<CAppSceneOcean>(pkScenes->GetCurrentScene()) : nullptr;
+    return pkOcean && pkOcean->InitDayNightLight(0);
 }
 
 void CAppWorldLoadingState::LoadSavedOptions()

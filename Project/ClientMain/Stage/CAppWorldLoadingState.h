@@ -48,6 +48,22 @@ public:
     // The entry modes of a world entered from the lobby (0, 3 and 4); 2 is from a port or another world.
     static bool IsLobbyEntry(int32_t iMode);
 
+    // How far a map load came: the map has no record, its scene did not load, its ground mesh did not, or all of it.
+    enum class eMapLoad : int32_t
+    {
+        eNoRecord,
+        eNoScene,
+        eNoGround,
+        eLoaded
+    };
+    // The map as the world stages load it (forced: built anew even when it is the current map): its scene file
+    // through the object stream, the cameras on the root, the scene object of the map's type made current (the
+    // one before deleted), its ground mesh in the pathfinding wrapper.
+    static eMapLoad LoadWorldMap(const char* pcMapName, bool bForce);
+    // The current sea scene's day-night light from the client clock (or the server's day time once it came): the
+    // sea scene draws once it is bound. False without a sea scene or without a light to bind.
+    static bool InitSeaDayNightLight();
+
 protected:
     explicit CAppWorldLoadingState(const char* pcMapName = nullptr) : m_kMapName(pcMapName ? pcMapName : "") {}
 

@@ -1,29 +1,51 @@
-// The installed client's test ships without a server: the developer stage's sea effect test places its first test
-// ship (record 0) under the cursor, and the tool stage's sea skill tool spawns the test ship of the key 3 (record
-// 9) as the avatar slot's ship; the target camera turns to each. The demo tables hold the sixteen player and hull
-// rows the tool's ships name.
+// The installed client's test ships without a server, on the demo sea: the developer stage's sea effect test places
+// its first test ship (record 0) under the cursor, and the tool stage's sea skill tool spawns the test ship of the
+// key 3 (record 9) as the avatar slot's ship. Both draw the sea scene (its day-night light bound), and the ship's
+// hull stands on the water there. The demo tables hold the sixteen player and hull rows the tool's ships name.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "ScriptRunSteps.h"
 
 namespace
 {
-// The pixels of the window's middle third that differ clearly between two shots of one size.
-int ChangedInTheMiddle(const scriptrun::Picture& kA, const scriptrun::Picture& kB)
+// The window's middle, where the cursor put the ship, and the strips of sea left and right of it.
+constexpr std::uint32_t MIDDLE_X0 = 384;
+constexpr std::uint32_t MIDDLE_X1 = 640;
+constexpr std::uint32_t MIDDLE_Y0 = 256;
+constexpr std::uint32_t MIDDLE_Y1 = 576;
+constexpr std::uint32_t STRIP = 128;
+
+bool IsHull(int iR, int iG, int iB)
 {
-    int iChanged = 0;
-    for (std::uint32_t uiY = kA.uiHeight / 3; uiY < kA.uiHeight * 2 / 3; ++uiY)
-        for (std::uint32_t uiX = kA.uiWidth / 3; uiX < kA.uiWidth * 2 / 3; ++uiX)
-        {
-            const std::uint8_t* pA = kA.At(uiX, uiY);
-            const std::uint8_t* pB = kB.At(uiX, uiY);
-            iChanged += std::abs(pA[0] - pB[0]) + std::abs(pA[1] - pB[1]) + std::abs(pA[2] - pB[2]) > 60 ? 1 : 0;
-        }
-    return iChanged;
+    return iR > iB + 60 && iG > iB + 20;
+}
+
+bool IsWater(int iR, int iG, int iB)
+{
+    return iB > iR + 60 && iB > iG + 20;
+}
+
+// The sea in both shots (the strips beside the middle all but wholly water, and the middle too before the ship);
+// after the ship, its brown hull in the middle with the water around it.
+void ExpectTheShipOnTheSea(const scriptrun::Picture& kEmpty, const scriptrun::Picture& kShot)
+{
+    ASSERT_EQ(kEmpty.uiWidth, 1024u);
+    ASSERT_EQ(kShot.uiWidth, kEmpty.uiWidth);
+    ASSERT_EQ(kShot.uiHeight, kEmpty.uiHeight);
+    const int iStrip = int(STRIP * (MIDDLE_Y1 - MIDDLE_Y0));
+    const int iMiddle = int((MIDDLE_X1 - MIDDLE_X0) * (MIDDLE_Y1 - MIDDLE_Y0));
+    for (const scriptrun::Picture* pkShot : {&kEmpty, &kShot})
+    {
+        EXPECT_GT(pkShot->Count(MIDDLE_X0 - STRIP, MIDDLE_Y0, MIDDLE_X0, MIDDLE_Y1, IsWater), iStrip * 9 / 10);
+        EXPECT_GT(pkShot->Count(MIDDLE_X1, MIDDLE_Y0, MIDDLE_X1 + STRIP, MIDDLE_Y1, IsWater), iStrip * 9 / 10);
+    }
+    EXPECT_GT(kEmpty.Count(MIDDLE_X0, MIDDLE_Y0, MIDDLE_X1, MIDDLE_Y1, IsWater), iMiddle * 9 / 10);
+    EXPECT_EQ(kEmpty.Count(MIDDLE_X0, MIDDLE_Y0, MIDDLE_X1, MIDDLE_Y1, IsHull), 0);
+    EXPECT_GT(kShot.Count(MIDDLE_X0, MIDDLE_Y0, MIDDLE_X1, MIDDLE_Y1, IsHull), 2000);
+    EXPECT_GT(kShot.Count(MIDDLE_X0, MIDDLE_Y0, MIDDLE_X1, MIDDLE_Y1, IsWater), iMiddle * 3 / 4);
 }
 } // namespace
 
@@ -39,14 +61,11 @@ TEST(GameClientSeaToolProgramTest, TheDevelopersSeaTestPlacesItsFirstTestShipUnd
     EXPECT_NE(kRun.kOut.find("gameclient: centre message No naval weapon is equipped.\n"), std::string::npos)
         << kRun.kOut;
 
-    // The view before the ship and after it, the target camera following it, differ in the middle of the window.
     scriptrun::Picture kEmpty;
     scriptrun::Picture kShot;
     ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "devsea-empty", kEmpty));
     ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "devsea", kShot));
-    ASSERT_EQ(kShot.uiWidth, kEmpty.uiWidth);
-    ASSERT_EQ(kShot.uiHeight, kEmpty.uiHeight);
-    EXPECT_GT(ChangedInTheMiddle(kShot, kEmpty), 200);
+    ExpectTheShipOnTheSea(kEmpty, kShot);
 }
 
 TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTheUserShip)
@@ -64,12 +83,9 @@ TEST(GameClientSeaToolProgramTest, TheSeaToolSpawnsTheTestShipUnderTheCursorAsTh
     ASSERT_NE(stAvatar, std::string::npos) << kRun.kOut;
     EXPECT_EQ(kRun.kOut.find("gameclient: avatar at 0 -600 0\n"), std::string::npos) << kRun.kOut;
 
-    // The view before the spawn and after it, orbiting the new ship, differ in the middle of the window.
     scriptrun::Picture kEmpty;
     scriptrun::Picture kShot;
     ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "seatool-empty", kEmpty));
     ASSERT_NO_FATAL_FAILURE(scriptrun::ReadShot(kRun.kOut, "seatool", kShot));
-    ASSERT_EQ(kShot.uiWidth, kEmpty.uiWidth);
-    ASSERT_EQ(kShot.uiHeight, kEmpty.uiHeight);
-    EXPECT_GT(ChangedInTheMiddle(kShot, kEmpty), 200);
+    ExpectTheShipOnTheSea(kEmpty, kShot);
 }

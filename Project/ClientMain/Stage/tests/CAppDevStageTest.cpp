@@ -2,8 +2,10 @@
 // account level), and the animation bar the Effect Tool drives.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
 #include "CAppAvatarShip.h"
+#include "CAppCameraManager.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
@@ -26,7 +29,9 @@
 #include "CAppDevOceanEffectTestState.h"
 #include "CAppDevStage.h"
 #include "CAppEffectToolDialog.h"
+#include "CAppFogManager.h"
 #include "CAppLoginSystem.h"
+#include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppNPCActor.h"
@@ -34,19 +39,36 @@
 #include "CAppObjectRegistry.h"
 #include "CAppOceanStage.h"
 #include "CAppOceanSystem.h"
+#include "CAppPathEngine.h"
 #include "CAppPathManager.h"
+#include "CAppPortalSystem.h"
 #include "CAppRadarSystem.h"
+#include "CAppSceneBase.h"
 #include "CAppSceneManager.h"
+#include "CAppScreenEffectManager.h"
+#include "CAppShadowManager.h"
 #include "CAppShipEffectDialog.h"
 #include "CAppShipObjectManager.h"
 #include "CAppStageManager.h"
+#include "CAppTargetCamera.h"
+#include "CAppUIManager.h"
 #include "CAppUserShipControl.h"
+#include "CAppWaterManager.h"
+#include "CAppWorldLight.h"
+#include "CAppWorldMapSystem.h"
 #include "CAppWorldStateHooks.h"
 #include "ItemTableTree.h"
+#include "Ni2DBuffer.h"
 #include "NiNode.h"
+#include "NiObjectStream.h"
+#include "NiRecordingRenderer.h"
+#include "NiRenderTargetGroup.h"
+#include "PFMeshFixtures.h"
+#include "StageTestSupport.h"
 #include "UIStaticText.h"
 #include "Win32Detail.h"
 #include "Win32WindowDetail.h"
+#include "winbase.h"
 #include "windows.h"
 #include "winuser_vk.h"
 
@@ -141,12 +163,110 @@ TEST_F(DevStageTest, TheEffectTestOpensTheToolAtTheMainWindowsRightEdgeAndSetsLe
     EXPECT_EQ(kState.GetDialog()->GetHandle(), hDialog);
     kState.ExitState();
 
+    // The sea test on a map the table lacks: the world is the sea with the ships' spray, and the entry stops
+    // there, before its layout and its dialog.
     CAppStageManager::GetInstance();
     CAppDevOceanEffectTestState kSea("no_such_map");
     kSea.EnterState();
-    ASSERT_NE(kSea.GetDialog(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(kSea.GetDialog()->GetHandle()));
     EXPECT_TRUE(CAppStageManager::GetInstance()->IsSeaWorld());
+    EXPECT_TRUE(CAppOceanStage::AreSailWakesLoaded());
+    EXPECT_EQ(kSea.GetDialog(), nullptr);
+}
+
+// The sea test's entry on a map of the table, as far as its files let it come: without a scene file it stops before
+// the cameras; with the scene but no ground mesh the scene is current and the target camera zooms out to
+// 100000, but no layout or dialog follows; with both the developer layout "DevOceanInclude.xml" of the UI folder
+// is loaded and the ship effect dialog shown.
+TEST_F(DevStageTest, TheSeaTestsEntryGoesAsFarAsTheMapsSceneAndGroundLet)
+{
+    namespace fs = std::filesystem;
+    const fs::path kRoot = fs::temp_directory_path() / ("dev_sea_entry_" + std::to_string(GetCurrentProcessId()));
+    fs::remove_all(kRoot);
+    fs::create_directories(kRoot / "UI");
+    std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/",
+                  (kRoot / "UI").string().c_str());
+    std::ofstream(kRoot / "UI" / "DevOceanInclude.xml")
+        << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
+           "<class name=\"UIForm\"><BaseInfo id=\"UID_DEV_FORM_SELECTUSER\" ltwh=\"0, 0, 8, 8\" show=\"FALSE\" />"
+           "</class>\n";
+    NiRefPtr<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
+    NiRefPtr<NiRenderTargetGroup> spGroup =
+        NiRenderTargetGroup::Create(Ni2DBuffer::Create(1024, 768), spRenderer, nullptr);
+    spRenderer->SetDefaultRenderTargetGroup(spGroup);
+    auto* pkPaths = new CAppPathEngine;
+    CAppStageManager::GetInstance();
+
+    const struct
+    {
+        const char* m_pcName;
+        bool m_bScene;
+        bool m_bGround;
+    } akCases[] = {{"map_nofile", false, false}, {"map_noground", true, false}, {"map_whole", true, true}};
+    int32_t iID = 90;
+    for (const auto& kCase : akCases)
+    {
+        SCOPED_TRACE(kCase.m_pcName);
+        const fs::path kFolder = kRoot / kCase.m_pcName;
+        fs::create_directories(kFolder);
+        std::ofstream(kFolder / (std::string(kCase.m_pcName) + ".ini")) << "[MAP]\nX=1\n";
+        if (kCase.m_bScene)
+        {
+            NiRefPtr<NiNode> spRoot = new NiNode;
+            spRoot->SetName(kCase.m_pcName);
+            auto* pkGround = new NiNode;
+            pkGround->SetName("x_ground");
+            spRoot->AddChildNode(pkGround);
+            NiObjectStream kStream;
+            kStream.InsertTopObject(spRoot);
+            ASSERT_TRUE(kStream.Save((kFolder / (std::string(kCase.m_pcName) + ".nif")).c_str()));
+        }
+        if (kCase.m_bGround)
+            std::ofstream(kFolder / (std::string(kCase.m_pcName) + ".xml"))
+                << PFWriteMeshXml({{-5000, -5000, 5000, 5000, 0}});
+        auto* pkRecord = new CAppMapInfo(iID++, 0, kCase.m_pcName + 4);
+        pkRecord->SetFiles((kFolder.string() + "/").c_str(), kCase.m_pcName, kCase.m_pcName);
+        CAppMapInfoTable::GetInstance()->AddRecord(pkRecord);
+        ASSERT_EQ(CAppMapInfoTable::GetInstance()->FindByName(kCase.m_pcName), pkRecord);
+        CAppCameraManager::DestroyInstance();
+        CAppUIManager::GetInstance()->ResetStage();
+
+        CAppDevOceanEffectTestState kSea(kCase.m_pcName);
+        kSea.EnterState();
+        EXPECT_TRUE(CAppStageManager::GetInstance()->IsSeaWorld());
+        const CAppSceneBase* pkScene = CAppSceneManager::GetInstance()->GetCurrentScene();
+        EXPECT_EQ(pkScene != nullptr && pkScene->GetMapInfo() == pkRecord, kCase.m_bScene);
+        const CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer();
+        const CAppTargetCamera* pkTarget = pkCameras ? pkCameras->GetTargetCamera() : nullptr;
+        EXPECT_EQ(pkTarget != nullptr, kCase.m_bScene);
+        if (pkTarget)
+        {
+            EXPECT_EQ(pkTarget->GetMaxDistance(), 100000.0f);
+        }
+        EXPECT_EQ(CAppUIManager::GetInstance()->FindForm("UID_DEV_FORM_SELECTUSER") != nullptr, kCase.m_bGround);
+        EXPECT_EQ(kSea.GetDialog() != nullptr, kCase.m_bGround);
+        if (kSea.GetDialog())
+        {
+            EXPECT_TRUE(IsWindowVisible(kSea.GetDialog()->GetHandle()));
+        }
+        kSea.ExitState();
+        CAppSceneManager::GetInstance()->ReleaseScene();
+    }
+
+    CAppPortalSystem::DestroyInstance();
+    CAppSceneManager::DestroyInstance();
+    CAppShadowManager::DestroyInstance();
+    CAppWaterManager::DestroyInstance();
+    CAppScreenEffectManager::DestroyInstance();
+    CAppWorldLight::DestroyInstance();
+    CAppFogManager::DestroyInstance();
+    CAppCameraManager::DestroyInstance();
+    CAppWorldMapSystem::DestroyInstance();
+    DestroyLoginScreenUI();
+    delete pkPaths;
+    spGroup = nullptr;
+    spRenderer = nullptr;
+    std::error_code kIgnored;
+    fs::remove_all(kRoot, kIgnored);
 }
 
 TEST_F(DevStageTest, TheAnimationBarFollowsTheTimeAndWithoutLoopStopsAtZero)

@@ -26,7 +26,9 @@
 #include "CAppDevActorPanel.h"
 #include "CAppDevConsole.h"
 #include "CAppDevDataControlManager.h"
+#include "CAppEffectBase.h"
 #include "CAppEffectKeyDialog.h"
+#include "CAppEffectManager.h"
 #include "CAppEffectToolState.h"
 #include "CAppFrameTimer.h"
 #include "CAppLoginSystem.h"
@@ -744,9 +746,25 @@ TEST_F(ToolStageTest, TheSeaToolSpawnsItsTestShipsAndTheNewestIsTheUserShip)
 
         EXPECT_FALSE(kState.WndProc(nullptr, WM_CHAR, '2', 0));
         EXPECT_EQ(kState.m_kInfos.back().m_usTableRecord, 4);
+
+        // The frame runs the effects: one that has ended leaves the effect list.
+        struct EndedEffect : CAppEffectBase
+        {
+            NiNode* GetRoot() override { return m_spRoot; }
+            bool Update(float, float) override { return false; }
+            void Start() override {}
+            void Destroy() override { delete this; }
+            NiRefPtr<NiNode> m_spRoot = new NiNode;
+        };
+        CAppEffectManager* pkEffects = CAppEffectManager::GetInstance();
+        pkEffects->AddEffect(new EndedEffect);
+        ASSERT_EQ(pkEffects->GetEffectCount(), 1u);
+        kState.Update(1.0f, 0.1f);
+        EXPECT_EQ(pkEffects->GetEffectCount(), 0u);
         kState.ExitState();
         EXPECT_EQ(kControl.GetShip(), nullptr); // the control lets go of the test ship
         SetAvatar(nullptr);
+        CAppEffectManager::DestroyInstance();
     }
     SetShipServices({});
 }
