@@ -21,7 +21,6 @@
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
 #include "CAppNetGameServices.h"
-#include "CAppObjectEquipmentServices.h"
 #include "CAppObjectHudServices.h"
 #include "CAppObjectLootServices.h"
 #include "CAppObjectNpcServices.h"
@@ -77,7 +76,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppToolEffectServices::ClearSoundCache",
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
         "CAppObjectOptionServices::IsAutoLootOn",
-        "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
         "CAppObjectInputServices::SendQueuedMoveRequest",
         "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
@@ -105,8 +103,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemUseServices::OpenQuestScroll",
         "CAppDownGameServices::ResetCargo",
         "CAppDownGameServices::CheckShip",
-        "CAppCombatServices::StartFirstKnockBack, StartFirstPush, ChangeAction, StartKnockBackByKey, OnHit, ShowHPBar, "
-        "PlaysOwnHitEffect, PlayOwnHitEffect, OnHitEffect, ShowStunEffect, GetShipWeaponLetters",
         "CAppSceneHooks::IsGrassOptionOn",
     };
     uint32_t uiCount = 0;
@@ -406,8 +402,6 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
          [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
         {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
         {CAppUnanswered::eShipCrewAndSlots, [] { CAppShipGameServices::Get()->OnCrewEmployed(); }},
-        {CAppUnanswered::eAvatarWeaponKind,
-         [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquippedWeaponKind(), -1); }},
     };
     for (const auto& kCase : akCases)
     {
