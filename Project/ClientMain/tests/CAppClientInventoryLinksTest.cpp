@@ -64,6 +64,7 @@
 #include "CAppReservedTarget.h"
 #include "CAppScalarData.h"
 #include "CAppServerItemRecord.h"
+#include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
@@ -542,6 +543,29 @@ TEST_F(ClientInventoryLinksTest, TheAvatarsWeaponKindAndBulletsComeFromTheWornGu
     // Fewer bullets than a shot takes: none.
     ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_iShotUse), 6));
     EXPECT_FALSE(kEquipment.HasAmmunition());
+    CAppClientWorldLinks::Uninstall();
+}
+
+// The sea's effect preload reads the current ship's weapon letters: its hull's weapon kind and size class.
+TEST_F(ClientInventoryLinksTest, TheShipsWeaponLettersAreItsHullsOfTheShipStatusWindow)
+{
+    CAppClientWorldLinks::Install();
+    char cKind = 0, cSize = 0;
+    EXPECT_FALSE(GetCombatServices().GetShipWeaponLetters(cKind, cSize));
+    CAppShipStatusWindow* pkStatus = CAppShipStatusWindow::GetInstance();
+    pkStatus->ResetSlots(2);
+    CAppShipData* pkShip = pkStatus->GetOrCreateShip(1);
+    pkStatus->SelectShip(1);
+    EXPECT_FALSE(GetCombatServices().GetShipWeaponLetters(cKind, cSize)) << "a ship without a hull";
+    // A rammer hull of size class M.
+    const int32_t iHullKind = GetShipPartKind(0);
+    ASSERT_TRUE(ItemTableTree::PutItemText(iHullKind, 1, offsetof(CAppShipItemRecord, m_acClass), "R", 12));
+    ASSERT_TRUE(ItemTableTree::PutItemText(iHullKind, 1, offsetof(CAppShipItemRecord, m_acType), "M", 12));
+    pkShip->SetPartItem(0, 1);
+    ASSERT_TRUE(GetCombatServices().GetShipWeaponLetters(cKind, cSize));
+    EXPECT_EQ(cKind, 'R');
+    EXPECT_EQ(cSize, 'M');
+    CAppShipStatusWindow::DestroyInstance();
     CAppClientWorldLinks::Uninstall();
 }
 
