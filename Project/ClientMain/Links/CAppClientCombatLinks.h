@@ -2,8 +2,8 @@
 // (CAppCombatServices): the stage's world type, the game options' HP bars and camera shake, the tutorial's battle
 // events, the target's reactions, HP bar, hit and stun effects, the battle chat line, the buffs and HP shares a hit
 // applies, the camera shake, the current ship's weapon letters, and the avatar's weapon kind, deferred key, weapon
-// set, armed skill, moves and attacks. Installed at start-up with the client's
-// world links (CAppClientWorldLinks). Main thread.
+// set, armed skill, moves and attacks. Installed at start-up with the client's world links (CAppClientWorldLinks).
+// Main thread.
 #pragma once
 
 #include "CAppCombatServices.h"
