@@ -3,21 +3,27 @@
 #include <cfloat>
 
 #include "AppGameAccessors.h"
+#include "AppItemTables.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
+#include "CAppActorHeadInfo.h"
+#include "CAppAttackResult.h"
 #include "CAppAvatarActor.h"
+#include "CAppCallbackActor.h"
 #include "CAppChattingSystem.h"
 #include "CAppClientCameraShake.h"
 #include "CAppGameOptions.h"
 #include "CAppInputController.h"
 #include "CAppInventorySystem.h"
 #include "CAppObjectBase.h"
+#include "CAppShipBase.h"
+#include "CAppShipData.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
 #include "CAppTargetInfoSystem.h"
 #include "CAppTutorialSystem.h"
-#include "CAppUnansweredServices.h"
 #include "NiVector3.h"
 
 namespace
@@ -143,53 +149,70 @@ void CAppClientCombatLinks::StartCameraShake(const CAppCameraShakeInfo& kShake, 
     ShakeCurrentTargetCamera(iKind, kShake);
 }
 
-bool CAppClientCombatLinks::StartFirstKnockBack(CAppObjectBase*)
+bool CAppClientCombatLinks::StartFirstKnockBack(CAppObjectBase* pkTarget)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
-    return false;
+    CAppCallbackActor* pkActor = NiCastTo<CAppCallbackActor>(pkTarget);
+    return pkActor && pkActor->StartFirstKnockBack();
 }
 
-bool CAppClientCombatLinks::StartFirstPush(CAppObjectBase*)
+bool CAppClientCombatLinks::StartFirstPush(CAppObjectBase* pkShip)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
-    return false;
+    CAppShipBase* pkShipBase = NiCastTo<CAppShipBase>(pkShip);
+    const CAppShipPushRecord* pkRecord = pkShipBase ? pkShipBase->GetPushRecord(0) : nullptr;
+    if (!pkRecord)
+        return false;
+    const NiVector3 kPosition = pkRecord->m_kPosition;
+    pkShipBase->StartPush(kPosition);
+    pkShipBase->RemovePushRecord(0);
+    return true;
 }
 
-void CAppClientCombatLinks::ChangeAction(CAppObjectBase*, int32_t)
+void CAppClientCombatLinks::ChangeAction(CAppObjectBase* pkActor, int32_t iAction)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
+    if (CAppCallbackActor* pkCallback = NiCastTo<CAppCallbackActor>(pkActor))
+        pkCallback->ChangeActionState(iAction, 0, 0);
 }
 
-bool CAppClientCombatLinks::StartKnockBackByKey(CAppObjectBase*, int32_t, int32_t)
+bool CAppClientCombatLinks::StartKnockBackByKey(CAppObjectBase* pkTarget, int32_t iKey, int32_t iFlag)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
-    return false;
+    CAppCallbackActor* pkActor = NiCastTo<CAppCallbackActor>(pkTarget);
+    return pkActor && pkActor->StartKnockBackBySerial(static_cast<uint32_t>(iKey), iFlag != 0);
 }
 
-void CAppClientCombatLinks::OnHit(CAppObjectBase*, int32_t)
+// Ships and sea actors have no hit reaction.
+void CAppClientCombatLinks::OnHit(CAppObjectBase* pkTarget, int32_t iResultCode)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
+    if (CAppCallbackActor* pkActor = NiCastTo<CAppCallbackActor>(pkTarget))
+        pkActor->OnHitReaction(iResultCode);
 }
 
-void CAppClientCombatLinks::ShowHPBar(CAppObjectBase*, float)
+// The head display's HP form shows and hides again after the seconds (unless the object is the current target).
+void CAppClientCombatLinks::ShowHPBar(CAppObjectBase* pkObject, float fSeconds)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
+    CAppActorHeadInfo* pkHead = pkObject ? pkObject->GetHeadInfo() : nullptr;
+    if (!pkHead)
+        return;
+    pkHead->ShowHPBar(true);
+    pkHead->SetHPFormTimer(fSeconds);
 }
 
-bool CAppClientCombatLinks::PlaysOwnHitEffect(CAppObjectBase*)
+bool CAppClientCombatLinks::PlaysOwnHitEffect(CAppObjectBase* pkAttacker)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
-    return false;
+    const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkAttacker);
+    return pkActor && pkActor->HasOwnHitEffect();
 }
 
-void CAppClientCombatLinks::PlayOwnHitEffect(CAppObjectBase*, CAppObjectBase*, bool)
+void CAppClientCombatLinks::PlayOwnHitEffect(CAppObjectBase* pkAttacker, CAppObjectBase* pkTarget,
+                                             const CAppAttackResult& kResult)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
+    if (CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkAttacker))
+        pkActor->ShowHitEffect(kResult, pkTarget);
 }
 
-void CAppClientCombatLinks::OnHitEffect(CAppObjectBase*, bool)
+void CAppClientCombatLinks::OnHitEffect(CAppObjectBase* pkTarget, const CAppAttackResult& kResult)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
+    if (CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkTarget))
+        pkActor->ShowDamageEffect(kResult);
 }
 
 bool CAppClientCombatLinks::IsStunned(CAppObjectBase* pkTarget)
@@ -198,9 +221,10 @@ bool CAppClientCombatLinks::IsStunned(CAppObjectBase* pkTarget)
     return pkActor && pkActor->IsStunned();
 }
 
-void CAppClientCombatLinks::ShowStunEffect(CAppObjectBase*)
+void CAppClientCombatLinks::ShowStunEffect(CAppObjectBase* pkTarget)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
+    if (CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkTarget))
+        pkActor->ShowStunMarker();
 }
 
 // The line shows only while the chat's BATTLE filter is on.
@@ -210,14 +234,24 @@ void CAppClientCombatLinks::AddBattleMessage(const char* pcText)
         pkChat->AddBattleLine(pcText);
 }
 
-bool CAppClientCombatLinks::GetShipWeaponLetters(char&, char&)
+// The ship status window's current ship: its hull (part slot 0) gives the weapon-kind and size letters.
+bool CAppClientCombatLinks::GetShipWeaponLetters(char& cKind, char& cSize)
 {
-    ReportNotBuilt(CAppUnanswered::eCombatReactions);
-    return false;
+    const CAppShipStatusWindow* pkStatus = CAppShipStatusWindow::GetInstancePointer();
+    const CAppShipData* pkShip = pkStatus ? pkStatus->GetCurrentShip() : nullptr;
+    if (!pkShip || pkShip->GetPartItem(0) == CAppShipData::EMPTY_ITEM)
+        return false;
+    const CAppShipItemRecord* pkHull = pkShip->GetPartRecord(0);
+    if (!pkHull)
+        return false;
+    cKind = pkHull->m_acClass[0];
+    cSize = pkHull->m_acType[0];
+    return true;
 }
 
+// The class of the current weapon set's weapon (-1 without one), which chooses the attack timer.
 int32_t CAppClientCombatLinks::GetCurrentWeaponKind()
 {
-    ReportNotBuilt(CAppUnanswered::eAvatarWeaponKind);
-    return -1;
+    const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    return pkInven ? pkInven->GetCurrentWeaponClass() : -1;
 }

@@ -1,8 +1,9 @@
 // CAppClientCombatLinks: what combat results and the avatar's reserved actions read and ask of the client
 // (CAppCombatServices): the stage's world type, the game options' HP bars and camera shake, the tutorial's battle
-// events, the target's stun flag, the battle chat line, the buffs and HP shares a hit applies, the camera shake, and
-// the avatar's deferred key, weapon set, armed skill, moves and attacks. Installed at start-up with the client's
-// world links (CAppClientWorldLinks). Main thread.
+// events, the target's reactions, HP bar, hit and stun effects, the battle chat line, the buffs and HP shares a hit
+// applies, the camera shake, the current ship's weapon letters, and the avatar's weapon kind, deferred key, weapon
+// set, armed skill, moves and attacks. Installed at start-up with the client's world links (CAppClientWorldLinks).
+// Main thread.
 #pragma once
 
 #include "CAppCombatServices.h"
@@ -17,9 +18,10 @@ public:
     // The stage manager's world type.
     bool IsSeaWorld() override;
     bool IsActionRequestPending() override;
-    // The combat results' reactions: the stun flag and the battle chat line are answered; the knock-backs, pushes,
-    // action changes, hit reactions, HP bars, hit and stun effects and the ship's weapon letters are named in the
-    // list of unanswered services, and the weapon kind with the avatar's.
+    // The combat results' reactions, answered by the target's own class: the knock-backs of a callback actor's
+    // entries and a ship's push records, its action change and hit reaction, the head display's HP bar, the hit
+    // effects of the actors' resource rows, the stun marker; the stun flag and the battle chat line; the current
+    // ship's weapon letters from the ship status window and the weapon kind from the inventory.
     bool StartFirstKnockBack(CAppObjectBase* pkTarget) override;
     bool StartFirstPush(CAppObjectBase* pkShip) override;
     void ChangeAction(CAppObjectBase* pkActor, int32_t iAction) override;
@@ -27,8 +29,9 @@ public:
     void OnHit(CAppObjectBase* pkTarget, int32_t iResultCode) override;
     void ShowHPBar(CAppObjectBase* pkObject, float fSeconds) override;
     bool PlaysOwnHitEffect(CAppObjectBase* pkAttacker) override;
-    void PlayOwnHitEffect(CAppObjectBase* pkAttacker, CAppObjectBase* pkTarget, bool bCritical) override;
-    void OnHitEffect(CAppObjectBase* pkTarget, bool bCritical) override;
+    void PlayOwnHitEffect(CAppObjectBase* pkAttacker, CAppObjectBase* pkTarget,
+                          const CAppAttackResult& kResult) override;
+    void OnHitEffect(CAppObjectBase* pkTarget, const CAppAttackResult& kResult) override;
     bool IsStunned(CAppObjectBase* pkTarget) override;
     void ShowStunEffect(CAppObjectBase* pkTarget) override;
     void AddBattleMessage(const char* pcText) override;

@@ -2,9 +2,9 @@
 
 #include "CAppCommandQueue.h"
 #include "CAppEquipAppearanceManager.h"
+#include "CAppInventorySystem.h"
 #include "CAppItemMsgProtocolManager.h"
 #include "CAppObjectRegistry.h"
-#include "CAppUnansweredServices.h"
 #include "CAppUserActor.h"
 #include "CmdBackGround.h"
 
@@ -97,14 +97,17 @@ void CAppClientObjectEquipmentLinks::ReequipSlot(uint32_t uiObjectID, int32_t iS
                               pkActor->GetClassInfo().GetRootClass(), iSlot, kSlot.m_sExtra));
 }
 
+// The class of the current weapon set's weapon: -1 without one, 4, 5 and 7 the ranged classes.
 int32_t CAppClientObjectEquipmentLinks::GetEquippedWeaponKind()
 {
-    ReportNotBuilt(CAppUnanswered::eAvatarWeaponKind);
-    return -1;
+    const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    return pkInven ? pkInven->GetCurrentWeaponClass() : -1;
 }
 
+// The inventory's bullet check of a firearm's attack: a linked bullet of the weapon's class and enough of it in the
+// bag; a refusal says why in the message dispatcher.
 bool CAppClientObjectEquipmentLinks::HasAmmunition()
 {
-    ReportNotBuilt(CAppUnanswered::eAvatarWeaponKind);
-    return false;
+    const CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    return pkInven && pkInven->CheckBullets();
 }

@@ -1,9 +1,8 @@
 // CAppClientObjectEquipmentLinks: the client's answers to what the players, the avatar, the equipment appearances,
 // the inventory's equipment icons and the equipment view ask of the equipment systems (CAppObjectEquipmentServices):
 // the item family's equipment requests, the background equip command, and the players' stored equipment and weapon
-// sets kept by the equipment appearance manager. The avatar's weapon kind and ammunition are not built yet: they
-// answer through their named stand-in (CAppUnansweredServices). Installed with the other object links at start-up
-// (CAppClientObjectLinks). Main thread.
+// sets kept by the equipment appearance manager, and the avatar's weapon kind and ammunition from the inventory.
+// Installed with the other object links at start-up (CAppClientObjectLinks). Main thread.
 #pragma once
 
 #include "CAppObjectEquipmentServices.h"
@@ -29,7 +28,7 @@ public:
     // A background equip command for the slot's stored item to lane 0 of the command queue, when the manager
     // holds an item for that player's slot.
     void ReequipSlot(uint32_t uiObjectID, int32_t iSlot) override;
-    // Not built yet: no weapon (-1), no ammunition.
+    // The inventory's current weapon class (-1 without a weapon or an inventory) and its bullet check.
     int32_t GetEquippedWeaponKind() override;
     bool HasAmmunition() override;
 };

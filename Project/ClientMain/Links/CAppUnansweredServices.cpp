@@ -27,9 +27,6 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppObjectOptionServices::IsAutoLootOn",
      "the auto-loot game option: a corpse the avatar reaches gives everything at once (off)",
      "no open issue builds the auto-loot game option"},
-    {"CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
-     "the avatar's equipped weapon kind and its firearm's ammunition from the inventory (no weapon, no ammunition)",
-     "no open issue builds the avatar's weapon kind for its attacks"},
     {"CAppObjectInputServices::SendQueuedMoveRequest",
      "the input controller sends the avatar's queued move request before a server move order is applied (the "
      "controller keeps no queued request: the order is applied at once)",
@@ -109,12 +106,6 @@ const CAppUnansweredService s_akServices[] = {
      "the inventory checks each downloaded ship against the character's class and level requirement (every ship "
      "counts as usable)",
      "no open issue builds the ships' class and level requirement"},
-    {"CAppCombatServices::StartFirstKnockBack, StartFirstPush, ChangeAction, StartKnockBackByKey, OnHit, ShowHPBar, "
-     "PlaysOwnHitEffect, PlayOwnHitEffect, OnHitEffect, ShowStunEffect, GetShipWeaponLetters",
-     "a combat result's target reacts: knock-backs and pushes, the guard and fall actions, the hit reaction, the HP "
-     "bars over both heads, the attacker's or the target's hit effect, the stun effect; and the current ship's "
-     "weapon letters (the numbers, texts, shake, skill effects and battle line show; the actors stand still)",
-     "no open issue builds the combat results' actor reactions"},
     {"CAppSceneHooks::IsGrassOptionOn",
      "a game option that switches the town's grass off (the options have no grass switch, so the town always draws "
      "its grass)",

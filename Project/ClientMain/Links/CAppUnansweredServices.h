@@ -22,8 +22,6 @@ enum class CAppUnanswered : std::uint32_t
     eLootOwnershipEffect,
     // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.
     eAutoLootOption,
-    // CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition: the avatar's weapon kind and ammunition.
-    eAvatarWeaponKind,
     // CAppObjectInputServices::SendQueuedMoveRequest: the input controller's queued move request.
     eQueuedMoveRequest,
     // CAppObjectResourceServices::ApplyModelShaders: the scene's shaders on a resource loaded while it is shown.
@@ -74,8 +72,6 @@ enum class CAppUnanswered : std::uint32_t
     eCargoHold,
     // CAppDownGameServices::CheckShip: a downloaded ship checked against the character's class and level.
     eShipRequirementCheck,
-    // CAppCombatServices: the combat results' reactions of the actors and the ship's weapon letters.
-    eCombatReactions,
     // CAppSceneHooks::IsGrassOptionOn: a game option that switches the town's grass off.
     eGrassOption,
     eCount

@@ -32,6 +32,7 @@
 #include "CAppClientQuestCommandLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClientWorldLinks.h"
+#include "CAppCombatServices.h"
 #include "CAppCommandQueue.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
@@ -63,6 +64,7 @@
 #include "CAppReservedTarget.h"
 #include "CAppScalarData.h"
 #include "CAppServerItemRecord.h"
+#include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
@@ -513,6 +515,58 @@ TEST_F(ClientInventoryLinksTest, TheDownloadsSkillBlocksReachTheSkillWindow)
     EXPECT_EQ(pkWindow->GetSkillPoints(1), 2);
     EXPECT_EQ(pkWindow->GetResetPoints(0), 1);
     EXPECT_EQ(pkWindow->GetResetPoints(1), 4);
+}
+
+// The avatar's attacks read the worn weapon's class (its reach and attack timer) and the firearm's bullets from the
+// inventory, through the equipment and combat links.
+TEST_F(ClientInventoryLinksTest, TheAvatarsWeaponKindAndBulletsComeFromTheWornGun)
+{
+    CAppClientObjectEquipmentLinks kEquipment;
+    CAppClientWorldLinks::Install();
+    EXPECT_EQ(kEquipment.GetEquippedWeaponKind(), -1);
+    EXPECT_EQ(GetCombatServices().GetCurrentWeaponKind(), -1);
+    EXPECT_FALSE(kEquipment.HasAmmunition());
+    // A pistol (letter "P", class 4, three bullets a shot) in the first set's weapon slot, and five pistol bullets
+    // in the bag.
+    ASSERT_TRUE(ItemTableTree::PutItemText(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_acWeaponType), "P", 12));
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_iShotUse), 3));
+    ASSERT_TRUE(
+        ItemTableTree::PutItemText(item_tbl_bullet, 1, offsetof(CAppAmmoItemRecord, m_acUsableWeapon), "P", 12));
+    ASSERT_TRUE(Dispatch(7, 80, invlinks::Obtained(item_tbl_gun, 1, 1, 1, 4, 50)));
+    ASSERT_TRUE(Dispatch(7, 80, invlinks::Obtained(item_tbl_bullet, 1, 5, 0, 3, 70)));
+    EXPECT_EQ(kEquipment.GetEquippedWeaponKind(), 4);
+    EXPECT_EQ(GetCombatServices().GetCurrentWeaponKind(), 4);
+    // No bullet linked to the set: no attack.
+    EXPECT_FALSE(kEquipment.HasAmmunition());
+    m_pkInven->SetAmmoLink(0, item_tbl_bullet, 1);
+    EXPECT_TRUE(kEquipment.HasAmmunition());
+    // Fewer bullets than a shot takes: none.
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_gun, 1, offsetof(CAppEquipItemRecord, m_iShotUse), 6));
+    EXPECT_FALSE(kEquipment.HasAmmunition());
+    CAppClientWorldLinks::Uninstall();
+}
+
+// The sea's effect preload reads the current ship's weapon letters: its hull's weapon kind and size class.
+TEST_F(ClientInventoryLinksTest, TheShipsWeaponLettersAreItsHullsOfTheShipStatusWindow)
+{
+    CAppClientWorldLinks::Install();
+    char cKind = 0, cSize = 0;
+    EXPECT_FALSE(GetCombatServices().GetShipWeaponLetters(cKind, cSize));
+    CAppShipStatusWindow* pkStatus = CAppShipStatusWindow::GetInstance();
+    pkStatus->ResetSlots(2);
+    CAppShipData* pkShip = pkStatus->GetOrCreateShip(1);
+    pkStatus->SelectShip(1);
+    EXPECT_FALSE(GetCombatServices().GetShipWeaponLetters(cKind, cSize)) << "a ship without a hull";
+    // A rammer hull of size class M.
+    const int32_t iHullKind = GetShipPartKind(0);
+    ASSERT_TRUE(ItemTableTree::PutItemText(iHullKind, 1, offsetof(CAppShipItemRecord, m_acClass), "R", 12));
+    ASSERT_TRUE(ItemTableTree::PutItemText(iHullKind, 1, offsetof(CAppShipItemRecord, m_acType), "M", 12));
+    pkShip->SetPartItem(0, 1);
+    ASSERT_TRUE(GetCombatServices().GetShipWeaponLetters(cKind, cSize));
+    EXPECT_EQ(cKind, 'R');
+    EXPECT_EQ(cSize, 'M');
+    CAppShipStatusWindow::DestroyInstance();
+    CAppClientWorldLinks::Uninstall();
 }
 
 TEST_F(ClientInventoryLinksTest, ExplainLinksAnswerTheWornItemsAndTheirWeaponClass)

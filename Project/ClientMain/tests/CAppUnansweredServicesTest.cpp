@@ -21,7 +21,6 @@
 #include "CAppClientSkillLinks.h"
 #include "CAppClientTradeLinks.h"
 #include "CAppNetGameServices.h"
-#include "CAppObjectEquipmentServices.h"
 #include "CAppObjectHudServices.h"
 #include "CAppObjectLootServices.h"
 #include "CAppObjectNpcServices.h"
@@ -74,7 +73,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppChatWorld::GetObjectChatRow",
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
         "CAppObjectOptionServices::IsAutoLootOn",
-        "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
         "CAppObjectInputServices::SendQueuedMoveRequest",
         "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
@@ -101,8 +99,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemUseWindowServices::OpenSplitDialog",
         "CAppDownGameServices::ResetCargo",
         "CAppDownGameServices::CheckShip",
-        "CAppCombatServices::StartFirstKnockBack, StartFirstPush, ChangeAction, StartKnockBackByKey, OnHit, ShowHPBar, "
-        "PlaysOwnHitEffect, PlayOwnHitEffect, OnHitEffect, ShowStunEffect, GetShipWeaponLetters",
         "CAppSceneHooks::IsGrassOptionOn",
     };
     uint32_t uiCount = 0;
@@ -411,8 +407,6 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
          [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
         {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
         {CAppUnanswered::eShipCrewAndSlots, [] { CAppShipGameServices::Get()->OnCrewEmployed(); }},
-        {CAppUnanswered::eAvatarWeaponKind,
-         [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquippedWeaponKind(), -1); }},
     };
     for (const auto& kCase : akCases)
     {

@@ -128,6 +128,12 @@ public:
     virtual void ShowStunMarker();
     // Every attached effect goes and the flag is cleared.
     virtual void HideStunMarker();
+    // A hit's effect as its target (ShowDamageEffect) or, for an attacker that plays its own (HasOwnHitEffect), on
+    // the target (ShowHitEffect). The effects come from the actor's resource row: an actor without one (the base)
+    // shows none; callback actors, players and ships choose their own.
+    virtual void ShowDamageEffect(const CAppAttackResult& /*kResult*/) {}
+    virtual void ShowHitEffect(const CAppAttackResult& /*kResult*/, CAppObjectBase* /*pkTarget*/) {}
+    virtual bool HasOwnHitEffect() const { return false; }
     void SetCannotAct(int32_t iWhich, bool bSet) { m_aucCannotAct[iWhich & 1] = bSet ? 1 : 0; }
     bool CannotAct() const { return m_aucCannotAct[0] || m_aucCannotAct[1]; }
     uint8_t GetServerMoveByte() const { return m_ucServerMove; }

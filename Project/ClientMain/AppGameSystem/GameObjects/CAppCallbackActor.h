@@ -33,6 +33,8 @@ public:
     static constexpr float PLACED_SPEED = 690.0f;
     // A move shorter than this (squared: 2500) does not switch to the moving state.
     static constexpr float MOVE_STATE_DISTANCE = 50.0f;
+    // The speed of a knock-back from an A entry.
+    static constexpr float KNOCK_BACK_SPEED = 1500.0f;
 
     // A knock-back entry: the object that pushes, the act serial and where the push ends.
     struct KnockBackEntry
@@ -83,6 +85,13 @@ public:
     void CreateModel(CAppActorModelInstance* pkModel, const char* pcModelText, int32_t iA, int32_t iB, int32_t iC,
                      int32_t iAppear);
     virtual void OnHitReaction(int32_t iValue);
+    // The resource row's hit effects: as the target, "Mon_Damage_MeleeCri.nif" (critical) or "Mon_Damage_Melee.nif"
+    // with the row's sound at its damage dummy; as an attacker whose row marks a projectile, the row's projectile
+    // damage (or critical) effect at the target's node of the row's projectile dummy, the sound at this actor's
+    // head. Only for damage of at least 1 on a shown node.
+    void ShowDamageEffect(const CAppAttackResult& kResult) override;
+    void ShowHitEffect(const CAppAttackResult& kResult, CAppObjectBase* pkTarget) override;
+    bool HasOwnHitEffect() const override;
     virtual void BindStateCallback();
     virtual void StartSocialAction(uint32_t uiCode);
     // The transition rules, then leave, change and enter; false (nothing changed) when the rules refuse.
@@ -126,6 +135,12 @@ public:
     void RemoveKnockBackA(uint32_t uiIndex);
     void RemoveKnockBackB(uint32_t uiIndex);
     void ClearKnockBack();
+    // An attack result's knock-back from an A entry: the first entry (whatever its act serial) slides the actor to
+    // its target without the path test and staggers it (at sea), or the first entry of the act serial slides it
+    // with the path test (a slide the mesh cannot take stays put), staggering it when asked. Either way the entry
+    // goes; false when there was none.
+    bool StartFirstKnockBack();
+    bool StartKnockBackBySerial(uint32_t uiActSerial, bool bStagger);
     // The server's dash of an attack: the act's movement link record (a B entry) that the attack's dash keys step
     // the actor to.
     void DashAttack(uint32_t uiSourceID, uint32_t uiActSerial, const NiVector3& kTarget, uint8_t ucFlag)

@@ -9,6 +9,7 @@
 #include "AppObjectDefine.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppActorModelInstance.h"
+#include "CAppAttackResult.h"
 #include "CAppAvatarActor.h"
 #include "CAppDataTableManager.h"
 #include "CAppEquipAppearance.h"
@@ -17,15 +18,19 @@
 #include "CAppLandMoveAgent.h"
 #include "CAppMoveAgent.h"
 #include "CAppNameColorTable.h"
+#include "CAppObjectEffectServices.h"
 #include "CAppObjectEquipmentServices.h"
 #include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
 #include "CAppObjectWorldServices.h"
+#include "CAppWeaponItemServices.h"
 #include "NiNode.h"
 
 namespace
 {
 constexpr int32_t WEAPON_CLASS_CARIAD = 4000;
+// The weapon kind of the weapon motion class 4000 in the weapon tables.
+constexpr int32_t WEAPON_KIND_CARIAD = 7;
 constexpr int32_t REFLECT_START = 10220;
 constexpr int32_t REFLECT_END = 10240;
 
@@ -278,6 +283,29 @@ void CAppUserActor::PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDela
     CAppCallbackActor::PlaySkillMotion(iActKind, iCode, fDelay);
     if (InCastRange(GetCurrentSequence(), 310) && GetWeaponCode() == WEAPON_CLASS_CARIAD)
         SetWeaponSlotsHidden(true);
+}
+
+void CAppUserActor::ShowHitEffect(const CAppAttackResult& kResult, CAppObjectBase* pkTarget)
+{
+    const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkTarget);
+    if (kResult.GetDamage() < 1 || !pkActor || !pkActor->GetNode() || pkActor->GetNode()->GetAppCulled() ||
+        !m_pkAppearance || !m_pkAppearance->IsActiveWeaponKind(WEAPON_KIND_CARIAD))
+        return;
+    NiNode* pkDamage = pkActor->GetDamageNode();
+    CAppWeaponItemData kWeapon;
+    if (!pkDamage || !GetWeaponItemServices().GetEquippedWeapon(*this, kWeapon))
+        return;
+    const NiVector3 kAt = pkDamage->GetWorldTranslate();
+    if (kWeapon.m_acHitEffect[0])
+        CAppObjectEffectServices::Get().CreateEffectAt(kWeapon.m_acHitEffect, kAt.x, kAt.y, kAt.z, 0);
+    if (kWeapon.m_acHitSound[0])
+        CAppObjectWorldServices::Get().PlaySoundAt(kWeapon.m_acHitSound,
+                                                   GetHeadNode() ? GetHeadNode()->GetWorldTranslate() : kAt);
+}
+
+bool CAppUserActor::HasOwnHitEffect() const
+{
+    return GetWeaponCode() == WEAPON_CLASS_CARIAD || CAppCallbackActor::HasOwnHitEffect();
 }
 
 bool CAppUserActor::BuildBody(int32_t iWeaponSet, int32_t iSex, int32_t iValue, int32_t iRequest)

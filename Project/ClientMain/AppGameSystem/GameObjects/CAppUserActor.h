@@ -60,6 +60,11 @@ public:
                         const NiVector3& kPosition) override;
     void CancelCasting() override;
     void PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDelay) override;
+    // A player's own hit effect: with a weapon of weapon kind 7 in the active set, the weapon's hit effect at the
+    // target's damage node and its hit sound at this player's head (damage of at least 1 on a shown target). A player
+    // plays its own with weapon motion class 4000, or when its resource row marks a projectile.
+    void ShowHitEffect(const CAppAttackResult& kResult, CAppObjectBase* pkTarget) override;
+    bool HasOwnHitEffect() const override;
     bool GetReflectPose() const override { return m_ucReflectPose != 0; }
     // 30 units higher while a head item shows.
     NiVector3 GetHeadPosition() const override;

@@ -124,11 +124,10 @@ void ApplyAmounts(const CAppAttackResult& kResult, CAppObjectBase* pkAttacker, C
         kServices.ShowHPBar(pkAttacker, HP_BAR_SECONDS);
         kServices.ShowHPBar(pkTarget, HP_BAR_SECONDS);
     }
-    const bool bCritical = kResult.m_ucCritical != 0;
     if (kServices.PlaysOwnHitEffect(pkAttacker))
-        kServices.PlayOwnHitEffect(pkAttacker, pkTarget, bCritical);
+        kServices.PlayOwnHitEffect(pkAttacker, pkTarget, kResult);
     else
-        kServices.OnHitEffect(pkTarget, bCritical);
+        kServices.OnHitEffect(pkTarget, kResult);
     if (kServices.IsStunned(pkTarget) && !kServices.IsSeaWorld())
         kServices.ShowStunEffect(pkTarget);
 }

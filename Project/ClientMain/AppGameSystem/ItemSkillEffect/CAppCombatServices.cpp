@@ -33,8 +33,8 @@ public:
         Missing();
         return false;
     }
-    void PlayOwnHitEffect(CAppObjectBase*, CAppObjectBase*, bool) override { Missing(); }
-    void OnHitEffect(CAppObjectBase*, bool) override { Missing(); }
+    void PlayOwnHitEffect(CAppObjectBase*, CAppObjectBase*, const CAppAttackResult&) override { Missing(); }
+    void OnHitEffect(CAppObjectBase*, const CAppAttackResult&) override { Missing(); }
     bool IsStunned(CAppObjectBase*) override
     {
         Missing();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class CAppAttackResult;
 class CAppCameraShakeInfo;
 class CAppObjectBase;
 class CAppSkillObjectBase;
@@ -38,8 +39,10 @@ public:
     // The attacker plays its own hit effect on the target (hit-effect data with the own-hit flag, or a player
     // in weapon stance 4000).
     virtual bool PlaysOwnHitEffect(CAppObjectBase* pkAttacker) = 0;
-    virtual void PlayOwnHitEffect(CAppObjectBase* pkAttacker, CAppObjectBase* pkTarget, bool bCritical) = 0;
-    virtual void OnHitEffect(CAppObjectBase* pkTarget, bool bCritical) = 0;
+    // The hit effects of the result (its damage, critical flag and attacker choose them).
+    virtual void PlayOwnHitEffect(CAppObjectBase* pkAttacker, CAppObjectBase* pkTarget,
+                                  const CAppAttackResult& kResult) = 0;
+    virtual void OnHitEffect(CAppObjectBase* pkTarget, const CAppAttackResult& kResult) = 0;
     virtual bool IsStunned(CAppObjectBase* pkTarget) = 0;
     virtual void ShowStunEffect(CAppObjectBase* pkTarget) = 0;
     // The buffs of the source that waited for its hit start on the target.

@@ -1,6 +1,7 @@
 #include "CAppShipBase.h"
 
 #include "AppCharacterTables.h"
+#include "CAppAttackResult.h"
 #include "CAppCallbackActor.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanMoveAgent.h"
@@ -591,6 +592,16 @@ void CAppShipBase::OnHitEffect(const CAppShipResult& kResult)
     NiNode* pkHead = GetHeadNode();
     const NiVector3 kAt = pkHead ? pkHead->GetWorldTranslate() : (GetNode() ? GetNode()->GetTranslate() : NiVector3());
     GetShipEffects().PlaySound3D("SE_Nhit00.wav", kAt);
+}
+
+void CAppShipBase::ShowDamageEffect(const CAppAttackResult& kResult)
+{
+    CAppShipResult kShipResult;
+    kShipResult.m_iAttackerID = kResult.GetAttackerID();
+    kShipResult.m_iTargetID = kResult.GetTargetID();
+    kShipResult.m_iDamage = kResult.GetDamage();
+    kShipResult.m_iResultCode = kResult.GetResult();
+    OnHitEffect(kShipResult);
 }
 
 bool CAppShipBase::OnShipAttackBytes(const uint8_t* pucData, size_t uiSize)

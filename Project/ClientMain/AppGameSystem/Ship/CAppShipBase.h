@@ -122,6 +122,8 @@ public:
                                   int32_t iKind, uint16_t usSkill);
     // The hit effect of a result another creature's attack brought.
     virtual void OnHitEffect(const CAppShipResult& kResult);
+    // An attack result that hits the ship shows the ship's hit effect of its attacker (OnHitEffect).
+    void ShowDamageEffect(const CAppAttackResult& kResult) override;
 
     CAppShipMotion* GetShipMotion() const { return m_upMotion.get(); }
     CAppWaveFloat& GetWaveFloat() { return m_kWaveFloat; }

@@ -55,7 +55,7 @@ public:
         Log("share " + Id(p) + " from " + std::to_string(f) + " part " + std::to_string(n));
     }
     void ShowHPBar(CAppObjectBase* p, float s) override { Log("hpbar " + Id(p) + " " + std::to_string(int(s))); }
-    void OnHitEffect(CAppObjectBase* p, bool) override { Log("hiteffect " + Id(p)); }
+    void OnHitEffect(CAppObjectBase* p, const CAppAttackResult&) override { Log("hiteffect " + Id(p)); }
     void ApplyPendingBuffs(CAppObjectBase* p, int32_t s) override { Log("buffs " + Id(p) + " " + std::to_string(s)); }
     bool IsSeaWorld() override { return m_bSea; }
     bool IsShowHPBarOn() override { return m_bHPBar; }

@@ -16,8 +16,8 @@ public:
     void ApplyPendingDamage(CAppObjectBase*, int32_t, int32_t) override {}
     void ShowHPBar(CAppObjectBase*, float) override {}
     bool PlaysOwnHitEffect(CAppObjectBase*) override { return false; }
-    void PlayOwnHitEffect(CAppObjectBase*, CAppObjectBase*, bool) override {}
-    void OnHitEffect(CAppObjectBase*, bool) override {}
+    void PlayOwnHitEffect(CAppObjectBase*, CAppObjectBase*, const CAppAttackResult&) override {}
+    void OnHitEffect(CAppObjectBase*, const CAppAttackResult&) override {}
     bool IsStunned(CAppObjectBase*) override { return false; }
     void ShowStunEffect(CAppObjectBase*) override {}
     void ApplyPendingBuffs(CAppObjectBase*, int32_t) override {}
