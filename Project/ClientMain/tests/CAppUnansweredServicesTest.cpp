@@ -79,7 +79,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectOptionServices::IsAutoLootOn",
         "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
         "CAppObjectInputServices::SendQueuedMoveRequest",
-        "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
         "RemoveInventoryShipSlot",
