@@ -13,6 +13,8 @@
 #include "CAppDataTableManager.h"
 #include "CAppGuildSystem.h"
 #include "CAppHitShake.h"
+#include "CAppSceneBase.h"
+#include "CAppSceneManager.h"
 #include "CAppShadowManager.h"
 #include "CAppSkillRow.h"
 #include "CAppSkillVisualTable.h"
@@ -143,9 +145,16 @@ NiRefPtr<NiActorManager> CAppClientObjectResourceLinks::CreateShipModel(int32_t 
     return CloneCachedShipModel(iType, usRecord);
 }
 
-void CAppClientObjectResourceLinks::ApplyModelShaders(int32_t, uint16_t)
+// A resource loaded while a scene is shown takes that scene's shaders at once (dungeons: the point-light skinning);
+// the map loader's pass over the held resources gave them to the resources held when the scene was made.
+void CAppClientObjectResourceLinks::ApplyModelShaders(int32_t iType, uint16_t usRecord)
 {
-    ReportNotBuilt(CAppUnanswered::eLoadedModelShaders);
+    CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+    const CAppActorResourceDataManager* pkResources = CAppActorResourceDataManager::GetInstancePointer();
+    const CAppActorResourceData* pkData = pkScene && pkResources ? pkResources->Find(iType, usRecord) : nullptr;
+    if (NiNode* pkRoot = pkData ? pkData->GetModelRoot() : nullptr)
+        pkScene->ApplyModelShaders(pkRoot);
 }
 
 NiAVObject* CAppClientObjectResourceLinks::GetCircleShadowModel()

@@ -31,10 +31,6 @@ const CAppUnansweredService s_akServices[] = {
      "the input controller sends the avatar's queued move request before a server move order is applied (the "
      "controller keeps no queued request: the order is applied at once)",
      "no open issue builds the input controller's queued move request"},
-    {"CAppObjectResourceServices::ApplyModelShaders",
-     "an actor resource loaded while a scene is shown takes the scene's shaders at once (it takes them when the next "
-     "scene starts)",
-     "no open issue builds the shaders of resources loaded during a scene"},
     {"CAppObjectResourceServices::GetSceneGroupNode",
      "the current scene's render group nodes the avatar hangs its markers under (it hangs none)",
      "no open issue builds the scene's group nodes for the avatar"},

@@ -24,8 +24,6 @@ enum class CAppUnanswered : std::uint32_t
     eAutoLootOption,
     // CAppObjectInputServices::SendQueuedMoveRequest: the input controller's queued move request.
     eQueuedMoveRequest,
-    // CAppObjectResourceServices::ApplyModelShaders: the scene's shaders on a resource loaded while it is shown.
-    eLoadedModelShaders,
     // CAppObjectResourceServices::GetSceneGroupNode: the current scene's render group nodes for the avatar.
     eSceneGroupNodes,
     // CAppShipGameServices::RefreshMainHud, the crew window and the inventory's ship slots.

@@ -74,7 +74,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
         "CAppObjectOptionServices::IsAutoLootOn",
         "CAppObjectInputServices::SendQueuedMoveRequest",
-        "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
         "RemoveInventoryShipSlot",
