@@ -1,8 +1,8 @@
 // CAppItemUseBoxServices: what the inventory's item use asks of the use confirmations and the name-input box of the
 // rename items. Every operation is pure: the client answers them with its item-use link of this topic
-// (Links/CAppClientItemUseBoxLinks), installed with the other item-use links at start-up; its start-up check names
-// the topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test, a
-// tool) a neutral stand-in answers and says so once in the debug log; tests derive their doubles from
+// (Links/CAppClientItemUseBoxLinks), installed with the other item-use links at start-up; its start-up check names the
+// topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test, a tool) the
+// neutral CAppItemUseBoxServicesNeutral answers and says so once in the debug log; tests derive their doubles from
 // CAppItemUseBoxServicesStub of the inventory test support. Main thread only.
 #pragma once
 

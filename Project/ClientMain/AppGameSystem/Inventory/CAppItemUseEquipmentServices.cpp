@@ -1,19 +1,11 @@
 #include "CAppItemUseEquipmentServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemUseServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item-use links: every call answers as a client without windows, network or pet
-// would.
-class NotInstalledItemUseEquipmentServices final : public CAppItemUseEquipmentServices
-{
-public:
-    void EquipFromBag(uint16_t, int32_t) override {}
-    void LinkAmmo(uint16_t, int32_t) override {}
-    void UnequipSlot(int32_t, bool) override {}
-};
-NotInstalledItemUseEquipmentServices s_kNotInstalledEquipment;
+CAppItemUseEquipmentServicesNeutral s_kNotInstalledEquipment;
 CAppItemUseEquipmentServices* s_pkItemUseEquipment = nullptr;
 } // namespace
 

@@ -1,21 +1,11 @@
 #include "CAppItemUseLearnServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemUseServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item-use links: every call answers as a client without windows, network or pet
-// would.
-class NotInstalledItemUseLearnServices final : public CAppItemUseLearnServices
-{
-public:
-    int32_t CheckSkillParent(int32_t, const CAppSkillActionRecord*) override { return -1; }
-    void SendLearnSkillBook(uint16_t, uint16_t, uint8_t) override {}
-    bool CanResetClass() override { return false; }
-    std::string GetOriginClassName() override { return std::string(); }
-    void SendClassInit(uint16_t) override {}
-};
-NotInstalledItemUseLearnServices s_kNotInstalledLearn;
+CAppItemUseLearnServicesNeutral s_kNotInstalledLearn;
 CAppItemUseLearnServices* s_pkItemUseLearn = nullptr;
 } // namespace
 

@@ -1,22 +1,11 @@
 #include "CAppItemUseMessageServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemUseServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item-use links: every call answers as a client without windows, network or pet
-// would.
-class NotInstalledItemUseMessageServices final : public CAppItemUseMessageServices
-{
-public:
-    void ShowMessage(const char*, const char*) override {}
-    void ShowCenterMessage(const char*) override {}
-    void ShowBox(const char*, const char*) override {}
-    void PlaySound(const char*) override {}
-    std::string GetText(const char* pcKey) override { return pcKey ? pcKey : ""; }
-    bool IsFilteredText(const std::string&) override { return false; }
-};
-NotInstalledItemUseMessageServices s_kNotInstalledMessage;
+CAppItemUseMessageServicesNeutral s_kNotInstalledMessage;
 CAppItemUseMessageServices* s_pkItemUseMessage = nullptr;
 } // namespace
 

@@ -1,10 +1,10 @@
 // CAppItemUseMessageServices: what the inventory's item use asks of the player's messages: the game message
 // dispatcher's lines, the centre line, OK boxes, sounds, the string table's texts and the keyword filter. Every
 // operation is pure: the client answers them with its item-use link of this topic
-// (Links/CAppClientItemUseMessageLinks), installed with the other item-use links at start-up; its start-up check
-// names the topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test,
-// a tool) a neutral stand-in answers and says so once in the debug log; tests derive their doubles from
-// CAppItemUseMessageServicesStub of the inventory test support. Main thread only.
+// (Links/CAppClientItemUseMessageLinks), installed with the other item-use links at start-up; its start-up check names
+// the topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test, a tool)
+// the neutral CAppItemUseMessageServicesNeutral answers and says so once in the debug log; tests derive their doubles
+// from CAppItemUseMessageServicesStub of the inventory test support. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,22 +1,11 @@
 #include "CAppItemUsePetServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemUseServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item-use links: every call answers as a client without windows, network or pet
-// would.
-class NotInstalledItemUsePetServices final : public CAppItemUsePetServices
-{
-public:
-    bool HasSummonedPet() override { return false; }
-    int32_t GetPetState(const CAppItemBase*) override { return 0; }
-    int32_t GetPetOutFlag(const CAppItemBase*) override { return 0; }
-    void SendPetItemUse(uint8_t, uint16_t, int32_t) override {}
-    void SendPetRename(uint8_t, uint16_t, const char*) override {}
-    void SendPetSkillStone(uint16_t, uint16_t, uint8_t) override {}
-};
-NotInstalledItemUsePetServices s_kNotInstalledPet;
+CAppItemUsePetServicesNeutral s_kNotInstalledPet;
 CAppItemUsePetServices* s_pkItemUsePet = nullptr;
 } // namespace
 

@@ -1,8 +1,8 @@
-// CAppItemUsePetServices: what the inventory's item use asks of the pet system, the equipped pet item's record and
-// the pet items' requests. Every operation is pure: the client answers them with its item-use link of this topic
-// (Links/CAppClientItemUsePetLinks), installed with the other item-use links at start-up; its start-up check names
-// the topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test, a
-// tool) a neutral stand-in answers and says so once in the debug log; tests derive their doubles from
+// CAppItemUsePetServices: what the inventory's item use asks of the pet system, the equipped pet item's record and the
+// pet items' requests. Every operation is pure: the client answers them with its item-use link of this topic
+// (Links/CAppClientItemUsePetLinks), installed with the other item-use links at start-up; its start-up check names the
+// topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test, a tool) the
+// neutral CAppItemUsePetServicesNeutral answers and says so once in the debug log; tests derive their doubles from
 // CAppItemUsePetServicesStub of the inventory test support. Main thread only.
 #pragma once
 

@@ -12,8 +12,8 @@
 //
 // Each topic is installed on its own (Set) and answered by its stand-in while nothing is installed (a library's own
 // test, a tool), which says so once in the debug log; the client's start-up check asks GetMissingItemUseServices
-// which topics are empty. Tests derive their doubles from the inventory test support's neutral stubs
-// (CAppItemUseServicesStub.h).
+// which topics are empty. A topic's neutral answers are one class (CAppItemUseServicesNeutral.h): its stand-in, and
+// the silent neutral stub tests derive their doubles from (the inventory test support's CAppItemUseServicesStub.h).
 //
 // Also CAppUseRandom, the generator of the appearance items (31-bit values), replaceable for tests. Main thread only.
 #pragma once

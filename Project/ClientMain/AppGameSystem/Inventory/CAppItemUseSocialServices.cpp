@@ -1,18 +1,11 @@
 #include "CAppItemUseSocialServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemUseServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item-use links: every call answers as a client without windows, network or pet
-// would.
-class NotInstalledItemUseSocialServices final : public CAppItemUseSocialServices
-{
-public:
-    void SendSocialAction(uint16_t) override {}
-    void PlayAvatarSocialAction(uint16_t) override {}
-};
-NotInstalledItemUseSocialServices s_kNotInstalledSocial;
+CAppItemUseSocialServicesNeutral s_kNotInstalledSocial;
 CAppItemUseSocialServices* s_pkItemUseSocial = nullptr;
 } // namespace
 

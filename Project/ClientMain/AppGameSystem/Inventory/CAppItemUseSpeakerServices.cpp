@@ -1,21 +1,11 @@
 #include "CAppItemUseSpeakerServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemUseServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item-use links: every call answers as a client without windows, network or pet
-// would.
-class NotInstalledItemUseSpeakerServices final : public CAppItemUseSpeakerServices
-{
-public:
-    bool OpenSpeakerBox(uint8_t) override { return false; }
-    bool GetSpeakerText(std::string&) override { return false; }
-    void HideSpeakerBox(bool) override {}
-    void SetChatInputMode(int32_t) override {}
-    bool SendSpeaker(const char*, uint8_t) override { return false; }
-};
-NotInstalledItemUseSpeakerServices s_kNotInstalledSpeaker;
+CAppItemUseSpeakerServicesNeutral s_kNotInstalledSpeaker;
 CAppItemUseSpeakerServices* s_pkItemUseSpeaker = nullptr;
 } // namespace
 

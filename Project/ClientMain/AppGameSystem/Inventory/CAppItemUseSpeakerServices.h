@@ -1,9 +1,9 @@
-// CAppItemUseSpeakerServices: what the inventory's item use asks of the chatting system's speaker box and speaker
-// send. Every operation is pure: the client answers them with its item-use link of this topic
-// (Links/CAppClientItemUseSpeakerLinks), installed with the other item-use links at start-up; its start-up check
-// names the topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test,
-// a tool) a neutral stand-in answers and says so once in the debug log; tests derive their doubles from
-// CAppItemUseSpeakerServicesStub of the inventory test support. Main thread only.
+// CAppItemUseSpeakerServices: what the inventory's item use asks of the chatting system's speaker box and speaker send.
+// Every operation is pure: the client answers them with its item-use link of this topic
+// (Links/CAppClientItemUseSpeakerLinks), installed with the other item-use links at start-up; its start-up check names
+// the topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test, a tool)
+// the neutral CAppItemUseSpeakerServicesNeutral answers and says so once in the debug log; tests derive their doubles
+// from CAppItemUseSpeakerServicesStub of the inventory test support. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,10 +1,10 @@
 // CAppItemUseStatusServices: what the inventory's item use asks of the character's and the current ship's state:
-// casting, combat, death, the figures, the appearance, the levels, the fleet and the item codes the character can
-// use. Every operation is pure: the client answers them with its item-use link of this topic
-// (Links/CAppClientItemUseStatusLinks), installed with the other item-use links at start-up; its start-up check
-// names the topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test,
-// a tool) a neutral stand-in answers and says so once in the debug log; tests derive their doubles from
-// CAppItemUseStatusServicesStub of the inventory test support. Main thread only.
+// casting, combat, death, the figures, the appearance, the levels, the fleet and the item codes the character can use.
+// Every operation is pure: the client answers them with its item-use link of this topic
+// (Links/CAppClientItemUseStatusLinks), installed with the other item-use links at start-up; its start-up check names
+// the topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test, a tool)
+// the neutral CAppItemUseStatusServicesNeutral answers and says so once in the debug log; tests derive their doubles
+// from CAppItemUseStatusServicesStub of the inventory test support. Main thread only.
 #pragma once
 
 #include <cstdint>

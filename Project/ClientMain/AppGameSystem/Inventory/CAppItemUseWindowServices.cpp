@@ -1,25 +1,11 @@
 #include "CAppItemUseWindowServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemUseServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item-use links: every call answers as a client without windows, network or pet
-// would.
-class NotInstalledItemUseWindowServices final : public CAppItemUseWindowServices
-{
-public:
-    bool IsShiftHeld() override { return false; }
-    bool IsTargetNpcObject() override { return false; }
-    bool IsNpcDialogOpen() override { return false; }
-    void HandToService(int32_t, uint16_t) override {}
-    void OpenSplitDialog(uint16_t) override {}
-    void OpenQuestScroll(uint16_t) override {}
-    void OpenFusionExtension(uint16_t) override {}
-    int32_t GetMarketSlotCount() override { return 0; }
-    int32_t GetBankBagSlotCount() override { return 0; }
-};
-NotInstalledItemUseWindowServices s_kNotInstalledWindow;
+CAppItemUseWindowServicesNeutral s_kNotInstalledWindow;
 CAppItemUseWindowServices* s_pkItemUseWindow = nullptr;
 } // namespace
 

@@ -1,10 +1,11 @@
-// CAppItemUseWindowServices: what the inventory's item use asks of the windows an activated bag item goes to or
-// opens: the service windows, the split dialog, the quest scrolls, the fusion extension, the NPC dialog, the target
-// panel, the own shop's and the bank's slot counts and the split key. Every operation is pure: the client answers
-// them with its item-use link of this topic (Links/CAppClientItemUseWindowLinks), installed with the other item-use
-// links at start-up; its start-up check names the topic when it is missing (GetMissingItemUseServices). While
-// nothing is installed (a library's own test, a tool) a neutral stand-in answers and says so once in the debug log;
-// tests derive their doubles from CAppItemUseWindowServicesStub of the inventory test support. Main thread only.
+// CAppItemUseWindowServices: what the inventory's item use asks of the windows an activated bag item goes to or opens:
+// the service windows, the split dialog, the quest scrolls, the fusion extension, the NPC dialog, the target panel, the
+// own shop's and the bank's slot counts and the split key. Every operation is pure: the client answers them with its
+// item-use link of this topic (Links/CAppClientItemUseWindowLinks), installed with the other item-use links at
+// start-up; its start-up check names the topic when it is missing (GetMissingItemUseServices). While nothing is
+// installed (a library's own test, a tool) the neutral CAppItemUseWindowServicesNeutral answers and says so once in the
+// debug log; tests derive their doubles from CAppItemUseWindowServicesStub of the inventory test support. Main thread
+// only.
 #pragma once
 
 #include <cstdint>

@@ -1,23 +1,11 @@
 #include "CAppItemUseWorldServices.h"
 
 #include "AppLogOnce.h"
+#include "CAppItemUseServicesNeutral.h"
 
 namespace
 {
-// Before the client installs its item-use links: every call answers as a client without windows, network or pet
-// would.
-class NotInstalledItemUseWorldServices final : public CAppItemUseWorldServices
-{
-public:
-    int32_t GetWorld() override { return WORLD_LAND; }
-    std::string GetMapCode() override { return std::string(); }
-    int32_t GetMapType() override { return -1; }
-    std::string GetMapDisplayName(const std::string&) override { return std::string(); }
-    std::string GetSavePointMapName(int32_t) override { return std::string(); }
-    void RaisePositionFlag() override {}
-    uint32_t GetTickCount() override { return 0; }
-};
-NotInstalledItemUseWorldServices s_kNotInstalledWorld;
+CAppItemUseWorldServicesNeutral s_kNotInstalledWorld;
 CAppItemUseWorldServices* s_pkItemUseWorld = nullptr;
 } // namespace
 

@@ -1,9 +1,9 @@
-// CAppItemUseWorldServices: what the inventory's item use asks of the world, the current map, the save points and
-// the clock. Every operation is pure: the client answers them with its item-use link of this topic
+// CAppItemUseWorldServices: what the inventory's item use asks of the world, the current map, the save points and the
+// clock. Every operation is pure: the client answers them with its item-use link of this topic
 // (Links/CAppClientItemUseWorldLinks), installed with the other item-use links at start-up; its start-up check names
-// the topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test, a
-// tool) a neutral stand-in answers and says so once in the debug log; tests derive their doubles from
-// CAppItemUseWorldServicesStub of the inventory test support. Main thread only.
+// the topic when it is missing (GetMissingItemUseServices). While nothing is installed (a library's own test, a tool)
+// the neutral CAppItemUseWorldServicesNeutral answers and says so once in the debug log; tests derive their doubles
+// from CAppItemUseWorldServicesStub of the inventory test support. Main thread only.
 #pragma once
 
 #include <cstdint>

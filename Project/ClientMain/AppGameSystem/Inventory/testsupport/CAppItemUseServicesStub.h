@@ -1,132 +1,24 @@
-// The neutral stubs of the item-use topics, for the doubles of tests that answer or record only some of them:
-// nothing shown or sent, texts are their keys, the land world with no map, a living character at half of everything,
-// no pet, no skill list, every item code usable. A double derives from the topic stubs it looks at and overrides
-// what it needs; CAppItemUseServicesStub derives from all of them and installs itself for every topic at once.
+// The neutral stubs of the item-use topics, for the doubles of tests that answer or record only some of them: the
+// item use's own neutral answers (CAppItemUseServicesNeutral.h), silent. A double derives from the topic stubs it
+// looks at and overrides what it needs; CAppItemUseServicesStub derives from all of them and installs itself for
+// every topic at once.
 #pragma once
 
-#include "CAppItemUseServices.h"
+#include "CAppItemUseServicesNeutral.h"
 
-class CAppItemUseMessageServicesStub : public CAppItemUseMessageServices
-{
-public:
-    void ShowMessage(const char*, const char*) override {}
-    void ShowCenterMessage(const char*) override {}
-    void ShowBox(const char*, const char*) override {}
-    void PlaySound(const char*) override {}
-    std::string GetText(const char* pcKey) override { return pcKey ? pcKey : ""; }
-    bool IsFilteredText(const std::string&) override { return false; }
-};
+using CAppItemUseMessageServicesStub = CAppItemUseMessageServicesNeutral;
+using CAppItemUseBoxServicesStub = CAppItemUseBoxServicesNeutral;
+using CAppItemUseSpeakerServicesStub = CAppItemUseSpeakerServicesNeutral;
+using CAppItemUseWorldServicesStub = CAppItemUseWorldServicesNeutral;
+using CAppItemUseStatusServicesStub = CAppItemUseStatusServicesNeutral;
+using CAppItemUseLearnServicesStub = CAppItemUseLearnServicesNeutral;
+using CAppItemUsePetServicesStub = CAppItemUsePetServicesNeutral;
+using CAppItemUseWindowServicesStub = CAppItemUseWindowServicesNeutral;
+using CAppItemUseEquipmentServicesStub = CAppItemUseEquipmentServicesNeutral;
+using CAppItemUseRequestServicesStub = CAppItemUseRequestServicesNeutral;
+using CAppItemUseSocialServicesStub = CAppItemUseSocialServicesNeutral;
 
-class CAppItemUseBoxServicesStub : public CAppItemUseBoxServices
-{
-public:
-    int32_t OpenConfirmation(const char*, const char*, const char*, const char*) override { return -1; }
-    void CancelBox(int32_t) override {}
-    void OpenNameInput(const char*, const char*, const char*) override {}
-    bool GetNameInputText(std::string&) override { return false; }
-    void CloseNameInput() override {}
-};
-
-class CAppItemUseSpeakerServicesStub : public CAppItemUseSpeakerServices
-{
-public:
-    bool OpenSpeakerBox(uint8_t) override { return false; }
-    bool GetSpeakerText(std::string&) override { return false; }
-    void HideSpeakerBox(bool) override {}
-    void SetChatInputMode(int32_t) override {}
-    bool SendSpeaker(const char*, uint8_t) override { return false; }
-};
-
-class CAppItemUseWorldServicesStub : public CAppItemUseWorldServices
-{
-public:
-    int32_t GetWorld() override { return WORLD_LAND; }
-    std::string GetMapCode() override { return std::string(); }
-    int32_t GetMapType() override { return -1; }
-    std::string GetMapDisplayName(const std::string&) override { return std::string(); }
-    std::string GetSavePointMapName(int32_t) override { return std::string(); }
-    void RaisePositionFlag() override {}
-    uint32_t GetTickCount() override { return 0; }
-};
-
-class CAppItemUseStatusServicesStub : public CAppItemUseStatusServices
-{
-public:
-    bool IsCasting() override { return false; }
-    bool IsInCombat() override { return false; }
-    bool IsAvatarDead() override { return false; }
-    void GetHP(int32_t& iValue, int32_t& iMax) override { iValue = 1, iMax = 2; }
-    void GetACT(int32_t& iValue, int32_t& iMax) override { iValue = 1, iMax = 2; }
-    void GetShipHP(int32_t& iValue, int32_t& iMax) override { iValue = 1, iMax = 2; }
-    void GetShipEnergy(int32_t& iValue, int32_t& iMax) override { iValue = 1, iMax = 2; }
-    uint32_t GetFeature() override { return 0; }
-    int32_t GetLevel(int32_t) override { return 0; }
-    int32_t GetOwnedShipCount() override { return 0; }
-    bool CanUseItemCode(const char*) override { return true; }
-};
-
-class CAppItemUseLearnServicesStub : public CAppItemUseLearnServices
-{
-public:
-    int32_t CheckSkillParent(int32_t, const CAppSkillActionRecord*) override { return -1; }
-    void SendLearnSkillBook(uint16_t, uint16_t, uint8_t) override {}
-    bool CanResetClass() override { return false; }
-    std::string GetOriginClassName() override { return std::string(); }
-    void SendClassInit(uint16_t) override {}
-};
-
-class CAppItemUsePetServicesStub : public CAppItemUsePetServices
-{
-public:
-    bool HasSummonedPet() override { return false; }
-    int32_t GetPetState(const CAppItemBase*) override { return 0; }
-    int32_t GetPetOutFlag(const CAppItemBase*) override { return 0; }
-    void SendPetItemUse(uint8_t, uint16_t, int32_t) override {}
-    void SendPetRename(uint8_t, uint16_t, const char*) override {}
-    void SendPetSkillStone(uint16_t, uint16_t, uint8_t) override {}
-};
-
-class CAppItemUseWindowServicesStub : public CAppItemUseWindowServices
-{
-public:
-    bool IsShiftHeld() override { return false; }
-    bool IsTargetNpcObject() override { return false; }
-    bool IsNpcDialogOpen() override { return false; }
-    void HandToService(int32_t, uint16_t) override {}
-    void OpenSplitDialog(uint16_t) override {}
-    void OpenQuestScroll(uint16_t) override {}
-    void OpenFusionExtension(uint16_t) override {}
-    int32_t GetMarketSlotCount() override { return 0; }
-    int32_t GetBankBagSlotCount() override { return 0; }
-};
-
-class CAppItemUseEquipmentServicesStub : public CAppItemUseEquipmentServices
-{
-public:
-    void EquipFromBag(uint16_t, int32_t) override {}
-    void LinkAmmo(uint16_t, int32_t) override {}
-    void UnequipSlot(int32_t, bool) override {}
-};
-
-class CAppItemUseRequestServicesStub : public CAppItemUseRequestServices
-{
-public:
-    void SendUseItem(uint8_t) override {}
-    void SendLinkUse(uint8_t, int32_t, uint16_t) override {}
-    void SendCharRename(uint8_t, uint16_t, const char*) override {}
-    void SendUseRecipe(uint16_t, uint8_t) override {}
-    void SendChangeSex(uint16_t, uint8_t, uint32_t) override {}
-    void SendChangeFace(uint16_t, uint8_t, uint32_t) override {}
-    void SendOpenRandombox(const CAppItemBase&) override {}
-};
-
-class CAppItemUseSocialServicesStub : public CAppItemUseSocialServices
-{
-public:
-    void SendSocialAction(uint16_t) override {}
-    void PlayAvatarSocialAction(uint16_t) override {}
-};
-
+// Every item-use topic in one double. Install puts it in place of each topic; Uninstall brings the stand-ins back.
 class CAppItemUseServicesStub : public CAppItemUseMessageServicesStub,
                                 public CAppItemUseBoxServicesStub,
                                 public CAppItemUseSpeakerServicesStub,
