@@ -32,8 +32,9 @@ CAppChatGameServices* s_pkChatServices = nullptr;
 CAppChatGameServices* CAppChatGameServices::Get()
 {
     static bool s_bSaid = false;
-    return &InstalledOrStandIn(s_pkChatServices, s_kNeutralChat, s_bSaid,
-                               "chat family services are not installed: its notices, boards and messages reach no window");
+    return &InstalledOrStandIn(
+        s_pkChatServices, s_kNeutralChat, s_bSaid,
+        "chat family services are not installed: its notices, boards and messages reach no window");
 }
 
 void CAppChatGameServices::Set(CAppChatGameServices* pkServices)

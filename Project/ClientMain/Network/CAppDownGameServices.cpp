@@ -20,24 +20,15 @@ class NotInstalledDownServices final : public CAppDownGameServices
 {
 public:
     void SetCharacterInfo(const CAppDownCharacterInfo&) override {}
-    CAppItemHolder& GetInventory() override
-    {
-        return s_kEmptyHolder;
-    }
+    CAppItemHolder& GetInventory() override { return s_kEmptyHolder; }
     void AddBagPage() override {}
     void SetExtraBagSlots(std::int32_t) override {}
-    CAppItemBase* FindItemByInvenIndex(std::uint8_t) override
-    {
-        return nullptr;
-    }
+    CAppItemBase* FindItemByInvenIndex(std::uint8_t) override { return nullptr; }
     void RebuildSerialMap(const std::vector<CAppItemBase*>&) override {}
     void UpdateItemAmount(std::int32_t, std::uint8_t, std::uint16_t) override {}
     void WatchItemExpiry(CAppItemBase*) override {}
     void ResetCargo(std::uint16_t) override {}
-    CAppItemHolder& GetBank(bool) override
-    {
-        return s_kEmptyHolder;
-    }
+    CAppItemHolder& GetBank(bool) override { return s_kEmptyHolder; }
     void ResetBank(bool, double, std::int32_t, std::int32_t) override {}
     void SetSharedBankTime(std::uint32_t) override {}
     void SetBankLoaded(bool) override {}
@@ -47,10 +38,7 @@ public:
     void ApplySkillCooldown(std::uint8_t, std::uint32_t) override {}
     void RestoreQuickSlot(std::uint8_t, std::uint16_t, std::uint16_t) override {}
     void ResetShipList(std::uint8_t) override {}
-    CAppShipData* GetShipData(std::uint8_t) override
-    {
-        return nullptr;
-    }
+    CAppShipData* GetShipData(std::uint8_t) override { return nullptr; }
     void CheckShip(CAppShipData*) override {}
     void SelectShip(std::uint8_t) override {}
 };
@@ -62,9 +50,10 @@ CAppDownGameServices* s_pkDownServices = nullptr;
 CAppDownGameServices* CAppDownGameServices::Get()
 {
     static bool s_bSaid = false;
-    return &InstalledOrStandIn(s_pkDownServices, s_kNotInstalled, s_bSaid,
-                               "download services are not installed: the character's download fills no inventory, bank or "
-                     "ship list");
+    return &InstalledOrStandIn(
+        s_pkDownServices, s_kNotInstalled, s_bSaid,
+        "download services are not installed: the character's download fills no inventory, bank or "
+        "ship list");
 }
 
 void CAppDownGameServices::Set(CAppDownGameServices* pkServices)

@@ -1,6 +1,7 @@
 // The chat window's commands through the client's social link: the side forms of the client's chat system (a
 // command makes none) show and hide on the UI manager as its popup, the help view takes the emote list's place, the
-// option form toggles; the object link's duel stand-in says that it is not built; the guild war's commands read and write the territory data and the guild-war windows.
+// option form toggles; the object link's duel stand-in says that it is not built; the guild war's commands read and
+// write the territory data and the guild-war windows.
 #include <gtest/gtest.h>
 
 #include "CAppActorBase.h"

@@ -26,19 +26,10 @@ public:
     }
     bool SendDockToTown() override { return false; }
     void OnTutorialEvent(std::int32_t) override {}
-    const char* GetMapResourceName() override
-    {
-        return "";
-    }
+    const char* GetMapResourceName() override { return ""; }
     void SetInventoryShipSlot(std::uint8_t) override {}
-    double GetMoney() override
-    {
-        return 0.0;
-    }
-    CAppAvatarShip* CreateAvatarShipAt(const NiVector3&) override
-    {
-        return nullptr;
-    }
+    double GetMoney() override { return 0.0; }
+    CAppAvatarShip* CreateAvatarShipAt(const NiVector3&) override { return nullptr; }
 };
 
 NotInstalledShipWindowHooks s_kDefaultHooks;
