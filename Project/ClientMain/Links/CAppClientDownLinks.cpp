@@ -47,7 +47,7 @@ void CAppClientDownLinks::Install()
 
 void CAppClientDownLinks::Uninstall()
 {
-    if (CAppDownGameServices::Get() == &s_kDownLinks)
+    if (CAppDownGameServices::IsInstalled() && CAppDownGameServices::Get() == &s_kDownLinks)
         CAppDownGameServices::Set(nullptr);
 }
 

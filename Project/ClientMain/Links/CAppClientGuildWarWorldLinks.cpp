@@ -57,13 +57,11 @@
 #include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
 #include "CAppPetSystem.h"
-#include "CAppPickManager.h"
 #include "CAppPortWarLoadingState.h"
 #include "CAppPortWarStage.h"
 #include "CAppPortraitSystem.h"
 #include "CAppQuestMsgProtocolManager.h"
 #include "CAppQuickSlotSystem.h"
-#include "CAppReservedTarget.h"
 #include "CAppSceneManager.h"
 #include "CAppShipMsgProtocolManager.h"
 #include "CAppSkillObjectBase.h"
@@ -83,8 +81,6 @@
 #include "NiNode.h"
 #include "NiVector3.h"
 #include "NiViewportRect.h"
-#include "UIFocusManager.h"
-#include "UINode.h"
 
 namespace
 {
@@ -556,18 +552,9 @@ void CAppClientGuildWarWorldLinks::EnterBattleField()
     }
     if (CAppSoundManager* pkSound = CAppSoundManager::GetInstancePointer())
         pkSound->SetLandDistance();
-    // No ranking on the battle field.
-    CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
-    if (UINode* pkMenu = pkUI ? NiCastTo<UINode>(pkUI->FindObject("UID_ICON_MENU")) : nullptr)
-        if (UIObjectBase* pkRanking = pkMenu->FindChildByUID("UID_ICON_RANKING"))
-            pkRanking->SetShow(false);
-    // Nothing hovered, picked, faded or targeted from before.
-    if (kHooks.m_pfnClearHovered)
-        kHooks.m_pfnClearHovered();
-    if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
-        pkPick->ClearResults();
-    if (kHooks.m_pfnClearCameraBlock)
-        kHooks.m_pfnClearCameraBlock();
+    // No ranking on the battle field; nothing hovered, picked, faded or targeted from before.
+    CAppTownIdleState::HideRankingIcon();
+    CAppTownIdleState::ClearWorldPicks();
     if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
         pkTarget->ClearTarget();
     // The land skill list with nothing selected and the casting bar at rest.
@@ -587,7 +574,7 @@ void CAppClientGuildWarWorldLinks::LeaveBattleField()
     CAppMainActorHud::SetPvp(false);
     CAppMainActorHud::SetFigure(false);
     CAppMainActorHud::GetEffectSet().RefreshEffects(false);
-    // The NPC dialog and the fusion windows closed, the target panel cleared, the focus released.
+    // The NPC dialog and the fusion windows closed, the target panel cleared.
     if (CAppPortraitSystem* pkPortrait = CAppPortraitSystem::GetInstancePointer())
         pkPortrait->Close();
     if (CAppTargetInfoSystem* pkTarget = CAppTargetInfoSystem::GetInstancePointer())
@@ -597,30 +584,18 @@ void CAppClientGuildWarWorldLinks::LeaveBattleField()
     if (CAppFusionExtensionSystem* pkFusion = CAppFusionExtensionSystem::GetInstancePointer();
         pkFusion && pkFusion->IsOpen())
         pkFusion->Close();
-    if (UIFocusManager* pkFocus = UIFocusManager::GetInstancePointer())
-        pkFocus->SetFocus(nullptr);
     // The avatar's equipment shown again as its record holds it.
     if (CAppEquipAppearanceManager* pkLooks = CAppEquipAppearanceManager::GetInstancePointer(); pkLooks && HasAvatar())
         pkLooks->ReapplyAll(::GetAvatarObjectID());
-    // The camera's auto revert off, the shop list forgotten, the input's clicks and move mode, the reserved
-    // target and the loot window reset.
-    if (CAppCameraManager* pkCameras = CAppCameraManager::GetInstancePointer())
-        pkCameras->SetAutoRevert(false);
+    // The shop list forgotten and the loot window reset; then, as a town's idle state ends, the focus, the
+    // camera's auto revert, the input's clicks and move mode, the reserved target, the picks and the hovered
+    // object let go, and nothing faded from the field.
     if (CAppFreeMarketSystem* pkMarket = CAppFreeMarketSystem::GetInstancePointer())
         pkMarket->Reset();
-    const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get();
-    if (kHooks.m_pfnInputLeave)
-        kHooks.m_pfnInputLeave();
-    if (CAppReservedTarget* pkReserved = CAppReservedTarget::GetInstancePointer())
-        pkReserved->SetPendingObject(0, -1);
     if (CAppLootingSystem* pkLoot = CAppLootingSystem::GetInstancePointer())
         pkLoot->ClearAll();
-    // Nothing hovered, picked or faded from the field.
-    if (kHooks.m_pfnClearHovered)
-        kHooks.m_pfnClearHovered();
-    if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
-        pkPick->ClearResults();
-    if (kHooks.m_pfnClearCameraBlock)
+    CAppTownIdleState::ReleaseWorldInput();
+    if (const CAppWorldStateHooks& kHooks = CAppWorldStateHooks::Get(); kHooks.m_pfnClearCameraBlock)
         kHooks.m_pfnClearCameraBlock();
 }
 

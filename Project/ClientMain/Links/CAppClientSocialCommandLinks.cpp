@@ -50,9 +50,12 @@ std::uint32_t GuildWarTerritoryIndex(std::uint32_t uiTerritory)
 }
 } // namespace
 
+// The chat forms belong to the chat system the client made at start-up: a command makes none of its own.
 void CAppClientSocialCommandLinks::ToggleChatForm(ChatForm eForm, bool bClose)
 {
-    CAppChattingSystem* pkChat = CAppChattingSystem::GetInstance();
+    CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer();
+    if (!pkChat)
+        return;
     switch (eForm)
     {
     case ChatForm::eModeSelect:
@@ -72,7 +75,8 @@ void CAppClientSocialCommandLinks::ToggleChatForm(ChatForm eForm, bool bClose)
 
 void CAppClientSocialCommandLinks::ToggleChatOptionWindow()
 {
-    CAppChattingSystem::GetInstance()->ToggleOptionForm();
+    if (CAppChattingSystem* pkChat = CAppChattingSystem::GetInstancePointer())
+        pkChat->ToggleOptionForm();
 }
 
 bool CAppClientSocialCommandLinks::IsContextMenuOnTarget()

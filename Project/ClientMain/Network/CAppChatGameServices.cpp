@@ -6,52 +6,40 @@
 
 namespace
 {
-// Before the client installs its chat links (a library's own test, a tool): the first call says so in the debug log;
-// nothing is shown, posted or played.
+// Before the client installs its chat links (a library's own test, a tool): nothing is shown, posted or played (Get
+// says so in the debug log once).
 class NotInstalledChatServices final : public CAppChatGameServices
 {
 public:
-    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override { Missing(); }
-    void OnHeadNoticeAccepted() override { Missing(); }
-    void ShowHeadNotice(std::uint8_t ucType, std::uint32_t uiObjectID, const char* pcText) override { Missing(); }
-    void HideHeadNotice(std::uint32_t uiObjectID) override { Missing(); }
-    void OpenPartyBoard() override { Missing(); }
-    void ClearPartyBoard() override { Missing(); }
-    void AddPartyBoardEntry(const CAppPartyBoardEntryInfo& kEntry) override { Missing(); }
-    void RemovePartyBoardEntry(std::uint32_t uiObjectID) override { Missing(); }
-    void PlaySocialAction(std::uint32_t uiObjectID, std::uint16_t usAction) override { Missing(); }
-    void AddScheduledNotice(const CAppScheduledNoticeInfo& kNotice) override { Missing(); }
-    void RemoveScheduledNotice(std::uint32_t uiNoticeID) override { Missing(); }
-    void SetQuizAllWin() override { Missing(); }
-
-private:
-    void Missing()
-    {
-        WriteLogOnce(m_bReported,
-                     "chat family services are not installed: its notices, boards and messages reach no window");
-    }
-
-    bool m_bReported = false;
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override {}
+    void OnHeadNoticeAccepted() override {}
+    void ShowHeadNotice(std::uint8_t ucType, std::uint32_t uiObjectID, const char* pcText) override {}
+    void HideHeadNotice(std::uint32_t uiObjectID) override {}
+    void OpenPartyBoard() override {}
+    void ClearPartyBoard() override {}
+    void AddPartyBoardEntry(const CAppPartyBoardEntryInfo& kEntry) override {}
+    void RemovePartyBoardEntry(std::uint32_t uiObjectID) override {}
+    void PlaySocialAction(std::uint32_t uiObjectID, std::uint16_t usAction) override {}
+    void AddScheduledNotice(const CAppScheduledNoticeInfo& kNotice) override {}
+    void RemoveScheduledNotice(std::uint32_t uiNoticeID) override {}
+    void SetQuizAllWin() override {}
 };
 
-CAppChatGameServices* ChatServicesSlot(bool bSet, CAppChatGameServices* pkServices)
-{
-    static NotInstalledChatServices s_kNeutralChat;
-    static CAppChatGameServices* s_pkChatServices = nullptr;
-    if (bSet)
-        s_pkChatServices = pkServices;
-    return s_pkChatServices ? s_pkChatServices : &s_kNeutralChat;
-}
+NotInstalledChatServices s_kNeutralChat;
+CAppChatGameServices* s_pkChatServices = nullptr;
 } // namespace
 
 CAppChatGameServices* CAppChatGameServices::Get()
 {
-    return ChatServicesSlot(false, nullptr);
+    static bool s_bSaid = false;
+    return &InstalledOrStandIn(
+        s_pkChatServices, s_kNeutralChat, s_bSaid,
+        "chat family services are not installed: its notices, boards and messages reach no window");
 }
 
 void CAppChatGameServices::Set(CAppChatGameServices* pkServices)
 {
-    ChatServicesSlot(true, pkServices);
+    s_pkChatServices = pkServices;
 }
 
 bool CAppChatGameServices::IsFilteredWhisper(const char* pcText)

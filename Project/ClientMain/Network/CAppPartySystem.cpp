@@ -296,8 +296,7 @@ void CAppPartySystem::AddMember(const std::uint8_t* pucRecord, bool bAnnounce)
     std::memcpy(&uiID, pucRecord, sizeof uiID);
     if (uiID == GetAvatarObjectID())
     {
-        m_bLandCheck = pucRecord[RECORD_READY] != 0;
-        SetPartyItem("DID_AVATAR_LANDPVPCHECKBOX", eBOOL, nullptr, m_bLandCheck);
+        SetPartyItem("DID_AVATAR_LANDPVPCHECKBOX", eBOOL, nullptr, pucRecord[RECORD_READY] != 0);
         return;
     }
     auto pkMember = std::make_unique<CAppPartyMember>(pucRecord);
@@ -600,27 +599,27 @@ bool CAppPartySystem::GetBattleCheckBox() const
 
 namespace
 {
-bool ConsentItem(const char* pcName, bool bKept)
+// The consent lives only in its check-box item; before the item is made the consent is given.
+bool ConsentItem(const char* pcName)
 {
     CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer();
     const CAppDataItem* pkItem = pkRegistry ? pkRegistry->Find(pcName) : nullptr;
-    return pkItem && pkItem->GetDataType() == eBOOL ? static_cast<const CAppBoolData*>(pkItem)->GetValue() : bKept;
+    return pkItem && pkItem->GetDataType() == eBOOL ? static_cast<const CAppBoolData*>(pkItem)->GetValue() : true;
 }
 } // namespace
 
 bool CAppPartySystem::GetLandCheckBox() const
 {
-    return ConsentItem("DID_AVATAR_LANDPVPCHECKBOX", m_bLandCheck);
+    return ConsentItem("DID_AVATAR_LANDPVPCHECKBOX");
 }
 
 bool CAppPartySystem::GetSeaCheckBox() const
 {
-    return ConsentItem("DID_AVATAR_OCEANPVPCHECKBOX", m_bSeaCheck);
+    return ConsentItem("DID_AVATAR_OCEANPVPCHECKBOX");
 }
 
 void CAppPartySystem::SetBattleCheckBoxes(bool bValue)
 {
-    m_bLandCheck = m_bSeaCheck = bValue;
     SetPartyItem("DID_AVATAR_LANDPVPCHECKBOX", eBOOL, nullptr, bValue);
     SetPartyItem("DID_AVATAR_OCEANPVPCHECKBOX", eBOOL, nullptr, bValue);
 }

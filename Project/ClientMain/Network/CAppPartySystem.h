@@ -249,8 +249,6 @@ private:
     std::int32_t m_iLootMode = 0;
     std::int32_t m_iPartyID = -1;
     std::int32_t m_iSelected = -1;
-    bool m_bLandCheck = true;
-    bool m_bSeaCheck = true;
     std::map<std::uint32_t, std::unique_ptr<CAppPartyMember>> m_kMembers;
     NiRefPtr<UIForm> m_spTemplate;
     bool m_bTemplateTried = false;

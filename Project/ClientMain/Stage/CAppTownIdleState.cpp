@@ -620,12 +620,22 @@ void CAppTownIdleState::EnterState()
         if (const CAppMapInfoTable* pkMaps = CAppMapInfoTable::GetInstancePointer())
             if (const CAppMapInfo* pkMap = pkMaps->GetCurrentMapInfo())
                 pkTutorial->OnMapEntered(pkMap->GetType(), pkMap->GetMapCode(), true);
+    ClearWorldPicks();
+    HideRankingIcon();
+}
+
+void CAppTownIdleState::ClearWorldPicks()
+{
     if (CAppPickManager* pkPick = CAppPickManager::GetInstancePointer())
         pkPick->ClearResults();
     if (CAppWorldStateHooks::Get().m_pfnClearCameraBlock)
         CAppWorldStateHooks::Get().m_pfnClearCameraBlock();
     if (CAppWorldStateHooks::Get().m_pfnClearHovered)
         CAppWorldStateHooks::Get().m_pfnClearHovered();
+}
+
+void CAppTownIdleState::HideRankingIcon()
+{
     if (CAppUIManager::GetInstancePointer())
         if (UIObjectBase* pkRanking = CAppUIManager::GetInstance()->FindObject("UID_ICON_RANKING"))
             pkRanking->SetShow(false);

@@ -125,6 +125,10 @@ public:
     // A world's idle state ends (town, sea): the UI focus, the camera's auto revert, the input controller, the
     // reservation's pending object, the pick results and the hovered object are let go.
     static void ReleaseWorldInput();
+    // A world is entered (the town, the guild war's field): nothing picked, faded or hovered from before.
+    static void ClearWorldPicks();
+    // The menu's ranking icon is hidden (no ranking in the town's idle state nor on the battle field).
+    static void HideRankingIcon();
     // The area names queued during the stage change are shown and the message becomes ready (the loading state
     // armed it).
     static void ShowPendingAreaNames();

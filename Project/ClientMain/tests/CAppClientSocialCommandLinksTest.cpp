@@ -1,6 +1,7 @@
-// The chat window's commands through the client's social link: the side forms show and hide on the UI manager as
-// its popup, the help view takes the emote list's place, the option form toggles; the object link's duel stand-in
-// says that it is not built; the guild war's commands read and write the territory data and the guild-war windows.
+// The chat window's commands through the client's social link: the side forms of the client's chat system (a
+// command makes none) show and hide on the UI manager as its popup, the help view takes the emote list's place, the
+// option form toggles; the object link's duel stand-in says that it is not built; the guild war's commands read and
+// write the territory data and the guild-war windows.
 #include <gtest/gtest.h>
 
 #include "CAppActorBase.h"
@@ -53,6 +54,15 @@ TEST(CAppClientSocialCommandLinksTest, TheChatSideFormsOpenAsThePopupAndCloseOnO
     NiRefPtr<UIForm> spActions = AddChatForm("UID_ACTION_HELP_VIEW");
     NiRefPtr<UIForm> spOptions = AddChatForm("UID_CHATOPTIONFORM");
 
+    // Before the client has made its chat system the commands make none and show nothing.
+    RunCommand<CmdToggleChatInputModeSelectForm>("0");
+    RunCommand<CmdChattingOption>(nullptr);
+    EXPECT_EQ(CAppChattingSystem::GetInstancePointer(), nullptr);
+    EXPECT_FALSE(spModes->IsShow());
+    EXPECT_FALSE(spOptions->IsShow());
+    EXPECT_EQ(nullptr, pkUI->GetPopup());
+
+    CAppChattingSystem::GetInstance();
     RunCommand<CmdToggleChatInputModeSelectForm>("0");
     EXPECT_TRUE(spModes->IsShow());
     EXPECT_EQ(spModes.Get(), pkUI->GetPopup());

@@ -221,10 +221,10 @@ void CAppChattingSystem::ReceiveChatLine(const CAppChatLine* pkLine)
     if (!bOwn)
         return;
     PostListAlign();
-    // The player's own line: every scroll bar goes to the end (the value is clamped to the range).
-    for (CAppDataItem* pkRange : m_apkScrollRanges)
-        if (pkRange)
-            pkRange->SetIntValue(static_cast<std::uint32_t>(m_akRows[LIST_ALL].size()));
+    // The player's own line: every scroll bar goes to the end of its own list (the value is clamped to the range).
+    for (std::uint32_t i = 0; i < LIST_COUNT; ++i)
+        if (m_apkScrollRanges[i])
+            m_apkScrollRanges[i]->SetIntValue(static_cast<std::uint32_t>(m_akRows[i].size()));
     if (ucKind != WHISPER && ucKind != REINFORCE)
         m_pkWorld->ShowOwnBalloon(kText.c_str());
 }

@@ -202,7 +202,7 @@ public:
     // Rows = the ALL list's loaded rows + 6 per page; the chat form grows 96 pixels per page; the five page-state
     // items ("DID_CHATPAGESTATE" and the tabs') take the page.
     void SetPageState(std::int32_t iPage);
-    // The page of the page-state item; -1 without the item.
+    // The page, kept only in the page-state item; -1 without the item.
     std::int32_t GetPageState() const;
     // The size button: the next page, back to 0 after the last (4 up to 768 pixels high, 8 above 1024, else 7).
     void StepPage(std::int32_t iScreenHeight);
@@ -356,7 +356,6 @@ private:
     UIRect m_kFormRect;
     NiRefPtr<UIListControl> m_aspListControls[LIST_COUNT];
     std::int32_t m_iBaseRows = 0;
-    std::int32_t m_iPage = 0;
     std::int32_t m_iVisibleRows = 1;
 
     // The speaker box (its id and the box, so that a reused id is not taken for it) and whether it was bound.

@@ -120,20 +120,20 @@ void CAppChattingSystem::BindUI()
 
 void CAppChattingSystem::SetPageState(std::int32_t iPage)
 {
-    m_iPage = std::max(iPage, 0);
-    const std::int32_t iRows = std::max(m_iBaseRows, 1) + 6 * m_iPage;
+    iPage = std::max(iPage, 0);
+    const std::int32_t iRows = std::max(m_iBaseRows, 1) + 6 * iPage;
     for (const NiRefPtr<UIListControl>& spList : m_aspListControls)
         if (spList)
             spList->SetRowCount(iRows);
     SetVisibleRows(iRows);
     for (CAppDataItem* pkPage : m_apkPageStates)
         if (pkPage)
-            pkPage->SetIntValue(static_cast<std::uint32_t>(m_iPage));
+            pkPage->SetIntValue(static_cast<std::uint32_t>(iPage));
     if (m_spChatForm)
     {
         UIRect kRect = m_kFormRect;
-        kRect.Set(m_kFormRect.m_sLeft, static_cast<std::int16_t>(m_kFormRect.m_sTop - 96 * m_iPage),
-                  m_kFormRect.GetWidth(), static_cast<std::int16_t>(m_kFormRect.GetHeight() + 96 * m_iPage));
+        kRect.Set(m_kFormRect.m_sLeft, static_cast<std::int16_t>(m_kFormRect.m_sTop - 96 * iPage),
+                  m_kFormRect.GetWidth(), static_cast<std::int16_t>(m_kFormRect.GetHeight() + 96 * iPage));
         m_spChatForm->SetRect(kRect);
         m_spChatForm->UpdateRect();
     }
@@ -142,12 +142,13 @@ void CAppChattingSystem::SetPageState(std::int32_t iPage)
 void CAppChattingSystem::StepPage(std::int32_t iScreenHeight)
 {
     const std::int32_t iLast = iScreenHeight <= 768 ? 4 : iScreenHeight > 1024 ? 8 : 7;
-    SetPageState(m_iPage < iLast ? m_iPage + 1 : 0);
+    const std::int32_t iPage = GetPageState();
+    SetPageState(iPage >= 0 && iPage < iLast ? iPage + 1 : 0);
 }
 
 void CAppChattingSystem::OnScreenHeightChanged(std::int32_t iScreenHeight)
 {
-    if (iScreenHeight < 1024 && m_iPage > 5)
+    if (iScreenHeight < 1024 && GetPageState() > 5)
         SetPageState(5);
 }
 

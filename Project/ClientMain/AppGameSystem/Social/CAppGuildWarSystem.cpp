@@ -356,14 +356,11 @@ bool CAppGuildWarSystem::OnScore(const char* pMsg, std::uint32_t uiLength)
     std::uint32_t uiDefence = 0;
     if (!kWire.U32(0, uiOffence) || !kWire.U32(4, uiDefence))
         return false;
-    // Shown once the score's animation has played; without a client the scores are kept at once.
+    // Shown once the score's animation has played; without a client (no queue, no sound) they are set at once.
     if (CAppGuildWarWorld* pkWorld = CAppGuildWarWorld::Get())
         pkWorld->QueueScores(uiOffence, uiDefence);
     else
-    {
-        m_uiOffenceScore = uiOffence;
-        m_uiDefenceScore = uiDefence;
-    }
+        SetScores(uiOffence, uiDefence);
     return true;
 }
 

@@ -105,7 +105,7 @@ void CAppNPCShopSystem::TintForUse(CAppIconData& kIcon, const char* pcCode)
 
 void CAppNPCShopSystem::RefreshView()
 {
-    ShowForms();
+    // The basket's refresh at the end shows both forms.
     RefreshTradeGoodsView();
     if (CAppIconListData* pkShopIcons = AppDataItemUtil::LiveItem(m_pkShopIcons, SHOP_ICONS))
     {

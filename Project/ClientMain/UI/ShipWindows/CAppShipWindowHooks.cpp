@@ -11,61 +11,41 @@
 
 namespace
 {
-// Before the client installs its hooks (a library's own test, a tool): the first call says so in the debug log.
+// Before the client installs its hooks (a library's own test, a tool): nothing is sent (Get says so in the debug
+// log once).
 class NotInstalledShipWindowHooks final : public CAppShipWindowHooks
 {
 public:
-    bool SendSelectShip(std::uint8_t) override { return Missing(); }
-    bool SendDestroyShip(std::uint8_t, const std::uint16_t[PART_COUNT]) override { return Missing(); }
-    bool SendRegisterShip(std::uint8_t, std::uint8_t, std::uint16_t) override { return Missing(); }
+    bool SendSelectShip(std::uint8_t) override { return false; }
+    bool SendDestroyShip(std::uint8_t, const std::uint16_t[PART_COUNT]) override { return false; }
+    bool SendRegisterShip(std::uint8_t, std::uint8_t, std::uint16_t) override { return false; }
     bool SendBuildShip(std::uint8_t, const std::uint8_t[PART_COUNT], const std::uint16_t[PART_COUNT],
                        const CAppShipData*) override
     {
-        return Missing();
-    }
-    bool SendDockToTown() override { return Missing(); }
-    void OnTutorialEvent(std::int32_t) override { Missing(); }
-    const char* GetMapResourceName() override
-    {
-        Missing();
-        return "";
-    }
-    void SetInventoryShipSlot(std::uint8_t) override { Missing(); }
-    double GetMoney() override
-    {
-        Missing();
-        return 0.0;
-    }
-    CAppAvatarShip* CreateAvatarShipAt(const NiVector3&) override
-    {
-        Missing();
-        return nullptr;
-    }
-
-private:
-    // False: nothing was sent.
-    bool Missing()
-    {
-        WriteLogOnce(m_bReported,
-                     "ship window hooks are not installed: the port's and dock's requests reach no server");
         return false;
     }
-
-    bool m_bReported = false;
+    bool SendDockToTown() override { return false; }
+    void OnTutorialEvent(std::int32_t) override {}
+    const char* GetMapResourceName() override { return ""; }
+    void SetInventoryShipSlot(std::uint8_t) override {}
+    double GetMoney() override { return 0.0; }
+    CAppAvatarShip* CreateAvatarShipAt(const NiVector3&) override { return nullptr; }
 };
 
 NotInstalledShipWindowHooks s_kDefaultHooks;
-CAppShipWindowHooks* s_pkHooks = &s_kDefaultHooks;
+CAppShipWindowHooks* s_pkHooks = nullptr;
 } // namespace
 
 void CAppShipWindowHooks::SetHooks(CAppShipWindowHooks* pkHooks)
 {
-    s_pkHooks = pkHooks ? pkHooks : &s_kDefaultHooks;
+    s_pkHooks = pkHooks;
 }
 
 CAppShipWindowHooks& CAppShipWindowHooks::Get()
 {
-    return *s_pkHooks;
+    static bool s_bSaid = false;
+    return InstalledOrStandIn(s_pkHooks, s_kDefaultHooks, s_bSaid,
+                              "ship window hooks are not installed: the port's and dock's requests reach no server");
 }
 
 bool CAppShipWindowHooks::FitPartModel(CAppUserShip* pkShip, std::int32_t iSlot, std::uint16_t usItem)

@@ -328,7 +328,7 @@ TEST_F(ChatWindowsTest, APetItemsTagCarriesItsPetRecordAndReadsBackIntoIt)
 }
 
 // The five scroll ranges start at (1, 1, 1) with the value -1; a line refreshes each list's range to (rows,
-// max(lines, rows), 1), the player's own line sets every value to the ALL list's rows, and a page reaches the
+// max(lines, rows), 1), the player's own line sets each value to its own list's rows, and a page reaches the
 // five page states. A row click takes the list of the tab the tab control wrote.
 TEST_F(ChatWindowsTest, ScrollRangesFollowTheListsPagesReachTheirItemsAndClicksTheWrittenTab)
 {
@@ -371,8 +371,14 @@ TEST_F(ChatWindowsTest, ScrollRangesFollowTheListsPagesReachTheirItemsAndClicksT
     std::snprintf(kLine.m_acName, sizeof kLine.m_acName, "Me");
     kLine.m_ucKind = 0;
     m_pkChat->ReceiveChatLine(&kLine);
+    // Each list's value is its own end: the whisper list's six lines, not the ALL list's nine.
     for (std::uint32_t i = 0; i < CAppChattingSystem::LIST_COUNT; ++i)
-        EXPECT_EQ(Value(static_cast<CAppChattingSystem::ChatList>(i)), 9u) << i;
+    {
+        const auto eList = static_cast<CAppChattingSystem::ChatList>(i);
+        EXPECT_EQ(Value(eList), Range(eList)[1]) << i;
+    }
+    EXPECT_EQ(Value(CAppChattingSystem::LIST_ALL), 9u);
+    EXPECT_EQ(Value(CAppChattingSystem::LIST_WHISPER), 6u);
 
     m_pkChat->SetPageState(2);
     EXPECT_EQ(m_pkChat->GetPageState(), 2);
