@@ -618,14 +618,16 @@ TEST_F(DevStageTest, TheEffectTestsSpawnClearsTheOthersTimedStatesAndDeleteRemov
         CAppToolAvatarServices::Install(&kLoopAvatar);
         HWND hDialog = kState.GetDialog()->GetHandle();
         CheckDlgButton(hDialog, 1031, BST_CHECKED);
-        SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(1031, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDialog, 1031)));
+        SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(1031, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hDialog, 1031)));
         EXPECT_EQ(kLoopAvatar.m_kFlags, std::vector<bool>{false});
         ASSERT_TRUE(kState.GetDialog()->IsSoundLoop());
         ASSERT_TRUE(kState.WndProc(nullptr, WM_CHAR, '1', 1));
         ASSERT_EQ(kFactory.m_kMade.size(), 3u);
         EXPECT_EQ(static_cast<CAppActorBase*>(kFactory.m_kMade[2])->GetTimedStateFlag(), 0);
         CheckDlgButton(hDialog, 1031, BST_UNCHECKED);
-        SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(1031, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDialog, 1031)));
+        SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(1031, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hDialog, 1031)));
         CAppToolAvatarServices::Install(nullptr);
 
         // Leaving the developer stage switches the tool load off.
