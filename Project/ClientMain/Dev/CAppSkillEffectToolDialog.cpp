@@ -78,10 +78,12 @@ std::string SetFirstLevelCode(const CAppSkillActionRecord& kRow)
     return SetFieldText(kRow.m_acPrototypeCode, sizeof(kRow.m_acPrototypeCode));
 }
 
-// The row's flag word: its auto-attack flag ("자동공격여부"), the flag the actors read of a skill row.
-int32_t SetRowFlag(const CAppSkillActionRecord& kRow)
+// The object the current target names in the tool's avatar services; null without one.
+CAppObjectBase* ToolTarget()
 {
-    return kRow.m_iAutoAttack;
+    CAppToolAvatarServices* pkServices = CAppToolAvatarServices::Get();
+    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    return pkServices && pkRegistry ? pkRegistry->GetObject(AppObjectID(pkServices->GetTargetId())) : nullptr;
 }
 
 // The test skill (the one just put first in the list) used on the current target by the skill window's list. On land
@@ -96,9 +98,11 @@ void UseTestSkill(CAppSkillObjectBase* pkSkill, const CAppSkillActionRecord& kRo
         const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(GetAvatar());
         const int32_t iWeapon = pkActor ? pkActor->GetWeaponCode() : 0;
         const bool bInvoke = kVisual.FindActivityAni(iWeapon, false) != nullptr;
-        if (SetRowFlag(kRow) != 0 && (!bInvoke || !kVisual.FindCastingAni(iWeapon, false)))
+        // The row's flag field is its auto-attack flag column ("자동공격여부").
+        const bool bAutoAttack = kRow.m_iAutoAttack != 0;
+        if (bAutoAttack && (!bInvoke || !kVisual.FindCastingAni(iWeapon, false)))
             return;
-        if (SetRowFlag(kRow) == 0 && !bInvoke)
+        if (!bAutoAttack && !bInvoke)
         {
             UIMessageBoxManager::GetInstance()->ShowMessageBox("", kSetWrongWeapon, 0, 1, false);
             return;
@@ -108,11 +112,8 @@ void UseTestSkill(CAppSkillObjectBase* pkSkill, const CAppSkillActionRecord& kRo
     // use refuses a skill without a slot number, and the test skill was never learnt).
     CAppSkillWindow* pkWindow = CAppSkillWindow::GetInstancePointer();
     CAppSkillList* pkList = pkWindow ? pkWindow->GetCurrentSkillList() : nullptr;
-    CAppToolAvatarServices* pkServices = CAppToolAvatarServices::Get();
-    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
     if (pkList && pkSkill)
-        pkList->Use(pkSkill,
-                    pkServices && pkRegistry ? pkRegistry->GetObject(AppObjectID(pkServices->GetTargetId())) : nullptr);
+        pkList->Use(pkSkill, ToolTarget());
 }
 
 // The position of a row in its act type's table; -1 when it is none of the table's rows.
@@ -667,10 +668,7 @@ void CAppSkillEffectToolDialog::OnTestInvoke()
         !pkVisual->FindActivityAni(pkActor ? pkActor->GetWeaponCode() : 0, false))
         return;
     // The list uses its first skill on the current target (the avatar itself without one) from the avatar's place.
-    CAppToolAvatarServices* pkServices = CAppToolAvatarServices::Get();
-    CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
-    CAppObjectBase* pkTarget =
-        pkServices && pkRegistry ? pkRegistry->GetObject(AppObjectID(pkServices->GetTargetId())) : nullptr;
+    CAppObjectBase* pkTarget = ToolTarget();
     const NiVector3& kAt = pkAvatar->GetNode()->GetTranslate();
     CAppSkillList* pkList = CAppSkillWindow::GetInstancePointer()->GetCurrentSkillList();
     pkList->UseByType(pkList->GetAt(0), pkTarget ? pkTarget : pkAvatar, kAt.x, kAt.y, kAt.z, 3, 0);

@@ -79,6 +79,18 @@ void CAppBaseToolState::SetPlaying(uint8_t ucOn)
         m_fStartTime = CAppFrameTimer::GetGlobal().GetAccumTime() - m_fResumeValue;
 }
 
+CAppActorBase* CAppBaseToolState::RemoveAvatarActor()
+{
+    if (CAppObjectBase* pkAvatar = GetAvatar())
+    {
+        const AppObjectID uiID = pkAvatar->GetObjectID();
+        SetAvatar(nullptr); // the slot lets go before the actor is deleted
+        RemoveActor(uiID);
+    }
+    const CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+    return pkActors ? NiCastTo<CAppActorBase>(pkActors->GetAnyActor()) : nullptr;
+}
+
 void CAppBaseToolState::MakeMainActor(CAppObjectBase* pkObject)
 {
     // The slot's object is the one the dialogs and the clicks act on.

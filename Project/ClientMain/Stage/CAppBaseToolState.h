@@ -14,6 +14,7 @@
 #include "CAppStageStateBase.h"
 #include "NiRefString.h"
 
+class CAppActorBase;
 class CAppDataItem;
 class CAppObjectBase;
 class UISliderBar;
@@ -62,6 +63,9 @@ public:
     float GetStartTime() const { return m_fStartTime; }
     float GetLength() const { return m_fLength; }
     float GetResumeValue() const { return m_fResumeValue; }
+    // Delete: the avatar actor is removed (the slot lets go first); the actor manager's first remaining actor,
+    // null when none is left. Each caller makes it its main actor its own way.
+    static CAppActorBase* RemoveAvatarActor();
 
 protected:
     CAppBaseToolState(const char* pcMapName, int32_t iStateID);

@@ -8,10 +8,10 @@
 #include "AppGameAccessors.h"
 #include "AppTextUtil.h"
 #include "CAppActorBase.h"
-#include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
+#include "CAppBaseToolState.h"
 #include "CAppCallbackActor.h"
 #include "CAppDataRegistry.h"
 #include "CAppDataTableManager.h"
@@ -81,7 +81,7 @@ void CAppDevEffectTestState::EnterState()
 {
     // The tool edits the actors' animation files: their resources load in tool mode, every player's now (before
     // the start actor is spawned, so it has its resource too).
-    EnterToolLoad();
+    CAppActorResourceDataManager::GetInstance()->EnterToolLoad();
     CAppTownTestState::EnterState();
     if (!m_pkBar)
         if (CAppDataRegistry* pkRegistry = CAppDataRegistry::GetInstancePointer())
@@ -177,22 +177,9 @@ bool CAppDevEffectTestState::PickModel()
     return true;
 }
 
-void CAppDevEffectTestState::EnterToolLoad()
-{
-    CAppActorResourceDataManager::SetDeveloperLoad(true);
-    CAppActorResourceDataManager::GetInstance()->LoadAllPlayerResources();
-}
-
 void CAppDevEffectTestState::RemoveAvatarActor()
 {
-    if (CAppObjectBase* pkAvatar = GetAvatar())
-    {
-        const AppObjectID uiID = pkAvatar->GetObjectID();
-        SetAvatar(nullptr); // the slot lets go before the actor is deleted
-        RemoveActor(uiID);
-    }
-    const CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
-    CAppActorBase* pkNext = pkActors ? NiCastTo<CAppActorBase>(pkActors->GetAnyActor()) : nullptr;
+    CAppActorBase* pkNext = CAppBaseToolState::RemoveAvatarActor();
     if (CAppActorPool* pkPool = CAppActorPool::GetInstance())
         pkPool->SetMainActor(pkNext);
 }
@@ -211,7 +198,7 @@ bool CAppDevEffectTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARA
         CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
         if (GetAvatarActor() && pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam))
             return true;
-        if (HIWORD(lParam) <= 0x3E80)
+        if (IsFirstPress(lParam))
             SpawnFromPanel();
         return true;
     }
@@ -221,7 +208,7 @@ bool CAppDevEffectTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPARA
         CAppUIManager* pkUI = CAppUIManager::GetInstancePointer();
         if (pkUI && pkUI->WndProc(hWnd, uiMsg, wParam, lParam))
             return true;
-        if (HIWORD(lParam) <= 0x3E80)
+        if (IsFirstPress(lParam))
             RemoveAvatarActor();
         return true;
     }

@@ -2,8 +2,8 @@
 // map (forced map load, "DevInclude.xml", the developer keys, the spawn key and the developer console), with the
 // "Effect Tool" beside the main window and the animation bar "DID_DEVEFFECTTESTANIBAR" (0 to 1, step 0.01) that
 // the tool drives, shown by the layout's slider and time text. Its spawn key takes the developer actor panel's
-// selection, Delete removes the avatar actor, and Ctrl+click picks the actor the tool names. Entering it sets the account level to 7. Leaving it
-// keeps the dialog for the next entry.
+// selection, Delete removes the avatar actor, and Ctrl+click picks the actor the tool names. Entering it sets the
+// account level to 7. Leaving it keeps the dialog for the next entry.
 //
 // Main thread. The dialog reaches the avatar and the effects through the tool services the client installs.
 #pragma once
@@ -40,9 +40,6 @@ public:
     // Delete: the avatar actor is removed; the actor manager's first remaining actor becomes the main actor (none
     // when none is left).
     void RemoveAvatarActor();
-    // Actor resources load in tool mode from now on, and every player's resource not held yet is loaded. The
-    // developer and tool stages switch tool mode off when they end.
-    static void EnterToolLoad();
     // Ctrl+click: the actor under the cursor becomes the main actor and names its model in the tool; false without
     // one.
     bool PickModel();

@@ -3,8 +3,8 @@
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
 #include "CAppActorPool.h"
+#include "CAppActorResourceData.h"
 #include "CAppDevActorPanel.h"
-#include "CAppDevEffectTestState.h"
 #include "CAppWorldStateHooks.h"
 #include "NiVector3.h"
 #include "winuser.h"
@@ -18,7 +18,7 @@ CAppDevNPCBatchTestState::CAppDevNPCBatchTestState(const char* pcMapName)
 
 void CAppDevNPCBatchTestState::EnterState()
 {
-    CAppDevEffectTestState::EnterToolLoad();
+    CAppActorResourceDataManager::GetInstance()->EnterToolLoad();
     CAppTownTestState::EnterState();
     if (CAppDevActorPanel* pkPanel = CAppDevActorPanel::GetInstance())
         pkPanel->Refresh();
@@ -59,7 +59,7 @@ bool CAppDevNPCBatchTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, LPA
     {
         // Only the first press places; a held key does not repeat it.
         NiVector3 kPoint(0.0f, 0.0f, 0.0f);
-        if (HIWORD(lParam) <= 0x3E80 && kHooks.m_pfnGroundPoint && kHooks.m_pfnGroundPoint(kPoint))
+        if (IsFirstPress(lParam) && kHooks.m_pfnGroundPoint && kHooks.m_pfnGroundPoint(kPoint))
             PlaceNPC(hWnd, kPoint);
         return true;
     }

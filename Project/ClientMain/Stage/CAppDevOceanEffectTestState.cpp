@@ -171,7 +171,7 @@ bool CAppDevOceanEffectTestState::WndProc(HWND hWnd, UINT uiMsg, WPARAM wParam, 
     {
     case WM_CHAR:
         // First presses only: a held key's repeats carry bit 30.
-        if (HIWORD(lParam) > 0x3E80 || wParam < '1' || wParam > '3')
+        if (!IsFirstPress(lParam) || wParam < '1' || wParam > '3')
             return false;
         PlaceTestShip(wParam);
         return true;

@@ -1,9 +1,9 @@
 #include "CAppDevStage.h"
 
+#include "CAppActorResourceData.h"
 #include "CAppDevEffectTestState.h"
 #include "CAppDevNPCBatchTestState.h"
 #include "CAppDevOceanEffectTestState.h"
-#include "CAppActorResourceData.h"
 #include "CAppOceanStage.h"
 
 CAppDevStage::CAppDevStage(const char* pcMapName) : m_kMapName(pcMapName ? pcMapName : "")

@@ -8,7 +8,6 @@
 #include "AppGameAccessors.h"
 #include "AppTextUtil.h"
 #include "CAppActorBase.h"
-#include "CAppActorManager.h"
 #include "CAppActorPool.h"
 #include "CAppActorResourceData.h"
 #include "CAppAvatarActor.h"
@@ -30,16 +29,6 @@
 #include "winuser_vk.h"
 #include "winuser_wnd.h"
 
-namespace
-{
-// A key message's previous-state bit (30) is set in a held key's repeats.
-bool IsRepeat(LPARAM lParam)
-{
-    return HIWORD(lParam) > 0x3E80;
-}
-
-} // namespace
-
 CAppEffectToolState::CAppEffectToolState(const char* pcMapName)
     : CAppBaseToolState(pcMapName, STATE_ID), m_spDialog(std::make_unique<CAppEffectKeyDialog>(this))
 {
@@ -50,7 +39,7 @@ CAppEffectToolState::~CAppEffectToolState() = default;
 void CAppEffectToolState::EnterState()
 {
     CAppBaseToolState::EnterState();
-    CAppActorResourceDataManager::GetInstance()->LoadAllPlayerResources();
+    CAppActorResourceDataManager::GetInstance()->EnterToolLoad();
     // A failed map load in the base entry still leaves the tool's own set-up, the dialog first.
     if (!m_spDialog->IsCreated() && m_spDialog->CreateWindowOnce())
     {
@@ -207,7 +196,7 @@ bool CAppEffectToolState::PickMainActor()
 
 bool CAppEffectToolState::OnKeyDown(WPARAM wParam, LPARAM lParam)
 {
-    if (IsRepeat(lParam))
+    if (!IsFirstPress(lParam))
         return false;
     switch (wParam)
     {
@@ -216,17 +205,8 @@ bool CAppEffectToolState::OnKeyDown(WPARAM wParam, LPARAM lParam)
         return true;
     case VK_DELETE:
     {
-        if (CAppObjectBase* pkAvatar = GetAvatar())
-        {
-            const AppObjectID uiID = pkAvatar->GetObjectID();
-            SetAvatar(nullptr); // the slot lets go before the actor is deleted
-            RemoveActor(uiID);
-        }
-        const CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
-        CAppActorBase* pkNext = pkActors ? NiCastTo<CAppActorBase>(pkActors->GetAnyActor()) : nullptr;
-        if (pkNext)
-            pkNext->SetTimedStateFlag(0);
-        MakeMainActor(pkNext);
+        CAppActorBase* pkNext = RemoveAvatarActor();
+        HandOverTimedStates(pkNext);
         if (pkNext)
             ResetPlayback();
         return true;

@@ -26,7 +26,7 @@ CAppSkillToolState::~CAppSkillToolState() = default;
 void CAppSkillToolState::EnterState()
 {
     CAppBaseToolState::EnterState();
-    CAppActorResourceDataManager::GetInstance()->LoadAllPlayerResources();
+    CAppActorResourceDataManager::GetInstance()->EnterToolLoad();
     if (!m_spDialog->IsCreated() && m_spDialog->CreateWindowOnce())
     {
         ShowWindow(m_spDialog->GetHandle(), SW_SHOW);

@@ -44,6 +44,9 @@ public:
     virtual void EnterState();
     virtual void ExitState();
 
+    // A key message's first press: a held key's repeats carry the previous-state bit (30).
+    static bool IsFirstPress(LPARAM lParam) { return HIWORD(lParam) <= 0x3E80; }
+
     void SetStateID(int32_t iID) { m_iStateID = iID; }
     int32_t GetStateID() const { return m_iStateID; }
     void SetNextStateID(int32_t iID) { m_iNextStateID = iID; }

@@ -1,10 +1,9 @@
 #include "CAppToolStage.h"
 
 #include "AppGameAccessors.h"
-
+#include "CAppActorResourceData.h"
 #include "CAppEffectToolState.h"
 #include "CAppOceanSkillToolState.h"
-#include "CAppActorResourceData.h"
 #include "CAppOceanStage.h"
 #include "CAppSkillToolState.h"
 

@@ -32,12 +32,6 @@
 
 namespace
 {
-// A key message's repeat bit (30) is set in a held key's repeats.
-bool IsFirstPress(LPARAM lParam)
-{
-    return HIWORD(lParam) <= 0x3E80;
-}
-
 // The scene group's node hidden or shown.
 void FlipGroup(int32_t iGroup)
 {

@@ -33,6 +33,6 @@ TEST(GameClientToolClassesProgramTest, EveryDemoClassSpawnedInTheSkillToolListsI
                                      "28 rows: ck000700 | ck005200 | ", "29 rows: cp007000 | cp002300 | "};
     for (std::size_t i = 0; i < kLines.size(); ++i)
         EXPECT_TRUE(kLines[i].starts_with(apcStarts[i])) << "class " << i << ": " << kLines[i];
-    // Four spawns, each the avatar in turn.
+    // The four skill boxes are the land skill tool's.
     EXPECT_NE(kRun.kOut.find("gameclient: stage CAppToolStage state CAppSkillToolState\n"), std::string::npos);
 }

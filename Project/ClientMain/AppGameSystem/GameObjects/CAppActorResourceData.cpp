@@ -262,6 +262,12 @@ void CAppActorResourceDataManager::LoadAllPlayerResources()
     }
 }
 
+void CAppActorResourceDataManager::EnterToolLoad()
+{
+    SetDeveloperLoad(true);
+    LoadAllPlayerResources();
+}
+
 void CAppActorResourceDataManager::LoadPlayerResourcesUpTo(int32_t iLimit)
 {
     const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();

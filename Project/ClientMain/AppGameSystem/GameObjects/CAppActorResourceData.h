@@ -83,6 +83,8 @@ public:
     // The tool load (faces kept, event tables synchronised with the animations): the developer and tool states
     // switch it on when entered, their stages off when they end.
     static void SetDeveloperLoad(bool bDeveloper) { ms_bDeveloperLoad = bDeveloper; }
+    // The tool load switched on, then every player's resource not held yet loaded (in tool mode).
+    void EnterToolLoad();
     static bool GetDeveloperLoad() { return ms_bDeveloperLoad; }
     // The client's texture quality (1: full-size textures); set by the client shell.
     static void SetTextureQuality(int32_t iQuality) { ms_iTextureQuality = iQuality; }

@@ -594,11 +594,27 @@ public:
     std::vector<Cast> m_kCasts;
 };
 
+// The skill list's requests of the avatar: the skills it asked to use.
+class UsingAvatar : public CAppSkillAvatarServicesStub
+{
+public:
+    bool HasAvatar() override { return true; }
+    bool RequestAvatarAction(CAppObjectBase*, int32_t, CAppSkillObjectBase* pkSkill, float, float, float) override
+    {
+        m_kUsed.push_back(pkSkill);
+        return true;
+    }
+    std::vector<const CAppSkillObjectBase*> m_kUsed;
+};
+
 // The cast test puts the chosen row's skill first in the skill window's list and, once the built entry has a cast
-// animation for the avatar's weapon (or for every weapon), the avatar begins the casting message's cast of that row
-// from where it stands on the current target; the invoke test puts an object of the row's kind there.
+// animation for the avatar's weapon (or for every weapon), the list uses the skill and the avatar begins the casting
+// message's cast of that row from where it stands on the current target; the invoke test puts an object of the row's
+// kind there.
 TEST_F(CAppSkillEffectToolDialogTest, TheCastTestStartsTheAvatarsCastOfTheChosenRow)
 {
+    UsingAvatar kUser;
+    CAppSkillAvatarServices::Set(&kUser);
     CAppSkillWindow* pkSkills = CAppSkillWindow::GetInstance();
     pkSkills->SetListMode(0);
     ASSERT_NE(pkSkills->GetCurrentSkillList(), nullptr);
@@ -612,12 +628,18 @@ TEST_F(CAppSkillEffectToolDialogTest, TheCastTestStartsTheAvatarsCastOfTheChosen
     ClickTool(m_hDlg, 1216); // no cast animation yet: registered, no cast
     EXPECT_NE(CAppSkillVisualTable::GetInstance()->Find(RowCode(42).c_str()), nullptr);
     EXPECT_TRUE(kActor.m_kCasts.empty());
+    EXPECT_TRUE(kUser.m_kUsed.empty());
     const CAppSkillObjectBase* pkFirst = pkSkills->GetCurrentSkillList()->GetAt(0);
     ASSERT_NE(pkFirst, nullptr);
     EXPECT_EQ(pkFirst->GetSkillData(), CAppDataTableManager::GetInstance()->GetSkillActionRecord(kActType, 42));
 
     AddCastAnimation("HAND(0)");
+    Choose(1146, "walk_1(40)"); // and an invoke animation, which the use needs
+    Choose(1167, "HAND(0)");
+    ClickTool(m_hDlg, 1227);
     ClickTool(m_hDlg, 1216);
+    pkFirst = pkSkills->GetCurrentSkillList()->GetAt(0);
+    EXPECT_EQ(kUser.m_kUsed, std::vector<const CAppSkillObjectBase*>{pkFirst});
     ASSERT_EQ(kActor.m_kCasts.size(), 1u);
     const CastingAvatar::Cast& kCast = kActor.m_kCasts[0];
     EXPECT_EQ(kCast.m_iActKind, kActType);
@@ -628,6 +650,7 @@ TEST_F(CAppSkillEffectToolDialogTest, TheCastTestStartsTheAvatarsCastOfTheChosen
     EXPECT_FLOAT_EQ(kCast.m_kAt.y, 20.0f);
 
     SetAvatar(nullptr);
+    CAppSkillAvatarServices::Set(nullptr);
     CAppSkillWindow::DestroyInstance();
 }
 
@@ -647,19 +670,6 @@ TEST_F(CAppSkillEffectToolDialogTest, TheInvokeTestPutsAnObjectOfTheRowsKindFirs
     SetAvatar(nullptr);
     CAppSkillWindow::DestroyInstance();
 }
-
-// The skill list's requests of the avatar: the skills it asked to use.
-class UsingAvatar : public CAppSkillAvatarServicesStub
-{
-public:
-    bool HasAvatar() override { return true; }
-    bool RequestAvatarAction(CAppObjectBase*, int32_t, CAppSkillObjectBase* pkSkill, float, float, float) override
-    {
-        m_kUsed.push_back(pkSkill);
-        return true;
-    }
-    std::vector<const CAppSkillObjectBase*> m_kUsed;
-};
 
 // The skill test puts the chosen row first in the list and has the list use it on the target when the built entry
 // animates the avatar's weapon: an auto-attack row needs both a cast and an invoke animation, any other row an
@@ -726,6 +736,40 @@ TEST_F(CAppSkillEffectToolDialogTest, TheSkillTestUsesTheSkillOnlyWhenTheEntryAn
             EXPECT_EQ(pkBox->GetText().GetText(), kWrongWeapon);
         }
     }
+    // An avatar actor with a sword (1000): the sword's invoke entry allows the use, and so does the bare hand's
+    // alone (the weapon's animation falls back to it); the bare hand's avatar (no actor) takes no sword entry.
+    struct WeaponCase
+    {
+        bool m_bActor;
+        const char* m_pcEntry;
+        bool m_bUsed;
+    };
+    const WeaponCase akWeaponCases[] = {
+        {true, "SWORD(1000)", true}, {true, "HAND(0)", true}, {false, "SWORD(1000)", false}};
+    CastingAvatar kSwordActor(8);
+    kSwordActor.SetupAt(NiVector3(0.0f, 0.0f, 0.0f));
+    kSwordActor.SetWeaponCode(1000);
+    ASSERT_TRUE(ItemTableTree::PutSkillI32(kActType, 42, offsetof(CAppSkillActionRecord, m_iAutoAttack), 0));
+    for (const WeaponCase& kCase : akWeaponCases)
+    {
+        SCOPED_TRACE(std::string(kCase.m_pcEntry) + (kCase.m_bActor ? " with the sword actor" : " without an actor"));
+        SetAvatar(kCase.m_bActor ? &kSwordActor : nullptr);
+        Open(CAppSkillEffectToolDialog::MODE_LAND);
+        ChooseLevel(2);
+        Choose(1146, "walk_1(40)");
+        Choose(1167, kCase.m_pcEntry);
+        ClickTool(m_hDlg, 1227);
+        kUser.m_kUsed.clear();
+        pkBoxes->CloseAll();
+        ClickTool(m_hDlg, 1214);
+        const CAppSkillObjectBase* pkFirst = pkSkills->GetCurrentSkillList()->GetAt(0);
+        ASSERT_NE(pkFirst, nullptr);
+        EXPECT_EQ(kUser.m_kUsed, kCase.m_bUsed ? std::vector<const CAppSkillObjectBase*>{pkFirst}
+                                               : std::vector<const CAppSkillObjectBase*>{});
+        EXPECT_EQ(pkBoxes->GetCount(), kCase.m_bUsed ? 0 : 1);
+    }
+    SetAvatar(nullptr);
+
     // Without an avatar the test does nothing.
     m_kAvatar.m_bAvatar = false;
     kUser.m_kUsed.clear();

@@ -51,6 +51,7 @@
 #include "CAppShipObjectManager.h"
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
+#include "CAppToolAvatarServices.h"
 #include "CAppUIManager.h"
 #include "CAppUserShipControl.h"
 #include "CAppWaterManager.h"
@@ -535,8 +536,8 @@ public:
     std::vector<CAppActorBase*> m_kMain;
 };
 
-// Key 1 clears the timed-state flag of the callback actors already there and sets the new one's (the tool's sound
-// loop is off); Delete removes the avatar actor, the first remaining actor becomes the main actor, and with no
+// Key 1 clears the timed-state flag of the callback actors already there and sets the new one's unless the tool's
+// sound loop is on; Delete removes the avatar actor, the first remaining actor becomes the main actor, and with no
 // actor left the avatar slot stays empty. Entering the state switches actor resources to the tool load.
 TEST_F(DevStageTest, TheEffectTestsSpawnClearsTheOthersTimedStatesAndDeleteRemovesTheAvatarActor)
 {
@@ -595,6 +596,39 @@ TEST_F(DevStageTest, TheEffectTestsSpawnClearsTheOthersTimedStatesAndDeleteRemov
         EXPECT_TRUE(kState.WndProc(nullptr, WM_KEYDOWN, VK_DELETE, 1));
         EXPECT_EQ(GetAvatar(), nullptr);
         EXPECT_EQ(CAppActorManager::GetInstance()->GetAnyActor(), pkGuard);
+
+        // With the tool's sound loop on (its box takes a click only with an avatar to tell), the new spawn does not
+        // stamp its states either.
+        class LoopAvatar : public CAppToolAvatarServices
+        {
+        public:
+            bool HasAvatar() override { return true; }
+            CAppSequenceEventTable* GetAvatarEventTable() override { return nullptr; }
+            int32_t GetAvatarSequenceId(int32_t) override { return -1; }
+            float GetAvatarSequenceLength(int32_t) override { return 0.0f; }
+            void PlayAvatarSequence(int32_t) override {}
+            void RegisterAvatarTextKey(int32_t, const char*) override {}
+            void SetAvatarActionFlag(bool bFlag) override { m_kFlags.push_back(bFlag); }
+            int32_t GetTargetId() override { return -1; }
+            void QueueCombatResult(int32_t, uint8_t) override {}
+            int32_t GetAvatarCurrentSequence() override { return -1; }
+            bool GetAvatarResourceRecord(int32_t&, uint16_t&) override { return false; }
+            std::vector<bool> m_kFlags;
+        } kLoopAvatar;
+        CAppToolAvatarServices::Install(&kLoopAvatar);
+        HWND hDialog = kState.GetDialog()->GetHandle();
+        CheckDlgButton(hDialog, 1031, BST_CHECKED);
+        SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(1031, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hDialog, 1031)));
+        EXPECT_EQ(kLoopAvatar.m_kFlags, std::vector<bool>{false});
+        ASSERT_TRUE(kState.GetDialog()->IsSoundLoop());
+        ASSERT_TRUE(kState.WndProc(nullptr, WM_CHAR, '1', 1));
+        ASSERT_EQ(kFactory.m_kMade.size(), 3u);
+        EXPECT_EQ(static_cast<CAppActorBase*>(kFactory.m_kMade[2])->GetTimedStateFlag(), 0);
+        CheckDlgButton(hDialog, 1031, BST_UNCHECKED);
+        SendMessageA(hDialog, WM_COMMAND, MAKEWPARAM(1031, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(hDialog, 1031)));
+        CAppToolAvatarServices::Install(nullptr);
 
         // Leaving the developer stage switches the tool load off.
         CAppDevStage kStage("no_such_map");

@@ -205,6 +205,7 @@ protected:
         DestroyDataRegistries();
         CAppPathManager::Destroy();
         CAppDevDataControlManager::DestroyInstance();
+        CAppFrameTimer::GetGlobal() = CAppFrameTimer(); // a test that moves the clock leaves the program's start
     }
     void Hold(UINT uiKey)
     {
@@ -383,6 +384,8 @@ TEST_F(ToolStageTest, TheTimelineFollowsPlaybackStopsPausedAtZeroAndFollowsTheSl
 
 TEST_F(ToolStageTest, TheDialogPlaysTheTimelineWhichRestartsWithLoopAndEndsOnPlayWithout)
 {
+    // The clock runs (a timeline start of 0 marks a timeline that has not started).
+    CAppFrameTimer::GetGlobal().Advance(0.5);
     ToolDialogAvatar kAvatar;
     CAppToolAvatarServices::Install(&kAvatar);
     CAppEffectToolState kState("no_such_map");
