@@ -2,14 +2,18 @@
 // item families start on world objects; what they ask of systems not built yet.
 #include "CAppClientItemNetLinks.h"
 
+#include "AppActorNames.h"
 #include "CAppActionRequestGate.h"
 #include "CAppActorBase.h"
+#include "CAppCallbackActor.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClosestEnemyTargeting.h"
 #include "CAppEffectManager.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppPetSystem.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
 #include "NiNode.h"
@@ -18,6 +22,9 @@ namespace
 {
 // The action state of a pet carrying out an order.
 constexpr std::int32_t PET_BUSY_STATE = 12;
+// An HP potion drunk by another actor.
+const char* const POTION_EFFECT = "item_potion_c0001.nif";
+const char* const POTION_SOUND = "hcc_skill_9003.mp3";
 } // namespace
 
 // The families' "no pet" is 0.
@@ -110,9 +117,19 @@ void CAppClientItemNetWorldLinks::RefreshEquipAppearance(std::uint32_t)
     ReportNotBuilt(CAppUnanswered::eActorPartList);
 }
 
-void CAppClientItemNetWorldLinks::PlayPotionEffect(std::uint32_t)
+// An HP potion's effect on the drinker's "center" dummy and its sound where the actor stands; nothing for an object
+// that is not a callback actor or has no such dummy.
+void CAppClientItemNetWorldLinks::PlayPotionEffect(std::uint32_t uiObjectID)
 {
-    ReportNotBuilt(CAppUnanswered::ePotionEffect);
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    auto* pkActor = NiCastTo<CAppCallbackActor>(pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr);
+    NiNode* pkCenter = pkActor ? pkActor->GetAttachNode(DUMMY_CENTER) : nullptr;
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (!pkCenter || !pkEffects)
+        return;
+    pkEffects->CreateEffectOnNode(POTION_EFFECT, pkCenter, false, uiObjectID, false, false, true);
+    if (pkActor->GetNode())
+        CAppObjectWorldServices::Get().PlaySoundAt(POTION_SOUND, pkActor->GetNode()->GetWorldTranslate());
 }
 
 bool CAppClientItemNetBuffLinks::FindBuffRow(std::uint8_t, std::int16_t, CAppStatModSlot (&)[3])
@@ -121,9 +138,9 @@ bool CAppClientItemNetBuffLinks::FindBuffRow(std::uint8_t, std::int16_t, CAppSta
     return false;
 }
 
-void CAppClientItemNetBuffLinks::AddStatModifier(bool, std::int32_t, float)
+void CAppClientItemNetBuffLinks::AddStatModifier(bool bMultiplier, std::int32_t iIndex, float fAmount)
 {
-    ReportNotBuilt(CAppUnanswered::eBuffStatModifiers);
+    CAppCharacterStatusWindow::GetInstance()->AddStatModifier(bMultiplier, iIndex, fAmount);
 }
 
 void CAppClientItemNetBuffLinks::UpdateBuffTime(std::uint32_t, std::uint32_t, std::uint32_t)
@@ -131,9 +148,10 @@ void CAppClientItemNetBuffLinks::UpdateBuffTime(std::uint32_t, std::uint32_t, st
     ReportNotBuilt(CAppUnanswered::eHudBuffTime);
 }
 
-void CAppClientItemNetShipLinks::SetShipLevel(std::int32_t, std::uint32_t)
+// A sea level-up's value is the slot's durability; the window shows it when the slot is the selected one.
+void CAppClientItemNetShipLinks::SetShipDurability(std::int32_t iSlot, std::uint32_t uiValue)
 {
-    ReportNotBuilt(CAppUnanswered::eShipSlotLevel);
+    CAppShipStatusWindow::GetInstance()->SetDurability(iSlot, static_cast<std::int32_t>(uiValue));
 }
 
 void CAppClientItemNetPetLinks::OpenPetSkillSlots(std::uint32_t, std::uint8_t)

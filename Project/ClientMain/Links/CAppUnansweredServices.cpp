@@ -68,9 +68,6 @@ const CAppUnansweredService s_akServices[] = {
      "the avatar plays its own cast and skill start when the skill window uses a skill, and keeps the area skill's "
      "position (the avatar plays what the server's act messages say)",
      "no open issue builds the avatar's own cast and skill start"},
-    {"CAppSkillCharacterServices::GetCastModifiers",
-     "the character status window's cast-time addend and factor lengthen a type-7 weapon's cast (none apply)",
-     "no open issue builds the character status window's cast-time modifiers"},
     {"CAppSkillPetServices::GetPetSlotRule",
      "the skill view's pet part shows a pet-skill slot button only when the pet's level opens it (none is shown)",
      "no open issue builds the pet records' slot rules"},
@@ -83,16 +80,12 @@ const CAppUnansweredService s_akServices[] = {
      "a player's part list, its linked appearance value and its equipment appearance after a class change (each "
      "part is taken)",
      "no open issue builds other players' stored equipment"},
-    {"CAppItemNetWorldServices::PlayPotionEffect", "an HP potion's effect on the actor that drank it",
-     "no open issue builds the potion effect of callback actors"},
-    {"CAppItemNetBuffServices::FindBuffRow, AddStatModifier",
-     "a buff's stat modifiers from the buff table added to and taken off the character status window's figures",
-     "no open issue builds the status window's buff stat modifiers"},
+    {"CAppItemNetBuffServices::FindBuffRow",
+     "the buff table's row of a buff's stat modifiers, which the character status window's bonuses and multipliers "
+     "take (no row is found, so no modifier is added)",
+     "no open issue builds the buff data table's stat-modifier rows"},
     {"CAppItemNetBuffServices::UpdateBuffTime", "the main HUD's remaining time of the buff the server names",
      "no open issue builds the HUD's buff times from the parameter family"},
-    {"CAppItemNetShipServices::SetShipLevel", "the ship status window's level of the current ship slot",
-     "The sea plays in the running client: the avatar ship sails and turns, other ships fire and are hit, every ship "
-     "keeps its own marks and wake, and the water draws with its shaders"},
     {"CAppItemNetPetServices::OpenPetSkillSlots",
      "an item that opens a pet's skill slot (or all five) opens it in the pet item's record",
      "no open issue builds the pet records' slot rules"},

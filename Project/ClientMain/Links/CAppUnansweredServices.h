@@ -49,8 +49,6 @@ enum class CAppUnanswered : std::uint32_t
     // CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and
     // skill start and the area skill's stored position.
     eAvatarSkillStart,
-    // CAppSkillCharacterServices::GetCastModifiers: the character status window's two cast-time modifiers.
-    eCastTimeModifiers,
     // CAppSkillPetServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
     ePetSlotRules,
     // CAppItemNetWorldServices: the levels, pet, equip and class values, ship names and ground values of world objects.
@@ -58,14 +56,10 @@ enum class CAppUnanswered : std::uint32_t
     // CAppItemNetWorldServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance: a player's part list and
     // looks.
     eActorPartList,
-    // CAppItemNetWorldServices::PlayPotionEffect: the HP potion's effect on a callback actor.
-    ePotionEffect,
-    // CAppItemNetBuffServices::FindBuffRow, AddStatModifier: the buff table's stat modifiers of the status window.
+    // CAppItemNetBuffServices::FindBuffRow: the buff table's stat-modifier rows.
     eBuffStatModifiers,
     // CAppItemNetBuffServices::UpdateBuffTime: the main HUD's remaining time of one buff.
     eHudBuffTime,
-    // CAppItemNetShipServices::SetShipLevel: the ship status window's level of a ship slot.
-    eShipSlotLevel,
     // CAppItemNetPetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.
     ePetSkillSlotOpening,
     // CAppInventoryServices::ForgetDockItem: the dock window's list of ship parts.

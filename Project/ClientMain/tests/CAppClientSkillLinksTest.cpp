@@ -125,6 +125,28 @@ TEST_F(ClientSkillLinksTest, TheCheckerReadsTheWornWeaponTheSecondSlotAndTheLink
     EXPECT_EQ(CAppSkillShipServices::Get().GetShipSkillState(), 1);
 }
 
+// The cast time's modifiers are the status window's additive bonus and multiplier of the cast-time index; other
+// indexes do not count, and without the window both are 0.
+TEST_F(ClientSkillLinksTest, CastModifiersAreTheStatusWindowsCastTimeModifiers)
+{
+    CAppCharacterStatusWindow::DestroyInstance();
+    float fAddend = 5.0f, fFactor = 5.0f;
+    CAppSkillCharacterServices::Get().GetCastModifiers(fAddend, fFactor);
+    EXPECT_EQ(fAddend, 0.0f);
+    EXPECT_EQ(fFactor, 0.0f);
+
+    CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
+    const std::int32_t iCast = CAppCharacterStatusWindow::CAST_TIME_MOD;
+    pkStatus->AddStatModifier(false, iCast, 250.0f);
+    pkStatus->AddStatModifier(true, iCast, -0.2f);
+    pkStatus->AddStatModifier(false, iCast + 1, 900.0f);
+    pkStatus->AddStatModifier(true, iCast - 1, 3.0f);
+    CAppSkillCharacterServices::Get().GetCastModifiers(fAddend, fFactor);
+    EXPECT_FLOAT_EQ(fAddend, 250.0f);
+    EXPECT_FLOAT_EQ(fFactor, -0.2f);
+    CAppCharacterStatusWindow::DestroyInstance();
+}
+
 TEST_F(ClientSkillLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAsked)
 {
     struct Case
@@ -139,14 +161,6 @@ TEST_F(ClientSkillLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAske
         {CAppUnanswered::eAvatarSkillStart, [&] { CAppSkillAvatarServices::Get().StartAvatarSkill(0, 1, 5, -1); }},
         {CAppUnanswered::eAvatarSkillStart,
          [&] { CAppSkillAvatarServices::Get().SetAvatarSkillPosition(1.0f, 2.0f, 3.0f); }},
-        {CAppUnanswered::eCastTimeModifiers,
-         [&]
-         {
-             float fAddend = 5.0f, fFactor = 5.0f;
-             CAppSkillCharacterServices::Get().GetCastModifiers(fAddend, fFactor);
-             EXPECT_EQ(fAddend, 0.0f);
-             EXPECT_EQ(fFactor, 0.0f);
-         }},
         {CAppUnanswered::ePetSlotRules,
          [&]
          {
