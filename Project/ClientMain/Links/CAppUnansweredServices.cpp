@@ -48,10 +48,10 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppObjectResourceServices::GetSceneGroupNode",
      "the current scene's render group nodes the avatar hangs its markers under (it hangs none)",
      "no open issue builds the scene's group nodes for the avatar"},
-    {"CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
-     "RemoveInventoryShipSlot",
-     "the main HUD, the crew window and the inventory's ship slots follow the ship family's answers",
-     "no open issue builds the crew window and the inventory's ship slots"},
+    {"CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed",
+     "the main HUD refreshes for a selected ship in port and the crew window shows a crew employed or dismissed "
+     "(the status window and the messages show them)",
+     "no open issue builds the main HUD's refresh and the crew window's employed and dismissed views"},
     {"CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
      "the ocean option sets the water's level over the base level the ocean rendering settings read (the water "
      "manager keeps no base level)",

@@ -36,7 +36,8 @@ enum class CAppUnanswered : std::uint32_t
     eLoadedModelShaders,
     // CAppObjectResourceServices::GetSceneGroupNode: the current scene's render group nodes for the avatar.
     eSceneGroupNodes,
-    // CAppShipGameServices::RefreshMainHud, the crew window and the inventory's ship slots.
+    // CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed: the main HUD's refresh and the crew
+    // window's views of an employed or dismissed crew.
     eShipCrewAndSlots,
     // CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel: the ocean option's water level over the base level.
     eOptionWaterLevel,

@@ -30,6 +30,7 @@
 #include "CAppClientPetLinks.h"
 #include "CAppClientPetWindowLinks.h"
 #include "CAppClientQuestCommandLinks.h"
+#include "CAppClientShipGameLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClientWorldLinks.h"
 #include "CAppCommandQueue.h"
@@ -67,6 +68,7 @@
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
+#include "CAppStructData.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserActor.h"
 #include "CTimerCommandMgr.h"
@@ -1109,4 +1111,37 @@ TEST_F(ClientInventoryLinksTest, BagItemsReachTheShopsSaleBasketAndTheBanksStora
     CAppBankSystem::DestroyInstance();
     CAppNPCShopSystem::DestroyInstance();
     CAppPetSystem::DestroyInstance();
+}
+
+// A ship the server puts into a slot (ship family 10) shows in the inventory's owned-ship row of that slot; a ship
+// lost (ship family 194) empties its row, and the other rows keep theirs.
+TEST_F(ClientInventoryLinksTest, TheOwnedShipRowsFollowTheShipsOfTheSlots)
+{
+    CAppClientShipGameLinks::Install();
+    CAppShipStatusWindow::GetInstance()->ResetSlots(3);
+    const auto ShipInfo = [](std::uint8_t ucSlot)
+    {
+        nettest::PayloadBuilder kBody;
+        kBody.U32(0).U8(ucSlot).U32(500).U32(0).U32(400).U32(80).U32(60).Fill(7).U16(1); // hull record 1
+        for (int i = 1; i < 13; ++i)
+            kBody.U16(0xFFFF);
+        return kBody.Get();
+    };
+    const auto Present = [](std::uint32_t uiRow)
+    {
+        auto* pkList =
+            static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_AVATAR_HAVESHIPLIST"));
+        const CAppStructData* pkRow = pkList ? pkList->GetAt(uiRow) : nullptr;
+        return pkRow && static_cast<const CAppBoolData*>(pkRow->GetMember(0))->GetValue();
+    };
+    ASSERT_FALSE(Present(1));
+    ASSERT_TRUE(Dispatch(14, 10, ShipInfo(1)));
+    ASSERT_TRUE(Dispatch(14, 10, ShipInfo(2)));
+    EXPECT_FALSE(Present(0));
+    EXPECT_TRUE(Present(1));
+    EXPECT_TRUE(Present(2));
+    ASSERT_TRUE(Dispatch(14, 194, nettest::PayloadBuilder().U8(1).Get()));
+    EXPECT_FALSE(Present(1));
+    EXPECT_TRUE(Present(2));
+    CAppClientShipGameLinks::Uninstall();
 }

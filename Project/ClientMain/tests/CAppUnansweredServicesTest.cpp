@@ -81,8 +81,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectInputServices::SendQueuedMoveRequest",
         "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
-        "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
-        "RemoveInventoryShipSlot",
+        "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed",
         "CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
         "CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
         "CAppOptionsTarget::SetShipViewDistance",
