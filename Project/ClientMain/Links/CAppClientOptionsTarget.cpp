@@ -21,6 +21,8 @@
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
+#include "CAppWaterManager.h"
+#include "CAppWaterSurface.h"
 #include "CmdUIDialogToggleVisible.h"
 #include "UIForm.h"
 
@@ -147,15 +149,17 @@ void CAppClientOptionsTarget::SetAvatarShadowReceiver(bool bReceive)
         pkAvatar->HideCircleShadow(bReceive);
 }
 
+// The map's water shader type from its settings file (5, no water quality, until one sets it).
 std::int32_t CAppClientOptionsTarget::GetWaterBaseLevel() const
 {
-    ReportNotBuilt(CAppUnanswered::eOptionWaterLevel);
-    return 0;
+    return CAppCoastWater::GetMapShaderType();
 }
 
-void CAppClientOptionsTarget::SetWaterLevel(std::int32_t)
+// The water manager keeps the level only while the map has a water surface; levels above 4 are ignored.
+void CAppClientOptionsTarget::SetWaterLevel(std::int32_t iLevel)
 {
-    ReportNotBuilt(CAppUnanswered::eOptionWaterLevel);
+    if (CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer())
+        pkWater->SetQualityLevel(iLevel);
 }
 
 void CAppClientOptionsTarget::SetCameraAutoRevert(bool bOn)

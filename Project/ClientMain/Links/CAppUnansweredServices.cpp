@@ -52,10 +52,6 @@ const CAppUnansweredService s_akServices[] = {
      "the main HUD refreshes for a selected ship in port and the crew window shows a crew employed or dismissed "
      "(the status window and the messages show them)",
      "no open issue builds the main HUD's refresh and the crew window's employed and dismissed views"},
-    {"CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
-     "the ocean option sets the water's level over the base level the ocean rendering settings read (the water "
-     "manager keeps no base level)",
-     "no open issue builds the ocean rendering settings' water base level"},
     {"CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
      "the long-range option's per-group limits and render limits of the actor manager",
      "no open issue builds the actor manager's group and render limits"},

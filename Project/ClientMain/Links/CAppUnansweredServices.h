@@ -39,8 +39,6 @@ enum class CAppUnanswered : std::uint32_t
     // CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed: the main HUD's refresh and the crew
     // window's views of an employed or dismissed crew.
     eShipCrewAndSlots,
-    // CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel: the ocean option's water level over the base level.
-    eOptionWaterLevel,
     // CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits: the actor manager's limits.
     eActorGroupLimits,
     // CAppOptionsTarget::SetShipViewDistance: the ship object manager's view distance of its ship groups.

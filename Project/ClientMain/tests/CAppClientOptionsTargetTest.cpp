@@ -16,6 +16,8 @@
 #include "CAppTutorialServices.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
+#include "CAppWaterManager.h"
+#include "NiNode.h"
 
 namespace
 {
@@ -103,6 +105,34 @@ TEST_F(ClientOptionsTargetTest, ThePushesReachTheShadowCameraAndActorSystems)
     EXPECT_EQ(pkActors->GetViewDistance(), 40000.0f);
 }
 
+// The ocean option's water level stands on the map's water shader type, and the level reaches the water manager
+// while the map has water: the option's three values over a base of 2, then the base 5 of a map without a type.
+TEST_F(ClientOptionsTargetTest, TheOceanOptionSetsTheWaterQualityOverTheMapsShaderType)
+{
+    EXPECT_EQ(m_kTarget.GetWaterBaseLevel(), 5) << "no map settings read";
+    CAppWaterManager* pkWater = CAppWaterManager::GetInstance();
+    NiRefPtr<NiNode> spGroup = new NiNode;
+    spGroup->SetName(NiInternedString("root_water"));
+    auto* pkCoast = new NiNode;
+    pkCoast->SetName(NiInternedString("coast_01"));
+    spGroup->AddChildNode(pkCoast);
+    spGroup->Update(0.0f);
+    ASSERT_TRUE(pkWater->AttachWaterScene(spGroup));
+    // Without a device there is no pixel shader 2.0: levels 0 to 2 become 3.
+    struct Case
+    {
+        std::int32_t iBase, iOption, iQuality;
+    };
+    const Case akCases[] = {{2, 2, 3}, {2, 0, 4}, {2, 1, 3}, {5, 2, 3}, {5, 0, 3}};
+    for (const Case& kCase : akCases)
+    {
+        m_kTarget.SetWaterLevel(kCase.iBase + 2 - kCase.iOption);
+        EXPECT_EQ(pkWater->GetQualityLevel(), kCase.iQuality) << kCase.iBase << " " << kCase.iOption;
+    }
+    CAppWaterManager::DestroyInstance();
+    m_kTarget.SetWaterLevel(3); // without the water manager: nothing
+}
+
 TEST_F(ClientOptionsTargetTest, EveryPushWithoutItsSystemAnswersThroughItsNamedStandIn)
 {
     struct Case
@@ -111,8 +141,6 @@ TEST_F(ClientOptionsTargetTest, EveryPushWithoutItsSystemAnswersThroughItsNamedS
         std::function<void(CAppClientOptionsTarget&)> fnCall;
     };
     const std::vector<Case> kCases = {
-        {CAppUnanswered::eOptionWaterLevel, [](CAppClientOptionsTarget& k) { EXPECT_EQ(k.GetWaterBaseLevel(), 0); }},
-        {CAppUnanswered::eOptionWaterLevel, [](CAppClientOptionsTarget& k) { k.SetWaterLevel(2); }},
         {CAppUnanswered::eActorGroupLimits, [](CAppClientOptionsTarget& k) { k.SetUserGroupLimit(-1); }},
         {CAppUnanswered::eActorGroupLimits, [](CAppClientOptionsTarget& k) { k.SetMonsterGroupLimit(-1); }},
         {CAppUnanswered::eActorGroupLimits, [](CAppClientOptionsTarget& k) { k.SetActorRenderLimits(80, 140); }},
