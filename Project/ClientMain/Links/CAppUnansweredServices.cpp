@@ -52,11 +52,6 @@ const CAppUnansweredService s_akServices[] = {
      "the main HUD refreshes for a selected ship in port and the crew window shows a crew employed or dismissed "
      "(the status window and the messages show them)",
      "no open issue builds the main HUD's refresh and the crew window's employed and dismissed views"},
-    {"CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
-     "the long-range option's per-group limits and render limits of the actor manager",
-     "no open issue builds the actor manager's group and render limits"},
-    {"CAppOptionsTarget::SetShipViewDistance", "the display distance of every ship group away from land",
-     "no open issue builds the ship object manager's view distance"},
     {"CAppSkillWorldServices::IsFigureMode",
      "a skill used while the main HUD shows the avatar's figure is armed instead (the HUD has no figure mode)",
      "no open issue builds the main HUD's figure mode"},

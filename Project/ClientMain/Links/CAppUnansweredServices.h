@@ -39,10 +39,6 @@ enum class CAppUnanswered : std::uint32_t
     // CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed: the main HUD's refresh and the crew
     // window's views of an employed or dismissed crew.
     eShipCrewAndSlots,
-    // CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits: the actor manager's limits.
-    eActorGroupLimits,
-    // CAppOptionsTarget::SetShipViewDistance: the ship object manager's view distance of its ship groups.
-    eShipViewDistance,
     // CAppSkillWorldServices::IsFigureMode: the main HUD's figure mode, in which skills are armed instead of used.
     eHudFigureMode,
     // CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and

@@ -82,8 +82,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed",
-        "CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
-        "CAppOptionsTarget::SetShipViewDistance",
         "CAppSkillWorldServices::IsFigureMode",
         "CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
         "CAppSkillPetServices::GetPetSlotRule",
