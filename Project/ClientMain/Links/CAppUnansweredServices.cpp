@@ -52,9 +52,6 @@ const CAppUnansweredService s_akServices[] = {
      "the main HUD refreshes for a selected ship in port and the crew window shows a crew employed or dismissed "
      "(the status window and the messages show them)",
      "no open issue builds the main HUD's refresh and the crew window's employed and dismissed views"},
-    {"CAppSkillWorldServices::IsFigureMode",
-     "a skill used while the main HUD shows the avatar's figure is armed instead (the HUD has no figure mode)",
-     "no open issue builds the main HUD's figure mode"},
     {"CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
      "the avatar plays its own cast and skill start when the skill window uses a skill, and keeps the area skill's "
      "position (the avatar plays what the server's act messages say)",

@@ -39,8 +39,6 @@ enum class CAppUnanswered : std::uint32_t
     // CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed: the main HUD's refresh and the crew
     // window's views of an employed or dismissed crew.
     eShipCrewAndSlots,
-    // CAppSkillWorldServices::IsFigureMode: the main HUD's figure mode, in which skills are armed instead of used.
-    eHudFigureMode,
     // CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and
     // skill start and the area skill's stored position.
     eAvatarSkillStart,

@@ -15,6 +15,7 @@
 #include "CAppClientSkillLinks.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemFactory.h"
+#include "CAppMainActorHud.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillServices.h"
@@ -127,6 +128,19 @@ TEST_F(ClientSkillLinksTest, TheCheckerReadsTheWornWeaponTheSecondSlotAndTheLink
 
 // The cast time's modifiers are the status window's additive bonus and multiplier of the cast-time index; other
 // indexes do not count, and without the window both are 0.
+// Skills wait while the main HUD's stun figure is on; the way back to the lobby switches it off.
+TEST_F(ClientSkillLinksTest, TheFigureModeIsTheMainHudsStunFigure)
+{
+    EXPECT_FALSE(CAppSkillWorldServices::Get().IsFigureMode());
+    CAppMainActorHud::SetFigure(true);
+    EXPECT_TRUE(CAppSkillWorldServices::Get().IsFigureMode());
+    CAppMainActorHud::SetFigure(false);
+    EXPECT_FALSE(CAppSkillWorldServices::Get().IsFigureMode());
+    CAppMainActorHud::SetFigure(true);
+    CAppMainActorHud::ReleaseMainActor();
+    EXPECT_FALSE(CAppSkillWorldServices::Get().IsFigureMode());
+}
+
 TEST_F(ClientSkillLinksTest, CastModifiersAreTheStatusWindowsCastTimeModifiers)
 {
     CAppCharacterStatusWindow::DestroyInstance();
@@ -155,7 +169,6 @@ TEST_F(ClientSkillLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAske
         std::function<void()> fnCall;
     };
     const std::vector<Case> kCases = {
-        {CAppUnanswered::eHudFigureMode, [&] { EXPECT_FALSE(CAppSkillWorldServices::Get().IsFigureMode()); }},
         {CAppUnanswered::eAvatarSkillStart,
          [&] { CAppSkillAvatarServices::Get().StartAvatarCast(0, 1, 500.0f, -1, 0.0f, 0.0f, 0.0f); }},
         {CAppUnanswered::eAvatarSkillStart, [&] { CAppSkillAvatarServices::Get().StartAvatarSkill(0, 1, 5, -1); }},

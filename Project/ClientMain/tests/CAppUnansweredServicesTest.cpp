@@ -82,7 +82,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectResourceServices::ApplyModelShaders",
         "CAppObjectResourceServices::GetSceneGroupNode",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed",
-        "CAppSkillWorldServices::IsFigureMode",
         "CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
         "CAppSkillPetServices::GetPetSlotRule",
         "CAppItemNetWorldServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
