@@ -31,9 +31,6 @@ const CAppUnansweredService s_akServices[] = {
      "the effect that marks an actor whose drops the local player owns goes with its last owned drop (no effect "
      "marks them)",
      "no open issue builds the looting-ownership effect"},
-    {"CAppObjectOptionServices::IsAutoLootOn",
-     "the auto-loot game option: a corpse the avatar reaches gives everything at once (off)",
-     "no open issue builds the auto-loot game option"},
     {"CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
      "the avatar's equipped weapon kind and its firearm's ammunition from the inventory (no weapon, no ammunition)",
      "no open issue builds the avatar's weapon kind for its attacks"},

@@ -26,8 +26,6 @@ enum class CAppUnanswered : std::uint32_t
     eToolSoundCache,
     // CAppObjectLootServices::RemoveLootOwnershipEffect: the looting-ownership effect on an actor with drops.
     eLootOwnershipEffect,
-    // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.
-    eAutoLootOption,
     // CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition: the avatar's weapon kind and ammunition.
     eAvatarWeaponKind,
     // CAppObjectInputServices::SendQueuedMoveRequest: the input controller's queued move request.

@@ -76,7 +76,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
-        "CAppObjectOptionServices::IsAutoLootOn",
         "CAppObjectEquipmentServices::GetEquippedWeaponKind, HasAmmunition; CAppCombatServices::GetCurrentWeaponKind",
         "CAppObjectInputServices::SendQueuedMoveRequest",
         "CAppObjectResourceServices::ApplyModelShaders",
@@ -396,7 +395,6 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
     } akCases[] = {
         {CAppUnanswered::eLootOwnershipEffect,
          [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
-        {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
         {CAppUnanswered::eShipCrewAndSlots, [] { CAppShipGameServices::Get()->OnCrewEmployed(); }},
         {CAppUnanswered::eAvatarWeaponKind,
          [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquippedWeaponKind(), -1); }},
