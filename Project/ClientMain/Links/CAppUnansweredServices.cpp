@@ -42,9 +42,6 @@ const CAppUnansweredService s_akServices[] = {
      "an actor resource loaded while a scene is shown takes the scene's shaders at once (it takes them when the next "
      "scene starts)",
      "no open issue builds the shaders of resources loaded during a scene"},
-    {"CAppObjectResourceServices::GetSceneGroupNode",
-     "the current scene's render group nodes the avatar hangs its markers under (it hangs none)",
-     "no open issue builds the scene's group nodes for the avatar"},
     {"CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed",
      "the main HUD refreshes for a selected ship in port and the crew window shows a crew employed or dismissed "
      "(the status window and the messages show them)",

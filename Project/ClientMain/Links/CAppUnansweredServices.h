@@ -32,8 +32,6 @@ enum class CAppUnanswered : std::uint32_t
     eQueuedMoveRequest,
     // CAppObjectResourceServices::ApplyModelShaders: the scene's shaders on a resource loaded while it is shown.
     eLoadedModelShaders,
-    // CAppObjectResourceServices::GetSceneGroupNode: the current scene's render group nodes for the avatar.
-    eSceneGroupNodes,
     // CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed: the main HUD's refresh and the crew
     // window's views of an employed or dismissed crew.
     eShipCrewAndSlots,
