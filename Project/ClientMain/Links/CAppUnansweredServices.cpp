@@ -85,14 +85,6 @@ const CAppUnansweredService s_akServices[] = {
      "no open issue builds the inventory's split dialog"},
     {"CAppItemUseServices::OpenQuestScroll", "a quest scroll in the bag opens its quest",
      "Quest windows, the NPC portrait dialog, the tutorial system and the help and tutorial windows"},
-    {"CAppDownGameServices::ResetCargo",
-     "the download's cargo block resizes the inventory's cargo hold and places its trade goods (the inventory keeps "
-     "no cargo hold: the block is read and its goods dropped)",
-     "no open issue builds the inventory's cargo hold"},
-    {"CAppDownGameServices::CheckShip",
-     "the inventory checks each downloaded ship against the character's class and level requirement (every ship "
-     "counts as usable)",
-     "no open issue builds the ships' class and level requirement"},
     {"CAppCombatServices::StartFirstKnockBack, StartFirstPush, ChangeAction, StartKnockBackByKey, OnHit, ShowHPBar, "
      "PlaysOwnHitEffect, PlayOwnHitEffect, OnHitEffect, ShowStunEffect, GetShipWeaponLetters",
      "a combat result's target reacts: knock-backs and pushes, the guard and fall actions, the hit reaction, the HP "

@@ -61,10 +61,6 @@ enum class CAppUnanswered : std::uint32_t
     eSplitDialog,
     // CAppItemUseServices::OpenQuestScroll: the quest system's quest scrolls.
     eQuestScroll,
-    // CAppDownGameServices::ResetCargo: the inventory's cargo hold and its trade goods.
-    eCargoHold,
-    // CAppDownGameServices::CheckShip: a downloaded ship checked against the character's class and level.
-    eShipRequirementCheck,
     // CAppCombatServices: the combat results' reactions of the actors and the ship's weapon letters.
     eCombatReactions,
     // CAppSceneHooks::IsGrassOptionOn: a game option that switches the town's grass off.

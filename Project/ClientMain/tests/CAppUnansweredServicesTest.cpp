@@ -93,8 +93,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemUseServices::CanResetClass, GetOriginClassName",
         "CAppItemUseServices::OpenSplitDialog",
         "CAppItemUseServices::OpenQuestScroll",
-        "CAppDownGameServices::ResetCargo",
-        "CAppDownGameServices::CheckShip",
         "CAppCombatServices::StartFirstKnockBack, StartFirstPush, ChangeAction, StartKnockBackByKey, OnHit, ShowHPBar, "
         "PlaysOwnHitEffect, PlayOwnHitEffect, OnHitEffect, ShowStunEffect, GetShipWeaponLetters",
         "CAppSceneHooks::IsGrassOptionOn",
