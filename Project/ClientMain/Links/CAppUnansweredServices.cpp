@@ -17,9 +17,6 @@ const CAppUnansweredService s_akServices[] = {
      "a player's duel stance during a duel or party battle, and the winner's and loser's poses at its end "
      "(actions 10040 and 10020 on land, the ship leaving action 40 for 50 at sea)",
      "no open issue builds the player actors' duel stance and end poses"},
-    {"CAppChatWorld::GetObjectChatRow",
-     "monsters and pets saying their object chat table lines in their head balloons (they say nothing)",
-     "no open issue builds the object records' chat codes"},
     {"CAppToolAvatarServices::QueueCombatResult",
      "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
      "Combat results of the developer tools"},

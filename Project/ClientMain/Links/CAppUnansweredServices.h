@@ -16,8 +16,6 @@ enum class CAppUnanswered : std::uint32_t
     eSkillQuickView,
     // ObjectCommandTarget::SetDuelStance, PlayDuelEndPose: a player's duel stance and its end-of-fight poses.
     eDuelStanceAndPoses,
-    // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
-    eChatObjectSpeech,
     // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,
     // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.

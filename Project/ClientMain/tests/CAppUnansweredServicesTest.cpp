@@ -71,7 +71,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
     const std::vector<std::string> kExpected = {
         "CAppGuildWarWorld::EnterBattleField: CAppSkillWindow::ClearQuickView",
         "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
-        "CAppChatWorld::GetObjectChatRow",
         "CAppToolAvatarServices::QueueCombatResult",
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",
