@@ -13,10 +13,6 @@ const CAppUnansweredService s_akServices[] = {
      "the skill window's quick view cleared on entering the guild war's battle field (the skill window has no quick "
      "view: nothing describes what one would show)",
      "no open issue describes the skill window's quick view"},
-    {"ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
-     "a player's duel stance during a duel or party battle, and the winner's and loser's poses at its end "
-     "(actions 10040 and 10020 on land, the ship leaving action 40 for 50 at sea)",
-     "no open issue builds the player actors' duel stance and end poses"},
     {"CAppToolAvatarServices::QueueCombatResult",
      "the Effect Tool's and the effect key dialog's play queue a combat result against the target",
      "Combat results of the developer tools"},

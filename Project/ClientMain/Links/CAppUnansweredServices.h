@@ -14,8 +14,6 @@ enum class CAppUnanswered : std::uint32_t
 {
     // CAppGuildWarWorld::EnterBattleField's CAppSkillWindow::ClearQuickView: the skill window's quick view.
     eSkillQuickView,
-    // ObjectCommandTarget::SetDuelStance, PlayDuelEndPose: a player's duel stance and its end-of-fight poses.
-    eDuelStanceAndPoses,
     // CAppToolAvatarServices::QueueCombatResult: a combat result against the target queued by the tool dialogs.
     eToolCombatResult,
     // CAppToolEffectServices::OpenEffectDataTable and ReloadEffectDataTable: the effect data table's file.

@@ -70,7 +70,6 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
     // Today's list; an entry goes when the issue named with it builds its system and the link answers it.
     const std::vector<std::string> kExpected = {
         "CAppGuildWarWorld::EnterBattleField: CAppSkillWindow::ClearQuickView",
-        "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
         "CAppToolAvatarServices::QueueCombatResult",
         "CAppToolEffectServices::OpenEffectDataTable",
         "CAppToolEffectServices::ClearSoundCache",
