@@ -134,7 +134,7 @@ void CAppClientItemNetWorldLinks::PlayPotionEffect(std::uint32_t uiObjectID)
 
 bool CAppClientItemNetBuffLinks::FindBuffRow(std::uint8_t, std::int16_t, CAppStatModSlot (&)[3])
 {
-    ReportNotBuilt(CAppUnanswered::eBuffStatModifiers);
+    ReportNotBuilt(CAppUnanswered::eBuffTableRows);
     return false;
 }
 

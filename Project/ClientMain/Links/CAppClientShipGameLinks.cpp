@@ -132,17 +132,17 @@ void CAppClientShipGameLinks::SetNpcText(const char* pcKey, const std::vector<st
 
 void CAppClientShipGameLinks::RefreshMainHud()
 {
-    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+    ReportNotBuilt(CAppUnanswered::eHudAndCrewViews);
 }
 
 void CAppClientShipGameLinks::OnCrewEmployed()
 {
-    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+    ReportNotBuilt(CAppUnanswered::eHudAndCrewViews);
 }
 
 void CAppClientShipGameLinks::OnCrewDismissed()
 {
-    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+    ReportNotBuilt(CAppUnanswered::eHudAndCrewViews);
 }
 
 // The inventory's owned-ship row of the slot shows the ship the status window now holds there.

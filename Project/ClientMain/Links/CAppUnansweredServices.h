@@ -30,7 +30,7 @@ enum class CAppUnanswered : std::uint32_t
     eLoadedModelShaders,
     // CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed: the main HUD's refresh and the crew
     // window's views of an employed or dismissed crew.
-    eShipCrewAndSlots,
+    eHudAndCrewViews,
     // CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and
     // skill start and the area skill's stored position.
     eAvatarSkillStart,
@@ -42,7 +42,7 @@ enum class CAppUnanswered : std::uint32_t
     // looks.
     eActorPartList,
     // CAppItemNetBuffServices::FindBuffRow: the buff table's stat-modifier rows.
-    eBuffStatModifiers,
+    eBuffTableRows,
     // CAppItemNetBuffServices::UpdateBuffTime: the main HUD's remaining time of one buff.
     eHudBuffTime,
     // CAppItemNetPetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.

@@ -142,7 +142,7 @@ TEST_F(ClientItemNetLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
          [&] { EXPECT_TRUE(CAppItemNetWorldServices::Get().RecordActorPart(7, 1, 2)); }},
         {CAppUnanswered::eActorPartList, [&] { CAppItemNetWorldServices::Get().SetLinkAppearance(7, 3); }},
         {CAppUnanswered::eActorPartList, [&] { CAppItemNetWorldServices::Get().RefreshEquipAppearance(7); }},
-        {CAppUnanswered::eBuffStatModifiers,
+        {CAppUnanswered::eBuffTableRows,
          [&]
          {
              CAppStatModSlot akSlots[3];

@@ -390,7 +390,7 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
     } akCases[] = {
         {CAppUnanswered::eLootOwnershipEffect,
          [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
-        {CAppUnanswered::eShipCrewAndSlots, [] { CAppShipGameServices::Get()->OnCrewEmployed(); }},
+        {CAppUnanswered::eHudAndCrewViews, [] { CAppShipGameServices::Get()->OnCrewEmployed(); }},
         {CAppUnanswered::eAvatarWeaponKind,
          [] { EXPECT_EQ(CAppObjectEquipmentServices::Get().GetEquippedWeaponKind(), -1); }},
     };
