@@ -39,10 +39,10 @@ const CAppUnansweredService s_akServices[] = {
      "the main HUD refreshes for a selected ship in port and the crew window shows a crew employed or dismissed "
      "(the status window and the messages show them)",
      "no open issue builds the main HUD's refresh and the crew window's employed and dismissed views"},
-    {"CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
-     "the avatar plays its own cast and skill start when the skill window uses a skill, and keeps the area skill's "
-     "position (the avatar plays what the server's act messages say)",
-     "no open issue builds the avatar's own cast and skill start"},
+    {"CAppSkillAvatarServices::StartAvatarSkill, SetAvatarSkillPosition",
+     "the avatar plays its own skill start when the skill window uses a skill, and keeps the area skill's position "
+     "(the avatar plays what the server's act messages say)",
+     "no open issue builds the avatar's own skill start"},
     {"CAppSkillPetServices::GetPetSlotRule",
      "the skill view's pet part shows a pet-skill slot button only when the pet's level opens it (none is shown)",
      "no open issue builds the pet records' slot rules"},

@@ -31,8 +31,8 @@ enum class CAppUnanswered : std::uint32_t
     // CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed: the main HUD's refresh and the crew
     // window's views of an employed or dismissed crew.
     eHudAndCrewViews,
-    // CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and
-    // skill start and the area skill's stored position.
+    // CAppSkillAvatarServices::StartAvatarSkill, SetAvatarSkillPosition: the avatar's own skill start and the area
+    // skill's stored position.
     eAvatarSkillStart,
     // CAppSkillPetServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
     ePetSlotRules,

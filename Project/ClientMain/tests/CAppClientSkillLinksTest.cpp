@@ -8,16 +8,22 @@
 #include <functional>
 #include <vector>
 
+#include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
+#include "AppSkillTables.h"
+#include "CAppAvatarActor.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientObjectLinks.h"
 #include "CAppClientSkillLinks.h"
+#include "CAppDataTableManager.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemFactory.h"
 #include "CAppMainActorHud.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppSkillRow.h"
 #include "CAppSkillServices.h"
 #include "CAppUnansweredServices.h"
 #include "ItemTableTree.h"
@@ -129,6 +135,26 @@ TEST_F(ClientSkillLinksTest, TheCheckerReadsTheWornWeaponTheSecondSlotAndTheLink
 // The cast time's modifiers are the status window's additive bonus and multiplier of the cast-time index; other
 // indexes do not count, and without the window both are 0.
 // Skills wait while the main HUD's stun figure is on; the way back to the lobby switches it off.
+// The skill window's cast start makes the avatar begin its own cast (action state 12) with the skill's row toward
+// the point; without an avatar nothing is cast, and a row the tables lack starts none.
+TEST_F(ClientSkillLinksTest, TheSkillWindowsCastStartMakesTheAvatarCast)
+{
+    CAppClientObjectLinks::Install();
+    CAppSkillAvatarServices::Get().StartAvatarCast(2, 1, 500.0f, -1, 0.0f, 0.0f, 0.0f); // no avatar
+    CAppAvatarActor kAvatar(1);
+    SetAvatar(&kAvatar);
+    const std::int32_t iIdle = kAvatar.GetActionState();
+    CAppSkillAvatarServices::Get().StartAvatarCast(2, 999, 500.0f, -1, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(kAvatar.GetActionState(), iIdle) << "no such row";
+    CAppSkillAvatarServices::Get().StartAvatarCast(2, 1, 500.0f, -1, 10.0f, 20.0f, 0.0f);
+    EXPECT_EQ(kAvatar.GetActionState(), 12);
+    ASSERT_NE(kAvatar.GetCurrentSkillRow(), nullptr);
+    EXPECT_STREQ(kAvatar.GetCurrentSkillRow()->m_acCode,
+                 CAppDataTableManager::GetInstance()->GetSkillActionRecord(2, 1)->m_kHead.m_acCode);
+    SetAvatar(nullptr);
+    CAppClientObjectLinks::Uninstall();
+}
+
 TEST_F(ClientSkillLinksTest, TheFigureModeIsTheMainHudsStunFigure)
 {
     EXPECT_FALSE(CAppSkillWorldServices::Get().IsFigureMode());
@@ -169,8 +195,6 @@ TEST_F(ClientSkillLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAske
         std::function<void()> fnCall;
     };
     const std::vector<Case> kCases = {
-        {CAppUnanswered::eAvatarSkillStart,
-         [&] { CAppSkillAvatarServices::Get().StartAvatarCast(0, 1, 500.0f, -1, 0.0f, 0.0f, 0.0f); }},
         {CAppUnanswered::eAvatarSkillStart, [&] { CAppSkillAvatarServices::Get().StartAvatarSkill(0, 1, 5, -1); }},
         {CAppUnanswered::eAvatarSkillStart,
          [&] { CAppSkillAvatarServices::Get().SetAvatarSkillPosition(1.0f, 2.0f, 3.0f); }},
