@@ -22,9 +22,8 @@
 #include "CAppStageManager.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUIManager.h"
+#include "CAppUnansweredServices.h"
 #include "CAppUserShipControl.h"
-#include "CAppWaterManager.h"
-#include "CAppWaterSurface.h"
 #include "CmdUIDialogToggleVisible.h"
 #include "UIForm.h"
 
@@ -151,17 +150,15 @@ void CAppClientOptionsTarget::SetAvatarShadowReceiver(bool bReceive)
         pkAvatar->HideCircleShadow(bReceive);
 }
 
-// The map's water shader type from its settings file (5, no water quality, until one sets it).
 std::int32_t CAppClientOptionsTarget::GetWaterBaseLevel() const
 {
-    return CAppCoastWater::GetMapShaderType();
+    ReportNotBuilt(CAppUnanswered::eOptionWaterLevel);
+    return 0;
 }
 
-// The water manager keeps the level only while the map has a water surface; levels above 4 are ignored.
-void CAppClientOptionsTarget::SetWaterLevel(std::int32_t iLevel)
+void CAppClientOptionsTarget::SetWaterLevel(std::int32_t)
 {
-    if (CAppWaterManager* pkWater = CAppWaterManager::GetInstancePointer())
-        pkWater->SetQualityLevel(iLevel);
+    ReportNotBuilt(CAppUnanswered::eOptionWaterLevel);
 }
 
 void CAppClientOptionsTarget::SetCameraAutoRevert(bool bOn)

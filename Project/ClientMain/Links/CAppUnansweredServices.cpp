@@ -39,6 +39,10 @@ const CAppUnansweredService s_akServices[] = {
      "the main HUD refreshes for a selected ship in port and the crew window shows a crew employed or dismissed "
      "(the status window and the messages show them)",
      "no open issue builds the main HUD's refresh and the crew window's employed and dismissed views"},
+    {"CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
+     "the ocean option sets the water's quality level over the map's water shader type (the water keeps the level "
+     "its map's settings give)",
+     "no open issue builds the ocean rendering settings' water base level"},
     {"CAppSkillAvatarServices::StartAvatarSkill, SetAvatarSkillPosition",
      "the avatar plays its own skill start when the skill window uses a skill, and keeps the area skill's position "
      "(the avatar plays what the server's act messages say)",

@@ -31,6 +31,8 @@ enum class CAppUnanswered : std::uint32_t
     // CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed: the main HUD's refresh and the crew
     // window's views of an employed or dismissed crew.
     eHudAndCrewViews,
+    // CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel: the ocean option's water level over the base level.
+    eOptionWaterLevel,
     // CAppSkillAvatarServices::StartAvatarSkill, SetAvatarSkillPosition: the avatar's own skill start and the area
     // skill's stored position.
     eAvatarSkillStart,

@@ -1,5 +1,5 @@
-// The game options' target in the running client: what the options push reaches the shadow, camera, actor, ship,
-// water and input systems that exist.
+// The game options' target in the running client: what the options push reaches the shadow, camera, actor, ship
+// and input systems that exist; the ocean option's water level answers through its named stand-in.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,8 +15,7 @@
 #include "CAppShipObjectManager.h"
 #include "CAppTutorialServices.h"
 #include "CAppTutorialSystem.h"
-#include "CAppWaterManager.h"
-#include "NiNode.h"
+#include "CAppUnansweredServices.h"
 
 namespace
 {
@@ -104,32 +103,13 @@ TEST_F(ClientOptionsTargetTest, ThePushesReachTheShadowCameraAndActorSystems)
     EXPECT_EQ(pkActors->GetViewDistance(), 40000.0f);
 }
 
-// The ocean option's water level stands on the map's water shader type, and the level reaches the water manager
-// while the map has water: the option's three values over a base of 2, then the base 5 of a map without a type.
-TEST_F(ClientOptionsTargetTest, TheOceanOptionSetsTheWaterQualityOverTheMapsShaderType)
+// The ocean option's water level is a named stand-in until its answer is built.
+TEST_F(ClientOptionsTargetTest, TheOceanOptionsWaterLevelAnswersThroughItsNamedStandIn)
 {
-    EXPECT_EQ(m_kTarget.GetWaterBaseLevel(), 5) << "no map settings read";
-    CAppWaterManager* pkWater = CAppWaterManager::GetInstance();
-    NiRefPtr<NiNode> spGroup = new NiNode;
-    spGroup->SetName(NiInternedString("root_water"));
-    auto* pkCoast = new NiNode;
-    pkCoast->SetName(NiInternedString("coast_01"));
-    spGroup->AddChildNode(pkCoast);
-    spGroup->Update(0.0f);
-    ASSERT_TRUE(pkWater->AttachWaterScene(spGroup));
-    // Without a device there is no pixel shader 2.0: levels 0 to 2 become 3.
-    struct Case
-    {
-        std::int32_t iBase, iOption, iQuality;
-    };
-    const Case akCases[] = {{2, 2, 3}, {2, 0, 4}, {2, 1, 3}, {5, 2, 3}, {5, 0, 3}};
-    for (const Case& kCase : akCases)
-    {
-        m_kTarget.SetWaterLevel(kCase.iBase + 2 - kCase.iOption);
-        EXPECT_EQ(pkWater->GetQualityLevel(), kCase.iQuality) << kCase.iBase << " " << kCase.iOption;
-    }
-    CAppWaterManager::DestroyInstance();
-    m_kTarget.SetWaterLevel(3); // without the water manager: nothing
+    const std::uint32_t uiBefore = GetNotBuiltCallCount(CAppUnanswered::eOptionWaterLevel);
+    EXPECT_EQ(m_kTarget.GetWaterBaseLevel(), 0);
+    m_kTarget.SetWaterLevel(2);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eOptionWaterLevel), uiBefore + 2);
 }
 
 // The long-range option's limits reach the actor manager: the groups' draw limits, how many players the user

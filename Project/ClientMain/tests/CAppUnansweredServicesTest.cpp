@@ -78,6 +78,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppObjectInputServices::SendQueuedMoveRequest",
         "CAppObjectResourceServices::ApplyModelShaders",
         "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed",
+        "CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
         "CAppSkillAvatarServices::StartAvatarSkill, SetAvatarSkillPosition",
         "CAppSkillPetServices::GetPetSlotRule",
         "CAppItemNetWorldServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
