@@ -1,27 +1,35 @@
 #include "CAppClientChatLinks.h"
 
+#include <cstring>
+#include <string>
+
+#include "AppCharacterTables.h"
+#include "AppDescriptionTables.h"
 #include "AppGameAccessors.h"
+#include "AppObjectDefine.h"
+#include "AppWorldTables.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppActorManager.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppCommunitySystem.h"
 #include "CAppContextMenuSystem.h"
+#include "CAppDataTableManager.h"
+#include "CAppFrameTimer.h"
+#include "CAppGameMessageDispatcher.h"
+#include "CAppGuildInfo.h"
 #include "CAppIconData.h"
 #include "CAppLoginSystem.h"
 #include "CAppMouseState.h"
-#include "CAppFrameTimer.h"
-#include "CAppGuildInfo.h"
-#include "CAppGameMessageDispatcher.h"
 #include "CAppNetworkManager.h"
 #include "CAppObjectBase.h"
+#include "CAppObjectRegistry.h"
 #include "CAppPartySystem.h"
 #include "CAppShipObjectManager.h"
 #include "CAppSocialActionSystem.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
 #include "CAppUserActor.h"
-#include "CAppUnansweredServices.h"
 #include "NiAVObject.h"
 #include "UICenterMultiLineSysMsgManager.h"
 #include "UIIcon.h"
@@ -169,17 +177,39 @@ void CAppClientChatLinks::ShowOwnBalloon(const char* pcText)
     ShowBalloon(GetAvatar(), pcText);
 }
 
-bool CAppClientChatLinks::GetObjectChatRow(std::uint32_t, std::vector<std::uint8_t>&)
+// Monsters and pets speak: the object chat table's row named by the chat code of the object's character record.
+bool CAppClientChatLinks::GetObjectChatRow(std::uint32_t uiObjectID, std::vector<std::uint8_t>& kRow)
 {
-    ReportNotBuilt(CAppUnanswered::eChatObjectSpeech);
-    return false;
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    const CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    const CAppDataTableManager* pkTables = CAppDataTableManager::GetInstancePointer();
+    if (!pkObject || !pkTables)
+        return false;
+    const std::int32_t iType = pkObject->GetObjectTableType();
+    if (iType != obj_tbl_monster && iType != obj_tbl_pet)
+        return false;
+    const CAppCharacterRecord* pkCharacter = pkTables->GetCharacterRecord(iType, pkObject->GetTableRecord());
+    if (!pkCharacter)
+        return false;
+    const std::string kCode(pkCharacter->m_acObjChat,
+                            strnlen(pkCharacter->m_acObjChat, sizeof(pkCharacter->m_acObjChat)));
+    const CAppObjChatRecord* pkChat = kCode.empty() ? nullptr : pkTables->FindObjChatRecord(kCode.c_str());
+    if (!pkChat)
+        return false;
+    const auto* pucRow = reinterpret_cast<const std::uint8_t*>(pkChat);
+    kRow.assign(pucRow, pucRow + sizeof(CAppObjChatRecord));
+    return true;
 }
 
-bool CAppClientChatLinks::ShowObjectSpeech(std::uint32_t, const char*)
+// The key's text (a blank when the texts lack it) in the speaker's head balloon, while it is within balloon range.
+bool CAppClientChatLinks::ShowObjectSpeech(std::uint32_t uiObjectID, const char* pcKey)
 {
-    // Reached only through a row, which GetObjectChatRow never gives yet.
-    ReportNotBuilt(CAppUnanswered::eChatObjectSpeech);
-    return false;
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    CAppObjectBase* pkObject = pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr;
+    if (!pcKey || !WithinBalloonRange(pkObject))
+        return false;
+    ShowBalloon(pkObject, CAppObjChatDescTable::GetInstance()->GetText(pcKey));
+    return true;
 }
 
 void CAppClientChatLinks::PerformSocialAction(std::int32_t iAction)

@@ -8,9 +8,9 @@
 #include "CAppItemBase.h"
 #include "CAppQuestSystem.h"
 #include "CAppQuickSlotSystem.h"
+#include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
 #include "CAppSkillWindow.h"
-#include "CAppUnansweredServices.h"
 
 #include <cstdint>
 #include <limits>
@@ -147,14 +147,23 @@ void CAppClientDownLinks::WatchItemExpiry(CAppItemBase* pkItem)
         pkExpiry->ScheduleWarning(pkItem->GetStorage(), pkItem->GetSlot());
 }
 
-void CAppClientDownLinks::ResetCargo(std::uint16_t)
+// The cargo hold takes the download's capacity (at most the hold's slots) with every slot empty: the goods it held
+// go, and the block's goods are placed afresh.
+void CAppClientDownLinks::ResetCargo(std::uint16_t usCapacity)
 {
-    ReportNotBuilt(CAppUnanswered::eCargoHold);
+    CAppInventorySystem* pkInventory = CAppInventorySystem::GetInstance();
+    for (std::uint16_t usSlot = 0; usSlot < CAppInventorySystem::GOODS_SLOT_CNT; ++usSlot)
+        if (const CAppItemBase* pkGoods = pkInventory->GetGoodsItem(usSlot))
+            pkInventory->RemoveItem(pkGoods->GetSerial());
+    pkInventory->SetGoodsSlotCount(usCapacity);
+    pkInventory->EnableGoodsRows(pkInventory->GetGoodsSlotCount());
 }
 
-void CAppClientDownLinks::CheckShip(CAppShipData*)
+// The downloaded ship's owned-ship row: its needed sea level shows red while the character cannot sail it.
+void CAppClientDownLinks::CheckShip(CAppShipData* pkShip)
 {
-    ReportNotBuilt(CAppUnanswered::eShipRequirementCheck);
+    if (pkShip)
+        CAppInventorySystem::GetInstance()->FillShipRow(pkShip->GetSlotIndex());
 }
 
 void CAppClientDownLinks::ResetShipList(std::uint8_t ucOpenSlots)

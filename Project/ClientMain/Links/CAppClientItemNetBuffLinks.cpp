@@ -1,5 +1,6 @@
 #include "CAppClientItemNetBuffLinks.h"
 
+#include "CAppCharacterStatusWindow.h"
 #include "CAppUnansweredServices.h"
 #include "CmdSkillBuff.h"
 
@@ -39,13 +40,13 @@ void CAppClientItemNetBuffLinks::RemoveResp(std::uint32_t uiObjectID, std::uint8
 
 bool CAppClientItemNetBuffLinks::FindBuffRow(std::uint8_t, std::int16_t, CAppStatModSlot (&)[3])
 {
-    ReportNotBuilt(CAppUnanswered::eBuffStatModifiers);
+    ReportNotBuilt(CAppUnanswered::eBuffTableRows);
     return false;
 }
 
-void CAppClientItemNetBuffLinks::AddStatModifier(bool, std::int32_t, float)
+void CAppClientItemNetBuffLinks::AddStatModifier(bool bMultiplier, std::int32_t iIndex, float fAmount)
 {
-    ReportNotBuilt(CAppUnanswered::eBuffStatModifiers);
+    CAppCharacterStatusWindow::GetInstance()->AddStatModifier(bMultiplier, iIndex, fAmount);
 }
 
 void CAppClientItemNetBuffLinks::UpdateBuffTime(std::uint32_t, std::uint32_t, std::uint32_t)

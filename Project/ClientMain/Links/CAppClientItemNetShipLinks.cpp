@@ -5,7 +5,6 @@
 #include "CAppSceneManager.h"
 #include "CAppSceneOcean.h"
 #include "CAppShipStatusWindow.h"
-#include "CAppUnansweredServices.h"
 
 void CAppClientItemNetShipLinks::SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime)
 {
@@ -44,7 +43,8 @@ void CAppClientItemNetShipLinks::RefreshShipStats()
         pkOcean->RefreshCannonRange();
 }
 
-void CAppClientItemNetShipLinks::SetShipLevel(std::int32_t, std::uint32_t)
+// A sea level-up's value is the slot's durability; the window shows it when the slot is the selected one.
+void CAppClientItemNetShipLinks::SetShipDurability(std::int32_t iSlot, std::uint32_t uiValue)
 {
-    ReportNotBuilt(CAppUnanswered::eShipSlotLevel);
+    CAppShipStatusWindow::GetInstance()->SetDurability(iSlot, static_cast<std::int32_t>(uiValue));
 }

@@ -16,5 +16,5 @@ public:
     void RefreshShipStats() override;
     // The sea state's level reaches the current scene when it is the sea's.
     void SetSeaState(std::uint32_t uiState, std::uint8_t ucDayTime) override;
-    void SetShipLevel(std::int32_t iSlot, std::uint32_t uiValue) override;
+    void SetShipDurability(std::int32_t iSlot, std::uint32_t uiValue) override;
 };

@@ -1,13 +1,16 @@
 #include "CAppClientItemNetWorldLinks.h"
 
+#include "AppActorNames.h"
 #include "AppGameAccessors.h"
 #include "CAppActorBase.h"
+#include "CAppCallbackActor.h"
 #include "CAppEffectManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppMainActorHud.h"
 #include "CAppObjectBase.h"
 #include "CAppObjectCommandQueue.h"
 #include "CAppObjectRegistry.h"
+#include "CAppObjectWorldServices.h"
 #include "CAppUnansweredServices.h"
 #include "CmdEquipment.h"
 #include "CmdPlayerAllInfo.h"
@@ -15,6 +18,10 @@
 
 namespace
 {
+// An HP potion drunk by another actor.
+const char* const POTION_EFFECT = "item_potion_c0001.nif";
+const char* const POTION_SOUND = "hcc_skill_9003.mp3";
+
 CAppActorBase* FindBuffActor(std::uint32_t uiObjectID)
 {
     CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
@@ -119,7 +126,17 @@ void CAppClientItemNetWorldLinks::RefreshEquipAppearance(std::uint32_t)
     ReportNotBuilt(CAppUnanswered::eActorPartList);
 }
 
-void CAppClientItemNetWorldLinks::PlayPotionEffect(std::uint32_t)
+// An HP potion's effect on the drinker's "center" dummy and its sound where the actor stands; nothing for an object
+// that is not a callback actor or has no such dummy.
+void CAppClientItemNetWorldLinks::PlayPotionEffect(std::uint32_t uiObjectID)
 {
-    ReportNotBuilt(CAppUnanswered::ePotionEffect);
+    const CAppObjectRegistry* pkRegistry = CAppObjectRegistry::GetInstancePointer();
+    auto* pkActor = NiCastTo<CAppCallbackActor>(pkRegistry ? pkRegistry->GetObject(uiObjectID) : nullptr);
+    NiNode* pkCenter = pkActor ? pkActor->GetAttachNode(DUMMY_CENTER) : nullptr;
+    CAppEffectManager* pkEffects = CAppEffectManager::GetInstancePointer();
+    if (!pkCenter || !pkEffects)
+        return;
+    pkEffects->CreateEffectOnNode(POTION_EFFECT, pkCenter, false, uiObjectID, false, false, true);
+    if (pkActor->GetNode())
+        CAppObjectWorldServices::Get().PlaySoundAt(POTION_SOUND, pkActor->GetNode()->GetWorldTranslate());
 }

@@ -6,7 +6,7 @@
 #include "CAppCallbackActor.h"
 #include "CAppOceanSystem.h"
 #include "CAppShipBase.h"
-#include "CAppUnansweredServices.h"
+#include "CAppUserActor.h"
 #include "CAppUserShipControl.h"
 
 bool CAppClientObjectCommandLinks::IsAvatarBusy(const CAppActorBase& kAvatar)
@@ -39,12 +39,29 @@ void CAppClientObjectCommandLinks::PushBackAfterDamage(CAppObjectBase& kObject, 
         pkAvatarShip->SetThrottleState(1);
 }
 
-void CAppClientObjectCommandLinks::SetDuelStance(CAppActorBase&, bool)
+namespace
 {
-    ReportNotBuilt(CAppUnanswered::eDuelStanceAndPoses);
+// The end poses of a duel or party battle on land ("happy" and "sad"), and the ship's way out of its action 40.
+constexpr std::int32_t DUEL_WON_SEQUENCE = 10040;
+constexpr std::int32_t DUEL_LOST_SEQUENCE = 10020;
+constexpr std::int32_t SHIP_LEAVE_ACTION = 40;
+constexpr std::int32_t SHIP_AFTER_ACTION = 50;
+} // namespace
+
+// A player on land takes the duel stance (the reflect pose) and leaves it only when it is in it; ships keep no
+// stance of their own.
+void CAppClientObjectCommandLinks::SetDuelStance(CAppActorBase& kActor, bool bOn)
+{
+    auto* pkUser = NiCastTo<CAppUserActor>(&kActor);
+    if (pkUser && (bOn || pkUser->GetReflectPose()))
+        pkUser->SetReflectPose(bOn);
 }
 
-void CAppClientObjectCommandLinks::PlayDuelEndPose(CAppActorBase&, bool)
+// The winner's or loser's pose on land; at sea a ship in action 40 goes on to action 50.
+void CAppClientObjectCommandLinks::PlayDuelEndPose(CAppActorBase& kActor, bool bWon)
 {
-    ReportNotBuilt(CAppUnanswered::eDuelStanceAndPoses);
+    if (auto* pkUser = NiCastTo<CAppUserActor>(&kActor))
+        pkUser->ForceActionState(11, bWon ? DUEL_WON_SEQUENCE : DUEL_LOST_SEQUENCE, 0);
+    else if (auto* pkShip = NiCastTo<CAppShipBase>(&kActor); pkShip && pkShip->GetAction() == SHIP_LEAVE_ACTION)
+        pkShip->PlaySequence(SHIP_AFTER_ACTION);
 }

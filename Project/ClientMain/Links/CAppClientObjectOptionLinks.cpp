@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "CAppGameOptions.h"
-#include "CAppUnansweredServices.h"
 
 float CAppClientObjectOptionLinks::GetActorCullingDistance()
 {
@@ -51,8 +50,9 @@ bool CAppClientObjectOptionLinks::IsCameraShakeOn()
     return pkOptions && pkOptions->IsCameraShakeOn();
 }
 
+// The automatic acquisition option: a corpse the avatar walks to gives everything, as a Ctrl-click does.
 bool CAppClientObjectOptionLinks::IsAutoLootOn()
 {
-    ReportNotBuilt(CAppUnanswered::eAutoLootOption);
-    return false;
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstancePointer();
+    return pkOptions && pkOptions->IsOceanAutoAcquisitionOn();
 }

@@ -163,10 +163,12 @@ NiAVObject* CAppClientObjectResourceLinks::GetCircleShadowModel()
     return CAppShadowManager::GetInstance()->GetBlobModel();
 }
 
-NiNode* CAppClientObjectResourceLinks::GetSceneGroupNode(int32_t)
+// The current scene's group node of that number; null without a scene, a group or when the group is no node.
+NiNode* CAppClientObjectResourceLinks::GetSceneGroupNode(int32_t iGroup)
 {
-    ReportNotBuilt(CAppUnanswered::eSceneGroupNodes);
-    return nullptr;
+    const CAppSceneManager* pkScenes = CAppSceneManager::GetInstancePointer();
+    const CAppSceneBase* pkScene = pkScenes ? pkScenes->GetCurrentScene() : nullptr;
+    return pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(iGroup)) : nullptr;
 }
 
 const CAppSkillRow* CAppClientObjectResourceLinks::FindSkillRow(int32_t iActKind, int32_t iSkill)

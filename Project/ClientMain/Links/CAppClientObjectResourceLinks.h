@@ -1,9 +1,9 @@
 // CAppClientObjectResourceLinks: the client's answers to what the factories, the actors, their buffs and skills, the
 // hit shakes, the head displays and the world map ask of the game's resources (CAppObjectResourceServices): the
 // actor resource data manager, the ship model cache, the data tables, the damage and skill visual tables and the
-// guild system's emblems, the skill-action rows of the data tables, and the current scene's shaders of a resource
-// loaded while it is shown. The scene's render groups for the avatar are not built yet: they answer through their
-// named stand-in (CAppUnansweredServices). Installed with the other object links at start-up (CAppClientObjectLinks).
+// guild system's emblems, the skill-action rows of the data tables, the current scene's shaders of a resource
+// loaded while it is shown and its render group nodes. Installed with the other object links at start-up
+// (CAppClientObjectLinks).
 // Main thread, or a loader thread under the global lock.
 #pragma once
 

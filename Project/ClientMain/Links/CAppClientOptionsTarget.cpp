@@ -1,5 +1,7 @@
 #include "CAppClientOptionsTarget.h"
 
+#include <algorithm>
+
 #include "AppGameAccessors.h"
 #include "CAppActorHeadInfo.h"
 #include "CAppActorManager.h"
@@ -15,6 +17,7 @@
 #include "CAppScalarData.h"
 #include "CAppScreenSettings.h"
 #include "CAppShadowManager.h"
+#include "CAppShipObjectManager.h"
 #include "CAppSoundManager.h"
 #include "CAppStageManager.h"
 #include "CAppTutorialSystem.h"
@@ -182,24 +185,35 @@ void CAppClientOptionsTarget::SetNpcViewDistance(float fDistance)
         pkActors->SetNpcViewDistance(fDistance);
 }
 
-void CAppClientOptionsTarget::SetUserGroupLimit(std::int32_t)
+// The most players (monsters) the user (monster) group draws; -1: no limit.
+void CAppClientOptionsTarget::SetUserGroupLimit(std::int32_t iLimit)
 {
-    ReportNotBuilt(CAppUnanswered::eActorGroupLimits);
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->SetMaxUsers(iLimit);
 }
 
-void CAppClientOptionsTarget::SetMonsterGroupLimit(std::int32_t)
+void CAppClientOptionsTarget::SetMonsterGroupLimit(std::int32_t iLimit)
 {
-    ReportNotBuilt(CAppUnanswered::eActorGroupLimits);
+    if (CAppActorManager* pkActors = CAppActorManager::GetInstancePointer())
+        pkActors->SetMaxMonsters(iLimit);
 }
 
-void CAppClientOptionsTarget::SetActorRenderLimits(std::int32_t, std::int32_t)
+// The first limit is how many players the user group takes before newcomers wait, the second how many players the
+// land accepts in all; a negative limit counts as 0.
+void CAppClientOptionsTarget::SetActorRenderLimits(std::int32_t iWaitingLimit, std::int32_t iPlayerCap)
 {
-    ReportNotBuilt(CAppUnanswered::eActorGroupLimits);
+    CAppActorManager* pkActors = CAppActorManager::GetInstancePointer();
+    if (!pkActors)
+        return;
+    pkActors->GetUserGroup()->m_uiWaitingLimit = static_cast<std::uint32_t>(std::max(iWaitingLimit, 0));
+    pkActors->m_uiPlayerCap = static_cast<std::uint32_t>(std::max(iPlayerCap, 0));
 }
 
-void CAppClientOptionsTarget::SetShipViewDistance(float)
+// Away from land every ship group shows its ships up to the distance.
+void CAppClientOptionsTarget::SetShipViewDistance(float fDistance)
 {
-    ReportNotBuilt(CAppUnanswered::eShipViewDistance);
+    if (CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstancePointer())
+        pkShips->SetCullingDistance(fDistance);
 }
 
 void CAppClientOptionsTarget::SetHelpVisible(bool bVisible)

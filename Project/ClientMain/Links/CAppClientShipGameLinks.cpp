@@ -12,6 +12,7 @@
 #include "CAppEffectManager.h"
 #include "CAppEventSound.h"
 #include "CAppFrameTimer.h"
+#include "CAppInventorySystem.h"
 #include "CAppMainActorHud.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMessageArg.h"
@@ -131,27 +132,29 @@ void CAppClientShipGameLinks::SetNpcText(const char* pcKey, const std::vector<st
 
 void CAppClientShipGameLinks::RefreshMainHud()
 {
-    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+    ReportNotBuilt(CAppUnanswered::eHudAndCrewViews);
 }
 
 void CAppClientShipGameLinks::OnCrewEmployed()
 {
-    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+    ReportNotBuilt(CAppUnanswered::eHudAndCrewViews);
 }
 
 void CAppClientShipGameLinks::OnCrewDismissed()
 {
-    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+    ReportNotBuilt(CAppUnanswered::eHudAndCrewViews);
 }
 
-void CAppClientShipGameLinks::SetInventoryShipSlot(std::int32_t)
+// The inventory's owned-ship row of the slot shows the ship the status window now holds there.
+void CAppClientShipGameLinks::SetInventoryShipSlot(std::int32_t iSlot)
 {
-    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+    CAppInventorySystem::GetInstance()->FillShipRow(iSlot);
 }
 
-void CAppClientShipGameLinks::RemoveInventoryShipSlot(std::int32_t)
+// The row of a lost ship goes back to the empty look.
+void CAppClientShipGameLinks::RemoveInventoryShipSlot(std::int32_t iSlot)
 {
-    ReportNotBuilt(CAppUnanswered::eShipCrewAndSlots);
+    CAppInventorySystem::GetInstance()->ResetShipRow(iSlot);
 }
 
 // "shiprepair.nif" where the player sees the repaired ship: the port's moored ship ("main ship"), the dock's ship

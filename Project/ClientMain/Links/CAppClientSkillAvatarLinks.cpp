@@ -49,9 +49,13 @@ void CAppClientSkillAvatarLinks::SendStandUp()
     GetItemSkillServices().SendSitState(0);
 }
 
-void CAppClientSkillAvatarLinks::StartAvatarCast(int32_t, int32_t, float, int32_t, float, float, float)
+// The avatar plays its own cast of the skill window's skill toward the target (-1: none) or the point.
+void CAppClientSkillAvatarLinks::StartAvatarCast(int32_t iTableKind, int32_t iRow, float fCastMs, int32_t iTargetID,
+                                                 float fX, float fY, float fZ)
 {
-    ReportNotBuilt(CAppUnanswered::eAvatarSkillStart);
+    if (CAppAvatarActor* pkAvatar = GetAvatarActor())
+        pkAvatar->BeginOwnSkillCast(iTableKind, iRow, static_cast<int32_t>(fCastMs), static_cast<uint32_t>(iTargetID),
+                                    NiVector3(fX, fY, fZ));
 }
 
 void CAppClientSkillAvatarLinks::StartAvatarSkill(int32_t, int32_t, int32_t, int32_t)

@@ -3,7 +3,6 @@
 #include "CAppCharacterStatusWindow.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
-#include "CAppUnansweredServices.h"
 
 // The character's ACT on land, the current ship's energy at sea.
 int32_t CAppClientSkillCharacterLinks::GetActionPoints(int32_t iSide)
@@ -31,8 +30,10 @@ int32_t CAppClientSkillCharacterLinks::GetCharacterClass()
     return pkStatus ? pkStatus->GetClassType() : -1;
 }
 
+// The buffs' stat modifiers of the cast time.
 void CAppClientSkillCharacterLinks::GetCastModifiers(float& fAddend, float& fFactor)
 {
-    ReportNotBuilt(CAppUnanswered::eCastTimeModifiers);
-    fAddend = fFactor = 0.0f;
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    fAddend = pkStatus ? pkStatus->GetStatModifier(false, CAppCharacterStatusWindow::CAST_TIME_MOD) : 0.0f;
+    fFactor = pkStatus ? pkStatus->GetStatModifier(true, CAppCharacterStatusWindow::CAST_TIME_MOD) : 0.0f;
 }

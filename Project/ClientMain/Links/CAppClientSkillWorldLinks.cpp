@@ -1,6 +1,7 @@
 #include "CAppClientSkillWorldLinks.h"
 
 #include "CAppItemSkillServices.h"
+#include "CAppMainActorHud.h"
 #include "CAppObjectFishingServices.h"
 #include "CAppObjectWorldServices.h"
 #include "CAppOceanSkillToolState.h"
@@ -8,7 +9,6 @@
 #include "CAppStageBase.h"
 #include "CAppStageManager.h"
 #include "CAppStageStateBase.h"
-#include "CAppUnansweredServices.h"
 
 bool CAppClientSkillWorldLinks::IsFishing()
 {
@@ -33,10 +33,10 @@ bool CAppClientSkillWorldLinks::IsLandMap()
     return pkStages && (pkStages->IsLandWorld() || pkStages->IsPortWorld());
 }
 
+// The main HUD's stun figure: while it is on, skills wait.
 bool CAppClientSkillWorldLinks::IsFigureMode()
 {
-    ReportNotBuilt(CAppUnanswered::eHudFigureMode);
-    return false;
+    return CAppMainActorHud::IsFigure();
 }
 
 // The tool stage's land or sea skill tool.

@@ -14,33 +14,18 @@ enum class CAppUnanswered : std::uint32_t
 {
     // CAppGuildWarWorld::EnterBattleField's CAppSkillWindow::ClearQuickView: the skill window's quick view.
     eSkillQuickView,
-    // ObjectCommandTarget::SetDuelStance, PlayDuelEndPose: a player's duel stance and its end-of-fight poses.
-    eDuelStanceAndPoses,
-    // CAppChatWorld::GetObjectChatRow: the speech rows of monsters and pets.
-    eChatObjectSpeech,
     // CAppObjectLootServices::RemoveLootOwnershipEffect: the looting-ownership effect on an actor with drops.
     eLootOwnershipEffect,
-    // CAppObjectOptionServices::IsAutoLootOn: the auto-loot game option.
-    eAutoLootOption,
     // CAppObjectInputServices::SendQueuedMoveRequest: the input controller's queued move request.
     eQueuedMoveRequest,
-    // CAppObjectResourceServices::GetSceneGroupNode: the current scene's render group nodes for the avatar.
-    eSceneGroupNodes,
-    // CAppShipGameServices::RefreshMainHud, the crew window and the inventory's ship slots.
-    eShipCrewAndSlots,
+    // CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed: the main HUD's refresh and the crew
+    // window's views of an employed or dismissed crew.
+    eHudAndCrewViews,
     // CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel: the ocean option's water level over the base level.
     eOptionWaterLevel,
-    // CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits: the actor manager's limits.
-    eActorGroupLimits,
-    // CAppOptionsTarget::SetShipViewDistance: the ship object manager's view distance of its ship groups.
-    eShipViewDistance,
-    // CAppSkillWorldServices::IsFigureMode: the main HUD's figure mode, in which skills are armed instead of used.
-    eHudFigureMode,
-    // CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition: the avatar's own cast and
-    // skill start and the area skill's stored position.
+    // CAppSkillAvatarServices::StartAvatarSkill, SetAvatarSkillPosition: the avatar's own skill start and the area
+    // skill's stored position.
     eAvatarSkillStart,
-    // CAppSkillCharacterServices::GetCastModifiers: the character status window's two cast-time modifiers.
-    eCastTimeModifiers,
     // CAppSkillPetServices::GetPetSlotRule: the pet record's slot levels and open flags of the skill view's pet part.
     ePetSlotRules,
     // CAppItemNetWorldServices: the levels, pet, equip and class values, ship names and ground values of world objects.
@@ -48,28 +33,20 @@ enum class CAppUnanswered : std::uint32_t
     // CAppItemNetWorldServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance: a player's part list and
     // looks.
     eActorPartList,
-    // CAppItemNetWorldServices::PlayPotionEffect: the HP potion's effect on a callback actor.
-    ePotionEffect,
-    // CAppItemNetBuffServices::FindBuffRow, AddStatModifier: the buff table's stat modifiers of the status window.
-    eBuffStatModifiers,
+    // CAppItemNetBuffServices::FindBuffRow: the buff table's stat-modifier rows.
+    eBuffTableRows,
     // CAppItemNetBuffServices::UpdateBuffTime: the main HUD's remaining time of one buff.
     eHudBuffTime,
-    // CAppItemNetShipServices::SetShipLevel: the ship status window's level of a ship slot.
-    eShipSlotLevel,
     // CAppItemNetPetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.
     ePetSkillSlotOpening,
-    // CAppInventoryEquipmentServices::ForgetDockItem: the dock window's list of ship parts.
+    // CAppInventoryServices::ForgetDockItem: the dock window's list of ship parts.
     eDockPartList,
-    // CAppItemUseWorldServices::RaisePositionFlag: the position family's flag of a coming save-point return.
+    // CAppItemUseServices::RaisePositionFlag: the position family's flag of a coming save-point return.
     eSavePointReturnFlag,
-    // CAppItemUseLearnServices::CanResetClass, GetOriginClassName: the class table's reset rule and origin class name.
+    // CAppItemUseServices::CanResetClass, GetOriginClassName: the class table's reset rule and origin class name.
     eClassResetRule,
-    // CAppItemUseWindowServices::OpenSplitDialog: the amount dialog of a stack split.
+    // CAppItemUseServices::OpenSplitDialog: the amount dialog of a stack split.
     eSplitDialog,
-    // CAppDownGameServices::ResetCargo: the inventory's cargo hold and its trade goods.
-    eCargoHold,
-    // CAppDownGameServices::CheckShip: a downloaded ship checked against the character's class and level.
-    eShipRequirementCheck,
     // CAppSceneHooks::IsGrassOptionOn: a game option that switches the town's grass off.
     eGrassOption,
     eCount

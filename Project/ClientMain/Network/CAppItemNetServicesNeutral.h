@@ -70,7 +70,7 @@ class CAppItemNetShipServicesNeutral : public CAppItemNetShipServices
 public:
     std::int32_t GetCurrentShipSlot() override { return 0; }
     void SetShipHP(std::uint8_t, std::uint32_t, std::uint32_t) override {}
-    void SetShipLevel(std::int32_t, std::uint32_t) override {}
+    void SetShipDurability(std::int32_t, std::uint32_t) override {}
     void SetShipStat(std::uint32_t, std::uint32_t) override {}
     void RefreshShipStats() override {}
     void SetSeaState(std::uint32_t, std::uint8_t) override {}

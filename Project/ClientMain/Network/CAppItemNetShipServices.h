@@ -22,7 +22,8 @@ public:
     // The ship status window and the sea.
     virtual std::int32_t GetCurrentShipSlot() = 0;
     virtual void SetShipHP(std::uint8_t ucSlot, std::uint32_t uiA, std::uint32_t uiB) = 0;
-    virtual void SetShipLevel(std::int32_t iSlot, std::uint32_t uiValue) = 0;
+    // A sea level-up's value (the first of the message) as the durability of the ship in the slot.
+    virtual void SetShipDurability(std::int32_t iSlot, std::uint32_t uiValue) = 0;
     virtual void SetShipStat(std::uint32_t uiIndex, std::uint32_t uiValue) = 0;
     virtual void RefreshShipStats() = 0;
     // At sea: the sea state ((day-time byte << 16) | value) and its day-time byte.

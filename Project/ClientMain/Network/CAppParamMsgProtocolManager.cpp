@@ -475,7 +475,7 @@ bool CAppParamMsgProtocolManager::RecvLevelUp(const char* pMsg, std::uint32_t ui
     }
     else
     {
-        CAppItemNetShipServices::Get().SetShipLevel(CAppItemNetShipServices::Get().GetCurrentShipSlot(), uiA);
+        CAppItemNetShipServices::Get().SetShipDurability(CAppItemNetShipServices::Get().GetCurrentShipSlot(), uiA);
         if (iWorld == eWorldSea)
         {
             ApplyLevelUpEffect(pkAvatar, uiA, uiObjectID, uiC);

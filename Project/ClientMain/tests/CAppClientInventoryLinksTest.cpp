@@ -30,6 +30,7 @@
 #include "CAppClientPetLinks.h"
 #include "CAppClientPetWindowLinks.h"
 #include "CAppClientQuestCommandLinks.h"
+#include "CAppClientShipGameLinks.h"
 #include "CAppClientSkillLinks.h"
 #include "CAppClientWorldLinks.h"
 #include "CAppCombatServices.h"
@@ -69,6 +70,7 @@
 #include "CAppSkillObjectBase.h"
 #include "CAppSkillWindow.h"
 #include "CAppStageManager.h"
+#include "CAppStructData.h"
 #include "CAppUnansweredServices.h"
 #include "CAppUserActor.h"
 #include "CTimerCommandMgr.h"
@@ -76,6 +78,7 @@
 #include "EquipCommandTarget.h"
 #include "ItemTableTree.h"
 #include "NetPayloadBuilder.h"
+#include "NetPayloadWriters.h"
 #include "NetworkTestFixture.h"
 #include "TestFolder.h"
 
@@ -340,8 +343,8 @@ TEST_F(ClientInventoryLinksTest, DownloadedItemListFillsTheBagAndEquipment)
 }
 
 // The download's expiry block names items the item list placed before they had a time: the expiry notices learn
-// them then. The cargo block and the ships' requirement check are named as not built.
-TEST_F(ClientInventoryLinksTest, DownloadedExpiryTimesScheduleTheWarningsAndTheCargoSaysItIsNotBuilt)
+// them then.
+TEST_F(ClientInventoryLinksTest, DownloadedExpiryTimesScheduleTheWarnings)
 {
     CAppClientItemDateLinks::Install();
     CAppCashItemExpirySystem::GetInstance();
@@ -360,9 +363,6 @@ TEST_F(ClientInventoryLinksTest, DownloadedExpiryTimesScheduleTheWarningsAndTheC
     EXPECT_EQ(pkItem->GetExpiryState(), 1);
     EXPECT_EQ(pkTimers->GetCount(), iTimers + 1);
 
-    const std::uint32_t uiCargo = GetNotBuiltCallCount(CAppUnanswered::eCargoHold);
-    EXPECT_TRUE(Dispatch(17, 17, nettest::PayloadBuilder().U32(0).U16(20).U16(0).Get()));
-    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eCargoHold), uiCargo + 1);
     pkTimers->Remove(kTimer.c_str());
     EXPECT_EQ(pkTimers->GetCount(), iTimers);
     CAppCashItemExpirySystem::DestroyInstance();
@@ -1162,4 +1162,96 @@ TEST_F(ClientInventoryLinksTest, BagItemsReachTheShopsSaleBasketAndTheBanksStora
     CAppBankSystem::DestroyInstance();
     CAppNPCShopSystem::DestroyInstance();
     CAppPetSystem::DestroyInstance();
+}
+
+// A ship the server puts into a slot (ship family 10) shows in the inventory's owned-ship row of that slot; a ship
+// lost (ship family 194) empties its row, and the other rows keep theirs.
+TEST_F(ClientInventoryLinksTest, TheOwnedShipRowsFollowTheShipsOfTheSlots)
+{
+    CAppClientShipGameLinks::Install();
+    CAppShipStatusWindow::GetInstance()->ResetSlots(3);
+    const auto ShipInfo = [](std::uint8_t ucSlot)
+    {
+        nettest::PayloadBuilder kBody;
+        kBody.U32(0).U8(ucSlot).U32(500).U32(0).U32(400).U32(80).U32(60).Fill(7).U16(1); // hull record 1
+        for (int i = 1; i < 13; ++i)
+            kBody.U16(0xFFFF);
+        return kBody.Get();
+    };
+    const auto Present = [](std::uint32_t uiRow)
+    {
+        auto* pkList =
+            static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_AVATAR_HAVESHIPLIST"));
+        const CAppStructData* pkRow = pkList ? pkList->GetAt(uiRow) : nullptr;
+        return pkRow && static_cast<const CAppBoolData*>(pkRow->GetMember(0))->GetValue();
+    };
+    ASSERT_FALSE(Present(1));
+    ASSERT_TRUE(Dispatch(14, 10, ShipInfo(1)));
+    ASSERT_TRUE(Dispatch(14, 10, ShipInfo(2)));
+    EXPECT_FALSE(Present(0));
+    EXPECT_TRUE(Present(1));
+    EXPECT_TRUE(Present(2));
+    ASSERT_TRUE(Dispatch(14, 194, nettest::PayloadBuilder().U8(1).Get()));
+    EXPECT_FALSE(Present(1));
+    EXPECT_TRUE(Present(2));
+    CAppClientShipGameLinks::Uninstall();
+}
+
+// The download's cargo block sizes the cargo hold (at most its nine slots) and fills it with the block's trade goods
+// alone: what the hold carried before goes, and a record of another kind or storage is passed over.
+TEST_F(ClientInventoryLinksTest, TheCargoBlockSizesTheHoldAndPlacesItsTradeGoods)
+{
+    const auto Cargo = [](std::uint16_t usCapacity, const std::vector<std::array<std::uint16_t, 4>>& kGoods)
+    {
+        // Each good: item type, storage, position, serial (inventory index = serial low byte, amount 4).
+        nettest::PayloadBuilder kBody;
+        kBody.U32(0).U16(usCapacity).U16(static_cast<std::uint16_t>(kGoods.size()));
+        for (const auto& kGood : kGoods)
+            kBody.U8(static_cast<std::uint8_t>(kGood[0]))
+                .U16(1)
+                .U8(static_cast<std::uint8_t>(kGood[1]))
+                .U16(kGood[2])
+                .U8(static_cast<std::uint8_t>(kGood[3]))
+                .U16(kGood[3])
+                .U16(4);
+        return kBody.Get();
+    };
+    ASSERT_TRUE(Dispatch(17, 17, Cargo(3, {{item_tbl_commerce, 2, 1, 60}, {item_tbl_commerce, 2, 2, 61}})));
+    EXPECT_EQ(m_pkInven->GetGoodsSlotCount(), 3);
+    ASSERT_NE(m_pkInven->GetGoodsItem(1), nullptr);
+    EXPECT_EQ(m_pkInven->GetGoodsItem(1)->GetSerial(), 60);
+    EXPECT_EQ(m_pkInven->GetGoodsItem(1)->GetAmount(), 4);
+    EXPECT_EQ(m_pkInven->CountUsedGoodsSlots(), 2);
+
+    // A second block replaces the hold: the old goods go, a consumable and a bag record are not cargo.
+    ASSERT_TRUE(Dispatch(
+        17, 17,
+        Cargo(20, {{item_tbl_commerce, 2, 0, 62}, {item_tbl_consume, 2, 3, 63}, {item_tbl_commerce, 0, 4, 64}})));
+    EXPECT_EQ(m_pkInven->GetGoodsSlotCount(), CAppInventorySystem::GOODS_SLOT_CNT);
+    EXPECT_EQ(m_pkInven->CountUsedGoodsSlots(), 1);
+    ASSERT_NE(m_pkInven->GetGoodsItem(0), nullptr);
+    EXPECT_EQ(m_pkInven->GetGoodsItem(0)->GetSerial(), 62);
+    EXPECT_EQ(m_pkInven->GetGoodsItem(1), nullptr);
+    EXPECT_EQ(m_pkInven->FindItemBySerial(60), nullptr);
+    EXPECT_EQ(m_pkInven->FindItemBySerial(64), nullptr);
+}
+
+// Each ship of the download's ship block shows in its owned-ship row, its needed sea level red while the
+// character's naval level is below it.
+TEST_F(ClientInventoryLinksTest, DownloadedShipsShowInTheirOwnedShipRows)
+{
+    ASSERT_TRUE(ItemTableTree::PutItemI32(item_tbl_ship_body, 3, offsetof(CAppShipItemRecord, m_iSeaLevel), 30));
+    nettest::PayloadBuilder kBlock;
+    kBlock.U32(0).U8(4).U8(2).U8(1).U8(0);
+    nettest::PutShipRecord(kBlock, 2); // hull record 3
+    ASSERT_TRUE(Dispatch(17, 21, kBlock.Get()));
+    auto* pkList = static_cast<CAppStructListData*>(CAppDataRegistry::GetInstance()->Find("DID_AVATAR_HAVESHIPLIST"));
+    ASSERT_NE(pkList, nullptr);
+    const CAppStructData* pkRow = pkList->GetAt(2);
+    ASSERT_NE(pkRow, nullptr);
+    EXPECT_TRUE(static_cast<const CAppBoolData*>(pkRow->GetMember(0))->GetValue());
+    EXPECT_FALSE(static_cast<const CAppBoolData*>(pkList->GetAt(1)->GetMember(0))->GetValue());
+    const auto* pkLevel = static_cast<const CAppStringData*>(pkRow->GetMember(4));
+    EXPECT_EQ(pkLevel->GetText(), std::string("NEEDLV:30"));
+    EXPECT_EQ(pkLevel->m_kColor.g, 0.0f) << "naval level 0: red";
 }

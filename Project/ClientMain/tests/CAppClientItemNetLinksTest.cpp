@@ -13,6 +13,8 @@
 #include "CAppDataTableManager.h"
 #include "CAppItemNetServices.h"
 #include "CAppPetSystem.h"
+#include "CAppShipData.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppUnansweredServices.h"
 #include "CmdShipWindows.h"
 #include "CmdStatusWindows.h"
@@ -50,6 +52,77 @@ TEST_F(ClientItemNetLinksTest, ThePetSystemsSummonedPetIsTheFamiliesOwnPet)
     EXPECT_FALSE(CAppItemNetPetServices::Get().HasSummonedPet());
 }
 
+// A sea level-up's value becomes the durability of the ship in the slot the family names; the window shows it only
+// for its selected slot, and a slot without a ship takes nothing.
+TEST_F(ClientItemNetLinksTest, ASeaLevelUpSetsTheSlotShipsDurability)
+{
+    CAppShipStatusWindow::DestroyInstance();
+    CAppShipStatusWindow* pkShips = CAppShipStatusWindow::GetInstance();
+    pkShips->ResetSlots(3);
+    for (std::int32_t iSlot : {0, 2})
+    {
+        pkShips->GetOrCreateShip(iSlot)->SetMaxDurability(500);
+        pkShips->GetOrCreateShip(iSlot)->SetCurDurability(100);
+        pkShips->ShowShip(iSlot);
+    }
+    pkShips->SelectShip(2);
+    ASSERT_EQ(CAppItemNetShipServices::Get().GetCurrentShipSlot(), 2);
+    struct Case
+    {
+        std::int32_t iSlot;
+        std::uint32_t uiValue;
+        std::int32_t iSlot0, iSlot2, iShown;
+    };
+    const Case akCases[] = {
+        {2, 420, 100, 420, 420}, // the selected ship: stored and shown
+        {0, 250, 250, 420, 420}, // another ship: stored only
+        {1, 300, 250, 420, 420}, // an open slot without a ship
+        {9, 300, 250, 420, 420}, // a closed slot
+    };
+    for (const Case& kCase : akCases)
+    {
+        CAppItemNetShipServices::Get().SetShipDurability(kCase.iSlot, kCase.uiValue);
+        EXPECT_EQ(pkShips->GetShip(0)->GetCurDurability(), kCase.iSlot0) << kCase.iSlot;
+        EXPECT_EQ(pkShips->GetShip(2)->GetCurDurability(), kCase.iSlot2) << kCase.iSlot;
+        EXPECT_EQ(pkShips->GetLastDurability(), kCase.iShown) << kCase.iSlot;
+        EXPECT_EQ(pkShips->GetShip(1), nullptr);
+    }
+    CAppShipStatusWindow::DestroyInstance();
+}
+
+// A buff's stat modifiers add to the status window's additive bonus or multiplier at their index, the removal's
+// negated amounts take them off again, indexes outside the window's are dropped and the character's log-out clears
+// them.
+TEST_F(ClientItemNetLinksTest, StatModifiersAddToTheStatusWindowsBonusesAndMultipliers)
+{
+    CAppCharacterStatusWindow::DestroyInstance();
+    CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
+    const std::int32_t iLast = CAppCharacterStatusWindow::STAT_MOD_COUNT - 1;
+    struct Case
+    {
+        bool bMultiplier;
+        std::int32_t iIndex;
+        float fAmount;
+        float fBonus, fMultiplier; // at the index afterwards
+    };
+    const Case akCases[] = {
+        {false, 0, 12.0f, 12.0f, 0.0f},       {false, 0, 3.0f, 15.0f, 0.0f}, {true, 0, 0.25f, 15.0f, 0.25f},
+        {false, 0, -12.0f, 3.0f, 0.25f},      {true, 0, -0.25f, 3.0f, 0.0f}, {true, iLast, 1.5f, 0.0f, 1.5f},
+        {false, iLast + 1, 9.0f, 0.0f, 0.0f}, {true, -1, 9.0f, 0.0f, 0.0f},
+    };
+    for (const Case& kCase : akCases)
+    {
+        CAppItemNetBuffServices::Get().AddStatModifier(kCase.bMultiplier, kCase.iIndex, kCase.fAmount);
+        EXPECT_FLOAT_EQ(pkStatus->GetStatModifier(false, kCase.iIndex), kCase.fBonus) << kCase.iIndex;
+        EXPECT_FLOAT_EQ(pkStatus->GetStatModifier(true, kCase.iIndex), kCase.fMultiplier) << kCase.iIndex;
+    }
+    EXPECT_FLOAT_EQ(pkStatus->GetStatModifier(false, 1), 0.0f) << "a neighbour keeps nothing";
+    pkStatus->Reset();
+    EXPECT_EQ(pkStatus->GetStatModifier(false, 0), 0.0f);
+    EXPECT_EQ(pkStatus->GetStatModifier(true, iLast), 0.0f);
+    CAppCharacterStatusWindow::DestroyInstance();
+}
+
 TEST_F(ClientItemNetLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAsked)
 {
     struct Case
@@ -69,16 +142,13 @@ TEST_F(ClientItemNetLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
          [&] { EXPECT_TRUE(CAppItemNetWorldServices::Get().RecordActorPart(7, 1, 2)); }},
         {CAppUnanswered::eActorPartList, [&] { CAppItemNetWorldServices::Get().SetLinkAppearance(7, 3); }},
         {CAppUnanswered::eActorPartList, [&] { CAppItemNetWorldServices::Get().RefreshEquipAppearance(7); }},
-        {CAppUnanswered::ePotionEffect, [&] { CAppItemNetWorldServices::Get().PlayPotionEffect(7); }},
-        {CAppUnanswered::eBuffStatModifiers,
+        {CAppUnanswered::eBuffTableRows,
          [&]
          {
              CAppStatModSlot akSlots[3];
              EXPECT_FALSE(CAppItemNetBuffServices::Get().FindBuffRow(1, 2, akSlots));
          }},
-        {CAppUnanswered::eBuffStatModifiers, [&] { CAppItemNetBuffServices::Get().AddStatModifier(true, 1, 0.5f); }},
         {CAppUnanswered::eHudBuffTime, [&] { CAppItemNetBuffServices::Get().UpdateBuffTime(1, 2, 3); }},
-        {CAppUnanswered::eShipSlotLevel, [&] { CAppItemNetShipServices::Get().SetShipLevel(0, 4); }},
         {CAppUnanswered::ePetSkillSlotOpening, [&] { CAppItemNetPetServices::Get().OpenPetSkillSlots(9, 255); }},
     };
     for (const Case& kCase : kCases)

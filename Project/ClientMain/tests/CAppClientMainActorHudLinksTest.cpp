@@ -389,3 +389,42 @@ TEST_F(ClientMainActorHudLinksTest, AttackAllMessageShowsItsEffectInFrontOfTheCa
     ASSERT_NE(pkRoot, nullptr);
     EXPECT_EQ(pkRoot->GetTranslate(), NiVector3(110.0f, 20.0f, 30.0f));
 }
+
+// An HP change caused by a potion (cause 2) plays the potion's effect on the drinker's "center" dummy; another
+// cause, or an actor without that dummy, plays none, and the HP is taken in every case.
+TEST_F(ClientMainActorHudLinksTest, APotionsHPChangePlaysItsEffectOnTheDrinkersCenter)
+{
+    ASSERT_TRUE(EffectFixtures::WriteEffectFolder(m_kFolder.Path("Data")));
+    ASSERT_TRUE(EffectFixtures::WriteModel(m_kFolder.Path("Data/Effect/item_potion_c0001.nif"),
+                                           EffectFixtures::MakeFishingModel(NiColor(1, 1, 1), 2.0f)));
+    g_pkAppPathManager->BuildFromModuleFileName(m_kFolder.ProgramPath("Bin\\gameclient.bin").c_str());
+    CAppEffectDataTable::GetInstance();
+    m_kOther.SetNode(new NiNode(0));
+    m_kOther.SetMaxHP(900);
+    NiRefPtr<NiNode> spCenter = new NiNode(0);
+    spCenter->SetName(NiInternedString("center"));
+    m_kOther.GetNode()->AddChildNode(spCenter);
+    CAppObjectRegistry::GetInstance()->Register(OTHER_ID, &m_kOther);
+    const auto HPChange = [](std::uint32_t uiHP, std::uint32_t uiCause)
+    { return nettest::PayloadBuilder().U32(uiHP).U32(OTHER_ID).U32(uiCause).Get(); };
+    struct Case
+    {
+        bool bCenter;
+        std::uint32_t uiHP, uiCause;
+        std::size_t uiEffects; // on the effect manager afterwards
+    };
+    const Case akCases[] = {
+        {false, 100, 2, 0}, // no "center" dummy
+        {true, 200, 1, 0},  // another cause
+        {true, 300, 2, 1},  // the potion
+        {true, 400, 0, 1},
+    };
+    for (const Case& kCase : akCases)
+    {
+        m_kOther.SetAttachNode(4, kCase.bCenter ? spCenter.Get() : nullptr);
+        ASSERT_TRUE(Dispatch(8, 11, HPChange(kCase.uiHP, kCase.uiCause)));
+        EXPECT_EQ(m_kOther.GetHP(), static_cast<std::int32_t>(kCase.uiHP));
+        ASSERT_EQ(CAppEffectManager::GetInstance()->GetEffectCount(), kCase.uiEffects) << kCase.uiHP;
+    }
+    EXPECT_EQ(CAppEffectManager::GetInstance()->GetEffectAt(0)->GetFollowedNode(), spCenter.Get());
+}

@@ -1,8 +1,7 @@
-// The game options' target in the running client: what the options push reaches the shadow, camera, actor and
-// input systems that exist, and every push whose system is not built is counted by its named stand-in.
+// The game options' target in the running client: what the options push reaches the shadow, camera, actor, ship
+// and input systems that exist; the ocean option's water level answers through its named stand-in.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "CAppDataRegistry.h"
 #include "CAppScalarData.h"
 #include "CAppShadowManager.h"
+#include "CAppShipObjectManager.h"
 #include "CAppTutorialServices.h"
 #include "CAppTutorialSystem.h"
 #include "CAppUnansweredServices.h"
@@ -103,28 +103,56 @@ TEST_F(ClientOptionsTargetTest, ThePushesReachTheShadowCameraAndActorSystems)
     EXPECT_EQ(pkActors->GetViewDistance(), 40000.0f);
 }
 
-TEST_F(ClientOptionsTargetTest, EveryPushWithoutItsSystemAnswersThroughItsNamedStandIn)
+// The ocean option's water level is a named stand-in until its answer is built.
+TEST_F(ClientOptionsTargetTest, TheOceanOptionsWaterLevelAnswersThroughItsNamedStandIn)
 {
+    const std::uint32_t uiBefore = GetNotBuiltCallCount(CAppUnanswered::eOptionWaterLevel);
+    EXPECT_EQ(m_kTarget.GetWaterBaseLevel(), 0);
+    m_kTarget.SetWaterLevel(2);
+    EXPECT_EQ(GetNotBuiltCallCount(CAppUnanswered::eOptionWaterLevel), uiBefore + 2);
+}
+
+// The long-range option's limits reach the actor manager: the groups' draw limits, how many players the user
+// group takes before newcomers wait and how many the land accepts; away from land the ship groups' distance. Without
+// the managers nothing is reached.
+TEST_F(ClientOptionsTargetTest, TheLimitsAndTheShipDistanceReachTheActorAndShipManagers)
+{
+    m_kTarget.SetUserGroupLimit(3);
+    m_kTarget.SetActorRenderLimits(150, 170);
+    m_kTarget.SetShipViewDistance(40000.0f);
+    EXPECT_EQ(CAppActorManager::GetInstancePointer(), nullptr);
+    EXPECT_EQ(CAppShipObjectManager::GetInstancePointer(), nullptr);
+
+    CAppActorManager* pkActors = CAppActorManager::GetInstance();
+    m_kTarget.SetUserGroupLimit(12);
+    EXPECT_EQ(pkActors->GetUserGroup()->m_iMaxRenderCount, 12);
+    EXPECT_EQ(pkActors->GetMonsterGroup()->m_iMaxRenderCount, -1);
+    m_kTarget.SetMonsterGroupLimit(7);
+    m_kTarget.SetUserGroupLimit(-1);
+    EXPECT_EQ(pkActors->GetMonsterGroup()->m_iMaxRenderCount, 7);
+    EXPECT_EQ(pkActors->GetUserGroup()->m_iMaxRenderCount, -1);
     struct Case
     {
-        CAppUnanswered eService;
-        std::function<void(CAppClientOptionsTarget&)> fnCall;
+        std::int32_t iWaiting, iCap;
+        std::uint32_t uiWaiting, uiCap;
     };
-    const std::vector<Case> kCases = {
-        {CAppUnanswered::eOptionWaterLevel, [](CAppClientOptionsTarget& k) { EXPECT_EQ(k.GetWaterBaseLevel(), 0); }},
-        {CAppUnanswered::eOptionWaterLevel, [](CAppClientOptionsTarget& k) { k.SetWaterLevel(2); }},
-        {CAppUnanswered::eActorGroupLimits, [](CAppClientOptionsTarget& k) { k.SetUserGroupLimit(-1); }},
-        {CAppUnanswered::eActorGroupLimits, [](CAppClientOptionsTarget& k) { k.SetMonsterGroupLimit(-1); }},
-        {CAppUnanswered::eActorGroupLimits, [](CAppClientOptionsTarget& k) { k.SetActorRenderLimits(80, 140); }},
-        {CAppUnanswered::eShipViewDistance, [](CAppClientOptionsTarget& k) { k.SetShipViewDistance(40000.0f); }},
-    };
-    for (const Case& kCase : kCases)
+    const Case akCases[] = {{80, 90, 80, 90}, {150, 170, 150, 170}, {80, 140, 80, 140}, {-5, -1, 0, 0}};
+    for (const Case& kCase : akCases)
     {
-        const std::uint32_t uiBefore = GetNotBuiltCallCount(kCase.eService);
-        kCase.fnCall(m_kTarget);
-        EXPECT_EQ(GetNotBuiltCallCount(kCase.eService), uiBefore + 1) << GetUnansweredService(kCase.eService).pcService;
+        m_kTarget.SetActorRenderLimits(kCase.iWaiting, kCase.iCap);
+        EXPECT_EQ(pkActors->GetUserGroup()->m_uiWaitingLimit, kCase.uiWaiting);
+        EXPECT_EQ(pkActors->m_uiPlayerCap, kCase.uiCap);
     }
+
+    CAppShipObjectManager* pkShips = CAppShipObjectManager::GetInstance();
+    m_kTarget.SetShipViewDistance(40000.0f);
+    EXPECT_EQ(pkShips->GetCullingDistance(), 40000.0f);
+    for (CAppShipObjectManager::Kind eKind :
+         {CAppShipObjectManager::USER_SHIP, CAppShipObjectManager::MONSTER_SHIP, CAppShipObjectManager::NPC_SHIP})
+        EXPECT_EQ(pkShips->GetGroup(eKind)->GetViewDistance(), 40000.0f) << eKind;
+    CAppShipObjectManager::DestroyInstance();
 }
+
 // The SHOWDOCUMENT option shows the help icon while a new help document waits behind it, and hides it when off.
 TEST_F(ClientOptionsTargetTest, TheDocumentOptionShowsOrHidesTheHelpIcon)
 {

@@ -8,15 +8,22 @@
 #include <functional>
 #include <vector>
 
+#include "AppGameAccessors.h"
 #include "AppItemKind.h"
 #include "AppItemTables.h"
+#include "AppSkillTables.h"
+#include "CAppAvatarActor.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientItemNetLinks.h"
+#include "CAppClientObjectLinks.h"
 #include "CAppClientSkillLinks.h"
+#include "CAppDataTableManager.h"
 #include "CAppInventorySystem.h"
 #include "CAppItemFactory.h"
+#include "CAppMainActorHud.h"
 #include "CAppShipData.h"
 #include "CAppShipStatusWindow.h"
+#include "CAppSkillRow.h"
 #include "CAppSkillServices.h"
 #include "CAppUnansweredServices.h"
 #include "ItemTableTree.h"
@@ -125,6 +132,61 @@ TEST_F(ClientSkillLinksTest, TheCheckerReadsTheWornWeaponTheSecondSlotAndTheLink
     EXPECT_EQ(CAppSkillShipServices::Get().GetShipSkillState(), 1);
 }
 
+// The cast time's modifiers are the status window's additive bonus and multiplier of the cast-time index; other
+// indexes do not count, and without the window both are 0.
+// Skills wait while the main HUD's stun figure is on; the way back to the lobby switches it off.
+// The skill window's cast start makes the avatar begin its own cast (action state 12) with the skill's row toward
+// the point; without an avatar nothing is cast, and a row the tables lack starts none.
+TEST_F(ClientSkillLinksTest, TheSkillWindowsCastStartMakesTheAvatarCast)
+{
+    CAppClientObjectLinks::Install();
+    CAppSkillAvatarServices::Get().StartAvatarCast(2, 1, 500.0f, -1, 0.0f, 0.0f, 0.0f); // no avatar
+    CAppAvatarActor kAvatar(1);
+    SetAvatar(&kAvatar);
+    const std::int32_t iIdle = kAvatar.GetActionState();
+    CAppSkillAvatarServices::Get().StartAvatarCast(2, 999, 500.0f, -1, 0.0f, 0.0f, 0.0f);
+    EXPECT_EQ(kAvatar.GetActionState(), iIdle) << "no such row";
+    CAppSkillAvatarServices::Get().StartAvatarCast(2, 1, 500.0f, -1, 10.0f, 20.0f, 0.0f);
+    EXPECT_EQ(kAvatar.GetActionState(), 12);
+    ASSERT_NE(kAvatar.GetCurrentSkillRow(), nullptr);
+    EXPECT_STREQ(kAvatar.GetCurrentSkillRow()->m_acCode,
+                 CAppDataTableManager::GetInstance()->GetSkillActionRecord(2, 1)->m_kHead.m_acCode);
+    SetAvatar(nullptr);
+    CAppClientObjectLinks::Uninstall();
+}
+
+TEST_F(ClientSkillLinksTest, TheFigureModeIsTheMainHudsStunFigure)
+{
+    EXPECT_FALSE(CAppSkillWorldServices::Get().IsFigureMode());
+    CAppMainActorHud::SetFigure(true);
+    EXPECT_TRUE(CAppSkillWorldServices::Get().IsFigureMode());
+    CAppMainActorHud::SetFigure(false);
+    EXPECT_FALSE(CAppSkillWorldServices::Get().IsFigureMode());
+    CAppMainActorHud::SetFigure(true);
+    CAppMainActorHud::ReleaseMainActor();
+    EXPECT_FALSE(CAppSkillWorldServices::Get().IsFigureMode());
+}
+
+TEST_F(ClientSkillLinksTest, CastModifiersAreTheStatusWindowsCastTimeModifiers)
+{
+    CAppCharacterStatusWindow::DestroyInstance();
+    float fAddend = 5.0f, fFactor = 5.0f;
+    CAppSkillCharacterServices::Get().GetCastModifiers(fAddend, fFactor);
+    EXPECT_EQ(fAddend, 0.0f);
+    EXPECT_EQ(fFactor, 0.0f);
+
+    CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstance();
+    const std::int32_t iCast = CAppCharacterStatusWindow::CAST_TIME_MOD;
+    pkStatus->AddStatModifier(false, iCast, 250.0f);
+    pkStatus->AddStatModifier(true, iCast, -0.2f);
+    pkStatus->AddStatModifier(false, iCast + 1, 900.0f);
+    pkStatus->AddStatModifier(true, iCast - 1, 3.0f);
+    CAppSkillCharacterServices::Get().GetCastModifiers(fAddend, fFactor);
+    EXPECT_FLOAT_EQ(fAddend, 250.0f);
+    EXPECT_FLOAT_EQ(fFactor, -0.2f);
+    CAppCharacterStatusWindow::DestroyInstance();
+}
+
 TEST_F(ClientSkillLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAsked)
 {
     struct Case
@@ -133,20 +195,9 @@ TEST_F(ClientSkillLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAske
         std::function<void()> fnCall;
     };
     const std::vector<Case> kCases = {
-        {CAppUnanswered::eHudFigureMode, [&] { EXPECT_FALSE(CAppSkillWorldServices::Get().IsFigureMode()); }},
-        {CAppUnanswered::eAvatarSkillStart,
-         [&] { CAppSkillAvatarServices::Get().StartAvatarCast(0, 1, 500.0f, -1, 0.0f, 0.0f, 0.0f); }},
         {CAppUnanswered::eAvatarSkillStart, [&] { CAppSkillAvatarServices::Get().StartAvatarSkill(0, 1, 5, -1); }},
         {CAppUnanswered::eAvatarSkillStart,
          [&] { CAppSkillAvatarServices::Get().SetAvatarSkillPosition(1.0f, 2.0f, 3.0f); }},
-        {CAppUnanswered::eCastTimeModifiers,
-         [&]
-         {
-             float fAddend = 5.0f, fFactor = 5.0f;
-             CAppSkillCharacterServices::Get().GetCastModifiers(fAddend, fFactor);
-             EXPECT_EQ(fAddend, 0.0f);
-             EXPECT_EQ(fFactor, 0.0f);
-         }},
         {CAppUnanswered::ePetSlotRules,
          [&]
          {

@@ -16,6 +16,7 @@
 #include "CAppStageManager.h"
 #include "CAppUIManager.h"
 #include "CAppUnansweredServices.h"
+#include "CAppUserActor.h"
 #include "CGWFormMap.h"
 #include "CGWTerritoryData.h"
 #include "CmdChat.h"
@@ -100,15 +101,42 @@ TEST(CAppClientSocialCommandLinksTest, TheChatSideFormsOpenAsThePopupAndCloseOnO
     UIIDRegistry::DestroyInstance();
 }
 
-TEST(CAppClientSocialCommandLinksTest, TheObjectLinksDuelStandInReportsThatItIsNotBuilt)
+// Duel and party battle (family 25): a player on land takes the duel stance (the reflect pose, action state 14),
+// leaves it only when it is in it, and ends in the winner's or loser's pose (a social action); an actor that is no
+// player keeps its state.
+TEST(CAppClientSocialCommandLinksTest, PlayersTakeTheDuelStanceAndEndInTheWinnersOrLosersPose)
 {
-    // Duel and party battle (family 25): the duel stance and the end poses.
     CAppClientObjectCommandLinks kLinks;
-    CAppActorBase kActor(5, 0);
-    const std::uint32_t uiDuel = GetNotBuiltCallCount(CAppUnanswered::eDuelStanceAndPoses);
-    kLinks.SetDuelStance(kActor, true);
-    kLinks.PlayDuelEndPose(kActor, false);
-    EXPECT_EQ(uiDuel + 2, GetNotBuiltCallCount(CAppUnanswered::eDuelStanceAndPoses));
+    CAppUserActor kPlayer(5);
+    const std::int32_t iState = kPlayer.GetActionState();
+    kLinks.SetDuelStance(kPlayer, false);
+    EXPECT_FALSE(kPlayer.GetReflectPose());
+    EXPECT_EQ(kPlayer.GetActionState(), iState) << "not in the stance: nothing to leave";
+    EXPECT_EQ(kPlayer.GetCurrentSequence(), CAppActorBase::NO_SEQUENCE);
+    kLinks.SetDuelStance(kPlayer, true);
+    EXPECT_TRUE(kPlayer.GetReflectPose());
+    EXPECT_EQ(kPlayer.GetActionState(), 14);
+    EXPECT_EQ(kPlayer.GetCurrentSequence(), 10220);
+    kLinks.SetDuelStance(kPlayer, false);
+    EXPECT_FALSE(kPlayer.GetReflectPose());
+    EXPECT_EQ(kPlayer.GetCurrentSequence(), 10240);
+    struct Case
+    {
+        bool bWon;
+        std::int32_t iSequence;
+    };
+    for (const Case& kCase : {Case{true, 10040}, Case{false, 10020}})
+    {
+        kLinks.PlayDuelEndPose(kPlayer, kCase.bWon);
+        EXPECT_EQ(kPlayer.GetActionState(), 11) << kCase.bWon;
+        EXPECT_EQ(kPlayer.GetCurrentSequence(), kCase.iSequence) << kCase.bWon;
+    }
+
+    CAppActorBase kOther(6, 0);
+    kLinks.SetDuelStance(kOther, true);
+    kLinks.PlayDuelEndPose(kOther, true);
+    EXPECT_FALSE(kOther.GetReflectPose());
+    EXPECT_EQ(kOther.GetCurrentSequence(), CAppActorBase::NO_SEQUENCE);
 }
 
 TEST(CAppClientSocialCommandLinksTest, TheGuildWarCommandsUseTheTerritoryDataAndTheWindows)

@@ -14,11 +14,13 @@
 #include "CAppClientObjectLootLinks.h"
 #include "CAppClientObjectTargetLinks.h"
 #include "CAppClosestEnemyTargeting.h"
+#include "CAppGameOptions.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMonsterActor.h"
 #include "CAppNPCActor.h"
 #include "CAppObjectRegistry.h"
+#include "CAppOptionsFatal.h"
 #include "CAppPetSystem.h"
 #include "CAppStageManager.h"
 #include "CAppTargetInfoSystem.h"
@@ -36,6 +38,8 @@ class TargetLinks : public CAppClientItemSkillLinks,
 public:
     void SelectTargetById(uint32_t uiObjectID) override { m_kSelected.push_back(uiObjectID); }
     bool IsLootableByMe(CAppObjectBase* pkObject) override { return pkObject->GetObjectID() != m_uiRefused; }
+    void OpenLoot(CAppObjectBase*, bool bAll) override { m_kOpened.push_back(bAll); }
+    std::vector<bool> m_kOpened;
 
     std::vector<uint32_t> m_kSelected;
     uint32_t m_uiRefused = 0;
@@ -248,3 +252,29 @@ TEST_F(EnemyKeysTest, SetTargetSelectsTheNamedObjectOnly)
     CAppWorldMapHooks::SetHooks(nullptr);
 }
 } // namespace
+
+// A body the avatar walks to opens with everything taken while the automatic acquisition option is on, as a
+// Ctrl-click does; with the option off only the Ctrl-click takes everything.
+TEST_F(EnemyKeysTest, TheAutoAcquisitionOptionTakesEverythingFromAReachedBody)
+{
+    // No options file here: the options start from their initial values.
+    SetOptionsFatalHook([](const char*, const char*) {});
+    CAppGameOptions* pkOptions = CAppGameOptions::GetInstance();
+    SetOptionsFatalHook(nullptr);
+    auto* pkAvatar = static_cast<CAppAvatarActor*>(m_pkAvatar);
+    CAppObjectBase* pkBody = Monster(41, 500.0f);
+    struct Case
+    {
+        bool bOption, bCtrl, bAll;
+    };
+    const Case akCases[] = {{false, false, false}, {false, true, true}, {true, false, true}, {true, true, true}};
+    for (const Case& kCase : akCases)
+    {
+        pkOptions->SetBool(CAppGameOptions::eOceanAutoAcquisition, kCase.bOption);
+        m_kLinks.m_kOpened.clear();
+        pkAvatar->SetPendingLoot(pkBody, kCase.bCtrl);
+        ASSERT_TRUE(pkAvatar->TryPendingLoot(pkBody));
+        EXPECT_EQ(m_kLinks.m_kOpened, std::vector<bool>{kCase.bAll}) << kCase.bOption << kCase.bCtrl;
+    }
+    CAppGameOptions::DestroyInstance();
+}

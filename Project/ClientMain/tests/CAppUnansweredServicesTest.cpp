@@ -69,35 +69,22 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
     // Today's list; an entry goes when the issue named with it builds its system and the link answers it.
     const std::vector<std::string> kExpected = {
         "CAppGuildWarWorld::EnterBattleField: CAppSkillWindow::ClearQuickView",
-        "ObjectCommandTarget::SetDuelStance, PlayDuelEndPose",
-        "CAppChatWorld::GetObjectChatRow",
         "CAppObjectLootServices::RemoveLootOwnershipEffect",
-        "CAppObjectOptionServices::IsAutoLootOn",
         "CAppObjectInputServices::SendQueuedMoveRequest",
-        "CAppObjectResourceServices::GetSceneGroupNode",
-        "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed, SetInventoryShipSlot, "
-        "RemoveInventoryShipSlot",
+        "CAppShipGameServices::RefreshMainHud, OnCrewEmployed, OnCrewDismissed",
         "CAppOptionsTarget::GetWaterBaseLevel, SetWaterLevel",
-        "CAppOptionsTarget::SetUserGroupLimit, SetMonsterGroupLimit, SetActorRenderLimits",
-        "CAppOptionsTarget::SetShipViewDistance",
-        "CAppSkillWorldServices::IsFigureMode",
-        "CAppSkillAvatarServices::StartAvatarCast, StartAvatarSkill, SetAvatarSkillPosition",
-        "CAppSkillCharacterServices::GetCastModifiers",
+        "CAppSkillAvatarServices::StartAvatarSkill, SetAvatarSkillPosition",
         "CAppSkillPetServices::GetPetSlotRule",
         "CAppItemNetWorldServices::SetObjectLevel, SetPetActorValue, SetActorEquipValue, SetActorClassValues, "
         "SetShipNameValue, SetGroundObjectValue",
         "CAppItemNetWorldServices::RecordActorPart, SetLinkAppearance, RefreshEquipAppearance",
-        "CAppItemNetWorldServices::PlayPotionEffect",
-        "CAppItemNetBuffServices::FindBuffRow, AddStatModifier",
+        "CAppItemNetBuffServices::FindBuffRow",
         "CAppItemNetBuffServices::UpdateBuffTime",
-        "CAppItemNetShipServices::SetShipLevel",
         "CAppItemNetPetServices::OpenPetSkillSlots",
         "CAppInventoryEquipmentServices::ForgetDockItem",
         "CAppItemUseWorldServices::RaisePositionFlag",
         "CAppItemUseLearnServices::CanResetClass, GetOriginClassName",
         "CAppItemUseWindowServices::OpenSplitDialog",
-        "CAppDownGameServices::ResetCargo",
-        "CAppDownGameServices::CheckShip",
         "CAppSceneHooks::IsGrassOptionOn",
     };
     uint32_t uiCount = 0;
@@ -404,8 +391,7 @@ TEST(CAppUnansweredServicesTest, TheObjectLinksSayOnceWhatTheyCannotAnswer)
     } akCases[] = {
         {CAppUnanswered::eLootOwnershipEffect,
          [] { CAppObjectLootServices::Get().RemoveLootOwnershipEffect(nullptr); }},
-        {CAppUnanswered::eAutoLootOption, [] { EXPECT_FALSE(CAppObjectOptionServices::Get().IsAutoLootOn()); }},
-        {CAppUnanswered::eShipCrewAndSlots, [] { CAppShipGameServices::Get()->OnCrewEmployed(); }},
+        {CAppUnanswered::eHudAndCrewViews, [] { CAppShipGameServices::Get()->OnCrewEmployed(); }},
     };
     for (const auto& kCase : akCases)
     {

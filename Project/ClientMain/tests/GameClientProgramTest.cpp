@@ -319,11 +319,11 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
         kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=120", "GERMAN", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
-    const std::size_t stHead = kLog.find("unanswered services: 29\r\n");
+    const std::size_t stHead = kLog.find("unanswered services: 17\r\n");
     ASSERT_NE(stHead, std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
-    for (const char* pcService : {"CAppSkillWorldServices::IsFigureMode", "CAppItemUseWindowServices::OpenSplitDialog",
-                                  "CAppChatWorld::GetObjectChatRow", "CAppDownGameServices::ResetCargo"})
+    for (const char* pcService : {"CAppSceneHooks::IsGrassOptionOn", "CAppItemUseWindowServices::OpenSplitDialog",
+                                  "CAppItemNetBuffServices::UpdateBuffTime", "CAppItemNetBuffServices::FindBuffRow"})
         EXPECT_NE(kLog.find(std::string("  ") + pcService + " is not built yet: ", stHead), std::string::npos)
             << pcService;
     // The lobby entry's target clear and the act answers' pending request are answered.

@@ -60,7 +60,14 @@ public:
     void CancelCasting() override;
     // Movement finished: the state becomes 9 when dead, else 0, and one update runs.
     void BindStateCallback() override;
+    // A cast started for the avatar by any path but its own is not animated.
     void BeginSkillCast(int32_t, int32_t, int32_t, uint32_t, const NiVector3&) override {}
+    // The local player's own cast, which the skill window starts: the user actor's cast start.
+    void BeginOwnSkillCast(int32_t iActKind, int32_t iSkillCode, int32_t iValue, uint32_t uiTargetID,
+                           const NiVector3& kPosition)
+    {
+        CAppUserActor::BeginSkillCast(iActKind, iSkillCode, iValue, uiTargetID, kPosition);
+    }
     void PlayAttackMotion(bool bCritical, uint8_t ucMotion, float fDelay) override;
 
     // Sends the skill use toward the target (turning to it) or the point; refused while a request is pending or

@@ -327,6 +327,17 @@ void CAppCharacterStatusWindow::SetLevel(int32_t iKind, uint8_t ucLevel)
     s_pkStatusServices->OnLevelChanged(iKind, iKind == 0 ? "levelup_com.nif" : "levelup_seacomland.nif");
 }
 
+void CAppCharacterStatusWindow::AddStatModifier(bool bMultiplier, int32_t iIndex, float fAmount)
+{
+    if (iIndex >= 0 && iIndex < STAT_MOD_COUNT)
+        m_afStatModifier[bMultiplier ? 1 : 0][iIndex] += fAmount;
+}
+
+float CAppCharacterStatusWindow::GetStatModifier(bool bMultiplier, int32_t iIndex) const
+{
+    return iIndex >= 0 && iIndex < STAT_MOD_COUNT ? m_afStatModifier[bMultiplier ? 1 : 0][iIndex] : 0.0f;
+}
+
 void CAppCharacterStatusWindow::Reset()
 {
     SetName("");
@@ -341,6 +352,9 @@ void CAppCharacterStatusWindow::Reset()
         m_kItems.SetUInt(pcItem, 0);
     for (int32_t& iStat : m_aiStat)
         iStat = 0;
+    for (float(&afBlock)[STAT_MOD_COUNT] : m_afStatModifier)
+        for (float& fModifier : afBlock)
+            fModifier = 0.0f;
     m_iClassType = 0;
     m_iOriginClass = 0;
     m_iSexType = 0;

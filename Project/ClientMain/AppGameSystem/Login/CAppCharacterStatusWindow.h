@@ -145,8 +145,17 @@ public:
     // the form.
     void SaveOrRestoreWindowState(bool bRestore);
 
-    // The character left the world: name, levels, experience, HP, ACT, stats and points back to none, without
-    // the level-change effects or messages, and no combat; the bound controls stay.
+    // The stat modifiers of the character's buffs: an additive bonus and a multiplier for each of STAT_MOD_COUNT
+    // indexes, 0 at the start; the buffs' stat-modifier messages add to them (and take their amounts off again).
+    // Indexes outside 0 to STAT_MOD_COUNT - 1 are ignored and read 0.
+    static constexpr int32_t STAT_MOD_COUNT = 174;
+    void AddStatModifier(bool bMultiplier, int32_t iIndex, float fAmount);
+    float GetStatModifier(bool bMultiplier, int32_t iIndex) const;
+    // The skill cast time's two modifiers: the additive bonus and the multiplier of index CAST_TIME_MOD.
+    static constexpr int32_t CAST_TIME_MOD = 19;
+
+    // The character left the world: name, levels, experience, HP, ACT, stats, stat modifiers and points back to
+    // none, without the level-change effects or messages, and no combat; the bound controls stay.
     void Reset();
 
     void StartCombatTimer() { m_fCombatTimer = COMBAT_TIME; }
@@ -163,6 +172,8 @@ private:
 
     CAppDataItemSet m_kItems;
     int32_t m_aiStat[STAT_COUNT] = {};
+    // The additive bonuses, then the multipliers.
+    float m_afStatModifier[2][STAT_MOD_COUNT] = {};
     int32_t m_aiPage[2] = {0, 0};
     int32_t m_iClassType = 0;
     int32_t m_iOriginClass = 0;

@@ -80,9 +80,9 @@ struct RecordingItemServices : CAppItemNetServicesStub
     void SetStat(std::uint32_t uiIndex, std::uint32_t uiValue) override { m_kStats[uiIndex] = uiValue; }
     void SetCurrentHP(std::int32_t iHP) override { Log("hp " + std::to_string(iHP)); }
     void SetCurrentACT(std::int32_t iACT) override { Log("act " + std::to_string(iACT)); }
-    void SetShipLevel(std::int32_t iSlot, std::uint32_t uiValue) override
+    void SetShipDurability(std::int32_t iSlot, std::uint32_t uiValue) override
     {
-        Log("ship level " + std::to_string(iSlot) + " " + std::to_string(uiValue));
+        Log("ship durability " + std::to_string(iSlot) + " " + std::to_string(uiValue));
     }
     void AddStatModifier(bool bMultiplier, std::int32_t iIndex, float fAmount) override
     {
@@ -305,7 +305,7 @@ TEST_F(ItemFamiliesTest, OwnLandLevelUpFillsStatsAndAvatarAndPlaysItsSound)
     ASSERT_TRUE(Dispatch(8, 30, LevelUp(1, OWN_ID, 900, 70)));
     EXPECT_EQ(m_kServices.m_kSounds, std::vector<std::string>{"sealevelup"});
     EXPECT_EQ(pkAvatar->GetMaxHP(), 480);
-    EXPECT_EQ(m_kServices.m_kLog, std::vector<std::string>{"ship level 0 900"});
+    EXPECT_EQ(m_kServices.m_kLog, std::vector<std::string>{"ship durability 0 900"});
 
     // Another object takes its values; without the object or the avatar: false.
     CAppUserActor* pkPlayer = AddObject(new CAppUserActor(PLAYER_ID), PLAYER_ID);
