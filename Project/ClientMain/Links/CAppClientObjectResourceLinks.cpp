@@ -18,7 +18,6 @@
 #include "CAppShadowManager.h"
 #include "CAppSkillRow.h"
 #include "CAppSkillVisualTable.h"
-#include "CAppUnansweredServices.h"
 #include "NiActorManager.h"
 #include "NiGeometry.h"
 #include "NiNode.h"
