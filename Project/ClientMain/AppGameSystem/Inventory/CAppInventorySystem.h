@@ -205,7 +205,6 @@ public:
     void BeginServiceView();
     void EndServiceView();
     bool IsServiceView() const { return m_ucServiceView != 0; }
-    bool IsServiceMode() const { return IsServiceView(); }
     CAppItemBase* GetCurrentWeapon() const;
     int32_t GetCurrentWeaponClass() const;
     int32_t GetWeaponClassOfSet(int32_t iSet) const;
