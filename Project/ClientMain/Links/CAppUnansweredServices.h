@@ -62,10 +62,8 @@ enum class CAppUnanswered : std::uint32_t
     eDockPartList,
     // CAppItemUseWorldServices::RaisePositionFlag: the position family's flag of a coming save-point return.
     eSavePointReturnFlag,
-    // CAppItemUseLearnServices::CanResetClass, GetOriginClassName: the class table's reset rule and origin class name.
+    // CAppItemUseLearnServices::CanResetClass: the class table's reset rule.
     eClassResetRule,
-    // CAppItemUseWindowServices::OpenSplitDialog: the amount dialog of a stack split.
-    eSplitDialog,
     // CAppDownGameServices::ResetCargo: the inventory's cargo hold and its trade goods.
     eCargoHold,
     // CAppDownGameServices::CheckShip: a downloaded ship checked against the character's class and level.

@@ -115,16 +115,42 @@ bool CAppInventorySystem::ActivateBagItem(int32_t iBagSlot)
             continue;
         if (iService == 0 && CAppItemUseWindowServices::Get().IsTargetNpcObject())
             CAppItemUseMessageServices::Get().ShowMessage("COMMERCE_MSG2", nullptr);
-        else if (iService != 3)
-            CAppItemUseWindowServices::Get().HandToService(iService, usSlot);
+        else
+            HandToService(iService, usSlot);
         return true;
     }
     if (CAppItemUseWindowServices::Get().IsShiftHeld() && pkItem->GetAmount() > 1)
     {
-        CAppItemUseWindowServices::Get().OpenSplitDialog(usSlot);
+        OpenSplitDialog(static_cast<int16_t>(usSlot), -1);
         return true;
     }
     return ActivateByCategory(pkItem, usSlot);
+}
+
+// The shop sale, the player trade, the personal market and the bank are the inventory's own hand-overs; the
+// market list (3) takes nothing; the item service windows take their slot.
+void CAppInventorySystem::HandToService(int32_t iService, uint16_t usSlot)
+{
+    switch (iService)
+    {
+    case 0:
+        SellBagItem(usSlot);
+        break;
+    case 1:
+        AddBagItemToTrade(usSlot);
+        break;
+    case 2:
+        AddBagItemToMarket(usSlot);
+        break;
+    case 3:
+        break;
+    case 7:
+        DepositBagItem(usSlot);
+        break;
+    default:
+        CAppItemUseWindowServices::Get().HandToService(iService, usSlot);
+        break;
+    }
 }
 
 bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSlot)

@@ -13,7 +13,6 @@ public:
     bool IsTargetNpcObject() override { return false; }
     bool IsNpcDialogOpen() override { return false; }
     void HandToService(int32_t, uint16_t) override {}
-    void OpenSplitDialog(uint16_t) override {}
     void OpenQuestScroll(uint16_t) override {}
     void OpenFusionExtension(uint16_t) override {}
     int32_t GetMarketSlotCount() override { return 0; }
