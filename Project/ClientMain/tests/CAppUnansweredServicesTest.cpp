@@ -211,7 +211,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseMessageServices, CAppItemUseBoxServices, "
                              "CAppItemUseSpeakerServices, CAppItemUseWorldServices, CAppItemUseStatusServices, "
                              "CAppItemUseLearnServices, CAppItemUsePetServices, CAppItemUseWindowServices, "
-                             "CAppItemUseEquipmentServices, CAppItemUseRequestServices, CAppItemUseSocialServices) "
+                             "CAppItemUseRequestServices, CAppItemUseSocialServices) "
                              "are not installed");
     EXPECT_EQ(kLibraries[6], "the download's services (CAppDownGameServices) are not installed");
     CAppClientSkillLinks::Install();

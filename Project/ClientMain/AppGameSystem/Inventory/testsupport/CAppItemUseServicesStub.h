@@ -99,14 +99,6 @@ public:
     int32_t GetBankBagSlotCount() override { return 0; }
 };
 
-class CAppItemUseEquipmentServicesStub : public CAppItemUseEquipmentServices
-{
-public:
-    void EquipFromBag(uint16_t, int32_t) override {}
-    void LinkAmmo(uint16_t, int32_t) override {}
-    void UnequipSlot(int32_t, bool) override {}
-};
-
 class CAppItemUseRequestServicesStub : public CAppItemUseRequestServices
 {
 public:
@@ -134,7 +126,6 @@ class CAppItemUseServicesStub : public CAppItemUseMessageServicesStub,
                                 public CAppItemUseLearnServicesStub,
                                 public CAppItemUsePetServicesStub,
                                 public CAppItemUseWindowServicesStub,
-                                public CAppItemUseEquipmentServicesStub,
                                 public CAppItemUseRequestServicesStub,
                                 public CAppItemUseSocialServicesStub
 {
@@ -149,7 +140,6 @@ public:
         CAppItemUseLearnServices::Set(this);
         CAppItemUsePetServices::Set(this);
         CAppItemUseWindowServices::Set(this);
-        CAppItemUseEquipmentServices::Set(this);
         CAppItemUseRequestServices::Set(this);
         CAppItemUseSocialServices::Set(this);
     }
@@ -163,7 +153,6 @@ public:
         CAppItemUseLearnServices::Set(nullptr);
         CAppItemUsePetServices::Set(nullptr);
         CAppItemUseWindowServices::Set(nullptr);
-        CAppItemUseEquipmentServices::Set(nullptr);
         CAppItemUseRequestServices::Set(nullptr);
         CAppItemUseSocialServices::Set(nullptr);
     }
