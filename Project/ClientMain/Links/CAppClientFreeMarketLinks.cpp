@@ -255,13 +255,7 @@ std::string CAppClientFreeMarketLinks::GetMoneyText(double dGelt)
 
 bool CAppClientFreeMarketLinks::HasForbiddenWords(const std::string& kText)
 {
-    const CAppWordFilter* pkFilter = CAppWordFilter::GetKeywordFilter();
-    if (!pkFilter)
-        return false;
-    std::u16string kWide;
-    for (const WCHAR* pwc = ConvertToWide(kText.c_str(), false); pwc && *pwc; ++pwc)
-        kWide.push_back(static_cast<char16_t>(*pwc));
-    return pkFilter->ContainsForbiddenWord(kWide) || pkFilter->ReplaceForbiddenWords(kWide) != kWide;
+    return CAppWordFilter::KeywordFilterMatches(kText.c_str());
 }
 
 std::string CAppClientFreeMarketLinks::GetPlayerName()

@@ -88,8 +88,7 @@ bool CAppClientHeadNoticeLinks::IsPartyLeader()
 
 bool CAppClientHeadNoticeLinks::IsFilteredText(const std::string& kText)
 {
-    const CAppWordFilter* pkFilter = CAppWordFilter::GetKeywordFilter();
-    return pkFilter && pkFilter->ContainsForbiddenWord(kText.c_str());
+    return CAppWordFilter::KeywordFilterMatches(kText.c_str());
 }
 
 bool CAppClientHeadNoticeLinks::SendNotice(std::uint8_t ucType, const std::string& kText)

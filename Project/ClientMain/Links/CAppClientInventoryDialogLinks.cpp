@@ -1,6 +1,6 @@
 #include "CAppClientInventoryDialogLinks.h"
 
-#include "CAppClientInventoryMessageLinks.h"
+#include "AppStringText.h"
 #include "CAppCommandManager.h"
 #include "UIButton.h"
 #include "UICalculator.h"
@@ -24,7 +24,7 @@ void CAppClientInventoryDialogLinks::OpenAmountDialog(const CAppAmountDialog& kD
     UICalculator* pkCalculator = UICalculator::GetInstancePointer();
     if (!pkCalculator)
         return;
-    pkCalculator->Open(CAppClientInventoryMessageLinks::TextOf(kDialog.m_pcTitle).c_str(), kDialog.m_pcOkCommand,
+    pkCalculator->Open(kDialog.m_pcTitle ? AppStringText::TextOrKey(kDialog.m_pcTitle) : "", kDialog.m_pcOkCommand,
                        kDialog.m_pcCancelCommand, kDialog.m_pcAllCommand, kDialog.m_iMode);
     if (!kDialog.m_kPreset.empty())
         pkCalculator->SetEditText(kDialog.m_kPreset.c_str());

@@ -1,8 +1,8 @@
 #include "CAppClientInventoryMessageLinks.h"
 
+#include "AppStringText.h"
 #include "CAppEventSound.h"
 #include "CAppItemNetMessageServices.h"
-#include "CAppStringTable.h"
 
 void CAppClientInventoryMessageLinks::ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs)
 {
@@ -21,13 +21,7 @@ void CAppClientInventoryMessageLinks::PlaySound(const char* pcName)
         pkSound->Play(pcName);
 }
 
-std::string CAppClientInventoryMessageLinks::TextOf(const char* pcKey)
-{
-    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
-    return pkTable && pcKey ? std::string(pkTable->GetString(pcKey)) : std::string(pcKey ? pcKey : "");
-}
-
 std::string CAppClientInventoryMessageLinks::GetText(const char* pcKey)
 {
-    return TextOf(pcKey);
+    return pcKey ? AppStringText::TextOrKey(pcKey) : "";
 }

@@ -9,8 +9,6 @@
 class CAppClientInventoryMessageLinks final : public CAppInventoryMessageServices
 {
 public:
-    // The string table's text of the key (the key itself when missing, or without a table).
-    static std::string TextOf(const char* pcKey);
     // The string table's entry of the key through the game message dispatcher, formatted with the arguments.
     void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override;
     // The key's text in the screen's centre line.

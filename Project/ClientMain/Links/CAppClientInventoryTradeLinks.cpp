@@ -33,10 +33,3 @@ int32_t CAppClientInventoryTradeLinks::GetMarketState()
         return 2;
     return pkMarket->IsMyShopShown() ? 1 : 0;
 }
-
-void CAppClientInventoryTradeLinks::UseItem(uint16_t usBagSlot)
-{
-    if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
-        if (CAppItemBase* pkItem = pkInven->GetBagItem(usBagSlot))
-            pkInven->UseItem(pkItem);
-}

@@ -15,5 +15,4 @@ public:
     // The personal market: 0 closed, 1 being set up, 2 open for business.
     int32_t GetMarketState() override;
     // Uses a bag item by the use rules (the market licence).
-    void UseItem(uint16_t usBagSlot) override;
 };

@@ -37,7 +37,7 @@ public:
     int32_t GetAreaType() override;
     const char* GetPlayerName() override;
     bool IsMyPet(const CAppObjectBase* pkObject) override;
-    bool CheckQuestLevel(const char* pcQuestCode) override;
+    bool CheckQuestLevel(const char* pcQuestCode, int32_t iLandLevel, int32_t iSeaLevel) override;
     // The character status window's class and level rule for the item's code.
     bool CanUseItem(const CAppItemBase* pkItem) override;
     void SetGuildWarScores(int32_t iFirst, int32_t iSecond) override;

@@ -16,7 +16,6 @@
 #include "CAppQuestSystem.h"
 #include "CAppStageManager.h"
 #include "CAppStringTable.h"
-#include "CQuestInfo.h"
 #include "NiVector3.h"
 
 namespace
@@ -115,12 +114,10 @@ bool CAppClientItemSkillLinks::CanUseItem(const CAppItemBase* pkItem)
     return !pkStatus || !pkItem || pkStatus->CanUseItemCode(pkItem->GetItemCode());
 }
 
-// A quest scroll is usable while the character's levels lie in its quest's level window.
-bool CAppClientItemSkillLinks::CheckQuestLevel(const char* pcQuestCode)
+// A quest scroll is usable while the levels its caller passes lie in its quest's level window.
+bool CAppClientItemSkillLinks::CheckQuestLevel(const char* pcQuestCode, int32_t iLandLevel, int32_t iSeaLevel)
 {
-    const CAppQuestSystem* pkQuests = CAppQuestSystem::GetInstance();
-    return pkQuests->IsLevelInRange(pkQuests->GetPlayerLevel(CQuestInfo::LEVEL_LAND),
-                                    pkQuests->GetPlayerLevel(CQuestInfo::LEVEL_SEA), pcQuestCode);
+    return CAppQuestSystem::GetInstance()->IsLevelInRange(iLandLevel, iSeaLevel, pcQuestCode);
 }
 
 // The delayed actions of the guild war's score and result messages hand them back to the guild-war system.

@@ -2,6 +2,7 @@
 
 #include "CAppClientItemUseSupport.h"
 
+#include "AppStringText.h"
 #include "CAppCommandManager.h"
 #include "UIButton.h"
 #include "UIEditMessageBox.h"
@@ -12,9 +13,10 @@ int32_t CAppClientItemUseBoxLinks::OpenConfirmation(const char* pcKey, const cha
                                                     const char* pcArgument)
 {
     UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance();
-    UIMessageBox* pkBox = pkBoxes ? pkBoxes->ShowMessageBox("", item_use::KeyText(pcKey, pcValue).c_str(),
-                                                            item_use::BOX_OK_CANCEL, item_use::BOX_CENTRED, false)
-                                  : nullptr;
+    const std::string kText = pcValue ? AppStringText::FormatKey(pcKey, pcValue) : AppStringText::Text(pcKey);
+    UIMessageBox* pkBox =
+        pkBoxes ? pkBoxes->ShowMessageBox("", kText.c_str(), item_use::BOX_OK_CANCEL, item_use::BOX_CENTRED, false)
+                : nullptr;
     if (!pkBox)
         return -1;
     CAppCommandManager* pkCommands = CAppCommandManager::GetInstance();
@@ -36,7 +38,7 @@ void CAppClientItemUseBoxLinks::OpenNameInput(const char* pcKey, const char* pcC
     CloseNameInput();
     UIMessageBoxManager* pkBoxes = UIMessageBoxManager::GetInstance();
     UIEditMessageBox* pkBox = pkBoxes
-                                  ? pkBoxes->ShowEditMessageBox(item_use::KeyText(pcKey, nullptr).c_str(),
+                                  ? pkBoxes->ShowEditMessageBox(AppStringText::TextOrKey(pcKey),
                                                                 item_use::BOX_OK_CANCEL, item_use::BOX_CENTRED, false)
                                   : nullptr;
     if (!pkBox)

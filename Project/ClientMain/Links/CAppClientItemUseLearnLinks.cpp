@@ -1,9 +1,10 @@
 #include "CAppClientItemUseLearnLinks.h"
 
-#include "CAppClientItemUseSupport.h"
 #include "CAppUnansweredServices.h"
 
+#include "AppClassRules.h"
 #include "AppSkillTables.h"
+#include "CAppCharacterStatusWindow.h"
 #include "CAppParamMsgProtocolManager.h"
 #include "CAppSkillList.h"
 #include "CAppSkillUseChecker.h"
@@ -28,7 +29,7 @@ int32_t CAppClientItemUseLearnLinks::CheckSkillParent(int32_t iActType, const CA
 
 void CAppClientItemUseLearnLinks::SendLearnSkillBook(uint16_t usSerial, uint16_t usSkillIndex, uint8_t ucActType)
 {
-    if (CAppParamMsgProtocolManager* pkParam = item_use::Family<CAppParamMsgProtocolManager>())
+    if (CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get())
         pkParam->SendSkillBookLearn(usSerial, usSkillIndex, ucActType);
 }
 
@@ -38,14 +39,16 @@ bool CAppClientItemUseLearnLinks::CanResetClass()
     return false;
 }
 
+// The localized name of the character's origin class, as the status window keeps it; "" before the character is
+// known.
 std::string CAppClientItemUseLearnLinks::GetOriginClassName()
 {
-    ReportNotBuilt(CAppUnanswered::eClassResetRule);
-    return std::string();
+    const CAppCharacterStatusWindow* pkStatus = CAppCharacterStatusWindow::GetInstancePointer();
+    return pkStatus ? GetClassName(pkStatus->GetOriginClassType()) : std::string();
 }
 
 void CAppClientItemUseLearnLinks::SendClassInit(uint16_t usValue)
 {
-    if (CAppParamMsgProtocolManager* pkParam = item_use::Family<CAppParamMsgProtocolManager>())
+    if (CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get())
         pkParam->SendParam162(usValue);
 }

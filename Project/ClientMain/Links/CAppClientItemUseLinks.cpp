@@ -1,7 +1,6 @@
 #include "CAppClientItemUseLinks.h"
 
 #include "CAppClientItemUseBoxLinks.h"
-#include "CAppClientItemUseEquipmentLinks.h"
 #include "CAppClientItemUseLearnLinks.h"
 #include "CAppClientItemUseMessageLinks.h"
 #include "CAppClientItemUsePetLinks.h"
@@ -22,7 +21,6 @@ CAppClientItemUseStatusLinks s_kItemUseStatus;
 CAppClientItemUseLearnLinks s_kItemUseLearn;
 CAppClientItemUsePetLinks s_kItemUsePet;
 CAppClientItemUseWindowLinks s_kItemUseWindow;
-CAppClientItemUseEquipmentLinks s_kItemUseEquipment;
 CAppClientItemUseRequestLinks s_kItemUseRequest;
 CAppClientItemUseSocialLinks s_kItemUseSocial;
 } // namespace
@@ -37,7 +35,6 @@ void CAppClientItemUseLinks::Install()
     CAppItemUseLearnServices::Set(&s_kItemUseLearn);
     CAppItemUsePetServices::Set(&s_kItemUsePet);
     CAppItemUseWindowServices::Set(&s_kItemUseWindow);
-    CAppItemUseEquipmentServices::Set(&s_kItemUseEquipment);
     CAppItemUseRequestServices::Set(&s_kItemUseRequest);
     CAppItemUseSocialServices::Set(&s_kItemUseSocial);
 }
@@ -61,8 +58,6 @@ void CAppClientItemUseLinks::Uninstall()
         CAppItemUsePetServices::Set(nullptr);
     if (CAppItemUseWindowServices::IsInstalled() && &CAppItemUseWindowServices::Get() == &s_kItemUseWindow)
         CAppItemUseWindowServices::Set(nullptr);
-    if (CAppItemUseEquipmentServices::IsInstalled() && &CAppItemUseEquipmentServices::Get() == &s_kItemUseEquipment)
-        CAppItemUseEquipmentServices::Set(nullptr);
     if (CAppItemUseRequestServices::IsInstalled() && &CAppItemUseRequestServices::Get() == &s_kItemUseRequest)
         CAppItemUseRequestServices::Set(nullptr);
     if (CAppItemUseSocialServices::IsInstalled() && &CAppItemUseSocialServices::Get() == &s_kItemUseSocial)

@@ -1,9 +1,6 @@
 #include "CAppClientItemUsePetLinks.h"
 
-#include "CAppClientItemUseSupport.h"
-
 #include "CAppItemBase.h"
-#include "CAppNetworkManager.h"
 #include "CAppParamMsgProtocolManager.h"
 #include "CAppPetRecord.h"
 #include "CAppPetSystem.h"
@@ -37,23 +34,18 @@ int32_t CAppClientItemUsePetLinks::GetPetOutFlag(const CAppItemBase* pkPet)
 // Item-use family 15 subtype 44 {u8 inventory index, u16 serial, u32 use kind}.
 void CAppClientItemUsePetLinks::SendPetItemUse(uint8_t ucInvenIndex, uint16_t usSerial, int32_t iUseKind)
 {
-    CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();
-    auto* pkUse =
-        pkNetwork
-            ? static_cast<CAppUseMsgProtocolManager*>(pkNetwork->GetProtocolManager(CAppUseMsgProtocolManager::FAMILY))
-            : nullptr;
-    if (pkUse)
+    if (CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get())
         pkUse->SendUseOnItem(static_cast<uint32_t>(iUseKind), ucInvenIndex, usSerial);
 }
 
 void CAppClientItemUsePetLinks::SendPetRename(uint8_t ucInvenIndex, uint16_t usSerial, const char* pcName)
 {
-    if (CAppUseMsgProtocolManager* pkUse = item_use::Family<CAppUseMsgProtocolManager>())
+    if (CAppUseMsgProtocolManager* pkUse = CAppUseMsgProtocolManager::Get())
         pkUse->SendPetRename(ucInvenIndex, usSerial, pcName);
 }
 
 void CAppClientItemUsePetLinks::SendPetSkillStone(uint16_t usSerial, uint16_t usSkillIndex, uint8_t ucActType)
 {
-    if (CAppParamMsgProtocolManager* pkParam = item_use::Family<CAppParamMsgProtocolManager>())
+    if (CAppParamMsgProtocolManager* pkParam = CAppParamMsgProtocolManager::Get())
         pkParam->SendSkillBookLearnB(usSerial, usSkillIndex, ucActType);
 }

@@ -1,12 +1,10 @@
-// What several item-use links share: the string table's texts of a key, the message boxes' kinds and the network
-// manager's protocol manager of a message family.
+// What several item-use links share: the message boxes' kinds and the network manager's protocol manager of a
+// message family that has no Get of its own.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "CAppNetworkManager.h"
-#include "CAppStringTable.h"
 
 namespace item_use
 {
@@ -15,18 +13,8 @@ constexpr std::int32_t BOX_OK = 0;
 constexpr std::int32_t BOX_OK_CANCEL = 1;
 constexpr std::int32_t BOX_CENTRED = 1;
 
-// The key's text, with "%s" (or the first parameter) replaced by the value when there is one; the key itself
-// without a string table.
-inline std::string KeyText(const char* pcKey, const char* pcValue)
-{
-    CAppStringTable* pkTable = CAppStringTable::GetInstancePointer();
-    if (!pkTable)
-        return pcKey ? pcKey : "";
-    const char* pcText = pcValue ? pkTable->FormatString(pcKey, pcValue) : pkTable->GetString(pcKey);
-    return pcText ? pcText : "";
-}
-
-// The family's protocol manager, or null without a network manager.
+// The family's protocol manager, or null without a network manager; for the managers without a Get of their own
+// (the chat family).
 template <class Manager> Manager* Family()
 {
     CAppNetworkManager* pkNetwork = CAppNetworkManager::GetInstance();

@@ -1,7 +1,5 @@
 #include "CAppClientItemUseWindowLinks.h"
 
-#include "CAppUnansweredServices.h"
-
 #include "CAppBankSystem.h"
 #include "CAppFreeMarketSystem.h"
 #include "CAppFuseOptionSystem.h"
@@ -45,27 +43,10 @@ bool CAppClientItemUseWindowLinks::IsNpcDialogOpen()
 
 void CAppClientItemUseWindowLinks::HandToService(int32_t iService, uint16_t usBagSlot)
 {
-    // The inventory's own hand-overs take the shop sale, the player trade, the personal market and the bank; the
-    // item service windows their slot. A window not made yet takes nothing.
-    CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer();
+    // The item service windows take their slot (the inventory keeps its own hand-overs). A window not made yet
+    // takes nothing.
     switch (iService)
     {
-    case 0:
-        if (pkInven)
-            pkInven->SellBagItem(usBagSlot);
-        break;
-    case 1:
-        if (pkInven)
-            pkInven->AddBagItemToTrade(usBagSlot);
-        break;
-    case 2:
-        if (pkInven)
-            pkInven->AddBagItemToMarket(usBagSlot);
-        break;
-    case 7:
-        if (pkInven)
-            pkInven->DepositBagItem(usBagSlot);
-        break;
     case CAppItemChangeSystem::SERVICE:
         if (CAppItemChangeSystem* pkChange = CAppItemChangeSystem::GetInstancePointer())
             pkChange->PlaceFromBag(usBagSlot);
@@ -92,13 +73,8 @@ void CAppClientItemUseWindowLinks::HandToService(int32_t iService, uint16_t usBa
             pkCombine->PlaceFromBag(usBagSlot, CAppPetCombineSystem::ANY_SLOT);
         break;
     default:
-        break; // service 3 (the market list) takes nothing; no other service exists
+        break; // no other service exists
     }
-}
-
-void CAppClientItemUseWindowLinks::OpenSplitDialog(uint16_t)
-{
-    ReportNotBuilt(CAppUnanswered::eSplitDialog);
 }
 
 // The quest system checks the scroll's quest and offers it; accepting sends the scroll's serial and item index.

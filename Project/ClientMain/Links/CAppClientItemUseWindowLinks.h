@@ -17,7 +17,6 @@ public:
     bool IsTargetNpcObject() override;
     bool IsNpcDialogOpen() override;
     void HandToService(int32_t iService, uint16_t usBagSlot) override;
-    void OpenSplitDialog(uint16_t usBagSlot) override;
     void OpenQuestScroll(uint16_t usBagSlot) override;
     void OpenFusionExtension(uint16_t usBagSlot) override;
     int32_t GetMarketSlotCount() override;

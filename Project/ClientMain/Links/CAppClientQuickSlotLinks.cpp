@@ -6,7 +6,6 @@
 
 #include "CAppInventorySystem.h"
 #include "CAppItemSkillServices.h"
-#include "CAppItemUseEquipmentServices.h"
 #include "CAppLinkMsgProtocolManager.h"
 #include "CAppNetworkManager.h"
 #include "CAppSkillList.h"
@@ -168,7 +167,9 @@ bool CAppClientQuickSlotLinks::CanUseItem(const CAppItemBase* pkItem)
 
 bool CAppClientQuickSlotLinks::LinkAmmo(uint16_t usBagSlot, int32_t iTarget)
 {
-    CAppItemUseEquipmentServices::Get().LinkAmmo(usBagSlot, iTarget);
+    // The inventory's own ammunition link (its target rules choose the slot).
+    if (CAppInventorySystem* pkInven = CAppInventorySystem::GetInstancePointer())
+        pkInven->LinkAmmo(usBagSlot, iTarget);
     return true;
 }
 

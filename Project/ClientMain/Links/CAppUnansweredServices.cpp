@@ -60,12 +60,9 @@ const CAppUnansweredService s_akServices[] = {
     {"CAppItemUseWorldServices::RaisePositionFlag",
      "the position family learns that the confirmed save-point item takes the player back to a save point",
      "no open issue builds the position family's save-point return flag"},
-    {"CAppItemUseLearnServices::CanResetClass, GetOriginClassName",
-     "the class reset item asks the class table whether the class can go back and names the origin class (it is "
-     "refused)",
+    {"CAppItemUseLearnServices::CanResetClass",
+     "the class reset item asks the class table whether the class can go back (it is refused)",
      "no open issue builds the class table's reset rule"},
-    {"CAppItemUseWindowServices::OpenSplitDialog", "a stack used with the split key opens the split's amount dialog",
-     "no open issue builds the inventory's split dialog"},
     {"CAppSceneHooks::IsGrassOptionOn",
      "a game option that switches the town's grass off (the options have no grass switch, so the town always draws "
      "its grass)",

@@ -43,10 +43,8 @@ enum class CAppUnanswered : std::uint32_t
     eDockPartList,
     // CAppItemUseServices::RaisePositionFlag: the position family's flag of a coming save-point return.
     eSavePointReturnFlag,
-    // CAppItemUseServices::CanResetClass, GetOriginClassName: the class table's reset rule and origin class name.
+    // CAppItemUseLearnServices::CanResetClass: the class table's reset rule.
     eClassResetRule,
-    // CAppItemUseServices::OpenSplitDialog: the amount dialog of a stack split.
-    eSplitDialog,
     // CAppSceneHooks::IsGrassOptionOn: a game option that switches the town's grass off.
     eGrassOption,
     eCount

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AppClassRules.h"
 #include "CAppBankSystem.h"
 #include "CAppCharacterStatusWindow.h"
 #include "CAppClientItemUseLinks.h"
@@ -94,8 +95,6 @@ TEST_F(ClientItemUseLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
     const std::vector<Case> kCases = {
         {CAppUnanswered::eSavePointReturnFlag, [&] { CAppItemUseWorldServices::Get().RaisePositionFlag(); }},
         {CAppUnanswered::eClassResetRule, [&] { EXPECT_FALSE(CAppItemUseLearnServices::Get().CanResetClass()); }},
-        {CAppUnanswered::eClassResetRule, [&] { EXPECT_EQ(CAppItemUseLearnServices::Get().GetOriginClassName(), ""); }},
-        {CAppUnanswered::eSplitDialog, [&] { CAppItemUseWindowServices::Get().OpenSplitDialog(3); }},
     };
     for (const Case& kCase : kCases)
     {
@@ -105,6 +104,17 @@ TEST_F(ClientItemUseLinksTest, ServicesWhoseSystemIsNotBuiltNameThemselvesWhenAs
     }
 }
 } // namespace
+
+// The class reset's confirmation names the origin class of the character's class, not the class itself.
+TEST_F(ClientItemUseLinksTest, TheOriginClassNameIsTheStatusWindowsOriginClass)
+{
+    EXPECT_EQ(CAppItemUseLearnServices::Get().GetOriginClassName(), "") << "no character yet";
+    // The blaster (7) is of the explorers' line (2).
+    CAppCharacterStatusWindow::GetInstance()->SetClassType(7);
+    const std::string kExplorer = GetClassName(2);
+    ASSERT_NE(kExplorer, GetClassName(7));
+    EXPECT_EQ(CAppItemUseLearnServices::Get().GetOriginClassName(), kExplorer);
+}
 
 // The market slot item counts the own shop's slots: none before the server sent the shop, then its capacity.
 TEST_F(ClientItemUseLinksTest, TheMarketSlotCountIsTheOwnShopsCapacity)

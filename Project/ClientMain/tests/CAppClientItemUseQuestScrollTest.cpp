@@ -171,16 +171,15 @@ TEST_F(ClientItemUseQuestScrollTest, AScrollIsUsableWithinItsQuestsLevelWindow)
 {
     CAppItemBase* pkScroll = AddScroll();
     ASSERT_NE(pkScroll, nullptr);
-    EXPECT_FALSE(pkScroll->CanUse(20, 1, 0, 0)) << "the quest is not in the store";
+    EXPECT_FALSE(pkScroll->CanUse(0, 0, 20, 1)) << "the quest is not in the store";
     AddQuest(pkScroll->GetItemCode());
+    // The levels the caller passes decide, not the quest system's player, whose level lies outside the window.
+    m_kPlayer.m_iLand = 50;
     const struct
     {
-        std::int32_t m_iLand;
+        std::uint8_t m_ucLand;
         bool m_bUsable;
     } akCases[] = {{9, false}, {10, true}, {30, true}, {31, false}};
     for (const auto& kCase : akCases)
-    {
-        m_kPlayer.m_iLand = kCase.m_iLand;
-        EXPECT_EQ(pkScroll->CanUse(kCase.m_iLand, 1, 0, 0), kCase.m_bUsable) << kCase.m_iLand;
-    }
+        EXPECT_EQ(pkScroll->CanUse(0, 0, kCase.m_ucLand, 1), kCase.m_bUsable) << int(kCase.m_ucLand);
 }

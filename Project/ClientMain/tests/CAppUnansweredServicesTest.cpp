@@ -83,8 +83,7 @@ TEST(CAppUnansweredServicesTest, TheListNamesEveryServiceTheClientLeavesUnanswer
         "CAppItemNetPetServices::OpenPetSkillSlots",
         "CAppInventoryEquipmentServices::ForgetDockItem",
         "CAppItemUseWorldServices::RaisePositionFlag",
-        "CAppItemUseLearnServices::CanResetClass, GetOriginClassName",
-        "CAppItemUseWindowServices::OpenSplitDialog",
+        "CAppItemUseLearnServices::CanResetClass",
         "CAppSceneHooks::IsGrassOptionOn",
     };
     uint32_t uiCount = 0;
@@ -199,7 +198,7 @@ TEST(CAppUnansweredServicesTest, TheStartUpCheckFindsServicesMissingOrAskedForTo
     EXPECT_EQ(kLibraries[5], "the item use's services (CAppItemUseMessageServices, CAppItemUseBoxServices, "
                              "CAppItemUseSpeakerServices, CAppItemUseWorldServices, CAppItemUseStatusServices, "
                              "CAppItemUseLearnServices, CAppItemUsePetServices, CAppItemUseWindowServices, "
-                             "CAppItemUseEquipmentServices, CAppItemUseRequestServices, CAppItemUseSocialServices) "
+                             "CAppItemUseRequestServices, CAppItemUseSocialServices) "
                              "are not installed");
     EXPECT_EQ(kLibraries[6], "the download's services (CAppDownGameServices) are not installed");
     CAppClientSkillLinks::Install();

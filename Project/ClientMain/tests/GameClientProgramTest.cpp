@@ -319,15 +319,16 @@ TEST(GameClientProgramTest, StartUpListsTheUnansweredServicesOnceAndFindsItsServ
         kProgram, "XDG_RUNTIME_DIR='" + (kScratch / "run").string() + "' TALUVESTA_FRAMES=120", "GERMAN", kScratch);
     ASSERT_EQ(kRun.iExitCode, 0) << kRun.kErr;
     const std::string kLog = ReadFile(kScratch / "Logs" / "Log.txt");
-    const std::size_t stHead = kLog.find("unanswered services: 17\r\n");
+    const std::size_t stHead = kLog.find("unanswered services: 16\r\n");
     ASSERT_NE(stHead, std::string::npos) << kLog;
     EXPECT_EQ(kLog.find("unanswered services: ", stHead + 1), std::string::npos) << kLog;
-    for (const char* pcService : {"CAppSceneHooks::IsGrassOptionOn", "CAppItemUseWindowServices::OpenSplitDialog",
+    for (const char* pcService : {"CAppSceneHooks::IsGrassOptionOn", "CAppItemUseLearnServices::CanResetClass",
                                   "CAppItemNetBuffServices::UpdateBuffTime", "CAppItemNetBuffServices::FindBuffRow"})
         EXPECT_NE(kLog.find(std::string("  ") + pcService + " is not built yet: ", stHead), std::string::npos)
             << pcService;
-    // The lobby entry's target clear and the act answers' pending request are answered.
-    for (const char* pcService : {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget"})
+    // The lobby entry's target clear, the act answers' pending request and the inventory's split dialog are answered.
+    for (const char* pcService : {"CAppNetGameServices::ClearTargetPending", "CAppNetGameServices::ClearHudTarget",
+                                  "CAppItemUseWindowServices::OpenSplitDialog"})
         EXPECT_EQ(kLog.find(std::string("  ") + pcService + " is not built yet: "), std::string::npos) << pcService;
     // The login loading state made the game's singletons, and the check that runs there found nothing missing.
     const std::size_t stCheck = kLog.find("start-up check: ");

@@ -211,6 +211,11 @@ bool CAppWordFilter::ContainsForbiddenWord(const char* pcText) const
     return ContainsForbiddenWord(kWide);
 }
 
+bool CAppWordFilter::KeywordFilterMatches(const char* pcText)
+{
+    return ms_pkKeywordFilter && ms_pkKeywordFilter->ContainsForbiddenWord(pcText);
+}
+
 std::vector<std::uint8_t> CAppWordFilter::EncodeList(const std::vector<std::u16string>& kWords, bool bScrambled)
 {
     std::u16string kText;

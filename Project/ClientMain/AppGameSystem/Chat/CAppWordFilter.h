@@ -51,6 +51,9 @@ public:
     // Whether the text (multi-byte, system code page; or UTF-16) holds a forbidden word.
     bool ContainsForbiddenWord(const char* pcText) const;
     bool ContainsForbiddenWord(const std::u16string& kText) const;
+    // Whether the keyword filter holds a word of the text (multi-byte, system code page); false before the
+    // filter exists. What players write for one another is checked through this.
+    static bool KeywordFilterMatches(const char* pcText);
 
     // The bytes of a list file holding the words: scrambled, or plain with its byte-order mark. CR LF after each.
     static std::vector<std::uint8_t> EncodeList(const std::vector<std::u16string>& kWords, bool bScrambled);

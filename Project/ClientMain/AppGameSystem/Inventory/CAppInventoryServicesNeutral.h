@@ -110,5 +110,4 @@ public:
     bool AddSellItem(const CAppItemBase&, uint16_t) override { return false; }
     bool AddTradeItem(const CAppItemBase&, uint16_t) override { return false; }
     int32_t GetMarketState() override { return 0; }
-    void UseItem(uint16_t) override {}
 };

@@ -205,7 +205,6 @@ public:
     void BeginServiceView();
     void EndServiceView();
     bool IsServiceView() const { return m_ucServiceView != 0; }
-    bool IsServiceMode() const { return IsServiceView(); }
     CAppItemBase* GetCurrentWeapon() const;
     int32_t GetCurrentWeaponClass() const;
     int32_t GetWeaponClassOfSet(int32_t iSet) const;
@@ -498,6 +497,11 @@ private:
     void ClearEquipPlace(const CAppItemBase* pkItem);
     void OpenAmountDialog(const char* pcTitle, const char* pcOk, const char* pcCancel, const char* pcAll, int32_t iMode,
                           const char* pcPreset = "");
+    // Gives the bag item to the service window of the index.
+    void HandToService(int32_t iService, uint16_t usSlot);
+    // Opens the split's amount dialog for the bag stack of the slot; its OK command splits it into the target slot
+    // (-1: any free slot).
+    void OpenSplitDialog(int16_t sFrom, int16_t sTo);
     // The amount a service takes, or 0 when the amount dialog opened instead.
     uint16_t ServiceAmount(uint16_t usSlot, const CAppItemBase& kItem, bool bShiftIgnored, const char* pcOk,
                            int32_t iMode);

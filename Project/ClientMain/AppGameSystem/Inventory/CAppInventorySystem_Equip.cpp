@@ -391,7 +391,7 @@ bool CAppInventorySystem::UnequipToBag(int32_t iSlot, int32_t iBagSlot)
 
 bool CAppInventorySystem::SwapWeaponSlots(int32_t iA, int32_t iB)
 {
-    if (m_ucWeaponSlotsLocked || IsServiceMode() || iA == iB || iA < 4 || iA > 9 || iB < 4 || iB > 9 ||
+    if (m_ucWeaponSlotsLocked || IsServiceView() || iA == iB || iA < 4 || iA > 9 || iB < 4 || iB > 9 ||
         (iA & 1) != (iB & 1))
         return false;
     CAppInventoryNetServices::Get().SendSwapWeaponSlots(static_cast<uint8_t>(iA), static_cast<uint8_t>(iB));

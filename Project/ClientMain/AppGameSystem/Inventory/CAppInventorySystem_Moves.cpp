@@ -38,6 +38,13 @@ void CAppInventorySystem::OpenAmountDialog(const char* pcTitle, const char* pcOk
     CAppInventoryDialogServices::Get().OpenAmountDialog(kDialog);
 }
 
+void CAppInventorySystem::OpenSplitDialog(int16_t sFrom, int16_t sTo)
+{
+    m_sPendingSlot = sFrom;
+    m_sDivideTarget = sTo;
+    OpenAmountDialog("CALCULATE_MSG3", "CID_SENDDIVIDEITEMTOINVEN", "", s_pcAllAmountCommand, 0);
+}
+
 bool CAppInventorySystem::MoveBagItem(int16_t sFrom, int16_t sTo)
 {
     if (sFrom == sTo || sFrom < 0 || sFrom >= BAG_SLOT_CNT || sTo < 0 || sTo >= BAG_SLOT_CNT)
@@ -53,9 +60,7 @@ bool CAppInventorySystem::MoveBagItem(int16_t sFrom, int16_t sTo)
     }
     if (CAppInventoryWindowServices::Get().IsShiftDown() && pkItem->GetAmount() > 1)
     {
-        m_sPendingSlot = sFrom;
-        m_sDivideTarget = sTo;
-        OpenAmountDialog("CALCULATE_MSG3", "CID_SENDDIVIDEITEMTOINVEN", "", s_pcAllAmountCommand, 0);
+        OpenSplitDialog(sFrom, sTo);
         return true;
     }
     if (pkTarget && AreMergeable(*pkItem, *pkTarget))
@@ -288,7 +293,7 @@ bool CAppInventorySystem::AddBagItemToMarket(uint16_t usSlot)
     }
     if (pkItem->GetItemType() == item_tbl_consume && pkItem->GetUseType() == 16)
     {
-        CAppInventoryTradeServices::Get().UseItem(usSlot);
+        UseItem(m_apkBag[usSlot]);
         return true;
     }
     m_sPendingSlot = static_cast<int16_t>(usSlot);

@@ -115,16 +115,42 @@ bool CAppInventorySystem::ActivateBagItem(int32_t iBagSlot)
             continue;
         if (iService == 0 && CAppItemUseWindowServices::Get().IsTargetNpcObject())
             CAppItemUseMessageServices::Get().ShowMessage("COMMERCE_MSG2", nullptr);
-        else if (iService != 3)
-            CAppItemUseWindowServices::Get().HandToService(iService, usSlot);
+        else
+            HandToService(iService, usSlot);
         return true;
     }
     if (CAppItemUseWindowServices::Get().IsShiftHeld() && pkItem->GetAmount() > 1)
     {
-        CAppItemUseWindowServices::Get().OpenSplitDialog(usSlot);
+        OpenSplitDialog(static_cast<int16_t>(usSlot), -1);
         return true;
     }
     return ActivateByCategory(pkItem, usSlot);
+}
+
+// The shop sale, the player trade, the personal market and the bank are the inventory's own hand-overs; the
+// market list (3) takes nothing; the item service windows take their slot.
+void CAppInventorySystem::HandToService(int32_t iService, uint16_t usSlot)
+{
+    switch (iService)
+    {
+    case 0:
+        SellBagItem(usSlot);
+        break;
+    case 1:
+        AddBagItemToTrade(usSlot);
+        break;
+    case 2:
+        AddBagItemToMarket(usSlot);
+        break;
+    case 3:
+        break;
+    case 7:
+        DepositBagItem(usSlot);
+        break;
+    default:
+        CAppItemUseWindowServices::Get().HandToService(iService, usSlot);
+        break;
+    }
 }
 
 bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSlot)
@@ -137,7 +163,7 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
         const int32_t iTarget = pkItem->GetParts();
         if (iTarget == NO_TARGET)
             return true;
-        CAppItemUseEquipmentServices::Get().EquipFromBag(usSlot, iTarget >= 0 && iTarget <= 11 ? iTarget : NO_TARGET);
+        EquipFromBag(usSlot, iTarget >= 0 && iTarget <= 11 ? iTarget : NO_TARGET);
         break;
     }
     case 2:
@@ -153,7 +179,7 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
             iTarget = 15;
         else if (iPart == 2)
             iTarget = (m_apkEquip[16] && m_apkEquip[17]) || !m_apkEquip[16] ? 16 : 17;
-        CAppItemUseEquipmentServices::Get().EquipFromBag(usSlot, iTarget);
+        EquipFromBag(usSlot, iTarget);
         break;
     }
     case 3:
@@ -169,7 +195,7 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
         break;
     }
     case 8:
-        CAppItemUseEquipmentServices::Get().LinkAmmo(usSlot, NO_TARGET);
+        LinkAmmo(usSlot, NO_TARGET);
         break;
     case 9:
         // Random boxes open only for a character of both levels the record asks.
@@ -190,7 +216,7 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
             CAppItemUseWindowServices::Get().OpenFusionExtension(usSlot);
         break;
     case 16:
-        CAppItemUseEquipmentServices::Get().EquipFromBag(usSlot, PET_SLOT);
+        EquipFromBag(usSlot, PET_SLOT);
         break;
     case 18:
         return UsePetSkillStone(pkItem);
@@ -200,7 +226,8 @@ bool CAppInventorySystem::ActivateByCategory(CAppItemBase* pkItem, uint16_t usSl
     return false;
 }
 
-bool CAppInventorySystem::ActivateLinked(CAppLinkObjectBase* pkLink, bool bEx)
+// The Ex form takes an equipped item off as the plain one does.
+bool CAppInventorySystem::ActivateLinked(CAppLinkObjectBase* pkLink, bool /*bEx*/)
 {
     if (!pkLink)
         return false;
@@ -213,7 +240,7 @@ bool CAppInventorySystem::ActivateLinked(CAppLinkObjectBase* pkLink, bool bEx)
         return false;
     if (pkItem->GetStorage() == 1)
     {
-        CAppItemUseEquipmentServices::Get().UnequipSlot(pkItem->GetSlot(), bEx);
+        UnequipSlot(pkItem->GetSlot());
         return true;
     }
     return ActivateBagItem(pkItem->GetSlot());
@@ -246,7 +273,7 @@ bool CAppInventorySystem::UseItem(CAppItemBase* pkItem)
         return false;
     if (pkItem->GetItemType() == item_tbl_bullet || pkItem->GetItemType() == item_tbl_shell)
     {
-        CAppItemUseEquipmentServices::Get().LinkAmmo(pkItem->GetSlot(), NO_TARGET);
+        LinkAmmo(pkItem->GetSlot(), NO_TARGET);
         return true;
     }
     // Only items of the consume table carry the use columns.

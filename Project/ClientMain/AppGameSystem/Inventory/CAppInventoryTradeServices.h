@@ -26,6 +26,4 @@ public:
     virtual bool AddTradeItem(const CAppItemBase& kItem, uint16_t usAmount) = 0;
     // The personal market: 0 closed, 1 being set up, 2 open for business.
     virtual int32_t GetMarketState() = 0;
-    // Uses a bag item by the use rules (the market licence).
-    virtual void UseItem(uint16_t usBagSlot) = 0;
 };

@@ -19,8 +19,6 @@ std::vector<std::string> GetMissingItemUseServices()
         kMissing.emplace_back("CAppItemUsePetServices");
     if (!CAppItemUseWindowServices::IsInstalled())
         kMissing.emplace_back("CAppItemUseWindowServices");
-    if (!CAppItemUseEquipmentServices::IsInstalled())
-        kMissing.emplace_back("CAppItemUseEquipmentServices");
     if (!CAppItemUseRequestServices::IsInstalled())
         kMissing.emplace_back("CAppItemUseRequestServices");
     if (!CAppItemUseSocialServices::IsInstalled())

@@ -6,9 +6,9 @@
 // world, the current map, the save points and the clock), CAppItemUseStatusServices (the character's and the current
 // ship's state), CAppItemUseLearnServices (the skill books' prerequisites and requests and the class reset),
 // CAppItemUsePetServices (the pet system, the equipped pet item's record and the pet items' requests),
-// CAppItemUseWindowServices (the windows an activated bag item goes to or opens), CAppItemUseEquipmentServices (the
-// inventory's own equipment moves and ammunition links), CAppItemUseRequestServices (the use requests of the
-// item-use, link and item families), CAppItemUseSocialServices (the social actions).
+// CAppItemUseWindowServices (the windows an activated bag item goes to or opens), CAppItemUseRequestServices (the
+// use requests of the item-use, link and item families), CAppItemUseSocialServices (the social actions). The
+// equipment moves and ammunition links an activated item asks for are the inventory's own.
 //
 // Each topic is installed on its own (Set) and answered by its stand-in while nothing is installed (a library's own
 // test, a tool), which says so once in the debug log; the client's start-up check asks GetMissingItemUseServices
@@ -19,7 +19,6 @@
 #pragma once
 
 #include "CAppItemUseBoxServices.h"
-#include "CAppItemUseEquipmentServices.h"
 #include "CAppItemUseLearnServices.h"
 #include "CAppItemUseMessageServices.h"
 #include "CAppItemUsePetServices.h"

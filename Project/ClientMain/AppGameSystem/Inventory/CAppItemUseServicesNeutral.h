@@ -94,19 +94,10 @@ public:
     bool IsTargetNpcObject() override { return false; }
     bool IsNpcDialogOpen() override { return false; }
     void HandToService(int32_t, uint16_t) override {}
-    void OpenSplitDialog(uint16_t) override {}
     void OpenQuestScroll(uint16_t) override {}
     void OpenFusionExtension(uint16_t) override {}
     int32_t GetMarketSlotCount() override { return 0; }
     int32_t GetBankBagSlotCount() override { return 0; }
-};
-
-class CAppItemUseEquipmentServicesNeutral : public CAppItemUseEquipmentServices
-{
-public:
-    void EquipFromBag(uint16_t, int32_t) override {}
-    void LinkAmmo(uint16_t, int32_t) override {}
-    void UnequipSlot(int32_t, bool) override {}
 };
 
 class CAppItemUseRequestServicesNeutral : public CAppItemUseRequestServices

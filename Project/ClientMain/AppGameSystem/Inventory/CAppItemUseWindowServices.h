@@ -28,8 +28,6 @@ public:
     virtual bool IsNpcDialogOpen() = 0;
     // A service window (0-11, not 3) takes the bag item.
     virtual void HandToService(int32_t iService, uint16_t usBagSlot) = 0;
-    // The amount dialog of a stack split.
-    virtual void OpenSplitDialog(uint16_t usBagSlot) = 0;
     // The quest system opens a quest scroll of the bag.
     virtual void OpenQuestScroll(uint16_t usBagSlot) = 0;
     // The fusion extension window opens with a fuse-help item of the bag.

@@ -332,9 +332,10 @@ void CAppItemScrollQuest::Update(float fTime, float fDelta)
     TickCoolTime(fTime, fDelta);
 }
 
-bool CAppItemScrollQuest::CanUse(int32_t, int32_t, uint8_t, uint8_t) const
+bool CAppItemScrollQuest::CanUse(int32_t, int32_t, uint8_t ucCombatLevel, uint8_t ucNavalLevel) const
 {
-    return m_iItemType == item_tbl_questscroll && GetItemSkillServices().CheckQuestLevel(RowText(48, 12).c_str());
+    return m_iItemType == item_tbl_questscroll &&
+           GetItemSkillServices().CheckQuestLevel(RowText(48, 12).c_str(), ucCombatLevel, ucNavalLevel);
 }
 
 // ---------------------------------------------------------------- consumables

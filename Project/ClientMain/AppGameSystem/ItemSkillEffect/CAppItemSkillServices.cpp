@@ -82,7 +82,7 @@ public:
         Missing();
         return 0;
     }
-    bool CheckQuestLevel(const char*) override
+    bool CheckQuestLevel(const char*, int32_t, int32_t) override
     {
         Missing();
         return true;

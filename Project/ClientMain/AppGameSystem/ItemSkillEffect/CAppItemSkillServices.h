@@ -78,7 +78,8 @@ public:
     virtual const char* GetCurrentMapCode() = 0;
     virtual int32_t GetCurrentMapKind() = 0;
     virtual int32_t GetAreaType() = 0;
-    virtual bool CheckQuestLevel(const char* pcQuestCode) = 0;
+    // Whether the combat (land) and naval (sea) levels lie in the level window of the quest of the code.
+    virtual bool CheckQuestLevel(const char* pcQuestCode, int32_t iLandLevel, int32_t iSeaLevel) = 0;
     // The summoned pet's skill id in a slot 0-4; false without a summoned pet.
     virtual bool GetSummonedPetSkill(int32_t iSlot, uint16_t& usSkillID) = 0;
     virtual bool IsPartyMember(const CAppObjectBase* pkObject) = 0;

@@ -341,3 +341,31 @@ TEST_F(InventoryMovesTest, AServerItemWithItsTimeRunningLearnsItsExpiryWhereItIs
     for (const std::string& kLine : kLines)
         EXPECT_TRUE(kLine.rfind("learn ", 0) != 0 || kLine == "learn 0,3") << kLine;
 }
+
+// Beside the shop, the player trade, the own market or the bank, using a bag item hands it to that window through
+// the inventory's own hand-over, exactly as the window's own drop would.
+TEST_F(InventoryMovesTest, UsingABagItemBesideATradeWindowHandsItOverThroughTheInventory)
+{
+    m_kServices.m_iMarketState = 1;
+    const struct
+    {
+        int32_t m_iService;
+        bool (CAppInventorySystem::*m_pfnHandOver)(uint16_t);
+    } akCases[] = {{0, &CAppInventorySystem::SellBagItem},
+                   {1, &CAppInventorySystem::AddBagItemToTrade},
+                   {2, &CAppInventorySystem::AddBagItemToMarket},
+                   {7, &CAppInventorySystem::DepositBagItem}};
+    for (const auto& kCase : akCases)
+    {
+        Bag(1, item_tbl_hat, 1, 0);
+        m_pkInven->SetServiceFlag(kCase.m_iService, 1);
+        Take();
+        EXPECT_TRUE(m_pkInven->ActivateBagItem(0)) << kCase.m_iService;
+        const Lines kUsed = Take();
+        (m_pkInven->*kCase.m_pfnHandOver)(0);
+        EXPECT_FALSE(kUsed.empty()) << kCase.m_iService;
+        EXPECT_EQ(kUsed, Take()) << kCase.m_iService;
+        m_pkInven->SetServiceFlag(kCase.m_iService, 0);
+        m_pkInven->ClearAll();
+    }
+}

@@ -14,8 +14,8 @@ TEST(ItemUseServicesTest, StandInsAnswerNeutrallyAndTheMissingTopicsAreNamed)
         GetMissingItemUseServices(),
         (std::vector<std::string>{"CAppItemUseMessageServices", "CAppItemUseBoxServices", "CAppItemUseSpeakerServices",
                                   "CAppItemUseWorldServices", "CAppItemUseStatusServices", "CAppItemUseLearnServices",
-                                  "CAppItemUsePetServices", "CAppItemUseWindowServices", "CAppItemUseEquipmentServices",
-                                  "CAppItemUseRequestServices", "CAppItemUseSocialServices"}));
+                                  "CAppItemUsePetServices", "CAppItemUseWindowServices", "CAppItemUseRequestServices",
+                                  "CAppItemUseSocialServices"}));
     EXPECT_EQ(CAppItemUseMessageServices::Get().GetText("KEY"), "KEY");
     EXPECT_EQ(CAppItemUseBoxServices::Get().OpenConfirmation("KEY", nullptr, "CID_X", ""), -1);
     std::string kText = "kept";
@@ -37,5 +37,5 @@ TEST(ItemUseServicesTest, StandInsAnswerNeutrallyAndTheMissingTopicsAreNamed)
     EXPECT_EQ(&CAppItemUseSocialServices::Get(), static_cast<CAppItemUseSocialServices*>(&kStub));
     EXPECT_EQ(&CAppItemUseRequestServices::Get(), static_cast<CAppItemUseRequestServices*>(&kStub));
     CAppItemUseServicesStub::Uninstall();
-    EXPECT_EQ(GetMissingItemUseServices().size(), 11u);
+    EXPECT_EQ(GetMissingItemUseServices().size(), 10u);
 }

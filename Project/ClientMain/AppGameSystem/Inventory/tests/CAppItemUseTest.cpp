@@ -56,7 +56,6 @@ public:
     {
         Add("service " + std::to_string(iService) + " " + std::to_string(usSlot));
     }
-    void OpenSplitDialog(uint16_t usSlot) override { Add("split " + std::to_string(usSlot)); }
     void SendUseItem(uint8_t ucIndex) override { Add("use " + std::to_string(ucIndex)); }
     void SendLinkUse(uint8_t ucIndex, int32_t iType, uint16_t usIndex) override
     {
@@ -202,7 +201,8 @@ TEST_F(ItemUseTest, ActivationGivesServicesAndTheSplitTheFirstWord)
     };
     const Case akCases[] = {
         {"in use", [](ItemUseTest& t) { t.m_pkInven->MarkInUse(5, 40); }, {"message ITEM_IS_USING"}},
-        {"shop sells", [](ItemUseTest& t) { t.m_pkInven->SetServiceFlag(0, 1); }, {"service 0 4"}},
+        // The shop sale and the bank are the inventory's own: nothing is handed out.
+        {"shop sells", [](ItemUseTest& t) { t.m_pkInven->SetServiceFlag(0, 1); }, {}},
         {"shop and an NPC target",
          [](ItemUseTest& t)
          {
@@ -211,8 +211,8 @@ TEST_F(ItemUseTest, ActivationGivesServicesAndTheSplitTheFirstWord)
          },
          {"message COMMERCE_MSG2"}},
         {"market list view", [](ItemUseTest& t) { t.m_pkInven->SetServiceFlag(3, 1); }, {}},
-        {"bank", [](ItemUseTest& t) { t.m_pkInven->SetServiceFlag(7, 1); }, {"service 7 4"}},
-        {"shift on a stack of two", [](ItemUseTest& t) { t.m_kServices.m_bShift = true; }, {"split 4"}},
+        {"bank", [](ItemUseTest& t) { t.m_pkInven->SetServiceFlag(7, 1); }, {}},
+        {"item change window", [](ItemUseTest& t) { t.m_pkInven->SetServiceFlag(4, 1); }, {"service 4 4"}},
     };
     for (const Case& kCase : akCases)
     {
@@ -225,6 +225,14 @@ TEST_F(ItemUseTest, ActivationGivesServicesAndTheSplitTheFirstWord)
         m_pkInven->UnmarkInUse(5, 40);
         m_kServices.m_bShift = m_kServices.m_bNpcTarget = false;
     }
+    // Shift on a stack of two uses nothing: the split's amount dialog opens for the stack, to any free slot.
+    ASSERT_NE(Consumable(1, 0, 2), nullptr);
+    m_kServices.m_bShift = true;
+    EXPECT_TRUE(m_pkInven->ActivateBagItem(4));
+    EXPECT_EQ(m_kServices.Take(), UseLog{});
+    EXPECT_EQ(m_pkInven->GetPendingSlot(), 4);
+    EXPECT_EQ(m_pkInven->GetDivideTarget(), -1);
+    m_kServices.m_bShift = false;
     // Without any of them the potion is used; an empty or past slot does nothing.
     ASSERT_NE(Consumable(1), nullptr);
     m_pkInven->ActivateBagItem(4);

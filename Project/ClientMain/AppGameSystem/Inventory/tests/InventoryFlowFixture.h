@@ -145,7 +145,6 @@ public:
     int32_t FindFreeBankSlot() override { return m_iBankSlot; }
     void ShowBankMessage(int32_t iMessage) override { Add("bankmsg " + std::to_string(iMessage)); }
     int32_t GetMarketState() override { return m_iMarketState; }
-    void UseItem(uint16_t usSlot) override { Add("use " + std::to_string(usSlot)); }
     void SetListRows(const char* pcList, int32_t iRows) override
     {
         Add(std::string("rows ") + pcList + "," + std::to_string(iRows));

@@ -14,7 +14,6 @@ using CAppItemUseStatusServicesStub = CAppItemUseStatusServicesNeutral;
 using CAppItemUseLearnServicesStub = CAppItemUseLearnServicesNeutral;
 using CAppItemUsePetServicesStub = CAppItemUsePetServicesNeutral;
 using CAppItemUseWindowServicesStub = CAppItemUseWindowServicesNeutral;
-using CAppItemUseEquipmentServicesStub = CAppItemUseEquipmentServicesNeutral;
 using CAppItemUseRequestServicesStub = CAppItemUseRequestServicesNeutral;
 using CAppItemUseSocialServicesStub = CAppItemUseSocialServicesNeutral;
 
@@ -27,7 +26,6 @@ class CAppItemUseServicesStub : public CAppItemUseMessageServicesStub,
                                 public CAppItemUseLearnServicesStub,
                                 public CAppItemUsePetServicesStub,
                                 public CAppItemUseWindowServicesStub,
-                                public CAppItemUseEquipmentServicesStub,
                                 public CAppItemUseRequestServicesStub,
                                 public CAppItemUseSocialServicesStub
 {
@@ -42,7 +40,6 @@ public:
         CAppItemUseLearnServices::Set(this);
         CAppItemUsePetServices::Set(this);
         CAppItemUseWindowServices::Set(this);
-        CAppItemUseEquipmentServices::Set(this);
         CAppItemUseRequestServices::Set(this);
         CAppItemUseSocialServices::Set(this);
     }
@@ -56,7 +53,6 @@ public:
         CAppItemUseLearnServices::Set(nullptr);
         CAppItemUsePetServices::Set(nullptr);
         CAppItemUseWindowServices::Set(nullptr);
-        CAppItemUseEquipmentServices::Set(nullptr);
         CAppItemUseRequestServices::Set(nullptr);
         CAppItemUseSocialServices::Set(nullptr);
     }

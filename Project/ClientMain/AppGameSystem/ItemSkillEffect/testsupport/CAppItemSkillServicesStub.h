@@ -24,7 +24,7 @@ public:
     const char* GetCurrentMapCode() override { return ""; }
     int32_t GetCurrentMapKind() override { return -1; }
     int32_t GetAreaType() override { return 0; }
-    bool CheckQuestLevel(const char*) override { return true; }
+    bool CheckQuestLevel(const char*, int32_t, int32_t) override { return true; }
     bool GetSummonedPetSkill(int32_t, uint16_t&) override { return false; }
     bool IsPartyMember(const CAppObjectBase*) override { return false; }
     bool IsMyPet(const CAppObjectBase*) override { return false; }

@@ -54,7 +54,6 @@ TEST_F(ItemServiceFrameTest, EachWindowOpensWithItsFlagDockingAndFramesAndCloses
         }
         EXPECT_EQ(kFrame.GetFrame(kCase.m_iFrames + 1), nullptr);
         EXPECT_EQ(kFrame.GetFrame(0), nullptr);
-        EXPECT_TRUE(m_pkInven->IsServiceMode());
         EXPECT_TRUE(m_pkInven->IsServiceView());
         EXPECT_FALSE(m_pkInven->SwapWeaponSlots(4, 6)) << "no weapon swap beside a service window";
         const std::int32_t iPage = m_pkInven->GetCurrentPage();
@@ -62,7 +61,6 @@ TEST_F(ItemServiceFrameTest, EachWindowOpensWithItsFlagDockingAndFramesAndCloses
 
         kFrame.Close();
         EXPECT_FALSE(kFrame.IsOpen());
-        EXPECT_FALSE(m_pkInven->IsServiceMode());
         EXPECT_FALSE(m_pkInven->IsServiceView());
         EXPECT_EQ(m_pkInven->GetCurrentPage(), iPage) << "the page the window opened on";
         EXPECT_EQ(m_pkInven->GetServiceFlag(kCase.m_iFlag), 0);
