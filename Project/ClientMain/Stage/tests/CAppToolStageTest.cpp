@@ -373,6 +373,9 @@ TEST_F(ToolStageTest, TheTimelineFollowsPlaybackStopsPausedAtZeroAndFollowsTheSl
 
 TEST_F(ToolStageTest, TheDialogPlaysTheTimelineWhichRestartsWithLoopAndEndsOnPlayWithout)
 {
+    // The dialog starts the timeline at the main loop's time, where a start of 0 reads as idle: the clock has run
+    // (a run of this test alone would begin at 0).
+    CAppFrameTimer::GetGlobal().Advance(1.0);
     ToolDialogAvatar kAvatar;
     CAppToolAvatarServices::Install(&kAvatar);
     CAppEffectToolState kState("no_such_map");
