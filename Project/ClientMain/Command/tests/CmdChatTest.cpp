@@ -101,6 +101,8 @@ protected:
         CAppChattingSystem::DestroyInstance();
         CAppStageManager::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
+        // The size button reads the screen settings, made on first use; a later test makes its own.
+        CAppScreenSettings::DestroyInstance();
         DestroyDataRegistries();
     }
     template <class T> static void Run(const char* pcArgument)

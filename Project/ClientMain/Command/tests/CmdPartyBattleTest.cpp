@@ -8,6 +8,7 @@
 #include "CAppBattleStartCountdown.h"
 #include "CAppDevDataControlManager.h"
 #include "CAppFrameTimer.h"
+#include "CAppMapInfoTable.h"
 #include "CAppNameColorTable.h"
 #include "CmdDuel.h"
 #include "CmdPartyBattle.h"
@@ -29,6 +30,12 @@ protected:
         BattleCommandFixture::SetUp();
         Party()->OnPartyInfo(0, static_cast<std::int32_t>(AVATAR_ID), OWN_PARTY);
         TakeMessages();
+    }
+    void TearDown() override
+    {
+        // The battle's start reads the current map from the map table, whose items go with the registries.
+        CAppMapInfoTable::DestroyInstance();
+        BattleCommandFixture::TearDown();
     }
     static CAppPartySystem* Party() { return CAppPartySystem::GetInstance(); }
     static const CAppTimeLimitBaseObject* Countdown()

@@ -17,12 +17,14 @@
 
 #include "AppGameAccessors.h"
 #include "CAppActMsgProtocolManager.h"
+#include "CAppAreaNameMessage.h"
 #include "CAppChatMsgProtocolManager.h"
 #include "CAppChattingSystem.h"
 #include "CAppCommandBase.h"
 #include "CAppCommandManager.h"
 #include "CAppCommandQueue.h"
 #include "CAppDownMsgProtocolManager.h"
+#include "CAppFontManager.h"
 #include "CAppGlobalLock.h"
 #include "CAppGroundMsgProtocolManager.h"
 #include "CAppGuildWarSystem.h"
@@ -149,6 +151,9 @@ protected:
         SetAvatar(nullptr);
         CAppItemNetServicesStub::Uninstall();
         CAppChattingSystem::DestroyInstance();
+        // An area the server's world entry names shows its name, whose texts made the fonts.
+        CAppAreaNameMessage::DestroyInstance();
+        CAppFontManager::DestroyInstance();
         CAppMainActorHud::Reset();
         CAppObjectRegistry::DestroyInstance();
         SetNetLoginPort(m_usPreviousPort);

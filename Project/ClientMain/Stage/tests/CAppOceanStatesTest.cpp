@@ -46,6 +46,7 @@
 #include "CAppSailSprayEffect.h"
 #include "CAppShipControlHud.h"
 #include "CAppShipObjectManager.h"
+#include "CAppShipStatusWindow.h"
 #include "CAppSplashImage.h"
 #include "CAppStageManager.h"
 #include "CAppTargetCamera.h"
@@ -189,6 +190,8 @@ protected:
         CAppActorManager::DestroyInstance();
         CAppObjectRegistry::DestroyInstance();
         CAppShipControlHud::DestroyInstance();
+        // The loading state's control step made the ship status window, whose items go with the registries.
+        CAppShipStatusWindow::DestroyInstance();
         CAppOceanSystem::DestroyInstance();
         CAppHotKeySystem::DestroyInstance();
         CAppCameraManager::DestroyInstance();

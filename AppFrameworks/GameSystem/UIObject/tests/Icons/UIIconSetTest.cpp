@@ -6,6 +6,7 @@
 #include "UIDragIconInfo.h"
 #include "UIIcon.h"
 #include "UIIconCommand.h"
+#include "UIIconManager.h"
 #include "UIListControl.h"
 #include "UIListItem.h"
 #include "UIStaticImage.h"
@@ -42,6 +43,8 @@ protected:
         UIDragDropManager::DestroyInstance();
         // Icon overlays make the common UI resources.
         UICommonUIManager::DestroyInstance();
+        // The slots' icons are cut by the icon manager, which goes with the UI manager only when one was made.
+        UIIconManager::DestroyInstance();
         UIWidgetTest::TearDown();
     }
 

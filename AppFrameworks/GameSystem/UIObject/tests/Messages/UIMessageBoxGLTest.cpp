@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "CAppScreenSettings.h"
 #include "CAppServiceRegion.h"
 #include "CAppStringTable.h"
 #include "ImmDetail.h"
@@ -68,6 +69,8 @@ protected:
     void TearDown() override
     {
         UIMessageBoxManager::DestroyInstance();
+        // Placing a box made the screen settings; later tests of other classes would read their screen size.
+        CAppScreenSettings::DestroyInstance();
         UIImeManager::DestroyInstance();
         if (m_hWnd != nullptr)
             DestroyWindow(m_hWnd);

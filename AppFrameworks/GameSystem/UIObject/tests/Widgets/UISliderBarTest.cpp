@@ -13,7 +13,8 @@ class UISliderBarTest : public UIWidgetTest
 protected:
     void TearDown() override
     {
-        CAppDataRegistry::DestroyInstance();
+        // The items, their names and ids go together: an item left named would meet the next test.
+        DestroyDataRegistries();
         UIWidgetTest::TearDown();
     }
 
