@@ -287,9 +287,15 @@ void CAppUserActor::PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDela
 
 void CAppUserActor::ShowHitEffect(const CAppAttackResult& kResult, CAppObjectBase* pkTarget)
 {
+    // Without the cariad worn the hit is the resource row's (a ranged row's projectile hit, else nothing), so a
+    // player the combat result chose to play its own hit still shows one.
+    if (!m_pkAppearance || !m_pkAppearance->IsActiveWeaponKind(WEAPON_KIND_CARIAD))
+    {
+        CAppCallbackActor::ShowHitEffect(kResult, pkTarget);
+        return;
+    }
     const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkTarget);
-    if (kResult.GetDamage() < 1 || !pkActor || !pkActor->GetNode() || pkActor->GetNode()->GetAppCulled() ||
-        !m_pkAppearance || !m_pkAppearance->IsActiveWeaponKind(WEAPON_KIND_CARIAD))
+    if (kResult.GetDamage() < 1 || !pkActor || !pkActor->GetNode() || pkActor->GetNode()->GetAppCulled())
         return;
     NiNode* pkDamage = pkActor->GetDamageNode();
     CAppWeaponItemData kWeapon;
