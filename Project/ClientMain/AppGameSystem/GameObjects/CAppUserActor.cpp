@@ -18,7 +18,6 @@
 #include "CAppLandMoveAgent.h"
 #include "CAppMoveAgent.h"
 #include "CAppNameColorTable.h"
-#include "CAppObjectEffectServices.h"
 #include "CAppObjectEquipmentServices.h"
 #include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
@@ -295,18 +294,14 @@ void CAppUserActor::ShowHitEffect(const CAppAttackResult& kResult, CAppObjectBas
         return;
     }
     const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkTarget);
-    if (kResult.GetDamage() < 1 || !pkActor || !pkActor->GetNode() || pkActor->GetNode()->GetAppCulled())
+    if (kResult.GetDamage() < 1 || !pkActor || !IsShown(pkActor))
         return;
     NiNode* pkDamage = pkActor->GetDamageNode();
     CAppWeaponItemData kWeapon;
     if (!pkDamage || !GetWeaponItemServices().GetEquippedWeapon(*this, kWeapon))
         return;
     const NiVector3 kAt = pkDamage->GetWorldTranslate();
-    if (kWeapon.m_acHitEffect[0])
-        CAppObjectEffectServices::Get().CreateEffectAt(kWeapon.m_acHitEffect, kAt.x, kAt.y, kAt.z, 0);
-    if (kWeapon.m_acHitSound[0])
-        CAppObjectWorldServices::Get().PlaySoundAt(kWeapon.m_acHitSound,
-                                                   GetHeadNode() ? GetHeadNode()->GetWorldTranslate() : kAt);
+    PlayAt(kWeapon.m_acHitEffect, kWeapon.m_acHitSound, kAt, GetHeadNode() ? GetHeadNode()->GetWorldTranslate() : kAt);
 }
 
 bool CAppUserActor::HasOwnHitEffect() const
