@@ -158,13 +158,7 @@ bool CAppClientCombatLinks::StartFirstKnockBack(CAppObjectBase* pkTarget)
 bool CAppClientCombatLinks::StartFirstPush(CAppObjectBase* pkShip)
 {
     CAppShipBase* pkShipBase = NiCastTo<CAppShipBase>(pkShip);
-    const CAppShipPushRecord* pkRecord = pkShipBase ? pkShipBase->GetPushRecord(0) : nullptr;
-    if (!pkRecord)
-        return false;
-    const NiVector3 kPosition = pkRecord->m_kPosition;
-    pkShipBase->StartPush(kPosition);
-    pkShipBase->RemovePushRecord(0);
-    return true;
+    return pkShipBase && pkShipBase->StartFirstPush();
 }
 
 void CAppClientCombatLinks::ChangeAction(CAppObjectBase* pkActor, int32_t iAction)

@@ -95,7 +95,7 @@ void CAppDevOceanEffectTestState::ExitState()
 eUpdateState CAppDevOceanEffectTestState::Update(float fAccumulateTime, float fDeltaTime)
 {
     // Scene, target panel, the world objects (the test ships' models follow their ships), the sea control, the
-    // effects, landmark effects and cameras.
+    // effects, landmark effects and cameras; then what the UI pass draws: the UI, the world map and the radar.
     CAppTownIdleState::UpdateScene(fAccumulateTime, fDeltaTime);
     CAppTownIdleState::UpdateTarget(fAccumulateTime, fDeltaTime);
     CAppTownIdleState::UpdateWorldObjects(fAccumulateTime, fDeltaTime);
@@ -103,6 +103,9 @@ eUpdateState CAppDevOceanEffectTestState::Update(float fAccumulateTime, float fD
     CAppTownIdleState::UpdateEffects(fAccumulateTime, fDeltaTime);
     CAppTownIdleState::UpdateLandMark(fAccumulateTime, fDeltaTime);
     CAppTownIdleState::UpdateCameras(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateUI(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateWorldMap(fAccumulateTime, fDeltaTime);
+    CAppTownIdleState::UpdateRadar(fAccumulateTime, fDeltaTime);
     return GetUpdateState();
 }
 

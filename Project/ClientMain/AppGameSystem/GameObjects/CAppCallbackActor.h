@@ -165,6 +165,11 @@ protected:
     bool RouteTextKeyResult(const CAppAttackResult& kResult) override;
     // The agent size for a new land agent: the character row's body width (0 without a row).
     virtual int32_t GetAgentSize() const;
+    // The hit effects' common steps: whether the object's node is there and not hidden, and the effect at one
+    // point with the sound at another (empty names play nothing).
+    static bool IsShown(const CAppObjectBase* pkObject);
+    static void PlayAt(const char* pcEffect, const char* pcSound, const NiVector3& kEffectAt,
+                       const NiVector3& kSoundAt);
 
 private:
     CAppCallBackObjectSkillCasting m_kStateCallback;

@@ -23,21 +23,21 @@ template <std::size_t N> struct RowText
     bool IsEmpty() const { return m_acText[0] == '\0'; }
     char m_acText[N + 1] = {};
 };
+} // namespace
 
-bool IsShown(const CAppObjectBase* pkObject)
+bool CAppCallbackActor::IsShown(const CAppObjectBase* pkObject)
 {
     return pkObject && pkObject->GetNode() && !pkObject->GetNode()->GetAppCulled();
 }
 
-// The effect at the node's world position and the sound at the given point; empty names play nothing.
-void PlayAt(const char* pcEffect, const char* pcSound, const NiVector3& kEffectAt, const NiVector3& kSoundAt)
+void CAppCallbackActor::PlayAt(const char* pcEffect, const char* pcSound, const NiVector3& kEffectAt,
+                               const NiVector3& kSoundAt)
 {
     if (pcEffect && pcEffect[0])
         CAppObjectEffectServices::Get().CreateEffectAt(pcEffect, kEffectAt.x, kEffectAt.y, kEffectAt.z, 0);
     if (pcSound && pcSound[0])
         CAppObjectWorldServices::Get().PlaySoundAt(pcSound, kSoundAt);
 }
-} // namespace
 
 bool CAppCallbackActor::StartFirstKnockBack()
 {

@@ -18,7 +18,6 @@
 #include "CAppLandMoveAgent.h"
 #include "CAppMoveAgent.h"
 #include "CAppNameColorTable.h"
-#include "CAppObjectEffectServices.h"
 #include "CAppObjectEquipmentServices.h"
 #include "CAppObjectResourceServices.h"
 #include "CAppObjectServices.h"
@@ -287,20 +286,22 @@ void CAppUserActor::PlaySkillMotion(int32_t iActKind, int32_t iCode, float fDela
 
 void CAppUserActor::ShowHitEffect(const CAppAttackResult& kResult, CAppObjectBase* pkTarget)
 {
+    // Without the cariad worn the hit is the resource row's (a ranged row's projectile hit, else nothing), so a
+    // player the combat result chose to play its own hit still shows one.
+    if (!m_pkAppearance || !m_pkAppearance->IsActiveWeaponKind(WEAPON_KIND_CARIAD))
+    {
+        CAppCallbackActor::ShowHitEffect(kResult, pkTarget);
+        return;
+    }
     const CAppActorBase* pkActor = NiCastTo<CAppActorBase>(pkTarget);
-    if (kResult.GetDamage() < 1 || !pkActor || !pkActor->GetNode() || pkActor->GetNode()->GetAppCulled() ||
-        !m_pkAppearance || !m_pkAppearance->IsActiveWeaponKind(WEAPON_KIND_CARIAD))
+    if (kResult.GetDamage() < 1 || !pkActor || !IsShown(pkActor))
         return;
     NiNode* pkDamage = pkActor->GetDamageNode();
     CAppWeaponItemData kWeapon;
     if (!pkDamage || !GetWeaponItemServices().GetEquippedWeapon(*this, kWeapon))
         return;
     const NiVector3 kAt = pkDamage->GetWorldTranslate();
-    if (kWeapon.m_acHitEffect[0])
-        CAppObjectEffectServices::Get().CreateEffectAt(kWeapon.m_acHitEffect, kAt.x, kAt.y, kAt.z, 0);
-    if (kWeapon.m_acHitSound[0])
-        CAppObjectWorldServices::Get().PlaySoundAt(kWeapon.m_acHitSound,
-                                                   GetHeadNode() ? GetHeadNode()->GetWorldTranslate() : kAt);
+    PlayAt(kWeapon.m_acHitEffect, kWeapon.m_acHitSound, kAt, GetHeadNode() ? GetHeadNode()->GetWorldTranslate() : kAt);
 }
 
 bool CAppUserActor::HasOwnHitEffect() const

@@ -341,6 +341,16 @@ void CAppShipBase::RemovePushRecord(size_t uiIndex)
         m_kPushRecords.erase(m_kPushRecords.begin() + static_cast<std::ptrdiff_t>(uiIndex));
 }
 
+bool CAppShipBase::StartFirstPush()
+{
+    if (m_kPushRecords.empty())
+        return false;
+    const NiVector3 kPosition = m_kPushRecords.front().m_kPosition;
+    StartPush(kPosition);
+    RemovePushRecord(0);
+    return true;
+}
+
 void CAppShipBase::Shake(CAppShipBase* pkShip, float fSign)
 {
     ms_kHitShake.m_fStartTime = GetShipWorld().GetTime();
@@ -582,8 +592,12 @@ void CAppShipBase::OnCannonFxRecord(const CAppShipBroadsideRecord& kRecord)
 
 void CAppShipBase::OnHitEffect(const CAppShipResult& kResult)
 {
-    CAppObjectBase* pkAttacker =
-        CAppObjectRegistry::GetInstance()->GetObject(static_cast<AppObjectID>(kResult.m_iAttackerID));
+    ShowHitOf(kResult.m_iAttackerID);
+}
+
+void CAppShipBase::ShowHitOf(int32_t iAttackerID)
+{
+    CAppObjectBase* pkAttacker = CAppObjectRegistry::GetInstance()->GetObject(static_cast<AppObjectID>(iAttackerID));
     CAppCallbackActor* pkCreature = NiCastTo<CAppCallbackActor>(pkAttacker);
     if (!pkCreature)
         return;
@@ -596,12 +610,7 @@ void CAppShipBase::OnHitEffect(const CAppShipResult& kResult)
 
 void CAppShipBase::ShowDamageEffect(const CAppAttackResult& kResult)
 {
-    CAppShipResult kShipResult;
-    kShipResult.m_iAttackerID = kResult.GetAttackerID();
-    kShipResult.m_iTargetID = kResult.GetTargetID();
-    kShipResult.m_iDamage = kResult.GetDamage();
-    kShipResult.m_iResultCode = kResult.GetResult();
-    OnHitEffect(kShipResult);
+    ShowHitOf(kResult.GetAttackerID());
 }
 
 bool CAppShipBase::OnShipAttackBytes(const uint8_t* pucData, size_t uiSize)

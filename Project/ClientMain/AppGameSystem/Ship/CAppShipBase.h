@@ -122,7 +122,7 @@ public:
                                   int32_t iKind, uint16_t usSkill);
     // The hit effect of a result another creature's attack brought.
     virtual void OnHitEffect(const CAppShipResult& kResult);
-    // An attack result that hits the ship shows the ship's hit effect of its attacker (OnHitEffect).
+    // An attack result that hits the ship shows the ship's hit effect of its attacker (as OnHitEffect does).
     void ShowDamageEffect(const CAppAttackResult& kResult) override;
 
     CAppShipMotion* GetShipMotion() const { return m_upMotion.get(); }
@@ -147,6 +147,8 @@ public:
     void AddPushRecord(int32_t iKey, int32_t iValue, const NiVector3& kPosition, const NiVector3& kSecond);
     void StartPush(const NiVector3& kPosition);
     void RemovePushRecord(size_t uiIndex);
+    // The first push record starts the push to its position and goes; false without one.
+    bool StartFirstPush();
     void ClearPushRecords() { m_kPushRecords.clear(); }
 
     void SetPlaceEnabled(bool bOn) { m_bPlaceEnabled = bOn; }
@@ -203,6 +205,10 @@ protected:
     void ShowImmediateHit(const CAppShipResult& kResult, bool bWeapon, const CAppShipSkill* pkSkill);
 
 private:
+    // The hit effect of the creature with the id at its hit node and its hit sound at the ship (nothing when the id
+    // names no creature).
+    void ShowHitOf(int32_t iAttackerID);
+
     static inline NiVector3 ms_kWind{0.0f, 0.0f, 0.0f};
     static inline CAppCameraShakeInfo ms_kHitShake;
     static inline SailWakeFactory ms_pfnSailWakeFactory = nullptr;

@@ -30,11 +30,13 @@
 #include "CAppDevStage.h"
 #include "CAppEffectToolDialog.h"
 #include "CAppFogManager.h"
+#include "CAppFontManager.h"
 #include "CAppLoginSystem.h"
 #include "CAppMapInfo.h"
 #include "CAppMapInfoTable.h"
 #include "CAppMapLoader.h"
 #include "CAppNPCActor.h"
+#include "CAppObjectGroup.h"
 #include "CAppObjectInputServices.h"
 #include "CAppObjectRegistry.h"
 #include "CAppOceanStage.h"
@@ -66,6 +68,7 @@
 #include "NiRenderTargetGroup.h"
 #include "PFMeshFixtures.h"
 #include "StageTestSupport.h"
+#include "UIForm.h"
 #include "UIStaticText.h"
 #include "Win32Detail.h"
 #include "Win32WindowDetail.h"
@@ -186,10 +189,9 @@ TEST_F(DevStageTest, TheSeaTestsEntryGoesAsFarAsTheMapsSceneAndGroundLet)
     fs::create_directories(kRoot / "UI");
     std::snprintf(g_pkAppPathManager->m_szUIXmlPath, CAppPathManager::PATH_SIZE, "%s/",
                   (kRoot / "UI").string().c_str());
-    std::ofstream(kRoot / "UI" / "DevOceanInclude.xml")
-        << "<?xml version=\"1.0\" encoding=\"euc-kr\" ?>\n"
-           "<class name=\"UIForm\"><BaseInfo id=\"UID_DEV_FORM_SELECTUSER\" ltwh=\"0, 0, 8, 8\" show=\"FALSE\" />"
-           "</class>\n";
+    // The shipped layout of the demo's UI folder.
+    fs::copy_file(fs::path(TALUVESTA_SOURCE_ROOT) / "data" / "UI" / "DevOceanInclude.xml",
+                  kRoot / "UI" / "DevOceanInclude.xml");
     NiRefPtr<NiRecordingRenderer> spRenderer = new NiRecordingRenderer;
     NiRefPtr<NiRenderTargetGroup> spGroup =
         NiRenderTargetGroup::Create(Ni2DBuffer::Create(1024, 768), spRenderer, nullptr);
@@ -243,7 +245,17 @@ TEST_F(DevStageTest, TheSeaTestsEntryGoesAsFarAsTheMapsSceneAndGroundLet)
         {
             EXPECT_EQ(pkTarget->GetMaxDistance(), 100000.0f);
         }
-        EXPECT_EQ(CAppUIManager::GetInstance()->FindForm("UID_DEV_FORM_SELECTUSER") != nullptr, kCase.m_bGround);
+        // The layout's two developer panels, both hidden at first.
+        for (const char* pcForm : {"UID_DEV_FORM_SELECTUSER", "UID_DEV_FORM_SKILLLIST"})
+        {
+            SCOPED_TRACE(pcForm);
+            const UIForm* pkForm = CAppUIManager::GetInstance()->FindForm(pcForm);
+            EXPECT_EQ(pkForm != nullptr, kCase.m_bGround);
+            if (pkForm)
+            {
+                EXPECT_FALSE(pkForm->IsShow());
+            }
+        }
         EXPECT_EQ(kSea.GetDialog() != nullptr, kCase.m_bGround);
         if (kSea.GetDialog())
         {
@@ -263,6 +275,7 @@ TEST_F(DevStageTest, TheSeaTestsEntryGoesAsFarAsTheMapsSceneAndGroundLet)
     CAppCameraManager::DestroyInstance();
     CAppWorldMapSystem::DestroyInstance();
     DestroyLoginScreenUI();
+    CAppFontManager::DestroyInstance(); // the layout's texts made the fonts
     delete pkPaths;
     spGroup = nullptr;
     spRenderer = nullptr;
@@ -661,6 +674,7 @@ public:
         m_kInfos.push_back(kInfo);
         auto* pkShip = new CAppAvatarShip(kInfo.m_uiObjectID);
         pkShip->SetupAt(NiVector3(kInfo.m_afPosition[0], kInfo.m_afPosition[1], kInfo.m_afPosition[2]));
+        pkShip->SetNode(new NiNode(0));
         if (!CAppShipObjectManager::GetInstance()->AddUserShip(pkShip))
         {
             delete pkShip;
@@ -698,6 +712,7 @@ TEST_F(DevStageTest, TheSeaTestPlacesTestShipsOfItsThreeRecordsAtTheGroundPoint)
         EXPECT_TRUE(kSea.WndProc(nullptr, WM_LBUTTONDOWN, MK_LBUTTON, 0));
 
         const CAppUserShipControl& kControl = CAppOceanSystem::GetInstance()->GetUserShipControl();
+        CAppObjectGroup& kUserShips = *CAppShipObjectManager::GetInstance()->GetGroup(CAppShipObjectManager::USER_SHIP);
         const uint16_t ausRecords[] = {0, 4, 9};
         for (uint32_t uiID = 0; uiID < 3; ++uiID)
         {
@@ -711,8 +726,14 @@ TEST_F(DevStageTest, TheSeaTestPlacesTestShipsOfItsThreeRecordsAtTheGroundPoint)
             EXPECT_EQ(kControl.GetShip(), pkShip);
             EXPECT_EQ(pkShip->GetMaxHP(), 100000);
             EXPECT_EQ(pkShip->GetHP(), 100000);
+            // The model stays in the user-ship group (the group hangs under the scene's actor group), so the
+            // group's removal takes it out of the scene.
+            EXPECT_EQ(pkShip->GetNode()->GetParent(), kUserShips.GetRoot());
         }
         EXPECT_EQ(kSea.GetTestShipCount(), 3);
+        NiRefPtr<NiNode> spFirst = CAppShipObjectManager::GetInstance()->FindUserShip(0)->GetNode();
+        kUserShips.RemoveAndDelete(0);
+        EXPECT_EQ(spFirst->GetParent(), nullptr);
         kSea.ExitState();
         EXPECT_EQ(kControl.GetShip(), nullptr);
     }

@@ -266,4 +266,24 @@ TEST_F(HitEffectTest, APlayerPlaysItsOwnWithTheCariadStance)
     kPlayer.ShowHitEffect(Hit(12, false), upTarget.get());
     EXPECT_TRUE(m_kHits.m_kPlayedEffects.empty());
 }
+
+TEST_F(HitEffectTest, ARangedPlayerWithoutTheCariadPlaysItsRowsProjectileHit)
+{
+    // The combat result lets a player whose row marks a projectile play its own hit (the target plays none), so
+    // the player must show the row's hit without the cariad worn.
+    CAppUserActor kPlayer(5);
+    kPlayer.SetNode(new NiNode(0));
+    kPlayer.SetCharacterResRecord(&m_kRow);
+    m_kRow.m_iProjectile = 1;
+    ASSERT_TRUE(kPlayer.HasOwnHitEffect());
+    std::unique_ptr<CAppMonsterActor> upTarget = Make(8, NiVector3(400.0f, 0.0f, 0.0f));
+    kPlayer.ShowHitEffect(Hit(12, true), upTarget.get());
+    ASSERT_EQ(m_kHits.m_kPlayedEffects.size(), 1u);
+    EXPECT_EQ(m_kHits.m_kPlayedEffects[0].m_kName, "arrow_crit.nif");
+    EXPECT_EQ(m_kHits.m_kPlayedEffects[0].m_kAt, NiVector3(400.0f, 0.0f, 30.0f));
+    // No damage, no hit.
+    m_kHits.m_kPlayedEffects.clear();
+    kPlayer.ShowHitEffect(Hit(0, false), upTarget.get());
+    EXPECT_TRUE(m_kHits.m_kPlayedEffects.empty());
+}
 } // namespace
