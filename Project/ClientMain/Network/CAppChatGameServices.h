@@ -66,3 +66,23 @@ public:
     // Whether the text holds a word of the keyword filter (by default the client's word filter).
     virtual bool IsFilteredWhisper(const char* pcText);
 };
+
+// CAppChatGameServicesNeutral: the chat family services answered neutrally: nothing shown, posted or played. Get
+// answers with one while nothing is installed (and says so once in the debug log); the tests' stub
+// (CAppChatGameServicesStub) is this class.
+class CAppChatGameServicesNeutral : public CAppChatGameServices
+{
+public:
+    void ShowMessage(const char* pcKey, const std::vector<std::string>& kArgs) override {}
+    void OnHeadNoticeAccepted() override {}
+    void ShowHeadNotice(std::uint8_t ucType, std::uint32_t uiObjectID, const char* pcText) override {}
+    void HideHeadNotice(std::uint32_t uiObjectID) override {}
+    void OpenPartyBoard() override {}
+    void ClearPartyBoard() override {}
+    void AddPartyBoardEntry(const CAppPartyBoardEntryInfo& kEntry) override {}
+    void RemovePartyBoardEntry(std::uint32_t uiObjectID) override {}
+    void PlaySocialAction(std::uint32_t uiObjectID, std::uint16_t usAction) override {}
+    void AddScheduledNotice(const CAppScheduledNoticeInfo& kNotice) override {}
+    void RemoveScheduledNotice(std::uint32_t uiNoticeID) override {}
+    void SetQuizAllWin() override {}
+};

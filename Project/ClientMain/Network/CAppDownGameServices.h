@@ -106,3 +106,33 @@ public:
     virtual void CheckShip(CAppShipData* pkShip) = 0;
     virtual void SelectShip(std::uint8_t ucSlot) = 0;
 };
+
+// CAppDownGameServicesNeutral: the download services answered neutrally: the inventory and banks refuse every item, no
+// ships, nothing else happens. Get answers with one while nothing is installed (and says so once in the debug log); the
+// tests' stub (CAppDownGameServicesStub) is this class.
+class CAppDownGameServicesNeutral : public CAppDownGameServices
+{
+public:
+    void SetCharacterInfo(const CAppDownCharacterInfo&) override {}
+    CAppItemHolder& GetInventory() override { return GetEmptyHolder(); }
+    void AddBagPage() override {}
+    void SetExtraBagSlots(std::int32_t) override {}
+    CAppItemBase* FindItemByInvenIndex(std::uint8_t) override { return nullptr; }
+    void RebuildSerialMap(const std::vector<CAppItemBase*>&) override {}
+    void UpdateItemAmount(std::int32_t, std::uint8_t, std::uint16_t) override {}
+    void WatchItemExpiry(CAppItemBase*) override {}
+    void ResetCargo(std::uint16_t) override {}
+    CAppItemHolder& GetBank(bool) override { return GetEmptyHolder(); }
+    void ResetBank(bool, double, std::int32_t, std::int32_t) override {}
+    void SetSharedBankTime(std::uint32_t) override {}
+    void SetBankLoaded(bool) override {}
+    void SetRepeatQuests(std::int32_t, const char*, std::uint32_t) override {}
+    void LearnSkill(std::int32_t, std::uint8_t, std::uint16_t) override {}
+    void SetSkillPoints(const std::int32_t*, const std::uint8_t*) override {}
+    void ApplySkillCooldown(std::uint8_t, std::uint32_t) override {}
+    void RestoreQuickSlot(std::uint8_t, std::uint16_t, std::uint16_t) override {}
+    void ResetShipList(std::uint8_t) override {}
+    CAppShipData* GetShipData(std::uint8_t) override { return nullptr; }
+    void CheckShip(CAppShipData*) override {}
+    void SelectShip(std::uint8_t) override {}
+};

@@ -58,3 +58,25 @@ public:
     // is one); null when there is no current ship.
     virtual CAppAvatarShip* CreateAvatarShipAt(const NiVector3&) = 0;
 };
+
+// CAppShipWindowHooksNeutral: the ship windows' hooks answered neutrally: nothing sent, no money, no map, no ship
+// built. Get answers with one while nothing is installed (and says so once in the debug log); the tests' stub
+// (CAppShipWindowHooksStub) is this class.
+class CAppShipWindowHooksNeutral : public CAppShipWindowHooks
+{
+public:
+    bool SendSelectShip(std::uint8_t) override { return false; }
+    bool SendDestroyShip(std::uint8_t, const std::uint16_t[PART_COUNT]) override { return false; }
+    bool SendRegisterShip(std::uint8_t, std::uint8_t, std::uint16_t) override { return false; }
+    bool SendBuildShip(std::uint8_t, const std::uint8_t[PART_COUNT], const std::uint16_t[PART_COUNT],
+                       const CAppShipData*) override
+    {
+        return false;
+    }
+    bool SendDockToTown() override { return false; }
+    void OnTutorialEvent(std::int32_t) override {}
+    const char* GetMapResourceName() override { return ""; }
+    void SetInventoryShipSlot(std::uint8_t) override {}
+    double GetMoney() override { return 0.0; }
+    CAppAvatarShip* CreateAvatarShipAt(const NiVector3&) override { return nullptr; }
+};
