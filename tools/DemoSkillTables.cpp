@@ -161,18 +161,16 @@ static_assert(sizeof(CAppSkillActionRecord) % 4 == 0 && sizeof(CAppSkillActionRe
 std::string DemoSkillTables::ClassSkillList(int32_t iGroup)
 {
     std::string kList;
-    int32_t iCount = 0;
     const int32_t iCodes =
         iGroup >= 0 && iGroup < AppClassSkillCodes::ROW_COUNT ? AppClassSkillCodes::GetCount(iGroup) : 0;
     for (int32_t i = 0; i < iCodes; ++i)
     {
         const std::string kCode = AppClassSkillCodes::GetCode(iGroup, i);
         const int32_t iActType = kCode.compare(0, 2, "cp") == 0 ? 3 : 2;
-        kList += "INDEX_" + std::to_string(iCount) + "=" + kCode + "\r\nINDEX_" + std::to_string(iCount) +
+        kList += "INDEX_" + std::to_string(i) + "=" + kCode + "\r\nINDEX_" + std::to_string(i) +
                  "_ACTTYPE=" + std::to_string(iActType) + "\r\n";
-        ++iCount;
     }
-    return "[SKILLCOUNT]\r\nCount=" + std::to_string(iCount) + "\r\n[SKILLINDEX]\r\n" + kList;
+    return "[SKILLCOUNT]\r\nCount=" + std::to_string(iCodes) + "\r\n[SKILLINDEX]\r\n" + kList;
 }
 
 int32_t DemoSkillTables::GetCodeCount(int32_t iActType)

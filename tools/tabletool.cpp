@@ -568,9 +568,17 @@ int WriteSkeleton(int argc, char** argv)
             }
             kOptions.m_pkNames = &kNames;
         }
-        else if (std::strcmp(argv[i], "--rows") == 0 && i + 2 < argc)
+        else if (std::strcmp(argv[i], "--rows") == 0)
         {
-            kOptions.m_kRecordsOf[argv[i + 1]] = uint32_t(std::strtoul(argv[i + 2], nullptr, 10));
+            // A table and a whole count of records must follow; anything else is a mistyped line, not zero rows.
+            char* pcEnd = nullptr;
+            const unsigned long ulRows = i + 2 < argc ? std::strtoul(argv[i + 2], &pcEnd, 10) : 0;
+            if (i + 2 >= argc || pcEnd == argv[i + 2] || *pcEnd != '\0' || ulRows > 10000)
+            {
+                std::fprintf(stderr, "tabletool: --rows needs a table and a record count of at most 10000\n");
+                return 2;
+            }
+            kOptions.m_kRecordsOf[argv[i + 1]] = uint32_t(ulRows);
             i += 2;
         }
         else

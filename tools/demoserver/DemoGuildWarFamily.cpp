@@ -200,7 +200,10 @@ void OnLoginWithKey(DemoServer& kServer, const DemoRequest& kRequest)
     const std::uint32_t uiKey = DemoU32At(kRequest.m_pucPayload);
     std::string kAccount;
     bool bToBattle = false;
-    DemoAccount* pkAccount = kServer.TakeHandover(uiKey, kAccount, bToBattle) ? kServer.FindAccount(kAccount) : nullptr;
+    // A handed-over session enters the world set on a fresh connection only; the key stays for that one.
+    const bool bFreshWorldSlot = kRequest.m_dwServer == DemoServer::WORLD && !kServer.Slot(kRequest).IsEntered();
+    DemoAccount* pkAccount =
+        bFreshWorldSlot && kServer.TakeHandover(uiKey, kAccount, bToBattle) ? kServer.FindAccount(kAccount) : nullptr;
     if (!pkAccount)
     {
         Say("login with an unknown key refused", kRequest.m_dwSlot);

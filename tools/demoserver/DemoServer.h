@@ -324,8 +324,8 @@ constexpr float DEMO_PORTWAR_START_Y = -200.0f;
 bool AnswerWarpCheat(DemoServer& kServer, const DemoRequest& kRequest, const std::string& kText);
 bool PushFieldArrival(DemoServer& kServer, const DemoRequest& kRequest, std::uint32_t uiCharacterID);
 void RegisterPortWarFamily(DemoServer& kServer);
-// The guild war and its battle server, played by the world set (DemoGuildWarFamily.cpp): the session's login key
-// remembered at the world entry (the war state lives in the slot's record, gone when it closes), the chat cheat "guildwar" (the call-in;
+// The guild war and its battle server, played by the world set (DemoGuildWarFamily.cpp): a fresh war state at each
+// world entry (in the slot's record, gone when it closes), the chat cheat "guildwar" (the call-in;
 // false when the text is another), the battle field's placement for the world-loaded report of a slot on the battle
 // server (false for any other slot), and the battle's timed events from the server's loop.
 void RegisterGuildWarFamily(DemoServer& kServer);

@@ -1,7 +1,8 @@
 // CAppClientSkillAvatarLinks: the client's answers to what the skills ask of the avatar: whether there is one, its
 // action request for a skill, its position and object, the target panel's target, standing up, and its own cast and
 // skill start (CAppSkillAvatarServices): the avatar actor, its node, the target panel and the position family's sit
-// state; the avatar's own cast and skill start are not built yet (they answer through the list of unanswered services).
+// state; the avatar's own skill start and its kept skill position are not built yet (they answer through the list of
+// unanswered services).
 // Installed with the other skill links (CAppClientSkillLinks). Main thread only.
 #pragma once
 

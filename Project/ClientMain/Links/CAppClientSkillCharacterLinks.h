@@ -1,8 +1,7 @@
 // CAppClientSkillCharacterLinks: the client's answers to what the skills ask of the character's figures the skill
 // checks and the cast time read: its action points, combat level, class and cast-time modifiers
-// (CAppSkillCharacterServices): the character and ship status windows; the cast-time modifiers are not built yet (they
-// answer through the list of unanswered services). Installed with the other skill links (CAppClientSkillLinks). Main
-// thread only.
+// (CAppSkillCharacterServices): the character and ship status windows (the cast-time modifiers are the character
+// status window's stat modifiers). Installed with the other skill links (CAppClientSkillLinks). Main thread only.
 #pragma once
 
 #include "CAppSkillCharacterServices.h"

@@ -39,9 +39,9 @@ enum class CAppUnanswered : std::uint32_t
     eHudBuffTime,
     // CAppItemNetPetServices::OpenPetSkillSlots: the pet item's skill slots opened by an item.
     ePetSkillSlotOpening,
-    // CAppInventoryServices::ForgetDockItem: the dock window's list of ship parts.
+    // CAppInventoryEquipmentServices::ForgetDockItem: the dock window's list of ship parts.
     eDockPartList,
-    // CAppItemUseServices::RaisePositionFlag: the position family's flag of a coming save-point return.
+    // CAppItemUseWorldServices::RaisePositionFlag: the position family's flag of a coming save-point return.
     eSavePointReturnFlag,
     // CAppItemUseLearnServices::CanResetClass: the class table's reset rule.
     eClassResetRule,

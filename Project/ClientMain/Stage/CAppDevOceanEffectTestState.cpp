@@ -8,6 +8,7 @@
 #include "CAppGameOptions.h"
 #include "CAppOceanStage.h"
 #include "CAppOceanSystem.h"
+#include "CAppPortLoadingState.h"
 #include "CAppRadarSystem.h"
 #include "CAppSceneBase.h"
 #include "CAppShipBattleMode.h"
@@ -54,8 +55,7 @@ void CAppDevOceanEffectTestState::EnterState()
         pkTarget->SetMaxDistance(FAR_DISTANCE);
     CAppWorldLoadingState::InitSeaDayNightLight();
     // The test ships hang under the scene's actor group.
-    CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
-    if (NiNode* pkActors = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr)
+    if (NiNode* pkActors = CAppPortLoadingState::SceneShipGroup())
         CAppOceanSystem::GetInstance()->AttachShipGroups(pkActors);
     if (eLoad != CAppWorldLoadingState::eMapLoad::eLoaded)
         return;
@@ -122,12 +122,6 @@ void CAppDevOceanEffectTestState::RenderUI(NiRenderer* pkRenderer)
         pkWorldMap->Draw(pkRenderer);
     if (CAppUIManager* pkUI = CAppUIManager::GetInstancePointer())
         pkUI->Render(pkRenderer);
-}
-
-bool CAppDevOceanEffectTestState::TestShipInfo(WPARAM wKey, const NiVector3& kPoint,
-                                               CAppObjectFactoryBase::CreateInfo& kInfo)
-{
-    return AppSeaToolShip::FillInfo(wKey, 0, kPoint, kInfo);
 }
 
 CAppAvatarShip* CAppDevOceanEffectTestState::CreateTestShip(const CAppObjectFactoryBase::CreateInfo& kInfo)

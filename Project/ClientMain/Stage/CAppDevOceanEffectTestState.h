@@ -24,7 +24,6 @@ class CAppDevOceanEffectTestState : public CAppStageStateBase
 
 public:
     static constexpr int32_t STATE_ID = 4;
-    static constexpr int32_t SHIP_HP = AppSeaToolShip::SHIP_HP;
     // The target camera's far zoom at sea.
     static constexpr float FAR_DISTANCE = 100000.0f;
     static constexpr const char* LAYOUT = "DevOceanInclude.xml";
@@ -42,8 +41,6 @@ public:
     // The radar, the world map and the UI's layers over them.
     void RenderUI(NiRenderer* pkRenderer) override;
 
-    // The creation record of a key's test ship at the point; false for a key other than 1, 2 and 3.
-    static bool TestShipInfo(WPARAM wKey, const NiVector3& kPoint, CAppObjectFactoryBase::CreateInfo& kInfo);
     // The key's test ship at the ground point under the cursor; null without a point or a ship.
     CAppAvatarShip* PlaceTestShip(WPARAM wKey);
 

@@ -8,6 +8,7 @@
 #include "CAppMainActorHud.h"
 #include "CAppOceanStage.h"
 #include "CAppOceanSystem.h"
+#include "CAppPortLoadingState.h"
 #include "CAppSceneBase.h"
 #include "CAppShipBattleMode.h"
 #include "CAppShipServices.h"
@@ -42,8 +43,7 @@ void CAppOceanSkillToolState::EnterState()
     // The sea scene draws once its day-night light is bound (a land scene bound its own when it was made).
     CAppWorldLoadingState::InitSeaDayNightLight();
     // The test ships hang under the map's actor group, as the port's ships do, so they draw with the map.
-    CAppSceneBase* pkScene = CAppTownIdleState::CurrentScene();
-    if (NiNode* pkActors = pkScene ? NiCastTo<NiNode>(pkScene->GetGroupNode(CAppSceneBase::GROUP_ACTOR)) : nullptr)
+    if (NiNode* pkActors = CAppPortLoadingState::SceneShipGroup())
         CAppOceanSystem::GetInstance()->AttachShipGroups(pkActors);
     if (!m_spDialog->IsCreated() && m_spDialog->CreateWindowOnce())
     {
@@ -70,12 +70,6 @@ eUpdateState CAppOceanSkillToolState::Update(float fAccumulateTime, float fDelta
         pkSkills->Update(fAccumulateTime, fDeltaTime);
     CAppOceanSystem::GetInstance()->Update(fAccumulateTime, fDeltaTime);
     return CAppBaseToolState::Update(fAccumulateTime, fDeltaTime);
-}
-
-bool CAppOceanSkillToolState::TestShipInfo(WPARAM wKey, const NiVector3& kPoint,
-                                           CAppObjectFactoryBase::CreateInfo& kInfo)
-{
-    return AppSeaToolShip::FillInfo(wKey, 15, kPoint, kInfo);
 }
 
 CAppAvatarShip* CAppOceanSkillToolState::CreateTestShip(const CAppObjectFactoryBase::CreateInfo& kInfo)

@@ -27,7 +27,6 @@ public:
     explicit CAppOceanSkillToolState(const char* pcMapName);
     ~CAppOceanSkillToolState() override;
 
-    static constexpr int32_t SHIP_HP = AppSeaToolShip::SHIP_HP;
     static constexpr int32_t SHIP_MP = 100000;
     // The target camera's maximum zoom distance at sea.
     static constexpr float FAR_ZOOM = 100000.0f;
@@ -38,9 +37,6 @@ public:
     // The base exit; the sea control lets go of the test ship it steers (the ships go with the world).
     void ExitState() override;
 
-    // The creation record of the test ship of a key ('1' record 15, '2' record 4, '3' record 9) at the point;
-    // false for any other key.
-    static bool TestShipInfo(WPARAM wKey, const NiVector3& kPoint, CAppObjectFactoryBase::CreateInfo& kInfo);
     // The key's test ship at the ground point under the cursor, made the user's ship and the main actor; null
     // without a point or when the ship is not built.
     CAppAvatarShip* SpawnTestShip(WPARAM wKey);

@@ -18,6 +18,7 @@
 #include "ImageFixtureWriters.h"
 #include "NiCamera.h"
 #include "NiDX9GLRendererTest.h"
+#include "NiTestPixelCount.h"
 #include "TestPaths.h"
 #include "UICommonUIManager.h"
 #include "UIIconTestSupport.h"
@@ -95,14 +96,8 @@ protected:
         CAppNameColorTable::GetInstance().UpdateAllHeads(m_spRenderer);
         EndFrame();
         const NiTestPicture kPicture = Picture();
-        int iCount = 0;
-        for (uint32_t uiY = 0; uiY < kPicture.GetHeight(); ++uiY)
-            for (uint32_t uiX = 0; uiX < kPicture.GetWidth(); ++uiX)
-            {
-                const uint32_t ui = kPicture.At(uiX, uiY);
-                iCount += (ui >> 16 & 0xFF) > 150 && (ui >> 8 & 0xFF) < 80 ? 1 : 0;
-            }
-        return iCount;
+        return int(CountPixelsIf(kPicture, 0, 0, kPicture.GetWidth(), kPicture.GetHeight(),
+                                 [](int r, int g, int) { return r > 150 && g < 80; }));
     }
 
     IconFolderScope m_kFolder;

@@ -1,7 +1,7 @@
-// mapview run as the demo steps run it, on the demo installation the build lays out (its town, shaders and screen
-// effect settings): the first town shot looks over the town through the target camera (the sky across its top,
-// the house, the trees and both walkers in the frame, the marker box no wall before the lens), and the glow shot
-// visibly lightens the bright sky the plain shot shows.
+// mapview run with the demo steps' arguments at a smaller size (the checks are shares of the picture), on the demo
+// installation the build lays out (its town, shaders and screen effect settings): the first town shot looks over the
+// town through the target camera (the sky across its top, the house, the trees and both walkers in the frame, the
+// marker box no wall before the lens), and the glow shot visibly lightens the bright sky the plain shot shows.
 #include "DemoTown.h"
 #include "JpegTestDecode.h"
 #include "TestPaths.h"

@@ -2,9 +2,10 @@
 // effects of its resource row.
 #include "CAppCallbackActor.h"
 
-#include <cstring>
+#include <string>
 
 #include "AppCharacterTables.h"
+#include "AppTextUtil.h"
 #include "CAppAttackResult.h"
 #include "CAppObjectEffectServices.h"
 #include "CAppObjectWorldServices.h"
@@ -15,14 +16,11 @@ namespace
 const char* const DAMAGE_EFFECT = "Mon_Damage_Melee.nif";
 const char* const CRITICAL_DAMAGE_EFFECT = "Mon_Damage_MeleeCri.nif";
 
-// A fixed-size text field of a table row, ended.
-template <std::size_t N> struct RowText
+// A fixed-size text field of the row, ended.
+template <std::size_t N> std::string RowText(const char (&acField)[N])
 {
-    explicit RowText(const char (&acField)[N]) { std::memcpy(m_acText, acField, N); }
-    const char* Get() const { return m_acText; }
-    bool IsEmpty() const { return m_acText[0] == '\0'; }
-    char m_acText[N + 1] = {};
-};
+    return FixedFieldText(acField, N);
+}
 } // namespace
 
 bool CAppCallbackActor::IsShown(const CAppObjectBase* pkObject)
@@ -68,14 +66,14 @@ void CAppCallbackActor::ShowDamageEffect(const CAppAttackResult& kResult)
     const CAppCharacterResRecord* pkRow = GetCharacterResRecord();
     if (!pkRow || kResult.GetDamage() < 1 || !IsShown(this))
         return;
-    const RowText kDummy(pkRow->m_acDamageDummy);
-    NiAVObject* pkNode = kDummy.IsEmpty() ? nullptr : GetNode()->FindObjectNamed(kDummy.Get());
+    const std::string kDummy = RowText(pkRow->m_acDamageDummy);
+    NiAVObject* pkNode = kDummy.empty() ? nullptr : GetNode()->FindObjectNamed(kDummy.c_str());
     if (!pkNode)
         return;
     const bool bCritical = kResult.GetCritical() != 0;
-    const RowText kSound(bCritical ? pkRow->m_acCriticalSound : pkRow->m_acDamageSound);
+    const std::string kSound = bCritical ? RowText(pkRow->m_acCriticalSound) : RowText(pkRow->m_acDamageSound);
     const NiVector3 kAt = pkNode->GetWorldTranslate();
-    PlayAt(bCritical ? CRITICAL_DAMAGE_EFFECT : DAMAGE_EFFECT, kSound.Get(), kAt, kAt);
+    PlayAt(bCritical ? CRITICAL_DAMAGE_EFFECT : DAMAGE_EFFECT, kSound.c_str(), kAt, kAt);
 }
 
 void CAppCallbackActor::ShowHitEffect(const CAppAttackResult& kResult, CAppObjectBase* pkTarget)
@@ -83,15 +81,17 @@ void CAppCallbackActor::ShowHitEffect(const CAppAttackResult& kResult, CAppObjec
     const CAppCharacterResRecord* pkRow = GetCharacterResRecord();
     if (!pkRow || kResult.GetDamage() <= 0 || !IsShown(pkTarget))
         return;
-    const RowText kDummy(pkRow->m_acProjectileDamageDummy);
-    NiAVObject* pkNode = kDummy.IsEmpty() ? nullptr : pkTarget->GetNode()->FindObjectNamed(kDummy.Get());
+    const std::string kDummy = RowText(pkRow->m_acProjectileDamageDummy);
+    NiAVObject* pkNode = kDummy.empty() ? nullptr : pkTarget->GetNode()->FindObjectNamed(kDummy.c_str());
     if (!pkNode)
         return;
     const bool bCritical = kResult.GetCritical() != 0;
-    const RowText kEffect(bCritical ? pkRow->m_acProjectileCriticalEffect : pkRow->m_acProjectileDamageEffect);
-    const RowText kSound(bCritical ? pkRow->m_acProjectileCriticalSound : pkRow->m_acProjectileDamageSound);
+    const std::string kEffect =
+        bCritical ? RowText(pkRow->m_acProjectileCriticalEffect) : RowText(pkRow->m_acProjectileDamageEffect);
+    const std::string kSound =
+        bCritical ? RowText(pkRow->m_acProjectileCriticalSound) : RowText(pkRow->m_acProjectileDamageSound);
     const NiVector3 kAt = pkNode->GetWorldTranslate();
-    PlayAt(kEffect.Get(), kSound.Get(), kAt, GetHeadNode() ? GetHeadNode()->GetWorldTranslate() : kAt);
+    PlayAt(kEffect.c_str(), kSound.c_str(), kAt, GetHeadNode() ? GetHeadNode()->GetWorldTranslate() : kAt);
 }
 
 bool CAppCallbackActor::HasOwnHitEffect() const

@@ -177,8 +177,8 @@ TEST_F(ActorResourceDataTest, TheToolLoadKeepsFacesReportsAMissingRecordAndLoads
     for (int32_t i = 0; i < iCount; i++)
         WriteModel(0, i, {"face"});
     CAppActorResourceDataManager* pkManager = CAppActorResourceDataManager::GetInstance();
-    CAppActorResourceDataManager::SetDeveloperLoad(true);
-    pkManager->LoadAllPlayerResources();
+    // As the tool and developer states enter: tool loading on, then every player resource.
+    pkManager->EnterToolLoad();
     for (int32_t i = 0; i < iCount; i++)
     {
         ASSERT_NE(pkManager->Find(0, i), nullptr) << i;
